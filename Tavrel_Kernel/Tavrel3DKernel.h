@@ -1,0 +1,7 @@
+#pragma once
+
+// The kernel library: the scene model, its persistence and its POV-Ray script.
+#include "Tavrel_Math/Tavrel3DMath.h"
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
