@@ -5,3 +5,4 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
