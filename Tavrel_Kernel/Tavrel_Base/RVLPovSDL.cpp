@@ -1,0 +1,238 @@
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace RVL {
+
+namespace {
+
+// The keyword texts in enumerator order (POV-Ray 3.6).
+const char *const KeyWordTexts[KeyWordCount] = {
+    // 0-9
+    "aa_level", "aa_threshold", "abs", "absorption", "accuracy", "acos", "acosh", "adaptive",
+    "adc_bailout", "agate",
+    // 10-19
+    "agate_turb", "all_intersections", "all", "alpha", "altitude", "always_sample",
+    "ambient_light", "ambient", "angle", "aperture",
+    // 20-29
+    "append", "arc_angle", "area_light", "array", "asc", "ascii", "asin", "asinh",
+    "assumed_gamma", "atan",
+    // 30-39
+    "atan2", "atanh", "autostop", "average", "b_spline", "background", "bezier_spline",
+    "bicubic_patch", "black_hole", "blob",
+    // 40-49
+    "blue", "blur_samples", "bounded_by", "box", "boxed", "bozo", "break", "brick_size", "brick",
+    "brightness",
+    // 50-59
+    "brilliance", "bump_map", "bump_size", "bumps", "camera", "case", "catmull_rom_spline",
+    "caustics", "ceil", "cells",
+    // 60-69
+    "charset", "checker", "chr", "circular", "clipped_by", "clock_delta", "clock_on", "clock",
+    "collect", "color_key",
+    // 70-79
+    "color_map", "color", "component", "composite", "concat", "cone", "confidence", "conic_sweep",
+    "conserve_energy", "contained_by",
+    // 80-89
+    "control0", "control1", "coords", "cos", "cosh", "count", "crackle", "crand", "cube",
+    "cubic_spline",
+    // 90-99
+    "cubic", "cubic_wave", "cutaway_textures", "cylinder", "cylindrical", "debug", "declare",
+    "default", "defined", "degrees",
+    // 100-109
+    "density_file", "density_map", "density", "dents", "df3", "difference", "diffuse",
+    "dimension_size", "dimensions", "direction",
+    // 110-119
+    "disc", "dispersion_samples", "dispersion", "dist_exp", "distance_maximum", "distance", "div",
+    "double_illuminate", "eccentricity", "else",
+    // 120-129
+    "emission", "empty_array", "end_of_file", "end", "error_bound", "error", "evaluate", "exp",
+    "expand_thresholds", "exponent",
+    // 130-139
+    "exterior", "extinction", "face_indices", "facets", "fade_color", "fade_distance",
+    "fade_power", "falloff_angle", "falloff", "false",
+    // 140-149
+    "fclose", "file_exists", "fill_light", "filter", "final_clock", "final_frame", "finish",
+    "fisheye", "flatness", "flip",
+    // 150-159
+    "float_funct", "float", "floor", "focal_point", "fog_alt", "fog_offset", "fog", "fog_type",
+    "fopen", "form",
+    // 160-169
+    "frame_number", "frequency", "fresnel", "function", "gather", "gif", "global_lights",
+    "global_settings", "gradient", "granite",
+    // 170-179
+    "gray_threshold", "gray", "green", "h_angle", "height_field", "hexagon", "hf_gray_16",
+    "hierarchy", "hollow", "hypercomplex",
+    // 180-189
+    "if", "ifdef", "iff", "ifndef", "image_height", "image_map", "image_pattern", "image_width",
+    "include", "initial_clock",
+    // 190-199
+    "initial_frame", "inside", "inside_vector", "int", "interior_texture", "interior", "internal",
+    "interpolate", "intersection", "intervals",
+    // 200-209
+    "inverse", "ior", "irid", "irid_wavelength", "isosurface", "jitter", "jpeg", "julia_fractal",
+    "julia", "lambda",
+    // 210-219
+    "lathe", "leopard", "light_group", "light_source", "linear_spline", "linear_sweep", "ln",
+    "load_file", "local", "location",
+    // 220-229
+    "log", "look_at", "looks_like", "low_error_factor", "macro", "magnet", "major_radius",
+    "mandel", "map_type", "marble",
+    // 230-239
+    "material_map", "material", "matrix", "max_extent", "max_gradient", "max_intersections",
+    "max_iteration", "max_sample", "max", "max_trace_level",
+    // 240-249
+    "max_trace", "media_attenuation", "media_interaction", "media", "merge", "mesh", "mesh2",
+    "metallic", "method", "metric",
+    // 250-259
+    "min_extent", "min", "minimum_reuse", "mod", "mortar", "nearest_count", "no_bump_scale",
+    "no_image", "no_reflection", "no_shadow",
+    // 260-269
+    "no", "noise_generator", "normal_indices", "normal_map", "normal_vectors", "normal",
+    "number_of_waves", "object", "octaves", "off",
+    // 270-279
+    "offset", "omega", "omnimax", "on", "once", "onion", "open", "orient", "orientation",
+    "orthographic",
+    // 280-289
+    "panoramic", "parallel", "parametric", "pass_through", "pattern", "perspective", "pgm",
+    "phase", "phong_size", "phong",
+    // 290-299
+    "photons", "pi", "pigment_map", "pigment_pattern", "pigment", "planar", "plane", "png",
+    "point_at", "poly",
+    // 300-309
+    "poly_wave", "polygon", "pot", "pow", "ppm", "precision", "precompute", "pretrace_end",
+    "pretrace_start", "prism",
+    // 310-319
+    "projected_through", "pwr", "quadratic_spline", "quadric", "quartic", "quaternion",
+    "quick_color", "quilted", "radial", "radians",
+    // 320-329
+    "radiosity", "radius", "rainbow", "ramp_wave", "rand", "range_divider", "range", "ratio",
+    "read", "reciprocal",
+    // 330-339
+    "recursion_limit", "red", "reflection_exponent", "reflection", "refraction", "render",
+    "repeat", "rgb", "rgbf", "rgbft",
+    // 340-349
+    "rgbt", "right", "ripples", "rotate", "roughness", "samples", "save_file", "scale",
+    "scallop_wave", "scattering",
+    // 350-359
+    "seed", "select", "shadowless", "sin", "sine_wave", "sinh", "size", "sky", "sky_sphere",
+    "slice",
+    // 360-369
+    "slope_map", "slope", "smooth", "smooth_triangle", "solid", "sor", "spacing", "specular",
+    "sphere_sweep", "sphere",
+    // 370-379
+    "spherical", "spiral1", "spiral2", "spline", "split_union", "spotlight", "spotted", "sqr",
+    "sqrt", "statistics",
+    // 380-389
+    "str", "strcmp", "strength", "string_literal", "strlen", "strlwr", "strupr", "sturm",
+    "substr", "superellipsoid",
+    // 390-399
+    "switch", "sys", "t", "tan", "tanh", "target", "text", "texture_list", "texture_map",
+    "texture",
+    // 400-409
+    "tga", "thickness", "threshold", "tiff", "tightness", "tile2", "tiles", "tolerance",
+    "toroidal", "torus",
+    // 410-419
+    "trace", "track", "transform", "translate", "transmit", "triangle", "triangle_wave", "true",
+    "ttf", "turb_depth",
+    // 420-429
+    "turbulence", "type", "u_steps", "u", "ultra_wide_angle", "undef", "union", "up", "use_alpha",
+    "use_color",
+    // 430-439
+    "use_index", "utf8", "uv_indices", "uv_mapping", "uv_vectors", "v_angle", "v_steps", "v",
+    "val", "variance",
+    // 440-449
+    "vaxis_rotate", "vcross", "vdot", "vector_funct", "version", "vertex_vectors", "vlength",
+    "vnormalize", "vrotate", "vstr",
+    // 450-459
+    "vturbulence", "warning", "warp", "water_level", "waves", "while", "width", "wood",
+    "wrinkles", "write",
+    // 460-463
+    "x", "y", "yes", "z",
+};
+
+const std::size_t MaxIdentifierLength = 255;
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+bool StrOrd(const char *First, const char *Second) { return std::strcmp(First, Second) < 0; }
+
+PPovSDL::PKeyWords::PKeyWords() : FKeyWords(KeyWordTexts) {
+  std::copy(KeyWordTexts, KeyWordTexts + KeyWordCount, FSorted);
+  std::sort(FSorted, FSorted + KeyWordCount, StrOrd);
+}
+
+const char *PPovSDL::PKeyWords::operator[](Key_Word Key) const {
+  RVL_CHECK(Key >= kwAaLevel && Key <= kwZ);
+  return FKeyWords[Key];
+}
+
+bool PPovSDL::PKeyWords::IsKeyWord(const char *Text) const {
+  if (Text == nullptr)
+    return false;
+  return std::binary_search(FSorted, FSorted + KeyWordCount, Text, StrOrd);
+}
+
+PPovSDL &PPovSDL::PovSDL() {
+  // Defined here, not inline, so that the program and every plug-in share this one instance.
+  static PPovSDL Instance;
+  return Instance;
+}
+
+PPovSDL::PPovSDL() : FUseBritishSpelling(false) {}
+
+PPovSDL::~PPovSDL() = default;
+
+const char *PPovSDL::Spelling(Key_Word Key) const {
+  if (FUseBritishSpelling) {
+    if (Key == kwColor)
+      return "colour";
+    if (Key == kwColorMap)
+      return "colour_map";
+  }
+  return FKeyWords[Key];
+}
+
+bool PPovSDL::IsValidIdentifier(const char *Text) const {
+  if (Text == nullptr)
+    return false;
+  const std::size_t Length = std::strlen(Text);
+  if (Length == 0 || Length > MaxIdentifierLength)
+    return false;
+  if (Text[0] != '_' && !IsAsciiLetter(Text[0]))
+    return false;
+  for (std::size_t i = 1; i < Length; ++i)
+    if (Text[i] != '_' && !IsAsciiLetter(Text[i]) && !IsAsciiDigit(Text[i]))
+      return false;
+  return !FKeyWords.IsKeyWord(Text);
+}
+
+PPovStream &operator<<(PPovStream &Stream, Key_Word Key) {
+  return Stream << PPovSDL::PovSDL().Spelling(Key);
+}
+
+std::string StringLiteral(const std::string &Text) {
+  std::string Result;
+  Result.reserve(Text.size());
+  for (const char c : Text) {
+    if (c == '\\' || c == '"')
+      Result += '\\';
+    Result += c;
+  }
+  return Result;
+}
+
+std::string TrimTrailingDigits(const std::string &Text) {
+  std::string::size_type End = Text.size();
+  while (End > 0 && IsAsciiDigit(Text[End - 1]))
+    --End;
+  return Text.substr(0, End);
+}
+
+} // namespace RVL
