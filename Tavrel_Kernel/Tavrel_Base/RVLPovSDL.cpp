@@ -10,7 +10,8 @@ namespace RVL {
 
 namespace {
 
-// The keyword texts in enumerator order (POV-Ray 3.6).
+// The keyword texts in enumerator order (POV-Ray 3.6), in groups of ten.
+// clang-format off
 const char *const KeyWordTexts[KeyWordCount] = {
     // 0-9
     "aa_level", "aa_threshold", "abs", "absorption", "accuracy", "acos", "acosh", "adaptive",
@@ -153,6 +154,7 @@ const char *const KeyWordTexts[KeyWordCount] = {
     // 460-463
     "x", "y", "yes", "z",
 };
+// clang-format on
 
 const std::size_t MaxIdentifierLength = 255;
 

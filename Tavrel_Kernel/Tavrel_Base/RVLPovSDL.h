@@ -551,7 +551,7 @@ public:
     bool IsKeyWord(const char *Text) const;
 
   private:
-    const char *const *FKeyWords;     // the constant texts in enumerator order
+    const char *const *FKeyWords;      // the constant texts in enumerator order
     const char *FSorted[KeyWordCount]; // the same texts in byte order (StrOrd), for lookups
   };
 

@@ -13,8 +13,7 @@ const unsigned int MaxBlockIndent = 16;
 
 } // namespace
 
-PPovStream::PPovStream()
-    : FMemory(std::make_unique<std::ostringstream>()), FStream(FMemory.get()) {
+PPovStream::PPovStream() : FMemory(std::make_unique<std::ostringstream>()), FStream(FMemory.get()) {
   FStream->imbue(std::locale::classic());
   Init();
 }
