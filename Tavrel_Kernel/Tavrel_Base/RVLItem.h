@@ -3,10 +3,25 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 
 #include <cstdint>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace RVL {
 
 class PFiler;
+class PFileDependencyReport;
+class PInterfaceInfo;
+class PModel;
+class PObject;
+class POptical;
+class POpticalAttribute;
+class PParameter;
+class PPovStream;
+class PScene;
+class PScriptSanityCheckReport;
 
 // Root of everything stored as a chunk of the scene file: it has a class id (the chunk id and the
 // key of its factory) and writes and reads its own chunk body through the filer.
@@ -29,5 +44,150 @@ public:
 private:
   float FEpsilon;
 };
+
+// The answers of the insertion questions of the interface objects.
+enum Insert_Result : std::uint8_t {
+  irOk = 0,                  // accepted
+  irNotAccepted = 1,         // the parent takes no child of this kind
+  irDependencyViolation = 2, // the kind is accepted, the dependency rules refuse this child
+  irOccupied = 3,            // the single place is taken, or a key exists at that frame
+  irCaptionMismatch = 6      // the caption does not name the parameter asked
+};
+
+// The answer of the object, optical and key interfaces: the result and, when accepted, the
+// position of the child (for a key, its frame); -1 otherwise.
+struct TAVREL3D_KERNEL_API InsertResult {
+  InsertResult(Insert_Result AResult, int AIndex) : Result(AResult), Index(AIndex) {}
+
+  Insert_Result Result;
+  int Index;
+};
+
+// Which tree of the program an item belongs to.
+enum Item_Kind : std::uint8_t {
+  itObject = 0, // objects and object properties
+  itOptical = 1 // opticals and optical properties
+};
+
+// The kind of change a subject broadcasts to the items that refer to it.
+enum PNotification : std::uint8_t { nfChanged = 0 };
+
+// An item of the scene model: it may refer to other items (its subjects, always models or optical
+// attributes), writes itself as POV-Ray script and has an interface object for the program.
+//
+// The references form the scene's dependency graph. Every reference enters it through
+// RegisterSubject, which refuses (PException) what would make the graph cyclic; the subject keeps
+// the referring item in its observers record once, however many references the item holds to
+// it. An item must drop all its references before it is destroyed; a subject destroyed first
+// makes each observer drop them (RemoveSubject).
+class TAVREL3D_KERNEL_API PItem : public PPersistent {
+public:
+  // The root of the interface objects through which the program reads and edits an item.
+  class TAVREL3D_KERNEL_API PInterface {
+  public:
+    PInterface() = default;
+    PInterface(const PInterface &) = default;
+    PInterface &operator=(const PInterface &) = default;
+    virtual ~PInterface();
+
+    virtual PItem *Owner() const = 0;
+    virtual const PInterfaceInfo &Info() const = 0;
+    virtual std::string Caption() const = 0;
+    virtual int ImageIndex() const = 0;
+    // Caption and glyph of the top-level item that holds this one (for a property, its object).
+    virtual std::string TopLevelCaption() const = 0;
+    virtual int TopLevelImageIndex() const = 0;
+    // Takes the item out of its parent without deleting it.
+    virtual void DetachFromParent() = 0;
+    virtual Item_Kind ItemKind() const = 0;
+    // The scene that holds the item, or null.
+    virtual PScene *Scene() = 0;
+    // The owner as an object or as an optical; null for anything else.
+    virtual PObject *Object();
+    virtual POptical *Optical();
+    // Adds the item's script problems; CheckTexture asks it to report a missing texture.
+    virtual void LoadScriptReport(PScriptSanityCheckReport &Report, bool CheckTexture);
+    // Adds the outside files the item's script needs.
+    virtual void LoadFileDependencyReport(PFileDependencyReport &Report);
+    // Only models and optical attributes can be referred to, so only their interfaces have an
+    // observers record.
+    virtual bool HasObserversRecord() const;
+    virtual bool IsObserversRecordEmpty() const;
+    // Adds the items that refer to the owner (not transitively).
+    virtual void LoadObserversRecord(std::set<PItem *> &Observers) const;
+  };
+
+  PItem();
+  // A copy never inherits the references of its source.
+  PItem(const PItem &rhs);
+  // Assignment keeps this item's own references.
+  PItem &operator=(const PItem &rhs);
+  // Checks "FSubjects == NULL": derived destructors release their references first.
+  ~PItem() noexcept(false) override;
+
+  std::uint32_t Identifier() const override = 0;
+  void Save(PFiler &filer) const override;
+  void Load(PFiler &filer) override;
+
+  // Drops every reference to Subject through the derived class's setters; does nothing here.
+  virtual void DoRemoveSubject(PItem *Subject);
+  // Appends to SortedList every named item this one depends on that is not yet in ItemsInList,
+  // each after its own dependencies. Checks that this item is not yet placed; places nothing.
+  virtual void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                                    std::list<PItem *> &SortedList);
+  // Whether this item refers to Item, directly or through its subjects.
+  virtual bool RefersTo(PItem *Item) const;
+  // Whether this item may refer to rhs: only an attribute declared in one of the scene's
+  // collections can be referred to; any model can, as far as this base knows.
+  virtual bool OkToReferTo(POpticalAttribute *rhs);
+  virtual bool OkToReferTo(PModel *rhs);
+  // Adds the transitive closure of the subjects to Dependencies, expanding each subject once.
+  virtual void LoadDependencyRecord(std::set<PItem *> &Dependencies) const;
+  virtual void Notification(PItem *Subject, PNotification Kind);
+  // Whether the item must be written to the script at Frame (-1: at no particular frame).
+  virtual bool MustBeExported(int Frame) const;
+  virtual PInterface &Interface() = 0;
+  virtual void ExportPov(PPovStream &S) const;
+
+  // Records one more reference to rhs; throws PException "bad model subject - Dependency
+  // violation" (or "bad optical subject - ...") and changes nothing when OkToReferTo refuses.
+  void RegisterSubject(PModel *rhs);
+  void RegisterSubject(POpticalAttribute *rhs);
+  // Removes one reference to rhs; the item stops observing rhs with its last reference.
+  void UnregisterSubject(PModel *rhs);
+  void UnregisterSubject(POpticalAttribute *rhs);
+  // Makes the item drop every reference it holds to rhs (DoRemoveSubject).
+  void RemoveSubject(PItem *rhs);
+  // Adds each direct subject once.
+  void LoadSubjectsRecord(std::set<PItem *> &Subjects) const;
+  bool IsSubjectsRecordEmpty() const { return FSubjects == nullptr; }
+
+private:
+  // Inserts one entry and returns whether it is the first one of Subject.
+  bool AddSubjectEntry(PItem *Subject);
+  // Erases one entry of Subject and returns whether none is left.
+  bool EraseSubjectEntry(PItem *Subject);
+  void DropSubjectsRecordIfEmpty();
+
+  // One entry per reference, ordered by address; null whenever the item refers to nothing.
+  std::unique_ptr<std::multiset<PItem *>> FSubjects;
+};
+
+// The base of the items of the scene tree: objects and opticals.
+class TAVREL3D_KERNEL_API PSceneItem : public PItem {
+public:
+  class TAVREL3D_KERNEL_API PInterface : public PItem::PInterface {
+  public:
+    // Appends the owner's animatable parameters; none here.
+    virtual void GetParameters(std::vector<PParameter *> &Parameters) const;
+    // Whether Item holds the owner, at any depth.
+    virtual bool HasAsParent(PItem *Item) = 0;
+  };
+
+  PInterface &Interface() override = 0;
+};
+
+// The base of the properties attached to an object or an optical.
+class TAVREL3D_KERNEL_API PProperty : public PItem {};
 
 } // namespace RVL
