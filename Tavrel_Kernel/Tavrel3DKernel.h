@@ -8,3 +8,6 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLInterfaceInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
