@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace RVL {
 
@@ -18,7 +19,8 @@ class PScene;
 //
 // Only the part of the model that the dependency graph needs is here: the object layer between
 // PSceneItem and PModel, the model's own fields, its name, layer, drawing and persistence are
-// completed with the object model. Until then Scene() and Parent() are left to derived classes.
+// completed with the object model. Until then Name(), Scene() and Parent() are left to derived
+// classes.
 class TAVREL3D_KERNEL_API PModel : public PSceneItem {
 public:
   class TAVREL3D_KERNEL_API PInterface : public PSceneItem::PInterface {
@@ -45,6 +47,8 @@ public:
 
   PInterface &Interface() override = 0;
 
+  // The model's name, written in declarations, references and comments.
+  virtual std::string Name() const = 0;
   // The scene that holds the model, or null.
   virtual PScene *Scene() const = 0;
   // The model that holds this one, or null (a model directly in the scene answers null).
