@@ -1,0 +1,893 @@
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Math/RVLVector3D.h"
+
+#if __has_include("Tavrel_Kernel/Tavrel_Objects/RVLModel.h")
+#include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
+#define TAVREL_FILER_HAS_MODEL 1
+#endif
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+namespace RVL {
+
+namespace {
+
+constexpr std::size_t BufferSize = 64 * 1024;
+// Bytes kept before the cursor when the input buffer is refilled, so that rewinding over a word
+// just read never needs the stream to seek.
+constexpr std::size_t KeepBehind = 16;
+constexpr std::uint64_t NoLimit = std::numeric_limits<std::uint64_t>::max();
+
+constexpr unsigned char Signature[8] = {0xD5, 'R', 'V', 'L', 's', 'd', 'f', 0x1A};
+
+// Little-endian words whatever the host's byte order.
+template <typename U> inline void StoreLittle(unsigned char *out, U value) {
+  for (std::size_t i = 0; i < sizeof(U); ++i)
+    out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+template <typename U> inline U LoadLittle(const unsigned char *in) {
+  U value = 0;
+  for (std::size_t i = 0; i < sizeof(U); ++i)
+    value = static_cast<U>(value | (static_cast<U>(in[i]) << (8 * i)));
+  return value;
+}
+
+// The 10-byte x87 extended format: 64-bit significand with an explicit integer bit, then 15
+// exponent bits (bias 16383) and the sign. Built from frexpl/ldexpl so it holds on hosts whose
+// long double is another format; a wider significand is truncated to 64 bits.
+void EncodeExtended(long double value, unsigned char out[10]) {
+  std::uint64_t significand = 0;
+  unsigned exponent = 0;
+  const bool negative = std::signbit(value);
+  const long double magnitude = std::fabs(value);
+  if (std::isnan(value)) {
+    exponent = 0x7FFF;
+    significand = 0xC000000000000000ULL;
+  } else if (std::isinf(value)) {
+    exponent = 0x7FFF;
+    significand = 0x8000000000000000ULL;
+  } else if (magnitude != 0.0L) {
+    int e = 0;
+    const long double mantissa = std::frexp(magnitude, &e); // magnitude = mantissa * 2^e
+    const int biased = e - 1 + 16383;
+    if (biased >= 0x7FFF) {
+      exponent = 0x7FFF;
+      significand = 0x8000000000000000ULL;
+    } else if (biased <= 0) {
+      significand = static_cast<std::uint64_t>(std::ldexp(magnitude, 16382 + 63));
+    } else {
+      exponent = static_cast<unsigned>(biased);
+      significand = static_cast<std::uint64_t>(std::ldexp(mantissa, 64));
+    }
+  }
+  StoreLittle(out, significand);
+  StoreLittle(out + 8, static_cast<std::uint16_t>(exponent | (negative ? 0x8000u : 0u)));
+}
+
+long double DecodeExtended(const unsigned char in[10]) {
+  const std::uint64_t significand = LoadLittle<std::uint64_t>(in);
+  const std::uint16_t top = LoadLittle<std::uint16_t>(in + 8);
+  const int exponent = top & 0x7FFF;
+  long double value = 0.0L;
+  if (exponent == 0x7FFF) {
+    value = (significand << 1) == 0 ? std::numeric_limits<long double>::infinity()
+                                    : std::numeric_limits<long double>::quiet_NaN();
+  } else if (exponent == 0) {
+    value = std::ldexp(static_cast<long double>(significand), -16382 - 63);
+  } else {
+    value = std::ldexp(static_cast<long double>(significand), exponent - 16383 - 63);
+  }
+  return (top & 0x8000) ? -value : value;
+}
+
+// Restores the enclosing chunk's limit however the read of a nested chunk ends.
+class PLimitGuard {
+public:
+  PLimitGuard(std::uint64_t &limit, std::vector<std::uint64_t> &stack, std::uint64_t inner)
+      : FLimit(limit), FStack(stack) {
+    FStack.push_back(FLimit);
+    FLimit = inner;
+  }
+  ~PLimitGuard() {
+    FLimit = FStack.back();
+    FStack.pop_back();
+  }
+  PLimitGuard(const PLimitGuard &) = delete;
+  PLimitGuard &operator=(const PLimitGuard &) = delete;
+
+private:
+  std::uint64_t &FLimit;
+  std::vector<std::uint64_t> &FStack;
+};
+
+} // namespace
+
+PFiler::POptions::POptions()
+    : FSaveThumbnails(false), FSaveEvaluatedCSGMesh(false), FLoadThumbnails(true) {}
+
+PFiler::PFiler()
+    : FOutStream(nullptr), FInStream(nullptr), FCurrentChunkId(0), FByteCount(0), FFileVersion(0),
+      FOut(nullptr), FIn(nullptr), FOutLength(0), FOutBufferStart(0), FOutBase(-1),
+      FOutFailed(false), FInLength(0), FInCursor(0), FInBufferStart(0), FInBase(-1),
+      FInAtEnd(false), FInLimit(NoLimit) {}
+
+PFiler::~PFiler() {
+  // A caller that forgot to detach still gets its bytes; failures here cannot be reported.
+  if (FOut != nullptr && !FOutFailed && FOutLength > 0) {
+    try {
+      FOut->write(FOutBuffer.get(), static_cast<std::streamsize>(FOutLength));
+    } catch (...) {
+    }
+  }
+}
+
+// ---- streams ------------------------------------------------------------------------------
+
+void PFiler::SetOutputStream(std::ofstream *rhs) { AttachOutput(rhs, rhs); }
+
+void PFiler::SetOutputStream(std::ostream *rhs) {
+  AttachOutput(rhs, dynamic_cast<std::ofstream *>(rhs));
+}
+
+void PFiler::SetOutputStream(std::nullptr_t) { AttachOutput(nullptr, nullptr); }
+
+void PFiler::SetInputStream(std::ifstream *rhs) { AttachInput(rhs, rhs); }
+
+void PFiler::SetInputStream(std::istream *rhs) {
+  AttachInput(rhs, dynamic_cast<std::ifstream *>(rhs));
+}
+
+void PFiler::SetInputStream(std::nullptr_t) { AttachInput(nullptr, nullptr); }
+
+void PFiler::AttachOutput(std::ostream *stream, std::ofstream *fileStream) {
+  // Hand the previous stream what is buffered for it before letting it go.
+  bool previousFailed = false;
+  if (FOut != nullptr && !FOutFailed) {
+    if (FOutLength > 0)
+      FOut->write(FOutBuffer.get(), static_cast<std::streamsize>(FOutLength));
+    FOut->flush();
+    previousFailed = FOut->fail();
+  }
+  FOut = stream;
+  FOutStream = fileStream;
+  FOutLength = 0;
+  FOutBufferStart = 0;
+  FOutFailed = false;
+  FOutBase = -1;
+  FByteCount = 0;
+  FModelsMap.clear();
+  FMissingShapePluginItems.clear();
+  if (FOut != nullptr) {
+    if (!FOutBuffer)
+      FOutBuffer.reset(new char[BufferSize]);
+    const std::streampos position = FOut->tellp();
+    FOutBase = position == std::streampos(-1) ? -1 : static_cast<long long>(position);
+  }
+  if (previousFailed)
+    RVL_THROW_FILER("write failure", FCurrentChunkId, FCurrentChunkId, 0);
+}
+
+void PFiler::AttachInput(std::istream *stream, std::ifstream *fileStream) {
+  FIn = stream;
+  FInStream = fileStream;
+  FInLength = 0;
+  FInCursor = 0;
+  FInBufferStart = 0;
+  FInAtEnd = false;
+  FInLimit = NoLimit;
+  FChunkLimits.clear();
+  FInBase = -1;
+  FByteCount = 0;
+  FModelsMap.clear();
+  FMissingShapePluginItems.clear();
+  if (FIn != nullptr) {
+    if (!FInBuffer)
+      FInBuffer.reset(new char[BufferSize]);
+    const std::streampos position = FIn->tellg();
+    FInBase = position == std::streampos(-1) ? -1 : static_cast<long long>(position);
+  }
+}
+
+void PFiler::CheckOutput() const { RVL_CHECK_TEXT(FOut != nullptr, "FOutStream != NULL"); }
+
+void PFiler::CheckInput() const { RVL_CHECK_TEXT(FIn != nullptr, "FInStream != NULL"); }
+
+// ---- output buffer ------------------------------------------------------------------------
+
+inline void PFiler::Put(const void *bytes, std::size_t size) {
+  if (FOutLength + size <= BufferSize) {
+    std::memcpy(FOutBuffer.get() + FOutLength, bytes, size);
+    FOutLength += size;
+  } else {
+    PutSlow(bytes, size);
+  }
+}
+
+void PFiler::PutSlow(const void *bytes, std::size_t size) {
+  FlushBuffer();
+  if (size <= BufferSize) {
+    std::memcpy(FOutBuffer.get(), bytes, size);
+    FOutLength = size;
+    return;
+  }
+  FOut->write(static_cast<const char *>(bytes), static_cast<std::streamsize>(size));
+  if (FOut->fail())
+    ThrowWriteFailure();
+  FOutBufferStart += size;
+}
+
+void PFiler::FlushBuffer() {
+  if (FOutFailed)
+    ThrowWriteFailure();
+  if (FOutLength == 0)
+    return;
+  FOut->write(FOutBuffer.get(), static_cast<std::streamsize>(FOutLength));
+  if (FOut->fail())
+    ThrowWriteFailure();
+  FOutBufferStart += FOutLength;
+  FOutLength = 0;
+}
+
+void PFiler::PatchWord(std::uint64_t position, std::uint32_t value) {
+  unsigned char bytes[4];
+  StoreLittle(bytes, value);
+  if (position >= FOutBufferStart) {
+    std::memcpy(FOutBuffer.get() + (position - FOutBufferStart), bytes, 4);
+    return;
+  }
+  // The placeholder has already gone to the stream: patch it in place.
+  FlushBuffer();
+  if (FOutBase < 0)
+    ThrowWriteFailure();
+  FOut->seekp(static_cast<std::streamoff>(FOutBase + static_cast<long long>(position)));
+  FOut->write(reinterpret_cast<const char *>(bytes), 4);
+  FOut->seekp(static_cast<std::streamoff>(FOutBase + static_cast<long long>(OutputPosition())));
+  if (FOut->fail())
+    ThrowWriteFailure();
+}
+
+void PFiler::ThrowWriteFailure() {
+  // What is buffered can never reach the file in order now; drop it so nothing retries.
+  FOutFailed = true;
+  FOutLength = 0;
+  RVL_THROW_FILER("write failure", FCurrentChunkId, FCurrentChunkId, 0);
+}
+
+void PFiler::Flush() {
+  if (FOut == nullptr)
+    return;
+  FlushBuffer();
+  FOut->flush();
+  if (FOut->fail())
+    ThrowWriteFailure();
+}
+
+// ---- input buffer -------------------------------------------------------------------------
+
+inline void PFiler::Get(void *bytes, std::size_t size) {
+  if (FInLength - FInCursor >= size && FByteCount + size <= FInLimit) {
+    std::memcpy(bytes, FInBuffer.get() + FInCursor, size);
+    FInCursor += size;
+    FByteCount += size;
+  } else {
+    GetSlow(bytes, size);
+  }
+}
+
+void PFiler::CheckLimit(std::uint64_t size) {
+  if (size > FInLimit - FByteCount)
+    RVL_THROW_FILER("wrong chunk size - Fatal", FCurrentChunkId, FCurrentChunkId, FCurrentChunkId);
+}
+
+void PFiler::GetSlow(void *bytes, std::size_t size) {
+  CheckLimit(size);
+  if (size <= BufferSize - KeepBehind) {
+    if (!Fill(size))
+      ThrowEndOfFile();
+    std::memcpy(bytes, FInBuffer.get() + FInCursor, size);
+    FInCursor += size;
+    FByteCount += size;
+    return;
+  }
+  // Large blocks go straight from the stream.
+  char *out = static_cast<char *>(bytes);
+  const std::size_t buffered = FInLength - FInCursor;
+  std::memcpy(out, FInBuffer.get() + FInCursor, buffered);
+  FInBufferStart += FInLength;
+  FInLength = 0;
+  FInCursor = 0;
+  FIn->read(out + buffered, static_cast<std::streamsize>(size - buffered));
+  const std::size_t got = static_cast<std::size_t>(FIn->gcount());
+  FInBufferStart += got;
+  if (got != size - buffered) {
+    FInAtEnd = true;
+    ThrowEndOfFile();
+  }
+  FByteCount += size;
+}
+
+bool PFiler::Fill(std::size_t size) {
+  if (FInLength - FInCursor >= size)
+    return true;
+  const std::size_t keepFrom = FInCursor > KeepBehind ? FInCursor - KeepBehind : 0;
+  if (keepFrom > 0) {
+    std::memmove(FInBuffer.get(), FInBuffer.get() + keepFrom, FInLength - keepFrom);
+    FInBufferStart += keepFrom;
+    FInCursor -= keepFrom;
+    FInLength -= keepFrom;
+  }
+  while (FInLength - FInCursor < size && !FInAtEnd) {
+    FIn->read(FInBuffer.get() + FInLength, static_cast<std::streamsize>(BufferSize - FInLength));
+    const std::size_t got = static_cast<std::size_t>(FIn->gcount());
+    FInLength += got;
+    if (got == 0 || !*FIn)
+      FInAtEnd = true;
+  }
+  return FInLength - FInCursor >= size;
+}
+
+void PFiler::SkipInput(std::uint64_t size) {
+  CheckLimit(size);
+  const std::size_t buffered = FInLength - FInCursor;
+  if (size <= buffered) {
+    FInCursor += static_cast<std::size_t>(size);
+    FByteCount += size;
+    return;
+  }
+  const std::uint64_t target = FInBufferStart + FInCursor + size;
+  if (FInBase >= 0) {
+    FIn->clear();
+    FIn->seekg(static_cast<std::streamoff>(FInBase + static_cast<long long>(target)));
+    if (FIn->fail())
+      ThrowEndOfFile();
+    FInBufferStart = target;
+    FInLength = 0;
+    FInCursor = 0;
+    FInAtEnd = false;
+  } else {
+    std::uint64_t left = size - buffered;
+    FInCursor = FInLength;
+    while (left > 0) {
+      const std::size_t step =
+          left < BufferSize - KeepBehind ? static_cast<std::size_t>(left) : BufferSize - KeepBehind;
+      if (!Fill(step))
+        ThrowEndOfFile();
+      FInCursor += step;
+      left -= step;
+    }
+  }
+  FByteCount += size;
+}
+
+void PFiler::RewindInput(std::size_t size) {
+  if (FInCursor >= size) {
+    FInCursor -= size;
+  } else {
+    const std::uint64_t target = FInBufferStart + FInCursor - size;
+    if (FInBase < 0)
+      ThrowEndOfFile();
+    FIn->clear();
+    FIn->seekg(static_cast<std::streamoff>(FInBase + static_cast<long long>(target)));
+    if (FIn->fail())
+      ThrowEndOfFile();
+    FInBufferStart = target;
+    FInLength = 0;
+    FInCursor = 0;
+    FInAtEnd = false;
+  }
+  FByteCount -= size;
+}
+
+std::uint32_t PFiler::GetWord() {
+  unsigned char bytes[4] = {0, 0, 0, 0};
+  Get(bytes, 4);
+  return LoadLittle<std::uint32_t>(bytes);
+}
+
+void PFiler::ThrowEndOfFile() {
+  RVL_THROW_FILER("unexpected end of file", FCurrentChunkId, FCurrentChunkId, 0);
+}
+
+std::uint64_t PFiler::BytesLeftInChunk() const {
+  if (FInLimit == NoLimit)
+    return NoLimit;
+  // The limit lies after the end marker, which is not part of the body.
+  const std::uint64_t bodyEnd = FInLimit - 4;
+  return FByteCount < bodyEnd ? bodyEnd - FByteCount : 0;
+}
+
+// ---- signature ----------------------------------------------------------------------------
+
+void PFiler::SignFile(File_Signature rhs) {
+  CheckOutput();
+  RVL_CHECK_TEXT(rhs == fsTavrelSceneDescriptionFile, "rhs == fsTavrelSceneDescriptionFile");
+  Put(Signature, sizeof(Signature));
+}
+
+bool PFiler::GetFileSignature() {
+  CheckInput();
+  if (!Fill(sizeof(Signature)))
+    return false;
+  const bool same = std::memcmp(FInBuffer.get() + FInCursor, Signature, sizeof(Signature)) == 0;
+  FInCursor += sizeof(Signature);
+  return same;
+}
+
+// ---- values -------------------------------------------------------------------------------
+
+namespace {
+
+template <typename U> inline void Encode(unsigned char *out, U value) { StoreLittle(out, value); }
+
+} // namespace
+
+#define RVL_FILER_WRITE(U, value)                                                                  \
+  do {                                                                                             \
+    CheckOutput();                                                                                 \
+    unsigned char bytes_[sizeof(U)];                                                               \
+    StoreLittle<U>(bytes_, static_cast<U>(value));                                                 \
+    Put(bytes_, sizeof(U));                                                                        \
+    FByteCount += sizeof(U);                                                                       \
+  } while (0)
+
+#define RVL_FILER_READ(U, target)                                                                  \
+  do {                                                                                             \
+    CheckInput();                                                                                  \
+    unsigned char bytes_[sizeof(U)] = {};                                                          \
+    Get(bytes_, sizeof(U));                                                                        \
+    target = LoadLittle<U>(bytes_);                                                                \
+  } while (0)
+
+PFiler &PFiler::operator<<(bool rhs) {
+  RVL_FILER_WRITE(std::uint16_t, rhs ? 1u : 0u);
+  return *this;
+}
+
+PFiler &PFiler::operator<<(char rhs) {
+  RVL_FILER_WRITE(std::uint16_t, static_cast<unsigned char>(rhs));
+  return *this;
+}
+
+PFiler &PFiler::operator<<(unsigned char rhs) {
+  RVL_FILER_WRITE(std::uint16_t, rhs);
+  return *this;
+}
+
+PFiler &PFiler::operator<<(short rhs) {
+  RVL_FILER_WRITE(std::uint16_t, static_cast<std::uint16_t>(rhs));
+  return *this;
+}
+
+PFiler &PFiler::operator<<(unsigned short rhs) {
+  RVL_FILER_WRITE(std::uint16_t, rhs);
+  return *this;
+}
+
+PFiler &PFiler::operator<<(int rhs) {
+  RVL_FILER_WRITE(std::uint32_t, static_cast<std::uint32_t>(rhs));
+  return *this;
+}
+
+PFiler &PFiler::operator<<(unsigned int rhs) {
+  RVL_FILER_WRITE(std::uint32_t, rhs);
+  return *this;
+}
+
+PFiler &PFiler::operator<<(long rhs) {
+  RVL_CHECK_TEXT(rhs >= std::numeric_limits<std::int32_t>::min() &&
+                     rhs <= std::numeric_limits<std::int32_t>::max(),
+                 "rhs >= INT32_MIN && rhs <= INT32_MAX");
+  RVL_FILER_WRITE(std::uint32_t, static_cast<std::uint32_t>(rhs));
+  return *this;
+}
+
+PFiler &PFiler::operator<<(unsigned long rhs) {
+  RVL_CHECK_TEXT(rhs <= std::numeric_limits<std::uint32_t>::max(), "rhs <= UINT32_MAX");
+  RVL_FILER_WRITE(std::uint32_t, static_cast<std::uint32_t>(rhs));
+  return *this;
+}
+
+PFiler &PFiler::operator<<(float rhs) {
+  std::uint32_t bits = 0;
+  static_assert(sizeof(float) == 4, "float must be IEEE single precision");
+  std::memcpy(&bits, &rhs, 4);
+  RVL_FILER_WRITE(std::uint32_t, bits);
+  return *this;
+}
+
+PFiler &PFiler::operator<<(double rhs) {
+  std::uint64_t bits = 0;
+  static_assert(sizeof(double) == 8, "double must be IEEE double precision");
+  std::memcpy(&bits, &rhs, 8);
+  RVL_FILER_WRITE(std::uint64_t, bits);
+  return *this;
+}
+
+PFiler &PFiler::operator<<(long double rhs) {
+  CheckOutput();
+  unsigned char bytes[10];
+  EncodeExtended(rhs, bytes);
+  Put(bytes, 10);
+  FByteCount += 10;
+  return *this;
+}
+
+PFiler &PFiler::operator<<(const Vector3D &rhs) {
+  CheckOutput();
+  const double *xyz = rhs;
+  unsigned char bytes[24];
+  for (int i = 0; i < 3; ++i) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, xyz + i, 8);
+    StoreLittle(bytes + 8 * i, bits);
+  }
+  Put(bytes, 24);
+  FByteCount += 24;
+  return *this;
+}
+
+PFiler &PFiler::operator<<(const std::string &rhs) {
+  CheckOutput();
+  if (rhs.size() > MaxStringLength)
+    RVL_THROW_FILER("too long string", FCurrentChunkId, FCurrentChunkId, 0);
+  const std::uint32_t length = static_cast<std::uint32_t>(rhs.size());
+  unsigned char bytes[4];
+  StoreLittle(bytes, length);
+  Put(bytes, 4);
+  if (length > 0)
+    Put(rhs.data(), length);
+  std::size_t total = 4 + length;
+  if (length % 2 != 0) {
+    const char pad = 0;
+    Put(&pad, 1);
+    ++total;
+  }
+  FByteCount += total;
+  return *this;
+}
+
+PFiler &PFiler::operator>>(bool &rhs) {
+  std::uint16_t word = 0;
+  RVL_FILER_READ(std::uint16_t, word);
+  rhs = (word & 0xFF) != 0;
+  return *this;
+}
+
+PFiler &PFiler::operator>>(char &rhs) {
+  std::uint16_t word = 0;
+  RVL_FILER_READ(std::uint16_t, word);
+  rhs = static_cast<char>(word & 0xFF);
+  return *this;
+}
+
+PFiler &PFiler::operator>>(unsigned char &rhs) {
+  std::uint16_t word = 0;
+  RVL_FILER_READ(std::uint16_t, word);
+  rhs = static_cast<unsigned char>(word & 0xFF);
+  return *this;
+}
+
+PFiler &PFiler::operator>>(short &rhs) {
+  std::uint16_t word = 0;
+  RVL_FILER_READ(std::uint16_t, word);
+  rhs = static_cast<short>(word);
+  return *this;
+}
+
+PFiler &PFiler::operator>>(unsigned short &rhs) {
+  std::uint16_t word = 0;
+  RVL_FILER_READ(std::uint16_t, word);
+  rhs = word;
+  return *this;
+}
+
+PFiler &PFiler::operator>>(int &rhs) {
+  std::uint32_t word = 0;
+  RVL_FILER_READ(std::uint32_t, word);
+  rhs = static_cast<int>(static_cast<std::int32_t>(word));
+  return *this;
+}
+
+PFiler &PFiler::operator>>(unsigned int &rhs) {
+  std::uint32_t word = 0;
+  RVL_FILER_READ(std::uint32_t, word);
+  rhs = word;
+  return *this;
+}
+
+PFiler &PFiler::operator>>(long &rhs) {
+  std::uint32_t word = 0;
+  RVL_FILER_READ(std::uint32_t, word);
+  rhs = static_cast<long>(static_cast<std::int32_t>(word));
+  return *this;
+}
+
+PFiler &PFiler::operator>>(unsigned long &rhs) {
+  std::uint32_t word = 0;
+  RVL_FILER_READ(std::uint32_t, word);
+  rhs = word;
+  return *this;
+}
+
+PFiler &PFiler::operator>>(float &rhs) {
+  std::uint32_t word = 0;
+  RVL_FILER_READ(std::uint32_t, word);
+  std::memcpy(&rhs, &word, 4);
+  return *this;
+}
+
+PFiler &PFiler::operator>>(double &rhs) {
+  std::uint64_t word = 0;
+  RVL_FILER_READ(std::uint64_t, word);
+  std::memcpy(&rhs, &word, 8);
+  return *this;
+}
+
+PFiler &PFiler::operator>>(long double &rhs) {
+  CheckInput();
+  unsigned char bytes[10] = {};
+  Get(bytes, 10);
+  rhs = DecodeExtended(bytes);
+  return *this;
+}
+
+PFiler &PFiler::operator>>(Vector3D &rhs) {
+  CheckInput();
+  unsigned char bytes[24] = {};
+  Get(bytes, 24);
+  double *xyz = rhs;
+  for (int i = 0; i < 3; ++i) {
+    const std::uint64_t bits = LoadLittle<std::uint64_t>(bytes + 8 * i);
+    std::memcpy(xyz + i, &bits, 8);
+  }
+  return *this;
+}
+
+PFiler &PFiler::operator>>(std::string &rhs) {
+  CheckInput();
+  rhs.clear();
+  // The length is tested before it is counted or anything is allocated.
+  unsigned char bytes[4] = {};
+  CheckLimit(4);
+  if (!Fill(4))
+    ThrowEndOfFile();
+  std::memcpy(bytes, FInBuffer.get() + FInCursor, 4);
+  const std::uint32_t length = LoadLittle<std::uint32_t>(bytes);
+  if (length > MaxStringLength)
+    RVL_THROW_FILER("too long string", FCurrentChunkId, FCurrentChunkId, 0);
+  FInCursor += 4;
+  FByteCount += 4;
+  if (length == 0)
+    return *this;
+  const std::size_t padded = length + (length % 2);
+  CheckLimit(padded);
+  if (!Fill(padded))
+    ThrowEndOfFile();
+  rhs.assign(FInBuffer.get() + FInCursor, length);
+  FInCursor += padded;
+  FByteCount += padded;
+  return *this;
+}
+
+// ---- raw blocks ---------------------------------------------------------------------------
+
+void PFiler::Write(const char *Buffer, unsigned long Size) {
+  RVL_CHECK(Buffer != NULL);
+  RVL_CHECK(Size > 0);
+  CheckOutput();
+  Put(Buffer, Size);
+  if (Size % 2 != 0) {
+    const char pad = 0;
+    Put(&pad, 1);
+  }
+  FByteCount += Size + (Size % 2);
+}
+
+void PFiler::Read(char *Buffer, unsigned long Size) {
+  RVL_CHECK(Buffer != NULL);
+  RVL_CHECK(Size > 0);
+  CheckInput();
+  // The pad byte must lie in the chunk as well; test the whole block before touching Buffer.
+  CheckLimit(static_cast<std::uint64_t>(Size) + (Size % 2));
+  Get(Buffer, Size);
+  if (Size % 2 != 0)
+    SkipInput(1);
+}
+
+void PFiler::SkipBytes(unsigned long Size) {
+  CheckInput();
+  SkipInput(static_cast<std::uint64_t>(Size) + (Size % 2));
+}
+
+// ---- chunks -------------------------------------------------------------------------------
+
+PFiler &PFiler::operator<<(const PPersistent &rhs) {
+  CheckOutput();
+  FCurrentChunkId = rhs.Identifier();
+  unsigned char bytes[4];
+  StoreLittle(bytes, FCurrentChunkId);
+  Put(bytes, 4);
+  const std::uint64_t placeholder = OutputPosition();
+  StoreLittle(bytes, std::uint32_t{0});
+  Put(bytes, 4);
+  FByteCount += 8;
+  const std::uint64_t start = FByteCount;
+
+  rhs.Save(*this);
+
+  FCurrentChunkId = ChunkEndMarker;
+  StoreLittle(bytes, ChunkEndMarker);
+  Put(bytes, 4);
+  FByteCount += 4;
+  const std::uint64_t size = FByteCount - start;
+  // The size field cannot say more; a larger chunk would be unreadable.
+  if (size > std::numeric_limits<std::uint32_t>::max())
+    RVL_THROW_FILER("chunk too large", rhs.Identifier(), rhs.Identifier(), rhs.Identifier());
+  PatchWord(placeholder, static_cast<std::uint32_t>(size));
+  if (FOut->fail())
+    ThrowWriteFailure();
+  return *this;
+}
+
+PFiler &PFiler::operator>>(PPersistent &rhs) {
+  CheckInput();
+  FCurrentChunkId = GetWord();
+  const std::uint32_t id = rhs.Identifier();
+  if (!AcceptsChunkId(id, FCurrentChunkId, FFileVersion))
+    RVL_THROW_FILER("mismatched Identifier/id chunk", FCurrentChunkId, id, 0);
+  const std::uint32_t size = GetWord();
+  const std::uint64_t start = FByteCount;
+  // The size must hold the end marker and the chunk must end before the enclosing end marker.
+  if (size < 4 || (FInLimit != NoLimit && start + size > FInLimit - 4))
+    RVL_THROW_FILER("wrong chunk size - Fatal", FCurrentChunkId, FCurrentChunkId, FCurrentChunkId);
+  {
+    PLimitGuard guard(FInLimit, FChunkLimits, start + size);
+    try {
+      rhs.Load(*this);
+    } catch (PFilerException &e) {
+      e.PersistentId = id;
+      throw;
+    }
+    const std::int64_t remaining =
+        static_cast<std::int64_t>(size) - static_cast<std::int64_t>(FByteCount - start);
+    if (remaining < 4)
+      RVL_THROW_FILER("wrong chunk size - Fatal", FCurrentChunkId, FCurrentChunkId,
+                      FCurrentChunkId);
+    if (remaining > 4)
+      RVL_THROW_FILER("wrong chunk size", FCurrentChunkId, FCurrentChunkId, FCurrentChunkId);
+    FCurrentChunkId = GetWord();
+  }
+  if (FCurrentChunkId != ChunkEndMarker)
+    RVL_THROW_FILER("unfinished chunk", FCurrentChunkId, ChunkEndMarker, id);
+  return *this;
+}
+
+void PFiler::SkipChunk() {
+  CheckInput();
+  GetWord(); // the id: the current chunk id stays as it was
+  const std::uint32_t size = GetWord();
+  if (size < 4 || (FInLimit != NoLimit && FByteCount + size > FInLimit - 4))
+    RVL_THROW_FILER("wrong chunk size - Fatal", FCurrentChunkId, FCurrentChunkId, FCurrentChunkId);
+  SkipInput(size);
+}
+
+void PFiler::SkipDataSizeChunkPart() {
+  CheckInput();
+  GetWord();
+}
+
+void PFiler::RewindChunkId() {
+  CheckInput();
+  RVL_CHECK(FByteCount >= 4);
+  RewindInput(4);
+}
+
+std::uint32_t PFiler::LookAheadNextChunkId() {
+  CheckInput();
+  FCurrentChunkId = GetWord();
+  RewindInput(4);
+  return FCurrentChunkId;
+}
+
+bool PFiler::IsModelChunkId(std::uint32_t id) const {
+  switch (id) {
+  case idSphere:
+  case idCylinder:
+  case idTorus:
+  case idCone:
+  case idUnusedModel04:
+  case idPlane:
+  case idDisc:
+  case idLight:
+  case idSphereSweep:
+  case idScene:
+  case idLightGroup:
+  case idPointTransform:
+  case idUnusedModel20:
+  case idCSG:
+  case idBox:
+  case idSuperEllipsoid:
+  case idBlob:
+  case idLathe:
+  case idSor:
+  case idPrism:
+  case idBicubicBezierPatch:
+  case idHeightField:
+  case idText:
+  case idTriangle:
+  case idSmoothTriangle:
+  case idPolygon:
+  case idMeshTwo:
+  case idReference:
+  case idReferenceArray:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool PFiler::IsAttributeChunkId(std::uint32_t id) const {
+  switch (id) {
+  case idMaterial:
+  case idPigment:
+  case idColorMap:
+  case idPigmentMap:
+  case idFinish:
+  case idPatternedTexture:
+  case idNonPatternedTexture:
+  case idInterior:
+  case idMedia:
+  case idDensity:
+  case idSlopeMap:
+  case idNormal:
+  case idTextureMap:
+  case idNormalMap:
+  case idDensityMap:
+  case idMaterialMapTexture:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// ---- model references ---------------------------------------------------------------------
+
+#ifdef TAVREL_FILER_HAS_MODEL
+void PFiler::PushModel(PModel *rhs) {
+  CheckInput();
+  RVL_CHECK(rhs != NULL);
+  RVL_CHECK_TEXT(FModelsMap.find(rhs->Name()) == FModelsMap.end(),
+                 "FModelsMap.find( rhs->Name() ) == FModelsMap.end()");
+  FModelsMap[rhs->Name()] = rhs;
+}
+#endif
+
+PModel *PFiler::GetModel(const std::string &Name) const {
+  CheckInput();
+  const auto it = FModelsMap.find(Name);
+  if (it != FModelsMap.end())
+    return it->second;
+  RVL_CHECK_TEXT(IsMissingShapePluginItem(Name), "IsMissingShapePluginItem( Name )");
+  return nullptr;
+}
+
+void PFiler::PushMissingShapePluginItem(const std::string &Name) {
+  FMissingShapePluginItems.insert(Name);
+}
+
+bool PFiler::IsMissingShapePluginItem(const std::string &Name) const {
+  return FMissingShapePluginItems.count(Name) != 0;
+}
+
+} // namespace RVL

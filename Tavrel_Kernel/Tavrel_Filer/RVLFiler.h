@@ -1,0 +1,222 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLProgressReporter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace RVL {
+
+class PModel;
+class PPersistent;
+class Vector3D;
+
+// The scene-file stream: the only way scene files (.rvl) are written and read. A file is an
+// 8-byte signature followed by chunks (id, size, body, end marker 0xFFFFFFFF); every persistent
+// item is one chunk whose body it writes and reads itself through the value operators below, so
+// chunks nest. All words are little-endian with fixed widths whatever the platform: bool, char and
+// unsigned char take 2 bytes, long and unsigned long 4, long double the 10-byte x87 format.
+//
+// One filer serves one file in one direction: attach a stream, write or read, detach it. The filer
+// never opens or closes a stream. Writes are buffered: detach the output (or call Flush) before
+// closing the file; both check the stream and throw PFilerException when it failed, so a failed
+// save is never taken for a finished one.
+//
+// Structural faults of a file throw PFilerException with the words ChunkRead, ChunkExpected and
+// PersistentId; a file that ends early, or a read or skip that would run past the chunk that
+// encloses it, throws instead of handing stale values to the loader. Missing streams and null
+// arguments are programming errors and fail checks.
+class TAVREL3D_KERNEL_API PFiler {
+public:
+  enum File_Signature { fsTavrelSceneDescriptionFile = 1 };
+
+  // What the writer stores and the reader loads beyond the items themselves.
+  class TAVREL3D_KERNEL_API POptions {
+  public:
+    POptions();
+
+    bool SaveThumbnails() const { return FSaveThumbnails; }
+    void SetSaveThumbnails(bool rhs) { FSaveThumbnails = rhs; }
+    bool SaveEvaluatedCSGMesh() const { return FSaveEvaluatedCSGMesh; }
+    void SetSaveEvaluatedCSGMesh(bool rhs) { FSaveEvaluatedCSGMesh = rhs; }
+    bool LoadThumbnails() const { return FLoadThumbnails; }
+    void SetLoadThumbnails(bool rhs) { FLoadThumbnails = rhs; }
+
+  private:
+    bool FSaveThumbnails;
+    bool FSaveEvaluatedCSGMesh;
+    bool FLoadThumbnails;
+  };
+
+  // The word that closes every chunk; a look-ahead at the end of a body returns it.
+  static constexpr std::uint32_t ChunkEndMarker = 0xFFFFFFFF;
+  // The longest string a file may hold.
+  static constexpr std::uint32_t MaxStringLength = 1024;
+
+  PFiler();
+  PFiler(const PFiler &) = delete;
+  PFiler &operator=(const PFiler &) = delete;
+  // Leaves the streams alone; buffered output still pending is flushed, failures ignored.
+  ~PFiler();
+
+  // Attach a stream, or detach it with null. Attaching resets the byte count, the model map and
+  // the missing plug-in names; the version and options stay. Replacing or detaching an output
+  // stream first flushes what is buffered for it (see Flush). The std::ostream and std::istream
+  // forms serve any stream (in-memory ones included); OutputStream() and InputStream() give the
+  // file streams only.
+  void SetOutputStream(std::ofstream *rhs);
+  void SetOutputStream(std::ostream *rhs);
+  void SetOutputStream(std::nullptr_t);
+  void SetInputStream(std::ifstream *rhs);
+  void SetInputStream(std::istream *rhs);
+  void SetInputStream(std::nullptr_t);
+  std::ofstream *OutputStream() const { return FOutStream; }
+  std::ifstream *InputStream() const { return FInStream; }
+
+  // Hands every buffered byte to the output stream and flushes it; throws PFilerException
+  // "write failure" when the stream has failed at any point since it was attached.
+  void Flush();
+
+  std::uint32_t FileVersion() const { return FFileVersion; }
+  void SetFileVersion(unsigned int rhs) { FFileVersion = rhs; }
+  POptions &Options() { return FOptions; }
+  const POptions &Options() const { return FOptions; }
+  PProgressReporter &Reporter() { return FReporter; }
+
+  // The number of bytes written or read since the stream was attached, the signature excluded.
+  std::uint64_t ByteCount() const { return FByteCount; }
+  // The bytes of the innermost chunk being read that lie before its end marker: loaders bound
+  // counts read from the file by it before they allocate. Outside every chunk, the largest value.
+  std::uint64_t BytesLeftInChunk() const;
+
+  void SignFile(File_Signature rhs);
+  // Reads 8 bytes; false when they are not the signature or the file is shorter.
+  bool GetFileSignature();
+
+  PFiler &operator<<(bool rhs);
+  PFiler &operator<<(char rhs);
+  PFiler &operator<<(unsigned char rhs);
+  PFiler &operator<<(short rhs);
+  PFiler &operator<<(unsigned short rhs);
+  PFiler &operator<<(int rhs);
+  PFiler &operator<<(unsigned int rhs);
+  // Stored in 4 bytes; a value outside the 32-bit range fails a check rather than being cut.
+  PFiler &operator<<(long rhs);
+  PFiler &operator<<(unsigned long rhs);
+  PFiler &operator<<(float rhs);
+  PFiler &operator<<(double rhs);
+  PFiler &operator<<(long double rhs);
+  PFiler &operator<<(const Vector3D &rhs);
+  // Throws PFilerException "too long string" above MaxStringLength characters.
+  PFiler &operator<<(const std::string &rhs);
+  // Without this a literal would silently be written as a bool.
+  PFiler &operator<<(const char *rhs) = delete;
+  // Writes the item as a chunk: its id, its size and its body, then the end marker.
+  PFiler &operator<<(const PPersistent &rhs);
+
+  PFiler &operator>>(bool &rhs);
+  PFiler &operator>>(char &rhs);
+  PFiler &operator>>(unsigned char &rhs);
+  PFiler &operator>>(short &rhs);
+  PFiler &operator>>(unsigned short &rhs);
+  PFiler &operator>>(int &rhs);
+  PFiler &operator>>(unsigned int &rhs);
+  PFiler &operator>>(long &rhs);
+  PFiler &operator>>(unsigned long &rhs);
+  PFiler &operator>>(float &rhs);
+  PFiler &operator>>(double &rhs);
+  PFiler &operator>>(long double &rhs);
+  PFiler &operator>>(Vector3D &rhs);
+  PFiler &operator>>(std::string &rhs);
+  // Reads a chunk into the item, checking its id, its size and its end marker. A PFilerException
+  // leaving the item's Load gets the item's class id as PersistentId.
+  PFiler &operator>>(PPersistent &rhs);
+
+  // Raw blocks: Size bytes, then a 0 byte when Size is odd.
+  void Write(const char *Buffer, unsigned long Size);
+  void Read(char *Buffer, unsigned long Size);
+  // Steps over Size bytes and the pad byte of an odd size.
+  void SkipBytes(unsigned long Size);
+
+  // Steps over the whole chunk that starts here.
+  void SkipChunk();
+  // Steps over a chunk's size field after the caller has read its id.
+  void SkipDataSizeChunkPart();
+  // Moves the input back over the id just read.
+  void RewindChunkId();
+  // The id of the next chunk, the input left where it was; ChunkEndMarker at the end of a body.
+  std::uint32_t LookAheadNextChunkId();
+
+  bool IsModelChunkId(std::uint32_t id) const;
+  bool IsAttributeChunkId(std::uint32_t id) const;
+
+  // Models read so far, by name, so that later chunks can refer to them.
+  void PushModel(PModel *rhs);
+  // The model recorded under Name; null for a plug-in shape that was skipped.
+  PModel *GetModel(const std::string &Name) const;
+  void PushMissingShapePluginItem(const std::string &Name);
+  bool IsMissingShapePluginItem(const std::string &Name) const;
+
+private:
+  void AttachOutput(std::ostream *stream, std::ofstream *fileStream);
+  void AttachInput(std::istream *stream, std::ifstream *fileStream);
+  void CheckOutput() const;
+  void CheckInput() const;
+
+  // Output buffer: bytes from file offset FOutBufferStart (relative to where the stream stood when
+  // attached) up to FOutBufferStart + FOutLength.
+  void Put(const void *bytes, std::size_t size);
+  void PutSlow(const void *bytes, std::size_t size);
+  void FlushBuffer();
+  std::uint64_t OutputPosition() const { return FOutBufferStart + FOutLength; }
+  void PatchWord(std::uint64_t position, std::uint32_t value);
+  [[noreturn]] void ThrowWriteFailure();
+
+  // Input buffer: bytes from offset FInBufferStart up to FInBufferStart + FInLength, the next one
+  // at FInCursor. Counted reads may not pass FInLimit, the end of the innermost chunk.
+  void Get(void *bytes, std::size_t size);
+  void GetSlow(void *bytes, std::size_t size);
+  bool Fill(std::size_t size);
+  void SkipInput(std::uint64_t size);
+  void RewindInput(std::size_t size);
+  void CheckLimit(std::uint64_t size);
+  std::uint32_t GetWord();
+  [[noreturn]] void ThrowEndOfFile();
+
+  std::ofstream *FOutStream;
+  std::ifstream *FInStream;
+  std::uint32_t FCurrentChunkId;
+  std::uint64_t FByteCount;
+  std::uint32_t FFileVersion;
+  std::map<std::string, PModel *> FModelsMap;
+  std::set<std::string> FMissingShapePluginItems;
+  POptions FOptions;
+  PProgressReporter FReporter;
+
+  std::ostream *FOut;
+  std::istream *FIn;
+
+  std::unique_ptr<char[]> FOutBuffer;
+  std::size_t FOutLength;
+  std::uint64_t FOutBufferStart;
+  long long FOutBase; // stream position at attachment; -1 when the stream cannot seek
+  bool FOutFailed;
+
+  std::unique_ptr<char[]> FInBuffer;
+  std::size_t FInLength;
+  std::size_t FInCursor;
+  std::uint64_t FInBufferStart;
+  long long FInBase;
+  bool FInAtEnd;
+  std::uint64_t FInLimit;
+  std::vector<std::uint64_t> FChunkLimits;
+};
+
+} // namespace RVL
