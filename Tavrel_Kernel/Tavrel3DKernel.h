@@ -11,3 +11,6 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLInterfaceInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLProgressReporter.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
