@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace RVL {
+
+// A picture in memory as the kernel reads it: rows from top to bottom, each row BytesPerRow()
+// bytes. With 24 bits per pixel a pixel is three bytes, blue, green, red; with 8 bits it is an
+// index into the palette (entries 0x00RRGGBB).
+class TAVREL3D_KERNEL_API PBitmap {
+public:
+  // A black bitmap; BitsPerPixel must be 8 or 24 and the sizes not negative.
+  PBitmap(int Width, int Height, int BitsPerPixel);
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  int BitsPerPixel() const { return FBitsPerPixel; }
+  int BytesPerRow() const { return FWidth * (FBitsPerPixel / 8); }
+  // The bytes of row Row (0 .. Height() - 1).
+  std::uint8_t *ScanLine(int Row);
+  const std::uint8_t *ScanLine(int Row) const;
+
+  // The colours of an 8-bit bitmap's indexes; empty for 24 bits.
+  std::vector<std::uint32_t> Palette;
+
+private:
+  int FWidth;
+  int FHeight;
+  int FBitsPerPixel;
+  std::vector<std::uint8_t> FPixels;
+};
+
+// The outcome of PBitmapConverter::GetBitmap.
+enum Bitmap_Result : std::uint8_t {
+  brOk = 0,           // the bitmap was made
+  brFileNotFound = 1, // no file of that name exists
+  brLoadFailed = 2,   // the loader made no bitmap (unknown or damaged image)
+  brNoLoader = 3      // no loader is installed
+};
+
+// The kernel's access to an image loader that only the program has (the kernel reads no image
+// formats itself); the program installs the loader once at start-up. One instance per process.
+class TAVREL3D_KERNEL_API PBitmapConverter {
+public:
+  // Loads the file FileName into a new bitmap that the caller owns, leaving Bitmap null on any
+  // failure. A loader must deliver 24 bits per pixel for pictures of 15, 16, 24 or 32 bits and
+  // 8 bits otherwise. For a grayscale picture it sets BitsPerSample to the picture's bits per
+  // sample (otherwise it leaves it) and Gray to whether the picture became a 24-bit bitmap.
+  using Loader = std::function<void(PBitmap *&Bitmap, const std::string &FileName,
+                                    int &BitsPerSample, bool &Gray)>;
+
+  // The process-wide converter, made with no loader on the first call.
+  static PBitmapConverter &BitmapConverter();
+
+  PBitmapConverter();
+  // A converter is never copied: the copy fails the check "false".
+  PBitmapConverter(const PBitmapConverter &rhs);
+  PBitmapConverter &operator=(const PBitmapConverter &) = delete;
+  ~PBitmapConverter();
+
+  // Asks the loader for a bitmap of FileName; Bitmap must be null on entry (check
+  // "Bitmap == NULL"). A missing file is reported before the loader is looked at. The loader's
+  // gray answer goes to a flag of this call that starts as Gray and is not handed back.
+  Bitmap_Result GetBitmap(PBitmap *&Bitmap, const std::string &FileName, int &BitsPerSample,
+                          bool Gray);
+
+  // The image loader; empty until the program installs one.
+  Loader OnGetBitmap;
+};
+
+} // namespace RVL

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace RVL {
+
+class PPovStream;
+
+// The kernel's ordered list of item pointers, for every class that holds a variable number of
+// child items of one kind. T is an item class (PItem is its first base).
+//
+// It keeps insertion order and checks every index; an operation that fails leaves the vector as
+// it was. Ownership is the holder's: Add and Insert take the pointer over, Remove hands it back
+// without deleting it, and only Clear deletes the items; the destructor frees the array alone.
+// An empty vector allocates nothing.
+template <class T> class TAVREL3D_KERNEL_API PVector {
+public:
+  PVector() = default;
+  PVector(const PVector &) = delete;
+  PVector &operator=(const PVector &) = delete;
+  // Deletes no item.
+  virtual ~PVector() = default;
+
+  // The item at Index; throws PException "index out of bounds" outside 0 .. Count() - 1.
+  virtual T *operator[](int Index) const {
+    if (FVector == nullptr || Index < 0 || Index >= static_cast<int>(FVector->size()))
+      throw PException(UnitName(__FILE__).c_str(), 70, "index out of bounds");
+    return (*FVector)[Index];
+  }
+
+  int Count() const { return FVector == nullptr ? 0 : static_cast<int>(FVector->size()); }
+
+  // Appends rhs. An item already held is refused: Clear would delete it twice.
+  void Add(T *rhs) {
+    RVL_CHECK_AT(rhs != nullptr, "rhs != NULL", 76);
+    RVL_CHECK_TEXT(IndexOf(rhs) < 0, "IndexOf( rhs ) < 0");
+    if (FVector == nullptr)
+      FVector = std::make_unique<std::vector<T *>>();
+    FVector->push_back(rhs);
+  }
+
+  // Inserts rhs at index (0 .. Count(); Count() appends), moving the items from there up by one.
+  // An item already held is refused, as by Add.
+  void Insert(int index, T *rhs) {
+    RVL_CHECK_AT(rhs != nullptr, "rhs != NULL", 93);
+    RVL_CHECK_AT((index == 0) ||
+                     (FVector != nullptr && index >= 0 && index <= (int)(FVector->size())),
+                 "( index == 0 ) || ( FVector != NULL && index >= 0 && index <= ( int ) ( "
+                 "FVector->size() ) )",
+                 94);
+    RVL_CHECK_TEXT(IndexOf(rhs) < 0, "IndexOf( rhs ) < 0");
+    if (FVector == nullptr)
+      FVector = std::make_unique<std::vector<T *>>();
+    FVector->insert(FVector->begin() + index, rhs);
+  }
+
+  // Removes the first position that holds rhs, which must be held; rhs is not deleted.
+  void Remove(PPersistent *rhs) {
+    const int i = IndexOf(rhs);
+    RVL_CHECK_AT(i >= 0, "i >= 0", 129);
+    Remove(i);
+  }
+
+  // Removes the pointer at index; the item is not deleted.
+  void Remove(int index) {
+    RVL_CHECK_AT(FVector != nullptr, "FVector != NULL", 136);
+    RVL_CHECK_AT(index >= 0, "index >= 0", 137);
+    RVL_CHECK_AT(index < (int)FVector->size(), "index < (int) FVector->size()", 138);
+    FVector->erase(FVector->begin() + index);
+    if (FVector->empty())
+      FVector.reset();
+  }
+
+  // Moves the item at Source just before the item that has the index Target before the call, or
+  // to the end when Target is Count() or more; a negative Target means the front. Throws
+  // PException "index out of bounds" for a Source outside 0 .. Count() - 1.
+  void Move(int Source, int Target) {
+    if (Target < 0)
+      Target = 0;
+    if (FVector == nullptr || Source < 0 || Source >= static_cast<int>(FVector->size()))
+      throw PException(UnitName(__FILE__).c_str(), 171, "index out of bounds");
+    const int Size = static_cast<int>(FVector->size());
+    T *Item = (*FVector)[Source];
+    if (Target < Size) {
+      if (Source == Target)
+        return;
+      FVector->insert(FVector->begin() + Target, Item);
+      if (Source > Target)
+        ++Source;
+      FVector->erase(FVector->begin() + Source);
+    } else {
+      if (Source == Size - 1)
+        return;
+      FVector->push_back(Item);
+      FVector->erase(FVector->begin() + Source);
+    }
+  }
+
+  // Deletes every item, first to last, and empties the vector. Each item is deleted while its
+  // pointer is still in place.
+  void Clear() {
+    if (FVector == nullptr)
+      return;
+    for (std::size_t i = 0; i < FVector->size(); ++i) {
+      if ((*FVector)[i] != nullptr) {
+        delete (*FVector)[i];
+        (*FVector)[i] = nullptr;
+      }
+    }
+    FVector.reset();
+  }
+
+  // The first index that holds rhs, or -1.
+  int IndexOf(PPersistent *rhs) const {
+    if (FVector == nullptr)
+      return -1;
+    for (std::size_t i = 0; i < FVector->size(); ++i)
+      if (static_cast<PPersistent *>((*FVector)[i]) == rhs)
+        return static_cast<int>(i);
+    return -1;
+  }
+
+  // Writes every item, first to last, with nothing of its own around them.
+  void ExportPov(PPovStream &S) const {
+    if (FVector == nullptr)
+      return;
+    for (const T *Item : *FVector)
+      Item->ExportPov(S);
+  }
+
+private:
+  // Null exactly when the vector holds no item.
+  std::unique_ptr<std::vector<T *>> FVector;
+};
+
+} // namespace RVL
