@@ -14,3 +14,6 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLProgressReporter.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLVector.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLBitmapConverter.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLScriptSanityCheckReport.h"
