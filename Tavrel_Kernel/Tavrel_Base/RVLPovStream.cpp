@@ -1,5 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 
+#include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
+
 #include <fstream>
 #include <locale>
 #include <ostream>
@@ -176,6 +178,11 @@ PPovStream &PPovStream::operator<<(const unsigned char *Value) {
 
 PPovStream &PPovStream::operator<<(const std::string &Value) {
   *FStream << Value;
+  return *this;
+}
+
+PPovStream &PPovStream::operator<<(const PItem &Value) {
+  Value.ExportPov(*this);
   return *this;
 }
 

@@ -217,6 +217,23 @@ TEST(PPovStream, IntegersBooleansCharactersAndTexts) {
   EXPECT_TRUE(s.Good());
 }
 
+// An item whose script is one keyword block naming its frame.
+class ScriptItem : public PItem {
+public:
+  std::uint32_t Identifier() const override { return 0x7FFF0000u; }
+  PInterface &Interface() override { throw std::logic_error("no interface in this test"); }
+  void ExportPov(PPovStream &S) const override { S.Indent() << kwBox << " { " << S.Frame << " }"; }
+};
+
+TEST(PPovStream, ItemOutputIsTheItemsExportPov) {
+  PPovStream s;
+  const ScriptItem Item;
+  s.Frame = 7;
+  s.IndentLevel = 1;
+  s << Item << '\n' << Item;
+  EXPECT_EQ(s.Text(), "  box { 7 }\n  box { 7 }");
+}
+
 TEST(PPovStream, PointerIsWrittenInSomeForm) {
   PPovStream s;
   int Target = 0;
