@@ -1,0 +1,87 @@
+#include "Tavrel_Kernel/Tavrel_Base/RVLColorParameter.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+
+#include <GL/gl.h>
+
+#include <utility>
+
+namespace RVL {
+
+namespace {
+
+using Kind = PParameter::PInterface::Parameter_Kind;
+
+constexpr Kind ColorKind = PParameter::PInterface::pkColor;
+
+} // namespace
+
+PColorParameter::PColorParameter(const std::string &name, float red, float green, float blue,
+                                 float filter, float transmit)
+    : FRed(name + ".red", 1.0, 0.0, red, ColorKind),
+      FGreen(name + ".green", 1.0, 0.0, green, ColorKind),
+      FBlue(name + ".blue", 1.0, 0.0, blue, ColorKind),
+      FFilter(name + ".filter", 1.0, 0.0, filter, ColorKind),
+      FTransmit(name + ".transmit", 1.0, 0.0, transmit, ColorKind) {}
+
+PColorParameter::PColorParameter(const PColorParameter &rhs)
+    : PPersistent(rhs), FRed(rhs.FRed), FGreen(rhs.FGreen), FBlue(rhs.FBlue), FFilter(rhs.FFilter),
+      FTransmit(rhs.FTransmit) {}
+
+PColorParameter::~PColorParameter() noexcept(false) {}
+
+std::uint32_t PColorParameter::Identifier() const { return idColorParameter; }
+
+void PColorParameter::Save(PFiler &filer) const {
+  filer << FRed << FGreen << FBlue << FFilter << FTransmit;
+}
+
+void PColorParameter::Load(PFiler &filer) {
+  filer >> FRed >> FGreen >> FBlue >> FFilter >> FTransmit;
+}
+
+void PColorParameter::ExportPov(PPovStream &stream) const {
+  const int frame = stream.Frame;
+  stream << '<' << ' ' << FRed.Value(frame) << ',' << ' ' << FGreen.Value(frame) << ',' << ' '
+         << FBlue.Value(frame) << ',' << ' ' << FFilter.Value(frame) << ',' << ' '
+         << FTransmit.Value(frame) << ' ' << '>';
+}
+
+PLightColorParameter::PLightColorParameter(std::string name, float red, float green, float blue)
+    : FRed(name + ".red", 1.0, 0.0, red, ColorKind),
+      FGreen(name + ".green", 1.0, 0.0, green, ColorKind),
+      FBlue(name + ".blue", 1.0, 0.0, blue, ColorKind) {}
+
+PLightColorParameter::PLightColorParameter(std::string name, float value)
+    : PLightColorParameter(std::move(name), value, value, value) {}
+
+PLightColorParameter::PLightColorParameter(const PLightColorParameter &rhs)
+    : PPersistent(rhs), FRed(rhs.FRed), FGreen(rhs.FGreen), FBlue(rhs.FBlue) {}
+
+PLightColorParameter::~PLightColorParameter() noexcept(false) {}
+
+std::uint32_t PLightColorParameter::Identifier() const { return idLightColorParameter; }
+
+void PLightColorParameter::Save(PFiler &filer) const { filer << FRed << FGreen << FBlue; }
+
+void PLightColorParameter::Load(PFiler &filer) { filer >> FRed >> FGreen >> FBlue; }
+
+void PLightColorParameter::ExportPov(PPovStream &stream) const {
+  const int frame = stream.Frame;
+  stream << kwRgb << ' ' << '<' << FRed.Value(frame) << ',' << FGreen.Value(frame) << ','
+         << FBlue.Value(frame) << '>';
+}
+
+PLightColorParameter *PLightColorParameter::Clone() const {
+  return new PLightColorParameter(*this);
+}
+
+void PLightColorParameter::glColor(int frame) const {
+  glColor3f(static_cast<float>(FRed.Value(frame)), static_cast<float>(FGreen.Value(frame)),
+            static_cast<float>(FBlue.Value(frame)));
+}
+
+} // namespace RVL

@@ -1,0 +1,343 @@
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace RVL {
+
+namespace {
+
+// Refusals whose line numbers are part of the texts the program shows and the tests pin.
+[[noreturn]] void Refuse(int line, const char *message) {
+  throw PException(UnitName(__FILE__).c_str(), line, message);
+}
+
+// The fraction of the way from frame a to frame b at which f lies, a < f < b. The differences are
+// taken wide so that frames far apart cannot overflow.
+double Fraction(int f, int a, int b) {
+  return static_cast<double>(static_cast<long long>(f) - a) /
+         static_cast<double>(static_cast<long long>(b) - a);
+}
+
+// The uniform Catmull-Rom segment from p1 to p2, shaped by p0 before it and p3 after it.
+double CatmullRom(double p0, double p1, double p2, double p3, double t) {
+  return p1 + 0.5 * t * (p2 - p0) + 0.5 * t * t * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3) +
+         0.5 * t * t * t * (3.0 * p1 - p0 - 3.0 * p2 + p3);
+}
+
+} // namespace
+
+// Interface ------------------------------------------------------------------------------------
+
+PFloatSequence::PInterface::PInterface(PFloatSequence &owner) : FOwner(owner) {}
+
+PFloatSequence::PInterface::PInterface(const PInterface &rhs, PFloatSequence &owner)
+    : PSequence::PInterface(rhs), FOwner(owner) {}
+
+PFloatSequence::PInterface::~PInterface() {}
+
+void PFloatSequence::PInterface::InsertInterpolatedKey(int frame) {
+  if (FOwner.HasKey(frame))
+    Refuse(524, "key overwrite");
+  if (FOwner.IsEmpty())
+    Refuse(528, "unitialized sequence");
+  FOwner.SetKey(FOwner.GetValue(frame), frame);
+}
+
+void PFloatSequence::PInterface::InsertTo(PTrack::PInterface &track) {
+  track.InsertFloatSequence(FOwner);
+}
+
+Insert_Result PFloatSequence::PInterface::CanInsertTo(PTrack::PInterface &track) {
+  return track.CanInsertFloatSequence(FOwner);
+}
+
+void PFloatSequence::PInterface::InsertFloatKey(int frame, PFloatKey &key) {
+  FOwner.InsertKey(&key, frame);
+}
+
+InsertResult PFloatSequence::PInterface::CanInsertFloatKey(int frame, PFloatKey &) {
+  if (FOwner.HasKey(frame))
+    return InsertResult(irOccupied, -1);
+  return InsertResult(irOk, frame);
+}
+
+PSequence &PFloatSequence::PInterface::Owner() const { return FOwner; }
+
+PKey *PFloatSequence::PInterface::CreateKey() const { return new PFloatKey(); }
+
+// Sequence -------------------------------------------------------------------------------------
+
+PFloatSequence::PFloatSequence() : FInterface(*this) {}
+
+PFloatSequence::PFloatSequence(const PFloatSequence &rhs)
+    : PSequence(rhs), FInterface(rhs.FInterface, *this) {
+  if (rhs.FKeys == nullptr)
+    return;
+  for (const auto &entry : *rhs.FKeys) {
+    std::unique_ptr<PFloatKey> key(entry.second->Clone());
+    InsertKey(key.get(), entry.first);
+    key.release();
+  }
+}
+
+PFloatSequence::~PFloatSequence() noexcept(false) {
+  while (FKeys != nullptr) {
+    PFloatKey *key = FKeys->begin()->second;
+    RemoveKey(key);
+    RVL_CHECK_AT(key->Parent() == nullptr, "Key->Parent() == NULL", 45);
+    delete key;
+  }
+}
+
+std::uint32_t PFloatSequence::Identifier() const { return idFloatSequence; }
+
+void PFloatSequence::Save(PFiler &filer) const {
+  filer << static_cast<unsigned int>(Count());
+  if (FKeys == nullptr)
+    return;
+  for (const auto &entry : *FKeys) {
+    const PFloatKey &key = *entry.second;
+    filer << entry.first << key.Value() << key.Blend() << static_cast<int>(key.InterpolationKind());
+  }
+}
+
+void PFloatSequence::Load(PFiler &filer) {
+  RVL_CHECK_AT(FKeys == nullptr, "FKeys == NULL", 453);
+  unsigned int count = 0;
+  filer >> count;
+  for (unsigned int i = 0; i < count; ++i) {
+    int frame = 0;
+    filer >> frame;
+    std::unique_ptr<PFloatKey> key(new PFloatKey());
+    if (filer.FileVersion() < 10121) {
+      float value = 0.0f;
+      filer >> value;
+      key->SetValue(value);
+    } else {
+      double value = 0.0;
+      filer >> value;
+      key->SetValue(value);
+    }
+    if (filer.FileVersion() >= 10181) {
+      bool blend = false;
+      int kind = 0;
+      filer >> blend >> kind;
+      key->SetBlend(blend);
+      // A kind the enumeration cannot hold is passed as one the check refuses, never narrowed
+      // into a valid one.
+      key->SetInterpolationKind(kind > PFloatKey::ikFirst && kind < PFloatKey::ikLast
+                                    ? static_cast<PFloatKey::Interpolation_Kind>(kind)
+                                    : PFloatKey::ikFirst);
+    }
+    InsertKey(key.get(), frame);
+    key.release();
+  }
+}
+
+void PFloatSequence::DoRemoveKey(PKey *key) {
+  RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 57);
+  for (auto it = FKeys->begin(); it != FKeys->end(); ++it) {
+    if (it->second == key) {
+      FKeys->erase(it);
+      UnregisterKey(key);
+      break;
+    }
+  }
+  if (FKeys->empty())
+    FKeys.reset();
+}
+
+PFloatSequence *PFloatSequence::Clone() const { return new PFloatSequence(*this); }
+
+int PFloatSequence::Count() const { return FKeys == nullptr ? 0 : static_cast<int>(FKeys->size()); }
+
+bool PFloatSequence::IsEmpty() const { return FKeys == nullptr || FKeys->empty(); }
+
+bool PFloatSequence::HasKey(int frame) const {
+  return FKeys != nullptr && FKeys->find(frame) != FKeys->end();
+}
+
+void PFloatSequence::RemoveKeyFromFrame(int frame) {
+  RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 81);
+  auto it = FKeys->find(frame);
+  RVL_CHECK_AT(it != FKeys->end(), "It != FKeys->end()", 84);
+  PFloatKey *key = it->second;
+  FKeys->erase(it);
+  UnregisterKey(key);
+  if (FKeys->empty())
+    FKeys.reset();
+}
+
+void PFloatSequence::GetKeys(std::vector<int> &frames) const {
+  if (FKeys == nullptr)
+    return;
+  for (const auto &entry : *FKeys)
+    frames.push_back(entry.first);
+}
+
+void PFloatSequence::GetKeys(std::vector<int> &frames, int first, int last) const {
+  // Reversed bounds name no frame; walking from first's position to last's would run off the map.
+  if (FKeys == nullptr || first > last)
+    return;
+  const auto end = FKeys->upper_bound(last);
+  for (auto it = FKeys->lower_bound(first); it != end; ++it)
+    frames.push_back(it->first);
+}
+
+PKey *PFloatSequence::GetKey(int frame) const {
+  if (FKeys == nullptr)
+    return nullptr;
+  const auto it = FKeys->find(frame);
+  return it == FKeys->end() ? nullptr : it->second;
+}
+
+int PFloatSequence::HighestFrame() const {
+  if (FKeys == nullptr)
+    return -1;
+  RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 289);
+  return FKeys->rbegin()->first;
+}
+
+int PFloatSequence::LowestFrame() const {
+  if (FKeys == nullptr)
+    return -1;
+  RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 303);
+  return FKeys->begin()->first;
+}
+
+void PFloatSequence::InsertKey(PFloatKey *key, int frame) {
+  if (FKeys != nullptr && FKeys->find(frame) != FKeys->end())
+    Refuse(104, "key overwrite");
+  RegisterKey(key);
+  if (FKeys == nullptr)
+    FKeys.reset(new PKeyMap());
+  (*FKeys)[frame] = key;
+}
+
+void PFloatSequence::SetKey(double value, int frame) {
+  if (FKeys != nullptr) {
+    const auto it = FKeys->find(frame);
+    if (it != FKeys->end()) {
+      it->second->SetValue(value);
+      return;
+    }
+  }
+  std::unique_ptr<PFloatKey> key(new PFloatKey());
+  key->SetValue(value);
+  InsertKey(key.get(), frame);
+  key.release();
+}
+
+double PFloatSequence::SegmentValue(PKeyMap::const_iterator b, double t) const {
+  const auto a = std::prev(b);
+  const PFloatKey &keyA = *a->second;
+  const double vA = keyA.Value();
+  const double vB = b->second->Value();
+  switch (keyA.InterpolationKind()) {
+  case PFloatKey::ikLinear:
+    return vA + (vB - vA) * t;
+  case PFloatKey::ikCatmullRom: {
+    const double p0 = a == FKeys->begin() ? vA : std::prev(a)->second->Value();
+    const auto c = std::next(b);
+    const double p3 = c == FKeys->end() ? vB : c->second->Value();
+    return CatmullRom(p0, vA, vB, p3, t);
+  }
+  case PFloatKey::ikClamp:
+    return vA;
+  case PFloatKey::ikFirst:
+  case PFloatKey::ikLast:
+    break;
+  }
+  RVL_CHECK_AT(false, "false", 208);
+  return vA;
+}
+
+double PFloatSequence::GetValue(int frame) const {
+  RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 139);
+  RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 140);
+  const auto b = FKeys->lower_bound(frame);
+  if (b == FKeys->end())
+    return FKeys->rbegin()->second->Value();
+  if (b == FKeys->begin() || b->first == frame)
+    return b->second->Value();
+  return SegmentValue(b, Fraction(frame, std::prev(b)->first, b->first));
+}
+
+void PFloatSequence::GetMaxAndMinOnSegment(PKeyMap::const_iterator position, double &maximum,
+                                           double &minimum) const {
+  RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 315);
+  RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 316);
+  const double vA = position->second->Value();
+  const auto b = std::next(position);
+  if (b == FKeys->end()) {
+    maximum = minimum = vA;
+    return;
+  }
+  const double vB = b->second->Value();
+  switch (position->second->InterpolationKind()) {
+  case PFloatKey::ikLinear:
+    maximum = std::max(vA, vB);
+    minimum = std::min(vA, vB);
+    return;
+  case PFloatKey::ikClamp:
+    maximum = minimum = vA;
+    return;
+  case PFloatKey::ikCatmullRom: {
+    maximum = std::max(vA, vB);
+    minimum = std::min(vA, vB);
+    const double p0 = position == FKeys->begin() ? vA : std::prev(position)->second->Value();
+    const double p1 = vA;
+    const double p2 = vB;
+    const auto c = std::next(b);
+    const double p3 = c == FKeys->end() ? vB : c->second->Value();
+    // The derivative k0 + k1 t + k2 t^2 vanishes at the extremes inside the segment.
+    const double k0 = 0.5 * (p2 - p0);
+    const double k1 = 2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3;
+    const double k2 = 1.5 * (p3 - 3.0 * p2 + 3.0 * p1 - p0);
+    const double d = k1 * k1 - 4.0 * k2 * k0;
+    if (std::fabs(k2) <= 1e-6 || d < 0.0)
+      return;
+    const double root = std::sqrt(d);
+    for (const double t : {(root - k1) / (2.0 * k2), (-root - k1) / (2.0 * k2)}) {
+      if (t < 0.0 || t > 1.0)
+        continue;
+      const double v = CatmullRom(p0, p1, p2, p3, t);
+      if (v > maximum)
+        maximum = v;
+      if (v < minimum)
+        minimum = v;
+    }
+    return;
+  }
+  case PFloatKey::ikFirst:
+  case PFloatKey::ikLast:
+    break;
+  }
+  RVL_CHECK_AT(false, "false", 397);
+}
+
+bool PFloatSequence::GetMaxAndMinValues(double &maximum, double &minimum) const {
+  if (FKeys == nullptr)
+    return false;
+  RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 411);
+  for (auto it = FKeys->cbegin(); it != FKeys->cend(); ++it) {
+    double segmentMaximum = 0.0;
+    double segmentMinimum = 0.0;
+    GetMaxAndMinOnSegment(it, segmentMaximum, segmentMinimum);
+    if (segmentMaximum > maximum)
+      maximum = segmentMaximum;
+    if (segmentMinimum < minimum)
+      minimum = segmentMinimum;
+  }
+  return true;
+}
+
+} // namespace RVL

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLSequence.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace RVL {
+
+class PFloatKey;
+
+// The keys of a float track and the curve through them. Each key's interpolation kind shapes the
+// segment up to the next key; before the first key the curve holds the first key's value, after
+// the last key the last one's. The value at a frame is one logarithmic lookup and at most four
+// steps to neighbouring keys.
+class TAVREL3D_KERNEL_API PFloatSequence : public PSequence {
+public:
+  class TAVREL3D_KERNEL_API PInterface : public PSequence::PInterface {
+  public:
+    explicit PInterface(PFloatSequence &owner);
+    PInterface(const PInterface &rhs, PFloatSequence &owner);
+    ~PInterface() override;
+
+    void InsertInterpolatedKey(int frame) override;
+    void InsertTo(PTrack::PInterface &track) override;
+    Insert_Result CanInsertTo(PTrack::PInterface &track) override;
+    void InsertFloatKey(int frame, PFloatKey &key) override;
+    // (irOccupied, -1) when the frame has a key, else (irOk, frame); the key is not examined.
+    InsertResult CanInsertFloatKey(int frame, PFloatKey &key) override;
+    PSequence &Owner() const override;
+    PKey *CreateKey() const override;
+
+  private:
+    PFloatSequence &FOwner;
+  };
+
+  PFloatSequence();
+  // Clones every key; the copy has no track.
+  PFloatSequence(const PFloatSequence &rhs);
+  // Removes and deletes every key.
+  ~PFloatSequence() noexcept(false) override;
+
+  std::uint32_t Identifier() const override;
+  void Save(PFiler &filer) const override;
+  // Reads into a sequence without keys; keys of files older than 10181 get blend false and the
+  // default kind in force.
+  void Load(PFiler &filer) override;
+  void DoRemoveKey(PKey *key) override;
+  PInterface *Interface() override { return &FInterface; }
+  PFloatSequence *Clone() const override;
+  int Count() const override;
+  bool IsEmpty() const override;
+  bool HasKey(int frame) const override;
+  void RemoveKeyFromFrame(int frame) override;
+  void GetKeys(std::vector<int> &frames) const override;
+  void GetKeys(std::vector<int> &frames, int first, int last) const override;
+  PKey *GetKey(int frame) const override;
+  int HighestFrame() const override;
+  int LowestFrame() const override;
+  // Widens the caller's values to the extremes of every segment, Catmull-Rom overshoots included.
+  bool GetMaxAndMinValues(double &maximum, double &minimum) const override;
+
+  // Inserts a free key at the frame and owns it. Throws "key overwrite" for a taken frame and
+  // "registration failed - owned subject" for a key of a sequence, before anything changes.
+  void InsertKey(PFloatKey *key, int frame);
+  // Sets the value of the key at the frame, or adds a key of the default kind there.
+  void SetKey(double value, int frame);
+  // The curve's value at the frame; the sequence must have keys.
+  double GetValue(int frame) const;
+
+private:
+  using PKeyMap = std::map<int, PFloatKey *>;
+
+  // The extremes of the one segment that starts at `position`.
+  void GetMaxAndMinOnSegment(PKeyMap::const_iterator position, double &maximum,
+                             double &minimum) const;
+  // The curve between the keys at `b`'s predecessor and `b`, at the fraction t of the segment.
+  double SegmentValue(PKeyMap::const_iterator b, double t) const;
+
+  // Null exactly when there is no key.
+  std::unique_ptr<PKeyMap> FKeys;
+  PInterface FInterface;
+};
+
+} // namespace RVL

@@ -1,0 +1,50 @@
+#include "Tavrel_Kernel/Tavrel_Base/RVLVectorParameter.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+
+namespace RVL {
+
+PVectorParameter::PCustomParameter::PCustomParameter(PVectorParameter &owner,
+                                                     const std::string &caption, double value,
+                                                     Parameter_Kind kind)
+    : PFloatParameter(caption, value, kind), FOwner(owner) {}
+
+PVectorParameter::PCustomParameter::PCustomParameter(PVectorParameter &owner,
+                                                     const PCustomParameter &other)
+    : PFloatParameter(other), FOwner(owner) {}
+
+PVectorParameter::PCustomParameter::~PCustomParameter() noexcept(false) {}
+
+double PVectorParameter::PCustomParameter::Validate(double value, int frame) const {
+  return FOwner.Validate(PFloatParameter::Validate(value, frame), frame, this);
+}
+
+PVectorParameter::PVectorParameter(const std::string &caption, double x, double y, double z,
+                                   Parameter_Kind kind)
+    : FX(*this, caption + ".x", x, kind), FY(*this, caption + ".y", y, kind),
+      FZ(*this, caption + ".z", z, kind) {}
+
+PVectorParameter::PVectorParameter(const PVectorParameter &rhs)
+    : PPersistent(rhs), FX(*this, rhs.FX), FY(*this, rhs.FY), FZ(*this, rhs.FZ) {}
+
+PVectorParameter::~PVectorParameter() noexcept(false) {}
+
+std::uint32_t PVectorParameter::Identifier() const { return idVectorParameter; }
+
+void PVectorParameter::Save(PFiler &filer) const { filer << FX << FY << FZ; }
+
+void PVectorParameter::Load(PFiler &filer) { filer >> FX >> FY >> FZ; }
+
+double PVectorParameter::Validate(double value, int, const PFloatParameter *) const {
+  return value;
+}
+
+void PVectorParameter::ExportPov(PPovStream &stream) const {
+  const int frame = stream.Frame;
+  stream << '<' << ' ' << FX.Value(frame) << ',' << ' ' << FY.Value(frame) << ',' << ' '
+         << FZ.Value(frame) << ' ' << '>';
+}
+
+} // namespace RVL

@@ -1,0 +1,7 @@
+#include "Tavrel_Kernel/Tavrel_Factories/RVLTemplateFactoryCollection.h"
+
+namespace RVL {
+
+PCustomFactoryCollection::~PCustomFactoryCollection() {}
+
+} // namespace RVL
