@@ -1,0 +1,206 @@
+#pragma once
+
+// Small items for the tests of the dependency graph and of the containers of items: a plain scene
+// item, a model and an optical attribute, each able to refer to models and attributes through
+// the graph as a real item's setters do.
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace TestDoubles {
+
+// Stands for the scene: only its address is ever used.
+inline PScene *FakeScene() {
+  static int Scene;
+  return reinterpret_cast<PScene *>(&Scene);
+}
+
+inline const PInterfaceInfo &FakeInfo() {
+  static const PInterfaceInfo Info;
+  return Info;
+}
+
+// Answers the interface questions that every item must answer, for an owner with a Name().
+template <class Base, class OwnerType> class TestInterface : public Base {
+public:
+  explicit TestInterface(OwnerType &AOwner) : FOwner(AOwner) {}
+  PItem *Owner() const override { return &FOwner; }
+  const PInterfaceInfo &Info() const override { return FakeInfo(); }
+  std::string Caption() const override { return FOwner.Name(); }
+  int ImageIndex() const override { return 0; }
+  std::string TopLevelCaption() const override { return FOwner.Name(); }
+  int TopLevelImageIndex() const override { return 0; }
+  void DetachFromParent() override {}
+  Item_Kind ItemKind() const override { return itObject; }
+  PScene *Scene() override { return FakeScene(); }
+  bool HasAsParent(PItem *) override { return false; }
+
+protected:
+  OwnerType &FOwner;
+};
+
+// An item whose references live in a list of slots, set and cleared through the graph.
+template <class Base> class Referring : public Base {
+public:
+  explicit Referring(std::string AName) : FName(std::move(AName)) {}
+  Referring(const Referring &rhs) : Base(rhs), FName(rhs.FName) {}
+  ~Referring() noexcept(false) override {
+    if (!KeepReferencesOnDestroy)
+      while (!FSlots.empty())
+        Unrefer(FSlots.back());
+  }
+
+  std::uint32_t Identifier() const override { return 0x30000000; }
+  std::string Name() const { return FName; }
+
+  void Refer(PModel *Subject) {
+    this->RegisterSubject(Subject);
+    FSlots.push_back(Subject);
+  }
+  void Refer(POpticalAttribute *Subject) {
+    this->RegisterSubject(Subject);
+    FSlots.push_back(Subject);
+  }
+  // Clears the last slot that holds Subject.
+  void Unrefer(PItem *Subject) {
+    auto It = std::find(FSlots.rbegin(), FSlots.rend(), Subject);
+    FSlots.erase(std::next(It).base());
+    if (auto *Model = dynamic_cast<PModel *>(Subject))
+      this->UnregisterSubject(Model);
+    else
+      this->UnregisterSubject(dynamic_cast<POpticalAttribute *>(Subject));
+  }
+  int SlotCount() const { return static_cast<int>(FSlots.size()); }
+
+  void DoRemoveSubject(PItem *Subject) override {
+    RemovedSubjects.push_back(Subject);
+    if (LeaveOneReferenceOnRemove)
+      return;
+    while (std::find(FSlots.begin(), FSlots.end(), Subject) != FSlots.end())
+      Unrefer(Subject);
+  }
+  void Notification(PItem *Subject, PNotification Kind) override {
+    Notifications.push_back(Subject);
+    LastKind = Kind;
+  }
+  void LoadDependencyRecord(std::set<PItem *> &Dependencies) const override {
+    ++DependencyRecordCalls;
+    Base::LoadDependencyRecord(Dependencies);
+  }
+  void ExportPov(PPovStream &S) const override { S << FName; }
+
+  std::vector<PItem *> RemovedSubjects;
+  std::vector<PItem *> Notifications;
+  PNotification LastKind = nfChanged;
+  mutable int DependencyRecordCalls = 0;
+  // Faulty behaviours for the checks of the graph.
+  bool KeepReferencesOnDestroy = false;
+  bool LeaveOneReferenceOnRemove = false;
+
+private:
+  std::string FName;
+  std::vector<PItem *> FSlots;
+};
+
+class TestItem : public Referring<PSceneItem> {
+public:
+  explicit TestItem(std::string AName = "item")
+      : Referring<PSceneItem>(std::move(AName)), FInterface(*this) {}
+  TestItem(const TestItem &rhs) : Referring<PSceneItem>(rhs), FInterface(*this) {}
+  PSceneItem::PInterface &Interface() override { return FInterface; }
+
+  // Logs the destruction of every item, for the containers' tests.
+  ~TestItem() noexcept(false) override {
+    if (DeletionLog != nullptr)
+      DeletionLog->push_back(Name());
+  }
+  std::vector<std::string> *DeletionLog = nullptr;
+
+private:
+  TestInterface<PSceneItem::PInterface, TestItem> FInterface;
+};
+
+class TestModel : public Referring<PModel> {
+public:
+  class Interface_ : public TestInterface<PModel::PInterface, TestModel> {
+  public:
+    using TestInterface::TestInterface;
+    PModel *Parent() const override { return FOwner.Parent(); }
+    bool UseTexture() override { return FOwner.TakesTexture; }
+    bool HasTexture() override { return FOwner.Textured; }
+  };
+
+  explicit TestModel(std::string AName, TestModel *AParent = nullptr)
+      : Referring<PModel>(std::move(AName)), FParent(AParent), FInterface(*this) {}
+  PModel::PInterface &Interface() override { return FInterface; }
+  std::string Name() const override { return Referring<PModel>::Name(); }
+  PScene *Scene() const override { return InScene ? FakeScene() : nullptr; }
+  PModel *Parent() const override { return FParent; }
+
+  bool InScene = true;
+  bool TakesTexture = true;
+  bool Textured = false;
+
+private:
+  TestModel *FParent;
+  Interface_ FInterface;
+};
+
+class TestAttribute : public Referring<POpticalAttribute> {
+public:
+  explicit TestAttribute(std::string AName, bool ANamed = true, TestAttribute *ATopLevel = nullptr)
+      : Referring<POpticalAttribute>(std::move(AName)), Named(ANamed), FTopLevel(ATopLevel),
+        FInterface(*this) {}
+  PSceneItem::PInterface &Interface() override { return FInterface; }
+  std::string Name() const override { return Referring<POpticalAttribute>::Name(); }
+  bool IsParentCollection() const override { return Named; }
+  POpticalAttribute *GetOpticalAttribute() override {
+    return FTopLevel != nullptr ? FTopLevel : this;
+  }
+
+  bool Named;
+
+private:
+  TestAttribute *FTopLevel;
+  TestInterface<PSceneItem::PInterface, TestAttribute> FInterface;
+};
+
+} // namespace TestDoubles
+} // namespace RVL
+
+namespace RVL {
+namespace TestDoubles {
+
+// The text of the check that F fails, or a note that none failed.
+template <class F> std::string FailedCheckText(F &&Action) {
+  try {
+    Action();
+  } catch (const EAssertionFailed &e) {
+    return e.what();
+  }
+  return "<no check failed>";
+}
+
+// The start of the text of a failed check, up to its line number.
+inline std::string CheckPrefix(const std::string &Condition, const std::string &Unit) {
+  return "Debug Assertion Failed: '" + Condition + "'. File: " + Unit + ". Line: ";
+}
+
+// The message of the PException that F throws, or a note that it threw none.
+template <class F> std::string ExceptionMessage(F &&Action, std::string *Unit = nullptr) {
+  try {
+    Action();
+  } catch (const PException &e) {
+    if (Unit != nullptr)
+      *Unit = UnitName(e.File.c_str());
+    return e.Message;
+  }
+  return "<no exception>";
+}
+
+} // namespace TestDoubles
+} // namespace RVL
