@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace RVL {
+
+// The register of the POV-Ray identifiers in use in one scene: every model and every named optical
+// is exported under its name, so the names must be distinct, valid and not keywords. Names are
+// compared byte by byte (case-sensitive). The list also hands out free names built from a base
+// and a decimal suffix, remembering per base how far the numbering got so that repeated requests
+// do not test the same candidates again.
+class TAVREL3D_KERNEL_API PIdentifiersList {
+public:
+  PIdentifiersList();
+  PIdentifiersList(const PIdentifiersList &rhs);
+  PIdentifiersList &operator=(const PIdentifiersList &rhs);
+  ~PIdentifiersList();
+
+  const std::set<std::string> &Identifiers() const { return FIdentifiers; }
+
+  bool IsKeyWord(const std::string &Name) const;
+  // 1 to 255 characters, a letter or '_' first, then letters, digits and '_', not a keyword.
+  bool IsValidIdentifier(const std::string &Name) const;
+  bool IsIdentifierInUse(const std::string &Name) const;
+
+  // Throws PException "Invalid Identifier: <name>" or "Identifier conflict: <name>"; the list is
+  // unchanged then.
+  void InsertIdentifier(const std::string &Name);
+  // Also restarts the numbering of every base. Throws PException
+  // "attempt to remove a unknown identifier: <name>" for a name not in the list.
+  void RemoveIdentifier(const std::string &Name);
+  void ResetPostFixesCache() const;
+
+  // A valid identifier not in use, derived from Base: Base itself when it is free and no suffix is
+  // forced, otherwise Base followed by the next free number of its numbering (Base0, Base1, ...).
+  // A keyword base always gets a suffix; where Base and its suffix would pass the identifier
+  // length, Base is shortened. The result is not inserted. Throws PException
+  // "Invalid Identifier: <base>" for a base that is neither valid nor a keyword.
+  std::string MakeUniqueValidIdentifier(const std::string &Base, bool ForceSuffix) const;
+
+private:
+  std::set<std::string> FIdentifiers;
+  mutable std::map<std::string, int> FPostFixesCache;
+};
+
+} // namespace RVL
