@@ -41,3 +41,5 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLTrackFactory.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLTemplateFactoryCollection.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLVersionInfo.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
