@@ -1,0 +1,398 @@
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
+
+#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using namespace AnimationTest;
+using Kind = PFloatKey::Interpolation_Kind;
+
+struct KeySpec {
+  int Frame;
+  double Value;
+  Kind Kind_;
+};
+
+void Fill(PFloatSequence &sequence, const std::vector<KeySpec> &keys) {
+  for (const KeySpec &spec : keys) {
+    auto *key = new PFloatKey();
+    key->SetValue(spec.Value);
+    key->SetInterpolationKind(spec.Kind_);
+    sequence.InsertKey(key, spec.Frame);
+  }
+}
+
+// Restores the process-wide default kind that a test changes.
+class FloatSequenceTest : public ::testing::Test {
+protected:
+  void SetUp() override { FSaved = PFloatKey::DefaultInterpolation(); }
+  void TearDown() override { PFloatKey::DefaultInterpolation() = FSaved; }
+
+private:
+  Kind FSaved = PFloatKey::ikCatmullRom;
+};
+
+TEST_F(FloatSequenceTest, ValueAtFrameFollowsTheKindOfTheSegmentsFirstKey) {
+  const Kind L = PFloatKey::ikLinear, C = PFloatKey::ikCatmullRom, K = PFloatKey::ikClamp;
+  struct Case {
+    std::vector<KeySpec> Keys;
+    int Frame;
+    double Expected;
+  };
+  const std::vector<Case> cases = {
+      {{{0, 0, L}, {10, 10, L}}, 2, 2.0},
+      {{{0, 0, K}, {10, 10, L}}, 2, 0.0},
+      {{{0, 0, C}, {10, 10, L}}, 1, 0.64},
+      {{{0, 0, C}, {10, 10, L}}, 2, 1.52},
+      {{{0, 0, C}, {10, 10, L}}, 3, 2.58},
+      {{{0, 0, C}, {10, 10, L}}, 4, 3.76},
+      {{{0, 0, C}, {10, 10, L}}, 5, 5.0},
+      {{{0, 0, C}, {10, 10, L}}, 6, 6.24},
+      {{{0, 0, C}, {10, 10, L}}, 7, 7.42},
+      {{{0, 0, C}, {10, 10, L}}, 8, 8.48},
+      {{{0, 0, C}, {10, 10, L}}, 9, 9.36},
+      // The second key's kind plays no part in the segment it ends.
+      {{{0, 0, L}, {10, 10, K}}, 2, 2.0},
+      {{{0, 0, C}, {10, 10, K}}, 2, 1.52},
+      // Before the first key, at a key and after the last key, whatever the kinds.
+      {{{0, 0, L}, {10, 10, C}}, -5, 0.0},
+      {{{0, 0, K}, {10, 10, C}}, 10, 10.0},
+      {{{0, 0, C}, {10, 10, K}}, 25, 10.0},
+      // The outer keys shape a Catmull-Rom segment.
+      {{{0, 0, C}, {10, 10, C}, {20, 0, C}}, 5, 5.625},
+      {{{0, 0, C}, {10, 10, C}, {20, 0, C}}, 15, 5.625},
+      // One key is a constant.
+      {{{3, 7.5, L}}, -100, 7.5},
+      {{{3, 7.5, K}}, 3, 7.5},
+      {{{3, 7.5, C}}, 1000, 7.5},
+      // Frames far apart do not overflow the frame difference.
+      {{{std::numeric_limits<int>::min(), 0, L}, {std::numeric_limits<int>::max(), 1, L}}, 0, 0.5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "frame " << c.Frame << ", first kind " << int(c.Keys.front().Kind_));
+    PFloatSequence sequence;
+    Fill(sequence, c.Keys);
+    EXPECT_NEAR(sequence.GetValue(c.Frame), c.Expected, 1e-9);
+  }
+}
+
+TEST_F(FloatSequenceTest, ValueWithoutKeysFailsTheCheck) {
+  PFloatSequence sequence;
+  EXPECT_EQ(FailureText([&] { sequence.GetValue(0); }),
+            CheckText("FKeys != NULL", "RVLFloatSequence", 139));
+}
+
+TEST_F(FloatSequenceTest, KeyFramesAndExtremesOfFrames) {
+  PFloatSequence sequence;
+  EXPECT_EQ(sequence.HighestFrame(), -1);
+  EXPECT_EQ(sequence.LowestFrame(), -1);
+  Fill(sequence,
+       {{3, 1, PFloatKey::ikLinear}, {7, 2, PFloatKey::ikLinear}, {12, 3, PFloatKey::ikLinear}});
+  EXPECT_EQ(sequence.HighestFrame(), 12);
+  EXPECT_EQ(sequence.LowestFrame(), 3);
+  EXPECT_EQ(sequence.Count(), 3);
+
+  struct Case {
+    int First, Last;
+    std::vector<int> Appended;
+  };
+  const std::vector<Case> cases = {{3, 7, {3, 7}},
+                                   {4, 11, {7}},
+                                   {13, 20, {}},
+                                   {-100, 100, {3, 7, 12}},
+                                   // Reversed bounds name no frame.
+                                   {12, 3, {}},
+                                   {20, -20, {}},
+                                   {7, 6, {}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.First << " .. " << c.Last);
+    std::vector<int> frames = {99};
+    sequence.GetKeys(frames, c.First, c.Last);
+    std::vector<int> expected = {99};
+    expected.insert(expected.end(), c.Appended.begin(), c.Appended.end());
+    EXPECT_EQ(frames, expected);
+  }
+  std::vector<int> all = {-1};
+  sequence.GetKeys(all);
+  EXPECT_EQ(all, (std::vector<int>{-1, 3, 7, 12}));
+}
+
+TEST_F(FloatSequenceTest, SetKeyChangesOnlyTheValueOfAnExistingKey) {
+  PFloatKey::DefaultInterpolation() = PFloatKey::ikClamp;
+  PFloatSequence sequence;
+  Fill(sequence, {{4, 1, PFloatKey::ikLinear}});
+  static_cast<PFloatKey *>(sequence.GetKey(4))->SetBlend(true);
+  sequence.SetKey(3e7, 4);
+  const auto *key = static_cast<PFloatKey *>(sequence.GetKey(4));
+  EXPECT_EQ(key->Value(), 2e7);
+  EXPECT_EQ(key->InterpolationKind(), PFloatKey::ikLinear);
+  EXPECT_TRUE(key->Blend());
+
+  sequence.SetKey(-1.5, 9);
+  const auto *added = static_cast<PFloatKey *>(sequence.GetKey(9));
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->Value(), -1.5);
+  EXPECT_EQ(added->InterpolationKind(), PFloatKey::ikClamp);
+  EXPECT_FALSE(added->Blend());
+  EXPECT_EQ(added->Parent(), &sequence);
+}
+
+TEST_F(FloatSequenceTest, InsertionRefusalsChangeNothing) {
+  PFloatSequence sequence;
+  Fill(sequence, {{5, 1, PFloatKey::ikLinear}});
+  auto free = std::make_unique<PFloatKey>();
+  free->SetValue(8);
+  EXPECT_EQ(FailureText([&] { sequence.InsertKey(free.get(), 5); }),
+            ExceptionText("key overwrite", "RVLFloatSequence", 104));
+  EXPECT_EQ(free->Parent(), nullptr);
+  EXPECT_EQ(sequence.Count(), 1);
+  EXPECT_EQ(static_cast<PFloatKey *>(sequence.GetKey(5))->Value(), 1);
+
+  PFloatSequence other;
+  Fill(other, {{1, 2, PFloatKey::ikLinear}});
+  PKey *owned = other.GetKey(1);
+  EXPECT_EQ(FailureText([&] { sequence.InsertKey(static_cast<PFloatKey *>(owned), 6); }),
+            ExceptionText("registration failed - owned subject", "RVLSequence", 44));
+  EXPECT_EQ(owned->Parent(), &other);
+  EXPECT_FALSE(sequence.HasKey(6));
+
+  EXPECT_EQ(FailureText([&] { sequence.InsertKey(nullptr, 6); }),
+            CheckText("rhs != NULL", "RVLSequence", 37));
+}
+
+TEST_F(FloatSequenceTest, RemovingKeysHandsThemToTheCaller) {
+  PFloatSequence sequence;
+  Fill(sequence, {{2, 1, PFloatKey::ikLinear}});
+  std::unique_ptr<PKey> key(sequence.GetKey(2));
+  sequence.RemoveKey(key.get());
+  EXPECT_EQ(key->Parent(), nullptr);
+  EXPECT_EQ(sequence.Count(), 0);
+  EXPECT_TRUE(sequence.IsEmpty());
+  EXPECT_EQ(sequence.HighestFrame(), -1);
+
+  sequence.InsertKey(static_cast<PFloatKey *>(key.get()), 8);
+  sequence.RemoveKeyFromFrame(8);
+  EXPECT_EQ(key->Parent(), nullptr);
+  EXPECT_TRUE(sequence.IsEmpty());
+
+  EXPECT_EQ(FailureText([&] { sequence.RemoveKeyFromFrame(8); }),
+            CheckText("FKeys != NULL", "RVLFloatSequence", 81));
+  Fill(sequence, {{1, 1, PFloatKey::ikLinear}});
+  EXPECT_EQ(FailureText([&] { sequence.RemoveKeyFromFrame(8); }),
+            CheckText("It != FKeys->end()", "RVLFloatSequence", 84));
+  EXPECT_EQ(FailureText([&] { sequence.RemoveKey(key.get()); }),
+            CheckText("rhs->Parent() == this", "RVLSequence", 30));
+
+  // Through the key's interface: detaching a key in a sequence frees it, a free key stays free.
+  PKey *inner = sequence.GetKey(1);
+  inner->Interface()->DetachFromParent();
+  std::unique_ptr<PKey> detached(inner);
+  EXPECT_EQ(detached->Parent(), nullptr);
+  EXPECT_FALSE(sequence.HasKey(1));
+  detached->Interface()->DetachFromParent();
+  EXPECT_EQ(detached->Parent(), nullptr);
+}
+
+TEST_F(FloatSequenceTest, CloneIsIndependentAndHasNoTrack) {
+  PFloatSequence source;
+  Fill(source, {{0, 1, PFloatKey::ikLinear}, {10, 5, PFloatKey::ikClamp}});
+  source.Interface()->SetExpanded(true);
+  std::unique_ptr<PFloatSequence> clone(source.Clone());
+  EXPECT_EQ(clone->Parent(), nullptr);
+  EXPECT_TRUE(clone->Interface()->Expanded());
+  ASSERT_EQ(clone->Count(), 2);
+  EXPECT_NE(clone->GetKey(0), source.GetKey(0));
+  EXPECT_EQ(clone->GetKey(0)->Parent(), clone.get());
+  EXPECT_EQ(static_cast<PFloatKey *>(clone->GetKey(10))->InterpolationKind(), PFloatKey::ikClamp);
+  clone->SetKey(42, 0);
+  // The key removed from the clone is the caller's.
+  std::unique_ptr<PKey> removed(clone->GetKey(10));
+  clone->RemoveKeyFromFrame(10);
+  EXPECT_EQ(static_cast<PFloatKey *>(source.GetKey(0))->Value(), 1);
+  EXPECT_TRUE(source.HasKey(10));
+  EXPECT_EQ(clone->Count(), 1);
+}
+
+TEST_F(FloatSequenceTest, CanMoveKeys) {
+  PFloatSequence sequence;
+  Fill(sequence,
+       {{2, 0, PFloatKey::ikLinear}, {3, 0, PFloatKey::ikLinear}, {5, 0, PFloatKey::ikLinear}});
+  PSequence::PInterface &face = *sequence.Interface();
+  struct Case {
+    std::set<int> Frames;
+    int Offset;
+    bool Expected;
+  };
+  const std::vector<Case> cases = {
+      {{2, 3}, 1, true},  {{2, 3}, 2, false}, {{2, 3}, -3, false},
+      {{2, 3}, 7, false}, {{}, 100, true},    {{2, 3}, 6, true},
+      {{5}, 4, true},     {{5}, -5, true},    {{5}, std::numeric_limits<int>::max(), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message() << "offset " << c.Offset);
+    EXPECT_EQ(face.CanMoveKeys(c.Frames, 10, c.Offset), c.Expected);
+  }
+}
+
+TEST_F(FloatSequenceTest, ExtremesOfTheCurve) {
+  PFloatSequence sequence;
+  double maximum = 3, minimum = 3;
+  EXPECT_FALSE(sequence.GetMaxAndMinValues(maximum, minimum));
+  EXPECT_EQ(maximum, 3);
+  EXPECT_EQ(minimum, 3);
+
+  const Kind C = PFloatKey::ikCatmullRom;
+  Fill(sequence, {{0, 0, C}, {10, 10, C}, {20, 10, C}});
+  maximum = minimum = 0;
+  EXPECT_TRUE(sequence.GetMaxAndMinValues(maximum, minimum));
+  EXPECT_NEAR(maximum, 290.0 / 27.0, 1e-12);
+  EXPECT_EQ(minimum, 0);
+
+  PFloatSequence clamped;
+  Fill(clamped, {{0, 4, PFloatKey::ikClamp}, {10, -6, PFloatKey::ikLinear}, {20, 2, C}});
+  maximum = minimum = 1;
+  EXPECT_TRUE(clamped.GetMaxAndMinValues(maximum, minimum));
+  EXPECT_EQ(maximum, 4);
+  EXPECT_EQ(minimum, -6);
+}
+
+TEST_F(FloatSequenceTest, InterpolatedKeyKeepsTheCurvesValue) {
+  PFloatKey::DefaultInterpolation() = PFloatKey::ikClamp;
+  PFloatSequence sequence;
+  PSequence::PInterface &face = *sequence.Interface();
+  EXPECT_EQ(FailureText([&] { face.InsertInterpolatedKey(3); }),
+            ExceptionText("unitialized sequence", "RVLFloatSequence", 528));
+  Fill(sequence, {{0, 0, PFloatKey::ikLinear}, {10, 10, PFloatKey::ikLinear}});
+  face.InsertInterpolatedKey(5);
+  const auto *key = static_cast<PFloatKey *>(sequence.GetKey(5));
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->Value(), 5);
+  EXPECT_EQ(key->InterpolationKind(), PFloatKey::ikClamp);
+  EXPECT_EQ(FailureText([&] { face.InsertInterpolatedKey(0); }),
+            ExceptionText("key overwrite", "RVLFloatSequence", 524));
+}
+
+TEST_F(FloatSequenceTest, InterfaceInsertsOnlyFloatKeys) {
+  PFloatSequence sequence;
+  Fill(sequence, {{4, 1, PFloatKey::ikLinear}});
+  auto key = std::make_unique<PFloatKey>();
+  InsertResult taken = key->Interface()->CanInsertTo(4, *sequence.Interface());
+  EXPECT_EQ(taken.Result, irOccupied);
+  EXPECT_EQ(taken.Index, -1);
+  InsertResult free = key->Interface()->CanInsertTo(6, *sequence.Interface());
+  EXPECT_EQ(free.Result, irOk);
+  EXPECT_EQ(free.Index, 6);
+  key->Interface()->InsertTo(6, *sequence.Interface());
+  EXPECT_EQ(key.release()->Parent(), &sequence);
+
+  PIntKey intKey;
+  InsertResult refused = intKey.Interface()->CanInsertTo(7, *sequence.Interface());
+  EXPECT_EQ(refused.Result, irNotAccepted);
+  EXPECT_EQ(refused.Index, -1);
+  EXPECT_EQ(FailureText([&] { intKey.Interface()->InsertTo(7, *sequence.Interface()); }),
+            ExceptionText("unknown key", "RVLSequence", 117));
+  PBooleanKey booleanKey;
+  EXPECT_EQ(FailureText([&] { booleanKey.Interface()->InsertTo(7, *sequence.Interface()); }),
+            ExceptionText("unknown key", "RVLSequence", 127));
+
+  std::unique_ptr<PKey> created(sequence.Interface()->CreateKey());
+  EXPECT_NE(dynamic_cast<PFloatKey *>(created.get()), nullptr);
+  EXPECT_EQ(sequence.Count(), 2);
+}
+
+TEST_F(FloatSequenceTest, ChunkBytes) {
+  PFloatSequence empty;
+  EXPECT_EQ(SaveBody(empty), Le<std::uint32_t>(0));
+
+  PFloatSequence sequence;
+  Fill(sequence, {{7, -2.5, PFloatKey::ikClamp}, {-3, 1.25, PFloatKey::ikLinear}});
+  static_cast<PFloatKey *>(sequence.GetKey(7))->SetBlend(true);
+  const std::string expected = Le<std::uint32_t>(2) + Le<std::int32_t>(-3) + Le<double>(1.25) +
+                               LeBool(false) + Le<std::int32_t>(1) + Le<std::int32_t>(7) +
+                               Le<double>(-2.5) + LeBool(true) + Le<std::int32_t>(3);
+  const std::string chunk = SaveChunk(sequence);
+  EXPECT_EQ(chunk.substr(0, 4), Le<std::uint32_t>(0xB0030000));
+  EXPECT_EQ(SaveBody(sequence), expected);
+
+  PFloatSequence loaded;
+  LoadChunk(chunk, loaded, 10331);
+  std::vector<int> frames;
+  loaded.GetKeys(frames);
+  EXPECT_EQ(frames, (std::vector<int>{-3, 7}));
+  const auto *key = static_cast<PFloatKey *>(loaded.GetKey(7));
+  EXPECT_EQ(key->Value(), -2.5);
+  EXPECT_TRUE(key->Blend());
+  EXPECT_EQ(key->InterpolationKind(), PFloatKey::ikClamp);
+  EXPECT_EQ(SaveBody(loaded), expected);
+
+  EXPECT_EQ(FailureText([&] { LoadChunk(chunk, loaded, 10331); }),
+            CheckText("FKeys == NULL", "RVLFloatSequence", 453));
+}
+
+TEST_F(FloatSequenceTest, OlderFilesHoldFewerFieldsPerKey) {
+  PFloatKey::DefaultInterpolation() = PFloatKey::ikLinear;
+  struct Case {
+    unsigned int Version;
+    std::function<void(PFiler &)> Write;
+  };
+  const std::vector<Case> cases = {
+      {10120, [](PFiler &f) { f << 1u << 4 << 3e7f; }},
+      {10121, [](PFiler &f) { f << 1u << 4 << 3e7; }},
+      {10180, [](PFiler &f) { f << 1u << 4 << 3e7; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Version);
+    PFloatSequence sequence;
+    LoadChunk(MakeChunk(0xB0030000, c.Write), sequence, c.Version);
+    const auto *key = static_cast<PFloatKey *>(sequence.GetKey(4));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->Value(), 2e7); // limited by the key
+    EXPECT_FALSE(key->Blend());
+    EXPECT_EQ(key->InterpolationKind(), PFloatKey::ikLinear);
+  }
+}
+
+TEST_F(FloatSequenceTest, DamagedChunksFailPartWay) {
+  PFloatSequence twice;
+  EXPECT_EQ(FailureText([&] {
+              LoadChunk(MakeChunk(0xB0030000,
+                                  [](PFiler &f) {
+                                    f << 2u << 1 << 1.0 << false << 1 << 1 << 2.0 << false << 1;
+                                  }),
+                        twice, 10331);
+            }),
+            ExceptionText("key overwrite", "RVLFloatSequence", 104));
+  EXPECT_EQ(twice.Count(), 1);
+
+  for (int kind : {0, 4, 257, -1}) {
+    SCOPED_TRACE(kind);
+    PFloatSequence sequence;
+    EXPECT_EQ(FailureText([&] {
+                LoadChunk(MakeChunk(0xB0030000,
+                                    [kind](PFiler &f) { f << 1u << 1 << 1.0 << false << kind; }),
+                          sequence, 10331);
+              }),
+              CheckText("rhs > ikFirst && rhs < ikLast", "RVLFloatKey", 53));
+    EXPECT_TRUE(sequence.IsEmpty());
+  }
+
+  PFloatSequence truncated;
+  EXPECT_FALSE(FailureText([&] {
+                 LoadChunk(MakeChunk(0xB0030000, [](PFiler &f) { f << 1000000u << 1 << 1.0; }),
+                           truncated, 10331);
+               }).empty());
+}
+
+} // namespace
+} // namespace RVL
