@@ -1,6 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
+#include "Tavrel_Math/RVLVector3D.h"
 
 #include <fstream>
 #include <locale>
@@ -178,6 +179,11 @@ PPovStream &PPovStream::operator<<(const unsigned char *Value) {
 
 PPovStream &PPovStream::operator<<(const std::string &Value) {
   *FStream << Value;
+  return *this;
+}
+
+PPovStream &PPovStream::operator<<(const Vector3D &Value) {
+  Value.ExportPov(*FStream);
   return *this;
 }
 

@@ -217,6 +217,17 @@ TEST(PPovStream, IntegersBooleansCharactersAndTexts) {
   EXPECT_TRUE(s.Good());
 }
 
+TEST(PPovStream, VectorIsWrittenWithoutSpacesAtTheCurrentPrecision) {
+  PPovStream s;
+  s << Vector3D(1, -2, 0.5);
+  const unsigned int Previous = s.Precision(6);
+  s << ' ' << Vector3D(0.25, -0.0000001, 1e6);
+  s.Precision(Previous);
+  s << ' ' << Vector3D();
+  EXPECT_EQ(s.Text(),
+            "<1.000,-2.000,0.500> <0.250000,-0.000000,1000000.000000> <0.000,0.000,0.000>");
+}
+
 // An item whose script is one keyword block naming its frame.
 class ScriptItem : public PItem {
 public:
@@ -411,10 +422,11 @@ TEST_F(PPovStreamFile, WritingAfterCloseIsDroppedAndReported) {
 // The script is the same under any global locale: a decimal comma, digit grouping or a
 // "truename" of the program's locale must never reach it.
 void ExpectClassicOutput(const std::string &FileName) {
-  const char *const Expected = "1234567.800 -2.250 1234567 1 sphere {  // Ball\n";
+  const char *const Expected =
+      "1234567.800 -2.250 1234567 1 sphere {  // Ball\n<1000.500,-2.000,0.000>";
   const auto Write = [](PPovStream &s) {
     s << 1234567.8 << ' ' << -2.25f << ' ' << 1234567 << ' ' << true << ' ';
-    s << kwSphere << " {  // Ball\n";
+    s << kwSphere << " {  // Ball\n" << Vector3D(1000.5, -2, 0);
   };
   PPovStream Memory;
   Write(Memory);
