@@ -28,7 +28,7 @@ class Vector3D;
 // digit 1 or 0; left adjustment, so a field width pads on the right; line ends are "\n".
 //
 // Failures: a file that cannot be created, or a write or close that fails, drops every later
-// output without an error, as the specification wants of the writers. The caller of a file
+// output without an error, so that a writer never stops half-way. The caller of a file
 // stream checks the outcome once, after Close() (or after writing, for a memory stream), with
 // Good(): a render script that could not be written must not count as success.
 class TAVREL3D_KERNEL_API PPovStream {
@@ -91,7 +91,7 @@ public:
   // Whether this stream writes to memory (true) or to a file (false).
   bool IsMemory() const { return FMemory != nullptr; }
 
-  // Kept from the specification's interface; nothing uses them. Both return the empty string.
+  // Part of the stream's interface, though nothing calls them yet; both return the empty string.
   std::string ToString(double Value);
   std::string ToString(int Value);
 
