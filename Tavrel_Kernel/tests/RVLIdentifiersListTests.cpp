@@ -1,0 +1,115 @@
+#include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
+
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace RVL {
+namespace {
+
+std::string MessageOf(const std::function<void()> &call) {
+  try {
+    call();
+  } catch (const PException &e) {
+    EXPECT_EQ(e.File, "RVLIdentifiersList");
+    return e.Message;
+  }
+  return "no exception";
+}
+
+TEST(RVLIdentifiersListTests, OnlyValidNewNamesAreInserted) {
+  PIdentifiersList list;
+  const std::string longest(255, 'a');
+  const struct {
+    std::string Name;
+    bool Valid;
+  } cases[] = {
+      {"Sphere", true},       {"_x9", true},  {"sphere", false},
+      {"9lives", false},      {"", false},    {longest, true},
+      {longest + "a", false}, {"a b", false}, {std::string("ab\0c", 4), false},
+      {"hf_gray_16", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(list.IsValidIdentifier(c.Name), c.Valid);
+    if (c.Valid) {
+      EXPECT_NO_THROW(list.InsertIdentifier(c.Name));
+      EXPECT_TRUE(list.IsIdentifierInUse(c.Name));
+      EXPECT_EQ(MessageOf([&] { list.InsertIdentifier(c.Name); }),
+                "Identifier conflict: " + c.Name);
+    } else {
+      const auto before = list.Identifiers();
+      EXPECT_EQ(MessageOf([&] { list.InsertIdentifier(c.Name); }), "Invalid Identifier: " + c.Name);
+      EXPECT_EQ(list.Identifiers(), before);
+    }
+  }
+  EXPECT_TRUE(list.IsKeyWord("sphere"));
+  EXPECT_FALSE(list.IsKeyWord("Sphere"));
+  EXPECT_FALSE(list.IsIdentifierInUse("sphere"));
+  EXPECT_EQ(list.Identifiers().size(), 3u);
+
+  EXPECT_EQ(MessageOf([&] { list.RemoveIdentifier("Nothing"); }),
+            "attempt to remove a unknown identifier: Nothing");
+  list.RemoveIdentifier("Sphere");
+  EXPECT_FALSE(list.IsIdentifierInUse("Sphere"));
+
+  const PIdentifiersList copy(list);
+  EXPECT_EQ(copy.Identifiers(), list.Identifiers());
+}
+
+TEST(RVLIdentifiersListTests, UniqueNamesNumberOnFromTheCache) {
+  PIdentifiersList list;
+  std::string name = list.MakeUniqueValidIdentifier("autonamed", false);
+  EXPECT_EQ(name, "autonamed");
+  list.InsertIdentifier(name);
+  name = list.MakeUniqueValidIdentifier("autonamed", false);
+  EXPECT_EQ(name, "autonamed0");
+  list.InsertIdentifier(name);
+  EXPECT_EQ(list.MakeUniqueValidIdentifier("autonamed", false), "autonamed1");
+
+  // Forced suffixes, and distinct names without insertions in between.
+  EXPECT_EQ(list.MakeUniqueValidIdentifier("Light", true), "Light0");
+  EXPECT_EQ(list.MakeUniqueValidIdentifier("Light", true), "Light1");
+  EXPECT_EQ(list.MakeUniqueValidIdentifier("Light", false), "Light");
+
+  // A keyword base always gets a suffix; a base with digits that spells a keyword moves on.
+  EXPECT_EQ(list.MakeUniqueValidIdentifier("box", false), "box0");
+  EXPECT_EQ(list.MakeUniqueValidIdentifier("hf_gray_1", true), "hf_gray_10");
+  const std::string next = list.MakeUniqueValidIdentifier("hf_gray_1", true);
+  EXPECT_EQ(next, "hf_gray_11");
+
+  EXPECT_EQ(MessageOf([&] { list.MakeUniqueValidIdentifier("1abc", false); }),
+            "Invalid Identifier: 1abc");
+
+  // Removing any name restarts every numbering; names in use are still skipped.
+  list.InsertIdentifier("Sphere");
+  list.InsertIdentifier("Sphere0");
+  EXPECT_EQ(list.MakeUniqueValidIdentifier("Sphere", false), "Sphere1");
+  list.RemoveIdentifier("autonamed");
+  EXPECT_EQ(list.MakeUniqueValidIdentifier("Sphere", false), "Sphere1");
+  EXPECT_EQ(list.MakeUniqueValidIdentifier("Light", true), "Light0");
+  list.ResetPostFixesCache();
+  EXPECT_EQ(list.MakeUniqueValidIdentifier("Light", true), "Light0");
+  EXPECT_EQ(list.MakeUniqueValidIdentifier("sphere", false), "sphere0");
+  EXPECT_EQ(list.MakeUniqueValidIdentifier("SPHERE", false), "SPHERE");
+}
+
+TEST(RVLIdentifiersListTests, SuffixedNamesStayWithinTheIdentifierLength) {
+  PIdentifiersList list;
+  const std::string longest(255, 'L');
+  list.InsertIdentifier(longest);
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = list.MakeUniqueValidIdentifier(longest, false);
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_TRUE(list.IsValidIdentifier(name));
+    EXPECT_FALSE(list.IsIdentifierInUse(name));
+    EXPECT_EQ(name.substr(name.size() - std::to_string(i).size()), std::to_string(i));
+    list.InsertIdentifier(name);
+  }
+}
+
+} // namespace
+} // namespace RVL
