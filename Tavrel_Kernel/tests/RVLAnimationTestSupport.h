@@ -117,6 +117,18 @@ inline std::string CheckText(const std::string &condition, const std::string &un
          ". Line: " + std::to_string(line);
 }
 
+// The text of a check whose line number is not fixed, up to the line number.
+inline std::string CheckPrefix(const std::string &condition, const std::string &unit) {
+  return "Debug Assertion Failed: '" + condition + "'. File: " + unit + ". Line: ";
+}
+
+// Whether `action` fails the check of that condition in that unit, at whatever line.
+inline bool FailsCheck(const std::function<void()> &action, const std::string &condition,
+                       const std::string &unit) {
+  const std::string prefix = CheckPrefix(condition, unit);
+  return FailureText(action).compare(0, prefix.size(), prefix) == 0;
+}
+
 inline std::string ExceptionText(const std::string &message, const std::string &unit, int line) {
   return "PException: '" + message + "'. File: " + unit + ". Line: " + std::to_string(line);
 }
