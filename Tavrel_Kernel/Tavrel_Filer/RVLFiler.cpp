@@ -2,14 +2,10 @@
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Math/RVLVector3D.h"
-
-#if __has_include("Tavrel_Kernel/Tavrel_Objects/RVLModel.h")
-#include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
-#define TAVREL_FILER_HAS_MODEL 1
-#endif
 
 #include <cmath>
 #include <cstring>
@@ -863,7 +859,6 @@ bool PFiler::IsAttributeChunkId(std::uint32_t id) const {
 
 // ---- model references ---------------------------------------------------------------------
 
-#ifdef TAVREL_FILER_HAS_MODEL
 void PFiler::PushModel(PModel *rhs) {
   CheckInput();
   RVL_CHECK(rhs != NULL);
@@ -871,7 +866,6 @@ void PFiler::PushModel(PModel *rhs) {
                  "FModelsMap.find( rhs->Name() ) == FModelsMap.end()");
   FModelsMap[rhs->Name()] = rhs;
 }
-#endif
 
 PModel *PFiler::GetModel(const std::string &Name) const {
   CheckInput();

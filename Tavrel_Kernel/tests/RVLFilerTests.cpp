@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
@@ -773,6 +774,36 @@ TEST(RVLFilerTests, MissingStreamsAndNullBlocksFailTheirChecks) {
       EXPECT_EQ(std::string(e.what()).rfind(CheckText(c.Condition), 0), 0u) << e.what();
     }
   }
+}
+
+TEST(RVLFilerTests, ModelsReadSoFarAreFoundByExactName) {
+  TestDoubles::TestModel sphere("Sphere"), other("Sphere"), box("Box");
+  PFiler filer;
+  EXPECT_THROW(filer.PushModel(&sphere), EAssertionFailed);
+  std::istringstream in;
+  filer.SetInputStream(&in);
+  filer.PushModel(&sphere);
+  filer.PushModel(&box);
+  EXPECT_EQ(filer.GetModel("Sphere"), &sphere);
+  EXPECT_EQ(filer.GetModel("Box"), &box);
+  EXPECT_THROW(filer.GetModel("sphere"), EAssertionFailed);
+  struct PCase {
+    const char *Name;
+    PModel *Model;
+    const char *Condition;
+  };
+  for (const PCase &c :
+       {PCase{"null", nullptr, "rhs != NULL"},
+        PCase{"same name", &other, "FModelsMap.find( rhs->Name() ) == FModelsMap.end()"}}) {
+    SCOPED_TRACE(c.Name);
+    try {
+      filer.PushModel(c.Model);
+      ADD_FAILURE() << "no check";
+    } catch (const EAssertionFailed &e) {
+      EXPECT_EQ(std::string(e.what()).rfind(CheckText(c.Condition), 0), 0u) << e.what();
+    }
+  }
+  EXPECT_EQ(filer.GetModel("Sphere"), &sphere);
 }
 
 TEST(RVLFilerTests, ReferencesToSkippedPluginShapesResolveToNothing) {
