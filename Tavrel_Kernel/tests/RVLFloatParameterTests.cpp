@@ -1,0 +1,225 @@
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
+
+#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLConstrainedFloatParameter.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using namespace AnimationTest;
+using Kind = PParameter::PInterface::Parameter_Kind;
+constexpr Kind Shape = PParameter::PInterface::pkShape;
+
+// The plain value as stored, read back from the chunk body (Value(-1) would validate it).
+double Stored(const PFloatParameter &parameter) {
+  double value = 0;
+  std::memcpy(&value, SaveBody(parameter).data(), sizeof value);
+  return value;
+}
+
+PFloatTrack *AttachTrack(PFloatParameter &parameter, bool withSequence) {
+  auto *track = new PFloatTrack(TrackInfo());
+  parameter.SetTrack(track);
+  if (withSequence)
+    track->SetSequence(new PFloatSequence());
+  return track;
+}
+
+TEST(FloatParameterTest, PlainValuesAreClampedWhenStored) {
+  struct Case {
+    const char *Name;
+    std::function<PFloatParameter *()> Make;
+    double In, Stored;
+  };
+  const auto plain = [] { return new PFloatParameter("radius", Shape); };
+  const auto fovx = [] { return new PConstrainedFloatParameter("fovx", 179, 1, 67.38, Shape); };
+  const auto radius = [] { return new PLowerLimitedParameter("radius", 1e-06, 1, Shape); };
+  const std::vector<Case> cases = {
+      {"float", plain, 1e7, 1e7},
+      {"float", plain, -1e7, -1e7},
+      {"float", plain, -1.5e7, -1e7},
+      {"float", plain, 2e7, 1e7},
+      {"float", plain, 12.5, 12.5},
+      {"constrained", fovx, 0.5, 1},
+      {"constrained", fovx, 179, 179},
+      {"constrained", fovx, 500, 179},
+      {"constrained", fovx, 90, 90},
+      {"lower-limited", radius, 0, 1e-06},
+      {"lower-limited", radius, -3, 1e-06},
+      {"lower-limited", radius, 2e7, 1e7},
+      {"lower-limited", radius, 1e-06, 1e-06},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Name << " " << c.In);
+    std::unique_ptr<PFloatParameter> parameter(c.Make());
+    parameter->SetValue(c.In, -1);
+    EXPECT_EQ(Stored(*parameter), c.Stored);
+    EXPECT_EQ(parameter->Value(-1), c.Stored);
+    // Without a track every frame addresses the plain value.
+    parameter->SetValue(c.In, 7);
+    EXPECT_EQ(parameter->Value(3), c.Stored);
+  }
+}
+
+TEST(FloatParameterTest, ConstructionAndBounds) {
+  PConstrainedFloatParameter fovx("fovx", 179, 1, 67.38, Shape);
+  EXPECT_EQ(fovx.Value(-1), 67.38);
+  EXPECT_EQ(fovx.Interface().Caption(), "fovx");
+  EXPECT_EQ(fovx.Interface().ParameterKind(), Shape);
+  PConstrainedFloatParameter atMinimum("angle", 10, 2, Shape);
+  EXPECT_EQ(atMinimum.Value(-1), 2);
+  PConstrainedFloatParameter clampedAtStart("red", 1, 0, 1.2, PParameter::PInterface::pkColor);
+  EXPECT_EQ(clampedAtStart.Value(-1), 1);
+  PLowerLimitedParameter limit("threshold", 0.001, Shape);
+  EXPECT_EQ(limit.Value(-1), 0.001);
+  limit.SetValue(0, -1);
+  EXPECT_EQ(limit.Value(-1), 0.001);
+  PFloatParameter big("x", 5e7, Shape);
+  EXPECT_EQ(big.Value(-1), 1e7);
+
+  EXPECT_EQ(FailureText([] { PConstrainedFloatParameter("a", 1, 1, Shape); }).substr(0, 36),
+            "Debug Assertion Failed: 'Min < Max'.");
+  EXPECT_EQ(FailureText([] { PConstrainedFloatParameter("a", 0, 1, 0.5, Shape); }).substr(0, 34),
+            "Debug Assertion Failed: 'Min<Max'.");
+  EXPECT_TRUE(FailsCheck([] { PFloatParameter("a", static_cast<Kind>(5)); },
+                         "AKind >= pkRenderControl && AKind <= pkGeometric", "RVLParameter"));
+  EXPECT_TRUE(FailsCheck([] { PFloatParameter("a", static_cast<Kind>(-1)); },
+                         "AKind >= pkRenderControl && AKind <= pkGeometric", "RVLParameter"));
+}
+
+TEST(FloatParameterTest, AnimatedValuesComeFromTheKeys) {
+  PFloatParameter parameter("radius", 2.0, Shape);
+  PFloatTrack *track = AttachTrack(parameter, true);
+
+  // A sequence without keys reads the plain value but writes keys.
+  EXPECT_EQ(parameter.Value(5), 2.0);
+  parameter.SetValue(8.0, 5);
+  EXPECT_EQ(track->Sequence()->Count(), 1);
+  EXPECT_EQ(parameter.Value(5), 8.0);
+  EXPECT_EQ(parameter.Value(0), 8.0);
+  EXPECT_EQ(parameter.Value(-1), 2.0);
+
+  parameter.SetValue(3.0, -1);
+  EXPECT_EQ(parameter.Value(-1), 3.0);
+  EXPECT_EQ(parameter.Value(5), 8.0);
+
+  parameter.SetValue(1.0, 12);
+  EXPECT_TRUE(track->Sequence()->HasKey(12));
+  EXPECT_EQ(parameter.Value(-1), 3.0);
+  parameter.SetValue(4.0, 12);
+  EXPECT_EQ(track->Sequence()->Count(), 2);
+  EXPECT_EQ(parameter.Value(12), 4.0);
+
+  // Keys take values beyond the parameter's limit; reading clamps them.
+  parameter.SetValue(1.5e7, 3);
+  EXPECT_EQ(static_cast<PFloatKey *>(track->Sequence()->GetKey(3))->Value(), 1.5e7);
+  EXPECT_EQ(parameter.Value(3), 1e7);
+
+  PConstrainedFloatParameter bounded("fovx", 179, 1, 67.38, Shape);
+  PFloatTrack *boundedTrack = AttachTrack(bounded, true);
+  bounded.SetValue(500, 0);
+  EXPECT_EQ(static_cast<PFloatKey *>(boundedTrack->Sequence()->GetKey(0))->Value(), 500);
+  EXPECT_EQ(bounded.Value(0), 179);
+}
+
+TEST(FloatParameterTest, TrackWithoutSequenceLeavesThePlainValue) {
+  PFloatParameter parameter("radius", 2.0, Shape);
+  AttachTrack(parameter, false);
+  parameter.SetValue(6.0, 4);
+  EXPECT_EQ(parameter.Value(4), 6.0);
+  EXPECT_EQ(parameter.Value(-1), 6.0);
+  EXPECT_EQ(parameter.Interface().HighestFrame(), -1);
+  PFloatParameter bare("radius", Shape);
+  EXPECT_EQ(bare.Interface().HighestFrame(), -1);
+}
+
+TEST(FloatParameterTest, CopiesAreDeep) {
+  PFloatParameter source("radius", 1.0, Shape);
+  AttachTrack(source, true);
+  source.SetValue(5.0, 10);
+  PFloatParameter copy(source);
+  ASSERT_NE(copy.Track(), nullptr);
+  EXPECT_NE(copy.Track(), source.Track());
+  EXPECT_EQ(copy.Track()->Parent(), &copy);
+  EXPECT_EQ(&copy.Interface().Owner(), &copy);
+  EXPECT_EQ(copy.Interface().Caption(), "radius");
+  copy.SetValue(9.0, 10);
+  EXPECT_EQ(source.Value(10), 5.0);
+  EXPECT_EQ(copy.Value(10), 9.0);
+
+  PConstrainedFloatParameter bounded("fovx", 179, 1, 67.38, Shape);
+  PConstrainedFloatParameter boundedCopy(bounded);
+  boundedCopy.SetValue(500, -1);
+  EXPECT_EQ(boundedCopy.Value(-1), 179);
+}
+
+TEST(FloatParameterTest, SetTrackRegistersBeforeReleasing) {
+  PFloatParameter first("a", Shape);
+  PFloatParameter second("b", Shape);
+  PFloatTrack *track = AttachTrack(first, false);
+  auto *spare = new PFloatTrack(TrackInfo());
+  second.SetTrack(spare);
+  EXPECT_EQ(ExceptionMessage([&] { second.SetTrack(track); }),
+            "registration failed - owned subject");
+  EXPECT_EQ(second.Track(), spare);
+  EXPECT_EQ(spare->Parent(), &second);
+
+  first.SetTrack(track);
+  // Replacing hands the old track to the caller.
+  auto *replacement = new PFloatTrack(TrackInfo());
+  first.SetTrack(replacement);
+  std::unique_ptr<PFloatTrack> released(track);
+  EXPECT_EQ(released->Parent(), nullptr);
+  EXPECT_EQ(replacement->Parent(), &first);
+}
+
+TEST(FloatParameterTest, ChunkBytesAndVersions) {
+  PFloatParameter parameter("radius", 2.5, Shape);
+  const std::string chunk = SaveChunk(parameter);
+  EXPECT_EQ(chunk, Le<std::uint32_t>(0xE0150000) + Le<std::uint32_t>(12) + Le<double>(2.5) +
+                       Le<std::uint32_t>(0xFFFFFFFF));
+
+  PFloatTrack *track = AttachTrack(parameter, true);
+  parameter.SetValue(4.0, 6);
+  EXPECT_EQ(SaveBody(parameter), Le<double>(2.5) + SaveChunk(*track));
+
+  PFloatParameter loaded("radius", Shape);
+  LoadChunk(SaveChunk(parameter), loaded, 10331);
+  ASSERT_NE(loaded.Track(), nullptr);
+  EXPECT_EQ(loaded.Track()->Parent(), &loaded);
+  EXPECT_EQ(loaded.Value(6), 4.0);
+  EXPECT_EQ(loaded.Value(-1), 2.5);
+  EXPECT_EQ(SaveChunk(loaded), SaveChunk(parameter));
+  EXPECT_TRUE(FailsCheck([&] { LoadChunk(SaveChunk(parameter), loaded, 10331); }, "FTrack == NULL",
+                         "RVLFloatParameter"));
+
+  struct Case {
+    unsigned int Version;
+    std::string Body;
+  };
+  const std::vector<Case> cases = {{10120, Le<float>(0.75f)}, {10121, Le<double>(0.75)}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Version);
+    PFloatParameter old("radius", Shape);
+    LoadChunk(MakeChunk(0xE0150000, [&](PFiler &f) { f.Write(c.Body.data(), c.Body.size()); }), old,
+              c.Version);
+    EXPECT_EQ(old.Value(-1), 0.75);
+    EXPECT_EQ(old.Track(), nullptr);
+  }
+
+  // A value out of bounds is loaded as it is and clamped when read.
+  PConstrainedFloatParameter bounded("fovx", 179, 1, 67.38, Shape);
+  LoadChunk(MakeChunk(0xE0150000, [](PFiler &f) { f << 500.0; }), bounded, 10331);
+  EXPECT_EQ(Stored(bounded), 500.0);
+  EXPECT_EQ(bounded.Value(-1), 179.0);
+}
+
+} // namespace
+} // namespace RVL
