@@ -1,0 +1,38 @@
+#include "Tavrel_Kernel/Tavrel_Base/RVLBooleanParameter.h"
+
+#include "RVLAnimationTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace RVL {
+namespace {
+
+using namespace AnimationTest;
+constexpr auto Kind = PParameter::PInterface::pkRenderControl;
+
+TEST(BooleanParameterTest, ValuesInsertionAndChunks) {
+  PBooleanParameter parameter("hollow", true, Kind);
+  EXPECT_TRUE(parameter.Value(-1));
+  EXPECT_EQ(SaveChunk(parameter), Le<std::uint32_t>(0xE0160000) + Le<std::uint32_t>(6) +
+                                      LeBool(true) + Le<std::uint32_t>(0xFFFFFFFF));
+  PBooleanTrack track(TrackInfo());
+  EXPECT_EQ(ExceptionMessage([&] { track.Interface().InsertTo("Hollow", parameter.Interface()); }),
+            "bad track - mismatched caption");
+  EXPECT_EQ(parameter.Interface().TrackId(), 0xB0020000u);
+
+  auto *owned = new PBooleanTrack(TrackInfo());
+  owned->Interface().InsertTo("hollow", parameter.Interface());
+  owned->SetSequence(new PBooleanSequence());
+  parameter.SetValue(false, 0);
+  parameter.SetValue(false, 8);
+  EXPECT_FALSE(parameter.Value(4));
+  EXPECT_TRUE(parameter.Value(-1));
+  PBooleanParameter loaded("hollow", Kind);
+  LoadChunk(SaveChunk(parameter), loaded, 10331);
+  EXPECT_TRUE(loaded.Value(-1));
+  EXPECT_FALSE(loaded.Value(4));
+  EXPECT_EQ(SaveChunk(loaded), SaveChunk(parameter));
+}
+
+} // namespace
+} // namespace RVL
