@@ -422,12 +422,6 @@ bool PFiler::GetFileSignature() {
 
 // ---- values -------------------------------------------------------------------------------
 
-namespace {
-
-template <typename U> inline void Encode(unsigned char *out, U value) { StoreLittle(out, value); }
-
-} // namespace
-
 #define RVL_FILER_WRITE(U, value)                                                                  \
   do {                                                                                             \
     CheckOutput();                                                                                 \
@@ -675,6 +669,9 @@ PFiler &PFiler::operator>>(std::string &rhs) {
   FByteCount += padded;
   return *this;
 }
+
+#undef RVL_FILER_WRITE
+#undef RVL_FILER_READ
 
 // ---- raw blocks ---------------------------------------------------------------------------
 
