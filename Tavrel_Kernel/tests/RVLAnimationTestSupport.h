@@ -4,6 +4,7 @@
 // through the scene-file stream, the track factories that loading needs, and failure texts.
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLBooleanTrack.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatTrack.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLIntTrack.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
