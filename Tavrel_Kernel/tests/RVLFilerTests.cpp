@@ -654,6 +654,60 @@ TEST(RVLFilerTests, DamagedFilesThrowFilerExceptionsWithTheirWords) {
   }
 }
 
+TEST(RVLFilerTests, TruncatedOrCorruptedFilesOnlyEverThrowFilerExceptions) {
+  // A small scene-like tree: a counted list of values, strings and a nested chunk.
+  const PTestItem leaf(0x30000000, [](PFiler &f) { f << std::string("Leaf") << 1.0 << true; });
+  const PTestItem root(0x10000000, [&](PFiler &f) {
+    f << 3 << 1.0f << 2.0f << 3.0f << std::string("Root") << leaf << 'x';
+  });
+  const Bytes good = Written([&](PFiler &f) {
+    f.SignFile(PFiler::fsTavrelSceneDescriptionFile);
+    f << root;
+  });
+  const auto load = [](const Bytes &file) {
+    std::istringstream in(Text(file), std::ios::binary);
+    PFiler filer;
+    filer.SetInputStream(&in);
+    if (!filer.GetFileSignature())
+      return;
+    PTestItem leafRead(0x30000000, nullptr, [](PFiler &f) {
+      std::string name;
+      double d = 0;
+      bool b = false;
+      f >> name >> d >> b;
+    });
+    PTestItem rootRead(0x10000000, nullptr, [&](PFiler &f) {
+      int count = 0;
+      f >> count;
+      // Bound the count by what the chunk can hold before allocating.
+      if (count < 0 || static_cast<std::uint64_t>(count) * 4 > f.BytesLeftInChunk())
+        RVL_THROW_FILER("bad count", 0, 0, 0);
+      std::vector<float> values(static_cast<std::size_t>(count));
+      for (float &v : values)
+        f >> v;
+      std::string name;
+      char c = 0;
+      f >> name >> leafRead >> c;
+    });
+    filer >> rootRead;
+  };
+  EXPECT_NO_THROW(load(good));
+  for (std::size_t length = 8; length < good.size(); ++length) {
+    SCOPED_TRACE(length);
+    EXPECT_THROW(load(Bytes(good.begin(), good.begin() + length)), PFilerException);
+  }
+  for (std::size_t at = 8; at < good.size(); ++at)
+    for (unsigned char value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+      SCOPED_TRACE(testing::Message() << at << " " << int(value));
+      Bytes damaged = good;
+      damaged[at] = value;
+      try {
+        load(damaged);
+      } catch (const PFilerException &) {
+      }
+    }
+}
+
 // ---- output failures ----------------------------------------------------------------------
 
 // A stream buffer that takes `Room` bytes and then refuses everything.
