@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 
 namespace RVL {
@@ -75,10 +76,10 @@ PKey *PFloatSequence::PInterface::CreateKey() const { return new PFloatKey(); }
 
 // Sequence -------------------------------------------------------------------------------------
 
-PFloatSequence::PFloatSequence() : FInterface(*this) {}
+PFloatSequence::PFloatSequence() : FInterface(*this), FHint(0) {}
 
 PFloatSequence::PFloatSequence(const PFloatSequence &rhs)
-    : PSequence(rhs), FInterface(rhs.FInterface, *this) {
+    : PSequence(rhs), FInterface(rhs.FInterface, *this), FHint(0) {
   if (rhs.FKeys == nullptr)
     return;
   for (const auto &entry : *rhs.FKeys) {
@@ -89,8 +90,9 @@ PFloatSequence::PFloatSequence(const PFloatSequence &rhs)
 }
 
 PFloatSequence::~PFloatSequence() noexcept(false) {
+  // From the last key down: each removal is then constant time.
   while (FKeys != nullptr) {
-    PFloatKey *key = FKeys->begin()->second;
+    PFloatKey *key = FKeys->back().second;
     RemoveKey(key);
     RVL_CHECK_AT(key->Parent() == nullptr, "Key->Parent() == NULL", 45);
     delete key;
@@ -144,7 +146,10 @@ void PFloatSequence::Load(PFiler &filer) {
 
 void PFloatSequence::DoRemoveKey(PKey *key) {
   RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 57);
-  for (auto it = FKeys->begin(); it != FKeys->end(); ++it) {
+  // A key sits at one frame at most; searching from the end makes removing the last key, as the
+  // destructor does, constant time.
+  for (auto it = FKeys->end(); it != FKeys->begin();) {
+    --it;
     if (it->second == key) {
       FKeys->erase(it);
       UnregisterKey(key);
@@ -155,6 +160,31 @@ void PFloatSequence::DoRemoveKey(PKey *key) {
     FKeys.reset();
 }
 
+PFloatSequence::PKeyMap::const_iterator PFloatSequence::LowerBound(int frame) const {
+  const PKeyMap &keys = *FKeys;
+  const std::size_t count = keys.size();
+  // Frames are mostly asked for in order (playback, the curve display): the entry found last
+  // time, or the one after it, usually answers without a search.
+  const std::size_t hint = FHint.load(std::memory_order_relaxed);
+  for (std::size_t i = hint; i < count && i <= hint + 1; ++i) {
+    if (keys[i].first >= frame && (i == 0 || keys[i - 1].first < frame)) {
+      if (i != hint)
+        FHint.store(i, std::memory_order_relaxed);
+      return keys.cbegin() + static_cast<PKeyMap::difference_type>(i);
+    }
+  }
+  const auto it =
+      std::lower_bound(keys.cbegin(), keys.cend(), frame,
+                       [](const PKeyMap::value_type &entry, int f) { return entry.first < f; });
+  FHint.store(static_cast<std::size_t>(it - keys.cbegin()), std::memory_order_relaxed);
+  return it;
+}
+
+PFloatSequence::PKeyMap::const_iterator PFloatSequence::Find(int frame) const {
+  const auto it = LowerBound(frame);
+  return it != FKeys->cend() && it->first == frame ? it : FKeys->cend();
+}
+
 PFloatSequence *PFloatSequence::Clone() const { return new PFloatSequence(*this); }
 
 int PFloatSequence::Count() const { return FKeys == nullptr ? 0 : static_cast<int>(FKeys->size()); }
@@ -162,13 +192,13 @@ int PFloatSequence::Count() const { return FKeys == nullptr ? 0 : static_cast<in
 bool PFloatSequence::IsEmpty() const { return FKeys == nullptr || FKeys->empty(); }
 
 bool PFloatSequence::HasKey(int frame) const {
-  return FKeys != nullptr && FKeys->find(frame) != FKeys->end();
+  return FKeys != nullptr && Find(frame) != FKeys->cend();
 }
 
 void PFloatSequence::RemoveKeyFromFrame(int frame) {
   RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 81);
-  auto it = FKeys->find(frame);
-  RVL_CHECK_AT(it != FKeys->end(), "It != FKeys->end()", 84);
+  const auto it = Find(frame);
+  RVL_CHECK_AT(it != FKeys->cend(), "It != FKeys->end()", 84);
   PFloatKey *key = it->second;
   FKeys->erase(it);
   UnregisterKey(key);
@@ -187,45 +217,44 @@ void PFloatSequence::GetKeys(std::vector<int> &frames, int first, int last) cons
   // Reversed bounds name no frame; walking from first's position to last's would run off the map.
   if (FKeys == nullptr || first > last)
     return;
-  const auto end = FKeys->upper_bound(last);
-  for (auto it = FKeys->lower_bound(first); it != end; ++it)
+  for (auto it = LowerBound(first); it != FKeys->cend() && it->first <= last; ++it)
     frames.push_back(it->first);
 }
 
 PKey *PFloatSequence::GetKey(int frame) const {
   if (FKeys == nullptr)
     return nullptr;
-  const auto it = FKeys->find(frame);
-  return it == FKeys->end() ? nullptr : it->second;
+  const auto it = Find(frame);
+  return it == FKeys->cend() ? nullptr : it->second;
 }
 
 int PFloatSequence::HighestFrame() const {
   if (FKeys == nullptr)
     return -1;
   RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 289);
-  return FKeys->rbegin()->first;
+  return FKeys->back().first;
 }
 
 int PFloatSequence::LowestFrame() const {
   if (FKeys == nullptr)
     return -1;
   RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 303);
-  return FKeys->begin()->first;
+  return FKeys->front().first;
 }
 
 void PFloatSequence::InsertKey(PFloatKey *key, int frame) {
-  if (FKeys != nullptr && FKeys->find(frame) != FKeys->end())
+  if (FKeys != nullptr && Find(frame) != FKeys->cend())
     Refuse(104, "key overwrite");
   RegisterKey(key);
   if (FKeys == nullptr)
     FKeys.reset(new PKeyMap());
-  (*FKeys)[frame] = key;
+  FKeys->insert(LowerBound(frame), PKeyMap::value_type(frame, key));
 }
 
 void PFloatSequence::SetKey(double value, int frame) {
   if (FKeys != nullptr) {
-    const auto it = FKeys->find(frame);
-    if (it != FKeys->end()) {
+    const auto it = Find(frame);
+    if (it != FKeys->cend()) {
       it->second->SetValue(value);
       return;
     }
@@ -263,10 +292,10 @@ double PFloatSequence::SegmentValue(PKeyMap::const_iterator b, double t) const {
 double PFloatSequence::GetValue(int frame) const {
   RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 139);
   RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 140);
-  const auto b = FKeys->lower_bound(frame);
-  if (b == FKeys->end())
-    return FKeys->rbegin()->second->Value();
-  if (b == FKeys->begin() || b->first == frame)
+  const auto b = LowerBound(frame);
+  if (b == FKeys->cend())
+    return FKeys->back().second->Value();
+  if (b == FKeys->cbegin() || b->first == frame)
     return b->second->Value();
   return SegmentValue(b, Fraction(frame, std::prev(b)->first, b->first));
 }

@@ -3,9 +3,11 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLSequence.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -72,7 +74,14 @@ public:
   double GetValue(int frame) const;
 
 private:
-  using PKeyMap = std::map<int, PFloatKey *>;
+  // Keys by ascending frame, in one block: the value at a frame is a binary search over
+  // contiguous frames, which keeps large sequences almost as fast as small ones.
+  using PKeyMap = std::vector<std::pair<int, PFloatKey *>>;
+
+  // The first entry whose frame is `frame` or later (the map must exist).
+  PKeyMap::const_iterator LowerBound(int frame) const;
+  // The entry of the frame, or the map's end.
+  PKeyMap::const_iterator Find(int frame) const;
 
   // The extremes of the one segment that starts at `position`.
   void GetMaxAndMinOnSegment(PKeyMap::const_iterator position, double &maximum,
@@ -83,6 +92,9 @@ private:
   // Null exactly when there is no key.
   std::unique_ptr<PKeyMap> FKeys;
   PInterface FInterface;
+  // Where the last lookup landed; only a starting guess, checked before use. Atomic so that
+  // reading values stays safe from any thread.
+  mutable std::atomic<std::size_t> FHint;
 };
 
 } // namespace RVL

@@ -87,6 +87,35 @@ TEST_F(FloatSequenceTest, ValueAtFrameFollowsTheKindOfTheSegmentsFirstKey) {
   }
 }
 
+TEST_F(FloatSequenceTest, ValuesDoNotDependOnTheOrderOfTheQuestions) {
+  // Linear keys on the line v = 2 f, one frame in three: every frame reads 2 f, whatever frame was
+  // asked before and however the keys changed in between.
+  PFloatKey::DefaultInterpolation() = PFloatKey::ikLinear;
+  PFloatSequence sequence;
+  for (int frame = 0; frame <= 60; frame += 3)
+    Fill(sequence, {{frame, 2.0 * frame, PFloatKey::ikLinear}});
+  const auto expectLine = [&](int first, int last, int step) {
+    for (int frame = first; step > 0 ? frame <= last : frame >= last; frame += step) {
+      SCOPED_TRACE(frame);
+      ASSERT_NEAR(sequence.GetValue(frame), 2.0 * frame, 1e-9);
+    }
+  };
+  expectLine(0, 60, 1);
+  expectLine(60, 0, -1);
+  expectLine(1, 59, 29);
+  expectLine(57, 0, -19);
+  // Removing the keys near the end leaves a stale starting point behind.
+  for (int frame = 60; frame > 30; frame -= 3) {
+    std::unique_ptr<PKey> key(sequence.GetKey(frame));
+    sequence.RemoveKeyFromFrame(frame);
+  }
+  EXPECT_EQ(sequence.GetValue(45), 60.0);
+  expectLine(30, 0, -1);
+  sequence.SetKey(50.0, 25);
+  EXPECT_EQ(sequence.GetValue(25), 50.0);
+  EXPECT_EQ(sequence.GetValue(26), 52.0);
+}
+
 TEST_F(FloatSequenceTest, ValueWithoutKeysFailsTheCheck) {
   PFloatSequence sequence;
   EXPECT_EQ(FailureText([&] { sequence.GetValue(0); }),
