@@ -1,7 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLBooleanTrack.h"
 
-#include "Tavrel_Kernel/Tavrel_Base/RVLKey.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLBooleanParameter.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLKey.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"

@@ -17,18 +17,18 @@ namespace {
 using namespace AnimationTest;
 using Kind = PFloatKey::Interpolation_Kind;
 
-struct KeySpec {
+struct KeyData {
   int Frame;
   double Value;
   Kind Kind_;
 };
 
-void Fill(PFloatSequence &sequence, const std::vector<KeySpec> &keys) {
-  for (const KeySpec &spec : keys) {
+void Fill(PFloatSequence &sequence, const std::vector<KeyData> &keys) {
+  for (const KeyData &data : keys) {
     auto *key = new PFloatKey();
-    key->SetValue(spec.Value);
-    key->SetInterpolationKind(spec.Kind_);
-    sequence.InsertKey(key, spec.Frame);
+    key->SetValue(data.Value);
+    key->SetInterpolationKind(data.Kind_);
+    sequence.InsertKey(key, data.Frame);
   }
 }
 
@@ -45,7 +45,7 @@ private:
 TEST_F(FloatSequenceTest, ValueAtFrameFollowsTheKindOfTheSegmentsFirstKey) {
   const Kind L = PFloatKey::ikLinear, C = PFloatKey::ikCatmullRom, K = PFloatKey::ikClamp;
   struct Case {
-    std::vector<KeySpec> Keys;
+    std::vector<KeyData> Keys;
     int Frame;
     double Expected;
   };

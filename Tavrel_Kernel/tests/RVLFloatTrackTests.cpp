@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace RVL {
 namespace {
@@ -194,6 +195,20 @@ TEST(FloatTrackTest, CloneAndChunks) {
   EXPECT_EQ(SaveChunk(loaded), chunk);
   EXPECT_TRUE(
       FailsCheck([&] { LoadChunk(chunk, loaded, 10331); }, "FSequence == NULL", "RVLFloatTrack"));
+}
+
+TEST(FloatTrackTest, OwnershipChecksInDestructorsThrowRatherThanTerminate) {
+  // Deleting a track still attached, a sequence or a key still owned fails a check; the check
+  // must reach the caller as an exception.
+  EXPECT_FALSE(std::is_nothrow_destructible<PFloatTrack>::value);
+  EXPECT_FALSE(std::is_nothrow_destructible<PIntTrack>::value);
+  EXPECT_FALSE(std::is_nothrow_destructible<PBooleanTrack>::value);
+  EXPECT_FALSE(std::is_nothrow_destructible<PFloatSequence>::value);
+  EXPECT_FALSE(std::is_nothrow_destructible<PIntSequence>::value);
+  EXPECT_FALSE(std::is_nothrow_destructible<PBooleanSequence>::value);
+  EXPECT_FALSE(std::is_nothrow_destructible<PFloatKey>::value);
+  EXPECT_FALSE(std::is_nothrow_destructible<PIntKey>::value);
+  EXPECT_FALSE(std::is_nothrow_destructible<PBooleanKey>::value);
 }
 
 } // namespace

@@ -57,6 +57,12 @@ TEST(IntSequenceTest, ExtremesAreTheKeyValues) {
   EXPECT_TRUE(sequence.GetMaxAndMinValues(maximum, minimum));
   EXPECT_EQ(maximum, 9);
   EXPECT_EQ(minimum, -2);
+
+  std::vector<int> frames = {1};
+  sequence.GetKeys(frames, 9, 0);
+  EXPECT_EQ(frames, std::vector<int>{1});
+  sequence.GetKeys(frames, 5, 9);
+  EXPECT_EQ(frames, (std::vector<int>{1, 5, 9}));
 }
 
 TEST(IntSequenceTest, InterpolatedKeyAndRefusals) {
