@@ -7,6 +7,7 @@
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <iterator>
+#include <memory>
 
 namespace RVL {
 

@@ -7,6 +7,8 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <memory>
+
 namespace RVL {
 
 // Interface ------------------------------------------------------------------------------------
