@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -78,6 +79,13 @@ TEST(IntSequenceTest, InterpolatedKeyAndRefusals) {
   EXPECT_EQ(static_cast<PIntKey *>(sequence.GetKey(3))->Value(), 3);
   EXPECT_EQ(FailureText([&] { face.InsertInterpolatedKey(3); }),
             ExceptionText("key overwrite", "RVLIntSequence", 380));
+
+  // Narrowed to float, the largest int rounds up beyond the int range; the key saturates.
+  PIntSequence extreme;
+  extreme.SetKey(std::numeric_limits<int>::max(), 0);
+  extreme.SetKey(std::numeric_limits<int>::max(), 10);
+  extreme.Interface()->InsertInterpolatedKey(5);
+  EXPECT_EQ(static_cast<PIntKey *>(extreme.GetKey(5))->Value(), std::numeric_limits<int>::max());
 
   PFloatKey floatKey;
   EXPECT_EQ(floatKey.Interface()->CanInsertTo(4, face).Result, irNotAccepted);
