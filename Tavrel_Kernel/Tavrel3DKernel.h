@@ -43,3 +43,5 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLVersionInfo.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"

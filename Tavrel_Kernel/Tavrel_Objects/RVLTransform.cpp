@@ -1,0 +1,337 @@
+#include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLTransformSupport.h"
+#include "Tavrel_Math/RVLMatrix3D.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
+#include "Tavrel_Math/RVLMatrixDecompositions.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace RVL {
+
+namespace TransformSupport {
+
+bool Matters(const Vector3D &v, double tolerance) {
+  return std::fabs(v[0]) >= tolerance || std::fabs(v[1]) >= tolerance ||
+         std::fabs(v[2]) >= tolerance;
+}
+
+bool IsNull(const Vector3D &v, double tolerance) {
+  return std::fabs(v[0]) <= tolerance && std::fabs(v[1]) <= tolerance &&
+         std::fabs(v[2]) <= tolerance;
+}
+
+PPovStream &Statement(PPovStream &stream, Key_Word keyword) {
+  stream.Indent();
+  return stream.FieldWidth(10) << keyword;
+}
+
+void WriteVector(PPovStream &stream, Key_Word keyword, const Vector3D &v) {
+  Statement(stream, keyword) << "<" << v[0] << "," << v[1] << "," << v[2] << ">" << '\n';
+}
+
+void WriteInverseRotation(PPovStream &stream, const Vector3D &a, double tolerance) {
+  if (std::fabs(a[2]) >= tolerance)
+    Statement(stream, kwRotate) << "<0.0,0.0," << -a[2] << ">" << '\n';
+  if (std::fabs(a[1]) >= tolerance)
+    Statement(stream, kwRotate) << "<0.0," << -a[1] << ",0.0>" << '\n';
+  if (std::fabs(a[0]) >= tolerance)
+    Statement(stream, kwRotate) << "<" << -a[0] << ",0.0,0.0>" << '\n';
+}
+
+void PostMultiplyRotation(Matrix4D &m, const Vector3D &a) {
+  m.PostMultiplyRotationZ(a[2]);
+  m.PostMultiplyRotationY(a[1]);
+  m.PostMultiplyRotationX(a[0]);
+}
+
+void PostMultiplyInverseRotation(Matrix4D &m, const Vector3D &a) {
+  m.PostMultiplyRotationX(-a[0]);
+  m.PostMultiplyRotationY(-a[1]);
+  m.PostMultiplyRotationZ(-a[2]);
+}
+
+void GLRotation(const Vector3D &a) {
+  glRotatef(static_cast<GLfloat>(a[2]), 0.0f, 0.0f, 1.0f);
+  glRotatef(static_cast<GLfloat>(a[1]), 0.0f, 1.0f, 0.0f);
+  glRotatef(static_cast<GLfloat>(a[0]), 1.0f, 0.0f, 0.0f);
+}
+
+void GLInverseRotation(const Vector3D &a) {
+  glRotatef(static_cast<GLfloat>(-a[0]), 1.0f, 0.0f, 0.0f);
+  glRotatef(static_cast<GLfloat>(-a[1]), 0.0f, 1.0f, 0.0f);
+  glRotatef(static_cast<GLfloat>(-a[2]), 0.0f, 0.0f, 1.0f);
+}
+
+void SetValues(PTransform::PCustomParameters &parameters, const Vector3D &v, int frame) {
+  parameters.X()->SetValue(v[0], frame);
+  parameters.Y()->SetValue(v[1], frame);
+  parameters.Z()->SetValue(v[2], frame);
+}
+
+void Decompose(const Matrix4D &m, Matrix3D &u, Vector3D &w, Matrix3D &v) {
+  const Matrix3D p(m);
+  u.LoadIdentity();
+  v.LoadIdentity();
+  w = Vector3D(0.0, 0.0, 0.0);
+  SingularValueDecomposition(p, v, u, w, 50);
+  // Make both factors proper; a reflection of m ends up in the signs of w.
+  if (v.Det() < 0) {
+    v = -v;
+    u = -u;
+  }
+  if (u.Det() < 0) {
+    u = -u;
+    w = -w;
+  }
+}
+
+} // namespace TransformSupport
+
+using namespace TransformSupport;
+
+namespace {
+
+// The rotation of the polar decomposition of m's upper-left block: scaling and reflection go.
+void SetRotationFromMatrix(PTransform::PCustomParameters &rotation, const Matrix4D &m, int frame) {
+  Matrix3D u, v;
+  Vector3D w;
+  Decompose(m, u, w, v);
+  Matrix3D vt(v);
+  vt.Transpose();
+  const Matrix3D r = u * vt;
+  SetValues(rotation, ExtractEulerAngles(rotation.Values(frame), r), frame);
+}
+
+void SetTranslationFromMatrix(PTransform::PCustomParameters &translation, const Matrix4D &m,
+                              int frame) {
+  SetValues(translation, Vector3D(m[0][3], m[1][3], m[2][3]), frame);
+}
+
+} // namespace
+
+// Triples ------------------------------------------------------------------------------------
+
+Vector3D PTransform::PCustomParameters::Values(int frame) const {
+  return Vector3D(X()->Value(frame), Y()->Value(frame), Z()->Value(frame));
+}
+
+PTransform::PParameters::PParameters(const std::string &group, PParameter::Parameter_Kind kind)
+    : FX(group + ".x", 0.0, kind), FY(group + ".y", 0.0, kind), FZ(group + ".z", 0.0, kind) {}
+
+PTransform::PParameters::PParameters(const PParameters &rhs)
+    : PCustomParameters(rhs), FX(rhs.FX), FY(rhs.FY), FZ(rhs.FZ) {}
+
+PTransform::PParameters::~PParameters() noexcept(false) {}
+
+void PTransform::PParameters::Save(PFiler &filer) const { filer << FX << FY << FZ; }
+
+void PTransform::PParameters::Load(PFiler &filer) { filer >> FX >> FY >> FZ; }
+
+PTransform::~PTransform() noexcept(false) {}
+
+void PPointTransform::PParameters::GLTransform(int frame) const {
+  const Vector3D t = Values(frame);
+  glTranslatef(static_cast<GLfloat>(t[0]), static_cast<GLfloat>(t[1]), static_cast<GLfloat>(t[2]));
+}
+
+void PPointTransform::PParameters::LoadMatrix(Matrix4D &m, int frame) const {
+  const Vector3D t = Values(frame);
+  m.PostMultiplyTranslate(t[0], t[1], t[2]);
+}
+
+void PPointTransform::PParameters::LoadInverseMatrix(Matrix4D &m, int frame) const {
+  const Vector3D t = Values(frame);
+  m.PostMultiplyTranslate(-t[0], -t[1], -t[2]);
+}
+
+void PPointTransform::PParameters::ExportPov(PPovStream &stream, double tolerance) const {
+  const Vector3D t = Values(stream.Frame);
+  if (Matters(t, tolerance))
+    WriteVector(stream, kwTranslate, t);
+}
+
+void PPointTransform::PParameters::ExportPovInverse(PPovStream &stream, double tolerance) const {
+  const Vector3D t = Values(stream.Frame);
+  if (Matters(t, tolerance))
+    WriteVector(stream, kwTranslate, Vector3D(-t[0], -t[1], -t[2]));
+}
+
+void PLineTransform::PParameters::GLTransform(int frame) const { GLRotation(Values(frame)); }
+
+void PLineTransform::PParameters::LoadMatrix(Matrix4D &m, int frame) const {
+  PostMultiplyRotation(m, Values(frame));
+}
+
+void PLineTransform::PParameters::LoadInverseMatrix(Matrix4D &m, int frame) const {
+  PostMultiplyInverseRotation(m, Values(frame));
+}
+
+void PLineTransform::PParameters::ExportPov(PPovStream &stream, double tolerance) const {
+  const Vector3D a = Values(stream.Frame);
+  if (Matters(a, tolerance))
+    WriteVector(stream, kwRotate, a);
+}
+
+void PLineTransform::PParameters::ExportPovInverse(PPovStream &stream, double tolerance) const {
+  const Vector3D a = Values(stream.Frame);
+  if (Matters(a, tolerance))
+    WriteInverseRotation(stream, a, tolerance);
+}
+
+void POrbitTransform::PParameters::GLTransform(int frame) const { GLRotation(Values(frame)); }
+
+void POrbitTransform::PParameters::LoadMatrix(Matrix4D &m, int frame) const {
+  PostMultiplyRotation(m, Values(frame));
+}
+
+void POrbitTransform::PParameters::LoadInverseMatrix(Matrix4D &m, int frame) const {
+  PostMultiplyInverseRotation(m, Values(frame));
+}
+
+void POrbitTransform::PParameters::ExportPov(PPovStream &stream, float tolerance) const {
+  const Vector3D a = Values(stream.Frame);
+  if (Matters(a, tolerance))
+    WriteVector(stream, kwRotate, a);
+}
+
+void POrbitTransform::PParameters::ExportPovInverse(PPovStream &stream, float tolerance) const {
+  const Vector3D a = Values(stream.Frame);
+  if (Matters(a, tolerance))
+    WriteInverseRotation(stream, a, tolerance);
+}
+
+// Point transform ----------------------------------------------------------------------------
+
+PPointTransform::PPointTransform(const std::string &prefix, PParameter::Parameter_Kind kind)
+    : FTranslation(prefix + "translate", kind) {}
+
+PPointTransform::~PPointTransform() noexcept(false) {}
+
+std::uint32_t PPointTransform::Identifier() const { return idPointTransform; }
+
+void PPointTransform::Save(PFiler &filer) const { FTranslation.Save(filer); }
+
+void PPointTransform::Load(PFiler &filer) { FTranslation.Load(filer); }
+
+void PPointTransform::SetMatrix(const Matrix4D &m, int frame) {
+  SetTranslationFromMatrix(FTranslation, m, frame);
+}
+
+void PPointTransform::ExportPov(PPovStream &stream) const {
+  FTranslation.ExportPov(stream, Epsilon());
+}
+
+void PPointTransform::ExportPovInverse(PPovStream &stream) const {
+  FTranslation.ExportPovInverse(stream, Epsilon());
+}
+
+void PPointTransform::LoadTransform(bool &, int frame) const { FTranslation.GLTransform(frame); }
+
+void PPointTransform::LoadMatrix(Matrix4D &m, int frame) const {
+  FTranslation.LoadMatrix(m, frame);
+}
+
+void PPointTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
+  FTranslation.LoadInverseMatrix(m, frame);
+}
+
+bool PPointTransform::IsIdentity(int frame) const {
+  return IsNull(FTranslation.Values(frame), Epsilon());
+}
+
+// Line transform -----------------------------------------------------------------------------
+
+PLineTransform::PLineTransform(const std::string &prefix, PParameter::Parameter_Kind kind)
+    : PPointTransform(prefix, kind), FRotation(prefix + "rotate", kind) {}
+
+PLineTransform::~PLineTransform() noexcept(false) {}
+
+std::uint32_t PLineTransform::Identifier() const { return idLineTransform; }
+
+void PLineTransform::Save(PFiler &filer) const {
+  Translation().Save(filer);
+  FRotation.Save(filer);
+}
+
+void PLineTransform::Load(PFiler &filer) {
+  Translation().Load(filer);
+  FRotation.Load(filer);
+}
+
+void PLineTransform::SetMatrix(const Matrix4D &m, int frame) {
+  SetTranslationFromMatrix(Translation(), m, frame);
+  SetRotationFromMatrix(FRotation, m, frame);
+}
+
+void PLineTransform::ExportPov(PPovStream &stream) const {
+  FRotation.ExportPov(stream, Epsilon());
+  Translation().ExportPov(stream, Epsilon());
+}
+
+void PLineTransform::ExportPovInverse(PPovStream &stream) const {
+  Translation().ExportPovInverse(stream, Epsilon());
+  FRotation.ExportPovInverse(stream, Epsilon());
+}
+
+void PLineTransform::LoadTransform(bool &, int frame) const {
+  Translation().GLTransform(frame);
+  FRotation.GLTransform(frame);
+}
+
+void PLineTransform::LoadMatrix(Matrix4D &m, int frame) const {
+  Translation().LoadMatrix(m, frame);
+  FRotation.LoadMatrix(m, frame);
+}
+
+void PLineTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
+  FRotation.LoadInverseMatrix(m, frame);
+  Translation().LoadInverseMatrix(m, frame);
+}
+
+bool PLineTransform::IsIdentity(int frame) const {
+  return PPointTransform::IsIdentity(frame) && IsNull(FRotation.Values(frame), Epsilon());
+}
+
+// Orbit transform ----------------------------------------------------------------------------
+
+POrbitTransform::POrbitTransform(const std::string &prefix, PParameter::Parameter_Kind kind)
+    : FOrbit(prefix + "orbit", kind) {}
+
+POrbitTransform::~POrbitTransform() noexcept(false) {}
+
+std::uint32_t POrbitTransform::Identifier() const { return idOrbitTransform; }
+
+void POrbitTransform::Save(PFiler &filer) const { FOrbit.Save(filer); }
+
+void POrbitTransform::Load(PFiler &filer) { FOrbit.Load(filer); }
+
+void POrbitTransform::SetMatrix(const Matrix4D &m, int frame) {
+  SetRotationFromMatrix(FOrbit, m, frame);
+}
+
+void POrbitTransform::ExportPov(PPovStream &stream) const { FOrbit.ExportPov(stream, Epsilon()); }
+
+void POrbitTransform::ExportPovInverse(PPovStream &stream) const {
+  FOrbit.ExportPovInverse(stream, Epsilon());
+}
+
+void POrbitTransform::LoadTransform(bool &, int frame) const { FOrbit.GLTransform(frame); }
+
+void POrbitTransform::LoadMatrix(Matrix4D &m, int frame) const { FOrbit.LoadMatrix(m, frame); }
+
+void POrbitTransform::LoadInverseMatrix(Matrix4D &m, int frame) const {
+  FOrbit.LoadInverseMatrix(m, frame);
+}
+
+bool POrbitTransform::IsIdentity(int frame) const {
+  return IsNull(FOrbit.Values(frame), Epsilon());
+}
+
+} // namespace RVL

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
+#include "Tavrel_Math/RVLVector3D.h"
+
+#include <cstdint>
+#include <string>
+
+namespace RVL {
+
+class Matrix4D;
+class PFiler;
+class PPovStream;
+
+// The animated placement of one object: a small record of float parameters that its owner embeds
+// by value, saves as a chunk inside its own, writes as translate/rotate/scale statements, turns
+// into a matrix or into OpenGL calls, and can set back from an edited matrix. Every operation
+// reads or sets the parameters at a frame. Matrices act on column vectors and are
+// post-multiplied, so the factor added last acts on the point first.
+//
+// The comparison tolerance inherited from PPersistent decides whether a component does anything:
+// the script writes a component whose magnitude is at least the tolerance, IsIdentity holds when
+// every magnitude is at most it.
+class TAVREL3D_KERNEL_API PTransform : public PPersistent {
+public:
+  // A triple of float parameters, one per axis.
+  class TAVREL3D_KERNEL_API PCustomParameters {
+  public:
+    virtual PFloatParameter *X() = 0;
+    virtual PFloatParameter *Y() = 0;
+    virtual PFloatParameter *Z() = 0;
+    virtual const PFloatParameter *X() const = 0;
+    virtual const PFloatParameter *Y() const = 0;
+    virtual const PFloatParameter *Z() const = 0;
+
+    // The three values at the frame.
+    Vector3D Values(int frame) const;
+
+  protected:
+    PCustomParameters() = default;
+    PCustomParameters(const PCustomParameters &) = default;
+    // Triples are members of their transform and are never deleted through this base.
+    ~PCustomParameters() = default;
+  };
+
+  // Three float parameters named group + ".x", ".y", ".z", starting at 0.
+  class TAVREL3D_KERNEL_API PParameters : public PCustomParameters {
+  public:
+    PParameters(const std::string &group, PParameter::Parameter_Kind kind);
+    // Copies the values and the tracks.
+    PParameters(const PParameters &rhs);
+    PParameters &operator=(const PParameters &) = delete;
+    ~PParameters() noexcept(false);
+
+    PFloatParameter *X() override { return &FX; }
+    PFloatParameter *Y() override { return &FY; }
+    PFloatParameter *Z() override { return &FZ; }
+    const PFloatParameter *X() const override { return &FX; }
+    const PFloatParameter *Y() const override { return &FY; }
+    const PFloatParameter *Z() const override { return &FZ; }
+
+    // The three parameters x, y, z, each as a chunk.
+    void Save(PFiler &filer) const;
+    void Load(PFiler &filer);
+
+  private:
+    PFloatParameter FX;
+    PFloatParameter FY;
+    PFloatParameter FZ;
+  };
+
+  PTransform() = default;
+  // The copy takes the tolerance afresh.
+  PTransform(const PTransform &rhs) = default;
+  PTransform &operator=(const PTransform &) = delete;
+  ~PTransform() noexcept(false) override;
+
+  // Sets the parameters at the frame so that the transform reproduces the matrix as far as its
+  // kind can (a point transform keeps only the translation, and so on).
+  virtual void SetMatrix(const Matrix4D &m, int frame) = 0;
+  // The script statements of the transform, or of its inverse, at the stream's frame.
+  virtual void ExportPov(PPovStream &stream) const = 0;
+  virtual void ExportPovInverse(PPovStream &stream) const = 0;
+  // Multiplies the current OpenGL matrix by the transform at the frame. `mirrored` is the caller's
+  // running flag for a reflected orientation; a transform that reflects inverts it.
+  virtual void LoadTransform(bool &mirrored, int frame) const = 0;
+  // M <- M * transform, and M <- M * inverse of the transform, at the frame.
+  virtual void LoadMatrix(Matrix4D &m, int frame) const = 0;
+  virtual void LoadInverseMatrix(Matrix4D &m, int frame) const = 0;
+  // Whether the transform does nothing at the frame, within the tolerance.
+  virtual bool IsIdentity(int frame) const = 0;
+};
+
+// A translation only.
+class TAVREL3D_KERNEL_API PPointTransform : public PTransform {
+public:
+  class TAVREL3D_KERNEL_API PParameters : public PTransform::PParameters {
+  public:
+    using PTransform::PParameters::PParameters;
+
+    void GLTransform(int frame) const;
+    void LoadMatrix(Matrix4D &m, int frame) const;
+    void LoadInverseMatrix(Matrix4D &m, int frame) const;
+    // "translate <x,y,z>" when some |component| reaches the tolerance; nothing otherwise.
+    void ExportPov(PPovStream &stream, double tolerance) const;
+    void ExportPovInverse(PPovStream &stream, double tolerance) const;
+  };
+
+  // The parameters are named prefix + "translate.x" and so on, all of the kind.
+  PPointTransform(const std::string &prefix, PParameter::Parameter_Kind kind);
+  PPointTransform(const PPointTransform &rhs) = default;
+  ~PPointTransform() noexcept(false) override;
+
+  PParameters &Translation() { return FTranslation; }
+  const PParameters &Translation() const { return FTranslation; }
+
+  std::uint32_t Identifier() const override;
+  void Save(PFiler &filer) const override;
+  void Load(PFiler &filer) override;
+  // Takes the last column of the matrix; the rest is ignored.
+  void SetMatrix(const Matrix4D &m, int frame) override;
+  void ExportPov(PPovStream &stream) const override;
+  void ExportPovInverse(PPovStream &stream) const override;
+  void LoadTransform(bool &mirrored, int frame) const override;
+  void LoadMatrix(Matrix4D &m, int frame) const override;
+  void LoadInverseMatrix(Matrix4D &m, int frame) const override;
+  bool IsIdentity(int frame) const override;
+
+private:
+  PParameters FTranslation;
+};
+
+// A translation and a rotation: the object is rotated about its own origin (about x, then y, then
+// z, the order of POV-Ray's rotate statement), then moved.
+class TAVREL3D_KERNEL_API PLineTransform : public PPointTransform {
+public:
+  class TAVREL3D_KERNEL_API PParameters : public PTransform::PParameters {
+  public:
+    using PTransform::PParameters::PParameters;
+
+    void GLTransform(int frame) const;
+    // M <- M * Rz * Ry * Rx, and M <- M * Rx^-1 * Ry^-1 * Rz^-1.
+    void LoadMatrix(Matrix4D &m, int frame) const;
+    void LoadInverseMatrix(Matrix4D &m, int frame) const;
+    // One "rotate <x,y,z>" statement; the inverse is split into up to three single-axis
+    // statements (z, then y, then x), which undoes the x-then-y-then-z order exactly.
+    void ExportPov(PPovStream &stream, double tolerance) const;
+    void ExportPovInverse(PPovStream &stream, double tolerance) const;
+  };
+
+  // Parameters prefix + "translate.*" and prefix + "rotate.*".
+  PLineTransform(const std::string &prefix, PParameter::Parameter_Kind kind);
+  PLineTransform(const PLineTransform &rhs) = default;
+  ~PLineTransform() noexcept(false) override;
+
+  PParameters &Rotation() { return FRotation; }
+  const PParameters &Rotation() const { return FRotation; }
+
+  std::uint32_t Identifier() const override;
+  void Save(PFiler &filer) const override;
+  void Load(PFiler &filer) override;
+  // The translation from the last column, the rotation from the polar decomposition of the
+  // upper-left block (scaling and reflection dropped), nearest to the current angles.
+  void SetMatrix(const Matrix4D &m, int frame) override;
+  void ExportPov(PPovStream &stream) const override;
+  void ExportPovInverse(PPovStream &stream) const override;
+  void LoadTransform(bool &mirrored, int frame) const override;
+  void LoadMatrix(Matrix4D &m, int frame) const override;
+  void LoadInverseMatrix(Matrix4D &m, int frame) const override;
+  bool IsIdentity(int frame) const override;
+
+private:
+  PParameters FRotation;
+};
+
+// A rotation only, the orbit.
+class TAVREL3D_KERNEL_API POrbitTransform : public PTransform {
+public:
+  class TAVREL3D_KERNEL_API PParameters : public PTransform::PParameters {
+  public:
+    using PTransform::PParameters::PParameters;
+
+    void GLTransform(int frame) const;
+    void LoadMatrix(Matrix4D &m, int frame) const;
+    void LoadInverseMatrix(Matrix4D &m, int frame) const;
+    void ExportPov(PPovStream &stream, float tolerance) const;
+    void ExportPovInverse(PPovStream &stream, float tolerance) const;
+  };
+
+  // Parameters prefix + "orbit.*".
+  POrbitTransform(const std::string &prefix, PParameter::Parameter_Kind kind);
+  POrbitTransform(const POrbitTransform &rhs) = default;
+  ~POrbitTransform() noexcept(false) override;
+
+  PParameters &Orbit() { return FOrbit; }
+  const PParameters &Orbit() const { return FOrbit; }
+
+  std::uint32_t Identifier() const override;
+  void Save(PFiler &filer) const override;
+  void Load(PFiler &filer) override;
+  // The rotation of the matrix as for the line transform; its translation is ignored.
+  void SetMatrix(const Matrix4D &m, int frame) override;
+  void ExportPov(PPovStream &stream) const override;
+  void ExportPovInverse(PPovStream &stream) const override;
+  void LoadTransform(bool &mirrored, int frame) const override;
+  void LoadMatrix(Matrix4D &m, int frame) const override;
+  void LoadInverseMatrix(Matrix4D &m, int frame) const override;
+  bool IsIdentity(int frame) const override;
+
+private:
+  PParameters FOrbit;
+};
+
+} // namespace RVL

@@ -1,0 +1,44 @@
+#pragma once
+
+// Helpers that the transform units share inside the kernel library; not part of its interface.
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
+#include "Tavrel_Math/RVLMatrix3D.h"
+#include "Tavrel_Math/RVLVector3D.h"
+
+namespace RVL {
+
+class Matrix4D;
+class PPovStream;
+
+namespace TransformSupport {
+
+// Whether some |component| reaches the tolerance (the script writes it).
+bool Matters(const Vector3D &v, double tolerance);
+// Whether every |component| is within the tolerance (the transform does nothing).
+bool IsNull(const Vector3D &v, double tolerance);
+
+// Starts an indented statement with the keyword left-aligned in a field of ten characters.
+PPovStream &Statement(PPovStream &stream, Key_Word keyword);
+// keyword <x,y,z> on a line of its own.
+void WriteVector(PPovStream &stream, Key_Word keyword, const Vector3D &v);
+// The inverse of rotate <a>: single-axis statements for z, then y, then x, each only when its
+// angle reaches the tolerance.
+void WriteInverseRotation(PPovStream &stream, const Vector3D &a, double tolerance);
+
+// M <- M * Rz * Ry * Rx, and M <- M * Rx^-1 * Ry^-1 * Rz^-1, angles in degrees.
+void PostMultiplyRotation(Matrix4D &m, const Vector3D &a);
+void PostMultiplyInverseRotation(Matrix4D &m, const Vector3D &a);
+// The same on the current OpenGL matrix.
+void GLRotation(const Vector3D &a);
+void GLInverseRotation(const Vector3D &a);
+
+void SetValues(PTransform::PCustomParameters &parameters, const Vector3D &v, int frame);
+
+// The singular value decomposition of m's upper-left block, P = u * diag(w) * vT, with u and v
+// made proper rotations (a reflection of P then shows as negative values of w).
+void Decompose(const Matrix4D &m, Matrix3D &u, Vector3D &w, Matrix3D &v);
+
+} // namespace TransformSupport
+} // namespace RVL
