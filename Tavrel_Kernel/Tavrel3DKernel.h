@@ -45,3 +45,4 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLTemplateSortVector.h"
