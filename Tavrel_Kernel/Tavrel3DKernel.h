@@ -46,3 +46,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLTemplateSortVector.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLObjectInterfaceInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLObjectProperty.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"

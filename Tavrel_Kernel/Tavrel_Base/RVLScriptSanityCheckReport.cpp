@@ -1,6 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLScriptSanityCheckReport.h"
 
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 namespace RVL {
@@ -34,16 +35,17 @@ void PScriptSanityCheckReport::ReportUntexturedParentIfNeeded(PModel *AModel) {
   if (ModelInterface.HasTexture() || !ModelInterface.UseTexture())
     return;
   // The outermost ancestor that takes a texture carries it for everything inside; an ancestor
-  // with a texture gives it to the model.
+  // with a texture gives it to the model. The walk ends at the scene, which takes no texture.
   PModel *Candidate = AModel;
-  for (PModel *Ancestor = ModelInterface.Parent(); Ancestor != nullptr;) {
-    PModel::PInterface &AncestorInterface = Ancestor->Interface();
+  for (PObject *Ancestor = ModelInterface.Parent();
+       Ancestor != nullptr && Ancestor != AModel->Scene();) {
+    PObject::PInterface &AncestorInterface = Ancestor->Interface();
     if (AncestorInterface.HasTexture()) {
       Candidate = nullptr;
       break;
     }
     if (AncestorInterface.UseTexture())
-      Candidate = Ancestor;
+      Candidate = static_cast<PModel *>(Ancestor);
     Ancestor = AncestorInterface.Parent();
   }
   if (Candidate == nullptr || !ReportedModels.insert(Candidate).second)

@@ -1,48 +1,381 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <vector>
 
+// The layers are built beside the models; until their classes exist a model has no layer.
+#if __has_include("Tavrel_Kernel/Tavrel_Scene/RVLLayer.h") &&                                      \
+                  __has_include("Tavrel_Kernel/Tavrel_Scene/RVLLayersManager.h")
+#include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLLayersManager.h"
+#define RVL_HAS_LAYERS 1
+#endif
+
 namespace RVL {
 
-// The owner of a model's interface is always that model.
-static const PModel &OwnerModel(const PModel::PInterface &Interface) {
-  return static_cast<const PModel &>(*Interface.Owner());
+// ---------------------------------------------------------------------------------------------
+// PModel::PInterface
+
+PModel::PInterface::PInterface(const PObjectInterfaceInfo &AInfo) : PObject::PInterface(AInfo) {}
+
+PModel::PInterface::PInterface(const PInterface &rhs) : PObject::PInterface(rhs) {}
+
+PModel::PInterface::~PInterface() {}
+
+PModel &PModel::PInterface::OwnerModel() const { return static_cast<PModel &>(*Owner()); }
+
+std::string PModel::PInterface::Caption() const { return OwnerModel().Name(); }
+
+int PModel::PInterface::ImageIndex() const { return Info().ImageIndex; }
+
+std::string PModel::PInterface::TopLevelCaption() const { return OwnerModel().Name(); }
+
+int PModel::PInterface::TopLevelImageIndex() const { return ImageIndex(); }
+
+void PModel::PInterface::DetachFromParent() {
+  PModel &Model = OwnerModel();
+  if (PObject *Parent = Model.Parent())
+    Parent->RemoveChild(&Model);
 }
+
+PScene *PModel::PInterface::Scene() { return OwnerModel().Scene(); }
 
 bool PModel::PInterface::HasObserversRecord() const { return true; }
 
 bool PModel::PInterface::IsObserversRecordEmpty() const {
-  return OwnerModel(*this).IsObserversRecordEmpty();
+  return OwnerModel().IsObserversRecordEmpty();
 }
 
 void PModel::PInterface::LoadObserversRecord(std::set<PItem *> &Observers) const {
-  OwnerModel(*this).LoadObserversRecord(Observers);
+  OwnerModel().LoadObserversRecord(Observers);
 }
 
-PModel::PModel() {}
+void PModel::PInterface::SetCaption(const std::string &Caption) { OwnerModel().SetName(Caption); }
 
-PModel::PModel(const PModel &rhs) : PSceneItem(rhs) {}
-
-PModel &PModel::operator=(const PModel &rhs) {
-  PSceneItem::operator=(rhs);
-  return *this;
+void PModel::PInterface::UnevaluateParentAndObservers() {
+  PModel &Model = OwnerModel();
+  if (PObject *Parent = Model.Parent()) {
+    PObject::PInterface &ParentInterface = Parent->Interface();
+    if (ParentInterface.IsEvaluationParticipant(&Model))
+      ParentInterface.Unevaluate();
+  }
+  if (Model.IsObserversRecordEmpty())
+    return;
+  std::set<PItem *> Observers;
+  Model.LoadObserversRecord(Observers);
+  for (PItem *Observer : Observers) {
+    PObject *Object = Observer->Interface().Object();
+    if (Object == nullptr)
+      continue;
+    PObject::PInterface &ObserverInterface = Object->Interface();
+    if (ObserverInterface.Evaluated() && ObserverInterface.IsEvaluationParticipant(&Model))
+      ObserverInterface.Unevaluate();
+  }
 }
+
+void PModel::PInterface::Unevaluate() { UnevaluateParentAndObservers(); }
+
+PObject *PModel::PInterface::Parent() const { return OwnerModel().Parent(); }
+
+void PModel::PInterface::SetScene(PScene *Scene) { OwnerModel().SetScene(Scene); }
+
+Delete_Result PModel::PInterface::CanDelete(std::set<PItem *> &DependencyRecord,
+                                            PObject *Root) const {
+  RVL_CHECK_TEXT(DependencyRecord.empty(), "DependencyRecord.empty()");
+  PModel &Model = OwnerModel();
+  for (int i = 0; i < ChildCount(); ++i) {
+    const Delete_Result ChildResult = Children(i)->Interface().CanDelete(DependencyRecord, Root);
+    DependencyRecord.clear();
+    if (ChildResult != drOk)
+      return drChildReferenced;
+  }
+  if (Model.IsObserversRecordEmpty())
+    return drOk;
+  Model.LoadObserversRecord(DependencyRecord);
+  for (PItem *Observer : DependencyRecord) {
+    PItem::PInterface &ObserverInterface = Observer->Interface();
+    if (ObserverInterface.Scene() == nullptr || ObserverInterface.Object() == nullptr)
+      continue;
+    if (!static_cast<PSceneItem::PInterface &>(ObserverInterface).HasAsParent(Root))
+      return drReferenced;
+  }
+  return drOk;
+}
+
+bool PModel::PInterface::CanClone() const { return true; }
+
+PObject *PModel::PInterface::Clone() const { return OwnerModel().Clone(); }
+
+PObject *PModel::PInterface::CloneSpecial() const {
+  std::map<const PModel *, PModel *> Map;
+  PModel *Copy = OwnerModel().CloneAndAddClonedModelsToMap(Map);
+  Copy->Interface().UpdateReferences(Map);
+  return Copy;
+}
+
+bool PModel::PInterface::Locked() const {
+#ifdef RVL_HAS_LAYERS
+  PLayer *Layer = OwnerModel().Layer();
+  return Layer != nullptr && Layer->Locked();
+#else
+  return false;
+#endif
+}
+
+bool PModel::PInterface::UseVisibleInRenderFlag() const { return true; }
+
+void PModel::PInterface::Evaluate(PProgressReporter &, int, bool) {}
+
+bool PModel::PInterface::IsActorOf(const PObject *) const { return false; }
+
+void PModel::PInterface::SetModelColorFromAttribute(bool Recursive) {
+  PModel &Model = OwnerModel();
+  GetAttributeColor(Model.ModelColor());
+  if (!Recursive)
+    return;
+  for (int i = 0; i < ChildCount(); ++i)
+    Children(i)->Interface().SetModelColorFromAttribute(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PModel
+
+PModel::PModel()
+    : FVisibleInEditor(true), FVisibleInRender(true), FUseLayerColor(false),
+      FForceDeclaration(false), FForceExport(false), FUpdateCounter(0), FScene(nullptr),
+      FParent(nullptr), FName("autonamed"), FLayer(nullptr), FModelColor(0.75f) {}
+
+PModel::PModel(const PModel &rhs)
+    : PObject(rhs), FVisibleInEditor(rhs.FVisibleInEditor), FVisibleInRender(rhs.FVisibleInRender),
+      FUseLayerColor(rhs.FUseLayerColor), FForceDeclaration(rhs.FForceDeclaration),
+      FForceExport(rhs.FForceExport), FUpdateCounter(0), FScene(nullptr), FParent(nullptr),
+      FName(rhs.FName), FLayer(nullptr), FModelColor(rhs.FModelColor) {}
 
 PModel::~PModel() noexcept(false) {
   // Each RemoveSubject ends with the observer's last reference gone, which takes the observer
   // out of the record; the record goes with the last one.
   while (FObservers != nullptr)
     (*FObservers->begin())->RemoveSubject(this);
+  SetLayer(nullptr);
+  // A model deleted while it still belongs to a scene must not leave its name taken, nor a
+  // dangling entry in the scene's indexes.
+  if (FScene != nullptr) {
+    PScene *Scene = FScene;
+    FScene = nullptr;
+    Scene->ForgetModel(this);
+  }
+}
+
+void PModel::Save(PFiler &filer) const {
+  PObject::Save(filer);
+  filer << FName;
+  filer << FModelColor;
+  filer << FVisibleInEditor << FVisibleInRender << FUseLayerColor << FForceDeclaration
+        << FForceExport;
+  int LayerPosition = -1;
+#ifdef RVL_HAS_LAYERS
+  if (FScene != nullptr && FLayer != nullptr && FScene->LayersManager() != nullptr)
+    LayerPosition = FScene->LayersManager()->IndexOf(FLayer);
+#endif
+  filer << LayerPosition;
+  filer.Reporter().IncrementDoneAndNotifyProgress();
+}
+
+void PModel::Load(PFiler &filer) {
+  PObject::Load(filer);
+  std::string NewName;
+  filer >> NewName;
+  SetName(NewName);
+  filer >> FModelColor;
+  filer >> FVisibleInEditor >> FVisibleInRender >> FUseLayerColor >> FForceDeclaration >>
+      FForceExport;
+  int LayerPosition = -1;
+  filer >> LayerPosition;
+#ifdef RVL_HAS_LAYERS
+  if (FScene != nullptr && LayerPosition >= 0 && FScene->LayersManager() != nullptr)
+    SetLayer((*FScene->LayersManager())[LayerPosition]);
+  else
+    SetLayer(nullptr);
+#endif
+  filer.Reporter().IncrementDoneAndNotifyProgress();
+}
+
+void PModel::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                                  std::list<PItem *> &SortedList) {
+  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
+                 "ItemsInList.find( this ) == ItemsInList.end()");
+  PObject::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  ItemsInList.insert(this);
+  SortedList.push_back(this);
+}
+
+bool PModel::IsSelfOrAncestorIn(const std::set<PItem *> &Dependencies) const {
+  for (const PObject *P = this; P != nullptr; P = P->Parent())
+    if (Dependencies.count(const_cast<PObject *>(P)) != 0)
+      return true;
+  return false;
+}
+
+bool PModel::OkToReferTo(PModel *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  if (rhs == this || HasAsParent(rhs))
+    return false;
+  std::set<PItem *> Dependencies;
+  rhs->LoadDependencyRecord(Dependencies);
+  return !IsSelfOrAncestorIn(Dependencies);
+}
+
+bool PModel::OkToReferTo(POpticalAttribute *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  // Only declared attributes can be referred to, whatever the referrer.
+  if (!PObject::OkToReferTo(rhs))
+    return false;
+  std::set<PItem *> Dependencies;
+  rhs->LoadDependencyRecord(Dependencies);
+  return !IsSelfOrAncestorIn(Dependencies);
+}
+
+bool PModel::MustBeExported(int Frame) const {
+  if (FScene == nullptr)
+    return false;
+  if (FForceExport || IsVisibleInRender())
+    return true;
+  if (FObservers != nullptr) {
+    // An observer may be anything that refers to the model; its answer must not change the
+    // record under the walk.
+    const std::vector<PItem *> Observers(FObservers->begin(), FObservers->end());
+    for (PItem *Observer : Observers)
+      if (Observer->MustBeExported(Frame))
+        return true;
+  }
+  return false;
 }
 
 bool PModel::HasAsParent(const PItem *Item) const {
-  for (const PModel *P = Parent(); P != nullptr; P = P->Parent())
-    if (P == Item)
-      return true;
-  return false;
+  RVL_CHECK_TEXT(Item != nullptr, "rhs != NULL");
+  if (FParent == nullptr)
+    return false;
+  if (FParent == Item)
+    return true;
+  return FParent->HasAsParent(Item);
+}
+
+PObject *PModel::Parent() const { return FParent; }
+
+std::string PModel::Name() const { return FName; }
+
+const PModelColor &PModel::MeshColor() const {
+#ifdef RVL_HAS_LAYERS
+  if (FLayer != nullptr && FUseLayerColor)
+    return FLayer->Color;
+#endif
+  return FModelColor;
+}
+
+void PModel::Draw(const PRenderInfo &Info, const PObject *Relative, int &) const {
+  if (Info.DrawInModelColor()) {
+    const PModelColor &Color = MeshColor();
+    Info.SetTransparencyLevel(Color.TransparencyLevel());
+    Color.glColor();
+  }
+  bool Inverted = false;
+  LoadOpenGLModelViewMatrix(Relative, Inverted, Info.Frame);
+  if (Inverted)
+    Info.InvertWinding();
+}
+
+void PModel::LoadModelViewMatrix(const PObject *Relative, Matrix4D &M, int Frame) const {
+  if (FParent != nullptr && FParent != Relative && this != Relative)
+    FParent->LoadModelViewMatrix(Relative, M, Frame);
+}
+
+void PModel::LoadOpenGLModelViewMatrix(const PObject *Relative, bool &Inverted, int Frame) const {
+  if (FParent != nullptr && FParent != Relative && this != Relative)
+    FParent->LoadOpenGLModelViewMatrix(Relative, Inverted, Frame);
+}
+
+PModel *PModel::CloneAndAddClonedModelsToMap(std::map<const PModel *, PModel *> &Map) const {
+  PModel *Copy = Clone();
+  Map[this] = Copy;
+  return Copy;
+}
+
+bool PModel::IsReferencedBy(PItem *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  return rhs == this || rhs->RefersTo(this);
+}
+
+void PModel::SetName(const std::string &NewName) {
+  if (NewName == FName)
+    return;
+  if (!PPovSDL::PovSDL().IsValidIdentifier(NewName.c_str()))
+    RVL_THROW("invalid identifier: " + NewName);
+  if (FScene != nullptr) {
+    PIdentifiersList &Identifiers = FScene->IdentifiersList();
+    if (Identifiers.IsIdentifierInUse(NewName))
+      RVL_THROW("identifier conflict: " + NewName);
+    Identifiers.RemoveIdentifier(FName);
+    FName = NewName;
+    Identifiers.InsertIdentifier(FName);
+    return;
+  }
+  FName = NewName;
+}
+
+void PModel::CheckNameFreeIn(const PScene *NewScene) const {
+  if (NewScene != nullptr && NewScene != FScene &&
+      NewScene->IdentifiersList().IsIdentifierInUse(FName))
+    RVL_THROW("identifier conflict: " + FName);
+}
+
+void PModel::DoSetScene(PScene *NewScene) {
+  if (NewScene == FScene)
+    return;
+  CheckNameFreeIn(NewScene);
+  if (FScene != nullptr)
+    FScene->IdentifiersList().RemoveIdentifier(FName);
+  FScene = NewScene;
+  if (FScene != nullptr)
+    FScene->IdentifiersList().InsertIdentifier(FName);
+}
+
+void PModel::SetLayer(PLayer *rhs) {
+  if (rhs == FLayer)
+    return;
+#ifdef RVL_HAS_LAYERS
+  if (FLayer != nullptr) {
+    FLayer->UnregisterModel(this);
+    FLayer = nullptr;
+  }
+  if (rhs != nullptr)
+    rhs->RegisterModel(this);
+  FLayer = rhs;
+#else
+  RVL_CHECK_TEXT(rhs == nullptr, "rhs == NULL");
+#endif
+}
+
+bool PModel::IsVisibleInEditor() const {
+#ifdef RVL_HAS_LAYERS
+  if (FLayer != nullptr && !FLayer->VisibleInEditor())
+    return false;
+#endif
+  return FVisibleInEditor;
+}
+
+bool PModel::IsVisibleInRender() const {
+#ifdef RVL_HAS_LAYERS
+  if (FLayer != nullptr && !FLayer->VisibleInRender())
+    return false;
+#endif
+  return FVisibleInRender;
 }
 
 void PModel::RegisterObserver(PItem *AObserver) {
@@ -52,19 +385,14 @@ void PModel::RegisterObserver(PItem *AObserver) {
   FObservers->insert(AObserver);
 }
 
-void PModel::UnregisterObserver(PItem *AObserver) {
-  RVL_CHECK_TEXT(AObserver != nullptr, "AObserver != NULL");
+void PModel::UnregisterObserver(PItem *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
   RVL_CHECK_TEXT(FObservers != nullptr, "FObservers != NULL");
-  auto It = FObservers->find(AObserver);
+  auto It = FObservers->find(rhs);
   RVL_CHECK_TEXT(It != FObservers->end(), "It != FObservers->end()");
   FObservers->erase(It);
   if (FObservers->empty())
     FObservers.reset();
-}
-
-void PModel::LoadObserversRecord(std::set<PItem *> &Observers) const {
-  if (FObservers != nullptr)
-    Observers.insert(FObservers->begin(), FObservers->end());
 }
 
 void PModel::NotifyObservers(PNotification Kind) {
@@ -76,38 +404,22 @@ void PModel::NotifyObservers(PNotification Kind) {
     Observer->Notification(this, Kind);
 }
 
-bool PModel::IsSelfOrParentIn(const std::set<PItem *> &Dependencies) const {
-  for (const PModel *P = this; P != nullptr; P = P->Parent())
-    if (Dependencies.count(const_cast<PModel *>(P)) != 0)
-      return true;
-  return false;
+void PModel::LoadObserversRecord(std::set<PItem *> &Observers) const {
+  if (FObservers != nullptr)
+    Observers.insert(FObservers->begin(), FObservers->end());
 }
 
-bool PModel::OkToReferTo(PModel *rhs) {
-  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  if (rhs == this || HasAsParent(rhs))
-    return false;
-  std::set<PItem *> Dependencies;
-  rhs->LoadDependencyRecord(Dependencies);
-  return !IsSelfOrParentIn(Dependencies);
+void PModel::EndUpdate() {
+  if (FUpdateCounter > 0)
+    --FUpdateCounter;
 }
 
-bool PModel::OkToReferTo(POpticalAttribute *rhs) {
-  // Only declared attributes can be referred to, whatever the referrer.
-  if (!PSceneItem::OkToReferTo(rhs))
-    return false;
-  std::set<PItem *> Dependencies;
-  rhs->LoadDependencyRecord(Dependencies);
-  return !IsSelfOrParentIn(Dependencies);
-}
-
-void PModel::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                  std::list<PItem *> &SortedList) {
-  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
-                 "ItemsInList.find( this ) == ItemsInList.end()");
-  PSceneItem::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  ItemsInList.insert(this);
-  SortedList.push_back(this);
-}
+bool PModel::Updating() const { return FUpdateCounter > 0; }
+bool PModel::HasNonEvaluationParticipants() const { return false; }
+void PModel::DrawNonEvaluationParticipants(const PRenderInfo &, const PObject *, int &) const {}
+int PModel::TotalChildCount() const { return 0; }
+bool PModel::IsTexturized() const { return false; }
+void PModel::LoadFaces(PFaces &, PProgressReporter &, int) {}
+void PModel::Evaluate(PProgressReporter &, int) {}
 
 } // namespace RVL

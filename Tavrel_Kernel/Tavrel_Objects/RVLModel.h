@@ -1,83 +1,201 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
-#include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLModelColor.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLVector.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 
 #include <list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 namespace RVL {
 
+class PFaces;
+class PLayer;
 class POpticalAttribute;
 class PScene;
 
-// The base of every scene model (camera, fog, light, custom shapes). Other items refer to models
-// (a reference to its target, a light to the shape it looks like), so a model keeps the record of
-// its observers and refuses references that would close a cycle.
+// The base of every object the user places in a scene: shapes, lights, light groups, cameras,
+// CSG objects, references, blob components, fog, rainbow and sky sphere.
 //
-// Only the part of the model that the dependency graph needs is here: the object layer between
-// PSceneItem and PModel, the model's own fields, its name, layer, drawing and persistence are
-// completed with the object model. Until then Name(), Scene() and Parent() are left to derived
-// classes.
-class TAVREL3D_KERNEL_API PModel : public PSceneItem {
+// A model has a name that is a valid POV-Ray identifier, unique in its scene: the model's scene
+// and its name in the scene's identifiers list change together (DoSetScene), and so do, through
+// each concrete class's SetScene, its entry in the scene's index of its kind. Items that refer to
+// the model are its observers; the model refuses references that would close a cycle.
+//
+// A model destroyed while it still belongs to a scene (outside the scene's own teardown) takes
+// its name out of the scene's identifiers list and itself out of the scene's indexes.
+class TAVREL3D_KERNEL_API PModel : public PObject {
+  friend class PObject; // sets and clears the parent while registering children
+
 public:
-  class TAVREL3D_KERNEL_API PInterface : public PSceneItem::PInterface {
+  // The interface of every model: captions are the model's name, the rest is forwarded to the
+  // owner.
+  class TAVREL3D_KERNEL_API PInterface : public PObject::PInterface {
   public:
+    explicit PInterface(const PObjectInterfaceInfo &AInfo);
+    PInterface(const PInterface &rhs);
+    ~PInterface() override;
+
+    std::string Caption() const override;
+    int ImageIndex() const override;
+    std::string TopLevelCaption() const override;
+    int TopLevelImageIndex() const override;
+    // Takes the owner out of its parent; the caller owns it then.
+    void DetachFromParent() override;
+    PScene *Scene() override;
     bool HasObserversRecord() const override;
     bool IsObserversRecordEmpty() const override;
     void LoadObserversRecord(std::set<PItem *> &Observers) const override;
+    // Renames the owner (SetName, which may throw).
+    void SetCaption(const std::string &Caption) override;
+    // Discards the evaluated meshes of the group that holds the owner and of every evaluated
+    // object that refers to it.
+    void UnevaluateParentAndObservers() override;
+    void Unevaluate() override;
+    PObject *Parent() const override;
+    void SetScene(PScene *Scene) override;
+    Delete_Result CanDelete(std::set<PItem *> &DependencyRecord, PObject *Root) const override;
+    bool CanClone() const override;
+    PObject *Clone() const override;
+    PObject *CloneSpecial() const override;
+    // True when the owner's layer is locked.
+    bool Locked() const override;
+    virtual bool UseVisibleInRenderFlag() const;
+    virtual void Evaluate(PProgressReporter &Reporter, int Frame, bool Force);
+    // Whether the owner plays a role in the evaluated group Object.
+    virtual bool IsActorOf(const PObject *Object) const;
 
-    // The model's parent, or null. Moves to the object interface (answering the parent object)
-    // when the object layer is completed.
-    virtual PModel *Parent() const = 0;
-    // Whether the model takes a texture, and whether it has one of its own.
-    virtual bool UseTexture() = 0;
-    virtual bool HasTexture() = 0;
+    // Takes the owner's model colour from its texture, and, when Recursive, its subtree's.
+    void SetModelColorFromAttribute(bool Recursive);
+
+  protected:
+    // The owner as a model.
+    PModel &OwnerModel() const;
   };
 
   PModel();
-  // A copy has no observers.
+  // Copies the object part, the name, the colour and the switches; the copy belongs to no scene,
+  // parent or layer and has no observers.
   PModel(const PModel &rhs);
-  PModel &operator=(const PModel &rhs);
-  // Makes every item that still refers to the model let it go (RemoveSubject) before the model
-  // is freed.
+  PModel &operator=(const PModel &) = delete;
+  // Makes every observer drop its references, leaves the layer and, when the model still
+  // belongs to a scene, leaves the scene's registries.
   ~PModel() noexcept(false) override;
 
+  // The object part, the name, the colour chunk, the five switches and the layer position.
+  void Save(PFiler &filer) const override;
+  void Load(PFiler &filer) override;
+  // Places the model after everything it depends on.
+  void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                            std::list<PItem *> &SortedList) override;
+  // Refuse the model itself, its ancestors and anything that depends on one of them.
+  bool OkToReferTo(POpticalAttribute *rhs) override;
+  bool OkToReferTo(PModel *rhs) override;
+  // Whether the model must be written to the script at Frame.
+  bool MustBeExported(int Frame) const override;
   PInterface &Interface() override = 0;
+  bool HasAsParent(const PItem *Item) const override;
+  PObject *Parent() const override;
+  std::string Name() const override;
+  // Sets the model colour and the model-view matrix; draws no geometry.
+  void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
+  // Passed on to the parent, unless this model or its parent is Relative.
+  void LoadModelViewMatrix(const PObject *Relative, Matrix4D &M, int Frame) const override;
+  void LoadOpenGLModelViewMatrix(const PObject *Relative, bool &Inverted, int Frame) const override;
 
-  // The model's name, written in declarations, references and comments.
-  virtual std::string Name() const = 0;
-  // The scene that holds the model, or null.
-  virtual PScene *Scene() const = 0;
-  // The model that holds this one, or null (a model directly in the scene answers null).
-  virtual PModel *Parent() const = 0;
-  // Whether Item holds the model, at any depth.
-  bool HasAsParent(const PItem *Item) const;
+  virtual PModel *Clone() const = 0;
+  // Clones the model and records (this, clone) in Map; groups record their subtree too.
+  virtual PModel *CloneAndAddClonedModelsToMap(std::map<const PModel *, PModel *> &Map) const;
+  // Whether rhs is this model or refers to it.
+  virtual bool IsReferencedBy(PItem *rhs);
+  // Throws PException "invalid identifier: <name>" or "identifier conflict: <name>" and keeps
+  // the old name. The current name is always accepted.
+  virtual void SetName(const std::string &Name);
+  // Moves the model to Scene: its scene, its name in the identifiers list, its scene indexes and
+  // its children's scene. A name taken in Scene throws "identifier conflict: <name>" with
+  // nothing changed.
+  virtual void SetScene(PScene *Scene) = 0;
+  virtual bool Updating() const;
+  virtual bool HasNonEvaluationParticipants() const;
+  virtual void DrawNonEvaluationParticipants(const PRenderInfo &Info, const PObject *Relative,
+                                             int &Name) const;
+  // The number of models in the subtree; 0 here.
+  virtual int TotalChildCount() const;
+  virtual bool IsTexturized() const;
+  // Adds the model's preview faces at Frame; none here.
+  virtual void LoadFaces(PFaces &Faces, PProgressReporter &Reporter, int Frame);
+  virtual void Evaluate(PProgressReporter &Reporter, int Frame);
+
+  PScene *Scene() const { return FScene; }
+  // The shared step of every SetScene: moves the name from the old scene's identifiers list to
+  // the new one's. A name taken in Scene throws "identifier conflict: <name>", nothing changed.
+  void DoSetScene(PScene *Scene);
+  // Throws "identifier conflict: <name>" when Scene is another scene than the model's and uses
+  // the model's name: SetScene calls it before it leaves the old scene.
+  void CheckNameFreeIn(const PScene *Scene) const;
+
+  PLayer *Layer() const { return FLayer; }
+  void SetLayer(PLayer *rhs);
+
+  bool VisibleInEditor() const { return FVisibleInEditor; }
+  void SetVisibleInEditor(bool rhs) { FVisibleInEditor = rhs; }
+  bool VisibleInRender() const { return FVisibleInRender; }
+  void SetVisibleInRender(bool rhs) { FVisibleInRender = rhs; }
+  bool UseLayerColor() const { return FUseLayerColor; }
+  void SetUseLayerColor(bool rhs) { FUseLayerColor = rhs; }
+  bool ForceDeclaration() const { return FForceDeclaration; }
+  void SetForceDeclaration(bool rhs) { FForceDeclaration = rhs; }
+  bool ForceExport() const { return FForceExport; }
+  void SetForceExport(bool rhs) { FForceExport = rhs; }
+  // The own switches, also off when the model's layer is hidden.
+  bool IsVisibleInEditor() const;
+  bool IsVisibleInRender() const;
+
+  // The colour in which the editor draws the model; changed in place.
+  PModelColor &ModelColor() { return FModelColor; }
+  const PModelColor &ModelColor() const { return FModelColor; }
 
   // The observers record: the items that refer to the model, each once.
   void RegisterObserver(PItem *AObserver);
   void UnregisterObserver(PItem *AObserver);
-  bool IsObserversRecordEmpty() const { return FObservers == nullptr; }
-  void LoadObserversRecord(std::set<PItem *> &Observers) const;
   // Calls Notification(this, Kind) on every observer, over a copy of the record taken first.
   void NotifyObservers(PNotification Kind);
+  void LoadObserversRecord(std::set<PItem *> &Observers) const;
+  bool IsObserversRecordEmpty() const { return FObservers == nullptr; }
 
-  // Refuses the model itself, its parents and any subject that depends on the model or on one of
-  // its parents, so that no reference closes a cycle.
-  bool OkToReferTo(PModel *rhs) override;
-  bool OkToReferTo(POpticalAttribute *rhs) override;
-  // Places the model after everything it depends on.
-  void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                            std::list<PItem *> &SortedList) override;
+  void BeginUpdate() { ++FUpdateCounter; }
+  void EndUpdate();
 
 private:
-  // Whether the model or one of its parents is in Dependencies.
-  bool IsSelfOrParentIn(const std::set<PItem *> &Dependencies) const;
+  // The colour the model is drawn in: its layer's when it uses it, else its own.
+  const PModelColor &MeshColor() const;
+  // Whether the model or one of its ancestors is in Dependencies.
+  bool IsSelfOrAncestorIn(const std::set<PItem *> &Dependencies) const;
 
-  // Null whenever no item refers to the model.
+  bool FVisibleInEditor;
+  bool FVisibleInRender;
+  bool FUseLayerColor;
+  bool FForceDeclaration;
+  bool FForceExport;
+  int FUpdateCounter;
+  PScene *FScene;
+  PObject *FParent;
+  std::string FName;
   std::unique_ptr<std::set<PItem *>> FObservers;
+  PLayer *FLayer;
+  PModelColor FModelColor;
+};
+
+// The ordered child list of the scene, CSG objects and light groups. It never deletes its
+// models; the class that holds it does.
+template <class T> class TAVREL3D_KERNEL_API PModelVector : public PVector<T> {
+public:
+  // The model at Index; throws PException "index out of bounds" outside 0 .. Count() - 1.
+  T *operator[](int Index) const override { return PVector<T>::operator[](Index); }
 };
 
 } // namespace RVL

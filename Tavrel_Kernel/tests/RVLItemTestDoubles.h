@@ -124,30 +124,77 @@ private:
   TestInterface<PSceneItem::PInterface, TestItem> FInterface;
 };
 
+inline const PObjectInterfaceInfo &ModelInfo() {
+  static const PObjectInterfaceInfo Info{PObjectInterfaceInfoInitStruct()};
+  return Info;
+}
+
+// A scene for the tests; declare it before the models that join it.
+class TestScene : public PScene {
+public:
+  TestScene() : PScene(ModelInfo()) {}
+};
+
+// A model named as given (a valid identifier), in no scene until SetScene; a parent given at
+// construction registers it as a child until the model is destroyed.
 class TestModel : public Referring<PModel> {
 public:
-  class Interface_ : public TestInterface<PModel::PInterface, TestModel> {
+  class Interface_ : public PModel::PInterface {
   public:
-    using TestInterface::TestInterface;
-    PModel *Parent() const override { return FOwner.Parent(); }
+    explicit Interface_(TestModel &AOwner) : PModel::PInterface(ModelInfo()), FOwner(AOwner) {}
+    PItem *Owner() const override { return &FOwner; }
+    void InsertTo(int, PObject::PInterface &) override {}
+    InsertResult CanInsertTo(int, PObject::PInterface &) override {
+      return InsertResult(irNotAccepted, -1);
+    }
+    PTransform *Transform() override { return nullptr; }
     bool UseTexture() override { return FOwner.TakesTexture; }
     bool HasTexture() override { return FOwner.Textured; }
+    PModel *Children(int Index) const override { return FOwner.Children(Index); }
+    int ChildCount() const override { return FOwner.ChildCount(); }
+
+  private:
+    TestModel &FOwner;
   };
 
   explicit TestModel(std::string AName, TestModel *AParent = nullptr)
-      : Referring<PModel>(std::move(AName)), FParent(AParent), FInterface(*this) {}
+      : Referring<PModel>(AName), FInterface(*this) {
+    PModel::SetName(AName);
+    if (AParent != nullptr)
+      AParent->AddChild(this);
+  }
+  TestModel(const TestModel &rhs) : Referring<PModel>(rhs), FInterface(*this) {}
+  ~TestModel() noexcept(false) override {
+    if (Parent() != nullptr)
+      Parent()->RemoveChild(this);
+  }
   PModel::PInterface &Interface() override { return FInterface; }
-  std::string Name() const override { return Referring<PModel>::Name(); }
-  PScene *Scene() const override { return InScene ? FakeScene() : nullptr; }
-  PModel *Parent() const override { return FParent; }
+  std::string Name() const override { return PModel::Name(); }
+  PModel *Clone() const override { return new TestModel(*this); }
+  void SetScene(PScene *AScene) override { DoSetScene(AScene); }
 
-  bool InScene = true;
+  // The children, in the order they were added.
+  void AddChild(TestModel *Child) {
+    RegisterChild(Child);
+    FChildren.push_back(Child);
+  }
+  PModel *Children(int Index) const override {
+    if (Index < 0 || Index >= ChildCount())
+      return PModel::Children(Index);
+    return FChildren[Index];
+  }
+  int ChildCount() const override { return static_cast<int>(FChildren.size()); }
+  void DoRemoveChild(PModel *Child) override {
+    UnregisterChild(Child);
+    FChildren.erase(std::find(FChildren.begin(), FChildren.end(), Child));
+  }
+
   bool TakesTexture = true;
   bool Textured = false;
 
 private:
-  TestModel *FParent;
   Interface_ FInterface;
+  std::vector<PModel *> FChildren;
 };
 
 class TestAttribute : public Referring<POpticalAttribute> {

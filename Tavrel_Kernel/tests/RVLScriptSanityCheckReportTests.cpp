@@ -20,8 +20,11 @@ void ExpectUntexturedEntry(const PScriptSanityCheckReportEntry &Entry, PModel *M
 }
 
 TEST(PScriptSanityCheckReport, UntexturedGroupIsReportedOnceForAllItsShapes) {
+  TestScene Scene;
   TestModel Group("Group");
   TestModel A("A", &Group), B("B", &Group), C("C", &Group);
+  for (TestModel *Model : {&Group, &A, &B, &C})
+    Model->SetScene(&Scene);
   PScriptSanityCheckReport Report;
   for (TestModel *Shape : {&A, &B, &C})
     Report.ReportUntexturedParentIfNeeded(Shape);
@@ -45,7 +48,10 @@ TEST(PScriptSanityCheckReport, TheOutermostModelThatTakesATextureIsReported) {
   };
   for (const Case &c : Cases) {
     SCOPED_TRACE(c.Name);
+    TestScene Scene;
     TestModel Outer("Outer"), Inner("Inner", &Outer), Shape("Shape", &Inner);
+    for (TestModel *Model : {&Outer, &Inner, &Shape})
+      Model->SetScene(&Scene);
     TestModel *Reported[] = {nullptr, &Outer, &Inner, &Shape};
     Outer.TakesTexture = c.OuterTakes;
     Outer.Textured = c.OuterHas;
@@ -65,7 +71,9 @@ TEST(PScriptSanityCheckReport, TheOutermostModelThatTakesATextureIsReported) {
 }
 
 TEST(PScriptSanityCheckReport, ClearForgetsTheReportedModelsAndCopiesKeepThem) {
+  TestScene Scene;
   TestModel Shape("Shape");
+  Shape.SetScene(&Scene);
   PScriptSanityCheckReport Report;
   Report.ReportUntexturedParentIfNeeded(&Shape);
   Report.ReportUntexturedParentIfNeeded(&Shape);
@@ -84,7 +92,9 @@ TEST(PScriptSanityCheckReport, ClearForgetsTheReportedModelsAndCopiesKeepThem) {
 }
 
 TEST(PScriptSanityCheckReport, EntriesKeepTheOrderTheyWereAddedIn) {
+  TestScene Scene;
   TestModel Shape("Shape");
+  Shape.SetScene(&Scene);
   TestItem Item("Item");
   PScriptSanityCheckReportEntry Blank;
   EXPECT_EQ(Blank.Attribute, nullptr);
@@ -109,7 +119,6 @@ TEST(PScriptSanityCheckReport, EntriesKeepTheOrderTheyWereAddedIn) {
 
 TEST(PScriptSanityCheckReport, ModelMustBeGivenAndInAScene) {
   TestModel Loose("Loose");
-  Loose.InScene = false;
   PScriptSanityCheckReport Report;
   EXPECT_THAT(FailedCheckText([&] { Report.ReportUntexturedParentIfNeeded(nullptr); }),
               StartsWith(CheckPrefix("AModel != NULL", "RVLScriptSanityCheckReport")));

@@ -1,0 +1,527 @@
+#include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
+
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLObjectProperty.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <algorithm>
+#include <vector>
+
+// The comment and the plug-in records arrive with the classes that are built beside this one;
+// until their headers exist, an object simply has no comment and no plug-in property.
+#if __has_include("Tavrel_Kernel/Tavrel_Objects/RVLComment.h")
+#include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
+#define RVL_HAS_COMMENT 1
+#endif
+#if __has_include("Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h")
+#include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
+#define RVL_HAS_PLUGINS 1
+#endif
+
+namespace RVL {
+
+namespace {
+
+constexpr std::uint32_t CommentId = 0x30490000;
+constexpr std::uint32_t PropertyPluginId = 0x50300000;
+
+const PPluginInfo *PluginOf(const PObjectProperty *Property) {
+  return const_cast<PObjectProperty *>(Property)->Interface().Info().PluginInfo();
+}
+
+#ifdef RVL_HAS_PLUGINS
+std::string PluginCaption(const PPluginInfo *Info) { return Info->Caption(); }
+#else
+std::string PluginCaption(const PPluginInfo *) { return std::string(); }
+#endif
+
+#ifdef RVL_HAS_COMMENT
+PObjectProperty *AsProperty(PComment *Comment) { return Comment; }
+PComment *CloneComment(const PComment *Comment) {
+  return static_cast<PComment *>(Comment->Clone());
+}
+void DeleteComment(PComment *Comment) { delete Comment; }
+#else
+PObjectProperty *AsProperty(PComment *Comment) {
+  RVL_CHECK_TEXT(Comment == nullptr, "Comment == NULL");
+  return nullptr;
+}
+PComment *CloneComment(const PComment *) { return nullptr; }
+void DeleteComment(PComment *) {}
+#endif
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PObject::PInterface
+
+PObject::PInterface::PInterface(const PObjectInterfaceInfo &AInfo)
+    : FExpanded(false), FInfo(AInfo) {}
+
+PObject::PInterface::PInterface(const PInterface &rhs)
+    : PSceneItem::PInterface(rhs), FExpanded(rhs.FExpanded), FInfo(rhs.FInfo) {}
+
+PObject::PInterface::~PInterface() {}
+
+PObject &PObject::PInterface::OwnerObject() const { return static_cast<PObject &>(*Owner()); }
+
+const PObjectInterfaceInfo &PObject::PInterface::Info() const { return FInfo; }
+
+Item_Kind PObject::PInterface::ItemKind() const { return itObject; }
+
+PObject *PObject::PInterface::Object() { return &OwnerObject(); }
+
+bool PObject::PInterface::HasAsParent(PItem *Item) { return OwnerObject().HasAsParent(Item); }
+
+void PObject::PInterface::Execute(const std::string &Verb) { RVL_THROW("unknown action: " + Verb); }
+
+void PObject::PInterface::LoadVerbs(PObjectVerbs &Verbs) const {
+  Verbs.PropertyVerbs.push_back(PVerb("-", 0xFFFFFFFF));
+#ifdef RVL_HAS_PLUGINS
+  std::vector<PFactory *> Factories;
+  PFactories::Factories().ObjectPropertyPluginFactories().LoadFactories(Factories);
+  for (PFactory *Factory : Factories) {
+    auto *Plugin = static_cast<PObjectPropertyPluginFactory *>(Factory);
+    RVL_CHECK_TEXT(Plugin != nullptr, "(*It) != NULL");
+    const PPluginInfo *Info = Plugin->Info().PluginInfo();
+    RVL_CHECK_TEXT(Info != nullptr, "(*It)->Info().PluginInfo() != NULL");
+    Verbs.PropertyVerbs.push_back(
+        PVerb(Info->Caption(), Info->PluginIdentifier(), PropertyPluginId));
+  }
+#endif
+  Verbs.PropertyVerbs.push_back(PVerb("comments", CommentId));
+}
+
+bool PObject::PInterface::GetVerbStatus(const std::string &Verb) const {
+  PObject &Owner = OwnerObject();
+  if (Verb == "comments")
+    return Owner.Comment() == nullptr;
+  if (const std::set<PObjectProperty *> *Properties = Owner.Properties())
+    for (PObjectProperty *Property : *Properties) {
+      const PPluginInfo *Info = PluginOf(Property);
+      if (Info != nullptr && PluginCaption(Info) == Verb)
+        return false;
+    }
+#ifdef RVL_HAS_PLUGINS
+  std::vector<PFactory *> Factories;
+  PFactories::Factories().ObjectPropertyPluginFactories().LoadFactories(Factories);
+  for (PFactory *Factory : Factories) {
+    auto *Plugin = static_cast<PObjectPropertyPluginFactory *>(Factory);
+    RVL_CHECK_TEXT(Plugin != nullptr, "(*It) != NULL");
+    const PPluginInfo *Info = Plugin->Info().PluginInfo();
+    RVL_CHECK_TEXT(Info != nullptr, "(*It)->Info().PluginInfo() != NULL");
+    if (Info->Caption() == Verb)
+      return true;
+  }
+#endif
+  RVL_THROW("unknown verb: " + Verb);
+}
+
+void PObject::PInterface::UnevaluateParentAndObservers() {}
+void PObject::PInterface::Unevaluate() {}
+bool PObject::PInterface::IsEvaluationParticipant(PObject *) const { return false; }
+bool PObject::PInterface::Evaluated() const { return true; }
+bool PObject::PInterface::GetAttributeColor(PModelColor &) { return false; }
+
+#define RVL_REFUSED_CHILD_KIND(Kind, Type)                                                         \
+  void PObject::PInterface::Insert##Kind(int, Type &) { RVL_THROW("unknown rhs object"); }         \
+  InsertResult PObject::PInterface::CanInsert##Kind(int, Type &) {                                 \
+    return InsertResult(irNotAccepted, -1);                                                        \
+  }
+
+RVL_REFUSED_CHILD_KIND(Light, PLight)
+RVL_REFUSED_CHILD_KIND(LightGroup, PLightGroup)
+RVL_REFUSED_CHILD_KIND(FiniteParametricSolid, PFiniteParametricSolid)
+RVL_REFUSED_CHILD_KIND(FiniteImplicitSolid, PFiniteImplicitSolid)
+RVL_REFUSED_CHILD_KIND(InfiniteParametricSolid, PInfiniteParametricSolid)
+RVL_REFUSED_CHILD_KIND(InfiniteImplicitSolid, PInfiniteImplicitSolid)
+RVL_REFUSED_CHILD_KIND(Patch, PPatch)
+RVL_REFUSED_CHILD_KIND(Spline, PSpline)
+RVL_REFUSED_CHILD_KIND(CSG, PCSG)
+RVL_REFUSED_CHILD_KIND(CustomReference, PCustomReference)
+RVL_REFUSED_CHILD_KIND(BlobComponent, PBlobComponent)
+RVL_REFUSED_CHILD_KIND(Rainbow, PRainbow)
+RVL_REFUSED_CHILD_KIND(SkySphere, PSkySphere)
+RVL_REFUSED_CHILD_KIND(Fog, PFog)
+RVL_REFUSED_CHILD_KIND(Camera, PCamera)
+
+#define RVL_REFUSED_PROPERTY_KIND(Kind, Type)                                                      \
+  void PObject::PInterface::Insert##Kind(Type &) { RVL_THROW("unknown rhs property"); }            \
+  Insert_Result PObject::PInterface::CanInsert##Kind(Type &) { return irNotAccepted; }
+
+RVL_REFUSED_PROPERTY_KIND(Ik, PIk)
+RVL_REFUSED_PROPERTY_KIND(LightPhotons, PLightPhotons)
+RVL_REFUSED_PROPERTY_KIND(ShapePhotons, PShapePhotons)
+RVL_REFUSED_PROPERTY_KIND(PhotonMap, PPhotonMap)
+RVL_REFUSED_PROPERTY_KIND(GlobalSettings, PGlobalSettings)
+RVL_REFUSED_PROPERTY_KIND(Radiosity, PRadiosity)
+RVL_REFUSED_PROPERTY_KIND(RenderSettings, PRenderSettings)
+
+#undef RVL_REFUSED_CHILD_KIND
+#undef RVL_REFUSED_PROPERTY_KIND
+
+void PObject::PInterface::InsertComment(PComment &rhs) {
+  PObject &Owner = OwnerObject();
+  if (Owner.Comment() == &rhs)
+    return;
+  if (Owner.Comment() != nullptr)
+    RVL_THROW("property overwrite attempt");
+  Owner.SetComment(&rhs);
+}
+
+Insert_Result PObject::PInterface::CanInsertComment(PComment &rhs) {
+  PComment *Current = OwnerObject().Comment();
+  return Current != nullptr && Current != &rhs ? irOccupied : irOk;
+}
+
+void PObject::PInterface::InsertPropertyPlugin(PObjectProperty &rhs) {
+  const PPluginInfo *Info = PluginOf(&rhs);
+  RVL_CHECK_TEXT(Info != nullptr, "rhs.Interface().Info().PluginInfo() != NULL");
+  PObject &Owner = OwnerObject();
+  if (const std::set<PObjectProperty *> *Properties = Owner.Properties())
+    for (PObjectProperty *Property : *Properties) {
+      if (Property == &rhs)
+        return;
+      const PPluginInfo *Other = PluginOf(Property);
+      if (Other != nullptr && PluginCaption(Other) == PluginCaption(Info))
+        RVL_THROW("plugin property overwrite attempt");
+    }
+  Owner.InsertPropertyPlugin(&rhs);
+}
+
+Insert_Result PObject::PInterface::CanInsertPropertyPlugin(PObjectProperty &rhs) {
+  const PPluginInfo *Info = PluginOf(&rhs);
+  RVL_CHECK_TEXT(Info != nullptr, "rhs.Interface().Info().PluginInfo() != NULL");
+  if (const std::set<PObjectProperty *> *Properties = OwnerObject().Properties())
+    for (PObjectProperty *Property : *Properties) {
+      if (Property == &rhs)
+        continue;
+      const PPluginInfo *Other = PluginOf(Property);
+      if (Other != nullptr && PluginCaption(Other) == PluginCaption(Info))
+        return irOccupied;
+    }
+  return irOk;
+}
+
+void PObject::PInterface::GetProperties(std::vector<PObjectProperty *> &Properties) const {
+  PObject &Owner = OwnerObject();
+  if (const std::set<PObjectProperty *> *Registered = Owner.Properties())
+    for (PObjectProperty *Property : *Registered)
+      if (PluginOf(Property) != nullptr)
+        Properties.push_back(Property);
+  if (Owner.Comment() != nullptr)
+    Properties.push_back(AsProperty(Owner.Comment()));
+}
+
+PModel *PObject::PInterface::Children(int) const { RVL_THROW("index out of bounds"); }
+
+int PObject::PInterface::ChildCount() const { return 0; }
+
+void PObject::PInterface::UpdateReferences(const std::map<const PModel *, PModel *> &Map) {
+  PObject &Owner = OwnerObject();
+  for (int i = 0; i < Owner.ChildCount(); ++i)
+    Owner.Children(i)->Interface().UpdateReferences(Map);
+}
+
+PSolidTransform *PObject::PInterface::TextureAxisTransform() { return nullptr; }
+int PObject::PInterface::AttributeSpace() const { return 0; }
+bool PObject::PInterface::Locked() const { return false; }
+bool PObject::PInterface::UseTexture() { return false; }
+bool PObject::PInterface::HasTexture() { return false; }
+bool PObject::PInterface::FiniteParametricSolidAsActor() const { return false; }
+bool PObject::PInterface::FiniteImplicitSolidAsActor() const { return false; }
+bool PObject::PInterface::InfiniteParametricSolidAsActor() const { return false; }
+bool PObject::PInterface::InfiniteImplicitSolidAsActor() const { return false; }
+bool PObject::PInterface::PatchAsActor() const { return false; }
+bool PObject::PInterface::CSGAsActor() const { return false; }
+bool PObject::PInterface::LightAsActor() const { return false; }
+bool PObject::PInterface::LightGroupAsActor() const { return false; }
+bool PObject::PInterface::IsLightSource() const { return false; }
+bool PObject::PInterface::IsCamera() const { return false; }
+bool PObject::PInterface::UseOverrideColor() const { return false; }
+void PObject::PInterface::SetOverrideChildrenColor(bool) {}
+bool PObject::PInterface::OverrideChildrenColor() { return false; }
+
+void PObject::PInterface::CountSceneElements(unsigned int &Lights, unsigned int &Objects,
+                                             int Frame) const {
+  PObject &Owner = OwnerObject();
+  for (int i = 0; i < Owner.ChildCount(); ++i) {
+    PModel *Child = Owner.Children(i);
+    if (Child->VisibleInRender())
+      Child->Interface().CountSceneElements(Lights, Objects, Frame);
+  }
+}
+
+PModel *PObject::PInterface::Target() const { return nullptr; }
+
+void PObject::PInterface::GetPluginInfo(std::set<const PPluginInfo *> &Plugins) const {
+  if (const PPluginInfo *Own = Info().PluginInfo())
+    Plugins.insert(Own);
+  PObject &Owner = OwnerObject();
+  if (const std::set<PObjectProperty *> *Properties = Owner.Properties())
+    for (PObjectProperty *Property : *Properties)
+      if (const PPluginInfo *Plugin = PluginOf(Property))
+        Plugins.insert(Plugin);
+  for (int i = 0; i < Owner.ChildCount(); ++i)
+    Owner.Children(i)->Interface().GetPluginInfo(Plugins);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PObject
+
+PObject::PObject() : FComment(nullptr) {}
+
+PObject::PObject(const PObject &rhs) : PSceneItem(rhs), FComment(nullptr) {
+  if (rhs.FComment != nullptr)
+    SetComment(CloneComment(rhs.FComment));
+  if (rhs.FPropertyPlugins != nullptr)
+    for (PObjectProperty *Property : *rhs.FPropertyPlugins)
+      InsertPropertyPlugin(Property->Clone());
+}
+
+PObject::~PObject() noexcept(false) {
+  if (PComment *Old = FComment) {
+    SetComment(nullptr);
+    DeleteComment(Old);
+  }
+  if (FPropertyPlugins != nullptr) {
+    std::unique_ptr<std::list<PObjectProperty *>> Plugins = std::move(FPropertyPlugins);
+    for (PObjectProperty *Property : *Plugins) {
+      UnregisterProperty(Property);
+      delete Property;
+    }
+  }
+  RVL_CHECK_TEXT(FProperties == nullptr, "FProperties == NULL");
+  RVL_CHECK_TEXT(FModels == nullptr, "FModels == NULL");
+}
+
+void PObject::Save(PFiler &filer) const {
+  PSceneItem::Save(filer);
+  if (FComment != nullptr)
+    filer << *AsProperty(FComment);
+  if (FPropertyPlugins != nullptr)
+    for (PObjectProperty *Property : *FPropertyPlugins)
+      filer << *Property;
+}
+
+void PObject::Load(PFiler &filer) {
+  PSceneItem::Load(filer);
+#ifdef RVL_HAS_COMMENT
+  if (filer.FileVersion() > 10191 && filer.LookAheadNextChunkId() == CommentId) {
+    PComment *NewComment = static_cast<PComment *>(
+        PFactories::Factories().ObjectPropertyFactories().Create(CommentId));
+    SetComment(NewComment);
+    filer >> *NewComment;
+  }
+#endif
+  if (filer.FileVersion() < 10211)
+    return;
+#ifdef RVL_HAS_PLUGINS
+  while (filer.LookAheadNextChunkId() == PropertyPluginId) {
+    const PObjectPropertyPluginHeader Header = filer.LookAheadObjectPropertyPluginHeader();
+    PObjectPropertyPluginFactoryCollection &Plugins =
+        PFactories::Factories().ObjectPropertyPluginFactories();
+    if (Plugins.IsFactoryInstalled(Header.PluginIdentifier(), Header.Version(),
+                                   Header.OldestCompatibleVersion())) {
+      PObjectProperty *Property = Plugins.Create(Header.PluginIdentifier());
+      InsertPropertyPlugin(Property);
+      filer >> *Property;
+    } else
+      filer.SkipChunk();
+  }
+#endif
+}
+
+void PObject::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                                   std::list<PItem *> &SortedList) {
+  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
+                 "ItemsInList.find( this ) == ItemsInList.end()");
+  PushPropertiesReferencedItemsInSortedDependencyList(ItemsInList, SortedList);
+  for (int i = 0; i < ChildCount(); ++i) {
+    PModel *Child = Children(i);
+    if (ItemsInList.find(Child) == ItemsInList.end())
+      Child->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  }
+  PSceneItem::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+}
+
+bool PObject::RefersTo(PItem *Item) const {
+  if (PSceneItem::RefersTo(Item))
+    return true;
+  if (FProperties != nullptr)
+    for (PObjectProperty *Property : *FProperties)
+      if (Property->RefersTo(Item))
+        return true;
+  return false;
+}
+
+void PObject::LoadDependencyRecord(std::set<PItem *> &Dependencies) const {
+  PSceneItem::LoadDependencyRecord(Dependencies);
+  if (FProperties != nullptr)
+    for (PObjectProperty *Property : *FProperties)
+      Property->LoadDependencyRecord(Dependencies);
+  for (int i = 0; i < ChildCount(); ++i) {
+    PModel *Child = Children(i);
+    if (Dependencies.find(Child) == Dependencies.end())
+      Child->LoadDependencyRecord(Dependencies);
+  }
+}
+
+void PObject::DoRemoveChild(PModel *) {}
+
+void PObject::DoRemoveProperty(PObjectProperty *rhs) {
+  if (FComment != nullptr && rhs == AsProperty(FComment)) {
+    SetComment(nullptr);
+    return;
+  }
+  if (FPropertyPlugins == nullptr)
+    return;
+  auto It = std::find(FPropertyPlugins->begin(), FPropertyPlugins->end(), rhs);
+  if (It == FPropertyPlugins->end())
+    return;
+  UnregisterProperty(rhs);
+  FPropertyPlugins->erase(It);
+  if (FPropertyPlugins->empty())
+    FPropertyPlugins.reset();
+}
+
+void PObject::PushPropertiesReferencedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                                                  std::list<PItem *> &SortedList) {
+  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
+                 "ItemsInList.find( this ) == ItemsInList.end()");
+  if (FProperties == nullptr)
+    return;
+  // A property's walk may not change the registrations, but take no chances with the set.
+  const std::vector<PObjectProperty *> Properties(FProperties->begin(), FProperties->end());
+  for (PObjectProperty *Property : Properties)
+    Property->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+}
+
+PModel *PObject::Children(int) const { RVL_THROW("index out of bounds"); }
+
+int PObject::ChildCount() const {
+  return FModels == nullptr ? 0 : static_cast<int>(FModels->size());
+}
+
+int PObject::DescendantCount() const {
+  int Count = ChildCount();
+  if (FModels != nullptr)
+    for (PModel *Child : *FModels)
+      Count += Child->DescendantCount();
+  return Count;
+}
+
+void PObject::GetUntransformedBoundingBox(PBoundingBox &, int) const {}
+
+PIk *PObject::Ik() const { return nullptr; }
+
+const PModelColor &PObject::GetMeshColor(const PModel *Requester) const {
+  RVL_CHECK_TEXT(Requester != nullptr, "Requester != NULL");
+  return Requester->MeshColor();
+}
+
+void PObject::SetComment(PComment *rhs) {
+  if (rhs == FComment)
+    return;
+  if (rhs != nullptr)
+    RegisterProperty(AsProperty(rhs));
+  if (FComment != nullptr)
+    UnregisterProperty(AsProperty(FComment));
+  FComment = rhs;
+}
+
+void PObject::InsertPropertyPlugin(PObjectProperty *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  const PPluginInfo *Info = PluginOf(rhs);
+  RVL_CHECK_TEXT(Info != nullptr, "rhs->Interface().Info().PluginInfo() != NULL");
+  const std::string Caption = PluginCaption(Info);
+  // Register first: a refused property leaves the list as it was (and never empty).
+  if (FPropertyPlugins != nullptr)
+    for (PObjectProperty *Entry : *FPropertyPlugins) {
+      RVL_CHECK_TEXT(Entry != nullptr, "(*It1) != NULL");
+      RVL_CHECK_TEXT(PluginOf(Entry) != nullptr, "(*It1)->Interface().Info().PluginInfo() != NULL");
+    }
+  RegisterProperty(rhs);
+  if (FPropertyPlugins == nullptr)
+    FPropertyPlugins = std::make_unique<std::list<PObjectProperty *>>();
+  auto It = FPropertyPlugins->begin();
+  while (It != FPropertyPlugins->end() && !(PluginCaption(PluginOf(*It)) > Caption))
+    ++It;
+  FPropertyPlugins->insert(It, rhs);
+}
+
+void PObject::RemoveProperty(PObjectProperty *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  RVL_CHECK_TEXT(FProperties != nullptr && FProperties->count(rhs) != 0,
+                 "FProperties != NULL && FProperties->count( rhs ) != 0");
+  DoRemoveProperty(rhs);
+  RVL_CHECK_TEXT(FProperties == nullptr || FProperties->count(rhs) == 0,
+                 "FProperties == NULL || FProperties->count( rhs ) == 0");
+}
+
+void PObject::RegisterProperty(PObjectProperty *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  if (rhs->FParent != nullptr)
+    RVL_THROW("registration failed - owned subject");
+  if (rhs->RefersTo(this))
+    RVL_THROW("registration failed - dependency violation");
+  rhs->FParent = this;
+  if (FProperties == nullptr)
+    FProperties = std::make_unique<std::set<PObjectProperty *>>();
+  FProperties->insert(rhs);
+}
+
+void PObject::UnregisterProperty(PObjectProperty *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  if (rhs->FParent != this)
+    RVL_THROW("unregistration failed - not owned subject");
+  rhs->FParent = nullptr;
+  RVL_CHECK_TEXT(FProperties != nullptr, "FProperties!= NULL");
+  RVL_CHECK_TEXT(FProperties->count(rhs) != 0, "FProperties->count( rhs ) != 0");
+  FProperties->erase(rhs);
+  if (FProperties->empty())
+    FProperties.reset();
+}
+
+void PObject::ExportPluginProperty(PPovStream &S) const {
+  if (FPropertyPlugins != nullptr)
+    for (PObjectProperty *Property : *FPropertyPlugins)
+      Property->ExportPov(S);
+}
+
+void PObject::RemoveChild(PModel *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  RVL_CHECK_TEXT(FModels != nullptr && FModels->count(rhs) != 0,
+                 "FModels != NULL && FModels->count( rhs ) != 0");
+  DoRemoveChild(rhs);
+  RVL_CHECK_TEXT(FModels == nullptr || FModels->count(rhs) == 0,
+                 "FModels == NULL || FModels->count( rhs ) == 0");
+}
+
+void PObject::RegisterChild(PModel *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  if (rhs->FParent != nullptr)
+    RVL_THROW("registration failed - owned subject");
+  if (rhs->RefersTo(this))
+    RVL_THROW("registration failed - dependency violation");
+  rhs->FParent = this;
+  if (FModels == nullptr)
+    FModels = std::make_unique<std::set<PModel *>>();
+  FModels->insert(rhs);
+}
+
+void PObject::UnregisterChild(PModel *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  if (rhs->FParent != this)
+    RVL_THROW("unregistration failed - not owned subject");
+  rhs->FParent = nullptr;
+  RVL_CHECK_TEXT(FModels != nullptr, "FModels != NULL");
+  RVL_CHECK_TEXT(FModels->count(rhs) != 0, "FModels->count( rhs ) != 0");
+  FModels->erase(rhs);
+  if (FModels->empty())
+    FModels.reset();
+}
+
+} // namespace RVL
