@@ -51,3 +51,5 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObjectProperty.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
