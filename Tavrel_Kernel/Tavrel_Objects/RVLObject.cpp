@@ -15,8 +15,9 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
 #define RVL_HAS_COMMENT 1
 #endif
-#if __has_include("Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h")
-#include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
+#if __has_include("Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h")
+#include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
+#include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
 #define RVL_HAS_PLUGINS 1
 #endif
 
@@ -308,7 +309,7 @@ void PObject::Save(PFiler &filer) const {
 
 void PObject::Load(PFiler &filer) {
   PSceneItem::Load(filer);
-#ifdef RVL_HAS_COMMENT
+#if defined(RVL_HAS_COMMENT) && defined(RVL_HAS_PLUGINS)
   if (filer.FileVersion() > 10191 && filer.LookAheadNextChunkId() == CommentId) {
     PComment *NewComment = static_cast<PComment *>(
         PFactories::Factories().ObjectPropertyFactories().Create(CommentId));
