@@ -53,3 +53,6 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLLayersManager.h"
