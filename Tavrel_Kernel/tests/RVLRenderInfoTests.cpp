@@ -1,7 +1,9 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 
 #include "RVLAnimationTestSupport.h"
+#include "RVLItemTestDoubles.h"
 #include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,37 @@ TEST(RenderInfoTest, SelectionRecordsPushedNames) {
   EXPECT_EQ(hits[0].Names, std::vector<GLuint>{0});
   EXPECT_EQ(hits[1].Names, std::vector<GLuint>{4});
   EXPECT_EQ(POffscreenContext::NameStackDepth(), 0);
+}
+
+// A model's Draw makes its colour current through the draw state: its own colour, or its layer's
+// when it uses that, stippled for a non-zero transparency level; passes in one colour leave the
+// colour alone.
+TEST(RenderInfoTest, ModelsSetTheirColourThroughTheDrawState) {
+  POffscreenContext context;
+  PRenderInfo info;
+  TestDoubles::TestModel model("Crate");
+  model.ModelColor() = PModelColor(0.25f, 0.5f, 1.0f, 2);
+  int name = 0;
+  model.Draw(info, nullptr, name);
+  EXPECT_EQ(POffscreenContext::CurrentColor(), (std::array<GLfloat, 4>{0.25f, 0.5f, 1.0f, 1.0f}));
+  EXPECT_EQ(info.TransparencyLevel(), 1);
+  EXPECT_TRUE(POffscreenContext::IsEnabled(GL_POLYGON_STIPPLE));
+
+  PLayer layer;
+  layer.Color = PModelColor(1.0f, 0.0f, 0.0f, 0);
+  model.SetLayer(&layer);
+  model.SetUseLayerColor(true);
+  model.Draw(info, nullptr, name);
+  EXPECT_EQ(POffscreenContext::CurrentColor(), (std::array<GLfloat, 4>{1.0f, 0.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(info.TransparencyLevel(), 0);
+  EXPECT_FALSE(POffscreenContext::IsEnabled(GL_POLYGON_STIPPLE));
+
+  glColor3f(0.0f, 1.0f, 0.0f);
+  info.SetDrawInModelColor(false);
+  model.Draw(info, nullptr, name);
+  EXPECT_EQ(POffscreenContext::CurrentColor(), (std::array<GLfloat, 4>{0.0f, 1.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(name, 0);
+  model.SetLayer(nullptr);
 }
 
 } // namespace
