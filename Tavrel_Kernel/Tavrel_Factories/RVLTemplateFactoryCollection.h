@@ -26,6 +26,18 @@ public:
   virtual int GetImageIndex(std::uint32_t id) const = 0;
 };
 
+namespace FactoryDetail {
+
+// The image index held by an interface info, whether the info offers it as an operation (tracks)
+// or as a field (objects, properties, opticals).
+template <class Info>
+auto ImageIndexOf(const Info &info, int) -> decltype(static_cast<int>(info.ImageIndex())) {
+  return info.ImageIndex();
+}
+template <class Info> int ImageIndexOf(const Info &info, long) { return info.ImageIndex; }
+
+} // namespace FactoryDetail
+
 // Factories of one kind T keyed by class id: lookup is an exact match, every walk runs in
 // ascending unsigned order of id whatever the order of registration. The collection owns its
 // factories. Failures throw PException and change nothing.
@@ -40,6 +52,7 @@ public:
   // Takes the factory over; an id registered already throws "registration failure - already
   // registered factory" and the factory stays the caller's.
   void RegisterFactory(std::uint32_t id, T *factory) {
+    RVL_CHECK_TEXT(factory != nullptr, "factory != NULL");
     if (FFactories.find(id) != FFactories.end())
       Fail(31, "registration failure - already registered factory");
     FFactories.emplace(id, factory);
@@ -66,7 +79,7 @@ public:
     const auto it = FFactories.find(id);
     if (it == FFactories.end())
       Fail(79, "no such factory");
-    return it->second->Info().ImageIndex();
+    return FactoryDetail::ImageIndexOf(it->second->Info(), 0);
   }
 
   void LoadFactories(std::vector<T *> &factories) const {

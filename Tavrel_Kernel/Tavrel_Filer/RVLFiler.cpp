@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
+#include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Math/RVLVector3D.h"
@@ -791,6 +792,36 @@ std::uint32_t PFiler::LookAheadNextChunkId() {
   FCurrentChunkId = GetWord();
   RewindInput(4);
   return FCurrentChunkId;
+}
+
+PShapePluginHeader PFiler::LookAheadShapePluginHeader() {
+  CheckInput();
+  const std::uint64_t start = FByteCount;
+  const std::uint32_t currentChunkId = FCurrentChunkId;
+  GetWord(); // the plug-in item's id and size
+  GetWord();
+  PShapePluginHeader header;
+  *this >> header;
+  if (header.PluginIdentifier() == LegacyTubePluginIdentifier)
+    header.SetPluginIdentifier(TubePluginIdentifier);
+  RewindInput(static_cast<std::size_t>(FByteCount - start));
+  FCurrentChunkId = currentChunkId;
+  return header;
+}
+
+PObjectPropertyPluginHeader PFiler::LookAheadObjectPropertyPluginHeader() {
+  CheckInput();
+  const std::uint64_t start = FByteCount;
+  const std::uint32_t currentChunkId = FCurrentChunkId;
+  GetWord(); // the plug-in item's id and size
+  GetWord();
+  PObjectPropertyPluginHeader header;
+  *this >> header;
+  if (header.PluginIdentifier() == LegacyRawScriptPluginIdentifier)
+    header.SetPluginIdentifier(RawScriptPluginIdentifier);
+  RewindInput(static_cast<std::size_t>(FByteCount - start));
+  FCurrentChunkId = currentChunkId;
+  return header;
 }
 
 bool PFiler::IsModelChunkId(std::uint32_t id) const {

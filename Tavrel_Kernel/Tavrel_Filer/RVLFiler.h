@@ -15,7 +15,9 @@
 namespace RVL {
 
 class PModel;
+class PObjectPropertyPluginHeader;
 class PPersistent;
+class PShapePluginHeader;
 class Vector3D;
 
 // The scene-file stream: the only way scene files (.rvl) are written and read. A file is an
@@ -153,6 +155,11 @@ public:
   void RewindChunkId();
   // The id of the next chunk, the input left where it was; ChunkEndMarker at the end of a body.
   std::uint32_t LookAheadNextChunkId();
+  // The header that opens the plug-in item whose chunk starts here, the input left where it was
+  // (include RVLPluginInfo.h to use them). A legacy spelling of the tube plug-in's identifier,
+  // respectively of the raw-script plug-in's, is replaced by the current one.
+  PShapePluginHeader LookAheadShapePluginHeader();
+  PObjectPropertyPluginHeader LookAheadObjectPropertyPluginHeader();
 
   bool IsModelChunkId(std::uint32_t id) const;
   bool IsAttributeChunkId(std::uint32_t id) const;

@@ -1,0 +1,13 @@
+#include "Tavrel_Kernel/Tavrel_Factories/RVLSceneFactory.h"
+
+namespace RVL {
+
+PSceneFactory::PSceneFactory(const PObjectInterfaceInfoInitStruct &init) : FInfo(init) {}
+
+PSceneFactory::~PSceneFactory() {}
+
+PScene *PSceneFactory::Create() const { return new PScene(FInfo); }
+
+const PObjectInterfaceInfo &PSceneFactory::Info() const { return FInfo; }
+
+} // namespace RVL

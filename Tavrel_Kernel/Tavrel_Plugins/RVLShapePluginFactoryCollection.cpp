@@ -1,0 +1,115 @@
+#include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
+
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+namespace RVL {
+
+// Interface info and factory ---------------------------------------------------------------------
+
+PShapePluginInterfaceInfo::PShapePluginInterfaceInfo(
+    const PShapePluginInterfaceInfoInitStruct &init)
+    : PObjectInterfaceInfo(init) {
+  FPluginInfo.SetName(init.Name);
+  FPluginInfo.SetCaption(init.Caption);
+  FPluginInfo.SetAuthor(init.Author);
+  FPluginInfo.SetWebPage(init.WebPage);
+  FPluginInfo.SetEmailAdress(init.EmailAdress);
+  FPluginInfo.SetDescription(init.Description);
+  FPluginInfo.SetPluginIdentifier(init.PluginIdentifier);
+  FPluginInfo.SetCopyright(init.Copyright);
+  FPluginInfo.SetLicense(init.License);
+  FPluginInfo.SetVersion(init.Version);
+  FPluginInfo.SetOldestCompatibleVersion(init.OldestCompatibleVersion);
+  FPluginInfo.SetPluginGlyphImageIndex(init.PluginGlyphImageIndex);
+  FPluginInfo.SetPluginType(idShapePluginItem);
+}
+
+PShapePluginInterfaceInfo::PShapePluginInterfaceInfo(const PShapePluginInterfaceInfo &rhs)
+    : PObjectInterfaceInfo(rhs), FPluginInfo(rhs.FPluginInfo) {}
+
+PShapePluginInterfaceInfo::~PShapePluginInterfaceInfo() noexcept {}
+
+const PPluginInfo *PShapePluginInterfaceInfo::PluginInfo() const { return &FPluginInfo; }
+
+PShapePluginFactory::PShapePluginFactory(const PShapePluginInterfaceInfoInitStruct &init)
+    : FInfo(init) {}
+
+PShapePluginFactory::~PShapePluginFactory() noexcept {}
+
+const PShapePluginInterfaceInfo &PShapePluginFactory::Info() const { return FInfo; }
+
+// Collection -----------------------------------------------------------------------------------
+
+PShapePluginFactoryCollection::PShapePluginFactoryCollection() {}
+
+PShapePluginFactoryCollection::~PShapePluginFactoryCollection() {
+  for (auto &entry : FFactories)
+    delete entry.second;
+}
+
+PShapePluginFactory *PShapePluginFactoryCollection::Find(const std::string &identifier, int line,
+                                                         const char *message) const {
+  const auto it = FFactories.find(identifier);
+  if (it == FFactories.end())
+    throw PException(UnitName(__FILE__).c_str(), line, message);
+  return it->second;
+}
+
+void PShapePluginFactoryCollection::RegisterFactory(const std::string &identifier,
+                                                    PShapePluginFactory *factory) {
+  RVL_CHECK_TEXT(factory != nullptr, "factory != NULL");
+  if (FFactories.find(identifier) != FFactories.end())
+    throw PException(UnitName(__FILE__).c_str(), 27,
+                     "registration failure - already registered factory");
+  FFactories.emplace(identifier, factory);
+}
+
+bool PShapePluginFactoryCollection::IsFactoryInstalled(const std::string &identifier) const {
+  return FFactories.find(identifier) != FFactories.end();
+}
+
+bool PShapePluginFactoryCollection::IsFactoryInstalled(const std::string &identifier,
+                                                       unsigned int version,
+                                                       unsigned int oldestCompatibleVersion) const {
+  const auto it = FFactories.find(identifier);
+  if (it == FFactories.end())
+    return false;
+  const PPluginInfo &installed = *it->second->Info().PluginInfo();
+  // The stored item is older than anything the installed plug-in can read.
+  if (installed.OldestCompatibleVersion() > version)
+    return false;
+  // Otherwise the installed plug-in must be at least as new as the item needs.
+  return installed.Version() >= oldestCompatibleVersion;
+}
+
+PModel *PShapePluginFactoryCollection::Create(const std::string &identifier) const {
+  return Find(identifier, 51, "creation failure - no such factory")->Create();
+}
+
+const PShapePluginInterfaceInfo &
+PShapePluginFactoryCollection::GetInfo(const std::string &identifier) const {
+  return Find(identifier, 61, "no such factory")->Info();
+}
+
+int PShapePluginFactoryCollection::GetImageIndex(const std::string &identifier) const {
+  return Find(identifier, 71, "no such factory")->Info().ImageIndex;
+}
+
+int PShapePluginFactoryCollection::GetImageIndex(std::uint32_t) const { return -1; }
+
+void PShapePluginFactoryCollection::LoadFactories(
+    std::vector<PShapePluginFactory *> &factories) const {
+  for (const auto &entry : FFactories)
+    factories.push_back(entry.second);
+}
+
+void PShapePluginFactoryCollection::LoadFactories(std::vector<PFactory *> &factories) const {
+  for (const auto &entry : FFactories)
+    factories.push_back(entry.second);
+}
+
+int PShapePluginFactoryCollection::Count() const { return static_cast<int>(FFactories.size()); }
+
+} // namespace RVL
