@@ -3,17 +3,36 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLBooleanTrack.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLParameter.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 
 #include <cstdint>
 #include <string>
 
 namespace RVL {
 
+class PBooleanParameter;
+
+// The boolean kind of parameter, for the code that the parameter kinds share.
+struct TAVREL3D_KERNEL_API PBooleanParameterTypes {
+  using Parameter = PBooleanParameter;
+  using Track = PBooleanTrack;
+  using Value = bool;
+  static constexpr std::uint32_t ParameterId = idBooleanParameter;
+  static constexpr std::uint32_t TrackId = idBooleanTrack;
+  static constexpr const char *Unit = "RVLBooleanParameter";
+  static constexpr const char *CaptionMismatch = "bad track - mismatched caption";
+  static constexpr const char *TrackCast = "dynamic_cast<PBooleanTrack *>(Track) != NULL";
+};
+
+extern template class PTemplateParameterInterface<PBooleanParameterTypes>;
+extern template class PTemplateParameter<PBooleanParameterTypes>;
+
 // A boolean parameter, the twin of the float parameter: the animated value is true where the
 // sequence's curve is not zero; Validate keeps every value.
-class TAVREL3D_KERNEL_API PBooleanParameter : public PParameter {
+class TAVREL3D_KERNEL_API PBooleanParameter : public PTemplateParameter<PBooleanParameterTypes> {
 public:
-  class TAVREL3D_KERNEL_API PInterface : public PParameter::PInterface {
+  class TAVREL3D_KERNEL_API PInterface
+      : public PTemplateParameterInterface<PBooleanParameterTypes> {
   public:
     PInterface(PBooleanParameter &owner, const std::string caption, Parameter_Kind kind);
     PInterface(PBooleanParameter &owner, const PInterface &other);
@@ -22,36 +41,24 @@ public:
     // Throws "bad track - mismatched caption" for another caption and "track overwrite" when the
     // parameter has a track; otherwise the parameter takes the track over.
     void InsertBooleanTrack(const std::string &caption, PBooleanTrack &track) override;
+    // irCaptionMismatch, else irOccupied, else irOk; the track is not examined.
     Insert_Result CanInsertBooleanTrack(const std::string &caption, PBooleanTrack &track) override;
-    PParameter &Owner() override;
-    std::uint32_t TrackId() const override;
-
-  private:
-    PBooleanParameter &FOwner;
   };
 
   PBooleanParameter(const std::string &caption, Parameter_Kind kind);
   PBooleanParameter(const std::string &caption, bool value, Parameter_Kind kind);
+  // A deep copy: the copy gets a clone of the source's track.
   PBooleanParameter(const PBooleanParameter &rhs);
+  // Detaches and deletes the track.
   ~PBooleanParameter() noexcept(false) override;
 
-  std::uint32_t Identifier() const override;
-  void Save(PFiler &filer) const override;
-  void Load(PFiler &filer) override;
-  PBooleanTrack *Track() const override { return FTrack; }
   PInterface &Interface() override { return FInterface; }
-  virtual bool Validate(bool value, int frame) const;
 
+  // With a frame of 0 or more and a track that has keys, the validated curve value; otherwise the
+  // plain value. The frame -1 always reads the plain value.
   bool Value(int frame) const;
-  void SetValue(bool value, int frame);
-
-  void SetTrack(PBooleanTrack *track);
-  void RegisterTrack(PBooleanTrack *rhs);
-  void UnregisterTrack(PBooleanTrack *rhs);
 
 private:
-  bool FValue;
-  PBooleanTrack *FTrack;
   PInterface FInterface;
 };
 

@@ -38,42 +38,26 @@ double CatmullRom(double p0, double p1, double p2, double p3, double t) {
 
 // Interface ------------------------------------------------------------------------------------
 
-PFloatSequence::PInterface::PInterface(PFloatSequence &owner) : FOwner(owner) {}
+PFloatSequence::PInterface::PInterface(PFloatSequence &owner) : PTemplateSequenceInterface(owner) {}
 
 PFloatSequence::PInterface::PInterface(const PInterface &rhs, PFloatSequence &owner)
-    : PSequence::PInterface(rhs), FOwner(owner) {}
+    : PTemplateSequenceInterface(rhs, owner) {}
 
 PFloatSequence::PInterface::~PInterface() {}
 
-void PFloatSequence::PInterface::InsertInterpolatedKey(int frame) {
-  if (FOwner.HasKey(frame))
-    Refuse(524, "key overwrite");
-  if (FOwner.IsEmpty())
-    Refuse(528, "unitialized sequence");
-  FOwner.SetKey(FOwner.GetValue(frame), frame);
-}
-
 void PFloatSequence::PInterface::InsertTo(PTrack::PInterface &track) {
-  track.InsertFloatSequence(FOwner);
+  track.InsertFloatSequence(SequenceOwner());
 }
 
 Insert_Result PFloatSequence::PInterface::CanInsertTo(PTrack::PInterface &track) {
-  return track.CanInsertFloatSequence(FOwner);
+  return track.CanInsertFloatSequence(SequenceOwner());
 }
 
-void PFloatSequence::PInterface::InsertFloatKey(int frame, PFloatKey &key) {
-  FOwner.InsertKey(&key, frame);
-}
+void PFloatSequence::PInterface::InsertFloatKey(int frame, PFloatKey &key) { TakeKey(frame, key); }
 
 InsertResult PFloatSequence::PInterface::CanInsertFloatKey(int frame, PFloatKey &) {
-  if (FOwner.HasKey(frame))
-    return InsertResult(irOccupied, -1);
-  return InsertResult(irOk, frame);
+  return CanTakeKey(frame);
 }
-
-PSequence &PFloatSequence::PInterface::Owner() const { return FOwner; }
-
-PKey *PFloatSequence::PInterface::CreateKey() const { return new PFloatKey(); }
 
 // Sequence -------------------------------------------------------------------------------------
 

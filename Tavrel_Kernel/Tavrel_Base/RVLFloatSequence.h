@@ -13,6 +13,20 @@
 namespace RVL {
 
 class PFloatKey;
+class PFloatSequence;
+
+// The float kind of sequence, for the interface code that the sequence kinds share.
+struct TAVREL3D_KERNEL_API PFloatSequenceTypes {
+  using Sequence = PFloatSequence;
+  using Key = PFloatKey;
+  static constexpr const char *Unit = "RVLFloatSequence";
+  static constexpr int KeyOverwriteLine = 524;
+  static constexpr int UninitializedLine = 528;
+  // A new key takes the curve's value as it is.
+  static double InterpolatedValue(double curve) { return curve; }
+};
+
+extern template class PTemplateSequenceInterface<PFloatSequenceTypes>;
 
 // The keys of a float track and the curve through them. Each key's interpolation kind shapes the
 // segment up to the next key; before the first key the curve holds the first key's value, after
@@ -20,23 +34,17 @@ class PFloatKey;
 // steps to neighbouring keys.
 class TAVREL3D_KERNEL_API PFloatSequence : public PSequence {
 public:
-  class TAVREL3D_KERNEL_API PInterface : public PSequence::PInterface {
+  class TAVREL3D_KERNEL_API PInterface : public PTemplateSequenceInterface<PFloatSequenceTypes> {
   public:
     explicit PInterface(PFloatSequence &owner);
     PInterface(const PInterface &rhs, PFloatSequence &owner);
     ~PInterface() override;
 
-    void InsertInterpolatedKey(int frame) override;
     void InsertTo(PTrack::PInterface &track) override;
     Insert_Result CanInsertTo(PTrack::PInterface &track) override;
     void InsertFloatKey(int frame, PFloatKey &key) override;
     // (irOccupied, -1) when the frame has a key, else (irOk, frame); the key is not examined.
     InsertResult CanInsertFloatKey(int frame, PFloatKey &key) override;
-    PSequence &Owner() const override;
-    PKey *CreateKey() const override;
-
-  private:
-    PFloatSequence &FOwner;
   };
 
   PFloatSequence();

@@ -3,19 +3,36 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLTrack.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 
 #include <cstdint>
 #include <string>
 
 namespace RVL {
 
+class PFloatKey;
 class PFloatParameter;
+class PFloatTrack;
+
+// The float kind of track, for the code that the track kinds share.
+struct TAVREL3D_KERNEL_API PFloatTrackTypes {
+  using Track = PFloatTrack;
+  using Sequence = PFloatSequence;
+  using Parameter = PFloatParameter;
+  using Key = PFloatKey;
+  static constexpr std::uint32_t TrackId = idFloatTrack;
+  static constexpr std::uint32_t SequenceId = idFloatSequence;
+  static constexpr const char *Unit = "RVLFloatTrack";
+};
+
+extern template class PTemplateTrackInterface<PFloatTrackTypes>;
+extern template class PTemplateTrack<PFloatTrackTypes>;
 
 // The track of a float parameter, over a float sequence. It must be detached from its parameter
 // before it is deleted (the check "FParent == NULL"); it deletes its own sequence.
-class TAVREL3D_KERNEL_API PFloatTrack : public PTrack {
+class TAVREL3D_KERNEL_API PFloatTrack : public PTemplateTrack<PFloatTrackTypes> {
 public:
-  class TAVREL3D_KERNEL_API PInterface : public PTrack::PInterface {
+  class TAVREL3D_KERNEL_API PInterface : public PTemplateTrackInterface<PFloatTrackTypes> {
   public:
     PInterface(PFloatTrack &owner, const PTrackInterfaceInfo &info);
     PInterface(PFloatTrack &owner, const PInterface &other);
@@ -29,17 +46,6 @@ public:
     // Takes the sequence over; its own sequence again changes nothing; any other throws
     // "sequence overwrite".
     void InsertFloatSequence(PFloatSequence &sequence) override;
-    PTrack &Owner() const override;
-    PParameter *Parent() const override;
-    std::uint32_t SequenceIdentifier() const override;
-    void InitSequence(int frame) override;
-    PSequence *CreateSequence() const override;
-    void DetachFromParent() override;
-    void CopyParamValueToKey(int frame) override;
-    void CopyInterpolatedValueToParam(int frame) override;
-
-  private:
-    PFloatTrack &FOwner;
   };
 
   explicit PFloatTrack(const PTrackInterfaceInfo &info);
@@ -47,24 +53,10 @@ public:
   PFloatTrack(const PFloatTrack &rhs);
   ~PFloatTrack() noexcept(false) override;
 
-  std::uint32_t Identifier() const override;
-  void Save(PFiler &filer) const override;
-  void Load(PFiler &filer) override;
-  void DoRemoveSequence(PSequence *sequence) override;
   PInterface &Interface() override { return FInterface; }
   PFloatTrack *Clone() const override;
-  PFloatSequence *Sequence() const override { return FSequence; }
-
-  // Attaches a sequence, registering the new one before releasing the old one, which is not
-  // deleted.
-  void SetSequence(PFloatSequence *sequence);
-  // The animated parameter, or null.
-  PFloatParameter *Parent() const { return FParent; }
 
 private:
-  friend class PFloatParameter;
-  PFloatParameter *FParent;
-  PFloatSequence *FSequence;
   PInterface FInterface;
 };
 

@@ -3,17 +3,35 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLIntTrack.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLParameter.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 
 #include <cstdint>
 #include <string>
 
 namespace RVL {
 
+class PIntParameter;
+
+// The int kind of parameter, for the code that the parameter kinds share.
+struct TAVREL3D_KERNEL_API PIntParameterTypes {
+  using Parameter = PIntParameter;
+  using Track = PIntTrack;
+  using Value = int;
+  static constexpr std::uint32_t ParameterId = idIntParameter;
+  static constexpr std::uint32_t TrackId = idIntTrack;
+  static constexpr const char *Unit = "RVLIntParameter";
+  static constexpr const char *CaptionMismatch = "bad track - Caption mismatched";
+  static constexpr const char *TrackCast = "dynamic_cast<PIntTrack *>(Track) != NULL";
+};
+
+extern template class PTemplateParameterInterface<PIntParameterTypes>;
+extern template class PTemplateParameter<PIntParameterTypes>;
+
 // An int-valued parameter, the twin of the float parameter: the animated value is the sequence's
 // curve truncated toward zero; Validate keeps every value.
-class TAVREL3D_KERNEL_API PIntParameter : public PParameter {
+class TAVREL3D_KERNEL_API PIntParameter : public PTemplateParameter<PIntParameterTypes> {
 public:
-  class TAVREL3D_KERNEL_API PInterface : public PParameter::PInterface {
+  class TAVREL3D_KERNEL_API PInterface : public PTemplateParameterInterface<PIntParameterTypes> {
   public:
     PInterface(PIntParameter &owner, const std::string caption, Parameter_Kind kind);
     PInterface(PIntParameter &owner, const PInterface &other);
@@ -22,36 +40,24 @@ public:
     // Throws "bad track - Caption mismatched" for another caption and "track overwrite" when the
     // parameter has a track; otherwise the parameter takes the track over.
     void InsertIntTrack(const std::string &caption, PIntTrack &track) override;
+    // irCaptionMismatch, else irOccupied, else irOk; the track is not examined.
     Insert_Result CanInsertIntTrack(const std::string &caption, PIntTrack &track) override;
-    PParameter &Owner() override;
-    std::uint32_t TrackId() const override;
-
-  private:
-    PIntParameter &FOwner;
   };
 
   PIntParameter(const std::string &caption, Parameter_Kind kind);
   PIntParameter(const std::string &caption, int value, Parameter_Kind kind);
+  // A deep copy: the copy gets a clone of the source's track.
   PIntParameter(const PIntParameter &rhs);
+  // Detaches and deletes the track.
   ~PIntParameter() noexcept(false) override;
 
-  std::uint32_t Identifier() const override;
-  void Save(PFiler &filer) const override;
-  void Load(PFiler &filer) override;
-  PIntTrack *Track() const override { return FTrack; }
   PInterface &Interface() override { return FInterface; }
-  virtual int Validate(int value, int frame) const;
 
+  // With a frame of 0 or more and a track that has keys, the validated curve value; otherwise the
+  // plain value. The frame -1 always reads the plain value.
   int Value(int frame) const;
-  void SetValue(int value, int frame);
-
-  void SetTrack(PIntTrack *track);
-  void RegisterTrack(PIntTrack *rhs);
-  void UnregisterTrack(PIntTrack *rhs);
 
 private:
-  int FValue;
-  PIntTrack *FTrack;
   PInterface FInterface;
 };
 

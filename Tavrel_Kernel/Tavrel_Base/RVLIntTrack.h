@@ -3,19 +3,36 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLIntSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLTrack.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 
 #include <cstdint>
 #include <string>
 
 namespace RVL {
 
+class PIntKey;
 class PIntParameter;
+class PIntTrack;
+
+// The int kind of track, for the code that the track kinds share.
+struct TAVREL3D_KERNEL_API PIntTrackTypes {
+  using Track = PIntTrack;
+  using Sequence = PIntSequence;
+  using Parameter = PIntParameter;
+  using Key = PIntKey;
+  static constexpr std::uint32_t TrackId = idIntTrack;
+  static constexpr std::uint32_t SequenceId = idIntSequence;
+  static constexpr const char *Unit = "RVLIntTrack";
+};
+
+extern template class PTemplateTrackInterface<PIntTrackTypes>;
+extern template class PTemplateTrack<PIntTrackTypes>;
 
 // The track of an int parameter, over an int sequence. It must be detached from its parameter
 // before it is deleted (the check "FParent == NULL"); it deletes its own sequence.
-class TAVREL3D_KERNEL_API PIntTrack : public PTrack {
+class TAVREL3D_KERNEL_API PIntTrack : public PTemplateTrack<PIntTrackTypes> {
 public:
-  class TAVREL3D_KERNEL_API PInterface : public PTrack::PInterface {
+  class TAVREL3D_KERNEL_API PInterface : public PTemplateTrackInterface<PIntTrackTypes> {
   public:
     PInterface(PIntTrack &owner, const PTrackInterfaceInfo &info);
     PInterface(PIntTrack &owner, const PInterface &other);
@@ -29,17 +46,6 @@ public:
     // Takes the sequence over; its own sequence again changes nothing; any other throws
     // "sequence overwrite".
     void InsertIntSequence(PIntSequence &sequence) override;
-    PTrack &Owner() const override;
-    PParameter *Parent() const override;
-    std::uint32_t SequenceIdentifier() const override;
-    void InitSequence(int frame) override;
-    PSequence *CreateSequence() const override;
-    void DetachFromParent() override;
-    void CopyParamValueToKey(int frame) override;
-    void CopyInterpolatedValueToParam(int frame) override;
-
-  private:
-    PIntTrack &FOwner;
   };
 
   explicit PIntTrack(const PTrackInterfaceInfo &info);
@@ -47,24 +53,10 @@ public:
   PIntTrack(const PIntTrack &rhs);
   ~PIntTrack() noexcept(false) override;
 
-  std::uint32_t Identifier() const override;
-  void Save(PFiler &filer) const override;
-  void Load(PFiler &filer) override;
-  void DoRemoveSequence(PSequence *sequence) override;
   PInterface &Interface() override { return FInterface; }
   PIntTrack *Clone() const override;
-  PIntSequence *Sequence() const override { return FSequence; }
-
-  // Attaches a sequence, registering the new one before releasing the old one, which is not
-  // deleted.
-  void SetSequence(PIntSequence *sequence);
-  // The animated parameter, or null.
-  PIntParameter *Parent() const { return FParent; }
 
 private:
-  friend class PIntParameter;
-  PIntParameter *FParent;
-  PIntSequence *FSequence;
   PInterface FInterface;
 };
 

@@ -1,11 +1,29 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLParameter.h"
 
+#include "Tavrel_Kernel/Tavrel_Base/RVLBooleanParameter.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLIntParameter.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLTrack.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <memory>
+
 namespace RVL {
+
+namespace {
+
+// The code shared by the parameter kinds names each kind's own unit in its texts, as the kind's
+// own code would.
+void CheckIn(const char *unit, int line, bool condition, const char *text) {
+  if (!condition)
+    FailCheck(text, unit, line);
+}
+
+} // namespace
 
 PParameter::PInterface::PInterface(const std::string caption, Parameter_Kind kind)
     : FKind(kind), FCaption(caption) {
@@ -52,5 +70,139 @@ int PParameter::PInterface::HighestFrame() {
 }
 
 PParameter::~PParameter() noexcept(false) {}
+
+// Interface of a parameter kind ----------------------------------------------------------------
+
+template <class Types>
+PTemplateParameterInterface<Types>::PTemplateParameterInterface(PParameterClass &owner,
+                                                                const std::string caption,
+                                                                Parameter_Kind kind)
+    : PParameter::PInterface(caption, kind), FOwner(owner) {}
+
+template <class Types>
+PTemplateParameterInterface<Types>::PTemplateParameterInterface(
+    PParameterClass &owner, const PTemplateParameterInterface &other)
+    : PParameter::PInterface(other), FOwner(owner) {}
+
+template <class Types> PTemplateParameterInterface<Types>::~PTemplateParameterInterface() {}
+
+template <class Types> PParameter &PTemplateParameterInterface<Types>::Owner() { return FOwner; }
+
+template <class Types> std::uint32_t PTemplateParameterInterface<Types>::TrackId() const {
+  return Types::TrackId;
+}
+
+template <class Types>
+Insert_Result PTemplateParameterInterface<Types>::CanTakeTrack(const std::string &caption) const {
+  if (caption != Caption())
+    return irCaptionMismatch;
+  if (FOwner.Track() != nullptr)
+    return irOccupied;
+  return irOk;
+}
+
+template <class Types>
+void PTemplateParameterInterface<Types>::TakeTrack(const std::string &caption,
+                                                   typename Types::Track &track) {
+  if (caption != Caption())
+    throw PException(Types::Unit, __LINE__, Types::CaptionMismatch);
+  if (FOwner.Track() != nullptr)
+    throw PException(Types::Unit, __LINE__, "track overwrite");
+  FOwner.SetTrack(&track);
+}
+
+// Parameter of a kind --------------------------------------------------------------------------
+
+template <class Types>
+PTemplateParameter<Types>::PTemplateParameter() : FValue(), FTrack(nullptr) {}
+
+template <class Types>
+PTemplateParameter<Types>::PTemplateParameter(const PTemplateParameter &rhs)
+    : PParameter(rhs), FValue(rhs.FValue), FTrack(nullptr) {
+  if (rhs.FTrack != nullptr) {
+    std::unique_ptr<PTrackClass> track(rhs.FTrack->Clone());
+    SetTrack(track.get());
+    track.release();
+  }
+}
+
+template <class Types> PTemplateParameter<Types>::~PTemplateParameter() noexcept(false) {
+  if (FTrack != nullptr) {
+    PTrackClass *track = FTrack;
+    SetTrack(nullptr);
+    delete track;
+  }
+}
+
+template <class Types> std::uint32_t PTemplateParameter<Types>::Identifier() const {
+  return Types::ParameterId;
+}
+
+template <class Types> void PTemplateParameter<Types>::Save(PFiler &filer) const {
+  filer << FValue;
+  if (FTrack != nullptr)
+    filer << *FTrack;
+}
+
+template <class Types> void PTemplateParameter<Types>::Load(PFiler &filer) {
+  filer >> FValue;
+  LoadTrack(filer);
+}
+
+template <class Types> void PTemplateParameter<Types>::LoadTrack(PFiler &filer) {
+  CheckIn(Types::Unit, __LINE__, FTrack == nullptr, "FTrack == NULL");
+  if (filer.LookAheadNextChunkId() != Types::TrackId)
+    return;
+  std::unique_ptr<PTrack> created(PFactories::Factories().TrackFactories().Create(Types::TrackId));
+  PTrackClass *track = dynamic_cast<PTrackClass *>(created.get());
+  CheckIn(Types::Unit, __LINE__, track != nullptr, Types::TrackCast);
+  SetTrack(track);
+  created.release();
+  filer >> *track;
+}
+
+template <class Types>
+typename PTemplateParameter<Types>::PValue PTemplateParameter<Types>::Validate(PValue value,
+                                                                               int) const {
+  return value;
+}
+
+template <class Types> void PTemplateParameter<Types>::SetValue(PValue value, int frame) {
+  if (frame >= 0 && FTrack != nullptr && FTrack->Sequence() != nullptr)
+    FTrack->Sequence()->SetKey(value, frame);
+  else
+    FValue = Validate(value, frame);
+}
+
+template <class Types> void PTemplateParameter<Types>::SetTrack(PTrackClass *track) {
+  if (track == FTrack)
+    return;
+  if (track != nullptr)
+    RegisterTrack(track);
+  if (FTrack != nullptr)
+    UnregisterTrack(FTrack);
+  FTrack = track;
+}
+
+template <class Types> void PTemplateParameter<Types>::RegisterTrack(PTrackClass *rhs) {
+  CheckIn(Types::Unit, __LINE__, rhs != nullptr, "rhs != NULL");
+  if (rhs->FParent != nullptr)
+    throw PException(Types::Unit, __LINE__, "registration failed - owned subject");
+  rhs->FParent = this;
+}
+
+template <class Types> void PTemplateParameter<Types>::UnregisterTrack(PTrackClass *rhs) {
+  CheckIn(Types::Unit, __LINE__, rhs != nullptr, "rhs != NULL");
+  if (rhs->FParent != this)
+    throw PException(Types::Unit, __LINE__, "unregistration failed - not owned subject");
+  rhs->FParent = nullptr;
+}
+
+template class PTemplateParameterInterface<PFloatParameterTypes>;
+template class PTemplateParameterInterface<PIntParameterTypes>;
+template class PTemplateParameterInterface<PBooleanParameterTypes>;
+template class PTemplateParameter<PFloatParameterTypes>;
+template class PTemplateParameter<PIntParameterTypes>;
+template class PTemplateParameter<PBooleanParameterTypes>;
 
 } // namespace RVL

@@ -12,6 +12,7 @@ class PTrack;
 class PFloatTrack;
 class PIntTrack;
 class PBooleanTrack;
+template <class Types> class PTemplateParameter;
 
 // One animatable value of a scene item (a radius, a camera angle, one component of a vector or a
 // colour). A parameter holds a plain value and may own one track that animates it; the frame -1
@@ -73,6 +74,82 @@ public:
   // The track that animates the parameter, or null.
   virtual PTrack *Track() const = 0;
   virtual PInterface &Interface() = 0;
+};
+
+// The float, int and boolean parameters differ in their value type and in how they read their
+// value at a frame; the rest is one piece of code. `Types` names the kind: Parameter (the class
+// deriving from the template), Track, Value, the class ids ParameterId and TrackId, Unit, the
+// unit that the kind's error texts name, CaptionMismatch, its text for a track of another caption,
+// and TrackCast, the text of its check that a loaded track has its kind. The code is instantiated
+// once, in the kernel, for the three kinds.
+
+// The part of a parameter's interface that does not name its kind; each kind adds the
+// double-dispatch operations that carry its name.
+template <class Types>
+class TAVREL3D_KERNEL_API PTemplateParameterInterface : public PParameter::PInterface {
+public:
+  using PParameterClass = typename Types::Parameter;
+
+  PTemplateParameterInterface(PParameterClass &owner, const std::string caption,
+                              Parameter_Kind kind);
+  PTemplateParameterInterface(PParameterClass &owner, const PTemplateParameterInterface &other);
+  ~PTemplateParameterInterface() override;
+
+  PParameter &Owner() override;
+  std::uint32_t TrackId() const override;
+
+protected:
+  // irCaptionMismatch, else irOccupied, else irOk; the track is not examined.
+  Insert_Result CanTakeTrack(const std::string &caption) const;
+  // Throws CaptionMismatch for another caption and "track overwrite" when the parameter has a
+  // track; otherwise the parameter takes the track over.
+  void TakeTrack(const std::string &caption, typename Types::Track &track);
+
+private:
+  PParameterClass &FOwner;
+};
+
+// A parameter of one kind: a plain value and at most one track of its kind, which it owns.
+template <class Types> class TAVREL3D_KERNEL_API PTemplateParameter : public PParameter {
+public:
+  using PTrackClass = typename Types::Track;
+  using PValue = typename Types::Value;
+
+  // Detaches and deletes the track.
+  ~PTemplateParameter() noexcept(false) override;
+
+  std::uint32_t Identifier() const override;
+  void Save(PFiler &filer) const override;
+  // Reads the plain value as stored, then the track if one follows.
+  void Load(PFiler &filer) override;
+  PTrackClass *Track() const override { return FTrack; }
+  // Maps a candidate value to the value the parameter may hold; here every value is kept.
+  virtual PValue Validate(PValue value, int frame) const;
+
+  // With a frame of 0 or more and a track that has a sequence, sets or makes the key at the frame
+  // (unvalidated); otherwise the plain value becomes Validate(value, frame).
+  void SetValue(PValue value, int frame);
+
+  // Attaches a track, registering the new one before releasing the old one, which is not
+  // deleted: whoever detaches a track takes it over.
+  void SetTrack(PTrackClass *track);
+  void RegisterTrack(PTrackClass *rhs);
+  void UnregisterTrack(PTrackClass *rhs);
+
+protected:
+  // The plain value is the value type's zero; a value passed to a kind's constructor is set by
+  // that constructor, so that the kind's own Validate applies.
+  PTemplateParameter();
+  // A deep copy: the copy gets a clone of the source's track.
+  PTemplateParameter(const PTemplateParameter &rhs);
+
+  // The part of Load after the plain value.
+  void LoadTrack(PFiler &filer);
+
+  PValue FValue;
+
+private:
+  PTrackClass *FTrack;
 };
 
 } // namespace RVL

@@ -5,6 +5,8 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLTrack.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -100,6 +102,82 @@ protected:
 private:
   friend class PTrack;
   PTrack *FParent;
+};
+
+// The sequence kinds share their interface, and the int and boolean kinds also their keeping of
+// keys; `Types` names the kind: Sequence (the class deriving from the template), Key, Value, the
+// class id SequenceId, Unit, the unit that the kind's error texts name, the lines of the texts
+// that differ between the kinds (KeyOverwriteLine, UninitializedLine, LoadLine), CurveValue (a
+// key's value on the curve) and InterpolatedValue (the value of a key made from a curve value).
+// The code is instantiated once, in the kernel, for the kinds.
+
+// The part of a sequence's interface that does not name its kind; each kind adds the
+// double-dispatch operations that carry its name.
+template <class Types>
+class TAVREL3D_KERNEL_API PTemplateSequenceInterface : public PSequence::PInterface {
+public:
+  using PSequenceClass = typename Types::Sequence;
+
+  explicit PTemplateSequenceInterface(PSequenceClass &owner);
+  PTemplateSequenceInterface(const PTemplateSequenceInterface &rhs, PSequenceClass &owner);
+  ~PTemplateSequenceInterface() override;
+
+  // The new key takes InterpolatedValue of the curve's value at the frame.
+  void InsertInterpolatedKey(int frame) override;
+  PSequence &Owner() const override;
+  PKey *CreateKey() const override;
+
+protected:
+  // (irOccupied, -1) when the frame has a key, else (irOk, frame); the key is not examined.
+  InsertResult CanTakeKey(int frame) const;
+  void TakeKey(int frame, typename Types::Key &key);
+  PSequenceClass &SequenceOwner() const { return FOwner; }
+
+private:
+  PSequenceClass &FOwner;
+};
+
+// A sequence whose keys sit in a map by frame and whose curve runs linearly from key to key;
+// before the first key it holds the first key's value, after the last key the last one's.
+template <class Types> class TAVREL3D_KERNEL_API PTemplateSequence : public PSequence {
+public:
+  using PKeyClass = typename Types::Key;
+  using PValue = typename Types::Value;
+
+  // Removes and deletes every key.
+  ~PTemplateSequence() noexcept(false) override;
+
+  std::uint32_t Identifier() const override;
+  void Save(PFiler &filer) const override;
+  // Reads into a sequence without keys.
+  void Load(PFiler &filer) override;
+  void DoRemoveKey(PKey *key) override;
+  int Count() const override;
+  bool IsEmpty() const override;
+  bool HasKey(int frame) const override;
+  void RemoveKeyFromFrame(int frame) override;
+  void GetKeys(std::vector<int> &frames) const override;
+  void GetKeys(std::vector<int> &frames, int first, int last) const override;
+  PKey *GetKey(int frame) const override;
+  int HighestFrame() const override;
+  int LowestFrame() const override;
+
+  // Inserts a free key at the frame and owns it. Throws "key overwrite" for a taken frame.
+  void InsertKey(PKeyClass *key, int frame);
+  // Sets the value of the key at the frame, or adds a key there.
+  void SetKey(PValue value, int frame);
+  // The curve's value at the frame; the sequence must have keys.
+  double GetValue(int frame) const;
+
+protected:
+  using PKeyMap = std::map<int, PKeyClass *>;
+
+  PTemplateSequence();
+  // Clones every key; the copy has no track.
+  PTemplateSequence(const PTemplateSequence &rhs);
+
+  // Null exactly when there is no key.
+  std::unique_ptr<PKeyMap> FKeys;
 };
 
 } // namespace RVL

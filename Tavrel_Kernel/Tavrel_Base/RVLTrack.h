@@ -126,4 +126,75 @@ protected:
   void UnregisterSequence(PSequence *rhs);
 };
 
+// The float, int and boolean tracks differ only in the classes they connect, so one piece of code
+// serves all three. `Types` names the kind: Track (the class deriving from the template),
+// Sequence, Parameter and Key, the class ids TrackId and SequenceId, and Unit, the unit that the
+// kind's error texts name. The code is instantiated once, in the kernel, for the three kinds.
+
+// The part of a track's interface that does not name its kind; each kind adds the double-dispatch
+// operations that carry its name.
+template <class Types>
+class TAVREL3D_KERNEL_API PTemplateTrackInterface : public PTrack::PInterface {
+public:
+  using PTrackClass = typename Types::Track;
+
+  PTemplateTrackInterface(PTrackClass &owner, const PTrackInterfaceInfo &info);
+  ~PTemplateTrackInterface() override;
+
+  PTrack &Owner() const override;
+  PParameter *Parent() const override;
+  std::uint32_t SequenceIdentifier() const override;
+  void InitSequence(int frame) override;
+  PSequence *CreateSequence() const override;
+  void DetachFromParent() override;
+  void CopyParamValueToKey(int frame) override;
+  void CopyInterpolatedValueToParam(int frame) override;
+
+protected:
+  // irOk when the track has no sequence or `sequence` is its own, else irOccupied.
+  Insert_Result CanTakeSequence(typename Types::Sequence &sequence) const;
+  // Takes the sequence over; its own sequence again changes nothing; any other throws
+  // "sequence overwrite".
+  void TakeSequence(typename Types::Sequence &sequence);
+  PTrackClass &TrackOwner() const { return FOwner; }
+
+private:
+  PTrackClass &FOwner;
+};
+
+// The track of one kind: it owns at most one sequence of its kind and is owned by at most one
+// parameter of its kind. It must be detached from its parameter before it is deleted (the check
+// "FParent == NULL"); it deletes its own sequence.
+template <class Types> class TAVREL3D_KERNEL_API PTemplateTrack : public PTrack {
+public:
+  using PSequenceClass = typename Types::Sequence;
+  using PParameterClass = typename Types::Parameter;
+
+  ~PTemplateTrack() noexcept(false) override;
+
+  std::uint32_t Identifier() const override;
+  void Save(PFiler &filer) const override;
+  void Load(PFiler &filer) override;
+  void DoRemoveSequence(PSequence *sequence) override;
+  PSequenceClass *Sequence() const override { return FSequence; }
+
+  // Attaches a sequence, registering the new one before releasing the old one, which is not
+  // deleted.
+  void SetSequence(PSequenceClass *sequence);
+  // The animated parameter, or null.
+  PParameterClass *Parent() const;
+
+protected:
+  PTemplateTrack();
+  // No parent, a clone of the source's sequence.
+  PTemplateTrack(const PTemplateTrack &rhs);
+
+private:
+  // The parameter of the kind attaches and detaches its track.
+  template <class> friend class PTemplateParameter;
+  // Set while the parameter's shared code runs, before the parameter is a PParameterClass.
+  PParameter *FParent;
+  PSequenceClass *FSequence;
+};
+
 } // namespace RVL
