@@ -1,6 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
 
 #include "RVLAnimationTestSupport.h"
+#include "RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Math/RVLMatrix3D.h"
@@ -288,6 +289,25 @@ TEST(SolidTransformTest, SetMatrixOfNotANumberFailsTheCheck) {
   ExpectNear(solid.Translation().Values(-1), Vector3D(1, 2, 3), 0.0);
 }
 
+TEST(SolidTransformTest, OpenGLMatrixEqualsTheTransformsMatrix) {
+  Testing::POffscreenContext context;
+  PSolidTransform solid("", Geometric);
+  Set(solid.Translation(), {4, 5, -6});
+  Set(solid.Rotation(), {10, -20, 30});
+  Set(solid.Scaling(), {2, -0.5, 3});
+  Set(solid.RotateAxis(), {15, 25, -35});
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  bool mirrored = false;
+  solid.LoadTransform(mirrored, -1);
+  EXPECT_TRUE(mirrored);
+  const Matrix4D expected = MatrixOf(solid);
+  const auto gl = Testing::POffscreenContext::ModelViewMatrix();
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      EXPECT_NEAR(gl[j * 4 + i], expected[i][j], 1e-5) << i << "," << j;
+}
+
 TEST(SolidTransformTest, OddNegativeScalesMirror) {
   const std::vector<std::pair<Vector3D, bool>> cases = {
       {{1, 1, 1}, false}, {{-1, 1, 1}, true}, {{-1, -1, 1}, false}, {{-1, -1, -1}, true}};
@@ -295,7 +315,7 @@ TEST(SolidTransformTest, OddNegativeScalesMirror) {
     SCOPED_TRACE(::testing::Message() << c.first[0] << c.first[1] << c.first[2]);
     PSolidTransform solid("", Geometric);
     Set(solid.Scaling(), c.first);
-    // Only the flag is examined: without a current context the OpenGL calls do nothing.
+    Testing::POffscreenContext context;
     for (bool start : {false, true}) {
       bool mirrored = start;
       solid.LoadTransform(mirrored, -1);

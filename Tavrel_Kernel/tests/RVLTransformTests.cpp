@@ -1,6 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
 
 #include "RVLAnimationTestSupport.h"
+#include "RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Math/RVLMatrix3D.h"
@@ -358,6 +359,33 @@ TEST(TransformTest, TracksSurviveSavingAndLoading) {
   EXPECT_EQ(loaded.Translation().Z()->Value(0), 2.0);
   EXPECT_EQ(loaded.Translation().Z()->Value(10), 12.0);
   EXPECT_EQ(SaveChunk(loaded), SaveChunk(line));
+}
+
+TEST(TransformTest, OpenGLMatrixEqualsTheTransformsMatrix) {
+  Testing::POffscreenContext context;
+  PPointTransform point("", Geometric);
+  Set(point.Translation(), 1, -2, 3);
+  PLineTransform line("", Geometric);
+  Set(line.Translation(), 4, 5, -6);
+  Set(line.Rotation(), 10, -20, 30);
+  POrbitTransform orbit("", Geometric);
+  Set(orbit.Orbit(), 90, 45, -60);
+  for (PTransform *transform : std::vector<PTransform *>{&point, &line, &orbit}) {
+    SCOPED_TRACE(transform->Identifier());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.5f, 0.0f, 0.0f);
+    bool mirrored = true;
+    transform->LoadTransform(mirrored, -1);
+    EXPECT_TRUE(mirrored);
+    Matrix4D expected(1.0);
+    expected.PostMultiplyTranslate(0.5, 0, 0);
+    transform->LoadMatrix(expected, -1);
+    const auto gl = Testing::POffscreenContext::ModelViewMatrix();
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        EXPECT_NEAR(gl[j * 4 + i], expected[i][j], 1e-5) << i << "," << j;
+  }
 }
 
 } // namespace
