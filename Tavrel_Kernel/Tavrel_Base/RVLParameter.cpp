@@ -14,17 +14,6 @@
 
 namespace RVL {
 
-namespace {
-
-// The code shared by the parameter kinds names each kind's own unit in its texts, as the kind's
-// own code would.
-void CheckIn(const char *unit, int line, bool condition, const char *text) {
-  if (!condition)
-    FailCheck(text, unit, line);
-}
-
-} // namespace
-
 PParameter::PInterface::PInterface(const std::string caption, Parameter_Kind kind)
     : FKind(kind), FCaption(caption) {
   RVL_CHECK_TEXT(kind >= pkRenderControl && kind <= pkGeometric,
@@ -150,12 +139,12 @@ template <class Types> void PTemplateParameter<Types>::Load(PFiler &filer) {
 }
 
 template <class Types> void PTemplateParameter<Types>::LoadTrack(PFiler &filer) {
-  CheckIn(Types::Unit, __LINE__, FTrack == nullptr, "FTrack == NULL");
+  CheckInUnit(Types::Unit, __LINE__, FTrack == nullptr, "FTrack == NULL");
   if (filer.LookAheadNextChunkId() != Types::TrackId)
     return;
   std::unique_ptr<PTrack> created(PFactories::Factories().TrackFactories().Create(Types::TrackId));
   PTrackClass *track = dynamic_cast<PTrackClass *>(created.get());
-  CheckIn(Types::Unit, __LINE__, track != nullptr, Types::TrackCast);
+  CheckInUnit(Types::Unit, __LINE__, track != nullptr, Types::TrackCast);
   SetTrack(track);
   created.release();
   filer >> *track;
@@ -185,14 +174,14 @@ template <class Types> void PTemplateParameter<Types>::SetTrack(PTrackClass *tra
 }
 
 template <class Types> void PTemplateParameter<Types>::RegisterTrack(PTrackClass *rhs) {
-  CheckIn(Types::Unit, __LINE__, rhs != nullptr, "rhs != NULL");
+  CheckInUnit(Types::Unit, __LINE__, rhs != nullptr, "rhs != NULL");
   if (rhs->FParent != nullptr)
     throw PException(Types::Unit, __LINE__, "registration failed - owned subject");
   rhs->FParent = this;
 }
 
 template <class Types> void PTemplateParameter<Types>::UnregisterTrack(PTrackClass *rhs) {
-  CheckIn(Types::Unit, __LINE__, rhs != nullptr, "rhs != NULL");
+  CheckInUnit(Types::Unit, __LINE__, rhs != nullptr, "rhs != NULL");
   if (rhs->FParent != this)
     throw PException(Types::Unit, __LINE__, "unregistration failed - not owned subject");
   rhs->FParent = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
+#include "Tavrel_Math/RVLAssertion.h"
 
 #include <cstdint>
 #include <string>
@@ -75,6 +76,13 @@ public:
   virtual PTrack *Track() const = 0;
   virtual PInterface &Interface() = 0;
 };
+
+// The check of code that several kinds share (parameters, tracks, sequences): its text names the
+// unit of the kind whose behaviour the code implements, as that kind's own code would.
+inline void CheckInUnit(const char *unit, int line, bool condition, const char *text) {
+  if (!condition)
+    FailCheck(text, unit, line);
+}
 
 // The float, int and boolean parameters differ in their value type and in how they read their
 // value at a frame; the rest is one piece of code. `Types` names the kind: Parameter (the class

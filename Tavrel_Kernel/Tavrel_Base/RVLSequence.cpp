@@ -20,13 +20,6 @@ namespace {
   throw PException(UnitName(__FILE__).c_str(), line, message);
 }
 
-// The code shared by the sequence kinds names each kind's own unit in its texts, with the line
-// numbers that the texts pin.
-void CheckIn(const char *unit, int line, bool condition, const char *text) {
-  if (!condition)
-    FailCheck(text, unit, line);
-}
-
 } // namespace
 
 PSequence::PInterface::PInterface() : FExpanded(false) {}
@@ -159,7 +152,7 @@ template <class Types> PTemplateSequence<Types>::~PTemplateSequence() noexcept(f
   while (FKeys != nullptr) {
     PKeyClass *key = FKeys->begin()->second;
     RemoveKey(key);
-    CheckIn(Types::Unit, 44, key->Parent() == nullptr, "Key->Parent() == NULL");
+    CheckInUnit(Types::Unit, 44, key->Parent() == nullptr, "Key->Parent() == NULL");
     delete key;
   }
 }
@@ -177,7 +170,7 @@ template <class Types> void PTemplateSequence<Types>::Save(PFiler &filer) const 
 }
 
 template <class Types> void PTemplateSequence<Types>::Load(PFiler &filer) {
-  CheckIn(Types::Unit, Types::LoadLine, FKeys == nullptr, "FKeys == NULL");
+  CheckInUnit(Types::Unit, Types::LoadLine, FKeys == nullptr, "FKeys == NULL");
   unsigned int count = 0;
   filer >> count;
   for (unsigned int i = 0; i < count; ++i) {
@@ -192,7 +185,7 @@ template <class Types> void PTemplateSequence<Types>::Load(PFiler &filer) {
 }
 
 template <class Types> void PTemplateSequence<Types>::DoRemoveKey(PKey *key) {
-  CheckIn(Types::Unit, 56, FKeys != nullptr, "FKeys != NULL");
+  CheckInUnit(Types::Unit, 56, FKeys != nullptr, "FKeys != NULL");
   for (auto it = FKeys->begin(); it != FKeys->end(); ++it) {
     if (it->second == key) {
       FKeys->erase(it);
@@ -217,9 +210,9 @@ template <class Types> bool PTemplateSequence<Types>::HasKey(int frame) const {
 }
 
 template <class Types> void PTemplateSequence<Types>::RemoveKeyFromFrame(int frame) {
-  CheckIn(Types::Unit, 80, FKeys != nullptr, "FKeys != NULL");
+  CheckInUnit(Types::Unit, 80, FKeys != nullptr, "FKeys != NULL");
   auto it = FKeys->find(frame);
-  CheckIn(Types::Unit, 83, it != FKeys->end(), "It != FKeys->end()");
+  CheckInUnit(Types::Unit, 83, it != FKeys->end(), "It != FKeys->end()");
   PKeyClass *key = it->second;
   FKeys->erase(it);
   UnregisterKey(key);
@@ -254,14 +247,14 @@ template <class Types> PKey *PTemplateSequence<Types>::GetKey(int frame) const {
 template <class Types> int PTemplateSequence<Types>::HighestFrame() const {
   if (FKeys == nullptr)
     return -1;
-  CheckIn(Types::Unit, 247, FKeys->empty() == false, "FKeys->empty() == false");
+  CheckInUnit(Types::Unit, 247, FKeys->empty() == false, "FKeys->empty() == false");
   return FKeys->rbegin()->first;
 }
 
 template <class Types> int PTemplateSequence<Types>::LowestFrame() const {
   if (FKeys == nullptr)
     return -1;
-  CheckIn(Types::Unit, 261, FKeys->empty() == false, "FKeys->empty() == false");
+  CheckInUnit(Types::Unit, 261, FKeys->empty() == false, "FKeys->empty() == false");
   return FKeys->begin()->first;
 }
 
@@ -289,8 +282,8 @@ template <class Types> void PTemplateSequence<Types>::SetKey(PValue value, int f
 }
 
 template <class Types> double PTemplateSequence<Types>::GetValue(int frame) const {
-  CheckIn(Types::Unit, 138, FKeys != nullptr, "FKeys != NULL");
-  CheckIn(Types::Unit, 139, FKeys->empty() == false, "FKeys->empty() == false");
+  CheckInUnit(Types::Unit, 138, FKeys != nullptr, "FKeys != NULL");
+  CheckInUnit(Types::Unit, 139, FKeys->empty() == false, "FKeys->empty() == false");
   const auto b = FKeys->lower_bound(frame);
   if (b == FKeys->end())
     return Types::CurveValue(*FKeys->rbegin()->second);

@@ -17,17 +17,6 @@
 
 namespace RVL {
 
-namespace {
-
-// The code shared by the track kinds names each kind's own unit in its texts, as the kind's own
-// code would.
-void CheckIn(const char *unit, int line, bool condition, const char *text) {
-  if (!condition)
-    FailCheck(text, unit, line);
-}
-
-} // namespace
-
 PTrackInterfaceInfo::PTrackInterfaceInfo(const PTrackInterfaceInfoInitStruct &init)
     : FTrackDialog(init.TrackDialog), FKeyDialog(init.KeyDialog), FKeysDialog(init.KeysDialog),
       FImageIndex(init.ImageIndex) {}
@@ -104,10 +93,10 @@ template <class Types> std::uint32_t PTemplateTrackInterface<Types>::SequenceIde
 }
 
 template <class Types> void PTemplateTrackInterface<Types>::InitSequence(int frame) {
-  CheckIn(Types::Unit, __LINE__, frame >= 0, "Frame >= 0");
-  CheckIn(Types::Unit, __LINE__, FOwner.Parent() != nullptr, "FOwner.Parent() != NULL");
-  CheckIn(Types::Unit, __LINE__, FOwner.Sequence() != nullptr, "FOwner.Sequence() != NULL");
-  CheckIn(Types::Unit, __LINE__, FOwner.Sequence()->IsEmpty(), "FOwner.Sequence()->IsEmpty()");
+  CheckInUnit(Types::Unit, __LINE__, frame >= 0, "Frame >= 0");
+  CheckInUnit(Types::Unit, __LINE__, FOwner.Parent() != nullptr, "FOwner.Parent() != NULL");
+  CheckInUnit(Types::Unit, __LINE__, FOwner.Sequence() != nullptr, "FOwner.Sequence() != NULL");
+  CheckInUnit(Types::Unit, __LINE__, FOwner.Sequence()->IsEmpty(), "FOwner.Sequence()->IsEmpty()");
   FOwner.Sequence()->SetKey(FOwner.Parent()->Value(-1), frame);
 }
 
@@ -121,17 +110,17 @@ template <class Types> void PTemplateTrackInterface<Types>::DetachFromParent() {
 }
 
 template <class Types> void PTemplateTrackInterface<Types>::CopyParamValueToKey(int frame) {
-  CheckIn(Types::Unit, __LINE__, FOwner.Parent() != nullptr, "FOwner.Parent() != NULL");
-  CheckIn(Types::Unit, __LINE__, FOwner.Sequence() != nullptr, "FOwner.Sequence() != NULL");
+  CheckInUnit(Types::Unit, __LINE__, FOwner.Parent() != nullptr, "FOwner.Parent() != NULL");
+  CheckInUnit(Types::Unit, __LINE__, FOwner.Sequence() != nullptr, "FOwner.Sequence() != NULL");
   auto *MyKey = static_cast<typename Types::Key *>(FOwner.Sequence()->GetKey(frame));
-  CheckIn(Types::Unit, __LINE__, MyKey != nullptr, "MyKey != NULL");
+  CheckInUnit(Types::Unit, __LINE__, MyKey != nullptr, "MyKey != NULL");
   MyKey->SetValue(FOwner.Parent()->Value(-1));
 }
 
 template <class Types>
 void PTemplateTrackInterface<Types>::CopyInterpolatedValueToParam(int frame) {
-  CheckIn(Types::Unit, __LINE__, FOwner.Parent() != nullptr, "FOwner.Parent() != NULL");
-  CheckIn(Types::Unit, __LINE__, FOwner.Sequence() != nullptr, "FOwner.Sequence() != NULL");
+  CheckInUnit(Types::Unit, __LINE__, FOwner.Parent() != nullptr, "FOwner.Parent() != NULL");
+  CheckInUnit(Types::Unit, __LINE__, FOwner.Sequence() != nullptr, "FOwner.Sequence() != NULL");
   typename Types::Parameter *parameter = FOwner.Parent();
   parameter->SetValue(parameter->Value(frame), -1);
 }
@@ -174,7 +163,7 @@ template <class Types> PTemplateTrack<Types>::~PTemplateTrack() noexcept(false) 
     SetSequence(nullptr);
     delete sequence;
   }
-  CheckIn(Types::Unit, __LINE__, FParent == nullptr, "FParent == NULL");
+  CheckInUnit(Types::Unit, __LINE__, FParent == nullptr, "FParent == NULL");
 }
 
 template <class Types> std::uint32_t PTemplateTrack<Types>::Identifier() const {
@@ -187,7 +176,7 @@ template <class Types> void PTemplateTrack<Types>::Save(PFiler &filer) const {
 }
 
 template <class Types> void PTemplateTrack<Types>::Load(PFiler &filer) {
-  CheckIn(Types::Unit, __LINE__, FSequence == nullptr, "FSequence == NULL");
+  CheckInUnit(Types::Unit, __LINE__, FSequence == nullptr, "FSequence == NULL");
   if (filer.LookAheadNextChunkId() != Types::SequenceId)
     return;
   std::unique_ptr<PSequenceClass> sequence(new PSequenceClass());
