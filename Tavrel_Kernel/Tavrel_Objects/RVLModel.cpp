@@ -4,19 +4,13 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLLayersManager.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <vector>
-
-// The layers are built beside the models; until their classes exist a model has no layer.
-#if __has_include("Tavrel_Kernel/Tavrel_Scene/RVLLayer.h") &&                                      \
-                  __has_include("Tavrel_Kernel/Tavrel_Scene/RVLLayersManager.h")
-#include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
-#include "Tavrel_Kernel/Tavrel_Scene/RVLLayersManager.h"
-#define RVL_HAS_LAYERS 1
-#endif
 
 namespace RVL {
 
@@ -121,12 +115,8 @@ PObject *PModel::PInterface::CloneSpecial() const {
 }
 
 bool PModel::PInterface::Locked() const {
-#ifdef RVL_HAS_LAYERS
   PLayer *Layer = OwnerModel().Layer();
   return Layer != nullptr && Layer->Locked();
-#else
-  return false;
-#endif
 }
 
 bool PModel::PInterface::UseVisibleInRenderFlag() const { return true; }
@@ -180,10 +170,8 @@ void PModel::Save(PFiler &filer) const {
   filer << FVisibleInEditor << FVisibleInRender << FUseLayerColor << FForceDeclaration
         << FForceExport;
   int LayerPosition = -1;
-#ifdef RVL_HAS_LAYERS
-  if (FScene != nullptr && FLayer != nullptr && FScene->LayersManager() != nullptr)
-    LayerPosition = FScene->LayersManager()->IndexOf(FLayer);
-#endif
+  if (FScene != nullptr && FLayer != nullptr)
+    LayerPosition = FScene->LayersManager().IndexOf(FLayer);
   filer << LayerPosition;
   filer.Reporter().IncrementDoneAndNotifyProgress();
 }
@@ -198,12 +186,10 @@ void PModel::Load(PFiler &filer) {
       FForceExport;
   int LayerPosition = -1;
   filer >> LayerPosition;
-#ifdef RVL_HAS_LAYERS
-  if (FScene != nullptr && LayerPosition >= 0 && FScene->LayersManager() != nullptr)
-    SetLayer((*FScene->LayersManager())[LayerPosition]);
+  if (FScene != nullptr && LayerPosition >= 0)
+    SetLayer(FScene->LayersManager()[LayerPosition]);
   else
     SetLayer(nullptr);
-#endif
   filer.Reporter().IncrementDoneAndNotifyProgress();
 }
 
@@ -272,10 +258,8 @@ PObject *PModel::Parent() const { return FParent; }
 std::string PModel::Name() const { return FName; }
 
 const PModelColor &PModel::MeshColor() const {
-#ifdef RVL_HAS_LAYERS
   if (FLayer != nullptr && FUseLayerColor)
     return FLayer->Color;
-#endif
   return FModelColor;
 }
 
@@ -349,7 +333,6 @@ void PModel::DoSetScene(PScene *NewScene) {
 void PModel::SetLayer(PLayer *rhs) {
   if (rhs == FLayer)
     return;
-#ifdef RVL_HAS_LAYERS
   if (FLayer != nullptr) {
     FLayer->UnregisterModel(this);
     FLayer = nullptr;
@@ -357,24 +340,17 @@ void PModel::SetLayer(PLayer *rhs) {
   if (rhs != nullptr)
     rhs->RegisterModel(this);
   FLayer = rhs;
-#else
-  RVL_CHECK_TEXT(rhs == nullptr, "rhs == NULL");
-#endif
 }
 
 bool PModel::IsVisibleInEditor() const {
-#ifdef RVL_HAS_LAYERS
   if (FLayer != nullptr && !FLayer->VisibleInEditor())
     return false;
-#endif
   return FVisibleInEditor;
 }
 
 bool PModel::IsVisibleInRender() const {
-#ifdef RVL_HAS_LAYERS
   if (FLayer != nullptr && !FLayer->VisibleInRender())
     return false;
-#endif
   return FVisibleInRender;
 }
 

@@ -1,25 +1,17 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 
+#include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObjectProperty.h"
+#include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
+#include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <algorithm>
 #include <vector>
-
-// The comment and the plug-in records arrive with the classes that are built beside this one;
-// until their headers exist, an object simply has no comment and no plug-in property.
-#if __has_include("Tavrel_Kernel/Tavrel_Objects/RVLComment.h")
-#include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
-#define RVL_HAS_COMMENT 1
-#endif
-#if __has_include("Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h")
-#include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
-#include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
-#define RVL_HAS_PLUGINS 1
-#endif
 
 namespace RVL {
 
@@ -32,26 +24,7 @@ const PPluginInfo *PluginOf(const PObjectProperty *Property) {
   return const_cast<PObjectProperty *>(Property)->Interface().Info().PluginInfo();
 }
 
-#ifdef RVL_HAS_PLUGINS
 std::string PluginCaption(const PPluginInfo *Info) { return Info->Caption(); }
-#else
-std::string PluginCaption(const PPluginInfo *) { return std::string(); }
-#endif
-
-#ifdef RVL_HAS_COMMENT
-PObjectProperty *AsProperty(PComment *Comment) { return Comment; }
-PComment *CloneComment(const PComment *Comment) {
-  return static_cast<PComment *>(Comment->Clone());
-}
-void DeleteComment(PComment *Comment) { delete Comment; }
-#else
-PObjectProperty *AsProperty(PComment *Comment) {
-  RVL_CHECK_TEXT(Comment == nullptr, "Comment == NULL");
-  return nullptr;
-}
-PComment *CloneComment(const PComment *) { return nullptr; }
-void DeleteComment(PComment *) {}
-#endif
 
 } // namespace
 
@@ -80,7 +53,6 @@ void PObject::PInterface::Execute(const std::string &Verb) { RVL_THROW("unknown 
 
 void PObject::PInterface::LoadVerbs(PObjectVerbs &Verbs) const {
   Verbs.PropertyVerbs.push_back(PVerb("-", 0xFFFFFFFF));
-#ifdef RVL_HAS_PLUGINS
   std::vector<PFactory *> Factories;
   PFactories::Factories().ObjectPropertyPluginFactories().LoadFactories(Factories);
   for (PFactory *Factory : Factories) {
@@ -91,7 +63,6 @@ void PObject::PInterface::LoadVerbs(PObjectVerbs &Verbs) const {
     Verbs.PropertyVerbs.push_back(
         PVerb(Info->Caption(), Info->PluginIdentifier(), PropertyPluginId));
   }
-#endif
   Verbs.PropertyVerbs.push_back(PVerb("comments", CommentId));
 }
 
@@ -105,7 +76,6 @@ bool PObject::PInterface::GetVerbStatus(const std::string &Verb) const {
       if (Info != nullptr && PluginCaption(Info) == Verb)
         return false;
     }
-#ifdef RVL_HAS_PLUGINS
   std::vector<PFactory *> Factories;
   PFactories::Factories().ObjectPropertyPluginFactories().LoadFactories(Factories);
   for (PFactory *Factory : Factories) {
@@ -116,7 +86,6 @@ bool PObject::PInterface::GetVerbStatus(const std::string &Verb) const {
     if (Info->Caption() == Verb)
       return true;
   }
-#endif
   RVL_THROW("unknown verb: " + Verb);
 }
 
@@ -213,7 +182,7 @@ void PObject::PInterface::GetProperties(std::vector<PObjectProperty *> &Properti
       if (PluginOf(Property) != nullptr)
         Properties.push_back(Property);
   if (Owner.Comment() != nullptr)
-    Properties.push_back(AsProperty(Owner.Comment()));
+    Properties.push_back(static_cast<PObjectProperty *>(Owner.Comment()));
 }
 
 PModel *PObject::PInterface::Children(int) const { RVL_THROW("index out of bounds"); }
@@ -276,7 +245,7 @@ PObject::PObject() : FComment(nullptr) {}
 
 PObject::PObject(const PObject &rhs) : PSceneItem(rhs), FComment(nullptr) {
   if (rhs.FComment != nullptr)
-    SetComment(CloneComment(rhs.FComment));
+    SetComment(static_cast<PComment *>(rhs.FComment->Clone()));
   if (rhs.FPropertyPlugins != nullptr)
     for (PObjectProperty *Property : *rhs.FPropertyPlugins)
       InsertPropertyPlugin(Property->Clone());
@@ -285,7 +254,7 @@ PObject::PObject(const PObject &rhs) : PSceneItem(rhs), FComment(nullptr) {
 PObject::~PObject() noexcept(false) {
   if (PComment *Old = FComment) {
     SetComment(nullptr);
-    DeleteComment(Old);
+    delete Old;
   }
   if (FPropertyPlugins != nullptr) {
     std::unique_ptr<std::list<PObjectProperty *>> Plugins = std::move(FPropertyPlugins);
@@ -301,7 +270,7 @@ PObject::~PObject() noexcept(false) {
 void PObject::Save(PFiler &filer) const {
   PSceneItem::Save(filer);
   if (FComment != nullptr)
-    filer << *AsProperty(FComment);
+    filer << *static_cast<PObjectProperty *>(FComment);
   if (FPropertyPlugins != nullptr)
     for (PObjectProperty *Property : *FPropertyPlugins)
       filer << *Property;
@@ -309,30 +278,29 @@ void PObject::Save(PFiler &filer) const {
 
 void PObject::Load(PFiler &filer) {
   PSceneItem::Load(filer);
-#if defined(RVL_HAS_COMMENT) && defined(RVL_HAS_PLUGINS)
   if (filer.FileVersion() > 10191 && filer.LookAheadNextChunkId() == CommentId) {
     PComment *NewComment = static_cast<PComment *>(
         PFactories::Factories().ObjectPropertyFactories().Create(CommentId));
     SetComment(NewComment);
     filer >> *NewComment;
   }
-#endif
   if (filer.FileVersion() < 10211)
     return;
-#ifdef RVL_HAS_PLUGINS
+  PObjectPropertyPluginFactoryCollection &Plugins =
+      PFactories::Factories().ObjectPropertyPluginFactories();
   while (filer.LookAheadNextChunkId() == PropertyPluginId) {
     const PObjectPropertyPluginHeader Header = filer.LookAheadObjectPropertyPluginHeader();
-    PObjectPropertyPluginFactoryCollection &Plugins =
-        PFactories::Factories().ObjectPropertyPluginFactories();
-    if (Plugins.IsFactoryInstalled(Header.PluginIdentifier(), Header.Version(),
-                                   Header.OldestCompatibleVersion())) {
-      PObjectProperty *Property = Plugins.Create(Header.PluginIdentifier());
-      InsertPropertyPlugin(Property);
-      filer >> *Property;
-    } else
+    // A property whose plug-in is missing or too old is dropped with its whole chunk.
+    if (!Plugins.IsFactoryInstalled(Header.PluginIdentifier(), Header.Version(),
+                                    Header.OldestCompatibleVersion())) {
       filer.SkipChunk();
+      continue;
+    }
+    std::unique_ptr<PObjectProperty> Created(Plugins.Create(Header.PluginIdentifier()));
+    InsertPropertyPlugin(Created.get());
+    PObjectProperty *Property = Created.release();
+    filer >> *Property;
   }
-#endif
 }
 
 void PObject::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
@@ -373,7 +341,7 @@ void PObject::LoadDependencyRecord(std::set<PItem *> &Dependencies) const {
 void PObject::DoRemoveChild(PModel *) {}
 
 void PObject::DoRemoveProperty(PObjectProperty *rhs) {
-  if (FComment != nullptr && rhs == AsProperty(FComment)) {
+  if (FComment != nullptr && rhs == static_cast<PObjectProperty *>(FComment)) {
     SetComment(nullptr);
     return;
   }
@@ -427,9 +395,9 @@ void PObject::SetComment(PComment *rhs) {
   if (rhs == FComment)
     return;
   if (rhs != nullptr)
-    RegisterProperty(AsProperty(rhs));
+    RegisterProperty(static_cast<PObjectProperty *>(rhs));
   if (FComment != nullptr)
-    UnregisterProperty(AsProperty(FComment));
+    UnregisterProperty(static_cast<PObjectProperty *>(FComment));
   FComment = rhs;
 }
 

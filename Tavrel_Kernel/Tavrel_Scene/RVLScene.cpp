@@ -51,8 +51,7 @@ PObject *PScene::PInterface::CloneSpecial() const { RVL_THROW("a scene cannot be
 // PScene
 
 PScene::PScene(const PObjectInterfaceInfo &Info)
-    : FHandness(shRightHanded), FName("scene"), FInterface(*this, Info), FLayersManager(nullptr),
-      FTearingDown(false) {}
+    : FHandness(shRightHanded), FName("scene"), FInterface(*this, Info), FTearingDown(false) {}
 
 PScene::~PScene() noexcept(false) {
   FTearingDown = true;

@@ -4,6 +4,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLLayersManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace RVL {
-
-class PLayersManager;
 
 // What every per-kind index of a scene's models can do without knowing the kind: drop a model
 // that is being destroyed while it still belongs to the scene.
@@ -98,8 +97,8 @@ public:
 
   PIdentifiersList &IdentifiersList() { return FIdentifiersList; }
   const PIdentifiersList &IdentifiersList() const { return FIdentifiersList; }
-  // The scene's layers; null until the layers are set up.
-  PLayersManager *LayersManager() const { return FLayersManager; }
+  PLayersManager &LayersManager() { return FLayersManager; }
+  const PLayersManager &LayersManager() const { return FLayersManager; }
 
   // The per-kind model indexes register themselves here when they are built, so that a model
   // destroyed in the scene can be unlisted from all of them.
@@ -116,8 +115,7 @@ private:
   PIdentifiersList FIdentifiersList;
   PInterface FInterface;
   std::vector<PCustomModelCollection *> FCollections;
-  // Not owned yet: the layers are set up by later work.
-  PLayersManager *FLayersManager;
+  PLayersManager FLayersManager;
   bool FTearingDown;
 };
 
