@@ -21,7 +21,9 @@ struct TAVREL3D_KERNEL_API PBooleanSequenceTypes {
   static constexpr int KeyOverwriteLine = 355;
   static constexpr int UninitializedLine = 359;
   static constexpr int LoadLine = 309;
+  // A key's value on the curve.
   static double CurveValue(const PBooleanKey &key);
+  // The value of a key made from the curve: true when, narrowed to float, it is not zero.
   static bool InterpolatedValue(double curve);
 };
 
@@ -38,7 +40,6 @@ public:
     PInterface(const PInterface &rhs, PBooleanSequence &owner);
     ~PInterface() override;
 
-    // The new key is true when the curve's value, narrowed to float, is not zero.
     void InsertTo(PTrack::PInterface &track) override;
     Insert_Result CanInsertTo(PTrack::PInterface &track) override;
     void InsertBooleanKey(int frame, PBooleanKey &key) override;

@@ -21,10 +21,12 @@ struct TAVREL3D_KERNEL_API PIntSequenceTypes {
   static constexpr int KeyOverwriteLine = 380;
   static constexpr int UninitializedLine = 384;
   static constexpr int LoadLine = 332;
+  // A key's value on the curve.
   static double CurveValue(const PIntKey &key);
   // The nearest int to a curve value, truncated toward zero; values beyond the int range
   // saturate instead of being undefined, and a NaN gives 0.
   static int TruncatedValue(double value);
+  // The value of a key made from the curve: narrowed to float and truncated toward zero.
   static int InterpolatedValue(double curve);
 };
 
@@ -41,7 +43,6 @@ public:
     PInterface(const PInterface &rhs, PIntSequence &owner);
     ~PInterface() override;
 
-    // The new key takes the curve's value narrowed to float and truncated toward zero.
     void InsertTo(PTrack::PInterface &track) override;
     Insert_Result CanInsertTo(PTrack::PInterface &track) override;
     void InsertIntKey(int frame, PIntKey &key) override;

@@ -192,7 +192,8 @@ protected:
 private:
   // The parameter of the kind attaches and detaches its track.
   template <class> friend class PTemplateParameter;
-  // Set while the parameter's shared code runs, before the parameter is a PParameterClass.
+  // Kept as the base class: the parameter's shared code registers a track while the parameter is
+  // still being copied, before it is a PParameterClass; Parent converts once it is one.
   PParameter *FParent;
   PSequenceClass *FSequence;
 };
