@@ -181,6 +181,8 @@ TEST(FactoriesTest, SceneFactory) {
       FailureText([&] { registry.RegisterSceneFactory(refused.get()); }),
       ExceptionText("registration failure - Scene factory alread registered", "RVLFactories", 82));
   EXPECT_EQ(registry.SceneFactory(), scenes);
+  EXPECT_TRUE(FailsCheck([&] { registry.RegisterSceneFactory(nullptr); }, "factory != NULL",
+                         "RVLFactories"));
 
   std::unique_ptr<PScene> scene(registry.SceneFactory()->Create());
   EXPECT_EQ(&scene->Interface().Info(), &scenes->Info());

@@ -104,7 +104,10 @@ TEST(ObjectPropertyPluginFactoryCollectionTest, RegistryOfPluginFactories) {
             ExceptionText("no such factory", unit, 61));
   EXPECT_EQ(FailureText([&] { collection.GetImageIndex("missing"); }),
             ExceptionText("no such factory", unit, 71));
+  EXPECT_TRUE(
+      FailsCheck([&] { collection.RegisterFactory("null", nullptr); }, "factory != NULL", unit));
   EXPECT_EQ(collection.GetImageIndex("a_plugin"), 6);
+  EXPECT_EQ(collection.Count(), 2);
 }
 
 } // namespace

@@ -125,6 +125,8 @@ TEST(ShapePluginFactoryCollectionTest, RegistryOfPluginFactories) {
             ExceptionText("no such factory", unit, 61));
   EXPECT_EQ(FailureText([&] { collection.GetImageIndex("missing"); }),
             ExceptionText("no such factory", unit, 71));
+  EXPECT_TRUE(
+      FailsCheck([&] { collection.RegisterFactory("null", nullptr); }, "factory != NULL", unit));
   EXPECT_EQ(collection.Count(), 2);
 }
 
