@@ -2,6 +2,7 @@
 
 #include "RVLAnimationTestSupport.h"
 #include "RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
 
 #include <gtest/gtest.h>
 
@@ -190,11 +191,19 @@ TEST(ObjectInterfaceTest, VerbsAndDefaults) {
   std::vector<std::string> Captions;
   for (const PVerb &Verb : Verbs.PropertyVerbs)
     Captions.push_back(Verb.Name);
-  // No object-property plug-in is installed in the tests.
-  EXPECT_EQ(Captions, (std::vector<std::string>{"-", "comments"}));
+  TestDoubles::InstallTestFactories();
+  Verbs.Clear();
+  I.LoadVerbs(Verbs);
+  Captions.clear();
+  for (const PVerb &Verb : Verbs.PropertyVerbs)
+    Captions.push_back(Verb.Name);
+  EXPECT_EQ(Captions, (std::vector<std::string>{"-", "A", "B", "comments"}));
+  EXPECT_EQ(Verbs.GetPropertyId("A"), 0x50300000u);
+  EXPECT_EQ(Verbs.GetObjectPropertyPluginIdentifier("B"), "test_B_plugin");
   EXPECT_EQ(Verbs.GetPropertyId("-"), 0xFFFFFFFFu);
   EXPECT_EQ(Verbs.GetPropertyId("comments"), 0x30490000u);
   EXPECT_TRUE(I.GetVerbStatus("comments"));
+  EXPECT_TRUE(I.GetVerbStatus("A"));
   EXPECT_EQ(ExceptionMessage([&] { I.GetVerbStatus("photons"); }), "unknown verb: photons");
   EXPECT_EQ(ExceptionMessage([&] { I.Execute("comments"); }), "unknown action: comments");
   EXPECT_EQ(I.ItemKind(), itObject);
@@ -231,6 +240,129 @@ TEST(ObjectTest, MeshColorIsTheModelsOwnWithoutLayer) {
   Child.ModelColor().SetRed(0.25f);
   EXPECT_EQ(&Parent.GetMeshColor(&Child), &Child.ModelColor());
   EXPECT_TRUE(FailsCheck([&] { Parent.GetMeshColor(nullptr); }, "Requester != NULL", "RVLObject"));
+}
+
+TEST(ObjectTest, OneCommentPerObject) {
+  TestModel Object("Object");
+  PObject::PInterface &I = Object.Interface();
+  auto *Comment = new PComment(TestDoubles::PropertyInfo());
+  PComment Other(TestDoubles::PropertyInfo());
+  EXPECT_EQ(I.CanInsertComment(*Comment), irOk);
+  Comment->Interface().InsertTo(I);
+  EXPECT_EQ(Object.Comment(), Comment);
+  EXPECT_EQ(Comment->Parent(), &Object);
+  EXPECT_FALSE(I.GetVerbStatus("comments"));
+  EXPECT_EQ(I.CanInsertComment(*Comment), irOk);
+  I.InsertComment(*Comment); // its own comment: nothing changes
+  EXPECT_EQ(I.CanInsertComment(Other), irOccupied);
+  EXPECT_EQ(ExceptionMessage([&] { I.InsertComment(Other); }), "property overwrite attempt");
+  std::vector<PObjectProperty *> Properties;
+  I.GetProperties(Properties);
+  EXPECT_EQ(Properties, std::vector<PObjectProperty *>{Comment});
+
+  // Removing hands the comment back; setting it again registers it again.
+  Object.RemoveProperty(Comment);
+  EXPECT_EQ(Object.Comment(), nullptr);
+  EXPECT_EQ(Comment->Parent(), nullptr);
+  EXPECT_TRUE(I.GetVerbStatus("comments"));
+  Object.SetComment(Comment);
+  Comment->Strings() = {"a note"};
+  // A copy gets a clone; the object deletes its comment.
+  TestModel Copy(Object);
+  ASSERT_NE(Copy.Comment(), nullptr);
+  EXPECT_NE(Copy.Comment(), Comment);
+  EXPECT_EQ(Copy.Comment()->Strings(), std::vector<std::string>{"a note"});
+}
+
+TEST(ObjectTest, PluginPropertiesAreFiledByCaption) {
+  TestDoubles::InstallTestFactories();
+  using TestDoubles::PluginInfo;
+  using TestDoubles::TestPluginProperty;
+  TestModel Object("Object");
+  auto *Beta = new TestPluginProperty(PluginInfo("beta"), 1);
+  auto *Alpha = new TestPluginProperty(PluginInfo("alpha"), 2);
+  auto *Gamma = new TestPluginProperty(PluginInfo("gamma"), 3);
+  auto *Beta2 = new TestPluginProperty(PluginInfo("beta"), 4);
+  for (TestPluginProperty *P : {Beta, Alpha, Gamma, Beta2})
+    Object.InsertPropertyPlugin(P);
+  EXPECT_EQ(*Object.PropertyPlugins(), (std::list<PObjectProperty *>{Alpha, Beta, Beta2, Gamma}));
+  EXPECT_EQ(Object.Properties()->size(), 4u);
+  EXPECT_FALSE(Object.Interface().GetVerbStatus("alpha"));
+
+  // The interface takes one property per plug-in.
+  TestModel Other("Other");
+  PObject::PInterface &I = Other.Interface();
+  TestPluginProperty Loose(PluginInfo("beta"));
+  auto *First = new TestPluginProperty(PluginInfo("beta"));
+  EXPECT_EQ(First->Interface().CanInsertTo(I), irOk);
+  First->Interface().InsertTo(I);
+  EXPECT_EQ(I.CanInsertPropertyPlugin(*First), irOk);
+  I.InsertPropertyPlugin(*First); // already there
+  EXPECT_EQ(I.CanInsertPropertyPlugin(Loose), irOccupied);
+  EXPECT_EQ(ExceptionMessage([&] { I.InsertPropertyPlugin(Loose); }),
+            "plugin property overwrite attempt");
+  EXPECT_EQ(Other.PropertyPlugins()->size(), 1u);
+  std::set<const PPluginInfo *> Plugins;
+  I.GetPluginInfo(Plugins);
+  EXPECT_EQ(Plugins, std::set<const PPluginInfo *>{PluginInfo("beta").PluginInfo()});
+  PComment NotPlugin(TestDoubles::PropertyInfo());
+  EXPECT_TRUE(FailsCheck([&] { I.CanInsertPropertyPlugin(NotPlugin); },
+                         "rhs.Interface().Info().PluginInfo() != NULL", "RVLObject"));
+  EXPECT_TRUE(FailsCheck([&] { Other.InsertPropertyPlugin(&NotPlugin); },
+                         "rhs->Interface().Info().PluginInfo() != NULL", "RVLObject"));
+}
+
+// The object part: the comment chunk, then the plug-in property chunks in caption order; read
+// back by version.
+TEST(ObjectTest, CommentAndPluginPropertiesInTheChunk) {
+  TestDoubles::InstallTestFactories();
+  using TestDoubles::PluginInfo;
+  using TestDoubles::TestPluginProperty;
+  TestModel Object("Obj");
+  auto *Comment = new PComment(TestDoubles::PropertyInfo());
+  Comment->Strings() = {"hi"};
+  Object.SetComment(Comment);
+  Object.InsertPropertyPlugin(new TestPluginProperty(PluginInfo("B"), 7));
+  Object.InsertPropertyPlugin(new TestPluginProperty(PluginInfo("A"), 6));
+  Object.InsertPropertyPlugin(new TestPluginProperty(PluginInfo("missing"), 5));
+  const std::string Body = SaveBody(Object);
+  const std::string Expected = AnimationTest::SaveChunk(*Comment) +
+                               AnimationTest::SaveChunk(*Object.PropertyPlugins()->front()) +
+                               AnimationTest::SaveChunk(**++Object.PropertyPlugins()->begin()) +
+                               AnimationTest::SaveChunk(*Object.PropertyPlugins()->back());
+  EXPECT_EQ(Body.substr(0, Expected.size()), Expected);
+  EXPECT_EQ(Body.substr(Expected.size(), 8), AnimationTest::Le<std::uint32_t>(3) + "Obj" + '\0');
+
+  const std::string Chunk = AnimationTest::SaveChunk(Object);
+  struct Case {
+    unsigned int Version;
+    bool Comment;
+    std::vector<int> Values; // of the plug-in properties read
+  } Cases[] = {{10300, true, {6, 7}}, {10211, true, {6, 7}}, {10210, true, {}}, {10192, true, {}}};
+  for (const Case &c : Cases) {
+    SCOPED_TRACE(c.Version);
+    TestModel Loaded("Loaded");
+    if (c.Version <= 10210) {
+      // Older files hold neither part; the reader must not look for them.
+      EXPECT_NE(
+          AnimationTest::FailureText([&] { AnimationTest::LoadChunk(Chunk, Loaded, c.Version); }),
+          "");
+      continue;
+    }
+    AnimationTest::LoadChunk(Chunk, Loaded, c.Version);
+    ASSERT_EQ(Loaded.Comment() != nullptr, c.Comment);
+    EXPECT_EQ(Loaded.Comment()->Strings(), std::vector<std::string>{"hi"});
+    std::vector<int> Values;
+    if (Loaded.PropertyPlugins() != nullptr)
+      for (PObjectProperty *P : *Loaded.PropertyPlugins())
+        Values.push_back(static_cast<TestPluginProperty *>(P)->Value);
+    EXPECT_EQ(Values, c.Values); // the property of the missing plug-in is skipped
+    EXPECT_EQ(Loaded.Name(), "Obj");
+  }
+  TestModel Old("Old");
+  AnimationTest::LoadChunk(AnimationTest::SaveChunk(TestModel("Plain")), Old, 10191);
+  EXPECT_EQ(Old.Comment(), nullptr);
+  EXPECT_EQ(Old.Name(), "Plain");
 }
 
 } // namespace
