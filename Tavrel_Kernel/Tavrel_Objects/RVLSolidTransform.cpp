@@ -36,35 +36,25 @@ void SwapRows(Matrix3D &m, int a, int b) { std::swap(m[a], m[b]); }
 
 PSolidTransform::PParameters::PScaleParameter::PScaleParameter(const std::string &name,
                                                                PParameter::Parameter_Kind kind)
-    : PFloatParameter(name, 1.0, kind), FReadingStoredValue(false) {}
+    : PFloatParameter(name, 1.0, kind) {}
 
 PSolidTransform::PParameters::PScaleParameter::PScaleParameter(const std::string &name,
                                                                PParameter::Parameter_Kind kind,
                                                                double value)
-    : PFloatParameter(name, kind), FReadingStoredValue(false) {
+    : PFloatParameter(name, kind) {
   SetValue(value, -1);
 }
 
 PSolidTransform::PParameters::PScaleParameter::PScaleParameter(const PScaleParameter &rhs)
-    : PFloatParameter(rhs), FReadingStoredValue(false) {}
+    : PFloatParameter(rhs) {}
 
 PSolidTransform::PParameters::PScaleParameter::~PScaleParameter() noexcept(false) {}
 
-bool PSolidTransform::PParameters::PScaleParameter::StoredValueIsNegative() const {
-  // Value(-1) validates the stored value again; while the flag is set that is the plain clamp,
-  // which keeps the sign.
-  FReadingStoredValue = true;
-  const double stored = Value(-1);
-  FReadingStoredValue = false;
-  return stored < 0.0;
-}
-
 double PSolidTransform::PParameters::PScaleParameter::Validate(double value, int frame) const {
   double result = PFloatParameter::Validate(value, frame);
-  if (FReadingStoredValue)
-    return result;
+  // A zero keeps the sign of the stored unanimated value.
   if (result == 0.0)
-    result = StoredValueIsNegative() ? -SmallestScale : SmallestScale;
+    result = FValue < 0.0 ? -SmallestScale : SmallestScale;
   if (result >= 0.0 && result < SmallestScale)
     result = SmallestScale;
   else if (result < 0.0 && result > -SmallestScale)

@@ -31,12 +31,6 @@ public:
       ~PScaleParameter() noexcept(false) override;
 
       double Validate(double value, int frame) const override;
-
-    private:
-      bool StoredValueIsNegative() const;
-
-      // Set while the stored value is read back through Value(-1), which validates it again.
-      mutable bool FReadingStoredValue;
     };
 
     // Three scale factors named prefix + "scale.x", ".y", ".z", each starting at 1.
