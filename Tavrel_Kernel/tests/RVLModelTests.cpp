@@ -2,6 +2,7 @@
 
 #include "RVLAnimationTestSupport.h"
 #include "RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 #include "Tavrel_Math/RVLMatrix4D.h"
 
 #include <gtest/gtest.h>
@@ -315,6 +316,49 @@ TEST(ModelVectorTest, IndexesAndDoesNotDelete) {
   Vector.Remove(&A);
   Vector.Remove(&B);
   EXPECT_EQ(Vector.Count(), 0);
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+TEST(ModelTest, LayerHidesLocksAndColours) {
+  TestScene Scene;
+  TestModel Model("Model");
+  Model.SetScene(&Scene);
+  PLayer *Second = Scene.LayersManager()[1];
+  Model.SetLayer(Second);
+  EXPECT_EQ(Model.Layer(), Second);
+  EXPECT_TRUE(Model.IsVisibleInEditor());
+  Second->SetVisibleInEditor(false);
+  EXPECT_FALSE(Model.IsVisibleInEditor());
+  EXPECT_TRUE(Model.IsVisibleInRender());
+  Second->SetVisibleInRender(false);
+  EXPECT_FALSE(Model.IsVisibleInRender());
+  EXPECT_FALSE(Model.MustBeExported(0));
+  EXPECT_FALSE(Model.Interface().Locked());
+  Second->SetLocked(true);
+  EXPECT_TRUE(Model.Interface().Locked());
+  EXPECT_EQ(&Scene.GetMeshColor(&Model), &Model.ModelColor());
+  Model.SetUseLayerColor(true);
+  EXPECT_EQ(&Scene.GetMeshColor(&Model), &Second->Color);
+
+  // The chunk names the layer by its position in the scene's layers.
+  const std::string Chunk = SaveChunk(Model);
+  EXPECT_EQ(Chunk.substr(Chunk.size() - 8, 4), Le<std::int32_t>(1));
+  TestModel Loaded("Loaded"), Loose("Loose");
+  Loaded.SetScene(&Scene);
+  Loaded.SetLayer(Scene.LayersManager()[0]);
+  Model.SetName("Renamed");
+  AnimationTest::LoadChunk(Chunk, Loaded, 10300);
+  EXPECT_EQ(Loaded.Layer(), Second);
+  // Outside a scene no layer is read.
+  AnimationTest::LoadChunk(Chunk, Loose, 10300);
+  EXPECT_EQ(Loose.Layer(), nullptr);
+  Model.SetLayer(nullptr);
+  EXPECT_EQ(Model.Layer(), nullptr);
 }
 
 } // namespace
