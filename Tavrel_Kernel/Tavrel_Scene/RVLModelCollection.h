@@ -2,13 +2,28 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
-#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 
 #include <string>
 #include <vector>
 
 namespace RVL {
+
+class PScene;
+
+// What every per-kind index of a scene's models can do without knowing the kind: drop a model
+// that is being destroyed while it still belongs to the scene.
+class TAVREL3D_KERNEL_API PCustomModelCollection {
+public:
+  virtual ~PCustomModelCollection();
+  // Unlists Model, without asking it anything.
+  virtual void Forget(const PModel *Model) = 0;
+};
+
+// The scene keeps the list of its indexes, so that a model destroyed in it leaves all of them.
+TAVREL3D_KERNEL_API void RegisterModelCollection(PScene &Scene, PCustomModelCollection *Collection);
+TAVREL3D_KERNEL_API void UnregisterModelCollection(PScene &Scene,
+                                                   PCustomModelCollection *Collection);
 
 // The scene's index of the models of one kind, T, at any depth of its tree, in the order in
 // which they entered the scene. It owns no model and is never saved: it mirrors exactly the
@@ -17,10 +32,12 @@ namespace RVL {
 // request ask the model to change its scene instead, so both ends always agree.
 template <class T> class PModelCollection : public PCustomModelCollection {
 public:
-  explicit PModelCollection(PScene &AScene) : FScene(AScene) { FScene.RegisterCollection(this); }
+  explicit PModelCollection(PScene &AScene) : FScene(AScene) {
+    RegisterModelCollection(FScene, this);
+  }
   PModelCollection(const PModelCollection &) = delete;
   PModelCollection &operator=(const PModelCollection &) = delete;
-  ~PModelCollection() override { FScene.UnregisterCollection(this); }
+  ~PModelCollection() override { UnregisterModelCollection(FScene, this); }
 
   // Lists rhs when it already belongs to the scene; else moves it into the scene, which lists
   // it. Null is ignored.

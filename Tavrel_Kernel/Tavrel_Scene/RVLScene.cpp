@@ -1,6 +1,9 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
+#include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -9,6 +12,14 @@
 namespace RVL {
 
 PCustomModelCollection::~PCustomModelCollection() {}
+
+void RegisterModelCollection(PScene &Scene, PCustomModelCollection *Collection) {
+  Scene.RegisterCollection(Collection);
+}
+
+void UnregisterModelCollection(PScene &Scene, PCustomModelCollection *Collection) {
+  Scene.UnregisterCollection(Collection);
+}
 
 // ---------------------------------------------------------------------------------------------
 // PScene::PInterface
@@ -51,7 +62,8 @@ PObject *PScene::PInterface::CloneSpecial() const { RVL_THROW("a scene cannot be
 // PScene
 
 PScene::PScene(const PObjectInterfaceInfo &Info)
-    : FHandness(shRightHanded), FName("scene"), FInterface(*this, Info), FTearingDown(false) {}
+    : FHandness(shRightHanded), FName("scene"), FInterface(*this, Info), FLights(*this),
+      FCameras(*this), FFogs(*this), FTearingDown(false) {}
 
 PScene::~PScene() noexcept(false) {
   FTearingDown = true;

@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayersManager.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,14 +14,9 @@
 
 namespace RVL {
 
-// What every per-kind index of a scene's models can do without knowing the kind: drop a model
-// that is being destroyed while it still belongs to the scene.
-class TAVREL3D_KERNEL_API PCustomModelCollection {
-public:
-  virtual ~PCustomModelCollection();
-  // Unlists Model, without asking it anything.
-  virtual void Forget(const PModel *Model) = 0;
-};
+class PCamera;
+class PFog;
+class PLight;
 
 // The root of a scene: it holds the top-level models, the identifiers list that keeps the names
 // of its items unique, the layers and the per-kind indexes of its models.
@@ -97,6 +93,14 @@ public:
 
   PIdentifiersList &IdentifiersList() { return FIdentifiersList; }
   const PIdentifiersList &IdentifiersList() const { return FIdentifiersList; }
+  // The indexes of the models of each kind, at any depth of the tree.
+  PModelCollection<PLight> &Lights() { return FLights; }
+  const PModelCollection<PLight> &Lights() const { return FLights; }
+  PModelCollection<PCamera> &Cameras() { return FCameras; }
+  const PModelCollection<PCamera> &Cameras() const { return FCameras; }
+  PModelCollection<PFog> &Fogs() { return FFogs; }
+  const PModelCollection<PFog> &Fogs() const { return FFogs; }
+
   PLayersManager &LayersManager() { return FLayersManager; }
   const PLayersManager &LayersManager() const { return FLayersManager; }
 
@@ -115,6 +119,9 @@ private:
   PIdentifiersList FIdentifiersList;
   PInterface FInterface;
   std::vector<PCustomModelCollection *> FCollections;
+  PModelCollection<PLight> FLights;
+  PModelCollection<PCamera> FCameras;
+  PModelCollection<PFog> FFogs;
   PLayersManager FLayersManager;
   bool FTearingDown;
 };
