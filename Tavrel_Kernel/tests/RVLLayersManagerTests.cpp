@@ -137,5 +137,41 @@ TEST(LayersManagerTest, DamagedCounts) {
   EXPECT_THROW(LoadChunk(Chunk(0x70690000, body), truncated, 10400), PFilerException);
 }
 
+// A model's chunk names its layer by the layer's position in its scene's manager; a layer taken
+// out of the list is saved as no layer, and a position beyond the list fails the load.
+TEST(LayersManagerTest, ModelsReferToLayersByPosition) {
+  TestDoubles::TestScene scene;
+  PLayersManager &manager = scene.LayersManager();
+  TestModel model("Crate");
+  model.SetScene(&scene);
+  model.SetLayer(manager[1]);
+  const auto position = [&] {
+    const std::string body = SaveBody(model);
+    return body.substr(body.size() - 4);
+  };
+  EXPECT_EQ(position(), Le<std::int32_t>(1));
+  const std::string onSecond = SaveChunk(model);
+
+  PLayer *removed = manager[1];
+  manager.Remove(removed);
+  EXPECT_EQ(position(), Le<std::int32_t>(-1));
+  manager.Add(removed);
+  EXPECT_EQ(position(), Le<std::int32_t>(2));
+
+  model.SetScene(nullptr);
+  TestModel loaded("Other");
+  loaded.SetScene(&scene);
+  LoadChunk(onSecond, loaded, 10400);
+  EXPECT_EQ(loaded.Layer(), manager[1]);
+
+  manager.Clear();
+  EXPECT_EQ(loaded.Layer(), nullptr);
+  loaded.SetScene(nullptr);
+  TestModel beyond("Third");
+  beyond.SetScene(&scene);
+  EXPECT_EQ(ExceptionMessage([&] { LoadChunk(onSecond, beyond, 10400); }), "index out of bounds");
+  EXPECT_EQ(beyond.Layer(), nullptr);
+}
+
 } // namespace
 } // namespace RVL
