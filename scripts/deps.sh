@@ -4,6 +4,7 @@ TAVREL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev
+  povray
 )
 
 tavrel_install_packages() {
