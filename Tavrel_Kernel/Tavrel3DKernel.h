@@ -65,3 +65,8 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLShapePhotons.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLRenderSettings.h"
