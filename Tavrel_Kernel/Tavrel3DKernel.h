@@ -70,3 +70,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRenderSettings.h"
+#include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
+#include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLModelExportForms.h"
