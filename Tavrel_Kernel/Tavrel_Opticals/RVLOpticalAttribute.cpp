@@ -1,5 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -7,14 +8,54 @@
 
 namespace RVL {
 
+POpticalAttribute::PInterface::PInterface(const POpticalInterfaceInfo &AInfo)
+    : PCustomOpticalAttribute::PInterface(AInfo) {}
+
+POpticalAttribute::PInterface::PInterface(const PInterface &rhs)
+    : PCustomOpticalAttribute::PInterface(rhs) {}
+
+POpticalAttribute::PInterface::~PInterface() {}
+
+std::string POpticalAttribute::PInterface::Caption() const { return OwnerAttribute().Name(); }
+
+int POpticalAttribute::PInterface::ImageIndex() const { return Info().ImageIndex; }
+
+std::string POpticalAttribute::PInterface::TopLevelCaption() const { return Caption(); }
+
+int POpticalAttribute::PInterface::TopLevelImageIndex() const { return ImageIndex(); }
+
+bool POpticalAttribute::PInterface::CanDelete() const {
+  return OwnerOpticalAttribute().IsObserversRecordEmpty();
+}
+
+POptical *POpticalAttribute::PInterface::Clone() const { return OwnerAttribute().Clone(); }
+
+bool POpticalAttribute::PInterface::HasObserversRecord() const { return true; }
+
+bool POpticalAttribute::PInterface::IsObserversRecordEmpty() const {
+  return OwnerOpticalAttribute().IsObserversRecordEmpty();
+}
+
+void POpticalAttribute::PInterface::LoadObserversRecord(std::set<PItem *> &Observers) const {
+  OwnerOpticalAttribute().LoadObserversRecord(Observers);
+}
+
+void POpticalAttribute::PInterface::UnevaluateParentAndObservers() {
+  std::set<PItem *> Observers;
+  OwnerOpticalAttribute().LoadObserversRecord(Observers);
+  for (PItem *Observer : Observers)
+    if (Observer->Interface().Optical() != nullptr)
+      static_cast<POptical::PInterface &>(Observer->Interface()).Unevaluate();
+  PCustomOpticalAttribute::PInterface::UnevaluateParentAndObservers();
+}
+
+POpticalAttribute &POpticalAttribute::PInterface::OwnerOpticalAttribute() const {
+  return static_cast<POpticalAttribute &>(OwnerAttribute());
+}
+
 POpticalAttribute::POpticalAttribute() {}
 
-POpticalAttribute::POpticalAttribute(const POpticalAttribute &rhs) : PSceneItem(rhs) {}
-
-POpticalAttribute &POpticalAttribute::operator=(const POpticalAttribute &rhs) {
-  PSceneItem::operator=(rhs);
-  return *this;
-}
+POpticalAttribute::POpticalAttribute(const POpticalAttribute &rhs) : PCustomOpticalAttribute(rhs) {}
 
 POpticalAttribute::~POpticalAttribute() noexcept(false) {
   // Each RemoveSubject ends with the observer's last reference gone, which takes the observer
@@ -23,7 +64,11 @@ POpticalAttribute::~POpticalAttribute() noexcept(false) {
     (*FObservers->begin())->RemoveSubject(this);
 }
 
-POpticalAttribute *POpticalAttribute::GetOpticalAttribute() { return this; }
+POpticalAttribute *POpticalAttribute::GetOpticalAttribute() {
+  if (Parent() == nullptr || IsParentCollection())
+    return this;
+  return Parent()->GetOpticalAttribute();
+}
 
 void POpticalAttribute::RegisterObserver(PItem *AObserver) {
   if (AObserver == nullptr)
@@ -71,7 +116,7 @@ bool POpticalAttribute::OkToReferTo(POpticalAttribute *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
   if (rhs == GetOpticalAttribute())
     return false;
-  if (!PSceneItem::OkToReferTo(rhs))
+  if (!PCustomOpticalAttribute::OkToReferTo(rhs))
     return false;
   return !rhs->RefersTo(this);
 }
@@ -85,11 +130,29 @@ void POpticalAttribute::PushNamedItemsInSortedDependencyList(std::set<PItem *> &
                                                              std::list<PItem *> &SortedList) {
   RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
                  "ItemsInList.find( this ) == ItemsInList.end()");
-  PSceneItem::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  PCustomOpticalAttribute::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
   if (IsParentCollection()) {
     ItemsInList.insert(this);
     SortedList.push_back(this);
   }
 }
+
+bool POpticalAttribute::MustBeExported(int Frame) const {
+  if (!IsParentCollection() || FObservers == nullptr)
+    return false;
+  for (const PItem *Observer : *FObservers)
+    if (Observer->MustBeExported(Frame))
+      return true;
+  return false;
+}
+
+void POpticalAttribute::ExportPov(PPovStream &S) const {
+  if (S.Declaring && IsParentCollection())
+    S.Indent() << "#declare " << Name() << " =\n";
+  DoExportPov(S);
+  S << "\n";
+}
+
+void POpticalAttribute::DoExportPov(PPovStream &) const {}
 
 } // namespace RVL

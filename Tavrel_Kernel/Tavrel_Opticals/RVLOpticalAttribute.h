@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
-#include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLCustomOpticalAttribute.h"
 
 #include <list>
 #include <memory>
@@ -14,27 +14,43 @@ class PModel;
 
 // The optical attributes that a scene can declare and use by name (pigment, normal, finish,
 // texture, interior, media, density, material and the maps). An attribute that sits directly in
-// one of the scene's collections is named: other items refer to it and become its observers.
-//
-// Only the part that the dependency graph needs is here: the optical tree between PSceneItem and
-// this class (the optical, its children and the custom attribute with its name and parent) is
-// completed with the opticals. Until then Name() and IsParentCollection() are left to derived
-// classes, and an attribute is its own top-level attribute.
-class TAVREL3D_KERNEL_API POpticalAttribute : public PSceneItem {
+// one of the scene's collections is named: other items refer to it and become its observers, and
+// the script declares it once. Any other attribute is written inline by its parent.
+class TAVREL3D_KERNEL_API POpticalAttribute : public PCustomOpticalAttribute {
 public:
+  class TAVREL3D_KERNEL_API PInterface : public PCustomOpticalAttribute::PInterface {
+  public:
+    explicit PInterface(const POpticalInterfaceInfo &AInfo);
+    PInterface(const PInterface &rhs);
+    ~PInterface() override;
+
+    // The owner's name.
+    std::string Caption() const override;
+    int ImageIndex() const override;
+    std::string TopLevelCaption() const override;
+    int TopLevelImageIndex() const override;
+    // Only while no item refers to the owner.
+    bool CanDelete() const override;
+    POptical *Clone() const override;
+    bool HasObserversRecord() const override;
+    bool IsObserversRecordEmpty() const override;
+    void LoadObserversRecord(std::set<PItem *> &Observers) const override;
+    // Every optical that refers to the owner forgets its preview too.
+    void UnevaluateParentAndObservers() override;
+
+    POpticalAttribute &OwnerOpticalAttribute() const;
+  };
+
   POpticalAttribute();
-  // A copy has no observers.
+  // A copy has no observers and no parent.
   POpticalAttribute(const POpticalAttribute &rhs);
-  POpticalAttribute &operator=(const POpticalAttribute &rhs);
   // Makes every item that still refers to the attribute let it go (RemoveSubject) before the
   // attribute is freed.
   ~POpticalAttribute() noexcept(false) override;
 
-  virtual std::string Name() const = 0;
-  // Whether the attribute sits directly in one of the scene's collections (it is named).
-  virtual bool IsParentCollection() const = 0;
-  // The attribute at the top of the optical tree that holds this one.
-  virtual POpticalAttribute *GetOpticalAttribute();
+  PInterface &Interface() override = 0;
+  // Itself when named or free, otherwise its parent's.
+  POpticalAttribute *GetOpticalAttribute() override;
 
   // The observers record: the items that refer to the attribute, each once. A null observer is
   // ignored.
@@ -56,6 +72,14 @@ public:
   // Places the attribute, when it is named, after everything it depends on.
   void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                             std::list<PItem *> &SortedList) override;
+  // A named attribute is written when one of its observers is; any other is written by its
+  // parent.
+  bool MustBeExported(int Frame) const override;
+  // The declaration line while the stream declares and the attribute is named, then the block
+  // (DoExportPov), then a line break.
+  void ExportPov(PPovStream &S) const override;
+  // The attribute's own POV-Ray block; nothing here.
+  virtual void DoExportPov(PPovStream &S) const;
 
 private:
   // Null whenever no item refers to the attribute.

@@ -63,7 +63,8 @@ PObject *PScene::PInterface::CloneSpecial() const { RVL_THROW("a scene cannot be
 
 PScene::PScene(const PObjectInterfaceInfo &Info)
     : FHandness(shRightHanded), FName("scene"), FInterface(*this, Info), FLights(*this),
-      FCameras(*this), FFogs(*this), FTearingDown(false) {}
+      FCameras(*this), FFogs(*this), FTearingDown(false),
+      Attributes(*this, PAttributesInterfaceInfo::Standard()) {}
 
 PScene::~PScene() noexcept(false) {
   FTearingDown = true;

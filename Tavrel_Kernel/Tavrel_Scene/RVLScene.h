@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLAttributesCollection.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayersManager.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
@@ -124,6 +125,11 @@ private:
   PModelCollection<PFog> FFogs;
   PLayersManager FLayersManager;
   bool FTearingDown;
+
+public:
+  // The scene's fourteen collections of named optical attributes. Declared after the
+  // identifiers list, so that the attributes leave it before it goes.
+  PAttributesCollection Attributes;
 };
 
 } // namespace RVL

@@ -197,13 +197,40 @@ private:
   std::vector<PModel *> FChildren;
 };
 
+inline const POpticalInterfaceInfo &AttributeInfo() {
+  static const POpticalInterfaceInfo Info{POpticalInterfaceInfoInitStruct()};
+  return Info;
+}
+
+// An attribute that is named (or not) and part of a top-level attribute (or not) as the test
+// says, without a scene collection or a parent optical.
 class TestAttribute : public Referring<POpticalAttribute> {
 public:
+  class Interface_ : public POpticalAttribute::PInterface {
+  public:
+    explicit Interface_(TestAttribute &AOwner)
+        : POpticalAttribute::PInterface(AttributeInfo()), FOwner(AOwner) {}
+    PItem *Owner() const override { return &FOwner; }
+    void InsertTo(int, POptical::PInterface &) override {}
+    InsertResult CanInsertTo(int, POptical::PInterface &) override {
+      return InsertResult(irNotAccepted, -1);
+    }
+
+  private:
+    TestAttribute &FOwner;
+  };
+
   explicit TestAttribute(std::string AName, bool ANamed = true, TestAttribute *ATopLevel = nullptr)
-      : Referring<POpticalAttribute>(std::move(AName)), Named(ANamed), FTopLevel(ATopLevel),
+      : Referring<POpticalAttribute>(AName), Named(ANamed), FTopLevel(ATopLevel),
+        FInterface(*this) {
+    SetName(AName);
+  }
+  TestAttribute(const TestAttribute &rhs)
+      : Referring<POpticalAttribute>(rhs), Named(rhs.Named), FTopLevel(rhs.FTopLevel),
         FInterface(*this) {}
-  PSceneItem::PInterface &Interface() override { return FInterface; }
-  std::string Name() const override { return Referring<POpticalAttribute>::Name(); }
+  POpticalAttribute::PInterface &Interface() override { return FInterface; }
+  PCustomOpticalAttribute *Clone() const override { return new TestAttribute(*this); }
+  std::string Name() const { return POpticalAttribute::Name(); }
   bool IsParentCollection() const override { return Named; }
   POpticalAttribute *GetOpticalAttribute() override {
     return FTopLevel != nullptr ? FTopLevel : this;
@@ -213,7 +240,7 @@ public:
 
 private:
   TestAttribute *FTopLevel;
-  TestInterface<PSceneItem::PInterface, TestAttribute> FInterface;
+  Interface_ FInterface;
 };
 
 } // namespace TestDoubles

@@ -1,0 +1,181 @@
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLCustomOpticalAttribute.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalProperty.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+namespace RVL {
+
+PCustomOpticalAttribute::PInterface::PInterface(const POpticalInterfaceInfo &AInfo)
+    : POptical::PInterface(AInfo) {}
+
+PCustomOpticalAttribute::PInterface::PInterface(const PInterface &rhs)
+    : POptical::PInterface(rhs) {}
+
+PCustomOpticalAttribute::PInterface::~PInterface() {}
+
+POptical *PCustomOpticalAttribute::PInterface::Parent() const { return OwnerAttribute().Parent(); }
+
+void PCustomOpticalAttribute::PInterface::DetachFromParent() {
+  PCustomOpticalAttribute &Owner = OwnerAttribute();
+  if (Owner.Parent() != nullptr)
+    Owner.Parent()->RemoveCustomAttribute(&Owner);
+}
+
+bool PCustomOpticalAttribute::PInterface::HasAsParent(PItem *Item) {
+  POptical *MyParent = OwnerAttribute().Parent();
+  if (Item == nullptr || MyParent == nullptr)
+    return false;
+  if (Item == MyParent)
+    return true;
+  return MyParent->Interface().HasAsParent(Item);
+}
+
+bool PCustomOpticalAttribute::PInterface::CanClone() const { return true; }
+
+POptical *PCustomOpticalAttribute::PInterface::Children(int) const {
+  RVL_THROW("index out of bounds");
+}
+
+bool PCustomOpticalAttribute::PInterface::IsEvaluationParticipant(POptical *rhs) const {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  return rhs->Interface().Parent() == &OwnerAttribute();
+}
+
+void PCustomOpticalAttribute::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report) {
+  for (int i = 0; i < ChildCount(); ++i)
+    Children(i)->Interface().LoadFileDependencyReport(Report);
+}
+
+void PCustomOpticalAttribute::PInterface::UnevaluateParentAndObservers() {
+  POptical *MyParent = OwnerAttribute().Parent();
+  if (MyParent != nullptr && MyParent != &OwnerAttribute())
+    MyParent->Interface().Unevaluate();
+}
+
+PCustomOpticalAttribute &PCustomOpticalAttribute::PInterface::OwnerAttribute() const {
+  return *static_cast<PCustomOpticalAttribute *>(Owner());
+}
+
+PCustomOpticalAttribute::PCustomOpticalAttribute() : FParent(nullptr), FName("autonamed") {}
+
+PCustomOpticalAttribute::PCustomOpticalAttribute(const PCustomOpticalAttribute &rhs)
+    : POptical(rhs), FParent(nullptr), FName(rhs.FName) {}
+
+PCustomOpticalAttribute::~PCustomOpticalAttribute() noexcept(false) {
+  RVL_CHECK_TEXT(FProperties == nullptr, "FProperties == NULL");
+  RVL_CHECK_TEXT(FParent == nullptr, "FParent == NULL");
+}
+
+void PCustomOpticalAttribute::Save(PFiler &filer) const {
+  filer << FName;
+  filer.Reporter().IncrementDoneAndNotifyProgress();
+}
+
+void PCustomOpticalAttribute::Load(PFiler &filer) {
+  std::string StoredName;
+  filer >> StoredName;
+  SetName(StoredName);
+  filer.Reporter().IncrementDoneAndNotifyProgress();
+}
+
+void PCustomOpticalAttribute::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                                                   std::list<PItem *> &SortedList) {
+  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
+                 "ItemsInList.find( this ) == ItemsInList.end()");
+  if (FProperties != nullptr)
+    for (POpticalProperty *Property : *FProperties)
+      Property->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  POptical::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+}
+
+bool PCustomOpticalAttribute::RefersTo(PItem *Item) const {
+  if (POptical::RefersTo(Item))
+    return true;
+  if (FProperties != nullptr)
+    for (POpticalProperty *Property : *FProperties)
+      if (Property->RefersTo(Item))
+        return true;
+  return false;
+}
+
+void PCustomOpticalAttribute::LoadDependencyRecord(std::set<PItem *> &Dependencies) const {
+  POptical::LoadDependencyRecord(Dependencies);
+  if (FProperties != nullptr)
+    for (POpticalProperty *Property : *FProperties)
+      Property->LoadDependencyRecord(Dependencies);
+}
+
+bool PCustomOpticalAttribute::OkToHaveAsChild(POptical *AChild) {
+  RVL_CHECK_TEXT(AChild != nullptr, "AChild != NULL");
+  if (AChild == this)
+    return false;
+  return FParent == nullptr || FParent->OkToHaveAsChild(AChild);
+}
+
+PScene *PCustomOpticalAttribute::Scene() const {
+  return FParent == nullptr ? nullptr : FParent->Scene();
+}
+
+void PCustomOpticalAttribute::RegisterProperty(POpticalProperty *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  if (rhs->Parent() != nullptr)
+    RVL_THROW("registration failed - owned subject");
+  POpticalAttribute *TopLevel = GetOpticalAttribute();
+  if (TopLevel != nullptr && rhs->RefersTo(TopLevel))
+    RVL_THROW("registration failed - dependency violation");
+  rhs->FParent = this;
+  if (FProperties == nullptr)
+    FProperties = std::make_unique<std::set<POpticalProperty *>>();
+  FProperties->insert(rhs);
+}
+
+void PCustomOpticalAttribute::DoRemoveProperty(POpticalProperty *) {}
+
+void PCustomOpticalAttribute::SetName(const std::string &NewName) {
+  if (NewName == FName)
+    return;
+  if (!PPovSDL::PovSDL().IsValidIdentifier(NewName))
+    RVL_THROW("identifier conflict: " + NewName);
+  PScene *MyScene = Scene();
+  if (!IsParentCollection() || MyScene == nullptr) {
+    FName = NewName;
+    return;
+  }
+  PIdentifiersList &Identifiers = MyScene->IdentifiersList();
+  if (Identifiers.IsIdentifierInUse(NewName))
+    RVL_THROW("identifier conflict: " + NewName);
+  Identifiers.RemoveIdentifier(FName);
+  FName = NewName;
+  Identifiers.InsertIdentifier(NewName);
+}
+
+bool PCustomOpticalAttribute::IsParentCollection() const {
+  return FParent != nullptr && FParent->IsSceneCollection();
+}
+
+void PCustomOpticalAttribute::UnregisterProperty(POpticalProperty *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  if (rhs->Parent() != this)
+    RVL_THROW("unregistration failed - not owned subject");
+  rhs->FParent = nullptr;
+  RVL_CHECK_TEXT(FProperties != nullptr, "FProperties!= NULL");
+  RVL_CHECK_TEXT(FProperties->count(rhs) != 0, "FProperties->count( rhs ) != 0");
+  FProperties->erase(rhs);
+  if (FProperties->empty())
+    FProperties.reset();
+}
+
+void PCustomOpticalAttribute::RemoveProperty(POpticalProperty *rhs) {
+  RVL_CHECK_TEXT(FProperties != nullptr && FProperties->count(rhs) != 0,
+                 "FProperties != NULL && FProperties->count( rhs ) != 0");
+  DoRemoveProperty(rhs);
+  RVL_CHECK_TEXT(FProperties == nullptr || FProperties->count(rhs) == 0,
+                 "FProperties == NULL || FProperties->count( rhs ) == 0");
+}
+
+} // namespace RVL

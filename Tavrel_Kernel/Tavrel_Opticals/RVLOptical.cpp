@@ -1,0 +1,457 @@
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
+
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLCustomOpticalAttribute.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttributeModifier.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+namespace RVL {
+
+POptical::PInterface::PInterface(const POpticalInterfaceInfo &AInfo)
+    : FExpanded(false), FInfo(&AInfo) {}
+
+POptical::PInterface::PInterface(const PInterface &rhs)
+    : PSceneItem::PInterface(rhs), FExpanded(rhs.FExpanded), FInfo(rhs.FInfo) {}
+
+POptical::PInterface::~PInterface() {}
+
+const POpticalInterfaceInfo &POptical::PInterface::Info() const { return *FInfo; }
+
+Item_Kind POptical::PInterface::ItemKind() const { return itOptical; }
+
+PScene *POptical::PInterface::Scene() { return OwnerOptical().Scene(); }
+
+POptical *POptical::PInterface::Optical() { return &OwnerOptical(); }
+
+bool POptical::PInterface::HasAsParent(PItem *) { return false; }
+
+void POptical::PInterface::Execute(const std::string &Verb) { RVL_THROW("unknown action " + Verb); }
+
+void POptical::PInterface::LoadVerbs(POpticalVerbs &) const {}
+
+bool POptical::PInterface::GetVerbStatus(const std::string &Verb) const {
+  RVL_THROW("unknown verb " + Verb);
+}
+
+PThumbnail *POptical::PInterface::Thumbnail() { return nullptr; }
+
+bool POptical::PInterface::Evaluated() const { return false; }
+
+bool POptical::PInterface::CanPreview() const { return false; }
+
+void POptical::PInterface::Unevaluate() { UnevaluateParentAndObservers(); }
+
+void POptical::PInterface::UnevaluateParentAndObservers() {}
+
+bool POptical::PInterface::IsEvaluationParticipant(POptical *) const { return false; }
+
+void POptical::PInterface::ExportForPreview(PPovStream &) {}
+
+void POptical::PInterface::InsertPigmentBody(int, PPigmentBody &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertPigmentBody(int, PPigmentBody &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertNonPatternedTexture(int, PNonPatternedTexture &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertNonPatternedTexture(int, PNonPatternedTexture &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertInteriorTexture(int, PInteriorTexture &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertInteriorTexture(int, PInteriorTexture &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertCustomPatternedTexture(int, PCustomPatternedTexture &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertCustomPatternedTexture(int, PCustomPatternedTexture &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertPatternedTextureBody(int, PPatternedTextureBody &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertPatternedTextureBody(int, PPatternedTextureBody &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertNonPatternedTextureBody(int, PNonPatternedTextureBody &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertNonPatternedTextureBody(int,
+                                                                    PNonPatternedTextureBody &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertMaterialMapTextureBody(int, PMaterialMapTextureBody &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertMaterialMapTextureBody(int, PMaterialMapTextureBody &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertPigment(int, PPigment &) { RVL_THROW("unknown rhs attribute"); }
+InsertResult POptical::PInterface::CanInsertPigment(int, PPigment &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertQuickColor(int, PQuickColor &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertQuickColor(int, PQuickColor &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertNormal(int, PNormal &) { RVL_THROW("unknown rhs attribute"); }
+InsertResult POptical::PInterface::CanInsertNormal(int, PNormal &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertTextureMap(int, PTextureMap &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertTextureMap(int, PTextureMap &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertDensityMap(int, PDensityMap &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertDensityMap(int, PDensityMap &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertPigmentMap(int, PPigmentMap &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertPigmentMap(int, PPigmentMap &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertNormalMap(int, PNormalMap &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertNormalMap(int, PNormalMap &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertNormalBody(int, PNormalBody &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertNormalBody(int, PNormalBody &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertDensityBody(int, PDensityBody &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertDensityBody(int, PDensityBody &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertWarpTurbulence(int, PWarpTurbulence &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertWarpTurbulence(int, PWarpTurbulence &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertWarpRepeat(int, PWarpRepeat &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertWarpRepeat(int, PWarpRepeat &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertWarpMapping(int, PWarpMapping &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertWarpMapping(int, PWarpMapping &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertWarpBlackHole(int, PWarpBlackHole &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertWarpBlackHole(int, PWarpBlackHole &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertTurbulence(int, PTurbulence &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertTurbulence(int, PTurbulence &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertPatternTransform(int, PPatternTransform &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertPatternTransform(int, PPatternTransform &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertColorMap(int, PColorMap &) { RVL_THROW("unknown rhs attribute"); }
+InsertResult POptical::PInterface::CanInsertColorMap(int, PColorMap &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertSlopeMap(int, PSlopeMap &) { RVL_THROW("unknown rhs attribute"); }
+InsertResult POptical::PInterface::CanInsertSlopeMap(int, PSlopeMap &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertFinish(int, PFinish &) { RVL_THROW("unknown rhs attribute"); }
+InsertResult POptical::PInterface::CanInsertFinish(int, PFinish &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertIridescence(int, PIridescence &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertIridescence(int, PIridescence &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertReflection(int, PReflection &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertReflection(int, PReflection &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertScattering(int, PScattering &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertScattering(int, PScattering &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertWaveModifier(int, PWaveModifier &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertWaveModifier(int, PWaveModifier &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertNormalModifier(int, PNormalModifier &) {
+  RVL_THROW("unknown rhs attribute");
+}
+InsertResult POptical::PInterface::CanInsertNormalModifier(int, PNormalModifier &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertMaterial(int, PMaterial &) { RVL_THROW("unknown rhs attribute"); }
+InsertResult POptical::PInterface::CanInsertMaterial(int, PMaterial &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertDensity(int, PDensity &) { RVL_THROW("unknown rhs attribute"); }
+InsertResult POptical::PInterface::CanInsertDensity(int, PDensity &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertMedia(int, PMedia &) { RVL_THROW("unknown rhs attribute"); }
+InsertResult POptical::PInterface::CanInsertMedia(int, PMedia &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertInterior(int, PInterior &) { RVL_THROW("unknown rhs attribute"); }
+InsertResult POptical::PInterface::CanInsertInterior(int, PInterior &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+void POptical::PInterface::InsertUVMapping(PUVMapping &) { RVL_THROW("unknown rhs attribute"); }
+
+Insert_Result POptical::PInterface::CanInsertUVMapping(PUVMapping &) { return irNotAccepted; }
+
+void POptical::PInterface::GetProperties(std::vector<POpticalProperty *> &) const {}
+
+POptical *POptical::PInterface::Children(int) const { RVL_THROW("index out of bounds"); }
+
+int POptical::PInterface::ChildCount() const { return 0; }
+
+bool POptical::PInterface::CompareChild(POptical *lhs, POptical *rhs) {
+  RVL_CHECK_TEXT(lhs != nullptr, "lhs != NULL");
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  RVL_CHECK_TEXT(lhs->Interface().Parent() == &OwnerOptical(),
+                 "lhs->Interface().Parent() == &Owner()");
+  RVL_CHECK_TEXT(rhs->Interface().Parent() == &OwnerOptical(),
+                 "rhs->Interface().Parent() == &Owner()");
+  return false;
+}
+
+bool POptical::PInterface::IsChildMapEntry(POptical *AChild) {
+  RVL_CHECK_TEXT(AChild != nullptr, "AChild != NULL");
+  RVL_CHECK_TEXT(AChild->Interface().Parent() == &OwnerOptical(),
+                 "AChild->Interface().Parent() == &Owner()");
+  return false;
+}
+
+float POptical::PInterface::GetEntryPosition(POptical *AChild) {
+  RVL_CHECK_TEXT(IsChildMapEntry(AChild), "IsChildMapEntry( AChild )");
+  return -1.0f;
+}
+
+void POptical::PInterface::SetEntryPosition(float APosition, POptical *AChild) {
+  RVL_CHECK_TEXT(IsChildMapEntry(AChild), "IsChildMapEntry( AChild )");
+  RVL_CHECK_TEXT(APosition >= 0 && APosition <= 1, "APosition >=0 && APosition <= 1");
+}
+
+bool POptical::PInterface::CanInsertAttribute(POpticalAttribute &rhs) {
+  POptical &Owner = OwnerOptical();
+  if (!Owner.OkToHaveAsChild(&rhs) || !rhs.IsObserversRecordEmpty())
+    return false;
+  POpticalAttribute *TopLevel = Owner.GetOpticalAttribute();
+  return TopLevel == nullptr || !rhs.RefersTo(TopLevel);
+}
+
+bool POptical::PInterface::CanInsertModifier(POpticalAttributeModifier &rhs) {
+  POptical &Owner = OwnerOptical();
+  if (!Owner.OkToHaveAsChild(&rhs))
+    return false;
+  POpticalAttribute *TopLevel = Owner.GetOpticalAttribute();
+  return TopLevel == nullptr || !rhs.RefersTo(TopLevel);
+}
+
+POptical &POptical::PInterface::OwnerOptical() const { return *static_cast<POptical *>(Owner()); }
+
+POptical::POptical() {}
+
+POptical::POptical(const POptical &rhs) : PSceneItem(rhs) {}
+
+POptical::~POptical() noexcept(false) {
+  RVL_CHECK_TEXT(FCustomAttributes == nullptr, "FCustomAttributes == NULL");
+}
+
+void POptical::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                                    std::list<PItem *> &SortedList) {
+  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
+                 "ItemsInList.find( this ) == ItemsInList.end()");
+  if (FCustomAttributes != nullptr) {
+    // A child may leave the registry while it is walked only by a faulty class; walk a copy.
+    const std::vector<PCustomOpticalAttribute *> Children(FCustomAttributes->begin(),
+                                                          FCustomAttributes->end());
+    for (PCustomOpticalAttribute *Child : Children)
+      if (ItemsInList.find(Child) == ItemsInList.end())
+        Child->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  }
+  PSceneItem::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+}
+
+bool POptical::RefersTo(PItem *Item) const {
+  if (PSceneItem::RefersTo(Item))
+    return true;
+  if (FCustomAttributes == nullptr)
+    return false;
+  for (PCustomOpticalAttribute *Child : *FCustomAttributes)
+    if (Child == Item || Child->RefersTo(Item))
+      return true;
+  return false;
+}
+
+void POptical::LoadDependencyRecord(std::set<PItem *> &Dependencies) const {
+  PSceneItem::LoadDependencyRecord(Dependencies);
+  if (FCustomAttributes == nullptr)
+    return;
+  for (PCustomOpticalAttribute *Child : *FCustomAttributes)
+    if (Dependencies.find(Child) == Dependencies.end())
+      Child->LoadDependencyRecord(Dependencies);
+}
+
+void POptical::RegisterCustomAttribute(PCustomOpticalAttribute *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  RVL_CHECK_TEXT(rhs != this, "rhs != this");
+  if (!OkToHaveAsChild(rhs))
+    RVL_THROW("registration failed - parenthood violation");
+  POpticalAttribute *TopLevel = GetOpticalAttribute();
+  if (TopLevel != nullptr && rhs->RefersTo(TopLevel))
+    RVL_THROW("registration failed - dependency violation");
+  if (rhs->Parent() != nullptr)
+    RVL_THROW("registration failed - owned subject");
+  const bool Collection = IsSceneCollection();
+  if (!Collection) {
+    // An attribute that others refer to can only stand in a collection.
+    if (rhs->GetOpticalAttribute() == rhs &&
+        !static_cast<POpticalAttribute *>(rhs)->IsObserversRecordEmpty())
+      RVL_THROW("registration failed - referenced subject");
+  } else {
+    POpticalAttribute *MyAttribute = rhs->GetOpticalAttribute();
+    RVL_CHECK_TEXT(static_cast<PCustomOpticalAttribute *>(MyAttribute) == rhs,
+                   "MyAttribute == rhs");
+    Scene()->IdentifiersList().InsertIdentifier(rhs->Name());
+  }
+  rhs->FParent = this;
+  if (FCustomAttributes == nullptr)
+    FCustomAttributes = std::make_unique<std::set<PCustomOpticalAttribute *>>();
+  FCustomAttributes->insert(rhs);
+}
+
+void POptical::UnregisterCustomAttribute(PCustomOpticalAttribute *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  if (rhs->Parent() != this)
+    RVL_THROW("unregistration failed - not owned subject");
+  if (IsSceneCollection()) {
+    POpticalAttribute *MyAttribute = rhs->GetOpticalAttribute();
+    RVL_CHECK_TEXT(static_cast<PCustomOpticalAttribute *>(MyAttribute) == rhs,
+                   "MyAttribute == rhs");
+    Scene()->IdentifiersList().RemoveIdentifier(rhs->Name());
+  }
+  rhs->FParent = nullptr;
+  RVL_CHECK_TEXT(FCustomAttributes != nullptr, "FCustomAttributes!= NULL");
+  RVL_CHECK_TEXT(FCustomAttributes->count(rhs) != 0, "FCustomAttributes->count( rhs ) != 0");
+  FCustomAttributes->erase(rhs);
+  if (FCustomAttributes->empty())
+    FCustomAttributes.reset();
+}
+
+void POptical::RemoveCustomAttribute(PCustomOpticalAttribute *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  RVL_CHECK_TEXT(FCustomAttributes != nullptr && FCustomAttributes->count(rhs) != 0,
+                 "FCustomAttributes != NULL && FCustomAttributes->count( rhs ) != 0");
+  DoRemoveCustomAttribute(rhs);
+  RVL_CHECK_TEXT(FCustomAttributes == nullptr || FCustomAttributes->count(rhs) == 0,
+                 "FCustomAttributes == NULL || FCustomAttributes->count( rhs ) == 0");
+}
+
+void POptical::DoRemoveCustomAttribute(PCustomOpticalAttribute *) {}
+
+bool POptical::OkToHaveAsChild(POptical *AChild) {
+  RVL_CHECK_TEXT(AChild != nullptr, "AChild != NULL");
+  return AChild != this;
+}
+
+bool POptical::OkToChildHaveUvMapping(POptical *AChild) {
+  RVL_CHECK_TEXT(AChild != nullptr, "AChild != NULL");
+  return true;
+}
+
+int POptical::DescendantCount() const {
+  if (FCustomAttributes == nullptr)
+    return 0;
+  int Count = static_cast<int>(FCustomAttributes->size());
+  for (const PCustomOpticalAttribute *Child : *FCustomAttributes)
+    Count += Child->DescendantCount();
+  return Count;
+}
+
+bool POptical::IsSceneCollection() const {
+  const PScene *MyScene = Scene();
+  return MyScene != nullptr && MyScene->Attributes.IsCollection(this);
+}
+
+bool POptical::HasCustomAttribute(const PCustomOpticalAttribute *rhs) const {
+  return FCustomAttributes != nullptr &&
+         FCustomAttributes->count(const_cast<PCustomOpticalAttribute *>(rhs)) != 0;
+}
+
+} // namespace RVL

@@ -1,0 +1,182 @@
+#include "Tavrel_Kernel/Tavrel_Scene/RVLTextureCollection.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace RVL {
+
+namespace {
+
+// The first version whose texture collection chunk holds the order of the textures.
+constexpr std::uint32_t OrderedTexturesVersion = 10141;
+
+const char *const NonPatternedVerb = "new non-patterned texture";
+const char *const PatternedVerb = "new patterned texture";
+const char *const MaterialMapVerb = "new material_map";
+
+} // namespace
+
+POpticalAttribute *PTextureCollection::PTextureView::operator[](int Index) const {
+  RVL_CHECK_TEXT(Index >= 0 && Index < (int)FTextures.size(),
+                 "index>=0 && index< (int) FTextures.size()");
+  return *std::next(FTextures.begin(), Index);
+}
+
+POpticalAttribute *PTextureCollection::PTextureView::operator[](const std::string &Name) const {
+  for (POpticalAttribute *Texture : FTextures)
+    if (Texture->Name() == Name)
+      return Texture;
+  return nullptr;
+}
+
+PTextureCollection::PInterface::PInterface(PTextureCollection &AOwner,
+                                           const POpticalInterfaceInfo &AInfo)
+    : PAttributeCollection::PInterface(AInfo), FOwner(AOwner) {}
+
+PTextureCollection::PInterface::PInterface(PTextureCollection &AOwner, const PInterface &rhs)
+    : PAttributeCollection::PInterface(rhs), FOwner(AOwner) {}
+
+PTextureCollection::PInterface::~PInterface() {}
+
+PItem *PTextureCollection::PInterface::Owner() const { return &FOwner; }
+
+void PTextureCollection::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
+  Verbs.CustomAttributeVerbs.emplace_back(NonPatternedVerb, idNonPatternedTexture);
+  Verbs.CustomAttributeVerbs.emplace_back(PatternedVerb, idPatternedTexture);
+  Verbs.CustomAttributeVerbs.emplace_back(MaterialMapVerb, idMaterialMapTexture);
+  PAttributeCollection::PInterface::LoadVerbs(Verbs);
+}
+
+bool PTextureCollection::PInterface::GetVerbStatus(const std::string &Verb) const {
+  if (Verb == NonPatternedVerb || Verb == PatternedVerb || Verb == MaterialMapVerb)
+    return true;
+  return PAttributeCollection::PInterface::GetVerbStatus(Verb);
+}
+
+void PTextureCollection::PInterface::InsertTo(int, POptical::PInterface &) {
+  RVL_THROW("attempt reparent an attribute collection");
+}
+
+InsertResult PTextureCollection::PInterface::CanInsertTo(int, POptical::PInterface &) {
+  return InsertResult(irNotAccepted, -1);
+}
+
+InsertResult PTextureCollection::PInterface::CanInsertNonPatternedTexture(int Index,
+                                                                          PNonPatternedTexture &) {
+  return InsertResult(irOk, std::max(0, std::min(Index, ChildCount())));
+}
+
+InsertResult
+PTextureCollection::PInterface::CanInsertCustomPatternedTexture(int Index,
+                                                                PCustomPatternedTexture &) {
+  return InsertResult(irOk, std::max(0, std::min(Index, ChildCount())));
+}
+
+void PTextureCollection::PInterface::InsertElement(int Index, POpticalAttribute &rhs,
+                                                   bool Patterned) {
+  RVL_CHECK_TEXT(rhs.Parent() == nullptr, "rhs.Parent() == NULL");
+  std::string Name = rhs.Name();
+  bool Numbered = false;
+  const PIdentifiersList &Identifiers = FOwner.Scene()->IdentifiersList();
+  if (!PPovSDL::PovSDL().IsValidIdentifier(Name)) {
+    Name = rhs.Interface().Info().DefaultName;
+    Numbered = true;
+  } else if (Identifiers.IsIdentifierInUse(Name)) {
+    Name = TrimTrailingDigits(Name);
+    Numbered = true;
+  }
+  rhs.SetName(Identifiers.MakeUniqueValidIdentifier(Name, Numbered));
+  FOwner.InsertTexture(Index, &rhs, Patterned);
+}
+
+PTextureCollection::PTextureCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo)
+    : PAttributeCollection(AScene), FInterface(*this, AInfo) {}
+
+PTextureCollection::PTextureCollection(PScene &AScene, const PTextureCollection &rhs)
+    : PAttributeCollection(AScene), FInterface(*this, rhs.FInterface) {}
+
+PTextureCollection::~PTextureCollection() noexcept(false) { Clear(); }
+
+void PTextureCollection::Save(PFiler &filer) const {
+  filer << static_cast<int>(Count());
+  for (int i = 0; i < Count(); ++i)
+    filer << FAttributes[i]->Name();
+}
+
+void PTextureCollection::Load(PFiler &filer) {
+  if (filer.FileVersion() < OrderedTexturesVersion)
+    return;
+  int StoredCount = 0;
+  filer >> StoredCount;
+  if (StoredCount == 0)
+    return;
+  std::vector<POpticalAttribute *> FAttributesVector;
+  std::set<POpticalAttribute *> Seen;
+  for (int i = 0; i < StoredCount; ++i) {
+    std::string TextureName;
+    filer >> TextureName;
+    POpticalAttribute *MyTexture = FAttributes[TextureName];
+    RVL_CHECK_TEXT(MyTexture != nullptr, "MyTexture != NULL");
+    if (!Seen.insert(MyTexture).second)
+      RVL_THROW_FILER("texture named twice in the collection order", 0, 0, 0);
+    FAttributesVector.push_back(MyTexture);
+  }
+  RVL_CHECK_TEXT(Count() == (int)FAttributesVector.size(),
+                 "Count() == (int) FAttributesVector.size()");
+  while (FAttributes.Count() > 0)
+    FAttributes.Remove(0);
+  for (POpticalAttribute *Texture : FAttributesVector)
+    FAttributes.Add(Texture);
+}
+
+void PTextureCollection::ExportPov(PPovStream &S) const { FAttributes.ExportPov(S); }
+
+void PTextureCollection::DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) {
+  RVL_CHECK_TEXT(FAttributes.IndexOf(rhs) >= 0, "FAttributes.IndexOf( rhs ) >= 0");
+  UnregisterCustomAttribute(rhs);
+  FAttributes.Remove(rhs);
+  auto *Texture = static_cast<POpticalAttribute *>(rhs);
+  if (FPatterned.FTextures.erase(Texture) == 0 && FNonPatterned.FTextures.erase(Texture) == 0)
+    RVL_CHECK_TEXT(false, "false && \"not here\"");
+}
+
+POpticalAttribute *PTextureCollection::operator[](int Index) const { return FAttributes[Index]; }
+
+POpticalAttribute *PTextureCollection::operator[](const std::string &Name) const {
+  return FAttributes[Name];
+}
+
+int PTextureCollection::Count() const { return FAttributes.Count(); }
+
+void PTextureCollection::Clear() {
+  while (Count() > 0) {
+    POpticalAttribute *Texture = FAttributes[0];
+    RemoveCustomAttribute(Texture);
+    delete Texture;
+  }
+}
+
+void PTextureCollection::AddTexture(POpticalAttribute *rhs, bool Patterned) {
+  RegisterOpticalAttribute(rhs);
+  FAttributes.Add(rhs);
+  (Patterned ? FPatterned.FTextures : FNonPatterned.FTextures).insert(rhs);
+}
+
+void PTextureCollection::InsertTexture(int Index, POpticalAttribute *rhs, bool Patterned) {
+  RVL_CHECK_TEXT(Index >= 0 && Index <= FAttributes.Count(),
+                 "index >= 0 && index <= FAttributes.Count()");
+  RegisterOpticalAttribute(rhs);
+  FAttributes.Insert(Index, rhs);
+  (Patterned ? FPatterned.FTextures : FNonPatterned.FTextures).insert(rhs);
+}
+
+} // namespace RVL

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLAttributeCollection.h"
+
+#include <set>
+#include <string>
+
+namespace RVL {
+
+// The scene's named textures: one ordered, owning sequence that behaves as a template attribute
+// collection, and two views that file each texture by kind, patterned (patterned and material-map
+// textures) or not. The view is chosen by the operation the texture came in through. The
+// collection has no class id of its own: its chunk id is 0.
+//
+// Debt: until the texture classes exist, textures are held as POpticalAttribute and come in
+// through AddTexture and InsertTexture with their kind; the overloads Add and Insert for
+// PNonPatternedTexture and PCustomPatternedTexture (with the default-texture test of Add), and
+// the interface's InsertNonPatternedTexture and InsertCustomPatternedTexture, call them when the
+// classes land.
+class TAVREL3D_KERNEL_API PTextureCollection : public PAttributeCollection {
+public:
+  // The textures of one kind, in address order; the view owns nothing.
+  class TAVREL3D_KERNEL_API PTextureView {
+  public:
+    int Count() const { return static_cast<int>(FTextures.size()); }
+    // Checks "index>=0 && index< (int) FTextures.size()".
+    POpticalAttribute *operator[](int Index) const;
+    // The first texture in address order named Name exactly, or null.
+    POpticalAttribute *operator[](const std::string &Name) const;
+
+  private:
+    friend class PTextureCollection;
+    std::set<POpticalAttribute *> FTextures;
+  };
+  class TAVREL3D_KERNEL_API PPatternedTextureCollection : public PTextureView {};
+  class TAVREL3D_KERNEL_API PNonPatternedTextureCollection : public PTextureView {};
+
+  class TAVREL3D_KERNEL_API PInterface : public PAttributeCollection::PInterface {
+  public:
+    PInterface(PTextureCollection &AOwner, const POpticalInterfaceInfo &AInfo);
+    PInterface(PTextureCollection &AOwner, const PInterface &rhs);
+    ~PInterface() override;
+
+    PItem *Owner() const override;
+    // "new non-patterned texture", "new patterned texture" and "new material_map".
+    void LoadVerbs(POpticalVerbs &Verbs) const override;
+    bool GetVerbStatus(const std::string &Verb) const override;
+    // Throws PException "attempt reparent an attribute collection".
+    void InsertTo(int Index, POptical::PInterface &Parent) override;
+    InsertResult CanInsertTo(int Index, POptical::PInterface &Parent) override;
+    // irOk at Index brought into 0 .. ChildCount(); the texture is not examined.
+    InsertResult CanInsertNonPatternedTexture(int Index, PNonPatternedTexture &rhs) override;
+    InsertResult CanInsertCustomPatternedTexture(int Index, PCustomPatternedTexture &rhs) override;
+
+    // The naming rule of both texture insertions, then InsertTexture at Index.
+    void InsertElement(int Index, POpticalAttribute &rhs, bool Patterned);
+
+  private:
+    PTextureCollection &FOwner;
+  };
+
+  PTextureCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
+  // An empty collection of AScene with a copy of rhs's interface state.
+  PTextureCollection(PScene &AScene, const PTextureCollection &rhs);
+  ~PTextureCollection() noexcept(false) override;
+
+  // The count, then each texture's name, in collection order.
+  void Save(PFiler &filer) const override;
+  // Restores the order from version 10141 on; older files hold an empty body. The names must
+  // name each texture exactly once; a texture named twice throws PFilerException.
+  void Load(PFiler &filer) override;
+  PInterface &Interface() override { return FInterface; }
+  void ExportPov(PPovStream &S) const override;
+  void DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) override;
+  POpticalAttribute *operator[](int Index) const override;
+  POpticalAttribute *operator[](const std::string &Name) const override;
+  int Count() const override;
+  void Clear() override;
+
+  void AddTexture(POpticalAttribute *rhs, bool Patterned);
+  // Checks the index first.
+  void InsertTexture(int Index, POpticalAttribute *rhs, bool Patterned);
+
+  const PPatternedTextureCollection &PatternedTextures() const { return FPatterned; }
+  const PNonPatternedTextureCollection &NonPatternedTextures() const { return FNonPatterned; }
+  PTextureCollection *Clone() const { return nullptr; }
+
+private:
+  PAttributeVector<POpticalAttribute> FAttributes;
+  PPatternedTextureCollection FPatterned;
+  PNonPatternedTextureCollection FNonPatterned;
+  PInterface FInterface;
+};
+
+} // namespace RVL

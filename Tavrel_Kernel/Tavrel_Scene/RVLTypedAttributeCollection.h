@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLTemplateAttributeCollection.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace RVL {
+
+// What tells the typed collections apart beyond their element class and id: the unit named in
+// their exceptions, the verb that creates a new element and the class id of that element.
+struct TAVREL3D_KERNEL_API PAttributeCollectionKind {
+  const char *Unit;
+  const char *Verb;
+  std::uint32_t ElementId;
+};
+
+// A scene collection of one kind with the interface through which the editors and the importer
+// add new elements: every new element gets a valid name that is free in the scene before it is
+// stored, one verb creates a new element of the kind, and the collection itself cannot be moved.
+template <class T, std::uint32_t Id>
+class TAVREL3D_KERNEL_API PTypedAttributeCollection : public PTemplateAttributeCollection<T, Id> {
+public:
+  class TAVREL3D_KERNEL_API PInterface : public PAttributeCollection::PInterface {
+  public:
+    PInterface(PTypedAttributeCollection &AOwner, const POpticalInterfaceInfo &AInfo)
+        : PAttributeCollection::PInterface(AInfo), FOwner(AOwner) {}
+    // Copies the info and the evaluated flag; the owner is the new collection.
+    PInterface(PTypedAttributeCollection &AOwner, const PInterface &rhs)
+        : PAttributeCollection::PInterface(rhs), FOwner(AOwner) {}
+
+    PItem *Owner() const override { return &FOwner; }
+    void LoadVerbs(POpticalVerbs &Verbs) const override {
+      Verbs.CustomAttributeVerbs.emplace_back(FOwner.Kind().Verb, FOwner.Kind().ElementId);
+      PAttributeCollection::PInterface::LoadVerbs(Verbs);
+    }
+    bool GetVerbStatus(const std::string &Verb) const override {
+      if (Verb == FOwner.Kind().Verb)
+        return true;
+      return PAttributeCollection::PInterface::GetVerbStatus(Verb);
+    }
+    // A collection is never put under another optical.
+    void InsertTo(int, POptical::PInterface &) override {
+      throw PException(FOwner.Kind().Unit, __LINE__, "attempt reparent an attribute collection");
+    }
+    InsertResult CanInsertTo(int, POptical::PInterface &) override {
+      return InsertResult(irNotAccepted, -1);
+    }
+
+    // The answer of the kind's CanInsert<Kind>: irOk at Index brought into 0 .. Count().
+    InsertResult CanInsertElement(int Index) const {
+      return InsertResult(irOk, std::max(0, std::min(Index, FOwner.Count())));
+    }
+    // The kind's Insert<Kind>: a name that is not a valid identifier becomes the kind's base
+    // name, numbered; a name taken in the scene loses its trailing digits and is numbered again;
+    // then the element is inserted at Index (checked only then).
+    void InsertElement(int Index, T &rhs) {
+      RVL_CHECK_TEXT(rhs.Parent() == nullptr, "rhs.Parent() == NULL");
+      std::string Name = rhs.Name();
+      bool Numbered = false;
+      const PIdentifiersList &Identifiers = FOwner.Scene()->IdentifiersList();
+      if (!PPovSDL::PovSDL().IsValidIdentifier(Name)) {
+        Name = rhs.Interface().Info().DefaultName;
+        Numbered = true;
+      } else if (Identifiers.IsIdentifierInUse(Name)) {
+        Name = TrimTrailingDigits(Name);
+        Numbered = true;
+      }
+      rhs.SetName(Identifiers.MakeUniqueValidIdentifier(Name, Numbered));
+      FOwner.Insert(Index, &rhs);
+    }
+
+  private:
+    PTypedAttributeCollection &FOwner;
+  };
+
+  PTypedAttributeCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo,
+                            const PAttributeCollectionKind &AKind)
+      : PTemplateAttributeCollection<T, Id>(AScene), FKind(AKind), FInterface(*this, AInfo) {}
+  // An empty collection of AScene; only the interface's state is copied.
+  PTypedAttributeCollection(PScene &AScene, const PTypedAttributeCollection &rhs)
+      : PTemplateAttributeCollection<T, Id>(AScene), FKind(rhs.FKind),
+        FInterface(*this, rhs.FInterface) {}
+  ~PTypedAttributeCollection() noexcept(false) override {}
+
+  PInterface &Interface() override { return FInterface; }
+  const PAttributeCollectionKind &Kind() const { return FKind; }
+
+private:
+  const PAttributeCollectionKind &FKind;
+  PInterface FInterface;
+};
+
+} // namespace RVL
