@@ -7,19 +7,13 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomShape.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModelExportForms.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
-
-#if __has_include("Tavrel_Kernel/Tavrel_Objects/RVLCustomShape.h")
-#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomShape.h"
-#define RVL_HAS_CUSTOM_SHAPE 1
-#else
-#define RVL_HAS_CUSTOM_SHAPE 0
-#endif
 
 #include <GL/gl.h>
 
@@ -37,17 +31,9 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 constexpr std::uint32_t SingleRadiusSinceVersion = 10331;
 constexpr double Pi = 3.14159265358979323846;
 
-#if RVL_HAS_CUSTOM_SHAPE
 PModel *AsModel(PCustomShape *Shape) { return Shape; }
 PCustomShape *AsCustomShape(PModel *Model) { return dynamic_cast<PCustomShape *>(Model); }
 std::string ShapeName(const PCustomShape *Shape) { return Shape->Name(); }
-#else
-// Until the custom shapes are part of the kernel no pointer to one can exist, and no model is
-// one.
-PModel *AsModel(PCustomShape *) { return nullptr; }
-PCustomShape *AsCustomShape(PModel *) { return nullptr; }
-std::string ShapeName(const PCustomShape *) { return std::string(); }
-#endif
 
 void AppendTriple(std::vector<PParameter *> &Parameters, PTransform::PCustomParameters &Triple) {
   Parameters.push_back(Triple.X());
