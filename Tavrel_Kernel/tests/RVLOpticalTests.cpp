@@ -1,0 +1,389 @@
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <list>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using TestDoubles::ExportedAttribute;
+using TestDoubles::FailedCheckText;
+using TestDoubles::TestModifier;
+using TestDoubles::TestOpticalAttribute;
+using TestDoubles::TestScene;
+
+// The message of the PException that F throws, or a note that none was thrown.
+std::string ThrownText(const std::function<void()> &F) {
+  try {
+    F();
+  } catch (const PException &e) {
+    return e.what();
+  }
+  return "<nothing thrown>";
+}
+
+bool Mentions(const std::string &Text, const std::string &Part) {
+  return Text.find(Part) != std::string::npos;
+}
+
+// A named attribute of the scene's pigments; the collection owns it.
+TestOpticalAttribute *NamedPigment(TestScene &Scene, const std::string &Name) {
+  auto *Attribute = new TestOpticalAttribute(Name);
+  Scene.Attributes.Pigments.Add(Attribute);
+  return Attribute;
+}
+
+TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
+  TestScene Scene;
+  TestOpticalAttribute *Named = NamedPigment(Scene, "Gold");
+
+  {
+    SCOPED_TRACE("an optical under itself");
+    TestOpticalAttribute A;
+    EXPECT_TRUE(Mentions(FailedCheckText([&] { A.RegisterCustomAttribute(&A); }), "rhs != this"));
+    EXPECT_EQ(A.Parent(), nullptr);
+  }
+  {
+    SCOPED_TRACE("an ancestor under its descendant");
+    TestOpticalAttribute Top;
+    auto *Body = new TestModifier;
+    Top.SetChild(Body);
+    EXPECT_TRUE(Mentions(ThrownText([&] { Body->SetChild(&Top); }),
+                         "registration failed - parenthood violation"));
+    EXPECT_EQ(Top.Parent(), nullptr);
+    EXPECT_EQ(Body->Child(), nullptr);
+    EXPECT_EQ(Top.DescendantCount(), 1);
+  }
+  {
+    SCOPED_TRACE("a child that has a parent, even the same one");
+    TestOpticalAttribute P, Q;
+    auto *Body = new TestModifier;
+    P.SetChild(Body);
+    EXPECT_TRUE(Mentions(ThrownText([&] { P.RegisterCustomAttribute(Body); }),
+                         "registration failed - owned subject"));
+    EXPECT_TRUE(
+        Mentions(ThrownText([&] { Q.SetChild(Body); }), "registration failed - owned subject"));
+    EXPECT_EQ(Body->Parent(), &P);
+    EXPECT_EQ(Q.Child(), nullptr);
+  }
+  {
+    SCOPED_TRACE("an attribute with observers outside a collection");
+    TestOpticalAttribute User;
+    User.SetReference(Named);
+    Scene.Attributes.Pigments.RemoveCustomAttribute(Named);
+    TestOpticalAttribute Texture;
+    EXPECT_TRUE(Mentions(ThrownText([&] { Texture.SetChild(Named); }),
+                         "registration failed - referenced subject"));
+    EXPECT_EQ(Named->Parent(), nullptr);
+    // Back into a collection it may go.
+    Scene.Attributes.Pigments.Add(Named);
+    EXPECT_TRUE(Named->IsParentCollection());
+  }
+  {
+    SCOPED_TRACE("below a named attribute, an optical that refers to it");
+    auto *Body = new TestModifier;
+    Named->SetChild(Body);
+    TestModifier Referrer;
+    auto *Inner = new TestModifier;
+    Referrer.SetChild(Inner);
+    Inner->SetReference(Named);
+    EXPECT_TRUE(Mentions(ThrownText([&] { Body->SetChild(&Referrer); }),
+                         "registration failed - dependency violation"));
+    EXPECT_EQ(Referrer.Parent(), nullptr);
+    EXPECT_EQ(Named->DescendantCount(), 1);
+    Inner->SetReference(nullptr);
+  }
+}
+
+TEST(OpticalTest, UnregistrationAndRemoval) {
+  TestOpticalAttribute P, Q;
+  auto *Body = new TestModifier;
+  P.SetChild(Body);
+  EXPECT_TRUE(Mentions(ThrownText([&] { Q.UnregisterCustomAttribute(Body); }),
+                       "unregistration failed - not owned subject"));
+  EXPECT_EQ(Body->Parent(), &P);
+
+  // Detaching hands the child back without deleting it.
+  Body->Interface().DetachFromParent();
+  EXPECT_EQ(Body->Parent(), nullptr);
+  EXPECT_EQ(P.Child(), nullptr);
+  EXPECT_FALSE(P.HasCustomAttribute(Body));
+  Body->Interface().DetachFromParent(); // free: nothing happens
+
+  // A class that does not give the child up is caught.
+  P.SetChild(Body);
+  P.ForgetToUnregister = true;
+  EXPECT_TRUE(Mentions(FailedCheckText([&] { P.RemoveCustomAttribute(Body); }),
+                       "FCustomAttributes == NULL || FCustomAttributes->count( rhs ) == 0"));
+  P.ForgetToUnregister = false;
+}
+
+TEST(OpticalTest, DescendantsAndDependencyOrder) {
+  TestOpticalAttribute Texture;
+  EXPECT_EQ(Texture.DescendantCount(), 0);
+  auto *Body = new TestModifier;
+  auto *Pigment = new TestOpticalAttribute;
+  auto *PigmentBody = new TestModifier;
+  Texture.SetChild(Body);
+  Body->SetChild(Pigment);
+  Pigment->SetChild(PigmentBody);
+  EXPECT_EQ(Texture.DescendantCount(), 3);
+  EXPECT_TRUE(Texture.RefersTo(PigmentBody));
+  EXPECT_EQ(PigmentBody->Interface().TopLevelCaption(), "autonamed");
+
+  TestScene Scene;
+  TestOpticalAttribute *A = NamedPigment(Scene, "A");
+  TestOpticalAttribute *B = NamedPigment(Scene, "B");
+  auto *BBody = new TestModifier;
+  B->SetChild(BBody);
+  BBody->SetReference(A);
+  for (bool BFirst : {true, false}) {
+    SCOPED_TRACE(BFirst ? "B first" : "A first");
+    std::set<PItem *> InList;
+    std::list<PItem *> Sorted;
+    for (TestOpticalAttribute *Start : BFirst ? std::vector{B, A} : std::vector{A, B})
+      if (InList.count(Start) == 0)
+        Start->PushNamedItemsInSortedDependencyList(InList, Sorted);
+    EXPECT_EQ(Sorted, (std::list<PItem *>{A, B}));
+  }
+  std::set<PItem *> Record;
+  B->LoadDependencyRecord(Record);
+  EXPECT_EQ(Record, (std::set<PItem *>{A}));
+  BBody->SetReference(nullptr);
+}
+
+TEST(OpticalTest, RenamingKeepsTheIdentifiersInStep) {
+  TestScene Scene;
+  TestOpticalAttribute *Pigment = NamedPigment(Scene, "Gold");
+  auto *Finish = new TestOpticalAttribute("Shiny");
+  Scene.Attributes.Finishes.Add(Finish);
+  EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse("Gold"));
+
+  for (const std::string &Bad :
+       std::vector<std::string>{"texture", "1abc", "", "a b", std::string(256, 'a')}) {
+    SCOPED_TRACE(Bad);
+    EXPECT_TRUE(
+        Mentions(ThrownText([&] { Pigment->SetName(Bad); }), "identifier conflict: " + Bad));
+    EXPECT_EQ(Pigment->Name(), "Gold");
+  }
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { Pigment->SetName("Shiny"); }), "identifier conflict: Shiny"));
+  EXPECT_EQ(Pigment->Name(), "Gold");
+
+  Pigment->SetName("Gold"); // the same name: nothing to check
+  Pigment->SetName("Brass");
+  EXPECT_FALSE(Scene.IdentifiersList().IsIdentifierInUse("Gold"));
+  EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse("Brass"));
+
+  // Inline names are only tested for form; 255 characters pass.
+  TestOpticalAttribute Inline;
+  Inline.SetName("Shiny");
+  Inline.SetName(std::string(255, 'a'));
+  EXPECT_EQ(Inline.Name(), std::string(255, 'a'));
+
+  // A copy keeps the name but is not named; its name is taken in the scene.
+  std::unique_ptr<PCustomOpticalAttribute> Copy(Pigment->Clone());
+  EXPECT_EQ(Copy->Name(), "Brass");
+  EXPECT_FALSE(Copy->IsParentCollection());
+  auto *CopyAttribute = static_cast<POpticalAttribute *>(Copy.get());
+  EXPECT_TRUE(Mentions(ThrownText([&] { Scene.Attributes.Pigments.Add(CopyAttribute); }),
+                       "registration failed - identifier conflict"));
+  EXPECT_EQ(Copy->Parent(), nullptr);
+
+  // Leaving the collection frees the name.
+  Scene.Attributes.Pigments.RemoveCustomAttribute(Pigment);
+  EXPECT_FALSE(Scene.IdentifiersList().IsIdentifierInUse("Brass"));
+  delete Pigment;
+}
+
+TEST(OpticalTest, ObserversExportAndDeletion) {
+  TestScene Scene;
+  auto *Gold = new ExportedAttribute("Gold");
+  Scene.Attributes.Pigments.Add(Gold);
+  EXPECT_FALSE(Gold->MustBeExported(0));
+  EXPECT_TRUE(Gold->Interface().CanDelete());
+
+  TestDoubles::TestItem User;
+  User.Refer(Gold);
+  EXPECT_FALSE(Gold->Interface().CanDelete());
+  EXPECT_FALSE(Gold->MustBeExported(0)); // its observer is not exported
+
+  PPovStream S;
+  S.Declaring = true;
+  Gold->ExportPov(S);
+  S.Declaring = false;
+  Gold->ExportPov(S);
+  ExportedAttribute Inline("Inline");
+  S.Declaring = true;
+  Inline.ExportPov(S);
+  EXPECT_EQ(S.Text(), "#declare Gold =\npigment { Gold }\npigment { Gold }\npigment { Inline }\n");
+
+  // Deleting the named attribute makes its observer let go.
+  Scene.Attributes.Pigments.RemoveCustomAttribute(Gold);
+  delete Gold;
+  EXPECT_EQ(User.SlotCount(), 0);
+  EXPECT_TRUE(User.IsSubjectsRecordEmpty());
+
+  // OkToReferTo refuses an unnamed attribute and one that refers back.
+  TestOpticalAttribute *A = NamedPigment(Scene, "A");
+  TestOpticalAttribute *B = NamedPigment(Scene, "B");
+  B->SetReference(A);
+  EXPECT_FALSE(A->OkToReferTo(B));
+  EXPECT_FALSE(A->OkToReferTo(&Inline));
+  EXPECT_TRUE(Mentions(ThrownText([&] { A->SetReference(B); }),
+                       "bad optical subject - Dependency violation"));
+  B->SetReference(nullptr);
+  EXPECT_TRUE(A->IsObserversRecordEmpty());
+}
+
+TEST(OpticalTest, ModifierInterface) {
+  TestScene Scene;
+  TestOpticalAttribute *Named = NamedPigment(Scene, "Marble");
+  auto *Body = new TestModifier;
+  auto *Wave = new TestModifier;
+  Named->SetChild(Body);
+  Body->SetChild(Wave);
+  EXPECT_EQ(Wave->Interface().TopLevelCaption(), "Marble");
+  EXPECT_EQ(Wave->Interface().TopLevelImageIndex(), 7);
+  EXPECT_EQ(Wave->GetOpticalAttribute(), Named);
+  EXPECT_TRUE(Wave->Interface().HasAsParent(Named));
+  EXPECT_FALSE(Named->Interface().HasAsParent(Wave));
+  EXPECT_EQ(Wave->Scene(), &Scene);
+  EXPECT_EQ(Wave->Interface().ItemKind(), itOptical);
+
+  TestModifier Free;
+  EXPECT_EQ(Free.Interface().TopLevelCaption(), "");
+  EXPECT_EQ(Free.Interface().TopLevelImageIndex(), -1);
+  EXPECT_EQ(Free.GetOpticalAttribute(), nullptr);
+  EXPECT_FALSE(Free.MustBeExported(0));
+  EXPECT_TRUE(Free.Interface().CanDelete());
+  EXPECT_TRUE(Free.Interface().CanClone());
+
+  EXPECT_TRUE(Mentions(ThrownText([&] { Free.Interface().Execute("go"); }), "unknown action go"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { Free.Interface().GetVerbStatus("go"); }), "unknown verb go"));
+  EXPECT_TRUE(Mentions(ThrownText([&] { Free.Interface().Children(1); }), "index out of bounds"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { Free.Interface().Children(1); }), "RVLCustomOpticalAttribute"));
+  EXPECT_TRUE(Mentions(FailedCheckText([&] { Named->Interface().SetEntryPosition(1.5f, Body); }),
+                       "IsChildMapEntry( AChild )"));
+  EXPECT_FALSE(Named->Interface().CompareChild(Body, Body));
+}
+
+// A reference of a child kind that the base interface never looks at.
+template <class Kind> Kind &Unexamined() {
+  static TestOpticalAttribute Stand;
+  return *reinterpret_cast<Kind *>(&Stand);
+}
+
+TEST(OpticalTest, TheBaseTakesNoChildOfAnyKind) {
+  using Query = std::function<InsertResult(POptical::PInterface &)>;
+  using Insertion = std::function<void(POptical::PInterface &)>;
+  struct Row {
+    const char *Kind;
+    Query Ask;
+    Insertion Insert;
+  };
+#define KIND(K)                                                                                    \
+  Row {                                                                                            \
+#K, [](POptical::PInterface &I) { return I.CanInsert##K(2, Unexamined<P##K>()); },             \
+        [](POptical::PInterface &I) { I.Insert##K(2, Unexamined<P##K>()); }   \
+  }
+  const std::vector<Row> Rows{KIND(PigmentBody),
+                              KIND(NonPatternedTexture),
+                              KIND(InteriorTexture),
+                              KIND(CustomPatternedTexture),
+                              KIND(PatternedTextureBody),
+                              KIND(NonPatternedTextureBody),
+                              KIND(MaterialMapTextureBody),
+                              KIND(Pigment),
+                              KIND(QuickColor),
+                              KIND(Normal),
+                              KIND(TextureMap),
+                              KIND(DensityMap),
+                              KIND(PigmentMap),
+                              KIND(NormalMap),
+                              KIND(NormalBody),
+                              KIND(DensityBody),
+                              KIND(WarpTurbulence),
+                              KIND(WarpRepeat),
+                              KIND(WarpMapping),
+                              KIND(WarpBlackHole),
+                              KIND(Turbulence),
+                              KIND(PatternTransform),
+                              KIND(ColorMap),
+                              KIND(SlopeMap),
+                              KIND(Finish),
+                              KIND(Iridescence),
+                              KIND(Reflection),
+                              KIND(Scattering),
+                              KIND(WaveModifier),
+                              KIND(NormalModifier),
+                              KIND(Material),
+                              KIND(Density),
+                              KIND(Media),
+                              KIND(Interior)};
+#undef KIND
+  ASSERT_EQ(Rows.size(), 34u);
+  TestModifier Parent;
+  for (const Row &R : Rows) {
+    SCOPED_TRACE(R.Kind);
+    const InsertResult Answer = R.Ask(Parent.Interface());
+    EXPECT_EQ(Answer.Result, irNotAccepted);
+    EXPECT_EQ(Answer.Index, -1);
+    EXPECT_TRUE(Mentions(ThrownText([&] { R.Insert(Parent.Interface()); }),
+                         "'unknown rhs attribute'. File: RVLOptical."));
+  }
+  EXPECT_EQ(Parent.Interface().CanInsertUVMapping(Unexamined<PUVMapping>()), irNotAccepted);
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { Parent.Interface().InsertUVMapping(Unexamined<PUVMapping>()); }),
+               "unknown rhs attribute"));
+}
+
+TEST(OpticalTest, InsertionChecksAskedInAdvance) {
+  TestScene Scene;
+  TestOpticalAttribute *Named = NamedPigment(Scene, "Stone");
+  auto *Body = new TestModifier;
+  Named->SetChild(Body);
+
+  TestOpticalAttribute Referring;
+  Referring.SetReference(Named);
+  TestModifier FreeModifier;
+  EXPECT_TRUE(Body->Interface().CanInsertModifier(FreeModifier));
+  EXPECT_FALSE(Body->Interface().CanInsertAttribute(Referring));
+  EXPECT_FALSE(Body->Interface().CanInsertModifier(*Body));
+
+  TestOpticalAttribute *Observed = NamedPigment(Scene, "Observed");
+  TestDoubles::TestItem User;
+  User.Refer(Observed);
+  TestOpticalAttribute Texture;
+  EXPECT_FALSE(Texture.Interface().CanInsertAttribute(*Observed));
+  Referring.SetReference(nullptr);
+  EXPECT_TRUE(Texture.Interface().CanInsertAttribute(Referring));
+  User.Unrefer(Observed);
+}
+
+TEST(OpticalVerbsTest, LookupByName) {
+  POpticalVerbs Verbs;
+  Verbs.CustomAttributeVerbs.emplace_back("reflection", idReflection);
+  Verbs.CustomAttributeVerbs.emplace_back("iridescence", idIridescence);
+  Verbs.PropertyVerbs.emplace_back("uv_mapping", idUVMapping);
+  EXPECT_EQ(Verbs.GetCustomAttributeId("reflection"), idReflection);
+  EXPECT_EQ(Verbs.GetPropertyId("uv_mapping"), idUVMapping);
+  EXPECT_EQ(Verbs.GetPropertyId("reflection"), 0xFFFFFFFFu);
+  EXPECT_EQ(Verbs.GetGeneralId("uv_mapping"), 0xFFFFFFFFu);
+  Verbs.Clear();
+  EXPECT_EQ(Verbs.GetCustomAttributeId("reflection"), 0xFFFFFFFFu);
+}
+
+} // namespace
+} // namespace RVL
