@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModelExportForms.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLAttributesCollection.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -344,8 +345,8 @@ void PCamera::Load(PFiler &filer) {
   filer >> NormalName;
   RVL_CHECK_AT(Scene() != nullptr, "Scene() != NULL", 196);
   if (!NormalName.empty()) {
-    // The scene's named normals are not kept by the kernel yet, so no name can be resolved.
-    SetNormal(nullptr);
+    // The scene's normals are read before its models.
+    SetNormal(Scene()->Attributes.Normals[NormalName]);
     RVL_CHECK_AT(FNormal != nullptr, "FNormal != NULL", 200);
   }
   SetVisibleInRender(false);

@@ -444,6 +444,37 @@ TEST(CameraTest, LoadVersionsAndChecks) {
   }
 }
 
+TEST(CameraTest, NormalByNameFromTheScene) {
+  TestScene scene;
+  auto *normal = new TestAttribute("Bumpy");
+  scene.Attributes.Normals.Add(normal);
+  PCamera camera(CameraInfo());
+  camera.SetName("Camera1");
+  camera.SetScene(&scene);
+  camera.SetNormal(normal);
+  const std::string chunk = SaveChunk(camera);
+  EXPECT_EQ(SaveBody(camera).substr(SaveBody(camera).size() - 10),
+            Le<std::uint32_t>(5) + "Bumpy" + std::string(1, '\0'));
+
+  camera.SetNormal(nullptr);
+  camera.SetScene(nullptr);
+
+  PCamera loaded(CameraInfo());
+  loaded.SetScene(&scene);
+  LoadChunk(chunk, loaded, 10400);
+  EXPECT_EQ(loaded.Normal(), normal);
+  EXPECT_EQ(Script(loaded).find("  normal {Bumpy}\n") != std::string::npos, true);
+
+  TestScene empty;
+  PCamera orphan(CameraInfo());
+  orphan.SetScene(&empty);
+  EXPECT_EQ(FailureText([&] { LoadChunk(chunk, orphan, 10400); }),
+            CheckText("FNormal != NULL", "RVLCamera", 200));
+  orphan.SetScene(nullptr);
+  loaded.SetNormal(nullptr);
+  loaded.SetScene(nullptr);
+}
+
 TEST(CameraTest, DrawingCountsLines) {
   POffscreenContext context;
   glMatrixMode(GL_PROJECTION);
