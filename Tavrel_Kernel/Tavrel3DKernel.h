@@ -86,3 +86,5 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLTypedAttributeCollections.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLTextureCollection.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLAttributesCollection.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
