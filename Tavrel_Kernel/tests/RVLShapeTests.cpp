@@ -234,6 +234,34 @@ TEST(ShapeTest, ChunkRoundTripAndMissingName) {
                          "RVLShape"));
 }
 
+TEST(ShapeTest, LoadFindsTheTextureOrMaterialInTheScene) {
+  TestDoubles::TestScene scene;
+  auto *texture = new TestAttribute("Wood");
+  auto *material = new TestAttribute("Chrome");
+  scene.Attributes.Textures.AddTexture(texture, false);
+  scene.Attributes.Materials.Add(material);
+  struct Case {
+    const char *Name;
+    POpticalAttribute *Texture;
+    POpticalAttribute *Material;
+  };
+  const Case cases[] = {{"texture", texture, nullptr}, {"material", nullptr, material}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TestShape source("Ball");
+    if (c.Texture != nullptr)
+      source.SetTexture(c.Texture);
+    else
+      source.SetMaterial(c.Material);
+    TestShape loaded("Loaded");
+    loaded.SetScene(&scene);
+    LoadChunk(SaveChunk(source), loaded, 10400);
+    EXPECT_EQ(loaded.Texture(), c.Texture);
+    EXPECT_EQ(loaded.Material(), c.Material);
+    loaded.SetScene(nullptr);
+  }
+}
+
 TEST(ShapeTest, InterfaceParametersColourAndReport) {
   TestShape shape("Ball");
   std::vector<PParameter *> parameters;
