@@ -42,6 +42,8 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLTemplateFactoryCollection.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLVersionInfo.h"
+#include "Tavrel_Kernel/Tavrel_Session/RVLViewPort.h"
+#include "Tavrel_Kernel/Tavrel_Session/RVLSession.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
