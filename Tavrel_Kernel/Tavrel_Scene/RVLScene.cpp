@@ -58,12 +58,53 @@ bool PScene::PInterface::CanClone() const { return false; }
 PObject *PScene::PInterface::Clone() const { RVL_THROW("a scene cannot be cloned"); }
 PObject *PScene::PInterface::CloneSpecial() const { RVL_THROW("a scene cannot be cloned"); }
 
+namespace {
+
+int TopLevelPosition(const PScene &Scene, int Index) {
+  return std::max(0, std::min(Index, Scene.ChildCount()));
+}
+
+// The scene takes the model as a child first, which refuses a model that has a parent; a name
+// taken in the scene then undoes that.
+template <class T> void InsertTopLevel(PScene &Scene, int Index, T &Model) {
+  Model.CheckNameFreeIn(&Scene);
+  Scene.InsertChild(TopLevelPosition(Scene, Index), &Model);
+  try {
+    Model.SetScene(&Scene);
+  } catch (...) {
+    Scene.RemoveChild(&Model);
+    throw;
+  }
+}
+
+} // namespace
+
+void PScene::PInterface::InsertLight(int Index, PLight &rhs) { InsertTopLevel(FOwner, Index, rhs); }
+
+InsertResult PScene::PInterface::CanInsertLight(int Index, PLight &) {
+  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
+}
+
+void PScene::PInterface::InsertFog(int Index, PFog &rhs) { InsertTopLevel(FOwner, Index, rhs); }
+
+InsertResult PScene::PInterface::CanInsertFog(int Index, PFog &) {
+  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
+}
+
+void PScene::PInterface::InsertCamera(int Index, PCamera &rhs) {
+  InsertTopLevel(FOwner, Index, rhs);
+}
+
+InsertResult PScene::PInterface::CanInsertCamera(int Index, PCamera &) {
+  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
+}
+
 // ---------------------------------------------------------------------------------------------
 // PScene
 
 PScene::PScene(const PObjectInterfaceInfo &Info)
     : FHandness(shRightHanded), FName("scene"), FInterface(*this, Info), FLights(*this),
-      FCameras(*this), FFogs(*this), FTearingDown(false),
+      FCameras(*this), FFogs(*this), FSolids(*this), FTearingDown(false),
       Attributes(*this, PAttributesInterfaceInfo::Standard()) {}
 
 PScene::~PScene() noexcept(false) {
@@ -130,9 +171,16 @@ void PScene::UnregisterCollection(PCustomModelCollection *Collection) {
                      FCollections.end());
 }
 
+void PScene::SetRenderCamera(PCamera *rhs) {
+  RVL_CHECK_TEXT(rhs == nullptr || rhs->Scene() == this, "rhs == NULL || rhs->Scene() == this");
+  FRenderCamera = rhs;
+}
+
 void PScene::ForgetModel(const PModel *Model) {
   if (FTearingDown)
     return;
+  if (Model == FRenderCamera)
+    FRenderCamera = nullptr;
   const std::string Name = Model->Name();
   if (FIdentifiersList.IsIdentifierInUse(Name))
     FIdentifiersList.RemoveIdentifier(Name);

@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayersManager.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLSolids.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,15 @@ public:
     // Throw PException "a scene cannot be cloned".
     PObject *Clone() const override;
     PObject *CloneSpecial() const override;
+    // Cameras, fogs and lights join the top-level models at Index, clamped to 0 .. ChildCount(),
+    // and the scene's index of their kind; a name taken in the scene throws "identifier
+    // conflict: <name>" with nothing changed. The questions always answer irOk there.
+    void InsertLight(int Index, PLight &rhs) override;
+    InsertResult CanInsertLight(int Index, PLight &rhs) override;
+    void InsertFog(int Index, PFog &rhs) override;
+    InsertResult CanInsertFog(int Index, PFog &rhs) override;
+    void InsertCamera(int Index, PCamera &rhs) override;
+    InsertResult CanInsertCamera(int Index, PCamera &rhs) override;
 
   private:
     PScene &FOwner;
@@ -101,6 +111,13 @@ public:
   const PModelCollection<PCamera> &Cameras() const { return FCameras; }
   PModelCollection<PFog> &Fogs() { return FFogs; }
   const PModelCollection<PFog> &Fogs() const { return FFogs; }
+  // The camera through which the scene is rendered, or null. It must be a camera of the scene
+  // (check "rhs == NULL || rhs->Scene() == this"); a camera that leaves the scene or is destroyed
+  // stops being it.
+  PCamera *RenderCamera() const { return FRenderCamera; }
+  void SetRenderCamera(PCamera *rhs);
+  PSolids &Solids() { return FSolids; }
+  const PSolids &Solids() const { return FSolids; }
 
   PLayersManager &LayersManager() { return FLayersManager; }
   const PLayersManager &LayersManager() const { return FLayersManager; }
@@ -123,6 +140,8 @@ private:
   PModelCollection<PLight> FLights;
   PModelCollection<PCamera> FCameras;
   PModelCollection<PFog> FFogs;
+  PCamera *FRenderCamera = nullptr;
+  PSolids FSolids;
   PLayersManager FLayersManager;
   bool FTearingDown;
 
