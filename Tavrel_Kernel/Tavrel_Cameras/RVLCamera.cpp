@@ -132,6 +132,12 @@ std::uint32_t PCamera::Identifier() const { return idCamera; }
 PModel *PCamera::Clone() const { return new PCamera(*this); }
 
 void PCamera::SetScene(PScene *NewScene) {
+  if (NewScene == Scene())
+    return;
+  CheckNameFreeIn(NewScene);
+  // A camera that leaves its scene no longer renders it.
+  if (Scene() != nullptr && Scene()->RenderCamera() == this)
+    Scene()->SetRenderCamera(nullptr);
   MoveModelBetweenScenes(*this, NewScene, [](PScene &Scene) -> PModelCollection<PCamera> & {
     return Scene.Cameras();
   });

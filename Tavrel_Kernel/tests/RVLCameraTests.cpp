@@ -306,6 +306,41 @@ TEST(CameraTest, SceneMembershipAndNameConflict) {
   EXPECT_EQ(other.Cameras().Count(), 0);
 }
 
+TEST(CameraTest, InsertedIntoTheSceneAndRenderCamera) {
+  TestScene scene;
+  auto *camera = new PCamera(CameraInfo());
+  camera->SetName("Camera1");
+  const InsertResult answer = camera->Interface().CanInsertTo(7, scene.Interface());
+  EXPECT_EQ(answer.Result, irOk);
+  EXPECT_EQ(answer.Index, 0);
+  camera->Interface().InsertTo(7, scene.Interface());
+  EXPECT_EQ(scene.ChildCount(), 1);
+  EXPECT_EQ(camera->Parent(), &scene);
+  EXPECT_EQ(scene.Cameras()["Camera1"], camera);
+
+  // A second camera of the same name changes nothing.
+  PCamera twin(CameraInfo());
+  twin.SetName("Camera1");
+  EXPECT_EQ(ExceptionMessage([&] { twin.Interface().InsertTo(0, scene.Interface()); }),
+            "identifier conflict: Camera1");
+  EXPECT_EQ(scene.ChildCount(), 1);
+  EXPECT_EQ(twin.Parent(), nullptr);
+  EXPECT_EQ(twin.Scene(), nullptr);
+
+  EXPECT_TRUE(FailsCheck([&] { scene.SetRenderCamera(&twin); },
+                         "rhs == NULL || rhs->Scene() == this", "RVLScene"));
+  scene.SetRenderCamera(camera);
+  EXPECT_EQ(scene.RenderCamera(), camera);
+  scene.RemoveChild(camera);
+  camera->SetScene(nullptr);
+  EXPECT_EQ(scene.RenderCamera(), nullptr);
+
+  camera->SetScene(&scene);
+  scene.SetRenderCamera(camera);
+  delete camera;
+  EXPECT_EQ(scene.RenderCamera(), nullptr);
+}
+
 TEST(CameraTest, ChunkBytesAndRoundTrip) {
   SceneCamera c;
   c.Camera.SetCameraType(PCamera::ctOrthogonal);

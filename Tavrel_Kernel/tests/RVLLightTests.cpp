@@ -8,6 +8,10 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLScriptSanityCheckReport.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLObjectPropertyFactory.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomShape.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
@@ -16,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +33,43 @@ using namespace AnimationTest;
 using TestDoubles::TestModel;
 using TestDoubles::TestScene;
 using Testing::POffscreenContext;
+
+// A shape for a light to look like or to project through; it belongs to no scene index.
+class TestCustomShape : public PCustomShape {
+public:
+  class Interface_ : public PCustomShape::PInterface {
+  public:
+    explicit Interface_(TestCustomShape &AOwner)
+        : PCustomShape::PInterface(TestDoubles::ModelInfo()), FOwner(AOwner) {}
+    PItem *Owner() const override { return &FOwner; }
+    void InsertTo(int, PObject::PInterface &) override {}
+    InsertResult CanInsertTo(int, PObject::PInterface &) override {
+      return InsertResult(irNotAccepted, -1);
+    }
+    PTransform *Transform() override { return &FOwner.FTransform; }
+
+  private:
+    TestCustomShape &FOwner;
+  };
+
+  explicit TestCustomShape(const std::string &AName)
+      : FTransform("", PParameter::PInterface::pkGeometric), FInterface(*this) {
+    SetName(AName);
+  }
+  TestCustomShape(const TestCustomShape &rhs)
+      : PCustomShape(rhs), FTransform(rhs.FTransform), FInterface(*this) {}
+
+  std::uint32_t Identifier() const override { return 0x30150000; }
+  Interface_ &Interface() override { return FInterface; }
+  PModel *Clone() const override { return new TestCustomShape(*this); }
+  void SetScene(PScene *AScene) override { DoSetScene(AScene); }
+  PSolidTransform &Transform() override { return FTransform; }
+  const PSolidTransform &Transform() const override { return FTransform; }
+
+private:
+  PSolidTransform FTransform;
+  Interface_ FInterface;
+};
 
 const PObjectInterfaceInfo &LightInfo() {
   static const PObjectInterfaceInfo Info([] {
@@ -459,6 +502,76 @@ TEST(LightTest, SceneMembershipAndNameConflict) {
   l.Light.SetScene(nullptr);
   EXPECT_EQ(scene.Lights().Count(), 0);
   EXPECT_FALSE(scene.IdentifiersList().IsIdentifierInUse("Light1"));
+}
+
+TEST(LightTest, ShapesItLooksLikeAndProjectsThrough) {
+  auto *bulb = new TestCustomShape("Bulb");
+  TestCustomShape screen("Screen");
+  NamedLight l;
+  l.Light.SetLooksLike(bulb);
+  l.Light.SetProjectedThrough(&screen);
+  EXPECT_FALSE(bulb->IsObserversRecordEmpty());
+  const std::string text = Script(l.Light);
+  EXPECT_NE(text.find("  media_interaction on\n"
+                      "  looks_like {Bulb}\n"
+                      "  projected_through {Screen}\n}"),
+            std::string::npos);
+  const std::string body = SaveBody(l.Light);
+  EXPECT_EQ(body.substr(body.size() - 18),
+            Le<std::uint32_t>(4) + "Bulb" + Le<std::uint32_t>(6) + "Screen");
+
+  // Read back, the names resolve among the models read before.
+  {
+    std::istringstream in(SaveChunk(l.Light), std::ios::binary);
+    PFiler filer;
+    filer.SetFileVersion(10400);
+    filer.SetInputStream(&in);
+    filer.PushModel(bulb);
+    filer.PushModel(&screen);
+    PLight loaded(LightInfo());
+    filer >> loaded;
+    filer.SetInputStream(nullptr);
+    EXPECT_EQ(loaded.LooksLike(), bulb);
+    EXPECT_EQ(loaded.ProjectedThrough(), &screen);
+  }
+
+  // Cloned together, the light refers to the clones.
+  std::map<const PModel *, PModel *> map;
+  std::unique_ptr<PModel> bulbCopy(bulb->CloneAndAddClonedModelsToMap(map));
+  std::unique_ptr<PModel> lightCopy(l.Light.CloneAndAddClonedModelsToMap(map));
+  lightCopy->Interface().UpdateReferences(map);
+  EXPECT_EQ(static_cast<PLight &>(*lightCopy).LooksLike(), bulbCopy.get());
+  EXPECT_EQ(static_cast<PLight &>(*lightCopy).ProjectedThrough(), &screen);
+  lightCopy.reset();
+
+  // The shape goes: the light forgets it.
+  delete bulb;
+  EXPECT_EQ(l.Light.LooksLike(), nullptr);
+  EXPECT_EQ(Script(l.Light).find("looks_like"), std::string::npos);
+  l.Light.SetProjectedThrough(nullptr);
+  EXPECT_TRUE(screen.IsObserversRecordEmpty());
+}
+
+TEST(LightTest, InsertedAmongTheTopLevelModels) {
+  TestScene scene;
+  PFog fog(TestDoubles::ModelInfo());
+  fog.SetName("Fog1");
+  fog.Interface().InsertTo(0, scene.Interface());
+  auto *light = new PLight(LightInfo());
+  light->SetName("Light1");
+  const InsertResult answer = light->Interface().CanInsertTo(-4, scene.Interface());
+  EXPECT_EQ(answer.Result, irOk);
+  EXPECT_EQ(answer.Index, 0);
+  light->Interface().InsertTo(-4, scene.Interface());
+  EXPECT_EQ(scene.Children(0), light);
+  EXPECT_EQ(scene.Children(1), &fog);
+  EXPECT_EQ(scene.Lights()["Light1"], light);
+  EXPECT_EQ(scene.Fogs()["Fog1"], &fog);
+  // Another object's interface refuses lights.
+  TestModel group("Group");
+  EXPECT_EQ(light->Interface().CanInsertTo(0, group.Interface()).Result, irNotAccepted);
+  scene.RemoveChild(&fog);
+  fog.SetScene(nullptr);
 }
 
 TEST(LightTest, DrawingCountsLines) {
