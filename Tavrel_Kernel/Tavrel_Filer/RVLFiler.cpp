@@ -423,6 +423,23 @@ bool PFiler::GetFileSignature() {
 
 // ---- values -------------------------------------------------------------------------------
 
+namespace {
+
+// A narrower or signed scalar goes through the unsigned reader of its stored width; Via is the
+// signed type of that width for signed targets, so that they are sign-extended.
+template <typename Word, typename Via, typename T> PFiler &ReadConverted(PFiler &filer, T &rhs) {
+  Word word = 0;
+  filer >> word;
+  rhs = static_cast<T>(static_cast<Via>(word));
+  return filer;
+}
+
+template <typename Word, typename T> PFiler &WriteConverted(PFiler &filer, T rhs) {
+  return filer << static_cast<Word>(rhs);
+}
+
+} // namespace
+
 #define RVL_FILER_WRITE(U, value)                                                                  \
   do {                                                                                             \
     CheckOutput();                                                                                 \
@@ -445,30 +462,21 @@ PFiler &PFiler::operator<<(bool rhs) {
   return *this;
 }
 
-PFiler &PFiler::operator<<(char rhs) {
-  RVL_FILER_WRITE(std::uint16_t, static_cast<unsigned char>(rhs));
-  return *this;
-}
+PFiler &PFiler::operator<<(char rhs) { return WriteConverted<unsigned char>(*this, rhs); }
 
 PFiler &PFiler::operator<<(unsigned char rhs) {
   RVL_FILER_WRITE(std::uint16_t, rhs);
   return *this;
 }
 
-PFiler &PFiler::operator<<(short rhs) {
-  RVL_FILER_WRITE(std::uint16_t, static_cast<std::uint16_t>(rhs));
-  return *this;
-}
+PFiler &PFiler::operator<<(short rhs) { return WriteConverted<unsigned short>(*this, rhs); }
 
 PFiler &PFiler::operator<<(unsigned short rhs) {
   RVL_FILER_WRITE(std::uint16_t, rhs);
   return *this;
 }
 
-PFiler &PFiler::operator<<(int rhs) {
-  RVL_FILER_WRITE(std::uint32_t, static_cast<std::uint32_t>(rhs));
-  return *this;
-}
+PFiler &PFiler::operator<<(int rhs) { return WriteConverted<unsigned int>(*this, rhs); }
 
 PFiler &PFiler::operator<<(unsigned int rhs) {
   RVL_FILER_WRITE(std::uint32_t, rhs);
@@ -479,14 +487,12 @@ PFiler &PFiler::operator<<(long rhs) {
   RVL_CHECK_TEXT(rhs >= std::numeric_limits<std::int32_t>::min() &&
                      rhs <= std::numeric_limits<std::int32_t>::max(),
                  "rhs >= INT32_MIN && rhs <= INT32_MAX");
-  RVL_FILER_WRITE(std::uint32_t, static_cast<std::uint32_t>(rhs));
-  return *this;
+  return WriteConverted<unsigned int>(*this, rhs);
 }
 
 PFiler &PFiler::operator<<(unsigned long rhs) {
   RVL_CHECK_TEXT(rhs <= std::numeric_limits<std::uint32_t>::max(), "rhs <= UINT32_MAX");
-  RVL_FILER_WRITE(std::uint32_t, static_cast<std::uint32_t>(rhs));
-  return *this;
+  return WriteConverted<unsigned int>(*this, rhs);
 }
 
 PFiler &PFiler::operator<<(float rhs) {
@@ -555,12 +561,7 @@ PFiler &PFiler::operator>>(bool &rhs) {
   return *this;
 }
 
-PFiler &PFiler::operator>>(char &rhs) {
-  std::uint16_t word = 0;
-  RVL_FILER_READ(std::uint16_t, word);
-  rhs = static_cast<char>(word & 0xFF);
-  return *this;
-}
+PFiler &PFiler::operator>>(char &rhs) { return ReadConverted<unsigned char, char>(*this, rhs); }
 
 PFiler &PFiler::operator>>(unsigned char &rhs) {
   std::uint16_t word = 0;
@@ -569,12 +570,7 @@ PFiler &PFiler::operator>>(unsigned char &rhs) {
   return *this;
 }
 
-PFiler &PFiler::operator>>(short &rhs) {
-  std::uint16_t word = 0;
-  RVL_FILER_READ(std::uint16_t, word);
-  rhs = static_cast<short>(word);
-  return *this;
-}
+PFiler &PFiler::operator>>(short &rhs) { return ReadConverted<unsigned short, short>(*this, rhs); }
 
 PFiler &PFiler::operator>>(unsigned short &rhs) {
   std::uint16_t word = 0;
@@ -584,10 +580,7 @@ PFiler &PFiler::operator>>(unsigned short &rhs) {
 }
 
 PFiler &PFiler::operator>>(int &rhs) {
-  std::uint32_t word = 0;
-  RVL_FILER_READ(std::uint32_t, word);
-  rhs = static_cast<int>(static_cast<std::int32_t>(word));
-  return *this;
+  return ReadConverted<unsigned int, std::int32_t>(*this, rhs);
 }
 
 PFiler &PFiler::operator>>(unsigned int &rhs) {
@@ -598,17 +591,11 @@ PFiler &PFiler::operator>>(unsigned int &rhs) {
 }
 
 PFiler &PFiler::operator>>(long &rhs) {
-  std::uint32_t word = 0;
-  RVL_FILER_READ(std::uint32_t, word);
-  rhs = static_cast<long>(static_cast<std::int32_t>(word));
-  return *this;
+  return ReadConverted<unsigned int, std::int32_t>(*this, rhs);
 }
 
 PFiler &PFiler::operator>>(unsigned long &rhs) {
-  std::uint32_t word = 0;
-  RVL_FILER_READ(std::uint32_t, word);
-  rhs = word;
-  return *this;
+  return ReadConverted<unsigned int, unsigned int>(*this, rhs);
 }
 
 PFiler &PFiler::operator>>(float &rhs) {
