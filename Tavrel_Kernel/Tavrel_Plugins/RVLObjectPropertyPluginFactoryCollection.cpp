@@ -46,34 +46,20 @@ const PObjectPropertyPluginInterfaceInfo &PObjectPropertyPluginFactory::Info() c
 
 // Collection -----------------------------------------------------------------------------------
 
-PObjectPropertyPluginFactoryCollection::PObjectPropertyPluginFactoryCollection() {}
+PObjectPropertyPluginFactoryCollection::PObjectPropertyPluginFactoryCollection()
+    : FFactories(__FILE__) {}
 
-PObjectPropertyPluginFactoryCollection::~PObjectPropertyPluginFactoryCollection() {
-  for (auto &entry : FFactories)
-    delete entry.second;
-}
-
-PObjectPropertyPluginFactory *
-PObjectPropertyPluginFactoryCollection::Find(const std::string &identifier, int line,
-                                             const char *message) const {
-  const auto it = FFactories.find(identifier);
-  if (it == FFactories.end())
-    throw PException(UnitName(__FILE__).c_str(), line, message);
-  return it->second;
-}
+PObjectPropertyPluginFactoryCollection::~PObjectPropertyPluginFactoryCollection() {}
 
 void PObjectPropertyPluginFactoryCollection::RegisterFactory(
     const std::string &identifier, PObjectPropertyPluginFactory *factory) {
   RVL_CHECK_TEXT(factory != nullptr, "factory != NULL");
-  if (FFactories.find(identifier) != FFactories.end())
-    throw PException(UnitName(__FILE__).c_str(), 27,
-                     "registration failure - already registered factory");
-  FFactories.emplace(identifier, factory);
+  FFactories.Register(identifier, factory, 27);
 }
 
 bool PObjectPropertyPluginFactoryCollection::IsFactoryInstalled(
     const std::string &identifier) const {
-  return FFactories.find(identifier) != FFactories.end();
+  return FFactories.Lookup(identifier) != nullptr;
 }
 
 bool PObjectPropertyPluginFactoryCollection::IsFactoryInstalled(const std::string &identifier,
@@ -84,34 +70,30 @@ bool PObjectPropertyPluginFactoryCollection::IsFactoryInstalled(const std::strin
 
 PObjectProperty *
 PObjectPropertyPluginFactoryCollection::Create(const std::string &identifier) const {
-  return Find(identifier, 51, "creation failure - no such factory")->Create();
+  return FFactories.Find(identifier, 51, "creation failure - no such factory")->Create();
 }
 
 const PObjectPropertyPluginInterfaceInfo &
 PObjectPropertyPluginFactoryCollection::GetInfo(const std::string &identifier) const {
-  return Find(identifier, 61, "no such factory")->Info();
+  return FFactories.Find(identifier, 61, "no such factory")->Info();
 }
 
 int PObjectPropertyPluginFactoryCollection::GetImageIndex(const std::string &identifier) const {
-  return Find(identifier, 71, "no such factory")->Info().ImageIndex;
+  return FFactories.Find(identifier, 71, "no such factory")->Info().ImageIndex;
 }
 
 int PObjectPropertyPluginFactoryCollection::GetImageIndex(std::uint32_t) const { return -1; }
 
 void PObjectPropertyPluginFactoryCollection::LoadFactories(
     std::vector<PObjectPropertyPluginFactory *> &factories) const {
-  for (const auto &entry : FFactories)
-    factories.push_back(entry.second);
+  FFactories.LoadFactories(factories);
 }
 
 void PObjectPropertyPluginFactoryCollection::LoadFactories(
     std::vector<PFactory *> &factories) const {
-  for (const auto &entry : FFactories)
-    factories.push_back(entry.second);
+  FFactories.LoadFactories(factories);
 }
 
-int PObjectPropertyPluginFactoryCollection::Count() const {
-  return static_cast<int>(FFactories.size());
-}
+int PObjectPropertyPluginFactoryCollection::Count() const { return FFactories.Count(); }
 
 } // namespace RVL

@@ -5,9 +5,9 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLTemplateFactoryCollection.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObjectProperty.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
+#include "Tavrel_Kernel/Tavrel_Plugins/RVLTemplatePluginFactoryCollection.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -88,10 +88,7 @@ public:
   int Count() const;
 
 private:
-  PObjectPropertyPluginFactory *Find(const std::string &identifier, int line,
-                                     const char *message) const;
-
-  std::map<std::string, PObjectPropertyPluginFactory *> FFactories;
+  PTemplatePluginFactoryCollection<PObjectPropertyPluginFactory> FFactories;
 };
 
 } // namespace RVL

@@ -42,41 +42,27 @@ const PShapePluginInterfaceInfo &PShapePluginFactory::Info() const { return FInf
 
 // Collection -----------------------------------------------------------------------------------
 
-PShapePluginFactoryCollection::PShapePluginFactoryCollection() {}
+PShapePluginFactoryCollection::PShapePluginFactoryCollection() : FFactories(__FILE__) {}
 
-PShapePluginFactoryCollection::~PShapePluginFactoryCollection() {
-  for (auto &entry : FFactories)
-    delete entry.second;
-}
-
-PShapePluginFactory *PShapePluginFactoryCollection::Find(const std::string &identifier, int line,
-                                                         const char *message) const {
-  const auto it = FFactories.find(identifier);
-  if (it == FFactories.end())
-    throw PException(UnitName(__FILE__).c_str(), line, message);
-  return it->second;
-}
+PShapePluginFactoryCollection::~PShapePluginFactoryCollection() {}
 
 void PShapePluginFactoryCollection::RegisterFactory(const std::string &identifier,
                                                     PShapePluginFactory *factory) {
   RVL_CHECK_TEXT(factory != nullptr, "factory != NULL");
-  if (FFactories.find(identifier) != FFactories.end())
-    throw PException(UnitName(__FILE__).c_str(), 27,
-                     "registration failure - already registered factory");
-  FFactories.emplace(identifier, factory);
+  FFactories.Register(identifier, factory, 27);
 }
 
 bool PShapePluginFactoryCollection::IsFactoryInstalled(const std::string &identifier) const {
-  return FFactories.find(identifier) != FFactories.end();
+  return FFactories.Lookup(identifier) != nullptr;
 }
 
 bool PShapePluginFactoryCollection::IsFactoryInstalled(const std::string &identifier,
                                                        unsigned int version,
                                                        unsigned int oldestCompatibleVersion) const {
-  const auto it = FFactories.find(identifier);
-  if (it == FFactories.end())
+  const PShapePluginFactory *const factory = FFactories.Lookup(identifier);
+  if (factory == nullptr)
     return false;
-  const PPluginInfo &installed = *it->second->Info().PluginInfo();
+  const PPluginInfo &installed = *factory->Info().PluginInfo();
   // The stored item is older than anything the installed plug-in can read.
   if (installed.OldestCompatibleVersion() > version)
     return false;
@@ -85,31 +71,29 @@ bool PShapePluginFactoryCollection::IsFactoryInstalled(const std::string &identi
 }
 
 PModel *PShapePluginFactoryCollection::Create(const std::string &identifier) const {
-  return Find(identifier, 51, "creation failure - no such factory")->Create();
+  return FFactories.Find(identifier, 51, "creation failure - no such factory")->Create();
 }
 
 const PShapePluginInterfaceInfo &
 PShapePluginFactoryCollection::GetInfo(const std::string &identifier) const {
-  return Find(identifier, 61, "no such factory")->Info();
+  return FFactories.Find(identifier, 61, "no such factory")->Info();
 }
 
 int PShapePluginFactoryCollection::GetImageIndex(const std::string &identifier) const {
-  return Find(identifier, 71, "no such factory")->Info().ImageIndex;
+  return FFactories.Find(identifier, 71, "no such factory")->Info().ImageIndex;
 }
 
 int PShapePluginFactoryCollection::GetImageIndex(std::uint32_t) const { return -1; }
 
 void PShapePluginFactoryCollection::LoadFactories(
     std::vector<PShapePluginFactory *> &factories) const {
-  for (const auto &entry : FFactories)
-    factories.push_back(entry.second);
+  FFactories.LoadFactories(factories);
 }
 
 void PShapePluginFactoryCollection::LoadFactories(std::vector<PFactory *> &factories) const {
-  for (const auto &entry : FFactories)
-    factories.push_back(entry.second);
+  FFactories.LoadFactories(factories);
 }
 
-int PShapePluginFactoryCollection::Count() const { return static_cast<int>(FFactories.size()); }
+int PShapePluginFactoryCollection::Count() const { return FFactories.Count(); }
 
 } // namespace RVL

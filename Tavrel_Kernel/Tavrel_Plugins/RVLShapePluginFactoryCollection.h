@@ -5,9 +5,9 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLTemplateFactoryCollection.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObjectInterfaceInfo.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
+#include "Tavrel_Kernel/Tavrel_Plugins/RVLTemplatePluginFactoryCollection.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -86,9 +86,7 @@ public:
   int Count() const;
 
 private:
-  PShapePluginFactory *Find(const std::string &identifier, int line, const char *message) const;
-
-  std::map<std::string, PShapePluginFactory *> FFactories;
+  PTemplatePluginFactoryCollection<PShapePluginFactory> FFactories;
 };
 
 } // namespace RVL
