@@ -15,6 +15,40 @@ constexpr double Pi = 3.141592653589793;
 inline double DegreesToRadians(double degrees) { return degrees * Pi * (1.0 / 180.0); }
 inline double RadiansToDegrees(double radians) { return radians * 180.0 * (1.0 / Pi); }
 
+// One plane rotation of the pair (a, b) by the cosine c and sine s, in place; T is a row vector
+// of either matrix or a single entry. PlusFirst: a = c·a + s·b, b = −s·a + c·b; otherwise
+// a = c·a − s·b, b = s·a + c·b.
+template <bool PlusFirst, class T> void RotatePair(T &a, T &b, double c, double s) {
+  const T oldA = a;
+  const T oldB = b;
+  if (PlusFirst) {
+    a = c * oldA + s * oldB;
+    b = -s * oldA + c * oldB;
+  } else {
+    a = c * oldA - s * oldB;
+    b = s * oldA + c * oldB;
+  }
+}
+
+// The rotation by `angle` degrees applied from the left to the rows a and b of a 3x3 or 4x4
+// matrix (whole rows, whatever their column count).
+template <bool PlusFirst, class Matrix> void RotateRows(Matrix &m, int a, int b, double angle) {
+  const double radians = DegreesToRadians(angle);
+  const double c = std::cos(radians);
+  const double s = std::sin(radians);
+  RotatePair<PlusFirst>(m[a], m[b], c, s);
+}
+
+// The rotation by `angle` degrees applied from the right to the columns a and b of the upper
+// three rows of a 3x3 or 4x4 matrix.
+template <bool PlusFirst, class Matrix> void RotateColumns(Matrix &m, int a, int b, double angle) {
+  const double radians = DegreesToRadians(angle);
+  const double c = std::cos(radians);
+  const double s = std::sin(radians);
+  for (int i = 0; i < 3; ++i)
+    RotatePair<PlusFirst>(m[i][a], m[i][b], c, s);
+}
+
 // The rotation by `angle` degrees about the axis (x, y, z) taken as given: the matrix loaders
 // normalise the axis first, Vector3D::Rotate does not.
 inline void LoadAxisRotation(double angle, double x, double y, double z, double r[3][3]) {

@@ -42,69 +42,27 @@ void Matrix3D::LoadRotation(double angle, double x, double y, double z) {
 }
 
 void Matrix3D::PreMultiplyRotationX(double angle) {
-  const double radians = DegreesToRadians(angle);
-  const double c = std::cos(radians);
-  const double s = std::sin(radians);
-  const Vector3D row1 = FRows[1];
-  const Vector3D row2 = FRows[2];
-  FRows[1] = c * row1 - s * row2;
-  FRows[2] = s * row1 + c * row2;
+  MathInternal::RotateRows<false>(*this, 1, 2, angle);
 }
 
 void Matrix3D::PreMultiplyRotationY(double angle) {
-  const double radians = DegreesToRadians(angle);
-  const double c = std::cos(radians);
-  const double s = std::sin(radians);
-  const Vector3D row0 = FRows[0];
-  const Vector3D row2 = FRows[2];
-  FRows[0] = c * row0 + s * row2;
-  FRows[2] = -s * row0 + c * row2;
+  MathInternal::RotateRows<true>(*this, 0, 2, angle);
 }
 
 void Matrix3D::PreMultiplyRotationZ(double angle) {
-  const double radians = DegreesToRadians(angle);
-  const double c = std::cos(radians);
-  const double s = std::sin(radians);
-  const Vector3D row0 = FRows[0];
-  const Vector3D row1 = FRows[1];
-  FRows[0] = c * row0 - s * row1;
-  FRows[1] = s * row0 + c * row1;
+  MathInternal::RotateRows<false>(*this, 0, 1, angle);
 }
 
 void Matrix3D::PostMultiplyRotationX(double angle) {
-  const double radians = DegreesToRadians(angle);
-  const double c = std::cos(radians);
-  const double s = std::sin(radians);
-  for (int i = 0; i < 3; ++i) {
-    const double col1 = FRows[i][1];
-    const double col2 = FRows[i][2];
-    FRows[i][1] = c * col1 + s * col2;
-    FRows[i][2] = -s * col1 + c * col2;
-  }
+  MathInternal::RotateColumns<true>(*this, 1, 2, angle);
 }
 
 void Matrix3D::PostMultiplyRotationY(double angle) {
-  const double radians = DegreesToRadians(angle);
-  const double c = std::cos(radians);
-  const double s = std::sin(radians);
-  for (int i = 0; i < 3; ++i) {
-    const double col0 = FRows[i][0];
-    const double col2 = FRows[i][2];
-    FRows[i][0] = c * col0 - s * col2;
-    FRows[i][2] = s * col0 + c * col2;
-  }
+  MathInternal::RotateColumns<false>(*this, 0, 2, angle);
 }
 
 void Matrix3D::PostMultiplyRotationZ(double angle) {
-  const double radians = DegreesToRadians(angle);
-  const double c = std::cos(radians);
-  const double s = std::sin(radians);
-  for (int i = 0; i < 3; ++i) {
-    const double col0 = FRows[i][0];
-    const double col1 = FRows[i][1];
-    FRows[i][0] = c * col0 + s * col1;
-    FRows[i][1] = -s * col0 + c * col1;
-  }
+  MathInternal::RotateColumns<true>(*this, 0, 1, angle);
 }
 
 void Matrix3D::PreMultiplyRotation(double angle, double x, double y, double z) {
