@@ -11,19 +11,7 @@ namespace RVL {
 PObjectPropertyPluginInterfaceInfo::PObjectPropertyPluginInterfaceInfo(
     const PObjectPropertyPluginInterfaceInfoInitStruct &init)
     : PObjectPropertyInterfaceInfo(init) {
-  FPluginInfo.SetName(init.Name);
-  FPluginInfo.SetCaption(init.Caption);
-  FPluginInfo.SetAuthor(init.Author);
-  FPluginInfo.SetWebPage(init.WebPage);
-  FPluginInfo.SetEmailAdress(init.EmailAdress);
-  FPluginInfo.SetDescription(init.Description);
-  FPluginInfo.SetPluginIdentifier(init.PluginIdentifier);
-  FPluginInfo.SetCopyright(init.Copyright);
-  FPluginInfo.SetLicense(init.License);
-  FPluginInfo.SetVersion(init.Version);
-  FPluginInfo.SetOldestCompatibleVersion(init.OldestCompatibleVersion);
-  FPluginInfo.SetPluginGlyphImageIndex(init.PluginGlyphImageIndex);
-  FPluginInfo.SetPluginType(idObjectPropertyPluginItem);
+  LoadPluginInfo(FPluginInfo, init, idObjectPropertyPluginItem);
 }
 
 PObjectPropertyPluginInterfaceInfo::PObjectPropertyPluginInterfaceInfo(

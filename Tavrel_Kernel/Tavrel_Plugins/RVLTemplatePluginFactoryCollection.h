@@ -1,14 +1,36 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace RVL {
+
+// Copies the plug-in's own record of an interface info init struct (a shape's or an
+// object-property's) into `info`, then sets the plug-in type.
+template <class InitStruct>
+TAVREL3D_KERNEL_API void LoadPluginInfo(PPluginInfo &info, const InitStruct &init,
+                                        std::uint32_t pluginType) {
+  info.SetName(init.Name);
+  info.SetCaption(init.Caption);
+  info.SetAuthor(init.Author);
+  info.SetWebPage(init.WebPage);
+  info.SetEmailAdress(init.EmailAdress);
+  info.SetDescription(init.Description);
+  info.SetPluginIdentifier(init.PluginIdentifier);
+  info.SetCopyright(init.Copyright);
+  info.SetLicense(init.License);
+  info.SetVersion(init.Version);
+  info.SetOldestCompatibleVersion(init.OldestCompatibleVersion);
+  info.SetPluginGlyphImageIndex(init.PluginGlyphImageIndex);
+  info.SetPluginType(pluginType);
+}
 
 // The store behind a plug-in factory collection: plug-in factories of one kind keyed by plug-in
 // identifier, at most one per identifier, walked in byte order of identifier. Owns its factories.
