@@ -1,38 +1,63 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLColorParameter.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLVector.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLAttributesCollection.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayersManager.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLSceneInterfaceInfo.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLSolids.h"
 
 #include <cstdint>
-#include <memory>
+#include <list>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace RVL {
 
 class PCamera;
+class PFileDependencyReport;
 class PFog;
+class PGlobalSettings;
 class PLight;
+class POpticalAttribute;
+class PPatch;
+class PPhotonMap;
+class PPovStream;
+class PRadiosity;
+class PRenderSettings;
+class PScriptSanityCheckReport;
 
-// The root of a scene: it holds the top-level models, the identifiers list that keeps the names
-// of its items unique, the layers and the per-kind indexes of its models.
+// The root of everything a user builds: the top-level models of the scene tree, the indexes of
+// every model and every named optical, the scene-wide POV-Ray settings, the background, the scene
+// media, the default texture, the render camera, the animation frames, the layers and the
+// identifiers in use. Every edit, save, load, draw and export of a scene goes through it.
 //
-// Only the part that the models rely on is here so far: the scene settings, named opticals,
-// media, export and the scene chunk are still to come.
+// The scene owns its top-level models, its four settings properties, its collections, its
+// identifiers list and its layers. The render camera, the media and the default texture are items
+// held elsewhere in the scene; it refers to them as its subjects, so that whatever it names is
+// declared before the scene's statements use it, and it lets go of them when they go away.
+//
+// Debt: the scene media and the default texture are held as the optical attributes that stand
+// for them, and the scene indexes no splines, light groups, CSG objects, rainbows, sky spheres or
+// custom references, until those classes exist; their interface pairs keep the base's refusal.
 class TAVREL3D_KERNEL_API PScene : public PObject {
 public:
   enum Scene_Handness : std::uint8_t { shRightHanded = 0, shLeftHanded = 1 };
 
-  // The scene's interface: a scene cannot be inserted anywhere, deleted or cloned.
+  // The root of the program's scene tree: it takes every kind of top-level model and the four
+  // settings properties, and can never be moved, deleted or cloned.
   class TAVREL3D_KERNEL_API PInterface : public PObject::PInterface {
   public:
     PInterface(PScene &AOwner, const PObjectInterfaceInfo &AInfo);
+    // Copies rhs's class information and takes the new owner.
+    PInterface(PScene &AOwner, const PInterface &rhs);
+    ~PInterface() override;
 
     PItem *Owner() const override;
     std::string Caption() const override;
@@ -42,82 +67,205 @@ public:
     // Fails the check "false": a scene has no parent.
     void DetachFromParent() override;
     PScene *Scene() override;
+    // Every optical, every indexed model (each asked with CheckTexture set), then the radiosity
+    // and photon files that are asked for but not named.
+    void LoadScriptReport(PScriptSanityCheckReport &Report, bool CheckTexture) override;
+    // Every optical's and indexed model's files, then the radiosity and photon files read.
+    void LoadFileDependencyReport(PFileDependencyReport &Report) override;
+    // The item's parameters, then the background's red, green and blue channels.
+    void GetParameters(std::vector<PParameter *> &Parameters) const override;
+    // Renames the scene (PException "invalid identifier: <name>").
     void SetCaption(const std::string &Caption) override;
+    // "global settings", "photon map", "radiosity", "render settings"; "rainbow", "sky sphere",
+    // "fog", "camera"; then the object's verbs.
+    void LoadVerbs(PObjectVerbs &Verbs) const override;
+    // A settings verb is available while the scene lacks that property; the item verbs always.
+    bool GetVerbStatus(const std::string &Verb) const override;
     // Throws PException "a scene cannot be parented".
     void InsertTo(int Index, PObject::PInterface &Parent) override;
     InsertResult CanInsertTo(int Index, PObject::PInterface &Parent) override;
     PTransform *Transform() override;
-    PModel *Children(int Index) const override;
-    int ChildCount() const override;
-    PObject *Parent() const override;
-    void SetScene(PScene *Scene) override;
-    // Always drScene.
-    Delete_Result CanDelete(std::set<PItem *> &DependencyRecord, PObject *Root) const override;
-    bool CanClone() const override;
-    // Throw PException "a scene cannot be cloned".
-    PObject *Clone() const override;
-    PObject *CloneSpecial() const override;
-    // Cameras, fogs and lights join the top-level models at Index, clamped to 0 .. ChildCount(),
-    // and the scene's index of their kind; a name taken in the scene throws "identifier
-    // conflict: <name>" with nothing changed. The questions always answer irOk there.
+
+    // Top-level models of every kind are accepted at any position: the questions clamp Index to
+    // 0 .. ChildCount() and answer irOk; the insertions add the model there.
     void InsertLight(int Index, PLight &rhs) override;
     InsertResult CanInsertLight(int Index, PLight &rhs) override;
+    void InsertFiniteParametricSolid(int Index, PFiniteParametricSolid &rhs) override;
+    InsertResult CanInsertFiniteParametricSolid(int Index, PFiniteParametricSolid &rhs) override;
+    void InsertFiniteImplicitSolid(int Index, PFiniteImplicitSolid &rhs) override;
+    InsertResult CanInsertFiniteImplicitSolid(int Index, PFiniteImplicitSolid &rhs) override;
+    void InsertInfiniteParametricSolid(int Index, PInfiniteParametricSolid &rhs) override;
+    InsertResult CanInsertInfiniteParametricSolid(int Index,
+                                                  PInfiniteParametricSolid &rhs) override;
+    void InsertInfiniteImplicitSolid(int Index, PInfiniteImplicitSolid &rhs) override;
+    InsertResult CanInsertInfiniteImplicitSolid(int Index, PInfiniteImplicitSolid &rhs) override;
+    void InsertPatch(int Index, PPatch &rhs) override;
+    InsertResult CanInsertPatch(int Index, PPatch &rhs) override;
     void InsertFog(int Index, PFog &rhs) override;
     InsertResult CanInsertFog(int Index, PFog &rhs) override;
     void InsertCamera(int Index, PCamera &rhs) override;
     InsertResult CanInsertCamera(int Index, PCamera &rhs) override;
 
+    // The settings properties: irOccupied while the scene holds another one of the kind;
+    // inserting another one throws PException "property overwrite attempt", inserting the one
+    // held does nothing.
+    void InsertPhotonMap(PPhotonMap &rhs) override;
+    Insert_Result CanInsertPhotonMap(PPhotonMap &rhs) override;
+    void InsertGlobalSettings(PGlobalSettings &rhs) override;
+    Insert_Result CanInsertGlobalSettings(PGlobalSettings &rhs) override;
+    void InsertRadiosity(PRadiosity &rhs) override;
+    Insert_Result CanInsertRadiosity(PRadiosity &rhs) override;
+    void InsertRenderSettings(PRenderSettings &rhs) override;
+    Insert_Result CanInsertRenderSettings(PRenderSettings &rhs) override;
+
+    // The global settings, photon map, radiosity and render settings that the scene has, then
+    // the object's properties.
+    void GetProperties(std::vector<PObjectProperty *> &Properties) const override;
+    PModel *Children(int Index) const override;
+    int ChildCount() const override;
+    // The scene itself.
+    PObject *Parent() const override;
+    // Fails the check "false".
+    void SetScene(PScene *Scene) override;
+    // Always drScene: the scene can never be deleted.
+    Delete_Result CanDelete(std::set<PItem *> &DependencyRecord, PObject *Root) const override;
+    bool CanClone() const override;
+    // Throw PException "attempt to clone the scene", "attempt to clone special the scene".
+    PObject *Clone() const override;
+    PObject *CloneSpecial() const override;
+
+    // The comment block that counts what the scene holds, for the head of its script.
+    virtual void ExportSceneInfo(PPovStream &S) const;
+
   private:
     PScene &FOwner;
   };
 
-  explicit PScene(const PObjectInterfaceInfo &Info);
+  // A new empty scene: no models, media, settings, render camera or default texture; 100
+  // frames, frame 0, right-handed, black background, named "scene".
+  explicit PScene(const PSceneInterfaceInfo &Info);
+  // A scene is never copied: a copy would share nothing of what the scene's items refer to.
   PScene(const PScene &) = delete;
   PScene &operator=(const PScene &) = delete;
-  // Deletes the top-level models; they leave no trace in the scene's registries.
+  // Deletes the settings properties and the top-level models; lets go of the render camera, the
+  // media and the default texture.
   ~PScene() noexcept(false) override;
 
   std::uint32_t Identifier() const override;
-  PInterface &Interface() override { return FInterface; }
-  // Exported always.
+  // The scene chunk: its own fields, every named item in dependency order, the attributes
+  // collection and the scene's references by name.
+  void Save(PFiler &filer) const override;
+  // Reads a scene chunk into this scene. Models that the chunk creates but never places in the
+  // tree are refused (PFilerException "model without parent: <name>"); when the load fails, the
+  // models it created that no parent took are deleted before the exception goes on.
+  void Load(PFiler &filer) override;
+  // Lets go of a medium, or of the render camera, that goes away.
+  void DoRemoveSubject(PItem *Subject) override;
+  // The default texture's dependencies, every named optical, the settings' and the top-level
+  // models' dependencies; the scene itself is never listed.
+  void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                            std::list<PItem *> &SortedList) override;
+  void Notification(PItem *Subject, PNotification Kind) override;
+  // Always true.
   bool MustBeExported(int Frame) const override;
+  PInterface &Interface() override { return FInterface; }
+  // The whole POV-Ray scene file: version, settings, background, the declarations of what is
+  // referred to or forced to be declared (in dependency order), media, visible top-level models
+  // and the render camera.
+  void ExportPov(PPovStream &S) const override;
   void DoRemoveChild(PModel *rhs) override;
+  void DoRemoveProperty(PObjectProperty *rhs) override;
   PModel *Children(int Index) const override;
   int ChildCount() const override;
+  // True only for the scene itself.
   bool HasAsParent(const PItem *Item) const override;
+  // The union of the top-level models' boxes in scene space; Box untouched without models.
+  void GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const override;
   PObject *Parent() const override;
   std::string Name() const override;
+  // Draws the models visible in the editor. Every model's selection name is its position in a
+  // depth-first walk of the whole tree, hidden models included.
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
+  // The scene has no transform: both do nothing.
   void LoadModelViewMatrix(const PObject *Relative, Matrix4D &M, int Frame) const override;
   void LoadOpenGLModelViewMatrix(const PObject *Relative, bool &Inverted, int Frame) const override;
+
+  // The scene media, in export order. The scene refers to each as a subject; it owns none.
+  virtual void RemoveMedia(int Index);
+  virtual void InsertMedia(int Index, POpticalAttribute *rhs);
+  virtual void AddMedia(POpticalAttribute *rhs);
+  int MediaCount() const { return FMediaLayers.Count(); }
+  POpticalAttribute *Media(int Index) const { return FMediaLayers[Index]; }
+
+  // Writes the two declaration sections of the export; needs the stream's map of textured
+  // reference targets (check "S.TexturedReferenceTargets != NULL").
+  void ExportNeededDeclarations(PPovStream &S) const;
+
+  // Frames: Frame and FrameOnEdition stay within 0 .. FrameCount() - 1, FrameCount within
+  // 10 .. 10000; setters clamp.
+  int Frame() const { return FFrame; }
+  void SetFrame(int rhs);
+  int FrameOnEdition() const { return FFrameOnEdition; }
+  void SetFrameOnEdition(int rhs);
+  int FrameCount() const { return FFrameCount; }
+  void SetFrameCount(int rhs);
+
+  Scene_Handness Handness() const { return FHandness; }
+  void SetHandness(Scene_Handness rhs);
 
   // Throws PException "invalid identifier: <name>". The scene's own name is not in its
   // identifiers list.
   void SetName(const std::string &rhs);
 
-  Scene_Handness Handness() const { return FHandness; }
-  void SetHandness(Scene_Handness rhs);
+  // The settings properties. A setter registers the new one and unregisters the old one, which
+  // the caller owns from then on; setting the one held does nothing.
+  PGlobalSettings *GlobalSettings() const { return FGlobalSettings; }
+  void SetGlobalSettings(PGlobalSettings *rhs);
+  PPhotonMap *PhotonMap() const { return FPhotonMap; }
+  void SetPhotonMap(PPhotonMap *rhs);
+  PRadiosity *Radiosity() const { return FRadiosity; }
+  void SetRadiosity(PRadiosity *rhs);
+  PRenderSettings *RenderSettings() const { return FRenderSettings; }
+  void SetRenderSettings(PRenderSettings *rhs);
 
-  // Appends or inserts a top-level model; the scene owns it from then on.
+  // The camera through which the scene is rendered, or null. It must be a camera of the scene
+  // (check "rhs == NULL || rhs->Scene() == this"); a camera that leaves the scene or is destroyed
+  // stops being it.
+  PCamera *RenderCamera() const { return FRenderCamera; }
+  void SetRenderCamera(PCamera *rhs);
+
+  // The texture of the script's default texture statement, a non-patterned texture of the
+  // scene's texture collection, or null.
+  POpticalAttribute *DefaultTexture() const { return FDefaultTexture; }
+  void SetDefaultTexture(POpticalAttribute *rhs);
+
+  PLightColorParameter &Background() { return FBackground; }
+  const PLightColorParameter &Background() const { return FBackground; }
+
+  // The model of that name: lights first, then solids, patches, cameras and fogs; null when
+  // none.
+  PModel *Model(const std::string &Name) const;
+  // The named optical of that name, or null.
+  POpticalAttribute *Attribute(const std::string &Name) const;
+
+  // Appends or inserts a top-level model (check "index >= 0 && index <= FModels.Count()"); the
+  // scene owns it from then on.
   void AddChild(PModel *rhs);
   void InsertChild(int Index, PModel *rhs);
 
   PIdentifiersList &IdentifiersList() { return FIdentifiersList; }
   const PIdentifiersList &IdentifiersList() const { return FIdentifiersList; }
   // The indexes of the models of each kind, at any depth of the tree.
+  PSolids &Solids() { return FSolids; }
+  const PSolids &Solids() const { return FSolids; }
+  PModelCollection<PPatch> &Patches() { return FPatches; }
+  const PModelCollection<PPatch> &Patches() const { return FPatches; }
   PModelCollection<PLight> &Lights() { return FLights; }
   const PModelCollection<PLight> &Lights() const { return FLights; }
   PModelCollection<PCamera> &Cameras() { return FCameras; }
   const PModelCollection<PCamera> &Cameras() const { return FCameras; }
   PModelCollection<PFog> &Fogs() { return FFogs; }
   const PModelCollection<PFog> &Fogs() const { return FFogs; }
-  // The camera through which the scene is rendered, or null. It must be a camera of the scene
-  // (check "rhs == NULL || rhs->Scene() == this"); a camera that leaves the scene or is destroyed
-  // stops being it.
-  PCamera *RenderCamera() const { return FRenderCamera; }
-  void SetRenderCamera(PCamera *rhs);
-  PSolids &Solids() { return FSolids; }
-  const PSolids &Solids() const { return FSolids; }
 
   PLayersManager &LayersManager() { return FLayersManager; }
   const PLayersManager &LayersManager() const { return FLayersManager; }
@@ -132,23 +280,36 @@ public:
 
 private:
   Scene_Handness FHandness;
+  int FFrame;
+  int FFrameOnEdition;
+  int FFrameCount;
+  PPhotonMap *FPhotonMap;
+  PRadiosity *FRadiosity;
+  PRenderSettings *FRenderSettings;
+  PCamera *FRenderCamera;
+  PGlobalSettings *FGlobalSettings;
   std::string FName;
   PModelVector<PModel> FModels;
+  PVector<POpticalAttribute> FMediaLayers;
   PIdentifiersList FIdentifiersList;
+  PLightColorParameter FBackground;
+  POpticalAttribute *FDefaultTexture;
   PInterface FInterface;
   std::vector<PCustomModelCollection *> FCollections;
+  PSolids FSolids;
+  PModelCollection<PPatch> FPatches;
   PModelCollection<PLight> FLights;
   PModelCollection<PCamera> FCameras;
   PModelCollection<PFog> FFogs;
-  PCamera *FRenderCamera = nullptr;
-  PSolids FSolids;
-  PLayersManager FLayersManager;
   bool FTearingDown;
 
 public:
   // The scene's fourteen collections of named optical attributes. Declared after the
   // identifiers list, so that the attributes leave it before it goes.
   PAttributesCollection Attributes;
+
+private:
+  PLayersManager FLayersManager;
 };
 
 } // namespace RVL

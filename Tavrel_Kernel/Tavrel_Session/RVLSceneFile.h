@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RVL {
+
+class PPluginInfo;
+class PSession;
+
+// Why a scene file was not read: the text and caption of the message box that tells the user.
+struct TAVREL3D_KERNEL_API PSceneFileRefusal {
+  std::string Text;
+  std::string Caption;
+};
+
+// How a scene file is written: whether thumbnails are stored. The session's own flag says
+// whether its viewports are stored; the program copies its views into them first.
+struct TAVREL3D_KERNEL_API PSceneFileWriteOptions {
+  bool SaveThumbnails = true;
+};
+
+// How a scene file is read. ConfirmMissingPlugins is shown the records of the plug-ins that the
+// file uses and that are not installed; reading goes on only when it answers true. Without it,
+// such a file is read without the missing plug-ins' items.
+struct TAVREL3D_KERNEL_API PSceneFileReadOptions {
+  bool LoadThumbnails = true;
+  std::function<bool(const std::vector<const PPluginInfo *> &)> ConfirmMissingPlugins;
+};
+
+// Writes a whole scene file: the signature, the version record, one record per plug-in that the
+// scene uses, then the session. Throws PFilerException when the file cannot be written.
+TAVREL3D_KERNEL_API void SaveSceneFile(const std::string &FileName, const PSession &Session,
+                                       const PSceneFileWriteOptions &Options);
+TAVREL3D_KERNEL_API void SaveSceneFile(std::ostream &Stream, const PSession &Session,
+                                       const PSceneFileWriteOptions &Options);
+
+// Reads a whole scene file into a new session. A file that is refused, or that fails while its
+// session is read, gives null and the message for the user in Refusal; nothing of it is kept.
+// Name is the file name shown in the messages (without folders).
+TAVREL3D_KERNEL_API std::unique_ptr<PSession>
+OpenSceneFile(const std::string &FileName, const PSceneFileReadOptions &Options,
+              PSceneFileRefusal &Refusal);
+TAVREL3D_KERNEL_API std::unique_ptr<PSession> OpenSceneFile(std::istream &Stream,
+                                                           const std::string &Name,
+                                                           const PSceneFileReadOptions &Options,
+                                                           PSceneFileRefusal &Refusal);
+
+} // namespace RVL
