@@ -1,5 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
 
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 namespace RVL {
@@ -48,11 +49,19 @@ void PFloatKey::SetValue(double value) {
     FValue = -KeyValueLimit;
   else
     FValue = value;
+  NotifyParent();
 }
 
 void PFloatKey::SetInterpolationKind(Interpolation_Kind rhs) {
   RVL_CHECK_AT(rhs > ikFirst && rhs < ikLast, "rhs > ikFirst && rhs < ikLast", 53);
   FInterpolationKind = rhs;
+  NotifyParent();
+}
+
+void PFloatKey::NotifyParent() {
+  // The float sequence keeps a copy of its keys' values and kinds for evaluation.
+  if (auto *sequence = dynamic_cast<PFloatSequence *>(Parent()))
+    sequence->KeyChanged();
 }
 
 PFloatKey::Interpolation_Kind &PFloatKey::DefaultInterpolation() {

@@ -56,6 +56,9 @@ public:
   static Interpolation_Kind &DefaultInterpolation();
 
 private:
+  // Tells the sequence holding the key that its value or kind changed.
+  void NotifyParent();
+
   bool FBlend;
   double FValue;
   Interpolation_Kind FInterpolationKind;

@@ -34,6 +34,16 @@ double CatmullRom(double p0, double p1, double p2, double p3, double t) {
          0.5 * t * t * t * (3.0 * p1 - p0 - 3.0 * p2 + p3);
 }
 
+// Room for at least `count` elements, growing geometrically so that adding one at a time stays
+// linear overall.
+template <class T> void Grow(std::vector<T> &vector, std::size_t count) {
+  if (vector.capacity() < count)
+    vector.reserve(std::max(count, 2 * vector.capacity()));
+}
+
+// Beyond this many points in a bucket a binary search beats stepping from point to point.
+constexpr std::size_t LinearScanLimit = 8;
+
 } // namespace
 
 // Interface ------------------------------------------------------------------------------------
@@ -61,10 +71,10 @@ InsertResult PFloatSequence::PInterface::CanInsertFloatKey(int frame, PFloatKey 
 
 // Sequence -------------------------------------------------------------------------------------
 
-PFloatSequence::PFloatSequence() : FInterface(*this), FHint(0) {}
+PFloatSequence::PFloatSequence() : FInterface(*this), FHint(0), FIndexValid(false) {}
 
 PFloatSequence::PFloatSequence(const PFloatSequence &rhs)
-    : PSequence(rhs), FInterface(rhs.FInterface, *this), FHint(0) {
+    : PSequence(rhs), FInterface(rhs.FInterface, *this), FHint(0), FIndexValid(false) {
   if (rhs.FKeys == nullptr)
     return;
   for (const auto &entry : *rhs.FKeys) {
@@ -137,12 +147,15 @@ void PFloatSequence::DoRemoveKey(PKey *key) {
     --it;
     if (it->second == key) {
       FKeys->erase(it);
+      KeyChanged();
       UnregisterKey(key);
       break;
     }
   }
-  if (FKeys->empty())
+  if (FKeys->empty()) {
     FKeys.reset();
+    FIndex = PCurveIndex();
+  }
 }
 
 PFloatSequence::PKeyMap::const_iterator PFloatSequence::LowerBound(int frame) const {
@@ -186,9 +199,12 @@ void PFloatSequence::RemoveKeyFromFrame(int frame) {
   RVL_CHECK_AT(it != FKeys->cend(), "It != FKeys->end()", 84);
   PFloatKey *key = it->second;
   FKeys->erase(it);
+  KeyChanged();
   UnregisterKey(key);
-  if (FKeys->empty())
+  if (FKeys->empty()) {
     FKeys.reset();
+    FIndex = PCurveIndex();
+  }
 }
 
 void PFloatSequence::GetKeys(std::vector<int> &frames) const {
@@ -230,10 +246,19 @@ int PFloatSequence::LowestFrame() const {
 void PFloatSequence::InsertKey(PFloatKey *key, int frame) {
   if (FKeys != nullptr && Find(frame) != FKeys->cend())
     Refuse(104, "key overwrite");
-  RegisterKey(key);
+  // Every allocation comes before the key is registered, so that running out of memory leaves the
+  // key free and the sequence as it was.
+  std::unique_ptr<PKeyMap> created;
   if (FKeys == nullptr)
-    FKeys.reset(new PKeyMap());
+    created.reset(new PKeyMap());
+  PKeyMap &keys = created != nullptr ? *created : *FKeys;
+  Grow(keys, keys.size() + 1);
+  ReserveIndex(keys.size() + 1);
+  RegisterKey(key);
+  if (created != nullptr)
+    FKeys = std::move(created);
   FKeys->insert(LowerBound(frame), PKeyMap::value_type(frame, key));
+  KeyChanged();
 }
 
 void PFloatSequence::SetKey(double value, int frame) {
@@ -250,18 +275,90 @@ void PFloatSequence::SetKey(double value, int frame) {
   key.release();
 }
 
-double PFloatSequence::SegmentValue(PKeyMap::const_iterator b, double t) const {
-  const auto a = std::prev(b);
-  const PFloatKey &keyA = *a->second;
-  const double vA = keyA.Value();
-  const double vB = b->second->Value();
-  switch (keyA.InterpolationKind()) {
+void PFloatSequence::ReserveIndex(std::size_t count) {
+  Grow(FIndex.Points, count);
+  Grow(FIndex.Buckets, count + 1);
+}
+
+void PFloatSequence::RebuildIndex() const {
+  const PKeyMap &keys = *FKeys;
+  const std::size_t count = keys.size();
+  // Within the room taken when the keys came in: no allocation.
+  FIndex.Points.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const PFloatKey &key = *keys[i].second;
+    FIndex.Points[i] = PCurvePoint{key.Value(), keys[i].first, key.InterpolationKind()};
+  }
+  const long long first = keys.front().first;
+  const unsigned long long range = static_cast<unsigned long long>(keys.back().first - first);
+  unsigned int shift = 0;
+  while ((range >> shift) >= count)
+    ++shift;
+  const std::size_t bucketCount = static_cast<std::size_t>(range >> shift) + 1;
+  FIndex.Shift = shift;
+  FIndex.Buckets.resize(bucketCount + 1);
+  std::size_t point = 0;
+  for (std::size_t bucket = 0; bucket < bucketCount; ++bucket) {
+    const long long start = first + static_cast<long long>(bucket << shift);
+    while (point < count && FIndex.Points[point].Frame < start)
+      ++point;
+    FIndex.Buckets[bucket] = static_cast<std::uint32_t>(point);
+  }
+  FIndex.Buckets[bucketCount] = static_cast<std::uint32_t>(count);
+}
+
+const PFloatSequence::PCurveIndex &PFloatSequence::CurrentIndex() const {
+  if (!FIndexValid.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(FIndexMutex);
+    if (!FIndexValid.load(std::memory_order_relaxed)) {
+      RebuildIndex();
+      FIndexValid.store(true, std::memory_order_release);
+    }
+  }
+  return FIndex;
+}
+
+double PFloatSequence::GetValue(int frame) const {
+  RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 139);
+  RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 140);
+  const PCurveIndex &index = CurrentIndex();
+  const PCurvePoint *points = index.Points.data();
+  const std::size_t last = index.Points.size() - 1;
+  if (frame <= points[0].Frame)
+    return points[0].Value;
+  if (frame >= points[last].Frame)
+    return points[last].Value;
+
+  // The first point at or after the frame lies in the frame's bucket or is the first point after
+  // it; a point after the frame exists, so the steps stop.
+  const std::size_t bucket = static_cast<std::size_t>(
+      static_cast<unsigned long long>(static_cast<long long>(frame) - points[0].Frame) >>
+      index.Shift);
+  std::size_t b = index.Buckets[bucket];
+  const std::size_t end = index.Buckets[bucket + 1];
+  if (end - b > LinearScanLimit)
+    b = static_cast<std::size_t>(
+        std::partition_point(points + b, points + end,
+                             [frame](const PCurvePoint &point) { return point.Frame < frame; }) -
+        points);
+  else
+    while (points[b].Frame < frame)
+      ++b;
+  const PCurvePoint &pointB = points[b];
+  if (pointB.Frame == frame)
+    return pointB.Value;
+
+  // Strictly between the keys A and B: A's kind alone shapes the segment.
+  const PCurvePoint &pointA = points[b - 1];
+  const double t = Fraction(frame, pointA.Frame, pointB.Frame);
+  const double vA = pointA.Value;
+  const double vB = pointB.Value;
+  switch (static_cast<PFloatKey::Interpolation_Kind>(pointA.Kind)) {
   case PFloatKey::ikLinear:
     return vA + (vB - vA) * t;
   case PFloatKey::ikCatmullRom: {
-    const double p0 = a == FKeys->begin() ? vA : std::prev(a)->second->Value();
-    const auto c = std::next(b);
-    const double p3 = c == FKeys->end() ? vB : c->second->Value();
+    const double p0 = b == 1 ? vA : points[b - 2].Value;
+    const double p3 = b == last ? vB : points[b + 1].Value;
     return CatmullRom(p0, vA, vB, p3, t);
   }
   case PFloatKey::ikClamp:
@@ -272,17 +369,6 @@ double PFloatSequence::SegmentValue(PKeyMap::const_iterator b, double t) const {
   }
   RVL_CHECK_AT(false, "false", 208);
   return vA;
-}
-
-double PFloatSequence::GetValue(int frame) const {
-  RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 139);
-  RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 140);
-  const auto b = LowerBound(frame);
-  if (b == FKeys->cend())
-    return FKeys->back().second->Value();
-  if (b == FKeys->cbegin() || b->first == frame)
-    return b->second->Value();
-  return SegmentValue(b, Fraction(frame, std::prev(b)->first, b->first));
 }
 
 void PFloatSequence::GetMaxAndMinOnSegment(PKeyMap::const_iterator position, double &maximum,

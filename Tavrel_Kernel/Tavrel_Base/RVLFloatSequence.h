@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -30,8 +31,9 @@ extern template class PTemplateSequenceInterface<PFloatSequenceTypes>;
 
 // The keys of a float track and the curve through them. Each key's interpolation kind shapes the
 // segment up to the next key; before the first key the curve holds the first key's value, after
-// the last key the last one's. The value at a frame is one logarithmic lookup and at most four
-// steps to neighbouring keys.
+// the last key the last one's. The value at a frame is read from a compact copy of the keys'
+// frames, values and kinds: a table by frame leads to the few keys around the frame, so the cost
+// hardly grows with the number of keys and stays logarithmic however the keys bunch together.
 class TAVREL3D_KERNEL_API PFloatSequence : public PSequence {
 public:
   class TAVREL3D_KERNEL_API PInterface : public PTemplateSequenceInterface<PFloatSequenceTypes> {
@@ -82,9 +84,27 @@ public:
   double GetValue(int frame) const;
 
 private:
-  // Keys by ascending frame, in one block: the value at a frame is a binary search over
-  // contiguous frames, which keeps large sequences almost as fast as small ones.
+  friend class PFloatKey;
+
+  // Keys by ascending frame, in one block; the keys themselves are spread over the heap.
   using PKeyMap = std::vector<std::pair<int, PFloatKey *>>;
+
+  // What the curve needs of one key, copied out of it so that evaluation reads one compact block.
+  struct PCurvePoint {
+    double Value;
+    int Frame;
+    std::uint8_t Kind;
+  };
+
+  // The curve's points in frame order, and a table by frame into them: the range from the first
+  // to the last key's frame is cut into at most one bucket per key, each 2^Shift frames wide, and
+  // Buckets[b] is the first point at or after the start of bucket b. Buckets has one entry more
+  // than there are buckets, the point count.
+  struct PCurveIndex {
+    std::vector<PCurvePoint> Points;
+    std::vector<std::uint32_t> Buckets;
+    unsigned int Shift = 0;
+  };
 
   // The first entry whose frame is `frame` or later (the map must exist).
   PKeyMap::const_iterator LowerBound(int frame) const;
@@ -94,15 +114,28 @@ private:
   // The extremes of the one segment that starts at `position`.
   void GetMaxAndMinOnSegment(PKeyMap::const_iterator position, double &maximum,
                              double &minimum) const;
-  // The curve between the keys at `b`'s predecessor and `b`, at the fraction t of the segment.
-  double SegmentValue(PKeyMap::const_iterator b, double t) const;
+
+  // A key of the sequence tells that its value or kind changed; so does every change of the keys.
+  // The index is rebuilt when a value is next asked for.
+  void KeyChanged() { FIndexValid.store(false, std::memory_order_release); }
+  // Room for the index of `count` keys, taken when a key comes in, so that rebuilding the index
+  // while reading a value allocates nothing.
+  void ReserveIndex(std::size_t count);
+  // The index, rebuilt first when a change made it stale (the sequence must have keys).
+  const PCurveIndex &CurrentIndex() const;
+  void RebuildIndex() const;
 
   // Null exactly when there is no key.
   std::unique_ptr<PKeyMap> FKeys;
   PInterface FInterface;
-  // Where the last lookup landed; only a starting guess, checked before use. Atomic so that
-  // reading values stays safe from any thread.
+  // Where the last search of the map landed; only a starting guess, checked before use. Atomic so
+  // that reading stays safe from any thread.
   mutable std::atomic<std::size_t> FHint;
+  // Derived from FKeys and their keys. Readers on several threads may find it stale at once: the
+  // mutex lets one of them rebuild it.
+  mutable PCurveIndex FIndex;
+  mutable std::atomic<bool> FIndexValid;
+  mutable std::mutex FIndexMutex;
 };
 
 } // namespace RVL

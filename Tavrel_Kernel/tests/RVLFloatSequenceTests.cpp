@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace RVL {
@@ -421,6 +426,200 @@ TEST_F(FloatSequenceTest, DamagedChunksFailPartWay) {
                  LoadChunk(MakeChunk(0xB0030000, [](PFiler &f) { f << 1000000u << 1 << 1.0; }),
                            truncated, 10331);
                }).empty());
+}
+
+// The curve's value at the frame worked out afresh from the keys, one step at a time.
+double ReferenceValue(PFloatSequence &sequence, int frame) {
+  std::vector<int> frames;
+  sequence.GetKeys(frames);
+  std::vector<const PFloatKey *> keys;
+  for (int f : frames)
+    keys.push_back(static_cast<const PFloatKey *>(sequence.GetKey(f)));
+  std::size_t b = 0;
+  while (b < frames.size() && frames[b] < frame)
+    ++b;
+  if (b == frames.size())
+    return keys.back()->Value();
+  if (b == 0 || frames[b] == frame)
+    return keys[b]->Value();
+  const std::size_t a = b - 1;
+  const double t = static_cast<double>(static_cast<long long>(frame) - frames[a]) /
+                   static_cast<double>(static_cast<long long>(frames[b]) - frames[a]);
+  const double p1 = keys[a]->Value();
+  const double p2 = keys[b]->Value();
+  switch (keys[a]->InterpolationKind()) {
+  case PFloatKey::ikLinear:
+    return p1 + (p2 - p1) * t;
+  case PFloatKey::ikClamp:
+    return p1;
+  default: {
+    const double p0 = a == 0 ? p1 : keys[a - 1]->Value();
+    const double p3 = b + 1 == keys.size() ? p2 : keys[b + 1]->Value();
+    return p1 + 0.5 * t * (p2 - p0) + 0.5 * t * t * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3) +
+           0.5 * t * t * t * (3.0 * p1 - p0 - 3.0 * p2 + p3);
+  }
+  }
+}
+
+std::uint64_t Bits(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The frames worth asking about: each key's frame and its neighbours, the middle and quarters of
+// each segment, and beyond both ends.
+std::vector<int> ProbeFrames(PFloatSequence &sequence) {
+  std::vector<int> frames;
+  sequence.GetKeys(frames);
+  std::vector<int> probes;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const long long f = frames[i];
+    for (long long d = -2; d <= 2; ++d)
+      probes.push_back(static_cast<int>(
+          std::max<long long>(std::numeric_limits<int>::min(),
+                              std::min<long long>(std::numeric_limits<int>::max(), f + d))));
+    if (i + 1 < frames.size())
+      for (int q = 1; q < 4; ++q)
+        probes.push_back(static_cast<int>(f + (frames[i + 1] - f) * q / 4));
+  }
+  return probes;
+}
+
+// Every probe frame gives exactly the reference value, bit for bit.
+void ExpectReferenceValues(PFloatSequence &sequence) {
+  for (int frame : ProbeFrames(sequence)) {
+    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    const double value = sequence.GetValue(frame);
+    const double expected = ReferenceValue(sequence, frame);
+    ASSERT_EQ(Bits(value), Bits(expected)) << value << " instead of " << expected;
+  }
+}
+
+TEST_F(FloatSequenceTest, ValuesFollowEveryChangeOfTheKeys) {
+  const Kind L = PFloatKey::ikLinear, C = PFloatKey::ikCatmullRom, K = PFloatKey::ikClamp;
+  PFloatKey::DefaultInterpolation() = C;
+  PFloatSequence sequence;
+  // Keys the steps take out and hand back; the sequence owns the others.
+  std::vector<std::unique_ptr<PFloatKey>> held;
+  const auto key = [&](int frame) { return static_cast<PFloatKey *>(sequence.GetKey(frame)); };
+  const auto take = [&](PKey *k) { held.emplace_back(static_cast<PFloatKey *>(k)); };
+  struct Step {
+    std::string Name;
+    std::function<void()> Change;
+  };
+  const std::vector<Step> steps = {
+      {"keys inserted out of order",
+       [&] {
+         Fill(sequence, {{30, 4, C}, {0, 1, L}, {10, -3, C}, {25, 8, K}, {12, 0.5, C}});
+       }},
+      {"value set at a key", [&] { sequence.SetKey(-7.25, 10); }},
+      {"value set at a free frame", [&] { sequence.SetKey(2.5, 18); }},
+      {"value set on the key", [&] { key(12)->SetValue(9.5); }},
+      {"value limited on the key", [&] { key(25)->SetValue(-1e9); }},
+      {"kind set on the key", [&] { key(0)->SetInterpolationKind(C); }},
+      {"kind set on the key before a Catmull-Rom", [&] { key(10)->SetInterpolationKind(L); }},
+      {"blend set on the key", [&] { key(18)->SetBlend(true); }},
+      {"key removed by frame",
+       [&] {
+         take(sequence.GetKey(12));
+         sequence.RemoveKeyFromFrame(12);
+       }},
+      {"removed key edited while free", [&] { held.back()->SetValue(100); }},
+      {"key removed by key",
+       [&] {
+         take(sequence.GetKey(25));
+         sequence.RemoveKey(held.back().get());
+       }},
+      {"key detached through its interface",
+       [&] {
+         take(sequence.GetKey(30));
+         held.back()->Interface()->DetachFromParent();
+       }},
+      {"free key inserted through its interface",
+       [&] { held.back().release()->Interface()->InsertTo(40, *sequence.Interface()); }},
+      {"free key inserted back", [&] { sequence.InsertKey(held.front().release(), 5); }},
+      {"inserted key edited", [&] { key(5)->SetValue(11); }},
+      {"interpolated key", [&] { sequence.Interface()->InsertInterpolatedKey(22); }},
+      {"keys moved by the caller",
+       [&] {
+         ASSERT_TRUE(sequence.Interface()->CanMoveKeys({18, 22}, 100, 3));
+         for (int frame : {18, 22}) {
+           take(sequence.GetKey(frame));
+           sequence.RemoveKey(held.back().get());
+         }
+         sequence.InsertKey(held[held.size() - 2].release(), 21);
+         sequence.InsertKey(held.back().release(), 25);
+       }},
+      {"refused insertion",
+       [&] {
+         auto extra = std::make_unique<PFloatKey>();
+         EXPECT_THROW(sequence.InsertKey(extra.get(), 21), PException);
+       }},
+      {"refused kind",
+       [&] { EXPECT_THROW(key(21)->SetInterpolationKind(PFloatKey::ikLast), EAssertionFailed); }},
+      {"all keys removed and one added",
+       [&] {
+         std::vector<int> frames;
+         sequence.GetKeys(frames);
+         for (int frame : frames) {
+           take(sequence.GetKey(frame));
+           sequence.RemoveKeyFromFrame(frame);
+         }
+         sequence.SetKey(3, 7);
+       }},
+      {"keys bunched together and one far away",
+       [&] {
+         for (int frame = -20; frame < 20; ++frame)
+           Fill(sequence, {{frame * 3 + 2, (frame * 7) % 5 - 2.0, frame % 3 == 0 ? L : C}});
+         Fill(sequence, {{1000000, 50, C}});
+       }},
+      {"keys at both ends of the frames",
+       [&] {
+         Fill(sequence, {{std::numeric_limits<int>::min(), -4, C},
+                         {std::numeric_limits<int>::max(), 6, L},
+                         {-5000000, 1, C}});
+       }},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Change();
+    ExpectReferenceValues(sequence);
+    if (::testing::Test::HasFatalFailure())
+      return;
+  }
+
+  // A clone and a reloaded copy follow their own keys only.
+  std::unique_ptr<PFloatSequence> clone(sequence.Clone());
+  PFloatSequence loaded;
+  LoadChunk(SaveChunk(sequence), loaded, 10331);
+  static_cast<PFloatKey *>(clone->GetKey(1000000))->SetValue(-50);
+  static_cast<PFloatKey *>(loaded.GetKey(-5000000))->SetInterpolationKind(K);
+  for (PFloatSequence *copy : {&sequence, clone.get(), &loaded})
+    ExpectReferenceValues(*copy);
+  EXPECT_EQ(sequence.GetValue(1000000), 50);
+  EXPECT_EQ(clone->GetValue(1000000), -50);
+}
+
+TEST_F(FloatSequenceTest, ValuesReadOnSeveralThreadsAfterAChange) {
+  PFloatSequence sequence;
+  for (int frame = 0; frame < 700; frame += 7)
+    Fill(sequence, {{frame, (frame * 13) % 17 - 8.0, static_cast<Kind>(1 + frame % 3)}});
+  sequence.SetKey(100, 350);
+  std::vector<double> expected;
+  for (int frame = 0; frame < 700; ++frame)
+    expected.push_back(ReferenceValue(sequence, frame));
+  std::vector<int> mismatches(4, 0);
+  std::vector<std::thread> readers;
+  for (int reader = 0; reader < 4; ++reader)
+    readers.emplace_back([&, reader] {
+      for (int frame = 0; frame < 700; ++frame)
+        if (Bits(sequence.GetValue(frame)) != Bits(expected[frame]))
+          ++mismatches[reader];
+    });
+  for (std::thread &thread : readers)
+    thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 } // namespace
