@@ -1,12 +1,333 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
+#include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
+#include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLRenderSettings.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace RVL {
 
-void PScene::Save(PFiler &filer) const { PObject::Save(filer); }
+namespace {
 
-void PScene::Load(PFiler &filer) { PObject::Load(filer); }
+// The scene's checks name the scene's unit, whichever of its sources holds them.
+void SceneCheck(bool Condition, const char *Text, int Line) {
+  if (!Condition)
+    FailCheck(Text, "RVLScene", Line);
+}
+
+// The first file version that stores the render settings, and the last one that stored the
+// scene's comment after the scene's settings.
+constexpr unsigned int RenderSettingsSinceVersion = 10251;
+constexpr unsigned int LateCommentUntilVersion = 10191;
+// The only version whose files hold blob components among the scene's named items.
+constexpr unsigned int TopLevelBlobComponentsVersion = 10080;
+
+bool IsSceneModelChunkId(const PFiler &filer, std::uint32_t Id) {
+  return filer.IsModelChunkId(Id) || Id == idRainbow || Id == idSkySphere || Id == idFog ||
+         Id == idCamera;
+}
+
+// An object property of the kind stored under Id, made by the registered factory.
+template <class T> std::unique_ptr<T> CreateProperty(std::uint32_t Id) {
+  std::unique_ptr<PObjectProperty> Created(
+      PFactories::Factories().ObjectPropertyFactories().Create(Id));
+  T *Property = dynamic_cast<T *>(Created.get());
+  RVL_CHECK_TEXT(Property != nullptr, "Property != NULL");
+  Created.release();
+  return std::unique_ptr<T>(Property);
+}
+
+// Deletes what a failed load made that nothing owns: the models that no parent took. A model
+// deleted here leaves the scene's indexes and identifiers with it, and its own children go with
+// it. A failure while deleting must not hide the failure of the load, so it is swallowed.
+void FreeParentlessModels(const std::vector<PModel *> &Created) {
+  std::vector<PModel *> Parentless;
+  for (PModel *Model : Created)
+    if (Model->Parent() == nullptr)
+      Parentless.push_back(Model);
+  for (PModel *Model : Parentless) {
+    try {
+      delete Model;
+    } catch (...) {
+    }
+  }
+}
+
+} // namespace
+
+void PScene::Save(PFiler &filer) const {
+  PObject::Save(filer);
+  filer << FLayersManager;
+  filer << FName;
+  filer << static_cast<int>(FHandness);
+  filer << FFrameCount;
+  filer << FBackground;
+  if (FRadiosity != nullptr)
+    filer << *FRadiosity;
+  if (FPhotonMap != nullptr)
+    filer << *FPhotonMap;
+  if (FGlobalSettings != nullptr)
+    filer << *FGlobalSettings;
+  if (FRenderSettings != nullptr)
+    filer << *FRenderSettings;
+
+  // Whatever an item refers to is stored before it, so that a reader can resolve every
+  // reference by name as it goes.
+  std::set<PItem *> ItemsInList;
+  std::list<PItem *> SortedList;
+  const_cast<PScene *>(this)->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  for (const PItem *Item : SortedList)
+    filer << *Item;
+
+  filer << Attributes;
+  filer << MediaCount();
+  for (int i = 0; i < MediaCount(); ++i)
+    filer << Media(i)->Name();
+  filer << (FRenderCamera != nullptr ? FRenderCamera->Name() : std::string());
+  filer << (FDefaultTexture != nullptr ? FDefaultTexture->Name() : std::string());
+  filer << ChildCount();
+  for (int i = 0; i < ChildCount(); ++i)
+    filer << Children(i)->Name();
+}
+
+void PScene::Load(PFiler &filer) {
+  PFactories &Factories = PFactories::Factories();
+  // Every model this load makes. Until a parent takes it, nothing owns it: a damaged file may
+  // leave it so, and then it must be freed here rather than stay in the scene's indexes.
+  std::vector<PModel *> Created;
+
+  // Names the new model provisionally, enters it in the scene and reads its chunk; the chunk
+  // carries the name it keeps.
+  auto ReadModel = [&](std::unique_ptr<PModel> Made) {
+    PModel *Model = Made.get();
+    Created.push_back(Model);
+    Made.release();
+    Model->SetName(FIdentifiersList.MakeUniqueValidIdentifier("autonamed", false));
+    Model->SetScene(this);
+    filer >> *Model;
+    filer.PushModel(Model);
+  };
+
+  auto ReadAttribute = [&](std::uint32_t Id) {
+    std::unique_ptr<PPersistent> Made(Factories.OpticalFactories().Create(Id));
+    auto *Attribute = dynamic_cast<POpticalAttribute *>(Made.get());
+    RVL_CHECK_TEXT(Attribute != nullptr, "Attribute != NULL");
+    Attribute->SetName(FIdentifiersList.MakeUniqueValidIdentifier("autonamed", false));
+    // Debt: the collections hold their elements as optical attributes until the element class
+    // of each kind exists; they then take them through their typed Add. Until those classes
+    // register their factories, a file holding named opticals stops here with "creation
+    // failure - no such factory".
+    switch (Id) {
+    case idMaterial:
+      Attributes.Materials.Add(Attribute);
+      break;
+    case idPigment:
+      Attributes.Pigments.Add(Attribute);
+      break;
+    case idColorMap:
+      Attributes.ColorMaps.Add(Attribute);
+      break;
+    case idPigmentMap:
+      Attributes.PigmentMaps.Add(Attribute);
+      break;
+    case idFinish:
+      Attributes.Finishes.Add(Attribute);
+      break;
+    case idPatternedTexture:
+    case idMaterialMapTexture:
+      Attributes.Textures.AddTexture(Attribute, true);
+      break;
+    case idNonPatternedTexture:
+      Attributes.Textures.AddTexture(Attribute, false);
+      break;
+    case idInterior:
+      Attributes.Interiors.Add(Attribute);
+      break;
+    case idMedia:
+      Attributes.Medias.Add(Attribute);
+      break;
+    case idDensity:
+      Attributes.Densities.Add(Attribute);
+      break;
+    case idSlopeMap:
+      Attributes.SlopeMaps.Add(Attribute);
+      break;
+    case idNormal:
+      Attributes.Normals.Add(Attribute);
+      break;
+    case idTextureMap:
+      Attributes.TextureMaps.Add(Attribute);
+      break;
+    case idNormalMap:
+      Attributes.NormalMaps.Add(Attribute);
+      break;
+    case idDensityMap:
+      Attributes.DensityMaps.Add(Attribute);
+      break;
+    default:
+      RVL_UNREACHABLE();
+    }
+    // The collection owns it now.
+    Made.release();
+    filer >> *Attribute;
+  };
+
+  auto ReadBody = [&]() {
+    FLayersManager.Clear();
+    PObject::Load(filer);
+    filer >> FLayersManager;
+    filer >> FName;
+    int Handness = 0;
+    filer >> Handness;
+    FHandness = Handness > 0 ? shLeftHanded : shRightHanded;
+    int FrameCount = 0;
+    filer >> FrameCount;
+    SetFrameCount(FrameCount);
+    filer >> FBackground;
+
+    // The settings, each at most once and in this order. A setter hands the setting it replaces
+    // back to its caller, which deletes it.
+    if (filer.LookAheadNextChunkId() == idRadiosity) {
+      std::unique_ptr<PRadiosity> Setting = CreateProperty<PRadiosity>(idRadiosity);
+      PRadiosity *Old = FRadiosity;
+      SetRadiosity(Setting.get());
+      Setting.release();
+      delete Old;
+      filer >> *FRadiosity;
+    }
+    if (filer.LookAheadNextChunkId() == idPhotonMap) {
+      std::unique_ptr<PPhotonMap> Setting = CreateProperty<PPhotonMap>(idPhotonMap);
+      PPhotonMap *Old = FPhotonMap;
+      SetPhotonMap(Setting.get());
+      Setting.release();
+      delete Old;
+      filer >> *FPhotonMap;
+    }
+    if (filer.LookAheadNextChunkId() == idGlobalSettings) {
+      std::unique_ptr<PGlobalSettings> Setting = CreateProperty<PGlobalSettings>(idGlobalSettings);
+      PGlobalSettings *Old = FGlobalSettings;
+      SetGlobalSettings(Setting.get());
+      Setting.release();
+      delete Old;
+      filer >> *FGlobalSettings;
+    }
+    if (filer.FileVersion() >= RenderSettingsSinceVersion &&
+        filer.LookAheadNextChunkId() == idRenderSettings) {
+      std::unique_ptr<PRenderSettings> Setting = CreateProperty<PRenderSettings>(idRenderSettings);
+      PRenderSettings *Old = FRenderSettings;
+      SetRenderSettings(Setting.get());
+      Setting.release();
+      delete Old;
+      filer >> *FRenderSettings;
+    }
+    // Older files kept the scene's comment here.
+    if (filer.FileVersion() <= LateCommentUntilVersion &&
+        filer.LookAheadNextChunkId() == idComment) {
+      std::unique_ptr<PComment> NewComment = CreateProperty<PComment>(idComment);
+      filer >> *static_cast<PObjectProperty *>(NewComment.get());
+      PComment *Old = Comment();
+      SetComment(NewComment.get());
+      NewComment.release();
+      delete Old;
+    }
+
+    // The named items, in the dependency order they were saved in.
+    for (;;) {
+      const std::uint32_t Id = filer.LookAheadNextChunkId();
+      if (filer.IsAttributeChunkId(Id)) {
+        ReadAttribute(Id);
+      } else if (IsSceneModelChunkId(filer, Id)) {
+        ReadModel(std::unique_ptr<PModel>(Factories.ModelFactories().Create(Id)));
+      } else if (Id == idShapePluginItem) {
+        const PShapePluginHeader Header = filer.LookAheadShapePluginHeader();
+        PShapePluginFactoryCollection &Plugins = Factories.ShapePluginFactories();
+        if (Plugins.IsFactoryInstalled(Header.PluginIdentifier(), Header.Version(),
+                                       Header.OldestCompatibleVersion())) {
+          ReadModel(std::unique_ptr<PModel>(Plugins.Create(Header.PluginIdentifier())));
+        } else {
+          // References to the shape resolve to nothing from here on.
+          filer.SkipChunk();
+          filer.PushMissingShapePluginItem(Header.ObjectName());
+        }
+      } else if (Id == idSphericalBlobComponent || Id == idCylindricalBlobComponent) {
+        // Files of that one version held blob components here too; they are read and dropped.
+        SceneCheck(filer.FileVersion() == TopLevelBlobComponentsVersion, "F.FileVersion() == 10080",
+                   __LINE__);
+        std::unique_ptr<PModel> Component(Factories.ModelFactories().Create(Id));
+        Component->SetName(FIdentifiersList.MakeUniqueValidIdentifier("autonamed", false));
+        Component->SetScene(this);
+        filer >> *Component;
+        Component->SetScene(nullptr);
+      } else {
+        break;
+      }
+    }
+
+    // The collections' chunk restores the user's order of the attributes read above.
+    filer >> Attributes;
+
+    int Count = 0;
+    filer >> Count;
+    for (int i = 0; i < Count; ++i) {
+      std::string MediaName;
+      filer >> MediaName;
+      POpticalAttribute *MyMedia = Attributes.Medias[MediaName];
+      SceneCheck(MyMedia != nullptr, "MyMedia != NULL", __LINE__);
+      AddMedia(MyMedia);
+    }
+
+    std::string CameraName;
+    filer >> CameraName;
+    if (!CameraName.empty()) {
+      SetRenderCamera(FCameras[CameraName]);
+      SceneCheck(FRenderCamera != nullptr, "FRenderCamera != NULL", __LINE__);
+    }
+
+    std::string TextureName;
+    filer >> TextureName;
+    if (!TextureName.empty()) {
+      SetDefaultTexture(Attributes.Textures.NonPatternedTextures()[TextureName]);
+      SceneCheck(DefaultTexture() != nullptr, "DefaultTexture() != NULL", __LINE__);
+    }
+
+    filer >> Count;
+    for (int i = 0; i < Count; ++i) {
+      std::string ModelName;
+      filer >> ModelName;
+      // Null for a plug-in shape that was skipped: its place is passed over.
+      if (PModel *Model = filer.GetModel(ModelName))
+        AddChild(Model);
+    }
+
+    // A model that no parent took would stay in the scene's indexes, owned by nothing.
+    for (PModel *Model : Created)
+      if (Model->Parent() == nullptr)
+        RVL_THROW_FILER("model without parent: " + Model->Name(), Model->Identifier(), idScene,
+                        idScene);
+  };
+
+  try {
+    ReadBody();
+  } catch (...) {
+    FreeParentlessModels(Created);
+    throw;
+  }
+}
 
 } // namespace RVL

@@ -34,7 +34,9 @@ struct TAVREL3D_KERNEL_API PSceneFileReadOptions {
 };
 
 // Writes a whole scene file: the signature, the version record, one record per plug-in that the
-// scene uses, then the session. Throws PFilerException when the file cannot be written.
+// scene uses, then the session. Throws PFilerException when the file cannot be written. The named
+// file is written beside the target and renamed over it once complete, so a failed save leaves
+// the previous file as it was.
 TAVREL3D_KERNEL_API void SaveSceneFile(const std::string &FileName, const PSession &Session,
                                        const PSceneFileWriteOptions &Options);
 TAVREL3D_KERNEL_API void SaveSceneFile(std::ostream &Stream, const PSession &Session,
@@ -42,13 +44,16 @@ TAVREL3D_KERNEL_API void SaveSceneFile(std::ostream &Stream, const PSession &Ses
 
 // Reads a whole scene file into a new session. A file that is refused, or that fails while its
 // session is read, gives null and the message for the user in Refusal; nothing of it is kept.
-// Name is the file name shown in the messages (without folders).
-TAVREL3D_KERNEL_API std::unique_ptr<PSession>
-OpenSceneFile(const std::string &FileName, const PSceneFileReadOptions &Options,
-              PSceneFileRefusal &Refusal);
+// Name is the file name shown in the messages (without folders). A kernel exception met while
+// reading is shown with its own text under the caption "PException" or "PFilerException"; any
+// other failure is a "File Corrupted" one. When ConfirmMissingPlugins declines, the result is
+// null with an empty refusal: there is nothing to tell the user. No exception leaves either form.
+TAVREL3D_KERNEL_API std::unique_ptr<PSession> OpenSceneFile(const std::string &FileName,
+                                                            const PSceneFileReadOptions &Options,
+                                                            PSceneFileRefusal &Refusal);
 TAVREL3D_KERNEL_API std::unique_ptr<PSession> OpenSceneFile(std::istream &Stream,
-                                                           const std::string &Name,
-                                                           const PSceneFileReadOptions &Options,
-                                                           PSceneFileRefusal &Refusal);
+                                                            const std::string &Name,
+                                                            const PSceneFileReadOptions &Options,
+                                                            PSceneFileRefusal &Refusal);
 
 } // namespace RVL

@@ -1,0 +1,450 @@
+#include "RVLSceneFileTestSupport.h"
+
+#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using AnimationTest::Le;
+using AnimationTest::MakeChunk;
+using SceneFileTest::Chunk;
+using SceneFileTest::FileBytes;
+using SceneFileTest::KeepAsSeed;
+using SceneFileTest::Read;
+using SceneFileTest::TopLevelNames;
+
+const std::string Signature("\xD5RVLsdf\x1A", 8);
+
+std::string VersionChunk(unsigned int Version, unsigned int Compatible) {
+  return MakeChunk(idVersionInfo, [&](PFiler &F) { F << Version << Compatible; });
+}
+
+// A session chunk without viewports around the given scene chunk.
+std::string SessionChunk(const std::string &SceneChunk) {
+  return MakeChunk(idSession, [&](PFiler &F) {
+    F << 0;
+    F.Write(SceneChunk.data(), SceneChunk.size());
+  });
+}
+
+std::uint32_t WordAt(const std::string &Bytes, std::size_t At) {
+  std::uint32_t Word = 0;
+  for (int i = 3; i >= 0; --i)
+    Word = (Word << 8) | static_cast<unsigned char>(Bytes.at(At + i));
+  return Word;
+}
+
+// A folder of its own under the system's temporary folder, removed with its files.
+class TemporaryFolder {
+public:
+  TemporaryFolder() {
+    std::string Pattern = (std::filesystem::temp_directory_path() / "rvlscenefile-XXXXXX").string();
+    FPath = ::mkdtemp(&Pattern[0]);
+  }
+  ~TemporaryFolder() {
+    std::error_code Ignored;
+    std::filesystem::permissions(FPath + "/locked.rvl", std::filesystem::perms::owner_all, Ignored);
+    std::filesystem::remove_all(FPath, Ignored);
+  }
+  std::string operator/(const std::string &Name) const { return FPath + "/" + Name; }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> Names;
+    for (const auto &Entry : std::filesystem::directory_iterator(FPath))
+      Names.push_back(Entry.path().filename().string());
+    return Names;
+  }
+
+private:
+  std::string FPath;
+};
+
+std::string FileContents(const std::string &Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string &Path, const std::string &Bytes) {
+  std::ofstream Out(Path, std::ios::binary);
+  Out << Bytes;
+}
+
+const std::string CorruptedText =
+    "Tavrel3D has encountered problems reading the file. The operation will be aborted. ";
+
+class SceneFileTests : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SceneFileTest::InstallFactories();
+    TestDoubles::InstallTestFactories();
+  }
+};
+
+TEST_F(SceneFileTests, AFileStartsWithTheSignatureAndTheVersionRecord) {
+  PSession Session;
+  const std::string Bytes = FileBytes(Session);
+  KeepAsSeed("empty_scene", Bytes);
+  const std::string Start("\xD5\x52\x56\x4C\x73\x64\x66\x1A"
+                          "\x00\x00\x01\x00\x0C\x00\x00\x00\xF0\x28\x00\x00\x8E\x28\x00\x00"
+                          "\xFF\xFF\xFF\xFF",
+                          28);
+  EXPECT_EQ(Bytes.substr(0, 28), Start);
+  // No plug-in is used: the session follows at once, and nothing follows it.
+  EXPECT_EQ(Bytes.substr(28), Chunk(Session));
+}
+
+TEST_F(SceneFileTests, AFullSceneReadBackIsWrittenAgainByteForByte) {
+  PSession Session;
+  Session.SetSaveViewPorts(true);
+  Session.ViewPort(1).SetCaption("Front");
+  SceneFileTest::FillScene(*Session.Scene());
+  const std::string Bytes = FileBytes(Session);
+  KeepAsSeed("full_scene", Bytes);
+
+  // The one plug-in used, by two shapes, has one record, between the version and the session.
+  const PPluginInfo &Tube =
+      *SceneFileTest::ShapePluginInfo(SceneFileTest::InstalledPlugin).PluginInfo();
+  const std::string Record = Chunk(Tube);
+  EXPECT_EQ(Bytes.substr(28, Record.size()), Record);
+  EXPECT_EQ(WordAt(Bytes, 28 + Record.size()), idSession);
+
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Loaded = Read(Bytes, Refusal);
+  ASSERT_NE(Loaded, nullptr) << Refusal.Text;
+  EXPECT_EQ(Refusal.Text, "");
+  EXPECT_EQ(FileBytes(*Loaded), Bytes);
+
+  const PScene &Scene = *Loaded->Scene();
+  EXPECT_TRUE(Loaded->LoadedViewPorts());
+  EXPECT_EQ(Loaded->ViewPort(1).Caption(), "Front");
+  EXPECT_EQ(TopLevelNames(Scene),
+            (std::vector<std::string>{"Sun", "Group", "Crate", "Main_Camera", "Bulb", "Tube_One",
+                                      "Ground", "Side_Camera", "Mist_Fog", "Goo", "Tube_Two"}));
+  ASSERT_EQ(Scene.MediaCount(), 2);
+  EXPECT_EQ(Scene.Media(0)->Name(), "Smoke_Media");
+  EXPECT_EQ(Scene.Media(1)->Name(), "Mist_Media");
+  ASSERT_NE(Scene.RenderCamera(), nullptr);
+  EXPECT_EQ(Scene.RenderCamera()->Name(), "Side_Camera");
+  ASSERT_NE(Scene.DefaultTexture(), nullptr);
+  EXPECT_EQ(Scene.DefaultTexture()->Name(), "Plain_Texture");
+  EXPECT_EQ(Scene.Frame(), 0);
+  EXPECT_EQ(Scene.FrameCount(), 250);
+  EXPECT_EQ(Scene.Background().Green().Value(40), 0.75);
+  ASSERT_NE(Scene.Comment(), nullptr);
+  EXPECT_EQ(Scene.Comment()->Strings().size(), 2u);
+  auto *Sun = dynamic_cast<PLight *>(Scene.Children(0));
+  ASSERT_NE(Sun, nullptr);
+  EXPECT_EQ(Sun->LooksLike(), Scene.Children(4));
+  EXPECT_NE(Sun->Photons(), nullptr);
+  EXPECT_EQ(Scene.Children(1)->ChildCount(), 2);
+  EXPECT_EQ(Scene.Children(9)->Layer(), Scene.LayersManager()[3]);
+}
+
+TEST_F(SceneFileTests, TheNamedFileIsWrittenAndRead) {
+  TemporaryFolder Folder;
+  PSession Session;
+  SceneFileTest::FillScene(*Session.Scene());
+  const std::string Path = Folder / "scene.rvl";
+  WriteFile(Path, "an older file");
+  SaveSceneFile(Path, Session, PSceneFileWriteOptions());
+  EXPECT_EQ(FileContents(Path), FileBytes(Session));
+  EXPECT_EQ(Folder.Files(), std::vector<std::string>{"scene.rvl"});
+
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Loaded = OpenSceneFile(Path, PSceneFileReadOptions(), Refusal);
+  ASSERT_NE(Loaded, nullptr) << Refusal.Text;
+  EXPECT_EQ(FileBytes(*Loaded), FileBytes(Session));
+}
+
+TEST_F(SceneFileTests, FailedSavesThrowAndKeepThePreviousFile) {
+  TemporaryFolder Folder;
+  PSession Session;
+  const std::string Path = Folder / "kept.rvl";
+  SaveSceneFile(Path, Session, PSceneFileWriteOptions());
+  const std::string Previous = FileContents(Path);
+
+  // A comment line too long for the file stops the save half way.
+  auto *Note = SceneFileTest::CreateProperty<PComment>(idComment);
+  Note->Strings() = {std::string(2000, 'x')};
+  Session.Scene()->SetComment(Note);
+  try {
+    SaveSceneFile(Path, Session, PSceneFileWriteOptions());
+    ADD_FAILURE() << "the save did not fail";
+  } catch (const PFilerException &e) {
+    EXPECT_EQ(e.Message, "too long string");
+  }
+  EXPECT_EQ(FileContents(Path), Previous);
+  EXPECT_EQ(Folder.Files(), std::vector<std::string>{"kept.rvl"});
+
+  Note->Strings() = {"short"};
+  try {
+    SaveSceneFile(Folder / "no_such_folder/new.rvl", Session, PSceneFileWriteOptions());
+    ADD_FAILURE() << "a file was written into a missing folder";
+  } catch (const PFilerException &e) {
+    EXPECT_EQ(e.Message, "cannot create file new.rvl");
+  }
+
+  std::ostringstream Broken(std::ios::binary);
+  Broken.setstate(std::ios::badbit);
+  try {
+    SaveSceneFile(Broken, Session, PSceneFileWriteOptions());
+    ADD_FAILURE() << "a write into a failed stream was taken for a save";
+  } catch (const PFilerException &e) {
+    EXPECT_EQ(e.Message, "write failure");
+  }
+}
+
+TEST_F(SceneFileTests, RefusalsBeforeTheSessionIsRead) {
+  TemporaryFolder Folder;
+  PSession Session;
+  const std::string Good = FileBytes(Session);
+  std::string NotSigned = Good;
+  NotSigned[0] = 'X';
+  std::string Newer = Good;
+  Newer.replace(20, 4, Le<std::uint32_t>(10383));
+  std::string Compatible = Good;
+  Compatible.replace(20, 4, Le<std::uint32_t>(10382));
+  WriteFile(Folder / "bad.rvl", NotSigned);
+  WriteFile(Folder / "short.rvl", Signature.substr(0, 7));
+  WriteFile(Folder / "empty.rvl", "");
+  WriteFile(Folder / "newer.rvl", Newer);
+  WriteFile(Folder / "compatible.rvl", Compatible);
+  WriteFile(Folder / "locked.rvl", Good);
+  ::chmod((Folder / "locked.rvl").c_str(), 0);
+  std::filesystem::create_directory(Folder / "folder.rvl");
+
+  const struct {
+    std::string Name;
+    std::string Text; // empty: the file is read
+    std::string Caption;
+  } Cases[] = {
+      {"absent.rvl", "Cannot locate file absent.rvl", "File Not Found"},
+      {"folder.rvl", "Cannot locate file folder.rvl", "File Not Found"},
+      {"locked.rvl", "Cannot open file locked.rvl. Access denied", "Access Denied"},
+      {"bad.rvl", "Cannot open file bad.rvl. It is not a Tavrel3D file", "Invalid File Signature"},
+      {"short.rvl", "Cannot open file short.rvl. It is not a Tavrel3D file",
+       "Invalid File Signature"},
+      {"empty.rvl", "Cannot open file empty.rvl. It is not a Tavrel3D file",
+       "Invalid File Signature"},
+      {"newer.rvl",
+       "The file newer.rvl was generated by Tavrel3D Version 1.0.4.8 Alpha.\n"
+       "To load this file you'll need Tavrel3D Version 1.0.3.8 or newer.",
+       "File Version incompatibility"},
+      {"compatible.rvl", "", ""},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    if (Case.Name == "locked.rvl" && ::geteuid() == 0)
+      continue; // root reads any file
+    PSceneFileRefusal Refusal{"stale", "stale"};
+    std::unique_ptr<PSession> Loaded =
+        OpenSceneFile(Folder / Case.Name, PSceneFileReadOptions(), Refusal);
+    EXPECT_EQ(Refusal.Text, Case.Text);
+    EXPECT_EQ(Refusal.Caption, Case.Caption);
+    EXPECT_EQ(Loaded == nullptr, !Case.Text.empty());
+  }
+}
+
+// The records of the plug-ins a file needs: a shape plug-in's and an object-property plug-in's
+// by their type, every record a shape plug-in's in files that stored no type.
+TEST_F(SceneFileTests, PluginRecordsAreCheckedByType) {
+  auto Record = [](const std::string &Identifier, std::uint32_t Type) {
+    PPluginInfo Info;
+    Info.SetName(Identifier + " name");
+    Info.SetPluginIdentifier(Identifier);
+    Info.SetVersion(7);
+    Info.SetOldestCompatibleVersion(5);
+    Info.SetPluginType(Type);
+    return Chunk(Info);
+  };
+  PSession Empty;
+  const std::string Session = Chunk(Empty);
+  const struct {
+    const char *Label;
+    unsigned int Version;
+    std::string Record;
+    std::vector<std::string> Missing;
+    bool Corrupted;
+  } Cases[] = {
+      {"installed shape plug-in",
+       10480,
+       Record(SceneFileTest::InstalledPlugin, 0x50100000),
+       {},
+       false},
+      {"installed property plug-in", 10480, Record("test_A_plugin", 0x50300000), {}, false},
+      {"missing shape plug-in",
+       10480,
+       Record("test_gone_plugin", 0x50100000),
+       {"test_gone_plugin"},
+       false},
+      {"missing property plug-in",
+       10211,
+       Record("test_Z_plugin", 0x50300000),
+       {"test_Z_plugin"},
+       false},
+      {"untyped record of an older file",
+       10210,
+       Record("test_A_plugin", 0x50300000),
+       {"test_A_plugin"},
+       false},
+      {"unknown type", 10211, Record("test_A_plugin", 0x50200000), {}, true},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    const std::string Bytes =
+        Signature + VersionChunk(Case.Version, 10000) + Case.Record + Case.Record + Session;
+    std::vector<std::string> Reported;
+    PSceneFileReadOptions Options;
+    Options.ConfirmMissingPlugins = [&](const std::vector<const PPluginInfo *> &Missing) {
+      for (const PPluginInfo *Info : Missing)
+        Reported.push_back(Info->PluginIdentifier());
+      return false;
+    };
+    PSceneFileRefusal Refusal;
+    std::unique_ptr<PSession> Loaded = Read(Bytes, Refusal, Options);
+    if (Case.Corrupted) {
+      EXPECT_EQ(Refusal.Caption, "File Corrupted");
+      EXPECT_EQ(Refusal.Text, CorruptedText);
+      EXPECT_TRUE(Reported.empty());
+      continue;
+    }
+    std::vector<std::string> Expected;
+    for (const std::string &Name : Case.Missing)
+      Expected.insert(Expected.end(), 2, Name); // the record is stored twice
+    EXPECT_EQ(Reported, Expected);
+    // Declining leaves nothing to tell; with nothing missing the file is read.
+    EXPECT_EQ(Refusal.Text, "");
+    EXPECT_EQ(Loaded == nullptr, !Case.Missing.empty());
+  }
+}
+
+TEST_F(SceneFileTests, AMissingPluginShapeIsPassedOver) {
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  SceneFileTest::InstallFactories();
+  SceneFileTest::AddTopLevel(Scene, new SceneFileTest::FiledBox("Crate"));
+  SceneFileTest::AddTopLevel(
+      Scene, new SceneFileTest::PluginShape(
+                 "Gone", SceneFileTest::ShapePluginInfo(SceneFileTest::MissingPlugin)));
+  SceneFileTest::AddTopLevel(Scene, new SceneFileTest::FiledPlane("Ground"));
+  SceneFileTest::AddTopLevel(
+      Scene, new SceneFileTest::PluginShape(
+                 "Tube", SceneFileTest::ShapePluginInfo(SceneFileTest::InstalledPlugin)));
+  const std::string Bytes = FileBytes(Session);
+  KeepAsSeed("missing_plugin", Bytes);
+
+  std::vector<const PPluginInfo *> Missing;
+  PSceneFileReadOptions Options;
+  Options.ConfirmMissingPlugins = [&](const std::vector<const PPluginInfo *> &Records) {
+    EXPECT_TRUE(Missing.empty());
+    Missing = Records;
+    return true;
+  };
+  Options.LoadThumbnails = false;
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Loaded = Read(Bytes, Refusal, Options);
+  ASSERT_NE(Loaded, nullptr) << Refusal.Text;
+  EXPECT_EQ(TopLevelNames(*Loaded->Scene()), (std::vector<std::string>{"Crate", "Ground", "Tube"}));
+  EXPECT_FALSE(Loaded->Scene()->IdentifiersList().IsIdentifierInUse("Gone"));
+  // The records are read; only their pointers' lifetime ends with the call.
+  ASSERT_EQ(Missing.size(), 1u);
+
+  std::vector<std::string> Names;
+  Options.ConfirmMissingPlugins = [&](const std::vector<const PPluginInfo *> &Records) {
+    for (const PPluginInfo *Info : Records)
+      Names.push_back(Info->PluginIdentifier() + "/" + Info->Name() + "/" + Info->Author());
+    return true;
+  };
+  Read(Bytes, Refusal, Options);
+  EXPECT_EQ(Names, std::vector<std::string>{"test_gone_plugin/test_gone_plugin name/The author"});
+
+  // Without anyone to ask, the file is read without the missing plug-in's items.
+  Loaded = Read(Bytes, Refusal);
+  ASSERT_NE(Loaded, nullptr) << Refusal.Text;
+  EXPECT_EQ(Loaded->Scene()->ChildCount(), 3);
+}
+
+// A failure while the session is read is shown with the exception's own text; anything but the
+// kernel's exceptions is a corrupted file.
+TEST_F(SceneFileTests, FailuresWhileTheSessionIsRead) {
+  const std::string Head = Signature + VersionChunk(10480, 10382);
+  auto WithScene = [&](const SceneFileTest::SceneParts &Parts) {
+    return Head + SessionChunk(SceneFileTest::SceneChunk(Parts));
+  };
+  SceneFileTest::SceneParts Unknown;
+  Unknown.Items = [](PFiler &F) { F << SceneFileTest::FiledModel<0x30020000>("Torus"); };
+  SceneFileTest::SceneParts Unresolved;
+  Unresolved.TopLevel = {"Nobody"};
+  SceneFileTest::SceneParts Fine;
+  const std::string Whole = WithScene(Fine);
+
+  const struct {
+    const char *Label;
+    std::string Bytes;
+    std::string Text;
+    std::string Caption;
+  } Cases[] = {
+      {"a chunk cut short", Whole.substr(0, Whole.size() - 4),
+       "PException: 'unexpected end of file'. File: RVLFiler. Line: ", "PFilerException"},
+      {"a model without factory", WithScene(Unknown),
+       "PException: 'creation failure - no such factory'. File: RVLTemplateFactoryCollection. "
+       "Line: 43",
+       "PException"},
+      {"an unresolvable name", WithScene(Unresolved), CorruptedText, "File Corrupted"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    PSceneFileRefusal Refusal;
+    EXPECT_EQ(Read(Case.Bytes, Refusal), nullptr);
+    EXPECT_EQ(Refusal.Text.substr(0, Case.Text.size()), Case.Text);
+    EXPECT_EQ(Refusal.Caption, Case.Caption);
+  }
+  PSceneFileRefusal Refusal;
+  EXPECT_NE(Read(Whole, Refusal), nullptr) << Refusal.Text;
+}
+
+// Whatever a damaged file holds, reading it ends in a session or in a refusal: no exception
+// leaves the reader, nothing leaks, nothing crashes.
+TEST_F(SceneFileTests, DamagedFilesAreRefused) {
+  PSession Session;
+  SceneFileTest::FillScene(*Session.Scene());
+  const std::string Bytes = FileBytes(Session);
+  for (std::size_t Length = 0; Length < Bytes.size(); ++Length) {
+    PSceneFileRefusal Refusal;
+    ASSERT_EQ(Read(Bytes.substr(0, Length), Refusal), nullptr) << Length;
+    ASSERT_NE(Refusal.Caption, "") << Length;
+  }
+  // Every byte changed, in two patterns taken in turn.
+  for (std::size_t At = 0; At < Bytes.size(); ++At) {
+    std::string Damaged = Bytes;
+    Damaged[At] = static_cast<char>(Damaged[At] ^ (At % 2 == 0 ? 0x5A : 0xFF));
+    PSceneFileRefusal Refusal;
+    std::unique_ptr<PSession> Loaded = Read(Damaged, Refusal);
+    ASSERT_EQ(Loaded == nullptr, Refusal.Caption != "") << At;
+  }
+  // Words that claim huge sizes or counts.
+  for (std::size_t At = 0; At + 4 <= Bytes.size(); At += 2) {
+    std::string Damaged = Bytes;
+    Damaged.replace(At, 4, Le<std::uint32_t>(0x7FFFFFF0));
+    PSceneFileRefusal Refusal;
+    std::unique_ptr<PSession> Loaded = Read(Damaged, Refusal);
+    ASSERT_EQ(Loaded == nullptr, Refusal.Caption != "") << At;
+  }
+}
+
+} // namespace
+} // namespace RVL
