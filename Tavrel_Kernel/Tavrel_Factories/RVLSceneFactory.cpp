@@ -2,12 +2,12 @@
 
 namespace RVL {
 
-PSceneFactory::PSceneFactory(const PObjectInterfaceInfoInitStruct &init) : FInfo(init) {}
+PSceneFactory::PSceneFactory(const PSceneInterfaceInfoInitStruct &init) : FInfo(init) {}
 
 PSceneFactory::~PSceneFactory() {}
 
 PScene *PSceneFactory::Create() const { return new PScene(FInfo); }
 
-const PObjectInterfaceInfo &PSceneFactory::Info() const { return FInfo; }
+const PObjectInterfaceInfo &PSceneFactory::Info() const { return FInfo.ObjectInfo; }
 
 } // namespace RVL

@@ -1,5 +1,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
 
+#include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+
 #include "Tavrel_Math/RVLAssertion.h"
 
 namespace RVL {
@@ -33,12 +36,9 @@ PPatch::PPatch(const PPatch &rhs) = default;
 
 PPatch::~PPatch() noexcept(false) = default;
 
-void PPatch::SetScene(PScene *Scene) {
-  if (Scene == this->Scene())
-    return;
-  if (this->Scene() != nullptr)
-    DoSetScene(nullptr);
-  DoSetScene(Scene);
+void PPatch::SetScene(PScene *NewScene) {
+  MoveModelBetweenScenes(
+      *this, NewScene, [](PScene &Scene) -> PModelCollection<PPatch> & { return Scene.Patches(); });
 }
 
 } // namespace RVL

@@ -30,11 +30,9 @@ public:
   PPatch(const PPatch &rhs);
   ~PPatch() noexcept(false) override;
 
-  // Moves the patch to Scene; nothing when it is already there.
-  //
-  // Debt: the scene has no index of its patches yet; when it has, the patch leaves the old
-  // scene's index after its scene is cleared and joins the new one's after it is set.
-  void SetScene(PScene *Scene) override;
+  // Moves the patch to Scene and between the scenes' indexes of patches; nothing when it is
+  // already there.
+  void SetScene(PScene *NewScene) override;
 };
 
 } // namespace RVL

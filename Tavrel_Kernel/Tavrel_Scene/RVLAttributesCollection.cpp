@@ -18,7 +18,9 @@ POpticalInterfaceInfoInitStruct Titled(const char *Title) {
   return Init;
 }
 
-PAttributesInterfaceInfoInitStruct StandardInit() {
+} // namespace
+
+PAttributesInterfaceInfoInitStruct PAttributesInterfaceInfo::StandardInit() {
   PAttributesInterfaceInfoInitStruct Init;
   Init.Attributes = Titled("Attributes");
   Init.ColorMaps = Titled("Color Maps");
@@ -37,8 +39,6 @@ PAttributesInterfaceInfoInitStruct StandardInit() {
   Init.TextureMaps = Titled("Texture Maps");
   return Init;
 }
-
-} // namespace
 
 PAttributesInterfaceInfo::PAttributesInterfaceInfo(const PAttributesInterfaceInfoInitStruct &Init)
     : AttributesInfo(Init.Attributes), ColorMapsInfo(Init.ColorMaps), PigmentsInfo(Init.Pigments),

@@ -31,6 +31,8 @@ public:
   // ..., "Texture Maps", no glyphs and no dialogs. Scenes built without the program's own record
   // use it.
   static const PAttributesInterfaceInfo &Standard();
+  // The init record of Standard(), for the records that begin with it (the scene's).
+  static PAttributesInterfaceInfoInitStruct StandardInit();
 
   POpticalInterfaceInfo AttributesInfo, ColorMapsInfo, PigmentsInfo, FinishesInfo, TexturesInfo,
       InteriorsInfo, MediasInfo, DensitiesInfo, MaterialsInfo, SlopeMapsInfo, NormalsInfo,

@@ -9,8 +9,6 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
-#include <set>
-
 namespace RVL {
 
 namespace {
@@ -22,16 +20,6 @@ constexpr int DefaultMaxIntersections = 64;
 // The low byte of a file's integer, as the one-byte enumerations hold it.
 std::int8_t LowByte(int Value) {
   return static_cast<std::int8_t>(static_cast<std::uint8_t>(Value & 0xFF));
-}
-
-// The scene's property of that class: the scene holds at most one of each setting and registers
-// it as its property.
-template <class T> const T *SceneProperty(const PScene &Scene) {
-  if (const std::set<PObjectProperty *> *Properties = Scene.Properties())
-    for (PObjectProperty *Property : *Properties)
-      if (const T *Found = dynamic_cast<const T *>(Property))
-        return Found;
-  return nullptr;
 }
 
 } // namespace
@@ -137,9 +125,9 @@ void PGlobalSettings::ExportPov(const PScene *Scene, PPovStream &S) const {
   S << '\n';
 
   if (Scene != nullptr) {
-    if (const PRadiosity *Radiosity = SceneProperty<PRadiosity>(*Scene))
+    if (const PRadiosity *Radiosity = Scene->Radiosity())
       Radiosity->ExportPov(S);
-    if (const PPhotonMap *PhotonMap = SceneProperty<PPhotonMap>(*Scene))
+    if (const PPhotonMap *PhotonMap = Scene->PhotonMap())
       PhotonMap->ExportPov(S);
   }
 

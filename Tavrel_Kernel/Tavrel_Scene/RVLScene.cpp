@@ -3,9 +3,21 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLRenderSettings.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 
@@ -21,103 +33,96 @@ void UnregisterModelCollection(PScene &Scene, PCustomModelCollection *Collection
   Scene.UnregisterCollection(Collection);
 }
 
-// ---------------------------------------------------------------------------------------------
-// PScene::PInterface
-
-PScene::PInterface::PInterface(PScene &AOwner, const PObjectInterfaceInfo &AInfo)
-    : PObject::PInterface(AInfo), FOwner(AOwner) {}
-
-PItem *PScene::PInterface::Owner() const { return &FOwner; }
-std::string PScene::PInterface::Caption() const { return FOwner.Name(); }
-int PScene::PInterface::ImageIndex() const { return Info().ImageIndex; }
-std::string PScene::PInterface::TopLevelCaption() const { return Caption(); }
-int PScene::PInterface::TopLevelImageIndex() const { return ImageIndex(); }
-void PScene::PInterface::DetachFromParent() { RVL_UNREACHABLE(); }
-PScene *PScene::PInterface::Scene() { return &FOwner; }
-void PScene::PInterface::SetCaption(const std::string &Caption) { FOwner.SetName(Caption); }
-
-void PScene::PInterface::InsertTo(int, PObject::PInterface &) {
-  RVL_THROW("a scene cannot be parented");
-}
-
-InsertResult PScene::PInterface::CanInsertTo(int, PObject::PInterface &) {
-  return InsertResult(irNotAccepted, -1);
-}
-
-PTransform *PScene::PInterface::Transform() { return nullptr; }
-PModel *PScene::PInterface::Children(int Index) const { return FOwner.Children(Index); }
-int PScene::PInterface::ChildCount() const { return FOwner.ChildCount(); }
-PObject *PScene::PInterface::Parent() const { return nullptr; }
-void PScene::PInterface::SetScene(PScene *) {}
-
-Delete_Result PScene::PInterface::CanDelete(std::set<PItem *> &, PObject *) const {
-  return drScene;
-}
-
-bool PScene::PInterface::CanClone() const { return false; }
-PObject *PScene::PInterface::Clone() const { RVL_THROW("a scene cannot be cloned"); }
-PObject *PScene::PInterface::CloneSpecial() const { RVL_THROW("a scene cannot be cloned"); }
-
 namespace {
 
-int TopLevelPosition(const PScene &Scene, int Index) {
-  return std::max(0, std::min(Index, Scene.ChildCount()));
+constexpr int MinFrameCount = 10;
+constexpr int MaxFrameCount = 10000;
+
+// The scene holds each settings property as its registered property; the caller of a setter owns
+// the one it replaces.
+template <class T> void ReplaceProperty(PObject &Scene, T *&Held, T *rhs) {
+  if (rhs == Held)
+    return;
+  if (rhs != nullptr)
+    Scene.RegisterProperty(rhs);
+  if (Held != nullptr)
+    Scene.UnregisterProperty(Held);
+  Held = rhs;
 }
 
-// The scene takes the model as a child first, which refuses a model that has a parent; a name
-// taken in the scene then undoes that.
-template <class T> void InsertTopLevel(PScene &Scene, int Index, T &Model) {
-  Model.CheckNameFreeIn(&Scene);
-  Scene.InsertChild(TopLevelPosition(Scene, Index), &Model);
-  try {
-    Model.SetScene(&Scene);
-  } catch (...) {
-    Scene.RemoveChild(&Model);
-    throw;
-  }
+// The same for what the scene only refers to: the render camera and the default texture.
+template <class T> void ReplaceSubject(PItem &Scene, T *&Held, T *rhs) {
+  if (rhs == Held)
+    return;
+  if (rhs != nullptr)
+    Scene.RegisterSubject(rhs);
+  if (Held != nullptr)
+    Scene.UnregisterSubject(Held);
+  Held = rhs;
 }
 
 } // namespace
 
-void PScene::PInterface::InsertLight(int Index, PLight &rhs) { InsertTopLevel(FOwner, Index, rhs); }
-
-InsertResult PScene::PInterface::CanInsertLight(int Index, PLight &) {
-  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
-}
-
-void PScene::PInterface::InsertFog(int Index, PFog &rhs) { InsertTopLevel(FOwner, Index, rhs); }
-
-InsertResult PScene::PInterface::CanInsertFog(int Index, PFog &) {
-  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
-}
-
-void PScene::PInterface::InsertCamera(int Index, PCamera &rhs) {
-  InsertTopLevel(FOwner, Index, rhs);
-}
-
-InsertResult PScene::PInterface::CanInsertCamera(int Index, PCamera &) {
-  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
-}
-
-// ---------------------------------------------------------------------------------------------
-// PScene
-
-PScene::PScene(const PObjectInterfaceInfo &Info)
-    : FHandness(shRightHanded), FName("scene"), FInterface(*this, Info), FLights(*this),
-      FCameras(*this), FFogs(*this), FSolids(*this), FTearingDown(false),
-      Attributes(*this, PAttributesInterfaceInfo::Standard()) {}
+PScene::PScene(const PSceneInterfaceInfo &Info)
+    : FHandness(shRightHanded), FFrame(0), FFrameOnEdition(0), FFrameCount(100),
+      FPhotonMap(nullptr), FRadiosity(nullptr), FRenderSettings(nullptr), FRenderCamera(nullptr),
+      FGlobalSettings(nullptr), FName("scene"), FBackground("background", 0.0f),
+      FDefaultTexture(nullptr), FInterface(*this, Info.ObjectInfo), FSolids(*this), FPatches(*this),
+      FLights(*this), FCameras(*this), FFogs(*this), FTearingDown(false), Attributes(*this, Info) {}
 
 PScene::~PScene() noexcept(false) {
   FTearingDown = true;
+  // Each property leaves the scene through its setter before it goes.
+  PPhotonMap *PhotonMap = FPhotonMap;
+  SetPhotonMap(nullptr);
+  delete PhotonMap;
+  PRadiosity *Radiosity = FRadiosity;
+  SetRadiosity(nullptr);
+  delete Radiosity;
+  PGlobalSettings *GlobalSettings = FGlobalSettings;
+  SetGlobalSettings(nullptr);
+  delete GlobalSettings;
+  PRenderSettings *RenderSettings = FRenderSettings;
+  SetRenderSettings(nullptr);
+  delete RenderSettings;
+  SetRenderCamera(nullptr);
   while (FModels.Count() > 0) {
-    PModel *Model = FModels[0];
-    RemoveChild(Model);
-    RVL_CHECK_TEXT(Model->Parent() == nullptr, "temp->Parent() == NULL");
-    delete Model;
+    PModel *temp = FModels[0];
+    RemoveChild(temp);
+    RVL_CHECK_TEXT(temp->Parent() == nullptr, "temp->Parent() == NULL");
+    delete temp;
   }
+  while (FMediaLayers.Count() > 0)
+    RemoveMedia(0);
+  SetDefaultTexture(nullptr);
 }
 
 std::uint32_t PScene::Identifier() const { return 0x30110000; }
+
+void PScene::DoRemoveSubject(PItem *Subject) {
+  for (int i = FMediaLayers.IndexOf(Subject); i >= 0; i = FMediaLayers.IndexOf(Subject)) {
+    POpticalAttribute *Media = FMediaLayers[i];
+    FMediaLayers.Remove(i);
+    UnregisterSubject(Media);
+  }
+  if (FRenderCamera != nullptr && Subject == static_cast<PItem *>(FRenderCamera))
+    SetRenderCamera(nullptr);
+  // A default texture that goes away must not stay named by the scene either.
+  if (FDefaultTexture != nullptr && Subject == static_cast<PItem *>(FDefaultTexture))
+    SetDefaultTexture(nullptr);
+  PObject::DoRemoveSubject(Subject);
+}
+
+void PScene::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                                  std::list<PItem *> &SortedList) {
+  if (FDefaultTexture != nullptr && ItemsInList.find(FDefaultTexture) == ItemsInList.end())
+    FDefaultTexture->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  Attributes.PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  PObject::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  RVL_CHECK_TEXT(ItemsInList.size() == SortedList.size(), "ItemsInList.size() == List.size()");
+}
+
+void PScene::Notification(PItem *, PNotification) {}
 
 bool PScene::MustBeExported(int) const { return true; }
 
@@ -126,21 +131,125 @@ void PScene::DoRemoveChild(PModel *rhs) {
   FModels.Remove(rhs);
 }
 
+void PScene::DoRemoveProperty(PObjectProperty *rhs) {
+  if (rhs != nullptr) {
+    if (FGlobalSettings != nullptr && rhs == static_cast<PObjectProperty *>(FGlobalSettings)) {
+      SetGlobalSettings(nullptr);
+      return;
+    }
+    if (FRadiosity != nullptr && rhs == static_cast<PObjectProperty *>(FRadiosity)) {
+      SetRadiosity(nullptr);
+      return;
+    }
+    if (FPhotonMap != nullptr && rhs == static_cast<PObjectProperty *>(FPhotonMap)) {
+      SetPhotonMap(nullptr);
+      return;
+    }
+    if (FRenderSettings != nullptr && rhs == static_cast<PObjectProperty *>(FRenderSettings)) {
+      SetRenderSettings(nullptr);
+      return;
+    }
+  }
+  PObject::DoRemoveProperty(rhs);
+}
+
 PModel *PScene::Children(int Index) const { return FModels[Index]; }
 
 int PScene::ChildCount() const { return FModels.Count(); }
 
 bool PScene::HasAsParent(const PItem *Item) const { return Item == this; }
 
+void PScene::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
+  for (int i = 0; i < FModels.Count(); ++i) {
+    const PModel *Model = FModels[i];
+    PBoundingBox ModelBox;
+    Model->GetUntransformedBoundingBox(ModelBox, Frame);
+    Matrix4D M;
+    M.LoadIdentity();
+    Model->LoadModelViewMatrix(this, M, Frame);
+    ModelBox.Transform(M);
+    if (i == 0)
+      Box = ModelBox;
+    else
+      Box += ModelBox;
+  }
+}
+
 PObject *PScene::Parent() const { return nullptr; }
 
 std::string PScene::Name() const { return FName; }
 
-void PScene::Draw(const PRenderInfo &, const PObject *, int &) const {}
+void PScene::Draw(const PRenderInfo &Info, const PObject *, int &Name) const {
+  Info.PushMatrix();
+  const PPolygonWinding Winding = Info.Winding();
+  for (int i = 0; i < FModels.Count(); ++i) {
+    const PModel *Model = FModels[i];
+    // A negative counter asks for no selection names, as it does of the groups.
+    if (!Model->IsVisibleInEditor()) {
+      if (Name >= 0)
+        Name += Model->TotalChildCount() + 1;
+      continue;
+    }
+    Info.PushMatrix();
+    if (Name >= 0) {
+      glPushName(static_cast<GLuint>(Name));
+      ++Name;
+    }
+    Model->Draw(Info, this, Name);
+    if (Name >= 0)
+      glPopName();
+    Info.PopMatrix();
+    if (Info.Winding() != Winding)
+      Info.InvertWinding();
+  }
+  Info.PopMatrix();
+}
 
 void PScene::LoadModelViewMatrix(const PObject *, Matrix4D &, int) const {}
 
 void PScene::LoadOpenGLModelViewMatrix(const PObject *, bool &, int) const {}
+
+void PScene::RemoveMedia(int Index) {
+  POpticalAttribute *Media = FMediaLayers[Index];
+  FMediaLayers.Remove(Index);
+  UnregisterSubject(Media);
+}
+
+void PScene::InsertMedia(int Index, POpticalAttribute *rhs) {
+  RVL_CHECK_TEXT(Index >= 0 && Index <= FMediaLayers.Count(),
+                 "index >= 0 && index <= FMediaLayers.Count()");
+  RegisterSubject(rhs);
+  try {
+    FMediaLayers.Insert(Index, rhs);
+  } catch (...) {
+    // A medium already among the scene media: the reference just taken goes again.
+    UnregisterSubject(rhs);
+    throw;
+  }
+}
+
+void PScene::AddMedia(POpticalAttribute *rhs) { InsertMedia(FMediaLayers.Count(), rhs); }
+
+void PScene::SetFrame(int rhs) { FFrame = std::max(0, std::min(rhs, FFrameCount - 1)); }
+
+void PScene::SetFrameOnEdition(int rhs) {
+  FFrameOnEdition = std::max(0, std::min(rhs, FFrameCount - 1));
+}
+
+void PScene::SetFrameCount(int rhs) {
+  FFrameCount = std::max(MinFrameCount, std::min(rhs, MaxFrameCount));
+  if (FFrameOnEdition > FFrameCount - 1)
+    FFrameOnEdition = FFrameCount - 1;
+  if (FFrame > FFrameCount - 1)
+    FFrame = FFrameCount - 1;
+}
+
+void PScene::SetHandness(Scene_Handness rhs) {
+  // The enumeration is one unsigned byte; a value read as a signed byte below 0 fails the first.
+  RVL_CHECK_TEXT(static_cast<std::int8_t>(rhs) >= shRightHanded, "rhs >= shRightHanded");
+  RVL_CHECK_TEXT(rhs <= shLeftHanded, "rhs <= shLeftHanded");
+  FHandness = rhs;
+}
 
 void PScene::SetName(const std::string &rhs) {
   if (!PPovSDL::PovSDL().IsValidIdentifier(rhs.c_str()))
@@ -148,11 +257,42 @@ void PScene::SetName(const std::string &rhs) {
   FName = rhs;
 }
 
-void PScene::SetHandness(Scene_Handness rhs) {
-  RVL_CHECK_TEXT(rhs >= shRightHanded, "rhs >= shRightHanded");
-  RVL_CHECK_TEXT(rhs <= shLeftHanded, "rhs <= shLeftHanded");
-  FHandness = rhs;
+void PScene::SetGlobalSettings(PGlobalSettings *rhs) {
+  ReplaceProperty(*this, FGlobalSettings, rhs);
 }
+
+void PScene::SetPhotonMap(PPhotonMap *rhs) { ReplaceProperty(*this, FPhotonMap, rhs); }
+
+void PScene::SetRadiosity(PRadiosity *rhs) { ReplaceProperty(*this, FRadiosity, rhs); }
+
+void PScene::SetRenderSettings(PRenderSettings *rhs) {
+  ReplaceProperty(*this, FRenderSettings, rhs);
+}
+
+void PScene::SetRenderCamera(PCamera *rhs) {
+  RVL_CHECK_TEXT(rhs == nullptr || rhs->Scene() == this, "rhs == NULL || rhs->Scene() == this");
+  ReplaceSubject(*this, FRenderCamera, rhs);
+}
+
+void PScene::SetDefaultTexture(POpticalAttribute *rhs) {
+  // Debt: a texture with a UV mapping is to be refused ("cannot use an uv mapped texture as
+  // default texture"); the texture classes that carry the mapping do not exist yet.
+  ReplaceSubject(*this, FDefaultTexture, rhs);
+}
+
+PModel *PScene::Model(const std::string &Name) const {
+  if (PModel *Found = FLights[Name])
+    return Found;
+  if (PModel *Found = FSolids[Name])
+    return Found;
+  if (PModel *Found = FPatches[Name])
+    return Found;
+  if (PModel *Found = FCameras[Name])
+    return Found;
+  return FFogs[Name];
+}
+
+POpticalAttribute *PScene::Attribute(const std::string &Name) const { return Attributes[Name]; }
 
 void PScene::AddChild(PModel *rhs) { InsertChild(ChildCount(), rhs); }
 
@@ -171,16 +311,12 @@ void PScene::UnregisterCollection(PCustomModelCollection *Collection) {
                      FCollections.end());
 }
 
-void PScene::SetRenderCamera(PCamera *rhs) {
-  RVL_CHECK_TEXT(rhs == nullptr || rhs->Scene() == this, "rhs == NULL || rhs->Scene() == this");
-  FRenderCamera = rhs;
-}
-
 void PScene::ForgetModel(const PModel *Model) {
   if (FTearingDown)
     return;
+  // The render camera is a subject of the scene and normally let go before this point.
   if (Model == FRenderCamera)
-    FRenderCamera = nullptr;
+    SetRenderCamera(nullptr);
   const std::string Name = Model->Name();
   if (FIdentifiersList.IsIdentifierInUse(Name))
     FIdentifiersList.RemoveIdentifier(Name);

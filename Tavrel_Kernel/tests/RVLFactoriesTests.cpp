@@ -26,6 +26,14 @@ PObjectInterfaceInfoInitStruct ObjectInit(int imageIndex, const std::string &def
   return init;
 }
 
+// The scene's record: the standard attributes part and an object part as ObjectInit makes it.
+PSceneInterfaceInfoInitStruct SceneInit(int imageIndex) {
+  PSceneInterfaceInfoInitStruct init;
+  init.Attributes = PAttributesInterfaceInfo::StandardInit();
+  init.Object = ObjectInit(imageIndex, "scene");
+  return init;
+}
+
 POpticalInterfaceInfoInitStruct OpticalInit(int imageIndex, const std::string &defaultName) {
   POpticalInterfaceInfoInitStruct init;
   init.ImageIndex = imageIndex;
@@ -173,10 +181,10 @@ TEST(FactoriesTest, SceneFactory) {
   PFactories registry;
   EXPECT_EQ(FailureText([&] { registry.SceneFactory(); }),
             ExceptionText("no scene factory registered", "RVLFactories", 70));
-  auto *scenes = new PSceneFactory(ObjectInit(5, "scene"));
+  auto *scenes = new PSceneFactory(SceneInit(5));
   registry.RegisterSceneFactory(scenes);
   EXPECT_EQ(registry.SceneFactory(), scenes);
-  auto refused = std::make_unique<PSceneFactory>(ObjectInit(6, "scene"));
+  auto refused = std::make_unique<PSceneFactory>(SceneInit(6));
   EXPECT_EQ(
       FailureText([&] { registry.RegisterSceneFactory(refused.get()); }),
       ExceptionText("registration failure - Scene factory alread registered", "RVLFactories", 82));
@@ -186,7 +194,10 @@ TEST(FactoriesTest, SceneFactory) {
 
   std::unique_ptr<PScene> scene(registry.SceneFactory()->Create());
   EXPECT_EQ(&scene->Interface().Info(), &scenes->Info());
+  EXPECT_EQ(&scenes->Info(), &scenes->SceneInfo().ObjectInfo);
   EXPECT_EQ(scenes->Info().ImageIndex, 5);
+  EXPECT_EQ(scene->Attributes.Interface().Caption(), "Attributes");
+  EXPECT_EQ(&scene->Attributes.Interface().Info(), &scenes->SceneInfo().AttributesInfo);
 }
 
 TEST(FactoriesTest, FailuresLeaveTheCollectionUnchanged) {
@@ -258,7 +269,7 @@ TEST(FactoriesTest, ListingRunsInAscendingIdOrder) {
   auto *mappings = new PTemplateOpticalPropertyFactory<FactoryOpticalProperty>(
       POpticalPropertyInterfaceInfoInitStruct());
   registry.OpticalPropertyFactories().RegisterFactory(idUVMapping, mappings);
-  auto *scenes = new PSceneFactory(ObjectInit(5, "scene"));
+  auto *scenes = new PSceneFactory(SceneInit(5));
   registry.RegisterSceneFactory(scenes);
   std::vector<PFactory *> all;
   registry.LoadFactories(all);

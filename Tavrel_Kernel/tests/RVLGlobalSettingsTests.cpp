@@ -228,8 +228,8 @@ TEST(GlobalSettingsTest, ThroughTheSceneTheBlockHoldsRadiosityThenPhotons) {
   settings.ExportPov(&scene, withoutSettings);
   EXPECT_EQ(withoutSettings.Text(), DefaultBlock());
 
-  scene.RegisterProperty(&photons);
-  scene.RegisterProperty(&radiosity);
+  scene.SetPhotonMap(&photons);
+  scene.SetRadiosity(&radiosity);
   PPovStream nested;
   nested.IndentLevel = 1;
   radiosity.ExportPov(nested);
@@ -239,8 +239,8 @@ TEST(GlobalSettingsTest, ThroughTheSceneTheBlockHoldsRadiosityThenPhotons) {
   EXPECT_EQ(S.Text(), DefaultBlock(nested.Text()));
   // Alone it holds neither.
   EXPECT_EQ(Script(settings), DefaultBlock());
-  scene.UnregisterProperty(&radiosity);
-  scene.UnregisterProperty(&photons);
+  scene.SetRadiosity(nullptr);
+  scene.SetPhotonMap(nullptr);
 }
 
 } // namespace

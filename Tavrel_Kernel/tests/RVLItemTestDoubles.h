@@ -129,10 +129,17 @@ inline const PObjectInterfaceInfo &ModelInfo() {
   return Info;
 }
 
+// The scene record of the tests: the standard attributes part and an empty object part.
+inline const PSceneInterfaceInfo &SceneInfo() {
+  static const PSceneInterfaceInfo Info{
+      PSceneInterfaceInfoInitStruct{PAttributesInterfaceInfo::StandardInit(), {}}};
+  return Info;
+}
+
 // A scene for the tests; declare it before the models that join it.
 class TestScene : public PScene {
 public:
-  TestScene() : PScene(ModelInfo()) {}
+  TestScene() : PScene(SceneInfo()) {}
 };
 
 // A model named as given (a valid identifier), in no scene until SetScene; a parent given at

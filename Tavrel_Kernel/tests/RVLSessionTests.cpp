@@ -20,11 +20,12 @@ namespace {
 using AnimationTest::FailsCheck;
 using AnimationTest::FailureText;
 
-PObjectInterfaceInfoInitStruct SceneInit() {
-  PObjectInterfaceInfoInitStruct init;
-  init.ImageIndex = 0;
-  init.DefaultName = "scene";
-  init.Caption = "Scene";
+PSceneInterfaceInfoInitStruct SceneInit() {
+  PSceneInterfaceInfoInitStruct init;
+  init.Attributes = PAttributesInterfaceInfo::StandardInit();
+  init.Object.ImageIndex = 0;
+  init.Object.DefaultName = "scene";
+  init.Object.Caption = "Scene";
   return init;
 }
 
