@@ -1,0 +1,120 @@
+#pragma once
+
+// What the scene-file fuzz targets and benchmarks share, running without the program: the
+// factories that reading a scene file needs, and a scene of animated lights and cameras.
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
+#include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLShapePhotons.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLAttributesCollection.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLRenderSettings.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLSceneInterfaceInfo.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace RVL {
+namespace Support {
+
+inline PObjectInterfaceInfoInitStruct ObjectInit(int ImageIndex, const std::string &DefaultName,
+                                                 const std::string &Caption) {
+  PObjectInterfaceInfoInitStruct Init;
+  Init.ImageIndex = ImageIndex;
+  Init.DefaultName = DefaultName;
+  Init.Caption = Caption;
+  return Init;
+}
+
+template <class T>
+void RegisterModel(std::uint32_t Id, const PObjectInterfaceInfoInitStruct &Init) {
+  PFactories::Factories().ModelFactories().RegisterFactory(
+      Id, new PTemplateFactory<T, PModelFactory>(Init));
+}
+
+template <class T> void RegisterProperty(std::uint32_t Id, int ImageIndex, const char *Caption) {
+  PFactories::Factories().ObjectPropertyFactories().RegisterFactory(
+      Id, new PTemplateObjectPropertyFactory<T>(
+              PObjectPropertyInterfaceInfoInitStruct{ImageIndex, Caption, nullptr}));
+}
+
+// Registers every factory once per process; later calls do nothing. The int and boolean tracks
+// are registered too, although the program registers only the float track, so that files that
+// hold them reach their code.
+inline void RegisterKernelFactories() {
+  static const bool Registered = [] {
+    PFactories &Registry = PFactories::Factories();
+    PSceneInterfaceInfoInitStruct SceneInit;
+    SceneInit.Attributes = PAttributesInterfaceInfo::StandardInit();
+    SceneInit.Object = ObjectInit(9, "Scene", "Scene");
+    Registry.RegisterSceneFactory(new PSceneFactory(SceneInit));
+
+    RegisterModel<PLight>(idLight, ObjectInit(24, "Light_Source", "Light Source"));
+    RegisterModel<PCamera>(idCamera, ObjectInit(11, "Camera", "Camera"));
+    RegisterModel<PFog>(idFog, ObjectInit(99, "Fog", "Fog"));
+
+    RegisterProperty<PComment>(idComment, 13, "comment");
+    RegisterProperty<PLightPhotons>(idLightPhotons, 26, "photons");
+    RegisterProperty<PShapePhotons>(idShapePhotons, 29, "photons");
+    RegisterProperty<PGlobalSettings>(idGlobalSettings, 20, "global settings");
+    RegisterProperty<PRadiosity>(idRadiosity, 33, "radiosity");
+    RegisterProperty<PPhotonMap>(idPhotonMap, 30, "photon_map");
+    RegisterProperty<PRenderSettings>(idRenderSettings, 36, "render settings");
+
+    const PTrackInterfaceInfoInitStruct Track{100, nullptr, nullptr, nullptr};
+    auto &Tracks = Registry.TrackFactories();
+    Tracks.RegisterFactory(idFloatTrack, new PTemplateTrackFactory<PFloatTrack>(Track));
+    Tracks.RegisterFactory(idIntTrack, new PTemplateTrackFactory<PIntTrack>(Track));
+    Tracks.RegisterFactory(idBooleanTrack, new PTemplateTrackFactory<PBooleanTrack>(Track));
+    return true;
+  }();
+  (void)Registered;
+}
+
+// Animates the parameter with a key at each of the frames, Base + frame at each.
+inline void Animate(PFloatParameter &Parameter, double Base,
+                    std::initializer_list<int> Frames = {0, 30, 60, 99}) {
+  std::unique_ptr<PTrack> Created(PFactories::Factories().TrackFactories().Create(idFloatTrack));
+  auto *Track = dynamic_cast<PFloatTrack *>(Created.get());
+  Parameter.SetTrack(Track);
+  Created.release();
+  Track->SetSequence(new PFloatSequence());
+  for (int Frame : Frames)
+    Parameter.SetValue(Base + Frame, Frame);
+}
+
+// Appends Count lights and Count cameras to the scene's top level, alternately, each with three
+// animated parameters; the first camera becomes the render camera.
+inline void AddAnimatedLightsAndCameras(PScene &Scene, int Count) {
+  auto &Models = PFactories::Factories().ModelFactories();
+  for (int i = 0; i < Count; ++i) {
+    std::unique_ptr<PModel> Created(Models.Create(idLight));
+    auto &Light = dynamic_cast<PLight &>(*Created);
+    Light.SetName("Light_" + std::to_string(i));
+    Animate(Light.Position().X(), i);
+    Animate(Light.Position().Y(), -i);
+    Animate(Light.FadeDistance(), 10.0);
+    Light.Interface().InsertTo(Scene.ChildCount(), Scene.Interface());
+    Created.release();
+
+    Created.reset(Models.Create(idCamera));
+    auto &Camera = dynamic_cast<PCamera &>(*Created);
+    Camera.SetName("Camera_" + std::to_string(i));
+    Animate(Camera.LookAt().X(), i);
+    Animate(Camera.LookAt().Z(), 1.0);
+    Animate(Camera.RollAngle(), 0.0);
+    Camera.Interface().InsertTo(Scene.ChildCount(), Scene.Interface());
+    Created.release();
+    if (i == 0)
+      Scene.SetRenderCamera(&Camera);
+  }
+}
+
+} // namespace Support
+} // namespace RVL

@@ -1,0 +1,63 @@
+// Writes a few small, valid scene files into the folder given as its argument, as seeds from
+// which the scene-file fuzzer starts: an empty scene, and a scene with animated lights and
+// cameras, a fog, the four settings, a comment and the stored views.
+#include "fuzz/RVLSceneFileSupport.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace RVL {
+namespace {
+
+template <class T> T *CreateProperty(std::uint32_t Id) {
+  return dynamic_cast<T *>(PFactories::Factories().ObjectPropertyFactories().Create(Id));
+}
+
+void WriteEmpty(const std::string &Folder) {
+  PSession Session;
+  SaveSceneFile(Folder + "/empty.rvl", Session, PSceneFileWriteOptions());
+}
+
+void WriteLightsAndCameras(const std::string &Folder) {
+  PSession Session;
+  Session.SetSaveViewPorts(true);
+  PScene &Scene = *Session.Scene();
+  Scene.SetFrameCount(20);
+  Support::AddAnimatedLightsAndCameras(Scene, 2);
+
+  std::unique_ptr<PModel> Fog(PFactories::Factories().ModelFactories().Create(idFog));
+  Fog->Interface().InsertTo(Scene.ChildCount(), Scene.Interface());
+  Fog.release();
+
+  Scene.SetGlobalSettings(CreateProperty<PGlobalSettings>(idGlobalSettings));
+  Scene.SetRadiosity(CreateProperty<PRadiosity>(idRadiosity));
+  Scene.SetPhotonMap(CreateProperty<PPhotonMap>(idPhotonMap));
+  Scene.SetRenderSettings(CreateProperty<PRenderSettings>(idRenderSettings));
+  auto *Comment = CreateProperty<PComment>(idComment);
+  Comment->Strings().push_back("a seed");
+  Scene.SetComment(Comment);
+  SaveSceneFile(Folder + "/lights-cameras.rvl", Session, PSceneFileWriteOptions());
+}
+
+} // namespace
+} // namespace RVL
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  try {
+    RVL::Support::RegisterKernelFactories();
+    RVL::WriteEmpty(argv[1]);
+    RVL::WriteLightsAndCameras(argv[1]);
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
