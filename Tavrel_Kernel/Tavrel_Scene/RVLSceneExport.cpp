@@ -1,13 +1,250 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
+#include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <list>
+#include <map>
+#include <set>
+#include <string>
 
 namespace RVL {
 
-void PScene::ExportPov(PPovStream &) const {}
+namespace {
 
-void PScene::ExportNeededDeclarations(PPovStream &) const {}
+const char *const Separator =
+    "// ****************************************************************************";
 
-void PScene::PInterface::ExportSceneInfo(PPovStream &) const {}
+// The export states that the scene's export changes, and the identifiers' numbering, put back on
+// every way out of it. An item whose export throws must not leave the stream declaring, nor
+// pointing at the scene's map of textured reference targets once that map is gone, nor the next
+// export numbering its generated identifiers differently.
+class PSceneExportGuard {
+public:
+  PSceneExportGuard(PPovStream &S, const PIdentifiersList &Identifiers)
+      : FStream(S), FIdentifiers(Identifiers), FDeclaring(S.Declaring),
+        FNonTexturized(S.NonTexturized), FAfterItem(S.AfterItem), FIndentLevel(S.IndentLevel),
+        FTargets(S.TexturedReferenceTargets) {}
+  PSceneExportGuard(const PSceneExportGuard &) = delete;
+  PSceneExportGuard &operator=(const PSceneExportGuard &) = delete;
+  ~PSceneExportGuard() {
+    FStream.Declaring = FDeclaring;
+    FStream.NonTexturized = FNonTexturized;
+    FStream.AfterItem = FAfterItem;
+    FStream.IndentLevel = FIndentLevel;
+    FStream.TexturedReferenceTargets = FTargets;
+    FIdentifiers.ResetPostFixesCache();
+  }
+
+private:
+  PPovStream &FStream;
+  const PIdentifiersList &FIdentifiers;
+  bool FDeclaring;
+  bool FNonTexturized;
+  bool FAfterItem;
+  int FIndentLevel;
+  std::map<const PModel *, std::string> *FTargets;
+};
+
+void WriteSectionBanner(PPovStream &S, const char *Title) {
+  S << Separator << "\n" << Title << "\n" << Separator << "\n\n";
+}
+
+} // namespace
+
+void PScene::ExportPov(PPovStream &S) const {
+  std::map<const PModel *, std::string> Targets;
+  PSceneExportGuard Guard(S, FIdentifiersList);
+  S.NonTexturized = false;
+  S.TexturedReferenceTargets = &Targets;
+
+  if (PComment *SceneComment = Comment()) {
+    SceneComment->ExportPov(S);
+    S << "\n";
+  }
+  S << "#" << kwVersion << " "
+    << "3.6;"
+    << "\n\n";
+
+  S.AfterItem = false;
+  ExportPluginProperty(S);
+
+  if (FGlobalSettings != nullptr) {
+    FGlobalSettings->ExportPov(this, S);
+    S << "\n";
+  } else if (FRadiosity != nullptr || FPhotonMap != nullptr) {
+    S.Indent() << kwGlobalSettings << " "
+               << "{"
+               << "\n";
+    ++S.IndentLevel;
+    if (FRadiosity != nullptr)
+      FRadiosity->ExportPov(S);
+    if (FPhotonMap != nullptr)
+      FPhotonMap->ExportPov(S);
+    --S.IndentLevel;
+    S.Indent() << "}"
+               << "\n\n";
+  }
+
+  S.Indent() << kwBackground << " { " << kwColor << " ";
+  FBackground.ExportPov(S);
+  S << " }"
+    << "\n\n";
+
+  ExportNeededDeclarations(S);
+  S.Declaring = false;
+
+  for (int i = 0; i < FMediaLayers.Count(); ++i)
+    S.Indent() << kwMedia << "{ " << FMediaLayers[i]->Name() << " }"
+               << "\n";
+  if (FMediaLayers.Count() > 0)
+    S << "\n";
+
+  for (int i = 0; i < FModels.Count(); ++i)
+    if (FModels[i]->IsVisibleInRender())
+      FModels[i]->ExportPov(S);
+
+  if (FRenderCamera != nullptr) {
+    S << "\n";
+    S.Indent() << kwCamera << "{ " << FRenderCamera->Name() << " }"
+               << "\n\n";
+  }
+
+  S.AfterItem = true;
+  ExportPluginProperty(S);
+  // The guard takes the map away from the stream and resets the identifiers' numbering.
+}
+
+void PScene::ExportNeededDeclarations(PPovStream &S) const {
+  std::set<PItem *> ItemsInList;
+  std::list<PItem *> SortedList;
+  // The walk only reads the scene; it is not const because every item's walk is shared with
+  // saving, which may bind what it visits.
+  const_cast<PScene *>(this)->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  if (S.TexturedReferenceTargets == nullptr)
+    FailCheck("S.TexturedReferenceTargets != NULL", "RVLScene", __LINE__);
+
+  const int Frame = S.Frame;
+  std::set<PItem *> Referenced;
+  std::set<PItem *> ForcedNonVisible;
+  // Shapes that a reference with a texture of its own uses while they carry one as well; they
+  // are declared a second time without texture.
+  // Debt: no reference class exists yet, so nothing asks for such a declaration and the set
+  // stays empty.
+  std::set<const PModel *> UntexturedTargets;
+
+  for (int i = 0; i < Attributes.Count(); ++i) {
+    POpticalAttribute *Attribute = Attributes[i];
+    if (Attribute->MustBeExported(Frame))
+      Referenced.insert(Attribute);
+  }
+  auto Classify = [&](PModel *Model) {
+    if (!Model->MustBeExported(Frame))
+      return;
+    if (Model->ForceDeclaration() && Model->IsVisibleInRender())
+      Referenced.insert(Model);
+    else if (!Model->IsObserversRecordEmpty())
+      Referenced.insert(Model);
+    else if (Model->ForceDeclaration())
+      ForcedNonVisible.insert(Model);
+    else if (Model->ForceExport() && !Model->IsVisibleInRender())
+      ForcedNonVisible.insert(Model);
+  };
+  // Debt: CSG objects, light groups, splines, custom references, rainbows and sky spheres take
+  // their places in this order (after the solids, after the lights, after the lights, after the
+  // patches, after the cameras and after the fogs) once the scene indexes them.
+  for (int i = 0; i < FSolids.Count(); ++i)
+    Classify(FSolids[i]);
+  for (int i = 0; i < FLights.Count(); ++i)
+    Classify(FLights[i]);
+  for (int i = 0; i < FPatches.Count(); ++i)
+    Classify(FPatches[i]);
+  for (int i = 0; i < FCameras.Count(); ++i)
+    Classify(FCameras[i]);
+  for (int i = 0; i < FFogs.Count(); ++i)
+    Classify(FFogs[i]);
+
+  if (!Referenced.empty()) {
+    for (const PModel *Target : UntexturedTargets)
+      (*S.TexturedReferenceTargets)[Target] =
+          FIdentifiersList.MakeUniqueValidIdentifier(Target->Name(), true);
+    WriteSectionBanner(S, "// referenced scene items and forced visible scene items declaration "
+                          "begin");
+    S.Declaring = true;
+    for (PItem *Item : SortedList) {
+      if (Referenced.count(Item) == 0)
+        continue;
+      Item->ExportPov(S);
+      if (Item == FDefaultTexture)
+        S.Indent() << "#" << kwDefault << "{ " << kwTexture << "{ " << FDefaultTexture->Name()
+                   << " "
+                   << "}"
+                   << " "
+                   << "}"
+                   << "\n\n";
+    }
+    S << "\n";
+    WriteSectionBanner(S, "// referenced scene items and forced visible scene items declaration "
+                          "end");
+  }
+
+  if (!ForcedNonVisible.empty()) {
+    WriteSectionBanner(S, "// forced non-visible scene items declaration begin");
+    S.Declaring = true;
+    for (PItem *Item : SortedList)
+      if (ForcedNonVisible.count(Item) != 0)
+        Item->ExportPov(S);
+    S << "\n";
+    WriteSectionBanner(S, "// forced non-visible scene items declaration end");
+  }
+}
+
+void PScene::PInterface::ExportSceneInfo(PPovStream &S) const {
+  S << Separator << "\n";
+  S << "// ";
+  S.Indent() << "Scene contains:"
+             << "\n";
+
+  unsigned int Lights = 0;
+  unsigned int Objects = 0;
+  CountSceneElements(Lights, Objects, S.Frame);
+  unsigned int Fogs = 0;
+  for (int i = 0; i < FOwner.Fogs().Count(); ++i)
+    if (FOwner.Fogs()[i]->VisibleInRender())
+      ++Fogs;
+
+  bool Counted = false;
+  auto WriteCount = [&](unsigned int Count, const char *One, const char *Many) {
+    if (Count == 0)
+      return;
+    S << "// ";
+    S.Indent() << Count << (Count == 1 ? One : Many) << "\n";
+    Counted = true;
+  };
+  WriteCount(Lights, " light source", " light sources");
+  WriteCount(Objects, " object", " objects");
+  // Debt: rainbows (" rainbow") and sky spheres (" sky sphere") are counted here, before the
+  // fogs, once the scene indexes them.
+  WriteCount(Fogs, " fog layer", " fog layers");
+  if (!Counted) {
+    S << "// ";
+    S.Indent() << "0 objects"
+               << "\n";
+  }
+  S << "// "
+    << "\n";
+  S << Separator << "\n\n";
+}
 
 } // namespace RVL
