@@ -72,6 +72,24 @@ BENCHMARK(BM_FloatSequenceValueFrameAfterFrame)->Arg(SmallKeyCount)->Arg(LargeKe
 void BM_FloatSequenceValueScattered(benchmark::State &state) { FloatSequenceValue(state, true); }
 BENCHMARK(BM_FloatSequenceValueScattered)->Arg(SmallKeyCount)->Arg(LargeKeyCount);
 
+// A parameter set at a key's frame, then read at a scattered frame: the value of the edited key
+// reaches the copy the curve is read from without a rebuild.
+void BM_FloatSequenceValueAfterSetKey(benchmark::State &state) {
+  int lastFrame = 0;
+  const auto sequence = MakeSequence(static_cast<int>(state.range(0)), lastFrame);
+  std::vector<int> keyFrames;
+  sequence->GetKeys(keyFrames);
+  const std::vector<int> frames = Frames(lastFrame, ScatteredCount, true);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    sequence->SetKey(static_cast<double>(next % 97), keyFrames[next % keyFrames.size()]);
+    benchmark::DoNotOptimize(sequence->GetValue(frames[next]));
+    if (++next == frames.size())
+      next = 0;
+  }
+}
+BENCHMARK(BM_FloatSequenceValueAfterSetKey)->Arg(SmallKeyCount)->Arg(LargeKeyCount);
+
 // Both sizes in turn, each over all frames of its pattern; counters: nanoseconds per value of
 // each size and the large one's cost over the small one's.
 void FloatSequenceRatio(benchmark::State &state, bool scattered) {

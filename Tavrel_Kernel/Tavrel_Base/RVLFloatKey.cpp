@@ -61,7 +61,7 @@ void PFloatKey::SetInterpolationKind(Interpolation_Kind rhs) {
 void PFloatKey::NotifyParent() {
   // The float sequence keeps a copy of its keys' values and kinds for evaluation.
   if (auto *sequence = dynamic_cast<PFloatSequence *>(Parent()))
-    sequence->KeyChanged();
+    sequence->KeyChanged(*this);
 }
 
 PFloatKey::Interpolation_Kind &PFloatKey::DefaultInterpolation() {

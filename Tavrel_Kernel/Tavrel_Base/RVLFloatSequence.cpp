@@ -147,7 +147,7 @@ void PFloatSequence::DoRemoveKey(PKey *key) {
     --it;
     if (it->second == key) {
       FKeys->erase(it);
-      KeyChanged();
+      IndexChanged();
       UnregisterKey(key);
       break;
     }
@@ -199,7 +199,7 @@ void PFloatSequence::RemoveKeyFromFrame(int frame) {
   RVL_CHECK_AT(it != FKeys->cend(), "It != FKeys->end()", 84);
   PFloatKey *key = it->second;
   FKeys->erase(it);
-  KeyChanged();
+  IndexChanged();
   UnregisterKey(key);
   if (FKeys->empty()) {
     FKeys.reset();
@@ -258,7 +258,7 @@ void PFloatSequence::InsertKey(PFloatKey *key, int frame) {
   if (created != nullptr)
     FKeys = std::move(created);
   FKeys->insert(LowerBound(frame), PKeyMap::value_type(frame, key));
-  KeyChanged();
+  IndexChanged();
 }
 
 void PFloatSequence::SetKey(double value, int frame) {
@@ -273,6 +273,19 @@ void PFloatSequence::SetKey(double value, int frame) {
   key->SetValue(value);
   InsertKey(key.get(), frame);
   key.release();
+}
+
+void PFloatSequence::KeyChanged(const PFloatKey &key) {
+  // A key is mostly edited right after it was looked up by its frame, which left the search hint
+  // on it: its point is then brought up to date in place.
+  const std::size_t i = FHint.load(std::memory_order_relaxed);
+  if (FIndexValid.load(std::memory_order_relaxed) && FKeys != nullptr && i < FKeys->size() &&
+      (*FKeys)[i].second == &key) {
+    FIndex.Points[i].Value = key.Value();
+    FIndex.Points[i].Kind = key.InterpolationKind();
+  } else {
+    IndexChanged();
+  }
 }
 
 void PFloatSequence::ReserveIndex(std::size_t count) {

@@ -115,9 +115,10 @@ private:
   void GetMaxAndMinOnSegment(PKeyMap::const_iterator position, double &maximum,
                              double &minimum) const;
 
-  // A key of the sequence tells that its value or kind changed; so does every change of the keys.
-  // The index is rebuilt when a value is next asked for.
-  void KeyChanged() { FIndexValid.store(false, std::memory_order_release); }
+  // Any change of the keys makes the index stale; it is rebuilt when a value is next asked for.
+  void IndexChanged() { FIndexValid.store(false, std::memory_order_release); }
+  // A key of the sequence tells that its value or kind changed.
+  void KeyChanged(const PFloatKey &key);
   // Room for the index of `count` keys, taken when a key comes in, so that rebuilding the index
   // while reading a value allocates nothing.
   void ReserveIndex(std::size_t count);

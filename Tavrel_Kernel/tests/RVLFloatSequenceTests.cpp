@@ -520,6 +520,15 @@ TEST_F(FloatSequenceTest, ValuesFollowEveryChangeOfTheKeys) {
       {"kind set on the key", [&] { key(0)->SetInterpolationKind(C); }},
       {"kind set on the key before a Catmull-Rom", [&] { key(10)->SetInterpolationKind(L); }},
       {"blend set on the key", [&] { key(18)->SetBlend(true); }},
+      {"keys edited after other keys were looked up",
+       [&] {
+         PFloatKey *first = key(0);
+         PFloatKey *last = key(30);
+         first->SetValue(-2);
+         last->SetInterpolationKind(L);
+         key(25);
+         last->SetValue(6.5);
+       }},
       {"key removed by frame",
        [&] {
          take(sequence.GetKey(12));
