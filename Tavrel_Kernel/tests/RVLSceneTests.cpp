@@ -2,16 +2,87 @@
 
 #include "RVLAnimationTestSupport.h"
 #include "RVLItemTestDoubles.h"
+#include "RVLOffscreenContext.h"
+#include "RVLSolidTestDoubles.h"
+#include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
+#include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLRenderSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <functional>
+#include <list>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace RVL {
 namespace {
 
 using AnimationTest::ExceptionMessage;
 using AnimationTest::FailsCheck;
+using TestDoubles::ModelInfo;
+using TestDoubles::TestAttribute;
 using TestDoubles::TestModel;
 using TestDoubles::TestScene;
+
+const PObjectPropertyInterfaceInfo &PropertyInfo() {
+  static const PObjectPropertyInterfaceInfo Info(PObjectPropertyInterfaceInfoInitStruct{});
+  return Info;
+}
+
+// Global settings that say when they are destroyed, for the teardown of the scene.
+class WatchedSettings : public PGlobalSettings {
+public:
+  explicit WatchedSettings(std::vector<std::string> &ALog)
+      : PGlobalSettings(PropertyInfo()), FLog(ALog) {}
+  ~WatchedSettings() noexcept(false) override {
+    FLog.push_back(Parent() == nullptr ? "settings unset" : "settings still set");
+  }
+
+private:
+  std::vector<std::string> &FLog;
+};
+
+// A model that says when it is destroyed, draws one point so that a selection pass records its
+// name, has a box of its own and stands for a group of as many descendants as it is told, whose
+// numbers its drawing passes over as a group's drawing of its members does.
+class SceneModel : public TestModel {
+public:
+  explicit SceneModel(const std::string &AName, std::vector<std::string> *ALog = nullptr)
+      : TestModel(AName), FLog(ALog) {}
+  ~SceneModel() noexcept(false) override {
+    if (FLog != nullptr)
+      FLog->push_back(Name() + (Parent() == nullptr ? " deleted" : " deleted with a parent"));
+  }
+  void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override {
+    PModel::Draw(Info, Relative, Name);
+    glBegin(GL_POINTS);
+    glVertex3f(0.0f, 0.0f, 0.0f);
+    glEnd();
+    if (Name >= 0)
+      Name += Descendants;
+    Drawn = true;
+  }
+  int TotalChildCount() const override { return Descendants; }
+  void GetUntransformedBoundingBox(PBoundingBox &Box, int) const override { Box = OwnBox; }
+
+  int Descendants = 0;
+  PBoundingBox OwnBox;
+  mutable bool Drawn = false;
+
+private:
+  std::vector<std::string> *FLog;
+};
 
 TEST(SceneTest, NewSceneAndItsSettings) {
   TestScene Scene;
@@ -60,6 +131,329 @@ TEST(SceneTest, TopLevelModelsInOrder) {
   EXPECT_EQ(B->Parent(), nullptr);
   EXPECT_EQ(Scene.ChildCount(), 1);
   delete B;
+}
+
+TEST(SceneTest, NewSceneDefaults) {
+  TestScene Scene;
+  EXPECT_EQ(Scene.FrameCount(), 100);
+  EXPECT_EQ(Scene.Frame(), 0);
+  EXPECT_EQ(Scene.FrameOnEdition(), 0);
+  EXPECT_EQ(Scene.ChildCount(), 0);
+  EXPECT_EQ(Scene.MediaCount(), 0);
+  EXPECT_EQ(Scene.GlobalSettings(), nullptr);
+  EXPECT_EQ(Scene.PhotonMap(), nullptr);
+  EXPECT_EQ(Scene.Radiosity(), nullptr);
+  EXPECT_EQ(Scene.RenderSettings(), nullptr);
+  EXPECT_EQ(Scene.RenderCamera(), nullptr);
+  EXPECT_EQ(Scene.DefaultTexture(), nullptr);
+  EXPECT_EQ(Scene.Background().Red().Value(-1), 0.0);
+  EXPECT_EQ(Scene.Background().Green().Value(-1), 0.0);
+  EXPECT_EQ(Scene.Background().Blue().Value(-1), 0.0);
+  EXPECT_EQ(Scene.Patches().Count(), 0);
+  EXPECT_EQ(Scene.Solids().Count(), 0);
+  EXPECT_TRUE(FailsCheck([&] { Scene.SetHandness(static_cast<PScene::Scene_Handness>(0xFF)); },
+                         "rhs >= shRightHanded", "RVLScene"));
+  EXPECT_EQ(Scene.Handness(), PScene::shRightHanded);
+}
+
+TEST(SceneTest, FramesAreClamped) {
+  struct Case {
+    const char *What;
+    void (PScene::*Set)(int);
+    int (PScene::*Get)() const;
+    int Value;
+    int Stored;
+  };
+  const Case Cases[] = {
+      {"count below", &PScene::SetFrameCount, &PScene::FrameCount, 5, 10},
+      {"count above", &PScene::SetFrameCount, &PScene::FrameCount, 20000, 10000},
+      {"count inside", &PScene::SetFrameCount, &PScene::FrameCount, 250, 250},
+      {"frame below", &PScene::SetFrame, &PScene::Frame, -3, 0},
+      {"frame at count", &PScene::SetFrame, &PScene::Frame, 100, 99},
+      {"frame inside", &PScene::SetFrame, &PScene::Frame, 42, 42},
+      {"edition below", &PScene::SetFrameOnEdition, &PScene::FrameOnEdition, -1, 0},
+      {"edition at count", &PScene::SetFrameOnEdition, &PScene::FrameOnEdition, 100, 99},
+      {"edition inside", &PScene::SetFrameOnEdition, &PScene::FrameOnEdition, 7, 7},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.What);
+    TestScene Scene;
+    (Scene.*C.Set)(C.Value);
+    EXPECT_EQ((Scene.*C.Get)(), C.Stored);
+  }
+}
+
+TEST(SceneTest, FewerFramesLowerTheFrames) {
+  TestScene Scene;
+  Scene.SetFrame(50);
+  Scene.SetFrameOnEdition(70);
+  Scene.SetFrameCount(40);
+  EXPECT_EQ(Scene.FrameCount(), 40);
+  EXPECT_EQ(Scene.Frame(), 39);
+  EXPECT_EQ(Scene.FrameOnEdition(), 39);
+  Scene.SetFrameCount(60);
+  EXPECT_EQ(Scene.Frame(), 39);
+  EXPECT_EQ(Scene.FrameOnEdition(), 39);
+}
+
+// Each settings property: the one held is set again without change; another one replaces it and
+// is left registered nowhere and undeleted; removing it as a property unsets it.
+template <class T> void CheckSettingsSetter(T *(PScene::*Get)() const, void (PScene::*Set)(T *)) {
+  TestScene Scene;
+  T First(PropertyInfo()), Second(PropertyInfo());
+  (Scene.*Set)(&First);
+  EXPECT_EQ((Scene.*Get)(), &First);
+  EXPECT_EQ(First.Parent(), &Scene);
+  (Scene.*Set)(&First);
+  EXPECT_EQ((Scene.*Get)(), &First);
+  EXPECT_EQ(First.Parent(), &Scene);
+  (Scene.*Set)(&Second);
+  EXPECT_EQ((Scene.*Get)(), &Second);
+  EXPECT_EQ(First.Parent(), nullptr);
+  EXPECT_EQ(Second.Parent(), &Scene);
+  ASSERT_NE(Scene.Properties(), nullptr);
+  EXPECT_EQ(Scene.Properties()->count(&First), 0u);
+  Scene.RemoveProperty(&Second);
+  EXPECT_EQ((Scene.*Get)(), nullptr);
+  EXPECT_EQ(Second.Parent(), nullptr);
+  EXPECT_EQ(Scene.Properties(), nullptr);
+}
+
+TEST(SceneTest, SettingsSetters) {
+  {
+    SCOPED_TRACE("global settings");
+    CheckSettingsSetter(&PScene::GlobalSettings, &PScene::SetGlobalSettings);
+  }
+  {
+    SCOPED_TRACE("photon map");
+    CheckSettingsSetter(&PScene::PhotonMap, &PScene::SetPhotonMap);
+  }
+  {
+    SCOPED_TRACE("radiosity");
+    CheckSettingsSetter(&PScene::Radiosity, &PScene::SetRadiosity);
+  }
+  {
+    SCOPED_TRACE("render settings");
+    CheckSettingsSetter(&PScene::RenderSettings, &PScene::SetRenderSettings);
+  }
+}
+
+TEST(SceneTest, TeardownUnsetsAndDeletesSettingsThenModels) {
+  std::vector<std::string> Log;
+  {
+    TestScene Scene;
+    Scene.SetGlobalSettings(new WatchedSettings(Log));
+    Scene.SetPhotonMap(new PPhotonMap(PropertyInfo()));
+    Scene.SetRadiosity(new PRadiosity(PropertyInfo()));
+    Scene.SetRenderSettings(new PRenderSettings(PropertyInfo()));
+    for (const char *Name : {"First", "Second"}) {
+      auto *Model = new SceneModel(Name, &Log);
+      Scene.AddChild(Model);
+      Model->SetScene(&Scene);
+    }
+    auto *Camera = new PCamera(ModelInfo());
+    Camera->SetName("Eye");
+    Scene.AddChild(Camera);
+    Camera->SetScene(&Scene);
+    Scene.SetRenderCamera(Camera);
+  }
+  EXPECT_EQ(Log, (std::vector<std::string>{"settings unset", "First deleted", "Second deleted"}));
+}
+
+TEST(SceneTest, RenderCameraIsASubjectOfTheScene) {
+  TestScene Scene;
+  PCamera Camera(ModelInfo()), Other(ModelInfo());
+  Camera.SetName("Eye");
+  Other.SetName("Spare");
+  Camera.SetScene(&Scene);
+  Other.SetScene(&Scene);
+  Scene.SetRenderCamera(&Camera);
+  std::set<PItem *> Observers;
+  Camera.LoadObserversRecord(Observers);
+  EXPECT_EQ(Observers, (std::set<PItem *>{&Scene}));
+  Scene.SetRenderCamera(&Other);
+  EXPECT_TRUE(Camera.IsObserversRecordEmpty());
+  EXPECT_FALSE(Other.IsObserversRecordEmpty());
+  // A camera that leaves the scene stops being its render camera.
+  Other.SetScene(nullptr);
+  EXPECT_EQ(Scene.RenderCamera(), nullptr);
+  EXPECT_TRUE(Other.IsObserversRecordEmpty());
+  EXPECT_TRUE(Scene.IsSubjectsRecordEmpty());
+  Camera.SetScene(nullptr);
+}
+
+TEST(SceneTest, MediaAreSubjectsInExportOrder) {
+  TestScene Scene;
+  TestAttribute Mist("Mist"), Smoke("Smoke"), Dust("Dust");
+  Scene.AddMedia(&Mist);
+  Scene.AddMedia(&Smoke);
+  Scene.InsertMedia(0, &Dust);
+  ASSERT_EQ(Scene.MediaCount(), 3);
+  EXPECT_EQ(Scene.Media(0), &Dust);
+  EXPECT_EQ(Scene.Media(1), &Mist);
+  EXPECT_EQ(Scene.Media(2), &Smoke);
+  EXPECT_FALSE(Mist.IsObserversRecordEmpty());
+  EXPECT_TRUE(FailsCheck([&] { Scene.InsertMedia(4, &Mist); },
+                         "index >= 0 && index <= FMediaLayers.Count()", "RVLScene"));
+  // A medium already among the scene media is refused and keeps its one reference.
+  EXPECT_NE(AnimationTest::FailureText([&] { Scene.AddMedia(&Mist); }), "");
+  EXPECT_EQ(Scene.MediaCount(), 3);
+  Scene.RemoveMedia(1);
+  EXPECT_TRUE(Mist.IsObserversRecordEmpty());
+  EXPECT_EQ(Scene.Media(1), &Smoke);
+  // A medium that goes away leaves the scene media.
+  Scene.RemoveSubject(&Dust);
+  ASSERT_EQ(Scene.MediaCount(), 1);
+  EXPECT_EQ(Scene.Media(0), &Smoke);
+  EXPECT_TRUE(Dust.IsObserversRecordEmpty());
+}
+
+TEST(SceneTest, DefaultTextureIsASubjectLetGoWhenItGoes) {
+  TestScene Scene;
+  auto *Plain = new TestAttribute("Plain");
+  TestAttribute Checks("Checks");
+  Scene.SetDefaultTexture(Plain);
+  Scene.SetDefaultTexture(Plain);
+  EXPECT_EQ(Scene.DefaultTexture(), Plain);
+  Scene.SetDefaultTexture(&Checks);
+  EXPECT_TRUE(Plain->IsObserversRecordEmpty());
+  Scene.SetDefaultTexture(Plain);
+  EXPECT_TRUE(Checks.IsObserversRecordEmpty());
+  delete Plain;
+  EXPECT_EQ(Scene.DefaultTexture(), nullptr);
+  EXPECT_TRUE(Scene.IsSubjectsRecordEmpty());
+}
+
+TEST(SceneTest, ModelsAndAttributesByName) {
+  TestScene Scene;
+  PLight Light(ModelInfo());
+  TestDoubles::TestBox Box("Crate");
+  TestDoubles::TestBlob Blob("Goo");
+  PCamera Camera(ModelInfo());
+  PFog Fog(ModelInfo());
+  Light.SetName("Lamp");
+  Camera.SetName("Eye");
+  Fog.SetName("Mist");
+  std::vector<PModel *> Models{&Light, &Box, &Blob, &Camera, &Fog};
+  for (PModel *Model : Models)
+    Model->SetScene(&Scene);
+  for (PModel *Model : Models)
+    EXPECT_EQ(Scene.Model(Model->Name()), Model) << Model->Name();
+  EXPECT_EQ(Scene.Model("lamp"), nullptr);
+  auto *Red = new TestAttribute("Red");
+  Scene.Attributes.Pigments.Add(Red);
+  EXPECT_EQ(Scene.Attribute("Red"), Red);
+  EXPECT_EQ(Scene.Attribute("Lamp"), nullptr);
+  EXPECT_EQ(Scene.Model("Red"), nullptr);
+  for (PModel *Model : Models)
+    Model->SetScene(nullptr);
+}
+
+TEST(SceneTest, PatchesAreIndexed) {
+  TestScene Scene, Other;
+  class Patch : public PPatch {
+  public:
+    Patch() : FInterface(*this, ModelInfo()) { SetName("Tile"); }
+    std::uint32_t Identifier() const override { return 0x30090000; }
+    PPatch::PInterface &Interface() override { return FInterface; }
+    PModel *Clone() const override { return nullptr; }
+
+  private:
+    PPatch::PInterface FInterface;
+  } Tile;
+  Tile.SetScene(&Scene);
+  EXPECT_EQ(Scene.Patches()["Tile"], &Tile);
+  EXPECT_EQ(Scene.Model("Tile"), &Tile);
+  Tile.SetScene(&Other);
+  EXPECT_EQ(Scene.Patches().Count(), 0);
+  EXPECT_EQ(Other.Patches()[0], &Tile);
+  Tile.SetScene(nullptr);
+  EXPECT_EQ(Other.Patches().Count(), 0);
+}
+
+TEST(SceneTest, DependencyOrderPutsTheDefaultTextureFirst) {
+  TestScene Scene;
+  TestAttribute Plain("Plain");
+  auto *A = new SceneModel("A");
+  auto *B = new SceneModel("B");
+  for (SceneModel *Model : {A, B}) {
+    Scene.AddChild(Model);
+    Model->SetScene(&Scene);
+  }
+  Scene.SetDefaultTexture(&Plain);
+  std::set<PItem *> ItemsInList;
+  std::list<PItem *> List;
+  Scene.PushNamedItemsInSortedDependencyList(ItemsInList, List);
+  EXPECT_EQ(List, (std::list<PItem *>{&Plain, A, B}));
+  EXPECT_EQ(ItemsInList.count(&Scene), 0u);
+
+  // A set that holds more than the list is a fault of the caller's bookkeeping.
+  TestAttribute Stray("Stray");
+  std::set<PItem *> Uneven{&Stray};
+  std::list<PItem *> Short;
+  EXPECT_TRUE(FailsCheck([&] { Scene.PushNamedItemsInSortedDependencyList(Uneven, Short); },
+                         "ItemsInList.size() == List.size()", "RVLScene"));
+  Scene.SetDefaultTexture(nullptr);
+}
+
+TEST(SceneTest, HiddenModelsKeepTheSelectionNamesOfTheOthers) {
+  Testing::POffscreenContext Context;
+  TestScene Scene;
+  std::vector<SceneModel *> Models;
+  for (const char *Name : {"A", "B", "C"}) {
+    auto *Model = new SceneModel(Name);
+    Scene.AddChild(Model);
+    Models.push_back(Model);
+  }
+  Models[1]->Descendants = 3;
+  const auto NamesDrawn = [&](int &Name) {
+    std::vector<std::vector<GLuint>> Names;
+    PRenderInfo Info;
+    Info.SetDepth(Testing::POffscreenContext::ModelViewStackDepth());
+    for (const auto &Hit :
+         Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, Name); }))
+      Names.push_back(Hit.Names);
+    return Names;
+  };
+  int Name = 0;
+  EXPECT_EQ(NamesDrawn(Name), (std::vector<std::vector<GLuint>>{{0}, {1}, {5}}));
+  EXPECT_EQ(Name, 6);
+  Models[1]->SetVisibleInEditor(false);
+  Models[1]->Drawn = false;
+  Name = 0;
+  EXPECT_EQ(NamesDrawn(Name), (std::vector<std::vector<GLuint>>{{0}, {5}}));
+  EXPECT_EQ(Name, 6);
+  EXPECT_FALSE(Models[1]->Drawn);
+  // A negative counter asks for no names, as it does of the groups.
+  Name = -1;
+  for (const auto &Names : NamesDrawn(Name))
+    EXPECT_TRUE(Names.empty());
+  EXPECT_EQ(Name, -1);
+  EXPECT_TRUE(Models[2]->Drawn);
+  EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), 1);
+  EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
+}
+
+TEST(SceneTest, BoxOfTheTopLevelModels) {
+  TestScene Scene;
+  PBoundingBox Box;
+  Box.SetBounds(Vector3D(7, 7, 7), Vector3D(8, 8, 8));
+  Scene.GetUntransformedBoundingBox(Box, 0);
+  EXPECT_EQ(Box.Min()[0], 7.0);
+  EXPECT_EQ(Box.Max()[2], 8.0);
+  EXPECT_TRUE(Box.Initialized());
+
+  auto *A = new SceneModel("A");
+  auto *B = new SceneModel("B");
+  A->OwnBox.SetBounds(Vector3D(0, 0, 0), Vector3D(1, 1, 1));
+  B->OwnBox.SetBounds(Vector3D(-2, 0, 0), Vector3D(0, 3, 1));
+  Scene.AddChild(A);
+  Scene.AddChild(B);
+  Scene.GetUntransformedBoundingBox(Box, 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Box.Min()[i], (Vector3D(-2, 0, 0)[i])) << i;
+    EXPECT_EQ(Box.Max()[i], (Vector3D(1, 3, 1)[i])) << i;
+  }
 }
 
 } // namespace
