@@ -1,0 +1,422 @@
+// The script of a whole scene: what the scene writes itself, in which order it asks its items,
+// which items it declares and in which section, and the comment block that counts its content.
+
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+
+#include "RVLItemTestDoubles.h"
+#include "RVLObjectTestDoubles.h"
+#include "RVLOpticalTestDoubles.h"
+#include "RVLSceneExportTestSupport.h"
+#include "RVLSolidTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace RVL {
+namespace {
+
+using namespace SceneExportTest;
+using TestDoubles::ExportedAttribute;
+using TestDoubles::TestBox;
+using TestDoubles::TestScene;
+
+const std::string Separator =
+    "// ****************************************************************************\n";
+
+std::string Banner(const std::string &Title) {
+  return Separator + "// " + Title + "\n" + Separator + "\n";
+}
+
+const std::string FirstBegin =
+    Banner("referenced scene items and forced visible scene items declaration begin");
+const std::string FirstEnd =
+    "\n" + Banner("referenced scene items and forced visible scene items declaration end");
+const std::string SecondBegin = Banner("forced non-visible scene items declaration begin");
+const std::string SecondEnd = "\n" + Banner("forced non-visible scene items declaration end");
+
+const std::string Head = "#version 3.6;\n"
+                         "\n"
+                         "background { color rgb <0.000,0.000,0.000> }\n"
+                         "\n";
+
+std::string Export(const PScene &Scene, int Frame = 0) {
+  PPovStream S;
+  S.Frame = Frame;
+  Scene.ExportPov(S);
+  return S.Text();
+}
+
+// The text between the banners of a section, or "<none>" when the section is not written.
+std::string Section(const std::string &Script, const std::string &Begin, const std::string &End) {
+  const std::size_t From = Script.find(Begin);
+  if (From == std::string::npos)
+    return "<none>";
+  const std::size_t To = Script.find(End, From);
+  if (To == std::string::npos)
+    return "<unterminated>";
+  return Script.substr(From + Begin.size(), To - From - Begin.size());
+}
+
+TEST(SceneExportTest, EmptySceneWritesVersionAndBackgroundOnly) {
+  TestScene Scene;
+  EXPECT_EQ(Export(Scene), Head);
+  PPovSDL::PovSDL().SetUseBritishSpelling(true);
+  const std::string British = Export(Scene);
+  PPovSDL::PovSDL().SetUseBritishSpelling(false);
+  EXPECT_EQ(British, "#version 3.6;\n"
+                     "\n"
+                     "background { colour rgb <0.000,0.000,0.000> }\n"
+                     "\n");
+}
+
+TEST(SceneExportTest, BackgroundChannels) {
+  TestScene Scene;
+  Scene.Background().Red().SetValue(0.25, -1);
+  Scene.Background().Blue().SetValue(1.0, -1);
+  EXPECT_EQ(Export(Scene), "#version 3.6;\n"
+                           "\n"
+                           "background { color rgb <0.250,0.000,1.000> }\n"
+                           "\n");
+}
+
+// A plug-in property that tells which side of the scene it is asked for.
+class SidedPluginProperty : public TestDoubles::TestPluginProperty {
+public:
+  using TestDoubles::TestPluginProperty::TestPluginProperty;
+  void ExportPov(PPovStream &S) const override {
+    S << (S.AfterItem ? "// plug-in after\n" : "// plug-in before\n");
+  }
+};
+
+TEST(SceneExportTest, CommentFirstAndPluginPropertiesAroundTheScene) {
+  TestScene Scene;
+  auto *Comment = new PComment(PropertyInfo());
+  Comment->Strings() = {" Town square", " by night"};
+  Scene.SetComment(Comment);
+  Scene.InsertPropertyPlugin(new SidedPluginProperty(TestDoubles::PluginInfo("A")));
+  EXPECT_EQ(Export(Scene), "// Town square\n"
+                           "// by night\n"
+                           "\n"
+                           "#version 3.6;\n"
+                           "\n"
+                           "// plug-in before\n"
+                           "background { color rgb <0.000,0.000,0.000> }\n"
+                           "\n"
+                           "// plug-in after\n");
+}
+
+TEST(SceneExportTest, SettingsWithoutGlobalSettingsGetABlockOfTheirOwn) {
+  struct Case {
+    const char *Name;
+    bool Radiosity;
+    bool Photons;
+  };
+  for (const Case &C :
+       {Case{"radiosity", true, false}, Case{"photons", false, true}, Case{"both", true, true}}) {
+    SCOPED_TRACE(C.Name);
+    TestScene Scene;
+    std::string Inner;
+    if (C.Radiosity) {
+      Scene.SetRadiosity(new PRadiosity(PropertyInfo()));
+      Inner += ScriptAt(*Scene.Radiosity(), 1);
+    }
+    if (C.Photons) {
+      Scene.SetPhotonMap(new PPhotonMap(PropertyInfo()));
+      Inner += ScriptAt(*Scene.PhotonMap(), 1);
+    }
+    EXPECT_EQ(Export(Scene), "#version 3.6;\n"
+                             "\n"
+                             "global_settings {\n" +
+                                 Inner +
+                                 "}\n"
+                                 "\n"
+                                 "background { color rgb <0.000,0.000,0.000> }\n"
+                                 "\n");
+  }
+}
+
+TEST(SceneExportTest, SceneWithCameraLightsFogAndSettings) {
+  TestScene Scene;
+  BuildLitScene(Scene);
+  const std::string Script = Export(Scene);
+  EXPECT_EQ(Script,
+            "#version 3.6;\n"
+            "\n"
+            "global_settings {\n"
+            "  adc_bailout       0.0039\n"
+            "  ambient_light     rgb <1.000,1.000,1.000>\n"
+            "  assumed_gamma     2.200\n"
+            "  irid_wavelength   rgb <0.250,0.180,0.140>\n"
+            "  max_trace_level   8\n"
+            "  number_of_waves   10\n"
+            "  noise_generator   3\n"
+            "  charset           ascii\n"
+            "  radiosity {\n"
+            "    count            20\n"
+            "    recursion_limit  3\n"
+            "    nearest_count    5\n"
+            "    adc_bailout      0.010\n"
+            "    brightness       1.000\n"
+            "    error_bound      1.800\n"
+            "    gray_threshold   0.000\n"
+            "    low_error_factor 0.500\n"
+            "    minimum_reuse    0.015\n"
+            "    always_sample    1\n"
+            "    pretrace_end     0.040\n"
+            "    pretrace_start   0.080\n"
+            "    normal           0\n"
+            "    media            0\n"
+            "  }\n"
+            "  photons {\n"
+            "    count             100\n"
+            "    gather            20,100\n"
+            "    media             0,1.000\n"
+            "    jitter            0.400\n"
+            "    expand_thresholds 0.200,40.000\n"
+            "    autostop          0.500\n"
+            "    radius            0.000,1.000,0.000,1.000\n"
+            "  }\n"
+            "}\n"
+            "\n"
+            "background { color rgb <0.000,0.000,0.000> }\n"
+            "\n"
+            "// ****************************************************************************\n"
+            "// referenced scene items and forced visible scene items declaration begin\n"
+            "// ****************************************************************************\n"
+            "\n"
+            "#declare Camera1 =\n"
+            "camera {\n"
+            "  perspective\n"
+            "  location <0.000,2.000,-6.000>\n"
+            "  up y\n"
+            "  right -1.333*x\n"
+            "  angle 67.380\n"
+            "  sky <0.000,0.949,0.316>\n"
+            "  look_at < 0.000, 0.000, 0.000 >\n"
+            "}  // end Camera1\n"
+            "\n"
+            "// ****************************************************************************\n"
+            "// referenced scene items and forced visible scene items declaration end\n"
+            "// ****************************************************************************\n"
+            "\n"
+            "light_source {  // KeyLight\n"
+            "  < 3.000000, 5.000000, -4.000000 >, color rgb <1.000,1.000,1.000>\n"
+            "  fade_power 0.000\n"
+            "  fade_distance 100.000\n"
+            "  media_attenuation off\n"
+            "  media_interaction on\n"
+            "}  // end KeyLight\n"
+            "\n"
+            "light_source {  // FillLight\n"
+            "  < -4.000000, 2.000000, 0.000000 >, color rgb <1.000,1.000,1.000>*0.500\n"
+            "  fade_power 0.000\n"
+            "  fade_distance 100.000\n"
+            "  media_attenuation off\n"
+            "  media_interaction on\n"
+            "}  // end FillLight\n"
+            "\n"
+            "fog {  // Fog1\n"
+            "  fog_type 1\n"
+            "  distance 40.000\n"
+            "  color < 1.000, 1.000, 1.000, 0.000, 0.000 >\n"
+            "  turbulence < 0.000, 0.000, 0.000 >\n"
+            "  turb_depth 0.500\n"
+            "  omega 0.500\n"
+            "  lambda 2.000\n"
+            "  octaves 6\n"
+            "}  // end Fog1\n"
+            "\n"
+            "camera{ Camera1 }\n"
+            "\n");
+  // Nothing of one export leaks into the next.
+  EXPECT_EQ(Export(Scene), Script);
+}
+
+// Where a top-level box lands, by its switches and whether a visible light looks like it.
+TEST(SceneExportTest, DeclarationRules) {
+  enum Place { Nowhere, First, Second };
+  struct Case {
+    const char *Name;
+    bool Visible;
+    bool ForceDeclaration;
+    bool ForceExport;
+    bool Observed;
+    Place Declared;
+    bool InTree; // written where it stands, inline or as a use of its declaration
+  };
+  const Case Cases[] = {
+      {"visible, nothing forced", true, false, false, false, Nowhere, true},
+      {"visible, forced declaration", true, true, false, false, First, true},
+      {"visible, referred to", true, false, false, true, First, true},
+      {"visible, forced export", true, false, true, false, Nowhere, true},
+      {"hidden, forced export", false, false, true, false, Second, false},
+      {"hidden, forced declaration and export", false, true, true, false, Second, false},
+      {"hidden, forced declaration, referred to", false, true, false, true, First, false},
+      {"hidden, referred to", false, false, false, true, First, false},
+      {"hidden, forced declaration alone", false, true, false, false, Nowhere, false},
+      {"hidden, nothing forced", false, false, false, false, Nowhere, false},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TestScene Scene;
+    auto *Box = AddTopLevel(Scene, new TestBox("Box1"));
+    Box->SetVisibleInRender(C.Visible);
+    Box->SetForceDeclaration(C.ForceDeclaration);
+    Box->SetForceExport(C.ForceExport);
+    if (C.Observed) {
+      auto *Light = AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light1");
+      Light->SetLooksLike(Box);
+    }
+    const std::string Script = Export(Scene);
+    const std::string Declaration = "#declare Box1 =\n";
+    const std::string InFirst = Section(Script, FirstBegin, FirstEnd);
+    const std::string InSecond = Section(Script, SecondBegin, SecondEnd);
+    EXPECT_EQ(InFirst.find(Declaration) != std::string::npos, C.Declared == First);
+    EXPECT_EQ(InSecond.find(Declaration) != std::string::npos, C.Declared == Second);
+    EXPECT_EQ(InSecond == "<none>", C.Declared != Second);
+    // Only a referred box makes the light's script name it; the box's own statement is a box
+    // block or "object{ Box1 }" in the tree.
+    const bool Declared = C.Declared != Nowhere;
+    const std::string Use = Declared ? "object{ Box1 }\n" : "box {";
+    const std::size_t TreeFrom = Script.rfind(Separator) == std::string::npos
+                                     ? Head.size()
+                                     : Script.rfind(Separator) + Separator.size();
+    EXPECT_EQ(Script.find(Use, TreeFrom) != std::string::npos, C.InTree) << Script;
+  }
+}
+
+// Media lines in the scene's order, the default texture statement right after its texture's
+// declaration, and a hidden box declared because a light looks like it.
+TEST(SceneExportTest, MediaDefaultTextureAndReferredModel) {
+  TestScene Scene;
+  auto *First = new ExportedAttribute("Fire");
+  auto *Second = new ExportedAttribute("Smoke");
+  // Unrelated items of one collection are declared in the order of their addresses; the scene
+  // lists its media the other way round, so the media lines follow the scene's list.
+  if (Second < First)
+    std::swap(First, Second);
+  Scene.Attributes.Medias.Add(First);
+  Scene.Attributes.Medias.Add(Second);
+  Scene.Attributes.Medias.Add(new ExportedAttribute("Unused"));
+  Scene.AddMedia(Second);
+  Scene.AddMedia(First);
+  auto *Stone = new ExportedAttribute("Stone");
+  Scene.Attributes.Textures.AddTexture(Stone, false);
+  Scene.SetDefaultTexture(Stone);
+
+  auto *Light = AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light1");
+  auto *Box = AddTopLevel(Scene, new TestBox("Box1"));
+  Box->SetVisibleInRender(false);
+  Light->SetLooksLike(Box);
+
+  const std::string Declaration = "#declare " + First->Name() + " =\n" + "pigment { " +
+                                  First->Name() + " }\n" + "#declare " + Second->Name() + " =\n" +
+                                  "pigment { " + Second->Name() + " }\n";
+  EXPECT_EQ(Export(Scene), Head + FirstBegin +
+                               "#declare Stone =\n"
+                               "pigment { Stone }\n"
+                               "#default{ texture{ Stone } }\n"
+                               "\n" +
+                               Declaration +
+                               "#declare Box1 =\n"
+                               "box {\n"
+                               "}\n" +
+                               FirstEnd + "media{ " + Second->Name() + " }\n" + "media{ " +
+                               First->Name() + " }\n" +
+                               "\n"
+                               "light_source {  // Light1\n"
+                               "  < 0.000000, 3.000000, 0.000000 >, color rgb <1.000,1.000,1.000>\n"
+                               "  fade_power 0.000\n"
+                               "  fade_distance 100.000\n"
+                               "  media_attenuation off\n"
+                               "  media_interaction on\n"
+                               "  looks_like {Box1}\n"
+                               "}  // end Light1\n"
+                               "\n");
+}
+
+TEST(SceneExportTest, OnlyForcedNonVisibleItemsWriteOnlyTheSecondSection) {
+  TestScene Scene;
+  auto *Box = AddTopLevel(Scene, new TestBox("Box1"));
+  Box->SetVisibleInRender(false);
+  Box->SetForceExport(true);
+  EXPECT_EQ(Export(Scene), Head + SecondBegin + "#declare Box1 =\nbox {\n}\n" + SecondEnd);
+}
+
+// An item whose export throws leaves the stream as the caller had it.
+TEST(SceneExportTest, FailingItemLeavesTheStreamAsItWas) {
+  TestScene Scene;
+  auto *Box = AddTopLevel(Scene, new FailingBox("Box1"));
+  Box->SetForceDeclaration(true);
+  PPovStream S;
+  S.NonTexturized = true;
+  S.AfterItem = true;
+  S.IndentLevel = 2;
+  EXPECT_EQ(TestDoubles::ExceptionMessage([&] { Scene.ExportPov(S); }), "box export failed");
+  EXPECT_TRUE(S.NonTexturized);
+  EXPECT_FALSE(S.Declaring);
+  EXPECT_TRUE(S.AfterItem);
+  EXPECT_EQ(S.IndentLevel, 2);
+  EXPECT_EQ(S.TexturedReferenceTargets, nullptr);
+
+  // The same scene exports in full once the box writes again.
+  Box->Fail = false;
+  EXPECT_EQ(Export(Scene),
+            Head + FirstBegin + "#declare Box1 =\nbox {\n}\n" + FirstEnd + "object{ Box1 }\n\n");
+}
+
+TEST(SceneExportTest, DeclarationsNeedTheMapOfTexturedReferenceTargets) {
+  TestScene Scene;
+  PPovStream S;
+  EXPECT_EQ(TestDoubles::FailedCheckText([&] {
+              Scene.ExportNeededDeclarations(S);
+            }).rfind(TestDoubles::CheckPrefix("S.TexturedReferenceTargets != NULL", "RVLScene"), 0),
+            0u);
+}
+
+TEST(SceneExportTest, SceneInfoCountsWhatIsRendered) {
+  struct Case {
+    const char *Name;
+    int Lights;
+    int HiddenLights;
+    int Boxes;
+    int Fogs;
+    int HiddenFogs;
+    std::string Lines;
+  };
+  const Case Cases[] = {
+      {"empty", 0, 0, 0, 0, 0, "// 0 objects\n"},
+      {"hidden only", 0, 1, 0, 0, 1, "// 0 objects\n"},
+      {"one of each", 1, 0, 1, 1, 0, "// 1 light source\n// 1 object\n// 1 fog layer\n"},
+      {"several", 2, 1, 3, 2, 1, "// 2 light sources\n// 3 objects\n// 2 fog layers\n"},
+      {"boxes only", 0, 0, 2, 0, 0, "// 2 objects\n"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TestScene Scene;
+    int Index = 0;
+    auto Name = [&](const char *Base) { return Base + std::to_string(++Index); };
+    for (int i = 0; i < C.Lights + C.HiddenLights; ++i)
+      AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), Name("Light"))
+          ->SetVisibleInRender(i < C.Lights);
+    for (int i = 0; i < C.Boxes; ++i)
+      AddTopLevel(Scene, new TestBox(Name("Box")));
+    for (int i = 0; i < C.Fogs + C.HiddenFogs; ++i)
+      AddTopLevel(Scene, new PFog(TestDoubles::ModelInfo()), Name("Fog"))
+          ->SetVisibleInRender(i < C.Fogs);
+    PPovStream S;
+    Scene.Interface().ExportSceneInfo(S);
+    EXPECT_EQ(S.Text(), Separator + "// Scene contains:\n" + C.Lines + "// \n" + Separator + "\n");
+  }
+  // The counted lines follow the stream's nesting level; the separator lines do not.
+  TestScene Scene;
+  PPovStream S;
+  S.IndentLevel = 1;
+  Scene.Interface().ExportSceneInfo(S);
+  EXPECT_EQ(S.Text(), Separator + "//   Scene contains:\n//   0 objects\n// \n" + Separator + "\n");
+}
+
+} // namespace
+} // namespace RVL
