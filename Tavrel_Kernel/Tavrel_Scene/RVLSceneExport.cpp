@@ -161,9 +161,9 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
     else if (Model->ForceExport() && !Model->IsVisibleInRender())
       ForcedNonVisible.insert(Model);
   };
-  // Debt: CSG objects, light groups, splines, custom references, rainbows and sky spheres take
-  // their places in this order (after the solids, after the lights, after the lights, after the
-  // patches, after the cameras and after the fogs) once the scene indexes them.
+  // Debt: the full order is solids, CSG objects, light groups, lights, splines, patches, custom
+  // references, cameras, rainbows, fogs and sky spheres; the scene indexes only the kinds walked
+  // here so far.
   for (int i = 0; i < FSolids.Count(); ++i)
     Classify(FSolids[i]);
   for (int i = 0; i < FLights.Count(); ++i)
