@@ -68,6 +68,18 @@ std::uint32_t PAttributeCollection::Identifier() const { return 0; }
 
 PScene *PAttributeCollection::Scene() const { return &FScene; }
 
+void PAttributeCollection::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                                                std::list<PItem *> &SortedList) {
+  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
+                 "ItemsInList.find( this ) == ItemsInList.end()");
+  for (int i = 0; i < Count(); ++i) {
+    POpticalAttribute *Member = (*this)[i];
+    if (ItemsInList.find(Member) == ItemsInList.end())
+      Member->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  }
+  PSceneItem::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+}
+
 POpticalAttribute *PAttributeCollection::GetOpticalAttribute() { return nullptr; }
 
 void PAttributeCollection::RegisterOpticalAttribute(POpticalAttribute *rhs) {

@@ -76,6 +76,11 @@ public:
   std::uint32_t Identifier() const override;
   PInterface &Interface() override = 0;
   PScene *Scene() const override;
+  // Each member in the collection's order, after whatever it depends on. The optical walk would
+  // take them in the order of their addresses, and two saves or exports of one scene would then
+  // differ.
+  void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                            std::list<PItem *> &SortedList) override;
   // Null: a collection belongs to no attribute.
   POpticalAttribute *GetOpticalAttribute() override;
   virtual POpticalAttribute *operator[](int Index) const = 0;

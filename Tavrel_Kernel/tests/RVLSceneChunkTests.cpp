@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -105,11 +106,21 @@ TEST_F(SceneChunkTest, BodyOrderOfAFullScene) {
   std::list<PItem *> Sorted;
   Scene.PushNamedItemsInSortedDependencyList(InList, Sorted);
   std::vector<std::string> Models;
+  std::vector<std::string> Opticals;
   for (PItem *Item : Sorted) {
     Body += Chunk(*Item);
     if (auto *Model = dynamic_cast<PModel *>(Item))
       Models.push_back(Model->Name());
+    else if (auto *Optical = dynamic_cast<POpticalAttribute *>(Item))
+      Opticals.push_back(Optical->Name());
   }
+  // The opticals of a kind in the collection's order, whatever their addresses.
+  auto OpticalPosition = [&](const std::string &Name) {
+    return std::find(Opticals.begin(), Opticals.end(), Name) - Opticals.begin();
+  };
+  EXPECT_LT(OpticalPosition("Zeta_Red"), OpticalPosition("Alpha_Blue"));
+  EXPECT_LT(OpticalPosition("Mist_Media"), OpticalPosition("Smoke_Media"));
+  EXPECT_EQ(Opticals.size(), 7u);
   // Whatever a model refers to or holds comes before it.
   auto Position = [&](const std::string &Name) {
     return std::find(Models.begin(), Models.end(), Name) - Models.begin();
