@@ -293,10 +293,8 @@ TEST(SceneExportTest, MediaDefaultTextureAndReferredModel) {
   TestScene Scene;
   auto *First = new ExportedAttribute("Fire");
   auto *Second = new ExportedAttribute("Smoke");
-  // Unrelated items of one collection are declared in the order of their addresses; the scene
-  // lists its media the other way round, so the media lines follow the scene's list.
-  if (Second < First)
-    std::swap(First, Second);
+  // Unrelated items of one collection are declared in the collection's order; the scene lists
+  // its media the other way round, so the media lines follow the scene's list.
   Scene.Attributes.Medias.Add(First);
   Scene.Attributes.Medias.Add(Second);
   Scene.Attributes.Medias.Add(new ExportedAttribute("Unused"));
