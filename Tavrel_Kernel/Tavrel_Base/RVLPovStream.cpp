@@ -3,16 +3,37 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
+#include <charconv>
 #include <fstream>
 #include <locale>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 namespace RVL {
 
 namespace {
 
 const unsigned int MaxBlockIndent = 16;
+
+// Writes Value as the stream's fixed notation would, at its precision and in its field. Scripts
+// are mostly numbers, and formatting them here costs a fraction of the stream's own conversion;
+// the text is the same, since both follow the C locale's fixed format. A number too long for the
+// buffer goes through the stream.
+void WriteFixed(std::ostream &Stream, double Value) {
+  char Buffer[512];
+  const std::streamsize Precision = Stream.precision();
+  if (Precision >= 0 && Precision <= 100) {
+    const std::to_chars_result Result =
+        std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed,
+                      static_cast<int>(Precision));
+    if (Result.ec == std::errc()) {
+      Stream << std::string_view(Buffer, static_cast<std::size_t>(Result.ptr - Buffer));
+      return;
+    }
+  }
+  Stream << Value;
+}
 
 } // namespace
 
@@ -148,12 +169,12 @@ PPovStream &PPovStream::operator<<(const unsigned long &Value) {
 }
 
 PPovStream &PPovStream::operator<<(const float &Value) {
-  *FStream << static_cast<double>(Value);
+  WriteFixed(*FStream, static_cast<double>(Value));
   return *this;
 }
 
 PPovStream &PPovStream::operator<<(const double &Value) {
-  *FStream << Value;
+  WriteFixed(*FStream, Value);
   return *this;
 }
 

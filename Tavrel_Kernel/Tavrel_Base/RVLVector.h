@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace RVL {
@@ -40,10 +41,11 @@ public:
   // Appends rhs. An item already held is refused: Clear would delete it twice.
   void Add(T *rhs) {
     RVL_CHECK_AT(rhs != nullptr, "rhs != NULL", 76);
-    RVL_CHECK_TEXT(IndexOf(rhs) < 0, "IndexOf( rhs ) < 0");
+    RVL_CHECK_TEXT(!Holds(rhs), "IndexOf( rhs ) < 0");
     if (FVector == nullptr)
       FVector = std::make_unique<std::vector<T *>>();
     FVector->push_back(rhs);
+    NoteAdded(FVector->size() - 1);
   }
 
   // Inserts rhs at index (0 .. Count(); Count() appends), moving the items from there up by one.
@@ -55,10 +57,11 @@ public:
                  "( index == 0 ) || ( FVector != NULL && index >= 0 && index <= ( int ) ( "
                  "FVector->size() ) )",
                  94);
-    RVL_CHECK_TEXT(IndexOf(rhs) < 0, "IndexOf( rhs ) < 0");
+    RVL_CHECK_TEXT(!Holds(rhs), "IndexOf( rhs ) < 0");
     if (FVector == nullptr)
       FVector = std::make_unique<std::vector<T *>>();
     FVector->insert(FVector->begin() + index, rhs);
+    NoteAdded(index);
   }
 
   // Removes the first position that holds rhs, which must be held; rhs is not deleted.
@@ -73,9 +76,13 @@ public:
     RVL_CHECK_AT(FVector != nullptr, "FVector != NULL", 136);
     RVL_CHECK_AT(index >= 0, "index >= 0", 137);
     RVL_CHECK_AT(index < (int)FVector->size(), "index < (int) FVector->size()", 138);
+    if (FHeld != nullptr)
+      FHeld->erase((*FVector)[index]);
     FVector->erase(FVector->begin() + index);
-    if (FVector->empty())
+    if (FVector->empty()) {
       FVector.reset();
+      FHeld.reset();
+    }
   }
 
   // Moves the item at Source just before the item that has the index Target before the call, or
@@ -115,6 +122,7 @@ public:
       }
     }
     FVector.reset();
+    FHeld.reset();
   }
 
   // The first index that holds rhs, or -1.
@@ -136,8 +144,40 @@ public:
   }
 
 private:
+  // From this many items on, the vector also keeps its items in a hash set, so that refusing an
+  // item already held does not scan a long list (a scene's top-level models, say) on every Add.
+  static constexpr std::size_t HashedFrom = 32;
+
+  bool Holds(const T *rhs) const {
+    if (FHeld != nullptr)
+      return FHeld->count(rhs) != 0;
+    if (FVector != nullptr)
+      for (const T *Item : *FVector)
+        if (Item == rhs)
+          return true;
+    return false;
+  }
+
+  // Records the item just placed at Index; when that fails the item is taken out again, so the
+  // vector stays as it was.
+  void NoteAdded(std::size_t Index) {
+    try {
+      if (FHeld != nullptr)
+        FHeld->insert((*FVector)[Index]);
+      else if (FVector->size() >= HashedFrom)
+        FHeld = std::make_unique<std::unordered_set<const T *>>(FVector->begin(), FVector->end());
+    } catch (...) {
+      FVector->erase(FVector->begin() + Index);
+      if (FVector->empty())
+        FVector.reset();
+      throw;
+    }
+  }
+
   // Null exactly when the vector holds no item.
   std::unique_ptr<std::vector<T *>> FVector;
+  // Null below HashedFrom items; then exactly the items of FVector.
+  std::unique_ptr<std::unordered_set<const T *>> FHeld;
 };
 
 } // namespace RVL

@@ -9,7 +9,7 @@
 namespace RVL {
 
 PSolids::PSolids(PScene &AScene)
-    : FScene(AScene), FFiniteParametricSolids(AScene), FInfiniteParametricSolids(AScene),
+    : FFiniteParametricSolids(AScene), FInfiniteParametricSolids(AScene),
       FFiniteImplicitSolids(AScene), FInfiniteImplicitSolids(AScene) {}
 
 PSolids::~PSolids() = default;

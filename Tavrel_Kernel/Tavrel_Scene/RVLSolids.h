@@ -58,7 +58,6 @@ public:
   }
 
 private:
-  PScene &FScene;
   PModelCollection<PFiniteParametricSolid> FFiniteParametricSolids;
   PModelCollection<PInfiniteParametricSolid> FInfiniteParametricSolids;
   PModelCollection<PFiniteImplicitSolid> FFiniteImplicitSolids;

@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iterator>
+#include <limits>
 #include <locale>
 #include <map>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -177,6 +183,43 @@ TEST(PPovStream, FloatingPointIsFixedWithTheCurrentPrecision) {
     s.Precision(c.Precision);
     s << c.Value;
     EXPECT_EQ(s.Text(), c.Text);
+  }
+}
+
+// Numbers are formatted apart from the standard stream: the text must stay what a classic
+// stream in fixed notation writes, in its field, for any value and precision.
+TEST(PPovStream, FloatingPointTextMatchesTheStandardFixedNotation) {
+  std::vector<double> Values = {0.0,
+                                -0.0,
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                -std::numeric_limits<double>::quiet_NaN(),
+                                0.125,
+                                -1e-300,
+                                123456789.987654321};
+  std::mt19937_64 Random(7);
+  for (int i = 0; i < 2000; ++i) {
+    const std::uint64_t Bits = Random();
+    double Value;
+    std::memcpy(&Value, &Bits, sizeof Value);
+    Values.push_back(Value);
+    Values.push_back(std::ldexp(static_cast<double>(Bits % 2000001) - 1000000.0, -10));
+  }
+  for (unsigned int Precision : {0u, 1u, 3u, 6u, 17u, 120u}) {
+    for (double Value : Values) {
+      std::ostringstream Expected;
+      Expected.imbue(std::locale::classic());
+      Expected << std::fixed << std::left << std::setprecision(Precision) << std::setw(12) << Value
+               << '|' << static_cast<double>(static_cast<float>(Value));
+      PPovStream s;
+      s.Precision(Precision);
+      s.FieldWidth(12) << Value << '|' << static_cast<float>(Value);
+      ASSERT_EQ(s.Text(), Expected.str()) << "precision " << Precision;
+    }
   }
 }
 

@@ -127,6 +127,35 @@ TEST(PVector, RefusedInsertAndAddLeaveTheVectorUnchanged) {
   EXPECT_EQ(Empty.Count(), 0);
 }
 
+// Long vectors keep the refusal of an item already held through every change of their items.
+TEST(PVector, LongVectorRefusesOnlyTheItemsItHolds) {
+  std::vector<std::unique_ptr<TestItem>> Owned;
+  for (int i = 0; i < 100; ++i)
+    Owned.push_back(std::make_unique<TestItem>("I" + std::to_string(i)));
+  PVector<TestItem> V;
+  for (int i = 0; i < 100; ++i)
+    V.Insert(i % 2 == 0 ? V.Count() : 0, Owned[i].get());
+  for (int i : {0, 31, 32, 99})
+    EXPECT_THAT(FailedCheckText([&] { V.Add(Owned[i].get()); }),
+                ::testing::StartsWith(CheckPrefix("IndexOf( rhs ) < 0", "RVLVector")));
+  EXPECT_EQ(V.Count(), 100);
+
+  V.Remove(Owned[40].get());
+  V.Move(0, 50);
+  V.Remove(0);
+  V.Add(Owned[40].get());
+  EXPECT_EQ(V.IndexOf(Owned[40].get()), 98);
+  EXPECT_THAT(FailedCheckText([&] { V.Insert(3, Owned[40].get()); }),
+              ::testing::StartsWith(CheckPrefix("IndexOf( rhs ) < 0", "RVLVector")));
+  while (V.Count() > 0)
+    V.Remove(V.Count() - 1);
+  for (auto &Item : Owned)
+    V.Add(Item.get());
+  EXPECT_EQ(V.Count(), 100);
+  while (V.Count() > 0)
+    V.Remove(0);
+}
+
 TEST(PVector, RemoveChecksTheIndexAndTheItem) {
   Items I;
   PVector<TestItem> V;
