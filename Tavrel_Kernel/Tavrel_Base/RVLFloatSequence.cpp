@@ -110,6 +110,11 @@ void PFloatSequence::Load(PFiler &filer) {
   RVL_CHECK_AT(FKeys == nullptr, "FKeys == NULL", 453);
   unsigned int count = 0;
   filer >> count;
+  // Every key takes at least its frame and a float: a count that the chunk can hold gets its room
+  // at once, one that it cannot is left to fail on reading.
+  const bool plausible = count <= filer.BytesLeftInChunk() / 8;
+  if (plausible)
+    ReserveIndex(count);
   for (unsigned int i = 0; i < count; ++i) {
     int frame = 0;
     filer >> frame;
@@ -136,6 +141,8 @@ void PFloatSequence::Load(PFiler &filer) {
     }
     InsertKey(key.get(), frame);
     key.release();
+    if (i == 0 && plausible)
+      FKeys->reserve(count);
   }
 }
 

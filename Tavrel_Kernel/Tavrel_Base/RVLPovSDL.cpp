@@ -165,10 +165,10 @@ bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool StrOrd(const char *First, const char *Second) { return std::strcmp(First, Second) < 0; }
 
-PPovSDL::PKeyWords::PKeyWords() : FKeyWords(KeyWordTexts) {
-  std::copy(KeyWordTexts, KeyWordTexts + KeyWordCount, FSorted);
-  std::sort(FSorted, FSorted + KeyWordCount, StrOrd);
-}
+// Names are checked against the keywords every time an item is named or loaded, so the lookup is
+// hashed.
+PPovSDL::PKeyWords::PKeyWords()
+    : FKeyWords(KeyWordTexts), FLookup(KeyWordTexts, KeyWordTexts + KeyWordCount) {}
 
 const char *PPovSDL::PKeyWords::operator[](Key_Word Key) const {
   RVL_CHECK(Key >= kwAaLevel && Key <= kwZ);
@@ -178,7 +178,7 @@ const char *PPovSDL::PKeyWords::operator[](Key_Word Key) const {
 bool PPovSDL::PKeyWords::IsKeyWord(const char *Text) const {
   if (Text == nullptr)
     return false;
-  return std::binary_search(FSorted, FSorted + KeyWordCount, Text, StrOrd);
+  return FLookup.count(std::string_view(Text)) != 0;
 }
 
 PPovSDL &PPovSDL::PovSDL() {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 namespace RVL {
 
@@ -551,8 +553,8 @@ public:
     bool IsKeyWord(const char *Text) const;
 
   private:
-    const char *const *FKeyWords;      // the constant texts in enumerator order
-    const char *FSorted[KeyWordCount]; // the same texts in byte order (StrOrd), for lookups
+    const char *const *FKeyWords;                 // the constant texts in enumerator order
+    std::unordered_set<std::string_view> FLookup; // the same texts, for lookups
   };
 
   // The one instance, created on the first call and kept until the library is unloaded.
