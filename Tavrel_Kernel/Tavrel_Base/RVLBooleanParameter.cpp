@@ -4,7 +4,7 @@ namespace RVL {
 
 // Interface ------------------------------------------------------------------------------------
 
-PBooleanParameter::PInterface::PInterface(PBooleanParameter &owner, const std::string caption,
+PBooleanParameter::PInterface::PInterface(PBooleanParameter &owner, const std::string &caption,
                                           Parameter_Kind kind)
     : PTemplateParameterInterface(owner, caption, kind) {}
 

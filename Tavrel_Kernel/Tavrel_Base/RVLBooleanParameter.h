@@ -34,7 +34,7 @@ public:
   class TAVREL3D_KERNEL_API PInterface
       : public PTemplateParameterInterface<PBooleanParameterTypes> {
   public:
-    PInterface(PBooleanParameter &owner, const std::string caption, Parameter_Kind kind);
+    PInterface(PBooleanParameter &owner, const std::string &caption, Parameter_Kind kind);
     PInterface(PBooleanParameter &owner, const PInterface &other);
     ~PInterface() override;
 

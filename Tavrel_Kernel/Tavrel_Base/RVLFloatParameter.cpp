@@ -12,7 +12,7 @@ constexpr double ParameterLimit = 1.0e7;
 
 // Interface ------------------------------------------------------------------------------------
 
-PFloatParameter::PInterface::PInterface(PFloatParameter &owner, const std::string caption,
+PFloatParameter::PInterface::PInterface(PFloatParameter &owner, const std::string &caption,
                                         Parameter_Kind kind)
     : PTemplateParameterInterface(owner, caption, kind) {}
 

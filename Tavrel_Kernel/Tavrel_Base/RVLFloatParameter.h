@@ -35,7 +35,7 @@ class TAVREL3D_KERNEL_API PFloatParameter : public PTemplateParameter<PFloatPara
 public:
   class TAVREL3D_KERNEL_API PInterface : public PTemplateParameterInterface<PFloatParameterTypes> {
   public:
-    PInterface(PFloatParameter &owner, const std::string caption, Parameter_Kind kind);
+    PInterface(PFloatParameter &owner, const std::string &caption, Parameter_Kind kind);
     PInterface(PFloatParameter &owner, const PInterface &other);
     ~PInterface() override;
 

@@ -6,7 +6,7 @@ namespace RVL {
 
 // Interface ------------------------------------------------------------------------------------
 
-PIntParameter::PInterface::PInterface(PIntParameter &owner, const std::string caption,
+PIntParameter::PInterface::PInterface(PIntParameter &owner, const std::string &caption,
                                       Parameter_Kind kind)
     : PTemplateParameterInterface(owner, caption, kind) {}
 

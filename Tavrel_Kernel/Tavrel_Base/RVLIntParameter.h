@@ -33,7 +33,7 @@ class TAVREL3D_KERNEL_API PIntParameter : public PTemplateParameter<PIntParamete
 public:
   class TAVREL3D_KERNEL_API PInterface : public PTemplateParameterInterface<PIntParameterTypes> {
   public:
-    PInterface(PIntParameter &owner, const std::string caption, Parameter_Kind kind);
+    PInterface(PIntParameter &owner, const std::string &caption, Parameter_Kind kind);
     PInterface(PIntParameter &owner, const PInterface &other);
     ~PInterface() override;
 

@@ -14,7 +14,7 @@
 
 namespace RVL {
 
-PParameter::PInterface::PInterface(const std::string caption, Parameter_Kind kind)
+PParameter::PInterface::PInterface(const std::string &caption, Parameter_Kind kind)
     : FKind(kind), FCaption(caption) {
   RVL_CHECK_TEXT(kind >= pkRenderControl && kind <= pkGeometric,
                  "AKind >= pkRenderControl && AKind <= pkGeometric");
@@ -64,7 +64,7 @@ PParameter::~PParameter() noexcept(false) {}
 
 template <class Types>
 PTemplateParameterInterface<Types>::PTemplateParameterInterface(PParameterClass &owner,
-                                                                const std::string caption,
+                                                                const std::string &caption,
                                                                 Parameter_Kind kind)
     : PParameter::PInterface(caption, kind), FOwner(owner) {}
 

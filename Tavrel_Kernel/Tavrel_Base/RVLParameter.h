@@ -35,7 +35,7 @@ public:
     };
 
     // Fails the check "AKind >= pkRenderControl && AKind <= pkGeometric" for a kind out of range.
-    PInterface(const std::string caption, Parameter_Kind kind);
+    PInterface(const std::string &caption, Parameter_Kind kind);
     PInterface(const PInterface &rhs);
     PInterface &operator=(const PInterface &) = delete;
     virtual ~PInterface();
@@ -98,7 +98,7 @@ class TAVREL3D_KERNEL_API PTemplateParameterInterface : public PParameter::PInte
 public:
   using PParameterClass = typename Types::Parameter;
 
-  PTemplateParameterInterface(PParameterClass &owner, const std::string caption,
+  PTemplateParameterInterface(PParameterClass &owner, const std::string &caption,
                               Parameter_Kind kind);
   PTemplateParameterInterface(PParameterClass &owner, const PTemplateParameterInterface &other);
   ~PTemplateParameterInterface() override;
