@@ -5,11 +5,13 @@
 // stream << kwSphere would pick the integer output and write a number.
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 
+#include <charconv>
 #include <deque>
-#include <iosfwd>
+#include <ios>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace RVL {
 
@@ -141,6 +143,16 @@ public:
   bool AfterItem;
 
 private:
+  // Writes Text, padded on its right to the pending field width, which it resets.
+  void Append(std::string_view Text);
+  template <class Integer> void AppendInteger(Integer Value) {
+    char Buffer[24];
+    const std::to_chars_result Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+    Append(std::string_view(Buffer, static_cast<std::size_t>(Result.ptr - Buffer)));
+  }
+  // Hands the buffered text to the standard stream.
+  void FlushBuffer();
+
   std::unique_ptr<std::ostringstream> FMemory;
   std::unique_ptr<std::ofstream> FFile;
   std::ostream *FStream;
@@ -150,6 +162,12 @@ private:
   std::string FGeneralTemporaryIdentifier;
   // Copies handed out by Str(); a deque keeps earlier copies in place while it grows.
   std::deque<std::string> FSnapshots;
+  // Text not yet handed to the standard stream (FUsed bytes of FBuffer), whether output is
+  // buffered at all (not once a file failed or was closed), and the width of the next output.
+  std::unique_ptr<char[]> FBuffer;
+  std::size_t FUsed;
+  bool FBuffered;
+  std::streamsize FWidth;
 };
 
 } // namespace RVL

@@ -127,11 +127,6 @@ void PScene::ExportPov(PPovStream &S) const {
 }
 
 void PScene::ExportNeededDeclarations(PPovStream &S) const {
-  std::set<PItem *> ItemsInList;
-  std::list<PItem *> SortedList;
-  // The walk only reads the scene; it is not const because every item's walk is shared with
-  // saving, which may bind what it visits.
-  const_cast<PScene *>(this)->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
   if (S.TexturedReferenceTargets == nullptr)
     FailCheck("S.TexturedReferenceTargets != NULL", "RVLScene", __LINE__);
 
@@ -174,6 +169,16 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
     Classify(FCameras[i]);
   for (int i = 0; i < FFogs.Count(); ++i)
     Classify(FFogs[i]);
+
+  // The declarations follow the dependency order, which only they need: a scene that declares
+  // nothing is not walked.
+  std::list<PItem *> SortedList;
+  if (!Referenced.empty() || !ForcedNonVisible.empty()) {
+    std::set<PItem *> ItemsInList;
+    // The walk only reads the scene; it is not const because every item's walk is shared with
+    // saving, which may bind what it visits.
+    const_cast<PScene *>(this)->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  }
 
   if (!Referenced.empty()) {
     for (const PModel *Target : UntexturedTargets)

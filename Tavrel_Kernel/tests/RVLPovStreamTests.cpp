@@ -208,8 +208,11 @@ TEST(PPovStream, FloatingPointTextMatchesTheStandardFixedNotation) {
     std::memcpy(&Value, &Bits, sizeof Value);
     Values.push_back(Value);
     Values.push_back(std::ldexp(static_cast<double>(Bits % 2000001) - 1000000.0, -10));
+    // Any mantissa, at magnitudes from far below the last decimal to far above the first.
+    Values.push_back(std::ldexp(static_cast<double>(Bits >> 11) * (Bits & 1 ? -1 : 1),
+                                static_cast<int>(Random() % 120) - 100));
   }
-  for (unsigned int Precision : {0u, 1u, 3u, 6u, 17u, 120u}) {
+  for (unsigned int Precision : {0u, 1u, 2u, 3u, 6u, 9u, 10u, 17u, 120u}) {
     for (double Value : Values) {
       std::ostringstream Expected;
       Expected.imbue(std::locale::classic());
