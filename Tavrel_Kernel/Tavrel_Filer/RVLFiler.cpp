@@ -877,9 +877,8 @@ bool PFiler::IsAttributeChunkId(std::uint32_t id) const {
 void PFiler::PushModel(PModel *rhs) {
   CheckInput();
   RVL_CHECK(rhs != NULL);
-  RVL_CHECK_TEXT(FModelsMap.find(rhs->Name()) == FModelsMap.end(),
-                 "FModelsMap.find( rhs->Name() ) == FModelsMap.end()");
-  FModelsMap[rhs->Name()] = rhs;
+  const auto Inserted = FModelsMap.emplace(rhs->Name(), rhs);
+  RVL_CHECK_TEXT(Inserted.second, "FModelsMap.find( rhs->Name() ) == FModelsMap.end()");
 }
 
 PModel *PFiler::GetModel(const std::string &Name) const {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace RVL {
@@ -202,7 +203,7 @@ private:
   std::uint32_t FCurrentChunkId;
   std::uint64_t FByteCount;
   std::uint32_t FFileVersion;
-  std::map<std::string, PModel *> FModelsMap;
+  std::unordered_map<std::string, PModel *> FModelsMap;
   std::set<std::string> FMissingShapePluginItems;
   POptions FOptions;
   PProgressReporter FReporter;
