@@ -2,6 +2,7 @@
 
 #include "RVLAnimationTestSupport.h"
 #include "RVLItemTestDoubles.h"
+#include "RVLSolidTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,7 @@ namespace {
 
 using namespace AnimationTest;
 using TestDoubles::ModelInfo;
-
-class TestPatch : public PPatch {
-public:
-  explicit TestPatch(const std::string &AName) : FInterface(*this, ModelInfo()) { SetName(AName); }
-  std::uint32_t Identifier() const override { return 0x30090000; }
-  PPatch::PInterface &Interface() override { return FInterface; }
-  PModel *Clone() const override { return nullptr; }
-
-private:
-  PPatch::PInterface FInterface;
-};
+using TestDoubles::TestPatch;
 
 // A parent that takes patches and is their actor.
 class PatchParent : public TestDoubles::TestModel {

@@ -28,23 +28,13 @@ using AnimationTest::ExceptionMessage;
 using AnimationTest::FailsCheck;
 using AnimationTest::FailureText;
 using TestDoubles::ModelInfo;
+using TestDoubles::TestPatch;
 using TestDoubles::TestScene;
 
 const PObjectPropertyInterfaceInfo &PropertyInfo() {
   static const PObjectPropertyInterfaceInfo Info(PObjectPropertyInterfaceInfoInitStruct{});
   return Info;
 }
-
-class TestPatch : public PPatch {
-public:
-  explicit TestPatch(const std::string &AName) : FInterface(*this, ModelInfo()) { SetName(AName); }
-  std::uint32_t Identifier() const override { return 0x30090000; }
-  PPatch::PInterface &Interface() override { return FInterface; }
-  PModel *Clone() const override { return nullptr; }
-
-private:
-  PPatch::PInterface FInterface;
-};
 
 using VerbList = std::vector<std::pair<std::string, std::uint32_t>>;
 

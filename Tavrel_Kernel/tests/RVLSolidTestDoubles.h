@@ -1,7 +1,7 @@
 #pragma once
 
-// One small solid of each of the four kinds, for the tests of the solid bases and of the scene's
-// solid indexes.
+// One small solid of each of the four kinds, and a patch, for the tests of the solid bases, the
+// patch and the scene's indexes.
 
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
@@ -9,6 +9,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInfiniteImplicitSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInfiniteParametricSolid.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
 
 #include <string>
 
@@ -79,6 +80,18 @@ class TestBlob : public TestSolid<PFiniteImplicitSolid, TestBlobInterface, TestB
 public:
   explicit TestBlob(const std::string &AName) : TestSolid(AName, "blob") {}
   float Eval(float x, float y, float z) override { return x + 2.0f * y + 3.0f * z; }
+};
+
+// A patch named as given, in no scene until SetScene.
+class TestPatch : public PPatch {
+public:
+  explicit TestPatch(const std::string &AName) : FInterface(*this, ModelInfo()) { SetName(AName); }
+  std::uint32_t Identifier() const override { return 0x30090000; }
+  PPatch::PInterface &Interface() override { return FInterface; }
+  PModel *Clone() const override { return nullptr; }
+
+private:
+  PPatch::PInterface FInterface;
 };
 
 } // namespace TestDoubles
