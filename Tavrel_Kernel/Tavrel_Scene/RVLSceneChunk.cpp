@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace RVL {
@@ -203,39 +204,24 @@ void PScene::Load(PFiler &filer) {
 
     // The settings, each at most once and in this order. A setter hands the setting it replaces
     // back to its caller, which deletes it.
-    if (filer.LookAheadNextChunkId() == idRadiosity) {
-      std::unique_ptr<PRadiosity> Setting = CreateProperty<PRadiosity>(idRadiosity);
-      PRadiosity *Old = FRadiosity;
-      SetRadiosity(Setting.get());
+    auto ReadSetting = [&](auto *&Held, auto Set, std::uint32_t Id) {
+      using T = std::remove_reference_t<decltype(*Held)>;
+      std::unique_ptr<T> Setting = CreateProperty<T>(Id);
+      T *Old = Held;
+      (this->*Set)(Setting.get());
       Setting.release();
       delete Old;
-      filer >> *FRadiosity;
-    }
-    if (filer.LookAheadNextChunkId() == idPhotonMap) {
-      std::unique_ptr<PPhotonMap> Setting = CreateProperty<PPhotonMap>(idPhotonMap);
-      PPhotonMap *Old = FPhotonMap;
-      SetPhotonMap(Setting.get());
-      Setting.release();
-      delete Old;
-      filer >> *FPhotonMap;
-    }
-    if (filer.LookAheadNextChunkId() == idGlobalSettings) {
-      std::unique_ptr<PGlobalSettings> Setting = CreateProperty<PGlobalSettings>(idGlobalSettings);
-      PGlobalSettings *Old = FGlobalSettings;
-      SetGlobalSettings(Setting.get());
-      Setting.release();
-      delete Old;
-      filer >> *FGlobalSettings;
-    }
+      filer >> *Held;
+    };
+    if (filer.LookAheadNextChunkId() == idRadiosity)
+      ReadSetting(FRadiosity, &PScene::SetRadiosity, idRadiosity);
+    if (filer.LookAheadNextChunkId() == idPhotonMap)
+      ReadSetting(FPhotonMap, &PScene::SetPhotonMap, idPhotonMap);
+    if (filer.LookAheadNextChunkId() == idGlobalSettings)
+      ReadSetting(FGlobalSettings, &PScene::SetGlobalSettings, idGlobalSettings);
     if (filer.FileVersion() >= RenderSettingsSinceVersion &&
-        filer.LookAheadNextChunkId() == idRenderSettings) {
-      std::unique_ptr<PRenderSettings> Setting = CreateProperty<PRenderSettings>(idRenderSettings);
-      PRenderSettings *Old = FRenderSettings;
-      SetRenderSettings(Setting.get());
-      Setting.release();
-      delete Old;
-      filer >> *FRenderSettings;
-    }
+        filer.LookAheadNextChunkId() == idRenderSettings)
+      ReadSetting(FRenderSettings, &PScene::SetRenderSettings, idRenderSettings);
     // Older files kept the scene's comment here.
     if (filer.FileVersion() <= LateCommentUntilVersion &&
         filer.LookAheadNextChunkId() == idComment) {
