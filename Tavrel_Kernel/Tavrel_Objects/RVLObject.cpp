@@ -26,6 +26,43 @@ const PPluginInfo *PluginOf(const PObjectProperty *Property) {
 
 std::string PluginCaption(const PPluginInfo *Info) { return Info->Caption(); }
 
+// The bookkeeping that properties and children share: Held is the object's set of them and
+// Parent the item's own parent pointer.
+template <class T>
+void RegisterIn(PObject &Owner, std::unique_ptr<std::set<T *>> &Held, T &Item, PObject *&Parent) {
+  if (Parent != nullptr)
+    RVL_THROW("registration failed - owned subject");
+  if (Item.RefersTo(&Owner))
+    RVL_THROW("registration failed - dependency violation");
+  Parent = &Owner;
+  if (Held == nullptr)
+    Held = std::make_unique<std::set<T *>>();
+  Held->insert(&Item);
+}
+
+template <class T>
+void UnregisterFrom(PObject &Owner, std::unique_ptr<std::set<T *>> &Held, T &Item, PObject *&Parent,
+                    const char *HeldCheck, const char *CountCheck) {
+  if (Parent != &Owner)
+    RVL_THROW("unregistration failed - not owned subject");
+  Parent = nullptr;
+  RVL_CHECK_TEXT(Held != nullptr, HeldCheck);
+  RVL_CHECK_TEXT(Held->count(&Item) != 0, CountCheck);
+  Held->erase(&Item);
+  if (Held->empty())
+    Held.reset();
+}
+
+// The one way out: the class's DoRemove must unregister the item.
+template <class T, class DoRemove>
+void RemoveFrom(const std::unique_ptr<std::set<T *>> &Held, T *Item, DoRemove Remove,
+                const char *HeldCheck, const char *GoneCheck) {
+  RVL_CHECK_TEXT(Item != nullptr, "rhs != NULL");
+  RVL_CHECK_TEXT(Held != nullptr && Held->count(Item) != 0, HeldCheck);
+  Remove(Item);
+  RVL_CHECK_TEXT(Held == nullptr || Held->count(Item) == 0, GoneCheck);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -422,36 +459,21 @@ void PObject::InsertPropertyPlugin(PObjectProperty *rhs) {
 }
 
 void PObject::RemoveProperty(PObjectProperty *rhs) {
-  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  RVL_CHECK_TEXT(FProperties != nullptr && FProperties->count(rhs) != 0,
-                 "FProperties != NULL && FProperties->count( rhs ) != 0");
-  DoRemoveProperty(rhs);
-  RVL_CHECK_TEXT(FProperties == nullptr || FProperties->count(rhs) == 0,
-                 "FProperties == NULL || FProperties->count( rhs ) == 0");
+  RemoveFrom(
+      FProperties, rhs, [this](PObjectProperty *Item) { DoRemoveProperty(Item); },
+      "FProperties != NULL && FProperties->count( rhs ) != 0",
+      "FProperties == NULL || FProperties->count( rhs ) == 0");
 }
 
 void PObject::RegisterProperty(PObjectProperty *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  if (rhs->FParent != nullptr)
-    RVL_THROW("registration failed - owned subject");
-  if (rhs->RefersTo(this))
-    RVL_THROW("registration failed - dependency violation");
-  rhs->FParent = this;
-  if (FProperties == nullptr)
-    FProperties = std::make_unique<std::set<PObjectProperty *>>();
-  FProperties->insert(rhs);
+  RegisterIn(*this, FProperties, *rhs, rhs->FParent);
 }
 
 void PObject::UnregisterProperty(PObjectProperty *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  if (rhs->FParent != this)
-    RVL_THROW("unregistration failed - not owned subject");
-  rhs->FParent = nullptr;
-  RVL_CHECK_TEXT(FProperties != nullptr, "FProperties!= NULL");
-  RVL_CHECK_TEXT(FProperties->count(rhs) != 0, "FProperties->count( rhs ) != 0");
-  FProperties->erase(rhs);
-  if (FProperties->empty())
-    FProperties.reset();
+  UnregisterFrom(*this, FProperties, *rhs, rhs->FParent, "FProperties!= NULL",
+                 "FProperties->count( rhs ) != 0");
 }
 
 void PObject::ExportPluginProperty(PPovStream &S) const {
@@ -461,36 +483,21 @@ void PObject::ExportPluginProperty(PPovStream &S) const {
 }
 
 void PObject::RemoveChild(PModel *rhs) {
-  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  RVL_CHECK_TEXT(FModels != nullptr && FModels->count(rhs) != 0,
-                 "FModels != NULL && FModels->count( rhs ) != 0");
-  DoRemoveChild(rhs);
-  RVL_CHECK_TEXT(FModels == nullptr || FModels->count(rhs) == 0,
-                 "FModels == NULL || FModels->count( rhs ) == 0");
+  RemoveFrom(
+      FModels, rhs, [this](PModel *Item) { DoRemoveChild(Item); },
+      "FModels != NULL && FModels->count( rhs ) != 0",
+      "FModels == NULL || FModels->count( rhs ) == 0");
 }
 
 void PObject::RegisterChild(PModel *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  if (rhs->FParent != nullptr)
-    RVL_THROW("registration failed - owned subject");
-  if (rhs->RefersTo(this))
-    RVL_THROW("registration failed - dependency violation");
-  rhs->FParent = this;
-  if (FModels == nullptr)
-    FModels = std::make_unique<std::set<PModel *>>();
-  FModels->insert(rhs);
+  RegisterIn(*this, FModels, *rhs, rhs->FParent);
 }
 
 void PObject::UnregisterChild(PModel *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  if (rhs->FParent != this)
-    RVL_THROW("unregistration failed - not owned subject");
-  rhs->FParent = nullptr;
-  RVL_CHECK_TEXT(FModels != nullptr, "FModels != NULL");
-  RVL_CHECK_TEXT(FModels->count(rhs) != 0, "FModels->count( rhs ) != 0");
-  FModels->erase(rhs);
-  if (FModels->empty())
-    FModels.reset();
+  UnregisterFrom(*this, FModels, *rhs, rhs->FParent, "FModels != NULL",
+                 "FModels->count( rhs ) != 0");
 }
 
 } // namespace RVL
