@@ -25,6 +25,18 @@ const unsigned int MaxBlockIndent = 16;
 // several times the formatting itself.
 constexpr std::size_t FlushSize = 64 * 1024;
 
+// Value as a classic-locale standard stream writes it with these flags and precision, for what
+// the stream's own formatting does not cover.
+template <class T>
+std::string StandardText(const T &Value, std::ios_base::fmtflags Flags, std::streamsize Precision) {
+  std::ostringstream Text;
+  Text.imbue(std::locale::classic());
+  Text.flags(Flags);
+  Text.precision(Precision);
+  Text << Value;
+  return Text.str();
+}
+
 // Value in the C locale's fixed notation at Precision decimals, as the standard stream writes it
 // with std::fixed (both follow printf's %f).
 //
@@ -94,10 +106,7 @@ std::string_view FixedText(double Value, std::streamsize Precision, char (&Buffe
     if (Result.ec == std::errc())
       return std::string_view(Buffer, static_cast<std::size_t>(Result.ptr - Buffer));
   }
-  std::ostringstream Text;
-  Text.imbue(std::locale::classic());
-  Text << std::fixed << std::setprecision(static_cast<int>(Precision)) << Value;
-  Spill = Text.str();
+  Spill = StandardText(Value, std::ios_base::fixed, Precision);
   return Spill;
 }
 
@@ -291,18 +300,12 @@ PPovStream &PPovStream::operator<<(const double &Value) {
 }
 
 PPovStream &PPovStream::operator<<(const long double &Value) {
-  std::ostringstream Text;
-  Text.imbue(std::locale::classic());
-  Text << std::fixed << std::setprecision(static_cast<int>(FStream->precision())) << Value;
-  Append(Text.str());
+  Append(StandardText(Value, std::ios_base::fixed, FStream->precision()));
   return *this;
 }
 
 PPovStream &PPovStream::operator<<(const void *Value) {
-  std::ostringstream Text;
-  Text.imbue(std::locale::classic());
-  Text << Value;
-  Append(Text.str());
+  Append(StandardText(Value, std::ios_base::dec, 6));
   return *this;
 }
 
