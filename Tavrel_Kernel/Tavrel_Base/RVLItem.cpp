@@ -56,6 +56,11 @@ void PItem::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                                  std::list<PItem *> &SortedList) {
   RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
                  "ItemsInList.find( this ) == ItemsInList.end()");
+  PushSubjectsInSortedDependencyList(ItemsInList, SortedList);
+}
+
+void PItem::PushSubjectsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                               std::list<PItem *> &SortedList) {
   if (FSubjects == nullptr)
     return;
   // A subject held twice is skipped the second time: its first visit placed it.

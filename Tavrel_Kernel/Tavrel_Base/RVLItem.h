@@ -162,6 +162,11 @@ public:
   void LoadSubjectsRecord(std::set<PItem *> &Subjects) const;
   bool IsSubjectsRecordEmpty() const { return FSubjects == nullptr; }
 
+protected:
+  // The subjects' part of the walk, for derived classes that have made the placement check.
+  void PushSubjectsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                          std::list<PItem *> &SortedList);
+
 private:
   // Inserts one entry and returns whether it is the first one of Subject.
   bool AddSubjectEntry(PItem *Subject);

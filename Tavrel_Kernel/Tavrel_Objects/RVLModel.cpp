@@ -195,10 +195,13 @@ void PModel::Load(PFiler &filer) {
 
 void PModel::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                                   std::list<PItem *> &SortedList) {
-  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
+  // The place found by the check is kept for the insertion: a model without dependencies, the
+  // usual one, is then inserted without a second search.
+  const auto Place = ItemsInList.lower_bound(this);
+  RVL_CHECK_TEXT(Place == ItemsInList.end() || *Place != this,
                  "ItemsInList.find( this ) == ItemsInList.end()");
-  PObject::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  ItemsInList.insert(this);
+  PushObjectPartInSortedDependencyList(ItemsInList, SortedList, ItemsInList.size());
+  ItemsInList.insert(Place, this);
   SortedList.push_back(this);
 }
 

@@ -344,13 +344,25 @@ void PObject::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInLis
                                                    std::list<PItem *> &SortedList) {
   RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
                  "ItemsInList.find( this ) == ItemsInList.end()");
-  PushPropertiesReferencedItemsInSortedDependencyList(ItemsInList, SortedList);
+  PushObjectPartInSortedDependencyList(ItemsInList, SortedList, ItemsInList.size());
+}
+
+void PObject::PushObjectPartInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                                   std::list<PItem *> &SortedList,
+                                                   std::size_t PlacedWhenChecked) {
+  // The walk visits every model of a scene: checking the same object again at each level would
+  // search the set several times per model for an answer already known.
+  PushPropertiesInSortedDependencyList(ItemsInList, SortedList);
   for (int i = 0; i < ChildCount(); ++i) {
     PModel *Child = Children(i);
     if (ItemsInList.find(Child) == ItemsInList.end())
       Child->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
   }
-  PSceneItem::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  // A dependency cycle would have placed the object meanwhile.
+  if (ItemsInList.size() != PlacedWhenChecked)
+    RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
+                   "ItemsInList.find( this ) == ItemsInList.end()");
+  PushSubjectsInSortedDependencyList(ItemsInList, SortedList);
 }
 
 bool PObject::RefersTo(PItem *Item) const {
@@ -397,6 +409,11 @@ void PObject::PushPropertiesReferencedItemsInSortedDependencyList(std::set<PItem
                                                                   std::list<PItem *> &SortedList) {
   RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
                  "ItemsInList.find( this ) == ItemsInList.end()");
+  PushPropertiesInSortedDependencyList(ItemsInList, SortedList);
+}
+
+void PObject::PushPropertiesInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                                   std::list<PItem *> &SortedList) {
   if (FProperties == nullptr)
     return;
   // A property's walk may not change the registrations, but take no chances with the set.

@@ -280,6 +280,17 @@ public:
   // The plug-in properties in caption order; null when none.
   const std::list<PObjectProperty *> *PropertyPlugins() const { return FPropertyPlugins.get(); }
 
+  // The properties' part of the walk alone.
+  void PushPropertiesInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                            std::list<PItem *> &SortedList);
+  // The object's part of the walk once the object is known not to be placed: its properties, its
+  // children not yet placed, then its subjects. PlacedWhenChecked is the size of ItemsInList when
+  // that was checked; the walk only ever adds items, so while the size is unchanged the object
+  // is still not placed and the set need not be searched again.
+  void PushObjectPartInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                            std::list<PItem *> &SortedList,
+                                            std::size_t PlacedWhenChecked);
+
   // Detaches a registered child; the caller owns it from then on.
   void RemoveChild(PModel *rhs);
   // The bookkeeping of the classes that hold children; same failures as for properties.
