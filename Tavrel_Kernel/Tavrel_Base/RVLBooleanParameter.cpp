@@ -4,7 +4,7 @@ namespace RVL {
 
 // Interface ------------------------------------------------------------------------------------
 
-PBooleanParameter::PInterface::PInterface(PBooleanParameter &owner, const std::string &caption,
+PBooleanParameter::PInterface::PInterface(PBooleanParameter &owner, PCaption caption,
                                           Parameter_Kind kind)
     : PTemplateParameterInterface(owner, caption, kind) {}
 
@@ -25,10 +25,10 @@ Insert_Result PBooleanParameter::PInterface::CanInsertBooleanTrack(const std::st
 
 // Parameter ------------------------------------------------------------------------------------
 
-PBooleanParameter::PBooleanParameter(const std::string &caption, Parameter_Kind kind)
+PBooleanParameter::PBooleanParameter(PCaption caption, Parameter_Kind kind)
     : FInterface(*this, caption, kind) {}
 
-PBooleanParameter::PBooleanParameter(const std::string &caption, bool value, Parameter_Kind kind)
+PBooleanParameter::PBooleanParameter(PCaption caption, bool value, Parameter_Kind kind)
     : FInterface(*this, caption, kind) {
   SetValue(value, -1);
 }

@@ -34,7 +34,7 @@ public:
   class TAVREL3D_KERNEL_API PInterface
       : public PTemplateParameterInterface<PBooleanParameterTypes> {
   public:
-    PInterface(PBooleanParameter &owner, const std::string &caption, Parameter_Kind kind);
+    PInterface(PBooleanParameter &owner, PCaption caption, Parameter_Kind kind);
     PInterface(PBooleanParameter &owner, const PInterface &other);
     ~PInterface() override;
 
@@ -45,8 +45,8 @@ public:
     Insert_Result CanInsertBooleanTrack(const std::string &caption, PBooleanTrack &track) override;
   };
 
-  PBooleanParameter(const std::string &caption, Parameter_Kind kind);
-  PBooleanParameter(const std::string &caption, bool value, Parameter_Kind kind);
+  PBooleanParameter(PCaption caption, Parameter_Kind kind);
+  PBooleanParameter(PCaption caption, bool value, Parameter_Kind kind);
   // A deep copy: the copy gets a clone of the source's track.
   PBooleanParameter(const PBooleanParameter &rhs);
   // Detaches and deletes the track.

@@ -7,8 +7,6 @@
 
 #include <GL/gl.h>
 
-#include <utility>
-
 namespace RVL {
 
 namespace {
@@ -19,13 +17,13 @@ constexpr Kind ColorKind = PParameter::PInterface::pkColor;
 
 } // namespace
 
-PColorParameter::PColorParameter(const std::string &name, float red, float green, float blue,
+PColorParameter::PColorParameter(std::string_view name, float red, float green, float blue,
                                  float filter, float transmit)
-    : FRed(name + ".red", 1.0, 0.0, red, ColorKind),
-      FGreen(name + ".green", 1.0, 0.0, green, ColorKind),
-      FBlue(name + ".blue", 1.0, 0.0, blue, ColorKind),
-      FFilter(name + ".filter", 1.0, 0.0, filter, ColorKind),
-      FTransmit(name + ".transmit", 1.0, 0.0, transmit, ColorKind) {}
+    : FRed(PCaption::Join(name, ".red"), 1.0, 0.0, red, ColorKind),
+      FGreen(PCaption::Join(name, ".green"), 1.0, 0.0, green, ColorKind),
+      FBlue(PCaption::Join(name, ".blue"), 1.0, 0.0, blue, ColorKind),
+      FFilter(PCaption::Join(name, ".filter"), 1.0, 0.0, filter, ColorKind),
+      FTransmit(PCaption::Join(name, ".transmit"), 1.0, 0.0, transmit, ColorKind) {}
 
 PColorParameter::PColorParameter(const PColorParameter &rhs)
     : PPersistent(rhs), FRed(rhs.FRed), FGreen(rhs.FGreen), FBlue(rhs.FBlue), FFilter(rhs.FFilter),
@@ -50,13 +48,14 @@ void PColorParameter::ExportPov(PPovStream &stream) const {
          << FTransmit.Value(frame) << ' ' << '>';
 }
 
-PLightColorParameter::PLightColorParameter(std::string name, float red, float green, float blue)
-    : FRed(name + ".red", 1.0, 0.0, red, ColorKind),
-      FGreen(name + ".green", 1.0, 0.0, green, ColorKind),
-      FBlue(name + ".blue", 1.0, 0.0, blue, ColorKind) {}
+PLightColorParameter::PLightColorParameter(std::string_view name, float red, float green,
+                                           float blue)
+    : FRed(PCaption::Join(name, ".red"), 1.0, 0.0, red, ColorKind),
+      FGreen(PCaption::Join(name, ".green"), 1.0, 0.0, green, ColorKind),
+      FBlue(PCaption::Join(name, ".blue"), 1.0, 0.0, blue, ColorKind) {}
 
-PLightColorParameter::PLightColorParameter(std::string name, float value)
-    : PLightColorParameter(std::move(name), value, value, value) {}
+PLightColorParameter::PLightColorParameter(std::string_view name, float value)
+    : PLightColorParameter(name, value, value, value) {}
 
 PLightColorParameter::PLightColorParameter(const PLightColorParameter &rhs)
     : PPersistent(rhs), FRed(rhs.FRed), FGreen(rhs.FGreen), FBlue(rhs.FBlue) {}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace RVL {
 
@@ -16,7 +17,7 @@ class PPovStream;
 // ".blue", ".filter" and ".transmit".
 class TAVREL3D_KERNEL_API PColorParameter : public PPersistent {
 public:
-  PColorParameter(const std::string &name, float red, float green, float blue, float filter,
+  PColorParameter(std::string_view name, float red, float green, float blue, float filter,
                   float transmit);
   // Copies each member with its track.
   PColorParameter(const PColorParameter &rhs);
@@ -55,9 +56,9 @@ private:
 // parameter held in [0, 1] of kind pkColor, named after the colour with ".red", ".green", ".blue".
 class TAVREL3D_KERNEL_API PLightColorParameter : public PPersistent {
 public:
-  PLightColorParameter(std::string name, float red, float green, float blue);
+  PLightColorParameter(std::string_view name, float red, float green, float blue);
   // The value in all three components.
-  PLightColorParameter(std::string name, float value);
+  PLightColorParameter(std::string_view name, float value);
   PLightColorParameter(const PLightColorParameter &rhs);
   PLightColorParameter &operator=(const PLightColorParameter &) = delete;
   ~PLightColorParameter() noexcept(false) override;

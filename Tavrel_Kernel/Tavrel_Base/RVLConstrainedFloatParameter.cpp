@@ -4,16 +4,15 @@
 
 namespace RVL {
 
-PConstrainedFloatParameter::PConstrainedFloatParameter(const std::string &caption, double max,
-                                                       double min, Parameter_Kind kind)
+PConstrainedFloatParameter::PConstrainedFloatParameter(PCaption caption, double max, double min,
+                                                       Parameter_Kind kind)
     : PFloatParameter(caption, min, kind), FMax(max), FMin(min) {
   RVL_CHECK_TEXT(FMin < FMax, "Min < Max");
   SetValue(min, -1);
 }
 
-PConstrainedFloatParameter::PConstrainedFloatParameter(const std::string &caption, double max,
-                                                       double min, double value,
-                                                       Parameter_Kind kind)
+PConstrainedFloatParameter::PConstrainedFloatParameter(PCaption caption, double max, double min,
+                                                       double value, Parameter_Kind kind)
     : PFloatParameter(caption, 0.0, kind), FMax(max), FMin(min) {
   RVL_CHECK_TEXT(FMin < FMax, "Min<Max");
   SetValue(value, -1);
@@ -33,12 +32,11 @@ double PConstrainedFloatParameter::Validate(double value, int frame) const {
   return FMax;
 }
 
-PLowerLimitedParameter::PLowerLimitedParameter(const std::string &caption, double value,
-                                               Parameter_Kind kind)
+PLowerLimitedParameter::PLowerLimitedParameter(PCaption caption, double value, Parameter_Kind kind)
     : PLowerLimitedParameter(caption, value, value, kind) {}
 
-PLowerLimitedParameter::PLowerLimitedParameter(const std::string &caption, double limit,
-                                               double value, Parameter_Kind kind)
+PLowerLimitedParameter::PLowerLimitedParameter(PCaption caption, double limit, double value,
+                                               Parameter_Kind kind)
     : PFloatParameter(caption, 0.0, kind), FLimit(limit) {
   SetValue(value, -1);
 }

@@ -12,9 +12,8 @@ namespace RVL {
 class TAVREL3D_KERNEL_API PConstrainedFloatParameter : public PFloatParameter {
 public:
   // The maximum comes before the minimum; the initial value is the minimum.
-  PConstrainedFloatParameter(const std::string &caption, double max, double min,
-                             Parameter_Kind kind);
-  PConstrainedFloatParameter(const std::string &caption, double max, double min, double value,
+  PConstrainedFloatParameter(PCaption caption, double max, double min, Parameter_Kind kind);
+  PConstrainedFloatParameter(PCaption caption, double max, double min, double value,
                              Parameter_Kind kind);
   PConstrainedFloatParameter(const PConstrainedFloatParameter &rhs);
   ~PConstrainedFloatParameter() noexcept(false) override;
@@ -30,9 +29,8 @@ private:
 class TAVREL3D_KERNEL_API PLowerLimitedParameter : public PFloatParameter {
 public:
   // The value given is also the limit.
-  PLowerLimitedParameter(const std::string &caption, double value, Parameter_Kind kind);
-  PLowerLimitedParameter(const std::string &caption, double limit, double value,
-                         Parameter_Kind kind);
+  PLowerLimitedParameter(PCaption caption, double value, Parameter_Kind kind);
+  PLowerLimitedParameter(PCaption caption, double limit, double value, Parameter_Kind kind);
   PLowerLimitedParameter(const PLowerLimitedParameter &rhs);
   ~PLowerLimitedParameter() noexcept(false) override;
 

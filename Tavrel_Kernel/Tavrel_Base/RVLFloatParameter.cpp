@@ -12,7 +12,7 @@ constexpr double ParameterLimit = 1.0e7;
 
 // Interface ------------------------------------------------------------------------------------
 
-PFloatParameter::PInterface::PInterface(PFloatParameter &owner, const std::string &caption,
+PFloatParameter::PInterface::PInterface(PFloatParameter &owner, PCaption caption,
                                         Parameter_Kind kind)
     : PTemplateParameterInterface(owner, caption, kind) {}
 
@@ -32,10 +32,10 @@ Insert_Result PFloatParameter::PInterface::CanInsertFloatTrack(const std::string
 
 // Parameter ------------------------------------------------------------------------------------
 
-PFloatParameter::PFloatParameter(const std::string &caption, Parameter_Kind kind)
+PFloatParameter::PFloatParameter(PCaption caption, Parameter_Kind kind)
     : FInterface(*this, caption, kind) {}
 
-PFloatParameter::PFloatParameter(const std::string &caption, double value, Parameter_Kind kind)
+PFloatParameter::PFloatParameter(PCaption caption, double value, Parameter_Kind kind)
     : FInterface(*this, caption, kind) {
   // Inside the constructor this is the float parameter's own clamp, not a derived class's.
   SetValue(value, -1);

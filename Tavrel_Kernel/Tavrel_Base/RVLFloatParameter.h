@@ -35,7 +35,7 @@ class TAVREL3D_KERNEL_API PFloatParameter : public PTemplateParameter<PFloatPara
 public:
   class TAVREL3D_KERNEL_API PInterface : public PTemplateParameterInterface<PFloatParameterTypes> {
   public:
-    PInterface(PFloatParameter &owner, const std::string &caption, Parameter_Kind kind);
+    PInterface(PFloatParameter &owner, PCaption caption, Parameter_Kind kind);
     PInterface(PFloatParameter &owner, const PInterface &other);
     ~PInterface() override;
 
@@ -46,8 +46,8 @@ public:
     Insert_Result CanInsertFloatTrack(const std::string &caption, PFloatTrack &track) override;
   };
 
-  PFloatParameter(const std::string &caption, Parameter_Kind kind);
-  PFloatParameter(const std::string &caption, double value, Parameter_Kind kind);
+  PFloatParameter(PCaption caption, Parameter_Kind kind);
+  PFloatParameter(PCaption caption, double value, Parameter_Kind kind);
   // A deep copy: the copy gets a clone of the source's track.
   PFloatParameter(const PFloatParameter &rhs);
   // Detaches and deletes the track.

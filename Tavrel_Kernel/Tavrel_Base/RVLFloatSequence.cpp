@@ -111,10 +111,14 @@ void PFloatSequence::Load(PFiler &filer) {
   unsigned int count = 0;
   filer >> count;
   // Every key takes at least its frame and a float: a count that the chunk can hold gets its room
-  // at once, one that it cannot is left to fail on reading.
-  const bool plausible = count <= filer.BytesLeftInChunk() / 8;
-  if (plausible)
+  // at once, one block for the keys and one for their index; one that it cannot is left to fail on
+  // reading.
+  std::unique_ptr<PKeyMap> room;
+  if (count > 0 && count <= filer.BytesLeftInChunk() / 8) {
+    room.reset(new PKeyMap());
+    room->reserve(count);
     ReserveIndex(count);
+  }
   for (unsigned int i = 0; i < count; ++i) {
     int frame = 0;
     filer >> frame;
@@ -139,10 +143,8 @@ void PFloatSequence::Load(PFiler &filer) {
                                     ? static_cast<PFloatKey::Interpolation_Kind>(kind)
                                     : PFloatKey::ikFirst);
     }
-    InsertKey(key.get(), frame);
+    InsertKey(key.get(), frame, room);
     key.release();
-    if (i == 0 && plausible)
-      FKeys->reserve(count);
   }
 }
 
@@ -251,20 +253,31 @@ int PFloatSequence::LowestFrame() const {
 }
 
 void PFloatSequence::InsertKey(PFloatKey *key, int frame) {
-  if (FKeys != nullptr && Find(frame) != FKeys->cend())
+  std::unique_ptr<PKeyMap> noRoom;
+  InsertKey(key, frame, noRoom);
+}
+
+void PFloatSequence::InsertKey(PFloatKey *key, int frame, std::unique_ptr<PKeyMap> &room) {
+  // Keys mostly come in frame order (from a file, while recording): a frame past the last key's
+  // cannot be taken, and its key goes to the end without a search.
+  const bool append = FKeys == nullptr || FKeys->back().first < frame;
+  if (!append && Find(frame) != FKeys->cend())
     Refuse(104, "key overwrite");
   // Every allocation comes before the key is registered, so that running out of memory leaves the
   // key free and the sequence as it was.
   std::unique_ptr<PKeyMap> created;
   if (FKeys == nullptr)
-    created.reset(new PKeyMap());
+    created = room != nullptr ? std::move(room) : std::make_unique<PKeyMap>();
   PKeyMap &keys = created != nullptr ? *created : *FKeys;
   Grow(keys, keys.size() + 1);
   ReserveIndex(keys.size() + 1);
   RegisterKey(key);
   if (created != nullptr)
     FKeys = std::move(created);
-  FKeys->insert(LowerBound(frame), PKeyMap::value_type(frame, key));
+  if (append)
+    FKeys->push_back(PKeyMap::value_type(frame, key));
+  else
+    FKeys->insert(LowerBound(frame), PKeyMap::value_type(frame, key));
   IndexChanged();
 }
 

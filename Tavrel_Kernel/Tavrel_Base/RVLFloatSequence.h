@@ -106,6 +106,9 @@ private:
     unsigned int Shift = 0;
   };
 
+  // InsertKey that, when the sequence has no map yet, takes `room` (an empty map with room for the
+  // keys to come) if it is not null.
+  void InsertKey(PFloatKey *key, int frame, std::unique_ptr<PKeyMap> &room);
   // The first entry whose frame is `frame` or later (the map must exist).
   PKeyMap::const_iterator LowerBound(int frame) const;
   // The entry of the frame, or the map's end.

@@ -6,8 +6,7 @@ namespace RVL {
 
 // Interface ------------------------------------------------------------------------------------
 
-PIntParameter::PInterface::PInterface(PIntParameter &owner, const std::string &caption,
-                                      Parameter_Kind kind)
+PIntParameter::PInterface::PInterface(PIntParameter &owner, PCaption caption, Parameter_Kind kind)
     : PTemplateParameterInterface(owner, caption, kind) {}
 
 PIntParameter::PInterface::PInterface(PIntParameter &owner, const PInterface &other)
@@ -26,10 +25,10 @@ Insert_Result PIntParameter::PInterface::CanInsertIntTrack(const std::string &ca
 
 // Parameter ------------------------------------------------------------------------------------
 
-PIntParameter::PIntParameter(const std::string &caption, Parameter_Kind kind)
+PIntParameter::PIntParameter(PCaption caption, Parameter_Kind kind)
     : FInterface(*this, caption, kind) {}
 
-PIntParameter::PIntParameter(const std::string &caption, int value, Parameter_Kind kind)
+PIntParameter::PIntParameter(PCaption caption, int value, Parameter_Kind kind)
     : FInterface(*this, caption, kind) {
   SetValue(value, -1);
 }

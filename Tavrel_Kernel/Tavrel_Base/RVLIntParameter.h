@@ -33,7 +33,7 @@ class TAVREL3D_KERNEL_API PIntParameter : public PTemplateParameter<PIntParamete
 public:
   class TAVREL3D_KERNEL_API PInterface : public PTemplateParameterInterface<PIntParameterTypes> {
   public:
-    PInterface(PIntParameter &owner, const std::string &caption, Parameter_Kind kind);
+    PInterface(PIntParameter &owner, PCaption caption, Parameter_Kind kind);
     PInterface(PIntParameter &owner, const PInterface &other);
     ~PInterface() override;
 
@@ -44,8 +44,8 @@ public:
     Insert_Result CanInsertIntTrack(const std::string &caption, PIntTrack &track) override;
   };
 
-  PIntParameter(const std::string &caption, Parameter_Kind kind);
-  PIntParameter(const std::string &caption, int value, Parameter_Kind kind);
+  PIntParameter(PCaption caption, Parameter_Kind kind);
+  PIntParameter(PCaption caption, int value, Parameter_Kind kind);
   // A deep copy: the copy gets a clone of the source's track.
   PIntParameter(const PIntParameter &rhs);
   // Detaches and deletes the track.

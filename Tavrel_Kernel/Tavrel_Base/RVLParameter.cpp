@@ -14,8 +14,8 @@
 
 namespace RVL {
 
-PParameter::PInterface::PInterface(const std::string &caption, Parameter_Kind kind)
-    : FKind(kind), FCaption(caption) {
+PParameter::PInterface::PInterface(PCaption caption, Parameter_Kind kind)
+    : FKind(kind), FCaption(&caption.Text()) {
   RVL_CHECK_TEXT(kind >= pkRenderControl && kind <= pkGeometric,
                  "AKind >= pkRenderControl && AKind <= pkGeometric");
 }
@@ -25,7 +25,9 @@ PParameter::PInterface::PInterface(const PInterface &rhs)
 
 PParameter::PInterface::~PInterface() {}
 
-void PParameter::PInterface::SetCaption(const std::string &caption) { FCaption = caption; }
+void PParameter::PInterface::SetCaption(const std::string &caption) {
+  FCaption = &PCaption(caption).Text();
+}
 
 void PParameter::PInterface::InsertFloatTrack(const std::string &, PFloatTrack &) {
   RVL_THROW("mismatched parameter track");
@@ -64,7 +66,7 @@ PParameter::~PParameter() noexcept(false) {}
 
 template <class Types>
 PTemplateParameterInterface<Types>::PTemplateParameterInterface(PParameterClass &owner,
-                                                                const std::string &caption,
+                                                                PCaption caption,
                                                                 Parameter_Kind kind)
     : PParameter::PInterface(caption, kind), FOwner(owner) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLCaption.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -35,7 +36,7 @@ public:
     };
 
     // Fails the check "AKind >= pkRenderControl && AKind <= pkGeometric" for a kind out of range.
-    PInterface(const std::string &caption, Parameter_Kind kind);
+    PInterface(PCaption caption, Parameter_Kind kind);
     PInterface(const PInterface &rhs);
     PInterface &operator=(const PInterface &) = delete;
     virtual ~PInterface();
@@ -54,7 +55,7 @@ public:
     virtual std::uint32_t TrackId() const = 0;
 
     // Captions are compared exactly: case-sensitive, whole string.
-    const std::string &Caption() const { return FCaption; }
+    const std::string &Caption() const { return *FCaption; }
     Parameter_Kind ParameterKind() const { return FKind; }
     // The frame of the last key of the parameter's track, or -1 when it has no track, no
     // sequence or no key.
@@ -62,7 +63,8 @@ public:
 
   private:
     Parameter_Kind FKind;
-    std::string FCaption;
+    // A kept text, shared with every parameter of the same caption.
+    const std::string *FCaption;
   };
 
   using Parameter_Kind = PInterface::Parameter_Kind;
@@ -98,8 +100,7 @@ class TAVREL3D_KERNEL_API PTemplateParameterInterface : public PParameter::PInte
 public:
   using PParameterClass = typename Types::Parameter;
 
-  PTemplateParameterInterface(PParameterClass &owner, const std::string &caption,
-                              Parameter_Kind kind);
+  PTemplateParameterInterface(PParameterClass &owner, PCaption caption, Parameter_Kind kind);
   PTemplateParameterInterface(PParameterClass &owner, const PTemplateParameterInterface &other);
   ~PTemplateParameterInterface() override;
 

@@ -6,9 +6,8 @@
 
 namespace RVL {
 
-PVectorParameter::PCustomParameter::PCustomParameter(PVectorParameter &owner,
-                                                     const std::string &caption, double value,
-                                                     Parameter_Kind kind)
+PVectorParameter::PCustomParameter::PCustomParameter(PVectorParameter &owner, PCaption caption,
+                                                     double value, Parameter_Kind kind)
     : PFloatParameter(caption, value, kind), FOwner(owner) {}
 
 PVectorParameter::PCustomParameter::PCustomParameter(PVectorParameter &owner,
@@ -21,10 +20,11 @@ double PVectorParameter::PCustomParameter::Validate(double value, int frame) con
   return FOwner.Validate(PFloatParameter::Validate(value, frame), frame, this);
 }
 
-PVectorParameter::PVectorParameter(const std::string &caption, double x, double y, double z,
+PVectorParameter::PVectorParameter(PCaption caption, double x, double y, double z,
                                    Parameter_Kind kind)
-    : FX(*this, caption + ".x", x, kind), FY(*this, caption + ".y", y, kind),
-      FZ(*this, caption + ".z", z, kind) {}
+    : FX(*this, PCaption::Join(caption.Text(), ".x"), x, kind),
+      FY(*this, PCaption::Join(caption.Text(), ".y"), y, kind),
+      FZ(*this, PCaption::Join(caption.Text(), ".z"), z, kind) {}
 
 PVectorParameter::PVectorParameter(const PVectorParameter &rhs)
     : PPersistent(rhs), FX(*this, rhs.FX), FY(*this, rhs.FY), FZ(*this, rhs.FZ) {}

@@ -20,8 +20,7 @@ public:
   // A component: a float parameter whose validation is finished by its vector.
   class TAVREL3D_KERNEL_API PCustomParameter : public PFloatParameter {
   public:
-    PCustomParameter(PVectorParameter &owner, const std::string &caption, double value,
-                     Parameter_Kind kind);
+    PCustomParameter(PVectorParameter &owner, PCaption caption, double value, Parameter_Kind kind);
     PCustomParameter(PVectorParameter &owner, const PCustomParameter &other);
     ~PCustomParameter() noexcept(false) override;
 
@@ -36,7 +35,7 @@ public:
 
   // The components are captioned caption + ".x", ".y" and ".z"; the initial values pass only the
   // float parameter's clamp.
-  PVectorParameter(const std::string &caption, double x, double y, double z, Parameter_Kind kind);
+  PVectorParameter(PCaption caption, double x, double y, double z, Parameter_Kind kind);
   // Copies the components deeply, tracks included.
   PVectorParameter(const PVectorParameter &rhs);
   PVectorParameter &operator=(const PVectorParameter &) = delete;

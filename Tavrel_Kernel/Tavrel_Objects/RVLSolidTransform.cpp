@@ -34,11 +34,11 @@ void SwapRows(Matrix3D &m, int a, int b) { std::swap(m[a], m[b]); }
 
 // Scale parameter ----------------------------------------------------------------------------
 
-PSolidTransform::PParameters::PScaleParameter::PScaleParameter(const std::string &name,
+PSolidTransform::PParameters::PScaleParameter::PScaleParameter(PCaption name,
                                                                PParameter::Parameter_Kind kind)
     : PFloatParameter(name, 1.0, kind) {}
 
-PSolidTransform::PParameters::PScaleParameter::PScaleParameter(const std::string &name,
+PSolidTransform::PParameters::PScaleParameter::PScaleParameter(PCaption name,
                                                                PParameter::Parameter_Kind kind,
                                                                double value)
     : PFloatParameter(name, kind) {
@@ -64,10 +64,11 @@ double PSolidTransform::PParameters::PScaleParameter::Validate(double value, int
 
 // Scale triple -------------------------------------------------------------------------------
 
-PSolidTransform::PParameters::PScaleParameters::PScaleParameters(const std::string &prefix,
+PSolidTransform::PParameters::PScaleParameters::PScaleParameters(std::string_view prefix,
                                                                  PParameter::Parameter_Kind kind)
-    : FX(prefix + "scale.x", kind, 1.0), FY(prefix + "scale.y", kind, 1.0),
-      FZ(prefix + "scale.z", kind, 1.0) {}
+    : FX(PCaption::Join(prefix, "scale.x"), kind, 1.0),
+      FY(PCaption::Join(prefix, "scale.y"), kind, 1.0),
+      FZ(PCaption::Join(prefix, "scale.z"), kind, 1.0) {}
 
 PSolidTransform::PParameters::PScaleParameters::PScaleParameters(const PScaleParameters &rhs)
     : PCustomParameters(rhs), FX(rhs.FX), FY(rhs.FY), FZ(rhs.FZ) {}
@@ -84,9 +85,8 @@ void PSolidTransform::PParameters::PScaleParameters::Load(PFiler &filer) {
 
 // Scaling block ------------------------------------------------------------------------------
 
-PSolidTransform::PParameters::PParameters(const std::string &prefix,
-                                          PParameter::Parameter_Kind kind)
-    : FRotateAxis(prefix + "rotate_scale_axis", kind), FScaling(prefix, kind) {}
+PSolidTransform::PParameters::PParameters(std::string_view prefix, PParameter::Parameter_Kind kind)
+    : FRotateAxis(prefix, "rotate_scale_axis", kind), FScaling(prefix, kind) {}
 
 PSolidTransform::PParameters::~PParameters() noexcept(false) {}
 
@@ -147,7 +147,7 @@ void PSolidTransform::PParameters::Load(PFiler &filer) {
 
 // Solid transform ----------------------------------------------------------------------------
 
-PSolidTransform::PSolidTransform(const std::string &prefix, PParameter::Parameter_Kind kind)
+PSolidTransform::PSolidTransform(std::string_view prefix, PParameter::Parameter_Kind kind)
     : PLineTransform(prefix, kind), FSolid(prefix, kind) {}
 
 PSolidTransform::~PSolidTransform() noexcept(false) {}

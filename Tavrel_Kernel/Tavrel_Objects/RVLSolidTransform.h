@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace RVL {
 
@@ -24,9 +25,9 @@ public:
     class TAVREL3D_KERNEL_API PScaleParameter : public PFloatParameter {
     public:
       // Value 1.
-      PScaleParameter(const std::string &name, PParameter::Parameter_Kind kind);
+      PScaleParameter(PCaption name, PParameter::Parameter_Kind kind);
       // Then sets the value as the unanimated value, validated.
-      PScaleParameter(const std::string &name, PParameter::Parameter_Kind kind, double value);
+      PScaleParameter(PCaption name, PParameter::Parameter_Kind kind, double value);
       PScaleParameter(const PScaleParameter &rhs);
       ~PScaleParameter() noexcept(false) override;
 
@@ -36,7 +37,7 @@ public:
     // Three scale factors named prefix + "scale.x", ".y", ".z", each starting at 1.
     class TAVREL3D_KERNEL_API PScaleParameters : public PTransform::PCustomParameters {
     public:
-      PScaleParameters(const std::string &prefix, PParameter::Parameter_Kind kind);
+      PScaleParameters(std::string_view prefix, PParameter::Parameter_Kind kind);
       PScaleParameters(const PScaleParameters &rhs);
       PScaleParameters &operator=(const PScaleParameters &) = delete;
       ~PScaleParameters() noexcept(false);
@@ -58,7 +59,7 @@ public:
     };
 
     // The axis angles prefix + "rotate_scale_axis.*" start at 0, the scale at 1.
-    PParameters(const std::string &prefix, PParameter::Parameter_Kind kind);
+    PParameters(std::string_view prefix, PParameter::Parameter_Kind kind);
     PParameters(const PParameters &rhs) = default;
     PParameters &operator=(const PParameters &) = delete;
     ~PParameters() noexcept(false);
@@ -88,7 +89,7 @@ public:
   };
 
   // All twelve parameters get the prefix and the kind.
-  PSolidTransform(const std::string &prefix, PParameter::Parameter_Kind kind);
+  PSolidTransform(std::string_view prefix, PParameter::Parameter_Kind kind);
   PSolidTransform(const PSolidTransform &rhs) = default;
   ~PSolidTransform() noexcept(false) override;
 

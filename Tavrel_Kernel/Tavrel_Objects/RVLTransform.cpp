@@ -12,6 +12,8 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace RVL {
 
@@ -122,8 +124,34 @@ Vector3D PTransform::PCustomParameters::Values(int frame) const {
   return Vector3D(X()->Value(frame), Y()->Value(frame), Z()->Value(frame));
 }
 
-PTransform::PParameters::PParameters(const std::string &group, PParameter::Parameter_Kind kind)
-    : FX(group + ".x", 0.0, kind), FY(group + ".y", 0.0, kind), FZ(group + ".z", 0.0, kind) {}
+PTransform::PParameters::PParameters(std::string_view group, PParameter::Parameter_Kind kind)
+    : PParameters(group, "", kind) {}
+
+namespace {
+
+// The caption prefix + name + axis, built in place: transforms are made by the thousand when a
+// scene is read, and their captions are fixed texts.
+PCaption AxisCaption(std::string_view prefix, std::string_view name, std::string_view axis) {
+  char buffer[96];
+  const std::size_t size = prefix.size() + name.size() + axis.size();
+  if (size > sizeof buffer)
+    return PCaption::Join(std::string(prefix).append(name), axis);
+  char *end = buffer;
+  for (const std::string_view part : {prefix, name, axis}) {
+    if (!part.empty())
+      std::memcpy(end, part.data(), part.size());
+    end += part.size();
+  }
+  return PCaption(std::string_view(buffer, size));
+}
+
+} // namespace
+
+PTransform::PParameters::PParameters(std::string_view prefix, std::string_view name,
+                                     PParameter::Parameter_Kind kind)
+    : FX(AxisCaption(prefix, name, ".x"), 0.0, kind),
+      FY(AxisCaption(prefix, name, ".y"), 0.0, kind),
+      FZ(AxisCaption(prefix, name, ".z"), 0.0, kind) {}
 
 PTransform::PParameters::PParameters(const PParameters &rhs)
     : PCustomParameters(rhs), FX(rhs.FX), FY(rhs.FY), FZ(rhs.FZ) {}
@@ -209,8 +237,8 @@ void POrbitTransform::PParameters::ExportPovInverse(PPovStream &stream, float to
 
 // Point transform ----------------------------------------------------------------------------
 
-PPointTransform::PPointTransform(const std::string &prefix, PParameter::Parameter_Kind kind)
-    : FTranslation(prefix + "translate", kind) {}
+PPointTransform::PPointTransform(std::string_view prefix, PParameter::Parameter_Kind kind)
+    : FTranslation(prefix, "translate", kind) {}
 
 PPointTransform::~PPointTransform() noexcept(false) {}
 
@@ -248,8 +276,8 @@ bool PPointTransform::IsIdentity(int frame) const {
 
 // Line transform -----------------------------------------------------------------------------
 
-PLineTransform::PLineTransform(const std::string &prefix, PParameter::Parameter_Kind kind)
-    : PPointTransform(prefix, kind), FRotation(prefix + "rotate", kind) {}
+PLineTransform::PLineTransform(std::string_view prefix, PParameter::Parameter_Kind kind)
+    : PPointTransform(prefix, kind), FRotation(prefix, "rotate", kind) {}
 
 PLineTransform::~PLineTransform() noexcept(false) {}
 
@@ -301,8 +329,8 @@ bool PLineTransform::IsIdentity(int frame) const {
 
 // Orbit transform ----------------------------------------------------------------------------
 
-POrbitTransform::POrbitTransform(const std::string &prefix, PParameter::Parameter_Kind kind)
-    : FOrbit(prefix + "orbit", kind) {}
+POrbitTransform::POrbitTransform(std::string_view prefix, PParameter::Parameter_Kind kind)
+    : FOrbit(prefix, "orbit", kind) {}
 
 POrbitTransform::~POrbitTransform() noexcept(false) {}
 

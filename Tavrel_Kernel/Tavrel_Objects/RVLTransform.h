@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace RVL {
 
@@ -48,7 +49,9 @@ public:
   // Three float parameters named group + ".x", ".y", ".z", starting at 0.
   class TAVREL3D_KERNEL_API PParameters : public PCustomParameters {
   public:
-    PParameters(const std::string &group, PParameter::Parameter_Kind kind);
+    PParameters(std::string_view group, PParameter::Parameter_Kind kind);
+    // The group prefix + name, as the transforms name their triples.
+    PParameters(std::string_view prefix, std::string_view name, PParameter::Parameter_Kind kind);
     // Copies the values and the tracks.
     PParameters(const PParameters &rhs);
     PParameters &operator=(const PParameters &) = delete;
@@ -109,7 +112,7 @@ public:
   };
 
   // The parameters are named prefix + "translate.x" and so on, all of the kind.
-  PPointTransform(const std::string &prefix, PParameter::Parameter_Kind kind);
+  PPointTransform(std::string_view prefix, PParameter::Parameter_Kind kind);
   PPointTransform(const PPointTransform &rhs) = default;
   ~PPointTransform() noexcept(false) override;
 
@@ -151,7 +154,7 @@ public:
   };
 
   // Parameters prefix + "translate.*" and prefix + "rotate.*".
-  PLineTransform(const std::string &prefix, PParameter::Parameter_Kind kind);
+  PLineTransform(std::string_view prefix, PParameter::Parameter_Kind kind);
   PLineTransform(const PLineTransform &rhs) = default;
   ~PLineTransform() noexcept(false) override;
 
@@ -190,7 +193,7 @@ public:
   };
 
   // Parameters prefix + "orbit.*".
-  POrbitTransform(const std::string &prefix, PParameter::Parameter_Kind kind);
+  POrbitTransform(std::string_view prefix, PParameter::Parameter_Kind kind);
   POrbitTransform(const POrbitTransform &rhs) = default;
   ~POrbitTransform() noexcept(false) override;
 
