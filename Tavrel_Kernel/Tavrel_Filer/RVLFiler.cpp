@@ -28,15 +28,24 @@ constexpr std::uint64_t NoLimit = std::numeric_limits<std::uint64_t>::max();
 constexpr unsigned char Signature[8] = {0xD5, 'R', 'V', 'L', 's', 'd', 'f', 0x1A};
 
 // Little-endian words whatever the host's byte order.
+// On a little-endian host the file's byte order is the memory's: a word is one copy.
 template <typename U> inline void StoreLittle(unsigned char *out, U value) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(out, &value, sizeof(U));
+#else
   for (std::size_t i = 0; i < sizeof(U); ++i)
     out[i] = static_cast<unsigned char>(value >> (8 * i));
+#endif
 }
 
 template <typename U> inline U LoadLittle(const unsigned char *in) {
   U value = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(&value, in, sizeof(U));
+#else
   for (std::size_t i = 0; i < sizeof(U); ++i)
     value = static_cast<U>(value | (static_cast<U>(in[i]) << (8 * i)));
+#endif
   return value;
 }
 
@@ -196,9 +205,12 @@ void PFiler::AttachInput(std::istream *stream, std::ifstream *fileStream) {
   }
 }
 
-void PFiler::CheckOutput() const { RVL_CHECK_TEXT(FOut != nullptr, "FOutStream != NULL"); }
+// Every scalar read and write checks its stream: inline, so that the check costs a compare.
+inline void PFiler::CheckOutput() const {
+  RVL_CHECK_TEXT(FOut != nullptr, "FOutStream != NULL");
+}
 
-void PFiler::CheckInput() const { RVL_CHECK_TEXT(FIn != nullptr, "FInStream != NULL"); }
+inline void PFiler::CheckInput() const { RVL_CHECK_TEXT(FIn != nullptr, "FInStream != NULL"); }
 
 // ---- output buffer ------------------------------------------------------------------------
 
