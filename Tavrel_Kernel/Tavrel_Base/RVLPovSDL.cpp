@@ -1,10 +1,14 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLStringHashMap.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace RVL {
 
@@ -12,7 +16,7 @@ namespace {
 
 // The keyword texts in enumerator order (POV-Ray 3.6), in groups of ten.
 // clang-format off
-const char *const KeyWordTexts[KeyWordCount] = {
+constexpr const char *KeyWordTexts[KeyWordCount] = {
     // 0-9
     "aa_level", "aa_threshold", "abs", "absorption", "accuracy", "acos", "acosh", "adaptive",
     "adc_bailout", "agate",
@@ -156,9 +160,59 @@ const char *const KeyWordTexts[KeyWordCount] = {
 };
 // clang-format on
 
+// The lengths of the keyword texts, so that writing a keyword needs no strlen.
+constexpr std::array<std::uint8_t, KeyWordCount> KeyWordLengths = [] {
+  std::array<std::uint8_t, KeyWordCount> Lengths{};
+  for (int i = 0; i < KeyWordCount; ++i)
+    Lengths[i] = static_cast<std::uint8_t>(std::char_traits<char>::length(KeyWordTexts[i]));
+  return Lengths;
+}();
+
 const std::size_t MaxIdentifierLength = 255;
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Lower-case names that are no keywords ("autonamed", which the loader gives every item it
+// reads) are common; two bits per keyword text, set from its hash, rule out nearly all of them
+// without the hashed set's lookup.
+class PKeyWordFilter {
+public:
+  PKeyWordFilter() {
+    for (const char *Text : KeyWordTexts) {
+      const std::uint64_t Hashed = StringHash(Text);
+      FBits[Slot(Hashed)] |= Bit(Hashed);
+      FBits[Slot(Hashed >> BitsPerIndex)] |= Bit(Hashed >> BitsPerIndex);
+    }
+  }
+
+  // False when Text is certainly no keyword.
+  bool MayHold(std::string_view Text) const {
+    const std::uint64_t Hashed = StringHash(Text);
+    return (FBits[Slot(Hashed)] & Bit(Hashed)) != 0 &&
+           (FBits[Slot(Hashed >> BitsPerIndex)] & Bit(Hashed >> BitsPerIndex)) != 0;
+  }
+
+private:
+  static constexpr unsigned BitsPerIndex = 13; // 8192 bits for 464 texts
+  static std::size_t Slot(std::uint64_t Hashed) { return (Hashed >> 6) & 127; }
+  static std::uint64_t Bit(std::uint64_t Hashed) { return std::uint64_t(1) << (Hashed & 63); }
+
+  std::uint64_t FBits[128] = {};
+};
+
+// Per byte: whether an identifier may begin with it (letters and '_') and hold it further on
+// (letters, digits and '_'). The terminating NUL is neither.
+constexpr std::uint8_t CanBegin = 1;
+constexpr std::uint8_t CanFollow = 2;
+constexpr std::array<std::uint8_t, 256> IdentifierCharacters = [] {
+  std::array<std::uint8_t, 256> Table{};
+  for (int c = 0; c < 256; ++c) {
+    const bool Letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    const bool Digit = c >= '0' && c <= '9';
+    Table[c] =
+        static_cast<std::uint8_t>((Letter ? CanBegin | CanFollow : 0) | (Digit ? CanFollow : 0));
+  }
+  return Table;
+}();
+
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
@@ -178,7 +232,13 @@ const char *PPovSDL::PKeyWords::operator[](Key_Word Key) const {
 bool PPovSDL::PKeyWords::IsKeyWord(const char *Text) const {
   if (Text == nullptr)
     return false;
-  return FLookup.count(std::string_view(Text)) != 0;
+  // Every keyword begins with a lower-case letter (the tests hold the table to that), while
+  // item names mostly begin with a capital: those need no lookup.
+  if (Text[0] < 'a' || Text[0] > 'z')
+    return false;
+  const std::string_view Word(Text);
+  static const PKeyWordFilter Filter;
+  return Filter.MayHold(Word) && FLookup.count(Word) != 0;
 }
 
 PPovSDL &PPovSDL::PovSDL() {
@@ -204,19 +264,26 @@ const char *PPovSDL::Spelling(Key_Word Key) const {
 bool PPovSDL::IsValidIdentifier(const char *Text) const {
   if (Text == nullptr)
     return false;
-  const std::size_t Length = std::strlen(Text);
-  if (Length == 0 || Length > MaxIdentifierLength)
+  // One pass over a table of the characters: the first one also rules out the empty text.
+  const auto *Bytes = reinterpret_cast<const unsigned char *>(Text);
+  if ((IdentifierCharacters[Bytes[0]] & CanBegin) == 0)
     return false;
-  if (Text[0] != '_' && !IsAsciiLetter(Text[0]))
+  std::size_t Length = 1;
+  while ((IdentifierCharacters[Bytes[Length]] & CanFollow) != 0)
+    ++Length;
+  if (Bytes[Length] != '\0' || Length > MaxIdentifierLength)
     return false;
-  for (std::size_t i = 1; i < Length; ++i)
-    if (Text[i] != '_' && !IsAsciiLetter(Text[i]) && !IsAsciiDigit(Text[i]))
-      return false;
   return !FKeyWords.IsKeyWord(Text);
 }
 
 PPovStream &operator<<(PPovStream &Stream, Key_Word Key) {
-  return Stream << PPovSDL::PovSDL().Spelling(Key);
+  // Every keyword of a script passes here, so the usual one is a look-up in the tables. Only the
+  // colour keywords depend on the spelling, and a value outside the enumeration gets the check.
+  if (Key < kwAaLevel || Key > kwZ ||
+      ((Key == kwColor || Key == kwColorMap) && PPovSDL::PovSDL().UseBritishSpelling()))
+    return Stream << PPovSDL::PovSDL().Spelling(Key);
+  Stream.Append(KeyWordTexts[Key], KeyWordLengths[Key]);
+  return Stream;
 }
 
 std::string StringLiteral(const std::string &Text) {

@@ -20,11 +20,6 @@ namespace {
 
 const unsigned int MaxBlockIndent = 16;
 
-// Text gathers in the stream's own buffer and reaches the standard stream in blocks of this size:
-// a script is written a token at a time, and the standard stream's per-call work would cost
-// several times the formatting itself.
-constexpr std::size_t FlushSize = 64 * 1024;
-
 // Value as a classic-locale standard stream writes it with these flags and precision, for what
 // the stream's own formatting does not cover.
 template <class T>
@@ -37,17 +32,98 @@ std::string StandardText(const T &Value, std::ios_base::fmtflags Flags, std::str
   return Text.str();
 }
 
+constexpr std::uint64_t PowersOfTen[] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000,
+                                         10000000000000000,
+                                         100000000000000000,
+                                         1000000000000000000};
+
+// "00" to "99": the digits are written two at a time.
+constexpr char DigitPairs[] = "00010203040506070809"
+                              "10111213141516171819"
+                              "20212223242526272829"
+                              "30313233343536373839"
+                              "40414243444546474849"
+                              "50515253545556575859"
+                              "60616263646566676869"
+                              "70717273747576777879"
+                              "80818283848586878889"
+                              "90919293949596979899";
+
+// Writes the Count last decimal digits of Value, leading zeros included, to the Count bytes
+// before End.
+void WriteDigits(char *End, std::uint64_t Value, int Count) {
+  for (; Count >= 2; Count -= 2) {
+    End -= 2;
+    std::memcpy(End, DigitPairs + 2 * (Value % 100), 2);
+    Value /= 100;
+  }
+  if (Count != 0)
+    End[-1] = static_cast<char>('0' + Value % 10);
+}
+
+// WriteDigits() for a count known at compile time, as the decimals are: no loop, and divisions
+// by constants.
+template <int Count> void WriteDigits(char *End, std::uint64_t Value) {
+  if constexpr (Count >= 2) {
+    std::memcpy(End - 2, DigitPairs + 2 * (Value % 100), 2);
+    WriteDigits<Count - 2>(End - 2, Value / 100);
+  } else if constexpr (Count == 1) {
+    End[-1] = static_cast<char>('0' + Value % 10);
+  }
+}
+
+// The number of decimal digits of Value, at least 1 (Value < 10^18).
+int DigitCount(std::uint64_t Value) {
+  int Count = 1;
+  while (Count < 19 && Value >= PowersOfTen[Count])
+    ++Count;
+  return Count;
+}
+
+// Writes Value's decimal digits from Out on; returns the end.
+[[gnu::always_inline]] inline char *WriteWhole(char *Out, std::uint64_t Value) {
+  // Most numbers of a script have an integer part of one or two digits.
+  if (Value < 10) {
+    *Out = static_cast<char>('0' + Value);
+    return Out + 1;
+  }
+  if (Value < 100) {
+    std::memcpy(Out, DigitPairs + 2 * Value, 2);
+    return Out + 2;
+  }
+  const int Count = DigitCount(Value);
+  WriteDigits(Out + Count, Value, Count);
+  return Out + Count;
+}
+
 // Value in the C locale's fixed notation at Precision decimals, as the standard stream writes it
-// with std::fixed (both follow printf's %f).
+// with std::fixed (both follow printf's %f), written to Buffer, which has room for
+// MaxSmallFixedLength bytes; false, with nothing written, for a value it does not cover.
 //
 // The usual case, a number of moderate size at a few decimals, is done in integers: the double is
 // exactly Mantissa * 2^-Shift, so Value * 10^Precision is rounded to the nearest integer (ties to
-// even, as printf rounds the exact value) by one shift of a 128-bit product.
-bool SmallFixedText(double Value, int Precision, char *Buffer, std::size_t &Length) {
-  static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  // Large numbers, many decimals, infinities and NaN take the general way; the rest gives at most
-  // 18 digits, which a 64-bit integer holds.
-  if (Precision > 9 || !(std::fabs(Value) * Powers[Precision] < 1e18))
+// even, as printf rounds the exact value) by one shift of the product.
+constexpr std::ptrdiff_t MaxSmallFixedLength = 24; // sign, 18 digits, point
+template <int Precision> bool SmallFixedText(double Value, char *Buffer, std::size_t &Length) {
+  constexpr std::uint64_t Scale = PowersOfTen[Precision];
+  // Large numbers, infinities and NaN take the general way; the rest gives at most 18 digits,
+  // which a 64-bit integer holds.
+  if (!(std::fabs(Value) * static_cast<double>(Scale) < 1e18))
     return false;
   std::uint64_t Bits = 0;
   std::memcpy(&Bits, &Value, sizeof Bits);
@@ -57,74 +133,101 @@ bool SmallFixedText(double Value, int Precision, char *Buffer, std::size_t &Leng
     Mantissa |= std::uint64_t(1) << 52;
   // Value = Mantissa * 2^-Shift exactly.
   const int Shift = 1075 - (BiasedExponent != 0 ? BiasedExponent : 1);
-  std::uint64_t Scale = 1;
-  for (int i = 0; i < Precision; ++i)
-    Scale *= 10;
-  const unsigned __int128 Product = static_cast<unsigned __int128>(Mantissa) * Scale;
   std::uint64_t Rounded;
-  if (Shift <= 0) {
-    Rounded = static_cast<std::uint64_t>(Product << -Shift);
-  } else if (Shift >= 127) {
-    Rounded = 0;
+  if constexpr (Precision <= 3) {
+    // Mantissa < 2^53 and Scale < 2^10: the product fits 64 bits, the common case of a script.
+    // With Shift >= 64 the product is below 2^63, less than half a unit: it rounds to 0.
+    const std::uint64_t Product = Mantissa * Scale;
+    if (Shift <= 0) {
+      Rounded = Product << -Shift;
+    } else if (Shift >= 64) {
+      Rounded = 0;
+    } else {
+      const std::uint64_t Whole = Product >> Shift;
+      const std::uint64_t Rest = Product - (Whole << Shift);
+      const std::uint64_t Half = std::uint64_t(1) << (Shift - 1);
+      Rounded = Whole + ((Rest > Half || (Rest == Half && (Whole & 1) != 0)) ? 1 : 0);
+    }
   } else {
-    const unsigned __int128 Whole = Product >> Shift;
-    const unsigned __int128 Rest = Product - (Whole << Shift);
-    const unsigned __int128 Half = static_cast<unsigned __int128>(1) << (Shift - 1);
-    Rounded = static_cast<std::uint64_t>(Whole) +
-              ((Rest > Half || (Rest == Half && (Whole & 1) != 0)) ? 1 : 0);
+    const unsigned __int128 Product = static_cast<unsigned __int128>(Mantissa) * Scale;
+    if (Shift > 0 && Shift < 64) {
+      // The rest below the shift lies in the low word: 64-bit steps for the usual magnitudes.
+      const std::uint64_t Low = static_cast<std::uint64_t>(Product);
+      const std::uint64_t High = static_cast<std::uint64_t>(Product >> 64);
+      const std::uint64_t Whole = (Low >> Shift) | (High << (64 - Shift));
+      const std::uint64_t Rest = Low & ((std::uint64_t(1) << Shift) - 1);
+      const std::uint64_t Half = std::uint64_t(1) << (Shift - 1);
+      Rounded = Whole + ((Rest > Half || (Rest == Half && (Whole & 1) != 0)) ? 1 : 0);
+    } else if (Shift <= 0) {
+      Rounded = static_cast<std::uint64_t>(Product << -Shift);
+    } else if (Shift >= 127) {
+      Rounded = 0;
+    } else {
+      const unsigned __int128 Whole = Product >> Shift;
+      const unsigned __int128 Rest = Product - (Whole << Shift);
+      const unsigned __int128 Half = static_cast<unsigned __int128>(1) << (Shift - 1);
+      Rounded = static_cast<std::uint64_t>(Whole) +
+                ((Rest > Half || (Rest == Half && (Whole & 1) != 0)) ? 1 : 0);
+    }
   }
-  // The digits, least significant first, at least Precision + 1 of them.
-  char Digits[24];
-  int Count = 0;
-  do {
-    Digits[Count++] = static_cast<char>('0' + Rounded % 10);
-    Rounded /= 10;
-  } while (Rounded != 0);
-  while (Count <= Precision)
-    Digits[Count++] = '0';
+  // The integer part has at least one digit ("0.250"), the fraction exactly Precision digits.
+  const std::uint64_t Whole = Rounded / Scale;
+  const std::uint64_t Fraction = Rounded - Whole * Scale;
   char *Out = Buffer;
   if (std::signbit(Value))
     *Out++ = '-';
-  for (int i = Count - 1; i >= 0; --i) {
-    *Out++ = Digits[i];
-    if (i == Precision && Precision > 0)
-      *Out++ = '.';
+  Out = WriteWhole(Out, Whole);
+  if constexpr (Precision > 0) {
+    *Out = '.';
+    Out += 1 + Precision;
+    WriteDigits<Precision>(Out, Fraction);
   }
   Length = static_cast<std::size_t>(Out - Buffer);
   return true;
 }
 
-std::string_view FixedText(double Value, std::streamsize Precision, char (&Buffer)[512],
-                           std::string &Spill) {
+// SmallFixedText() at a precision known at run time; many decimals take the general way. Each
+// precision has its own function: the small ones, the usual case, then need few registers.
+bool SmallFixedText(double Value, std::streamsize Precision, char *Buffer, std::size_t &Length) {
+  using PWriter = bool (*)(double, char *, std::size_t &);
+  static constexpr PWriter Writers[] = {&SmallFixedText<0>, &SmallFixedText<1>, &SmallFixedText<2>,
+                                        &SmallFixedText<3>, &SmallFixedText<4>, &SmallFixedText<5>,
+                                        &SmallFixedText<6>, &SmallFixedText<7>, &SmallFixedText<8>,
+                                        &SmallFixedText<9>};
+  if (Precision < 0 || Precision > 9)
+    return false;
+  return Writers[Precision](Value, Buffer, Length);
+}
+
+// Value in fixed notation at Precision decimals, whatever its size. Kept out of the output
+// operator, whose usual case needs none of its buffers.
+[[gnu::noinline]] std::string FixedText(double Value, std::streamsize Precision) {
+  char Buffer[512];
   std::size_t Length = 0;
-  if (Precision >= 0 && SmallFixedText(Value, static_cast<int>(Precision), Buffer, Length))
-    return std::string_view(Buffer, Length);
+  if (SmallFixedText(Value, Precision, Buffer, Length))
+    return std::string(Buffer, Length);
   if (Precision >= 0 && Precision <= 100) {
     const std::to_chars_result Result =
         std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed,
                       static_cast<int>(Precision));
     if (Result.ec == std::errc())
-      return std::string_view(Buffer, static_cast<std::size_t>(Result.ptr - Buffer));
+      return std::string(Buffer, Result.ptr);
   }
-  Spill = StandardText(Value, std::ios_base::fixed, Precision);
-  return Spill;
+  return StandardText(Value, std::ios_base::fixed, Precision);
 }
 
 } // namespace
 
-PPovStream::PPovStream()
-    : FMemory(std::make_unique<std::ostringstream>()), FStream(FMemory.get()),
-      FBuffer(new char[FlushSize]), FUsed(0), FBuffered(true) {
-  FStream->imbue(std::locale::classic());
+PPovStream::PPovStream() : FBuffer(new char[FlushSize]), FCursor(FBuffer.get()), FBuffered(true) {
   Init();
 }
 
 PPovStream::PPovStream(const std::string &FileName)
-    : FFile(std::make_unique<std::ofstream>()), FBuffer(new char[FlushSize]), FUsed(0) {
+    : FFile(std::make_unique<std::ofstream>()), FBuffer(new char[FlushSize]),
+      FCursor(FBuffer.get()) {
   // Imbued before opening, so that nothing of the global locale ever reaches the file.
   FFile->imbue(std::locale::classic());
   FFile->open(FileName, std::ios::out | std::ios::trunc);
-  FStream = FFile.get();
   FBuffered = FFile->is_open() && !FFile->fail();
   Init();
 }
@@ -144,15 +247,18 @@ void PPovStream::Init() {
   TexturedReferenceTargets = nullptr;
   AfterItem = false;
 
-  FStream->setf(std::ios::left, std::ios::adjustfield);
-  FStream->setf(std::ios::fixed, std::ios::floatfield);
-  FStream->setf(std::ios::dec, std::ios::basefield);
-  FStream->unsetf(std::ios::boolalpha | std::ios::showpos | std::ios::showpoint |
+  // The file takes text itself only to pad a text longer than the buffer, or to drop it.
+  if (FFile) {
+    FFile->setf(std::ios::left, std::ios::adjustfield);
+    FFile->setf(std::ios::dec, std::ios::basefield);
+    FFile->unsetf(std::ios::boolalpha | std::ios::showpos | std::ios::showpoint |
                   std::ios::showbase | std::ios::uppercase);
-  FStream->precision(3);
-  FStream->width(0);
-  FStream->fill(' ');
+    FFile->width(0);
+    FFile->fill(' ');
+  }
+  FPrecision = 3;
   FWidth = 0;
+  UpdateRoom();
 }
 
 void PPovStream::SetBlockIndent(unsigned int Value) {
@@ -163,59 +269,57 @@ void PPovStream::SetGeneralTemporaryIdentifier(std::string Value) {
   FGeneralTemporaryIdentifier = std::move(Value);
 }
 
-unsigned int PPovStream::Precision(unsigned int Value) {
-  return static_cast<unsigned int>(FStream->precision(static_cast<std::streamsize>(Value)));
+void PPovStream::IndentSlow(std::ptrdiff_t Count) {
+  // One space padded on its right to the full count (the adjustment is left).
+  FWidth = static_cast<std::streamsize>(Count);
+  AppendSlow(" ", 1);
 }
 
-PPovStream &PPovStream::FieldWidth(unsigned char Width) {
-  FWidth = Width;
-  return *this;
-}
-
-PPovStream &PPovStream::Indent() {
-  if (FBlockIndent != 0 && IndentLevel > 0) {
-    // One space padded on its right to the full count (the adjustment is left).
-    FWidth = static_cast<std::streamsize>(FBlockIndent) * IndentLevel;
-    Append(" ");
-  }
-  return *this;
-}
-
-void PPovStream::Append(std::string_view Text) {
-  if (Text.empty())
-    Text = std::string_view("", 0); // never a null pointer for the copies below
-  if (FWidth == 0 && FBuffered && Text.size() <= FlushSize - FUsed) {
-    std::memcpy(FBuffer.get() + FUsed, Text.data(), Text.size());
-    FUsed += Text.size();
-    return;
-  }
+void PPovStream::AppendSlow(const char *Text, std::size_t Length) {
   const std::size_t Width = FWidth > 0 ? static_cast<std::size_t>(FWidth) : 0;
   FWidth = 0;
-  const std::size_t Padding = Width > Text.size() ? Width - Text.size() : 0;
-  if (FBuffered && Text.size() + Padding > FlushSize - FUsed)
+  const std::size_t Padding = Width > Length ? Width - Length : 0;
+  const std::size_t Used = static_cast<std::size_t>(FCursor - FBuffer.get());
+  if (FBuffered && Length + Padding > FlushSize - Used)
     FlushBuffer();
-  // A file that failed or was closed takes the text itself, so that it drops it and reports it;
-  // so does a text longer than the whole buffer.
-  if (!FBuffered || Text.size() + Padding > FlushSize) {
-    FStream->width(static_cast<std::streamsize>(Width));
-    *FStream << Text;
-    return;
+  if (FBuffered && Length + Padding <= FlushSize) {
+    std::memcpy(FCursor, Text, Length);
+    std::memset(FCursor + Length, ' ', Padding);
+    FCursor += Length + Padding;
+  } else if (!FFile) {
+    // A text longer than the whole buffer; the buffer was handed over just before.
+    PMemoryBlock Block{std::unique_ptr<char[]>(new char[Length + Padding]), Length + Padding};
+    std::memcpy(Block.Data.get(), Text, Length);
+    std::memset(Block.Data.get() + Length, ' ', Padding);
+    FMemoryBlocks.push_back(std::move(Block));
+  } else {
+    // A file that failed or was closed takes the text itself, so that it drops it and reports
+    // it; so does a text longer than the whole buffer.
+    FFile->width(static_cast<std::streamsize>(Width));
+    *FFile << std::string_view(Text, Length);
   }
-  std::memcpy(FBuffer.get() + FUsed, Text.data(), Text.size());
-  std::memset(FBuffer.get() + FUsed + Text.size(), ' ', Padding);
-  FUsed += Text.size() + Padding;
+  UpdateRoom();
 }
 
 void PPovStream::FlushBuffer() {
-  if (FUsed != 0)
-    FStream->write(FBuffer.get(), static_cast<std::streamsize>(FUsed));
-  FUsed = 0;
-  if (FStream->fail())
-    FBuffered = false;
+  const std::size_t Used = static_cast<std::size_t>(FCursor - FBuffer.get());
+  if (!FFile) {
+    if (Used != 0) {
+      FMemoryBlocks.push_back(PMemoryBlock{std::move(FBuffer), Used});
+      FBuffer.reset(new char[FlushSize]);
+    }
+  } else {
+    if (Used != 0)
+      FFile->write(FBuffer.get(), static_cast<std::streamsize>(Used));
+    if (FFile->fail())
+      FBuffered = false;
+  }
+  FCursor = FBuffer.get();
+  UpdateRoom();
 }
 
 const char *PPovStream::Str() {
-  if (!FMemory)
+  if (FFile)
     return nullptr;
   std::string Current = Text();
   if (FSnapshots.empty() || FSnapshots.back() != Current)
@@ -224,39 +328,35 @@ const char *PPovStream::Str() {
 }
 
 std::string PPovStream::Text() const {
-  return FMemory ? FMemory->str().append(FBuffer.get(), FUsed) : std::string();
+  if (FFile)
+    return std::string();
+  std::size_t Size = static_cast<std::size_t>(FCursor - FBuffer.get());
+  for (const PMemoryBlock &Block : FMemoryBlocks)
+    Size += Block.Size;
+  std::string Result;
+  Result.reserve(Size);
+  for (const PMemoryBlock &Block : FMemoryBlocks)
+    Result.append(Block.Data.get(), Block.Size);
+  return Result.append(FBuffer.get(), FCursor);
 }
 
 void PPovStream::Close() {
-  if (FFile && FFile->is_open()) {
+  if (!FFile)
+    return;
+  if (FFile->is_open()) {
     FlushBuffer();
     FFile->close(); // flushes; sets failbit when the flush or the close fails
   }
   // From now on every output goes to the closed file, which drops it and reports it.
   FBuffered = false;
+  UpdateRoom();
 }
 
-bool PPovStream::Good() const { return !FStream->fail(); }
+bool PPovStream::Good() const { return !FFile || !FFile->fail(); }
 
 std::string PPovStream::ToString(double) { return std::string(); }
 
 std::string PPovStream::ToString(int) { return std::string(); }
-
-PPovStream &PPovStream::operator<<(const bool &Value) {
-  Append(Value ? "1" : "0");
-  return *this;
-}
-
-PPovStream &PPovStream::operator<<(const char &Value) {
-  Append(std::string_view(&Value, 1));
-  return *this;
-}
-
-PPovStream &PPovStream::operator<<(const unsigned char &Value) {
-  const char Text = static_cast<char>(Value);
-  Append(std::string_view(&Text, 1));
-  return *this;
-}
 
 PPovStream &PPovStream::operator<<(const short &Value) {
   AppendInteger(Value);
@@ -293,34 +393,27 @@ PPovStream &PPovStream::operator<<(const float &Value) {
 }
 
 PPovStream &PPovStream::operator<<(const double &Value) {
-  char Buffer[512];
-  std::string Spill;
-  Append(FixedText(Value, FStream->precision(), Buffer, Spill));
+  // Most numbers of a script are short: they are written straight into the buffer.
+  std::size_t Length = 0;
+  if (FRoom >= MaxSmallFixedLength && SmallFixedText(Value, FPrecision, FCursor, Length)) {
+    FCursor += Length;
+    FRoom -= static_cast<std::ptrdiff_t>(Length);
+    return *this;
+  }
+  const std::string Text = FixedText(Value, FPrecision);
+  Append(Text.data(), Text.size());
   return *this;
 }
 
 PPovStream &PPovStream::operator<<(const long double &Value) {
-  Append(StandardText(Value, std::ios_base::fixed, FStream->precision()));
+  const std::string Text = StandardText(Value, std::ios_base::fixed, FPrecision);
+  Append(Text.data(), Text.size());
   return *this;
 }
 
 PPovStream &PPovStream::operator<<(const void *Value) {
-  Append(StandardText(Value, std::ios_base::dec, 6));
-  return *this;
-}
-
-PPovStream &PPovStream::operator<<(const char *Value) {
-  // A null text writes nothing rather than failing the stream.
-  Append(Value != nullptr ? std::string_view(Value) : std::string_view());
-  return *this;
-}
-
-PPovStream &PPovStream::operator<<(const unsigned char *Value) {
-  return *this << reinterpret_cast<const char *>(Value);
-}
-
-PPovStream &PPovStream::operator<<(const std::string &Value) {
-  Append(Value);
+  const std::string Text = StandardText(Value, std::ios_base::dec, 6);
+  Append(Text.data(), Text.size());
   return *this;
 }
 

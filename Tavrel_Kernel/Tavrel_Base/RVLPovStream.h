@@ -6,12 +6,16 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <ios>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace RVL {
 
@@ -68,13 +72,30 @@ public:
 
   // Sets the number of decimals of the floating-point numbers written from now on; returns the
   // previous one, so that a writer can restore it.
-  unsigned int Precision(unsigned int Value);
+  unsigned int Precision(unsigned int Value) {
+    const std::streamsize Previous = FPrecision;
+    FPrecision = static_cast<std::streamsize>(Value);
+    return static_cast<unsigned int>(Previous);
+  }
   // Sets the minimum width of the next single output only (then reset to 0); the output is
   // padded on its right with spaces.
-  PPovStream &FieldWidth(unsigned char Width);
+  PPovStream &FieldWidth(unsigned char Width) {
+    FWidth = Width;
+    UpdateRoom();
+    return *this;
+  }
   // Writes BlockIndent() * IndentLevel spaces, or nothing when either is 0 (or IndentLevel is
   // negative). Indentation is never written automatically after a newline.
-  PPovStream &Indent();
+  PPovStream &Indent() {
+    if (FBlockIndent != 0 && IndentLevel > 0) {
+      const std::ptrdiff_t Count = static_cast<std::ptrdiff_t>(FBlockIndent) * IndentLevel;
+      if (Count <= static_cast<std::ptrdiff_t>(sizeof IndentSpaces - 1) && Count <= FRoom)
+        Advance(IndentSpaces, static_cast<std::size_t>(Count));
+      else
+        IndentSlow(Count);
+    }
+    return *this;
+  }
 
   // A memory stream's text so far, as a pointer valid until the stream is destroyed; null for a
   // file stream. The stream does not terminate the text: write a zero character first.
@@ -83,7 +104,8 @@ public:
   // empty for a file stream.
   std::string Text() const;
 
-  // Flushes and closes a file stream (later outputs are dropped); nothing for a memory stream.
+  // Flushes and closes a file stream (later outputs are dropped); nothing for a memory stream,
+  // which goes on taking text after it.
   // Close() is also done by the destructor, which cannot report: call it to learn the outcome.
   void Close();
   // True while nothing has failed: the file was opened, every output was accepted and, after
@@ -91,15 +113,29 @@ public:
   // only when the buffer is flushed, so a file stream's caller checks Good() after Close().
   bool Good() const;
   // Whether this stream writes to memory (true) or to a file (false).
-  bool IsMemory() const { return FMemory != nullptr; }
+  bool IsMemory() const { return FFile == nullptr; }
 
   // Part of the stream's interface, though nothing calls them yet; both return the empty string.
   std::string ToString(double Value);
   std::string ToString(int Value);
 
-  PPovStream &operator<<(const bool &Value);
-  PPovStream &operator<<(const char &Value);
-  PPovStream &operator<<(const unsigned char &Value);
+  // The outputs of single characters and texts are inline: a script is written a token at a
+  // time, most tokens are literals whose length the compiler knows, and a call per token would
+  // cost more than the copy.
+  PPovStream &operator<<(const bool &Value) {
+    const char Digit = Value ? '1' : '0';
+    Append(&Digit, 1);
+    return *this;
+  }
+  PPovStream &operator<<(const char &Value) {
+    Append(&Value, 1);
+    return *this;
+  }
+  PPovStream &operator<<(const unsigned char &Value) {
+    const char Text = static_cast<char>(Value);
+    Append(&Text, 1);
+    return *this;
+  }
   PPovStream &operator<<(const short &Value);
   PPovStream &operator<<(const unsigned short &Value);
   PPovStream &operator<<(const int &Value);
@@ -110,9 +146,19 @@ public:
   PPovStream &operator<<(const double &Value);
   PPovStream &operator<<(const long double &Value);
   PPovStream &operator<<(const void *Value);
-  PPovStream &operator<<(const char *Value);
-  PPovStream &operator<<(const unsigned char *Value);
-  PPovStream &operator<<(const std::string &Value);
+  // A null text writes nothing rather than failing the stream.
+  PPovStream &operator<<(const char *Value) {
+    const char *Text = Value != nullptr ? Value : "";
+    Append(Text, std::strlen(Text));
+    return *this;
+  }
+  PPovStream &operator<<(const unsigned char *Value) {
+    return *this << reinterpret_cast<const char *>(Value);
+  }
+  PPovStream &operator<<(const std::string &Value) {
+    Append(Value.data(), Value.size());
+    return *this;
+  }
   // "<x,y,z>" with the numbers formatted as doubles and no spaces.
   PPovStream &operator<<(const Vector3D &Value);
   // Whatever the item's virtual ExportPov writes.
@@ -143,31 +189,110 @@ public:
   bool AfterItem;
 
 private:
-  // Writes Text, padded on its right to the pending field width, which it resets.
-  void Append(std::string_view Text);
-  template <class Integer> void AppendInteger(Integer Value) {
-    char Buffer[24];
-    const std::to_chars_result Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
-    Append(std::string_view(Buffer, static_cast<std::size_t>(Result.ptr - Buffer)));
-  }
-  // Hands the buffered text to the standard stream.
-  void FlushBuffer();
+  // The keyword output writes the table's text with its known length.
+  friend PPovStream &operator<<(PPovStream &Stream, Key_Word Key);
 
-  std::unique_ptr<std::ostringstream> FMemory;
+  // Text gathers in the stream's own buffer and reaches the file or the memory text in blocks
+  // of this size: the standard stream's per-call work would cost several times the formatting.
+  static constexpr std::size_t FlushSize = 64 * 1024;
+  // The most a number written straight into the buffer can take.
+  static constexpr std::ptrdiff_t MaxNumberLength = 24;
+  static constexpr char IndentSpaces[] = "                                ";
+
+  // Copies a short text with a few moves instead of a library call; both ranges stay within
+  // their Length bytes.
+  static void CopyText(char *To, const char *From, std::size_t Length) {
+    if (Length > 32) {
+      std::memcpy(To, From, Length);
+    } else if (Length >= 16) {
+      char Head[16], Tail[16];
+      std::memcpy(Head, From, 16);
+      std::memcpy(Tail, From + Length - 16, 16);
+      std::memcpy(To, Head, 16);
+      std::memcpy(To + Length - 16, Tail, 16);
+    } else if (Length >= 8) {
+      std::uint64_t Head, Tail;
+      std::memcpy(&Head, From, 8);
+      std::memcpy(&Tail, From + Length - 8, 8);
+      std::memcpy(To, &Head, 8);
+      std::memcpy(To + Length - 8, &Tail, 8);
+    } else if (Length >= 4) {
+      std::uint32_t Head, Tail;
+      std::memcpy(&Head, From, 4);
+      std::memcpy(&Tail, From + Length - 4, 4);
+      std::memcpy(To, &Head, 4);
+      std::memcpy(To + Length - 4, &Tail, 4);
+    } else if (Length != 0) {
+      const char First = From[0], Middle = From[Length / 2], Last = From[Length - 1];
+      To[0] = First;
+      To[Length / 2] = Middle;
+      To[Length - 1] = Last;
+    }
+  }
+  // Puts Length bytes of Text in the buffer; the caller has checked that they fit.
+  void Advance(const char *Text, std::size_t Length) {
+    CopyText(FCursor, Text, Length);
+    FCursor += Length;
+    FRoom -= static_cast<std::ptrdiff_t>(Length);
+  }
+  // Writes Text, padded on its right to the pending field width, which it resets. The usual
+  // case, a text that fits the buffer with no width pending, is a plain copy.
+  void Append(const char *Text, std::size_t Length) {
+    if (static_cast<std::ptrdiff_t>(Length) <= FRoom)
+      Advance(Text, Length);
+    else
+      AppendSlow(Text, Length);
+  }
+  // Append() for a pending field width, a full buffer, a text longer than the buffer, or a file
+  // that failed or was closed.
+  void AppendSlow(const char *Text, std::size_t Length);
+  void IndentSlow(std::ptrdiff_t Count);
+  template <class Integer> void AppendInteger(Integer Value) {
+    if (FRoom >= MaxNumberLength) {
+      const std::to_chars_result Result = std::to_chars(FCursor, FCursor + MaxNumberLength, Value);
+      FRoom -= Result.ptr - FCursor;
+      FCursor = Result.ptr;
+      return;
+    }
+    char Buffer[MaxNumberLength];
+    const std::to_chars_result Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+    AppendSlow(Buffer, static_cast<std::size_t>(Result.ptr - Buffer));
+  }
+  // Hands the buffered text to the file or the memory text.
+  void FlushBuffer();
+  // Recomputes FRoom after a change of the buffer, the field width or the buffering.
+  void UpdateRoom() {
+    FRoom = FBuffered && FWidth == 0
+                ? static_cast<std::ptrdiff_t>(FlushSize) - (FCursor - FBuffer.get())
+                : -1;
+  }
+
+  // The file of a file stream; null for a memory stream.
   std::unique_ptr<std::ofstream> FFile;
-  std::ostream *FStream;
+  // A memory stream's text handed over from the buffer so far, in the order written: the full
+  // buffers are kept as they are rather than copied into one growing text.
+  struct PMemoryBlock {
+    std::unique_ptr<char[]> Data;
+    std::size_t Size;
+  };
+  std::vector<PMemoryBlock> FMemoryBlocks;
   unsigned int FBlockIndent;
   bool FCommentClosingBrace;
   bool FCommentOpeningBrace;
   std::string FGeneralTemporaryIdentifier;
   // Copies handed out by Str(); a deque keeps earlier copies in place while it grows.
   std::deque<std::string> FSnapshots;
-  // Text not yet handed to the standard stream (FUsed bytes of FBuffer), whether output is
-  // buffered at all (not once a file failed or was closed), and the width of the next output.
+  // Text not yet handed over: from FBuffer to FCursor. FRoom is the number of bytes that an
+  // output may copy straight to FCursor: the free space of the buffer while output is buffered
+  // (not once a file failed or was closed) and no field width is pending, else -1, so that even
+  // an empty text takes the general way and gets its padding.
   std::unique_ptr<char[]> FBuffer;
-  std::size_t FUsed;
+  char *FCursor;
+  std::ptrdiff_t FRoom;
   bool FBuffered;
+  // The width of the next output and the decimals of floating-point numbers.
   std::streamsize FWidth;
+  std::streamsize FPrecision;
 };
 
 } // namespace RVL

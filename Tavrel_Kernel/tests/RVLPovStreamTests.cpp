@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iterator>
 #include <limits>
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -405,6 +407,101 @@ TEST(PPovStream, MemoryTextIsTakenAfterAZeroAndStaysValid) {
   EXPECT_EQ(s.Text(), std::string("sphere\0box\0", 11));
 }
 
+TEST(PPovStream, TextsOfEveryShortLengthAreCopiedWhole) {
+  const std::string Letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (std::size_t Length = 0; Length <= Letters.size(); ++Length) {
+    SCOPED_TRACE(Length);
+    const std::string Text = Letters.substr(0, Length);
+    PPovStream s;
+    s << '[' << Text << '|' << Text.c_str() << ']';
+    EXPECT_EQ(s.Text(), "[" + Text + "|" + Text + "]");
+  }
+}
+
+TEST(PPovStream, EveryKeywordIsWrittenAsItsSpelling) {
+  PPovSDL &SDL = PPovSDL::PovSDL();
+  const bool Saved = SDL.UseBritishSpelling();
+  for (const bool British : {false, true}) {
+    SDL.SetUseBritishSpelling(British);
+    PPovStream s;
+    std::string Expected;
+    for (int Key = kwAaLevel; Key <= kwZ; ++Key) {
+      s << static_cast<Key_Word>(Key) << ' ';
+      Expected += SDL.Spelling(static_cast<Key_Word>(Key));
+      Expected += ' ';
+    }
+    EXPECT_EQ(s.Text(), Expected) << (British ? "British" : "American");
+  }
+  SDL.SetUseBritishSpelling(Saved);
+}
+
+TEST(PPovStream, AKeywordOutsideTheEnumerationFailsTheCheck) {
+  PPovStream s;
+  for (const int Key : {-1, static_cast<int>(KeyWordCount)})
+    EXPECT_THROW(s << static_cast<Key_Word>(Key), EAssertionFailed) << Key;
+  EXPECT_EQ(s.Text(), "");
+}
+
+TEST(PPovStream, AMemoryStreamGoesOnAfterClose) {
+  PPovStream s;
+  s << "a";
+  s.Close();
+  s << "b" << 1.5;
+  EXPECT_TRUE(s.Good());
+  EXPECT_EQ(s.Text(), "ab1.500");
+}
+
+// The outputs of a long script, each with the text it must give: many times the stream's
+// internal buffer, so that every kind of output meets the end of a full buffer.
+std::vector<std::pair<std::function<void(PPovStream &)>, std::string>> LongScript() {
+  std::vector<std::pair<std::function<void(PPovStream &)>, std::string>> Outputs;
+  std::mt19937 Random(11);
+  const std::string Long(70000, 'L'); // longer than the whole buffer
+  for (int i = 0; Outputs.size() < 60000; ++i) {
+    const int Value = static_cast<int>(Random() % 2000001) - 1000000;
+    const double Number = Value / 1024.0;
+    std::ostringstream Fixed;
+    Fixed.imbue(std::locale::classic());
+    Fixed << std::fixed << std::setprecision(3) << Number;
+    const std::string Word(Random() % 40, static_cast<char>('a' + i % 26));
+    Outputs.emplace_back([=](PPovStream &s) { s << Number; }, Fixed.str());
+    Outputs.emplace_back([=](PPovStream &s) { s << Value; }, std::to_string(Value));
+    Outputs.emplace_back([=](PPovStream &s) { s << Word; }, Word);
+    Outputs.emplace_back([](PPovStream &s) { s << " {\n"; }, " {\n");
+    Outputs.emplace_back([](PPovStream &s) { s << kwTranslate << ' '; }, "translate ");
+    const int Level = i % 7;
+    Outputs.emplace_back(
+        [=](PPovStream &s) {
+          s.IndentLevel = Level;
+          s.Indent();
+        },
+        std::string(static_cast<std::size_t>(2 * Level), ' '));
+    Outputs.emplace_back([](PPovStream &s) { s.FieldWidth(9) << "ab"; }, "ab       ");
+    if (i % 5000 == 0) {
+      Outputs.emplace_back([](PPovStream &s) { s.FieldWidth(12) << 1.5; }, "1.500       ");
+      Outputs.emplace_back([Long](PPovStream &s) { s << Long; }, Long);
+      Outputs.emplace_back(
+          [](PPovStream &s) {
+            s.IndentLevel = 5000; // more spaces than the whole buffer
+            s.Indent();
+          },
+          std::string(10000, ' '));
+    }
+  }
+  return Outputs;
+}
+
+TEST(PPovStream, ALongScriptKeepsEveryOutputInOrder) {
+  std::string Expected;
+  PPovStream s;
+  for (const auto &Output : LongScript()) {
+    Output.first(s);
+    Expected += Output.second;
+  }
+  ASSERT_GT(Expected.size(), 10u * 64 * 1024);
+  EXPECT_TRUE(s.Text() == Expected);
+}
+
 TEST_F(PPovStreamFile, WritesTheSameTextToAFileWithNewlineLineEnds) {
   const std::string Name = Path("scene.pov");
   {
@@ -417,6 +514,21 @@ TEST_F(PPovStreamFile, WritesTheSameTextToAFileWithNewlineLineEnds) {
     EXPECT_TRUE(s.Good());
   }
   EXPECT_EQ(Contents(Name), SampleText);
+}
+
+TEST_F(PPovStreamFile, ALongScriptReachesTheFileInOrder) {
+  const std::string Name = Path("long.pov");
+  std::string Expected;
+  {
+    PPovStream s(Name);
+    for (const auto &Output : LongScript()) {
+      Output.first(s);
+      Expected += Output.second;
+    }
+    s.Close();
+    EXPECT_TRUE(s.Good());
+  }
+  EXPECT_TRUE(Contents(Name) == Expected);
 }
 
 TEST_F(PPovStreamFile, TruncatesAnExistingFileAndTheDestructorCloses) {
