@@ -172,7 +172,7 @@ void PFiler::AttachOutput(std::ostream *stream, std::ofstream *fileStream) {
   FOutFailed = false;
   FOutBase = -1;
   FByteCount = 0;
-  FModelsMap.clear();
+  FModelsMap.Clear();
   FMissingShapePluginItems.clear();
   if (FOut != nullptr) {
     if (!FOutBuffer)
@@ -195,7 +195,7 @@ void PFiler::AttachInput(std::istream *stream, std::ifstream *fileStream) {
   FChunkLimits.clear();
   FInBase = -1;
   FByteCount = 0;
-  FModelsMap.clear();
+  FModelsMap.Clear();
   FMissingShapePluginItems.clear();
   if (FIn != nullptr) {
     if (!FInBuffer)
@@ -889,15 +889,14 @@ bool PFiler::IsAttributeChunkId(std::uint32_t id) const {
 void PFiler::PushModel(PModel *rhs) {
   CheckInput();
   RVL_CHECK(rhs != NULL);
-  const auto Inserted = FModelsMap.emplace(rhs->Name(), rhs);
-  RVL_CHECK_TEXT(Inserted.second, "FModelsMap.find( rhs->Name() ) == FModelsMap.end()");
+  const bool Inserted = FModelsMap.Insert(rhs->Name(), rhs);
+  RVL_CHECK_TEXT(Inserted, "FModelsMap.find( rhs->Name() ) == FModelsMap.end()");
 }
 
 PModel *PFiler::GetModel(const std::string &Name) const {
   CheckInput();
-  const auto it = FModelsMap.find(Name);
-  if (it != FModelsMap.end())
-    return it->second;
+  if (PModel *const *Found = FModelsMap.Find(Name))
+    return *Found;
   RVL_CHECK_TEXT(IsMissingShapePluginItem(Name), "IsMissingShapePluginItem( Name )");
   return nullptr;
 }

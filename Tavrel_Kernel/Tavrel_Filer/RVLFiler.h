@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLProgressReporter.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLStringHashMap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace RVL {
@@ -203,7 +203,8 @@ private:
   std::uint32_t FCurrentChunkId;
   std::uint64_t FByteCount;
   std::uint32_t FFileVersion;
-  std::unordered_map<std::string, PModel *> FModelsMap;
+  // Filled and searched once per model read: a flat table, no node per entry.
+  PStringHashMap<PModel *> FModelsMap;
   std::set<std::string> FMissingShapePluginItems;
   POptions FOptions;
   PProgressReporter FReporter;

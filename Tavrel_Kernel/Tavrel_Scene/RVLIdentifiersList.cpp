@@ -36,43 +36,66 @@ bool PIdentifiersList::IsValidIdentifier(const std::string &Name) const {
   return !HasNul(Name) && PPovSDL::PovSDL().IsValidIdentifier(Name.c_str());
 }
 
+const std::set<std::string> &PIdentifiersList::Identifiers() const {
+  if (!FIdentifiersKept) {
+    FIdentifiersIndex.ForEach([this](const std::string &Name) { FIdentifiers.insert(Name); });
+    FIdentifiersKept = true;
+  }
+  return FIdentifiers;
+}
+
 bool PIdentifiersList::IsIdentifierInUse(const std::string &Name) const {
-  return FIdentifiers.count(Name) != 0;
+  return FIdentifiersIndex.Contains(Name);
 }
 
 void PIdentifiersList::InsertIdentifier(const std::string &Name) {
   if (!IsValidIdentifier(Name))
     RVL_THROW("Invalid Identifier: " + Name);
-  if (!FIdentifiers.insert(Name).second)
+  if (!FIdentifiersIndex.Insert(Name))
     RVL_THROW("Identifier conflict: " + Name);
+  if (FIdentifiersKept) {
+    try {
+      FIdentifiers.insert(Name);
+    } catch (...) {
+      FIdentifiersIndex.Erase(Name);
+      throw;
+    }
+  }
 }
 
 void PIdentifiersList::RemoveIdentifier(const std::string &Name) {
-  if (FIdentifiers.erase(Name) == 0)
+  if (!FIdentifiersIndex.Erase(Name))
     RVL_THROW("attempt to remove a unknown identifier: " + Name);
-  FPostFixesCache.clear();
+  if (FIdentifiersKept)
+    FIdentifiers.erase(Name);
+  FPostFixesCache.Clear();
 }
 
-void PIdentifiersList::ResetPostFixesCache() const { FPostFixesCache.clear(); }
+void PIdentifiersList::ResetPostFixesCache() const { FPostFixesCache.Clear(); }
 
 std::string PIdentifiersList::MakeUniqueValidIdentifier(const std::string &Base,
                                                         bool ForceSuffix) const {
-  if (IsKeyWord(Base))
+  // Most bases are valid: one test then settles both questions.
+  if (!IsValidIdentifier(Base)) {
+    if (!IsKeyWord(Base))
+      RVL_THROW("Invalid Identifier: " + Base);
     ForceSuffix = true;
-  else if (!IsValidIdentifier(Base))
-    RVL_THROW("Invalid Identifier: " + Base);
+  }
 
-  const auto cached = FPostFixesCache.find(Base);
-  int n = cached == FPostFixesCache.end() ? 0 : cached->second;
+  // Nothing below touches the cache before the number is stored back.
+  int &Stored = FPostFixesCache[Base];
+  const int First = Stored;
+  int n = First;
   std::string candidate = Base;
   if (ForceSuffix)
     candidate = Suffixed(Base, n++);
   while (IsIdentifierInUse(candidate))
     candidate = Suffixed(Base, n++);
-  FPostFixesCache[Base] = n;
+  Stored = n;
 
-  // A base followed by digits can spell a keyword ("hf_gray_16").
-  if (IsKeyWord(candidate))
+  // A base followed by digits can spell a keyword ("hf_gray_16"); an unnumbered candidate is
+  // Base itself, which is none then.
+  if (n != First && IsKeyWord(candidate))
     candidate = MakeUniqueValidIdentifier(candidate, true);
   return candidate;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLStringHashMap.h"
 
-#include <map>
 #include <set>
 #include <string>
 
@@ -20,7 +20,7 @@ public:
   PIdentifiersList &operator=(const PIdentifiersList &rhs);
   ~PIdentifiersList();
 
-  const std::set<std::string> &Identifiers() const { return FIdentifiers; }
+  const std::set<std::string> &Identifiers() const;
 
   bool IsKeyWord(const std::string &Name) const;
   // 1 to 255 characters, a letter or '_' first, then letters, digits and '_', not a keyword.
@@ -43,8 +43,13 @@ public:
   std::string MakeUniqueValidIdentifier(const std::string &Base, bool ForceSuffix) const;
 
 private:
-  std::set<std::string> FIdentifiers;
-  mutable std::map<std::string, int> FPostFixesCache;
+  // Loading a scene inserts, looks up and removes names several times per item, so membership
+  // lives in a hash table. The ordered set is only built when someone asks for it; from then on
+  // it follows every change, so the reference Identifiers() gave stays current.
+  PStringHashSet FIdentifiersIndex;
+  mutable std::set<std::string> FIdentifiers;
+  mutable bool FIdentifiersKept = false;
+  mutable PStringHashMap<int> FPostFixesCache;
 };
 
 } // namespace RVL

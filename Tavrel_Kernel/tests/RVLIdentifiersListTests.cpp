@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -57,6 +60,35 @@ TEST(RVLIdentifiersListTests, OnlyValidNewNamesAreInserted) {
 
   const PIdentifiersList copy(list);
   EXPECT_EQ(copy.Identifiers(), list.Identifiers());
+}
+
+TEST(RVLIdentifiersListTests, IdentifiersAreOrderedByteWiseAndFollowEveryChange) {
+  PIdentifiersList list;
+  for (const char *name : {"b", "Light_10", "_z", "B", "Light_2", "a"})
+    list.InsertIdentifier(name);
+  const PIdentifiersList copyBefore(list);
+  const std::set<std::string> &names = list.Identifiers();
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()),
+            (std::vector<std::string>{"B", "Light_10", "Light_2", "_z", "a", "b"}));
+
+  // The set handed out is the list's own: later changes show in it.
+  list.InsertIdentifier("C");
+  list.RemoveIdentifier("_z");
+  EXPECT_EQ(MessageOf([&] { list.InsertIdentifier("C"); }), "Identifier conflict: C");
+  EXPECT_EQ(MessageOf([&] { list.RemoveIdentifier("_z"); }),
+            "attempt to remove a unknown identifier: _z");
+  EXPECT_EQ(names, (std::set<std::string>{"B", "C", "Light_10", "Light_2", "a", "b"}));
+  EXPECT_EQ(&list.Identifiers(), &names);
+
+  // Copies, made before or after the set was first asked for, hold the same names.
+  const PIdentifiersList copyAfter(list);
+  EXPECT_EQ(copyAfter.Identifiers(), names);
+  EXPECT_EQ(copyBefore.Identifiers(),
+            (std::set<std::string>{"B", "Light_10", "Light_2", "_z", "a", "b"}));
+  PIdentifiersList assigned;
+  assigned = copyBefore;
+  EXPECT_TRUE(assigned.IsIdentifierInUse("_z"));
+  EXPECT_FALSE(assigned.IsIdentifierInUse("C"));
 }
 
 TEST(RVLIdentifiersListTests, UniqueNamesNumberOnFromTheCache) {
