@@ -75,9 +75,7 @@ PFloatSequence::PFloatSequence() : FInterface(*this), FHint(0), FIndexValid(fals
 
 PFloatSequence::PFloatSequence(const PFloatSequence &rhs)
     : PSequence(rhs), FInterface(rhs.FInterface, *this), FHint(0), FIndexValid(false) {
-  if (rhs.FKeys == nullptr)
-    return;
-  for (const auto &entry : *rhs.FKeys) {
+  for (const auto &entry : rhs.FKeys) {
     std::unique_ptr<PFloatKey> key(entry.second->Clone());
     InsertKey(key.get(), entry.first);
     key.release();
@@ -86,8 +84,8 @@ PFloatSequence::PFloatSequence(const PFloatSequence &rhs)
 
 PFloatSequence::~PFloatSequence() noexcept(false) {
   // From the last key down: each removal is then constant time.
-  while (FKeys != nullptr) {
-    PFloatKey *key = FKeys->back().second;
+  while (!FKeys.empty()) {
+    PFloatKey *key = FKeys.back().second;
     RemoveKey(key);
     RVL_CHECK_AT(key->Parent() == nullptr, "Key->Parent() == NULL", 45);
     delete key;
@@ -98,25 +96,20 @@ std::uint32_t PFloatSequence::Identifier() const { return idFloatSequence; }
 
 void PFloatSequence::Save(PFiler &filer) const {
   filer << static_cast<unsigned int>(Count());
-  if (FKeys == nullptr)
-    return;
-  for (const auto &entry : *FKeys) {
+  for (const auto &entry : FKeys) {
     const PFloatKey &key = *entry.second;
     filer << entry.first << key.Value() << key.Blend() << static_cast<int>(key.InterpolationKind());
   }
 }
 
 void PFloatSequence::Load(PFiler &filer) {
-  RVL_CHECK_AT(FKeys == nullptr, "FKeys == NULL", 453);
+  RVL_CHECK_AT(FKeys.empty(), "FKeys == NULL", 453);
   unsigned int count = 0;
   filer >> count;
   // Every key takes at least its frame and a float: a count that the chunk can hold gets its room
-  // at once, one block for the keys and one for their index; one that it cannot is left to fail on
-  // reading.
-  std::unique_ptr<PKeyMap> room;
-  if (count > 0 && count <= filer.BytesLeftInChunk() / 8) {
-    room.reset(new PKeyMap());
-    room->reserve(count);
+  // at once, for the keys and for their index; one that it cannot is left to fail on reading.
+  if (count <= filer.BytesLeftInChunk() / 8) {
+    FKeys.reserve(count);
     ReserveIndex(count);
   }
   for (unsigned int i = 0; i < count; ++i) {
@@ -143,32 +136,32 @@ void PFloatSequence::Load(PFiler &filer) {
                                     ? static_cast<PFloatKey::Interpolation_Kind>(kind)
                                     : PFloatKey::ikFirst);
     }
-    InsertKey(key.get(), frame, room);
+    InsertKey(key.get(), frame);
     key.release();
   }
 }
 
 void PFloatSequence::DoRemoveKey(PKey *key) {
-  RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 57);
+  RVL_CHECK_AT(!FKeys.empty(), "FKeys != NULL", 57);
   // A key sits at one frame at most; searching from the end makes removing the last key, as the
   // destructor does, constant time.
-  for (auto it = FKeys->end(); it != FKeys->begin();) {
+  for (auto it = FKeys.end(); it != FKeys.begin();) {
     --it;
     if (it->second == key) {
-      FKeys->erase(it);
+      FKeys.erase(it);
       IndexChanged();
       UnregisterKey(key);
       break;
     }
   }
-  if (FKeys->empty()) {
-    FKeys.reset();
+  if (FKeys.empty()) {
+    PKeyMap().swap(FKeys);
     FIndex = PCurveIndex();
   }
 }
 
 PFloatSequence::PKeyMap::const_iterator PFloatSequence::LowerBound(int frame) const {
-  const PKeyMap &keys = *FKeys;
+  const PKeyMap &keys = FKeys;
   const std::size_t count = keys.size();
   // Frames are mostly asked for in order (playback, the curve display): the entry found last
   // time, or the one after it, usually answers without a search.
@@ -189,102 +182,91 @@ PFloatSequence::PKeyMap::const_iterator PFloatSequence::LowerBound(int frame) co
 
 PFloatSequence::PKeyMap::const_iterator PFloatSequence::Find(int frame) const {
   const auto it = LowerBound(frame);
-  return it != FKeys->cend() && it->first == frame ? it : FKeys->cend();
+  return it != FKeys.cend() && it->first == frame ? it : FKeys.cend();
 }
 
 PFloatSequence *PFloatSequence::Clone() const { return new PFloatSequence(*this); }
 
-int PFloatSequence::Count() const { return FKeys == nullptr ? 0 : static_cast<int>(FKeys->size()); }
+int PFloatSequence::Count() const { return static_cast<int>(FKeys.size()); }
 
-bool PFloatSequence::IsEmpty() const { return FKeys == nullptr || FKeys->empty(); }
+bool PFloatSequence::IsEmpty() const { return FKeys.empty(); }
 
 bool PFloatSequence::HasKey(int frame) const {
-  return FKeys != nullptr && Find(frame) != FKeys->cend();
+  return !FKeys.empty() && Find(frame) != FKeys.cend();
 }
 
 void PFloatSequence::RemoveKeyFromFrame(int frame) {
-  RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 81);
+  RVL_CHECK_AT(!FKeys.empty(), "FKeys != NULL", 81);
   const auto it = Find(frame);
-  RVL_CHECK_AT(it != FKeys->cend(), "It != FKeys->end()", 84);
+  RVL_CHECK_AT(it != FKeys.cend(), "It != FKeys->end()", 84);
   PFloatKey *key = it->second;
-  FKeys->erase(it);
+  FKeys.erase(it);
   IndexChanged();
   UnregisterKey(key);
-  if (FKeys->empty()) {
-    FKeys.reset();
+  if (FKeys.empty()) {
+    PKeyMap().swap(FKeys);
     FIndex = PCurveIndex();
   }
 }
 
 void PFloatSequence::GetKeys(std::vector<int> &frames) const {
-  if (FKeys == nullptr)
+  if (FKeys.empty())
     return;
-  for (const auto &entry : *FKeys)
+  for (const auto &entry : FKeys)
     frames.push_back(entry.first);
 }
 
 void PFloatSequence::GetKeys(std::vector<int> &frames, int first, int last) const {
   // Reversed bounds name no frame; walking from first's position to last's would run off the map.
-  if (FKeys == nullptr || first > last)
+  if (FKeys.empty() || first > last)
     return;
-  for (auto it = LowerBound(first); it != FKeys->cend() && it->first <= last; ++it)
+  for (auto it = LowerBound(first); it != FKeys.cend() && it->first <= last; ++it)
     frames.push_back(it->first);
 }
 
 PKey *PFloatSequence::GetKey(int frame) const {
-  if (FKeys == nullptr)
+  if (FKeys.empty())
     return nullptr;
   const auto it = Find(frame);
-  return it == FKeys->cend() ? nullptr : it->second;
+  return it == FKeys.cend() ? nullptr : it->second;
 }
 
 int PFloatSequence::HighestFrame() const {
-  if (FKeys == nullptr)
+  if (FKeys.empty())
     return -1;
-  RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 289);
-  return FKeys->back().first;
+  RVL_CHECK_AT(FKeys.empty() == false, "FKeys->empty() == false", 289);
+  return FKeys.back().first;
 }
 
 int PFloatSequence::LowestFrame() const {
-  if (FKeys == nullptr)
+  if (FKeys.empty())
     return -1;
-  RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 303);
-  return FKeys->front().first;
+  RVL_CHECK_AT(FKeys.empty() == false, "FKeys->empty() == false", 303);
+  return FKeys.front().first;
 }
 
 void PFloatSequence::InsertKey(PFloatKey *key, int frame) {
-  std::unique_ptr<PKeyMap> noRoom;
-  InsertKey(key, frame, noRoom);
-}
-
-void PFloatSequence::InsertKey(PFloatKey *key, int frame, std::unique_ptr<PKeyMap> &room) {
   // Keys mostly come in frame order (from a file, while recording): a frame past the last key's
   // cannot be taken, and its key goes to the end without a search.
-  const bool append = FKeys == nullptr || FKeys->back().first < frame;
-  if (!append && Find(frame) != FKeys->cend())
+  const bool append = FKeys.empty() || FKeys.back().first < frame;
+  if (!append && Find(frame) != FKeys.cend())
     Refuse(104, "key overwrite");
   // Every allocation comes before the key is registered, so that running out of memory leaves the
   // key free and the sequence as it was.
-  std::unique_ptr<PKeyMap> created;
-  if (FKeys == nullptr)
-    created = room != nullptr ? std::move(room) : std::make_unique<PKeyMap>();
-  PKeyMap &keys = created != nullptr ? *created : *FKeys;
-  Grow(keys, keys.size() + 1);
-  ReserveIndex(keys.size() + 1);
+  Grow(FKeys, FKeys.size() + 1);
+  ReserveIndex(FKeys.size() + 1);
   RegisterKey(key);
-  if (created != nullptr)
-    FKeys = std::move(created);
   if (append)
-    FKeys->push_back(PKeyMap::value_type(frame, key));
+    FKeys.push_back(PKeyMap::value_type(frame, key));
   else
-    FKeys->insert(LowerBound(frame), PKeyMap::value_type(frame, key));
+    FKeys.insert(LowerBound(frame), PKeyMap::value_type(frame, key));
   IndexChanged();
 }
 
 void PFloatSequence::SetKey(double value, int frame) {
-  if (FKeys != nullptr) {
+  if (!FKeys.empty()) {
     const auto it = Find(frame);
-    if (it != FKeys->cend()) {
+    if (it != FKeys.cend()) {
       it->second->SetValue(value);
       return;
     }
@@ -299,8 +281,7 @@ void PFloatSequence::KeyChanged(const PFloatKey &key) {
   // A key is mostly edited right after it was looked up by its frame, which left the search hint
   // on it: its point is then brought up to date in place.
   const std::size_t i = FHint.load(std::memory_order_relaxed);
-  if (FIndexValid.load(std::memory_order_relaxed) && FKeys != nullptr && i < FKeys->size() &&
-      (*FKeys)[i].second == &key) {
+  if (FIndexValid.load(std::memory_order_relaxed) && i < FKeys.size() && FKeys[i].second == &key) {
     FIndex.Points[i].Value = key.Value();
     FIndex.Points[i].Kind = key.InterpolationKind();
   } else {
@@ -310,17 +291,24 @@ void PFloatSequence::KeyChanged(const PFloatKey &key) {
 
 void PFloatSequence::ReserveIndex(std::size_t count) {
   Grow(FIndex.Points, count);
-  Grow(FIndex.Buckets, count + 1);
+  if (count > LinearScanLimit)
+    Grow(FIndex.Buckets, count + 1);
 }
 
 void PFloatSequence::RebuildIndex() const {
-  const PKeyMap &keys = *FKeys;
+  const PKeyMap &keys = FKeys;
   const std::size_t count = keys.size();
   // Within the room taken when the keys came in: no allocation.
   FIndex.Points.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const PFloatKey &key = *keys[i].second;
     FIndex.Points[i] = PCurvePoint{key.Value(), keys[i].first, key.InterpolationKind()};
+  }
+  // A few points are stepped through from the first; only more need the table.
+  if (count <= LinearScanLimit) {
+    FIndex.Buckets.clear();
+    FIndex.Shift = 0;
+    return;
   }
   const long long first = keys.front().first;
   const unsigned long long range = static_cast<unsigned long long>(keys.back().first - first);
@@ -352,8 +340,8 @@ const PFloatSequence::PCurveIndex &PFloatSequence::CurrentIndex() const {
 }
 
 double PFloatSequence::GetValue(int frame) const {
-  RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 139);
-  RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 140);
+  RVL_CHECK_AT(!FKeys.empty(), "FKeys != NULL", 139);
+  RVL_CHECK_AT(FKeys.empty() == false, "FKeys->empty() == false", 140);
   const PCurveIndex &index = CurrentIndex();
   const PCurvePoint *points = index.Points.data();
   const std::size_t last = index.Points.size() - 1;
@@ -363,20 +351,23 @@ double PFloatSequence::GetValue(int frame) const {
     return points[last].Value;
 
   // The first point at or after the frame lies in the frame's bucket or is the first point after
-  // it; a point after the frame exists, so the steps stop.
-  const std::size_t bucket = static_cast<std::size_t>(
-      static_cast<unsigned long long>(static_cast<long long>(frame) - points[0].Frame) >>
-      index.Shift);
-  std::size_t b = index.Buckets[bucket];
-  const std::size_t end = index.Buckets[bucket + 1];
-  if (end - b > LinearScanLimit)
-    b = static_cast<std::size_t>(
-        std::partition_point(points + b, points + end,
-                             [frame](const PCurvePoint &point) { return point.Frame < frame; }) -
-        points);
-  else
-    while (points[b].Frame < frame)
-      ++b;
+  // it; a point after the frame exists, so the steps stop. Without a table there are few points,
+  // stepped through from the second.
+  std::size_t b = 1;
+  if (!index.Buckets.empty()) {
+    const std::size_t bucket = static_cast<std::size_t>(
+        static_cast<unsigned long long>(static_cast<long long>(frame) - points[0].Frame) >>
+        index.Shift);
+    b = index.Buckets[bucket];
+    const std::size_t end = index.Buckets[bucket + 1];
+    if (end - b > LinearScanLimit)
+      b = static_cast<std::size_t>(
+          std::partition_point(points + b, points + end,
+                               [frame](const PCurvePoint &point) { return point.Frame < frame; }) -
+          points);
+  }
+  while (points[b].Frame < frame)
+    ++b;
   const PCurvePoint &pointB = points[b];
   if (pointB.Frame == frame)
     return pointB.Value;
@@ -406,11 +397,11 @@ double PFloatSequence::GetValue(int frame) const {
 
 void PFloatSequence::GetMaxAndMinOnSegment(PKeyMap::const_iterator position, double &maximum,
                                            double &minimum) const {
-  RVL_CHECK_AT(FKeys != nullptr, "FKeys != NULL", 315);
-  RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 316);
+  RVL_CHECK_AT(!FKeys.empty(), "FKeys != NULL", 315);
+  RVL_CHECK_AT(FKeys.empty() == false, "FKeys->empty() == false", 316);
   const double vA = position->second->Value();
   const auto b = std::next(position);
-  if (b == FKeys->end()) {
+  if (b == FKeys.end()) {
     maximum = minimum = vA;
     return;
   }
@@ -426,11 +417,11 @@ void PFloatSequence::GetMaxAndMinOnSegment(PKeyMap::const_iterator position, dou
   case PFloatKey::ikCatmullRom: {
     maximum = std::max(vA, vB);
     minimum = std::min(vA, vB);
-    const double p0 = position == FKeys->begin() ? vA : std::prev(position)->second->Value();
+    const double p0 = position == FKeys.begin() ? vA : std::prev(position)->second->Value();
     const double p1 = vA;
     const double p2 = vB;
     const auto c = std::next(b);
-    const double p3 = c == FKeys->end() ? vB : c->second->Value();
+    const double p3 = c == FKeys.end() ? vB : c->second->Value();
     // The derivative k0 + k1 t + k2 t^2 vanishes at the extremes inside the segment.
     const double k0 = 0.5 * (p2 - p0);
     const double k1 = 2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3;
@@ -458,10 +449,10 @@ void PFloatSequence::GetMaxAndMinOnSegment(PKeyMap::const_iterator position, dou
 }
 
 bool PFloatSequence::GetMaxAndMinValues(double &maximum, double &minimum) const {
-  if (FKeys == nullptr)
+  if (FKeys.empty())
     return false;
-  RVL_CHECK_AT(FKeys->empty() == false, "FKeys->empty() == false", 411);
-  for (auto it = FKeys->cbegin(); it != FKeys->cend(); ++it) {
+  RVL_CHECK_AT(FKeys.empty() == false, "FKeys->empty() == false", 411);
+  for (auto it = FKeys.cbegin(); it != FKeys.cend(); ++it) {
     double segmentMaximum = 0.0;
     double segmentMinimum = 0.0;
     GetMaxAndMinOnSegment(it, segmentMaximum, segmentMinimum);

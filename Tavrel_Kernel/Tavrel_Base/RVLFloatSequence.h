@@ -99,16 +99,14 @@ private:
   // The curve's points in frame order, and a table by frame into them: the range from the first
   // to the last key's frame is cut into at most one bucket per key, each 2^Shift frames wide, and
   // Buckets[b] is the first point at or after the start of bucket b. Buckets has one entry more
-  // than there are buckets, the point count.
+  // than there are buckets, the point count. A curve of a few points, the usual case, has no
+  // table and takes no room for one.
   struct PCurveIndex {
     std::vector<PCurvePoint> Points;
     std::vector<std::uint32_t> Buckets;
     unsigned int Shift = 0;
   };
 
-  // InsertKey that, when the sequence has no map yet, takes `room` (an empty map with room for the
-  // keys to come) if it is not null.
-  void InsertKey(PFloatKey *key, int frame, std::unique_ptr<PKeyMap> &room);
   // The first entry whose frame is `frame` or later (the map must exist).
   PKeyMap::const_iterator LowerBound(int frame) const;
   // The entry of the frame, or the map's end.
@@ -129,8 +127,8 @@ private:
   const PCurveIndex &CurrentIndex() const;
   void RebuildIndex() const;
 
-  // Null exactly when there is no key.
-  std::unique_ptr<PKeyMap> FKeys;
+  // Empty exactly when there is no key; a sequence that loses its last key gives its room back.
+  PKeyMap FKeys;
   PInterface FInterface;
   // Where the last search of the map landed; only a starting guess, checked before use. Atomic so
   // that reading stays safe from any thread.

@@ -11,6 +11,7 @@
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <memory>
+#include <typeinfo>
 
 namespace RVL {
 
@@ -145,7 +146,11 @@ template <class Types> void PTemplateParameter<Types>::LoadTrack(PFiler &filer) 
   if (filer.LookAheadNextChunkId() != Types::TrackId)
     return;
   std::unique_ptr<PTrack> created(PFactories::Factories().TrackFactories().Create(Types::TrackId));
-  PTrackClass *track = dynamic_cast<PTrackClass *>(created.get());
+  // The factory of the kind makes exactly the kind's class: comparing the types answers the cast
+  // without searching the class hierarchy.
+  PTrackClass *track = created != nullptr && typeid(*created) == typeid(PTrackClass)
+                           ? static_cast<PTrackClass *>(created.get())
+                           : dynamic_cast<PTrackClass *>(created.get());
   CheckInUnit(Types::Unit, __LINE__, track != nullptr, Types::TrackCast);
   SetTrack(track);
   created.release();

@@ -95,5 +95,57 @@ TEST(FloatSequenceKeyOrderTest, TakenFramesAreRefusedBeforeAndAfterTheLastKey) {
   }
 }
 
+// The linear curve through the keys, found by walking them.
+double LinearCurve(const std::vector<KeyAt> &keys, int frame) {
+  if (frame <= keys.front().Frame)
+    return keys.front().Value;
+  if (frame >= keys.back().Frame)
+    return keys.back().Value;
+  std::size_t b = 1;
+  while (keys[b].Frame < frame)
+    ++b;
+  const KeyAt &a = keys[b - 1];
+  if (keys[b].Frame == frame)
+    return keys[b].Value;
+  const double t =
+      static_cast<double>(frame - a.Frame) / static_cast<double>(keys[b].Frame - a.Frame);
+  return a.Value + (keys[b].Value - a.Value) * t;
+}
+
+TEST(FloatSequenceKeyOrderTest, CurvesOfFewAndManyKeysAsKeysComeAndGo) {
+  // Counts around the point where the curve starts to use a table by frame, keys bunched and
+  // spread.
+  for (std::size_t count : {1u, 2u, 7u, 8u, 9u, 10u, 17u, 64u}) {
+    SCOPED_TRACE(count);
+    std::vector<KeyAt> keys;
+    int frame = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      keys.push_back({frame, static_cast<double>((i * 7) % 5) - 2.0});
+      frame += i % 3 == 0 ? 1 : 13;
+    }
+    PFloatSequence sequence;
+    std::vector<KeyAt> present;
+    const auto expectCurve = [&] {
+      for (int f = -3; f <= frame + 3; ++f)
+        ASSERT_EQ(sequence.GetValue(f), LinearCurve(present, f)) << "frame " << f;
+    };
+    for (const KeyAt &k : keys) {
+      auto *key = new PFloatKey();
+      key->SetValue(k.Value);
+      key->SetInterpolationKind(PFloatKey::ikLinear);
+      sequence.InsertKey(key, k.Frame);
+      present.push_back(k);
+      expectCurve();
+    }
+    while (present.size() > 1) {
+      const KeyAt gone = present.back();
+      present.pop_back();
+      std::unique_ptr<PKey> removed(sequence.GetKey(gone.Frame));
+      sequence.RemoveKeyFromFrame(gone.Frame);
+      expectCurve();
+    }
+  }
+}
+
 } // namespace
 } // namespace RVL
