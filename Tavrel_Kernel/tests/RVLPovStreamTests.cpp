@@ -214,7 +214,14 @@ TEST(PPovStream, FloatingPointTextMatchesTheStandardFixedNotation) {
     Values.push_back(std::ldexp(static_cast<double>(Bits >> 11) * (Bits & 1 ? -1 : 1),
                                 static_cast<int>(Random() % 120) - 100));
   }
-  for (unsigned int Precision : {0u, 1u, 2u, 3u, 6u, 9u, 10u, 17u, 120u}) {
+  // Around each power of two from 2^-70 to 2^64: the limits between the ways of rounding.
+  for (int Exponent = -70; Exponent <= 64; ++Exponent) {
+    const double Power = std::ldexp(1.0, Exponent);
+    for (const double Value :
+         {Power, std::nextafter(Power, 0.0), std::nextafter(Power, 2 * Power), -1.5 * Power})
+      Values.push_back(Value);
+  }
+  for (unsigned int Precision : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 17u, 120u}) {
     for (double Value : Values) {
       std::ostringstream Expected;
       Expected.imbue(std::locale::classic());
