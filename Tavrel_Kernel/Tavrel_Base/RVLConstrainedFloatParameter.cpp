@@ -4,16 +4,18 @@
 
 namespace RVL {
 
+// The float parameter starts at 0; the value is set once the bounds are known, through this
+// class's own clamp.
 PConstrainedFloatParameter::PConstrainedFloatParameter(PCaption caption, double max, double min,
                                                        Parameter_Kind kind)
-    : PFloatParameter(caption, min, kind), FMax(max), FMin(min) {
+    : PFloatParameter(caption, kind), FMax(max), FMin(min) {
   RVL_CHECK_TEXT(FMin < FMax, "Min < Max");
   SetValue(min, -1);
 }
 
 PConstrainedFloatParameter::PConstrainedFloatParameter(PCaption caption, double max, double min,
                                                        double value, Parameter_Kind kind)
-    : PFloatParameter(caption, 0.0, kind), FMax(max), FMin(min) {
+    : PFloatParameter(caption, kind), FMax(max), FMin(min) {
   RVL_CHECK_TEXT(FMin < FMax, "Min<Max");
   SetValue(value, -1);
 }
@@ -37,7 +39,7 @@ PLowerLimitedParameter::PLowerLimitedParameter(PCaption caption, double value, P
 
 PLowerLimitedParameter::PLowerLimitedParameter(PCaption caption, double limit, double value,
                                                Parameter_Kind kind)
-    : PFloatParameter(caption, 0.0, kind), FLimit(limit) {
+    : PFloatParameter(caption, kind), FLimit(limit) {
   SetValue(value, -1);
 }
 

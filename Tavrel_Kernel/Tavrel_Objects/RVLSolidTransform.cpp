@@ -30,6 +30,20 @@ bool ScaleMatters(const Vector3D &s, double tolerance) {
 
 void SwapRows(Matrix3D &m, int a, int b) { std::swap(m[a], m[b]); }
 
+// Solid transforms are made by the thousand when a scene is read, nearly all without a prefix:
+// those share the captions of their scale and axis triples, made once.
+const PTransform::PParameters::PCaptions &UnprefixedScaleCaptions() {
+  static const PTransform::PParameters::PCaptions Captions =
+      PTransform::PParameters::CaptionsOf("", "scale");
+  return Captions;
+}
+
+const PTransform::PParameters::PCaptions &UnprefixedAxisCaptions() {
+  static const PTransform::PParameters::PCaptions Captions =
+      PTransform::PParameters::CaptionsOf("", "rotate_scale_axis");
+  return Captions;
+}
+
 } // namespace
 
 // Scale parameter ----------------------------------------------------------------------------
@@ -66,9 +80,13 @@ double PSolidTransform::PParameters::PScaleParameter::Validate(double value, int
 
 PSolidTransform::PParameters::PScaleParameters::PScaleParameters(std::string_view prefix,
                                                                  PParameter::Parameter_Kind kind)
-    : FX(PCaption::Join(prefix, "scale.x"), kind, 1.0),
-      FY(PCaption::Join(prefix, "scale.y"), kind, 1.0),
-      FZ(PCaption::Join(prefix, "scale.z"), kind, 1.0) {}
+    : PScaleParameters(prefix.empty() ? UnprefixedScaleCaptions()
+                                      : PTransform::PParameters::CaptionsOf(prefix, "scale"),
+                       kind) {}
+
+PSolidTransform::PParameters::PScaleParameters::PScaleParameters(
+    const PTransform::PParameters::PCaptions &captions, PParameter::Parameter_Kind kind)
+    : FX(captions.X, kind, 1.0), FY(captions.Y, kind, 1.0), FZ(captions.Z, kind, 1.0) {}
 
 PSolidTransform::PParameters::PScaleParameters::PScaleParameters(const PScaleParameters &rhs)
     : PCustomParameters(rhs), FX(rhs.FX), FY(rhs.FY), FZ(rhs.FZ) {}
@@ -86,7 +104,10 @@ void PSolidTransform::PParameters::PScaleParameters::Load(PFiler &filer) {
 // Scaling block ------------------------------------------------------------------------------
 
 PSolidTransform::PParameters::PParameters(std::string_view prefix, PParameter::Parameter_Kind kind)
-    : FRotateAxis(prefix, "rotate_scale_axis", kind), FScaling(prefix, kind) {}
+    : FRotateAxis(prefix.empty() ? UnprefixedAxisCaptions()
+                                 : PTransform::PParameters::CaptionsOf(prefix, "rotate_scale_axis"),
+                  kind),
+      FScaling(prefix, kind) {}
 
 PSolidTransform::PParameters::~PParameters() noexcept(false) {}
 

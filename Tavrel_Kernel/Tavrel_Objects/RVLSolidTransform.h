@@ -38,6 +38,8 @@ public:
     class TAVREL3D_KERNEL_API PScaleParameters : public PTransform::PCustomParameters {
     public:
       PScaleParameters(std::string_view prefix, PParameter::Parameter_Kind kind);
+      PScaleParameters(const PTransform::PParameters::PCaptions &captions,
+                       PParameter::Parameter_Kind kind);
       PScaleParameters(const PScaleParameters &rhs);
       PScaleParameters &operator=(const PScaleParameters &) = delete;
       ~PScaleParameters() noexcept(false);

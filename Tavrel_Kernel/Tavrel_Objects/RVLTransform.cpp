@@ -125,12 +125,14 @@ Vector3D PTransform::PCustomParameters::Values(int frame) const {
 }
 
 PTransform::PParameters::PParameters(std::string_view group, PParameter::Parameter_Kind kind)
-    : PParameters(group, "", kind) {}
+    : PParameters(CaptionsOf(group, ""), kind) {}
+
+PTransform::PParameters::PParameters(const PCaptions &captions, PParameter::Parameter_Kind kind)
+    : FX(captions.X, 0.0, kind), FY(captions.Y, 0.0, kind), FZ(captions.Z, 0.0, kind) {}
 
 namespace {
 
-// The caption prefix + name + axis, built in place: transforms are made by the thousand when a
-// scene is read, and their captions are fixed texts.
+// The caption prefix + name + axis, built in place.
 PCaption AxisCaption(std::string_view prefix, std::string_view name, std::string_view axis) {
   char buffer[96];
   const std::size_t size = prefix.size() + name.size() + axis.size();
@@ -145,13 +147,27 @@ PCaption AxisCaption(std::string_view prefix, std::string_view name, std::string
   return PCaption(std::string_view(buffer, size));
 }
 
+// Transforms are made by the thousand when a scene is read, nearly all without a prefix: those
+// share the captions of their triples, made once.
+using PCaptions = PTransform::PParameters::PCaptions;
+
+const PCaptions &TranslateCaptions() {
+  static const PCaptions Captions = PTransform::PParameters::CaptionsOf("", "translate");
+  return Captions;
+}
+
+const PCaptions &RotateCaptions() {
+  static const PCaptions Captions = PTransform::PParameters::CaptionsOf("", "rotate");
+  return Captions;
+}
+
 } // namespace
 
-PTransform::PParameters::PParameters(std::string_view prefix, std::string_view name,
-                                     PParameter::Parameter_Kind kind)
-    : FX(AxisCaption(prefix, name, ".x"), 0.0, kind),
-      FY(AxisCaption(prefix, name, ".y"), 0.0, kind),
-      FZ(AxisCaption(prefix, name, ".z"), 0.0, kind) {}
+PTransform::PParameters::PCaptions PTransform::PParameters::CaptionsOf(std::string_view prefix,
+                                                                       std::string_view name) {
+  return PCaptions{AxisCaption(prefix, name, ".x"), AxisCaption(prefix, name, ".y"),
+                   AxisCaption(prefix, name, ".z")};
+}
 
 PTransform::PParameters::PParameters(const PParameters &rhs)
     : PCustomParameters(rhs), FX(rhs.FX), FY(rhs.FY), FZ(rhs.FZ) {}
@@ -238,7 +254,9 @@ void POrbitTransform::PParameters::ExportPovInverse(PPovStream &stream, float to
 // Point transform ----------------------------------------------------------------------------
 
 PPointTransform::PPointTransform(std::string_view prefix, PParameter::Parameter_Kind kind)
-    : FTranslation(prefix, "translate", kind) {}
+    : FTranslation(prefix.empty() ? TranslateCaptions()
+                                  : PParameters::CaptionsOf(prefix, "translate"),
+                   kind) {}
 
 PPointTransform::~PPointTransform() noexcept(false) {}
 
@@ -277,7 +295,9 @@ bool PPointTransform::IsIdentity(int frame) const {
 // Line transform -----------------------------------------------------------------------------
 
 PLineTransform::PLineTransform(std::string_view prefix, PParameter::Parameter_Kind kind)
-    : PPointTransform(prefix, kind), FRotation(prefix, "rotate", kind) {}
+    : PPointTransform(prefix, kind),
+      FRotation(prefix.empty() ? RotateCaptions() : PParameters::CaptionsOf(prefix, "rotate"),
+                kind) {}
 
 PLineTransform::~PLineTransform() noexcept(false) {}
 
@@ -330,7 +350,7 @@ bool PLineTransform::IsIdentity(int frame) const {
 // Orbit transform ----------------------------------------------------------------------------
 
 POrbitTransform::POrbitTransform(std::string_view prefix, PParameter::Parameter_Kind kind)
-    : FOrbit(prefix, "orbit", kind) {}
+    : FOrbit(PParameters::CaptionsOf(prefix, "orbit"), kind) {}
 
 POrbitTransform::~POrbitTransform() noexcept(false) {}
 

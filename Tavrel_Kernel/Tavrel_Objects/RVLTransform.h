@@ -49,9 +49,17 @@ public:
   // Three float parameters named group + ".x", ".y", ".z", starting at 0.
   class TAVREL3D_KERNEL_API PParameters : public PCustomParameters {
   public:
+    // The captions of the three parameters.
+    struct PCaptions {
+      PCaption X;
+      PCaption Y;
+      PCaption Z;
+    };
+    // prefix + name + ".x", ".y" and ".z", as the transforms name their triples.
+    static PCaptions CaptionsOf(std::string_view prefix, std::string_view name);
+
     PParameters(std::string_view group, PParameter::Parameter_Kind kind);
-    // The group prefix + name, as the transforms name their triples.
-    PParameters(std::string_view prefix, std::string_view name, PParameter::Parameter_Kind kind);
+    PParameters(const PCaptions &captions, PParameter::Parameter_Kind kind);
     // Copies the values and the tracks.
     PParameters(const PParameters &rhs);
     PParameters &operator=(const PParameters &) = delete;
