@@ -171,13 +171,16 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
     Classify(FFogs[i]);
 
   // The declarations follow the dependency order, which only they need: a scene that declares
-  // nothing is not walked.
+  // nothing is not walked, and plain top-level models that are not declared are passed over.
   std::list<PItem *> SortedList;
   if (!Referenced.empty() || !ForcedNonVisible.empty()) {
+    std::set<PItem *> Declared(Referenced);
+    Declared.insert(ForcedNonVisible.begin(), ForcedNonVisible.end());
     std::set<PItem *> ItemsInList;
     // The walk only reads the scene; it is not const because every item's walk is shared with
     // saving, which may bind what it visits.
-    const_cast<PScene *>(this)->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+    const_cast<PScene *>(this)->PushDeclaredItemsInSortedDependencyList(ItemsInList, SortedList,
+                                                                        Declared);
   }
 
   if (!Referenced.empty()) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -333,6 +335,40 @@ TEST(SceneExportTest, MediaDefaultTextureAndReferredModel) {
                                "  looks_like {Box1}\n"
                                "}  // end Light1\n"
                                "\n");
+}
+
+// The declarations come in the order of the scene's whole dependency walk, also where plain
+// models that are not declared stand between them and a declared box is first reached through a
+// light that comes before it.
+TEST(SceneExportTest, DeclarationsFollowTheWholeWalk) {
+  TestScene Scene;
+  auto *Plain1 = AddTopLevel(Scene, new TestBox("Plain1"));
+  auto *Light = AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light1");
+  auto *Forced = AddTopLevel(Scene, new TestBox("Forced"));
+  Forced->SetForceDeclaration(true);
+  AddTopLevel(Scene, new TestBox("Plain2"));
+  auto *Camera = AddTopLevel(Scene, new PCamera(TestDoubles::ModelInfo()), "Camera1");
+  auto *Seen = AddTopLevel(Scene, new TestBox("Seen"));
+  Light->SetLooksLike(Seen);
+  Scene.SetRenderCamera(Camera);
+  ASSERT_TRUE(Plain1->ChildCount() == 0 && Plain1->Properties() == nullptr &&
+              Plain1->IsSubjectsRecordEmpty());
+
+  std::set<PItem *> ItemsInList;
+  std::list<PItem *> Whole;
+  Scene.PushNamedItemsInSortedDependencyList(ItemsInList, Whole);
+  std::string Expected;
+  for (PItem *Item : Whole)
+    if (Item == Seen || Item == Forced || Item == Camera)
+      Expected += "#declare " + dynamic_cast<PModel *>(Item)->Name() + " =\n";
+
+  const std::string Declarations = Section(Export(Scene), FirstBegin, FirstEnd);
+  std::string Written;
+  for (std::size_t At = Declarations.find("#declare "); At != std::string::npos;
+       At = Declarations.find("#declare ", At + 1))
+    Written += Declarations.substr(At, Declarations.find('\n', At) + 1 - At);
+  EXPECT_EQ(Written, "#declare Seen =\n#declare Forced =\n#declare Camera1 =\n");
+  EXPECT_EQ(Written, Expected);
 }
 
 TEST(SceneExportTest, OnlyForcedNonVisibleItemsWriteOnlyTheSecondSection) {
