@@ -1,6 +1,8 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLCaption.h"
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,31 @@ TEST(CaptionTest, ParametersReadTheirOwnCaptionAfterAChange) {
   a.Interface().SetCaption(std::string(40, 'c'));
   EXPECT_EQ(copy.Interface().Caption(), "falloff");
   EXPECT_EQ(a.Interface().Caption(), std::string(40, 'c'));
+}
+
+std::vector<std::string> Captions(PTransform::PCustomParameters &triple) {
+  return {triple.X()->Interface().Caption(), triple.Y()->Interface().Caption(),
+          triple.Z()->Interface().Caption()};
+}
+
+TEST(CaptionTest, TransformsNameTheirTriplesWithAndWithoutAPrefix) {
+  constexpr auto Kind = PParameter::PInterface::pkGeometric;
+  for (const std::string prefix : {"", "texture_axis.", "p"}) {
+    SCOPED_TRACE(prefix);
+    const auto names = [&prefix](const std::string &name) {
+      return std::vector<std::string>{prefix + name + ".x", prefix + name + ".y",
+                                      prefix + name + ".z"};
+    };
+    PSolidTransform solid(prefix, Kind);
+    EXPECT_EQ(Captions(solid.Translation()), names("translate"));
+    EXPECT_EQ(Captions(solid.Rotation()), names("rotate"));
+    EXPECT_EQ(Captions(solid.RotateAxis()), names("rotate_scale_axis"));
+    EXPECT_EQ(Captions(solid.Scaling()), names("scale"));
+    POrbitTransform orbit(prefix, Kind);
+    EXPECT_EQ(Captions(orbit.Orbit()), names("orbit"));
+    PTransform::PParameters group(prefix + "group", Kind);
+    EXPECT_EQ(Captions(group), names("group"));
+  }
 }
 
 } // namespace
