@@ -105,8 +105,8 @@ public:
   std::string Text() const;
 
   // Flushes and closes a file stream (later outputs are dropped); nothing for a memory stream,
-  // which goes on taking text after it.
-  // Close() is also done by the destructor, which cannot report: call it to learn the outcome.
+  // which goes on taking text after it. Close() is also done by the destructor, which cannot
+  // report: call it to learn the outcome.
   void Close();
   // True while nothing has failed: the file was opened, every output was accepted and, after
   // Close(), the data was flushed and the file closed without error. A write error may show
