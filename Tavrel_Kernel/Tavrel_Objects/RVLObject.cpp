@@ -349,12 +349,17 @@ void PObject::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInLis
 
 void PObject::PushObjectPartInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                                    std::list<PItem *> &SortedList,
-                                                   std::size_t PlacedWhenChecked) {
+                                                   std::size_t PlacedWhenChecked,
+                                                   const std::set<PItem *> *Kept) {
   // The walk visits every model of a scene: checking the same object again at each level would
   // search the set several times per model for an answer already known.
   PushPropertiesInSortedDependencyList(ItemsInList, SortedList);
   for (int i = 0; i < ChildCount(); ++i) {
     PModel *Child = Children(i);
+    // A child with no children, properties or subjects would place nothing but itself.
+    if (Kept != nullptr && Child->ChildCount() == 0 && Child->Properties() == nullptr &&
+        Child->IsSubjectsRecordEmpty() && Kept->count(Child) == 0)
+      continue;
     if (ItemsInList.find(Child) == ItemsInList.end())
       Child->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
   }

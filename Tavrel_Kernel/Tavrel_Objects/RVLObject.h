@@ -286,10 +286,13 @@ public:
   // The object's part of the walk once the object is known not to be placed: its properties, its
   // children not yet placed, then its subjects. PlacedWhenChecked is the size of ItemsInList when
   // that was checked; the walk only ever adds items, so while the size is unchanged the object
-  // is still not placed and the set need not be searched again.
+  // is still not placed and the set need not be searched again. When Kept is given, a child with
+  // no children, properties or subjects that is not in Kept is passed over: it would place only
+  // itself, so the items in Kept keep the order the whole walk gives them.
   void PushObjectPartInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                             std::list<PItem *> &SortedList,
-                                            std::size_t PlacedWhenChecked);
+                                            std::size_t PlacedWhenChecked,
+                                            const std::set<PItem *> *Kept = nullptr);
 
   // Detaches a registered child; the caller owns it from then on.
   void RemoveChild(PModel *rhs);

@@ -115,37 +115,19 @@ void PScene::DoRemoveSubject(PItem *Subject) {
 
 void PScene::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                                   std::list<PItem *> &SortedList) {
-  if (FDefaultTexture != nullptr && ItemsInList.find(FDefaultTexture) == ItemsInList.end())
-    FDefaultTexture->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  Attributes.PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  PObject::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  RVL_CHECK_TEXT(ItemsInList.size() == SortedList.size(), "ItemsInList.size() == List.size()");
+  PushItemsInSortedDependencyList(ItemsInList, SortedList, nullptr);
 }
 
-void PScene::PushDeclaredItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                     std::list<PItem *> &SortedList,
-                                                     const std::set<PItem *> &Declared) {
+void PScene::PushItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                             std::list<PItem *> &SortedList,
+                                             const std::set<PItem *> *Declared) {
   if (FDefaultTexture != nullptr && ItemsInList.find(FDefaultTexture) == ItemsInList.end())
     FDefaultTexture->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
   Attributes.PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  // The object's walk, as in PObject's own, with plain undeclared top-level models left out.
+  // The object's own walk.
   RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
                  "ItemsInList.find( this ) == ItemsInList.end()");
-  const std::size_t PlacedWhenChecked = ItemsInList.size();
-  PushPropertiesInSortedDependencyList(ItemsInList, SortedList);
-  for (int i = 0; i < ChildCount(); ++i) {
-    PModel *Child = Children(i);
-    const bool Plain = Child->ChildCount() == 0 && Child->Properties() == nullptr &&
-                       Child->IsSubjectsRecordEmpty();
-    if (Plain && Declared.count(Child) == 0)
-      continue;
-    if (ItemsInList.find(Child) == ItemsInList.end())
-      Child->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  }
-  if (ItemsInList.size() != PlacedWhenChecked)
-    RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
-                   "ItemsInList.find( this ) == ItemsInList.end()");
-  PushSubjectsInSortedDependencyList(ItemsInList, SortedList);
+  PushObjectPartInSortedDependencyList(ItemsInList, SortedList, ItemsInList.size(), Declared);
   RVL_CHECK_TEXT(ItemsInList.size() == SortedList.size(), "ItemsInList.size() == List.size()");
 }
 

@@ -279,12 +279,12 @@ public:
   void ForgetModel(const PModel *Model);
 
 private:
-  // The scene's walk with the declarations' shortcut: a top-level model that is not Declared and
-  // has no children, properties or subjects is passed over. Such a model places nothing but
-  // itself, so the declared items keep the order and dependencies the whole walk gives them.
-  void PushDeclaredItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                               std::list<PItem *> &SortedList,
-                                               const std::set<PItem *> &Declared);
+  // The scene's walk. When Declared is given, the declarations' shortcut: a top-level model that
+  // is not Declared and has no children, properties or subjects is passed over. Such a model
+  // places nothing but itself, so the declared items keep the order the whole walk gives them.
+  void PushItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                       std::list<PItem *> &SortedList,
+                                       const std::set<PItem *> *Declared);
 
   Scene_Handness FHandness;
   int FFrame;

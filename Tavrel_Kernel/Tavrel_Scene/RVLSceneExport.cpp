@@ -179,8 +179,7 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
     std::set<PItem *> ItemsInList;
     // The walk only reads the scene; it is not const because every item's walk is shared with
     // saving, which may bind what it visits.
-    const_cast<PScene *>(this)->PushDeclaredItemsInSortedDependencyList(ItemsInList, SortedList,
-                                                                        Declared);
+    const_cast<PScene *>(this)->PushItemsInSortedDependencyList(ItemsInList, SortedList, &Declared);
   }
 
   if (!Referenced.empty()) {
