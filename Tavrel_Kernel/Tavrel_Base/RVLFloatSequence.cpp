@@ -34,11 +34,15 @@ double CatmullRom(double p0, double p1, double p2, double p3, double t) {
          0.5 * t * t * t * (3.0 * p1 - p0 - 3.0 * p2 + p3);
 }
 
+template <class T> [[gnu::noinline]] void GrowTo(std::vector<T> &vector, std::size_t count) {
+  vector.reserve(std::max(count, 2 * vector.capacity()));
+}
+
 // Room for at least `count` elements, growing geometrically so that adding one at a time stays
-// linear overall.
+// linear overall. Mostly the room is there: the check stays inline, the growing does not.
 template <class T> void Grow(std::vector<T> &vector, std::size_t count) {
   if (vector.capacity() < count)
-    vector.reserve(std::max(count, 2 * vector.capacity()));
+    GrowTo(vector, count);
 }
 
 // Beyond this many points in a bucket a binary search beats stepping from point to point.
