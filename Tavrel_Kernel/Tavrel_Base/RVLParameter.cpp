@@ -148,9 +148,10 @@ template <class Types> void PTemplateParameter<Types>::LoadTrack(PFiler &filer) 
   std::unique_ptr<PTrack> created(PFactories::Factories().TrackFactories().Create(Types::TrackId));
   // The factory of the kind makes exactly the kind's class: comparing the types answers the cast
   // without searching the class hierarchy.
-  PTrackClass *track = created != nullptr && typeid(*created) == typeid(PTrackClass)
-                           ? static_cast<PTrackClass *>(created.get())
-                           : dynamic_cast<PTrackClass *>(created.get());
+  PTrack *const made = created.get();
+  PTrackClass *track = made != nullptr && typeid(*made) == typeid(PTrackClass)
+                           ? static_cast<PTrackClass *>(made)
+                           : dynamic_cast<PTrackClass *>(made);
   CheckInUnit(Types::Unit, __LINE__, track != nullptr, Types::TrackCast);
   SetTrack(track);
   created.release();
