@@ -577,7 +577,10 @@ public:
   // underscore or an ASCII letter, the others underscores, ASCII letters or digits, and not a
   // keyword (case matters: "Sphere" is valid, "sphere" is not). False for null.
   bool IsValidIdentifier(const char *Text) const;
-  bool IsValidIdentifier(const std::string &Text) const { return IsValidIdentifier(Text.c_str()); }
+  // A text holding a NUL is no identifier, although its part before the NUL may be one.
+  bool IsValidIdentifier(const std::string &Text) const {
+    return Text.find('\0') == std::string::npos && IsValidIdentifier(Text.c_str());
+  }
 
 private:
   PPovSDL();

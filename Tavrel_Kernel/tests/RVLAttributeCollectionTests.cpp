@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,6 +93,20 @@ TEST(AttributeCollectionTest, AdmissionChecksTheScenesIdentifiers) {
                "MyAttribute == rhs"));
   EXPECT_EQ(Body->Parent(), nullptr);
   delete Body;
+}
+
+// A name holding a NUL is refused before anything changes: the member keeps its name in the
+// scene's list.
+TEST(AttributeCollectionTest, NameHoldingANulChangesNothing) {
+  TestScene Scene;
+  auto *Gold = new TestOpticalAttribute("Gold");
+  Scene.Attributes.Pigments.Add(Gold);
+  const std::string Bad("Silver\0x", 8);
+  EXPECT_TRUE(Mentions(ThrownText([&] { Gold->SetName(Bad); }), "identifier conflict: "));
+  EXPECT_EQ(Gold->Name(), "Gold");
+  EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse("Gold"));
+  Gold->SetName("Silver");
+  EXPECT_EQ(Scene.IdentifiersList().Identifiers(), (std::set<std::string>{"Silver"}));
 }
 
 TEST(AttributeCollectionTest, NamingOnInsertion) {
