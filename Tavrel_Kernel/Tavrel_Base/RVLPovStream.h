@@ -199,29 +199,26 @@ private:
   static constexpr std::ptrdiff_t MaxNumberLength = 24;
   static constexpr char IndentSpaces[] = "                                ";
 
+  // Copies Length bytes, Size <= Length <= 2 * Size, as a first and a last piece of Size bytes
+  // that may overlap; both are read before either is written.
+  template <std::size_t Size> static void CopyEnds(char *To, const char *From, std::size_t Length) {
+    char Head[Size], Tail[Size];
+    std::memcpy(Head, From, Size);
+    std::memcpy(Tail, From + Length - Size, Size);
+    std::memcpy(To, Head, Size);
+    std::memcpy(To + Length - Size, Tail, Size);
+  }
   // Copies a short text with a few moves instead of a library call; both ranges stay within
   // their Length bytes.
   static void CopyText(char *To, const char *From, std::size_t Length) {
     if (Length > 32) {
       std::memcpy(To, From, Length);
     } else if (Length >= 16) {
-      char Head[16], Tail[16];
-      std::memcpy(Head, From, 16);
-      std::memcpy(Tail, From + Length - 16, 16);
-      std::memcpy(To, Head, 16);
-      std::memcpy(To + Length - 16, Tail, 16);
+      CopyEnds<16>(To, From, Length);
     } else if (Length >= 8) {
-      std::uint64_t Head, Tail;
-      std::memcpy(&Head, From, 8);
-      std::memcpy(&Tail, From + Length - 8, 8);
-      std::memcpy(To, &Head, 8);
-      std::memcpy(To + Length - 8, &Tail, 8);
+      CopyEnds<8>(To, From, Length);
     } else if (Length >= 4) {
-      std::uint32_t Head, Tail;
-      std::memcpy(&Head, From, 4);
-      std::memcpy(&Tail, From + Length - 4, 4);
-      std::memcpy(To, &Head, 4);
-      std::memcpy(To + Length - 4, &Tail, 4);
+      CopyEnds<4>(To, From, Length);
     } else if (Length != 0) {
       const char First = From[0], Middle = From[Length / 2], Last = From[Length - 1];
       To[0] = First;
