@@ -302,10 +302,7 @@ bool PModel::IsReferencedBy(PItem *rhs) {
 void PModel::SetName(const std::string &NewName) {
   if (NewName == FName)
     return;
-  // The identifier test reads a C string: a name holding a NUL would pass on its first part, and
-  // the scene's list, which refuses it, would be left without the model's old or new name.
-  if (NewName.find('\0') != std::string::npos ||
-      !PPovSDL::PovSDL().IsValidIdentifier(NewName.c_str()))
+  if (!PPovSDL::PovSDL().IsValidIdentifier(NewName))
     RVL_THROW("invalid identifier: " + NewName);
   if (FScene != nullptr) {
     PIdentifiersList &Identifiers = FScene->IdentifiersList();

@@ -33,7 +33,7 @@ bool PIdentifiersList::IsKeyWord(const std::string &Name) const {
 }
 
 bool PIdentifiersList::IsValidIdentifier(const std::string &Name) const {
-  return !HasNul(Name) && PPovSDL::PovSDL().IsValidIdentifier(Name.c_str());
+  return PPovSDL::PovSDL().IsValidIdentifier(Name);
 }
 
 const std::set<std::string> &PIdentifiersList::Identifiers() const {
