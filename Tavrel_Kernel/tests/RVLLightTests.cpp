@@ -1,6 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
 
 #include "RVLAnimationTestSupport.h"
+#include "RVLCustomShapeTestDoubles.h"
 #include "RVLItemTestDoubles.h"
 #include "RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
@@ -30,46 +31,10 @@ namespace RVL {
 namespace {
 
 using namespace AnimationTest;
+using TestDoubles::TestCustomShape;
 using TestDoubles::TestModel;
 using TestDoubles::TestScene;
 using Testing::POffscreenContext;
-
-// A shape for a light to look like or to project through; it belongs to no scene index.
-class TestCustomShape : public PCustomShape {
-public:
-  class Interface_ : public PCustomShape::PInterface {
-  public:
-    explicit Interface_(TestCustomShape &AOwner)
-        : PCustomShape::PInterface(TestDoubles::ModelInfo()), FOwner(AOwner) {}
-    PItem *Owner() const override { return &FOwner; }
-    void InsertTo(int, PObject::PInterface &) override {}
-    InsertResult CanInsertTo(int, PObject::PInterface &) override {
-      return InsertResult(irNotAccepted, -1);
-    }
-    PTransform *Transform() override { return &FOwner.FTransform; }
-
-  private:
-    TestCustomShape &FOwner;
-  };
-
-  explicit TestCustomShape(const std::string &AName)
-      : FTransform("", PParameter::PInterface::pkGeometric), FInterface(*this) {
-    SetName(AName);
-  }
-  TestCustomShape(const TestCustomShape &rhs)
-      : PCustomShape(rhs), FTransform(rhs.FTransform), FInterface(*this) {}
-
-  std::uint32_t Identifier() const override { return 0x30150000; }
-  Interface_ &Interface() override { return FInterface; }
-  PModel *Clone() const override { return new TestCustomShape(*this); }
-  void SetScene(PScene *AScene) override { DoSetScene(AScene); }
-  PSolidTransform &Transform() override { return FTransform; }
-  const PSolidTransform &Transform() const override { return FTransform; }
-
-private:
-  PSolidTransform FTransform;
-  Interface_ FInterface;
-};
 
 const PObjectInterfaceInfo &LightInfo() {
   static const PObjectInterfaceInfo Info([] {
