@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace RVL {
@@ -34,6 +36,23 @@ inline bool ExpectDecimalComma() {
 inline void ProcessEvents() {
   for (int i = 0; i < 3; ++i)
     QCoreApplication::processEvents();
+}
+
+} // namespace RVL
+
+namespace RVL {
+
+// Writes an expression text that a test evaluates into the folder named by
+// TAVREL_EXPRESSION_SEED_DIR, when it is set, as a seed for the expression fuzzer. The name comes
+// from the text, so parallel runs that keep the same text write the same file.
+inline void KeepAsSeed(const std::string &Text) {
+  const char *Folder = std::getenv("TAVREL_EXPRESSION_SEED_DIR");
+  if (Folder == nullptr || *Folder == '\0')
+    return;
+  std::ofstream Out(std::string(Folder) + "/" + std::to_string(std::hash<std::string>()(Text)) +
+                        ".txt",
+                    std::ios::binary);
+  Out << Text;
 }
 
 } // namespace RVL

@@ -20,6 +20,7 @@ struct TDefaultRun {
 };
 
 TDefaultRun RunDefault(const std::string &Text, bool DecimalComma = false) {
+  KeepAsSeed(Text);
   TEvaluator Evaluator;
   TDefaultRun Run;
   Evaluator.OnError = [&Run](int Line, const std::string &Description) {
@@ -34,6 +35,7 @@ TDefaultRun RunDefault(const std::string &Text, bool DecimalComma = false) {
 // The message of the exception that evaluating `Text` in the raising mode throws, empty when it
 // returns.
 std::string RaisedMessage(const std::string &Text, bool *Numeric = nullptr) {
+  KeepAsSeed(Text);
   TEvaluator Evaluator;
   Evaluator.RaiseExceptions = true;
   Evaluator.SetExpression(Text);
@@ -361,6 +363,7 @@ TEST(ExpressionEvaluator, DecimalCommaOnlyOutsideListsAndOnlyWhenAsked) {
   };
   for (const TCommaCase &Case : Cases) {
     SCOPED_TRACE(Case.Text);
+    KeepAsSeed(Case.Text);
     for (bool Comma : {true, false}) {
       TEvaluator Evaluator;
       Evaluator.RaiseExceptions = true;
