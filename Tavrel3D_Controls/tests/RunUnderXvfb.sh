@@ -29,4 +29,6 @@ fi
 export DISPLAY=":$display"
 export QT_QPA_PLATFORM=xcb
 export LIBGL_ALWAYS_SOFTWARE=1
+# The X11 platform's system libraries keep some memory to the end; the leak check ignores it.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/RVLXvfbLeaks.supp"
 timeout -k 10 240 "$@"
