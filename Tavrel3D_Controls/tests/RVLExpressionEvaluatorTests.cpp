@@ -338,6 +338,24 @@ TEST(ExpressionEvaluator, NestingIsLimited) {
   EXPECT_EQ(Evaluator.Parse(), 1.0);
 }
 
+TEST(ExpressionEvaluator, LongFlatTextsNeedNoDepth) {
+  std::string Sum = "1";
+  for (int i = 0; i < 50000; ++i)
+    Sum += "+1";
+  TEvaluator Evaluator;
+  Evaluator.RaiseExceptions = true;
+  Evaluator.SetExpression(Sum);
+  EXPECT_EQ(Evaluator.Parse(), 50001.0);
+  std::string Comments;
+  for (int i = 0; i < 50000; ++i)
+    Comments += "/*";
+  EXPECT_EQ(RaisedMessage(Comments + "*/"), "No matching '*/'");
+  std::string Arguments = "max(0";
+  for (int i = 0; i < 50000; ++i)
+    Arguments += ",1";
+  EXPECT_EQ(RaisedMessage(Arguments + ")"), "");
+}
+
 struct TCommaCase {
   const char *Text;
   // The value with the locale's decimal comma, and without it (nullptr: refused by a box).
