@@ -19,8 +19,7 @@ namespace {
 // Draws the items of the open list: refused ones greyed, with their image when they have one.
 class TItemDelegate : public QStyledItemDelegate {
 public:
-  explicit TItemDelegate(TRVLCustomComboBox *Combo)
-      : QStyledItemDelegate(Combo), FCombo(Combo) {}
+  explicit TItemDelegate(TRVLCustomComboBox *Combo) : QStyledItemDelegate(Combo), FCombo(Combo) {}
 
 protected:
   void initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const override {
@@ -47,9 +46,8 @@ private:
 } // namespace
 
 TRVLCustomComboBox::TRVLCustomComboBox(QWidget *Parent)
-    : QComboBox(Parent), FImageSize(16, 16), FLastAccepted(-1), FHintHeld(-1),
-      FHintWindow(nullptr), FHintWidth(120), FHintHeight(48), FLastNotified(-1),
-      FDroppedDown(false), FClosedMove(false) {
+    : QComboBox(Parent), FImageSize(16, 16), FLastAccepted(-1), FHintHeld(-1), FHintWindow(nullptr),
+      FHintWidth(120), FHintHeight(48), FLastNotified(-1), FDroppedDown(false), FClosedMove(false) {
   setMaxVisibleItems(8);
   setItemDelegate(new TItemDelegate(this));
   connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) { SelectionEnded(); });
@@ -212,9 +210,8 @@ void TRVLCustomComboBox::DoOnDrawHint(const QRect &ItemRect, int Index) {
     return;
   QWidget *List = view()->window();
   const int ItemHeight = ItemRect.height();
-  const bool Visible = ItemRect.top() >= 0 &&
-                       ItemHeight * std::min(count(), DropDownCount()) >=
-                           ItemRect.top() + ItemRect.height();
+  const bool Visible = ItemRect.top() >= 0 && ItemHeight * std::min(count(), DropDownCount()) >=
+                                                  ItemRect.top() + ItemRect.height();
   if (!Visible) {
     ReleaseHint();
     return;

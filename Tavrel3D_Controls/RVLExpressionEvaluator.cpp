@@ -142,6 +142,8 @@ TOperand::TRVLOperand(Unitary_Vectors Unit) : FComponents{0.0, 0.0, 0.0, 0.0, 0.
 
 void TOperand::SetDim(int Dim) { FDim = std::clamp(Dim, 0, 5); }
 
+// The checks' condition text is fixed, spacing included.
+// clang-format off
 double TOperand::GetComponent(int i) const {
   RVL_PRECONDITION(i>=0 && i<5);
   return FComponents[i];
@@ -153,6 +155,7 @@ void TOperand::SetComponent(int i, double Value) {
   if (FDim < i + 1)
     FDim = i + 1;
 }
+// clang-format on
 
 double TOperand::GetComponent(Expression_Token Selector) const {
   int Index = -1;
@@ -209,9 +212,12 @@ void TOperand::Rotate(double angle, double ax, double ay, double az) {
   const double x = FComponents[0];
   const double y = FComponents[1];
   const double z = FComponents[2];
-  FComponents[0] = (cs + h * ax * ax) * x + (h * ax * ay + sn * az) * y + (h * ax * az - sn * ay) * z;
-  FComponents[1] = (h * ax * ay - sn * az) * x + (cs + h * ay * ay) * y + (h * ay * az + sn * ax) * z;
-  FComponents[2] = (h * ax * az + sn * ay) * x + (h * ay * az - sn * ax) * y + (cs + h * az * az) * z;
+  FComponents[0] =
+      (cs + h * ax * ax) * x + (h * ax * ay + sn * az) * y + (h * ax * az - sn * ay) * z;
+  FComponents[1] =
+      (h * ax * ay - sn * az) * x + (cs + h * ay * ay) * y + (h * ay * az + sn * ax) * z;
+  FComponents[2] =
+      (h * ax * az + sn * ay) * x + (h * ay * az - sn * ax) * y + (cs + h * az * az) * z;
 }
 
 void TOperand::Rotate(double angle, const TRVLOperand &axis) {
@@ -312,8 +318,7 @@ TOperand TOperand::operator!() const {
   return Result;
 }
 
-template <class Op>
-TOperand TOperand::Compare(const TRVLOperand &a, const TRVLOperand &b, Op op) {
+template <class Op> TOperand TOperand::Compare(const TRVLOperand &a, const TRVLOperand &b, Op op) {
   return TRVLOperand(a).Combine(b, [op](double x, double y) { return op(x, y) ? 1.0 : 0.0; });
 }
 
@@ -352,7 +357,7 @@ TOperand LogicalOr(const TOperand &a, const TOperand &b) {
 TOperand CrossProduct(const TOperand &a, const TOperand &b) {
   if (a.FDim > 3 || b.FDim > 3)
     NumericError("vector expected but color found");
-  const auto Widen = [](const TOperand &v, double (&w)[3]) {
+  const auto Widen = [](const TOperand &v, double(&w)[3]) {
     if (v.FDim == 1) {
       w[0] = w[1] = w[2] = v.FComponents[0];
     } else {
@@ -607,37 +612,89 @@ void TEvaluator::TRVLScanner::GetToken() {
         FToken = First == '!' ? NOT_EQUAL_TOKEN : First == '<' ? REL_LE_TOKEN : REL_GE_TOKEN;
       } else {
         UngetChar();
-        FToken = First == '!' ? EXCLAMATION_TOKEN
+        FToken = First == '!'   ? EXCLAMATION_TOKEN
                  : First == '<' ? LEFT_ANGLE_TOKEN
                                 : RIGHT_ANGLE_TOKEN;
       }
       break;
-    case '&': FToken = AMPERSAND_TOKEN; break;
-    case '|': FToken = BAR_TOKEN; break;
-    case '?': FToken = QUESTION_TOKEN; break;
-    case ':': FToken = COLON_TOKEN; break;
-    case ',': FToken = COMMA_TOKEN; break;
-    case '-': FToken = DASH_TOKEN; break;
-    case '+': FToken = PLUS_TOKEN; break;
-    case '*': FToken = STAR_TOKEN; break;
-    case '=': FToken = EQUALS_TOKEN; break;
-    case '(': FToken = LEFT_PAREN_TOKEN; break;
-    case ')': FToken = RIGHT_PAREN_TOKEN; break;
-    case '"': FToken = DOUBLE_QUOTE_TOKEN; break;
-    case '#': FToken = HASH_TOKEN; break;
-    case '$': FToken = DOLLAR_TOKEN; break;
-    case '%': FToken = PERCENT_TOKEN; break;
-    case '\'': FToken = SINGLE_QUOTE_TOKEN; break;
-    case ';': FToken = SEMI_COLON_TOKEN; break;
-    case '@': FToken = AT_TOKEN; break;
-    case '[': FToken = LEFT_SQUARE_TOKEN; break;
-    case '\\': FToken = BACK_SLASH_TOKEN; break;
-    case ']': FToken = RIGHT_SQUARE_TOKEN; break;
-    case '^': FToken = HAT_TOKEN; break;
-    case '`': FToken = GRAVE_TOKEN; break;
-    case '{': FToken = LEFT_CURLY_TOKEN; break;
-    case '}': FToken = RIGHT_CURLY_TOKEN; break;
-    case '~': FToken = TILDE_TOKEN; break;
+    case '&':
+      FToken = AMPERSAND_TOKEN;
+      break;
+    case '|':
+      FToken = BAR_TOKEN;
+      break;
+    case '?':
+      FToken = QUESTION_TOKEN;
+      break;
+    case ':':
+      FToken = COLON_TOKEN;
+      break;
+    case ',':
+      FToken = COMMA_TOKEN;
+      break;
+    case '-':
+      FToken = DASH_TOKEN;
+      break;
+    case '+':
+      FToken = PLUS_TOKEN;
+      break;
+    case '*':
+      FToken = STAR_TOKEN;
+      break;
+    case '=':
+      FToken = EQUALS_TOKEN;
+      break;
+    case '(':
+      FToken = LEFT_PAREN_TOKEN;
+      break;
+    case ')':
+      FToken = RIGHT_PAREN_TOKEN;
+      break;
+    case '"':
+      FToken = DOUBLE_QUOTE_TOKEN;
+      break;
+    case '#':
+      FToken = HASH_TOKEN;
+      break;
+    case '$':
+      FToken = DOLLAR_TOKEN;
+      break;
+    case '%':
+      FToken = PERCENT_TOKEN;
+      break;
+    case '\'':
+      FToken = SINGLE_QUOTE_TOKEN;
+      break;
+    case ';':
+      FToken = SEMI_COLON_TOKEN;
+      break;
+    case '@':
+      FToken = AT_TOKEN;
+      break;
+    case '[':
+      FToken = LEFT_SQUARE_TOKEN;
+      break;
+    case '\\':
+      FToken = BACK_SLASH_TOKEN;
+      break;
+    case ']':
+      FToken = RIGHT_SQUARE_TOKEN;
+      break;
+    case '^':
+      FToken = HAT_TOKEN;
+      break;
+    case '`':
+      FToken = GRAVE_TOKEN;
+      break;
+    case '{':
+      FToken = LEFT_CURLY_TOKEN;
+      break;
+    case '}':
+      FToken = RIGHT_CURLY_TOKEN;
+      break;
+    case '~':
+      FToken = TILDE_TOKEN;
+      break;
     default:
       ScannerError("Ilegal character in file");
     }
@@ -696,34 +753,62 @@ TEvaluator::~TRVLExpressionEvaluator() = default;
 
 void TEvaluator::InitializeMap() {
   static const std::pair<const char *, Expression_Token> Keywords[] = {
-      {"abs", ABS_TOKEN},         {"acos", ACOS_TOKEN},
-      {"acosh", ACOSH_TOKEN},     {"asin", ASIN_TOKEN},
-      {"asinh", ASINH_TOKEN},     {"atan", ATAN_TOKEN},
-      {"atan2", ATAN2_TOKEN},     {"atanh", ATANH_TOKEN},
-      {"ceil", CEIL_TOKEN},       {"cos", COS_TOKEN},
-      {"cosh", COSH_TOKEN},       {"degrees", DEGREES_TOKEN},
-      {"div", DIV_TOKEN},         {"exp", EXP_TOKEN},
-      {"floor", FLOOR_TOKEN},     {"int", INT_TOKEN},
-      {"ln", LN_TOKEN},           {"log", LOG_TOKEN},
-      {"max", MAX_TOKEN},         {"min", MIN_TOKEN},
-      {"mod", MOD_TOKEN},         {"pow", POW_TOKEN},
-      {"radians", RADIANS_TOKEN}, {"select", SELECT_TOKEN},
-      {"sin", SIN_TOKEN},         {"sinh", SINH_TOKEN},
-      {"sqrt", SQRT_TOKEN},       {"tan", TAN_TOKEN},
-      {"tanh", TANH_TOKEN},       {"vdot", VDOT_TOKEN},
-      {"vlength", VLENGTH_TOKEN}, {"false", FALSE_TOKEN},
-      {"no", NO_TOKEN},           {"off", OFF_TOKEN},
-      {"on", ON_TOKEN},           {"true", TRUE_TOKEN},
-      {"yes", YES_TOKEN},         {"pi", PI_TOKEN},
-      {"float", FLOAT_TOKEN},     {"vaxis_rotate", VAXIS_ROTATE_TOKEN},
-      {"vcross", VCROSS_TOKEN},   {"vnormalize", VNORMALIZE_TOKEN},
-      {"vrotate", VROTATE_TOKEN}, {"x", X_TOKEN},
-      {"y", Y_TOKEN},             {"z", Z_TOKEN},
-      {"t", T_TOKEN},             {"u", U_TOKEN},
-      {"v", V_TOKEN},             {"alpha", ALPHA_TOKEN},
-      {"blue", BLUE_TOKEN},       {"filter", FILTER_TOKEN},
-      {"gray", GRAY_TOKEN},       {"green", GREEN_TOKEN},
-      {"red", RED_TOKEN},         {"transmit", TRANSMIT_TOKEN},
+      {"abs", ABS_TOKEN},
+      {"acos", ACOS_TOKEN},
+      {"acosh", ACOSH_TOKEN},
+      {"asin", ASIN_TOKEN},
+      {"asinh", ASINH_TOKEN},
+      {"atan", ATAN_TOKEN},
+      {"atan2", ATAN2_TOKEN},
+      {"atanh", ATANH_TOKEN},
+      {"ceil", CEIL_TOKEN},
+      {"cos", COS_TOKEN},
+      {"cosh", COSH_TOKEN},
+      {"degrees", DEGREES_TOKEN},
+      {"div", DIV_TOKEN},
+      {"exp", EXP_TOKEN},
+      {"floor", FLOOR_TOKEN},
+      {"int", INT_TOKEN},
+      {"ln", LN_TOKEN},
+      {"log", LOG_TOKEN},
+      {"max", MAX_TOKEN},
+      {"min", MIN_TOKEN},
+      {"mod", MOD_TOKEN},
+      {"pow", POW_TOKEN},
+      {"radians", RADIANS_TOKEN},
+      {"select", SELECT_TOKEN},
+      {"sin", SIN_TOKEN},
+      {"sinh", SINH_TOKEN},
+      {"sqrt", SQRT_TOKEN},
+      {"tan", TAN_TOKEN},
+      {"tanh", TANH_TOKEN},
+      {"vdot", VDOT_TOKEN},
+      {"vlength", VLENGTH_TOKEN},
+      {"false", FALSE_TOKEN},
+      {"no", NO_TOKEN},
+      {"off", OFF_TOKEN},
+      {"on", ON_TOKEN},
+      {"true", TRUE_TOKEN},
+      {"yes", YES_TOKEN},
+      {"pi", PI_TOKEN},
+      {"float", FLOAT_TOKEN},
+      {"vaxis_rotate", VAXIS_ROTATE_TOKEN},
+      {"vcross", VCROSS_TOKEN},
+      {"vnormalize", VNORMALIZE_TOKEN},
+      {"vrotate", VROTATE_TOKEN},
+      {"x", X_TOKEN},
+      {"y", Y_TOKEN},
+      {"z", Z_TOKEN},
+      {"t", T_TOKEN},
+      {"u", U_TOKEN},
+      {"v", V_TOKEN},
+      {"alpha", ALPHA_TOKEN},
+      {"blue", BLUE_TOKEN},
+      {"filter", FILTER_TOKEN},
+      {"gray", GRAY_TOKEN},
+      {"green", GREEN_TOKEN},
+      {"red", RED_TOKEN},
+      {"transmit", TRANSMIT_TOKEN},
   };
   for (const auto &Keyword : Keywords)
     FKeywords.emplace(Keyword.first, Keyword.second);

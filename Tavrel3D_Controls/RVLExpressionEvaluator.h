@@ -46,35 +46,110 @@ public:
 
   enum Expression_Token : unsigned char {
     // Float functions.
-    ABS_TOKEN, ACOS_TOKEN, ACOSH_TOKEN, ASIN_TOKEN, ASINH_TOKEN, ATAN_TOKEN, ATAN2_TOKEN,
-    ATANH_TOKEN, CEIL_TOKEN, COS_TOKEN, COSH_TOKEN, DEGREES_TOKEN, DIV_TOKEN, EXP_TOKEN,
-    FLOOR_TOKEN, INT_TOKEN, LN_TOKEN, LOG_TOKEN, MAX_TOKEN, MIN_TOKEN, MOD_TOKEN, POW_TOKEN,
-    RADIANS_TOKEN, SELECT_TOKEN, SIN_TOKEN, SINH_TOKEN, SQRT_TOKEN, TAN_TOKEN, TANH_TOKEN,
-    VDOT_TOKEN, VLENGTH_TOKEN,
+    ABS_TOKEN,
+    ACOS_TOKEN,
+    ACOSH_TOKEN,
+    ASIN_TOKEN,
+    ASINH_TOKEN,
+    ATAN_TOKEN,
+    ATAN2_TOKEN,
+    ATANH_TOKEN,
+    CEIL_TOKEN,
+    COS_TOKEN,
+    COSH_TOKEN,
+    DEGREES_TOKEN,
+    DIV_TOKEN,
+    EXP_TOKEN,
+    FLOOR_TOKEN,
+    INT_TOKEN,
+    LN_TOKEN,
+    LOG_TOKEN,
+    MAX_TOKEN,
+    MIN_TOKEN,
+    MOD_TOKEN,
+    POW_TOKEN,
+    RADIANS_TOKEN,
+    SELECT_TOKEN,
+    SIN_TOKEN,
+    SINH_TOKEN,
+    SQRT_TOKEN,
+    TAN_TOKEN,
+    TANH_TOKEN,
+    VDOT_TOKEN,
+    VLENGTH_TOKEN,
     // Float constants.
-    FALSE_TOKEN, NO_TOKEN, OFF_TOKEN, ON_TOKEN, TRUE_TOKEN, YES_TOKEN, PI_TOKEN,
+    FALSE_TOKEN,
+    NO_TOKEN,
+    OFF_TOKEN,
+    ON_TOKEN,
+    TRUE_TOKEN,
+    YES_TOKEN,
+    PI_TOKEN,
     // Vector functions.
-    VAXIS_ROTATE_TOKEN, VCROSS_TOKEN, VNORMALIZE_TOKEN, VROTATE_TOKEN,
+    VAXIS_ROTATE_TOKEN,
+    VCROSS_TOKEN,
+    VNORMALIZE_TOKEN,
+    VROTATE_TOKEN,
     // Vector constants.
-    X_TOKEN, Y_TOKEN, Z_TOKEN, T_TOKEN, U_TOKEN, V_TOKEN,
+    X_TOKEN,
+    Y_TOKEN,
+    Z_TOKEN,
+    T_TOKEN,
+    U_TOKEN,
+    V_TOKEN,
     // Colour keywords, usable only as dot selectors.
-    ALPHA_TOKEN, BLUE_TOKEN, FILTER_TOKEN, GRAY_TOKEN, GREEN_TOKEN, RED_TOKEN, TRANSMIT_TOKEN,
+    ALPHA_TOKEN,
+    BLUE_TOKEN,
+    FILTER_TOKEN,
+    GRAY_TOKEN,
+    GREEN_TOKEN,
+    RED_TOKEN,
+    TRANSMIT_TOKEN,
     // A float literal; the keyword `float` is this token too.
     FLOAT_TOKEN,
     // Identifiers pushed by the caller, holding a float or a vector.
-    FLOAT_ID_TOKEN, VECTOR_ID_TOKEN,
+    FLOAT_ID_TOKEN,
+    VECTOR_ID_TOKEN,
     // Names made by the scanner: without and with a capital letter A to Z. A name that is neither
     // a keyword nor a pushed identifier ends as IDENTIFIER_TOKEN, the unknown identifier.
-    IDENTIFIER_TOKEN, CAPS_IDENTIFIER_TOKEN,
+    IDENTIFIER_TOKEN,
+    CAPS_IDENTIFIER_TOKEN,
     END_OF_FILE_TOKEN,
     // Punctuation.
-    PERIOD_TOKEN, SLASH_TOKEN, EXCLAMATION_TOKEN, NOT_EQUAL_TOKEN, LEFT_ANGLE_TOKEN,
-    REL_LE_TOKEN, RIGHT_ANGLE_TOKEN, REL_GE_TOKEN, AMPERSAND_TOKEN, BAR_TOKEN,
-    QUESTION_TOKEN, COLON_TOKEN, COMMA_TOKEN, DASH_TOKEN, PLUS_TOKEN, STAR_TOKEN,
-    EQUALS_TOKEN, LEFT_PAREN_TOKEN, RIGHT_PAREN_TOKEN, DOUBLE_QUOTE_TOKEN, HASH_TOKEN,
-    DOLLAR_TOKEN, PERCENT_TOKEN, SINGLE_QUOTE_TOKEN, SEMI_COLON_TOKEN, AT_TOKEN,
-    LEFT_SQUARE_TOKEN, BACK_SLASH_TOKEN, RIGHT_SQUARE_TOKEN, HAT_TOKEN, GRAVE_TOKEN,
-    LEFT_CURLY_TOKEN, RIGHT_CURLY_TOKEN, TILDE_TOKEN
+    PERIOD_TOKEN,
+    SLASH_TOKEN,
+    EXCLAMATION_TOKEN,
+    NOT_EQUAL_TOKEN,
+    LEFT_ANGLE_TOKEN,
+    REL_LE_TOKEN,
+    RIGHT_ANGLE_TOKEN,
+    REL_GE_TOKEN,
+    AMPERSAND_TOKEN,
+    BAR_TOKEN,
+    QUESTION_TOKEN,
+    COLON_TOKEN,
+    COMMA_TOKEN,
+    DASH_TOKEN,
+    PLUS_TOKEN,
+    STAR_TOKEN,
+    EQUALS_TOKEN,
+    LEFT_PAREN_TOKEN,
+    RIGHT_PAREN_TOKEN,
+    DOUBLE_QUOTE_TOKEN,
+    HASH_TOKEN,
+    DOLLAR_TOKEN,
+    PERCENT_TOKEN,
+    SINGLE_QUOTE_TOKEN,
+    SEMI_COLON_TOKEN,
+    AT_TOKEN,
+    LEFT_SQUARE_TOKEN,
+    BACK_SLASH_TOKEN,
+    RIGHT_SQUARE_TOKEN,
+    HAT_TOKEN,
+    GRAVE_TOKEN,
+    LEFT_CURLY_TOKEN,
+    RIGHT_CURLY_TOKEN,
+    TILDE_TOKEN
   };
 
   // The value of every rule: a float (dimension 1) or a vector of 2 to 5 components (4 and 5 also
@@ -130,26 +205,18 @@ public:
 
     TRVLOperand operator-() const;
     TRVLOperand operator!() const;
-    friend TAVREL3D_CONTROLS_API TRVLOperand operator==(const TRVLOperand &a,
-                                                       const TRVLOperand &b);
-    friend TAVREL3D_CONTROLS_API TRVLOperand operator!=(const TRVLOperand &a,
-                                                       const TRVLOperand &b);
-    friend TAVREL3D_CONTROLS_API TRVLOperand operator<(const TRVLOperand &a,
-                                                      const TRVLOperand &b);
-    friend TAVREL3D_CONTROLS_API TRVLOperand operator<=(const TRVLOperand &a,
-                                                       const TRVLOperand &b);
-    friend TAVREL3D_CONTROLS_API TRVLOperand operator>(const TRVLOperand &a,
-                                                      const TRVLOperand &b);
-    friend TAVREL3D_CONTROLS_API TRVLOperand operator>=(const TRVLOperand &a,
-                                                       const TRVLOperand &b);
+    friend TAVREL3D_CONTROLS_API TRVLOperand operator==(const TRVLOperand &a, const TRVLOperand &b);
+    friend TAVREL3D_CONTROLS_API TRVLOperand operator!=(const TRVLOperand &a, const TRVLOperand &b);
+    friend TAVREL3D_CONTROLS_API TRVLOperand operator<(const TRVLOperand &a, const TRVLOperand &b);
+    friend TAVREL3D_CONTROLS_API TRVLOperand operator<=(const TRVLOperand &a, const TRVLOperand &b);
+    friend TAVREL3D_CONTROLS_API TRVLOperand operator>(const TRVLOperand &a, const TRVLOperand &b);
+    friend TAVREL3D_CONTROLS_API TRVLOperand operator>=(const TRVLOperand &a, const TRVLOperand &b);
     // Componentwise logic with exact zero tests; both operands are always evaluated.
-    friend TAVREL3D_CONTROLS_API TRVLOperand LogicalAnd(const TRVLOperand &a,
-                                                       const TRVLOperand &b);
-    friend TAVREL3D_CONTROLS_API TRVLOperand LogicalOr(const TRVLOperand &a,
-                                                      const TRVLOperand &b);
+    friend TAVREL3D_CONTROLS_API TRVLOperand LogicalAnd(const TRVLOperand &a, const TRVLOperand &b);
+    friend TAVREL3D_CONTROLS_API TRVLOperand LogicalOr(const TRVLOperand &a, const TRVLOperand &b);
     // The cross product; raises "vector expected but color found" above three components.
     friend TAVREL3D_CONTROLS_API TRVLOperand CrossProduct(const TRVLOperand &a,
-                                                         const TRVLOperand &b);
+                                                          const TRVLOperand &b);
 
   private:
     template <class Op> TRVLOperand &Combine(const TRVLOperand &b, Op op);

@@ -42,7 +42,8 @@ void TRVLIntEdit::SetMin(int n) {
 int TRVLIntEdit::ToInt(double X) const {
   const double Rounded = std::trunc(X >= 0.0 ? X + 0.5 : X - 0.5);
   // Clamped before the conversion, so no number is out of the integer range.
-  return static_cast<int>(std::clamp(Rounded, static_cast<double>(FMin), static_cast<double>(FMax)));
+  return static_cast<int>(
+      std::clamp(Rounded, static_cast<double>(FMin), static_cast<double>(FMax)));
 }
 
 bool TRVLIntEdit::ValidateInput() {

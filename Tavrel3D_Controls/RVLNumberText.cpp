@@ -130,7 +130,8 @@ bool TryStrToFloat(const std::string &Text, double &Value) {
   if (Magnitude[0] == '.')
     Magnitude.insert(Magnitude.begin(), '0');
   const std::size_t Point = Magnitude.find('.');
-  if (Point != std::string::npos && (Point + 1 == Magnitude.size() || !IsDigit(Magnitude[Point + 1])))
+  if (Point != std::string::npos &&
+      (Point + 1 == Magnitude.size() || !IsDigit(Magnitude[Point + 1])))
     Magnitude.insert(Magnitude.begin() + Point + 1, '0');
   double Read = 0.0;
   const std::from_chars_result Result =

@@ -49,8 +49,8 @@ protected:
   void Wheel(bool Down) {
     const QPointF Position(20, 10);
     QWheelEvent Event(Position, Combo->mapToGlobal(Position), QPoint(),
-                      QPoint(0, Down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+                      QPoint(0, Down ? -120 : 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(Combo, &Event);
     ProcessEvents();
   }

@@ -144,8 +144,8 @@ const TTextCase TextCases[] = {
 std::vector<TTextCase> CommaCases() {
   const bool Comma = ExpectDecimalComma();
   return {
-      {"0,5", Comma, 0.5},       {"-0,25", Comma, -0.25}, {"(0,5+1)*2", Comma, 3},
-      {"1,5e1", Comma, 15},      {"1,000", Comma, 1},     {"0.5", true, 0.5},
+      {"0,5", Comma, 0.5},          {"-0,25", Comma, -0.25}, {"(0,5+1)*2", Comma, 3},
+      {"1,5e1", Comma, 15},         {"1,000", Comma, 1},     {"0.5", true, 0.5},
       {"max(1,2)+0,5", Comma, 2.5},
   };
 }

@@ -366,18 +366,10 @@ struct TCommaCase {
 
 TEST(ExpressionEvaluator, DecimalCommaOnlyOutsideListsAndOnlyWhenAsked) {
   const TCommaCase Cases[] = {
-      {"0,5", 0.5, false, 0},
-      {"-0,25", -0.25, false, 0},
-      {"(0,5+1)*2", 3, false, 0},
-      {"1,5e1", 15, false, 0},
-      {"max(0,5)", 5, true, 5},
-      {"max(1,2)+0,5", 2.5, false, 0},
-      {"<1,5>.v", 5, true, 5},
-      {"vlength(<3,4>)", 5, true, 5},
-      {"max((0,5), 1)", 0, false, 0},
-      {"1,000", 1, false, 0},
-      {"0, 5", 0, false, 0},
-      {"0.5", 0.5, true, 0.5},
+      {"0,5", 0.5, false, 0},  {"-0,25", -0.25, false, 0},     {"(0,5+1)*2", 3, false, 0},
+      {"1,5e1", 15, false, 0}, {"max(0,5)", 5, true, 5},       {"max(1,2)+0,5", 2.5, false, 0},
+      {"<1,5>.v", 5, true, 5}, {"vlength(<3,4>)", 5, true, 5}, {"max((0,5), 1)", 0, false, 0},
+      {"1,000", 1, false, 0},  {"0, 5", 0, false, 0},          {"0.5", 0.5, true, 0.5},
   };
   for (const TCommaCase &Case : Cases) {
     SCOPED_TRACE(Case.Text);
@@ -395,9 +387,9 @@ TEST(ExpressionEvaluator, DecimalCommaOnlyOutsideListsAndOnlyWhenAsked) {
       } catch (const std::exception &) {
         Taken = false;
       }
-      const bool Expected = Comma ? std::string(Case.Text) != "max((0,5), 1)" &&
-                                        std::string(Case.Text) != "0, 5"
-                                  : Case.TakenWithout;
+      const bool Expected =
+          Comma ? std::string(Case.Text) != "max((0,5), 1)" && std::string(Case.Text) != "0, 5"
+                : Case.TakenWithout;
       EXPECT_EQ(Taken, Expected) << (Comma ? "comma" : "no comma");
       if (Taken && Expected) {
         EXPECT_NEAR(Value, Comma ? Case.WithComma : Case.Without, 1e-12);

@@ -18,9 +18,7 @@ using TScanner = TRVLExpressionEvaluator::TRVLScanner;
 struct TToken {
   TEvaluator::Expression_Token Token;
   std::string Text;
-  bool operator==(const TToken &Other) const {
-    return Token == Other.Token && Text == Other.Text;
-  }
+  bool operator==(const TToken &Other) const { return Token == Other.Token && Text == Other.Text; }
 };
 
 std::ostream &operator<<(std::ostream &Out, const TToken &Token) {
@@ -61,7 +59,8 @@ TEST(ExpressionScanner, Tokens) {
         {E::EQUALS_TOKEN, "="},
         {E::IDENTIFIER_TOKEN, "b"},
         End}},
-      {"!=>=!", {{E::NOT_EQUAL_TOKEN, "!="}, {E::REL_GE_TOKEN, ">="}, {E::EXCLAMATION_TOKEN, "!"}, End}},
+      {"!=>=!",
+       {{E::NOT_EQUAL_TOKEN, "!="}, {E::REL_GE_TOKEN, ">="}, {E::EXCLAMATION_TOKEN, "!"}, End}},
       {"<", {{E::LEFT_ANGLE_TOKEN, "<"}, End}},
       {">", {{E::RIGHT_ANGLE_TOKEN, ">"}, End}},
       {".5", {{E::FLOAT_TOKEN, ".5"}, End}},
@@ -75,20 +74,23 @@ TEST(ExpressionScanner, Tokens) {
         {E::FLOAT_TOKEN, "1e-2"},
         {E::IDENTIFIER_TOKEN, "x"},
         End}},
-      {"Pi pi _a1", {{E::CAPS_IDENTIFIER_TOKEN, "Pi"}, {E::IDENTIFIER_TOKEN, "pi"},
-                     {E::IDENTIFIER_TOKEN, "_a1"}, End}},
+      {"Pi pi _a1",
+       {{E::CAPS_IDENTIFIER_TOKEN, "Pi"},
+        {E::IDENTIFIER_TOKEN, "pi"},
+        {E::IDENTIFIER_TOKEN, "_a1"},
+        End}},
       {"/ 1", {{E::SLASH_TOKEN, "/"}, {E::FLOAT_TOKEN, "1"}, End}},
       {"0,5", {{E::FLOAT_TOKEN, "0"}, {E::COMMA_TOKEN, ","}, {E::FLOAT_TOKEN, "5"}, End}},
       {"&|?:,-+*=()\"#$%';@[\\]^`{}~",
-       {{E::AMPERSAND_TOKEN, "&"}, {E::BAR_TOKEN, "|"}, {E::QUESTION_TOKEN, "?"},
-        {E::COLON_TOKEN, ":"}, {E::COMMA_TOKEN, ","}, {E::DASH_TOKEN, "-"},
-        {E::PLUS_TOKEN, "+"}, {E::STAR_TOKEN, "*"}, {E::EQUALS_TOKEN, "="},
-        {E::LEFT_PAREN_TOKEN, "("}, {E::RIGHT_PAREN_TOKEN, ")"}, {E::DOUBLE_QUOTE_TOKEN, "\""},
-        {E::HASH_TOKEN, "#"}, {E::DOLLAR_TOKEN, "$"}, {E::PERCENT_TOKEN, "%"},
-        {E::SINGLE_QUOTE_TOKEN, "'"}, {E::SEMI_COLON_TOKEN, ";"}, {E::AT_TOKEN, "@"},
-        {E::LEFT_SQUARE_TOKEN, "["}, {E::BACK_SLASH_TOKEN, "\\"}, {E::RIGHT_SQUARE_TOKEN, "]"},
-        {E::HAT_TOKEN, "^"}, {E::GRAVE_TOKEN, "`"}, {E::LEFT_CURLY_TOKEN, "{"},
-        {E::RIGHT_CURLY_TOKEN, "}"}, {E::TILDE_TOKEN, "~"}, End}},
+       {{E::AMPERSAND_TOKEN, "&"},    {E::BAR_TOKEN, "|"},         {E::QUESTION_TOKEN, "?"},
+        {E::COLON_TOKEN, ":"},        {E::COMMA_TOKEN, ","},       {E::DASH_TOKEN, "-"},
+        {E::PLUS_TOKEN, "+"},         {E::STAR_TOKEN, "*"},        {E::EQUALS_TOKEN, "="},
+        {E::LEFT_PAREN_TOKEN, "("},   {E::RIGHT_PAREN_TOKEN, ")"}, {E::DOUBLE_QUOTE_TOKEN, "\""},
+        {E::HASH_TOKEN, "#"},         {E::DOLLAR_TOKEN, "$"},      {E::PERCENT_TOKEN, "%"},
+        {E::SINGLE_QUOTE_TOKEN, "'"}, {E::SEMI_COLON_TOKEN, ";"},  {E::AT_TOKEN, "@"},
+        {E::LEFT_SQUARE_TOKEN, "["},  {E::BACK_SLASH_TOKEN, "\\"}, {E::RIGHT_SQUARE_TOKEN, "]"},
+        {E::HAT_TOKEN, "^"},          {E::GRAVE_TOKEN, "`"},       {E::LEFT_CURLY_TOKEN, "{"},
+        {E::RIGHT_CURLY_TOKEN, "}"},  {E::TILDE_TOKEN, "~"},       End}},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Text);
@@ -103,12 +105,9 @@ TEST(ExpressionScanner, DecimalCommaJoinsDigitsOnly) {
   const std::vector<TToken> Expected = {{E::FLOAT_TOKEN, "0.5"}, {E::END_OF_FILE_TOKEN, ""}};
   EXPECT_EQ(Scan("0,5", Scanner), Expected);
   Scanner.SetDecimalComma(true);
-  const std::vector<TToken> Separate = {{E::FLOAT_TOKEN, "0.5"},
-                                        {E::COMMA_TOKEN, ","},
-                                        {E::FLOAT_TOKEN, "5"},
-                                        {E::COMMA_TOKEN, ","},
-                                        {E::FLOAT_TOKEN, "1"},
-                                        {E::COMMA_TOKEN, ","},
+  const std::vector<TToken> Separate = {{E::FLOAT_TOKEN, "0.5"},   {E::COMMA_TOKEN, ","},
+                                        {E::FLOAT_TOKEN, "5"},     {E::COMMA_TOKEN, ","},
+                                        {E::FLOAT_TOKEN, "1"},     {E::COMMA_TOKEN, ","},
                                         {E::END_OF_FILE_TOKEN, ""}};
   EXPECT_EQ(Scan("0.5,5 ,1,", Scanner), Separate);
 }

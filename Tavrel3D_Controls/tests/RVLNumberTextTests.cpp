@@ -59,30 +59,12 @@ TEST(NumberText, PlainNumbers) {
     bool Taken;
     double Value;
   } Cases[] = {
-      {"2", true, 2},
-      {"  -2.5 ", true, -2.5},
-      {"+3", true, 3},
-      {"\t.5", true, 0.5},
-      {"5.", true, 5},
-      {"1e3", true, 1000},
-      {"1.5E-2", true, 0.015},
-      {"-0", true, 0},
-      {"1e-400", true, 0},
-      {"1e400", false, 0},
-      {"", false, 0},
-      {"   ", false, 0},
-      {"-", false, 0},
-      {".", false, 0},
-      {"1e", false, 0},
-      {"1e+", false, 0},
-      {"e5", false, 0},
-      {"inf", false, 0},
-      {"nan", false, 0},
-      {"0x10", false, 0},
-      {"1,5", false, 0},
-      {"1 2", false, 0},
-      {"2*3", false, 0},
-      {"--2", false, 0},
+      {"2", true, 2},      {"  -2.5 ", true, -2.5}, {"+3", true, 3},         {"\t.5", true, 0.5},
+      {"5.", true, 5},     {"1e3", true, 1000},     {"1.5E-2", true, 0.015}, {"-0", true, 0},
+      {"1e-400", true, 0}, {"1e400", false, 0},     {"", false, 0},          {"   ", false, 0},
+      {"-", false, 0},     {".", false, 0},         {"1e", false, 0},        {"1e+", false, 0},
+      {"e5", false, 0},    {"inf", false, 0},       {"nan", false, 0},       {"0x10", false, 0},
+      {"1,5", false, 0},   {"1 2", false, 0},       {"2*3", false, 0},       {"--2", false, 0},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Text);
