@@ -234,7 +234,7 @@ TEST(ExpressionOperand, ConversionsNeedAFiniteFloat) {
 TEST(ExpressionOperand, UnitsSelectorsAndChecks) {
   EXPECT_EQ(Components(TOperand(TOperand::T)), (std::vector<double>{0, 0, 0, 1}));
   EXPECT_EQ(Components(TOperand(TOperand::V)), (std::vector<double>{0, 1}));
-  EXPECT_THROW(TOperand(static_cast<TOperand::Unitary_Vectors>(9)), TEvaluator::RVLParserException);
+  EXPECT_THROW(TOperand(static_cast<TOperand::Unitary_Vectors>(7)), TEvaluator::RVLParserException);
   EXPECT_NEAR(Vector({1, 2, 3}).GetComponent(TEvaluator::GRAY_TOKEN), 0.297 + 1.178 + 0.342, 1e-12);
   EXPECT_NEAR(TOperand(1.0).GetComponent(TEvaluator::GRAY_TOKEN), 0.297, 1e-12);
   EXPECT_EQ(TOperand(4.0).GetComponent(TEvaluator::RED_TOKEN), 4.0);
