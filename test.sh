@@ -17,6 +17,10 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TAVREL_SCENE_SEED_DIR="$PWD/$build/scene-seeds"
 rm -rf "$TAVREL_SCENE_SEED_DIR"
 mkdir -p "$TAVREL_SCENE_SEED_DIR"
+# The expression tests leave every text they evaluate here: the expression fuzzer starts from them.
+export TAVREL_EXPRESSION_SEED_DIR="$PWD/$build/expression-seeds"
+rm -rf "$TAVREL_EXPRESSION_SEED_DIR"
+mkdir -p "$TAVREL_EXPRESSION_SEED_DIR"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
 # A minute of fuzzing the scene-file reader with clang's libFuzzer, under the same sanitizers; a
@@ -42,3 +46,18 @@ if ! "$fuzz/bin/RVLSceneFileFuzzer" -max_total_time=60 -rss_limit_mb=2048 -timeo
 fi
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz/fuzz.log")
 echo "Scene-file fuzzer: ${runs:-?} runs in 60 s from $(find "$corpus" -type f | wc -l) inputs, no fault."
+
+# Fifteen seconds of fuzzing typed expressions, from the texts the tests evaluated.
+expression_corpus="$fuzz/expression-corpus"
+rm -rf "$expression_corpus"
+mkdir -p "$expression_corpus"
+cp -r "$TAVREL_EXPRESSION_SEED_DIR/." "$expression_corpus/"
+if ! "$fuzz/bin/RVLExpressionFuzzer" -max_total_time=15 -rss_limit_mb=2048 -timeout=10 \
+  -max_len=4096 -artifact_prefix="$fuzz/expression-" -print_final_stats=1 "$expression_corpus" \
+  >"$fuzz/expression-fuzz.log" 2>&1; then
+  tail -n 80 "$fuzz/expression-fuzz.log"
+  echo "The expression fuzzer found a fault; the input is in $fuzz/ (expression-crash-*, ...)." >&2
+  exit 1
+fi
+runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz/expression-fuzz.log")
+echo "Expression fuzzer: ${runs:-?} runs in 15 s from $(find "$expression_corpus" -type f | wc -l) inputs, no fault."

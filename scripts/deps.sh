@@ -6,6 +6,7 @@ TAVREL_PACKAGES=(
   libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev
   povray
   clang libclang-rt-14-dev llvm
+  qt6-base-dev xvfb xauth locales
 )
 
 tavrel_install_packages() {

@@ -1,0 +1,110 @@
+#include "Tavrel3D_Controls/RVLEdit.h"
+
+#include "Tavrel3D_Controls/RVLBoxNumbers.h"
+#include "Tavrel3D_Controls/RVLMessageBeep.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <cmath>
+
+namespace RVL {
+
+TRVLEdit::TRVLEdit(QWidget *Parent)
+    : QLineEdit(Parent), FLimited(true), FMax(1.0), FMin(0.0), FValue(0.0), FFormatStr("0.0##") {
+  resize(50, 21);
+  setText(ShowNumber(FFormatStr, FValue));
+}
+
+TRVLEdit::~TRVLEdit() = default;
+
+void TRVLEdit::SetValue(int Index, double X) {
+  if (!std::isfinite(X))
+    return;
+  switch (Index) {
+  case 0: {
+    if (FLimited)
+      X = X > FMax ? FMax : X < FMin ? FMin : X;
+    const QString Previous = ShowNumber(FFormatStr, FValue);
+    const QString Text = ShowNumber(FFormatStr, X);
+    setText(Text);
+    if (Text != Previous) {
+      FValue = X;
+      if (OnChange)
+        OnChange(this);
+    }
+    return;
+  }
+  case 1:
+    if (X > FMin) {
+      FMax = X;
+      if (FValue > FMax)
+        SetValue(0, FMax);
+    }
+    return;
+  case 2:
+    if (X < FMax) {
+      FMin = X;
+      if (FValue < FMin)
+        SetValue(0, FMin);
+    }
+    return;
+  default:
+    return;
+  }
+}
+
+void TRVLEdit::SetFormatStr(const std::string &FormatStr) {
+  FFormatStr = FormatStr;
+  setText(ShowNumber(FFormatStr, FValue));
+}
+
+bool TRVLEdit::ValidateInput() {
+  const QString Previous = ShowNumber(FFormatStr, FValue);
+  double Number = 0.0;
+  if (!ReadBoxNumber(text(), Number)) {
+    setText(Previous);
+    return false;
+  }
+  SetValue(0, Number);
+  if (text().trimmed() != Previous && OnChanged)
+    OnChanged(this);
+  return true;
+}
+
+void TRVLEdit::keyPressEvent(QKeyEvent *Event) {
+  // Enter commits; no form sees it, taken or refused.
+  if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
+    ValidateInput();
+    selectAll();
+    Event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(Event);
+}
+
+void TRVLEdit::focusOutEvent(QFocusEvent *Event) {
+  if (Event->reason() == Qt::ActiveWindowFocusReason || Event->reason() == Qt::PopupFocusReason) {
+    QLineEdit::focusOutEvent(Event);
+    return;
+  }
+  const bool Taken = ValidateInput();
+  QLineEdit::focusOutEvent(Event);
+  if (Taken) {
+    if (OnExit)
+      OnExit(this);
+    return;
+  }
+  MessageBeep();
+  const auto CanFocus = [this] {
+    return isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus;
+  };
+  if (CanFocus())
+    QTimer::singleShot(0, this, [this, CanFocus] {
+      if (CanFocus())
+        setFocus(Qt::OtherFocusReason);
+    });
+}
+
+} // namespace RVL

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a test program on a private Xvfb display with Mesa's software renderer. Xvfb picks a free
+# display itself, so parallel runs do not race for one, and every wait is bounded.
+set -euo pipefail
+mkdir -p "${TAVREL_SCREENSHOT_DIR:?the folder for the screenshots}"
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
+done
+display=$(head -n 1 "$work/display" 2>/dev/null || true)
+if [ -z "$display" ]; then
+  cat "$work/xvfb.log" >&2
+  echo "Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$display"
+export QT_QPA_PLATFORM=xcb
+export LIBGL_ALWAYS_SOFTWARE=1
+# The X11 platform's system libraries keep some memory to the end; the leak check ignores it.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/RVLXvfbLeaks.supp"
+timeout -k 10 240 "$@"
