@@ -70,10 +70,6 @@ void HandOver(QObject *context, const std::function<void()> &call, const std::at
   }
 }
 
-std::int64_t Clamp64(std::int64_t value, std::int64_t low, std::int64_t high) {
-  return value < low ? low : (value > high ? high : value);
-}
-
 } // namespace
 
 TRenderRequestInfo::~TRenderRequestInfo() {
@@ -155,6 +151,7 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
   FRendering = true;
   FNextClientIndex = -1;
   FSentToID = 0;
+  FFirstClientIndex = -1;
   if (FCancelPending)
     FHeld = true; // goes out once the cancelled render has ended
   else
@@ -164,12 +161,22 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
 
 void TRVLTavrelPovCommunicator::SendOrConnect() {
   if (FMonitor->ClientID() != 0) {
+    // The monitor may have connected to another client than the current index names (it
+    // connects to the last one registered); the index follows it, so that a refusal moves the
+    // request on to the others rather than back to the same client.
+    const int index = FMonitor->Directory().IndexOf(FMonitor->ClientID());
+    if (index >= 0)
+      FCurrentClientIndex = index;
+    if (FFirstClientIndex < 0)
+      FFirstClientIndex = FCurrentClientIndex;
     Send();
     return;
   }
   FMonitor->OnConnect = [this](TIPCThread *sender, bool connecting) {
     Connect(sender, connecting);
   };
+  if (FFirstClientIndex < 0)
+    FFirstClientIndex = FCurrentClientIndex;
   try {
     FMonitor->SetAsCurrent(FCurrentClientIndex);
   } catch (const EIPCException &) {
@@ -201,8 +208,10 @@ void TRVLTavrelPovCommunicator::Connect(TIPCThread *Sender, bool Connecting) {
 }
 
 void TRVLTavrelPovCommunicator::MoveToNextClient(TClientFlag refusal) {
+  // The client skipped is the one the request went to first: the current index moves along
+  // with the tries, and comparing with it would ask a client that refused once more.
   ++FNextClientIndex;
-  if (FNextClientIndex == FCurrentClientIndex)
+  if (FNextClientIndex == FFirstClientIndex)
     ++FNextClientIndex;
   if (FNextClientIndex < ClientCount()) {
     FSentToID = 0;
@@ -337,7 +346,8 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
 }
 
 void TRVLTavrelPovCommunicator::CopyPixels(const _TRVLEventData &Data) {
-  // Every field is read once: the peer may rewrite the record while it is copied.
+  // Every field is read once: the peer may rewrite the record while it is copied. Blocks and
+  // rectangles are cut to the part that lies in the image; a part outside paints nothing.
   const std::int64_t x = Data.X;
   const std::int64_t y = Data.Y;
   const std::int64_t width = Data.Width;
@@ -363,29 +373,23 @@ void TRVLTavrelPovCommunicator::CopyPixels(const _TRVLEventData &Data) {
     // A block must fit in one message; anything else is not a block of this link.
     if (areaWidth <= 0 || areaHeight <= 0 || areaWidth * areaHeight > IPCMaxPixels)
       break;
-    if (bitmapWidth <= 0 || bitmapHeight <= 0)
-      break;
-    const std::int64_t left = Clamp64(x, 0, bitmapWidth - 1);
-    const std::int64_t right = Clamp64(x + areaWidth - 1, 0, bitmapWidth - 1);
-    const std::int64_t top = Clamp64(y, 0, bitmapHeight - 1);
-    const std::int64_t bottom = Clamp64(y + areaHeight - 1, 0, bitmapHeight - 1);
-    for (std::int64_t row = top; row <= bottom; ++row) {
-      for (std::int64_t column = left; column <= right; ++column) {
-        const std::int64_t at = 3 * ((row - y) * areaWidth + (column - x));
-        if (at < 0 || at + 3 > 3 * IPCMaxPixels)
-          continue; // clipped onto the edge from outside the block
-        std::memcpy(FBitmap->scanLine(static_cast<int>(row)) + 3 * column, pixels + at, 3);
-      }
-    }
+    const std::int64_t left = std::max<std::int64_t>(x, 0);
+    const std::int64_t right = std::min(x + areaWidth - 1, bitmapWidth - 1);
+    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    const std::int64_t bottom = std::min(y + areaHeight - 1, bitmapHeight - 1);
+    for (std::int64_t row = top; row <= bottom; ++row)
+      for (std::int64_t column = left; column <= right; ++column)
+        std::memcpy(FBitmap->scanLine(static_cast<int>(row)) + 3 * column,
+                    pixels + 3 * ((row - y) * areaWidth + (column - x)), 3);
     break;
   }
   case cfRectangle: {
-    if (areaWidth <= 0 || areaHeight <= 0 || bitmapWidth <= 0 || bitmapHeight <= 0)
+    if (areaWidth <= 0 || areaHeight <= 0)
       break;
-    const std::int64_t left = Clamp64(x, 0, bitmapWidth - 1);
-    const std::int64_t right = Clamp64(x + areaWidth - 1, 0, bitmapWidth - 1);
-    const std::int64_t top = Clamp64(y, 0, bitmapHeight - 1);
-    const std::int64_t bottom = Clamp64(y + areaHeight - 1, 0, bitmapHeight - 1);
+    const std::int64_t left = std::max<std::int64_t>(x, 0);
+    const std::int64_t right = std::min(x + areaWidth - 1, bitmapWidth - 1);
+    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    const std::int64_t bottom = std::min(y + areaHeight - 1, bitmapHeight - 1);
     for (std::int64_t row = top; row <= bottom; ++row)
       for (std::int64_t column = left; column <= right; ++column)
         std::memcpy(FBitmap->scanLine(static_cast<int>(row)) + 3 * column, pixels, 3);

@@ -89,6 +89,8 @@ private:
 
   int FNextClientIndex = -1;
   int FCurrentClientIndex = 0;
+  // The index the running request went to first; -1 before it went anywhere.
+  int FFirstClientIndex = -1;
   bool FRendering = false;
   bool FCancelledHere = false;
   TRenderRequestInfo FPending;

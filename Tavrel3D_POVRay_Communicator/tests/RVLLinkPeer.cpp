@@ -9,7 +9,7 @@
 //   idle     log=PATH                    never registers
 // Jobs: busy, disabled, fail0, fail7, fail9 (refusals), finish0, finish1, finish2, finish5,
 // pixels (a pixel, a row, a block, a rectangle, a status, then finish0), hang (nothing),
-// die (SIGKILL itself), leave (deactivates and ends), cancellable (finishes with status 2 once
+// late (finish0 after 700 ms), die (SIGKILL itself), leave (deactivates and ends), cancellable (finishes with status 2 once
 // cancelled). Every event is appended to the log, one line each.
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
@@ -131,6 +131,8 @@ void StreamPixels(TPeerClient &client, TRVLEvent &confirmation, TSharedMem &reco
   data.Pixels[2] = 7;
   SendPixels(client, confirmation, record, data);
   Send(client, confirmation, cfStatus);
+  // A status is not confirmed: the next message must not overwrite it before it was read.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
 int RunClient(const std::map<std::string, std::string> &options) {
@@ -209,6 +211,9 @@ int RunClient(const std::map<std::string, std::string> &options) {
       client.DeActivate();
       Log("left");
       return 0;
+    } else if (job == "late") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      Send(client, confirmation, cfFinished, 0);
     } else if (job == "cancellable") {
       cancellable = true;
     }
