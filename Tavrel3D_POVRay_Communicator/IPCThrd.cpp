@@ -581,7 +581,12 @@ void TIPCMonitor::Execute() {
       }
       break;
     case ClientSwitch:
-      ConnectToClient(id);
+      // Asked for the client it connected to meanwhile (a ClientStart came first): the one
+      // who asked still hears that it is connected.
+      if (id != 0 && id == FClientID)
+        Synchronize([this] { DoOnConnect(); });
+      else
+        ConnectToClient(id);
       break;
     case ClientSignal:
       if (OnSignal)
