@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with sanitizers and runs every test through CTest, then fuzzes
-# the scene-file reader for a minute.
+# the scene-file reader for a minute and the render link's message handling for half a minute.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -42,3 +42,18 @@ if ! "$fuzz/bin/RVLSceneFileFuzzer" -max_total_time=60 -rss_limit_mb=2048 -timeo
 fi
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz/fuzz.log")
 echo "Scene-file fuzzer: ${runs:-?} runs in 60 s from $(find "$corpus" -type f | wc -l) inputs, no fault."
+
+# Half a minute of arbitrary client directories and data messages at the render link's modeler
+# end, which must stay inside the shared records and the preview image and end every request.
+link_corpus="$fuzz/link-corpus"
+rm -rf "$link_corpus"
+mkdir -p "$link_corpus"
+if ! "$fuzz/bin/RVLLinkMessageFuzzer" -max_total_time=30 -rss_limit_mb=2048 -timeout=10 \
+  -max_len=12000 -artifact_prefix="$fuzz/link-" -print_final_stats=1 "$link_corpus" \
+  >"$fuzz/link-fuzz.log" 2>&1; then
+  tail -n 80 "$fuzz/link-fuzz.log"
+  echo "The render-link fuzzer found a fault; the input is in $fuzz/ (link-crash-*, ...)." >&2
+  exit 1
+fi
+runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz/link-fuzz.log")
+echo "Render-link fuzzer: ${runs:-?} runs in 30 s, no fault."
