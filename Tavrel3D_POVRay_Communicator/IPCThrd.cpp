@@ -790,15 +790,33 @@ void TIPCClient::Leave() {
   }
 }
 
+void TIPCClient::WatchMonitor() {
+  if (FState != 2)
+    return;
+  const int monitor = FDirectory->GetMonitorID();
+  if (monitor == FConnectedMonitorID && IPCProcessAlive(monitor))
+    return;
+  // The modeler ended without letting go, or another one runs now: wait for a connect again.
+  FState = 1;
+  FWaitEvent = FConnectEvent.get();
+  if (OnConnect)
+    OnConnect(this, false);
+}
+
 void TIPCClient::Execute() {
   if (GetMonitorRunning())
     FMonitorEvent->SignalID(ClientStart, FID);
+  Clock::time_point nextWatch = Clock::now();
   for (;;) {
     TIPCEvent *wait = FWaitEvent;
     if (!wait->Wait(SliceMs)) {
       if (Stopping()) {
         Leave();
         break;
+      }
+      if (Clock::now() >= nextWatch) {
+        WatchMonitor();
+        nextWatch = Clock::now() + std::chrono::milliseconds(WatchIntervalMs);
       }
       continue;
     }
@@ -833,6 +851,7 @@ void TIPCClient::Execute() {
 
 void TIPCClient::ConnectToMonitor() {
   FConnectEvent->Reset();
+  FConnectedMonitorID = FDirectory->GetMonitorID();
   FState = 2;
   FWaitEvent = FClientEvent.get();
   try {

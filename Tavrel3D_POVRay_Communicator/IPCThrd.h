@@ -417,9 +417,12 @@ protected:
   void DisconnectFromMonitor(bool wait);
   void DoOnSignal();
   void Leave();
+  // A monitor whose process ended while connected is let go, so a new one can connect.
+  void WatchMonitor();
 
 private:
   std::atomic<TIPCEvent *> FWaitEvent{nullptr};
+  int FConnectedMonitorID = 0;
 };
 
 } // namespace RVL

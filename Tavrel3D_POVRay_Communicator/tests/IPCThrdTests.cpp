@@ -272,15 +272,23 @@ TEST_F(LinkTest, SecondMonitorRefusedAndStaleMonitorReplaced) {
     EXPECT_THROW(again.Activate(), EMonitorActive);
     EXPECT_EQ(again.State(), 0);
   }
-  TLinkPeer stale;
+  // A modeler that died: its id stays in the directory, and its client still counts itself
+  // connected to it.
+  TLinkPeer stale, client;
   stale.Start("monitor log=" + PeerLog("stale"));
   ASSERT_TRUE(stale.WaitForLine("active"));
+  client.Start("client log=" + PeerLog("client"));
+  ASSERT_TRUE(client.WaitForLine("connected"));
   const int staleID = stale.Pid();
   stale.Kill();
-  TIPCMonitor monitor(static_cast<int>(getpid()), "TAVREL");
+  TRecordingMonitor recorder;
+  TIPCMonitor &monitor = recorder.Monitor;
   EXPECT_EQ(monitor.Directory().GetMonitorID(), staleID);
   EXPECT_NO_THROW(monitor.Activate());
   EXPECT_EQ(monitor.Directory().GetMonitorID(), getpid());
+  // The client lets the dead monitor go and takes the new one's connect.
+  ASSERT_TRUE(PumpUntil([&] { return monitor.ClientID() == client.Pid(); }, 4000));
+  EXPECT_EQ(recorder.ConnectsSeen().back(), true);
   monitor.DeActivate();
   EXPECT_EQ(monitor.Directory().GetMonitorID(), 0);
 }

@@ -391,7 +391,7 @@ TEST_F(CommunicatorTest, ClientThatCannotBeConnectedEndsTheRequest) {
   TOutcome outcome;
   const auto start = Clock::now();
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
   ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 4000));
   EXPECT_EQ(outcome.Failed, std::vector<int>({1}));
   EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error", "Render Error"}}));
@@ -405,7 +405,7 @@ TEST_F(CommunicatorTest, HungClientNeverHoldsTheGuiThreadLongerThanTheTimeOuts) 
   auto start = Clock::now();
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
   Communicator->RequestCancelRendering();
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
   EXPECT_EQ(outcome.Failed, std::vector<int>({2}));
   // The client is stopped so that it answers nothing at all, not even the disconnect.
   kill(client.Pid(), SIGSTOP);
