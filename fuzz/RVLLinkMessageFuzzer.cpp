@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ftw.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,6 +36,12 @@ struct TLink {
 };
 
 TLink *Link = nullptr;
+char Folder[] = "/tmp/tavrel-link-fuzz-XXXXXX";
+
+int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) { return std::remove(path); }
+
+// The link's files go with the run; the threads still holding them mapped are ended by the exit.
+void RemoveFolder() { nftw(Folder, RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
 
 [[noreturn]] void Fail(const char *what) {
   std::fprintf(stderr, "link fuzzer: %s\n", what);
@@ -87,10 +94,10 @@ void Settle() {
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   using namespace RVL;
   // A private link: a modeler of the user running the fuzzer is never disturbed.
-  char folder[] = "/tmp/tavrel-link-fuzz-XXXXXX";
-  if (mkdtemp(folder) == nullptr)
+  if (mkdtemp(Folder) == nullptr)
     Fail("no temporary folder");
-  setenv("XDG_RUNTIME_DIR", folder, 1);
+  std::atexit(RemoveFolder);
+  setenv("XDG_RUNTIME_DIR", Folder, 1);
   Link = new TLink;
   Link->Application = std::make_unique<QCoreApplication>(*argc, *argv);
   Link->Directory = std::make_unique<TSharedMem>("TAVREL3D_POV_CLIENT_DIRECTORY",

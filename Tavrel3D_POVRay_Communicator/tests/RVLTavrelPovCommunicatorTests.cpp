@@ -346,6 +346,26 @@ TEST_F(CommunicatorTest, CancelEndsAtOnceAndTheLateEndDoesNotEndTheNextRequest) 
   EXPECT_EQ(client.CountLines("request"), 2);
 }
 
+TEST_F(CommunicatorTest, RequestHeldBehindACancelEndsWhenTheClientIsLost) {
+  TLinkPeer client;
+  StartClient(client, "client", "hang");
+  TOutcome cancelled, held;
+  ASSERT_TRUE(Communicator->RequestRender(Request(cancelled)));
+  ASSERT_TRUE(client.WaitForLine("request"));
+  Communicator->RequestCancelRendering();
+  ASSERT_TRUE(Communicator->RequestRender(Request(held)));
+  Pump(300);
+  EXPECT_EQ(held.Ends(), 0);
+  EXPECT_EQ(client.CountLines("request"), 1);
+  // The cancelled render's end can no longer come: the held request ends, nobody is left.
+  client.Kill();
+  ASSERT_TRUE(PumpUntil([&] { return held.Ends() > 0; }));
+  EXPECT_EQ(held.Failed, std::vector<int>({1}));
+  EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
+  EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error", "Render Error"}}));
+  EXPECT_FALSE(Communicator->RenderingByRequest());
+}
+
 TEST_F(CommunicatorTest, AbandonedRequestIsSilentAndBlocksUntilItsEnd) {
   TLinkPeer client;
   StartClient(client, "client", "late,finish0");
