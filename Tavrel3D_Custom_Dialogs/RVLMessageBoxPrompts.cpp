@@ -23,16 +23,15 @@ int TRVLMessageBoxPromptService::Show(const TRVLPrompt &prompt) {
     buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     break;
   case TRVLPromptButtons::YesNoAllCancel:
-    buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll |
-              QMessageBox::NoToAll | QMessageBox::Cancel;
+    buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::NoToAll |
+              QMessageBox::Cancel;
     break;
   }
-  const QMessageBox::Icon icon = prompt.Icon == TRVLPromptIcon::Question
-                                     ? QMessageBox::Question
-                                     : QMessageBox::Information;
+  const QMessageBox::Icon icon =
+      prompt.Icon == TRVLPromptIcon::Question ? QMessageBox::Question : QMessageBox::Information;
   QWidget *owner = FOwner != nullptr ? FOwner : QApplication::activeWindow();
-  QMessageBox box(icon, QString::fromStdString(prompt.Caption),
-                  QString::fromStdString(prompt.Text), buttons, owner);
+  QMessageBox box(icon, QString::fromStdString(prompt.Caption), QString::fromStdString(prompt.Text),
+                  buttons, owner);
   if (prompt.HelpContext >= 0) {
     QAbstractButton *help = box.addButton(QMessageBox::Help);
     // The box would close on it; without a help file it only stays.

@@ -33,7 +33,9 @@ int Ask(TRVLPromptButtons buttons, const std::string &text, int helpContext) {
 
 TRVLPromptService::~TRVLPromptService() = default;
 
-TRVLPromptService *SetPromptService(TRVLPromptService *service) { return Service.exchange(service); }
+TRVLPromptService *SetPromptService(TRVLPromptService *service) {
+  return Service.exchange(service);
+}
 
 TRVLPromptService *PromptService() { return Service.load(); }
 

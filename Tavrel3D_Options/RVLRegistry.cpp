@@ -18,7 +18,7 @@ namespace {
 // ("V <name> <type> <data>"); paths, names and data are written in hexadecimal, so that any
 // byte, a line end included, survives.
 struct TKey {
-  std::string Path; // as first written
+  std::string Path;                                                        // as first written
   std::map<std::string, std::pair<std::string, TRVLRegistryValue>> Values; // by folded name
 };
 using THive = std::map<std::string, TKey>; // by folded path
@@ -361,9 +361,8 @@ bool TRVLRegistry::WriteBool(const std::string &name, bool value) const {
 }
 
 bool TRVLRegistry::WriteInt(const std::string &name, int value) const {
-  return FKeyOpen &&
-         TRVLSettingsStore::WriteValue(FCurrentPath, name,
-                                       DWordValue(static_cast<std::uint32_t>(value)));
+  return FKeyOpen && TRVLSettingsStore::WriteValue(FCurrentPath, name,
+                                                   DWordValue(static_cast<std::uint32_t>(value)));
 }
 
 bool TRVLRegistry::WriteFloat(const std::string &name, double number) const {

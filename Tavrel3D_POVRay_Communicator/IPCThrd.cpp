@@ -134,8 +134,7 @@ THandledObject::~THandledObject() {
 
 // --- TSharedMem
 
-TSharedMem::TSharedMem(const std::string &name, std::uint32_t size)
-    : FName(name), FSize(size) {
+TSharedMem::TSharedMem(const std::string &name, std::uint32_t size) : FName(name), FSize(size) {
   Open();
 }
 
@@ -208,8 +207,7 @@ bool TRVLEvent::Wait(int milliseconds) {
     if (value != 0) {
       if (FManualReset)
         return true;
-      if (__atomic_compare_exchange_n(word, &value, 0u, false, __ATOMIC_SEQ_CST,
-                                      __ATOMIC_SEQ_CST))
+      if (__atomic_compare_exchange_n(word, &value, 0u, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
         return true;
       continue;
     }
@@ -632,8 +630,8 @@ void TIPCMonitor::ConnectToClient(int id) {
     if (left <= 0)
       break;
     FConnectEvent->SignalID(MonitorConnect, id);
-    answered = FMonitorEvent->WaitFor(left < ConnectRepeatMs ? left : ConnectRepeatMs, id,
-                                      ClientConnect);
+    answered =
+        FMonitorEvent->WaitFor(left < ConnectRepeatMs ? left : ConnectRepeatMs, id, ClientConnect);
   }
   if (answered && FMonitorEvent->Data().Flag == cfConnected) {
     FClientID = id;

@@ -60,10 +60,10 @@ enum TClientFlag : std::uint8_t {
   cfConnected = 15
 };
 
-constexpr int IPCMaxFileName = 260;      // bytes of FileName, the terminating zero included
-constexpr int IPCMaxPixels = 1024;       // pixels one message carries
-constexpr int IPCMaxClients = 6;         // records of the directory
-constexpr int IPCClientNameSize = 60;    // bytes of a client name, the terminating zero included
+constexpr int IPCMaxFileName = 260;   // bytes of FileName, the terminating zero included
+constexpr int IPCMaxPixels = 1024;    // pixels one message carries
+constexpr int IPCMaxClients = 6;      // records of the directory
+constexpr int IPCClientNameSize = 60; // bytes of a client name, the terminating zero included
 
 // The data part of a channel record, byte for byte as both ends lay it out.
 struct _TRVLEventData {

@@ -38,7 +38,9 @@ struct TLink {
 TLink *Link = nullptr;
 char Folder[] = "/tmp/tavrel-link-fuzz-XXXXXX";
 
-int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) { return std::remove(path); }
+int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) {
+  return std::remove(path);
+}
 
 // The link's files go with the run; the threads still holding them mapped are ended by the exit.
 void RemoveFolder() { nftw(Folder, RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
@@ -100,8 +102,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   setenv("XDG_RUNTIME_DIR", Folder, 1);
   Link = new TLink;
   Link->Application = std::make_unique<QCoreApplication>(*argc, *argv);
-  Link->Directory = std::make_unique<TSharedMem>("TAVREL3D_POV_CLIENT_DIRECTORY",
-                                                 static_cast<std::uint32_t>(sizeof(TClientDirectoryRecord)));
+  Link->Directory = std::make_unique<TSharedMem>(
+      "TAVREL3D_POV_CLIENT_DIRECTORY", static_cast<std::uint32_t>(sizeof(TClientDirectoryRecord)));
   Link->Communicator = std::make_unique<TRVLTavrelPovCommunicator>();
   Link->Communicator->StartMonitor();
   // The client runs in this process under the id of a process that lives as long as we do.

@@ -54,15 +54,16 @@ TEST(PromptsTest, MessageBoxServiceShowsCaptionButtonsIconAndHelp) {
   EXPECT_EQ(seen.HelpContext.toInt(), 800);
 
   seen = AnswerNextBox(
-      QMessageBox::Ok, [] { return ShowMessageBox("POV-Ray is Busy Rendering.", "POV-Ray is Busy"); },
-      result);
+      QMessageBox::Ok,
+      [] { return ShowMessageBox("POV-Ray is Busy Rendering.", "POV-Ray is Busy"); }, result);
   EXPECT_EQ(result, mrOk);
   EXPECT_EQ(seen.Title, "POV-Ray is Busy");
   EXPECT_EQ(seen.Icon, QMessageBox::Information);
   EXPECT_EQ(seen.Buttons, QMessageBox::Ok);
   EXPECT_FALSE(seen.HelpContext.isValid());
 
-  seen = AnswerNextBox(QMessageBox::Cancel, [] { return PromptSave("Save?", -1); }, result);
+  seen = AnswerNextBox(
+      QMessageBox::Cancel, [] { return PromptSave("Save?", -1); }, result);
   EXPECT_EQ(result, mrCancel);
   EXPECT_EQ(seen.Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   SetPromptService(old);

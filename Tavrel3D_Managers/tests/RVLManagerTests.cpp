@@ -161,7 +161,8 @@ TEST_F(ManagerTest, UserDataFolderIsMadeOnDemand) {
     Manager->GetFullyQualifiedUserDataFolder("Blocked/Inner");
     FAIL();
   } catch (const PException &error) {
-    EXPECT_EQ(error.Message, "Cannot create directory " + Folder() + "/data/Tavrel3D/Blocked/Inner");
+    EXPECT_EQ(error.Message,
+              "Cannot create directory " + Folder() + "/data/Tavrel3D/Blocked/Inner");
   }
   unsetenv("XDG_DATA_HOME");
   unsetenv("HOME");
@@ -198,7 +199,8 @@ TEST_F(ManagerTest, PvengineIniSlots) {
        "[Misc]\nA=1\n\n[GUIExtensions]\nExtDLL16=x.dll\nExtDLL17=" + ext + "\nExtDLL20=" + ext +
            "\n; note\n\n[Other]\nB=2\n",
        mrNo, true,
-       "[Misc]\nA=1\n\n[GUIExtensions]\nExtDLL16=x.dll\nExtDLL17=" + ext + "\n; note\n\n[Other]\nB=2\n",
+       "[Misc]\nA=1\n\n[GUIExtensions]\nExtDLL16=x.dll\nExtDLL17=" + ext +
+           "\n; note\n\n[Other]\nB=2\n",
        ""},
       {"all seventeen taken", "[GUIExtensions]\r\n" + others, mrYes, false, "",
        "All slots on pvengine.ini GUIExtensions are taken.\nCannot set Tavrel3D POV-Ray "
@@ -211,8 +213,9 @@ TEST_F(ManagerTest, PvengineIniSlots) {
        question},
       {"accepted: the section is added", "[Misc]\nA=1", mrYes, true,
        "[Misc]\nA=1\n[GUIExtensions]\nExtDLL16=" + ext + "\n", question},
-      {"a key with another case of the path is not ours", "[GUIExtensions]\nExtDLL16=" + ext + "X\n",
-       mrYes, true, "[GUIExtensions]\nExtDLL16=" + ext + "X\nExtDLL17=" + ext + "\n", question},
+      {"a key with another case of the path is not ours",
+       "[GUIExtensions]\nExtDLL16=" + ext + "X\n", mrYes, true,
+       "[GUIExtensions]\nExtDLL16=" + ext + "X\nExtDLL17=" + ext + "\n", question},
   };
   for (const TCase &test : cases) {
     SCOPED_TRACE(test.What);
@@ -245,7 +248,8 @@ TEST_F(ManagerTest, PvengineIniIsLookedForInPovRayHomeAndAFailedWriteIsFalse) {
   WriteFile(home + "/ini/pvengine.ini", "[GUIExtensions]\n");
   Prompts.Answers = {mrYes};
   EXPECT_TRUE(Manager->SetPvengineIni(home));
-  EXPECT_EQ(ReadFile(home + "/ini/pvengine.ini"), "[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+  EXPECT_EQ(ReadFile(home + "/ini/pvengine.ini"),
+            "[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
 
   // The temporary file cannot be made: the old file stays and the answer is false.
   WriteFile(home + "/ini/pvengine.ini", "[GUIExtensions]\n");

@@ -13,7 +13,9 @@
 namespace RVL {
 namespace {
 
-int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) { return std::remove(path); }
+int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) {
+  return std::remove(path);
+}
 
 // Each test has its own configuration folder.
 class RegistryTest : public ::testing::Test {
@@ -116,7 +118,8 @@ TEST_F(RegistryTest, IntegrationOptionsStreamThroughTheTree) {
   TRVLRenderIntegrationOptions &integration = *options.RenderOptions()->IntegrationOptions();
   EXPECT_EQ(integration.PvenginePath(), "");
   EXPECT_EQ(integration.MaxStartupDelay(), 3);
-  for (const auto &clamp : std::vector<std::pair<int, int>>{{0, 1}, {-4, 1}, {20, 20}, {21, 20}, {7, 7}}) {
+  for (const auto &clamp :
+       std::vector<std::pair<int, int>>{{0, 1}, {-4, 1}, {20, 20}, {21, 20}, {7, 7}}) {
     integration.SetMaxStartupDelay(clamp.first);
     EXPECT_EQ(integration.MaxStartupDelay(), clamp.second);
   }

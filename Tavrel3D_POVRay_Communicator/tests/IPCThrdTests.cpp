@@ -63,10 +63,10 @@ TEST_F(LinkTest, NamedObjectsAreFilesOfTheSpecifiedSizesInAPrivateFolder) {
   ASSERT_EQ(stat(folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   const std::vector<std::pair<std::string, off_t>> files = {
-      {"TAVREL3D_POV_CLIENT_DIRECTORY", 392},       {"TAVREL3D_POV_MONITOR_EVENT", 3372},
-      {"TAVREL3D_POV_CLIENT_EVENT", 3372},          {"TAVREL3D_POV_CONNECT_EVENT", 3372},
-      {"TAVREL3D_POV_CONFIRMATION_EVENT", 3372},    {"TAVREL3D_POV_MONITOR_EVENT.Data", 4},
-      {"TAVREL3D_POV_CLIENT_EVENT.Data", 4},        {"TAVREL3D_POV_CONNECT_EVENT.Data", 4},
+      {"TAVREL3D_POV_CLIENT_DIRECTORY", 392},     {"TAVREL3D_POV_MONITOR_EVENT", 3372},
+      {"TAVREL3D_POV_CLIENT_EVENT", 3372},        {"TAVREL3D_POV_CONNECT_EVENT", 3372},
+      {"TAVREL3D_POV_CONFIRMATION_EVENT", 3372},  {"TAVREL3D_POV_MONITOR_EVENT.Data", 4},
+      {"TAVREL3D_POV_CLIENT_EVENT.Data", 4},      {"TAVREL3D_POV_CONNECT_EVENT.Data", 4},
       {"TAVREL3D_POV_CONFIRMATION_EVENT.Data", 4}};
   for (const auto &file : files) {
     SCOPED_TRACE(file.first);
@@ -161,9 +161,10 @@ TEST_F(LinkTest, DirectoryKeepsOrderLimitsAndNames) {
   EXPECT_EQ(names[2].ID, peers[3]->Pid());
 
   // An ended process's record goes at the next registration.
+  const int ended = peers[1]->Pid();
   peers[1]->Kill();
   directory.AddClient(peers[6]->Pid(), std::string(58, 'a') + "\xC3\xA9");
-  EXPECT_EQ(directory.IndexOf(peers[1]->Pid() > 0 ? peers[1]->Pid() : -1), -1);
+  EXPECT_EQ(directory.IndexOf(ended), -1);
   EXPECT_EQ(directory.GetCount(), 3);
   // The name is cut to 59 bytes without splitting its last character.
   EXPECT_EQ(directory.GetClientName(peers[6]->Pid()), std::string(58, 'a'));

@@ -9,8 +9,8 @@
 //   idle     log=PATH                    never registers
 // Jobs: busy, disabled, fail0, fail7, fail9 (refusals), finish0, finish1, finish2, finish5,
 // pixels (a pixel, a row, a block, a rectangle, a status, then finish0), hang (nothing),
-// late (finish0 after 700 ms), die (SIGKILL itself), leave (deactivates and ends), cancellable (finishes with status 2 once
-// cancelled). Every event is appended to the log, one line each.
+// late (finish0 after 700 ms), die (SIGKILL itself), leave (deactivates and ends), cancellable
+// (finishes with status 2 once cancelled). Every event is appended to the log, one line each.
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
 #include <chrono>
@@ -188,9 +188,8 @@ int RunClient(const std::map<std::string, std::string> &options) {
       Log("abandon");
       continue;
     }
-    Log("request flag=" + std::to_string(message.Flag) + " width=" +
-        std::to_string(message.Width) + " height=" + std::to_string(message.Height) +
-        " file=" + message.FileName);
+    Log("request flag=" + std::to_string(message.Flag) + " width=" + std::to_string(message.Width) +
+        " height=" + std::to_string(message.Height) + " file=" + message.FileName);
     const std::string job = jobs.empty() ? "hang" : jobs.front();
     if (!jobs.empty())
       jobs.pop_front();

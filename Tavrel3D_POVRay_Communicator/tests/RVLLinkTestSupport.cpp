@@ -41,7 +41,8 @@ std::string TLinkPeer::PeerPath() {
 
 void TLinkPeer::Start(const std::string &script) {
   const std::size_t at = script.find("log=");
-  FLog = at == std::string::npos ? std::string() : script.substr(at + 4, script.find(' ', at) - at - 4);
+  FLog = at == std::string::npos ? std::string()
+                                 : script.substr(at + 4, script.find(' ', at) - at - 4);
   const std::string path = PeerPath();
   char *const arguments[] = {const_cast<char *>(path.c_str()), const_cast<char *>(script.c_str()),
                              nullptr};
@@ -110,7 +111,9 @@ void Pump(int milliseconds) {
 
 namespace {
 
-int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) { return std::remove(path); }
+int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) {
+  return std::remove(path);
+}
 
 } // namespace
 

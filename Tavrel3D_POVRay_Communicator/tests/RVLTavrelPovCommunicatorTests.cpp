@@ -91,14 +91,10 @@ TEST_F(CommunicatorTest, RequestsThatCannotBeAcceptedChangeNothing) {
   };
   const std::string file = Folder() + "/scene.ini";
   const std::vector<TCase> cases = {
-      {"empty file name", nullptr, 16, 16, ""},
-      {"1025 wide", &wide, 1025, 100, file},
-      {"7 wide", &wide, 7, 100, file},
-      {"7 high", &wide, 100, 7, file},
-      {"32-bit bitmap", &rgb32, 16, 16, file},
-      {"larger than its bitmap", &small, 16, 16, file},
-      {"no width", nullptr, 0, 16, file},
-      {"no height", nullptr, 16, 0, file},
+      {"empty file name", nullptr, 16, 16, ""}, {"1025 wide", &wide, 1025, 100, file},
+      {"7 wide", &wide, 7, 100, file},          {"7 high", &wide, 100, 7, file},
+      {"32-bit bitmap", &rgb32, 16, 16, file},  {"larger than its bitmap", &small, 16, 16, file},
+      {"no width", nullptr, 0, 16, file},       {"no height", nullptr, 16, 0, file},
   };
   for (const TCase &test : cases) {
     SCOPED_TRACE(test.What);
@@ -137,7 +133,8 @@ TEST_F(CommunicatorTest, PreviewRenderStreamsPixelsAndFinishesOnce) {
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_FALSE(Communicator->RenderingByRequest());
   EXPECT_TRUE(Prompts.Shown.empty());
-  EXPECT_EQ(client.CountLines("request flag=2 width=12 height=10 file=" + Folder() + "/scene.ini"), 1);
+  EXPECT_EQ(client.CountLines("request flag=2 width=12 height=10 file=" + Folder() + "/scene.ini"),
+            1);
   EXPECT_EQ(client.CountLines("confirmed"), 4);
 
   auto at = [&image](int x, int y) {
@@ -148,8 +145,9 @@ TEST_F(CommunicatorTest, PreviewRenderStreamsPixelsAndFinishesOnce) {
   // The row: the first 12 pixels (the request's width) of scan line 2.
   for (int x = 0; x < 16; ++x) {
     SCOPED_TRACE(x);
-    EXPECT_EQ(at(x, 2), x < 12 ? std::vector<int>({3 * x % 251, (3 * x + 1) % 251, (3 * x + 2) % 251})
-                               : std::vector<int>({0, 0, 0}));
+    EXPECT_EQ(at(x, 2), x < 12
+                            ? std::vector<int>({3 * x % 251, (3 * x + 1) % 251, (3 * x + 2) % 251})
+                            : std::vector<int>({0, 0, 0}));
   }
   // The 3 x 2 block at (2, 3), row after row.
   for (int y = 3; y < 5; ++y)
@@ -209,7 +207,14 @@ TEST_F(CommunicatorTest, PixelCopiesStayInsideTheMessageAndTheImage) {
       {"block whose area overflows 32 bits", cfBlock, 0, 0, 0, INT_MAX, 2, {}},
       {"block outside the image", cfBlock, 1100, 0, 0, 2, 2, {}},
       {"block hanging over the top-left corner", cfBlock, -1, -1, 0, 2, 2, {{0, 0, 3}}},
-      {"block hanging over the right edge", cfBlock, 1098, 10, 0, 4, 1, {{1098, 10, 0}, {1099, 10, 1}}},
+      {"block hanging over the right edge",
+       cfBlock,
+       1098,
+       10,
+       0,
+       4,
+       1,
+       {{1098, 10, 0}, {1099, 10, 1}}},
       {"rectangle at INT_MAX", cfRectangle, INT_MAX, INT_MAX, 0, INT_MAX, INT_MAX, {}},
       {"rectangle of no height", cfRectangle, 0, 0, 0, 5, 0, {}},
       {"rectangle over the bottom edge", cfRectangle, 3, 11, 0, 2, 5, {{3, 11, 0}, {4, 11, 0}}},
@@ -260,7 +265,10 @@ TEST_F(CommunicatorTest, EveryEndOfARequestHasItsTextCaptionAndCode) {
   const std::vector<TCase> cases = {
       {"finish0", {}, 1, {}},
       {"finish1", {{error, "Render Error"}}, 0, {1}},
-      {"finish2", {{"Render Canceled By User Outside Tavrel3D", "Render Canceled By User"}}, 0, {2}},
+      {"finish2",
+       {{"Render Canceled By User Outside Tavrel3D", "Render Canceled By User"}},
+       0,
+       {2}},
       {"finish5", {}, 0, {}},
       {"busy", {{"POV-Ray is Busy Rendering.", "POV-Ray is Busy"}}, 0, {3}},
       {"disabled", {{"The Tavrel-POV Communication is Disabled.", "Extension Disabled"}}, 0, {0}},
@@ -302,7 +310,8 @@ TEST_F(CommunicatorTest, BusyClientHandsTheRequestToTheOther) {
   // A second request meanwhile is refused as busy; the first goes on.
   TOutcome other;
   EXPECT_FALSE(Communicator->RequestRender(Request(other)));
-  EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy"}}));
+  EXPECT_EQ(Boxes(),
+            TBoxes({{"POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy"}}));
   ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }));
   EXPECT_EQ(outcome.Finished, 1);
   EXPECT_EQ(second.CountLines("request"), 1);
@@ -375,7 +384,8 @@ TEST_F(CommunicatorTest, AbandonedRequestIsSilentAndBlocksUntilItsEnd) {
   Communicator->AbandonRenderJob();
   TOutcome refused;
   EXPECT_FALSE(Communicator->RequestRender(Request(refused)));
-  EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy"}}));
+  EXPECT_EQ(Boxes(),
+            TBoxes({{"POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy"}}));
   ASSERT_TRUE(PumpUntil([&] { return !Communicator->RenderingByRequest(); }));
   EXPECT_EQ(abandoned.Ends(), 0);
   EXPECT_TRUE(client.WaitForLine("abandon"));
