@@ -231,6 +231,9 @@ void TRVLManager::NotifyFrameCountChange(int count) {
 
 bool TRVLManager::RequestRender(const TRenderRequestInfo &info) {
   RVL_CHECK_TEXT(FCommunicator != nullptr, "FCommunicator != NULL");
+  // A renderer that ended without leaving the directory must not keep a new one from starting.
+  if (FCommunicator->Monitor() != nullptr)
+    FCommunicator->Monitor()->Directory().PurgeDeadClients();
   if (FCommunicator->ClientCount() == 0 && !LaunchRenderer(true))
     return false;
   return FCommunicator->RequestRender(info);

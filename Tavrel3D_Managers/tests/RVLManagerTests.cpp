@@ -343,5 +343,20 @@ TEST_F(ManagerTest, ClientKilledMidRenderFailsOnceAndTheNextRequestLaunchesAnoth
   EXPECT_EQ(first.size(), 1u);
 }
 
+TEST_F(ManagerTest, RendererThatEndedWithoutLeavingDoesNotStopALaunch) {
+  WriteIni("[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+  TLinkPeer gone;
+  gone.Start("register log=" + PeerLog("gone"));
+  ASSERT_TRUE(gone.WaitForLine("registered"));
+  gone.Kill();
+  EXPECT_EQ(Communicator->ClientCount(), 1);
+  UsePeerAsRenderer("client jobs=finish0", PeerLog("launched"));
+  std::vector<std::string> events;
+  ASSERT_TRUE(Manager->RequestRender(Request(events)));
+  ASSERT_TRUE(PumpUntil([&] { return !events.empty(); }));
+  EXPECT_EQ(events, std::vector<std::string>({"finished"}));
+  EXPECT_TRUE(Prompts.Shown.empty());
+}
+
 } // namespace
 } // namespace RVL
