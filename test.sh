@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with sanitizers and runs every test through CTest, then fuzzes
-# the scene-file reader for a minute.
+# Installs what is missing, builds with sanitizers and runs every test through CTest, then runs
+# each fuzz target for its share of about two minutes.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -23,41 +23,49 @@ rm -rf "$TAVREL_EXPRESSION_SEED_DIR"
 mkdir -p "$TAVREL_EXPRESSION_SEED_DIR"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
-# A minute of fuzzing the scene-file reader with clang's libFuzzer, under the same sanitizers; a
-# crash, a leak or a sanitizer report fails the run and leaves the input in build/fuzz/.
+# The fuzz targets, built with clang's libFuzzer under the same sanitizers. Each runs for a set
+# time from its corpus; a crash, a leak or a sanitizer report fails the run and leaves the input in
+# build/fuzz/ (<target>-crash-*, ...).
 fuzz=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTAVREL_SANITIZE=OFF -DTAVREL_BUILD_TESTS=OFF \
   -DTAVREL_BUILD_FUZZ=ON
 cmake --build "$fuzz"
-corpus="$fuzz/corpus"
-rm -rf "$corpus"
-mkdir -p "$corpus"
-cp -r "$TAVREL_SCENE_SEED_DIR/." "$corpus/"
+
+# tavrel_fuzz TARGET SECONDS CORPUS MAX_LEN: runs one fuzz target and reports its number of runs.
+tavrel_fuzz() {
+  local target=$1 seconds=$2 corpus=$3 max_len=$4
+  local log="$fuzz/$target.log"
+  if ! "$fuzz/bin/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    -max_len="$max_len" -artifact_prefix="$fuzz/$target-" -print_final_stats=1 "$corpus" \
+    >"$log" 2>&1; then
+    tail -n 80 "$log"
+    echo "$target found a fault; the input is in $fuzz/ ($target-crash-*, ...)." >&2
+    exit 1
+  fi
+  local runs
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  echo "$target: ${runs:-?} runs in $seconds s from $(find "$corpus" -type f | wc -l) inputs, no fault."
+}
+
+# tavrel_corpus NAME [SEED_DIR]: a fresh corpus folder, filled from the seeds the tests left.
+tavrel_corpus() {
+  local corpus="$fuzz/$1-corpus"
+  rm -rf "$corpus"
+  mkdir -p "$corpus"
+  if [ -n "${2:-}" ]; then cp -r "$2/." "$corpus/"; fi
+  echo "$corpus"
+}
+
+# A minute of the scene-file reader, from the files the tests wrote and those of the seed writer.
+corpus=$(tavrel_corpus scene "$TAVREL_SCENE_SEED_DIR")
 "$fuzz/bin/RVLSceneSeedWriter" "$corpus"
 largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
-max_len=$(( ${largest:-0} > 4096 ? ${largest:-0} : 4096 ))
-if ! "$fuzz/bin/RVLSceneFileFuzzer" -max_total_time=60 -rss_limit_mb=2048 -timeout=10 \
-  -max_len="$max_len" -artifact_prefix="$fuzz/" -print_final_stats=1 "$corpus" \
-  >"$fuzz/fuzz.log" 2>&1; then
-  tail -n 80 "$fuzz/fuzz.log"
-  echo "The scene-file fuzzer found a fault; the input is in $fuzz/ (crash-*, leak-*, ...)." >&2
-  exit 1
-fi
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz/fuzz.log")
-echo "Scene-file fuzzer: ${runs:-?} runs in 60 s from $(find "$corpus" -type f | wc -l) inputs, no fault."
+tavrel_fuzz RVLSceneFileFuzzer 60 "$corpus" $(( ${largest:-0} > 4096 ? ${largest:-0} : 4096 ))
 
-# Fifteen seconds of fuzzing typed expressions, from the texts the tests evaluated.
-expression_corpus="$fuzz/expression-corpus"
-rm -rf "$expression_corpus"
-mkdir -p "$expression_corpus"
-cp -r "$TAVREL_EXPRESSION_SEED_DIR/." "$expression_corpus/"
-if ! "$fuzz/bin/RVLExpressionFuzzer" -max_total_time=15 -rss_limit_mb=2048 -timeout=10 \
-  -max_len=4096 -artifact_prefix="$fuzz/expression-" -print_final_stats=1 "$expression_corpus" \
-  >"$fuzz/expression-fuzz.log" 2>&1; then
-  tail -n 80 "$fuzz/expression-fuzz.log"
-  echo "The expression fuzzer found a fault; the input is in $fuzz/ (expression-crash-*, ...)." >&2
-  exit 1
-fi
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz/expression-fuzz.log")
-echo "Expression fuzzer: ${runs:-?} runs in 15 s from $(find "$expression_corpus" -type f | wc -l) inputs, no fault."
+# Fifteen seconds of typed expressions, from the texts the tests evaluated.
+tavrel_fuzz RVLExpressionFuzzer 15 "$(tavrel_corpus expression "$TAVREL_EXPRESSION_SEED_DIR")" 4096
+
+# Half a minute of arbitrary client directories and data messages at the render link's modeler
+# end, which must stay inside the shared records and the preview image and end every request.
+tavrel_fuzz RVLLinkMessageFuzzer 30 "$(tavrel_corpus link)" 12000

@@ -5,6 +5,7 @@ TAVREL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev
   povray
+  qt6-base-dev
   clang libclang-rt-14-dev llvm
   qt6-base-dev xvfb xauth locales
 )

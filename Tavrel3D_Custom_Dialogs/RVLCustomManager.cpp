@@ -1,0 +1,41 @@
+#include "Tavrel3D_Custom_Dialogs/RVLCustomManager.h"
+
+#include "Tavrel3D_Custom_Dialogs/RVLCustomUndoRedoManager.h"
+
+namespace RVL {
+
+TRVLCustomUndoRedoManager::TRVLCommand::TRVLCommand(std::string description)
+    : FDescription(std::move(description)) {}
+
+TRVLCustomUndoRedoManager::TRVLCommand::~TRVLCommand() = default;
+
+TRVLCustomUndoRedoManager::~TRVLCustomUndoRedoManager() = default;
+
+TRVLCustomManager::~TRVLCustomManager() = default;
+
+void TRVLCustomManager::SetFrameCount(int count) {
+  const int maximum = GetMaxFrameCount();
+  if (count < 10)
+    count = 10;
+  if (count > maximum)
+    count = maximum;
+  if (count == FFrameCount)
+    return;
+  if (FFrameOnEdition > count - 1)
+    SetFrameOnEdition(count - 1);
+  FFrameCount = count;
+  NotifyFrameCountChange(count);
+}
+
+void TRVLCustomManager::SetFrameOnEdition(int frame) {
+  if (frame > FFrameCount - 1)
+    frame = FFrameCount - 1;
+  if (frame < 0)
+    frame = 0;
+  if (frame == FFrameOnEdition)
+    return;
+  FFrameOnEdition = frame;
+  NotifyFrameOnEditionChange(frame);
+}
+
+} // namespace RVL

@@ -1,0 +1,53 @@
+#include "Tavrel3D_Custom_Dialogs/RVLCustomOptions.h"
+
+#include "Tavrel3D_Custom_Dialogs/RVLCustomRegistry.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+namespace RVL {
+
+TRVLCustomRegistry::~TRVLCustomRegistry() = default;
+
+TRVLCustomOptions::TRVLCustomOptions(std::string name) : FName(std::move(name)) {}
+
+TRVLCustomOptions::~TRVLCustomOptions() = default;
+
+void TRVLCustomOptions::Reset() {
+  for (const std::unique_ptr<TRVLCustomOptions> &child : FChildren)
+    child->Reset();
+}
+
+TRVLCustomOptions *TRVLCustomOptions::Child(int index) const {
+  RVL_CHECK(index >= 0 && index < ChildCount());
+  return FChildren[static_cast<std::size_t>(index)].get();
+}
+
+namespace {
+
+// Opens the node's key; true when it could be opened, so that no value lands in another key.
+template <class Node, class Action>
+void Walk(TRVLCustomRegistry &registry, Node &options, const Action &action) {
+  const bool wasOpen = registry.IsKeyOpen();
+  const std::string path = registry.CurrentPath();
+  if (registry.OpenKey(options.Name())) {
+    action(options);
+    for (int i = 0; i < options.ChildCount(); ++i)
+      Walk(registry, *options.Child(i), action);
+  }
+  registry.CloseKey();
+  if (wasOpen)
+    registry.OpenKey(path);
+}
+
+} // namespace
+
+TRVLCustomRegistry &operator<<(TRVLCustomRegistry &registry, const TRVLCustomOptions &options) {
+  Walk(registry, options, [&registry](const TRVLCustomOptions &node) { node.Save(registry); });
+  return registry;
+}
+
+TRVLCustomRegistry &operator>>(TRVLCustomRegistry &registry, TRVLCustomOptions &options) {
+  Walk(registry, options, [&registry](TRVLCustomOptions &node) { node.Load(registry); });
+  return registry;
+}
+
+} // namespace RVL

@@ -1,0 +1,66 @@
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+
+#include <atomic>
+
+namespace RVL {
+namespace {
+
+std::atomic<TRVLPromptService *> Service{nullptr};
+
+int Ask(TRVLPromptButtons buttons, const std::string &text, int helpContext) {
+  TRVLPrompt prompt;
+  prompt.Text = text;
+  prompt.Caption = "Tavrel3D";
+  prompt.Icon = TRVLPromptIcon::Question;
+  prompt.Buttons = buttons;
+  prompt.HelpContext = helpContext;
+  TRVLPromptService *service = Service.load();
+  if (service != nullptr)
+    return service->Show(prompt);
+  switch (buttons) {
+  case TRVLPromptButtons::Ok:
+    return mrOk;
+  case TRVLPromptButtons::YesNo:
+    return mrNo;
+  case TRVLPromptButtons::YesNoCancel:
+  case TRVLPromptButtons::YesNoAllCancel:
+    return mrCancel;
+  }
+  return mrCancel;
+}
+
+} // namespace
+
+TRVLPromptService::~TRVLPromptService() = default;
+
+TRVLPromptService *SetPromptService(TRVLPromptService *service) {
+  return Service.exchange(service);
+}
+
+TRVLPromptService *PromptService() { return Service.load(); }
+
+int PromptOk(const std::string &text, int helpContext) {
+  return Ask(TRVLPromptButtons::Ok, text, helpContext);
+}
+
+int PromptYesNoQuestion(const std::string &text, int helpContext) {
+  return Ask(TRVLPromptButtons::YesNo, text, helpContext);
+}
+
+int PromptSave(const std::string &text, int helpContext) {
+  return Ask(TRVLPromptButtons::YesNoCancel, text, helpContext);
+}
+
+int PromptSaveAll(const std::string &text, int helpContext) {
+  return Ask(TRVLPromptButtons::YesNoAllCancel, text, helpContext);
+}
+
+int ShowMessageBox(const std::string &text, const std::string &caption) {
+  TRVLPrompt prompt;
+  prompt.Text = text;
+  prompt.Caption = caption;
+  TRVLPromptService *service = Service.load();
+  return service != nullptr ? service->Show(prompt) : mrOk;
+}
+
+} // namespace RVL

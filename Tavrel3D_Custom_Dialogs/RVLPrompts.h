@@ -1,0 +1,56 @@
+#pragma once
+
+// The program's one way to ask the user something or tell the user something. Every message
+// box and standard question goes through the installed prompt service: the program installs
+// one built on Qt's message boxes, tests install a scripted double that answers and records.
+// Help contexts travel with each call; a negative one means none.
+
+#include <string>
+
+namespace RVL {
+
+// Modal results, numbered as the program's dialogs number them (Yes is 6).
+enum TRVLModalResult {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrYes = 6,
+  mrNo = 7,
+  mrNoToAll = 9,
+  mrYesToAll = 10
+};
+
+enum class TRVLPromptButtons { Ok, YesNo, YesNoCancel, YesNoAllCancel };
+enum class TRVLPromptIcon { Information, Question };
+
+// One message box or question as the caller asks for it.
+struct TRVLPrompt {
+  std::string Text;
+  std::string Caption;
+  TRVLPromptIcon Icon = TRVLPromptIcon::Information;
+  TRVLPromptButtons Buttons = TRVLPromptButtons::Ok;
+  int HelpContext = -1; // a Help button is shown for 0 and more
+};
+
+class TRVLPromptService {
+public:
+  virtual ~TRVLPromptService();
+  // Shows the prompt modally and returns its modal result.
+  virtual int Show(const TRVLPrompt &prompt) = 0;
+};
+
+// Installs the service (not owned; nullptr removes it) and returns the one it replaces.
+TRVLPromptService *SetPromptService(TRVLPromptService *service);
+TRVLPromptService *PromptService();
+
+// The standard questions, captioned "Tavrel3D" with the question icon. Without a service
+// installed nobody can answer: questions then return No (Cancel where offered), notices OK.
+int PromptOk(const std::string &text, int helpContext);
+int PromptYesNoQuestion(const std::string &text, int helpContext);
+int PromptSave(const std::string &text, int helpContext);
+int PromptSaveAll(const std::string &text, int helpContext);
+
+// A message box owned by the application window: the information icon and one OK button.
+int ShowMessageBox(const std::string &text, const std::string &caption);
+
+} // namespace RVL

@@ -1,0 +1,440 @@
+#include "Tavrel3D_Managers/RVLManager.h"
+
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Managers/RVLAnimationManager.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+bool FileExists(const std::string &path) {
+  struct stat info;
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool FolderExists(const std::string &path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ParentFolder(const std::string &path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the folder and every missing parent.
+bool MakeFolders(const std::string &folder) {
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at == folder.size() || folder[at] == '/') {
+      const std::string part = folder.substr(0, at);
+      if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    }
+  }
+  return FolderExists(folder);
+}
+
+std::string Trim(const std::string &text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos)
+    return std::string();
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+bool SameText(const std::string &a, const std::string &b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z')
+      x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z')
+      y = static_cast<char>(y - 'A' + 'a');
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+// The user's documents folder, or empty when there is none.
+std::string DocumentsFolder() {
+  const char *documents = std::getenv("XDG_DOCUMENTS_DIR");
+  if (documents != nullptr && documents[0] == '/')
+    return documents;
+  const char *home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/')
+    return std::string(home) + "/Documents";
+  return std::string();
+}
+
+// pvengine.ini as its lines, each with its own line end, so that an edit keeps the rest.
+struct TIniFile {
+  std::vector<std::string> Lines;
+
+  bool Read(const std::string &path) {
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+      return false;
+    std::string text;
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+      text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = text.find('\n', start);
+      const std::size_t stop = end == std::string::npos ? text.size() : end + 1;
+      Lines.push_back(text.substr(start, stop - start));
+      start = stop;
+    }
+    return !failed;
+  }
+
+  // Writes through a temporary file in the same folder, renamed over the old one.
+  bool Write(const std::string &path) const {
+    const std::string temporary = path + ".tmp";
+    struct stat info;
+    const mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+    const int handle = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (handle < 0)
+      return false;
+    FILE *file = fdopen(handle, "wb");
+    if (file == nullptr) {
+      close(handle);
+      std::remove(temporary.c_str());
+      return false;
+    }
+    bool ok = true;
+    for (const std::string &line : Lines)
+      ok = std::fwrite(line.data(), 1, line.size(), file) == line.size() && ok;
+    ok = std::fflush(file) == 0 && ok;
+    ok = fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+      std::remove(temporary.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  static bool IsSection(const std::string &line, std::string &name) {
+    const std::string text = Trim(line);
+    if (text.size() < 2 || text.front() != '[' || text.back() != ']')
+      return false;
+    name = Trim(text.substr(1, text.size() - 2));
+    return true;
+  }
+
+  // The lines of a section: [first, last) after its header; first is -1 when it is missing.
+  void SectionRange(const std::string &section, int &first, int &last) const {
+    first = -1;
+    last = -1;
+    for (int i = 0; i < static_cast<int>(Lines.size()); ++i) {
+      std::string name;
+      if (!IsSection(Lines[static_cast<std::size_t>(i)], name))
+        continue;
+      if (first >= 0) {
+        last = i;
+        return;
+      }
+      if (SameText(name, section))
+        first = i + 1;
+    }
+    if (first >= 0)
+      last = static_cast<int>(Lines.size());
+  }
+
+  static bool KeyOf(const std::string &line, std::string &key, std::string &value) {
+    const std::string text = Trim(line);
+    if (text.empty() || text[0] == ';')
+      return false;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos)
+      return false;
+    key = Trim(text.substr(0, equals));
+    value = Trim(text.substr(equals + 1));
+    return true;
+  }
+
+  std::string LineEnd() const {
+    for (const std::string &line : Lines)
+      if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0)
+        return "\r\n";
+    return "\n";
+  }
+};
+
+const char *const CannotFindPovRay =
+    "Cannot find POV-Ray 3.6 (32 bits).\n"
+    "Without POV-Ray 3.6 (32 bits) you won't be able to render the scenes you create with "
+    "Tavrel3D.\n"
+    "(POV-Ray can be downloaded free of charge from http://www.povray.org/)";
+
+} // namespace
+
+TRVLManager::TRVLManager(TRVLOptionsManager &options, TRVLTavrelPovCommunicator &communicator)
+    : FOptions(options), FCommunicator(&communicator) {}
+
+TRVLManager::~TRVLManager() = default;
+
+int TRVLManager::GetMaxFrameCount() const { return 10000; }
+
+TRVLOptionsManager &TRVLManager::OptionsManager() { return FOptions; }
+
+void TRVLManager::RestoreAndPushCommand(TRVLCustomUndoRedoManager::TRVLCommand *command) {
+  RVL_CHECK_TEXT(command != nullptr, "ACommand != NULL");
+  RVL_CHECK_TEXT(UndoRedoManager != nullptr, "UndoRedoManager != NULL");
+  command->Restore();
+  UndoRedoManager->PushCommand(command);
+}
+
+void TRVLManager::PushCommand(TRVLCustomUndoRedoManager::TRVLCommand *command) {
+  RVL_CHECK_TEXT(command != nullptr, "ACommand != NULL");
+  RVL_CHECK_TEXT(UndoRedoManager != nullptr, "UndoRedoManager != NULL");
+  UndoRedoManager->PushCommand(command);
+}
+
+void TRVLManager::NotifyFrameOnEditionChange(int frame) {
+  if (AnimationManager != nullptr)
+    AnimationManager->DoOnFrameOnEditionChangeNotification(frame);
+  if (OnFrameOnEditionChange)
+    OnFrameOnEditionChange(frame);
+}
+
+void TRVLManager::NotifyFrameCountChange(int count) {
+  if (AnimationManager != nullptr)
+    AnimationManager->DoOnFrameCountChangeNotification(count);
+  if (OnFrameCountChange)
+    OnFrameCountChange(count);
+}
+
+bool TRVLManager::RequestRender(const TRenderRequestInfo &info) {
+  RVL_CHECK_TEXT(FCommunicator != nullptr, "FCommunicator != NULL");
+  // A renderer that ended without leaving the directory must not keep a new one from starting.
+  if (FCommunicator->Monitor() != nullptr)
+    FCommunicator->Monitor()->Directory().PurgeDeadClients();
+  if (FCommunicator->ClientCount() == 0 && !LaunchRenderer(true))
+    return false;
+  return FCommunicator->RequestRender(info);
+}
+
+void TRVLManager::RequestCancelRender() {
+  RVL_CHECK_TEXT(FCommunicator != nullptr, "FCommunicator != NULL");
+  FCommunicator->RequestCancelRendering();
+}
+
+std::string TRVLManager::ProgramFolder() {
+  std::vector<char> buffer(PATH_MAX + 1, '\0');
+  const ssize_t length = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
+  if (length <= 0)
+    return ".";
+  return ParentFolder(std::string(buffer.data(), static_cast<std::size_t>(length)));
+}
+
+bool TRVLManager::LaunchRenderer(bool wait) {
+  TRVLRenderIntegrationOptions &integration = *FOptions.RenderOptions()->IntegrationOptions();
+  std::string path = integration.PvenginePath();
+  if (!FileExists(path)) {
+    const std::string home =
+        TRVLSettingsStore::ReadString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", "");
+    if (!home.empty() && FileExists(home + "/bin/pvengine")) {
+      path = home + "/bin/pvengine";
+      integration.SetPvenginePath(path);
+    } else if (FileExists(ProgramFolder() + "/pvengine")) {
+      // The renderer host built with the program.
+      path = ProgramFolder() + "/pvengine";
+    }
+  }
+  if (!FileExists(path)) {
+    PromptOk(CannotFindPovRay, 1600);
+    return false;
+  }
+  if (!SetPvengineIni(ParentFolder(ParentFolder(path))))
+    return false;
+  FCommunicator->OnDirectoryUpdate = [this](TRVLTavrelPovCommunicator *sender) {
+    TavrelPovCommunicatorDirectoryUpdate(sender);
+  };
+  const bool started = StartDetached(path);
+  if (wait) {
+    const int delay = integration.MaxStartupDelay();
+    for (int i = 0; FCommunicator->ClientCount() == 0 && i <= 2 * delay; ++i)
+      Pause(500);
+    if (FCommunicator->ClientCount() == 0) {
+      PromptOk("Could not wait for POV-Ray.\n Please try to start it manually", 12700);
+      return false;
+    }
+  }
+  return started;
+}
+
+void TRVLManager::Pause(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool TRVLManager::StartDetached(const std::string &path) {
+  // Started in a grandchild that init adopts, so the renderer outlives no zombie of ours; a
+  // pipe closed on exec tells whether the exec itself worked.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0)
+    return false;
+  const pid_t child = fork();
+  if (child < 0) {
+    close(report[0]);
+    close(report[1]);
+    return false;
+  }
+  if (child == 0) {
+    setsid();
+    const pid_t grandchild = fork();
+    if (grandchild == 0) {
+      char *const arguments[] = {const_cast<char *>(path.c_str()), nullptr};
+      execv(path.c_str(), arguments);
+      const int error = errno;
+      ssize_t written = write(report[1], &error, sizeof(error));
+      (void)written;
+      _exit(127);
+    }
+    _exit(grandchild < 0 ? 1 : 0);
+  }
+  close(report[1]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int error = 0;
+  ssize_t got;
+  while ((got = read(report[0], &error, sizeof(error))) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+}
+
+bool TRVLManager::SetPvengineIni(const std::string &povrayHome) {
+  std::string ini;
+  const std::string documents = DocumentsFolder();
+  if (!documents.empty() && FileExists(documents + "/POV-Ray/v3.6/ini/pvengine.ini"))
+    ini = documents + "/POV-Ray/v3.6/ini/pvengine.ini";
+  else
+    ini = povrayHome + "/ini/pvengine.ini";
+  TIniFile file;
+  if (!FileExists(ini) || !file.Read(ini)) {
+    PromptOk("Could not find pvengine.ini.\nUnable to set Tavrel3D POV-Ray communication channel",
+             800);
+    return false;
+  }
+  const std::string extension = ProgramFolder() + "/libTavrel3DPovComm.so";
+
+  int first = -1, last = -1;
+  file.SectionRange("GUIExtensions", first, last);
+  int found = -1, freeSlot = -1;
+  std::vector<int> doomed; // lines of later keys naming the extension again
+  for (int n = 16; n <= 32; ++n) {
+    const std::string key = "ExtDLL" + std::to_string(n);
+    bool exists = false;
+    bool firstValueMatches = false;
+    std::vector<int> keyLines;
+    for (int i = first; first >= 0 && i < last; ++i) {
+      std::string name, value;
+      if (!TIniFile::KeyOf(file.Lines[static_cast<std::size_t>(i)], name, value) ||
+          !SameText(name, key))
+        continue;
+      if (!exists)
+        firstValueMatches = value == extension;
+      exists = true;
+      keyLines.push_back(i);
+    }
+    if (exists && firstValueMatches) {
+      if (found < 0)
+        found = n;
+      else
+        doomed.insert(doomed.end(), keyLines.begin(), keyLines.end());
+    } else if (!exists && freeSlot < 0) {
+      freeSlot = n;
+    }
+  }
+  if (found >= 0) {
+    if (doomed.empty())
+      return true;
+    for (auto line = doomed.rbegin(); line != doomed.rend(); ++line)
+      file.Lines.erase(file.Lines.begin() + *line);
+    return file.Write(ini);
+  }
+  if (freeSlot < 0) {
+    PromptOk("All slots on pvengine.ini GUIExtensions are taken.\n"
+             "Cannot set Tavrel3D POV-Ray communication channel",
+             800);
+    return false;
+  }
+  if (PromptYesNoQuestion("Tavrel3D needs to communicate with POV-Ray to start render jobs.\n\n"
+                          "Enable Tavrel3D POV-Ray communication?\n\n"
+                          "(if POV-Ray is running it need to be restarted to changes become "
+                          "effective)",
+                          800) != mrYes)
+    return false;
+  const std::string end = file.LineEnd();
+  const std::string entry = "ExtDLL" + std::to_string(freeSlot) + "=" + extension + end;
+  if (first < 0) {
+    if (!file.Lines.empty() && file.Lines.back().back() != '\n')
+      file.Lines.back() += end;
+    file.Lines.push_back("[GUIExtensions]" + end);
+    file.Lines.push_back(entry);
+  } else {
+    // After the section's last non-blank line, so blank lines stay between the sections.
+    int at = last;
+    while (at > first && Trim(file.Lines[static_cast<std::size_t>(at - 1)]).empty())
+      --at;
+    if (at > 0 && file.Lines[static_cast<std::size_t>(at - 1)].back() != '\n')
+      file.Lines[static_cast<std::size_t>(at - 1)] += end;
+    file.Lines.insert(file.Lines.begin() + at, entry);
+  }
+  return file.Write(ini);
+}
+
+void TRVLManager::TavrelPovCommunicatorDirectoryUpdate(TRVLTavrelPovCommunicator *Sender) {
+  (void)Sender;
+  RVL_CHECK_TEXT(FCommunicator != nullptr, "FCommunicator != NULL");
+  if (OnActivateApplication)
+    OnActivateApplication();
+  FCommunicator->OnDirectoryUpdate = nullptr;
+}
+
+std::string TRVLManager::GetFullyQualifiedUserDataFolder(const std::string &subFolder) {
+  std::string appData;
+  const char *data = std::getenv("XDG_DATA_HOME");
+  const char *home = std::getenv("HOME");
+  if (data != nullptr && data[0] == '/')
+    appData = data;
+  else if (home != nullptr && home[0] == '/')
+    appData = std::string(home) + "/.local/share";
+  if (appData.empty() || !MakeFolders(appData))
+    throw PException(UnitName(__FILE__).c_str(), __LINE__, "could not get app data folder");
+  const std::string folder = appData + "/Tavrel3D/" + subFolder;
+  std::string made = folder;
+  while (made.size() > 1 && made.back() == '/')
+    made.pop_back();
+  if (!MakeFolders(made))
+    throw PException(UnitName(__FILE__).c_str(), __LINE__, "Cannot create directory " + folder);
+  return folder;
+}
+
+} // namespace RVL

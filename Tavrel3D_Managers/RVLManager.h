@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Tavrel3D_Custom_Dialogs/RVLCustomManager.h"
+#include "Tavrel3D_Custom_Dialogs/RVLCustomUndoRedoManager.h"
+
+#include <functional>
+#include <string>
+
+namespace RVL {
+
+class TRVLAnimationManager;
+class TRVLOptionsManager;
+class TRVLTavrelPovCommunicator;
+
+// The program's manager: pushes commands, passes frame changes on, and is the gateway to
+// POV-Ray. When no POV-Ray with the GUI extension is registered on the render link it finds
+// the renderer host, makes sure POV-Ray's pvengine.ini loads the extension (asking first),
+// starts the host and waits for the extension to register.
+class TRVLManager : public TRVLCustomManager {
+public:
+  TRVLManager(TRVLOptionsManager &options, TRVLTavrelPovCommunicator &communicator);
+  ~TRVLManager() override;
+
+  int GetMaxFrameCount() const override;
+  TRVLOptionsManager &OptionsManager() override;
+  void NotifyFrameOnEditionChange(int frame) override;
+  void NotifyFrameCountChange(int count) override;
+  bool RequestRender(const TRenderRequestInfo &info) override;
+  void RequestCancelRender() override;
+  bool LaunchRenderer(bool wait) override;
+  std::string GetFullyQualifiedUserDataFolder(const std::string &subFolder) override;
+
+  // Carries the command out by its Restore, then hands it to the undo/redo manager (which takes
+  // it). PushCommand hands over a command already carried out.
+  void RestoreAndPushCommand(TRVLCustomUndoRedoManager::TRVLCommand *command);
+  void PushCommand(TRVLCustomUndoRedoManager::TRVLCommand *command);
+
+  // True when pvengine.ini loads the extension. The file is edited line by line (every other
+  // line stays as it was) through a temporary file renamed over it; a failed write is false.
+  bool SetPvengineIni(const std::string &povrayHome);
+  void TavrelPovCommunicatorDirectoryUpdate(TRVLTavrelPovCommunicator *Sender);
+
+  // The folder of the running program; the extension and this build's renderer host lie there.
+  static std::string ProgramFolder();
+
+  TRVLAnimationManager *AnimationManager = nullptr;
+  std::function<void(int frame)> OnFrameOnEditionChange;
+  std::function<void(int count)> OnFrameCountChange;
+  // Brings the application's window to the front (the started renderer took the focus).
+  std::function<void()> OnActivateApplication;
+
+protected:
+  // The start-up wait's pause between two looks at the client count.
+  virtual void Pause(int milliseconds);
+  // Starts the renderer host detached, with no arguments; false when it could not be started.
+  virtual bool StartDetached(const std::string &path);
+
+private:
+  TRVLOptionsManager &FOptions;
+  TRVLTavrelPovCommunicator *FCommunicator;
+};
+
+} // namespace RVL

@@ -1,0 +1,5 @@
+#pragma once
+
+// The program's managers.
+#include "Tavrel3D_Managers/RVLAnimationManager.h"
+#include "Tavrel3D_Managers/RVLManager.h"

@@ -1,0 +1,362 @@
+#include "Tavrel3D_Managers/Tavrel3DManagers.h"
+
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel3D_POVRay_Communicator/Tavrel3DPovCommunicator.h"
+#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+// Counts the start-up wait's pauses; they still last their time.
+class TCountingManager : public TRVLManager {
+public:
+  using TRVLManager::TRVLManager;
+  int Pauses = 0;
+
+protected:
+  void Pause(int milliseconds) override {
+    ++Pauses;
+    EXPECT_EQ(milliseconds, 500);
+    TRVLManager::Pause(milliseconds);
+  }
+};
+
+void MakePath(const std::string &path) {
+  EXPECT_EQ(system(("mkdir -p '" + path + "'").c_str()), 0);
+}
+
+class ManagerTest : public TLinkTest {
+protected:
+  void SetUp() override {
+    TLinkTest::SetUp();
+    Communicator = std::make_unique<TRVLTavrelPovCommunicator>();
+    Communicator->StartMonitor();
+    Manager = std::make_unique<TCountingManager>(Options, *Communicator);
+    Manager->OnActivateApplication = [this] { ++Activations; };
+  }
+  void TearDown() override {
+    // Renderers started detached are ours to end.
+    for (const std::string &log : LaunchLogs) {
+      std::ifstream in(log);
+      std::string word;
+      int pid;
+      while (in >> word)
+        if (word == "started" && in >> pid)
+          kill(pid, SIGKILL);
+    }
+    Manager.reset();
+    Communicator.reset();
+    TLinkTest::TearDown();
+  }
+
+  std::string Ini() const { return Folder() + "/home/Documents/POV-Ray/v3.6/ini/pvengine.ini"; }
+  void WriteIni(const std::string &text) {
+    MakePath(Folder() + "/home/Documents/POV-Ray/v3.6/ini");
+    WriteFile(Ini(), text);
+  }
+  std::string Extension() const { return TRVLManager::ProgramFolder() + "/libTavrel3DPovComm.so"; }
+  // The renderer that LaunchRenderer starts: the peer, told what to play through the environment.
+  void UsePeerAsRenderer(const std::string &script, const std::string &log) {
+    Options.RenderOptions()->IntegrationOptions()->SetPvenginePath(TLinkPeer::PeerPath());
+    setenv("TAVREL_LINK_PEER_SCRIPT", (script + " log=" + log).c_str(), 1);
+    LaunchLogs.push_back(log);
+  }
+  TRenderRequestInfo Request(std::vector<std::string> &events) {
+    TRenderRequestInfo info;
+    info.Width = 32;
+    info.Height = 24;
+    info.FileName = Folder() + "/scene.ini";
+    info.OnFinished = [&events](TRVLTavrelPovCommunicator *) { events.push_back("finished"); };
+    info.OnFailed = [&events](TRVLTavrelPovCommunicator *, int code) {
+      events.push_back("failed " + std::to_string(code));
+    };
+    return info;
+  }
+
+  TRVLOptionsManager Options;
+  std::unique_ptr<TRVLTavrelPovCommunicator> Communicator;
+  std::unique_ptr<TCountingManager> Manager;
+  std::vector<std::string> LaunchLogs;
+  int Activations = 0;
+};
+
+class TCommand : public TRVLCustomUndoRedoManager::TRVLCommand {
+public:
+  explicit TCommand(std::vector<std::string> &log) : FLog(log) {}
+  void Restore() override { FLog.push_back("restore"); }
+
+private:
+  std::vector<std::string> &FLog;
+};
+
+class TUndoRedo : public TRVLCustomUndoRedoManager {
+public:
+  explicit TUndoRedo(std::vector<std::string> &log) : FLog(log) {}
+  void PushCommand(TRVLCommand *command) override {
+    FLog.push_back("push");
+    Held.emplace_back(command);
+  }
+  std::vector<std::unique_ptr<TRVLCommand>> Held;
+
+private:
+  std::vector<std::string> &FLog;
+};
+
+TEST_F(ManagerTest, FramesAndCommandsArePassedOn) {
+  EXPECT_EQ(Manager->GetMaxFrameCount(), 10000);
+  EXPECT_EQ(&Manager->OptionsManager(), &Options);
+  EXPECT_EQ(Manager->GetFrameCount(), 101);
+  std::vector<int> counts, frames;
+  Manager->NotifyFrameCountChange(50); // neither set: nothing happens
+  Manager->OnFrameCountChange = [&counts](int count) { counts.push_back(count); };
+  Manager->OnFrameOnEditionChange = [&frames](int frame) { frames.push_back(frame); };
+  Manager->SetFrameOnEdition(80);
+  Manager->SetFrameCount(5); // clamped to 10, the frame on edition pulled in first
+  EXPECT_EQ(counts, std::vector<int>({10}));
+  EXPECT_EQ(frames, std::vector<int>({80, 9}));
+  TRVLAnimationManager animation;
+  Manager->AnimationManager = &animation;
+  Manager->SetFrameCount(20000);
+  EXPECT_EQ(Manager->GetFrameCount(), 10000);
+  EXPECT_EQ(animation.FrameFieldMaximum(), 9999);
+  Manager->SetFrameOnEdition(42);
+  EXPECT_EQ(animation.FrameFieldValue(), 42);
+
+  std::vector<std::string> log;
+  const auto refused = std::make_unique<TCommand>(log); // no undo/redo manager takes it
+  EXPECT_THROW(Manager->PushCommand(refused.get()), EAssertionFailed);
+  TUndoRedo undoRedo(log);
+  Manager->UndoRedoManager = &undoRedo;
+  Manager->RestoreAndPushCommand(new TCommand(log));
+  Manager->PushCommand(new TCommand(log));
+  EXPECT_EQ(log, std::vector<std::string>({"restore", "push", "push"}));
+  try {
+    Manager->PushCommand(nullptr);
+    FAIL();
+  } catch (const EAssertionFailed &error) {
+    EXPECT_NE(error.Message().find("'ACommand != NULL'"), std::string::npos) << error.Message();
+  }
+}
+
+TEST_F(ManagerTest, UserDataFolderIsMadeOnDemand) {
+  const std::string temp = Manager->GetFullyQualifiedUserDataFolder("Temp");
+  EXPECT_EQ(temp, Folder() + "/data/Tavrel3D/Temp");
+  struct stat info;
+  EXPECT_EQ(stat(temp.c_str(), &info), 0);
+  EXPECT_EQ(Manager->GetFullyQualifiedUserDataFolder("Templates/"),
+            Folder() + "/data/Tavrel3D/Templates/");
+  WriteFile(Folder() + "/data/Tavrel3D/Blocked", "a file");
+  try {
+    Manager->GetFullyQualifiedUserDataFolder("Blocked/Inner");
+    FAIL();
+  } catch (const PException &error) {
+    EXPECT_EQ(error.Message,
+              "Cannot create directory " + Folder() + "/data/Tavrel3D/Blocked/Inner");
+  }
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("HOME");
+  try {
+    Manager->GetFullyQualifiedUserDataFolder("Temp");
+    FAIL();
+  } catch (const PException &error) {
+    EXPECT_EQ(error.Message, "could not get app data folder");
+  }
+}
+
+TEST_F(ManagerTest, PvengineIniSlots) {
+  const std::string ext = Extension();
+  const std::string others = [] {
+    std::string lines;
+    for (int n = 16; n <= 32; ++n)
+      lines += "ExtDLL" + std::to_string(n) + "=C:\\other" + std::to_string(n) + ".dll\r\n";
+    return lines;
+  }();
+  const std::string question =
+      "Tavrel3D needs to communicate with POV-Ray to start render jobs.\n\n"
+      "Enable Tavrel3D POV-Ray communication?\n\n"
+      "(if POV-Ray is running it need to be restarted to changes become effective)";
+  struct TCase {
+    const char *What;
+    std::string Before;
+    int Answer;
+    bool Result;
+    std::string After; // empty: unchanged
+    std::string Prompt;
+  };
+  const std::vector<TCase> cases = {
+      {"found at 17, again at 20",
+       "[Misc]\nA=1\n\n[GUIExtensions]\nExtDLL16=x.dll\nExtDLL17=" + ext + "\nExtDLL20=" + ext +
+           "\n; note\n\n[Other]\nB=2\n",
+       mrNo, true,
+       "[Misc]\nA=1\n\n[GUIExtensions]\nExtDLL16=x.dll\nExtDLL17=" + ext +
+           "\n; note\n\n[Other]\nB=2\n",
+       ""},
+      {"all seventeen taken", "[GUIExtensions]\r\n" + others, mrYes, false, "",
+       "All slots on pvengine.ini GUIExtensions are taken.\nCannot set Tavrel3D POV-Ray "
+       "communication channel"},
+      {"declined", "[GUIExtensions]\nExtDLL16=x.dll\n", mrNo, false, "", question},
+      {"accepted: first free slot, after the section's last line",
+       "[GUIExtensions]\r\nExtDLL16=x.dll\r\nextdll17 = y.dll\r\n\r\n[Next]\r\nC=3", mrYes, true,
+       "[GUIExtensions]\r\nExtDLL16=x.dll\r\nextdll17 = y.dll\r\nExtDLL18=" + ext +
+           "\r\n\r\n[Next]\r\nC=3",
+       question},
+      {"accepted: the section is added", "[Misc]\nA=1", mrYes, true,
+       "[Misc]\nA=1\n[GUIExtensions]\nExtDLL16=" + ext + "\n", question},
+      {"a key with another case of the path is not ours",
+       "[GUIExtensions]\nExtDLL16=" + ext + "X\n", mrYes, true,
+       "[GUIExtensions]\nExtDLL16=" + ext + "X\nExtDLL17=" + ext + "\n", question},
+  };
+  for (const TCase &test : cases) {
+    SCOPED_TRACE(test.What);
+    Prompts.Shown.clear();
+    Prompts.Answers = {test.Answer};
+    WriteIni(test.Before);
+    EXPECT_EQ(Manager->SetPvengineIni(Folder() + "/nowhere"), test.Result);
+    EXPECT_EQ(ReadFile(Ini()), test.After.empty() ? test.Before : test.After);
+    if (test.Prompt.empty()) {
+      EXPECT_TRUE(Prompts.Shown.empty());
+    } else {
+      ASSERT_EQ(Prompts.Shown.size(), 1u);
+      EXPECT_EQ(Prompts.Shown[0].Text, test.Prompt);
+      EXPECT_EQ(Prompts.Shown[0].Caption, "Tavrel3D");
+      EXPECT_EQ(Prompts.Shown[0].HelpContext, 800);
+    }
+  }
+}
+
+TEST_F(ManagerTest, PvengineIniIsLookedForInPovRayHomeAndAFailedWriteIsFalse) {
+  const std::string home = Folder() + "/povray";
+  Prompts.Answers = {mrYes};
+  EXPECT_FALSE(Manager->SetPvengineIni(home));
+  ASSERT_EQ(Prompts.Shown.size(), 1u);
+  EXPECT_EQ(Prompts.Shown[0].Text,
+            "Could not find pvengine.ini.\nUnable to set Tavrel3D POV-Ray communication channel");
+  EXPECT_EQ(Prompts.Shown[0].HelpContext, 800);
+
+  MakePath(home + "/ini");
+  WriteFile(home + "/ini/pvengine.ini", "[GUIExtensions]\n");
+  Prompts.Answers = {mrYes};
+  EXPECT_TRUE(Manager->SetPvengineIni(home));
+  EXPECT_EQ(ReadFile(home + "/ini/pvengine.ini"),
+            "[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+
+  // The temporary file cannot be made: the old file stays and the answer is false.
+  WriteFile(home + "/ini/pvengine.ini", "[GUIExtensions]\n");
+  mkdir((home + "/ini/pvengine.ini.tmp").c_str(), 0700);
+  Prompts.Answers = {mrYes};
+  EXPECT_FALSE(Manager->SetPvengineIni(home));
+  EXPECT_EQ(ReadFile(home + "/ini/pvengine.ini"), "[GUIExtensions]\n");
+}
+
+TEST_F(ManagerTest, LaunchWithoutARendererTellsWhereToGetOne) {
+  if (access((TRVLManager::ProgramFolder() + "/pvengine").c_str(), F_OK) == 0)
+    GTEST_SKIP() << "this build has its own renderer host";
+  EXPECT_FALSE(Manager->LaunchRenderer(true));
+  ASSERT_EQ(Prompts.Shown.size(), 1u);
+  EXPECT_EQ(Prompts.Shown[0].Text.rfind("Cannot find POV-Ray 3.6 (32 bits).\nWithout POV-Ray 3.6 "
+                                        "(32 bits) you won't be able to render the scenes you "
+                                        "create with Tavrel3D.\n(",
+                                        0),
+            0u);
+  EXPECT_EQ(Prompts.Shown[0].HelpContext, 1600);
+  EXPECT_EQ(Manager->Pauses, 0);
+}
+
+TEST_F(ManagerTest, LaunchFindsTheRendererThroughHomeAndWaitsForItsExtension) {
+  const std::string home = Folder() + "/povray";
+  MakePath(home + "/bin");
+  MakePath(home + "/ini");
+  ASSERT_EQ(symlink(TLinkPeer::PeerPath().c_str(), (home + "/bin/pvengine").c_str()), 0);
+  WriteFile(home + "/ini/pvengine.ini", "[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+  TRVLSettingsStore::WriteString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", home);
+  setenv("TAVREL_LINK_PEER_SCRIPT", ("client log=" + PeerLog("launched")).c_str(), 1);
+  LaunchLogs.push_back(PeerLog("launched"));
+
+  EXPECT_TRUE(Manager->LaunchRenderer(true));
+  EXPECT_EQ(Options.RenderOptions()->IntegrationOptions()->PvenginePath(), home + "/bin/pvengine");
+  EXPECT_EQ(Communicator->ClientCount(), 1);
+  EXPECT_TRUE(Prompts.Shown.empty());
+  // The first directory update brings the program to the front, once.
+  EXPECT_TRUE(static_cast<bool>(Communicator->OnDirectoryUpdate));
+  ASSERT_TRUE(PumpUntil([this] { return Activations == 1; }));
+  EXPECT_FALSE(static_cast<bool>(Communicator->OnDirectoryUpdate));
+}
+
+TEST_F(ManagerTest, LaunchWaitsSevenHalfSecondsAtDelayThree) {
+  WriteIni("[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+  UsePeerAsRenderer("idle", PeerLog("idle"));
+  EXPECT_FALSE(Manager->LaunchRenderer(true));
+  EXPECT_EQ(Manager->Pauses, 7);
+  ASSERT_EQ(Prompts.Shown.size(), 1u);
+  EXPECT_EQ(Prompts.Shown[0].Text, "Could not wait for POV-Ray.\n Please try to start it manually");
+  EXPECT_EQ(Prompts.Shown[0].HelpContext, 12700);
+  std::ifstream log(PeerLog("idle"));
+  std::string first;
+  EXPECT_TRUE(static_cast<bool>(std::getline(log, first)));
+  EXPECT_EQ(first.rfind("started ", 0), 0u);
+}
+
+TEST_F(ManagerTest, DeclinedIniEditStartsNothing) {
+  WriteIni("[GUIExtensions]\n");
+  UsePeerAsRenderer("client", PeerLog("never"));
+  Prompts.Answers = {mrNo};
+  std::vector<std::string> events;
+  EXPECT_FALSE(Manager->RequestRender(Request(events)));
+  Pump(300);
+  EXPECT_FALSE(std::ifstream(PeerLog("never")).good());
+  EXPECT_EQ(Manager->Pauses, 0);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ManagerTest, ClientKilledMidRenderFailsOnceAndTheNextRequestLaunchesAnother) {
+  WriteIni("[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+  // A registered renderer: the request goes straight to it, nothing is started.
+  TLinkPeer running;
+  running.Start("client log=" + PeerLog("running") + " jobs=hang");
+  ASSERT_TRUE(PumpUntil([&] { return Communicator->GetClientID() == running.Pid(); }));
+  std::vector<std::string> first;
+  ASSERT_TRUE(Manager->RequestRender(Request(first)));
+  EXPECT_EQ(Manager->Pauses, 0);
+  ASSERT_TRUE(running.WaitForLine("request flag=1 width=32 height=24"));
+  running.Kill();
+  ASSERT_TRUE(PumpUntil([&] { return !first.empty(); }));
+  Pump(400);
+  EXPECT_EQ(first, std::vector<std::string>({"failed 1"}));
+  EXPECT_EQ(Communicator->ClientCount(), 0);
+
+  UsePeerAsRenderer("client jobs=finish0", PeerLog("launched"));
+  std::vector<std::string> second;
+  ASSERT_TRUE(Manager->RequestRender(Request(second)));
+  ASSERT_TRUE(PumpUntil([&] { return !second.empty(); }));
+  EXPECT_EQ(second, std::vector<std::string>({"finished"}));
+  EXPECT_EQ(first.size(), 1u);
+}
+
+TEST_F(ManagerTest, RendererThatEndedWithoutLeavingDoesNotStopALaunch) {
+  WriteIni("[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+  TLinkPeer gone;
+  gone.Start("register log=" + PeerLog("gone"));
+  ASSERT_TRUE(gone.WaitForLine("registered"));
+  gone.Kill();
+  EXPECT_EQ(Communicator->ClientCount(), 1);
+  UsePeerAsRenderer("client jobs=finish0", PeerLog("launched"));
+  std::vector<std::string> events;
+  ASSERT_TRUE(Manager->RequestRender(Request(events)));
+  ASSERT_TRUE(PumpUntil([&] { return !events.empty(); }));
+  EXPECT_EQ(events, std::vector<std::string>({"finished"}));
+  EXPECT_TRUE(Prompts.Shown.empty());
+}
+
+} // namespace
+} // namespace RVL

@@ -1,0 +1,424 @@
+#include "Tavrel3D_Options/RVLRegistry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RVL {
+namespace {
+
+// The file holds one line per key ("K <path>") followed by one line per value
+// ("V <name> <type> <data>"); paths, names and data are written in hexadecimal, so that any
+// byte, a line end included, survives.
+struct TKey {
+  std::string Path;                                                        // as first written
+  std::map<std::string, std::pair<std::string, TRVLRegistryValue>> Values; // by folded name
+};
+using THive = std::map<std::string, TKey>; // by folded path
+
+std::string Fold(const std::string &text) {
+  std::string folded = text;
+  for (char &c : folded)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return folded;
+}
+
+// Without leading, trailing or doubled backslashes.
+std::string Normalise(const std::string &path) {
+  std::string result;
+  for (char c : path) {
+    if (c == '\\' && (result.empty() || result.back() == '\\'))
+      continue;
+    result += c;
+  }
+  while (!result.empty() && result.back() == '\\')
+    result.pop_back();
+  return result;
+}
+
+std::string Hex(const std::string &bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char c : bytes) {
+    text += digits[c >> 4];
+    text += digits[c & 15];
+  }
+  return text.empty() ? "-" : text;
+}
+
+bool Unhex(const std::string &text, std::string &bytes) {
+  bytes.clear();
+  if (text == "-")
+    return true;
+  if (text.size() % 2 != 0)
+    return false;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    int value = 0;
+    for (std::size_t j = i; j < i + 2; ++j) {
+      const char c = text[j];
+      int digit;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+      else
+        return false;
+      value = value * 16 + digit;
+    }
+    bytes += static_cast<char>(value);
+  }
+  return true;
+}
+
+std::string ConfigFolder() {
+  const char *config = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (config != nullptr && config[0] == '/') {
+    base = config;
+  } else {
+    const char *home = std::getenv("HOME");
+    base = std::string(home != nullptr ? home : "") + "/.config";
+  }
+  return base + "/Tavrel3D";
+}
+
+bool MakeFolders(const std::string &folder) {
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at == folder.size() || folder[at] == '/') {
+      const std::string part = folder.substr(0, at);
+      if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    }
+  }
+  return true;
+}
+
+// Parses the file's text; lines that cannot be read are skipped.
+THive Parse(const std::string &text) {
+  THive hive;
+  std::istringstream in(text);
+  std::string line;
+  TKey *current = nullptr;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string tag;
+    fields >> tag;
+    if (tag == "K") {
+      std::string hex, path;
+      fields >> hex;
+      if (!Unhex(hex, path))
+        continue;
+      path = Normalise(path);
+      TKey &key = hive[Fold(path)];
+      key.Path = path;
+      current = &key;
+    } else if (tag == "V" && current != nullptr) {
+      std::string hexName, hexData, name, data;
+      std::uint32_t type = 0;
+      fields >> hexName >> type >> hexData;
+      if (!fields || !Unhex(hexName, name) || !Unhex(hexData, data))
+        continue;
+      TRVLRegistryValue value;
+      value.Type = static_cast<TRVLRegistryValueType>(type);
+      value.Data.assign(data.begin(), data.end());
+      current->Values[Fold(name)] = {name, value};
+    }
+  }
+  return hive;
+}
+
+std::string Print(const THive &hive) {
+  std::string text;
+  for (const auto &entry : hive) {
+    text += "K " + Hex(entry.second.Path) + "\n";
+    for (const auto &value : entry.second.Values) {
+      const TRVLRegistryValue &v = value.second.second;
+      text += "V " + Hex(value.second.first) + " " + std::to_string(v.Type) + " " +
+              Hex(std::string(v.Data.begin(), v.Data.end())) + "\n";
+    }
+  }
+  return text;
+}
+
+// Holds the store's lock file; shared for reading, exclusive for a change.
+class TLock {
+public:
+  explicit TLock(bool exclusive) {
+    const std::string folder = ConfigFolder();
+    if (!MakeFolders(folder))
+      return;
+    FHandle = open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (FHandle >= 0 && flock(FHandle, exclusive ? LOCK_EX : LOCK_SH) != 0) {
+      close(FHandle);
+      FHandle = -1;
+    }
+  }
+  ~TLock() {
+    if (FHandle >= 0)
+      close(FHandle);
+  }
+  bool Held() const { return FHandle >= 0; }
+
+private:
+  int FHandle = -1;
+};
+
+THive Load() {
+  THive hive;
+  FILE *file = std::fopen(TRVLSettingsStore::FilePath().c_str(), "rb");
+  if (file == nullptr)
+    return hive;
+  std::string text;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    text.append(buffer, got);
+  std::fclose(file);
+  return Parse(text);
+}
+
+bool Store(const THive &hive) {
+  const std::string path = TRVLSettingsStore::FilePath();
+  const std::string temporary = path + ".tmp";
+  FILE *file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr)
+    return false;
+  const std::string text = Print(hive);
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  ok = std::fflush(file) == 0 && ok;
+  ok = fsync(fileno(file)) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+void AddKey(THive &hive, const std::string &path) {
+  const std::string normal = Normalise(path);
+  std::size_t at = 0;
+  while (at != std::string::npos) {
+    at = normal.find('\\', at + 1);
+    const std::string part = normal.substr(0, at);
+    if (part.empty())
+      continue;
+    TKey &key = hive[Fold(part)];
+    if (key.Path.empty())
+      key.Path = part;
+  }
+}
+
+template <class Change> bool Modify(const Change &change) {
+  TLock lock(true);
+  if (!lock.Held())
+    return false;
+  THive hive = Load();
+  change(hive);
+  return Store(hive);
+}
+
+const TRVLRegistryValue *Find(const THive &hive, const std::string &key, const std::string &name) {
+  const auto found = hive.find(Fold(Normalise(key)));
+  if (found == hive.end())
+    return nullptr;
+  const auto value = found->second.Values.find(Fold(name));
+  return value == found->second.Values.end() ? nullptr : &value->second.second;
+}
+
+THive Read() {
+  TLock lock(false);
+  return Load();
+}
+
+TRVLRegistryValue DWordValue(std::uint32_t number) {
+  TRVLRegistryValue value;
+  value.Type = rvtDWord;
+  for (int i = 0; i < 4; ++i)
+    value.Data.push_back(static_cast<std::uint8_t>(number >> (8 * i)));
+  return value;
+}
+
+} // namespace
+
+std::string TRVLSettingsStore::FilePath() { return ConfigFolder() + "/registry"; }
+
+bool TRVLSettingsStore::KeyExists(const std::string &key) {
+  const THive hive = Read();
+  return hive.count(Fold(Normalise(key))) != 0;
+}
+
+bool TRVLSettingsStore::HasSubKeys(const std::string &key) {
+  const THive hive = Read();
+  const std::string prefix = Fold(Normalise(key)) + "\\";
+  const auto next = hive.lower_bound(prefix);
+  return next != hive.end() && next->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool TRVLSettingsStore::CreateKey(const std::string &key) {
+  if (Normalise(key).empty())
+    return true;
+  if (KeyExists(key))
+    return true;
+  return Modify([&key](THive &hive) { AddKey(hive, key); });
+}
+
+bool TRVLSettingsStore::ValueExists(const std::string &key, const std::string &name) {
+  return Find(Read(), key, name) != nullptr;
+}
+
+bool TRVLSettingsStore::ReadValue(const std::string &key, const std::string &name,
+                                  TRVLRegistryValue &value) {
+  const THive hive = Read();
+  const TRVLRegistryValue *found = Find(hive, key, name);
+  if (found == nullptr)
+    return false;
+  value = *found;
+  return true;
+}
+
+bool TRVLSettingsStore::WriteValue(const std::string &key, const std::string &name,
+                                   const TRVLRegistryValue &value) {
+  return Modify([&](THive &hive) {
+    AddKey(hive, key);
+    hive[Fold(Normalise(key))].Values[Fold(name)] = {name, value};
+  });
+}
+
+std::string TRVLSettingsStore::ReadString(const std::string &key, const std::string &name,
+                                          const std::string &defaultValue) {
+  TRVLRegistryValue value;
+  if (!ReadValue(key, name, value) || (value.Type != rvtString && value.Type != rvtExpandString))
+    return defaultValue;
+  std::string text(value.Data.begin(), value.Data.end());
+  const std::size_t zero = text.find('\0');
+  return zero == std::string::npos ? text : text.substr(0, zero);
+}
+
+bool TRVLSettingsStore::WriteString(const std::string &key, const std::string &name,
+                                    const std::string &text) {
+  TRVLRegistryValue value;
+  value.Type = rvtString;
+  value.Data.assign(text.begin(), text.end());
+  value.Data.push_back(0);
+  return WriteValue(key, name, value);
+}
+
+// --- TRVLRegistry
+
+TRVLRegistry::TRVLRegistry() { OpenKey("Software\\Tavrel3D\\v1.0"); }
+
+TRVLRegistry::~TRVLRegistry() = default;
+
+std::string TRVLRegistry::CurrentPath() const { return FKeyOpen ? FCurrentPath : std::string(); }
+
+bool TRVLRegistry::IsKeyOpen() const { return FKeyOpen; }
+
+bool TRVLRegistry::HasSubKeys() const {
+  return FKeyOpen && TRVLSettingsStore::HasSubKeys(FCurrentPath);
+}
+
+std::string TRVLRegistry::FullPath(const std::string &key) const {
+  if (!key.empty() && key[0] == '\\')
+    return Normalise(key);
+  if (FKeyOpen)
+    return Normalise(FCurrentPath + "\\" + key);
+  return Normalise(key);
+}
+
+bool TRVLRegistry::KeyExists(const std::string &key) const {
+  return TRVLSettingsStore::KeyExists(FullPath(key));
+}
+
+bool TRVLRegistry::ValueExists(const std::string &name) const {
+  return FKeyOpen && TRVLSettingsStore::ValueExists(FCurrentPath, name);
+}
+
+bool TRVLRegistry::OpenKey(const std::string &key) const {
+  const std::string path = FullPath(key);
+  if (path.empty() || !TRVLSettingsStore::CreateKey(path))
+    return false;
+  FCurrentPath = path;
+  FKeyOpen = true;
+  return true;
+}
+
+void TRVLRegistry::CloseKey() const {
+  FKeyOpen = false;
+  FCurrentPath.clear();
+}
+
+bool TRVLRegistry::WriteBool(const std::string &name, bool value) const {
+  return FKeyOpen && TRVLSettingsStore::WriteValue(FCurrentPath, name, DWordValue(value ? 1 : 0));
+}
+
+bool TRVLRegistry::WriteInt(const std::string &name, int value) const {
+  return FKeyOpen && TRVLSettingsStore::WriteValue(FCurrentPath, name,
+                                                   DWordValue(static_cast<std::uint32_t>(value)));
+}
+
+bool TRVLRegistry::WriteFloat(const std::string &name, double number) const {
+  if (!FKeyOpen)
+    return false;
+  TRVLRegistryValue value;
+  value.Type = rvtBinary;
+  std::uint64_t bits;
+  std::memcpy(&bits, &number, sizeof(bits));
+  for (int i = 0; i < 8; ++i)
+    value.Data.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+  return TRVLSettingsStore::WriteValue(FCurrentPath, name, value);
+}
+
+bool TRVLRegistry::WriteString(const std::string &name, const std::string &value) const {
+  return FKeyOpen && TRVLSettingsStore::WriteString(FCurrentPath, name, value);
+}
+
+bool TRVLRegistry::ReadDWord(const std::string &name, std::uint32_t &number) const {
+  TRVLRegistryValue value;
+  if (!FKeyOpen || !TRVLSettingsStore::ReadValue(FCurrentPath, name, value) ||
+      value.Type != rvtDWord || value.Data.size() != 4)
+    return false;
+  number = 0;
+  for (int i = 0; i < 4; ++i)
+    number |= static_cast<std::uint32_t>(value.Data[static_cast<std::size_t>(i)]) << (8 * i);
+  return true;
+}
+
+bool TRVLRegistry::ReadBool(const std::string &name, bool defaultValue) const {
+  std::uint32_t number;
+  return ReadDWord(name, number) ? number != 0 : defaultValue;
+}
+
+int TRVLRegistry::ReadInt(const std::string &name, int defaultValue) const {
+  std::uint32_t number;
+  return ReadDWord(name, number) ? static_cast<int>(number) : defaultValue;
+}
+
+double TRVLRegistry::ReadFloat(const std::string &name, double defaultValue) const {
+  TRVLRegistryValue value;
+  if (!FKeyOpen || !TRVLSettingsStore::ReadValue(FCurrentPath, name, value) ||
+      value.Type != rvtBinary || value.Data.size() != 8)
+    return defaultValue;
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i)
+    bits |= static_cast<std::uint64_t>(value.Data[static_cast<std::size_t>(i)]) << (8 * i);
+  double number;
+  std::memcpy(&number, &bits, sizeof(number));
+  return number;
+}
+
+std::string TRVLRegistry::ReadString(const std::string &name, std::string defaultValue) const {
+  if (!FKeyOpen)
+    return defaultValue;
+  return TRVLSettingsStore::ReadString(FCurrentPath, name, defaultValue);
+}
+
+} // namespace RVL

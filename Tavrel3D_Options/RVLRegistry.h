@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Tavrel3D_Custom_Dialogs/RVLCustomRegistry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace RVL {
+
+// The kinds of stored values, numbered as the platform registry numbers them.
+enum TRVLRegistryValueType : std::uint32_t {
+  rvtString = 1,       // the characters and a terminating zero
+  rvtExpandString = 2, // read as stored
+  rvtBinary = 3,
+  rvtDWord = 4 // 32 bits, little-endian
+};
+
+struct TRVLRegistryValue {
+  TRVLRegistryValueType Type = rvtBinary;
+  std::vector<std::uint8_t> Data;
+};
+
+// The user's settings store, the stand-in for the current user's registry hive: one file,
+// $XDG_CONFIG_HOME/Tavrel3D/registry ($HOME/.config when unset), shared by the program and the
+// GUI extension. Every change reads the file, changes it and writes it back under an exclusive
+// lock, through a temporary file renamed over the old one, so that two processes writing lose
+// nothing and a crash leaves the old file whole. Key paths are taken from the root, with or
+// without a leading backslash; names compare without regard to case.
+class TRVLSettingsStore {
+public:
+  static std::string FilePath();
+
+  static bool KeyExists(const std::string &key);
+  static bool HasSubKeys(const std::string &key);
+  // Creates the key and every missing key on the way; false when the file cannot be written.
+  static bool CreateKey(const std::string &key);
+  static bool ValueExists(const std::string &key, const std::string &name);
+  static bool ReadValue(const std::string &key, const std::string &name, TRVLRegistryValue &value);
+  // Creates the key when missing and replaces a value of that name of any type.
+  static bool WriteValue(const std::string &key, const std::string &name,
+                         const TRVLRegistryValue &value);
+
+  // A string value (either string kind, up to its first zero), or the default.
+  static std::string ReadString(const std::string &key, const std::string &name,
+                                const std::string &defaultValue);
+  static bool WriteString(const std::string &key, const std::string &name,
+                          const std::string &value);
+};
+
+// The program's registry store, opened on the user's "Software\Tavrel3D\v1.0".
+class TRVLRegistry : public TRVLCustomRegistry {
+public:
+  TRVLRegistry();
+  ~TRVLRegistry() override;
+
+  std::string CurrentPath() const override;
+  bool IsKeyOpen() const override;
+  bool HasSubKeys() const override;
+  bool KeyExists(const std::string &key) const override;
+  bool ValueExists(const std::string &name) const override;
+  bool OpenKey(const std::string &key) const override;
+  void CloseKey() const override;
+  bool WriteBool(const std::string &name, bool value) const override;
+  bool WriteInt(const std::string &name, int value) const override;
+  bool WriteFloat(const std::string &name, double value) const override;
+  bool WriteString(const std::string &name, const std::string &value) const override;
+  bool ReadBool(const std::string &name, bool defaultValue) const override;
+  int ReadInt(const std::string &name, int defaultValue) const override;
+  double ReadFloat(const std::string &name, double defaultValue) const override;
+  std::string ReadString(const std::string &name, std::string defaultValue) const override;
+
+private:
+  std::string FullPath(const std::string &key) const;
+  bool ReadDWord(const std::string &name, std::uint32_t &value) const;
+
+  mutable std::string FCurrentPath;
+  mutable bool FKeyOpen = false;
+};
+
+} // namespace RVL

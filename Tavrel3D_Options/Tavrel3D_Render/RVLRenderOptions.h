@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Tavrel3D_Custom_Dialogs/RVLCustomOptions.h"
+
+namespace RVL {
+
+class TRVLRenderIntegrationOptions;
+
+// "Render options": the render option sets of the options tree.
+class TRVLRenderOptions : public TRVLCustomOptions {
+public:
+  TRVLRenderOptions();
+
+  void Load(TRVLCustomRegistry &registry) override;
+  void Save(TRVLCustomRegistry &registry) const override;
+
+  TRVLRenderIntegrationOptions *IntegrationOptions() { return FIntegration; }
+  const TRVLRenderIntegrationOptions *IntegrationOptions() const { return FIntegration; }
+
+private:
+  TRVLRenderIntegrationOptions *FIntegration;
+};
+
+} // namespace RVL

@@ -1,0 +1,909 @@
+#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <linux/futex.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace RVL {
+namespace {
+
+constexpr int MutexWaitMs = 2000;
+constexpr int HandshakeWaitMs = 2000;
+constexpr int ConfirmationWaitMs = 1000;
+constexpr int ThreadEndWaitMs = 2000;
+// Every wait of the link's threads is cut into slices of this length, so a stop is seen soon.
+constexpr int SliceMs = 50;
+// How often the monitor looks whether the connected client's process still exists.
+constexpr int WatchIntervalMs = 250;
+// How often a connect signal is repeated while its answer is awaited.
+constexpr int ConnectRepeatMs = 300;
+
+const char *const DirectoryName = "TAVREL3D_POV_CLIENT_DIRECTORY";
+const char *const DirectoryMutexName = "TAVREL3D_POV_DIRECTORY_MUTEX";
+const char *const MonitorEventName = "TAVREL3D_POV_MONITOR_EVENT";
+const char *const ClientEventName = "TAVREL3D_POV_CLIENT_EVENT";
+const char *const ConnectEventName = "TAVREL3D_POV_CONNECT_EVENT";
+const char *const ConfirmationEventName = "TAVREL3D_POV_CONFIRMATION_EVENT";
+const char *const MonitorLockName = "TAVREL3D_POV_MONITOR_LOCK";
+
+using Clock = std::chrono::steady_clock;
+
+int RemainingMs(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+std::string ErrorText(const std::string &name, int code) {
+  char text[400];
+  std::snprintf(text, sizeof(text), "Error creating shared memory %s (%d)", name.c_str(), code);
+  return text;
+}
+
+std::uint32_t *FutexWord(TSharedMem &memory) {
+  return static_cast<std::uint32_t *>(memory.Buffer());
+}
+
+long Futex(std::uint32_t *word, int op, std::uint32_t value, const timespec *timeout) {
+  return syscall(SYS_futex, word, op, value, timeout, nullptr, 0);
+}
+
+// The mutex file: the mutex, then a word written last once the mutex is initialised.
+struct TMutexRecord {
+  pthread_mutex_t Mutex;
+  std::uint32_t Ready;
+};
+constexpr std::uint32_t MutexReady = 0x52564C4D;
+
+} // namespace
+
+std::string IPCObjectFolder() {
+  std::string base;
+  const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string folder;
+  if (runtime != nullptr && runtime[0] == '/') {
+    folder = std::string(runtime) + "/Tavrel3D";
+  } else {
+    folder = "/tmp/Tavrel3D-" + std::to_string(static_cast<unsigned long>(getuid()));
+  }
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    throw EIPCAbort(ErrorText(folder, errno));
+  struct stat info;
+  if (lstat(folder.c_str(), &info) != 0)
+    throw EIPCAbort(ErrorText(folder, errno));
+  if (!S_ISDIR(info.st_mode) || info.st_uid != getuid())
+    throw EIPCAbort(ErrorText(folder, EPERM));
+  if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0)
+    throw EIPCAbort(ErrorText(folder, errno));
+  return folder;
+}
+
+bool IPCProcessAlive(int pid) {
+  if (pid <= 0)
+    return false;
+  if (kill(pid, 0) != 0 && errno != EPERM)
+    return false;
+  // A zombie still answers kill() but will never answer the link again.
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line))
+    return true;
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos || close + 2 >= line.size())
+    return true;
+  return line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
+std::string IPCCutText(const std::string &text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes)
+    return text;
+  std::size_t end = maxBytes;
+  // Step back over continuation bytes so that no sequence is split.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    --end;
+  return text.substr(0, end);
+}
+
+std::string IPCReadText(const char *field, std::size_t size) {
+  std::size_t length = 0;
+  while (length + 1 < size && field[length] != '\0')
+    ++length;
+  return std::string(field, length);
+}
+
+// --- THandledObject
+
+THandledObject::~THandledObject() {
+  if (FHandle >= 0)
+    close(FHandle);
+}
+
+// --- TSharedMem
+
+TSharedMem::TSharedMem(const std::string &name, std::uint32_t size) : FName(name), FSize(size) {
+  Open();
+}
+
+void TSharedMem::Open() {
+  const std::string path = IPCObjectFolder() + "/" + FName;
+  FHandle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (FHandle < 0)
+    throw EIPCException(ErrorText(FName, errno));
+  // Creation and the size check happen under a lock, so two processes starting together agree
+  // on one object and nobody maps a file that another is still sizing.
+  if (flock(FHandle, LOCK_EX) != 0)
+    throw EIPCException(ErrorText(FName, errno));
+  struct stat info;
+  int failure = 0;
+  if (fstat(FHandle, &info) != 0) {
+    failure = errno;
+  } else if (!S_ISREG(info.st_mode) || info.st_uid != getuid()) {
+    failure = EPERM;
+  } else if (info.st_size == 0) {
+    if (ftruncate(FHandle, FSize) != 0)
+      failure = errno;
+    else
+      FCreated = true;
+  } else if (info.st_size != static_cast<off_t>(FSize)) {
+    failure = EINVAL;
+  }
+  if (failure == 0) {
+    void *view = mmap(nullptr, FSize, PROT_READ | PROT_WRITE, MAP_SHARED, FHandle, 0);
+    if (view == MAP_FAILED)
+      failure = errno;
+    else
+      FView = view;
+  }
+  flock(FHandle, LOCK_UN);
+  if (failure != 0)
+    throw EIPCException(ErrorText(FName, failure));
+}
+
+TSharedMem::~TSharedMem() {
+  if (FView != nullptr)
+    munmap(FView, FSize);
+}
+
+// --- TRVLEvent
+
+TRVLEvent::TRVLEvent(const std::string &name, bool manualReset) : FManualReset(manualReset) {
+  try {
+    FWord = std::make_unique<TSharedMem>(name + ".Data", sizeof(std::uint32_t));
+  } catch (const EIPCException &error) {
+    throw EIPCAbort(error.what());
+  }
+}
+
+TRVLEvent::~TRVLEvent() = default;
+
+void TRVLEvent::Signal() {
+  std::uint32_t *word = FutexWord(*FWord);
+  __atomic_store_n(word, 1u, __ATOMIC_SEQ_CST);
+  Futex(word, FUTEX_WAKE, FManualReset ? INT_MAX : 1, nullptr);
+}
+
+void TRVLEvent::Reset() { __atomic_store_n(FutexWord(*FWord), 0u, __ATOMIC_SEQ_CST); }
+
+bool TRVLEvent::Wait(int milliseconds) {
+  std::uint32_t *word = FutexWord(*FWord);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    std::uint32_t value = __atomic_load_n(word, __ATOMIC_SEQ_CST);
+    // Any value but 0 counts as set, so a scribbled word cannot make the wait spin.
+    if (value != 0) {
+      if (FManualReset)
+        return true;
+      if (__atomic_compare_exchange_n(word, &value, 0u, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
+        return true;
+      continue;
+    }
+    const int left = RemainingMs(deadline);
+    if (left <= 0)
+      return false;
+    timespec timeout{left / 1000, static_cast<long>(left % 1000) * 1000000L};
+    Futex(word, FUTEX_WAIT, 0, &timeout);
+  }
+}
+
+// --- TMutex
+
+TMutex::TMutex(const std::string &name) {
+  try {
+    FMemory = std::make_unique<TSharedMem>(name, static_cast<std::uint32_t>(sizeof(TMutexRecord)));
+  } catch (const EIPCException &error) {
+    throw EIPCAbort(error.what());
+  }
+  // Initialised once, under the file's lock: a creator that died before it finished leaves the
+  // ready word unset and the next process initialises the mutex.
+  TMutexRecord *record = static_cast<TMutexRecord *>(FMemory->Buffer());
+  if (flock(FMemory->Handle(), LOCK_EX) != 0)
+    throw EIPCAbort(ErrorText(name, errno));
+  if (record->Ready != MutexReady) {
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
+    pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
+    pthread_mutex_init(&record->Mutex, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+    __atomic_store_n(&record->Ready, MutexReady, __ATOMIC_SEQ_CST);
+  }
+  flock(FMemory->Handle(), LOCK_UN);
+}
+
+TMutex::~TMutex() = default;
+
+bool TMutex::Get(int milliseconds) {
+  TMutexRecord *record = static_cast<TMutexRecord *>(FMemory->Buffer());
+  timespec deadline;
+  clock_gettime(CLOCK_REALTIME, &deadline);
+  deadline.tv_sec += milliseconds / 1000;
+  deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) {
+    deadline.tv_sec += 1;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  const int result = pthread_mutex_timedlock(&record->Mutex, &deadline);
+  if (result == 0)
+    return true;
+  if (result == EOWNERDEAD) {
+    // The holder died inside: the directory holds whatever it wrote, which every reader
+    // clamps, so the mutex is made usable again.
+    pthread_mutex_consistent(&record->Mutex);
+    return true;
+  }
+  return false;
+}
+
+bool TMutex::Release() {
+  TMutexRecord *record = static_cast<TMutexRecord *>(FMemory->Buffer());
+  return pthread_mutex_unlock(&record->Mutex) == 0;
+}
+
+// --- TIPCEvent
+
+TIPCEvent::TIPCEvent(TIPCThread *owner, const std::string &name, bool manualReset)
+    : TRVLEvent(name, manualReset), FOwner(owner), FMemory(name, sizeof(TIPCEventRecord)),
+      FRecord(static_cast<TIPCEventRecord *>(FMemory.Buffer())) {}
+
+TIPCEvent::~TIPCEvent() = default;
+
+int TIPCEvent::GetID() const { return FRecord->ID; }
+void TIPCEvent::SetID(int id) { FRecord->ID = id; }
+TRVLEventKind TIPCEvent::GetKind() const { return static_cast<TRVLEventKind>(FRecord->Kind); }
+void TIPCEvent::SetKind(TRVLEventKind kind) { FRecord->Kind = kind; }
+
+_TRVLEventData TIPCEvent::GetData() const {
+  _TRVLEventData data;
+  std::memcpy(&data, &FRecord->Data, sizeof(data));
+  return data;
+}
+
+void TIPCEvent::SetData(const _TRVLEventData &data) {
+  std::memcpy(&FRecord->Data, &data, sizeof(data));
+}
+
+void TIPCEvent::Signal(TRVLEventKind kind) { SignalID(kind, FOwnerID); }
+
+void TIPCEvent::SignalID(TRVLEventKind kind, int id) {
+  FRecord->ID = id;
+  FRecord->Kind = kind;
+  TRVLEvent::Signal();
+}
+
+void TIPCEvent::SignalData(TRVLEventKind kind, int id) { SignalID(kind, id); }
+
+bool TIPCEvent::WaitFor(int milliseconds, int id, TRVLEventKind kind) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    const int left = RemainingMs(deadline);
+    if (left <= 0 || (FOwner != nullptr && FOwner->Stopping()))
+      return false;
+    if (Wait(left < SliceMs ? left : SliceMs) && FRecord->ID == id && FRecord->Kind == kind)
+      return true;
+  }
+}
+
+// --- TClientDirectory
+
+TClientDirectory::TClientDirectory(int maxCount)
+    : FMutex(DirectoryMutexName), FMemory(DirectoryName, sizeof(TClientDirectoryRecord)),
+      FMaxCount(maxCount < 0 ? 0 : (maxCount > IPCMaxClients ? IPCMaxClients : maxCount)),
+      FRecord(static_cast<TClientDirectoryRecord *>(FMemory.Buffer())) {}
+
+TClientDirectory::~TClientDirectory() = default;
+
+int TClientDirectory::GetCount() const {
+  const std::int32_t count = FRecord->Count;
+  if (count < 0)
+    return 0;
+  return count > FMaxCount ? FMaxCount : count;
+}
+
+void TClientDirectory::RemoveAtLocked(int index) {
+  const int count = GetCount();
+  for (int i = index; i + 1 < count; ++i)
+    std::memcpy(&FRecord->Clients[i], &FRecord->Clients[i + 1], sizeof(TClientRec));
+  FRecord->Count = count > 0 ? count - 1 : 0;
+}
+
+void TClientDirectory::PurgeDeadLocked() {
+  for (int i = GetCount() - 1; i >= 0; --i)
+    if (!IPCProcessAlive(FRecord->Clients[i].ID))
+      RemoveAtLocked(i);
+  // A corrupt count is put right here, under the lock.
+  FRecord->Count = GetCount();
+}
+
+bool TClientDirectory::PurgeDeadClients() {
+  if (!FMutex.Get(MutexWaitMs))
+    return false;
+  PurgeDeadLocked();
+  FMutex.Release();
+  return true;
+}
+
+int TClientDirectory::AddClient(int id, const std::string &name) {
+  if (!FMutex.Get(MutexWaitMs))
+    return -1;
+  struct Releaser {
+    TMutex &Mutex;
+    ~Releaser() { Mutex.Release(); }
+  } releaser{FMutex};
+  PurgeDeadLocked();
+  const int count = GetCount();
+  if (count >= FMaxCount)
+    throw EIPCException("Maximun of " + std::to_string(FMaxCount) + " clients allowed.");
+  for (int i = 0; i < count; ++i)
+    if (FRecord->Clients[i].ID == id)
+      throw EIPCException("Duplicate client ID");
+  TClientRec &record = FRecord->Clients[count];
+  const std::string text = IPCCutText(name, IPCClientNameSize - 1);
+  std::memset(&record, 0, sizeof(record));
+  record.ID = id;
+  std::memcpy(record.Name, text.data(), text.size());
+  FRecord->Count = count + 1;
+  return count;
+}
+
+bool TClientDirectory::RemoveClient(int id) {
+  if (IndexOf(id) < 0)
+    return false;
+  if (!FMutex.Get(MutexWaitMs))
+    return false;
+  // Looked up again under the lock: another process may have changed the records meanwhile.
+  const int index = IndexOf(id);
+  if (index >= 0)
+    RemoveAtLocked(index);
+  FMutex.Release();
+  return index >= 0;
+}
+
+TClientRec TClientDirectory::GetClientRec(int index) const {
+  if (index < 0 || index >= GetCount())
+    throw EIPCException("Invalid client list index");
+  TClientRec record;
+  std::memcpy(&record, &FRecord->Clients[index], sizeof(record));
+  record.Name[IPCClientNameSize - 1] = '\0';
+  return record;
+}
+
+std::string TClientDirectory::GetClientName(int id) const {
+  const int index = IndexOf(id);
+  if (index < 0)
+    return std::string();
+  const TClientRec record = GetClientRec(index);
+  return IPCReadText(record.Name, IPCClientNameSize);
+}
+
+int TClientDirectory::IndexOf(int id) const {
+  const int count = GetCount();
+  for (int i = 0; i < count; ++i)
+    if (FRecord->Clients[i].ID == id)
+      return i;
+  return -1;
+}
+
+int TClientDirectory::Last() const {
+  const int count = GetCount();
+  return count == 0 ? 0 : FRecord->Clients[count - 1].ID;
+}
+
+int TClientDirectory::GetMonitorID() const { return FRecord->MonitorID; }
+void TClientDirectory::SetMonitorID(int id) { FRecord->MonitorID = id; }
+
+// --- TIPCThread
+
+TIPCThread::TIPCThread(int id, const std::string &name) : FID(id), FName(name) {
+  FMonitorEvent = std::make_unique<TIPCEvent>(this, MonitorEventName, false);
+  FClientEvent = std::make_unique<TIPCEvent>(this, ClientEventName, false);
+  FConnectEvent = std::make_unique<TIPCEvent>(this, ConnectEventName, false);
+  FConfirmationEvent = std::make_unique<TIPCEvent>(this, ConfirmationEventName, false);
+  FDirectory = std::make_unique<TClientDirectory>(IPCMaxClients);
+}
+
+TIPCThread::~TIPCThread() {
+  // The derived destructors stopped the thread; this only covers a thread that never ran.
+  StopThread();
+  FDirectory.reset();
+  FClientEvent.reset();
+  FConnectEvent.reset();
+  FMonitorEvent.reset();
+  FConfirmationEvent.reset();
+  FState = 0;
+}
+
+void TIPCThread::Resume() {
+  FStopping = false;
+  FFinished = false;
+  FThread = std::thread([this] { Run(); });
+}
+
+void TIPCThread::Run() {
+  try {
+    Execute();
+  } catch (...) {
+    // Nothing may end the process from the link's thread; the link just stops.
+  }
+  FState = 0;
+  std::lock_guard<std::mutex> lock(FEndMutex);
+  FFinished = true;
+  FEnded.notify_all();
+}
+
+void TIPCThread::StopThread() {
+  if (!FThread.joinable())
+    return;
+  {
+    std::unique_lock<std::mutex> lock(FEndMutex);
+    FEnded.wait_for(lock, std::chrono::milliseconds(ThreadEndWaitMs), [this] { return FFinished; });
+  }
+  FStopping = true;
+  FThread.join();
+}
+
+void TIPCThread::Synchronize(const std::function<void()> &call) {
+  if (FSynchronizer)
+    FSynchronizer(call, FStopping);
+  else if (!FStopping)
+    call();
+}
+
+bool TIPCThread::SleepUnlessStopping(int milliseconds) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!FStopping) {
+    const int left = RemainingMs(deadline);
+    if (left <= 0)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(left < SliceMs ? left : SliceMs));
+  }
+  return false;
+}
+
+// --- TIPCMonitor
+
+TIPCMonitor::TIPCMonitor(int id, const std::string &name) : TIPCThread(id, name) {}
+
+TIPCMonitor::~TIPCMonitor() {
+  DeActivate();
+  if (FLockHandle >= 0)
+    close(FLockHandle);
+}
+
+void TIPCMonitor::Activate() {
+  if (FState != 0)
+    return;
+  if (FLockHandle < 0) {
+    const std::string path = IPCObjectFolder() + "/" + MonitorLockName;
+    const int handle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (handle < 0)
+      throw EIPCException(ErrorText(MonitorLockName, errno));
+    if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
+      close(handle);
+      throw EMonitorActive("Tavrel3D is Already Active.");
+    }
+    FLockHandle = handle;
+  }
+  // Clients of processes that ended while no monitor ran are forgotten before the first connect.
+  FDirectory->PurgeDeadClients();
+  FDirectory->SetMonitorID(FID);
+  FState = 1;
+  Resume();
+}
+
+void TIPCMonitor::DeActivate() {
+  if (FState == 0 || !ThreadRunning()) {
+    if (ThreadRunning())
+      StopThread();
+    return;
+  }
+  FDirectory->SetMonitorID(0);
+  // The GUI thread waits here, so the hand-overs still to come are dropped at once.
+  RequestStop();
+  FMonitorEvent->SignalID(MonitorExit, 0);
+  StopThread();
+  FState = 0;
+  // The lock goes with the monitor, so another modeler may start now.
+  if (FLockHandle >= 0) {
+    close(FLockHandle);
+    FLockHandle = -1;
+  }
+}
+
+void TIPCMonitor::Execute() {
+  if (FDirectory->GetCount() > 0)
+    FMonitorEvent->SignalID(ClientStart, FDirectory->Last());
+  Clock::time_point nextWatch = Clock::now();
+  for (;;) {
+    if (!FMonitorEvent->Wait(SliceMs)) {
+      if (Stopping())
+        break;
+      if (Clock::now() >= nextWatch) {
+        WatchClient();
+        nextWatch = Clock::now() + std::chrono::milliseconds(WatchIntervalMs);
+      }
+      continue;
+    }
+    const int id = FMonitorEvent->GetID();
+    const std::uint8_t kind = FMonitorEvent->Record()->Kind;
+    if (kind == MonitorExit)
+      break;
+    switch (kind) {
+    case ClientStart:
+      if (FClientID == 0)
+        ConnectToClient(id);
+      Synchronize([this] { DoOnDirUpdate(); });
+      break;
+    case ClientStop:
+      Synchronize([this] { DoOnDirUpdate(); });
+      break;
+    case ClientDisconnect:
+      // Only the connected client's own leaving drops the connection: a late answer to an
+      // earlier disconnect must not cut the connection made since.
+      if (id == FClientID) {
+        DisconnectFromClient(false);
+        SleepUnlessStopping(100);
+      }
+      break;
+    case ClientSwitch:
+      // Asked for the client it connected to meanwhile (a ClientStart came first): the one
+      // who asked still hears that it is connected.
+      if (id != 0 && id == FClientID)
+        Synchronize([this] { DoOnConnect(); });
+      else
+        ConnectToClient(id);
+      break;
+    case ClientSignal:
+      if (OnSignal)
+        Synchronize([this] { DoOnSignal(); });
+      break;
+    default:
+      break;
+    }
+  }
+  DisconnectFromClient(false);
+}
+
+void TIPCMonitor::WatchClient() {
+  const int id = FClientID;
+  if (FState != 2 || IPCProcessAlive(id))
+    return;
+  FDirectory->RemoveClient(id);
+  FClientID = 0;
+  FState = 1;
+  Synchronize([this] {
+    if (OnConnect)
+      OnConnect(this, false);
+  });
+  Synchronize([this] { DoOnDirUpdate(); });
+}
+
+void TIPCMonitor::ConnectToClient(int id) {
+  if (id == FClientID)
+    return;
+  FConnecting = true;
+  if (FState == 2)
+    DisconnectFromClient(true);
+  if (id == 0) {
+    FConnecting = false;
+    return;
+  }
+  // Every client that is not connected waits on the connect channel, and one that takes a
+  // signal meant for another drops it; so the signal is repeated within the answer's time.
+  bool answered = false;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(HandshakeWaitMs);
+  while (!answered && !Stopping()) {
+    const int left = RemainingMs(deadline);
+    if (left <= 0)
+      break;
+    FConnectEvent->SignalID(MonitorConnect, id);
+    answered =
+        FMonitorEvent->WaitFor(left < ConnectRepeatMs ? left : ConnectRepeatMs, id, ClientConnect);
+  }
+  if (answered && FMonitorEvent->Data().Flag == cfConnected) {
+    FClientID = id;
+    FState = 2;
+  } else if (!IPCProcessAlive(id)) {
+    // A record left by a process that ended would be tried on every request.
+    FDirectory->RemoveClient(id);
+  }
+  FConnecting = false;
+  Synchronize([this] { DoOnConnect(); });
+}
+
+void TIPCMonitor::DisconnectFromClient(bool wait) {
+  if (FState != 2)
+    return;
+  const int id = FClientID;
+  FClientEvent->SignalID(MonitorDisconnect, id);
+  if (wait && !FMonitorEvent->WaitFor(HandshakeWaitMs, id, ClientDisconnect))
+    FDirectory->RemoveClient(id);
+  FClientID = 0;
+  FState = 1;
+  Synchronize([this] {
+    if (OnConnect)
+      OnConnect(this, false);
+  });
+  if (!wait)
+    Synchronize([this] { DoOnDirUpdate(); });
+}
+
+void TIPCMonitor::DoOnSignal() {
+  if (OnSignal && FMonitorEvent->GetID() == FClientID && FClientID != 0)
+    OnSignal(this, FMonitorEvent->Data());
+}
+
+void TIPCMonitor::DoOnConnect() {
+  if (OnConnect)
+    OnConnect(this, FState == 2);
+}
+
+void TIPCMonitor::DoOnDirUpdate() {
+  if (OnDirUpdate)
+    OnDirUpdate(this);
+}
+
+void TIPCMonitor::SignalClient(TClientFlag flag) {
+  if (FState != 2)
+    return;
+  FClientEvent->Data().Flag = flag;
+  FClientEvent->SignalID(MonitorSignal, FClientID);
+}
+
+void TIPCMonitor::SignalClient(TClientFlag flag, int width, int height,
+                               const std::string &fileName) {
+  if (FState != 2)
+    return;
+  _TRVLEventData &data = FClientEvent->Data();
+  const std::string text = IPCCutText(fileName, IPCMaxFileName - 1);
+  data.Flag = flag;
+  data.Width = width;
+  data.Height = height;
+  std::memset(data.FileName, 0, sizeof(data.FileName));
+  std::memcpy(data.FileName, text.data(), text.size());
+  FClientEvent->SignalID(MonitorSignal, FClientID);
+}
+
+void TIPCMonitor::SignalClientConfirmation() {
+  if (FState != 2)
+    return;
+  FConfirmationEvent->SignalID(MonitorConfirmation, FClientID);
+}
+
+void TIPCMonitor::SetCurrentClient(int id) {
+  if (id == 0)
+    id = FDirectory->Last();
+  if (id != 0)
+    FMonitorEvent->SignalID(ClientSwitch, id);
+}
+
+void TIPCMonitor::SetAsCurrent(int index) {
+  const TClientRec record = FDirectory->GetClientRec(index);
+  if (record.ID == FClientID && FClientID != 0)
+    DoOnConnect();
+  else
+    SetCurrentClient(record.ID);
+}
+
+int TIPCMonitor::ClientCount() const { return FDirectory->GetCount(); }
+
+std::string TIPCMonitor::GetClientName() const { return FDirectory->GetClientName(FClientID); }
+
+void TIPCMonitor::GetClientNames(std::vector<TIPCClientName> &list) const {
+  list.clear();
+  const int count = FDirectory->GetCount();
+  for (int i = 0; i < count; ++i) {
+    TClientRec record;
+    try {
+      record = FDirectory->GetClientRec(i);
+    } catch (const EIPCException &) {
+      break; // another process removed records meanwhile
+    }
+    const std::string name = IPCReadText(record.Name, IPCClientNameSize);
+    std::string text = name;
+    auto taken = [&list](const std::string &candidate) {
+      for (const TIPCClientName &entry : list)
+        if (entry.Text == candidate)
+          return true;
+      return false;
+    };
+    for (int n = 2; taken(text); ++n) {
+      char numbered[IPCClientNameSize + 32];
+      std::snprintf(numbered, sizeof(numbered), "%s (%d)", name.c_str(), n);
+      text = numbered;
+    }
+    list.push_back({text, record.ID});
+  }
+}
+
+// --- TIPCClient
+
+TIPCClient::TIPCClient(int id, const std::string &name) : TIPCThread(id, name) {}
+
+TIPCClient::~TIPCClient() { DeActivate(); }
+
+void TIPCClient::Activate() {
+  if (FState != 0)
+    return;
+  FWaitEvent = FConnectEvent.get();
+  FMonitorEvent->SetOwnerID(FID);
+  FConnectEvent->SetOwnerID(FID);
+  FClientEvent->SetOwnerID(FID);
+  if (FDirectory->AddClient(FID, FName) < 0)
+    throw EIPCException("The client directory is locked");
+  FState = 1;
+  Resume();
+}
+
+void TIPCClient::DeActivate() {
+  if (FState != 0 && ThreadRunning()) {
+    TIPCEvent *wait = FWaitEvent;
+    if (wait != nullptr)
+      wait->SignalID(ClientExit, FID);
+  }
+  StopThread();
+  FState = 0;
+  FDirectory->RemoveClient(FID);
+}
+
+void TIPCClient::Leave() {
+  if (GetMonitorRunning()) {
+    if (FState == 2)
+      DisconnectFromMonitor(true);
+    else
+      FMonitorEvent->SignalID(ClientStop, FID);
+  }
+}
+
+void TIPCClient::WatchMonitor() {
+  if (FState != 2)
+    return;
+  const int monitor = FDirectory->GetMonitorID();
+  if (monitor == FConnectedMonitorID && IPCProcessAlive(monitor))
+    return;
+  // The modeler ended without letting go, or another one runs now: wait for a connect again.
+  FState = 1;
+  FWaitEvent = FConnectEvent.get();
+  if (OnConnect)
+    OnConnect(this, false);
+}
+
+void TIPCClient::Execute() {
+  if (GetMonitorRunning())
+    FMonitorEvent->SignalID(ClientStart, FID);
+  Clock::time_point nextWatch = Clock::now();
+  for (;;) {
+    TIPCEvent *wait = FWaitEvent;
+    if (!wait->Wait(SliceMs)) {
+      if (Stopping()) {
+        Leave();
+        break;
+      }
+      if (Clock::now() >= nextWatch) {
+        WatchMonitor();
+        nextWatch = Clock::now() + std::chrono::milliseconds(WatchIntervalMs);
+      }
+      continue;
+    }
+    if (wait->GetID() != FID) {
+      if (!SleepUnlessStopping(200)) {
+        Leave();
+        break;
+      }
+      continue;
+    }
+    const std::uint8_t kind = wait->Record()->Kind;
+    if (kind == ClientExit) {
+      Leave();
+      break;
+    }
+    switch (kind) {
+    case MonitorConnect:
+      ConnectToMonitor();
+      break;
+    case MonitorDisconnect:
+      DisconnectFromMonitor(false);
+      SleepUnlessStopping(200);
+      break;
+    case MonitorSignal:
+      DoOnSignal();
+      break;
+    default:
+      break;
+    }
+  }
+}
+
+void TIPCClient::ConnectToMonitor() {
+  FConnectEvent->Reset();
+  FConnectedMonitorID = FDirectory->GetMonitorID();
+  FState = 2;
+  FWaitEvent = FClientEvent.get();
+  try {
+    FMonitorEvent->Data().Flag = cfConnected;
+    FMonitorEvent->Signal(ClientConnect);
+    if (OnConnect)
+      OnConnect(this, true);
+  } catch (...) {
+    FMonitorEvent->Data().Flag = cfStartFailed0;
+    FMonitorEvent->Signal(ClientConnect);
+  }
+}
+
+void TIPCClient::DisconnectFromMonitor(bool wait) {
+  if (FState != 2)
+    return;
+  if (wait) {
+    FMonitorEvent->Signal(ClientDisconnect);
+    FClientEvent->WaitFor(HandshakeWaitMs, FID, MonitorDisconnect);
+  }
+  FState = 1;
+  FWaitEvent = FConnectEvent.get();
+  if (!wait)
+    FMonitorEvent->Signal(ClientDisconnect);
+  if (OnConnect)
+    OnConnect(this, false);
+}
+
+void TIPCClient::DoOnSignal() {
+  if (OnSignal)
+    OnSignal(this, FClientEvent->Data());
+}
+
+void TIPCClient::SignalMonitor(const _TRVLEventData &data, bool waitConfirmation) {
+  if (FState != 2)
+    return;
+  _TRVLEventData &shared = FMonitorEvent->Data();
+  shared.Flag = data.Flag;
+  shared.Width = data.Width;
+  shared.Height = data.Height;
+  shared.AreaWidth = data.AreaWidth;
+  shared.AreaHeight = data.AreaHeight;
+  shared.X = data.X;
+  shared.Y = data.Y;
+  shared.Status = data.Status;
+  FMonitorEvent->SignalData(ClientSignal, FID);
+  if (waitConfirmation)
+    FConfirmationEvent->Wait(ConfirmationWaitMs);
+}
+
+void TIPCClient::MakeCurrent() { FMonitorEvent->SignalID(ClientStart, FID); }
+
+bool TIPCClient::GetMonitorRunning() const { return FDirectory->GetMonitorID() != 0; }
+
+int TIPCClient::ClientCount() const { return FDirectory->GetCount(); }
+
+} // namespace RVL

@@ -1,0 +1,428 @@
+#pragma once
+
+// The shared-memory link between the modeler (one monitor) and the GUI extensions inside the
+// POV-Ray processes (up to six clients). Compiled into both ends; free of Qt.
+//
+// Every named object is a file in the per-user folder of the link ($XDG_RUNTIME_DIR/Tavrel3D/,
+// created 0700): a channel is a mapped record file and a ".Data" file holding one futex word
+// (the auto-reset event), the directory a mapped file guarded by a robust process-shared mutex.
+// The other side of the link is not trusted: every count, size, position and name read from the
+// shared records is clamped or bounded before it is used.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace RVL {
+
+// The channel kind byte: the link's own handshakes.
+enum TRVLEventKind : std::uint8_t {
+  MonitorConnect = 0,
+  MonitorDisconnect = 1,
+  MonitorSignal = 2,
+  MonitorConfirmation = 3,
+  MonitorExit = 4,
+  ClientStart = 5,
+  ClientStop = 6,
+  ClientConnect = 7,
+  ClientDisconnect = 8,
+  ClientSwitch = 9,
+  ClientSignal = 10,
+  ClientExit = 11
+};
+
+// The message flag byte: render requests and data messages.
+enum TClientFlag : std::uint8_t {
+  cfStartFailed0 = 0,
+  cfRender = 1,
+  cfRenderPreview = 2,
+  cfCancel = 3,
+  cfAbandon = 4,
+  cfDisabled = 5,
+  cfBusy = 6,
+  cfStartFailed7 = 7,
+  cfStatus = 8,
+  cfStartFailed9 = 9,
+  cfPixel = 10,
+  cfRow = 11,
+  cfBlock = 12,
+  cfRectangle = 13,
+  cfFinished = 14,
+  cfConnected = 15
+};
+
+constexpr int IPCMaxFileName = 260;   // bytes of FileName, the terminating zero included
+constexpr int IPCMaxPixels = 1024;    // pixels one message carries
+constexpr int IPCMaxClients = 6;      // records of the directory
+constexpr int IPCClientNameSize = 60; // bytes of a client name, the terminating zero included
+
+// The data part of a channel record, byte for byte as both ends lay it out.
+struct _TRVLEventData {
+  char FileName[IPCMaxFileName];
+  std::int32_t Width;
+  std::int32_t Height;
+  std::int32_t AreaWidth;
+  std::int32_t AreaHeight;
+  std::int32_t X;
+  std::int32_t Y;
+  std::uint8_t Pixels[3 * IPCMaxPixels];
+  std::int32_t Status;
+  std::uint8_t Flag; // a TClientFlag; kept as a byte since the peer may write any value
+  std::uint8_t Padding[3];
+};
+static_assert(sizeof(_TRVLEventData) == 3364, "record layout");
+static_assert(offsetof(_TRVLEventData, Width) == 260, "record layout");
+static_assert(offsetof(_TRVLEventData, Pixels) == 284, "record layout");
+static_assert(offsetof(_TRVLEventData, Status) == 3356, "record layout");
+static_assert(offsetof(_TRVLEventData, Flag) == 3360, "record layout");
+
+// The whole mapping of one channel.
+struct TIPCEventRecord {
+  std::int32_t ID;
+  std::uint8_t Kind; // a TRVLEventKind
+  std::uint8_t Padding[3];
+  _TRVLEventData Data;
+};
+static_assert(sizeof(TIPCEventRecord) == 3372, "record layout");
+static_assert(offsetof(TIPCEventRecord, Data) == 8, "record layout");
+
+// One 64-byte record of the client directory.
+struct TClientRec {
+  std::int32_t ID;
+  char Name[IPCClientNameSize];
+};
+static_assert(sizeof(TClientRec) == 64, "record layout");
+
+// The client directory mapping: 8 bytes of header and six records.
+struct TClientDirectoryRecord {
+  std::int32_t MonitorID;
+  std::int32_t Count;
+  TClientRec Clients[IPCMaxClients];
+};
+static_assert(sizeof(TClientDirectoryRecord) == 392, "record layout");
+
+// The link's failures (the platform's general exception at the other end of the link).
+class EIPCException : public std::runtime_error {
+public:
+  explicit EIPCException(const std::string &message) : std::runtime_error(message) {}
+};
+
+// A named object that cannot be made: the constructor gives up without a message of its own.
+class EIPCAbort : public EIPCException {
+public:
+  explicit EIPCAbort(const std::string &message) : EIPCException(message) {}
+};
+
+// Raised by a monitor's Activate while another monitor runs.
+class EMonitorActive : public EIPCException {
+public:
+  explicit EMonitorActive(const std::string &message) : EIPCException(message) {}
+};
+
+// The folder of the named objects: $XDG_RUNTIME_DIR/Tavrel3D, or /tmp/Tavrel3D-<uid> when the
+// variable is unset. Created with mode 0700; a folder that is not ours is refused (EIPCAbort).
+std::string IPCObjectFolder();
+
+// True when a process of this pid exists and is not a zombie (a pid of 0 or below is none).
+bool IPCProcessAlive(int pid);
+
+// Cuts text to at most maxBytes bytes without splitting a UTF-8 sequence.
+std::string IPCCutText(const std::string &text, std::size_t maxBytes);
+
+// Reads a zero-terminated text of at most size - 1 bytes from a shared field.
+std::string IPCReadText(const char *field, std::size_t size);
+
+// One open file of the link's folder; closes it on destruction.
+class THandledObject {
+public:
+  THandledObject() = default;
+  THandledObject(const THandledObject &) = delete;
+  THandledObject &operator=(const THandledObject &) = delete;
+  virtual ~THandledObject();
+
+  int Handle() const { return FHandle; }
+
+protected:
+  int FHandle = -1;
+};
+
+// A file mapping of a fixed size, shared by every process of the user. The first process
+// creates the file and sizes it, under a file lock; a later one maps it only when its size is
+// the expected one ("Error creating shared memory %s (%d)" otherwise).
+class TSharedMem : public THandledObject {
+public:
+  TSharedMem(const std::string &name, std::uint32_t size);
+  ~TSharedMem() override;
+
+  const std::string &Name() const { return FName; }
+  std::uint32_t Size() const { return FSize; }
+  void *Buffer() const { return FView; }
+  // True when this object created (and zero-filled) the file.
+  bool Created() const { return FCreated; }
+
+private:
+  void Open();
+
+  std::string FName;
+  std::uint32_t FSize;
+  void *FView = nullptr;
+  bool FCreated = false;
+};
+
+// An auto-reset event: one futex word in the shared file name + ".Data". A signal wakes one
+// waiter (or the next one to wait); a waiter that dies inside a wait leaves nothing behind.
+class TRVLEvent {
+public:
+  TRVLEvent(const std::string &name, bool manualReset);
+  virtual ~TRVLEvent();
+
+  void Signal();
+  void Reset();
+  // True when the event was signalled within the time; the signal is then consumed. 0 polls.
+  bool Wait(int milliseconds);
+
+private:
+  std::unique_ptr<TSharedMem> FWord;
+  bool FManualReset;
+};
+
+// The directory mutex: a robust process-shared mutex, so the death of its holder frees it.
+class TMutex {
+public:
+  explicit TMutex(const std::string &name);
+  ~TMutex();
+
+  bool Get(int milliseconds);
+  bool Release();
+
+private:
+  std::unique_ptr<TSharedMem> FMemory;
+};
+
+class TIPCThread;
+
+// One channel: an event and the 3372-byte record it guards.
+class TIPCEvent : public TRVLEvent {
+public:
+  TIPCEvent(TIPCThread *owner, const std::string &name, bool manualReset);
+  ~TIPCEvent() override;
+
+  int GetID() const;
+  void SetID(int id);
+  TRVLEventKind GetKind() const;
+  void SetKind(TRVLEventKind kind);
+  _TRVLEventData GetData() const;
+  void SetData(const _TRVLEventData &data);
+  _TRVLEventData &Data() const { return FRecord->Data; }
+  TIPCEventRecord *Record() const { return FRecord; }
+
+  int OwnerID() const { return FOwnerID; }
+  void SetOwnerID(int id) { FOwnerID = id; }
+
+  void Signal(TRVLEventKind kind);
+  void SignalID(TRVLEventKind kind, int id);
+  void SignalData(TRVLEventKind kind, int id);
+  // Waits until the record holds the ID and the kind; other messages that arrive meanwhile are
+  // taken and lost. Gives up at the time limit or as soon as the owning thread is told to stop.
+  bool WaitFor(int milliseconds, int id, TRVLEventKind kind);
+
+private:
+  TIPCThread *FOwner;
+  int FOwnerID = 0;
+  TSharedMem FMemory;
+  TIPCEventRecord *FRecord;
+};
+
+// The client directory; changes are made under the directory mutex, reads take no lock. Count
+// is clamped to 0 .. 6 on every read, whatever the shared word holds.
+class TClientDirectory {
+public:
+  explicit TClientDirectory(int maxCount);
+  ~TClientDirectory();
+
+  // The index of the new record; -1 when the mutex was not obtained within 2000 ms. Records
+  // of processes that no longer exist are dropped first. Raises EIPCException "Maximun of 6
+  // clients allowed." or "Duplicate client ID".
+  int AddClient(int id, const std::string &name);
+  bool RemoveClient(int id);
+  // Drops the records of processes that no longer exist; false when the mutex was not obtained.
+  bool PurgeDeadClients();
+
+  int GetCount() const;
+  TClientRec GetClientRec(int index) const; // EIPCException "Invalid client list index"
+  std::string GetClientName(int id) const;
+  int IndexOf(int id) const;
+  int Last() const;
+  int GetMonitorID() const;
+  void SetMonitorID(int id);
+
+private:
+  void PurgeDeadLocked();
+  void RemoveAtLocked(int index);
+
+  TMutex FMutex;
+  TSharedMem FMemory;
+  int FMaxCount;
+  TClientDirectoryRecord *FRecord;
+};
+
+// A blocking hand-over of a call to the owner's thread. It returns once the call ran, or at
+// once without running it when `stop` is set before the owner's thread took the call, so a
+// thread that is being stopped never waits for an owner that waits for it.
+using TIPCSynchronizer =
+    std::function<void(const std::function<void()> &call, const std::atomic<bool> &stop)>;
+
+// The common part of both ends: the four channels, the directory and the thread.
+class TIPCThread {
+public:
+  using TSignalEvent = std::function<void(TIPCThread *sender, _TRVLEventData &data)>;
+  using TConnectEvent = std::function<void(TIPCThread *sender, bool connecting)>;
+
+  TIPCThread(int id, const std::string &name);
+  TIPCThread(const TIPCThread &) = delete;
+  TIPCThread &operator=(const TIPCThread &) = delete;
+  virtual ~TIPCThread();
+
+  virtual void Activate() = 0;
+  virtual void DeActivate() = 0;
+
+  int ID() const { return FID; }
+  const std::string &Name() const { return FName; }
+  // 0 inactive, 1 active, 2 connected.
+  int State() const { return FState.load(); }
+  TClientDirectory &Directory() const { return *FDirectory; }
+  bool Stopping() const { return FStopping.load(); }
+
+  // Set by the owner before Activate; without one, hand-overs run on the link's thread.
+  void SetSynchronizer(TIPCSynchronizer synchronizer) { FSynchronizer = std::move(synchronizer); }
+
+  TSignalEvent OnSignal;
+  TConnectEvent OnConnect;
+
+protected:
+  virtual void Execute() = 0;
+  // Starts the thread body.
+  void Resume();
+  // Tells the thread to stop, waits up to 2000 ms for it to end of its own, then waits for it
+  // to notice the stop flag (every wait of the thread is sliced), so it is never killed.
+  void StopThread();
+  void RequestStop() { FStopping = true; }
+  bool ThreadRunning() const { return FThread.joinable(); }
+  void Synchronize(const std::function<void()> &call);
+  // Sleeps in short slices; false when the thread was told to stop.
+  bool SleepUnlessStopping(int milliseconds);
+
+  int FID;
+  std::string FName;
+  std::atomic<int> FState{0};
+  std::unique_ptr<TClientDirectory> FDirectory;
+  std::unique_ptr<TIPCEvent> FClientEvent;
+  std::unique_ptr<TIPCEvent> FConnectEvent;
+  std::unique_ptr<TIPCEvent> FMonitorEvent;
+  std::unique_ptr<TIPCEvent> FConfirmationEvent;
+
+private:
+  friend class TIPCEvent;
+  void Run();
+
+  TIPCSynchronizer FSynchronizer;
+  std::atomic<bool> FStopping{false};
+  std::thread FThread;
+  std::mutex FEndMutex;
+  std::condition_variable FEnded;
+  bool FFinished = false;
+};
+
+// One entry of the display list of clients.
+struct TIPCClientName {
+  std::string Text;
+  int ID;
+};
+
+// The modeler's end.
+class TIPCMonitor : public TIPCThread {
+public:
+  using TNotifyEvent = std::function<void(TIPCThread *sender)>;
+
+  TIPCMonitor(int id, const std::string &name);
+  ~TIPCMonitor() override;
+
+  // Raises EMonitorActive "Tavrel3D is Already Active." while another monitor lives. Whether
+  // one lives is decided by a lock that a monitor holds until it stops or its process ends, so
+  // the MonitorID left behind by a modeler that died does not lock every later start out.
+  void Activate() override;
+  void DeActivate() override;
+
+  void SignalClient(TClientFlag flag);
+  // FileName is cut to 259 bytes at a character boundary; callers refuse longer names first.
+  void SignalClient(TClientFlag flag, int width, int height, const std::string &fileName);
+  void SignalClientConfirmation();
+  void SetCurrentClient(int id);
+  void SetAsCurrent(int index);
+
+  int ClientID() const { return FClientID.load(); }
+  // True from the start of a connect attempt until just before its result is handed over.
+  bool Connecting() const { return FConnecting.load(); }
+  int ClientCount() const;
+  std::string GetClientName() const;
+  void GetClientNames(std::vector<TIPCClientName> &list) const;
+
+  TNotifyEvent OnDirUpdate;
+
+  // The hand-overs' targets, run on the owner's thread.
+  void DoOnSignal();
+  void DoOnConnect();
+  void DoOnDirUpdate();
+
+protected:
+  void Execute() override;
+  void ConnectToClient(int id);
+  void DisconnectFromClient(bool wait);
+  // A connected client whose process ended is dropped as if it had left.
+  void WatchClient();
+
+private:
+  std::atomic<int> FClientID{0};
+  std::atomic<bool> FConnecting{false};
+  int FLockHandle = -1;
+};
+
+// The extension's end.
+class TIPCClient : public TIPCThread {
+public:
+  TIPCClient(int id, const std::string &name);
+  ~TIPCClient() override;
+
+  // Registers the client; the directory's exceptions pass to the caller.
+  void Activate() override;
+  void DeActivate() override;
+
+  void SignalMonitor(const _TRVLEventData &data, bool waitConfirmation);
+  void MakeCurrent();
+  bool GetMonitorRunning() const;
+  int ClientCount() const;
+
+protected:
+  void Execute() override;
+  void ConnectToMonitor();
+  void DisconnectFromMonitor(bool wait);
+  void DoOnSignal();
+  void Leave();
+  // A monitor whose process ended while connected is let go, so a new one can connect.
+  void WatchMonitor();
+
+private:
+  std::atomic<TIPCEvent *> FWaitEvent{nullptr};
+  int FConnectedMonitorID = 0;
+};
+
+} // namespace RVL

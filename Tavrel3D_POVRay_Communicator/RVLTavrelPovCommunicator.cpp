@@ -1,0 +1,518 @@
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <unistd.h>
+
+namespace RVL {
+namespace {
+
+// One call handed from the link's thread to the GUI thread.
+struct THandOver {
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  bool Started = false;
+  bool Done = false;
+  bool Cancelled = false;
+};
+
+// Runs `call` on the thread of `context` and waits for it; gives up, without running it, when
+// the link's thread is told to stop before the GUI thread took the call.
+void HandOver(QObject *context, const std::function<void()> &call, const std::atomic<bool> &stop) {
+  if (QThread::currentThread() == context->thread()) {
+    call();
+    return;
+  }
+  auto state = std::make_shared<THandOver>();
+  QMetaObject::invokeMethod(
+      context,
+      [state, call] {
+        {
+          std::lock_guard<std::mutex> lock(state->Mutex);
+          if (state->Cancelled)
+            return;
+          state->Started = true;
+        }
+        try {
+          call();
+        } catch (const std::exception &error) {
+          std::fprintf(stderr, "render link: %s\n", error.what());
+        } catch (...) {
+          std::fprintf(stderr, "render link: unknown exception\n");
+        }
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        state->Done = true;
+        state->Changed.notify_all();
+      },
+      Qt::QueuedConnection);
+  std::unique_lock<std::mutex> lock(state->Mutex);
+  while (!state->Done) {
+    if (!state->Started && stop.load()) {
+      state->Cancelled = true;
+      return;
+    }
+    state->Changed.wait_for(lock, std::chrono::milliseconds(20));
+  }
+}
+
+} // namespace
+
+TRenderRequestInfo::~TRenderRequestInfo() {
+  Width = -1;
+  Height = -1;
+  OnFinished = nullptr;
+  OnFailed = nullptr;
+  OnPixels = nullptr;
+  OnStatus = nullptr;
+  Bitmap = nullptr;
+}
+
+TRVLTavrelPovCommunicator::TRVLTavrelPovCommunicator(QObject *owner)
+    : FContext(std::make_unique<QObject>()) {
+  (void)owner; // the owner only decides the lifetime, which the holder's member gives here
+}
+
+TRVLTavrelPovCommunicator::~TRVLTavrelPovCommunicator() {
+  FMonitor.reset();
+  FPending = TRenderRequestInfo();
+}
+
+void TRVLTavrelPovCommunicator::StartMonitor() {
+  if (FMonitor)
+    return;
+  auto monitor = std::make_unique<TIPCMonitor>(static_cast<int>(getpid()), "TAVREL");
+  QObject *context = FContext.get();
+  monitor->SetSynchronizer(
+      [context](const std::function<void()> &call, const std::atomic<bool> &stop) {
+        HandOver(context, call, stop);
+      });
+  monitor->OnSignal = [this](TIPCThread *sender, _TRVLEventData &data) {
+    DoOnSignal(sender, data);
+  };
+  monitor->OnDirUpdate = [this](TIPCThread *sender) { DoOnDirectoryUpdate(sender); };
+  monitor->Activate();
+  FMonitor = std::move(monitor);
+}
+
+int TRVLTavrelPovCommunicator::ClientCount() const {
+  return FMonitor ? FMonitor->ClientCount() : 0;
+}
+
+int TRVLTavrelPovCommunicator::GetClientID() const { return FMonitor ? FMonitor->ClientID() : 0; }
+
+bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
+  if (ClientCount() == 0)
+    return false;
+  if (FCurrentClientIndex >= ClientCount())
+    FCurrentClientIndex = 0;
+  if (info.FileName.empty())
+    return false;
+  // The link carries 259 bytes of a name; a longer one would name another file.
+  if (info.FileName.size() >= static_cast<std::size_t>(IPCMaxFileName)) {
+    ShowMessageBox("The path of the render settings file is too long for POV-Ray:\n" +
+                       info.FileName,
+                   "Render Error");
+    return false;
+  }
+  if (info.Bitmap != nullptr) {
+    if (info.Bitmap->width() < info.Width || info.Bitmap->height() < info.Height ||
+        info.Width < 8 || info.Width > 1024 || info.Height < 8 ||
+        info.Bitmap->format() != QImage::Format_BGR888)
+      return false;
+  } else if (info.Width < 1 || info.Height < 1) {
+    return false;
+  }
+  if (FRendering) {
+    ShowMessageBox("POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy");
+    return false;
+  }
+  FPending = info;
+  FOnFinished = info.OnFinished;
+  FOnFailed = info.OnFailed;
+  FOnPixels = info.OnPixels;
+  FOnStatus = info.OnStatus;
+  FBitmap = info.Bitmap;
+  FCancelledHere = false;
+  FRendering = true;
+  FNextClientIndex = -1;
+  FSentToID = 0;
+  FFirstClientIndex = -1;
+  if (FCancelPending)
+    FHeld = true; // goes out once the cancelled render has ended
+  else
+    SendOrConnect();
+  return true;
+}
+
+void TRVLTavrelPovCommunicator::SendOrConnect() {
+  if (FMonitor->ClientID() != 0) {
+    // The monitor may have connected to another client than the current index names (it
+    // connects to the last one registered); the index follows it, so that a refusal moves the
+    // request on to the others rather than back to the same client.
+    const int index = FMonitor->Directory().IndexOf(FMonitor->ClientID());
+    if (index >= 0)
+      FCurrentClientIndex = index;
+    if (FFirstClientIndex < 0)
+      FFirstClientIndex = FCurrentClientIndex;
+    Send();
+    return;
+  }
+  FMonitor->OnConnect = [this](TIPCThread *sender, bool connecting) {
+    Connect(sender, connecting);
+  };
+  if (FFirstClientIndex < 0)
+    FFirstClientIndex = FCurrentClientIndex;
+  try {
+    FMonitor->SetAsCurrent(FCurrentClientIndex);
+  } catch (const EIPCException &) {
+    // The directory shrank meanwhile: nobody is left to render.
+    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+  }
+}
+
+void TRVLTavrelPovCommunicator::Send() {
+  FSentToID = FMonitor->ClientID();
+  FMonitor->SignalClient(FBitmap != nullptr ? cfRenderPreview : cfRender, FPending.Width,
+                         FPending.Height, FPending.FileName);
+}
+
+void TRVLTavrelPovCommunicator::Connect(TIPCThread *Sender, bool Connecting) {
+  (void)Sender;
+  if (Connecting) {
+    if (!FPending.FileName.empty() && FRendering && FSentToID == 0) {
+      Send();
+      FMonitor->OnConnect = nullptr;
+    }
+    return;
+  }
+  // A connect attempt that failed (not the drop of the old client at the start of a switch):
+  // the request moves on, or ends when nobody is left.
+  if (FRendering && FSentToID == 0 && !FPending.FileName.empty() && !FMonitor->Connecting() &&
+      FMonitor->ClientID() == 0)
+    MoveToNextClient(cfStartFailed0);
+}
+
+void TRVLTavrelPovCommunicator::MoveToNextClient(TClientFlag refusal) {
+  // The client skipped is the one the request went to first: the current index moves along
+  // with the tries, and comparing with it would ask a client that refused once more.
+  ++FNextClientIndex;
+  if (FNextClientIndex == FFirstClientIndex)
+    ++FNextClientIndex;
+  if (FNextClientIndex < ClientCount()) {
+    FSentToID = 0;
+    FMonitor->OnConnect = [this](TIPCThread *sender, bool connecting) {
+      Connect(sender, connecting);
+    };
+    try {
+      FMonitor->SetAsCurrent(FNextClientIndex);
+      FCurrentClientIndex = FNextClientIndex;
+      return;
+    } catch (const EIPCException &) {
+      // fall through: nobody is left
+    }
+  }
+  FCurrentClientIndex = 0;
+  switch (refusal) {
+  case cfDisabled:
+    EndWithMessage("The Tavrel-POV Communication is Disabled.", "Extension Disabled", 0);
+    break;
+  case cfBusy:
+    EndWithMessage("POV-Ray is Busy Rendering.", "POV-Ray is Busy", 3);
+    break;
+  default:
+    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    break;
+  }
+}
+
+void TRVLTavrelPovCommunicator::EndWithMessage(const char *text, const char *caption, int code) {
+  const bool following = !FPending.FileName.empty();
+  FRendering = false;
+  FCancelledHere = false;
+  FSentToID = 0;
+  if (FMonitor)
+    FMonitor->OnConnect = nullptr;
+  if (!following) {
+    // An abandoned request ends without a word to anybody.
+    Reset();
+    return;
+  }
+  ShowMessageBox(text, caption);
+  TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
+  Reset();
+  if (failed)
+    failed(this, code);
+}
+
+void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &Data) {
+  (void)Sender;
+  const std::uint8_t flag = Data.Flag;
+  switch (flag) {
+  case cfDisabled:
+  case cfBusy:
+  case cfStartFailed0:
+  case cfStartFailed7:
+  case cfStartFailed9:
+    if (FCancelPending) {
+      // The cancelled render never started; its end is this refusal.
+      EndCancelWait();
+      return;
+    }
+    if (!FRendering || FSentToID == 0)
+      return;
+    if (FPending.FileName.empty()) {
+      FRendering = false;
+      FSentToID = 0;
+      return;
+    }
+    if (flag == cfDisabled || flag == cfBusy)
+      MoveToNextClient(static_cast<TClientFlag>(flag));
+    else
+      EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    return;
+  case cfStatus:
+    if (FOnStatus && !FCancelPending)
+      FOnStatus(this);
+    return;
+  case cfPixel:
+  case cfRow:
+  case cfBlock:
+  case cfRectangle:
+    if (FCancelPending) {
+      // Pixels of the cancelled render: the next request's image must not get them.
+      FMonitor->SignalClientConfirmation();
+      return;
+    }
+    if (!FRendering)
+      return;
+    if (FBitmap != nullptr)
+      CopyPixels(Data);
+    if (FMonitor)
+      FMonitor->SignalClientConfirmation();
+    if (FOnPixels)
+      FOnPixels(this);
+    return;
+  case cfFinished: {
+    if (FCancelPending) {
+      EndCancelWait();
+      return;
+    }
+    const std::int32_t status = Data.Status;
+    FRendering = false;
+    FSentToID = 0;
+    const bool cancelled = FCancelledHere;
+    FCancelledHere = false;
+    if (status == 0) {
+      TRenderRequestInfo::TNotifyEvent finished = std::move(FOnFinished);
+      Reset();
+      if (finished)
+        finished(this);
+    } else if (status == 1) {
+      ShowMessageBox("POV-Ray Has Encountered an Error", "Render Error");
+      TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
+      Reset();
+      if (failed)
+        failed(this, 1);
+    } else if (status == 2) {
+      if (!cancelled)
+        ShowMessageBox("Render Canceled By User Outside Tavrel3D", "Render Canceled By User");
+      TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
+      Reset();
+      if (failed)
+        failed(this, 2);
+    } else {
+      Reset();
+    }
+    return;
+  }
+  default:
+    return;
+  }
+}
+
+void TRVLTavrelPovCommunicator::CopyPixels(const _TRVLEventData &Data) {
+  // Every field is read once: the peer may rewrite the record while it is copied. Blocks and
+  // rectangles are cut to the part that lies in the image; a part outside paints nothing.
+  const std::int64_t x = Data.X;
+  const std::int64_t y = Data.Y;
+  const std::int64_t width = Data.Width;
+  const std::int64_t areaWidth = Data.AreaWidth;
+  const std::int64_t areaHeight = Data.AreaHeight;
+  const std::uint8_t flag = Data.Flag;
+  const std::int64_t bitmapWidth = FBitmap->width();
+  const std::int64_t bitmapHeight = FBitmap->height();
+  const std::uint8_t *pixels = Data.Pixels;
+  switch (flag) {
+  case cfPixel:
+    if (x >= 0 && x < bitmapWidth && y >= 0 && y < bitmapHeight)
+      std::memcpy(FBitmap->scanLine(static_cast<int>(y)) + 3 * x, pixels, 3);
+    break;
+  case cfRow: {
+    // A message carries at most 1024 pixels, whatever Width says.
+    const std::int64_t n = std::min({width, bitmapWidth, std::int64_t(IPCMaxPixels)});
+    if (y >= 0 && y < bitmapHeight && n > 0)
+      std::memcpy(FBitmap->scanLine(static_cast<int>(y)), pixels, static_cast<std::size_t>(3 * n));
+    break;
+  }
+  case cfBlock: {
+    // A block must fit in one message; anything else is not a block of this link.
+    if (areaWidth <= 0 || areaHeight <= 0 || areaWidth * areaHeight > IPCMaxPixels)
+      break;
+    const std::int64_t left = std::max<std::int64_t>(x, 0);
+    const std::int64_t right = std::min(x + areaWidth - 1, bitmapWidth - 1);
+    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    const std::int64_t bottom = std::min(y + areaHeight - 1, bitmapHeight - 1);
+    for (std::int64_t row = top; row <= bottom; ++row)
+      for (std::int64_t column = left; column <= right; ++column)
+        std::memcpy(FBitmap->scanLine(static_cast<int>(row)) + 3 * column,
+                    pixels + 3 * ((row - y) * areaWidth + (column - x)), 3);
+    break;
+  }
+  case cfRectangle: {
+    if (areaWidth <= 0 || areaHeight <= 0)
+      break;
+    const std::int64_t left = std::max<std::int64_t>(x, 0);
+    const std::int64_t right = std::min(x + areaWidth - 1, bitmapWidth - 1);
+    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    const std::int64_t bottom = std::min(y + areaHeight - 1, bitmapHeight - 1);
+    for (std::int64_t row = top; row <= bottom; ++row)
+      for (std::int64_t column = left; column <= right; ++column)
+        std::memcpy(FBitmap->scanLine(static_cast<int>(row)) + 3 * column, pixels, 3);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+void TRVLTavrelPovCommunicator::RequestCancelRendering() {
+  if (!FRendering)
+    return;
+  if (FHeld) {
+    // The held request was never sent: it ends here, the cancelled render is still awaited.
+    FHeld = false;
+    FRendering = false;
+    FOnFinished = nullptr;
+    FOnPixels = nullptr;
+    FBitmap = nullptr;
+    TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
+    FOnFailed = nullptr;
+    if (failed)
+      failed(this, 2);
+    Reset();
+    return;
+  }
+  const bool sent = FSentToID != 0;
+  FCancelledHere = true;
+  FRendering = false;
+  FOnFinished = nullptr;
+  FOnPixels = nullptr;
+  FBitmap = nullptr;
+  TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
+  FOnFailed = nullptr;
+  if (failed)
+    failed(this, 2);
+  if (FMonitor)
+    FMonitor->SignalClient(cfCancel);
+  Reset();
+  FSentToID = 0;
+  if (sent) {
+    // The render reports its end later; until then a new request waits (at most a while).
+    FCancelPending = true;
+    const unsigned generation = ++FCancelGeneration;
+    QTimer::singleShot(CancelWaitMs, FContext.get(), [this, generation] {
+      if (FCancelPending && generation == FCancelGeneration)
+        EndCancelWait();
+    });
+  }
+}
+
+void TRVLTavrelPovCommunicator::EndCancelWait() {
+  FCancelPending = false;
+  FCancelledHere = false;
+  ++FCancelGeneration;
+  if (!FHeld)
+    return;
+  FHeld = false;
+  if (ClientCount() == 0) {
+    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    return;
+  }
+  if (FCurrentClientIndex >= ClientCount())
+    FCurrentClientIndex = 0;
+  SendOrConnect();
+}
+
+void TRVLTavrelPovCommunicator::AbandonRenderJob() {
+  if (!FRendering)
+    return;
+  if (FMonitor)
+    FMonitor->OnConnect = nullptr;
+  FOnFinished = nullptr;
+  FOnFailed = nullptr;
+  FOnPixels = nullptr;
+  FOnStatus = nullptr;
+  FBitmap = nullptr;
+  FCancelledHere = false;
+  if (FHeld) {
+    // Nothing was sent for it: it simply goes.
+    FHeld = false;
+    FRendering = false;
+    FPending.FileName.clear();
+    return;
+  }
+  if (FMonitor)
+    FMonitor->SignalClient(cfAbandon);
+  FPending.FileName.clear();
+  if (FSentToID == 0)
+    FRendering = false; // still waiting for a connection: no render runs to be waited for
+}
+
+void TRVLTavrelPovCommunicator::Reset() {
+  if (FMonitor)
+    FMonitor->OnConnect = nullptr;
+  FOnFinished = nullptr;
+  FOnFailed = nullptr;
+  FOnPixels = nullptr;
+  FOnStatus = nullptr;
+  FRendering = false;
+  FPending.FileName.clear();
+  FHeld = false;
+}
+
+void TRVLTavrelPovCommunicator::CheckLostClient() {
+  if (!FMonitor)
+    return;
+  if (FCancelPending && FMonitor->ClientID() == 0 && !FMonitor->Connecting()) {
+    // The cancelled render's client is gone: its end will never come.
+    EndCancelWait();
+    return;
+  }
+  if (!FRendering || FSentToID == 0 || FMonitor->ClientID() == FSentToID)
+    return;
+  EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+}
+
+void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {
+  (void)Sender;
+  CheckLostClient();
+  if (OnDirectoryUpdate)
+    OnDirectoryUpdate(this);
+}
+
+} // namespace RVL

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QImage;
+class QObject;
+
+namespace RVL {
+
+class TRVLTavrelPovCommunicator;
+
+// One render request: the settings file to run, the size, the requester's notifications and an
+// optional preview target.
+struct TRenderRequestInfo {
+  using TNotifyEvent = std::function<void(TRVLTavrelPovCommunicator *Sender)>;
+  using TFailedEvent = std::function<void(TRVLTavrelPovCommunicator *Sender, int Code)>;
+
+  TRenderRequestInfo() = default;
+  TRenderRequestInfo(const TRenderRequestInfo &) = default;
+  TRenderRequestInfo &operator=(const TRenderRequestInfo &) = default;
+  ~TRenderRequestInfo();
+
+  int Width = -1;
+  int Height = -1;
+  std::string FileName;
+  TNotifyEvent OnFinished;
+  // Code 0 extension disabled, 1 render error, 2 cancelled, 3 POV-Ray busy.
+  TFailedEvent OnFailed;
+  TNotifyEvent OnPixels;
+  TNotifyEvent OnStatus;
+  // The preview target, not owned: a 24-bit image whose bytes are blue, green, red
+  // (QImage::Format_BGR888), as the extension streams them.
+  QImage *Bitmap = nullptr;
+};
+
+// The modeler's end of the render link: owns the monitor, sends each request to the current
+// POV-Ray, moves it on to the next registered one when one refuses, copies the preview pixels
+// into the requester's image, and ends every accepted request with exactly one OnFinished or
+// OnFailed on the GUI thread (none after a cancel's own OnFailed, none after an abandon).
+//
+// Beyond the plain protocol it keeps requests from never ending: a client that cannot be
+// connected moves the request on, a client that dies or leaves mid-render ends it with a render
+// error, and the late end of a cancelled render is waited for (at most a few seconds) before
+// the next request is sent, so that it cannot end the next one.
+class TRVLTavrelPovCommunicator {
+public:
+  using TNotifyEvent = std::function<void(TRVLTavrelPovCommunicator *Sender)>;
+
+  // Lives on the GUI thread: the link's hand-overs are run on the thread that creates it.
+  explicit TRVLTavrelPovCommunicator(QObject *owner = nullptr);
+  TRVLTavrelPovCommunicator(const TRVLTavrelPovCommunicator &) = delete;
+  TRVLTavrelPovCommunicator &operator=(const TRVLTavrelPovCommunicator &) = delete;
+  ~TRVLTavrelPovCommunicator();
+
+  // Starts the monitor with this process's id; EMonitorActive passes to the caller.
+  void StartMonitor();
+  bool RequestRender(const TRenderRequestInfo &info);
+  void RequestCancelRendering();
+  void AbandonRenderJob();
+  void Reset();
+
+  bool RenderingByRequest() const { return FRendering; }
+  int ClientCount() const;
+  int GetClientID() const;
+  TIPCMonitor *Monitor() const { return FMonitor.get(); }
+
+  // The monitor's handlers, run on the GUI thread.
+  void Connect(TIPCThread *Sender, bool Connecting);
+  void DoOnSignal(TIPCThread *Sender, _TRVLEventData &Data);
+  void DoOnDirectoryUpdate(TIPCThread *Sender);
+
+  TNotifyEvent OnDirectoryUpdate;
+
+  // How long a cancelled render may take to report its end before the next request goes out.
+  static constexpr int CancelWaitMs = 5000;
+
+private:
+  void SendOrConnect();
+  void Send();
+  void MoveToNextClient(TClientFlag refusal);
+  void EndWithMessage(const char *text, const char *caption, int code);
+  void EndCancelWait();
+  void CheckLostClient();
+  void CopyPixels(const _TRVLEventData &Data);
+
+  int FNextClientIndex = -1;
+  int FCurrentClientIndex = 0;
+  // The index the running request went to first; -1 before it went anywhere.
+  int FFirstClientIndex = -1;
+  bool FRendering = false;
+  bool FCancelledHere = false;
+  TRenderRequestInfo FPending;
+  std::unique_ptr<TIPCMonitor> FMonitor;
+  TRenderRequestInfo::TNotifyEvent FOnFinished;
+  TRenderRequestInfo::TFailedEvent FOnFailed;
+  TRenderRequestInfo::TNotifyEvent FOnPixels;
+  TRenderRequestInfo::TNotifyEvent FOnStatus;
+  QImage *FBitmap = nullptr;
+
+  // The client the running request went to; 0 while it waits for a connection.
+  int FSentToID = 0;
+  // A cancelled render has not reported its end yet; a request accepted meanwhile is held.
+  bool FCancelPending = false;
+  bool FHeld = false;
+  unsigned FCancelGeneration = 0;
+  std::unique_ptr<QObject> FContext;
+};
+
+} // namespace RVL

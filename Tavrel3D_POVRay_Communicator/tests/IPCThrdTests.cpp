@@ -1,0 +1,330 @@
+#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+
+#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class LinkTest : public TLinkTest {};
+
+std::int32_t Word(const void *memory, std::size_t offset) {
+  std::int32_t value;
+  std::memcpy(&value, static_cast<const char *>(memory) + offset, sizeof(value));
+  return value;
+}
+
+// A monitor whose hand-overs run on its own thread; the test reads what they recorded.
+struct TRecordingMonitor {
+  explicit TRecordingMonitor(int id = static_cast<int>(getpid())) : Monitor(id, "TAVREL") {
+    Monitor.OnConnect = [this](TIPCThread *, bool connecting) {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Connects.push_back(connecting);
+    };
+    Monitor.OnDirUpdate = [this](TIPCThread *) { ++DirUpdates; };
+    Monitor.OnSignal = [this](TIPCThread *, _TRVLEventData &data) {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Flags.push_back(data.Flag);
+    };
+  }
+  std::vector<bool> ConnectsSeen() {
+    std::lock_guard<std::mutex> lock(Mutex);
+    return Connects;
+  }
+  std::vector<int> FlagsSeen() {
+    std::lock_guard<std::mutex> lock(Mutex);
+    return Flags;
+  }
+
+  TIPCMonitor Monitor;
+  std::mutex Mutex;
+  std::vector<bool> Connects;
+  std::vector<int> Flags;
+  std::atomic<int> DirUpdates{0};
+};
+
+TEST_F(LinkTest, NamedObjectsAreFilesOfTheSpecifiedSizesInAPrivateFolder) {
+  const TIPCMonitor monitor(1234, "TAVREL");
+  const std::string folder = std::string(getenv("XDG_RUNTIME_DIR")) + "/Tavrel3D";
+  struct stat info;
+  ASSERT_EQ(stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  const std::vector<std::pair<std::string, off_t>> files = {
+      {"TAVREL3D_POV_CLIENT_DIRECTORY", 392},     {"TAVREL3D_POV_MONITOR_EVENT", 3372},
+      {"TAVREL3D_POV_CLIENT_EVENT", 3372},        {"TAVREL3D_POV_CONNECT_EVENT", 3372},
+      {"TAVREL3D_POV_CONFIRMATION_EVENT", 3372},  {"TAVREL3D_POV_MONITOR_EVENT.Data", 4},
+      {"TAVREL3D_POV_CLIENT_EVENT.Data", 4},      {"TAVREL3D_POV_CONNECT_EVENT.Data", 4},
+      {"TAVREL3D_POV_CONFIRMATION_EVENT.Data", 4}};
+  for (const auto &file : files) {
+    SCOPED_TRACE(file.first);
+    ASSERT_EQ(stat((folder + "/" + file.first).c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, file.second);
+  }
+  // A mapping of another size is refused rather than read past its end.
+  WriteFile(folder + "/TAVREL3D_POV_BROKEN", "short");
+  try {
+    TSharedMem broken("TAVREL3D_POV_BROKEN", 3372);
+    FAIL() << "mapped a file of the wrong size";
+  } catch (const EIPCException &error) {
+    EXPECT_STREQ(error.what(), "Error creating shared memory TAVREL3D_POV_BROKEN (22)");
+  }
+}
+
+TEST_F(LinkTest, AutoResetEventWakesOnceAndToleratesAScribbledWord) {
+  TRVLEvent event("TEST_EVENT", false);
+  EXPECT_FALSE(event.Wait(0));
+  event.Signal();
+  event.Signal();
+  EXPECT_TRUE(event.Wait(0));
+  EXPECT_FALSE(event.Wait(0));
+  TSharedMem word("TEST_EVENT.Data", 4);
+  *static_cast<std::uint32_t *>(word.Buffer()) = 7;
+  EXPECT_TRUE(event.Wait(0));
+  EXPECT_FALSE(event.Wait(0));
+  const auto start = Clock::now();
+  EXPECT_FALSE(event.Wait(120));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(110));
+}
+
+TEST_F(LinkTest, DirectoryMutexSurvivesTheDeathOfItsHolder) {
+  TMutex mutex("TEST_MUTEX");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    mutex.Get(1000);
+    _exit(0); // dies holding it
+  }
+  int status;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(mutex.Get(2000));
+  EXPECT_TRUE(mutex.Release());
+}
+
+TEST_F(LinkTest, DirectoryKeepsOrderLimitsAndNames) {
+  // Live processes supply the ids: records of ended processes are dropped.
+  std::vector<std::unique_ptr<TLinkPeer>> peers;
+  for (int i = 0; i < 7; ++i) {
+    peers.push_back(std::make_unique<TLinkPeer>());
+    peers.back()->Start("idle");
+  }
+  TClientDirectory directory(6);
+  EXPECT_EQ(directory.Last(), 0);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(directory.AddClient(peers[i]->Pid(), "Same"), i);
+  try {
+    directory.AddClient(peers[6]->Pid(), "Seventh");
+    FAIL();
+  } catch (const EIPCException &error) {
+    EXPECT_STREQ(error.what(), "Maximun of 6 clients allowed.");
+  }
+  EXPECT_TRUE(directory.RemoveClient(peers[0]->Pid()));
+  EXPECT_FALSE(directory.RemoveClient(peers[0]->Pid()));
+  try {
+    directory.AddClient(peers[1]->Pid(), "Again");
+    FAIL();
+  } catch (const EIPCException &error) {
+    EXPECT_STREQ(error.what(), "Duplicate client ID");
+  }
+  EXPECT_EQ(directory.GetCount(), 5);
+  EXPECT_EQ(directory.GetClientRec(0).ID, peers[1]->Pid());
+  EXPECT_EQ(directory.GetClientRec(1).ID, peers[2]->Pid());
+  EXPECT_EQ(directory.Last(), peers[5]->Pid());
+  try {
+    directory.GetClientRec(5);
+    FAIL();
+  } catch (const EIPCException &error) {
+    EXPECT_STREQ(error.what(), "Invalid client list index");
+  }
+
+  TIPCMonitor monitor(static_cast<int>(getpid()), "TAVREL");
+  std::vector<TIPCClientName> names;
+  directory.RemoveClient(peers[4]->Pid());
+  directory.RemoveClient(peers[5]->Pid());
+  monitor.GetClientNames(names);
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0].Text, "Same");
+  EXPECT_EQ(names[1].Text, "Same (2)");
+  EXPECT_EQ(names[2].Text, "Same (3)");
+  EXPECT_EQ(names[2].ID, peers[3]->Pid());
+
+  // An ended process's record goes at the next registration.
+  const int ended = peers[1]->Pid();
+  peers[1]->Kill();
+  directory.AddClient(peers[6]->Pid(), std::string(58, 'a') + "\xC3\xA9");
+  EXPECT_EQ(directory.IndexOf(ended), -1);
+  EXPECT_EQ(directory.GetCount(), 3);
+  // The name is cut to 59 bytes without splitting its last character.
+  EXPECT_EQ(directory.GetClientName(peers[6]->Pid()), std::string(58, 'a'));
+}
+
+TEST_F(LinkTest, CorruptCountIsClampedEverywhere) {
+  TClientDirectory directory(6);
+  TSharedMem memory("TAVREL3D_POV_CLIENT_DIRECTORY", 392);
+  for (const std::int32_t count : {-5, 7, 1000000, INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE(count);
+    std::memset(memory.Buffer(), 0, 392);
+    std::memcpy(static_cast<char *>(memory.Buffer()) + 4, &count, 4);
+    EXPECT_EQ(directory.GetCount(), count < 0 ? 0 : 6);
+    EXPECT_EQ(directory.IndexOf(12345678), -1);
+    EXPECT_EQ(directory.Last(), 0);
+    // The records of no process are dropped under the lock and the count put right.
+    EXPECT_EQ(directory.AddClient(static_cast<int>(getpid()), "x"), 0);
+    EXPECT_EQ(directory.GetCount(), 1);
+    EXPECT_TRUE(directory.RemoveClient(static_cast<int>(getpid())));
+  }
+}
+
+TEST_F(LinkTest, HandshakeAndRequestBytes) {
+  TRecordingMonitor recorder;
+  recorder.Monitor.Activate();
+  TLinkPeer client;
+  client.Start("client log=" + PeerLog("client"));
+  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); }));
+  ASSERT_TRUE(client.WaitForLine("connected"));
+  EXPECT_EQ(recorder.ConnectsSeen(), std::vector<bool>({true}));
+
+  TSharedMem directory("TAVREL3D_POV_CLIENT_DIRECTORY", 392);
+  EXPECT_EQ(Word(directory.Buffer(), 0), getpid());
+  EXPECT_EQ(Word(directory.Buffer(), 4), 1);
+  EXPECT_EQ(Word(directory.Buffer(), 8), client.Pid());
+  const std::string name = "POVTavrelCommunication " + std::to_string(client.Pid());
+  EXPECT_EQ(std::string(static_cast<const char *>(directory.Buffer()) + 12), name);
+
+  TSharedMem answer("TAVREL3D_POV_MONITOR_EVENT", 3372);
+  const auto *bytes = static_cast<const std::uint8_t *>(answer.Buffer());
+  EXPECT_EQ(Word(bytes, 0), client.Pid());
+  EXPECT_EQ(bytes[4], ClientConnect);
+  EXPECT_EQ(bytes[3368], cfConnected);
+
+  recorder.Monitor.SignalClient(cfRenderPreview, 320, 240, "/scenes/frame 1.ini");
+  ASSERT_TRUE(client.WaitForLine("request"));
+  EXPECT_EQ(client.Log().back(), "request flag=2 width=320 height=240 file=/scenes/frame 1.ini");
+  TSharedMem request("TAVREL3D_POV_CLIENT_EVENT", 3372);
+  bytes = static_cast<const std::uint8_t *>(request.Buffer());
+  EXPECT_EQ(Word(bytes, 0), client.Pid());
+  EXPECT_EQ(bytes[4], MonitorSignal);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(bytes) + 8), "/scenes/frame 1.ini");
+  EXPECT_EQ(Word(bytes, 268), 320);
+  EXPECT_EQ(Word(bytes, 272), 240);
+  EXPECT_EQ(bytes[3368], cfRenderPreview);
+
+  // A name too long for the record is cut, still terminated.
+  recorder.Monitor.SignalClient(cfRender, 8, 8, std::string(300, 'n'));
+  ASSERT_TRUE(PumpUntil([&] { return client.CountLines("request") == 2; }));
+  EXPECT_EQ(bytes[8 + 259], 0);
+  EXPECT_EQ(client.Log().back(), "request flag=1 width=8 height=8 file=" + std::string(259, 'n'));
+
+  // A data message that claims another sender is dropped unconfirmed.
+  TIPCEvent channel(nullptr, "TAVREL3D_POV_MONITOR_EVENT", false);
+  channel.Data().Flag = cfStatus;
+  channel.SignalData(ClientSignal, client.Pid() + 1);
+  Pump(300);
+  EXPECT_TRUE(recorder.FlagsSeen().empty());
+  channel.SignalData(ClientSignal, client.Pid());
+  EXPECT_TRUE(PumpUntil([&] { return recorder.FlagsSeen() == std::vector<int>({cfStatus}); }));
+}
+
+TEST_F(LinkTest, MonitorStartingLaterConnectsToTheLastRegisteredClient) {
+  TLinkPeer first, second;
+  first.Start("client log=" + PeerLog("first"));
+  ASSERT_TRUE(first.WaitForLine("registered"));
+  second.Start("client log=" + PeerLog("second"));
+  ASSERT_TRUE(second.WaitForLine("registered"));
+  TRecordingMonitor recorder;
+  recorder.Monitor.Activate();
+  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == second.Pid(); }));
+  EXPECT_EQ(recorder.Monitor.ClientCount(), 2);
+
+  // Asking for the current client again reports at once, without a handshake.
+  recorder.Monitor.SetAsCurrent(1);
+  EXPECT_EQ(recorder.ConnectsSeen().back(), true);
+  // Switching: the old client is let go, the other one connects.
+  recorder.Monitor.SetAsCurrent(0);
+  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == first.Pid(); }));
+  EXPECT_TRUE(second.WaitForLine("disconnected"));
+  EXPECT_EQ(recorder.Monitor.State(), 2);
+  EXPECT_EQ(first.CountLines("connected"), 1);
+}
+
+TEST_F(LinkTest, SecondMonitorRefusedAndStaleMonitorReplaced) {
+  {
+    TIPCMonitor monitor(static_cast<int>(getpid()), "TAVREL");
+    monitor.Activate();
+    TLinkPeer second;
+    second.Start("monitor log=" + PeerLog("second"));
+    EXPECT_EQ(second.WaitExit(5000), 3);
+    EXPECT_EQ(second.Log().back(), "refused Tavrel3D is Already Active.");
+    EXPECT_EQ(monitor.Directory().GetMonitorID(), getpid());
+    // In this process too: the lock, not the id, decides.
+    TIPCMonitor again(77, "TAVREL");
+    EXPECT_THROW(again.Activate(), EMonitorActive);
+    EXPECT_EQ(again.State(), 0);
+  }
+  // A modeler that died: its id stays in the directory, and its client still counts itself
+  // connected to it.
+  TLinkPeer stale, client;
+  stale.Start("monitor log=" + PeerLog("stale"));
+  ASSERT_TRUE(stale.WaitForLine("active"));
+  client.Start("client log=" + PeerLog("client"));
+  ASSERT_TRUE(client.WaitForLine("connected"));
+  const int staleID = stale.Pid();
+  stale.Kill();
+  TRecordingMonitor recorder;
+  TIPCMonitor &monitor = recorder.Monitor;
+  EXPECT_EQ(monitor.Directory().GetMonitorID(), staleID);
+  EXPECT_NO_THROW(monitor.Activate());
+  EXPECT_EQ(monitor.Directory().GetMonitorID(), getpid());
+  // The client lets the dead monitor go and takes the new one's connect.
+  ASSERT_TRUE(PumpUntil([&] { return monitor.ClientID() == client.Pid(); }, 4000));
+  EXPECT_EQ(recorder.ConnectsSeen().back(), true);
+  monitor.DeActivate();
+  EXPECT_EQ(monitor.Directory().GetMonitorID(), 0);
+}
+
+TEST_F(LinkTest, ClientThatNeverAnswersLeavesTheMonitorUnconnected) {
+  TLinkPeer silent;
+  silent.Start("register log=" + PeerLog("silent"));
+  ASSERT_TRUE(silent.WaitForLine("registered"));
+  TRecordingMonitor recorder;
+  const auto start = Clock::now();
+  recorder.Monitor.Activate();
+  ASSERT_TRUE(PumpUntil([&] { return !recorder.ConnectsSeen().empty(); }, 4000));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1900));
+  EXPECT_EQ(recorder.ConnectsSeen(), std::vector<bool>({false}));
+  EXPECT_EQ(recorder.Monitor.ClientID(), 0);
+  // It lives, so it stays registered.
+  EXPECT_EQ(recorder.Monitor.ClientCount(), 1);
+}
+
+TEST_F(LinkTest, ConnectedClientKilledIsDroppedAndDeactivationIsBounded) {
+  TRecordingMonitor recorder;
+  recorder.Monitor.Activate();
+  TLinkPeer client;
+  client.Start("client log=" + PeerLog("client"));
+  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); }));
+  client.Kill();
+  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == 0; }, 3000));
+  EXPECT_EQ(recorder.Monitor.ClientCount(), 0);
+  EXPECT_EQ(recorder.ConnectsSeen().back(), false);
+  EXPECT_GE(recorder.DirUpdates.load(), 2);
+  const auto start = Clock::now();
+  recorder.Monitor.DeActivate();
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_EQ(recorder.Monitor.State(), 0);
+}
+
+} // namespace
+} // namespace RVL

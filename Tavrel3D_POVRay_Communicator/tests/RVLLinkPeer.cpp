@@ -1,0 +1,271 @@
+// A scripted peer of the render link, run by the link's tests as a real process. It plays a
+// POV-Ray client, a second modeler, a client that registers but never answers, or a renderer
+// that never registers. The script is the first argument, or the environment variable
+// TAVREL_LINK_PEER_SCRIPT when it is started without arguments (as the render manager starts
+// the renderer). Script: the mode, then key=value words:
+//   client   log=PATH jobs=JOB,JOB,...   answers each render request with the next job
+//   monitor  log=PATH                    starts a monitor; stays while it runs
+//   register log=PATH                    registers in the directory, never connects
+//   idle     log=PATH                    never registers
+// Jobs: busy, disabled, fail0, fail7, fail9 (refusals), finish0, finish1, finish2, finish5,
+// pixels (a pixel, a row, a block, a rectangle, a status, then finish0), hang (nothing),
+// late (finish0 after 700 ms), die (SIGKILL itself), leave (deactivates and ends), cancellable
+// (finishes with status 2 once cancelled). Every event is appended to the log, one line each.
+#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+std::string LogPath;
+
+void Log(const std::string &line) {
+  if (LogPath.empty())
+    return;
+  const int handle = open(LogPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (handle < 0)
+    return;
+  const std::string text = line + "\n";
+  ssize_t written = write(handle, text.data(), text.size());
+  (void)written;
+  close(handle);
+}
+
+std::vector<std::string> Split(const std::string &text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator))
+    if (!part.empty())
+      parts.push_back(part);
+  return parts;
+}
+
+struct TMessage {
+  std::uint8_t Flag;
+  int Width, Height;
+  std::string FileName;
+};
+
+std::mutex Mutex;
+std::condition_variable Arrived;
+std::deque<TMessage> Inbox;
+
+[[noreturn]] void SleepForever() {
+  for (;;)
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+class TPeerClient : public TIPCClient {
+public:
+  using TIPCClient::TIPCClient;
+};
+
+void Send(TPeerClient &client, TRVLEvent &confirmation, std::uint8_t flag, int status = 0) {
+  _TRVLEventData data;
+  std::memset(&data, 0, sizeof(data));
+  data.Flag = flag;
+  data.Status = status;
+  confirmation.Reset();
+  client.SignalMonitor(data, false);
+}
+
+// Sends a pixel message whose pixels were written straight into the monitor channel's record,
+// as the extension does, and logs whether the modeler confirmed it.
+void SendPixels(TPeerClient &client, TRVLEvent &confirmation, TSharedMem &monitorRecord,
+                const _TRVLEventData &data) {
+  TIPCEventRecord *record = static_cast<TIPCEventRecord *>(monitorRecord.Buffer());
+  std::memcpy(record->Data.Pixels, data.Pixels, sizeof(data.Pixels));
+  confirmation.Reset();
+  client.SignalMonitor(data, false);
+  Log(std::string(confirmation.Wait(1000) ? "confirmed " : "unconfirmed ") +
+      std::to_string(data.Flag));
+}
+
+void StreamPixels(TPeerClient &client, TRVLEvent &confirmation, TSharedMem &record, int width,
+                  int height) {
+  _TRVLEventData data;
+  std::memset(&data, 0, sizeof(data));
+  data.Width = width;
+  data.Height = height;
+  data.Flag = cfPixel;
+  data.X = 1;
+  data.Y = 1;
+  data.Pixels[0] = 1;
+  data.Pixels[1] = 2;
+  data.Pixels[2] = 3;
+  SendPixels(client, confirmation, record, data);
+  data.Flag = cfRow;
+  data.Y = 2;
+  for (int i = 0; i < 3 * IPCMaxPixels; ++i)
+    data.Pixels[i] = static_cast<std::uint8_t>(i % 251);
+  SendPixels(client, confirmation, record, data);
+  data.Flag = cfBlock;
+  data.X = 2;
+  data.Y = 3;
+  data.AreaWidth = 3;
+  data.AreaHeight = 2;
+  for (int i = 0; i < 18; ++i)
+    data.Pixels[i] = static_cast<std::uint8_t>(100 + i);
+  SendPixels(client, confirmation, record, data);
+  data.Flag = cfRectangle;
+  data.X = 5;
+  data.Y = 7;
+  data.Pixels[0] = 9;
+  data.Pixels[1] = 8;
+  data.Pixels[2] = 7;
+  SendPixels(client, confirmation, record, data);
+  Send(client, confirmation, cfStatus);
+  // A status is not confirmed: the next message must not overwrite it before it was read.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+int RunClient(const std::map<std::string, std::string> &options) {
+  const int pid = static_cast<int>(getpid());
+  const auto name = options.find("name");
+  TPeerClient client(pid, name != options.end() ? name->second
+                                                : "POVTavrelCommunication " + std::to_string(pid));
+  TRVLEvent confirmation("TAVREL3D_POV_CONFIRMATION_EVENT", false);
+  TSharedMem monitorRecord("TAVREL3D_POV_MONITOR_EVENT", sizeof(TIPCEventRecord));
+  std::deque<std::string> jobs;
+  const auto list = options.find("jobs");
+  if (list != options.end())
+    for (const std::string &job : Split(list->second, ','))
+      jobs.push_back(job);
+
+  client.OnConnect = [](TIPCThread *, bool connecting) {
+    Log(connecting ? "connected" : "disconnected");
+  };
+  client.OnSignal = [](TIPCThread *, _TRVLEventData &data) {
+    TMessage message{data.Flag, data.Width, data.Height,
+                     IPCReadText(data.FileName, IPCMaxFileName)};
+    std::lock_guard<std::mutex> lock(Mutex);
+    Inbox.push_back(message);
+    Arrived.notify_all();
+  };
+  try {
+    client.Activate();
+  } catch (const std::exception &error) {
+    Log(std::string("refused ") + error.what());
+    return 3;
+  }
+  Log("registered " + std::to_string(pid));
+
+  bool cancellable = false;
+  for (;;) {
+    TMessage message;
+    {
+      std::unique_lock<std::mutex> lock(Mutex);
+      Arrived.wait(lock, [] { return !Inbox.empty(); });
+      message = Inbox.front();
+      Inbox.pop_front();
+    }
+    if (message.Flag == cfCancel) {
+      Log("cancel");
+      if (cancellable) {
+        cancellable = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Send(client, confirmation, cfFinished, 2);
+      }
+      continue;
+    }
+    if (message.Flag == cfAbandon) {
+      Log("abandon");
+      continue;
+    }
+    Log("request flag=" + std::to_string(message.Flag) + " width=" + std::to_string(message.Width) +
+        " height=" + std::to_string(message.Height) + " file=" + message.FileName);
+    const std::string job = jobs.empty() ? "hang" : jobs.front();
+    if (!jobs.empty())
+      jobs.pop_front();
+    if (job == "busy")
+      Send(client, confirmation, cfBusy);
+    else if (job == "disabled")
+      Send(client, confirmation, cfDisabled);
+    else if (job.rfind("fail", 0) == 0)
+      Send(client, confirmation, static_cast<std::uint8_t>(std::atoi(job.c_str() + 4)));
+    else if (job.rfind("finish", 0) == 0)
+      Send(client, confirmation, cfFinished, std::atoi(job.c_str() + 6));
+    else if (job == "pixels") {
+      StreamPixels(client, confirmation, monitorRecord, message.Width, message.Height);
+      Send(client, confirmation, cfFinished, 0);
+    } else if (job == "die") {
+      kill(getpid(), SIGKILL);
+    } else if (job == "leave") {
+      client.DeActivate();
+      Log("left");
+      return 0;
+    } else if (job == "late") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      Send(client, confirmation, cfFinished, 0);
+    } else if (job == "cancellable") {
+      cancellable = true;
+    }
+  }
+}
+
+int RunMonitor() {
+  TIPCMonitor monitor(static_cast<int>(getpid()), "TAVREL");
+  try {
+    monitor.Activate();
+  } catch (const EMonitorActive &error) {
+    Log(std::string("refused ") + error.what());
+    return 3;
+  }
+  Log("active");
+  SleepForever();
+}
+
+int RunRegister() {
+  TClientDirectory directory(IPCMaxClients);
+  const int pid = static_cast<int>(getpid());
+  directory.AddClient(pid, "POVTavrelCommunication " + std::to_string(pid));
+  Log("registered " + std::to_string(pid));
+  SleepForever();
+}
+
+} // namespace
+} // namespace RVL
+
+int main(int argc, char **argv) {
+  using namespace RVL;
+  std::string script;
+  if (argc > 1) {
+    script = argv[1];
+  } else {
+    const char *text = std::getenv("TAVREL_LINK_PEER_SCRIPT");
+    script = text != nullptr ? text : "idle";
+  }
+  const std::vector<std::string> words = Split(script, ' ');
+  std::map<std::string, std::string> options;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::size_t equals = words[i].find('=');
+    if (equals != std::string::npos)
+      options[words[i].substr(0, equals)] = words[i].substr(equals + 1);
+  }
+  LogPath = options["log"];
+  const std::string mode = words.empty() ? "idle" : words[0];
+  Log("started " + std::to_string(getpid()));
+  if (mode == "client")
+    return RunClient(options);
+  if (mode == "monitor")
+    return RunMonitor();
+  if (mode == "register")
+    return RunRegister();
+  SleepForever();
+}

@@ -1,0 +1,160 @@
+#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <ftw.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace RVL {
+
+int TScriptedPrompts::Show(const TRVLPrompt &prompt) {
+  Shown.push_back(prompt);
+  if (!Answers.empty()) {
+    const int answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+  }
+  return prompt.Buttons == TRVLPromptButtons::Ok ? mrOk : mrNo;
+}
+
+TLinkPeer::~TLinkPeer() { Kill(); }
+
+std::string TLinkPeer::PeerPath() {
+  char buffer[PATH_MAX + 1] = {};
+  const ssize_t length = readlink("/proc/self/exe", buffer, PATH_MAX);
+  std::string path(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+  return path.substr(0, path.find_last_of('/')) + "/RVLLinkPeer";
+}
+
+void TLinkPeer::Start(const std::string &script) {
+  const std::size_t at = script.find("log=");
+  FLog = at == std::string::npos ? std::string()
+                                 : script.substr(at + 4, script.find(' ', at) - at - 4);
+  const std::string path = PeerPath();
+  char *const arguments[] = {const_cast<char *>(path.c_str()), const_cast<char *>(script.c_str()),
+                             nullptr};
+  ASSERT_EQ(posix_spawn(&FPid, path.c_str(), nullptr, nullptr, arguments, environ), 0) << path;
+}
+
+void TLinkPeer::Kill() {
+  if (FPid <= 0)
+    return;
+  kill(FPid, SIGKILL);
+  int status;
+  while (waitpid(FPid, &status, 0) < 0 && errno == EINTR) {
+  }
+  FPid = -1;
+}
+
+int TLinkPeer::WaitExit(int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (FPid > 0 && std::chrono::steady_clock::now() < deadline) {
+    int status;
+    if (waitpid(FPid, &status, WNOHANG) == FPid) {
+      FPid = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    Pump(10);
+  }
+  return -1;
+}
+
+std::vector<std::string> TLinkPeer::Log() const {
+  std::vector<std::string> lines;
+  std::ifstream in(FLog);
+  std::string line;
+  while (std::getline(in, line))
+    lines.push_back(line);
+  return lines;
+}
+
+int TLinkPeer::CountLines(const std::string &prefix) const {
+  int count = 0;
+  for (const std::string &line : Log())
+    if (line.rfind(prefix, 0) == 0)
+      ++count;
+  return count;
+}
+
+bool TLinkPeer::WaitForLine(const std::string &prefix, int milliseconds) const {
+  return PumpUntil([&] { return CountLines(prefix) > 0; }, milliseconds);
+}
+
+bool PumpUntil(const std::function<bool()> &condition, int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    QCoreApplication::processEvents();
+    if (condition())
+      return true;
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void Pump(int milliseconds) {
+  PumpUntil([] { return false; }, milliseconds);
+}
+
+namespace {
+
+int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) {
+  return std::remove(path);
+}
+
+} // namespace
+
+void TLinkTest::SetUp() {
+  char pattern[] = "/tmp/tavrel-link-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  FFolder = pattern;
+  for (const char *sub : {"/home", "/runtime", "/config", "/data"})
+    mkdir((FFolder + sub).c_str(), 0700);
+  setenv("HOME", (FFolder + "/home").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (FFolder + "/runtime").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (FFolder + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (FFolder + "/data").c_str(), 1);
+  unsetenv("XDG_DOCUMENTS_DIR");
+  unsetenv("TAVREL_LINK_PEER_SCRIPT");
+  FOldPrompts = SetPromptService(&Prompts);
+}
+
+void TLinkTest::TearDown() {
+  SetPromptService(FOldPrompts);
+  if (!FFolder.empty())
+    nftw(FFolder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+void TLinkTest::WriteFile(const std::string &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string TLinkTest::ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+} // namespace RVL
+
+// The tests run on a Qt application's thread, which plays the GUI thread.
+int main(int argc, char **argv) {
+  QCoreApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

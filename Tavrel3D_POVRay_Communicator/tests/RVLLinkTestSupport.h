@@ -1,0 +1,79 @@
+#pragma once
+
+// What the render link's tests share: a private home per test, the scripted peer processes,
+// a scripted prompt service and a way to let the GUI thread's queued calls run.
+
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace RVL {
+
+// Answers prompts from a queue (OK, or No for questions, once it is empty) and records them.
+class TScriptedPrompts : public TRVLPromptService {
+public:
+  int Show(const TRVLPrompt &prompt) override;
+
+  std::vector<TRVLPrompt> Shown;
+  std::deque<int> Answers;
+};
+
+// A peer process; killed and reaped when the object goes.
+class TLinkPeer {
+public:
+  TLinkPeer() = default;
+  TLinkPeer(const TLinkPeer &) = delete;
+  TLinkPeer &operator=(const TLinkPeer &) = delete;
+  ~TLinkPeer();
+
+  // Starts RVLLinkPeer with the script; its log goes to LogFile().
+  void Start(const std::string &script);
+  // Kills it with SIGKILL and reaps it, so that it is gone from the process table.
+  void Kill();
+  // Waits for the process to end by itself; its exit code, or -1 when it did not end in time.
+  int WaitExit(int milliseconds);
+  pid_t Pid() const { return FPid; }
+  std::string LogFile() const { return FLog; }
+  std::vector<std::string> Log() const;
+  // Waits (letting queued calls run) until the log holds a line that begins with `prefix`.
+  bool WaitForLine(const std::string &prefix, int milliseconds = 5000) const;
+  int CountLines(const std::string &prefix) const;
+
+  static std::string PeerPath();
+
+private:
+  pid_t FPid = -1;
+  std::string FLog;
+};
+
+// Lets the GUI thread's queued calls run until the condition holds; false at the time limit.
+bool PumpUntil(const std::function<bool()> &condition, int milliseconds = 5000);
+// Lets queued calls run for the given time.
+void Pump(int milliseconds);
+
+// Gives each test its own HOME and XDG folders (so parallel tests never share a link), a
+// scripted prompt service and a place for peer logs.
+class TLinkTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string Folder() const { return FFolder; }
+  std::string PeerLog(const std::string &name) const { return FFolder + "/" + name + ".log"; }
+  static void WriteFile(const std::string &path, const std::string &text);
+  static std::string ReadFile(const std::string &path);
+
+  TScriptedPrompts Prompts;
+
+private:
+  std::string FFolder;
+  TRVLPromptService *FOldPrompts = nullptr;
+};
+
+} // namespace RVL

@@ -1,0 +1,465 @@
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+
+#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What one request's requester was told.
+struct TOutcome {
+  int Finished = 0;
+  std::vector<int> Failed;
+  int Pixels = 0;
+  int Status = 0;
+  int Ends() const { return Finished + static_cast<int>(Failed.size()); }
+};
+
+class CommunicatorTest : public TLinkTest {
+protected:
+  void SetUp() override {
+    TLinkTest::SetUp();
+    Communicator = std::make_unique<TRVLTavrelPovCommunicator>();
+    Communicator->StartMonitor();
+  }
+  void TearDown() override {
+    Communicator.reset();
+    TLinkTest::TearDown();
+  }
+
+  TRenderRequestInfo Request(TOutcome &outcome, QImage *bitmap = nullptr, int width = 16,
+                             int height = 16) {
+    TRenderRequestInfo info;
+    info.Width = width;
+    info.Height = height;
+    info.FileName = Folder() + "/scene.ini";
+    info.Bitmap = bitmap;
+    info.OnFinished = [&outcome](TRVLTavrelPovCommunicator *) { ++outcome.Finished; };
+    info.OnFailed = [&outcome](TRVLTavrelPovCommunicator *, int code) {
+      outcome.Failed.push_back(code);
+    };
+    info.OnPixels = [&outcome](TRVLTavrelPovCommunicator *) { ++outcome.Pixels; };
+    info.OnStatus = [&outcome](TRVLTavrelPovCommunicator *) { ++outcome.Status; };
+    return info;
+  }
+
+  // Starts a client peer and waits until the monitor is connected to it.
+  void StartClient(TLinkPeer &peer, const std::string &name, const std::string &jobs) {
+    peer.Start("client log=" + PeerLog(name) + " jobs=" + jobs);
+    ASSERT_TRUE(PumpUntil([&] { return Communicator->GetClientID() == peer.Pid(); }));
+  }
+
+  std::vector<std::pair<std::string, std::string>> Boxes() const {
+    std::vector<std::pair<std::string, std::string>> boxes;
+    for (const TRVLPrompt &prompt : Prompts.Shown)
+      boxes.emplace_back(prompt.Text, prompt.Caption);
+    return boxes;
+  }
+
+  std::unique_ptr<TRVLTavrelPovCommunicator> Communicator;
+};
+
+using TBoxes = std::vector<std::pair<std::string, std::string>>;
+
+TEST_F(CommunicatorTest, RequestsThatCannotBeAcceptedChangeNothing) {
+  TOutcome outcome;
+  EXPECT_FALSE(Communicator->RequestRender(Request(outcome)));
+  TLinkPeer client;
+  StartClient(client, "client", "finish0");
+  QImage rgb32(64, 64, QImage::Format_RGB32);
+  QImage small(8, 8, QImage::Format_BGR888);
+  QImage wide(1100, 100, QImage::Format_BGR888);
+  struct TCase {
+    const char *What;
+    QImage *Bitmap;
+    int Width, Height;
+    std::string FileName;
+  };
+  const std::string file = Folder() + "/scene.ini";
+  const std::vector<TCase> cases = {
+      {"empty file name", nullptr, 16, 16, ""}, {"1025 wide", &wide, 1025, 100, file},
+      {"7 wide", &wide, 7, 100, file},          {"7 high", &wide, 100, 7, file},
+      {"32-bit bitmap", &rgb32, 16, 16, file},  {"larger than its bitmap", &small, 16, 16, file},
+      {"no width", nullptr, 0, 16, file},       {"no height", nullptr, 16, 0, file},
+  };
+  for (const TCase &test : cases) {
+    SCOPED_TRACE(test.What);
+    TRenderRequestInfo info = Request(outcome, test.Bitmap, test.Width, test.Height);
+    info.FileName = test.FileName;
+    EXPECT_FALSE(Communicator->RequestRender(info));
+    EXPECT_FALSE(Communicator->RenderingByRequest());
+  }
+  EXPECT_TRUE(Prompts.Shown.empty());
+  // A name the link cannot carry whole is refused with a message, not cut.
+  TRenderRequestInfo info = Request(outcome);
+  info.FileName = "/" + std::string(259, 'n');
+  EXPECT_FALSE(Communicator->RequestRender(info));
+  ASSERT_EQ(Prompts.Shown.size(), 1u);
+  EXPECT_EQ(Prompts.Shown[0].Caption, "Render Error");
+  EXPECT_EQ(Prompts.Shown[0].Text,
+            "The path of the render settings file is too long for POV-Ray:\n" + info.FileName);
+  Pump(200);
+  EXPECT_EQ(client.CountLines("request"), 0);
+  EXPECT_EQ(outcome.Ends(), 0);
+}
+
+TEST_F(CommunicatorTest, PreviewRenderStreamsPixelsAndFinishesOnce) {
+  TLinkPeer client;
+  StartClient(client, "client", "pixels");
+  QImage image(16, 16, QImage::Format_BGR888);
+  image.fill(Qt::black);
+  TOutcome outcome;
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome, &image, 12, 10)));
+  EXPECT_TRUE(Communicator->RenderingByRequest());
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }));
+  Pump(100);
+  EXPECT_EQ(outcome.Finished, 1);
+  EXPECT_TRUE(outcome.Failed.empty());
+  EXPECT_EQ(outcome.Pixels, 4);
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_FALSE(Communicator->RenderingByRequest());
+  EXPECT_TRUE(Prompts.Shown.empty());
+  EXPECT_EQ(client.CountLines("request flag=2 width=12 height=10 file=" + Folder() + "/scene.ini"),
+            1);
+  EXPECT_EQ(client.CountLines("confirmed"), 4);
+
+  auto at = [&image](int x, int y) {
+    const std::uint8_t *p = image.constScanLine(y) + 3 * x;
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(at(1, 1), std::vector<int>({1, 2, 3}));
+  // The row: the first 12 pixels (the request's width) of scan line 2.
+  for (int x = 0; x < 16; ++x) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(at(x, 2), x < 12
+                            ? std::vector<int>({3 * x % 251, (3 * x + 1) % 251, (3 * x + 2) % 251})
+                            : std::vector<int>({0, 0, 0}));
+  }
+  // The 3 x 2 block at (2, 3), row after row.
+  for (int y = 3; y < 5; ++y)
+    for (int x = 2; x < 5; ++x) {
+      const int i = 3 * ((y - 3) * 3 + (x - 2));
+      EXPECT_EQ(at(x, y), std::vector<int>({100 + i, 101 + i, 102 + i}));
+    }
+  // The rectangle of 3 by 2 at (5, 7) sets exactly its six pixels.
+  int coloured = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (at(x, y) == std::vector<int>({9, 8, 7})) {
+        EXPECT_TRUE(x >= 5 && x <= 7 && y >= 7 && y <= 8) << x << "," << y;
+        ++coloured;
+      }
+  EXPECT_EQ(coloured, 6);
+}
+
+// Hostile pixel records straight into the handler: nothing is read or written outside the
+// message and the image, and each message of a running request is confirmed.
+TEST_F(CommunicatorTest, PixelCopiesStayInsideTheMessageAndTheImage) {
+  TLinkPeer client;
+  StartClient(client, "client", "hang");
+  TRVLEvent confirmation("TAVREL3D_POV_CONFIRMATION_EVENT", false);
+  TOutcome outcome;
+  QImage image(1100, 12, QImage::Format_BGR888);
+
+  // Not running: neither copied nor confirmed.
+  auto data = std::make_unique<_TRVLEventData>();
+  std::memset(data.get(), 0, sizeof(*data));
+  data->Flag = cfPixel;
+  image.fill(Qt::black);
+  std::memset(data->Pixels, 0xAB, sizeof(data->Pixels));
+  Communicator->DoOnSignal(Communicator->Monitor(), *data);
+  EXPECT_FALSE(confirmation.Wait(0));
+  EXPECT_EQ(image.constScanLine(0)[0], 0);
+
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome, &image, 1024, 12)));
+  ASSERT_TRUE(client.WaitForLine("request"));
+  struct TCase {
+    const char *What;
+    std::uint8_t Flag;
+    int X, Y, Width, AreaWidth, AreaHeight;
+    // The pixels (x, y) expected to change, and the message pixel index each gets.
+    std::vector<std::array<int, 3>> Changed;
+  };
+  std::vector<TCase> cases = {
+      {"pixel at the last column", cfPixel, 1099, 4, 0, 0, 0, {{1099, 4, 0}}},
+      {"pixel left of the image", cfPixel, -1, 4, 0, 0, 0, {}},
+      {"pixel right of the image", cfPixel, 1100, 4, 0, 0, 0, {}},
+      {"pixel below the image", cfPixel, 3, 12, 0, 0, 0, {}},
+      {"pixel at INT_MIN", cfPixel, INT_MIN, INT_MIN, 0, 0, 0, {}},
+      {"row above the image", cfRow, 0, -1, 5, 0, 0, {}},
+      {"row of negative width", cfRow, 0, 3, -5, 0, 0, {}},
+      {"block of negative width", cfBlock, 0, 0, 0, -3, 2, {}},
+      {"block over 1024 pixels", cfBlock, 0, 0, 0, 41, 25, {}},
+      {"block whose area overflows 32 bits", cfBlock, 0, 0, 0, INT_MAX, 2, {}},
+      {"block outside the image", cfBlock, 1100, 0, 0, 2, 2, {}},
+      {"block hanging over the top-left corner", cfBlock, -1, -1, 0, 2, 2, {{0, 0, 3}}},
+      {"block hanging over the right edge",
+       cfBlock,
+       1098,
+       10,
+       0,
+       4,
+       1,
+       {{1098, 10, 0}, {1099, 10, 1}}},
+      {"rectangle at INT_MAX", cfRectangle, INT_MAX, INT_MAX, 0, INT_MAX, INT_MAX, {}},
+      {"rectangle of no height", cfRectangle, 0, 0, 0, 5, 0, {}},
+      {"rectangle over the bottom edge", cfRectangle, 3, 11, 0, 2, 5, {{3, 11, 0}, {4, 11, 0}}},
+  };
+  for (const TCase &test : cases) {
+    SCOPED_TRACE(test.What);
+    image.fill(Qt::black);
+    std::memset(data.get(), 0, sizeof(*data));
+    for (int i = 0; i < 3 * IPCMaxPixels; ++i)
+      data->Pixels[i] = static_cast<std::uint8_t>(1 + i % 250);
+    data->Flag = test.Flag;
+    data->X = test.X;
+    data->Y = test.Y;
+    data->Width = test.Width;
+    data->AreaWidth = test.AreaWidth;
+    data->AreaHeight = test.AreaHeight;
+    Communicator->DoOnSignal(Communicator->Monitor(), *data);
+    EXPECT_TRUE(confirmation.Wait(0));
+    int changed = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.constScanLine(y)[3 * x] != 0)
+          ++changed;
+    EXPECT_EQ(changed, static_cast<int>(test.Changed.size()));
+    for (const auto &pixel : test.Changed)
+      EXPECT_EQ(image.constScanLine(pixel[1])[3 * pixel[0]], data->Pixels[3 * pixel[2]])
+          << pixel[0] << "," << pixel[1];
+  }
+  // A row is cut at 1024 pixels, the most one message holds, however wide the image.
+  image.fill(Qt::black);
+  data->Flag = cfRow;
+  data->Y = 5;
+  data->Width = 5000;
+  Communicator->DoOnSignal(Communicator->Monitor(), *data);
+  EXPECT_EQ(std::memcmp(image.constScanLine(5), data->Pixels, 3 * 1024), 0);
+  EXPECT_EQ(image.constScanLine(5)[3 * 1024], 0);
+  EXPECT_EQ(outcome.Pixels, static_cast<int>(cases.size()) + 1);
+}
+
+TEST_F(CommunicatorTest, EveryEndOfARequestHasItsTextCaptionAndCode) {
+  struct TCase {
+    const char *Job;
+    TBoxes Boxes;
+    int Finished;
+    std::vector<int> Failed;
+  };
+  const std::string error = "POV-Ray Has Encountered an Error";
+  const std::vector<TCase> cases = {
+      {"finish0", {}, 1, {}},
+      {"finish1", {{error, "Render Error"}}, 0, {1}},
+      {"finish2",
+       {{"Render Canceled By User Outside Tavrel3D", "Render Canceled By User"}},
+       0,
+       {2}},
+      {"finish5", {}, 0, {}},
+      {"busy", {{"POV-Ray is Busy Rendering.", "POV-Ray is Busy"}}, 0, {3}},
+      {"disabled", {{"The Tavrel-POV Communication is Disabled.", "Extension Disabled"}}, 0, {0}},
+      {"fail0", {{error, "Render Error"}}, 0, {1}},
+      {"fail7", {{error, "Render Error"}}, 0, {1}},
+      {"fail9", {{error, "Render Error"}}, 0, {1}},
+  };
+  TLinkPeer client;
+  std::string jobs;
+  for (const TCase &test : cases)
+    jobs += std::string(jobs.empty() ? "" : ",") + test.Job;
+  StartClient(client, "client", jobs);
+  for (const TCase &test : cases) {
+    SCOPED_TRACE(test.Job);
+    Prompts.Shown.clear();
+    TOutcome outcome;
+    ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+    ASSERT_TRUE(PumpUntil([&] { return !Communicator->RenderingByRequest(); }));
+    Pump(50);
+    EXPECT_EQ(Boxes(), test.Boxes);
+    EXPECT_EQ(outcome.Finished, test.Finished);
+    EXPECT_EQ(outcome.Failed, test.Failed);
+    for (const TRVLPrompt &prompt : Prompts.Shown) {
+      EXPECT_EQ(prompt.Buttons, TRVLPromptButtons::Ok);
+      EXPECT_EQ(prompt.Icon, TRVLPromptIcon::Information);
+    }
+  }
+}
+
+TEST_F(CommunicatorTest, BusyClientHandsTheRequestToTheOther) {
+  TLinkPeer first, second;
+  StartClient(first, "first", "busy,busy");
+  second.Start("client log=" + PeerLog("second") + " jobs=finish0,busy");
+  ASSERT_TRUE(second.WaitForLine("registered"));
+  Pump(100);
+  EXPECT_EQ(Communicator->GetClientID(), first.Pid());
+  TOutcome outcome;
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+  // A second request meanwhile is refused as busy; the first goes on.
+  TOutcome other;
+  EXPECT_FALSE(Communicator->RequestRender(Request(other)));
+  EXPECT_EQ(Boxes(),
+            TBoxes({{"POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy"}}));
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }));
+  EXPECT_EQ(outcome.Finished, 1);
+  EXPECT_EQ(second.CountLines("request"), 1);
+  EXPECT_EQ(first.CountLines("request"), 1);
+  EXPECT_EQ(Communicator->GetClientID(), second.Pid());
+  EXPECT_EQ(Prompts.Shown.size(), 1u);
+
+  // Both refuse: the request ends with the last refusal's message and code.
+  Prompts.Shown.clear();
+  TOutcome refused;
+  ASSERT_TRUE(Communicator->RequestRender(Request(refused)));
+  ASSERT_TRUE(PumpUntil([&] { return refused.Ends() > 0; }));
+  Pump(100);
+  EXPECT_EQ(refused.Failed, std::vector<int>({3}));
+  EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray is Busy Rendering.", "POV-Ray is Busy"}}));
+  EXPECT_EQ(first.CountLines("request"), 2);
+  EXPECT_EQ(second.CountLines("request"), 2);
+  EXPECT_EQ(other.Ends(), 0);
+}
+
+TEST_F(CommunicatorTest, CancelEndsAtOnceAndTheLateEndDoesNotEndTheNextRequest) {
+  TLinkPeer client;
+  StartClient(client, "client", "cancellable,finish0");
+  TOutcome cancelled;
+  ASSERT_TRUE(Communicator->RequestRender(Request(cancelled)));
+  ASSERT_TRUE(client.WaitForLine("request"));
+  Communicator->RequestCancelRendering();
+  EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
+  EXPECT_FALSE(Communicator->RenderingByRequest());
+  // Asked for at once: held until the cancelled render has reported its end (status 2).
+  TOutcome next;
+  ASSERT_TRUE(Communicator->RequestRender(Request(next)));
+  ASSERT_TRUE(PumpUntil([&] { return next.Ends() > 0; }));
+  Pump(100);
+  EXPECT_EQ(next.Finished, 1);
+  EXPECT_TRUE(next.Failed.empty());
+  EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
+  EXPECT_EQ(cancelled.Finished, 0);
+  EXPECT_TRUE(Prompts.Shown.empty());
+  EXPECT_EQ(client.CountLines("cancel"), 1);
+  EXPECT_EQ(client.CountLines("request"), 2);
+}
+
+TEST_F(CommunicatorTest, RequestHeldBehindACancelEndsWhenTheClientIsLost) {
+  TLinkPeer client;
+  StartClient(client, "client", "hang");
+  TOutcome cancelled, held;
+  ASSERT_TRUE(Communicator->RequestRender(Request(cancelled)));
+  ASSERT_TRUE(client.WaitForLine("request"));
+  Communicator->RequestCancelRendering();
+  ASSERT_TRUE(Communicator->RequestRender(Request(held)));
+  Pump(300);
+  EXPECT_EQ(held.Ends(), 0);
+  EXPECT_EQ(client.CountLines("request"), 1);
+  // The cancelled render's end can no longer come: the held request ends, nobody is left.
+  client.Kill();
+  ASSERT_TRUE(PumpUntil([&] { return held.Ends() > 0; }));
+  EXPECT_EQ(held.Failed, std::vector<int>({1}));
+  EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
+  EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error", "Render Error"}}));
+  EXPECT_FALSE(Communicator->RenderingByRequest());
+}
+
+TEST_F(CommunicatorTest, AbandonedRequestIsSilentAndBlocksUntilItsEnd) {
+  TLinkPeer client;
+  StartClient(client, "client", "late,finish0");
+  TOutcome abandoned;
+  ASSERT_TRUE(Communicator->RequestRender(Request(abandoned)));
+  ASSERT_TRUE(client.WaitForLine("request"));
+  Communicator->AbandonRenderJob();
+  TOutcome refused;
+  EXPECT_FALSE(Communicator->RequestRender(Request(refused)));
+  EXPECT_EQ(Boxes(),
+            TBoxes({{"POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy"}}));
+  ASSERT_TRUE(PumpUntil([&] { return !Communicator->RenderingByRequest(); }));
+  EXPECT_EQ(abandoned.Ends(), 0);
+  EXPECT_TRUE(client.WaitForLine("abandon"));
+  TOutcome next;
+  ASSERT_TRUE(Communicator->RequestRender(Request(next)));
+  ASSERT_TRUE(PumpUntil([&] { return next.Ends() > 0; }));
+  EXPECT_EQ(next.Finished, 1);
+  EXPECT_EQ(abandoned.Ends(), 0);
+}
+
+TEST_F(CommunicatorTest, ClientLostMidRenderEndsTheRequestOnce) {
+  for (const char *job : {"die", "leave"}) {
+    SCOPED_TRACE(job);
+    Prompts.Shown.clear();
+    TLinkPeer client;
+    StartClient(client, job, job);
+    TOutcome outcome;
+    ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+    ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 5000));
+    Pump(400);
+    EXPECT_EQ(outcome.Failed, std::vector<int>({1}));
+    EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error", "Render Error"}}));
+    EXPECT_FALSE(Communicator->RenderingByRequest());
+    EXPECT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }));
+    client.Kill();
+  }
+}
+
+TEST_F(CommunicatorTest, ClientThatCannotBeConnectedEndsTheRequest) {
+  TLinkPeer silent;
+  silent.Start("register log=" + PeerLog("silent"));
+  ASSERT_TRUE(silent.WaitForLine("registered"));
+  TOutcome outcome;
+  const auto start = Clock::now();
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 4000));
+  EXPECT_EQ(outcome.Failed, std::vector<int>({1}));
+  EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error", "Render Error"}}));
+  EXPECT_FALSE(Communicator->RenderingByRequest());
+}
+
+TEST_F(CommunicatorTest, HungClientNeverHoldsTheGuiThreadLongerThanTheTimeOuts) {
+  TLinkPeer client;
+  StartClient(client, "client", "hang");
+  TOutcome outcome;
+  auto start = Clock::now();
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+  Communicator->RequestCancelRendering();
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(outcome.Failed, std::vector<int>({2}));
+  // The client is stopped so that it answers nothing at all, not even the disconnect.
+  kill(client.Pid(), SIGSTOP);
+  start = Clock::now();
+  Communicator.reset();
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+  client.Kill();
+}
+
+TEST_F(CommunicatorTest, SecondModelerIsRefused) {
+  TLinkPeer second;
+  second.Start("monitor log=" + PeerLog("second"));
+  EXPECT_EQ(second.WaitExit(5000), 3);
+  EXPECT_EQ(second.Log().back(), "refused Tavrel3D is Already Active.");
+  TRVLTavrelPovCommunicator another;
+  try {
+    another.StartMonitor();
+    FAIL();
+  } catch (const EMonitorActive &error) {
+    EXPECT_STREQ(error.what(), "Tavrel3D is Already Active.");
+  }
+  EXPECT_EQ(another.ClientCount(), 0);
+  EXPECT_EQ(another.GetClientID(), 0);
+}
+
+} // namespace
+} // namespace RVL
