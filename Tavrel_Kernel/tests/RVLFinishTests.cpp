@@ -4,6 +4,7 @@
 #include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
 #include "Tavrel_Kernel/tests/RVLTestFactories.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +308,71 @@ TEST_F(FinishTest, CopiesCloneTheChildren) {
   EXPECT_EQ(Clone->Iridescence()->Parent(), Clone.get());
   EXPECT_EQ(SaveChunk(*Clone), SaveChunk(Finish));
   EXPECT_EQ(Script(*Clone), Script(Finish));
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+TEST_F(FinishTest, NamedOpticalsEnterTheirCollectionsAndTheSceneFile) {
+  SceneFileTest::InstallFactories();
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  PAttributesCollection &A = Scene.Attributes;
+  auto &Opticals = PFactories::Factories().OpticalFactories();
+  std::unique_ptr<PFinish> Finish(dynamic_cast<PFinish *>(Opticals.Create(idFinish)));
+  std::unique_ptr<PColorMap> ColorMap(dynamic_cast<PColorMap *>(Opticals.Create(idColorMap)));
+  std::unique_ptr<PSlopeMap> SlopeMap(dynamic_cast<PSlopeMap *>(Opticals.Create(idSlopeMap)));
+  ASSERT_TRUE(Finish && ColorMap && SlopeMap);
+
+  // Each kind is taken by its own collection only.
+  EXPECT_EQ(Finish->Interface().CanInsertTo(0, A.ColorMaps.Interface()).Result, irNotAccepted);
+  EXPECT_NE(FailureText([&] { Finish->Interface().InsertTo(0, A.SlopeMaps.Interface()); })
+                .find("unknown rhs attribute"),
+            std::string::npos);
+  EXPECT_EQ(Finish->Interface().CanInsertTo(9, A.Finishes.Interface()).Result, irOk);
+  EXPECT_EQ(Finish->Interface().CanInsertTo(9, A.Finishes.Interface()).Index, 0);
+  Finish->SetReflection(new PReflection(OpticalInfo()));
+  Finish->Reflection()->SetFresnelFlag(true);
+  Finish->SetPhong(0.5f);
+  Finish->Interface().InsertTo(0, A.Finishes.Interface());
+  PFinish *Gold = Finish.release();
+  EXPECT_EQ(ColorMap->Interface().CanInsertTo(0, A.ColorMaps.Interface()).Result, irOk);
+  ColorMap->Entries.Add(PColorMap::PColorMapEntry(0.5f, PColor(1, 0, 0, 0, 0)));
+  ColorMap->Interface().InsertTo(0, A.ColorMaps.Interface());
+  ColorMap.release();
+  EXPECT_EQ(SlopeMap->Interface().CanInsertTo(0, A.SlopeMaps.Interface()).Result, irOk);
+  SlopeMap->Entries.Add(PSlopeMap::PSlopeMapEntry(0.25f, 1.0f, -1.0f));
+  SlopeMap->Interface().InsertTo(0, A.SlopeMaps.Interface());
+  SlopeMap.release();
+  ASSERT_EQ(A.Finishes.Count(), 1);
+  EXPECT_EQ(A.Finishes[0], Gold);
+  EXPECT_EQ(Gold->Name(), "Finish");
+  EXPECT_EQ(Gold->Reflection()->GetOpticalAttribute(), Gold);
+  EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse("Color_Map"));
+
+  // The scene file holds them, and they come back through their factories.
+  const std::string Bytes = SceneFileTest::FileBytes(Session);
+  SceneFileTest::KeepAsSeed("named_opticals", Bytes);
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Loaded = SceneFileTest::Read(Bytes, Refusal);
+  ASSERT_NE(Loaded, nullptr) << Refusal.Text;
+  EXPECT_EQ(SceneFileTest::FileBytes(*Loaded), Bytes);
+  PAttributesCollection &B = Loaded->Scene()->Attributes;
+  ASSERT_EQ(B.Finishes.Count(), 1);
+  auto *LoadedFinish = dynamic_cast<PFinish *>(B.Finishes[0]);
+  ASSERT_NE(LoadedFinish, nullptr);
+  EXPECT_EQ(LoadedFinish->Phong(), 0.5f);
+  ASSERT_NE(LoadedFinish->Reflection(), nullptr);
+  EXPECT_TRUE(LoadedFinish->Reflection()->FresnelFlag());
+  auto *LoadedColorMap = dynamic_cast<PColorMap *>(B.ColorMaps["Color_Map"]);
+  ASSERT_NE(LoadedColorMap, nullptr);
+  EXPECT_EQ(LoadedColorMap->Entries.Count(), 1);
+  auto *LoadedSlopeMap = dynamic_cast<PSlopeMap *>(B.SlopeMaps["Slope_Map"]);
+  ASSERT_NE(LoadedSlopeMap, nullptr);
+  EXPECT_EQ(LoadedSlopeMap->Entries.Entry(0).Slope(), -1.0f);
 }
 
 } // namespace
