@@ -87,8 +87,8 @@ void PColorMap::PColorMapEntries::GetColor(float Position, PColor &Result) {
   }
   PColorMapEntry Probe;
   Probe.SetPosition(Position);
-  const auto High = std::lower_bound(FEntries.begin(), FEntries.end(), Probe,
-                                     ColorMapEntriesCompare);
+  const auto High =
+      std::lower_bound(FEntries.begin(), FEntries.end(), Probe, ColorMapEntriesCompare);
   if (High == FEntries.begin()) {
     Result = High->Color;
     return;

@@ -18,11 +18,11 @@ const Key_Word BitmapKeyWords[] = {kwGif, kwTga, kwIff, kwPpm, kwPgm, kwPng, kwJ
 // The keyword of each kind that writes one, indexed by the script kind; the fractal and the
 // pigment pattern write theirs elsewhere.
 const Key_Word KindKeyWords[] = {
-    kwAgate,      kwAverage,  kwBoxed,     kwBozo,          kwBumps,      kwCells,
-    kwCrackle,    kwCylindrical, kwDensityFile, kwDents,     kwJulia,      kwGradient,
-    kwGranite,    kwImagePattern, kwLeopard, kwMarble,        kwOnion,      kwPigmentPattern,
-    kwPlanar,     kwQuilted,  kwRadial,    kwRipples,       kwSlope,      kwSpherical,
-    kwSpiral1,    kwSpiral2,  kwSpotted,   kwWaves,         kwWood,       kwWrinkles};
+    kwAgate,   kwAverage,      kwBoxed,       kwBozo,    kwBumps, kwCells,
+    kwCrackle, kwCylindrical,  kwDensityFile, kwDents,   kwJulia, kwGradient,
+    kwGranite, kwImagePattern, kwLeopard,     kwMarble,  kwOnion, kwPigmentPattern,
+    kwPlanar,  kwQuilted,      kwRadial,      kwRipples, kwSlope, kwSpherical,
+    kwSpiral1, kwSpiral2,      kwSpotted,     kwWaves,   kwWood,  kwWrinkles};
 
 void NotHere() { RVL_CHECK_TEXT(false, "false && \"not here\""); }
 
@@ -37,14 +37,14 @@ template <class Enum> void ReadEnum(PFiler &filer, Enum &Value) {
 
 PCustomPattern::PCustomPattern()
     : FUseAltitude(false), FUseHiLoSlope(false), FUseHiLoAltitude(false), FOnce(false),
-      FSolid(false), FMagnet(false), FUseAlpha(false), FMapType(mtPlanar),
-      FInterpolateType(itNone), FBitmapType(btSys), FFractalType(ftMandel), FNumberOfArms(5),
-      FMagnetType(1), FDensityInterpolation(diNone), FIterations(5), FExponent(2), FExterior(1),
-      FInterior(0), FAgateTurb(0.5f), FMetric(2.0f), FOffset(0.0f), FExteriorFactor(1.0f),
-      FInteriorFactor(1.0f), FControl0(1.0f), FControl1(1.0f), FJuliaImg(1.0f), FJuliaRe(1.0f),
-      FAltitude{0.0f, 0.0f, 1.0f}, FDirection{1.0f, 0.0f, 0.0f}, FLoSlope(0.0f), FHiSlope(0.0f),
-      FLoAltitude(0.0f), FHiAltitude(0.0f), FGradient{1.0f, 0.0f, 0.0f},
-      FForm{-1.0f, 1.0f, 0.0f} {}
+      FSolid(false), FMagnet(false), FUseAlpha(false), FMapType(mtPlanar), FInterpolateType(itNone),
+      FBitmapType(btSys), FFractalType(ftMandel), FNumberOfArms(5), FMagnetType(1),
+      FDensityInterpolation(diNone), FIterations(5), FExponent(2), FExterior(1), FInterior(0),
+      FAgateTurb(0.5f), FMetric(2.0f), FOffset(0.0f), FExteriorFactor(1.0f), FInteriorFactor(1.0f),
+      FControl0(1.0f), FControl1(1.0f), FJuliaImg(1.0f),
+      FJuliaRe(1.0f), FAltitude{0.0f, 0.0f, 1.0f}, FDirection{1.0f, 0.0f, 0.0f}, FLoSlope(0.0f),
+      FHiSlope(0.0f), FLoAltitude(0.0f),
+      FHiAltitude(0.0f), FGradient{1.0f, 0.0f, 0.0f}, FForm{-1.0f, 1.0f, 0.0f} {}
 
 PCustomPattern::PCustomPattern(const PCustomPattern &rhs) = default;
 
@@ -242,7 +242,10 @@ void PCustomPattern::ExportFractal(PPovStream &S, const float *BumpDepth) const 
   if (FFractalType == ftMandel)
     S << kwMandel << " ";
   else
-    S << kwJulia << " " << "<" << FJuliaRe << "," << FJuliaImg << ">" << "," << " ";
+    S << kwJulia << " "
+      << "<" << FJuliaRe << "," << FJuliaImg << ">"
+      << ","
+      << " ";
   S << FIterations;
   WriteDepth(S, BumpDepth);
   S << "\n";
@@ -253,14 +256,17 @@ void PCustomPattern::ExportFractal(PPovStream &S, const float *BumpDepth) const 
 }
 
 void PCustomPattern::ExportImagePattern(PPovStream &S, const float *BumpDepth) const {
-  S.Indent() << kwImagePattern << " " << "{" << " ";
+  S.Indent() << kwImagePattern << " "
+             << "{"
+             << " ";
   if (FBitmapType < btGif || FBitmapType > btSys)
     NotHere();
   // The renderer defines no sys type on this platform and takes the type from the file's
   // extension when no keyword is given.
   if (!(FBitmapType == btSys && S.OmitSysImageType))
     S << BitmapKeyWords[FBitmapType] << " ";
-  S << "\"" << FImageFileName << "\"" << "\n";
+  S << "\"" << FImageFileName << "\""
+    << "\n";
 
   int MapNumber = 0;
   switch (FMapType) {
@@ -289,10 +295,12 @@ void PCustomPattern::ExportImagePattern(PPovStream &S, const float *BumpDepth) c
   case itNone:
     break;
   case itBilinear:
-    S << kwInterpolate << " " << 2 << " " << "\n";
+    S << kwInterpolate << " " << 2 << " "
+      << "\n";
     break;
   case itNormalized:
-    S << kwInterpolate << " " << 4 << " " << "\n";
+    S << kwInterpolate << " " << 4 << " "
+      << "\n";
     break;
   default:
     NotHere();
@@ -305,15 +313,17 @@ void PCustomPattern::ExportImagePattern(PPovStream &S, const float *BumpDepth) c
 }
 
 void PCustomPattern::ExportSlope(PPovStream &S, const float *BumpDepth) const {
-  S.Indent() << kwSlope << " " << "{" << "\n";
+  S.Indent() << kwSlope << " "
+             << "{"
+             << "\n";
   ++S.IndentLevel;
   S.Indent() << "< " << FDirection[0] << ", " << FDirection[1] << ", " << FDirection[2] << " >";
   if (FUseHiLoSlope)
     S << ", " << FLoSlope << ", " << FHiSlope;
   S << "\n";
   if (FUseAltitude) {
-    S.Indent() << kwAltitude << " " << "< " << FAltitude[0] << ", " << FAltitude[1] << ", "
-               << FAltitude[2] << " >";
+    S.Indent() << kwAltitude << " "
+               << "< " << FAltitude[0] << ", " << FAltitude[1] << ", " << FAltitude[2] << " >";
     if (FUseHiLoAltitude)
       S << ", " << FLoAltitude << ", " << FHiAltitude;
     S << "\n";

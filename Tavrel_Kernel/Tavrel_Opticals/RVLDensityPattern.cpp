@@ -6,7 +6,8 @@
 
 namespace RVL {
 
-PDensityPattern::PDensityPattern(PBlendMapDensityBody &AOwner) : FPattern(ptAgate), FOwner(&AOwner) {}
+PDensityPattern::PDensityPattern(PBlendMapDensityBody &AOwner)
+    : FPattern(ptAgate), FOwner(&AOwner) {}
 
 PDensityPattern::PDensityPattern(PBlendMapDensityBody &AOwner, const PDensityPattern &Source)
     : PCustomPattern(Source), FPattern(Source.FPattern), FOwner(&AOwner) {}
@@ -24,7 +25,8 @@ void PDensityPattern::Load(PFiler &filer) {
   PCustomPattern::Load(filer);
   int Stored = 0;
   filer >> Stored;
-  FPattern = static_cast<Pattern_Type>(static_cast<std::int8_t>(static_cast<std::uint8_t>(Stored & 0xFF)));
+  FPattern =
+      static_cast<Pattern_Type>(static_cast<std::int8_t>(static_cast<std::uint8_t>(Stored & 0xFF)));
 }
 
 PDensityPattern *PDensityPattern::Clone() const { return new PDensityPattern(*FOwner, *this); }

@@ -107,12 +107,11 @@ PFinish::PFinish(const POpticalInterfaceInfo &AInfo)
       Ambient(0.1f) {}
 
 PFinish::PFinish(const PFinish &rhs)
-    : POpticalAttribute(rhs), FConserveEnergyFlag(rhs.FConserveEnergyFlag),
-      FDiffuse(rhs.FDiffuse), FBrilliance(rhs.FBrilliance), FPhong(rhs.FPhong),
-      FPhongSize(rhs.FPhongSize), FSpecular(rhs.FSpecular), FRoughness(rhs.FRoughness),
-      FMetallic(rhs.FMetallic), FCrand(rhs.FCrand), FMultiplier(rhs.FMultiplier),
-      FReflection(nullptr), FIridescence(nullptr), FInterface(*this, rhs.FInterface),
-      Ambient(rhs.Ambient) {
+    : POpticalAttribute(rhs), FConserveEnergyFlag(rhs.FConserveEnergyFlag), FDiffuse(rhs.FDiffuse),
+      FBrilliance(rhs.FBrilliance), FPhong(rhs.FPhong), FPhongSize(rhs.FPhongSize),
+      FSpecular(rhs.FSpecular), FRoughness(rhs.FRoughness), FMetallic(rhs.FMetallic),
+      FCrand(rhs.FCrand), FMultiplier(rhs.FMultiplier), FReflection(nullptr), FIridescence(nullptr),
+      FInterface(*this, rhs.FInterface), Ambient(rhs.Ambient) {
   // The clones are owned here once the setters have taken them; until then a failure frees them.
   if (rhs.FReflection != nullptr) {
     std::unique_ptr<PReflection> Copy(rhs.FReflection->Clone());

@@ -27,7 +27,8 @@ void PNormalPattern::Load(PFiler &filer) {
   PCustomPattern::Load(filer);
   int Stored = 0;
   filer >> Stored;
-  FPattern = static_cast<Pattern_Type>(static_cast<std::int8_t>(static_cast<std::uint8_t>(Stored & 0xFF)));
+  FPattern =
+      static_cast<Pattern_Type>(static_cast<std::int8_t>(static_cast<std::uint8_t>(Stored & 0xFF)));
   filer >> FCoords >> FSize >> FBumpDepth >> FUseCoords;
 }
 

@@ -6,7 +6,8 @@
 
 namespace RVL {
 
-PPigmentPattern::PPigmentPattern(PBlendMapPigmentBody &AOwner) : FPattern(ptAgate), FOwner(&AOwner) {}
+PPigmentPattern::PPigmentPattern(PBlendMapPigmentBody &AOwner)
+    : FPattern(ptAgate), FOwner(&AOwner) {}
 
 PPigmentPattern::PPigmentPattern(PBlendMapPigmentBody &AOwner, const PPigmentPattern &Source)
     : PCustomPattern(Source), FPattern(Source.FPattern), FOwner(&AOwner) {}
@@ -24,7 +25,8 @@ void PPigmentPattern::Load(PFiler &filer) {
   PCustomPattern::Load(filer);
   int Stored = 0;
   filer >> Stored;
-  FPattern = static_cast<Pattern_Type>(static_cast<std::int8_t>(static_cast<std::uint8_t>(Stored & 0xFF)));
+  FPattern =
+      static_cast<Pattern_Type>(static_cast<std::int8_t>(static_cast<std::uint8_t>(Stored & 0xFF)));
 }
 
 PPigmentPattern *PPigmentPattern::Clone() const { return new PPigmentPattern(*FOwner, *this); }

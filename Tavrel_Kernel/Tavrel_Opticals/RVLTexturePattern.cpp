@@ -6,7 +6,8 @@
 
 namespace RVL {
 
-PTexturePattern::PTexturePattern(PBlendMapTextureBody &AOwner) : FPattern(ptAgate), FOwner(&AOwner) {}
+PTexturePattern::PTexturePattern(PBlendMapTextureBody &AOwner)
+    : FPattern(ptAgate), FOwner(&AOwner) {}
 
 PTexturePattern::PTexturePattern(PBlendMapTextureBody &AOwner, const PTexturePattern &Source)
     : PCustomPattern(Source), FPattern(Source.FPattern), FOwner(&AOwner) {}
@@ -24,15 +25,14 @@ void PTexturePattern::Load(PFiler &filer) {
   PCustomPattern::Load(filer);
   int Stored = 0;
   filer >> Stored;
-  FPattern = static_cast<Pattern_Type>(static_cast<std::int8_t>(static_cast<std::uint8_t>(Stored & 0xFF)));
+  FPattern =
+      static_cast<Pattern_Type>(static_cast<std::int8_t>(static_cast<std::uint8_t>(Stored & 0xFF)));
 }
 
 PTexturePattern *PTexturePattern::Clone() const { return new PTexturePattern(*FOwner, *this); }
 
 void PTexturePattern::ExportPov(PPovStream &S) const { ExportKind(S, FPattern, nullptr); }
 
-void PTexturePattern::SetPattern(Pattern_Type rhs) {
-  FPattern = rhs;
-}
+void PTexturePattern::SetPattern(Pattern_Type rhs) { FPattern = rhs; }
 
 } // namespace RVL

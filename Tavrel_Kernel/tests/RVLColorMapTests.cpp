@@ -27,9 +27,9 @@ const PColor Blue(0, 0, 1, 0, 0);
 
 TEST(ColorMapTest, PositionsAreWholeThousandths) {
   const float NaN = std::numeric_limits<float>::quiet_NaN();
-  const std::pair<float, int> Cases[] = {
-      {-0.3f, 0},    {7.0f, 1000},  {0.0004f, 0}, {0.0005f, 1}, {0.2346f, 235},
-      {0.1235f, 123}, {1.0f, 1000}, {NaN, 0},     {0.999f, 999}, {0.5f, 500}};
+  const std::pair<float, int> Cases[] = {{-0.3f, 0},     {7.0f, 1000},   {0.0004f, 0}, {0.0005f, 1},
+                                         {0.2346f, 235}, {0.1235f, 123}, {1.0f, 1000}, {NaN, 0},
+                                         {0.999f, 999},  {0.5f, 500}};
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first);
     Entry E;
@@ -85,9 +85,12 @@ TEST(ColorMapTest, ColoursAreInterpolatedBetweenEntries) {
   const struct {
     float Position;
     float Rgbft[5];
-  } Cases[] = {{0.5f, {0.5f, 0, 0.5f, 0.25f, 0.5f}}, {0.1f, {1, 0, 0, 0, 0}},
-               {0.2f, {1, 0, 0, 0, 0}},              {0.9f, {0, 0, 1, 0.5f, 1}},
-               {0.8f, {0, 0, 1, 0.5f, 1}},           {0.35f, {0.75f, 0, 0.25f, 0.125f, 0.25f}}};
+  } Cases[] = {{0.5f, {0.5f, 0, 0.5f, 0.25f, 0.5f}},
+               {0.1f, {1, 0, 0, 0, 0}},
+               {0.2f, {1, 0, 0, 0, 0}},
+               {0.9f, {0, 0, 1, 0.5f, 1}},
+               {0.8f, {0, 0, 1, 0.5f, 1}},
+               {0.35f, {0.75f, 0, 0.25f, 0.125f, 0.25f}}};
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Position);
     List.GetColor(C.Position, Result);

@@ -132,8 +132,8 @@ TEST_F(FinishTest, RoughnessAndMultiplierAreClamped) {
   struct Case {
     float Given, Roughness, Multiplier;
   };
-  const Case Cases[] = {{0.0f, 0.001f, 1.0f},   {5.0f, 1.0f, 5.0f},  {0.5f, 0.5f, 1.0f},
-                        {20.0f, 1.0f, 10.0f},   {-3.0f, 0.001f, 1.0f}, {NaN, 0.001f, 1.0f},
+  const Case Cases[] = {{0.0f, 0.001f, 1.0f},    {5.0f, 1.0f, 5.0f},    {0.5f, 0.5f, 1.0f},
+                        {20.0f, 1.0f, 10.0f},    {-3.0f, 0.001f, 1.0f}, {NaN, 0.001f, 1.0f},
                         {0.0005f, 0.001f, 1.0f}, {1.0f, 1.0f, 1.0f}};
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Given);
@@ -206,8 +206,9 @@ TEST_F(FinishTest, TheInterfaceHoldsOneReflectionAndOneIridescence) {
   EXPECT_EQ(Back->Parent(), nullptr);
   EXPECT_EQ(I.ChildCount(), 1);
   EXPECT_EQ(I.CanInsertIridescence(0, SecondIridescence).Result, irOccupied);
-  EXPECT_TRUE(TestDoubles::FailedCheckText([&] { Finish.DoRemoveCustomAttribute(nullptr); })
-                  .find("rhs != NULL") != std::string::npos);
+  EXPECT_TRUE(TestDoubles::FailedCheckText([&] {
+                Finish.DoRemoveCustomAttribute(nullptr);
+              }).find("rhs != NULL") != std::string::npos);
 }
 
 TEST_F(FinishTest, TheChunksAreWrittenByteForByte) {
@@ -220,8 +221,9 @@ TEST_F(FinishTest, TheChunksAreWrittenByteForByte) {
                              Le(0.25f) + Le(0.05f) + Le(0.0f) + Le(0.0f) + Le(1.0f) +
                              ColorChunk(0.1f, 0.2f, 0.3f, 0.4f, 0.5f);
   const std::string Bare = MakeChunk(0x70120000, [](PFiler &) {});
-  EXPECT_EQ(SaveChunk(Finish), Bare.substr(0, 4) + Le<std::uint32_t>(static_cast<std::uint32_t>(
-                                                       Str("Gold").size() + Values.size() + 4)) +
+  EXPECT_EQ(SaveChunk(Finish), Bare.substr(0, 4) +
+                                   Le<std::uint32_t>(static_cast<std::uint32_t>(
+                                       Str("Gold").size() + Values.size() + 4)) +
                                    Str("Gold") + Values + std::string(4, '\xFF'));
 
   auto *Reflection = new PReflection(OpticalInfo());
@@ -239,9 +241,8 @@ TEST_F(FinishTest, TheChunksAreWrittenByteForByte) {
   });
   EXPECT_EQ(ReflectionChunk.substr(8, 4 + 2 + 2 + 12),
             Str("R") + LeBool(true) + Le(0.0f) + Le(3.0f) + Le(1.0f));
-  const std::string IridescenceChunk = MakeChunk(0x70100000, [](PFiler &F) {
-    F << std::string("autonamed") << 0.25f << 0.0f << 0.5f;
-  });
+  const std::string IridescenceChunk = MakeChunk(
+      0x70100000, [](PFiler &F) { F << std::string("autonamed") << 0.25f << 0.0f << 0.5f; });
   EXPECT_EQ(SaveChunk(*Reflection), ReflectionChunk);
   EXPECT_EQ(SaveChunk(*Iridescence), IridescenceChunk);
   const std::string Full = SaveChunk(Finish);
@@ -329,8 +330,9 @@ TEST_F(FinishTest, NamedOpticalsEnterTheirCollectionsAndTheSceneFile) {
 
   // Each kind is taken by its own collection only.
   EXPECT_EQ(Finish->Interface().CanInsertTo(0, A.ColorMaps.Interface()).Result, irNotAccepted);
-  EXPECT_NE(FailureText([&] { Finish->Interface().InsertTo(0, A.SlopeMaps.Interface()); })
-                .find("unknown rhs attribute"),
+  EXPECT_NE(FailureText([&] {
+              Finish->Interface().InsertTo(0, A.SlopeMaps.Interface());
+            }).find("unknown rhs attribute"),
             std::string::npos);
   EXPECT_EQ(Finish->Interface().CanInsertTo(9, A.Finishes.Interface()).Result, irOk);
   EXPECT_EQ(Finish->Interface().CanInsertTo(9, A.Finishes.Interface()).Index, 0);

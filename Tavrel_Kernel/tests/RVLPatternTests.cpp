@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLPatternOwnerStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,6 @@
 #include <string>
 
 namespace RVL {
-
-// The blend-map bodies that own the typed patterns come with a later part of the kernel, which
-// only refers to them so far; until then the tests give the patterns these empty stand-ins as
-// owners. They go when the bodies land.
-class PBlendMapPigmentBody {};
-class PBlendMapNormalBody {};
-class PBlendMapDensityBody {};
-class PBlendMapTextureBody {};
 
 namespace {
 
@@ -98,16 +91,26 @@ TEST(PatternTest, TheImageTypeComesFromTheLastExtension) {
   PBlendMapPigmentBody Body;
   PPigmentPattern P(Body);
   const std::pair<const char *, PCustomPattern::Bitmap_Type> Cases[] = {
-      {"a.png", PCustomPattern::btPng},       {"a.GIF", PCustomPattern::btGif},
-      {"a.pgm", PCustomPattern::btPgm},       {"a.Ppm", PCustomPattern::btPpm},
-      {"a.iff", PCustomPattern::btIff},       {"a.tif", PCustomPattern::btTiff},
-      {"a.TIFF", PCustomPattern::btTiff},     {"a.tga", PCustomPattern::btTga},
-      {"a.jpeg", PCustomPattern::btJpeg},     {"a.jpe", PCustomPattern::btJpeg},
-      {"photo.JPG", PCustomPattern::btJpeg},  {"a.jfif", PCustomPattern::btJpeg},
-      {"a.bmp", PCustomPattern::btSys},       {"a.dib", PCustomPattern::btSys},
-      {"a.xyz", PCustomPattern::btSys},       {"noextension", PCustomPattern::btSys},
-      {"my.folder/image", PCustomPattern::btSys}, {"a.png.gif", PCustomPattern::btGif},
-      {"", PCustomPattern::btSys},            {"a.", PCustomPattern::btSys},
+      {"a.png", PCustomPattern::btPng},
+      {"a.GIF", PCustomPattern::btGif},
+      {"a.pgm", PCustomPattern::btPgm},
+      {"a.Ppm", PCustomPattern::btPpm},
+      {"a.iff", PCustomPattern::btIff},
+      {"a.tif", PCustomPattern::btTiff},
+      {"a.TIFF", PCustomPattern::btTiff},
+      {"a.tga", PCustomPattern::btTga},
+      {"a.jpeg", PCustomPattern::btJpeg},
+      {"a.jpe", PCustomPattern::btJpeg},
+      {"photo.JPG", PCustomPattern::btJpeg},
+      {"a.jfif", PCustomPattern::btJpeg},
+      {"a.bmp", PCustomPattern::btSys},
+      {"a.dib", PCustomPattern::btSys},
+      {"a.xyz", PCustomPattern::btSys},
+      {"noextension", PCustomPattern::btSys},
+      {"my.folder/image", PCustomPattern::btSys},
+      {"a.png.gif", PCustomPattern::btGif},
+      {"", PCustomPattern::btSys},
+      {"a.", PCustomPattern::btSys},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first);
@@ -178,8 +181,7 @@ const KindCase KindCases[] = {
     {"gradient", PPigmentPattern::ptGradient, [](PCustomPattern &P) { P.SetGradientY(2); },
      "gradient < 1.000, 2.000, 0.000 >\n"},
     {"granite", PPigmentPattern::ptGranite, nullptr, "granite\n"},
-    {"image", PPigmentPattern::ptImage,
-     [](PCustomPattern &P) { P.SetImageFileName("wall.bmp"); },
+    {"image", PPigmentPattern::ptImage, [](PCustomPattern &P) { P.SetImageFileName("wall.bmp"); },
      "image_pattern { sys \"wall.bmp\"\nmap_type 0\n}\n"},
     {"image once", PPigmentPattern::ptImage,
      [](PCustomPattern &P) {
@@ -289,8 +291,7 @@ TEST(PatternTest, NormalPatternsAddTheirDepthAndHaveFacets) {
        "image_pattern { gif \"b.gif\"\nmap_type 0\nuse_alpha }, 1.000\n"},
       {"quilted", PNormalPattern::ptQuilted, nullptr,
        "quilted, 1.000\ncontrol0 1.000\ncontrol1 1.000\n"},
-      {"slope", PNormalPattern::ptSlope, nullptr,
-       "slope {\n  < 1.000, 0.000, 0.000 >\n}, 1.000\n"},
+      {"slope", PNormalPattern::ptSlope, nullptr, "slope {\n  < 1.000, 0.000, 0.000 >\n}, 1.000\n"},
       {"spiral1", PNormalPattern::ptSpiral1, nullptr, "spiral1 5, 1.000\n"},
       {"wrinkles", PNormalPattern::ptWrinkles, nullptr, "wrinkles, 1.000\n"},
       {"pigment pattern", PNormalPattern::ptPigmentPattern, nullptr, ""},
@@ -380,7 +381,7 @@ std::string DefaultBlock() {
     Block += LeBool(false);
   for (int v : {5, 1, 5, 2, 1, 0})
     Block += Le(v);
-  for (float v : {0.5f, 2.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f,
+  for (float v : {0.5f, 2.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f,  0.0f, 1.0f, 1.0f,
                   0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, -1.0f, 1.0f, 0.0f})
     Block += Le(v);
   Block += Le<std::uint32_t>(0) + Le<std::uint32_t>(0);
@@ -399,12 +400,12 @@ TEST(PatternTest, ChunksAreWrittenByteForByte) {
   PTexturePattern Texture(TextureBody);
   PNormalPattern Normal(NormalBody);
   const std::string Kind = Le(0);
-  EXPECT_EQ(SaveChunk(Pigment), Le<std::uint32_t>(0x70410000) + Le<std::uint32_t>(174) +
-                                    DefaultBlock() + Kind + End);
-  EXPECT_EQ(SaveChunk(Density), Le<std::uint32_t>(0x70430000) + Le<std::uint32_t>(174) +
-                                    DefaultBlock() + Kind + End);
-  EXPECT_EQ(SaveChunk(Texture), Le<std::uint32_t>(0x70330000) + Le<std::uint32_t>(174) +
-                                    DefaultBlock() + Kind + End);
+  EXPECT_EQ(SaveChunk(Pigment),
+            Le<std::uint32_t>(0x70410000) + Le<std::uint32_t>(174) + DefaultBlock() + Kind + End);
+  EXPECT_EQ(SaveChunk(Density),
+            Le<std::uint32_t>(0x70430000) + Le<std::uint32_t>(174) + DefaultBlock() + Kind + End);
+  EXPECT_EQ(SaveChunk(Texture),
+            Le<std::uint32_t>(0x70330000) + Le<std::uint32_t>(174) + DefaultBlock() + Kind + End);
   EXPECT_EQ(SaveChunk(Normal), Le<std::uint32_t>(0x70420000) + Le<std::uint32_t>(188) +
                                    DefaultBlock() + Kind + Le(1.0f) + Le(0.1f) + Le(1.0f) +
                                    LeBool(false) + End);
@@ -448,7 +449,7 @@ TEST(PatternTest, LoadingStoresWhatTheFileHolds) {
     for (int i = 0; i < 7; ++i)
       F << false;
     F << 5 << 0 << 5 << 40 << 1 << 0;
-    for (float v : {0.5f, 2.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f,
+    for (float v : {0.5f, 2.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f,  0.0f, 1.0f, 1.0f,
                     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 1.0f, 0.0f})
       F << v;
     F << std::string() << std::string("x.jpg");
