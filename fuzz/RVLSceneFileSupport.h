@@ -38,6 +38,15 @@ void RegisterModel(std::uint32_t Id, const PObjectInterfaceInfoInitStruct &Init)
       Id, new PTemplateFactory<T, PModelFactory>(Init));
 }
 
+template <class T, class Base>
+void RegisterOptical(std::uint32_t Id, const char *DefaultName, const char *Caption) {
+  POpticalInterfaceInfoInitStruct Init;
+  Init.DefaultName = DefaultName;
+  Init.Caption = Caption;
+  PFactories::Factories().OpticalFactories().RegisterFactory(Id,
+                                                             new PTemplateFactory<T, Base>(Init));
+}
+
 template <class T> void RegisterProperty(std::uint32_t Id, int ImageIndex, const char *Caption) {
   PFactories::Factories().ObjectPropertyFactories().RegisterFactory(
       Id, new PTemplateObjectPropertyFactory<T>(
@@ -66,6 +75,14 @@ inline void RegisterKernelFactories() {
     RegisterProperty<PRadiosity>(idRadiosity, 33, "radiosity");
     RegisterProperty<PPhotonMap>(idPhotonMap, 30, "photon_map");
     RegisterProperty<PRenderSettings>(idRenderSettings, 36, "render settings");
+
+    RegisterOptical<PFinish, POpticalAttributeFactory>(idFinish, "Finish", "Finish");
+    RegisterOptical<PReflection, POpticalAttributeModifierFactory>(idReflection, "Reflection",
+                                                                   "Reflection");
+    RegisterOptical<PIridescence, POpticalAttributeModifierFactory>(idIridescence, "Iridescence",
+                                                                    "Iridescence");
+    RegisterOptical<PColorMap, POpticalAttributeFactory>(idColorMap, "Color_Map", "Color Map");
+    RegisterOptical<PSlopeMap, POpticalAttributeFactory>(idSlopeMap, "Slope_Map", "Slope Map");
 
     const PTrackInterfaceInfoInitStruct Track{100, nullptr, nullptr, nullptr};
     auto &Tracks = Registry.TrackFactories();

@@ -1,6 +1,7 @@
 // Writes a few small, valid scene files into the folder given as its argument, as seeds from
 // which the scene-file fuzzer starts: an empty scene, and a scene with animated lights and
-// cameras, a fog, the four settings, a comment and the stored views.
+// cameras, a fog, the four settings, a comment and the stored views, and a scene of named
+// opticals (a finish with reflection and iridescence, a colour map and a slope map).
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -43,6 +44,33 @@ void WriteLightsAndCameras(const std::string &Folder) {
   SaveSceneFile(Folder + "/lights-cameras.rvl", Session, PSceneFileWriteOptions());
 }
 
+template <class T> T *CreateOptical(std::uint32_t Id) {
+  std::unique_ptr<PPersistent> Made(PFactories::Factories().OpticalFactories().Create(Id));
+  T *Optical = dynamic_cast<T *>(Made.get());
+  if (Optical != nullptr)
+    Made.release();
+  return Optical;
+}
+
+void WriteOpticals(const std::string &Folder) {
+  PSession Session;
+  PAttributesCollection &Attributes = Session.Scene()->Attributes;
+  PFinish *Finish = CreateOptical<PFinish>(idFinish);
+  Finish->SetPhong(0.5f);
+  Finish->SetReflection(CreateOptical<PReflection>(idReflection));
+  Finish->SetIridescence(CreateOptical<PIridescence>(idIridescence));
+  Attributes.Finishes.Add(Finish);
+  PColorMap *ColorMap = CreateOptical<PColorMap>(idColorMap);
+  ColorMap->Entries.Add(PColorMap::PColorMapEntry(0.25f, PColor(1, 0, 0, 0, 0)));
+  ColorMap->Entries.Add(PColorMap::PColorMapEntry(0.75f, PColor(0, 0, 1, 0.5f, 0)));
+  Attributes.ColorMaps.Add(ColorMap);
+  PSlopeMap *SlopeMap = CreateOptical<PSlopeMap>(idSlopeMap);
+  SlopeMap->Entries.Add(PSlopeMap::PSlopeMapEntry(0, 0, 1));
+  SlopeMap->Entries.Add(PSlopeMap::PSlopeMapEntry(1, 1, 0));
+  Attributes.SlopeMaps.Add(SlopeMap);
+  SaveSceneFile(Folder + "/opticals.rvl", Session, PSceneFileWriteOptions());
+}
+
 } // namespace
 } // namespace RVL
 
@@ -55,6 +83,7 @@ int main(int argc, char **argv) {
     RVL::Support::RegisterKernelFactories();
     RVL::WriteEmpty(argv[1]);
     RVL::WriteLightsAndCameras(argv[1]);
+    RVL::WriteOpticals(argv[1]);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

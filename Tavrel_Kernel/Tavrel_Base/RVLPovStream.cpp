@@ -246,6 +246,7 @@ void PPovStream::Init() {
   IndentLevel = 0;
   TexturedReferenceTargets = nullptr;
   AfterItem = false;
+  OmitSysImageType = false;
 
   // The file takes text itself only to pad a text longer than the buffer, or to drop it.
   if (FFile) {

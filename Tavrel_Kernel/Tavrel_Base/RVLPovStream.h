@@ -187,6 +187,12 @@ public:
   // Tells the plug-in properties of an object whether they write their text for before (false)
   // or after (true) the object.
   bool AfterItem;
+  // Set by the program while it writes files for the renderer (false after Init()): every writer
+  // of an image file's type then leaves out the keyword of the sys type, which the renderer on
+  // this platform refuses ("This platform has not defined a SYS file type") and which it replaces
+  // by the type of the file's extension when no keyword is given. The model and the scene file
+  // keep the sys type, and the script shown or saved otherwise names it.
+  bool OmitSysImageType;
 
 private:
   // The keyword output writes the table's text with its known length.

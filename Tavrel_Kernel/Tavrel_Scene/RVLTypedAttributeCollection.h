@@ -2,6 +2,10 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLColorMap.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLFinish.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLSlopeMap.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLTemplateAttributeCollection.h"
@@ -52,6 +56,39 @@ public:
     }
     InsertResult CanInsertTo(int, POptical::PInterface &) override {
       return InsertResult(irNotAccepted, -1);
+    }
+
+    // The kinds whose classes exist: a collection takes an element of its own kind and refuses
+    // the others as any optical does.
+    void InsertFinish(int Index, PFinish &rhs) override {
+      if (FOwner.Kind().ElementId != idFinish)
+        return PAttributeCollection::PInterface::InsertFinish(Index, rhs);
+      InsertElement(Index, rhs);
+    }
+    InsertResult CanInsertFinish(int Index, PFinish &rhs) override {
+      if (FOwner.Kind().ElementId != idFinish)
+        return PAttributeCollection::PInterface::CanInsertFinish(Index, rhs);
+      return CanInsertElement(Index);
+    }
+    void InsertColorMap(int Index, PColorMap &rhs) override {
+      if (FOwner.Kind().ElementId != idColorMap)
+        return PAttributeCollection::PInterface::InsertColorMap(Index, rhs);
+      InsertElement(Index, rhs);
+    }
+    InsertResult CanInsertColorMap(int Index, PColorMap &rhs) override {
+      if (FOwner.Kind().ElementId != idColorMap)
+        return PAttributeCollection::PInterface::CanInsertColorMap(Index, rhs);
+      return CanInsertElement(Index);
+    }
+    void InsertSlopeMap(int Index, PSlopeMap &rhs) override {
+      if (FOwner.Kind().ElementId != idSlopeMap)
+        return PAttributeCollection::PInterface::InsertSlopeMap(Index, rhs);
+      InsertElement(Index, rhs);
+    }
+    InsertResult CanInsertSlopeMap(int Index, PSlopeMap &rhs) override {
+      if (FOwner.Kind().ElementId != idSlopeMap)
+        return PAttributeCollection::PInterface::CanInsertSlopeMap(Index, rhs);
+      return CanInsertElement(Index);
     }
 
     // The answer of the kind's CanInsert<Kind>: irOk at Index brought into 0 .. Count().

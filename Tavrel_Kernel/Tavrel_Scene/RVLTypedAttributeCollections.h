@@ -9,9 +9,10 @@ namespace RVL {
 // The scene's collections of named attributes, one per kind but textures.
 //
 // Debt: each collection holds its elements as POpticalAttribute until the element class of its
-// kind exists. When it lands, the collection takes it as its element type and its interface
-// overrides the kind's pair, Insert<Kind> with InsertElement and CanInsert<Kind> with
-// CanInsertElement.
+// kind exists. When it lands, the typed collection's interface overrides the kind's pair,
+// Insert<Kind> with InsertElement and CanInsert<Kind> with CanInsertElement (done for the
+// finishes, colour maps and slope maps); the element type stays POpticalAttribute for now, as
+// the tests of the collections fill them with doubles.
 
 // The scene's named colour maps.
 class TAVREL3D_KERNEL_API PColorMapCollection

@@ -27,8 +27,13 @@ void Register(std::uint32_t Id, const char *DefaultName, const char *Caption) {
 } // namespace
 
 void RegisterOpticalFactories() {
-  // No concrete optical class exists yet. Each one adds its line when it lands, for example:
-  // Register<PPigment, POpticalAttributeFactory>(idPigment, "Pigment", "Pigment");
+  // Each optical class adds its line when it lands.
+  Register<PFinish, POpticalAttributeFactory>(idFinish, "Finish", "Finish");
+  Register<PReflection, POpticalAttributeModifierFactory>(idReflection, "Reflection", "Reflection");
+  Register<PIridescence, POpticalAttributeModifierFactory>(idIridescence, "Iridescence",
+                                                           "Iridescence");
+  Register<PColorMap, POpticalAttributeFactory>(idColorMap, "Color_Map", "Color Map");
+  Register<PSlopeMap, POpticalAttributeFactory>(idSlopeMap, "Slope_Map", "Slope Map");
 }
 
 } // namespace TestSupport

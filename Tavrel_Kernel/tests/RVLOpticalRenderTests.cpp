@@ -1,0 +1,165 @@
+// A finish, patterns, a colour map and a slope map written by their exporters and rendered by the
+// real renderer, in the test suite "Render" (--gtest_filter='Render.*'). No object class carries
+// a texture yet, so the exported blocks are placed into a small hand-written scene.
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLPatternOwnerStandIns.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace RVL {
+namespace {
+
+using TestDoubles::OpticalInfo;
+
+bool HasPovray() { return std::system("command -v povray > /dev/null 2>&1") == 0; }
+
+// A 2 x 2 24-bit Windows bitmap: red, green / blue, white.
+void WriteBitmap(const std::string &Path) {
+  auto Word = [](std::string &Bytes, std::uint32_t Value, int Size) {
+    for (int i = 0; i < Size; ++i)
+      Bytes += static_cast<char>((Value >> (8 * i)) & 0xFF);
+  };
+  std::string Bytes = "BM";
+  Word(Bytes, 70, 4);
+  Word(Bytes, 0, 4);
+  Word(Bytes, 54, 4);
+  Word(Bytes, 40, 4);
+  Word(Bytes, 2, 4);
+  Word(Bytes, 2, 4);
+  Word(Bytes, 1, 2);
+  Word(Bytes, 24, 2);
+  Word(Bytes, 0, 4);
+  Word(Bytes, 16, 4);
+  Word(Bytes, 2835, 4);
+  Word(Bytes, 2835, 4);
+  Word(Bytes, 0, 4);
+  Word(Bytes, 0, 4);
+  // Rows bottom-up, pixels blue-green-red, each row padded to four bytes.
+  Bytes += std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8);
+  Bytes += std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
+  std::ofstream(Path, std::ios::binary) << Bytes;
+}
+
+TEST(Render, FinishPatternsColourAndSlopeMaps) {
+  if (!HasPovray())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): renders skipped";
+  const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
+                                       ("tavrel_optical_render_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Folder);
+  const std::string Base = (Folder / "opticals").string();
+  WriteBitmap((Folder / "tiles.bmp").string());
+
+  TestDoubles::TestScene Scene;
+  auto *Fire = new PColorMap(OpticalInfo());
+  Fire->SetName("Fire");
+  Fire->Entries.Add(PColorMap::PColorMapEntry(0.1f, PColor(1, 0.2f, 0, 0, 0)));
+  Fire->Entries.Add(PColorMap::PColorMapEntry(0.9f, PColor(1, 1, 0.3f, 0, 0.2f)));
+  Scene.Attributes.ColorMaps.Add(Fire);
+  auto *Shiny = new PFinish(OpticalInfo());
+  Shiny->SetName("Shiny");
+  Shiny->SetPhong(0.8f);
+  Shiny->SetMultiplier(2);
+  Shiny->SetConserveEnergyFlag(true);
+  Shiny->SetReflection(new PReflection(OpticalInfo()));
+  Shiny->Reflection()->MaxColor = PColor(0.3f);
+  Shiny->Reflection()->SetFresnelFlag(true);
+  Shiny->SetIridescence(new PIridescence(OpticalInfo()));
+  Shiny->Iridescence()->SetThickness(0.3f);
+  Scene.Attributes.Finishes.Add(Shiny);
+  PSlopeMap Profile(OpticalInfo());
+  Profile.Entries.Add(PSlopeMap::PSlopeMapEntry(0, 0, 1));
+  Profile.Entries.Add(PSlopeMap::PSlopeMapEntry(0.5f, 1, 0));
+  Profile.Entries.Add(PSlopeMap::PSlopeMapEntry(1, 0, -1));
+
+  PBlendMapPigmentBody PigmentBody;
+  PBlendMapNormalBody NormalBody;
+  PPigmentPattern Crackle(PigmentBody);
+  Crackle.SetPattern(PPigmentPattern::ptCrackle);
+  Crackle.SetSolid(true);
+  PPigmentPattern Julia(PigmentBody);
+  Julia.SetPattern(PPigmentPattern::ptFractal);
+  Julia.SetFractalType(PCustomPattern::ftJulia);
+  Julia.SetMagnet(true);
+  PPigmentPattern Image(PigmentBody);
+  Image.SetPattern(PPigmentPattern::ptImage);
+  Image.SetImageFileName("tiles.bmp");
+  Image.SetInterpolateType(PCustomPattern::itBilinear);
+  Image.SetOnce(true);
+  PPigmentPattern Slope(PigmentBody);
+  Slope.SetPattern(PPigmentPattern::ptSlope);
+  Slope.SetUseAltitude(true);
+  Slope.SetUseHiLoAltitude(true);
+  Slope.SetHiAltitude(1);
+  PNormalPattern Bumps(NormalBody);
+  Bumps.SetPattern(PNormalPattern::ptWaves);
+  Bumps.SetBumpDepth(0.5f);
+  PNormalPattern Facets(NormalBody);
+  Facets.SetPattern(PNormalPattern::ptFacets);
+  PNormalPattern ImageNormal(NormalBody);
+  ImageNormal.SetPattern(PNormalPattern::ptImage);
+  ImageNormal.SetImageFileName("tiles.bmp");
+
+  {
+    PPovStream S(Base + ".pov");
+    // What the program sets when it writes for the renderer.
+    S.OmitSysImageType = true;
+    S << "#version 3.7;\n"
+         "camera { location <0,1,-6> look_at <0,0,0> }\n"
+         "light_source { <3,5,-4> rgb 1 }\n";
+    S.Declaring = true;
+    Fire->ExportPov(S);
+    Shiny->ExportPov(S);
+    S.Declaring = false;
+    // One sphere per pattern, each with the named colour map and finish.
+    const PPigmentPattern *Pigments[] = {&Crackle, &Julia, &Image, &Slope};
+    const PNormalPattern *Normals[] = {&Bumps, &Facets, &ImageNormal, &Bumps};
+    for (int i = 0; i < 4; ++i) {
+      S << "sphere { <" << (i * 2.2 - 3.3) << ",0,0>, 1\n";
+      ++S.IndentLevel;
+      S.Indent() << "texture {\n";
+      ++S.IndentLevel;
+      S.Indent() << "pigment {\n";
+      ++S.IndentLevel;
+      Pigments[i]->ExportPov(S);
+      S.Indent() << "color_map { Fire }\n";
+      --S.IndentLevel;
+      S.Indent() << "}\n";
+      S.Indent() << "normal {\n";
+      ++S.IndentLevel;
+      Normals[i]->ExportPov(S);
+      if (i == 0)
+        Profile.DoExportPov(S);
+      --S.IndentLevel;
+      S.Indent() << "}\n";
+      S.Indent() << "finish { Shiny }\n";
+      --S.IndentLevel;
+      S.Indent() << "}\n";
+      --S.IndentLevel;
+      S << "}\n";
+    }
+    S.Close();
+    ASSERT_TRUE(S.Good());
+  }
+  const std::string Command = "cd " + Folder.string() + " && timeout 120 povray +I" + Base +
+                              ".pov +O" + Base + ".png +FN +W16 +H8 -D -V -GA > " + Base +
+                              ".log 2>&1";
+  EXPECT_EQ(std::system(Command.c_str()), 0) << "see " << Base << ".log and " << Base << ".pov";
+  EXPECT_TRUE(std::filesystem::exists(Base + ".png"));
+  // The files stay for inspection when the render failed.
+  if (!HasFailure())
+    std::filesystem::remove_all(Folder);
+}
+
+} // namespace
+} // namespace RVL
