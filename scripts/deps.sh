@@ -6,6 +6,7 @@ TAVREL_PACKAGES=(
   libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev
   povray
   clang libclang-rt-14-dev llvm
+  qt6-base-dev libqt6opengl6-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core xvfb xauth
 )
 
 tavrel_install_packages() {
