@@ -714,11 +714,14 @@ void TRVLTavrelView::PrepareToRender() {
 }
 
 void TRVLTavrelView::OnDoRender() {
+  // A set-up due since the view was parented anew runs before the frame's matrices are loaded:
+  // it loads identities and lets the owner set its state (the clear colour among it), which
+  // would otherwise spoil this frame.
+  if (FViewer != nullptr && FNeedsSetup)
+    OnDoSetup();
   PrepareToRender();
   if (FViewer == nullptr)
     return;
-  if (FNeedsSetup)
-    OnDoSetup();
   if (FSelectionMode) {
     OnDoRenderForSelection();
     FSelectionMode = false;
