@@ -152,6 +152,8 @@ public:
   void Yaw(float Angle);
   void Pitch(float Angle);
 
+  TRVLTavrelView &View() const { return FView; }
+
   bool FChanged = false;
   Vector3D FUp{0, 1, 0};
   Vector3D FRight{0, 0, 1};
