@@ -118,6 +118,9 @@ void TGLControl::CreateWnd() {
   ActivateRenderingContext(FDC, FRC);
   if (!OpenGLProperties().Version_1_1) {
     DeactivateRenderingContext();
+    // Qt owns the window's context; the control only stops using it.
+    FRC = nullptr;
+    FDC = nullptr;
     throw Exception("Diese OpenGL version ist veraltet.");
   }
   try {

@@ -85,23 +85,23 @@ TEST_F(GLControlTest, EveryPaintRunsTheHooksInOrder) {
   EXPECT_EQ(Control.Calls.front(), "Setup");
   EXPECT_EQ(std::count(Control.Calls.begin(), Control.Calls.end(), "Setup"), 1);
   EXPECT_GT(Control.FFontBase, 0);
-  // Let the paints of the window's showing and their after-paint calls pass.
-  QElapsedTimer Settle;
-  Settle.start();
-  while (Settle.elapsed() < 300)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  Control.Calls.clear();
-  Control.AfterPaints = 0;
+  auto Count = [this](const char *Hook) {
+    return std::count(Control.Calls.begin(), Control.Calls.end(), std::string(Hook));
+  };
 
+  const std::size_t Before = Control.Calls.size();
   Control.grabFramebuffer();
   const std::vector<std::string> Frame = {"Render+depth", "ControlLayer", "AfterRender+depth"};
-  EXPECT_EQ(Control.Calls, Frame);
+  EXPECT_EQ(std::vector<std::string>(Control.Calls.begin() + static_cast<std::ptrdiff_t>(Before),
+                                     Control.Calls.end()),
+            Frame);
   EXPECT_FALSE(HasActiveContext());
-  // The after-paint call comes from the event loop, once per paint.
-  EXPECT_EQ(Control.AfterPaints, 0);
-  WaitFor([this] { return Control.AfterPaints > 0; });
+  // Every paint, this one and those of the window's showing, gets one after-paint call, from
+  // the event loop once the paint is over.
+  EXPECT_NE(Control.Calls.back().rfind("AfterPaint", 0), 0u);
+  EXPECT_TRUE(WaitFor([&] { return Control.AfterPaints == Count("Render+depth"); }));
   QApplication::processEvents();
-  EXPECT_EQ(Control.AfterPaints, std::count(Control.Calls.begin(), Control.Calls.end(), "Render+depth"));
+  EXPECT_EQ(Control.AfterPaints, Count("Render+depth"));
   EXPECT_EQ(Control.Calls.back().rfind("AfterPaint", 0), 0u);
 
   Control.Calls.clear();
