@@ -616,7 +616,11 @@ TRVLTavrelViewer::TRVLTavrelViewer(QWidget *Owner)
   setMinimumSize(120, 120);
 }
 
-TRVLTavrelViewer::~TRVLTavrelViewer() = default;
+TRVLTavrelViewer::~TRVLTavrelViewer() {
+  // The views go first, while the decorations and events they use still exist.
+  for (TRVLTavrelView *View : findChildren<TRVLTavrelView *>(Qt::FindDirectChildrenOnly))
+    delete View;
+}
 
 void TRVLTavrelViewer::SetLeftHanded(bool Value) {
   if (Value == FLeftHanded)
