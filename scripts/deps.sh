@@ -5,9 +5,9 @@ TAVREL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev
   povray
-  qt6-base-dev
   clang libclang-rt-14-dev llvm
-  qt6-base-dev xvfb xauth locales
+  qt6-base-dev libqt6opengl6-dev xvfb xauth locales
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core
 )
 
 tavrel_install_packages() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs a test program on a private Xvfb display with Mesa's software renderer. Xvfb picks a free
-# display itself, so parallel runs do not race for one, and every wait is bounded.
+# Runs a test program on an X server of its own with Mesa's software renderer. Xvfb picks a free
+# display itself and reports it, so parallel runs do not race for one; the server is stopped when
+# the program ends, and every wait is bounded (a program that hangs is stopped after four minutes).
 set -euo pipefail
-mkdir -p "${TAVREL_SCREENSHOT_DIR:?the folder for the screenshots}"
+if [ -n "${TAVREL_SCREENSHOT_DIR:-}" ]; then mkdir -p "$TAVREL_SCREENSHOT_DIR"; fi
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -13,7 +14,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+  2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 200); do
   [ -s "$work/display" ] && break
@@ -29,6 +31,4 @@ fi
 export DISPLAY=":$display"
 export QT_QPA_PLATFORM=xcb
 export LIBGL_ALWAYS_SOFTWARE=1
-# The X11 platform's system libraries keep some memory to the end; the leak check ignores it.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/RVLXvfbLeaks.supp"
 timeout -k 10 240 "$@"

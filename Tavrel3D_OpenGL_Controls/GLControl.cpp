@@ -1,0 +1,288 @@
+#include "Tavrel3D_OpenGL_Controls/GLControl.h"
+
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+
+#include <GL/gl.h>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+const int FirstCharacter = 32;
+const int CharacterCount = 96;
+const int FontHeight = 11;
+
+// The file and face index of fontconfig's match for the pattern; empty when none.
+std::string MatchFontFile(const char *Pattern, int PixelSize, int &Index) {
+  std::string File;
+  Index = 0;
+  FcConfig *Config = FcInitLoadConfigAndFonts();
+  if (Config == nullptr)
+    return File;
+  FcPattern *Wanted = FcNameParse(reinterpret_cast<const FcChar8 *>(Pattern));
+  if (Wanted != nullptr) {
+    FcPatternAddDouble(Wanted, FC_PIXEL_SIZE, PixelSize);
+    FcPatternAddBool(Wanted, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(Config, Wanted, FcMatchPattern);
+    FcDefaultSubstitute(Wanted);
+    FcResult Result = FcResultNoMatch;
+    if (FcPattern *Match = FcFontMatch(Config, Wanted, &Result)) {
+      FcChar8 *Path = nullptr;
+      if (FcPatternGetString(Match, FC_FILE, 0, &Path) == FcResultMatch && Path != nullptr)
+        File = reinterpret_cast<const char *>(Path);
+      FcPatternGetInteger(Match, FC_INDEX, 0, &Index);
+      FcPatternDestroy(Match);
+    }
+    FcPatternDestroy(Wanted);
+  }
+  FcConfigDestroy(Config);
+  return File;
+}
+
+// Compiles one glyph as a glBitmap whose origin is the glyph's baseline start and which
+// advances the raster position by the glyph's advance.
+void CompileGlyph(FT_Face Face, unsigned Character, GLuint List) {
+  glNewList(List, GL_COMPILE);
+  if (FT_Load_Char(Face, Character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) ==
+      0) {
+    const FT_GlyphSlot Glyph = Face->glyph;
+    const FT_Bitmap &Bitmap = Glyph->bitmap;
+    const int Width = static_cast<int>(Bitmap.width);
+    const int Rows = static_cast<int>(Bitmap.rows);
+    const int RowBytes = (Width + 7) / 8;
+    std::vector<GLubyte> Data(static_cast<std::size_t>(RowBytes) * static_cast<std::size_t>(Rows));
+    // glBitmap reads rows from the bottom up.
+    for (int Row = 0; Row < Rows; ++Row) {
+      const unsigned char *Source = Bitmap.buffer + static_cast<std::ptrdiff_t>(Row) * Bitmap.pitch;
+      for (int Byte = 0; Byte < RowBytes; ++Byte) {
+        unsigned char Value = 0;
+        if (Bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+          Value = Source[Byte];
+        } else {
+          for (int Bit = 0; Bit < 8 && Byte * 8 + Bit < Width; ++Bit)
+            if (Source[Byte * 8 + Bit] >= 128)
+              Value = static_cast<unsigned char>(Value | (0x80 >> Bit));
+        }
+        Data[static_cast<std::size_t>((Rows - 1 - Row) * RowBytes + Byte)] = Value;
+      }
+    }
+    const GLfloat Advance = static_cast<GLfloat>(Glyph->advance.x) / 64.0f;
+    glBitmap(Width, Rows, static_cast<GLfloat>(-Glyph->bitmap_left),
+             static_cast<GLfloat>(Rows - Glyph->bitmap_top), std::round(Advance), 0.0f,
+             Data.empty() ? nullptr : Data.data());
+  }
+  glEndList();
+}
+
+} // namespace
+
+TGLControl::TGLControl(QWidget *Owner) : QOpenGLWidget(Owner) {
+  setFormat(DefaultFormat());
+  resize(150, 150);
+}
+
+TGLControl::~TGLControl() = default;
+
+QSurfaceFormat TGLControl::DefaultFormat() {
+  QSurfaceFormat Format;
+  Format.setRenderableType(QSurfaceFormat::OpenGL);
+  Format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  Format.setDepthBufferSize(24);
+  Format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+  return Format;
+}
+
+void TGLControl::ReportException(const char *Where, const std::exception &Error) {
+  std::fprintf(stderr, "%s: %s\n", Where, Error.what());
+}
+
+void TGLControl::CreateWnd() {
+  FRC = context();
+  FDC = FRC ? FRC->surface() : nullptr;
+  if (FRC == nullptr || FDC == nullptr)
+    throw Exception("Erzeugung des Renderingkontexts schlug fehl.");
+  ActivateRenderingContext(FDC, FRC);
+  if (!OpenGLProperties().Version_1_1) {
+    DeactivateRenderingContext();
+    // Qt owns the window's context; the control only stops using it.
+    FRC = nullptr;
+    FDC = nullptr;
+    throw Exception("Diese OpenGL version ist veraltet.");
+  }
+  try {
+    BuildFont();
+    OnDoSetup();
+  } catch (...) {
+    DeactivateRenderingContext();
+    throw;
+  }
+  DeactivateRenderingContext();
+}
+
+void TGLControl::initializeGL() {
+  try {
+    CreateWnd();
+  } catch (const std::exception &Error) {
+    ReportException("TGLControl::CreateWnd", Error);
+  }
+}
+
+void TGLControl::paintGL() {
+  try {
+    Render();
+  } catch (const std::exception &Error) {
+    ReportException("TGLControl::Render", Error);
+  }
+  QMetaObject::invokeMethod(
+      this, [this] { OnDoAfterPaint(); }, Qt::QueuedConnection);
+}
+
+void TGLControl::Render() {
+  if (FRC == nullptr || FDC == nullptr)
+    return;
+  ActivateRenderingContext(FDC, FRC);
+  std::exception_ptr Failure;
+  try {
+    OnDoRender();
+    glDisable(GL_DEPTH_TEST);
+    OnDoRenderControlLayer();
+    glEnable(GL_DEPTH_TEST);
+    if (FDrawRubberBand)
+      OnDoRenderRubberBand();
+    // Qt swaps the window's buffers once the paint is over.
+    glFinish();
+  } catch (...) {
+    Failure = std::current_exception();
+  }
+  try {
+    OnDoAfterRender();
+  } catch (...) {
+    if (!Failure)
+      Failure = std::current_exception();
+  }
+  DeactivateRenderingContext();
+  RVL_CHECK_TEXT(CurrentDC() == nullptr, "Context Deactivation Failed");
+  if (Failure)
+    std::rethrow_exception(Failure);
+}
+
+QImage TGLControl::RenderToBitmap(int Width, int Height) {
+  // An image without pixels has nothing to render into.
+  if (Width <= 0 || Height <= 0)
+    return QImage();
+  QImage Bitmap(Width, Height, QImage::Format_RGB888);
+  Bitmap.fill(Qt::black);
+  QOffscreenSurface Surface;
+  Surface.setFormat(DefaultFormat());
+  Surface.create();
+  const HGLRC Context = CreateRenderingContext(&Surface, 0, 24, 0, 0, 0, 0, 0);
+  std::exception_ptr Failure;
+  try {
+    ActivateRenderingContext(&Surface, Context);
+    try {
+      QOpenGLFramebufferObjectFormat Format;
+      Format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+      QOpenGLFramebufferObject Target(Bitmap.size(), Format);
+      Target.bind();
+      OnDoRenderToBitmap(Bitmap.width(), Bitmap.height());
+      glFinish();
+      Bitmap = Target.toImage(true).convertToFormat(QImage::Format_RGB888);
+      Target.release();
+    } catch (...) {
+      Failure = std::current_exception();
+    }
+    DeactivateRenderingContext();
+  } catch (...) {
+    if (!Failure)
+      Failure = std::current_exception();
+  }
+  DestroyRenderingContext(Context);
+  if (Failure)
+    std::rethrow_exception(Failure);
+  return Bitmap;
+}
+
+void TGLControl::BuildFont() {
+  FFontBase = static_cast<int>(glGenLists(CharacterCount));
+  int Index = 0;
+  const std::string File = MatchFontFile("Tahoma:bold", FontHeight, Index);
+  FT_Library Library = nullptr;
+  FT_Face Face = nullptr;
+  if (!File.empty() && FT_Init_FreeType(&Library) == 0) {
+    if (FT_New_Face(Library, File.c_str(), Index, &Face) != 0)
+      Face = nullptr;
+    else if (FT_Set_Pixel_Sizes(Face, 0, FontHeight) != 0) {
+      FT_Done_Face(Face);
+      Face = nullptr;
+    }
+  }
+  GLint Alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &Alignment);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int I = 0; I < CharacterCount; ++I) {
+    const GLuint List = static_cast<GLuint>(FFontBase + I);
+    if (Face != nullptr) {
+      CompileGlyph(Face, static_cast<unsigned>(FirstCharacter + I), List);
+    } else {
+      glNewList(List, GL_COMPILE);
+      glEndList();
+    }
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, Alignment);
+  if (Face != nullptr)
+    FT_Done_Face(Face);
+  if (Library != nullptr)
+    FT_Done_FreeType(Library);
+}
+
+void TGLControl::DestroyFont() {
+  if (FFontBase > 0)
+    glDeleteLists(static_cast<GLuint>(FFontBase), CharacterCount);
+}
+
+void TGLControl::Print(const std::string &Text) {
+  if (FFontBase <= 0)
+    return;
+  std::string Drawn;
+  Drawn.reserve(Text.size());
+  for (char C : Text) {
+    const unsigned char Code = static_cast<unsigned char>(C);
+    if (Code >= FirstCharacter && Code < FirstCharacter + CharacterCount)
+      Drawn.push_back(C);
+  }
+  glPushAttrib(GL_LIST_BIT);
+  glListBase(static_cast<GLuint>(FFontBase - FirstCharacter));
+  glCallLists(static_cast<GLsizei>(Drawn.size()), GL_UNSIGNED_BYTE, Drawn.data());
+  glPopAttrib();
+}
+
+void TGLControl::TextExtent(const std::string &Text, int &Width, int &Height) {
+  GLfloat Start[4] = {0, 0, 0, 1};
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, Start);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  Print(Text);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  GLfloat End[4] = {0, 0, 0, 1};
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, End);
+  Width = static_cast<int>(std::nearbyint(End[0] - Start[0]));
+  Height = FontHeight;
+  glRasterPos4fv(Start);
+}
+
+void TGLControl::mouseDoubleClickEvent(QMouseEvent *Event) { mousePressEvent(Event); }
+
+} // namespace RVL

@@ -1,0 +1,76 @@
+#pragma once
+
+// The base of every OpenGL view: a QOpenGLWidget that turns each paint into a fixed sequence of
+// drawing hooks under the binding's activation rules, calls an after-paint hook from the event
+// loop once the paint is over, renders the same drawing off-screen into an image, and prints
+// text with a small bitmap font of display lists.
+
+#include "Tavrel3D_OpenGL_Controls/RVLOpenGLBinding.h"
+
+#include <QImage>
+#include <QOpenGLWidget>
+#include <QSurfaceFormat>
+
+#include <string>
+
+namespace RVL {
+
+class TGLControl : public QOpenGLWidget {
+public:
+  explicit TGLControl(QWidget *Owner = nullptr);
+  ~TGLControl() override;
+
+  // The format every view and off-screen render asks for: compatibility profile (fixed-function
+  // drawing, display lists and selection), a depth buffer and double buffering.
+  static QSurfaceFormat DefaultFormat();
+
+  // One frame: activation, OnDoRender, the control layer with the depth test off, the rubber
+  // band while FDrawRubberBand is set, glFinish, then always OnDoAfterRender and the release.
+  // An exception of a hook propagates after the release. Checks "Context Deactivation Failed"
+  // when the context is still current afterwards.
+  void Render();
+  // Renders one frame of Width x Height pixels through OnDoRenderToBitmap in a context of its
+  // own and returns it as a 24-bit image; the window's context is not touched. A size without
+  // pixels gives a null image and renders nothing.
+  QImage RenderToBitmap(int Width, int Height);
+
+  // The 96 display lists of the characters 32 to 127 (with the window's context active).
+  void BuildFont();
+  void DestroyFont();
+  // Draws the text at the current raster position; characters outside 32 to 127 are skipped.
+  void Print(const std::string &Text);
+  // The pixel width of the text as Print advances the raster position, and the font's height
+  // (11). Needs a valid raster position and the window's context active.
+  void TextExtent(const std::string &Text, int &Width, int &Height);
+
+  // When set, each paint draws the rubber band after the control layer.
+  bool FDrawRubberBand = false;
+  HGLRC FRC = nullptr;
+  HDC FDC = nullptr;
+  // The first of the font's 96 display lists; -1 while no font exists.
+  int FFontBase = -1;
+
+protected:
+  virtual void OnDoSetup() = 0;
+  virtual void OnDoRender() = 0;
+  virtual void OnDoRenderRubberBand() = 0;
+  virtual void OnDoRenderControlLayer() = 0;
+  virtual void OnDoAfterRender() = 0;
+  virtual void OnDoAfterPaint() = 0;
+  virtual void OnDoRenderToBitmap(int Width, int Height) = 0;
+
+  // The window's context exists: the font, then OnDoSetup, with the context active. Throws
+  // Exception "Diese OpenGL version ist veraltet." for an OpenGL older than 1.1.
+  void CreateWnd();
+
+  void initializeGL() override;
+  void paintGL() override;
+  // No double clicks: a second click arrives as a second press.
+  void mouseDoubleClickEvent(QMouseEvent *Event) override;
+
+private:
+  // Hands an exception that reached a Qt handler to the program's report (standard error).
+  static void ReportException(const char *Where, const std::exception &Error);
+};
+
+} // namespace RVL

@@ -1,0 +1,935 @@
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
+
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPalette>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <climits>
+#include <cmath>
+
+namespace RVL {
+namespace {
+
+const double Pi = 3.14159265358979323846;
+
+float Clamp(float Value, float Low, float High) {
+  if (!(Value >= Low))
+    return Low;
+  return Value > High ? High : Value;
+}
+
+// The angle in degrees between two unit vectors, from their dot product in single precision.
+double AngleBetween(const Vector3D &U, const Vector3D &H) {
+  const float K = static_cast<float>(U * H);
+  if (K < -1.0f)
+    return 180.0;
+  if (K > 1.0f)
+    return 0.0;
+  return std::acos(static_cast<double>(K)) * 180.0 / Pi;
+}
+
+std::string Trimmed(const std::string &Text) {
+  std::size_t Begin = 0;
+  std::size_t End = Text.size();
+  while (Begin < End && static_cast<unsigned char>(Text[Begin]) <= ' ')
+    ++Begin;
+  while (End > Begin && static_cast<unsigned char>(Text[End - 1]) <= ' ')
+    --End;
+  return Text.substr(Begin, End - Begin);
+}
+
+// The pixel projection of decorations, caption and rubber band: origin at the bottom-left
+// corner, y upwards.
+void LoadPixelProjection(int Width, int Height) {
+  glOrtho(-0.1, Width + 0.1, -0.1, Height + 0.1, -40, 40);
+}
+
+TShiftState ShiftOf(const QMouseEvent *Event) {
+  TShiftState Shift = 0;
+  const Qt::KeyboardModifiers Keys = Event->modifiers();
+  if (Keys & Qt::ShiftModifier)
+    Shift |= ssShift;
+  if (Keys & Qt::AltModifier)
+    Shift |= ssAlt;
+  if (Keys & Qt::ControlModifier)
+    Shift |= ssCtrl;
+  const Qt::MouseButtons Buttons = Event->buttons();
+  if (Buttons & Qt::LeftButton)
+    Shift |= ssLeft;
+  if (Buttons & Qt::RightButton)
+    Shift |= ssRight;
+  if (Buttons & Qt::MiddleButton)
+    Shift |= ssMiddle;
+  return Shift;
+}
+
+bool ButtonOf(const QMouseEvent *Event, TMouseButton &Button) {
+  switch (Event->button()) {
+  case Qt::LeftButton:
+    Button = mbLeft;
+    return true;
+  case Qt::RightButton:
+    Button = mbRight;
+    return true;
+  case Qt::MiddleButton:
+    Button = mbMiddle;
+    return true;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+TColor ColorToRGB(TColor Color) {
+  if (Color >= 0)
+    return Color & 0xFFFFFF;
+  const QPalette Palette = QGuiApplication::palette();
+  QColor Resolved;
+  switch (static_cast<std::uint32_t>(Color)) {
+  case 0x80000002u: // active caption
+    Resolved = Palette.color(QPalette::Active, QPalette::Highlight);
+    break;
+  case 0x80000003u: // inactive caption
+    Resolved = Palette.color(QPalette::Inactive, QPalette::Button);
+    break;
+  case 0x8000000Eu: // highlighted text
+    Resolved = Palette.color(QPalette::Active, QPalette::HighlightedText);
+    break;
+  case 0x80000013u: // inactive caption text
+    Resolved = Palette.color(QPalette::Inactive, QPalette::ButtonText);
+    break;
+  default:
+    Resolved = Palette.color(QPalette::Active, QPalette::Window);
+    break;
+  }
+  return static_cast<TColor>(Resolved.red() | (Resolved.green() << 8) | (Resolved.blue() << 16));
+}
+
+int TruncToInt(double Value) {
+  if (std::isnan(Value))
+    return 0;
+  if (Value >= static_cast<double>(INT_MAX))
+    return INT_MAX;
+  if (Value <= static_cast<double>(INT_MIN))
+    return INT_MIN;
+  return static_cast<int>(Value);
+}
+
+// --- Viewport --------------------------------------------------------------------------------
+
+float TRVLViewPort::GetAspectRatio() const { return FView.GetAspectRatio(); }
+
+void TRVLViewPort::LoadViewPort() {
+  glViewport(0, 0, FView.width(), FView.height());
+  FChanged = false;
+}
+
+QPoint TRVLViewPort::ClipSpaceToWindow(const Vector4D &V) const {
+  const double W = FView.width();
+  const double H = FView.height();
+  const double X = (V[0] / V[3] + 1.0) * W * 0.5;
+  const double Y = (1.0 - V[1] / V[3]) * H * 0.5;
+  return QPoint(TruncToInt(X), TruncToInt(Y));
+}
+
+// --- Projection ------------------------------------------------------------------------------
+
+void TRVLProjection::SetNear(float Value) { FNear = Clamp(Value, 0.1f, 1.0f); }
+void TRVLProjection::SetFar(float Value) { FFar = Clamp(Value, 100.0f, 1000000.0f); }
+void TRVLProjection::SetFovy(float Value) { FFovy = Clamp(Value, 1.0f, 179.0f); }
+void TRVLProjection::SetRadius(float Value) { FRadius = Clamp(Value, 0.001f, 1000000000.0f); }
+
+void TRVLProjection::LoadProjectionMatrix(float Aspect) const {
+  if (FProjectionMode == pmPerspective) {
+    gluPerspective(FFovy, Aspect, FNear, FFar);
+    return;
+  }
+  if (Aspect >= 1.0f) {
+    const float W = Aspect * FRadius;
+    glOrtho(-W, W, -FRadius, FRadius, 0, FFar);
+  } else {
+    const float H = FRadius / Aspect;
+    glOrtho(-FRadius, FRadius, -H, H, 0, FFar);
+  }
+}
+
+void TRVLProjection::LoadProjectionMatrix(Matrix4D &M, float Aspect) const {
+  Matrix4D P(0.0);
+  if (FProjectionMode == pmOrthogonal) {
+    float W;
+    float HH;
+    if (Aspect >= 1.0f) {
+      W = Aspect * FRadius;
+      HH = FRadius;
+    } else {
+      W = FRadius;
+      HH = FRadius / Aspect;
+    }
+    const double Left = -W, Right = W, Bottom = -HH, Top = HH, N = 0.0, F = FFar;
+    P[0][0] = 2.0 / (Right - Left);
+    P[0][3] = -(Right + Left) / (Right - Left);
+    P[1][1] = 2.0 / (Top - Bottom);
+    P[1][3] = -(Top + Bottom) / (Top - Bottom);
+    P[2][2] = -2.0 / (F - N);
+    P[2][3] = -(F + N) / (F - N);
+    P[3][3] = 1.0;
+  } else {
+    const double Top = static_cast<float>(std::tan(FFovy * Pi / 360.0) * FNear);
+    const double Bottom = -Top;
+    const double Right = static_cast<float>(Top * Aspect);
+    const double Left = -Right;
+    const double N = FNear, F = FFar;
+    P[0][0] = 2.0 * N / (Right - Left);
+    P[0][2] = (Right + Left) / (Right - Left);
+    P[1][1] = 2.0 * N / (Top - Bottom);
+    P[1][2] = (Top + Bottom) / (Top - Bottom);
+    P[2][2] = -(F + N) / (F - N);
+    P[2][3] = -2.0 * F * N / (F - N);
+    P[3][2] = -1.0;
+    P[3][3] = 0.0;
+  }
+  M *= P;
+}
+
+// --- Camera ----------------------------------------------------------------------------------
+
+void TRVLCamera::SetPosition(const Vector3D &V) {
+  FPosition = V;
+  FChanged = true;
+}
+
+void TRVLCamera::SetLookAt(const Vector3D &V) {
+  FLookAt = V;
+  FChanged = true;
+}
+
+void TRVLCamera::SetSky(const Vector3D &V) {
+  if (V.SqrLength() > 0.00001) {
+    FSky = V;
+    FSky.Normalize();
+    FChanged = true;
+  }
+}
+
+void TRVLCamera::SetRollAngle(float Angle) {
+  FRollAngle = Angle;
+  FChanged = true;
+}
+
+void TRVLCamera::SetLeftHanded(bool Value) {
+  if (Value != FLeftHanded) {
+    FLeftHanded = Value;
+    FChanged = true;
+  }
+}
+
+Vector3D TRVLCamera::GetUp() {
+  UpdateIfChanged();
+  return FUp;
+}
+
+Vector3D TRVLCamera::GetRight() {
+  UpdateIfChanged();
+  return FRight;
+}
+
+Vector3D TRVLCamera::GetSight() {
+  UpdateIfChanged();
+  return FSight;
+}
+
+float TRVLCamera::GetFocalDistance() {
+  UpdateIfChanged();
+  return static_cast<float>((FLookAt - FPosition).Length());
+}
+
+void TRVLCamera::Update() {
+  Vector3D D = FSight;
+  const Vector3D T = FLookAt - FPosition;
+  if (T.SqrLength() > 0.000001) {
+    D = T;
+    D.Normalize();
+  }
+  FUp = Vector3D(0, 1, 0);
+  FRight = Vector3D(0, 0, 1);
+  FSight = Vector3D(1, 0, 0);
+
+  // Roll towards the sky.
+  Vector3D H = FSky - (FSky * FSight) * FSight;
+  if (H.SqrLength() > 0.000001) {
+    H.Normalize();
+    double A = AngleBetween(FUp, H);
+    if (!(H * FRight > 0))
+      A = -A;
+    FUp.Rotate(A, FSight);
+    FRight.Rotate(A, FSight);
+  }
+  // Pitch towards the sky.
+  H = FSky - (FSky * FRight) * FRight;
+  if (H.SqrLength() > 0.000001) {
+    H.Normalize();
+    double A = AngleBetween(FUp, H);
+    if (H * FSight > 0)
+      A = -A;
+    FSight.Rotate(A, FRight);
+    FUp.Rotate(A, FRight);
+  }
+  // Turn towards the viewing direction about the up vector.
+  H = D - (D * FUp) * FUp;
+  if (H.SqrLength() > 0.000001) {
+    H.Normalize();
+    double A = AngleBetween(FSight, H);
+    if (H * FRight > 0)
+      A = -A;
+    FSight.Rotate(A, FUp);
+    FRight.Rotate(A, FUp);
+  }
+  // Tilt towards it about the right vector.
+  H = D - (D * FRight) * FRight;
+  if (H.SqrLength() > 0.000001) {
+    H.Normalize();
+    double A = AngleBetween(FSight, H);
+    if (!(H * FUp > 0))
+      A = -A;
+    FUp.Rotate(A, FRight);
+    FSight.Rotate(A, FRight);
+  }
+  FUp.Rotate(FRollAngle, FSight);
+  FRight.Rotate(FRollAngle, FSight);
+  if (FLeftHanded)
+    FRight = -FRight;
+  FChanged = false;
+}
+
+void TRVLCamera::LoadCameraMatrix() {
+  UpdateIfChanged();
+  if (!FLeftHanded) {
+    const Vector3D Centre = FPosition + FSight;
+    gluLookAt(FPosition[0], FPosition[1], FPosition[2], Centre[0], Centre[1], Centre[2], FUp[0],
+              FUp[1], FUp[2]);
+  } else {
+    const Vector3D Eye = -FPosition;
+    const Vector3D Centre = -FPosition - FSight;
+    const Vector3D Up = -FUp;
+    gluLookAt(Eye[0], Eye[1], Eye[2], Centre[0], Centre[1], Centre[2], Up[0], Up[1], Up[2]);
+  }
+}
+
+void TRVLCamera::LoadCameraMatrix(Matrix4D &M) {
+  UpdateIfChanged();
+  Matrix4D R(0.0);
+  for (int J = 0; J < 3; ++J) {
+    R[0][J] = FRight[J];
+    R[1][J] = FUp[J];
+    R[2][J] = -FSight[J];
+  }
+  R[3][3] = 1.0;
+  Matrix4D T;
+  T[0][3] = -FPosition[0];
+  T[1][3] = -FPosition[1];
+  T[2][3] = -FPosition[2];
+  M *= R;
+  M *= T;
+}
+
+void TRVLCamera::Roll(float Angle) {
+  FRollAngle += Angle;
+  FChanged = true;
+}
+
+void TRVLCamera::Yaw(float Angle) {
+  UpdateIfChanged();
+  Vector3D T = FLookAt - FPosition;
+  T.Rotate(Angle, FUp);
+  FLookAt = FPosition + T;
+  FChanged = true;
+}
+
+void TRVLCamera::Pitch(float Angle) {
+  UpdateIfChanged();
+  FSight.Rotate(Angle, FRight);
+  FSight.Normalize();
+  Vector3D T = FLookAt - FPosition;
+  T.Rotate(Angle, FRight);
+  FLookAt = FPosition + T;
+  FChanged = true;
+}
+
+// --- Caption box -----------------------------------------------------------------------------
+
+void TRVLOpenGLLabel::SetCaption(const std::string &Caption) {
+  FCaption = Caption;
+  FWidth = -1;
+  FHeight = -1;
+}
+
+void TRVLOpenGLLabel::GLColor(TColor Color) {
+  const TColor RGB = ColorToRGB(Color);
+  glColor3f(static_cast<float>(RGB & 0xFF) / 255.0f, static_cast<float>((RGB >> 8) & 0xFF) / 255.0f,
+            static_cast<float>((RGB >> 16) & 0xFF) / 255.0f);
+}
+
+void TRVLOpenGLLabel::Print() {
+  SetCaption(Trimmed(FCaption));
+  if (FControl == nullptr || FCaption.empty())
+    return;
+  int W = 0;
+  int H = 0;
+  FControl->TextExtent(FCaption, W, H);
+  FWidth = W + 8;
+  FHeight = H + 8;
+  const int X = FLeft;
+  const int Y = FControl->height() - FTop - FHeight;
+  GLColor(FColor);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  auto Quad = [&] {
+    glBegin(GL_QUADS);
+    glVertex2i(X, Y);
+    glVertex2i(X, Y + FHeight);
+    glVertex2i(X + FWidth, Y + FHeight);
+    glVertex2i(X + FWidth, Y);
+    glEnd();
+  };
+  Quad();
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  glColor3f(0, 0, 0);
+  Quad();
+  GLColor(FTextColor);
+  glRasterPos2i(X + 4, Y + 6);
+  FControl->Print(FCaption);
+}
+
+// --- View ------------------------------------------------------------------------------------
+
+TRVLTavrelView::TRVLTavrelView(QWidget *Owner)
+    : TGLControl(Owner), FViewPort(*this), FProjection(*this), FCamera(*this) {
+  FLabel = new TRVLOpenGLLabel;
+  FLabel->FControl = this;
+  FLabel->FTop = 4;
+  FLabel->FLeft = 4;
+  FLabel->FColor = clInactiveCaption;
+  FLabel->FTextColor = clInactiveCaptionText;
+  resize(150, 150);
+  setMinimumSize(50, 50);
+  setMaximumSize(2000, 2000);
+  setMouseTracking(true);
+}
+
+TRVLTavrelView::~TRVLTavrelView() { delete FLabel; }
+
+void TRVLTavrelView::SetParent(QWidget *AParent) {
+  TRVLTavrelViewer *Viewer = nullptr;
+  if (AParent != nullptr) {
+    Viewer = dynamic_cast<TRVLTavrelViewer *>(AParent);
+    if (Viewer == nullptr)
+      throw Exception("this component must be parented by a TRVLTavrelViewer.");
+  }
+  if (Viewer != FViewer) {
+    setParent(AParent);
+    FViewer = Viewer;
+    Reset();
+  }
+}
+
+std::string TRVLTavrelView::GetLabel() const { return Trimmed(FLabel->Caption()); }
+
+void TRVLTavrelView::SetLabel(const std::string &Text) {
+  const std::string Result = Trimmed(Text);
+  if (!Result.empty())
+    FLabel->SetCaption(Result);
+}
+
+void TRVLTavrelView::SetWorldAxesSize(float Value) {
+  FWorldAxesSize = Clamp(Value, 0.001f, 1000000.0f);
+}
+
+void TRVLTavrelView::GetNonMaximizedLengths(int &Width, int &Height) const {
+  if (FMaximized) {
+    Width = FNonMaximizedBoundsRect.Width();
+    Height = FNonMaximizedBoundsRect.Height();
+  } else {
+    Width = width();
+    Height = height();
+  }
+}
+
+TRect TRVLTavrelView::BoundsRect() const {
+  const QRect G = geometry();
+  return TRect{G.left(), G.top(), G.left() + G.width(), G.top() + G.height()};
+}
+
+void TRVLTavrelView::SetBounds(const TRect &R) { setGeometry(R.Left, R.Top, R.Width(), R.Height()); }
+
+TRect TRVLTavrelView::GetNonMaximizedBoundsRect() const {
+  return FMaximized ? FNonMaximizedBoundsRect : BoundsRect();
+}
+
+void TRVLTavrelView::ScaleBoundsRect(float WidthFactor, float HeightFactor) {
+  auto Scale = [](int Value, float Factor) {
+    return TruncToInt(static_cast<double>(Value) * Factor + 0.5);
+  };
+  auto ScaleRect = [&](const TRect &R) {
+    return TRect{Scale(R.Left, WidthFactor), Scale(R.Top, HeightFactor),
+                 Scale(R.Right, WidthFactor), Scale(R.Bottom, HeightFactor)};
+  };
+  SetBounds(ScaleRect(BoundsRect()));
+  if (FMaximized)
+    FNonMaximizedBoundsRect = ScaleRect(FNonMaximizedBoundsRect);
+}
+
+void TRVLTavrelView::SetMaximized(bool B) {
+  if (B == FMaximized || FViewer == nullptr)
+    return;
+  if (!B) {
+    SetBounds(FNonMaximizedBoundsRect);
+    FMaximized = false;
+    FViewer->InvalidateViews(nullptr);
+    return;
+  }
+  for (QObject *Child : FViewer->children()) {
+    auto *Other = dynamic_cast<TRVLTavrelView *>(Child);
+    if (Other != nullptr && Other != this && Other->FMaximized)
+      Other->SetMaximized(false);
+  }
+  FNonMaximizedBoundsRect = BoundsRect();
+  FMaximized = true;
+  raise();
+  const QRect Client = FViewer->rect();
+  SetBounds(TRect{Client.left(), Client.top(), Client.left() + Client.width(),
+                  Client.top() + Client.height()});
+}
+
+void TRVLTavrelView::Reset() {
+  FNeedsSetup = true;
+  update();
+}
+
+void TRVLTavrelView::UpdateStatus() {
+  if (FViewer != nullptr && FViewer->FWorkingView == this) {
+    FLabel->FColor = clActiveCaption;
+    FLabel->FTextColor = clHighlightText;
+  } else {
+    FLabel->FColor = clInactiveCaption;
+    FLabel->FTextColor = clInactiveCaptionText;
+  }
+  update();
+}
+
+bool TRVLTavrelView::PointOnClientArea(int X, int Y) const {
+  return 4 < X && X < width() - 4 && 4 < Y && Y < height() - 4;
+}
+
+float TRVLTavrelView::GetAspectRatio() const {
+  return static_cast<float>(width()) / static_cast<float>(height());
+}
+
+void TRVLTavrelView::resizeEvent(QResizeEvent *Event) {
+  TGLControl::resizeEvent(Event);
+  Resize();
+}
+
+void TRVLTavrelView::Resize() {
+  FViewPort.SetChanged(true);
+  update();
+}
+
+bool TRVLTavrelView::InLabel(int X, int Y) const {
+  return FLabel->FLeft <= X && X < FLabel->FLeft + FLabel->FWidth && FLabel->FTop <= Y &&
+         Y < FLabel->FTop + FLabel->FHeight;
+}
+
+QPoint TRVLTavrelView::ToViewer(const QPoint &P) const { return mapTo(FViewer, P); }
+
+void TRVLTavrelView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FDraggingBorder = false;
+  if (FViewer == nullptr)
+    return;
+  if (InLabel(X, Y)) {
+    FLabelPressed = true;
+    FViewer->NotifyMouseDownOnView(this);
+    FViewer->DoOnMouseDownOnLabel(this, X, Y);
+    if (Button == mbLeft)
+      FViewer->DoOnDblClickOnLabel(this);
+    return;
+  }
+  if (FViewer->FInEdition)
+    return;
+  FViewer->FDownPoint = FViewer->FPreviousPoint = FViewer->FCurrentPoint = QPoint(X, Y);
+  FViewer->FShiftState = Shift;
+  FViewer->FMouseButton = Button == mbLeft ? 0 : Button == mbRight ? 1 : 2;
+  if (PointOnClientArea(X, Y)) {
+    FViewer->NotifyMouseDownOnView(this);
+    if (Button == mbLeft)
+      FViewer->ProcessMouseDownOnView(this);
+    return;
+  }
+  if (Button == mbLeft) {
+    const QPoint P = ToViewer(FViewer->FCurrentPoint);
+    FViewer->MouseDown(Button, Shift, P.x(), P.y());
+    FDraggingBorder = true;
+  }
+}
+
+void TRVLTavrelView::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FViewer == nullptr)
+    return;
+  if ((Shift & (ssLeft | ssRight | ssMiddle)) == 0 && FViewer->FMouseButton != 3) {
+    FViewer->FMouseButton = 3;
+    FDraggingBorder = false;
+    FViewer->EditingInnerControl = false;
+    FViewer->FEditionStarted = false;
+    FViewer->FInEdition = false;
+    FViewer->FEditionSelectedAxis = 0;
+  }
+  FViewer->FPreviousPoint = FViewer->FCurrentPoint;
+  FViewer->FCurrentPoint = QPoint(X, Y);
+  FViewer->FShiftState = Shift;
+  if ((Shift & ssLeft) != 0 && FDraggingBorder) {
+    const QPoint P = ToViewer(FViewer->FCurrentPoint);
+    FViewer->MouseMove(Shift, P.x(), P.y());
+    return;
+  }
+  if (FViewer->FMouseButton == 0 || FViewer->FMouseButton == 2) {
+    FViewer->ProcessMouseMoveOnView(this);
+  } else if (FViewer->FMouseButton == 3) {
+    if (PointOnClientArea(X, Y)) {
+      setCursor(FViewer->FViewsCursor);
+    } else {
+      const QPoint P = ToViewer(FViewer->FCurrentPoint);
+      FViewer->MouseMove(Shift, P.x(), P.y());
+      setCursor(FViewer->cursor());
+    }
+  }
+}
+
+void TRVLTavrelView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FViewer != nullptr && FLabelPressed && InLabel(X, Y)) {
+    FLabelPressed = false;
+    if (Button == mbRight)
+      FViewer->DonOnLabelRightButtonUp(this, X, Y);
+    return;
+  }
+  FLabelPressed = false;
+  FDrawRubberBand = false;
+  if (FViewer == nullptr)
+    return;
+  FViewer->FPreviousPoint = FViewer->FCurrentPoint;
+  FViewer->FCurrentPoint = QPoint(X, Y);
+  FViewer->FShiftState = Shift;
+  if (Button == mbLeft) {
+    if (FDraggingBorder) {
+      FDraggingBorder = false;
+      const QPoint P = ToViewer(FViewer->FCurrentPoint);
+      FViewer->MouseUp(Button, Shift, P.x(), P.y());
+      FViewer->FMouseButton = 3;
+      setCursor(FViewer->FViewsCursor);
+      return;
+    }
+    if (FViewer->FMouseButton != 3)
+      FViewer->ProcessMouseUpOnView(this);
+    FViewer->FMouseButton = 3;
+    return;
+  }
+  if (Button == mbRight && PointOnClientArea(X, Y)) {
+    FViewer->DoOnRightButtonUp(this, X, Y);
+    if (FViewer->FMouseButton == 1)
+      FViewer->FMouseButton = 3;
+  }
+}
+
+void TRVLTavrelView::mousePressEvent(QMouseEvent *Event) {
+  TMouseButton Button;
+  if (!ButtonOf(Event, Button))
+    return;
+  const QPoint P = Event->position().toPoint();
+  MouseDown(Button, ShiftOf(Event), P.x(), P.y());
+}
+
+void TRVLTavrelView::mouseMoveEvent(QMouseEvent *Event) {
+  const QPoint P = Event->position().toPoint();
+  MouseMove(ShiftOf(Event), P.x(), P.y());
+}
+
+void TRVLTavrelView::mouseReleaseEvent(QMouseEvent *Event) {
+  TMouseButton Button;
+  if (!ButtonOf(Event, Button))
+    return;
+  const QPoint P = Event->position().toPoint();
+  MouseUp(Button, ShiftOf(Event), P.x(), P.y());
+}
+
+void TRVLTavrelView::OnDoSetup() {
+  if (!FNeedsSetup)
+    return;
+  if (FViewer != nullptr && !FViewer->FOpenGLInfoRead) {
+    auto Text = [](const GLubyte *S) {
+      return S ? std::string(reinterpret_cast<const char *>(S)) : std::string();
+    };
+    FViewer->FOpenGLVendor = Text(glGetString(GL_VENDOR));
+    FViewer->FOpenGLRenderer = Text(glGetString(GL_RENDERER));
+    FViewer->FOpenGLVersion = Text(glGetString(GL_VERSION));
+    FViewer->FGLUVersion = Text(gluGetString(GLU_VERSION));
+    FViewer->FOpenGLInfoRead = true;
+  }
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  if (FViewer != nullptr) {
+    if (FViewer->OnSetup)
+      FViewer->OnSetup(this, false);
+    FNeedsSetup = false;
+  }
+}
+
+void TRVLTavrelView::PrepareToRender() {
+  if (FViewer != nullptr && FViewer->PerspectiveView == this) {
+    if (FViewer->OnGetRenderCamera)
+      FViewer->OnGetRenderCamera(this);
+    float Aspect = GetAspectRatio();
+    if (FViewer->OnGetRenderProjection)
+      FViewer->OnGetRenderProjection(this, Aspect);
+  }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  FProjection.LoadProjectionMatrix(GetAspectRatio());
+  glMatrixMode(GL_MODELVIEW);
+  if (FViewPort.Changed())
+    FViewPort.LoadViewPort();
+  glLoadIdentity();
+  FCamera.LoadCameraMatrix();
+  if (FViewer != nullptr && FViewer->FLeftHanded) {
+    glScalef(-1, -1, -1);
+    glFrontFace(GL_CW);
+  } else {
+    glFrontFace(GL_CCW);
+  }
+}
+
+void TRVLTavrelView::OnDoRender() {
+  // A set-up due since the view was parented anew runs before the frame's matrices are loaded:
+  // it loads identities and lets the owner set its state (the clear colour among it), which
+  // would otherwise spoil this frame.
+  if (FViewer != nullptr && FNeedsSetup)
+    OnDoSetup();
+  PrepareToRender();
+  if (FViewer == nullptr)
+    return;
+  if (FSelectionMode) {
+    OnDoRenderForSelection();
+    FSelectionMode = false;
+  }
+  if (FViewer->OnRender)
+    FViewer->OnRender(this, false);
+  FViewer->Grid.Render(FGridPlane);
+  if (!FHideWorldAxes) {
+    FViewer->WorldAxis.SetAxisSize(FWorldAxesSize);
+    FViewer->WorldAxis.Render();
+  }
+  FViewer->RenderControls(this);
+  RenderDecorations();
+}
+
+void TRVLTavrelView::OnDoRenderForSelection() {
+  if (FViewer != nullptr)
+    FViewer->MouseSelectObject(this);
+}
+
+void TRVLTavrelView::RenderDecorations() {
+  const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+  glDisable(GL_LIGHTING);
+  const int W = width();
+  const int H = height();
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  LoadPixelProjection(W, H);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+
+  if (FViewer->AxisLabel.Show) {
+    glPushMatrix();
+    Vector3D E = FCamera.FPosition;
+    Vector3D U = FCamera.GetUp();
+    Vector3D R = FCamera.GetRight();
+    Vector3D S = FCamera.GetSight();
+    if (FCamera.LeftHanded()) {
+      E = -E;
+      U = -U;
+      R = -R;
+      S = -S;
+    }
+    const Vector3D C = E + S;
+    gluLookAt(E[0], E[1], E[2], C[0], C[1], C[2], U[0], U[1], U[2]);
+    glTranslated(E[0], E[1], E[2]);
+    glTranslated(30 * U[0], 30 * U[1], 30 * U[2]);
+    glTranslated(30 * R[0], 30 * R[1], 30 * R[2]);
+    if (FViewer->FLeftHanded) {
+      glScalef(-1, -1, -1);
+      glFrontFace(GL_CW);
+    } else {
+      glFrontFace(GL_CCW);
+    }
+    glBegin(GL_LINES);
+    glColor3f(0, 0, 1);
+    glVertex3i(0, 0, 0);
+    glVertex3i(0, 0, 20);
+    glColor3f(0, 1, 0);
+    glVertex3i(0, 0, 0);
+    glVertex3i(0, 20, 0);
+    glColor3f(1, 0, 0);
+    glVertex3i(0, 0, 0);
+    glVertex3i(20, 0, 0);
+    glEnd();
+    glPopMatrix();
+  }
+
+  if (FViewer->OnRenderOverlay)
+    FViewer->OnRenderOverlay(this, 0, W, 0, H);
+
+  glBegin(GL_LINES);
+  glColor3f(0.75f, 0.75f, 0.75f);
+  glVertex3i(0, 0, 40);
+  glVertex3i(W, 0, 40);
+  glVertex3i(W, 0, 40);
+  glVertex3i(W, H, 40);
+  glVertex3i(W, H, 40);
+  glVertex3i(0, H, 40);
+  glVertex3i(0, H, 40);
+  glVertex3i(0, 0, 40);
+  glColor3f(1, 1, 1);
+  glVertex3i(1, 1, 40);
+  glVertex3i(W - 1, 1, 40);
+  glVertex3i(W - 1, 1, 40);
+  glVertex3i(W - 1, H - 1, 40);
+  glColor3f(0.5f, 0.5f, 0.5f);
+  glVertex3i(W - 1, H - 1, 40);
+  glVertex3i(1, H - 1, 40);
+  glVertex3i(1, H - 1, 40);
+  glVertex3i(1, 1, 40);
+  glColor3f(0, 0, 0);
+  glVertex3i(2, 2, 40);
+  glVertex3i(W - 2, 2, 40);
+  glVertex3i(W - 2, 2, 40);
+  glVertex3i(W - 2, H - 2, 40);
+  glVertex3i(W - 2, H - 2, 40);
+  glVertex3i(2, H - 2, 40);
+  glVertex3i(2, H - 2, 40);
+  glVertex3i(2, 2, 40);
+  glEnd();
+
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  if (Lighting)
+    glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+void TRVLTavrelView::OnDoRenderControlLayer() {
+  const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+  glDisable(GL_LIGHTING);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  LoadPixelProjection(width(), height());
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  FLabel->Print();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  if (Lighting)
+    glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+void TRVLTavrelView::OnDoRenderRubberBand() {
+  if (!FDrawRubberBand || FViewer == nullptr)
+    return;
+  if (FNeedsSetup)
+    OnDoSetup();
+  const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+  glDisable(GL_LIGHTING);
+  glEnable(GL_COLOR_LOGIC_OP);
+  glLogicOp(GL_XOR);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  LoadPixelProjection(width(), height());
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glColor3f(1, 1, 1);
+  FViewer->OnDoRenderRubberBand(this);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  if (Lighting)
+    glEnable(GL_LIGHTING);
+  glDisable(GL_COLOR_LOGIC_OP);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+void TRVLTavrelView::OnDoAfterRender() {
+  if (FViewer != nullptr)
+    FViewer->OnDoAfterRender(this);
+}
+
+void TRVLTavrelView::OnDoAfterPaint() {
+  if (FViewer != nullptr)
+    FViewer->OnDoAfterPaint(this);
+}
+
+void TRVLTavrelView::OnDoRenderToBitmap(int Width, int Height) {
+  if (FViewer == nullptr || !FViewer->OnRender)
+    return;
+  float Aspect = static_cast<float>(Width) / static_cast<float>(Height);
+  if (FViewer->PerspectiveView == this) {
+    if (FViewer->OnGetRenderCamera)
+      FViewer->OnGetRenderCamera(this);
+    if (FViewer->OnGetRenderProjection)
+      FViewer->OnGetRenderProjection(this, Aspect);
+  }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(0, 0, Width, Height);
+  if (FViewer->OnSetup)
+    FViewer->OnSetup(this, true);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  FProjection.LoadProjectionMatrix(Aspect);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  FCamera.LoadCameraMatrix();
+  if (FViewer->FLeftHanded) {
+    glScalef(-1, -1, -1);
+    glFrontFace(GL_CW);
+  } else {
+    glFrontFace(GL_CCW);
+  }
+  FViewer->OnRender(this, true);
+  FViewPort.SetChanged(true);
+}
+
+} // namespace RVL

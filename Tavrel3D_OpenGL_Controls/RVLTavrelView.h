@@ -1,0 +1,283 @@
+#pragma once
+
+// One OpenGL view of the viewer with its viewport, projection and camera, and the caption box
+// drawn in its top-left corner. The viewport, projection and camera are plain classes that build
+// their matrices in OpenGL or in software; the view fills the control's drawing hooks and hands
+// every mouse action to its viewer.
+
+#include "Tavrel3D_OpenGL_Controls/GLControl.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
+#include "Tavrel_Math/RVLVector3D.h"
+#include "Tavrel_Math/RVLVector4D.h"
+
+#include <QPoint>
+
+#include <cstdint>
+#include <string>
+
+namespace RVL {
+
+class TRVLTavrelView;
+class TRVLTavrelViewer;
+
+// A colour: red in the lowest byte, green and blue above. Values with the top bit set name a
+// system colour, resolved through the application's palette.
+using TColor = std::int32_t;
+const TColor clBlack = 0x000000;
+const TColor clYellow = 0x00FFFF;
+const TColor clActiveCaption = static_cast<TColor>(0x80000002u);
+const TColor clInactiveCaption = static_cast<TColor>(0x80000003u);
+const TColor clHighlightText = static_cast<TColor>(0x8000000Eu);
+const TColor clInactiveCaptionText = static_cast<TColor>(0x80000013u);
+
+// The RGB value of a colour, system colours resolved (red in the lowest byte).
+TColor ColorToRGB(TColor Color);
+
+// A rectangle whose right and bottom edges lie just outside it.
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool operator==(const TRect &R) const {
+    return Left == R.Left && Top == R.Top && Right == R.Right && Bottom == R.Bottom;
+  }
+};
+
+// Keys and buttons held during a mouse action.
+enum TShiftStateFlag : unsigned {
+  ssShift = 1u << 0,
+  ssAlt = 1u << 1,
+  ssCtrl = 1u << 2,
+  ssLeft = 1u << 3,
+  ssRight = 1u << 4,
+  ssMiddle = 1u << 5,
+  ssDouble = 1u << 6
+};
+using TShiftState = unsigned;
+
+enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+
+enum TRVLProjectionMode : std::uint8_t { pmPerspective = 0, pmOrthogonal = 1 };
+enum TRVLGridPlane : std::uint8_t { gpNone = 0, gpXY = 1, gpYZ = 2, gpXZ = 3 };
+
+// A floating pixel value as an integer: truncated towards zero, clamped to the int range, NaN 0.
+int TruncToInt(double Value);
+
+// The window viewport of a view and the mapping of clip coordinates to its pixels.
+class TRVLViewPort {
+public:
+  explicit TRVLViewPort(TRVLTavrelView &View) : FView(View) {}
+
+  float GetAspectRatio() const;
+  void SetChanged(bool Value) { FChanged = Value; }
+  bool Changed() const { return FChanged; }
+  // glViewport over the whole view; clears the changed mark.
+  void LoadViewPort();
+  // The window pixel (y downwards) of a clip-space point. A point whose pixel lies beyond the
+  // int range (a w of 0, say) is clamped into it; NaN gives 0.
+  QPoint ClipSpaceToWindow(const Vector4D &V) const;
+
+  bool FChanged = true;
+
+private:
+  TRVLTavrelView &FView;
+};
+
+// A perspective or orthographic projection. The setters keep the values in range: field of view
+// 1 to 179 degrees, near plane 0.1 to 1, far plane 100 to 1000000, radius (the orthographic half
+// extent along the window's shorter side) 0.001 to 1000000000.
+class TRVLProjection {
+public:
+  explicit TRVLProjection(TRVLTavrelView &View) : FView(View) {}
+
+  TRVLProjectionMode ProjectionMode() const { return FProjectionMode; }
+  void SetProjectionMode(TRVLProjectionMode Mode) { FProjectionMode = Mode; }
+  float Fovy() const { return FFovy; }
+  float Near() const { return FNear; }
+  float Far() const { return FFar; }
+  float Radius() const { return FRadius; }
+  void SetNear(float Value);
+  void SetFar(float Value);
+  void SetFovy(float Value);
+  void SetRadius(float Value);
+
+  // Multiplies the current OpenGL matrix by the projection for a surface of that aspect ratio
+  // (width / height).
+  void LoadProjectionMatrix(float Aspect) const;
+  // M = M x P, the same projection built in software.
+  void LoadProjectionMatrix(Matrix4D &M, float Aspect) const;
+
+  TRVLTavrelView &View() const { return FView; }
+
+private:
+  TRVLTavrelView &FView;
+  TRVLProjectionMode FProjectionMode = pmOrthogonal;
+  float FFovy = 23.9f;
+  float FNear = 0.1f;
+  float FFar = 1000.0f;
+  float FRadius = 2.0f;
+};
+
+// The eye of a view: position, look-at point, sky vector, roll angle and handedness, from which
+// Update derives an orthonormal up, right and sight frame. Getters of the frame bring it up to
+// date first.
+class TRVLCamera {
+public:
+  explicit TRVLCamera(TRVLTavrelView &View) : FView(View) {}
+
+  void SetPosition(const Vector3D &V);
+  void SetLookAt(const Vector3D &V);
+  // A vector whose squared length is 0.00001 or less is ignored; any other is stored normalized.
+  void SetSky(const Vector3D &V);
+  void SetRollAngle(float Angle);
+  void SetLeftHanded(bool Value);
+  bool LeftHanded() const { return FLeftHanded; }
+  bool Changed() const { return FChanged; }
+
+  Vector3D GetUp();
+  Vector3D GetRight();
+  Vector3D GetSight();
+  float GetFocalDistance();
+  // Recomputes the frame from the sight towards the look-at point, the sky and the roll. An eye
+  // on its look-at point keeps the previous viewing direction.
+  void Update();
+  // Multiplies the current OpenGL matrix by the viewing transform (gluLookAt).
+  void LoadCameraMatrix();
+  // M = M x R x T, the same viewing transform in software.
+  void LoadCameraMatrix(Matrix4D &M);
+  void Roll(float Angle);
+  void Yaw(float Angle);
+  void Pitch(float Angle);
+
+  TRVLTavrelView &View() const { return FView; }
+
+  bool FChanged = false;
+  Vector3D FUp{0, 1, 0};
+  Vector3D FRight{0, 0, 1};
+  Vector3D FSight{1, 0, 0};
+  Vector3D FPosition{-10, 0, 0};
+  Vector3D FLookAt{0, 0, 0};
+  Vector3D FSky{0, 1, 0};
+  float FRollAngle = 0.0f;
+  bool FLeftHanded = false;
+
+private:
+  void UpdateIfChanged() {
+    if (FChanged)
+      Update();
+  }
+
+  TRVLTavrelView &FView;
+};
+
+// The caption box of a view: a filled box with a black border and the caption in the control's
+// bitmap font, FLeft and FTop pixels from the window's top-left corner.
+class TRVLOpenGLLabel {
+public:
+  TRVLOpenGLLabel() = default;
+
+  // Stores the text and forgets the measured size.
+  void SetCaption(const std::string &Caption);
+  const std::string &Caption() const { return FCaption; }
+  // Makes the colour current, system colours resolved.
+  static void GLColor(TColor Color);
+  // Draws the box in the control's pixel projection and measures it.
+  void Print();
+
+  TGLControl *FControl = nullptr;
+  std::string FCaption = "Label";
+  TColor FColor = clInactiveCaption;
+  TColor FTextColor = clInactiveCaptionText;
+  int FWidth = -1;
+  int FHeight = -1;
+  int FTop = 0;
+  int FLeft = 0;
+};
+
+// One view of the viewer. It can only be parented by a TRVLTavrelViewer, draws through the
+// viewer's events and decorations and hands its mouse input to the viewer.
+class TRVLTavrelView : public TGLControl {
+public:
+  explicit TRVLTavrelView(QWidget *Owner = nullptr);
+  ~TRVLTavrelView() override;
+
+  // Parents the view by a viewer (or none) and marks it for set-up. Throws Exception "this
+  // component must be parented by a TRVLTavrelViewer." for any other parent.
+  void SetParent(QWidget *AParent);
+  TRVLTavrelViewer *Viewer() const { return FViewer; }
+
+  // The caption without surrounding blanks.
+  std::string GetLabel() const;
+  // A text of blanks only leaves the caption unchanged.
+  void SetLabel(const std::string &Text);
+  TRVLOpenGLLabel &Label() { return *FLabel; }
+  void SetWorldAxesSize(float Value);
+  float WorldAxesSize() const { return FWorldAxesSize; }
+  void GetNonMaximizedLengths(int &Width, int &Height) const;
+  TRect GetNonMaximizedBoundsRect() const;
+  TRect BoundsRect() const;
+  void SetBounds(const TRect &R);
+  // Scales the bounds (and, while maximized, the saved bounds) by the factors, rounding each edge
+  // to the nearest pixel; edges beyond the int range are clamped.
+  void ScaleBoundsRect(float WidthFactor, float HeightFactor);
+  bool Maximized() const { return FMaximized; }
+  void SetMaximized(bool B);
+  void Reset();
+  void UpdateStatus();
+  // The point lies off the 4-pixel border.
+  bool PointOnClientArea(int X, int Y) const;
+  float GetAspectRatio() const;
+
+  TRVLViewPort &ViewPort() { return FViewPort; }
+  TRVLProjection &Projection() { return FProjection; }
+  TRVLCamera &Camera() { return FCamera; }
+
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MouseMove(TShiftState Shift, int X, int Y);
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  void OnDoSetup() override;
+  void OnDoRender() override;
+  void OnDoRenderRubberBand() override;
+  void OnDoRenderControlLayer() override;
+  void OnDoAfterRender() override;
+  void OnDoAfterPaint() override;
+  void OnDoRenderToBitmap(int Width, int Height) override;
+  void OnDoRenderForSelection();
+  void PrepareToRender();
+  void RenderDecorations();
+
+  TRVLTavrelViewer *FViewer = nullptr;
+  TRVLOpenGLLabel *FLabel = nullptr;
+  bool FNeedsSetup = false;
+  bool FMaximized = false;
+  bool FSelectionMode = false;
+  bool FHideWorldAxes = false;
+  float FWorldAxesSize = 2.0f;
+  bool FLabelPressed = false;
+  TRect FNonMaximizedBoundsRect;
+  TRVLGridPlane FGridPlane = gpXY;
+  // 0 smooth shaded, 1 flat shaded, 2 wireframe.
+  std::uint8_t FShadeModel = 0;
+  bool FDraggingBorder = false;
+  TRVLViewPort FViewPort;
+  TRVLProjection FProjection;
+  TRVLCamera FCamera;
+
+protected:
+  void resizeEvent(QResizeEvent *Event) override;
+  void mousePressEvent(QMouseEvent *Event) override;
+  void mouseMoveEvent(QMouseEvent *Event) override;
+  void mouseReleaseEvent(QMouseEvent *Event) override;
+
+private:
+  void Resize();
+  bool InLabel(int X, int Y) const;
+  // The view's point in its viewer's client coordinates.
+  QPoint ToViewer(const QPoint &P) const;
+};
+
+} // namespace RVL

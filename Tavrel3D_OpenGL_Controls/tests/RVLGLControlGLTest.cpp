@@ -1,0 +1,189 @@
+#include "Tavrel3D_OpenGL_Controls/GLControl.h"
+
+#include "RVLTestViews.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using Testing::SaveScreenshot;
+using Testing::WaitFor;
+
+// A control that records its hooks, with the depth test as each hook found it, and draws a
+// known picture: a red left half and a blue right half on green.
+class PRecordingControl : public TGLControl {
+public:
+  std::vector<std::string> Calls;
+  bool ThrowInRender = false;
+  int AfterPaints = 0;
+
+protected:
+  void Record(const char *Hook) {
+    Calls.push_back(std::string(Hook) + (glIsEnabled(GL_DEPTH_TEST) ? "+depth" : ""));
+  }
+  void OnDoSetup() override {
+    Record("Setup");
+    glEnable(GL_DEPTH_TEST);
+  }
+  void OnDoRender() override {
+    Record("Render");
+    if (ThrowInRender)
+      throw std::runtime_error("drawing failed");
+    Draw();
+  }
+  void OnDoRenderRubberBand() override { Record("RubberBand"); }
+  void OnDoRenderControlLayer() override { Record("ControlLayer"); }
+  void OnDoAfterRender() override { Record("AfterRender"); }
+  void OnDoAfterPaint() override {
+    Record("AfterPaint");
+    ++AfterPaints;
+  }
+  void OnDoRenderToBitmap(int Width, int Height) override {
+    Record("RenderToBitmap");
+    glViewport(0, 0, Width, Height);
+    Draw();
+  }
+
+  static void Draw() {
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glColor3f(1, 0, 0);
+    glVertex2f(-1, -1), glVertex2f(0, -1), glVertex2f(0, 1), glVertex2f(-1, 1);
+    glColor3f(0, 0, 1);
+    glVertex2f(0, -1), glVertex2f(1, -1), glVertex2f(1, 0), glVertex2f(0, 0);
+    glEnd();
+  }
+};
+
+class GLControlTest : public ::testing::Test {
+protected:
+  GLControlTest() {
+    Control.resize(120, 80);
+    Control.show();
+    WaitFor([this] { return Control.FRC != nullptr; });
+  }
+  PRecordingControl Control;
+};
+
+TEST_F(GLControlTest, EveryPaintRunsTheHooksInOrder) {
+  ASSERT_NE(Control.FRC, nullptr);
+  // The set-up ran once, when the window's context was made, before any paint.
+  ASSERT_FALSE(Control.Calls.empty());
+  EXPECT_EQ(Control.Calls.front(), "Setup");
+  EXPECT_EQ(std::count(Control.Calls.begin(), Control.Calls.end(), "Setup"), 1);
+  EXPECT_GT(Control.FFontBase, 0);
+  auto Count = [this](const char *Hook) {
+    return std::count(Control.Calls.begin(), Control.Calls.end(), std::string(Hook));
+  };
+
+  const std::size_t Before = Control.Calls.size();
+  Control.grabFramebuffer();
+  const std::vector<std::string> Frame = {"Render+depth", "ControlLayer", "AfterRender+depth"};
+  EXPECT_EQ(std::vector<std::string>(Control.Calls.begin() + static_cast<std::ptrdiff_t>(Before),
+                                     Control.Calls.end()),
+            Frame);
+  EXPECT_FALSE(HasActiveContext());
+  // Every paint, this one and those of the window's showing, gets one after-paint call, from
+  // the event loop once the paint is over.
+  EXPECT_NE(Control.Calls.back().rfind("AfterPaint", 0), 0u);
+  EXPECT_TRUE(WaitFor([&] { return Control.AfterPaints == Count("Render+depth"); }));
+  QApplication::processEvents();
+  EXPECT_EQ(Control.AfterPaints, Count("Render+depth"));
+  EXPECT_EQ(Control.Calls.back().rfind("AfterPaint", 0), 0u);
+
+  Control.Calls.clear();
+  Control.FDrawRubberBand = true;
+  Control.grabFramebuffer();
+  const std::vector<std::string> WithBand = {"Render+depth", "ControlLayer", "RubberBand+depth",
+                                             "AfterRender+depth"};
+  EXPECT_EQ(Control.Calls, WithBand);
+}
+
+TEST_F(GLControlTest, AThrowingHookStillEndsTheFrameAndReleasesTheContext) {
+  ASSERT_NE(Control.FRC, nullptr);
+  Control.Calls.clear();
+  Control.ThrowInRender = true;
+  EXPECT_THROW(Control.Render(), std::runtime_error);
+  EXPECT_EQ(Control.Calls, (std::vector<std::string>{"Render+depth", "AfterRender+depth"}));
+  EXPECT_FALSE(HasActiveContext());
+  EXPECT_EQ(CurrentDC(), nullptr);
+  // A paint catches it at the window's boundary and the window keeps painting.
+  Control.Calls.clear();
+  Control.grabFramebuffer();
+  EXPECT_EQ(Control.Calls, (std::vector<std::string>{"Render+depth", "AfterRender+depth"}));
+  Control.ThrowInRender = false;
+  Control.Calls.clear();
+  Control.grabFramebuffer();
+  EXPECT_EQ(Control.Calls.size(), 3u);
+}
+
+TEST_F(GLControlTest, RenderToBitmapDrawsInAContextOfItsOwn) {
+  ASSERT_NE(Control.FRC, nullptr);
+  const QImage Before = Control.grabFramebuffer();
+  Control.Calls.clear();
+  const QImage Bitmap = Control.RenderToBitmap(64, 48);
+  EXPECT_EQ(Control.Calls, std::vector<std::string>{"RenderToBitmap"});
+  EXPECT_FALSE(HasActiveContext());
+  ASSERT_EQ(Bitmap.size(), QSize(64, 48));
+  EXPECT_EQ(Bitmap.format(), QImage::Format_RGB888);
+  SaveScreenshot(Bitmap, "render-to-bitmap");
+  EXPECT_EQ(Bitmap.pixel(10, 10), qRgb(255, 0, 0));
+  EXPECT_EQ(Bitmap.pixel(10, 40), qRgb(255, 0, 0));
+  EXPECT_EQ(Bitmap.pixel(50, 40), qRgb(0, 0, 255)); // bottom right, the image rows top-down
+  EXPECT_EQ(Bitmap.pixel(50, 10), qRgb(0, 255, 0));
+  EXPECT_TRUE(Control.RenderToBitmap(0, 10).isNull());
+
+  const QImage After = Control.grabFramebuffer();
+  EXPECT_EQ(After, Before);
+}
+
+TEST_F(GLControlTest, TextIsMeasuredWithTheBitmapFont) {
+  ASSERT_NE(Control.FRC, nullptr);
+  ActivateRenderingContext(Control.FDC, Control.FRC);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 120, 0, 80, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glRasterPos2i(5, 5);
+  int Width = -1;
+  int Height = -1;
+  Control.TextExtent("", Width, Height);
+  EXPECT_EQ(Width, 0);
+  EXPECT_EQ(Height, 11);
+  int Top = 0;
+  Control.TextExtent("Top", Top, Height);
+  EXPECT_EQ(Height, 11);
+  EXPECT_GT(Top, 10);
+  int T = 0, O = 0, P = 0;
+  Control.TextExtent("T", T, Height);
+  Control.TextExtent("o", O, Height);
+  Control.TextExtent("p", P, Height);
+  EXPECT_EQ(Top, T + O + P);
+  int Skipped = 0;
+  Control.TextExtent("T\x01o\x7fp\xe9", Skipped, Height);
+  int Del = 0;
+  Control.TextExtent("\x7f", Del, Height);
+  EXPECT_EQ(Skipped, Top + Del);
+  // The measurement leaves the raster position where it was.
+  GLfloat Position[4];
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, Position);
+  EXPECT_FLOAT_EQ(Position[0], 5.0f);
+  DeactivateRenderingContext();
+}
+
+} // namespace
+} // namespace RVL

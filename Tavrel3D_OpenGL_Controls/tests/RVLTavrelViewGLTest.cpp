@@ -1,0 +1,230 @@
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+
+#include "RVLTestViews.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using Testing::PShownView;
+using Testing::SaveScreenshot;
+using Testing::WaitFor;
+
+QRgb RGBOf(TColor Color) {
+  const TColor C = ColorToRGB(Color);
+  return qRgb(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+}
+
+bool Near(QRgb A, QRgb B, int Tolerance = 1) {
+  return std::abs(qRed(A) - qRed(B)) <= Tolerance && std::abs(qGreen(A) - qGreen(B)) <= Tolerance &&
+         std::abs(qBlue(A) - qBlue(B)) <= Tolerance;
+}
+
+::testing::AssertionResult PixelIs(const QImage &Image, int X, int Y, QRgb Expected) {
+  const QRgb Actual = Image.pixel(X, Y);
+  if (Near(Actual, Expected))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "pixel (" << X << ", " << Y << ") is (" << qRed(Actual) << ", " << qGreen(Actual) << ", "
+         << qBlue(Actual) << "), expected (" << qRed(Expected) << ", " << qGreen(Expected) << ", "
+         << qBlue(Expected) << ")";
+}
+
+// The colour appears within Radius pixels of (X, Y).
+::testing::AssertionResult ColourNear(const QImage &Image, int X, int Y, int Radius, QRgb Expected) {
+  for (int DY = -Radius; DY <= Radius; ++DY)
+    for (int DX = -Radius; DX <= Radius; ++DX) {
+      const int PX = X + DX, PY = Y + DY;
+      if (Image.valid(PX, PY) && Near(Image.pixel(PX, PY), Expected))
+        return ::testing::AssertionSuccess();
+    }
+  return ::testing::AssertionFailure() << "no pixel of the colour near (" << X << ", " << Y << ")";
+}
+
+const QRgb Background = qRgb(30, 40, 50);
+const QRgb Minor = qRgb(150, 150, 150);
+const QRgb Major = qRgb(140, 140, 140);
+
+// A 400 x 300 view in a test viewer that clears with the background colour, looking down -z at
+// the XY grid with 10 pixels per unit; the eye is offset half a pixel so that lines at whole
+// units run through pixel centres.
+class TavrelViewTest : public ::testing::Test {
+protected:
+  TavrelViewTest() : Shown(400, 300) {
+    TRVLTavrelViewer &Viewer = Shown.Viewer;
+    Viewer.Colors.SetBackgroundColor(30 | 40 << 8 | 50 << 16);
+    Viewer.OnSetup = [this](TRVLTavrelView *, bool) {
+      const auto &C = Shown.Viewer.Colors.FBackground;
+      glClearColor(C[0], C[1], C[2], 1);
+      ++Setups;
+    };
+    Viewer.OnRender = [this](TRVLTavrelView *, bool) { ++Renders; };
+    Viewer.OnRenderOverlay = [this](TRVLTavrelView *, int Left, int Right, int Top, int Bottom) {
+      Overlay = {Left, Right, Top, Bottom};
+    };
+    View().SetLabel("Top");
+    View().FGridPlane = gpXY;
+    View().Camera().SetPosition(Vector3D(0.05, 0.05, 200));
+    View().Camera().SetLookAt(Vector3D(0.05, 0.05, 0));
+    View().Projection().SetRadius(15);
+    // The set-up runs again in the next paint, before that paint's matrices are loaded.
+    View().Reset();
+  }
+  TRVLTavrelView &View() { return *Shown.View; }
+
+  PShownView Shown;
+  int Setups = 0;
+  int Renders = 0;
+  std::vector<int> Overlay;
+};
+
+TEST_F(TavrelViewTest, GridAndFrameAtTheirPixels) {
+  ASSERT_NE(View().FRC, nullptr);
+  const QImage Image = View().grabFramebuffer();
+  SaveScreenshot(Image, "view-grid");
+  ASSERT_EQ(Image.size(), QSize(400, 300));
+  EXPECT_EQ(Setups, 1);
+  EXPECT_GE(Renders, 1);
+  EXPECT_EQ(Overlay, (std::vector<int>{0, 400, 0, 300}));
+  EXPECT_FALSE(Shown.Viewer.FOpenGLVersion.empty());
+
+  // World x = 3 is column 229, y = 5.5 row 95 (top-down); x = 5.5 column 254.
+  EXPECT_TRUE(PixelIs(Image, 254, 95, Background));
+  EXPECT_TRUE(PixelIs(Image, 229, 95, Minor));  // x = 3
+  EXPECT_TRUE(PixelIs(Image, 219, 95, Minor));  // x = 2
+  EXPECT_TRUE(PixelIs(Image, 199, 95, Major));  // x = 0
+  EXPECT_TRUE(PixelIs(Image, 299, 95, Major));  // x = 10
+  EXPECT_TRUE(PixelIs(Image, 99, 95, Major));   // x = -10
+  EXPECT_TRUE(PixelIs(Image, 254, 120, Minor)); // y = 3
+  EXPECT_TRUE(PixelIs(Image, 254, 250, Major)); // y = -10
+  EXPECT_TRUE(PixelIs(Image, 254, 50, Major));  // y = 10
+
+  // The sunken frame: grey 0.75 outside, then bright bottom and right edges, dark top and left
+  // edges, and a black line inside.
+  const QRgb Outer = qRgb(191, 191, 191), Bright = qRgb(255, 255, 255), Dark = qRgb(128, 128, 128),
+             Black = qRgb(0, 0, 0);
+  EXPECT_TRUE(PixelIs(Image, 0, 150, Outer));
+  EXPECT_TRUE(PixelIs(Image, 1, 150, Dark));
+  EXPECT_TRUE(PixelIs(Image, 2, 150, Black));
+  EXPECT_TRUE(PixelIs(Image, 399, 150, Outer));
+  EXPECT_TRUE(PixelIs(Image, 398, 150, Bright));
+  EXPECT_TRUE(PixelIs(Image, 397, 150, Black));
+  EXPECT_TRUE(PixelIs(Image, 200, 0, Outer));
+  EXPECT_TRUE(PixelIs(Image, 200, 1, Dark));
+  EXPECT_TRUE(PixelIs(Image, 200, 2, Black));
+  EXPECT_TRUE(PixelIs(Image, 200, 299, Outer));
+  EXPECT_TRUE(PixelIs(Image, 200, 298, Bright));
+  EXPECT_TRUE(PixelIs(Image, 200, 297, Black));
+}
+
+TEST_F(TavrelViewTest, CaptionBoxAtItsCorner) {
+  ASSERT_NE(View().FRC, nullptr);
+  const QImage Image = View().grabFramebuffer();
+  SaveScreenshot(Image, "view-caption");
+
+  // The caption's width as the font draws it.
+  int TextWidth = 0;
+  int TextHeight = 0;
+  ActivateRenderingContext(View().FDC, View().FRC);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 400, 0, 300, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glRasterPos2i(10, 10);
+  View().TextExtent("Top", TextWidth, TextHeight);
+  DeactivateRenderingContext();
+
+  const TRVLOpenGLLabel &Label = View().Label();
+  EXPECT_GT(TextWidth, 10);
+  EXPECT_EQ(Label.FWidth, TextWidth + 8);
+  EXPECT_EQ(Label.FHeight, 19);
+  const QRgb Box = RGBOf(clInactiveCaption);
+  const QRgb Text = RGBOf(clInactiveCaptionText);
+  const int Right = 4 + Label.FWidth;
+  // Inside the margins, the box colour; the black border around it; outside, the scene.
+  EXPECT_TRUE(PixelIs(Image, 6, 13, Box));
+  EXPECT_TRUE(PixelIs(Image, Right - 2, 13, Box));
+  EXPECT_TRUE(PixelIs(Image, 13, 6, Box));
+  EXPECT_TRUE(PixelIs(Image, 13, 21, Box));
+  EXPECT_TRUE(ColourNear(Image, 4, 13, 1, qRgb(0, 0, 0)));
+  EXPECT_TRUE(ColourNear(Image, Right, 13, 1, qRgb(0, 0, 0)));
+  EXPECT_TRUE(ColourNear(Image, 13, 4, 1, qRgb(0, 0, 0)));
+  EXPECT_TRUE(ColourNear(Image, 13, 23, 1, qRgb(0, 0, 0)));
+  EXPECT_FALSE(Near(Image.pixel(Right + 3, 13), Box));
+  EXPECT_FALSE(Near(Image.pixel(13, 26), Box));
+  // The text, in its colour, inside the box's inner margins.
+  int TextPixels = 0;
+  for (int Y = 8; Y < 21; ++Y)
+    for (int X = 8; X < 8 + TextWidth; ++X)
+      TextPixels += Near(Image.pixel(X, Y), Text) ? 1 : 0;
+  EXPECT_GT(TextPixels, 10);
+}
+
+TEST_F(TavrelViewTest, GizmoShowsTheWorldAxesDirections) {
+  View().Camera().SetPosition(Vector3D(10, 8, 6));
+  View().Camera().SetLookAt(Vector3D(0, 0, 0));
+  const QImage Image = View().grabFramebuffer();
+  SaveScreenshot(Image, "view-gizmo");
+  const Vector3D R = View().Camera().GetRight();
+  const Vector3D U = View().Camera().GetUp();
+  const Vector3D Axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const QRgb Colours[3] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+  for (int I = 0; I < 3; ++I) {
+    SCOPED_TRACE(I);
+    // 12 pixels along the axis as the view sees it, from (30, 30) above the bottom-left corner.
+    const double DX = Axes[I] * R, DY = Axes[I] * U;
+    const double Length = std::sqrt(DX * DX + DY * DY);
+    ASSERT_GT(Length, 0.3);
+    const int X = static_cast<int>(std::lround(30 + 12 * DX / Length));
+    const int Y = static_cast<int>(std::lround(299 - 30 - 12 * DY / Length));
+    EXPECT_TRUE(ColourNear(Image, X, Y, 2, Colours[I]));
+  }
+}
+
+TEST_F(TavrelViewTest, OffScreenRenderLeavesTheWindowsNextPaintUnchanged) {
+  int BitmapSetups = 0;
+  Shown.Viewer.OnSetup = [&](TRVLTavrelView *, bool ToBitmap) {
+    const auto &C = Shown.Viewer.Colors.FBackground;
+    glClearColor(C[0], C[1], C[2], 1);
+    BitmapSetups += ToBitmap ? 1 : 0;
+  };
+  // As the owner does, the drawing starts by clearing with the colour its set-up chose and sets
+  // its own polygon mode (the caption box leaves lines).
+  Shown.Viewer.OnRender = [](TRVLTavrelView *, bool) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColor3f(1, 0, 1);
+    glBegin(GL_QUADS); // a square of 2 x 2 units around the origin
+    glVertex3f(-1, -1, 1), glVertex3f(1, -1, 1), glVertex3f(1, 1, 1), glVertex3f(-1, 1, 1);
+    glEnd();
+  };
+  const QImage Before = View().grabFramebuffer();
+  const QImage Bitmap = View().RenderToBitmap(200, 100);
+  SaveScreenshot(Bitmap, "view-bitmap");
+  EXPECT_EQ(BitmapSetups, 1);
+  EXPECT_TRUE(View().ViewPort().Changed());
+  // The bitmap shows the scene only, at its own size: 15 units half height over 50 pixels, so
+  // the square reaches 3 pixels from the centre.
+  EXPECT_TRUE(PixelIs(Bitmap, 100, 50, qRgb(255, 0, 255)));
+  EXPECT_TRUE(PixelIs(Bitmap, 100 + 2, 50 - 2, qRgb(255, 0, 255)));
+  EXPECT_TRUE(PixelIs(Bitmap, 100 + 5, 50, Background));
+  EXPECT_TRUE(PixelIs(Bitmap, 100 + 9, 50, Background));
+  EXPECT_TRUE(PixelIs(Bitmap, 1, 1, Background)); // no frame, no caption
+  EXPECT_TRUE(PixelIs(Bitmap, 199, 50, Background));
+  const QImage After = View().grabFramebuffer();
+  EXPECT_FALSE(View().ViewPort().Changed());
+  EXPECT_EQ(After, Before);
+  // In the window the square reaches 10 pixels from the centre (the world axes' tip sits on it).
+  EXPECT_TRUE(PixelIs(After, 205, 145, qRgb(255, 0, 255)));
+  EXPECT_TRUE(PixelIs(After, 215, 145, Background));
+}
+
+} // namespace
+} // namespace RVL
