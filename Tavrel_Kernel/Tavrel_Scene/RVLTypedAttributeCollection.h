@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace RVL {
 
@@ -52,6 +53,33 @@ public:
     }
     InsertResult CanInsertTo(int, POptical::PInterface &) override {
       return InsertResult(irNotAccepted, -1);
+    }
+
+    // The pairs of the kinds whose element class exists take elements of their own kind only;
+    // every other collection refuses them as the base does.
+    void InsertPigment(int Index, PPigment &rhs) override {
+      if constexpr (std::is_same<T, PPigment>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertPigment(Index, rhs);
+    }
+    InsertResult CanInsertPigment(int Index, PPigment &rhs) override {
+      if constexpr (std::is_same<T, PPigment>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertPigment(Index, rhs);
+    }
+    void InsertNormal(int Index, PNormal &rhs) override {
+      if constexpr (std::is_same<T, PNormal>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertNormal(Index, rhs);
+    }
+    InsertResult CanInsertNormal(int Index, PNormal &rhs) override {
+      if constexpr (std::is_same<T, PNormal>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertNormal(Index, rhs);
     }
 
     // The answer of the kind's CanInsert<Kind>: irOk at Index brought into 0 .. Count().

@@ -1,5 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLTypedAttributeCollections.h"
 
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+
 namespace RVL {
 
 namespace {

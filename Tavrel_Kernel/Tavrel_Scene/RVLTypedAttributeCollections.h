@@ -2,16 +2,18 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNormal.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLTypedAttributeCollection.h"
 
 namespace RVL {
 
 // The scene's collections of named attributes, one per kind but textures.
 //
-// Debt: each collection holds its elements as POpticalAttribute until the element class of its
-// kind exists. When it lands, the collection takes it as its element type and its interface
-// overrides the kind's pair, Insert<Kind> with InsertElement and CanInsert<Kind> with
-// CanInsertElement.
+// Debt: a collection whose element class does not exist yet holds its elements as
+// POpticalAttribute (the pigments and normals hold theirs already). When the class lands, the
+// collection takes it as its element type and the interface of PTypedAttributeCollection answers
+// the kind's pair, Insert<Kind> with InsertElement and CanInsert<Kind> with CanInsertElement.
 
 // The scene's named colour maps.
 class TAVREL3D_KERNEL_API PColorMapCollection
@@ -45,7 +47,7 @@ public:
 
 // The scene's named normals.
 class TAVREL3D_KERNEL_API PNormalCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idNormalCollection> {
+    : public PTypedAttributeCollection<PNormal, idNormalCollection> {
 public:
   PNormalCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
@@ -65,7 +67,7 @@ public:
 
 // The scene's named pigments.
 class TAVREL3D_KERNEL_API PPigmentCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idPigmentCollection> {
+    : public PTypedAttributeCollection<PPigment, idPigmentCollection> {
 public:
   PPigmentCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
