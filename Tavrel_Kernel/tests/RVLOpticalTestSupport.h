@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace RVL {
 namespace OpticalTest {
@@ -90,6 +91,49 @@ inline bool Mentions(const std::string &Text, const std::string &Part) {
 template <class T> T *Make(std::uint32_t Id, const std::string &Name = std::string()) {
   return TestSupport::CreateOptical<T>(Id, Name);
 }
+
+} // namespace OpticalTest
+} // namespace RVL
+
+namespace RVL {
+namespace OpticalTest {
+
+// The importer's side of body parsing, recorded: each operation notes its name and its two
+// arguments and answers Answer (the importer answers the attribute it was given), so that a test
+// sees the answer come back unchanged.
+class RecordingParser : public PAbstractParser {
+public:
+  struct Call {
+    std::string Operation;
+    const void *Parent;
+    const void *Body;
+  };
+  std::vector<Call> Calls;
+  POpticalAttribute *Answer = nullptr;
+
+#define RVL_RECORD(Operation, Attribute, BodyClass)                                                \
+  POpticalAttribute *Operation(Attribute *Parent, BodyClass *Body) override {                      \
+    Calls.push_back({#Operation, Parent, Body});                                                   \
+    return Answer;                                                                                 \
+  }
+  RVL_RECORD(ParseSolidColorPigmentBody, PPigment, PSolidColorPigmentBody)
+  RVL_RECORD(ParseColorListPigmentBody, PPigment, PColorListPigmentBody)
+  RVL_RECORD(ParsePigmentListPigmentBody, PPigment, PPigmentListPigmentBody)
+  RVL_RECORD(ParseBlendMapPigmentBody, PPigment, PBlendMapPigmentBody)
+  RVL_RECORD(ParseImageMapPigmentBody, PPigment, PImageMapPigmentBody)
+  RVL_RECORD(ParseNormalListNormalBody, PNormal, PNormalListNormalBody)
+  RVL_RECORD(ParseBlendMapNormalBody, PNormal, PBlendMapNormalBody)
+  RVL_RECORD(ParseBumpMapNormalBody, PNormal, PBumpMapNormalBody)
+  RVL_RECORD(ParsePlainTextureBody, PNonPatternedTexture, PPlainTextureBody)
+  RVL_RECORD(ParseLayeredTextureBody, PNonPatternedTexture, PLayeredTextureBody)
+  RVL_RECORD(ParseTextureListTextureBody, PPatternedTexture, PTextureListTextureBody)
+  RVL_RECORD(ParseBlendMapTextureBody, PPatternedTexture, PBlendMapTextureBody)
+  RVL_RECORD(ParseMaterialMapTextureBody, PMaterialMapTexture, PMaterialMapTextureBody)
+  RVL_RECORD(ParseDensityListDensityBody, PDensity, PDensityListDensityBody)
+  RVL_RECORD(ParseBlendMapDensityBody, PDensity, PBlendMapDensityBody)
+  RVL_RECORD(ParseSolidColorDensityBody, PDensity, PSolidColorDensityBody)
+#undef RVL_RECORD
+};
 
 } // namespace OpticalTest
 } // namespace RVL
