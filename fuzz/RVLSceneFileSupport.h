@@ -44,6 +44,14 @@ template <class T> void RegisterProperty(std::uint32_t Id, int ImageIndex, const
               PObjectPropertyInterfaceInfoInitStruct{ImageIndex, Caption, nullptr}));
 }
 
+template <class T, class Base> void RegisterOptical(std::uint32_t Id, const char *DefaultName) {
+  POpticalInterfaceInfoInitStruct Init;
+  Init.DefaultName = DefaultName;
+  Init.Caption = DefaultName;
+  PFactories::Factories().OpticalFactories().RegisterFactory(Id,
+                                                             new PTemplateFactory<T, Base>(Init));
+}
+
 // Registers every factory once per process; later calls do nothing. The int and boolean tracks
 // are registered too, although the program registers only the float track, so that files that
 // hold them reach their code.
@@ -66,6 +74,26 @@ inline void RegisterKernelFactories() {
     RegisterProperty<PRadiosity>(idRadiosity, 33, "radiosity");
     RegisterProperty<PPhotonMap>(idPhotonMap, 30, "photon_map");
     RegisterProperty<PRenderSettings>(idRenderSettings, 36, "render settings");
+
+    using Attribute = POpticalAttributeFactory;
+    using Modifier = POpticalAttributeModifierFactory;
+    RegisterOptical<PPigment, Attribute>(idPigment, "Pigment");
+    RegisterOptical<PNormal, Attribute>(idNormal, "Normal");
+    RegisterOptical<PSolidColorPigmentBody, Modifier>(idSolidColorPigmentBody, "Solid_Color");
+    RegisterOptical<PColorListPigmentBody, Modifier>(idColorListPigmentBody, "Color_List");
+    RegisterOptical<PPatternTransform, Modifier>(idPatternTransform, "Transform");
+    RegisterOptical<PTurbulence, Modifier>(idTurbulence, "Turbulence");
+    RegisterOptical<PWaveModifier, Modifier>(idWaveModifier, "Wave_Modifier");
+    RegisterOptical<PWarpBlackHole, Modifier>(idWarpBlackHole, "Warp_Black_Hole");
+    RegisterOptical<PWarpRepeat, Modifier>(idWarpRepeat, "Warp_Repeat");
+    RegisterOptical<PWarpTurbulence, Modifier>(idWarpTurbulence, "Warp_Turbulence");
+    RegisterOptical<PWarpMapping, Modifier>(idWarpMapping, "Warp_Mapping");
+    RegisterOptical<PNormalModifier, Modifier>(idNormalModifier, "Normal_Modifier");
+    RegisterOptical<PQuickColor, Modifier>(idQuickColor, "Quick_Color");
+    POpticalPropertyInterfaceInfoInitStruct UVMapping;
+    UVMapping.Caption = "uv_mapping";
+    Registry.OpticalPropertyFactories().RegisterFactory(
+        idUVMapping, new PTemplateOpticalPropertyFactory<PUVMapping>(UVMapping));
 
     const PTrackInterfaceInfoInitStruct Track{100, nullptr, nullptr, nullptr};
     auto &Tracks = Registry.TrackFactories();

@@ -56,13 +56,13 @@ public:
   virtual POpticalAttribute *ParsePlainTextureBody(PNonPatternedTexture *Parent,
                                                    PPlainTextureBody *Body) = 0;
   virtual POpticalAttribute *ParseLayeredTextureBody(PNonPatternedTexture *Parent,
-                                        PLayeredTextureBody *Body) = 0;
+                                                     PLayeredTextureBody *Body) = 0;
   virtual POpticalAttribute *ParseTextureListTextureBody(PPatternedTexture *Parent,
-                                            PTextureListTextureBody *Body) = 0;
+                                                         PTextureListTextureBody *Body) = 0;
   virtual POpticalAttribute *ParseBlendMapTextureBody(PPatternedTexture *Parent,
-                                         PBlendMapTextureBody *Body) = 0;
+                                                      PBlendMapTextureBody *Body) = 0;
   virtual POpticalAttribute *ParseMaterialMapTextureBody(PMaterialMapTexture *Parent,
-                                            PMaterialMapTextureBody *Body) = 0;
+                                                         PMaterialMapTextureBody *Body) = 0;
   virtual POpticalAttribute *ParseDensityListDensityBody(PDensity *Parent,
                                                          PDensityListDensityBody *Body) = 0;
   virtual POpticalAttribute *ParseBlendMapDensityBody(PDensity *Parent,

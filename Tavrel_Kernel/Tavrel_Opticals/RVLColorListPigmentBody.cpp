@@ -33,7 +33,8 @@ void ExportColorLine(PPovStream &S, const PColor &Color) {
 
 } // namespace
 
-PColorListPigmentBody::PInterface::PInterface(PColorListPigmentBody &AOwner, const POpticalInterfaceInfo &AInfo)
+PColorListPigmentBody::PInterface::PInterface(PColorListPigmentBody &AOwner,
+                                              const POpticalInterfaceInfo &AInfo)
     : PPigmentBody::PInterface(AInfo), FOwner(AOwner) {}
 
 PColorListPigmentBody::PInterface::PInterface(PColorListPigmentBody &AOwner, const PInterface &rhs)
@@ -74,9 +75,12 @@ POptical *PColorListPigmentBody::PInterface::Children(int Index) const {
   return PPigmentBody::PInterface::Children(Index);
 }
 
-int PColorListPigmentBody::PInterface::ChildCount() const { return FOwner.WaveModifier() != nullptr ? 1 : 0; }
+int PColorListPigmentBody::PInterface::ChildCount() const {
+  return FOwner.WaveModifier() != nullptr ? 1 : 0;
+}
 
-POpticalAttribute *PColorListPigmentBody::PInterface::InvokeParser(PPigment *Parent, PAbstractParser &Parser) {
+POpticalAttribute *PColorListPigmentBody::PInterface::InvokeParser(PPigment *Parent,
+                                                                   PAbstractParser &Parser) {
   RVL_CHECK_TEXT(Parent != nullptr, "Parent != NULL");
   RVL_CHECK_TEXT(FOwner.Parent() == Parent, "Owner().Parent() == Parent");
   return Parser.ParseColorListPigmentBody(Parent, &FOwner);
@@ -88,14 +92,16 @@ bool PColorListPigmentBody::PInterface::GetColor(PModelColor &Color) {
 }
 
 PColorListPigmentBody::PColorListPigmentBody(const POpticalInterfaceInfo &AInfo)
-    : FWaveModifier(nullptr), FPatternType(ptChecker), FBrickSizeX(8.0f), FBrickSizeY(3.0f), FBrickSizeZ(4.5f),
-      FMortar(0.5f), FInterface(*this, AInfo), Color1(1.0f, 0.0f, 0.0f, 0.0f, 0.0f),
-      Color2(0.0f, 1.0f, 0.0f, 0.0f, 0.0f), Color3(0.0f, 0.0f, 1.0f, 0.0f, 0.0f) {}
+    : FWaveModifier(nullptr), FPatternType(ptChecker), FBrickSizeX(8.0f), FBrickSizeY(3.0f),
+      FBrickSizeZ(4.5f), FMortar(0.5f), FInterface(*this, AInfo),
+      Color1(1.0f, 0.0f, 0.0f, 0.0f, 0.0f), Color2(0.0f, 1.0f, 0.0f, 0.0f, 0.0f),
+      Color3(0.0f, 0.0f, 1.0f, 0.0f, 0.0f) {}
 
 PColorListPigmentBody::PColorListPigmentBody(const PColorListPigmentBody &rhs)
-    : PPigmentBody(rhs), FWaveModifier(nullptr), FPatternType(rhs.FPatternType), FBrickSizeX(rhs.FBrickSizeX),
-      FBrickSizeY(rhs.FBrickSizeY), FBrickSizeZ(rhs.FBrickSizeZ), FMortar(rhs.FMortar), FInterface(*this, rhs.FInterface),
-      Color1(rhs.Color1), Color2(rhs.Color2), Color3(rhs.Color3) {
+    : PPigmentBody(rhs), FWaveModifier(nullptr), FPatternType(rhs.FPatternType),
+      FBrickSizeX(rhs.FBrickSizeX), FBrickSizeY(rhs.FBrickSizeY), FBrickSizeZ(rhs.FBrickSizeZ),
+      FMortar(rhs.FMortar), FInterface(*this, rhs.FInterface), Color1(rhs.Color1),
+      Color2(rhs.Color2), Color3(rhs.Color3) {
   if (rhs.FWaveModifier != nullptr)
     SetWaveModifier(rhs.FWaveModifier->Clone());
 }
@@ -135,8 +141,8 @@ void PColorListPigmentBody::ExportPov(PPovStream &S) const {
     S.Indent() << kwBrick << "\n";
     ExportColorLine(S, Color1);
     ExportColorLine(S, Color2);
-    S.Indent() << kwBrickSize << " < " << FBrickSizeX << ", " << FBrickSizeY << ", "
-               << FBrickSizeZ << " >\n";
+    S.Indent() << kwBrickSize << " < " << FBrickSizeX << ", " << FBrickSizeY << ", " << FBrickSizeZ
+               << " >\n";
     S.Indent() << kwMortar << " " << FMortar << "\n";
     break;
   case ptChecker:
@@ -165,7 +171,9 @@ void PColorListPigmentBody::DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs
     PPigmentBody::DoRemoveCustomAttribute(rhs);
 }
 
-PColorListPigmentBody *PColorListPigmentBody::Clone() const { return new PColorListPigmentBody(*this); }
+PColorListPigmentBody *PColorListPigmentBody::Clone() const {
+  return new PColorListPigmentBody(*this);
+}
 
 void PColorListPigmentBody::SetWaveModifier(PWaveModifier *rhs) {
   if (rhs == FWaveModifier)

@@ -94,8 +94,8 @@ bool PNormal::PInterface::GetVerbStatus(const std::string &Verb) const {
     return FOwner.NormalBody() == nullptr;
   if (Verb == TurbulenceVerb)
     return FOwner.Turbulence() == nullptr;
-  if (Verb == TransformVerb || Verb == BlackHoleVerb || Verb == MappingVerb ||
-      Verb == RepeatVerb || Verb == WarpTurbulenceVerb)
+  if (Verb == TransformVerb || Verb == BlackHoleVerb || Verb == MappingVerb || Verb == RepeatVerb ||
+      Verb == WarpTurbulenceVerb)
     return true;
   if (Verb == UVMappingVerb)
     return FOwner.UVMapping() == nullptr;
@@ -217,7 +217,8 @@ int PNormal::PInterface::ChildCount() const {
 
 InsertResult PNormal::PInterface::CanInsertPatternModifier(int Index, PPatternModifier &) {
   const int First = ModifiersOffset();
-  return InsertResult(irOk, std::max(First, std::min(Index, First + FOwner.PatternModifierCount())));
+  return InsertResult(irOk,
+                      std::max(First, std::min(Index, First + FOwner.PatternModifierCount())));
 }
 
 void PNormal::PInterface::InsertPatternModifier(int Index, PPatternModifier &rhs) {
@@ -389,7 +390,6 @@ void PNormal::SetTurbulence(PTurbulence *rhs) {
     UnregisterCustomAttribute(FTurbulence);
   FTurbulence = rhs;
 }
-
 
 void PNormal::SetUVMapping(PUVMapping *rhs) {
   if (rhs == FUVMapping)

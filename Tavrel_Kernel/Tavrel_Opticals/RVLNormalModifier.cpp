@@ -7,8 +7,7 @@
 
 namespace RVL {
 
-PNormalModifier::PInterface::PInterface(PNormalModifier &AOwner,
-                                        const POpticalInterfaceInfo &AInfo)
+PNormalModifier::PInterface::PInterface(PNormalModifier &AOwner, const POpticalInterfaceInfo &AInfo)
     : POpticalAttributeModifier::PInterface(AInfo), FOwner(AOwner) {}
 
 PNormalModifier::PInterface::PInterface(PNormalModifier &AOwner, const PInterface &rhs)

@@ -108,8 +108,8 @@ bool PPigment::PInterface::GetVerbStatus(const std::string &Verb) const {
     return FOwner.PigmentBody() == nullptr;
   if (Verb == TurbulenceVerb)
     return FOwner.Turbulence() == nullptr;
-  if (Verb == TransformVerb || Verb == BlackHoleVerb || Verb == MappingVerb ||
-      Verb == RepeatVerb || Verb == WarpTurbulenceVerb)
+  if (Verb == TransformVerb || Verb == BlackHoleVerb || Verb == MappingVerb || Verb == RepeatVerb ||
+      Verb == WarpTurbulenceVerb)
     return true;
   if (Verb == UVMappingVerb)
     return FOwner.UVMapping() == nullptr;
@@ -255,7 +255,8 @@ int PPigment::PInterface::ChildCount() const {
 
 InsertResult PPigment::PInterface::CanInsertPatternModifier(int Index, PPatternModifier &) {
   const int First = ModifiersOffset();
-  return InsertResult(irOk, std::max(First, std::min(Index, First + FOwner.PatternModifierCount())));
+  return InsertResult(irOk,
+                      std::max(First, std::min(Index, First + FOwner.PatternModifierCount())));
 }
 
 void PPigment::PInterface::InsertPatternModifier(int Index, PPatternModifier &rhs) {

@@ -23,10 +23,12 @@ const char *const WaveModifierVerb = "wave modifier";
 
 } // namespace
 
-PSolidColorPigmentBody::PInterface::PInterface(PSolidColorPigmentBody &AOwner, const POpticalInterfaceInfo &AInfo)
+PSolidColorPigmentBody::PInterface::PInterface(PSolidColorPigmentBody &AOwner,
+                                               const POpticalInterfaceInfo &AInfo)
     : PPigmentBody::PInterface(AInfo), FOwner(AOwner) {}
 
-PSolidColorPigmentBody::PInterface::PInterface(PSolidColorPigmentBody &AOwner, const PInterface &rhs)
+PSolidColorPigmentBody::PInterface::PInterface(PSolidColorPigmentBody &AOwner,
+                                               const PInterface &rhs)
     : PPigmentBody::PInterface(rhs), FOwner(AOwner) {}
 
 PSolidColorPigmentBody::PInterface::~PInterface() {}
@@ -64,9 +66,12 @@ POptical *PSolidColorPigmentBody::PInterface::Children(int Index) const {
   return PPigmentBody::PInterface::Children(Index);
 }
 
-int PSolidColorPigmentBody::PInterface::ChildCount() const { return FOwner.WaveModifier() != nullptr ? 1 : 0; }
+int PSolidColorPigmentBody::PInterface::ChildCount() const {
+  return FOwner.WaveModifier() != nullptr ? 1 : 0;
+}
 
-POpticalAttribute *PSolidColorPigmentBody::PInterface::InvokeParser(PPigment *Parent, PAbstractParser &Parser) {
+POpticalAttribute *PSolidColorPigmentBody::PInterface::InvokeParser(PPigment *Parent,
+                                                                    PAbstractParser &Parser) {
   RVL_CHECK_TEXT(Parent != nullptr, "Parent != NULL");
   RVL_CHECK_TEXT(FOwner.Parent() == Parent, "Owner().Parent() == Parent");
   return Parser.ParseSolidColorPigmentBody(Parent, &FOwner);
@@ -127,7 +132,9 @@ void PSolidColorPigmentBody::DoRemoveCustomAttribute(PCustomOpticalAttribute *rh
     PPigmentBody::DoRemoveCustomAttribute(rhs);
 }
 
-PSolidColorPigmentBody *PSolidColorPigmentBody::Clone() const { return new PSolidColorPigmentBody(*this); }
+PSolidColorPigmentBody *PSolidColorPigmentBody::Clone() const {
+  return new PSolidColorPigmentBody(*this);
+}
 
 void PSolidColorPigmentBody::SetWaveModifier(PWaveModifier *rhs) {
   if (rhs == FWaveModifier)

@@ -27,10 +27,14 @@ InsertResult PWarpBlackHole::PInterface::CanInsertTo(int Index, POptical::PInter
 }
 
 PWarpBlackHole::PWarpBlackHole(const POpticalInterfaceInfo &AInfo)
-    : FRepeatFlag(false), FInverseFlag(false), FRadius(1.0f), FStrength(1.0f), FFallOff(1.0f), FInterface(*this, AInfo) {}
+    : FRepeatFlag(false), FInverseFlag(false), FRadius(1.0f), FStrength(1.0f), FFallOff(1.0f),
+      FInterface(*this, AInfo) {}
 
 PWarpBlackHole::PWarpBlackHole(const PWarpBlackHole &rhs)
-    : PWarp(rhs), FRepeatFlag(rhs.FRepeatFlag), FInverseFlag(rhs.FInverseFlag), FRadius(rhs.FRadius), FStrength(rhs.FStrength), FFallOff(rhs.FFallOff), FInterface(*this, rhs.FInterface), Repeat(rhs.Repeat), Turbulence(rhs.Turbulence), Location(rhs.Location) {}
+    : PWarp(rhs), FRepeatFlag(rhs.FRepeatFlag), FInverseFlag(rhs.FInverseFlag),
+      FRadius(rhs.FRadius), FStrength(rhs.FStrength), FFallOff(rhs.FFallOff),
+      FInterface(*this, rhs.FInterface), Repeat(rhs.Repeat), Turbulence(rhs.Turbulence),
+      Location(rhs.Location) {}
 
 PWarpBlackHole::~PWarpBlackHole() noexcept(false) {}
 
@@ -38,8 +42,8 @@ std::uint32_t PWarpBlackHole::Identifier() const { return idWarpBlackHole; }
 
 void PWarpBlackHole::Save(PFiler &filer) const {
   PWarp::Save(filer);
-  filer << FRepeatFlag << FInverseFlag << FRadius << FStrength << FFallOff << Repeat
-        << Turbulence << Location;
+  filer << FRepeatFlag << FInverseFlag << FRadius << FStrength << FFallOff << Repeat << Turbulence
+        << Location;
 }
 
 void PWarpBlackHole::Load(PFiler &filer) {

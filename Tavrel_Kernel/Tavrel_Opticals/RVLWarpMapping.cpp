@@ -27,10 +27,12 @@ InsertResult PWarpMapping::PInterface::CanInsertTo(int Index, POptical::PInterfa
 }
 
 PWarpMapping::PWarpMapping(const POpticalInterfaceInfo &AInfo)
-    : FMapping(wmCylindrical), FDistExp(0.0f), FMajorRadius(1.0f), FInterface(*this, AInfo), Orientation(0, 0, 1) {}
+    : FMapping(wmCylindrical), FDistExp(0.0f), FMajorRadius(1.0f), FInterface(*this, AInfo),
+      Orientation(0, 0, 1) {}
 
 PWarpMapping::PWarpMapping(const PWarpMapping &rhs)
-    : PWarp(rhs), FMapping(rhs.FMapping), FDistExp(rhs.FDistExp), FMajorRadius(rhs.FMajorRadius), FInterface(*this, rhs.FInterface), Orientation(rhs.Orientation) {}
+    : PWarp(rhs), FMapping(rhs.FMapping), FDistExp(rhs.FDistExp), FMajorRadius(rhs.FMajorRadius),
+      FInterface(*this, rhs.FInterface), Orientation(rhs.Orientation) {}
 
 PWarpMapping::~PWarpMapping() noexcept(false) {}
 

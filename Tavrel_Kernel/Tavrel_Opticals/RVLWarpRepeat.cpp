@@ -29,10 +29,12 @@ InsertResult PWarpRepeat::PInterface::CanInsertTo(int Index, POptical::PInterfac
 }
 
 PWarpRepeat::PWarpRepeat(const POpticalInterfaceInfo &AInfo)
-    : FAxis(caX), FFlipX(false), FFlipY(false), FFlipZ(false), FWidth(1.0f), FInterface(*this, AInfo) {}
+    : FAxis(caX), FFlipX(false), FFlipY(false), FFlipZ(false), FWidth(1.0f),
+      FInterface(*this, AInfo) {}
 
 PWarpRepeat::PWarpRepeat(const PWarpRepeat &rhs)
-    : PWarp(rhs), FAxis(rhs.FAxis), FFlipX(rhs.FFlipX), FFlipY(rhs.FFlipY), FFlipZ(rhs.FFlipZ), FWidth(rhs.FWidth), FInterface(*this, rhs.FInterface), Offset(rhs.Offset) {}
+    : PWarp(rhs), FAxis(rhs.FAxis), FFlipX(rhs.FFlipX), FFlipY(rhs.FFlipY), FFlipZ(rhs.FFlipZ),
+      FWidth(rhs.FWidth), FInterface(*this, rhs.FInterface), Offset(rhs.Offset) {}
 
 PWarpRepeat::~PWarpRepeat() noexcept(false) {}
 

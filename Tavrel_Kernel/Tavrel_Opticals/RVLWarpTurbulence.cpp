@@ -32,7 +32,8 @@ PWarpTurbulence::PWarpTurbulence(const POpticalInterfaceInfo &AInfo)
     : FOctaves(6), FLambda(2.0f), FOmega(0.5f), FInterface(*this, AInfo) {}
 
 PWarpTurbulence::PWarpTurbulence(const PWarpTurbulence &rhs)
-    : PWarp(rhs), FOctaves(rhs.FOctaves), FLambda(rhs.FLambda), FOmega(rhs.FOmega), FInterface(*this, rhs.FInterface), Turbulence(rhs.Turbulence) {}
+    : PWarp(rhs), FOctaves(rhs.FOctaves), FLambda(rhs.FLambda), FOmega(rhs.FOmega),
+      FInterface(*this, rhs.FInterface), Turbulence(rhs.Turbulence) {}
 
 PWarpTurbulence::~PWarpTurbulence() noexcept(false) {}
 

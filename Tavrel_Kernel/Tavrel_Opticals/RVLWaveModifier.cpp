@@ -41,8 +41,8 @@ std::uint32_t PWaveModifier::Identifier() const { return idWaveModifier; }
 
 void PWaveModifier::Save(PFiler &filer) const {
   POpticalAttributeModifier::Save(filer);
-  filer << static_cast<int>(FNoiseGenerator) << static_cast<int>(FWaveForm) << FPhase
-        << FFrequency << FWaveExponent;
+  filer << static_cast<int>(FNoiseGenerator) << static_cast<int>(FWaveForm) << FPhase << FFrequency
+        << FWaveExponent;
 }
 
 void PWaveModifier::Load(PFiler &filer) {

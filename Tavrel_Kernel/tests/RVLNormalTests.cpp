@@ -87,8 +87,8 @@ TEST(NormalTest, ChildrenAndPositions) {
   EXPECT_EQ(I.CanInsertNormalBody(0, *Body).Result, irOk);
   std::unique_ptr<PNormalBody> Second(NewBody());
   EXPECT_EQ(I.CanInsertNormalBody(0, *Second).Result, irOccupied);
-  EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertNormalBody(0, *Second); }),
-                       "modifier overwrite attempt"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { I.InsertNormalBody(0, *Second); }), "modifier overwrite attempt"));
   std::unique_ptr<PPigment> Pigment(Make<PPigment>(idPigment));
   EXPECT_EQ(Second->Interface().CanInsertTo(0, Pigment->Interface()).Result, irNotAccepted);
 
@@ -96,8 +96,8 @@ TEST(NormalTest, ChildrenAndPositions) {
   EXPECT_EQ(I.CanInsertUVMapping(*UV), irOk);
   I.InsertUVMapping(*UV);
   EXPECT_EQ(I.CanInsertUVMapping(*Other), irOccupied);
-  EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertUVMapping(*Other); }),
-                       "property overwrite attempt"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { I.InsertUVMapping(*Other); }), "property overwrite attempt"));
   std::vector<POpticalProperty *> Properties;
   I.GetProperties(Properties);
   EXPECT_EQ(Properties, std::vector<POpticalProperty *>{UV.release()});
@@ -163,8 +163,8 @@ TEST(NormalTest, SettersRemovalAndClones) {
   std::unique_ptr<PPatternModifier> Warp(Normal->PatternModifier(1));
   Normal->RemovePatternModifier(Warp.get());
   EXPECT_EQ(Warp->Parent(), nullptr);
-  EXPECT_TRUE(Mentions(ThrownText([&] { Normal->RemovePatternModifier(Warp.get()); }),
-                       "bad modifier"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { Normal->RemovePatternModifier(Warp.get()); }), "bad modifier"));
   std::unique_ptr<PTurbulence> Turbulence(Normal->Turbulence());
   Turbulence->Interface().DetachFromParent();
   EXPECT_EQ(Normal->Turbulence(), nullptr);
@@ -184,11 +184,16 @@ TEST(NormalTest, VerbsAndParser) {
   for (const PVerb &Verb : Verbs.CustomAttributeVerbs)
     Custom.emplace_back(Verb.Name, Verb.Id);
   const std::vector<std::pair<std::string, std::uint32_t>> Expected{
-      {"list map normal", 0x70360000},      {"blend map normal", 0x70340000},
-      {"bump map normal", 0x70480000},      {"-", 0xFFFFFFFF},
-      {"classical turbulence", 0x70080000}, {"-", 0xFFFFFFFF},
-      {"transform", 0x70170000},            {"warp black hole", 0x70050000},
-      {"warp mapping", 0x70070000},         {"warp repeat", 0x70040000},
+      {"list map normal", 0x70360000},
+      {"blend map normal", 0x70340000},
+      {"bump map normal", 0x70480000},
+      {"-", 0xFFFFFFFF},
+      {"classical turbulence", 0x70080000},
+      {"-", 0xFFFFFFFF},
+      {"transform", 0x70170000},
+      {"warp black hole", 0x70050000},
+      {"warp mapping", 0x70070000},
+      {"warp repeat", 0x70040000},
       {"warp turbulence", 0x70060000}};
   EXPECT_EQ(Custom, Expected);
   for (const char *Verb : {"list map normal", "classical turbulence", "uv_mapping", "transform"})
@@ -197,12 +202,13 @@ TEST(NormalTest, VerbsAndParser) {
                        "unknown verb quick color"));
 
   RecordingParser Parser;
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Normal->Interface().InvokeParserOnNormalBody(Parser); }),
-                       "Owner().NormalBody() != NULL"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Normal->Interface().InvokeParserOnNormalBody(Parser); }),
+               "Owner().NormalBody() != NULL"));
   std::unique_ptr<PNormal> Full = FullNormal();
   Full->SetUVMapping(NewUVMapping());
-  for (const char *Verb : {"bump map normal", "blend map normal", "classical turbulence",
-                           "uv_mapping"})
+  for (const char *Verb :
+       {"bump map normal", "blend map normal", "classical turbulence", "uv_mapping"})
     EXPECT_FALSE(Full->Interface().GetVerbStatus(Verb)) << Verb;
   EXPECT_TRUE(Full->Interface().GetVerbStatus("warp repeat"));
   Parser.Answer = Full.get();
@@ -228,10 +234,9 @@ TEST(NormalTest, NamedNormalsLiveInTheirCollection) {
   std::unique_ptr<PPigment> Pigment(Make<PPigment>(idPigment));
   EXPECT_EQ(Pigment->Interface().CanInsertTo(0, Scene.Attributes.Normals.Interface()).Result,
             irNotAccepted);
-  EXPECT_TRUE(Mentions(ThrownText([&] {
-                         Pigment->Interface().InsertTo(0, Scene.Attributes.Normals.Interface());
-                       }),
-                       "unknown rhs attribute"));
+  EXPECT_TRUE(Mentions(
+      ThrownText([&] { Pigment->Interface().InsertTo(0, Scene.Attributes.Normals.Interface()); }),
+      "unknown rhs attribute"));
 }
 
 } // namespace

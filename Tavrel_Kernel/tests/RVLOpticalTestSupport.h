@@ -159,7 +159,8 @@ public:
   };
 
   explicit TestNormalBody(const POpticalInterfaceInfo &AInfo) : FInterface(*this, AInfo) {}
-  TestNormalBody(const TestNormalBody &rhs) : PNormalBody(rhs), FInterface(*this, rhs.FInterface.Info()) {
+  TestNormalBody(const TestNormalBody &rhs)
+      : PNormalBody(rhs), FInterface(*this, rhs.FInterface.Info()) {
     if (rhs.FWave != nullptr)
       SetWaveModifier(rhs.FWave->Clone());
     if (rhs.FNormal != nullptr)
@@ -240,9 +241,9 @@ inline PNormalBody *NewBody() {
   } catch (const PException &) {
     POpticalInterfaceInfoInitStruct Init;
     Init.DefaultName = "Bump_Map";
-    Factories.RegisterFactory(idBumpMapNormalBody,
-                              new PTemplateFactory<TestNormalBody, POpticalAttributeModifierFactory>(
-                                  Init));
+    Factories.RegisterFactory(
+        idBumpMapNormalBody,
+        new PTemplateFactory<TestNormalBody, POpticalAttributeModifierFactory>(Init));
   }
   return Make<PNormalBody>(idBumpMapNormalBody, "B");
 }

@@ -71,8 +71,7 @@ const ScriptCase ScriptCases[] = {
     {"WaveRamp", idWaveModifier,
      As<PWaveModifier>([](PWaveModifier &W) { W.SetWaveForm(PWaveModifier::wfRampWave); }),
      "frequency 1.000\nphase 0.000\nramp_wave\nnoise_generator 1\n"},
-    {"WaveSine", idWaveModifier,
-     As<PWaveModifier>([](PWaveModifier &W) {
+    {"WaveSine", idWaveModifier, As<PWaveModifier>([](PWaveModifier &W) {
        W.SetWaveForm(PWaveModifier::wfSineWave);
        W.SetNoiseGenerator(PWaveModifier::ngPov31Squeezed);
      }),
@@ -181,7 +180,8 @@ TEST(PatternTransformTest, WritesWhatItsTransformWrites) {
   EXPECT_EQ(Script(*Copy), Own.Text());
 
   // Saved as the base fields and the transform's own chunk, and read back.
-  EXPECT_EQ(Chunk(*Copy), Framed(idPatternTransform, Text(Copy->Name()) + Chunk(Copy->Transform())));
+  EXPECT_EQ(Chunk(*Copy),
+            Framed(idPatternTransform, Text(Copy->Name()) + Chunk(Copy->Transform())));
   std::unique_ptr<PPatternTransform> Loaded(Make<PPatternTransform>(idPatternTransform));
   Load(*Loaded, Chunk(*Copy));
   EXPECT_EQ(Script(*Loaded), Own.Text());
@@ -219,50 +219,48 @@ TEST(PatternModifierTest, ChunksByteForByte) {
   {
     std::unique_ptr<PTurbulence> T(Make<PTurbulence>(idTurbulence, "M"));
     T->Turbulence = Vector3D(0.5, 0, -1);
-    EXPECT_EQ(Chunk(*T), Framed(0x70080000, Base + Int(6) + Float(2) + Float(0.5f) +
-                                                 Vector(0.5, 0, -1)));
+    EXPECT_EQ(Chunk(*T),
+              Framed(0x70080000, Base + Int(6) + Float(2) + Float(0.5f) + Vector(0.5, 0, -1)));
   }
   {
     std::unique_ptr<PWaveModifier> W(Make<PWaveModifier>(idWaveModifier, "M"));
     W->SetNoiseGenerator(PWaveModifier::ngPerlin);
     W->SetWaveForm(PWaveModifier::wfScallopWave);
     W->SetPhase(0.25f);
-    EXPECT_EQ(Chunk(*W), Framed(0x70280000, Base + Int(2) + Int(3) + Float(0.25f) + Float(1) +
-                                                 Float(1)));
+    EXPECT_EQ(Chunk(*W),
+              Framed(0x70280000, Base + Int(2) + Int(3) + Float(0.25f) + Float(1) + Float(1)));
   }
   {
     std::unique_ptr<PWarpBlackHole> W(Make<PWarpBlackHole>(idWarpBlackHole, "M"));
     W->SetInverseFlag(true);
     W->Location = Vector3D(1, 2, 3);
-    EXPECT_EQ(Chunk(*W), Framed(0x70050000, Base + Bool(false) + Bool(true) + Float(1) +
-                                                 Float(1) + Float(1) + Vector(0, 0, 0) +
-                                                 Vector(0, 0, 0) + Vector(1, 2, 3)));
+    EXPECT_EQ(Chunk(*W),
+              Framed(0x70050000, Base + Bool(false) + Bool(true) + Float(1) + Float(1) + Float(1) +
+                                     Vector(0, 0, 0) + Vector(0, 0, 0) + Vector(1, 2, 3)));
   }
   {
     std::unique_ptr<PWarpRepeat> W(Make<PWarpRepeat>(idWarpRepeat, "M"));
     W->SetAxis(PWarpRepeat::caY);
     W->SetFlipZ(true);
     W->Offset = Vector3D(0, 0, 4);
-    EXPECT_EQ(Chunk(*W), Framed(0x70040000, Base + Int(1) + Bool(false) + Bool(false) +
-                                                 Bool(true) + Float(1) + Vector(0, 0, 4)));
+    EXPECT_EQ(Chunk(*W), Framed(0x70040000, Base + Int(1) + Bool(false) + Bool(false) + Bool(true) +
+                                                Float(1) + Vector(0, 0, 4)));
   }
   {
     std::unique_ptr<PWarpTurbulence> W(Make<PWarpTurbulence>(idWarpTurbulence, "M"));
     W->SetOmega(0.75f);
-    EXPECT_EQ(Chunk(*W), Framed(0x70060000, Base + Int(6) + Float(2) + Float(0.75f) +
-                                                 Vector(0, 0, 0)));
+    EXPECT_EQ(Chunk(*W),
+              Framed(0x70060000, Base + Int(6) + Float(2) + Float(0.75f) + Vector(0, 0, 0)));
   }
   {
     std::unique_ptr<PWarpMapping> W(Make<PWarpMapping>(idWarpMapping, "M"));
     W->SetMapping(PWarpMapping::wmToroidal);
-    EXPECT_EQ(Chunk(*W), Framed(0x70070000, Base + Int(3) + Float(0) + Float(1) +
-                                                 Vector(0, 0, 1)));
+    EXPECT_EQ(Chunk(*W), Framed(0x70070000, Base + Int(3) + Float(0) + Float(1) + Vector(0, 0, 1)));
   }
   {
     std::unique_ptr<PNormalModifier> N(Make<PNormalModifier>(idNormalModifier, "M"));
     N->SetNoBumpScale(true);
-    EXPECT_EQ(Chunk(*N),
-              Framed(0x70470000, Base + Bool(true) + Float(0.02f) + Float(0.5f)));
+    EXPECT_EQ(Chunk(*N), Framed(0x70470000, Base + Bool(true) + Float(0.02f) + Float(0.5f)));
   }
   {
     std::unique_ptr<PQuickColor> Q(Make<PQuickColor>(idQuickColor, "M"));
@@ -271,8 +269,8 @@ TEST(PatternModifierTest, ChunksByteForByte) {
   }
   // The UV mapping holds nothing but its frame.
   TestSupport::RegisterOpticalFactories();
-  std::unique_ptr<PPersistent> Made(PFactories::Factories().OpticalPropertyFactories().Create(
-      idUVMapping));
+  std::unique_ptr<PPersistent> Made(
+      PFactories::Factories().OpticalPropertyFactories().Create(idUVMapping));
   auto *UV = dynamic_cast<PUVMapping *>(Made.get());
   ASSERT_NE(UV, nullptr);
   EXPECT_EQ(Chunk(*UV), std::string("\x00\x00\x45\x70\x04\x00\x00\x00\xFF\xFF\xFF\xFF", 12));
@@ -309,8 +307,8 @@ TEST(PatternModifierTest, LoadKeepsStoredValues) {
   PPovStream S;
   EXPECT_TRUE(Mentions(ThrownText([&] { W->ExportPov(S); }), "false && \"not here\""));
   EXPECT_EQ(S.Text(), "frequency 1.000\nphase 0.000\n");
-  Load(*R, Framed(idWarpRepeat, Base + Int(7) + Bool(false) + Bool(false) + Bool(false) +
-                                    Float(1) + Vector(0, 0, 0)));
+  Load(*R, Framed(idWarpRepeat, Base + Int(7) + Bool(false) + Bool(false) + Bool(false) + Float(1) +
+                                    Vector(0, 0, 0)));
   PPovStream Repeated;
   EXPECT_TRUE(Mentions(ThrownText([&] { R->ExportPov(Repeated); }), "false && \"not here\""));
   EXPECT_EQ(Repeated.Text(), "warp {\n  repeat  1.000*");
@@ -360,18 +358,16 @@ TEST(PatternModifierTest, InsertionGoesThroughTheKindsPair) {
   EXPECT_TRUE(Mentions(ThrownText([&] { Wave->Interface().InsertTo(0, Pigment->Interface()); }),
                        "unknown rhs attribute"));
   auto *NormalModifier = Make<PNormalModifier>(idNormalModifier);
-  EXPECT_EQ(NormalModifier->Interface().CanInsertTo(0, Normal->Interface()).Result,
-            irNotAccepted);
+  EXPECT_EQ(NormalModifier->Interface().CanInsertTo(0, Normal->Interface()).Result, irNotAccepted);
   auto *Quick = Make<PQuickColor>(idQuickColor);
   EXPECT_EQ(Quick->Interface().CanInsertTo(0, Normal->Interface()).Result, irNotAccepted);
   Quick->Interface().InsertTo(0, Pigment->Interface());
   EXPECT_EQ(Pigment->QuickColor(), Quick);
 
-  std::vector<PCustomOpticalAttribute *> Modifiers{Make<PPatternTransform>(idPatternTransform),
-                                    Make<PWarpBlackHole>(idWarpBlackHole),
-                                    Make<PWarpRepeat>(idWarpRepeat),
-                                    Make<PWarpTurbulence>(idWarpTurbulence),
-                                    Make<PWarpMapping>(idWarpMapping)};
+  std::vector<PCustomOpticalAttribute *> Modifiers{
+      Make<PPatternTransform>(idPatternTransform), Make<PWarpBlackHole>(idWarpBlackHole),
+      Make<PWarpRepeat>(idWarpRepeat), Make<PWarpTurbulence>(idWarpTurbulence),
+      Make<PWarpMapping>(idWarpMapping)};
   for (std::size_t i = 0; i < Modifiers.size(); ++i) {
     EXPECT_EQ(Modifiers[i]->Interface().CanInsertTo(99, Normal->Interface()).Index,
               static_cast<int>(i));

@@ -96,8 +96,8 @@ TEST(PigmentTest, InsertionPositions) {
       {true, false, 0, -5, 1}, {false, false, 0, 7, 0}, {false, true, 1, 1, 1},
   };
   for (const Case &C : Cases) {
-    SCOPED_TRACE(::testing::Message() << C.Body << C.Turbulence << C.Warps << " at "
-                                      << C.Requested);
+    SCOPED_TRACE(::testing::Message()
+                 << C.Body << C.Turbulence << C.Warps << " at " << C.Requested);
     std::unique_ptr<PPigment> Pigment(Make<PPigment>(idPigment));
     if (C.Body)
       Pigment->SetPigmentBody(SolidBody(0, 0, 0));
@@ -133,11 +133,12 @@ TEST(PigmentTest, OccupiedPlaces) {
   I.InsertPigmentBody(0, *Body);
   EXPECT_EQ(Pigment->PigmentBody(), Body);
   EXPECT_EQ(I.CanInsertPigmentBody(0, *Body).Result, irOk);
-  std::unique_ptr<PColorListPigmentBody> Second(Make<PColorListPigmentBody>(idColorListPigmentBody));
+  std::unique_ptr<PColorListPigmentBody> Second(
+      Make<PColorListPigmentBody>(idColorListPigmentBody));
   EXPECT_EQ(I.CanInsertPigmentBody(0, *Second).Result, irOccupied);
   EXPECT_EQ(I.CanInsertPigmentBody(0, *Second).Index, -1);
-  EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertPigmentBody(0, *Second); }),
-                       "modifier overwrite attempt"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { I.InsertPigmentBody(0, *Second); }), "modifier overwrite attempt"));
   std::unique_ptr<PTurbulence> Turbulence(Make<PTurbulence>(idTurbulence));
   EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertTurbulence(0, *Turbulence); }),
                        "modifier overwrite attempt"));
@@ -151,8 +152,8 @@ TEST(PigmentTest, OccupiedPlaces) {
   First->Interface().InsertTo(I);
   EXPECT_EQ(Pigment->UVMapping(), First.get());
   EXPECT_EQ(I.CanInsertUVMapping(*Other), irOccupied);
-  EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertUVMapping(*Other); }),
-                       "property overwrite attempt"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { I.InsertUVMapping(*Other); }), "property overwrite attempt"));
   EXPECT_EQ(Second->Parent(), nullptr);
   EXPECT_EQ(Other->Parent(), nullptr);
   First.release();
@@ -181,10 +182,10 @@ TEST(PigmentTest, SettersAndRemovalNeverDelete) {
   Pigment->RemovePatternModifier(Warp.get());
   EXPECT_EQ(Warp->Parent(), nullptr);
   EXPECT_EQ(Pigment->PatternModifierCount(), 1);
-  EXPECT_TRUE(Mentions(ThrownText([&] { Pigment->RemovePatternModifier(Warp.get()); }),
-                       "bad modifier"));
-  EXPECT_TRUE(Mentions(ThrownText([&] { Pigment->RemovePatternModifier(nullptr); }),
-                       "bad modifier"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { Pigment->RemovePatternModifier(Warp.get()); }), "bad modifier"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { Pigment->RemovePatternModifier(nullptr); }), "bad modifier"));
 
   // Detaching through the interfaces hands each part back.
   std::unique_ptr<PQuickColor> Quick(Pigment->QuickColor());
@@ -295,9 +296,8 @@ TEST(PigmentTest, SavedAndLoadedAgain) {
 TEST(PigmentTest, StoredCountMustMatchTheModifiers) {
   std::unique_ptr<PWarpRepeat> Warp(Make<PWarpRepeat>(idWarpRepeat, "R"));
   std::unique_ptr<PTurbulence> Turbulence(Make<PTurbulence>(idTurbulence, "T"));
-  const std::string Bytes =
-      Framed(idPigment, Text("P") + Int(2) + Chunk(*Warp) + Chunk(*Warp) + Chunk(*Warp) +
-                            Chunk(*Turbulence));
+  const std::string Bytes = Framed(idPigment, Text("P") + Int(2) + Chunk(*Warp) + Chunk(*Warp) +
+                                                  Chunk(*Warp) + Chunk(*Turbulence));
   std::unique_ptr<PPigment> Loaded(Make<PPigment>(idPigment));
   EXPECT_TRUE(Mentions(FailedCheckText([&] { Load(*Loaded, Bytes); }), "FModifiers.Count() == c"));
   EXPECT_EQ(Loaded->PatternModifierCount(), 3);
@@ -318,8 +318,9 @@ TEST(PigmentTest, DisplayColourAndEvaluation) {
   EXPECT_TRUE(Pigment->Interface().IsEvaluationParticipant(Pigment->PigmentBody()));
   std::unique_ptr<PTurbulence> Stranger(Make<PTurbulence>(idTurbulence));
   EXPECT_FALSE(Pigment->Interface().IsEvaluationParticipant(Stranger.get()));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Pigment->Interface().IsEvaluationParticipant(nullptr); }),
-                       "rhs != NULL"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Pigment->Interface().IsEvaluationParticipant(nullptr); }),
+               "rhs != NULL"));
 
   Pigment->RemoveCustomAttribute(Quick);
   delete Quick;
@@ -349,13 +350,20 @@ TEST(PigmentTest, Verbs) {
   for (const PVerb &Verb : Verbs.CustomAttributeVerbs)
     Custom.emplace_back(Verb.Name, Verb.Id);
   const std::vector<std::pair<std::string, std::uint32_t>> Expected{
-      {"solid color pigment", 0x70130000}, {"color list pigment", 0x70370000},
-      {"pigment list pigment", 0x70380000}, {"blend map pigment", 0x70350000},
-      {"image map pigment", 0x70490000},    {"-", 0xFFFFFFFF},
-      {"classical turbulence", 0x70080000}, {"-", 0xFFFFFFFF},
-      {"transform", 0x70170000},            {"warp black hole", 0x70050000},
-      {"warp mapping", 0x70070000},         {"warp repeat", 0x70040000},
-      {"warp turbulence", 0x70060000},      {"-", 0xFFFFFFFF},
+      {"solid color pigment", 0x70130000},
+      {"color list pigment", 0x70370000},
+      {"pigment list pigment", 0x70380000},
+      {"blend map pigment", 0x70350000},
+      {"image map pigment", 0x70490000},
+      {"-", 0xFFFFFFFF},
+      {"classical turbulence", 0x70080000},
+      {"-", 0xFFFFFFFF},
+      {"transform", 0x70170000},
+      {"warp black hole", 0x70050000},
+      {"warp mapping", 0x70070000},
+      {"warp repeat", 0x70040000},
+      {"warp turbulence", 0x70060000},
+      {"-", 0xFFFFFFFF},
       {"quick color", 0x70150000}};
   EXPECT_EQ(Custom, Expected);
 
@@ -392,9 +400,9 @@ TEST(PigmentTest, BodiesHandOverToTheParser) {
   std::unique_ptr<PPigment> Pigment(Make<PPigment>(idPigment));
   RecordingParser Parser;
   Parser.Answer = Pigment.get();
-  EXPECT_TRUE(Mentions(
-      FailedCheckText([&] { Pigment->Interface().InvokeParserOnPigmentBody(Parser); }),
-      "Owner().PigmentBody() != NULL"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Pigment->Interface().InvokeParserOnPigmentBody(Parser); }),
+               "Owner().PigmentBody() != NULL"));
 
   PSolidColorPigmentBody *Solid = SolidBody(0, 0, 0);
   Pigment->SetPigmentBody(Solid);
@@ -415,8 +423,9 @@ TEST(PigmentTest, BodiesHandOverToTheParser) {
   EXPECT_EQ(Parser.Calls[1].Body, List);
 
   std::unique_ptr<PPigment> Foreign(Make<PPigment>(idPigment));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { List->Interface().InvokeParser(Foreign.get(), Parser); }),
-                       "Owner().Parent() == Parent"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { List->Interface().InvokeParser(Foreign.get(), Parser); }),
+               "Owner().Parent() == Parent"));
   EXPECT_TRUE(Mentions(FailedCheckText([&] { Old->Interface().InvokeParser(nullptr, Parser); }),
                        "Parent != NULL"));
   EXPECT_EQ(Parser.Calls.size(), 2u);
@@ -530,17 +539,17 @@ TEST(ColorListPigmentBodyTest, BoundsAndChunk) {
   Body->Color3 = PColor(0.5f, 0.5f, 0.5f, 0.25f, 0);
   EXPECT_EQ(Chunk(*Body),
             Framed(idColorListPigmentBody,
-                   Text("L") + Int(1) + Float(2) + Float(0.001f) + Float(0.001f) +
-                       Float(0.001f) + ColorChunk(1, 0, 0, 0, 0) + ColorChunk(0, 1, 0, 0, 0) +
+                   Text("L") + Int(1) + Float(2) + Float(0.001f) + Float(0.001f) + Float(0.001f) +
+                       ColorChunk(1, 0, 0, 0, 0) + ColorChunk(0, 1, 0, 0, 0) +
                        ColorChunk(0.5f, 0.5f, 0.5f, 0.25f, 0)));
 
   // A file's values are taken as they are, the third colour of a checker included.
   std::unique_ptr<PColorListPigmentBody> Loaded(
       Make<PColorListPigmentBody>(idColorListPigmentBody));
-  Load(*Loaded, Framed(idColorListPigmentBody,
-                       Text("L") + Int(0) + Float(1) + Float(2) + Float(3) + Float(0) +
-                           ColorChunk(1, 1, 0, 0, 0) + ColorChunk(0, 1, 1, 0, 0) +
-                           ColorChunk(0.5f, 0.5f, 0.5f, 0.25f, 0)));
+  Load(*Loaded, Framed(idColorListPigmentBody, Text("L") + Int(0) + Float(1) + Float(2) + Float(3) +
+                                                   Float(0) + ColorChunk(1, 1, 0, 0, 0) +
+                                                   ColorChunk(0, 1, 1, 0, 0) +
+                                                   ColorChunk(0.5f, 0.5f, 0.5f, 0.25f, 0)));
   EXPECT_EQ(Loaded->PatternType(), PColorListPigmentBody::ptBrick);
   EXPECT_FLOAT_EQ(Loaded->Mortar(), 0);
   EXPECT_FLOAT_EQ(Loaded->BrickSizeZ(), 3);

@@ -45,8 +45,7 @@ void RegisterOpticalFactories() {
   using Modifier = POpticalAttributeModifierFactory;
   Register<PPigment, Attribute>(idPigment, "Pigment", "Pigment");
   Register<PNormal, Attribute>(idNormal, "Normal", "Normal");
-  Register<PSolidColorPigmentBody, Modifier>(idSolidColorPigmentBody, "Solid_Color",
-                                             "Solid Color");
+  Register<PSolidColorPigmentBody, Modifier>(idSolidColorPigmentBody, "Solid_Color", "Solid Color");
   Register<PColorListPigmentBody, Modifier>(idColorListPigmentBody, "Color_List", "Color List");
   Register<PPatternTransform, Modifier>(idPatternTransform, "Transform", "Transform");
   Register<PTurbulence, Modifier>(idTurbulence, "Turbulence", "Turbulence");
