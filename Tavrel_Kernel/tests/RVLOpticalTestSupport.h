@@ -35,10 +35,12 @@ inline std::string Chunk(const PPersistent &Item) {
   return Out.str();
 }
 
-// Reads one chunk into the item; whatever the read throws goes to the caller.
+// Reads one chunk into the item as a file of the current version would hold it; whatever the
+// read throws goes to the caller.
 inline void Load(PPersistent &Item, const std::string &Bytes) {
   std::istringstream In(Bytes, std::ios::binary);
   PFiler Filer;
+  Filer.SetFileVersion(PVersionInfo::ThisVersion);
   Filer.SetInputStream(&In);
   try {
     Filer >> Item;
