@@ -76,13 +76,35 @@ inline void RegisterKernelFactories() {
     RegisterProperty<PPhotonMap>(idPhotonMap, 30, "photon_map");
     RegisterProperty<PRenderSettings>(idRenderSettings, 36, "render settings");
 
-    RegisterOptical<PFinish, POpticalAttributeFactory>(idFinish, "Finish", "Finish");
-    RegisterOptical<PReflection, POpticalAttributeModifierFactory>(idReflection, "Reflection",
-                                                                   "Reflection");
-    RegisterOptical<PIridescence, POpticalAttributeModifierFactory>(idIridescence, "Iridescence",
-                                                                    "Iridescence");
-    RegisterOptical<PColorMap, POpticalAttributeFactory>(idColorMap, "Color_Map", "Color Map");
-    RegisterOptical<PSlopeMap, POpticalAttributeFactory>(idSlopeMap, "Slope_Map", "Slope Map");
+    using Attribute = POpticalAttributeFactory;
+    using Modifier = POpticalAttributeModifierFactory;
+    RegisterOptical<PFinish, Attribute>(idFinish, "Finish", "Finish");
+    RegisterOptical<PReflection, Modifier>(idReflection, "Reflection", "Reflection");
+    RegisterOptical<PIridescence, Modifier>(idIridescence, "Iridescence", "Iridescence");
+    RegisterOptical<PColorMap, Attribute>(idColorMap, "Color_Map", "Color Map");
+    RegisterOptical<PSlopeMap, Attribute>(idSlopeMap, "Slope_Map", "Slope Map");
+    RegisterOptical<PPigment, Attribute>(idPigment, "Pigment", "Pigment");
+    RegisterOptical<PNormal, Attribute>(idNormal, "Normal", "Normal");
+    RegisterOptical<PSolidColorPigmentBody, Modifier>(idSolidColorPigmentBody, "Solid_Color",
+                                                      "Solid Color");
+    RegisterOptical<PColorListPigmentBody, Modifier>(idColorListPigmentBody, "Color_List",
+                                                     "Color List");
+    RegisterOptical<PPatternTransform, Modifier>(idPatternTransform, "Transform", "Transform");
+    RegisterOptical<PTurbulence, Modifier>(idTurbulence, "Turbulence", "Turbulence");
+    RegisterOptical<PWaveModifier, Modifier>(idWaveModifier, "Wave_Modifier", "Wave Modifier");
+    RegisterOptical<PWarpBlackHole, Modifier>(idWarpBlackHole, "Warp_Black_Hole",
+                                              "Warp Black Hole");
+    RegisterOptical<PWarpRepeat, Modifier>(idWarpRepeat, "Warp_Repeat", "Warp Repeat");
+    RegisterOptical<PWarpTurbulence, Modifier>(idWarpTurbulence, "Warp_Turbulence",
+                                               "Warp Turbulence");
+    RegisterOptical<PWarpMapping, Modifier>(idWarpMapping, "Warp_Mapping", "Warp Mapping");
+    RegisterOptical<PNormalModifier, Modifier>(idNormalModifier, "Normal_Modifier",
+                                               "Normal Modifier");
+    RegisterOptical<PQuickColor, Modifier>(idQuickColor, "Quick_Color", "Quick Color");
+    POpticalPropertyInterfaceInfoInitStruct UVMapping;
+    UVMapping.Caption = "uv_mapping";
+    Registry.OpticalPropertyFactories().RegisterFactory(
+        idUVMapping, new PTemplateOpticalPropertyFactory<PUVMapping>(UVMapping));
 
     const PTrackInterfaceInfoInitStruct Track{100, nullptr, nullptr, nullptr};
     auto &Tracks = Registry.TrackFactories();

@@ -130,17 +130,20 @@ void PScene::Load(PFiler &filer) {
     auto *Attribute = dynamic_cast<POpticalAttribute *>(Made.get());
     RVL_CHECK_TEXT(Attribute != nullptr, "Attribute != NULL");
     Attribute->SetName(FIdentifiersList.MakeUniqueValidIdentifier("autonamed", false));
-    // Debt: the collections hold their elements as optical attributes until the element class
-    // of each kind exists; they then take them through their typed Add. Until those classes
-    // register their factories, a file holding named opticals stops here with "creation
+    // Debt: the collections whose element class does not exist yet hold their elements as
+    // optical attributes; they take them through their typed Add when it lands. Until those
+    // classes register their factories, a file holding such opticals stops here with "creation
     // failure - no such factory".
     switch (Id) {
     case idMaterial:
       Attributes.Materials.Add(Attribute);
       break;
-    case idPigment:
-      Attributes.Pigments.Add(Attribute);
+    case idPigment: {
+      auto *Element = dynamic_cast<PPigment *>(Attribute);
+      RVL_CHECK_TEXT(Element != nullptr, "Element != NULL");
+      Attributes.Pigments.Add(Element);
       break;
+    }
     case idColorMap:
       Attributes.ColorMaps.Add(Attribute);
       break;
@@ -169,9 +172,12 @@ void PScene::Load(PFiler &filer) {
     case idSlopeMap:
       Attributes.SlopeMaps.Add(Attribute);
       break;
-    case idNormal:
-      Attributes.Normals.Add(Attribute);
+    case idNormal: {
+      auto *Element = dynamic_cast<PNormal *>(Attribute);
+      RVL_CHECK_TEXT(Element != nullptr, "Element != NULL");
+      Attributes.Normals.Add(Element);
       break;
+    }
     case idTextureMap:
       Attributes.TextureMaps.Add(Attribute);
       break;

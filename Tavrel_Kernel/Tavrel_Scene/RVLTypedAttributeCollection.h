@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace RVL {
 
@@ -59,36 +60,67 @@ public:
     }
 
     // The kinds whose classes exist: a collection takes an element of its own kind and refuses
-    // the others as any optical does.
+    // the others as any optical does. The finishes, colour maps and slope maps are still held as
+    // plain optical attributes, so their collections are told apart by the kind's element id.
     void InsertFinish(int Index, PFinish &rhs) override {
-      if (FOwner.Kind().ElementId != idFinish)
-        return PAttributeCollection::PInterface::InsertFinish(Index, rhs);
-      InsertElement(Index, rhs);
+      if constexpr (std::is_base_of<T, PFinish>::value)
+        if (FOwner.Kind().ElementId == idFinish)
+          return InsertElement(Index, rhs);
+      PAttributeCollection::PInterface::InsertFinish(Index, rhs);
     }
     InsertResult CanInsertFinish(int Index, PFinish &rhs) override {
-      if (FOwner.Kind().ElementId != idFinish)
-        return PAttributeCollection::PInterface::CanInsertFinish(Index, rhs);
-      return CanInsertElement(Index);
+      if constexpr (std::is_base_of<T, PFinish>::value)
+        if (FOwner.Kind().ElementId == idFinish)
+          return CanInsertElement(Index);
+      return PAttributeCollection::PInterface::CanInsertFinish(Index, rhs);
     }
     void InsertColorMap(int Index, PColorMap &rhs) override {
-      if (FOwner.Kind().ElementId != idColorMap)
-        return PAttributeCollection::PInterface::InsertColorMap(Index, rhs);
-      InsertElement(Index, rhs);
+      if constexpr (std::is_base_of<T, PColorMap>::value)
+        if (FOwner.Kind().ElementId == idColorMap)
+          return InsertElement(Index, rhs);
+      PAttributeCollection::PInterface::InsertColorMap(Index, rhs);
     }
     InsertResult CanInsertColorMap(int Index, PColorMap &rhs) override {
-      if (FOwner.Kind().ElementId != idColorMap)
-        return PAttributeCollection::PInterface::CanInsertColorMap(Index, rhs);
-      return CanInsertElement(Index);
+      if constexpr (std::is_base_of<T, PColorMap>::value)
+        if (FOwner.Kind().ElementId == idColorMap)
+          return CanInsertElement(Index);
+      return PAttributeCollection::PInterface::CanInsertColorMap(Index, rhs);
     }
     void InsertSlopeMap(int Index, PSlopeMap &rhs) override {
-      if (FOwner.Kind().ElementId != idSlopeMap)
-        return PAttributeCollection::PInterface::InsertSlopeMap(Index, rhs);
-      InsertElement(Index, rhs);
+      if constexpr (std::is_base_of<T, PSlopeMap>::value)
+        if (FOwner.Kind().ElementId == idSlopeMap)
+          return InsertElement(Index, rhs);
+      PAttributeCollection::PInterface::InsertSlopeMap(Index, rhs);
     }
     InsertResult CanInsertSlopeMap(int Index, PSlopeMap &rhs) override {
-      if (FOwner.Kind().ElementId != idSlopeMap)
-        return PAttributeCollection::PInterface::CanInsertSlopeMap(Index, rhs);
-      return CanInsertElement(Index);
+      if constexpr (std::is_base_of<T, PSlopeMap>::value)
+        if (FOwner.Kind().ElementId == idSlopeMap)
+          return CanInsertElement(Index);
+      return PAttributeCollection::PInterface::CanInsertSlopeMap(Index, rhs);
+    }
+    void InsertPigment(int Index, PPigment &rhs) override {
+      if constexpr (std::is_same<T, PPigment>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertPigment(Index, rhs);
+    }
+    InsertResult CanInsertPigment(int Index, PPigment &rhs) override {
+      if constexpr (std::is_same<T, PPigment>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertPigment(Index, rhs);
+    }
+    void InsertNormal(int Index, PNormal &rhs) override {
+      if constexpr (std::is_same<T, PNormal>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertNormal(Index, rhs);
+    }
+    InsertResult CanInsertNormal(int Index, PNormal &rhs) override {
+      if constexpr (std::is_same<T, PNormal>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertNormal(Index, rhs);
     }
 
     // The answer of the kind's CanInsert<Kind>: irOk at Index brought into 0 .. Count().

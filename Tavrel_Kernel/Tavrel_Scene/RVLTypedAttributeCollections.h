@@ -2,17 +2,19 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNormal.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLTypedAttributeCollection.h"
 
 namespace RVL {
 
 // The scene's collections of named attributes, one per kind but textures.
 //
-// Debt: each collection holds its elements as POpticalAttribute until the element class of its
-// kind exists. When it lands, the typed collection's interface overrides the kind's pair,
-// Insert<Kind> with InsertElement and CanInsert<Kind> with CanInsertElement (done for the
-// finishes, colour maps and slope maps); the element type stays POpticalAttribute for now, as
-// the tests of the collections fill them with doubles.
+// Debt: a collection whose element class does not exist yet holds its elements as
+// POpticalAttribute; so do the finishes, colour maps and slope maps for now, as the tests of the
+// collections fill them with doubles (the pigments and normals hold their own class already).
+// The typed collection's interface answers each existing kind's pair, Insert<Kind> with
+// InsertElement and CanInsert<Kind> with CanInsertElement.
 
 // The scene's named colour maps.
 class TAVREL3D_KERNEL_API PColorMapCollection
@@ -46,7 +48,7 @@ public:
 
 // The scene's named normals.
 class TAVREL3D_KERNEL_API PNormalCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idNormalCollection> {
+    : public PTypedAttributeCollection<PNormal, idNormalCollection> {
 public:
   PNormalCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
@@ -66,7 +68,7 @@ public:
 
 // The scene's named pigments.
 class TAVREL3D_KERNEL_API PPigmentCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idPigmentCollection> {
+    : public PTypedAttributeCollection<PPigment, idPigmentCollection> {
 public:
   PPigmentCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.

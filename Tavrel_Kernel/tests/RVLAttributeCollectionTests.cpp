@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLTestFactories.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ std::vector<std::string> Names(const PAttributeCollection &Collection) {
 
 TEST(AttributeCollectionTest, AdmissionChecksTheScenesIdentifiers) {
   TestScene Scene, Other;
-  auto *Gold = new TestOpticalAttribute("Gold");
+  auto *Gold = TestSupport::CreateOptical<PPigment>(idPigment, "Gold");
   Scene.Attributes.Pigments.Add(Gold);
   EXPECT_EQ(Gold->Parent(), &Scene.Attributes.Pigments);
   EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse("Gold"));
@@ -99,7 +100,7 @@ TEST(AttributeCollectionTest, AdmissionChecksTheScenesIdentifiers) {
 // scene's list.
 TEST(AttributeCollectionTest, NameHoldingANulChangesNothing) {
   TestScene Scene;
-  auto *Gold = new TestOpticalAttribute("Gold");
+  auto *Gold = TestSupport::CreateOptical<PPigment>(idPigment, "Gold");
   Scene.Attributes.Pigments.Add(Gold);
   const std::string Bad("Silver\0x", 8);
   EXPECT_TRUE(Mentions(ThrownText([&] { Gold->SetName(Bad); }), "identifier conflict: "));
@@ -203,10 +204,10 @@ TEST(AttributeCollectionTest, VerbsAndPlaceInTheTree) {
 TEST(AttributeCollectionTest, EvaluationAndCopies) {
   TestScene Scene, Copied;
   PPigmentCollection &Pigments = Scene.Attributes.Pigments;
-  auto *Gold = new TestOpticalAttribute("Gold");
+  auto *Gold = TestSupport::CreateOptical<PPigment>(idPigment, "Gold");
   Pigments.Add(Gold);
-  auto *Body = new TestModifier;
-  Gold->SetChild(Body);
+  auto *Body = TestSupport::CreateOptical<PSolidColorPigmentBody>(idSolidColorPigmentBody);
+  Gold->SetPigmentBody(Body);
   EXPECT_TRUE(Pigments.Interface().IsEvaluationParticipant(Gold));
   EXPECT_FALSE(Pigments.Interface().IsEvaluationParticipant(Body));
   EXPECT_FALSE(Scene.Attributes.Finishes.Interface().IsEvaluationParticipant(Gold));
@@ -287,7 +288,7 @@ TEST(AttributeCollectionTest, LookupByName) {
   TestScene Scene;
   PNormalCollection &Normals = Scene.Attributes.Normals;
   EXPECT_EQ(Normals["oak"], nullptr);
-  auto *Oak = new TestOpticalAttribute("oak");
+  auto *Oak = TestSupport::CreateOptical<PNormal>(idNormal, "oak");
   Normals.Add(Oak);
   EXPECT_EQ(Normals["oak"], Oak);
   EXPECT_EQ(Normals["Oak"], nullptr);

@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLTestFactories.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,7 @@ TEST(AttributesCollectionTest, Interface) {
 
   // A copy of the scene's collections is empty, with the same captions.
   TestScene Copied;
-  A.Pigments.Add(new TestOpticalAttribute("Gold"));
+  A.Pigments.Add(TestSupport::CreateOptical<PPigment>(idPigment, "Gold"));
   PAttributesCollection Copy(Copied, A);
   EXPECT_EQ(Copy.Count(), 0);
   EXPECT_EQ(Copy.Pigments.Interface().Caption(), "Pigments");
@@ -157,7 +158,7 @@ TEST(AttributesCollectionTest, AttributesInfo) {
   PAttributesCollection &A = Scene.Attributes;
   A.Finishes.Add(new TestOpticalAttribute("F"));
   for (const char *Name : {"N1", "N2", "N3"})
-    A.Normals.Add(new TestOpticalAttribute(Name));
+    A.Normals.Add(TestSupport::CreateOptical<PNormal>(idNormal, Name));
   PPovStream S;
   A.AttributesInfo(S);
   EXPECT_EQ(S.Text(), "// 1 finish\n// 3 normals\n");
@@ -165,8 +166,8 @@ TEST(AttributesCollectionTest, AttributesInfo) {
   PPovStream Two;
   A.Finishes.Clear();
   A.Normals.Clear();
-  A.Pigments.Add(new TestOpticalAttribute("P1"));
-  A.Pigments.Add(new TestOpticalAttribute("P2"));
+  A.Pigments.Add(TestSupport::CreateOptical<PPigment>(idPigment, "P1"));
+  A.Pigments.Add(TestSupport::CreateOptical<PPigment>(idPigment, "P2"));
   Two.IndentLevel = 1;
   A.AttributesInfo(Two);
   EXPECT_EQ(Two.Text(), "//   2 pigments\n");
@@ -175,14 +176,14 @@ TEST(AttributesCollectionTest, AttributesInfo) {
 TEST(AttributesCollectionTest, SavedAndLoadedOrder) {
   TestScene Source, Target;
   for (const char *Name : {"B", "A"})
-    Source.Attributes.Pigments.Add(new TestOpticalAttribute(Name));
+    Source.Attributes.Pigments.Add(TestSupport::CreateOptical<PPigment>(idPigment, Name));
   Source.Attributes.Textures.AddTexture(new TestOpticalAttribute("T2"), false);
   Source.Attributes.Textures.AddTexture(new TestOpticalAttribute("T1"), true);
   const std::string Chunk = Saved(Source.Attributes);
 
   // The scene adds the elements in the order of their own chunks before the order is read.
   for (const char *Name : {"A", "B"})
-    Target.Attributes.Pigments.Add(new TestOpticalAttribute(Name));
+    Target.Attributes.Pigments.Add(TestSupport::CreateOptical<PPigment>(idPigment, Name));
   Target.Attributes.Textures.AddTexture(new TestOpticalAttribute("T1"), true);
   Target.Attributes.Textures.AddTexture(new TestOpticalAttribute("T2"), false);
   Loaded(Target.Attributes, Chunk);
@@ -205,7 +206,7 @@ TEST(AttributesCollectionTest, DependencyOrderAndExport) {
   TestScene Scene;
   PAttributesCollection &A = Scene.Attributes;
   auto *Texture = new TestDoubles::ExportedAttribute("Wall");
-  auto *Pigment = new TestDoubles::ExportedAttribute("Brick");
+  auto *Pigment = TestSupport::CreateOptical<PPigment>(idPigment, "Brick");
   A.Textures.AddTexture(Texture, false);
   A.Pigments.Add(Pigment);
   Texture->SetReference(Pigment);
@@ -217,7 +218,7 @@ TEST(AttributesCollectionTest, DependencyOrderAndExport) {
   PPovStream S;
   S.Declaring = true;
   A.ExportPov(S);
-  EXPECT_EQ(S.Text(), "#declare Brick =\npigment { Brick }\n#declare Wall =\npigment { Wall }\n");
+  EXPECT_EQ(S.Text(), "#declare Brick =\npigment {\n}\n\n#declare Wall =\npigment { Wall }\n");
   Texture->SetReference(nullptr);
 }
 

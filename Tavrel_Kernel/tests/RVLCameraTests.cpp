@@ -3,6 +3,7 @@
 #include "RVLAnimationTestSupport.h"
 #include "RVLItemTestDoubles.h"
 #include "RVLOffscreenContext.h"
+#include "RVLTestFactories.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
@@ -481,7 +482,7 @@ TEST(CameraTest, LoadVersionsAndChecks) {
 
 TEST(CameraTest, NormalByNameFromTheScene) {
   TestScene scene;
-  auto *normal = new TestAttribute("Bumpy");
+  auto *normal = TestSupport::CreateOptical<PNormal>(idNormal, "Bumpy");
   scene.Attributes.Normals.Add(normal);
   PCamera camera(CameraInfo());
   camera.SetName("Camera1");

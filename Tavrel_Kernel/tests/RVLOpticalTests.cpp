@@ -35,10 +35,10 @@ bool Mentions(const std::string &Text, const std::string &Part) {
   return Text.find(Part) != std::string::npos;
 }
 
-// A named attribute of the scene's pigments; the collection owns it.
+// A named attribute of the scene's interiors; the collection owns it.
 TestOpticalAttribute *NamedPigment(TestScene &Scene, const std::string &Name) {
   auto *Attribute = new TestOpticalAttribute(Name);
-  Scene.Attributes.Pigments.Add(Attribute);
+  Scene.Attributes.Interiors.Add(Attribute);
   return Attribute;
 }
 
@@ -79,13 +79,13 @@ TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
     SCOPED_TRACE("an attribute with observers outside a collection");
     TestOpticalAttribute User;
     User.SetReference(Named);
-    Scene.Attributes.Pigments.RemoveCustomAttribute(Named);
+    Scene.Attributes.Interiors.RemoveCustomAttribute(Named);
     TestOpticalAttribute Texture;
     EXPECT_TRUE(Mentions(ThrownText([&] { Texture.SetChild(Named); }),
                          "registration failed - referenced subject"));
     EXPECT_EQ(Named->Parent(), nullptr);
     // Back into a collection it may go.
-    Scene.Attributes.Pigments.Add(Named);
+    Scene.Attributes.Interiors.Add(Named);
     EXPECT_TRUE(Named->IsParentCollection());
   }
   {
@@ -195,12 +195,12 @@ TEST(OpticalTest, RenamingKeepsTheIdentifiersInStep) {
   EXPECT_EQ(Copy->Name(), "Brass");
   EXPECT_FALSE(Copy->IsParentCollection());
   auto *CopyAttribute = static_cast<POpticalAttribute *>(Copy.get());
-  EXPECT_TRUE(Mentions(ThrownText([&] { Scene.Attributes.Pigments.Add(CopyAttribute); }),
+  EXPECT_TRUE(Mentions(ThrownText([&] { Scene.Attributes.Interiors.Add(CopyAttribute); }),
                        "registration failed - identifier conflict"));
   EXPECT_EQ(Copy->Parent(), nullptr);
 
   // Leaving the collection frees the name.
-  Scene.Attributes.Pigments.RemoveCustomAttribute(Pigment);
+  Scene.Attributes.Interiors.RemoveCustomAttribute(Pigment);
   EXPECT_FALSE(Scene.IdentifiersList().IsIdentifierInUse("Brass"));
   delete Pigment;
 }
@@ -208,7 +208,7 @@ TEST(OpticalTest, RenamingKeepsTheIdentifiersInStep) {
 TEST(OpticalTest, ObserversExportAndDeletion) {
   TestScene Scene;
   auto *Gold = new ExportedAttribute("Gold");
-  Scene.Attributes.Pigments.Add(Gold);
+  Scene.Attributes.Interiors.Add(Gold);
   EXPECT_FALSE(Gold->MustBeExported(0));
   EXPECT_TRUE(Gold->Interface().CanDelete());
 
@@ -228,7 +228,7 @@ TEST(OpticalTest, ObserversExportAndDeletion) {
   EXPECT_EQ(S.Text(), "#declare Gold =\npigment { Gold }\npigment { Gold }\npigment { Inline }\n");
 
   // Deleting the named attribute makes its observer let go.
-  Scene.Attributes.Pigments.RemoveCustomAttribute(Gold);
+  Scene.Attributes.Interiors.RemoveCustomAttribute(Gold);
   delete Gold;
   EXPECT_EQ(User.SlotCount(), 0);
   EXPECT_TRUE(User.IsSubjectsRecordEmpty());

@@ -10,6 +10,7 @@
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLSolidTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLTestFactories.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <cstdint>
@@ -239,8 +240,7 @@ inline void InstallFactories() {
         new PTemplateObjectPropertyFactory<PShapePhotons>(PropertyInit("shape photons")));
 
     auto &Opticals = Registry.OpticalFactories();
-    RegisterUnlessThere(Opticals, idNormal, new AttributeFactory<FiledAttribute<idNormal>>);
-    RegisterUnlessThere(Opticals, idPigment, new AttributeFactory<FiledAttribute<idPigment>>);
+    TestSupport::RegisterOpticalFactories();
     RegisterUnlessThere(Opticals, idMedia, new AttributeFactory<FiledAttribute<idMedia>>);
     RegisterUnlessThere(Opticals, idNonPatternedTexture,
                         new AttributeFactory<FiledAttribute<idNonPatternedTexture>>);
@@ -312,10 +312,23 @@ inline void FillScene(PScene &Scene) {
   Scene.Background().Green().SetValue(0.75, 40);
 
   PAttributesCollection &Attributes = Scene.Attributes;
-  auto *Bumps = new FiledAttribute<idNormal>("Bumps");
+  auto *Bumps = TestSupport::CreateOptical<PNormal>(idNormal, "Bumps");
+  Bumps->SetTurbulence(TestSupport::CreateOptical<PTurbulence>(idTurbulence));
+  Bumps->AddPatternModifier(TestSupport::CreateOptical<PWarpRepeat>(idWarpRepeat));
   Attributes.Normals.Add(Bumps);
-  Attributes.Pigments.Add(new FiledAttribute<idPigment>("Zeta_Red"));
-  Attributes.Pigments.Add(new FiledAttribute<idPigment>("Alpha_Blue"));
+  auto *Red = TestSupport::CreateOptical<PPigment>(idPigment, "Zeta_Red");
+  auto *RedBody = TestSupport::CreateOptical<PSolidColorPigmentBody>(idSolidColorPigmentBody);
+  RedBody->Color = PColor(1, 0, 0, 0, 0);
+  Red->SetPigmentBody(RedBody);
+  Red->SetQuickColor(TestSupport::CreateOptical<PQuickColor>(idQuickColor));
+  Attributes.Pigments.Add(Red);
+  auto *Blue = TestSupport::CreateOptical<PPigment>(idPigment, "Alpha_Blue");
+  auto *BlueBody = TestSupport::CreateOptical<PColorListPigmentBody>(idColorListPigmentBody);
+  BlueBody->SetWaveModifier(TestSupport::CreateOptical<PWaveModifier>(idWaveModifier));
+  Blue->SetPigmentBody(BlueBody);
+  Blue->AddPatternModifier(TestSupport::CreateOptical<PPatternTransform>(idPatternTransform));
+  Blue->AddPatternModifier(TestSupport::CreateOptical<PWarpBlackHole>(idWarpBlackHole));
+  Attributes.Pigments.Add(Blue);
   auto *Mist = new FiledAttribute<idMedia>("Mist_Media");
   auto *Smoke = new FiledAttribute<idMedia>("Smoke_Media");
   Attributes.Medias.Add(Mist);

@@ -341,7 +341,7 @@ TEST(SceneTest, ModelsAndAttributesByName) {
     EXPECT_EQ(Scene.Model(Model->Name()), Model) << Model->Name();
   EXPECT_EQ(Scene.Model("lamp"), nullptr);
   auto *Red = new TestAttribute("Red");
-  Scene.Attributes.Pigments.Add(Red);
+  Scene.Attributes.Interiors.Add(Red);
   EXPECT_EQ(Scene.Attribute("Red"), Red);
   EXPECT_EQ(Scene.Attribute("Lamp"), nullptr);
   EXPECT_EQ(Scene.Model("Red"), nullptr);

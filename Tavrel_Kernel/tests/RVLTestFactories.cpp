@@ -24,16 +24,44 @@ void Register(std::uint32_t Id, const char *DefaultName, const char *Caption) {
   Factories.RegisterFactory(Id, new PTemplateFactory<T, Base>(Init));
 }
 
+// The same for an optical-property class.
+template <class T> void RegisterProperty(std::uint32_t Id, const char *Caption) {
+  PFactoryCollection<POpticalPropertyFactory> &Factories =
+      PFactories::Factories().OpticalPropertyFactories();
+  try {
+    Factories.GetInfo(Id);
+    return;
+  } catch (const PException &) {
+  }
+  POpticalPropertyInterfaceInfoInitStruct Init;
+  Init.Caption = Caption;
+  Factories.RegisterFactory(Id, new PTemplateOpticalPropertyFactory<T>(Init));
+}
+
 } // namespace
 
 void RegisterOpticalFactories() {
-  // Each optical class adds its line when it lands.
-  Register<PFinish, POpticalAttributeFactory>(idFinish, "Finish", "Finish");
-  Register<PReflection, POpticalAttributeModifierFactory>(idReflection, "Reflection", "Reflection");
-  Register<PIridescence, POpticalAttributeModifierFactory>(idIridescence, "Iridescence",
-                                                           "Iridescence");
-  Register<PColorMap, POpticalAttributeFactory>(idColorMap, "Color_Map", "Color Map");
-  Register<PSlopeMap, POpticalAttributeFactory>(idSlopeMap, "Slope_Map", "Slope Map");
+  using Attribute = POpticalAttributeFactory;
+  using Modifier = POpticalAttributeModifierFactory;
+  Register<PFinish, Attribute>(idFinish, "Finish", "Finish");
+  Register<PReflection, Modifier>(idReflection, "Reflection", "Reflection");
+  Register<PIridescence, Modifier>(idIridescence, "Iridescence", "Iridescence");
+  Register<PColorMap, Attribute>(idColorMap, "Color_Map", "Color Map");
+  Register<PSlopeMap, Attribute>(idSlopeMap, "Slope_Map", "Slope Map");
+  Register<PPigment, Attribute>(idPigment, "Pigment", "Pigment");
+  Register<PNormal, Attribute>(idNormal, "Normal", "Normal");
+  Register<PSolidColorPigmentBody, Modifier>(idSolidColorPigmentBody, "Solid_Color", "Solid Color");
+  Register<PColorListPigmentBody, Modifier>(idColorListPigmentBody, "Color_List", "Color List");
+  Register<PPatternTransform, Modifier>(idPatternTransform, "Transform", "Transform");
+  Register<PTurbulence, Modifier>(idTurbulence, "Turbulence", "Turbulence");
+  Register<PWaveModifier, Modifier>(idWaveModifier, "Wave_Modifier", "Wave Modifier");
+  Register<PWarpBlackHole, Modifier>(idWarpBlackHole, "Warp_Black_Hole", "Warp Black Hole");
+  Register<PWarpRepeat, Modifier>(idWarpRepeat, "Warp_Repeat", "Warp Repeat");
+  Register<PWarpTurbulence, Modifier>(idWarpTurbulence, "Warp_Turbulence", "Warp Turbulence");
+  Register<PWarpMapping, Modifier>(idWarpMapping, "Warp_Mapping", "Warp Mapping");
+  Register<PNormalModifier, Modifier>(idNormalModifier, "Normal_Modifier", "Normal Modifier");
+  Register<PQuickColor, Modifier>(idQuickColor, "Quick_Color", "Quick Color");
+  RegisterProperty<PUVMapping>(idUVMapping, "uv_mapping");
 }
 
 } // namespace TestSupport

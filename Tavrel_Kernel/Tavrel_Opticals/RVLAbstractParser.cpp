@@ -1,0 +1,7 @@
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLAbstractParser.h"
+
+namespace RVL {
+
+PAbstractParser::~PAbstractParser() {}
+
+} // namespace RVL

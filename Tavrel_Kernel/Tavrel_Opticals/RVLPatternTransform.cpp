@@ -1,0 +1,51 @@
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternTransform.h"
+
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+
+namespace RVL {
+
+PPatternTransform::PInterface::PInterface(PPatternTransform &AOwner,
+                                          const POpticalInterfaceInfo &AInfo)
+    : PPatternModifier::PInterface(AInfo), FOwner(AOwner) {}
+
+PPatternTransform::PInterface::PInterface(PPatternTransform &AOwner, const PInterface &rhs)
+    : PPatternModifier::PInterface(rhs), FOwner(AOwner) {}
+
+PPatternTransform::PInterface::~PInterface() {}
+
+PPatternTransform *PPatternTransform::PInterface::Owner() const { return &FOwner; }
+
+void PPatternTransform::PInterface::InsertTo(int Index, POptical::PInterface &Target) {
+  Target.InsertPatternTransform(Index, FOwner);
+}
+
+InsertResult PPatternTransform::PInterface::CanInsertTo(int Index, POptical::PInterface &Target) {
+  return Target.CanInsertPatternTransform(Index, FOwner);
+}
+
+PPatternTransform::PPatternTransform(const POpticalInterfaceInfo &AInfo)
+    : FTransform("", PParameter::PInterface::pkRenderControl), FInterface(*this, AInfo) {}
+
+PPatternTransform::PPatternTransform(const PPatternTransform &rhs)
+    : PPatternModifier(rhs), FTransform(rhs.FTransform), FInterface(*this, rhs.FInterface) {}
+
+PPatternTransform::~PPatternTransform() noexcept(false) {}
+
+std::uint32_t PPatternTransform::Identifier() const { return idPatternTransform; }
+
+void PPatternTransform::Save(PFiler &filer) const {
+  PPatternModifier::Save(filer);
+  filer << FTransform;
+}
+
+void PPatternTransform::Load(PFiler &filer) {
+  PPatternModifier::Load(filer);
+  filer >> FTransform;
+}
+
+void PPatternTransform::ExportPov(PPovStream &S) const { FTransform.ExportPov(S); }
+
+PPatternTransform *PPatternTransform::Clone() const { return new PPatternTransform(*this); }
+
+} // namespace RVL

@@ -1,0 +1,254 @@
+#pragma once
+
+// What the tests of the pattern modifiers, pigments and normals share: the script and the chunk
+// bytes of an item, and the little-endian pieces from which expected chunks are built.
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace OpticalTest {
+
+// What the item writes into a fresh script stream.
+inline std::string Script(const PItem &Item) {
+  PPovStream S;
+  Item.ExportPov(S);
+  return S.Text();
+}
+
+// The item as one chunk, as the filer writes it.
+inline std::string Chunk(const PPersistent &Item) {
+  std::ostringstream Out(std::ios::binary);
+  {
+    PFiler Filer;
+    Filer.SetOutputStream(&Out);
+    Filer << Item;
+    Filer.SetOutputStream(nullptr);
+  }
+  return Out.str();
+}
+
+// Reads one chunk into the item as a file of the current version would hold it; whatever the
+// read throws goes to the caller.
+inline void Load(PPersistent &Item, const std::string &Bytes) {
+  std::istringstream In(Bytes, std::ios::binary);
+  PFiler Filer;
+  Filer.SetFileVersion(PVersionInfo::ThisVersion);
+  Filer.SetInputStream(&In);
+  try {
+    Filer >> Item;
+  } catch (...) {
+    Filer.SetInputStream(nullptr);
+    throw;
+  }
+  Filer.SetInputStream(nullptr);
+}
+
+template <class T> std::string Le(T Value) {
+  std::string Bytes(sizeof Value, '\0');
+  std::memcpy(&Bytes[0], &Value, sizeof Value);
+  return Bytes;
+}
+inline std::string Int(int Value) { return Le<std::int32_t>(Value); }
+inline std::string Float(float Value) { return Le<float>(Value); }
+inline std::string Bool(bool Value) { return std::string(1, Value ? '\1' : '\0') + '\0'; }
+inline std::string Vector(double X, double Y, double Z) {
+  return Le<double>(X) + Le<double>(Y) + Le<double>(Z);
+}
+// A string as the filer writes it: the count, the bytes and a pad byte after an odd count.
+inline std::string Text(const std::string &Value) {
+  return Le<std::uint32_t>(static_cast<std::uint32_t>(Value.size())) + Value +
+         (Value.size() % 2 != 0 ? std::string(1, '\0') : std::string());
+}
+// A whole chunk around Body.
+inline std::string Framed(std::uint32_t Id, const std::string &Body) {
+  return Le<std::uint32_t>(Id) + Le<std::uint32_t>(static_cast<std::uint32_t>(Body.size() + 4)) +
+         Body + std::string("\xFF\xFF\xFF\xFF", 4);
+}
+inline std::string ColorChunk(float R, float G, float B, float F, float T) {
+  return Framed(idColor, Float(R) + Float(G) + Float(B) + Float(F) + Float(T));
+}
+
+// The text of what F throws, or "<nothing thrown>".
+inline std::string ThrownText(const std::function<void()> &F) {
+  try {
+    F();
+  } catch (const std::exception &e) {
+    return e.what();
+  }
+  return "<nothing thrown>";
+}
+
+inline bool Mentions(const std::string &Text, const std::string &Part) {
+  return Text.find(Part) != std::string::npos;
+}
+
+template <class T> T *Make(std::uint32_t Id, const std::string &Name = std::string()) {
+  return TestSupport::CreateOptical<T>(Id, Name);
+}
+
+} // namespace OpticalTest
+} // namespace RVL
+
+namespace RVL {
+namespace OpticalTest {
+
+// The importer's side of body parsing, recorded: each operation notes its name and its two
+// arguments and answers Answer (the importer answers the attribute it was given), so that a test
+// sees the answer come back unchanged.
+class RecordingParser : public PAbstractParser {
+public:
+  struct Call {
+    std::string Operation;
+    const void *Parent;
+    const void *Body;
+  };
+  std::vector<Call> Calls;
+  POpticalAttribute *Answer = nullptr;
+
+#define RVL_RECORD(Operation, Attribute, BodyClass)                                                \
+  POpticalAttribute *Operation(Attribute *Parent, BodyClass *Body) override {                      \
+    Calls.push_back({#Operation, Parent, Body});                                                   \
+    return Answer;                                                                                 \
+  }
+  RVL_RECORD(ParseSolidColorPigmentBody, PPigment, PSolidColorPigmentBody)
+  RVL_RECORD(ParseColorListPigmentBody, PPigment, PColorListPigmentBody)
+  RVL_RECORD(ParsePigmentListPigmentBody, PPigment, PPigmentListPigmentBody)
+  RVL_RECORD(ParseBlendMapPigmentBody, PPigment, PBlendMapPigmentBody)
+  RVL_RECORD(ParseImageMapPigmentBody, PPigment, PImageMapPigmentBody)
+  RVL_RECORD(ParseNormalListNormalBody, PNormal, PNormalListNormalBody)
+  RVL_RECORD(ParseBlendMapNormalBody, PNormal, PBlendMapNormalBody)
+  RVL_RECORD(ParseBumpMapNormalBody, PNormal, PBumpMapNormalBody)
+  RVL_RECORD(ParsePlainTextureBody, PNonPatternedTexture, PPlainTextureBody)
+  RVL_RECORD(ParseLayeredTextureBody, PNonPatternedTexture, PLayeredTextureBody)
+  RVL_RECORD(ParseTextureListTextureBody, PPatternedTexture, PTextureListTextureBody)
+  RVL_RECORD(ParseBlendMapTextureBody, PPatternedTexture, PBlendMapTextureBody)
+  RVL_RECORD(ParseMaterialMapTextureBody, PMaterialMapTexture, PMaterialMapTextureBody)
+  RVL_RECORD(ParseDensityListDensityBody, PDensity, PDensityListDensityBody)
+  RVL_RECORD(ParseBlendMapDensityBody, PDensity, PBlendMapDensityBody)
+  RVL_RECORD(ParseSolidColorDensityBody, PDensity, PSolidColorDensityBody)
+#undef RVL_RECORD
+};
+
+// A normal body with the two modifier slots of every body and one line of its own. It is filed
+// under the bump-map body's id so that a normal reads it back.
+//
+// Debt: no real normal body exists yet. Once the bump-map body registers its factory in
+// RegisterOpticalFactories, that one is made instead and these tests run on it unchanged, since
+// they only go through PNormalBody.
+class TestNormalBody : public PNormalBody {
+public:
+  class Interface_ : public PNormalBody::PInterface {
+  public:
+    Interface_(TestNormalBody &AOwner, const POpticalInterfaceInfo &AInfo)
+        : PNormalBody::PInterface(AInfo), FOwner(AOwner) {}
+    TestNormalBody *Owner() const override { return &FOwner; }
+    POpticalAttribute *InvokeParser(PNormal *Parent, PAbstractParser &Parser) override {
+      RVL_CHECK_TEXT(Parent != nullptr, "Parent != NULL");
+      RVL_CHECK_TEXT(FOwner.Parent() == Parent, "Owner().Parent() == Parent");
+      return Parser.ParseBumpMapNormalBody(Parent, nullptr);
+    }
+
+  private:
+    TestNormalBody &FOwner;
+  };
+
+  explicit TestNormalBody(const POpticalInterfaceInfo &AInfo) : FInterface(*this, AInfo) {}
+  TestNormalBody(const TestNormalBody &rhs)
+      : PNormalBody(rhs), FInterface(*this, rhs.FInterface.Info()) {
+    if (rhs.FWave != nullptr)
+      SetWaveModifier(rhs.FWave->Clone());
+    if (rhs.FNormal != nullptr)
+      SetNormalModifier(rhs.FNormal->Clone());
+  }
+  ~TestNormalBody() noexcept(false) override {
+    PWaveModifier *Wave = FWave;
+    SetWaveModifier(nullptr);
+    delete Wave;
+    PNormalModifier *Normal = FNormal;
+    SetNormalModifier(nullptr);
+    delete Normal;
+  }
+
+  std::uint32_t Identifier() const override { return idBumpMapNormalBody; }
+  void Save(PFiler &filer) const override {
+    PNormalBody::Save(filer);
+    filer << (FWave != nullptr) << (FNormal != nullptr);
+    if (FWave != nullptr)
+      filer << *FWave;
+    if (FNormal != nullptr)
+      filer << *FNormal;
+  }
+  void Load(PFiler &filer) override {
+    PNormalBody::Load(filer);
+    bool HasWave = false, HasNormal = false;
+    filer >> HasWave >> HasNormal;
+    if (HasWave) {
+      SetWaveModifier(Make<PWaveModifier>(idWaveModifier));
+      filer >> *FWave;
+    }
+    if (HasNormal) {
+      SetNormalModifier(Make<PNormalModifier>(idNormalModifier));
+      filer >> *FNormal;
+    }
+  }
+  Interface_ &Interface() override { return FInterface; }
+  void ExportPov(PPovStream &S) const override {
+    S.Indent() << "bumps 0.500\n";
+    if (FNormal != nullptr)
+      FNormal->ExportPov(S);
+  }
+  void DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) override {
+    if (rhs == FWave)
+      SetWaveModifier(nullptr);
+    else if (rhs == FNormal)
+      SetNormalModifier(nullptr);
+    else
+      PNormalBody::DoRemoveCustomAttribute(rhs);
+  }
+  TestNormalBody *Clone() const override { return new TestNormalBody(*this); }
+  PWaveModifier *WaveModifier() const override { return FWave; }
+  PNormalModifier *NormalModifier() const override { return FNormal; }
+  void SetWaveModifier(PWaveModifier *rhs) override { Replace(FWave, rhs); }
+  void SetNormalModifier(PNormalModifier *rhs) override { Replace(FNormal, rhs); }
+
+private:
+  template <class T> void Replace(T *&Slot, T *rhs) {
+    if (rhs == Slot)
+      return;
+    if (rhs != nullptr)
+      RegisterCustomAttribute(rhs);
+    if (Slot != nullptr)
+      UnregisterCustomAttribute(Slot);
+    Slot = rhs;
+  }
+
+  PWaveModifier *FWave = nullptr;
+  PNormalModifier *FNormal = nullptr;
+  Interface_ FInterface;
+};
+
+inline PNormalBody *NewBody() {
+  TestSupport::RegisterOpticalFactories();
+  PFactoryCollection<POpticalFactory> &Factories = PFactories::Factories().OpticalFactories();
+  try {
+    Factories.GetInfo(idBumpMapNormalBody);
+  } catch (const PException &) {
+    POpticalInterfaceInfoInitStruct Init;
+    Init.DefaultName = "Bump_Map";
+    Factories.RegisterFactory(
+        idBumpMapNormalBody,
+        new PTemplateFactory<TestNormalBody, POpticalAttributeModifierFactory>(Init));
+  }
+  return Make<PNormalBody>(idBumpMapNormalBody, "B");
+}
+
+} // namespace OpticalTest
+} // namespace RVL
