@@ -180,8 +180,9 @@ void CheckPieces(const PFace &F, const PFace &G, const PFace::Split_Result &R, b
       EXPECT_EQ(C.E[static_cast<std::size_t>(k)], Expected) << "edge " << k;
     }
   }
-  if (R.First != nullptr)
+  if (R.First != nullptr) {
     EXPECT_NEAR(PiecesArea, Area(S), 1e-12);
+  }
 }
 
 struct PSplitCase {
