@@ -167,8 +167,8 @@ TEST(IcosepNodeTest, RayBoxHits) {
       {{-1, 0.5, 0.5}, {1, 0, 0}, true},
       {{-1, 0.5, 0.5}, {-1, 0, 0}, false},
       {{-1, 2, 0.5}, {1, 0, 0}, false},       // parallel to x, outside the y slab
-      {{2, -1, 0.5}, {-1, 1, 0}, true},       // through the edge at x = 1, y = 0
-      {{2.01, -1, 0.5}, {-1, 1, 0}, false},
+      {{3, -1, 0.5}, {-1, 1, 0}, true},       // through the edge at x = 1, y = 1
+      {{3.01, -1, 0.5}, {-1, 1, 0}, false},
       {{2, 2, 2}, {-1, -1, -1}, true},
   };
   for (const PCase &c : Cases) {
