@@ -1,6 +1,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGEvaluator.h"
 
+#include "RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLQuadrangularFace.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
@@ -303,6 +305,60 @@ TEST(CSGEvaluatorTest, CopyClearAndBoundingBox) {
   EXPECT_THROW(Saved(Evaluator), EAssertionFailed);
   EXPECT_THROW(FaceModelSortCompare(nullptr, Evaluator.TriangularFaces.front()),
                EAssertionFailed);
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+using Testing::POffscreenContext;
+
+TEST(CSGEvaluatorTest, DrawsEachListInTheColourOfEachModel) {
+  TestModel Group("Group");
+  TestModel Red("Red", &Group), Blue("Blue", &Group);
+  Red.ModelColor().SetRed(1.0f);
+  Blue.ModelColor().SetBlue(1.0f);
+  PCSGEvaluator Evaluator;
+  const auto Small = [](PModel *Model, double x, double y) {
+    PTriangularFace *F = Triangle(Model, 0);
+    F->Vertices[0] = Vector3D(x, y, 0);
+    F->Vertices[1] = Vector3D(x + 0.2, y, 0);
+    F->Vertices[2] = Vector3D(x, y + 0.2, 0);
+    return F;
+  };
+  Evaluator.TriangularFaces = {Small(&Red, -0.5, -0.5), Small(&Blue, 0.1, 0.1)};
+  PQuadrangularFace *Q = Quadrangle(&Blue, 0);
+  for (Vector3D &V : Q->Vertices)
+    V = V * 0.2;
+  Evaluator.QuadrangularFaces = {Q};
+  Evaluator.Sort();
+  const PModel *LastQuadModel = Evaluator.QuadrangularFaces.back()->Model;
+
+  POffscreenContext Context;
+  PRenderInfo Info;
+  Info.Lighting = true;
+  Info.Smooth = true;
+  Info.SetDrawInModelColor(true);
+  const auto Primitives = POffscreenContext::Feedback([&] { Evaluator.Draw(Info); });
+  // Two triangles, then the quadrangle (which Mesa may feed back as two triangles).
+  ASSERT_GE(Primitives.size(), 3u);
+  EXPECT_EQ(Primitives[0].Vertices.size(), 3u);
+  EXPECT_EQ(Primitives[1].Vertices.size(), 3u);
+  EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+  // The colour last issued is that of the quadrangles' model.
+  Evaluator.Draw(Info);
+  EXPECT_EQ(POffscreenContext::CurrentColor()[2], LastQuadModel == &Blue ? 1.0f : 0.0f);
+
+  // A face whose model has no parent cannot be coloured.
+  TestModel Orphan("Orphan");
+  PCSGEvaluator Lonely;
+  Lonely.TriangularFaces = {Small(&Orphan, 0, 0)};
+  EXPECT_THROW(Lonely.Draw(Info), EAssertionFailed);
+  Info.SetDrawInModelColor(false);
+  Lonely.Draw(Info);
+  EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace
