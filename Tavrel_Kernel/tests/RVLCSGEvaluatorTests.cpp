@@ -334,7 +334,6 @@ TEST(CSGEvaluatorTest, DrawsEachListInTheColourOfEachModel) {
     V = V * 0.2;
   Evaluator.QuadrangularFaces = {Q};
   Evaluator.Sort();
-  const PModel *LastQuadModel = Evaluator.QuadrangularFaces.back()->Model;
 
   POffscreenContext Context;
   PRenderInfo Info;
@@ -348,16 +347,17 @@ TEST(CSGEvaluatorTest, DrawsEachListInTheColourOfEachModel) {
   EXPECT_EQ(Primitives[1].Vertices.size(), 3u);
   EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
   // The colour last issued is that of the quadrangles' model.
-  Evaluator.Draw(Info);
-  EXPECT_EQ(POffscreenContext::CurrentColor()[2], LastQuadModel == &Blue ? 1.0f : 0.0f);
+  EXPECT_EQ(POffscreenContext::CurrentColor()[0], 0.0f);
+  EXPECT_EQ(POffscreenContext::CurrentColor()[2], 1.0f);
 
-  // A face whose model has no parent cannot be coloured.
+  // A face whose model has no parent cannot be coloured; without model colours it is drawn.
   TestModel Orphan("Orphan");
   PCSGEvaluator Lonely;
   Lonely.TriangularFaces = {Small(&Orphan, 0, 0)};
   EXPECT_THROW(Lonely.Draw(Info), EAssertionFailed);
   Info.SetDrawInModelColor(false);
-  Lonely.Draw(Info);
+  EXPECT_EQ(POffscreenContext::Feedback([&] { Lonely.Draw(Info); }).size(), 1u);
+
   EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
