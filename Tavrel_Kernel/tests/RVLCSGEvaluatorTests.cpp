@@ -318,8 +318,10 @@ using Testing::POffscreenContext;
 TEST(CSGEvaluatorTest, DrawsEachListInTheColourOfEachModel) {
   TestModel Group("Group");
   TestModel Red("Red", &Group), Blue("Blue", &Group);
-  Red.ModelColor().SetRed(1.0f);
-  Blue.ModelColor().SetBlue(1.0f);
+  for (int i = 0; i < 3; ++i) {
+    Red.ModelColor().SetComponent(i, i == 0 ? 1.0f : 0.0f);
+    Blue.ModelColor().SetComponent(i, i == 2 ? 1.0f : 0.0f);
+  }
   PCSGEvaluator Evaluator;
   const auto Small = [](PModel *Model, double x, double y) {
     PTriangularFace *F = Triangle(Model, 0);
