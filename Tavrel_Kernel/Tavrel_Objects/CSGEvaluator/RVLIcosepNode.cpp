@@ -40,7 +40,9 @@ struct PSplitResult {
 template <int Axis>
 PSplitResult SplitRange(PIcosepNode::PIterator First, PIcosepNode::PIterator Last) {
   const auto n = Last - First;
-  std::vector<PKeyedFace> Keys;
+  // One scratch buffer for every split of the thread: a split never starts another.
+  thread_local std::vector<PKeyedFace> Keys;
+  Keys.clear();
   Keys.reserve(static_cast<std::size_t>(n));
   double Sum = 0.0;
   for (auto It = First; It != Last; ++It) {
@@ -48,13 +50,17 @@ PSplitResult SplitRange(PIcosepNode::PIterator First, PIcosepNode::PIterator Las
     Sum += (*It)->Centre[Axis];
   }
   const double m = Sum / static_cast<double>(n);
-  std::sort(Keys.begin(), Keys.end(),
-            [](const PKeyedFace &a, const PKeyedFace &b) { return a.Min < b.Min; });
   PSplitResult Result;
-  Result.Min = Keys.front().Min;
-  // Faces before P1 start below the mean (a bound that compares with nothing counts as below).
-  auto K1 = std::partition_point(Keys.begin(), Keys.end(),
-                                 [m](const PKeyedFace &k) { return !(k.Min >= m); });
+  Result.Min = Infinity;
+  for (const PKeyedFace &k : Keys)
+    Result.Min = std::fmin(Result.Min, k.Min);
+  // The range sorted by the lower bound puts the faces that start at or above the mean (the right
+  // group) last: partitioning first sorts the two parts apart, the lower one by its upper bound as
+  // it ends up anyway. A bound that compares with nothing counts as below the mean.
+  auto K1 = std::partition(Keys.begin(), Keys.end(),
+                           [m](const PKeyedFace &k) { return !(k.Min >= m); });
+  std::sort(K1, Keys.end(),
+            [](const PKeyedFace &a, const PKeyedFace &b) { return a.Min < b.Min; });
   double S = -Infinity;
   if (K1 != Keys.end()) {
     auto It1 = std::max_element(K1, Keys.end(), [](const PKeyedFace &a, const PKeyedFace &b) {
