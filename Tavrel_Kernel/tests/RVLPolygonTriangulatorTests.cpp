@@ -90,6 +90,36 @@ TEST(PolygonTriangulatorTest, ConvexContourAndItsBoundaryFlags) {
   EXPECT_EQ(One.EdgeFlags(), std::vector<bool>({true, true, true}));
 }
 
+TEST(PolygonTriangulatorTest, ConcaveContourIsFilledExactly) {
+  // An L and a comb: the triangles cover the outline's area and nothing of its notches.
+  struct PCase {
+    std::vector<std::pair<double, double>> Points;
+    double Area;
+    Vector3D Outside, Inside;
+  };
+  const PCase Cases[] = {
+      {{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}, 5.0, {2, 2, 0.5}, {0.3, 2.1, 0.5}},
+      {{{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3},
+        {0, 3}},
+       11.0,
+       {3.5, 2, 0.5},
+       {4.6, 2.2, 0.5}},
+  };
+  for (const PCase &c : Cases) {
+    SCOPED_TRACE(c.Area);
+    PPolygonTriangulator T;
+    T.AddContour(Contour(c.Points));
+    T.Triangulate();
+    ExpectInvariants(T);
+    EXPECT_EQ(T.Indices().size(), 3 * (c.Points.size() - 2));
+    bool Covered = true;
+    EXPECT_NEAR(Area(T, c.Outside, Covered), c.Area, 1e-9);
+    EXPECT_FALSE(Covered);
+    Area(T, c.Inside, Covered);
+    EXPECT_TRUE(Covered);
+  }
+}
+
 TEST(PolygonTriangulatorTest, NestedContoursCutHolesByTheOddRule) {
   for (bool Reversed : {false, true}) {
     SCOPED_TRACE(Reversed);
