@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <vector>
+
+namespace RVL {
+
+class PFace;
+class Vector3D;
+
+// A node of the three-way subdivision tree over the faces of one mesh. A node covers a range of
+// its face list's vector of face pointers and splits it on one axis (x, y, z cycling by level)
+// into faces wholly below the mean of their centres (left), wholly at or above it (right) and
+// straddling it (centre). Children and bounds are built on first use and cached; the tree only
+// reorders pointers inside its ranges, so the vector must not change while the tree exists.
+//
+// Across two meshes the tree finds the face pairs whose boxes overlap (LoadCollisionMap), counts
+// signed ray crossings (SumRayIntersections) and keeps the faces that lie inside or outside the
+// other mesh (MarkFaces), classifying whole subtrees that came near nothing of the other mesh
+// with one ray.
+class TAVREL3D_KERNEL_API PIcosepNode {
+public:
+  enum PPlane : std::uint8_t { plX = 0, plY = 1, plZ = 2 };
+  using PIterator = std::vector<PFace *>::iterator;
+  using PCollisionMap = std::map<PFace *, std::list<PFace *>>;
+
+  // A node over [AFirst, ALast), which must not be empty ("FFirst != FLast").
+  PIcosepNode(PIcosepNode *AParent, PPlane APlane, PIterator AFirst, PIterator ALast,
+              int AFailedSplits);
+  PIcosepNode(const PIcosepNode &) = delete;
+  PIcosepNode &operator=(const PIcosepNode &) = delete;
+  // Deletes the subtree; never a face.
+  ~PIcosepNode();
+
+  // Splits the node once; a node of two faces or fewer, or at the end of three splits in a row
+  // that separated nothing, stays a leaf.
+  void InitializeChildren();
+  PIcosepNode *Left();
+  PIcosepNode *Center();
+  PIcosepNode *Right();
+  int ChildCount();
+  PPlane Plane() const { return FPlane; }
+  int Count() const { return static_cast<int>(FLast - FFirst); }
+  // The face at position i of the range in its current order (a split may reorder it).
+  PFace *Face(int i) const;
+  // Appends the range's faces to AFaces; only for a leaf ("ChildCount() == 0").
+  void GetFaces(std::list<PFace *> &AFaces);
+
+  // The smallest box holding the faces' boxes.
+  double MaxX();
+  double MinX();
+  double MaxY();
+  double MinY();
+  double MaxZ();
+  double MinZ();
+  double Max(int AAxis);
+  double Min(int AAxis);
+  void InitX();
+  void InitY();
+  void InitZ();
+
+  // False once the node's box overlapped a node of another mesh's tree.
+  bool InterferenceFree() const { return FInterferenceFree; }
+  // Clears the flag here and up the parent chain, stopping at the first node already cleared.
+  void SetInterference();
+  // Whether the two node boxes overlap or touch.
+  bool CanCollide(PIcosepNode *rhs);
+  // Adds for every face of this subtree the faces of CollisionNode's subtree whose boxes overlap
+  // it, and clears the interference flags of every node pair found close on both trees.
+  void LoadCollisionMap(PCollisionMap &ACollisionMap, PIcosepNode *CollisionNode);
+  // Whether the ray meets the node's box (boundary included).
+  bool CheckHit(const Vector3D &AOrigin, const Vector3D &ADirection);
+  // Faces that the ray leaves through minus faces that it enters through.
+  int SumRayIntersections(const Vector3D &AOrigin, const Vector3D &ADirection);
+  // Keeps the faces of this subtree that lie inside (AInside) or outside the mesh of AOther:
+  // appends them to AResult, sets Taken (clears it on the others) and inverts them on AInvert.
+  // Faces marked for removal are never kept. APoint is the centre of the other mesh's box;
+  // AAimAtFaces aims the rays at the other mesh's faces (a half-space mesh), and
+  // AOtherComplemented counts the other mesh's outside as inside.
+  void MarkFaces(bool AInside, bool AInvert, PIcosepNode *AOther, const Vector3D &APoint,
+                 bool AAimAtFaces, bool AOtherComplemented, std::list<PFace *> &AResult);
+
+private:
+  template <int Axis> void Split();
+  template <int Axis> void InitAxis();
+  bool Accepts(PFace *F, bool AInside, PIcosepNode *AOther, const Vector3D &APoint,
+               bool AAimAtFaces, bool AOtherComplemented);
+
+  bool FXInitialized;
+  bool FYInitialized;
+  bool FZInitialized;
+  bool FChildrenInitialized;
+  bool FInterferenceFree;
+  double FMaxX, FMinX;
+  double FMaxY, FMinY;
+  double FMaxZ, FMinZ;
+  PIcosepNode *FParent;
+  PIcosepNode *FLeft;
+  PIcosepNode *FCenter;
+  PIcosepNode *FRight;
+  PIterator FFirst;
+  PIterator FLast;
+  PPlane FPlane;
+  std::int32_t FFailedSplits;
+};
+
+} // namespace RVL
