@@ -69,9 +69,12 @@ TRVLFaderSpinEdit::TRVLFaderSpinEdit(QWidget *Parent)
 
 TRVLFaderSpinEdit::~TRVLFaderSpinEdit() {
   // The parts go with the composite; their events must not reach it on the way.
-  for (TNotifyEvent *Event : {&Fader->OnChange, &Fader->OnChanged, &Spin->OnChange,
-                              &Spin->OnChanged, &Edit->OnChanged})
-    *Event = nullptr;
+  if (Fader != nullptr)
+    Fader->OnChange = Fader->OnChanged = nullptr;
+  if (Spin != nullptr)
+    Spin->OnChange = Spin->OnChanged = nullptr;
+  if (Edit != nullptr)
+    Edit->OnChanged = nullptr;
 }
 
 double TRVLFaderSpinEdit::GetMax() const {
