@@ -370,7 +370,10 @@ int TRVLFader::GetHeadY() {
 }
 
 bool TRVLFader::IsButton(int X, int Y, int HeadX, int HeadY) const {
-  return HeadX < X && X < HeadX + FHeadWidth && HeadY < Y && Y < HeadY + FHeadHeight;
+  // In 64 bits: a head placed at the end of the int range must not overflow.
+  const long long Right = static_cast<long long>(HeadX) + FHeadWidth;
+  const long long Bottom = static_cast<long long>(HeadY) + FHeadHeight;
+  return HeadX < X && X < Right && HeadY < Y && Y < Bottom;
 }
 
 bool TRVLFader::IsCtrlZone(int X, int Y) const {
@@ -441,9 +444,9 @@ void TRVLFader::MouseDown(Qt::MouseButton Button, int X, int Y) {
     const bool Right = Button == Qt::RightButton;
     bool Up;
     if (Horizontal())
-      Up = X > FHeadX + FHeadWidth;
+      Up = X > static_cast<long long>(FHeadX) + FHeadWidth;
     else
-      Up = !(Y > FHeadY + FHeadHeight);
+      Up = !(Y > static_cast<long long>(FHeadY) + FHeadHeight);
     FMode = Up ? (Right ? 3 : 5) : (Right ? 4 : 6);
     PrepareTimer();
     SetValue(FValue + GetStatusChange());
@@ -505,19 +508,21 @@ void TRVLFader::UnPrepareTimer() {
 void TRVLFader::TimerExpired() {
   const int X = FMousePos.x();
   const int Y = FMousePos.y();
+  const long long HeadRight = static_cast<long long>(FHeadX) + FHeadWidth;
+  const long long HeadBottom = static_cast<long long>(FHeadY) + FHeadHeight;
   if (Horizontal()) {
-    if ((FHeadX < X && X < FHeadX + FHeadWidth) || !IsCtrlZone(X, Y))
+    if ((FHeadX < X && X < HeadRight) || !IsCtrlZone(X, Y))
       return;
-    if (X > FHeadX + FHeadWidth) {
+    if (X > HeadRight) {
       if (FMode == 4 || FMode == 6)
         --FMode;
     } else if (FMode == 3 || FMode == 5) {
       ++FMode;
     }
   } else {
-    if ((FHeadY < Y && Y < FHeadY + FHeadHeight) || !IsCtrlZone(X, Y))
+    if ((FHeadY < Y && Y < HeadBottom) || !IsCtrlZone(X, Y))
       return;
-    if (Y > FHeadY + FHeadHeight) {
+    if (Y > HeadBottom) {
       if (FMode == 3 || FMode == 5)
         ++FMode;
     } else if (FMode == 4 || FMode == 6) {
@@ -777,7 +782,9 @@ void TRVLFader::TempPaint() {
     TRVLCanvas Canvas(FComposedImage);
     const int X = GetHeadX();
     const int Y = GetHeadY();
-    Canvas.Draw(X, Y, FHeadImage);
+    // A head far outside the picture (a range of a few denormals) is not drawn.
+    if (QRect(FComposedImage.rect()).adjusted(-FHeadWidth, -FHeadHeight, 0, 0).contains(X, Y))
+      Canvas.Draw(X, Y, FHeadImage);
   }
   FComposedValid = true;
 }
@@ -963,15 +970,15 @@ void TRVLFader::PaintScale() {
     // A staircase without steps would divide by zero: it is drawn with one.
     const int Steps = std::max(FNumSteps, 1);
     const double Step = static_cast<double>(AEnd - AStart - FStepsWidth) / Steps;
-    for (int J = 0; J <= Steps; ++J) {
+    for (long long J = 0; J <= Steps; ++J) {
       const int A0 = PixelOf(AStart + J * Step);
       const int A1 = PixelOf(AStart + J * Step + FStepsWidth);
-      const int Rank = Horizontal() == FRampReverse ? Steps - J : J;
+      const long long Rank = Horizontal() == FRampReverse ? Steps - J : J;
       int B1;
       int B2;
       if (Same) {
         B1 = B0;
-        B2 = PixelOf(B0 - static_cast<double>(ML) / (Steps + 1) * Rank);
+        B2 = PixelOf(B0 - static_cast<double>(ML) / (Steps + 1.0) * Rank);
       } else {
         B1 = B0 - ML;
         B2 = PixelOf(static_cast<double>(ML) / Steps * Rank + B0 - ML);

@@ -507,6 +507,20 @@ TEST(Fader, TinyControlsAndHugeNumbersDoNotBreakTheGeometry) {
   Press(*F.Fader, QPoint(5, 9));
   Release(*F.Fader, QPoint(5, 9));
   EXPECT_TRUE(std::isfinite(F.Fader->GetValue()));
+  // A range of two denormals puts the head beyond the int range.
+  F.Fader->SetUndetermined(false);
+  F.Fader->SetEmptyXZone(4);
+  F.Fader->SetMin(-1);
+  F.Fader->SetMax(1e-310);
+  F.Fader->SetMin(-1e-310);
+  F.Fader->SetValue(0);
+  F.Paint();
+  EXPECT_EQ(F.Fader->LastHeadX(), std::numeric_limits<int>::max());
+  Press(*F.Fader, QPoint(5, 9));
+  F.Fader->TimerExpired();
+  Release(*F.Fader, QPoint(5, 9));
+  Press(*F.Fader, QPoint(5, 9), Qt::RightButton);
+  Release(*F.Fader, QPoint(5, 9), Qt::RightButton);
 }
 
 // Pixels of the default fader (150 x 25): the scale's line y0 is 21, the marks stand every 5
