@@ -107,7 +107,8 @@ void TRVLCanvas::LineTo(int X, int Y, const QColor &Color) {
 }
 
 void TRVLCanvas::FillRect(int Left, int Top, int Right, int Bottom, const QColor &Color) {
-  const QRect Bounds = QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1)).intersected(FImage.rect());
+  const QRect Bounds =
+      QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1)).intersected(FImage.rect());
   if (Right <= Left || Bottom <= Top || Bounds.isEmpty())
     return;
   QPainter Painter(&FImage);
@@ -180,8 +181,8 @@ void TRVLCanvas::FloodFillBorder(int X, int Y, const QColor &Border, const QColo
   });
 }
 
-void TRVLCanvas::TextOut(int X, int Y, const QString &Text, const QFont &Font,
-                         const QColor &Color, const QColor &Background) {
+void TRVLCanvas::TextOut(int X, int Y, const QString &Text, const QFont &Font, const QColor &Color,
+                         const QColor &Background) {
   if (Text.isEmpty())
     return;
   QPainter Painter(&FImage);

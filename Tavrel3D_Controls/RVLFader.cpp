@@ -34,18 +34,18 @@ constexpr THeadSize HeadSizes[4][2] = {
 
 TRVLFader::TRVLFader(QWidget *Parent)
     : QWidget(Parent), FMarkType(mtMarks), FNumMarks(25), FFaderPlace(true), FLongMarksLen(5),
-      FShortMarksLen(2), FMarksReverse(false), FMarkAccent(5), FMarksPos(1),
-      FFaderSize(fsSmallest), FLabels(false), FLabelsFontColor(TRVLColors::Navy()),
-      FFaderKind(fkHorizontal), FLabelMax("Max"), FLabelMin("Min"), FLabelsPos(4), FEmptyXZone(4),
-      FEmptyYZone(4), FMax(1.0), FMin(0.0), FDecimalPlaces(3), FValue(0.0), FUndetermined(false),
+      FShortMarksLen(2), FMarksReverse(false), FMarkAccent(5), FMarksPos(1), FFaderSize(fsSmallest),
+      FLabels(false), FLabelsFontColor(TRVLColors::Navy()), FFaderKind(fkHorizontal),
+      FLabelMax("Max"), FLabelMin("Min"), FLabelsPos(4), FEmptyXZone(4), FEmptyYZone(4), FMax(1.0),
+      FMin(0.0), FDecimalPlaces(3), FValue(0.0), FUndetermined(false),
       FRampColor(TRVLColors::Navy()), FRampReverse(false), FFont3D(true),
-      FHeadMarkColor(TRVLColors::Gray()), FLargeChangeFactor(10), FMidValue(0),
-      FDblClkResets(true), FNumSteps(10), FStepsWidth(4), FEnabled(true), FAllowAbs(false),
-      FHeadMarkDist(4), FTabStop(true), FLoading(false), FPattern(DecimalPattern(3)),
-      FHeadWidth(0), FHeadHeight(0), FHeadX(0), FHeadY(0), FBaseValid(false),
-      FComposedValid(false), FTimer(nullptr), FStartValue(0.0), FChangedMark(false),
-      FKeyGesture(false), FMode(0), FLastCoord(0), FGrabOffset(0), FFocused(false),
-      FCaptured(false), FMouseHeld(false), FHeldButton(Qt::NoButton) {
+      FHeadMarkColor(TRVLColors::Gray()), FLargeChangeFactor(10), FMidValue(0), FDblClkResets(true),
+      FNumSteps(10), FStepsWidth(4), FEnabled(true), FAllowAbs(false), FHeadMarkDist(4),
+      FTabStop(true), FLoading(false), FPattern(DecimalPattern(3)), FHeadWidth(0), FHeadHeight(0),
+      FHeadX(0), FHeadY(0), FBaseValid(false), FComposedValid(false), FTimer(nullptr),
+      FStartValue(0.0), FChangedMark(false), FKeyGesture(false), FMode(0), FLastCoord(0),
+      FGrabOffset(0), FFocused(false), FCaptured(false), FMouseHeld(false),
+      FHeldButton(Qt::NoButton) {
   // A small bold face for the end labels, drawn without smoothing so that the embossed copy
   // leaves no half-tones.
   FLabelsFont = QFont("Small Fonts");
@@ -729,8 +729,8 @@ int TRVLFader::NeededWidth() const {
   if (FMarkType != mtNone)
     Width += ScaleDepth() + FMarksPos;
   if (FLabels)
-    Width += std::max(TextWidth(FLabelsFont, FLabelMax), TextWidth(FLabelsFont, FLabelMin)) +
-             FLabelsPos;
+    Width +=
+        std::max(TextWidth(FLabelsFont, FLabelMax), TextWidth(FLabelsFont, FLabelMin)) + FLabelsPos;
   return Width;
 }
 
@@ -767,8 +767,8 @@ void TRVLFader::PaintHead() {
   Canvas.FrameRect(2, 2, W + 1, H + 1, TRVLColors::LightGray());
   Canvas.FrameRect(-1, -1, W - 1, H - 1, TRVLColors::Black());
   Canvas.FrameRect(0, 0, W, H, FEnabled ? TRVLColors::Black() : TRVLColors::Gray());
-  for (const QPoint &Corner : {QPoint(W - 3, 2), QPoint(0, 0), QPoint(W - 1, H - 1),
-                               QPoint(W - 1, 0), QPoint(0, H - 1)})
+  for (const QPoint &Corner :
+       {QPoint(W - 3, 2), QPoint(0, 0), QPoint(W - 1, H - 1), QPoint(W - 1, 0), QPoint(0, H - 1)})
     Canvas.SetPixel(Corner.x(), Corner.y(), Face);
   if (FFocused) {
     const int D = FHeadMarkDist;
@@ -803,8 +803,8 @@ void TRVLFader::PaintBase() {
     if (Horizontal()) {
       const int X0 = HalfHead + FEmptyXZone - 1;
       const int X1 = width() - HalfHead - FEmptyXZone;
-      const int Y = FFaderPlace ? height() - FEmptyYZone - TextHeight(FLabelsFont, FLabelMin)
-                                : FEmptyYZone;
+      const int Y =
+          FFaderPlace ? height() - FEmptyYZone - TextHeight(FLabelsFont, FLabelMin) : FEmptyYZone;
       PaintLabels(QPoint(X1 - 2 - TextWidth(FLabelsFont, FLabelMax) / 2, Y),
                   QPoint(X0 - TextWidth(FLabelsFont, FLabelMin) / 2, Y));
     } else {

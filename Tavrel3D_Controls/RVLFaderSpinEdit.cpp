@@ -27,9 +27,9 @@ template <class Part, class Setter> void Quietly(Part &Target, Setter Set) {
 } // namespace
 
 TRVLFaderSpinEdit::TRVLFaderSpinEdit(QWidget *Parent)
-    : QWidget(Parent), Fader(nullptr), Edit(nullptr), Spin(nullptr), FFaderWidth(0),
-      FSeparation(5), FFaderVerticalOffset(0), FLabels(false), FEnabled(true), FAdjusting(false),
-      FLoading(false), FFirstMax(1.0), FFirstMin(0.0), FFirstValue(0.0) {
+    : QWidget(Parent), Fader(nullptr), Edit(nullptr), Spin(nullptr), FFaderWidth(0), FSeparation(5),
+      FFaderVerticalOffset(0), FLabels(false), FEnabled(true), FAdjusting(false), FLoading(false),
+      FFirstMax(1.0), FFirstMin(0.0), FFirstValue(0.0) {
   Fader = new TRVLFader(this);
   Fader->setObjectName("Fader");
   // Set up as a form would: the fader keeps the height given here rather than fitting its own.

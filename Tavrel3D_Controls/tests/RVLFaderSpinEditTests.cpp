@@ -120,8 +120,8 @@ TEST(FaderSpinEdit, ACommitAndAProgrammaticValue) {
   F.Edit->SetValue(7);
   F.ExpectShown(1, "1.0");
   F.Take();
-  for (const double Bad : {std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity()}) {
+  for (const double Bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     F.Edit->SetValue(Bad);
     F.Edit->SetMax(Bad);
     F.Edit->SetMin(-Bad);

@@ -75,9 +75,9 @@ TEST(Fader, ValueRoundingAndRange) {
   EXPECT_EQ(Events.Change, 1);
   Fader.SetValue(0.1234);
   EXPECT_EQ(Events.Change, 1);
-  for (const double Bad : {std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity()}) {
+  for (const double Bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()}) {
     Fader.SetValue(Bad);
     Fader.SetMax(Bad);
     Fader.SetMin(Bad);
@@ -131,8 +131,8 @@ TEST(Fader, HeadPositionsForEverySizeKindAndPlace) {
   for (const TFaderKind Kind : {fkHorizontal, fkVertical})
     for (const TFaderSize Size : {fsBigSize, fsMediumSize, fsSmallSize, fsSmallest})
       for (const bool Place : {true, false}) {
-        SCOPED_TRACE(testing::Message() << "kind " << Kind << ", size " << Size << ", place "
-                                        << Place);
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << Kind << ", size " << Size << ", place " << Place);
         TFaderFixture F(Kind);
         F.Fader->SetFaderSize(Size);
         F.Fader->SetFaderPlace(Place);
@@ -152,8 +152,8 @@ TEST(Fader, HeadPositionsForEverySizeKindAndPlace) {
           EXPECT_EQ(H, 150);
           EXPECT_EQ(W, Hw + 5 + 1 + 8);
           EXPECT_EQ(F.Fader->GetHeadX(), Place ? 4 : W - 4 - Hw);
-          EXPECT_EQ(F.Fader->GetHeadY(), static_cast<int>((150 - 8 - Hh) * 0.75 + 4 +
-                                                          (Size == fsSmallest ? 0 : 1)));
+          EXPECT_EQ(F.Fader->GetHeadY(),
+                    static_cast<int>((150 - 8 - Hh) * 0.75 + 4 + (Size == fsSmallest ? 0 : 1)));
         }
       }
   // Two worked by hand.
@@ -180,8 +180,7 @@ TEST(Fader, SizesAskedForBySettings) {
   const TCase Cases[] = {
       {"defaults", fkHorizontal, [](TRVLFader &) {}, QSize(27, 25)},
       {"no scale", fkHorizontal, [](TRVLFader &F) { F.SetMarkType(mtNone); }, QSize(27, 19)},
-      {"long marks of 9", fkHorizontal, [](TRVLFader &F) { F.SetLongMarksLen(9); },
-       QSize(27, 29)},
+      {"long marks of 9", fkHorizontal, [](TRVLFader &F) { F.SetLongMarksLen(9); }, QSize(27, 29)},
       {"marks 3 away", fkHorizontal, [](TRVLFader &F) { F.SetMarksPos(3); }, QSize(27, 27)},
       {"labels", fkHorizontal, [](TRVLFader &F) { F.SetLabels(true); },
        QSize(27, 25 + LabelHeight + 4)},
@@ -191,8 +190,7 @@ TEST(Fader, SizesAskedForBySettings) {
          F.SetLabelsPos(9);
        },
        QSize(27, 25 + LabelHeight + 9)},
-      {"big head", fkHorizontal, [](TRVLFader &F) { F.SetFaderSize(fsBigSize); },
-       QSize(32, 28)},
+      {"big head", fkHorizontal, [](TRVLFader &F) { F.SetFaderSize(fsBigSize); }, QSize(32, 28)},
       {"no margins", fkHorizontal,
        [](TRVLFader &F) {
          F.SetEmptyXZone(0);
@@ -397,8 +395,7 @@ TEST(Fader, ADoubleClickOnTheHeadResets) {
     Move(*F.Fader, QPoint(70, 9), Qt::NoButton);
     Click(*F.Fader, QPoint(70, 9));
     Press(*F.Fader, QPoint(70, 9));
-    SendMouse(*F.Fader, QEvent::MouseButtonDblClick, QPoint(70, 9), Qt::LeftButton,
-              Qt::LeftButton);
+    SendMouse(*F.Fader, QEvent::MouseButtonDblClick, QPoint(70, 9), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(F.Fader->PointerMode(), Resets ? 0 : 2);
     Release(*F.Fader, QPoint(70, 9));
     EXPECT_EQ(F.Fader->GetValue(), Resets ? 1.0 : 0.5);
@@ -583,8 +580,8 @@ TEST_F(FaderPixels, FocusedDisabledAndUndetermined) {
   F.Fader->SetEnabled(false);
   Picture = F.Paint();
   EXPECT_EQ(Picture.pixelColor(12, 9), Face());
-  EXPECT_EQ(Picture.pixelColor(9, 4), Gray);  // the head's border
-  EXPECT_EQ(Picture.pixelColor(11, 15), Gray); // marks stay
+  EXPECT_EQ(Picture.pixelColor(9, 4), Gray);           // the head's border
+  EXPECT_EQ(Picture.pixelColor(11, 15), Gray);         // marks stay
   EXPECT_EQ(Picture.pixelColor(12, 21), Background()); // without highlights
   F.Fader->SetEnabled(true);
   F.Fader->SetUndetermined(true);

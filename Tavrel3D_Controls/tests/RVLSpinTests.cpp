@@ -48,20 +48,20 @@ TEST(Spin, GesturesStepClampAndReport) {
     return [Code](TRVLSpin &Spin) { QTest::keyClick(&Spin, static_cast<Qt::Key>(Code)); };
   };
   const TSpinGesture Cases[] = {
-      {"left click on the upper button", 50, true, [](TRVLSpin &S) { Click(S, Upper); }, 50.001,
-       1, 1},
-      {"left click on the lower button", 50, true, [](TRVLSpin &S) { Click(S, Lower); }, 49.999,
-       1, 1},
-      {"right click: a large step", 50, true,
-       [](TRVLSpin &S) { Click(S, Upper, Qt::RightButton); }, 50.01, 1, 1},
+      {"left click on the upper button", 50, true, [](TRVLSpin &S) { Click(S, Upper); }, 50.001, 1,
+       1},
+      {"left click on the lower button", 50, true, [](TRVLSpin &S) { Click(S, Lower); }, 49.999, 1,
+       1},
+      {"right click: a large step", 50, true, [](TRVLSpin &S) { Click(S, Upper, Qt::RightButton); },
+       50.01, 1, 1},
       {"middle click down: a large step", 50, true,
        [](TRVLSpin &S) { Click(S, Lower, Qt::MiddleButton); }, 49.99, 1, 1},
       {"right click without large changes", 50, false,
        [](TRVLSpin &S) { Click(S, Upper, Qt::RightButton); }, 50, 0, 0},
       {"upper button at the maximum", 100, true, [](TRVLSpin &S) { Click(S, Upper); }, 100, 0, 0},
       {"lower button at the minimum", 0, true, [](TRVLSpin &S) { Click(S, Lower); }, 0, 0, 0},
-      {"a step clamped at the maximum", 99.9991, true, [](TRVLSpin &S) { Click(S, Upper); }, 100,
-       1, 1},
+      {"a step clamped at the maximum", 99.9991, true, [](TRVLSpin &S) { Click(S, Upper); }, 100, 1,
+       1},
       {"Up", 50, true, Key(Qt::Key_Up), 50.001, 1, 1},
       {"Down", 50, true, Key(Qt::Key_Down), 49.999, 1, 1},
       {"Page Up", 50, true, Key(Qt::Key_PageUp), 50.01, 1, 1},
@@ -70,9 +70,7 @@ TEST(Spin, GesturesStepClampAndReport) {
       {"Home sets Max", 50, true, Key(Qt::Key_Home), 100, 1, 1},
       {"End sets Min", 50, true, Key(Qt::Key_End), 0, 1, 1},
       {"Home at the maximum", 100, true, Key(Qt::Key_Home), 100, 0, 0},
-      {"two Ups in one run",
-       50,
-       true,
+      {"two Ups in one run", 50, true,
        [](TRVLSpin &S) {
          QTest::keyPress(&S, Qt::Key_Up);
          QKeyEvent Held(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
@@ -81,12 +79,8 @@ TEST(Spin, GesturesStepClampAndReport) {
          QApplication::sendEvent(&S, &Repeat);
          QTest::keyRelease(&S, Qt::Key_Up);
        },
-       50.002,
-       2,
-       1},
-      {"a drag out of the control and back in",
-       50,
-       true,
+       50.002, 2, 1},
+      {"a drag out of the control and back in", 50, true,
        [](TRVLSpin &S) {
          Press(S, Upper);
          Move(S, QPoint(9, 3));   // still inside: nothing
@@ -95,21 +89,15 @@ TEST(Spin, GesturesStepClampAndReport) {
          Move(S, QPoint(30, 13)); // out sideways, 10 down: -5
          Release(S, QPoint(30, 13));
        },
-       45.001,
-       4,
-       1},
-      {"a drag back to the start",
-       50,
-       true,
+       45.001, 4, 1},
+      {"a drag back to the start", 50, true,
        [](TRVLSpin &S) {
          Press(S, Lower);
          Move(S, QPoint(9, 40));
          Move(S, QPoint(9, 19));
          Release(S, QPoint(9, 19));
        },
-       49.999,
-       3,
-       1},
+       49.999, 3, 1},
   };
   for (const TSpinGesture &Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -218,8 +206,8 @@ TEST(Spin, KeepsItsSizeAndRefusesNumbersThatAreNotFinite) {
   EXPECT_EQ(F.Spin->size(), QSize(19, 25));
   F.Spin->SetValue(3);
   F.Events.Reset();
-  for (const double Bad : {std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity()}) {
+  for (const double Bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     F.Spin->SetValue(Bad);
     F.Spin->SetMax(Bad);
     F.Spin->SetMin(-Bad);
@@ -432,8 +420,8 @@ void ExpectPrecondition(const std::function<void()> &Call, const std::string &Co
     Call();
     ADD_FAILURE() << "no check failed";
   } catch (const EAssertionFailed &Failure) {
-    const std::string Start = "Precondition Check Failed: '" + Condition + "'. File: " + Unit +
-                              ". Line: ";
+    const std::string Start =
+        "Precondition Check Failed: '" + Condition + "'. File: " + Unit + ". Line: ";
     EXPECT_EQ(Failure.Message().substr(0, Start.size()), Start) << Failure.Message();
   }
 }
