@@ -421,8 +421,13 @@ void TRVLFader::MouseDown(Qt::MouseButton Button, int X, int Y) {
     FromUndetermined = true;
   }
   const bool OnHead = IsButton(X, Y, FHeadX, FHeadY);
-  if (Button == Qt::RightButton && OnHead && !FAllowAbs)
+  if (Button == Qt::RightButton && OnHead && !FAllowAbs) {
+    // The press is ignored, but its release still closes a gesture: a mark left by a
+    // programmatic value must not make that release report an edit the user never made.
+    if (!FromUndetermined)
+      FChangedMark = false;
     return;
+  }
   FMouseHeld = true;
   FHeldButton = Button;
   if (Button == Qt::LeftButton || (Button == Qt::RightButton && FAllowAbs))

@@ -273,8 +273,8 @@ TEST(Fader, RightButtonOnTheHeadNeedsAllowAbs) {
   Move(*F.Fader, QPoint(80, 9), Qt::RightButton);
   Release(*F.Fader, QPoint(80, 9), Qt::RightButton);
   EXPECT_EQ(F.Fader->GetValue(), 50);
-  EXPECT_EQ(F.Events.Change, 0);
-  F.Events.Reset();
+  // The programmatic value before it does not turn the ignored click into a finished edit.
+  EXPECT_EQ(F.Events.Change + F.Events.Changed, 0);
 
   F.Fader->SetAllowAbs(true);
   Press(*F.Fader, QPoint(70, 9), Qt::RightButton);
