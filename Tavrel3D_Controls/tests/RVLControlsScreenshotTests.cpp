@@ -123,5 +123,116 @@ TEST_F(Screenshot, OpenComboListWithARefusedItemAndTheHint) {
   Combo->hidePopup();
 }
 
+TEST_F(Screenshot, Spins) {
+  QWidget Window;
+  Window.resize(200, 50);
+  const auto Place = [&Window](int Index) {
+    auto *Spin = new TRVLSpin(&Window);
+    Spin->move(10 + Index * 30, 10);
+    Spin->SetValue(50);
+    return Spin;
+  };
+  Place(0);
+  Place(1)->SetValue(100);
+  Place(2)->SetValue(0);
+  Place(3)->SetEnabled(false);
+  TRVLSpin *Pressed = Place(4);
+  ShowActive(Window);
+  // One held down on its upper button, one with the focus.
+  Press(*Pressed, QPoint(9, 5));
+  Place(5)->show();
+  Window.findChildren<TRVLSpin *>().last()->setFocus();
+  ProcessEvents();
+  Save(Window.grab(), "controls-spins.png");
+  Release(*Pressed, QPoint(9, 5));
+}
+
+TEST_F(Screenshot, Faders) {
+  QWidget Window;
+  Window.setPalette(QPalette(QColor(240, 240, 240)));
+  int Left = 10;
+  int Top = 10;
+  // Every size and mark type horizontally, with labels on the last row; then every size and
+  // mark type vertically.
+  for (const TMarkType Mark : {mtNone, mtMarks, mtRamp, mtStepRamp}) {
+    Left = 10;
+    for (const TFaderSize Size : {fsBigSize, fsMediumSize, fsSmallSize, fsSmallest}) {
+      auto *Fader = new TRVLFader(&Window);
+      Fader->setGeometry(Left, Top, 140, 20);
+      Fader->SetMarkType(Mark);
+      Fader->SetFaderSize(Size);
+      Fader->SetLabels(Mark == mtStepRamp);
+      Fader->SetFaderPlace(Size != fsSmallSize);
+      Fader->SetValue(0.25 * (1 + Size));
+      Left += 150;
+    }
+    Top += 45;
+  }
+  Left = 10;
+  for (const TMarkType Mark : {mtNone, mtMarks, mtRamp, mtStepRamp})
+    for (const TFaderSize Size : {fsBigSize, fsMediumSize, fsSmallSize, fsSmallest}) {
+      auto *Fader = new TRVLFader(&Window);
+      Fader->SetFaderKind(fkVertical);
+      Fader->setGeometry(Left, Top, 20, 120);
+      Fader->SetMarkType(Mark);
+      Fader->SetFaderSize(Size);
+      Fader->SetLabels(Size == fsBigSize);
+      Fader->SetFaderPlace(Mark != mtRamp);
+      Fader->SetValue(0.2 * (1 + Size));
+      Left += Fader->width() + 8;
+    }
+  auto *Disabled = new TRVLFader(&Window);
+  Disabled->setGeometry(10, Top + 130, 140, 20);
+  Disabled->SetMarkType(mtRamp);
+  Disabled->SetLabels(true);
+  Disabled->SetValue(0.6);
+  Disabled->SetEnabled(false);
+  auto *Undetermined = new TRVLFader(&Window);
+  Undetermined->setGeometry(160, Top + 130, 140, 20);
+  Undetermined->SetUndetermined(true);
+  auto *Focused = new TRVLFader(&Window);
+  Focused->setGeometry(310, Top + 130, 140, 20);
+  Focused->SetValue(0.4);
+  Window.resize(Left + 10, Top + 190);
+  ShowActive(Window);
+  Focused->setFocus();
+  ProcessEvents();
+  Save(Window.grab(), "controls-faders.png");
+}
+
+TEST_F(Screenshot, SpinEditsAndFaderSpinEdits) {
+  QWidget Window;
+  Window.resize(300, 180);
+  auto *Spin = new TRVLSpinEdit(&Window);
+  Spin->move(10, 10);
+  Spin->SetMax(10);
+  Spin->SetValue(4);
+  auto *Wide = new TRVLSpinEdit(&Window);
+  Wide->move(100, 10);
+  Wide->SetEditWidth(80);
+  Wide->SetMax(100);
+  Wide->SetEditDecimalPlaces(2);
+  Wide->SetValue(12.5);
+  auto *Fader = new TRVLFaderSpinEdit(&Window);
+  Fader->move(10, 50);
+  Fader->SetValue(0.35);
+  auto *Labelled = new TRVLFaderSpinEdit(&Window);
+  Labelled->move(10, 90);
+  Labelled->SetMax(255);
+  Labelled->SetDecimalPlaces(0);
+  Labelled->SetEditDecimalPlaces(0);
+  Labelled->SetMarkType(mtRamp);
+  Labelled->SetLabels(true);
+  // The labels make the fader taller; the form fits the composite around it.
+  Labelled->AdjustSize();
+  Labelled->SetValue(200);
+  auto *Disabled = new TRVLFaderSpinEdit(&Window);
+  Disabled->move(10, 140);
+  Disabled->SetValue(0.8);
+  Disabled->SetEnabled(false);
+  ShowActive(Window);
+  Save(Window.grab(), "controls-spin-edits.png");
+}
+
 } // namespace
 } // namespace RVL

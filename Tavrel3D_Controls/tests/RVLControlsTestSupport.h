@@ -2,7 +2,14 @@
 
 #include "Tavrel3D_Controls/RVLMessageBeep.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -54,5 +61,63 @@ inline void KeepAsSeed(const std::string &Text) {
                     std::ios::binary);
   Out << Text;
 }
+
+} // namespace RVL
+
+namespace RVL {
+
+// Pointer events sent straight to a control, each with the buttons held while it happens (QTest's
+// moves carry none), and with no double click made up from two quick presses.
+inline void SendMouse(QWidget &Control, QEvent::Type Type, QPoint At, Qt::MouseButton Button,
+                      Qt::MouseButtons Held) {
+  QMouseEvent Event(Type, QPointF(At), QPointF(Control.mapToGlobal(At)), Button, Held,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&Control, &Event);
+}
+inline void Press(QWidget &Control, QPoint At, Qt::MouseButton Button = Qt::LeftButton) {
+  SendMouse(Control, QEvent::MouseButtonPress, At, Button, Button);
+}
+inline void Move(QWidget &Control, QPoint At, Qt::MouseButtons Held = Qt::LeftButton) {
+  SendMouse(Control, QEvent::MouseMove, At, Qt::NoButton, Held);
+}
+inline void Release(QWidget &Control, QPoint At, Qt::MouseButton Button = Qt::LeftButton) {
+  SendMouse(Control, QEvent::MouseButtonRelease, At, Button, Qt::NoButton);
+}
+inline void Click(QWidget &Control, QPoint At, Qt::MouseButton Button = Qt::LeftButton) {
+  Press(Control, At, Button);
+  Release(Control, At, Button);
+}
+// The focus goes to a popup: the control never sees the release of a held button.
+inline void LoseFocusToPopup(QWidget &Control) {
+  QFocusEvent Event(QEvent::FocusOut, Qt::PopupFocusReason);
+  QApplication::sendEvent(&Control, &Event);
+}
+
+// A shown and active window to put controls in, so that they can take the focus.
+class THostWindow {
+public:
+  THostWindow() {
+    FWindow.resize(400, 200);
+    FWindow.show();
+    FWindow.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&FWindow));
+  }
+  QWidget *operator->() { return &FWindow; }
+  QWidget *Widget() { return &FWindow; }
+
+private:
+  QWidget FWindow;
+};
+
+// Counts the two change events of a control.
+struct TChangeCounter {
+  int Change = 0;
+  int Changed = 0;
+  template <class Control> void Watch(Control &Target) {
+    Target.OnChange = [this](QObject *) { ++Change; };
+    Target.OnChanged = [this](QObject *) { ++Changed; };
+  }
+  void Reset() { Change = Changed = 0; }
+};
 
 } // namespace RVL
