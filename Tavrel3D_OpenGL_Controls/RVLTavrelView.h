@@ -252,6 +252,7 @@ public:
 
   TRVLTavrelViewer *FViewer = nullptr;
   TRVLOpenGLLabel *FLabel = nullptr;
+  int Tag = 0;
   bool FNeedsSetup = false;
   bool FMaximized = false;
   bool FSelectionMode = false;
@@ -268,6 +269,9 @@ public:
   TRVLCamera FCamera;
 
 protected:
+  // A gesture whose release will never come (the window lost the focus or was blocked by a
+  // modal window, or the mouse grab ended) is ended by the viewer.
+  bool event(QEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;
   void mousePressEvent(QMouseEvent *Event) override;
   void mouseMoveEvent(QMouseEvent *Event) override;
@@ -278,6 +282,8 @@ private:
   bool InLabel(int X, int Y) const;
   // The view's point in its viewer's client coordinates.
   QPoint ToViewer(const QPoint &P) const;
+  // Runs a mouse handler; an exception is reported and goes no further than the event.
+  template <typename Handler> void Guarded(const char *Where, const Handler &Handle);
 };
 
 } // namespace RVL
