@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QWheelEvent>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -511,6 +512,13 @@ void TRVLTavrelView::Reset() {
   update();
 }
 
+void TRVLTavrelView::RepaintNow() {
+  // QOpenGLWidget::repaint only schedules its frame; rendering for a grab runs paintGL now.
+  if (FRC != nullptr)
+    grabFramebuffer();
+  update();
+}
+
 void TRVLTavrelView::UpdateStatus() {
   if (FViewer != nullptr && FViewer->FWorkingView == this) {
     FLabel->FColor = clActiveCaption;
@@ -674,12 +682,34 @@ void TRVLTavrelView::mouseReleaseEvent(QMouseEvent *Event) {
   Guarded("TRVLTavrelView::MouseUp", [&] { MouseUp(Button, ShiftOf(Event), P.x(), P.y()); });
 }
 
+void TRVLTavrelView::wheelEvent(QWheelEvent *Event) {
+  if (FViewer == nullptr) {
+    Event->ignore();
+    return;
+  }
+  Event->accept();
+  TShiftState Shift = 0;
+  if (Event->modifiers() & Qt::ShiftModifier)
+    Shift |= ssShift;
+  if (Event->modifiers() & Qt::AltModifier)
+    Shift |= ssAlt;
+  if (Event->modifiers() & Qt::ControlModifier)
+    Shift |= ssCtrl;
+  Guarded("TRVLTavrelView::MouseWheel", [&] {
+    FViewer->MouseWheelNotification(Shift, Event->angleDelta().y(),
+                                    Event->globalPosition().toPoint());
+  });
+}
+
 bool TRVLTavrelView::event(QEvent *Event) {
   switch (Event->type()) {
+  case QEvent::ActivationChange:
   case QEvent::WindowDeactivate:
   case QEvent::WindowBlocked:
   case QEvent::FocusOut:
   case QEvent::UngrabMouse:
+    if (Event->type() == QEvent::ActivationChange && isActiveWindow())
+      break;
     if (FViewer != nullptr && FViewer->FMouseButton != 3) {
       FViewer->FMouseButton = 3;
       FDraggingBorder = false;

@@ -226,6 +226,9 @@ public:
   bool Maximized() const { return FMaximized; }
   void SetMaximized(bool B);
   void Reset();
+  // Paints the view at once through the hooks of an ordinary paint (a pick asked for is run
+  // before this returns); the screen shows the frame at the window's next composition.
+  void RepaintNow();
   void UpdateStatus();
   // The point lies off the 4-pixel border.
   bool PointOnClientArea(int X, int Y) const;
@@ -276,6 +279,8 @@ protected:
   void mousePressEvent(QMouseEvent *Event) override;
   void mouseMoveEvent(QMouseEvent *Event) override;
   void mouseReleaseEvent(QMouseEvent *Event) override;
+  // The wheel zooms this view through the viewer.
+  void wheelEvent(QWheelEvent *Event) override;
 
 private:
   void Resize();

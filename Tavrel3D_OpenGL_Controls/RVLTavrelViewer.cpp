@@ -1043,14 +1043,14 @@ void TRVLTavrelViewer::InvalidateViews(TRVLTavrelView *Except) {
 
 void TRVLTavrelViewer::RepaintViews() {
   if (FWorkingView != nullptr) {
-    FWorkingView->repaint();
+    FWorkingView->RepaintNow();
     if (FWorkingView->Maximized())
       return;
   }
   for (QObject *Child : children())
     if (auto *View = dynamic_cast<TRVLTavrelView *>(Child))
       if (View != FWorkingView)
-        View->repaint();
+        View->RepaintNow();
 }
 
 QCursor TRVLTavrelViewer::ModeCursor() const {
@@ -1190,7 +1190,7 @@ void TRVLTavrelViewer::PickWithWorkingView(bool ObjectsOnly) {
   FWorkingView->FSelectionMode = true;
   FPickObjectsOnly = ObjectsOnly;
   // The paint runs the pick first, so its result is in place when the gesture goes on.
-  FWorkingView->repaint();
+  FWorkingView->RepaintNow();
   RVL_VIEWER_CHECK(FWorkingView->FSelectionMode == false, "AViewPort->SelectionMode == false");
 }
 

@@ -131,6 +131,7 @@ public:
       Record("OnRenderForSelection(" + Name(View) + ")");
       if (DuringPick)
         DuringPick();
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
       for (const PNamedQuad &Quad : Quads) {
         glPushName(Quad.Name);
         glBegin(GL_QUADS);
