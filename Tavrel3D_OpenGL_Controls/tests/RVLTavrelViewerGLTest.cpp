@@ -139,6 +139,12 @@ TEST_F(ViewerGLTest, ClickAndBoxSelectionPickObjects) {
   Release(To);
   EXPECT_FALSE(Left().FDrawRubberBand);
   EXPECT_EQ(Owner.HitNames, (std::vector<std::set<std::uint32_t>>{{}, {7, 8}}));
+  EXPECT_EQ(Sequence(Gesture),
+            (std::vector<std::string>{
+                "OnNotifyMouseDown(Left)", "OnBeforeEdition()", "OnBeforeRenderForSelection(Left)",
+                "OnRenderForSelection(Left)", "OnProcessHits(Left,0)",
+                "OnBeforeRenderForSelection(Left)", "OnRenderForSelection(Left)",
+                "OnProcessHits(Left,2)", "OnAfterEdition()"}));
   EXPECT_EQ(Viewer.FRubberBand, (TRect{From.x(), To.y(), To.x(), From.y()}));
 
   // The owner's Redo runs the pick again without a second notice before it.
@@ -314,6 +320,32 @@ TEST_F(ViewerGLTest, AReleaseLostToAModalWindow) {
   EXPECT_EQ(Sequence({"OnStartEditing", "OnEditing", "OnEndEditing"}),
             (std::vector<std::string>{"OnStartEditing(Left)", "OnEditing(Left)",
                                       "OnEndEditing(Left)"}));
+}
+
+// A press on a view's border drags the divider beside it; the mark is drawn across the views
+// while the views keep their bounds until the drop.
+TEST_F(ViewerGLTest, DividerDraggedFromAViewsBorder) {
+  TRVLTavrelView &Top = *Viewer.GetViews(1);
+  QTest::mousePress(&Left(), Qt::LeftButton, Qt::NoModifier, QPoint(397, 100));
+  EXPECT_TRUE(Viewer.FResizing);
+  EXPECT_TRUE(Viewer.FResizeTopRow);
+  QMouseEvent Move(QEvent::MouseMove, QPoint(460, 100), Left().mapToGlobal(QPoint(460, 100)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&Left(), &Move);
+  EXPECT_EQ(Viewer.FResizeMarkPoint, QPoint(460, 100));
+  EXPECT_EQ(Top.BoundsRect(), (TRect{400, 0, 800, 300}));
+  const QImage Mark = Top.grabFramebuffer();
+  SaveScreenshot(Mark, "viewer-divider-mark");
+  // The mark inverts the background along the top view's x = 60; beside it the background stays.
+  const QRgb On = Mark.pixel(60, 111), Beside = Mark.pixel(66, 111);
+  EXPECT_EQ(qRed(On), 255 - qRed(Beside));
+  EXPECT_EQ(qBlue(On), 255 - qBlue(Beside));
+  QTest::mouseRelease(&Left(), Qt::LeftButton, Qt::NoModifier, QPoint(460, 100));
+  EXPECT_FALSE(Viewer.FResizing);
+  EXPECT_EQ(Left().BoundsRect(), (TRect{0, 0, 460, 300}));
+  EXPECT_EQ(Top.BoundsRect(), (TRect{460, 0, 800, 300}));
+  EXPECT_EQ(Viewer.GetViews(2)->BoundsRect(), (TRect{0, 300, 400, 600}));
+  EXPECT_TRUE(Owner.WithoutPaints().empty());
 }
 
 TEST_F(ViewerGLTest, WheelOverAView) {
