@@ -325,8 +325,9 @@ TEST_F(ViewerLayoutTest, WorkspacesScaleOrFallBackToQuadrants) {
   EXPECT_EQ(Layout(), Quadrants);
   EXPECT_FALSE(View(0).Maximized());
   View(0).SetBounds(Bounds(0, 0, 300, 150));
-  Viewer.SetWorkspace(Bounds(0, 0, 1, 1), Bounds(1, 0, 1, 1), Bounds(0, 1, 1, 1),
-                      Bounds(1, 1, 1, 1), -1);
+  const int Far = 2147483000;
+  Viewer.SetWorkspace(Bounds(Far, 0, Far + 1, 300), Bounds(Far + 1, 0, Far + 1, 300),
+                      Bounds(Far, 300, Far + 1, 600), Bounds(Far + 1, 300, Far + 1, 600), -1);
   EXPECT_EQ(Layout(), Quadrants);
 }
 
