@@ -146,6 +146,9 @@ void TGLControl::paintGL() {
     Render();
   } catch (const std::exception &Error) {
     ReportException("TGLControl::Render", Error);
+  } catch (const char *Text) {
+    // The math library throws its singular-matrix text as a pointer.
+    ReportException("TGLControl::Render", Exception(Text));
   }
   QMetaObject::invokeMethod(
       this, [this] { OnDoAfterPaint(); }, Qt::QueuedConnection);

@@ -5,12 +5,14 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QWheelEvent>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 namespace RVL {
 namespace {
@@ -510,6 +512,13 @@ void TRVLTavrelView::Reset() {
   update();
 }
 
+void TRVLTavrelView::RepaintNow() {
+  // QOpenGLWidget::repaint only schedules its frame; rendering for a grab runs paintGL now.
+  if (FRC != nullptr)
+    grabFramebuffer();
+  update();
+}
+
 void TRVLTavrelView::UpdateStatus() {
   if (FViewer != nullptr && FViewer->FWorkingView == this) {
     FLabel->FColor = clActiveCaption;
@@ -580,12 +589,11 @@ void TRVLTavrelView::MouseMove(TShiftState Shift, int X, int Y) {
   if (FViewer == nullptr)
     return;
   if ((Shift & (ssLeft | ssRight | ssMiddle)) == 0 && FViewer->FMouseButton != 3) {
+    // The release never arrived: the gesture ends as a release would end it, so that a drag's
+    // command and the paused playback are finished too.
     FViewer->FMouseButton = 3;
     FDraggingBorder = false;
-    FViewer->EditingInnerControl = false;
-    FViewer->FEditionStarted = false;
-    FViewer->FInEdition = false;
-    FViewer->FEditionSelectedAxis = 0;
+    FViewer->EndLostGesture();
   }
   FViewer->FPreviousPoint = FViewer->FCurrentPoint;
   FViewer->FCurrentPoint = QPoint(X, Y);
@@ -643,17 +651,27 @@ void TRVLTavrelView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
   }
 }
 
+template <typename Handler> void TRVLTavrelView::Guarded(const char *Where, const Handler &Handle) {
+  try {
+    Handle();
+  } catch (const std::exception &Error) {
+    std::fprintf(stderr, "%s: %s\n", Where, Error.what());
+  } catch (const char *Text) {
+    std::fprintf(stderr, "%s: %s", Where, Text);
+  }
+}
+
 void TRVLTavrelView::mousePressEvent(QMouseEvent *Event) {
   TMouseButton Button;
   if (!ButtonOf(Event, Button))
     return;
   const QPoint P = Event->position().toPoint();
-  MouseDown(Button, ShiftOf(Event), P.x(), P.y());
+  Guarded("TRVLTavrelView::MouseDown", [&] { MouseDown(Button, ShiftOf(Event), P.x(), P.y()); });
 }
 
 void TRVLTavrelView::mouseMoveEvent(QMouseEvent *Event) {
   const QPoint P = Event->position().toPoint();
-  MouseMove(ShiftOf(Event), P.x(), P.y());
+  Guarded("TRVLTavrelView::MouseMove", [&] { MouseMove(ShiftOf(Event), P.x(), P.y()); });
 }
 
 void TRVLTavrelView::mouseReleaseEvent(QMouseEvent *Event) {
@@ -661,7 +679,48 @@ void TRVLTavrelView::mouseReleaseEvent(QMouseEvent *Event) {
   if (!ButtonOf(Event, Button))
     return;
   const QPoint P = Event->position().toPoint();
-  MouseUp(Button, ShiftOf(Event), P.x(), P.y());
+  Guarded("TRVLTavrelView::MouseUp", [&] { MouseUp(Button, ShiftOf(Event), P.x(), P.y()); });
+}
+
+void TRVLTavrelView::wheelEvent(QWheelEvent *Event) {
+  if (FViewer == nullptr) {
+    Event->ignore();
+    return;
+  }
+  Event->accept();
+  TShiftState Shift = 0;
+  if (Event->modifiers() & Qt::ShiftModifier)
+    Shift |= ssShift;
+  if (Event->modifiers() & Qt::AltModifier)
+    Shift |= ssAlt;
+  if (Event->modifiers() & Qt::ControlModifier)
+    Shift |= ssCtrl;
+  Guarded("TRVLTavrelView::MouseWheel", [&] {
+    FViewer->MouseWheelNotification(Shift, Event->angleDelta().y(),
+                                    Event->globalPosition().toPoint());
+  });
+}
+
+bool TRVLTavrelView::event(QEvent *Event) {
+  switch (Event->type()) {
+  case QEvent::ActivationChange:
+  case QEvent::WindowDeactivate:
+  case QEvent::WindowBlocked:
+  case QEvent::FocusOut:
+  case QEvent::UngrabMouse:
+    if (Event->type() == QEvent::ActivationChange && isActiveWindow())
+      break;
+    if (FViewer != nullptr && FViewer->FMouseButton != 3) {
+      FViewer->FMouseButton = 3;
+      FDraggingBorder = false;
+      FLabelPressed = false;
+      Guarded("TRVLTavrelView::EndLostGesture", [&] { FViewer->EndLostGesture(); });
+    }
+    break;
+  default:
+    break;
+  }
+  return TGLControl::event(Event);
 }
 
 void TRVLTavrelView::OnDoSetup() {
@@ -714,6 +773,13 @@ void TRVLTavrelView::PrepareToRender() {
 }
 
 void TRVLTavrelView::OnDoRender() {
+  // A pick is asked for this one paint, whatever becomes of it: a paint that fails must not leave
+  // every later paint picking. The mode stays set during the pass, which draws the pick-only
+  // handles by it.
+  struct PSelectionEnd {
+    bool &Mode;
+    ~PSelectionEnd() { Mode = false; }
+  } SelectionEnd{FSelectionMode};
   // A set-up due since the view was parented anew runs before the frame's matrices are loaded:
   // it loads identities and lets the owner set its state (the clear colour among it), which
   // would otherwise spoil this frame.
@@ -722,10 +788,8 @@ void TRVLTavrelView::OnDoRender() {
   PrepareToRender();
   if (FViewer == nullptr)
     return;
-  if (FSelectionMode) {
+  if (FSelectionMode)
     OnDoRenderForSelection();
-    FSelectionMode = false;
-  }
   if (FViewer->OnRender)
     FViewer->OnRender(this, false);
   FViewer->Grid.Render(FGridPlane);

@@ -226,6 +226,9 @@ public:
   bool Maximized() const { return FMaximized; }
   void SetMaximized(bool B);
   void Reset();
+  // Paints the view at once through the hooks of an ordinary paint (a pick asked for is run
+  // before this returns); the screen shows the frame at the window's next composition.
+  void RepaintNow();
   void UpdateStatus();
   // The point lies off the 4-pixel border.
   bool PointOnClientArea(int X, int Y) const;
@@ -252,6 +255,7 @@ public:
 
   TRVLTavrelViewer *FViewer = nullptr;
   TRVLOpenGLLabel *FLabel = nullptr;
+  int Tag = 0;
   bool FNeedsSetup = false;
   bool FMaximized = false;
   bool FSelectionMode = false;
@@ -268,16 +272,23 @@ public:
   TRVLCamera FCamera;
 
 protected:
+  // A gesture whose release will never come (the window lost the focus or was blocked by a
+  // modal window, or the mouse grab ended) is ended by the viewer.
+  bool event(QEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;
   void mousePressEvent(QMouseEvent *Event) override;
   void mouseMoveEvent(QMouseEvent *Event) override;
   void mouseReleaseEvent(QMouseEvent *Event) override;
+  // The wheel zooms this view through the viewer.
+  void wheelEvent(QWheelEvent *Event) override;
 
 private:
   void Resize();
   bool InLabel(int X, int Y) const;
   // The view's point in its viewer's client coordinates.
   QPoint ToViewer(const QPoint &P) const;
+  // Runs a mouse handler; an exception is reported and goes no further than the event.
+  template <typename Handler> void Guarded(const char *Where, const Handler &Handle);
 };
 
 } // namespace RVL

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,40 @@ class TRVLTavrelView;
 class TRVLTavrelViewer;
 
 enum AxisTip : std::uint8_t { atNone = 0, atCone = 1, atCube = 2, atSphere = 3 };
+
+// The camera tool of a left drag; every value from 1 to 10 counts as a camera tool.
+enum TViewEditionMode : std::uint8_t {
+  vemNone = 0,
+  vemPan = 4,
+  vemZoomDynamic = 5,
+  vemRoll = 6,
+  vemRotate = 7,
+  vemOrbit = 8,
+  vemZoomTarget = 9,
+  vemDolly = 10
+};
+
+// The manipulator drawn on the selected object.
+enum TObjectEditionMode : std::uint8_t {
+  oemSelect = 0,
+  oemTranslate = 1,
+  oemIk = 2,
+  oemScale = 3,
+  oemScaleAxis = 4,
+  oemRotate = 5
+};
+
+// The space of constrained translations.
+enum TEditionSpace : std::uint8_t { esWorld = 0, esParent = 1 };
+
+using TRVLEuclideanVector = Vector3D;
+using TRVLAffineMatrix = Matrix4D;
+
+// The failure of an index outside its range.
+class ERangeError : public Exception {
+public:
+  explicit ERangeError(const std::string &Message) : Exception(Message) {}
+};
 
 // The base of the decoration objects: Assign copies the settings of another object of the same
 // class; any other source fails with Exception "Cannot assign a <source> to a <target>.".
@@ -235,23 +270,37 @@ private:
   void Lift(Vector3D &V, float L, const Vector3D &Sight) const;
 };
 
-// The viewer of the OpenGL views. This holds what a view needs of it: the decoration objects,
-// the events a view raises, the mouse state the views write and the calls they make.
+// The control that shows the scene in four OpenGL views (left, top, front and perspective). It
+// owns the views and the decoration objects, lays the views out and lets the dividers between
+// them be dragged, turns left drags on the views into camera moves, manipulator drags and picks,
+// and reports everything through its events. It knows nothing of the scene: what it needs of the
+// selected object it asks through events too. Every event may be empty; an argument passed by
+// reference is preset before the call, so a silent handler leaves a defined answer.
 class TRVLTavrelViewer : public QWidget {
 public:
   explicit TRVLTavrelViewer(QWidget *Owner = nullptr);
   ~TRVLTavrelViewer() override;
 
   using TViewEvent = std::function<void(TRVLTavrelView *Sender)>;
+  using TViewerEvent = std::function<void(TRVLTavrelViewer *Sender)>;
   using TRenderEvent = std::function<void(TRVLTavrelView *Sender, bool RenderingToBitmap)>;
   using TOverlayEvent =
       std::function<void(TRVLTavrelView *Sender, int Left, int Right, int Top, int Bottom)>;
   using TProjectionEvent = std::function<void(TRVLTavrelView *Sender, float &AspectRatio)>;
   using TPointEvent = std::function<void(TRVLTavrelView *Sender, int X, int Y)>;
+  using TExistsEvent = std::function<void(TRVLTavrelView *Sender, bool &Exists)>;
+  using TExtentsEvent = std::function<void(TRVLTavrelViewer *Sender, TRVLEuclideanVector &V)>;
   using TMatrixEvent =
-      std::function<void(TRVLTavrelView *Sender, Matrix4D &M, bool ParentSpace)>;
-  using TParentMatrixEvent = std::function<void(TRVLTavrelView *Sender, Matrix4D &M)>;
-  using TAnglesEvent = std::function<void(TRVLTavrelViewer *Sender, Vector3D &V)>;
+      std::function<void(TRVLTavrelView *Sender, TRVLAffineMatrix &M, bool ParentSpace)>;
+  using TParentMatrixEvent = std::function<void(TRVLTavrelView *Sender, TRVLAffineMatrix &M)>;
+  using TAnglesEvent = std::function<void(TRVLTavrelViewer *Sender, TRVLEuclideanVector &V)>;
+  using TChangingViewModeEvent =
+      std::function<void(TRVLTavrelViewer *Sender, TViewEditionMode NewEditionMode, bool &Change)>;
+  using TChangingObjectModeEvent = std::function<void(
+      TRVLTavrelViewer *Sender, TObjectEditionMode NewEditionMode, bool &Change)>;
+  using TEditingEvent = std::function<void(TRVLTavrelView *Sender, TRVLAffineMatrix &M)>;
+  using TProcessHitsEvent = std::function<void(TRVLTavrelView *Sender, std::uint32_t *HitBuffer,
+                                               int HitCount, TShiftState Shift, bool &Redo)>;
 
   TRenderEvent OnSetup;
   TRenderEvent OnRender;
@@ -259,14 +308,35 @@ public:
   TViewEvent OnAfterPaint;
   TViewEvent OnGetRenderCamera;
   TProjectionEvent OnGetRenderProjection;
-  TViewEvent OnNotifyMouseDown;
-  TViewEvent OnLabelDblClick;
-  TPointEvent OnLabelRightButtonUp;
-  TPointEvent OnRightButtonUp;
+  TExistsEvent OnCheckForObjectSelected;
+  TExtentsEvent OnGetBoundingBoxExtents;
   TMatrixEvent OnGetModelViewMatrix;
   TParentMatrixEvent OnGetParentModelViewMatrix;
   TAnglesEvent OnGetScalingAxisRotationAngles;
+  TChangingViewModeEvent OnChangingViewEditionMode;
+  TViewerEvent OnChangeViewEditionMode;
+  TChangingObjectModeEvent OnChangingObjectEditionMode;
+  TViewerEvent OnChangeObjectEditionMode;
+  TViewerEvent OnBeforeEdition;
+  TViewerEvent OnAfterEdition;
+  TViewEvent OnNotifyMouseDown;
+  TViewEvent OnStartEditing;
+  TEditingEvent OnEditing;
+  TViewEvent OnEndEditing;
+  TPointEvent OnCustomToolViewClick;
+  TViewEvent OnCameraStartEditing;
+  TViewEvent OnCameraEditing;
+  TViewEvent OnCameraEndEditing;
+  TViewEvent OnStartMouseWheelZoom;
+  TViewEvent OnMouseWheelZoom;
+  TPointEvent OnRightButtonUp;
+  TPointEvent OnLabelRightButtonUp;
+  TViewEvent OnLabelDblClick;
+  TViewEvent OnBeforeRenderForSelection;
+  TViewEvent OnRenderForSelection;
+  TProcessHitsEvent OnProcessHits;
 
+  // The owned decoration objects; the setters copy into them.
   TRVLCursors Cursors;
   TRVLTrackBall FTrackBall;
   TRVLWorldAxis WorldAxis;
@@ -276,15 +346,45 @@ public:
   TRVLColors Colors;
   TRVLGrid Grid;
 
+  TRVLTrackBall &TrackBall() { return FTrackBall; }
+  void SetCursors(const TRVLCursors &Value) { Cursors.Assign(Value); }
+  void SetTrackBall(const TRVLTrackBall &Value) { FTrackBall.Assign(Value); }
+  void SetWorldAxis(const TRVLWorldAxis &Value) { WorldAxis.Assign(Value); }
+  void SetObjectAxis(const TRVLObjectAxis &Value) { ObjectAxis.Assign(Value); }
+  void SetAxisLabel(const TRVLAxisLabel &Value) { AxisLabel.Assign(Value); }
+  void SetBoundingBox(const TRVLBoundingBox &Value) { BoundingBox.Assign(Value); }
+  void SetColors(const TRVLColors &Value) { Colors.Assign(Value); }
+  void SetGrid(const TRVLGrid &Value) { Grid.Assign(Value); }
+
+  // The values the main window's form gives the viewer: tag, colour, zoom factor and the
+  // decorations' settings. The host calls it once, before Loaded.
+  void LoadFormValues();
+
+  // Views: top left "Left", top right "Top", bottom left "Front", bottom right "Perspective".
+  TRVLTavrelView *FView1 = nullptr;
+  TRVLTavrelView *FView2 = nullptr;
+  TRVLTavrelView *FView3 = nullptr;
+  TRVLTavrelView *FView4 = nullptr;
+  // The view that took the last press on its client area or label.
   TRVLTavrelView *FWorkingView = nullptr;
   TRVLTavrelView *PerspectiveView = nullptr;
-  // Manipulator: 0 control points, 1 translate, 2 IK, 3 scale, 4 scaling axes, 5 rotate.
-  std::uint8_t FObjectEditionMode = 0;
+  TRVLTavrelView *WorkingView() const { return FWorkingView; }
+
+  int Tag = 0;
+  TColor Color = 0;
+  TViewEditionMode FViewEditionMode = vemNone;
+  TViewEditionMode FPreviousViewEditionMode = vemNone;
+  TObjectEditionMode FObjectEditionMode = oemSelect;
+  TEditionSpace FEditionSpace = esParent;
   // The picked handle: 0 none, 1 x, 2 y, 3 z, 4 the viewing axis, 5 free.
   std::uint8_t FEditionSelectedAxis = 0;
   bool FLeftHanded = false;
+  float FZoomFactor = 0.05f;
+  // A mouse gesture on a view is under way: the edition modes and the wheel are refused.
   bool FInEdition = false;
   bool FEditionStarted = false;
+  bool CustomToolEditionMode = false;
+  QCursor CustomToolCursor;
   bool EditingPathSplineKey = false;
   bool EditingInnerControl = false;
   QCursor FViewsCursor;
@@ -294,18 +394,65 @@ public:
   QPoint FCurrentPoint;
   int FMouseButton = 3;
   TShiftState FShiftState = 0;
+  // The selection or zoom box in working-view pixels, y downwards.
+  TRect FRubberBand;
+  Matrix4D FModelViewMatrix;
+  Matrix4D FEditMatrix;
+  Vector4D FStartPosition{0, 0, 0, 1};
   std::array<std::uint8_t, 128> FPolygonPattern{};
+  std::array<std::uint32_t, 4096> FSelectBuffer{};
+  bool FPickObjectsOnly = false;
+  // The wheel gesture: the view and the time it started.
+  TRVLTavrelView *FLastWheelView = nullptr;
+  std::chrono::steady_clock::time_point FLastWheelTime{};
+  // Layout: the ratios of the last resize, the divider drag and its mark.
+  float FWidthRatio = 0.5f;
+  float FHeightRatio = 0.5f;
+  bool FResizing = false;
+  bool FResizeLeftColumn = false;
+  bool FResizeRightColumn = false;
+  bool FResizeTopRow = false;
+  bool FResizeBottomRow = false;
+  QPoint FResizePoint;
+  QPoint FResizeMarkPoint;
   std::string FOpenGLVendor;
   std::string FOpenGLRenderer;
   std::string FOpenGLVersion;
   std::string FGLUVersion;
   bool FOpenGLInfoRead = false;
 
+  // Creates the four views with their cameras, labels and grid planes in the quadrant layout.
+  // Checks "FView1==NULL" .. "FView4==NULL".
+  void Loaded();
+  // FView1 .. FView4 for 0 .. 3; any other index throws ERangeError "Index out of bounds (i)".
+  TRVLTavrelView *GetViews(int Index) const;
+  // Does nothing: the views are made only by Loaded.
+  void CreateView(const std::string &Label, const TRect &Rect);
+  // Checks "FView1!=NULL" .. "FView4!=NULL".
+  void ResetViewsCamerasAndProjections();
+  void ResetViewsBoundariesAndLabels();
+  // Stores the value clamped to 0.05 .. 0.95 (NaN gives 0.05).
+  void SetZoomFactor(float Value);
+  float ZoomFactor() const { return FZoomFactor; }
+  void SetEditionSpace(TEditionSpace Value) { FEditionSpace = Value; }
   std::uint8_t GetEditionSelectedAxis() const { return FEditionSelectedAxis; }
   const std::uint8_t *PolygonPattern() const { return FPolygonPattern.data(); }
   void SetLeftHanded(bool Value);
   void SetViewsCursor(const QCursor &Cursor);
+  // Invalidates every view but Except (none: all).
   void InvalidateViews(TRVLTavrelView *Except);
+  // Repaints the working view at once and, unless it is maximized, the other views.
+  void RepaintViews();
+  // The cursor of the current tool and manipulator.
+  QCursor ModeCursor() const;
+
+  // Navigation. Both edition modes are refused while a gesture is under way.
+  void SetViewEditionMode(TViewEditionMode Mode);
+  void SetObjectEditionMode(TObjectEditionMode Mode);
+  void SetCustomToolEditionMode(bool On);
+  // Wheel zoom over the view under MousePos (screen pixels); WheelDelta is 120 a notch, smaller
+  // steps of fine wheels zoom in proportion.
+  void MouseWheelNotification(TShiftState Shift, int WheelDelta, const QPoint &MousePos);
 
   // Calls of the views.
   void NotifyMouseDownOnView(TRVLTavrelView *View);
@@ -313,20 +460,52 @@ public:
   void DoOnDblClickOnLabel(TRVLTavrelView *View);
   void DonOnLabelRightButtonUp(TRVLTavrelView *View, int X, int Y);
   void DoOnRightButtonUp(TRVLTavrelView *View, int X, int Y);
-  // The camera tools, manipulators, picking and divider drags handle these; until they exist
-  // the calls do nothing.
   void ProcessMouseDownOnView(TRVLTavrelView *View);
   void ProcessMouseMoveOnView(TRVLTavrelView *View);
   void ProcessMouseUpOnView(TRVLTavrelView *View);
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
-  void MouseMove(TShiftState Shift, int X, int Y);
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Ends a gesture whose release never arrived (a modal window took the mouse, the window lost
+  // the focus) the way a release ends it, without a pick or a click.
+  void EndLostGesture();
   void MouseSelectObject(TRVLTavrelView *View);
   void OnDoRenderRubberBand(TRVLTavrelView *View);
+  void DrawTarget(TRVLTavrelView *View);
   void RenderControls(TRVLTavrelView *View);
   void OnDoAfterRender(TRVLTavrelView *View);
   // Raises OnAfterPaint.
   void OnDoAfterPaint(TRVLTavrelView *View);
+
+  void DoOnBeforeEdition();
+  void DoOnAfterEdition();
+  void DoOnCameraStartEditing();
+  void DoOnCameraEditing();
+  // Finishes a zoom to a window, then raises OnCameraEndEditing. Checks "FWorkingView != NULL".
+  void DoOnCameraEndEditing();
+  void DoOnCustomToolViewClick();
+
+  // Manipulator drags: every matrix handed to OnEditing holds the whole change since the press.
+  void DoOnStartEditing();
+  void DoOnEditing();
+  void DoOnTranslating();
+  void DoOnIkTargetPositioning();
+  void DoOnScaling();
+  void DoOnEndEditing();
+
+  // Picking.
+  bool DoOnMouseSelectObject(TRVLTavrelView *View);
+  void SelectAxis(const std::uint32_t *Buffer, int HitCount);
+
+  // Layout.
+  void SetWorkspace(const TRect &Rect1, const TRect &Rect2, const TRect &Rect3, const TRect &Rect4,
+                    int MaximizedIndex);
+  // False for the present size; otherwise records the ratios of the new size to the laid-out one.
+  bool CanResize(int NewWidth, int NewHeight);
+  void Resize();
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MouseMove(TShiftState Shift, int X, int Y);
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void InvalidateViewsForResizingMark(const QPoint &Point);
+  // Checks "false" for a view not among the four.
+  void DrawFrame(TRVLTavrelView *View, const QPoint &Point);
 
   // One axis along +z of the current model-view matrix with its tip; with DrawHidden its hidden
   // parts stippled first.
@@ -338,6 +517,33 @@ public:
   void GetScalingAxis(Vector3D *Axes);
   // The direction the picked handle constrains a trackball drag to; false when there is none.
   bool GetConstrainedAxis(TRVLTavrelView *View, Vector3D &Axis);
+
+protected:
+  void resizeEvent(QResizeEvent *Event) override;
+  void mousePressEvent(QMouseEvent *Event) override;
+  void mouseMoveEvent(QMouseEvent *Event) override;
+  void mouseReleaseEvent(QMouseEvent *Event) override;
+  void wheelEvent(QWheelEvent *Event) override;
+
+private:
+  std::array<TRVLTavrelView *, 4> Views() const { return {FView1, FView2, FView3, FView4}; }
+  bool ViewsExist() const;
+  void MakeWorkingView(TRVLTavrelView *View);
+  // The four quadrant rectangles of the present client area.
+  std::array<TRect, 4> QuadrantRects() const;
+  void SetQuadrantLayout();
+  // The picking repaint of the working view at a press (handles and objects) or a release
+  // (objects only).
+  void PickWithWorkingView(bool ObjectsOnly);
+  void CameraToolStep();
+  void ManipulatorDragStep();
+  void PrepareTrackBall();
+  // World units a pixel for the working view at the selected object's depth.
+  double DragPixelSize();
+  // The whole mouse motion since the press in the plane of the view.
+  Vector3D DragVector();
+  // The size of the present client area the views were last laid out for.
+  QSize FLaidOutSize;
 };
 
 } // namespace RVL
