@@ -285,6 +285,21 @@ TEST_F(PvengineTest, CancelEndsAPovrayThatIgnoresInterrupts) {
   EXPECT_TRUE(IPCProcessAlive(host));
 }
 
+TEST_F(PvengineTest, Interface101DeliversTheFrameRowByRow) {
+  setenv("TAVREL_PVENGINE_INTERFACE", "101", 1);
+  Prompts.Answers.push_back(mrYes);
+  QImage preview(16, 12, QImage::Format_BGR888);
+  preview.fill(Qt::black);
+  Events events;
+  const bool accepted = Render("small", events, &preview);
+  unsetenv("TAVREL_PVENGINE_INTERFACE");
+  ASSERT_TRUE(accepted);
+  ASSERT_TRUE(WaitEvents(events));
+  EXPECT_EQ(events, Events{"finished"});
+  QImage file = QImageReader(QString::fromStdString(Folder() + "/scene/small.bmp")).read();
+  ASSERT_EQ(file.convertToFormat(QImage::Format_BGR888), preview);
+}
+
 TEST_F(PvengineTest, DisabledExtensionRefusesTheRender) {
   TRVLRegistry registry;
   ASSERT_TRUE(registry.OpenKey("Tavrel3D POV Communication"));
