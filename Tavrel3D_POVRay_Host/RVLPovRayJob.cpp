@@ -194,8 +194,9 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
   std::vector<std::string> arguments = {"povray", input, "+W" + std::to_string(width),
                                         "+H" + std::to_string(height), "-D", "+V"};
   if (outputOff) {
-    FCapture = FTemporary + "/capture.png";
-    arguments.push_back("+FN");
+    // Uncompressed: the cheapest for povray to write and for the host to read.
+    FCapture = FTemporary + "/capture.bmp";
+    arguments.push_back("+FB");
     arguments.push_back("+O" + FCapture);
   }
 

@@ -31,8 +31,8 @@ public:
   // Runs povray from PATH, without a shell, in the source file's folder: on a copy of a settings
   // file (.ini) in which only an Output_File_Type of S is made B (povray 3.7 has no S), or on a
   // scene file as it is; then +W +H -D +V. When the settings turn the output file off, povray
-  // writes a capture in the temporary folder ($TMPDIR, else /tmp) instead, deleted after use. False when povray could
-  // not be started (nothing is reported then).
+  // writes a capture in the temporary folder ($TMPDIR, else /tmp) instead, deleted after use.
+  // False when povray could not be started (nothing is reported then).
   bool Start(const std::string &sourceFile, int width, int height);
   // Asks povray to stop (SIGINT), and kills it when it has not ended after the grace period.
   void Stop();
