@@ -48,6 +48,7 @@ TRVLPovTavrelCommunicator::TRVLPovTavrelCommunicator(InstanceData *AInstance, QO
   FWorkVars.Size = HostRenderVarsSize;
   const int pid = static_cast<int>(getpid());
   FClient = std::make_unique<TIPCClient>(pid, "POVTavrelCommunication " + std::to_string(pid));
+  FLink = FClient.get();
   FClient->OnSignal = [this](TIPCThread *sender, _TRVLEventData &data) {
     OnMonitorSignal(sender, data);
   };
@@ -85,7 +86,7 @@ void TRVLPovTavrelCommunicator::RunOnGuiThread(const std::function<void()> &call
   std::unique_lock<std::mutex> lock(handOver->Mutex);
   while (!handOver->Finished) {
     handOver->Done.wait_for(lock, std::chrono::milliseconds(20));
-    if (!handOver->Taken && (FClosing || (FClient != nullptr && FClient->Stopping()))) {
+    if (!handOver->Taken && (FClosing || FLink->Stopping())) {
       handOver->Dropped = true;
       return;
     }
@@ -116,7 +117,7 @@ void TRVLPovTavrelCommunicator::OnMonitorSignal(TIPCThread *Sender, _TRVLEventDa
     }
     FCancelled = false;
     if (kind == cfRenderPreview)
-      FPixels = FClient->MonitorPixels();
+      FPixels = FLink->MonitorPixels();
     std::snprintf(FCommandLine, sizeof(FCommandLine), "+W%d +H%d +D", width, height);
     // The request comes from memory any process of the user may write: its name need not end.
     CopyBounded(FFileName, sizeof(FFileName), Data.FileName, sizeof(Data.FileName));

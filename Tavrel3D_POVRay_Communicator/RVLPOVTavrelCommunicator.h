@@ -63,6 +63,9 @@ private:
 
   InstanceData *FInstance = nullptr;
   std::unique_ptr<TIPCClient> FClient;
+  // The same client for its own thread, which must not read FClient while the destructor resets
+  // it; the client lives until its thread has ended.
+  TIPCClient *FLink = nullptr;
   HostRenderVars FSavedVars{};
   HostRenderVars FWorkVars{};
   std::atomic<int> FWidth{0};

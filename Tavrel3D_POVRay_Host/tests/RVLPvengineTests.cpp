@@ -201,6 +201,10 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   EXPECT_EQ(Prompts.Shown[0].Buttons, TRVLPromptButtons::YesNo);
   const int host = CurrentHost();
   ASSERT_GT(host, 0);
+  // The host recorded where it lives, as POV-Ray's home.
+  const std::string program = TRVLManager::ProgramFolder();
+  EXPECT_EQ(TRVLSettingsStore::ReadString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", ""),
+            program.substr(0, program.find_last_of('/')));
   // The preview is the renderer's own file, byte for byte.
   QImage file = QImageReader(QString::fromStdString(Folder() + "/scene/small.bmp")).read();
   ASSERT_FALSE(file.isNull());
@@ -228,6 +232,12 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   ASSERT_TRUE(WaitEvents(broken));
   EXPECT_EQ(broken, Events{"failed 1"});
   EXPECT_EQ(Messages().back(), "POV-Ray Has Encountered an Error");
+
+  // A settings file the host cannot read: povray is not started at all.
+  Events missing;
+  ASSERT_TRUE(Render("missing", missing, nullptr));
+  ASSERT_TRUE(WaitEvents(missing));
+  EXPECT_EQ(missing, Events{"failed 1"});
 
   Events killed;
   ASSERT_TRUE(Render("slow", killed, nullptr));

@@ -468,6 +468,7 @@ TEST_F(ExtensionTest, RequestsSetTheCommandLineWithTheSizeLimits) {
               {cfRenderPreview, 2000, 5000, "+W1024 +H5000 +D"},
               {cfRender, 0, 7, "+W1 +H7 +D"},
               {cfRender, 2000, 0, "+W2000 +H0 +D"}};
+  std::size_t ends = 0;
   for (const auto &row : rows) {
     SCOPED_TRACE(row.CommandLine);
     {
@@ -481,8 +482,11 @@ TEST_F(ExtensionTest, RequestsSetTheCommandLineWithTheSizeLimits) {
     EXPECT_EQ(Host.Requests[1].SourceFile, "/scenes/one.ini");
     EXPECT_EQ(Host.Requests[3].CommandLine, "+W640 +H480");
     EXPECT_EQ(Host.Requests[3].SourceFile, "/home/user/own.pov");
-    // The render started: its end is reported with the host's status.
+    // The render started: its end is reported with the host's status. The end is not
+    // confirmed, so it is read before the next message can overwrite it.
     EXPECT_EQ(FBlock.ExtensionEvent(&FRecord, peRenderEnded, 0), 1);
+    ++ends;
+    EXPECT_EQ(WaitMessages(ends).size(), ends);
   }
   EXPECT_EQ(FBlock.ExtensionEvent(&FRecord, peRenderEnded, 0), 0) << "nothing runs now";
   const std::vector<TMessage> messages = WaitMessages(5);
