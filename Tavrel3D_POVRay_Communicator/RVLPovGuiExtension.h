@@ -40,8 +40,8 @@ using TPovExtensionMenuSelect = int (*)(TPovHostRecord *record, int index);
 using TPovExtensionMenuTip = const char *(*)(TPovHostRecord *record, int index);
 using TPovExtensionCleanup = void (*)(TPovHostRecord *record);
 using TPovExtensionEvent = int (*)(TPovHostRecord *record, int code, int parameter);
-using TPovExtensionDisplayPixel = void (*)(TPovHostRecord *record, int x, int y, int red,
-                                           int green, int blue, int fourth);
+using TPovExtensionDisplayPixel = void (*)(TPovHostRecord *record, int x, int y, int red, int green,
+                                           int blue, int fourth);
 using TPovExtensionDisplayRect = void (*)(TPovHostRecord *record, int x1, int y1, int x2, int y2,
                                           int red, int green, int blue, int fourth);
 // Pixels: four bytes each (red, green, blue, ignored), row after row.
@@ -54,13 +54,13 @@ using TPovSetExtensionMessageBox = TPovExtensionMessageBox (*)(TPovExtensionMess
 
 // Filled by the extension's PovGuiExtensionGetPointers; 144 words.
 struct TPovPointerBlock {
-  std::uintptr_t Signature;                    // word 0
-  InstanceData *Instance;                      // word 1
-  TPovExtensionInit ExtensionInit;             // word 2
-  TPovExtensionDestroy ExtensionDestroy;       // word 3
-  TPovExtensionMenuSelect ExtensionMenuSelect; // word 4
-  TPovExtensionMenuTip ExtensionMenuTip;       // word 5
-  TPovExtensionEvent ExtensionEvent;           // word 6
+  std::uintptr_t Signature;                        // word 0
+  InstanceData *Instance;                          // word 1
+  TPovExtensionInit ExtensionInit;                 // word 2
+  TPovExtensionDestroy ExtensionDestroy;           // word 3
+  TPovExtensionMenuSelect ExtensionMenuSelect;     // word 4
+  TPovExtensionMenuTip ExtensionMenuTip;           // word 5
+  TPovExtensionEvent ExtensionEvent;               // word 6
   TPovExtensionDisplayPixel ExtensionDisplayPixel; // word 7
   TPovExtensionDisplayRect ExtensionDisplayRect;   // word 8
   void *Reserved9[3];
@@ -78,25 +78,25 @@ constexpr int PovCertificationSize = 1024;
 // Handed to ExtensionInit; twelve words and the certification buffer.
 struct TPovInitStruct {
   std::uintptr_t Reserved0[2];
-  std::intptr_t Version;          // word 2, in: the host's interface version
-  std::intptr_t FirstMenuId;      // word 3, in: the first of the two menu ids
-  std::intptr_t Kept;             // word 4, in: kept, never used
-  void *MainWindow;               // word 5, in: the host's main window (a QWidget)
-  TPovRequestFunction Request;    // word 6, in
-  const char *Name;               // word 7, out
-  const char *Author;             // word 8, out
-  const char *Contact;            // word 9, out
-  void *Menu;                     // word 10, out: the extension's popup menu (a QMenu)
-  std::intptr_t ImplementedVersion; // word 11, out: 101 or 102
+  std::intptr_t Version;                    // word 2, in: the host's interface version
+  std::intptr_t FirstMenuId;                // word 3, in: the first of the two menu ids
+  std::intptr_t Kept;                       // word 4, in: kept, never used
+  void *MainWindow;                         // word 5, in: the host's main window (a QWidget)
+  TPovRequestFunction Request;              // word 6, in
+  const char *Name;                         // word 7, out
+  const char *Author;                       // word 8, out
+  const char *Contact;                      // word 9, out
+  void *Menu;                               // word 10, out: the extension's popup menu (a QMenu)
+  std::intptr_t ImplementedVersion;         // word 11, out: 101 or 102
   char Certification[PovCertificationSize]; // out
 };
 static_assert(offsetof(TPovInitStruct, Certification) == 12 * sizeof(void *), "init layout");
 
 // The host's own record of one extension, handed to every callback but ExtensionInit.
 struct TPovHostRecord {
-  InstanceData *Instance;     // word 0
-  void *Menu;                 // word 1: the extension's menu (a QMenu)
-  std::intptr_t FirstMenuId;  // word 2
+  InstanceData *Instance;    // word 0
+  void *Menu;                // word 1: the extension's menu (a QMenu)
+  std::intptr_t FirstMenuId; // word 2
 };
 
 // The extension's instance: six words, zero-filled when made.

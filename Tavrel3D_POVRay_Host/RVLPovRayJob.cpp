@@ -122,8 +122,8 @@ std::string TRVLPovRayJob::OutputFileOf(const std::string &messages) {
   std::size_t start = 0;
   while (start <= messages.size()) {
     const std::size_t end = messages.find('\n', start);
-    std::string line = messages.substr(start, end == std::string::npos ? std::string::npos
-                                                                       : end - start);
+    std::string line =
+        messages.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty() && line.back() == '\r')
       line.pop_back();
     lines.push_back(line);
@@ -138,8 +138,8 @@ std::string TRVLPovRayJob::OutputFileOf(const std::string &messages) {
     // povray breaks its lines at 80 columns; the rest of the name starts the next line.
     std::string text = lines[i];
     std::size_t piece = lines[i].size();
-    for (std::size_t j = i + 1; piece >= 80 && j < lines.size() && lines[j].compare(0, 2, "  ") != 0;
-         ++j) {
+    for (std::size_t j = i + 1;
+         piece >= 80 && j < lines.size() && lines[j].compare(0, 2, "  ") != 0; ++j) {
       text += lines[j];
       piece = lines[j].size();
     }
@@ -191,8 +191,8 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
       return false;
     }
   }
-  std::vector<std::string> arguments = {"povray", input, "+W" + std::to_string(width),
-                                        "+H" + std::to_string(height), "-D", "+V"};
+  std::vector<std::string> arguments = {
+      "povray", input, "+W" + std::to_string(width), "+H" + std::to_string(height), "-D", "+V"};
   if (outputOff) {
     // Uncompressed: the cheapest for povray to write and for the host to read.
     FCapture = FTemporary + "/capture.bmp";

@@ -263,8 +263,7 @@ void TRVLPvengineHost::Deliver(const QImage &image) {
           for (int row = 0; row < h; ++row)
             std::memcpy(tile.data() + 4 * row * w, frame.constScanLine(y + row) + 4 * x,
                         static_cast<std::size_t>(4 * w));
-          block.ExtensionDisplayBlock(&extension->Record, x, y, x + w - 1, y + h - 1,
-                                      tile.data());
+          block.ExtensionDisplayBlock(&extension->Record, x, y, x + w - 1, y + h - 1, tile.data());
         }
     } else if (block.ExtensionDisplayPixel != nullptr) {
       for (int y = 0; y < height; ++y) {

@@ -106,9 +106,8 @@ void BM_PreviewAgainstPovrayAlone(benchmark::State &state) {
   const std::string scene = folder + "/scene";
   Write(scene + "/bench.pov", Scene);
   Write(scene + "/preview.ini", "Input_File_Name=bench.pov\nOutput_to_File=off\n");
-  Write(scene + "/file.ini",
-        "Input_File_Name=bench.pov\nOutput_to_File=on\nOutput_File_Type=N\n"
-        "Output_File_Name=bench.png\n");
+  Write(scene + "/file.ini", "Input_File_Name=bench.pov\nOutput_to_File=on\nOutput_File_Type=N\n"
+                             "Output_File_Name=bench.png\n");
   const std::string ini = folder + "/home/Documents/POV-Ray/v3.6/ini";
   if (system(("mkdir -p '" + ini + "'").c_str()) != 0) {
     state.SkipWithError("no pvengine.ini folder");
@@ -119,8 +118,8 @@ void BM_PreviewAgainstPovrayAlone(benchmark::State &state) {
   TYesPrompts prompts;
   RVL::TRVLPromptService *oldPrompts = RVL::SetPromptService(&prompts);
   RVL::TRVLOptionsManager options;
-  options.RenderOptions()->IntegrationOptions()->SetPvenginePath(
-      RVL::TRVLManager::ProgramFolder() + "/pvengine");
+  options.RenderOptions()->IntegrationOptions()->SetPvenginePath(RVL::TRVLManager::ProgramFolder() +
+                                                                 "/pvengine");
   options.RenderOptions()->IntegrationOptions()->SetMaxStartupDelay(20);
   int host = 0;
   {

@@ -18,8 +18,7 @@ TEST(PovRayJobTest, SettingsCopyMakesOnlyTheSysTypeBmp) {
       {"output_file_type = s ; sys\r\n", "output_file_type = b ; sys\r\n", false},
       {"Output_File_Type=N\nOutput_to_File=Off\n", "Output_File_Type=N\nOutput_to_File=Off\n",
        true},
-      {"; Output_File_Type=S\nOutput_to_File=on", "; Output_File_Type=S\nOutput_to_File=on",
-       false},
+      {"; Output_File_Type=S\nOutput_to_File=on", "; Output_File_Type=S\nOutput_to_File=on", false},
       {"Input_File_Name=S.pov\nOutput_File_Name=S\nOutput_to_File=false\n",
        "Input_File_Name=S.pov\nOutput_File_Name=S\nOutput_to_File=false\n", true},
   };

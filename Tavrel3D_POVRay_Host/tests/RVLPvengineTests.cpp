@@ -78,12 +78,11 @@ protected:
     // The hosts' temporary files land in the test's folder, even those of a killed host.
     setenv("TMPDIR", Folder().c_str(), 1);
     FPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
-    EXPECT_EQ(system(("mkdir -p '" + Folder() + "/home/Documents/POV-Ray/v3.6/ini' '" +
-                      Folder() + "/scene'")
+    EXPECT_EQ(system(("mkdir -p '" + Folder() + "/home/Documents/POV-Ray/v3.6/ini' '" + Folder() +
+                      "/scene'")
                          .c_str()),
               0);
-    WriteFile(Folder() + "/home/Documents/POV-Ray/v3.6/ini/pvengine.ini",
-              "[GUIExtensions]\n");
+    WriteFile(Folder() + "/home/Documents/POV-Ray/v3.6/ini/pvengine.ini", "[GUIExtensions]\n");
     WriteScene("small", SmallScene, "on");
     WriteScene("slow", SlowScene, "off");
     WriteScene("broken", "sphere { 0, 1 pigment { rgb 1 } oops }\n", "on");
@@ -251,6 +250,19 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   ASSERT_TRUE(WaitEvents(after));
   EXPECT_EQ(after, Events{"finished"});
   EXPECT_EQ(Communicator->GetClientID(), host) << "the same host rendered";
+
+  // Told to end while it renders, the host stops povray, reports the render as stopped and
+  // leaves the link.
+  Events ended;
+  ASSERT_TRUE(Render("slow", ended, nullptr));
+  const int last = WaitForRenderer(host);
+  ASSERT_NE(last, 0);
+  kill(host, SIGTERM);
+  ASSERT_TRUE(WaitEvents(ended));
+  EXPECT_EQ(ended, Events{"failed 2"});
+  EXPECT_EQ(Messages().back(), "Render Canceled By User Outside Tavrel3D");
+  EXPECT_TRUE(PumpUntil([&] { return !IPCProcessAlive(host) && !IPCProcessAlive(last); }, 10000));
+  EXPECT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }, 5000));
 }
 
 TEST_F(PvengineTest, KilledHostFailsOnceAndTheNextRequestLaunchesANewOne) {

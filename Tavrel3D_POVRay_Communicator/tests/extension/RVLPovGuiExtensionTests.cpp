@@ -91,8 +91,8 @@ int RecordRequest(int code, void *data) {
     if (vars == nullptr || vars->Size != HostRenderVarsSize)
       return 0;
     request.CommandLine = std::string(vars->CommandLine, strnlen(vars->CommandLine, 780));
-    request.SourceFile =
-        std::string(vars->SourceFileName, strnlen(vars->SourceFileName, sizeof(vars->SourceFileName)));
+    request.SourceFile = std::string(vars->SourceFileName,
+                                     strnlen(vars->SourceFileName, sizeof(vars->SourceFileName)));
     const std::int32_t rendering = Host.Vars.Rendering;
     Host.Vars = *vars;
     Host.Vars.Rendering = rendering;
@@ -408,15 +408,15 @@ TEST_F(ExtensionTest, MenuTipsAndTheEnabledSwitch) {
     return seen;
   };
   EXPECT_EQ(about(), (std::vector<std::string>{"About Tavrel3D", "hidden (Tavrel3D Is Running)",
-                                                "shown (Tavrel3D Is Not Running)",
-                                                "shown Version: 1.0.5.2 "}));
+                                               "shown (Tavrel3D Is Not Running)",
+                                               "shown Version: 1.0.5.2 "}));
   TRecordingMonitor monitor;
   monitor.Activate();
   EXPECT_EQ(about()[1], "shown (Tavrel3D Is Running)");
   FBlock.ExtensionCleanup(&FRecord);
-  EXPECT_EQ(about(), (std::vector<std::string>{"About Tavrel3D", "hidden (Tavrel3D Is Running)",
-                                                "shown no client communicator!",
-                                                "shown Version: 1.0.5.2 "}));
+  EXPECT_EQ(about(),
+            (std::vector<std::string>{"About Tavrel3D", "hidden (Tavrel3D Is Running)",
+                                      "shown no client communicator!", "shown Version: 1.0.5.2 "}));
 }
 
 TEST_F(ExtensionTest, StartFailuresAreMappedAndTheHostsVariablesComeBack) {
