@@ -514,6 +514,8 @@ TEST_F(ExtensionTest, PreviewPixelsBlocksAndRectanglesAtVersion102) {
     block[i] = static_cast<std::uint8_t>(i * 7 % 256);
   FBlock.ExtensionDisplayBlock(&FRecord, 0, 0, 32, 31, block.data()); // 1056 pixels: dropped
   FBlock.ExtensionDisplayBlock(&FRecord, 40, 0, 41, 1, block.data()); // outside: dropped
+  FBlock.ExtensionDisplayBlock(&FRecord, 9, 9, 3, 3, block.data());   // corners reversed: dropped
+  FBlock.ExtensionDisplayRect(&FRecord, 9, 9, 3, 3, 1, 2, 3, 0);      // likewise
   FBlock.ExtensionDisplayBlock(&FRecord, 8, 0, 39, 31, block.data());
   FBlock.ExtensionDisplayBlock(&FRecord, 38, 38, 45, 45, block.data()); // cut to 2 by 2
   FBlock.ExtensionDisplayPixel(&FRecord, 5, 6, 10, 20, 30, 0);
