@@ -5,8 +5,6 @@
 
 namespace RVL {
 
-TRVLCustomRegistry::~TRVLCustomRegistry() = default;
-
 TRVLCustomOptions::TRVLCustomOptions(std::string name) : FName(std::move(name)) {}
 
 TRVLCustomOptions::~TRVLCustomOptions() = default;

@@ -906,4 +906,6 @@ bool TIPCClient::GetMonitorRunning() const { return FDirectory->GetMonitorID() !
 
 int TIPCClient::ClientCount() const { return FDirectory->GetCount(); }
 
+std::uint8_t *TIPCClient::MonitorPixels() const { return FMonitorEvent->Data().Pixels; }
+
 } // namespace RVL

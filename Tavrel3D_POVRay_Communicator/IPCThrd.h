@@ -410,6 +410,9 @@ public:
   void MakeCurrent();
   bool GetMonitorRunning() const;
   int ClientCount() const;
+  // The pixel area of the monitor channel's shared record, which the client fills in place
+  // before it signals a pixel message.
+  std::uint8_t *MonitorPixels() const;
 
 protected:
   void Execute() override;

@@ -1,0 +1,324 @@
+#include "Tavrel3D_POVRay_Communicator/RVLPOVTavrelCommunicator.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace RVL {
+namespace {
+
+// Copies a text of unknown end from a field of `size` bytes into `target` of `targetSize`
+// bytes: never reads past the field, never writes past the target, always ends with a zero.
+void CopyBounded(char *target, std::size_t targetSize, const char *source, std::size_t size) {
+  if (targetSize == 0)
+    return;
+  std::size_t length = 0;
+  while (length < size && length + 1 < targetSize && source[length] != '\0')
+    ++length;
+  std::memcpy(target, source, length);
+  std::memset(target + length, 0, targetSize - length);
+}
+
+// The hand-over of one call to the GUI thread.
+struct THandOver {
+  std::mutex Mutex;
+  std::condition_variable Done;
+  bool Taken = false;
+  bool Finished = false;
+  bool Dropped = false;
+};
+
+} // namespace
+
+TRVLPovTavrelCommunicator::TRVLPovTavrelCommunicator(InstanceData *AInstance, QObject *parent)
+    : QObject(parent) {
+  if (AInstance == nullptr)
+    throw std::logic_error("Precondition Check Failed: AInstance != NULL in "
+                           "RVLPOVTavrelCommunicator");
+  setObjectName("RVLPovTavrelCommunicator");
+  FInstance = AInstance;
+  FSavedVars.Size = HostRenderVarsSize;
+  FWorkVars.Size = HostRenderVarsSize;
+  const int pid = static_cast<int>(getpid());
+  FClient = std::make_unique<TIPCClient>(pid, "POVTavrelCommunication " + std::to_string(pid));
+  FLink = FClient.get();
+  FClient->OnSignal = [this](TIPCThread *sender, _TRVLEventData &data) {
+    OnMonitorSignal(sender, data);
+  };
+  FClient->Activate();
+}
+
+TRVLPovTavrelCommunicator::~TRVLPovTavrelCommunicator() {
+  // The client thread may be inside OnMonitorSignal: the flag ends its wait for the GUI thread
+  // (which is here), and the handler stays set until the thread has ended.
+  FClosing = true;
+  FClient.reset();
+}
+
+void TRVLPovTavrelCommunicator::RunOnGuiThread(const std::function<void()> &call) {
+  if (QThread::currentThread() == thread()) {
+    call();
+    return;
+  }
+  auto handOver = std::make_shared<THandOver>();
+  QMetaObject::invokeMethod(
+      this,
+      [handOver, call] {
+        {
+          std::lock_guard<std::mutex> lock(handOver->Mutex);
+          if (handOver->Dropped)
+            return;
+          handOver->Taken = true;
+        }
+        call();
+        std::lock_guard<std::mutex> lock(handOver->Mutex);
+        handOver->Finished = true;
+        handOver->Done.notify_all();
+      },
+      Qt::QueuedConnection);
+  std::unique_lock<std::mutex> lock(handOver->Mutex);
+  while (!handOver->Finished) {
+    handOver->Done.wait_for(lock, std::chrono::milliseconds(20));
+    if (!handOver->Taken && (FClosing || FLink->Stopping())) {
+      handOver->Dropped = true;
+      return;
+    }
+  }
+}
+
+void TRVLPovTavrelCommunicator::OnMonitorSignal(TIPCThread *Sender, _TRVLEventData &Data) {
+  (void)Sender;
+  if (FClosing)
+    return;
+  const std::uint8_t kind = Data.Flag;
+  if (kind == cfRender || kind == cfRenderPreview) {
+    int width = Data.Width;
+    const int height = Data.Height;
+    if (kind == cfRenderPreview) {
+      FPreview = true;
+      width = width < 8 ? 8 : (width > IPCMaxPixels ? IPCMaxPixels : width);
+    } else {
+      FPreview = false;
+      width = width < 1 ? 1 : width;
+    }
+    FWidth = width;
+    FHeight = height;
+    {
+      std::lock_guard<std::recursive_mutex> lock(FEventLock);
+      FEventData.Width = width;
+      FEventData.Height = height;
+    }
+    FCancelled = false;
+    if (kind == cfRenderPreview)
+      FPixels = FLink->MonitorPixels();
+    std::snprintf(FCommandLine, sizeof(FCommandLine), "+W%d +H%d +D", width, height);
+    // The request comes from memory any process of the user may write: its name need not end.
+    CopyBounded(FFileName, sizeof(FFileName), Data.FileName, sizeof(Data.FileName));
+    FStartResult = 0;
+    bool ran = false;
+    RunOnGuiThread([this, &ran] {
+      StartRequestedRender();
+      ran = true;
+    });
+    if (ran && FStartResult != 1)
+      SendStartResult(FStartResult);
+  } else if (kind == cfCancel) {
+    FCancelled = true;
+    RunOnGuiThread([this] { CancelRequestedRender(); });
+  }
+}
+
+void TRVLPovTavrelCommunicator::StartRequestedRender() {
+  const auto request = [this](int code, void *data) -> std::int8_t {
+    if (FInstance->Request == nullptr)
+      return 0;
+    return static_cast<std::int8_t>(FInstance->Request(code, data) & 0xFF);
+  };
+  const auto fail = [this](std::int8_t result) {
+    FStartResult = result;
+    FRendering = false;
+    FPreview = false;
+  };
+  std::int8_t answer = request(prGetRenderVars, &FWorkVars);
+  if (answer != 1)
+    return fail(answer);
+  if (FWorkVars.Rendering != 0)
+    return fail(3);
+  if (FInstance->Enabled == 0 || FWorkVars.ExtensionsMayRender == 0)
+    return fail(0);
+  FSavedVars = FWorkVars;
+  CopyBounded(FWorkVars.CommandLine, sizeof(FWorkVars.CommandLine), FCommandLine,
+              sizeof(FCommandLine));
+  CopyBounded(FWorkVars.SourceFileName, sizeof(FWorkVars.SourceFileName), FFileName,
+              sizeof(FFileName));
+  FWorkVars.Size = HostRenderVarsSize;
+  answer = request(prSetRenderVars, &FWorkVars);
+  if (answer != 1)
+    return fail(answer);
+  // Set before the start: the host may report the end of a short render at once.
+  FRendering = true;
+  answer = request(prStartRendering, nullptr);
+  FStartResult = answer;
+  if (answer != 1) {
+    FRendering = false;
+    FPreview = false;
+  }
+  FSavedVars.Size = HostRenderVarsSize;
+  request(prSetRenderVars, &FSavedVars);
+}
+
+void TRVLPovTavrelCommunicator::CancelRequestedRender() {
+  if (FRendering && FInstance->Request != nullptr)
+    FInstance->Request(prStopRendering, nullptr);
+  FCancelled = true;
+}
+
+void TRVLPovTavrelCommunicator::Signal(TClientFlag kind, bool wait) {
+  FEventData.Flag = kind;
+  if (FClient != nullptr)
+    FClient->SignalMonitor(FEventData, wait);
+}
+
+void TRVLPovTavrelCommunicator::SendRenderFinished(int status) {
+  FRendering = false;
+  FPreview = false;
+  std::lock_guard<std::recursive_mutex> lock(FEventLock);
+  FEventData.Status = status;
+  Signal(cfFinished, false);
+}
+
+void TRVLPovTavrelCommunicator::SendStatusMessage() {
+  std::lock_guard<std::recursive_mutex> lock(FEventLock);
+  Signal(cfStatus, false);
+}
+
+void TRVLPovTavrelCommunicator::SendStartResult(std::int8_t result) {
+  TClientFlag kind = cfStartFailed0;
+  if (result == 0)
+    kind = cfDisabled;
+  else if (result == 3)
+    kind = cfBusy;
+  else if (result == 4)
+    kind = cfStartFailed7;
+  std::lock_guard<std::recursive_mutex> lock(FEventLock);
+  Signal(kind, false);
+}
+
+void TRVLPovTavrelCommunicator::SendPixelOrRow(int x, int y) {
+  std::lock_guard<std::recursive_mutex> lock(FEventLock);
+  FEventData.X = x;
+  FEventData.Y = y;
+  Signal(FInstance->Version >= 102 ? cfPixel : cfRow, true);
+}
+
+void TRVLPovTavrelCommunicator::SendBlock(int x, int y, int width, int height) {
+  std::lock_guard<std::recursive_mutex> lock(FEventLock);
+  FEventData.X = x;
+  FEventData.Y = y;
+  FEventData.AreaWidth = width;
+  FEventData.AreaHeight = height;
+  Signal(cfBlock, true);
+}
+
+void TRVLPovTavrelCommunicator::SendFilledRect(int x, int y, int width, int height) {
+  std::lock_guard<std::recursive_mutex> lock(FEventLock);
+  FEventData.X = x;
+  FEventData.Y = y;
+  FEventData.AreaWidth = width;
+  FEventData.AreaHeight = height;
+  Signal(cfRectangle, true);
+}
+
+bool TRVLPovTavrelCommunicator::IsMonitorRunning() const {
+  return FClient != nullptr && FClient->GetMonitorRunning();
+}
+
+int TRVLPovTavrelCommunicator::ExtensionEvent(int code, int parameter) {
+  if (!FRendering)
+    return 0;
+  if (code == peRenderEnded) {
+    SendRenderFinished(parameter);
+    return 1;
+  }
+  if (code == peStatusMessage) {
+    SendStatusMessage();
+    return 1;
+  }
+  return 0;
+}
+
+bool TRVLPovTavrelCommunicator::PixelsWanted() const {
+  return FRendering && FPreview && !FCancelled && FPixels.load() != nullptr;
+}
+
+void TRVLPovTavrelCommunicator::ExtensionDisplayPixel(int x, int y, int red, int green, int blue) {
+  if (!PixelsWanted())
+    return;
+  const int width = FWidth;
+  if (x < 0 || x >= width)
+    return;
+  std::lock_guard<std::recursive_mutex> lock(FEventLock);
+  std::uint8_t *pixels = FPixels;
+  const int at = FInstance->Version >= 102 ? 0 : 3 * x;
+  pixels[at] = static_cast<std::uint8_t>(blue);
+  pixels[at + 1] = static_cast<std::uint8_t>(green);
+  pixels[at + 2] = static_cast<std::uint8_t>(red);
+  if (FInstance->Version >= 102 || x == width - 1)
+    SendPixelOrRow(x, y);
+}
+
+void TRVLPovTavrelCommunicator::ExtensionDisplayBlock(int x1, int y1, int x2, int y2,
+                                                      const std::uint8_t *pixels) {
+  if (FInstance->Version < 102 || !PixelsWanted() || pixels == nullptr)
+    return;
+  const int width = FWidth, height = FHeight;
+  if (x1 < 0 || x1 >= width || y1 < 0 || y1 >= height)
+    return;
+  if (x2 >= width)
+    x2 = width - 1;
+  if (y2 >= height)
+    y2 = height - 1;
+  if (x2 < x1 || y2 < y1)
+    return;
+  const long count = static_cast<long>(x2 - x1 + 1) * (y2 - y1 + 1);
+  if (count > IPCMaxPixels)
+    return;
+  std::lock_guard<std::recursive_mutex> lock(FEventLock);
+  std::uint8_t *target = FPixels;
+  for (long i = 0; i < count; ++i) {
+    target[3 * i] = pixels[4 * i + 2];
+    target[3 * i + 1] = pixels[4 * i + 1];
+    target[3 * i + 2] = pixels[4 * i];
+  }
+  SendBlock(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+}
+
+void TRVLPovTavrelCommunicator::ExtensionDisplayRect(int x1, int y1, int x2, int y2, int red,
+                                                     int green, int blue) {
+  if (FInstance->Version < 102 || !PixelsWanted())
+    return;
+  const int width = FWidth, height = FHeight;
+  if (x1 < 0 || x1 >= width || y1 < 0 || y1 >= height)
+    return;
+  if (x2 >= width)
+    x2 = width - 1;
+  if (y2 >= height)
+    y2 = height - 1;
+  if (x2 < x1 || y2 < y1)
+    return;
+  std::lock_guard<std::recursive_mutex> lock(FEventLock);
+  std::uint8_t *target = FPixels;
+  target[0] = static_cast<std::uint8_t>(blue);
+  target[1] = static_cast<std::uint8_t>(green);
+  target[2] = static_cast<std::uint8_t>(red);
+  SendFilledRect(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+}
+
+} // namespace RVL

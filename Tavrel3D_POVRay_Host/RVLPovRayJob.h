@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QImage>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+
+namespace RVL {
+
+// One run of Debian's povray for the renderer host. povray has no pixel callback and writes its
+// image only when a frame ends, so the job watches povray's messages on a feed thread (progress
+// lines become status reports), and once povray has ended it reads the image file that povray's
+// option summary named and hands it over, then reports the end with its status.
+class TRVLPovRayJob {
+public:
+  // Status of the end: 0 the frame was rendered and read, 1 failure, 2 stopped.
+  using TEndEvent = std::function<void(int status)>;
+  using TFrameEvent = std::function<void(const QImage &frame)>;
+  using TProgressEvent = std::function<void()>;
+
+  TRVLPovRayJob() = default;
+  TRVLPovRayJob(const TRVLPovRayJob &) = delete;
+  TRVLPovRayJob &operator=(const TRVLPovRayJob &) = delete;
+  // Stops povray and waits for the feed thread.
+  ~TRVLPovRayJob();
+
+  // Runs povray from PATH, without a shell, in the source file's folder: on a copy of a settings
+  // file (.ini) in which only an Output_File_Type of S is made B (povray 3.7 has no S), or on a
+  // scene file as it is; then +W +H -D +V. When the settings turn the output file off, povray
+  // writes a capture in the temporary folder ($TMPDIR, else /tmp) instead, deleted after use.
+  // False when povray could not be started (nothing is reported then).
+  bool Start(const std::string &sourceFile, int width, int height);
+  // Asks povray to stop (SIGINT), and kills it when it has not ended after the grace period.
+  void Stop();
+  // Waits for the feed thread, which ends after the end was reported.
+  void Wait();
+  bool Finished() const { return FFinished; }
+  pid_t Pid() const { return FPid; }
+
+  TEndEvent OnEnd;
+  TFrameEvent OnFrame;
+  TProgressEvent OnProgress;
+
+  // How long povray may take to end after SIGINT.
+  static constexpr int StopGraceMs = 2000;
+  // The least time between two progress reports.
+  static constexpr int ProgressIntervalMs = 250;
+
+  // The settings file with Output_File_Type S made B; outputOff tells whether it turns the
+  // output file off. Every other line is kept as it is.
+  static std::string FixSettings(const std::string &text, bool &outputOff);
+  // The output file named in povray's messages (the "Output file" line of the option summary,
+  // joined across povray's 80-column wrap), or empty.
+  static std::string OutputFileOf(const std::string &messages);
+
+private:
+  void Feed(int output);
+  void Cleanup();
+
+  pid_t FPid = -1;
+  std::thread FThread;
+  std::atomic<bool> FStopRequested{false};
+  std::atomic<bool> FFinished{false};
+  // povray has been waited for: its pid may belong to another process now.
+  std::atomic<bool> FReaped{false};
+  // Signals and the reaping of povray exclude each other, so no signal reaches a reused pid.
+  std::mutex FPidLock;
+  std::string FFolder;    // the source file's folder, povray's working folder
+  std::string FTemporary; // our temporary folder: the settings copy and the capture
+  std::string FCapture;   // the capture file, when the settings turn output off
+};
+
+} // namespace RVL

@@ -1,0 +1,290 @@
+#include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
+
+#include <QMetaObject>
+#include <QWidget>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RVL {
+namespace {
+
+// The request function has no room for a context: one host per process.
+TRVLPvengineHost *TheHost = nullptr;
+
+int HostRequest(int code, void *data) {
+  return TheHost == nullptr ? 0 : TheHost->Request(code, data);
+}
+
+std::string Trim(const std::string &text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos)
+    return std::string();
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::string Lower(std::string text) {
+  for (char &c : text)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool FileExists(const std::string &path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string ParentFolder(const std::string &path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Copies a field that need not end in a zero into one that always does.
+void CopyBounded(char *target, std::size_t targetSize, const char *source, std::size_t size) {
+  std::size_t length = 0;
+  while (length < size && length + 1 < targetSize && source[length] != '\0')
+    ++length;
+  std::memcpy(target, source, length);
+  std::memset(target + length, 0, targetSize - length);
+}
+
+// The number after a +W or +H switch of the command line, or the fallback.
+int SwitchValue(const std::string &commandLine, char letter, int fallback) {
+  std::size_t at = 0;
+  int value = fallback;
+  while ((at = commandLine.find('+', at)) != std::string::npos) {
+    ++at;
+    if (at < commandLine.size() && (commandLine[at] == letter || commandLine[at] == letter + 32)) {
+      char *end = nullptr;
+      const long number = std::strtol(commandLine.c_str() + at + 1, &end, 10);
+      if (end != commandLine.c_str() + at + 1 && number > 0 && number <= 65536)
+        value = static_cast<int>(number);
+    }
+  }
+  return value;
+}
+
+} // namespace
+
+TRVLPvengineHost::TRVLPvengineHost(QWidget *mainWindow, int interfaceVersion)
+    : FMainWindow(mainWindow), FInterfaceVersion(interfaceVersion) {
+  FVars.Size = HostRenderVarsSize;
+  FVars.ExtensionsMayRender = 1;
+  TheHost = this;
+}
+
+TRVLPvengineHost::~TRVLPvengineHost() {
+  Shutdown();
+  if (TheHost == this)
+    TheHost = nullptr;
+}
+
+std::string TRVLPvengineHost::HomeFolder() {
+  char buffer[PATH_MAX + 1] = {};
+  const ssize_t length = readlink("/proc/self/exe", buffer, PATH_MAX);
+  const std::string path(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+  return ParentFolder(ParentFolder(path));
+}
+
+std::string TRVLPvengineHost::IniFile(const std::string &home) {
+  std::string documents;
+  if (const char *folder = std::getenv("XDG_DOCUMENTS_DIR"); folder != nullptr && folder[0] == '/')
+    documents = folder;
+  else if (const char *user = std::getenv("HOME"); user != nullptr && user[0] == '/')
+    documents = std::string(user) + "/Documents";
+  if (!documents.empty() && FileExists(documents + "/POV-Ray/v3.6/ini/pvengine.ini"))
+    return documents + "/POV-Ray/v3.6/ini/pvengine.ini";
+  return home + "/ini/pvengine.ini";
+}
+
+std::vector<std::string> TRVLPvengineHost::ExtensionPaths(const std::string &iniFile) {
+  std::ifstream in(iniFile, std::ios::binary);
+  std::string line;
+  bool inSection = false;
+  std::vector<std::string> values(17);
+  while (std::getline(in, line)) {
+    const std::string text = Trim(line);
+    if (!text.empty() && text.front() == '[') {
+      inSection = Lower(text) == "[guiextensions]";
+      continue;
+    }
+    const std::size_t equals = text.find('=');
+    if (!inSection || text.empty() || text[0] == ';' || equals == std::string::npos)
+      continue;
+    const std::string key = Lower(Trim(text.substr(0, equals)));
+    if (key.compare(0, 6, "extdll") != 0)
+      continue;
+    char *end = nullptr;
+    const long number = std::strtol(key.c_str() + 6, &end, 10);
+    if (*end != '\0' || number < 16 || number > 32)
+      continue;
+    std::string &value = values[static_cast<std::size_t>(number - 16)];
+    if (value.empty())
+      value = Trim(text.substr(equals + 1));
+  }
+  std::vector<std::string> paths;
+  for (const std::string &value : values)
+    if (!value.empty())
+      paths.push_back(value);
+  return paths;
+}
+
+void TRVLPvengineHost::LoadExtensions(const std::vector<std::string> &paths) {
+  for (const std::string &path : paths) {
+    // Extensions stay loaded until the process ends: their windows and threads may outlive
+    // Destroy by a moment.
+    void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      std::fprintf(stderr, "pvengine: cannot load %s: %s\n", path.c_str(), dlerror());
+      continue;
+    }
+    auto getPointers =
+        reinterpret_cast<TPovGetPointers>(dlsym(library, "PovGuiExtensionGetPointers"));
+    if (getPointers == nullptr) {
+      std::fprintf(stderr, "pvengine: %s is no GUI extension\n", path.c_str());
+      continue;
+    }
+    auto extension = std::make_unique<TExtension>();
+    extension->Path = path;
+    if (getPointers(static_cast<int>(sizeof(TPovPointerBlock)), &extension->Block) != 1 ||
+        extension->Block.Signature != PovPointerBlockSignature ||
+        extension->Block.ExtensionInit == nullptr)
+      continue;
+    TPovInitStruct &init = extension->Init;
+    init.Version = FInterfaceVersion;
+    init.FirstMenuId = FNextMenuId;
+    init.MainWindow = FMainWindow;
+    init.Request = HostRequest;
+    FNextMenuId += 2;
+    if (extension->Block.ExtensionInit(extension->Block.Instance,
+                                       static_cast<int>(sizeof(TPovInitStruct)), &init) != 1) {
+      std::fprintf(stderr, "pvengine: %s refused to start\n", path.c_str());
+      TPovHostRecord record{extension->Block.Instance, init.Menu, init.FirstMenuId};
+      if (extension->Block.ExtensionDestroy != nullptr)
+        extension->Block.ExtensionDestroy(&record);
+      continue;
+    }
+    extension->Record = TPovHostRecord{extension->Block.Instance, init.Menu, init.FirstMenuId};
+    FExtensions.push_back(std::move(extension));
+  }
+}
+
+void TRVLPvengineHost::Shutdown() {
+  if (FJob) {
+    FJob->Stop();
+    FJob->Wait();
+    FJob.reset();
+  }
+  for (auto &extension : FExtensions) {
+    if (extension->Block.ExtensionCleanup != nullptr)
+      extension->Block.ExtensionCleanup(&extension->Record);
+    if (extension->Block.ExtensionDestroy != nullptr)
+      extension->Block.ExtensionDestroy(&extension->Record);
+  }
+  FExtensions.clear();
+}
+
+int TRVLPvengineHost::Request(int code, void *data) {
+  auto *vars = static_cast<HostRenderVars *>(data);
+  switch (code) {
+  case prGetRenderVars:
+    if (vars == nullptr || vars->Size != HostRenderVarsSize)
+      return 0;
+    FVars.Rendering = FRendering;
+    *vars = FVars;
+    return 1;
+  case prSetRenderVars:
+    if (vars == nullptr || vars->Size != HostRenderVarsSize)
+      return 0;
+    // Only what an extension may set; the texts are cut to their fields.
+    CopyBounded(FVars.CommandLine, sizeof(FVars.CommandLine), vars->CommandLine,
+                sizeof(vars->CommandLine));
+    CopyBounded(FVars.SourceFileName, sizeof(FVars.SourceFileName), vars->SourceFileName,
+                sizeof(vars->SourceFileName));
+    return 1;
+  case prStartRendering:
+    return StartRendering();
+  case prStopRendering:
+    if (FJob)
+      FJob->Stop();
+    return 1;
+  default:
+    return 0;
+  }
+}
+
+int TRVLPvengineHost::StartRendering() {
+  if (FRendering != 0)
+    return 3;
+  if (FJob) {
+    // The last render has reported its end; its feed thread is about to finish.
+    FJob->Wait();
+    FJob.reset();
+  }
+  const std::string commandLine = FVars.CommandLine;
+  const std::string source = FVars.SourceFileName;
+  auto job = std::make_unique<TRVLPovRayJob>();
+  job->OnProgress = [this] {
+    for (auto &extension : FExtensions)
+      if (extension->Block.ExtensionEvent != nullptr)
+        extension->Block.ExtensionEvent(&extension->Record, peStatusMessage, 0);
+  };
+  job->OnFrame = [this](const QImage &frame) { Deliver(frame); };
+  job->OnEnd = [this](int status) { Ended(status); };
+  FRendering = 1;
+  if (!job->Start(source, SwitchValue(commandLine, 'W', 320), SwitchValue(commandLine, 'H', 240))) {
+    FRendering = 0;
+    return 4;
+  }
+  FJob = std::move(job);
+  return 1;
+}
+
+void TRVLPvengineHost::Deliver(const QImage &image) {
+  const QImage frame = image.convertToFormat(QImage::Format_RGBX8888);
+  const int width = frame.width(), height = frame.height();
+  std::vector<std::uint8_t> tile(4 * 32 * 32);
+  for (auto &extension : FExtensions) {
+    const TPovPointerBlock &block = extension->Block;
+    if (extension->Init.ImplementedVersion >= 102 && block.ExtensionDisplayBlock != nullptr) {
+      for (int y = 0; y < height; y += 32)
+        for (int x = 0; x < width; x += 32) {
+          const int w = std::min(32, width - x), h = std::min(32, height - y);
+          for (int row = 0; row < h; ++row)
+            std::memcpy(tile.data() + 4 * row * w, frame.constScanLine(y + row) + 4 * x,
+                        static_cast<std::size_t>(4 * w));
+          block.ExtensionDisplayBlock(&extension->Record, x, y, x + w - 1, y + h - 1, tile.data());
+        }
+    } else if (block.ExtensionDisplayPixel != nullptr) {
+      for (int y = 0; y < height; ++y) {
+        const std::uint8_t *line = frame.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+          block.ExtensionDisplayPixel(&extension->Record, x, y, line[4 * x], line[4 * x + 1],
+                                      line[4 * x + 2], 0);
+      }
+    }
+  }
+  if (OnFrameShown && FMainWindow != nullptr) {
+    QMetaObject::invokeMethod(
+        FMainWindow, [this, frame] { OnFrameShown(frame); }, Qt::QueuedConnection);
+  }
+}
+
+void TRVLPvengineHost::Ended(int status) {
+  for (auto &extension : FExtensions)
+    if (extension->Block.ExtensionEvent != nullptr)
+      extension->Block.ExtensionEvent(&extension->Record, peRenderEnded, status);
+  FRendering = 0;
+}
+
+} // namespace RVL

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Tavrel3D_POVRay_Communicator/RVLPovGuiExtension.h"
+#include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
+
+#include <QImage>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace RVL {
+
+// The renderer host's side of the GUI-extension interface: it loads the extensions that
+// pvengine.ini lists, answers their requests (codes 1 to 4) on the GUI thread, runs povray for a
+// start and delivers the finished frame to every extension: in 32 by 32 blocks, or pixel by
+// pixel row after row to an extension that implements interface 101.
+class TRVLPvengineHost {
+public:
+  struct TExtension {
+    std::string Path;
+    TPovPointerBlock Block{};
+    TPovInitStruct Init{};
+    TPovHostRecord Record{};
+  };
+
+  // interfaceVersion: the version reported to the extensions (102, or 101).
+  TRVLPvengineHost(QWidget *mainWindow, int interfaceVersion);
+  ~TRVLPvengineHost();
+  TRVLPvengineHost(const TRVLPvengineHost &) = delete;
+  TRVLPvengineHost &operator=(const TRVLPvengineHost &) = delete;
+
+  // The folder above the one that holds the running host.
+  static std::string HomeFolder();
+  // The user's pvengine.ini: the one under the documents folder, else the home folder's.
+  static std::string IniFile(const std::string &home);
+  // The values of ExtDLL16 to ExtDLL32 of the section GUIExtensions, in that order.
+  static std::vector<std::string> ExtensionPaths(const std::string &iniFile);
+
+  // Loads and initialises each extension on this (the GUI) thread; a failing one is skipped.
+  void LoadExtensions(const std::vector<std::string> &paths);
+  const std::vector<std::unique_ptr<TExtension>> &Extensions() const { return FExtensions; }
+  // Stops the render, waits for its end, then runs Cleanup and Destroy of every extension.
+  void Shutdown();
+
+  int Request(int code, void *data);
+  bool Rendering() const { return FRendering != 0; }
+
+  // The last delivered frame, on the GUI thread.
+  std::function<void(const QImage &frame)> OnFrameShown;
+
+private:
+  int StartRendering();
+  void Deliver(const QImage &frame);
+  void Ended(int status);
+
+  QWidget *FMainWindow;
+  int FInterfaceVersion;
+  int FNextMenuId = 5000;
+  std::vector<std::unique_ptr<TExtension>> FExtensions;
+  HostRenderVars FVars{};
+  std::atomic<int> FRendering{0};
+  std::unique_ptr<TRVLPovRayJob> FJob;
+};
+
+} // namespace RVL

@@ -1,0 +1,64 @@
+// The renderer host: plays POV-Ray for Windows' side of the GUI-extension interface on Linux and
+// renders with Debian's povray. It records its home folder as POV-Ray's "Home" in the settings
+// store, loads the extensions that pvengine.ini lists and runs until its window is closed or it
+// is told to end (SIGTERM, SIGINT).
+#include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
+#include "Tavrel3D_POVRay_Host/RVLPvengineWindow.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int SignalPipe[2] = {-1, -1};
+
+void OnEndSignal(int) {
+  const char byte = 1;
+  ssize_t written = write(SignalPipe[1], &byte, 1);
+  (void)written;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QApplication application(argc, argv);
+  // The interface version reported to the extensions: 102, or 101 when asked for.
+  int version = 102;
+  if (const char *asked = std::getenv("TAVREL_PVENGINE_INTERFACE"); asked != nullptr)
+    version = std::atoi(asked) == 101 ? 101 : 102;
+
+  const std::string home = RVL::TRVLPvengineHost::HomeFolder();
+  RVL::TRVLSettingsStore::WriteString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", home);
+
+  RVL::TRVLPvengineWindow window(version);
+  // The end signals go through a pipe to the GUI thread, which closes the window.
+  if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    auto *notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+      char byte;
+      while (read(SignalPipe[0], &byte, 1) > 0) {
+      }
+      window.close();
+    });
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  window.show();
+  window.LoadExtensions();
+  application.setQuitOnLastWindowClosed(true);
+  const int result = application.exec();
+  window.Shutdown();
+  return result;
+}

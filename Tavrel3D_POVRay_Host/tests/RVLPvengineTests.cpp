@@ -1,0 +1,338 @@
+// The render road end to end with real processes: the modeler's render manager launches the
+// built pvengine host, which loads the GUI extension from pvengine.ini, and povray renders.
+#include "Tavrel3D_Managers/Tavrel3DManagers.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel3D_POVRay_Communicator/Tavrel3DPovCommunicator.h"
+#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+#include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
+
+#include <QImage>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+const char *const SmallScene = "#version 3.7;\n"
+                               "camera { location <0, 0, -3> look_at 0 }\n"
+                               "light_source { <2, 4, -3> rgb 1 }\n"
+                               "sphere { 0, 1 pigment { rgb <1, 0.5, 0.2> } }\n"
+                               "plane { y, -1 pigment { checker rgb 1 rgb <0, 0, 0.4> } }\n";
+
+// Takes povray many seconds at any size the tests use: it is always cancelled or killed.
+const char *const SlowScene =
+    "#version 3.7;\n"
+    "global_settings { max_trace_level 60 }\n"
+    "camera { location <0, 0, -3> look_at 0 }\n"
+    "light_source { <2, 4, -3> rgb 1 area_light <2, 0, 0>, <0, 2, 0>, 40, 40 }\n"
+    "#declare I = 0;\n"
+    "#while (I < 400)\n"
+    "  sphere { <mod(I, 20) / 10 - 1, div(I, 20) / 10 - 1, mod(I, 7) / 7>, 0.12\n"
+    "    pigment { rgb 1 } finish { reflection 0.95 } }\n"
+    "  #declare I = I + 1;\n"
+    "#end\n";
+
+// The pids of the processes whose parent is `parent`, with their names.
+std::vector<std::pair<int, std::string>> Children(int parent) {
+  std::vector<std::pair<int, std::string>> children;
+  DIR *proc = opendir("/proc");
+  if (proc == nullptr)
+    return children;
+  while (dirent *entry = readdir(proc)) {
+    const int pid = std::atoi(entry->d_name);
+    if (pid <= 0)
+      continue;
+    std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
+    std::string text;
+    std::getline(in, text);
+    const std::size_t open = text.find('('), close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos)
+      continue;
+    char state;
+    int ppid = 0;
+    if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent &&
+        state != 'Z')
+      children.emplace_back(pid, text.substr(open + 1, close - open - 1));
+  }
+  closedir(proc);
+  return children;
+}
+
+class PvengineTest : public TLinkTest {
+protected:
+  void SetUp() override {
+    TLinkTest::SetUp();
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The hosts' temporary files land in the test's folder, even those of a killed host.
+    setenv("TMPDIR", Folder().c_str(), 1);
+    FPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
+    EXPECT_EQ(system(("mkdir -p '" + Folder() + "/home/Documents/POV-Ray/v3.6/ini' '" + Folder() +
+                      "/scene'")
+                         .c_str()),
+              0);
+    WriteFile(Folder() + "/home/Documents/POV-Ray/v3.6/ini/pvengine.ini", "[GUIExtensions]\n");
+    WriteScene("small", SmallScene, "on");
+    WriteScene("slow", SlowScene, "off");
+    WriteScene("broken", "sphere { 0, 1 pigment { rgb 1 } oops }\n", "on");
+    Options.RenderOptions()->IntegrationOptions()->SetPvenginePath(TRVLManager::ProgramFolder() +
+                                                                   "/pvengine");
+    Options.RenderOptions()->IntegrationOptions()->SetMaxStartupDelay(20);
+    Communicator = std::make_unique<TRVLTavrelPovCommunicator>();
+    Communicator->StartMonitor();
+    Manager = std::make_unique<TRVLManager>(Options, *Communicator);
+  }
+
+  void TearDown() override {
+    // The hosts were started detached: they are ended here, gently first.
+    for (int pid : Hosts)
+      if (IPCProcessAlive(pid))
+        kill(pid, SIGTERM);
+    for (int pid : Hosts)
+      if (!PumpUntil([pid] { return !IPCProcessAlive(pid); }, 8000))
+        kill(pid, SIGKILL);
+    for (int pid : Renderers)
+      if (IPCProcessAlive(pid))
+        kill(pid, SIGKILL);
+    Manager.reset();
+    Communicator.reset();
+    setenv("PATH", FPath.c_str(), 1);
+    unsetenv("TMPDIR");
+    TLinkTest::TearDown();
+  }
+
+  void WriteScene(const std::string &name, const std::string &scene, const std::string &output) {
+    WriteFile(Folder() + "/scene/" + name + ".pov", scene);
+    WriteFile(Folder() + "/scene/" + name + ".ini",
+              "Input_File_Name=" + name + ".pov\nOutput_to_File=" + output +
+                  "\nOutput_File_Type=S\nOutput_File_Name=" + name + ".bmp\nAntialias=Off\n");
+  }
+
+  // Requests a preview render of a scene; its events go to `events`.
+  bool Render(const std::string &name, std::vector<std::string> &events, QImage *bitmap) {
+    TRenderRequestInfo info;
+    info.Width = bitmap != nullptr ? bitmap->width() : 16;
+    info.Height = bitmap != nullptr ? bitmap->height() : 12;
+    info.FileName = Folder() + "/scene/" + name + ".ini";
+    info.Bitmap = bitmap;
+    info.OnFinished = [&events](TRVLTavrelPovCommunicator *) { events.push_back("finished"); };
+    info.OnFailed = [&events](TRVLTavrelPovCommunicator *, int code) {
+      events.push_back("failed " + std::to_string(code));
+    };
+    const bool accepted = Manager->RequestRender(info);
+    NoteHosts();
+    return accepted;
+  }
+
+  // Every host registered on the link is ours to end.
+  void NoteHosts() {
+    TClientDirectory &directory = Communicator->Monitor()->Directory();
+    for (int i = 0; i < directory.GetCount(); ++i)
+      if (directory.GetClientRec(i).ID > 0)
+        Hosts.insert(directory.GetClientRec(i).ID);
+  }
+
+  // The host the request went to.
+  int CurrentHost() {
+    PumpUntil([this] { return Communicator->GetClientID() != 0; }, 10000);
+    return Communicator->GetClientID();
+  }
+
+  // Waits for the host's povray and returns its pid (0 when none came).
+  int WaitForRenderer(int host, const std::string &name = "povray") {
+    int found = 0;
+    PumpUntil(
+        [&] {
+          for (const auto &child : Children(host))
+            if (child.second == name)
+              found = child.first;
+          return found != 0;
+        },
+        15000);
+    if (found != 0)
+      Renderers.insert(found);
+    return found;
+  }
+
+  bool WaitEvents(const std::vector<std::string> &events, std::size_t count = 1) {
+    const bool arrived = PumpUntil([&] { return events.size() >= count; }, 30000);
+    Pump(300); // nothing more may follow
+    return arrived;
+  }
+
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const TRVLPrompt &prompt : Prompts.Shown)
+      texts.push_back(prompt.Text);
+    return texts;
+  }
+
+  TRVLOptionsManager Options;
+  std::unique_ptr<TRVLTavrelPovCommunicator> Communicator;
+  std::unique_ptr<TRVLManager> Manager;
+  std::set<int> Hosts;
+  std::set<int> Renderers;
+  std::string FPath;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
+  Prompts.Answers.push_back(mrYes);
+  QImage preview(16, 12, QImage::Format_BGR888);
+  preview.fill(Qt::black);
+  Events first;
+  ASSERT_TRUE(Render("small", first, &preview));
+  ASSERT_TRUE(WaitEvents(first));
+  EXPECT_EQ(first, Events{"finished"});
+  ASSERT_EQ(Prompts.Shown.size(), 1u);
+  EXPECT_EQ(Prompts.Shown[0].Buttons, TRVLPromptButtons::YesNo);
+  const int host = CurrentHost();
+  ASSERT_GT(host, 0);
+  // The host recorded where it lives, as POV-Ray's home.
+  const std::string program = TRVLManager::ProgramFolder();
+  EXPECT_EQ(TRVLSettingsStore::ReadString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", ""),
+            program.substr(0, program.find_last_of('/')));
+  // The preview is the renderer's own file, byte for byte.
+  QImage file = QImageReader(QString::fromStdString(Folder() + "/scene/small.bmp")).read();
+  ASSERT_FALSE(file.isNull());
+  file = file.convertToFormat(QImage::Format_BGR888);
+  ASSERT_EQ(file.size(), preview.size());
+  for (int y = 0; y < 12; ++y)
+    ASSERT_EQ(std::memcmp(file.constScanLine(y), preview.constScanLine(y), 16 * 3), 0) << y;
+
+  Events cancelled;
+  ASSERT_TRUE(Render("slow", cancelled, nullptr));
+  const int slow = WaitForRenderer(host);
+  ASSERT_NE(slow, 0);
+  Manager->RequestCancelRender();
+  ASSERT_TRUE(WaitEvents(cancelled));
+  EXPECT_EQ(cancelled, Events{"failed 2"});
+  EXPECT_TRUE(PumpUntil([slow] { return !IPCProcessAlive(slow); }, 10000));
+  Events again;
+  ASSERT_TRUE(Render("small", again, nullptr));
+  ASSERT_TRUE(WaitEvents(again));
+  EXPECT_EQ(again, Events{"finished"});
+  EXPECT_EQ(cancelled.size(), 1u);
+
+  Events broken;
+  ASSERT_TRUE(Render("broken", broken, nullptr));
+  ASSERT_TRUE(WaitEvents(broken));
+  EXPECT_EQ(broken, Events{"failed 1"});
+  EXPECT_EQ(Messages().back(), "POV-Ray Has Encountered an Error");
+
+  // A settings file the host cannot read: povray is not started at all.
+  Events missing;
+  ASSERT_TRUE(Render("missing", missing, nullptr));
+  ASSERT_TRUE(WaitEvents(missing));
+  EXPECT_EQ(missing, Events{"failed 1"});
+
+  Events killed;
+  ASSERT_TRUE(Render("slow", killed, nullptr));
+  const int victim = WaitForRenderer(host);
+  ASSERT_NE(victim, 0);
+  kill(victim, SIGKILL);
+  ASSERT_TRUE(WaitEvents(killed));
+  EXPECT_EQ(killed, Events{"failed 1"});
+  Events after;
+  ASSERT_TRUE(Render("small", after, nullptr));
+  ASSERT_TRUE(WaitEvents(after));
+  EXPECT_EQ(after, Events{"finished"});
+  EXPECT_EQ(Communicator->GetClientID(), host) << "the same host rendered";
+
+  // Told to end while it renders, the host stops povray, reports the render as stopped and
+  // leaves the link.
+  Events ended;
+  ASSERT_TRUE(Render("slow", ended, nullptr));
+  const int last = WaitForRenderer(host);
+  ASSERT_NE(last, 0);
+  kill(host, SIGTERM);
+  ASSERT_TRUE(WaitEvents(ended));
+  EXPECT_EQ(ended, Events{"failed 2"});
+  EXPECT_EQ(Messages().back(), "Render Canceled By User Outside Tavrel3D");
+  EXPECT_TRUE(PumpUntil([&] { return !IPCProcessAlive(host) && !IPCProcessAlive(last); }, 10000));
+  EXPECT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }, 5000));
+}
+
+TEST_F(PvengineTest, KilledHostFailsOnceAndTheNextRequestLaunchesANewOne) {
+  Prompts.Answers.push_back(mrYes);
+  Events slow;
+  ASSERT_TRUE(Render("slow", slow, nullptr));
+  const int host = CurrentHost();
+  ASSERT_GT(host, 0);
+  ASSERT_NE(WaitForRenderer(host), 0);
+  kill(host, SIGKILL);
+  ASSERT_TRUE(WaitEvents(slow));
+  Pump(1500);
+  EXPECT_EQ(slow, Events{"failed 1"});
+  Events next;
+  ASSERT_TRUE(Render("small", next, nullptr));
+  ASSERT_TRUE(WaitEvents(next));
+  EXPECT_EQ(next, Events{"finished"});
+  EXPECT_NE(Communicator->GetClientID(), host);
+  int questions = 0;
+  for (const TRVLPrompt &prompt : Prompts.Shown)
+    questions += prompt.Buttons == TRVLPromptButtons::YesNo ? 1 : 0;
+  EXPECT_EQ(questions, 1) << "the second launch found the extension in pvengine.ini";
+  EXPECT_EQ(Messages()[1], "POV-Ray Has Encountered an Error");
+}
+
+TEST_F(PvengineTest, CancelEndsAPovrayThatIgnoresInterrupts) {
+  Prompts.Answers.push_back(mrYes);
+  EXPECT_EQ(system(("mkdir -p '" + Folder() + "/bin'").c_str()), 0);
+  WriteFile(Folder() + "/bin/povray", "#!/bin/sh\ntrap '' INT\nexec sleep 60\n");
+  chmod((Folder() + "/bin/povray").c_str(), 0700);
+  setenv("PATH", (Folder() + "/bin:" + FPath).c_str(), 1);
+  Events events;
+  ASSERT_TRUE(Render("small", events, nullptr));
+  const int host = CurrentHost();
+  const int stubborn = WaitForRenderer(host, "sleep");
+  ASSERT_NE(stubborn, 0);
+  Manager->RequestCancelRender();
+  ASSERT_TRUE(WaitEvents(events));
+  EXPECT_EQ(events, Events{"failed 2"});
+  EXPECT_TRUE(PumpUntil([stubborn] { return !IPCProcessAlive(stubborn); },
+                        TRVLPovRayJob::StopGraceMs + 5000));
+  EXPECT_TRUE(IPCProcessAlive(host));
+}
+
+TEST_F(PvengineTest, Interface101DeliversTheFrameRowByRow) {
+  setenv("TAVREL_PVENGINE_INTERFACE", "101", 1);
+  Prompts.Answers.push_back(mrYes);
+  QImage preview(16, 12, QImage::Format_BGR888);
+  preview.fill(Qt::black);
+  Events events;
+  const bool accepted = Render("small", events, &preview);
+  unsetenv("TAVREL_PVENGINE_INTERFACE");
+  ASSERT_TRUE(accepted);
+  ASSERT_TRUE(WaitEvents(events));
+  EXPECT_EQ(events, Events{"finished"});
+  QImage file = QImageReader(QString::fromStdString(Folder() + "/scene/small.bmp")).read();
+  ASSERT_EQ(file.convertToFormat(QImage::Format_BGR888), preview);
+}
+
+TEST_F(PvengineTest, DisabledExtensionRefusesTheRender) {
+  TRVLRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("Tavrel3D POV Communication"));
+  registry.WriteBool("Enabled", false);
+  Prompts.Answers.push_back(mrYes);
+  Events events;
+  ASSERT_TRUE(Render("small", events, nullptr));
+  ASSERT_TRUE(WaitEvents(events));
+  EXPECT_EQ(events, Events{"failed 0"});
+  EXPECT_EQ(Messages().back(), "The Tavrel-POV Communication is Disabled.");
+}
+
+} // namespace
+} // namespace RVL

@@ -1,0 +1,191 @@
+// A 640 by 480 preview rendered through the whole render road (render manager, link, GUI
+// extension inside the pvengine host, povray), against povray writing the same image to a file
+// on its own. povray delivers its image only when the frame ends, so the preview should cost
+// little more than the render itself: the target is at most 1.2 times the time of povray alone.
+// Counters: pixels per second for both roads and the ratio of their times.
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Managers/Tavrel3DManagers.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel3D_POVRay_Communicator/Tavrel3DPovCommunicator.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Width = 640;
+constexpr int Height = 480;
+
+const char *const Scene = "#version 3.7;\n"
+                          "camera { location <0, 1, -4> look_at 0 }\n"
+                          "light_source { <3, 5, -4> rgb 1 }\n"
+                          "sphere { 0, 1 pigment { rgb <1, 0.5, 0.2> } finish { phong 0.6 } }\n"
+                          "plane { y, -1 pigment { checker rgb 1 rgb <0, 0, 0.4> } }\n";
+
+void Write(const std::string &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// Answers every question with Yes.
+class TYesPrompts : public RVL::TRVLPromptService {
+public:
+  int Show(const RVL::TRVLPrompt &prompt) override {
+    return prompt.Buttons == RVL::TRVLPromptButtons::Ok ? RVL::mrOk : RVL::mrYes;
+  }
+};
+
+// Runs povray as the host does, writing the image to the scene's own file; its time in seconds.
+double PovrayAlone(const std::string &folder) {
+  const std::string ini = folder + "/file.ini";
+  std::vector<std::string> arguments = {"povray", ini, "+W640", "+H480", "-D", "+V"};
+  std::vector<char *> argv;
+  for (std::string &argument : arguments)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  const Clock::time_point start = Clock::now();
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, "povray", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0)
+    return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_PreviewAgainstPovrayAlone(benchmark::State &state) {
+  static int argc = 1;
+  static char name[] = "RVLPreviewBench";
+  static char *argv[] = {name, nullptr};
+  static QCoreApplication *application =
+      QCoreApplication::instance() != nullptr ? nullptr : new QCoreApplication(argc, argv);
+  (void)application;
+
+  // A private home, link and settings store; the host renders offscreen.
+  char pattern[] = "/tmp/tavrel-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string folder = pattern;
+  for (const char *sub : {"/home", "/runtime", "/config", "/data", "/scene"})
+    mkdir((folder + sub).c_str(), 0700);
+  setenv("HOME", (folder + "/home").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (folder + "/runtime").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+  setenv("TMPDIR", folder.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string scene = folder + "/scene";
+  Write(scene + "/bench.pov", Scene);
+  Write(scene + "/preview.ini", "Input_File_Name=bench.pov\nOutput_to_File=off\n");
+  Write(scene + "/file.ini", "Input_File_Name=bench.pov\nOutput_to_File=on\nOutput_File_Type=N\n"
+                             "Output_File_Name=bench.png\n");
+  const std::string ini = folder + "/home/Documents/POV-Ray/v3.6/ini";
+  if (system(("mkdir -p '" + ini + "'").c_str()) != 0) {
+    state.SkipWithError("no pvengine.ini folder");
+    return;
+  }
+  Write(ini + "/pvengine.ini", "[GUIExtensions]\n");
+
+  TYesPrompts prompts;
+  RVL::TRVLPromptService *oldPrompts = RVL::SetPromptService(&prompts);
+  RVL::TRVLOptionsManager options;
+  options.RenderOptions()->IntegrationOptions()->SetPvenginePath(RVL::TRVLManager::ProgramFolder() +
+                                                                 "/pvengine");
+  options.RenderOptions()->IntegrationOptions()->SetMaxStartupDelay(20);
+  int host = 0;
+  {
+    RVL::TRVLTavrelPovCommunicator communicator;
+    communicator.StartMonitor();
+    RVL::TRVLManager manager(options, communicator);
+    QImage preview(Width, Height, QImage::Format_BGR888);
+
+    // One render to launch the host, outside the timing.
+    const auto renderPreview = [&]() -> double {
+      bool ended = false, finished = false;
+      RVL::TRenderRequestInfo info;
+      info.Width = Width;
+      info.Height = Height;
+      info.FileName = scene + "/preview.ini";
+      info.Bitmap = &preview;
+      info.OnFinished = [&](RVL::TRVLTavrelPovCommunicator *) { ended = finished = true; };
+      info.OnFailed = [&](RVL::TRVLTavrelPovCommunicator *, int) { ended = true; };
+      const Clock::time_point start = Clock::now();
+      if (!manager.RequestRender(info))
+        return -1;
+      // Sleeps until an event comes, as a GUI thread does; the timer bounds the wait.
+      QEventLoop loop;
+      QTimer wake;
+      wake.start(50);
+      while (!ended && Clock::now() - start < std::chrono::seconds(60))
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+      if (communicator.GetClientID() != 0)
+        host = communicator.GetClientID();
+      return finished ? std::chrono::duration<double>(Clock::now() - start).count() : -1;
+    };
+    if (renderPreview() < 0) {
+      state.SkipWithError("the preview render failed");
+    } else {
+      double previewTotal = 0, fileTotal = 0;
+      for (auto _ : state) {
+        const double previewTime = renderPreview();
+        const double fileTime = PovrayAlone(scene);
+        if (previewTime < 0 || fileTime < 0) {
+          state.SkipWithError("a render failed");
+          break;
+        }
+        previewTotal += previewTime;
+        fileTotal += fileTime;
+        state.SetIterationTime(previewTime);
+      }
+      if (previewTotal > 0 && fileTotal > 0) {
+        const double pixels = static_cast<double>(Width) * Height * state.iterations();
+        state.counters["preview_px_per_s"] = pixels / previewTotal;
+        state.counters["povray_file_px_per_s"] = pixels / fileTotal;
+        state.counters["time_ratio"] = previewTotal / fileTotal;
+      }
+    }
+  }
+  if (host > 0) {
+    kill(host, SIGTERM);
+    for (int i = 0; i < 100 && kill(host, 0) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  RVL::SetPromptService(oldPrompts);
+  if (system(("rm -rf '" + folder + "'").c_str()) != 0)
+    state.SkipWithError("could not remove the temporary folder");
+}
+BENCHMARK(BM_PreviewAgainstPovrayAlone)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
