@@ -54,8 +54,12 @@ void TRVLCustomDialog::DestroyDialogForm() {
 }
 
 void TRVLCustomDialog::EditAndLock() {
-  FDialogForm->Edit(FEditionTarget);
-  FDialogForm->SetLocked(GetLocked(FEditionTarget));
+  TRVLCustomDialogForm *Form = FDialogForm;
+  Form->Edit(FEditionTarget);
+  // The form's code may have unbound the dialog (a selection request): then there is nothing
+  // left to lock.
+  if (FDialogForm == Form && FEditionTarget != nullptr)
+    Form->SetLocked(GetLocked(FEditionTarget));
 }
 
 void TRVLCustomDialog::SetEditionTarget(PPersistent *Target) {
@@ -115,9 +119,10 @@ void TRVLCustomDialog::SetExpanded(bool Value) {
 
 void TRVLCustomDialog::Reload() {
   RVL_CHECK_TEXT(FEditionTarget != nullptr, "FEditionTarget != NULL");
-  if (FDialogForm != nullptr) {
-    FDialogForm->Reload();
-    FDialogForm->SetLocked(GetLocked(FEditionTarget));
+  if (TRVLCustomDialogForm *Form = FDialogForm) {
+    Form->Reload();
+    if (FDialogForm == Form && FEditionTarget != nullptr)
+      Form->SetLocked(GetLocked(FEditionTarget));
   }
 }
 
