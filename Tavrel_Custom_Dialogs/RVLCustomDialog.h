@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavrel3D_Controls/RVLControlsExport.h"
+#include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel_Custom_Dialogs/RVLChangeTypes.h"
 
 #include <QObject>
@@ -20,7 +21,6 @@ class PPersistent;
 class TRVLCustomDialogForm;
 class TRVLCustomDialogsManager;
 class TRVLCustomUndoRedoManager;
-class TRVLImageList;
 
 // The controller of a roll-up dialog: bound to one kernel item at a time (its edition target), it
 // remembers whether it is expanded and creates its form only when it is expanded and bound. The

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavrel3D_Controls/RVLControlsExport.h"
+#include "Tavrel3D_Controls/RVLImageList.h"
 
 #include <QDialog>
 #include <QList>
@@ -19,7 +20,6 @@ namespace RVL {
 
 class PPersistent;
 class TRVLCustomUndoRedoManager;
-class TRVLImageList;
 
 // The last place of a popup form; a negative height means none is known.
 struct TAVREL3D_CONTROLS_API TRVLPopupPlacement {
