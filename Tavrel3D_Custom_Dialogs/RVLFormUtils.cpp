@@ -55,6 +55,8 @@ void AdjustBoundsRect(QWidget *AForm) {
 
 namespace {
 
+TWheelScrollLinesSource WheelScrollLinesSource = nullptr;
+
 // The vertical scroll bar through which a control scrolls, or null.
 QScrollBar *VerticalScrollBar(QWidget *Control) {
   if (auto *Bar = qobject_cast<QScrollBar *>(Control))
@@ -66,8 +68,11 @@ QScrollBar *VerticalScrollBar(QWidget *Control) {
 
 } // namespace
 
+void SetWheelScrollLinesSource(TWheelScrollLinesSource Source) { WheelScrollLinesSource = Source; }
+
 bool HandleMouseWheel(QWidget *, Qt::KeyboardModifiers, int WheelDelta, const QPoint &) {
-  const int Lines = QApplication::wheelScrollLines();
+  const int Lines = WheelScrollLinesSource != nullptr ? WheelScrollLinesSource()
+                                                      : QApplication::wheelScrollLines();
   if (Lines == 0)
     return true;
   bool Scrolled = false;

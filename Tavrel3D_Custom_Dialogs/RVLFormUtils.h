@@ -29,6 +29,11 @@ TAVREL3D_CONTROLS_API void AdjustBoundsRect(QWidget *AForm);
 // Scrolls the control under the mouse cursor, or its nearest parent that can still scroll that
 // way, by the system's lines per notch; only the sign of WheelDelta counts. Returns whether the
 // wheel was handled (always, when the system scrolls no lines per notch).
+// Replaces the source of the lines per notch (null: the system's setting), for the tests of a
+// setting the toolkit cannot express: the system's "no lines".
+using TWheelScrollLinesSource = int (*)();
+TAVREL3D_CONTROLS_API void SetWheelScrollLinesSource(TWheelScrollLinesSource Source);
+
 TAVREL3D_CONTROLS_API bool HandleMouseWheel(QWidget *Form, Qt::KeyboardModifiers Shift,
                                             int WheelDelta, const QPoint &MousePos);
 
