@@ -45,6 +45,13 @@ public:
     Label->setObjectName("Label_Layer");
     auto *Button = new QPushButton("Edit layer", this);
     Button->setObjectName("Button_EditLayer");
+    // Below the title strip.
+    Edit->setGeometry(4, 18, 80, 18);
+    Panel->setGeometry(90, 18, 60, 18);
+    Panel->setFrameStyle(QFrame::Box);
+    Nested->setGeometry(2, 2, 56, 14);
+    Label->setGeometry(4, 38, 40, 16);
+    Button->setGeometry(90, 38, 80, 18);
   }
   ~TTestForm() override { FLog.push_back("form freed"); }
 
