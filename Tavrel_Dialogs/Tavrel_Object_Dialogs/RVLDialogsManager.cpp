@@ -75,11 +75,10 @@ void TRVLDialogsManager::RemoveCustomDialog(TRVLCustomDialog *Dialog) {
   update();
 }
 
-int TRVLDialogsManager::CheckedFormIndex(TRVLCustomDialogForm *Form) {
+void TRVLDialogsManager::CheckForm(TRVLCustomDialogForm *Form) {
   RVL_CHECK_TEXT(Form != nullptr, "rhs != NULL");
   RVL_CHECK_TEXT(Form->Dialog() != nullptr, "rhs->Dialog != NULL");
   RVL_CHECK_TEXT(FDialogsParent != nullptr, "false");
-  return 0;
 }
 
 void TRVLDialogsManager::ShiftLaterForms(std::size_t Index, int Offset) {
@@ -96,7 +95,7 @@ void TRVLDialogsManager::ResizeParent(int Offset) {
 }
 
 void TRVLDialogsManager::ShowDialogForm(TRVLCustomDialogForm *Form) {
-  CheckedFormIndex(Form);
+  CheckForm(Form);
   TRVLCustomDialog *Dialog = Form->Dialog();
   RVL_CHECK_TEXT(Dialog->Expanded(), "Dialog->Expanded");
   RVL_CHECK_TEXT(Dialog->DialogsManager() == this, "false");
@@ -120,7 +119,7 @@ void TRVLDialogsManager::ShowDialogForm(TRVLCustomDialogForm *Form) {
 }
 
 void TRVLDialogsManager::HideDialogForm(TRVLCustomDialogForm *Form) {
-  CheckedFormIndex(Form);
+  CheckForm(Form);
   RVL_CHECK_TEXT(Form->Dialog()->DialogsManager() == this, "false");
   // A form hidden already has given back its room.
   if (!Form->Visible())

@@ -74,8 +74,8 @@ private:
   int HitBar(const QPoint &Point) const;
   // The panel's height follows the bars: 1 without any, else below the last bar.
   void FitHeight();
-  // The index of a dialog in use with this form, or -1; the checks both stacking walks share.
-  int CheckedFormIndex(TRVLCustomDialogForm *Form);
+  // The checks that showing and hiding share: a form, its dialog and a dialogs parent.
+  void CheckForm(TRVLCustomDialogForm *Form);
   void ShiftLaterForms(std::size_t Index, int Offset);
   void ResizeParent(int Offset);
 
