@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Tavrel3D_Custom_Dialogs/RVLCommonDialogs.h"
+#include "Tavrel3D_Custom_Dialogs/RVLCustomUndoRedoManager.h"
+
 #include <string>
 
 namespace RVL {
 
-class TRVLCustomUndoRedoManager;
 class TRVLCustomSnapper;
 class TRVLOptionsManager;
 struct TRenderRequestInfo;
@@ -35,7 +37,21 @@ public:
   // Clamped to 0 .. frame count - 1.
   void SetFrameOnEdition(int frame);
 
+  // Carries the command out with its Restore, then hands it to the undo/redo manager, or deletes
+  // it when there is none. A null command fails the precondition "ACommand != NULL".
+  void RestoreAndPush(TRVLCustomUndoRedoManager::TRVLCommand *command);
+  // Hands a command already carried out to the undo/redo manager, or deletes it when there is
+  // none (the change then stays applied). A null command fails "ACommand != NULL".
+  void Push(TRVLCustomUndoRedoManager::TRVLCommand *command);
+
   // Set by the owner, not owned.
+  TRVLImageList *ImageList = nullptr;
+  QColorDialog *ColorDialog = nullptr;
+  QFontDialog *FontDialog = nullptr;
+  QFileDialog *OpenDialog = nullptr;
+  QFileDialog *SaveDialog = nullptr;
+  QFileDialog *OpenPictureDialog = nullptr;
+  QFileDialog *SavePictureDialog = nullptr;
   TRVLCustomUndoRedoManager *UndoRedoManager = nullptr;
   TRVLCustomSnapper *Snapper = nullptr;
 

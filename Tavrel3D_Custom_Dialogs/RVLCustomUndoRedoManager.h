@@ -20,6 +20,7 @@ public:
     virtual void Restore() = 0;
 
     const std::string &Description() const { return FDescription; }
+    void SetDescription(const std::string &description) { FDescription = description; }
     // Told when the command was carried out, undone or redone; receives the command.
     std::function<void(TRVLCommand *Sender)> OnCompletion;
 
@@ -27,7 +28,13 @@ public:
     std::string FDescription;
   };
 
+  TRVLCustomUndoRedoManager() = default;
+  TRVLCustomUndoRedoManager(const TRVLCustomUndoRedoManager &) = delete;
+  TRVLCustomUndoRedoManager &operator=(const TRVLCustomUndoRedoManager &) = delete;
   virtual ~TRVLCustomUndoRedoManager();
+
+  // True while an undo or a redo runs: a change made then must not be recorded.
+  virtual bool GetLocked() const = 0;
   // Takes ownership of an executed command.
   virtual void PushCommand(TRVLCommand *command) = 0;
 };

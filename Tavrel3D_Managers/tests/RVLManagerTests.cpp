@@ -103,6 +103,7 @@ private:
 class TUndoRedo : public TRVLCustomUndoRedoManager {
 public:
   explicit TUndoRedo(std::vector<std::string> &log) : FLog(log) {}
+  bool GetLocked() const override { return false; }
   void PushCommand(TRVLCommand *command) override {
     FLog.push_back("push");
     Held.emplace_back(command);

@@ -1,0 +1,129 @@
+#include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
+
+#include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLKey.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLSequence.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLTrack.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+
+#include <iostream>
+
+namespace RVL {
+
+TRVLCustomDialogForm::TRVLFloatParameterCommand::TRVLFloatParameterCommand(
+    std::string Description)
+    : TRVLCommand(std::move(Description)) {}
+
+TRVLCustomDialogForm::TRVLFloatParameterCommand::~TRVLFloatParameterCommand() {
+  if (OwnsKey && Key != nullptr) {
+    // A command may be freed while an exception unwinds: a key that still has a sequence is
+    // reported and left, never thrown about.
+    if (Key->Parent() != nullptr)
+      std::cerr << "TRVLFloatParameterCommand: an owned key is still in a sequence\n";
+    else
+      delete Key;
+  }
+}
+
+void TRVLCustomDialogForm::TRVLFloatParameterCommand::DoRestore(PFloatParameter &Parameter) {
+  if (Key == nullptr) {
+    const double Current = Parameter.Value(Frame);
+    Parameter.SetValue(Value, Frame);
+    Value = Current;
+    return;
+  }
+  RVL_CHECK_TEXT(Parameter.Track() != nullptr, "P.Track()!= NULL");
+  PSequence *Sequence = Parameter.Track()->Sequence();
+  RVL_CHECK_TEXT(Sequence != nullptr, "P.Track()->Sequence() != NULL");
+  PKey *MyKey = Sequence->GetKey(Frame);
+  if (MyKey == nullptr) {
+    Key->Interface()->InsertTo(Frame, *Sequence->Interface());
+    OwnsKey = false;
+  } else {
+    RVL_CHECK_TEXT(MyKey == Key, "MyKey == Key");
+    Key->Interface()->DetachFromParent();
+    OwnsKey = true;
+  }
+}
+
+TRVLCustomDialogForm::TRVLCustomDialogForm(TRVLCustomDialog *Dialog)
+    : QWidget(nullptr, Qt::Widget | Qt::FramelessWindowHint), FDialog(Dialog) {
+  RVL_CHECK_TEXT(FDialog != nullptr, "FDialog != NULL");
+  setAutoFillBackground(true);
+  if (!Dialog->Caption.isEmpty()) {
+    FTitle = new QLabel(QStringLiteral(" ") + Dialog->Caption, this);
+    FTitle->setObjectName(QStringLiteral("TitleStrip"));
+    QFont Font = FTitle->font();
+    Font.setBold(true);
+    FTitle->setFont(Font);
+    FTitle->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    FTitle->setLineWidth(1);
+    FTitle->setAutoFillBackground(true);
+    QPalette Palette = FTitle->palette();
+    Palette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    Palette.setColor(QPalette::WindowText, Qt::black);
+    FTitle->setPalette(Palette);
+    FTitle->setGeometry(0, 0, width(), 15);
+  }
+}
+
+TRVLCustomDialogForm::~TRVLCustomDialogForm() = default;
+
+void TRVLCustomDialogForm::resizeEvent(QResizeEvent *Event) {
+  QWidget::resizeEvent(Event);
+  // The strip keeps the top of the form, across its whole width.
+  if (FTitle != nullptr)
+    FTitle->setGeometry(0, 0, width(), 15);
+}
+
+bool TRVLCustomDialogForm::DisabledControlIfLocked(QWidget *Control) {
+  RVL_CHECK_TEXT(Control != nullptr, "rhs != NULL");
+  return true;
+}
+
+bool TRVLCustomDialogForm::EnabledControlIfUnlocked(QWidget *Control) {
+  RVL_CHECK_TEXT(Control != nullptr, "rhs != NULL");
+  return true;
+}
+
+void TRVLCustomDialogForm::DoOnChangeNotification(ChangeTypes) {}
+
+void TRVLCustomDialogForm::ReloadParameters() {}
+
+TRVLParameterLabelState TRVLCustomDialogForm::GetParameterState(PParameter &Parameter,
+                                                                int Frame) {
+  PTrack *Track = Parameter.Track();
+  if (Track == nullptr || Track->Sequence() == nullptr)
+    return tsClear;
+  return Track->Sequence()->HasKey(Frame) ? tsKey : tsSequence;
+}
+
+int TRVLCustomDialogForm::GetFrameOnEdition() const {
+  return FDialog != nullptr ? FDialog->GetFrameOnEdition() : -1;
+}
+
+bool TRVLCustomDialogForm::GetTextureAxisVisibility() const {
+  return FDialog != nullptr ? FDialog->GetTextureAxisVisibility() : true;
+}
+
+QString TRVLCustomDialogForm::GetSupportedImagesFilter() const {
+  return FDialog != nullptr ? TRVLCustomDialog::GetSupportedImagesFilter() : QString();
+}
+
+void TRVLCustomDialogForm::SetLocked(bool Value) {
+  if (Value == FLocked)
+    return;
+  // Direct children only, in their order; nested controls follow their container.
+  const QList<QWidget *> Controls =
+      findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget *Control : Controls)
+    Control->setEnabled(Value ? !DisabledControlIfLocked(Control)
+                              : EnabledControlIfUnlocked(Control));
+  FLocked = Value;
+}
+
+} // namespace RVL

@@ -1,0 +1,127 @@
+// The roll-up pane and the labels under Xvfb, saved into the folder named by
+// TAVREL_SCREENSHOT_DIR for a person to look at; nothing is compared.
+#include "RVLDialogsTestSupport.h"
+
+#include "Tavrel3D_Controls/Tavrel3DControls.h"
+#include "Tavrel3D_Controls/tests/RVLControlsTestSupport.h"
+
+#include <QHBoxLayout>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace RVL {
+namespace {
+
+using namespace DialogsTest;
+
+QString ScreenshotFolder() {
+  const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR");
+  return Folder != nullptr ? QString::fromLocal8Bit(Folder) : QString();
+}
+
+class Screenshot : public testing::Test {
+protected:
+  void SetUp() override {
+    if (ScreenshotFolder().isEmpty())
+      GTEST_SKIP() << "TAVREL_SCREENSHOT_DIR is not set";
+  }
+};
+
+TEST_F(Screenshot, RollUpPaneAndLabels) {
+  TLog Log;
+  QWidget Window;
+  Window.resize(460, 360);
+  auto *Layout = new QHBoxLayout(&Window);
+
+  // The pane: the manager's bars over the scroll area that holds the stacked forms.
+  auto *Pane = new QWidget;
+  Pane->setFixedWidth(230);
+  auto *PaneLayout = new QVBoxLayout(Pane);
+  PaneLayout->setContentsMargins(0, 0, 0, 0);
+  PaneLayout->setSpacing(2);
+  auto *Manager = new TRVLDialogsManager;
+  Manager->SetOnColor(Qt::gray);
+  PaneLayout->addWidget(Manager);
+  auto *Scroll = new QScrollArea;
+  auto *Panel_Dialogs = new QWidget;
+  Panel_Dialogs->resize(210, 0);
+  Scroll->setWidget(Panel_Dialogs);
+  PaneLayout->addWidget(Scroll, 1);
+  Layout->addWidget(Pane);
+
+  // Each label kind.
+  auto *Labels = new QWidget;
+  auto *LabelsLayout = new QVBoxLayout(Labels);
+  const struct {
+    const char *Caption;
+    TRVLParameterLabelState State;
+  } States[] = {{"Not animated", tsClear}, {"Animated", tsSequence}, {"Key here", tsKey}};
+  for (const auto &S : States) {
+    auto *Label = new TRVLParameterLabel;
+    Label->setText(S.Caption);
+    Label->SetCheckLabelState(S.State);
+    LabelsLayout->addWidget(Label);
+  }
+  auto *Images = new TRVLImageList(QSize(16, 16), &Window);
+  QPixmap Swatch(16, 16);
+  Swatch.fill(QColor(200, 60, 40));
+  Images->Images << QIcon(Swatch);
+  auto *Pictured = new TRVLPicturedLabel;
+  Pictured->setText("Pigment");
+  Pictured->SetImageList(Images);
+  Pictured->SetImageIndex(0);
+  LabelsLayout->addWidget(Pictured);
+  auto *Color = new TRVLColorPanel;
+  Color->setFixedSize(60, 20);
+  Color->SetColor(QColor(40, 120, 200));
+  LabelsLayout->addWidget(Color);
+  auto *Status = new TRVLStatusBar;
+  Status->addPermanentWidget(new QLineEdit("on the status bar"));
+  LabelsLayout->addStretch(1);
+  LabelsLayout->addWidget(Status);
+  Layout->addWidget(Labels, 1);
+
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  ProcessEvents();
+  Manager->SetDialogsParent(Panel_Dialogs);
+
+  // Six dialogs: two rows of bars; three of them expanded, the middle one on a locked item.
+  std::vector<std::unique_ptr<TTestDialog>> Dialogs;
+  std::vector<TRVLCustomDialog *> InUse;
+  const char *Captions[] = {"Sphere", "Transform", "Model colour", "Texture", "Photons",
+                            "Comment"};
+  const int Heights[] = {60, 70, 50, 40, 40, 40};
+  for (int i = 0; i < 6; ++i) {
+    Dialogs.push_back(std::make_unique<TTestDialog>(Captions[i], Log, Heights[i]));
+    Dialogs.back()->SetDialogsManager(Manager);
+    Dialogs.back()->SetExpanded(i < 3);
+    InUse.push_back(Dialogs.back().get());
+  }
+  PFloatParameter Target("T", PParameter::PInterface::pkShape);
+  Dialogs[1]->OnGetLocked = [](TRVLCustomDialog *, PPersistent *, bool &Locked) {
+    Locked = true;
+  };
+  Manager->UpdateDialogs(InUse, &Target);
+  ProcessEvents();
+  EXPECT_EQ(Manager->CaptionRectangles().back().y(), 16); // a second row
+  EXPECT_EQ(Panel_Dialogs->height(), 180);
+  EXPECT_TRUE(Dialogs[1]->Form()->GetLocked());
+
+  const QPixmap Picture = Window.grab();
+  ASSERT_FALSE(Picture.isNull());
+  const QString Path = ScreenshotFolder() + "/dialogs-roll-up-pane.png";
+  EXPECT_TRUE(Picture.save(Path, "PNG")) << Path.toStdString();
+  Manager->UpdateDialogs({}, nullptr);
+  Dialogs.clear();
+  FlushDeletes();
+}
+
+} // namespace
+} // namespace RVL

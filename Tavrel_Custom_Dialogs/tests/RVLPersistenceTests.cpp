@@ -1,0 +1,185 @@
+#include "RVLDialogsTestSupport.h"
+
+#include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace RVL {
+namespace {
+
+using namespace DialogsTest;
+
+int RemoveEntry(const char *Path, const struct stat *, int, struct FTW *) {
+  return std::remove(Path);
+}
+
+// Each test writes into a settings store of its own, in a folder given as HOME and XDG folders.
+class PersistenceTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char Pattern[] = "/tmp/tavrel-dialogs-XXXXXX";
+    ASSERT_NE(mkdtemp(Pattern), nullptr);
+    FFolder = Pattern;
+    FSaved = {Get("HOME"), Get("XDG_CONFIG_HOME"), Get("XDG_DATA_HOME")};
+    setenv("HOME", FFolder.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (FFolder + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (FFolder + "/data").c_str(), 1);
+  }
+  void TearDown() override {
+    Restore("HOME", FSaved[0]);
+    Restore("XDG_CONFIG_HOME", FSaved[1]);
+    Restore("XDG_DATA_HOME", FSaved[2]);
+    nftw(FFolder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  }
+
+  static std::pair<bool, std::string> Get(const char *Name) {
+    const char *Value = std::getenv(Name);
+    return {Value != nullptr, Value != nullptr ? Value : ""};
+  }
+  static void Restore(const char *Name, const std::pair<bool, std::string> &Value) {
+    if (Value.first)
+      setenv(Name, Value.second.c_str(), 1);
+    else
+      unsetenv(Name);
+  }
+
+  // Runs the step in a process of its own, as another run of the program would.
+  static void InAnotherProcess(const std::function<void()> &Step) {
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+      int Code = 0;
+      try {
+        Step();
+      } catch (...) {
+        Code = 1;
+      }
+      _exit(Code);
+    }
+    int Status = 0;
+    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0);
+  }
+
+  static void Host(TRVLCustomDialog &Dialog, bool AssignRemember, bool Remember,
+                   const std::string &Key) {
+    if (AssignRemember)
+      Dialog.OnGetRememberLastSessionState = [Remember](QObject *, bool &R) { R = Remember; };
+    Dialog.OnGetApplicationRegistryTopKey = [Key](QObject *, std::string &K) { K = Key; };
+  }
+
+  std::string FFolder;
+  std::vector<std::pair<bool, std::string>> FSaved;
+};
+
+TEST_F(PersistenceTest, ExpansionIsWrittenByOneRunAndReadByTheNextAsTheHostAllows) {
+  const std::string Key = "Software\\Tavrel3D\\v1.0";
+  InAnotherProcess([&] {
+    TLog Log;
+    TTestDialog Sphere("Dialog_Sphere", Log), Box("Dialog_Box", Log);
+    Sphere.SetExpanded(true);
+    Host(Sphere, false, false, Key); // remember unassigned: still written
+    Host(Box, true, true, Key);
+    Sphere.SavePersistentData();
+    Box.SavePersistentData();
+  });
+  EXPECT_TRUE(TRVLSettingsStore::KeyExists("\\" + Key + "\\Dialog_Sphere"));
+
+  struct Case {
+    const char *Name;
+    bool AssignRemember, Remember;
+    std::string Key;
+    bool Expanded;
+  };
+  const std::vector<Case> Cases = {
+      {"remember on", true, true, Key, true},
+      {"remember off", true, false, Key, false},
+      {"remember unassigned", false, false, Key, false},
+      {"no key", true, true, "", false},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TLog Log;
+    TTestDialog Sphere("Dialog_Sphere", Log);
+    Host(Sphere, C.AssignRemember, C.Remember, C.Key);
+    Sphere.LoadPersistentData();
+    EXPECT_EQ(Sphere.Expanded(), C.Expanded);
+  }
+  TLog Log;
+  TTestDialog Box("Dialog_Box", Log);
+  Box.SetExpanded(true);
+  Host(Box, true, true, Key);
+  Box.LoadPersistentData(); // stored collapsed
+  EXPECT_FALSE(Box.Expanded());
+}
+
+TEST_F(PersistenceTest, WithoutAKeyTheStoreIsNotTouchedAndANamelessDialogFails) {
+  TLog Log;
+  TTestDialog Dialog("", Log);
+  Host(Dialog, true, true, "");
+  Dialog.SavePersistentData();
+  Dialog.LoadPersistentData();
+  struct stat Info;
+  EXPECT_NE(stat(TRVLSettingsStore::FilePath().c_str(), &Info), 0);
+  Host(Dialog, true, true, "Software\\Tavrel3D\\v1.0");
+  EXPECT_THROW(Dialog.SavePersistentData(), EAssertionFailed);
+  EXPECT_THROW(Dialog.LoadPersistentData(), EAssertionFailed);
+}
+
+// A popup that only remembers a placement.
+class TPlacedPopup : public TRVLCustomPopupDialog {
+public:
+  TRVLCustomPopupDialogForm *CreateDialogForm() override { return nullptr; }
+};
+
+TEST_F(PersistenceTest, PopupPlacementsAreWrittenAlwaysAndReadOnlyWhenRemembered) {
+  const std::string Key = "Software\\Tavrel3D\\v1.0";
+  const auto Wire = [&](TRVLCustomPopupDialog &Popup, bool Assign, bool Remember) {
+    Popup.setObjectName("Popup_GlobalSettings");
+    if (Assign)
+      Popup.OnGetRememberLastSessionState = [Remember](QObject *, bool &R) { R = Remember; };
+    Popup.OnGetApplicationRegistryTopKey = [Key](QObject *, std::string &K) { K = Key; };
+  };
+  {
+    TPlacedPopup Fresh; // nothing stored: the section is missing
+    Wire(Fresh, true, true);
+    Fresh.LoadPersistentData();
+    EXPECT_EQ(Fresh.Placement(), TRVLPopupPlacement());
+  }
+  InAnotherProcess([&] {
+    TPlacedPopup Popup;
+    Wire(Popup, false, false);
+    Popup.SetPlacement({10, 20, 300, 200});
+    Popup.SavePersistentData();
+  });
+  for (const bool Remember : {false, true}) {
+    SCOPED_TRACE(Remember);
+    TPlacedPopup Popup;
+    Wire(Popup, true, Remember);
+    Popup.LoadPersistentData();
+    EXPECT_EQ(Popup.Placement(),
+              (Remember ? TRVLPopupPlacement{10, 20, 300, 200} : TRVLPopupPlacement()));
+  }
+  {
+    // Values missing in the section stay at -1: the next opening is centred.
+    TRVLRegistry Registry;
+    Registry.OpenKey("\\" + Key + "\\Popup_Radiosity");
+    Registry.WriteInt("Left", 5);
+    TPlacedPopup Popup;
+    Wire(Popup, true, true);
+    Popup.setObjectName("Popup_Radiosity");
+    Popup.LoadPersistentData();
+    EXPECT_EQ(Popup.Placement(), (TRVLPopupPlacement{5, -1, -1, -1}));
+  }
+}
+
+} // namespace
+} // namespace RVL
