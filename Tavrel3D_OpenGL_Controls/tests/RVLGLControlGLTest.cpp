@@ -97,10 +97,20 @@ TEST_F(GLControlTest, EveryPaintRunsTheHooksInOrder) {
             Frame);
   EXPECT_FALSE(HasActiveContext());
   // Every paint, this one and those of the window's showing, gets one after-paint call, from
-  // the event loop once the paint is over.
+  // the event loop once the paint is over. A late paint of the showing may come in any pass of
+  // the event loop and its call only in the next pass, so the counts are compared right after
+  // the calls posted to the control are delivered, never between passes (which on a loaded
+  // machine may each take seconds).
   EXPECT_NE(Control.Calls.back().rfind("AfterPaint", 0), 0u);
-  EXPECT_TRUE(WaitFor([&] { return Control.AfterPaints == Count("Render+depth"); }));
+  const auto DeliverAfterPaints = [this] {
+    QCoreApplication::sendPostedEvents(&Control, QEvent::MetaCall);
+  };
+  DeliverAfterPaints();
+  EXPECT_EQ(Control.AfterPaints, Count("Render+depth"));
+  EXPECT_EQ(Control.Calls.back().rfind("AfterPaint", 0), 0u);
+  // Nor does a later pass bring a second call for any of them.
   QApplication::processEvents();
+  DeliverAfterPaints();
   EXPECT_EQ(Control.AfterPaints, Count("Render+depth"));
   EXPECT_EQ(Control.Calls.back().rfind("AfterPaint", 0), 0u);
 

@@ -30,11 +30,12 @@ private:
   QOpenGLContext FContext;
 };
 
-// Processes events until the predicate holds or two seconds pass; returns the predicate.
+// Processes events until the predicate holds or twenty seconds pass; returns the predicate. A
+// window's first paint takes seconds on a loaded machine with the software renderer.
 template <typename Predicate> bool WaitFor(const Predicate &Done) {
   QElapsedTimer Timer;
   Timer.start();
-  while (!Done() && Timer.elapsed() < 2000)
+  while (!Done() && Timer.elapsed() < 20000)
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   return Done();
 }

@@ -118,6 +118,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Sphere({0.73, 0.21, -0.17}, 0.8, 20, 10)}),
     [](const ::testing::TestParamInfo<POperandsCase> &info) { return info.param.Name; });
 
+// The same operands give the same result wherever their faces lie in memory: here once made in
+// their order and once made back to front, so that (with a heap that hands out rising addresses)
+// the faces' addresses run against their order.
+TEST(CSGOperationsTest, TheResultDoesNotDependOnTheFacesAddresses) {
+  const PMeshMaker A = Sphere({0, 0, 0}, 1.0, 24, 12);
+  const PMeshMaker B = Sphere({0.73, 0.21, -0.17}, 0.8, 20, 10);
+  const auto BackToFront = [](PMeshMaker M) {
+    return [M](PFaces &F) {
+      PFaces Made;
+      M(Made);
+      for (auto It = Made.Faces.rbegin(); It != Made.Faces.rend(); ++It)
+        F.Faces.push_front((*It)->Clone());
+    };
+  };
+  for (Op Operation : {PCSGOperations::boMerge, PCSGOperations::boDifference,
+                       PCSGOperations::boIntersection}) {
+    const PMeasures Forward = Evaluate(Operation, A, B);
+    const PMeasures Backward = Evaluate(Operation, BackToFront(A), BackToFront(B));
+    EXPECT_EQ(Backward.Faces, Forward.Faces) << "operation " << int(Operation);
+    EXPECT_EQ(Backward.Volume, Forward.Volume) << "operation " << int(Operation);
+  }
+}
+
 TEST(CSGOperationsTest, BoxesGiveTheirExactVolumes) {
   const PMeshMaker A = Box({0, 0, 0}, {2, 2, 2}, 3), B = Box({1, 1, 1}, {3, 3, 3}, 3);
   EXPECT_NEAR(Evaluate(PCSGOperations::boDifference, A, B).Volume, 7.0, 1e-9);

@@ -243,8 +243,16 @@ void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces
     Work.clear();
     Advance(SplitNotifyLimit, AReporter);
   };
+  // The maps are ordered by address, which depends on the heap's history: the faces are visited
+  // in their lists' order instead. The order of the cuts decides where the plane tolerance snaps
+  // their ends, so the same operands must always be cut alike, or the pieces that one operation
+  // keeps would not fit those that another keeps (a merge and an intersection of A and B make
+  // up A and B only when both cut B along the same line).
   try {
-    for (auto Entry = Map.begin(); Entry != Map.end() && !AReporter.Cancel(); ++Entry) {
+    for (auto It = A.Faces.begin(); It != A.Faces.end() && !AReporter.Cancel(); ++It) {
+      const auto Entry = Map.find(*It);
+      if (Entry == Map.end())
+        continue;
       PFace *MyFace = Entry->first;
       std::list<PFace *> &Candidates = Entry->second;
       RVL_CHECK_TEXT(MyFace->MarkedForRemoval == false, "MyFace->MarkedForRemoval == false");
@@ -270,12 +278,18 @@ void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces
       }
     }
     PIcosepNode::PCollisionMap Mirror;
-    for (auto Entry = Map.begin(); Entry != Map.end() && !AReporter.Cancel(); ++Entry) {
+    for (auto It = A.Faces.begin(); It != A.Faces.end() && !AReporter.Cancel(); ++It) {
+      const auto Entry = Map.find(*It);
+      if (Entry == Map.end())
+        continue;
       Advance(SplitNotifyLimit, AReporter);
       for (PFace *G : Entry->second)
         Mirror[G].push_back(Entry->first);
     }
-    for (auto Entry = Mirror.begin(); Entry != Mirror.end() && !AReporter.Cancel(); ++Entry) {
+    for (auto It = B.Faces.begin(); It != B.Faces.end() && !AReporter.Cancel(); ++It) {
+      const auto Entry = Mirror.find(*It);
+      if (Entry == Mirror.end())
+        continue;
       PFace *G = Entry->first;
       std::list<PFace *> &Candidates = Entry->second;
       for (auto Cursor = Candidates.begin(); Cursor != Candidates.end(); ++Cursor) {
