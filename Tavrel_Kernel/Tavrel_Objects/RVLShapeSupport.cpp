@@ -25,6 +25,7 @@ void EndStatement(const PShape &Shape, PPovStream &S) {
   S.Indent() << "}";
   if (S.CommentClosingBrace())
     S << "  // end " << Shape.Name();
+  S << "\n";
 }
 
 PMeshPlacement::PMeshPlacement(PShape &AShape, int Frame, const Vector3D &ColumnScale,

@@ -23,8 +23,8 @@ namespace ShapeSupport {
 // "<keyword> {", the name comment outside declaration bodies when opening comments are on, the
 // line feed; raises the indent level.
 TAVREL3D_KERNEL_API void BeginStatement(const PShape &Shape, PPovStream &S, Key_Word Keyword);
-// The modifiers common to every shape, then the closing brace with its comment when closing
-// comments are on; the caller that exports the shape ends the line.
+// The modifiers common to every shape, then the closing line with its comment when closing
+// comments are on; lowers the indent level. The shape's caller adds an empty line after it.
 TAVREL3D_KERNEL_API void EndStatement(const PShape &Shape, PPovStream &S);
 
 // Maps a shape's own coordinates to its parent's for the faces of its preview mesh: points by

@@ -161,7 +161,8 @@ TEST(SimpleShapes, StatementFrameAndRestoredPrecision) {
   EXPECT_EQ(S.Text(), "cone {  // Cone1\n"
                       "  -0.5000000*y,0.500000,0.5000000*y,0.000000\n"
                       "  no_shadow\n"
-                      "}  // end Cone1\n");
+                      "}  // end Cone1\n"
+                      "\n");
   EXPECT_EQ(S.Precision(Before), 3u);
 
   // Inside a declaration body the name comment of the opening line is left out.
@@ -172,7 +173,8 @@ TEST(SimpleShapes, StatementFrameAndRestoredPrecision) {
   EXPECT_EQ(Declared.Text(), "#declare Ring =\n"
                              "torus {\n"
                              "  0.750000,0.250000\n"
-                             "}  // end Ring\n");
+                             "}  // end Ring\n"
+                             "\n");
 }
 
 TEST(SimpleShapes, ScriptFollowsTheFrame) {
