@@ -507,6 +507,27 @@ TEST(SimpleShapes, MeshesFollowChangedSizes) {
   EXPECT_NEAR(Mesh(*Torus).Volume, 2.0 * M_PI * M_PI * 0.75 * 0.25, 0.5);
 }
 
+// The first corner of the first face of the shape's mesh.
+Vector3D FirstCorner(PShape &Shape) {
+  PFaces Faces;
+  NullReporter Reporter;
+  Shape.LoadFaces(Faces, Reporter, -1);
+  return static_cast<PQuadrangularFace *>(Faces.Faces.front())->Vertices[0];
+}
+
+TEST(SimpleShapes, CachedGeometryIsRebuiltOnlyForARealChange) {
+  auto Torus = Make<PTorus>("T");
+  const Vector3D Built = FirstCorner(*Torus);
+  // Below the threshold the cached grid stays as it was built.
+  Torus->MinorRadius().SetValue(0.25 + 0.0000005, -1);
+  EXPECT_EQ((FirstCorner(*Torus) - Built).Length(), 0.0);
+  Torus->MinorRadius().SetValue(0.5, -1);
+  EXPECT_GT((FirstCorner(*Torus) - Built).Length(), 0.2);
+  // A copy has its own grid from the start, built for the copied radii.
+  std::unique_ptr<PTorus> Copy(static_cast<PTorus *>(Torus->Clone()));
+  EXPECT_EQ((FirstCorner(*Copy) - FirstCorner(*Torus)).Length(), 0.0);
+}
+
 // -------------------------------------------------------------------------------------------------
 // Bounding boxes
 
