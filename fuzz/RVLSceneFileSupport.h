@@ -67,6 +67,13 @@ inline void RegisterKernelFactories() {
     RegisterModel<PLight>(idLight, ObjectInit(24, "Light_Source", "Light Source"));
     RegisterModel<PCamera>(idCamera, ObjectInit(11, "Camera", "Camera"));
     RegisterModel<PFog>(idFog, ObjectInit(99, "Fog", "Fog"));
+    RegisterModel<PSphere>(idSphere, ObjectInit(39, "Sphere", "Sphere"));
+    RegisterModel<PCylinder>(idCylinder, ObjectInit(17, "Cylinder", "Cylinder"));
+    RegisterModel<PCone>(idCone, ObjectInit(14, "Cone", "Cone"));
+    RegisterModel<PTorus>(idTorus, ObjectInit(44, "Torus", "Torus"));
+    RegisterModel<PBox>(idBox, ObjectInit(16, "Box", "Box"));
+    RegisterModel<PDisc>(idDisc, ObjectInit(19, "Disc", "Disc"));
+    RegisterModel<PPlane>(idPlane, ObjectInit(97, "Plane", "Plane"));
 
     RegisterProperty<PComment>(idComment, 13, "comment");
     RegisterProperty<PLightPhotons>(idLightPhotons, 26, "photons");

@@ -1,7 +1,8 @@
 // Writes a few small, valid scene files into the folder given as its argument, as seeds from
 // which the scene-file fuzzer starts: an empty scene, and a scene with animated lights and
 // cameras, a fog, the four settings, a comment and the stored views, and a scene of named
-// opticals (a finish with reflection and iridescence, a colour map and a slope map).
+// opticals (a finish with reflection and iridescence, a colour map and a slope map), and a scene
+// of the simple shapes, one of them animated.
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -71,6 +72,32 @@ void WriteOpticals(const std::string &Folder) {
   SaveSceneFile(Folder + "/opticals.rvl", Session, PSceneFileWriteOptions());
 }
 
+// One shape of each simple class, placed apart; the cone's height is animated.
+void WriteShapes(const std::string &Folder) {
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  Scene.SetFrameCount(20);
+  const std::uint32_t Ids[] = {idBox, idSphere, idCylinder, idCone, idTorus, idDisc, idPlane};
+  double X = -3.0;
+  for (std::uint32_t Id : Ids) {
+    std::unique_ptr<PModel> Created(PFactories::Factories().ModelFactories().Create(Id));
+    auto &Shape = dynamic_cast<PShape &>(*Created);
+    Shape.Transform().Translation().X()->SetValue(X, -1);
+    X += 1.0;
+    if (auto *Cone = dynamic_cast<PCone *>(&Shape)) {
+      Cone->SetOpen(true);
+      Support::Animate(Cone->Height(), 1.0, {0, 10});
+    } else if (auto *Torus = dynamic_cast<PTorus *>(&Shape)) {
+      Torus->SetSturm(true);
+    } else if (auto *Disc = dynamic_cast<PDisc *>(&Shape)) {
+      Disc->HoleRadius().SetValue(0.25, -1);
+    }
+    Shape.Interface().InsertTo(Scene.ChildCount(), Scene.Interface());
+    Created.release();
+  }
+  SaveSceneFile(Folder + "/shapes.rvl", Session, PSceneFileWriteOptions());
+}
+
 } // namespace
 } // namespace RVL
 
@@ -84,6 +111,7 @@ int main(int argc, char **argv) {
     RVL::WriteEmpty(argv[1]);
     RVL::WriteLightsAndCameras(argv[1]);
     RVL::WriteOpticals(argv[1]);
+    RVL::WriteShapes(argv[1]);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -50,8 +50,6 @@ public:
   using Solid::Solid;
   std::uint32_t Identifier() const override { return Id; }
 };
-using FiledBox = FiledSolid<TestDoubles::TestBox, idBox>;
-using FiledPlane = FiledSolid<TestDoubles::TestPlane, idPlane>;
 using FiledBlob = FiledSolid<TestDoubles::TestBlob, idBlob>;
 
 // An optical attribute double stored under the class id of a kind whose class does not exist yet.
@@ -208,8 +206,17 @@ inline void InstallFactories() {
     RegisterUnlessThere(Models, idLight,
                         new PTemplateFactory<PLight, PModelFactory>(ModelInit("Light")));
     RegisterUnlessThere(Models, idFog, new PTemplateFactory<PFog, PModelFactory>(ModelInit("Fog")));
-    RegisterUnlessThere(Models, idBox, new DoubleFactory<FiledBox>);
-    RegisterUnlessThere(Models, idPlane, new DoubleFactory<FiledPlane>);
+    RegisterUnlessThere(Models, idSphere,
+                        new PTemplateFactory<PSphere, PModelFactory>(ModelInit("Sphere")));
+    RegisterUnlessThere(Models, idCylinder,
+                        new PTemplateFactory<PCylinder, PModelFactory>(ModelInit("Cylinder")));
+    RegisterUnlessThere(Models, idTorus,
+                        new PTemplateFactory<PTorus, PModelFactory>(ModelInit("Torus")));
+    RegisterUnlessThere(Models, idCone, new PTemplateFactory<PCone, PModelFactory>(ModelInit("Cone")));
+    RegisterUnlessThere(Models, idBox, new PTemplateFactory<PBox, PModelFactory>(ModelInit("Box")));
+    RegisterUnlessThere(Models, idDisc, new PTemplateFactory<PDisc, PModelFactory>(ModelInit("Disc")));
+    RegisterUnlessThere(Models, idPlane,
+                        new PTemplateFactory<PPlane, PModelFactory>(ModelInit("Plane")));
     RegisterUnlessThere(Models, idBlob, new DoubleFactory<FiledBlob>);
     RegisterUnlessThere(Models, 0x30040000, new DoubleFactory<FiledGroup>);
     RegisterUnlessThere(Models, 0x30200000, new DoubleFactory<FiledMember>);
@@ -351,12 +358,12 @@ inline void FillScene(PScene &Scene) {
     Member->SetScene(&Scene);
     Group->AddChild(Member);
   }
-  auto *Crate = AddTopLevel(Scene, new FiledBox("Crate"));
+  auto *Crate = AddTopLevel(Scene, CreateModel<PBox>(idBox, "Crate"));
   AddTopLevel(Scene, CreateModel<PCamera>(idCamera, "Main_Camera"));
   auto *Bulb = AddTopLevel(Scene, new TestDoubles::TestCustomShape("Bulb"));
   Sun->SetLooksLike(Bulb);
   AddTopLevel(Scene, new PluginShape("Tube_One", ShapePluginInfo(InstalledPlugin)));
-  AddTopLevel(Scene, new FiledPlane("Ground"));
+  AddTopLevel(Scene, CreateModel<PPlane>(idPlane, "Ground"));
   auto *Side = AddTopLevel(Scene, CreateModel<PCamera>(idCamera, "Side_Camera"));
   Side->SetNormal(Bumps);
   Side->SetAspectRatio(2.0f);

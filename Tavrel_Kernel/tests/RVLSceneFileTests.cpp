@@ -336,11 +336,11 @@ TEST_F(SceneFileTests, AMissingPluginShapeIsPassedOver) {
   PSession Session;
   PScene &Scene = *Session.Scene();
   SceneFileTest::InstallFactories();
-  SceneFileTest::AddTopLevel(Scene, new SceneFileTest::FiledBox("Crate"));
+  SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PBox>(idBox, "Crate"));
   SceneFileTest::AddTopLevel(
       Scene, new SceneFileTest::PluginShape(
                  "Gone", SceneFileTest::ShapePluginInfo(SceneFileTest::MissingPlugin)));
-  SceneFileTest::AddTopLevel(Scene, new SceneFileTest::FiledPlane("Ground"));
+  SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PPlane>(idPlane, "Ground"));
   SceneFileTest::AddTopLevel(
       Scene, new SceneFileTest::PluginShape(
                  "Tube", SceneFileTest::ShapePluginInfo(SceneFileTest::InstalledPlugin)));
@@ -386,7 +386,7 @@ TEST_F(SceneFileTests, FailuresWhileTheSessionIsRead) {
     return Head + SessionChunk(SceneFileTest::SceneChunk(Parts));
   };
   SceneFileTest::SceneParts Unknown;
-  Unknown.Items = [](PFiler &F) { F << SceneFileTest::FiledModel<0x30020000>("Torus"); };
+  Unknown.Items = [](PFiler &F) { F << SceneFileTest::FiledModel<idSphereSweep>("Sweep"); };
   SceneFileTest::SceneParts Unresolved;
   Unresolved.TopLevel = {"Nobody"};
   SceneFileTest::SceneParts Fine;

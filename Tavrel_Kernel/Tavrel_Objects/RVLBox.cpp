@@ -1,0 +1,138 @@
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBox.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+
+#include <GL/gl.h>
+
+namespace RVL {
+
+namespace {
+
+using Kind = PParameter::PInterface::Parameter_Kind;
+
+constexpr double MinimumLength = 0.000001;
+
+// The six sides in drawing order: the axis normal, then the corners as signs of the half
+// lengths, counter-clockwise seen from outside.
+struct PSide {
+  float Normal[3];
+  float Corners[4][3];
+};
+
+constexpr PSide Sides[6] = {
+    {{0, 0, 1}, {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}},
+    {{0, 0, -1}, {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}},
+    {{0, 1, 0}, {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}}},
+    {{0, -1, 0}, {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}},
+    {{1, 0, 0}, {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}}},
+    {{-1, 0, 0}, {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}}};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PBox::PInterface
+
+PBox::PInterface::PInterface(PBox &AOwner, const PObjectInterfaceInfo &AInfo)
+    : PFiniteParametricSolid::PInterface(AOwner, AInfo), FOwner(AOwner) {}
+
+PBox::PInterface::PInterface(PBox &AOwner, const PInterface &rhs)
+    : PFiniteParametricSolid::PInterface(AOwner, rhs), FOwner(AOwner) {}
+
+PBox::PInterface::~PInterface() = default;
+
+PBox *PBox::PInterface::Owner() const { return &FOwner; }
+
+void PBox::PInterface::GetParameters(std::vector<PParameter *> &Parameters) const {
+  PShape::PInterface::GetParameters(Parameters);
+  Parameters.push_back(&FOwner.FLengthX);
+  Parameters.push_back(&FOwner.FLengthY);
+  Parameters.push_back(&FOwner.FLengthZ);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PBox
+
+PBox::PBox(const PObjectInterfaceInfo &Info)
+    : FLengthY("length.y", MinimumLength, 1.0, Kind::pkShape),
+      FLengthX("length.x", MinimumLength, 1.0, Kind::pkShape),
+      FLengthZ("length.z", MinimumLength, 1.0, Kind::pkShape), FInterface(*this, Info) {}
+
+PBox::PBox(const PBox &rhs)
+    : PFiniteParametricSolid(rhs), FLengthY(rhs.FLengthY), FLengthX(rhs.FLengthX),
+      FLengthZ(rhs.FLengthZ), FInterface(*this, rhs.FInterface) {}
+
+PBox::~PBox() noexcept(false) = default;
+
+std::uint32_t PBox::Identifier() const { return idBox; }
+
+PModel *PBox::Clone() const { return new PBox(*this); }
+
+void PBox::Save(PFiler &filer) const {
+  PShape::Save(filer);
+  filer << FLengthY << FLengthX << FLengthZ;
+}
+
+void PBox::Load(PFiler &filer) {
+  PShape::Load(filer);
+  filer >> FLengthY >> FLengthX >> FLengthZ;
+}
+
+void PBox::DoExportPov(PPovStream &S) const {
+  const int f = S.Frame;
+  const double hx = FLengthX.Value(f) / 2.0;
+  const double hy = FLengthY.Value(f) / 2.0;
+  const double hz = FLengthZ.Value(f) / 2.0;
+  ShapeSupport::BeginStatement(*this, S, kwBox);
+  const unsigned int Previous = S.Precision(7);
+  S.Indent() << "< " << -hx << ", " << -hy << ", " << -hz << " >, < " << hx << ", " << hy
+             << ", " << hz << " >"
+             << "\n";
+  S.Precision(Previous);
+  ShapeSupport::EndStatement(*this, S);
+}
+
+void PBox::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
+  PModel::Draw(Info, Relative, Name);
+  const float h[3] = {static_cast<float>(FLengthX.Value(Info.Frame) / 2.0),
+                      static_cast<float>(FLengthY.Value(Info.Frame) / 2.0),
+                      static_cast<float>(FLengthZ.Value(Info.Frame) / 2.0)};
+  glBegin(GL_QUADS);
+  for (const PSide &Side : Sides) {
+    if (Info.Lighting)
+      glNormal3fv(Side.Normal);
+    for (const auto &Corner : Side.Corners)
+      glVertex3f(Corner[0] * h[0], Corner[1] * h[1], Corner[2] * h[2]);
+  }
+  glEnd();
+}
+
+void PBox::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
+  const double h[3] = {static_cast<float>(FLengthX.Value(Frame) / 2.0),
+                       static_cast<float>(FLengthY.Value(Frame) / 2.0),
+                       static_cast<float>(FLengthZ.Value(Frame) / 2.0)};
+  const ShapeSupport::PMeshPlacement Placement(*this, Frame);
+  for (const PSide &Side : Sides) {
+    const Vector3D Normal(Side.Normal[0], Side.Normal[1], Side.Normal[2]);
+    Vector3D V[4];
+    const Vector3D N[4] = {Normal, Normal, Normal, Normal};
+    for (int i = 0; i < 4; ++i)
+      V[i] = Vector3D(Side.Corners[i][0] * h[0], Side.Corners[i][1] * h[1],
+                      Side.Corners[i][2] * h[2]);
+    Placement.AddQuadrangle(Faces, V, N, Normal);
+  }
+  Placement.Close(Faces);
+}
+
+void PBox::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
+  const double hx = static_cast<float>(FLengthX.Value(Frame) / 2.0);
+  const double hy = static_cast<float>(FLengthY.Value(Frame) / 2.0);
+  const double hz = static_cast<float>(FLengthZ.Value(Frame) / 2.0);
+  Box.SetBounds(Vector3D(-hx, -hy, -hz), Vector3D(hx, hy, hz));
+}
+
+} // namespace RVL

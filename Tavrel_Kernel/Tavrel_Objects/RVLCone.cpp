@@ -1,0 +1,271 @@
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCone.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RVL {
+
+namespace {
+
+using Kind = PParameter::PInterface::Parameter_Kind;
+
+constexpr int Segments = 20;
+constexpr int Bands = 3;
+constexpr double SmallestSize = 0.000001;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PCone::PCustomParameter
+
+PCone::PCustomParameter::PCustomParameter(PCone &AOwner, const std::string &Name, float Value,
+                                          Parameter_Kind Kind)
+    : PFloatParameter(Name, Value, Kind), FOwner(AOwner) {}
+
+PCone::PCustomParameter::PCustomParameter(PCone &AOwner, const PCustomParameter &rhs)
+    : PFloatParameter(rhs), FOwner(AOwner) {}
+
+PCone::PCustomParameter::~PCustomParameter() noexcept(false) = default;
+
+double PCone::PCustomParameter::Validate(double Value, int Frame) const {
+  if (Value < 0.0)
+    Value = 0.0;
+  Value = PFloatParameter::Validate(Value, Frame);
+  return FOwner.Validate(Value, Frame, this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PCone::PInterface
+
+PCone::PInterface::PInterface(PCone &AOwner, const PObjectInterfaceInfo &AInfo)
+    : PFiniteParametricSolid::PInterface(AOwner, AInfo), FOwner(AOwner) {}
+
+PCone::PInterface::PInterface(PCone &AOwner, const PInterface &rhs)
+    : PFiniteParametricSolid::PInterface(AOwner, rhs), FOwner(AOwner) {}
+
+PCone::PInterface::~PInterface() = default;
+
+PCone *PCone::PInterface::Owner() const { return &FOwner; }
+
+void PCone::PInterface::GetParameters(std::vector<PParameter *> &Parameters) const {
+  PShape::PInterface::GetParameters(Parameters);
+  Parameters.push_back(&FOwner.FBaseRadius);
+  Parameters.push_back(&FOwner.FTopRadius);
+  Parameters.push_back(&FOwner.FHeight);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PCone
+
+PCone::PCone(const PObjectInterfaceInfo &Info)
+    : FTopRadius("top_radius", 0.0, 0.0, Kind::pkShape),
+      FBaseRadius(*this, "base_radius", 0.5f, Kind::pkShape),
+      FHeight("height", SmallestSize, 1.0, Kind::pkShape), FOpen(false), FCachedTopRadius(0.0f),
+      FCachedHeight(0.0f), FCachedBaseRadius(0.0f), FSidePoints(nullptr), FSideNormals(nullptr),
+      FBaseRing(nullptr), FTopRing(nullptr), FInterface(*this, Info) {}
+
+PCone::PCone(const PCone &rhs)
+    : PFiniteParametricSolid(rhs), FTopRadius(rhs.FTopRadius),
+      FBaseRadius(*this, rhs.FBaseRadius), FHeight(rhs.FHeight), FOpen(rhs.FOpen),
+      FCachedTopRadius(0.0f), FCachedHeight(0.0f), FCachedBaseRadius(0.0f),
+      FSidePoints(nullptr), FSideNormals(nullptr), FBaseRing(nullptr), FTopRing(nullptr),
+      FInterface(*this, rhs.FInterface) {}
+
+PCone::~PCone() noexcept(false) { FreeGeometry(); }
+
+std::uint32_t PCone::Identifier() const { return idCone; }
+
+PModel *PCone::Clone() const { return new PCone(*this); }
+
+void PCone::Save(PFiler &filer) const {
+  PShape::Save(filer);
+  filer << FOpen << FTopRadius << FBaseRadius << FHeight;
+}
+
+void PCone::Load(PFiler &filer) {
+  PShape::Load(filer);
+  filer >> FOpen >> FTopRadius >> FBaseRadius >> FHeight;
+}
+
+double PCone::Validate(double Value, int Frame, const PFloatParameter *Which) const {
+  if (Which != &FBaseRadius)
+    RVL_CHECK_AT(false, "false", 578);
+  if (Value >= SmallestSize)
+    return Value;
+  return FTopRadius.Value(Frame) >= SmallestSize ? Value : SmallestSize;
+}
+
+void PCone::FreeGeometry() const {
+  delete[] FSidePoints;
+  delete[] FSideNormals;
+  delete[] FBaseRing;
+  delete[] FTopRing;
+  FSidePoints = FSideNormals = FBaseRing = FTopRing = nullptr;
+}
+
+void PCone::CreateCone(int Frame) const {
+  const double Height = FHeight.Value(Frame);
+  const double Base = FBaseRadius.Value(Frame);
+  const double Top = FTopRadius.Value(Frame);
+  if (FSidePoints != nullptr && FSideNormals != nullptr && FBaseRing != nullptr &&
+      FTopRing != nullptr && std::fabs(Height - FCachedHeight) < SmallestSize &&
+      std::fabs(Base - FCachedBaseRadius) < SmallestSize && std::fabs(Top - FCachedTopRadius) < SmallestSize)
+    return;
+  FCachedHeight = static_cast<float>(Height);
+  FCachedBaseRadius = static_cast<float>(Base);
+  FCachedTopRadius = static_cast<float>(Top);
+  FreeGeometry();
+  FSidePoints = new Vector3D[(Bands + 1) * Segments];
+  FSideNormals = new Vector3D[Segments];
+  FBaseRing = new Vector3D[Segments];
+  FTopRing = new Vector3D[Segments];
+  const double h = FCachedHeight, b = FCachedBaseRadius, t = FCachedTopRadius;
+  const double Slope = (b - t) / h;
+  const double Step = h / 3.0;
+  double Angle = 0.0;
+  for (int j = 0; j < Segments; ++j) {
+    const double s = std::sin(Angle), c = std::cos(Angle);
+    FSideNormals[j] = Vector3D(s, Slope, c);
+    FBaseRing[j] = Vector3D(s * b / 2.0, 0.0, c * b / 2.0);
+    FTopRing[j] = Vector3D(s * t / 2.0, h, c * t / 2.0);
+    double y = 0.0;
+    for (int k = 0; k <= Bands; ++k) {
+      const double r = b - Slope * y;
+      FSidePoints[Segments * k + j] = Vector3D(r * s, y, r * c);
+      y += Step;
+    }
+    Angle += 6.283185307179586 / Segments;
+  }
+}
+
+void PCone::DoExportPov(PPovStream &S) const {
+  const int f = S.Frame;
+  const double h = FHeight.Value(f);
+  const double Base = FBaseRadius.Value(f);
+  const double Top = FTopRadius.Value(f);
+  ShapeSupport::BeginStatement(*this, S, kwCone);
+  const unsigned int Previous = S.Precision(7);
+  S.Indent() << -h / 2 << "*"
+             << "y"
+             << ",";
+  S.Precision(6);
+  S << Base << ",";
+  S.Precision(7);
+  S << h / 2 << "*"
+    << "y"
+    << ",";
+  S.Precision(6);
+  S << Top << "\n";
+  if (FOpen)
+    S.Indent() << kwOpen << "\n";
+  S.Precision(Previous);
+  ShapeSupport::EndStatement(*this, S);
+}
+
+void PCone::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
+  PModel::Draw(Info, Relative, Name);
+  CreateCone(Info.Frame);
+  glTranslatef(0.0f, -static_cast<float>(FHeight.Value(Info.Frame)) / 2.0f, 0.0f);
+  const auto Side = [this](int k, int j) { return &FSidePoints[Segments * k + j % Segments][0]; };
+  for (int k = 0; k < Bands; ++k) {
+    glBegin(GL_QUAD_STRIP);
+    for (int j = 0; j <= Segments; ++j) {
+      glNormal3dv(&FSideNormals[j % Segments][0]);
+      glVertex3dv(Side(k + 1, j));
+      glVertex3dv(Side(k, j));
+    }
+    glEnd();
+  }
+  if (FOpen)
+    return;
+  if (FCachedBaseRadius > 0.0009f) {
+    glBegin(GL_TRIANGLE_FAN);
+    glNormal3f(0.0f, -1.0f, 0.0f);
+    glVertex3f(0.0f, 0.0f, 0.0f);
+    for (int j = Segments - 1; j >= 0; --j)
+      glVertex3dv(&FBaseRing[j][0]);
+    glVertex3dv(&FBaseRing[Segments - 1][0]);
+    glEnd();
+    glBegin(GL_QUAD_STRIP);
+    glNormal3f(0.0f, -1.0f, 0.0f);
+    for (int j = 0; j <= Segments; ++j) {
+      glVertex3dv(Side(0, j));
+      glVertex3dv(&FBaseRing[j % Segments][0]);
+    }
+    glEnd();
+  }
+  if (FCachedTopRadius > 0.0009f) {
+    glBegin(GL_TRIANGLE_FAN);
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    glVertex3f(0.0f, FCachedHeight, 0.0f);
+    for (int j = 0; j <= Segments; ++j)
+      glVertex3dv(&FTopRing[j % Segments][0]);
+    glEnd();
+    glBegin(GL_QUAD_STRIP);
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    for (int j = 0; j <= Segments; ++j) {
+      glVertex3dv(&FTopRing[j % Segments][0]);
+      glVertex3dv(Side(Bands, j));
+    }
+    glEnd();
+  }
+}
+
+void PCone::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
+  const double h = static_cast<float>(FHeight.Value(Frame));
+  const ShapeSupport::PMeshPlacement Placement(*this, Frame, Vector3D(1.0, 1.0, 1.0), -h / 2.0);
+  CreateCone(Frame);
+  const auto Side = [this](int k, int j) { return FSidePoints[Segments * k + j % Segments]; };
+  const auto Base = [this](int j) { return FBaseRing[(j + Segments) % Segments]; };
+  const auto Top = [this](int j) { return FTopRing[j % Segments]; };
+  for (int k = 0; k < Bands; ++k)
+    for (int j = 0; j < Segments; ++j) {
+      const Vector3D V[4] = {Side(k + 1, j), Side(k, j), Side(k, j + 1), Side(k + 1, j + 1)};
+      const Vector3D &n0 = FSideNormals[j], &n1 = FSideNormals[(j + 1) % Segments];
+      const Vector3D N[4] = {n0, n0, n1, n1};
+      Placement.AddQuadrangle(Faces, V, N, ShapeSupport::PMeshPlacement::fnLongerHalf);
+    }
+  const Vector3D Down(0.0, -1.0, 0.0), Up(0.0, 1.0, 0.0);
+  const Vector3D Downs[4] = {Down, Down, Down, Down}, Ups[4] = {Up, Up, Up, Up};
+  const Vector3D Downs3[3] = {Down, Down, Down}, Ups3[3] = {Up, Up, Up};
+  if (FCachedBaseRadius > 0.0000009f) {
+    for (int j = Segments - 1; j >= 0; --j) {
+      const Vector3D V[3] = {Vector3D(0.0, 0.0, 0.0), Base(j), Base(j - 1)};
+      Placement.AddTriangle(Faces, V, Downs3, Down);
+    }
+    for (int j = 0; j < Segments; ++j) {
+      const Vector3D V[4] = {Side(0, j), Base(j), Base(j + 1), Side(0, j + 1)};
+      Placement.AddQuadrangle(Faces, V, Downs, Down);
+    }
+  }
+  if (FCachedTopRadius > 0.0000009f) {
+    const Vector3D Centre(0.0, FCachedHeight, 0.0);
+    for (int j = 0; j < Segments; ++j) {
+      const Vector3D V[3] = {Centre, Top(j), Top(j + 1)};
+      Placement.AddTriangle(Faces, V, Ups3, Up);
+    }
+    for (int j = 0; j < Segments; ++j) {
+      const Vector3D V[4] = {Top(j), Side(Bands, j), Side(Bands, j + 1), Top(j + 1)};
+      Placement.AddQuadrangle(Faces, V, Ups, Up);
+    }
+  }
+  Placement.Close(Faces);
+}
+
+void PCone::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
+  const double r = std::max(FTopRadius.Value(Frame), FBaseRadius.Value(Frame));
+  const double h = FHeight.Value(Frame);
+  Box.SetBounds(Vector3D(-r, -h / 2, -r), Vector3D(r, h / 2, r));
+}
+
+} // namespace RVL

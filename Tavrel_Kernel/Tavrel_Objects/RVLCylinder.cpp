@@ -1,0 +1,216 @@
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCylinder.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace RVL {
+
+namespace {
+
+using Kind = PParameter::PInterface::Parameter_Kind;
+
+constexpr int Segments = 20;
+constexpr int Bands = 3;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PCylinder::PInterface
+
+PCylinder::PInterface::PInterface(PCylinder &AOwner, const PObjectInterfaceInfo &AInfo)
+    : PFiniteParametricSolid::PInterface(AOwner, AInfo), FOwner(AOwner) {}
+
+PCylinder::PInterface::PInterface(PCylinder &AOwner, const PInterface &rhs)
+    : PFiniteParametricSolid::PInterface(AOwner, rhs), FOwner(AOwner) {}
+
+PCylinder::PInterface::~PInterface() = default;
+
+PCylinder *PCylinder::PInterface::Owner() const { return &FOwner; }
+
+void PCylinder::PInterface::GetParameters(std::vector<PParameter *> &Parameters) const {
+  PShape::PInterface::GetParameters(Parameters);
+  Parameters.push_back(&FOwner.FRadius);
+  Parameters.push_back(&FOwner.FHeight);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PCylinder
+
+PCylinder::PCylinder(const PObjectInterfaceInfo &Info)
+    : FRadius("radius", 0.000001, 1.0, Kind::pkShape),
+      FHeight("height", 0.000001, 1.0, Kind::pkShape), FOpen(false), FSidePoints(nullptr),
+      FSideNormals(nullptr), FHalfRing(nullptr), FInterface(*this, Info) {}
+
+PCylinder::PCylinder(const PCylinder &rhs)
+    : PFiniteParametricSolid(rhs), FRadius(rhs.FRadius), FHeight(rhs.FHeight), FOpen(rhs.FOpen),
+      FSidePoints(nullptr), FSideNormals(nullptr), FHalfRing(nullptr),
+      FInterface(*this, rhs.FInterface) {}
+
+PCylinder::~PCylinder() noexcept(false) {
+  delete[] FSidePoints;
+  delete[] FSideNormals;
+  delete[] FHalfRing;
+}
+
+std::uint32_t PCylinder::Identifier() const { return idCylinder; }
+
+PModel *PCylinder::Clone() const { return new PCylinder(*this); }
+
+void PCylinder::Save(PFiler &filer) const {
+  PShape::Save(filer);
+  filer << FOpen << FRadius << FHeight;
+}
+
+void PCylinder::Load(PFiler &filer) {
+  PShape::Load(filer);
+  filer >> FOpen >> FRadius >> FHeight;
+}
+
+void PCylinder::CreateCylinder(int) const {
+  if (FSidePoints != nullptr && FSideNormals != nullptr && FHalfRing != nullptr)
+    return;
+  delete[] FSidePoints;
+  delete[] FSideNormals;
+  delete[] FHalfRing;
+  FSidePoints = FSideNormals = FHalfRing = nullptr;
+  FSidePoints = new Vector3D[(Bands + 1) * Segments];
+  FSideNormals = new Vector3D[Segments];
+  FHalfRing = new Vector3D[Segments];
+  double Angle = 0.0;
+  for (int j = 0; j < Segments; ++j) {
+    const double s = std::sin(Angle), c = std::cos(Angle);
+    FSideNormals[j] = Vector3D(s, 0.0, c);
+    FHalfRing[j] = Vector3D(s / 2.0, 0.0, c / 2.0);
+    double y = 0.0;
+    for (int k = 0; k <= Bands; ++k) {
+      FSidePoints[Segments * k + j] = Vector3D(s, y, c);
+      y += 1.0 / 3.0;
+    }
+    Angle += 6.283185307179586 / Segments;
+  }
+}
+
+void PCylinder::DoExportPov(PPovStream &S) const {
+  const double r = FRadius.Value(S.Frame);
+  const double h = FHeight.Value(S.Frame);
+  ShapeSupport::BeginStatement(*this, S, kwCylinder);
+  const unsigned int Previous = S.Precision(7);
+  S.Indent() << -h / 2 << "*"
+             << "y"
+             << "," << h / 2 << "*"
+             << "y"
+             << ",";
+  S.Precision(6);
+  S << r << "\n";
+  if (FOpen)
+    S.Indent() << kwOpen << "\n";
+  S.Precision(Previous);
+  ShapeSupport::EndStatement(*this, S);
+}
+
+void PCylinder::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
+  PModel::Draw(Info, Relative, Name);
+  CreateCylinder(Info.Frame);
+  const float r = static_cast<float>(FRadius.Value(Info.Frame));
+  const float h = static_cast<float>(FHeight.Value(Info.Frame));
+  glTranslatef(0.0f, -h / 2.0f, 0.0f);
+  glScalef(r, h, r);
+  const auto Side = [this](int k, int j) { return &FSidePoints[Segments * k + j % Segments][0]; };
+  for (int k = 0; k < Bands; ++k) {
+    glBegin(GL_QUAD_STRIP);
+    for (int j = 0; j <= Segments; ++j) {
+      glNormal3dv(&FSideNormals[j % Segments][0]);
+      glVertex3dv(Side(k + 1, j));
+      glVertex3dv(Side(k, j));
+    }
+    glEnd();
+  }
+  if (FOpen)
+    return;
+  glBegin(GL_TRIANGLE_FAN);
+  glNormal3f(0.0f, -1.0f, 0.0f);
+  glVertex3f(0.0f, 0.0f, 0.0f);
+  for (int j = Segments - 1; j >= 0; --j)
+    glVertex3dv(&FHalfRing[j][0]);
+  glVertex3dv(&FHalfRing[Segments - 1][0]);
+  glEnd();
+  glBegin(GL_QUAD_STRIP);
+  glNormal3f(0.0f, -1.0f, 0.0f);
+  for (int j = 0; j <= Segments; ++j) {
+    glVertex3dv(Side(0, j));
+    glVertex3dv(&FHalfRing[j % Segments][0]);
+  }
+  glEnd();
+  glBegin(GL_TRIANGLE_FAN);
+  glNormal3f(0.0f, 1.0f, 0.0f);
+  glVertex3f(0.0f, 1.0f, 0.0f);
+  for (int j = 0; j <= Segments; ++j) {
+    const Vector3D &p = FHalfRing[j % Segments];
+    glVertex3d(p[0], 1.0, p[2]);
+  }
+  glEnd();
+  glBegin(GL_QUAD_STRIP);
+  glNormal3f(0.0f, 1.0f, 0.0f);
+  for (int j = 0; j <= Segments; ++j) {
+    const Vector3D &p = FHalfRing[j % Segments];
+    glVertex3d(p[0], 1.0, p[2]);
+    glVertex3dv(Side(Bands, j));
+  }
+  glEnd();
+}
+
+void PCylinder::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
+  const double r = static_cast<float>(FRadius.Value(Frame));
+  const double h = static_cast<float>(FHeight.Value(Frame));
+  const ShapeSupport::PMeshPlacement Placement(*this, Frame, Vector3D(r, h, r), -h / 2.0);
+  CreateCylinder(Frame);
+  const auto Side = [this](int k, int j) { return FSidePoints[Segments * k + j % Segments]; };
+  const auto Ring = [this](int j) { return FHalfRing[(j + Segments) % Segments]; };
+  const auto Lifted = [this](int j) {
+    const Vector3D &p = FHalfRing[j % Segments];
+    return Vector3D(p[0], 1.0, p[2]);
+  };
+  for (int k = 0; k < Bands; ++k)
+    for (int j = 0; j < Segments; ++j) {
+      const Vector3D V[4] = {Side(k + 1, j), Side(k, j), Side(k, j + 1), Side(k + 1, j + 1)};
+      const Vector3D &n0 = FSideNormals[j], &n1 = FSideNormals[(j + 1) % Segments];
+      const Vector3D N[4] = {n0, n0, n1, n1};
+      Placement.AddQuadrangle(Faces, V, N);
+    }
+  const Vector3D Down(0.0, -1.0, 0.0), Up(0.0, 1.0, 0.0);
+  const Vector3D Downs[4] = {Down, Down, Down, Down}, Ups[4] = {Up, Up, Up, Up};
+  const Vector3D Downs3[3] = {Down, Down, Down}, Ups3[3] = {Up, Up, Up};
+  for (int j = Segments - 1; j >= 0; --j) {
+    const Vector3D V[3] = {Vector3D(0.0, 0.0, 0.0), Ring(j), Ring(j - 1)};
+    Placement.AddTriangle(Faces, V, Downs3);
+  }
+  for (int j = 0; j < Segments; ++j) {
+    const Vector3D V[4] = {Side(0, j), Ring(j), Ring(j + 1), Side(0, j + 1)};
+    Placement.AddQuadrangle(Faces, V, Downs);
+  }
+  for (int j = 0; j < Segments; ++j) {
+    const Vector3D V[3] = {Vector3D(0.0, 1.0, 0.0), Lifted(j), Lifted(j + 1)};
+    Placement.AddTriangle(Faces, V, Ups3);
+  }
+  for (int j = 0; j < Segments; ++j) {
+    const Vector3D V[4] = {Lifted(j), Side(Bands, j), Side(Bands, j + 1), Lifted(j + 1)};
+    Placement.AddQuadrangle(Faces, V, Ups);
+  }
+  Placement.Close(Faces);
+}
+
+void PCylinder::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
+  const double r = FRadius.Value(Frame);
+  const double h = FHeight.Value(Frame);
+  Box.SetBounds(Vector3D(-r, -h / 2, -r), Vector3D(r, h / 2, r));
+}
+
+} // namespace RVL

@@ -1,0 +1,170 @@
+#include "Tavrel_Kernel/Tavrel_Objects/RVLDisc.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace RVL {
+
+namespace {
+
+using Kind = PParameter::PInterface::Parameter_Kind;
+
+constexpr int Segments = 20;
+constexpr double SmallestSize = 0.000001;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PDisc::PCustomParameter
+
+PDisc::PCustomParameter::PCustomParameter(PDisc &AOwner, const std::string &Name, float Value,
+                                          Parameter_Kind Kind)
+    : PFloatParameter(Name, Value, Kind), FOwner(AOwner) {}
+
+PDisc::PCustomParameter::PCustomParameter(PDisc &AOwner, const PCustomParameter &rhs)
+    : PFloatParameter(rhs), FOwner(AOwner) {}
+
+PDisc::PCustomParameter::~PCustomParameter() noexcept(false) = default;
+
+double PDisc::PCustomParameter::Validate(double Value, int Frame) const {
+  if (Value < 0.0)
+    Value = 0.0;
+  Value = PFloatParameter::Validate(Value, Frame);
+  return FOwner.Validate(Value, Frame, this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PDisc::PInterface
+
+PDisc::PInterface::PInterface(PDisc &AOwner, const PObjectInterfaceInfo &AInfo)
+    : PPatch::PInterface(AOwner, AInfo), FOwner(AOwner) {}
+
+PDisc::PInterface::PInterface(PDisc &AOwner, const PInterface &rhs)
+    : PPatch::PInterface(AOwner, rhs), FOwner(AOwner) {}
+
+PDisc::PInterface::~PInterface() = default;
+
+PDisc *PDisc::PInterface::Owner() const { return &FOwner; }
+
+void PDisc::PInterface::GetParameters(std::vector<PParameter *> &Parameters) const {
+  PShape::PInterface::GetParameters(Parameters);
+  Parameters.push_back(&FOwner.FRadius);
+  Parameters.push_back(&FOwner.FHoleRadius);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PDisc
+
+PDisc::PDisc(const PObjectInterfaceInfo &Info)
+    : FCachedRadius(0.0f), FCachedHoleRadius(0.0f),
+      FRadius("radius", SmallestSize, 1.0, Kind::pkShape),
+      FHoleRadius(*this, "hole_radius", 0.0f, Kind::pkShape), FRings(nullptr),
+      FInterface(*this, Info) {
+  CreateDisc(-1);
+}
+
+PDisc::PDisc(const PDisc &rhs)
+    : PPatch(rhs), FCachedRadius(0.0f), FCachedHoleRadius(0.0f), FRadius(rhs.FRadius),
+      FHoleRadius(*this, rhs.FHoleRadius), FRings(nullptr), FInterface(*this, rhs.FInterface) {
+  CreateDisc(-1);
+}
+
+PDisc::~PDisc() noexcept(false) { delete[] FRings; }
+
+std::uint32_t PDisc::Identifier() const { return idDisc; }
+
+PModel *PDisc::Clone() const { return new PDisc(*this); }
+
+void PDisc::Save(PFiler &filer) const {
+  PShape::Save(filer);
+  filer << FRadius << FHoleRadius;
+}
+
+void PDisc::Load(PFiler &filer) {
+  PShape::Load(filer);
+  filer >> FRadius >> FHoleRadius;
+}
+
+double PDisc::Validate(double Value, int Frame, const PFloatParameter *Which) const {
+  if (Which != &FHoleRadius)
+    RVL_CHECK_AT(false, "false", 225);
+  const double Radius = FRadius.Value(Frame);
+  return Radius - Value < SmallestSize ? Radius : Value;
+}
+
+void PDisc::CreateDisc(int Frame) const {
+  const double Radius = FRadius.Value(Frame);
+  const double Hole = FHoleRadius.Value(Frame);
+  if (FRings != nullptr && std::fabs(Radius - FCachedRadius) < SmallestSize &&
+      std::fabs(Hole - FCachedHoleRadius) < SmallestSize)
+    return;
+  FCachedRadius = static_cast<float>(Radius);
+  FCachedHoleRadius = static_cast<float>(Hole);
+  delete[] FRings;
+  FRings = nullptr;
+  FRings = new Vector3D[3 * Segments];
+  const double Step = (FCachedRadius - FCachedHoleRadius) / 2.0;
+  double RingRadius = FCachedHoleRadius;
+  for (int k = 0; k < 3; ++k) {
+    double Angle = 0.0;
+    for (int j = 0; j < Segments; ++j) {
+      const double s = static_cast<float>(std::sin(Angle));
+      const double c = static_cast<float>(std::cos(Angle));
+      FRings[Segments * k + j] = Vector3D(RingRadius * s, 0.0, RingRadius * c);
+      Angle += 0.3141592653589793;
+    }
+    RingRadius += Step;
+  }
+}
+
+void PDisc::DoExportPov(PPovStream &S) const {
+  const double Radius = FRadius.Value(S.Frame);
+  const double Hole = FHoleRadius.Value(S.Frame);
+  ShapeSupport::BeginStatement(*this, S, kwDisc);
+  const unsigned int Previous = S.Precision(6);
+  S.Indent() << "0"
+             << ","
+             << "y"
+             << "," << Radius << "," << Hole << "\n";
+  S.Precision(Previous);
+  ShapeSupport::EndStatement(*this, S);
+}
+
+void PDisc::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
+  PModel::Draw(Info, Relative, Name);
+  CreateDisc(Info.Frame);
+  const auto Ring = [this](int k, int j) { return &FRings[Segments * k + j % Segments][0]; };
+  if (FCachedHoleRadius < 0.001f) {
+    glBegin(GL_TRIANGLE_FAN);
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    glVertex3f(0.0f, 0.0f, 0.0f);
+    for (int j = 0; j <= Segments; ++j)
+      glVertex3dv(Ring(1, j));
+    glEnd();
+  }
+  for (int k = FCachedHoleRadius >= SmallestSize ? 0 : 1; k < 2; ++k) {
+    glBegin(GL_QUAD_STRIP);
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    for (int j = 0; j <= Segments; ++j) {
+      glVertex3dv(Ring(k, j));
+      glVertex3dv(Ring(k + 1, j));
+    }
+    glEnd();
+  }
+}
+
+void PDisc::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
+  const double r = static_cast<float>(FRadius.Value(Frame));
+  Box.SetBounds(Vector3D(-r, -0.5, -r), Vector3D(r, 0.5, r));
+}
+
+} // namespace RVL

@@ -1,0 +1,158 @@
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSphere.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace RVL {
+
+namespace {
+
+using Kind = PParameter::PInterface::Parameter_Kind;
+
+constexpr int Rings = 19;
+constexpr int Segments = 20;
+
+void Vertex(const Vector3D &p) {
+  glNormal3dv(&p[0]);
+  glVertex3dv(&p[0]);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PSphere::PInterface
+
+PSphere::PInterface::PInterface(PSphere &AOwner, const PObjectInterfaceInfo &AInfo)
+    : PFiniteParametricSolid::PInterface(AOwner, AInfo), FOwner(AOwner) {}
+
+PSphere::PInterface::PInterface(PSphere &AOwner, const PInterface &rhs)
+    : PFiniteParametricSolid::PInterface(AOwner, rhs), FOwner(AOwner) {}
+
+PSphere::PInterface::~PInterface() = default;
+
+PSphere *PSphere::PInterface::Owner() const { return &FOwner; }
+
+void PSphere::PInterface::GetParameters(std::vector<PParameter *> &Parameters) const {
+  PShape::PInterface::GetParameters(Parameters);
+  Parameters.push_back(&FOwner.FRadius);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PSphere
+
+PSphere::PSphere(const PObjectInterfaceInfo &Info)
+    : FRadius("radius", 0.000001, 1.0, Kind::pkShape), FPoints(nullptr), FInterface(*this, Info) {}
+
+PSphere::PSphere(const PSphere &rhs)
+    : PFiniteParametricSolid(rhs), FRadius(rhs.FRadius), FPoints(nullptr),
+      FInterface(*this, rhs.FInterface) {}
+
+PSphere::~PSphere() noexcept(false) { delete[] FPoints; }
+
+std::uint32_t PSphere::Identifier() const { return idSphere; }
+
+PModel *PSphere::Clone() const { return new PSphere(*this); }
+
+void PSphere::Save(PFiler &filer) const {
+  PShape::Save(filer);
+  filer << FRadius;
+}
+
+void PSphere::Load(PFiler &filer) {
+  PShape::Load(filer);
+  filer >> FRadius;
+}
+
+void PSphere::CreateSphere(int) const {
+  if (FPoints != nullptr)
+    return;
+  FPoints = new Vector3D[Rings * Segments];
+  double Latitude = -M_PI / 2 + M_PI / Rings;
+  for (int i = 0; i < Rings; ++i) {
+    const double CosLat = static_cast<float>(std::cos(Latitude));
+    const double SinLat = static_cast<float>(std::sin(Latitude));
+    double Longitude = 0.0;
+    for (int j = 0; j < Segments; ++j) {
+      const double SinLon = static_cast<float>(std::sin(Longitude));
+      const double CosLon = static_cast<float>(std::cos(Longitude));
+      FPoints[Segments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
+      Longitude += 0.3141592653589793;
+    }
+    Latitude += 0.16534698176788384;
+  }
+}
+
+void PSphere::DoExportPov(PPovStream &S) const {
+  const double r = FRadius.Value(S.Frame);
+  ShapeSupport::BeginStatement(*this, S, kwSphere);
+  const unsigned int Previous = S.Precision(6);
+  S.Indent() << "0.0"
+             << ","
+             << " " << r << "\n";
+  S.Precision(Previous);
+  ShapeSupport::EndStatement(*this, S);
+}
+
+void PSphere::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
+  PModel::Draw(Info, Relative, Name);
+  CreateSphere(Info.Frame);
+  const float r = static_cast<float>(FRadius.Value(Info.Frame));
+  glScalef(r, r, r);
+  const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
+  glBegin(GL_TRIANGLE_FAN);
+  Vertex(South);
+  for (int j = Segments - 1; j >= 0; --j)
+    Vertex(FPoints[j]);
+  Vertex(FPoints[Segments - 1]);
+  glEnd();
+  for (int i = 0; i < Rings - 1; ++i) {
+    glBegin(GL_QUAD_STRIP);
+    for (int j = 0; j <= Segments; ++j) {
+      Vertex(FPoints[Segments * (i + 1) + j % Segments]);
+      Vertex(FPoints[Segments * i + j % Segments]);
+    }
+    glEnd();
+  }
+  glBegin(GL_TRIANGLE_FAN);
+  Vertex(North);
+  for (int j = 0; j <= Segments; ++j)
+    Vertex(FPoints[Segments * (Rings - 1) + j % Segments]);
+  glEnd();
+}
+
+void PSphere::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
+  const double r = FRadius.Value(Frame);
+  const ShapeSupport::PMeshPlacement Placement(*this, Frame, Vector3D(r, r, r));
+  CreateSphere(Frame);
+  const auto P = [this](int i, int j) { return FPoints[Segments * i + (j + Segments) % Segments]; };
+  const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
+  for (int k = Segments - 1; k >= 0; --k) {
+    const Vector3D V[3] = {South, P(0, k), P(0, k - 1)};
+    Placement.AddTriangle(Faces, V, V);
+  }
+  for (int i = 0; i < Rings - 1; ++i)
+    for (int j = 0; j < Segments; ++j) {
+      const Vector3D V[4] = {P(i + 1, j), P(i, j), P(i, j + 1), P(i + 1, j + 1)};
+      Placement.AddQuadrangle(Faces, V, V);
+    }
+  for (int k = 0; k < Segments; ++k) {
+    const Vector3D V[3] = {North, P(Rings - 1, k), P(Rings - 1, k + 1)};
+    Placement.AddTriangle(Faces, V, V);
+  }
+  Placement.Close(Faces);
+}
+
+void PSphere::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
+  const double r = FRadius.Value(Frame);
+  Box.SetBounds(Vector3D(-r, -r, -r), Vector3D(r, r, r));
+}
+
+} // namespace RVL

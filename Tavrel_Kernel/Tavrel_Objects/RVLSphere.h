@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLConstrainedFloatParameter.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
+#include "Tavrel_Math/RVLVector3D.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace RVL {
+
+// The POV-Ray sphere: centred on its own origin with one animatable radius; the transform places
+// and stretches it. Its preview is a unit sphere of 19 rings of 20 points, built once and sized
+// when drawn or meshed.
+class TAVREL3D_KERNEL_API PSphere : public PFiniteParametricSolid {
+public:
+  class TAVREL3D_KERNEL_API PInterface : public PFiniteParametricSolid::PInterface {
+  public:
+    PInterface(PSphere &AOwner, const PObjectInterfaceInfo &AInfo);
+    PInterface(PSphere &AOwner, const PInterface &rhs);
+    ~PInterface() override;
+
+    PSphere *Owner() const override;
+    // The shape's parameters, then radius.
+    void GetParameters(std::vector<PParameter *> &Parameters) const override;
+
+  private:
+    PSphere &FOwner;
+  };
+
+  explicit PSphere(const PObjectInterfaceInfo &Info);
+  // The copy builds its own unit points when it first needs them.
+  PSphere(const PSphere &rhs);
+  ~PSphere() noexcept(false) override;
+
+  std::uint32_t Identifier() const override;
+  void Save(PFiler &filer) const override;
+  void Load(PFiler &filer) override;
+  PInterface &Interface() override { return FInterface; }
+  void GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const override;
+  void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
+  PModel *Clone() const override;
+  // 400 faces: 20 triangles at each pole and 360 quadrangles between the rings.
+  void LoadFaces(PFaces &Faces, PProgressReporter &Reporter, int Frame) override;
+  void DoExportPov(PPovStream &S) const override;
+
+  PLowerLimitedParameter &Radius() { return FRadius; }
+  const PLowerLimitedParameter &Radius() const { return FRadius; }
+
+  // Builds the unit points once; the frame is not used.
+  void CreateSphere(int Frame) const;
+
+private:
+  PLowerLimitedParameter FRadius;
+  mutable Vector3D *FPoints;
+  PInterface FInterface;
+};
+
+} // namespace RVL

@@ -1,0 +1,164 @@
+#include "Tavrel_Kernel/Tavrel_Objects/RVLTorus.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace RVL {
+
+namespace {
+
+using Kind = PParameter::PInterface::Parameter_Kind;
+
+constexpr int Rings = 10;
+constexpr int Segments = 20;
+constexpr double SmallestSize = 0.000001;
+
+int Index(int i, int j) { return Segments * (i % Rings) + j % Segments; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PTorus::PInterface
+
+PTorus::PInterface::PInterface(PTorus &AOwner, const PObjectInterfaceInfo &AInfo)
+    : PFiniteParametricSolid::PInterface(AOwner, AInfo), FOwner(AOwner) {}
+
+PTorus::PInterface::PInterface(PTorus &AOwner, const PInterface &rhs)
+    : PFiniteParametricSolid::PInterface(AOwner, rhs), FOwner(AOwner) {}
+
+PTorus::PInterface::~PInterface() = default;
+
+PTorus *PTorus::PInterface::Owner() const { return &FOwner; }
+
+void PTorus::PInterface::GetParameters(std::vector<PParameter *> &Parameters) const {
+  PShape::PInterface::GetParameters(Parameters);
+  Parameters.push_back(&FOwner.FMajorRadius);
+  Parameters.push_back(&FOwner.FMinorRadius);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PTorus
+
+PTorus::PTorus(const PObjectInterfaceInfo &Info)
+    : FCachedMinorRadius(0.0f), FCachedMajorRadius(0.0f),
+      FMinorRadius("minor_radius", SmallestSize, 0.25, Kind::pkShape),
+      FMajorRadius("major_radius", SmallestSize, 0.75, Kind::pkShape), FSturm(false),
+      FPoints(nullptr), FNormals(nullptr), FInterface(*this, Info) {
+  CreateTorus(-1);
+}
+
+PTorus::PTorus(const PTorus &rhs)
+    : PFiniteParametricSolid(rhs), FCachedMinorRadius(0.0f), FCachedMajorRadius(0.0f),
+      FMinorRadius(rhs.FMinorRadius), FMajorRadius(rhs.FMajorRadius), FSturm(rhs.FSturm),
+      FPoints(nullptr), FNormals(nullptr), FInterface(*this, rhs.FInterface) {
+  CreateTorus(-1);
+}
+
+PTorus::~PTorus() noexcept(false) {
+  delete[] FPoints;
+  delete[] FNormals;
+}
+
+std::uint32_t PTorus::Identifier() const { return idTorus; }
+
+PModel *PTorus::Clone() const { return new PTorus(*this); }
+
+void PTorus::Save(PFiler &filer) const {
+  PShape::Save(filer);
+  filer << FSturm << FMinorRadius << FMajorRadius;
+}
+
+void PTorus::Load(PFiler &filer) {
+  PShape::Load(filer);
+  filer >> FSturm >> FMinorRadius >> FMajorRadius;
+}
+
+void PTorus::CreateTorus(int Frame) const {
+  const double Minor = FMinorRadius.Value(Frame);
+  const double Major = FMajorRadius.Value(Frame);
+  if (FPoints != nullptr && FNormals != nullptr &&
+      std::fabs(Minor - FCachedMinorRadius) < SmallestSize &&
+      std::fabs(Major - FCachedMajorRadius) < SmallestSize)
+    return;
+  FCachedMinorRadius = static_cast<float>(Minor);
+  FCachedMajorRadius = static_cast<float>(Major);
+  delete[] FPoints;
+  delete[] FNormals;
+  FPoints = FNormals = nullptr;
+  FPoints = new Vector3D[Rings * Segments];
+  FNormals = new Vector3D[Rings * Segments];
+  const double a = FCachedMajorRadius, b = FCachedMinorRadius;
+  double Tube = 0.0;
+  for (int i = 0; i < Rings; ++i) {
+    const double CosT = static_cast<float>(std::cos(Tube));
+    const double SinT = static_cast<float>(std::sin(Tube));
+    double Axis = 0.0;
+    for (int j = 0; j < Segments; ++j) {
+      const double SinA = static_cast<float>(std::sin(Axis));
+      const double CosA = static_cast<float>(std::cos(Axis));
+      FNormals[Segments * i + j] = Vector3D(CosT * SinA, SinT, CosT * CosA);
+      FPoints[Segments * i + j] =
+          Vector3D(a * SinA + b * CosT * SinA, b * SinT, a * CosA + b * CosT * CosA);
+      Axis += 0.3141592653589793;
+    }
+    Tube += 0.6283185307179586;
+  }
+}
+
+void PTorus::DoExportPov(PPovStream &S) const {
+  const double Major = FMajorRadius.Value(S.Frame);
+  const double Minor = FMinorRadius.Value(S.Frame);
+  ShapeSupport::BeginStatement(*this, S, kwTorus);
+  const unsigned int Previous = S.Precision(6);
+  S.Indent() << Major << "," << Minor << "\n";
+  if (FSturm)
+    S.Indent() << kwSturm << "\n";
+  S.Precision(Previous);
+  ShapeSupport::EndStatement(*this, S);
+}
+
+void PTorus::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
+  PModel::Draw(Info, Relative, Name);
+  CreateTorus(Info.Frame);
+  for (int i = 0; i < Rings; ++i) {
+    glBegin(GL_QUAD_STRIP);
+    for (int j = 0; j <= Segments; ++j) {
+      if (Info.Lighting)
+        glNormal3dv(&FNormals[Index(i + 1, j)][0]);
+      glVertex3dv(&FPoints[Index(i + 1, j)][0]);
+      if (Info.Lighting && Info.Smooth)
+        glNormal3dv(&FNormals[Index(i, j)][0]);
+      glVertex3dv(&FPoints[Index(i, j)][0]);
+    }
+    glEnd();
+  }
+}
+
+void PTorus::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
+  const ShapeSupport::PMeshPlacement Placement(*this, Frame);
+  CreateTorus(Frame);
+  for (int i = 0; i < Rings; ++i)
+    for (int j = 0; j < Segments; ++j) {
+      const int k[4] = {Index(i + 1, j), Index(i, j), Index(i, j + 1), Index(i + 1, j + 1)};
+      const Vector3D V[4] = {FPoints[k[0]], FPoints[k[1]], FPoints[k[2]], FPoints[k[3]]};
+      const Vector3D N[4] = {FNormals[k[0]], FNormals[k[1]], FNormals[k[2]], FNormals[k[3]]};
+      Placement.AddQuadrangle(Faces, V, N, ShapeSupport::PMeshPlacement::fnFourthCorner);
+    }
+  Placement.Close(Faces);
+}
+
+void PTorus::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
+  const double b = static_cast<float>(FMinorRadius.Value(Frame));
+  const double a = static_cast<float>(FMajorRadius.Value(Frame)) + b;
+  Box.SetBounds(Vector3D(-a, -b, -a), Vector3D(a, b, a));
+}
+
+} // namespace RVL
