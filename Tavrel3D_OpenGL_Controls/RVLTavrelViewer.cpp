@@ -1,4 +1,5 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+#include "Tavrel3D_OpenGL_Controls/RVLViewEvents.h"
 
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Math/RVLMatrix3D.h"
@@ -22,6 +23,9 @@
 
 namespace RVL {
 namespace {
+
+using ViewEvents::Guarded;
+using ViewEvents::ShiftOf;
 
 const double Pi = 3.14159265358979323846;
 
@@ -808,34 +812,6 @@ Matrix4D Translation(const Vector3D &V) {
   Matrix4D T;
   T.LoadTranslate(V[0], V[1], V[2]);
   return T;
-}
-
-TShiftState ShiftOf(Qt::KeyboardModifiers Keys, Qt::MouseButtons Buttons) {
-  TShiftState Shift = 0;
-  if (Keys & Qt::ShiftModifier)
-    Shift |= ssShift;
-  if (Keys & Qt::AltModifier)
-    Shift |= ssAlt;
-  if (Keys & Qt::ControlModifier)
-    Shift |= ssCtrl;
-  if (Buttons & Qt::LeftButton)
-    Shift |= ssLeft;
-  if (Buttons & Qt::RightButton)
-    Shift |= ssRight;
-  if (Buttons & Qt::MiddleButton)
-    Shift |= ssMiddle;
-  return Shift;
-}
-
-// Runs a handler of a Qt event; an exception is reported and goes no further than the event.
-template <typename Handler> void Guarded(const char *Where, const Handler &Handle) {
-  try {
-    Handle();
-  } catch (const std::exception &Error) {
-    std::fprintf(stderr, "%s: %s\n", Where, Error.what());
-  } catch (const char *Text) {
-    std::fprintf(stderr, "%s: %s", Where, Text);
-  }
 }
 
 const QCursor &EditionCursor(const TRVLEditionCursors &Cursors, TObjectEditionMode Mode) {
