@@ -74,6 +74,31 @@ void LoadPixelProjection(int Width, int Height) {
   glOrtho(-0.1, Width + 0.1, -0.1, Height + 0.1, -40, 40);
 }
 
+// Draws a layer over the picture in the pixel projection, unlit and outside the depth buffer, as
+// decorations, caption and rubber band are; the matrices and lighting are restored afterwards.
+template <typename Draw> void InPixelLayer(int Width, int Height, const Draw &DrawLayer) {
+  const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+  glDisable(GL_LIGHTING);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  LoadPixelProjection(Width, Height);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  DrawLayer();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  if (Lighting)
+    glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
 bool ButtonOf(const QMouseEvent *Event, TMouseButton &Button) {
   switch (Event->button()) {
   case Qt::LeftButton:
@@ -769,122 +794,84 @@ void TRVLTavrelView::OnDoRenderForSelection() {
 }
 
 void TRVLTavrelView::RenderDecorations() {
-  const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
-  glDisable(GL_LIGHTING);
   const int W = width();
   const int H = height();
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  LoadPixelProjection(W, H);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  InPixelLayer(W, H, [&] {
+    if (FViewer->AxisLabel.Show) {
+      glPushMatrix();
+      Vector3D E = FCamera.FPosition;
+      Vector3D U = FCamera.GetUp();
+      Vector3D R = FCamera.GetRight();
+      Vector3D S = FCamera.GetSight();
+      if (FCamera.LeftHanded()) {
+        E = -E;
+        U = -U;
+        R = -R;
+        S = -S;
+      }
+      const Vector3D C = E + S;
+      gluLookAt(E[0], E[1], E[2], C[0], C[1], C[2], U[0], U[1], U[2]);
+      glTranslated(E[0], E[1], E[2]);
+      glTranslated(30 * U[0], 30 * U[1], 30 * U[2]);
+      glTranslated(30 * R[0], 30 * R[1], 30 * R[2]);
+      if (FViewer->FLeftHanded) {
+        glScalef(-1, -1, -1);
+        glFrontFace(GL_CW);
+      } else {
+        glFrontFace(GL_CCW);
+      }
+      glBegin(GL_LINES);
+      glColor3f(0, 0, 1);
+      glVertex3i(0, 0, 0);
+      glVertex3i(0, 0, 20);
+      glColor3f(0, 1, 0);
+      glVertex3i(0, 0, 0);
+      glVertex3i(0, 20, 0);
+      glColor3f(1, 0, 0);
+      glVertex3i(0, 0, 0);
+      glVertex3i(20, 0, 0);
+      glEnd();
+      glPopMatrix();
+    }
 
-  if (FViewer->AxisLabel.Show) {
-    glPushMatrix();
-    Vector3D E = FCamera.FPosition;
-    Vector3D U = FCamera.GetUp();
-    Vector3D R = FCamera.GetRight();
-    Vector3D S = FCamera.GetSight();
-    if (FCamera.LeftHanded()) {
-      E = -E;
-      U = -U;
-      R = -R;
-      S = -S;
-    }
-    const Vector3D C = E + S;
-    gluLookAt(E[0], E[1], E[2], C[0], C[1], C[2], U[0], U[1], U[2]);
-    glTranslated(E[0], E[1], E[2]);
-    glTranslated(30 * U[0], 30 * U[1], 30 * U[2]);
-    glTranslated(30 * R[0], 30 * R[1], 30 * R[2]);
-    if (FViewer->FLeftHanded) {
-      glScalef(-1, -1, -1);
-      glFrontFace(GL_CW);
-    } else {
-      glFrontFace(GL_CCW);
-    }
+    if (FViewer->OnRenderOverlay)
+      FViewer->OnRenderOverlay(this, 0, W, 0, H);
+
     glBegin(GL_LINES);
-    glColor3f(0, 0, 1);
-    glVertex3i(0, 0, 0);
-    glVertex3i(0, 0, 20);
-    glColor3f(0, 1, 0);
-    glVertex3i(0, 0, 0);
-    glVertex3i(0, 20, 0);
-    glColor3f(1, 0, 0);
-    glVertex3i(0, 0, 0);
-    glVertex3i(20, 0, 0);
+    glColor3f(0.75f, 0.75f, 0.75f);
+    glVertex3i(0, 0, 40);
+    glVertex3i(W, 0, 40);
+    glVertex3i(W, 0, 40);
+    glVertex3i(W, H, 40);
+    glVertex3i(W, H, 40);
+    glVertex3i(0, H, 40);
+    glVertex3i(0, H, 40);
+    glVertex3i(0, 0, 40);
+    glColor3f(1, 1, 1);
+    glVertex3i(1, 1, 40);
+    glVertex3i(W - 1, 1, 40);
+    glVertex3i(W - 1, 1, 40);
+    glVertex3i(W - 1, H - 1, 40);
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glVertex3i(W - 1, H - 1, 40);
+    glVertex3i(1, H - 1, 40);
+    glVertex3i(1, H - 1, 40);
+    glVertex3i(1, 1, 40);
+    glColor3f(0, 0, 0);
+    glVertex3i(2, 2, 40);
+    glVertex3i(W - 2, 2, 40);
+    glVertex3i(W - 2, 2, 40);
+    glVertex3i(W - 2, H - 2, 40);
+    glVertex3i(W - 2, H - 2, 40);
+    glVertex3i(2, H - 2, 40);
+    glVertex3i(2, H - 2, 40);
+    glVertex3i(2, 2, 40);
     glEnd();
-    glPopMatrix();
-  }
-
-  if (FViewer->OnRenderOverlay)
-    FViewer->OnRenderOverlay(this, 0, W, 0, H);
-
-  glBegin(GL_LINES);
-  glColor3f(0.75f, 0.75f, 0.75f);
-  glVertex3i(0, 0, 40);
-  glVertex3i(W, 0, 40);
-  glVertex3i(W, 0, 40);
-  glVertex3i(W, H, 40);
-  glVertex3i(W, H, 40);
-  glVertex3i(0, H, 40);
-  glVertex3i(0, H, 40);
-  glVertex3i(0, 0, 40);
-  glColor3f(1, 1, 1);
-  glVertex3i(1, 1, 40);
-  glVertex3i(W - 1, 1, 40);
-  glVertex3i(W - 1, 1, 40);
-  glVertex3i(W - 1, H - 1, 40);
-  glColor3f(0.5f, 0.5f, 0.5f);
-  glVertex3i(W - 1, H - 1, 40);
-  glVertex3i(1, H - 1, 40);
-  glVertex3i(1, H - 1, 40);
-  glVertex3i(1, 1, 40);
-  glColor3f(0, 0, 0);
-  glVertex3i(2, 2, 40);
-  glVertex3i(W - 2, 2, 40);
-  glVertex3i(W - 2, 2, 40);
-  glVertex3i(W - 2, H - 2, 40);
-  glVertex3i(W - 2, H - 2, 40);
-  glVertex3i(2, H - 2, 40);
-  glVertex3i(2, H - 2, 40);
-  glVertex3i(2, 2, 40);
-  glEnd();
-
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  if (Lighting)
-    glEnable(GL_LIGHTING);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
+  });
 }
 
 void TRVLTavrelView::OnDoRenderControlLayer() {
-  const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
-  glDisable(GL_LIGHTING);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  LoadPixelProjection(width(), height());
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  FLabel->Print();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  if (Lighting)
-    glEnable(GL_LIGHTING);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
+  InPixelLayer(width(), height(), [&] { FLabel->Print(); });
 }
 
 void TRVLTavrelView::OnDoRenderRubberBand() {
@@ -892,30 +879,14 @@ void TRVLTavrelView::OnDoRenderRubberBand() {
     return;
   if (FNeedsSetup)
     OnDoSetup();
-  const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
-  glDisable(GL_LIGHTING);
+  // Drawn twice, the band in XOR leaves the picture as it was.
   glEnable(GL_COLOR_LOGIC_OP);
   glLogicOp(GL_XOR);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  LoadPixelProjection(width(), height());
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glColor3f(1, 1, 1);
-  FViewer->OnDoRenderRubberBand(this);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  if (Lighting)
-    glEnable(GL_LIGHTING);
+  InPixelLayer(width(), height(), [&] {
+    glColor3f(1, 1, 1);
+    FViewer->OnDoRenderRubberBand(this);
+  });
   glDisable(GL_COLOR_LOGIC_OP);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
 }
 
 void TRVLTavrelView::OnDoAfterRender() {
