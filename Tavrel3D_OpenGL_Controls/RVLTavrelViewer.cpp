@@ -802,6 +802,12 @@ int Half(int X) { return static_cast<int>(X * 0.5 + 0.5); }
 
 TRect Rect(int Left, int Top, int Right, int Bottom) { return TRect{Left, Top, Right, Bottom}; }
 
+// The rectangle with corners A and B, whichever way the mouse was dragged.
+TRect Spanned(const QPoint &A, const QPoint &B) {
+  return Rect(std::min(A.x(), B.x()), std::min(A.y(), B.y()), std::max(A.x(), B.x()),
+              std::max(A.y(), B.y()));
+}
+
 bool StrictlyInside(const TRect &R, const QPoint &P) {
   return R.Left < P.x() && P.x() < R.Right && R.Top < P.y() && P.y() < R.Bottom;
 }
@@ -1195,10 +1201,7 @@ void TRVLTavrelViewer::ProcessMouseDownOnView(TRVLTavrelView *View) {
   bool Exists = false;
   if (OnCheckForObjectSelected)
     OnCheckForObjectSelected(FWorkingView, Exists);
-  FRubberBand = Rect(std::min(FDownPoint.x(), FCurrentPoint.x()),
-                     std::min(FDownPoint.y(), FCurrentPoint.y()),
-                     std::max(FDownPoint.x(), FCurrentPoint.x()),
-                     std::max(FDownPoint.y(), FCurrentPoint.y()));
+  FRubberBand = Spanned(FDownPoint, FCurrentPoint);
   PickWithWorkingView(false);
   FTrackBall.Restaure();
   if (Exists && IsTrackBallManipulator(FObjectEditionMode))
@@ -1229,10 +1232,7 @@ void TRVLTavrelViewer::ProcessMouseMoveOnView(TRVLTavrelView *View) {
     ManipulatorDragStep();
     return;
   }
-  FRubberBand = Rect(std::min(FDownPoint.x(), FCurrentPoint.x()),
-                     std::min(FDownPoint.y(), FCurrentPoint.y()),
-                     std::max(FDownPoint.x(), FCurrentPoint.x()),
-                     std::max(FDownPoint.y(), FCurrentPoint.y()));
+  FRubberBand = Spanned(FDownPoint, FCurrentPoint);
   FWorkingView->FDrawRubberBand = true;
   FWorkingView->update();
 }
