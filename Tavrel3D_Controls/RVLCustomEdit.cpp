@@ -1,11 +1,10 @@
 #include "Tavrel3D_Controls/RVLCustomEdit.h"
 
-#include "Tavrel3D_Controls/RVLMessageBeep.h"
+#include "Tavrel3D_Controls/RVLEditLeaving.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPalette>
-#include <QTimer>
 
 namespace RVL {
 
@@ -48,10 +47,6 @@ void TRVLCustomEdit::Changed() {
     OnChanged(this);
 }
 
-bool TRVLCustomEdit::CanFocus() const {
-  return isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus;
-}
-
 void TRVLCustomEdit::keyPressEvent(QKeyEvent *Event) {
   if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
     const bool Taken = ValidateInput();
@@ -65,25 +60,9 @@ void TRVLCustomEdit::keyPressEvent(QKeyEvent *Event) {
 }
 
 void TRVLCustomEdit::focusOutEvent(QFocusEvent *Event) {
-  // Deactivating the window or opening a popup menu is no leaving of the box.
-  if (Event->reason() == Qt::ActiveWindowFocusReason || Event->reason() == Qt::PopupFocusReason) {
-    QLineEdit::focusOutEvent(Event);
-    return;
-  }
-  const bool Taken = ValidateInput();
-  QLineEdit::focusOutEvent(Event);
-  if (Taken) {
-    if (OnExit)
-      OnExit(this);
-    return;
-  }
-  MessageBeep();
-  // The focus is still moving to the next control: take it back once that is done.
-  if (CanFocus())
-    QTimer::singleShot(0, this, [this] {
-      if (CanFocus())
-        setFocus(Qt::OtherFocusReason);
-    });
+  LeaveBox(
+      *this, Event, [this] { return ValidateInput(); },
+      [this, Event] { QLineEdit::focusOutEvent(Event); });
 }
 
 } // namespace RVL

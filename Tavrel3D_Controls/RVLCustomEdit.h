@@ -49,7 +49,6 @@ protected:
 
 private:
   void ApplyColor();
-  bool CanFocus() const;
 
   bool FUndetermined;
   QColor FUndeterminedColor;

@@ -1,11 +1,10 @@
 #include "Tavrel3D_Controls/RVLEdit.h"
 
 #include "Tavrel3D_Controls/RVLBoxNumbers.h"
-#include "Tavrel3D_Controls/RVLMessageBeep.h"
+#include "Tavrel3D_Controls/RVLEditLeaving.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QTimer>
 
 #include <cmath>
 
@@ -85,26 +84,9 @@ void TRVLEdit::keyPressEvent(QKeyEvent *Event) {
 }
 
 void TRVLEdit::focusOutEvent(QFocusEvent *Event) {
-  if (Event->reason() == Qt::ActiveWindowFocusReason || Event->reason() == Qt::PopupFocusReason) {
-    QLineEdit::focusOutEvent(Event);
-    return;
-  }
-  const bool Taken = ValidateInput();
-  QLineEdit::focusOutEvent(Event);
-  if (Taken) {
-    if (OnExit)
-      OnExit(this);
-    return;
-  }
-  MessageBeep();
-  const auto CanFocus = [this] {
-    return isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus;
-  };
-  if (CanFocus())
-    QTimer::singleShot(0, this, [this, CanFocus] {
-      if (CanFocus())
-        setFocus(Qt::OtherFocusReason);
-    });
+  LeaveBox(
+      *this, Event, [this] { return ValidateInput(); },
+      [this, Event] { QLineEdit::focusOutEvent(Event); });
 }
 
 } // namespace RVL

@@ -111,30 +111,19 @@ TOperand::TRVLOperand(double Value) : FComponents{Value, 0.0, 0.0, 0.0, 0.0}, FD
 }
 
 TOperand::TRVLOperand(Unitary_Vectors Unit) : FComponents{0.0, 0.0, 0.0, 0.0, 0.0}, FDim(0) {
-  switch (Unit) {
-  case X:
-    FComponents[0] = 1.0;
-    FDim = 3;
-    return;
-  case Y:
-    FComponents[1] = 1.0;
-    FDim = 3;
-    return;
-  case Z:
-    FComponents[2] = 1.0;
-    FDim = 3;
-    return;
-  case T:
-    FComponents[3] = 1.0;
-    FDim = 4;
-    return;
-  case U:
-    FComponents[0] = 1.0;
-    FDim = 2;
-    return;
-  case V:
-    FComponents[1] = 1.0;
-    FDim = 2;
+  // The component each unit vector sets and the size of the vector it makes, in the order of
+  // Unitary_Vectors: x, y and z are three-vectors, t a four-vector, u and v two-vectors.
+  struct PUnit {
+    int Index;
+    int Dim;
+  };
+  static const PUnit Units[] = {{0, 3}, {1, 3}, {2, 3}, {3, 4}, {0, 2}, {1, 2}};
+  static_assert(X == 0 && Y == 1 && Z == 2 && T == 3 && U == 4 && V == 5,
+                "the table follows Unitary_Vectors");
+  const int I = static_cast<int>(Unit);
+  if (I >= 0 && I < static_cast<int>(sizeof Units / sizeof Units[0])) {
+    FComponents[Units[I].Index] = 1.0;
+    FDim = Units[I].Dim;
     return;
   }
   ScannerError("Internal");

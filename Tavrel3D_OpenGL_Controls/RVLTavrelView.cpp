@@ -1,6 +1,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+#include "Tavrel3D_OpenGL_Controls/RVLViewEvents.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -16,6 +17,9 @@
 
 namespace RVL {
 namespace {
+
+using ViewEvents::Guarded;
+using ViewEvents::ShiftOf;
 
 const double Pi = 3.14159265358979323846;
 
@@ -35,6 +39,25 @@ double AngleBetween(const Vector3D &U, const Vector3D &H) {
   return std::acos(static_cast<double>(K)) * 180.0 / Pi;
 }
 
+// Turns First and Second about the unit vector Axis by the angle between From and the part of
+// Target across Axis. The angle's sign follows which side of Side that part lies on: it is negated
+// when the part leans towards Side (NegateTowardsSide), or otherwise when it does not. A Target
+// (nearly) along Axis gives no direction and turns nothing. All is measured before anything turns,
+// so From and Side may be First or Second.
+void TurnTowards(const Vector3D &Target, const Vector3D &Axis, const Vector3D &From,
+                 const Vector3D &Side, bool NegateTowardsSide, Vector3D &First, Vector3D &Second) {
+  Vector3D H = Target - (Target * Axis) * Axis;
+  if (!(H.SqrLength() > 0.000001))
+    return;
+  H.Normalize();
+  double A = AngleBetween(From, H);
+  const bool TowardsSide = H * Side > 0;
+  if (NegateTowardsSide ? TowardsSide : !TowardsSide)
+    A = -A;
+  First.Rotate(A, Axis);
+  Second.Rotate(A, Axis);
+}
+
 std::string Trimmed(const std::string &Text) {
   std::size_t Begin = 0;
   std::size_t End = Text.size();
@@ -51,23 +74,29 @@ void LoadPixelProjection(int Width, int Height) {
   glOrtho(-0.1, Width + 0.1, -0.1, Height + 0.1, -40, 40);
 }
 
-TShiftState ShiftOf(const QMouseEvent *Event) {
-  TShiftState Shift = 0;
-  const Qt::KeyboardModifiers Keys = Event->modifiers();
-  if (Keys & Qt::ShiftModifier)
-    Shift |= ssShift;
-  if (Keys & Qt::AltModifier)
-    Shift |= ssAlt;
-  if (Keys & Qt::ControlModifier)
-    Shift |= ssCtrl;
-  const Qt::MouseButtons Buttons = Event->buttons();
-  if (Buttons & Qt::LeftButton)
-    Shift |= ssLeft;
-  if (Buttons & Qt::RightButton)
-    Shift |= ssRight;
-  if (Buttons & Qt::MiddleButton)
-    Shift |= ssMiddle;
-  return Shift;
+// Draws a layer over the picture in the pixel projection, unlit and outside the depth buffer, as
+// decorations, caption and rubber band are; the matrices and lighting are restored afterwards.
+template <typename Draw> void InPixelLayer(int Width, int Height, const Draw &DrawLayer) {
+  const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+  glDisable(GL_LIGHTING);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  LoadPixelProjection(Width, Height);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  DrawLayer();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  if (Lighting)
+    glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
 }
 
 bool ButtonOf(const QMouseEvent *Event, TMouseButton &Button) {
@@ -262,46 +291,11 @@ void TRVLCamera::Update() {
   FRight = Vector3D(0, 0, 1);
   FSight = Vector3D(1, 0, 0);
 
-  // Roll towards the sky.
-  Vector3D H = FSky - (FSky * FSight) * FSight;
-  if (H.SqrLength() > 0.000001) {
-    H.Normalize();
-    double A = AngleBetween(FUp, H);
-    if (!(H * FRight > 0))
-      A = -A;
-    FUp.Rotate(A, FSight);
-    FRight.Rotate(A, FSight);
-  }
-  // Pitch towards the sky.
-  H = FSky - (FSky * FRight) * FRight;
-  if (H.SqrLength() > 0.000001) {
-    H.Normalize();
-    double A = AngleBetween(FUp, H);
-    if (H * FSight > 0)
-      A = -A;
-    FSight.Rotate(A, FRight);
-    FUp.Rotate(A, FRight);
-  }
-  // Turn towards the viewing direction about the up vector.
-  H = D - (D * FUp) * FUp;
-  if (H.SqrLength() > 0.000001) {
-    H.Normalize();
-    double A = AngleBetween(FSight, H);
-    if (H * FRight > 0)
-      A = -A;
-    FSight.Rotate(A, FUp);
-    FRight.Rotate(A, FUp);
-  }
-  // Tilt towards it about the right vector.
-  H = D - (D * FRight) * FRight;
-  if (H.SqrLength() > 0.000001) {
-    H.Normalize();
-    double A = AngleBetween(FSight, H);
-    if (!(H * FUp > 0))
-      A = -A;
-    FUp.Rotate(A, FRight);
-    FSight.Rotate(A, FRight);
-  }
+  // Roll, then pitch, towards the sky; then turn and tilt towards the viewing direction.
+  TurnTowards(FSky, FSight, FUp, FRight, false, FUp, FRight);
+  TurnTowards(FSky, FRight, FUp, FSight, true, FSight, FUp);
+  TurnTowards(D, FUp, FSight, FRight, true, FSight, FRight);
+  TurnTowards(D, FRight, FSight, FUp, false, FUp, FSight);
   FUp.Rotate(FRollAngle, FSight);
   FRight.Rotate(FRollAngle, FSight);
   if (FLeftHanded)
@@ -651,27 +645,19 @@ void TRVLTavrelView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
   }
 }
 
-template <typename Handler> void TRVLTavrelView::Guarded(const char *Where, const Handler &Handle) {
-  try {
-    Handle();
-  } catch (const std::exception &Error) {
-    std::fprintf(stderr, "%s: %s\n", Where, Error.what());
-  } catch (const char *Text) {
-    std::fprintf(stderr, "%s: %s", Where, Text);
-  }
-}
-
 void TRVLTavrelView::mousePressEvent(QMouseEvent *Event) {
   TMouseButton Button;
   if (!ButtonOf(Event, Button))
     return;
   const QPoint P = Event->position().toPoint();
-  Guarded("TRVLTavrelView::MouseDown", [&] { MouseDown(Button, ShiftOf(Event), P.x(), P.y()); });
+  Guarded("TRVLTavrelView::MouseDown",
+          [&] { MouseDown(Button, ShiftOf(Event->modifiers(), Event->buttons()), P.x(), P.y()); });
 }
 
 void TRVLTavrelView::mouseMoveEvent(QMouseEvent *Event) {
   const QPoint P = Event->position().toPoint();
-  Guarded("TRVLTavrelView::MouseMove", [&] { MouseMove(ShiftOf(Event), P.x(), P.y()); });
+  Guarded("TRVLTavrelView::MouseMove",
+          [&] { MouseMove(ShiftOf(Event->modifiers(), Event->buttons()), P.x(), P.y()); });
 }
 
 void TRVLTavrelView::mouseReleaseEvent(QMouseEvent *Event) {
@@ -679,7 +665,8 @@ void TRVLTavrelView::mouseReleaseEvent(QMouseEvent *Event) {
   if (!ButtonOf(Event, Button))
     return;
   const QPoint P = Event->position().toPoint();
-  Guarded("TRVLTavrelView::MouseUp", [&] { MouseUp(Button, ShiftOf(Event), P.x(), P.y()); });
+  Guarded("TRVLTavrelView::MouseUp",
+          [&] { MouseUp(Button, ShiftOf(Event->modifiers(), Event->buttons()), P.x(), P.y()); });
 }
 
 void TRVLTavrelView::wheelEvent(QWheelEvent *Event) {
@@ -807,122 +794,84 @@ void TRVLTavrelView::OnDoRenderForSelection() {
 }
 
 void TRVLTavrelView::RenderDecorations() {
-  const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
-  glDisable(GL_LIGHTING);
   const int W = width();
   const int H = height();
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  LoadPixelProjection(W, H);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  InPixelLayer(W, H, [&] {
+    if (FViewer->AxisLabel.Show) {
+      glPushMatrix();
+      Vector3D E = FCamera.FPosition;
+      Vector3D U = FCamera.GetUp();
+      Vector3D R = FCamera.GetRight();
+      Vector3D S = FCamera.GetSight();
+      if (FCamera.LeftHanded()) {
+        E = -E;
+        U = -U;
+        R = -R;
+        S = -S;
+      }
+      const Vector3D C = E + S;
+      gluLookAt(E[0], E[1], E[2], C[0], C[1], C[2], U[0], U[1], U[2]);
+      glTranslated(E[0], E[1], E[2]);
+      glTranslated(30 * U[0], 30 * U[1], 30 * U[2]);
+      glTranslated(30 * R[0], 30 * R[1], 30 * R[2]);
+      if (FViewer->FLeftHanded) {
+        glScalef(-1, -1, -1);
+        glFrontFace(GL_CW);
+      } else {
+        glFrontFace(GL_CCW);
+      }
+      glBegin(GL_LINES);
+      glColor3f(0, 0, 1);
+      glVertex3i(0, 0, 0);
+      glVertex3i(0, 0, 20);
+      glColor3f(0, 1, 0);
+      glVertex3i(0, 0, 0);
+      glVertex3i(0, 20, 0);
+      glColor3f(1, 0, 0);
+      glVertex3i(0, 0, 0);
+      glVertex3i(20, 0, 0);
+      glEnd();
+      glPopMatrix();
+    }
 
-  if (FViewer->AxisLabel.Show) {
-    glPushMatrix();
-    Vector3D E = FCamera.FPosition;
-    Vector3D U = FCamera.GetUp();
-    Vector3D R = FCamera.GetRight();
-    Vector3D S = FCamera.GetSight();
-    if (FCamera.LeftHanded()) {
-      E = -E;
-      U = -U;
-      R = -R;
-      S = -S;
-    }
-    const Vector3D C = E + S;
-    gluLookAt(E[0], E[1], E[2], C[0], C[1], C[2], U[0], U[1], U[2]);
-    glTranslated(E[0], E[1], E[2]);
-    glTranslated(30 * U[0], 30 * U[1], 30 * U[2]);
-    glTranslated(30 * R[0], 30 * R[1], 30 * R[2]);
-    if (FViewer->FLeftHanded) {
-      glScalef(-1, -1, -1);
-      glFrontFace(GL_CW);
-    } else {
-      glFrontFace(GL_CCW);
-    }
+    if (FViewer->OnRenderOverlay)
+      FViewer->OnRenderOverlay(this, 0, W, 0, H);
+
     glBegin(GL_LINES);
-    glColor3f(0, 0, 1);
-    glVertex3i(0, 0, 0);
-    glVertex3i(0, 0, 20);
-    glColor3f(0, 1, 0);
-    glVertex3i(0, 0, 0);
-    glVertex3i(0, 20, 0);
-    glColor3f(1, 0, 0);
-    glVertex3i(0, 0, 0);
-    glVertex3i(20, 0, 0);
+    glColor3f(0.75f, 0.75f, 0.75f);
+    glVertex3i(0, 0, 40);
+    glVertex3i(W, 0, 40);
+    glVertex3i(W, 0, 40);
+    glVertex3i(W, H, 40);
+    glVertex3i(W, H, 40);
+    glVertex3i(0, H, 40);
+    glVertex3i(0, H, 40);
+    glVertex3i(0, 0, 40);
+    glColor3f(1, 1, 1);
+    glVertex3i(1, 1, 40);
+    glVertex3i(W - 1, 1, 40);
+    glVertex3i(W - 1, 1, 40);
+    glVertex3i(W - 1, H - 1, 40);
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glVertex3i(W - 1, H - 1, 40);
+    glVertex3i(1, H - 1, 40);
+    glVertex3i(1, H - 1, 40);
+    glVertex3i(1, 1, 40);
+    glColor3f(0, 0, 0);
+    glVertex3i(2, 2, 40);
+    glVertex3i(W - 2, 2, 40);
+    glVertex3i(W - 2, 2, 40);
+    glVertex3i(W - 2, H - 2, 40);
+    glVertex3i(W - 2, H - 2, 40);
+    glVertex3i(2, H - 2, 40);
+    glVertex3i(2, H - 2, 40);
+    glVertex3i(2, 2, 40);
     glEnd();
-    glPopMatrix();
-  }
-
-  if (FViewer->OnRenderOverlay)
-    FViewer->OnRenderOverlay(this, 0, W, 0, H);
-
-  glBegin(GL_LINES);
-  glColor3f(0.75f, 0.75f, 0.75f);
-  glVertex3i(0, 0, 40);
-  glVertex3i(W, 0, 40);
-  glVertex3i(W, 0, 40);
-  glVertex3i(W, H, 40);
-  glVertex3i(W, H, 40);
-  glVertex3i(0, H, 40);
-  glVertex3i(0, H, 40);
-  glVertex3i(0, 0, 40);
-  glColor3f(1, 1, 1);
-  glVertex3i(1, 1, 40);
-  glVertex3i(W - 1, 1, 40);
-  glVertex3i(W - 1, 1, 40);
-  glVertex3i(W - 1, H - 1, 40);
-  glColor3f(0.5f, 0.5f, 0.5f);
-  glVertex3i(W - 1, H - 1, 40);
-  glVertex3i(1, H - 1, 40);
-  glVertex3i(1, H - 1, 40);
-  glVertex3i(1, 1, 40);
-  glColor3f(0, 0, 0);
-  glVertex3i(2, 2, 40);
-  glVertex3i(W - 2, 2, 40);
-  glVertex3i(W - 2, 2, 40);
-  glVertex3i(W - 2, H - 2, 40);
-  glVertex3i(W - 2, H - 2, 40);
-  glVertex3i(2, H - 2, 40);
-  glVertex3i(2, H - 2, 40);
-  glVertex3i(2, 2, 40);
-  glEnd();
-
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  if (Lighting)
-    glEnable(GL_LIGHTING);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
+  });
 }
 
 void TRVLTavrelView::OnDoRenderControlLayer() {
-  const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
-  glDisable(GL_LIGHTING);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  LoadPixelProjection(width(), height());
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  FLabel->Print();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  if (Lighting)
-    glEnable(GL_LIGHTING);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
+  InPixelLayer(width(), height(), [&] { FLabel->Print(); });
 }
 
 void TRVLTavrelView::OnDoRenderRubberBand() {
@@ -930,30 +879,14 @@ void TRVLTavrelView::OnDoRenderRubberBand() {
     return;
   if (FNeedsSetup)
     OnDoSetup();
-  const bool Lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
-  glDisable(GL_LIGHTING);
+  // Drawn twice, the band in XOR leaves the picture as it was.
   glEnable(GL_COLOR_LOGIC_OP);
   glLogicOp(GL_XOR);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  LoadPixelProjection(width(), height());
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glColor3f(1, 1, 1);
-  FViewer->OnDoRenderRubberBand(this);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  if (Lighting)
-    glEnable(GL_LIGHTING);
+  InPixelLayer(width(), height(), [&] {
+    glColor3f(1, 1, 1);
+    FViewer->OnDoRenderRubberBand(this);
+  });
   glDisable(GL_COLOR_LOGIC_OP);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
 }
 
 void TRVLTavrelView::OnDoAfterRender() {

@@ -287,8 +287,6 @@ private:
   bool InLabel(int X, int Y) const;
   // The view's point in its viewer's client coordinates.
   QPoint ToViewer(const QPoint &P) const;
-  // Runs a mouse handler; an exception is reported and goes no further than the event.
-  template <typename Handler> void Guarded(const char *Where, const Handler &Handle);
 };
 
 } // namespace RVL

@@ -1,4 +1,5 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+#include "Tavrel3D_OpenGL_Controls/RVLViewEvents.h"
 
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Math/RVLMatrix3D.h"
@@ -22,6 +23,9 @@
 
 namespace RVL {
 namespace {
+
+using ViewEvents::Guarded;
+using ViewEvents::ShiftOf;
 
 const double Pi = 3.14159265358979323846;
 
@@ -798,6 +802,12 @@ int Half(int X) { return static_cast<int>(X * 0.5 + 0.5); }
 
 TRect Rect(int Left, int Top, int Right, int Bottom) { return TRect{Left, Top, Right, Bottom}; }
 
+// The rectangle with corners A and B, whichever way the mouse was dragged.
+TRect Spanned(const QPoint &A, const QPoint &B) {
+  return Rect(std::min(A.x(), B.x()), std::min(A.y(), B.y()), std::max(A.x(), B.x()),
+              std::max(A.y(), B.y()));
+}
+
 bool StrictlyInside(const TRect &R, const QPoint &P) {
   return R.Left < P.x() && P.x() < R.Right && R.Top < P.y() && P.y() < R.Bottom;
 }
@@ -808,34 +818,6 @@ Matrix4D Translation(const Vector3D &V) {
   Matrix4D T;
   T.LoadTranslate(V[0], V[1], V[2]);
   return T;
-}
-
-TShiftState ShiftOf(Qt::KeyboardModifiers Keys, Qt::MouseButtons Buttons) {
-  TShiftState Shift = 0;
-  if (Keys & Qt::ShiftModifier)
-    Shift |= ssShift;
-  if (Keys & Qt::AltModifier)
-    Shift |= ssAlt;
-  if (Keys & Qt::ControlModifier)
-    Shift |= ssCtrl;
-  if (Buttons & Qt::LeftButton)
-    Shift |= ssLeft;
-  if (Buttons & Qt::RightButton)
-    Shift |= ssRight;
-  if (Buttons & Qt::MiddleButton)
-    Shift |= ssMiddle;
-  return Shift;
-}
-
-// Runs a handler of a Qt event; an exception is reported and goes no further than the event.
-template <typename Handler> void Guarded(const char *Where, const Handler &Handle) {
-  try {
-    Handle();
-  } catch (const std::exception &Error) {
-    std::fprintf(stderr, "%s: %s\n", Where, Error.what());
-  } catch (const char *Text) {
-    std::fprintf(stderr, "%s: %s", Where, Text);
-  }
 }
 
 const QCursor &EditionCursor(const TRVLEditionCursors &Cursors, TObjectEditionMode Mode) {
@@ -1219,10 +1201,7 @@ void TRVLTavrelViewer::ProcessMouseDownOnView(TRVLTavrelView *View) {
   bool Exists = false;
   if (OnCheckForObjectSelected)
     OnCheckForObjectSelected(FWorkingView, Exists);
-  FRubberBand = Rect(std::min(FDownPoint.x(), FCurrentPoint.x()),
-                     std::min(FDownPoint.y(), FCurrentPoint.y()),
-                     std::max(FDownPoint.x(), FCurrentPoint.x()),
-                     std::max(FDownPoint.y(), FCurrentPoint.y()));
+  FRubberBand = Spanned(FDownPoint, FCurrentPoint);
   PickWithWorkingView(false);
   FTrackBall.Restaure();
   if (Exists && IsTrackBallManipulator(FObjectEditionMode))
@@ -1253,10 +1232,7 @@ void TRVLTavrelViewer::ProcessMouseMoveOnView(TRVLTavrelView *View) {
     ManipulatorDragStep();
     return;
   }
-  FRubberBand = Rect(std::min(FDownPoint.x(), FCurrentPoint.x()),
-                     std::min(FDownPoint.y(), FCurrentPoint.y()),
-                     std::max(FDownPoint.x(), FCurrentPoint.x()),
-                     std::max(FDownPoint.y(), FCurrentPoint.y()));
+  FRubberBand = Spanned(FDownPoint, FCurrentPoint);
   FWorkingView->FDrawRubberBand = true;
   FWorkingView->update();
 }
