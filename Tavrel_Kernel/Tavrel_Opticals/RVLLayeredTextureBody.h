@@ -32,8 +32,7 @@ public:
     InsertResult CanInsertNonPatternedTexture(int Index, PNonPatternedTexture &rhs) override;
     void LoadVerbs(POpticalVerbs &Verbs) const override;
     bool GetVerbStatus(const std::string &Verb) const override;
-    POpticalAttribute *InvokeParser(PNonPatternedTexture *Parent,
-                                    PAbstractParser &Parser) override;
+    POpticalAttribute *InvokeParser(PNonPatternedTexture *Parent, PAbstractParser &Parser) override;
     // The colour of the first layer that has one.
     bool GetColor(PModelColor &Color) override;
     // Every layer's report; a body without layers adds an error, since the texture would

@@ -177,8 +177,8 @@ void PNonPatternedTexture::PInterface::LoadScriptReport(PScriptSanityCheckReport
   }
 }
 
-POpticalAttribute *PNonPatternedTexture::PInterface::InvokeParserOnTextureBody(
-    PAbstractParser &Parser) {
+POpticalAttribute *
+PNonPatternedTexture::PInterface::InvokeParserOnTextureBody(PAbstractParser &Parser) {
   RVL_CHECK_TEXT(FOwner.TextureBody() != nullptr, "Owner().TextureBody() != NULL");
   return FOwner.TextureBody()->Interface().InvokeParser(&FOwner, Parser);
 }
@@ -206,8 +206,7 @@ PNonPatternedTexture::PNonPatternedTexture(const POpticalInterfaceInfo &AInfo)
     : FTextureBody(nullptr), FUVMapping(nullptr), FInterface(*this, AInfo) {}
 
 PNonPatternedTexture::PNonPatternedTexture(const PNonPatternedTexture &rhs)
-    : PTexture(rhs), FTextureBody(nullptr), FUVMapping(nullptr),
-      FInterface(*this, rhs.FInterface) {
+    : PTexture(rhs), FTextureBody(nullptr), FUVMapping(nullptr), FInterface(*this, rhs.FInterface) {
   if (rhs.FTextureBody != nullptr)
     SetTextureBody(static_cast<PNonPatternedTextureBody *>(rhs.FTextureBody->Clone()));
   if (rhs.FUVMapping != nullptr)

@@ -12,7 +12,6 @@
 
 namespace RVL {
 
-
 // A texture made of a plain body (pigment, normal, finish) or of a layered body (textures laid
 // over each other), with its own pattern transforms and an optional UV mapping. The scene's
 // default texture is one of these; it never carries a UV mapping or a layered body, and a layer
@@ -39,7 +38,8 @@ public:
     // The base's properties, then the UV mapping.
     void GetProperties(std::vector<POpticalProperty *> &Properties) const override;
     void InsertNonPatternedTextureBody(int Index, PNonPatternedTextureBody &rhs) override;
-    InsertResult CanInsertNonPatternedTextureBody(int Index, PNonPatternedTextureBody &rhs) override;
+    InsertResult CanInsertNonPatternedTextureBody(int Index,
+                                                  PNonPatternedTextureBody &rhs) override;
     void InsertPatternTransform(int Index, PPatternTransform &rhs) override;
     InsertResult CanInsertPatternTransform(int Index, PPatternTransform &rhs) override;
     void InsertUVMapping(PUVMapping &rhs) override;

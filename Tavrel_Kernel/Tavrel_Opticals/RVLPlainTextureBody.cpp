@@ -27,8 +27,7 @@ const char *const FinishVerb = "finish";
 const char *const Separator = "-";
 
 // The common answer of the three insertion questions.
-template <class T>
-InsertResult CanTake(POptical::PInterface &Body, T *Held, T &rhs, int Position) {
+template <class T> InsertResult CanTake(POptical::PInterface &Body, T *Held, T &rhs, int Position) {
   if (!Body.CanInsertAttribute(rhs))
     return InsertResult(irNotAllowed, -1);
   if (Held != nullptr && Held != &rhs)

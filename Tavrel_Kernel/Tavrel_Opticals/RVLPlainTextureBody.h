@@ -37,8 +37,7 @@ public:
     void LoadVerbs(POpticalVerbs &Verbs) const override;
     // "pigment", "normal" and "finish" while that place is empty.
     bool GetVerbStatus(const std::string &Verb) const override;
-    POpticalAttribute *InvokeParser(PNonPatternedTexture *Parent,
-                                    PAbstractParser &Parser) override;
+    POpticalAttribute *InvokeParser(PNonPatternedTexture *Parent, PAbstractParser &Parser) override;
     // The pigment's colour; false without a pigment.
     bool GetColor(PModelColor &Color) override;
     // The normal's and the pigment's reports (the warning "no pigment given" without a

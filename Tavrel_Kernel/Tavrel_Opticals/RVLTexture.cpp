@@ -14,7 +14,9 @@ PTexture::PInterface::~PInterface() {}
 
 PThumbnail *PTexture::PInterface::Thumbnail() { return &OwnerTexture().Thumbnail(); }
 
-bool PTexture::PInterface::Evaluated() const { return OwnerTexture().Thumbnail().Buffer() != nullptr; }
+bool PTexture::PInterface::Evaluated() const {
+  return OwnerTexture().Thumbnail().Buffer() != nullptr;
+}
 
 void PTexture::PInterface::Unevaluate() {
   OwnerTexture().Thumbnail().SetBuffer(nullptr, 0);

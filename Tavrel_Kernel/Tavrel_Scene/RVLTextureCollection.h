@@ -75,7 +75,6 @@ public:
     void GiveFreeName(POpticalAttribute &rhs);
 
   public:
-
   private:
     PTextureCollection &FOwner;
   };

@@ -210,8 +210,8 @@ TEST(TextureTest, DeclaredInTheSceneWithAFreeTemporaryIdentifier) {
   PPovStream Interior;
   Interior.Declaring = true;
   Interior.InteriorTexture = true;
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Texture->ExportPov(Interior); }),
-                       "S.Declaring == false"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Texture->ExportPov(Interior); }), "S.Declaring == false"));
 
   // The preview line names the texture, whatever its body.
   PPovStream Preview;
@@ -257,9 +257,9 @@ TEST(TextureTest, ChunksByteForByte) {
   const std::string BodyChunk =
       Framed(idPlainTextureBody, Text("Body") + Chunk(*FinishOnly->Finish()));
   auto FullWithCount = [&](int Count) {
-    return Framed(idNonPatternedTexture, Text("Full") + NoThumbnail +
-                                             Chunk(*Texture->UVMapping()) + BodyChunk +
-                                             Int(Count) + Chunk(*Texture->PatternTransform(0)) +
+    return Framed(idNonPatternedTexture, Text("Full") + NoThumbnail + Chunk(*Texture->UVMapping()) +
+                                             BodyChunk + Int(Count) +
+                                             Chunk(*Texture->PatternTransform(0)) +
                                              Chunk(*Texture->PatternTransform(1)));
   };
   const std::string Full = FullWithCount(2);
@@ -280,9 +280,9 @@ TEST(TextureTest, ChunksByteForByte) {
   Three->SetNormal(Make<PNormal>(idNormal, "N"));
   Three->SetPigment(SolidPigment(0, 0, 1));
   std::unique_ptr<PPlainTextureBody> Owner(Three);
-  EXPECT_EQ(Chunk(*Three), Framed(idPlainTextureBody, Text("Three") + Chunk(*Three->Pigment()) +
-                                                          Chunk(*Three->Normal()) +
-                                                          Chunk(*Three->Finish())));
+  EXPECT_EQ(Chunk(*Three),
+            Framed(idPlainTextureBody, Text("Three") + Chunk(*Three->Pigment()) +
+                                           Chunk(*Three->Normal()) + Chunk(*Three->Finish())));
 
   // A layered body: the count, then each layer.
   std::unique_ptr<PNonPatternedTexture> Layered(NewTexture("Layered"));
@@ -303,8 +303,8 @@ TEST(TextureTest, ChunksByteForByte) {
   // Stored counts that disagree with the chunks found.
   const std::string WrongTransforms = FullWithCount(3);
   std::unique_ptr<PNonPatternedTexture> Bad(NewTexture("Bad"));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Load(*Bad, WrongTransforms); }),
-                       "FTransforms.Count() == c"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Load(*Bad, WrongTransforms); }), "FTransforms.Count() == c"));
   const std::string WrongLayers =
       Framed(idLayeredTextureBody, Text("L") + Int(1) + Chunk(*Body.NonPatternedTexture(0)) +
                                        Chunk(*Body.NonPatternedTexture(1)));
@@ -314,8 +314,7 @@ TEST(TextureTest, ChunksByteForByte) {
   // A layer chunk that holds a UV mapping is refused while loading: the layer is attached first.
   std::unique_ptr<PNonPatternedTexture> Mapped(NewTexture("M"));
   Mapped->SetUVMapping(NewUVMapping());
-  const std::string MappedLayer =
-      Framed(idLayeredTextureBody, Text("L") + Int(1) + Chunk(*Mapped));
+  const std::string MappedLayer = Framed(idLayeredTextureBody, Text("L") + Int(1) + Chunk(*Mapped));
   std::unique_ptr<PLayeredTextureBody> Refusing(Layers({}));
   EXPECT_TRUE(Mentions(ThrownText([&] { Load(*Refusing, MappedLayer); }),
                        "error - can't assign uv_mapping to a texture layer"));
@@ -388,9 +387,8 @@ TEST(TextureTest, LayersRefuseUVMappings) {
   // The insertion at an index refuses it the same way, so no export can fail on it later.
   EXPECT_TRUE(Mentions(ThrownText([&] { Body->InsertNonPatternedTexture(0, Mapped.get()); }),
                        "registration failed - uv_mapped subject"));
-  EXPECT_TRUE(Mentions(
-      ThrownText([&] { Body->Interface().InsertNonPatternedTexture(0, *Mapped); }),
-      "registration failed - uv_mapped subject"));
+  EXPECT_TRUE(Mentions(ThrownText([&] { Body->Interface().InsertNonPatternedTexture(0, *Mapped); }),
+                       "registration failed - uv_mapped subject"));
   EXPECT_EQ(Body->NonPatternedTextureCount(), 0);
   EXPECT_EQ(Mapped->Parent(), nullptr);
   EXPECT_EQ(Body->Interface().CanInsertNonPatternedTexture(0, *Mapped).Result, irForbidden);
@@ -405,8 +403,8 @@ TEST(TextureTest, LayersRefuseUVMappings) {
   EXPECT_TRUE(Mentions(ThrownText([&] { Layer->Interface().InsertUVMapping(*UV); }),
                        "property overwrite a layer in a layered texture"));
   EXPECT_FALSE(Layer->Interface().GetVerbStatus("uv_mapping"));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Body->OkToChildHaveUvMapping(nullptr); }),
-                       "AChild != NULL"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Body->OkToChildHaveUvMapping(nullptr); }), "AChild != NULL"));
 
   // Positions, moves in and out, and the index check.
   std::unique_ptr<PNonPatternedTexture> Free(PlainTexture(0, 1, 0, "Free"));
@@ -419,8 +417,8 @@ TEST(TextureTest, LayersRefuseUVMappings) {
   EXPECT_EQ(Body->Interface().Children(1), Free.get());
   Body->RemoveNonPatternedTexture(Free.get());
   EXPECT_EQ(Free->Parent(), nullptr);
-  EXPECT_TRUE(Mentions(ThrownText([&] { Body->RemoveNonPatternedTexture(Free.get()); }),
-                       "bad modifier"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { Body->RemoveNonPatternedTexture(Free.get()); }), "bad modifier"));
   EXPECT_TRUE(Mentions(ThrownText([&] { Body->Interface().Children(3); }), "index out of bounds"));
   // A free texture accepts a UV mapping through its interface, but offers no verb for it.
   EXPECT_EQ(Free->Interface().CanInsertUVMapping(*UV), irOk);
@@ -460,8 +458,9 @@ TEST(TextureTest, ChildrenPositionsAndVerbs) {
   Texture->RemovePatternTransform(Transform.get());
   EXPECT_TRUE(Mentions(ThrownText([&] { Texture->RemovePatternTransform(Transform.get()); }),
                        "bad modifier"));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Texture->InsertPatternTransform(3, Transform.get()); }),
-                       "index >= 0 && index <= FTransforms.Count()"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Texture->InsertPatternTransform(3, Transform.get()); }),
+               "index >= 0 && index <= FTransforms.Count()"));
 
   // The UV mapping is a property, not a child; taking it away goes through the setter.
   PUVMapping *UV = NewUVMapping();
@@ -489,8 +488,8 @@ TEST(TextureTest, ChildrenPositionsAndVerbs) {
   EXPECT_EQ(B.CanInsertFinish(0, *Finish).Index, 2);
   std::unique_ptr<PNormal> Normal(Make<PNormal>(idNormal));
   EXPECT_EQ(B.CanInsertNormal(0, *Normal).Result, irOccupied);
-  EXPECT_TRUE(Mentions(ThrownText([&] { B.InsertNormal(0, *Normal); }),
-                       "modifier overwrite attempt"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { B.InsertNormal(0, *Normal); }), "modifier overwrite attempt"));
   B.InsertPigment(0, *Body->Pigment());
   EXPECT_FALSE(B.GetVerbStatus("pigment"));
   EXPECT_TRUE(B.GetVerbStatus("finish"));
@@ -574,9 +573,9 @@ TEST(TextureTest, ReportsColourAndParser) {
   // The importer's call-back, through the texture to the body of each kind.
   RecordingParser Parser;
   Parser.Answer = Bare;
-  EXPECT_TRUE(Mentions(
-      FailedCheckText([&] { Free->Interface().InvokeParserOnTextureBody(Parser); }),
-      "Owner().TextureBody() != NULL"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Free->Interface().InvokeParserOnTextureBody(Parser); }),
+               "Owner().TextureBody() != NULL"));
   EXPECT_EQ(Bare->Interface().InvokeParserOnTextureBody(Parser), Bare);
   EXPECT_EQ(NoPigment->Interface().InvokeParserOnTextureBody(Parser), Bare);
   ASSERT_EQ(Parser.Calls.size(), 2u);
@@ -585,8 +584,9 @@ TEST(TextureTest, ReportsColourAndParser) {
   EXPECT_EQ(Parser.Calls[0].Body, Body);
   EXPECT_EQ(Parser.Calls[1].Operation, "ParsePlainTextureBody");
   EXPECT_EQ(Parser.Calls[1].Body, PlainBody);
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { PlainBody->Interface().InvokeParser(nullptr, Parser); }),
-                       "Parent != NULL"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { PlainBody->Interface().InvokeParser(nullptr, Parser); }),
+               "Parent != NULL"));
   EXPECT_TRUE(Mentions(FailedCheckText([&] { Body->Interface().InvokeParser(NoPigment, Parser); }),
                        "Owner().Parent() == Parent"));
   EXPECT_EQ(Parser.Calls.size(), 2u);
