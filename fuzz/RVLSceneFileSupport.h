@@ -108,6 +108,12 @@ inline void RegisterKernelFactories() {
     RegisterOptical<PNormalModifier, Modifier>(idNormalModifier, "Normal_Modifier",
                                                "Normal Modifier");
     RegisterOptical<PQuickColor, Modifier>(idQuickColor, "Quick_Color", "Quick Color");
+    RegisterOptical<PNonPatternedTexture, Attribute>(idNonPatternedTexture, "Non_Patterned_Texture",
+                                                     "Non Patterned Texture");
+    RegisterOptical<PPlainTextureBody, Modifier>(idPlainTextureBody, "Plain_Texture",
+                                                 "Plain Texture");
+    RegisterOptical<PLayeredTextureBody, Modifier>(idLayeredTextureBody, "Layered_Texture",
+                                                   "Layered Texture");
     POpticalPropertyInterfaceInfoInitStruct UVMapping;
     UVMapping.Caption = "uv_mapping";
     Registry.OpticalPropertyFactories().RegisterFactory(

@@ -8,6 +8,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
@@ -283,9 +284,11 @@ void PScene::SetRenderCamera(PCamera *rhs) {
   ReplaceSubject(*this, FRenderCamera, rhs);
 }
 
-void PScene::SetDefaultTexture(POpticalAttribute *rhs) {
-  // Debt: a texture with a UV mapping is to be refused ("cannot use an uv mapped texture as
-  // default texture"); the texture classes that carry the mapping do not exist yet.
+void PScene::SetDefaultTexture(PNonPatternedTexture *rhs) {
+  if (rhs == FDefaultTexture)
+    return;
+  if (rhs != nullptr && rhs->UVMapping() != nullptr)
+    RVL_THROW("cannot use an uv mapped texture as default texture");
   ReplaceSubject(*this, FDefaultTexture, rhs);
 }
 

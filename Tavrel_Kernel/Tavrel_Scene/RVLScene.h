@@ -25,6 +25,7 @@ class PFileDependencyReport;
 class PFog;
 class PGlobalSettings;
 class PLight;
+class PNonPatternedTexture;
 class POpticalAttribute;
 class PPatch;
 class PPhotonMap;
@@ -43,9 +44,9 @@ class PScriptSanityCheckReport;
 // held elsewhere in the scene; it refers to them as its subjects, so that whatever it names is
 // declared before the scene's statements use it, and it lets go of them when they go away.
 //
-// Debt: the scene media and the default texture are held as the optical attributes that stand
-// for them, and the scene indexes no splines, light groups, CSG objects, rainbows, sky spheres or
-// custom references, until those classes exist; their interface pairs keep the base's refusal.
+// Debt: the scene media are held as the optical attributes that stand for them, and the scene
+// indexes no splines, light groups, CSG objects, rainbows, sky spheres or custom references, until
+// those classes exist; their interface pairs keep the base's refusal.
 class TAVREL3D_KERNEL_API PScene : public PObject {
 public:
   enum Scene_Handness : std::uint8_t { shRightHanded = 0, shLeftHanded = 1 };
@@ -235,9 +236,10 @@ public:
   void SetRenderCamera(PCamera *rhs);
 
   // The texture of the script's default texture statement, a non-patterned texture of the
-  // scene's texture collection, or null.
-  POpticalAttribute *DefaultTexture() const { return FDefaultTexture; }
-  void SetDefaultTexture(POpticalAttribute *rhs);
+  // scene's texture collection, or null. A texture with a UV mapping is refused with PException
+  // "cannot use an uv mapped texture as default texture", and the current one stays.
+  PNonPatternedTexture *DefaultTexture() const { return FDefaultTexture; }
+  void SetDefaultTexture(PNonPatternedTexture *rhs);
 
   PLightColorParameter &Background() { return FBackground; }
   const PLightColorParameter &Background() const { return FBackground; }
@@ -300,7 +302,7 @@ private:
   PVector<POpticalAttribute> FMediaLayers;
   PIdentifiersList FIdentifiersList;
   PLightColorParameter FBackground;
-  POpticalAttribute *FDefaultTexture;
+  PNonPatternedTexture *FDefaultTexture;
   PInterface FInterface;
   std::vector<PCustomModelCollection *> FCollections;
   PSolids FSolids;

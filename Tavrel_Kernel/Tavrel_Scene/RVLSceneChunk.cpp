@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
@@ -155,11 +156,14 @@ void PScene::Load(PFiler &filer) {
       break;
     case idPatternedTexture:
     case idMaterialMapTexture:
-      Attributes.Textures.AddTexture(Attribute, true);
+      Attributes.Textures.AddPatternedTexture(Attribute);
       break;
-    case idNonPatternedTexture:
-      Attributes.Textures.AddTexture(Attribute, false);
+    case idNonPatternedTexture: {
+      auto *Element = dynamic_cast<PNonPatternedTexture *>(Attribute);
+      RVL_CHECK_TEXT(Element != nullptr, "Element != NULL");
+      Attributes.Textures.Add(Element);
       break;
+    }
     case idInterior:
       Attributes.Interiors.Add(Attribute);
       break;

@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
@@ -24,19 +25,6 @@ const char *const PatternedVerb = "new patterned texture";
 const char *const MaterialMapVerb = "new material_map";
 
 } // namespace
-
-POpticalAttribute *PTextureCollection::PTextureView::operator[](int Index) const {
-  RVL_CHECK_TEXT(Index >= 0 && Index < (int)FTextures.size(),
-                 "index>=0 && index< (int) FTextures.size()");
-  return *std::next(FTextures.begin(), Index);
-}
-
-POpticalAttribute *PTextureCollection::PTextureView::operator[](const std::string &Name) const {
-  for (POpticalAttribute *Texture : FTextures)
-    if (Texture->Name() == Name)
-      return Texture;
-  return nullptr;
-}
 
 PTextureCollection::PInterface::PInterface(PTextureCollection &AOwner,
                                            const POpticalInterfaceInfo &AInfo)
@@ -81,8 +69,18 @@ PTextureCollection::PInterface::CanInsertCustomPatternedTexture(int Index,
   return InsertResult(irOk, std::max(0, std::min(Index, ChildCount())));
 }
 
-void PTextureCollection::PInterface::InsertElement(int Index, POpticalAttribute &rhs,
-                                                   bool Patterned) {
+void PTextureCollection::PInterface::InsertNonPatternedTexture(int Index,
+                                                               PNonPatternedTexture &rhs) {
+  GiveFreeName(rhs);
+  FOwner.Insert(Index, &rhs);
+}
+
+void PTextureCollection::PInterface::InsertPatternedElement(int Index, POpticalAttribute &rhs) {
+  GiveFreeName(rhs);
+  FOwner.InsertPatternedTexture(Index, &rhs);
+}
+
+void PTextureCollection::PInterface::GiveFreeName(POpticalAttribute &rhs) {
   RVL_CHECK_TEXT(rhs.Parent() == nullptr, "rhs.Parent() == NULL");
   std::string Name = rhs.Name();
   bool Numbered = false;
@@ -95,7 +93,6 @@ void PTextureCollection::PInterface::InsertElement(int Index, POpticalAttribute 
     Numbered = true;
   }
   rhs.SetName(Identifiers.MakeUniqueValidIdentifier(Name, Numbered));
-  FOwner.InsertTexture(Index, &rhs, Patterned);
 }
 
 PTextureCollection::PTextureCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo)
@@ -145,7 +142,8 @@ void PTextureCollection::DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) {
   UnregisterCustomAttribute(rhs);
   FAttributes.Remove(rhs);
   auto *Texture = static_cast<POpticalAttribute *>(rhs);
-  if (FPatterned.FTextures.erase(Texture) == 0 && FNonPatterned.FTextures.erase(Texture) == 0)
+  if (FPatterned.FTextures.erase(Texture) == 0 &&
+      FNonPatterned.FTextures.erase(dynamic_cast<PNonPatternedTexture *>(Texture)) == 0)
     RVL_CHECK_TEXT(false, "false && \"not here\"");
 }
 
@@ -165,18 +163,34 @@ void PTextureCollection::Clear() {
   }
 }
 
-void PTextureCollection::AddTexture(POpticalAttribute *rhs, bool Patterned) {
+void PTextureCollection::Add(PNonPatternedTexture *rhs) {
+  if (rhs != nullptr && rhs->UVMapping() != nullptr && Scene()->DefaultTexture() == rhs)
+    RVL_CHECK_TEXT(false, "false");
   RegisterOpticalAttribute(rhs);
   FAttributes.Add(rhs);
-  (Patterned ? FPatterned.FTextures : FNonPatterned.FTextures).insert(rhs);
+  FNonPatterned.FTextures.insert(rhs);
 }
 
-void PTextureCollection::InsertTexture(int Index, POpticalAttribute *rhs, bool Patterned) {
+void PTextureCollection::Insert(int Index, PNonPatternedTexture *rhs) {
   RVL_CHECK_TEXT(Index >= 0 && Index <= FAttributes.Count(),
                  "index >= 0 && index <= FAttributes.Count()");
   RegisterOpticalAttribute(rhs);
   FAttributes.Insert(Index, rhs);
-  (Patterned ? FPatterned.FTextures : FNonPatterned.FTextures).insert(rhs);
+  FNonPatterned.FTextures.insert(rhs);
+}
+
+void PTextureCollection::AddPatternedTexture(POpticalAttribute *rhs) {
+  RegisterOpticalAttribute(rhs);
+  FAttributes.Add(rhs);
+  FPatterned.FTextures.insert(rhs);
+}
+
+void PTextureCollection::InsertPatternedTexture(int Index, POpticalAttribute *rhs) {
+  RVL_CHECK_TEXT(Index >= 0 && Index <= FAttributes.Count(),
+                 "index >= 0 && index <= FAttributes.Count()");
+  RegisterOpticalAttribute(rhs);
+  FAttributes.Insert(Index, rhs);
+  FPatterned.FTextures.insert(rhs);
 }
 
 } // namespace RVL

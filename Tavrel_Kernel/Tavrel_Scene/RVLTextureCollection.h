@@ -2,6 +2,9 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLAttributeCollection.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <iterator>
 
 #include <set>
 #include <string>
@@ -13,28 +16,37 @@ namespace RVL {
 // textures) or not. The view is chosen by the operation the texture came in through. The
 // collection has no class id of its own: its chunk id is 0.
 //
-// Debt: until the texture classes exist, textures are held as POpticalAttribute and come in
-// through AddTexture and InsertTexture with their kind; the overloads Add and Insert for
-// PNonPatternedTexture and PCustomPatternedTexture (with the default-texture test of Add), and
-// the interface's InsertNonPatternedTexture and InsertCustomPatternedTexture, call them when the
-// classes land.
+// Debt: until the patterned texture classes exist, patterned textures are held as
+// POpticalAttribute and come in through AddPatternedTexture and InsertPatternedTexture; the
+// overloads Add and Insert for PCustomPatternedTexture, and the interface's
+// InsertCustomPatternedTexture, call them when the classes land.
 class TAVREL3D_KERNEL_API PTextureCollection : public PAttributeCollection {
 public:
   // The textures of one kind, in address order; the view owns nothing.
-  class TAVREL3D_KERNEL_API PTextureView {
+  template <class T> class PTextureView {
   public:
     int Count() const { return static_cast<int>(FTextures.size()); }
     // Checks "index>=0 && index< (int) FTextures.size()".
-    POpticalAttribute *operator[](int Index) const;
+    T *operator[](int Index) const {
+      RVL_CHECK_TEXT(Index >= 0 && Index < (int)FTextures.size(),
+                     "index>=0 && index< (int) FTextures.size()");
+      return *std::next(FTextures.begin(), Index);
+    }
     // The first texture in address order named Name exactly, or null.
-    POpticalAttribute *operator[](const std::string &Name) const;
+    T *operator[](const std::string &Name) const {
+      for (T *Texture : FTextures)
+        if (Texture->Name() == Name)
+          return Texture;
+      return nullptr;
+    }
 
   private:
     friend class PTextureCollection;
-    std::set<POpticalAttribute *> FTextures;
+    std::set<T *> FTextures;
   };
-  class TAVREL3D_KERNEL_API PPatternedTextureCollection : public PTextureView {};
-  class TAVREL3D_KERNEL_API PNonPatternedTextureCollection : public PTextureView {};
+  class TAVREL3D_KERNEL_API PPatternedTextureCollection : public PTextureView<POpticalAttribute> {};
+  class TAVREL3D_KERNEL_API PNonPatternedTextureCollection
+      : public PTextureView<PNonPatternedTexture> {};
 
   class TAVREL3D_KERNEL_API PInterface : public PAttributeCollection::PInterface {
   public:
@@ -52,10 +64,17 @@ public:
     // irOk at Index brought into 0 .. ChildCount(); the texture is not examined.
     InsertResult CanInsertNonPatternedTexture(int Index, PNonPatternedTexture &rhs) override;
     InsertResult CanInsertCustomPatternedTexture(int Index, PCustomPatternedTexture &rhs) override;
+    // The naming rule, then the owner's Insert at Index (not brought into range).
+    void InsertNonPatternedTexture(int Index, PNonPatternedTexture &rhs) override;
 
-    // The naming rule of both texture insertions, then InsertTexture at Index.
-    void InsertElement(int Index, POpticalAttribute &rhs, bool Patterned);
+    // The naming rule, then InsertPatternedTexture at Index.
+    void InsertPatternedElement(int Index, POpticalAttribute &rhs);
 
+  private:
+    // Checks "rhs.Parent() == NULL", then gives rhs a name that is free in the scene.
+    void GiveFreeName(POpticalAttribute &rhs);
+
+  public:
   private:
     PTextureCollection &FOwner;
   };
@@ -78,9 +97,13 @@ public:
   int Count() const override;
   void Clear() override;
 
-  void AddTexture(POpticalAttribute *rhs, bool Patterned);
+  // Fails the check "false" when rhs is the scene's default texture and has a UV mapping.
+  void Add(PNonPatternedTexture *rhs);
   // Checks the index first.
-  void InsertTexture(int Index, POpticalAttribute *rhs, bool Patterned);
+  void Insert(int Index, PNonPatternedTexture *rhs);
+  void AddPatternedTexture(POpticalAttribute *rhs);
+  // Checks the index first.
+  void InsertPatternedTexture(int Index, POpticalAttribute *rhs);
 
   const PPatternedTextureCollection &PatternedTextures() const { return FPatterned; }
   const PNonPatternedTextureCollection &NonPatternedTextures() const { return FNonPatterned; }

@@ -298,9 +298,9 @@ TEST(TextureCollectionTest, ViewsVerbsAndOrder) {
   TestScene Scene;
   PTextureCollection &Textures = Scene.Attributes.Textures;
   auto *Patterned = new TestOpticalAttribute("Checks");
-  auto *Plain = new TestOpticalAttribute("Plain");
-  Textures.AddTexture(Patterned, true);
-  Textures.AddTexture(Plain, false);
+  auto *Plain = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Plain");
+  Textures.AddPatternedTexture(Patterned);
+  Textures.Add(Plain);
   EXPECT_EQ(Textures.Interface().Children(0), Patterned);
   EXPECT_EQ(Textures.PatternedTextures().Count(), 1);
   EXPECT_EQ(Textures.NonPatternedTextures().Count(), 1);
@@ -311,8 +311,8 @@ TEST(TextureCollectionTest, ViewsVerbsAndOrder) {
                        "index>=0 && index< (int) FTextures.size()"));
 
   // Naming on insertion, as for the other collections.
-  auto *Second = new TestOpticalAttribute("Plain");
-  Textures.Interface().InsertElement(0, *Second, false);
+  auto *Second = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Plain");
+  Textures.Interface().InsertNonPatternedTexture(0, *Second);
   EXPECT_EQ(Second->Name(), "Plain0");
   EXPECT_EQ(Textures[0], Second);
   EXPECT_EQ(Textures.NonPatternedTextures().Count(), 2);

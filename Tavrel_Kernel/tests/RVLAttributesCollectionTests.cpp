@@ -177,15 +177,17 @@ TEST(AttributesCollectionTest, SavedAndLoadedOrder) {
   TestScene Source, Target;
   for (const char *Name : {"B", "A"})
     Source.Attributes.Pigments.Add(TestSupport::CreateOptical<PPigment>(idPigment, Name));
-  Source.Attributes.Textures.AddTexture(new TestOpticalAttribute("T2"), false);
-  Source.Attributes.Textures.AddTexture(new TestOpticalAttribute("T1"), true);
+  Source.Attributes.Textures.Add(
+      TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "T2"));
+  Source.Attributes.Textures.AddPatternedTexture(new TestOpticalAttribute("T1"));
   const std::string Chunk = Saved(Source.Attributes);
 
   // The scene adds the elements in the order of their own chunks before the order is read.
   for (const char *Name : {"A", "B"})
     Target.Attributes.Pigments.Add(TestSupport::CreateOptical<PPigment>(idPigment, Name));
-  Target.Attributes.Textures.AddTexture(new TestOpticalAttribute("T1"), true);
-  Target.Attributes.Textures.AddTexture(new TestOpticalAttribute("T2"), false);
+  Target.Attributes.Textures.AddPatternedTexture(new TestOpticalAttribute("T1"));
+  Target.Attributes.Textures.Add(
+      TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "T2"));
   Loaded(Target.Attributes, Chunk);
   EXPECT_EQ(Target.Attributes.Pigments[0]->Name(), "B");
   EXPECT_EQ(Target.Attributes.Pigments[1]->Name(), "A");
@@ -207,7 +209,7 @@ TEST(AttributesCollectionTest, DependencyOrderAndExport) {
   PAttributesCollection &A = Scene.Attributes;
   auto *Texture = new TestDoubles::ExportedAttribute("Wall");
   auto *Pigment = TestSupport::CreateOptical<PPigment>(idPigment, "Brick");
-  A.Textures.AddTexture(Texture, false);
+  A.Textures.AddPatternedTexture(Texture);
   A.Pigments.Add(Pigment);
   Texture->SetReference(Pigment);
   std::set<PItem *> InList;

@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 #include "Tavrel_Kernel/tests/RVLPatternOwnerStandIns.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,93 @@ TEST(Render, FinishPatternsColourAndSlopeMaps) {
   EXPECT_EQ(std::system(Command.c_str()), 0) << "see " << Base << ".log and " << Base << ".pov";
   EXPECT_TRUE(std::filesystem::exists(Base + ".png"));
   // The files stay for inspection when the render failed.
+  if (!HasFailure())
+    std::filesystem::remove_all(Folder);
+}
+
+// Runs the renderer on the scene file Base + ".pov" in Folder; the files stay for inspection when
+// the render fails.
+void Render(const std::filesystem::path &Folder, const std::string &Base) {
+  const std::string Command = "cd " + Folder.string() + " && timeout 120 povray +I" + Base +
+                              ".pov +O" + Base + ".png +FN +W16 +H8 -D -V -GA > " + Base +
+                              ".log 2>&1";
+  EXPECT_EQ(std::system(Command.c_str()), 0) << "see " << Base << ".log and " << Base << ".pov";
+  EXPECT_TRUE(std::filesystem::exists(Base + ".png"));
+}
+
+// A named layered texture whose first layer carries a patterned normal, declared by the texture
+// collection's export, and a colour map. No shape class exists yet, so a small hand-written scene
+// places them on spheres; the normal's pattern line comes from the test normal body, since no
+// normal body with a pattern exists yet either.
+TEST(Render, LayeredTextureNormalAndColourMap) {
+  if (!HasPovray())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): renders skipped";
+  const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
+                                       ("tavrel_texture_render_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Folder);
+  const std::string Base = (Folder / "textures").string();
+
+  TestDoubles::TestScene Scene;
+  auto *Fire = new PColorMap(OpticalInfo());
+  Fire->SetName("Fire");
+  Fire->Entries.Add(PColorMap::PColorMapEntry(0.2f, PColor(1, 0.2f, 0, 0, 0)));
+  Fire->Entries.Add(PColorMap::PColorMapEntry(0.8f, PColor(1, 1, 0.3f, 0, 0)));
+  Scene.Attributes.ColorMaps.Add(Fire);
+
+  using OpticalTest::Make;
+  auto *Bumpy = Make<PNormal>(idNormal, "N");
+  Bumpy->SetNormalBody(OpticalTest::NewBody());
+  auto *Scale = Make<PPatternTransform>(idPatternTransform, "S");
+  Scale->Transform().Scaling().X()->SetValue(0.2, -1);
+  Scale->Transform().Scaling().Y()->SetValue(0.2, -1);
+  Scale->Transform().Scaling().Z()->SetValue(0.2, -1);
+  Bumpy->AddPatternModifier(Scale);
+  auto *Base_ = Make<PPlainTextureBody>(idPlainTextureBody, "B");
+  auto *Red = Make<PPigment>(idPigment, "P");
+  auto *RedBody = Make<PSolidColorPigmentBody>(idSolidColorPigmentBody, "C");
+  RedBody->Color = PColor(0.8f, 0.1f, 0.1f, 0, 0);
+  Red->SetPigmentBody(RedBody);
+  Base_->SetPigment(Red);
+  Base_->SetNormal(Bumpy);
+  auto *Shiny = Make<PFinish>(idFinish, "F");
+  Shiny->SetPhong(0.7f);
+  Base_->SetFinish(Shiny);
+  auto *Bottom = Make<PNonPatternedTexture>(idNonPatternedTexture, "Bottom");
+  Bottom->SetTextureBody(Base_);
+  auto *Glaze = Make<PPlainTextureBody>(idPlainTextureBody, "G");
+  auto *Clear = Make<PPigment>(idPigment, "P");
+  auto *ClearBody = Make<PSolidColorPigmentBody>(idSolidColorPigmentBody, "C");
+  ClearBody->Color = PColor(0.1f, 0.1f, 0.9f, 0, 0.6f);
+  Clear->SetPigmentBody(ClearBody);
+  Glaze->SetPigment(Clear);
+  auto *Top = Make<PNonPatternedTexture>(idNonPatternedTexture, "Top");
+  Top->SetTextureBody(Glaze);
+  auto *Layered = Make<PLayeredTextureBody>(idLayeredTextureBody, "L");
+  Layered->AddNonPatternedTexture(Bottom);
+  Layered->AddNonPatternedTexture(Top);
+  auto *Stone = Make<PNonPatternedTexture>(idNonPatternedTexture, "Stone");
+  Stone->SetTextureBody(Layered);
+  auto *Turn = Make<PPatternTransform>(idPatternTransform, "R");
+  Turn->Transform().Rotation().Y()->SetValue(30, -1);
+  Stone->AddPatternTransform(Turn);
+  Scene.Attributes.Textures.Add(Stone);
+
+  {
+    PPovStream S(Base + ".pov");
+    S.OmitSysImageType = true;
+    S << "#version 3.7;\n"
+         "camera { location <0,1,-6> look_at <0,0,0> }\n"
+         "light_source { <3,5,-4> rgb 1 }\n";
+    S.Declaring = true;
+    Scene.Attributes.ColorMaps.ExportPov(S);
+    Scene.Attributes.Textures.ExportPov(S);
+    S.Declaring = false;
+    S << "sphere { <-1.2,0,0>, 1 texture { Stone } }\n"
+         "sphere { <1.2,0,0>, 1 texture { pigment { gradient y color_map { Fire } } } }\n";
+    S.Close();
+    ASSERT_TRUE(S.Good());
+  }
+  Render(Folder, Base);
   if (!HasFailure())
     std::filesystem::remove_all(Folder);
 }

@@ -263,7 +263,9 @@ TEST_F(SceneChunkTest, ReferencesByNameMustResolve) {
   auto Named = [](PFiler &F) {
     F << SceneFileTest::FiledAttribute<idMedia>("Fume");
     F << SceneFileTest::FiledAttribute<idMedia>("Haze");
-    F << SceneFileTest::FiledAttribute<idNonPatternedTexture>("Plain");
+    std::unique_ptr<PNonPatternedTexture> Plain(
+        TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Plain"));
+    F << *Plain;
     F << SceneFileTest::FiledAttribute<idPatternedTexture>("Checks");
     std::unique_ptr<PCamera> Eye(SceneFileTest::CreateModel<PCamera>(idCamera, "Eye"));
     F << *Eye;

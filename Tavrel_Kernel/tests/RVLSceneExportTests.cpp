@@ -8,6 +8,7 @@
 #include "RVLOpticalTestDoubles.h"
 #include "RVLSceneExportTestSupport.h"
 #include "RVLSolidTestDoubles.h"
+#include "RVLTestFactories.h"
 
 #include <gtest/gtest.h>
 
@@ -302,8 +303,9 @@ TEST(SceneExportTest, MediaDefaultTextureAndReferredModel) {
   Scene.Attributes.Medias.Add(new ExportedAttribute("Unused"));
   Scene.AddMedia(Second);
   Scene.AddMedia(First);
-  auto *Stone = new ExportedAttribute("Stone");
-  Scene.Attributes.Textures.AddTexture(Stone, false);
+  auto *Stone = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Stone");
+  Stone->SetTextureBody(TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody));
+  Scene.Attributes.Textures.Add(Stone);
   Scene.SetDefaultTexture(Stone);
 
   auto *Light = AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light1");
@@ -316,7 +318,9 @@ TEST(SceneExportTest, MediaDefaultTextureAndReferredModel) {
                                   "pigment { " + Second->Name() + " }\n";
   EXPECT_EQ(Export(Scene), Head + FirstBegin +
                                "#declare Stone =\n"
-                               "pigment { Stone }\n"
+                               "texture {\n"
+                               "}\n"
+                               "\n"
                                "#default{ texture{ Stone } }\n"
                                "\n" +
                                Declaration +

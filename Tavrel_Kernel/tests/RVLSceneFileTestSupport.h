@@ -249,8 +249,6 @@ inline void InstallFactories() {
     auto &Opticals = Registry.OpticalFactories();
     TestSupport::RegisterOpticalFactories();
     RegisterUnlessThere(Opticals, idMedia, new AttributeFactory<FiledAttribute<idMedia>>);
-    RegisterUnlessThere(Opticals, idNonPatternedTexture,
-                        new AttributeFactory<FiledAttribute<idNonPatternedTexture>>);
     RegisterUnlessThere(Opticals, idPatternedTexture,
                         new AttributeFactory<FiledAttribute<idPatternedTexture>>);
 
@@ -340,9 +338,18 @@ inline void FillScene(PScene &Scene) {
   auto *Smoke = new FiledAttribute<idMedia>("Smoke_Media");
   Attributes.Medias.Add(Mist);
   Attributes.Medias.Add(Smoke);
-  auto *Plain = new FiledAttribute<idNonPatternedTexture>("Plain_Texture");
-  Attributes.Textures.AddTexture(Plain, false);
-  Attributes.Textures.AddTexture(new FiledAttribute<idPatternedTexture>("Checks"), true);
+  auto *Plain =
+      TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Plain_Texture");
+  auto *PlainBody = TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody);
+  auto *PlainPigment = TestSupport::CreateOptical<PPigment>(idPigment);
+  PlainPigment->SetPigmentBody(
+      TestSupport::CreateOptical<PSolidColorPigmentBody>(idSolidColorPigmentBody));
+  PlainBody->SetPigment(PlainPigment);
+  PlainBody->SetFinish(TestSupport::CreateOptical<PFinish>(idFinish));
+  Plain->SetTextureBody(PlainBody);
+  Plain->AddPatternTransform(TestSupport::CreateOptical<PPatternTransform>(idPatternTransform));
+  Attributes.Textures.Add(Plain);
+  Attributes.Textures.AddPatternedTexture(new FiledAttribute<idPatternedTexture>("Checks"));
   Scene.AddMedia(Smoke);
   Scene.AddMedia(Mist);
   Scene.SetDefaultTexture(Plain);

@@ -4,6 +4,7 @@
 #include "RVLItemTestDoubles.h"
 #include "RVLOffscreenContext.h"
 #include "RVLSolidTestDoubles.h"
+#include "RVLTestFactories.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
@@ -310,15 +311,18 @@ TEST(SceneTest, MediaAreSubjectsInExportOrder) {
 
 TEST(SceneTest, DefaultTextureIsASubjectLetGoWhenItGoes) {
   TestScene Scene;
-  auto *Plain = new TestAttribute("Plain");
-  TestAttribute Checks("Checks");
+  auto *Plain = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Plain");
+  auto *Checks = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Checks");
+  Scene.Attributes.Textures.Add(Plain);
+  Scene.Attributes.Textures.Add(Checks);
   Scene.SetDefaultTexture(Plain);
   Scene.SetDefaultTexture(Plain);
   EXPECT_EQ(Scene.DefaultTexture(), Plain);
-  Scene.SetDefaultTexture(&Checks);
+  Scene.SetDefaultTexture(Checks);
   EXPECT_TRUE(Plain->IsObserversRecordEmpty());
   Scene.SetDefaultTexture(Plain);
-  EXPECT_TRUE(Checks.IsObserversRecordEmpty());
+  EXPECT_TRUE(Checks->IsObserversRecordEmpty());
+  Scene.Attributes.Textures.RemoveCustomAttribute(Plain);
   delete Plain;
   EXPECT_EQ(Scene.DefaultTexture(), nullptr);
   EXPECT_TRUE(Scene.IsSubjectsRecordEmpty());
@@ -373,18 +377,19 @@ TEST(SceneTest, PatchesAreIndexed) {
 
 TEST(SceneTest, DependencyOrderPutsTheDefaultTextureFirst) {
   TestScene Scene;
-  TestAttribute Plain("Plain");
+  auto *Plain = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Plain");
+  Scene.Attributes.Textures.Add(Plain);
   auto *A = new SceneModel("A");
   auto *B = new SceneModel("B");
   for (SceneModel *Model : {A, B}) {
     Scene.AddChild(Model);
     Model->SetScene(&Scene);
   }
-  Scene.SetDefaultTexture(&Plain);
+  Scene.SetDefaultTexture(Plain);
   std::set<PItem *> ItemsInList;
   std::list<PItem *> List;
   Scene.PushNamedItemsInSortedDependencyList(ItemsInList, List);
-  EXPECT_EQ(List, (std::list<PItem *>{&Plain, A, B}));
+  EXPECT_EQ(List, (std::list<PItem *>{Plain, A, B}));
   EXPECT_EQ(ItemsInList.count(&Scene), 0u);
 
   // A set that holds more than the list is a fault of the caller's bookkeeping.

@@ -238,7 +238,7 @@ TEST(ShapeTest, LoadFindsTheTextureOrMaterialInTheScene) {
   TestDoubles::TestScene scene;
   auto *texture = new TestAttribute("Wood");
   auto *material = new TestAttribute("Chrome");
-  scene.Attributes.Textures.AddTexture(texture, false);
+  scene.Attributes.Textures.AddPatternedTexture(texture);
   scene.Attributes.Materials.Add(material);
   struct Case {
     const char *Name;

@@ -61,6 +61,11 @@ void RegisterOpticalFactories() {
   Register<PWarpMapping, Modifier>(idWarpMapping, "Warp_Mapping", "Warp Mapping");
   Register<PNormalModifier, Modifier>(idNormalModifier, "Normal_Modifier", "Normal Modifier");
   Register<PQuickColor, Modifier>(idQuickColor, "Quick_Color", "Quick Color");
+  Register<PNonPatternedTexture, Attribute>(idNonPatternedTexture, "Non_Patterned_Texture",
+                                            "Non Patterned Texture");
+  Register<PPlainTextureBody, Modifier>(idPlainTextureBody, "Plain_Texture", "Plain Texture");
+  Register<PLayeredTextureBody, Modifier>(idLayeredTextureBody, "Layered_Texture",
+                                          "Layered Texture");
   RegisterProperty<PUVMapping>(idUVMapping, "uv_mapping");
 }
 
