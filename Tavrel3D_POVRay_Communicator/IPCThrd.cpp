@@ -198,6 +198,10 @@ void TRVLEvent::Signal() {
 
 void TRVLEvent::Reset() { __atomic_store_n(FutexWord(*FWord), 0u, __ATOMIC_SEQ_CST); }
 
+bool TRVLEvent::Signalled() const {
+  return __atomic_load_n(FutexWord(*FWord), __ATOMIC_SEQ_CST) != 0;
+}
+
 bool TRVLEvent::Wait(int milliseconds) {
   std::uint32_t *word = FutexWord(*FWord);
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
@@ -587,8 +591,11 @@ void TIPCMonitor::Execute() {
         ConnectToClient(id);
       break;
     case ClientSignal:
-      if (OnSignal)
+      if (OnSignal) {
+        FSignalID = id;
+        FSignalData = FMonitorEvent->GetData();
         Synchronize([this] { DoOnSignal(); });
+      }
       break;
     default:
       break;
@@ -662,8 +669,8 @@ void TIPCMonitor::DisconnectFromClient(bool wait) {
 }
 
 void TIPCMonitor::DoOnSignal() {
-  if (OnSignal && FMonitorEvent->GetID() == FClientID && FClientID != 0)
-    OnSignal(this, FMonitorEvent->Data());
+  if (OnSignal && FSignalID == FClientID && FClientID != 0)
+    OnSignal(this, FSignalData);
 }
 
 void TIPCMonitor::DoOnConnect() {
@@ -781,11 +788,21 @@ void TIPCClient::DeActivate() {
 
 void TIPCClient::Leave() {
   if (GetMonitorRunning()) {
-    if (FState == 2)
+    if (FState == 2) {
       DisconnectFromMonitor(true);
-    else
+    } else {
+      WaitMonitorTook();
       FMonitorEvent->SignalID(ClientStop, FID);
+    }
   }
+}
+
+void TIPCClient::WaitMonitorTook() {
+  // Polled: the monitor consumes the signal without telling anyone. Not cut short by a stop,
+  // since leaving must not overwrite the last message (often the end of a render) either.
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(HandshakeWaitMs);
+  while (FMonitorEvent->Signalled() && GetMonitorRunning() && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void TIPCClient::WatchMonitor() {
@@ -866,6 +883,7 @@ void TIPCClient::ConnectToMonitor() {
 void TIPCClient::DisconnectFromMonitor(bool wait) {
   if (FState != 2)
     return;
+  WaitMonitorTook();
   if (wait) {
     FMonitorEvent->Signal(ClientDisconnect);
     FClientEvent->WaitFor(HandshakeWaitMs, FID, MonitorDisconnect);
@@ -886,6 +904,7 @@ void TIPCClient::DoOnSignal() {
 void TIPCClient::SignalMonitor(const _TRVLEventData &data, bool waitConfirmation) {
   if (FState != 2)
     return;
+  WaitMonitorTook();
   _TRVLEventData &shared = FMonitorEvent->Data();
   shared.Flag = data.Flag;
   shared.Width = data.Width;

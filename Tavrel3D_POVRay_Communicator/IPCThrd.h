@@ -189,6 +189,8 @@ public:
   void Reset();
   // True when the event was signalled within the time; the signal is then consumed. 0 polls.
   bool Wait(int milliseconds);
+  // True while a signal waits to be consumed.
+  bool Signalled() const;
 
 private:
   std::unique_ptr<TSharedMem> FWord;
@@ -393,6 +395,10 @@ protected:
 private:
   std::atomic<int> FClientID{0};
   std::atomic<bool> FConnecting{false};
+  // The message being handed over, copied as it was taken: the client may write the channel's
+  // record again as soon as the signal was consumed.
+  int FSignalID = 0;
+  _TRVLEventData FSignalData{};
   int FLockHandle = -1;
 };
 
@@ -422,6 +428,9 @@ protected:
   void Leave();
   // A monitor whose process ended while connected is let go, so a new one can connect.
   void WatchMonitor();
+  // The monitor channel holds one message: waits (bounded) until the monitor took the last one,
+  // so the next one does not overwrite it unread.
+  void WaitMonitorTook();
 
 private:
   std::atomic<TIPCEvent *> FWaitEvent{nullptr};

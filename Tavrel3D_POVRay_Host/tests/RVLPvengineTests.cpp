@@ -143,9 +143,10 @@ protected:
         Hosts.insert(directory.GetClientRec(i).ID);
   }
 
-  // The host the request went to.
+  // The host the request went to. A launched host may take as long to join the link as the
+  // manager allows it (the startup delay set above), which a loaded machine does use.
   int CurrentHost() {
-    PumpUntil([this] { return Communicator->GetClientID() != 0; }, 10000);
+    PumpUntil([this] { return Communicator->GetClientID() != 0; }, 25000);
     return Communicator->GetClientID();
   }
 
