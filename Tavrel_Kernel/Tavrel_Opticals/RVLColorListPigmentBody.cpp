@@ -176,13 +176,7 @@ PColorListPigmentBody *PColorListPigmentBody::Clone() const {
 }
 
 void PColorListPigmentBody::SetWaveModifier(PWaveModifier *rhs) {
-  if (rhs == FWaveModifier)
-    return;
-  if (rhs != nullptr)
-    RegisterCustomAttribute(rhs);
-  if (FWaveModifier != nullptr)
-    UnregisterCustomAttribute(FWaveModifier);
-  FWaveModifier = rhs;
+  ReplaceCustomAttribute(FWaveModifier, rhs);
 }
 
 void PColorListPigmentBody::SetBrickSizeX(float rhs) { FBrickSizeX = AtLeastMinimum(rhs); }

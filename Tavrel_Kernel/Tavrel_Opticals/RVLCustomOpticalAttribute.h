@@ -80,6 +80,18 @@ public:
   // Asks the concrete class to give up the property (DoRemoveProperty).
   void RemoveProperty(POpticalProperty *rhs);
 
+protected:
+  // The setters of the single-property slots, in the order ReplaceCustomAttribute keeps.
+  template <class T> void ReplaceProperty(T *&Slot, T *rhs) {
+    if (rhs == Slot)
+      return;
+    if (rhs != nullptr)
+      RegisterProperty(rhs);
+    if (Slot != nullptr)
+      UnregisterProperty(Slot);
+    Slot = rhs;
+  }
+
 private:
   friend class POptical;
 

@@ -225,24 +225,8 @@ void PFinish::SetMultiplier(float rhs) {
   FMultiplier = rhs;
 }
 
-void PFinish::SetReflection(PReflection *rhs) {
-  if (rhs == FReflection)
-    return;
-  if (rhs != nullptr)
-    RegisterCustomAttribute(rhs);
-  if (FReflection != nullptr)
-    UnregisterCustomAttribute(FReflection);
-  FReflection = rhs;
-}
+void PFinish::SetReflection(PReflection *rhs) { ReplaceCustomAttribute(FReflection, rhs); }
 
-void PFinish::SetIridescence(PIridescence *rhs) {
-  if (rhs == FIridescence)
-    return;
-  if (rhs != nullptr)
-    RegisterCustomAttribute(rhs);
-  if (FIridescence != nullptr)
-    UnregisterCustomAttribute(FIridescence);
-  FIridescence = rhs;
-}
+void PFinish::SetIridescence(PIridescence *rhs) { ReplaceCustomAttribute(FIridescence, rhs); }
 
 } // namespace RVL

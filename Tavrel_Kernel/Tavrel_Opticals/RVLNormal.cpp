@@ -371,34 +371,10 @@ void PNormal::ExportPovNormalBody(PPovStream &S) const {
   POpticalAttribute::DoExportPov(S);
 }
 
-void PNormal::SetNormalBody(PNormalBody *rhs) {
-  if (rhs == FNormalBody)
-    return;
-  if (rhs != nullptr)
-    RegisterCustomAttribute(rhs);
-  if (FNormalBody != nullptr)
-    UnregisterCustomAttribute(FNormalBody);
-  FNormalBody = rhs;
-}
+void PNormal::SetNormalBody(PNormalBody *rhs) { ReplaceCustomAttribute(FNormalBody, rhs); }
 
-void PNormal::SetTurbulence(PTurbulence *rhs) {
-  if (rhs == FTurbulence)
-    return;
-  if (rhs != nullptr)
-    RegisterCustomAttribute(rhs);
-  if (FTurbulence != nullptr)
-    UnregisterCustomAttribute(FTurbulence);
-  FTurbulence = rhs;
-}
+void PNormal::SetTurbulence(PTurbulence *rhs) { ReplaceCustomAttribute(FTurbulence, rhs); }
 
-void PNormal::SetUVMapping(PUVMapping *rhs) {
-  if (rhs == FUVMapping)
-    return;
-  if (rhs != nullptr)
-    RegisterProperty(rhs);
-  if (FUVMapping != nullptr)
-    UnregisterProperty(FUVMapping);
-  FUVMapping = rhs;
-}
+void PNormal::SetUVMapping(PUVMapping *rhs) { ReplaceProperty(FUVMapping, rhs); }
 
 } // namespace RVL

@@ -245,6 +245,19 @@ public:
   // Whether rhs is registered as a child of this optical.
   bool HasCustomAttribute(const PCustomOpticalAttribute *rhs) const;
 
+protected:
+  // The setters of the single-part slots: rhs is registered before the old part is let go, so a
+  // refused rhs leaves the slot as it was; the old part is not deleted.
+  template <class T> void ReplaceCustomAttribute(T *&Slot, T *rhs) {
+    if (rhs == Slot)
+      return;
+    if (rhs != nullptr)
+      RegisterCustomAttribute(rhs);
+    if (Slot != nullptr)
+      UnregisterCustomAttribute(Slot);
+    Slot = rhs;
+  }
+
 private:
   // Null exactly when the optical has no children.
   std::unique_ptr<std::set<PCustomOpticalAttribute *>> FCustomAttributes;

@@ -436,44 +436,12 @@ void PPigment::ExportPovPigmentBody(PPovStream &S) const {
   POpticalAttribute::DoExportPov(S);
 }
 
-void PPigment::SetPigmentBody(PPigmentBody *rhs) {
-  if (rhs == FPigmentBody)
-    return;
-  if (rhs != nullptr)
-    RegisterCustomAttribute(rhs);
-  if (FPigmentBody != nullptr)
-    UnregisterCustomAttribute(FPigmentBody);
-  FPigmentBody = rhs;
-}
+void PPigment::SetPigmentBody(PPigmentBody *rhs) { ReplaceCustomAttribute(FPigmentBody, rhs); }
 
-void PPigment::SetTurbulence(PTurbulence *rhs) {
-  if (rhs == FTurbulence)
-    return;
-  if (rhs != nullptr)
-    RegisterCustomAttribute(rhs);
-  if (FTurbulence != nullptr)
-    UnregisterCustomAttribute(FTurbulence);
-  FTurbulence = rhs;
-}
+void PPigment::SetTurbulence(PTurbulence *rhs) { ReplaceCustomAttribute(FTurbulence, rhs); }
 
-void PPigment::SetQuickColor(PQuickColor *rhs) {
-  if (rhs == FQuickColor)
-    return;
-  if (rhs != nullptr)
-    RegisterCustomAttribute(rhs);
-  if (FQuickColor != nullptr)
-    UnregisterCustomAttribute(FQuickColor);
-  FQuickColor = rhs;
-}
+void PPigment::SetQuickColor(PQuickColor *rhs) { ReplaceCustomAttribute(FQuickColor, rhs); }
 
-void PPigment::SetUVMapping(PUVMapping *rhs) {
-  if (rhs == FUVMapping)
-    return;
-  if (rhs != nullptr)
-    RegisterProperty(rhs);
-  if (FUVMapping != nullptr)
-    UnregisterProperty(FUVMapping);
-  FUVMapping = rhs;
-}
+void PPigment::SetUVMapping(PUVMapping *rhs) { ReplaceProperty(FUVMapping, rhs); }
 
 } // namespace RVL

@@ -137,13 +137,7 @@ PSolidColorPigmentBody *PSolidColorPigmentBody::Clone() const {
 }
 
 void PSolidColorPigmentBody::SetWaveModifier(PWaveModifier *rhs) {
-  if (rhs == FWaveModifier)
-    return;
-  if (rhs != nullptr)
-    RegisterCustomAttribute(rhs);
-  if (FWaveModifier != nullptr)
-    UnregisterCustomAttribute(FWaveModifier);
-  FWaveModifier = rhs;
+  ReplaceCustomAttribute(FWaveModifier, rhs);
 }
 
 } // namespace RVL
