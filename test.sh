@@ -30,7 +30,10 @@ fuzz=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTAVREL_SANITIZE=OFF -DTAVREL_BUILD_TESTS=OFF \
   -DTAVREL_BUILD_FUZZ=ON
-cmake --build "$fuzz"
+# Only the fuzz targets and what they link: the windows have no fuzz target, and building them a
+# second time with clang would double the run's compile time.
+cmake --build "$fuzz" --target RVLSceneFileFuzzer RVLSceneSeedWriter RVLExpressionFuzzer \
+  RVLLinkMessageFuzzer
 
 # tavrel_fuzz TARGET SECONDS CORPUS MAX_LEN: runs one fuzz target and reports its number of runs.
 tavrel_fuzz() {
