@@ -334,4 +334,10 @@ void PCustomPattern::ExportSlope(PPovStream &S, const float *BumpDepth) const {
   S << "\n";
 }
 
+std::int8_t PCustomPattern::ReadKind(PFiler &filer) {
+  int Stored = 0;
+  filer >> Stored;
+  return static_cast<std::int8_t>(static_cast<std::uint8_t>(Stored & 0xFF));
+}
+
 } // namespace RVL

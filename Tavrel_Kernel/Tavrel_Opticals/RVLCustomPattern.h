@@ -209,6 +209,9 @@ protected:
   // map type, image type or interpolation outside its enumeration (a damaged file) fails the
   // check 'false && "not here"' with what was written so far left in the stream.
   void ExportKind(PPovStream &S, int Kind, const float *BumpDepth) const;
+  // Reads the kind a typed pattern stores as an int. Only its low byte is the kind, kept as it is
+  // read (a kind outside the enumeration then writes nothing).
+  static std::int8_t ReadKind(PFiler &filer);
 
 private:
   static void SetNonZeroComponent(float (&Triple)[3], int Index, float Value);

@@ -23,10 +23,7 @@ void PDensityPattern::Save(PFiler &filer) const {
 
 void PDensityPattern::Load(PFiler &filer) {
   PCustomPattern::Load(filer);
-  int Stored = 0;
-  filer >> Stored;
-  FPattern =
-      static_cast<Pattern_Type>(static_cast<std::int8_t>(static_cast<std::uint8_t>(Stored & 0xFF)));
+  FPattern = static_cast<Pattern_Type>(ReadKind(filer));
 }
 
 PDensityPattern *PDensityPattern::Clone() const { return new PDensityPattern(*FOwner, *this); }
@@ -34,7 +31,8 @@ PDensityPattern *PDensityPattern::Clone() const { return new PDensityPattern(*FO
 void PDensityPattern::ExportPov(PPovStream &S) const { ExportKind(S, FPattern, nullptr); }
 
 void PDensityPattern::SetPattern(Pattern_Type rhs) {
-  // TODO(bodies): ignore ptAverage while FOwner->ColorMap() != nullptr, once the body exists.
+  // Debt: the average kind is to be ignored while the owning body holds a colour map; the
+  // blend-map bodies do not exist yet, so every kind is stored until they do.
   FPattern = rhs;
 }
 

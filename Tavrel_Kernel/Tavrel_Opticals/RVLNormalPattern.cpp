@@ -25,10 +25,7 @@ void PNormalPattern::Save(PFiler &filer) const {
 
 void PNormalPattern::Load(PFiler &filer) {
   PCustomPattern::Load(filer);
-  int Stored = 0;
-  filer >> Stored;
-  FPattern =
-      static_cast<Pattern_Type>(static_cast<std::int8_t>(static_cast<std::uint8_t>(Stored & 0xFF)));
+  FPattern = static_cast<Pattern_Type>(ReadKind(filer));
   filer >> FCoords >> FSize >> FBumpDepth >> FUseCoords;
 }
 
@@ -49,7 +46,8 @@ void PNormalPattern::ExportPov(PPovStream &S) const {
 }
 
 void PNormalPattern::SetPattern(Pattern_Type rhs) {
-  // TODO(bodies): ignore ptAverage while FOwner->SlopeMap() != nullptr, once the body exists.
+  // Debt: the average kind is to be ignored while the owning body holds a slope map; the
+  // blend-map bodies do not exist yet, so every kind is stored until they do.
   FPattern = rhs;
 }
 

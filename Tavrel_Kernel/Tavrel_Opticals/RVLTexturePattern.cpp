@@ -23,10 +23,7 @@ void PTexturePattern::Save(PFiler &filer) const {
 
 void PTexturePattern::Load(PFiler &filer) {
   PCustomPattern::Load(filer);
-  int Stored = 0;
-  filer >> Stored;
-  FPattern =
-      static_cast<Pattern_Type>(static_cast<std::int8_t>(static_cast<std::uint8_t>(Stored & 0xFF)));
+  FPattern = static_cast<Pattern_Type>(ReadKind(filer));
 }
 
 PTexturePattern *PTexturePattern::Clone() const { return new PTexturePattern(*FOwner, *this); }
