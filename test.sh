@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with sanitizers and runs every test through CTest, then runs
+# Installs what is missing, builds with sanitizers (line tables only: -g1 keeps stack traces
+# readable and the compile lean) and runs every test through CTest, then runs
 # each fuzz target for its share of about two minutes.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -8,7 +9,7 @@ tavrel_install_packages "${TAVREL_PACKAGES[@]}"
 tavrel_ccache_env
 
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
   -DTAVREL_SANITIZE=ON -DTAVREL_BUILD_TESTS=ON
 cmake --build "$build"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
@@ -28,7 +29,7 @@ ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 # build/fuzz/ (<target>-crash-*, ...).
 fuzz=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTAVREL_SANITIZE=OFF -DTAVREL_BUILD_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTAVREL_SANITIZE=OFF -DTAVREL_BUILD_TESTS=OFF \
   -DTAVREL_BUILD_FUZZ=ON
 # Only the fuzz targets and what they link: the windows have no fuzz target, and building them a
 # second time with clang would double the run's compile time.
