@@ -192,7 +192,7 @@ bool PPovParser::CameraHandedness(PCamera *rhs) const {
   return It->second;
 }
 
-void PPovParser::ResetAfterFailure() {
+void PPovParser::ResetAfterFailure() noexcept {
   try {
     Reset();
   } catch (...) {
@@ -220,6 +220,20 @@ void PPovParser::EmptyScene(PScene *scene) {
     delete Attribute;
   }
 }
+
+namespace {
+
+// Resets the parser when the report of a failed run is done, also when the report throws.
+class PResetOnExit {
+public:
+  explicit PResetOnExit(PPovParser &AParser) : Parser(AParser) {}
+  ~PResetOnExit() { Parser.ResetAfterFailure(); }
+
+private:
+  PPovParser &Parser;
+};
+
+} // namespace
 
 void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager *editorFiles) {
   // A failure before any file is open has no place: its line would be left from an earlier run.
@@ -274,14 +288,14 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
         scene->Children(i)->Interface().SetModelColorFromAttribute(true);
   } catch (PParserException &E) {
     Place(Line, File);
-    ResetAfterFailure();
+    PResetOnExit Guard(*this);
     ReportFailure(Line, E.Message, File);
   } catch (PParserNumericException &E) {
     Place(Line, File);
-    ResetAfterFailure();
+    PResetOnExit Guard(*this);
     ReportFailure(Line, E.Message, File);
   } catch (PParserCancelException &) {
-    ResetAfterFailure();
+    PResetOnExit Guard(*this);
     if (OnCancel)
       OnCancel();
   } catch (std::bad_alloc &) {
@@ -293,11 +307,11 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     ResetAfterFailure();
     ReportFailure(-1, "Memory Exhaustion", "");
   } catch (EAssertionFailed &E) {
-    ResetAfterFailure();
+    PResetOnExit Guard(*this);
     ReportFailure(-1, "Internal Parser Error - " + E.Message(), "");
   } catch (...) {
     Place(Line, File);
-    ResetAfterFailure();
+    PResetOnExit Guard(*this);
     ReportFailure(Line, "Uncategorized Parser Error", File);
   }
 }

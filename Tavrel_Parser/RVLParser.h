@@ -109,6 +109,9 @@ public:
   // (or OnCancel) once.
   void Parse(PScene *scene, const char *fileName, RVLTextEditorManager *editorFiles);
   void DeclareConditionalDefines();
+  // Reset, for the clean-up of a failed run: whatever Reset meets there is dropped, so that
+  // Parse still lets nothing escape.
+  void ResetAfterFailure() noexcept;
 
   // ---- Callbacks; each may be unset.
   std::function<void(int line, const char *text, const char *file)> OnError;
@@ -286,9 +289,6 @@ private:
   std::string QuotedTokenText(bool endOfFileText) const;
   bool WarningWanted(Parser_Warning code) const;
   void DeleteDefaults();
-  // Reset, for the clean-up of a failed run: whatever Reset meets there is dropped, so that
-  // Parse still lets nothing escape.
-  void ResetAfterFailure();
   void ReportFailure(int line, const std::string &text, const std::string &file);
   void EmptyScene(PScene *scene);
   // Set while ParseDirective reads the word after '#': a second '#' there is refused instead of

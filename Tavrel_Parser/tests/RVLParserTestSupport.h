@@ -51,10 +51,11 @@ struct Message {
 
 inline std::string FileText(const char *File) { return File != nullptr ? File : "<none>"; }
 
-// Writes the seed corpus of the scene-language fuzzer when the test run asks for one.
+// Adds a script to the seed corpus of the scene-language fuzzer when the test run asks for one.
 inline void SaveSeed(const std::string &Text) {
   const char *Folder = std::getenv("TAVREL_SCRIPT_SEED_DIR");
-  if (Folder == nullptr || *Folder == '\0')
+  // Longer texts would only be cut by the fuzzer's length limit.
+  if (Folder == nullptr || *Folder == '\0' || Text.size() > 16384)
     return;
   std::ofstream(std::string(Folder) + "/seed-" + std::to_string(std::hash<std::string>()(Text)),
                 std::ios::binary)

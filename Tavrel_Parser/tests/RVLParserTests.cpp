@@ -89,6 +89,18 @@ TEST_F(Parse, TheFirstStatementIsRefusedWithItsLineAndFile) {
   EXPECT_EQ(Progress.size(), 3u);
 }
 
+TEST_F(Parse, TheErrorIsReportedBeforeTheReset) {
+  std::size_t OpenFiles = 0;
+  Parser->OnError = [&](int, const char *, const char *) { OpenFiles = Parser->FileStack.size(); };
+  Import("}");
+  EXPECT_EQ(OpenFiles, 1u);
+  ExpectIdle();
+  // A report that throws still leaves the parser reset.
+  Parser->OnError = [](int, const char *, const char *) { throw std::runtime_error("sink"); };
+  EXPECT_THROW(Import("}"), std::runtime_error);
+  ExpectIdle();
+}
+
 TEST_F(Parse, LexicalErrorsCarryTheirLine) {
   Import("/*\n\n*/ \x01");
   ASSERT_EQ(Errors.size(), 1u);

@@ -1,5 +1,6 @@
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Parser/Tavrel3DParser.h"
+#include "Tavrel_Parser/tests/RVLParserTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ std::string Describe(const PPovTokenizer &T) {
 
 // Every token up to the first end of file, or the error that ends the reading.
 std::string Tokens(const std::string &Input) {
+  ParserTest::SaveSeed(Input);
   std::istringstream In(Input);
   PPovTokenizer T;
   T.SetStream(&In);
