@@ -1,6 +1,6 @@
 #include "Tavrel_Parser/RVLParser.h"
 
-#include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Parser/RVLParserCheck.h"
 
 #include <cstring>
 
@@ -689,10 +689,10 @@ unsigned PPovKeywordTable::Hash(const char *Text) {
 }
 
 void PPovKeywordTable::Add(const char *Text, Pov_Token Id) {
-  RVL_CHECK(FCount < static_cast<int>(SlotCount / 2));
+  RVL_PARSER_CHECK(FCount < static_cast<int>(SlotCount / 2), "FCount < SlotCount / 2");
   unsigned Slot = Hash(Text) & (SlotCount - 1);
   while (FSlots[Slot].Text != nullptr) {
-    RVL_CHECK(std::strcmp(FSlots[Slot].Text, Text) != 0);
+    RVL_PARSER_CHECK(std::strcmp(FSlots[Slot].Text, Text) != 0, "keyword added twice");
     Slot = (Slot + 1) & (SlotCount - 1);
   }
   FSlots[Slot] = PEntry{Text, Id};
@@ -857,8 +857,8 @@ std::string PPovParser::TokenDisplayName(int token) const {
 
 std::string PPovParser::CurrentTokenKindName() const {
   const int Token = FTokenizer.FToken;
-  RVL_CHECK_TEXT(Token != tkLowerCaseIdentifier, "FToken != tkLowerCaseIdentifier");
-  RVL_CHECK_TEXT(Token >= 0, "FToken >= 0");
+  RVL_PARSER_CHECK(Token != tkLowerCaseIdentifier, "FToken != tkLowerCaseIdentifier");
+  RVL_PARSER_CHECK(Token >= 0, "FToken >= 0");
   if (Token > tkLastToken)
     return "keyword";
   return KindTable().Texts[Token];
@@ -891,13 +891,13 @@ PPovElementKind PPovParser::ElementKindOfToken(int token) const {
   case tkTextureMapId: return atTextureMap;
   case tkTransformId: return atTransform;
   case tkVectorId: return atVector;
-  default: RVL_UNREACHABLE();
+  default: RVL_PARSER_CHECK(false, "false");
   }
 }
 
 void PPovParser::RaiseArrayElementRedefinition(PPovElementKind arrayKind, int token) {
   if (arrayKind >= atUnknown && arrayKind != atVector)
-    RVL_UNREACHABLE();
+    RVL_PARSER_CHECK(false, "false");
   const PPovElementKind ValueKind = ElementKindOfToken(token);
   RaiseError(std::string("Attempt to redefine ") + ElementKindNames[arrayKind] +
              " array element as " + ElementKindNames[ValueKind] + " array element");

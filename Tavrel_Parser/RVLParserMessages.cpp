@@ -1,6 +1,6 @@
 #include "Tavrel_Parser/RVLParser.h"
 
-#include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Parser/RVLParserCheck.h"
 
 namespace RVL {
 
@@ -29,7 +29,7 @@ std::string PPovParser::QuotedTokenText(bool endOfFileText) const {
 }
 
 void PPovParser::RaiseExpected(const char *expected) {
-  RVL_CHECK_TEXT(expected != nullptr, "Expected != NULL");
+  RVL_PARSER_CHECK(expected != nullptr, "Expected != NULL");
   std::string Message = std::string(expected) + " expected, but ";
   const std::string Kind = CurrentTokenKindName();
   if (!Kind.empty())
@@ -39,7 +39,7 @@ void PPovParser::RaiseExpected(const char *expected) {
 }
 
 void PPovParser::RaiseNoClosingBrace(const char *where) {
-  RVL_CHECK_TEXT(where != nullptr, "where != NULL");
+  RVL_PARSER_CHECK(where != nullptr, "where != NULL");
   std::string Message = std::string("no closing brace in ") + where + ", ";
   const std::string Kind = CurrentTokenKindName();
   if (!Kind.empty())

@@ -1,6 +1,6 @@
 #include "Tavrel_Parser/RVLParser.h"
 
-#include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Parser/RVLParserCheck.h"
 
 namespace RVL {
 
@@ -32,17 +32,17 @@ void PPovParser::GetToken(bool keepIdentifier) {
       RaiseError("array elements are not supported yet");
 
     if (FTokenizer.FToken == tkEndOfFile) {
-      RVL_CHECK_TEXT(!ConditionalStacks.empty(), "!ConditionalStacks.empty()");
+      RVL_PARSER_CHECK(!ConditionalStacks.empty(), "!ConditionalStacks.empty()");
       if (!ConditionalStacks.back().empty())
         RaiseExpected("#end directive");
       if (StreamStack.size() < 2u) {
-        RVL_CHECK_TEXT(ConditionalStacks.size() == 1u, "ConditionalStacks.size() == 1u");
-        RVL_CHECK_TEXT(ConditionalStacks.back().empty(), "ConditionalStacks.back().empty()");
+        RVL_PARSER_CHECK(ConditionalStacks.size() == 1u, "ConditionalStacks.size() == 1u");
+        RVL_PARSER_CHECK(ConditionalStacks.back().empty(), "ConditionalStacks.back().empty()");
         return;
       }
       const PStreamStackEntry Entry = StreamStack.back();
       std::istream *S = Entry.ReturnStream;
-      RVL_CHECK_TEXT(S != nullptr, "S != NULL");
+      RVL_PARSER_CHECK(S != nullptr, "S != NULL");
       S->clear();
       S->seekg(Entry.ReturnPosition);
       FTokenizer.SetStream(S);

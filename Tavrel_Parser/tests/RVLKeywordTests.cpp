@@ -207,7 +207,12 @@ TEST_F(Keywords, ElementKindsAndRedefinitions) {
             "Attempt to redefine color map array element as sky sphere array element");
   EXPECT_EQ(Parser->ElementKindOfToken(tkTextureMapId), atTextureMap);
   EXPECT_EQ(Parser->ElementKindOfToken(tkArrayId), atArray);
-  EXPECT_THROW(Parser->ElementKindOfToken(tkFloat), EAssertionFailed);
+  try {
+    Parser->ElementKindOfToken(tkFloat);
+    ADD_FAILURE();
+  } catch (EAssertionFailed &E) {
+    EXPECT_EQ(E.Message().substr(0, 52), "Debug Assertion Failed: 'false'. File: RVLParser. Li");
+  }
   EXPECT_THROW(Parser->RaiseArrayElementRedefinition(atUnknown, tkFloatId), EAssertionFailed);
 }
 
