@@ -3,6 +3,7 @@
 // stream should cost no more than four times the plain pass; the ratio benchmark times both side
 // by side and reports their costs and the ratio as counters.
 #include "Tavrel_Parser/Tavrel3DParser.h"
+#include "fuzz/RVLSceneFileSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +22,8 @@ const std::string &Script() {
         "  /* placed */ translate y*2 rotate <0, 45, 0> }\n"
         "text { ttf \"timrom.ttf\" \"Hello\" 0.1, 0 scale 2 }\n";
     std::string Result;
-    // 80 tokens a block.
-    for (int i = 0; i < 12500; ++i)
+    // 57 tokens a block.
+    for (int i = 0; i < 17544; ++i)
       Result += Block;
     return Result;
   }();
@@ -62,6 +63,7 @@ long long ReadCharacters() {
 }
 
 void BM_TokenStream(benchmark::State &state) {
+  RVL::Support::RegisterKernelFactories(); // the parser's #default attributes
   RVL::TRVLImporterOptions Options;
   RVL::PPovParser Parser(&Options);
   OneFile Editor;
@@ -84,6 +86,7 @@ BENCHMARK(BM_PlainCharacterPass)->Unit(benchmark::kMillisecond);
 
 // Both in turn; counters: milliseconds of each and their ratio (target: 4 at most).
 void BM_TokenStreamRatio(benchmark::State &state) {
+  RVL::Support::RegisterKernelFactories();
   RVL::TRVLImporterOptions Options;
   RVL::PPovParser Parser(&Options);
   OneFile Editor;
