@@ -22,7 +22,11 @@ PPovTokenizer::PPovTokenizer()
 
 PPovTokenizer::~PPovTokenizer() {}
 
-void PPovTokenizer::CheckStream() const { RVL_CHECK_TEXT(FStream != nullptr, "FStream != NULL"); }
+void PPovTokenizer::CheckStream() const {
+  RVL_CHECK_TEXT(FStream != nullptr, "FStream != NULL");
+  if (FStream->rdbuf() == nullptr)
+    RaiseReadError();
+}
 
 void PPovTokenizer::RaiseError(const char *Message) const { throw PParserException(Message); }
 
@@ -328,10 +332,13 @@ char PPovTokenizer::PeekChar() {
       FStream->clear();
       FStream->seekg(AfterSlash - std::streamoff(1));
     } else {
-      // A stream without positions: hand back what its put-back takes.
-      PutBack();
+      // A stream without positions: its buffer's put-back must take both characters.
+      std::streambuf &Buffer = *FStream->rdbuf();
+      if (!AtEnd() && Buffer.sungetc() == std::char_traits<char>::eof())
+        RaiseReadError();
       FStream->clear(FStream->rdstate() & ~std::ios::eofbit);
-      FStream->putback('/');
+      if (Buffer.sputbackc('/') == std::char_traits<char>::eof())
+        RaiseReadError();
     }
     FChar = '/';
     return '/';

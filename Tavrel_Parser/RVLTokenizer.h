@@ -21,7 +21,8 @@ public:
   PPovTokenizer(const PPovTokenizer &) = delete;
   PPovTokenizer &operator=(const PPovTokenizer &) = delete;
 
-  // The stream read from now on; the caller sets FLine.
+  // The stream read from now on; the caller sets FLine. A stream without a buffer is refused
+  // with "unable to read file" when it is read.
   void SetStream(std::istream *Stream) { FStream = Stream; }
   std::istream *Stream() const { return FStream; }
 
@@ -43,14 +44,19 @@ public:
   Pov_Token FToken;
 
 private:
-  // Takes one character into FChar; at the end of the stream nothing changes. A stream that
-  // fails before its end raises "unable to read file": it would otherwise read as an endless
-  // run of nothing.
+  // Takes one character into FChar; at the end of the stream nothing changes and the stream's
+  // end-of-file state is set. Characters come straight from the stream's buffer: the stream's
+  // formatted-input guard costs more than the rest of the reading. A stream that fails before
+  // its end raises "unable to read file": it would otherwise read as an endless run of nothing.
   void ReadChar() {
-    const int c = FStream->get();
+    int c;
+    try {
+      c = FStream->rdbuf()->sbumpc();
+    } catch (...) {
+      RaiseReadError();
+    }
     if (c == std::char_traits<char>::eof()) {
-      if (!FStream->eof() || FStream->bad())
-        RaiseReadError();
+      FStream->setstate(std::ios::eofbit);
       return;
     }
     FChar = static_cast<char>(c);
@@ -58,8 +64,8 @@ private:
   bool AtEnd() const { return FStream->eof(); }
   // Hands the current character back to the stream, unless the stream is at its end.
   void PutBack() {
-    if (!AtEnd())
-      FStream->unget();
+    if (!AtEnd() && FStream->rdbuf()->sungetc() == std::char_traits<char>::eof())
+      RaiseReadError();
   }
   void CountLine() {
     ++FLine;
