@@ -22,6 +22,10 @@ mkdir -p "$TAVREL_SCENE_SEED_DIR"
 export TAVREL_EXPRESSION_SEED_DIR="$PWD/$build/expression-seeds"
 rm -rf "$TAVREL_EXPRESSION_SEED_DIR"
 mkdir -p "$TAVREL_EXPRESSION_SEED_DIR"
+# The importer tests leave every script they read here: the script fuzzer starts from them.
+export TAVREL_SCRIPT_SEED_DIR="$PWD/$build/script-seeds"
+rm -rf "$TAVREL_SCRIPT_SEED_DIR"
+mkdir -p "$TAVREL_SCRIPT_SEED_DIR"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
 # The fuzz targets, built with clang's libFuzzer under the same sanitizers. Each runs for a set
@@ -34,14 +38,16 @@ CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 # Only the fuzz targets and what they link: the windows have no fuzz target, and building them a
 # second time with clang would double the run's compile time.
 cmake --build "$fuzz" --target RVLSceneFileFuzzer RVLSceneSeedWriter RVLExpressionFuzzer \
-  RVLLinkMessageFuzzer
+  RVLLinkMessageFuzzer RVLScriptFuzzer
 
-# tavrel_fuzz TARGET SECONDS CORPUS MAX_LEN: runs one fuzz target and reports its number of runs.
+# tavrel_fuzz TARGET SECONDS CORPUS MAX_LEN [OPTION...]: runs one fuzz target and reports its
+# number of runs; further libFuzzer options (a dictionary) follow the four.
 tavrel_fuzz() {
   local target=$1 seconds=$2 corpus=$3 max_len=$4
+  shift 4
   local log="$fuzz/$target.log"
   if ! "$fuzz/bin/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-    -max_len="$max_len" -artifact_prefix="$fuzz/$target-" -print_final_stats=1 "$corpus" \
+    -max_len="$max_len" -artifact_prefix="$fuzz/$target-" -print_final_stats=1 "$@" "$corpus" \
     >"$log" 2>&1; then
     tail -n 80 "$log"
     echo "$target found a fault; the input is in $fuzz/ ($target-crash-*, ...)." >&2
@@ -73,3 +79,8 @@ tavrel_fuzz RVLExpressionFuzzer 15 "$(tavrel_corpus expression "$TAVREL_EXPRESSI
 # Half a minute of arbitrary client directories and data messages at the render link's modeler
 # end, which must stay inside the shared records and the preview image and end every request.
 tavrel_fuzz RVLLinkMessageFuzzer 30 "$(tavrel_corpus link)" 12000
+
+# A minute of scene-language imports of arbitrary text, from the scripts the tests read, with the
+# language's words as a dictionary.
+tavrel_fuzz RVLScriptFuzzer 60 "$(tavrel_corpus script "$TAVREL_SCRIPT_SEED_DIR")" 16384 \
+  -dict=fuzz/RVLScript.dict

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "Tavrel_Parser/RVLParserWarnings.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace RVL {
+
+// The settings of the scene-language importer, as the importer reads them. Each set starts with
+// its defaults; Reset returns it to them. Storage and option pages come with the options tree.
+
+// "Model color": whether imported models keep the default model colour (true) or take it from
+// their texture (false).
+class TRVLImporterModelColorOptions {
+public:
+  bool UseDefault() const { return FUseDefault; }
+  void SetUseDefault(bool rhs) { FUseDefault = rhs; }
+  void Reset() { FUseDefault = false; }
+
+private:
+  bool FUseDefault = false;
+};
+
+// "File name": whether a replaced scene takes the script's file name.
+class TRVLImporterFileNameOptions {
+public:
+  bool UseOriginalFileName() const { return FUseOriginalFileName; }
+  void SetUseOriginalFileName(bool rhs) { FUseOriginalFileName = rhs; }
+  void Reset() { FUseOriginalFileName = true; }
+
+private:
+  bool FUseOriginalFileName = true;
+};
+
+// "Conditional defines": names the importer declares before it reads a script. Empty when
+// built; Reset leaves the one entry "TAVREL3D_IMPORTER". Empty and ";" entries are dropped.
+class TRVLImporterConditionalDefinesOptions {
+public:
+  unsigned int Count() const { return static_cast<unsigned int>(FDefines.size()); }
+  // The define at Index (0 .. Count() - 1); PException "Index out of bounds: <index>" outside.
+  std::string Defines(unsigned int Index) const;
+  void AssignDefines(const std::vector<std::string> &Defines);
+  void Reset();
+
+private:
+  std::vector<std::string> FDefines;
+};
+
+// "Contents": what of a script's declarations stays in the scene.
+class TRVLImporterDeclarationsOptions {
+public:
+  bool ImportObjectDeclarations() const { return FImportObjectDeclarations; }
+  void SetImportObjectDeclarations(bool rhs) { FImportObjectDeclarations = rhs; }
+  bool ImportNonUsedTextures() const { return FImportNonUsedTextures; }
+  void SetImportNonUsedTextures(bool rhs) { FImportNonUsedTextures = rhs; }
+  void Reset();
+
+private:
+  bool FImportObjectDeclarations = false;
+  bool FImportNonUsedTextures = true;
+};
+
+// "Warnings": which parser warnings the user sees.
+class TRVLImporterWarningsOptions {
+public:
+  enum Parser_Warnings : std::uint8_t { pwNone = 0, pwAll = 1, pwSelected = 2 };
+
+  Parser_Warnings ParserWarnings() const { return FParserWarnings; }
+  // Preconditions "rhs >= pwNone" and "rhs <= pwSelected".
+  void SetParserWarnings(Parser_Warnings rhs);
+  std::set<Parser_Warning> &DisabledWarnings() { return FDisabledWarnings; }
+  const std::set<Parser_Warning> &DisabledWarnings() const { return FDisabledWarnings; }
+  // From the set alone, whatever the mode.
+  bool IsWarningDisabled(Parser_Warning Warning) const;
+
+private:
+  Parser_Warnings FParserWarnings = pwAll;
+  std::set<Parser_Warning> FDisabledWarnings;
+};
+
+// "Search paths": the folders searched for included files, in order. No entry ends with '/':
+// one trailing separator is removed when a path is taken.
+class TRVLImporterSearchPathsOptions {
+public:
+  unsigned int Count() const { return static_cast<unsigned int>(FSearchPaths.size()); }
+  // The path at Index; PException "Index out of bounds: <index>" outside 0 .. Count() - 1.
+  std::string Paths(int Index) const;
+  void Clear() { FSearchPaths.clear(); }
+  void Add(const std::string &Path);
+  void AssignSearchPaths(const std::vector<std::string> &Paths);
+  void Reset() { Clear(); }
+
+private:
+  std::vector<std::string> FSearchPaths;
+};
+
+// "POV-Ray presets": what the script's built-in render values read. The image size clamps to
+// 8 .. 16384.
+class TRVLImporterPovRayPresetsOptions {
+public:
+  unsigned int InitialFrame() const { return FInitialFrame; }
+  void SetInitialFrame(unsigned int rhs) { FInitialFrame = rhs; }
+  unsigned int FinalFrame() const { return FFinalFrame; }
+  void SetFinalFrame(unsigned int rhs) { FFinalFrame = rhs; }
+  unsigned int FrameNumber() const { return FFrameNumber; }
+  void SetFrameNumber(unsigned int rhs) { FFrameNumber = rhs; }
+  unsigned int ImageWidth() const { return FImageWidth; }
+  void SetImageWidth(unsigned int rhs);
+  unsigned int ImageHeight() const { return FImageHeight; }
+  void SetImageHeight(unsigned int rhs);
+  float Clock() const { return FClock; }
+  void SetClock(float rhs) { FClock = rhs; }
+  float FinalClock() const { return FFinalClock; }
+  void SetFinalClock(float rhs) { FFinalClock = rhs; }
+  float InitialClock() const { return FInitialClock; }
+  void SetInitialClock(float rhs) { FInitialClock = rhs; }
+  float ClockDelta() const { return FClockDelta; }
+  void SetClockDelta(float rhs) { FClockDelta = rhs; }
+  bool ClockOn() const { return FClockOn; }
+  void SetClockOn(bool rhs) { FClockOn = rhs; }
+  void Reset() { *this = TRVLImporterPovRayPresetsOptions(); }
+
+private:
+  unsigned int FInitialFrame = 0;
+  unsigned int FFinalFrame = 0;
+  unsigned int FFrameNumber = 0;
+  unsigned int FImageWidth = 360;
+  unsigned int FImageHeight = 240;
+  float FClock = 0.0f;
+  float FFinalClock = 0.0f;
+  float FInitialClock = 0.0f;
+  float FClockDelta = 1.0f;
+  bool FClockOn = false;
+};
+
+// "Importer options": the seven sets, owned here and never null.
+class TRVLImporterOptions {
+public:
+  TRVLImporterOptions();
+  ~TRVLImporterOptions();
+  TRVLImporterOptions(const TRVLImporterOptions &) = delete;
+  TRVLImporterOptions &operator=(const TRVLImporterOptions &) = delete;
+
+  TRVLImporterModelColorOptions *ModelColorOptions() const { return FModelColorOptions.get(); }
+  TRVLImporterFileNameOptions *FileNameOptions() const { return FFileNameOptions.get(); }
+  TRVLImporterConditionalDefinesOptions *ConditionalDefinesOptions() const {
+    return FConditionalDefinesOptions.get();
+  }
+  TRVLImporterDeclarationsOptions *DeclarationsOptions() const {
+    return FDeclarationsOptions.get();
+  }
+  TRVLImporterWarningsOptions *WarningsOptions() const { return FWarningsOptions.get(); }
+  TRVLImporterSearchPathsOptions *SearchPathsOptions() const { return FSearchPathsOptions.get(); }
+  TRVLImporterPovRayPresetsOptions *PovRayPresetsOptions() const {
+    return FPovRayPresetsOptions.get();
+  }
+
+private:
+  std::unique_ptr<TRVLImporterModelColorOptions> FModelColorOptions;
+  std::unique_ptr<TRVLImporterFileNameOptions> FFileNameOptions;
+  std::unique_ptr<TRVLImporterConditionalDefinesOptions> FConditionalDefinesOptions;
+  std::unique_ptr<TRVLImporterDeclarationsOptions> FDeclarationsOptions;
+  std::unique_ptr<TRVLImporterWarningsOptions> FWarningsOptions;
+  std::unique_ptr<TRVLImporterSearchPathsOptions> FSearchPathsOptions;
+  std::unique_ptr<TRVLImporterPovRayPresetsOptions> FPovRayPresetsOptions;
+};
+
+} // namespace RVL

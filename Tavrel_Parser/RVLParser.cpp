@@ -1,0 +1,496 @@
+#include "Tavrel_Parser/RVLParser.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+
+#include <ext/stdio_filebuf.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RVL {
+
+namespace {
+
+// A regular file read through its descriptor. Opened without waiting: a FIFO or a device never
+// blocks the import, it is refused before any read.
+class PFileInputStream : public std::istream {
+public:
+  explicit PFileInputStream(int Descriptor)
+      : std::istream(nullptr), FBuffer(Descriptor, std::ios::in | std::ios::binary, 1 << 16) {
+    rdbuf(&FBuffer);
+  }
+
+private:
+  __gnu_cxx::stdio_filebuf<char> FBuffer;
+};
+
+// "unable to locate file" when nothing exists under the name, "unable to read file" when it is
+// not a regular file or cannot be read.
+std::istream *OpenFileStream(const std::string &Name, PPovParser &Parser) {
+  const int Descriptor = ::open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (Descriptor < 0) {
+    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG)
+      Parser.RaiseError("unable to locate file");
+    Parser.RaiseError("unable to read file");
+  }
+  struct stat Status;
+  if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode)) {
+    ::close(Descriptor);
+    Parser.RaiseError("unable to read file");
+  }
+  const int Flags = ::fcntl(Descriptor, F_GETFL);
+  if (Flags >= 0)
+    ::fcntl(Descriptor, F_SETFL, Flags & ~O_NONBLOCK);
+  try {
+    return new PFileInputStream(Descriptor);
+  } catch (...) {
+    ::close(Descriptor);
+    throw;
+  }
+}
+
+std::string StripBlanks(const std::string &Name) {
+  const std::string::size_type First = Name.find_first_not_of(' ');
+  if (First == std::string::npos)
+    return std::string();
+  return Name.substr(First, Name.find_last_not_of(' ') - First + 1);
+}
+
+// The lower-case extension of the name part, from its last dot; empty without one.
+std::string LowerCaseExtension(const std::string &Name) {
+  const std::string::size_type Slash = Name.find_last_of("/\\:");
+  const std::string Part = Slash == std::string::npos ? Name : Name.substr(Slash + 1);
+  const std::string::size_type Dot = Part.rfind('.');
+  if (Dot == std::string::npos)
+    return std::string();
+  std::string Extension = Part.substr(Dot);
+  for (char &c : Extension)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return Extension;
+}
+
+template <class T> T *Created(std::uint32_t Id) {
+  PPersistent *Made = PFactories::Factories().OpticalFactories().Create(Id);
+  T *Result = dynamic_cast<T *>(Made);
+  if (Result == nullptr)
+    delete Made;
+  return Result;
+}
+
+// Clears the scene link of a model taken out of the scene and of all its descendants.
+void DetachSceneRecursive(PModel *Model) {
+  for (int i = 0; i < Model->ChildCount(); ++i)
+    DetachSceneRecursive(Model->Children(i));
+  Model->Interface().SetScene(nullptr);
+}
+
+} // namespace
+
+PPovParser::PPovParser(TRVLImporterOptions *options)
+    : ungot(false), FSavedLine(0), FProgressCounter(0), FTokenCount(0),
+      FLastParsedSymbolDataHolder(nullptr), FVersion(3.6), DefaultPigment(nullptr),
+      DefaultNormal(nullptr), DefaultDensity(nullptr), DefaultTexture(nullptr),
+      DefaultFinish(nullptr), FOptions(options), FEditorFiles(nullptr), Scene(nullptr),
+      FReadingDirectiveWord(false) {
+  RVL_CHECK_TEXT(options != nullptr, "options != NULL");
+  BuildKeywordTable();
+  // Folders are joined to include names with the separator, which is added even when a path
+  // already ends in one.
+  const TRVLImporterSearchPathsOptions &Paths = *FOptions->SearchPathsOptions();
+  for (unsigned int i = 0; i < Paths.Count(); ++i)
+    FSearchPaths.push_back(Paths.Paths(static_cast<int>(i)) + "/");
+}
+
+PPovParser::~PPovParser() { DeleteDefaults(); }
+
+void PPovParser::DeleteDefaults() {
+  delete DefaultPigment;
+  DefaultPigment = nullptr;
+  delete DefaultNormal;
+  DefaultNormal = nullptr;
+  // DefaultDensity: none is ever made until densities exist.
+  DefaultDensity = nullptr;
+  delete DefaultTexture;
+  DefaultTexture = nullptr;
+  delete DefaultFinish;
+  DefaultFinish = nullptr;
+}
+
+void PPovParser::Reset() {
+  // The tokenizer must not keep a stream that goes with Streams.
+  FTokenizer.SetStream(nullptr);
+  StreamStack.clear();
+  FileStack.clear();
+  ConditionalStacks.clear();
+  Streams.clear();
+  FDeclaredItems.clear();
+  FCameras.clear();
+  FReservedIdentifiers.clear();
+  FReservedMacroIdentifiers.clear();
+
+  FLastParsedSymbolDataHolder = nullptr;
+  Scene = nullptr;
+  FEditorFiles = nullptr;
+  ungot = false;
+  FReadingDirectiveWord = false;
+  FTokenizer.FTotalLines = 0;
+  FTokenCount = 0;
+  FSavedLine = 0;
+  FVersion = 3.6;
+
+  CreateDefaults();
+}
+
+void PPovParser::CreateDefaults() {
+  DeleteDefaults();
+
+  DefaultPigment = Created<PPigment>(0x70020000);
+  RVL_CHECK_TEXT(DefaultPigment != nullptr, "DefaultPigment != NULL");
+  PSolidColorPigmentBody *MyPigmentBody = Created<PSolidColorPigmentBody>(0x70130000);
+  RVL_CHECK_TEXT(MyPigmentBody != nullptr, "MyPigmentBody != NULL");
+  DefaultPigment->SetPigmentBody(MyPigmentBody);
+
+  DefaultFinish = Created<PFinish>(0x70120000);
+  RVL_CHECK_TEXT(DefaultFinish != nullptr, "DefaultFinish != NULL");
+
+  // The normal's list body (0x70360000) comes with the normal bodies; until then the default
+  // normal holds the body the kernel gives a new normal.
+  DefaultNormal = Created<PNormal>(0x70270000);
+  RVL_CHECK_TEXT(DefaultNormal != nullptr, "DefaultNormal != NULL");
+
+  DefaultTexture = Created<PNonPatternedTexture>(0x70220000);
+  RVL_CHECK_TEXT(DefaultTexture != nullptr, "DefaultTexture != NULL");
+  PPlainTextureBody *MyTextureBody = Created<PPlainTextureBody>(0x70010000);
+  RVL_CHECK_TEXT(MyTextureBody != nullptr, "MyTextureBody != NULL");
+  DefaultTexture->SetTextureBody(MyTextureBody);
+
+  // DefaultDensity (0x70250000 with a blend-map body, 0x70400000) waits for densities in the
+  // kernel.
+}
+
+void PPovParser::AddDeclaredItem(PItem *rhs) {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  RVL_CHECK_TEXT(FDeclaredItems.find(rhs) == FDeclaredItems.end(),
+                 "FDeclaredItems.find( rhs ) == FDeclaredItems.end()");
+  FDeclaredItems.insert(rhs);
+}
+
+bool PPovParser::IsDeclaredItem(PItem *rhs) const {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  return FDeclaredItems.find(rhs) != FDeclaredItems.end();
+}
+
+bool PPovParser::CameraHandedness(PCamera *rhs) const {
+  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
+  const auto It = FCameras.find(rhs);
+  RVL_CHECK_TEXT(It != FCameras.end(), "It != FCameras.end()");
+  return It->second;
+}
+
+void PPovParser::ResetAfterFailure() noexcept {
+  try {
+    Reset();
+  } catch (...) {
+    // The run is over and is being reported; the next Parse resets again.
+  }
+}
+
+void PPovParser::ReportFailure(int line, const std::string &text, const std::string &file) {
+  if (OnError)
+    OnError(line, text.c_str(), file.c_str());
+}
+
+void PPovParser::EmptyScene(PScene *scene) {
+  if (scene == nullptr)
+    return;
+  for (int i = scene->ChildCount() - 1; i >= 0; --i) {
+    PModel *Model = scene->Children(i);
+    Model->Interface().DetachFromParent();
+    DetachSceneRecursive(Model);
+    delete Model;
+  }
+  for (int i = scene->Attributes.Count() - 1; i >= 0; --i) {
+    POpticalAttribute *Attribute = scene->Attributes[i];
+    Attribute->Interface().DetachFromParent();
+    delete Attribute;
+  }
+}
+
+namespace {
+
+// Resets the parser when the report of a failed run is done, also when the report throws.
+class PResetOnExit {
+public:
+  explicit PResetOnExit(PPovParser &AParser) : Parser(AParser) {}
+  ~PResetOnExit() { Parser.ResetAfterFailure(); }
+
+private:
+  PPovParser &Parser;
+};
+
+} // namespace
+
+void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager *editorFiles) {
+  // A failure before any file is open has no place: its line would be left from an earlier run.
+  auto Place = [this](int &Line, std::string &File) {
+    const char *Current = CurrentFile();
+    Line = Current != nullptr ? CurrentLine() : -1;
+    File = Current != nullptr ? Current : "";
+  };
+  int Line = -1;
+  std::string File;
+  try {
+    Reset();
+    FEditorFiles = editorFiles;
+    Scene = scene;
+    RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");
+    const int firstChild = Scene->ChildCount();
+    // The scene's references, counted here, get their colour override in step 10 once the
+    // kernel keeps a collection of them.
+    IncludeFile(fileName != nullptr ? fileName : "");
+    DeclareConditionalDefines();
+    ParseScene();
+    Reset();
+
+    if (!FOptions->DeclarationsOptions()->ImportObjectDeclarations()) {
+      // Declared objects that nothing exported uses.
+      int i = firstChild;
+      while (i < scene->ChildCount()) {
+        PModel *Model = scene->Children(i);
+        if (Model->MustBeExported(-1)) {
+          ++i;
+          continue;
+        }
+        Model->Interface().DetachFromParent();
+        DetachSceneRecursive(Model);
+        delete Model;
+      }
+    }
+    if (!FOptions->DeclarationsOptions()->ImportNonUsedTextures()) {
+      int i = 0;
+      while (i < scene->Attributes.Count()) {
+        POpticalAttribute *Attribute = scene->Attributes[i];
+        if (Attribute->MustBeExported(-1)) {
+          ++i;
+          continue;
+        }
+        Attribute->Interface().DetachFromParent();
+        delete Attribute;
+      }
+    }
+    if (!FOptions->ModelColorOptions()->UseDefault())
+      for (int i = firstChild; i < scene->ChildCount(); ++i)
+        scene->Children(i)->Interface().SetModelColorFromAttribute(true);
+  } catch (PParserException &E) {
+    Place(Line, File);
+    PResetOnExit Guard(*this);
+    ReportFailure(Line, E.Message, File);
+  } catch (PParserNumericException &E) {
+    Place(Line, File);
+    PResetOnExit Guard(*this);
+    ReportFailure(Line, E.Message, File);
+  } catch (PParserCancelException &) {
+    PResetOnExit Guard(*this);
+    if (OnCancel)
+      OnCancel();
+  } catch (std::bad_alloc &) {
+    try {
+      EmptyScene(scene);
+    } catch (...) {
+      // What could not be taken out stays; the run still ends with its one message.
+    }
+    ResetAfterFailure();
+    ReportFailure(-1, "Memory Exhaustion", "");
+  } catch (EAssertionFailed &E) {
+    PResetOnExit Guard(*this);
+    ReportFailure(-1, "Internal Parser Error - " + E.Message(), "");
+  } catch (...) {
+    Place(Line, File);
+    PResetOnExit Guard(*this);
+    ReportFailure(Line, "Uncategorized Parser Error", File);
+  }
+}
+
+void PPovParser::DeclareConditionalDefines() {
+  const TRVLImporterConditionalDefinesOptions &Defines = *FOptions->ConditionalDefinesOptions();
+  for (unsigned int i = 0; i < Defines.Count(); ++i) {
+    const std::string Name = Defines.Defines(i);
+    if (!PPovSDL::PovSDL().IsValidIdentifier(Name))
+      continue;
+    // Binding the name to the float 1.0 in the global table waits for the symbol tables.
+  }
+}
+
+void PPovParser::IncludeFile(const std::string &name) {
+  if (FileStack.size() > 32u)
+    RaiseError("Too many nested include files");
+  const std::string Name = StripBlanks(name);
+  // Resolving a bare name through the editor's file names and the search paths comes with the
+  // include directive; the main file is given with its full name.
+  RVLTextFile *OpenedFile = FEditorFiles != nullptr ? FEditorFiles->FindFile(Name) : nullptr;
+  if (OpenedFile == nullptr) {
+    struct stat Status;
+    if (Name.empty() || ::stat(Name.c_str(), &Status) != 0)
+      RaiseError("unable to locate file");
+  }
+  const std::string Extension = LowerCaseExtension(Name);
+  if (Extension != ".pov" && Extension != ".inc")
+    WarningAt(-1, Name.c_str(), pwUnknownFileExtension);
+
+  auto It = Streams.find(Name);
+  if (It == Streams.end()) {
+    std::istream *S = OpenedFile != nullptr
+                          ? new std::istringstream(OpenedFile->EditorText(), std::ios::binary)
+                          : OpenFileStream(Name, *this);
+    It = Streams.emplace(Name, PAutoPointer<std::istream>(S)).first;
+  }
+  std::istream *Entered = It->second.get();
+
+  PStreamStackEntry Entry;
+  Entry.ReturnStream = FTokenizer.Stream();
+  Entry.EnteredStream = Entered;
+  Entry.ReturnPosition = Entry.ReturnStream != nullptr ? Entry.ReturnStream->tellg()
+                                                       : std::streampos(0);
+  Entry.ReturnLine = FTokenizer.FLine;
+  FileStack.push_back(Name);
+  ConditionalStacks.emplace_back();
+  StreamStack.push_back(Entry);
+
+  Entered->clear();
+  Entered->seekg(0);
+  FTokenizer.SetStream(Entered);
+  FTokenizer.FLine = 0;
+  FSavedLine = 0;
+  // The file's own scope is pushed here once symbol tables exist.
+}
+
+// ---- Seams
+
+void PPovParser::LookupSymbol() {
+  FTokenizer.FToken = tkIdentifier;
+  FLastParsedSymbolDataHolder = nullptr;
+}
+
+void PPovParser::ParseDirective() {
+  FReadingDirectiveWord = true;
+  try {
+    GetToken(false);
+  } catch (...) {
+    FReadingDirectiveWord = false;
+    throw;
+  }
+  FReadingDirectiveWord = false;
+  const int Token = FTokenizer.FToken;
+  const bool Directive = (Token >= tkBreak && Token <= tkWrite && Token != tkRender &&
+                          Token != tkStatistics) ||
+                         Token == tkVersion;
+  if (Directive)
+    RaiseError(std::string("'#") + FTokenizer.FText + "' is not supported yet");
+  RaiseExpected("directive keyword");
+}
+
+void PPovParser::ParseScene() {
+  RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");
+  FProgressCounter = 0;
+  ReportProgress();
+  GetToken();
+  FSavedLine = FTokenizer.FLine;
+  UngetToken();
+  GetToken();
+  if (FTokenizer.FToken != tkEndOfFile)
+    RaiseExpected("directive or object");
+  ReportProgress();
+}
+
+void PPovParser::RaiseNotSupported(const char *what) {
+  RaiseError(std::string("'") + what + "' is not supported yet");
+}
+
+PCamera *PPovParser::ParseCamera(bool) { RaiseNotSupported("camera"); }
+PFog *PPovParser::ParseFog(bool) { RaiseNotSupported("fog"); }
+PRainbow *PPovParser::ParseRainbow(bool) { RaiseNotSupported("rainbow"); }
+PSkySphere *PPovParser::ParseSkySphere(bool) { RaiseNotSupported("sky_sphere"); }
+PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *) {
+  RaiseNotSupported("global_settings");
+}
+PObjectWrap *PPovParser::ParseObject(bool) { RaiseNotSupported("object"); }
+PObjectWrap *PPovParser::ParseObjectStatement() { RaiseNotSupported("object"); }
+PColorMap *PPovParser::ParseColorMap(bool) { RaiseNotSupported("color_map"); }
+PDensity *PPovParser::ParseDensity(bool) { RaiseNotSupported("density"); }
+PDensityMap *PPovParser::ParseDensityMap(bool) { RaiseNotSupported("density_map"); }
+PFinish *PPovParser::ParseFinish(bool) { RaiseNotSupported("finish"); }
+PInterior *PPovParser::ParseInterior(bool) { RaiseNotSupported("interior"); }
+PMaterial *PPovParser::ParseMaterial(bool) { RaiseNotSupported("material"); }
+PMedia *PPovParser::ParseMedia(bool) { RaiseNotSupported("media"); }
+PNormal *PPovParser::ParseNormal(bool) { RaiseNotSupported("normal"); }
+PNormalMap *PPovParser::ParseNormalMap(bool) { RaiseNotSupported("normal_map"); }
+PPigment *PPovParser::ParsePigment(bool, bool) { RaiseNotSupported("pigment"); }
+PPigmentMap *PPovParser::ParsePigmentMap(bool) { RaiseNotSupported("pigment_map"); }
+PSlopeMap *PPovParser::ParseSlopeMap(bool) { RaiseNotSupported("slope_map"); }
+PTexture *PPovParser::ParseTexture(bool, bool, bool interiorTexture) {
+  RaiseNotSupported(interiorTexture ? "interior_texture" : "texture");
+}
+PTextureMap *PPovParser::ParseTextureMap(bool) { RaiseNotSupported("texture_map"); }
+
+POpticalAttribute *PPovParser::ParseSolidColorPigmentBody(PPigment *, PSolidColorPigmentBody *) {
+  RaiseNotSupported("pigment");
+}
+POpticalAttribute *PPovParser::ParseColorListPigmentBody(PPigment *, PColorListPigmentBody *) {
+  RaiseNotSupported("pigment");
+}
+POpticalAttribute *PPovParser::ParsePigmentListPigmentBody(PPigment *,
+                                                           PPigmentListPigmentBody *) {
+  RaiseNotSupported("pigment");
+}
+POpticalAttribute *PPovParser::ParseBlendMapPigmentBody(PPigment *, PBlendMapPigmentBody *) {
+  RaiseNotSupported("pigment");
+}
+POpticalAttribute *PPovParser::ParseImageMapPigmentBody(PPigment *, PImageMapPigmentBody *) {
+  RaiseNotSupported("image_map");
+}
+POpticalAttribute *PPovParser::ParseNormalListNormalBody(PNormal *, PNormalListNormalBody *) {
+  RaiseNotSupported("normal");
+}
+POpticalAttribute *PPovParser::ParseBlendMapNormalBody(PNormal *, PBlendMapNormalBody *) {
+  RaiseNotSupported("normal");
+}
+POpticalAttribute *PPovParser::ParseBumpMapNormalBody(PNormal *, PBumpMapNormalBody *) {
+  RaiseNotSupported("bump_map");
+}
+POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *,
+                                                     PPlainTextureBody *) {
+  RaiseNotSupported("texture");
+}
+POpticalAttribute *PPovParser::ParseLayeredTextureBody(PNonPatternedTexture *,
+                                                       PLayeredTextureBody *) {
+  RaiseNotSupported("texture");
+}
+POpticalAttribute *PPovParser::ParseTextureListTextureBody(PPatternedTexture *,
+                                                           PTextureListTextureBody *) {
+  RaiseNotSupported("texture");
+}
+POpticalAttribute *PPovParser::ParseBlendMapTextureBody(PPatternedTexture *,
+                                                        PBlendMapTextureBody *) {
+  RaiseNotSupported("texture_map");
+}
+POpticalAttribute *PPovParser::ParseMaterialMapTextureBody(PMaterialMapTexture *,
+                                                           PMaterialMapTextureBody *) {
+  RaiseNotSupported("material_map");
+}
+POpticalAttribute *PPovParser::ParseDensityListDensityBody(PDensity *,
+                                                           PDensityListDensityBody *) {
+  RaiseNotSupported("density");
+}
+POpticalAttribute *PPovParser::ParseBlendMapDensityBody(PDensity *, PBlendMapDensityBody *) {
+  RaiseNotSupported("density_map");
+}
+POpticalAttribute *PPovParser::ParseSolidColorDensityBody(PDensity *, PSolidColorDensityBody *) {
+  RaiseNotSupported("density");
+}
+
+} // namespace RVL

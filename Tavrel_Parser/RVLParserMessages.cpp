@@ -1,0 +1,92 @@
+#include "Tavrel_Parser/RVLParser.h"
+
+#include "Tavrel_Parser/RVLParserCheck.h"
+
+namespace RVL {
+
+int PPovParser::CurrentLine() const { return ungot ? FSavedLine : FTokenizer.FLine; }
+
+const char *PPovParser::CurrentFile() const {
+  return FileStack.empty() ? nullptr : FileStack.back().c_str();
+}
+
+void PPovParser::RaiseError(const char *message) { throw PParserException(message); }
+
+std::string PPovParser::QuotedTokenText(bool endOfFileText) const {
+  switch (FTokenizer.FToken) {
+  case tkFloat:
+    return "'float literal'";
+  case tkStringLiteral:
+    return "'string literal'";
+  case tkEndOfFile:
+    if (endOfFileText)
+      return "'end of file'";
+    break;
+  default:
+    break;
+  }
+  return std::string("'") + FTokenizer.FText + "'";
+}
+
+void PPovParser::RaiseExpected(const char *expected) {
+  RVL_PARSER_CHECK(expected != nullptr, "Expected != NULL");
+  std::string Message = std::string(expected) + " expected, but ";
+  const std::string Kind = CurrentTokenKindName();
+  if (!Kind.empty())
+    Message += Kind + " ";
+  Message += QuotedTokenText(true) + " found instead";
+  RaiseError(Message);
+}
+
+void PPovParser::RaiseNoClosingBrace(const char *where) {
+  RVL_PARSER_CHECK(where != nullptr, "where != NULL");
+  std::string Message = std::string("no closing brace in ") + where + ", ";
+  const std::string Kind = CurrentTokenKindName();
+  if (!Kind.empty())
+    Message += Kind + " ";
+  Message += QuotedTokenText(false) + " found instead";
+  RaiseError(Message);
+}
+
+bool PPovParser::WarningWanted(Parser_Warning code) const {
+  if (!OnWarning)
+    return false;
+  const TRVLImporterWarningsOptions &Options = *FOptions->WarningsOptions();
+  switch (Options.ParserWarnings()) {
+  case TRVLImporterWarningsOptions::pwNone:
+    return false;
+  case TRVLImporterWarningsOptions::pwSelected:
+    return !Options.IsWarningDisabled(code);
+  default:
+    return true;
+  }
+}
+
+void PPovParser::Warning(Parser_Warning code) {
+  if (WarningWanted(code))
+    OnWarning(CurrentLine(), FWarningMessages[code], CurrentFile());
+}
+
+void PPovParser::WarningAt(int line, const char *file, Parser_Warning code) {
+  if (WarningWanted(code))
+    OnWarning(line, FWarningMessages[code], file);
+}
+
+// A cancel resets the parser before the exception leaves: what unwinds must not use its state.
+void PPovParser::ReportProgress() {
+  if (!OnProgress)
+    return;
+  bool Cancel = false;
+  OnProgress(CurrentLine(), FTokenizer.FTotalLines, 0, CurrentFile(), Cancel);
+  if (Cancel) {
+    Reset();
+    throw PParserCancelException("Render Canceled");
+  }
+}
+
+void PPovParser::DebugMessage(const char *text) {
+  if (OnDebug)
+    OnDebug(CurrentLine(), text, CurrentFile());
+}
+
+} // namespace RVL

@@ -1,0 +1,154 @@
+#include "Tavrel_Parser/RVLParser.h"
+
+#include "Tavrel_Parser/RVLParserCheck.h"
+
+namespace RVL {
+
+// The ends of included files and the directives are handled by going round again rather than by
+// calling GetToken again, so that a long run of them costs no stack.
+void PPovParser::GetToken(bool keepIdentifier) {
+  for (;;) {
+    if (FProgressCounter++ > 1000) {
+      ReportProgress();
+      FProgressCounter = 0;
+    }
+
+    if (ungot) {
+      ungot = false;
+    } else {
+      ++FTokenCount;
+      FSavedLine = FTokenizer.FLine;
+      FTokenizer.GetNextToken();
+    }
+
+    if (FTokenizer.FToken == tkIdentifier)
+      LookupSymbol();
+    else if (FTokenizer.FToken == tkLowerCaseIdentifier)
+      LookupKeyword();
+
+    if (FTokenizer.FToken == tkMacroId && !keepIdentifier)
+      RaiseError("macro invocation is not supported yet");
+    if (FTokenizer.FToken == tkArrayId && !keepIdentifier && IsNextToken_tkLeftSquare())
+      RaiseError("array elements are not supported yet");
+
+    if (FTokenizer.FToken == tkEndOfFile) {
+      RVL_PARSER_CHECK(!ConditionalStacks.empty(), "!ConditionalStacks.empty()");
+      if (!ConditionalStacks.back().empty())
+        RaiseExpected("#end directive");
+      if (StreamStack.size() < 2u) {
+        RVL_PARSER_CHECK(ConditionalStacks.size() == 1u, "ConditionalStacks.size() == 1u");
+        RVL_PARSER_CHECK(ConditionalStacks.back().empty(), "ConditionalStacks.back().empty()");
+        return;
+      }
+      const PStreamStackEntry Entry = StreamStack.back();
+      std::istream *S = Entry.ReturnStream;
+      RVL_PARSER_CHECK(S != nullptr, "S != NULL");
+      S->clear();
+      S->seekg(Entry.ReturnPosition);
+      FTokenizer.SetStream(S);
+      FTokenizer.FLine = Entry.ReturnLine;
+      FSavedLine = Entry.ReturnLine;
+      StreamStack.pop_back();
+      // The file's own scope is popped here once symbol tables exist.
+      FileStack.pop_back();
+      ConditionalStacks.pop_back();
+      keepIdentifier = false;
+      continue;
+    }
+
+    if (FTokenizer.FToken == tkHash && !FReadingDirectiveWord) {
+      ParseDirective();
+      keepIdentifier = false;
+      continue;
+    }
+    return;
+  }
+}
+
+void PPovParser::ParseOptionalComma() {
+  GetToken();
+  if (FTokenizer.FToken != tkComma)
+    UngetToken();
+}
+
+void PPovParser::ParseOptionalSemicolon() {
+  if (IsNextToken_tkSemicolon())
+    GetToken();
+}
+
+void PPovParser::ExpectToken(Pov_Token token) {
+  GetToken();
+  if (FTokenizer.FToken != token)
+    RaiseExpected(TokenDisplayName(token).c_str());
+}
+
+void PPovParser::ExpectOpeningBrace(const char *where) {
+  GetToken();
+  if (FTokenizer.FToken != tkLeftCurly)
+    RaiseError(std::string("'{' expected after ") + where);
+}
+
+void PPovParser::ExpectClosingBrace(const char *where) {
+  GetToken();
+  if (FTokenizer.FToken != tkRightCurly)
+    RaiseNoClosingBrace(where);
+}
+
+namespace {
+
+// One raw token for the keyword peeks: no progress, macro, array, end-of-stream or directive
+// processing; the token is left for the next GetToken.
+template <class Parser> int PeekRawKeyword(Parser &P) {
+  if (!P.ungot) {
+    P.FSavedLine = P.FTokenizer.FLine;
+    P.FTokenizer.GetNextToken();
+    if (P.FTokenizer.FToken == tkLowerCaseIdentifier)
+      P.LookupKeyword();
+  }
+  P.UngetToken();
+  return P.FTokenizer.FToken;
+}
+
+} // namespace
+
+bool PPovParser::IsNextToken_tkTexture() { return PeekRawKeyword(*this) == tkTexture; }
+
+bool PPovParser::IsNextToken_tkInteriorTexture() {
+  return PeekRawKeyword(*this) == tkInteriorTexture;
+}
+
+bool PPovParser::IsNextToken_tkLeftSquare() {
+  return ungot ? FTokenizer.FToken == tkLeftSquare : FTokenizer.PeekChar() == '[';
+}
+
+bool PPovParser::IsNextToken_tkLeftCurly() {
+  return ungot ? FTokenizer.FToken == tkLeftCurly : FTokenizer.PeekChar() == '{';
+}
+
+bool PPovParser::IsNextToken_tkSemicolon() {
+  return ungot ? FTokenizer.FToken == tkSemicolon : FTokenizer.PeekChar() == ';';
+}
+
+bool PPovParser::NextTokenStartsExpression() {
+  GetToken();
+  const int T = FTokenizer.FToken;
+  UngetToken();
+  return T < 78 || T == tkLeftParen || T == tkLeftAngle || T == tkDash || T == tkPlus ||
+         T == tkColorId;
+}
+
+bool PPovParser::NextTokenIsColourKeyword() {
+  GetToken();
+  const int T = FTokenizer.FToken;
+  UngetToken();
+  return T >= tkAlpha && T <= tkTransmit;
+}
+
+bool PPovParser::NextTokenIsObjectKeyword() {
+  GetToken();
+  const int T = FTokenizer.FToken;
+  UngetToken();
+  return T >= tkBicubicPatch && T <= tkUnion;
+}
+
+} // namespace RVL

@@ -1,0 +1,372 @@
+#include "Tavrel_Parser/tests/RVLParserTestSupport.h"
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+class Parse : public ParserFixture {
+protected:
+  // A new sphere at the scene's top level.
+  PSphere *AddSphere(const std::string &Name, bool Visible = true) {
+    std::unique_ptr<PModel> Made(PFactories::Factories().ModelFactories().Create(idSphere));
+    auto *Sphere = dynamic_cast<PSphere *>(Made.get());
+    Sphere->SetName(Name);
+    Sphere->SetVisibleInRender(Visible);
+    Sphere->Interface().InsertTo(Scene->ChildCount(), Scene->Interface());
+    Made.release();
+    return Sphere;
+  }
+  // A new pigment in the scene's pigment collection, used by nothing.
+  void AddPigment(const std::string &Name) {
+    std::unique_ptr<PPersistent> Made(PFactories::Factories().OpticalFactories().Create(idPigment));
+    auto *Pigment = dynamic_cast<PPigment *>(Made.get());
+    Pigment->SetName(Name);
+    Pigment->Interface().InsertTo(Scene->Attributes.Pigments.Interface().ChildCount(),
+                                  Scene->Attributes.Pigments.Interface());
+    Made.release();
+  }
+  std::vector<std::string> ModelNames() const {
+    std::vector<std::string> Names;
+    for (int i = 0; i < Scene->ChildCount(); ++i)
+      Names.push_back(Scene->Children(i)->Name());
+    return Names;
+  }
+  void ExpectIdle() {
+    EXPECT_TRUE(Parser->FileStack.empty());
+    EXPECT_TRUE(Parser->StreamStack.empty());
+    EXPECT_TRUE(Parser->Streams.empty());
+    EXPECT_EQ(Parser->Scene, nullptr);
+    EXPECT_EQ(Parser->FEditorFiles, nullptr);
+    EXPECT_EQ(Parser->FTokenizer.Stream(), nullptr);
+  }
+  std::string TempFolder() {
+    char Pattern[] = "/tmp/tavrel-parser-XXXXXX";
+    const char *Made = ::mkdtemp(Pattern);
+    EXPECT_NE(Made, nullptr);
+    Folders.push_back(Made);
+    return Made;
+  }
+  void TearDown() override {
+    for (const std::string &Folder : Folders)
+      std::system(("rm -rf '" + Folder + "'").c_str());
+  }
+  std::vector<std::string> Folders;
+};
+
+TEST_F(Parse, AnEmptyFileReportsProgressTwiceAndAddsNothing) {
+  Import("// nothing but a comment\n");
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(Progress.size(), 2u);
+  EXPECT_EQ(Scene->ChildCount(), 0);
+  ExpectIdle();
+  // The #default attributes are fresh after the run.
+  ASSERT_NE(Parser->DefaultPigment, nullptr);
+  EXPECT_NE(dynamic_cast<PSolidColorPigmentBody *>(Parser->DefaultPigment->PigmentBody()), nullptr);
+  ASSERT_NE(Parser->DefaultTexture, nullptr);
+  EXPECT_NE(dynamic_cast<PPlainTextureBody *>(Parser->DefaultTexture->TextureBody()), nullptr);
+  EXPECT_NE(Parser->DefaultFinish, nullptr);
+  EXPECT_NE(Parser->DefaultNormal, nullptr);
+  EXPECT_EQ(Parser->DefaultPigment->Scene(), nullptr);
+}
+
+TEST_F(Parse, TheFirstStatementIsRefusedWithItsLineAndFile) {
+  Import("// a\n\n  } sphere");
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0].Line, 2);
+  EXPECT_EQ(Errors[0].Text, "directive or object expected, but '}' found instead");
+  EXPECT_EQ(Errors[0].File, "/scenes/scene.pov");
+  EXPECT_EQ(Progress.size(), 1u);
+  ExpectIdle();
+  // The parser runs again.
+  Import("");
+  EXPECT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Progress.size(), 3u);
+}
+
+TEST_F(Parse, TheErrorIsReportedBeforeTheReset) {
+  std::size_t OpenFiles = 0;
+  Parser->OnError = [&](int, const char *, const char *) { OpenFiles = Parser->FileStack.size(); };
+  Import("}");
+  EXPECT_EQ(OpenFiles, 1u);
+  ExpectIdle();
+  // A report that throws still leaves the parser reset.
+  Parser->OnError = [](int, const char *, const char *) { throw std::runtime_error("sink"); };
+  EXPECT_THROW(Import("}"), std::runtime_error);
+  ExpectIdle();
+}
+
+TEST_F(Parse, LexicalErrorsCarryTheirLine) {
+  Import("/*\n\n*/ \x01");
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0].Line, 2);
+  EXPECT_EQ(Errors[0].Text, "Ilegal Character In File");
+  EXPECT_EQ(Errors[0].File, "/scenes/scene.pov");
+}
+
+TEST_F(Parse, ItemsInsertedBeforeAnErrorStay) {
+  WhileProgress = [this] { AddSphere("Inserted"); };
+  Import("}");
+  EXPECT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(ModelNames(), std::vector<std::string>{"Inserted"});
+}
+
+// Each failure becomes one callback, with the place taken before the reset.
+TEST_F(Parse, EveryFailureReachesOneCallback) {
+  struct Case {
+    const char *Name;
+    std::function<void()> Raise;
+    int Line;
+    std::string Text;
+    std::string File;
+  };
+  const std::vector<Case> Cases = {
+      {"Numeric", [] { throw PParserNumericException("domain error"); }, 0, "domain error",
+       "/scenes/scene.pov"},
+      {"Assertion", [] { RVL_CHECK(1 == 2); }, -1, "Internal Parser Error - Debug Assertion Failed",
+       ""},
+      {"Other", [] { throw std::runtime_error("odd"); }, 0, "Uncategorized Parser Error",
+       "/scenes/scene.pov"},
+      {"Kernel", [] { RVL_THROW("kernel refusal"); }, 0, "Uncategorized Parser Error",
+       "/scenes/scene.pov"},
+      {"Memory", [] { throw std::bad_alloc(); }, -1, "Memory Exhaustion", ""}};
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Errors.clear();
+    WhileProgress = C.Raise;
+    Import("\n");
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0].Line, C.Line);
+    EXPECT_EQ(Errors[0].Text.substr(0, C.Text.size()), C.Text);
+    EXPECT_EQ(Errors[0].File, C.File);
+    EXPECT_EQ(Cancels, 0);
+    ExpectIdle();
+  }
+}
+
+TEST_F(Parse, MemoryExhaustionEmptiesTheScene) {
+  AddSphere("Before");
+  AddPigment("Red");
+  WhileProgress = [this] {
+    AddSphere("During");
+    throw std::bad_alloc();
+  };
+  Import("");
+  EXPECT_EQ(Scene->ChildCount(), 0);
+  EXPECT_EQ(Scene->Attributes.Count(), 0);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0].Text, "Memory Exhaustion");
+}
+
+TEST_F(Parse, ACancelCallsOnCancelAlone) {
+  CancelAtProgress = 1;
+  Import("a b c");
+  EXPECT_EQ(Cancels, 1);
+  EXPECT_TRUE(Errors.empty());
+  ExpectIdle();
+}
+
+TEST_F(Parse, StepsAfterTheStatementsTidyTheScene) {
+  AddSphere("OldHidden", false);
+  AddPigment("OldUnused");
+  int Run = 0;
+  WhileProgress = [this, &Run] {
+    if (Progress.size() == 1) {
+      ++Run;
+      AddSphere("Shown" + std::to_string(Run));
+      AddSphere("Hidden" + std::to_string(Run), false);
+    }
+  };
+  // Defaults: declared objects and their kin go, unused textures stay.
+  Import("");
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(ModelNames(), (std::vector<std::string>{"OldHidden", "Shown1"}));
+  EXPECT_EQ(Scene->Attributes.Count(), 1);
+
+  Options.DeclarationsOptions()->SetImportObjectDeclarations(true);
+  Options.DeclarationsOptions()->SetImportNonUsedTextures(false);
+  Progress.clear();
+  Import("");
+  EXPECT_EQ(ModelNames(),
+            (std::vector<std::string>{"OldHidden", "Shown1", "Shown2", "Hidden2"}));
+  // Unused attributes go, also those the scene held before.
+  EXPECT_EQ(Scene->Attributes.Count(), 0);
+}
+
+TEST_F(Parse, MainFileFromTheDisk) {
+  const std::string Folder = TempFolder();
+  const std::string Name = Folder + "/scene.pov";
+  std::ofstream(Name) << "\n}";
+  Parser->Parse(Scene.get(), Name.c_str(), nullptr);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0].Line, 1);
+  EXPECT_EQ(Errors[0].File, Name);
+  // The editor's text wins over the disk when the editor holds that exact name.
+  Errors.clear();
+  Editor.Set(Name, "");
+  Editor.Set(Folder + "/SCENE.pov", "}");
+  Parser->Parse(Scene.get(), Name.c_str(), &Editor);
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(Parse, FilesThatCannotBeReadEndInOneCleanError) {
+  const std::string Folder = TempFolder();
+  ASSERT_EQ(::mkfifo((Folder + "/fifo.pov").c_str(), 0600), 0);
+  ::mkdir((Folder + "/folder.pov").c_str(), 0700);
+  const std::vector<std::pair<std::string, std::string>> Cases = {
+      {Folder + "/missing.pov", "unable to locate file"},
+      {Folder + "/missing/scene.pov", "unable to locate file"},
+      {"", "unable to locate file"},
+      {Folder + "/fifo.pov", "unable to read file"},
+      {Folder + "/folder.pov", "unable to read file"},
+      {"/dev/zero", "unable to read file"}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.first);
+    Errors.clear();
+    const auto Start = std::chrono::steady_clock::now();
+    Parser->Parse(Scene.get(), Case.first.c_str(), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(5));
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0].Text, Case.second);
+    // No file was open: no place.
+    EXPECT_EQ(Errors[0].Line, -1);
+    EXPECT_EQ(Errors[0].File, "");
+    ExpectIdle();
+  }
+}
+
+TEST_F(Parse, OtherExtensionsWarnAndAreReadAllTheSame) {
+  Import("", "/scenes/notes.txt");
+  ASSERT_EQ(Warnings.size(), 1u);
+  EXPECT_EQ(Warnings[0].Line, -1);
+  EXPECT_EQ(Warnings[0].Text, "unknown file extension - assuming POV-Ray SDL file");
+  EXPECT_EQ(Warnings[0].File, "/scenes/notes.txt");
+  EXPECT_TRUE(Errors.empty());
+  Warnings.clear();
+  Import("", "/scenes/colors.INC");
+  EXPECT_TRUE(Warnings.empty());
+}
+
+TEST_F(Parse, HostileInputsEndInOneError) {
+  std::string Comments;
+  for (int i = 0; i < 1000000; ++i)
+    Comments += "/*";
+  const std::vector<std::pair<std::string, std::string>> Cases = {
+      {std::string(1000000, '#'), "directive keyword expected, but '#' found instead"},
+      {Comments, "No matching '*/'"},
+      {std::string("\0}", 2), ""}};
+  for (const auto &Case : Cases) {
+    Errors.clear();
+    Import(Case.first);
+    if (Case.second.empty()) {
+      EXPECT_TRUE(Errors.empty());
+      continue;
+    }
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0].Text, Case.second);
+  }
+}
+
+TEST_F(Parse, WarningsFollowTheWarningOptions) {
+  Open("a");
+  TRVLImporterWarningsOptions &W = *Options.WarningsOptions();
+  W.DisabledWarnings().insert(pwPolygonNotCoplanar);
+  Parser->Warning(pwPolygonNotCoplanar);
+  Parser->Warning(pwRangeAlwaysFalse);
+  W.SetParserWarnings(TRVLImporterWarningsOptions::pwSelected);
+  Parser->Warning(pwPolygonNotCoplanar);
+  Parser->Warning(pwRangeAlwaysFalse);
+  Parser->WarningAt(7, "other.inc", pwPolygonNotCoplanar);
+  W.SetParserWarnings(TRVLImporterWarningsOptions::pwNone);
+  Parser->Warning(pwRangeAlwaysFalse);
+  ASSERT_EQ(Warnings.size(), 3u);
+  EXPECT_EQ(Warnings[0].Text, "polygon points are not coplanar");
+  EXPECT_EQ(Warnings[0].File, "/scenes/scene.pov");
+  EXPECT_EQ(Warnings[1].Text, "range condition is always false");
+  EXPECT_EQ(Warnings[2].Text, "range condition is always false");
+  // No file open: no file name.
+  W.SetParserWarnings(TRVLImporterWarningsOptions::pwAll);
+  Parser->Reset();
+  Parser->Warning(pwDimensionIndexOutOfRange);
+  Parser->DebugMessage("hello");
+  EXPECT_EQ(Warnings.back().File, "<none>");
+  ASSERT_EQ(Debugs.size(), 1u);
+  EXPECT_EQ(Debugs[0].Text, "hello");
+  // Unset callbacks are not called.
+  Parser->OnWarning = nullptr;
+  Parser->OnDebug = nullptr;
+  Parser->OnProgress = nullptr;
+  Parser->Warning(pwDimensionIndexOutOfRange);
+  Parser->DebugMessage("x");
+  Parser->ReportProgress();
+}
+
+TEST_F(Parse, UnsetCallbacksAreSkipped) {
+  Parser->OnError = nullptr;
+  Parser->OnCancel = nullptr;
+  Import("}");
+  Import("");
+  SUCCEED();
+}
+
+TEST_F(Parse, SearchPathsGetASeparatorEach) {
+  Options.SearchPathsOptions()->AssignSearchPaths({"/inc", "/lib//", "/"});
+  MakeParser();
+  EXPECT_EQ(Parser->FSearchPaths, (std::vector<std::string>{"/inc/", "/lib//", "/"}));
+}
+
+TEST_F(Parse, RecordsOfCreatedItems) {
+  PSphere *Sphere = AddSphere("S");
+  EXPECT_FALSE(Parser->IsDeclaredItem(Sphere));
+  Parser->AddDeclaredItem(Sphere);
+  EXPECT_TRUE(Parser->IsDeclaredItem(Sphere));
+  EXPECT_THROW(Parser->AddDeclaredItem(Sphere), EAssertionFailed);
+  EXPECT_THROW(Parser->AddDeclaredItem(nullptr), EAssertionFailed);
+  EXPECT_THROW(Parser->CameraHandedness(nullptr), EAssertionFailed);
+  Parser->Reset();
+  EXPECT_FALSE(Parser->IsDeclaredItem(Sphere));
+}
+
+TEST_F(Parse, BuildersNotYetThereRefuseByName) {
+  Open("");
+  EXPECT_EQ(ErrorOf([&] { Parser->ParsePigment(true, false); }), "'pigment' is not supported yet");
+  EXPECT_EQ(ErrorOf([&] { Parser->ParseTexture(true, true, true); }),
+            "'interior_texture' is not supported yet");
+  // The kernel's call into the parser for a pigment body.
+  EXPECT_EQ(ErrorOf([&] {
+              Parser->DefaultPigment->Interface().InvokeParserOnPigmentBody(*Parser);
+            }),
+            "'pigment' is not supported yet");
+}
+
+TEST(AutoPointer, HandsOwnershipOn) {
+  int Deleted = 0;
+  struct Counted {
+    explicit Counted(int &ACount) : Count(ACount) {}
+    virtual ~Counted() { ++Count; }
+    int &Count;
+  };
+  {
+    PAutoPointer<Counted> A(new Counted(Deleted));
+    PAutoPointer<Counted> B(nullptr);
+    B = A; // B owns now
+    EXPECT_EQ(A.get(), B.get());
+    Counted *Kept = B.release();
+    EXPECT_EQ(B.get(), Kept);
+    PAutoPointer<Counted> C(new Counted(Deleted));
+    C = B; // deletes its own, holds Kept without owning it
+    EXPECT_EQ(Deleted, 1);
+    EXPECT_EQ(C.get(), Kept);
+    delete Kept;
+  }
+  EXPECT_EQ(Deleted, 2);
+}
+
+} // namespace
+} // namespace ParserTest
+} // namespace RVL

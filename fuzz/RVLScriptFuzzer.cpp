@@ -1,0 +1,66 @@
+// Reads arbitrary bytes as the main file of a scene-language import. Whatever the bytes, the
+// import ends with at most one error message, leaves the parser idle and the scene sound, never
+// crashes, lets no exception out, leaks nothing and does nothing undefined; a second import on
+// the same parser behaves the same.
+#include "fuzz/RVLSceneFileSupport.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/Tavrel3DParser.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace RVL {
+namespace {
+
+[[noreturn]] void Fail(const char *What) {
+  std::fprintf(stderr, "script fuzzer: %s\n", What);
+  std::abort();
+}
+
+class OneFile : public RVLTextEditorManager, public RVLTextFile {
+public:
+  explicit OneFile(std::string AText) : Text(std::move(AText)) {}
+  int Count() const override { return 1; }
+  RVLTextFile *File(int Index) const override {
+    return Index == 0 ? const_cast<OneFile *>(this) : nullptr;
+  }
+  std::string FileName() const override { return "/fuzz/scene.pov"; }
+  std::string EditorText() const override { return Text; }
+  std::string Text;
+};
+
+void Import(PPovParser &Parser, PScene &Scene, OneFile &Editor) {
+  int Errors = 0;
+  Parser.OnError = [&Errors](int Line, const char *Text, const char *File) {
+    if (Text == nullptr || File == nullptr || Line < -1)
+      Fail("an error without text, file or place");
+    ++Errors;
+  };
+  Parser.OnCancel = [] { Fail("a cancel nobody asked for"); };
+  Parser.Parse(&Scene, "/fuzz/scene.pov", &Editor);
+  if (Errors > 1)
+    Fail("more than one error in one import");
+  if (!Parser.FileStack.empty() || !Parser.Streams.empty() || Parser.Scene != nullptr ||
+      Parser.FTokenizer.Stream() != nullptr)
+    Fail("the parser was not reset after the import");
+}
+
+} // namespace
+} // namespace RVL
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size) {
+  using namespace RVL;
+  Support::RegisterKernelFactories();
+  static TRVLImporterOptions Options;
+  std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
+  PPovParser Parser(&Options);
+  OneFile Editor(std::string(reinterpret_cast<const char *>(Data), Size));
+  Import(Parser, *Scene, Editor);
+  Import(Parser, *Scene, Editor);
+  return 0;
+}
