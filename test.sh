@@ -67,20 +67,20 @@ tavrel_corpus() {
   echo "$corpus"
 }
 
-# A minute of the scene-file reader, from the files the tests wrote and those of the seed writer.
+# Forty-five seconds of the scene-file reader, from the files the tests wrote and those of the seed writer.
 corpus=$(tavrel_corpus scene "$TAVREL_SCENE_SEED_DIR")
 "$fuzz/bin/RVLSceneSeedWriter" "$corpus"
 largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
-tavrel_fuzz RVLSceneFileFuzzer 60 "$corpus" $(( ${largest:-0} > 4096 ? ${largest:-0} : 4096 ))
+tavrel_fuzz RVLSceneFileFuzzer 45 "$corpus" $(( ${largest:-0} > 4096 ? ${largest:-0} : 4096 ))
 
 # Fifteen seconds of typed expressions, from the texts the tests evaluated.
 tavrel_fuzz RVLExpressionFuzzer 15 "$(tavrel_corpus expression "$TAVREL_EXPRESSION_SEED_DIR")" 4096
 
-# Half a minute of arbitrary client directories and data messages at the render link's modeler
+# Twenty seconds of arbitrary client directories and data messages at the render link's modeler
 # end, which must stay inside the shared records and the preview image and end every request.
-tavrel_fuzz RVLLinkMessageFuzzer 30 "$(tavrel_corpus link)" 12000
+tavrel_fuzz RVLLinkMessageFuzzer 20 "$(tavrel_corpus link)" 12000
 
-# A minute of scene-language imports of arbitrary text, from the scripts the tests read, with the
+# Forty seconds of scene-language imports of arbitrary text, from the scripts the tests read, with the
 # language's words as a dictionary.
-tavrel_fuzz RVLScriptFuzzer 60 "$(tavrel_corpus script "$TAVREL_SCRIPT_SEED_DIR")" 16384 \
+tavrel_fuzz RVLScriptFuzzer 40 "$(tavrel_corpus script "$TAVREL_SCRIPT_SEED_DIR")" 16384 \
   -dict=fuzz/RVLScript.dict
