@@ -22,7 +22,7 @@ POpticalMap::PMapEntry::PMapEntry() : FPosition(0), FOptical(nullptr) {}
 POpticalMap::PMapEntry::PMapEntry(float APosition, POpticalAttribute *AOptical)
     : FPosition(PositionToThousandths(APosition)), FOptical(AOptical) {}
 
-float POpticalMap::PMapEntry::Position() const { return FPosition * 0.001f; }
+float POpticalMap::PMapEntry::Position() const { return static_cast<float>(FPosition * 0.001); }
 
 void POpticalMap::PMapEntry::SetPosition(float rhs) { FPosition = PositionToThousandths(rhs); }
 
@@ -233,7 +233,7 @@ void POpticalMap::InsertEntry(int Index, POpticalAttribute *rhs) {
   RVL_CHECK_TEXT(FEntries.size() < MaxEntries, "FEntries.size() < 256");
   RVL_CHECK_TEXT(Index >= 0 && Index <= EntryCount(),
                  "index >=0 && index <= (int)FEntries.size()");
-  if (Index == EntryCount()) {
+  if (Index != 0 && Index == EntryCount()) {
     AddEntryOptical(rhs);
     return;
   }
