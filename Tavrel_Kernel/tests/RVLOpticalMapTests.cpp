@@ -216,8 +216,10 @@ TYPED_TEST(OpticalMapTest, InsertionPositions) {
     EXPECT_FLOAT_EQ(Pair->GetPosition(Between), Case.Middle);
     EXPECT_EQ(Pair->Interface().Children(1), Between);
   }
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { K::Insert(*M, 4, K::New(0)); }),
+  std::unique_ptr<typename K::Optical> Outside(K::New(0));
+  EXPECT_TRUE(Mentions(FailedCheckText([&] { K::Insert(*M, 4, Outside.get()); }),
                        "index >=0 && index <= (int)FEntries.size()"));
+  EXPECT_EQ(Outside->Parent(), nullptr);
 }
 
 TYPED_TEST(OpticalMapTest, PositionsAreQuantised) {
