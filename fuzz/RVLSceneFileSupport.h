@@ -114,6 +114,17 @@ inline void RegisterKernelFactories() {
                                                  "Plain Texture");
     RegisterOptical<PLayeredTextureBody, Modifier>(idLayeredTextureBody, "Layered_Texture",
                                                    "Layered Texture");
+    RegisterOptical<PPatternedTexture, Attribute>(idPatternedTexture, "Patterned_Texture",
+                                                  "Patterned Texture");
+    RegisterOptical<PMaterialMapTexture, Attribute>(idMaterialMapTexture, "Material_Map_Texture",
+                                                    "Material Map Texture");
+    RegisterOptical<PMaterialMapTextureBody, Modifier>(idMaterialMapTextureBody, "Material_Map",
+                                                       "Material Map");
+    RegisterOptical<PDensity, Attribute>(idDensity, "Density", "Density");
+    RegisterOptical<PPigmentMap, Attribute>(idPigmentMap, "Pigment_Map", "Pigment Map");
+    RegisterOptical<PNormalMap, Attribute>(idNormalMap, "Normal_Map", "Normal Map");
+    RegisterOptical<PDensityMap, Attribute>(idDensityMap, "Density_Map", "Density Map");
+    RegisterOptical<PTextureMap, Attribute>(idTextureMap, "Texture_Map", "Texture Map");
     POpticalPropertyInterfaceInfoInitStruct UVMapping;
     UVMapping.Caption = "uv_mapping";
     Registry.OpticalPropertyFactories().RegisterFactory(

@@ -280,14 +280,14 @@ POptical *POptical::PInterface::Children(int) const { RVL_THROW("index out of bo
 
 int POptical::PInterface::ChildCount() const { return 0; }
 
-bool POptical::PInterface::CompareChild(POptical *lhs, POptical *rhs) {
+int POptical::PInterface::CompareChild(POptical *lhs, POptical *rhs) {
   RVL_CHECK_TEXT(lhs != nullptr, "lhs != NULL");
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
   RVL_CHECK_TEXT(lhs->Interface().Parent() == &OwnerOptical(),
                  "lhs->Interface().Parent() == &Owner()");
   RVL_CHECK_TEXT(rhs->Interface().Parent() == &OwnerOptical(),
                  "rhs->Interface().Parent() == &Owner()");
-  return false;
+  return 0;
 }
 
 bool POptical::PInterface::IsChildMapEntry(POptical *AChild) {

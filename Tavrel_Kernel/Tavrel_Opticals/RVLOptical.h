@@ -181,8 +181,9 @@ public:
     // The children in display order; the base has none and throws "index out of bounds".
     virtual POptical *Children(int Index) const;
     virtual int ChildCount() const;
-    // Map entries are children with a position in the map; only the maps have them.
-    virtual bool CompareChild(POptical *lhs, POptical *rhs);
+    // Map entries are children with a position in the map; only the maps have them. The order
+    // of two children: -1, 0 or 1; the base checks that both are children and answers 0.
+    virtual int CompareChild(POptical *lhs, POptical *rhs);
     virtual bool IsChildMapEntry(POptical *AChild);
     virtual float GetEntryPosition(POptical *AChild);
     virtual void SetEntryPosition(float APosition, POptical *AChild);

@@ -218,6 +218,11 @@ public:
   // identifiers list.
   void SetName(const std::string &rhs);
 
+  // The folder of the scene's file, where the renderer also looks for the outside files that the
+  // script names relatively; empty for a scene without file. Never saved.
+  const std::string &FileFolder() const { return FFileFolder; }
+  void SetFileFolder(const std::string &rhs) { FFileFolder = rhs; }
+
   // The settings properties. A setter registers the new one and unregisters the old one, which
   // the caller owns from then on; setting the one held does nothing.
   PGlobalSettings *GlobalSettings() const { return FGlobalSettings; }
@@ -311,6 +316,7 @@ private:
   PModelCollection<PCamera> FCameras;
   PModelCollection<PFog> FFogs;
   bool FTearingDown;
+  std::string FFileFolder;
 
 public:
   // The scene's fourteen collections of named optical attributes. Declared after the

@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLCustomPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
@@ -155,9 +156,12 @@ void PScene::Load(PFiler &filer) {
       Attributes.Finishes.Add(Attribute);
       break;
     case idPatternedTexture:
-    case idMaterialMapTexture:
-      Attributes.Textures.AddPatternedTexture(Attribute);
+    case idMaterialMapTexture: {
+      auto *Element = dynamic_cast<PCustomPatternedTexture *>(Attribute);
+      RVL_CHECK_TEXT(Element != nullptr, "Element != NULL");
+      Attributes.Textures.Add(Element);
       break;
+    }
     case idNonPatternedTexture: {
       auto *Element = dynamic_cast<PNonPatternedTexture *>(Attribute);
       RVL_CHECK_TEXT(Element != nullptr, "Element != NULL");

@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLCustomPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
@@ -75,9 +76,10 @@ void PTextureCollection::PInterface::InsertNonPatternedTexture(int Index,
   FOwner.Insert(Index, &rhs);
 }
 
-void PTextureCollection::PInterface::InsertPatternedElement(int Index, POpticalAttribute &rhs) {
+void PTextureCollection::PInterface::InsertCustomPatternedTexture(int Index,
+                                                                  PCustomPatternedTexture &rhs) {
   GiveFreeName(rhs);
-  FOwner.InsertPatternedTexture(Index, &rhs);
+  FOwner.Insert(Index, &rhs);
 }
 
 void PTextureCollection::PInterface::GiveFreeName(POpticalAttribute &rhs) {
@@ -142,7 +144,7 @@ void PTextureCollection::DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) {
   UnregisterCustomAttribute(rhs);
   FAttributes.Remove(rhs);
   auto *Texture = static_cast<POpticalAttribute *>(rhs);
-  if (FPatterned.FTextures.erase(Texture) == 0 &&
+  if (FPatterned.FTextures.erase(dynamic_cast<PCustomPatternedTexture *>(Texture)) == 0 &&
       FNonPatterned.FTextures.erase(dynamic_cast<PNonPatternedTexture *>(Texture)) == 0)
     RVL_CHECK_TEXT(false, "false && \"not here\"");
 }
@@ -179,13 +181,13 @@ void PTextureCollection::Insert(int Index, PNonPatternedTexture *rhs) {
   FNonPatterned.FTextures.insert(rhs);
 }
 
-void PTextureCollection::AddPatternedTexture(POpticalAttribute *rhs) {
+void PTextureCollection::Add(PCustomPatternedTexture *rhs) {
   RegisterOpticalAttribute(rhs);
   FAttributes.Add(rhs);
   FPatterned.FTextures.insert(rhs);
 }
 
-void PTextureCollection::InsertPatternedTexture(int Index, POpticalAttribute *rhs) {
+void PTextureCollection::Insert(int Index, PCustomPatternedTexture *rhs) {
   RVL_CHECK_TEXT(Index >= 0 && Index <= FAttributes.Count(),
                  "index >= 0 && index <= FAttributes.Count()");
   RegisterOpticalAttribute(rhs);

@@ -15,11 +15,6 @@ namespace RVL {
 // collection, and two views that file each texture by kind, patterned (patterned and material-map
 // textures) or not. The view is chosen by the operation the texture came in through. The
 // collection has no class id of its own: its chunk id is 0.
-//
-// Debt: until the patterned texture classes exist, patterned textures are held as
-// POpticalAttribute and come in through AddPatternedTexture and InsertPatternedTexture; the
-// overloads Add and Insert for PCustomPatternedTexture, and the interface's
-// InsertCustomPatternedTexture, call them when the classes land.
 class TAVREL3D_KERNEL_API PTextureCollection : public PAttributeCollection {
 public:
   // The textures of one kind, in address order; the view owns nothing.
@@ -44,7 +39,8 @@ public:
     friend class PTextureCollection;
     std::set<T *> FTextures;
   };
-  class TAVREL3D_KERNEL_API PPatternedTextureCollection : public PTextureView<POpticalAttribute> {};
+  class TAVREL3D_KERNEL_API PPatternedTextureCollection
+      : public PTextureView<PCustomPatternedTexture> {};
   class TAVREL3D_KERNEL_API PNonPatternedTextureCollection
       : public PTextureView<PNonPatternedTexture> {};
 
@@ -66,9 +62,7 @@ public:
     InsertResult CanInsertCustomPatternedTexture(int Index, PCustomPatternedTexture &rhs) override;
     // The naming rule, then the owner's Insert at Index (not brought into range).
     void InsertNonPatternedTexture(int Index, PNonPatternedTexture &rhs) override;
-
-    // The naming rule, then InsertPatternedTexture at Index.
-    void InsertPatternedElement(int Index, POpticalAttribute &rhs);
+    void InsertCustomPatternedTexture(int Index, PCustomPatternedTexture &rhs) override;
 
   private:
     // Checks "rhs.Parent() == NULL", then gives rhs a name that is free in the scene.
@@ -101,9 +95,9 @@ public:
   void Add(PNonPatternedTexture *rhs);
   // Checks the index first.
   void Insert(int Index, PNonPatternedTexture *rhs);
-  void AddPatternedTexture(POpticalAttribute *rhs);
+  void Add(PCustomPatternedTexture *rhs);
   // Checks the index first.
-  void InsertPatternedTexture(int Index, POpticalAttribute *rhs);
+  void Insert(int Index, PCustomPatternedTexture *rhs);
 
   const PPatternedTextureCollection &PatternedTextures() const { return FPatterned; }
   const PNonPatternedTextureCollection &NonPatternedTextures() const { return FNonPatterned; }

@@ -297,9 +297,9 @@ TEST(AttributeCollectionTest, LookupByName) {
 TEST(TextureCollectionTest, ViewsVerbsAndOrder) {
   TestScene Scene;
   PTextureCollection &Textures = Scene.Attributes.Textures;
-  auto *Patterned = new TestOpticalAttribute("Checks");
+  auto *Patterned = TestSupport::CreateOptical<PPatternedTexture>(idPatternedTexture, "Checks");
   auto *Plain = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Plain");
-  Textures.AddPatternedTexture(Patterned);
+  Textures.Add(Patterned);
   Textures.Add(Plain);
   EXPECT_EQ(Textures.Interface().Children(0), Patterned);
   EXPECT_EQ(Textures.PatternedTextures().Count(), 1);
@@ -316,6 +316,15 @@ TEST(TextureCollectionTest, ViewsVerbsAndOrder) {
   EXPECT_EQ(Second->Name(), "Plain0");
   EXPECT_EQ(Textures[0], Second);
   EXPECT_EQ(Textures.NonPatternedTextures().Count(), 2);
+  // Both patterned kinds come in through one pair and land in the patterned view.
+  auto *Mapped =
+      TestSupport::CreateOptical<PMaterialMapTexture>(idMaterialMapTexture, "Checks");
+  EXPECT_EQ(Textures.Interface().CanInsertCustomPatternedTexture(9, *Mapped).Index, 3);
+  Mapped->Interface().InsertTo(3, Textures.Interface());
+  EXPECT_EQ(Mapped->Name(), "Checks0");
+  EXPECT_EQ(Textures.PatternedTextures()["Checks0"], Mapped);
+  Textures.RemoveCustomAttribute(Mapped);
+  delete Mapped;
 
   PTextureCollection::PInterface &I = Textures.Interface();
   POpticalVerbs Verbs;

@@ -179,13 +179,15 @@ TEST(AttributesCollectionTest, SavedAndLoadedOrder) {
     Source.Attributes.Pigments.Add(TestSupport::CreateOptical<PPigment>(idPigment, Name));
   Source.Attributes.Textures.Add(
       TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "T2"));
-  Source.Attributes.Textures.AddPatternedTexture(new TestOpticalAttribute("T1"));
+  Source.Attributes.Textures.Add(
+      TestSupport::CreateOptical<PPatternedTexture>(idPatternedTexture, "T1"));
   const std::string Chunk = Saved(Source.Attributes);
 
   // The scene adds the elements in the order of their own chunks before the order is read.
   for (const char *Name : {"A", "B"})
     Target.Attributes.Pigments.Add(TestSupport::CreateOptical<PPigment>(idPigment, Name));
-  Target.Attributes.Textures.AddPatternedTexture(new TestOpticalAttribute("T1"));
+  Target.Attributes.Textures.Add(
+      TestSupport::CreateOptical<PPatternedTexture>(idPatternedTexture, "T1"));
   Target.Attributes.Textures.Add(
       TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "T2"));
   Loaded(Target.Attributes, Chunk);
@@ -209,7 +211,7 @@ TEST(AttributesCollectionTest, DependencyOrderAndExport) {
   PAttributesCollection &A = Scene.Attributes;
   auto *Texture = new TestDoubles::ExportedAttribute("Wall");
   auto *Pigment = TestSupport::CreateOptical<PPigment>(idPigment, "Brick");
-  A.Textures.AddPatternedTexture(Texture);
+  A.Materials.Add(Texture);
   A.Pigments.Add(Pigment);
   Texture->SetReference(Pigment);
   std::set<PItem *> InList;

@@ -276,7 +276,7 @@ TEST(OpticalTest, ModifierInterface) {
       Mentions(ThrownText([&] { Free.Interface().Children(1); }), "RVLCustomOpticalAttribute"));
   EXPECT_TRUE(Mentions(FailedCheckText([&] { Named->Interface().SetEntryPosition(1.5f, Body); }),
                        "IsChildMapEntry( AChild )"));
-  EXPECT_FALSE(Named->Interface().CompareChild(Body, Body));
+  EXPECT_EQ(Named->Interface().CompareChild(Body, Body), 0);
 }
 
 // A reference of a child kind that the base interface never looks at.

@@ -266,7 +266,9 @@ TEST_F(SceneChunkTest, ReferencesByNameMustResolve) {
     std::unique_ptr<PNonPatternedTexture> Plain(
         TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Plain"));
     F << *Plain;
-    F << SceneFileTest::FiledAttribute<idPatternedTexture>("Checks");
+    std::unique_ptr<PPatternedTexture> Checks(
+        TestSupport::CreateOptical<PPatternedTexture>(idPatternedTexture, "Checks"));
+    F << *Checks;
     std::unique_ptr<PCamera> Eye(SceneFileTest::CreateModel<PCamera>(idCamera, "Eye"));
     F << *Eye;
   };

@@ -249,8 +249,6 @@ inline void InstallFactories() {
     auto &Opticals = Registry.OpticalFactories();
     TestSupport::RegisterOpticalFactories();
     RegisterUnlessThere(Opticals, idMedia, new AttributeFactory<FiledAttribute<idMedia>>);
-    RegisterUnlessThere(Opticals, idPatternedTexture,
-                        new AttributeFactory<FiledAttribute<idPatternedTexture>>);
 
     auto &Plugins = Registry.ShapePluginFactories();
     if (!Plugins.IsFactoryInstalled(InstalledPlugin))
@@ -349,7 +347,8 @@ inline void FillScene(PScene &Scene) {
   Plain->SetTextureBody(PlainBody);
   Plain->AddPatternTransform(TestSupport::CreateOptical<PPatternTransform>(idPatternTransform));
   Attributes.Textures.Add(Plain);
-  Attributes.Textures.AddPatternedTexture(new FiledAttribute<idPatternedTexture>("Checks"));
+  Attributes.Textures.Add(
+      TestSupport::CreateOptical<PPatternedTexture>(idPatternedTexture, "Checks"));
   Scene.AddMedia(Smoke);
   Scene.AddMedia(Mist);
   Scene.SetDefaultTexture(Plain);

@@ -2,6 +2,8 @@
 
 #include "RVLAnimationTestSupport.h"
 #include "RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/tests/RVLTestFactories.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLScriptSanityCheckReport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
@@ -236,9 +238,9 @@ TEST(ShapeTest, ChunkRoundTripAndMissingName) {
 
 TEST(ShapeTest, LoadFindsTheTextureOrMaterialInTheScene) {
   TestDoubles::TestScene scene;
-  auto *texture = new TestAttribute("Wood");
+  auto *texture = TestSupport::CreateOptical<PPatternedTexture>(idPatternedTexture, "Wood");
   auto *material = new TestAttribute("Chrome");
-  scene.Attributes.Textures.AddPatternedTexture(texture);
+  scene.Attributes.Textures.Add(texture);
   scene.Attributes.Materials.Add(material);
   struct Case {
     const char *Name;

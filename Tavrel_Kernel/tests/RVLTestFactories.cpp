@@ -66,6 +66,17 @@ void RegisterOpticalFactories() {
   Register<PPlainTextureBody, Modifier>(idPlainTextureBody, "Plain_Texture", "Plain Texture");
   Register<PLayeredTextureBody, Modifier>(idLayeredTextureBody, "Layered_Texture",
                                           "Layered Texture");
+  Register<PPatternedTexture, Attribute>(idPatternedTexture, "Patterned_Texture",
+                                         "Patterned Texture");
+  Register<PMaterialMapTexture, Attribute>(idMaterialMapTexture, "Material_Map_Texture",
+                                           "Material Map Texture");
+  Register<PMaterialMapTextureBody, Modifier>(idMaterialMapTextureBody, "Material_Map",
+                                              "Material Map");
+  Register<PDensity, Attribute>(idDensity, "Density", "Density");
+  Register<PPigmentMap, Attribute>(idPigmentMap, "Pigment_Map", "Pigment Map");
+  Register<PNormalMap, Attribute>(idNormalMap, "Normal_Map", "Normal Map");
+  Register<PDensityMap, Attribute>(idDensityMap, "Density_Map", "Density Map");
+  Register<PTextureMap, Attribute>(idTextureMap, "Texture_Map", "Texture Map");
   RegisterProperty<PUVMapping>(idUVMapping, "uv_mapping");
 }
 
