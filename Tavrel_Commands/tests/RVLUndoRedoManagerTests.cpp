@@ -1,0 +1,1 @@
+#include "RVLCommandsTestSupport.h"
