@@ -349,6 +349,7 @@ TEST(AddFromTextureLibraryTest, ImportedItemsAreTheLastChildrenAndGoWhenTheRedoI
   auto Scene = std::make_unique<PScene>(SceneInfo());
   PAttributesCollection &A = Scene->Attributes;
   A.Materials.Add(new TTestMap("Old_Material"));
+  TLog Log;
   TRVLUndoRedoManager Manager;
   auto *Command = new TRVLAddFromTextureLibraryCommand();
   EXPECT_FALSE(Command->OutOfScene);
@@ -371,7 +372,6 @@ TEST(AddFromTextureLibraryTest, ImportedItemsAreTheLastChildrenAndGoWhenTheRedoI
   EXPECT_EQ(Captions(A.Materials), (std::vector<std::string>{"Old_Material", "Gold", "Silver"}));
   Manager.Undo(1);
   // A new push after the undo deletes the imported copies (LSan watches them).
-  TLog Log;
   Manager.PushCommand(new TRecordingCommand("next", Log));
   EXPECT_EQ(A.Materials.Count(), 1);
   Manager.Clear();
