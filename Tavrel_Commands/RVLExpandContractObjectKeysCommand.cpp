@@ -26,6 +26,8 @@ int TRVLExpandContractObjectKeysCommand::NewFrame(int f, int p) const {
 bool TRVLExpandContractObjectKeysCommand::CanExpandContract(int p) {
   RVL_CHECK_TEXT(Sequence != nullptr, "Sequence != NULL");
   RVL_CHECK_TEXT(!OldFrames.empty(), "!OldFrames.empty()");
+  // One key alone would divide zero by zero.
+  RVL_CHECK_TEXT(OldFrames.size() >= 2, "OldFrames.size() >= 2");
   if (AnchorFirst ? p < *OldFrames.begin() : p > *OldFrames.rbegin())
     return false;
   const std::set<int> &Occupied = NewFrames.empty() ? OldFrames : NewFrames;

@@ -202,6 +202,29 @@ TEST_F(UndoRedoManagerTest, GroupsAreOneStepAndDoNotNest) {
   EXPECT_EQ(Manager.GetDescription(1), "Redo empty");
 }
 
+TEST_F(UndoRedoManagerTest, AGroupThatCannotBePushedWhileLockedStaysOpen) {
+  Manager.StartGrouping("g");
+  Push("X");
+  std::string Refusal;
+  auto *Restoring = Make("R");
+  Manager.PushCommand(Restoring); // closes nothing: it joins the group
+  Manager.FinishGrouping();
+  Restoring->OnRestoreCall = [&] {
+    Manager.StartGrouping("inner");
+    try {
+      Manager.FinishGrouping();
+    } catch (const EUndoRedoManagerError &Error) {
+      Refusal = Error.what();
+    }
+  };
+  Manager.Undo(1);
+  EXPECT_EQ(Refusal, "Cannot push commands on a locked buffer");
+  // The refused group is still open, with nothing lost; it becomes a step of its own.
+  EXPECT_TRUE(Manager.Grouping());
+  Manager.FinishGrouping();
+  EXPECT_EQ(Manager.GetDescription(0), "Undo inner");
+}
+
 TEST_F(UndoRedoManagerTest, DescriptionsAndLists) {
   EXPECT_EQ(Manager.GetDescription(0), "Nothing to Undo");
   EXPECT_EQ(Manager.GetDescription(1), "Nothing to Redo");
