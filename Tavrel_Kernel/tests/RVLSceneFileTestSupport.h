@@ -220,7 +220,9 @@ inline void InstallFactories() {
     RegisterUnlessThere(Models, idBlob, new DoubleFactory<FiledBlob>);
     RegisterUnlessThere(Models, 0x30040000, new DoubleFactory<FiledGroup>);
     RegisterUnlessThere(Models, 0x30200000, new DoubleFactory<FiledMember>);
-    RegisterUnlessThere(Models, idLightGroup, new DoubleFactory<TestDoubles::TestCustomShape>);
+    RegisterUnlessThere(Models, idLightGroup,
+                        new PTemplateFactory<PLightGroup, PModelFactory>(ModelInit("Light_Group")));
+    RegisterUnlessThere(Models, idCSG, new PTemplateFactory<PCSG, PModelFactory>(ModelInit("CSG")));
     RegisterUnlessThere(Models, idSphericalBlobComponent, new DoubleFactory<FiledBlobComponent>);
 
     auto &Properties = Registry.ObjectPropertyFactories();
