@@ -2,6 +2,7 @@
 // progress and cancel, insertion, chunks, scripts and scene files.
 
 #include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/tests/RVLMeshTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,22 @@ TEST(CSG, CloneCopiesTheMeshNamingTheClonedChildren) {
   ASSERT_FALSE(Clone.Evaluator().QuadrangularFaces.empty());
   for (const PFace *F : Clone.Evaluator().QuadrangularFaces)
     EXPECT_TRUE(F->Model == Clone.Children(0) || F->Model == Clone.Children(1));
+}
+
+// A union whose check fails halfway must not leave a face in two lists: the sanitizers would
+// report it deleted twice as the lists go.
+TEST(CSG, UnionThatFailsItsCheckOwnsEveryFaceOnce) {
+  PFaces Lhs, Rhs, Result;
+  MeshTest::AddBox(Lhs.Faces, Vector3D(0, 0, 0), Vector3D(1, 1, 1), 1, nullptr);
+  MeshTest::AddBox(Rhs.Faces, Vector3D(2, 0, 0), Vector3D(3, 1, 1), 1, nullptr);
+  Rhs.Faces.back()->MarkedForRemoval = true;
+  PProgressReporter Reporter;
+  PCSGOperations Operations;
+  EXPECT_TRUE(AnimationTest::FailsCheck(
+      [&] { Operations.Apply(PCSGOperations::boUnion, Lhs, Rhs, Result, Reporter); },
+      "(*It)->MarkedForRemoval == false", "RVLCSGOperations"));
+  EXPECT_TRUE(Result.Faces.empty());
+  EXPECT_EQ(Lhs.Faces.size() + Rhs.Faces.size(), 12u);
 }
 
 // ---------------------------------------------------------------------------------------------
