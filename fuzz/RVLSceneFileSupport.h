@@ -74,6 +74,8 @@ inline void RegisterKernelFactories() {
     RegisterModel<PBox>(idBox, ObjectInit(16, "Box", "Box"));
     RegisterModel<PDisc>(idDisc, ObjectInit(19, "Disc", "Disc"));
     RegisterModel<PPlane>(idPlane, ObjectInit(97, "Plane", "Plane"));
+    RegisterModel<PCSG>(idCSG, ObjectInit(15, "CSG", "CSG"));
+    RegisterModel<PLightGroup>(idLightGroup, ObjectInit(25, "Light_Group", "Light Group"));
 
     RegisterProperty<PComment>(idComment, 13, "comment");
     RegisterProperty<PLightPhotons>(idLightPhotons, 26, "photons");

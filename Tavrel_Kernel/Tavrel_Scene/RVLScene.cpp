@@ -4,7 +4,9 @@
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
@@ -69,7 +71,7 @@ PScene::PScene(const PSceneInterfaceInfo &Info)
       FPhotonMap(nullptr), FRadiosity(nullptr), FRenderSettings(nullptr), FRenderCamera(nullptr),
       FGlobalSettings(nullptr), FName("scene"), FBackground("background", 0.0f),
       FDefaultTexture(nullptr), FInterface(*this, Info.ObjectInfo), FSolids(*this), FPatches(*this),
-      FLights(*this), FCameras(*this), FFogs(*this), FTearingDown(false), Attributes(*this, Info) {}
+      FLights(*this), FLightGroups(*this), FCameras(*this), FCSGs(*this), FFogs(*this), FTearingDown(false), Attributes(*this, Info) {}
 
 PScene::~PScene() noexcept(false) {
   FTearingDown = true;
@@ -295,7 +297,11 @@ void PScene::SetDefaultTexture(PNonPatternedTexture *rhs) {
 PModel *PScene::Model(const std::string &Name) const {
   if (PModel *Found = FLights[Name])
     return Found;
+  if (PModel *Found = FLightGroups[Name])
+    return Found;
   if (PModel *Found = FSolids[Name])
+    return Found;
+  if (PModel *Found = FCSGs[Name])
     return Found;
   if (PModel *Found = FPatches[Name])
     return Found;

@@ -45,8 +45,8 @@ class PScriptSanityCheckReport;
 // declared before the scene's statements use it, and it lets go of them when they go away.
 //
 // Debt: the scene media are held as the optical attributes that stand for them, and the scene
-// indexes no splines, light groups, CSG objects, rainbows, sky spheres or custom references, until
-// those classes exist; their interface pairs keep the base's refusal.
+// indexes no splines, rainbows, sky spheres or custom references, until those classes exist;
+// their interface pairs keep the base's refusal.
 class TAVREL3D_KERNEL_API PScene : public PObject {
 public:
   enum Scene_Handness : std::uint8_t { shRightHanded = 0, shLeftHanded = 1 };
@@ -102,6 +102,10 @@ public:
     InsertResult CanInsertInfiniteImplicitSolid(int Index, PInfiniteImplicitSolid &rhs) override;
     void InsertPatch(int Index, PPatch &rhs) override;
     InsertResult CanInsertPatch(int Index, PPatch &rhs) override;
+    void InsertLightGroup(int Index, PLightGroup &rhs) override;
+    InsertResult CanInsertLightGroup(int Index, PLightGroup &rhs) override;
+    void InsertCSG(int Index, PCSG &rhs) override;
+    InsertResult CanInsertCSG(int Index, PCSG &rhs) override;
     void InsertFog(int Index, PFog &rhs) override;
     InsertResult CanInsertFog(int Index, PFog &rhs) override;
     void InsertCamera(int Index, PCamera &rhs) override;
@@ -249,8 +253,8 @@ public:
   PLightColorParameter &Background() { return FBackground; }
   const PLightColorParameter &Background() const { return FBackground; }
 
-  // The model of that name: lights first, then solids, patches, cameras and fogs; null when
-  // none.
+  // The model of that name: lights first, then light groups, solids, CSG objects, patches,
+  // cameras and fogs; null when none.
   PModel *Model(const std::string &Name) const;
   // The named optical of that name, or null.
   POpticalAttribute *Attribute(const std::string &Name) const;
@@ -269,6 +273,10 @@ public:
   const PModelCollection<PPatch> &Patches() const { return FPatches; }
   PModelCollection<PLight> &Lights() { return FLights; }
   const PModelCollection<PLight> &Lights() const { return FLights; }
+  PModelCollection<PLightGroup> &LightGroups() { return FLightGroups; }
+  const PModelCollection<PLightGroup> &LightGroups() const { return FLightGroups; }
+  PModelCollection<PCSG> &CSGs() { return FCSGs; }
+  const PModelCollection<PCSG> &CSGs() const { return FCSGs; }
   PModelCollection<PCamera> &Cameras() { return FCameras; }
   const PModelCollection<PCamera> &Cameras() const { return FCameras; }
   PModelCollection<PFog> &Fogs() { return FFogs; }
@@ -313,7 +321,9 @@ private:
   PSolids FSolids;
   PModelCollection<PPatch> FPatches;
   PModelCollection<PLight> FLights;
+  PModelCollection<PLightGroup> FLightGroups;
   PModelCollection<PCamera> FCameras;
+  PModelCollection<PCSG> FCSGs;
   PModelCollection<PFog> FFogs;
   bool FTearingDown;
   std::string FFileFolder;

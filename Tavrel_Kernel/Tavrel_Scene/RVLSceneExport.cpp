@@ -5,7 +5,9 @@
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
@@ -162,6 +164,10 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
   // here so far.
   for (int i = 0; i < FSolids.Count(); ++i)
     Classify(FSolids[i]);
+  for (int i = 0; i < FCSGs.Count(); ++i)
+    Classify(FCSGs[i]);
+  for (int i = 0; i < FLightGroups.Count(); ++i)
+    Classify(FLightGroups[i]);
   for (int i = 0; i < FLights.Count(); ++i)
     Classify(FLights[i]);
   for (int i = 0; i < FPatches.Count(); ++i)

@@ -6,7 +6,9 @@
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteImplicitSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInfiniteImplicitSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInfiniteParametricSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
@@ -115,6 +117,8 @@ void PScene::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool
     FOwner.Attributes[i]->Interface().LoadScriptReport(Report, true);
   auto Ask = [&Report](PModel &Model) { Model.Interface().LoadScriptReport(Report, true); };
   ForEachIn(FOwner.Solids(), Ask);
+  ForEachIn(FOwner.CSGs(), Ask);
+  ForEachIn(FOwner.LightGroups(), Ask);
   ForEachIn(FOwner.Lights(), Ask);
   ForEachIn(FOwner.Patches(), Ask);
   ForEachIn(FOwner.Cameras(), Ask);
@@ -142,6 +146,7 @@ void PScene::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report)
     FOwner.Attributes[i]->Interface().LoadFileDependencyReport(Report);
   auto Ask = [&Report](PModel &Model) { Model.Interface().LoadFileDependencyReport(Report); };
   ForEachIn(FOwner.Solids(), Ask);
+  ForEachIn(FOwner.CSGs(), Ask);
   ForEachIn(FOwner.Lights(), Ask);
   ForEachIn(FOwner.Patches(), Ask);
   ForEachIn(FOwner.Cameras(), Ask);
@@ -244,6 +249,20 @@ InsertResult PScene::PInterface::CanInsertInfiniteImplicitSolid(int Index,
 void PScene::PInterface::InsertPatch(int Index, PPatch &rhs) { InsertTopLevel(FOwner, Index, rhs); }
 
 InsertResult PScene::PInterface::CanInsertPatch(int Index, PPatch &) {
+  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
+}
+
+void PScene::PInterface::InsertLightGroup(int Index, PLightGroup &rhs) {
+  InsertTopLevel(FOwner, Index, rhs);
+}
+
+InsertResult PScene::PInterface::CanInsertLightGroup(int Index, PLightGroup &) {
+  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
+}
+
+void PScene::PInterface::InsertCSG(int Index, PCSG &rhs) { InsertTopLevel(FOwner, Index, rhs); }
+
+InsertResult PScene::PInterface::CanInsertCSG(int Index, PCSG &) {
   return InsertResult(irOk, TopLevelPosition(FOwner, Index));
 }
 

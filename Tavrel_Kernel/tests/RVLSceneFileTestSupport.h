@@ -220,7 +220,9 @@ inline void InstallFactories() {
     RegisterUnlessThere(Models, idBlob, new DoubleFactory<FiledBlob>);
     RegisterUnlessThere(Models, 0x30040000, new DoubleFactory<FiledGroup>);
     RegisterUnlessThere(Models, 0x30200000, new DoubleFactory<FiledMember>);
-    RegisterUnlessThere(Models, idLightGroup, new DoubleFactory<TestDoubles::TestCustomShape>);
+    RegisterUnlessThere(Models, idLightGroup,
+                        new PTemplateFactory<PLightGroup, PModelFactory>(ModelInit("Light_Group")));
+    RegisterUnlessThere(Models, idCSG, new PTemplateFactory<PCSG, PModelFactory>(ModelInit("CSG")));
     RegisterUnlessThere(Models, idSphericalBlobComponent, new DoubleFactory<FiledBlobComponent>);
 
     auto &Properties = Registry.ObjectPropertyFactories();
@@ -279,7 +281,7 @@ template <class T> T *CreateModel(std::uint32_t Id, const std::string &Name) {
 // Fills the scene with one item of every kind there is: layers, the four settings, a comment, an
 // animated background, named opticals of five kinds, scene media in an order of their own, a
 // default texture, cameras (one of them the render camera, referring to a normal), an area light
-// with photons that looks like a shape placed after it, a fog, solids of three kinds (one on a
+// with photons that looks like a light group placed after it, a fog, solids of three kinds (one on a
 // layer of its own), a group with two members, and two shapes of an installed plug-in.
 inline void FillScene(PScene &Scene) {
   InstallFactories();
@@ -366,7 +368,7 @@ inline void FillScene(PScene &Scene) {
   }
   auto *Crate = AddTopLevel(Scene, CreateModel<PBox>(idBox, "Crate"));
   AddTopLevel(Scene, CreateModel<PCamera>(idCamera, "Main_Camera"));
-  auto *Bulb = AddTopLevel(Scene, new TestDoubles::TestCustomShape("Bulb"));
+  auto *Bulb = AddTopLevel(Scene, CreateModel<PLightGroup>(idLightGroup, "Bulb"));
   Sun->SetLooksLike(Bulb);
   AddTopLevel(Scene, new PluginShape("Tube_One", ShapePluginInfo(InstalledPlugin)));
   AddTopLevel(Scene, CreateModel<PPlane>(idPlane, "Ground"));

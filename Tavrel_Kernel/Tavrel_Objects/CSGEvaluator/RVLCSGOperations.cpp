@@ -2,9 +2,13 @@
 
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGEvaluator.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLIcosepNode.h"
+#include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLQuadrangularFace.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLTriangularFace.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLProgressReporter.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Math/RVLMatrix3D.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
 
 #include <iterator>
 #include <map>
@@ -24,6 +28,46 @@ bool BoxesOverlap(const PFace *F, const PFace *G) {
 Vector3D NodeCentre(PIcosepNode &Node) {
   return Vector3D((Node.MinX() + Node.MaxX()) / 2, (Node.MinY() + Node.MaxY()) / 2,
                   (Node.MinZ() + Node.MaxZ()) / 2);
+}
+
+// Gives the reporter back its count, done and description when the evaluation ends, whichever
+// way it ends.
+class PReporterState {
+public:
+  explicit PReporterState(PProgressReporter &AReporter)
+      : FReporter(AReporter), FCount(AReporter.Count()), FDone(AReporter.Done()),
+        FDescription(AReporter.Description()) {}
+  PReporterState(const PReporterState &) = delete;
+  PReporterState &operator=(const PReporterState &) = delete;
+  ~PReporterState() {
+    FReporter.SetCount(FCount);
+    FReporter.SetDone(FDone);
+    FReporter.SetDescription(FDescription);
+  }
+
+private:
+  PProgressReporter &FReporter;
+  int FCount;
+  int FDone;
+  std::string FDescription;
+};
+
+template <class Face>
+void PlaceFaces(const std::list<Face *> &Source, const Matrix3D &R, const Vector3D &T,
+                const Matrix3D &N, bool Invert, PFaces &Out) {
+  constexpr int Corners = sizeof(Face::Vertices) / sizeof(Face::Vertices[0]);
+  for (const Face *F : Source) {
+    auto *Copy = static_cast<Face *>(F->Clone());
+    Out.Faces.push_back(Copy);
+    Copy->Centre = R * Copy->Centre + T;
+    Copy->Normal = N * Copy->Normal;
+    for (int i = 0; i < Corners; ++i) {
+      Copy->Vertices[i] = R * Copy->Vertices[i] + T;
+      Copy->VertexNormals[i] = N * Copy->VertexNormals[i];
+    }
+    if (Invert)
+      Copy->InvertNormal();
+  }
 }
 
 } // namespace
@@ -79,6 +123,64 @@ void PCSGOperations::HandOver(PFaces &Lhs, PCSGEvaluator &AEvaluator) {
   AEvaluator.OpenMesh = Lhs.OpenMesh;
 }
 
+bool PCSGOperations::EvaluateModels(Boolean_Operation AOperation,
+                                    const std::vector<PModel *> &AModels, int AParticipants,
+                                    const std::string &AName, PProgressReporter &AReporter,
+                                    int AFrame, PCSGEvaluator &AEvaluator) {
+  const PReporterState Saved(AReporter);
+  AReporter.SetCount(AParticipants);
+  AReporter.SetDone(0);
+  AReporter.SetDescription("Evaluating " + AName);
+  AReporter.NotifyProgress();
+  if (AReporter.Cancel())
+    return false;
+  try {
+    PFaces Lhs, Rhs, Result;
+    PCSGOperations Operations;
+    bool Started = false;
+    for (PModel *Model : AModels) {
+      if (AReporter.Cancel())
+        break;
+      if (!Started) {
+        Model->LoadFaces(Lhs, AReporter, AFrame);
+        Started = !Lhs.Faces.empty();
+      } else {
+        Model->LoadFaces(Rhs, AReporter, AFrame);
+        if (!Rhs.Faces.empty())
+          Operations.Apply(AOperation, Lhs, Rhs, Result, AReporter);
+        Rhs.Complemented = Rhs.OpenMesh = false;
+      }
+      if (Started) {
+        AReporter.SetDone(AReporter.Done() + 1);
+        AReporter.NotifyProgress();
+      }
+    }
+    // A cancelled fold shows nothing: its faces go with the lists.
+    if (AReporter.Cancel())
+      return false;
+    HandOver(Lhs, AEvaluator);
+  } catch (...) {
+    AEvaluator.Clear();
+    AEvaluator.Complemented = AEvaluator.OpenMesh = false;
+    throw;
+  }
+  return true;
+}
+
+void PCSGOperations::LoadPlacedFaces(const PCSGEvaluator &AEvaluator, const Matrix4D &M,
+                                     bool AInverse, PFaces &Out) {
+  const Matrix3D R(M);
+  const Vector3D T(M[0][3], M[1][3], M[2][3]);
+  Matrix3D N;
+  N.LoadInverse(R);
+  N.Transpose();
+  const bool Mirror = R.Det() < 0.0;
+  if (Mirror)
+    N *= -1.0;
+  PlaceFaces(AEvaluator.TriangularFaces, R, T, N, Mirror != AInverse, Out);
+  PlaceFaces(AEvaluator.QuadrangularFaces, R, T, N, Mirror != AInverse, Out);
+}
+
 void PCSGOperations::MoveFaces(PFaces &AFrom, PFaces &ATo) {
   ATo.Faces.splice(ATo.Faces.end(), AFrom.Faces);
   AFrom.Clear();
@@ -94,12 +196,16 @@ void PCSGOperations::DoUnion(PFaces &Lhs, PFaces &Rhs, PFaces &Result,
     MoveFaces(Source, Result);
     return;
   }
+  // Checked before anything moves: a face in Result and in its operand at once would be deleted
+  // twice when a check failed halfway.
+  for (PFaces *Operand : {&Lhs, &Rhs})
+    for (PFace *F : Operand->Faces)
+      RVL_CHECK_TEXT(F->MarkedForRemoval == false, "(*It)->MarkedForRemoval == false");
   FProgress = 0;
   FNotified = false;
   for (PFaces *Operand : {&Lhs, &Rhs}) {
     for (auto It = Operand->Faces.begin(); It != Operand->Faces.end() && !AReporter.Cancel();
          ++It) {
-      RVL_CHECK_TEXT((*It)->MarkedForRemoval == false, "(*It)->MarkedForRemoval == false");
       Result.Faces.push_back(*It);
       (*It)->Taken = true;
       Advance(MarkNotifyLimit, AReporter);

@@ -4,12 +4,16 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
+#include <vector>
 
 namespace RVL {
 
+class Matrix4D;
 class PCSGEvaluator;
 class PFace;
 class PFaces;
+class PModel;
 class PProgressReporter;
 
 // The boolean operations of a CSG evaluation on two face lists: the faces of each operand are
@@ -40,8 +44,24 @@ public:
   // it and records the result's Complemented and OpenMesh flags there, so that a parent
   // evaluation reads this mesh as the half-space or complement it is.
   static void HandOver(PFaces &Lhs, PCSGEvaluator &AEvaluator);
+  // The evaluation of a group into the empty AEvaluator: the left fold, by AOperation, of the
+  // faces that each of AModels delivers, in order (a model without faces is passed over). The
+  // reporter shows AParticipants steps described "Evaluating <AName>", one per model once the
+  // fold has started. Returns true when it ran to the end; cancelled, it returns false with
+  // AEvaluator empty. Whichever way it ends, a failure included, the reporter gets back its
+  // count, done and description, and a failure leaves AEvaluator empty.
+  static bool EvaluateModels(Boolean_Operation AOperation, const std::vector<PModel *> &AModels,
+                             int AParticipants, const std::string &AName,
+                             PProgressReporter &AReporter, int AFrame, PCSGEvaluator &AEvaluator);
+  // Appends to Out a clone of every face of the mesh, triangles first, placed by M: points by
+  // its upper 3 x 3 part and its translation, normals by the inverse transpose of that part
+  // (negated when it mirrors), and turned over when exactly one of mirroring and AInverse holds.
+  // The clones keep the Model of their faces.
+  static void LoadPlacedFaces(const PCSGEvaluator &AEvaluator, const Matrix4D &M, bool AInverse,
+                              PFaces &Out);
 
-  // Both meshes together; the flags are or-ed.
+  // Both meshes together; the flags are or-ed. Every face is checked before any moves, so a
+  // failed check leaves each face in one list only.
   void DoUnion(PFaces &Lhs, PFaces &Rhs, PFaces &Result, PProgressReporter &AReporter);
   // The faces of each operand outside the other.
   void DoMerge(PFaces &Lhs, PFaces &Rhs, PFaces &Result, PProgressReporter &AReporter);
