@@ -74,6 +74,9 @@ inline void RegisterKernelFactories() {
     RegisterModel<PBox>(idBox, ObjectInit(16, "Box", "Box"));
     RegisterModel<PDisc>(idDisc, ObjectInit(19, "Disc", "Disc"));
     RegisterModel<PPlane>(idPlane, ObjectInit(97, "Plane", "Plane"));
+    RegisterModel<PPrism>(idPrism, ObjectInit(32, "Prism", "Prism"));
+    RegisterModel<PLathe>(idLathe, ObjectInit(23, "Lathe", "Lathe"));
+    RegisterModel<PSor>(idSor, ObjectInit(38, "Sor", "Sor"));
 
     RegisterProperty<PComment>(idComment, 13, "comment");
     RegisterProperty<PLightPhotons>(idLightPhotons, 26, "photons");
