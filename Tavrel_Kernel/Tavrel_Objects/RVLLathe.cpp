@@ -169,7 +169,7 @@ int PLathe::RingCount() const {
   case stBezier:
     return (n / 4) * (3 * D + 4);
   }
-  RVL_UNREACHABLE();
+  RVL_ALL_CASES_HANDLED();
 }
 
 int PLathe::RingsPerBlock() const {
