@@ -76,6 +76,9 @@ inline void RegisterKernelFactories() {
     RegisterModel<PPlane>(idPlane, ObjectInit(97, "Plane", "Plane"));
     RegisterModel<PCSG>(idCSG, ObjectInit(15, "CSG", "CSG"));
     RegisterModel<PLightGroup>(idLightGroup, ObjectInit(25, "Light_Group", "Light Group"));
+    RegisterModel<PPrism>(idPrism, ObjectInit(32, "Prism", "Prism"));
+    RegisterModel<PLathe>(idLathe, ObjectInit(23, "Lathe", "Lathe"));
+    RegisterModel<PSor>(idSor, ObjectInit(38, "Sor", "Sor"));
 
     RegisterProperty<PComment>(idComment, 13, "comment");
     RegisterProperty<PLightPhotons>(idLightPhotons, 26, "photons");

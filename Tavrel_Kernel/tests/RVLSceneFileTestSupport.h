@@ -217,6 +217,11 @@ inline void InstallFactories() {
     RegisterUnlessThere(Models, idDisc, new PTemplateFactory<PDisc, PModelFactory>(ModelInit("Disc")));
     RegisterUnlessThere(Models, idPlane,
                         new PTemplateFactory<PPlane, PModelFactory>(ModelInit("Plane")));
+    RegisterUnlessThere(Models, idPrism,
+                        new PTemplateFactory<PPrism, PModelFactory>(ModelInit("Prism")));
+    RegisterUnlessThere(Models, idLathe,
+                        new PTemplateFactory<PLathe, PModelFactory>(ModelInit("Lathe")));
+    RegisterUnlessThere(Models, idSor, new PTemplateFactory<PSor, PModelFactory>(ModelInit("Sor")));
     RegisterUnlessThere(Models, idBlob, new DoubleFactory<FiledBlob>);
     RegisterUnlessThere(Models, 0x30040000, new DoubleFactory<FiledGroup>);
     RegisterUnlessThere(Models, 0x30200000, new DoubleFactory<FiledMember>);
