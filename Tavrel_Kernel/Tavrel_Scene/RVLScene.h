@@ -28,6 +28,7 @@ class PLight;
 class PNonPatternedTexture;
 class POpticalAttribute;
 class PPatch;
+class PSpline;
 class PPhotonMap;
 class PPovStream;
 class PRadiosity;
@@ -45,7 +46,7 @@ class PScriptSanityCheckReport;
 // declared before the scene's statements use it, and it lets go of them when they go away.
 //
 // Debt: the scene media are held as the optical attributes that stand for them, and the scene
-// indexes no splines, light groups, CSG objects, rainbows, sky spheres or custom references, until
+// indexes no light groups, CSG objects, rainbows, sky spheres or custom references, until
 // those classes exist; their interface pairs keep the base's refusal.
 class TAVREL3D_KERNEL_API PScene : public PObject {
 public:
@@ -104,6 +105,8 @@ public:
     InsertResult CanInsertPatch(int Index, PPatch &rhs) override;
     void InsertFog(int Index, PFog &rhs) override;
     InsertResult CanInsertFog(int Index, PFog &rhs) override;
+    void InsertSpline(int Index, PSpline &rhs) override;
+    InsertResult CanInsertSpline(int Index, PSpline &rhs) override;
     void InsertCamera(int Index, PCamera &rhs) override;
     InsertResult CanInsertCamera(int Index, PCamera &rhs) override;
 
@@ -268,6 +271,8 @@ public:
   const PModelCollection<PCamera> &Cameras() const { return FCameras; }
   PModelCollection<PFog> &Fogs() { return FFogs; }
   const PModelCollection<PFog> &Fogs() const { return FFogs; }
+  PModelCollection<PSpline> &Splines() { return FSplines; }
+  const PModelCollection<PSpline> &Splines() const { return FSplines; }
 
   PLayersManager &LayersManager() { return FLayersManager; }
   const PLayersManager &LayersManager() const { return FLayersManager; }
@@ -310,6 +315,7 @@ private:
   PModelCollection<PLight> FLights;
   PModelCollection<PCamera> FCameras;
   PModelCollection<PFog> FFogs;
+  PModelCollection<PSpline> FSplines;
   bool FTearingDown;
 
 public:

@@ -10,6 +10,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInfiniteImplicitSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInfiniteParametricSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSpline.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
@@ -116,6 +117,7 @@ void PScene::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool
   auto Ask = [&Report](PModel &Model) { Model.Interface().LoadScriptReport(Report, true); };
   ForEachIn(FOwner.Solids(), Ask);
   ForEachIn(FOwner.Lights(), Ask);
+  ForEachIn(FOwner.Splines(), Ask);
   ForEachIn(FOwner.Patches(), Ask);
   ForEachIn(FOwner.Cameras(), Ask);
   ForEachIn(FOwner.Fogs(), Ask);
@@ -143,6 +145,7 @@ void PScene::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report)
   auto Ask = [&Report](PModel &Model) { Model.Interface().LoadFileDependencyReport(Report); };
   ForEachIn(FOwner.Solids(), Ask);
   ForEachIn(FOwner.Lights(), Ask);
+  ForEachIn(FOwner.Splines(), Ask);
   ForEachIn(FOwner.Patches(), Ask);
   ForEachIn(FOwner.Cameras(), Ask);
   ForEachIn(FOwner.Fogs(), Ask);
@@ -250,6 +253,14 @@ InsertResult PScene::PInterface::CanInsertPatch(int Index, PPatch &) {
 void PScene::PInterface::InsertFog(int Index, PFog &rhs) { InsertTopLevel(FOwner, Index, rhs); }
 
 InsertResult PScene::PInterface::CanInsertFog(int Index, PFog &) {
+  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
+}
+
+void PScene::PInterface::InsertSpline(int Index, PSpline &rhs) {
+  InsertTopLevel(FOwner, Index, rhs);
+}
+
+InsertResult PScene::PInterface::CanInsertSpline(int Index, PSpline &) {
   return InsertResult(irOk, TopLevelPosition(FOwner, Index));
 }
 
