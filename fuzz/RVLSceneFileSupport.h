@@ -74,6 +74,12 @@ inline void RegisterKernelFactories() {
     RegisterModel<PBox>(idBox, ObjectInit(16, "Box", "Box"));
     RegisterModel<PDisc>(idDisc, ObjectInit(19, "Disc", "Disc"));
     RegisterModel<PPlane>(idPlane, ObjectInit(97, "Plane", "Plane"));
+    RegisterModel<PTriangle>(idTriangle, ObjectInit(45, "Triangle", "Triangle"));
+    RegisterModel<PSmoothTriangle>(idSmoothTriangle,
+                                   ObjectInit(38, "Smooth_Triangle", "Smooth Triangle"));
+    RegisterModel<PPolygon>(idPolygon, ObjectInit(31, "Polygon", "Polygon"));
+    RegisterModel<PMeshTwo>(idMeshTwo, ObjectInit(27, "Mesh2", "Mesh2"));
+    RegisterModel<PSphereSweep>(idSphereSweep, ObjectInit(40, "Sphere_Sweep", "Sphere Sweep"));
 
     RegisterProperty<PComment>(idComment, 13, "comment");
     RegisterProperty<PLightPhotons>(idLightPhotons, 26, "photons");

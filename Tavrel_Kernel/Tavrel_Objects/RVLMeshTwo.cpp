@@ -131,9 +131,20 @@ std::uint32_t PMeshTwo::Identifier() const { return idMeshTwo; }
 PModel *PMeshTwo::Clone() const { return new PMeshTwo(*this); }
 
 void PMeshTwo::RegisterTextures() {
-  for (PTexture *Texture : FTextures)
-    if (Texture != nullptr)
-      RegisterSubject(Texture);
+  // A texture that refuses the link (one outside every collection) leaves the list without any
+  // link, so that no entry is held unregistered.
+  std::size_t i = 0;
+  try {
+    for (; i < FTextures.size(); ++i)
+      if (FTextures[i] != nullptr)
+        RegisterSubject(FTextures[i]);
+  } catch (...) {
+    for (std::size_t j = 0; j < i; ++j)
+      if (FTextures[j] != nullptr)
+        UnregisterSubject(FTextures[j]);
+    std::fill(FTextures.begin(), FTextures.end(), nullptr);
+    throw;
+  }
 }
 
 void PMeshTwo::UnregisterTextures() {
@@ -349,8 +360,8 @@ void PMeshTwo::Load(PFiler &filer) {
     PTexture *MyTexture =
         Scene() != nullptr ? dynamic_cast<PTexture *>(Scene()->Attributes.Textures[Name]) : nullptr;
     RVL_CHECK_AT(MyTexture != nullptr, "MyTexture != NULL", 475);
-    FTextures.push_back(MyTexture);
     RegisterSubject(MyTexture);
+    FTextures.push_back(MyTexture);
   }
   double x = 0.0, y = 0.0, z = 0.0;
   filer >> x >> y >> z;
