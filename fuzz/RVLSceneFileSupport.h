@@ -79,6 +79,12 @@ inline void RegisterKernelFactories() {
     RegisterModel<PPrism>(idPrism, ObjectInit(32, "Prism", "Prism"));
     RegisterModel<PLathe>(idLathe, ObjectInit(23, "Lathe", "Lathe"));
     RegisterModel<PSor>(idSor, ObjectInit(38, "Sor", "Sor"));
+    RegisterModel<PTriangle>(idTriangle, ObjectInit(45, "Triangle", "Triangle"));
+    RegisterModel<PSmoothTriangle>(idSmoothTriangle,
+                                   ObjectInit(38, "Smooth_Triangle", "Smooth Triangle"));
+    RegisterModel<PPolygon>(idPolygon, ObjectInit(31, "Polygon", "Polygon"));
+    RegisterModel<PMeshTwo>(idMeshTwo, ObjectInit(27, "Mesh2", "Mesh2"));
+    RegisterModel<PSphereSweep>(idSphereSweep, ObjectInit(40, "Sphere_Sweep", "Sphere Sweep"));
 
     RegisterProperty<PComment>(idComment, 13, "comment");
     RegisterProperty<PLightPhotons>(idLightPhotons, 26, "photons");

@@ -8,6 +8,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSpline.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
@@ -71,7 +72,8 @@ PScene::PScene(const PSceneInterfaceInfo &Info)
       FPhotonMap(nullptr), FRadiosity(nullptr), FRenderSettings(nullptr), FRenderCamera(nullptr),
       FGlobalSettings(nullptr), FName("scene"), FBackground("background", 0.0f),
       FDefaultTexture(nullptr), FInterface(*this, Info.ObjectInfo), FSolids(*this), FPatches(*this),
-      FLights(*this), FLightGroups(*this), FCameras(*this), FCSGs(*this), FFogs(*this), FTearingDown(false), Attributes(*this, Info) {}
+      FLights(*this), FLightGroups(*this), FCameras(*this), FCSGs(*this), FFogs(*this), FSplines(*this),
+      FTearingDown(false), Attributes(*this, Info) {}
 
 PScene::~PScene() noexcept(false) {
   FTearingDown = true;
@@ -306,6 +308,8 @@ PModel *PScene::Model(const std::string &Name) const {
   if (PModel *Found = FPatches[Name])
     return Found;
   if (PModel *Found = FCameras[Name])
+    return Found;
+  if (PModel *Found = FSplines[Name])
     return Found;
   return FFogs[Name];
 }

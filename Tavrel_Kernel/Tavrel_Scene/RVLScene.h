@@ -28,6 +28,7 @@ class PLight;
 class PNonPatternedTexture;
 class POpticalAttribute;
 class PPatch;
+class PSpline;
 class PPhotonMap;
 class PPovStream;
 class PRadiosity;
@@ -45,8 +46,8 @@ class PScriptSanityCheckReport;
 // declared before the scene's statements use it, and it lets go of them when they go away.
 //
 // Debt: the scene media are held as the optical attributes that stand for them, and the scene
-// indexes no splines, rainbows, sky spheres or custom references, until those classes exist;
-// their interface pairs keep the base's refusal.
+// indexes no rainbows, sky spheres or custom references, until those classes exist; their
+// interface pairs keep the base's refusal.
 class TAVREL3D_KERNEL_API PScene : public PObject {
 public:
   enum Scene_Handness : std::uint8_t { shRightHanded = 0, shLeftHanded = 1 };
@@ -108,6 +109,8 @@ public:
     InsertResult CanInsertCSG(int Index, PCSG &rhs) override;
     void InsertFog(int Index, PFog &rhs) override;
     InsertResult CanInsertFog(int Index, PFog &rhs) override;
+    void InsertSpline(int Index, PSpline &rhs) override;
+    InsertResult CanInsertSpline(int Index, PSpline &rhs) override;
     void InsertCamera(int Index, PCamera &rhs) override;
     InsertResult CanInsertCamera(int Index, PCamera &rhs) override;
 
@@ -281,6 +284,8 @@ public:
   const PModelCollection<PCamera> &Cameras() const { return FCameras; }
   PModelCollection<PFog> &Fogs() { return FFogs; }
   const PModelCollection<PFog> &Fogs() const { return FFogs; }
+  PModelCollection<PSpline> &Splines() { return FSplines; }
+  const PModelCollection<PSpline> &Splines() const { return FSplines; }
 
   PLayersManager &LayersManager() { return FLayersManager; }
   const PLayersManager &LayersManager() const { return FLayersManager; }
@@ -325,6 +330,7 @@ private:
   PModelCollection<PCamera> FCameras;
   PModelCollection<PCSG> FCSGs;
   PModelCollection<PFog> FFogs;
+  PModelCollection<PSpline> FSplines;
   bool FTearingDown;
   std::string FFileFolder;
 

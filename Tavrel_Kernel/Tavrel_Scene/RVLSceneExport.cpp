@@ -9,6 +9,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSpline.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
@@ -170,6 +171,8 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
     Classify(FLightGroups[i]);
   for (int i = 0; i < FLights.Count(); ++i)
     Classify(FLights[i]);
+  for (int i = 0; i < FSplines.Count(); ++i)
+    Classify(FSplines[i]);
   for (int i = 0; i < FPatches.Count(); ++i)
     Classify(FPatches[i]);
   for (int i = 0; i < FCameras.Count(); ++i)

@@ -12,6 +12,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInfiniteImplicitSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInfiniteParametricSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSpline.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
@@ -120,6 +121,7 @@ void PScene::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool
   ForEachIn(FOwner.CSGs(), Ask);
   ForEachIn(FOwner.LightGroups(), Ask);
   ForEachIn(FOwner.Lights(), Ask);
+  ForEachIn(FOwner.Splines(), Ask);
   ForEachIn(FOwner.Patches(), Ask);
   ForEachIn(FOwner.Cameras(), Ask);
   ForEachIn(FOwner.Fogs(), Ask);
@@ -148,6 +150,7 @@ void PScene::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report)
   ForEachIn(FOwner.Solids(), Ask);
   ForEachIn(FOwner.CSGs(), Ask);
   ForEachIn(FOwner.Lights(), Ask);
+  ForEachIn(FOwner.Splines(), Ask);
   ForEachIn(FOwner.Patches(), Ask);
   ForEachIn(FOwner.Cameras(), Ask);
   ForEachIn(FOwner.Fogs(), Ask);
@@ -269,6 +272,14 @@ InsertResult PScene::PInterface::CanInsertCSG(int Index, PCSG &) {
 void PScene::PInterface::InsertFog(int Index, PFog &rhs) { InsertTopLevel(FOwner, Index, rhs); }
 
 InsertResult PScene::PInterface::CanInsertFog(int Index, PFog &) {
+  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
+}
+
+void PScene::PInterface::InsertSpline(int Index, PSpline &rhs) {
+  InsertTopLevel(FOwner, Index, rhs);
+}
+
+InsertResult PScene::PInterface::CanInsertSpline(int Index, PSpline &) {
   return InsertResult(irOk, TopLevelPosition(FOwner, Index));
 }
 

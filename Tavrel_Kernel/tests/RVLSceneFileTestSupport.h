@@ -222,6 +222,17 @@ inline void InstallFactories() {
     RegisterUnlessThere(Models, idLathe,
                         new PTemplateFactory<PLathe, PModelFactory>(ModelInit("Lathe")));
     RegisterUnlessThere(Models, idSor, new PTemplateFactory<PSor, PModelFactory>(ModelInit("Sor")));
+    RegisterUnlessThere(Models, idTriangle,
+                        new PTemplateFactory<PTriangle, PModelFactory>(ModelInit("Triangle")));
+    RegisterUnlessThere(
+        Models, idSmoothTriangle,
+        new PTemplateFactory<PSmoothTriangle, PModelFactory>(ModelInit("Smooth_Triangle")));
+    RegisterUnlessThere(Models, idPolygon,
+                        new PTemplateFactory<PPolygon, PModelFactory>(ModelInit("Polygon")));
+    RegisterUnlessThere(Models, idMeshTwo,
+                        new PTemplateFactory<PMeshTwo, PModelFactory>(ModelInit("Mesh2")));
+    RegisterUnlessThere(Models, idSphereSweep,
+                        new PTemplateFactory<PSphereSweep, PModelFactory>(ModelInit("Sphere_Sweep")));
     RegisterUnlessThere(Models, idBlob, new DoubleFactory<FiledBlob>);
     RegisterUnlessThere(Models, 0x30040000, new DoubleFactory<FiledGroup>);
     RegisterUnlessThere(Models, 0x30200000, new DoubleFactory<FiledMember>);

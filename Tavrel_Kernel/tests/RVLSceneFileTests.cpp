@@ -386,7 +386,7 @@ TEST_F(SceneFileTests, FailuresWhileTheSessionIsRead) {
     return Head + SessionChunk(SceneFileTest::SceneChunk(Parts));
   };
   SceneFileTest::SceneParts Unknown;
-  Unknown.Items = [](PFiler &F) { F << SceneFileTest::FiledModel<idSphereSweep>("Sweep"); };
+  Unknown.Items = [](PFiler &F) { F << SceneFileTest::FiledModel<idHeightField>("Field"); };
   SceneFileTest::SceneParts Unresolved;
   Unresolved.TopLevel = {"Nobody"};
   SceneFileTest::SceneParts Fine;
