@@ -504,7 +504,11 @@ PSkySphere *PPovParser::ParseSkySphere(bool) { RaiseNotSupported("sky_sphere"); 
 PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *) {
   RaiseNotSupported("global_settings");
 }
-PObjectWrap *PPovParser::ParseObject(bool) { RaiseNotSupported("object"); }
+// Named by the object's keyword, which is the next token.
+PObjectWrap *PPovParser::ParseObject(bool) {
+  GetToken();
+  RaiseNotSupported(FTokenizer.FText);
+}
 PObjectWrap *PPovParser::ParseObjectStatement() { RaiseNotSupported("object"); }
 PColorMap *PPovParser::ParseColorMap(bool) { RaiseNotSupported("color_map"); }
 PDensity *PPovParser::ParseDensity(bool) { RaiseNotSupported("density"); }

@@ -45,6 +45,10 @@ void PPovParser::InsertModel(PObject *parent, PModel *model, bool numbered) {
   PObject::PInterface &Parent = parent->Interface();
   const InsertResult R = model->Interface().CanInsertTo(Parent.ChildCount(), Parent);
   RVL_PARSER_CHECK(R.Result == irOk, "R.Result == irOk");
+  // The kernel joins a model to the scene as it enters the scene's top level and refuses a name
+  // in use there: the model is named and joined first, so that the kernel finds it joined.
+  if (Scene != nullptr)
+    AssignSceneRecursive(model, Scene, numbered);
   model->Interface().InsertTo(Parent.ChildCount(), Parent);
   if (parent != Scene) {
     model->SetVisibleInEditor(true);
