@@ -4,7 +4,10 @@
 
 #include <ext/stdio_filebuf.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
+#include <strings.h>
 #include <fcntl.h>
 #include <new>
 #include <sstream>
@@ -82,17 +85,11 @@ template <class T> T *Created(std::uint32_t Id) {
   return Result;
 }
 
-// Clears the scene link of a model taken out of the scene and of all its descendants.
-void DetachSceneRecursive(PModel *Model) {
-  for (int i = 0; i < Model->ChildCount(); ++i)
-    DetachSceneRecursive(Model->Children(i));
-  Model->Interface().SetScene(nullptr);
-}
-
 } // namespace
 
 PPovParser::PPovParser(TRVLImporterOptions *options)
     : ungot(false), FSavedLine(0), FProgressCounter(0), FTokenCount(0),
+      FExpressionDepth(0),
       FLastParsedSymbolDataHolder(nullptr), FVersion(3.6), DefaultPigment(nullptr),
       DefaultNormal(nullptr), DefaultDensity(nullptr), DefaultTexture(nullptr),
       DefaultFinish(nullptr), FOptions(options), FEditorFiles(nullptr), Scene(nullptr),
@@ -140,6 +137,7 @@ void PPovParser::Reset() {
   FReadingDirectiveWord = false;
   FTokenizer.FTotalLines = 0;
   FTokenCount = 0;
+  FExpressionDepth = 0;
   FSavedLine = 0;
   FVersion = 3.6;
 
@@ -326,17 +324,98 @@ void PPovParser::DeclareConditionalDefines() {
   }
 }
 
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool HasSeparator(const std::string &Name) {
+  return std::find_if(Name.begin(), Name.end(), IsSeparator) != Name.end();
+}
+
+// The name part: the text after the last folder separator.
+std::string NamePart(const std::string &Name) {
+  const std::string::size_type Slash = Name.find_last_of("/\\");
+  return Slash == std::string::npos ? Name : Name.substr(Slash + 1);
+}
+
+// The folder of a name with its separator, or empty.
+std::string FolderOf(const std::string &Name) {
+  const std::string::size_type Slash = Name.find_last_of('/');
+  return Slash == std::string::npos ? std::string() : Name.substr(0, Slash + 1);
+}
+
+bool Exists(const std::string &Name) {
+  struct stat Status;
+  return !Name.empty() && ::stat(Name.c_str(), &Status) == 0;
+}
+
+// The name itself when something exists under it, else the first entry of its folder whose name
+// matches the name part without regard to letter case (the scene files come from a platform whose
+// file names ignore case), else empty.
+std::string FindCaseInsensitive(const std::string &Name) {
+  if (Exists(Name))
+    return Name;
+  const std::string Folder = FolderOf(Name);
+  const std::string Part = NamePart(Name);
+  if (Part.empty())
+    return std::string();
+  DIR *Directory = ::opendir(Folder.empty() ? "." : Folder.c_str());
+  if (Directory == nullptr)
+    return std::string();
+  std::string Found;
+  while (const dirent *Entry = ::readdir(Directory))
+    if (::strcasecmp(Entry->d_name, Part.c_str()) == 0) {
+      Found = Folder + Entry->d_name;
+      break;
+    }
+  ::closedir(Directory);
+  return Found;
+}
+
+} // namespace
+
 void PPovParser::IncludeFile(const std::string &name) {
   if (FileStack.size() > 32u)
     RaiseError("Too many nested include files");
-  const std::string Name = StripBlanks(name);
-  // Resolving a bare name through the editor's file names and the search paths comes with the
-  // include directive; the main file is given with its full name.
-  RVLTextFile *OpenedFile = FEditorFiles != nullptr ? FEditorFiles->FindFile(Name) : nullptr;
-  if (OpenedFile == nullptr) {
-    struct stat Status;
-    if (Name.empty() || ::stat(Name.c_str(), &Status) != 0)
+  std::string Name = StripBlanks(name);
+  std::replace(Name.begin(), Name.end(), '\\', '/');
+
+  RVLTextFile *OpenedFile = nullptr;
+  if (!HasSeparator(Name) && FEditorFiles != nullptr)
+    for (int i = 0; i < FEditorFiles->Count() && OpenedFile == nullptr; ++i) {
+      RVLTextFile *Candidate = FEditorFiles->File(i);
+      if (Candidate != nullptr && NamePart(Candidate->FileName()) == Name)
+        OpenedFile = Candidate;
+    }
+  if (OpenedFile != nullptr) {
+    Name = OpenedFile->FileName();
+  } else {
+    // The main file's folder stands in for the working folder, which the scene's folder is
+    // while a scene is edited; the main file itself is given with its full name.
+    std::vector<std::string> Candidates;
+    if (!Name.empty() && Name[0] != '/') {
+      if (!FileStack.empty() && !FolderOf(FileStack.front()).empty())
+        Candidates.push_back(FolderOf(FileStack.front()) + Name);
+      if (!HasSeparator(Name))
+        for (const std::string &Path : FSearchPaths)
+          Candidates.push_back(Path + Name);
+    }
+    Candidates.push_back(Name);
+    std::string Resolved;
+    for (const std::string &Candidate : Candidates) {
+      if (FEditorFiles != nullptr && (OpenedFile = FEditorFiles->FindFile(Candidate)) != nullptr) {
+        Resolved = Candidate;
+        break;
+      }
+      Resolved = FindCaseInsensitive(Candidate);
+      if (!Resolved.empty())
+        break;
+    }
+    if (Resolved.empty())
       RaiseError("unable to locate file");
+    Name = Resolved;
+    if (OpenedFile == nullptr && FEditorFiles != nullptr)
+      OpenedFile = FEditorFiles->FindFile(Name);
   }
   const std::string Extension = LowerCaseExtension(Name);
   if (Extension != ".pov" && Extension != ".inc")
@@ -349,24 +428,40 @@ void PPovParser::IncludeFile(const std::string &name) {
                           : OpenFileStream(Name, *this);
     It = Streams.emplace(Name, PAutoPointer<std::istream>(S)).first;
   }
-  std::istream *Entered = It->second.get();
+  EnterStream(Name, It->second.get());
+}
 
+void PPovParser::EnterStream(const std::string &name, std::istream *entered) {
   PStreamStackEntry Entry;
   Entry.ReturnStream = FTokenizer.Stream();
-  Entry.EnteredStream = Entered;
+  Entry.EnteredStream = entered;
   Entry.ReturnPosition = Entry.ReturnStream != nullptr ? Entry.ReturnStream->tellg()
                                                        : std::streampos(0);
   Entry.ReturnLine = FTokenizer.FLine;
-  FileStack.push_back(Name);
+  FileStack.push_back(name);
   ConditionalStacks.emplace_back();
   StreamStack.push_back(Entry);
 
-  Entered->clear();
-  Entered->seekg(0);
-  FTokenizer.SetStream(Entered);
+  entered->clear();
+  entered->seekg(0);
+  FTokenizer.SetStream(entered);
   FTokenizer.FLine = 0;
   FSavedLine = 0;
   // The file's own scope is pushed here once symbol tables exist.
+}
+
+void PPovParser::ParseInclude() {
+  GetToken();
+  if (FTokenizer.FToken != tkStringLiteral)
+    RaiseExpected("string literal");
+  // File-name mode: a doubled backslash stands for one; nothing else is an escape.
+  std::string Name;
+  for (int i = 0; i < FTokenizer.FLength; ++i) {
+    Name += FTokenizer.FText[i];
+    if (FTokenizer.FText[i] == '\\' && i + 1 < FTokenizer.FLength && FTokenizer.FText[i + 1] == '\\')
+      ++i;
+  }
+  IncludeFile(Name);
 }
 
 // ---- Seams
@@ -389,22 +484,13 @@ void PPovParser::ParseDirective() {
   const bool Directive = (Token >= tkBreak && Token <= tkWrite && Token != tkRender &&
                           Token != tkStatistics) ||
                          Token == tkVersion;
+  if (Token == tkInclude) {
+    ParseInclude();
+    return;
+  }
   if (Directive)
     RaiseError(std::string("'#") + FTokenizer.FText + "' is not supported yet");
   RaiseExpected("directive keyword");
-}
-
-void PPovParser::ParseScene() {
-  RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");
-  FProgressCounter = 0;
-  ReportProgress();
-  GetToken();
-  FSavedLine = FTokenizer.FLine;
-  UngetToken();
-  GetToken();
-  if (FTokenizer.FToken != tkEndOfFile)
-    RaiseExpected("directive or object");
-  ReportProgress();
 }
 
 void PPovParser::RaiseNotSupported(const char *what) {
@@ -418,7 +504,11 @@ PSkySphere *PPovParser::ParseSkySphere(bool) { RaiseNotSupported("sky_sphere"); 
 PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *) {
   RaiseNotSupported("global_settings");
 }
-PObjectWrap *PPovParser::ParseObject(bool) { RaiseNotSupported("object"); }
+// Named by the object's keyword, which is the next token.
+PObjectWrap *PPovParser::ParseObject(bool) {
+  GetToken();
+  RaiseNotSupported(FTokenizer.FText);
+}
 PObjectWrap *PPovParser::ParseObjectStatement() { RaiseNotSupported("object"); }
 PColorMap *PPovParser::ParseColorMap(bool) { RaiseNotSupported("color_map"); }
 PDensity *PPovParser::ParseDensity(bool) { RaiseNotSupported("density"); }

@@ -7,6 +7,7 @@
 #include "Tavrel_Parser/RVLParserWarnings.h"
 #include "Tavrel_Parser/RVLPovArray.h"
 #include "Tavrel_Parser/RVLPovTokens.h"
+#include "Tavrel_Parser/RVLPovVector.h"
 #include "Tavrel_Parser/RVLTextEditorFiles.h"
 #include "Tavrel_Parser/RVLTokenizer.h"
 
@@ -20,7 +21,13 @@
 
 namespace RVL {
 
+class Matrix4D;
+class Vector3D;
+class PColor;
 class PItem;
+class PObject;
+class POptical;
+class PCustomOpticalAttribute;
 class PScene;
 class PModel;
 class PCamera;
@@ -88,10 +95,10 @@ private:
 // editor creates it with the importer options, the progress window installs the callbacks and
 // calls Parse, and every way out of Parse resets it, so it could run again.
 //
-// Parts that later grow in: the statement loop (ParseScene refuses the first statement), the
-// directives (ParseDirective refuses them), the symbol tables (LookupSymbol finds nothing
-// declared), include-name resolution, and the object and material builders, each of which ends
-// the import with "'<keyword>' is not supported yet".
+// Parts that later grow in: the directives other than #include (ParseDirective refuses them),
+// the symbol tables (LookupSymbol finds nothing declared), the built-in functions and the object
+// and material builders, each of which ends the import with "'<keyword>' is not supported yet".
+// The builders that the statement loop calls are virtual, so that tests can stand in for them.
 class PPovParser : public PAbstractParser {
 public:
   explicit PPovParser(TRVLImporterOptions *options);
@@ -177,9 +184,70 @@ public:
   bool NextTokenIsObjectKeyword();
 
   // ---- Files
-  // Opens and enters a file: the editor's text when the editor holds that exact full name,
-  // else the regular file of that name.
+  // The #include directive: a string literal naming the file, in which a doubled backslash
+  // stands for one.
+  void ParseInclude();
+  // Resolves, opens and enters a file. '/' and '\\' both separate folders. A name without a
+  // folder is first matched against the name parts of the editor's open files; a relative name
+  // is then tried in the main file's folder, then (without a folder) in the search paths, then
+  // as written. Under each candidate the exact name is tried first, then a case-insensitive
+  // match in its folder. The editor's text is read when the editor holds the resolved full name,
+  // else the regular file ("unable to locate file", "unable to read file").
   void IncludeFile(const std::string &name);
+
+  // ---- Expressions
+  PPovVector ParseExpression(bool allowGreater, bool allowLess);
+  PPovVector ParseConditionalExpression(bool allowGreater, bool allowLess);
+  PPovVector ParseLogicalExpression(bool allowGreater, bool allowLess);
+  PPovVector ParseRelationalExpression(bool allowGreater, bool allowLess);
+  PPovVector ParseAdditiveExpression();
+  PPovVector ParseMultiplicativeExpression();
+  PPovVector ParseUnaryExpression();
+  PPovVector ParsePrimaryExpression();
+  PPovVector ParseParenthesisedExpression();
+  PPovVector ParseVectorLiteral();
+  // Token ids 0 to 61 and 62 to 77: literals and unit vectors; the other built-ins are refused
+  // with "'<keyword>' is not supported yet".
+  PPovVector ParseFloatFunction();
+  PPovVector ParseVectorFunction();
+  // The twelve values of a matrix transformation; "singular matrix" when it cannot be inverted.
+  void ParseMatrix(Matrix4D &m);
+  PPovVector ParseSoleArgument();
+  PPovVector ParseFirstVectorArgument();
+  PPovVector ParseMiddleVectorArgument();
+  PPovVector ParseLastArgument();
+  double ParseSoleFloatArgument();
+  double ParseFirstFloatArgument();
+  double ParseMiddleFloatArgument();
+  double ParseLastFloatArgument();
+  void ToVector3D(Vector3D &out, const PPovVector &v);
+  void ToColour(PColor &out, const PPovVector &v);
+  // A colour expression with colour keywords; a value of dimension 5.
+  PPovVector ParseColour();
+  // Evaluates Text as one whole expression (or colour expression) outside an import: the parser
+  // is reset before and after; errors leave as the parser's exceptions.
+  PPovVector EvaluateText(const std::string &text, bool colour);
+  // Nested parentheses, vector literals and conditionals deeper than this are refused with "too
+  // deeply nested expression", before the stack runs out.
+  static constexpr int MaxExpressionDepth = 1000;
+
+  // ---- Scene insertion and unique names
+  void MakeVisibleRecursive(PModel *model);
+  void DetachSceneRecursive(PModel *model);
+  void AssignSceneRecursive(PModel *model, PScene *scene, bool numbered);
+  void InsertModel(PObject *parent, PModel *model, bool numbered);
+  void InsertOpticalAttribute(POptical *parent, PCustomOpticalAttribute *attribute, bool numbered);
+  std::string MakeUniqueIdentifier(PScene *scene, const std::string &name, bool numbered,
+                                   bool declared);
+  void InsertDeclaredAttribute(PCustomOpticalAttribute *attribute, Pov_Token kind);
+  void InsertDeclaredModel(PModel *model, Pov_Token kind);
+
+  // ---- Scene statements
+  // The top level of the main file, statement after statement, up to its end.
+  void ParseScene();
+  void ParseBackground(PScene *scene);
+  // The word after charset: 0 ascii, 1 utf8, 2 sys; "charset expected" otherwise.
+  int ParseCharset();
 
   // ---- Seams that later parts fill
   // Finds every word undeclared (tkIdentifier) until the symbol tables exist.
@@ -187,16 +255,13 @@ public:
   // Refuses every directive: "'#<word>' is not supported yet" for a directive word, the
   // "directive keyword" expected-item error for anything else.
   void ParseDirective();
-  // Reports progress at its start and end and refuses the first statement.
-  void ParseScene();
-
   // The builders, each refusing with "'<keyword>' is not supported yet".
-  PCamera *ParseCamera(bool newItem);
-  PFog *ParseFog(bool newItem);
-  PRainbow *ParseRainbow(bool newItem);
-  PSkySphere *ParseSkySphere(bool newItem);
-  PGlobalSettings *ParseGlobalSettings(PGlobalSettings *settings);
-  PObjectWrap *ParseObject(bool newItem);
+  virtual PCamera *ParseCamera(bool newItem);
+  virtual PFog *ParseFog(bool newItem);
+  virtual PRainbow *ParseRainbow(bool newItem);
+  virtual PSkySphere *ParseSkySphere(bool newItem);
+  virtual PGlobalSettings *ParseGlobalSettings(PGlobalSettings *settings);
+  virtual PObjectWrap *ParseObject(bool newItem);
   PObjectWrap *ParseObjectStatement();
   PColorMap *ParseColorMap(bool newItem);
   PDensity *ParseDensity(bool newItem);
@@ -204,7 +269,7 @@ public:
   PFinish *ParseFinish(bool newItem);
   PInterior *ParseInterior(bool newItem);
   PMaterial *ParseMaterial(bool newItem);
-  PMedia *ParseMedia(bool newItem);
+  virtual PMedia *ParseMedia(bool newItem);
   PNormal *ParseNormal(bool newItem);
   PNormalMap *ParseNormalMap(bool newItem);
   PPigment *ParsePigment(bool newItem, bool);
@@ -251,6 +316,8 @@ public:
   std::int32_t FSavedLine;
   std::int32_t FProgressCounter;
   std::int32_t FTokenCount;
+  // Expressions being read inside one another.
+  int FExpressionDepth;
 
   // ---- Input streams
   std::map<const std::string, PAutoPointer<std::istream>> Streams;
@@ -285,6 +352,12 @@ public:
 
 private:
   [[noreturn]] void RaiseNotSupported(const char *what);
+  void ParseDotSelector(PPovVector &value);
+  // Pushes the return records of a text being entered and makes it the tokenizer's stream.
+  void EnterStream(const std::string &name, std::istream *entered);
+  // Takes a top-level model's name from its class while it is unnamed, else drops its trailing
+  // digits.
+  void NameTopLevelModel(PModel *model);
   // The current token as messages show it: 'float literal', 'string literal', or its text.
   std::string QuotedTokenText(bool endOfFileText) const;
   bool WarningWanted(Parser_Warning code) const;

@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as the main file of a scene-language import. Whatever the bytes, the
 // import ends with at most one error message, leaves the parser idle and the scene sound, never
 // crashes, lets no exception out, leaks nothing and does nothing undefined; a second import on
-// the same parser behaves the same.
+// the same parser behaves the same. The same bytes are then evaluated as one expression and as
+// one colour: either gives a value or raises one of the parser's two error exceptions, and the
+// parser is idle afterwards.
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -50,6 +52,19 @@ void Import(PPovParser &Parser, PScene &Scene, OneFile &Editor) {
     Fail("the parser was not reset after the import");
 }
 
+void Evaluate(PPovParser &Parser, const std::string &Text, bool Colour) {
+  try {
+    const PPovVector Value = Parser.EvaluateText(Text, Colour);
+    if (Value.Dimension() < 1 || Value.Dimension() > 5 || (Colour && Value.Dimension() != 5))
+      Fail("a value without a sound dimension");
+  } catch (PParserException &) {
+  } catch (PParserNumericException &) {
+  }
+  if (!Parser.FileStack.empty() || !Parser.Streams.empty() || Parser.FExpressionDepth != 0 ||
+      Parser.FTokenizer.Stream() != nullptr)
+    Fail("the parser was not reset after an evaluation");
+}
+
 } // namespace
 } // namespace RVL
 
@@ -62,5 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
   OneFile Editor(std::string(reinterpret_cast<const char *>(Data), Size));
   Import(Parser, *Scene, Editor);
   Import(Parser, *Scene, Editor);
+  Evaluate(Parser, Editor.Text, false);
+  Evaluate(Parser, Editor.Text, true);
   return 0;
 }

@@ -72,7 +72,7 @@ protected:
   }
 
   void MakeParser() {
-    Parser.reset(new PPovParser(&Options));
+    Parser.reset(NewParser ? NewParser(&Options) : new PPovParser(&Options));
     Parser->OnError = [this](int Line, const char *Text, const char *File) {
       Errors.push_back({Line, Text, FileText(File)});
     };
@@ -122,6 +122,8 @@ protected:
   int Token() const { return Parser->FTokenizer.FToken; }
   std::string Text() const { return Parser->FTokenizer.FText; }
 
+  // Makes the parser under test when set (a parser with builder doubles).
+  std::function<PPovParser *(TRVLImporterOptions *)> NewParser;
   TRVLImporterOptions Options;
   FakeEditorFiles Editor;
   std::unique_ptr<PScene> Scene;

@@ -1,0 +1,464 @@
+#include "Tavrel_Parser/RVLParser.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/RVLParserCheck.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <sstream>
+
+namespace RVL {
+
+namespace {
+
+// Counts one level of nested expressions for as long as it is being read.
+class PDepthGuard {
+public:
+  explicit PDepthGuard(int &ADepth) : Depth(ADepth) { ++Depth; }
+  ~PDepthGuard() { --Depth; }
+  PDepthGuard(const PDepthGuard &) = delete;
+  PDepthGuard &operator=(const PDepthGuard &) = delete;
+
+private:
+  int &Depth;
+};
+
+// A numeric literal as the C library reads it in the "C" locale, whatever the user's locale:
+// the longest prefix that is a number ("1e+" is 1, "5." is 5).
+double LiteralValue(const char *Text) {
+  static const locale_t CLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return ::strtod_l(Text, nullptr, CLocale);
+}
+
+} // namespace
+
+PPovVector PPovParser::ParseExpression(bool allowGreater, bool allowLess) {
+  PDepthGuard Guard(FExpressionDepth);
+  if (FExpressionDepth > MaxExpressionDepth)
+    RaiseError("too deeply nested expression");
+  return ParseConditionalExpression(allowGreater, allowLess);
+}
+
+PPovVector PPovParser::ParseConditionalExpression(bool allowGreater, bool allowLess) {
+  PPovVector Value = ParseLogicalExpression(allowGreater, allowLess);
+  GetToken();
+  if (FTokenizer.FToken != tkQuestion) {
+    UngetToken();
+    return Value;
+  }
+  const bool Condition = Value.ToBool();
+  // Both branches are read and evaluated; an error in the one not taken ends the import too.
+  const PPovVector WhenTrue = ParseExpression(true, true);
+  ExpectToken(tkColon);
+  const PPovVector WhenFalse = ParseExpression(true, true);
+  Value = Condition ? WhenTrue : WhenFalse;
+  return Value;
+}
+
+PPovVector PPovParser::ParseLogicalExpression(bool allowGreater, bool allowLess) {
+  PPovVector Value = ParseRelationalExpression(allowGreater, allowLess);
+  for (;;) {
+    GetToken();
+    const int Token = FTokenizer.FToken;
+    if (Token == tkAmpersand)
+      Value = Value && ParseRelationalExpression(allowGreater, allowLess);
+    else if (Token == tkBar)
+      Value = Value || ParseRelationalExpression(allowGreater, allowLess);
+    else {
+      UngetToken();
+      return Value;
+    }
+  }
+}
+
+PPovVector PPovParser::ParseRelationalExpression(bool allowGreater, bool allowLess) {
+  PPovVector Value = ParseAdditiveExpression();
+  for (;;) {
+    GetToken();
+    switch (FTokenizer.FToken) {
+    case tkEquals:
+      Value = Value == ParseAdditiveExpression();
+      break;
+    case tkNotEqual:
+      Value = Value != ParseAdditiveExpression();
+      break;
+    case tkLessEqual:
+      Value = Value <= ParseAdditiveExpression();
+      break;
+    case tkGreaterEqual:
+      Value = Value >= ParseAdditiveExpression();
+      break;
+    case tkLeftAngle:
+      if (!allowLess) {
+        UngetToken();
+        return Value;
+      }
+      Value = Value < ParseAdditiveExpression();
+      break;
+    case tkRightAngle:
+      if (!allowGreater) {
+        UngetToken();
+        return Value;
+      }
+      Value = Value > ParseAdditiveExpression();
+      break;
+    default:
+      UngetToken();
+      return Value;
+    }
+  }
+}
+
+PPovVector PPovParser::ParseAdditiveExpression() {
+  PPovVector Value = ParseMultiplicativeExpression();
+  for (;;) {
+    GetToken();
+    if (FTokenizer.FToken == tkPlus)
+      Value += ParseMultiplicativeExpression();
+    else if (FTokenizer.FToken == tkDash)
+      Value -= ParseMultiplicativeExpression();
+    else {
+      UngetToken();
+      return Value;
+    }
+  }
+}
+
+PPovVector PPovParser::ParseMultiplicativeExpression() {
+  PPovVector Value = ParseUnaryExpression();
+  for (;;) {
+    GetToken();
+    if (FTokenizer.FToken == tkStar)
+      Value *= ParseUnaryExpression();
+    else if (FTokenizer.FToken == tkSlash)
+      Value /= ParseUnaryExpression();
+    else {
+      UngetToken();
+      return Value;
+    }
+  }
+}
+
+PPovVector PPovParser::ParseUnaryExpression() {
+  bool Negate = false, Not = false, AnyPrefix = false;
+  for (;;) {
+    GetToken();
+    const int Token = FTokenizer.FToken;
+    if (Token == tkDash)
+      Negate = !Negate;
+    else if (Token == tkExclamation)
+      Not = !Not;
+    else if (Token != tkPlus) {
+      UngetToken();
+      break;
+    }
+    AnyPrefix = true;
+  }
+  PPovVector Value = ParsePrimaryExpression();
+  if (Negate)
+    Value = -Value;
+  if (Not)
+    Value = !Value;
+  if (AnyPrefix)
+    Value.SetFromIdentifier(false);
+  return Value;
+}
+
+PPovVector PPovParser::ParsePrimaryExpression() {
+  GetToken();
+  const int Token = FTokenizer.FToken;
+  PPovVector Value;
+  if (Token >= 0 && Token <= 61) {
+    Value = ParseFloatFunction();
+  } else if (Token >= 62 && Token <= 77) {
+    Value = ParseVectorFunction();
+  } else if (Token == tkLeftAngle) {
+    UngetToken();
+    Value = ParseVectorLiteral();
+  } else if (Token == tkLeftParen) {
+    UngetToken();
+    Value = ParseParenthesisedExpression();
+  } else if (Token == tkColorId) {
+    // Declared colours come with the symbol data.
+    RaiseNotSupported(FTokenizer.FText);
+  } else {
+    RaiseExpected("numeric expression");
+  }
+  ParseDotSelector(Value);
+  return Value;
+}
+
+void PPovParser::ParseDotSelector(PPovVector &value) {
+  GetToken();
+  if (FTokenizer.FToken != tkPeriod) {
+    UngetToken();
+    return;
+  }
+  GetToken();
+  value = value.Component(FTokenizer.FToken);
+}
+
+PPovVector PPovParser::ParseParenthesisedExpression() {
+  ExpectToken(tkLeftParen);
+  PPovVector Value = ParseExpression(true, true);
+  ExpectToken(tkRightParen);
+  ParseDotSelector(Value);
+  return Value;
+}
+
+PPovVector PPovParser::ParseVectorLiteral() {
+  PPovVector Value;
+  ExpectToken(tkLeftAngle);
+  // The second component is mandatory, so '>' is still a comparison in the first.
+  Value.SetComponent(0, ParseExpression(true, true).ToFloat());
+  ParseOptionalComma();
+  Value.SetComponent(1, ParseExpression(false, true).ToFloat());
+  for (int i = 2; i < 5; ++i) {
+    ParseOptionalComma();
+    if (FTokenizer.FToken == tkRightAngle)
+      break;
+    Value.SetComponent(i, ParseExpression(false, true).ToFloat());
+  }
+  ExpectToken(tkRightAngle);
+  return Value;
+}
+
+PPovVector PPovParser::ParseFloatFunction() {
+  if (FTokenizer.FToken == tkFloat)
+    return PPovVector(LiteralValue(FTokenizer.FText));
+  // The built-in functions and values come with their own readers.
+  RaiseNotSupported(FTokenizer.FText);
+}
+
+PPovVector PPovParser::ParseVectorFunction() {
+  const int Token = FTokenizer.FToken;
+  switch (Token) {
+  case tkX:
+  case tkY:
+  case tkZ:
+  case tkT:
+  case tkU:
+  case tkV:
+    return PPovVector(static_cast<Pov_Token>(Token));
+  default:
+    RaiseNotSupported(FTokenizer.FText);
+  }
+}
+
+void PPovParser::ParseMatrix(Matrix4D &m) {
+  ExpectToken(tkLeftAngle);
+  m.LoadIdentity();
+  for (int k = 0; k < 9; ++k) {
+    m[k % 3][k / 3] = ParseExpression(true, true).ToFloat();
+    ParseOptionalComma();
+  }
+  for (int Row = 0; Row < 3; ++Row) {
+    m[Row][3] = ParseExpression(Row < 2, true).ToFloat();
+    ParseOptionalComma();
+  }
+  ExpectToken(tkRightAngle);
+  if (std::fabs(m.Det()) < 1e-7)
+    RaiseError("singular matrix");
+}
+
+PPovVector PPovParser::ParseSoleArgument() {
+  ExpectToken(tkLeftParen);
+  PPovVector Value = ParseExpression(true, true);
+  ExpectToken(tkRightParen);
+  return Value;
+}
+
+PPovVector PPovParser::ParseFirstVectorArgument() {
+  ExpectToken(tkLeftParen);
+  return ParseExpression(true, false);
+}
+
+PPovVector PPovParser::ParseMiddleVectorArgument() {
+  ParseOptionalComma();
+  return ParseExpression(true, false);
+}
+
+PPovVector PPovParser::ParseLastArgument() {
+  ParseOptionalComma();
+  PPovVector Value = ParseExpression(true, true);
+  ExpectToken(tkRightParen);
+  return Value;
+}
+
+double PPovParser::ParseSoleFloatArgument() { return ParseSoleArgument().ToFloat(); }
+
+double PPovParser::ParseFirstFloatArgument() {
+  ExpectToken(tkLeftParen);
+  return ParseExpression(true, true).ToFloat();
+}
+
+double PPovParser::ParseMiddleFloatArgument() {
+  ParseOptionalComma();
+  return ParseExpression(true, true).ToFloat();
+}
+
+double PPovParser::ParseLastFloatArgument() { return ParseLastArgument().ToFloat(); }
+
+void PPovParser::ToVector3D(Vector3D &out, const PPovVector &v) {
+  switch (v.Dimension()) {
+  case 0:
+    return;
+  case 1:
+    out = Vector3D(v[0], v[0], v[0]);
+    return;
+  case 2:
+    out = Vector3D(v[0], v[1], 0);
+    return;
+  case 3:
+    out = Vector3D(v[0], v[1], v[2]);
+    return;
+  case 4:
+    RaiseError("3D vector expected but 4D vector found");
+  default:
+    RaiseError("3D vector expected but color found");
+  }
+}
+
+void PPovParser::ToColour(PColor &out, const PPovVector &v) {
+  if (v.Dimension() == 0)
+    RaiseError("numeric expression expected");
+  const int Broadcast = v.Dimension() == 1;
+  out.SetRed(static_cast<float>(v[0]));
+  out.SetGreen(static_cast<float>(v[Broadcast ? 0 : 1]));
+  out.SetBlue(static_cast<float>(v[Broadcast ? 0 : 2]));
+  out.SetFilter(static_cast<float>(v[Broadcast ? 0 : 3]));
+  out.SetTransmit(static_cast<float>(v[Broadcast ? 0 : 4]));
+}
+
+// Each colour keyword sets its own channel. A float read first becomes five equal channels at
+// once; a colour made of keywords alone is never broadcast, so "color red 1" is red and
+// "color green 1 red 1" yellow.
+PPovVector PPovParser::ParseColour() {
+  PPovVector Value;
+  bool NothingRead = true;
+  auto FloatExpression = [this] { return ParseExpression(true, true).ToFloat(); };
+  // rgb, rgbf, rgbft and rgbt: a float fills the channels the keyword names.
+  auto Channels = [&](int Count, Parser_Warning Suspicious, bool TransmitLast) {
+    PPovVector Read = ParseExpression(true, true);
+    if (Read.Dimension() == 1) {
+      const double f = Read[0];
+      Value = PPovVector();
+      for (int i = 0; i < (TransmitLast ? 3 : Count); ++i)
+        Value.SetComponent(i, f);
+      if (TransmitLast)
+        Value.SetComponent(4, f);
+      else
+        Value.SetDimension(Count);
+    } else if (TransmitLast && Read.Dimension() == 4) {
+      Value = PPovVector();
+      for (int i = 0; i < 3; ++i)
+        Value.SetComponent(i, Read[i]);
+      Value.SetComponent(4, Read[3]);
+    } else {
+      if (Read.Dimension() != Count)
+        Warning(Suspicious);
+      Value = Read;
+    }
+  };
+  for (;;) {
+    if (NextTokenStartsExpression()) {
+      if (!NothingRead)
+        break;
+      Value = ParseExpression(true, true);
+      if (Value.Dimension() == 1) {
+        const double f = Value[0];
+        for (int i = 1; i < 5; ++i)
+          Value.SetComponent(i, f);
+      }
+      NothingRead = false;
+      continue;
+    }
+    GetToken();
+    const int Token = FTokenizer.FToken;
+    bool Stop = false;
+    switch (Token) {
+    case tkColor:
+      Stop = !NothingRead;
+      break;
+    case tkRed:
+      Value.SetComponent(0, FloatExpression());
+      break;
+    case tkGreen:
+      Value.SetComponent(1, FloatExpression());
+      break;
+    case tkBlue:
+      Value.SetComponent(2, FloatExpression());
+      break;
+    case tkFilter:
+      Value.SetComponent(3, FloatExpression());
+      break;
+    case tkAlpha:
+      Warning(pwAlphaUseTransmit);
+      Value.SetComponent(4, FloatExpression());
+      break;
+    case tkTransmit:
+      Value.SetComponent(4, FloatExpression());
+      break;
+    case tkRgb:
+      if (!(Stop = !NothingRead))
+        Channels(3, pwSuspiciousAfterRgb, false);
+      break;
+    case tkRgbf:
+      if (!(Stop = !NothingRead))
+        Channels(4, pwSuspiciousAfterRgbf, false);
+      break;
+    case tkRgbft:
+      if (!(Stop = !NothingRead))
+        Channels(5, pwSuspiciousAfterRgbft, false);
+      break;
+    case tkRgbt:
+      if (!(Stop = !NothingRead))
+        Channels(4, pwSuspiciousAfterRgbt, true);
+      break;
+    default:
+      Stop = true;
+      break;
+    }
+    if (Stop)
+      break;
+    if (Token != tkColor)
+      NothingRead = false;
+  }
+  UngetToken();
+  if (NothingRead)
+    RaiseError("numeric expression expected");
+  Value.SetDimension(5);
+  Value.SetFromIdentifier(false);
+  return Value;
+}
+
+namespace {
+
+// Resets the parser when an evaluation ends, also by an exception.
+class PResetAfterEvaluation {
+public:
+  explicit PResetAfterEvaluation(PPovParser &AParser) : Parser(AParser) {}
+  ~PResetAfterEvaluation() { Parser.ResetAfterFailure(); }
+
+private:
+  PPovParser &Parser;
+};
+
+} // namespace
+
+PPovVector PPovParser::EvaluateText(const std::string &text, bool colour) {
+  Reset();
+  PResetAfterEvaluation Guard(*this);
+  std::istream *S = new std::istringstream(text, std::ios::binary);
+  const std::string Name;
+  EnterStream(Name, Streams.emplace(Name, PAutoPointer<std::istream>(S)).first->second.get());
+  const PPovVector Value = colour ? ParseColour() : ParseExpression(true, true);
+  GetToken();
+  if (FTokenizer.FToken != tkEndOfFile)
+    RaiseExpected("end of expression");
+  return Value;
+}
+
+} // namespace RVL

@@ -1,0 +1,109 @@
+// A whole import of a generated script of about a million tokens, background statements whose
+// colours are expressions, against a plain pass that reads the same bytes one character at a
+// time from the same kind of stream. The import should cost no more than ten times the plain
+// pass; the ratio benchmark times both side by side and reports their costs and the ratio.
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/Tavrel3DParser.h"
+#include "fuzz/RVLSceneFileSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// About a million tokens.
+const std::string &Script() {
+  static const std::string Text = [] {
+    const std::string Block =
+        "background { color rgb <0.25, 0.5 * 2 - 0.5, (1 + 2) / 3> * 0.5 + 0.1 } // sky\n"
+        "background { rgbt <1, 0.5, 0, 0.3> filter 0.2 }\n"
+        "background { color red 1 - 0.5 green (0.5 < 1 ? 0.75 : 0.25) blue -x.x + 1 }\n";
+    std::string Result;
+    // 77 tokens a block.
+    for (int i = 0; i < 15200; ++i)
+      Result += Block;
+    return Result;
+  }();
+  return Text;
+}
+
+class OneFile : public RVLTextEditorManager, public RVLTextFile {
+public:
+  int Count() const override { return 1; }
+  RVLTextFile *File(int Index) const override {
+    return Index == 0 ? const_cast<OneFile *>(this) : nullptr;
+  }
+  std::string FileName() const override { return "/bench/scene.pov"; }
+  std::string EditorText() const override { return Script(); }
+};
+
+// One import; answers the tokens read. A failed import stops the benchmark.
+long long Import(RVL::PPovParser &Parser, RVL::PScene &Scene, OneFile &Editor) {
+  long long Tokens = 0;
+  Parser.OnProgress = [&](int, int, int, const char *, bool &) { Tokens = Parser.FTokenCount; };
+  Parser.OnError = [](int Line, const char *Text, const char *) {
+    std::fprintf(stderr, "import failed at line %d: %s\n", Line, Text);
+    std::abort();
+  };
+  Parser.Parse(&Scene, "/bench/scene.pov", &Editor);
+  return Tokens;
+}
+
+long long ReadCharacters() {
+  std::istringstream In(Script(), std::ios::binary);
+  long long Sum = 0;
+  for (int c = In.get(); c != std::char_traits<char>::eof(); c = In.get())
+    Sum += c;
+  return Sum;
+}
+
+struct Importer {
+  Importer() {
+    RVL::Support::RegisterKernelFactories();
+    Scene.reset(RVL::PFactories::Factories().SceneFactory()->Create());
+    Parser.reset(new RVL::PPovParser(&Options));
+  }
+  RVL::TRVLImporterOptions Options;
+  std::unique_ptr<RVL::PScene> Scene;
+  std::unique_ptr<RVL::PPovParser> Parser;
+  OneFile Editor;
+};
+
+void BM_Parse(benchmark::State &state) {
+  Importer I;
+  long long Tokens = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Tokens = Import(*I.Parser, *I.Scene, I.Editor));
+  state.counters["tokens"] = static_cast<double>(Tokens);
+  state.SetBytesProcessed(static_cast<long long>(state.iterations()) *
+                          static_cast<long long>(Script().size()));
+}
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+
+// Both in turn; counters: milliseconds of each and their ratio (target: 10 at most).
+void BM_ParseRatio(benchmark::State &state) {
+  Importer I;
+  double ParseMs = 0, PlainMs = 0;
+  for (auto _ : state) {
+    const auto Start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(Import(*I.Parser, *I.Scene, I.Editor));
+    const auto Middle = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(ReadCharacters());
+    const auto End = std::chrono::steady_clock::now();
+    ParseMs += std::chrono::duration<double, std::milli>(Middle - Start).count();
+    PlainMs += std::chrono::duration<double, std::milli>(End - Middle).count();
+  }
+  const double Iterations = static_cast<double>(state.iterations());
+  state.counters["ms_parse"] = ParseMs / Iterations;
+  state.counters["ms_plain"] = PlainMs / Iterations;
+  state.counters["ratio"] = ParseMs / PlainMs;
+}
+BENCHMARK(BM_ParseRatio)->Unit(benchmark::kMillisecond);
+
+} // namespace
