@@ -136,6 +136,17 @@ inline void RegisterKernelFactories() {
     RegisterOptical<PNormalMap, Attribute>(idNormalMap, "Normal_Map", "Normal Map");
     RegisterOptical<PDensityMap, Attribute>(idDensityMap, "Density_Map", "Density Map");
     RegisterOptical<PTextureMap, Attribute>(idTextureMap, "Texture_Map", "Texture Map");
+    RegisterOptical<PPigmentListPigmentBody, Modifier>(idPigmentListPigmentBody, "Pigment_List",
+                                                       "Pigment List");
+    RegisterOptical<PBlendMapPigmentBody, Modifier>(idBlendMapPigmentBody, "Blend_Map",
+                                                    "Blend Map");
+    RegisterOptical<PImageMapPigmentBody, Modifier>(idImageMapPigmentBody, "Image_Map",
+                                                    "Image Map");
+    RegisterOptical<PNormalListNormalBody, Modifier>(idNormalListNormalBody, "Normal_List",
+                                                     "Normal List");
+    RegisterOptical<PBlendMapNormalBody, Modifier>(idBlendMapNormalBody, "Blend_Map",
+                                                   "Blend Map");
+    RegisterOptical<PBumpMapNormalBody, Modifier>(idBumpMapNormalBody, "Bump_Map", "Bump Map");
     POpticalPropertyInterfaceInfoInitStruct UVMapping;
     UVMapping.Caption = "uv_mapping";
     Registry.OpticalPropertyFactories().RegisterFactory(

@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLAbstractParser.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLCustomPatternedTexture.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLImageFileLookup.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLMaterialMapTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
@@ -17,9 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace RVL {
 
@@ -37,18 +36,6 @@ void NotHere() { RVL_CHECK_TEXT(false, "false && \"not here\""); }
 
 bool IsTextureId(std::uint32_t Id) {
   return Id == idPatternedTexture || Id == idNonPatternedTexture || Id == idMaterialMapTexture;
-}
-
-// Whether the image can be found where the renderer looks: the name as stored, and a relative
-// name also in the folder of the scene's file.
-bool ImageFileExists(const std::string &Name, const PScene *Scene) {
-  std::error_code Error;
-  const std::filesystem::path Path(Name);
-  if (std::filesystem::exists(Path, Error))
-    return true;
-  if (Path.is_relative() && Scene != nullptr && !Scene->FileFolder().empty())
-    return std::filesystem::exists(std::filesystem::path(Scene->FileFolder()) / Path, Error);
-  return false;
 }
 
 } // namespace

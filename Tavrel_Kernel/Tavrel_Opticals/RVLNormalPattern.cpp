@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapNormalBody.h"
 
 namespace RVL {
 
@@ -46,8 +47,10 @@ void PNormalPattern::ExportPov(PPovStream &S) const {
 }
 
 void PNormalPattern::SetPattern(Pattern_Type rhs) {
-  // Debt: the average kind is to be ignored while the owning body holds a slope map; the
-  // blend-map bodies do not exist yet, so every kind is stored until they do.
+  // An average pattern takes no slope map, so the kind cannot become one while the body holds
+  // a slope map.
+  if (rhs == ptAverage && FOwner->SlopeMap() != nullptr)
+    return;
   FPattern = rhs;
 }
 

@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapPigmentBody.h"
 
 namespace RVL {
 
@@ -31,8 +32,10 @@ PPigmentPattern *PPigmentPattern::Clone() const { return new PPigmentPattern(*FO
 void PPigmentPattern::ExportPov(PPovStream &S) const { ExportKind(S, FPattern, nullptr); }
 
 void PPigmentPattern::SetPattern(Pattern_Type rhs) {
-  // Debt: the average kind is to be ignored while the owning body holds a colour map; the
-  // blend-map bodies do not exist yet, so every kind is stored until they do.
+  // An average pattern takes no colour map, so the kind cannot become one while the body holds
+  // a colour map.
+  if (rhs == ptAverage && FOwner->ColorMap() != nullptr)
+    return;
   FPattern = rhs;
 }
 

@@ -109,7 +109,7 @@ TEST(NormalTest, ScriptChunkAndLoad) {
   Normal->SetUVMapping(NewUVMapping());
   EXPECT_EQ(Script(*Normal), "normal {\n"
                              "  uv_mapping\n"
-                             "  bumps 0.500\n"
+                             "  bumps, 0.500\n"
                              "  bump_size 0.500\n"
                              "  accuracy 0.020\n"
                              "  warp {\n"
@@ -214,7 +214,7 @@ TEST(NormalTest, VerbsAndParser) {
   Parser.Answer = Full.get();
   EXPECT_EQ(Full->Interface().InvokeParserOnNormalBody(Parser), Full.get());
   ASSERT_EQ(Parser.Calls.size(), 1u);
-  EXPECT_EQ(Parser.Calls[0].Operation, "ParseBumpMapNormalBody");
+  EXPECT_EQ(Parser.Calls[0].Operation, "ParseBlendMapNormalBody");
   EXPECT_EQ(Parser.Calls[0].Parent, Full.get());
 }
 

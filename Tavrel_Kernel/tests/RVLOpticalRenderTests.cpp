@@ -83,8 +83,8 @@ TEST(Render, FinishPatternsColourAndSlopeMaps) {
   Profile.Entries.Add(PSlopeMap::PSlopeMapEntry(0.5f, 1, 0));
   Profile.Entries.Add(PSlopeMap::PSlopeMapEntry(1, 0, -1));
 
-  PBlendMapPigmentBody PigmentBody;
-  PBlendMapNormalBody NormalBody;
+  PBlendMapPigmentBody PigmentBody(OpticalInfo());
+  PBlendMapNormalBody NormalBody(OpticalInfo());
   PPigmentPattern Crackle(PigmentBody);
   Crackle.SetPattern(PPigmentPattern::ptCrackle);
   Crackle.SetSolid(true);

@@ -137,117 +137,12 @@ public:
 #undef RVL_RECORD
 };
 
-// A normal body with the two modifier slots of every body and one line of its own. It is filed
-// under the bump-map body's id so that a normal reads it back.
-//
-// Debt: no real normal body exists yet. Once the bump-map body registers its factory in
-// RegisterOpticalFactories, that one is made instead and these tests run on it unchanged, since
-// they only go through PNormalBody.
-class TestNormalBody : public PNormalBody {
-public:
-  class Interface_ : public PNormalBody::PInterface {
-  public:
-    Interface_(TestNormalBody &AOwner, const POpticalInterfaceInfo &AInfo)
-        : PNormalBody::PInterface(AInfo), FOwner(AOwner) {}
-    TestNormalBody *Owner() const override { return &FOwner; }
-    POpticalAttribute *InvokeParser(PNormal *Parent, PAbstractParser &Parser) override {
-      RVL_CHECK_TEXT(Parent != nullptr, "Parent != NULL");
-      RVL_CHECK_TEXT(FOwner.Parent() == Parent, "Owner().Parent() == Parent");
-      return Parser.ParseBumpMapNormalBody(Parent, nullptr);
-    }
-
-  private:
-    TestNormalBody &FOwner;
-  };
-
-  explicit TestNormalBody(const POpticalInterfaceInfo &AInfo) : FInterface(*this, AInfo) {}
-  TestNormalBody(const TestNormalBody &rhs)
-      : PNormalBody(rhs), FInterface(*this, rhs.FInterface.Info()) {
-    if (rhs.FWave != nullptr)
-      SetWaveModifier(rhs.FWave->Clone());
-    if (rhs.FNormal != nullptr)
-      SetNormalModifier(rhs.FNormal->Clone());
-  }
-  ~TestNormalBody() noexcept(false) override {
-    PWaveModifier *Wave = FWave;
-    SetWaveModifier(nullptr);
-    delete Wave;
-    PNormalModifier *Normal = FNormal;
-    SetNormalModifier(nullptr);
-    delete Normal;
-  }
-
-  std::uint32_t Identifier() const override { return idBumpMapNormalBody; }
-  void Save(PFiler &filer) const override {
-    PNormalBody::Save(filer);
-    filer << (FWave != nullptr) << (FNormal != nullptr);
-    if (FWave != nullptr)
-      filer << *FWave;
-    if (FNormal != nullptr)
-      filer << *FNormal;
-  }
-  void Load(PFiler &filer) override {
-    PNormalBody::Load(filer);
-    bool HasWave = false, HasNormal = false;
-    filer >> HasWave >> HasNormal;
-    if (HasWave) {
-      SetWaveModifier(Make<PWaveModifier>(idWaveModifier));
-      filer >> *FWave;
-    }
-    if (HasNormal) {
-      SetNormalModifier(Make<PNormalModifier>(idNormalModifier));
-      filer >> *FNormal;
-    }
-  }
-  Interface_ &Interface() override { return FInterface; }
-  void ExportPov(PPovStream &S) const override {
-    S.Indent() << "bumps 0.500\n";
-    if (FNormal != nullptr)
-      FNormal->ExportPov(S);
-  }
-  void DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) override {
-    if (rhs == FWave)
-      SetWaveModifier(nullptr);
-    else if (rhs == FNormal)
-      SetNormalModifier(nullptr);
-    else
-      PNormalBody::DoRemoveCustomAttribute(rhs);
-  }
-  TestNormalBody *Clone() const override { return new TestNormalBody(*this); }
-  PWaveModifier *WaveModifier() const override { return FWave; }
-  PNormalModifier *NormalModifier() const override { return FNormal; }
-  void SetWaveModifier(PWaveModifier *rhs) override { Replace(FWave, rhs); }
-  void SetNormalModifier(PNormalModifier *rhs) override { Replace(FNormal, rhs); }
-
-private:
-  template <class T> void Replace(T *&Slot, T *rhs) {
-    if (rhs == Slot)
-      return;
-    if (rhs != nullptr)
-      RegisterCustomAttribute(rhs);
-    if (Slot != nullptr)
-      UnregisterCustomAttribute(Slot);
-    Slot = rhs;
-  }
-
-  PWaveModifier *FWave = nullptr;
-  PNormalModifier *FNormal = nullptr;
-  Interface_ FInterface;
-};
-
+// A normal body as the blend-map body's factory makes it, set to plain bumps of depth 0.5.
 inline PNormalBody *NewBody() {
-  TestSupport::RegisterOpticalFactories();
-  PFactoryCollection<POpticalFactory> &Factories = PFactories::Factories().OpticalFactories();
-  try {
-    Factories.GetInfo(idBumpMapNormalBody);
-  } catch (const PException &) {
-    POpticalInterfaceInfoInitStruct Init;
-    Init.DefaultName = "Bump_Map";
-    Factories.RegisterFactory(
-        idBumpMapNormalBody,
-        new PTemplateFactory<TestNormalBody, POpticalAttributeModifierFactory>(Init));
-  }
-  return Make<PNormalBody>(idBumpMapNormalBody, "B");
+  auto *Body = Make<PBlendMapNormalBody>(idBlendMapNormalBody, "B");
+  Body->Pattern().SetPattern(PNormalPattern::ptBumps);
+  Body->Pattern().SetBumpDepth(0.5f);
+  return Body;
 }
 
 } // namespace OpticalTest

@@ -6,8 +6,6 @@
 
 namespace RVL {
 
-class PBlendMapPigmentBody {};
-class PBlendMapNormalBody {};
 class PBlendMapDensityBody {};
 class PBlendMapTextureBody {};
 

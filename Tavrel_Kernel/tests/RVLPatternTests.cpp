@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLPatternOwnerStandIns.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ using AnimationTest::LeBool;
 using AnimationTest::LoadChunk;
 using AnimationTest::MakeChunk;
 using AnimationTest::SaveChunk;
+using TestDoubles::OpticalInfo;
 
 template <class Pattern> std::string Script(const Pattern &P, int Level = 0, bool Omit = false) {
   PPovStream S;
@@ -31,7 +33,7 @@ template <class Pattern> std::string Script(const Pattern &P, int Level = 0, boo
 }
 
 TEST(PatternTest, WritersKeepTheirRules) {
-  PBlendMapPigmentBody Body;
+  PBlendMapPigmentBody Body(OpticalInfo());
   PPigmentPattern P(Body);
   struct Clamp {
     std::function<void(int)> Set;
@@ -88,7 +90,7 @@ TEST(PatternTest, WritersKeepTheirRules) {
 }
 
 TEST(PatternTest, TheImageTypeComesFromTheLastExtension) {
-  PBlendMapPigmentBody Body;
+  PBlendMapPigmentBody Body(OpticalInfo());
   PPigmentPattern P(Body);
   const std::pair<const char *, PCustomPattern::Bitmap_Type> Cases[] = {
       {"a.png", PCustomPattern::btPng},
@@ -236,7 +238,7 @@ const KindCase KindCases[] = {
 TEST(PatternTest, EachKindWritesItsLines) {
   for (const KindCase &C : KindCases) {
     SCOPED_TRACE(C.Name);
-    PBlendMapPigmentBody PigmentBody;
+    PBlendMapPigmentBody PigmentBody(OpticalInfo());
     PBlendMapDensityBody DensityBody;
     PBlendMapTextureBody TextureBody;
     PPigmentPattern Pigment(PigmentBody);
@@ -299,7 +301,7 @@ TEST(PatternTest, NormalPatternsAddTheirDepthAndHaveFacets) {
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
-    PBlendMapNormalBody Body;
+    PBlendMapNormalBody Body(OpticalInfo());
     PNormalPattern P(Body);
     P.SetPattern(C.Kind);
     if (C.Setup)
@@ -309,8 +311,8 @@ TEST(PatternTest, NormalPatternsAddTheirDepthAndHaveFacets) {
 
   // Value 10 is the fractal of the other patterns and the facets of the normal pattern, and
   // every later kind is one higher in the normal pattern.
-  PBlendMapNormalBody NormalBody;
-  PBlendMapPigmentBody PigmentBody;
+  PBlendMapNormalBody NormalBody(OpticalInfo());
+  PBlendMapPigmentBody PigmentBody(OpticalInfo());
   PBlendMapTextureBody TextureBody;
   PNormalPattern Normal(NormalBody);
   PPigmentPattern Pigment(PigmentBody);
@@ -328,7 +330,7 @@ TEST(PatternTest, NormalPatternsAddTheirDepthAndHaveFacets) {
 }
 
 TEST(PatternTest, LinesFollowTheStreamsIndentation) {
-  PBlendMapPigmentBody Body;
+  PBlendMapPigmentBody Body(OpticalInfo());
   PPigmentPattern P(Body);
   P.SetPattern(PPigmentPattern::ptImage);
   P.SetImageFileName("a.png");
@@ -349,8 +351,8 @@ TEST(PatternTest, LinesFollowTheStreamsIndentation) {
 }
 
 TEST(PatternTest, TheRendererSwitchLeavesOutOnlyTheSysType) {
-  PBlendMapPigmentBody Body;
-  PBlendMapNormalBody NormalBody;
+  PBlendMapPigmentBody Body(OpticalInfo());
+  PBlendMapNormalBody NormalBody(OpticalInfo());
   PPigmentPattern P(Body);
   PNormalPattern N(NormalBody);
   P.SetPattern(PPigmentPattern::ptImage);
@@ -391,8 +393,8 @@ std::string DefaultBlock() {
 TEST(PatternTest, ChunksAreWrittenByteForByte) {
   ASSERT_EQ(DefaultBlock().size(), 166u);
   const std::string End(4, '\xFF');
-  PBlendMapPigmentBody PigmentBody;
-  PBlendMapNormalBody NormalBody;
+  PBlendMapPigmentBody PigmentBody(OpticalInfo());
+  PBlendMapNormalBody NormalBody(OpticalInfo());
   PBlendMapDensityBody DensityBody;
   PBlendMapTextureBody TextureBody;
   PPigmentPattern Pigment(PigmentBody);
@@ -430,7 +432,7 @@ TEST(PatternTest, ChunksAreWrittenByteForByte) {
   Normal.SetUseCoords(true);
   const std::string Saved = SaveChunk(Normal);
   EXPECT_EQ(Saved.size(), 8u + 166u + 8u + 2u + 18u + 4u);
-  PBlendMapNormalBody OtherBody;
+  PBlendMapNormalBody OtherBody(OpticalInfo());
   PNormalPattern Loaded(OtherBody);
   LoadChunk(Saved, Loaded, 10200);
   EXPECT_EQ(SaveChunk(Loaded), Saved);
@@ -441,7 +443,7 @@ TEST(PatternTest, ChunksAreWrittenByteForByte) {
 }
 
 TEST(PatternTest, LoadingStoresWhatTheFileHolds) {
-  PBlendMapPigmentBody Body;
+  PBlendMapPigmentBody Body(OpticalInfo());
   // An exponent and a magnet type out of range, a zero gradient, a name whose extension does not
   // match the stored type, a map type out of range and a kind beyond the enumeration.
   const std::string Chunk = MakeChunk(0x70410000, [](PFiler &F) {
@@ -476,7 +478,7 @@ TEST(PatternTest, LoadingStoresWhatTheFileHolds) {
 }
 
 TEST(PatternTest, CopiesKeepOrChangeTheOwner) {
-  PBlendMapPigmentBody First, Second;
+  PBlendMapPigmentBody First(OpticalInfo()), Second(OpticalInfo());
   PPigmentPattern P(First);
   P.SetPattern(PPigmentPattern::ptQuilted);
   P.SetControl0(0.25f);
@@ -493,7 +495,7 @@ TEST(PatternTest, CopiesKeepOrChangeTheOwner) {
   Copy.SetPattern(PPigmentPattern::ptQuilted);
   EXPECT_EQ(Script(Copy), "quilted\ncontrol0 0.250\ncontrol1 1.000\n");
 
-  PBlendMapNormalBody NormalBody, OtherNormalBody;
+  PBlendMapNormalBody NormalBody(OpticalInfo()), OtherNormalBody(OpticalInfo());
   PNormalPattern N(NormalBody);
   N.SetBumpDepth(0.5f);
   N.SetUseCoords(true);

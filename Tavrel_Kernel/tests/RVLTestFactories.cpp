@@ -77,6 +77,13 @@ void RegisterOpticalFactories() {
   Register<PNormalMap, Attribute>(idNormalMap, "Normal_Map", "Normal Map");
   Register<PDensityMap, Attribute>(idDensityMap, "Density_Map", "Density Map");
   Register<PTextureMap, Attribute>(idTextureMap, "Texture_Map", "Texture Map");
+  Register<PPigmentListPigmentBody, Modifier>(idPigmentListPigmentBody, "Pigment_List",
+                                              "Pigment List");
+  Register<PBlendMapPigmentBody, Modifier>(idBlendMapPigmentBody, "Blend_Map", "Blend Map");
+  Register<PImageMapPigmentBody, Modifier>(idImageMapPigmentBody, "Image_Map", "Image Map");
+  Register<PNormalListNormalBody, Modifier>(idNormalListNormalBody, "Normal_List", "Normal List");
+  Register<PBlendMapNormalBody, Modifier>(idBlendMapNormalBody, "Blend_Map", "Blend Map");
+  Register<PBumpMapNormalBody, Modifier>(idBumpMapNormalBody, "Bump_Map", "Bump Map");
   RegisterProperty<PUVMapping>(idUVMapping, "uv_mapping");
 }
 
