@@ -55,11 +55,13 @@ protected:
     };
   }
   // Shows the window modally; Ok is pressed once the run has ended, unless the window closed.
+  // A cancelled run closes the window itself through a queued call, which a busy machine may
+  // deliver after this timer's next tick: Ok is never pressed on it.
   TForm_ParserProgress::Modal_Result Run(const std::string &Text) {
     Editor.Text = Text;
     QTimer Closer;
     QObject::connect(&Closer, &QTimer::timeout, [this] {
-      if (Form->BitBtn1->text() == "Ok")
+      if (Form->BitBtn1->text() == "Ok" && Form->Label_ParsingFile->text() != "Canceled")
         Form->BitBtn1->click();
     });
     Closer.start(10);
