@@ -237,8 +237,8 @@ TEST(PatternTest, EachKindWritesItsLines) {
   for (const KindCase &C : KindCases) {
     SCOPED_TRACE(C.Name);
     PBlendMapPigmentBody PigmentBody;
-    PBlendMapDensityBody DensityBody;
-    PBlendMapTextureBody TextureBody;
+    DensityBodyOwner DensityBody;
+    TextureBodyOwner TextureBody;
     PPigmentPattern Pigment(PigmentBody);
     PDensityPattern Density(DensityBody);
     PTexturePattern Texture(TextureBody);
@@ -311,7 +311,7 @@ TEST(PatternTest, NormalPatternsAddTheirDepthAndHaveFacets) {
   // every later kind is one higher in the normal pattern.
   PBlendMapNormalBody NormalBody;
   PBlendMapPigmentBody PigmentBody;
-  PBlendMapTextureBody TextureBody;
+  TextureBodyOwner TextureBody;
   PNormalPattern Normal(NormalBody);
   PPigmentPattern Pigment(PigmentBody);
   PTexturePattern Texture(TextureBody);
@@ -393,8 +393,8 @@ TEST(PatternTest, ChunksAreWrittenByteForByte) {
   const std::string End(4, '\xFF');
   PBlendMapPigmentBody PigmentBody;
   PBlendMapNormalBody NormalBody;
-  PBlendMapDensityBody DensityBody;
-  PBlendMapTextureBody TextureBody;
+  DensityBodyOwner DensityBody;
+  TextureBodyOwner TextureBody;
   PPigmentPattern Pigment(PigmentBody);
   PDensityPattern Density(DensityBody);
   PTexturePattern Texture(TextureBody);
@@ -505,7 +505,7 @@ TEST(PatternTest, CopiesKeepOrChangeTheOwner) {
   EXPECT_EQ(&NClone->Owner(), &NormalBody);
   EXPECT_EQ(SaveChunk(*NClone), SaveChunk(N));
   // A texture pattern takes the average kind.
-  PBlendMapTextureBody TextureBody;
+  TextureBodyOwner TextureBody;
   PTexturePattern T(TextureBody);
   T.SetPattern(PTexturePattern::ptAverage);
   EXPECT_EQ(T.Pattern(), PTexturePattern::ptAverage);
