@@ -178,8 +178,7 @@ void PTextureListTextureBody::PInterface::LoadScriptReport(PScriptSanityCheckRep
   Entry.Attribute = FOwner.GetOpticalAttribute();
   Entry.Item = &FOwner;
   Entry.Message = "pattern uses " + std::to_string(Needed) + " textures but " +
-                  std::to_string(Count) +
-                  (Count == 1 ? " texture provided" : " textures provided");
+                  std::to_string(Count) + (Count == 1 ? " texture provided" : " textures provided");
   Entry.IsError = false;
   Report.Add(Entry);
 }

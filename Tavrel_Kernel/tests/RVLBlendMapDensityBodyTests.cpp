@@ -103,17 +103,17 @@ TEST(BlendMapDensityBodyTest, StoredColourMapOfAnAveragePatternIsPassedOver) {
   Source->Pattern().SetPattern(PDensityPattern::ptAverage);
   std::unique_ptr<PColorMap> Colours(NewColorMap());
   std::unique_ptr<PWaveModifier> Wave(Make<PWaveModifier>(idWaveModifier, "W"));
-  const std::string Bytes = Framed(idBlendMapDensityBody, Text("B") + Chunk(Source->Pattern()) +
-                                                              Chunk(*Colours) + Chunk(*Wave) +
-                                                              Text(""));
+  const std::string Bytes =
+      Framed(idBlendMapDensityBody,
+             Text("B") + Chunk(Source->Pattern()) + Chunk(*Colours) + Chunk(*Wave) + Text(""));
   std::unique_ptr<PBlendMapDensityBody> Loaded(NewBlend("X"));
   Load(*Loaded, Bytes);
   EXPECT_EQ(Loaded->Pattern().Pattern(), PDensityPattern::ptAverage);
   EXPECT_EQ(Loaded->ColorMap(), nullptr);
   ASSERT_NE(Loaded->WaveModifier(), nullptr);
   EXPECT_EQ(Loaded->Interface().ChildCount(), 1);
-  EXPECT_EQ(Chunk(*Loaded), Framed(idBlendMapDensityBody, Text("B") + Chunk(Source->Pattern()) +
-                                                              Chunk(*Wave) + Text("")));
+  EXPECT_EQ(Chunk(*Loaded), Framed(idBlendMapDensityBody,
+                                   Text("B") + Chunk(Source->Pattern()) + Chunk(*Wave) + Text("")));
 }
 
 TEST(BlendMapDensityBodyTest, ScriptAndChunks) {
@@ -267,12 +267,12 @@ TEST(BlendMapDensityBodyTest, InsertionChildrenVerbsAndParser) {
   EXPECT_EQ(I.CanInsertDensityMap(0, *HeldMap).Result, irOk);
   I.InsertDensityMap(0, *HeldMap);
   EXPECT_EQ(I.CanInsertColorMap(0, *Colours).Result, irOccupied);
-  EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertColorMap(0, *Colours); }),
-                       "modifier overwrite attempt"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { I.InsertColorMap(0, *Colours); }), "modifier overwrite attempt"));
   std::unique_ptr<PDensityMap> Second(NewDensityMap());
   EXPECT_EQ(I.CanInsertDensityMap(0, *Second).Result, irOccupied);
-  EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertDensityMap(0, *Second); }),
-                       "modifier overwrite attempt"));
+  EXPECT_TRUE(
+      Mentions(ThrownText([&] { I.InsertDensityMap(0, *Second); }), "modifier overwrite attempt"));
   EXPECT_EQ(I.CanInsertWaveModifier(0, *Wave).Index, 1);
   I.InsertWaveModifier(0, *Wave);
   PWaveModifier *HeldWave = Wave.release();
@@ -306,8 +306,8 @@ TEST(BlendMapDensityBodyTest, InsertionChildrenVerbsAndParser) {
   ASSERT_EQ(Parser.Calls.size(), 1u);
   EXPECT_EQ(Parser.Calls[0].Operation, "ParseBlendMapDensityBody");
   EXPECT_EQ(Parser.Calls[0].Body, Body);
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { I.InvokeParser(nullptr, Parser); }),
-                       "Parent != NULL"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { I.InvokeParser(nullptr, Parser); }), "Parent != NULL"));
 }
 
 } // namespace

@@ -149,10 +149,9 @@ TEST(BlendMapTextureBodyTest, ChunksByteForByte) {
   Full->Pattern().SetPattern(PTexturePattern::ptWood);
   Full->SetTextureMap(TwoEntryMap());
   Full->SetWaveModifier(Make<PWaveModifier>(idWaveModifier, "W"));
-  const std::string Expected =
-      Framed(idBlendMapTextureBody, Text("F") + Chunk(Full->Pattern()) +
-                                        Chunk(*Full->TextureMap()) +
-                                        Chunk(*Full->WaveModifier()) + Text(""));
+  const std::string Expected = Framed(
+      idBlendMapTextureBody, Text("F") + Chunk(Full->Pattern()) + Chunk(*Full->TextureMap()) +
+                                 Chunk(*Full->WaveModifier()) + Text(""));
   EXPECT_EQ(Chunk(*Full), Expected);
   std::unique_ptr<PBlendMapTextureBody> Loaded(NewBlend("X"));
   Load(*Loaded, Expected);
@@ -186,8 +185,8 @@ TEST(BlendMapTextureBodyTest, PatternChecksAndFileDependencies) {
        "image file"},
       {"density without file", PTexturePattern::ptDensityFile, "a.png", "",
        "density pattern with no density file given", nullptr, nullptr},
-      {"density with file", PTexturePattern::ptDensityFile, "", "cloud.df3", nullptr,
-       "cloud.df3", "density data file"},
+      {"density with file", PTexturePattern::ptDensityFile, "", "cloud.df3", nullptr, "cloud.df3",
+       "density data file"},
       {"agate", PTexturePattern::ptAgate, "", "", nullptr, nullptr, nullptr},
   };
   for (bool WithMap : {false, true})
@@ -295,10 +294,11 @@ TEST(BlendMapTextureBodyTest, InsertionChildrenVerbsCopyAndParser) {
   ASSERT_EQ(Parser.Calls.size(), 1u);
   EXPECT_EQ(Parser.Calls[0].Operation, "ParseBlendMapTextureBody");
   EXPECT_EQ(Parser.Calls[0].Body, Body);
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { I.InvokeParser(nullptr, Parser); }),
-                       "Parent != NULL"));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Copy->Interface().InvokeParser(Owner.get(), Parser); }),
-                       "Owner().Parent() == Parent"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { I.InvokeParser(nullptr, Parser); }), "Parent != NULL"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Copy->Interface().InvokeParser(Owner.get(), Parser); }),
+               "Owner().Parent() == Parent"));
 }
 
 } // namespace

@@ -44,8 +44,8 @@ PDensity *SolidDensity(float Value) {
 TEST(Render, TextureAndDensityBodies) {
   if (!HasPovray())
     GTEST_SKIP() << "povray is not installed (Debian package povray): renders skipped";
-  const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
-                                       ("tavrel_body_render_" + std::to_string(::getpid()));
+  const std::filesystem::path Folder =
+      std::filesystem::temp_directory_path() / ("tavrel_body_render_" + std::to_string(::getpid()));
   std::filesystem::create_directories(Folder);
   const std::string Base = (Folder / "bodies").string();
 

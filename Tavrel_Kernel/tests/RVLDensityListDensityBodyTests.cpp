@@ -227,8 +227,8 @@ TEST(DensityListDensityBodyTest, InsertionChildrenVerbsCopyAndParser) {
   ASSERT_EQ(Parser.Calls.size(), 1u);
   EXPECT_EQ(Parser.Calls[0].Operation, "ParseDensityListDensityBody");
   EXPECT_EQ(Parser.Calls[0].Body, List);
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { I.InvokeParser(nullptr, Parser); }),
-                       "Parent != NULL"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { I.InvokeParser(nullptr, Parser); }), "Parent != NULL"));
 }
 
 } // namespace

@@ -67,8 +67,7 @@ TEST(DensityTest, ScriptAndReport) {
   // Body, turbulence, then the modifiers, unlike the file's order.
   std::unique_ptr<PDensity> Full(FullDensity());
   EXPECT_EQ(Script(*Full), "density {\n  color rgbft <0.000,0.000,0.000,0.000,0.000>\n" +
-                               At(*Full->Turbulence(), 1) +
-                               At(*Full->PatternModifier(0), 1) +
+                               At(*Full->Turbulence(), 1) + At(*Full->PatternModifier(0), 1) +
                                At(*Full->PatternModifier(1), 1) + "}\n\n");
   PScriptSanityCheckReport Quiet;
   Full->Interface().LoadScriptReport(Quiet, false);
@@ -90,8 +89,7 @@ TEST(DensityTest, ChunksByteForByte) {
 
   std::unique_ptr<PDensity> Full(FullDensity());
   // The bodies' own bytes: the name, then the colour; the blend map's pattern and pigment name.
-  const std::string Solid =
-      Framed(idSolidColorDensityBody, Text("B") + ColorChunk(0, 0, 0, 0, 0));
+  const std::string Solid = Framed(idSolidColorDensityBody, Text("B") + ColorChunk(0, 0, 0, 0, 0));
   std::unique_ptr<PBlendMapDensityBody> Blend(
       Make<PBlendMapDensityBody>(idBlendMapDensityBody, "B"));
   const std::string BlendBody = Chunk(*Blend);

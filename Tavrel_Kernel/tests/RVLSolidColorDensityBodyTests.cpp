@@ -37,11 +37,11 @@ TEST(SolidColorDensityBodyTest, ScriptAndChunk) {
 
   Body->Color = PColor(0.25f, 0.5f, 0.75f, 0.1f, 0.2f);
   Body->SetWaveModifier(Make<PWaveModifier>(idWaveModifier, "W"));
-  EXPECT_EQ(Script(*Body), "color rgbft <0.250,0.500,0.750,0.100,0.200>\n" +
-                               Script(*Body->WaveModifier()));
+  EXPECT_EQ(Script(*Body),
+            "color rgbft <0.250,0.500,0.750,0.100,0.200>\n" + Script(*Body->WaveModifier()));
   const std::string Expected =
-      Framed(idSolidColorDensityBody, Text("S") + ColorChunk(0.25f, 0.5f, 0.75f, 0.1f, 0.2f) +
-                                          Chunk(*Body->WaveModifier()));
+      Framed(idSolidColorDensityBody,
+             Text("S") + ColorChunk(0.25f, 0.5f, 0.75f, 0.1f, 0.2f) + Chunk(*Body->WaveModifier()));
   EXPECT_EQ(Chunk(*Body), Expected);
   std::unique_ptr<PSolidColorDensityBody> Loaded(NewSolid("X"));
   Load(*Loaded, Expected);
@@ -91,10 +91,11 @@ TEST(SolidColorDensityBodyTest, InterfaceCopyAndParser) {
   ASSERT_EQ(Parser.Calls.size(), 1u);
   EXPECT_EQ(Parser.Calls[0].Operation, "ParseSolidColorDensityBody");
   EXPECT_EQ(Parser.Calls[0].Body, Body);
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { I.InvokeParser(nullptr, Parser); }),
-                       "Parent != NULL"));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Copy->Interface().InvokeParser(Density.get(), Parser); }),
-                       "Owner().Parent() == Parent"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { I.InvokeParser(nullptr, Parser); }), "Parent != NULL"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { Copy->Interface().InvokeParser(Density.get(), Parser); }),
+               "Owner().Parent() == Parent"));
 }
 
 } // namespace

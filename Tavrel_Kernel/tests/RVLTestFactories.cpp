@@ -75,8 +75,7 @@ void RegisterOpticalFactories() {
   Register<PTextureListTextureBody, Modifier>(idTextureListTextureBody, "List_Map", "List Map");
   Register<PBlendMapTextureBody, Modifier>(idBlendMapTextureBody, "Blend_Map", "Blend Map");
   Register<PDensity, Attribute>(idDensity, "Density", "Density");
-  Register<PSolidColorDensityBody, Modifier>(idSolidColorDensityBody, "Solid_Color",
-                                             "Solid Color");
+  Register<PSolidColorDensityBody, Modifier>(idSolidColorDensityBody, "Solid_Color", "Solid Color");
   Register<PDensityListDensityBody, Modifier>(idDensityListDensityBody, "List_Map", "List Map");
   Register<PBlendMapDensityBody, Modifier>(idBlendMapDensityBody, "Blend_Map", "Blend Map");
   Register<PPigmentMap, Attribute>(idPigmentMap, "Pigment_Map", "Pigment Map");

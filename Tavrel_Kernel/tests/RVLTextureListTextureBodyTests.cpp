@@ -112,8 +112,8 @@ TEST(TextureListTextureBodyTest, BrickGeometryIsClampedBySettersOnly) {
   EXPECT_EQ(List->BrickSizeZ(), 0.001f);
   // A chunk's values are taken as they stand.
   std::unique_ptr<PTextureListTextureBody> Loaded(NewList("X"));
-  Load(*Loaded, Framed(idTextureListTextureBody, Text("L") + Int(0) + Float(0) + Float(-1) +
-                                                     Float(2) + Float(0) + Int(0)));
+  Load(*Loaded, Framed(idTextureListTextureBody,
+                       Text("L") + Int(0) + Float(0) + Float(-1) + Float(2) + Float(0) + Int(0)));
   EXPECT_EQ(Loaded->PatternType(), PTextureListTextureBody::ptBrick);
   EXPECT_EQ(Loaded->Mortar(), 0.0f);
   EXPECT_EQ(Loaded->BrickSizeY(), -1.0f);
@@ -121,8 +121,7 @@ TEST(TextureListTextureBodyTest, BrickGeometryIsClampedBySettersOnly) {
 
 TEST(TextureListTextureBodyTest, ChunksByteForByte) {
   std::unique_ptr<PTextureListTextureBody> Empty(NewList("L"));
-  const std::string Defaults = Text("L") + Int(1) + Float(8) + Float(3) + Float(4.5f) +
-                               Float(0.5f);
+  const std::string Defaults = Text("L") + Int(1) + Float(8) + Float(3) + Float(4.5f) + Float(0.5f);
   EXPECT_EQ(Chunk(*Empty), Framed(idTextureListTextureBody, Defaults + Int(0)));
 
   // Three textures of two classes and a wave modifier come back as they were.
@@ -218,8 +217,8 @@ TEST(TextureListTextureBodyTest, InsertionChildrenAndVerbs) {
   EXPECT_EQ(I.CanInsertCustomPatternedTexture(0, *Foreign).Result, irOccupied);
   EXPECT_EQ(I.CanInsertTexture(7, *List->Texture(0)).Result, irOk);
   EXPECT_EQ(I.CanInsertTexture(7, *List->Texture(0)).Index, 3);
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { List->AddTexture(Foreign.get()); }),
-                       "FTextures.Count() < 3"));
+  EXPECT_TRUE(
+      Mentions(FailedCheckText([&] { List->AddTexture(Foreign.get()); }), "FTextures.Count() < 3"));
   EXPECT_TRUE(Mentions(FailedCheckText([&] { List->InsertTexture(0, Foreign.get()); }),
                        "index >= 0 && index <= FTextures.Count() && FTextures.Count() < 3"));
   EXPECT_EQ(Foreign->Parent(), nullptr);
