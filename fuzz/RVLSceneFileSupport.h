@@ -131,7 +131,17 @@ inline void RegisterKernelFactories() {
                                                     "Material Map Texture");
     RegisterOptical<PMaterialMapTextureBody, Modifier>(idMaterialMapTextureBody, "Material_Map",
                                                        "Material Map");
+    RegisterOptical<PTextureListTextureBody, Modifier>(idTextureListTextureBody, "List_Map",
+                                                       "List Map");
+    RegisterOptical<PBlendMapTextureBody, Modifier>(idBlendMapTextureBody, "Blend_Map",
+                                                    "Blend Map");
     RegisterOptical<PDensity, Attribute>(idDensity, "Density", "Density");
+    RegisterOptical<PSolidColorDensityBody, Modifier>(idSolidColorDensityBody, "Solid_Color",
+                                                      "Solid Color");
+    RegisterOptical<PDensityListDensityBody, Modifier>(idDensityListDensityBody, "List_Map",
+                                                       "List Map");
+    RegisterOptical<PBlendMapDensityBody, Modifier>(idBlendMapDensityBody, "Blend_Map",
+                                                    "Blend Map");
     RegisterOptical<PPigmentMap, Attribute>(idPigmentMap, "Pigment_Map", "Pigment Map");
     RegisterOptical<PNormalMap, Attribute>(idNormalMap, "Normal_Map", "Normal Map");
     RegisterOptical<PDensityMap, Attribute>(idDensityMap, "Density_Map", "Density Map");

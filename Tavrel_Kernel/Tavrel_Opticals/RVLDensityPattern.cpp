@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapDensityBody.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 
 namespace RVL {
@@ -31,8 +32,9 @@ PDensityPattern *PDensityPattern::Clone() const { return new PDensityPattern(*FO
 void PDensityPattern::ExportPov(PPovStream &S) const { ExportKind(S, FPattern, nullptr); }
 
 void PDensityPattern::SetPattern(Pattern_Type rhs) {
-  // Debt: the average kind is to be ignored while the owning body holds a colour map; the
-  // blend-map bodies do not exist yet, so every kind is stored until they do.
+  // An average pattern blends densities only: the body's colour map would be left unused.
+  if (rhs == ptAverage && FOwner->ColorMap() != nullptr)
+    return;
   FPattern = rhs;
 }
 

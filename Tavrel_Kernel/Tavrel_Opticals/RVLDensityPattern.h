@@ -64,8 +64,7 @@ public:
   virtual void ExportPov(PPovStream &S) const;
 
   Pattern_Type Pattern() const { return FPattern; }
-  // Stores the kind. Debt: ptAverage is to be ignored while the owning body holds a colour map;
-  // the blend-map body does not exist yet, so every kind is stored until it lands.
+  // Stores the kind; ptAverage is ignored while the owning body holds a colour map.
   void SetPattern(Pattern_Type rhs);
   PBlendMapDensityBody &Owner() const { return *FOwner; }
 

@@ -66,8 +66,8 @@ TEST(DensityTest, ScriptAndReport) {
 
   // Body, turbulence, then the modifiers, unlike the file's order.
   std::unique_ptr<PDensity> Full(FullDensity());
-  EXPECT_EQ(Script(*Full), "density {\n  spherical\n" + At(*Full->Turbulence(), 1) +
-                               At(*Full->PatternModifier(0), 1) +
+  EXPECT_EQ(Script(*Full), "density {\n  color rgbft <0.000,0.000,0.000,0.000,0.000>\n" +
+                               At(*Full->Turbulence(), 1) + At(*Full->PatternModifier(0), 1) +
                                At(*Full->PatternModifier(1), 1) + "}\n\n");
   PScriptSanityCheckReport Quiet;
   Full->Interface().LoadScriptReport(Quiet, false);
@@ -88,27 +88,32 @@ TEST(DensityTest, ChunksByteForByte) {
   EXPECT_EQ(Chunk(*Empty), Framed(idDensity, Text("E") + Int(0)));
 
   std::unique_ptr<PDensity> Full(FullDensity());
-  const std::string Body = Text("B") + Text("spherical");
-  auto Expected = [&](std::uint32_t BodyId, int Count) {
-    return Framed(idDensity, Text("Full") + Framed(BodyId, Body) + Int(Count) +
+  // The bodies' own bytes: the name, then the colour; the blend map's pattern and pigment name.
+  const std::string Solid = Framed(idSolidColorDensityBody, Text("B") + ColorChunk(0, 0, 0, 0, 0));
+  std::unique_ptr<PBlendMapDensityBody> Blend(
+      Make<PBlendMapDensityBody>(idBlendMapDensityBody, "B"));
+  const std::string BlendBody = Chunk(*Blend);
+  const std::string OldBlend = Le<std::uint32_t>(0x70340000) + BlendBody.substr(4);
+  auto Expected = [&](const std::string &BodyChunk, int Count) {
+    return Framed(idDensity, Text("Full") + BodyChunk + Int(Count) +
                                  Chunk(*Full->PatternModifier(0)) +
                                  Chunk(*Full->PatternModifier(1)) + Chunk(*Full->Turbulence()));
   };
-  EXPECT_EQ(Chunk(*Full), Expected(idSolidColorDensityBody, 2));
+  EXPECT_EQ(Chunk(*Full), Expected(Solid, 2));
   std::unique_ptr<PDensity> Loaded(NewDensity("X"));
-  Load(*Loaded, Expected(idSolidColorDensityBody, 2));
-  EXPECT_EQ(Chunk(*Loaded), Expected(idSolidColorDensityBody, 2));
+  Load(*Loaded, Expected(Solid, 2));
+  EXPECT_EQ(Chunk(*Loaded), Expected(Solid, 2));
   EXPECT_EQ(Loaded->DensityBody()->Parent(), Loaded.get());
 
   // Files before 10181 stored the blend-map density body under the id 0x70340000.
   std::unique_ptr<PDensity> Old(NewDensity("X"));
-  LoadVersion(*Old, Expected(0x70340000, 2), 10180);
+  LoadVersion(*Old, Expected(OldBlend, 2), 10180);
   ASSERT_NE(Old->DensityBody(), nullptr);
   EXPECT_EQ(Old->DensityBody()->Identifier(), idBlendMapDensityBody);
-  EXPECT_EQ(Chunk(*Old), Expected(idBlendMapDensityBody, 2));
+  EXPECT_EQ(Chunk(*Old), Expected(BlendBody, 2));
   // From 10181 on that id is no density body: the body is not read and the count check fails.
   std::unique_ptr<PDensity> New(NewDensity("X"));
-  EXPECT_FALSE(Mentions(ThrownText([&] { LoadVersion(*New, Expected(0x70340000, 2), 10181); }),
+  EXPECT_FALSE(Mentions(ThrownText([&] { LoadVersion(*New, Expected(OldBlend, 2), 10181); }),
                         "<nothing thrown>"));
   EXPECT_EQ(New->DensityBody(), nullptr);
 
@@ -143,7 +148,7 @@ TEST(DensityTest, ChildrenInsertionVerbsAndCopy) {
   EXPECT_EQ(I.CanInsertTurbulence(3, *Turbulence).Result, irOccupied);
   EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertTurbulence(0, *Turbulence); }),
                        "modifier overwrite attempt"));
-  std::unique_ptr<SolidDensityBodyDouble> Other(NewDensityBody());
+  std::unique_ptr<PSolidColorDensityBody> Other(NewDensityBody());
   EXPECT_EQ(I.CanInsertDensityBody(0, *Other).Result, irOccupied);
   EXPECT_TRUE(Mentions(ThrownText([&] { Other->Interface().InsertTo(0, I); }),
                        "modifier overwrite attempt"));
@@ -189,7 +194,7 @@ TEST(DensityTest, ChildrenInsertionVerbsAndCopy) {
   Parser.Answer = Copy.get();
   EXPECT_EQ(Copy->Interface().InvokeParserOnDensityBody(Parser), Copy.get());
   ASSERT_EQ(Parser.Calls.size(), 1u);
-  EXPECT_EQ(Parser.Calls[0].Body, nullptr);
+  EXPECT_EQ(Parser.Calls[0].Body, Copy->DensityBody());
   EXPECT_EQ(Parser.Calls[0].Parent, Copy.get());
   EXPECT_TRUE(
       Mentions(FailedCheckText([&] { Bare->Interface().InvokeParserOnDensityBody(Parser); }),

@@ -97,8 +97,8 @@ struct DensityKind {
   static constexpr const char *Message = "Density Map must have at least one entry";
   static Optical *New(float Scale) {
     auto *Density = Make<PDensity>(idDensity, "D");
-    SolidDensityBodyDouble *Body = NewDensityBody();
-    Body->Line = "spherical scale " + std::to_string(static_cast<int>(Scale * 10));
+    PSolidColorDensityBody *Body = NewDensityBody();
+    Body->Color = PColor(Scale);
     Density->SetDensityBody(Body);
     return Density;
   }

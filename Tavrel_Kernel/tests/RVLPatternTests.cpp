@@ -239,8 +239,8 @@ TEST(PatternTest, EachKindWritesItsLines) {
   for (const KindCase &C : KindCases) {
     SCOPED_TRACE(C.Name);
     PBlendMapPigmentBody PigmentBody(OpticalInfo());
-    PBlendMapDensityBody DensityBody;
-    PBlendMapTextureBody TextureBody;
+    DensityBodyOwner DensityBody;
+    TextureBodyOwner TextureBody;
     PPigmentPattern Pigment(PigmentBody);
     PDensityPattern Density(DensityBody);
     PTexturePattern Texture(TextureBody);
@@ -313,7 +313,7 @@ TEST(PatternTest, NormalPatternsAddTheirDepthAndHaveFacets) {
   // every later kind is one higher in the normal pattern.
   PBlendMapNormalBody NormalBody(OpticalInfo());
   PBlendMapPigmentBody PigmentBody(OpticalInfo());
-  PBlendMapTextureBody TextureBody;
+  TextureBodyOwner TextureBody;
   PNormalPattern Normal(NormalBody);
   PPigmentPattern Pigment(PigmentBody);
   PTexturePattern Texture(TextureBody);
@@ -395,8 +395,8 @@ TEST(PatternTest, ChunksAreWrittenByteForByte) {
   const std::string End(4, '\xFF');
   PBlendMapPigmentBody PigmentBody(OpticalInfo());
   PBlendMapNormalBody NormalBody(OpticalInfo());
-  PBlendMapDensityBody DensityBody;
-  PBlendMapTextureBody TextureBody;
+  DensityBodyOwner DensityBody;
+  TextureBodyOwner TextureBody;
   PPigmentPattern Pigment(PigmentBody);
   PDensityPattern Density(DensityBody);
   PTexturePattern Texture(TextureBody);
@@ -507,7 +507,7 @@ TEST(PatternTest, CopiesKeepOrChangeTheOwner) {
   EXPECT_EQ(&NClone->Owner(), &NormalBody);
   EXPECT_EQ(SaveChunk(*NClone), SaveChunk(N));
   // A texture pattern takes the average kind.
-  PBlendMapTextureBody TextureBody;
+  TextureBodyOwner TextureBody;
   PTexturePattern T(TextureBody);
   T.SetPattern(PTexturePattern::ptAverage);
   EXPECT_EQ(T.Pattern(), PTexturePattern::ptAverage);

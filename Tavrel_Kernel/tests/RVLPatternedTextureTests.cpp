@@ -122,7 +122,10 @@ TEST(PatternedTextureTest, ChunksByteForByte) {
   auto Expected = [&](int Count) {
     return Framed(idPatternedTexture,
                   Text("Full") + NoThumbnail + Chunk(*Full->UVMapping()) +
-                      Framed(idBlendMapTextureBody, Text("B")) + Int(Count) +
+                      Framed(idTextureListTextureBody, Text("B") + Int(1) + Float(8) +
+                                                           Float(3) + Float(4.5f) + Float(0.5f) +
+                                                           Int(0)) +
+                      Int(Count) +
                       Chunk(*Full->PatternModifier(0)) + Chunk(*Full->PatternModifier(1)) +
                       Chunk(*Full->Turbulence()));
   };
@@ -155,7 +158,7 @@ TEST(PatternedTextureTest, ChildrenInsertionAndVerbs) {
   EXPECT_EQ(I.CanInsertTurbulence(5, *Turbulence).Index, 0);
   Turbulence->Interface().InsertTo(5, I);
   PTurbulence *Held = Turbulence.release();
-  BlendMapTextureBodyDouble *Body = NewPatternedBody();
+  PTextureListTextureBody *Body = NewPatternedBody();
   EXPECT_EQ(I.CanInsertPatternedTextureBody(3, *Body).Result, irOk);
   EXPECT_EQ(I.CanInsertPatternedTextureBody(3, *Body).Index, 0);
   Body->Interface().InsertTo(3, I);
@@ -189,7 +192,7 @@ TEST(PatternedTextureTest, ChildrenInsertionAndVerbs) {
   EXPECT_EQ(Texture->PatternModifier(0), Hole.release());
 
   // Occupied places.
-  std::unique_ptr<BlendMapTextureBodyDouble> Other(NewPatternedBody());
+  std::unique_ptr<PTextureListTextureBody> Other(NewPatternedBody());
   EXPECT_EQ(I.CanInsertPatternedTextureBody(0, *Other).Result, irOccupied);
   EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertPatternedTextureBody(0, *Other); }),
                        "modifier overwrite attempt"));
@@ -242,8 +245,6 @@ TEST(PatternedTextureTest, ChildrenInsertionAndVerbs) {
 
 TEST(PatternedTextureTest, CopyColourAndParser) {
   std::unique_ptr<PPatternedTexture> Source(FullPatterned());
-  static_cast<BlendMapTextureBodyDouble *>(Source->TextureBody())->HasColor = true;
-  static_cast<BlendMapTextureBodyDouble *>(Source->TextureBody())->Color = PColor(0.5f, 0, 0, 0, 0);
   std::unique_ptr<PPatternedTexture> Copy(Source->Clone());
   const std::string Before = Chunk(*Copy);
   EXPECT_NE(Copy->TextureBody(), Source->TextureBody());
@@ -252,8 +253,10 @@ TEST(PatternedTextureTest, CopyColourAndParser) {
   EXPECT_EQ(Chunk(*Copy), Before);
 
   PModelColor Color(0.0f);
+  // A list without textures gives no colour; one with a coloured texture gives its colour.
   EXPECT_FALSE(Copy->Interface().GetColor(Color));
-  static_cast<BlendMapTextureBodyDouble *>(Copy->TextureBody())->HasColor = true;
+  static_cast<PTextureListTextureBody *>(Copy->TextureBody())
+      ->AddTexture(PlainTexture(1, "Red"));
   EXPECT_TRUE(Copy->Interface().GetColor(Color));
   std::unique_ptr<PPatternedTexture> Bare(NewPatterned());
   EXPECT_FALSE(Bare->Interface().GetColor(Color));

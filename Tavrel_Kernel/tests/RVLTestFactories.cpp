@@ -72,7 +72,12 @@ void RegisterOpticalFactories() {
                                            "Material Map Texture");
   Register<PMaterialMapTextureBody, Modifier>(idMaterialMapTextureBody, "Material_Map",
                                               "Material Map");
+  Register<PTextureListTextureBody, Modifier>(idTextureListTextureBody, "List_Map", "List Map");
+  Register<PBlendMapTextureBody, Modifier>(idBlendMapTextureBody, "Blend_Map", "Blend Map");
   Register<PDensity, Attribute>(idDensity, "Density", "Density");
+  Register<PSolidColorDensityBody, Modifier>(idSolidColorDensityBody, "Solid_Color", "Solid Color");
+  Register<PDensityListDensityBody, Modifier>(idDensityListDensityBody, "List_Map", "List Map");
+  Register<PBlendMapDensityBody, Modifier>(idBlendMapDensityBody, "Blend_Map", "Blend Map");
   Register<PPigmentMap, Attribute>(idPigmentMap, "Pigment_Map", "Pigment Map");
   Register<PNormalMap, Attribute>(idNormalMap, "Normal_Map", "Normal Map");
   Register<PDensityMap, Attribute>(idDensityMap, "Density_Map", "Density Map");
