@@ -243,8 +243,6 @@ TEST_F(Evaluate, ErrorTexts) {
       {"<1>", false, "numeric expression expected, but end of file 'end of file' found instead"},
       {"<1,>", false, "numeric expression expected, but '>' found instead"},
       {"1 2", false, "end of expression expected, but float function 'float literal' found instead"},
-      {"sin(1)", false, "'sin' is not supported yet"},
-      {"vcross(x, y)", false, "'vcross' is not supported yet"},
       {"", true, "numeric expression expected"},
       {"red", true, "numeric expression expected, but end of file 'end of file' found instead"},
       {"color", true, "numeric expression expected"},
