@@ -46,6 +46,15 @@ void PPovParser::CheckStringLength(std::size_t length) {
 }
 
 std::string PPovParser::ParseStringExpression(bool fileNameEscapes) {
+  // String terms nest through concat without passing the expression reader: they count their
+  // own depth, so that deep nesting ends in an error before the stack runs out.
+  struct PDepth {
+    explicit PDepth(int &ADepth) : Depth(ADepth) { ++Depth; }
+    ~PDepth() { --Depth; }
+    int &Depth;
+  } Depth(FExpressionDepth);
+  if (FExpressionDepth > MaxExpressionDepth)
+    RaiseError("too deeply nested expression");
   GetToken();
   switch (FTokenizer.FToken) {
   case tkStringLiteral: {

@@ -303,6 +303,14 @@ TEST_F(Builtins, StringFailures) {
   }
 }
 
+TEST_F(Builtins, DeeplyNestedStringsEndInOneCleanError) {
+  std::string Text;
+  for (int i = 0; i < 100000; ++i)
+    Text += "concat(";
+  EXPECT_EQ(Failure([&] { String(Text); }), "too deeply nested expression|script");
+  EXPECT_EQ(Parser->FExpressionDepth, 0);
+}
+
 TEST_F(Builtins, ALiteralEndingInOneBackslash) {
   // The tokenizer reads a backslash before the closing quote as a quote, so only a text handed
   // in directly ends that way.
