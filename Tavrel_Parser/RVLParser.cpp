@@ -1,6 +1,7 @@
 #include "Tavrel_Parser/RVLParser.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <ext/stdio_filebuf.h>
 
@@ -103,7 +104,10 @@ PPovParser::PPovParser(TRVLImporterOptions *options)
     FSearchPaths.push_back(Paths.Paths(static_cast<int>(i)) + "/");
 }
 
-PPovParser::~PPovParser() { DeleteDefaults(); }
+PPovParser::~PPovParser() {
+  PopAllSymbolTables();
+  DeleteDefaults();
+}
 
 void PPovParser::DeleteDefaults() {
   delete DefaultPigment;
@@ -129,6 +133,8 @@ void PPovParser::Reset() {
   FCameras.clear();
   FReservedIdentifiers.clear();
   FReservedMacroIdentifiers.clear();
+  PopAllSymbolTables();
+  FRandomStreams.Clear();
 
   FLastParsedSymbolDataHolder = nullptr;
   Scene = nullptr;
@@ -253,6 +259,9 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     IncludeFile(fileName != nullptr ? fileName : "");
     DeclareConditionalDefines();
     ParseScene();
+    // Only what a declaration put into the scene may be dropped: a second camera or a hidden fog
+    // that the script made directly stays.
+    const std::set<PItem *> Declared = FDeclaredItems;
     Reset();
 
     if (!FOptions->DeclarationsOptions()->ImportObjectDeclarations()) {
@@ -260,7 +269,7 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
       int i = firstChild;
       while (i < scene->ChildCount()) {
         PModel *Model = scene->Children(i);
-        if (Model->MustBeExported(-1)) {
+        if (Declared.count(Model) == 0 || Model->MustBeExported(-1)) {
           ++i;
           continue;
         }
@@ -320,7 +329,17 @@ void PPovParser::DeclareConditionalDefines() {
     const std::string Name = Defines.Defines(i);
     if (!PPovSDL::PovSDL().IsValidIdentifier(Name))
       continue;
-    // Binding the name to the float 1.0 in the global table waits for the symbol tables.
+    AddGlobalSymbol(Name);
+    PFloatSymbolData *Data = new PFloatSymbolData();
+    Data->Value = 1.0;
+    PPovSymbolDataHolder *Holder;
+    try {
+      Holder = new PPovSymbolDataHolder(Data);
+    } catch (...) {
+      delete Data;
+      throw;
+    }
+    BindSymbolData(Holder, Name);
   }
 }
 
@@ -447,7 +466,7 @@ void PPovParser::EnterStream(const std::string &name, std::istream *entered) {
   FTokenizer.SetStream(entered);
   FTokenizer.FLine = 0;
   FSavedLine = 0;
-  // The file's own scope is pushed here once symbol tables exist.
+  PushSymbolTable();
 }
 
 void PPovParser::ParseInclude() {
@@ -465,11 +484,6 @@ void PPovParser::ParseInclude() {
 }
 
 // ---- Seams
-
-void PPovParser::LookupSymbol() {
-  FTokenizer.FToken = tkIdentifier;
-  FLastParsedSymbolDataHolder = nullptr;
-}
 
 void PPovParser::ParseDirective() {
   FReadingDirectiveWord = true;

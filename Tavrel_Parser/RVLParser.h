@@ -8,6 +8,7 @@
 #include "Tavrel_Parser/RVLPovArray.h"
 #include "Tavrel_Parser/RVLPovTokens.h"
 #include "Tavrel_Parser/RVLPovVector.h"
+#include "Tavrel_Parser/RVLRandomStreams.h"
 #include "Tavrel_Parser/RVLTextEditorFiles.h"
 #include "Tavrel_Parser/RVLTokenizer.h"
 
@@ -48,6 +49,13 @@ class PSlopeMap;
 class PTexture;
 class PTextureMap;
 class PPovSymbolDataHolder;
+class PPovSymbolData;
+class PPovSymbolTableEntry;
+class PLight;
+
+// One scope: names, compared byte by byte, to their entries (owned).
+using PSymbolTable = std::map<std::string, PPovSymbolTableEntry *>;
+using PSymbolTables = std::vector<PSymbolTable>;
 
 // The kinds of open directive blocks of one file.
 enum Conditional_Block : std::uint8_t { cbIf = 0, cbElse = 1, cbWhile = 2, cbSwitch = 3, cbMacro = 4 };
@@ -95,9 +103,9 @@ private:
 // editor creates it with the importer options, the progress window installs the callbacks and
 // calls Parse, and every way out of Parse resets it, so it could run again.
 //
-// Parts that later grow in: the directives other than #include (ParseDirective refuses them),
-// the symbol tables (LookupSymbol finds nothing declared), the built-in functions and the object
-// and material builders, each of which ends the import with "'<keyword>' is not supported yet".
+// Parts that later grow in: the directives other than #include (ParseDirective refuses them) and
+// the object and material builders, each of which ends the import with "'<keyword>' is not
+// supported yet".
 // The builders that the statement loop calls are virtual, so that tests can stand in for them.
 class PPovParser : public PAbstractParser {
 public:
@@ -206,10 +214,29 @@ public:
   PPovVector ParsePrimaryExpression();
   PPovVector ParseParenthesisedExpression();
   PPovVector ParseVectorLiteral();
-  // Token ids 0 to 61 and 62 to 77: literals and unit vectors; the other built-ins are refused
-  // with "'<keyword>' is not supported yet".
+  // Token ids 0 to 61 and 62 to 77: the built-in functions and values, the literals and the
+  // declared floats and vectors. Every float made an integer here is range-checked ("float
+  // overflow" for NaN and beyond 32 bits).
   PPovVector ParseFloatFunction();
   PPovVector ParseVectorFunction();
+  // Truncated toward zero; "float overflow" for NaN and outside the signed 32-bit integers.
+  static int TruncateToInt(double value);
+
+  // ---- Strings
+  // Strings longer than this end the import with "string too long (maximum is 1048576
+  // characters)".
+  static constexpr std::size_t MaxStringLength = 1048576;
+  std::string ParseStringExpression(bool fileNameEscapes);
+  std::string ParseSoleStringArgument(bool fileNameEscapes);
+  std::string ParseFirstStringArgument();
+  std::string ParseNextStringArgument();
+  std::string ParseConcat();
+  void ProcessEscapeSequences(std::string &text);
+  static void CollapseDoubleBackslashes(std::string &text);
+  // V in fixed point, P digits after the point (6 when negative), filled to L characters: spaces
+  // on the left for L > 0, zeros after the sign for L < 0. Never depends on the user's locale.
+  std::string FormatFloat(double value, int length, int precision);
+  void CheckStringLength(std::size_t length);
   // The twelve values of a matrix transformation; "singular matrix" when it cannot be inverted.
   void ParseMatrix(Matrix4D &m);
   PPovVector ParseSoleArgument();
@@ -241,6 +268,21 @@ public:
                                    bool declared);
   void InsertDeclaredAttribute(PCustomOpticalAttribute *attribute, Pov_Token kind);
   void InsertDeclaredModel(PModel *model, Pov_Token kind);
+  void InsertArrayElements(PPovArray *array);
+
+  // ---- Symbol tables
+  void PushSymbolTable();
+  void PopSymbolTable();
+  void PopAllSymbolTables();
+  // Resolves the current token's text through the tables, innermost first.
+  void LookupSymbol();
+  PPovSymbolDataHolder *LastParsedSymbolDataHolder() const;
+  PPovSymbolData *LastParsedSymbolData() const;
+  void AddLocalSymbol(const std::string &name);
+  void AddGlobalSymbol(const std::string &name);
+  void RemoveSymbol(const std::string &name);
+  // Takes Holder over in every outcome.
+  void BindSymbolData(PPovSymbolDataHolder *holder, const std::string &name);
 
   // ---- Scene statements
   // The top level of the main file, statement after statement, up to its end.
@@ -250,8 +292,6 @@ public:
   int ParseCharset();
 
   // ---- Seams that later parts fill
-  // Finds every word undeclared (tkIdentifier) until the symbol tables exist.
-  void LookupSymbol();
   // Refuses every directive: "'#<word>' is not supported yet" for a directive word, the
   // "directive keyword" expected-item error for anything else.
   void ParseDirective();
@@ -262,6 +302,8 @@ public:
   virtual PSkySphere *ParseSkySphere(bool newItem);
   virtual PGlobalSettings *ParseGlobalSettings(PGlobalSettings *settings);
   virtual PObjectWrap *ParseObject(bool newItem);
+  // The modifiers that may follow a declared light source.
+  virtual PLight *ParseLightSourceModifiers(PLight *light);
   PObjectWrap *ParseObjectStatement();
   PColorMap *ParseColorMap(bool newItem);
   PDensity *ParseDensity(bool newItem);
@@ -326,12 +368,14 @@ public:
   PConditionalStacks ConditionalStacks;
 
   // ---- Symbols
+  PSymbolTables SymbolTables;
   PPovSymbolDataHolder *FLastParsedSymbolDataHolder;
   std::set<std::string> FReservedIdentifiers;
   std::set<std::string> FReservedMacroIdentifiers;
 
   std::vector<std::string> FSearchPaths;
   double FVersion;
+  PRandomStreams FRandomStreams;
 
   // ---- #default attributes, owned; never in a scene.
   PPigment *DefaultPigment;

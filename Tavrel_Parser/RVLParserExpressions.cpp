@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <clocale>
 #include <cmath>
@@ -24,13 +25,6 @@ public:
 private:
   int &Depth;
 };
-
-// A numeric literal as the C library reads it in the "C" locale, whatever the user's locale:
-// the longest prefix that is a number ("1e+" is 1, "5." is 5).
-double LiteralValue(const char *Text) {
-  static const locale_t CLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return ::strtod_l(Text, nullptr, CLocale);
-}
 
 } // namespace
 
@@ -181,8 +175,15 @@ PPovVector PPovParser::ParsePrimaryExpression() {
     UngetToken();
     Value = ParseParenthesisedExpression();
   } else if (Token == tkColorId) {
-    // Declared colours come with the symbol data.
-    RaiseNotSupported(FTokenizer.FText);
+    const PColorSymbolData *Data = dynamic_cast<const PColorSymbolData *>(LastParsedSymbolData());
+    RVL_PARSER_CHECK(Data != nullptr, "Data != NULL");
+    const PColor &C = Data->Value;
+    Value.SetComponent(0, C.Red());
+    Value.SetComponent(1, C.Green());
+    Value.SetComponent(2, C.Blue());
+    Value.SetComponent(3, C.Filter());
+    Value.SetComponent(4, C.Transmit());
+    Value.SetFromIdentifier(true);
   } else {
     RaiseExpected("numeric expression");
   }
@@ -223,28 +224,6 @@ PPovVector PPovParser::ParseVectorLiteral() {
   }
   ExpectToken(tkRightAngle);
   return Value;
-}
-
-PPovVector PPovParser::ParseFloatFunction() {
-  if (FTokenizer.FToken == tkFloat)
-    return PPovVector(LiteralValue(FTokenizer.FText));
-  // The built-in functions and values come with their own readers.
-  RaiseNotSupported(FTokenizer.FText);
-}
-
-PPovVector PPovParser::ParseVectorFunction() {
-  const int Token = FTokenizer.FToken;
-  switch (Token) {
-  case tkX:
-  case tkY:
-  case tkZ:
-  case tkT:
-  case tkU:
-  case tkV:
-    return PPovVector(static_cast<Pov_Token>(Token));
-  default:
-    RaiseNotSupported(FTokenizer.FText);
-  }
 }
 
 void PPovParser::ParseMatrix(Matrix4D &m) {

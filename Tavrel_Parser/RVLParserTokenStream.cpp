@@ -49,7 +49,7 @@ void PPovParser::GetToken(bool keepIdentifier) {
       FTokenizer.FLine = Entry.ReturnLine;
       FSavedLine = Entry.ReturnLine;
       StreamStack.pop_back();
-      // The file's own scope is popped here once symbol tables exist.
+      PopSymbolTable();
       FileStack.pop_back();
       ConditionalStacks.pop_back();
       keepIdentifier = false;

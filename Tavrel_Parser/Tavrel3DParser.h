@@ -10,5 +10,7 @@
 #include "Tavrel_Parser/RVLPovArray.h"
 #include "Tavrel_Parser/RVLPovTokens.h"
 #include "Tavrel_Parser/RVLPovVector.h"
+#include "Tavrel_Parser/RVLRandomStreams.h"
+#include "Tavrel_Parser/RVLSymbolTable.h"
 #include "Tavrel_Parser/RVLTextEditorFiles.h"
 #include "Tavrel_Parser/RVLTokenizer.h"

@@ -243,8 +243,6 @@ TEST_F(Evaluate, ErrorTexts) {
       {"<1>", false, "numeric expression expected, but end of file 'end of file' found instead"},
       {"<1,>", false, "numeric expression expected, but '>' found instead"},
       {"1 2", false, "end of expression expected, but float function 'float literal' found instead"},
-      {"sin(1)", false, "'sin' is not supported yet"},
-      {"vcross(x, y)", false, "'vcross' is not supported yet"},
       {"", true, "numeric expression expected"},
       {"red", true, "numeric expression expected, but end of file 'end of file' found instead"},
       {"color", true, "numeric expression expected"},
@@ -328,7 +326,7 @@ TEST_F(Evaluate, ConversionsForTheBuilders) {
 
 // ---- Agreement with the renderer
 
-enum Kind { kFloat, kVector, kColour };
+enum Kind { kFloat, kVector, kColour, kString };
 struct RendererCase {
   Kind K;
   const char *Text;
@@ -401,8 +399,85 @@ const std::vector<RendererCase> &RendererCases() {
       {kColour, "rgbf <1,0.5,0,0.25> transmit 0.75"},
       {kColour, "colour blue 1 green 0.5"},
       {kColour, "rgb x"},
+      // Built-in functions and values.
+      {kFloat, "abs(-2.5)"},
+      {kFloat, "acos(0.5) + asin(0.5)"},
+      {kFloat, "atan(2)"},
+      {kFloat, "atan2(1, -1)"},
+      {kFloat, "acosh(2) + asinh(1) + atanh(0.5)"},
+      {kFloat, "ceil(-1.5) * 10 + floor(-1.5)"},
+      {kFloat, "int(-2.7)"},
+      {kFloat, "cos(1) + cosh(1) + sin(1) + sinh(1) + tan(1) + tanh(1)"},
+      {kFloat, "degrees(1) + radians(90)"},
+      {kFloat, "div(7, 2)"},
+      {kFloat, "exp(1) + ln(10) + log(1000)"},
+      {kFloat, "max(1, 5, 2) * 10 + min(4, -1, 3)"},
+      {kFloat, "mod(-7, 2)"},
+      {kFloat, "mod(5.5, 2)"},
+      {kFloat, "pi + pow(2, 0.5) + sqrt(2)"},
+      {kFloat, "select(-1, 10, 20)"},
+      {kFloat, "select(0, 10, 20, 30)"},
+      {kFloat, "select(2, 10, 20, 30)"},
+      {kFloat, "select(0.5, 0.1, 0.2)"},
+      {kFloat, "strcmp(\"x\", \"x\")"},
+      {kFloat, "strlen(\"hello\") * 100 + asc(\"A\")"},
+      {kFloat, "val(\"2.5e1\")"},
+      {kFloat, "vdot(<1,2,3>, <4,5,6>) + vlength(<3,4>)"},
+      {kFloat, "(true + yes + on) * 10 + false + no + off"},
+      {kFloat, "defined(Undeclared)"},
+      {kVector, "vrotate(<0,1,0>, <90,0,0>)"},
+      {kVector, "vrotate(<1,2,3>, <10,20,30>)"},
+      {kVector, "vnormalize(<3,0,4>)"},
+      {kString, "chr(65)"},
+      {kString, "concat(\"a\", \"b\", \"c\")"},
+      {kString, "str(3.14159, 0, 2)"},
+      {kString, "str(3.14159, 8, 2)"},
+      {kString, "str(3.14159, -8, 2)"},
+      {kString, "str(2, 0, -1)"},
+      {kString, "str(7, 0, 0)"},
+      {kString, "vstr(2, <1,2,3>, \", \", 0, 1)"},
+      {kString, "strlwr(\"AbC\")"},
+      {kString, "strupr(\"AbC\")"},
+      {kString, "\"a\\\\b\""},
+      // Where the renderer's answers are ours and the first description of these functions
+      // said otherwise: remainders of the floats, three-way strcmp, substr counting from 1,
+      // zeros after the sign, vaxis_rotate turning like vrotate, the escapes and the random
+      // generator.
+      {kFloat, "mod(1.25, 1)"},
+      {kFloat, "mod(7.9, 2.9)"},
+      {kFloat, "div(-7.9, 2)"},
+      {kFloat, "strcmp(\"abc\", \"abd\")"},
+      {kFloat, "strcmp(\"a\", \"z\")"},
+      {kFloat, "strcmp(\"ab\", \"a\")"},
+      {kFloat, "rand(seed(1))"},
+      {kFloat, "rand(seed(0))"},
+      {kFloat, "strlen(\"a\\tb\\nc\")"},
+      {kFloat, "asc(\"\\t\")"},
+      {kVector, "vcross(<1,2,3>, <4,5,6>)"},
+      {kVector, "vaxis_rotate(<0,1,0>, x, 90)"},
+      {kVector, "vaxis_rotate(<1,2,3>, <1,1,0>, 30)"},
+      {kString, "substr(\"ABCDE\", 2, 2)"},
+      {kString, "str(-3.14159, -9, 3)"},
+      {kString, "vstr(3, <1,2,3>, \":\", 4, 0)"},
+      {kString, "\"\\u0041\""},
   };
   return Cases;
+}
+
+// A string expression evaluated on its own.
+std::string StringValue(PPovParser &Parser, const std::string &Text) {
+  SaveSeed(Text);
+  FakeEditorFiles Editor;
+  Editor.Set("/scenes/string.pov", Text);
+  Parser.Reset();
+  Parser.FEditorFiles = &Editor;
+  Parser.IncludeFile("/scenes/string.pov");
+  const std::string Value = Parser.ParseStringExpression(false);
+  Parser.GetToken();
+  const bool AtEnd = Parser.FTokenizer.FToken == tkEndOfFile;
+  Parser.Reset();
+  EXPECT_TRUE(AtEnd) << Text;
+  return Value;
 }
 
 // One scene prints every answer of the renderer as a #debug line "<index>|<components>".
@@ -412,10 +487,13 @@ std::string RendererScene(const std::vector<int> &Dimensions) {
   const auto &Cases = RendererCases();
   for (std::size_t i = 0; i < Cases.size(); ++i) {
     const RendererCase &Case = Cases[i];
-    S << "#declare R = " << (Case.K == kColour ? std::string(Case.Text)
-                                               : "(" + std::string(Case.Text) + ")")
+    S << "#declare R = "
+      << (Case.K == kColour || Case.K == kString ? std::string(Case.Text)
+                                                 : "(" + std::string(Case.Text) + ")")
       << ";\n#debug concat(\"" << i << "|\", ";
-    if (Case.K == kFloat)
+    if (Case.K == kString)
+      S << "R";
+    else if (Case.K == kFloat)
       S << "str(R, 0, 9)";
     else if (Case.K == kVector)
       S << "vstr(" << Dimensions[i] << ", R, \",\", 0, 9)";
@@ -432,7 +510,10 @@ TEST_F(Evaluate, RenderAgreesOnTheTable) {
   const auto &Cases = RendererCases();
   for (const RendererCase &Case : Cases) {
     SCOPED_TRACE(Case.Text);
-    EXPECT_EQ(Error(Case.Text, Case.K == kColour), "<none>");
+    if (Case.K == kString)
+      EXPECT_NO_THROW(StringValue(*Parser, Case.Text));
+    else
+      EXPECT_EQ(Error(Case.Text, Case.K == kColour), "<none>");
   }
 }
 
@@ -446,9 +527,12 @@ TEST(Render, ExpressionsAgreeWithPovRay) {
   PPovParser Parser(&Options);
   const auto &Cases = RendererCases();
   std::vector<PPovVector> Ours;
+  std::vector<std::string> OurStrings;
   std::vector<int> Dimensions;
   for (const RendererCase &Case : Cases) {
-    Ours.push_back(Parser.EvaluateText(Case.Text, Case.K == kColour));
+    const bool String = Case.K == kString;
+    OurStrings.push_back(String ? StringValue(Parser, Case.Text) : std::string());
+    Ours.push_back(String ? PPovVector() : Parser.EvaluateText(Case.Text, Case.K == kColour));
     Dimensions.push_back(Ours.back().Dimension());
   }
 
@@ -469,12 +553,18 @@ TEST(Render, ExpressionsAgreeWithPovRay) {
   ASSERT_EQ(Status, 0) << Text;
 
   std::map<int, std::vector<double>> Theirs;
+  std::map<int, std::string> TheirStrings;
   std::istringstream Lines(Text);
   std::string Line;
   while (std::getline(Lines, Line)) {
     const std::string::size_type Bar = Line.find('|');
     if (Bar == std::string::npos || Bar == 0 ||
         Line.find_first_not_of("0123456789") != Bar)
+      continue;
+    const int Index = std::stoi(Line.substr(0, Bar));
+    TheirStrings[Index] = Line.substr(Bar + 1);
+    if (Index < 0 || Index >= static_cast<int>(Cases.size()) ||
+        Cases[static_cast<std::size_t>(Index)].K == kString)
       continue;
     std::vector<double> Components;
     std::istringstream Values(Line.substr(Bar + 1));
@@ -486,6 +576,11 @@ TEST(Render, ExpressionsAgreeWithPovRay) {
   }
   for (std::size_t i = 0; i < Cases.size(); ++i) {
     SCOPED_TRACE(Cases[i].Text);
+    if (Cases[i].K == kString) {
+      ASSERT_EQ(TheirStrings.count(static_cast<int>(i)), 1u) << Text;
+      EXPECT_EQ(OurStrings[i], TheirStrings[static_cast<int>(i)]);
+      continue;
+    }
     ASSERT_EQ(Theirs.count(static_cast<int>(i)), 1u) << Text;
     const std::vector<double> &Components = Theirs[static_cast<int>(i)];
     const int Count = Cases[i].K == kColour ? 5 : Dimensions[i];

@@ -179,13 +179,15 @@ TEST_F(Parse, StepsAfterTheStatementsTidyTheScene) {
     if (Progress.size() == 1) {
       ++Run;
       AddSphere("Shown" + std::to_string(Run));
-      AddSphere("Hidden" + std::to_string(Run), false);
+      Parser->AddDeclaredItem(AddSphere("Hidden" + std::to_string(Run), false));
+      // Hidden, but made by the script itself rather than by a declaration.
+      AddSphere("Direct" + std::to_string(Run), false);
     }
   };
-  // Defaults: declared objects and their kin go, unused textures stay.
+  // Defaults: unused declared objects go, unused textures stay; nothing else that is hidden goes.
   Import("");
   EXPECT_TRUE(Errors.empty());
-  EXPECT_EQ(ModelNames(), (std::vector<std::string>{"OldHidden", "Shown1"}));
+  EXPECT_EQ(ModelNames(), (std::vector<std::string>{"OldHidden", "Shown1", "Direct1"}));
   EXPECT_EQ(Scene->Attributes.Count(), 1);
 
   Options.DeclarationsOptions()->SetImportObjectDeclarations(true);
@@ -193,7 +195,8 @@ TEST_F(Parse, StepsAfterTheStatementsTidyTheScene) {
   Progress.clear();
   Import("");
   EXPECT_EQ(ModelNames(),
-            (std::vector<std::string>{"OldHidden", "Shown1", "Shown2", "Hidden2"}));
+            (std::vector<std::string>{"OldHidden", "Shown1", "Direct1", "Shown2", "Hidden2",
+                                      "Direct2"}));
   // Unused attributes go, also those the scene held before.
   EXPECT_EQ(Scene->Attributes.Count(), 0);
 }

@@ -132,6 +132,16 @@ TEST_F(Statements, CamerasFogsSettingsAndTheBackground) {
   EXPECT_FLOAT_EQ(Scene->Background().Blue().Value(-1), 0);
 }
 
+// Dropping unused declarations drops only what a declaration made: a second camera and a fog
+// hidden in renders that the script wrote directly stay.
+TEST_F(Statements, DroppingUnusedDeclarationsKeepsWhatTheScriptMadeDirectly) {
+  Options.DeclarationsOptions()->SetImportObjectDeclarations(false);
+  Import("camera {} camera { left }\nfog {}");
+  ASSERT_TRUE(Errors.empty()) << Errors[0].Text;
+  EXPECT_EQ(ModelNames(), (std::vector<std::string>{"Camera0", "Camera1", "Haze0"}));
+  EXPECT_FALSE(Scene->Children(2)->VisibleInRender());
+}
+
 TEST_F(Statements, ADeclaredCameraUsedUnchangedIsNotCopied) {
   PCamera *Declared = Made<PCamera>(idCamera);
   Declared->Interface().InsertTo(0, Scene->Interface());

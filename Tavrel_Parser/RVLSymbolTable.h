@@ -1,0 +1,292 @@
+#pragma once
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
+#include "Tavrel_Parser/RVLObjectWrap.h"
+#include "Tavrel_Parser/RVLPovTokens.h"
+#include "Tavrel_Parser/RVLPovVector.h"
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace RVL {
+
+class PPovParser;
+class PPovArray;
+
+#define RVL_SYMBOL_CHECK(condition, text)                                                          \
+  do {                                                                                             \
+    if (!(condition))                                                                              \
+      ::RVL::FailCheck(text, "RVLSymbolTable", __LINE__);                                          \
+  } while (0)
+
+// What a declared identifier is bound to: its kind (the identifier token it reads as) and its
+// value or kernel item.
+//
+// A kernel item belongs to its symbol data until InsertToScene hands it to the scene: a
+// declaration that fails before then frees the item with the data. From then on the scene owns
+// it, and deleting the data leaves it there.
+class PPovSymbolData {
+public:
+  explicit PPovSymbolData(Pov_Token AKind) : Kind(static_cast<std::int16_t>(AKind)) {}
+  PPovSymbolData(const PPovSymbolData &) = delete;
+  PPovSymbolData &operator=(const PPovSymbolData &) = delete;
+  // A colour value's destructor may throw, as the kernel's colours may.
+  virtual ~PPovSymbolData() noexcept(false) {}
+  virtual void InsertToScene(PPovParser &parser) = 0;
+  virtual PPovSymbolData *Clone() const = 0;
+  virtual void SetName(const std::string &name) = 0;
+  virtual void SetVisibleInEditor(bool rhs) = 0;
+  virtual void SetVisibleInRender(bool rhs) = 0;
+  const std::int16_t Kind;
+};
+
+// The data of a declared object, whatever its type.
+class PObjectSymbolData : public PPovSymbolData {
+public:
+  PObjectSymbolData() : PPovSymbolData(tkObjectId) {}
+  virtual PObjectWrap *MakeObjectWrap() const = 0;
+  virtual PObjectWrap *MakeClonedObjectWrap() const = 0;
+  virtual PObject *GetTarget() const = 0;
+  virtual PObject *CloneAndParseModifiers(PPovParser &parser) const = 0;
+};
+
+// The data of a declared array; owns the array.
+class PArraySymbolData : public PPovSymbolData {
+public:
+  PArraySymbolData() : PPovSymbolData(tkArrayId), Array(nullptr) {}
+  ~PArraySymbolData() override;
+  void InsertToScene(PPovParser &parser) override;
+  PPovSymbolData *Clone() const override;
+  void SetName(const std::string &) override {}
+  void SetVisibleInEditor(bool) override {}
+  void SetVisibleInRender(bool) override {}
+  PPovArray *Array;
+};
+
+// Shared by the table entries and array slots that point to it; owns its data.
+class PPovSymbolDataHolder {
+public:
+  PPovSymbolDataHolder() : ReferenceCount(0), Data(nullptr) {}
+  explicit PPovSymbolDataHolder(PPovSymbolData *AData) : ReferenceCount(0), Data(AData) {}
+  PPovSymbolDataHolder(const PPovSymbolDataHolder &) = delete;
+  PPovSymbolDataHolder &operator=(const PPovSymbolDataHolder &) = delete;
+  // Never throws: a holder that is still referenced is reported on standard error and its data
+  // leaked, so that an error unwinding through holders cannot end the program.
+  ~PPovSymbolDataHolder();
+  // Drops one reference; deletes the holder with its data when none remains.
+  static void Release(PPovSymbolDataHolder *holder);
+  std::int32_t ReferenceCount;
+  PPovSymbolData *Data;
+};
+
+// A name of a symbol table; bound once its holder is set.
+class PPovSymbolTableEntry {
+public:
+  PPovSymbolTableEntry() : Holder(nullptr) {}
+  PPovSymbolTableEntry(const PPovSymbolTableEntry &) = delete;
+  PPovSymbolTableEntry &operator=(const PPovSymbolTableEntry &) = delete;
+  ~PPovSymbolTableEntry() { PPovSymbolDataHolder::Release(Holder); }
+  PPovSymbolDataHolder *Holder;
+};
+
+// ---- Plain values
+
+template <class V, int id> class PTemplateSimpleSymbolData : public PPovSymbolData {
+public:
+  PTemplateSimpleSymbolData() : PPovSymbolData(static_cast<Pov_Token>(id)), Value(InitialValue()) {}
+  void InsertToScene(PPovParser &) override {}
+  PPovSymbolData *Clone() const override {
+    auto *Copy = new PTemplateSimpleSymbolData<V, id>();
+    Copy->Value = Value;
+    return Copy;
+  }
+  void SetName(const std::string &) override {}
+  void SetVisibleInEditor(bool) override {}
+  void SetVisibleInRender(bool) override {}
+  V Value;
+
+private:
+  static V InitialValue() {
+    if constexpr (std::is_same<V, double>::value)
+      return 0.0;
+    else if constexpr (std::is_same<V, PColor>::value)
+      return PColor(0.0f);
+    else if constexpr (std::is_same<V, Matrix4D>::value)
+      return Matrix4D(0.0);
+    else
+      return V();
+  }
+};
+
+using PFloatSymbolData = PTemplateSimpleSymbolData<double, tkFloatId>;
+using PVectorSymbolData = PTemplateSimpleSymbolData<PPovVector, tkVectorId>;
+using PColorSymbolData = PTemplateSimpleSymbolData<PColor, tkColorId>;
+using PStringSymbolData = PTemplateSimpleSymbolData<std::string, tkStringId>;
+using PTransformSymbolData = PTemplateSimpleSymbolData<Matrix4D, tkTransformId>;
+
+// ---- Kernel items: the owning rules shared by the item families
+
+namespace SymbolDataDetail {
+
+// The scene owns an item once it sits in a collection or under a parent.
+template <class T> bool InScene(const T *Item) {
+  return Item->Parent() != nullptr;
+}
+
+// Hands an item to the scene through Insert; the item stays the data's own unless the scene
+// took it, also when the insertion fails.
+template <class T, class F> void HandOver(T *Target, bool &Owns, F Insert) {
+  try {
+    Insert();
+  } catch (...) {
+    if (Target != nullptr && InScene(Target))
+      Owns = false;
+    throw;
+  }
+  Owns = false;
+}
+
+void InsertModel(PPovParser &Parser, PModel *Model, Pov_Token Kind);
+void InsertAttribute(PPovParser &Parser, PCustomOpticalAttribute *Attribute, Pov_Token Kind);
+
+} // namespace SymbolDataDetail
+
+// A kernel item built by a material or atmosphere builder: an optical attribute, which goes into
+// the scene collection of its kind, or a camera, fog, sky sphere or rainbow, which becomes a
+// top-level model. Visibility is not theirs to change.
+template <class T, int id> class PTemplateSymbolData;
+
+template <class T, int id> class PTemplateSymbolData<T *, id> : public PPovSymbolData {
+public:
+  PTemplateSymbolData() : PPovSymbolData(static_cast<Pov_Token>(id)), Target(nullptr), FOwns(true) {}
+  ~PTemplateSymbolData() override {
+    if (FOwns)
+      delete Target;
+  }
+  void InsertToScene(PPovParser &parser) override {
+    SymbolDataDetail::HandOver(Target, FOwns, [&] {
+      if constexpr (std::is_base_of<PModel, T>::value)
+        SymbolDataDetail::InsertModel(parser, Target, static_cast<Pov_Token>(id));
+      else
+        SymbolDataDetail::InsertAttribute(parser, Target, static_cast<Pov_Token>(id));
+    });
+  }
+  PPovSymbolData *Clone() const override {
+    auto *Copy = new PTemplateSymbolData<T *, id>();
+    if (Target != nullptr) {
+      auto *Item = Target->Clone();
+      Copy->Target = dynamic_cast<T *>(Item);
+      if (Copy->Target == nullptr)
+        delete Item;
+      RVL_SYMBOL_CHECK(Copy->Target != nullptr, "Copy->Target != NULL");
+    }
+    return Copy;
+  }
+  void SetName(const std::string &name) override {
+    RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL");
+    Target->SetName(name);
+  }
+  void SetVisibleInEditor(bool) override { RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL"); }
+  void SetVisibleInRender(bool) override { RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL"); }
+  // Set by the creator at once; owned here until InsertToScene.
+  T *Target;
+
+private:
+  bool FOwns;
+};
+
+using PCameraSymbolData = PTemplateSymbolData<PCamera *, tkCameraId>;
+using PFogSymbolData = PTemplateSymbolData<PFog *, tkFogId>;
+
+// The reader of the modifiers that may follow a declared object of type T in the input.
+template <class T> struct PObjectModifierParser;
+template <> struct PObjectModifierParser<PLight> {
+  static PLight *Parse(PPovParser &parser, PLight *light);
+};
+
+// A declared object; every one reads as an object identifier, its type lives in T.
+template <class T> class PTemplateObjectSymbolData;
+
+template <class T> class PTemplateObjectSymbolData<T *> : public PObjectSymbolData {
+public:
+  PTemplateObjectSymbolData() : Target(nullptr), FOwns(true) {}
+  ~PTemplateObjectSymbolData() override {
+    if (FOwns)
+      delete Target;
+  }
+  void InsertToScene(PPovParser &parser) override {
+    SymbolDataDetail::HandOver(Target, FOwns, [&] {
+      SymbolDataDetail::InsertModel(parser, Target, tkObjectId);
+    });
+  }
+  PPovSymbolData *Clone() const override {
+    auto *Copy = new PTemplateObjectSymbolData<T *>();
+    if (Target != nullptr)
+      Copy->Target = CloneTarget();
+    return Copy;
+  }
+  void SetName(const std::string &name) override {
+    RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL");
+    Target->SetName(name);
+  }
+  void SetVisibleInEditor(bool rhs) override {
+    RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL");
+    Target->SetVisibleInEditor(rhs);
+  }
+  void SetVisibleInRender(bool rhs) override {
+    RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL");
+    Target->SetVisibleInRender(rhs);
+  }
+  PObjectWrap *MakeObjectWrap() const override {
+    RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL");
+    auto *Wrap = new PTemplateObjectWrap<T *>();
+    Wrap->Target = Target;
+    return Wrap;
+  }
+  PObjectWrap *MakeClonedObjectWrap() const override {
+    RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL");
+    PAutoPointerLike Clone(CloneTarget());
+    auto *Wrap = new PTemplateObjectWrap<T *>();
+    Wrap->Target = Clone.Release();
+    return Wrap;
+  }
+  PObject *GetTarget() const override { return Target; }
+  PObject *CloneAndParseModifiers(PPovParser &parser) const override {
+    RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL");
+    PAutoPointerLike Clone(CloneTarget());
+    T *Result = PObjectModifierParser<T>::Parse(parser, Clone.Item);
+    Clone.Release();
+    return Result;
+  }
+  // Set by the creator at once; owned here until InsertToScene.
+  T *Target;
+
+private:
+  // Frees a fresh clone unless it was handed on.
+  struct PAutoPointerLike {
+    explicit PAutoPointerLike(T *AItem) : Item(AItem) {}
+    ~PAutoPointerLike() { delete Item; }
+    T *Release() {
+      T *Result = Item;
+      Item = nullptr;
+      return Result;
+    }
+    T *Item;
+  };
+  T *CloneTarget() const {
+    PModel *Item = Target->Clone();
+    T *Result = dynamic_cast<T *>(Item);
+    if (Result == nullptr)
+      delete Item;
+    RVL_SYMBOL_CHECK(Result != nullptr, "Result != NULL");
+    return Result;
+  }
+  bool FOwns;
+};
+
+using PLightSymbolData = PTemplateObjectSymbolData<PLight *>;
+
+} // namespace RVL
