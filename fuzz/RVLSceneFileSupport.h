@@ -85,6 +85,13 @@ inline void RegisterKernelFactories() {
     RegisterModel<PPolygon>(idPolygon, ObjectInit(31, "Polygon", "Polygon"));
     RegisterModel<PMeshTwo>(idMeshTwo, ObjectInit(27, "Mesh2", "Mesh2"));
     RegisterModel<PSphereSweep>(idSphereSweep, ObjectInit(40, "Sphere_Sweep", "Sphere Sweep"));
+    RegisterModel<PSuperEllipsoid>(idSuperEllipsoid,
+                                   ObjectInit(42, "Superellipsoid", "Superellipsoid"));
+    RegisterModel<PBicubicBezierPatch>(idBicubicBezierPatch,
+                                       ObjectInit(7, "Bicubic_Patch", "Bicubic Patch"));
+    RegisterModel<PHeightField>(idHeightField, ObjectInit(22, "Height_Field", "Height Field"));
+    RegisterModel<PSkySphere>(idSkySphere, ObjectInit(37, "Sky_Sphere", "Sky Sphere"));
+    RegisterModel<PRainbow>(idRainbow, ObjectInit(35, "Rainbow", "Rainbow"));
 
     RegisterProperty<PComment>(idComment, 13, "comment");
     RegisterProperty<PLightPhotons>(idLightPhotons, 26, "photons");

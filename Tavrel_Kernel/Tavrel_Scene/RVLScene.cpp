@@ -6,6 +6,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRainbow.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSkySphere.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSpline.h"
@@ -72,7 +74,7 @@ PScene::PScene(const PSceneInterfaceInfo &Info)
       FPhotonMap(nullptr), FRadiosity(nullptr), FRenderSettings(nullptr), FRenderCamera(nullptr),
       FGlobalSettings(nullptr), FName("scene"), FBackground("background", 0.0f),
       FDefaultTexture(nullptr), FInterface(*this, Info.ObjectInfo), FSolids(*this), FPatches(*this),
-      FLights(*this), FLightGroups(*this), FCameras(*this), FCSGs(*this), FFogs(*this), FSplines(*this),
+      FLights(*this), FLightGroups(*this), FCameras(*this), FRainbows(*this), FSkySpheres(*this), FCSGs(*this), FFogs(*this), FSplines(*this),
       FTearingDown(false), Attributes(*this, Info) {}
 
 PScene::~PScene() noexcept(false) {
@@ -311,7 +313,11 @@ PModel *PScene::Model(const std::string &Name) const {
     return Found;
   if (PModel *Found = FSplines[Name])
     return Found;
-  return FFogs[Name];
+  if (PModel *Found = FRainbows[Name])
+    return Found;
+  if (PModel *Found = FFogs[Name])
+    return Found;
+  return FSkySpheres[Name];
 }
 
 POpticalAttribute *PScene::Attribute(const std::string &Name) const { return Attributes[Name]; }

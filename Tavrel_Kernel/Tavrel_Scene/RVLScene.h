@@ -23,6 +23,8 @@ namespace RVL {
 class PCamera;
 class PFileDependencyReport;
 class PFog;
+class PRainbow;
+class PSkySphere;
 class PGlobalSettings;
 class PLight;
 class PNonPatternedTexture;
@@ -46,8 +48,8 @@ class PScriptSanityCheckReport;
 // declared before the scene's statements use it, and it lets go of them when they go away.
 //
 // Debt: the scene media are held as the optical attributes that stand for them, and the scene
-// indexes no rainbows, sky spheres or custom references, until those classes exist; their
-// interface pairs keep the base's refusal.
+// indexes no custom references, until that class exists; its interface pair keeps the base's
+// refusal.
 class TAVREL3D_KERNEL_API PScene : public PObject {
 public:
   enum Scene_Handness : std::uint8_t { shRightHanded = 0, shLeftHanded = 1 };
@@ -113,6 +115,10 @@ public:
     InsertResult CanInsertSpline(int Index, PSpline &rhs) override;
     void InsertCamera(int Index, PCamera &rhs) override;
     InsertResult CanInsertCamera(int Index, PCamera &rhs) override;
+    void InsertRainbow(int Index, PRainbow &rhs) override;
+    InsertResult CanInsertRainbow(int Index, PRainbow &rhs) override;
+    void InsertSkySphere(int Index, PSkySphere &rhs) override;
+    InsertResult CanInsertSkySphere(int Index, PSkySphere &rhs) override;
 
     // The settings properties: irOccupied while the scene holds another one of the kind;
     // inserting another one throws PException "property overwrite attempt", inserting the one
@@ -282,6 +288,10 @@ public:
   const PModelCollection<PCSG> &CSGs() const { return FCSGs; }
   PModelCollection<PCamera> &Cameras() { return FCameras; }
   const PModelCollection<PCamera> &Cameras() const { return FCameras; }
+  PModelCollection<PRainbow> &Rainbows() { return FRainbows; }
+  const PModelCollection<PRainbow> &Rainbows() const { return FRainbows; }
+  PModelCollection<PSkySphere> &SkySpheres() { return FSkySpheres; }
+  const PModelCollection<PSkySphere> &SkySpheres() const { return FSkySpheres; }
   PModelCollection<PFog> &Fogs() { return FFogs; }
   const PModelCollection<PFog> &Fogs() const { return FFogs; }
   PModelCollection<PSpline> &Splines() { return FSplines; }
@@ -328,6 +338,8 @@ private:
   PModelCollection<PLight> FLights;
   PModelCollection<PLightGroup> FLightGroups;
   PModelCollection<PCamera> FCameras;
+  PModelCollection<PRainbow> FRainbows;
+  PModelCollection<PSkySphere> FSkySpheres;
   PModelCollection<PCSG> FCSGs;
   PModelCollection<PFog> FFogs;
   PModelCollection<PSpline> FSplines;

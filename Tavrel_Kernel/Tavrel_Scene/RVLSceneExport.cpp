@@ -7,6 +7,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRainbow.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSkySphere.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSpline.h"
@@ -160,9 +162,8 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
     else if (Model->ForceExport() && !Model->IsVisibleInRender())
       ForcedNonVisible.insert(Model);
   };
-  // Debt: the full order is solids, CSG objects, light groups, lights, splines, patches, custom
-  // references, cameras, rainbows, fogs and sky spheres; the scene indexes only the kinds walked
-  // here so far.
+  // Debt: the full order has the custom references between the patches and the cameras; the
+  // scene indexes only the kinds walked here so far.
   for (int i = 0; i < FSolids.Count(); ++i)
     Classify(FSolids[i]);
   for (int i = 0; i < FCSGs.Count(); ++i)
@@ -177,8 +178,12 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
     Classify(FPatches[i]);
   for (int i = 0; i < FCameras.Count(); ++i)
     Classify(FCameras[i]);
+  for (int i = 0; i < FRainbows.Count(); ++i)
+    Classify(FRainbows[i]);
   for (int i = 0; i < FFogs.Count(); ++i)
     Classify(FFogs[i]);
+  for (int i = 0; i < FSkySpheres.Count(); ++i)
+    Classify(FSkySpheres[i]);
 
   // The declarations follow the dependency order, which only they need: a scene that declares
   // nothing is not walked, and plain top-level models that are not declared are passed over.
@@ -236,10 +241,16 @@ void PScene::PInterface::ExportSceneInfo(PPovStream &S) const {
   unsigned int Lights = 0;
   unsigned int Objects = 0;
   CountSceneElements(Lights, Objects, S.Frame);
-  unsigned int Fogs = 0;
-  for (int i = 0; i < FOwner.Fogs().Count(); ++i)
-    if (FOwner.Fogs()[i]->VisibleInRender())
-      ++Fogs;
+  auto Visible = [](const auto &Collection) {
+    unsigned int Count = 0;
+    for (int i = 0; i < Collection.Count(); ++i)
+      if (Collection[i]->VisibleInRender())
+        ++Count;
+    return Count;
+  };
+  const unsigned int Rainbows = Visible(FOwner.Rainbows());
+  const unsigned int SkySpheres = Visible(FOwner.SkySpheres());
+  const unsigned int Fogs = Visible(FOwner.Fogs());
 
   bool Counted = false;
   auto WriteCount = [&](unsigned int Count, const char *One, const char *Many) {
@@ -251,8 +262,8 @@ void PScene::PInterface::ExportSceneInfo(PPovStream &S) const {
   };
   WriteCount(Lights, " light source", " light sources");
   WriteCount(Objects, " object", " objects");
-  // Debt: rainbows (" rainbow") and sky spheres (" sky sphere") are counted here, before the
-  // fogs, once the scene indexes them.
+  WriteCount(Rainbows, " rainbow", " rainbows");
+  WriteCount(SkySpheres, " sky sphere", " sky spheres");
   WriteCount(Fogs, " fog layer", " fog layers");
   if (!Counted) {
     S << "// ";

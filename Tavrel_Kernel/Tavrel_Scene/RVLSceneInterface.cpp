@@ -8,6 +8,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRainbow.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSkySphere.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInfiniteImplicitSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInfiniteParametricSolid.h"
@@ -124,7 +126,9 @@ void PScene::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool
   ForEachIn(FOwner.Splines(), Ask);
   ForEachIn(FOwner.Patches(), Ask);
   ForEachIn(FOwner.Cameras(), Ask);
+  ForEachIn(FOwner.Rainbows(), Ask);
   ForEachIn(FOwner.Fogs(), Ask);
+  ForEachIn(FOwner.SkySpheres(), Ask);
   if (PRadiosity *Radiosity = FOwner.Radiosity()) {
     if (Radiosity->SaveToFileFlag() && Radiosity->SaveFileName().empty())
       Report.Add(
@@ -153,7 +157,9 @@ void PScene::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report)
   ForEachIn(FOwner.Splines(), Ask);
   ForEachIn(FOwner.Patches(), Ask);
   ForEachIn(FOwner.Cameras(), Ask);
+  ForEachIn(FOwner.Rainbows(), Ask);
   ForEachIn(FOwner.Fogs(), Ask);
+  ForEachIn(FOwner.SkySpheres(), Ask);
   if (PRadiosity *Radiosity = FOwner.Radiosity())
     if (Radiosity->LoadFromFileFlag() && !Radiosity->LoadFileName().empty())
       Report.Add(ReadFile(Radiosity, Radiosity->LoadFileName(), "radiosity data file"));
@@ -270,6 +276,22 @@ InsertResult PScene::PInterface::CanInsertCSG(int Index, PCSG &) {
 }
 
 void PScene::PInterface::InsertFog(int Index, PFog &rhs) { InsertTopLevel(FOwner, Index, rhs); }
+
+void PScene::PInterface::InsertRainbow(int Index, PRainbow &rhs) {
+  InsertTopLevel(FOwner, Index, rhs);
+}
+
+InsertResult PScene::PInterface::CanInsertRainbow(int Index, PRainbow &) {
+  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
+}
+
+void PScene::PInterface::InsertSkySphere(int Index, PSkySphere &rhs) {
+  InsertTopLevel(FOwner, Index, rhs);
+}
+
+InsertResult PScene::PInterface::CanInsertSkySphere(int Index, PSkySphere &) {
+  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
+}
 
 InsertResult PScene::PInterface::CanInsertFog(int Index, PFog &) {
   return InsertResult(irOk, TopLevelPosition(FOwner, Index));

@@ -233,6 +233,18 @@ inline void InstallFactories() {
                         new PTemplateFactory<PMeshTwo, PModelFactory>(ModelInit("Mesh2")));
     RegisterUnlessThere(Models, idSphereSweep,
                         new PTemplateFactory<PSphereSweep, PModelFactory>(ModelInit("Sphere_Sweep")));
+    RegisterUnlessThere(
+        Models, idSuperEllipsoid,
+        new PTemplateFactory<PSuperEllipsoid, PModelFactory>(ModelInit("Superellipsoid")));
+    RegisterUnlessThere(
+        Models, idBicubicBezierPatch,
+        new PTemplateFactory<PBicubicBezierPatch, PModelFactory>(ModelInit("Bicubic_Patch")));
+    RegisterUnlessThere(Models, idHeightField,
+                        new PTemplateFactory<PHeightField, PModelFactory>(ModelInit("Height_Field")));
+    RegisterUnlessThere(Models, idSkySphere,
+                        new PTemplateFactory<PSkySphere, PModelFactory>(ModelInit("Sky_Sphere")));
+    RegisterUnlessThere(Models, idRainbow,
+                        new PTemplateFactory<PRainbow, PModelFactory>(ModelInit("Rainbow")));
     RegisterUnlessThere(Models, idBlob, new DoubleFactory<FiledBlob>);
     RegisterUnlessThere(Models, 0x30040000, new DoubleFactory<FiledGroup>);
     RegisterUnlessThere(Models, 0x30200000, new DoubleFactory<FiledMember>);

@@ -386,7 +386,8 @@ TEST_F(SceneFileTests, FailuresWhileTheSessionIsRead) {
     return Head + SessionChunk(SceneFileTest::SceneChunk(Parts));
   };
   SceneFileTest::SceneParts Unknown;
-  Unknown.Items = [](PFiler &F) { F << SceneFileTest::FiledModel<idHeightField>("Field"); };
+  // A transform's id counts as a model chunk id, yet no model factory answers it.
+  Unknown.Items = [](PFiler &F) { F << SceneFileTest::FiledModel<idPointTransform>("Field"); };
   SceneFileTest::SceneParts Unresolved;
   Unresolved.TopLevel = {"Nobody"};
   SceneFileTest::SceneParts Fine;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLConstrainedFloatParameter.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
+#include "Tavrel_Math/RVLVector3D.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace RVL {
+
+// The POV-Ray superellipsoid: a solid inside the cube from -1 to 1 of its own coordinates,
+// rounded or squared off by an east-west exponent (the cross-sections around Z) and a
+// north-south exponent (the profile from pole to pole). Its preview grid of 19 rings of 20
+// points exists from construction on and is rebuilt when an exponent read at the frame in use
+// changes by 0.001 or more.
+class TAVREL3D_KERNEL_API PSuperEllipsoid : public PFiniteParametricSolid {
+public:
+  class TAVREL3D_KERNEL_API PInterface : public PFiniteParametricSolid::PInterface {
+  public:
+    PInterface(PSuperEllipsoid &AOwner, const PObjectInterfaceInfo &AInfo);
+    PInterface(PSuperEllipsoid &AOwner, const PInterface &rhs);
+    ~PInterface() override;
+
+    PSuperEllipsoid *Owner() const override;
+    // The shape's parameters, then east_west_exponent, north_south_exponent.
+    void GetParameters(std::vector<PParameter *> &Parameters) const override;
+
+  private:
+    PSuperEllipsoid &FOwner;
+  };
+
+  explicit PSuperEllipsoid(const PObjectInterfaceInfo &Info);
+  PSuperEllipsoid(const PSuperEllipsoid &rhs);
+  ~PSuperEllipsoid() noexcept(false) override;
+
+  std::uint32_t Identifier() const override;
+  // The north-south exponent, then the east-west exponent.
+  void Save(PFiler &filer) const override;
+  void Load(PFiler &filer) override;
+  PInterface &Interface() override { return FInterface; }
+  void GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const override;
+  void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
+  PModel *Clone() const override;
+  // 40 cap triangles and 360 band quadrangles.
+  void LoadFaces(PFaces &Faces, PProgressReporter &Reporter, int Frame) override;
+  void DoExportPov(PPovStream &S) const override;
+
+  PConstrainedFloatParameter &NorthSouthExponent() { return FNorthSouthExponent; }
+  const PConstrainedFloatParameter &NorthSouthExponent() const { return FNorthSouthExponent; }
+  PConstrainedFloatParameter &EastWestExponent() { return FEastWestExponent; }
+  const PConstrainedFloatParameter &EastWestExponent() const { return FEastWestExponent; }
+
+  // Rebuilds the grid when it is missing or was built from other exponents.
+  void CreateSuperEllipsoid(int Frame) const;
+
+  // The grid, ring i (south to north) and point j at index 20 i + j; for tests and tools.
+  const Vector3D *Points() const { return FPoints; }
+  const Vector3D *Normals() const { return FNormals; }
+
+private:
+  mutable float FCachedNorthSouth;
+  mutable float FCachedEastWest;
+  PConstrainedFloatParameter FNorthSouthExponent;
+  PConstrainedFloatParameter FEastWestExponent;
+  mutable Vector3D *FPoints;
+  mutable Vector3D *FNormals;
+  PInterface FInterface;
+};
+
+} // namespace RVL
