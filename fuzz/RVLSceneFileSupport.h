@@ -85,10 +85,14 @@ inline void RegisterKernelFactories() {
     RegisterModel<PPolygon>(idPolygon, ObjectInit(31, "Polygon", "Polygon"));
     RegisterModel<PMeshTwo>(idMeshTwo, ObjectInit(27, "Mesh2", "Mesh2"));
     RegisterModel<PSphereSweep>(idSphereSweep, ObjectInit(40, "Sphere_Sweep", "Sphere Sweep"));
+    RegisterModel<PReference>(idReference, ObjectInit(34, "Reference", "Reference"));
+    RegisterModel<PReferenceArray>(idReferenceArray,
+                                   ObjectInit(35, "Reference_Array", "Reference Array"));
 
     RegisterProperty<PComment>(idComment, 13, "comment");
     RegisterProperty<PLightPhotons>(idLightPhotons, 26, "photons");
     RegisterProperty<PShapePhotons>(idShapePhotons, 29, "photons");
+    RegisterProperty<PIk>(idIk, 22, "ik");
     RegisterProperty<PGlobalSettings>(idGlobalSettings, 20, "global settings");
     RegisterProperty<PRadiosity>(idRadiosity, 33, "radiosity");
     RegisterProperty<PPhotonMap>(idPhotonMap, 30, "photon_map");

@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomReference.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
@@ -73,7 +74,7 @@ PScene::PScene(const PSceneInterfaceInfo &Info)
       FGlobalSettings(nullptr), FName("scene"), FBackground("background", 0.0f),
       FDefaultTexture(nullptr), FInterface(*this, Info.ObjectInfo), FSolids(*this), FPatches(*this),
       FLights(*this), FLightGroups(*this), FCameras(*this), FCSGs(*this), FFogs(*this), FSplines(*this),
-      FTearingDown(false), Attributes(*this, Info) {}
+      FCustomReferences(*this), FTearingDown(false), Attributes(*this, Info) {}
 
 PScene::~PScene() noexcept(false) {
   FTearingDown = true;
@@ -306,6 +307,8 @@ PModel *PScene::Model(const std::string &Name) const {
   if (PModel *Found = FCSGs[Name])
     return Found;
   if (PModel *Found = FPatches[Name])
+    return Found;
+  if (PModel *Found = FCustomReferences[Name])
     return Found;
   if (PModel *Found = FCameras[Name])
     return Found;

@@ -46,7 +46,7 @@ class PScriptSanityCheckReport;
 // declared before the scene's statements use it, and it lets go of them when they go away.
 //
 // Debt: the scene media are held as the optical attributes that stand for them, and the scene
-// indexes no rainbows, sky spheres or custom references, until those classes exist; their
+// indexes no rainbows or sky spheres, until those classes exist; their
 // interface pairs keep the base's refusal.
 class TAVREL3D_KERNEL_API PScene : public PObject {
 public:
@@ -113,6 +113,8 @@ public:
     InsertResult CanInsertSpline(int Index, PSpline &rhs) override;
     void InsertCamera(int Index, PCamera &rhs) override;
     InsertResult CanInsertCamera(int Index, PCamera &rhs) override;
+    void InsertCustomReference(int Index, PCustomReference &rhs) override;
+    InsertResult CanInsertCustomReference(int Index, PCustomReference &rhs) override;
 
     // The settings properties: irOccupied while the scene holds another one of the kind;
     // inserting another one throws PException "property overwrite attempt", inserting the one
@@ -257,7 +259,7 @@ public:
   const PLightColorParameter &Background() const { return FBackground; }
 
   // The model of that name: lights first, then light groups, solids, CSG objects, patches,
-  // cameras and fogs; null when none.
+  // custom references, cameras, splines and fogs; null when none.
   PModel *Model(const std::string &Name) const;
   // The named optical of that name, or null.
   POpticalAttribute *Attribute(const std::string &Name) const;
@@ -286,6 +288,8 @@ public:
   const PModelCollection<PFog> &Fogs() const { return FFogs; }
   PModelCollection<PSpline> &Splines() { return FSplines; }
   const PModelCollection<PSpline> &Splines() const { return FSplines; }
+  PModelCollection<PCustomReference> &CustomReferences() { return FCustomReferences; }
+  const PModelCollection<PCustomReference> &CustomReferences() const { return FCustomReferences; }
 
   PLayersManager &LayersManager() { return FLayersManager; }
   const PLayersManager &LayersManager() const { return FLayersManager; }
@@ -331,6 +335,7 @@ private:
   PModelCollection<PCSG> FCSGs;
   PModelCollection<PFog> FFogs;
   PModelCollection<PSpline> FSplines;
+  PModelCollection<PCustomReference> FCustomReferences;
   bool FTearingDown;
   std::string FFileFolder;
 

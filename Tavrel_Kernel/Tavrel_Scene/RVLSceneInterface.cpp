@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteImplicitSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomReference.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInfiniteImplicitSolid.h"
@@ -123,6 +124,7 @@ void PScene::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool
   ForEachIn(FOwner.Lights(), Ask);
   ForEachIn(FOwner.Splines(), Ask);
   ForEachIn(FOwner.Patches(), Ask);
+  ForEachIn(FOwner.CustomReferences(), Ask);
   ForEachIn(FOwner.Cameras(), Ask);
   ForEachIn(FOwner.Fogs(), Ask);
   if (PRadiosity *Radiosity = FOwner.Radiosity()) {
@@ -152,6 +154,7 @@ void PScene::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report)
   ForEachIn(FOwner.Lights(), Ask);
   ForEachIn(FOwner.Splines(), Ask);
   ForEachIn(FOwner.Patches(), Ask);
+  ForEachIn(FOwner.CustomReferences(), Ask);
   ForEachIn(FOwner.Cameras(), Ask);
   ForEachIn(FOwner.Fogs(), Ask);
   if (PRadiosity *Radiosity = FOwner.Radiosity())
@@ -288,6 +291,14 @@ void PScene::PInterface::InsertCamera(int Index, PCamera &rhs) {
 }
 
 InsertResult PScene::PInterface::CanInsertCamera(int Index, PCamera &) {
+  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
+}
+
+void PScene::PInterface::InsertCustomReference(int Index, PCustomReference &rhs) {
+  InsertTopLevel(FOwner, Index, rhs);
+}
+
+InsertResult PScene::PInterface::CanInsertCustomReference(int Index, PCustomReference &) {
   return InsertResult(irOk, TopLevelPosition(FOwner, Index));
 }
 
