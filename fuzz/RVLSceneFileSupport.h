@@ -92,10 +92,14 @@ inline void RegisterKernelFactories() {
     RegisterModel<PHeightField>(idHeightField, ObjectInit(22, "Height_Field", "Height Field"));
     RegisterModel<PSkySphere>(idSkySphere, ObjectInit(37, "Sky_Sphere", "Sky Sphere"));
     RegisterModel<PRainbow>(idRainbow, ObjectInit(35, "Rainbow", "Rainbow"));
+    RegisterModel<PReference>(idReference, ObjectInit(34, "Reference", "Reference"));
+    RegisterModel<PReferenceArray>(idReferenceArray,
+                                   ObjectInit(35, "Reference_Array", "Reference Array"));
 
     RegisterProperty<PComment>(idComment, 13, "comment");
     RegisterProperty<PLightPhotons>(idLightPhotons, 26, "photons");
     RegisterProperty<PShapePhotons>(idShapePhotons, 29, "photons");
+    RegisterProperty<PIk>(idIk, 22, "ik");
     RegisterProperty<PGlobalSettings>(idGlobalSettings, 20, "global settings");
     RegisterProperty<PRadiosity>(idRadiosity, 33, "radiosity");
     RegisterProperty<PPhotonMap>(idPhotonMap, 30, "photon_map");

@@ -8,6 +8,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLQuadrangularFace.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLTriangularFace.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomReference.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLIk.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteImplicitSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
@@ -105,12 +107,29 @@ RVL_CSG_CHILD_KIND(InfiniteParametricSolid, PInfiniteParametricSolid)
 RVL_CSG_CHILD_KIND(InfiniteImplicitSolid, PInfiniteImplicitSolid)
 RVL_CSG_CHILD_KIND(Patch, PPatch)
 RVL_CSG_CHILD_KIND(CSG, PCSG)
+RVL_CSG_CHILD_KIND(CustomReference, PCustomReference)
 
 #undef RVL_CSG_CHILD_KIND
 
 PModel *PCSG::PInterface::Children(int Index) const { return FOwner.Children(Index); }
 
 int PCSG::PInterface::ChildCount() const { return FOwner.ChildCount(); }
+
+void PCSG::PInterface::InsertIk(PIk &rhs) {
+  if (FOwner.Ik() != nullptr)
+    RVL_THROW("property overwrite attempt");
+  FOwner.SetIk(&rhs);
+}
+
+Insert_Result PCSG::PInterface::CanInsertIk(PIk &) {
+  return FOwner.Ik() != nullptr ? irOccupied : irOk;
+}
+
+void PCSG::PInterface::GetProperties(std::vector<PObjectProperty *> &Properties) const {
+  if (FOwner.Ik() != nullptr)
+    Properties.push_back(FOwner.Ik());
+  PShape::PInterface::GetProperties(Properties);
+}
 
 void PCSG::PInterface::UpdateReferences(const std::map<const PModel *, PModel *> &Map) {
   PShape::PInterface::UpdateReferences(Map);
@@ -144,11 +163,11 @@ bool PCSG::PInterface::IsActorOf(const PObject *Object) const {
 // PCSG
 
 PCSG::PCSG(const PObjectInterfaceInfo &Info)
-    : FEvaluated(false), FOverrideChildrenColor(false), FSplitUnion(true),
+    : FIk(nullptr), FEvaluated(false), FOverrideChildrenColor(false), FSplitUnion(true),
       FCutawayTextures(false), FOperation(boUnion), FInterface(*this, Info) {}
 
 PCSG::PCSG(const PCSG &rhs)
-    : PShape(rhs), FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
+    : PShape(rhs), FIk(nullptr), FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
       FSplitUnion(true), FCutawayTextures(false), FOperation(boUnion),
       FEvaluator(rhs.FEvaluator), FInterface(*this, rhs.FInterface) {
   std::map<const PModel *, PModel *> Map;
@@ -156,7 +175,7 @@ PCSG::PCSG(const PCSG &rhs)
 }
 
 PCSG::PCSG(const PCSG &rhs, std::map<const PModel *, PModel *> &Map)
-    : PShape(rhs), FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
+    : PShape(rhs), FIk(nullptr), FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
       FSplitUnion(true), FCutawayTextures(false), FOperation(boUnion),
       FEvaluator(rhs.FEvaluator), FInterface(*this, rhs.FInterface) {
   CloneData(rhs, Map);
@@ -170,6 +189,20 @@ PCSG::~PCSG() noexcept(false) {
     RVL_CHECK_TEXT(temp->Parent() == nullptr, "temp->Parent() == NULL");
     delete temp;
   }
+  if (PIk *Old = FIk) {
+    SetIk(nullptr);
+    delete Old;
+  }
+}
+
+void PCSG::SetIk(PIk *rhs) { IkSupport::SetIk(*this, FIk, rhs, Transform()); }
+
+void PCSG::DoRemoveProperty(PObjectProperty *rhs) {
+  if (rhs != nullptr && rhs == FIk) {
+    SetIk(nullptr);
+    return;
+  }
+  PShape::DoRemoveProperty(rhs);
 }
 
 void PCSG::CloneData(const PCSG &rhs, std::map<const PModel *, PModel *> &Map) {
@@ -183,6 +216,11 @@ void PCSG::CloneData(const PCSG &rhs, std::map<const PModel *, PModel *> &Map) {
   FOperation = rhs.FOperation;
   FSplitUnion = rhs.FSplitUnion;
   FCutawayTextures = rhs.FCutawayTextures;
+  if (rhs.FIk != nullptr) {
+    std::unique_ptr<PIk> Copy(static_cast<PIk *>(rhs.FIk->Clone()));
+    SetIk(Copy.get());
+    Copy.release();
+  }
   UpdateFacesModel(Map);
 }
 
@@ -387,8 +425,7 @@ void PCSG::Save(PFiler &filer) const {
   filer << static_cast<int>(FOperation) << FSplitUnion << FCutawayTextures << FModels.Count();
   for (int i = 0; i < FModels.Count(); ++i)
     filer << FModels[i]->Name();
-  // Debt: the inverse-kinematics property is written here as a chunk of its own once its class
-  // exists.
+  IkSupport::SaveIk(filer, FIk);
   const bool Mesh = FEvaluated && filer.Options().SaveEvaluatedCSGMesh();
   filer << Mesh;
   if (Mesh)
@@ -417,6 +454,7 @@ void PCSG::Load(PFiler &filer) {
     if (PModel *Child = filer.GetModel(ChildName))
       AddChild(Child);
   }
+  IkSupport::LoadIk(filer, *this, FIk, Transform());
   bool Mesh = false;
   filer >> Mesh;
   if (Mesh) {

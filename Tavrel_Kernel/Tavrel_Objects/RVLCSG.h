@@ -73,7 +73,13 @@ public:
     InsertResult CanInsertPatch(int Index, PPatch &rhs) override;
     void InsertCSG(int Index, PCSG &rhs) override;
     InsertResult CanInsertCSG(int Index, PCSG &rhs) override;
-    // Debt: references join these kinds once their class exists.
+    void InsertCustomReference(int Index, PCustomReference &rhs) override;
+    InsertResult CanInsertCustomReference(int Index, PCustomReference &rhs) override;
+    // Throws PException "property overwrite attempt" while the owner has one; irOccupied then.
+    void InsertIk(PIk &rhs) override;
+    Insert_Result CanInsertIk(PIk &rhs) override;
+    // The inverse kinematics first, when there is one, then the base's properties.
+    void GetProperties(std::vector<PObjectProperty *> &Properties) const override;
 
     PModel *Children(int Index) const override;
     int ChildCount() const override;
@@ -109,6 +115,7 @@ public:
   ~PCSG() noexcept(false) override;
 
   std::uint32_t Identifier() const override;
+  // The inverse kinematics goes as a chunk of its own after the names of the children.
   void Save(PFiler &filer) const override;
   void Load(PFiler &filer) override;
   PInterface &Interface() override { return FInterface; }
@@ -116,6 +123,13 @@ public:
   void DoRemoveChild(PModel *rhs) override;
   PModel *Children(int Index) const override;
   int ChildCount() const override;
+  // The inverse kinematics is dropped (SetIk(nullptr)); other properties go to the base.
+  void DoRemoveProperty(PObjectProperty *rhs) override;
+  PIk *Ik() const override { return FIk; }
+  // Registers rhs as a property (which may throw, nothing changed), unregisters the old one,
+  // which the caller owns from then on, and moves the target transform from the old to the
+  // new one.
+  void SetIk(PIk *rhs);
   // The children's boxes in this object's space, and the mesh's while evaluated.
   void GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const override;
   // The mesh while evaluated and the children it does not show, else every child.
@@ -164,6 +178,7 @@ private:
   void CloneData(const PCSG &rhs, std::map<const PModel *, PModel *> &Map);
   void DrawChildren(const PRenderInfo &Info, int &Name, bool OnlyNonParticipants) const;
 
+  PIk *FIk;
   bool FEvaluated;
   bool FOverrideChildrenColor;
   bool FSplitUnion;

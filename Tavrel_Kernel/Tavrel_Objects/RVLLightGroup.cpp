@@ -9,6 +9,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLQuadrangularFace.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLTriangularFace.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomReference.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLIk.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteImplicitSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
@@ -127,6 +129,7 @@ RVL_LIGHT_GROUP_MEMBER_KIND(FiniteImplicitSolid, PFiniteImplicitSolid)
 RVL_LIGHT_GROUP_MEMBER_KIND(InfiniteParametricSolid, PInfiniteParametricSolid)
 RVL_LIGHT_GROUP_MEMBER_KIND(InfiniteImplicitSolid, PInfiniteImplicitSolid)
 RVL_LIGHT_GROUP_MEMBER_KIND(Patch, PPatch)
+RVL_LIGHT_GROUP_MEMBER_KIND(CustomReference, PCustomReference)
 RVL_LIGHT_GROUP_MEMBER_KIND(CSG, PCSG)
 
 #undef RVL_LIGHT_GROUP_MEMBER_KIND
@@ -134,6 +137,22 @@ RVL_LIGHT_GROUP_MEMBER_KIND(CSG, PCSG)
 PModel *PLightGroup::PInterface::Children(int Index) const { return FOwner.Children(Index); }
 
 int PLightGroup::PInterface::ChildCount() const { return FOwner.ChildCount(); }
+
+void PLightGroup::PInterface::InsertIk(PIk &rhs) {
+  if (FOwner.Ik() != nullptr)
+    RVL_THROW("property overwrite attempt");
+  FOwner.SetIk(&rhs);
+}
+
+Insert_Result PLightGroup::PInterface::CanInsertIk(PIk &) {
+  return FOwner.Ik() != nullptr ? irOccupied : irOk;
+}
+
+void PLightGroup::PInterface::GetProperties(std::vector<PObjectProperty *> &Properties) const {
+  if (FOwner.Ik() != nullptr)
+    Properties.push_back(FOwner.Ik());
+  PCustomShape::PInterface::GetProperties(Properties);
+}
 
 bool PLightGroup::PInterface::FiniteParametricSolidAsActor() const { return true; }
 bool PLightGroup::PInterface::FiniteImplicitSolidAsActor() const { return true; }
@@ -158,11 +177,11 @@ bool PLightGroup::PInterface::IsActorOf(const PObject *Object) const {
 // PLightGroup
 
 PLightGroup::PLightGroup(const PObjectInterfaceInfo &Info)
-    : FEvaluated(false), FOverrideChildrenColor(false), FGlobalLights(true),
+    : FIk(nullptr), FEvaluated(false), FOverrideChildrenColor(false), FGlobalLights(true),
       FTransform("", PParameter::PInterface::pkGeometric), FInterface(*this, Info) {}
 
 PLightGroup::PLightGroup(const PLightGroup &rhs)
-    : PCustomShape(rhs), FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
+    : PCustomShape(rhs), FIk(nullptr), FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
       FGlobalLights(rhs.FGlobalLights), FTransform(rhs.FTransform), FEvaluator(rhs.FEvaluator),
       FInterface(*this, rhs.FInterface) {
   std::map<const PModel *, PModel *> Map;
@@ -170,7 +189,7 @@ PLightGroup::PLightGroup(const PLightGroup &rhs)
 }
 
 PLightGroup::PLightGroup(const PLightGroup &rhs, std::map<const PModel *, PModel *> &Map)
-    : PCustomShape(rhs), FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
+    : PCustomShape(rhs), FIk(nullptr), FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
       FGlobalLights(rhs.FGlobalLights), FTransform(rhs.FTransform), FEvaluator(rhs.FEvaluator),
       FInterface(*this, rhs.FInterface) {
   CloneData(rhs, Map);
@@ -184,6 +203,20 @@ PLightGroup::~PLightGroup() noexcept(false) {
     RVL_CHECK_TEXT(temp->Parent() == nullptr, "temp->Parent() == NULL");
     delete temp;
   }
+  if (PIk *Old = FIk) {
+    SetIk(nullptr);
+    delete Old;
+  }
+}
+
+void PLightGroup::SetIk(PIk *rhs) { IkSupport::SetIk(*this, FIk, rhs, FTransform); }
+
+void PLightGroup::DoRemoveProperty(PObjectProperty *rhs) {
+  if (rhs != nullptr && rhs == FIk) {
+    SetIk(nullptr);
+    return;
+  }
+  PCustomShape::DoRemoveProperty(rhs);
 }
 
 void PLightGroup::CloneData(const PLightGroup &rhs, std::map<const PModel *, PModel *> &Map) {
@@ -204,6 +237,11 @@ void PLightGroup::CloneData(const PLightGroup &rhs, std::map<const PModel *, PMo
   FEvaluator.Sort();
   FEvaluated = rhs.FEvaluated;
   FGlobalLights = rhs.FGlobalLights;
+  if (rhs.FIk != nullptr) {
+    std::unique_ptr<PIk> Copy(static_cast<PIk *>(rhs.FIk->Clone()));
+    SetIk(Copy.get());
+    Copy.release();
+  }
 }
 
 std::uint32_t PLightGroup::Identifier() const { return idLightGroup; }
@@ -384,8 +422,7 @@ void PLightGroup::Save(PFiler &filer) const {
   filer << FGlobalLights << FModels.Count();
   for (int i = 0; i < FModels.Count(); ++i)
     filer << FModels[i]->Name();
-  // Debt: the inverse-kinematics property is written here as a chunk of its own once its class
-  // exists.
+  IkSupport::SaveIk(filer, FIk);
   filer << FOverrideChildrenColor;
 }
 
@@ -405,6 +442,7 @@ void PLightGroup::Load(PFiler &filer) {
     if (PModel *Member = filer.GetModel(MemberName))
       AddChild(Member);
   }
+  IkSupport::LoadIk(filer, *this, FIk, FTransform);
   if (filer.FileVersion() >= 10080)
     filer >> FOverrideChildrenColor;
 }

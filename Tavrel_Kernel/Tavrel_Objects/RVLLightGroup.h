@@ -66,7 +66,13 @@ public:
     InsertResult CanInsertPatch(int Index, PPatch &rhs) override;
     void InsertCSG(int Index, PCSG &rhs) override;
     InsertResult CanInsertCSG(int Index, PCSG &rhs) override;
-    // Debt: references join these kinds once their class exists.
+    void InsertCustomReference(int Index, PCustomReference &rhs) override;
+    InsertResult CanInsertCustomReference(int Index, PCustomReference &rhs) override;
+    // Throws PException "property overwrite attempt" while the owner has one; irOccupied then.
+    void InsertIk(PIk &rhs) override;
+    Insert_Result CanInsertIk(PIk &rhs) override;
+    // The inverse kinematics first, when there is one, then the base's properties.
+    void GetProperties(std::vector<PObjectProperty *> &Properties) const override;
 
     PModel *Children(int Index) const override;
     int ChildCount() const override;
@@ -98,6 +104,7 @@ public:
   ~PLightGroup() noexcept(false) override;
 
   std::uint32_t Identifier() const override;
+  // The inverse kinematics goes as a chunk of its own after the names of the children.
   void Save(PFiler &filer) const override;
   void Load(PFiler &filer) override;
   PInterface &Interface() override { return FInterface; }
@@ -105,6 +112,13 @@ public:
   void DoRemoveChild(PModel *rhs) override;
   PModel *Children(int Index) const override;
   int ChildCount() const override;
+  // The inverse kinematics is dropped (SetIk(nullptr)); other properties go to the base.
+  void DoRemoveProperty(PObjectProperty *rhs) override;
+  PIk *Ik() const override { return FIk; }
+  // Registers rhs as a property (which may throw, nothing changed), unregisters the old one,
+  // which the caller owns from then on, and moves the target transform from the old to the
+  // new one.
+  void SetIk(PIk *rhs);
   // The members' boxes in the group's space; Box is left alone without members.
   void GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const override;
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
@@ -148,6 +162,7 @@ private:
   void CloneData(const PLightGroup &rhs, std::map<const PModel *, PModel *> &Map);
   void DrawMembers(const PRenderInfo &Info, int &Name, bool OnlyNonParticipants) const;
 
+  PIk *FIk;
   bool FEvaluated;
   bool FOverrideChildrenColor;
   bool FGlobalLights;

@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomReference.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRainbow.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSkySphere.h"
@@ -74,8 +75,9 @@ PScene::PScene(const PSceneInterfaceInfo &Info)
       FPhotonMap(nullptr), FRadiosity(nullptr), FRenderSettings(nullptr), FRenderCamera(nullptr),
       FGlobalSettings(nullptr), FName("scene"), FBackground("background", 0.0f),
       FDefaultTexture(nullptr), FInterface(*this, Info.ObjectInfo), FSolids(*this), FPatches(*this),
-      FLights(*this), FLightGroups(*this), FCameras(*this), FRainbows(*this), FSkySpheres(*this), FCSGs(*this), FFogs(*this), FSplines(*this),
-      FTearingDown(false), Attributes(*this, Info) {}
+      FLights(*this), FLightGroups(*this), FCameras(*this), FRainbows(*this), FSkySpheres(*this),
+      FCSGs(*this), FFogs(*this), FSplines(*this), FCustomReferences(*this), FTearingDown(false),
+      Attributes(*this, Info) {}
 
 PScene::~PScene() noexcept(false) {
   FTearingDown = true;
@@ -308,6 +310,8 @@ PModel *PScene::Model(const std::string &Name) const {
   if (PModel *Found = FCSGs[Name])
     return Found;
   if (PModel *Found = FPatches[Name])
+    return Found;
+  if (PModel *Found = FCustomReferences[Name])
     return Found;
   if (PModel *Found = FCameras[Name])
     return Found;

@@ -47,9 +47,8 @@ class PScriptSanityCheckReport;
 // held elsewhere in the scene; it refers to them as its subjects, so that whatever it names is
 // declared before the scene's statements use it, and it lets go of them when they go away.
 //
-// Debt: the scene media are held as the optical attributes that stand for them, and the scene
-// indexes no custom references, until that class exists; its interface pair keeps the base's
-// refusal.
+// Debt: the scene media are held as the optical attributes that stand for them, until the media
+// class exists.
 class TAVREL3D_KERNEL_API PScene : public PObject {
 public:
   enum Scene_Handness : std::uint8_t { shRightHanded = 0, shLeftHanded = 1 };
@@ -119,6 +118,8 @@ public:
     InsertResult CanInsertRainbow(int Index, PRainbow &rhs) override;
     void InsertSkySphere(int Index, PSkySphere &rhs) override;
     InsertResult CanInsertSkySphere(int Index, PSkySphere &rhs) override;
+    void InsertCustomReference(int Index, PCustomReference &rhs) override;
+    InsertResult CanInsertCustomReference(int Index, PCustomReference &rhs) override;
 
     // The settings properties: irOccupied while the scene holds another one of the kind;
     // inserting another one throws PException "property overwrite attempt", inserting the one
@@ -263,7 +264,7 @@ public:
   const PLightColorParameter &Background() const { return FBackground; }
 
   // The model of that name: lights first, then light groups, solids, CSG objects, patches,
-  // cameras and fogs; null when none.
+  // custom references, cameras, splines and fogs; null when none.
   PModel *Model(const std::string &Name) const;
   // The named optical of that name, or null.
   POpticalAttribute *Attribute(const std::string &Name) const;
@@ -296,6 +297,8 @@ public:
   const PModelCollection<PFog> &Fogs() const { return FFogs; }
   PModelCollection<PSpline> &Splines() { return FSplines; }
   const PModelCollection<PSpline> &Splines() const { return FSplines; }
+  PModelCollection<PCustomReference> &CustomReferences() { return FCustomReferences; }
+  const PModelCollection<PCustomReference> &CustomReferences() const { return FCustomReferences; }
 
   PLayersManager &LayersManager() { return FLayersManager; }
   const PLayersManager &LayersManager() const { return FLayersManager; }
@@ -343,6 +346,7 @@ private:
   PModelCollection<PCSG> FCSGs;
   PModelCollection<PFog> FFogs;
   PModelCollection<PSpline> FSplines;
+  PModelCollection<PCustomReference> FCustomReferences;
   bool FTearingDown;
   std::string FFileFolder;
 

@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomReference.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRainbow.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSkySphere.h"
@@ -141,9 +142,9 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
   std::set<PItem *> ForcedNonVisible;
   // Shapes that a reference with a texture of its own uses while they carry one as well; they
   // are declared a second time without texture.
-  // Debt: no reference class exists yet, so nothing asks for such a declaration and the set
-  // stays empty.
   std::set<const PModel *> UntexturedTargets;
+  // The exported custom references that are declared themselves: asked once the others are.
+  std::set<PItem *> ExportedReferences;
 
   for (int i = 0; i < Attributes.Count(); ++i) {
     POpticalAttribute *Attribute = Attributes[i];
@@ -162,8 +163,6 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
     else if (Model->ForceExport() && !Model->IsVisibleInRender())
       ForcedNonVisible.insert(Model);
   };
-  // Debt: the full order has the custom references between the patches and the cameras; the
-  // scene indexes only the kinds walked here so far.
   for (int i = 0; i < FSolids.Count(); ++i)
     Classify(FSolids[i]);
   for (int i = 0; i < FCSGs.Count(); ++i)
@@ -176,6 +175,17 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
     Classify(FSplines[i]);
   for (int i = 0; i < FPatches.Count(); ++i)
     Classify(FPatches[i]);
+  for (int i = 0; i < FCustomReferences.Count(); ++i) {
+    PCustomReference *Reference = FCustomReferences[i];
+    if (!Reference->MustBeExported(Frame))
+      continue;
+    if (Reference->IsObserversRecordEmpty() &&
+        !(Reference->ForceDeclaration() && Reference->IsVisibleInRender()))
+      Reference->PushTargetForUntexturizedDeclaration(UntexturedTargets);
+    else
+      ExportedReferences.insert(Reference);
+    Classify(Reference);
+  }
   for (int i = 0; i < FCameras.Count(); ++i)
     Classify(FCameras[i]);
   for (int i = 0; i < FRainbows.Count(); ++i)
@@ -198,6 +208,10 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
   }
 
   if (!Referenced.empty()) {
+    for (PItem *Item : ExportedReferences)
+      if (Referenced.count(Item) != 0)
+        static_cast<PCustomReference *>(Item)->PushTargetForUntexturizedDeclaration(
+            UntexturedTargets);
     for (const PModel *Target : UntexturedTargets)
       (*S.TexturedReferenceTargets)[Target] =
           FIdentifiersList.MakeUniqueValidIdentifier(Target->Name(), true);

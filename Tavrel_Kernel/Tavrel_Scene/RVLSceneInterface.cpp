@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteImplicitSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomReference.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRainbow.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSkySphere.h"
@@ -125,6 +126,7 @@ void PScene::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool
   ForEachIn(FOwner.Lights(), Ask);
   ForEachIn(FOwner.Splines(), Ask);
   ForEachIn(FOwner.Patches(), Ask);
+  ForEachIn(FOwner.CustomReferences(), Ask);
   ForEachIn(FOwner.Cameras(), Ask);
   ForEachIn(FOwner.Rainbows(), Ask);
   ForEachIn(FOwner.Fogs(), Ask);
@@ -156,6 +158,7 @@ void PScene::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report)
   ForEachIn(FOwner.Lights(), Ask);
   ForEachIn(FOwner.Splines(), Ask);
   ForEachIn(FOwner.Patches(), Ask);
+  ForEachIn(FOwner.CustomReferences(), Ask);
   ForEachIn(FOwner.Cameras(), Ask);
   ForEachIn(FOwner.Rainbows(), Ask);
   ForEachIn(FOwner.Fogs(), Ask);
@@ -310,6 +313,14 @@ void PScene::PInterface::InsertCamera(int Index, PCamera &rhs) {
 }
 
 InsertResult PScene::PInterface::CanInsertCamera(int Index, PCamera &) {
+  return InsertResult(irOk, TopLevelPosition(FOwner, Index));
+}
+
+void PScene::PInterface::InsertCustomReference(int Index, PCustomReference &rhs) {
+  InsertTopLevel(FOwner, Index, rhs);
+}
+
+InsertResult PScene::PInterface::CanInsertCustomReference(int Index, PCustomReference &) {
   return InsertResult(irOk, TopLevelPosition(FOwner, Index));
 }
 

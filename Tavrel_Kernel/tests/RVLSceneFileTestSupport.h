@@ -252,6 +252,11 @@ inline void InstallFactories() {
                         new PTemplateFactory<PLightGroup, PModelFactory>(ModelInit("Light_Group")));
     RegisterUnlessThere(Models, idCSG, new PTemplateFactory<PCSG, PModelFactory>(ModelInit("CSG")));
     RegisterUnlessThere(Models, idSphericalBlobComponent, new DoubleFactory<FiledBlobComponent>);
+    RegisterUnlessThere(Models, idReference,
+                        new PTemplateFactory<PReference, PModelFactory>(ModelInit("Reference")));
+    RegisterUnlessThere(
+        Models, idReferenceArray,
+        new PTemplateFactory<PReferenceArray, PModelFactory>(ModelInit("Reference_Array")));
 
     auto &Properties = Registry.ObjectPropertyFactories();
     auto PropertyInit = [](const char *Name) {
@@ -275,6 +280,8 @@ inline void InstallFactories() {
     RegisterUnlessThere(
         Properties, idShapePhotons,
         new PTemplateObjectPropertyFactory<PShapePhotons>(PropertyInit("shape photons")));
+    RegisterUnlessThere(Properties, idIk,
+                        new PTemplateObjectPropertyFactory<PIk>(PropertyInit("ik")));
 
     auto &Opticals = Registry.OpticalFactories();
     TestSupport::RegisterOpticalFactories();

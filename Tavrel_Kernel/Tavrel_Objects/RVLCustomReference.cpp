@@ -1,0 +1,297 @@
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomReference.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLScriptSanityCheckReport.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGEvaluator.h"
+#include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLQuadrangularFace.h"
+#include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLTriangularFace.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+#include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Math/RVLMatrix3D.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
+
+#include <string>
+
+namespace RVL {
+
+namespace {
+
+// The first version that stores a reference as a shape with the override flag.
+constexpr unsigned int ShapeLayoutSinceVersion = 10080;
+
+// Empties the tray's lists without deleting the faces, whichever way the caller leaves.
+class PTrayGuard {
+public:
+  explicit PTrayGuard(PCSGEvaluator &ATray) : FTray(ATray) {}
+  PTrayGuard(const PTrayGuard &) = delete;
+  PTrayGuard &operator=(const PTrayGuard &) = delete;
+  ~PTrayGuard() {
+    FTray.TriangularFaces.clear();
+    FTray.QuadrangularFaces.clear();
+  }
+
+private:
+  PCSGEvaluator &FTray;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PCustomReference::PInterface
+
+PCustomReference::PInterface::PInterface(const PObjectInterfaceInfo &AInfo)
+    : PShape::PInterface(AInfo) {}
+
+PCustomReference::PInterface::PInterface(const PInterface &rhs) : PShape::PInterface(rhs) {}
+
+PCustomReference::PInterface::~PInterface() = default;
+
+PCustomReference &PCustomReference::PInterface::OwnerReference() const {
+  return static_cast<PCustomReference &>(OwnerShapeObject());
+}
+
+void PCustomReference::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool) {
+  PCustomReference &Owner = OwnerReference();
+  if (Owner.Target() == nullptr) {
+    PScriptSanityCheckReportEntry Entry;
+    Entry.Item = &Owner;
+    Entry.Model = &Owner;
+    Entry.Message = "no reference target set";
+    Entry.IsError = true;
+    Report.Add(Entry);
+  }
+  PShape::PInterface::LoadScriptReport(Report, true);
+}
+
+bool PCustomReference::PInterface::IsEvaluationParticipant(PObject *Object) const {
+  return Object != nullptr && Object == OwnerReference().Target();
+}
+
+void PCustomReference::PInterface::InsertTo(int Index, PObject::PInterface &Parent) {
+  Parent.InsertCustomReference(Index, OwnerReference());
+}
+
+InsertResult PCustomReference::PInterface::CanInsertTo(int Index, PObject::PInterface &Parent) {
+  return Parent.CanInsertCustomReference(Index, OwnerReference());
+}
+
+void PCustomReference::PInterface::UpdateReferences(const std::map<const PModel *, PModel *> &Map) {
+  PShape::PInterface::UpdateReferences(Map);
+  PCustomReference &Owner = OwnerReference();
+  if (Owner.Target() == nullptr)
+    return;
+  const auto It = Map.find(Owner.Target());
+  if (It == Map.end())
+    return;
+  RVL_CHECK_AT(Owner.Target() != nullptr, "Owner().Target() != NULL", 454);
+  auto *MyCustomShape = dynamic_cast<PCustomShape *>(It->second);
+  RVL_CHECK_AT(MyCustomShape != nullptr, "MyCustomShape != NULL", 457);
+  Owner.SetTarget(MyCustomShape);
+  RVL_CHECK_AT(Owner.Target() != nullptr, "Owner().Target() != NULL", 459);
+}
+
+bool PCustomReference::PInterface::UseOverrideColor() const { return true; }
+
+void PCustomReference::PInterface::SetOverrideChildrenColor(bool rhs) {
+  OwnerReference().SetOverrideChildrenColor(rhs);
+}
+
+bool PCustomReference::PInterface::OverrideChildrenColor() {
+  return OwnerReference().OverrideChildrenColor();
+}
+
+PModel *PCustomReference::PInterface::Target() const { return OwnerReference().Target(); }
+
+bool PCustomReference::PInterface::IsActorOf(const PObject *Object) const {
+  RVL_CHECK_AT(Object != nullptr, "rhs != NULL", 416);
+  PCustomShape *Target = OwnerReference().Target();
+  if (Target == nullptr)
+    return false;
+  return Target->Interface().IsActorOf(Object);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PCustomReference
+
+PCustomReference::PCustomReference() : FTarget(nullptr), FOverrideChildrenColor(false) {}
+
+PCustomReference::PCustomReference(const PCustomReference &rhs)
+    : PShape(rhs), FTarget(nullptr), FOverrideChildrenColor(rhs.FOverrideChildrenColor) {
+  SetTarget(rhs.FTarget);
+}
+
+PCustomReference::~PCustomReference() noexcept(false) { SetTarget(nullptr); }
+
+void PCustomReference::SetTarget(PCustomShape *rhs) {
+  if (rhs == FTarget)
+    return;
+  if (rhs != nullptr)
+    RegisterSubject(static_cast<PModel *>(rhs));
+  if (FTarget != nullptr)
+    UnregisterSubject(static_cast<PModel *>(FTarget));
+  FTarget = rhs;
+}
+
+void PCustomReference::Save(PFiler &filer) const {
+  PShape::Save(filer);
+  filer << (FTarget != nullptr ? FTarget->Name() : std::string());
+  filer << FOverrideChildrenColor;
+}
+
+void PCustomReference::Load(PFiler &filer) {
+  const bool ShapeLayout = filer.FileVersion() >= ShapeLayoutSinceVersion;
+  if (ShapeLayout) {
+    PShape::Load(filer);
+  } else {
+    PCustomShape::Load(filer);
+    filer >> Transform();
+  }
+  std::string TargetName;
+  filer >> TargetName;
+  PCustomShape *NewTarget = nullptr;
+  if (!TargetName.empty())
+    NewTarget = dynamic_cast<PCustomShape *>(filer.GetModel(TargetName));
+  SetTarget(NewTarget);
+  if (ShapeLayout)
+    filer >> FOverrideChildrenColor;
+}
+
+void PCustomReference::DoRemoveSubject(PItem *Subject) {
+  if (Subject != nullptr && Subject == static_cast<PItem *>(FTarget))
+    SetTarget(nullptr);
+  PShape::DoRemoveSubject(Subject);
+}
+
+void PCustomReference::SetScene(PScene *NewScene) {
+  MoveModelBetweenScenes(*this, NewScene,
+                         [](PScene &Scene) -> PModelCollection<PCustomReference> & {
+                           return Scene.CustomReferences();
+                         });
+}
+
+bool PCustomReference::IsTexturized() const {
+  return PShape::IsTexturized() || (FTarget != nullptr && FTarget->IsTexturized());
+}
+
+void PCustomReference::PushTargetForUntexturizedDeclaration(
+    std::set<const PModel *> &Targets) const {
+  if (FTarget != nullptr && PShape::IsTexturized() && FTarget->IsTexturized())
+    Targets.insert(FTarget);
+}
+
+void PCustomReference::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
+  if (FTarget == nullptr)
+    return;
+  FTarget->GetUntransformedBoundingBox(Box, Frame);
+  Matrix4D M(1.0);
+  FTarget->LoadModelViewMatrix(FTarget->Parent(), M, Frame);
+  Box.Transform(M);
+}
+
+void PCustomReference::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
+  if (FTarget == nullptr)
+    return;
+  PModel::Draw(Info, Relative, Name);
+  const bool InModelColor = Info.DrawInModelColor();
+  if (FOverrideChildrenColor)
+    Info.SetDrawInModelColor(false);
+  // The target's drawing keeps a counter of its own: its parts are picked as the reference.
+  int TargetName = -1;
+  try {
+    FTarget->Draw(Info, FTarget, TargetName);
+  } catch (...) {
+    Info.SetDrawInModelColor(InModelColor);
+    throw;
+  }
+  Info.SetDrawInModelColor(InModelColor);
+}
+
+void PCustomReference::PlaceTrayFaces(PCSGEvaluator &Tray, const Matrix4D &M, bool Inverted) const {
+  PTrayGuard Guard(Tray);
+  const Matrix3D L(M);
+  const Vector3D T(M[0][3], M[1][3], M[2][3]);
+  Matrix3D N(1.0);
+  const bool Mirror = L.Det() < 0.0;
+  try {
+    N.LoadInverse(L);
+    N.Transpose();
+    if (Mirror)
+      N *= -1.0;
+  } catch (const char *) {
+    // A transform that flattens everything has no inverse: the normals keep no direction.
+    N = Matrix3D(0.0);
+  }
+  const bool Flip = Mirror != Inverted;
+  PModel *Self = const_cast<PCustomReference *>(this);
+  const auto Finish = [&](PFace &Face) {
+    Face.Centre = L * Face.Centre + T;
+    Face.Normal = N * Face.Normal;
+    if (Flip)
+      Face.InvertNormal();
+    if (Face.Model == FTarget)
+      Face.Model = Self;
+  };
+  for (PTriangularFace *Face : Tray.TriangularFaces) {
+    for (int i = 0; i < 3; ++i) {
+      Face->Vertices[i] = L * Face->Vertices[i] + T;
+      Face->VertexNormals[i] = N * Face->VertexNormals[i];
+    }
+    Finish(*Face);
+  }
+  for (PQuadrangularFace *Face : Tray.QuadrangularFaces) {
+    for (int i = 0; i < 4; ++i) {
+      Face->Vertices[i] = L * Face->Vertices[i] + T;
+      Face->VertexNormals[i] = N * Face->VertexNormals[i];
+    }
+    Finish(*Face);
+  }
+}
+
+void PCustomReference::LoadFaces(PFaces &Faces, PProgressReporter &Reporter, int Frame) {
+  if (FTarget == nullptr)
+    return;
+  RVL_CHECK_AT(Faces.Faces.empty(), "Faces.Faces.empty()", 172);
+  FTarget->LoadFaces(Faces, Reporter, Frame);
+  if (Faces.Faces.empty())
+    return;
+  Matrix4D M(1.0);
+  Transform().LoadMatrix(M, Frame);
+  PCSGEvaluator Tray;
+  {
+    PTrayGuard Guard(Tray);
+    for (PFace *Face : Faces.Faces)
+      Face->AddTo(Tray);
+    PlaceTrayFaces(Tray, M, Inverse());
+  }
+  Faces.Complemented = Faces.Complemented != Inverse();
+}
+
+void PCustomReference::DoExportPov(PPovStream &S) const {
+  if (FTarget == nullptr)
+    return;
+  S.Indent() << kwObject << " "
+             << "{";
+  ++S.IndentLevel;
+  if (!S.Declaring && S.CommentOpeningBrace())
+    S << "  // " << Name();
+  S << "\n";
+  std::string TargetName = FTarget->Name();
+  if (S.TexturedReferenceTargets != nullptr && (S.NonTexturized || PShape::IsTexturized())) {
+    const auto It = S.TexturedReferenceTargets->find(FTarget);
+    if (It != S.TexturedReferenceTargets->end())
+      TargetName = It->second;
+  }
+  S.Indent() << TargetName << "\n";
+  PShape::DoExportPov(S);
+  --S.IndentLevel;
+  S.Indent() << "}";
+  if (S.CommentClosingBrace())
+    S << "  // end " << Name();
+  S << "\n";
+}
+
+} // namespace RVL
