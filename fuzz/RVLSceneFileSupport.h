@@ -136,6 +136,12 @@ inline void RegisterKernelFactories() {
     RegisterOptical<PNormalMap, Attribute>(idNormalMap, "Normal_Map", "Normal Map");
     RegisterOptical<PDensityMap, Attribute>(idDensityMap, "Density_Map", "Density Map");
     RegisterOptical<PTextureMap, Attribute>(idTextureMap, "Texture_Map", "Texture Map");
+    RegisterOptical<PScattering, Modifier>(idScattering, "Scattering", "Scattering");
+    RegisterOptical<PMedia, Attribute>(idMedia, "Media", "Media");
+    RegisterOptical<PInterior, Attribute>(idInterior, "Interior", "Interior");
+    RegisterOptical<PInteriorTexture, Modifier>(idInteriorTexture, "Interior_Texture",
+                                                "Interior Texture");
+    RegisterOptical<PMaterial, Attribute>(idMaterial, "Material", "Material");
     POpticalPropertyInterfaceInfoInitStruct UVMapping;
     UVMapping.Caption = "uv_mapping";
     Registry.OpticalPropertyFactories().RegisterFactory(

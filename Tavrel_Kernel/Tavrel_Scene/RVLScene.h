@@ -45,8 +45,7 @@ class PScriptSanityCheckReport;
 // held elsewhere in the scene; it refers to them as its subjects, so that whatever it names is
 // declared before the scene's statements use it, and it lets go of them when they go away.
 //
-// Debt: the scene media are held as the optical attributes that stand for them, and the scene
-// indexes no rainbows, sky spheres or custom references, until those classes exist; their
+// Debt: the scene indexes no rainbows, sky spheres or custom references, until those classes exist; their
 // interface pairs keep the base's refusal.
 class TAVREL3D_KERNEL_API PScene : public PObject {
 public:
@@ -200,10 +199,10 @@ public:
 
   // The scene media, in export order. The scene refers to each as a subject; it owns none.
   virtual void RemoveMedia(int Index);
-  virtual void InsertMedia(int Index, POpticalAttribute *rhs);
-  virtual void AddMedia(POpticalAttribute *rhs);
+  virtual void InsertMedia(int Index, PMedia *rhs);
+  virtual void AddMedia(PMedia *rhs);
   int MediaCount() const { return FMediaLayers.Count(); }
-  POpticalAttribute *Media(int Index) const { return FMediaLayers[Index]; }
+  PMedia *Media(int Index) const { return FMediaLayers[Index]; }
 
   // Writes the two declaration sections of the export; needs the stream's map of textured
   // reference targets (check "S.TexturedReferenceTargets != NULL").
@@ -317,7 +316,7 @@ private:
   PGlobalSettings *FGlobalSettings;
   std::string FName;
   PModelVector<PModel> FModels;
-  PVector<POpticalAttribute> FMediaLayers;
+  PVector<PMedia> FMediaLayers;
   PIdentifiersList FIdentifiersList;
   PLightColorParameter FBackground;
   PNonPatternedTexture *FDefaultTexture;

@@ -77,6 +77,11 @@ void RegisterOpticalFactories() {
   Register<PNormalMap, Attribute>(idNormalMap, "Normal_Map", "Normal Map");
   Register<PDensityMap, Attribute>(idDensityMap, "Density_Map", "Density Map");
   Register<PTextureMap, Attribute>(idTextureMap, "Texture_Map", "Texture Map");
+  Register<PScattering, Modifier>(idScattering, "Scattering", "Scattering");
+  Register<PMedia, Attribute>(idMedia, "Media", "Media");
+  Register<PInterior, Attribute>(idInterior, "Interior", "Interior");
+  Register<PInteriorTexture, Modifier>(idInteriorTexture, "Interior_Texture", "Interior Texture");
+  Register<PMaterial, Attribute>(idMaterial, "Material", "Material");
   RegisterProperty<PUVMapping>(idUVMapping, "uv_mapping");
 }
 
