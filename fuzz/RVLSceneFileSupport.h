@@ -168,6 +168,12 @@ inline void RegisterKernelFactories() {
     RegisterOptical<PBlendMapNormalBody, Modifier>(idBlendMapNormalBody, "Blend_Map",
                                                    "Blend Map");
     RegisterOptical<PBumpMapNormalBody, Modifier>(idBumpMapNormalBody, "Bump_Map", "Bump Map");
+    RegisterOptical<PScattering, Modifier>(idScattering, "Scattering", "Scattering");
+    RegisterOptical<PMedia, Attribute>(idMedia, "Media", "Media");
+    RegisterOptical<PInterior, Attribute>(idInterior, "Interior", "Interior");
+    RegisterOptical<PInteriorTexture, Modifier>(idInteriorTexture, "Interior_Texture",
+                                                "Interior Texture");
+    RegisterOptical<PMaterial, Attribute>(idMaterial, "Material", "Material");
     POpticalPropertyInterfaceInfoInitStruct UVMapping;
     UVMapping.Caption = "uv_mapping";
     Registry.OpticalPropertyFactories().RegisterFactory(

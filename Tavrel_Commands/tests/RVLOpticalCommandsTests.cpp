@@ -348,7 +348,7 @@ void ImportFromTextureLibraryCommandDone(PScene *Scene, TRVLAddFromTextureLibrar
 TEST(AddFromTextureLibraryTest, ImportedItemsAreTheLastChildrenAndGoWhenTheRedoIsDropped) {
   auto Scene = std::make_unique<PScene>(SceneInfo());
   PAttributesCollection &A = Scene->Attributes;
-  A.Materials.Add(new TTestMap("Old_Material"));
+  A.Materials.Add(TestSupport::CreateOptical<PMaterial>(idMaterial, "Old_Material"));
   TLog Log;
   TRVLUndoRedoManager Manager;
   auto *Command = new TRVLAddFromTextureLibraryCommand();
@@ -358,7 +358,8 @@ TEST(AddFromTextureLibraryTest, ImportedItemsAreTheLastChildrenAndGoWhenTheRedoI
     ImportFromTextureLibraryCommandDone(Scene.get(), Sender);
   };
   Command->OutOfScene = true;
-  Command->Materials = {new TTestMap("Gold"), new TTestMap("Silver")};
+  Command->Materials = {TestSupport::CreateOptical<PMaterial>(idMaterial, "Gold"),
+                        TestSupport::CreateOptical<PMaterial>(idMaterial, "Silver")};
   Command->Textures = {TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture,
                                                                        "Wood")};
   Command->Restore();

@@ -110,7 +110,7 @@ std::uint32_t PScene::Identifier() const { return 0x30110000; }
 
 void PScene::DoRemoveSubject(PItem *Subject) {
   for (int i = FMediaLayers.IndexOf(Subject); i >= 0; i = FMediaLayers.IndexOf(Subject)) {
-    POpticalAttribute *Media = FMediaLayers[i];
+    PMedia *Media = FMediaLayers[i];
     FMediaLayers.Remove(i);
     UnregisterSubject(Media);
   }
@@ -228,12 +228,12 @@ void PScene::LoadModelViewMatrix(const PObject *, Matrix4D &, int) const {}
 void PScene::LoadOpenGLModelViewMatrix(const PObject *, bool &, int) const {}
 
 void PScene::RemoveMedia(int Index) {
-  POpticalAttribute *Media = FMediaLayers[Index];
+  PMedia *Media = FMediaLayers[Index];
   FMediaLayers.Remove(Index);
   UnregisterSubject(Media);
 }
 
-void PScene::InsertMedia(int Index, POpticalAttribute *rhs) {
+void PScene::InsertMedia(int Index, PMedia *rhs) {
   RVL_CHECK_TEXT(Index >= 0 && Index <= FMediaLayers.Count(),
                  "index >= 0 && index <= FMediaLayers.Count()");
   RegisterSubject(rhs);
@@ -246,7 +246,7 @@ void PScene::InsertMedia(int Index, POpticalAttribute *rhs) {
   }
 }
 
-void PScene::AddMedia(POpticalAttribute *rhs) { InsertMedia(FMediaLayers.Count(), rhs); }
+void PScene::AddMedia(PMedia *rhs) { InsertMedia(FMediaLayers.Count(), rhs); }
 
 void PScene::SetFrame(int rhs) { FFrame = std::max(0, std::min(rhs, FFrameCount - 1)); }
 

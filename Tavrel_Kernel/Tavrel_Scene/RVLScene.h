@@ -46,9 +46,6 @@ class PScriptSanityCheckReport;
 // identifiers list and its layers. The render camera, the media and the default texture are items
 // held elsewhere in the scene; it refers to them as its subjects, so that whatever it names is
 // declared before the scene's statements use it, and it lets go of them when they go away.
-//
-// Debt: the scene media are held as the optical attributes that stand for them, until the media
-// class exists.
 class TAVREL3D_KERNEL_API PScene : public PObject {
 public:
   enum Scene_Handness : std::uint8_t { shRightHanded = 0, shLeftHanded = 1 };
@@ -207,10 +204,10 @@ public:
 
   // The scene media, in export order. The scene refers to each as a subject; it owns none.
   virtual void RemoveMedia(int Index);
-  virtual void InsertMedia(int Index, POpticalAttribute *rhs);
-  virtual void AddMedia(POpticalAttribute *rhs);
+  virtual void InsertMedia(int Index, PMedia *rhs);
+  virtual void AddMedia(PMedia *rhs);
   int MediaCount() const { return FMediaLayers.Count(); }
-  POpticalAttribute *Media(int Index) const { return FMediaLayers[Index]; }
+  PMedia *Media(int Index) const { return FMediaLayers[Index]; }
 
   // Writes the two declaration sections of the export; needs the stream's map of textured
   // reference targets (check "S.TexturedReferenceTargets != NULL").
@@ -330,7 +327,7 @@ private:
   PGlobalSettings *FGlobalSettings;
   std::string FName;
   PModelVector<PModel> FModels;
-  PVector<POpticalAttribute> FMediaLayers;
+  PVector<PMedia> FMediaLayers;
   PIdentifiersList FIdentifiersList;
   PLightColorParameter FBackground;
   PNonPatternedTexture *FDefaultTexture;

@@ -132,28 +132,28 @@ void PScene::Load(PFiler &filer) {
     auto *Attribute = dynamic_cast<POpticalAttribute *>(Made.get());
     RVL_CHECK_TEXT(Attribute != nullptr, "Attribute != NULL");
     Attribute->SetName(FIdentifiersList.MakeUniqueValidIdentifier("autonamed", false));
-    // Debt: the collections whose element class does not exist yet hold their elements as
-    // optical attributes; they take them through their typed Add when it lands. Until those
-    // classes register their factories, a file holding such opticals stops here with "creation
-    // failure - no such factory".
+    // Adds the attribute to the collection of its kind, which must hold its class.
+    auto AddTo = [&](auto &Collection) {
+      using Element = std::remove_pointer_t<decltype(Collection[0])>;
+      auto *Typed = dynamic_cast<Element *>(Attribute);
+      RVL_CHECK_TEXT(Typed != nullptr, "Element != NULL");
+      Collection.Add(Typed);
+    };
     switch (Id) {
     case idMaterial:
-      Attributes.Materials.Add(Attribute);
+      AddTo(Attributes.Materials);
       break;
-    case idPigment: {
-      auto *Element = dynamic_cast<PPigment *>(Attribute);
-      RVL_CHECK_TEXT(Element != nullptr, "Element != NULL");
-      Attributes.Pigments.Add(Element);
+    case idPigment:
+      AddTo(Attributes.Pigments);
       break;
-    }
     case idColorMap:
-      Attributes.ColorMaps.Add(Attribute);
+      AddTo(Attributes.ColorMaps);
       break;
     case idPigmentMap:
-      Attributes.PigmentMaps.Add(Attribute);
+      AddTo(Attributes.PigmentMaps);
       break;
     case idFinish:
-      Attributes.Finishes.Add(Attribute);
+      AddTo(Attributes.Finishes);
       break;
     case idPatternedTexture:
     case idMaterialMapTexture: {
@@ -169,31 +169,28 @@ void PScene::Load(PFiler &filer) {
       break;
     }
     case idInterior:
-      Attributes.Interiors.Add(Attribute);
+      AddTo(Attributes.Interiors);
       break;
     case idMedia:
-      Attributes.Medias.Add(Attribute);
+      AddTo(Attributes.Medias);
       break;
     case idDensity:
-      Attributes.Densities.Add(Attribute);
+      AddTo(Attributes.Densities);
       break;
     case idSlopeMap:
-      Attributes.SlopeMaps.Add(Attribute);
+      AddTo(Attributes.SlopeMaps);
       break;
-    case idNormal: {
-      auto *Element = dynamic_cast<PNormal *>(Attribute);
-      RVL_CHECK_TEXT(Element != nullptr, "Element != NULL");
-      Attributes.Normals.Add(Element);
+    case idNormal:
+      AddTo(Attributes.Normals);
       break;
-    }
     case idTextureMap:
-      Attributes.TextureMaps.Add(Attribute);
+      AddTo(Attributes.TextureMaps);
       break;
     case idNormalMap:
-      Attributes.NormalMaps.Add(Attribute);
+      AddTo(Attributes.NormalMaps);
       break;
     case idDensityMap:
-      Attributes.DensityMaps.Add(Attribute);
+      AddTo(Attributes.DensityMaps);
       break;
     default:
       RVL_UNREACHABLE();
@@ -287,7 +284,7 @@ void PScene::Load(PFiler &filer) {
     for (int i = 0; i < Count; ++i) {
       std::string MediaName;
       filer >> MediaName;
-      POpticalAttribute *MyMedia = Attributes.Medias[MediaName];
+      PMedia *MyMedia = Attributes.Medias[MediaName];
       SceneCheck(MyMedia != nullptr, "MyMedia != NULL", __LINE__);
       AddMedia(MyMedia);
     }

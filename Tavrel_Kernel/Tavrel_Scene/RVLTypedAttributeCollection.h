@@ -3,9 +3,6 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
-#include "Tavrel_Kernel/Tavrel_Opticals/RVLColorMap.h"
-#include "Tavrel_Kernel/Tavrel_Opticals/RVLFinish.h"
-#include "Tavrel_Kernel/Tavrel_Opticals/RVLSlopeMap.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLTemplateAttributeCollection.h"
@@ -59,44 +56,43 @@ public:
       return InsertResult(irNotAccepted, -1);
     }
 
-    // The kinds whose classes exist: a collection takes an element of its own kind and refuses
-    // the others as any optical does. The finishes, colour maps and slope maps are still held as
-    // plain optical attributes, so their collections are told apart by the kind's element id.
+    // Each kind's pair: a collection takes an element of its own kind and refuses the others as
+    // any optical does.
     void InsertFinish(int Index, PFinish &rhs) override {
-      if constexpr (std::is_base_of<T, PFinish>::value)
-        if (FOwner.Kind().ElementId == idFinish)
-          return InsertElement(Index, rhs);
-      PAttributeCollection::PInterface::InsertFinish(Index, rhs);
+      if constexpr (std::is_same<T, PFinish>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertFinish(Index, rhs);
     }
     InsertResult CanInsertFinish(int Index, PFinish &rhs) override {
-      if constexpr (std::is_base_of<T, PFinish>::value)
-        if (FOwner.Kind().ElementId == idFinish)
-          return CanInsertElement(Index);
-      return PAttributeCollection::PInterface::CanInsertFinish(Index, rhs);
+      if constexpr (std::is_same<T, PFinish>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertFinish(Index, rhs);
     }
     void InsertColorMap(int Index, PColorMap &rhs) override {
-      if constexpr (std::is_base_of<T, PColorMap>::value)
-        if (FOwner.Kind().ElementId == idColorMap)
-          return InsertElement(Index, rhs);
-      PAttributeCollection::PInterface::InsertColorMap(Index, rhs);
+      if constexpr (std::is_same<T, PColorMap>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertColorMap(Index, rhs);
     }
     InsertResult CanInsertColorMap(int Index, PColorMap &rhs) override {
-      if constexpr (std::is_base_of<T, PColorMap>::value)
-        if (FOwner.Kind().ElementId == idColorMap)
-          return CanInsertElement(Index);
-      return PAttributeCollection::PInterface::CanInsertColorMap(Index, rhs);
+      if constexpr (std::is_same<T, PColorMap>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertColorMap(Index, rhs);
     }
     void InsertSlopeMap(int Index, PSlopeMap &rhs) override {
-      if constexpr (std::is_base_of<T, PSlopeMap>::value)
-        if (FOwner.Kind().ElementId == idSlopeMap)
-          return InsertElement(Index, rhs);
-      PAttributeCollection::PInterface::InsertSlopeMap(Index, rhs);
+      if constexpr (std::is_same<T, PSlopeMap>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertSlopeMap(Index, rhs);
     }
     InsertResult CanInsertSlopeMap(int Index, PSlopeMap &rhs) override {
-      if constexpr (std::is_base_of<T, PSlopeMap>::value)
-        if (FOwner.Kind().ElementId == idSlopeMap)
-          return CanInsertElement(Index);
-      return PAttributeCollection::PInterface::CanInsertSlopeMap(Index, rhs);
+      if constexpr (std::is_same<T, PSlopeMap>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertSlopeMap(Index, rhs);
     }
     void InsertPigment(int Index, PPigment &rhs) override {
       if constexpr (std::is_same<T, PPigment>::value)
@@ -121,6 +117,102 @@ public:
         return CanInsertElement(Index);
       else
         return PAttributeCollection::PInterface::CanInsertNormal(Index, rhs);
+    }
+    void InsertPigmentMap(int Index, PPigmentMap &rhs) override {
+      if constexpr (std::is_same<T, PPigmentMap>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertPigmentMap(Index, rhs);
+    }
+    InsertResult CanInsertPigmentMap(int Index, PPigmentMap &rhs) override {
+      if constexpr (std::is_same<T, PPigmentMap>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertPigmentMap(Index, rhs);
+    }
+    void InsertNormalMap(int Index, PNormalMap &rhs) override {
+      if constexpr (std::is_same<T, PNormalMap>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertNormalMap(Index, rhs);
+    }
+    InsertResult CanInsertNormalMap(int Index, PNormalMap &rhs) override {
+      if constexpr (std::is_same<T, PNormalMap>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertNormalMap(Index, rhs);
+    }
+    void InsertDensityMap(int Index, PDensityMap &rhs) override {
+      if constexpr (std::is_same<T, PDensityMap>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertDensityMap(Index, rhs);
+    }
+    InsertResult CanInsertDensityMap(int Index, PDensityMap &rhs) override {
+      if constexpr (std::is_same<T, PDensityMap>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertDensityMap(Index, rhs);
+    }
+    void InsertTextureMap(int Index, PTextureMap &rhs) override {
+      if constexpr (std::is_same<T, PTextureMap>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertTextureMap(Index, rhs);
+    }
+    InsertResult CanInsertTextureMap(int Index, PTextureMap &rhs) override {
+      if constexpr (std::is_same<T, PTextureMap>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertTextureMap(Index, rhs);
+    }
+    void InsertDensity(int Index, PDensity &rhs) override {
+      if constexpr (std::is_same<T, PDensity>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertDensity(Index, rhs);
+    }
+    InsertResult CanInsertDensity(int Index, PDensity &rhs) override {
+      if constexpr (std::is_same<T, PDensity>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertDensity(Index, rhs);
+    }
+    void InsertInterior(int Index, PInterior &rhs) override {
+      if constexpr (std::is_same<T, PInterior>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertInterior(Index, rhs);
+    }
+    InsertResult CanInsertInterior(int Index, PInterior &rhs) override {
+      if constexpr (std::is_same<T, PInterior>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertInterior(Index, rhs);
+    }
+    void InsertMaterial(int Index, PMaterial &rhs) override {
+      if constexpr (std::is_same<T, PMaterial>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertMaterial(Index, rhs);
+    }
+    InsertResult CanInsertMaterial(int Index, PMaterial &rhs) override {
+      if constexpr (std::is_same<T, PMaterial>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertMaterial(Index, rhs);
+    }
+    void InsertMedia(int Index, PMedia &rhs) override {
+      if constexpr (std::is_same<T, PMedia>::value)
+        InsertElement(Index, rhs);
+      else
+        PAttributeCollection::PInterface::InsertMedia(Index, rhs);
+    }
+    InsertResult CanInsertMedia(int Index, PMedia &rhs) override {
+      if constexpr (std::is_same<T, PMedia>::value)
+        return CanInsertElement(Index);
+      else
+        return PAttributeCollection::PInterface::CanInsertMedia(Index, rhs);
     }
 
     // The answer of the kind's CanInsert<Kind>: irOk at Index brought into 0 .. Count().

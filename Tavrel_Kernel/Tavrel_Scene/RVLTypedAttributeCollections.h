@@ -2,23 +2,31 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLColorMap.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLDensity.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLDensityMap.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLFinish.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLInterior.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLMaterial.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLMedia.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNormal.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNormalMap.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPigmentMap.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLSlopeMap.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLTextureMap.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLTypedAttributeCollection.h"
 
 namespace RVL {
 
 // The scene's collections of named attributes, one per kind but textures.
 //
-// Debt: a collection whose element class does not exist yet holds its elements as
-// POpticalAttribute; so do the finishes, colour maps and slope maps for now, as the tests of the
-// collections fill them with doubles (the pigments and normals hold their own class already).
-// The typed collection's interface answers each existing kind's pair, Insert<Kind> with
-// InsertElement and CanInsert<Kind> with CanInsertElement.
+// Each holds its own element class; the typed collection's interface answers the kind's pair,
+// Insert<Kind> with InsertElement and CanInsert<Kind> with CanInsertElement.
 
 // The scene's named colour maps.
 class TAVREL3D_KERNEL_API PColorMapCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idColorMapCollection> {
+    : public PTypedAttributeCollection<PColorMap, idColorMapCollection> {
 public:
   PColorMapCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
@@ -28,7 +36,7 @@ public:
 
 // The scene's named density maps.
 class TAVREL3D_KERNEL_API PDensityMapCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idDensityMapCollection> {
+    : public PTypedAttributeCollection<PDensityMap, idDensityMapCollection> {
 public:
   PDensityMapCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
@@ -38,7 +46,7 @@ public:
 
 // The scene's named finishes.
 class TAVREL3D_KERNEL_API PFinishCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idFinishCollection> {
+    : public PTypedAttributeCollection<PFinish, idFinishCollection> {
 public:
   PFinishCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
@@ -58,7 +66,7 @@ public:
 
 // The scene's named normal maps.
 class TAVREL3D_KERNEL_API PNormalMapCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idNormalMapCollection> {
+    : public PTypedAttributeCollection<PNormalMap, idNormalMapCollection> {
 public:
   PNormalMapCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
@@ -78,7 +86,7 @@ public:
 
 // The scene's named pigment maps.
 class TAVREL3D_KERNEL_API PPigmentMapCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idPigmentMapCollection> {
+    : public PTypedAttributeCollection<PPigmentMap, idPigmentMapCollection> {
 public:
   PPigmentMapCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
@@ -88,7 +96,7 @@ public:
 
 // The scene's named slope maps.
 class TAVREL3D_KERNEL_API PSlopeMapCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idSlopeMapCollection> {
+    : public PTypedAttributeCollection<PSlopeMap, idSlopeMapCollection> {
 public:
   PSlopeMapCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
@@ -98,7 +106,7 @@ public:
 
 // The scene's named texture maps.
 class TAVREL3D_KERNEL_API PTextureMapCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idTextureMapCollection> {
+    : public PTypedAttributeCollection<PTextureMap, idTextureMapCollection> {
 public:
   PTextureMapCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
@@ -108,7 +116,7 @@ public:
 
 // The scene's named densities.
 class TAVREL3D_KERNEL_API PDensityCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idDensityCollection> {
+    : public PTypedAttributeCollection<PDensity, idDensityCollection> {
 public:
   PDensityCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
@@ -118,7 +126,7 @@ public:
 
 // The scene's named interiors.
 class TAVREL3D_KERNEL_API PInteriorCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idInteriorCollection> {
+    : public PTypedAttributeCollection<PInterior, idInteriorCollection> {
 public:
   PInteriorCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
@@ -128,7 +136,7 @@ public:
 
 // The scene's named materials.
 class TAVREL3D_KERNEL_API PMaterialCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idMaterialCollection> {
+    : public PTypedAttributeCollection<PMaterial, idMaterialCollection> {
 public:
   PMaterialCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.
@@ -138,7 +146,7 @@ public:
 
 // The scene's named media.
 class TAVREL3D_KERNEL_API PMediaCollection
-    : public PTypedAttributeCollection<POpticalAttribute, idMediaCollection> {
+    : public PTypedAttributeCollection<PMedia, idMediaCollection> {
 public:
   PMediaCollection(PScene &AScene, const POpticalInterfaceInfo &AInfo);
   // An empty collection of AScene with a copy of rhs's interface state.

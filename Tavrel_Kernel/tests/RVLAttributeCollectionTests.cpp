@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -77,13 +78,13 @@ TEST(AttributeCollectionTest, AdmissionChecksTheScenesIdentifiers) {
   EXPECT_EQ(Gold->Parent(), &Scene.Attributes.Pigments);
   EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse("Gold"));
 
-  TestOpticalAttribute Twin("Gold");
-  EXPECT_TRUE(Mentions(ThrownText([&] { Scene.Attributes.Finishes.Add(&Twin); }),
+  std::unique_ptr<PFinish> Twin(TestSupport::CreateOptical<PFinish>(idFinish, "Gold"));
+  EXPECT_TRUE(Mentions(ThrownText([&] { Scene.Attributes.Finishes.Add(Twin.get()); }),
                        "registration failed - identifier conflict"));
-  EXPECT_EQ(Twin.Parent(), nullptr);
+  EXPECT_EQ(Twin->Parent(), nullptr);
   EXPECT_EQ(Scene.Attributes.Finishes.Count(), 0);
 
-  auto *OtherGold = new TestOpticalAttribute("Gold");
+  auto *OtherGold = TestSupport::CreateOptical<PFinish>(idFinish, "Gold");
   Other.Attributes.Finishes.Add(OtherGold);
   EXPECT_EQ(Other.Attributes.Finishes[0], OtherGold);
 
@@ -114,7 +115,7 @@ TEST(AttributeCollectionTest, NamingOnInsertion) {
   TestScene Scene;
   PColorMapCollection &Maps = Scene.Attributes.ColorMaps;
   auto Insert = [&](const std::string &Name) {
-    auto *Map = new TestOpticalAttribute(Name);
+    auto *Map = TestSupport::CreateOptical<PColorMap>(idColorMap, Name);
     const InsertResult Where = Maps.Interface().CanInsertElement(Maps.Count());
     EXPECT_EQ(Where.Result, irOk);
     Maps.Interface().InsertElement(Where.Index, *Map);
@@ -122,7 +123,7 @@ TEST(AttributeCollectionTest, NamingOnInsertion) {
   };
   EXPECT_EQ(Insert("Red"), "Red");
   EXPECT_EQ(Insert("Red"), "Red0");
-  Maps.Add(new TestOpticalAttribute("Red7"));
+  Maps.Add(TestSupport::CreateOptical<PColorMap>(idColorMap, "Red7"));
   EXPECT_EQ(Insert("Red7"), "Red1"); // numbered again from Red, not from Red7
   EXPECT_EQ(Names(Maps), (std::vector<std::string>{"Red", "Red0", "Red7", "Red1"}));
   EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse("Red1"));
@@ -131,16 +132,16 @@ TEST(AttributeCollectionTest, NamingOnInsertion) {
   EXPECT_EQ(Maps.Interface().CanInsertElement(Maps.Count() + 3).Index, Maps.Count());
 
   // A bad index is caught by the check after the naming; the map stays free.
-  TestOpticalAttribute Late("Red");
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Maps.Interface().InsertElement(9, Late); }),
+  std::unique_ptr<PColorMap> Late(TestSupport::CreateOptical<PColorMap>(idColorMap, "Red"));
+  EXPECT_TRUE(Mentions(FailedCheckText([&] { Maps.Interface().InsertElement(9, *Late); }),
                        "index >= 0 && index <= FAttributes.Count()"));
-  EXPECT_EQ(Late.Parent(), nullptr);
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Maps.Insert(-1, &Late); }),
+  EXPECT_EQ(Late->Parent(), nullptr);
+  EXPECT_TRUE(Mentions(FailedCheckText([&] { Maps.Insert(-1, Late.get()); }),
                        "index >= 0 && index <= FAttributes.Count()"));
 
   // One that already has a parent is refused before it is renamed.
   TestOpticalAttribute Holder;
-  auto *Held = new TestOpticalAttribute("Held");
+  auto *Held = TestSupport::CreateOptical<PColorMap>(idColorMap, "Held");
   Holder.SetChild(Held);
   EXPECT_TRUE(Mentions(FailedCheckText([&] { Maps.Interface().InsertElement(0, *Held); }),
                        "rhs.Parent() == NULL"));
@@ -232,7 +233,7 @@ TEST(AttributeCollectionTest, LoadingTheOrder) {
   TestScene Scene;
   PFinishCollection &Finishes = Scene.Attributes.Finishes;
   for (const char *Name : {"A", "B", "C"})
-    Finishes.Add(new TestOpticalAttribute(Name));
+    Finishes.Add(TestSupport::CreateOptical<PFinish>(idFinish, Name));
 
   LoadBody(Finishes, OrderBody(0, {}));
   EXPECT_EQ(Names(Finishes), (std::vector<std::string>{"A", "B", "C"}));

@@ -91,13 +91,13 @@ TEST(AttributesCollectionTest, EmptyScene) {
 TEST(AttributesCollectionTest, FlatNumberingAndLookup) {
   TestScene Scene;
   PAttributesCollection &A = Scene.Attributes;
-  auto *ColorMap = new TestOpticalAttribute("A");
-  auto *TextureMap = new TestOpticalAttribute("B");
+  auto *ColorMap = TestSupport::CreateOptical<PColorMap>(idColorMap, "A");
+  auto *TextureMap = TestSupport::CreateOptical<PTextureMap>(idTextureMap, "B");
   A.ColorMaps.Add(ColorMap);
   A.TextureMaps.Add(TextureMap);
   EXPECT_EQ(A[0], ColorMap);
   EXPECT_EQ(A[1], TextureMap);
-  auto *Density = new TestOpticalAttribute("D");
+  auto *Density = new TestDoubles::SlotElement<PDensity>("D");
   A.Densities.Add(Density);
   EXPECT_EQ(A[1], Density);
   EXPECT_EQ(A[2], TextureMap);
@@ -156,7 +156,7 @@ TEST(AttributesCollectionTest, Interface) {
 TEST(AttributesCollectionTest, AttributesInfo) {
   TestScene Scene;
   PAttributesCollection &A = Scene.Attributes;
-  A.Finishes.Add(new TestOpticalAttribute("F"));
+  A.Finishes.Add(TestSupport::CreateOptical<PFinish>(idFinish, "F"));
   for (const char *Name : {"N1", "N2", "N3"})
     A.Normals.Add(TestSupport::CreateOptical<PNormal>(idNormal, Name));
   PPovStream S;
@@ -209,7 +209,7 @@ TEST(AttributesCollectionTest, SavedAndLoadedOrder) {
 TEST(AttributesCollectionTest, DependencyOrderAndExport) {
   TestScene Scene;
   PAttributesCollection &A = Scene.Attributes;
-  auto *Texture = new TestDoubles::ExportedAttribute("Wall");
+  auto *Texture = new TestDoubles::SlotElement<PMaterial>("Wall");
   auto *Pigment = TestSupport::CreateOptical<PPigment>(idPigment, "Brick");
   A.Materials.Add(Texture);
   A.Pigments.Add(Pigment);

@@ -111,5 +111,62 @@ public:
   void DoExportPov(PPovStream &S) const override { S.Indent() << "pigment { " << Name() << " }"; }
 };
 
+// A real element class of a scene collection with the child and reference slots of SlotOptical
+// and the block of ExportedAttribute, for the tests of the optical tree and of the collections that
+// need a named attribute of that collection to own or refer to others.
+template <class Element> class SlotElement : public Element {
+public:
+  explicit SlotElement(const std::string &AName = "autonamed") : Element(OpticalInfo()) {
+    this->SetName(AName);
+  }
+  ~SlotElement() noexcept(false) override {
+    if (FChild != nullptr) {
+      PCustomOpticalAttribute *Old = FChild;
+      SetChild(nullptr);
+      delete Old;
+    }
+    SetReference(nullptr);
+  }
+
+  PCustomOpticalAttribute *Child() const { return FChild; }
+  void SetChild(PCustomOpticalAttribute *rhs) {
+    if (rhs == FChild)
+      return;
+    if (rhs != nullptr)
+      this->RegisterCustomAttribute(rhs);
+    if (FChild != nullptr)
+      this->UnregisterCustomAttribute(FChild);
+    FChild = rhs;
+  }
+  POpticalAttribute *Reference() const { return FReference; }
+  void SetReference(POpticalAttribute *rhs) {
+    if (rhs == FReference)
+      return;
+    if (rhs != nullptr)
+      this->RegisterSubject(rhs);
+    if (FReference != nullptr)
+      this->UnregisterSubject(FReference);
+    FReference = rhs;
+  }
+
+  void DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) override {
+    if (rhs == FChild)
+      SetChild(nullptr);
+    else
+      Element::DoRemoveCustomAttribute(rhs);
+  }
+  void DoRemoveSubject(PItem *Subject) override {
+    if (Subject == FReference)
+      SetReference(nullptr);
+  }
+  void DoExportPov(PPovStream &S) const override {
+    S.Indent() << "pigment { " << this->Name() << " }";
+  }
+
+private:
+  PCustomOpticalAttribute *FChild = nullptr;
+  POpticalAttribute *FReference = nullptr;
+};
+
 } // namespace TestDoubles
 } // namespace RVL

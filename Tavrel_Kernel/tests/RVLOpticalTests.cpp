@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLTestFactories.h"
 
 #include <gtest/gtest.h>
 
@@ -35,16 +36,18 @@ bool Mentions(const std::string &Text, const std::string &Part) {
   return Text.find(Part) != std::string::npos;
 }
 
-// A named attribute of the scene's interiors; the collection owns it.
-TestOpticalAttribute *NamedPigment(TestScene &Scene, const std::string &Name) {
-  auto *Attribute = new TestOpticalAttribute(Name);
+// A named attribute of the scene's interiors with the slots of the doubles; the collection owns
+// it.
+using NamedDouble = TestDoubles::SlotElement<PInterior>;
+NamedDouble *NamedPigment(TestScene &Scene, const std::string &Name) {
+  auto *Attribute = new NamedDouble(Name);
   Scene.Attributes.Interiors.Add(Attribute);
   return Attribute;
 }
 
 TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
   TestScene Scene;
-  TestOpticalAttribute *Named = NamedPigment(Scene, "Gold");
+  NamedDouble *Named = NamedPigment(Scene, "Gold");
 
   {
     SCOPED_TRACE("an optical under itself");
@@ -141,8 +144,8 @@ TEST(OpticalTest, DescendantsAndDependencyOrder) {
   EXPECT_EQ(PigmentBody->Interface().TopLevelCaption(), "autonamed");
 
   TestScene Scene;
-  TestOpticalAttribute *A = NamedPigment(Scene, "A");
-  TestOpticalAttribute *B = NamedPigment(Scene, "B");
+  NamedDouble *A = NamedPigment(Scene, "A");
+  NamedDouble *B = NamedPigment(Scene, "B");
   auto *BBody = new TestModifier;
   B->SetChild(BBody);
   BBody->SetReference(A);
@@ -150,7 +153,7 @@ TEST(OpticalTest, DescendantsAndDependencyOrder) {
     SCOPED_TRACE(BFirst ? "B first" : "A first");
     std::set<PItem *> InList;
     std::list<PItem *> Sorted;
-    for (TestOpticalAttribute *Start : BFirst ? std::vector{B, A} : std::vector{A, B})
+    for (NamedDouble *Start : BFirst ? std::vector{B, A} : std::vector{A, B})
       if (InList.count(Start) == 0)
         Start->PushNamedItemsInSortedDependencyList(InList, Sorted);
     EXPECT_EQ(Sorted, (std::list<PItem *>{A, B}));
@@ -163,8 +166,8 @@ TEST(OpticalTest, DescendantsAndDependencyOrder) {
 
 TEST(OpticalTest, RenamingKeepsTheIdentifiersInStep) {
   TestScene Scene;
-  TestOpticalAttribute *Pigment = NamedPigment(Scene, "Gold");
-  auto *Finish = new TestOpticalAttribute("Shiny");
+  NamedDouble *Pigment = NamedPigment(Scene, "Gold");
+  auto *Finish = TestSupport::CreateOptical<PFinish>(idFinish, "Shiny");
   Scene.Attributes.Finishes.Add(Finish);
   EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse("Gold"));
 
@@ -194,7 +197,7 @@ TEST(OpticalTest, RenamingKeepsTheIdentifiersInStep) {
   std::unique_ptr<PCustomOpticalAttribute> Copy(Pigment->Clone());
   EXPECT_EQ(Copy->Name(), "Brass");
   EXPECT_FALSE(Copy->IsParentCollection());
-  auto *CopyAttribute = static_cast<POpticalAttribute *>(Copy.get());
+  auto *CopyAttribute = static_cast<PInterior *>(Copy.get());
   EXPECT_TRUE(Mentions(ThrownText([&] { Scene.Attributes.Interiors.Add(CopyAttribute); }),
                        "registration failed - identifier conflict"));
   EXPECT_EQ(Copy->Parent(), nullptr);
@@ -207,7 +210,7 @@ TEST(OpticalTest, RenamingKeepsTheIdentifiersInStep) {
 
 TEST(OpticalTest, ObserversExportAndDeletion) {
   TestScene Scene;
-  auto *Gold = new ExportedAttribute("Gold");
+  auto *Gold = new NamedDouble("Gold");
   Scene.Attributes.Interiors.Add(Gold);
   EXPECT_FALSE(Gold->MustBeExported(0));
   EXPECT_TRUE(Gold->Interface().CanDelete());
@@ -234,8 +237,8 @@ TEST(OpticalTest, ObserversExportAndDeletion) {
   EXPECT_TRUE(User.IsSubjectsRecordEmpty());
 
   // OkToReferTo refuses an unnamed attribute and one that refers back.
-  TestOpticalAttribute *A = NamedPigment(Scene, "A");
-  TestOpticalAttribute *B = NamedPigment(Scene, "B");
+  NamedDouble *A = NamedPigment(Scene, "A");
+  NamedDouble *B = NamedPigment(Scene, "B");
   B->SetReference(A);
   EXPECT_FALSE(A->OkToReferTo(B));
   EXPECT_FALSE(A->OkToReferTo(&Inline));
@@ -247,7 +250,7 @@ TEST(OpticalTest, ObserversExportAndDeletion) {
 
 TEST(OpticalTest, ModifierInterface) {
   TestScene Scene;
-  TestOpticalAttribute *Named = NamedPigment(Scene, "Marble");
+  NamedDouble *Named = NamedPigment(Scene, "Marble");
   auto *Body = new TestModifier;
   auto *Wave = new TestModifier;
   Named->SetChild(Body);
@@ -351,7 +354,7 @@ TEST(OpticalTest, TheBaseTakesNoChildOfAnyKind) {
 
 TEST(OpticalTest, InsertionChecksAskedInAdvance) {
   TestScene Scene;
-  TestOpticalAttribute *Named = NamedPigment(Scene, "Stone");
+  NamedDouble *Named = NamedPigment(Scene, "Stone");
   auto *Body = new TestModifier;
   Named->SetChild(Body);
 
@@ -362,7 +365,7 @@ TEST(OpticalTest, InsertionChecksAskedInAdvance) {
   EXPECT_FALSE(Body->Interface().CanInsertAttribute(Referring));
   EXPECT_FALSE(Body->Interface().CanInsertModifier(*Body));
 
-  TestOpticalAttribute *Observed = NamedPigment(Scene, "Observed");
+  NamedDouble *Observed = NamedPigment(Scene, "Observed");
   TestDoubles::TestItem User;
   User.Refer(Observed);
   TestOpticalAttribute Texture;

@@ -261,8 +261,10 @@ TEST_F(SceneChunkTest, BlobComponentsOfOneOldVersionAreReadAndDropped) {
 // A medium, render camera or default texture named in the chunk must be among what it read.
 TEST_F(SceneChunkTest, ReferencesByNameMustResolve) {
   auto Named = [](PFiler &F) {
-    F << SceneFileTest::FiledAttribute<idMedia>("Fume");
-    F << SceneFileTest::FiledAttribute<idMedia>("Haze");
+    for (const char *Name : {"Fume", "Haze"}) {
+      std::unique_ptr<PMedia> Media(TestSupport::CreateOptical<PMedia>(idMedia, Name));
+      F << *Media;
+    }
     std::unique_ptr<PNonPatternedTexture> Plain(
         TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Plain"));
     F << *Plain;

@@ -21,7 +21,6 @@ namespace RVL {
 namespace {
 
 using namespace SceneExportTest;
-using TestDoubles::ExportedAttribute;
 using TestDoubles::TestBox;
 using TestDoubles::TestScene;
 
@@ -294,13 +293,15 @@ TEST(SceneExportTest, DeclarationRules) {
 // declaration, and a hidden box declared because a light looks like it.
 TEST(SceneExportTest, MediaDefaultTextureAndReferredModel) {
   TestScene Scene;
-  auto *First = new ExportedAttribute("Fire");
-  auto *Second = new ExportedAttribute("Smoke");
+  // Media that write their name in braces.
+  using ExportedMedia = TestDoubles::SlotElement<PMedia>;
+  auto *First = new ExportedMedia("Fire");
+  auto *Second = new ExportedMedia("Smoke");
   // Unrelated items of one collection are declared in the collection's order; the scene lists
   // its media the other way round, so the media lines follow the scene's list.
   Scene.Attributes.Medias.Add(First);
   Scene.Attributes.Medias.Add(Second);
-  Scene.Attributes.Medias.Add(new ExportedAttribute("Unused"));
+  Scene.Attributes.Medias.Add(new ExportedMedia("Unused"));
   Scene.AddMedia(Second);
   Scene.AddMedia(First);
   auto *Stone = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Stone");

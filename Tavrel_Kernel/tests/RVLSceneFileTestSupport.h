@@ -52,12 +52,6 @@ public:
 };
 using FiledBlob = FiledSolid<TestDoubles::TestBlob, idBlob>;
 
-// An optical attribute double stored under the class id of a kind whose class does not exist yet.
-template <std::uint32_t Id> class FiledAttribute : public TestDoubles::TestOpticalAttribute {
-public:
-  using TestDoubles::TestOpticalAttribute::TestOpticalAttribute;
-  std::uint32_t Identifier() const override { return Id; }
-};
 
 template <class T> class AttributeFactory : public POpticalAttributeFactory {
 public:
@@ -283,9 +277,7 @@ inline void InstallFactories() {
     RegisterUnlessThere(Properties, idIk,
                         new PTemplateObjectPropertyFactory<PIk>(PropertyInit("ik")));
 
-    auto &Opticals = Registry.OpticalFactories();
     TestSupport::RegisterOpticalFactories();
-    RegisterUnlessThere(Opticals, idMedia, new AttributeFactory<FiledAttribute<idMedia>>);
 
     auto &Plugins = Registry.ShapePluginFactories();
     if (!Plugins.IsFactoryInstalled(InstalledPlugin))
@@ -369,8 +361,9 @@ inline void FillScene(PScene &Scene) {
   Blue->AddPatternModifier(TestSupport::CreateOptical<PPatternTransform>(idPatternTransform));
   Blue->AddPatternModifier(TestSupport::CreateOptical<PWarpBlackHole>(idWarpBlackHole));
   Attributes.Pigments.Add(Blue);
-  auto *Mist = new FiledAttribute<idMedia>("Mist_Media");
-  auto *Smoke = new FiledAttribute<idMedia>("Smoke_Media");
+  auto *Mist = TestSupport::CreateOptical<PMedia>(idMedia, "Mist_Media");
+  Mist->SetScattering(TestSupport::CreateOptical<PScattering>(idScattering));
+  auto *Smoke = TestSupport::CreateOptical<PMedia>(idMedia, "Smoke_Media");
   Attributes.Medias.Add(Mist);
   Attributes.Medias.Add(Smoke);
   auto *Plain =

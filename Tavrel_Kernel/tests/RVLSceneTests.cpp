@@ -285,7 +285,15 @@ TEST(SceneTest, RenderCameraIsASubjectOfTheScene) {
 
 TEST(SceneTest, MediaAreSubjectsInExportOrder) {
   TestScene Scene;
-  TestAttribute Mist("Mist"), Smoke("Smoke"), Dust("Dust");
+  // Named media, as the scene media are.
+  auto NamedMedia = [&](const char *Name) -> PMedia & {
+    auto *Media = TestSupport::CreateOptical<PMedia>(idMedia, Name);
+    Scene.Attributes.Medias.Add(Media);
+    return *Media;
+  };
+  PMedia &Mist = NamedMedia("Mist");
+  PMedia &Smoke = NamedMedia("Smoke");
+  PMedia &Dust = NamedMedia("Dust");
   Scene.AddMedia(&Mist);
   Scene.AddMedia(&Smoke);
   Scene.InsertMedia(0, &Dust);
@@ -344,7 +352,7 @@ TEST(SceneTest, ModelsAndAttributesByName) {
   for (PModel *Model : Models)
     EXPECT_EQ(Scene.Model(Model->Name()), Model) << Model->Name();
   EXPECT_EQ(Scene.Model("lamp"), nullptr);
-  auto *Red = new TestAttribute("Red");
+  auto *Red = TestSupport::CreateOptical<PInterior>(idInterior, "Red");
   Scene.Attributes.Interiors.Add(Red);
   EXPECT_EQ(Scene.Attribute("Red"), Red);
   EXPECT_EQ(Scene.Attribute("Lamp"), nullptr);

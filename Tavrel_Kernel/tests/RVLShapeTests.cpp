@@ -239,7 +239,7 @@ TEST(ShapeTest, ChunkRoundTripAndMissingName) {
 TEST(ShapeTest, LoadFindsTheTextureOrMaterialInTheScene) {
   TestDoubles::TestScene scene;
   auto *texture = TestSupport::CreateOptical<PPatternedTexture>(idPatternedTexture, "Wood");
-  auto *material = new TestAttribute("Chrome");
+  auto *material = TestSupport::CreateOptical<PMaterial>(idMaterial, "Chrome");
   scene.Attributes.Textures.Add(texture);
   scene.Attributes.Materials.Add(material);
   struct Case {

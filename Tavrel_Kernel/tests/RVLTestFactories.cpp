@@ -89,6 +89,11 @@ void RegisterOpticalFactories() {
   Register<PNormalListNormalBody, Modifier>(idNormalListNormalBody, "Normal_List", "Normal List");
   Register<PBlendMapNormalBody, Modifier>(idBlendMapNormalBody, "Blend_Map", "Blend Map");
   Register<PBumpMapNormalBody, Modifier>(idBumpMapNormalBody, "Bump_Map", "Bump Map");
+  Register<PScattering, Modifier>(idScattering, "Scattering", "Scattering");
+  Register<PMedia, Attribute>(idMedia, "Media", "Media");
+  Register<PInterior, Attribute>(idInterior, "Interior", "Interior");
+  Register<PInteriorTexture, Modifier>(idInteriorTexture, "Interior_Texture", "Interior Texture");
+  Register<PMaterial, Attribute>(idMaterial, "Material", "Material");
   RegisterProperty<PUVMapping>(idUVMapping, "uv_mapping");
 }
 
