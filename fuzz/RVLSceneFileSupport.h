@@ -75,6 +75,12 @@ inline void RegisterKernelFactories() {
     RegisterModel<PDisc>(idDisc, ObjectInit(19, "Disc", "Disc"));
     RegisterModel<PPlane>(idPlane, ObjectInit(97, "Plane", "Plane"));
     RegisterModel<PCSG>(idCSG, ObjectInit(15, "CSG", "CSG"));
+    RegisterModel<PBlob>(idBlob, ObjectInit(8, "Blob", "Blob"));
+    RegisterModel<PText>(idText, ObjectInit(43, "Text", "Text"));
+    RegisterModel<PSphericalBlobComponent>(idSphericalBlobComponent,
+                                           ObjectInit(8, "Sphere_Component", "Sphere Component"));
+    RegisterModel<PCylindricalBlobComponent>(
+        idCylindricalBlobComponent, ObjectInit(8, "Cylinder_Component", "Cylinder Component"));
     RegisterModel<PLightGroup>(idLightGroup, ObjectInit(25, "Light_Group", "Light Group"));
     RegisterModel<PPrism>(idPrism, ObjectInit(32, "Prism", "Prism"));
     RegisterModel<PLathe>(idLathe, ObjectInit(23, "Lathe", "Lathe"));

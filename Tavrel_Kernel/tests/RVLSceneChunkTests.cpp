@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -237,7 +239,42 @@ TEST_F(SceneChunkTest, OlderFilesKeepTheCommentAfterTheSettings) {
 TEST_F(SceneChunkTest, BlobComponentsOfOneOldVersionAreReadAndDropped) {
   const std::string Stored = OldestSceneChunk([](PFiler &F) {
     for (const char *Name : {"Component", "Other"}) {
-      const std::string Component = OldestModelChunk(idSphericalBlobComponent, Name);
+      // The model part as files of that version hold it, then the component's own fields.
+      std::unique_ptr<PSphericalBlobComponent> Fields(
+          SceneFileTest::CreateModel<PSphericalBlobComponent>(idSphericalBlobComponent, "Fields"));
+      const std::string Component = MakeChunk(idSphericalBlobComponent, [&](PFiler &C) {
+        const std::string Model = OldestModelChunk(idSphericalBlobComponent, Name);
+        C.Write(Model.data() + 8, Model.size() - 12);
+        // Files of that version store parameter values as floats.
+        const auto OldFloat = [](const PFloatParameter &P) {
+          const std::string Now = AnimationTest::SaveChunk(P);
+          std::uint32_t Id = 0;
+          std::memcpy(&Id, Now.data(), sizeof Id);
+          return MakeChunk(Id, [&](PFiler &V) { V << static_cast<float>(P.Value(0)); });
+        };
+        const auto OldTransform = [&](const PSolidTransform &T) {
+          const std::string Now = AnimationTest::SaveChunk(T);
+          std::uint32_t Id = 0;
+          std::memcpy(&Id, Now.data(), sizeof Id);
+          return MakeChunk(Id, [&](PFiler &V) {
+            auto &W = const_cast<PSolidTransform &>(T);
+            PTransform::PCustomParameters *Groups[] = {&W.Translation(), &W.Rotation(),
+                                                       &W.Scaling(), &W.RotateAxis()};
+            for (PTransform::PCustomParameters *G : Groups)
+              for (PFloatParameter *P : {G->X(), G->Y(), G->Z()}) {
+                const std::string Bytes = OldFloat(*P);
+                V.Write(Bytes.data(), Bytes.size());
+              }
+          });
+        };
+        for (const std::string &Bytes :
+             {OldTransform(Fields->Transform()), OldTransform(Fields->TextureAxisTransform()),
+              OldFloat(Fields->Strength())})
+          C.Write(Bytes.data(), Bytes.size());
+        C << 0 << std::string();
+        const std::string Radius = OldFloat(Fields->Radius());
+        C.Write(Radius.data(), Radius.size());
+      });
       F.Write(Component.data(), Component.size());
     }
   });

@@ -50,7 +50,6 @@ public:
   using Solid::Solid;
   std::uint32_t Identifier() const override { return Id; }
 };
-using FiledBlob = FiledSolid<TestDoubles::TestBlob, idBlob>;
 
 
 template <class T> class AttributeFactory : public POpticalAttributeFactory {
@@ -68,8 +67,6 @@ public:
 
 // A model of the kind that a group holds.
 using FiledMember = FiledModel<0x30200000>;
-// Stands for a blob component, which only files of one old version hold among the named items.
-using FiledBlobComponent = FiledModel<idSphericalBlobComponent>;
 
 // A group that owns its children and names them in its chunk after the model part; its load
 // takes them by name.
@@ -239,13 +236,20 @@ inline void InstallFactories() {
                         new PTemplateFactory<PSkySphere, PModelFactory>(ModelInit("Sky_Sphere")));
     RegisterUnlessThere(Models, idRainbow,
                         new PTemplateFactory<PRainbow, PModelFactory>(ModelInit("Rainbow")));
-    RegisterUnlessThere(Models, idBlob, new DoubleFactory<FiledBlob>);
+    RegisterUnlessThere(Models, idBlob, new PTemplateFactory<PBlob, PModelFactory>(ModelInit("Blob")));
+    RegisterUnlessThere(Models, idSphericalBlobComponent,
+                        new PTemplateFactory<PSphericalBlobComponent, PModelFactory>(
+                            ModelInit("Sphere_Component")));
+    RegisterUnlessThere(Models, idText,
+                        new PTemplateFactory<PText, PModelFactory>(ModelInit("Text")));
+    RegisterUnlessThere(Models, idCylindricalBlobComponent,
+                        new PTemplateFactory<PCylindricalBlobComponent, PModelFactory>(
+                            ModelInit("Cylinder_Component")));
     RegisterUnlessThere(Models, 0x30040000, new DoubleFactory<FiledGroup>);
     RegisterUnlessThere(Models, 0x30200000, new DoubleFactory<FiledMember>);
     RegisterUnlessThere(Models, idLightGroup,
                         new PTemplateFactory<PLightGroup, PModelFactory>(ModelInit("Light_Group")));
     RegisterUnlessThere(Models, idCSG, new PTemplateFactory<PCSG, PModelFactory>(ModelInit("CSG")));
-    RegisterUnlessThere(Models, idSphericalBlobComponent, new DoubleFactory<FiledBlobComponent>);
     RegisterUnlessThere(Models, idReference,
                         new PTemplateFactory<PReference, PModelFactory>(ModelInit("Reference")));
     RegisterUnlessThere(
@@ -405,7 +409,7 @@ inline void FillScene(PScene &Scene) {
   Side->SetAspectRatio(2.0f);
   Scene.SetRenderCamera(Side);
   AddTopLevel(Scene, CreateModel<PFog>(idFog, "Mist_Fog"))->SetOctaves(4);
-  auto *Goo = AddTopLevel(Scene, new FiledBlob("Goo"));
+  auto *Goo = AddTopLevel(Scene, CreateModel<PBlob>(idBlob, "Goo"));
   Goo->SetLayer(Extra);
   Crate->SetVisibleInRender(false);
   AddTopLevel(Scene, new PluginShape("Tube_Two", ShapePluginInfo(InstalledPlugin)));

@@ -1,0 +1,197 @@
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCylindricalBlobComponent.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace RVL {
+
+namespace {
+
+using Kind = PParameter::PInterface::Parameter_Kind;
+
+constexpr int Segments = 20;
+constexpr int Bands = 3;
+
+void Point(const Vector3D &p) { glVertex3dv(&p[0]); }
+
+} // namespace
+
+PCylindricalBlobComponent::PInterface::PInterface(PCylindricalBlobComponent &AOwner,
+                                                  const PObjectInterfaceInfo &AInfo)
+    : PBlobComponent::PInterface(AInfo), FOwner(AOwner) {}
+
+PCylindricalBlobComponent::PInterface::PInterface(PCylindricalBlobComponent &AOwner,
+                                                  const PInterface &rhs)
+    : PBlobComponent::PInterface(rhs), FOwner(AOwner) {}
+
+PCylindricalBlobComponent::PInterface::~PInterface() = default;
+
+PCylindricalBlobComponent *PCylindricalBlobComponent::PInterface::Owner() const {
+  return &FOwner;
+}
+
+void PCylindricalBlobComponent::PInterface::GetParameters(
+    std::vector<PParameter *> &Parameters) const {
+  PBlobComponent::PInterface::GetParameters(Parameters);
+  Parameters.push_back(&FOwner.FRadius);
+  Parameters.push_back(&FOwner.FHeight);
+}
+
+PCylindricalBlobComponent::PCylindricalBlobComponent(const PObjectInterfaceInfo &Info)
+    : FRadius("radius", 0.001, 1.0, Kind::pkShape), FHeight("height", 0.001, 1.0, Kind::pkShape),
+      FCachedRadius(1.0f), FCachedHalfHeight(0.5f), FRing(nullptr), FNormals(nullptr),
+      FInnerCap(nullptr), FInterface(*this, Info) {}
+
+PCylindricalBlobComponent::PCylindricalBlobComponent(const PCylindricalBlobComponent &rhs)
+    : PBlobComponent(rhs), FRadius(rhs.FRadius), FHeight(rhs.FHeight), FCachedRadius(1.0f),
+      FCachedHalfHeight(0.5f), FRing(nullptr), FNormals(nullptr), FInnerCap(nullptr),
+      FInterface(*this, rhs.FInterface) {}
+
+PCylindricalBlobComponent::~PCylindricalBlobComponent() noexcept(false) {
+  delete[] FRing;
+  delete[] FNormals;
+  delete[] FInnerCap;
+}
+
+std::uint32_t PCylindricalBlobComponent::Identifier() const { return idCylindricalBlobComponent; }
+
+PModel *PCylindricalBlobComponent::Clone() const { return new PCylindricalBlobComponent(*this); }
+
+void PCylindricalBlobComponent::Save(PFiler &filer) const {
+  PBlobComponent::Save(filer);
+  filer << FRadius << FHeight;
+}
+
+void PCylindricalBlobComponent::Load(PFiler &filer) {
+  PBlobComponent::Load(filer);
+  filer >> FRadius >> FHeight;
+}
+
+void PCylindricalBlobComponent::PrepareToEval(int Frame) {
+  PBlobComponent::PrepareToEval(Frame);
+  FCachedRadius = static_cast<float>(FRadius.Value(Frame));
+  FCachedHalfHeight = static_cast<float>(FHeight.Value(Frame) * 0.5);
+}
+
+float PCylindricalBlobComponent::DoEval(float x, float y, float z, float Strength) {
+  float k = 1.0f / FCachedRadius;
+  k = k * k;
+  const float h = FCachedHalfHeight;
+  float d;
+  if (y > h)
+    d = k * (x * x + z * z + (y - h) * (y - h));
+  else if (y < -h)
+    d = k * (x * x + z * z + (y + h) * (y + h));
+  else
+    d = k * (x * x + z * z);
+  if (d > 1.0f)
+    return 0.0f;
+  return Strength * (d - 1.0f) * (d - 1.0f);
+}
+
+void PCylindricalBlobComponent::ExportPov(PPovStream &S) const {
+  BeginExport(S, kwCylinder);
+  const unsigned int Previous = S.Precision(7);
+  const double Half = FHeight.Value(S.Frame) * 0.5;
+  S.Indent() << -Half << "*"
+             << "y"
+             << "," << Half << "*"
+             << "y"
+             << ",";
+  S.Precision(6);
+  S << FRadius.Value(S.Frame) << "\n";
+  PBlobComponent::ExportPov(S);
+  S.Precision(Previous);
+  EndExport(S);
+}
+
+void PCylindricalBlobComponent::CreateCylindricalBlobComponent(int) const {
+  if (FRing != nullptr && FNormals != nullptr && FInnerCap != nullptr)
+    return;
+  delete[] FRing;
+  delete[] FNormals;
+  delete[] FInnerCap;
+  FRing = new Vector3D[(Bands + 1) * Segments];
+  FNormals = new Vector3D[Segments];
+  FInnerCap = new Vector3D[Segments];
+  double Angle = 0.0;
+  for (int j = 0; j < Segments; ++j) {
+    const Vector3D P(std::sin(Angle), 0.0, std::cos(Angle));
+    FRing[j] = P;
+    FNormals[j] = P;
+    FInnerCap[j] = P * 0.5;
+    Angle += 2.0 * M_PI / Segments;
+  }
+  double y = 0.0;
+  for (int k = 1; k <= Bands; ++k) {
+    y += 1.0 / Bands;
+    for (int j = 0; j < Segments; ++j)
+      FRing[Segments * k + j] = Vector3D(FRing[j][0], y, FRing[j][2]);
+  }
+}
+
+void PCylindricalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relative,
+                                     int &Name) const {
+  PModel::Draw(Info, Relative, Name);
+  CreateCylindricalBlobComponent(Info.Frame);
+  const float r = static_cast<float>(FRadius.Value(Info.Frame));
+  const float h = static_cast<float>(FHeight.Value(Info.Frame));
+  glTranslatef(0.0f, -h / 2.0f, 0.0f);
+  glScalef(r, h, r);
+  const auto Ring = [this](int k, int j) { return FRing[Segments * k + j % Segments]; };
+  for (int b = 0; b < Bands; ++b) {
+    glBegin(GL_QUAD_STRIP);
+    for (int j = 0; j <= Segments; ++j) {
+      glNormal3dv(&FNormals[j % Segments][0]);
+      Point(Ring(b + 1, j));
+      Point(Ring(b, j));
+    }
+    glEnd();
+  }
+  glBegin(GL_TRIANGLE_FAN);
+  glNormal3f(0.0f, -1.0f, 0.0f);
+  glVertex3f(0.0f, 0.0f, 0.0f);
+  for (int j = Segments - 1; j >= 0; --j)
+    Point(FInnerCap[j]);
+  Point(FInnerCap[Segments - 1]);
+  glEnd();
+  glBegin(GL_QUAD_STRIP);
+  glNormal3f(0.0f, -1.0f, 0.0f);
+  for (int j = 0; j <= Segments; ++j) {
+    Point(Ring(0, j));
+    Point(FInnerCap[j % Segments]);
+  }
+  glEnd();
+  const auto Lifted = [this](int j) {
+    const Vector3D &P = FInnerCap[j % Segments];
+    return Vector3D(P[0], P[1] + FRing[Segments * Bands + j % Segments][1], P[2]);
+  };
+  glBegin(GL_TRIANGLE_FAN);
+  glNormal3f(0.0f, 1.0f, 0.0f);
+  glVertex3f(0.0f, 1.0f, 0.0f);
+  for (int j = 0; j <= Segments; ++j)
+    Point(Lifted(j));
+  glEnd();
+  glBegin(GL_QUAD_STRIP);
+  glNormal3f(0.0f, 1.0f, 0.0f);
+  for (int j = 0; j <= Segments; ++j) {
+    Point(Lifted(j));
+    Point(Ring(Bands, j));
+  }
+  glEnd();
+}
+
+void PCylindricalBlobComponent::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
+  const double r = FRadius.Value(Frame);
+  const double e = FHeight.Value(Frame) / 2.0 + r;
+  Box.SetBounds(Vector3D(-r, -e, -r), Vector3D(r, e, r));
+}
+
+} // namespace RVL

@@ -1,0 +1,149 @@
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSphericalBlobComponent.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace RVL {
+
+namespace {
+
+using Kind = PParameter::PInterface::Parameter_Kind;
+
+constexpr int Rings = 19;
+constexpr int Segments = 20;
+
+void Vertex(const Vector3D &p) {
+  glNormal3dv(&p[0]);
+  glVertex3dv(&p[0]);
+}
+
+} // namespace
+
+PSphericalBlobComponent::PInterface::PInterface(PSphericalBlobComponent &AOwner,
+                                                const PObjectInterfaceInfo &AInfo)
+    : PBlobComponent::PInterface(AInfo), FOwner(AOwner) {}
+
+PSphericalBlobComponent::PInterface::PInterface(PSphericalBlobComponent &AOwner,
+                                                const PInterface &rhs)
+    : PBlobComponent::PInterface(rhs), FOwner(AOwner) {}
+
+PSphericalBlobComponent::PInterface::~PInterface() = default;
+
+PSphericalBlobComponent *PSphericalBlobComponent::PInterface::Owner() const { return &FOwner; }
+
+void PSphericalBlobComponent::PInterface::GetParameters(
+    std::vector<PParameter *> &Parameters) const {
+  PBlobComponent::PInterface::GetParameters(Parameters);
+  Parameters.push_back(&FOwner.FRadius);
+}
+
+PSphericalBlobComponent::PSphericalBlobComponent(const PObjectInterfaceInfo &Info)
+    : FRadius("radius", 0.001, 1.0, Kind::pkShape), FCachedRadius(1.0f), FPoints(nullptr),
+      FInterface(*this, Info) {}
+
+PSphericalBlobComponent::PSphericalBlobComponent(const PSphericalBlobComponent &rhs)
+    : PBlobComponent(rhs), FRadius(rhs.FRadius), FCachedRadius(1.0f), FPoints(nullptr),
+      FInterface(*this, rhs.FInterface) {}
+
+PSphericalBlobComponent::~PSphericalBlobComponent() noexcept(false) { delete[] FPoints; }
+
+std::uint32_t PSphericalBlobComponent::Identifier() const { return idSphericalBlobComponent; }
+
+PModel *PSphericalBlobComponent::Clone() const { return new PSphericalBlobComponent(*this); }
+
+void PSphericalBlobComponent::Save(PFiler &filer) const {
+  PBlobComponent::Save(filer);
+  filer << FRadius;
+}
+
+void PSphericalBlobComponent::Load(PFiler &filer) {
+  PBlobComponent::Load(filer);
+  filer >> FRadius;
+}
+
+void PSphericalBlobComponent::PrepareToEval(int Frame) {
+  PBlobComponent::PrepareToEval(Frame);
+  FCachedRadius = static_cast<float>(FRadius.Value(Frame));
+}
+
+float PSphericalBlobComponent::DoEval(float x, float y, float z, float Strength) {
+  float k = 1.0f / FCachedRadius;
+  k = k * k;
+  const float d = (x * x + y * y + z * z) * k;
+  if (d > 1.0f)
+    return 0.0f;
+  return Strength * (d - 1.0f) * (d - 1.0f);
+}
+
+void PSphericalBlobComponent::ExportPov(PPovStream &S) const {
+  BeginExport(S, kwSphere);
+  const unsigned int Previous = S.Precision(6);
+  S.Indent() << "0"
+             << ","
+             << " " << FRadius.Value(S.Frame) << "\n";
+  PBlobComponent::ExportPov(S);
+  S.Precision(Previous);
+  EndExport(S);
+}
+
+void PSphericalBlobComponent::CreateSphericalBlobComponent(int) const {
+  if (FPoints != nullptr)
+    return;
+  FPoints = new Vector3D[Rings * Segments];
+  const double LatitudeStep = M_PI / Rings, LongitudeStep = 2.0 * M_PI / Segments;
+  double Latitude = -M_PI / 2 + LatitudeStep;
+  for (int i = 0; i < Rings; ++i) {
+    const double CosLat = static_cast<float>(std::cos(Latitude));
+    const double SinLat = static_cast<float>(std::sin(Latitude));
+    double Longitude = 0.0;
+    for (int j = 0; j < Segments; ++j) {
+      const double SinLon = static_cast<float>(std::sin(Longitude));
+      const double CosLon = static_cast<float>(std::cos(Longitude));
+      FPoints[Segments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
+      Longitude += LongitudeStep;
+    }
+    Latitude += LatitudeStep;
+  }
+}
+
+void PSphericalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relative,
+                                   int &Name) const {
+  PModel::Draw(Info, Relative, Name);
+  CreateSphericalBlobComponent(Info.Frame);
+  const float r = static_cast<float>(FRadius.Value(Info.Frame));
+  glScalef(r, r, r);
+  const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
+  glBegin(GL_TRIANGLE_FAN);
+  Vertex(South);
+  for (int j = Segments - 1; j >= 0; --j)
+    Vertex(FPoints[j]);
+  Vertex(FPoints[Segments - 1]);
+  glEnd();
+  for (int i = 0; i < Rings - 1; ++i) {
+    glBegin(GL_QUAD_STRIP);
+    for (int j = 0; j <= Segments; ++j) {
+      Vertex(FPoints[Segments * (i + 1) + j % Segments]);
+      Vertex(FPoints[Segments * i + j % Segments]);
+    }
+    glEnd();
+  }
+  glBegin(GL_TRIANGLE_FAN);
+  Vertex(North);
+  for (int j = 0; j <= Segments; ++j)
+    Vertex(FPoints[Segments * (Rings - 1) + j % Segments]);
+  glEnd();
+}
+
+void PSphericalBlobComponent::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
+  const double r = FRadius.Value(Frame);
+  Box.SetBounds(Vector3D(-r, -r, -r), Vector3D(r, r, r));
+}
+
+} // namespace RVL
