@@ -113,6 +113,60 @@ void FillOpticals(PScene &Scene) {
   A.Materials.Add(Material);
   A.Materials.Add(Make<PMaterial>(idMaterial, "Bare"));
 
+  // Every pigment, normal, texture and density body besides the ones above.
+  auto *Bricks = Make<PPigment>(idPigment, "Bricks");
+  auto *PigmentList = Make<PPigmentListPigmentBody>(idPigmentListPigmentBody);
+  PigmentList->AddPigment(Make<PPigment>(idPigment));
+  Bricks->SetPigmentBody(PigmentList);
+  A.Pigments.Add(Bricks);
+  auto *Blend = Make<PPigment>(idPigment, "Blend");
+  auto *PigmentBlend = Make<PBlendMapPigmentBody>(idBlendMapPigmentBody);
+  PigmentBlend->SetColorMap(Make<PColorMap>(idColorMap));
+  Blend->SetPigmentBody(PigmentBlend);
+  A.Pigments.Add(Blend);
+  auto *Picture = Make<PPigment>(idPigment, "Picture");
+  auto *Image = Make<PImageMapPigmentBody>(idImageMapPigmentBody);
+  Image->SetImageFileName("picture.png");
+  Picture->SetPigmentBody(Image);
+  A.Pigments.Add(Picture);
+  auto *Tiles = Make<PNormal>(idNormal, "Tiles");
+  auto *NormalList = Make<PNormalListNormalBody>(idNormalListNormalBody);
+  NormalList->AddNormal(Make<PNormal>(idNormal));
+  Tiles->SetNormalBody(NormalList);
+  A.Normals.Add(Tiles);
+  auto *Sloped = Make<PNormal>(idNormal, "Sloped");
+  auto *NormalBlend = Make<PBlendMapNormalBody>(idBlendMapNormalBody);
+  NormalBlend->SetSlopeMap(Make<PSlopeMap>(idSlopeMap));
+  Sloped->SetNormalBody(NormalBlend);
+  A.Normals.Add(Sloped);
+  auto *Embossed = Make<PNormal>(idNormal, "Embossed");
+  auto *Bump = Make<PBumpMapNormalBody>(idBumpMapNormalBody);
+  Bump->SetImageFileName("relief.png");
+  Embossed->SetNormalBody(Bump);
+  A.Normals.Add(Embossed);
+  auto *Checks = Make<PPatternedTexture>(idPatternedTexture, "Checks");
+  auto *TextureList = Make<PTextureListTextureBody>(idTextureListTextureBody);
+  TextureList->AddTexture(PlainTexture("Checked"));
+  Checks->SetTextureBody(TextureList);
+  A.Textures.Add(Checks);
+  auto *Mixed = Make<PPatternedTexture>(idPatternedTexture, "Mixed");
+  auto *TextureBlend = Make<PBlendMapTextureBody>(idBlendMapTextureBody);
+  auto *Mix = Make<PTextureMap>(idTextureMap);
+  Mix->AddTexture(PlainTexture("Mix"));
+  TextureBlend->SetTextureMap(Mix);
+  Mixed->SetTextureBody(TextureBlend);
+  A.Textures.Add(Mixed);
+  auto *Clouds = Make<PDensity>(idDensity, "Clouds");
+  auto *DensityList = Make<PDensityListDensityBody>(idDensityListDensityBody);
+  DensityList->AddDensity(BodiedDensity("Cloud"));
+  Clouds->SetDensityBody(DensityList);
+  A.Densities.Add(Clouds);
+  auto *Wisps = Make<PDensity>(idDensity, "Wisps");
+  auto *DensityBlend = Make<PBlendMapDensityBody>(idBlendMapDensityBody);
+  DensityBlend->SetColorMap(Make<PColorMap>(idColorMap));
+  Wisps->SetDensityBody(DensityBlend);
+  A.Densities.Add(Wisps);
+
   Scene.AddMedia(Haze);
 }
 
@@ -147,7 +201,9 @@ TEST(OpticalSceneFileTest, EveryOpticalClassIsWrittenReadAndWrittenAgainByteForB
   EXPECT_EQ(Material->Interior()->Media(0)->Density(0)->Name(), "Inner_Density");
   EXPECT_EQ(Material->InteriorTexture()->Texture()->Name(), "Inside");
   EXPECT_EQ(Scene.Attributes.Interiors.Count(), 1);
-  EXPECT_EQ(Scene.Attributes.Densities.Count(), 1);
+  EXPECT_EQ(Scene.Attributes.Densities.Count(), 3);
+  EXPECT_EQ(Scene.Attributes.Pigments.Count(), 4);
+  EXPECT_EQ(Scene.Attributes.Normals.Count(), 4);
   EXPECT_EQ(Scene.Attributes.Materials.Count(), 2);
   EXPECT_EQ(Scene.Attributes.Materials[1]->Name(), "Bare");
 }
