@@ -229,5 +229,31 @@ TEST(PluginLoading, ViewMenuListsShowTheWindowOrTheMessage) {
   EXPECT_EQ(Description, "Description: " + Infos[0]->Description());
 }
 
+// Runs in a process of its own, in which no plug-in was loaded (see tests/CMakeLists.txt).
+TEST(PluginsMenuWithoutPlugins, KeepsTheEmptyItemAndReportsNoPlugin) {
+  if (!qEnvironmentVariableIsSet("TAVREL_TEST_NO_PLUGINS"))
+    GTEST_SKIP() << "needs a process without plug-ins";
+  EnsureApplication();
+  QMenu Menu;
+  QAction *Placeholder = Menu.addAction(QStringLiteral("(Empty)"));
+  Placeholder->setEnabled(false);
+  std::map<QAction *, std::string> Items;
+  int Clicks = 0;
+  BuildPluginsMenu(&Menu, nullptr, Items, [&Clicks](QAction *) { ++Clicks; });
+  EXPECT_EQ(Menu.actions(), QList<QAction *>{Placeholder});
+  EXPECT_TRUE(Items.empty());
+  Placeholder->setEnabled(true);
+  Placeholder->trigger();
+  EXPECT_EQ(Clicks, 0);
+  EXPECT_EQ(PluginMenuItemIdentifier(Items, Placeholder), "");
+
+  TRecordingPrompts Prompts;
+  ShowLoadedPlugins(nullptr, nullptr);
+  ASSERT_EQ(Prompts.Prompts.size(), 1u);
+  EXPECT_EQ(Prompts.Prompts[0].Text, "No plugin Loaded");
+  EXPECT_EQ(Prompts.Prompts[0].Caption, "Loaded Plugins");
+  EXPECT_EQ(Prompts.Prompts[0].Icon, TRVLPromptIcon::Information);
+}
+
 } // namespace
 } // namespace RVL
