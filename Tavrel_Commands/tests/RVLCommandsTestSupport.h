@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -75,6 +77,84 @@ inline PCamera *AddCamera(PScene &Scene, const std::string &Name) {
 inline PPigment *NewPigment(const std::string &Name) {
   return TestSupport::CreateOptical<PPigment>(idPigment, Name);
 }
+
+// A pigment that counts its destruction.
+class TCountedPigment : public PPigment {
+public:
+  explicit TCountedPigment(const std::string &Name)
+      : PPigment(PFactories::Factories().OpticalFactories().GetInfo(idPigment)) {
+    SetName(Name);
+  }
+  ~TCountedPigment() noexcept(false) override { ++Dead; }
+  static inline int Dead = 0;
+};
+
+inline TCountedPigment *Counted(const std::string &Name) {
+  TestSupport::RegisterOpticalFactories();
+  return new TCountedPigment(Name);
+}
+
+inline const POpticalInterfaceInfo &MapInfo() {
+  TestSupport::RegisterOpticalFactories();
+  return PFactories::Factories().OpticalFactories().GetInfo(idPigment);
+}
+
+// A map of pigments at positions; the pigments named "Mod..." are no entries of it. It stands
+// also for the kinds of attribute whose classes do not exist yet.
+class TTestMap : public POpticalAttribute {
+public:
+  class TInterface : public POpticalAttribute::PInterface {
+  public:
+    explicit TInterface(TTestMap &AOwner)
+        : POpticalAttribute::PInterface(MapInfo()), FOwner(AOwner) {}
+    PItem *Owner() const override { return &FOwner; }
+    void InsertTo(int, POptical::PInterface &) override {}
+    InsertResult CanInsertTo(int, POptical::PInterface &) override {
+      return InsertResult(irNotAccepted, -1);
+    }
+    POptical *Children(int Index) const override { return FOwner.Entries.at(Index).first; }
+    int ChildCount() const override { return static_cast<int>(FOwner.Entries.size()); }
+    void InsertPigment(int Index, PPigment &rhs) override {
+      FOwner.RegisterCustomAttribute(&rhs);
+      FOwner.Entries.insert(FOwner.Entries.begin() + Index, {&rhs, -1.0f});
+    }
+    bool IsChildMapEntry(POptical *AChild) override {
+      return AChild->Interface().Caption().rfind("Mod", 0) != 0;
+    }
+    float GetEntryPosition(POptical *AChild) override { return FOwner.Find(AChild)->second; }
+    void SetEntryPosition(float APosition, POptical *AChild) override {
+      FOwner.Find(AChild)->second = APosition;
+    }
+
+  private:
+    TTestMap &FOwner;
+  };
+
+  explicit TTestMap(const std::string &AName) : FInterface(*this) { SetName(AName); }
+  ~TTestMap() noexcept(false) override {
+    while (!Entries.empty()) {
+      POptical *Child = Entries.front().first;
+      Child->Interface().DetachFromParent();
+      delete Child;
+    }
+  }
+  std::uint32_t Identifier() const override { return 0x70FF0001; }
+  PInterface &Interface() override { return FInterface; }
+  PCustomOpticalAttribute *Clone() const override { return new TTestMap(Name()); }
+  void DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) override {
+    Entries.erase(Find(rhs));
+    UnregisterCustomAttribute(rhs);
+  }
+  std::vector<std::pair<POptical *, float>>::iterator Find(POptical *Child) {
+    return std::find_if(Entries.begin(), Entries.end(),
+                        [Child](const auto &Entry) { return Entry.first == Child; });
+  }
+
+  std::vector<std::pair<POptical *, float>> Entries;
+
+private:
+  TInterface FInterface;
+};
 
 // Standard error of the block, as one text.
 inline std::string CaptureStderr(const std::function<void()> &Block) {
