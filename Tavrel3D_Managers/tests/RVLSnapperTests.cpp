@@ -47,9 +47,9 @@ TEST(SnapperTest, SnapsIntoTheCaptureZones) {
     double Expected;
   };
   const std::vector<Case> Cases = {
-      {0.5, 2.2, 2},     {0.5, 2.8, 3},   {0.5, 2.5, 2.5}, {0.5, 2.25, 2.25},
-      {0.5, -2.2, -2},   {0.5, -2.8, -3}, {1, 2.49, 2},    {1, 2.51, 3},
-      {1, 2.5, 2.5},     {0.5, 3, 3},     {0.5, -0.1, 0},
+      {0.5, 2.2, 2},   {0.5, 2.8, 3},   {0.5, 2.5, 2.5}, {0.5, 2.25, 2.25},
+      {0.5, -2.2, -2}, {0.5, -2.8, -3}, {1, 2.49, 2},    {1, 2.51, 3},
+      {1, 2.5, 2.5},   {0.5, 3, 3},     {0.5, -0.1, 0},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(std::to_string(C.Radius) + " " + std::to_string(C.Value));
@@ -71,8 +71,11 @@ TEST(SnapperTest, QuantizesTheDisplacementDownward) {
     double Expected;
   };
   const std::vector<Case> Cases = {
-      {false, true, 1, 0.7, 1.5},   {false, true, 1, -0.2, 0.5}, {false, true, 1, 0.4, 1},
-      {true, true, 0.1, 0.8, 0.6},  {false, false, 0.1, 0.83, 0.93},
+      {false, true, 1, 0.7, 1.5},
+      {false, true, 1, -0.2, 0.5},
+      {false, true, 1, 0.4, 1},
+      {true, true, 0.1, 0.8, 0.6},
+      {false, false, 0.1, 0.83, 0.93},
       {true, false, 0.1, 0.83, 1}, // snap only: 0.93 lies in the zone of 1
   };
   for (const Case &C : Cases) {

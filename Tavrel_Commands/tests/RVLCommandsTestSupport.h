@@ -5,9 +5,11 @@
 
 #include "Tavrel3D_Custom_Dialogs/RVLCustomUndoRedoManager.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLSceneInterfaceInfo.h"
 #include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Math/RVLAssertion.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,43 @@ public:
 private:
   TInterface FInterface;
 };
+
+inline const PTrackInterfaceInfo &TrackInfo() {
+  static const PTrackInterfaceInfo Info(
+      PTrackInterfaceInfoInitStruct{100, nullptr, nullptr, nullptr});
+  return Info;
+}
+
+// A key that counts its destruction.
+class TCountedKey : public PFloatKey {
+public:
+  explicit TCountedKey(double Value) { SetValue(Value); }
+  ~TCountedKey() noexcept(false) override { ++Dead; }
+  static inline int Dead = 0;
+};
+
+// Whether the action fails the check of that condition in that unit.
+inline bool FailsCheck(const std::function<void()> &Action, const std::string &Condition,
+                       const std::string &Unit) {
+  const std::string Prefix =
+      "Debug Assertion Failed: '" + Condition + "'. File: " + Unit + ". Line: ";
+  try {
+    Action();
+  } catch (const EAssertionFailed &Error) {
+    return std::string(Error.what()).compare(0, Prefix.size(), Prefix) == 0;
+  }
+  return false;
+}
+
+// The message of the kernel exception that the action throws, or "" when it throws none.
+inline std::string ExceptionMessage(const std::function<void()> &Action) {
+  try {
+    Action();
+  } catch (const PException &Error) {
+    return Error.Message;
+  }
+  return std::string();
+}
 
 // Standard error of the block, as one text.
 inline std::string CaptureStderr(const std::function<void()> &Block) {

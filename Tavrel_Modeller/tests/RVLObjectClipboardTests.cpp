@@ -40,9 +40,7 @@ PObject *NewObject(const std::string &Name) { return new TLogged<PCamera>(Name, 
 PObjectProperty *NewProperty(const std::string &Name) {
   return new TLogged<TestDoubles::TestProperty>(Name);
 }
-PTrack *NewTrack(const std::string &Name) {
-  return new TLogged<PFloatTrack>(Name, TrackInfo());
-}
+PTrack *NewTrack(const std::string &Name) { return new TLogged<PFloatTrack>(Name, TrackInfo()); }
 PSequence *NewSequence(const std::string &Name) { return new TLogged<PFloatSequence>(Name); }
 
 class ObjectClipboardTest : public testing::Test {
@@ -67,10 +65,9 @@ TEST_F(ObjectClipboardTest, EachSetterReplacesWhateverIsHeld) {
   EXPECT_EQ(Deleted().back(), "key");
   EXPECT_EQ(Clipboard.KeyCount(), 0);
   EXPECT_EQ(Clipboard.TrackCaption, "roll") << "clearing keeps the track's caption";
-  for (const void *Held : {static_cast<const void *>(Clipboard.Object),
-                           static_cast<const void *>(Clipboard.Property),
-                           static_cast<const void *>(Clipboard.Track),
-                           static_cast<const void *>(Clipboard.Sequence)})
+  for (const void *Held :
+       {static_cast<const void *>(Clipboard.Object), static_cast<const void *>(Clipboard.Property),
+        static_cast<const void *>(Clipboard.Track), static_cast<const void *>(Clipboard.Sequence)})
     EXPECT_EQ(Held, nullptr);
 }
 
@@ -142,9 +139,9 @@ TEST_F(ObjectClipboardTest, RefusedKeysStayTheCallers) {
     SCOPED_TRACE(C.Condition);
     Clipboard.AddKey(10, new TKey("held"), false);
     TKey Refused("refused");
-    EXPECT_TRUE(FailsCheck(
-        [&] { Clipboard.AddKey(C.Frame, C.GiveKey ? &Refused : nullptr, C.Keep); },
-        C.Condition, "RVLObjectClipboard"));
+    EXPECT_TRUE(
+        FailsCheck([&] { Clipboard.AddKey(C.Frame, C.GiveKey ? &Refused : nullptr, C.Keep); },
+                   C.Condition, "RVLObjectClipboard"));
     EXPECT_EQ(Clipboard.KeyCount(), C.KeysLeft);
   }
 }

@@ -214,10 +214,10 @@ TEST_F(SelectionInfoTest, SettersCheckTheOrderOfTheSelection) {
       {"key without object", [] {}, [&] { Info.SelectKey(3, false); }, "FObject != NULL"},
       {"track past the end", [&] { Info.SetObject(&Camera); }, [&] { Info.SetTrackIndex(3); },
        "rhs < (int) TracksVector.size()"},
-      {"property past the end", [&] { Info.SetObject(&Camera); },
-       [&] { Info.SetPropertyIndex(2); }, "rhs < (int) PropertiesVector.size()"},
-      {"key without sequence", [&] { Info.SetObject(&Camera); },
-       [&] { Info.SelectKey(3, false); }, "FSequenceIndex != -1"},
+      {"property past the end", [&] { Info.SetObject(&Camera); }, [&] { Info.SetPropertyIndex(2); },
+       "rhs < (int) PropertiesVector.size()"},
+      {"key without sequence", [&] { Info.SetObject(&Camera); }, [&] { Info.SelectKey(3, false); },
+       "FSequenceIndex != -1"},
       {"dialog key without focus", [&] { Info.SetObject(&Camera); },
        [&] { Info.SetDialogSelectedKey(true); }, "FFocusedKey >=0 || rhs == false"},
       {"unselect a free frame", [&] { SelectDeep(); }, [&] { Info.UnselectKey(6); },
@@ -259,8 +259,7 @@ TEST_F(SelectionInfoTest, RefusedBoundsKeepTheIndexButRebuildTheList) {
 TEST_F(SelectionInfoTest, SequenceOfATrackWithoutOneIsRefusedUntouched) {
   SelectDeep();
   Info.SetTrackIndex(1); // the look-at X, without sequence
-  EXPECT_TRUE(
-      FailsCheck([&] { Info.SetSequenceIndex(1); }, "Track->Sequence() != NULL", KUnit));
+  EXPECT_TRUE(FailsCheck([&] { Info.SetSequenceIndex(1); }, "Track->Sequence() != NULL", KUnit));
   EXPECT_EQ(Info.SequenceIndex(), -1);
   EXPECT_EQ(Info.SelectionTarget(), TInfo::stPropertyOrTrack);
 
@@ -268,8 +267,7 @@ TEST_F(SelectionInfoTest, SequenceOfATrackWithoutOneIsRefusedUntouched) {
   Info.SetSequenceIndex(2);
   Info.SelectKey(8, false);
   // Another track's sequence: refused, and the selected sequence and key stay.
-  EXPECT_TRUE(
-      FailsCheck([&] { Info.SetSequenceIndex(1); }, "Track->Sequence() != NULL", KUnit));
+  EXPECT_TRUE(FailsCheck([&] { Info.SetSequenceIndex(1); }, "Track->Sequence() != NULL", KUnit));
   EXPECT_EQ(Info.SequenceIndex(), 2);
   EXPECT_EQ(Info.TrackIndex(), 2);
   EXPECT_EQ(Info.FocusedKey(), 8);
