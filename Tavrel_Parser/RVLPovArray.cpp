@@ -53,7 +53,7 @@ void PPovMemoryBudget::ChargeElements(std::int64_t count) {
 }
 
 void PPovMemoryBudget::ChargeBytes(std::int64_t bytes) {
-  if (bytes > MaxBytes - FBytes)
+  if (bytes > FByteLimit - FBytes)
     throw std::bad_alloc();
   FBytes += bytes;
 }

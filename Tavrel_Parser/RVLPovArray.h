@@ -52,10 +52,13 @@ public:
   void ReleaseBytes(std::int64_t bytes) { FBytes -= bytes; }
   std::int64_t Elements() const { return FElements; }
   std::int64_t Bytes() const { return FBytes; }
+  // A lower byte limit, for tests that would otherwise have to fill the whole budget.
+  void SetByteLimit(std::int64_t limit) { FByteLimit = limit; }
 
 private:
   std::int64_t FElements = 0;
   std::int64_t FBytes = 0;
+  std::int64_t FByteLimit = MaxBytes;
 };
 
 // One value's share of a budget, given back when the value goes; a value without a budget (made
