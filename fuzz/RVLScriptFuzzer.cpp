@@ -2,7 +2,8 @@
 // import ends with at most one error message, leaves the parser idle and the scene sound, never
 // crashes, lets no exception out, leaks nothing and does nothing undefined; a second import on
 // the same parser behaves the same. The same bytes are then evaluated as one expression and as
-// one colour: either gives a value or raises one of the parser's two error exceptions, and the
+// one colour: either gives a value or raises one of the parser's two error exceptions (or the
+// memory exhaustion of its budget), and the
 // parser is idle afterwards. An import that runs past a budget of tokens (an endless #while, a
 // macro that calls itself without end) is cancelled through the progress report, as the user
 // would, and ends as a cancel rather than a time-out; a smaller memory budget keeps each run
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace RVL {
@@ -88,6 +90,8 @@ void Evaluate(PPovParser &Parser, const std::string &Text, bool Colour) {
   } catch (PParserCancelException &) {
     if (Reports < 200)
       Fail("a cancel nobody asked for");
+  } catch (std::bad_alloc &) {
+    // The memory budget of the arrays and strings the text declares ran out.
   }
   if (!Parser.FileStack.empty() || !Parser.Streams.empty() || Parser.FExpressionDepth != 0 ||
       Parser.FTokenizer.Stream() != nullptr)
