@@ -339,6 +339,10 @@ public:
   // result. Unless TerminatorRead, a float, vector or colour must be followed by ';'.
   PPovSymbolData *ParseDeclarationValue(const std::string &name, bool terminatorRead);
   void ParseDefault();
+  // The optional ';' after a value that needs none: the next character, or, where a directive
+  // follows inside a macro body, the next token, which lies past the body's #end: the ';' of
+  // #declare S = Str(); stands in the caller, after the invocation.
+  void ParseDeclarationSemicolon();
 
   // ---- Arrays
   PPovArray *ParseArrayDeclaration();

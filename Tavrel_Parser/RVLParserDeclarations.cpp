@@ -4,6 +4,7 @@
 #include "Tavrel_Parser/RVLParserCheck.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace RVL {
@@ -203,13 +204,13 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
     Data->Value = ParseStringExpression(false);
     Data->ChargeTo(&FMemoryBudget);
     MyData.reset(Data.release());
-    ParseOptionalSemicolon();
+    ParseDeclarationSemicolon();
     break;
   }
   case rcObject: {
     PObjectWrap *Wrap = ParseObject(true);
     MyData.reset(ObjectData(*this, Wrap));
-    ParseOptionalSemicolon();
+    ParseDeclarationSemicolon();
     break;
   }
   case rcTransform:
@@ -218,7 +219,7 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
       MyData.reset(Copy);
     else
       RaiseError("'transform' is not supported yet");
-    ParseOptionalSemicolon();
+    ParseDeclarationSemicolon();
     break;
   default: {
     static const struct {
@@ -311,7 +312,7 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
       }
       MyData.reset(Built);
     }
-    ParseOptionalSemicolon();
+    ParseDeclarationSemicolon();
     break;
   }
   }
@@ -324,6 +325,21 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
   if (!NewArray)
     MyData->InsertToScene(*this);
   return MyData.release();
+}
+
+void PPovParser::ParseDeclarationSemicolon() {
+  RVL_PARSER_CHECK(!ConditionalStacks.empty(), "!ConditionalStacks.empty()");
+  const PConditionalStack &Stack = ConditionalStacks.back();
+  if (!ungot && FTokenizer.PeekChar() == '#' &&
+      std::find(Stack.begin(), Stack.end(), cbMacro) != Stack.end()) {
+    // The value may end a macro body: the ';' then stands after the invocation, past the
+    // body's directives, which a token read runs.
+    GetToken();
+    if (FTokenizer.FToken != tkSemicolon)
+      UngetToken();
+    return;
+  }
+  ParseOptionalSemicolon();
 }
 
 void PPovParser::ParseDefault() {

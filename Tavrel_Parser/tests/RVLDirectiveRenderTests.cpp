@@ -64,6 +64,10 @@ const char *const Probes[] = {
     "#declare V26 = <1, 2, 3>; #declare F26 = (2); #declare C26 = rgb <1, 0.5, 0>; "
     "#debug concat(\"P26|\", vstr(3, V26, \",\", 0, 0), \",\", str(F26, 0, 0), \",\", "
     "str(C26.green, 0, 1), \"\\n\")\n",
+    "#macro Str27() \"abc\" #end #declare S27 = Str27(); "
+    "#debug concat(\"P27|\", S27, \"\\n\")\n",
+    "#macro Arr28() array[1] {1} #end #macro Wrap28() Arr28() #end #declare A28 = Wrap28(); "
+    "#debug concat(\"P28|\", str(A28[0], 0, 0), \"\\n\")\n",
 };
 
 // Intended divergences: the probes whose answer differs from povray's, each with the reason.
@@ -74,7 +78,10 @@ const char *const Probes[] = {
 // - arrays hold at most 4,194,304 elements in one import and nest at most 64 deep, and arrays
 //   and strings together at most 512 MiB; povray 3.7 allocates until the system refuses;
 // - a macro run inside an array index that redefines the array ends the import; povray 3.7
-//   crashes there.
+//   crashes there;
+// - the ';' after a string, array or object that a macro body gave is found past any directives
+//   that end the body (#macro S() "a" #debug "" #end #declare X = S();); povray 3.7 finds it
+//   only right after the body's #end.
 const std::map<int, std::string> &Divergences() {
   static const std::map<int, std::string> List = {
       {1, "#if rounds its value to single precision and takes only magnitudes above 0.00001 as "

@@ -313,7 +313,13 @@ TEST_F(Directives, MacrosDefinedCalledAndReturning) {
       {"#macro Fill(A) #declare A[1] = 2; #end #declare B = array[2]; Fill(B) "
        "#debug str(B[1], 0, 0)",
        "2"},
-      {"#macro C(X) #if (X > 0) #debug str(X, 0, 0) C(X - 1) #end #end C(3)", "321"}};
+      {"#macro C(X) #if (X > 0) #debug str(X, 0, 0) C(X - 1) #end #end C(3)", "321"},
+      // The ';' after a value from a macro stands after the invocation.
+      {"#macro Str() \"abc\" #end #declare S = Str(); #debug S", "abc"},
+      {"#macro Arr() array[1] {1} #end #macro Wrap() Arr() #end #declare A = Wrap(); "
+       "#debug str(A[0], 0, 0)",
+       "1"},
+      {"#macro Str() \"abc\" #debug \"in\" #end #declare S = Str(); #debug S", "inabc"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
     EXPECT_EQ(Output(Case.first), Case.second);
