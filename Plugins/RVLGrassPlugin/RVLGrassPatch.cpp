@@ -12,6 +12,10 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace RVL {
 
@@ -113,6 +117,7 @@ PGrassPatch::PGrassPatch(const PGrassPatch &rhs)
 PGrassPatch::~PGrassPatch() noexcept(false) {
   SetFirstBladeTexture(nullptr);
   SetLastBladeTexture(nullptr);
+  ClearMeshes();
 }
 
 std::uint32_t PGrassPatch::Identifier() const { return idShapePluginItem; }
@@ -246,17 +251,373 @@ void PGrassPatch::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) cons
   Box.SetBounds(Vector3D(-HalfX, -0.1, -HalfZ), Vector3D(HalfX, 0.1, HalfZ));
 }
 
+// ---------------------------------------------------------------------------------------------
+// Generators
+
+void PGrassPatch::SeedGenerators() const {
+  // The C library's rand sequence for the seed, on a state of the patch's own: reseeding the
+  // process's rand would change what other code draws from it. The state has the size of rand's
+  // own, so the sequence is the one srand(Seed()) gives (seeds 0 and 1 alike).
+  char Buffer[128];
+  random_data Data;
+  std::memset(&Data, 0, sizeof Data);
+  std::memset(Buffer, 0, sizeof Buffer);
+  initstate_r(static_cast<unsigned int>(FSeed), Buffer, sizeof Buffer, &Data);
+  std::int32_t Value = 0;
+  for (int i = 0; i < 4; ++i) {
+    random_r(&Data, &Value);
+    FStates[i] = static_cast<std::uint32_t>(Value % 30000);
+  }
+  random_r(&Data, &Value);
+  FStates[4] = static_cast<std::uint32_t>(Value % 3000);
+}
+
+double PGrassPatch::NextRandom(std::uint32_t &State) {
+  State = State * 1812433253u + 12345u;
+  // Exactly 2^-32: the largest state stays below 1, so an index made from it stays in range.
+  return static_cast<double>(State) * (1.0 / 4294967296.0);
+}
+
+int PGrassPatch::NextBladeIndex() const {
+  return static_cast<int>(NextRandom(FStates[4]) * FIntermediatedBlades);
+}
+
+double PGrassPatch::CurvePeak(const PCurvaturePoint &Middle, const PCurvaturePoint &End) {
+  const double m = Middle.Height;
+  const double e = End.Height;
+  const double k = 2.0 * m - e;
+  double t = k > 0.0 ? m / k : 1.0;
+  t = std::min(std::max(t, 0.0), 1.0);
+  return 2.0 * (1.0 - t) * t * m + t * t * e;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Splines and meshes
+
+namespace {
+
+PCurvaturePoint Scaled(const PCurvaturePoint &P, double s) { return {P.Height * s, P.Bend * s}; }
+
+// ((N - i - 1) A + i B) / (N - 1), coordinate by coordinate.
+PCurvaturePoint Blend(const PCurvaturePoint &A, const PCurvaturePoint &B, int i, int N) {
+  const double a = N - i - 1;
+  const double b = i;
+  return {(a * A.Height + b * B.Height) / (N - 1), (a * A.Bend + b * B.Bend) / (N - 1)};
+}
+
+double Blend(double A, double B, int i, int N) {
+  return ((N - i - 1) * A + i * B) / static_cast<double>(N - 1);
+}
+
+// The quadratic curve from the root through P to Q at t.
+PCurvaturePoint CurveAt(const PCurvaturePoint &P, const PCurvaturePoint &Q, double t) {
+  const double a = 2.0 * (1.0 - t) * t;
+  const double b = t * t;
+  return {a * P.Height + b * Q.Height, a * P.Bend + b * Q.Bend};
+}
+
+bool Near(double A, double B) { return std::fabs(A - B) <= 1e-6; }
+
+} // namespace
+
+void PGrassPatch::ScaledCurves(double FirstHeight, double LastHeight, PCurvaturePoint &A0,
+                               PCurvaturePoint &A1, PCurvaturePoint &B0,
+                               PCurvaturePoint &B1) const {
+  A0 = FCurvaturePoints[0][0];
+  B0 = FCurvaturePoints[1][0];
+  A0.Height = std::max(A0.Height, 0.1);
+  B0.Height = std::max(B0.Height, 0.1);
+  A1 = FCurvaturePoints[0][1];
+  B1 = FCurvaturePoints[1][1];
+  const double sA = FirstHeight / CurvePeak(A0, A1);
+  const double sB = LastHeight / CurvePeak(B0, B1);
+  A0 = Scaled(A0, sA);
+  A1 = Scaled(A1, sA);
+  B0 = Scaled(B0, sB);
+  B1 = Scaled(B1, sB);
+}
+
+void PGrassPatch::BuildSplines(int Frame, bool &Changed) const {
+  Changed = FSplineCount != FIntermediatedBlades || FSplines.empty();
+  const double FirstHeight = FFirstBladeHeight.Value(Frame);
+  const double LastHeight = FLastBladeHeight.Value(Frame);
+  if (!Changed) {
+    bool Same = Near(FirstHeight, FCachedHeights[0]) && Near(LastHeight, FCachedHeights[1]);
+    for (int c = 0; c < 2 && Same; ++c)
+      for (int i = 0; i < 2 && Same; ++i)
+        Same = Near(FCurvaturePoints[c][i].Height, FCachedCurvaturePoints[c][i].Height) &&
+               Near(FCurvaturePoints[c][i].Bend, FCachedCurvaturePoints[c][i].Bend);
+    if (Same)
+      return;
+    Changed = true;
+  }
+  ClearMeshes();
+  FSplines.clear();
+  FCachedHeights[0] = FirstHeight;
+  FCachedHeights[1] = LastHeight;
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < 2; ++i)
+      FCachedCurvaturePoints[c][i] = FCurvaturePoints[c][i];
+  FSplineCount = FIntermediatedBlades;
+  PCurvaturePoint A0, A1, B0, B1;
+  ScaledCurves(FirstHeight, LastHeight, A0, A1, B0, B1);
+  const int N = FIntermediatedBlades;
+  for (int i = 0; i < N; ++i) {
+    const PCurvaturePoint P = Blend(A0, B0, i, N);
+    const PCurvaturePoint Q = Blend(A1, B1, i, N);
+    PSpline Spline;
+    for (int k = 0; k < 5; ++k)
+      Spline.Points[k] = CurveAt(P, Q, k * 0.25);
+    FSplines.push_back(Spline);
+  }
+}
+
+void PGrassPatch::ClearMeshes() const {
+  for (PMesh *Mesh : FMeshes)
+    delete Mesh;
+  FMeshes.clear();
+}
+
+void PGrassPatch::BuildMeshes(int Frame) const {
+  const double Widths[4] = {FFirstBladeBaseWidth.Value(Frame), FFirstBladeTipWidth.Value(Frame),
+                            FLastBladeBaseWidth.Value(Frame), FLastBladeTipWidth.Value(Frame)};
+  bool Same = FMeshBladeType == FBladeType && FMeshSegments == FBladeSegments &&
+              FMeshes.size() == FSplines.size();
+  for (int k = 0; k < 4 && Same; ++k)
+    Same = Near(Widths[k], FCachedWidths[k]);
+  if (Same)
+    return;
+  ClearMeshes();
+  for (int k = 0; k < 4; ++k)
+    FCachedWidths[k] = Widths[k];
+  FMeshSegments = FBladeSegments;
+  FMeshBladeType = FBladeType;
+  PCurvaturePoint A0, A1, B0, B1;
+  ScaledCurves(FCachedHeights[0], FCachedHeights[1], A0, A1, B0, B1);
+  const int N = static_cast<int>(FSplines.size());
+  const int S = FBladeSegments;
+  for (int i = 0; i < N; ++i) {
+    auto *Mesh = new PMesh;
+    FMeshes.push_back(Mesh);
+    PCurvaturePoint P = Blend(A0, B0, i, N);
+    PCurvaturePoint Q = Blend(A1, B1, i, N);
+    const double h = CurvePeak(P, Q);
+    P = Scaled(P, 1.0 / h);
+    Q = Scaled(Q, 1.0 / h);
+    Mesh->HeightScale = h;
+    const double wb = Blend(FCachedWidths[0], FCachedWidths[2], i, N);
+    const double wt = Blend(FCachedWidths[1], FCachedWidths[3], i, N);
+    const bool Pointed = !(wt > 0.001);
+    for (int j = 0; j < S; ++j) {
+      const double t = static_cast<double>(j) / (S - 1);
+      const double w = wb + (wt - wb) * j / (S - 1);
+      const PCurvaturePoint C = CurveAt(P, Q, t);
+      double ty = 2.0 * (1.0 - t) * P.Height - 2.0 * t * P.Height + 2.0 * t * Q.Height;
+      double tz = 2.0 * (1.0 - t) * P.Bend - 2.0 * t * P.Bend + 2.0 * t * Q.Bend;
+      const double Length = std::sqrt(ty * ty + tz * tz);
+      if (Length > 0.0) {
+        ty /= Length;
+        tz /= Length;
+      } else {
+        // A turning point on the root: any direction in the blade's plane will do.
+        ty = 1.0;
+        tz = 0.0;
+      }
+      const Vector3D Normal(0.0, tz, -ty);
+      const Vector3D Centre(0.0, C.Height, C.Bend);
+      const bool Tip = j == S - 1 && Pointed;
+      if (FBladeType == 0) {
+        if (Tip) {
+          Mesh->Vertices.push_back(Centre);
+          Mesh->UVVectors.push_back({0.5, 1.0});
+        } else {
+          Mesh->Vertices.push_back(Vector3D(-w / 2.0, C.Height, C.Bend));
+          Mesh->UVVectors.push_back({0.0, t});
+          Mesh->Vertices.push_back(Vector3D(w / 2.0, C.Height, C.Bend));
+          Mesh->UVVectors.push_back({1.0, t});
+        }
+        Mesh->Normals.push_back(Normal);
+      } else if (FBladeType == 1) {
+        const Vector3D Axis(0.0, ty, tz);
+        if (Tip) {
+          Mesh->Vertices.push_back(Centre);
+          Mesh->UVVectors.push_back({0.5, 1.0});
+        } else {
+          Vector3D R(w / 2.0, 0.0, 0.0);
+          Vector3D L(-w / 2.0, 0.0, 0.0);
+          R.Rotate(45.0, Axis);
+          L.Rotate(-45.0, Axis);
+          Mesh->Vertices.push_back(R + Centre);
+          Mesh->UVVectors.push_back({0.0, t});
+          Mesh->Vertices.push_back(Centre);
+          Mesh->UVVectors.push_back({0.5, t});
+          Mesh->Vertices.push_back(L + Centre);
+          Mesh->UVVectors.push_back({1.0, t});
+        }
+        Vector3D First = Normal;
+        Vector3D Second = Normal;
+        First.Rotate(45.0, Axis);
+        Second.Rotate(-45.0, Axis);
+        Mesh->Normals.push_back(-First);
+        Mesh->Normals.push_back(-Second);
+      } else {
+        RVL_CHECK_TEXT(false, "false");
+      }
+    }
+    for (int j = 0; j + 1 < S; ++j) {
+      const bool Last = j == S - 2 && Pointed;
+      if (FBladeType == 0) {
+        const int a = 2 * j;
+        const int b = j;
+        if (Last) {
+          Mesh->Triangles.push_back({a, a + 2, a + 1, b, b + 1, b});
+        } else {
+          Mesh->Triangles.push_back({a, a + 3, a + 1, b, b + 1, b});
+          Mesh->Triangles.push_back({a, a + 2, a + 3, b, b + 1, b + 1});
+        }
+      } else {
+        const int a = 3 * j;
+        const int b = 2 * j;
+        if (Last) {
+          Mesh->Triangles.push_back({a, a + 3, a + 1, b, b + 2, b});
+          Mesh->Triangles.push_back({a + 2, a + 1, a + 3, b + 1, b + 1, b + 3});
+        } else {
+          Mesh->Triangles.push_back({a, a + 4, a + 1, b, b + 2, b});
+          Mesh->Triangles.push_back({a, a + 3, a + 4, b, b + 2, b + 2});
+          Mesh->Triangles.push_back({a + 2, a + 1, a + 4, b + 1, b + 1, b + 3});
+          Mesh->Triangles.push_back({a + 2, a + 4, a + 5, b + 1, b + 3, b + 3});
+        }
+      }
+    }
+  }
+}
+
+void PGrassPatch::UpdateMeshes(int Frame, bool Force) const {
+  if (FLevelOfDetail == 0 && !Force)
+    return;
+  SeedGenerators();
+  bool Changed = false;
+  BuildSplines(Frame, Changed);
+  if (FLevelOfDetail == 2 || Force)
+    BuildMeshes(Frame);
+}
+
+namespace {
+
+// sqrt(density * length) truncated, at least 1 and held to the int range.
+int GridCount(double Density, double Length) {
+  const double Count = std::floor(std::sqrt(Density * Length));
+  if (!(Count >= 1.0))
+    return 1;
+  return Count >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(Count);
+}
+
+// A coordinate pushed off one edge of the patch comes back in at the other.
+double Wrapped(double Value, double Origin) {
+  if (Value < Origin)
+    return Value - 2.0 * Origin;
+  if (Value > -Origin)
+    return Value + 2.0 * Origin;
+  return Value;
+}
+
+} // namespace
+
+int PGrassPatch::BladesX(int Frame) const {
+  return GridCount(FDensity.Value(Frame), FLengthX.Value(Frame));
+}
+
+int PGrassPatch::BladesZ(int Frame) const {
+  return GridCount(FDensity.Value(Frame), FLengthZ.Value(Frame));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void PGrassPatch::PMesh::Draw(bool Lighting) const {
+  const int NormalCount = static_cast<int>(Normals.size());
+  const int VertexCount = static_cast<int>(Vertices.size());
+  glBegin(GL_TRIANGLES);
+  for (auto It = Triangles.begin(); It != Triangles.end(); ++It) {
+    RVL_CHECK_TEXT((*It).n1 < NormalCount, "(*It).n1 < (int)Normals.size()");
+    RVL_CHECK_TEXT((*It).n2 < NormalCount, "(*It).n2 < (int)Normals.size()");
+    RVL_CHECK_TEXT((*It).n3 < NormalCount, "(*It).n3 < (int)Normals.size()");
+    RVL_CHECK_TEXT((*It).v1 < VertexCount, "(*It).v1 < (int)Vertices.size()");
+    RVL_CHECK_TEXT((*It).v2 < VertexCount, "(*It).v2 < (int)Vertices.size()");
+    RVL_CHECK_TEXT((*It).v3 < VertexCount, "(*It).v3 < (int)Vertices.size()");
+    const int Corners[3][2] = {{(*It).n1, (*It).v1}, {(*It).n2, (*It).v2}, {(*It).n3, (*It).v3}};
+    for (const auto &Corner : Corners) {
+      if (Lighting) {
+        const Vector3D &N = Normals[Corner[0]];
+        glNormal3d(N[0], N[1], N[2]);
+      }
+      const Vector3D &V = Vertices[Corner[1]];
+      glVertex3d(V[0], V[1], V[2]);
+    }
+  }
+  glEnd();
+}
+
 void PGrassPatch::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   PModel::Draw(Info, Relative, Name);
-  const double HalfX = FLengthX.Value(Info.Frame) / 2.0;
-  const double HalfZ = FLengthZ.Value(Info.Frame) / 2.0;
+  const int Frame = Info.Frame;
+  const double Lx = FLengthX.Value(Frame);
+  const double Lz = FLengthZ.Value(Frame);
   glBegin(GL_QUADS);
   glNormal3d(0.0, 1.0, 0.0);
-  glVertex3d(HalfX, 0.0, HalfZ);
-  glVertex3d(HalfX, 0.0, -HalfZ);
-  glVertex3d(-HalfX, 0.0, -HalfZ);
-  glVertex3d(-HalfX, 0.0, HalfZ);
+  glVertex3d(Lx / 2.0, 0.0, Lz / 2.0);
+  glVertex3d(Lx / 2.0, 0.0, -Lz / 2.0);
+  glVertex3d(-Lx / 2.0, 0.0, -Lz / 2.0);
+  glVertex3d(-Lx / 2.0, 0.0, Lz / 2.0);
   glEnd();
+  if (FLevelOfDetail == 0)
+    return;
+
+  UpdateMeshes(Frame, false);
+  const bool Curves = FLevelOfDetail == 1;
+  if (Curves && Info.Lighting)
+    glDisable(GL_LIGHTING);
+  if (Info.DrawInModelColor())
+    FModelColor.glColor();
+
+  const int nx = BladesX(Frame);
+  const int nz = BladesZ(Frame);
+  const double Dx = Lx / nx;
+  const double Dz = Lz / nz;
+  const double Ox = -Lx / 2.0;
+  const double Oz = -Lz / 2.0;
+  const double Theta = FBladeRotation.Value(Frame);
+  const double Pdev = FPositionDeviation.Value(Frame);
+  const double Rdev = FRotationDeviation.Value(Frame);
+  const double Hdev = FHeightDeviation.Value(Frame);
+  const double Wdev = FWidthDeviation.Value(Frame);
+  // The first blades in drawing order, at most MaxDrawnBlades of them.
+  long long Drawn = 0;
+  for (int I = 0; I < nx && Drawn < MaxDrawnBlades; ++I)
+    for (int J = 0; J < nz && Drawn < MaxDrawnBlades; ++J, ++Drawn) {
+      const double Z = Wrapped(Oz + (J + 0.5) * Dz + (NextPositionRandom() - 0.5) * Dz * Pdev, Oz);
+      const double X = Wrapped(Ox + (I + 0.5) * Dx + (NextPositionRandom() - 0.5) * Dx * Pdev, Ox);
+      glPushMatrix();
+      glTranslated(X, 0.0, Z);
+      glRotated(Theta + (NextRotationRandom() - 0.5) * Rdev * 360.0, 0.0, 1.0, 0.0);
+      if (Curves) {
+        glScaled(1.0, 1.0 + (NextHeightRandom() - 0.5) * Hdev, 1.0);
+        const PSpline &Spline = FSplines[static_cast<std::size_t>(NextBladeIndex())];
+        glBegin(GL_LINE_STRIP);
+        for (const PCurvaturePoint &Point : Spline.Points)
+          glVertex3d(0.0, Point.Height, Point.Bend);
+        glEnd();
+      } else {
+        const double W = 1.0 + (NextWidthRandom() - 0.5) * Wdev;
+        glScaled(W, 1.0 + (NextHeightRandom() - 0.5) * Hdev, W);
+        const PMesh &Mesh = *FMeshes[static_cast<std::size_t>(NextBladeIndex())];
+        glScaled(1.0, Mesh.HeightScale, Mesh.HeightScale);
+        Mesh.Draw(Info.Lighting);
+      }
+      glPopMatrix();
+    }
+  if (Curves && Info.Lighting)
+    glEnable(GL_LIGHTING);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,7 +6,10 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
 
+#include "Tavrel_Math/RVLVector3D.h"
+
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,39 @@ struct PCurvaturePoint {
 // shape in between interpolated; at render time POV-Ray strews them over the patch.
 class PGrassPatch : public PPatch {
 public:
+  // The curve of one blade shape: five (height, bend) points along it, in scene units.
+  struct PSpline {
+    PCurvaturePoint Points[5];
+  };
+
+  // The triangles of one blade shape, built for a blade of height 1 in the blade's own frame
+  // (x across, y up, z along the bend): drawn and exported scaled by HeightScale along y and z.
+  class PMesh {
+  public:
+    struct UVVector {
+      double U = 0.0;
+      double V = 0.0;
+    };
+    struct PTriangleIndices {
+      int v1, v2, v3;
+      int n1, n2, n3;
+    };
+
+    // One triangle batch, with the normals when Lighting. An index out of range fails its check
+    // ("(*It).n1 < (int)Normals.size()", ...).
+    void Draw(bool Lighting) const;
+
+    std::vector<UVVector> UVVectors;
+    std::vector<Vector3D> Vertices;
+    std::vector<Vector3D> Normals;
+    std::vector<PTriangleIndices> Triangles;
+    double HeightScale = 1.0;
+  };
+
+  // The most blades one draw shows: the preview stays responsive on any patch. The export
+  // writes every blade.
+  static constexpr long long MaxDrawnBlades = 20000;
+
   class PInterface : public PPatch::PInterface {
   public:
     PInterface(PGrassPatch &AOwner, const PObjectInterfaceInfo &AInfo);
@@ -127,6 +163,30 @@ public:
   // Clamps each coordinate into 0..1 (NaN as 0), and for the middle point to at least 0.001.
   void SetCurvaturePoint(const PCurvaturePoint &Point, int Curve, int Index);
 
+  // The blade geometry, cached and rebuilt only when its inputs change: the generators are
+  // reseeded, the splines brought up to date and, at level of detail 2 or when Force, the
+  // meshes. Nothing at level of detail 0 unless Force.
+  void UpdateMeshes(int Frame, bool Force) const;
+  const std::vector<PSpline> &Splines() const { return FSplines; }
+  const std::vector<PMesh *> &Meshes() const { return FMeshes; }
+  // The grid of blades at Frame: the blades per row and column, each at least 1 and held to
+  // the int range.
+  int BladesX(int Frame) const;
+  int BladesZ(int Frame) const;
+
+  // The five generators, reset from Seed() by SeedGenerators; each answer is in [0, 1).
+  void SeedGenerators() const;
+  double NextHeightRandom() const { return NextRandom(FStates[0]); }
+  double NextPositionRandom() const { return NextRandom(FStates[1]); }
+  double NextRotationRandom() const { return NextRandom(FStates[2]); }
+  double NextWidthRandom() const { return NextRandom(FStates[3]); }
+  // An index 0..IntermediatedBlades()-1 into the splines and meshes.
+  int NextBladeIndex() const;
+  // Advances State (State * 1812433253 + 12345 modulo 2^32) and returns it times 2^-32.
+  static double NextRandom(std::uint32_t &State);
+  // The greatest height of the quadratic curve from the root through Middle to End.
+  static double CurvePeak(const PCurvaturePoint &Middle, const PCurvaturePoint &End);
+
 private:
   PLowerLimitedParameter FLengthX;
   PLowerLimitedParameter FLengthZ;
@@ -153,6 +213,24 @@ private:
   bool FUVMapped;
   PInterface FInterface;
   PCurvaturePoint FCurvaturePoints[2][2];
+
+  // The first and last blades' curves scaled to their heights (A0, A1, B0, B1).
+  void ScaledCurves(double FirstHeight, double LastHeight, PCurvaturePoint &A0,
+                    PCurvaturePoint &A1, PCurvaturePoint &B0, PCurvaturePoint &B1) const;
+  void BuildSplines(int Frame, bool &Changed) const;
+  void BuildMeshes(int Frame) const;
+  void ClearMeshes() const;
+
+  // Height, position, rotation, width and mesh choice.
+  mutable std::uint32_t FStates[5] = {0, 0, 0, 0, 0};
+  mutable double FSplineCount = 0.0;
+  mutable PCurvaturePoint FCachedCurvaturePoints[2][2];
+  mutable std::vector<PSpline> FSplines;
+  mutable int FMeshBladeType = -1;
+  mutable double FCachedHeights[2] = {0.0, 0.0};
+  mutable double FCachedWidths[4] = {0.0, 0.0, 0.0, 0.0};
+  mutable int FMeshSegments = 0;
+  mutable std::vector<PMesh *> FMeshes;
 };
 
 // The grass plug-in's factory: new patches named after the class's default name.
