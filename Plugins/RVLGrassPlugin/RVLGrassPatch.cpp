@@ -1,11 +1,13 @@
 #include "Plugins/RVLGrassPlugin/RVLGrassPatch.h"
 
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTexture.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -618,6 +620,206 @@ void PGrassPatch::Draw(const PRenderInfo &Info, const PObject *Relative, int &Na
     }
   if (Curves && Info.Lighting)
     glEnable(GL_LIGHTING);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Export
+
+namespace {
+
+constexpr const char *GrassMacroName = "RVLGrassPluginGrassFactoryMacro";
+
+// Restores the stream's precision however the writer leaves.
+class PPrecisionGuard {
+public:
+  explicit PPrecisionGuard(PPovStream &S) : FStream(S), FPrevious(S.Precision(3)) {
+    S.Precision(FPrevious);
+  }
+  ~PPrecisionGuard() { FStream.Precision(FPrevious); }
+  PPrecisionGuard(const PPrecisionGuard &) = delete;
+  PPrecisionGuard &operator=(const PPrecisionGuard &) = delete;
+
+private:
+  PPovStream &FStream;
+  unsigned int FPrevious;
+};
+
+void DefaultTexture(PPovStream &S, const char *Name, const char *Middle, const char *Top) {
+  S.Indent() << "#local " << Name << " = texture {\n";
+  ++S.IndentLevel;
+  S.Indent() << "pigment {\n";
+  ++S.IndentLevel;
+  S.Indent() << "gradient y\n";
+  S.Indent() << "color_map {\n";
+  ++S.IndentLevel;
+  S.Indent() << "[0.000 rgbft <0.918,1.000,0.835,0.000,0.000>]\n";
+  S.Indent() << "[0.128 rgbft " << Middle << "]\n";
+  S.Indent() << "[1.000 rgbft " << Top << "]\n";
+  --S.IndentLevel;
+  S.Indent() << "}\n";
+  --S.IndentLevel;
+  S.Indent() << "}\n";
+  --S.IndentLevel;
+  S.Indent() << "}\n";
+}
+
+// One block of a mesh2: its name, the count and the items, separated by "," and a line end. The
+// vertex block ends its last line with the indentation of the block's own level.
+template <class Items, class Write>
+void MeshBlock(PPovStream &S, const char *Name, const Items &List, Write WriteItem,
+               bool IndentLastLine = false) {
+  S.Indent() << Name << " {\n";
+  ++S.IndentLevel;
+  S.Indent() << static_cast<unsigned int>(List.size()) << ",\n";
+  for (std::size_t i = 0; i < List.size(); ++i) {
+    if (i != 0)
+      S << ",\n";
+    S.Indent();
+    WriteItem(List[i]);
+  }
+  --S.IndentLevel;
+  if (IndentLastLine)
+    S.Indent();
+  S << "\n";
+  S.Indent() << "}\n";
+}
+
+} // namespace
+
+void PGrassPatch::DoExportPov(PPovStream &S) const {
+  PPrecisionGuard Guard(S);
+  const int Frame = S.Frame;
+  const double Lx = FLengthX.Value(Frame);
+  const double Lz = FLengthZ.Value(Frame);
+
+  S.Indent() << "union {";
+  if (!S.Declaring)
+    S << "  // " << Name();
+  S << "\n";
+  ++S.IndentLevel;
+  {
+    const unsigned int Previous = S.Precision(7);
+    S.Indent() << "box{ <" << -Lx / 2.0 << ", 0, " << -Lz / 2.0 << "><" << Lx / 2.0
+               << ", -0.0001, " << Lz / 2.0 << "> }\n\n";
+    S.Precision(Previous);
+  }
+
+  UpdateMeshes(Frame, true);
+  std::string Macro = GrassMacroName;
+  if (Scene() != nullptr)
+    Macro = Scene()->IdentifiersList().MakeUniqueValidIdentifier(Macro, false);
+  S.Indent() << "#macro " << Macro << "()\n";
+  ++S.IndentLevel;
+
+  std::string First = "Blade1DefaultTexture";
+  if (FFirstBladeTexture != nullptr)
+    First = FFirstBladeTexture->Name();
+  else
+    DefaultTexture(S, "Blade1DefaultTexture", "<0.000,1.000,0.000,0.000,0.000>",
+                   "<0.000,0.824,0.000,0.000,0.000>");
+  std::string Last = "Blade2DefaultTexture";
+  if (FLastBladeTexture != nullptr)
+    Last = FLastBladeTexture->Name();
+  else
+    DefaultTexture(S, "Blade2DefaultTexture", "<0.522,0.769,0.059,0.000,0.000>",
+                   "<0.882,0.941,0.459,0.000,0.000>");
+
+  const int N = FIntermediatedBlades;
+  const int FMeshCount = N;
+  RVL_CHECK_TEXT(FMeshCount == (int)FMeshes.size(), "FMeshCount == (int)FMeshes.size()");
+  S.Indent() << "#local BladeMeshes = array[" << N << "]{\n";
+  ++S.IndentLevel;
+  for (int i = 0; i < N; ++i) {
+    const PMesh &Mesh = *FMeshes[static_cast<std::size_t>(i)];
+    const double t = static_cast<double>(i) / (N - 1);
+    S.Indent() << "mesh2 {\n";
+    ++S.IndentLevel;
+    MeshBlock(
+        S, "vertex_vectors", Mesh.Vertices, [&S](const Vector3D &V) { S << V; }, true);
+    MeshBlock(S, "normal_vectors", Mesh.Normals, [&S](const Vector3D &V) { S << V; });
+    if (FUVMapped)
+      MeshBlock(S, "uv_vectors", Mesh.UVVectors,
+                [&S](const PMesh::UVVector &UV) { S << "<" << UV.U << ", " << UV.V << ">"; });
+    MeshBlock(S, "face_indices", Mesh.Triangles, [&S](const PMesh::PTriangleIndices &T) {
+      S << "<" << T.v1 << ", " << T.v2 << ", " << T.v3 << ">";
+    });
+    MeshBlock(S, "normal_indices", Mesh.Triangles, [&S](const PMesh::PTriangleIndices &T) {
+      S << "<" << T.n1 << ", " << T.n2 << ", " << T.n3 << ">";
+    });
+    if (FUVMapped)
+      S.Indent() << "uv_mapping\n";
+    if (First != Last) {
+      S.Indent() << "texture{\n";
+      ++S.IndentLevel;
+      S.Indent() << "average\n";
+      S.Indent() << "texture_map{\n";
+      ++S.IndentLevel;
+      S.Indent() << "[" << 1.0 - t << ", " << First << "]\n";
+      S.Indent() << "[" << t << ", " << Last << "]\n";
+      --S.IndentLevel;
+      S.Indent() << "}\n";
+      --S.IndentLevel;
+      S.Indent() << "}\n";
+    } else {
+      S.Indent() << "texture{" << First << "}\n";
+    }
+    S.Indent() << "scale< 1.0, " << Mesh.HeightScale << ", " << Mesh.HeightScale << ">\n";
+    --S.IndentLevel;
+    S.Indent() << "}\n";
+  }
+  --S.IndentLevel;
+  S.Indent() << "}\n";
+
+  const char *const SeedNames[5] = {"Hseed", "Pseed", "Rseed", "Wseed", "Mseed"};
+  for (int k = 0; k < 5; ++k)
+    S.Indent() << "#local " << SeedNames[k] << " = seed(" << FStates[k] << ");\n";
+  S.Indent() << "#local Hdev = " << FHeightDeviation.Value(Frame) << ";\n";
+  S.Indent() << "#local Pdev = " << FPositionDeviation.Value(Frame) << ";\n";
+  S.Indent() << "#local Rdev = " << FRotationDeviation.Value(Frame) << ";\n";
+  S.Indent() << "#local Wdev = " << FWidthDeviation.Value(Frame) << ";\n";
+  const int nx = BladesX(Frame);
+  const int nz = BladesZ(Frame);
+  S.Indent() << "#local Theta = " << FBladeRotation.Value(Frame) << ";\n";
+  S.Indent() << "#local Ox = " << -Lx / 2.0 << ";\n";
+  S.Indent() << "#local Oz = " << -Lz / 2.0 << ";\n";
+  S.Indent() << "#local Dx = " << Lx / nx << ";\n";
+  S.Indent() << "#local Dz = " << Lz / nz << ";\n";
+  S.Indent() << "#local Nx = " << nx << ";\n";
+  S.Indent() << "#local Nz = " << nz << ";\n";
+
+  S.Indent() << "#local I = 0;\n";
+  S.Indent() << "#while(I<Nx)\n";
+  ++S.IndentLevel;
+  S.Indent() << "#local J = 0;\n";
+  S.Indent() << "#while(J<Nz)\n";
+  ++S.IndentLevel;
+  S.Indent() << "#local Z = Oz + ( J + 0.5 ) * Dz + ( rand( Pseed ) - 0.5 ) * Dz * Pdev;\n";
+  S.Indent() << "#local Z = ( ( Z < Oz ) ? Z - 2 * Oz : ( Z > -Oz ) ? Z + 2 * Oz : Z );\n";
+  S.Indent() << "#local X = Ox + ( I + 0.5 ) * Dx + ( rand( Pseed ) - 0.5 ) * Dx * Pdev;\n";
+  S.Indent() << "#local X = ( ( X < Ox ) ? X - 2 * Ox : ( X > -Ox ) ? X + 2 * Ox : X );\n";
+  S.Indent() << "#local W = 1 + ( rand( Wseed ) - 0.5 ) * Wdev;\n";
+  S.Indent() << "object{\n";
+  ++S.IndentLevel;
+  S.Indent() << "BladeMeshes[ int( rand( Mseed ) * " << N << " ) ]\n";
+  S.Indent() << "scale<W, 1 + ( rand( Hseed ) - 0.5 ) * Hdev, W>\n";
+  S.Indent() << "rotate <0.0, Theta + ( rand( Rseed ) - 0.5 ) * Rdev * 360, 0.0>\n";
+  S.Indent() << "translate <X, 0.0, Z>\n";
+  --S.IndentLevel;
+  S.Indent() << "}\n";
+  S.Indent() << "#local J = J + 1;\n";
+  --S.IndentLevel;
+  S.Indent() << "#end\n";
+  S.Indent() << "#local I = I + 1;\n";
+  --S.IndentLevel;
+  S.Indent() << "#end\n";
+
+  --S.IndentLevel;
+  S.Indent() << "#end\n\n";
+  S.Indent() << Macro << "()\n";
+  S.Indent() << "#undef " << Macro << "\n";
+  PShape::DoExportPov(S);
+  --S.IndentLevel;
+  S.Indent() << "}\n";
 }
 
 // ---------------------------------------------------------------------------------------------

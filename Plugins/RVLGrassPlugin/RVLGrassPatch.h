@@ -98,9 +98,14 @@ public:
   PInterface &Interface() override { return FInterface; }
   // The ground only, 0.2 high: the blades are not counted.
   void GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const override;
-  // The ground quad.
+  // The ground quad and, by level of detail, a line or a mesh per blade (at most
+  // MaxDrawnBlades of them).
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
   PModel *Clone() const override;
+  // A union of the ground box and a macro, declared, called and undefined in place, that places
+  // one of the blade meshes in every cell of the grid with POV-Ray's rand(). The stream's
+  // precision is the same afterwards, whatever happens on the way.
+  void DoExportPov(PPovStream &S) const override;
 
   PLowerLimitedParameter &LengthX() { return FLengthX; }
   const PLowerLimitedParameter &LengthX() const { return FLengthX; }
