@@ -5,6 +5,7 @@
 
 #include "Tavrel_Custom_Dialogs/RVLPluginInterfaceVersionInfo.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
 
 #include <dlfcn.h>
@@ -77,6 +78,54 @@ TEST(ShippedPlugins, RawScriptPluginRegistersItsGlyphsAndFactory) {
     EXPECT_EQ(Property->Identifier(), 0x50300000u);
     EXPECT_EQ(Property->Interface().Caption(), "raw script");
     // The factories go before the library that made them.
+  }
+  dlclose(Library);
+}
+
+TEST(ShippedPlugins, GrassPluginRegistersItsGlyphsAndFactory) {
+  EnsureApplication();
+  const QString File = QStringLiteral(TAVREL_PLUGIN_DIR "/libRVLGrassPlugin.so");
+  void *Library = dlopen(File.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(Library, nullptr) << dlerror();
+  auto LoadVersion = reinterpret_cast<TLoadPluginInterfaceVersionInfo>(
+      dlsym(Library, "LoadPluginInterfaceVersionInfo"));
+  auto Init = reinterpret_cast<TInitPlugin>(dlsym(Library, "InitPlugin"));
+  ASSERT_NE(LoadVersion, nullptr);
+  ASSERT_NE(Init, nullptr);
+  TRVLPluginInterfaceVersionInfo Version;
+  LoadVersion(&Version);
+  EXPECT_EQ(Version.Major * 100 + Version.Minor * 10 + Version.Release, 104);
+  EXPECT_EQ(TRVLPluginInitializer::LoadLibraryString(Library, 0), "RVLTubePlugin");
+
+  TRVLImageList Small(QSize(16, 16));
+  TRVLImageList Large(QSize(48, 48));
+  {
+    TRecordingInitializer Initializer;
+    Initializer.SetObjectImages(&Small);
+    Initializer.SetObjectPropertyImages(&Small);
+    Initializer.SetPluginImages(&Large);
+    Initializer.SetDLLInstance(Library);
+    Init(&Initializer);
+    EXPECT_EQ(Small.Count(), 1);
+    EXPECT_EQ(Large.Count(), 1);
+    ASSERT_EQ(Initializer.Shapes.size(), 1u);
+    EXPECT_TRUE(Initializer.Properties.empty());
+    const PShapePluginFactory &Factory = *Initializer.Shapes[0];
+    const PPluginInfo *Info = Factory.Info().PluginInfo();
+    ASSERT_NE(Info, nullptr);
+    EXPECT_EQ(Info->PluginIdentifier(), "tavrelhub_grass_plugin");
+    EXPECT_EQ(Info->Name(), "GrassPatch plugin");
+    EXPECT_EQ(Info->Description(), "grass patch - a plugin for creating grass patches");
+    EXPECT_EQ(Info->Version(), 1001u);
+    EXPECT_EQ(Info->OldestCompatibleVersion(), 1000u);
+    EXPECT_EQ(Info->PluginGlyphImageIndex(), 0);
+    EXPECT_EQ(Info->PluginType(), 0x50100000u);
+    EXPECT_EQ(Factory.Info().ImageIndex, 0);
+    EXPECT_EQ(Factory.Info().DefaultName, "GrassPatch");
+    std::unique_ptr<PModel> Patch(Factory.Create());
+    ASSERT_NE(Patch, nullptr);
+    EXPECT_EQ(Patch->Identifier(), 0x50100000u);
+    EXPECT_EQ(Patch->Name(), "GrassPatch");
   }
   dlclose(Library);
 }
