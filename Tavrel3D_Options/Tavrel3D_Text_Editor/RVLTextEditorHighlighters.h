@@ -1,0 +1,58 @@
+#pragma once
+
+#include "highlighters/RVLHighlightersExport.h"
+
+#include <QString>
+
+#include <set>
+#include <vector>
+
+namespace RVL {
+
+class TRVLCustomRegistry;
+class TSynCustomHighlighter;
+class TSynPovNumExpressionSyn;
+class TSynPovSyn;
+
+// The program's one collection of script-editor highlighters, owned by the main window for the
+// whole run. It owns its members (the POV-Ray highlighter among them); the numeric-expression
+// highlighter is held beside them and not freed here. Not copyable.
+class TAVREL3D_HIGHLIGHTERS_API TRVLTextEditorHighlighters {
+public:
+  TRVLTextEditorHighlighters();
+  TRVLTextEditorHighlighters(const TRVLTextEditorHighlighters &) = delete;
+  TRVLTextEditorHighlighters &operator=(const TRVLTextEditorHighlighters &) = delete;
+  ~TRVLTextEditorHighlighters();
+
+  // Reading and writing the members' filters and attributes below the open key; the members
+  // keep their settings for now (their attributes come with the token rules).
+  virtual void Load(TRVLCustomRegistry &Registry);
+  virtual void Save(TRVLCustomRegistry &Registry);
+
+  // Takes ownership. Preconditions "rhs != NULL", "FPovHighlighter == NULL",
+  // "FHighlighters.count( rhs ) == 0".
+  void SetPovHighlighter(TSynPovSyn *rhs);
+  TSynPovSyn *PovHighlighter() const { return FPovHighlighter; }
+  // Not owned. Preconditions "rhs != NULL", "FPovNumHighlighter == NULL".
+  void SetPovNumHighlighter(TSynPovNumExpressionSyn *rhs);
+  TSynPovNumExpressionSyn *PovNumHighlighter() const { return FPovNumHighlighter; }
+  // Takes ownership. Preconditions "AHighlighter != NULL",
+  // "FHighlighters.count( AHighlighter ) == 0".
+  void InsertHighlighter(TSynCustomHighlighter *AHighlighter);
+
+  int Count() const { return static_cast<int>(FHighlighters.size()); }
+  // Appends the members, in the set's order, without clearing the list.
+  void GetHighlighters(std::vector<TSynCustomHighlighter *> &List) const;
+  // The first member whose current file filter contains the text (an extension with its
+  // point, ".pov"), or null.
+  TSynCustomHighlighter *SelectHighlighter(const QString &Text) const;
+  // Every member's file filter back to its default.
+  void Reset();
+
+private:
+  std::set<TSynCustomHighlighter *> FHighlighters;
+  TSynPovSyn *FPovHighlighter = nullptr;
+  TSynPovNumExpressionSyn *FPovNumHighlighter = nullptr;
+};
+
+} // namespace RVL

@@ -1,0 +1,28 @@
+#include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
+
+namespace RVL {
+
+TRVLFormlessObjectDialog::TRVLFormlessObjectDialog(QObject *Owner)
+    : TRVLCustomObjectDialog(Owner) {}
+
+TRVLFormlessObjectDialog::~TRVLFormlessObjectDialog() {}
+
+TRVLCustomDialogForm *TRVLFormlessObjectDialog::CreateDialogForm() { return nullptr; }
+
+TRVLFormlessOpticalDialog::TRVLFormlessOpticalDialog(QObject *Owner)
+    : TRVLCustomOpticalDialog(Owner) {}
+
+TRVLFormlessOpticalDialog::~TRVLFormlessOpticalDialog() {}
+
+TRVLCustomDialogForm *TRVLFormlessOpticalDialog::CreateDialogForm() { return nullptr; }
+
+TRVLFormlessObjectPropertyPopupDialog::TRVLFormlessObjectPropertyPopupDialog(QObject *Owner)
+    : TRVLCustomObjectPropertyPopupDialog(Owner) {}
+
+TRVLFormlessObjectPropertyPopupDialog::~TRVLFormlessObjectPropertyPopupDialog() {}
+
+TRVLCustomPopupDialogForm *TRVLFormlessObjectPropertyPopupDialog::CreateDialogForm() {
+  return nullptr;
+}
+
+} // namespace RVL
