@@ -9,6 +9,22 @@ TRVLFormlessObjectDialog::~TRVLFormlessObjectDialog() {}
 
 TRVLCustomDialogForm *TRVLFormlessObjectDialog::CreateDialogForm() { return nullptr; }
 
+TRVLFormlessTransformDialog::TRVLFormlessTransformDialog(QObject *Owner)
+    : TRVLCustomTransformDialog(Owner) {}
+
+TRVLFormlessTransformDialog::~TRVLFormlessTransformDialog() {}
+
+TRVLCustomDialogForm *TRVLFormlessTransformDialog::CreateDialogForm() { return nullptr; }
+
+TRVLFormlessTextureAxisTransformDialog::TRVLFormlessTextureAxisTransformDialog(QObject *Owner)
+    : TRVLCustomTextureAxisTransformDialog(Owner) {}
+
+TRVLFormlessTextureAxisTransformDialog::~TRVLFormlessTextureAxisTransformDialog() {}
+
+TRVLCustomDialogForm *TRVLFormlessTextureAxisTransformDialog::CreateDialogForm() {
+  return nullptr;
+}
+
 TRVLFormlessOpticalDialog::TRVLFormlessOpticalDialog(QObject *Owner)
     : TRVLCustomOpticalDialog(Owner) {}
 

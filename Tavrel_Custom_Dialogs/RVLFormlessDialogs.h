@@ -3,6 +3,8 @@
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectPropertyPopupDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomTextureAxisTransformDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomTransformDialog.h"
 
 namespace RVL {
 
@@ -16,6 +18,25 @@ class TAVREL3D_CONTROLS_API TRVLFormlessObjectDialog : public TRVLCustomObjectDi
 public:
   explicit TRVLFormlessObjectDialog(QObject *Owner = nullptr);
   ~TRVLFormlessObjectDialog() override;
+  TRVLCustomDialogForm *CreateDialogForm() override;
+};
+
+class TAVREL3D_CONTROLS_API TRVLFormlessTransformDialog : public TRVLCustomTransformDialog {
+  Q_OBJECT
+
+public:
+  explicit TRVLFormlessTransformDialog(QObject *Owner = nullptr);
+  ~TRVLFormlessTransformDialog() override;
+  TRVLCustomDialogForm *CreateDialogForm() override;
+};
+
+class TAVREL3D_CONTROLS_API TRVLFormlessTextureAxisTransformDialog
+    : public TRVLCustomTextureAxisTransformDialog {
+  Q_OBJECT
+
+public:
+  explicit TRVLFormlessTextureAxisTransformDialog(QObject *Owner = nullptr);
+  ~TRVLFormlessTextureAxisTransformDialog() override;
   TRVLCustomDialogForm *CreateDialogForm() override;
 };
 

@@ -1,7 +1,10 @@
 #include "Tavrel_Modeller/Form_Splash.h"
 
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
 #include "Tavrel_Modeller/RVLKernelFactories.h"
+#include "Tavrel_Modeller/RVLPluginInitializer.h"
+#include "Tavrel_Modeller/RVLPluginLoading.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -14,7 +17,6 @@
 namespace RVL {
 
 TForm_Splash *Form_Splash = nullptr;
-std::function<void(TForm_Splash *Splash)> LoadPluginsStep;
 
 namespace {
 
@@ -100,12 +102,32 @@ void ShowSplashDetail(TForm_Splash *Splash, bool Visible) {
   Splash->Label_MinorDescription->setVisible(Visible);
 }
 
+void LoadPlugins(TForm_Splash *Splash) {
+  TRVLPluginInitializer Initializer;
+  Initializer.SetColorLayerAndFlagsDialog(Form_Main->ObjectDialog("RVLModelColorDialog_Modeller"));
+  Initializer.SetModifiersDialog(Form_Main->ObjectDialog("RVLShapeModifierDialog_Modeller"));
+  Initializer.SetTextureDialog(Form_Main->ObjectDialog("RVLShapeDialog_Modeller"));
+  Initializer.SetTransformDialog(dynamic_cast<TRVLCustomTransformDialog *>(
+      Form_Main->ObjectDialog("RVLSolidTransformDialog_Modeller")));
+  Initializer.SetTextureAxisDialog(dynamic_cast<TRVLCustomTextureAxisTransformDialog *>(
+      Form_Main->ObjectDialog("RVLTextureAxisTransformDialog_Modeller")));
+  Initializer.SetObjectImages(Form_Main->PngImageList_Manager16);
+  Initializer.SetObjectPropertyImages(Form_Main->PngImageList_Manager16);
+  Initializer.SetPluginImages(Form_Main->PngImageList_Plugins);
+  TRVLPluginLoadingSplash Shown;
+  Shown.ShowDetail = [Splash](bool Visible) { ShowSplashDetail(Splash, Visible); };
+  Shown.SetDetail = [Splash](const std::string &Text) {
+    SetSplashDetail(Splash, QString::fromStdString(Text));
+  };
+  RVL::LoadPlugins((QCoreApplication::applicationDirPath() + QStringLiteral("/")).toStdString(),
+                   Initializer, Shown);
+}
+
 void RunStartupSteps(TForm_Splash *Splash) {
   SetSplashStatus(Splash, QStringLiteral("Creating Factories"));
   RegisterKernelFactories(Splash);
   SetSplashStatus(Splash, QStringLiteral("Loading Plugins"));
-  if (LoadPluginsStep)
-    LoadPluginsStep(Splash);
+  LoadPlugins(Splash);
   SetSplashStatus(Splash, QStringLiteral("Initiating Session"));
   Form_Main->ConnectFactoryDialogs(true);
   Form_Main->CreateSession();

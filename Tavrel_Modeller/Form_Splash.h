@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 class QLabel;
 
@@ -42,9 +43,10 @@ void SetSplashStatus(TForm_Splash *Splash, const QString &Text);
 void SetSplashDetail(TForm_Splash *Splash, const QString &Text);
 void ShowSplashDetail(TForm_Splash *Splash, bool Visible);
 
-// The plug-in step of the start-up: loads the plug-ins beside the program, reporting each on the
-// splash's detail line. Installed by the program; empty, the step only shows its status.
-extern std::function<void(TForm_Splash *Splash)> LoadPluginsStep;
+// Loads the plug-ins of the folder "plugins" beside the program, handing them the main window's
+// shared dialogs and glyph lists; each one initialized shows "Loading " and its name on the
+// splash's detail line.
+void LoadPlugins(TForm_Splash *Splash);
 
 // The four start-up steps: "Creating Factories", "Loading Plugins", "Initiating Session" and
 // "Done". Requires the main window and its two companion windows.

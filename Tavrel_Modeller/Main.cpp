@@ -7,10 +7,13 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
+#include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Modeller/RVLPluginLoading.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 #include "highlighters/SynHighlighterIni.h"
 #include "highlighters/SynHighlighterPov.h"
@@ -114,6 +117,7 @@ const TActionRow Actions[] = {
 // words of the keyed hint (ApplyToolShortcuts). They are live only while no control has the
 // focus, and start disabled.
 struct TToolRow {
+  char (TRVLModelerToolsShortcutsOptions::*Key)() const;
   const char *Action;
   const char *Button;
   const char *Hint;
@@ -123,31 +127,31 @@ struct TToolRow {
 };
 
 const TToolRow Tools[] = {
-    {"Action_ControlPointsManipulator", "ToolButton_Select", "Control Point Manipulator", "C",
+    {&TRVLModelerToolsShortcutsOptions::ControlPoint, "Action_ControlPointsManipulator", "ToolButton_Select", "Control Point Manipulator", "C",
      "Control point manipulator (", "Control point manipulator"},
-    {"Action_TranslateManipulator", "ToolButton_Translate", "Translation Manipulator", "T",
+    {&TRVLModelerToolsShortcutsOptions::Translate, "Action_TranslateManipulator", "ToolButton_Translate", "Translation Manipulator", "T",
      "Translation manipulator (", "Translation manipulator"},
-    {"Action_RotationManipulator", "ToolButton_Rotate", "Rotation Manipulator", "R",
+    {&TRVLModelerToolsShortcutsOptions::Rotate, "Action_RotationManipulator", "ToolButton_Rotate", "Rotation Manipulator", "R",
      "Rotation manipulator (", "Rotation manipulator"},
-    {"Action_ScaleManipulator", "ToolButton_Scale", "Scaling Manipulator", "S",
+    {&TRVLModelerToolsShortcutsOptions::Scale, "Action_ScaleManipulator", "ToolButton_Scale", "Scaling Manipulator", "S",
      "Scaling manipulator (", "Scaling manipulator"},
-    {"Action_ScaleAxisManipulator", "ToolButton_ScaleAxis", "Scaling Axis Manipulator", "A",
+    {&TRVLModelerToolsShortcutsOptions::RotateScaleAxis, "Action_ScaleAxisManipulator", "ToolButton_ScaleAxis", "Scaling Axis Manipulator", "A",
      "Scaling axis manipulator (", "Scaling axis manipulator"},
-    {"Action_IkManipulator", "ToolButton_Ik", "IK Manipulator", "I", "IK manipulator (",
+    {&TRVLModelerToolsShortcutsOptions::Ik, "Action_IkManipulator", "ToolButton_Ik", "IK Manipulator", "I", "IK manipulator (",
      "IK manipulator"},
-    {"Action_CameraZoomDynamic", "ToolButton_ZoomDynamic", "Zoom Dynamic", "Z", "Zoom dynamic (",
+    {&TRVLModelerToolsShortcutsOptions::ZoomDynamic, "Action_CameraZoomDynamic", "ToolButton_ZoomDynamic", "Zoom Dynamic", "Z", "Zoom dynamic (",
      "Zoom dynamic"},
-    {"Action_CameraZoomTarget", "ToolButton_ZoomTarget", "Zoom To Target Window", "W",
+    {&TRVLModelerToolsShortcutsOptions::ZoomTarget, "Action_CameraZoomTarget", "ToolButton_ZoomTarget", "Zoom To Target Window", "W",
      "Zoom to target window (", "Zoom to target window"},
-    {"Action_CameraPan", "ToolButton_Pan", "Camera Pan", "P", "Camera pan (", "Camera pan"},
-    {"Action_CameraDolly", "ToolButton_Dolly", "Camera Dolly", "D", "Camera dolly (",
+    {&TRVLModelerToolsShortcutsOptions::Pan, "Action_CameraPan", "ToolButton_Pan", "Camera Pan", "P", "Camera pan (", "Camera pan"},
+    {&TRVLModelerToolsShortcutsOptions::Dolly, "Action_CameraDolly", "ToolButton_Dolly", "Camera Dolly", "D", "Camera dolly (",
      "Camera dolly"},
-    {"Action_CameraRoll", "ToolButton_Roll", "Camera Roll", "L", "Camera roll ( ", "Camera roll"},
-    {"Action_CameraOrbit", "ToolButton_Orbit", "Camera Orbit", "B", "Camera orbit (",
+    {&TRVLModelerToolsShortcutsOptions::Roll, "Action_CameraRoll", "ToolButton_Roll", "Camera Roll", "L", "Camera roll ( ", "Camera roll"},
+    {&TRVLModelerToolsShortcutsOptions::Orbit, "Action_CameraOrbit", "ToolButton_Orbit", "Camera Orbit", "B", "Camera orbit (",
      "Camera orbit"},
-    {"Action_CameraRotate", "ToolButton_CameraRotate", "Camera Rotate", "E", "Camera rotate (",
+    {&TRVLModelerToolsShortcutsOptions::CameraRotate, "Action_CameraRotate", "ToolButton_CameraRotate", "Camera Rotate", "E", "Camera rotate (",
      "Camera rotate"},
-    {"Action_Toggle", "ToolButton_TextureAxisObject", "Toggle texture axis tool/object tool",
+    {&TRVLModelerToolsShortcutsOptions::Toggle, "Action_Toggle", "ToolButton_TextureAxisObject", "Toggle texture axis tool/object tool",
      "Space", "Toggle texture axis tool/object tool (", "Toggle texture axis tool/object tool"},
 };
 
@@ -224,13 +228,6 @@ QKeySequence ToolKey(const std::string &Key) {
   if (Key == " " || Key == "Space")
     return QKeySequence(Qt::Key_Space);
   return QKeySequence(QString::fromStdString(Key).toUpper());
-}
-
-// The display text of a tool key: "Space" for the space bar, else the letter in upper case.
-std::string KeyDescription(const std::string &Key) {
-  if (Key == " " || Key == "Space")
-    return "Space";
-  return QString::fromStdString(Key).toUpper().toStdString();
 }
 
 // Lets a menu item carry an action: the item shows the action's caption and state and runs it.
@@ -474,7 +471,15 @@ void TForm_Main::CreateDialogs() {
   auto TopKey = [](QObject *, std::string &Key) { Key = ApplicationRegistryTopKey(); };
   auto Remember = [this](QObject *, bool &Value) { Value = RememberDialogsState(); };
   for (const char *Name : ObjectDialogs) {
-    auto *Dialog = new TRVLFormlessObjectDialog(this);
+    // The transform dialogs are of the transform bases, which the plug-ins are handed too.
+    const std::string Named = Name;
+    TRVLCustomObjectDialog *Dialog;
+    if (Named == "RVLSolidTransformDialog_Modeller" || Named == "RVLPointTransformDialog_Modeller")
+      Dialog = new TRVLFormlessTransformDialog(this);
+    else if (Named == "RVLTextureAxisTransformDialog_Modeller")
+      Dialog = new TRVLFormlessTextureAxisTransformDialog(this);
+    else
+      Dialog = new TRVLFormlessObjectDialog(this);
     Dialog->setObjectName(QString::fromLatin1(Name));
     Dialog->UndoRedoManager = &UndoRedoManager;
     Dialog->ColorDialog = ColorDialog;
@@ -595,8 +600,12 @@ void TForm_Main::CreateMenus() {
   TimeControl->setCheckable(true);
   TimeControl->setChecked(RVLAnimationManager.Visible());
   connect(TimeControl, &QAction::triggered, this, [this] { MenuItem_MainMenu_TimeControlClick(); });
-  MenuItem(ViewMenu, "MenuItem_MainMenu_LoadedPlugins", QStringLiteral("Loaded Plugins"), false);
-  MenuItem(ViewMenu, "MenuItem_MainMenu_PluginsInUse", QStringLiteral("Plugins in Use"), false);
+  connect(MenuItem(ViewMenu, "MenuItem_MainMenu_LoadedPlugins", QStringLiteral("Loaded Plugins"),
+                   true),
+          &QAction::triggered, this, [this] { MenuItem_MainMenu_LoadedPluginsClick(); });
+  connect(MenuItem(ViewMenu, "MenuItem_MainMenu_PluginsInUse", QStringLiteral("Plugins in Use"),
+                   true),
+          &QAction::triggered, this, [this] { MenuItem_MainMenu_PluginsInUseClick(); });
   QAction *Debug =
       MenuItem(ViewMenu, "MenuItem_MainMenu_DebugPanel", QStringLiteral("Debug Panel"), false);
   Debug->setVisible(false);
@@ -607,6 +616,8 @@ void TForm_Main::CreateMenus() {
   MenuItem_MainMenu_PluginsFirst = MenuItem(MenuItem_MainMenu_Plugins,
                                             "MenuItem_MainMenu_PluginsFirst",
                                             QStringLiteral("(Empty)"), true);
+  connect(MenuItem_MainMenu_PluginsFirst, &QAction::triggered, this,
+          [this] { MenuItem_MainMenu_PluginsFirstClick(MenuItem_MainMenu_PluginsFirst); });
 
   QMenu *ToolsMenu = TopMenu("MenuItem_MainMenu_Tools", QStringLiteral("&Tools"));
   MenuItem(ToolsMenu, "MenuItem_MainMenu_Text_Editor", QStringLiteral("Text Editor"), false);
@@ -772,6 +783,8 @@ const std::vector<const char *> &TForm_Main::PopupDialogNames() {
 // Options
 
 void TForm_Main::InitHighlighters() {
+  FOptionsManager.TextEditorOptions()->SyntaxHighlightingOptions()->SetHighlighters(
+      &FEditorHighlighters);
   auto *Pov = new TSynPovSyn;
   Pov->SetFilter(Pov->DefaultFilter());
   FEditorHighlighters.SetPovHighlighter(Pov);
@@ -789,6 +802,8 @@ void TForm_Main::LoadOptions() {
   TRVLRegistry Registry;
   if (Registry.KeyExists(FOptionsManager.Name()))
     Registry >> FOptionsManager;
+  else
+    TRVLOptionsLegacy::Load(FOptionsManager);
 }
 
 void TForm_Main::SaveOptions() {
@@ -796,25 +811,86 @@ void TForm_Main::SaveOptions() {
   Registry << FOptionsManager;
 }
 
-bool TForm_Main::RememberDialogsState() { return true; }
+bool TForm_Main::RememberDialogsState() {
+  return FOptionsManager.ModelerOptions()->DialogsOptions()->RememberStateBetweenSessions();
+}
 
 void TForm_Main::ApplyUserPreferences() {
-  UndoRedoManager.SetBufferLimit(UndoRedoManager.BufferLimit());
+  const TRVLModelerOptions &Modeler = *FOptionsManager.ModelerOptions();
+  // 1. The undo buffer.
+  UndoRedoManager.SetBufferLimit(Modeler.ActionBufferOptions()->BufferSize());
+  // 2. and 3. The views' colours and grid.
+  const TRVLModelerColorsOptions &Colors = *Modeler.ColorsOptions();
+  TavrelViewer->Colors.SetPolygonOverlayColor(Colors.PolygonOverlayColor());
+  TavrelViewer->Colors.SetBackgroundColor(Colors.BackgroundColor());
+  TavrelViewer->Colors.SetMajorLinesColor(Colors.GridMajorLinesColor());
+  TavrelViewer->Colors.SetMinorLinesColor(Colors.GridMinorLinesColor());
+  const TRVLModelerGridsOptions &Grids = *Modeler.GridsOptions();
+  TavrelViewer->Grid.MajorLinesCount = static_cast<int>(Grids.MajorLinesCount());
+  TavrelViewer->Grid.MajorLinesSpacing = Grids.MajorLinesSpacing();
+  TavrelViewer->Grid.MinorLines = static_cast<int>(Grids.MajorLinesDivisions()) - 1;
+  // 4. The interpolation of new float keys.
+  switch (Modeler.TimeLineOptions()->DefaultInterpolation()) {
+  case TRVLModelerTimeLineOptions::ikClamp:
+    PFloatKey::DefaultInterpolation() = PFloatKey::ikClamp;
+    break;
+  case TRVLModelerTimeLineOptions::ikLinear:
+    PFloatKey::DefaultInterpolation() = PFloatKey::ikLinear;
+    break;
+  case TRVLModelerTimeLineOptions::ikCatmullRom:
+    PFloatKey::DefaultInterpolation() = PFloatKey::ikCatmullRom;
+    break;
+  default:
+    RVL_ALL_CASES_HANDLED();
+  }
+  // 5. The script writer's spelling.
+  PPovSDL::PovSDL().SetUseBritishSpelling(
+      FOptionsManager.ExporterOptions()->SpellingOptions()->UseBritishSpelling());
+  // 6. The views' clipping planes.
+  const TRVLModelerOpenGLOptions &OpenGL = *Modeler.OpenGLOptions();
+  for (int I = 0; I < 4; ++I)
+    if (TRVLTavrelView *View = TavrelViewer->GetViews(I)) {
+      View->Projection().SetFar(static_cast<float>(OpenGL.Far()));
+      View->Projection().SetNear(static_cast<float>(OpenGL.Near()));
+    }
+  // 7. The tools' keys.
   ApplyToolShortcuts();
-  Step("An error has occurred initiating time control", [this] {
-    if (RVLAnimationManager.Visible() != true)
+  // 8. The snap options go to the snapper when it lands.
+  // 9. The time control.
+  Step("An error has occurred initiating time control", [this, &Modeler] {
+    if (Modeler.TimeControlVisible() != RVLAnimationManager.Visible())
       MenuItem_MainMenu_TimeControlClick();
   });
+  // 10. and 11. Playback.
+  switch (Modeler.AnimationOptions()->AnimationMode()) {
+  case TRVLModelerAnimationOptions::amNormal:
+    RVLAnimationManager.SetAnimationMode(TRVLAnimationMode::Normal);
+    break;
+  case TRVLModelerAnimationOptions::amCyclic:
+    RVLAnimationManager.SetAnimationMode(TRVLAnimationMode::Cyclic);
+    break;
+  case TRVLModelerAnimationOptions::amPingPong:
+    RVLAnimationManager.SetAnimationMode(TRVLAnimationMode::PingPong);
+    break;
+  default:
+    RVL_ALL_CASES_HANDLED();
+  }
+  RVLAnimationManager.SetFramesPerSecond(
+      static_cast<int>(Modeler.AnimationOptions()->FramesPerSecond()));
 }
 
 void TForm_Main::ApplyToolShortcuts() {
+  const TRVLModelerToolsShortcutsOptions &Keys =
+      *FOptionsManager.ModelerOptions()->ToolsShortcutsOptions();
   for (const TToolRow &Row : Tools) {
-    const std::string Key = Row.DefaultKey;
+    const char Key = (Keys.*Row.Key)();
     QAction *ToolAction = Action(Row.Action);
-    ToolAction->setShortcut(ToolKey(Key));
+    ToolAction->setShortcut(ToolKey(std::string(1, Key)));
+    const QString Description =
+        QString::fromStdString(TRVLModelerToolsShortcutsOptions::Description(Key)).toUpper();
     const QString Hint = QString::fromLatin1(Row.KeyedHint) +
-                         QString::fromStdString(KeyDescription(Key)) + QStringLiteral(")|") +
-                         QString::fromLatin1(Row.LongHint);
+                         (Key == ' ' ? QStringLiteral("Space") : Description) +
+                         QStringLiteral(")|") + QString::fromLatin1(Row.LongHint);
     SplitHint(ToolButton(Row.Button), ToolAction, Hint);
   }
 }
@@ -901,7 +977,8 @@ void TForm_Main::InitNewSession() {
   RVL_CHECK_TEXT(Scene() != nullptr, "Scene != NULL");
   RenderCamera = nullptr;
   Scene()->SetName("Scene");
-  FRenderManager->SetFrameCount(FRenderManager->GetFrameCount());
+  FRenderManager->SetFrameCount(
+      FOptionsManager.ModelerOptions()->FrameCountOptions()->FrameCount());
   Scene()->SetFrameCount(FRenderManager->GetFrameCount());
   TavrelViewer->ResetViewsCamerasAndProjections();
   TavrelViewer->ResetViewsBoundariesAndLabels();
@@ -958,7 +1035,35 @@ void TForm_Main::UndoRedoManagerModifiedChange() {
   Action("Action_Save")->setEnabled(false);
 }
 
-void TForm_Main::BuildPluginsMenu() {}
+void TForm_Main::BuildPluginsMenu() {
+  RVL::BuildPluginsMenu(MenuItem_MainMenu_Plugins, PngImageList_Manager16, FPluginMenuItems,
+                        [this](QAction *Sender) { MenuItem_MainMenu_PluginsFirstClick(Sender); });
+  // The placeholder is gone once a plug-in shape is listed.
+  if (!MenuItem_MainMenu_Plugins->actions().contains(MenuItem_MainMenu_PluginsFirst))
+    MenuItem_MainMenu_PluginsFirst = nullptr;
+}
+
+void TForm_Main::MenuItem_MainMenu_PluginsFirstClick(QObject *Sender) {
+  const std::string Identifier = PluginMenuItemIdentifier(FPluginMenuItems, Sender);
+  if (Identifier.empty() || Scene() == nullptr)
+    return;
+  CreatePluginObject(Identifier, Scene(), Scene(), &UndoRedoManager,
+                     static_cast<std::uint32_t>(
+                         FOptionsManager.ModelerOptions()->ColorsOptions()->DefaultModelColor()),
+                     [this](TRVLCreateObjectCommand *Command) {
+                       RestoreObjectCommand(Command, Scene());
+                       RefreshSceneTree();
+                     });
+  RefreshSceneTree();
+}
+
+void TForm_Main::MenuItem_MainMenu_LoadedPluginsClick() {
+  ShowLoadedPlugins(this, PngImageList_Plugins);
+}
+
+void TForm_Main::MenuItem_MainMenu_PluginsInUseClick() {
+  ShowPluginsInUse(this, Scene(), PngImageList_Plugins);
+}
 
 void TForm_Main::FrameOnEditionChanged(int Frame) {
   if (Scene() != nullptr)

@@ -87,8 +87,12 @@ public:
   TRVLFile File;
   void UndoRedoManagerModifiedChange();
 
-  // Plug-ins: fills Create > Plugins from the shape plug-in factories.
+  // Plug-ins: fills Create > Plugins from the shape plug-in factories; an item creates an object
+  // of its plug-in shape as an undoable command (the placeholder "(Empty)" does nothing).
   void BuildPluginsMenu();
+  void MenuItem_MainMenu_PluginsFirstClick(QObject *Sender);
+  void MenuItem_MainMenu_LoadedPluginsClick();
+  void MenuItem_MainMenu_PluginsInUseClick();
 
   // The render manager's and the animation manager's notifications.
   void FrameOnEditionChanged(int Frame);
@@ -160,7 +164,12 @@ private:
   void CreateDialogs();
   void CreateCursors();
   void SetCaption();
+
+public:
+  // Rebuilds the scene tree from the scene's models.
   void RefreshSceneTree();
+
+private:
 
   std::set<int> FPickedNames;
   bool FTextureAxisTool = false;

@@ -18,7 +18,7 @@ TRVLTextEditorHighlighters::~TRVLTextEditorHighlighters() {
 // rules and the text-editor options page.
 void TRVLTextEditorHighlighters::Load(TRVLCustomRegistry &) {}
 
-void TRVLTextEditorHighlighters::Save(TRVLCustomRegistry &) {}
+void TRVLTextEditorHighlighters::Save(TRVLCustomRegistry &) const {}
 
 void TRVLTextEditorHighlighters::SetPovHighlighter(TSynPovSyn *rhs) {
   RVL_PRECONDITION(rhs != NULL);
@@ -45,9 +45,11 @@ void TRVLTextEditorHighlighters::GetHighlighters(
   List.insert(List.end(), FHighlighters.begin(), FHighlighters.end());
 }
 
-TSynCustomHighlighter *TRVLTextEditorHighlighters::SelectHighlighter(const QString &Text) const {
+TSynCustomHighlighter *
+TRVLTextEditorHighlighters::SelectHighlighter(const std::string &Text) const {
+  const QString Wanted = QString::fromStdString(Text);
   for (TSynCustomHighlighter *Highlighter : FHighlighters)
-    if (Highlighter->Filter().contains(Text))
+    if (Highlighter->Filter().contains(Wanted))
       return Highlighter;
   return nullptr;
 }

@@ -2,9 +2,8 @@
 
 #include "highlighters/RVLHighlightersExport.h"
 
-#include <QString>
-
 #include <set>
+#include <string>
 #include <vector>
 
 namespace RVL {
@@ -15,19 +14,21 @@ class TSynPovNumExpressionSyn;
 class TSynPovSyn;
 
 // The program's one collection of script-editor highlighters, owned by the main window for the
-// whole run. It owns its members (the POV-Ray highlighter among them); the numeric-expression
-// highlighter is held beside them and not freed here. Not copyable.
+// whole run and streamed by the options tree's "Syntax highlighting" set, which knows only this
+// interface (so the options stay free of Qt). It owns its members (the POV-Ray highlighter among
+// them); the numeric-expression highlighter is held beside them and not freed here. Not
+// copyable.
 class TAVREL3D_HIGHLIGHTERS_API TRVLTextEditorHighlighters {
 public:
   TRVLTextEditorHighlighters();
   TRVLTextEditorHighlighters(const TRVLTextEditorHighlighters &) = delete;
   TRVLTextEditorHighlighters &operator=(const TRVLTextEditorHighlighters &) = delete;
-  ~TRVLTextEditorHighlighters();
+  virtual ~TRVLTextEditorHighlighters();
 
   // Reading and writing the members' filters and attributes below the open key; the members
   // keep their settings for now (their attributes come with the token rules).
   virtual void Load(TRVLCustomRegistry &Registry);
-  virtual void Save(TRVLCustomRegistry &Registry);
+  virtual void Save(TRVLCustomRegistry &Registry) const;
 
   // Takes ownership. Preconditions "rhs != NULL", "FPovHighlighter == NULL",
   // "FHighlighters.count( rhs ) == 0".
@@ -45,9 +46,9 @@ public:
   void GetHighlighters(std::vector<TSynCustomHighlighter *> &List) const;
   // The first member whose current file filter contains the text (an extension with its
   // point, ".pov"), or null.
-  TSynCustomHighlighter *SelectHighlighter(const QString &Text) const;
+  TSynCustomHighlighter *SelectHighlighter(const std::string &Text) const;
   // Every member's file filter back to its default.
-  void Reset();
+  virtual void Reset();
 
 private:
   std::set<TSynCustomHighlighter *> FHighlighters;

@@ -1,4 +1,5 @@
 #include "Tavrel_Modeller/tests/RVLModellerTestSupport.h"
+#include "Tavrel_Modeller/tests/RVLPluginTestSupport.h"
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
 #include <QApplication>
@@ -19,5 +20,7 @@ int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const int Result = RUN_ALL_TESTS();
   RVL::TestSupport::CloseShell();
+  RVL::PluginTest::LoadingResult.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return Result;
 }

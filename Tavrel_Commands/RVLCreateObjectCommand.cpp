@@ -1,0 +1,23 @@
+#include "Tavrel_Commands/RVLCreateObjectCommand.h"
+
+#include "Tavrel_Commands/RVLCommandRelease.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
+
+namespace RVL {
+
+TRVLCreateObjectCommand::TRVLCreateObjectCommand() = default;
+
+TRVLCreateObjectCommand::~TRVLCreateObjectCommand() {
+  // The kernel refuses to destroy an object that still has a parent; such an object is not the
+  // command's to free.
+  if (Detached && Object != nullptr)
+    ReleaseOwned(Object, Object->Parent() == nullptr, "Object->Parent() == NULL", __FILE__,
+                 __LINE__);
+}
+
+void TRVLCreateObjectCommand::Restore() {
+  if (OnRestore)
+    OnRestore(this);
+}
+
+} // namespace RVL
