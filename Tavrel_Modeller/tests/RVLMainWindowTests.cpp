@@ -1,5 +1,6 @@
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLBitmapConverter.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
@@ -163,6 +164,61 @@ TEST(MainWindow, OptionsAreSavedUnderTheTreesRootAndLoadedBack) {
   Form_Main->SaveOptions();
   EXPECT_TRUE(TRVLSettingsStore::KeyExists("Software\\Tavrel3D\\v1.0\\Tavrel3D options"));
   EXPECT_NO_THROW(Form_Main->LoadOptions());
+}
+
+// Writes an integer or a text below the options tree's key.
+void StoreOption(const std::string &Set, const std::string &Name, int Value) {
+  TRVLRegistry Registry;
+  ASSERT_TRUE(Registry.OpenKey("Tavrel3D options\\Modeler options\\" + Set));
+  Registry.WriteInt(Name, Value);
+}
+
+void StoreOption(const std::string &Set, const std::string &Name, double Value) {
+  TRVLRegistry Registry;
+  ASSERT_TRUE(Registry.OpenKey("Tavrel3D options\\Modeler options\\" + Set));
+  Registry.WriteFloat(Name, Value);
+}
+
+void StoreOption(const std::string &Set, const std::string &Name, const std::string &Value) {
+  TRVLRegistry Registry;
+  ASSERT_TRUE(Registry.OpenKey("Tavrel3D options\\Modeler options\\" + Set));
+  Registry.WriteString(Name, Value);
+}
+
+// Options read from a filled store reach their targets, each through its setter's limits; a
+// fresh tree (the defaults) puts them back.
+TEST(MainWindow, StoredOptionsReachTheirTargetsWithinTheirLimits) {
+  Shell();
+  StoreOption("Action buffer", "Buffer size", 1000);      // limit 256
+  StoreOption("Animation", "Frames per second", 0);      // at least 1
+  StoreOption("Animation", "Animation mode", 2);         // ping-pong
+  StoreOption("Grid", "Major lines count", 7);
+  StoreOption("Grid", "Major lines division", 4);
+  StoreOption("OpenGL\xAE", "Near", 0.01);               // at least 0.1
+  StoreOption("OpenGL\xAE", "Far", 5000.0);
+  StoreOption("Tools shortcuts", "Shortcuts", std::string("ZWQDLBE CTRSAI"));
+  Form_Main->LoadOptions();
+  Form_Main->ApplyUserPreferences();
+  EXPECT_EQ(256u, Form_Main->UndoRedoManager.BufferLimit());
+  EXPECT_EQ(1, Form_Main->RVLAnimationManager.FramesPerSecond());
+  EXPECT_EQ(TRVLAnimationMode::PingPong, Form_Main->RVLAnimationManager.AnimationMode());
+  EXPECT_EQ(7, Form_Main->TavrelViewer->Grid.MajorLinesCount);
+  EXPECT_EQ(3, Form_Main->TavrelViewer->Grid.MinorLines);
+  for (int I = 0; I < 4; ++I) {
+    EXPECT_FLOAT_EQ(0.1f, Form_Main->TavrelViewer->GetViews(I)->Projection().Near());
+    EXPECT_FLOAT_EQ(5000.0f, Form_Main->TavrelViewer->GetViews(I)->Projection().Far());
+  }
+  EXPECT_EQ(QKeySequence(QStringLiteral("Q")), Form_Main->Action("Action_CameraPan")->shortcut());
+  EXPECT_EQ(QStringLiteral("Camera pan (Q)"), Form_Main->ToolButton("ToolButton_Pan")->toolTip());
+
+  Form_Main->OptionsManager().Reset();
+  Form_Main->ApplyUserPreferences();
+  EXPECT_EQ(32u, Form_Main->UndoRedoManager.BufferLimit());
+  EXPECT_EQ(11, Form_Main->TavrelViewer->Grid.MajorLinesCount);
+  EXPECT_EQ(9, Form_Main->TavrelViewer->Grid.MinorLines);
+  EXPECT_EQ(24, Form_Main->RVLAnimationManager.FramesPerSecond());
+  EXPECT_EQ(QStringLiteral("Camera pan (P)"), Form_Main->ToolButton("ToolButton_Pan")->toolTip());
+  Form_Main->SaveOptions();
 }
 
 // Answers every prompt with the next scripted result and records the texts.
