@@ -41,7 +41,9 @@ template <class T> void ExpectEveryIdCreatesItsClass(const PFactoryCollection<T>
     SCOPED_TRACE(Id);
     std::unique_ptr<PPersistent> Again(Collection.Create(Id));
     ASSERT_NE(nullptr, Again);
-    EXPECT_EQ(typeid(*Item), typeid(*Again));
+    const PPersistent &Made = *Item;
+    const PPersistent &MadeAgain = *Again;
+    EXPECT_EQ(typeid(Made), typeid(MadeAgain));
     EXPECT_EQ(Id, Again->Identifier());
   }
 }
