@@ -8,8 +8,6 @@ namespace RVL {
 TRVLCreateObjectCommand::TRVLCreateObjectCommand() = default;
 
 TRVLCreateObjectCommand::~TRVLCreateObjectCommand() {
-  // The kernel refuses to destroy an object that still has a parent; such an object is not the
-  // command's to free.
   if (Detached && Object != nullptr)
     ReleaseOwned(Object, Object->Parent() == nullptr, "Object->Parent() == NULL", __FILE__,
                  __LINE__);

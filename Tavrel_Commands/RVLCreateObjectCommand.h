@@ -8,26 +8,25 @@ namespace RVL {
 
 class PObject;
 
-// The creation of an object in the scene. Restore does no work of its own: it calls OnRestore,
-// whose handler (the creating window's) takes the object out of its parent when it is in the
-// scene and puts it back at Index under Parent otherwise, and toggles Detached. The command is
-// pushed done (the object inserted, Detached false), so its first Restore is an undo.
+// The creation of an object (by the Create menu, a plug-in or a paste), pushed after the object
+// went in. The first Restore takes it out again. Restore does no work of its own: it calls
+// OnRestore, whose handler makes the change in the kernel in either direction. Destroying the
+// command deletes the object when, and only when, Detached is true.
 class TRVLCreateObjectCommand : public TRVLCustomUndoRedoManager::TRVLCommand {
 public:
-  // No object, no parent, not detached, index -1, empty description.
   TRVLCreateObjectCommand();
-  // Deletes the object, which the command then owns, when Detached (an undone creation); a done
-  // creation leaves it to the scene.
+  // An item that is still attached is reported on standard error and left alone.
   ~TRVLCreateObjectCommand() override;
-  // Calls OnRestore with the command when a handler is set; otherwise nothing happens.
   void Restore() override;
 
   std::function<void(TRVLCreateObjectCommand *ACommand)> OnRestore;
+  // The created object.
   PObject *Object = nullptr;
+  // Where it sits when in the scene.
   PObject *Parent = nullptr;
-  // True while the object is out of the scene and belongs to the command.
+  // While true the object is out of the scene and belongs to the command.
   bool Detached = false;
-  // The object's position among Parent's children while it is in the scene.
+  // Its child position under Parent, 0 first.
   int Index = -1;
 };
 

@@ -4,6 +4,7 @@
 #include "Tavrel3D_Controls/RVLStatusBar.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_Managers/RVLSnapper.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
@@ -305,11 +306,13 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   Form_Main = this;
   // 1. The window's design-time components.
   CreateComponents();
-  // 3. The snapper joins here when it lands.
+  // 3. The snapper.
+  FSnapper = new TRVLSnapper;
   // 4. The render manager and what it is lent.
   FRenderManager = new TRVLManager(FOptionsManager, *RVLTavrelPovCommunicator);
   FRenderManager->ImageList = PngImageList_Manager16;
   FRenderManager->UndoRedoManager = &UndoRedoManager;
+  FRenderManager->Snapper = FSnapper;
   FRenderManager->ColorDialog = ColorDialog;
   FRenderManager->OpenDialog = OpenDialog;
   FRenderManager->SaveDialog = SaveDialog;
@@ -386,6 +389,7 @@ TForm_Main::~TForm_Main() {
   if (FRenderManager != nullptr)
     FRenderManager->AnimationManager = nullptr;
   delete FRenderManager;
+  delete FSnapper;
   delete RVLTavrelPovCommunicator;
   if (Form_Main == this)
     Form_Main = nullptr;
@@ -855,7 +859,8 @@ void TForm_Main::ApplyUserPreferences() {
     }
   // 7. The tools' keys.
   ApplyToolShortcuts();
-  // 8. The snap options go to the snapper when it lands.
+  // 8. The snapper.
+  FSnapper->Assign(*Modeler.SnapOptions());
   // 9. The time control.
   Step("An error has occurred initiating time control", [this, &Modeler] {
     if (Modeler.TimeControlVisible() != RVLAnimationManager.Visible())
@@ -985,6 +990,7 @@ void TForm_Main::InitNewSession() {
 }
 
 void TForm_Main::RefreshAfterSessionChange() {
+  SelectionInfo.SetObject(nullptr);
   FRenderManager->SetFrameOnEdition(0);
   RefreshSceneTree();
   RenderCamera = Scene()->RenderCamera();
@@ -1153,6 +1159,7 @@ void TForm_Main::FormClose() {
   SaveOptions();
   UndoRedoManager.Clear();
   FSceneModel->clear();
+  SelectionInfo.SetObject(nullptr);
   RVLAnimationManager.TerminateThread();
   RVLAnimationManager.RenderManager = nullptr;
   FRenderManager->AnimationManager = nullptr;

@@ -5,6 +5,8 @@
 #include "Tavrel3D_Options/RVLOptionsManager.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorHighlighters.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Modeller/RVLObjectClipboard.h"
+#include "Tavrel_Modeller/RVLObjectsSelectionInfo.h"
 
 #include <QMainWindow>
 
@@ -32,6 +34,7 @@ class TRVLCustomPopupDialog;
 class TRVLDialogsManager;
 class TRVLImageList;
 class TRVLManager;
+class TRVLSnapper;
 class TRVLStatusBar;
 class TRVLTavrelPovCommunicator;
 class TRVLTavrelViewer;
@@ -177,10 +180,19 @@ private:
   bool FFirstActivation = true;
   TRVLManager *FRenderManager = nullptr;
   TRVLOptionsManager FOptionsManager;
-  // TRVLSnapper *FSnapper: the snapper joins here when it lands.
+  TRVLSnapper *FSnapper = nullptr;
   TRVLTextEditorHighlighters FEditorHighlighters;
   PSession *FSession = nullptr;
   PObject *FPendingSelection = nullptr;
+
+public:
+  // What is selected in the scene tree and the time line.
+  TRVLObjectsSelectionInfo SelectionInfo;
+  // Cut and copied objects, properties, tracks, sequences and keys.
+  PObjectClipboard Clipboard;
+  TRVLSnapper *Snapper() const { return FSnapper; }
+
+private:
   PCamera *RenderCamera = nullptr;
   std::string FHelpFile;
   std::map<int, int> FPopupHelpContexts;

@@ -1,4 +1,4 @@
-#include "Tavrel_Modeller/tests/RVLModellerTestSupport.h"
+#include "Tavrel_Modeller/tests/RVLSandboxHome.h"
 
 #include <cstdlib>
 #include <stdexcept>
