@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QOpenGLContext>
 #include <QScreen>
 #include <QSessionManager>
@@ -423,6 +424,8 @@ void TForm_Main::CreateComponents() {
   VirtualDrawTree_Main = new QTreeView(Left);
   VirtualDrawTree_Main->setObjectName(QStringLiteral("VirtualDrawTree_Main"));
   VirtualDrawTree_Main->setHeaderHidden(true);
+  // A click in the scene tree wins over a selection a dialog asked for.
+  connect(VirtualDrawTree_Main, &QTreeView::pressed, this, [this] { ClearPendingSelection(); });
   RVLDialogsManager_Modeller = new TRVLDialogsManager(Left);
   RVLDialogsManager_Modeller->setObjectName(QStringLiteral("RVLDialogsManager_Modeller"));
   auto *Right = new QSplitter(Qt::Vertical, Splitter);
@@ -495,6 +498,7 @@ void TForm_Main::CreateDialogs() {
     Dialog->ImageList = PngImageList_Manager16;
     Dialog->OnGetApplicationRegistryTopKey = TopKey;
     Dialog->OnGetRememberLastSessionState = Remember;
+    Dialog->OnRequestObjectSelection = [this](PObject *Object) { ObjectSelectionRequest(Object); };
     RVLDialogsManager_Modeller->AddCustomDialog(Dialog);
   }
   for (const TPopupRow &Row : Popups) {
@@ -1178,6 +1182,29 @@ void TForm_Main::closeEvent(QCloseEvent *Event) {
   }
   FormClose();
   Event->accept();
+}
+
+void TForm_Main::EndSession() {
+  if (FClosed)
+    return;
+  File.Modified = false;
+  close();
+  FormClose();
+}
+
+void TForm_Main::ObjectSelectionRequest(PObject *Object) {
+  if (Object == FPendingSelection)
+    return;
+  FPendingSelection = Object;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (FPendingSelection == nullptr)
+          return;
+        SelectionInfo.SetObject(FPendingSelection);
+        FPendingSelection = nullptr;
+      },
+      Qt::QueuedConnection);
 }
 
 bool TForm_Main::SessionEndQuery() {

@@ -117,6 +117,17 @@ public:
   // Whether the desktop session may end: true at once without changes, else the save prompt's
   // answer (false when cancelled or the save did not happen).
   bool SessionEndQuery();
+  // The desktop session really ends: the user has answered at the query, so the window closes
+  // without a second prompt (its state and the options are stored).
+  void EndSession();
+
+  // A dialog asks for an object to be selected: the request is kept and handled once control is
+  // back in the event loop, so the requesting dialog finishes its own event first. A request for
+  // the object already pending posts nothing more.
+  void ObjectSelectionRequest(PObject *Object);
+  PObject *PendingSelection() const { return FPendingSelection; }
+  // A focus change in the scene tree drops the pending request.
+  void ClearPendingSelection() { FPendingSelection = nullptr; }
 
   // The dialog of that name owned by the window, or null.
   TRVLCustomDialog *ObjectDialog(const char *Name) const;

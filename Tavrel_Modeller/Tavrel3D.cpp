@@ -163,6 +163,8 @@ int WinMain(int argc, char **argv) {
       // 8. The message loop.
       QObject::connect(&Application, &QGuiApplication::commitDataRequest, Main.get(),
                        [&Main](QSessionManager &Manager) { Main->CommitDataRequest(Manager); });
+      QObject::connect(&Application, &QCoreApplication::aboutToQuit, Main.get(),
+                       [&Main] { Main->EndSession(); });
       Main->show();
 #ifdef TAVREL_TEST_HOOKS
       QTimer::singleShot(300, Main.get(), [&Main] {

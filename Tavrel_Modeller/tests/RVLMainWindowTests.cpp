@@ -9,6 +9,7 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -270,6 +271,25 @@ TEST(MainWindow, SessionEndAsksOnlyTheSaveQuestion) {
   EXPECT_FALSE(Form_Main->ViewsSuspended());
   Form_ObjectsTimeLine->hide();
   Form_Main->File.Modified = false;
+}
+
+// Two requests for the same object post one selection; a click in the tree before it runs drops
+// it.
+TEST(MainWindow, PendingSelectionIsHandledOnceBackInTheEventLoop) {
+  Shell();
+  std::unique_ptr<PModel> Sphere(PFactories::Factories().ModelFactories().Create(0x30000000));
+  Form_Main->ObjectSelectionRequest(Sphere.get());
+  Form_Main->ObjectSelectionRequest(Sphere.get());
+  EXPECT_EQ(Sphere.get(), Form_Main->PendingSelection());
+  EXPECT_NE(Sphere.get(), Form_Main->SelectionInfo.Object());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Sphere.get(), Form_Main->SelectionInfo.Object());
+  EXPECT_EQ(nullptr, Form_Main->PendingSelection());
+  Form_Main->SelectionInfo.SetObject(nullptr);
+  Form_Main->ObjectSelectionRequest(Sphere.get());
+  Form_Main->ClearPendingSelection();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(nullptr, Form_Main->SelectionInfo.Object());
 }
 
 struct TImageCase {
