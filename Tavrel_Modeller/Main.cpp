@@ -541,9 +541,8 @@ void TForm_Main::CreateActions() {
     Action->setCheckable(true);
     SplitHint(nullptr, Action, QString::fromLatin1(Row.Hint));
   }
-  QAction *Reset = Add("Action_ResetCameraTools", QStringLiteral("Reset Camera Tools"),
-                       QKeySequence(Qt::Key_Escape), false);
-  Q_UNUSED(Reset);
+  Add("Action_ResetCameraTools", QStringLiteral("Reset Camera Tools"),
+      QKeySequence(Qt::Key_Escape), false);
   // Help: there is no help file, so the contents command does nothing.
   connect(Action("Action_HelpContents"), &QAction::triggered, this, [] {});
 }

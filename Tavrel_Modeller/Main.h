@@ -184,10 +184,11 @@ public:
   void RefreshSceneTree();
 
 private:
-
+  // Pick names under the mouse at the last click in a view.
   std::set<int> FPickedNames;
   bool FTextureAxisTool = false;
   bool FViewsSuspended = false;
+  // Cleared by the first activation, which opens the command line's file.
   bool FFirstActivation = true;
   TRVLManager *FRenderManager = nullptr;
   TRVLOptionsManager FOptionsManager;
@@ -206,7 +207,6 @@ public:
 private:
   PCamera *RenderCamera = nullptr;
   std::string FHelpFile;
-  std::map<int, int> FPopupHelpContexts;
   QStandardItemModel *FSceneModel = nullptr;
   QLabel *FStatusPanels[2] = {nullptr, nullptr};
   bool FClosed = false;
