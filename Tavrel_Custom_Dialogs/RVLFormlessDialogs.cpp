@@ -21,9 +21,7 @@ TRVLFormlessTextureAxisTransformDialog::TRVLFormlessTextureAxisTransformDialog(Q
 
 TRVLFormlessTextureAxisTransformDialog::~TRVLFormlessTextureAxisTransformDialog() {}
 
-TRVLCustomDialogForm *TRVLFormlessTextureAxisTransformDialog::CreateDialogForm() {
-  return nullptr;
-}
+TRVLCustomDialogForm *TRVLFormlessTextureAxisTransformDialog::CreateDialogForm() { return nullptr; }
 
 TRVLFormlessOpticalDialog::TRVLFormlessOpticalDialog(QObject *Owner)
     : TRVLCustomOpticalDialog(Owner) {}

@@ -129,32 +129,39 @@ struct TToolRow {
 };
 
 const TToolRow Tools[] = {
-    {&TRVLModelerToolsShortcutsOptions::ControlPoint, "Action_ControlPointsManipulator", "ToolButton_Select", "Control Point Manipulator", "C",
-     "Control point manipulator (", "Control point manipulator"},
-    {&TRVLModelerToolsShortcutsOptions::Translate, "Action_TranslateManipulator", "ToolButton_Translate", "Translation Manipulator", "T",
-     "Translation manipulator (", "Translation manipulator"},
-    {&TRVLModelerToolsShortcutsOptions::Rotate, "Action_RotationManipulator", "ToolButton_Rotate", "Rotation Manipulator", "R",
-     "Rotation manipulator (", "Rotation manipulator"},
-    {&TRVLModelerToolsShortcutsOptions::Scale, "Action_ScaleManipulator", "ToolButton_Scale", "Scaling Manipulator", "S",
-     "Scaling manipulator (", "Scaling manipulator"},
-    {&TRVLModelerToolsShortcutsOptions::RotateScaleAxis, "Action_ScaleAxisManipulator", "ToolButton_ScaleAxis", "Scaling Axis Manipulator", "A",
-     "Scaling axis manipulator (", "Scaling axis manipulator"},
-    {&TRVLModelerToolsShortcutsOptions::Ik, "Action_IkManipulator", "ToolButton_Ik", "IK Manipulator", "I", "IK manipulator (",
-     "IK manipulator"},
-    {&TRVLModelerToolsShortcutsOptions::ZoomDynamic, "Action_CameraZoomDynamic", "ToolButton_ZoomDynamic", "Zoom Dynamic", "Z", "Zoom dynamic (",
-     "Zoom dynamic"},
-    {&TRVLModelerToolsShortcutsOptions::ZoomTarget, "Action_CameraZoomTarget", "ToolButton_ZoomTarget", "Zoom To Target Window", "W",
-     "Zoom to target window (", "Zoom to target window"},
-    {&TRVLModelerToolsShortcutsOptions::Pan, "Action_CameraPan", "ToolButton_Pan", "Camera Pan", "P", "Camera pan (", "Camera pan"},
-    {&TRVLModelerToolsShortcutsOptions::Dolly, "Action_CameraDolly", "ToolButton_Dolly", "Camera Dolly", "D", "Camera dolly (",
-     "Camera dolly"},
-    {&TRVLModelerToolsShortcutsOptions::Roll, "Action_CameraRoll", "ToolButton_Roll", "Camera Roll", "L", "Camera roll ( ", "Camera roll"},
-    {&TRVLModelerToolsShortcutsOptions::Orbit, "Action_CameraOrbit", "ToolButton_Orbit", "Camera Orbit", "B", "Camera orbit (",
-     "Camera orbit"},
-    {&TRVLModelerToolsShortcutsOptions::CameraRotate, "Action_CameraRotate", "ToolButton_CameraRotate", "Camera Rotate", "E", "Camera rotate (",
-     "Camera rotate"},
-    {&TRVLModelerToolsShortcutsOptions::Toggle, "Action_Toggle", "ToolButton_TextureAxisObject", "Toggle texture axis tool/object tool",
-     "Space", "Toggle texture axis tool/object tool (", "Toggle texture axis tool/object tool"},
+    {&TRVLModelerToolsShortcutsOptions::ControlPoint, "Action_ControlPointsManipulator",
+     "ToolButton_Select", "Control Point Manipulator", "C", "Control point manipulator (",
+     "Control point manipulator"},
+    {&TRVLModelerToolsShortcutsOptions::Translate, "Action_TranslateManipulator",
+     "ToolButton_Translate", "Translation Manipulator", "T", "Translation manipulator (",
+     "Translation manipulator"},
+    {&TRVLModelerToolsShortcutsOptions::Rotate, "Action_RotationManipulator", "ToolButton_Rotate",
+     "Rotation Manipulator", "R", "Rotation manipulator (", "Rotation manipulator"},
+    {&TRVLModelerToolsShortcutsOptions::Scale, "Action_ScaleManipulator", "ToolButton_Scale",
+     "Scaling Manipulator", "S", "Scaling manipulator (", "Scaling manipulator"},
+    {&TRVLModelerToolsShortcutsOptions::RotateScaleAxis, "Action_ScaleAxisManipulator",
+     "ToolButton_ScaleAxis", "Scaling Axis Manipulator", "A", "Scaling axis manipulator (",
+     "Scaling axis manipulator"},
+    {&TRVLModelerToolsShortcutsOptions::Ik, "Action_IkManipulator", "ToolButton_Ik",
+     "IK Manipulator", "I", "IK manipulator (", "IK manipulator"},
+    {&TRVLModelerToolsShortcutsOptions::ZoomDynamic, "Action_CameraZoomDynamic",
+     "ToolButton_ZoomDynamic", "Zoom Dynamic", "Z", "Zoom dynamic (", "Zoom dynamic"},
+    {&TRVLModelerToolsShortcutsOptions::ZoomTarget, "Action_CameraZoomTarget",
+     "ToolButton_ZoomTarget", "Zoom To Target Window", "W", "Zoom to target window (",
+     "Zoom to target window"},
+    {&TRVLModelerToolsShortcutsOptions::Pan, "Action_CameraPan", "ToolButton_Pan", "Camera Pan",
+     "P", "Camera pan (", "Camera pan"},
+    {&TRVLModelerToolsShortcutsOptions::Dolly, "Action_CameraDolly", "ToolButton_Dolly",
+     "Camera Dolly", "D", "Camera dolly (", "Camera dolly"},
+    {&TRVLModelerToolsShortcutsOptions::Roll, "Action_CameraRoll", "ToolButton_Roll", "Camera Roll",
+     "L", "Camera roll ( ", "Camera roll"},
+    {&TRVLModelerToolsShortcutsOptions::Orbit, "Action_CameraOrbit", "ToolButton_Orbit",
+     "Camera Orbit", "B", "Camera orbit (", "Camera orbit"},
+    {&TRVLModelerToolsShortcutsOptions::CameraRotate, "Action_CameraRotate",
+     "ToolButton_CameraRotate", "Camera Rotate", "E", "Camera rotate (", "Camera rotate"},
+    {&TRVLModelerToolsShortcutsOptions::Toggle, "Action_Toggle", "ToolButton_TextureAxisObject",
+     "Toggle texture axis tool/object tool", "Space", "Toggle texture axis tool/object tool (",
+     "Toggle texture axis tool/object tool"},
 };
 
 // The roll-up editing dialogs of the window, as the factories name them.
@@ -219,10 +226,10 @@ struct TPopupRow {
 };
 
 const TPopupRow Popups[] = {
-    {"RVLPhotonMapDialog_Modeller", 12000},   {"RVLGlobalSettingsDialog_Modeller", 8400},
-    {"RVLRadiosityDialog_Modeller", 3800},    {"RVLShapePhotonsDialog_Modeller", 7000},
-    {"RVLLightPhotonsDialog_Modeller", 400},  {"RVLCommentDialog_Modeller", 6100},
-    {"RVLIkDialog_Modeller", 4800},           {"RVLRenderSettingsDialog_Modeller", 3600},
+    {"RVLPhotonMapDialog_Modeller", 12000},  {"RVLGlobalSettingsDialog_Modeller", 8400},
+    {"RVLRadiosityDialog_Modeller", 3800},   {"RVLShapePhotonsDialog_Modeller", 7000},
+    {"RVLLightPhotonsDialog_Modeller", 400}, {"RVLCommentDialog_Modeller", 6100},
+    {"RVLIkDialog_Modeller", 4800},          {"RVLRenderSettingsDialog_Modeller", 3600},
 };
 
 // The shortcut of a tool key: the space bar or a letter, without modifiers.
@@ -520,8 +527,7 @@ void TForm_Main::CreateDialogs() {
 void TForm_Main::CreateActions() {
   ActionList_Main = new QObject(this);
   ActionList_Main->setObjectName(QStringLiteral("ActionList_Main"));
-  auto Add = [this](const char *Name, const QString &Text, const QKeySequence &Key,
-                    bool Enabled) {
+  auto Add = [this](const char *Name, const QString &Text, const QKeySequence &Key, bool Enabled) {
     auto *Action = new QAction(Text, ActionList_Main);
     Action->setObjectName(QString::fromLatin1(Name));
     Action->setShortcut(Key);
@@ -541,8 +547,8 @@ void TForm_Main::CreateActions() {
     Action->setCheckable(true);
     SplitHint(nullptr, Action, QString::fromLatin1(Row.Hint));
   }
-  Add("Action_ResetCameraTools", QStringLiteral("Reset Camera Tools"),
-      QKeySequence(Qt::Key_Escape), false);
+  Add("Action_ResetCameraTools", QStringLiteral("Reset Camera Tools"), QKeySequence(Qt::Key_Escape),
+      false);
   // Help: there is no help file, so the contents command does nothing.
   connect(Action("Action_HelpContents"), &QAction::triggered, this, [] {});
 }
@@ -571,8 +577,8 @@ void TForm_Main::CreateMenus() {
     MenuItem(Reopen, QStringLiteral("Reopen%1").arg(I).toLatin1().constData(),
              QStringLiteral("(empty)"), false)
         ->setVisible(I == 0);
-  QMenu *Templates = SubMenu(this, FileMenu, "MenuItem_OpenSceneTemplate",
-                             QStringLiteral("Open Scene &Template"));
+  QMenu *Templates =
+      SubMenu(this, FileMenu, "MenuItem_OpenSceneTemplate", QStringLiteral("Open Scene &Template"));
   for (int I = 0; I < 10; ++I)
     MenuItem(Templates, QStringLiteral("OpenTemplate%1").arg(I).toLatin1().constData(),
              QStringLiteral("(empty)"), false)
@@ -580,8 +586,9 @@ void TForm_Main::CreateMenus() {
   Carried(FileMenu, "MenuItem_MainMenu_Save", "Action_Save");
   MenuItem(FileMenu, "MenuItem_MainMenu_SaveAs", QStringLiteral("Save &As..."), false);
   QAction *Merge = MenuItem(FileMenu, "MenuItem_MainMenu_Merge", QStringLiteral("Merge"), false);
-  SplitHint(nullptr, Merge, QStringLiteral("Open a File and Merge its Contents With the Current "
-                                           "Scene"));
+  SplitHint(nullptr, Merge,
+            QStringLiteral("Open a File and Merge its Contents With the Current "
+                           "Scene"));
   FileMenu->addSeparator();
   QAction *Exit = MenuItem(FileMenu, "MenuItem_MainMenu_Exit", QStringLiteral("E&xit"), true);
   connect(Exit, &QAction::triggered, this, &QWidget::close);
@@ -607,12 +614,12 @@ void TForm_Main::CreateMenus() {
   TimeControl->setCheckable(true);
   TimeControl->setChecked(RVLAnimationManager.Visible());
   connect(TimeControl, &QAction::triggered, this, [this] { MenuItem_MainMenu_TimeControlClick(); });
-  connect(MenuItem(ViewMenu, "MenuItem_MainMenu_LoadedPlugins", QStringLiteral("Loaded Plugins"),
-                   true),
-          &QAction::triggered, this, [this] { MenuItem_MainMenu_LoadedPluginsClick(); });
-  connect(MenuItem(ViewMenu, "MenuItem_MainMenu_PluginsInUse", QStringLiteral("Plugins in Use"),
-                   true),
-          &QAction::triggered, this, [this] { MenuItem_MainMenu_PluginsInUseClick(); });
+  connect(
+      MenuItem(ViewMenu, "MenuItem_MainMenu_LoadedPlugins", QStringLiteral("Loaded Plugins"), true),
+      &QAction::triggered, this, [this] { MenuItem_MainMenu_LoadedPluginsClick(); });
+  connect(
+      MenuItem(ViewMenu, "MenuItem_MainMenu_PluginsInUse", QStringLiteral("Plugins in Use"), true),
+      &QAction::triggered, this, [this] { MenuItem_MainMenu_PluginsInUseClick(); });
   QAction *Debug =
       MenuItem(ViewMenu, "MenuItem_MainMenu_DebugPanel", QStringLiteral("Debug Panel"), false);
   Debug->setVisible(false);
@@ -620,9 +627,8 @@ void TForm_Main::CreateMenus() {
   QMenu *CreateMenu = TopMenu("MenuItem_MainMenu_Create", QStringLiteral("&Create"));
   MenuItem_MainMenu_Plugins =
       SubMenu(this, CreateMenu, "MenuItem_MainMenu_Plugins", QStringLiteral("Plugins"));
-  MenuItem_MainMenu_PluginsFirst = MenuItem(MenuItem_MainMenu_Plugins,
-                                            "MenuItem_MainMenu_PluginsFirst",
-                                            QStringLiteral("(Empty)"), true);
+  MenuItem_MainMenu_PluginsFirst = MenuItem(
+      MenuItem_MainMenu_Plugins, "MenuItem_MainMenu_PluginsFirst", QStringLiteral("(Empty)"), true);
   connect(MenuItem_MainMenu_PluginsFirst, &QAction::triggered, this,
           [this] { MenuItem_MainMenu_PluginsFirstClick(MenuItem_MainMenu_PluginsFirst); });
 
@@ -712,9 +718,8 @@ void TForm_Main::CreateToolBars() {
          QStringLiteral("View the generated POV script"));
   Button(Windows, "ToolButton_POV", QStringLiteral("POV-Ray"), nullptr,
          QStringLiteral("Start POV-Ray"));
-  QToolButton *Material = Button(Windows, "ToolButton_MaterialEditor",
-                                 QStringLiteral("Materials"), nullptr,
-                                 QStringLiteral("Material Editor"));
+  QToolButton *Material = Button(Windows, "ToolButton_MaterialEditor", QStringLiteral("Materials"),
+                                 nullptr, QStringLiteral("Material Editor"));
   Material->setEnabled(true);
   connect(Material, &QToolButton::clicked, this, [this] { ShowMaterialEditor(); });
   QToolButton *TimeLine = Button(Windows, "ToolButton_TimeLine", QStringLiteral("Time Line"),
@@ -770,8 +775,7 @@ TRVLCustomDialog *TForm_Main::ObjectDialog(const char *Name) const {
 }
 
 TRVLCustomPopupDialog *TForm_Main::PopupDialog(const char *Name) const {
-  return findChild<TRVLCustomPopupDialog *>(QString::fromLatin1(Name),
-                                            Qt::FindDirectChildrenOnly);
+  return findChild<TRVLCustomPopupDialog *>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly);
 }
 
 const std::vector<const char *> &TForm_Main::ObjectDialogNames() { return ObjectDialogs; }
@@ -956,9 +960,9 @@ void TForm_Main::LoadImageFile(PBitmap *&Bitmap, const std::string &FileName, bo
   const QImage Image = Reader.read();
   if (Image.isNull())
     return;
-  Grey = Image.isGrayscale() && Image.depth() >= 8 &&
-         (Image.format() == QImage::Format_Grayscale8 ||
-          Image.format() == QImage::Format_Grayscale16);
+  Grey =
+      Image.isGrayscale() && Image.depth() >= 8 &&
+      (Image.format() == QImage::Format_Grayscale8 || Image.format() == QImage::Format_Grayscale16);
   if (Grey)
     SampleDepth = Image.format() == QImage::Format_Grayscale16 ? 16 : 8;
   try {
@@ -1105,8 +1109,7 @@ void TForm_Main::ShowMaterialEditor() {
 void TForm_Main::ShowObjectsTimeLine() {
   if (Form_ObjectsTimeLine == nullptr)
     return;
-  Form_ObjectsTimeLine->setWindowState(Form_ObjectsTimeLine->windowState() &
-                                       ~Qt::WindowMinimized);
+  Form_ObjectsTimeLine->setWindowState(Form_ObjectsTimeLine->windowState() & ~Qt::WindowMinimized);
   Form_ObjectsTimeLine->show();
   Form_ObjectsTimeLine->raise();
 }
@@ -1116,7 +1119,8 @@ void TForm_Main::ShowObjectsTimeLine() {
 
 void TForm_Main::QuerySaveChanges(bool &Cancel) {
   RVL_CHECK_TEXT(File.Modified == true, "File.Modified == true");
-  const std::string Name = QFileInfo(QString::fromStdString(File.FileName)).fileName().toStdString();
+  const std::string Name =
+      QFileInfo(QString::fromStdString(File.FileName)).fileName().toStdString();
   switch (PromptSave("Save changes to file " + Name + "?", -1)) {
   case mrCancel:
     Cancel = true;

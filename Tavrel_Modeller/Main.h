@@ -75,8 +75,7 @@ public:
   // dialog.
   void ConnectFactoryDialogs(bool Restore);
   // The kernel's image loader. Leaves Bitmap null when the file cannot be read.
-  void LoadImageFile(PBitmap *&Bitmap, const std::string &FileName, bool &Grey,
-                     int &SampleDepth);
+  void LoadImageFile(PBitmap *&Bitmap, const std::string &FileName, bool &Grey, int &SampleDepth);
   static std::string ApplicationRegistryTopKey();
   bool RememberDialogsState();
 

@@ -170,10 +170,9 @@ void CreateSceneFactory() {
   Scene.ImageIndex = 9;
   Scene.DefaultName = "Scene";
   Scene.Caption = "Scene";
-  for (const char *Dialog :
-       {"RVLSceneFrameCountDialog_Modeller", "RVLSceneHandnessDialog_Modeller",
-        "RVLRenderCameraDialog_Modeller", "RVLBackgroundDialog_Modeller",
-        "RVLDefaultTextureDialog_Modeller", "RVLSceneMediaDialog_Modeller"})
+  for (const char *Dialog : {"RVLSceneFrameCountDialog_Modeller", "RVLSceneHandnessDialog_Modeller",
+                             "RVLRenderCameraDialog_Modeller", "RVLBackgroundDialog_Modeller",
+                             "RVLDefaultTextureDialog_Modeller", "RVLSceneMediaDialog_Modeller"})
     Scene.Dialogs[Scene.DialogCount++] = MainDialog(Dialog);
   PFactories::Factories().RegisterSceneFactory(new PSceneFactory(Init));
 }
@@ -195,8 +194,8 @@ void CreateModelFactories(TForm_Splash *S) {
                "RVLConeDialog_Modeller");
   Shape<PTorus>(S, "Initiating Torus Factory", 0x30020000, 44, "Torus", "Torus",
                 "RVLTorusDialog_Modeller");
-  Shape<PSuperEllipsoid>(S, "Initiating Superellipsoid Factory", 0x30260000, 42,
-                         "SuperEllipsoid", "Superellipsoid", "RVLSuperEllipsoidDialog_Modeller");
+  Shape<PSuperEllipsoid>(S, "Initiating Superellipsoid Factory", 0x30260000, 42, "SuperEllipsoid",
+                         "Superellipsoid", "RVLSuperEllipsoidDialog_Modeller");
   Shape<PBox>(S, "Initiating Box Factory", 0x30250000, 16, "Box", "Box", "RVLBoxDialog_Modeller");
   Shape<PSphereSweep>(S, "Initiating Sphere Sweep Factory", 0x30100000, 40, "SphereSweep",
                       "Sphere Sweep", "RVLSphereSweepDialog_Modeller");
@@ -204,13 +203,12 @@ void CreateModelFactories(TForm_Splash *S) {
                "RVLDiscDialog_Modeller");
   Shape<PTriangle>(S, "Initiating Triangle Factory", 0x30420000, 45, "Triangle", "Triangle",
                    "RVLTriangleDialog_Modeller");
-  Shape<PSmoothTriangle>(S, "Initiating Smooth Triangle Factory", 0x30430000, 37,
-                         "SmoothTriangle", "Smooth Triangle", "RVLSmoothTriangleDialog_Modeller");
+  Shape<PSmoothTriangle>(S, "Initiating Smooth Triangle Factory", 0x30430000, 37, "SmoothTriangle",
+                         "Smooth Triangle", "RVLSmoothTriangleDialog_Modeller");
   Shape<PPolygon>(S, "Initiating Polygon Factory", 0x30440000, 31, "Polygon", "Polygon",
                   "RVLPolygonDialog_Modeller");
-  Shape<PBicubicBezierPatch>(S, "Initiating Bicubic Patch Factory", 0x30360000, 8,
-                             "Bicubic_Patch", "Bicubic Bezier Patch",
-                             "RVLBicubicBezierPatchDialog_Modeller");
+  Shape<PBicubicBezierPatch>(S, "Initiating Bicubic Patch Factory", 0x30360000, 8, "Bicubic_Patch",
+                             "Bicubic Bezier Patch", "RVLBicubicBezierPatchDialog_Modeller");
   Shape<PBlob>(S, "Initiating Blob Factory", 0x30270000, 10, "Blob", "Blob",
                "RVLBlobDialog_Modeller", false);
   Model<PSphericalBlobComponent>(
@@ -231,10 +229,10 @@ void CreateModelFactories(TForm_Splash *S) {
                   {ModelColor, "RVLMeshDialog_Modeller", SolidTransform,
                    "RVLMeshTwoDialog_Modeller", ShapeDialog, TextureAxis, ShapeModifier},
                   SolidTransform, nullptr, TextureAxis);
-  Model<PLight>(S, "Initiating Light Factory", 0x30070000, 24, "Light_Source", "Light Source",
-                {ModelColor, SolidTransform, "RVLLightDialog_Modeller",
-                 "RVLLightGeometryDialog_Modeller"},
-                SolidTransform, "RVLLightGeometryDialog_Modeller", nullptr);
+  Model<PLight>(
+      S, "Initiating Light Factory", 0x30070000, 24, "Light_Source", "Light Source",
+      {ModelColor, SolidTransform, "RVLLightDialog_Modeller", "RVLLightGeometryDialog_Modeller"},
+      SolidTransform, "RVLLightGeometryDialog_Modeller", nullptr);
   Model<PLightGroup>(S, "Initiating Light Group Factory", 0x30150000, 25, "Light_Group",
                      "Light Group", {ModelColor, SolidTransform, "RVLLightGroupDialog_Modeller"},
                      SolidTransform, nullptr, nullptr);
@@ -263,12 +261,11 @@ void CreateModelFactories(TForm_Splash *S) {
               SolidTransform, nullptr, nullptr);
   Shape<PReference>(S, "Initiating References Factory", 0x30460000, 35, "Reference",
                     "Reference Object", "RVLCustomReferenceDialog_Modeller", false);
-  Model<PReferenceArray>(S, "Initiating Object Array Factory", 0x30470000, 7, "Object_Array",
-                         "Object Array",
-                         {ModelColor, SolidTransform, "RVLReferenceArrayDialog_Modeller",
-                          "RVLReferenceArrayOffsetsDialog_Modeller", ShapeDialog, TextureAxis,
-                          ShapeModifier},
-                         SolidTransform, nullptr, TextureAxis);
+  Model<PReferenceArray>(
+      S, "Initiating Object Array Factory", 0x30470000, 7, "Object_Array", "Object Array",
+      {ModelColor, SolidTransform, "RVLReferenceArrayDialog_Modeller",
+       "RVLReferenceArrayOffsetsDialog_Modeller", ShapeDialog, TextureAxis, ShapeModifier},
+      SolidTransform, nullptr, TextureAxis);
 }
 
 void CreateObjectPropertyFactories(TForm_Splash *S) {
@@ -299,8 +296,8 @@ void CreateOpticalPropertyFactories(TForm_Splash *S) {
 }
 
 void CreateOpticalFactories(TForm_Splash *S) {
-  Attribute<PColorMap>(S, "Initiating Color Map Factory", 0x70030000, 48, "Color_Map",
-                       "Color Map", "RVLColorMapDialog");
+  Attribute<PColorMap>(S, "Initiating Color Map Factory", 0x70030000, 48, "Color_Map", "Color Map",
+                       "RVLColorMapDialog");
   Attribute<PDensityMap>(S, "Initiating Density Map Factory", 0x70320000, 85, "Density_Map",
                          "Density Map", "RVLDensityMapDialog");
   Attribute<PTextureMap>(S, "Initiating Texture Map Factory", 0x70290000, 78, "Texture_Map",
@@ -319,8 +316,8 @@ void CreateOpticalFactories(TForm_Splash *S) {
   Modifier<PNormalListNormalBody>(S, "Initiating List Map Normal Body Factory", 0x70360000, 66,
                                   "List_Map_Normal_Body", "List Map Normal Body",
                                   "RVLNormalListNormalBodyDialog");
-  Attribute<PSlopeMap>(S, "Initiating SlopeMap Factory", 0x70260000, 73, "Slope_Map",
-                       "Slope Map", "RVLSlopeMapDialog");
+  Attribute<PSlopeMap>(S, "Initiating SlopeMap Factory", 0x70260000, 73, "Slope_Map", "Slope Map",
+                       "RVLSlopeMapDialog");
   Attribute<PPigment>(S, "Initiating Pigment Factory", 0x70020000, 51, "Pigment", "Pigment",
                       nullptr);
   Attribute<PFinish>(S, "Initiating Finish Factory", 0x70120000, 52, "Finish", "Finish",
@@ -334,11 +331,11 @@ void CreateOpticalFactories(TForm_Splash *S) {
   Modifier<PBlendMapDensityBody>(S, "Initiating Blend Map Density Body Factory", 0x70400000, 80,
                                  "Blend_Map_Density_Body", "Blend Map Density Body",
                                  "RVLBlendMapDensityBodyDialog");
-  Modifier<PDensityListDensityBody>(S, "Initiating List Map Density Body Factory", 0x70390000,
-                                    81, "List_Map_Density_Body", "List Map Density Body",
+  Modifier<PDensityListDensityBody>(S, "Initiating List Map Density Body Factory", 0x70390000, 81,
+                                    "List_Map_Density_Body", "List Map Density Body",
                                     "RVLDensityListDensityBodyDialog");
-  Modifier<PSolidColorDensityBody>(S, "Initiating Solid Color Density Body Factory", 0x70680000,
-                                   82, "Solid_Color_Density_Body", "Solid Color Density Body",
+  Modifier<PSolidColorDensityBody>(S, "Initiating Solid Color Density Body Factory", 0x70680000, 82,
+                                   "Solid_Color_Density_Body", "Solid Color Density Body",
                                    "RVLSolidColorDensityBodyDialog");
   Attribute<PMedia>(S, "Initiating Media Factory", 0x70240000, 90, "Media", "Media",
                     "RVLMediaDialog");
@@ -359,12 +356,11 @@ void CreateOpticalFactories(TForm_Splash *S) {
   Modifier<PBlendMapTextureBody>(S, "Initiating Blend Map Texture Factory", 0x70200000, 69,
                                  "Blend_Map_Texture_Body", "Blend Map Texture Body",
                                  "RVLBlendMapTextureBodyDialog");
-  Modifier<PMaterialMapTextureBody>(S, "Initiating Material Map Texture Body Factory",
-                                    0x70500000, 71, "Material_Map_Texture_Body",
-                                    "Material Map Texture Body",
+  Modifier<PMaterialMapTextureBody>(S, "Initiating Material Map Texture Body Factory", 0x70500000,
+                                    71, "Material_Map_Texture_Body", "Material Map Texture Body",
                                     "RVLMaterialMapTextureBodyDialog");
-  Modifier<PTextureListTextureBody>(S, "Initiating List Map Texture Body Factory", 0x70190000,
-                                    70, "List_Map_Texture_Body", "List Map Texture Body",
+  Modifier<PTextureListTextureBody>(S, "Initiating List Map Texture Body Factory", 0x70190000, 70,
+                                    "List_Map_Texture_Body", "List Map Texture Body",
                                     "RVLTextureListTextureBodyDialog");
   Modifier<PReflection>(S, "Initiating Reflection Factory", 0x70110000, 94, "Reflection",
                         "Reflection", "RVLReflectionDialog");

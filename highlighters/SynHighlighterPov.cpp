@@ -8,6 +8,8 @@ TSynPovSyn::~TSynPovSyn() {}
 
 QString TSynPovSyn::GetLanguageName() const { return QStringLiteral("POV-Ray"); }
 
-QString TSynPovSyn::DefaultFilter() const { return QStringLiteral("POV-Ray files(*.pov,*.inc)|*.pov;*.inc"); }
+QString TSynPovSyn::DefaultFilter() const {
+  return QStringLiteral("POV-Ray files(*.pov,*.inc)|*.pov;*.inc");
+}
 
 } // namespace RVL

@@ -6,8 +6,12 @@ TSynPovNumExpressionSyn::TSynPovNumExpressionSyn(QObject *Owner) : TSynCustomHig
 
 TSynPovNumExpressionSyn::~TSynPovNumExpressionSyn() {}
 
-QString TSynPovNumExpressionSyn::GetLanguageName() const { return QStringLiteral("POV-Ray Numeric Expressions"); }
+QString TSynPovNumExpressionSyn::GetLanguageName() const {
+  return QStringLiteral("POV-Ray Numeric Expressions");
+}
 
-QString TSynPovNumExpressionSyn::DefaultFilter() const { return QStringLiteral("POV-Ray files(*.pov,*.inc)|*.pov;*.inc"); }
+QString TSynPovNumExpressionSyn::DefaultFilter() const {
+  return QStringLiteral("POV-Ray files(*.pov,*.inc)|*.pov;*.inc");
+}
 
 } // namespace RVL

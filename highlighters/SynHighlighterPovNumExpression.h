@@ -4,7 +4,8 @@
 
 namespace RVL {
 
-// The script editor's highlighter of numeric expressions, language name "POV-Ray Numeric Expressions".
+// The script editor's highlighter of numeric expressions, language name "POV-Ray Numeric
+// Expressions".
 class TAVREL3D_HIGHLIGHTERS_API TSynPovNumExpressionSyn : public TSynCustomHighlighter {
   Q_OBJECT
 

@@ -23,7 +23,9 @@ void TRVLTextEditorHighlighters::Save(TRVLCustomRegistry &) const {}
 void TRVLTextEditorHighlighters::SetPovHighlighter(TSynPovSyn *rhs) {
   RVL_PRECONDITION(rhs != NULL);
   RVL_PRECONDITION(FPovHighlighter == NULL);
-  RVL_PRECONDITION(FHighlighters.count( rhs ) == 0);
+  // The check's text keeps its blanks.
+  if (FHighlighters.count(rhs) != 0)
+    FailPrecondition("FHighlighters.count( rhs ) == 0", __FILE__, __LINE__);
   FPovHighlighter = rhs;
   FHighlighters.insert(rhs);
 }
@@ -36,12 +38,12 @@ void TRVLTextEditorHighlighters::SetPovNumHighlighter(TSynPovNumExpressionSyn *r
 
 void TRVLTextEditorHighlighters::InsertHighlighter(TSynCustomHighlighter *AHighlighter) {
   RVL_PRECONDITION(AHighlighter != NULL);
-  RVL_PRECONDITION(FHighlighters.count( AHighlighter ) == 0);
+  if (FHighlighters.count(AHighlighter) != 0)
+    FailPrecondition("FHighlighters.count( AHighlighter ) == 0", __FILE__, __LINE__);
   FHighlighters.insert(AHighlighter);
 }
 
-void TRVLTextEditorHighlighters::GetHighlighters(
-    std::vector<TSynCustomHighlighter *> &List) const {
+void TRVLTextEditorHighlighters::GetHighlighters(std::vector<TSynCustomHighlighter *> &List) const {
   List.insert(List.end(), FHighlighters.begin(), FHighlighters.end());
 }
 

@@ -89,39 +89,81 @@ TEST(KernelFactories, ModelsCarryImageNameCaptionAndDialogsInOrder) {
   const std::string Axis = "RVLTextureAxisTransformDialog_Modeller";
   const std::string Modifier = "RVLShapeModifierDialog_Modeller";
   const TModelRow Rows[] = {
-      {0x30000000, 39, "Sphere", "Sphere",
+      {0x30000000,
+       39,
+       "Sphere",
+       "Sphere",
        {Color, Solid, "RVLSphereDialog_Modeller", ShapeD, Axis, Modifier},
-       "RVLSolidTransformDialog_Modeller", "RVLSphereDialog_Modeller",
+       "RVLSolidTransformDialog_Modeller",
+       "RVLSphereDialog_Modeller",
        "RVLTextureAxisTransformDialog_Modeller"},
-      {0x30370000, 21, "HeightField", "Height Field",
+      {0x30370000,
+       21,
+       "HeightField",
+       "Height Field",
        {Color, Solid, "RVLHeightFieldDialog_Modeller", ShapeD, Axis, Modifier},
-       "RVLSolidTransformDialog_Modeller", "RVLHeightFieldDialog_Modeller",
+       "RVLSolidTransformDialog_Modeller",
+       "RVLHeightFieldDialog_Modeller",
        "RVLTextureAxisTransformDialog_Modeller"},
-      {0x30250000, 16, "Box", "Box",
+      {0x30250000,
+       16,
+       "Box",
+       "Box",
        {Color, Solid, "RVLBoxDialog_Modeller", ShapeD, Axis, Modifier},
-       "RVLSolidTransformDialog_Modeller", "RVLBoxDialog_Modeller",
+       "RVLSolidTransformDialog_Modeller",
+       "RVLBoxDialog_Modeller",
        "RVLTextureAxisTransformDialog_Modeller"},
-      {0x30390000, 11, "Camera", "Camera",
+      {0x30390000,
+       11,
+       "Camera",
+       "Camera",
        {Color, "RVLPointTransformDialog_Modeller", "RVLCameraDialog_Modeller",
         "RVLCameraNormalDialog_Modeller"},
-       "RVLPointTransformDialog_Modeller", "RVLCameraDialog_Modeller", nullptr},
-      {0x30270000, 10, "Blob", "Blob",
+       "RVLPointTransformDialog_Modeller",
+       "RVLCameraDialog_Modeller",
+       nullptr},
+      {0x30270000,
+       10,
+       "Blob",
+       "Blob",
        {Color, Solid, "RVLBlobDialog_Modeller", ShapeD, Axis, Modifier},
-       "RVLSolidTransformDialog_Modeller", nullptr, "RVLTextureAxisTransformDialog_Modeller"},
-      {0x30450000, 28, "Mesh2", "Mesh2",
+       "RVLSolidTransformDialog_Modeller",
+       nullptr,
+       "RVLTextureAxisTransformDialog_Modeller"},
+      {0x30450000,
+       28,
+       "Mesh2",
+       "Mesh2",
        {Color, "RVLMeshDialog_Modeller", Solid, "RVLMeshTwoDialog_Modeller", ShapeD, Axis,
         Modifier},
-       "RVLSolidTransformDialog_Modeller", nullptr, "RVLTextureAxisTransformDialog_Modeller"},
-      {0x30300000, 12, "Rainbow", "Rainbow",
-       {Color, "RVLRainbowDialog_Modeller", "RVLRainbowColorMapDialog_Modeller"}, nullptr,
-       "RVLRainbowDialog_Modeller", nullptr},
-      {0x30470000, 7, "Object_Array", "Object Array",
-       {Color, Solid, "RVLReferenceArrayDialog_Modeller",
-        "RVLReferenceArrayOffsetsDialog_Modeller", ShapeD, Axis, Modifier},
-       "RVLSolidTransformDialog_Modeller", nullptr, "RVLTextureAxisTransformDialog_Modeller"},
-      {0x30460000, 35, "Reference", "Reference Object",
+       "RVLSolidTransformDialog_Modeller",
+       nullptr,
+       "RVLTextureAxisTransformDialog_Modeller"},
+      {0x30300000,
+       12,
+       "Rainbow",
+       "Rainbow",
+       {Color, "RVLRainbowDialog_Modeller", "RVLRainbowColorMapDialog_Modeller"},
+       nullptr,
+       "RVLRainbowDialog_Modeller",
+       nullptr},
+      {0x30470000,
+       7,
+       "Object_Array",
+       "Object Array",
+       {Color, Solid, "RVLReferenceArrayDialog_Modeller", "RVLReferenceArrayOffsetsDialog_Modeller",
+        ShapeD, Axis, Modifier},
+       "RVLSolidTransformDialog_Modeller",
+       nullptr,
+       "RVLTextureAxisTransformDialog_Modeller"},
+      {0x30460000,
+       35,
+       "Reference",
+       "Reference Object",
        {Color, Solid, "RVLCustomReferenceDialog_Modeller", ShapeD, Axis, Modifier},
-       "RVLSolidTransformDialog_Modeller", nullptr, "RVLTextureAxisTransformDialog_Modeller"},
+       "RVLSolidTransformDialog_Modeller",
+       nullptr,
+       "RVLTextureAxisTransformDialog_Modeller"},
   };
   for (const TModelRow &Row : Rows) {
     SCOPED_TRACE(Row.Name);
@@ -136,8 +178,7 @@ TEST(KernelFactories, ModelsCarryImageNameCaptionAndDialogsInOrder) {
               NameOf(Info.TextureAxisTransformDialog()));
   }
   // The shared dialogs are one object each, the main window's.
-  const PObjectInterfaceInfo &Sphere =
-      PFactories::Factories().ModelFactories().GetInfo(0x30000000);
+  const PObjectInterfaceInfo &Sphere = PFactories::Factories().ModelFactories().GetInfo(0x30000000);
   const PObjectInterfaceInfo &Box = PFactories::Factories().ModelFactories().GetInfo(0x30250000);
   EXPECT_EQ(Sphere.Dialogs(0), Box.Dialogs(0));
   EXPECT_EQ(Form_Main->ObjectDialog("RVLSphereDialog_Modeller"), Sphere.Dialogs(2));
@@ -156,13 +197,20 @@ TEST(KernelFactories, TheSceneShowsItsSixDialogsAndTheCollectionsTheirs) {
             DialogNames(Info));
   const PSceneInterfaceInfo &Scene = Factory->SceneInfo();
   const std::pair<const POpticalInterfaceInfo *, const char *> Collections[] = {
-      {&Scene.AttributesInfo, "Attributes"},  {&Scene.ColorMapsInfo, "Color Maps"},
-      {&Scene.PigmentsInfo, "Pigments"},      {&Scene.FinishesInfo, "Finishes"},
-      {&Scene.TexturesInfo, "Textures"},      {&Scene.InteriorsInfo, "Interiors"},
-      {&Scene.MediasInfo, "Medias"},          {&Scene.DensitiesInfo, "Densities"},
-      {&Scene.MaterialsInfo, "Materials"},    {&Scene.SlopeMapsInfo, "Slope Maps"},
-      {&Scene.NormalsInfo, "Normals"},        {&Scene.NormalMapsInfo, "Normal Maps"},
-      {&Scene.PigmentMapsInfo, "Pigment Maps"}, {&Scene.DensityMapsInfo, "Density Maps"},
+      {&Scene.AttributesInfo, "Attributes"},
+      {&Scene.ColorMapsInfo, "Color Maps"},
+      {&Scene.PigmentsInfo, "Pigments"},
+      {&Scene.FinishesInfo, "Finishes"},
+      {&Scene.TexturesInfo, "Textures"},
+      {&Scene.InteriorsInfo, "Interiors"},
+      {&Scene.MediasInfo, "Medias"},
+      {&Scene.DensitiesInfo, "Densities"},
+      {&Scene.MaterialsInfo, "Materials"},
+      {&Scene.SlopeMapsInfo, "Slope Maps"},
+      {&Scene.NormalsInfo, "Normals"},
+      {&Scene.NormalMapsInfo, "Normal Maps"},
+      {&Scene.PigmentMapsInfo, "Pigment Maps"},
+      {&Scene.DensityMapsInfo, "Density Maps"},
       {&Scene.TextureMapsInfo, "Texture Maps"},
   };
   for (const auto &Collection : Collections) {
@@ -181,8 +229,10 @@ TEST(KernelFactories, TheSceneShowsItsSixDialogsAndTheCollectionsTheirs) {
 TEST(KernelFactories, PropertiesOpticalsAndTracksCarryTheirRecords) {
   Shell();
   const PFactories &Registry = PFactories::Factories();
-  const PObjectPropertyInterfaceInfo &LightPhotons = Registry.ObjectPropertyFactories().GetInfo(0x30160000);
-  const PObjectPropertyInterfaceInfo &ShapePhotons = Registry.ObjectPropertyFactories().GetInfo(0x30400000);
+  const PObjectPropertyInterfaceInfo &LightPhotons =
+      Registry.ObjectPropertyFactories().GetInfo(0x30160000);
+  const PObjectPropertyInterfaceInfo &ShapePhotons =
+      Registry.ObjectPropertyFactories().GetInfo(0x30400000);
   EXPECT_EQ("photons", LightPhotons.Caption);
   EXPECT_EQ("photons", ShapePhotons.Caption);
   EXPECT_EQ(26, LightPhotons.ImageIndex);

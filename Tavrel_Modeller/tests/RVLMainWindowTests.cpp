@@ -5,7 +5,9 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLBitmapConverter.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel_Modeller/Main.h"
+#include "highlighters/SynHighlighterPov.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QAction>
@@ -52,8 +54,7 @@ TEST(MainWindow, ActionsCarryTheirCaptionsShortcutsAndStartState) {
       {"Action_RenderCurrentFrame", "Render Current Frame", "F9", false},
       {"Action_QuickRenderCurrentFrame", "Quick Render Current Frame", "Shift+F9", false},
       {"Action_RenderSelectedFrames", "Render Selected Frames", "Ctrl+F9", false},
-      {"Action_QuickRenderSelectedFrames", "Quick Render Selected Frames", "Ctrl+Shift+F9",
-       false},
+      {"Action_QuickRenderSelectedFrames", "Quick Render Selected Frames", "Ctrl+Shift+F9", false},
       {"Action_RenderWindow", "Render Window", "Ctrl+Shift+Alt+F9", false},
       {"Action_CameraPan", "Camera Pan", "P", false},
       {"Action_Toggle", "Toggle texture axis tool/object tool", "Space", false},
@@ -190,12 +191,12 @@ void StoreOption(const std::string &Set, const std::string &Name, const std::str
 // fresh tree (the defaults) puts them back.
 TEST(MainWindow, StoredOptionsReachTheirTargetsWithinTheirLimits) {
   Shell();
-  StoreOption("Action buffer", "Buffer size", 1000);      // limit 256
-  StoreOption("Animation", "Frames per second", 0);      // at least 1
-  StoreOption("Animation", "Animation mode", 2);         // ping-pong
+  StoreOption("Action buffer", "Buffer size", 1000); // limit 256
+  StoreOption("Animation", "Frames per second", 0);  // at least 1
+  StoreOption("Animation", "Animation mode", 2);     // ping-pong
   StoreOption("Grid", "Major lines count", 7);
   StoreOption("Grid", "Major lines division", 4);
-  StoreOption("OpenGL\xAE", "Near", 0.01);               // at least 0.1
+  StoreOption("OpenGL\xAE", "Near", 0.01); // at least 0.1
   StoreOption("OpenGL\xAE", "Far", 5000.0);
   StoreOption("Tools shortcuts", "Shortcuts", std::string("ZWQDLBE CTRSAI"));
   Form_Main->LoadOptions();
@@ -290,6 +291,31 @@ TEST(MainWindow, PendingSelectionIsHandledOnceBackInTheEventLoop) {
   Form_Main->ClearPendingSelection();
   QCoreApplication::processEvents();
   EXPECT_EQ(nullptr, Form_Main->SelectionInfo.Object());
+}
+
+// The highlighters exist before the options are read: the options' syntax set holds the window's
+// set, which picks a highlighter by extension.
+TEST(MainWindow, HighlighterSetIsFilledAndHandedToTheOptions) {
+  Shell();
+  TRVLTextEditorHighlighters *Set =
+      Form_Main->OptionsManager().TextEditorOptions()->SyntaxHighlightingOptions()->Highlighters();
+  ASSERT_NE(nullptr, Set);
+  EXPECT_EQ(2, Set->Count());
+  ASSERT_NE(nullptr, Set->PovHighlighter());
+  ASSERT_NE(nullptr, Set->PovNumHighlighter());
+  EXPECT_EQ(QStringLiteral("POV-Ray"), Set->PovHighlighter()->GetLanguageName());
+  EXPECT_EQ(Set->PovHighlighter(), Set->SelectHighlighter(".inc"));
+  ASSERT_NE(nullptr, Set->SelectHighlighter(".ini"));
+  EXPECT_EQ(QStringLiteral("INI"), Set->SelectHighlighter(".ini")->GetLanguageName());
+  EXPECT_EQ(nullptr, Set->SelectHighlighter(".txt"));
+  TSynPovSyn Second;
+  try {
+    Set->SetPovHighlighter(&Second);
+    ADD_FAILURE() << "a second POV-Ray highlighter was taken";
+  } catch (const EAssertionFailed &Failure) {
+    EXPECT_NE(std::string::npos,
+              Failure.Message().find("Precondition Check Failed: 'FPovHighlighter == NULL'"));
+  }
 }
 
 struct TImageCase {

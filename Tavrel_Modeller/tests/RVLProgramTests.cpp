@@ -140,9 +140,9 @@ TEST(Program, ASecondInstanceShowsOnlyTheRefusalAndEndsWithZero) {
   ASSERT_TRUE(Second.WaitForEnd());
   EXPECT_EQ(QProcess::NormalExit, Second.Process.exitStatus());
   EXPECT_EQ(0, Second.Process.exitCode());
-  EXPECT_EQ(QStringLiteral(
-                "Application Already Active|Another instance of Tavrel3D is already active\n"),
-            Second.Prompts());
+  EXPECT_EQ(
+      QStringLiteral("Application Already Active|Another instance of Tavrel3D is already active\n"),
+      Second.Prompts());
   EXPECT_EQ(QStringLiteral("Creating Application Enviroment\n"), Second.Log());
   // The first one is undisturbed.
   EXPECT_EQ(QProcess::Running, First.Process.state());
@@ -160,9 +160,9 @@ TEST(Screenshot, ProgramWindowUnderXvfb) {
   ASSERT_TRUE(Folder.isValid());
   const QString Home = MakeHome(Folder);
   const char *Directory = std::getenv("TAVREL_SCREENSHOT_DIR");
-  const QString Picture = (Directory != nullptr ? QString::fromLocal8Bit(Directory)
-                                                : Folder.path()) +
-                          "/tavrel3d-main-window.png";
+  const QString Picture =
+      (Directory != nullptr ? QString::fromLocal8Bit(Directory) : Folder.path()) +
+      "/tavrel3d-main-window.png";
   QFile::remove(Picture);
   TProgram Program(Home, "xvfb", false);
   Program.Start(Picture);

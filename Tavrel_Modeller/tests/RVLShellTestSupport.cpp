@@ -13,20 +13,21 @@ TShell *Instance = nullptr;
 }
 
 TShell &Shell() {
-  if (Instance == nullptr) Instance = [] {
-    auto *Made = new TShell;
-    TForm_Splash Splash;
-    Splash.OnStatusShown = [Made](const QString &Text, bool Detail) {
-      Made->SplashTexts.push_back((Detail ? QStringLiteral("  ") : QString()) + Text);
-    };
-    InitSplashStatus(&Splash);
-    // The windows live to the end of the process, like the program's.
-    new TForm_Main;
-    Form_MaterialEditor = new TForm_MaterialEditor;
-    Form_ObjectsTimeLine = new TForm_ObjectsTimeLine;
-    RunStartupSteps(&Splash);
-    return Made;
-  }();
+  if (Instance == nullptr)
+    Instance = [] {
+      auto *Made = new TShell;
+      TForm_Splash Splash;
+      Splash.OnStatusShown = [Made](const QString &Text, bool Detail) {
+        Made->SplashTexts.push_back((Detail ? QStringLiteral("  ") : QString()) + Text);
+      };
+      InitSplashStatus(&Splash);
+      // The windows live to the end of the process, like the program's.
+      new TForm_Main;
+      Form_MaterialEditor = new TForm_MaterialEditor;
+      Form_ObjectsTimeLine = new TForm_ObjectsTimeLine;
+      RunStartupSteps(&Splash);
+      return Made;
+    }();
   return *Instance;
 }
 
