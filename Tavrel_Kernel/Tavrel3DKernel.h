@@ -194,6 +194,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGEvaluator.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGOperations.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLEvaluatedChildren.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBlobComponent.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSphericalBlobComponent.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCylindricalBlobComponent.h"
