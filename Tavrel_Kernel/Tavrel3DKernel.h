@@ -87,6 +87,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLSlopeMap.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLAbstractParser.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternModifier.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternModifierList.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternTransform.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTurbulence.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWaveModifier.h"
