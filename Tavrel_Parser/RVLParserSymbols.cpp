@@ -135,8 +135,4 @@ void PPovParser::InsertArrayElements(PPovArray *array) {
   }
 }
 
-PLight *PPovParser::ParseLightSourceModifiers(PLight *) {
-  RaiseError("'light_source' modifiers are not supported yet");
-}
-
 } // namespace RVL
