@@ -473,6 +473,14 @@ TEST_F(Objects, TheDepthLimitCountsEveryNestedStatement) {
   EXPECT_EQ(ImportError(Nested(255, 1)), "Too deeply nested statements (maximum is 256)");
   EXPECT_EQ(ImportError(Nested(100, 155)), "<none>");
   EXPECT_EQ(ImportError(Nested(100, 156)), "Too deeply nested statements (maximum is 256)");
+  // The deepest statement still has the stack for the deepest expression.
+  std::string Deep = Nested(254, 0);
+  const std::string Radius =
+      std::string(PPovParser::MaxExpressionDepth - 1, '(') + "1" +
+      std::string(PPovParser::MaxExpressionDepth - 1, ')');
+  Deep.replace(Deep.find("sphere { 0, 1 "), 14,
+               "sphere { 0, 1 transform { scale " + Radius + " } ");
+  EXPECT_EQ(ImportError(Deep), "<none>");
   // The count goes down again after each statement.
   EXPECT_EQ(ImportError(Nested(200, 0) + Nested(200, 0)), "<none>");
 }
