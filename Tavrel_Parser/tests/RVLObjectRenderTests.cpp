@@ -67,6 +67,42 @@ TEST(Render, PrimitivesAgreeWithPovRay) {
   }
 }
 
+// Object statements around a declared object: references with their own transformations, one
+// of them read through an inner statement. The declaration is made as the declarations make it.
+TEST(Render, ReferencesAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Declared = "cone { <0, -1, 0>, 1, <0, 1, 0>, 0.2 scale <1, 1.5, 1> }";
+  const std::string Statements = "object { S translate <-3, 0, 0> }\n"
+                                 "object { S rotate 90*z translate <3, 1, 0> }\n"
+                                 "object { object { S scale 0.5 } translate <0, -2, -2> }\n";
+  Support::RegisterKernelFactories();
+  std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
+  TRVLImporterOptions Options;
+  PPovParser Parser(&Options);
+  FakeEditorFiles Editor;
+  Editor.Set("/render/scene.pov", Declared + "\n" + Statements);
+  Parser.Reset();
+  Parser.FEditorFiles = &Editor;
+  Parser.IncludeFile("/render/scene.pov");
+  Parser.Scene = Scene.get();
+  {
+    std::unique_ptr<PObjectWrap> Wrap(Parser.ParseObject(true));
+    auto *Holder = new PPovSymbolDataHolder(Wrap->MakeSymbolData());
+    Holder->Data->SetName("S");
+    Holder->Data->SetVisibleInEditor(false);
+    Holder->Data->SetVisibleInRender(false);
+    Holder->Data->InsertToScene(Parser);
+    Parser.AddGlobalSymbol("S");
+    Parser.BindSymbolData(Holder, "S");
+  }
+  Parser.ParseScene();
+  Parser.Reset();
+  ASSERT_EQ(Scene->ChildCount(), 4);
+  EXPECT_TRUE(RenderComparison::PicturesAgree("#declare S = " + Declared + "\n" + Statements,
+                                              RenderComparison::ExportedScript(*Scene)));
+}
+
 } // namespace
 } // namespace ParserTest
 } // namespace RVL

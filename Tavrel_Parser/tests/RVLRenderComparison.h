@@ -87,32 +87,20 @@ struct POptions {
   double CoveredShare = 0.01;
 };
 
-// Imports Text, exports the scene through the kernel (without the sys image type, which the
-// renderer here refuses), renders Before + Text + After and Before + export + After, and
-// compares the pictures. The caller skips when the renderer is missing.
-inline ::testing::AssertionResult AgreesWithPovRay(const std::string &Text,
-                                                   const POptions &Options = POptions()) {
-  namespace fs = std::filesystem;
-  SaveSeed(Text);
-  Support::RegisterKernelFactories();
-  std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
-  TRVLImporterOptions ImporterOptions;
-  PPovParser Parser(&ImporterOptions);
-  std::string Error;
-  Parser.OnError = [&Error](int Line, const char *Message, const char *) {
-    Error = std::to_string(Line) + ": " + Message;
-  };
-  FakeEditorFiles Editor;
-  Editor.Set("/render/scene.pov", Text);
-  Parser.Parse(Scene.get(), "/render/scene.pov", &Editor);
-  if (!Error.empty())
-    return ::testing::AssertionFailure() << "the import failed: " << Error;
-
+// The scene's script as the program writes it for the renderer: without the sys image type,
+// which the renderer here refuses.
+inline std::string ExportedScript(const PScene &Scene) {
   PPovStream Export;
   Export.OmitSysImageType = true;
-  Scene->ExportPov(Export);
-  const std::string Exported = Export.Text();
+  Scene.ExportPov(Export);
+  return Export.Text();
+}
 
+// Renders Before + Text + After and Before + Exported + After and compares the pictures.
+inline ::testing::AssertionResult PicturesAgree(const std::string &Text,
+                                                const std::string &Exported,
+                                                const POptions &Options = POptions()) {
+  namespace fs = std::filesystem;
   static int Count = 0;
   const fs::path Folder = fs::temp_directory_path() /
                           ("tavrel_import_render_" + std::to_string(::getpid()) + "_" +
@@ -155,6 +143,27 @@ inline ::testing::AssertionResult AgreesWithPovRay(const std::string &Text,
                                          << Exported;
   fs::remove_all(Folder);
   return ::testing::AssertionSuccess();
+}
+
+// Imports Text, exports the scene through the kernel and compares the renders of the text and
+// of the export (PicturesAgree). The caller skips when the renderer is missing.
+inline ::testing::AssertionResult AgreesWithPovRay(const std::string &Text,
+                                                   const POptions &Options = POptions()) {
+  SaveSeed(Text);
+  Support::RegisterKernelFactories();
+  std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
+  TRVLImporterOptions ImporterOptions;
+  PPovParser Parser(&ImporterOptions);
+  std::string Error;
+  Parser.OnError = [&Error](int Line, const char *Message, const char *) {
+    Error = std::to_string(Line) + ": " + Message;
+  };
+  FakeEditorFiles Editor;
+  Editor.Set("/render/scene.pov", Text);
+  Parser.Parse(Scene.get(), "/render/scene.pov", &Editor);
+  if (!Error.empty())
+    return ::testing::AssertionFailure() << "the import failed: " << Error;
+  return PicturesAgree(Text, ExportedScript(*Scene), Options);
 }
 
 } // namespace RenderComparison
