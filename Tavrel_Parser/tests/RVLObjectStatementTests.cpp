@@ -312,12 +312,15 @@ TEST_F(Objects, TooSmallScalesBecomeOneWithOneWarning) {
       {"scale 0", Vector3D(1, 1, 1)},
       {"scale <2, 0, 3>", Vector3D(2, 1, 3)},
       {"scale <0.0000001, -0.0000005, 4>", Vector3D(1, 1, 4)},
+      // Infinity less infinity: no number, replaced as well.
+      {"scale <3, 1e308 * 10 - 1e308 * 10, 1>", Vector3D(3, 1, 1)},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first);
     Scene.reset(PFactories::Factories().SceneFactory()->Create());
     Warnings.clear();
     ASSERT_EQ(ImportError(std::string("box { -1, 1 ") + C.first + " }"), "<none>");
+    ASSERT_EQ(Scene->ChildCount(), 1);
     ASSERT_EQ(Warnings.size(), 1u);
     EXPECT_EQ(Warnings[0].Text, "absolute scale parameter(s) too small - changed to 1.0");
     EXPECT_EQ(Warnings[0].Line, 0); // lines count from 0
@@ -441,6 +444,12 @@ TEST_F(Objects, HostileTextsEndCleanly) {
       {"sphere { 0, 1 scale 1e300 scale 1e300 }",
        "could not decode the transform - nearly singular matrix?"},
       {"sphere { 0, 1 translate 1e308 translate 1e308 }",
+       "could not decode the transform - nearly singular matrix?"},
+      {"sphere { 0, 1 scale 1e308 * 10 }",
+       "could not decode the transform - nearly singular matrix?"},
+      {"sphere { 0, 1 translate <1e308 * 10 - 1e308 * 10, 1, 1> }",
+       "could not decode the transform - nearly singular matrix?"},
+      {"sphere { 0, 1 rotate <0, 1e308 * 10 - 1e308 * 10, 0> }",
        "could not decode the transform - nearly singular matrix?"},
       {"object { sphere { 0, 1 scale 2 } translate x pigment { rgb 1 } }",
        "'pigment' is not supported yet"},
