@@ -3,6 +3,8 @@
 #include "Tavrel3D_Custom_Dialogs/RVLCustomRegistry.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <algorithm>
+
 namespace RVL {
 
 TRVLCustomOptions::TRVLCustomOptions(std::string name) : FName(std::move(name)) {}
@@ -12,6 +14,21 @@ TRVLCustomOptions::~TRVLCustomOptions() = default;
 void TRVLCustomOptions::Reset() {
   for (const std::unique_ptr<TRVLCustomOptions> &child : FChildren)
     child->Reset();
+}
+
+int TRVLCustomOptions::HelpId() const { return FParent != nullptr ? FParent->HelpId() : -1; }
+
+void TRVLCustomOptions::AdoptChild(std::unique_ptr<TRVLCustomOptions> rhs) {
+  if (!rhs)
+    FailPrecondition("rhs != NULL", __FILE__, __LINE__);
+  if (rhs->FParent != nullptr)
+    FailPrecondition("rhs->FParent == NULL", __FILE__, __LINE__);
+  rhs->FParent = this;
+  FChildren.push_back(std::move(rhs));
+  // std::string compares its bytes as unsigned characters, as strcmp does.
+  std::stable_sort(FChildren.begin(), FChildren.end(),
+                   [](const std::unique_ptr<TRVLCustomOptions> &a,
+                      const std::unique_ptr<TRVLCustomOptions> &b) { return a->FName < b->FName; });
 }
 
 TRVLCustomOptions *TRVLCustomOptions::Child(int index) const {

@@ -1,6 +1,9 @@
 #include "Tavrel3D_Options/RVLOptionsManager.h"
 
+#include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Render/RVLRenderOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorOptions.h"
 
 #include <memory>
 
@@ -8,7 +11,10 @@ namespace RVL {
 
 TRVLOptionsManager::TRVLOptionsManager()
     : TRVLCustomOptions("Tavrel3D options"),
-      FRender(AddChild(std::make_unique<TRVLRenderOptions>())) {}
+      FExporter(AddChild(std::make_unique<TRVLExporterOptions>())),
+      FModeler(AddChild(std::make_unique<TRVLModelerOptions>())),
+      FRender(AddChild(std::make_unique<TRVLRenderOptions>())),
+      FTextEditor(AddChild(std::make_unique<TRVLTextEditorOptions>())) {}
 
 void TRVLOptionsManager::Load(TRVLCustomRegistry &) {}
 

@@ -1,7 +1,21 @@
 #pragma once
 
 // The options tree and the user's settings store.
+#include "Tavrel3D_Options/RVLCommaText.h"
+#include "Tavrel3D_Options/RVLOptionsLegacy.h"
 #include "Tavrel3D_Options/RVLOptionsManager.h"
+#include "Tavrel3D_Options/RVLRecentFilesOptions.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerAnimationOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerColorsOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerSnapOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerToolsShortcutsOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerViewOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Render/RVLRenderIntegrationOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Render/RVLRenderOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorHighlighters.h"
+#include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSearchOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSyntaxHighlightingOptions.h"

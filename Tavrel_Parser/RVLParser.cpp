@@ -107,6 +107,8 @@ PPovParser::PPovParser(TRVLImporterOptions *options)
 PPovParser::~PPovParser() {
   PopAllSymbolTables();
   DeleteDefaults();
+  FPinnedData.clear();
+  ReleaseRetiredData();
 }
 
 void PPovParser::DeleteDefaults() {
@@ -145,6 +147,10 @@ void PPovParser::Reset() {
   FTokenCount = 0;
   FExpressionDepth = 0;
   FStatementDepth = 0;
+  FMacroDepth = 0;
+  FArrayDepth = 0;
+  FDirectiveDepth = 0;
+  ReleaseRetiredData();
   FSavedLine = 0;
   FVersion = 3.6;
 
@@ -485,28 +491,6 @@ void PPovParser::ParseInclude() {
 }
 
 // ---- Seams
-
-void PPovParser::ParseDirective() {
-  FReadingDirectiveWord = true;
-  try {
-    GetToken(false);
-  } catch (...) {
-    FReadingDirectiveWord = false;
-    throw;
-  }
-  FReadingDirectiveWord = false;
-  const int Token = FTokenizer.FToken;
-  const bool Directive = (Token >= tkBreak && Token <= tkWrite && Token != tkRender &&
-                          Token != tkStatistics) ||
-                         Token == tkVersion;
-  if (Token == tkInclude) {
-    ParseInclude();
-    return;
-  }
-  if (Directive)
-    RaiseError(std::string("'#") + FTokenizer.FText + "' is not supported yet");
-  RaiseExpected("directive keyword");
-}
 
 void PPovParser::RaiseNotSupported(const char *what) {
   RaiseError(std::string("'") + what + "' is not supported yet");

@@ -16,6 +16,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ class PPovSymbolDataHolder;
 class PPovSymbolData;
 class PPovSymbolTableEntry;
 class PLight;
+class PMacroSymbolData;
+class PPovSymbolPin;
 // The object builders' kernel classes.
 class PTransform;
 class PCustomShape;
@@ -132,9 +135,8 @@ private:
 // editor creates it with the importer options, the progress window installs the callbacks and
 // calls Parse, and every way out of Parse resets it, so it could run again.
 //
-// Parts that later grow in: the directives other than #include (ParseDirective refuses them) and
-// the object and material builders, each of which ends the import with "'<keyword>' is not
-// supported yet".
+// Parts that later grow in: the object and material builders, each of which ends the import with
+// "'<keyword>' is not supported yet" (so does a declaration or argument whose value needs one).
 // The builders that the statement loop calls are virtual, so that tests can stand in for them.
 class PPovParser : public PAbstractParser {
 public:
@@ -320,10 +322,98 @@ public:
   // The word after charset: 0 ascii, 1 utf8, 2 sys; "charset expected" otherwise.
   int ParseCharset();
 
-  // ---- Seams that later parts fill
-  // Refuses every directive: "'#<word>' is not supported yet" for a directive word, the
-  // "directive keyword" expected-item error for anything else.
+  // ---- Directives and conditional blocks
+  // Runs the directive whose word follows the '#' just read.
   void ParseDirective();
+  // Passes over text, tokenizing only directive words, to the #else or #end of the current
+  // block; "#end directive expected" when the stream ends first.
+  void SkipToElseOrEnd();
+  // The same scan, ending on a #case, #range or #else of the current #switch, its #end, or the
+  // end of the stream.
+  void SkipToNextCase();
+  bool IsDefined();
+  void ParseBreak();
+  void ParseCase();
+  void ParseDebug();
+  void ParseElse();
+  void ParseEnd();
+  void ParseError();
+  void ParseFClose();
+  void ParseFOpen();
+  void ParseIf();
+  void ParseIfDef();
+  void ParseIfNDef();
+  void ParseLocal();
+  void ParseRange();
+  void ParseRead();
+  void ParseSwitch();
+  void ParseUndef();
+  void ParseVersion();
+  void ParseWarning();
+  void ParseWhile();
+  void ParseWrite();
+
+  // ---- Declarations and #default
+  // The value categories of a right-hand side.
+  enum RValue_Category : std::uint8_t {
+    rcArray, rcCamera, rcColor, rcColorMap, rcDensity, rcDensityMap, rcFinish, rcFog,
+    rcInterior, rcMaterial, rcMedia, rcNormal, rcNormalMap, rcNumeric, rcObject, rcPigment,
+    rcPigmentMap, rcRainbow, rcSkySphere, rcSlopeMap, rcString, rcTexture, rcTextureMap,
+    rcTransform
+  };
+  // Peeks at the next token (read and handed back); "rvalue expected" for what starts no value.
+  RValue_Category ClassifyRValue();
+  void ParseDeclare();
+  // One right-hand side, its item named Name and handed to the scene; the caller owns the
+  // result. Unless TerminatorRead, a float, vector or colour must be followed by ';'.
+  PPovSymbolData *ParseDeclarationValue(const std::string &name, bool terminatorRead);
+  void ParseDefault();
+  // The optional ';' after a value that needs none: the next character, or, where a directive
+  // follows inside a macro body, the next token, which lies past the body's #end: the ';' of
+  // #declare S = Str(); stands in the caller, after the invocation.
+  void ParseDeclarationSemicolon();
+
+  // ---- Arrays
+  PPovArray *ParseArrayDeclaration();
+  void ParseArrayInitializer(PPovArray *array, int dimension, int &nextIndex);
+  // The slot named by one bracketed index per dimension. Indexes truncate toward zero; a
+  // negative one or one past the size is "array index out of bounds".
+  int ParseArrayIndex(PPovArray *array);
+  PPovSymbolDataHolder *ParseArrayElement(PPovArray *array);
+  // Walks the element path after the array identifier just read (its holder is the last parsed
+  // one), into element arrays while another '[' follows: returns the element's holder (null
+  // while the array has no element kind), with ArrayPin holding the last array and Index the
+  // slot in it, Depth the arrays walked. Every array on the way is held while its indexes are
+  // read (a macro there may undefine or redefine anything); one whose name was redefined or
+  // undefined meanwhile ends the import.
+  PPovSymbolDataHolder *WalkArrayElement(std::unique_ptr<PPovSymbolPin> &arrayPin, int &index,
+                                         int &depth);
+  // "Too deeply nested arrays (maximum is 64)" when Value, an array, would lie Depth arrays deep.
+  void CheckArrayNesting(int depth, const PPovSymbolData *value);
+
+  // ---- Macros
+  static constexpr int MaxMacroDepth = 256;
+  void ParseMacro();
+  void InvokeMacro(PMacroSymbolData *Macro);
+  void EndMacro();
+
+  // ---- Values in use under the parser
+  // Data replaced while something reads it is kept until the reader lets go (see PPovSymbolPin).
+  void RetireData(PPovSymbolData *data);
+  // Deletes the retired data that nothing reads any more.
+  void ReleaseRetiredData() noexcept;
+  std::vector<const PPovSymbolData *> FPinnedData;
+  std::vector<PPovSymbolData *> FRetiredData;
+  // The arrays and strings of the import.
+  PPovMemoryBudget FMemoryBudget;
+  // Macro invocations begun (arguments being read or body open) and arrays being declared inside
+  // one another.
+  int FMacroDepth = 0;
+  int FArrayDepth = 0;
+  // Directives read inside the values of other directives.
+  int FDirectiveDepth = 0;
+
+  // ---- Seams that later parts fill
   // The builders, each refusing with "'<keyword>' is not supported yet".
   virtual PCamera *ParseCamera(bool newItem);
   virtual PFog *ParseFog(bool newItem);
@@ -539,6 +629,25 @@ private:
   // Set while ParseDirective reads the word after '#': a second '#' there is refused instead of
   // starting another directive.
   bool FReadingDirectiveWord;
+};
+
+// Holds a holder and the data it holds while the parser reads something that may run a macro:
+// neither is freed meanwhile, whatever the macro undefines or redefines. Changed tells whether
+// the holder was given other data since.
+class PPovSymbolPin {
+public:
+  PPovSymbolPin(PPovParser &parser, PPovSymbolDataHolder *holder);
+  ~PPovSymbolPin();
+  PPovSymbolPin(const PPovSymbolPin &) = delete;
+  PPovSymbolPin &operator=(const PPovSymbolPin &) = delete;
+  bool Changed() const;
+  PPovSymbolData *Data() const { return FData; }
+  PPovSymbolDataHolder *Holder() const { return FHolder; }
+
+private:
+  PPovParser &FParser;
+  PPovSymbolDataHolder *FHolder;
+  PPovSymbolData *FData;
 };
 
 } // namespace RVL

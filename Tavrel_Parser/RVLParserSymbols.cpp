@@ -4,6 +4,8 @@
 #include "Tavrel_Parser/RVLPovArray.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
+#include <algorithm>
+
 namespace RVL {
 
 void PPovParser::PushSymbolTable() { SymbolTables.emplace_back(); }
@@ -120,7 +122,7 @@ void PPovParser::BindSymbolData(PPovSymbolDataHolder *holder, const std::string 
     PPovSymbolData *Old = Entry->Holder->Data;
     Entry->Holder->Data = holder->Data;
     holder->Data = nullptr;
-    delete Old;
+    RetireData(Old);
     return;
   }
   RaiseError(" internal error - search for a unknown symbol");
@@ -132,6 +134,67 @@ void PPovParser::InsertArrayElements(PPovArray *array) {
     PPovSymbolDataHolder *Holder = array->Element(i);
     if (Holder != nullptr && Holder->Data != nullptr)
       Holder->Data->InsertToScene(*this);
+  }
+}
+
+void PPovParser::RetireData(PPovSymbolData *data) {
+  if (data == nullptr)
+    return;
+  if (std::find(FPinnedData.begin(), FPinnedData.end(), data) == FPinnedData.end()) {
+    delete data;
+    return;
+  }
+  try {
+    FRetiredData.push_back(data);
+  } catch (...) {
+    // Kept alive for its reader at the cost of a leak.
+  }
+}
+
+PPovSymbolPin::PPovSymbolPin(PPovParser &parser, PPovSymbolDataHolder *holder)
+    : FParser(parser), FHolder(holder), FData(nullptr) {
+  RVL_PARSER_CHECK(holder != nullptr, "Holder != NULL");
+  FParser.FPinnedData.push_back(holder->Data);
+  FData = holder->Data;
+  ++FHolder->ReferenceCount;
+}
+
+PPovSymbolPin::~PPovSymbolPin() {
+  std::vector<const PPovSymbolData *> &Pinned = FParser.FPinnedData;
+  const auto It = std::find(Pinned.begin(), Pinned.end(), FData);
+  if (It != Pinned.end())
+    Pinned.erase(It);
+  if (std::find(Pinned.begin(), Pinned.end(), FData) == Pinned.end()) {
+    std::vector<PPovSymbolData *> &Retired = FParser.FRetiredData;
+    const auto R = std::find(Retired.begin(), Retired.end(), FData);
+    if (R != Retired.end()) {
+      Retired.erase(R);
+      try {
+        delete FData;
+      } catch (...) {
+        // A value that fails to delete itself is left; the pin's own release goes on.
+      }
+    }
+  }
+  PPovSymbolDataHolder::Release(FHolder);
+}
+
+bool PPovSymbolPin::Changed() const {
+  // The pin's own reference does not keep the name alive.
+  return FHolder->Data != FData || FHolder->ReferenceCount <= 1;
+}
+
+void PPovParser::ReleaseRetiredData() noexcept {
+  for (auto It = FRetiredData.begin(); It != FRetiredData.end();) {
+    if (std::find(FPinnedData.begin(), FPinnedData.end(), *It) != FPinnedData.end()) {
+      ++It;
+      continue;
+    }
+    try {
+      delete *It;
+    } catch (...) {
+    }
+    It = FRetiredData.erase(It);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "Tavrel_Parser/RVLParser.h"
 
 #include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLSymbolTable.h"
 
 namespace RVL {
 
@@ -26,10 +27,22 @@ void PPovParser::GetToken(bool keepIdentifier) {
     else if (FTokenizer.FToken == tkLowerCaseIdentifier)
       LookupKeyword();
 
-    if (FTokenizer.FToken == tkMacroId && !keepIdentifier)
-      RaiseError("macro invocation is not supported yet");
-    if (FTokenizer.FToken == tkArrayId && !keepIdentifier && IsNextToken_tkLeftSquare())
-      RaiseError("array elements are not supported yet");
+    if (FTokenizer.FToken == tkMacroId && !keepIdentifier) {
+      PMacroSymbolData *Macro = dynamic_cast<PMacroSymbolData *>(LastParsedSymbolData());
+      RVL_PARSER_CHECK(Macro != nullptr, "Macro != NULL");
+      InvokeMacro(Macro);
+      continue;
+    }
+    if (FTokenizer.FToken == tkArrayId && !keepIdentifier && IsNextToken_tkLeftSquare()) {
+      std::unique_ptr<PPovSymbolPin> ArrayPin;
+      int Index = 0;
+      int Depth = 0;
+      PPovSymbolDataHolder *Element = WalkArrayElement(ArrayPin, Index, Depth);
+      if (Element == nullptr || Element->Data == nullptr)
+        RaiseError("attempt to access unitialized array element");
+      FTokenizer.FToken = static_cast<Pov_Token>(Element->Data->Kind);
+      FLastParsedSymbolDataHolder = Element;
+    }
 
     if (FTokenizer.FToken == tkEndOfFile) {
       RVL_PARSER_CHECK(!ConditionalStacks.empty(), "!ConditionalStacks.empty()");

@@ -1,5 +1,6 @@
 #include "Tavrel_Parser/RVLPovArray.h"
 
+#include "Tavrel_Parser/RVLParserExceptions.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <algorithm>
@@ -45,7 +46,45 @@ bool ElementKindOfSymbolKind(int kind, PPovElementKind &elementKind) {
   }
 }
 
+void PPovMemoryBudget::ChargeElements(std::int64_t count) {
+  if (count > MaxElements - FElements)
+    throw PParserException("Too many array elements (maximum is 4194304)");
+  FElements += count;
+}
+
+void PPovMemoryBudget::ChargeBytes(std::int64_t bytes) {
+  if (bytes > FByteLimit - FBytes)
+    throw std::bad_alloc();
+  FBytes += bytes;
+}
+
+void PPovMemoryCharge::Charge(PPovMemoryBudget *budget, std::int64_t bytes) {
+  Release();
+  if (budget == nullptr)
+    return;
+  budget->ChargeBytes(bytes);
+  FBudget = budget;
+  FBytes = bytes;
+}
+
+void PPovMemoryCharge::Release() {
+  if (FBudget != nullptr)
+    FBudget->ReleaseBytes(FBytes);
+  FBudget = nullptr;
+  FBytes = 0;
+}
+
 namespace {
+
+// What one slot costs with its holder and a small element, charged for every slot at once.
+constexpr std::int64_t SlotBytes = 96;
+
+// Copies in progress, one inside another: a copy recurses into its element arrays.
+thread_local int CopyDepth = 0;
+
+// Holders whose release waits while an outer array is being freed: arrays nested in arrays are
+// freed one after another instead of inside one another, so no nesting can exhaust the stack.
+thread_local std::vector<PPovSymbolDataHolder *> *PendingReleases = nullptr;
 
 PPovElementKind KindOf(const PPovSymbolData *Data) {
   PPovElementKind Kind = atUnknown;
@@ -55,44 +94,110 @@ PPovElementKind KindOf(const PPovSymbolData *Data) {
 
 } // namespace
 
-PPovArray::PPovArray(const std::vector<int> &dimensions)
+PPovArray::PPovArray(const std::vector<int> &dimensions, PPovMemoryBudget *budget)
     : FCount(0), FArrayType(atUnknown), FDimensions(dimensions) {
   RVL_ARRAY_CHECK(!FDimensions.empty(), "!FDimensions.empty()");
   RVL_ARRAY_CHECK(*(std::min_element(FDimensions.begin(), FDimensions.end())) > 0,
                   "*( std::min_element( FDimensions.begin(), FDimensions.end() ) ) > 0");
-  // An element count beyond 32 bits cannot be held.
-  long long Count = 1;
+  // Checked at each product, so that no count beyond 32 bits (or the budget) is ever formed.
+  std::int64_t Count = 1;
   for (int Size : FDimensions) {
     Count *= Size;
-    if (Count > std::numeric_limits<std::int32_t>::max())
-      throw std::bad_alloc();
+    if (Count > PPovMemoryBudget::MaxElements)
+      throw PParserException("Too many array elements (maximum is 4194304)");
+  }
+  if (budget != nullptr) {
+    budget->ChargeElements(Count);
+    try {
+      FCharge.Charge(budget, Count * SlotBytes);
+    } catch (...) {
+      budget->ReleaseElements(Count);
+      throw;
+    }
+    FBudget = budget;
   }
   FCount = static_cast<std::int32_t>(Count);
-  FEntries.assign(static_cast<std::size_t>(FCount), nullptr);
+  try {
+    FEntries.assign(static_cast<std::size_t>(FCount), nullptr);
+  } catch (...) {
+    if (FBudget != nullptr)
+      FBudget->ReleaseElements(FCount);
+    throw;
+  }
 }
 
 PPovArray::PPovArray(const PPovArray &source)
-    : FCount(source.FCount), FArrayType(source.FArrayType), FDimensions(source.FDimensions),
-      FEntries(static_cast<std::size_t>(source.FCount), nullptr) {
-  if (FArrayType == atUnknown)
-    return;
+    : FCount(source.FCount), FArrayType(source.FArrayType), FDimensions(source.FDimensions) {
+  struct PDepth {
+    PDepth() { ++CopyDepth; }
+    ~PDepth() { --CopyDepth; }
+  } Depth;
+  if (CopyDepth > MaxNesting)
+    throw PParserException("Too deeply nested arrays (maximum is 64)");
+  if (source.FBudget != nullptr) {
+    source.FBudget->ChargeElements(FCount);
+    try {
+      FCharge.Charge(source.FBudget, std::int64_t(FCount) * SlotBytes);
+    } catch (...) {
+      source.FBudget->ReleaseElements(FCount);
+      throw;
+    }
+    FBudget = source.FBudget;
+  }
   try {
+    FEntries.assign(static_cast<std::size_t>(FCount), nullptr);
+    if (FArrayType == atUnknown)
+      return;
     MakeHolders();
     for (std::size_t i = 0; i < FEntries.size(); ++i) {
       const PPovSymbolDataHolder *From = source.FEntries[i];
-      if (From != nullptr && From->Data != nullptr)
-        FEntries[i]->Data = From->Data->Clone();
+      if (From == nullptr || From->Data == nullptr)
+        continue;
+      FEntries[i]->Data = From->Data->Clone();
+      if (const auto *Inner = dynamic_cast<const PArraySymbolData *>(FEntries[i]->Data))
+        if (Inner->Array != nullptr)
+          NoteElementNesting(Inner->Array->Nesting());
     }
   } catch (...) {
-    for (PPovSymbolDataHolder *Holder : FEntries)
-      PPovSymbolDataHolder::Release(Holder);
+    ReleaseHolders();
+    if (FBudget != nullptr)
+      FBudget->ReleaseElements(FCount);
     throw;
   }
 }
 
 PPovArray::~PPovArray() {
-  for (PPovSymbolDataHolder *Holder : FEntries)
+  ReleaseHolders();
+  if (FBudget != nullptr)
+    FBudget->ReleaseElements(FCount);
+}
+
+void PPovArray::ReleaseHolders() noexcept {
+  if (PendingReleases != nullptr) {
+    // An outer array is being freed: it releases these after this array is gone.
+    for (PPovSymbolDataHolder *&Holder : FEntries)
+      if (Holder != nullptr) {
+        try {
+          PendingReleases->push_back(Holder);
+        } catch (...) {
+          PPovSymbolDataHolder::Release(Holder);
+        }
+        Holder = nullptr;
+      }
+    return;
+  }
+  std::vector<PPovSymbolDataHolder *> Pending;
+  PendingReleases = &Pending;
+  for (PPovSymbolDataHolder *&Holder : FEntries) {
     PPovSymbolDataHolder::Release(Holder);
+    Holder = nullptr;
+  }
+  while (!Pending.empty()) {
+    PPovSymbolDataHolder *Holder = Pending.back();
+    Pending.pop_back();
+    PPovSymbolDataHolder::Release(Holder);
+  }
+  PendingReleases = nullptr;
 }
 
 void PPovArray::MakeHolders() {
@@ -146,6 +251,9 @@ void PPovArray::SetElement(int index, PPovSymbolData *Data) {
     FArrayType = Kind;
   }
   RVL_ARRAY_CHECK(CanInsert(Data), "CanInsert( Data )");
+  if (const auto *Inner = dynamic_cast<const PArraySymbolData *>(Data))
+    if (Inner->Array != nullptr)
+      NoteElementNesting(Inner->Array->Nesting());
   PPovSymbolDataHolder *Holder = FEntries[static_cast<std::size_t>(index)];
   delete Holder->Data;
   Holder->Data = Owned.Item;

@@ -38,6 +38,47 @@ enum PPovElementKind : std::uint8_t {
   atVector = 25
 };
 
+// What the arrays and strings that one import keeps alive may hold together; each array and
+// string value charges it while it lives. Past the element limit the import ends with "Too many
+// array elements (maximum is 4194304)", past the byte limit with the parser's memory-exhaustion
+// error (std::bad_alloc), long before the system would end the modeler.
+class PPovMemoryBudget {
+public:
+  static constexpr std::int64_t MaxElements = 4194304;
+  static constexpr std::int64_t MaxBytes = std::int64_t(512) * 1024 * 1024;
+  void ChargeElements(std::int64_t count);
+  void ReleaseElements(std::int64_t count) { FElements -= count; }
+  void ChargeBytes(std::int64_t bytes);
+  void ReleaseBytes(std::int64_t bytes) { FBytes -= bytes; }
+  std::int64_t Elements() const { return FElements; }
+  std::int64_t Bytes() const { return FBytes; }
+  // A lower byte limit, for tests that would otherwise have to fill the whole budget.
+  void SetByteLimit(std::int64_t limit) { FByteLimit = limit; }
+
+private:
+  std::int64_t FElements = 0;
+  std::int64_t FBytes = 0;
+  std::int64_t FByteLimit = MaxBytes;
+};
+
+// One value's share of a budget, given back when the value goes; a value without a budget (made
+// outside an import) charges nothing.
+class PPovMemoryCharge {
+public:
+  PPovMemoryCharge() = default;
+  PPovMemoryCharge(const PPovMemoryCharge &) = delete;
+  PPovMemoryCharge &operator=(const PPovMemoryCharge &) = delete;
+  ~PPovMemoryCharge() { Release(); }
+  // Charges Bytes to Budget (none: nothing); throws std::bad_alloc past the limit.
+  void Charge(PPovMemoryBudget *budget, std::int64_t bytes);
+  void Release();
+  PPovMemoryBudget *Budget() const { return FBudget; }
+
+private:
+  PPovMemoryBudget *FBudget = nullptr;
+  std::int64_t FBytes = 0;
+};
+
 // The element kind of a symbol data's kind (an identifier token); false for kinds that no array
 // holds.
 bool ElementKindOfSymbolKind(int kind, PPovElementKind &elementKind);
@@ -47,8 +88,11 @@ bool ElementKindOfSymbolKind(int kind, PPovElementKind &elementKind);
 // name. The first stored element fixes the kind of all.
 class PPovArray {
 public:
-  explicit PPovArray(const std::vector<int> &dimensions);
-  // Copies every element deeply.
+  static constexpr int MaxNesting = 64;
+  // Budget: charged with the elements while the array lives (none: nothing is charged).
+  explicit PPovArray(const std::vector<int> &dimensions, PPovMemoryBudget *budget = nullptr);
+  // Copies every element deeply; "Too deeply nested arrays (maximum is 64)" when the copy would
+  // recurse deeper than arrays may nest.
   PPovArray(const PPovArray &source);
   PPovArray &operator=(const PPovArray &) = delete;
   ~PPovArray();
@@ -66,14 +110,25 @@ public:
   void SetElement(int index, PPovSymbolData *Data);
   // The element reads as uninitialised again; the kind stays.
   void ClearElement(int index);
+  // Levels of arrays from this one down to its deepest element array (1 without any), as far as
+  // the elements stored into it tell; copies count anew.
+  int Nesting() const { return FNesting; }
+  void NoteElementNesting(int nesting) {
+    if (nesting + 1 > FNesting)
+      FNesting = nesting + 1;
+  }
 
 private:
   void MakeHolders();
+  void ReleaseHolders() noexcept;
 
   std::int32_t FCount;
   PPovElementKind FArrayType;
   std::vector<int> FDimensions;
   std::vector<PPovSymbolDataHolder *> FEntries;
+  int FNesting = 1;
+  PPovMemoryBudget *FBudget = nullptr;
+  PPovMemoryCharge FCharge;
 };
 
 } // namespace RVL

@@ -48,6 +48,11 @@ PPovSymbolData *PArraySymbolData::Clone() const {
   return Copy;
 }
 
+PPovSymbolData *PMacroSymbolData::Clone() const { RVL_SYMBOL_CHECK(false, "false"); return nullptr; }
+void PMacroSymbolData::SetName(const std::string &) { RVL_SYMBOL_CHECK(false, "false"); }
+void PMacroSymbolData::SetVisibleInEditor(bool) { RVL_SYMBOL_CHECK(false, "false"); }
+void PMacroSymbolData::SetVisibleInRender(bool) { RVL_SYMBOL_CHECK(false, "false"); }
+
 namespace SymbolDataDetail {
 
 void InsertModel(PPovParser &Parser, PModel *Model, Pov_Token Kind) {

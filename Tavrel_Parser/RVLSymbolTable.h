@@ -4,10 +4,13 @@
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Math/RVLMatrix4D.h"
 #include "Tavrel_Parser/RVLObjectWrap.h"
+#include "Tavrel_Parser/RVLPovArray.h"
 #include "Tavrel_Parser/RVLPovTokens.h"
 #include "Tavrel_Parser/RVLPovVector.h"
 
 #include <cstdint>
+#include <deque>
+#include <istream>
 #include <string>
 #include <type_traits>
 
@@ -66,6 +69,25 @@ public:
   PPovArray *Array;
 };
 
+// A macro: where its body lies and the names of its parameters. The body is read again from
+// its stream at each invocation; the stream belongs to the parser's open streams, which keep it
+// until the parser's reset, so a macro stays callable after its file was left. A macro is never
+// copied, named or shown: those operations fail their checks.
+class PMacroSymbolData : public PPovSymbolData {
+public:
+  PMacroSymbolData() : PPovSymbolData(tkMacroId) {}
+  void InsertToScene(PPovParser &) override {}
+  PPovSymbolData *Clone() const override;
+  void SetName(const std::string &) override;
+  void SetVisibleInEditor(bool) override;
+  void SetVisibleInRender(bool) override;
+  std::int32_t Line = -1;
+  std::string FileName;
+  std::istream *Stream = nullptr;
+  std::streampos BodyPosition = 0;
+  std::deque<std::string> Parameters;
+};
+
 // Shared by the table entries and array slots that point to it; owns its data.
 class PPovSymbolDataHolder {
 public:
@@ -94,21 +116,49 @@ public:
 
 // ---- Plain values
 
+namespace SymbolDataDetail {
+
+// What a plain value charges to the import's memory budget: strings their text, the other
+// values nothing (their size is part of an array slot's charge).
+template <class V> struct PValueCharge {
+  void Charge(PPovMemoryBudget *, const V &) {}
+  PPovMemoryBudget *Budget() const { return nullptr; }
+};
+template <> struct PValueCharge<std::string> {
+  void Charge(PPovMemoryBudget *budget, const std::string &value) {
+    FCharge.Charge(budget, static_cast<std::int64_t>(value.size()) + 32);
+  }
+  PPovMemoryBudget *Budget() const { return FCharge.Budget(); }
+  PPovMemoryCharge FCharge;
+};
+
+} // namespace SymbolDataDetail
+
 template <class V, int id> class PTemplateSimpleSymbolData : public PPovSymbolData {
 public:
   PTemplateSimpleSymbolData() : PPovSymbolData(static_cast<Pov_Token>(id)), Value(InitialValue()) {}
   void InsertToScene(PPovParser &) override {}
+  // A copy is charged to the same budget as its source.
   PPovSymbolData *Clone() const override {
     auto *Copy = new PTemplateSimpleSymbolData<V, id>();
-    Copy->Value = Value;
+    try {
+      Copy->Value = Value;
+      Copy->ChargeTo(FCharge.Budget());
+    } catch (...) {
+      delete Copy;
+      throw;
+    }
     return Copy;
   }
+  // Charges the value as it stands now to Budget (none: nothing); std::bad_alloc past the limit.
+  void ChargeTo(PPovMemoryBudget *budget) { FCharge.Charge(budget, Value); }
   void SetName(const std::string &) override {}
   void SetVisibleInEditor(bool) override {}
   void SetVisibleInRender(bool) override {}
   V Value;
 
 private:
+  SymbolDataDetail::PValueCharge<V> FCharge;
   static V InitialValue() {
     if constexpr (std::is_same<V, double>::value)
       return 0.0;

@@ -2,6 +2,11 @@
 // colours are expressions, against a plain pass that reads the same bytes one character at a
 // time from the same kind of stream. The import should cost no more than ten times the plain
 // pass; the ratio benchmark times both side by side and reports their costs and the ratio.
+//
+// A second scene runs a 200,000-pass #while whose body calls a macro (one argument by value, one
+// by reference), writes an array element and builds a string with concat. Debian's povray 3.7
+// parses the same scene side by side; the import should take no longer than the parse time that
+// povray reports (ratio at most 1).
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/Tavrel3DParser.h"
 #include "fuzz/RVLSceneFileSupport.h"
@@ -10,7 +15,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <unistd.h>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -105,5 +113,84 @@ void BM_ParseRatio(benchmark::State &state) {
   state.counters["ratio"] = ParseMs / PlainMs;
 }
 BENCHMARK(BM_ParseRatio)->Unit(benchmark::kMillisecond);
+
+const char *const LoopScene = "#declare A = array[100];\n"
+                              "#declare S = \"\";\n"
+                              "#declare Total = 0;\n"
+                              "#macro Step(V, R)\n"
+                              "  #declare R = R + V;\n"
+                              "#end\n"
+                              "#declare I = 0;\n"
+                              "#while (I < 200000)\n"
+                              "  Step(I * 0.5, Total)\n"
+                              "  #declare A[mod(I, 100)] = I;\n"
+                              "  #declare S = concat(\"s\", str(mod(I, 10), 0, 0));\n"
+                              "  #declare I = I + 1;\n"
+                              "#end\n";
+
+class LoopFile : public RVLTextEditorManager, public RVLTextFile {
+public:
+  int Count() const override { return 1; }
+  RVLTextFile *File(int Index) const override {
+    return Index == 0 ? const_cast<LoopFile *>(this) : nullptr;
+  }
+  std::string FileName() const override { return "/bench/loop.pov"; }
+  std::string EditorText() const override { return LoopScene; }
+};
+
+// The parse time in seconds that povray 3.7 reports for the scene in File; negative when povray
+// cannot be run.
+double PovRayParseSeconds(const std::string &File) {
+  const std::string Command = "povray -D +W1 +H1 +I" + File + " +O/dev/null 2>&1";
+  FILE *Pipe = ::popen(Command.c_str(), "r");
+  if (Pipe == nullptr)
+    return -1;
+  double Seconds = -1;
+  char Line[512];
+  while (std::fgets(Line, sizeof Line, Pipe) != nullptr) {
+    const char *Parse = std::strstr(Line, "Parse Time:");
+    const char *Open = Parse != nullptr ? std::strchr(Parse, '(') : nullptr;
+    if (Open != nullptr)
+      Seconds = std::strtod(Open + 1, nullptr);
+  }
+  ::pclose(Pipe);
+  return Seconds;
+}
+
+void BM_WhileMacroRatio(benchmark::State &state) {
+  Importer I;
+  LoopFile Editor;
+  char Folder[] = "/tmp/RVLParseBenchXXXXXX";
+  if (::mkdtemp(Folder) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string File = std::string(Folder) + "/loop.pov";
+  std::ofstream(File, std::ios::binary) << LoopScene;
+  double OursMs = 0, PovRayMs = 0;
+  for (auto _ : state) {
+    I.Parser->OnError = [](int Line, const char *Text, const char *) {
+      std::fprintf(stderr, "import failed at line %d: %s\n", Line, Text);
+      std::abort();
+    };
+    const auto Start = std::chrono::steady_clock::now();
+    I.Parser->Parse(I.Scene.get(), "/bench/loop.pov", &Editor);
+    const auto End = std::chrono::steady_clock::now();
+    OursMs += std::chrono::duration<double, std::milli>(End - Start).count();
+    const double Seconds = PovRayParseSeconds(File);
+    if (Seconds < 0) {
+      state.SkipWithError("povray did not report a parse time");
+      break;
+    }
+    PovRayMs += Seconds * 1000;
+  }
+  ::unlink(File.c_str());
+  ::rmdir(Folder);
+  const double Iterations = static_cast<double>(state.iterations());
+  state.counters["ms_ours"] = OursMs / Iterations;
+  state.counters["ms_povray"] = PovRayMs / Iterations;
+  state.counters["ratio"] = PovRayMs > 0 ? OursMs / PovRayMs : 0;
+}
+BENCHMARK(BM_WhileMacroRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -3,8 +3,12 @@
 // crashes, lets no exception out, leaks nothing and does nothing undefined; a second import on
 // the same parser behaves the same. The kernel's factories are registered, so that object
 // statements reach the builders. The same bytes are then evaluated as one expression and as
-// one colour: either gives a value or raises one of the parser's two error exceptions, and the
-// parser is idle afterwards.
+// one colour: either gives a value or raises one of the parser's two error exceptions (or the
+// memory exhaustion of its budget), and the
+// parser is idle afterwards. An import that runs past a budget of tokens (an endless #while, a
+// macro that calls itself without end) is cancelled through the progress report, as the user
+// would, and ends as a cancel rather than a time-out; a smaller memory budget keeps each run
+// quick.
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace RVL {
@@ -39,27 +44,55 @@ public:
 
 void Import(PPovParser &Parser, PScene &Scene, OneFile &Editor) {
   int Errors = 0;
+  int Reports = 0;
+  int Cancels = 0;
   Parser.OnError = [&Errors](int Line, const char *Text, const char *File) {
     if (Text == nullptr || File == nullptr || Line < -1)
       Fail("an error without text, file or place");
     ++Errors;
   };
-  Parser.OnCancel = [] { Fail("a cancel nobody asked for"); };
+  // A report comes every 1002 tokens: about 200,000 tokens per import.
+  Parser.OnProgress = [&Reports](int, int, int, const char *, bool &Cancel) {
+    Cancel = ++Reports >= 200;
+  };
+  Parser.OnCancel = [&Reports, &Cancels] {
+    if (Reports < 200)
+      Fail("a cancel nobody asked for");
+    ++Cancels;
+  };
+  Parser.FMemoryBudget.SetByteLimit(std::int64_t(64) << 20);
   Parser.Parse(&Scene, "/fuzz/scene.pov", &Editor);
-  if (Errors > 1)
-    Fail("more than one error in one import");
+  Parser.OnError = nullptr;
+  Parser.OnProgress = nullptr;
+  Parser.OnCancel = nullptr;
+  if (Errors + Cancels > 1)
+    Fail("more than one error or cancel in one import");
   if (!Parser.FileStack.empty() || !Parser.Streams.empty() || Parser.Scene != nullptr ||
       Parser.FTokenizer.Stream() != nullptr)
     Fail("the parser was not reset after the import");
 }
 
 void Evaluate(PPovParser &Parser, const std::string &Text, bool Colour) {
+  // An expression may hold a directive, a loop included: the same token budget applies.
+  int Reports = 0;
+  Parser.OnProgress = [&Reports](int, int, int, const char *, bool &Cancel) {
+    Cancel = ++Reports >= 200;
+  };
+  struct PClear {
+    PPovParser &P;
+    ~PClear() { P.OnProgress = nullptr; }
+  } Clear{Parser};
   try {
     const PPovVector Value = Parser.EvaluateText(Text, Colour);
     if (Value.Dimension() < 1 || Value.Dimension() > 5 || (Colour && Value.Dimension() != 5))
       Fail("a value without a sound dimension");
   } catch (PParserException &) {
   } catch (PParserNumericException &) {
+  } catch (PParserCancelException &) {
+    if (Reports < 200)
+      Fail("a cancel nobody asked for");
+  } catch (std::bad_alloc &) {
+    // The memory budget of the arrays and strings the text declares ran out.
   }
   if (!Parser.FileStack.empty() || !Parser.Streams.empty() || Parser.FExpressionDepth != 0 ||
       Parser.FTokenizer.Stream() != nullptr)

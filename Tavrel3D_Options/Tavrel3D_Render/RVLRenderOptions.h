@@ -13,6 +13,7 @@ public:
 
   void Load(TRVLCustomRegistry &registry) override;
   void Save(TRVLCustomRegistry &registry) const override;
+  int HelpId() const override { return 11200; }
 
   TRVLRenderIntegrationOptions *IntegrationOptions() { return FIntegration; }
   const TRVLRenderIntegrationOptions *IntegrationOptions() const { return FIntegration; }

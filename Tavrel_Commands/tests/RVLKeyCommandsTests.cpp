@@ -22,20 +22,6 @@ namespace {
 
 using namespace CommandsTest;
 
-const PTrackInterfaceInfo &TrackInfo() {
-  static const PTrackInterfaceInfo Info(
-      PTrackInterfaceInfoInitStruct{100, nullptr, nullptr, nullptr});
-  return Info;
-}
-
-// A key that counts its destruction.
-class TCountedKey : public PFloatKey {
-public:
-  explicit TCountedKey(double Value) { SetValue(Value); }
-  ~TCountedKey() noexcept(false) override { ++Dead; }
-  static inline int Dead = 0;
-};
-
 // Two animated parameters of a camera in a scene: the roll angle and the look-at X.
 class KeyCommandsTest : public testing::Test {
 protected:

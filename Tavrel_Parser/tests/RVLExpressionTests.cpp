@@ -250,7 +250,7 @@ TEST_F(Evaluate, ErrorTexts) {
       // A colour keyword after the colour ends it.
       {"color blue 1 colour green 0.5", true,
        "end of expression expected, but color keyword 'colour' found instead"},
-      {"#declare", false, "'#declare' is not supported yet"}};
+      {"#declare", false, "identifier expected"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(std::get<0>(Case));
     EXPECT_EQ(Error(std::get<0>(Case), std::get<1>(Case)), std::get<2>(Case));

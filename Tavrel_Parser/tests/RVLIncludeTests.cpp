@@ -41,13 +41,10 @@ protected:
 
 TEST_F(Include, TheRenderersOwnColoursFileThroughASearchPath) {
   SearchPaths({"/usr/share/povray-3.7/include"});
-  Import("#include \"colors.inc\"\n", Main());
-  // The file is found and read: its first directive is refused until conditionals exist,
-  // with the place inside the included file.
-  ASSERT_EQ(Errors.size(), 1u);
-  EXPECT_EQ(Errors[0].Text, "'#ifndef' is not supported yet");
-  EXPECT_EQ(Errors[0].File, "/usr/share/povray-3.7/include/colors.inc");
-  EXPECT_GT(Errors[0].Line, 0);
+  Import("#include \"colors.inc\"\nbackground { Red }\n", Main());
+  // The file is found and read whole, its conditionals, declarations and macros included.
+  ASSERT_TRUE(Errors.empty()) << Errors[0].Text << " at " << Errors[0].File << ":" << Errors[0].Line;
+  EXPECT_FLOAT_EQ(Red(), 1);
 }
 
 TEST_F(Include, EditorFilesAreMatchedByTheirExactNamePart) {

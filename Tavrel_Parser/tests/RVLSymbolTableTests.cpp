@@ -134,7 +134,7 @@ TEST_F(Symbols, ConditionalDefinesAndIncludeScopes) {
 TEST_F(Symbols, ArraysStoreOneKindRowMajor) {
   EXPECT_THROW(PPovArray(std::vector<int>{}), EAssertionFailed);
   EXPECT_THROW(PPovArray(std::vector<int>{2, 0}), EAssertionFailed);
-  EXPECT_THROW(PPovArray(std::vector<int>{65536, 65536}), std::bad_alloc);
+  EXPECT_THROW(PPovArray(std::vector<int>{65536, 65536}), PParserException);
   PPovArray A({2, 3});
   EXPECT_EQ(A.Count(), 6);
   EXPECT_EQ(A.Dimensions(), 2);

@@ -59,7 +59,7 @@ TEST_F(TokenStream, KeywordPeeksLeaveTheTokenOnce) {
   // A directive met by the peek is carried out by the next GetToken.
   Open("#declare");
   EXPECT_FALSE(Parser->IsNextToken_tkTexture());
-  EXPECT_EQ(ErrorOf([&] { Parser->GetToken(); }), "'#declare' is not supported yet");
+  EXPECT_EQ(ErrorOf([&] { Parser->GetToken(); }), "identifier expected");
 }
 
 TEST_F(TokenStream, LookAheads) {
@@ -137,11 +137,12 @@ TEST_F(TokenStream, ACancelResetsTheParserBeforeItUnwinds) {
   EXPECT_EQ(Parser->FTokenizer.Stream(), nullptr);
 }
 
-TEST_F(TokenStream, DirectivesAreRefusedWithOneError) {
+TEST_F(TokenStream, MalformedDirectivesEndWithOneError) {
   const std::vector<std::pair<std::string, std::string>> Cases = {
-      {"#declare A = 1;", "'#declare' is not supported yet"},
-      {"sphere # version 3.6", "'#version' is not supported yet"},
-      {"#while", "'#while' is not supported yet"},
+      {"#declare A = 1 sphere",
+       "declaration of vectors, floats and colors identifiers must terminate with a ';'"},
+      {"sphere # version 3.6", "';' expected, but end of file 'end of file' found instead"},
+      {"#while", "'(' expected, but end of file 'end of file' found instead"},
       {"#render", "directive keyword expected, but directive keyword 'render' found instead"},
       {"#foo", "directive keyword expected, but undeclared identifier 'foo' found instead"},
       {"#", "directive keyword expected, but end of file 'end of file' found instead"},

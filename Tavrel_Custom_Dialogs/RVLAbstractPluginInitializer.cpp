@@ -1,0 +1,7 @@
+#include "Tavrel_Custom_Dialogs/RVLAbstractPluginInitializer.h"
+
+namespace RVL {
+
+TRVLAbstractPluginInitializer::~TRVLAbstractPluginInitializer() = default;
+
+} // namespace RVL

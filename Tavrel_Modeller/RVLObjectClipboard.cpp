@@ -1,0 +1,128 @@
+#include "Tavrel_Modeller/RVLObjectClipboard.h"
+
+#include "Tavrel_Kernel/Tavrel_Base/RVLKey.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLSequence.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLTrack.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLObjectProperty.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalProperty.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <cstdio>
+#include <exception>
+#include <iterator>
+
+namespace RVL {
+
+namespace {
+
+// Deletes a held item and forgets it, also when its destructor throws.
+template <class T> void DeleteHeld(T *&Item) {
+  T *Held = Item;
+  Item = nullptr;
+  delete Held;
+}
+
+// A destructor must not throw: what a held item's destructor raises is reported and dropped.
+template <class F> void ClearQuietly(F &&Clear) noexcept {
+  try {
+    Clear();
+  } catch (const std::exception &Error) {
+    std::fprintf(stderr, "%s\n", Error.what());
+  } catch (...) {
+  }
+}
+
+} // namespace
+
+PObjectClipboard::PObjectClipboard() = default;
+
+PObjectClipboard::~PObjectClipboard() {
+  ClearQuietly([this] { Clear(); });
+}
+
+void PObjectClipboard::DeleteItems() {
+  Special = false;
+  DeleteHeld(Property);
+  DeleteHeld(Object);
+  DeleteHeld(Sequence);
+  DeleteHeld(Track);
+}
+
+void PObjectClipboard::DeleteKeys() {
+  std::map<int, PKey *> Keys;
+  Keys.swap(FKeys);
+  for (auto &Pair : Keys)
+    DeleteHeld(Pair.second);
+}
+
+void PObjectClipboard::Clear() {
+  Special = false;
+  DeleteHeld(Property);
+  DeleteHeld(Object);
+  DeleteKeys();
+  DeleteHeld(Sequence);
+  DeleteHeld(Track);
+}
+
+void PObjectClipboard::SetObject(PObject *AObject) {
+  Clear();
+  Object = AObject;
+}
+
+void PObjectClipboard::SetProperty(PObjectProperty *AProperty) {
+  Clear();
+  Property = AProperty;
+}
+
+void PObjectClipboard::SetTrack(PTrack *ATrack) {
+  Clear();
+  Track = ATrack;
+}
+
+void PObjectClipboard::SetSequence(PSequence *ASequence) {
+  Clear();
+  Sequence = ASequence;
+}
+
+void PObjectClipboard::AddKey(int index, PKey *AKey, bool KeepKeys) {
+  if (KeepKeys)
+    DeleteItems();
+  else
+    Clear();
+  RVL_CHECK_TEXT(index >= 0, "index >= 0");
+  RVL_CHECK_TEXT(AKey != nullptr, "AKey != NULL");
+  RVL_CHECK_TEXT(FKeys.find(index) == FKeys.end(), "FKeys.find( index ) == FKeys.end()");
+  FKeys[index] = AKey;
+}
+
+std::pair<int, PKey *> PObjectClipboard::KeyPairs(int Index) const {
+  if (Index < 0 || Index >= KeyCount())
+    throw PException("RVLObjectClipboard", __LINE__, "index out of bounds");
+  return *std::next(FKeys.begin(), Index);
+}
+
+POpticalClipboard::POpticalClipboard() = default;
+
+POpticalClipboard::~POpticalClipboard() {
+  ClearQuietly([this] { Clear(); });
+}
+
+void POpticalClipboard::Clear() {
+  DeleteHeld(Property);
+  DeleteHeld(Optical);
+}
+
+void POpticalClipboard::SetOptical(POptical *AOptical) {
+  Clear();
+  Optical = AOptical;
+}
+
+void POpticalClipboard::SetProperty(POpticalProperty *AProperty) {
+  Clear();
+  Property = AProperty;
+}
+
+} // namespace RVL

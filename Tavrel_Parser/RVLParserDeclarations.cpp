@@ -1,0 +1,393 @@
+#include "Tavrel_Parser/RVLParser.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLSymbolTable.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace RVL {
+
+PPovParser::RValue_Category PPovParser::ClassifyRValue() {
+  GetToken();
+  const int Token = FTokenizer.FToken;
+  UngetToken();
+  if (Token <= 77)
+    return rcNumeric;
+  if (Token <= 90)
+    return rcColor;
+  if (Token <= 100)
+    return rcString;
+  switch (Token) {
+  case tkDash: case tkLeftAngle: case tkLeftParen: case tkPlus:
+    return rcNumeric;
+  case tkFunction:
+    RaiseError("'function' is not currently supported by Tavrel3D");
+  case tkSpline:
+    RaiseError("'spline' is not currently supported by Tavrel3D");
+  case tkObjectId: case tkBicubicPatch: case tkBlob: case tkBox: case tkCone: case tkCubic:
+  case tkCylinder: case tkDisc: case tkHeightField: case tkJuliaFractal: case tkLathe:
+  case tkLightGroup: case tkLightSource: case tkMesh: case tkMesh2: case tkObject: case tkPlane:
+  case tkPoly: case tkPolygon: case tkPrism: case tkQuadric: case tkQuartic:
+  case tkSmoothTriangle: case tkSor: case tkSphere: case tkSphereSweep: case tkSuperellipsoid:
+  case tkText: case tkTorus: case tkTriangle: case tkDifference: case tkIntersection:
+  case tkMerge: case tkUnion:
+    return rcObject;
+  case tkCameraId: case tkCamera: return rcCamera;
+  case tkTransformId: case tkTransform: return rcTransform;
+  case tkFinishId: case tkFinish: return rcFinish;
+  case tkColorMapId: case tkColorMap: return rcColorMap;
+  case tkPigmentId: case tkPigment: return rcPigment;
+  case tkTextureId: case tkTexture: return rcTexture;
+  case tkNormalId: case tkNormal: return rcNormal;
+  case tkPigmentMapId: case tkPigmentMap: return rcPigmentMap;
+  case tkNormalMapId: case tkNormalMap: return rcNormalMap;
+  case tkSlopeMapId: case tkSlopeMap: return rcSlopeMap;
+  case tkTextureMapId: case tkTextureMap: return rcTextureMap;
+  case tkRainbowId: case tkRainbow: return rcRainbow;
+  case tkFogId: case tkFog: return rcFog;
+  case tkSkySphereId: case tkSkySphere: return rcSkySphere;
+  case tkMediaId: case tkMedia: return rcMedia;
+  case tkDensityId: case tkDensity: return rcDensity;
+  case tkInteriorId: case tkInterior: return rcInterior;
+  case tkArrayId: case tkArray: return rcArray;
+  case tkDensityMapId: case tkDensityMap: return rcDensityMap;
+  case tkMaterialId: case tkMaterial: return rcMaterial;
+  default:
+    RaiseError("rvalue expected");
+  }
+}
+
+void PPovParser::ParseDeclare() {
+  const bool Local = FTokenizer.FToken == tkLocal;
+  GetToken(true);
+
+  if (FTokenizer.FToken == tkArrayId && IsNextToken_tkLeftSquare()) {
+    const std::string Name = FTokenizer.FText;
+    std::unique_ptr<PPovSymbolPin> ArrayPin;
+    int Index = 0;
+    int Depth = 0;
+    WalkArrayElement(ArrayPin, Index, Depth);
+    ExpectToken(tkEquals);
+    PAutoPointer<PPovSymbolData> Value(ParseDeclarationValue(Name, false));
+    // The value may have run a macro that undefined or redefined the array.
+    if (ArrayPin->Changed())
+      RaiseError("array redefined while its element was accessed");
+    PPovArray *Array = static_cast<PArraySymbolData *>(ArrayPin->Data())->Array;
+    if (!Array->CanInsert(Value.get()))
+      RaiseArrayElementRedefinition(Array->ArrayType(), Value->Kind);
+    CheckArrayNesting(Depth, Value.get());
+    // The old element may still be read further out (an element of it being indexed): it is
+    // retired, not deleted under its reader.
+    if (PPovSymbolDataHolder *Slot = Array->Element(Index))
+      if (Slot->Data != nullptr) {
+        PPovSymbolData *Old = Slot->Data;
+        Slot->Data = nullptr;
+        RetireData(Old);
+      }
+    Array->SetElement(Index, Value.release());
+    return;
+  }
+
+  if (!IsIdentifierToken())
+    RaiseError("identifier expected");
+  const std::string Name = FTokenizer.FText;
+  if (FTokenizer.FToken == tkMacroId || FReservedMacroIdentifiers.count(Name) != 0)
+    RaiseError("cannot redefine a macro identifier as a regular identifier");
+  // A macro in the right-hand side may declare the same name again: the inner declaration
+  // leaves the reservation to this one.
+  const bool Reserved = FReservedIdentifiers.insert(Name).second;
+  ExpectToken(tkEquals);
+  PAutoPointer<PPovSymbolData> Value(ParseDeclarationValue(Name, false));
+  std::unique_ptr<PPovSymbolDataHolder> Holder(new PPovSymbolDataHolder());
+  Holder->Data = Value.release();
+  if (Reserved) {
+    const auto It = FReservedIdentifiers.find(Name);
+    RVL_PARSER_CHECK(It != FReservedIdentifiers.end(), "It != FReservedIdentifiers.end()");
+    FReservedIdentifiers.erase(It);
+  }
+  RVL_PARSER_CHECK(!SymbolTables.empty(), "!SymbolTables.empty()");
+  if (Local) {
+    if (SymbolTables.back().count(Name) == 0)
+      AddLocalSymbol(Name);
+  } else {
+    bool Held = false;
+    for (const PSymbolTable &Table : SymbolTables)
+      Held = Held || Table.count(Name) != 0;
+    if (!Held)
+      AddGlobalSymbol(Name);
+  }
+  BindSymbolData(Holder.release(), Name);
+}
+
+namespace {
+
+// A new symbol data of a kernel item kind, filled by its builder.
+template <class T, int Id, class F> PPovSymbolData *BuiltItem(F Build) {
+  PAutoPointer<PTemplateSymbolData<T *, Id>> Data(new PTemplateSymbolData<T *, Id>());
+  Data->Target = Build();
+  return Data.release();
+}
+
+// The declared-object data of what the object builder read: the wrap's own kind of declared
+// value, which owns the new model until the declaration puts it into the scene.
+PPovSymbolData *ObjectData(PObjectWrap *Wrap) {
+  std::unique_ptr<PObjectWrap> Owned(Wrap);
+  RVL_PARSER_CHECK(Wrap != nullptr && Wrap->GetTarget() != nullptr, "Wrap->GetTarget() != NULL");
+  PAutoPointer<PModel> Target(Wrap->GetTarget());
+  PObjectSymbolData *Data = Wrap->MakeSymbolData();
+  Target.release();
+  return Data;
+}
+
+} // namespace
+
+PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool terminatorRead) {
+  // A declaration inside the value of a declaration is a level of the parser's recursion.
+  struct PDepth {
+    explicit PDepth(int &ADepth) : Depth(ADepth) { ++Depth; }
+    ~PDepth() { --Depth; }
+    int &Depth;
+  } Depth(FDirectiveDepth);
+  if (FDirectiveDepth + FExpressionDepth > MaxExpressionDepth)
+    RaiseError("too deeply nested expression");
+
+  const RValue_Category Category = ClassifyRValue();
+  const int First = FTokenizer.FToken;
+  auto Terminator = [&] {
+    if (terminatorRead)
+      return;
+    GetToken();
+    if (FTokenizer.FToken != tkSemicolon)
+      RaiseError("declaration of vectors, floats and colors identifiers must terminate with a ';'");
+  };
+  // Kinds with identifiers of their own: an identifier on the right gives a copy.
+  auto Copied = [&](int IdentifierKind) -> PPovSymbolData * {
+    if (First != IdentifierKind)
+      return nullptr;
+    GetToken();
+    return LastParsedSymbolData()->Clone();
+  };
+
+  std::unique_ptr<PPovSymbolData> MyData;
+  bool NewArray = false;
+  switch (Category) {
+  case rcNumeric: {
+    const PPovVector Value = ParseExpression(true, true);
+    Terminator();
+    if (Value.Dimension() <= 1) {
+      PAutoPointer<PFloatSymbolData> Data(new PFloatSymbolData());
+      Data->Value = Value.ToFloat();
+      MyData.reset(Data.release());
+    } else {
+      PAutoPointer<PVectorSymbolData> Data(new PVectorSymbolData());
+      Data->Value = Value;
+      MyData.reset(Data.release());
+    }
+    break;
+  }
+  case rcColor: {
+    const PPovVector Value = ParseColour();
+    Terminator();
+    PAutoPointer<PColorSymbolData> Data(new PColorSymbolData());
+    ToColour(Data->Value, Value);
+    MyData.reset(Data.release());
+    break;
+  }
+  case rcString: {
+    PAutoPointer<PStringSymbolData> Data(new PStringSymbolData());
+    Data->Value = ParseStringExpression(false);
+    Data->ChargeTo(&FMemoryBudget);
+    MyData.reset(Data.release());
+    ParseDeclarationSemicolon();
+    break;
+  }
+  case rcObject: {
+    PObjectWrap *Wrap = ParseObject(true);
+    MyData.reset(ObjectData(Wrap));
+    ParseDeclarationSemicolon();
+    break;
+  }
+  case rcTransform:
+    if (PPovSymbolData *Copy = Copied(tkTransformId)) {
+      MyData.reset(Copy);
+    } else {
+      PAutoPointer<PTransformSymbolData> Data(new PTransformSymbolData());
+      ParseTransform(Data->Value);
+      MyData.reset(Data.release());
+    }
+    ParseDeclarationSemicolon();
+    break;
+  default: {
+    static const struct {
+      RValue_Category Category;
+      int Kind;
+    } IdentifierKinds[] = {
+        {rcArray, tkArrayId},           {rcCamera, tkCameraId},
+        {rcColorMap, tkColorMapId},     {rcDensity, tkDensityId},
+        {rcDensityMap, tkDensityMapId}, {rcFinish, tkFinishId},
+        {rcFog, tkFogId},               {rcInterior, tkInteriorId},
+        {rcMaterial, tkMaterialId},     {rcMedia, tkMediaId},
+        {rcNormal, tkNormalId},         {rcNormalMap, tkNormalMapId},
+        {rcPigment, tkPigmentId},       {rcPigmentMap, tkPigmentMapId},
+        {rcRainbow, tkRainbowId},       {rcSkySphere, tkSkySphereId},
+        {rcSlopeMap, tkSlopeMapId},     {rcTexture, tkTextureId},
+        {rcTextureMap, tkTextureMapId}};
+    int Kind = -1;
+    for (const auto &Entry : IdentifierKinds)
+      if (Entry.Category == Category)
+        Kind = Entry.Kind;
+    RVL_PARSER_CHECK(Kind >= 0, "false && \"not here\"");
+    if (PPovSymbolData *Copy = Copied(Kind)) {
+      MyData.reset(Copy);
+    } else {
+      PPovSymbolData *Built = nullptr;
+      switch (Category) {
+      case rcArray: {
+        PAutoPointer<PArraySymbolData> Data(new PArraySymbolData());
+        Data->Array = ParseArrayDeclaration();
+        Built = Data.release();
+        NewArray = true;
+        break;
+      }
+      case rcCamera:
+        Built = BuiltItem<PCamera, tkCameraId>([&] { return ParseCamera(true); });
+        break;
+      case rcFog:
+        Built = BuiltItem<PFog, tkFogId>([&] { return ParseFog(true); });
+        break;
+      case rcRainbow:
+        Built = BuiltItem<PRainbow, tkRainbowId>([&] { return ParseRainbow(true); });
+        break;
+      case rcSkySphere:
+        Built = BuiltItem<PSkySphere, tkSkySphereId>([&] { return ParseSkySphere(true); });
+        break;
+      case rcColorMap:
+        Built = BuiltItem<PColorMap, tkColorMapId>([&] { return ParseColorMap(true); });
+        break;
+      case rcDensity:
+        Built = BuiltItem<PDensity, tkDensityId>([&] { return ParseDensity(true); });
+        break;
+      case rcDensityMap:
+        Built = BuiltItem<PDensityMap, tkDensityMapId>([&] { return ParseDensityMap(true); });
+        break;
+      case rcFinish:
+        Built = BuiltItem<PFinish, tkFinishId>([&] { return ParseFinish(true); });
+        break;
+      case rcInterior:
+        Built = BuiltItem<PInterior, tkInteriorId>([&] { return ParseInterior(true); });
+        break;
+      case rcMaterial:
+        Built = BuiltItem<PMaterial, tkMaterialId>([&] { return ParseMaterial(true); });
+        break;
+      case rcMedia:
+        Built = BuiltItem<PMedia, tkMediaId>([&] { return ParseMedia(true); });
+        break;
+      case rcNormal:
+        Built = BuiltItem<PNormal, tkNormalId>([&] { return ParseNormal(true); });
+        break;
+      case rcNormalMap:
+        Built = BuiltItem<PNormalMap, tkNormalMapId>([&] { return ParseNormalMap(true); });
+        break;
+      case rcPigment:
+        Built = BuiltItem<PPigment, tkPigmentId>([&] { return ParsePigment(true, false); });
+        break;
+      case rcPigmentMap:
+        Built = BuiltItem<PPigmentMap, tkPigmentMapId>([&] { return ParsePigmentMap(true); });
+        break;
+      case rcSlopeMap:
+        Built = BuiltItem<PSlopeMap, tkSlopeMapId>([&] { return ParseSlopeMap(true); });
+        break;
+      case rcTexture:
+        Built = BuiltItem<PTexture, tkTextureId>([&] { return ParseTexture(true, true, false); });
+        break;
+      case rcTextureMap:
+        Built = BuiltItem<PTextureMap, tkTextureMapId>([&] { return ParseTextureMap(true); });
+        break;
+      default:
+        RVL_PARSER_CHECK(false, "false && \"not here\"");
+      }
+      MyData.reset(Built);
+    }
+    ParseDeclarationSemicolon();
+    break;
+  }
+  }
+
+  RVL_PARSER_CHECK(MyData.get() != nullptr, "MyData.get() != NULL");
+  MyData->SetName(name);
+  MyData->SetVisibleInEditor(false);
+  MyData->SetVisibleInRender(false);
+  // A new array's elements went to the scene one by one as they were read.
+  if (!NewArray)
+    MyData->InsertToScene(*this);
+  return MyData.release();
+}
+
+void PPovParser::ParseDeclarationSemicolon() {
+  RVL_PARSER_CHECK(!ConditionalStacks.empty(), "!ConditionalStacks.empty()");
+  const PConditionalStack &Stack = ConditionalStacks.back();
+  if (!ungot && FTokenizer.PeekChar() == '#' &&
+      std::find(Stack.begin(), Stack.end(), cbMacro) != Stack.end()) {
+    // The value may end a macro body: the ';' then stands after the invocation, past the
+    // body's directives, which a token read runs.
+    GetToken();
+    if (FTokenizer.FToken != tkSemicolon)
+      UngetToken();
+    return;
+  }
+  ParseOptionalSemicolon();
+}
+
+void PPovParser::ParseDefault() {
+  ExpectOpeningBrace("default");
+  GetToken();
+  const int Token = FTokenizer.FToken;
+  UngetToken();
+  switch (Token) {
+  case tkFinish: {
+    PFinish *Finish = ParseFinish(true);
+    delete DefaultFinish;
+    DefaultFinish = Finish;
+    break;
+  }
+  case tkPigment: {
+    PPigment *Pigment = ParsePigment(true, false);
+    delete DefaultPigment;
+    DefaultPigment = Pigment;
+    break;
+  }
+  case tkNormal: {
+    PNormal *Normal = ParseNormal(true);
+    delete DefaultNormal;
+    DefaultNormal = Normal;
+    break;
+  }
+  case tkTexture: {
+    std::unique_ptr<PTexture> Texture(ParseTexture(true, true, false));
+    auto *Plain = dynamic_cast<PNonPatternedTexture *>(Texture.get());
+    if (Plain == nullptr || Plain->UVMapping() != nullptr)
+      RaiseError("default texture cannot be patterned");
+    if (dynamic_cast<PLayeredTextureBody *>(Plain->TextureBody()) != nullptr)
+      RaiseError("default texture cannot be layered");
+    Texture.release();
+    delete DefaultTexture;
+    DefaultTexture = Plain;
+    RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
+    std::unique_ptr<PNonPatternedTexture> Named(
+        dynamic_cast<PNonPatternedTexture *>(DefaultTexture->Clone()));
+    RVL_PARSER_CHECK(Named != nullptr, "Named != NULL");
+    Named->SetName("default_texture");
+    PNonPatternedTexture *Inserted = Named.get();
+    InsertOpticalAttribute(&Scene->Attributes.Textures, Named.release(), false);
+    Scene->SetDefaultTexture(Inserted);
+    break;
+  }
+  default:
+    break;
+  }
+  ExpectClosingBrace("defaut");
+}
+
+} // namespace RVL
