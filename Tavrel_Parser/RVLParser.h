@@ -299,6 +299,9 @@ public:
                                    bool declared);
   void InsertDeclaredAttribute(PCustomOpticalAttribute *attribute, Pov_Token kind);
   void InsertDeclaredModel(PModel *model, Pov_Token kind);
+  // Outside an import (the evaluation of one expression) no scene can take a declared kernel
+  // item: such a declaration is refused as a script error.
+  void RaiseUnlessSceneForDeclaration();
   void InsertArrayElements(PPovArray *array);
 
   // ---- Symbol tables

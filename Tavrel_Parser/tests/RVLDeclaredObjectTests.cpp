@@ -126,6 +126,18 @@ TEST_F(DeclaredObjects, AFailedDeclarationLeavesNothing) {
   }
 }
 
+// The evaluation of one expression has no scene to put a declared object into.
+TEST_F(DeclaredObjects, OutsideAnImportDeclaredObjectsAreRefused) {
+  for (const char *Text : {"#declare S = sphere { 0, 1 } #declare R = object { S } 1",
+                           "#declare A = array[1] { box { 0, 1 } } 1",
+                           "#macro M(O) 1 #end M(torus { 1, 0.5 })"}) {
+    SCOPED_TRACE(Text);
+    EXPECT_EQ(ErrorOf([&] { Parser->EvaluateText(Text, false); }),
+              "declared objects and materials can only be imported into a scene");
+    EXPECT_TRUE(Parser->Streams.empty());
+  }
+}
+
 } // namespace
 } // namespace ParserTest
 } // namespace RVL

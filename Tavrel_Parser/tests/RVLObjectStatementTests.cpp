@@ -438,7 +438,7 @@ TEST_F(Objects, HostileTextsEndCleanly) {
   Transforms = "sphere { 0, 1 ";
   for (int i = 0; i < 100000; ++i)
     Transforms += "transform {";
-  const std::pair<std::string, std::string> Cases[] = {
+  std::vector<std::pair<std::string, std::string>> Cases = {
       {Objects, "Too deeply nested statements (maximum is 256)"},
       {Transforms, "Too deeply nested statements (maximum is 256)"},
       {"sphere { 0, 1 scale 1e300 scale 1e300 }",
@@ -454,6 +454,11 @@ TEST_F(Objects, HostileTextsEndCleanly) {
       {"object { sphere { 0, 1 scale 2 } translate x pigment { rgb 1 } }",
        "'pigment' is not supported yet"},
   };
+  // Scales that underflow to nothing cannot be inverted.
+  std::string Vanishing = "sphere { 0, 1 transform { ";
+  for (int i = 0; i < 70; ++i)
+    Vanishing += "scale 0.00001 ";
+  Cases.push_back({Vanishing + "inverse } }", "singular matrix"});
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first.substr(0, 60));
     Scene.reset(PFactories::Factories().SceneFactory()->Create());
