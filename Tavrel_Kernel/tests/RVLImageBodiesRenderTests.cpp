@@ -5,28 +5,18 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-
-#include <unistd.h>
 
 namespace RVL {
 namespace {
 
 using namespace OpticalTest;
-
-std::string HeaderToken(std::istream &In) {
-  std::string Token;
-  while (In >> Token && Token[0] == '#')
-    In.ignore(1 << 16, '\n');
-  return Token;
-}
 
 // The pattern transform that maps the unit square of an image onto <-1,-1> .. <1,1>.
 PPatternTransform *OntoTheBox() {
@@ -39,13 +29,9 @@ PPatternTransform *OntoTheBox() {
 }
 
 TEST(Render, ImageMapAndBumpMap) {
-  if (std::system("command -v povray > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
-  namespace fs = std::filesystem;
-  const fs::path Folder =
-      fs::temp_directory_path() / ("tavrel_image_render_" + std::to_string(::getpid()));
-  fs::remove_all(Folder);
-  fs::create_directories(Folder / "home");
+  if (!Testing::PovRayInstalled())
+    GTEST_SKIP() << Testing::PovRayMissing;
+  const std::filesystem::path Folder = Testing::FreshRenderFolder("tavrel_image_render");
   // Two pixels, red then blue, and a grey ramp for the bumps.
   std::ofstream(Folder / "tiles.ppm", std::ios::binary)
       << std::string("P6\n2 1\n255\n\xFF\x00\x00\x00\x00\xFF", 17);
@@ -93,37 +79,20 @@ TEST(Render, ImageMapAndBumpMap) {
     S.Close();
     ASSERT_TRUE(S.Good());
   }
-  const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
-                              (Folder / "home").string() +
-                              "' timeout 120 povray +Iscene.pov +Oscene.ppm +FP +W32 +H16 -D -V "
-                              "-GA > povray.log 2>&1";
-  const int Status = std::system(Command.c_str());
-  std::ifstream Log(Folder / "povray.log");
-  const std::string Text((std::istreambuf_iterator<char>(Log)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(Status, 0) << Text;
-
-  std::ifstream Picture(Folder / "scene.ppm", std::ios::binary);
-  ASSERT_EQ(HeaderToken(Picture), "P6");
-  const int Width = std::atoi(HeaderToken(Picture).c_str());
-  const int Height = std::atoi(HeaderToken(Picture).c_str());
-  HeaderToken(Picture);
-  Picture.get();
-  ASSERT_EQ(Width, 32);
-  ASSERT_EQ(Height, 16);
-  const std::string Pixels((std::istreambuf_iterator<char>(Picture)),
-                           std::istreambuf_iterator<char>());
-  ASSERT_EQ(Pixels.size(), static_cast<std::size_t>(Width * Height * 3));
-  auto Channel = [&](int X, int Y, int C) {
-    return static_cast<int>(
-        static_cast<unsigned char>(Pixels[static_cast<std::size_t>((Y * Width + X) * 3 + C)]));
-  };
+  const Testing::PPovRayPicture Picture = Testing::RenderScene(Folder, 32, 16);
+  const std::string &Text = Picture.Log;
+  ASSERT_EQ(Picture.Status, 0) << Text;
+  ASSERT_EQ(Picture.Magic, "P6");
+  ASSERT_EQ(Picture.Width, 32);
+  ASSERT_EQ(Picture.Height, 16);
+  ASSERT_EQ(Picture.Pixels.size(), static_cast<std::size_t>(32 * 16 * 3));
   // The box fills the frame: red on the left, blue on the right.
-  EXPECT_GT(Channel(4, 8, 0), 80) << Text;
-  EXPECT_LT(Channel(4, 8, 2), 40) << Text;
-  EXPECT_GT(Channel(27, 8, 2), 80) << Text;
-  EXPECT_LT(Channel(27, 8, 0), 40) << Text;
+  EXPECT_GT(Picture.At(4, 8).R, 80) << Text;
+  EXPECT_LT(Picture.At(4, 8).B, 40) << Text;
+  EXPECT_GT(Picture.At(27, 8).B, 80) << Text;
+  EXPECT_LT(Picture.At(27, 8).R, 40) << Text;
   if (!HasFailure())
-    fs::remove_all(Folder);
+    std::filesystem::remove_all(Folder);
 }
 
 } // namespace

@@ -3,16 +3,12 @@
 
 #include "RVLSceneFileTestSupport.h"
 #include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-#include <unistd.h>
 
 namespace RVL {
 namespace {
@@ -48,10 +44,10 @@ void FillWithShapes(PScene &Scene) {
   Place(*Smooth, -2.0, 0.5, 0.0);
   // A square polygon with a square hole, standing up.
   auto *Polygon = AddTopLevel(Scene, CreateModel<PPolygon>(idPolygon, "Polygon1"));
-  for (const Vector3D &P : {Vector3D(-1, 0, -1), Vector3D(1, 0, -1), Vector3D(1, 0, 1),
-                            Vector3D(-1, 0, 1), Vector3D(-1, 0, -1), Vector3D(-0.4, 0, -0.4),
-                            Vector3D(0.4, 0, -0.4), Vector3D(0.4, 0, 0.4),
-                            Vector3D(-0.4, 0, 0.4), Vector3D(-0.4, 0, -0.4)})
+  for (const Vector3D &P :
+       {Vector3D(-1, 0, -1), Vector3D(1, 0, -1), Vector3D(1, 0, 1), Vector3D(-1, 0, 1),
+        Vector3D(-1, 0, -1), Vector3D(-0.4, 0, -0.4), Vector3D(0.4, 0, -0.4), Vector3D(0.4, 0, 0.4),
+        Vector3D(-0.4, 0, 0.4), Vector3D(-0.4, 0, -0.4)})
     Polygon->AddPoint(P);
   for (int i = 0; i < 3; ++i)
     Polygon->RemovePoint(0);
@@ -99,62 +95,31 @@ TEST(MeshShapesScene, SavesAndLoadsBackToTheSameScript) {
   EXPECT_EQ(SceneFileTest::FileBytes(*Loaded), Bytes);
 }
 
-// The next word of a PPM header; the renderer puts comment lines ("# ...") in it.
-std::string HeaderToken(std::istream &In) {
-  std::string Token;
-  while (In >> Token && Token[0] == '#')
-    In.ignore(1 << 16, '\n');
-  return Token;
-}
-
 TEST(Render, MeshShapesScene) {
-  if (std::system("command -v povray > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
-  namespace fs = std::filesystem;
-  const fs::path Folder =
-      fs::temp_directory_path() / ("tavrel_mesh_render_" + std::to_string(::getpid()));
-  fs::remove_all(Folder);
-  fs::create_directories(Folder / "home");
+  if (!Testing::PovRayInstalled())
+    GTEST_SKIP() << Testing::PovRayMissing;
+  const std::filesystem::path Folder = Testing::FreshRenderFolder("tavrel_mesh_render");
 
   SceneFileTest::InstallFactories();
   TestDoubles::InstallTestFactories();
   PSession Session;
   FillWithShapes(*Session.Scene());
-  const std::string Script = "#default { texture { pigment { rgb <0.8,0.6,0.2> } } }\n" +
-                             SceneScript(*Session.Scene());
-  {
-    std::ofstream Out(Folder / "scene.pov");
-    Out << Script;
-  }
-  const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
-                              (Folder / "home").string() +
-                              "' timeout 120 povray +Iscene.pov +Oscene.ppm +FP +W32 +H24 -D -V "
-                              "-GA > povray.log 2>&1";
-  const int Status = std::system(Command.c_str());
-  std::ifstream Log(Folder / "povray.log");
-  const std::string LogText((std::istreambuf_iterator<char>(Log)),
-                            std::istreambuf_iterator<char>());
-  ASSERT_EQ(Status, 0) << LogText << Script;
-
-  std::ifstream Image(Folder / "scene.ppm", std::ios::binary);
-  ASSERT_EQ(HeaderToken(Image), "P6");
-  const int Width = std::atoi(HeaderToken(Image).c_str());
-  const int Height = std::atoi(HeaderToken(Image).c_str());
-  ASSERT_EQ(HeaderToken(Image), "255");
-  Image.get();
-  const std::string Pixels((std::istreambuf_iterator<char>(Image)),
-                           std::istreambuf_iterator<char>());
+  const std::string Script =
+      "#default { texture { pigment { rgb <0.8,0.6,0.2> } } }\n" + SceneScript(*Session.Scene());
+  const Testing::PPovRayPicture Image = Testing::RenderScript(Folder, Script, 32, 24);
+  const std::string &LogText = Image.Log;
+  ASSERT_EQ(Image.Status, 0) << LogText << Script;
+  ASSERT_EQ(Image.Magic, "P6");
+  const int Width = Image.Width;
+  const int Height = Image.Height;
+  ASSERT_EQ(Image.Maximum, 255);
+  const std::string &Pixels = Image.Pixels;
   ASSERT_EQ(Pixels.size(), static_cast<std::size_t>(Width * Height * 3));
-  int Lit = 0;
-  for (std::size_t i = 0; i < Pixels.size(); i += 3) {
-    const auto R = static_cast<unsigned char>(Pixels[i]);
-    const auto G = static_cast<unsigned char>(Pixels[i + 1]);
-    const auto B = static_cast<unsigned char>(Pixels[i + 2]);
-    Lit += R > 60 && R > G && G > B;
-  }
+  const int Lit =
+      Image.Count([](const Testing::PPixel &P) { return P.R > 60 && P.R > P.G && P.G > P.B; });
   EXPECT_GT(Lit, Width * Height / 10) << Script;
   if (!HasFailure())
-    fs::remove_all(Folder);
+    std::filesystem::remove_all(Folder);
 }
 
 } // namespace

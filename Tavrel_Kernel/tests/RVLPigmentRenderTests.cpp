@@ -4,30 +4,17 @@
 
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <istream>
-#include <iterator>
 #include <string>
-
-#include <unistd.h>
 
 namespace RVL {
 namespace {
 
 using namespace OpticalTest;
-
-// The next word of a PPM header; the renderer puts comment lines ("# ...") in it.
-std::string HeaderToken(std::istream &In) {
-  std::string Token;
-  while (In >> Token && Token[0] == '#')
-    In.ignore(1 << 16, '\n');
-  return Token;
-}
 
 // A green pigment whose quick colour is red, moved by a pattern transform and mapped by UV.
 PPigment *GreenPigment() {
@@ -98,14 +85,9 @@ PNormal *BumpyNormal() {
 }
 
 TEST(Render, PigmentsAndNormal) {
-  if (std::system("command -v povray > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
-
-  namespace fs = std::filesystem;
-  const fs::path folder =
-      fs::temp_directory_path() / ("tavrel_pigment_render_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder / "home");
+  if (!Testing::PovRayInstalled())
+    GTEST_SKIP() << Testing::PovRayMissing;
+  const std::filesystem::path folder = Testing::FreshRenderFolder("tavrel_pigment_render");
 
   TestDoubles::TestScene Scene;
   PPigment *Green = GreenPigment();
@@ -132,48 +114,30 @@ TEST(Render, PigmentsAndNormal) {
     ASSERT_TRUE(Script.Good());
   }
 
-  // A plain PPM keeps the check of the pixels free of any image library.
-  const std::string command = "cd '" + folder.string() + "' && HOME='" +
-                              (folder / "home").string() +
-                              "' timeout 120 povray +Iscene.pov +Oscene.ppm +FP +W32 +H16 -D -V "
-                              "-GA > povray.log 2>&1";
-  const int status = std::system(command.c_str());
-  std::ifstream log(folder / "povray.log");
-  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(status, 0) << text;
-
-  std::ifstream image(folder / "scene.ppm", std::ios::binary);
-  const std::string magic = HeaderToken(image);
-  const int width = std::atoi(HeaderToken(image).c_str());
-  const int height = std::atoi(HeaderToken(image).c_str());
-  const int maximum = std::atoi(HeaderToken(image).c_str());
-  image.get();
-  ASSERT_EQ(magic, "P6");
-  ASSERT_EQ(width, 32);
-  ASSERT_EQ(height, 16);
-  ASSERT_EQ(maximum, 255);
-  const std::string pixels((std::istreambuf_iterator<char>(image)),
-                           std::istreambuf_iterator<char>());
-  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height * 3));
-  auto Channel = [&](int X, int Y, int C) {
-    return static_cast<int>(
-        static_cast<unsigned char>(pixels[static_cast<std::size_t>((Y * width + X) * 3 + C)]));
-  };
+  const Testing::PPovRayPicture Picture = Testing::RenderScene(folder, 32, 16);
+  const std::string &text = Picture.Log;
+  ASSERT_EQ(Picture.Status, 0) << text;
+  ASSERT_EQ(Picture.Magic, "P6");
+  ASSERT_EQ(Picture.Width, 32);
+  ASSERT_EQ(Picture.Height, 16);
+  ASSERT_EQ(Picture.Maximum, 255);
+  ASSERT_EQ(Picture.Pixels.size(), static_cast<std::size_t>(32 * 16 * 3));
   // The left box shows its green, not its red quick colour.
-  EXPECT_GT(Channel(8, 8, 1), 120) << text;
-  EXPECT_LT(Channel(8, 8, 0), 60) << text;
+  EXPECT_GT(Picture.At(8, 8).G, 120) << text;
+  EXPECT_LT(Picture.At(8, 8).R, 60) << text;
   // The right box shows the checker's red and blue only.
   int Red = 0, Blue = 0;
   for (int X = 18; X < 30; ++X)
     for (int Y = 3; Y < 13; ++Y) {
-      EXPECT_LT(Channel(X, Y, 1), 60) << X << "," << Y;
-      Red += Channel(X, Y, 0) > 120 ? 1 : 0;
-      Blue += Channel(X, Y, 2) > 120 ? 1 : 0;
+      const Testing::PPixel Pixel = Picture.At(X, Y);
+      EXPECT_LT(Pixel.G, 60) << X << "," << Y;
+      Red += Pixel.R > 120 ? 1 : 0;
+      Blue += Pixel.B > 120 ? 1 : 0;
     }
   EXPECT_GT(Red, 0) << text;
   EXPECT_GT(Blue, 0) << text;
   if (!HasFailure())
-    fs::remove_all(folder);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -3,18 +3,13 @@
 
 #include "RVLSceneFileTestSupport.h"
 #include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <istream>
-#include <iterator>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace RVL {
 namespace {
@@ -43,7 +38,7 @@ void FillWithShapes(PScene &Scene) {
   Light->Position().Z().SetValue(-6.0, -1);
 
   auto *Prism = AddTopLevel(Scene, CreateModel<PPrism>(idPrism, "Prism1"));
-  const PPrism::PXZPoint Outline[] = {{0.0, -0.8}, {0.8, 0.0}, {0.0, 0.8},  {-0.8, 0.0},
+  const PPrism::PXZPoint Outline[] = {{0.0, -0.8}, {0.8, 0.0}, {0.0, 0.8}, {-0.8, 0.0},
                                       {0.0, -0.8}, {0.8, 0.0}, {5.0, 5.0}, {5.0, 6.0}};
   for (int i = 0; i < 8; ++i) {
     if (i < Prism->Count())
@@ -91,22 +86,10 @@ TEST(PointListShapesScene, SavesAndLoadsBackToTheSameScript) {
   EXPECT_EQ(SceneFileTest::FileBytes(*Loaded), Bytes);
 }
 
-// The next word of a PPM header; the renderer puts comment lines ("# ...") in it.
-std::string HeaderToken(std::istream &In) {
-  std::string Token;
-  while (In >> Token && Token[0] == '#')
-    In.ignore(1 << 16, '\n');
-  return Token;
-}
-
 TEST(Render, PrismLatheAndSurfaceOfRevolution) {
-  if (std::system("command -v povray > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
-  namespace fs = std::filesystem;
-  const fs::path Folder =
-      fs::temp_directory_path() / ("tavrel_point_list_render_" + std::to_string(::getpid()));
-  fs::remove_all(Folder);
-  fs::create_directories(Folder / "home");
+  if (!Testing::PovRayInstalled())
+    GTEST_SKIP() << Testing::PovRayMissing;
+  const std::filesystem::path Folder = Testing::FreshRenderFolder("tavrel_point_list_render");
 
   SceneFileTest::InstallFactories();
   TestDoubles::InstallTestFactories();
@@ -114,45 +97,28 @@ TEST(Render, PrismLatheAndSurfaceOfRevolution) {
   FillWithShapes(*Session.Scene());
   // Debt: the shapes carry no texture until the texture classes exist, so a default texture
   // keeps them from rendering black.
-  const std::string Script = "#default { texture { pigment { rgb <0.8,0.6,0.2> } } }\n" +
-                             SceneScript(*Session.Scene());
-  {
-    std::ofstream Out(Folder / "scene.pov");
-    Out << Script;
-  }
-  const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
-                              (Folder / "home").string() +
-                              "' timeout 120 povray +Iscene.pov +Oscene.ppm +FP +W48 +H36 -D -V "
-                              "-GA > povray.log 2>&1";
-  const int Status = std::system(Command.c_str());
-  std::ifstream Log(Folder / "povray.log");
-  const std::string LogText((std::istreambuf_iterator<char>(Log)),
-                            std::istreambuf_iterator<char>());
-  ASSERT_EQ(Status, 0) << LogText << Script;
-
-  std::ifstream Image(Folder / "scene.ppm", std::ios::binary);
-  ASSERT_EQ(HeaderToken(Image), "P6");
-  const int Width = std::atoi(HeaderToken(Image).c_str());
-  const int Height = std::atoi(HeaderToken(Image).c_str());
-  ASSERT_EQ(HeaderToken(Image), "255");
-  Image.get();
-  const std::string Pixels((std::istreambuf_iterator<char>(Image)),
-                           std::istreambuf_iterator<char>());
+  const std::string Script =
+      "#default { texture { pigment { rgb <0.8,0.6,0.2> } } }\n" + SceneScript(*Session.Scene());
+  const Testing::PPovRayPicture Image = Testing::RenderScript(Folder, Script, 48, 36);
+  const std::string &LogText = Image.Log;
+  ASSERT_EQ(Image.Status, 0) << LogText << Script;
+  ASSERT_EQ(Image.Magic, "P6");
+  const int Width = Image.Width;
+  const int Height = Image.Height;
+  ASSERT_EQ(Image.Maximum, 255);
+  const std::string &Pixels = Image.Pixels;
   ASSERT_EQ(Pixels.size(), static_cast<std::size_t>(Width * Height * 3));
   // The background is black; each third of the picture shows its lit orange shape.
   int Lit[3] = {0, 0, 0};
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x) {
-      const std::size_t i = static_cast<std::size_t>((y * Width + x) * 3);
-      const auto R = static_cast<unsigned char>(Pixels[i]);
-      const auto G = static_cast<unsigned char>(Pixels[i + 1]);
-      const auto B = static_cast<unsigned char>(Pixels[i + 2]);
-      Lit[x * 3 / Width] += R > 60 && R > G && G > B;
+      const Testing::PPixel P = Image.At(x, y);
+      Lit[x * 3 / Width] += P.R > 60 && P.R > P.G && P.G > P.B;
     }
   for (int Third = 0; Third < 3; ++Third)
     EXPECT_GT(Lit[Third], Width * Height / 30) << Third << "\n" << Script;
   if (!HasFailure())
-    fs::remove_all(Folder);
+    std::filesystem::remove_all(Folder);
 }
 
 } // namespace

@@ -4,18 +4,14 @@
 #include "Plugins/RVLGrassPlugin/RVLGrassPatch.h"
 
 #include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace RVL {
 namespace {
@@ -148,8 +144,8 @@ TEST(GrassExport, SmallPatchText) {
                          "    }\n";
   const char *Seeds[4] = {"Hseed", "Pseed", "Rseed", "Wseed"};
   for (int k = 0; k < 4; ++k)
-    Expected += std::string("    #local ") + Seeds[k] + " = seed(" + std::to_string(States[k]) +
-                ");\n";
+    Expected +=
+        std::string("    #local ") + Seeds[k] + " = seed(" + std::to_string(States[k]) + ");\n";
   const std::size_t MseedAt = Text.find("    #local Mseed = seed(");
   ASSERT_NE(MseedAt, std::string::npos);
   Expected += Text.substr(MseedAt, Text.find('\n', MseedAt) + 1 - MseedAt);
@@ -219,8 +215,7 @@ TEST(GrassExport, TexturesUVMappingDeclarationAndPrecision) {
   EXPECT_EQ(Count, 10u);
   EXPECT_NE(Text.find("#local BladeMeshes = array[10]{\n"), std::string::npos);
   EXPECT_NE(Text.find("BladeMeshes[ int( rand( Mseed ) * 10 ) ]"), std::string::npos);
-  EXPECT_NE(Text.find("uv_vectors {\n          36,\n          <0.00, 0.00>,\n"),
-            std::string::npos);
+  EXPECT_NE(Text.find("uv_vectors {\n          36,\n          <0.00, 0.00>,\n"), std::string::npos);
   EXPECT_NE(Text.find("        uv_mapping\n"), std::string::npos);
 
   // A scene item of the macro's name: the macro takes a number.
@@ -287,62 +282,31 @@ TEST(GrassExport, TwoPatchesSaveAndLoadBackToTheSameBytesAndScript) {
   EXPECT_NE(Script.find(Call, First + 1), std::string::npos);
 }
 
-// The next word of a PPM header; the renderer puts comment lines ("# ...") in it.
-std::string HeaderToken(std::istream &In) {
-  std::string Token;
-  while (In >> Token && Token[0] == '#')
-    In.ignore(1 << 16, '\n');
-  return Token;
-}
-
 TEST(Render, TwoGrassPatches) {
-  if (std::system("command -v povray > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
-  namespace fs = std::filesystem;
-  const fs::path Folder =
-      fs::temp_directory_path() / ("tavrel_grass_render_" + std::to_string(::getpid()));
-  fs::remove_all(Folder);
-  fs::create_directories(Folder / "home");
+  if (!Testing::PovRayInstalled())
+    GTEST_SKIP() << Testing::PovRayMissing;
+  const std::filesystem::path Folder = Testing::FreshRenderFolder("tavrel_grass_render");
 
   InstallFactories();
   PSession Session;
   FillScene(*Session.Scene());
   const std::string Script = SceneScript(*Session.Scene());
-  {
-    std::ofstream Out(Folder / "scene.pov");
-    Out << Script;
-  }
-  const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
-                              (Folder / "home").string() +
-                              "' timeout 120 povray +Iscene.pov +Oscene.ppm +FP +W32 +H24 -D -V "
-                              "-GA > povray.log 2>&1";
-  const int Status = std::system(Command.c_str());
-  std::ifstream Log(Folder / "povray.log");
-  const std::string LogText((std::istreambuf_iterator<char>(Log)),
-                            std::istreambuf_iterator<char>());
-  ASSERT_EQ(Status, 0) << LogText << Script;
+  const Testing::PPovRayPicture Image = Testing::RenderScript(Folder, Script, 32, 24);
+  const std::string &LogText = Image.Log;
+  ASSERT_EQ(Image.Status, 0) << LogText << Script;
   EXPECT_EQ(LogText.find("Warning"), std::string::npos) << LogText;
-
-  std::ifstream Image(Folder / "scene.ppm", std::ios::binary);
-  ASSERT_EQ(HeaderToken(Image), "P6");
-  const int Width = std::atoi(HeaderToken(Image).c_str());
-  const int Height = std::atoi(HeaderToken(Image).c_str());
-  ASSERT_EQ(HeaderToken(Image), "255");
-  Image.get();
-  const std::string Pixels((std::istreambuf_iterator<char>(Image)),
-                           std::istreambuf_iterator<char>());
+  ASSERT_EQ(Image.Magic, "P6");
+  const int Width = Image.Width;
+  const int Height = Image.Height;
+  ASSERT_EQ(Image.Maximum, 255);
+  const std::string &Pixels = Image.Pixels;
   ASSERT_EQ(Pixels.size(), static_cast<std::size_t>(Width * Height * 3));
   // The blades' default textures are green: green above red and blue somewhere in the picture.
-  int Green = 0;
-  for (std::size_t i = 0; i < Pixels.size(); i += 3) {
-    const auto R = static_cast<unsigned char>(Pixels[i]);
-    const auto G = static_cast<unsigned char>(Pixels[i + 1]);
-    const auto B = static_cast<unsigned char>(Pixels[i + 2]);
-    Green += G > 60 && G > R + 20 && G > B + 20;
-  }
+  const int Green = Image.Count(
+      [](const Testing::PPixel &P) { return P.G > 60 && P.G > P.R + 20 && P.G > P.B + 20; });
   EXPECT_GT(Green, 0) << Script;
   if (!HasFailure())
-    fs::remove_all(Folder);
+    std::filesystem::remove_all(Folder);
 }
 
 } // namespace

@@ -4,18 +4,14 @@
 #include "Plugins/RVLRawScriptPlugin/RVLRawScript.h"
 
 #include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace RVL {
 namespace {
@@ -70,8 +66,7 @@ void FillScene(PScene &Scene) {
                   epBeforeObject);
   auto *Second = AddTopLevel(Scene, CreateModel<PSphere>(idSphere, "Other"));
   Second->Transform().Translation().X()->SetValue(-1.5, -1);
-  AttachRawScript(*Second, {"sphere { <1.5, 0, 0>, 0.5", "  texture { Gold }", "}"},
-                  epAfterObject);
+  AttachRawScript(*Second, {"sphere { <1.5, 0, 0>, 0.5", "  texture { Gold }", "}"}, epAfterObject);
 }
 
 std::string SceneScript(const PScene &Scene) {
@@ -98,63 +93,33 @@ TEST(RawScriptScene, SavesAndLoadsBackToTheSameBytesAndScript) {
   EXPECT_NE(Script.find("//------- Other Raw Script End ---------\n"), std::string::npos);
 }
 
-// The next word of a PPM header; the renderer puts comment lines ("# ...") in it.
-std::string HeaderToken(std::istream &In) {
-  std::string Token;
-  while (In >> Token && Token[0] == '#')
-    In.ignore(1 << 16, '\n');
-  return Token;
-}
-
 TEST(Render, RawScriptScene) {
-  if (std::system("command -v povray > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
-  namespace fs = std::filesystem;
-  const fs::path Folder =
-      fs::temp_directory_path() / ("tavrel_raw_script_render_" + std::to_string(::getpid()));
-  fs::remove_all(Folder);
-  fs::create_directories(Folder / "home");
+  if (!Testing::PovRayInstalled())
+    GTEST_SKIP() << Testing::PovRayMissing;
+  const std::filesystem::path Folder = Testing::FreshRenderFolder("tavrel_raw_script_render");
 
   InstallFactories();
   PSession Session;
   FillScene(*Session.Scene());
   const std::string Script = SceneScript(*Session.Scene());
-  {
-    std::ofstream Out(Folder / "scene.pov");
-    Out << Script;
-  }
-  const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
-                              (Folder / "home").string() +
-                              "' timeout 120 povray +Iscene.pov +Oscene.ppm +FP +W32 +H24 -D -V "
-                              "-GA > povray.log 2>&1";
-  const int Status = std::system(Command.c_str());
-  std::ifstream Log(Folder / "povray.log");
-  const std::string LogText((std::istreambuf_iterator<char>(Log)),
-                            std::istreambuf_iterator<char>());
-  ASSERT_EQ(Status, 0) << LogText << Script;
+  const Testing::PPovRayPicture Image = Testing::RenderScript(Folder, Script, 32, 24);
+  const std::string &LogText = Image.Log;
+  ASSERT_EQ(Image.Status, 0) << LogText << Script;
   EXPECT_EQ(LogText.find("Warning"), std::string::npos) << LogText;
-
-  std::ifstream Image(Folder / "scene.ppm", std::ios::binary);
-  ASSERT_EQ(HeaderToken(Image), "P6");
-  const int Width = std::atoi(HeaderToken(Image).c_str());
-  const int Height = std::atoi(HeaderToken(Image).c_str());
-  ASSERT_EQ(HeaderToken(Image), "255");
-  Image.get();
-  const std::string Pixels((std::istreambuf_iterator<char>(Image)),
-                           std::istreambuf_iterator<char>());
+  ASSERT_EQ(Image.Magic, "P6");
+  const int Width = Image.Width;
+  const int Height = Image.Height;
+  ASSERT_EQ(Image.Maximum, 255);
+  const std::string &Pixels = Image.Pixels;
   ASSERT_EQ(Pixels.size(), static_cast<std::size_t>(Width * Height * 3));
   // Only the raw script's sphere has a texture: its golden pixels show that the renderer read
   // the declaration before the first sphere and the sphere after the second.
-  int Golden = 0;
-  for (std::size_t i = 0; i < Pixels.size(); i += 3) {
-    const auto R = static_cast<unsigned char>(Pixels[i]);
-    const auto G = static_cast<unsigned char>(Pixels[i + 1]);
-    const auto B = static_cast<unsigned char>(Pixels[i + 2]);
-    Golden += R > 80 && G > 50 && R > B + 40 && G > B + 20;
-  }
+  const int Golden = Image.Count([](const Testing::PPixel &P) {
+    return P.R > 80 && P.G > 50 && P.R > P.B + 40 && P.G > P.B + 20;
+  });
   EXPECT_GE(Golden, 3) << Script;
   if (!HasFailure())
-    fs::remove_all(Folder);
+    std::filesystem::remove_all(Folder);
 }
 
 } // namespace
