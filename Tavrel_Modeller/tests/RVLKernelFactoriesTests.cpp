@@ -53,7 +53,11 @@ TEST(KernelFactories, EveryCollectionHoldsItsCountAndEveryIdCreatesItsClass) {
   const PFactories &Registry = PFactories::Factories();
   std::vector<PFactory *> All;
   Registry.LoadFactories(All);
-  EXPECT_EQ(87u, All.size());
+  // The program's own 87, and the one factory each plug-in beside the program registers.
+  std::vector<PFactory *> Plugins;
+  Registry.ShapePluginFactories().LoadFactories(Plugins);
+  Registry.ObjectPropertyPluginFactories().LoadFactories(Plugins);
+  EXPECT_EQ(87u + Plugins.size(), All.size());
   std::vector<PModelFactory *> Models;
   Registry.ModelFactories().LoadFactories(Models);
   EXPECT_EQ(31u, Models.size());

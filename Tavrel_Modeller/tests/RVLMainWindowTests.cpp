@@ -6,6 +6,7 @@
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Modeller/Main.h"
 #include "highlighters/SynHighlighterPov.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
@@ -83,9 +84,16 @@ TEST(MainWindow, MenusNameTheirItemsAndTheWindowCommandsHaveTheirKeys) {
             Item("MenuItem_MainMenu_Merge")->statusTip());
   EXPECT_EQ(QStringLiteral("Loaded Plugins"), Item("MenuItem_MainMenu_LoadedPlugins")->text());
   EXPECT_EQ(QStringLiteral("Plugins in Use"), Item("MenuItem_MainMenu_PluginsInUse")->text());
-  // Without a shape plug-in, Create > Plugins keeps its one placeholder.
-  ASSERT_EQ(1, Form_Main->MenuItem_MainMenu_Plugins->actions().size());
-  EXPECT_EQ(QStringLiteral("(Empty)"), Form_Main->MenuItem_MainMenu_Plugins->actions()[0]->text());
+  // Create > Plugins lists the shape plug-ins found beside the program, or keeps its one
+  // placeholder without them.
+  std::vector<RVL::PFactory *> Shapes;
+  RVL::PFactories::Factories().ShapePluginFactories().LoadFactories(Shapes);
+  const QList<QAction *> Entries = Form_Main->MenuItem_MainMenu_Plugins->actions();
+  ASSERT_EQ(std::max<qsizetype>(1, static_cast<qsizetype>(Shapes.size())), Entries.size());
+  if (Shapes.empty())
+    EXPECT_EQ(QStringLiteral("(Empty)"), Entries[0]->text());
+  else
+    EXPECT_NE(QStringLiteral("(Empty)"), Entries[0]->text());
   for (int I = 0; I < 10; ++I) {
     EXPECT_NE(nullptr, Item(QStringLiteral("Reopen%1").arg(I).toLatin1().constData()));
     EXPECT_NE(nullptr, Item(QStringLiteral("OpenTemplate%1").arg(I).toLatin1().constData()));

@@ -1,6 +1,7 @@
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
 #include "Tavrel_Modeller/Form_Splash.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLKernelFactories.h"
 
@@ -31,15 +32,20 @@ TEST(Startup, SplashShowsTheStepsInOrderWithOneDetailPerFactory) {
   EXPECT_EQ((std::vector<QString>{"Creating Application Enviroment", "Creating Factories",
                                   "Loading Plugins", "Initiating Session", "Done"}),
             Statuses);
-  EXPECT_EQ(87, Details);
+  // One line per registered class, and one per plug-in that the program finds beside it.
+  std::vector<RVL::PFactory *> Plugins;
+  RVL::PFactories::Factories().ShapePluginFactories().LoadFactories(Plugins);
+  RVL::PFactories::Factories().ObjectPropertyPluginFactories().LoadFactories(Plugins);
+  EXPECT_EQ(87 + static_cast<int>(Plugins.size()), Details);
   ASSERT_GE(Texts.size(), 4u);
   EXPECT_EQ(QStringLiteral("  Initiating Scene Factory"), Texts[2]);
   EXPECT_EQ(QStringLiteral("  Initiating Camera Factory"), Texts[3]);
   const auto Loading = std::find(Texts.begin(), Texts.end(), QStringLiteral("Loading Plugins"));
   ASSERT_NE(Texts.end(), Loading);
   EXPECT_EQ(QStringLiteral("  Initiating Tracks Factory"), *(Loading - 1));
-  EXPECT_TRUE(std::all_of(Loading, Texts.end(),
-                          [](const QString &Text) { return !Text.startsWith("  "); }));
+  EXPECT_TRUE(std::all_of(Loading, Texts.end(), [](const QString &Text) {
+    return !Text.startsWith("  ") || Text.startsWith("  Loading ");
+  }));
 }
 
 TEST(Startup, SplashIsABorderlessFixedWindowWhoseCloseOnlyHides) {
@@ -64,13 +70,13 @@ TEST(Startup, ASecondRegistrationWithTheSameSplashDoesNothing) {
   Splash.OnStatusShown = [&Texts](const QString &Text, bool) { Texts.push_back(Text); };
   const int Models = [] {
     std::vector<PModelFactory *> Factories;
-    PFactories::Factories().ModelFactories().LoadFactories(Factories);
+    RVL::PFactories::Factories().ModelFactories().LoadFactories(Factories);
     return static_cast<int>(Factories.size());
   }();
   EXPECT_NO_THROW(RegisterKernelFactories(&Splash));
   EXPECT_TRUE(Texts.empty());
   std::vector<PModelFactory *> Factories;
-  PFactories::Factories().ModelFactories().LoadFactories(Factories);
+  RVL::PFactories::Factories().ModelFactories().LoadFactories(Factories);
   EXPECT_EQ(Models, static_cast<int>(Factories.size()));
 }
 
