@@ -514,3 +514,33 @@ TEST_F(Materials, DefaultFinishAndFinishErrors) {
 } // namespace
 } // namespace ParserTest
 } // namespace RVL
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+// The statements that may stand for a declared item itself (a sky sphere's pigment).
+TEST_F(Materials, ALoneIdentifierYieldsTheDeclaredItemWithoutClone) {
+  Open("#declare P = pigment { rgb 1 }\n"
+       "#declare U = pigment { uv_mapping rgb 1 }\n"
+       "#declare F = finish { phong 1 }\n"
+       "#declare C = color_map { [0 rgb 1] }\n"
+       "pigment { P } pigment { uv_mapping P } pigment { uv_mapping U } pigment { P } "
+       "finish { F } color_map { C }");
+  Parser->Scene = Scene.get();
+  PPigment *Same = Parser->ParsePigment(false, false);
+  EXPECT_EQ(Same, Pigment("P"));
+  std::unique_ptr<PPigment> Mapped(Parser->ParsePigment(false, false));
+  EXPECT_NE(Mapped.get(), Pigment("P"));
+  EXPECT_NE(Mapped->UVMapping(), nullptr);
+  EXPECT_EQ(Parser->ParsePigment(false, false), Pigment("U"));
+  std::unique_ptr<PPigment> Copy(Parser->ParsePigment(true, false));
+  EXPECT_NE(Copy.get(), Pigment("P"));
+  EXPECT_EQ(Parser->ParseFinish(false), Finish("F"));
+  EXPECT_EQ(Parser->ParseColorMap(false), ColorMap("C"));
+  Parser->Reset();
+}
+
+} // namespace
+} // namespace ParserTest
+} // namespace RVL
