@@ -244,6 +244,8 @@ TEST_F(Materials, PatternErrors) {
       {"pigment { image_pattern { \"a.png\" map_type 3 } }", "invalid map type"},
       {"pigment { image_pattern { \"a.png\" rgb 1 } }", "no closing brace in image_pattern, color keyword 'rgb' found instead"},
       {"pigment { density_file df3 \"a\" interpolate 1 map_type 4 }", "invalid map type"},
+      // map_type starts no run of pattern keywords: the pigment's modifiers end at it.
+      {"pigment { density_file df3 \"a\" map_type 1 }", "no closing brace in pigment, keyword 'map_type' found instead"},
       {"pigment { julia <1, 2, 3> 10 }", "2D Vector expected but higher dimension vector found instead"},
       {"pigment { magnet 1 bozo }", "Invalid magnet pattern found. Valid types are 'mandel' and 'julia'"},
       {"pigment { magnet 1 mandel 10 exponent 3 }", "keyword 'exponent' cannot be used with this pattern"},
