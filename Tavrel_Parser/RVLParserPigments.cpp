@@ -277,7 +277,9 @@ PPigmentBody *PPovParser::ParseBlendMapPigmentHead(PPigment *Pigment) {
       PPigment *Read = ParsePigment(false, true);
       if (Read->Parent() == nullptr) {
         PAutoPointer<PPigment> Owned(Read);
-        RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
+        // A text evaluated on its own has no scene to hold the pattern's pigment.
+        if (Scene == nullptr)
+          RaiseError("scene items cannot be made outside an import");
         // A pigment still under a name the kernel gave it is named for its use.
         const std::string &Name = Read->Name();
         const bool Unnamed = Name == "autonamed" || Name == Read->Interface().Info().DefaultName;

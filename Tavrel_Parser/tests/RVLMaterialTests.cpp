@@ -546,3 +546,23 @@ TEST_F(Materials, ALoneIdentifierYieldsTheDeclaredItemWithoutClone) {
 } // namespace
 } // namespace ParserTest
 } // namespace RVL
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+// A text evaluated on its own has no scene for the items a declaration would make.
+TEST_F(Materials, NoSceneItemsOutsideAnImport) {
+  for (const char *Text : {"#declare P = pigment { rgb 1 } 1",
+                           "#default { pigment { pigment_pattern { rgb 1 } } } 1",
+                           "#declare F = finish { phong 1 } 1"}) {
+    SCOPED_TRACE(Text);
+    EXPECT_EQ(ErrorOf([&] { Parser->EvaluateText(Text, false); }),
+              "scene items cannot be made outside an import");
+  }
+  EXPECT_EQ(Parser->EvaluateText("#default { finish { phong 1 } } 2", false)[0], 2);
+}
+
+} // namespace
+} // namespace ParserTest
+} // namespace RVL
