@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the modeler and starts it, opening the file given, if any.
+# Installs what is missing, builds the modeler and starts it, handing it the file given, if any.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -10,7 +10,7 @@ build=build/run
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_BUILD_TESTS=OFF
 cmake --build "$build"
 if [ ! -x "$build/bin/tavrel3d" ]; then
-  echo "The modeler program is not built yet: only its libraries exist so far." >&2
+  echo "The modeler program was not built." >&2
   exit 1
 fi
 exec "$build/bin/tavrel3d" "$@"

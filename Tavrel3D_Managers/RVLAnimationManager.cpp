@@ -2,6 +2,8 @@
 
 namespace RVL {
 
+TRVLAnimationManager::~TRVLAnimationManager() { TerminateThread(); }
+
 void TRVLAnimationManager::DoOnFrameCountChangeNotification(int count) {
   FFrameFieldMaximum = count - 1;
   if (FPlaying && FPlaybackFrame >= count)
@@ -11,6 +13,38 @@ void TRVLAnimationManager::DoOnFrameCountChangeNotification(int count) {
 void TRVLAnimationManager::DoOnFrameOnEditionChangeNotification(int frame) {
   if (!FPlaying)
     FFrameFieldValue = frame;
+}
+
+void TRVLAnimationManager::StartThread() {
+  if (FThread.joinable())
+    return;
+  FTerminated = false;
+  FThread = std::thread([this] { Run(); });
+}
+
+void TRVLAnimationManager::TerminateThread() {
+  if (!FThread.joinable())
+    return;
+  {
+    std::lock_guard<std::mutex> Lock(FMutex);
+    FTerminated = true;
+  }
+  FWake.notify_all();
+  FThread.join();
+}
+
+void TRVLAnimationManager::Stop() {
+  if (!FPlaying)
+    return;
+  FPlaying = false;
+  if (OnStateChanged)
+    OnStateChanged();
+}
+
+// Playback itself comes with the time control; until then the thread only waits to be ended.
+void TRVLAnimationManager::Run() {
+  std::unique_lock<std::mutex> Lock(FMutex);
+  FWake.wait(Lock, [this] { return FTerminated; });
 }
 
 } // namespace RVL

@@ -46,7 +46,7 @@ public:
   // When set, each paint draws the rubber band after the control layer.
   bool FDrawRubberBand = false;
   HGLRC FRC = nullptr;
-  HDC FDC = nullptr;
+  HGLDC FDC = nullptr;
   // The first of the font's 96 display lists; -1 while no font exists.
   int FFontBase = -1;
 

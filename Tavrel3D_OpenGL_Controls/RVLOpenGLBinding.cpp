@@ -126,7 +126,7 @@ bool ExtensionInText(const std::string &Name, const std::string &Text) {
   return !(std::isalpha(static_cast<unsigned char>(C)) || C == '_');
 }
 
-bool wglMakeCurrent(HDC DC, HGLRC RC) {
+bool wglMakeCurrent(HGLDC DC, HGLRC RC) {
   if (RC == nullptr) {
     if (QOpenGLContext *Current = QOpenGLContext::currentContext())
       Current->doneCurrent();
@@ -135,7 +135,7 @@ bool wglMakeCurrent(HDC DC, HGLRC RC) {
   return DC != nullptr && RC->makeCurrent(DC);
 }
 
-HDC wglGetCurrentDC() {
+HGLDC wglGetCurrentDC() {
   QOpenGLContext *Current = QOpenGLContext::currentContext();
   return Current ? Current->surface() : nullptr;
 }
@@ -149,7 +149,7 @@ bool wglDeleteContext(HGLRC RC) {
   return true;
 }
 
-HGLRC CreateRenderingContext(HDC DC, TRCOptions Options, int ColorBits, int StencilBits,
+HGLRC CreateRenderingContext(HGLDC DC, TRCOptions Options, int ColorBits, int StencilBits,
                              int /*AccumBits*/, int /*AuxBuffers*/, int /*Layer*/,
                              int /*PixelFormat*/) {
   if (DC == nullptr)
@@ -177,7 +177,7 @@ HGLRC CreateRenderingContext(HDC DC, TRCOptions Options, int ColorBits, int Sten
   return Context;
 }
 
-void ActivateRenderingContext(HDC DC, HGLRC RC) {
+void ActivateRenderingContext(HGLDC DC, HGLRC RC) {
   RVL_CHECK_TEXT(DC != nullptr, "DC must not be 0");
   RVL_CHECK_TEXT(RC != nullptr, "RC must not be 0");
   if (ActivationCount == 0) {
@@ -228,7 +228,7 @@ void DestroyRenderingContext(HGLRC RC) {
 
 bool HasActiveContext() { return ActivationCount > 0; }
 
-HDC CurrentDC() { return wglGetCurrentDC(); }
+HGLDC CurrentDC() { return wglGetCurrentDC(); }
 
 void ClearExtensions() { LastPixelFormat = 0; }
 

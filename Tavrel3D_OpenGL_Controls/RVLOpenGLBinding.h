@@ -19,7 +19,7 @@ class QSurface;
 
 namespace RVL {
 
-using HDC = QSurface *;
+using HGLDC = QSurface *;
 using HGLRC = QOpenGLContext *;
 
 // The generic failure of the view controls, carrying its text.
@@ -64,13 +64,13 @@ TOpenGLProperties &OpenGLProperties();
 // Throws Exception when Qt cannot create it. The calling thread reads extensions again at its
 // next activation. Stencil bits are honoured; accumulation and auxiliary buffers, layers and a
 // chosen pixel format have no counterpart here.
-HGLRC CreateRenderingContext(HDC DC, TRCOptions Options, int ColorBits, int StencilBits,
+HGLRC CreateRenderingContext(HGLDC DC, TRCOptions Options, int ColorBits, int StencilBits,
                              int AccumBits, int AuxBuffers, int Layer, int PixelFormat);
 // Makes the pair current on the calling thread, or counts a nested activation of the current
 // pair. Checks "DC must not be 0", "RC must not be 0", "Incoherent DC/RC pair."; throws
 // EOpenGLException "Rendering context already active in another thread." and
 // "wglMakeCurrent failed".
-void ActivateRenderingContext(HDC DC, HGLRC RC);
+void ActivateRenderingContext(HGLDC DC, HGLRC RC);
 // Undoes one activation; the last releases the context. Checks "Unbalanced deactivation.".
 void DeactivateRenderingContext();
 // Deletes a context that no thread holds. Checks "Active contexts cannot be deleted." (the
@@ -80,15 +80,15 @@ void DestroyRenderingContext(HGLRC RC);
 // The calling thread's activation count is above 0.
 bool HasActiveContext();
 // The calling thread's current surface, null when none.
-HDC CurrentDC();
+HGLDC CurrentDC();
 // Reads the version and extension flags of the current context.
 void ReadImplementationProperties();
 // Makes the calling thread's next activation read the flags again.
 void ClearExtensions();
 
 // The window-system layer.
-bool wglMakeCurrent(HDC DC, HGLRC RC);
-HDC wglGetCurrentDC();
+bool wglMakeCurrent(HGLDC DC, HGLRC RC);
+HGLDC wglGetCurrentDC();
 HGLRC wglGetCurrentContext();
 bool wglDeleteContext(HGLRC RC);
 

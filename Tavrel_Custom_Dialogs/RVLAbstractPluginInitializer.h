@@ -56,4 +56,17 @@ public:
 using TLoadPluginInterfaceVersionInfo = void (*)(TRVLPluginInterfaceVersionInfo *VersionInfo);
 using TInitPlugin = void (*)(TRVLAbstractPluginInitializer *Initializer);
 
+// A plug-in's resources, exported by the library itself (extern "C") and looked up with dlsym on
+// its own handle, so that two plug-ins may use the same names:
+//   RVLPluginResource(Name, &Size): the bytes of the bitmap resource Name (24-bit BMP file data)
+//     and their number in Size; null (Size 0) when the plug-in has no such resource. The
+//     shipped names are "OBJECT_GLYPH_IMAGE", "OBJECT_GLYPH_MASK" (16 x 16 pixels),
+//     "PLUGIN_GLYPH_IMAGE" and "PLUGIN_GLYPH_MASK" (48 x 48 pixels).
+//   RVLPluginString(Index): string Index of the plug-in's string table, null past its end;
+//     string 0 is the name the splash window shows while the plug-in loads.
+// A library without them has no glyphs and an empty name. The build makes both from a plug-in's
+// resource files (tavrel_plugin_resources).
+using TRVLPluginResource = const unsigned char *(*)(const char *Name, unsigned long *Size);
+using TRVLPluginString = const char *(*)(int Index);
+
 } // namespace RVL

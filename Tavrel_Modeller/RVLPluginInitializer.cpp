@@ -5,14 +5,14 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
 #include <dlfcn.h>
 #include <link.h>
+
+#include <climits>
 
 namespace RVL {
 
@@ -33,6 +33,27 @@ bool RegisterPluginFactory(Collection &Factories, Factory *AFactory) {
     return false;
   Factories.RegisterFactory(Identifier, AFactory);
   return true;
+}
+
+// The library's own definition of Name: dlsym on a handle also searches the libraries it depends
+// on, whose exports must not pass for the plug-in's resources.
+void *OwnSymbol(void *Instance, const char *Name) {
+  if (Instance == nullptr)
+    return nullptr;
+  void *Symbol = dlsym(Instance, Name);
+  if (Symbol == nullptr)
+    return nullptr;
+  link_map *Map = nullptr;
+  Dl_info Where;
+  if (dlinfo(Instance, RTLD_DI_LINKMAP, &Map) != 0 || Map == nullptr ||
+      dladdr(Symbol, &Where) == 0 || Where.dli_fbase == nullptr)
+    return nullptr;
+  // The library's load address is its first mapped byte; the symbol's module must start there.
+  Dl_info Library;
+  if (dladdr(reinterpret_cast<void *>(Map->l_ld), &Library) == 0 ||
+      Library.dli_fbase != Where.dli_fbase)
+    return nullptr;
+  return Symbol;
 }
 
 } // namespace
@@ -81,50 +102,40 @@ int TRVLPluginInitializer::RegisterPluginGlyph(const char *ImageResource,
   return AddGlyph(FPluginImages, ImageResource, MaskResource);
 }
 
-QString TRVLPluginInitializer::ResourceFolder(void *Instance) {
-  if (Instance == nullptr)
-    return QString();
-  link_map *Map = nullptr;
-  if (dlinfo(Instance, RTLD_DI_LINKMAP, &Map) != 0 || Map == nullptr || Map->l_name == nullptr)
-    return QString();
-  const QString Name = QFileInfo(QString::fromLocal8Bit(Map->l_name)).baseName();
-  if (Name.isEmpty())
-    return QString();
-  return QStringLiteral(":/") + Name + QLatin1Char('/');
+std::string TRVLPluginInitializer::LoadLibraryString(void *Instance, int Index) {
+  auto String = reinterpret_cast<TRVLPluginString>(OwnSymbol(Instance, "RVLPluginString"));
+  if (String == nullptr || Index < 0)
+    return std::string();
+  const char *Text = String(Index);
+  return Text != nullptr ? std::string(Text) : std::string();
 }
 
-std::string TRVLPluginInitializer::LoadLibraryString(void *Instance, int Index) {
-  const QString Folder = ResourceFolder(Instance);
-  if (Folder.isEmpty() || Index < 0)
-    return std::string();
-  QFile Table(Folder + QStringLiteral("STRINGTABLE"));
-  if (!Table.open(QIODevice::ReadOnly))
-    return std::string();
-  const QStringList Lines = QString::fromUtf8(Table.readAll()).split(QLatin1Char('\n'));
-  if (Index >= Lines.size())
-    return std::string();
-  QString Line = Lines[Index];
-  if (Line.endsWith(QLatin1Char('\r')))
-    Line.chop(1);
-  return Line.toStdString();
+QImage TRVLPluginInitializer::LoadLibraryBitmap(void *Instance, const char *Name) {
+  auto Resource = reinterpret_cast<TRVLPluginResource>(OwnSymbol(Instance, "RVLPluginResource"));
+  if (Resource == nullptr || Name == nullptr)
+    return QImage();
+  unsigned long Size = 0;
+  const unsigned char *Data = Resource(Name, &Size);
+  if (Data == nullptr || Size == 0 || Size > static_cast<unsigned long>(INT_MAX))
+    return QImage();
+  return QImage::fromData(Data, static_cast<int>(Size), "BMP");
 }
 
 int TRVLPluginInitializer::AddGlyph(TRVLImageList *List, const char *ImageResource,
                                     const char *MaskResource) const {
   if (List == nullptr)
     return -1;
-  const QString Folder = ResourceFolder(FDLLInstance);
-  if (Folder.isEmpty() || ImageResource == nullptr || MaskResource == nullptr)
+  if (ImageResource == nullptr || MaskResource == nullptr)
     return -1;
-  const QImage Image(Folder + QString::fromUtf8(ImageResource));
-  const QImage Mask(Folder + QString::fromUtf8(MaskResource));
+  const QImage Image = LoadLibraryBitmap(FDLLInstance, ImageResource);
+  const QImage Mask = LoadLibraryBitmap(FDLLInstance, MaskResource);
   if (Image.isNull() || Mask.isNull())
     return -1;
   if (Image.width() != List->Width() || Mask.width() != List->Width() ||
       Image.height() != List->Height() || Mask.height() != List->Height())
     return -1;
 
-  // The mask's light pixels are the transparent ones, as with the platform's image lists.
+  // The mask's white (light) pixels are the transparent ones, as with the platform's image lists.
   QImage Glyph = Image.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < Glyph.height(); ++y)
     for (int x = 0; x < Glyph.width(); ++x) {

@@ -2,7 +2,7 @@
 
 #include "Tavrel_Custom_Dialogs/RVLAbstractPluginInitializer.h"
 
-#include <QString>
+#include <QImage>
 
 #include <string>
 
@@ -15,10 +15,9 @@ class TRVLImageList;
 // factories with the kernel and adds the plug-ins' glyphs to the main window's image lists. It
 // owns nothing, and reports failures only through its results: nothing changes on a failure.
 //
-// A plug-in's resources are the Qt resources that its library registers when it is loaded,
-// under a folder named after the library's file name up to its first dot:
-// ":/libRVLGrassPlugin/OBJECT_GLYPH_IMAGE" for plugins/libRVLGrassPlugin.so. Glyph resources
-// are images in any format Qt reads; "STRINGTABLE" is a UTF-8 text whose line i is string i.
+// A plug-in's resources are those its library exports itself (RVLPluginResource,
+// RVLPluginString), looked up on the library's own handle: glyphs are 24-bit BMP data whose
+// mask's white pixels are transparent.
 class TRVLPluginInitializer : public TRVLAbstractPluginInitializer {
 public:
   // Every member null.
@@ -54,10 +53,11 @@ public:
   // resources.
   void SetDLLInstance(void *Value) { FDLLInstance = Value; }
 
-  // The folder of the loaded library's resources (":/<name>/"); empty without a library.
-  static QString ResourceFolder(void *Instance);
-  // String Index of the library's string table; empty when it has none.
+  // String Index of the library's string table; empty when the library exports none or has no
+  // such string.
   static std::string LoadLibraryString(void *Instance, int Index);
+  // The bitmap resource Name of the library; a null image when it is missing or unreadable.
+  static QImage LoadLibraryBitmap(void *Instance, const char *Name);
 
 private:
   int AddGlyph(TRVLImageList *List, const char *ImageResource, const char *MaskResource) const;

@@ -1,23 +1,59 @@
 #pragma once
 
+#include "highlighters/RVLHighlightersExport.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
 namespace RVL {
 
 class TRVLCustomRegistry;
+class TSynCustomHighlighter;
+class TSynPovNumExpressionSyn;
+class TSynPovSyn;
 
-// The script editor's highlighters, gathered by the program at start. The options tree only
-// streams and resets them; the program's class behind this interface knows the lexers. Load and
-// Save work below the registry's open key, one sub-key per highlighter.
-class TRVLTextEditorHighlighters {
+// The program's one collection of script-editor highlighters, owned by the main window for the
+// whole run and streamed by the options tree's "Syntax highlighting" set, which knows only this
+// interface (so the options stay free of Qt). It owns its members (the POV-Ray highlighter among
+// them); the numeric-expression highlighter is held beside them and not freed here. Not
+// copyable.
+class TAVREL3D_HIGHLIGHTERS_API TRVLTextEditorHighlighters {
 public:
-  TRVLTextEditorHighlighters() = default;
+  TRVLTextEditorHighlighters();
   TRVLTextEditorHighlighters(const TRVLTextEditorHighlighters &) = delete;
   TRVLTextEditorHighlighters &operator=(const TRVLTextEditorHighlighters &) = delete;
   virtual ~TRVLTextEditorHighlighters();
 
-  virtual void Load(TRVLCustomRegistry &registry) = 0;
-  virtual void Save(TRVLCustomRegistry &registry) const = 0;
-  // Every filter and every attribute back to its default.
-  virtual void Reset() = 0;
+  // Reading and writing the members' filters and attributes below the open key; the members
+  // keep their settings for now (their attributes come with the token rules).
+  virtual void Load(TRVLCustomRegistry &Registry);
+  virtual void Save(TRVLCustomRegistry &Registry) const;
+
+  // Takes ownership. Preconditions "rhs != NULL", "FPovHighlighter == NULL",
+  // "FHighlighters.count( rhs ) == 0".
+  void SetPovHighlighter(TSynPovSyn *rhs);
+  TSynPovSyn *PovHighlighter() const { return FPovHighlighter; }
+  // Not owned. Preconditions "rhs != NULL", "FPovNumHighlighter == NULL".
+  void SetPovNumHighlighter(TSynPovNumExpressionSyn *rhs);
+  TSynPovNumExpressionSyn *PovNumHighlighter() const { return FPovNumHighlighter; }
+  // Takes ownership. Preconditions "AHighlighter != NULL",
+  // "FHighlighters.count( AHighlighter ) == 0".
+  void InsertHighlighter(TSynCustomHighlighter *AHighlighter);
+
+  int Count() const { return static_cast<int>(FHighlighters.size()); }
+  // Appends the members, in the set's order, without clearing the list.
+  void GetHighlighters(std::vector<TSynCustomHighlighter *> &List) const;
+  // The first member whose current file filter contains the text (an extension with its
+  // point, ".pov"), or null.
+  TSynCustomHighlighter *SelectHighlighter(const std::string &Text) const;
+  // Every member's file filter back to its default.
+  virtual void Reset();
+
+private:
+  std::set<TSynCustomHighlighter *> FHighlighters;
+  TSynPovSyn *FPovHighlighter = nullptr;
+  TSynPovNumExpressionSyn *FPovNumHighlighter = nullptr;
 };
 
 } // namespace RVL

@@ -9,7 +9,6 @@
 
 namespace RVL {
 
-TRVLTextEditorHighlighters::~TRVLTextEditorHighlighters() = default;
 
 // --- Backup
 

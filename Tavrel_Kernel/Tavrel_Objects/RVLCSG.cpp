@@ -24,9 +24,6 @@
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Math/RVLMatrix4D.h"
 
-#include <GL/gl.h>
-
-#include <algorithm>
 #include <memory>
 
 namespace RVL {
@@ -87,29 +84,7 @@ InsertResult PCSG::PInterface::CanInsertTo(int Index, PObject::PInterface &Paren
   return Parent.CanInsertCSG(Index, FOwner);
 }
 
-InsertResult PCSG::PInterface::CanInsertChild(int Index, PModel &rhs) const {
-  if (!FOwner.OkToReferTo(&rhs))
-    return InsertResult(irDependencyViolation, -1);
-  return InsertResult(irOk, std::max(0, std::min(Index, FOwner.ChildCount())));
-}
-
-#define RVL_CSG_CHILD_KIND(Kind, Type)                                                             \
-  void PCSG::PInterface::Insert##Kind(int Index, Type &rhs) { FOwner.InsertChild(Index, &rhs); }  \
-  InsertResult PCSG::PInterface::CanInsert##Kind(int Index, Type &rhs) {                          \
-    return CanInsertChild(Index, rhs);                                                             \
-  }
-
-RVL_CSG_CHILD_KIND(Light, PLight)
-RVL_CSG_CHILD_KIND(LightGroup, PLightGroup)
-RVL_CSG_CHILD_KIND(FiniteParametricSolid, PFiniteParametricSolid)
-RVL_CSG_CHILD_KIND(FiniteImplicitSolid, PFiniteImplicitSolid)
-RVL_CSG_CHILD_KIND(InfiniteParametricSolid, PInfiniteParametricSolid)
-RVL_CSG_CHILD_KIND(InfiniteImplicitSolid, PInfiniteImplicitSolid)
-RVL_CSG_CHILD_KIND(Patch, PPatch)
-RVL_CSG_CHILD_KIND(CSG, PCSG)
-RVL_CSG_CHILD_KIND(CustomReference, PCustomReference)
-
-#undef RVL_CSG_CHILD_KIND
+RVL_EVALUATED_CHILD_KINDS(PCSG::PInterface)
 
 PModel *PCSG::PInterface::Children(int Index) const { return FOwner.Children(Index); }
 
@@ -163,32 +138,25 @@ bool PCSG::PInterface::IsActorOf(const PObject *Object) const {
 // PCSG
 
 PCSG::PCSG(const PObjectInterfaceInfo &Info)
-    : FIk(nullptr), FEvaluated(false), FOverrideChildrenColor(false), FSplitUnion(true),
-      FCutawayTextures(false), FOperation(boUnion), FInterface(*this, Info) {}
+    : FIk(nullptr), FSplitUnion(true), FCutawayTextures(false), FOperation(boUnion),
+      FChildren(*this, __FILE__), FInterface(*this, Info) {}
 
 PCSG::PCSG(const PCSG &rhs)
-    : PShape(rhs), FIk(nullptr), FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
-      FSplitUnion(true), FCutawayTextures(false), FOperation(boUnion),
-      FEvaluator(rhs.FEvaluator), FInterface(*this, rhs.FInterface) {
+    : PShape(rhs), FIk(nullptr), FSplitUnion(true), FCutawayTextures(false), FOperation(boUnion),
+      FChildren(*this, __FILE__, rhs.FChildren), FInterface(*this, rhs.FInterface) {
   std::map<const PModel *, PModel *> Map;
   CloneData(rhs, Map);
 }
 
 PCSG::PCSG(const PCSG &rhs, std::map<const PModel *, PModel *> &Map)
-    : PShape(rhs), FIk(nullptr), FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
-      FSplitUnion(true), FCutawayTextures(false), FOperation(boUnion),
-      FEvaluator(rhs.FEvaluator), FInterface(*this, rhs.FInterface) {
+    : PShape(rhs), FIk(nullptr), FSplitUnion(true), FCutawayTextures(false), FOperation(boUnion),
+      FChildren(*this, __FILE__, rhs.FChildren), FInterface(*this, rhs.FInterface) {
   CloneData(rhs, Map);
   Map[&rhs] = this;
 }
 
 PCSG::~PCSG() noexcept(false) {
-  while (FModels.Count() > 0) {
-    PModel *temp = FModels[0];
-    RemoveChild(temp);
-    RVL_CHECK_TEXT(temp->Parent() == nullptr, "temp->Parent() == NULL");
-    delete temp;
-  }
+  FChildren.DeleteAll();
   if (PIk *Old = FIk) {
     SetIk(nullptr);
     delete Old;
@@ -206,13 +174,8 @@ void PCSG::DoRemoveProperty(PObjectProperty *rhs) {
 }
 
 void PCSG::CloneData(const PCSG &rhs, std::map<const PModel *, PModel *> &Map) {
-  for (int i = 0; i < rhs.FModels.Count(); ++i) {
-    std::unique_ptr<PModel> Copy(rhs.FModels[i]->CloneAndAddClonedModelsToMap(Map));
-    RegisterChild(Copy.get());
-    FModels.Add(Copy.release());
-  }
-  FEvaluator.Sort();
-  FEvaluated = rhs.FEvaluated;
+  FChildren.CloneChildren(rhs.FChildren, Map);
+  FChildren.SortFaces();
   FOperation = rhs.FOperation;
   FSplitUnion = rhs.FSplitUnion;
   FCutawayTextures = rhs.FCutawayTextures;
@@ -240,100 +203,56 @@ void PCSG::SetOperation(Boolean_Operation rhs) {
   FInterface.Unevaluate();
 }
 
-void PCSG::AddChild(PModel *rhs) { InsertChild(FModels.Count(), rhs); }
+void PCSG::AddChild(PModel *rhs) { FChildren.Add(rhs); }
 
-void PCSG::InsertChild(int Index, PModel *rhs) {
-  RVL_CHECK_TEXT(Index >= 0 && Index <= FModels.Count(), "index >= 0 && index <= FModels.Count()");
-  RegisterChild(rhs);
-  FModels.Insert(Index, rhs);
-  if (IsEvaluationParticipant(rhs))
-    FInterface.Unevaluate();
-}
+void PCSG::InsertChild(int Index, PModel *rhs) { FChildren.Insert(Index, rhs); }
 
-void PCSG::DoRemoveChild(PModel *rhs) {
-  if (IsEvaluationParticipant(rhs))
-    FInterface.Unevaluate();
-  RVL_CHECK_TEXT(FModels.IndexOf(rhs) >= 0, "FModels.IndexOf( rhs ) >= 0");
-  UnregisterChild(rhs);
-  FModels.Remove(rhs);
-}
+void PCSG::DoRemoveChild(PModel *rhs) { FChildren.Remove(rhs); }
 
-PModel *PCSG::Children(int Index) const { return FModels[Index]; }
+PModel *PCSG::Children(int Index) const { return FChildren.Children(Index); }
 
-int PCSG::ChildCount() const { return FModels.Count(); }
+int PCSG::ChildCount() const { return FChildren.Count(); }
 
-int PCSG::TotalChildCount() const {
-  int Total = FModels.Count();
-  for (int i = 0; i < FModels.Count(); ++i)
-    Total += FModels[i]->TotalChildCount();
-  return Total;
-}
+int PCSG::TotalChildCount() const { return FChildren.TotalChildCount(); }
 
 bool PCSG::IsEvaluationParticipant(PObject *rhs) const {
-  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  const int i = FModels.IndexOf(rhs);
-  RVL_CHECK_TEXT(i >= 0, "i >= 0");
-  return FModels[i]->Interface().IsActorOf(this);
+  return FChildren.IsEvaluationParticipant(rhs);
 }
 
 bool PCSG::HasNonEvaluationParticipants() const { return true; }
 
-void PCSG::Unevaluate() {
-  FEvaluator.Clear();
-  FEvaluator.Complemented = FEvaluator.OpenMesh = false;
-  FEvaluated = false;
-}
+void PCSG::Unevaluate() { FChildren.Unevaluate(); }
 
 void PCSG::UpdateFacesModel(const std::map<const PModel *, PModel *> &Map) {
-  const auto Update = [&Map](auto &Faces) {
-    for (PFace *F : Faces) {
-      const auto It = Map.find(F->Model);
-      if (It != Map.end())
-        F->Model = It->second;
-    }
-  };
-  Update(FEvaluator.TriangularFaces);
-  Update(FEvaluator.QuadrangularFaces);
+  FChildren.UpdateFacesModel(Map);
 }
 
 void PCSG::Evaluate(PProgressReporter &Reporter, int Frame) {
-  if (FEvaluated)
-    return;
-  std::vector<PModel *> Models;
-  int Participants = 0;
-  for (int i = 0; i < FModels.Count(); ++i) {
-    Models.push_back(FModels[i]);
-    if (IsEvaluationParticipant(FModels[i]))
-      ++Participants;
-  }
-  if (Participants == 0)
-    return;
-  FEvaluated = PCSGOperations::EvaluateModels(FOperation, Models, Participants, Name(), Reporter,
-                                              Frame, FEvaluator);
+  FChildren.Evaluate(FOperation, Reporter, Frame);
 }
 
 void PCSG::LoadFaces(PFaces &Faces, PProgressReporter &Reporter, int Frame) {
-  if (!FEvaluated)
+  if (!FChildren.Evaluated())
     Evaluate(Reporter, Frame);
-  if (!FEvaluated)
+  if (!FChildren.Evaluated())
     return;
   Matrix4D M(1.0);
   Transform().LoadMatrix(M, Frame);
-  PCSGOperations::LoadPlacedFaces(FEvaluator, M, Inverse(), Faces);
-  Faces.Complemented = FEvaluator.Complemented != Inverse();
-  Faces.OpenMesh = FEvaluator.OpenMesh;
+  FChildren.LoadPlacedFaces(Faces, M, Inverse());
 }
 
 void PCSG::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
+  const bool Evaluated = FChildren.Evaluated();
   PBoundingBox S;
-  if (FEvaluated)
-    FEvaluator.GetBoundingBox(S, Frame);
-  for (int i = 0; i < FModels.Count(); ++i) {
+  if (Evaluated)
+    FChildren.Evaluator().GetBoundingBox(S, Frame);
+  for (int i = 0; i < FChildren.Count(); ++i) {
     Matrix4D M(1.0);
-    FModels[i]->GetUntransformedBoundingBox(S, Frame);
-    FModels[i]->LoadModelViewMatrix(this, M, Frame);
+    PModel *Child = FChildren.Children(i);
+    Child->GetUntransformedBoundingBox(S, Frame);
+    Child->LoadModelViewMatrix(this, M, Frame);
     S.Transform(M);
-    if (FEvaluated || i > 0)
+    if (Evaluated || i > 0)
       Box += S;
     else
       Box = S;
@@ -341,78 +260,17 @@ void PCSG::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
   }
 }
 
-void PCSG::DrawChildren(const PRenderInfo &Info, int &Name, bool OnlyNonParticipants) const {
-  const PPolygonWinding Winding = Info.Winding();
-  for (int i = 0; i < FModels.Count(); ++i) {
-    PModel *Child = FModels[i];
-    bool Draw = Child->IsVisibleInEditor();
-    bool Nested = false;
-    if (Draw && OnlyNonParticipants && IsEvaluationParticipant(Child)) {
-      Nested = Child->HasNonEvaluationParticipants();
-      Draw = Nested;
-    }
-    if (!Draw) {
-      if (Name >= 0)
-        Name += Child->TotalChildCount() + 1;
-      continue;
-    }
-    Info.PushMatrix();
-    if (Name >= 0)
-      glPushName(static_cast<GLuint>(Name++));
-    if (Nested)
-      Child->DrawNonEvaluationParticipants(Info, this, Name);
-    else
-      Child->Draw(Info, this, Name);
-    if (Name >= 0)
-      glPopName();
-    Info.PopMatrix();
-    if (Info.Winding() != Winding)
-      Info.InvertWinding();
-  }
-}
-
 void PCSG::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
-  PModel::Draw(Info, Relative, Name);
-  const bool InModelColor = Info.DrawInModelColor();
-  if (FOverrideChildrenColor)
-    Info.SetDrawInModelColor(false);
-  const int Entry = Name;
-  if (FEvaluated) {
-    if (Info.CullBackFaces)
-      glEnable(GL_CULL_FACE);
-    FEvaluator.Draw(Info);
-    if (Info.CullBackFaces)
-      glDisable(GL_CULL_FACE);
-  }
-  if (Entry >= 0)
-    glPopName();
-  DrawChildren(Info, Name, FEvaluated);
-  if (Name >= 0)
-    glPushName(static_cast<GLuint>(Entry - 1));
-  Info.SetDrawInModelColor(InModelColor);
+  FChildren.Draw(Info, Relative, Name, PEvaluatedChildren::dmMesh);
 }
 
 void PCSG::DrawNonEvaluationParticipants(const PRenderInfo &Info, const PObject *Relative,
                                          int &Name) const {
-  PModel::Draw(Info, Relative, Name);
-  const bool InModelColor = Info.DrawInModelColor();
-  if (FOverrideChildrenColor)
-    Info.SetDrawInModelColor(false);
-  const int Entry = Name;
-  if (Entry >= 0)
-    glPopName();
-  DrawChildren(Info, Name, true);
-  if (Name >= 0)
-    glPushName(static_cast<GLuint>(Entry - 1));
-  Info.SetDrawInModelColor(InModelColor);
+  FChildren.Draw(Info, Relative, Name, PEvaluatedChildren::dmNonParticipants);
 }
 
 const PModelColor &PCSG::GetMeshColor(const PModel *Requester) const {
-  if (FOverrideChildrenColor)
-    Requester = this;
-  if (PObject *Up = Parent())
-    return Up->GetMeshColor(Requester);
-  return PObject::GetMeshColor(Requester);
+  return FChildren.GetMeshColor(Requester);
 }
 
 void PCSG::SetScene(PScene *NewScene) {
@@ -422,15 +280,14 @@ void PCSG::SetScene(PScene *NewScene) {
 
 void PCSG::Save(PFiler &filer) const {
   PShape::Save(filer);
-  filer << static_cast<int>(FOperation) << FSplitUnion << FCutawayTextures << FModels.Count();
-  for (int i = 0; i < FModels.Count(); ++i)
-    filer << FModels[i]->Name();
+  filer << static_cast<int>(FOperation) << FSplitUnion << FCutawayTextures;
+  FChildren.SaveNames(filer);
   IkSupport::SaveIk(filer, FIk);
-  const bool Mesh = FEvaluated && filer.Options().SaveEvaluatedCSGMesh();
+  const bool Mesh = FChildren.Evaluated() && filer.Options().SaveEvaluatedCSGMesh();
   filer << Mesh;
   if (Mesh)
-    FEvaluator.SaveFaces(filer);
-  filer << FOverrideChildrenColor;
+    FChildren.Evaluator().SaveFaces(filer);
+  filer << FChildren.OverrideChildrenColor();
 }
 
 void PCSG::Load(PFiler &filer) {
@@ -442,27 +299,14 @@ void PCSG::Load(PFiler &filer) {
   filer >> FSplitUnion;
   if (filer.FileVersion() >= 10341)
     filer >> FCutawayTextures;
-  int Count = 0;
-  filer >> Count;
-  for (int i = 0; i < Count; ++i) {
-    std::string ChildName;
-    filer >> ChildName;
-    if (filer.FileVersion() < 10351) {
-      bool Dropped = false;
-      filer >> Dropped;
-    }
-    if (PModel *Child = filer.GetModel(ChildName))
-      AddChild(Child);
-  }
+  FChildren.LoadNames(filer);
   IkSupport::LoadIk(filer, *this, FIk, Transform());
   bool Mesh = false;
   filer >> Mesh;
-  if (Mesh) {
-    FEvaluator.LoadFaces(filer);
-    FEvaluated = true;
-  }
+  if (Mesh)
+    FChildren.LoadMesh(filer);
   if (filer.FileVersion() >= 10080)
-    filer >> FOverrideChildrenColor;
+    FChildren.LoadOverrideChildrenColor(filer);
 }
 
 void PCSG::DoExportPov(PPovStream &S) const {
@@ -484,14 +328,7 @@ void PCSG::DoExportPov(PPovStream &S) const {
     RVL_UNREACHABLE();
   }
   ShapeSupport::BeginStatement(*this, S, Keyword);
-  const bool Declaring = S.Declaring, NonTexturized = S.NonTexturized;
-  S.Declaring = false;
-  S.NonTexturized = false;
-  for (int i = 0; i < FModels.Count(); ++i)
-    if (FModels[i]->IsVisibleInRender())
-      FModels[i]->ExportPov(S);
-  S.Declaring = Declaring;
-  S.NonTexturized = NonTexturized;
+  FChildren.ExportPov(S);
   if (FOperation == boUnion && !FSplitUnion)
     S.Indent() << kwSplitUnion << " " << kwOff << "\n";
   if (FCutawayTextures && (FOperation == boDifference || FOperation == boIntersection))

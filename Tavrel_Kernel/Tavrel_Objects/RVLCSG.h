@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGEvaluator.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGOperations.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLEvaluatedChildren.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
 
 #include <cstdint>
@@ -100,8 +101,6 @@ public:
     bool IsActorOf(const PObject *Object) const override;
 
   private:
-    InsertResult CanInsertChild(int Index, PModel &rhs) const;
-
     PCSG &FOwner;
   };
 
@@ -159,16 +158,16 @@ public:
   void SetSplitUnion(bool rhs) { FSplitUnion = rhs; }
   bool CutawayTextures() const { return FCutawayTextures; }
   void SetCutawayTextures(bool rhs) { FCutawayTextures = rhs; }
-  bool OverrideChildrenColor() const { return FOverrideChildrenColor; }
-  void SetOverrideChildrenColor(bool rhs) { FOverrideChildrenColor = rhs; }
-  bool Evaluated() const { return FEvaluated; }
-  const PCSGEvaluator &Evaluator() const { return FEvaluator; }
+  bool OverrideChildrenColor() const { return FChildren.OverrideChildrenColor(); }
+  void SetOverrideChildrenColor(bool rhs) { FChildren.SetOverrideChildrenColor(rhs); }
+  bool Evaluated() const { return FChildren.Evaluated(); }
+  const PCSGEvaluator &Evaluator() const { return FChildren.Evaluator(); }
 
   // Registration failures throw PException before the child enters the list.
   void AddChild(PModel *rhs);
   // Fails the check "index >= 0 && index <= FModels.Count()".
   void InsertChild(int Index, PModel *rhs);
-  int IndexOf(PModel *rhs) const { return FModels.IndexOf(rhs); }
+  int IndexOf(PModel *rhs) const { return FChildren.IndexOf(rhs); }
   // Fails the checks "rhs != NULL" and "i >= 0" (not a child).
   bool IsEvaluationParticipant(PObject *rhs) const;
   void Unevaluate();
@@ -176,16 +175,12 @@ public:
 
 private:
   void CloneData(const PCSG &rhs, std::map<const PModel *, PModel *> &Map);
-  void DrawChildren(const PRenderInfo &Info, int &Name, bool OnlyNonParticipants) const;
 
   PIk *FIk;
-  bool FEvaluated;
-  bool FOverrideChildrenColor;
   bool FSplitUnion;
   bool FCutawayTextures;
   Boolean_Operation FOperation;
-  PModelVector<PModel> FModels;
-  PCSGEvaluator FEvaluator;
+  PEvaluatedChildren FChildren;
   PInterface FInterface;
 };
 

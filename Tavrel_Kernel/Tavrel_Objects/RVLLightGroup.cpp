@@ -24,9 +24,6 @@
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Math/RVLMatrix4D.h"
 
-#include <GL/gl.h>
-
-#include <algorithm>
 #include <memory>
 
 namespace RVL {
@@ -108,31 +105,7 @@ InsertResult PLightGroup::PInterface::CanInsertTo(int Index, PObject::PInterface
 
 PTransform *PLightGroup::PInterface::Transform() { return &FOwner.Transform(); }
 
-InsertResult PLightGroup::PInterface::CanInsertChild(int Index, PModel &rhs) const {
-  if (!FOwner.OkToReferTo(&rhs))
-    return InsertResult(irDependencyViolation, -1);
-  return InsertResult(irOk, std::max(0, std::min(Index, FOwner.ChildCount())));
-}
-
-#define RVL_LIGHT_GROUP_MEMBER_KIND(Kind, Type)                                                    \
-  void PLightGroup::PInterface::Insert##Kind(int Index, Type &rhs) {                               \
-    FOwner.InsertChild(Index, &rhs);                                                               \
-  }                                                                                                \
-  InsertResult PLightGroup::PInterface::CanInsert##Kind(int Index, Type &rhs) {                    \
-    return CanInsertChild(Index, rhs);                                                             \
-  }
-
-RVL_LIGHT_GROUP_MEMBER_KIND(Light, PLight)
-RVL_LIGHT_GROUP_MEMBER_KIND(LightGroup, PLightGroup)
-RVL_LIGHT_GROUP_MEMBER_KIND(FiniteParametricSolid, PFiniteParametricSolid)
-RVL_LIGHT_GROUP_MEMBER_KIND(FiniteImplicitSolid, PFiniteImplicitSolid)
-RVL_LIGHT_GROUP_MEMBER_KIND(InfiniteParametricSolid, PInfiniteParametricSolid)
-RVL_LIGHT_GROUP_MEMBER_KIND(InfiniteImplicitSolid, PInfiniteImplicitSolid)
-RVL_LIGHT_GROUP_MEMBER_KIND(Patch, PPatch)
-RVL_LIGHT_GROUP_MEMBER_KIND(CustomReference, PCustomReference)
-RVL_LIGHT_GROUP_MEMBER_KIND(CSG, PCSG)
-
-#undef RVL_LIGHT_GROUP_MEMBER_KIND
+RVL_EVALUATED_CHILD_KINDS(PLightGroup::PInterface)
 
 PModel *PLightGroup::PInterface::Children(int Index) const { return FOwner.Children(Index); }
 
@@ -177,32 +150,27 @@ bool PLightGroup::PInterface::IsActorOf(const PObject *Object) const {
 // PLightGroup
 
 PLightGroup::PLightGroup(const PObjectInterfaceInfo &Info)
-    : FIk(nullptr), FEvaluated(false), FOverrideChildrenColor(false), FGlobalLights(true),
-      FTransform("", PParameter::PInterface::pkGeometric), FInterface(*this, Info) {}
+    : FIk(nullptr), FGlobalLights(true), FTransform("", PParameter::PInterface::pkGeometric),
+      FChildren(*this, __FILE__), FInterface(*this, Info) {}
 
 PLightGroup::PLightGroup(const PLightGroup &rhs)
-    : PCustomShape(rhs), FIk(nullptr), FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
-      FGlobalLights(rhs.FGlobalLights), FTransform(rhs.FTransform), FEvaluator(rhs.FEvaluator),
+    : PCustomShape(rhs), FIk(nullptr), FGlobalLights(rhs.FGlobalLights),
+      FTransform(rhs.FTransform), FChildren(*this, __FILE__, rhs.FChildren),
       FInterface(*this, rhs.FInterface) {
   std::map<const PModel *, PModel *> Map;
   CloneData(rhs, Map);
 }
 
 PLightGroup::PLightGroup(const PLightGroup &rhs, std::map<const PModel *, PModel *> &Map)
-    : PCustomShape(rhs), FIk(nullptr), FEvaluated(false), FOverrideChildrenColor(rhs.FOverrideChildrenColor),
-      FGlobalLights(rhs.FGlobalLights), FTransform(rhs.FTransform), FEvaluator(rhs.FEvaluator),
+    : PCustomShape(rhs), FIk(nullptr), FGlobalLights(rhs.FGlobalLights),
+      FTransform(rhs.FTransform), FChildren(*this, __FILE__, rhs.FChildren),
       FInterface(*this, rhs.FInterface) {
   CloneData(rhs, Map);
   Map[&rhs] = this;
 }
 
 PLightGroup::~PLightGroup() noexcept(false) {
-  while (FModels.Count() > 0) {
-    PModel *temp = FModels[0];
-    RemoveChild(temp);
-    RVL_CHECK_TEXT(temp->Parent() == nullptr, "temp->Parent() == NULL");
-    delete temp;
-  }
+  FChildren.DeleteAll();
   if (PIk *Old = FIk) {
     SetIk(nullptr);
     delete Old;
@@ -220,22 +188,9 @@ void PLightGroup::DoRemoveProperty(PObjectProperty *rhs) {
 }
 
 void PLightGroup::CloneData(const PLightGroup &rhs, std::map<const PModel *, PModel *> &Map) {
-  for (int i = 0; i < rhs.FModels.Count(); ++i) {
-    std::unique_ptr<PModel> Copy(rhs.FModels[i]->CloneAndAddClonedModelsToMap(Map));
-    RegisterChild(Copy.get());
-    FModels.Add(Copy.release());
-  }
-  const auto Remap = [&Map](auto &Faces) {
-    for (PFace *F : Faces) {
-      const auto It = Map.find(F->Model);
-      RVL_CHECK_TEXT(It != Map.end(), "Map.find( (*It)->Model ) != Map.end()");
-      F->Model = It->second;
-    }
-  };
-  Remap(FEvaluator.TriangularFaces);
-  Remap(FEvaluator.QuadrangularFaces);
-  FEvaluator.Sort();
-  FEvaluated = rhs.FEvaluated;
+  FChildren.CloneChildren(rhs.FChildren, Map);
+  FChildren.RemapFacesModel(Map);
+  FChildren.SortFaces();
   FGlobalLights = rhs.FGlobalLights;
   if (rhs.FIk != nullptr) {
     std::unique_ptr<PIk> Copy(static_cast<PIk *>(rhs.FIk->Clone()));
@@ -252,89 +207,47 @@ PModel *PLightGroup::CloneAndAddClonedModelsToMap(std::map<const PModel *, PMode
   return new PLightGroup(*this, Map);
 }
 
-void PLightGroup::AddChild(PModel *rhs) {
-  RegisterChild(rhs);
-  FModels.Add(rhs);
-  if (IsEvaluationParticipant(rhs))
-    FInterface.Unevaluate();
-}
+void PLightGroup::AddChild(PModel *rhs) { FChildren.Add(rhs); }
 
-void PLightGroup::InsertChild(int Index, PModel *rhs) {
-  RVL_CHECK_TEXT(Index >= 0 && Index <= FModels.Count(), "index >= 0 && index <= FModels.Count()");
-  RegisterChild(rhs);
-  FModels.Insert(Index, rhs);
-  if (IsEvaluationParticipant(rhs))
-    FInterface.Unevaluate();
-}
+void PLightGroup::InsertChild(int Index, PModel *rhs) { FChildren.Insert(Index, rhs); }
 
-void PLightGroup::DoRemoveChild(PModel *rhs) {
-  if (IsEvaluationParticipant(rhs))
-    FInterface.Unevaluate();
-  RVL_CHECK_TEXT(FModels.IndexOf(rhs) >= 0, "FModels.IndexOf( rhs ) >= 0");
-  UnregisterChild(rhs);
-  FModels.Remove(rhs);
-}
+void PLightGroup::DoRemoveChild(PModel *rhs) { FChildren.Remove(rhs); }
 
-PModel *PLightGroup::Children(int Index) const { return FModels[Index]; }
+PModel *PLightGroup::Children(int Index) const { return FChildren.Children(Index); }
 
-int PLightGroup::ChildCount() const { return FModels.Count(); }
+int PLightGroup::ChildCount() const { return FChildren.Count(); }
 
-int PLightGroup::TotalChildCount() const {
-  int Total = FModels.Count();
-  for (int i = 0; i < FModels.Count(); ++i)
-    Total += FModels[i]->TotalChildCount();
-  return Total;
-}
+int PLightGroup::TotalChildCount() const { return FChildren.TotalChildCount(); }
 
 bool PLightGroup::IsEvaluationParticipant(PObject *rhs) const {
-  RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  const int i = FModels.IndexOf(rhs);
-  RVL_CHECK_TEXT(i >= 0, "i >= 0");
-  return FModels[i]->Interface().IsActorOf(this);
+  return FChildren.IsEvaluationParticipant(rhs);
 }
 
 bool PLightGroup::HasNonEvaluationParticipants() const { return true; }
 
-void PLightGroup::Unevaluate() {
-  FEvaluator.Clear();
-  FEvaluator.Complemented = FEvaluator.OpenMesh = false;
-  FEvaluated = false;
-}
+void PLightGroup::Unevaluate() { FChildren.Unevaluate(); }
 
 void PLightGroup::Evaluate(PProgressReporter &Reporter, int Frame) {
-  if (FEvaluated)
-    return;
-  std::vector<PModel *> Models;
-  int Participants = 0;
-  for (int i = 0; i < FModels.Count(); ++i) {
-    Models.push_back(FModels[i]);
-    if (IsEvaluationParticipant(FModels[i]))
-      ++Participants;
-  }
-  if (Participants == 0)
-    return;
-  FEvaluated = PCSGOperations::EvaluateModels(PCSGOperations::boUnion, Models, Participants,
-                                              Name(), Reporter, Frame, FEvaluator);
+  FChildren.Evaluate(PCSGOperations::boUnion, Reporter, Frame);
 }
 
 void PLightGroup::LoadFaces(PFaces &Faces, PProgressReporter &Reporter, int Frame) {
-  if (!FEvaluated)
+  if (!FChildren.Evaluated())
     Evaluate(Reporter, Frame);
-  if (!FEvaluated)
+  if (!FChildren.Evaluated())
     return;
   Matrix4D M(1.0);
   FTransform.LoadMatrix(M, Frame);
-  PCSGOperations::LoadPlacedFaces(FEvaluator, M, false, Faces);
-  Faces.Complemented = FEvaluator.Complemented;
-  Faces.OpenMesh = FEvaluator.OpenMesh;
+  FChildren.LoadPlacedFaces(Faces, M, false);
 }
 
 void PLightGroup::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
-  for (int i = 0; i < FModels.Count(); ++i) {
+  for (int i = 0; i < FChildren.Count(); ++i) {
     PBoundingBox S;
     Matrix4D M(1.0);
-    FModels[i]->GetUntransformedBoundingBox(S, Frame);
-    FModels[i]->LoadModelViewMatrix(this, M, Frame);
+    PModel *Member = FChildren.Children(i);
+    Member->GetUntransformedBoundingBox(S, Frame);
+    Member->LoadModelViewMatrix(this, M, Frame);
     S.Transform(M);
     if (i == 0)
       Box = S;
@@ -343,71 +256,17 @@ void PLightGroup::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) cons
   }
 }
 
-void PLightGroup::DrawMembers(const PRenderInfo &Info, int &Name, bool OnlyNonParticipants) const {
-  const PPolygonWinding Winding = Info.Winding();
-  for (int i = 0; i < FModels.Count(); ++i) {
-    PModel *Member = FModels[i];
-    bool Draw = Member->IsVisibleInEditor();
-    bool Nested = false;
-    if (Draw && OnlyNonParticipants && IsEvaluationParticipant(Member)) {
-      Nested = Member->HasNonEvaluationParticipants();
-      Draw = Nested;
-    }
-    if (!Draw) {
-      if (Name >= 0)
-        Name += Member->TotalChildCount() + 1;
-      continue;
-    }
-    Info.PushMatrix();
-    if (Name >= 0)
-      glPushName(static_cast<GLuint>(Name++));
-    if (Nested)
-      Member->DrawNonEvaluationParticipants(Info, this, Name);
-    else
-      Member->Draw(Info, this, Name);
-    if (Name >= 0)
-      glPopName();
-    Info.PopMatrix();
-    if (Info.Winding() != Winding)
-      Info.InvertWinding();
-  }
-}
-
 void PLightGroup::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
-  PModel::Draw(Info, Relative, Name);
-  const bool InModelColor = Info.DrawInModelColor();
-  if (FOverrideChildrenColor)
-    Info.SetDrawInModelColor(false);
-  const int Own = Name;
-  if (Own >= 0)
-    glPopName();
-  DrawMembers(Info, Name, false);
-  if (Name >= 0)
-    glPushName(static_cast<GLuint>(Own - 1));
-  Info.SetDrawInModelColor(InModelColor);
+  FChildren.Draw(Info, Relative, Name, PEvaluatedChildren::dmChildren);
 }
 
 void PLightGroup::DrawNonEvaluationParticipants(const PRenderInfo &Info, const PObject *Relative,
                                                 int &Name) const {
-  PModel::Draw(Info, Relative, Name);
-  const bool InModelColor = Info.DrawInModelColor();
-  if (FOverrideChildrenColor)
-    Info.SetDrawInModelColor(false);
-  const int Own = Name;
-  if (Own >= 0)
-    glPopName();
-  DrawMembers(Info, Name, true);
-  if (Name >= 0)
-    glPushName(static_cast<GLuint>(Own - 1));
-  Info.SetDrawInModelColor(InModelColor);
+  FChildren.Draw(Info, Relative, Name, PEvaluatedChildren::dmNonParticipants);
 }
 
 const PModelColor &PLightGroup::GetMeshColor(const PModel *Requester) const {
-  if (FOverrideChildrenColor)
-    Requester = this;
-  if (PObject *Up = Parent())
-    return Up->GetMeshColor(Requester);
-  return PObject::GetMeshColor(Requester);
+  return FChildren.GetMeshColor(Requester);
 }
 
 void PLightGroup::SetScene(PScene *NewScene) {
@@ -419,32 +278,20 @@ void PLightGroup::SetScene(PScene *NewScene) {
 void PLightGroup::Save(PFiler &filer) const {
   PCustomShape::Save(filer);
   filer << FTransform;
-  filer << FGlobalLights << FModels.Count();
-  for (int i = 0; i < FModels.Count(); ++i)
-    filer << FModels[i]->Name();
+  filer << FGlobalLights;
+  FChildren.SaveNames(filer);
   IkSupport::SaveIk(filer, FIk);
-  filer << FOverrideChildrenColor;
+  filer << FChildren.OverrideChildrenColor();
 }
 
 void PLightGroup::Load(PFiler &filer) {
   PCustomShape::Load(filer);
   filer >> FTransform;
   filer >> FGlobalLights;
-  int Count = 0;
-  filer >> Count;
-  for (int i = 0; i < Count; ++i) {
-    std::string MemberName;
-    filer >> MemberName;
-    if (filer.FileVersion() < 10351) {
-      bool Dropped = false;
-      filer >> Dropped;
-    }
-    if (PModel *Member = filer.GetModel(MemberName))
-      AddChild(Member);
-  }
+  FChildren.LoadNames(filer);
   IkSupport::LoadIk(filer, *this, FIk, FTransform);
   if (filer.FileVersion() >= 10080)
-    filer >> FOverrideChildrenColor;
+    FChildren.LoadOverrideChildrenColor(filer);
 }
 
 void PLightGroup::DoExportPov(PPovStream &S) const {
@@ -454,14 +301,7 @@ void PLightGroup::DoExportPov(PPovStream &S) const {
     S << "  // " << Name();
   S << "\n";
   ++S.IndentLevel;
-  const bool Declaring = S.Declaring, NonTexturized = S.NonTexturized;
-  S.Declaring = false;
-  S.NonTexturized = false;
-  for (int i = 0; i < FModels.Count(); ++i)
-    if (FModels[i]->IsVisibleInRender())
-      FModels[i]->ExportPov(S);
-  S.Declaring = Declaring;
-  S.NonTexturized = NonTexturized;
+  FChildren.ExportPov(S);
   S.Indent() << kwGlobalLights << " " << (FGlobalLights ? kwOn : kwOff) << "\n";
   FTransform.ExportPov(S);
   --S.IndentLevel;

@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGEvaluator.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCustomShape.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLEvaluatedChildren.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
 
 #include <cstdint>
@@ -89,8 +90,6 @@ public:
     bool IsActorOf(const PObject *Object) const override;
 
   private:
-    InsertResult CanInsertChild(int Index, PModel &rhs) const;
-
     PLightGroup &FOwner;
   };
 
@@ -144,31 +143,27 @@ public:
 
   bool GlobalLights() const { return FGlobalLights; }
   void SetGlobalLights(bool rhs) { FGlobalLights = rhs; }
-  bool OverrideChildrenColor() const { return FOverrideChildrenColor; }
-  void SetOverrideChildrenColor(bool rhs) { FOverrideChildrenColor = rhs; }
-  bool Evaluated() const { return FEvaluated; }
-  const PCSGEvaluator &Evaluator() const { return FEvaluator; }
+  bool OverrideChildrenColor() const { return FChildren.OverrideChildrenColor(); }
+  void SetOverrideChildrenColor(bool rhs) { FChildren.SetOverrideChildrenColor(rhs); }
+  bool Evaluated() const { return FChildren.Evaluated(); }
+  const PCSGEvaluator &Evaluator() const { return FChildren.Evaluator(); }
 
   // Registration failures throw PException before the member enters the list.
   void AddChild(PModel *rhs);
   // Fails the check "index >= 0 && index <= FModels.Count()".
   void InsertChild(int Index, PModel *rhs);
-  int IndexOf(PModel *rhs) const { return FModels.IndexOf(rhs); }
+  int IndexOf(PModel *rhs) const { return FChildren.IndexOf(rhs); }
   // Fails the checks "rhs != NULL" and "i >= 0" (not a member).
   bool IsEvaluationParticipant(PObject *rhs) const;
   void Unevaluate();
 
 private:
   void CloneData(const PLightGroup &rhs, std::map<const PModel *, PModel *> &Map);
-  void DrawMembers(const PRenderInfo &Info, int &Name, bool OnlyNonParticipants) const;
 
   PIk *FIk;
-  bool FEvaluated;
-  bool FOverrideChildrenColor;
   bool FGlobalLights;
-  PModelVector<PModel> FModels;
   PSolidTransform FTransform;
-  PCSGEvaluator FEvaluator;
+  PEvaluatedChildren FChildren;
   PInterface FInterface;
 };
 

@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLAbstractParser.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapSupport.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLColorMap.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLDensity.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLDensityMap.h"
@@ -153,43 +154,17 @@ void PBlendMapDensityBody::PInterface::LoadScriptReport(PScriptSanityCheckReport
     Entry.IsError = true;
     Report.Add(Entry);
   }
-  // A map does not make up for a missing pigment or file: these reach the renderer either way.
-  if (Pattern.Pattern() == PDensityPattern::ptPigmentPattern) {
-    if (FOwner.Pigment() == nullptr) {
-      Entry.Message = "pigment pattern with no pigment given";
-      Entry.IsError = false;
-      Report.Add(Entry);
-    }
-  } else if (Pattern.Pattern() == PDensityPattern::ptImage) {
-    if (Pattern.ImageFileName().empty()) {
-      Entry.Message = "image pattern with no image file given";
-      Entry.IsError = true;
-      Report.Add(Entry);
-    }
-  } else if (Pattern.Pattern() == PDensityPattern::ptDensityFile) {
-    if (Pattern.DensityFileName().empty()) {
-      Entry.Message = "density pattern with no density file given";
-      Entry.IsError = true;
-      Report.Add(Entry);
-    }
+  // A map does not make up for a missing pigment either: it reaches the renderer all the same.
+  if (Pattern.Pattern() == PDensityPattern::ptPigmentPattern && FOwner.Pigment() == nullptr) {
+    Entry.Message = "pigment pattern with no pigment given";
+    Entry.IsError = false;
+    Report.Add(Entry);
   }
+  BlendMapSupport::ReportMissingPatternFile(Report, Entry, Pattern);
 }
 
 void PBlendMapDensityBody::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report) {
-  const PDensityPattern &Pattern = FOwner.Pattern();
-  PFileDependencyReportEntry Entry;
-  Entry.Attribute = FOwner.GetOpticalAttribute();
-  Entry.Item = &FOwner;
-  if (Pattern.Pattern() == PDensityPattern::ptImage && !Pattern.ImageFileName().empty()) {
-    Entry.FileName = Pattern.ImageFileName();
-    Entry.FileKind = "image file";
-    Report.Add(Entry);
-  } else if (Pattern.Pattern() == PDensityPattern::ptDensityFile &&
-             !Pattern.DensityFileName().empty()) {
-    Entry.FileName = Pattern.DensityFileName();
-    Entry.FileKind = "density data file";
-    Report.Add(Entry);
-  }
+  BlendMapSupport::LoadPatternFiles(Report, FOwner, FOwner.Pattern());
   PDensityBody::PInterface::LoadFileDependencyReport(Report);
 }
 
@@ -237,7 +212,7 @@ void PBlendMapDensityBody::Save(PFiler &filer) const {
     filer << *FColorMap;
   if (FWaveModifier != nullptr)
     filer << *FWaveModifier;
-  filer << (FPigment != nullptr ? FPigment->Name() : std::string());
+  BlendMapSupport::SavePigmentName(filer, FPigment);
 }
 
 void PBlendMapDensityBody::Load(PFiler &filer) {
@@ -264,28 +239,19 @@ void PBlendMapDensityBody::Load(PFiler &filer) {
     SetWaveModifier(Made.get());
     filer >> *Made.release();
   }
-  std::string PigmentName;
-  filer >> PigmentName;
-  if (!PigmentName.empty()) {
-    PScene *Owner = Scene();
-    SetPigment(Owner != nullptr ? Owner->Attributes.Pigments[PigmentName] : nullptr);
+  if (BlendMapSupport::LoadPigmentName(filer, *this, Scene(), FPigment))
     RVL_CHECK_TEXT(FPigment != nullptr, "FPigment != NULL");
-  }
 }
 
 void PBlendMapDensityBody::DoRemoveSubject(PItem *Subject) {
-  if (Subject != nullptr && Subject == FPigment)
-    SetPigment(nullptr);
+  BlendMapSupport::RemovePigment(*this, FPigment, Subject);
   PDensityBody::DoRemoveSubject(Subject);
 }
 
 void PBlendMapDensityBody::ExportPov(PPovStream &S) const {
-  if (FPattern.Pattern() == PDensityPattern::ptPigmentPattern && FPigment != nullptr)
-    S.Indent() << kwPigmentPattern << " "
-               << "{"
-               << " " << FPigment->Name() << " "
-               << "}"
-               << "\n";
+  if (BlendMapSupport::ExportPigmentPattern(
+          S, FPattern.Pattern() == PDensityPattern::ptPigmentPattern, FPigment))
+    S << "\n";
   else
     FPattern.ExportPov(S);
   const bool WasDeclaring = S.Declaring;
@@ -320,13 +286,7 @@ void PBlendMapDensityBody::SetWaveModifier(PWaveModifier *rhs) {
 }
 
 void PBlendMapDensityBody::SetDensityMap(PDensityMap *rhs) {
-  if (rhs == FDensityMap)
-    return;
-  ReplaceCustomAttribute(FDensityMap, rhs);
-  if (FColorMap != nullptr) {
-    UnregisterCustomAttribute(FColorMap);
-    FColorMap = nullptr;
-  }
+  BlendMapSupport::SetMap(*this, FDensityMap, rhs, FColorMap);
 }
 
 void PBlendMapDensityBody::SetColorMap(PColorMap *rhs) {
@@ -334,23 +294,11 @@ void PBlendMapDensityBody::SetColorMap(PColorMap *rhs) {
     RVL_CHECK_TEXT(FColorMap == nullptr, "FColorMap == NULL");
     return;
   }
-  if (rhs == FColorMap)
-    return;
-  ReplaceCustomAttribute(FColorMap, rhs);
-  if (FDensityMap != nullptr) {
-    UnregisterCustomAttribute(FDensityMap);
-    FDensityMap = nullptr;
-  }
+  BlendMapSupport::SetMap(*this, FColorMap, rhs, FDensityMap);
 }
 
 void PBlendMapDensityBody::SetPigment(PPigment *rhs) {
-  if (rhs == FPigment)
-    return;
-  if (rhs != nullptr)
-    RegisterSubject(rhs);
-  if (FPigment != nullptr)
-    UnregisterSubject(FPigment);
-  FPigment = rhs;
+  BlendMapSupport::SetPigment(*this, FPigment, rhs);
 }
 
 } // namespace RVL

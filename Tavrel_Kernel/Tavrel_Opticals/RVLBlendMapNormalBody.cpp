@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLAbstractParser.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapSupport.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNormalMap.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNormalModifier.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
@@ -61,32 +62,11 @@ void PBlendMapNormalBody::PInterface::LoadScriptReport(PScriptSanityCheckReport 
     Entry.Message = "pigment pattern with no pigment given";
     Report.Add(Entry);
   }
-  // A map does not make up for a missing file: the renderer needs it all the same.
-  if (Pattern.Pattern() == PNormalPattern::ptImage && Pattern.ImageFileName().empty()) {
-    Entry.Message = "image pattern with no image file given";
-    Report.Add(Entry);
-  } else if (Pattern.Pattern() == PNormalPattern::ptDensityFile &&
-             Pattern.DensityFileName().empty()) {
-    Entry.Message = "density pattern with no density file given";
-    Report.Add(Entry);
-  }
+  BlendMapSupport::ReportMissingPatternFile(Report, Entry, Pattern);
 }
 
 void PBlendMapNormalBody::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report) {
-  const PNormalPattern &Pattern = FOwner.Pattern();
-  PFileDependencyReportEntry Entry;
-  Entry.Attribute = FOwner.GetOpticalAttribute();
-  Entry.Item = &FOwner;
-  if (Pattern.Pattern() == PNormalPattern::ptImage && !Pattern.ImageFileName().empty()) {
-    Entry.FileName = Pattern.ImageFileName();
-    Entry.FileKind = "image file";
-    Report.Add(Entry);
-  } else if (Pattern.Pattern() == PNormalPattern::ptDensityFile &&
-             !Pattern.DensityFileName().empty()) {
-    Entry.FileName = Pattern.DensityFileName();
-    Entry.FileKind = "density data file";
-    Report.Add(Entry);
-  }
+  BlendMapSupport::LoadPatternFiles(Report, FOwner, FOwner.Pattern());
   PNormalBody::PInterface::LoadFileDependencyReport(Report);
 }
 
@@ -260,7 +240,7 @@ void PBlendMapNormalBody::Save(PFiler &filer) const {
     filer << *FNormalModifier;
   if (FWaveModifier != nullptr)
     filer << *FWaveModifier;
-  filer << (FPigment != nullptr ? FPigment->Name() : std::string());
+  BlendMapSupport::SavePigmentName(filer, FPigment);
 }
 
 void PBlendMapNormalBody::Load(PFiler &filer) {
@@ -291,26 +271,19 @@ void PBlendMapNormalBody::Load(PFiler &filer) {
     SetWaveModifier(Made.get());
     filer >> *Made.release();
   }
-  std::string Name;
-  filer >> Name;
-  if (!Name.empty()) {
-    PScene *Owner = Scene();
-    if (Owner != nullptr)
-      SetPigment(Owner->Attributes.Pigments[Name]);
+  if (BlendMapSupport::LoadPigmentName(filer, *this, Scene(), FPigment))
     RVL_CHECK_TEXT(FPigment != nullptr, "FPigment != NULL");
-  }
 }
 
 void PBlendMapNormalBody::DoRemoveSubject(PItem *Subject) {
-  if (Subject != nullptr && Subject == FPigment)
-    SetPigment(nullptr);
+  BlendMapSupport::RemovePigment(*this, FPigment, Subject);
   PNormalBody::DoRemoveSubject(Subject);
 }
 
 void PBlendMapNormalBody::ExportPov(PPovStream &S) const {
-  if (FPattern.Pattern() == PNormalPattern::ptPigmentPattern && FPigment != nullptr)
-    S.Indent() << kwPigmentPattern << " { " << FPigment->Name() << " }, " << FPattern.BumpDepth()
-               << "\n";
+  if (BlendMapSupport::ExportPigmentPattern(
+          S, FPattern.Pattern() == PNormalPattern::ptPigmentPattern, FPigment))
+    S << ", " << FPattern.BumpDepth() << "\n";
   else
     FPattern.ExportPov(S);
   const bool WasDeclaring = S.Declaring;
@@ -353,13 +326,7 @@ void PBlendMapNormalBody::SetNormalModifier(PNormalModifier *rhs) {
 }
 
 void PBlendMapNormalBody::SetNormalMap(PNormalMap *rhs) {
-  if (rhs == FNormalMap)
-    return;
-  ReplaceCustomAttribute(FNormalMap, rhs);
-  if (FSlopeMap != nullptr) {
-    UnregisterCustomAttribute(FSlopeMap);
-    FSlopeMap = nullptr;
-  }
+  BlendMapSupport::SetMap(*this, FNormalMap, rhs, FSlopeMap);
 }
 
 void PBlendMapNormalBody::SetSlopeMap(PSlopeMap *rhs) {
@@ -367,23 +334,11 @@ void PBlendMapNormalBody::SetSlopeMap(PSlopeMap *rhs) {
     RVL_CHECK_TEXT(FSlopeMap == nullptr, "FSlopeMap == NULL");
     return;
   }
-  if (rhs == FSlopeMap)
-    return;
-  ReplaceCustomAttribute(FSlopeMap, rhs);
-  if (FNormalMap != nullptr) {
-    UnregisterCustomAttribute(FNormalMap);
-    FNormalMap = nullptr;
-  }
+  BlendMapSupport::SetMap(*this, FSlopeMap, rhs, FNormalMap);
 }
 
 void PBlendMapNormalBody::SetPigment(PPigment *rhs) {
-  if (rhs == FPigment)
-    return;
-  if (rhs != nullptr)
-    RegisterSubject(rhs);
-  if (FPigment != nullptr)
-    UnregisterSubject(FPigment);
-  FPigment = rhs;
+  BlendMapSupport::SetPigment(*this, FPigment, rhs);
 }
 
 } // namespace RVL

@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLAbstractParser.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapSupport.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLColorMap.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
@@ -61,33 +62,11 @@ void PBlendMapPigmentBody::PInterface::LoadScriptReport(PScriptSanityCheckReport
     Entry.IsError = false;
     Report.Add(Entry);
   }
-  // A map does not make up for a missing file: the renderer needs it all the same.
-  Entry.IsError = true;
-  if (Pattern.Pattern() == PPigmentPattern::ptImage && Pattern.ImageFileName().empty()) {
-    Entry.Message = "image pattern with no image file given";
-    Report.Add(Entry);
-  } else if (Pattern.Pattern() == PPigmentPattern::ptDensityFile &&
-             Pattern.DensityFileName().empty()) {
-    Entry.Message = "density pattern with no density file given";
-    Report.Add(Entry);
-  }
+  BlendMapSupport::ReportMissingPatternFile(Report, Entry, Pattern);
 }
 
 void PBlendMapPigmentBody::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report) {
-  const PPigmentPattern &Pattern = FOwner.Pattern();
-  PFileDependencyReportEntry Entry;
-  Entry.Attribute = FOwner.GetOpticalAttribute();
-  Entry.Item = &FOwner;
-  if (Pattern.Pattern() == PPigmentPattern::ptImage && !Pattern.ImageFileName().empty()) {
-    Entry.FileName = Pattern.ImageFileName();
-    Entry.FileKind = "image file";
-    Report.Add(Entry);
-  } else if (Pattern.Pattern() == PPigmentPattern::ptDensityFile &&
-             !Pattern.DensityFileName().empty()) {
-    Entry.FileName = Pattern.DensityFileName();
-    Entry.FileKind = "density data file";
-    Report.Add(Entry);
-  }
+  BlendMapSupport::LoadPatternFiles(Report, FOwner, FOwner.Pattern());
   PPigmentBody::PInterface::LoadFileDependencyReport(Report);
 }
 
@@ -239,7 +218,7 @@ void PBlendMapPigmentBody::Save(PFiler &filer) const {
     filer << *FColorMap;
   if (FWaveModifier != nullptr)
     filer << *FWaveModifier;
-  filer << (FPigment != nullptr ? FPigment->Name() : std::string());
+  BlendMapSupport::SavePigmentName(filer, FPigment);
 }
 
 void PBlendMapPigmentBody::Load(PFiler &filer) {
@@ -265,25 +244,19 @@ void PBlendMapPigmentBody::Load(PFiler &filer) {
     SetWaveModifier(Made.get());
     filer >> *Made.release();
   }
-  std::string Name;
-  filer >> Name;
-  if (!Name.empty()) {
-    PScene *Owner = Scene();
-    if (Owner != nullptr)
-      SetPigment(Owner->Attributes.Pigments[Name]);
+  if (BlendMapSupport::LoadPigmentName(filer, *this, Scene(), FPigment))
     RVL_CHECK_TEXT(FPigment != nullptr, "FPigment != NULL");
-  }
 }
 
 void PBlendMapPigmentBody::DoRemoveSubject(PItem *Subject) {
-  if (Subject != nullptr && Subject == FPigment)
-    SetPigment(nullptr);
+  BlendMapSupport::RemovePigment(*this, FPigment, Subject);
   PPigmentBody::DoRemoveSubject(Subject);
 }
 
 void PBlendMapPigmentBody::ExportPov(PPovStream &S) const {
-  if (FPattern.Pattern() == PPigmentPattern::ptPigmentPattern && FPigment != nullptr)
-    S.Indent() << kwPigmentPattern << " { " << FPigment->Name() << " }\n";
+  if (BlendMapSupport::ExportPigmentPattern(
+          S, FPattern.Pattern() == PPigmentPattern::ptPigmentPattern, FPigment))
+    S << "\n";
   else
     FPattern.ExportPov(S);
   const bool WasDeclaring = S.Declaring;
@@ -320,13 +293,7 @@ void PBlendMapPigmentBody::SetWaveModifier(PWaveModifier *rhs) {
 }
 
 void PBlendMapPigmentBody::SetPigmentMap(PPigmentMap *rhs) {
-  if (rhs == FPigmentMap)
-    return;
-  ReplaceCustomAttribute(FPigmentMap, rhs);
-  if (FColorMap != nullptr) {
-    UnregisterCustomAttribute(FColorMap);
-    FColorMap = nullptr;
-  }
+  BlendMapSupport::SetMap(*this, FPigmentMap, rhs, FColorMap);
 }
 
 void PBlendMapPigmentBody::SetColorMap(PColorMap *rhs) {
@@ -334,23 +301,11 @@ void PBlendMapPigmentBody::SetColorMap(PColorMap *rhs) {
     RVL_CHECK_TEXT(FColorMap == nullptr, "FColorMap == NULL");
     return;
   }
-  if (rhs == FColorMap)
-    return;
-  ReplaceCustomAttribute(FColorMap, rhs);
-  if (FPigmentMap != nullptr) {
-    UnregisterCustomAttribute(FPigmentMap);
-    FPigmentMap = nullptr;
-  }
+  BlendMapSupport::SetMap(*this, FColorMap, rhs, FPigmentMap);
 }
 
 void PBlendMapPigmentBody::SetPigment(PPigment *rhs) {
-  if (rhs == FPigment)
-    return;
-  if (rhs != nullptr)
-    RegisterSubject(rhs);
-  if (FPigment != nullptr)
-    UnregisterSubject(FPigment);
-  FPigment = rhs;
+  BlendMapSupport::SetPigment(*this, FPigment, rhs);
 }
 
 } // namespace RVL

@@ -45,11 +45,6 @@ bool IsBodyId(std::uint32_t Id) {
          Id == idSolidColorDensityBody;
 }
 
-bool IsPatternModifierId(std::uint32_t Id) {
-  return Id == idWarpMapping || Id == idWarpBlackHole || Id == idWarpRepeat ||
-         Id == idWarpTurbulence || Id == idPatternTransform;
-}
-
 } // namespace
 
 PDensity::PInterface::PInterface(PDensity &AOwner, const POpticalInterfaceInfo &AInfo)
@@ -201,9 +196,7 @@ int PDensity::PInterface::ChildCount() const {
 }
 
 InsertResult PDensity::PInterface::CanInsertPatternModifier(int Index, PPatternModifier &) {
-  const int First = ModifiersOffset();
-  return InsertResult(irOk,
-                      std::max(First, std::min(Index, First + FOwner.PatternModifierCount())));
+  return FOwner.FModifiers.CanInsertAt(Index, ModifiersOffset());
 }
 
 void PDensity::PInterface::InsertPatternModifier(int Index, PPatternModifier &rhs) {
@@ -223,17 +216,17 @@ int PDensity::PInterface::ModifiersOffset() const {
 }
 
 PDensity::PDensity(const POpticalInterfaceInfo &AInfo)
-    : FTurbulence(nullptr), FDensityBody(nullptr), FInterface(*this, AInfo) {}
+    : FTurbulence(nullptr), FDensityBody(nullptr), FModifiers(*this, __FILE__),
+      FInterface(*this, AInfo) {}
 
 PDensity::PDensity(const PDensity &rhs)
     : POpticalAttribute(rhs), FTurbulence(nullptr), FDensityBody(nullptr),
-      FInterface(*this, rhs.FInterface) {
+      FModifiers(*this, __FILE__), FInterface(*this, rhs.FInterface) {
   if (rhs.FDensityBody != nullptr)
     SetDensityBody(static_cast<PDensityBody *>(rhs.FDensityBody->Clone()));
   if (rhs.FTurbulence != nullptr)
     SetTurbulence(rhs.FTurbulence->Clone());
-  for (int i = 0; i < rhs.FModifiers.Count(); ++i)
-    AddPatternModifier(static_cast<PPatternModifier *>(rhs.FModifiers[i]->Clone()));
+  FModifiers.CloneFrom(rhs.FModifiers);
 }
 
 PDensity::~PDensity() noexcept(false) {
@@ -243,9 +236,7 @@ PDensity::~PDensity() noexcept(false) {
   PTurbulence *OldTurbulence = FTurbulence;
   SetTurbulence(nullptr);
   delete OldTurbulence;
-  for (int i = 0; i < FModifiers.Count(); ++i)
-    UnregisterCustomAttribute(FModifiers[i]);
-  FModifiers.Clear();
+  FModifiers.UnregisterAll();
 }
 
 std::uint32_t PDensity::Identifier() const { return idDensity; }
@@ -254,9 +245,7 @@ void PDensity::Save(PFiler &filer) const {
   POpticalAttribute::Save(filer);
   if (FDensityBody != nullptr)
     filer << *FDensityBody;
-  filer << FModifiers.Count();
-  for (int i = 0; i < FModifiers.Count(); ++i)
-    filer << *FModifiers[i];
+  FModifiers.Save(filer);
   if (FTurbulence != nullptr)
     filer << *FTurbulence;
 }
@@ -274,20 +263,13 @@ void PDensity::Load(PFiler &filer) {
     SetDensityBody(Made.get());
     filer >> *Made.release();
   }
-  int c = 0;
-  filer >> c;
-  for (std::uint32_t Id = filer.LookAheadNextChunkId(); IsPatternModifierId(Id);
-       Id = filer.LookAheadNextChunkId()) {
-    std::unique_ptr<PPatternModifier> Made = CreateOpticalChild<PPatternModifier>(Id);
-    AddPatternModifier(Made.get());
-    filer >> *Made.release();
-  }
+  const int c = FModifiers.Load(filer);
   if (filer.LookAheadNextChunkId() == idTurbulence) {
     std::unique_ptr<PTurbulence> Made = CreateOpticalChild<PTurbulence>(idTurbulence);
     SetTurbulence(Made.get());
     filer >> *Made.release();
   }
-  RVL_CHECK_TEXT(FModifiers.Count() == c, "FModifiers.Count() == c");
+  FModifiers.CheckCount(c);
 }
 
 void PDensity::DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) {
@@ -295,10 +277,7 @@ void PDensity::DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) {
     SetDensityBody(nullptr);
   else if (rhs != nullptr && rhs == FTurbulence)
     SetTurbulence(nullptr);
-  else if (FModifiers.IndexOf(rhs) >= 0) {
-    UnregisterCustomAttribute(rhs);
-    FModifiers.Remove(rhs);
-  } else
+  else if (!FModifiers.Release(rhs))
     POpticalAttribute::DoRemoveCustomAttribute(rhs);
 }
 
@@ -313,21 +292,14 @@ void PDensity::DoExportPov(PPovStream &S) const {
 }
 
 void PDensity::RemovePatternModifier(PPatternModifier *rhs) {
-  if (rhs == nullptr || FModifiers.IndexOf(rhs) < 0)
-    RVL_THROW("bad modifier");
   FModifiers.Remove(rhs);
-  UnregisterCustomAttribute(rhs);
 }
 
 void PDensity::InsertPatternModifier(int Index, PPatternModifier *rhs) {
-  RVL_CHECK_TEXT(Index >= 0 && Index <= FModifiers.Count(),
-                 "index >= 0 && index <= FModifiers.Count()");
-  RegisterCustomAttribute(rhs);
   FModifiers.Insert(Index, rhs);
 }
 
 void PDensity::AddPatternModifier(PPatternModifier *rhs) {
-  RegisterCustomAttribute(rhs);
   FModifiers.Add(rhs);
 }
 

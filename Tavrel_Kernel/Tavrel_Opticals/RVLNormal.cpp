@@ -41,11 +41,6 @@ bool IsBodyId(std::uint32_t Id) {
   return Id == idNormalListNormalBody || Id == idBumpMapNormalBody || Id == idBlendMapNormalBody;
 }
 
-bool IsPatternModifierId(std::uint32_t Id) {
-  return Id == idWarpMapping || Id == idWarpBlackHole || Id == idWarpRepeat ||
-         Id == idWarpTurbulence || Id == idPatternTransform;
-}
-
 } // namespace
 
 PNormal::PInterface::PInterface(PNormal &AOwner, const POpticalInterfaceInfo &AInfo)
@@ -216,9 +211,7 @@ int PNormal::PInterface::ChildCount() const {
 }
 
 InsertResult PNormal::PInterface::CanInsertPatternModifier(int Index, PPatternModifier &) {
-  const int First = ModifiersOffset();
-  return InsertResult(irOk,
-                      std::max(First, std::min(Index, First + FOwner.PatternModifierCount())));
+  return FOwner.FModifiers.CanInsertAt(Index, ModifiersOffset());
 }
 
 void PNormal::PInterface::InsertPatternModifier(int Index, PPatternModifier &rhs) {
@@ -238,19 +231,19 @@ int PNormal::PInterface::ModifiersOffset() const {
 }
 
 PNormal::PNormal(const POpticalInterfaceInfo &AInfo)
-    : FTurbulence(nullptr), FNormalBody(nullptr), FUVMapping(nullptr), FInterface(*this, AInfo) {}
+    : FTurbulence(nullptr), FNormalBody(nullptr), FUVMapping(nullptr), FModifiers(*this, __FILE__),
+      FInterface(*this, AInfo) {}
 
 PNormal::PNormal(const PNormal &rhs)
     : POpticalAttribute(rhs), FTurbulence(nullptr), FNormalBody(nullptr), FUVMapping(nullptr),
-      FInterface(*this, rhs.FInterface) {
+      FModifiers(*this, __FILE__), FInterface(*this, rhs.FInterface) {
   if (rhs.FNormalBody != nullptr)
     SetNormalBody(static_cast<PNormalBody *>(rhs.FNormalBody->Clone()));
   if (rhs.FTurbulence != nullptr)
     SetTurbulence(rhs.FTurbulence->Clone());
   if (rhs.FUVMapping != nullptr)
     SetUVMapping(rhs.FUVMapping->Clone());
-  for (int i = 0; i < rhs.FModifiers.Count(); ++i)
-    AddPatternModifier(static_cast<PPatternModifier *>(rhs.FModifiers[i]->Clone()));
+  FModifiers.CloneFrom(rhs.FModifiers);
 }
 
 PNormal::~PNormal() noexcept(false) {
@@ -263,9 +256,7 @@ PNormal::~PNormal() noexcept(false) {
   PUVMapping *OldUVMapping = FUVMapping;
   SetUVMapping(nullptr);
   delete OldUVMapping;
-  for (int i = 0; i < FModifiers.Count(); ++i)
-    UnregisterCustomAttribute(FModifiers[i]);
-  FModifiers.Clear();
+  FModifiers.UnregisterAll();
 }
 
 std::uint32_t PNormal::Identifier() const { return idNormal; }
@@ -276,9 +267,7 @@ void PNormal::Save(PFiler &filer) const {
     filer << *FUVMapping;
   if (FNormalBody != nullptr)
     filer << *FNormalBody;
-  filer << FModifiers.Count();
-  for (int i = 0; i < FModifiers.Count(); ++i)
-    filer << *FModifiers[i];
+  FModifiers.Save(filer);
   if (FTurbulence != nullptr)
     filer << *FTurbulence;
 }
@@ -296,20 +285,13 @@ void PNormal::Load(PFiler &filer) {
     SetNormalBody(Made.get());
     filer >> *Made.release();
   }
-  int c = 0;
-  filer >> c;
-  for (std::uint32_t Id = filer.LookAheadNextChunkId(); IsPatternModifierId(Id);
-       Id = filer.LookAheadNextChunkId()) {
-    std::unique_ptr<PPatternModifier> Made = CreateOpticalChild<PPatternModifier>(Id);
-    AddPatternModifier(Made.get());
-    filer >> *Made.release();
-  }
+  const int c = FModifiers.Load(filer);
   if (filer.LookAheadNextChunkId() == idTurbulence) {
     std::unique_ptr<PTurbulence> Made = CreateOpticalChild<PTurbulence>(idTurbulence);
     SetTurbulence(Made.get());
     filer >> *Made.release();
   }
-  RVL_CHECK_TEXT(FModifiers.Count() == c, "FModifiers.Count() == c");
+  FModifiers.CheckCount(c);
 }
 
 void PNormal::DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) {
@@ -317,10 +299,7 @@ void PNormal::DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) {
     SetNormalBody(nullptr);
   else if (rhs != nullptr && rhs == FTurbulence)
     SetTurbulence(nullptr);
-  else if (FModifiers.IndexOf(rhs) >= 0) {
-    UnregisterCustomAttribute(rhs);
-    FModifiers.Remove(rhs);
-  } else
+  else if (!FModifiers.Release(rhs))
     POpticalAttribute::DoRemoveCustomAttribute(rhs);
 }
 
@@ -342,21 +321,14 @@ void PNormal::DoExportPov(PPovStream &S) const {
 }
 
 void PNormal::RemovePatternModifier(PPatternModifier *rhs) {
-  if (rhs == nullptr || FModifiers.IndexOf(rhs) < 0)
-    RVL_THROW("bad modifier");
   FModifiers.Remove(rhs);
-  UnregisterCustomAttribute(rhs);
 }
 
 void PNormal::InsertPatternModifier(int Index, PPatternModifier *rhs) {
-  RVL_CHECK_TEXT(Index >= 0 && Index <= FModifiers.Count(),
-                 "index >= 0 && index <= FModifiers.Count()");
-  RegisterCustomAttribute(rhs);
   FModifiers.Insert(Index, rhs);
 }
 
 void PNormal::AddPatternModifier(PPatternModifier *rhs) {
-  RegisterCustomAttribute(rhs);
   FModifiers.Add(rhs);
 }
 

@@ -38,11 +38,6 @@ bool IsBodyId(std::uint32_t Id) {
   return Id == idTextureListTextureBody || Id == idBlendMapTextureBody;
 }
 
-bool IsPatternModifierId(std::uint32_t Id) {
-  return Id == idWarpMapping || Id == idWarpBlackHole || Id == idWarpRepeat ||
-         Id == idWarpTurbulence || Id == idPatternTransform;
-}
-
 } // namespace
 
 PPatternedTexture::PInterface::PInterface(PPatternedTexture &AOwner,
@@ -220,9 +215,7 @@ PPatternedTexture::PInterface::InvokeParserOnTextureBody(PAbstractParser &Parser
 }
 
 InsertResult PPatternedTexture::PInterface::CanInsertPatternModifier(int Index) const {
-  const int First = ModifiersOffset();
-  return InsertResult(irOk,
-                      std::max(First, std::min(Index, First + FOwner.PatternModifierCount())));
+  return FOwner.FModifiers.CanInsertAt(Index, ModifiersOffset());
 }
 
 void PPatternedTexture::PInterface::InsertPatternModifier(int Index, PPatternModifier &rhs) {
@@ -236,19 +229,19 @@ int PPatternedTexture::PInterface::ModifiersOffset() const {
 }
 
 PPatternedTexture::PPatternedTexture(const POpticalInterfaceInfo &AInfo)
-    : FTurbulence(nullptr), FTextureBody(nullptr), FUVMapping(nullptr), FInterface(*this, AInfo) {}
+    : FTurbulence(nullptr), FTextureBody(nullptr), FModifiers(*this, __FILE__), FUVMapping(nullptr),
+      FInterface(*this, AInfo) {}
 
 PPatternedTexture::PPatternedTexture(const PPatternedTexture &rhs)
     : PCustomPatternedTexture(rhs), FTurbulence(nullptr), FTextureBody(nullptr),
-      FUVMapping(nullptr), FInterface(*this, rhs.FInterface) {
+      FModifiers(*this, __FILE__), FUVMapping(nullptr), FInterface(*this, rhs.FInterface) {
   if (rhs.FTurbulence != nullptr)
     SetTurbulence(rhs.FTurbulence->Clone());
   if (rhs.FTextureBody != nullptr)
     SetTextureBody(static_cast<PPatternedTextureBody *>(rhs.FTextureBody->Clone()));
   if (rhs.FUVMapping != nullptr)
     SetUVMapping(rhs.FUVMapping->Clone());
-  for (int i = 0; i < rhs.FModifiers.Count(); ++i)
-    AddPatternModifier(static_cast<PPatternModifier *>(rhs.FModifiers[i]->Clone()));
+  FModifiers.CloneFrom(rhs.FModifiers);
 }
 
 PPatternedTexture::~PPatternedTexture() noexcept(false) {
@@ -261,9 +254,7 @@ PPatternedTexture::~PPatternedTexture() noexcept(false) {
   PUVMapping *OldUVMapping = FUVMapping;
   SetUVMapping(nullptr);
   delete OldUVMapping;
-  for (int i = 0; i < FModifiers.Count(); ++i)
-    UnregisterCustomAttribute(FModifiers[i]);
-  FModifiers.Clear();
+  FModifiers.UnregisterAll();
 }
 
 std::uint32_t PPatternedTexture::Identifier() const { return idPatternedTexture; }
@@ -274,9 +265,7 @@ void PPatternedTexture::Save(PFiler &filer) const {
     filer << *FUVMapping;
   if (FTextureBody != nullptr)
     filer << *FTextureBody;
-  filer << FModifiers.Count();
-  for (int i = 0; i < FModifiers.Count(); ++i)
-    filer << *FModifiers[i];
+  FModifiers.Save(filer);
   if (FTurbulence != nullptr)
     filer << *FTurbulence;
 }
@@ -294,15 +283,8 @@ void PPatternedTexture::Load(PFiler &filer) {
     SetTextureBody(Made.get());
     filer >> *Made.release();
   }
-  int c = 0;
-  filer >> c;
-  for (std::uint32_t Id = filer.LookAheadNextChunkId(); IsPatternModifierId(Id);
-       Id = filer.LookAheadNextChunkId()) {
-    std::unique_ptr<PPatternModifier> Made = CreateOpticalChild<PPatternModifier>(Id);
-    AddPatternModifier(Made.get());
-    filer >> *Made.release();
-  }
-  RVL_CHECK_TEXT(FModifiers.Count() == c, "FModifiers.Count() == c");
+  const int c = FModifiers.Load(filer);
+  FModifiers.CheckCount(c);
   if (filer.LookAheadNextChunkId() == idTurbulence) {
     std::unique_ptr<PTurbulence> Made = CreateOpticalChild<PTurbulence>(idTurbulence);
     SetTurbulence(Made.get());
@@ -315,10 +297,7 @@ void PPatternedTexture::DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) {
     SetTurbulence(nullptr);
   else if (rhs != nullptr && rhs == FTextureBody)
     SetTextureBody(nullptr);
-  else if (FModifiers.IndexOf(rhs) >= 0) {
-    UnregisterCustomAttribute(rhs);
-    FModifiers.Remove(rhs);
-  } else
+  else if (!FModifiers.Release(rhs))
     PTexture::DoRemoveCustomAttribute(rhs);
 }
 
@@ -358,21 +337,14 @@ void PPatternedTexture::ExportPovTextureBody(PPovStream &S) const {
 }
 
 void PPatternedTexture::RemovePatternModifier(PPatternModifier *rhs) {
-  if (rhs == nullptr || FModifiers.IndexOf(rhs) < 0)
-    RVL_THROW("bad modifier");
   FModifiers.Remove(rhs);
-  UnregisterCustomAttribute(rhs);
 }
 
 void PPatternedTexture::InsertPatternModifier(int Index, PPatternModifier *rhs) {
-  RVL_CHECK_TEXT(Index >= 0 && Index <= FModifiers.Count(),
-                 "index >= 0 && index <= FModifiers.Count()");
-  RegisterCustomAttribute(rhs);
   FModifiers.Insert(Index, rhs);
 }
 
 void PPatternedTexture::AddPatternModifier(PPatternModifier *rhs) {
-  RegisterCustomAttribute(rhs);
   FModifiers.Add(rhs);
 }
 

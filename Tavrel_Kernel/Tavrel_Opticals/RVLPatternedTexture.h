@@ -4,6 +4,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLVector.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLCustomPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternModifier.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternModifierList.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternedTextureBody.h"
 
 #include <cstdint>
@@ -111,12 +112,12 @@ public:
   void SetTurbulence(PTurbulence *rhs);
   int PatternModifierCount() const { return FModifiers.Count(); }
   // "index out of bounds" outside 0 .. PatternModifierCount() - 1.
-  PPatternModifier *PatternModifier(int Index) const { return FModifiers[Index]; }
+  PPatternModifier *PatternModifier(int Index) const { return FModifiers.Items(Index); }
 
 private:
   PTurbulence *FTurbulence;
   PPatternedTextureBody *FTextureBody;
-  PVector<PPatternModifier> FModifiers;
+  PPatternModifierList FModifiers;
   PUVMapping *FUVMapping;
   PInterface FInterface;
 };

@@ -48,11 +48,6 @@ bool IsBodyId(std::uint32_t Id) {
          Id == idBlendMapPigmentBody;
 }
 
-bool IsPatternModifierId(std::uint32_t Id) {
-  return Id == idWarpMapping || Id == idWarpBlackHole || Id == idWarpRepeat ||
-         Id == idWarpTurbulence || Id == idPatternTransform;
-}
-
 } // namespace
 
 PPigment::PInterface::PInterface(PPigment &AOwner, const POpticalInterfaceInfo &AInfo)
@@ -254,9 +249,7 @@ int PPigment::PInterface::ChildCount() const {
 }
 
 InsertResult PPigment::PInterface::CanInsertPatternModifier(int Index, PPatternModifier &) {
-  const int First = ModifiersOffset();
-  return InsertResult(irOk,
-                      std::max(First, std::min(Index, First + FOwner.PatternModifierCount())));
+  return FOwner.FModifiers.CanInsertAt(Index, ModifiersOffset());
 }
 
 void PPigment::PInterface::InsertPatternModifier(int Index, PPatternModifier &rhs) {
@@ -287,11 +280,11 @@ int PPigment::PInterface::ModifiersOffset() const {
 
 PPigment::PPigment(const POpticalInterfaceInfo &AInfo)
     : FTurbulence(nullptr), FPigmentBody(nullptr), FQuickColor(nullptr), FUVMapping(nullptr),
-      FInterface(*this, AInfo) {}
+      FModifiers(*this, __FILE__), FInterface(*this, AInfo) {}
 
 PPigment::PPigment(const PPigment &rhs)
     : POpticalAttribute(rhs), FTurbulence(nullptr), FPigmentBody(nullptr), FQuickColor(nullptr),
-      FUVMapping(nullptr), FInterface(*this, rhs.FInterface) {
+      FUVMapping(nullptr), FModifiers(*this, __FILE__), FInterface(*this, rhs.FInterface) {
   if (rhs.FQuickColor != nullptr)
     SetQuickColor(rhs.FQuickColor->Clone());
   if (rhs.FPigmentBody != nullptr)
@@ -300,8 +293,7 @@ PPigment::PPigment(const PPigment &rhs)
     SetTurbulence(rhs.FTurbulence->Clone());
   if (rhs.FUVMapping != nullptr)
     SetUVMapping(rhs.FUVMapping->Clone());
-  for (int i = 0; i < rhs.FModifiers.Count(); ++i)
-    AddPatternModifier(static_cast<PPatternModifier *>(rhs.FModifiers[i]->Clone()));
+  FModifiers.CloneFrom(rhs.FModifiers);
 }
 
 PPigment::~PPigment() noexcept(false) {
@@ -317,9 +309,7 @@ PPigment::~PPigment() noexcept(false) {
   PUVMapping *OldUVMapping = FUVMapping;
   SetUVMapping(nullptr);
   delete OldUVMapping;
-  for (int i = 0; i < FModifiers.Count(); ++i)
-    UnregisterCustomAttribute(FModifiers[i]);
-  FModifiers.Clear();
+  FModifiers.UnregisterAll();
 }
 
 std::uint32_t PPigment::Identifier() const { return idPigment; }
@@ -330,9 +320,7 @@ void PPigment::Save(PFiler &filer) const {
     filer << *FUVMapping;
   if (FPigmentBody != nullptr)
     filer << *FPigmentBody;
-  filer << FModifiers.Count();
-  for (int i = 0; i < FModifiers.Count(); ++i)
-    filer << *FModifiers[i];
+  FModifiers.Save(filer);
   if (FTurbulence != nullptr)
     filer << *FTurbulence;
   if (FQuickColor != nullptr)
@@ -352,15 +340,7 @@ void PPigment::Load(PFiler &filer) {
     SetPigmentBody(Made.get());
     filer >> *Made.release();
   }
-  int c = 0;
-  filer >> c;
-  for (std::uint32_t Id = filer.LookAheadNextChunkId(); IsPatternModifierId(Id);
-       Id = filer.LookAheadNextChunkId()) {
-    std::unique_ptr<PPatternModifier> Made = CreateOpticalChild<PPatternModifier>(Id);
-    AddPatternModifier(Made.get());
-    filer >> *Made.release();
-  }
-  RVL_CHECK_TEXT(FModifiers.Count() == c, "FModifiers.Count() == c");
+  FModifiers.CheckCount(FModifiers.Load(filer));
   if (filer.LookAheadNextChunkId() == idTurbulence) {
     std::unique_ptr<PTurbulence> Made = CreateOpticalChild<PTurbulence>(idTurbulence);
     SetTurbulence(Made.get());
@@ -380,10 +360,7 @@ void PPigment::DoRemoveCustomAttribute(PCustomOpticalAttribute *rhs) {
     SetPigmentBody(nullptr);
   else if (rhs != nullptr && rhs == FTurbulence)
     SetTurbulence(nullptr);
-  else if (FModifiers.IndexOf(rhs) >= 0) {
-    UnregisterCustomAttribute(rhs);
-    FModifiers.Remove(rhs);
-  } else
+  else if (!FModifiers.Release(rhs))
     POpticalAttribute::DoRemoveCustomAttribute(rhs);
 }
 
@@ -405,21 +382,14 @@ void PPigment::DoExportPov(PPovStream &S) const {
 }
 
 void PPigment::RemovePatternModifier(PPatternModifier *rhs) {
-  if (rhs == nullptr || FModifiers.IndexOf(rhs) < 0)
-    RVL_THROW("bad modifier");
   FModifiers.Remove(rhs);
-  UnregisterCustomAttribute(rhs);
 }
 
 void PPigment::InsertPatternModifier(int Index, PPatternModifier *rhs) {
-  RVL_CHECK_TEXT(Index >= 0 && Index <= FModifiers.Count(),
-                 "index >= 0 && index <= FModifiers.Count()");
-  RegisterCustomAttribute(rhs);
   FModifiers.Insert(Index, rhs);
 }
 
 void PPigment::AddPatternModifier(PPatternModifier *rhs) {
-  RegisterCustomAttribute(rhs);
   FModifiers.Add(rhs);
 }
 

@@ -4,6 +4,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLVector.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternModifier.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternModifierList.h"
 
 #include <cstdint>
 #include <string>
@@ -118,14 +119,14 @@ public:
   void SetUVMapping(PUVMapping *rhs);
   int PatternModifierCount() const { return FModifiers.Count(); }
   // "index out of bounds" outside 0 .. PatternModifierCount() - 1.
-  PPatternModifier *PatternModifier(int Index) const { return FModifiers[Index]; }
+  PPatternModifier *PatternModifier(int Index) const { return FModifiers.Items(Index); }
 
 private:
   PTurbulence *FTurbulence;
   PPigmentBody *FPigmentBody;
   PQuickColor *FQuickColor;
   PUVMapping *FUVMapping;
-  PVector<PPatternModifier> FModifiers;
+  PPatternModifierList FModifiers;
   PInterface FInterface;
 };
 

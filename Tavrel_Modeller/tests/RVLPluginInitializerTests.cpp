@@ -171,6 +171,48 @@ TEST(PluginInitializer, AddsGlyphsFromTheLibrarysResources) {
   dlclose(Library);
 }
 
+// Two plug-ins that name their resources alike show their own pictures, and a plug-in without
+// resource exports adds no glyph and has no name.
+TEST(PluginInitializer, EachLibraryAnswersForItsOwnResources) {
+  EnsureApplication();
+  void *Good = dlopen(BuiltPlugin("libTestPluginA_Good.so").toLocal8Bit().constData(),
+                      RTLD_NOW | RTLD_LOCAL);
+  void *Green = dlopen(BuiltPlugin("libTestPluginL_Green.so").toLocal8Bit().constData(),
+                       RTLD_NOW | RTLD_LOCAL);
+  void *Bare = dlopen(BuiltPlugin("libTestPluginM_Bare.so").toLocal8Bit().constData(),
+                      RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(Good, nullptr);
+  ASSERT_NE(Green, nullptr);
+  ASSERT_NE(Bare, nullptr);
+  EXPECT_EQ(TRVLPluginInitializer::LoadLibraryString(Green, 0), "Green Plugin");
+  EXPECT_EQ(TRVLPluginInitializer::LoadLibraryString(Bare, 0), "");
+
+  TRVLImageList Small(QSize(16, 16));
+  TRVLImageList Large(QSize(48, 48));
+  TRVLPluginInitializer Initializer;
+  Initializer.SetObjectImages(&Small);
+  Initializer.SetObjectPropertyImages(&Small);
+  Initializer.SetPluginImages(&Large);
+  Initializer.SetDLLInstance(Green);
+  EXPECT_EQ(Initializer.RegisterObjectGlyph("OBJECT_GLYPH_IMAGE", "OBJECT_GLYPH_MASK"), 0);
+  Initializer.SetDLLInstance(Good);
+  EXPECT_EQ(Initializer.RegisterObjectGlyph("OBJECT_GLYPH_IMAGE", "OBJECT_GLYPH_MASK"), 1);
+  Initializer.SetDLLInstance(Bare);
+  EXPECT_EQ(Initializer.RegisterObjectGlyph("OBJECT_GLYPH_IMAGE", "OBJECT_GLYPH_MASK"), -1);
+  EXPECT_EQ(Initializer.RegisterPluginGlyph("PLUGIN_GLYPH_IMAGE", "PLUGIN_GLYPH_MASK"), -1);
+  EXPECT_EQ(Small.Count(), 2);
+  EXPECT_EQ(Large.Count(), 0);
+
+  const QImage GreenGlyph = Small.Images[0].pixmap(16, 16).toImage();
+  const QImage RedGlyph = Small.Images[1].pixmap(16, 16).toImage();
+  EXPECT_EQ(GreenGlyph.pixel(8, 8), qRgba(0x20, 0xA0, 0x40, 255));
+  EXPECT_EQ(RedGlyph.pixel(8, 8), qRgba(0xC0, 0x30, 0x20, 255));
+  EXPECT_EQ(qAlpha(GreenGlyph.pixel(0, 0)), 0);
+  dlclose(Bare);
+  dlclose(Green);
+  dlclose(Good);
+}
+
 TEST(InspectPlugins, RefusesEmptyListsAndMissingRecords) {
   EnsureApplication();
   const PPluginInfo Info;

@@ -7,7 +7,7 @@
 //   TEST_PLUGIN_PROPERTY                     the identifier of an object-property plug-in it
 //                                            registers as well
 //   TEST_PLUGIN_THROWS                       InitPlugin throws after registering
-// Its glyphs and string table are the library's Qt resources.
+// Its glyphs and string table are compiled in as the library's own resources.
 #include "Tavrel_Custom_Dialogs/RVLAbstractPluginInitializer.h"
 #include "Tavrel_Custom_Dialogs/RVLPluginInterfaceVersionInfo.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGEvaluator.h"
+#include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGOperations.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
+
+#include <map>
+
+namespace RVL {
+
+class PFiler;
+class PModelColor;
+class PPovStream;
+class PProgressReporter;
+class PRenderInfo;
+
+// The ordered children of a model that shows the result of a boolean operation on its
+// children's meshes (CSG objects and light groups), with that mesh and the switch that makes the
+// owner's colour its subtree's. The owner keeps one as a member and forwards its child list,
+// evaluation, drawing, colour, saving and export here; only the operation, the placement of the
+// mesh and the box stay the owner's.
+//
+// A child takes part in the evaluation when its interface says it is an actor of the owner.
+// Adding or removing a participant drops the mesh through the owner's interface, so the owner's
+// parent and observers hear of it. Failed checks name the owner's unit (AUnit, its __FILE__), so
+// that they read as the owner's own.
+class TAVREL3D_KERNEL_API PEvaluatedChildren {
+public:
+  PEvaluatedChildren(PModel &AOwner, const char *AUnit);
+  // Bound to AOwner with a copy of rhs's mesh and colour switch, no children and unevaluated:
+  // the owner's copy clones the children (CloneChildren) and the evaluated state after it.
+  PEvaluatedChildren(PModel &AOwner, const char *AUnit, const PEvaluatedChildren &rhs);
+  PEvaluatedChildren(const PEvaluatedChildren &) = delete;
+  PEvaluatedChildren &operator=(const PEvaluatedChildren &) = delete;
+  ~PEvaluatedChildren();
+
+  PModel *Children(int Index) const { return FModels[Index]; }
+  int Count() const { return FModels.Count(); }
+  int IndexOf(PModel *rhs) const { return FModels.IndexOf(rhs); }
+  // The children and all their descendants.
+  int TotalChildCount() const;
+
+  // Registration failures throw PException before the child enters the list.
+  void Add(PModel *rhs);
+  // Fails the check "index >= 0 && index <= FModels.Count()".
+  void Insert(int Index, PModel *rhs);
+  // The owner's DoRemoveChild: a participant drops the mesh first; a stranger fails the check
+  // "FModels.IndexOf( rhs ) >= 0". The caller owns the child from then on.
+  void Remove(PModel *rhs);
+  // Removes and deletes every child, the first one first; used by the owner's destructor.
+  void DeleteAll();
+  // irOk at Index clamped to 0 .. Count() when the owner may refer to rhs, else
+  // irDependencyViolation at -1.
+  InsertResult CanInsert(int Index, PModel &rhs) const;
+  // Fails the checks "rhs != NULL" and "i >= 0" (not a child).
+  bool IsEvaluationParticipant(PObject *rhs) const;
+
+  bool Evaluated() const { return FEvaluated; }
+  const PCSGEvaluator &Evaluator() const { return FEvaluator; }
+  // Drops the mesh without telling anyone.
+  void Unevaluate();
+  // Builds the mesh with Operation unless it is there or no child takes part. A cancelled or
+  // failed evaluation leaves it unevaluated and the reporter's count, done and description as
+  // they were.
+  void Evaluate(PCSGOperations::Boolean_Operation Operation, PProgressReporter &Reporter,
+                int Frame);
+  // Copies of the mesh's faces placed by M (turned over with Inverse); the face set is
+  // complemented when exactly one of the mesh's complement and Inverse holds.
+  void LoadPlacedFaces(PFaces &Faces, const Matrix4D &M, bool Inverse) const;
+
+  // Clones rhs's children into this list, recording every clone under its source in Map, and
+  // takes over rhs's evaluated state; the faces still name rhs's children.
+  void CloneChildren(const PEvaluatedChildren &rhs, std::map<const PModel *, PModel *> &Map);
+  // Points the faces at the clones in Map; faces whose model Map lacks are left as they are.
+  void UpdateFacesModel(const std::map<const PModel *, PModel *> &Map);
+  // The same where every face's model must be in Map: fails the check
+  // "Map.find( (*It)->Model ) != Map.end()" otherwise.
+  void RemapFacesModel(const std::map<const PModel *, PModel *> &Map);
+  // Reads a mesh that the evaluator's SaveFaces wrote and takes it as evaluated.
+  void LoadMesh(PFiler &filer);
+  // Orders the faces by their model.
+  void SortFaces() { FEvaluator.Sort(); }
+
+  bool OverrideChildrenColor() const { return FOverrideChildrenColor; }
+  void SetOverrideChildrenColor(bool rhs) { FOverrideChildrenColor = rhs; }
+  // Reads the switch as the owner's chunk stores it.
+  void LoadOverrideChildrenColor(PFiler &filer);
+  // The colour of the outermost overriding owner above Requester, or Requester's own.
+  const PModelColor &GetMeshColor(const PModel *Requester) const;
+
+  // What the owner draws: with dmMesh the mesh while evaluated and then the children it does not
+  // show (every child while unevaluated), with dmNonParticipants only what the mesh does not
+  // show, with dmChildren every child visible in the editor. The owner's own frame (model colour
+  // and matrix) comes first; the owner's selection name is popped around the children, who take
+  // the names after it.
+  enum Draw_Mode { dmMesh, dmNonParticipants, dmChildren };
+  void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name, Draw_Mode Mode) const;
+
+  // The number of children, then each child's name.
+  void SaveNames(PFiler &filer) const;
+  // Reads what SaveNames writes (files before 10351 carry a flag after each name) and adds the
+  // children the filer knows by name.
+  void LoadNames(PFiler &filer);
+  // The children visible in renders, written as plain statements inside the owner's.
+  void ExportPov(PPovStream &S) const;
+
+private:
+  void DrawChildren(const PRenderInfo &Info, int &Name, bool OnlyNonParticipants) const;
+
+  PModel &FOwner;
+  const char *FUnit;
+  bool FEvaluated;
+  bool FOverrideChildrenColor;
+  PModelVector<PModel> FModels;
+  PCSGEvaluator FEvaluator;
+};
+
+} // namespace RVL
+
+// Defines the nine child-kind overrides of Interface (an interface class whose FOwner keeps its
+// children in a PEvaluatedChildren reached as FChildren): each Insert<Kind> goes to the owner's
+// InsertChild, each CanInsert<Kind> asks PEvaluatedChildren::CanInsert.
+#define RVL_EVALUATED_CHILD_KIND(Interface, Kind, Type)                                            \
+  void Interface::Insert##Kind(int Index, Type &rhs) { FOwner.InsertChild(Index, &rhs); }          \
+  InsertResult Interface::CanInsert##Kind(int Index, Type &rhs) {                                  \
+    return FOwner.FChildren.CanInsert(Index, rhs);                                                 \
+  }
+
+#define RVL_EVALUATED_CHILD_KINDS(Interface)                                                       \
+  RVL_EVALUATED_CHILD_KIND(Interface, Light, PLight)                                               \
+  RVL_EVALUATED_CHILD_KIND(Interface, LightGroup, PLightGroup)                                     \
+  RVL_EVALUATED_CHILD_KIND(Interface, FiniteParametricSolid, PFiniteParametricSolid)               \
+  RVL_EVALUATED_CHILD_KIND(Interface, FiniteImplicitSolid, PFiniteImplicitSolid)                   \
+  RVL_EVALUATED_CHILD_KIND(Interface, InfiniteParametricSolid, PInfiniteParametricSolid)           \
+  RVL_EVALUATED_CHILD_KIND(Interface, InfiniteImplicitSolid, PInfiniteImplicitSolid)               \
+  RVL_EVALUATED_CHILD_KIND(Interface, Patch, PPatch)                                               \
+  RVL_EVALUATED_CHILD_KIND(Interface, CSG, PCSG)                                                   \
+  RVL_EVALUATED_CHILD_KIND(Interface, CustomReference, PCustomReference)

@@ -1,0 +1,1235 @@
+#include "Tavrel_Modeller/Main.h"
+
+#include "Tavrel3D_Controls/RVLImageList.h"
+#include "Tavrel3D_Controls/RVLStatusBar.h"
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_Managers/RVLSnapper.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+#include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
+#include "Tavrel_Commands/RVLCreateObjectCommand.h"
+#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Modeller/RVLPluginLoading.h"
+#include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+#include "highlighters/SynHighlighterIni.h"
+#include "highlighters/SynHighlighterPov.h"
+#include "highlighters/SynHighlighterPovNumExpression.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QOpenGLContext>
+#include <QScreen>
+#include <QSessionManager>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace RVL {
+
+TForm_Main *Form_Main = nullptr;
+
+namespace {
+
+const char *const Caption = "Tavrel3D 1.0";
+
+// Runs one step of the construction: whatever it raises is replaced by a plain exception with the
+// step's message.
+void Step(const char *Message, const std::function<void()> &Body) {
+  try {
+    Body();
+  } catch (...) {
+    throw std::runtime_error(Message);
+  }
+}
+
+// A command of the window: its caption, its shortcut, whether it is live from the start, and
+// the hint of its tool button ("short|long").
+struct TActionRow {
+  const char *Name;
+  const char *Caption;
+  const char *Shortcut;
+  bool Enabled;
+  const char *Hint;
+};
+
+// Every action of ActionList_Main. Those whose handlers come with later parts of the program
+// start disabled.
+const TActionRow Actions[] = {
+    {"Action_Save", "&Save", "Ctrl+S", false, "Save|Save the Current Scene"},
+    {"Action_Undo", "Undo", "Ctrl+Z", false, "Undo|Nothing To Undo"},
+    {"Action_Redo", "Redo", "Ctrl+Y", false, "Redo|Nothing To Redo"},
+    {"Action_UndoMultiple", "Undo Multiple", "Ctrl+Shift+Z", false,
+     "Undo Multiple|Undo Multiple Actions"},
+    {"Action_RedoMultiple", "Redo Multiple", "Ctrl+Shift+Y", false,
+     "Redo Multiple|Redo Multiple Undone Actions"},
+    {"Action_Cut", "Cut", "Ctrl+X", false, "Cut|Cut Selected Item and Add It To Clipboard"},
+    {"Action_Copy", "Copy", "Ctrl+C", false, "Copy|Copy Selected Item  To Clipboard"},
+    {"Action_CopySpecial", "Copy Special", "Ctrl+Shift+C", false,
+     "Copy Special|Copy Selected Item To Clipboard and Reassign Its Cross References"},
+    {"Action_Paste", "Paste", "Ctrl+V", false, "Paste|Paste the Clipboard's Items"},
+    {"Action_Delete", "Delete", "Del", false, "Delete|Delete Selected Item"},
+    {"Action_EditCut", "Cu&t", "", false, "Cut|Cuts the selection and puts it on the Clipboard"},
+    {"Action_EditCopy", "&Copy", "", false,
+     "Copy|Copies the selection and puts it on the Clipboard"},
+    {"Action_EditPaste", "&Paste", "", false, "Paste|Inserts Clipboard contents"},
+    {"Action_EditDelete_Workaround", "&Delete", "", false, "Delete|Erases the selection"},
+    {"Action_Rename", "Rename", "F2", false, "Rename|Rename the Selected Item"},
+    {"Action_DefocusAllControls", "Defocus All Controls", "Ctrl+Space", false, ""},
+    {"Action_HelpContents", "&Contents", "F1", true, "Help Contents|Help Contents"},
+    {"Action_About", "&About...", "", false, "About|About Tavrel3D"},
+    {"Action_RenderCurrentFrame", "Render Current Frame", "F9", false,
+     "Render Current Frame|Render Current Frame"},
+    {"Action_RenderSelectedFrames", "Render Selected Frames", "Ctrl+F9", false,
+     "Render Selected Frames|Render Selected Frames"},
+    {"Action_QuickRenderCurrentFrame", "Quick Render Current Frame", "Shift+F9", false,
+     "Quick Render Current Frame|Quick Render Current Frame"},
+    {"Action_QuickRenderSelectedFrames", "Quick Render Selected Frames", "Ctrl+Shift+F9", false,
+     "Quick Render Selected Frames|Quick Render Selected Frames"},
+    {"Action_RenderWindow", "Render Window", "Ctrl+Shift+Alt+F9", false, ""},
+};
+
+// The tools with single-key shortcuts: action, tool button, plain hint, default key, and the
+// words of the keyed hint (ApplyToolShortcuts). They are live only while no control has the
+// focus, and start disabled.
+struct TToolRow {
+  char (TRVLModelerToolsShortcutsOptions::*Key)() const;
+  const char *Action;
+  const char *Button;
+  const char *Hint;
+  const char *DefaultKey;
+  const char *KeyedHint; // the hint with the key: KeyedHint + key + ")|" + long part
+  const char *LongHint;
+};
+
+const TToolRow Tools[] = {
+    {&TRVLModelerToolsShortcutsOptions::ControlPoint, "Action_ControlPointsManipulator",
+     "ToolButton_Select", "Control Point Manipulator", "C", "Control point manipulator (",
+     "Control point manipulator"},
+    {&TRVLModelerToolsShortcutsOptions::Translate, "Action_TranslateManipulator",
+     "ToolButton_Translate", "Translation Manipulator", "T", "Translation manipulator (",
+     "Translation manipulator"},
+    {&TRVLModelerToolsShortcutsOptions::Rotate, "Action_RotationManipulator", "ToolButton_Rotate",
+     "Rotation Manipulator", "R", "Rotation manipulator (", "Rotation manipulator"},
+    {&TRVLModelerToolsShortcutsOptions::Scale, "Action_ScaleManipulator", "ToolButton_Scale",
+     "Scaling Manipulator", "S", "Scaling manipulator (", "Scaling manipulator"},
+    {&TRVLModelerToolsShortcutsOptions::RotateScaleAxis, "Action_ScaleAxisManipulator",
+     "ToolButton_ScaleAxis", "Scaling Axis Manipulator", "A", "Scaling axis manipulator (",
+     "Scaling axis manipulator"},
+    {&TRVLModelerToolsShortcutsOptions::Ik, "Action_IkManipulator", "ToolButton_Ik",
+     "IK Manipulator", "I", "IK manipulator (", "IK manipulator"},
+    {&TRVLModelerToolsShortcutsOptions::ZoomDynamic, "Action_CameraZoomDynamic",
+     "ToolButton_ZoomDynamic", "Zoom Dynamic", "Z", "Zoom dynamic (", "Zoom dynamic"},
+    {&TRVLModelerToolsShortcutsOptions::ZoomTarget, "Action_CameraZoomTarget",
+     "ToolButton_ZoomTarget", "Zoom To Target Window", "W", "Zoom to target window (",
+     "Zoom to target window"},
+    {&TRVLModelerToolsShortcutsOptions::Pan, "Action_CameraPan", "ToolButton_Pan", "Camera Pan",
+     "P", "Camera pan (", "Camera pan"},
+    {&TRVLModelerToolsShortcutsOptions::Dolly, "Action_CameraDolly", "ToolButton_Dolly",
+     "Camera Dolly", "D", "Camera dolly (", "Camera dolly"},
+    {&TRVLModelerToolsShortcutsOptions::Roll, "Action_CameraRoll", "ToolButton_Roll", "Camera Roll",
+     "L", "Camera roll ( ", "Camera roll"},
+    {&TRVLModelerToolsShortcutsOptions::Orbit, "Action_CameraOrbit", "ToolButton_Orbit",
+     "Camera Orbit", "B", "Camera orbit (", "Camera orbit"},
+    {&TRVLModelerToolsShortcutsOptions::CameraRotate, "Action_CameraRotate",
+     "ToolButton_CameraRotate", "Camera Rotate", "E", "Camera rotate (", "Camera rotate"},
+    {&TRVLModelerToolsShortcutsOptions::Toggle, "Action_Toggle", "ToolButton_TextureAxisObject",
+     "Toggle texture axis tool/object tool", "Space", "Toggle texture axis tool/object tool (",
+     "Toggle texture axis tool/object tool"},
+};
+
+// The roll-up editing dialogs of the window, as the factories name them.
+const std::vector<const char *> ObjectDialogs = {
+    "RVLModelColorDialog_Modeller",
+    "RVLSolidTransformDialog_Modeller",
+    "RVLShapeDialog_Modeller",
+    "RVLTextureAxisTransformDialog_Modeller",
+    "RVLShapeModifierDialog_Modeller",
+    "RVLPointTransformDialog_Modeller",
+    "RVLCameraDialog_Modeller",
+    "RVLCameraNormalDialog_Modeller",
+    "RVLSphereDialog_Modeller",
+    "RVLHeightFieldDialog_Modeller",
+    "RVLTextDialog_Modeller",
+    "RVLCylinderDialog_Modeller",
+    "RVLConeDialog_Modeller",
+    "RVLTorusDialog_Modeller",
+    "RVLSuperEllipsoidDialog_Modeller",
+    "RVLBoxDialog_Modeller",
+    "RVLSphereSweepDialog_Modeller",
+    "RVLDiscDialog_Modeller",
+    "RVLTriangleDialog_Modeller",
+    "RVLSmoothTriangleDialog_Modeller",
+    "RVLPolygonDialog_Modeller",
+    "RVLBicubicBezierPatchDialog_Modeller",
+    "RVLBlobDialog_Modeller",
+    "RVLSphericalBlobComponentDialog_Modeller",
+    "RVLBlobComponentDialog_Modeller",
+    "RVLCylindricalBlobComponentDialog_Modeller",
+    "RVLPlaneDialog_Modeller",
+    "RVLMeshDialog_Modeller",
+    "RVLMeshTwoDialog_Modeller",
+    "RVLLightDialog_Modeller",
+    "RVLLightGeometryDialog_Modeller",
+    "RVLLightGroupDialog_Modeller",
+    "RVLCSGDialog_Modeller",
+    "RVLSkySphereDialog_Modeller",
+    "RVLRainbowDialog_Modeller",
+    "RVLRainbowColorMapDialog_Modeller",
+    "RVLPrismDialog_Modeller",
+    "RVLLatheDialog_Modeller",
+    "RVLRevolutionSolidDialog_Modeller",
+    "RVLSorDialog_Modeller",
+    "RVLFogColorDialog_Modeller",
+    "RVLFogDialog_Modeller",
+    "RVLCustomReferenceDialog_Modeller",
+    "RVLReferenceArrayDialog_Modeller",
+    "RVLReferenceArrayOffsetsDialog_Modeller",
+    "RVLSceneFrameCountDialog_Modeller",
+    "RVLSceneHandnessDialog_Modeller",
+    "RVLRenderCameraDialog_Modeller",
+    "RVLBackgroundDialog_Modeller",
+    "RVLDefaultTextureDialog_Modeller",
+    "RVLSceneMediaDialog_Modeller",
+};
+
+// The popup dialogs of the object properties, with their help contexts.
+struct TPopupRow {
+  const char *Name;
+  int HelpContext;
+};
+
+const TPopupRow Popups[] = {
+    {"RVLPhotonMapDialog_Modeller", 12000},  {"RVLGlobalSettingsDialog_Modeller", 8400},
+    {"RVLRadiosityDialog_Modeller", 3800},   {"RVLShapePhotonsDialog_Modeller", 7000},
+    {"RVLLightPhotonsDialog_Modeller", 400}, {"RVLCommentDialog_Modeller", 6100},
+    {"RVLIkDialog_Modeller", 4800},          {"RVLRenderSettingsDialog_Modeller", 3600},
+};
+
+// The shortcut of a tool key: the space bar or a letter, without modifiers.
+QKeySequence ToolKey(const std::string &Key) {
+  if (Key == " " || Key == "Space")
+    return QKeySequence(Qt::Key_Space);
+  return QKeySequence(QString::fromStdString(Key).toUpper());
+}
+
+// Lets a menu item carry an action: the item shows the action's caption and state and runs it.
+void Carry(QAction *Item, QAction *Target) {
+  Item->setText(Target->text());
+  Item->setEnabled(Target->isEnabled());
+  QObject::connect(Target, &QAction::changed, Item, [Item, Target] {
+    Item->setEnabled(Target->isEnabled());
+    Item->setChecked(Target->isChecked());
+  });
+  QObject::connect(Item, &QAction::triggered, Target, [Target] { Target->trigger(); });
+}
+
+QAction *MenuItem(QMenu *Menu, const char *Name, const QString &Text, bool Enabled) {
+  QAction *Item = Menu->addAction(Text);
+  Item->setObjectName(QString::fromLatin1(Name));
+  Item->setEnabled(Enabled);
+  return Item;
+}
+
+QMenu *SubMenu(QWidget *Parent, QMenu *Menu, const char *Name, const QString &Text) {
+  auto *Sub = new QMenu(Text, Parent);
+  Sub->setObjectName(QString::fromLatin1(Name));
+  Sub->menuAction()->setObjectName(QString::fromLatin1(Name));
+  Menu->addMenu(Sub);
+  return Sub;
+}
+
+void SplitHint(QWidget *Button, QAction *Action, const QString &Hint) {
+  const int Bar = Hint.indexOf(QLatin1Char('|'));
+  const QString Short = Bar < 0 ? Hint : Hint.left(Bar);
+  const QString Long = Bar < 0 ? Hint : Hint.mid(Bar + 1);
+  if (Action != nullptr) {
+    Action->setToolTip(Short);
+    Action->setStatusTip(Long);
+  }
+  if (Button != nullptr) {
+    Button->setToolTip(Short);
+    Button->setStatusTip(Long);
+  }
+}
+
+// The picture format normalized as the kernel expects it: 24 bits for pictures of 15 to 32 bits
+// per pixel, 8 bits (with their palette) for the others.
+PBitmap *ToBitmap(const QImage &Image, bool &Grey) {
+  const int Depth = Image.depth();
+  if (Depth >= 15) {
+    const QImage Rgb = Image.convertToFormat(QImage::Format_RGB888);
+    auto *Bitmap = new PBitmap(Rgb.width(), Rgb.height(), 24);
+    for (int Y = 0; Y < Rgb.height(); ++Y) {
+      const uchar *From = Rgb.constScanLine(Y);
+      std::uint8_t *To = Bitmap->ScanLine(Y);
+      for (int X = 0; X < Rgb.width(); ++X) {
+        To[3 * X] = From[3 * X + 2];
+        To[3 * X + 1] = From[3 * X + 1];
+        To[3 * X + 2] = From[3 * X];
+      }
+    }
+    return Bitmap;
+  }
+  Grey = false;
+  const QImage Indexed = Image.convertToFormat(QImage::Format_Indexed8);
+  auto *Bitmap = new PBitmap(Indexed.width(), Indexed.height(), 8);
+  for (QRgb Entry : Indexed.colorTable())
+    Bitmap->Palette.push_back(Entry & 0x00FFFFFFu);
+  for (int Y = 0; Y < Indexed.height(); ++Y)
+    std::memcpy(Bitmap->ScanLine(Y), Indexed.constScanLine(Y),
+                static_cast<std::size_t>(Indexed.width()));
+  return Bitmap;
+}
+
+} // namespace
+
+TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
+  Form_Main = this;
+  // 1. The window's design-time components.
+  CreateComponents();
+  // 3. The snapper.
+  FSnapper = new TRVLSnapper;
+  // 4. The render manager and what it is lent.
+  FRenderManager = new TRVLManager(FOptionsManager, *RVLTavrelPovCommunicator);
+  FRenderManager->ImageList = PngImageList_Manager16;
+  FRenderManager->UndoRedoManager = &UndoRedoManager;
+  FRenderManager->Snapper = FSnapper;
+  FRenderManager->ColorDialog = ColorDialog;
+  FRenderManager->OpenDialog = OpenDialog;
+  FRenderManager->SaveDialog = SaveDialog;
+  FRenderManager->OpenPictureDialog = OpenPictureDialog;
+  FRenderManager->SavePictureDialog = SavePictureDialog;
+  FRenderManager->FontDialog = FontDialog;
+  FRenderManager->AnimationManager = &RVLAnimationManager;
+  FRenderManager->OnFrameOnEditionChange = [this](int Frame) { FrameOnEditionChanged(Frame); };
+  FRenderManager->OnFrameCountChange = [this](int Count) { FrameCountChanged(Count); };
+  // 5. The animation manager and its suspended playback thread.
+  RVLAnimationManager.RenderManager = FRenderManager;
+  RVLAnimationManager.OnStateChanged = [this] { AnimationStateChanged(); };
+  RVLAnimationManager.OnFrameStep = [this](int Frame) { AnimationFrameStep(Frame); };
+  RVLAnimationManager.StartThread();
+  // 7. The render link's monitor; another modeler owning it is no failure.
+  FAnotherInstance = false;
+  try {
+    RVLTavrelPovCommunicator->StartMonitor();
+  } catch (const EMonitorActive &) {
+    FAnotherInstance = true;
+  } catch (...) {
+    throw std::runtime_error("An error has occurred starting Tavrel3D-POV-Ray communicator");
+  }
+  // 8. to 12.
+  FViewsSuspended = false;
+  FSession = nullptr;
+  FFirstActivation = true;
+  FPendingSelection = nullptr;
+  Step("An error has occurred setting the scene node data size", [this] {
+    FSceneModel = new QStandardItemModel(this);
+    VirtualDrawTree_Main->setModel(FSceneModel);
+  });
+  FTextureAxisTool = false;
+  Step("An error has occurred loading cursors", [this] { CreateCursors(); });
+  // 13. The caption with the automatic name.
+  SetCaption();
+  // 14. to 16. The highlighters exist before the options are read, which fill them.
+  Step("An error has occurred initializing editor highlighters", [this] { InitHighlighters(); });
+  Step("An error has occurred loading data from registry", [this] { LoadOptions(); });
+  Step("An error setting user preferences", [this] { ApplyUserPreferences(); });
+  // 17. and 18. Help: there is no help file, but its name and the contexts are kept.
+  Step("An error has occurred setting application help file name", [this] {
+    FHelpFile = (QCoreApplication::applicationDirPath() + QStringLiteral("/Help/Tavrel3D.chm"))
+                    .toStdString();
+  });
+  Step("An error has setting Help Context for dialogs", [this] {
+    for (const TPopupRow &Row : Popups)
+      PopupDialog(Row.Name)->HelpContext = Row.HelpContext;
+  });
+  // 19. The kernel reads pictures through this window.
+  Step("An error has occurred initializing Bitmap converters", [this] {
+    PBitmapConverter::BitmapConverter().OnGetBitmap =
+        [this](PBitmap *&Bitmap, const std::string &FileName, int &BitsPerSample, bool &Gray) {
+          bool Grey = Gray;
+          int Depth = BitsPerSample;
+          LoadImageFile(Bitmap, FileName, Grey, Depth);
+          Gray = Grey;
+          if (Grey)
+            BitsPerSample = Depth;
+        };
+  });
+  // 21. Qt paints every widget double-buffered: nothing to switch on.
+}
+
+// What the close left (or everything, when the window never closed) goes without storing
+// anything: a refused second instance leaves the first one's options alone.
+TForm_Main::~TForm_Main() {
+  RVLAnimationManager.TerminateThread();
+  delete FSession;
+  FSession = nullptr;
+  if (PBitmapConverter::BitmapConverter().OnGetBitmap)
+    PBitmapConverter::BitmapConverter().OnGetBitmap = nullptr;
+  RVLAnimationManager.RenderManager = nullptr;
+  if (FRenderManager != nullptr)
+    FRenderManager->AnimationManager = nullptr;
+  delete FRenderManager;
+  delete FSnapper;
+  delete RVLTavrelPovCommunicator;
+  if (Form_Main == this)
+    Form_Main = nullptr;
+}
+
+void TForm_Main::CreateComponents() {
+  setObjectName(QStringLiteral("Form_Main"));
+  RVLTavrelPovCommunicator = new TRVLTavrelPovCommunicator(this);
+  PngImageList_Manager16 = new TRVLImageList(QSize(16, 16), this);
+  PngImageList_Manager16->setObjectName(QStringLiteral("PngImageList_Manager16"));
+  PngImageList_Plugins = new TRVLImageList(QSize(16, 16), this);
+  PngImageList_Plugins->setObjectName(QStringLiteral("PngImageList_Plugins"));
+  ColorDialog = new QColorDialog(this);
+  ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
+  FontDialog = new QFontDialog(this);
+  FontDialog->setObjectName(QStringLiteral("FontDialog"));
+  OpenDialog = new QFileDialog(this);
+  OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+  SaveDialog = new QFileDialog(this);
+  SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+  OpenPictureDialog = new QFileDialog(this);
+  OpenPictureDialog->setObjectName(QStringLiteral("OpenPictureDialog"));
+  SavePictureDialog = new QFileDialog(this);
+  SavePictureDialog->setObjectName(QStringLiteral("SavePictureDialog"));
+
+  // The scene tree and the dialogs panel on the left, the viewer and the time line on the right.
+  auto *Splitter = new QSplitter(Qt::Horizontal, this);
+  Splitter->setObjectName(QStringLiteral("Splitter_EditTab"));
+  auto *Left = new QSplitter(Qt::Vertical, Splitter);
+  Left->setObjectName(QStringLiteral("Panel_Edit_Select"));
+  VirtualDrawTree_Main = new QTreeView(Left);
+  VirtualDrawTree_Main->setObjectName(QStringLiteral("VirtualDrawTree_Main"));
+  VirtualDrawTree_Main->setHeaderHidden(true);
+  // A click in the scene tree wins over a selection a dialog asked for.
+  connect(VirtualDrawTree_Main, &QTreeView::pressed, this, [this] { ClearPendingSelection(); });
+  RVLDialogsManager_Modeller = new TRVLDialogsManager(Left);
+  RVLDialogsManager_Modeller->setObjectName(QStringLiteral("RVLDialogsManager_Modeller"));
+  auto *Right = new QSplitter(Qt::Vertical, Splitter);
+  Right->setObjectName(QStringLiteral("Panel2"));
+  // A platform without OpenGL (the offscreen one of tests and headless runs) cannot compose
+  // OpenGL views into a window: there the viewer keeps its views and their data outside the
+  // window, never shown, instead of failing the window's every paint.
+  if (QOpenGLContext().create()) {
+    TavrelViewer = new TRVLTavrelViewer(Right);
+  } else {
+    TavrelViewer = new TRVLTavrelViewer;
+    FDetachedViewer.reset(TavrelViewer);
+    auto *NoViews = new QLabel(QStringLiteral("No OpenGL on this display"), Right);
+    NoViews->setAlignment(Qt::AlignCenter);
+  }
+  TavrelViewer->setObjectName(QStringLiteral("TavrelViewer"));
+  TavrelViewer->LoadFormValues();
+  TavrelViewer->Loaded();
+  VirtualDrawTree_TimeLine = new QTreeView(Right);
+  VirtualDrawTree_TimeLine->setObjectName(QStringLiteral("VirtualDrawTree_TimeLine"));
+  VirtualDrawTree_TimeLine->setHeaderHidden(true);
+  Right->setStretchFactor(0, 4);
+  Right->setStretchFactor(1, 1);
+  Splitter->setStretchFactor(0, 1);
+  Splitter->setStretchFactor(1, 3);
+  setCentralWidget(Splitter);
+
+  RVLStatusBar_Main = new TRVLStatusBar(this);
+  RVLStatusBar_Main->setObjectName(QStringLiteral("RVLStatusBar_Main"));
+  for (int I = 0; I < 2; ++I) {
+    FStatusPanels[I] = new QLabel(RVLStatusBar_Main);
+    FStatusPanels[I]->setObjectName(QStringLiteral("Panel%1").arg(I));
+    FStatusPanels[I]->setMinimumWidth(120);
+    RVLStatusBar_Main->addPermanentWidget(FStatusPanels[I]);
+  }
+  setStatusBar(RVLStatusBar_Main);
+
+  CreateDialogs();
+  CreateActions();
+  CreateMenus();
+  CreateToolBars();
+  UndoRedoManager.OnModifiedChange = [this](TRVLUndoRedoManager *) {
+    UndoRedoManagerModifiedChange();
+  };
+  resize(1024, 768);
+  setWindowState(Qt::WindowMaximized);
+}
+
+void TForm_Main::CreateDialogs() {
+  auto TopKey = [](QObject *, std::string &Key) { Key = ApplicationRegistryTopKey(); };
+  auto Remember = [this](QObject *, bool &Value) { Value = RememberDialogsState(); };
+  for (const char *Name : ObjectDialogs) {
+    // The transform dialogs are of the transform bases, which the plug-ins are handed too.
+    const std::string Named = Name;
+    TRVLCustomObjectDialog *Dialog;
+    if (Named == "RVLSolidTransformDialog_Modeller" || Named == "RVLPointTransformDialog_Modeller")
+      Dialog = new TRVLFormlessTransformDialog(this);
+    else if (Named == "RVLTextureAxisTransformDialog_Modeller")
+      Dialog = new TRVLFormlessTextureAxisTransformDialog(this);
+    else
+      Dialog = new TRVLFormlessObjectDialog(this);
+    Dialog->setObjectName(QString::fromLatin1(Name));
+    Dialog->UndoRedoManager = &UndoRedoManager;
+    Dialog->ColorDialog = ColorDialog;
+    Dialog->OpenDialog = OpenDialog;
+    Dialog->SaveDialog = SaveDialog;
+    Dialog->OpenPictureDialog = OpenPictureDialog;
+    Dialog->SavePictureDialog = SavePictureDialog;
+    Dialog->FontDialog = FontDialog;
+    Dialog->ImageList = PngImageList_Manager16;
+    Dialog->OnGetApplicationRegistryTopKey = TopKey;
+    Dialog->OnGetRememberLastSessionState = Remember;
+    Dialog->OnRequestObjectSelection = [this](PObject *Object) { ObjectSelectionRequest(Object); };
+    RVLDialogsManager_Modeller->AddCustomDialog(Dialog);
+  }
+  for (const TPopupRow &Row : Popups) {
+    auto *Dialog = new TRVLFormlessObjectPropertyPopupDialog(this);
+    Dialog->setObjectName(QString::fromLatin1(Row.Name));
+    Dialog->UndoRedoManager = &UndoRedoManager;
+    Dialog->ColorDialog = ColorDialog;
+    Dialog->FontDialog = FontDialog;
+    Dialog->OpenDialog = OpenDialog;
+    Dialog->SaveDialog = SaveDialog;
+    Dialog->OpenPictureDialog = OpenPictureDialog;
+    Dialog->SavePictureDialog = SavePictureDialog;
+    Dialog->ImageList = PngImageList_Manager16;
+    Dialog->OnGetApplicationRegistryTopKey = TopKey;
+    Dialog->OnGetRememberLastSessionState = Remember;
+  }
+}
+
+void TForm_Main::CreateActions() {
+  ActionList_Main = new QObject(this);
+  ActionList_Main->setObjectName(QStringLiteral("ActionList_Main"));
+  auto Add = [this](const char *Name, const QString &Text, const QKeySequence &Key, bool Enabled) {
+    auto *Action = new QAction(Text, ActionList_Main);
+    Action->setObjectName(QString::fromLatin1(Name));
+    Action->setShortcut(Key);
+    Action->setShortcutContext(Qt::WindowShortcut);
+    Action->setEnabled(Enabled);
+    addAction(Action);
+    return Action;
+  };
+  for (const TActionRow &Row : Actions) {
+    QAction *Action = Add(Row.Name, QString::fromLatin1(Row.Caption),
+                          QKeySequence(QString::fromLatin1(Row.Shortcut)), Row.Enabled);
+    SplitHint(nullptr, Action, QString::fromLatin1(Row.Hint));
+  }
+  for (const TToolRow &Row : Tools) {
+    QAction *Action =
+        Add(Row.Action, QString::fromLatin1(Row.Hint), ToolKey(Row.DefaultKey), false);
+    Action->setCheckable(true);
+    SplitHint(nullptr, Action, QString::fromLatin1(Row.Hint));
+  }
+  Add("Action_ResetCameraTools", QStringLiteral("Reset Camera Tools"), QKeySequence(Qt::Key_Escape),
+      false);
+  // Help: there is no help file, so the contents command does nothing.
+  connect(Action("Action_HelpContents"), &QAction::triggered, this, [] {});
+}
+
+void TForm_Main::CreateMenus() {
+  QMenuBar *MainMenu1 = menuBar();
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  auto TopMenu = [&](const char *Name, const QString &Text) {
+    auto *Menu = new QMenu(Text, this);
+    Menu->setObjectName(QString::fromLatin1(Name));
+    Menu->menuAction()->setObjectName(QString::fromLatin1(Name));
+    MainMenu1->addMenu(Menu);
+    return Menu;
+  };
+  auto Carried = [&](QMenu *Menu, const char *Name, const char *ActionName) {
+    QAction *Item = MenuItem(Menu, Name, QString(), false);
+    Carry(Item, Action(ActionName));
+    return Item;
+  };
+
+  QMenu *FileMenu = TopMenu("MenuItem_MainMenu_File", QStringLiteral("&File"));
+  MenuItem(FileMenu, "MenuItem_MainMenu_New", QStringLiteral("&New"), false);
+  MenuItem(FileMenu, "MenuItem_MainMenu_Open", QStringLiteral("&Open..."), false);
+  QMenu *Reopen = SubMenu(this, FileMenu, "MenuItem_MainMenu_Reopen", QStringLiteral("&Reopen"));
+  for (int I = 0; I < 10; ++I)
+    MenuItem(Reopen, QStringLiteral("Reopen%1").arg(I).toLatin1().constData(),
+             QStringLiteral("(empty)"), false)
+        ->setVisible(I == 0);
+  QMenu *Templates =
+      SubMenu(this, FileMenu, "MenuItem_OpenSceneTemplate", QStringLiteral("Open Scene &Template"));
+  for (int I = 0; I < 10; ++I)
+    MenuItem(Templates, QStringLiteral("OpenTemplate%1").arg(I).toLatin1().constData(),
+             QStringLiteral("(empty)"), false)
+        ->setVisible(I == 0);
+  Carried(FileMenu, "MenuItem_MainMenu_Save", "Action_Save");
+  MenuItem(FileMenu, "MenuItem_MainMenu_SaveAs", QStringLiteral("Save &As..."), false);
+  QAction *Merge = MenuItem(FileMenu, "MenuItem_MainMenu_Merge", QStringLiteral("Merge"), false);
+  SplitHint(nullptr, Merge,
+            QStringLiteral("Open a File and Merge its Contents With the Current "
+                           "Scene"));
+  FileMenu->addSeparator();
+  QAction *Exit = MenuItem(FileMenu, "MenuItem_MainMenu_Exit", QStringLiteral("E&xit"), true);
+  connect(Exit, &QAction::triggered, this, &QWidget::close);
+
+  QMenu *EditMenu = TopMenu("MenuItem_MainMenu_Edit", QStringLiteral("&Edit"));
+  Carried(EditMenu, "MenuItem_MainMenu_Undo", "Action_Undo");
+  Carried(EditMenu, "MenuItem_MainMenu_Redo", "Action_Redo");
+  Carried(EditMenu, "MenuItem_MainMenu_UndoMultiple", "Action_UndoMultiple");
+  Carried(EditMenu, "MenuItem_MainMenu_RedoMultiple", "Action_RedoMultiple");
+  EditMenu->addSeparator();
+  Carried(EditMenu, "MenuItem_MainMenu_Cut", "Action_Cut");
+  Carried(EditMenu, "MenuItem_MainMenu_Copy", "Action_Copy");
+  Carried(EditMenu, "MenuItem_MainMenu_CopySpecial", "Action_CopySpecial");
+  Carried(EditMenu, "MenuItem_MainMenu_Paste", "Action_Paste");
+  Carried(EditMenu, "MenuItem_MainMenu_Delete", "Action_Delete");
+  EditMenu->addSeparator();
+  Carried(EditMenu, "MenuItem_MainMenu_Rename", "Action_Rename");
+
+  QMenu *ViewMenu = TopMenu("MenuItem_MainMenu_View", QStringLiteral("&View"));
+  MenuItem(ViewMenu, "MenuItem_MainMenu_ObjectsBar", QStringLiteral("Objects Tool Bar"), false);
+  QAction *TimeControl =
+      MenuItem(ViewMenu, "MenuItem_MainMenu_TimeControl", QStringLiteral("Time Control"), true);
+  TimeControl->setCheckable(true);
+  TimeControl->setChecked(RVLAnimationManager.Visible());
+  connect(TimeControl, &QAction::triggered, this, [this] { MenuItem_MainMenu_TimeControlClick(); });
+  connect(
+      MenuItem(ViewMenu, "MenuItem_MainMenu_LoadedPlugins", QStringLiteral("Loaded Plugins"), true),
+      &QAction::triggered, this, [this] { MenuItem_MainMenu_LoadedPluginsClick(); });
+  connect(
+      MenuItem(ViewMenu, "MenuItem_MainMenu_PluginsInUse", QStringLiteral("Plugins in Use"), true),
+      &QAction::triggered, this, [this] { MenuItem_MainMenu_PluginsInUseClick(); });
+  QAction *Debug =
+      MenuItem(ViewMenu, "MenuItem_MainMenu_DebugPanel", QStringLiteral("Debug Panel"), false);
+  Debug->setVisible(false);
+
+  QMenu *CreateMenu = TopMenu("MenuItem_MainMenu_Create", QStringLiteral("&Create"));
+  MenuItem_MainMenu_Plugins =
+      SubMenu(this, CreateMenu, "MenuItem_MainMenu_Plugins", QStringLiteral("Plugins"));
+  MenuItem_MainMenu_PluginsFirst = MenuItem(
+      MenuItem_MainMenu_Plugins, "MenuItem_MainMenu_PluginsFirst", QStringLiteral("(Empty)"), true);
+  connect(MenuItem_MainMenu_PluginsFirst, &QAction::triggered, this,
+          [this] { MenuItem_MainMenu_PluginsFirstClick(MenuItem_MainMenu_PluginsFirst); });
+
+  QMenu *ToolsMenu = TopMenu("MenuItem_MainMenu_Tools", QStringLiteral("&Tools"));
+  MenuItem(ToolsMenu, "MenuItem_MainMenu_Text_Editor", QStringLiteral("Text Editor"), false);
+  MenuItem(ToolsMenu, "MenuItem_MainMenu_LayersDialog", QStringLiteral("Layers Dialog"), false);
+  MenuItem(ToolsMenu, "MenuItem_MainMenu_SceneSanity", QStringLiteral("Scene Sanity Report"),
+           false);
+  MenuItem(ToolsMenu, "MenuItem_MainMenu_ExternalFiles",
+           QStringLiteral("Necessary External Files Summary"), false);
+
+  QMenu *CommandsMenu = TopMenu("MenuItem_MainMenu_Commands", QStringLiteral("C&ommands"));
+  MenuItem(CommandsMenu, "MenuItem_MainMenu_EvaluateAllSceneObjects",
+           QStringLiteral("Evaluate All Scene Objects"), false);
+
+  QMenu *RenderMenu = TopMenu("MenuItem_MainMenu_Render", QStringLiteral("Render"));
+  Carried(RenderMenu, "MenuItem_MainMenu_RenderCurrentFrame", "Action_RenderCurrentFrame");
+  Carried(RenderMenu, "MenuItem_MainMenu_RenderSelectedFrames", "Action_RenderSelectedFrames");
+  RenderMenu->addSeparator();
+  Carried(RenderMenu, "MenuItem_MainMenu_QuickRenderCurrentFrame",
+          "Action_QuickRenderCurrentFrame");
+  Carried(RenderMenu, "MenuItem_MainMenu_QuickRenderSelectedFrames",
+          "Action_QuickRenderSelectedFrames");
+
+  QMenu *WindowMenu = TopMenu("MenuItem_MainMenu_Window", QStringLiteral("&Window"));
+  QAction *MaterialEditor = MenuItem(WindowMenu, "MenuItem_MainMenu_MaterialEditor",
+                                     QStringLiteral("Material Editor"), true);
+  MaterialEditor->setShortcut(QKeySequence(Qt::Key_F12));
+  connect(MaterialEditor, &QAction::triggered, this, [this] { ShowMaterialEditor(); });
+  QAction *TimeLine =
+      MenuItem(WindowMenu, "MenuItem_MainMenu_TimeLine", QStringLiteral("Time Line"), true);
+  TimeLine->setShortcut(QKeySequence(Qt::Key_F11));
+  connect(TimeLine, &QAction::triggered, this, [this] { ShowObjectsTimeLine(); });
+
+  QMenu *SettingsMenu = TopMenu("MenuItem_MainMenu_Settings", QStringLiteral("&Settings"));
+  MenuItem(SettingsMenu, "MenuItem_Options", QStringLiteral("Options..."), false);
+
+  QMenu *HelpMenu = TopMenu("MenuItem_MainMenu_Help", QStringLiteral("&Help"));
+  Carried(HelpMenu, "MenuItem_MainMenu_HelpContents", "Action_HelpContents");
+  MenuItem(HelpMenu, "MenuItem_MainMenu_HelpOnModeler", QStringLiteral("Help on Modeler"), false);
+  Carried(HelpMenu, "MenuItem_MainMenu_About", "Action_About");
+}
+
+void TForm_Main::CreateToolBars() {
+  auto Bar = [this](const char *Name, const QString &Title) {
+    QToolBar *ToolBar = addToolBar(Title);
+    ToolBar->setObjectName(QString::fromLatin1(Name));
+    return ToolBar;
+  };
+  auto Button = [](QToolBar *ToolBar, const char *Name, const QString &Text, QAction *Target,
+                   const QString &Hint) {
+    auto *ToolButton = new QToolButton(ToolBar);
+    ToolButton->setObjectName(QString::fromLatin1(Name));
+    if (Target != nullptr)
+      ToolButton->setDefaultAction(Target);
+    else {
+      ToolButton->setText(Text);
+      ToolButton->setEnabled(false);
+    }
+    if (!Hint.isEmpty())
+      SplitHint(ToolButton, nullptr, Hint);
+    ToolBar->addWidget(ToolButton);
+    return ToolButton;
+  };
+  QToolBar *File = Bar("ToolBar_File", QStringLiteral("File"));
+  Button(File, "ToolButton_New", QStringLiteral("New"), nullptr, QStringLiteral("New"));
+  Button(File, "ToolButton_Open", QStringLiteral("Open"), nullptr, QStringLiteral("Open"));
+  Button(File, "ToolButtonSave", QString(), Action("Action_Save"), QString());
+  QToolBar *Edit = Bar("ToolBar_Edit", QStringLiteral("Edit"));
+  Button(Edit, "ToolButton_Undo", QString(), Action("Action_Undo"), QString());
+  Button(Edit, "ToolButton_Redo", QString(), Action("Action_Redo"), QString());
+  Button(Edit, "ToolButton_Cut", QString(), Action("Action_Cut"), QString());
+  Button(Edit, "ToolButton_Copy", QString(), Action("Action_Copy"), QString());
+  Button(Edit, "ToolButton_Paste", QString(), Action("Action_Paste"), QString());
+  Button(Edit, "ToolButton_Delete", QString(), Action("Action_Delete"), QString());
+  QToolBar *Tool = Bar("ToolBar_Tools", QStringLiteral("Tools"));
+  for (const TToolRow &Row : Tools)
+    Button(Tool, Row.Button, QString(), Action(Row.Action), QString());
+  QToolBar *Windows = Bar("ToolBar_Windows", QStringLiteral("Windows"));
+  Button(Windows, "ToolButton_TextEditor", QStringLiteral("Text Editor"), nullptr,
+         QStringLiteral("Text Editor"));
+  Button(Windows, "ToolButton_LayersDialog", QStringLiteral("Layers"), nullptr,
+         QStringLiteral("Layers Dialog"));
+  Button(Windows, "ToolButton_SanityReport", QStringLiteral("Sanity"), nullptr,
+         QStringLiteral("Scene Sanity Report"));
+  Button(Windows, "ToolButton1", QStringLiteral("View Script"), nullptr,
+         QStringLiteral("View the generated POV script"));
+  Button(Windows, "ToolButton_POV", QStringLiteral("POV-Ray"), nullptr,
+         QStringLiteral("Start POV-Ray"));
+  QToolButton *Material = Button(Windows, "ToolButton_MaterialEditor", QStringLiteral("Materials"),
+                                 nullptr, QStringLiteral("Material Editor"));
+  Material->setEnabled(true);
+  connect(Material, &QToolButton::clicked, this, [this] { ShowMaterialEditor(); });
+  QToolButton *TimeLine = Button(Windows, "ToolButton_TimeLine", QStringLiteral("Time Line"),
+                                 nullptr, QStringLiteral("Time Line"));
+  TimeLine->setEnabled(true);
+  connect(TimeLine, &QToolButton::clicked, this, [this] { ShowObjectsTimeLine(); });
+  QToolBar *Render = Bar("ToolBar_Render", QStringLiteral("Render"));
+  Button(Render, "ToolButton_RenderCurrentFrame", QString(), Action("Action_RenderCurrentFrame"),
+         QString());
+  Button(Render, "ToolButton_QuickRenderCurrentFrame", QString(),
+         Action("Action_QuickRenderCurrentFrame"), QString());
+}
+
+void TForm_Main::CreateCursors() {
+  // The nine custom cursors of the views, as the platform draws them.
+  const QCursor OpenHand(Qt::OpenHandCursor);
+  const QCursor ZoomWindow(Qt::CrossCursor);
+  const QCursor ZoomDynamic(Qt::SizeVerCursor);
+  const QCursor ZoomTarget(Qt::CrossCursor);
+  const QCursor Rotate(Qt::SizeAllCursor);
+  const QCursor Dolly(Qt::SizeVerCursor);
+  const QCursor Roll(Qt::SizeHorCursor);
+  const QCursor Orbit(Qt::ClosedHandCursor);
+  TRVLCameraCursors &Cursors = TavrelViewer->Cursors.CameraCursors;
+  Cursors.TranslateCursor = OpenHand;
+  Cursors.ZoomWindowCursor = ZoomWindow;
+  Cursors.ZoomDynamicCursor = ZoomDynamic;
+  Cursors.ZoomTargetCursor = ZoomTarget;
+  Cursors.RotateCursor = Rotate;
+  Cursors.DollyCursor = Dolly;
+  Cursors.RollCursor = Roll;
+  Cursors.OrbitCursor = Orbit;
+}
+
+void TForm_Main::SetCaption() {
+  setWindowTitle(QString::fromLatin1(Caption) + QStringLiteral(" - ") +
+                 QString::fromStdString(File.FileName));
+}
+
+QAction *TForm_Main::Action(const char *Name) const {
+  return ActionList_Main->findChild<QAction *>(QString::fromLatin1(Name),
+                                               Qt::FindDirectChildrenOnly);
+}
+
+QToolButton *TForm_Main::ToolButton(const char *Name) const {
+  return findChild<QToolButton *>(QString::fromLatin1(Name));
+}
+
+QString TForm_Main::StatusPanelText(int Index) const { return FStatusPanels[Index]->text(); }
+
+TRVLCustomDialog *TForm_Main::ObjectDialog(const char *Name) const {
+  return findChild<TRVLCustomDialog *>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly);
+}
+
+TRVLCustomPopupDialog *TForm_Main::PopupDialog(const char *Name) const {
+  return findChild<TRVLCustomPopupDialog *>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly);
+}
+
+const std::vector<const char *> &TForm_Main::ObjectDialogNames() { return ObjectDialogs; }
+
+const std::vector<const char *> &TForm_Main::PopupDialogNames() {
+  static const std::vector<const char *> Names = [] {
+    std::vector<const char *> Result;
+    for (const TPopupRow &Row : Popups)
+      Result.push_back(Row.Name);
+    return Result;
+  }();
+  return Names;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options
+
+void TForm_Main::InitHighlighters() {
+  FOptionsManager.TextEditorOptions()->SyntaxHighlightingOptions()->SetHighlighters(
+      &FEditorHighlighters);
+  auto *Pov = new TSynPovSyn;
+  Pov->SetFilter(Pov->DefaultFilter());
+  FEditorHighlighters.SetPovHighlighter(Pov);
+  auto *PovNum = new TSynPovNumExpressionSyn(this);
+  FEditorHighlighters.SetPovNumHighlighter(PovNum);
+  PovNum->SetFilter(PovNum->DefaultFilter());
+  auto *Ini = new TSynIniSyn;
+  Ini->SetFilter(Ini->DefaultFilter());
+  FEditorHighlighters.InsertHighlighter(Ini);
+}
+
+std::string TForm_Main::ApplicationRegistryTopKey() { return "Software\\Tavrel3D\\v1.0"; }
+
+void TForm_Main::LoadOptions() {
+  TRVLRegistry Registry;
+  if (Registry.KeyExists(FOptionsManager.Name()))
+    Registry >> FOptionsManager;
+  else
+    TRVLOptionsLegacy::Load(FOptionsManager);
+}
+
+void TForm_Main::SaveOptions() {
+  TRVLRegistry Registry;
+  Registry << FOptionsManager;
+}
+
+bool TForm_Main::RememberDialogsState() {
+  return FOptionsManager.ModelerOptions()->DialogsOptions()->RememberStateBetweenSessions();
+}
+
+void TForm_Main::ApplyUserPreferences() {
+  const TRVLModelerOptions &Modeler = *FOptionsManager.ModelerOptions();
+  // 1. The undo buffer.
+  UndoRedoManager.SetBufferLimit(Modeler.ActionBufferOptions()->BufferSize());
+  // 2. and 3. The views' colours and grid.
+  const TRVLModelerColorsOptions &Colors = *Modeler.ColorsOptions();
+  TavrelViewer->Colors.SetPolygonOverlayColor(Colors.PolygonOverlayColor());
+  TavrelViewer->Colors.SetBackgroundColor(Colors.BackgroundColor());
+  TavrelViewer->Colors.SetMajorLinesColor(Colors.GridMajorLinesColor());
+  TavrelViewer->Colors.SetMinorLinesColor(Colors.GridMinorLinesColor());
+  const TRVLModelerGridsOptions &Grids = *Modeler.GridsOptions();
+  TavrelViewer->Grid.MajorLinesCount = static_cast<int>(Grids.MajorLinesCount());
+  TavrelViewer->Grid.MajorLinesSpacing = Grids.MajorLinesSpacing();
+  TavrelViewer->Grid.MinorLines = static_cast<int>(Grids.MajorLinesDivisions()) - 1;
+  // 4. The interpolation of new float keys.
+  switch (Modeler.TimeLineOptions()->DefaultInterpolation()) {
+  case TRVLModelerTimeLineOptions::ikClamp:
+    PFloatKey::DefaultInterpolation() = PFloatKey::ikClamp;
+    break;
+  case TRVLModelerTimeLineOptions::ikLinear:
+    PFloatKey::DefaultInterpolation() = PFloatKey::ikLinear;
+    break;
+  case TRVLModelerTimeLineOptions::ikCatmullRom:
+    PFloatKey::DefaultInterpolation() = PFloatKey::ikCatmullRom;
+    break;
+  default:
+    RVL_ALL_CASES_HANDLED();
+  }
+  // 5. The script writer's spelling.
+  PPovSDL::PovSDL().SetUseBritishSpelling(
+      FOptionsManager.ExporterOptions()->SpellingOptions()->UseBritishSpelling());
+  // 6. The views' clipping planes.
+  const TRVLModelerOpenGLOptions &OpenGL = *Modeler.OpenGLOptions();
+  for (int I = 0; I < 4; ++I)
+    if (TRVLTavrelView *View = TavrelViewer->GetViews(I)) {
+      View->Projection().SetFar(static_cast<float>(OpenGL.Far()));
+      View->Projection().SetNear(static_cast<float>(OpenGL.Near()));
+    }
+  // 7. The tools' keys.
+  ApplyToolShortcuts();
+  // 8. The snapper.
+  FSnapper->Assign(*Modeler.SnapOptions());
+  // 9. The time control.
+  Step("An error has occurred initiating time control", [this, &Modeler] {
+    if (Modeler.TimeControlVisible() != RVLAnimationManager.Visible())
+      MenuItem_MainMenu_TimeControlClick();
+  });
+  // 10. and 11. Playback.
+  switch (Modeler.AnimationOptions()->AnimationMode()) {
+  case TRVLModelerAnimationOptions::amNormal:
+    RVLAnimationManager.SetAnimationMode(TRVLAnimationMode::Normal);
+    break;
+  case TRVLModelerAnimationOptions::amCyclic:
+    RVLAnimationManager.SetAnimationMode(TRVLAnimationMode::Cyclic);
+    break;
+  case TRVLModelerAnimationOptions::amPingPong:
+    RVLAnimationManager.SetAnimationMode(TRVLAnimationMode::PingPong);
+    break;
+  default:
+    RVL_ALL_CASES_HANDLED();
+  }
+  RVLAnimationManager.SetFramesPerSecond(
+      static_cast<int>(Modeler.AnimationOptions()->FramesPerSecond()));
+}
+
+void TForm_Main::ApplyToolShortcuts() {
+  const TRVLModelerToolsShortcutsOptions &Keys =
+      *FOptionsManager.ModelerOptions()->ToolsShortcutsOptions();
+  for (const TToolRow &Row : Tools) {
+    const char Key = (Keys.*Row.Key)();
+    QAction *ToolAction = Action(Row.Action);
+    ToolAction->setShortcut(ToolKey(std::string(1, Key)));
+    const QString Description =
+        QString::fromStdString(TRVLModelerToolsShortcutsOptions::Description(Key)).toUpper();
+    const QString Hint = QString::fromLatin1(Row.KeyedHint) +
+                         (Key == ' ' ? QStringLiteral("Space") : Description) +
+                         QStringLiteral(")|") + QString::fromLatin1(Row.LongHint);
+    SplitHint(ToolButton(Row.Button), ToolAction, Hint);
+  }
+}
+
+void TForm_Main::ConnectFactoryDialogs(bool Restore) {
+  const PFactories &Registry = PFactories::Factories();
+  try {
+    std::vector<TRVLCustomDialog *> Dialogs;
+    auto Collect = [&Dialogs](const PInterfaceInfo &Info) {
+      for (int I = 0; I < Info.DialogCount(); ++I) {
+        TRVLCustomDialog *Dialog = Info.Dialogs(I);
+        if (Dialog != nullptr && std::find(Dialogs.begin(), Dialogs.end(), Dialog) == Dialogs.end())
+          Dialogs.push_back(Dialog);
+      }
+    };
+    std::vector<PModelFactory *> Models;
+    Registry.ModelFactories().LoadFactories(Models);
+    for (PModelFactory *Factory : Models)
+      Collect(Factory->Info());
+    Collect(Registry.SceneFactory()->Info());
+    std::vector<PShapePluginFactory *> Shapes;
+    Registry.ShapePluginFactories().LoadFactories(Shapes);
+    for (PShapePluginFactory *Factory : Shapes)
+      Collect(Factory->Info());
+    for (TRVLCustomDialog *Dialog : Dialogs)
+      Restore ? Dialog->LoadPersistentData() : Dialog->SavePersistentData();
+  } catch (...) {
+    throw std::runtime_error("An error has occurred initializing object dialogs");
+  }
+  try {
+    std::vector<TRVLCustomPopupDialog *> Dialogs;
+    auto Collect = [&Dialogs](TRVLCustomPopupDialog *Dialog) {
+      if (Dialog != nullptr && std::find(Dialogs.begin(), Dialogs.end(), Dialog) == Dialogs.end())
+        Dialogs.push_back(Dialog);
+    };
+    std::vector<PObjectPropertyFactory *> Properties;
+    Registry.ObjectPropertyFactories().LoadFactories(Properties);
+    for (PObjectPropertyFactory *Factory : Properties)
+      Collect(Factory->Info().PopupDialog());
+    std::vector<PObjectPropertyPluginFactory *> PluginProperties;
+    Registry.ObjectPropertyPluginFactories().LoadFactories(PluginProperties);
+    for (PObjectPropertyPluginFactory *Factory : PluginProperties)
+      Collect(Factory->Info().PopupDialog());
+    for (TRVLCustomPopupDialog *Dialog : Dialogs)
+      Restore ? Dialog->LoadPersistentData() : Dialog->SavePersistentData();
+  } catch (...) {
+    throw std::runtime_error("An error has occurred initializing object property dialogs");
+  }
+}
+
+void TForm_Main::LoadImageFile(PBitmap *&Bitmap, const std::string &FileName, bool &Grey,
+                               int &SampleDepth) {
+  RVL_CHECK_TEXT(Bitmap == nullptr, "Bitmap == NULL");
+  QImageReader Reader(QString::fromStdString(FileName));
+  const QImage Image = Reader.read();
+  if (Image.isNull())
+    return;
+  Grey =
+      Image.isGrayscale() && Image.depth() >= 8 &&
+      (Image.format() == QImage::Format_Grayscale8 || Image.format() == QImage::Format_Grayscale16);
+  if (Grey)
+    SampleDepth = Image.format() == QImage::Format_Grayscale16 ? 16 : 8;
+  try {
+    Bitmap = ToBitmap(Image, Grey);
+  } catch (...) {
+    Bitmap = nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The session
+
+PScene *TForm_Main::Scene() const { return FSession == nullptr ? nullptr : FSession->Scene(); }
+
+void TForm_Main::CreateSession() {
+  RVL_CHECK_TEXT(FSession == nullptr, "FSession == NULL");
+  UndoRedoManager.Clear();
+  FSession = new PSession;
+  Scene()->Interface().SetExpanded(true);
+  InitNewSession();
+}
+
+void TForm_Main::InitNewSession() {
+  RVL_CHECK_TEXT(Scene() != nullptr, "Scene != NULL");
+  RenderCamera = nullptr;
+  Scene()->SetName("Scene");
+  FRenderManager->SetFrameCount(
+      FOptionsManager.ModelerOptions()->FrameCountOptions()->FrameCount());
+  Scene()->SetFrameCount(FRenderManager->GetFrameCount());
+  TavrelViewer->ResetViewsCamerasAndProjections();
+  TavrelViewer->ResetViewsBoundariesAndLabels();
+}
+
+void TForm_Main::RefreshAfterSessionChange() {
+  SelectionInfo.SetObject(nullptr);
+  FRenderManager->SetFrameOnEdition(0);
+  RefreshSceneTree();
+  RenderCamera = Scene()->RenderCamera();
+  if (Form_ObjectsTimeLine != nullptr)
+    Form_ObjectsTimeLine->ResetTree();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ResetForScene();
+  TavrelViewer->SetLeftHanded(Scene()->Handness() == PScene::shLeftHanded);
+  if (FTextureAxisTool)
+    FTextureAxisTool = false;
+}
+
+void TForm_Main::RefreshSceneTree() {
+  FSceneModel->clear();
+  PScene *Current = Scene();
+  if (Current == nullptr)
+    return;
+  std::function<void(QStandardItem *, PObject *)> AddChildren = [&](QStandardItem *Node,
+                                                                    PObject *Object) {
+    for (int I = 0; I < Object->ChildCount(); ++I) {
+      PModel *Child = Object->Children(I);
+      auto *ChildNode = new QStandardItem(QString::fromStdString(Child->Name()));
+      ChildNode->setEditable(false);
+      Node->appendRow(ChildNode);
+      AddChildren(ChildNode, Child);
+    }
+  };
+  auto *Root = new QStandardItem(QString::fromStdString(Current->Name()));
+  Root->setEditable(false);
+  FSceneModel->appendRow(Root);
+  AddChildren(Root, Current);
+  VirtualDrawTree_Main->expand(Root->index());
+  VirtualDrawTree_Main->setCurrentIndex(Root->index());
+}
+
+void TForm_Main::CloseScene() {
+  RVLAnimationManager.Stop();
+  FSceneModel->clear();
+  PSession *Old = FSession;
+  FSession = nullptr;
+  std::unique_ptr<PSession> Release(Old);
+  CreateSession();
+}
+
+void TForm_Main::UndoRedoManagerModifiedChange() {
+  File.Modified = UndoRedoManager.GetModified() || File.ForcedModified;
+  FStatusPanels[1]->setText(File.Modified ? QStringLiteral("Modified") : QString());
+  Action("Action_Save")->setEnabled(false);
+}
+
+void TForm_Main::BuildPluginsMenu() {
+  RVL::BuildPluginsMenu(MenuItem_MainMenu_Plugins, PngImageList_Manager16, FPluginMenuItems,
+                        [this](QAction *Sender) { MenuItem_MainMenu_PluginsFirstClick(Sender); });
+  // The placeholder is gone once a plug-in shape is listed.
+  if (!MenuItem_MainMenu_Plugins->actions().contains(MenuItem_MainMenu_PluginsFirst))
+    MenuItem_MainMenu_PluginsFirst = nullptr;
+}
+
+void TForm_Main::MenuItem_MainMenu_PluginsFirstClick(QObject *Sender) {
+  const std::string Identifier = PluginMenuItemIdentifier(FPluginMenuItems, Sender);
+  if (Identifier.empty() || Scene() == nullptr)
+    return;
+  CreatePluginObject(Identifier, Scene(), Scene(), &UndoRedoManager,
+                     static_cast<std::uint32_t>(
+                         FOptionsManager.ModelerOptions()->ColorsOptions()->DefaultModelColor()),
+                     [this](TRVLCreateObjectCommand *Command) {
+                       RestoreObjectCommand(Command, Scene());
+                       RefreshSceneTree();
+                     });
+  RefreshSceneTree();
+}
+
+void TForm_Main::MenuItem_MainMenu_LoadedPluginsClick() {
+  ShowLoadedPlugins(this, PngImageList_Plugins);
+}
+
+void TForm_Main::MenuItem_MainMenu_PluginsInUseClick() {
+  ShowPluginsInUse(this, Scene(), PngImageList_Plugins);
+}
+
+void TForm_Main::FrameOnEditionChanged(int Frame) {
+  if (Scene() != nullptr)
+    Scene()->SetFrameOnEdition(Frame);
+}
+
+void TForm_Main::FrameCountChanged(int Count) {
+  if (Scene() != nullptr)
+    Scene()->SetFrameCount(Count);
+}
+
+void TForm_Main::AnimationStateChanged() {}
+
+void TForm_Main::AnimationFrameStep(int Frame) { FrameOnEditionChanged(Frame); }
+
+void TForm_Main::MenuItem_MainMenu_TimeControlClick() {
+  RVLAnimationManager.SetVisible(!RVLAnimationManager.Visible());
+  if (QAction *Item = findChild<QAction *>(QStringLiteral("MenuItem_MainMenu_TimeControl")))
+    Item->setChecked(RVLAnimationManager.Visible());
+}
+
+void TForm_Main::ShowMaterialEditor() {
+  if (Form_MaterialEditor == nullptr)
+    return;
+  Form_MaterialEditor->setWindowState(Form_MaterialEditor->windowState() & ~Qt::WindowMinimized);
+  Form_MaterialEditor->show();
+  Form_MaterialEditor->raise();
+}
+
+void TForm_Main::ShowObjectsTimeLine() {
+  if (Form_ObjectsTimeLine == nullptr)
+    return;
+  Form_ObjectsTimeLine->setWindowState(Form_ObjectsTimeLine->windowState() & ~Qt::WindowMinimized);
+  Form_ObjectsTimeLine->show();
+  Form_ObjectsTimeLine->raise();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing
+
+void TForm_Main::QuerySaveChanges(bool &Cancel) {
+  RVL_CHECK_TEXT(File.Modified == true, "File.Modified == true");
+  const std::string Name =
+      QFileInfo(QString::fromStdString(File.FileName)).fileName().toStdString();
+  switch (PromptSave("Save changes to file " + Name + "?", -1)) {
+  case mrCancel:
+    Cancel = true;
+    return;
+  case mrYes:
+    // Saving comes with the scene files; until then the document stays modified.
+    Cancel = File.Modified;
+    return;
+  case mrNo:
+    Cancel = false;
+    return;
+  default:
+    RVL_ALL_CASES_HANDLED();
+  }
+}
+
+bool TForm_Main::FormCloseQuery() {
+  if (File.Modified) {
+    bool Cancel = false;
+    QuerySaveChanges(Cancel);
+    if (Cancel)
+      return false;
+  }
+  RVLTavrelPovCommunicator->RequestCancelRendering();
+  if (Form_ObjectsTimeLine != nullptr)
+    Form_ObjectsTimeLine->close();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->close();
+  FViewsSuspended = true;
+  return true;
+}
+
+void TForm_Main::FormClose() {
+  if (FClosed)
+    return;
+  FClosed = true;
+  try {
+    PFactories::Factories().SceneFactory();
+    ConnectFactoryDialogs(false);
+  } catch (const PException &) {
+    // No factories were registered (start-up ended early): no dialog state to keep.
+  }
+  SaveOptions();
+  UndoRedoManager.Clear();
+  FSceneModel->clear();
+  SelectionInfo.SetObject(nullptr);
+  RVLAnimationManager.TerminateThread();
+  RVLAnimationManager.RenderManager = nullptr;
+  FRenderManager->AnimationManager = nullptr;
+  std::unique_ptr<PSession> Release(FSession);
+  FSession = nullptr;
+}
+
+void TForm_Main::closeEvent(QCloseEvent *Event) {
+  if (FClosed) {
+    Event->accept();
+    return;
+  }
+  if (!FormCloseQuery()) {
+    Event->ignore();
+    return;
+  }
+  FormClose();
+  Event->accept();
+}
+
+void TForm_Main::EndSession() {
+  if (FClosed)
+    return;
+  File.Modified = false;
+  close();
+  FormClose();
+}
+
+void TForm_Main::ObjectSelectionRequest(PObject *Object) {
+  if (Object == FPendingSelection)
+    return;
+  FPendingSelection = Object;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (FPendingSelection == nullptr)
+          return;
+        SelectionInfo.SetObject(FPendingSelection);
+        FPendingSelection = nullptr;
+      },
+      Qt::QueuedConnection);
+}
+
+bool TForm_Main::SessionEndQuery() {
+  if (!File.Modified)
+    return true;
+  bool Cancel = false;
+  QuerySaveChanges(Cancel);
+  return !Cancel;
+}
+
+void TForm_Main::CommitDataRequest(QSessionManager &Manager) {
+  if (!File.Modified)
+    return;
+  // Without leave to ask, unsaved changes would be lost: refuse the end of the session.
+  if (!Manager.allowsInteraction()) {
+    Manager.cancel();
+    return;
+  }
+  const bool MayEnd = SessionEndQuery();
+  Manager.release();
+  if (!MayEnd)
+    Manager.cancel();
+}
+
+} // namespace RVL

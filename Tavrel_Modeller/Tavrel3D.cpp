@@ -1,0 +1,199 @@
+// The modeler program: brings the application up behind a splash window, runs the start-up steps
+// and the message loop. Every way out returns 0; failures end in a message box.
+
+#include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Modeller/Form_Splash.h"
+#include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+// SIGTERM reaches the GUI thread through a socket pair: the handler only writes a byte.
+int TermPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+  const char Byte = 1;
+  [[maybe_unused]] const ssize_t Written = ::write(TermPipe[0], &Byte, 1);
+}
+
+#ifdef TAVREL_TEST_HOOKS
+// Test builds only: the prompts are answered from TAVREL_PROMPT_ANSWERS (modal results separated
+// by commas, taken in order; without one, OK for notices and Cancel or No for questions) and
+// logged, one "caption|text" line each, to the file TAVREL_PROMPT_LOG.
+class TScriptedPrompts : public TRVLPromptService {
+public:
+  TScriptedPrompts(std::string Log, const std::string &Answers) : FLog(std::move(Log)) {
+    std::stringstream Stream(Answers);
+    std::string Answer;
+    while (std::getline(Stream, Answer, ','))
+      if (!Answer.empty())
+        FAnswers.push_back(std::atoi(Answer.c_str()));
+  }
+  int Show(const TRVLPrompt &Prompt) override {
+    if (!FLog.empty()) {
+      std::ofstream Out(FLog, std::ios::app);
+      Out << Prompt.Caption << '|' << Prompt.Text << '\n';
+    }
+    if (FNext < FAnswers.size())
+      return FAnswers[FNext++];
+    switch (Prompt.Buttons) {
+    case TRVLPromptButtons::Ok:
+      return mrOk;
+    case TRVLPromptButtons::YesNo:
+      return mrNo;
+    case TRVLPromptButtons::YesNoCancel:
+    case TRVLPromptButtons::YesNoAllCancel:
+      return mrCancel;
+    }
+    return mrCancel;
+  }
+
+private:
+  std::string FLog;
+  std::vector<int> FAnswers;
+  std::size_t FNext = 0;
+};
+
+// Test builds only: every splash text and the main window's caption once it is shown go, one a
+// line, to the file TAVREL_STARTUP_LOG; TAVREL_SCREENSHOT_FILE receives a picture of the shown
+// window.
+void StartupLog(const std::string &Line) {
+  if (const char *Path = std::getenv("TAVREL_STARTUP_LOG")) {
+    std::ofstream Out(Path, std::ios::app);
+    Out << Line << '\n';
+  }
+}
+#endif
+
+int WinMain(int argc, char **argv) {
+  // 1. The application, titled "Tavrel3D"; numbers in the C locale whatever the user's.
+  QApplication Application(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setApplicationName(QStringLiteral("Tavrel3D"));
+  TRVLMessageBoxPromptService Prompts;
+  SetPromptService(&Prompts);
+#ifdef TAVREL_TEST_HOOKS
+  std::unique_ptr<TScriptedPrompts> Scripted;
+  if (const char *Log = std::getenv("TAVREL_PROMPT_LOG")) {
+    const char *Answers = std::getenv("TAVREL_PROMPT_ANSWERS");
+    Scripted = std::make_unique<TScriptedPrompts>(Log, Answers == nullptr ? "" : Answers);
+    SetPromptService(Scripted.get());
+  }
+#endif
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, TermPipe) == 0) {
+    auto *Notifier = new QSocketNotifier(TermPipe[1], QSocketNotifier::Read, &Application);
+    QObject::connect(Notifier, &QSocketNotifier::activated, &Application, [] {
+      char Byte;
+      [[maybe_unused]] const ssize_t Read = ::read(TermPipe[1], &Byte, 1);
+      if (Form_Main != nullptr && Form_Main->isVisible())
+        Form_Main->close();
+      if (Form_Main == nullptr || !Form_Main->isVisible())
+        QCoreApplication::quit();
+    });
+    std::signal(SIGTERM, OnTerminate);
+  }
+
+  std::unique_ptr<TForm_Main> Main;
+  std::unique_ptr<TForm_MaterialEditor> MaterialEditor;
+  std::unique_ptr<TForm_ObjectsTimeLine> ObjectsTimeLine;
+  try {
+    try {
+      // 2. The splash.
+      auto Splash = std::make_unique<TForm_Splash>();
+      Form_Splash = Splash.get();
+#ifdef TAVREL_TEST_HOOKS
+      Splash->OnStatusShown = [](const QString &Text, bool Detail) {
+        StartupLog((Detail ? "  " : "") + Text.toStdString());
+      };
+#endif
+      Splash->show();
+      Splash->repaint();
+      InitSplashStatus(Splash.get());
+      // 3. The main window, whose constructor reads the options and starts the render link.
+      Main = std::make_unique<TForm_Main>();
+      // 4. Another modeler owns the render link: refuse to run a second one.
+      if (Main->FAnotherInstance) {
+        ShowMessageBox("Another instance of Tavrel3D is already active",
+                       "Application Already Active");
+        Splash.reset();
+        Form_Splash = nullptr;
+        return 0;
+      }
+      // 5. The two companion windows, before the factories take their dialogs.
+      try {
+        MaterialEditor = std::make_unique<TForm_MaterialEditor>();
+        Form_MaterialEditor = MaterialEditor.get();
+      } catch (...) {
+        throw std::runtime_error("An error has occurred creating material editor form");
+      }
+      try {
+        ObjectsTimeLine = std::make_unique<TForm_ObjectsTimeLine>();
+        Form_ObjectsTimeLine = ObjectsTimeLine.get();
+      } catch (...) {
+        throw std::runtime_error("An error has occurred creating Objects time line form");
+      }
+      // 6. The start-up steps.
+      RunStartupSteps(Splash.get());
+      // 7. The splash goes.
+      Splash->hide();
+      Splash.reset();
+      Form_Splash = nullptr;
+      // 8. The message loop.
+      QObject::connect(&Application, &QGuiApplication::commitDataRequest, Main.get(),
+                       [&Main](QSessionManager &Manager) { Main->CommitDataRequest(Manager); });
+      QObject::connect(&Application, &QCoreApplication::aboutToQuit, Main.get(),
+                       [&Main] { Main->EndSession(); });
+      Main->show();
+#ifdef TAVREL_TEST_HOOKS
+      QTimer::singleShot(300, Main.get(), [&Main] {
+        StartupLog("Caption: " + Main->windowTitle().toStdString());
+        if (const char *Path = std::getenv("TAVREL_SCREENSHOT_FILE"))
+          Main->grab().save(QString::fromLocal8Bit(Path));
+        StartupLog("Shown");
+      });
+#endif
+      Application.exec();
+    } catch (const std::exception &) {
+      throw;
+    } catch (...) {
+      throw std::runtime_error("");
+    }
+  } catch (const std::exception &Error) {
+    Form_Splash = nullptr;
+    ShowMessageBox(Error.what(), "Tavrel3D");
+  }
+  Main.reset();
+  ObjectsTimeLine.reset();
+  Form_ObjectsTimeLine = nullptr;
+  MaterialEditor.reset();
+  Form_MaterialEditor = nullptr;
+  SetPromptService(nullptr);
+  return 0;
+}
+
+} // namespace
+} // namespace RVL
+
+int main(int argc, char **argv) { return RVL::WinMain(argc, argv); }

@@ -1,0 +1,178 @@
+#include "Tavrel3D_Options/RVLRegistry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace RVL {
+namespace {
+
+// The program run as a process with a home of its own, its message boxes answered and logged and
+// its start-up logged through the test builds' environment variables.
+class TProgram {
+public:
+  TProgram(const QString &Home, const QString &Tag, bool Offscreen) : FHome(Home) {
+    FLog = Home + "/" + Tag + ".log";
+    FPrompts = Home + "/" + Tag + ".prompts";
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("HOME", Home);
+    Environment.insert("XDG_CONFIG_HOME", Home + "/config");
+    Environment.insert("XDG_DATA_HOME", Home + "/data");
+    Environment.insert("XDG_CACHE_HOME", Home + "/cache");
+    Environment.insert("XDG_RUNTIME_DIR", Home + "/runtime");
+    Environment.insert("TAVREL_STARTUP_LOG", FLog);
+    Environment.insert("TAVREL_PROMPT_LOG", FPrompts);
+    // Qt's and Mesa's caches of a process that ends are no leak of ours.
+    Environment.insert("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+    if (Offscreen)
+      Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    Process.setProcessEnvironment(Environment);
+    Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  }
+  ~TProgram() {
+    if (Process.state() != QProcess::NotRunning) {
+      Process.kill();
+      Process.waitForFinished(10000);
+    }
+  }
+  void Start(const QString &ScreenshotFile = QString()) {
+    if (!ScreenshotFile.isEmpty()) {
+      QProcessEnvironment Environment = Process.processEnvironment();
+      Environment.insert("TAVREL_SCREENSHOT_FILE", ScreenshotFile);
+      Process.setProcessEnvironment(Environment);
+    }
+    Process.start(QStringLiteral(TAVREL3D_PROGRAM), {});
+    ASSERT_TRUE(Process.waitForStarted(30000));
+  }
+  QString Log() const { return Read(FLog); }
+  QString Prompts() const { return Read(FPrompts); }
+  // Waits until the log holds the line; false when the program ended or a minute went by.
+  bool WaitForLine(const QString &Line) {
+    QElapsedTimer Timer;
+    Timer.start();
+    while (Timer.elapsed() < 120000) {
+      if (Log().split('\n').contains(Line))
+        return true;
+      if (Process.state() == QProcess::NotRunning)
+        return false;
+      Process.waitForFinished(100);
+    }
+    return false;
+  }
+  void Terminate() { ::kill(static_cast<pid_t>(Process.processId()), SIGTERM); }
+  bool WaitForEnd() { return Process.waitForFinished(60000); }
+
+  QProcess Process;
+
+private:
+  static QString Read(const QString &Path) {
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadOnly))
+      return QString();
+    return QString::fromUtf8(File.readAll());
+  }
+  QString FHome;
+  QString FLog;
+  QString FPrompts;
+};
+
+QString MakeHome(QTemporaryDir &Folder) {
+  for (const char *Sub : {"config", "data", "cache", "runtime"})
+    QDir(Folder.path()).mkpath(QString::fromLatin1(Sub));
+  QFile::setPermissions(Folder.path() + "/runtime",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return Folder.path();
+}
+
+// Whether the settings store of that home holds the key.
+bool StoreHasKey(const QString &Home, const std::string &Key) {
+  const char *Previous = std::getenv("XDG_CONFIG_HOME");
+  const std::string Saved = Previous == nullptr ? std::string() : Previous;
+  setenv("XDG_CONFIG_HOME", (Home + "/config").toLocal8Bit().constData(), 1);
+  const bool Found = TRVLSettingsStore::KeyExists(Key);
+  setenv("XDG_CONFIG_HOME", Saved.c_str(), 1);
+  return Found;
+}
+
+TEST(Program, StaysUpEndsOnSigtermWithZeroAndLeavesTheOptionsTree) {
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  const QString Home = MakeHome(Folder);
+  TProgram Program(Home, "first", true);
+  Program.Start();
+  ASSERT_TRUE(Program.WaitForLine("Shown")) << Program.Log().toStdString();
+  EXPECT_FALSE(Program.Process.waitForFinished(1000));
+  EXPECT_EQ(QProcess::Running, Program.Process.state());
+  EXPECT_TRUE(Program.Log().contains("Caption: Tavrel3D 1.0 - untitled.rvl\n"));
+  EXPECT_TRUE(Program.Log().startsWith("Creating Application Enviroment\nCreating Factories\n"
+                                       "  Initiating Scene Factory\n"));
+  EXPECT_FALSE(StoreHasKey(Home, "Software\\Tavrel3D\\v1.0\\Tavrel3D options"));
+  Program.Terminate();
+  ASSERT_TRUE(Program.WaitForEnd());
+  EXPECT_EQ(QProcess::NormalExit, Program.Process.exitStatus());
+  EXPECT_EQ(0, Program.Process.exitCode());
+  EXPECT_TRUE(StoreHasKey(Home, "Software\\Tavrel3D\\v1.0\\Tavrel3D options"));
+  EXPECT_TRUE(StoreHasKey(Home, "Software\\Tavrel3D\\v1.0\\RVLSphereDialog_Modeller"));
+  EXPECT_TRUE(Program.Prompts().isEmpty());
+}
+
+TEST(Program, ASecondInstanceShowsOnlyTheRefusalAndEndsWithZero) {
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  const QString Home = MakeHome(Folder);
+  TProgram First(Home, "first", true);
+  First.Start();
+  ASSERT_TRUE(First.WaitForLine("Shown")) << First.Log().toStdString();
+  TProgram Second(Home, "second", true);
+  Second.Start();
+  ASSERT_TRUE(Second.WaitForEnd());
+  EXPECT_EQ(QProcess::NormalExit, Second.Process.exitStatus());
+  EXPECT_EQ(0, Second.Process.exitCode());
+  EXPECT_EQ(
+      QStringLiteral("Application Already Active|Another instance of Tavrel3D is already active\n"),
+      Second.Prompts());
+  EXPECT_EQ(QStringLiteral("Creating Application Enviroment\n"), Second.Log());
+  // The first one is undisturbed.
+  EXPECT_EQ(QProcess::Running, First.Process.state());
+  First.Terminate();
+  ASSERT_TRUE(First.WaitForEnd());
+  EXPECT_EQ(0, First.Process.exitCode());
+}
+
+// Under an X server (scripts/run-under-xvfb.sh): the shown window's caption and its picture in
+// the build folder.
+TEST(Screenshot, ProgramWindowUnderXvfb) {
+  if (std::getenv("DISPLAY") == nullptr)
+    GTEST_SKIP() << "needs an X server";
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  const QString Home = MakeHome(Folder);
+  const char *Directory = std::getenv("TAVREL_SCREENSHOT_DIR");
+  const QString Picture =
+      (Directory != nullptr ? QString::fromLocal8Bit(Directory) : Folder.path()) +
+      "/tavrel3d-main-window.png";
+  QFile::remove(Picture);
+  TProgram Program(Home, "xvfb", false);
+  Program.Start(Picture);
+  ASSERT_TRUE(Program.WaitForLine("Shown")) << Program.Log().toStdString();
+  EXPECT_TRUE(Program.Log().contains("Caption: Tavrel3D 1.0 - untitled.rvl\n"));
+  EXPECT_GT(QFileInfo(Picture).size(), 0);
+  Program.Terminate();
+  ASSERT_TRUE(Program.WaitForEnd());
+  EXPECT_EQ(0, Program.Process.exitCode());
+}
+
+} // namespace
+} // namespace RVL

@@ -1,0 +1,26 @@
+#include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+
+#include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomKeysDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomTrackDialog.h"
+
+namespace RVL {
+
+TForm_ObjectsTimeLine *Form_ObjectsTimeLine = nullptr;
+
+TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
+    : QWidget(Owner, Qt::Window), RVLFloatTrackDialog_TimeLine(new TRVLCustomTrackDialog(this)),
+      RVLFloatKeyDialog_TimeLine(new TRVLCustomKeyDialog(this)),
+      RVLFloatKeysDialog_TimeLine(new TRVLCustomKeysDialog(this)) {
+  setObjectName(QStringLiteral("Form_ObjectsTimeLine"));
+  setWindowTitle(QStringLiteral("Objects Time Line"));
+  RVLFloatTrackDialog_TimeLine->setObjectName(QStringLiteral("RVLFloatTrackDialog_TimeLine"));
+  RVLFloatKeyDialog_TimeLine->setObjectName(QStringLiteral("RVLFloatKeyDialog_TimeLine"));
+  RVLFloatKeysDialog_TimeLine->setObjectName(QStringLiteral("RVLFloatKeysDialog_TimeLine"));
+}
+
+TForm_ObjectsTimeLine::~TForm_ObjectsTimeLine() {}
+
+void TForm_ObjectsTimeLine::ResetTree() { ++FResetCount; }
+
+} // namespace RVL
