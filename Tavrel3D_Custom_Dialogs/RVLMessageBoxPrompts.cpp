@@ -34,9 +34,14 @@ int TRVLMessageBoxPromptService::Show(const TRVLPrompt &prompt) {
                   buttons, owner);
   if (prompt.HelpContext >= 0) {
     QAbstractButton *help = box.addButton(QMessageBox::Help);
-    // The box would close on it; without a help file it only stays.
+    // The box would close on it: it stays open while the help hook shows the topic.
     help->disconnect();
     box.setProperty("helpContext", prompt.HelpContext);
+    const int context = prompt.HelpContext;
+    QObject::connect(help, &QAbstractButton::clicked, &box, [this, context] {
+      if (OnHelp)
+        OnHelp(context);
+    });
   }
   box.exec();
   switch (box.standardButton(box.clickedButton())) {

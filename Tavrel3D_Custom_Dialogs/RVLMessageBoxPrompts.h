@@ -2,18 +2,22 @@
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace RVL {
 
 // The program's prompt service: Qt's modal message boxes, owned by the given window (the
 // application's active window when none is given). A Help button is shown for a help context
-// of 0 and more, which the box keeps as its "helpContext" property; with no help file to open,
-// the button does nothing.
+// of 0 and more, which the box keeps as its "helpContext" property; the button hands the number
+// to the help hook, when one is set, and leaves the box open.
 class TRVLMessageBoxPromptService : public TRVLPromptService {
 public:
   explicit TRVLMessageBoxPromptService(QWidget *owner = nullptr);
   int Show(const TRVLPrompt &prompt) override;
+
+  std::function<void(int HelpContext)> OnHelp;
 
 private:
   QWidget *FOwner;

@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The service and the prompts are exported from their own shared library, so that the whole
+// process shares the one service installed.
+#define TAVREL3D_PROMPTS_API __attribute__((visibility("default")))
+
 namespace RVL {
 
 // Modal results, numbered as the program's dialogs number them (Yes is 6).
@@ -32,7 +36,7 @@ struct TRVLPrompt {
   int HelpContext = -1; // a Help button is shown for 0 and more
 };
 
-class TRVLPromptService {
+class TAVREL3D_PROMPTS_API TRVLPromptService {
 public:
   virtual ~TRVLPromptService();
   // Shows the prompt modally and returns its modal result.
@@ -40,17 +44,17 @@ public:
 };
 
 // Installs the service (not owned; nullptr removes it) and returns the one it replaces.
-TRVLPromptService *SetPromptService(TRVLPromptService *service);
-TRVLPromptService *PromptService();
+TAVREL3D_PROMPTS_API TRVLPromptService *SetPromptService(TRVLPromptService *service);
+TAVREL3D_PROMPTS_API TRVLPromptService *PromptService();
 
 // The standard questions, captioned "Tavrel3D" with the question icon. Without a service
 // installed nobody can answer: questions then return No (Cancel where offered), notices OK.
-int PromptOk(const std::string &text, int helpContext);
-int PromptYesNoQuestion(const std::string &text, int helpContext);
-int PromptSave(const std::string &text, int helpContext);
-int PromptSaveAll(const std::string &text, int helpContext);
+TAVREL3D_PROMPTS_API int PromptOk(const std::string &text, int helpContext);
+TAVREL3D_PROMPTS_API int PromptYesNoQuestion(const std::string &text, int helpContext);
+TAVREL3D_PROMPTS_API int PromptSave(const std::string &text, int helpContext);
+TAVREL3D_PROMPTS_API int PromptSaveAll(const std::string &text, int helpContext);
 
 // A message box owned by the application window: the information icon and one OK button.
-int ShowMessageBox(const std::string &text, const std::string &caption);
+TAVREL3D_PROMPTS_API int ShowMessageBox(const std::string &text, const std::string &caption);
 
 } // namespace RVL

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavrel3D_Controls/RVLControlsExport.h"
+#include "Tavrel_Custom_Dialogs/RVLPluginInterfaceVersionInfo.h"
 
 namespace RVL {
 
@@ -9,7 +10,6 @@ class PShapePluginFactory;
 class TRVLCustomDialog;
 class TRVLCustomTextureAxisTransformDialog;
 class TRVLCustomTransformDialog;
-class TRVLPluginInterfaceVersionInfo;
 
 // What the program hands to a plug-in's InitPlugin: everything a plug-in registers or borrows
 // goes through it. Plug-ins call the operations through the virtual table, so the order of the
@@ -49,10 +49,10 @@ public:
   virtual int RegisterPluginGlyph(const char *Image, const char *Mask) const = 0;
 };
 
-// The two entry points every plug-in library exports, undecorated (extern "C"), under the names
-// LoadPluginInterfaceVersionInfo and InitPlugin. The first writes the interface version the
-// plug-in was built against (1.0.4) through the record's setters; the second registers the
-// plug-in's factory and glyphs through the initializer.
+// The two entry points every plug-in library exports, undecorated, under these names. The first
+// writes the interface version the plug-in was built against (1.0.4) through the record's
+// setters; the second registers the plug-in's factory and glyphs through the initializer. The
+// program finds them with dlsym; a plug-in defines them with TAVREL3D_PLUGIN_EXPORT.
 using TLoadPluginInterfaceVersionInfo = void (*)(TRVLPluginInterfaceVersionInfo *VersionInfo);
 using TInitPlugin = void (*)(TRVLAbstractPluginInitializer *Initializer);
 
@@ -70,3 +70,9 @@ using TRVLPluginResource = const unsigned char *(*)(const char *Name, unsigned l
 using TRVLPluginString = const char *(*)(int Index);
 
 } // namespace RVL
+
+#define TAVREL3D_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
+
+TAVREL3D_PLUGIN_EXPORT void
+LoadPluginInterfaceVersionInfo(RVL::TRVLPluginInterfaceVersionInfo *VersionInfo);
+TAVREL3D_PLUGIN_EXPORT void InitPlugin(RVL::TRVLAbstractPluginInitializer *Initializer);

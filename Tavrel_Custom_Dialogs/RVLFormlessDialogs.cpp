@@ -39,4 +39,48 @@ TRVLCustomPopupDialogForm *TRVLFormlessObjectPropertyPopupDialog::CreateDialogFo
   return nullptr;
 }
 
+TRVLFormlessTrackDialog::TRVLFormlessTrackDialog(QObject *Owner) : TRVLCustomTrackDialog(Owner) {}
+
+TRVLFormlessTrackDialog::~TRVLFormlessTrackDialog() {}
+
+void TRVLFormlessTrackDialog::Draw(QPainter *, QRect &, PTrack *, int, bool, std::set<int> *) {}
+
+void TRVLFormlessTrackDialog::StartEditing(PObject *, PTrack *, int, std::set<int> *, int) {}
+
+void TRVLFormlessTrackDialog::StartEditing(POptical *, PTrack *, int, std::set<int> *, int) {}
+
+void TRVLFormlessTrackDialog::DoOnEditing(const QPoint &, const QRect &) {}
+
+void TRVLFormlessTrackDialog::FinishEditing(bool) {}
+
+bool TRVLFormlessTrackDialog::IsEditing() { return false; }
+
+bool TRVLFormlessTrackDialog::IsEditing(PTrack *) { return false; }
+
+int TRVLFormlessTrackDialog::GetKeyOnPoint(PTrack *, const QRect &, const QPoint &, int) {
+  return -1;
+}
+
+void TRVLFormlessTrackDialog::GetVerbs(TRVLTrackVerbs &, PTrack *, int, std::set<int> &, bool) {}
+
+void TRVLFormlessTrackDialog::ExecuteVerb(PObject *, PTrack *, std::string, int,
+                                          std::set<int> &) {}
+
+void TRVLFormlessTrackDialog::ExecuteVerb(POptical *, PTrack *, std::string, int,
+                                          std::set<int> &) {}
+
+TRVLFormlessKeyDialog::TRVLFormlessKeyDialog(QObject *Owner) : TRVLCustomKeyDialog(Owner) {}
+
+TRVLFormlessKeyDialog::~TRVLFormlessKeyDialog() {}
+
+TRVLCustomKeyDialogForm *TRVLFormlessKeyDialog::CreateDialogForm() { return nullptr; }
+
+std::string TRVLFormlessKeyDialog::GetKeyValue(PKey *) { return std::string(); }
+
+TRVLFormlessKeysDialog::TRVLFormlessKeysDialog(QObject *Owner) : TRVLCustomKeysDialog(Owner) {}
+
+TRVLFormlessKeysDialog::~TRVLFormlessKeysDialog() {}
+
+TRVLCustomKeysDialogForm *TRVLFormlessKeysDialog::CreateDialogForm() { return nullptr; }
+
 } // namespace RVL

@@ -2,6 +2,9 @@
 
 #include "Tavrel3D_Controls/RVLControlsExport.h"
 
+#include <cstdint>
+#include <type_traits>
+
 namespace RVL {
 
 // The version of the plug-in interface that a plug-in was built against. The program passes the
@@ -22,9 +25,14 @@ public:
   void SetRelease(int Value);
 
   // Read directly by the loader.
-  int Major;
-  int Minor;
-  int Release;
+  std::int32_t Major;
+  std::int32_t Minor;
+  std::int32_t Release;
 };
+
+static_assert(std::is_standard_layout<TRVLPluginInterfaceVersionInfo>::value &&
+                  !std::is_polymorphic<TRVLPluginInterfaceVersionInfo>::value &&
+                  sizeof(TRVLPluginInterfaceVersionInfo) == 3 * sizeof(std::int32_t),
+              "the version record is shared with plug-ins as three 32-bit ints");
 
 } // namespace RVL

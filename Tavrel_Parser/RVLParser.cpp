@@ -89,7 +89,7 @@ template <class T> T *Created(std::uint32_t Id) {
 } // namespace
 
 PPovParser::PPovParser(TRVLImporterOptions *options)
-    : ungot(false), FSavedLine(0), FProgressCounter(0), FTokenCount(0),
+    : FStatementDepth(0), ungot(false), FSavedLine(0), FProgressCounter(0), FTokenCount(0),
       FExpressionDepth(0),
       FLastParsedSymbolDataHolder(nullptr), FVersion(3.6), DefaultPigment(nullptr),
       DefaultNormal(nullptr), DefaultDensity(nullptr), DefaultTexture(nullptr),
@@ -146,6 +146,7 @@ void PPovParser::Reset() {
   FTokenizer.FTotalLines = 0;
   FTokenCount = 0;
   FExpressionDepth = 0;
+  FStatementDepth = 0;
   FMacroDepth = 0;
   FArrayDepth = 0;
   FDirectiveDepth = 0;
@@ -502,12 +503,6 @@ PSkySphere *PPovParser::ParseSkySphere(bool) { RaiseNotSupported("sky_sphere"); 
 PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *) {
   RaiseNotSupported("global_settings");
 }
-// Named by the object's keyword, which is the next token.
-PObjectWrap *PPovParser::ParseObject(bool) {
-  GetToken();
-  RaiseNotSupported(FTokenizer.FText);
-}
-PObjectWrap *PPovParser::ParseObjectStatement() { RaiseNotSupported("object"); }
 PDensity *PPovParser::ParseDensity(bool) { RaiseNotSupported("density"); }
 PDensityMap *PPovParser::ParseDensityMap(bool) { RaiseNotSupported("density_map"); }
 PInterior *PPovParser::ParseInterior(bool) { RaiseNotSupported("interior"); }

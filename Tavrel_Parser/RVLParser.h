@@ -68,6 +68,35 @@ class PTurbulence;
 class PWaveModifier;
 class PQuickColor;
 class PPigmentBody;
+// The object builders' kernel classes.
+class PTransform;
+class PCustomShape;
+class PShape;
+class PShapePhotons;
+class PLightPhotons;
+class PReference;
+class PSphere;
+class PSphereSweep;
+class PTorus;
+class PCone;
+class PCylinder;
+class PDisc;
+class PTriangle;
+class PSmoothTriangle;
+class PBox;
+class PPlane;
+class PMeshTwo;
+class PCSG;
+class PSor;
+class PLathe;
+class PBicubicBezierPatch;
+class PSuperEllipsoid;
+class PText;
+class PHeightField;
+class PLightGroup;
+class PBlob;
+class PPolygon;
+class PPrism;
 
 // One scope: names, compared byte by byte, to their entries (owned).
 using PSymbolTable = std::map<std::string, PPovSymbolTableEntry *>;
@@ -283,6 +312,9 @@ public:
                                    bool declared);
   void InsertDeclaredAttribute(PCustomOpticalAttribute *attribute, Pov_Token kind);
   void InsertDeclaredModel(PModel *model, Pov_Token kind);
+  // Outside an import (the evaluation of one expression) no scene can take a declared kernel
+  // item: such a declaration is refused as a script error.
+  void RaiseUnlessSceneForDeclaration();
   void InsertArrayElements(PPovArray *array);
 
   // ---- Symbol tables
@@ -438,8 +470,6 @@ public:
   PPigmentBody *ParseBlendMapPigmentHead(PPigment *Pigment);
   PPigmentBody *ParseImageMapPigmentHead(PPigment *Pigment);
   bool ParsePigmentModifiers(PPigment *Pigment);
-  // Counts a nested pigment or map against the depth limit while it is read.
-  class PMaterialDepth;
   // Pigment maps hold at most this many entries.
   static constexpr int MaxPigmentMapEntries = 256;
 
@@ -510,6 +540,105 @@ public:
                                               PBlendMapDensityBody *Body) override;
   POpticalAttribute *ParseSolidColorDensityBody(PDensity *Parent,
                                                 PSolidColorDensityBody *Body) override;
+
+  // ---- Object statements, object modifiers and transformations, primitive shapes
+  // Object statements, transform blocks and every other statement read inside another count
+  // against one depth; one past the maximum ends the import with "Too deeply nested statements
+  // (maximum is 256)", long before the stack runs out.
+  static constexpr int MaxStatementDepth = 256;
+  // Counts one nesting level for its lifetime.
+  class PStatementNesting {
+  public:
+    explicit PStatementNesting(PPovParser &parser);
+    ~PStatementNesting() { --FParser.FStatementDepth; }
+    PStatementNesting(const PStatementNesting &) = delete;
+    PStatementNesting &operator=(const PStatementNesting &) = delete;
+
+  private:
+    PPovParser &FParser;
+  };
+  int FStatementDepth;
+
+  PReference *CreateReference(PCustomShape *target);
+  // A light cannot be referenced: the same checks, and none.
+  PReference *CreateReference(PLight *target);
+  void ParseWrapModifiers(PObjectWrap *wrap);
+  // The builders of object kinds that later parts bring, each refusing its keyword.
+  PBicubicBezierPatch *ParseBicubicPatch();
+  PBlob *ParseBlob();
+  PHeightField *ParseHeightField();
+  PLathe *ParseLathe();
+  PLightGroup *ParseLightGroup();
+  PLight *ParseLightSource();
+  PMeshTwo *ParseMesh();
+  PMeshTwo *ParseMesh2();
+  PPolygon *ParsePolygon();
+  PPrism *ParsePrism();
+  PSor *ParseSor();
+  PSphereSweep *ParseSphereSweep();
+  PText *ParseText();
+  PCSG *ParseCSG();
+
+  // A run of translate, rotate, scale, matrix and transform, each T making M into T * M; with
+  // block true (inside a transform block) also transform identifiers and inverse.
+  void ParseTransformations(Matrix4D &m, bool block);
+  // The value of a transform declaration: transform { ... }.
+  void ParseTransform(Matrix4D &m);
+  // A run of transformations on top of the transform's present matrix.
+  void ApplyTransformations(PTransform *transform);
+  // Hands a composed matrix to a kernel transform. A matrix with an infinite or NaN entry, or
+  // one the transform cannot decompose, ends the import with "could not decode the transform -
+  // nearly singular matrix?".
+  void SetTransformMatrix(PTransform *transform, const Matrix4D &m);
+  // The value after hollow, sturm, hierarchy: an expression when one follows, else true.
+  bool ParseOptionalBool();
+  void ParseShapeModifiers(PShape *shape);
+  void ParseShapeFlags(PShape *shape);
+  // The modifier parsers of the object kinds; each returns its object.
+  PSphere *ParseSphereModifiers(PSphere *sphere);
+  PSphereSweep *ParseSphereSweepModifiers(PSphereSweep *sphereSweep);
+  PTorus *ParseTorusModifiers(PTorus *torus);
+  PHeightField *ParseHeightFieldModifiers(PHeightField *heightField);
+  PText *ParseTextModifiers(PText *text);
+  PCSG *ParseCSGModifiers(PCSG *csg);
+  PCylinder *ParseCylinderModifiers(PCylinder *cylinder);
+  PPlane *ParsePlaneModifiers(PPlane *plane);
+  PDisc *ParseDiscModifiers(PDisc *disc);
+  PTriangle *ParseTriangleModifiers(PTriangle *triangle);
+  PSmoothTriangle *ParseSmoothTriangleModifiers(PSmoothTriangle *smoothTriangle);
+  PPolygon *ParsePolygonModifiers(PPolygon *polygon);
+  PBox *ParseBoxModifiers(PBox *box);
+  PBlob *ParseBlobModifiers(PBlob *blob);
+  PCone *ParseConeModifiers(PCone *cone);
+  PLathe *ParseLatheModifiers(PLathe *lathe);
+  PSor *ParseSorModifiers(PSor *sor);
+  PPrism *ParsePrismModifiers(PPrism *prism);
+  PBicubicBezierPatch *ParseBicubicPatchModifiers(PBicubicBezierPatch *patch);
+  PSuperEllipsoid *ParseSuperellipsoidModifiers(PSuperEllipsoid *superEllipsoid);
+  PMeshTwo *ParseMesh2Modifiers(PMeshTwo *meshTwo);
+  PLightGroup *ParseLightGroupModifiers(PLightGroup *lightGroup);
+  PReference *ParseReferenceModifiers(PReference *reference);
+  PCamera *ParseCameraModifiers(PCamera *camera);
+  // What later parts read inside a shape, each refusing its keyword: the opticals, and the
+  // photons blocks of shapes and lights.
+  void ParseShapeOptical(PShape *shape);
+  PShapePhotons *ParseShapePhotons(PShapePhotons *present);
+  PLightPhotons *ParseLightPhotons(PLightPhotons *present);
+
+  PBox *ParseBox();
+  PSphere *ParseSphere();
+  PCone *ParseCone();
+  PCylinder *ParseCylinder();
+  PDisc *ParseDisc();
+  PPlane *ParsePlane();
+  PTorus *ParseTorus();
+  PSuperEllipsoid *ParseSuperellipsoid();
+  PTriangle *ParseTriangle();
+  PSmoothTriangle *ParseSmoothTriangle();
+  // The matrix that carries +Y onto the direction and the origin onto the translation: the
+  // shape turns about the horizontal axis (z, 0, -x) by the angle between +Y and the direction,
+  // half a turn about Z for a direction straight down, not at all for +Y or a zero direction.
+  static Matrix4D YAxisAlignment(const Vector3D &direction, const Vector3D &translation);
 
   // ---- Token stream state
   PPovTokenizer FTokenizer;

@@ -130,19 +130,15 @@ template <class T, int Id, class F> PPovSymbolData *BuiltItem(F Build) {
   return Data.release();
 }
 
-// The declared-object data of what the object builder read. Declared light sources have their
-// data already; the other object types gain theirs with their builders.
-template <class Parser> PPovSymbolData *ObjectData(Parser &P, PObjectWrap *Wrap) {
+// The declared-object data of what the object builder read: the wrap's own kind of declared
+// value, which owns the new model until the declaration puts it into the scene.
+PPovSymbolData *ObjectData(PObjectWrap *Wrap) {
   std::unique_ptr<PObjectWrap> Owned(Wrap);
   RVL_PARSER_CHECK(Wrap != nullptr && Wrap->GetTarget() != nullptr, "Wrap->GetTarget() != NULL");
-  std::unique_ptr<PModel> Target(Wrap->GetTarget());
-  if (PLight *Light = dynamic_cast<PLight *>(Target.get())) {
-    PAutoPointer<PLightSymbolData> Data(new PLightSymbolData());
-    Target.release();
-    Data->Target = Light;
-    return Data.release();
-  }
-  P.RaiseError("declared objects of this kind are not supported yet");
+  PAutoPointer<PModel> Target(Wrap->GetTarget());
+  PObjectSymbolData *Data = Wrap->MakeSymbolData();
+  Target.release();
+  return Data;
 }
 
 } // namespace
@@ -209,16 +205,18 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
   }
   case rcObject: {
     PObjectWrap *Wrap = ParseObject(true);
-    MyData.reset(ObjectData(*this, Wrap));
+    MyData.reset(ObjectData(Wrap));
     ParseDeclarationSemicolon();
     break;
   }
   case rcTransform:
-    // The transformation builder reads transform { ... } into the data's matrix.
-    if (PPovSymbolData *Copy = Copied(tkTransformId))
+    if (PPovSymbolData *Copy = Copied(tkTransformId)) {
       MyData.reset(Copy);
-    else
-      RaiseError("'transform' is not supported yet");
+    } else {
+      PAutoPointer<PTransformSymbolData> Data(new PTransformSymbolData());
+      ParseTransform(Data->Value);
+      MyData.reset(Data.release());
+    }
     ParseDeclarationSemicolon();
     break;
   default: {

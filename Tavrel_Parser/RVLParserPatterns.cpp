@@ -403,13 +403,9 @@ PPatternTransform *PPovParser::ParsePatternTransform() {
       dynamic_cast<PPatternTransform *>(PFactories::Factories().OpticalFactories().Create(0x70170000)));
   RVL_PARSER_CHECK(MyTransform.get() != nullptr, "MyTransform.get() != NULL");
   Matrix4D M(1.0);
-  GetToken();
-  RaiseNotSupported(FTokenizer.FText);
-  try {
-    MyTransform->Transform().SetMatrix(M, -1);
-  } catch (...) {
-    throw PParserNumericException("could not decode the transform - nearly singular matrix?");
-  }
+  ParseTransformations(M, false);
+  // "could not decode the transform - nearly singular matrix?" for what the kernel cannot take.
+  SetTransformMatrix(&MyTransform->Transform(), M);
   return MyTransform.release();
 }
 

@@ -66,27 +66,9 @@ void DropMap(PBlendMapPigmentBody *Body) {
 
 } // namespace
 
-// Pigments nest through pigment lists, pigment_pattern and pigment maps; each level counts
-// against the parser's depth limit, so that deep nesting ends in a message, not in the stack.
-class PPovParser::PMaterialDepth {
-public:
-  explicit PMaterialDepth(PPovParser &Parser) : FParser(Parser) {
-    ++FParser.FDirectiveDepth;
-    if (FParser.FDirectiveDepth + FParser.FExpressionDepth > MaxExpressionDepth) {
-      --FParser.FDirectiveDepth;
-      FParser.RaiseError("too deeply nested expression");
-    }
-  }
-  ~PMaterialDepth() { --FParser.FDirectiveDepth; }
-  PMaterialDepth(const PMaterialDepth &) = delete;
-  PMaterialDepth &operator=(const PMaterialDepth &) = delete;
-
-private:
-  PPovParser &FParser;
-};
-
 PPigment *PPovParser::ParsePigment(bool newItem, bool patternForm) {
-  PMaterialDepth Depth(*this);
+  // Nested pigments and maps count as nested statements.
+  PStatementNesting Nesting(*this);
   const char *Keyword = patternForm ? "pigment_pattern" : "pigment";
   ExpectToken(patternForm ? tkPigmentPattern : tkPigment);
   ExpectOpeningBrace(Keyword);
@@ -129,7 +111,7 @@ PPigment *PPovParser::ParsePigment(bool newItem, bool patternForm) {
 }
 
 PPigment *PPovParser::ParseUnbracedPigment() {
-  PMaterialDepth Depth(*this);
+  PStatementNesting Nesting(*this);
   bool UV = false;
   GetToken();
   while (FTokenizer.FToken == tkUvMapping) {
@@ -449,7 +431,7 @@ bool PPovParser::ParsePigmentModifiers(PPigment *Pigment) {
 // ---- Colour maps and pigment maps
 
 PColorMap *PPovParser::ParseColorMap(bool newItem) {
-  PMaterialDepth Depth(*this);
+  PStatementNesting Nesting(*this);
   ExpectToken(tkColorMap);
   ExpectOpeningBrace("color_map");
   GetToken();
@@ -501,7 +483,7 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
 }
 
 PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
-  PMaterialDepth Depth(*this);
+  PStatementNesting Nesting(*this);
   ExpectToken(tkPigmentMap);
   ExpectOpeningBrace("pigment_map");
   GetToken();

@@ -86,7 +86,7 @@ std::string PPovParser::MakeUniqueIdentifier(PScene *scene, const std::string &n
 // The item is recorded as declared before it is named, so that a declared name in use keeps its
 // text and only gains a number (Wood2 becomes Wood20, not Wood0).
 void PPovParser::InsertDeclaredAttribute(PCustomOpticalAttribute *attribute, Pov_Token kind) {
-  RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
+  RaiseUnlessSceneForDeclaration();
   RVL_PARSER_CHECK(attribute != nullptr, "Attribute != NULL");
   PAttributesCollection &A = Scene->Attributes;
   POptical *Collection = nullptr;
@@ -140,13 +140,18 @@ void PPovParser::InsertDeclaredAttribute(PCustomOpticalAttribute *attribute, Pov
   InsertOpticalAttribute(Collection, attribute, false);
 }
 
+void PPovParser::RaiseUnlessSceneForDeclaration() {
+  if (Scene == nullptr)
+    RaiseError("declared objects and materials can only be imported into a scene");
+}
+
 void PPovParser::InsertDeclaredModel(PModel *model, Pov_Token kind) {
   RVL_PARSER_CHECK(kind == tkCameraId || kind == tkFogId || kind == tkObjectId ||
                        kind == tkRainbowId || kind == tkSkySphereId,
                    "Token == tkCameraId || Token == tkFogId || Token == tkObjectId || Token == "
                    "tkRainbowId || Token == tkSkySphereId");
   RVL_PARSER_CHECK(model != nullptr, "Model != NULL");
-  RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
+  RaiseUnlessSceneForDeclaration();
   AddDeclaredItem(model);
   InsertModel(Scene, model, false);
 }

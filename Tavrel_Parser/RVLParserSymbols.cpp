@@ -198,8 +198,4 @@ void PPovParser::ReleaseRetiredData() noexcept {
   }
 }
 
-PLight *PPovParser::ParseLightSourceModifiers(PLight *) {
-  RaiseError("'light_source' modifiers are not supported yet");
-}
-
 } // namespace RVL

@@ -65,8 +65,4 @@ void InsertAttribute(PPovParser &Parser, PCustomOpticalAttribute *Attribute, Pov
 
 } // namespace SymbolDataDetail
 
-PLight *PObjectModifierParser<PLight>::Parse(PPovParser &parser, PLight *light) {
-  return parser.ParseLightSourceModifiers(light);
-}
-
 } // namespace RVL

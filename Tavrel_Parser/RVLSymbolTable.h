@@ -251,10 +251,12 @@ private:
 using PCameraSymbolData = PTemplateSymbolData<PCamera *, tkCameraId>;
 using PFogSymbolData = PTemplateSymbolData<PFog *, tkFogId>;
 
-// The reader of the modifiers that may follow a declared object of type T in the input.
-template <class T> struct PObjectModifierParser;
-template <> struct PObjectModifierParser<PLight> {
-  static PLight *Parse(PPovParser &parser, PLight *light);
+// The reader of the modifiers that may follow a declared object of type T in the input: the
+// modifier parser of its kind.
+template <class T> struct PObjectModifierParser {
+  static T *Parse(PPovParser &parser, T *object) {
+    return ObjectWrapDetail::ParseModifiers(parser, object);
+  }
 };
 
 // A declared object; every one reads as an object identifier, its type lives in T.
@@ -338,5 +340,14 @@ private:
 };
 
 using PLightSymbolData = PTemplateObjectSymbolData<PLight *>;
+
+// ---- The wraps' declared values
+
+template <class T> PObjectSymbolData *PTemplateObjectWrap<T *>::MakeSymbolData() const {
+  RVL_WRAP_CHECK(Target != nullptr, "Target != NULL");
+  auto *Data = new PTemplateObjectSymbolData<T *>();
+  Data->Target = Target;
+  return Data;
+}
 
 } // namespace RVL

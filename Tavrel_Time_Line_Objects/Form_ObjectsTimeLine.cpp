@@ -1,17 +1,15 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
-#include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
-#include "Tavrel_Custom_Dialogs/RVLCustomKeysDialog.h"
-#include "Tavrel_Custom_Dialogs/RVLCustomTrackDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
 
 namespace RVL {
 
 TForm_ObjectsTimeLine *Form_ObjectsTimeLine = nullptr;
 
 TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
-    : QWidget(Owner, Qt::Window), RVLFloatTrackDialog_TimeLine(new TRVLCustomTrackDialog(this)),
-      RVLFloatKeyDialog_TimeLine(new TRVLCustomKeyDialog(this)),
-      RVLFloatKeysDialog_TimeLine(new TRVLCustomKeysDialog(this)) {
+    : QWidget(Owner, Qt::Window), RVLFloatTrackDialog_TimeLine(new TRVLFormlessTrackDialog(this)),
+      RVLFloatKeyDialog_TimeLine(new TRVLFormlessKeyDialog(this)),
+      RVLFloatKeysDialog_TimeLine(new TRVLFormlessKeysDialog(this)) {
   setObjectName(QStringLiteral("Form_ObjectsTimeLine"));
   setWindowTitle(QStringLiteral("Objects Time Line"));
   RVLFloatTrackDialog_TimeLine->setObjectName(QStringLiteral("RVLFloatTrackDialog_TimeLine"));

@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as the main file of a scene-language import. Whatever the bytes, the
 // import ends with at most one error message, leaves the parser idle and the scene sound, never
 // crashes, lets no exception out, leaks nothing and does nothing undefined; a second import on
-// the same parser behaves the same. The same bytes are then evaluated as one expression and as
+// the same parser behaves the same. The kernel's factories are registered, so that object
+// statements reach the builders. The same bytes are then evaluated as one expression and as
 // one colour: either gives a value or raises one of the parser's two error exceptions (or the
 // memory exhaustion of its budget), and the
 // parser is idle afterwards. An import that runs past a budget of tokens (an endless #while, a

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -19,6 +20,7 @@ struct TBoxSeen {
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons Buttons;
   QVariant HelpContext;
+  bool OpenAfterHelp = false;
 };
 
 TBoxSeen AnswerNextBox(QMessageBox::StandardButton answer, const std::function<int()> &ask,
@@ -32,8 +34,10 @@ TBoxSeen AnswerNextBox(QMessageBox::StandardButton answer, const std::function<i
     seen.Icon = box->icon();
     seen.Buttons = box->standardButtons();
     seen.HelpContext = box->property("helpContext");
-    if (QAbstractButton *help = box->button(QMessageBox::Help))
+    if (QAbstractButton *help = box->button(QMessageBox::Help)) {
       help->click(); // does not close the box
+      seen.OpenAfterHelp = box->isVisible();
+    }
     box->button(answer)->click();
   });
   result = ask();
@@ -66,6 +70,52 @@ TEST(PromptsTest, MessageBoxServiceShowsCaptionButtonsIconAndHelp) {
       QMessageBox::Cancel, [] { return PromptSave("Save?", -1); }, result);
   EXPECT_EQ(result, mrCancel);
   EXPECT_EQ(seen.Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  SetPromptService(old);
+}
+
+// Each of the four prompts as its real box shows it, answered with each of its buttons.
+TEST(PromptsTest, TheFourPromptsShowTheirButtonsAndReturnTheProgramsCodes) {
+  TRVLMessageBoxPromptService service;
+  std::vector<int> helped;
+  service.OnHelp = [&helped](int context) { helped.push_back(context); };
+  TRVLPromptService *old = SetPromptService(&service);
+  using Ask = int (*)(const std::string &, int);
+  const struct {
+    const char *Name;
+    Ask Prompt;
+    QMessageBox::StandardButtons Buttons;
+    std::vector<std::pair<QMessageBox::StandardButton, int>> Answers;
+  } cases[] = {
+      {"PromptSave", PromptSave, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+       {{QMessageBox::Yes, mrYes}, {QMessageBox::No, mrNo}, {QMessageBox::Cancel, mrCancel}}},
+      {"PromptSaveAll", PromptSaveAll,
+       QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::NoToAll |
+           QMessageBox::Cancel,
+       {{QMessageBox::YesToAll, mrYesToAll}, {QMessageBox::NoToAll, mrNoToAll},
+        {QMessageBox::Cancel, mrCancel}}},
+      {"PromptYesNoQuestion", PromptYesNoQuestion, QMessageBox::Yes | QMessageBox::No,
+       {{QMessageBox::Yes, mrYes}, {QMessageBox::No, mrNo}}},
+      {"PromptOk", PromptOk, QMessageBox::Ok, {{QMessageBox::Ok, mrOk}}},
+  };
+  for (const auto &c : cases) {
+    for (const auto &answer : c.Answers) {
+      for (int context : {-1, 1600}) {
+        SCOPED_TRACE(testing::Message() << c.Name << " " << answer.first << " " << context);
+        helped.clear();
+        int result = 0;
+        const TBoxSeen seen = AnswerNextBox(
+            answer.first, [&] { return c.Prompt("Question?", context); }, result);
+        EXPECT_EQ(result, answer.second);
+        EXPECT_EQ(seen.Title, "Tavrel3D");
+        EXPECT_EQ(seen.Text, "Question?");
+        // The question icon, also for the plain notice.
+        EXPECT_EQ(seen.Icon, QMessageBox::Question);
+        EXPECT_EQ(seen.Buttons, context >= 0 ? c.Buttons | QMessageBox::Help : c.Buttons);
+        EXPECT_EQ(helped, context >= 0 ? std::vector<int>{1600} : std::vector<int>{});
+        EXPECT_EQ(seen.OpenAfterHelp, context >= 0);
+      }
+    }
+  }
   SetPromptService(old);
 }
 

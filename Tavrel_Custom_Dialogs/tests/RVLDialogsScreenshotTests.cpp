@@ -4,9 +4,13 @@
 
 #include "Tavrel3D_Controls/Tavrel3DControls.h"
 #include "Tavrel3D_Controls/tests/RVLControlsTestSupport.h"
+#include "Tavrel_Custom_Dialogs/RVLAboutBoxForm.h"
+#include "Tavrel_Custom_Dialogs/RVLProgressReportForm.h"
+#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 
 #include <QHBoxLayout>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -121,6 +125,54 @@ TEST_F(Screenshot, RollUpPaneAndLabels) {
   Manager->UpdateDialogs({}, nullptr);
   Dialogs.clear();
   FlushDeletes();
+}
+
+void Save(QWidget &Window, const char *Name) {
+  const QPixmap Picture = Window.grab();
+  ASSERT_FALSE(Picture.isNull());
+  const QString Path = ScreenshotFolder() + "/" + Name;
+  EXPECT_TRUE(Picture.save(Path, "PNG")) << Path.toStdString();
+}
+
+// The about box with its credits playing over the picture, and without.
+TEST_F(Screenshot, AboutBoxWithItsCredits) {
+  TRVLAboutBoxForm Form(nullptr);
+  Form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  ProcessEvents();
+  Save(Form, "about-box.png");
+  Form.ShowCredits();
+  ProcessEvents();
+  Save(Form, "about-box-credits.png");
+  Form.hide();
+}
+
+// A box whose evaluation takes a few reported steps.
+class TSlowBox : public PBox {
+public:
+  TSlowBox() : PBox(TestDoubles::ModelInfo()) { SetName("Crate"); }
+  void Evaluate(PProgressReporter &Reporter, int) override {
+    Reporter.SetCount(5);
+    Reporter.SetDescription("Evaluating Crate");
+    for (int Step = 0; Step < 5; ++Step)
+      Reporter.IncrementDoneAndNotifyProgress();
+  }
+};
+
+// The evaluation window in the middle of a run.
+TEST_F(Screenshot, EvaluationWindowDuringARun) {
+  TSlowBox Box;
+  TRVLProgressReportForm Form(nullptr, 0, &Box);
+  bool Saved = false;
+  QObject::connect(Form.ProgressBar1, &QProgressBar::valueChanged, &Form, [&](int Value) {
+    if (Value != 2 || Saved)
+      return;
+    Saved = true;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    Save(Form, "evaluation-window.png");
+  });
+  EXPECT_EQ(Form.exec(), 1);
+  EXPECT_TRUE(Saved);
 }
 
 } // namespace

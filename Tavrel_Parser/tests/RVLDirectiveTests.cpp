@@ -210,9 +210,9 @@ TEST_F(Directives, ErrorsOfDeclarations) {
       {"#declare A = ;", "rvalue expected"},
       {"#declare A = A + 1;", "Identifier must be fully declared before it can be referenced"},
       // Kinds whose builders come later end the import where they stand, inserting nothing.
-      {"#declare A = sphere { 0, 1 }", "'sphere' is not supported yet"},
+      {"#declare A = blob { threshold 1 }", "'blob' is not supported yet"},
       {"#declare A = normal { bumps }", "'normal' is not supported yet"},
-      {"#declare A = transform { scale 2 }", "'transform' is not supported yet"},
+      {"#declare A = transform scale 2", "'{' expected after transform"},
       {"#macro M(X) #end M(texture { })", "'texture' is not supported yet"},
       {"#declare A = array[1] { camera { } }", "'camera' is not supported yet"},
       {"#default { normal { } }", "'normal' is not supported yet"},

@@ -400,7 +400,7 @@ TEST_F(Materials, MapsCountAndNestAgainstTheirLimits) {
   std::string Deep = "#declare D = pigment { ";
   for (int i = 0; i < 1200; ++i)
     Deep += "pigment_pattern { ";
-  EXPECT_EQ(Bad(Deep), "too deeply nested expression");
+  EXPECT_EQ(Bad(Deep), "Too deeply nested statements (maximum is 256)");
 }
 
 TEST_F(Materials, ColourMapsAndTheOldForm) {
@@ -430,7 +430,7 @@ TEST_F(Materials, ColourMapsAndTheOldForm) {
 
 TEST_F(Materials, PigmentMapsAndDeclaredPigmentMaps) {
   Good("#declare R = pigment { rgb <1, 0, 0> }\n"
-       "#declare M = pigment_map { [1.7 R] [-0.5 uv_mapping rgb 0] [0.5 R] }\n"
+       "#declare M = pigment_map { [1.7 R] [-0.5 uv_mapping rgb 0] [0.5 R scale 2] }\n"
        "#declare P = pigment { gradient x pigment_map { M } }\n");
   auto *M = Named<PPigmentMap>(Scene->Attributes.PigmentMaps, "M");
   ASSERT_NE(M, nullptr);

@@ -191,8 +191,10 @@ TEST(StatementsWithoutBuilders, AreRefusedByName) {
   PPovParser Parser(&Options);
   FakeEditorFiles Editor;
   const std::vector<std::pair<std::string, std::string>> Cases = {
-      {"sphere { 0, 1 }", "'sphere' is not supported yet"},
-      {"object { Thing }", "'object' is not supported yet"},
+      {"sphere { 0, 1 }", "<none>"},
+      {"text { ttf \"a.ttf\" \"A\" 1, 0 }", "'text' is not supported yet"},
+      {"union { sphere { 0, 1 } }", "'union' is not supported yet"},
+      {"object { Thing }", "object expected, but undeclared identifier 'Thing' found instead"},
       {"camera {}", "'camera' is not supported yet"},
       {"fog {}", "'fog' is not supported yet"},
       {"global_settings {}", "'global_settings' is not supported yet"},

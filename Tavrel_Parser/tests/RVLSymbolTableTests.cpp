@@ -269,8 +269,11 @@ TEST_F(Declared, ALightIsAHiddenObject) {
   std::unique_ptr<PModel> Copy(Cloned->GetTarget());
   EXPECT_NE(Copy.get(), Light.Target);
   EXPECT_EQ(Copy->Parent(), nullptr);
-  EXPECT_EQ(ErrorOf([&] { Light.CloneAndParseModifiers(*Parser); }),
-            "'light_source' modifiers are not supported yet");
+  // The light's modifier parser reads into a copy; here nothing follows.
+  std::unique_ptr<PObject> Modified(Light.CloneAndParseModifiers(*Parser));
+  ASSERT_NE(dynamic_cast<PLight *>(Modified.get()), nullptr);
+  EXPECT_NE(Modified.get(), Light.Target);
+  EXPECT_EQ(Modified->Parent(), nullptr);
 }
 
 TEST_F(Declared, OpticalAttributesGoIntoTheirCollection) {

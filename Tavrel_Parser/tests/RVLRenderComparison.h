@@ -1,0 +1,171 @@
+#pragma once
+
+// The importer's judge: a scene text and the kernel's export of what the importer made of it are
+// rendered by the real POV-Ray (Debian's povray 3.7), and the two pictures must agree. Every
+// builder's render tests use it, in the Render suite (label render).
+
+#include "Tavrel_Parser/tests/RVLParserTestSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace RVL {
+namespace ParserTest {
+namespace RenderComparison {
+
+// Until scenes carry their own camera, light and default texture, both files start with these.
+inline const char *DefaultBefore() {
+  return "#version 3.6;\n"
+         "global_settings { assumed_gamma 1.0 }\n"
+         "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
+         "light_source { <-20, 30, -25> color rgb 1 }\n"
+         "light_source { <25, 10, -20> color rgb 0.5 }\n"
+         "#default { texture { pigment { rgb <1, 0.75, 0.5> } "
+         "finish { ambient 0.15 diffuse 0.85 } } }\n";
+}
+
+struct PPicture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<unsigned char> Pixels; // RGB, 8 bits per channel
+};
+
+// The next word of a PPM header; the renderer puts comment lines ("# ...") in it.
+inline std::string PpmWord(std::istream &In) {
+  std::string Word;
+  while (In >> Word && Word[0] == '#')
+    In.ignore(1 << 16, '\n');
+  return Word;
+}
+
+inline bool ReadPpm(const std::filesystem::path &File, PPicture &Picture) {
+  std::ifstream In(File, std::ios::binary);
+  if (PpmWord(In) != "P6")
+    return false;
+  Picture.Width = std::atoi(PpmWord(In).c_str());
+  Picture.Height = std::atoi(PpmWord(In).c_str());
+  if (std::atoi(PpmWord(In).c_str()) != 255 || Picture.Width <= 0 || Picture.Height <= 0)
+    return false;
+  In.get();
+  Picture.Pixels.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  return Picture.Pixels.size() == static_cast<std::size_t>(Picture.Width * Picture.Height * 3);
+}
+
+inline bool PovRayInstalled() { return std::system("command -v povray > /dev/null 2>&1") == 0; }
+
+// Renders Script at 64x48 without anti-aliasing into Picture; the renderer's output on failure.
+inline bool Render(const std::filesystem::path &Folder, const std::string &Name,
+                   const std::string &Script, PPicture &Picture, std::string &Log) {
+  std::ofstream(Folder / (Name + ".pov"), std::ios::binary) << Script;
+  const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
+                              (Folder / "home").string() + "' timeout 120 povray +I" + Name +
+                              ".pov +O" + Name + ".ppm +FP +W64 +H48 -A -D -V +GA > " + Name +
+                              ".log 2>&1";
+  const int Status = std::system(Command.c_str());
+  std::ifstream In(Folder / (Name + ".log"));
+  Log.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  return Status == 0 && ReadPpm(Folder / (Name + ".ppm"), Picture);
+}
+
+struct POptions {
+  std::string Before = DefaultBefore();
+  std::string After;
+  // A pixel differs when a channel differs by more than this.
+  int ChannelTolerance = 3;
+  // At most this share of the pixels may differ (edges fall on either side).
+  double DifferingShare = 0.01;
+  // At least this share of the pixels must show something other than the black background, so
+  // that two empty pictures do not pass for agreement.
+  double CoveredShare = 0.01;
+};
+
+// The scene's script as the program writes it for the renderer: without the sys image type,
+// which the renderer here refuses.
+inline std::string ExportedScript(const PScene &Scene) {
+  PPovStream Export;
+  Export.OmitSysImageType = true;
+  Scene.ExportPov(Export);
+  return Export.Text();
+}
+
+// Renders Before + Text + After and Before + Exported + After and compares the pictures.
+inline ::testing::AssertionResult PicturesAgree(const std::string &Text,
+                                                const std::string &Exported,
+                                                const POptions &Options = POptions()) {
+  namespace fs = std::filesystem;
+  static int Count = 0;
+  const fs::path Folder = fs::temp_directory_path() /
+                          ("tavrel_import_render_" + std::to_string(::getpid()) + "_" +
+                           std::to_string(++Count));
+  fs::remove_all(Folder);
+  fs::create_directories(Folder / "home");
+  PPicture Original, Imported;
+  std::string OriginalLog, ImportedLog;
+  if (!Render(Folder, "original", Options.Before + Text + "\n" + Options.After, Original,
+              OriginalLog))
+    return ::testing::AssertionFailure() << "the original did not render:\n" << OriginalLog;
+  if (!Render(Folder, "imported", Options.Before + Exported + "\n" + Options.After, Imported,
+              ImportedLog))
+    return ::testing::AssertionFailure() << "the export did not render:\n"
+                                         << ImportedLog << "\n"
+                                         << Exported;
+  if (Original.Width != Imported.Width || Original.Height != Imported.Height)
+    return ::testing::AssertionFailure() << "the pictures differ in size";
+
+  const int PixelCount = Original.Width * Original.Height;
+  int Differing = 0, Covered = 0;
+  for (int i = 0; i < PixelCount; ++i) {
+    bool Differs = false, Shows = false;
+    for (int c = 0; c < 3; ++c) {
+      const int A = Original.Pixels[static_cast<std::size_t>(i * 3 + c)];
+      const int B = Imported.Pixels[static_cast<std::size_t>(i * 3 + c)];
+      Differs = Differs || std::abs(A - B) > Options.ChannelTolerance;
+      Shows = Shows || A > 8;
+    }
+    Differing += Differs ? 1 : 0;
+    Covered += Shows ? 1 : 0;
+  }
+  if (Covered < Options.CoveredShare * PixelCount)
+    return ::testing::AssertionFailure() << "the original shows almost nothing (" << Covered
+                                         << " pixels); the pictures are in " << Folder;
+  if (Differing > Options.DifferingShare * PixelCount)
+    return ::testing::AssertionFailure() << Differing << " of " << PixelCount
+                                         << " pixels differ; the pictures are in " << Folder
+                                         << "\nexport:\n"
+                                         << Exported;
+  fs::remove_all(Folder);
+  return ::testing::AssertionSuccess();
+}
+
+// Imports Text, exports the scene through the kernel and compares the renders of the text and
+// of the export (PicturesAgree). The caller skips when the renderer is missing.
+inline ::testing::AssertionResult AgreesWithPovRay(const std::string &Text,
+                                                   const POptions &Options = POptions()) {
+  SaveSeed(Text);
+  Support::RegisterKernelFactories();
+  std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
+  TRVLImporterOptions ImporterOptions;
+  PPovParser Parser(&ImporterOptions);
+  std::string Error;
+  Parser.OnError = [&Error](int Line, const char *Message, const char *) {
+    Error = std::to_string(Line) + ": " + Message;
+  };
+  FakeEditorFiles Editor;
+  Editor.Set("/render/scene.pov", Text);
+  Parser.Parse(Scene.get(), "/render/scene.pov", &Editor);
+  if (!Error.empty())
+    return ::testing::AssertionFailure() << "the import failed: " << Error;
+  return PicturesAgree(Text, ExportedScript(*Scene), Options);
+}
+
+} // namespace RenderComparison
+} // namespace ParserTest
+} // namespace RVL
