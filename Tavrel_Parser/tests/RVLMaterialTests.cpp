@@ -566,3 +566,46 @@ TEST_F(Materials, NoSceneItemsOutsideAnImport) {
 } // namespace
 } // namespace ParserTest
 } // namespace RVL
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+TEST_F(Materials, PatternTransformsInScriptOrder) {
+  Good("#declare A = pigment { bozo scale 2 translate <1, 0, 0> }\n"
+       "#declare B = pigment { gradient x scale 2 color_map { [0 rgb 0] [1 rgb 1] } "
+       "translate <0, 3, 0> }\n"
+       "#declare C = pigment { B scale 3 }\n");
+  auto Matrix = [](PPigment *P, int i) {
+    auto *T = dynamic_cast<PPatternTransform *>(P->PatternModifier(i));
+    EXPECT_NE(T, nullptr);
+    Matrix4D M(1.0);
+    if (T != nullptr)
+      T->Transform().LoadMatrix(M, -1);
+    return M;
+  };
+  auto Expect = [](const Matrix4D &M, const Matrix4D &E) {
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        EXPECT_NEAR(M[i][j], E[i][j], 1e-9) << i << "," << j;
+  };
+  ASSERT_EQ(Pigment("A")->PatternModifierCount(), 1);
+  Matrix4D E(1.0);
+  E.PreMultiplyScale(2, 2, 2);
+  E.PreMultiplyTranslate(1, 0, 0);
+  Expect(Matrix(Pigment("A"), 0), E);
+  ASSERT_EQ(Pigment("B")->PatternModifierCount(), 2);
+  ASSERT_EQ(Pigment("C")->PatternModifierCount(), 3);
+  Matrix4D S3(1.0);
+  S3.PreMultiplyScale(3, 3, 3);
+  Expect(Matrix(Pigment("C"), 2), S3);
+  Matrix4D T(1.0);
+  T.PreMultiplyTranslate(0, 3, 0);
+  Expect(Matrix(Pigment("B"), 1), T);
+  EXPECT_EQ(Bad("#declare P = pigment { rgb 1 scale 1e200 scale 1e200 }"),
+            "could not decode the transform - nearly singular matrix?");
+}
+
+} // namespace
+} // namespace ParserTest
+} // namespace RVL
