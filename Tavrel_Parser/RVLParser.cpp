@@ -503,36 +503,40 @@ PSkySphere *PPovParser::ParseSkySphere(bool) { RaiseNotSupported("sky_sphere"); 
 PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *) {
   RaiseNotSupported("global_settings");
 }
-PColorMap *PPovParser::ParseColorMap(bool) { RaiseNotSupported("color_map"); }
 PDensity *PPovParser::ParseDensity(bool) { RaiseNotSupported("density"); }
 PDensityMap *PPovParser::ParseDensityMap(bool) { RaiseNotSupported("density_map"); }
-PFinish *PPovParser::ParseFinish(bool) { RaiseNotSupported("finish"); }
 PInterior *PPovParser::ParseInterior(bool) { RaiseNotSupported("interior"); }
 PMaterial *PPovParser::ParseMaterial(bool) { RaiseNotSupported("material"); }
 PMedia *PPovParser::ParseMedia(bool) { RaiseNotSupported("media"); }
 PNormal *PPovParser::ParseNormal(bool) { RaiseNotSupported("normal"); }
 PNormalMap *PPovParser::ParseNormalMap(bool) { RaiseNotSupported("normal_map"); }
-PPigment *PPovParser::ParsePigment(bool, bool) { RaiseNotSupported("pigment"); }
-PPigmentMap *PPovParser::ParsePigmentMap(bool) { RaiseNotSupported("pigment_map"); }
 PSlopeMap *PPovParser::ParseSlopeMap(bool) { RaiseNotSupported("slope_map"); }
 PTexture *PPovParser::ParseTexture(bool, bool, bool interiorTexture) {
   RaiseNotSupported(interiorTexture ? "interior_texture" : "texture");
 }
 PTextureMap *PPovParser::ParseTextureMap(bool) { RaiseNotSupported("texture_map"); }
+// Each named by its keyword, the next token.
+PPatternModifier *PPovParser::ParseWarp() {
+  GetToken();
+  RaiseNotSupported(FTokenizer.FText);
+}
+PTurbulence *PPovParser::ParseTurbulence(PTurbulence *) {
+  GetToken();
+  RaiseNotSupported(FTokenizer.FText);
+}
+PWaveModifier *PPovParser::ParseWaveModifier(PWaveModifier *) {
+  GetToken();
+  RaiseNotSupported(FTokenizer.FText);
+}
+PQuickColor *PPovParser::ParseQuickColor(PQuickColor *) {
+  GetToken();
+  RaiseNotSupported(FTokenizer.FText);
+}
+PReflection *PPovParser::ParseReflection(PReflection *) {
+  GetToken();
+  RaiseNotSupported(FTokenizer.FText);
+}
 
-POpticalAttribute *PPovParser::ParseSolidColorPigmentBody(PPigment *, PSolidColorPigmentBody *) {
-  RaiseNotSupported("pigment");
-}
-POpticalAttribute *PPovParser::ParseColorListPigmentBody(PPigment *, PColorListPigmentBody *) {
-  RaiseNotSupported("pigment");
-}
-POpticalAttribute *PPovParser::ParsePigmentListPigmentBody(PPigment *,
-                                                           PPigmentListPigmentBody *) {
-  RaiseNotSupported("pigment");
-}
-POpticalAttribute *PPovParser::ParseBlendMapPigmentBody(PPigment *, PBlendMapPigmentBody *) {
-  RaiseNotSupported("pigment");
-}
 POpticalAttribute *PPovParser::ParseImageMapPigmentBody(PPigment *, PImageMapPigmentBody *) {
   RaiseNotSupported("image_map");
 }

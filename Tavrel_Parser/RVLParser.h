@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLAbstractParser.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLDensityPattern.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNormalPattern.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPigmentPattern.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLTexturePattern.h"
 #include "Tavrel_Parser/RVLAutoPointer.h"
 #include "Tavrel_Parser/RVLImporterOptions.h"
 #include "Tavrel_Parser/RVLParserExceptions.h"
@@ -55,6 +59,15 @@ class PPovSymbolTableEntry;
 class PLight;
 class PMacroSymbolData;
 class PPovSymbolPin;
+class PCustomPattern;
+class PPatternTransform;
+class PPatternModifier;
+class PIridescence;
+class PReflection;
+class PTurbulence;
+class PWaveModifier;
+class PQuickColor;
+class PPigmentBody;
 // The object builders' kernel classes.
 class PTransform;
 class PCustomShape;
@@ -415,6 +428,61 @@ public:
   int FArrayDepth = 0;
   // Directives read inside the values of other directives.
   int FDirectiveDepth = 0;
+
+  // ---- Patterns
+  // The importer's own pattern kinds, one per pattern keyword (the three fractals share one);
+  // used while reading only.
+  enum Custom_Pattern_Type : std::uint8_t {
+    cpAgate, cpAverage, cpBoxed, cpBozo, cpBumps, cpCells, cpCrackle, cpCylindrical,
+    cpDensityFile, cpDents, cpFractal, cpGradient, cpGranite, cpImage, cpLeopard, cpMarble,
+    cpOnion, cpPlanar, cpQuilted, cpRadial, cpRipples, cpSlope, cpSpherical, cpSpiral1, cpSpiral2,
+    cpSpotted, cpWaves, cpWood, cpWrinkles
+  };
+  // The kernel pattern type of the current token, a pattern keyword just read. Scene files store
+  // these numbers: normals put facets at 10 and every later type one higher.
+  PPigmentPattern::Pattern_Type PigmentPatternKind() const;
+  PNormalPattern::Pattern_Type NormalPatternKind() const;
+  PTexturePattern::Pattern_Type TexturePatternKind() const;
+  PDensityPattern::Pattern_Type DensityPatternKind() const;
+  static Custom_Pattern_Type ToPigmentPatternType(PPigmentPattern::Pattern_Type type);
+  static Custom_Pattern_Type ToNormalPatternType(PNormalPattern::Pattern_Type type);
+  static Custom_Pattern_Type ToTexturePatternType(PTexturePattern::Pattern_Type type);
+  static Custom_Pattern_Type ToDensityPatternType(PDensityPattern::Pattern_Type type);
+  // Reads the pattern keyword (put back by the caller) and the arguments that belong to it.
+  void ParsePattern(PCustomPattern *pattern, Custom_Pattern_Type PatternType);
+  // Reads pattern-specific keywords up to the first other token, which it puts back.
+  void ParsePatternSpecificKeywords(PCustomPattern *pattern, Custom_Pattern_Type PatternType);
+  // One pattern transform of the run of transformations at the next token; the caller owns it.
+  PPatternTransform *ParsePatternTransform();
+  // Sets a vector that the kernel keeps off zero, largest component first, so that a vector
+  // not near zero as a whole is stored as given whatever the pattern held before.
+  static void SetNonZeroVector(PCustomPattern *pattern, const Vector3D &v,
+                               void (PCustomPattern::*setX)(float),
+                               void (PCustomPattern::*setY)(float),
+                               void (PCustomPattern::*setZ)(float));
+
+  // ---- Pigments
+  PPigment *ParseUnbracedPigment();
+  PPigment *ParsePigmentBody(PPigment *Pigment);
+  PPigmentBody *ParseSolidColorPigmentHead(PPigment *Pigment);
+  PPigmentBody *ParseColorListPigmentHead(PPigment *Pigment, int kind);
+  PPigmentBody *ParsePigmentListPigmentHead(PPigment *Pigment, int kind);
+  PPigmentBody *ParseBlendMapPigmentHead(PPigment *Pigment);
+  PPigmentBody *ParseImageMapPigmentHead(PPigment *Pigment);
+  bool ParsePigmentModifiers(PPigment *Pigment);
+  // Pigment maps hold at most this many entries.
+  static constexpr int MaxPigmentMapEntries = 256;
+
+  // ---- Finishes
+  PFinish *ParseFinishItems(PFinish *Finish);
+  PIridescence *ParseIridescence(PIridescence *present);
+
+  // ---- Material builders that later parts fill; each refuses naming its keyword.
+  virtual PPatternModifier *ParseWarp();
+  virtual PTurbulence *ParseTurbulence(PTurbulence *present);
+  virtual PWaveModifier *ParseWaveModifier(PWaveModifier *present);
+  virtual PQuickColor *ParseQuickColor(PQuickColor *present);
+  virtual PReflection *ParseReflection(PReflection *present);
 
   // ---- Seams that later parts fill
   // The builders, each refusing with "'<keyword>' is not supported yet".

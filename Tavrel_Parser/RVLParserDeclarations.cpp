@@ -242,6 +242,9 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
     if (PPovSymbolData *Copy = Copied(Kind)) {
       MyData.reset(Copy);
     } else {
+      // The items go to the scene: a text evaluated on its own has none.
+      if (Scene == nullptr && Category != rcArray)
+        RaiseError("scene items cannot be made outside an import");
       PPovSymbolData *Built = nullptr;
       switch (Category) {
       case rcArray: {

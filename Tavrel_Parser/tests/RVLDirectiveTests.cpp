@@ -211,11 +211,11 @@ TEST_F(Directives, ErrorsOfDeclarations) {
       {"#declare A = A + 1;", "Identifier must be fully declared before it can be referenced"},
       // Kinds whose builders come later end the import where they stand, inserting nothing.
       {"#declare A = blob { threshold 1 }", "'blob' is not supported yet"},
-      {"#declare A = pigment { rgb 1 }", "'pigment' is not supported yet"},
+      {"#declare A = normal { bumps }", "'normal' is not supported yet"},
       {"#declare A = transform scale 2", "'{' expected after transform"},
       {"#macro M(X) #end M(texture { })", "'texture' is not supported yet"},
       {"#declare A = array[1] { camera { } }", "'camera' is not supported yet"},
-      {"#default { finish { } }", "'finish' is not supported yet"},
+      {"#default { normal { } }", "'normal' is not supported yet"},
       {"#default { }", "<none>"},
       {"#default { 1 }", "no closing brace in defaut, float function 'float literal' found "
                          "instead"}};

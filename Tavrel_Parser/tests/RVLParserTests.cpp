@@ -337,14 +337,16 @@ TEST_F(Parse, RecordsOfCreatedItems) {
 
 TEST_F(Parse, BuildersNotYetThereRefuseByName) {
   Open("");
-  EXPECT_EQ(ErrorOf([&] { Parser->ParsePigment(true, false); }), "'pigment' is not supported yet");
+  EXPECT_EQ(ErrorOf([&] { Parser->ParseNormal(true); }), "'normal' is not supported yet");
   EXPECT_EQ(ErrorOf([&] { Parser->ParseTexture(true, true, true); }),
             "'interior_texture' is not supported yet");
-  // The kernel's call into the parser for a pigment body.
+  // The kernel's call into the parser for a pigment body reaches the reader of its kind.
+  POpticalAttribute *Read = nullptr;
   EXPECT_EQ(ErrorOf([&] {
-              Parser->DefaultPigment->Interface().InvokeParserOnPigmentBody(*Parser);
+              Read = Parser->DefaultPigment->Interface().InvokeParserOnPigmentBody(*Parser);
             }),
-            "'pigment' is not supported yet");
+            "<none>");
+  EXPECT_EQ(Read, Parser->DefaultPigment);
 }
 
 TEST(AutoPointer, HandsOwnershipOn) {

@@ -1,0 +1,145 @@
+#include "Tavrel_Parser/RVLParser.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLSymbolTable.h"
+
+namespace RVL {
+
+namespace {
+
+template <class T> T *CreatedOptical(std::uint32_t Id) {
+  PPersistent *Made = PFactories::Factories().OpticalFactories().Create(Id);
+  T *Result = dynamic_cast<T *>(Made);
+  if (Result == nullptr)
+    delete Made;
+  return Result;
+}
+
+} // namespace
+
+PFinish *PPovParser::ParseFinish(bool newItem) {
+  ExpectToken(tkFinish);
+  ExpectOpeningBrace("finish");
+  GetToken();
+  PAutoPointer<PFinish> Finish;
+  if (FTokenizer.FToken == tkFinishId) {
+    auto *MyData = dynamic_cast<PTemplateSymbolData<PFinish *, tkFinishId> *>(LastParsedSymbolData());
+    RVL_PARSER_CHECK(MyData != nullptr, "MyData != NULL");
+    RVL_PARSER_CHECK(MyData->Target != nullptr, "MyData->Target != NULL");
+    GetToken();
+    if (FTokenizer.FToken == tkRightCurly && !newItem) {
+      // The declared finish itself, which stays the scene's.
+      PAutoPointer<PFinish> Declared(MyData->Target);
+      Declared.release();
+      Finish = Declared;
+    } else {
+      PAutoPointer<PFinish> Copy(MyData->Target->Clone());
+      Finish = Copy;
+    }
+    UngetToken();
+  } else {
+    UngetToken();
+    RVL_PARSER_CHECK(DefaultFinish != nullptr, "DefaultFinish != NULL");
+    PAutoPointer<PFinish> Copy(DefaultFinish->Clone());
+    Finish = Copy;
+  }
+  ParseFinishItems(Finish.get());
+  ExpectClosingBrace("finish");
+  return Finish.release();
+}
+
+PFinish *PPovParser::ParseFinishItems(PFinish *Finish) {
+  RVL_PARSER_CHECK(Finish != nullptr, "Finish != NULL");
+  auto Float = [this] { return static_cast<float>(ParseExpression(true, true).ToFloat()); };
+  for (;;) {
+    GetToken();
+    switch (FTokenizer.FToken) {
+    case tkAmbient:
+      ToColour(Finish->Ambient, ParseColour());
+      break;
+    case tkBrilliance:
+      Finish->SetBrilliance(Float());
+      break;
+    case tkConserveEnergy:
+      Finish->SetConserveEnergyFlag(true);
+      break;
+    case tkCrand:
+      Finish->SetCrand(Float());
+      break;
+    case tkDiffuse:
+      Finish->SetDiffuse(Float());
+      break;
+    case tkIrid:
+      UngetToken();
+      Finish->SetIridescence(ParseIridescence(Finish->Iridescence()));
+      break;
+    case tkMetallic:
+      Finish->SetMetallic(NextTokenStartsExpression() ? Float() : 1.0f);
+      break;
+    case tkPhongSize:
+      Finish->SetPhongSize(Float());
+      break;
+    case tkPhong:
+      Finish->SetPhong(Float());
+      break;
+    case tkReflectionExponent: {
+      const float Exponent = Float();
+      if (Finish->Reflection() == nullptr) {
+        PAutoPointer<PReflection> Reflection(CreatedOptical<PReflection>(0x70110000));
+        RVL_PARSER_CHECK(Reflection.get() != nullptr, "Reflection != NULL");
+        Finish->SetReflection(Reflection.release());
+      }
+      Finish->Reflection()->SetExponent(Exponent);
+      Warning(pwOldReflectionSyntax);
+      break;
+    }
+    case tkReflection:
+      UngetToken();
+      Finish->SetReflection(ParseReflection(Finish->Reflection()));
+      break;
+    case tkRoughness:
+      Finish->SetRoughness(Float());
+      break;
+    case tkSpecular:
+      Finish->SetSpecular(Float());
+      break;
+    default:
+      UngetToken();
+      return Finish;
+    }
+  }
+}
+
+PIridescence *PPovParser::ParseIridescence(PIridescence *present) {
+  PAutoPointer<PIridescence> Irid(present);
+  if (present != nullptr) {
+    // The finish's own iridescence is updated in place; it stays the finish's.
+    Irid.release();
+  } else {
+    PAutoPointer<PIridescence> Made(CreatedOptical<PIridescence>(0x70100000));
+    Irid = Made;
+  }
+  RVL_PARSER_CHECK(Irid.get() != nullptr, "Irid.get() != NULL");
+  auto Float = [this] { return static_cast<float>(ParseExpression(true, true).ToFloat()); };
+  ExpectToken(tkIrid);
+  ExpectOpeningBrace("irid");
+  Irid->SetAmount(Float());
+  for (;;) {
+    GetToken();
+    if (FTokenizer.FToken == tkRightCurly)
+      break;
+    if (FTokenizer.FToken == tkThickness) {
+      Irid->SetThickness(Float());
+    } else if (FTokenizer.FToken == tkTurbulence) {
+      Vector3D Turbulence(0, 0, 0);
+      ToVector3D(Turbulence, ParseExpression(true, true));
+      Irid->SetTurbulence(static_cast<float>(Turbulence[0]));
+    } else {
+      RaiseNoClosingBrace("irid");
+    }
+  }
+  return Irid.release();
+}
+
+} // namespace RVL

@@ -1,0 +1,522 @@
+#include "Tavrel_Parser/RVLParser.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLSymbolTable.h"
+
+#include <algorithm>
+
+namespace RVL {
+
+namespace {
+
+template <class T> T *CreatedOptical(std::uint32_t Id) {
+  PPersistent *Made = PFactories::Factories().OpticalFactories().Create(Id);
+  T *Result = dynamic_cast<T *>(Made);
+  if (Result == nullptr)
+    delete Made;
+  return Result;
+}
+
+// The declared item of the identifier just read.
+template <class T, int Id> T *DeclaredTarget(PPovSymbolData *Data) {
+  auto *MyData = dynamic_cast<PTemplateSymbolData<T *, Id> *>(Data);
+  RVL_PARSER_CHECK(MyData != nullptr, "MyData != NULL");
+  RVL_PARSER_CHECK(MyData->Target != nullptr, "MyData->Target != NULL");
+  return MyData->Target;
+}
+
+void AttachUVMapping(PPigment *Pigment) {
+  if (Pigment->UVMapping() != nullptr)
+    return;
+  PPersistent *Made = PFactories::Factories().OpticalPropertyFactories().Create(0x70450000);
+  PUVMapping *MyUVMapping = dynamic_cast<PUVMapping *>(Made);
+  if (MyUVMapping == nullptr)
+    delete Made;
+  RVL_PARSER_CHECK(MyUVMapping != nullptr, "MyUVMapping != NULL");
+  Pigment->SetUVMapping(MyUVMapping);
+}
+
+// Makes the pigment's body one of class T: the body stays when it has that class; otherwise a
+// new one takes its place, with a copy of the old body's wave modifier, and the old one goes.
+template <class T> T *ReplacePigmentBody(PPigment *Pigment, std::uint32_t Id) {
+  PPigmentBody *Old = Pigment->PigmentBody();
+  if (T *Same = dynamic_cast<T *>(Old))
+    return Same;
+  PAutoPointer<T> PigmentBody(CreatedOptical<T>(Id));
+  RVL_PARSER_CHECK(PigmentBody.get() != nullptr, "PigmentBody != NULL");
+  if (Old != nullptr && Old->WaveModifier() != nullptr)
+    PigmentBody->SetWaveModifier(Old->WaveModifier()->Clone());
+  T *Body = PigmentBody.release();
+  Pigment->SetPigmentBody(Body);
+  delete Old;
+  return Body;
+}
+
+// Takes the body's map off and destroys it: its colour map if it has one, else its pigment map.
+void DropMap(PBlendMapPigmentBody *Body) {
+  if (PColorMap *Map = Body->ColorMap()) {
+    Body->SetColorMap(nullptr);
+    delete Map;
+  } else if (PPigmentMap *PigmentMap = Body->PigmentMap()) {
+    Body->SetPigmentMap(nullptr);
+    delete PigmentMap;
+  }
+}
+
+} // namespace
+
+PPigment *PPovParser::ParsePigment(bool newItem, bool patternForm) {
+  // Nested pigments and maps count as nested statements.
+  PStatementNesting Nesting(*this);
+  const char *Keyword = patternForm ? "pigment_pattern" : "pigment";
+  ExpectToken(patternForm ? tkPigmentPattern : tkPigment);
+  ExpectOpeningBrace(Keyword);
+  bool UV = false;
+  GetToken();
+  while (FTokenizer.FToken == tkUvMapping) {
+    UV = true;
+    GetToken();
+  }
+  PAutoPointer<PPigment> Pigment;
+  if (FTokenizer.FToken == tkPigmentId) {
+    PPigment *Declared = DeclaredTarget<PPigment, tkPigmentId>(LastParsedSymbolData());
+    GetToken();
+    if (FTokenizer.FToken == tkRightCurly) {
+      const bool NeedsUV = UV && Declared->UVMapping() == nullptr;
+      if (!newItem && !NeedsUV)
+        return Declared;
+      PAutoPointer<PPigment> Copy(Declared->Clone());
+      if (NeedsUV)
+        AttachUVMapping(Copy.get());
+      return Copy.release();
+    }
+    UngetToken();
+    PAutoPointer<PPigment> Copy(Declared->Clone());
+    Pigment = Copy;
+  } else {
+    UngetToken();
+    RVL_PARSER_CHECK(DefaultPigment != nullptr, "DefaultPigment != NULL");
+    RVL_PARSER_CHECK(DefaultPigment->PigmentBody() != nullptr,
+                     "DefaultPigment->PigmentBody() != NULL");
+    PAutoPointer<PPigment> Copy(DefaultPigment->Clone());
+    Pigment = Copy;
+  }
+  RVL_PARSER_CHECK(Pigment.get() != nullptr, "Pigment.get() != NULL");
+  if (UV)
+    AttachUVMapping(Pigment.get());
+  ParsePigmentBody(Pigment.get());
+  ExpectClosingBrace(Keyword);
+  return Pigment.release();
+}
+
+PPigment *PPovParser::ParseUnbracedPigment() {
+  PStatementNesting Nesting(*this);
+  bool UV = false;
+  GetToken();
+  while (FTokenizer.FToken == tkUvMapping) {
+    UV = true;
+    GetToken();
+  }
+  PAutoPointer<PPigment> Pigment;
+  if (FTokenizer.FToken == tkPigmentId) {
+    PAutoPointer<PPigment> Copy(
+        DeclaredTarget<PPigment, tkPigmentId>(LastParsedSymbolData())->Clone());
+    Pigment = Copy;
+  } else {
+    UngetToken();
+    RVL_PARSER_CHECK(DefaultPigment != nullptr, "DefaultPigment != NULL");
+    PAutoPointer<PPigment> Copy(DefaultPigment->Clone());
+    Pigment = Copy;
+  }
+  RVL_PARSER_CHECK(Pigment.get() != nullptr, "Pigment.get() != NULL");
+  if (UV)
+    AttachUVMapping(Pigment.get());
+  ParsePigmentBody(Pigment.get());
+  return Pigment.release();
+}
+
+PPigment *PPovParser::ParsePigmentBody(PPigment *Pigment) {
+  RVL_PARSER_CHECK(Pigment != nullptr, "Pigment!= NULL");
+  RVL_PARSER_CHECK(Pigment->PigmentBody() != nullptr, "Pigment->PigmentBody() != NULL");
+  GetToken();
+  const int Token = FTokenizer.FToken;
+  if (Token >= tkAlpha && Token <= tkTransmit) {
+    UngetToken();
+    ParseSolidColorPigmentHead(Pigment);
+  } else if (Token == tkColorMap || Token == tkPigmentMap ||
+             (IsPatternToken() && Token != tkFacets && Token != tkFunction)) {
+    UngetToken();
+    ParseBlendMapPigmentHead(Pigment);
+  } else if (Token == tkFunction) {
+    RaiseError(TokenDisplayName(Token) + " pattern is not currently supported by Tavrel3D");
+  } else if (Token == tkFacets) {
+    UngetToken();
+    RaiseError(TokenDisplayName(Token) + " pattern cannot be used with pigments");
+  } else if (Token == tkObject) {
+    RaiseError("object pattern is not currently supported by Tavrel3D");
+  } else if (IsBrickCheckerHexagonToken()) {
+    const int Kind = Token == tkBrick ? 0 : Token == tkChecker ? 1 : 2;
+    GetToken();
+    const bool Pigments = FTokenizer.FToken == tkPigment;
+    UngetToken();
+    if (Pigments)
+      ParsePigmentListPigmentHead(Pigment, Kind);
+    else
+      ParseColorListPigmentHead(Pigment, Kind);
+  } else if (Token == tkImageMap) {
+    UngetToken();
+    ParseImageMapPigmentHead(Pigment);
+  } else {
+    UngetToken();
+    Pigment->Interface().InvokeParserOnPigmentBody(*this);
+  }
+  return Pigment;
+}
+
+PPigmentBody *PPovParser::ParseSolidColorPigmentHead(PPigment *Pigment) {
+  PSolidColorPigmentBody *Body = ReplacePigmentBody<PSolidColorPigmentBody>(Pigment, 0x70130000);
+  ToColour(Body->Color, ParseColour());
+  ParseSolidColorPigmentBody(Pigment, Body);
+  return Body;
+}
+
+PPigmentBody *PPovParser::ParseColorListPigmentHead(PPigment *Pigment, int kind) {
+  RVL_PARSER_CHECK(kind >= 0 && kind <= 2, "false");
+  PColorListPigmentBody *Body = ReplacePigmentBody<PColorListPigmentBody>(Pigment, 0x70370000);
+  const int Maximum = kind == 2 ? 3 : 2;
+  Body->SetPatternType(static_cast<PColorListPigmentBody::Pattern_Type>(kind));
+  PColor *Colours[] = {&Body->Color1, &Body->Color2, &Body->Color3};
+  for (int Count = 0; Count < Maximum && NextTokenIsColourKeyword(); ++Count) {
+    ToColour(*Colours[Count], ParseColour());
+    ParseOptionalComma();
+  }
+  ParseColorListPigmentBody(Pigment, Body);
+  return Body;
+}
+
+PPigmentBody *PPovParser::ParsePigmentListPigmentHead(PPigment *Pigment, int kind) {
+  RVL_PARSER_CHECK(kind >= 0 && kind <= 2, "false");
+  PPigmentListPigmentBody *Body =
+      ReplacePigmentBody<PPigmentListPigmentBody>(Pigment, 0x70380000);
+  const int Maximum = kind == 2 ? 3 : 2;
+  Body->SetPatternType(static_cast<PPigmentListPigmentBody::Pattern_Type>(kind));
+  GetToken();
+  if (FTokenizer.FToken == tkPigment)
+    while (Body->PigmentCount() > 0) {
+      PPigment *Last = Body->Pigment(Body->PigmentCount() - 1);
+      Body->RemovePigment(Last);
+      delete Last;
+    }
+  for (int Count = 0; FTokenizer.FToken == tkPigment && Count < Maximum; ++Count) {
+    UngetToken();
+    PAutoPointer<PPigment> Item(ParsePigment(true, false));
+    Body->AddPigment(Item.release());
+    ParseOptionalComma();
+    GetToken();
+  }
+  UngetToken();
+  ParsePigmentListPigmentBody(Pigment, Body);
+  return Body;
+}
+
+PPigmentBody *PPovParser::ParseBlendMapPigmentHead(PPigment *Pigment) {
+  const bool Stayed = dynamic_cast<PBlendMapPigmentBody *>(Pigment->PigmentBody()) != nullptr;
+  PBlendMapPigmentBody *Body = ReplacePigmentBody<PBlendMapPigmentBody>(Pigment, 0x70350000);
+  PPigmentPattern &Pattern = Body->Pattern();
+  GetToken();
+  if (FTokenizer.FToken == tkColorMap || FTokenizer.FToken == tkPigmentMap) {
+    while (FTokenizer.FToken == tkColorMap || FTokenizer.FToken == tkPigmentMap) {
+      const bool ColourMap = FTokenizer.FToken == tkColorMap;
+      // An inherited average pattern takes no colour map: the kernel would drop it unseen.
+      if (ColourMap && Pattern.Pattern() == PPigmentPattern::ptAverage)
+        RaiseError("cannot use color_map with this pattern");
+      DropMap(Body);
+      UngetToken();
+      if (ColourMap)
+        Body->SetColorMap(ParseColorMap(true));
+      else
+        Body->SetPigmentMap(ParsePigmentMap(true));
+      GetToken();
+    }
+    UngetToken();
+    if (!Stayed)
+      Pattern.SetPattern(PPigmentPattern::ptBoxed);
+  } else {
+    RVL_PARSER_CHECK(IsPigmentPatternToken(), "false && \"not here\"");
+    const PPigmentPattern::Pattern_Type Type = PigmentPatternKind();
+    // The kernel keeps the old pattern while a colour map is held: the map goes first, so the
+    // pattern read is the one the keyword names.
+    if (Type == PPigmentPattern::ptAverage && Body->ColorMap() != nullptr)
+      DropMap(Body);
+    Pattern.SetPattern(Type);
+    if (FTokenizer.FToken != tkPigmentPattern) {
+      UngetToken();
+      ParsePattern(&Pattern, ToPigmentPatternType(Pattern.Pattern()));
+    } else {
+      UngetToken();
+      Pattern.SetPattern(PPigmentPattern::ptPigmentPattern);
+      PPigment *Read = ParsePigment(false, true);
+      if (Read->Parent() == nullptr) {
+        PAutoPointer<PPigment> Owned(Read);
+        // A text evaluated on its own has no scene to hold the pattern's pigment.
+        if (Scene == nullptr)
+          RaiseError("scene items cannot be made outside an import");
+        // A pigment still under a name the kernel gave it is named for its use.
+        const std::string &Name = Read->Name();
+        const bool Unnamed = Name == "autonamed" || Name == Read->Interface().Info().DefaultName;
+        Read->SetName(Unnamed ? std::string("PigmentForPattern") : TrimTrailingDigits(Name));
+        InsertOpticalAttribute(&Scene->Attributes.Pigments, Owned.release(), false);
+      }
+      Body->SetPigment(Read);
+    }
+  }
+  ParseBlendMapPigmentBody(Pigment, Body);
+  if (Pattern.Pattern() == PPigmentPattern::ptAverage && Body->PigmentMap() == nullptr)
+    RaiseError("average must have a pigment_map");
+  return Body;
+}
+
+PPigmentBody *PPovParser::ParseImageMapPigmentHead(PPigment *) {
+  GetToken();
+  RaiseNotSupported("image_map");
+}
+
+POpticalAttribute *PPovParser::ParseSolidColorPigmentBody(PPigment *Pigment,
+                                                          PSolidColorPigmentBody *PigmentBody) {
+  RVL_PARSER_CHECK(Pigment != nullptr, "Pigment != NULL");
+  RVL_PARSER_CHECK(PigmentBody != nullptr, "PigmentBody != NULL");
+  RVL_PARSER_CHECK(Pigment->PigmentBody() == PigmentBody, "Pigment->PigmentBody() == PigmentBody");
+  for (;;) {
+    ParsePigmentModifiers(Pigment);
+    GetToken();
+    if (IsWaveModifierToken()) {
+      UngetToken();
+      PigmentBody->SetWaveModifier(ParseWaveModifier(PigmentBody->WaveModifier()));
+      continue;
+    }
+    UngetToken();
+    return Pigment;
+  }
+}
+
+namespace {
+
+// brick_size and mortar of a colour or pigment list.
+template <class Body> bool ParseBrickItem(PPovParser &P, Body *PigmentBody) {
+  const int Token = P.FTokenizer.FToken;
+  if (Token != tkBrickSize && Token != tkMortar)
+    return false;
+  const bool Brick = PigmentBody->PatternType() == Body::ptBrick;
+  if (Token == tkBrickSize) {
+    if (!Brick)
+      P.RaiseError("brick _size can only be used with brick");
+    Vector3D Size(0, 0, 0);
+    P.ToVector3D(Size, P.ParseExpression(true, true));
+    PigmentBody->SetBrickSizeX(static_cast<float>(Size[0]));
+    PigmentBody->SetBrickSizeY(static_cast<float>(Size[1]));
+    PigmentBody->SetBrickSizeZ(static_cast<float>(Size[2]));
+  } else {
+    if (!Brick)
+      P.RaiseError("mortar can only be used with brick");
+    PigmentBody->SetMortar(static_cast<float>(P.ParseExpression(true, true).ToFloat()));
+  }
+  return true;
+}
+
+} // namespace
+
+POpticalAttribute *PPovParser::ParseColorListPigmentBody(PPigment *Pigment,
+                                                         PColorListPigmentBody *PigmentBody) {
+  RVL_PARSER_CHECK(Pigment != nullptr, "Pigment != NULL");
+  RVL_PARSER_CHECK(PigmentBody != nullptr, "PigmentBody != NULL");
+  RVL_PARSER_CHECK(Pigment->PigmentBody() == PigmentBody, "Pigment->PigmentBody() == PigmentBody");
+  for (;;) {
+    ParsePigmentModifiers(Pigment);
+    GetToken();
+    if (IsWaveModifierToken()) {
+      UngetToken();
+      PigmentBody->SetWaveModifier(ParseWaveModifier(PigmentBody->WaveModifier()));
+      continue;
+    }
+    if (ParseBrickItem(*this, PigmentBody))
+      continue;
+    UngetToken();
+    return Pigment;
+  }
+}
+
+POpticalAttribute *PPovParser::ParsePigmentListPigmentBody(PPigment *Pigment,
+                                                           PPigmentListPigmentBody *PigmentBody) {
+  RVL_PARSER_CHECK(Pigment != nullptr, "Pigment != NULL");
+  RVL_PARSER_CHECK(PigmentBody != nullptr, "PigmentBody != NULL");
+  RVL_PARSER_CHECK(Pigment->PigmentBody() == PigmentBody, "Pigment->PigmentBody() == PigmentBody");
+  for (;;) {
+    ParsePigmentModifiers(Pigment);
+    GetToken();
+    if (IsWaveModifierToken()) {
+      UngetToken();
+      PigmentBody->SetWaveModifier(ParseWaveModifier(PigmentBody->WaveModifier()));
+      continue;
+    }
+    if (ParseBrickItem(*this, PigmentBody))
+      continue;
+    UngetToken();
+    return Pigment;
+  }
+}
+
+POpticalAttribute *PPovParser::ParseBlendMapPigmentBody(PPigment *Pigment,
+                                                        PBlendMapPigmentBody *PigmentBody) {
+  RVL_PARSER_CHECK(Pigment != nullptr, "Pigment != NULL");
+  RVL_PARSER_CHECK(PigmentBody != nullptr, "PigmentBody != NULL");
+  RVL_PARSER_CHECK(Pigment->PigmentBody() == PigmentBody, "Pigment->PigmentBody() == PigmentBody");
+  PPigmentPattern &Pattern = PigmentBody->Pattern();
+  for (;;) {
+    ParsePigmentModifiers(Pigment);
+    GetToken();
+    if (IsWaveModifierToken()) {
+      UngetToken();
+      PigmentBody->SetWaveModifier(ParseWaveModifier(PigmentBody->WaveModifier()));
+    } else if (IsPatternSpecificToken()) {
+      // A pigment_pattern has no parameters of its own to set.
+      if (Pattern.Pattern() == PPigmentPattern::ptPigmentPattern)
+        RaiseError(std::string("keyword '") + FTokenizer.FText +
+                   "' cannot be used with this pattern");
+      UngetToken();
+      ParsePatternSpecificKeywords(&Pattern, ToPigmentPatternType(Pattern.Pattern()));
+    } else if (FTokenizer.FToken == tkColorMap) {
+      if (Pattern.Pattern() == PPigmentPattern::ptAverage)
+        RaiseError("cannot use color_map with this pattern");
+      DropMap(PigmentBody);
+      UngetToken();
+      PigmentBody->SetColorMap(ParseColorMap(true));
+    } else if (FTokenizer.FToken == tkPigmentMap) {
+      DropMap(PigmentBody);
+      UngetToken();
+      PigmentBody->SetPigmentMap(ParsePigmentMap(true));
+    } else {
+      UngetToken();
+      return Pigment;
+    }
+  }
+}
+
+bool PPovParser::ParsePigmentModifiers(PPigment *Pigment) {
+  RVL_PARSER_CHECK(Pigment != nullptr, "Pigment != NULL");
+  bool Read = false;
+  for (;; Read = true) {
+    GetToken();
+    if (IsTransformationToken()) {
+      UngetToken();
+      PAutoPointer<PPatternTransform> Transform(ParsePatternTransform());
+      Pigment->AddPatternModifier(Transform.release());
+    } else if (FTokenizer.FToken == tkWarp) {
+      UngetToken();
+      PAutoPointer<PPatternModifier> Warp(ParseWarp());
+      Pigment->AddPatternModifier(Warp.release());
+    } else if (IsTurbulenceToken()) {
+      UngetToken();
+      Pigment->SetTurbulence(ParseTurbulence(Pigment->Turbulence()));
+    } else if (FTokenizer.FToken == tkQuickColor) {
+      UngetToken();
+      Pigment->SetQuickColor(ParseQuickColor(Pigment->QuickColor()));
+    } else {
+      UngetToken();
+      return Read;
+    }
+  }
+}
+
+// ---- Colour maps and pigment maps
+
+PColorMap *PPovParser::ParseColorMap(bool newItem) {
+  PStatementNesting Nesting(*this);
+  ExpectToken(tkColorMap);
+  ExpectOpeningBrace("color_map");
+  GetToken();
+  if (FTokenizer.FToken == tkColorMapId) {
+    PColorMap *Declared = DeclaredTarget<PColorMap, tkColorMapId>(LastParsedSymbolData());
+    GetToken();
+    if (FTokenizer.FToken != tkRightCurly)
+      RaiseNoClosingBrace("color_map");
+    return newItem ? Declared->Clone() : Declared;
+  }
+  UngetToken();
+  PAutoPointer<PColorMap> Map(CreatedOptical<PColorMap>(0x70030000));
+  RVL_PARSER_CHECK(Map.get() != nullptr, "ColorMap.get() != NULL");
+  auto Position = [this] { return static_cast<float>(ParseExpression(true, true).ToFloat()); };
+  bool Warned = false;
+  for (;;) {
+    GetToken();
+    if (FTokenizer.FToken == tkRightCurly)
+      break;
+    if (FTokenizer.FToken != tkLeftSquare)
+      RaiseNoClosingBrace("color_map");
+    PColorMap::PColorMapEntry Entry;
+    Entry.SetPosition(Position());
+    ParseOptionalComma();
+    GetToken();
+    // A number where the colour should start: the old form with two positions and two colours.
+    const bool OldForm = FTokenizer.FToken < 78;
+    UngetToken();
+    float Second = 0;
+    if (OldForm) {
+      Second = Position();
+      ParseOptionalComma();
+    }
+    ToColour(Entry.Color, ParseColour());
+    Map->Entries.Add(Entry);
+    if (OldForm) {
+      if (!Warned)
+        Warning(pwOldColorMapSyntax);
+      Warned = true;
+      Entry.SetPosition(Second);
+      ParseOptionalComma();
+      ToColour(Entry.Color, ParseColour());
+      Map->Entries.Add(Entry);
+    }
+    ExpectToken(tkRightSquare);
+  }
+  Map->Entries.Sort();
+  return Map.release();
+}
+
+PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
+  PStatementNesting Nesting(*this);
+  ExpectToken(tkPigmentMap);
+  ExpectOpeningBrace("pigment_map");
+  GetToken();
+  if (FTokenizer.FToken == tkPigmentMapId) {
+    PPigmentMap *Declared = DeclaredTarget<PPigmentMap, tkPigmentMapId>(LastParsedSymbolData());
+    GetToken();
+    if (FTokenizer.FToken != tkRightCurly)
+      RaiseNoClosingBrace("pigment_map");
+    return newItem ? Declared->Clone() : Declared;
+  }
+  UngetToken();
+  PAutoPointer<PPigmentMap> PigmentMap(CreatedOptical<PPigmentMap>(0x70090000));
+  RVL_PARSER_CHECK(PigmentMap.get() != nullptr, "PigmentMap.get() != NULL");
+  for (;;) {
+    GetToken();
+    if (FTokenizer.FToken == tkRightCurly)
+      break;
+    if (FTokenizer.FToken != tkLeftSquare)
+      RaiseNoClosingBrace("pigment_map");
+    // The kernel's maps hold no more; a longer map is the script's fault, not a broken check.
+    if (PigmentMap->PigmentCount() >= MaxPigmentMapEntries)
+      RaiseError("too many entries in pigment_map (maximum is 256)");
+    const float Position = std::clamp(
+        static_cast<float>(ParseExpression(true, true).ToFloat()), 0.0f, 1.0f);
+    ParseOptionalComma();
+    PAutoPointer<PPigment> Item(ParseUnbracedPigment());
+    PPigment *Added = Item.release();
+    PigmentMap->AddPigment(Added);
+    PigmentMap->SetPosition(Position, Added);
+    ExpectToken(tkRightSquare);
+  }
+  PigmentMap->Sort();
+  return PigmentMap.release();
+}
+
+} // namespace RVL

@@ -1,0 +1,611 @@
+// Patterns, pigments, colour and pigment maps and finishes, read through declarations and
+// #default into kernel items.
+
+#include "RVLParserTestSupport.h"
+
+#include "Tavrel_Parser/RVLSymbolTable.h"
+
+#include <cmath>
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+class Materials : public ParserFixture {
+protected:
+  // Imports Text; every error fails the test.
+  void Good(const std::string &Text) {
+    Import(Text);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().Text << " in: " << Text;
+  }
+
+  // The error message of importing Text.
+  std::string Bad(const std::string &Text) {
+    Errors.clear();
+    Import(Text);
+    return Errors.empty() ? "<none>" : Errors.front().Text;
+  }
+
+  template <class T> T *Named(POptical &Collection, const std::string &Name) {
+    POptical::PInterface &I = Collection.Interface();
+    for (int i = 0; i < I.ChildCount(); ++i)
+      if (auto *Item = dynamic_cast<T *>(I.Children(i)))
+        if (Item->Name() == Name)
+          return Item;
+    ADD_FAILURE() << "no item named " << Name;
+    return nullptr;
+  }
+
+  PPigment *Pigment(const std::string &Name) { return Named<PPigment>(Scene->Attributes.Pigments, Name); }
+  PFinish *Finish(const std::string &Name) { return Named<PFinish>(Scene->Attributes.Finishes, Name); }
+  PColorMap *ColorMap(const std::string &Name) {
+    return Named<PColorMap>(Scene->Attributes.ColorMaps, Name);
+  }
+  template <class B> B *Body(const std::string &Name) {
+    PPigment *P = Pigment(Name);
+    B *Result = P != nullptr ? dynamic_cast<B *>(P->PigmentBody()) : nullptr;
+    EXPECT_NE(Result, nullptr) << Name;
+    return Result;
+  }
+  PPigmentPattern *Pattern(const std::string &Name) {
+    auto *B = Body<PBlendMapPigmentBody>(Name);
+    return B != nullptr ? &B->Pattern() : nullptr;
+  }
+};
+
+void ExpectColour(const PColor &C, float R, float G, float B, float F = 0, float T = 0) {
+  EXPECT_FLOAT_EQ(C.Red(), R);
+  EXPECT_FLOAT_EQ(C.Green(), G);
+  EXPECT_FLOAT_EQ(C.Blue(), B);
+  EXPECT_FLOAT_EQ(C.Filter(), F);
+  EXPECT_FLOAT_EQ(C.Transmit(), T);
+}
+
+// ---- Patterns
+
+TEST_F(Materials, PatternKeywordsGiveTheStoredTypesOfEveryAttributeKind) {
+  // The numbers scene files store: normals put facets at 10 and shift every later type.
+  const struct {
+    int Token;
+    int Type;
+    int NormalType;
+    PPovParser::Custom_Pattern_Type Kind;
+  } Cases[] = {{tkAgate, 0, 0, PPovParser::cpAgate},
+               {tkDents, 9, 9, PPovParser::cpDents},
+               {tkJulia, 10, 11, PPovParser::cpFractal},
+               {tkMagnet, 10, 11, PPovParser::cpFractal},
+               {tkMandel, 10, 11, PPovParser::cpFractal},
+               {tkGradient, 11, 12, PPovParser::cpGradient},
+               {tkImagePattern, 13, 14, PPovParser::cpImage},
+               {tkOnion, 16, 17, PPovParser::cpOnion},
+               {tkPlanar, 18, 19, PPovParser::cpPlanar},
+               {tkWrinkles, 29, 30, PPovParser::cpWrinkles}};
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Token);
+    Parser->FTokenizer.FToken = static_cast<Pov_Token>(C.Token);
+    EXPECT_EQ(Parser->PigmentPatternKind(), C.Type);
+    EXPECT_EQ(Parser->TexturePatternKind(), C.Type);
+    EXPECT_EQ(Parser->DensityPatternKind(), C.Type);
+    EXPECT_EQ(Parser->NormalPatternKind(), C.NormalType);
+    EXPECT_EQ(PPovParser::ToPigmentPatternType(static_cast<PPigmentPattern::Pattern_Type>(C.Type)),
+              C.Kind);
+    EXPECT_EQ(PPovParser::ToNormalPatternType(
+                  static_cast<PNormalPattern::Pattern_Type>(C.NormalType)),
+              C.Kind);
+  }
+  Parser->FTokenizer.FToken = tkPigmentPattern;
+  EXPECT_EQ(Parser->PigmentPatternKind(), PPigmentPattern::ptPigmentPattern);
+  EXPECT_EQ(Parser->NormalPatternKind(), 18);
+  Parser->FTokenizer.FToken = tkFacets;
+  EXPECT_EQ(Parser->NormalPatternKind(), PNormalPattern::ptFacets);
+  EXPECT_ANY_THROW(Parser->PigmentPatternKind());
+  EXPECT_ANY_THROW(PPovParser::ToPigmentPatternType(PPigmentPattern::ptPigmentPattern));
+}
+
+TEST_F(Materials, GradientSlopeAndFormVectorsAreStoredAsGiven) {
+  Good("#declare G1 = pigment { gradient 2 }\n"
+       "#declare G2 = pigment { gradient 0 }\n"
+       "#declare G3 = pigment { gradient y }\n"
+       "#declare Z = pigment { gradient z }\n"
+       // Over a pattern holding z: the largest component goes first, so x stays exact; a
+       // vector near zero as a whole keeps the kernel's rule.
+       "#declare G4 = pigment { Z gradient x }\n"
+       "#declare G5 = pigment { Z gradient <0.0005, 0, -0.0002> }\n"
+       "#declare C = pigment { crackle form <0, 0, 1> metric 3 offset 0.5 solid }\n"
+       "#declare S = pigment { slope { <0, 0, 0> } }\n");
+  const struct {
+    const char *Name;
+    float X, Y, Z;
+  } Gradients[] = {{"G1", 2, 2, 2},     {"G2", 0.001f, 0, 0}, {"G3", 0, 1, 0},
+                   {"G4", 1, 0, 0},     {"G5", 0.0005f, 0.001f, -0.001f}};
+  for (const auto &G : Gradients) {
+    SCOPED_TRACE(G.Name);
+    PPigmentPattern *P = Pattern(G.Name);
+    ASSERT_NE(P, nullptr);
+    EXPECT_EQ(P->Pattern(), PPigmentPattern::ptGradient);
+    EXPECT_FLOAT_EQ(P->GradientX(), G.X);
+    EXPECT_FLOAT_EQ(P->GradientY(), G.Y);
+    EXPECT_FLOAT_EQ(P->GradientZ(), G.Z);
+  }
+  PPigmentPattern *C = Pattern("C");
+  ASSERT_NE(C, nullptr);
+  EXPECT_EQ(C->Pattern(), PPigmentPattern::ptCrackle);
+  EXPECT_FLOAT_EQ(C->FormX(), 0);
+  EXPECT_FLOAT_EQ(C->FormY(), 0);
+  EXPECT_FLOAT_EQ(C->FormZ(), 1);
+  EXPECT_FLOAT_EQ(C->Metric(), 3);
+  EXPECT_FLOAT_EQ(C->Offset(), 0.5f);
+  EXPECT_TRUE(C->Solid());
+  PPigmentPattern *S = Pattern("S");
+  ASSERT_NE(S, nullptr);
+  EXPECT_FLOAT_EQ(S->DirectionX(), 0.001f);
+  EXPECT_FLOAT_EQ(S->DirectionY(), 0);
+  EXPECT_FLOAT_EQ(S->DirectionZ(), 0);
+}
+
+TEST_F(Materials, FractalForms) {
+  Good("#declare J = pigment { julia <0.3, -0.2> 20 interior 2.9, 0.5 exterior 9 1 }\n"
+       "#declare K = pigment { julia 0.4, 30 }\n"
+       "#declare M = pigment { mandel 50 exponent 40 }\n"
+       "#declare M3 = pigment { magnet 3 mandel 10 }\n"
+       "#declare M0 = pigment { magnet 0 julia <1, 2> 10 }\n"
+       "#declare E = pigment { mandel 5 exponent 3 interior 1 0.25 }\n");
+  PPigmentPattern *J = Pattern("J");
+  ASSERT_NE(J, nullptr);
+  EXPECT_EQ(J->Pattern(), PPigmentPattern::ptFractal);
+  EXPECT_EQ(J->FractalType(), PCustomPattern::ftJulia);
+  EXPECT_FLOAT_EQ(J->JuliaRe(), 0.3f);
+  EXPECT_FLOAT_EQ(J->JuliaImg(), -0.2f);
+  EXPECT_EQ(J->Iterations(), 20);
+  EXPECT_EQ(J->Interior(), 2);
+  EXPECT_FLOAT_EQ(J->InteriorFactor(), 0.5f);
+  EXPECT_EQ(J->Exterior(), 6);
+  EXPECT_FLOAT_EQ(J->ExteriorFactor(), 1);
+  EXPECT_FALSE(J->Magnet());
+  PPigmentPattern *K = Pattern("K");
+  ASSERT_NE(K, nullptr);
+  EXPECT_FLOAT_EQ(K->JuliaRe(), 0.4f);
+  EXPECT_FLOAT_EQ(K->JuliaImg(), 0.4f);
+  EXPECT_EQ(K->Iterations(), 30);
+  PPigmentPattern *M = Pattern("M");
+  ASSERT_NE(M, nullptr);
+  EXPECT_EQ(M->FractalType(), PCustomPattern::ftMandel);
+  EXPECT_EQ(M->Iterations(), 50);
+  EXPECT_EQ(M->Exponent(), 33);
+  PPigmentPattern *M3 = Pattern("M3");
+  ASSERT_NE(M3, nullptr);
+  EXPECT_TRUE(M3->Magnet());
+  EXPECT_EQ(M3->MagnetType(), 2);
+  PPigmentPattern *M0 = Pattern("M0");
+  ASSERT_NE(M0, nullptr);
+  EXPECT_EQ(M0->MagnetType(), 1);
+  EXPECT_EQ(M0->FractalType(), PCustomPattern::ftJulia);
+  PPigmentPattern *E = Pattern("E");
+  ASSERT_NE(E, nullptr);
+  EXPECT_EQ(E->Exponent(), 3);
+  EXPECT_EQ(E->Interior(), 1);
+  EXPECT_FLOAT_EQ(E->InteriorFactor(), 0.25f);
+}
+
+TEST_F(Materials, PatternArgumentsAndSpecificKeywords) {
+  Good("#declare A = pigment { agate agate_turb 0.7 }\n"
+       "#declare Q = pigment { quilted control0 0.2 control1 0.8 }\n"
+       "#declare Sp = pigment { spiral2 5 }\n"
+       "#declare D = pigment { density_file df3 \"cloud.df3\" interpolate 1 map_type 2 }\n"
+       "#declare D5 = pigment { density_file df3 \"cloud.df3\" interpolate 5 }\n"
+       "#declare I = pigment { image_pattern { \"marks\" use_alpha interpolate 4 map_type 5 } }\n"
+       "#declare I2 = pigment { image_pattern { gif \"marks.png\" once } }\n"
+       "#declare Sl = pigment { slope { <0, 1, 0>, 0.2, 0.8 altitude <0, 1, 0> } }\n"
+       "#declare Sl2 = pigment { slope { y altitude y, 1, 3 } }\n");
+  EXPECT_FLOAT_EQ(Pattern("A")->AgateTurb(), 0.7f);
+  EXPECT_FLOAT_EQ(Pattern("Q")->Control0(), 0.2f);
+  EXPECT_FLOAT_EQ(Pattern("Q")->Control1(), 0.8f);
+  EXPECT_EQ(Pattern("Sp")->NumberOfArms(), 5);
+  EXPECT_EQ(Pattern("Sp")->Pattern(), PPigmentPattern::ptSpiral2);
+  PPigmentPattern *D = Pattern("D");
+  EXPECT_EQ(D->DensityFileName(), "cloud.df3");
+  EXPECT_EQ(D->DensityInterpolation(), PCustomPattern::diTriLinear);
+  EXPECT_EQ(D->MapType(), PCustomPattern::mtCylindrical);
+  EXPECT_EQ(Pattern("D5")->DensityInterpolation(), PCustomPattern::diTriCubic);
+  ASSERT_EQ(Warnings.size(), 1u);
+  EXPECT_EQ(Warnings[0].Text, "interpolate value can only be '0' (no interpolation), '1' "
+                              "(tri-linear) of '2' (tri-cubic) - Using '2'");
+  PPigmentPattern *I = Pattern("I");
+  EXPECT_EQ(I->BitmapType(), PCustomPattern::btSys);
+  EXPECT_EQ(I->ImageFileName(), "marks");
+  EXPECT_TRUE(I->UseAlpha());
+  EXPECT_FALSE(I->Once());
+  EXPECT_EQ(I->InterpolateType(), PCustomPattern::itNormalized);
+  EXPECT_EQ(I->MapType(), PCustomPattern::mtToroidal);
+  // The file's extension decides its type.
+  EXPECT_EQ(Pattern("I2")->BitmapType(), PCustomPattern::btPng);
+  EXPECT_TRUE(Pattern("I2")->Once());
+  PPigmentPattern *Sl = Pattern("Sl");
+  EXPECT_TRUE(Sl->UseHiLoSlope());
+  EXPECT_TRUE(Sl->UseAltitude());
+  EXPECT_FALSE(Sl->UseHiLoAltitude());
+  EXPECT_FLOAT_EQ(Sl->LoSlope(), 0.2f);
+  EXPECT_FLOAT_EQ(Sl->HiSlope(), 0.8f);
+  EXPECT_FLOAT_EQ(Sl->AltitudeY(), 1);
+  PPigmentPattern *Sl2 = Pattern("Sl2");
+  EXPECT_FALSE(Sl2->UseHiLoSlope());
+  EXPECT_TRUE(Sl2->UseHiLoAltitude());
+  EXPECT_FLOAT_EQ(Sl2->LoAltitude(), 1);
+  EXPECT_FLOAT_EQ(Sl2->HiAltitude(), 3);
+}
+
+TEST_F(Materials, PatternErrors) {
+  const struct {
+    const char *Text;
+    const char *Error;
+  } Cases[] = {
+      {"pigment { density_file \"a.df3\" }", "df3 expected, but string function 'string literal' found instead"},
+      {"pigment { image_pattern { \"a.png\" interpolate 3 } }", "invalid interpolate type"},
+      {"pigment { image_pattern { \"a.png\" map_type 3 } }", "invalid map type"},
+      {"pigment { image_pattern { \"a.png\" rgb 1 } }", "no closing brace in image_pattern, color keyword 'rgb' found instead"},
+      {"pigment { density_file df3 \"a\" interpolate 1 map_type 4 }", "invalid map type"},
+      // map_type starts no run of pattern keywords: the pigment's modifiers end at it.
+      {"pigment { density_file df3 \"a\" map_type 1 }", "no closing brace in pigment, keyword 'map_type' found instead"},
+      {"pigment { julia <1, 2, 3> 10 }", "2D Vector expected but higher dimension vector found instead"},
+      {"pigment { magnet 1 bozo }", "Invalid magnet pattern found. Valid types are 'mandel' and 'julia'"},
+      {"pigment { magnet 1 mandel 10 exponent 3 }", "keyword 'exponent' cannot be used with this pattern"},
+      {"pigment { bozo agate_turb 1 }", "keyword 'agate_turb' cannot be used with this pattern"},
+      {"pigment { bozo solid }", "keyword 'solid' cannot be used with this pattern"},
+      {"pigment { crackle control0 1 }", "keyword 'control0' cannot be used with this pattern"},
+      {"pigment { mandel 10 interior 3e10, 1 }", "float overflow"},
+      {"pigment { mandel 10 exterior -3e10 1 }", "float overflow"},
+      {"pigment { gradient <1, 2, 3, 4> }", "3D vector expected but 4D vector found"},
+      {"pigment { slope { y", "no closing brace in slope, end of file '' found instead"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Text);
+    EXPECT_EQ(Bad(std::string("#declare P = ") + C.Text), C.Error);
+  }
+}
+
+// ---- Pigments
+
+TEST_F(Materials, PigmentBodiesAndColours) {
+  Good("#declare Red = pigment { rgb <1, 0, 0> }\n"
+       "#declare Ch = pigment { checker rgb 1, rgb <0, 0, 1> }\n"
+       "#declare Hx = pigment { hexagon rgb 1 rgb 0.5 rgb 0 }\n"
+       "#declare One = pigment { checker rgb <0, 1, 0> }\n"
+       "#declare Br = pigment { brick rgb 1 rgb 0 brick_size 2 mortar 0.1 }\n"
+       "#declare Pl = pigment { checker pigment { Red } pigment { rgb 0.5 } }\n"
+       "#declare Bm = pigment { bozo color_map { [0.7 rgb 1] [0.2 rgb <0, 0, 1>] } }\n");
+  ExpectColour(Body<PSolidColorPigmentBody>("Red")->Color, 1, 0, 0);
+  auto *Ch = Body<PColorListPigmentBody>("Ch");
+  EXPECT_EQ(Ch->PatternType(), PColorListPigmentBody::ptChecker);
+  ExpectColour(Ch->Color1, 1, 1, 1);
+  ExpectColour(Ch->Color2, 0, 0, 1);
+  auto *Hx = Body<PColorListPigmentBody>("Hx");
+  EXPECT_EQ(Hx->PatternType(), PColorListPigmentBody::ptHexagon);
+  EXPECT_FLOAT_EQ(Hx->Color3.Red(), 0);
+  EXPECT_FLOAT_EQ(Hx->Color2.Red(), 0.5f);
+  // One colour: the second keeps the new body's.
+  auto *NewBody = dynamic_cast<PColorListPigmentBody *>(
+      PFactories::Factories().OpticalFactories().Create(0x70370000));
+  ASSERT_NE(NewBody, nullptr);
+  std::unique_ptr<PColorListPigmentBody> Owned(NewBody);
+  ExpectColour(Body<PColorListPigmentBody>("One")->Color1, 0, 1, 0);
+  const PColor &Kept = Body<PColorListPigmentBody>("One")->Color2;
+  ExpectColour(Kept, NewBody->Color2.Red(), NewBody->Color2.Green(), NewBody->Color2.Blue(),
+               NewBody->Color2.Filter(), NewBody->Color2.Transmit());
+  auto *Br = Body<PColorListPigmentBody>("Br");
+  EXPECT_FLOAT_EQ(Br->BrickSizeX(), 2);
+  EXPECT_FLOAT_EQ(Br->BrickSizeZ(), 2);
+  EXPECT_FLOAT_EQ(Br->Mortar(), 0.1f);
+  auto *Pl = Body<PPigmentListPigmentBody>("Pl");
+  ASSERT_EQ(Pl->PigmentCount(), 2);
+  // A copy of the declared pigment, not the pigment itself.
+  EXPECT_NE(Pl->Pigment(0), Pigment("Red"));
+  ExpectColour(dynamic_cast<PSolidColorPigmentBody *>(Pl->Pigment(0)->PigmentBody())->Color, 1, 0, 0);
+  auto *Bm = Body<PBlendMapPigmentBody>("Bm");
+  EXPECT_EQ(Bm->Pattern().Pattern(), PPigmentPattern::ptBozo);
+  ASSERT_NE(Bm->ColorMap(), nullptr);
+  ASSERT_EQ(Bm->ColorMap()->Entries.Count(), 2);
+  EXPECT_EQ(Bm->ColorMap()->Entries.Entry(0).Thousandths(), 200);
+  EXPECT_EQ(Bm->ColorMap()->Entries.Entry(1).Thousandths(), 700);
+  ExpectColour(Bm->ColorMap()->Entries.Entry(0).Color, 0, 0, 1);
+}
+
+TEST_F(Materials, BodyReplacementAndDeclaredPigments) {
+  Good("#declare Ch = pigment { checker rgb 1 rgb 0 }\n"
+       "#declare Red = pigment { Ch rgb <1, 0, 0> }\n"
+       "#declare Same = pigment { Ch }\n"
+       "#declare Pl = pigment { checker pigment { rgb 1 } pigment { rgb 0 } }\n"
+       "#declare Pl2 = pigment { Pl checker pigment { rgb 0.5 } }\n"
+       "#declare Cl = pigment { Pl checker }\n"
+       "#declare Cm = pigment { color_map { [0 rgb 0] [1 rgb 1] } }\n"
+       "#declare Bz = pigment { bozo }\n"
+       "#declare Kept = pigment { Bz color_map { [0 rgb 0] [1 rgb 1] } }\n"
+       "#declare Uv = pigment { uv_mapping Ch }\n");
+  ExpectColour(Body<PSolidColorPigmentBody>("Red")->Color, 1, 0, 0);
+  EXPECT_NE(Body<PColorListPigmentBody>("Ch"), nullptr);
+  EXPECT_NE(Pigment("Same"), Pigment("Ch"));
+  EXPECT_EQ(Body<PPigmentListPigmentBody>("Pl2")->PigmentCount(), 1);
+  EXPECT_EQ(Body<PPigmentListPigmentBody>("Pl")->PigmentCount(), 2);
+  EXPECT_NE(Body<PColorListPigmentBody>("Cl"), nullptr);
+  EXPECT_EQ(Body<PBlendMapPigmentBody>("Cm")->Pattern().Pattern(), PPigmentPattern::ptBoxed);
+  EXPECT_EQ(Body<PBlendMapPigmentBody>("Kept")->Pattern().Pattern(), PPigmentPattern::ptBozo);
+  EXPECT_NE(Pigment("Uv")->UVMapping(), nullptr);
+  EXPECT_EQ(Pigment("Ch")->UVMapping(), nullptr);
+}
+
+TEST_F(Materials, AverageAndPigmentPattern) {
+  Good("#declare Av = pigment { average pigment_map { [1 rgb 1] [0.5 rgb 0] } }\n"
+       "#declare Cm = pigment { bozo color_map { [0 rgb 0] [1 rgb 1] } }\n"
+       // The inherited colour map goes before the pattern becomes average.
+       "#declare Av2 = pigment { Cm average pigment_map { [0 Cm] } }\n"
+       "#declare Pp = pigment { pigment_pattern { checker rgb 1 rgb 0 } }\n"
+       "#declare Pd = pigment { pigment_pattern { Cm } }\n");
+  auto *Av = Body<PBlendMapPigmentBody>("Av");
+  EXPECT_EQ(Av->Pattern().Pattern(), PPigmentPattern::ptAverage);
+  ASSERT_NE(Av->PigmentMap(), nullptr);
+  ASSERT_EQ(Av->PigmentMap()->PigmentCount(), 2);
+  EXPECT_FLOAT_EQ(Av->PigmentMap()->GetPositionOfEntry(0), 0.5f);
+  auto *Av2 = Body<PBlendMapPigmentBody>("Av2");
+  EXPECT_EQ(Av2->Pattern().Pattern(), PPigmentPattern::ptAverage);
+  EXPECT_EQ(Av2->ColorMap(), nullptr);
+  ASSERT_EQ(Av2->PigmentMap()->PigmentCount(), 1);
+  EXPECT_NE(Av2->PigmentMap()->Pigment(0), Pigment("Cm"));
+  auto *Pp = Body<PBlendMapPigmentBody>("Pp");
+  EXPECT_EQ(Pp->Pattern().Pattern(), PPigmentPattern::ptPigmentPattern);
+  ASSERT_NE(Pp->Pigment(), nullptr);
+  EXPECT_EQ(Pp->Pigment()->Name(), "PigmentForPattern");
+  EXPECT_EQ(Pp->Pigment()->Parent(), &Scene->Attributes.Pigments);
+  EXPECT_EQ(Body<PBlendMapPigmentBody>("Pd")->Pigment(), Pigment("Cm"));
+}
+
+TEST_F(Materials, PigmentErrors) {
+  const struct {
+    const char *Text;
+    const char *Error;
+  } Cases[] = {
+      {"pigment { function { x } }", "function pattern is not currently supported by Tavrel3D"},
+      {"pigment { facets }", "facets pattern cannot be used with pigments"},
+      {"pigment { object { A } }", "object pattern is not currently supported by Tavrel3D"},
+      {"pigment { average }", "average must have a pigment_map"},
+      {"pigment { average pigment_map { [0 rgb 1] } color_map { [0 rgb 1] } }",
+       "cannot use color_map with this pattern"},
+      {"pigment { checker rgb 1 rgb 0 rgb 1 }", "no closing brace in pigment, color keyword 'rgb' found instead"},
+      {"pigment { checker rgb 1 brick_size 2 }", "brick _size can only be used with brick"},
+      {"pigment { hexagon rgb 1 mortar 2 }", "mortar can only be used with brick"},
+      {"pigment { bozo turbulence 0.5 }", "'turbulence' is not supported yet"},
+      {"pigment { bozo warp { repeat x } }", "'warp' is not supported yet"},
+      {"pigment { rgb 1 sine_wave }", "'sine_wave' is not supported yet"},
+      {"pigment { rgb 1 quick_color rgb 1 }", "'quick_color' is not supported yet"},
+      {"pigment { image_map { png \"a.png\" } }", "'image_map' is not supported yet"},
+      {"pigment { pigment_pattern { rgb 1 } solid }", "keyword 'solid' cannot be used with this pattern"},
+      {"pigment { bozo color_map { [0 rgb 1] rgb 1 } }", "no closing brace in color_map, color keyword 'rgb' found instead"},
+      {"pigment { bozo pigment_map { rgb 1 } }", "no closing brace in pigment_map, color keyword 'rgb' found instead"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Text);
+    EXPECT_EQ(Bad(std::string("#declare P = ") + C.Text), C.Error);
+  }
+  // An inherited average pattern refuses a colour map before the statement reads it.
+  EXPECT_EQ(Bad("#declare A = pigment { average pigment_map { [0 rgb 1] } }\n"
+                "#declare P = pigment { A color_map { [0 rgb 1] } }"),
+            "cannot use color_map with this pattern");
+}
+
+TEST_F(Materials, MapsCountAndNestAgainstTheirLimits) {
+  std::string Map = "#declare P = pigment { bozo pigment_map { ";
+  for (int i = 0; i < 256; ++i)
+    Map += "[" + std::to_string(i / 256.0) + " rgb 1]";
+  Good(Map + "} }");
+  EXPECT_EQ(Body<PBlendMapPigmentBody>("P")->PigmentMap()->PigmentCount(), 256);
+  EXPECT_EQ(Bad(Map + "[1 rgb 1] } }"), "too many entries in pigment_map (maximum is 256)");
+  std::string Deep = "#declare D = pigment { ";
+  for (int i = 0; i < 1200; ++i)
+    Deep += "pigment_pattern { ";
+  EXPECT_EQ(Bad(Deep), "Too deeply nested statements (maximum is 256)");
+}
+
+TEST_F(Materials, ColourMapsAndTheOldForm) {
+  Good("#declare C = color_map { [0.4 rgb 1] [1.5 rgb <1, 0, 0>] [0 rgb 0] }\n"
+       "#declare O = colour_map { [0.2 0.4 color red 1 color blue 1] [0.6, 0.8 rgb 1, rgb 0] }\n"
+       "#declare Cp = color_map { C }\n");
+  PColorMap *C = ColorMap("C");
+  ASSERT_EQ(C->Entries.Count(), 3);
+  EXPECT_EQ(C->Entries.Entry(0).Thousandths(), 0);
+  EXPECT_EQ(C->Entries.Entry(1).Thousandths(), 400);
+  EXPECT_EQ(C->Entries.Entry(2).Thousandths(), 1000);
+  ExpectColour(C->Entries.Entry(2).Color, 1, 0, 0);
+  PColorMap *O = ColorMap("O");
+  ASSERT_EQ(O->Entries.Count(), 4);
+  EXPECT_EQ(O->Entries.Entry(0).Thousandths(), 200);
+  ExpectColour(O->Entries.Entry(0).Color, 1, 0, 0);
+  EXPECT_EQ(O->Entries.Entry(1).Thousandths(), 400);
+  ExpectColour(O->Entries.Entry(1).Color, 0, 0, 1);
+  ASSERT_EQ(Warnings.size(), 1u);
+  EXPECT_EQ(Warnings[0].Text,
+            "old syntax - use color_map{ [ position1 color1 ] [ position2 color2 ] ... }");
+  EXPECT_NE(ColorMap("Cp"), C);
+  EXPECT_EQ(ColorMap("Cp")->Entries.Count(), 3);
+  EXPECT_EQ(Bad("#declare C = color_map { [0 rgb 1] }\n#declare D = color_map { C [1 rgb 0] }"),
+            "no closing brace in color_map, '[' found instead");
+}
+
+TEST_F(Materials, PigmentMapsAndDeclaredPigmentMaps) {
+  Good("#declare R = pigment { rgb <1, 0, 0> }\n"
+       "#declare M = pigment_map { [1.7 R] [-0.5 uv_mapping rgb 0] [0.5 R scale 2] }\n"
+       "#declare P = pigment { gradient x pigment_map { M } }\n");
+  auto *M = Named<PPigmentMap>(Scene->Attributes.PigmentMaps, "M");
+  ASSERT_NE(M, nullptr);
+  ASSERT_EQ(M->PigmentCount(), 3);
+  EXPECT_FLOAT_EQ(M->GetPositionOfEntry(0), 0);
+  EXPECT_NE(M->Pigment(0)->UVMapping(), nullptr);
+  EXPECT_FLOAT_EQ(M->GetPositionOfEntry(2), 1);
+  EXPECT_NE(M->Pigment(2), Pigment("R"));
+  auto *P = Body<PBlendMapPigmentBody>("P");
+  ASSERT_NE(P->PigmentMap(), nullptr);
+  EXPECT_NE(P->PigmentMap(), M);
+  EXPECT_EQ(P->PigmentMap()->PigmentCount(), 3);
+}
+
+TEST_F(Materials, DefaultPigmentIsTheStartOfLaterPigments) {
+  Good("#default { pigment { checker rgb <1, 0, 0> rgb <0, 1, 0> } }\n"
+       "#declare A = pigment { hexagon rgb 1 }\n"
+       "#declare B = pigment { bozo }\n");
+  auto *A = Body<PColorListPigmentBody>("A");
+  ExpectColour(A->Color1, 1, 1, 1);
+  // The colours not given come from the default's checker body.
+  ExpectColour(A->Color2, 0, 1, 0);
+  EXPECT_EQ(Body<PBlendMapPigmentBody>("B")->Pattern().Pattern(), PPigmentPattern::ptBozo);
+}
+
+// ---- Finishes
+
+TEST_F(Materials, FinishItems) {
+  Good("#declare F = finish { ambient 0.2 diffuse 0.7 brilliance 2 phong 1 phong_size 30 "
+       "specular 0.4 roughness 0 metallic crand 0.1 conserve_energy }\n"
+       "#declare G = finish { F metallic 0.5 roughness 2 reflection_exponent 2 }\n"
+       "#declare H = finish { irid { 0.3 } irid { 0.4 thickness 0.2 turbulence <0.5, 1, 1> } }\n"
+       "#declare I = finish { F }\n");
+  PFinish *F = Finish("F");
+  ExpectColour(F->Ambient, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f);
+  EXPECT_FLOAT_EQ(F->Diffuse(), 0.7f);
+  EXPECT_FLOAT_EQ(F->Brilliance(), 2);
+  EXPECT_FLOAT_EQ(F->Phong(), 1);
+  EXPECT_FLOAT_EQ(F->PhongSize(), 30);
+  EXPECT_FLOAT_EQ(F->Specular(), 0.4f);
+  EXPECT_FLOAT_EQ(F->Roughness(), 0.001f);
+  EXPECT_FLOAT_EQ(F->Metallic(), 1);
+  EXPECT_FLOAT_EQ(F->Crand(), 0.1f);
+  EXPECT_TRUE(F->ConserveEnergyFlag());
+  EXPECT_EQ(F->Reflection(), nullptr);
+  PFinish *G = Finish("G");
+  EXPECT_FLOAT_EQ(G->Metallic(), 0.5f);
+  EXPECT_FLOAT_EQ(G->Roughness(), 1);
+  EXPECT_TRUE(G->ConserveEnergyFlag());
+  ASSERT_NE(G->Reflection(), nullptr);
+  EXPECT_FLOAT_EQ(G->Reflection()->Exponent(), 2);
+  ASSERT_EQ(Warnings.size(), 1u);
+  EXPECT_EQ(Warnings[0].Text, "old syntax - use reflection{}");
+  PFinish *H = Finish("H");
+  ASSERT_NE(H->Iridescence(), nullptr);
+  EXPECT_FLOAT_EQ(H->Iridescence()->Amount(), 0.4f);
+  EXPECT_FLOAT_EQ(H->Iridescence()->Thickness(), 0.2f);
+  EXPECT_FLOAT_EQ(H->Iridescence()->Turbulence(), 0.5f);
+  PFinish *I = Finish("I");
+  EXPECT_NE(I, F);
+  EXPECT_FLOAT_EQ(I->PhongSize(), 30);
+}
+
+TEST_F(Materials, DefaultFinishAndFinishErrors) {
+  Good("#default { finish { phong 1 } }\n#declare F = finish { diffuse 0.3 }\n");
+  EXPECT_FLOAT_EQ(Finish("F")->Phong(), 1);
+  EXPECT_FLOAT_EQ(Finish("F")->Diffuse(), 0.3f);
+  const struct {
+    const char *Text;
+    const char *Error;
+  } Cases[] = {
+      {"finish { refraction 1 }", "no closing brace in finish, keyword 'refraction' found instead"},
+      {"finish { irid { 0.3 ior 1 } }", "no closing brace in irid, interior keyword 'ior' found instead"},
+      {"finish { irid 0.3 }", "'{' expected after irid"},
+      {"finish { reflection { 0.5 } }", "'reflection' is not supported yet"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Text);
+    EXPECT_EQ(Bad(std::string("#declare F = ") + C.Text), C.Error);
+  }
+}
+
+} // namespace
+} // namespace ParserTest
+} // namespace RVL
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+// The statements that may stand for a declared item itself (a sky sphere's pigment).
+TEST_F(Materials, ALoneIdentifierYieldsTheDeclaredItemWithoutClone) {
+  Open("#declare P = pigment { rgb 1 }\n"
+       "#declare U = pigment { uv_mapping rgb 1 }\n"
+       "#declare F = finish { phong 1 }\n"
+       "#declare C = color_map { [0 rgb 1] }\n"
+       "pigment { P } pigment { uv_mapping P } pigment { uv_mapping U } pigment { P } "
+       "finish { F } color_map { C }");
+  Parser->Scene = Scene.get();
+  PPigment *Same = Parser->ParsePigment(false, false);
+  EXPECT_EQ(Same, Pigment("P"));
+  std::unique_ptr<PPigment> Mapped(Parser->ParsePigment(false, false));
+  EXPECT_NE(Mapped.get(), Pigment("P"));
+  EXPECT_NE(Mapped->UVMapping(), nullptr);
+  EXPECT_EQ(Parser->ParsePigment(false, false), Pigment("U"));
+  std::unique_ptr<PPigment> Copy(Parser->ParsePigment(true, false));
+  EXPECT_NE(Copy.get(), Pigment("P"));
+  EXPECT_EQ(Parser->ParseFinish(false), Finish("F"));
+  EXPECT_EQ(Parser->ParseColorMap(false), ColorMap("C"));
+  Parser->Reset();
+}
+
+} // namespace
+} // namespace ParserTest
+} // namespace RVL
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+// A text evaluated on its own has no scene for the items a declaration would make.
+TEST_F(Materials, NoSceneItemsOutsideAnImport) {
+  for (const char *Text : {"#declare P = pigment { rgb 1 } 1",
+                           "#default { pigment { pigment_pattern { rgb 1 } } } 1",
+                           "#declare F = finish { phong 1 } 1"}) {
+    SCOPED_TRACE(Text);
+    EXPECT_EQ(ErrorOf([&] { Parser->EvaluateText(Text, false); }),
+              "scene items cannot be made outside an import");
+  }
+  EXPECT_EQ(Parser->EvaluateText("#default { finish { phong 1 } } 2", false)[0], 2);
+}
+
+} // namespace
+} // namespace ParserTest
+} // namespace RVL
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+TEST_F(Materials, PatternTransformsInScriptOrder) {
+  Good("#declare A = pigment { bozo scale 2 translate <1, 0, 0> }\n"
+       "#declare B = pigment { gradient x scale 2 color_map { [0 rgb 0] [1 rgb 1] } "
+       "translate <0, 3, 0> }\n"
+       "#declare C = pigment { B scale 3 }\n");
+  auto Matrix = [](PPigment *P, int i) {
+    auto *T = dynamic_cast<PPatternTransform *>(P->PatternModifier(i));
+    EXPECT_NE(T, nullptr);
+    Matrix4D M(1.0);
+    if (T != nullptr)
+      T->Transform().LoadMatrix(M, -1);
+    return M;
+  };
+  auto Expect = [](const Matrix4D &M, const Matrix4D &E) {
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        EXPECT_NEAR(M[i][j], E[i][j], 1e-9) << i << "," << j;
+  };
+  ASSERT_EQ(Pigment("A")->PatternModifierCount(), 1);
+  Matrix4D E(1.0);
+  E.PreMultiplyScale(2, 2, 2);
+  E.PreMultiplyTranslate(1, 0, 0);
+  Expect(Matrix(Pigment("A"), 0), E);
+  ASSERT_EQ(Pigment("B")->PatternModifierCount(), 2);
+  ASSERT_EQ(Pigment("C")->PatternModifierCount(), 3);
+  Matrix4D S3(1.0);
+  S3.PreMultiplyScale(3, 3, 3);
+  Expect(Matrix(Pigment("C"), 2), S3);
+  Matrix4D T(1.0);
+  T.PreMultiplyTranslate(0, 3, 0);
+  Expect(Matrix(Pigment("B"), 1), T);
+  EXPECT_EQ(Bad("#declare P = pigment { rgb 1 scale 1e200 scale 1e200 }"),
+            "could not decode the transform - nearly singular matrix?");
+}
+
+} // namespace
+} // namespace ParserTest
+} // namespace RVL
