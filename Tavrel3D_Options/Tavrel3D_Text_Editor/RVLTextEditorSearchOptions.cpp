@@ -22,11 +22,9 @@ std::string FirstEntry(const std::vector<std::string> &AList) {
   return AList.empty() ? std::string() : AList.front();
 }
 
-// --- Search
+// --- Search and replace
 
-TRVLTextEditorSearchOptions::TRVLTextEditorSearchOptions() : TRVLCustomOptions("Search options") {}
-
-void TRVLTextEditorSearchOptions::Load(TRVLCustomRegistry &registry) {
+void TRVLTextEditorSearchChoices::Load(TRVLCustomRegistry &registry) {
   FMatchCase = registry.ReadBool("Case sensitive", false);
   FBackwards = registry.ReadBool("Backward", false);
   FWholeWordsOnly = registry.ReadBool("Whole words", false);
@@ -36,7 +34,7 @@ void TRVLTextEditorSearchOptions::Load(TRVLCustomRegistry &registry) {
   FSearchList = ParseCommaText(registry.ReadString("Search list", ""));
 }
 
-void TRVLTextEditorSearchOptions::Save(TRVLCustomRegistry &registry) const {
+void TRVLTextEditorSearchChoices::Save(TRVLCustomRegistry &registry) const {
   registry.WriteBool("Case sensitive", FMatchCase);
   registry.WriteBool("Backward", FBackwards);
   registry.WriteBool("Whole words", FWholeWordsOnly);
@@ -46,7 +44,7 @@ void TRVLTextEditorSearchOptions::Save(TRVLCustomRegistry &registry) const {
   registry.WriteString("Search list", CommaText(FSearchList));
 }
 
-void TRVLTextEditorSearchOptions::Reset() {
+void TRVLTextEditorSearchChoices::Reset() {
   FMatchCase = false;
   FWholeWordsOnly = false;
   FBackwards = false;
@@ -56,44 +54,27 @@ void TRVLTextEditorSearchOptions::Reset() {
   TRVLCustomOptions::Reset();
 }
 
-// --- Replace
+TRVLTextEditorSearchOptions::TRVLTextEditorSearchOptions()
+    : TRVLTextEditorSearchChoices("Search options") {}
 
 TRVLTextEditorReplaceOptions::TRVLTextEditorReplaceOptions()
-    : TRVLCustomOptions("Repace Options") {}
+    : TRVLTextEditorSearchChoices("Repace Options") {}
 
 void TRVLTextEditorReplaceOptions::Load(TRVLCustomRegistry &registry) {
-  FMatchCase = registry.ReadBool("Case sensitive", false);
-  FBackwards = registry.ReadBool("Backward", false);
-  FWholeWordsOnly = registry.ReadBool("Whole words", false);
-  FFromCursor = registry.ReadBool("From cursor", true);
-  FRegularExpressions = registry.ReadBool("Regular expressions", false);
-  FSelectedOnly = registry.ReadBool("Selected only", false);
+  TRVLTextEditorSearchChoices::Load(registry);
   FPromptOnReplace = registry.ReadBool("Prompt on replace", true);
-  FSearchList = ParseCommaText(registry.ReadString("Search list", ""));
   FReplaceList = ParseCommaText(registry.ReadString("Replace list", ""));
 }
 
 void TRVLTextEditorReplaceOptions::Save(TRVLCustomRegistry &registry) const {
-  registry.WriteBool("Case sensitive", FMatchCase);
-  registry.WriteBool("Backward", FBackwards);
-  registry.WriteBool("Whole words", FWholeWordsOnly);
-  registry.WriteBool("From cursor", FFromCursor);
-  registry.WriteBool("Regular expressions", FRegularExpressions);
-  registry.WriteBool("Selected only", FSelectedOnly);
+  TRVLTextEditorSearchChoices::Save(registry);
   registry.WriteBool("Prompt on replace", FPromptOnReplace);
-  registry.WriteString("Search list", CommaText(FSearchList));
   registry.WriteString("Replace list", CommaText(FReplaceList));
 }
 
 void TRVLTextEditorReplaceOptions::Reset() {
   FPromptOnReplace = true;
-  FMatchCase = false;
-  FWholeWordsOnly = false;
-  FBackwards = false;
-  FFromCursor = true;
-  FRegularExpressions = false;
-  FSelectedOnly = false;
-  TRVLCustomOptions::Reset();
+  TRVLTextEditorSearchChoices::Reset();
 }
 
 // --- Go to line

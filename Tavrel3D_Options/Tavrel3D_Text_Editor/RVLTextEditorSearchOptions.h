@@ -13,13 +13,14 @@ void AddStringToList(std::vector<std::string> &AList, const std::string &text);
 // The first entry, or the empty text.
 std::string FirstEntry(const std::vector<std::string> &AList);
 
-// "Search options": the choices and the history of the script editor's find dialog.
-class TRVLTextEditorSearchOptions : public TRVLCustomOptions {
+// What the find and the replace dialogs both keep: their six choices and the history of the
+// searched texts, stored under the same value names.
+class TRVLTextEditorSearchChoices : public TRVLCustomOptions {
 public:
-  TRVLTextEditorSearchOptions();
+  explicit TRVLTextEditorSearchChoices(const std::string &name) : TRVLCustomOptions(name) {}
   void Load(TRVLCustomRegistry &registry) override;
   void Save(TRVLCustomRegistry &registry) const override;
-  // The flags back to their defaults; the history stays.
+  // The choices back to their defaults; the history stays.
   void Reset() override;
 
   bool MatchCase() const { return FMatchCase; }
@@ -53,8 +54,14 @@ private:
   std::vector<std::string> FSearchList;
 };
 
+// "Search options": the choices and the history of the script editor's find dialog.
+class TRVLTextEditorSearchOptions : public TRVLTextEditorSearchChoices {
+public:
+  TRVLTextEditorSearchOptions();
+};
+
 // "Repace Options" (spelled so in stored settings): the replace dialog's choices and histories.
-class TRVLTextEditorReplaceOptions : public TRVLCustomOptions {
+class TRVLTextEditorReplaceOptions : public TRVLTextEditorSearchChoices {
 public:
   TRVLTextEditorReplaceOptions();
   void Load(TRVLCustomRegistry &registry) override;
@@ -63,26 +70,7 @@ public:
 
   bool PromptOnReplace() const { return FPromptOnReplace; }
   void SetPromptOnReplace(bool value) { FPromptOnReplace = value; }
-  bool MatchCase() const { return FMatchCase; }
-  void SetMatchCase(bool value) { FMatchCase = value; }
-  bool WholeWordsOnly() const { return FWholeWordsOnly; }
-  void SetWholeWordsOnly(bool value) { FWholeWordsOnly = value; }
-  bool Backwards() const { return FBackwards; }
-  void SetBackwards(bool value) { FBackwards = value; }
-  bool FromCursor() const { return FFromCursor; }
-  void SetFromCursor(bool value) { FFromCursor = value; }
-  bool RegularExpressions() const { return FRegularExpressions; }
-  void SetRegularExpressions(bool value) { FRegularExpressions = value; }
-  bool SelectedOnly() const { return FSelectedOnly; }
-  void SetSelectedOnly(bool value) { FSelectedOnly = value; }
 
-  void AddSearchString(const std::string &text) { AddStringToList(FSearchList, text); }
-  std::string SearchString() const { return FirstEntry(FSearchList); }
-  int SearchListCount() const { return static_cast<int>(FSearchList.size()); }
-  void AssignSearchListTo(std::vector<std::string> &AStringList) const {
-    AStringList = FSearchList;
-  }
-  void AssignSearchList(const std::vector<std::string> &AStringList) { FSearchList = AStringList; }
   void AddReplaceString(const std::string &text) { AddStringToList(FReplaceList, text); }
   std::string ReplaceString() const { return FirstEntry(FReplaceList); }
   int ReplaceListCount() const { return static_cast<int>(FReplaceList.size()); }
@@ -95,13 +83,6 @@ public:
 
 private:
   bool FPromptOnReplace = true;
-  bool FMatchCase = false;
-  bool FWholeWordsOnly = false;
-  bool FBackwards = false;
-  bool FFromCursor = true;
-  bool FRegularExpressions = false;
-  bool FSelectedOnly = false;
-  std::vector<std::string> FSearchList;
   std::vector<std::string> FReplaceList;
 };
 
