@@ -660,7 +660,9 @@ public:
   PSymbolTables SymbolTables;
   PPovSymbolDataHolder *FLastParsedSymbolDataHolder;
   std::set<std::string> FReservedIdentifiers;
-  std::set<std::string> FReservedMacroIdentifiers;
+  // One entry per definition being read: a directive in a macro's parameter list may define a
+  // macro of the same name before the outer definition ends.
+  std::multiset<std::string> FReservedMacroIdentifiers;
 
   std::vector<std::string> FSearchPaths;
   double FVersion;

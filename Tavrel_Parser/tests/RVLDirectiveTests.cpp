@@ -472,6 +472,23 @@ TEST_F(Directives, HostileTextsEndInOneError) {
   }
 }
 
+// A directive in a macro's parameter list may define a macro of the same name (found by the
+// fuzzer): the import ends in one error or none, never in a failed internal check.
+TEST_F(Directives, AMacroDefinedInsideItsOwnParameterListEndsCleanly) {
+  for (const std::string Text :
+       {"#macro Two(P, #macro Two(P, Q) #debug P #end Q) #debug P #end",
+        "#macro Redef() #declare V = \"new\"; 0# end #macro Two(P,#macro Redef() #declare V = "
+        "\"new\"; 0# end #macro Two(P, Q) #debug P #end #declare V = \"old\"; Two(V, Redef()) "
+        "Q) #debug P #end #declare V = \"old\"; Two(V, Redef())"}) {
+    SCOPED_TRACE(Text);
+    Errors.clear();
+    Import(Text);
+    EXPECT_LE(Errors.size(), 1u);
+    for (const auto &Error : Errors)
+      EXPECT_EQ(Error.Text.find("Assertion"), std::string::npos) << Error.Text;
+  }
+}
+
 // Strings held by macro arguments and locals count as well; a lower limit spares the test
 // filling the whole budget.
 TEST_F(Directives, StringsOfArgumentsAndLocalsCountAgainstTheBudget) {
