@@ -193,7 +193,10 @@ void TForm_Main::CreateRoutingComponents() {
     if (auto *Item = findChild<QAction *>(QString::fromLatin1(Route.MenuItem)))
       Item->setProperty(CarriesProperty, QByteArray(Route.Own));
   // The standard edit actions work on the focused text field.
-  auto Focused = [] { return TFocusedText::Of(QApplication::focusWidget()); };
+  auto Focused = [this] {
+    QWidget *Widget = QApplication::focusWidget();
+    return TFocusedText::Of(Widget != nullptr ? Widget : focusWidget());
+  };
   connect(Action("Action_EditCut"), &QAction::triggered, this, [Focused] {
     const TFocusedText F = Focused();
     if (F.Line)
@@ -241,8 +244,12 @@ void TForm_Main::CreateRoutingComponents() {
   };
   connect(qApp, &QApplication::focusChanged, this, [this, UpdateStandard](QWidget *, QWidget *Now) {
     UpdateStandard();
-    if (auto *Line = qobject_cast<QLineEdit *>(Now))
-      connect(Line, &QLineEdit::selectionChanged, this, UpdateStandard, Qt::UniqueConnection);
+    // A field's selection decides too: each field is watched once.
+    auto *Line = qobject_cast<QLineEdit *>(Now);
+    if (Line != nullptr && !Line->property("editRouteWatched").toBool()) {
+      Line->setProperty("editRouteWatched", true);
+      connect(Line, &QLineEdit::selectionChanged, this, UpdateStandard);
+    }
   });
 
   for (const char *Name : {"MenuItem_MainMenu_LayersDialog"})

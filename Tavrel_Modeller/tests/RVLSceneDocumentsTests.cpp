@@ -37,128 +37,9 @@
 namespace RVL {
 namespace {
 
-using DocumentsTest::TDocumentPrompts;
+using namespace DocumentsTest;
 
-std::string ReadBytes(const std::string &Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::stringstream Bytes;
-  Bytes << In.rdbuf();
-  return Bytes.str();
-}
-
-void WriteBytes(const std::string &Path, const std::string &Bytes) {
-  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-  Out << Bytes;
-}
-
-std::string Le32(std::uint32_t Value) {
-  std::string Bytes(4, '\0');
-  for (int I = 0; I < 4; ++I)
-    Bytes[static_cast<std::size_t>(I)] = static_cast<char>((Value >> (8 * I)) & 0xFF);
-  return Bytes;
-}
-
-// A camera of the program's own class, named, at the end of the scene's top level.
-PModel *AddCamera(PScene &Scene, const std::string &Name) {
-  auto *Camera = static_cast<PModel *>(PFactories::Factories().ModelFactories().Create(idCamera));
-  Camera->SetName(Name);
-  Camera->SetScene(&Scene);
-  Scene.AddChild(Camera);
-  return Camera;
-}
-
-// Gives the model's first float parameter a track whose one key sits at Frame.
-void AnimateAt(PModel &Model, int Frame) {
-  std::vector<PParameter *> Parameters;
-  Model.Interface().GetParameters(Parameters);
-  for (PParameter *Parameter : Parameters) {
-    auto *Float = dynamic_cast<PFloatParameter *>(Parameter);
-    if (Float == nullptr)
-      continue;
-    auto *Track =
-        static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
-    PTrack::PInterface &Face = Track->Interface();
-    Face.InsertTo(Float->Interface().Caption(), Float->Interface());
-    std::unique_ptr<PSequence> Sequence(Face.CreateSequence());
-    static_cast<PFloatSequence *>(Sequence.get())->Interface()->InsertTo(Face);
-    Sequence.release();
-    Face.InitSequence(Frame);
-    return;
-  }
-  FAIL() << "no float parameter to animate";
-}
-
-std::vector<std::string> TopLevelNames(const PScene &Scene) {
-  std::vector<std::string> Names;
-  for (int I = 0; I < Scene.ChildCount(); ++I)
-    Names.push_back(Scene.Children(I)->Name());
-  return Names;
-}
-
-// A session whose scene holds cameras of these names, written by the kernel.
-void WriteKernelScene(const std::string &Path, const std::vector<std::string> &Cameras,
-                      int FrameCount = 100) {
-  PSession Session;
-  Session.Scene()->SetFrameCount(FrameCount);
-  for (const std::string &Name : Cameras)
-    AddCamera(*Session.Scene(), Name);
-  SaveSceneFile(Path, Session, PSceneFileWriteOptions());
-}
-
-// A command that does nothing: it stands for an edit in the undo history.
-class TNoEdit : public TRVLCustomUndoRedoManager::TRVLCommand {
-public:
-  TNoEdit() : TRVLCommand("No Edit") {}
-  void Restore() override {}
-};
-
-class Documents : public testing::Test {
-protected:
-  void SetUp() override {
-    TestSupport::Shell();
-    Main = Form_Main;
-    Previous = SetPromptService(&Prompts);
-    ASSERT_TRUE(Folder.isValid());
-    // An untitled, clean document with the default options.
-    Main->File.ForcedModified = false;
-    Main->UndoRedoManager.Clear();
-    Main->UndoRedoManager.ResetModified();
-    Main->UndoRedoManagerModifiedChange();
-    ASSERT_TRUE(Main->NewEmptyScene());
-    TRVLModelerOptions &Modeler = *Main->OptionsManager().ModelerOptions();
-    Modeler.BackupOptions()->SetCreateBackup(true);
-    Modeler.StreamingOptions()->SetLoadWorkspace(true);
-    Modeler.RecentFilesOptions()->Assign({});
-    Main->ProgramFolder = Folder.path().toStdString() + "/program";
-    Prompts.Log.clear();
-  }
-  void TearDown() override {
-    Prompts.OnWindow = nullptr;
-    Main->File.ForcedModified = false;
-    Main->UndoRedoManager.Clear();
-    Main->UndoRedoManager.ResetModified();
-    Main->UndoRedoManagerModifiedChange();
-    SetPromptService(Previous);
-  }
-
-  std::string Path(const std::string &Name) const {
-    return Folder.path().toStdString() + "/" + Name;
-  }
-  std::string Caption() const { return Main->windowTitle().toStdString(); }
-  const TRVLRecentFilesOptions &Recent() const {
-    return *Main->OptionsManager().ModelerOptions()->RecentFilesOptions();
-  }
-  // Marks the document modified through an edit in the undo history.
-  void Edit() {
-    Main->UndoRedoManager.PushCommand(new TNoEdit);
-    Main->UndoRedoManager.IncCount();
-  }
-
-  TForm_Main *Main = nullptr;
-  TDocumentPrompts Prompts;
-  TRVLPromptService *Previous = nullptr;
-  QTemporaryDir Folder;
-};
+class Documents : public TDocumentFixture {};
 
 TEST_F(Documents, SaveAsSaveAndTheStatesAndCaptionsOnTheWay) {
   EXPECT_EQ(Caption(), "Tavrel3D 1.0 - untitled.rvl");
@@ -530,7 +411,8 @@ TEST_F(Documents, BackupTable) {
       WriteBytes(Backup, "older backup");
     Main->OptionsManager().ModelerOptions()->BackupOptions()->SetCreateBackup(Case.CreateBackup);
     ASSERT_TRUE(Main->SaveScene(File));
-    EXPECT_EQ(ReadBytes(File).substr(0, 8), std::string("\x54\x56\x52\x4C", 0) + ReadBytes(File).substr(0, 8));
+    PSceneFileRefusal Refusal;
+    EXPECT_NE(OpenSceneFile(File, PSceneFileReadOptions(), Refusal), nullptr);
     EXPECT_EQ(ReadBytes(Backup), Case.Backup);
     EXPECT_EQ(QDir(Folder.path()).entryList({"*saving*"}).size(), 0);
   }
