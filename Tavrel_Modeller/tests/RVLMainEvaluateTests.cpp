@@ -202,7 +202,7 @@ TEST_F(MainWindowEvaluation, BothCommandsOnUnionMergeAndDifferenceLeaveThePrevie
   EXPECT_TRUE(Prompts.Shown.empty());
 }
 
-// The window evaluates at the frame on edition, which the command takes from the render manager.
+// The window is modal and owned by the main window while it evaluates.
 TEST_F(MainWindowEvaluation, TheWindowEvaluatesTheWholeSceneOwnedByTheMainWindow) {
   AddUnionMergeAndDifference();
   bool Owned = false, Modal = false;
