@@ -1031,18 +1031,26 @@ void TForm_Main::RefreshSceneTree() {
     return;
   std::function<void(QStandardItem *, PObject *)> AddChildren = [&](QStandardItem *Node,
                                                                     PObject *Object) {
-    for (int I = 0; I < Object->ChildCount(); ++I) {
+    const int Count = Object->ChildCount();
+    if (Count == 0)
+      return;
+    QList<QStandardItem *> Rows;
+    Rows.reserve(Count);
+    for (int I = 0; I < Count; ++I) {
       PModel *Child = Object->Children(I);
       auto *ChildNode = new QStandardItem(QString::fromStdString(Child->Name()));
       ChildNode->setEditable(false);
-      Node->appendRow(ChildNode);
       AddChildren(ChildNode, Child);
+      Rows.append(ChildNode);
     }
+    Node->appendRows(Rows);
   };
   auto *Root = new QStandardItem(QString::fromStdString(Current->Name()));
   Root->setEditable(false);
-  FSceneModel->appendRow(Root);
+  // The whole tree is built before the model shows it: one insertion for the view, not one per
+  // model.
   AddChildren(Root, Current);
+  FSceneModel->appendRow(Root);
   VirtualDrawTree_Main->expand(Root->index());
   VirtualDrawTree_Main->setCurrentIndex(Root->index());
 }

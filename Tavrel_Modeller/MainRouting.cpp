@@ -153,6 +153,15 @@ protected:
       if (Watched == &FMain)
         FMain.FormActivate();
       return false;
+    case QEvent::ApplicationActivate:
+      // The edit commands go to the field that kept the focus, else to the scene.
+      if (Watched == qApp) {
+        QWidget *Active = FMain.focusWidget();
+        FMain.RouteEditActions(Active != nullptr &&
+                               Active != qobject_cast<QWidget *>(FMain.VirtualDrawTree_Main) &&
+                               Active != qobject_cast<QWidget *>(FMain.VirtualDrawTree_TimeLine));
+      }
+      return false;
     case QEvent::Show:
       // Without a window manager the window may never become active: its first activation
       // then follows its first showing.

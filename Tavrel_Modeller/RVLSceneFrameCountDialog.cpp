@@ -9,21 +9,24 @@
 namespace RVL {
 namespace {
 
-int HighestKeyOfParameters(const PSceneItem::PInterface &Interface) {
-  std::vector<PParameter *> Parameters;
+// Parameters is scratch space, reused from item to item: a scene holds many thousands.
+int HighestKeyOfParameters(const PSceneItem::PInterface &Interface,
+                           std::vector<PParameter *> &Parameters) {
+  Parameters.clear();
   Interface.GetParameters(Parameters);
   int Highest = 0;
   for (PParameter *Parameter : Parameters)
-    if (Parameter != nullptr)
+    if (Parameter != nullptr && Parameter->Track() != nullptr)
       Highest = std::max(Highest, Parameter->Interface().HighestFrame());
   return Highest;
 }
 
-int HighestKeyOfSubtree(PObject *Object) {
+int HighestKeyOfSubtree(PObject *Object, std::vector<PParameter *> &Parameters) {
   PObject::PInterface &Interface = Object->Interface();
-  int Highest = HighestKeyOfParameters(Interface);
-  for (int I = 0; I < Interface.ChildCount(); ++I)
-    Highest = std::max(Highest, HighestKeyOfSubtree(Interface.Children(I)));
+  int Highest = HighestKeyOfParameters(Interface, Parameters);
+  const int Count = Interface.ChildCount();
+  for (int I = 0; I < Count; ++I)
+    Highest = std::max(Highest, HighestKeyOfSubtree(Interface.Children(I), Parameters));
   return Highest;
 }
 
@@ -32,9 +35,12 @@ int HighestKeyOfSubtree(PObject *Object) {
 int TRVLSceneFrameCountDialog::GetSceneHighestFrame(PScene *Scene) {
   if (Scene == nullptr)
     return 0;
-  int Highest = HighestKeyOfSubtree(Scene);
+  std::vector<PParameter *> Parameters;
+  Parameters.reserve(64);
+  int Highest = HighestKeyOfSubtree(Scene, Parameters);
   for (int I = 0; I < Scene->Attributes.Count(); ++I)
-    Highest = std::max(Highest, HighestKeyOfParameters(Scene->Attributes[I]->Interface()));
+    Highest = std::max(Highest,
+                       HighestKeyOfParameters(Scene->Attributes[I]->Interface(), Parameters));
   return Highest;
 }
 
