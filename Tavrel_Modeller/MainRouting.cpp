@@ -280,9 +280,11 @@ void TForm_Main::RouteEditActions(bool Standard) {
   if (Standard) {
     CopySpecial->setEnabled(false);
   } else {
+    // Live only for the scene tree or no control; whether there is something to copy is the
+    // edit actions' update to decide.
     QWidget *Active = focusWidget();
-    CopySpecial->setEnabled(Active == nullptr ||
-                            Active == qobject_cast<QWidget *>(VirtualDrawTree_Main));
+    if (Active != nullptr && Active != qobject_cast<QWidget *>(VirtualDrawTree_Main))
+      CopySpecial->setEnabled(false);
   }
   for (const TEditRoute &Route : EditRoutes) {
     auto *Item = findChild<QAction *>(QString::fromLatin1(Route.MenuItem));
