@@ -5,10 +5,8 @@
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
 #include <QDir>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -101,30 +99,16 @@ QString WriteCommandLineScene(const QString &Folder) {
   return Path;
 }
 
-// The same, written by this test program run again on the offscreen platform: a display's
-// platform would load its own libraries into this process, which are no concern of its tests.
-QString WriteCommandLineSceneOffscreen(const QString &Folder) {
-  const QString Path = Folder + "/command line.rvl";
-  QProcess Writer;
-  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-  Environment.insert("QT_QPA_PLATFORM", "offscreen");
-  Environment.insert("TAVREL_DOCUMENT_SCENE", Path);
-  Writer.setProcessEnvironment(Environment);
-  Writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  Writer.setStandardOutputFile(QProcess::nullDevice());
-  Writer.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_filter=ProgramDocuments.DISABLED_WriteSceneFile",
-                "--gtest_also_run_disabled_tests"});
-  Writer.waitForFinished(120000);
-  return Path;
-}
-
 void ExpectCommandLineFileNamesTheWindow(bool Offscreen) {
   QTemporaryDir Folder;
   ASSERT_TRUE(Folder.isValid());
-  const QString Scene = Offscreen ? WriteCommandLineScene(Folder.path())
-                                  : WriteCommandLineSceneOffscreen(Folder.path());
-  ASSERT_TRUE(QFile::exists(Scene));
+  // Under a display the stored copy of such a file is used: building the windows in this process
+  // too would load the display's libraries here and double the time of the run.
+  QString Scene = Folder.path() + "/command line.rvl";
+  if (Offscreen)
+    Scene = WriteCommandLineScene(Folder.path());
+  else
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVREL_MODELLER_TEST_DATA "/command line.rvl"), Scene));
   TDocumentProgram Program(Folder.path(), Offscreen);
   Program.Start({Scene});
   EXPECT_TRUE(Program.WaitFor("Caption: Tavrel3D 1.0 - " + Scene)) << Program.Log().toStdString();
@@ -133,14 +117,6 @@ void ExpectCommandLineFileNamesTheWindow(bool Offscreen) {
 }
 
 TEST(ProgramDocuments, CommandLineFileNamesTheWindow) { ExpectCommandLineFileNamesTheWindow(true); }
-
-// Run on its own by the test under a display: writes the scene file that it names.
-TEST(ProgramDocuments, DISABLED_WriteSceneFile) {
-  const char *Path = std::getenv("TAVREL_DOCUMENT_SCENE");
-  ASSERT_NE(Path, nullptr);
-  const QFileInfo Target(QString::fromLocal8Bit(Path));
-  EXPECT_EQ(WriteCommandLineScene(Target.absolutePath()), Target.absoluteFilePath());
-}
 
 // A file that is not there: the retry prompt, answered No, keeps the empty untitled scene.
 TEST(ProgramDocuments, MissingCommandLineFileOffersARetry) {
