@@ -49,7 +49,8 @@ PNonPatternedTexture *NewPlainTextureHolding(PAutoPointer<A> &Item,
 // to the kind's name, any other name loses its trailing digits; insertion makes it unique.
 void NameTopLevelOptical(PCustomOpticalAttribute *Item, const char *KindName) {
   const std::string &Name = Item->Name();
-  Item->SetName(Name == "autonamed" ? std::string(KindName) : TrimTrailingDigits(Name));
+  const bool Unnamed = Name == "autonamed" || Name == Item->Interface().Info().DefaultName;
+  Item->SetName(Unnamed ? std::string(KindName) : TrimTrailingDigits(Name));
 }
 
 } // namespace
