@@ -535,13 +535,14 @@ void PPovParser::ParseTilesTexture(PPatternedTexture *texture) {
   ExpectToken(tkTiles);
   ExpectOpeningBrace("tiles");
   PAutoPointer<PTexture> First(ParseTexture(true, true, false));
-  Body->AddTexture(First.get());
-  First.release();
   ExpectToken(tkTile2);
   PAutoPointer<PTexture> Second(ParseTexture(true, true, false));
+  ExpectClosingBrace("tiles");
+  // The renderer lays the first texture of tiles where a checker lays its second.
   Body->AddTexture(Second.get());
   Second.release();
-  ExpectClosingBrace("tiles");
+  Body->AddTexture(First.get());
+  First.release();
   ParseTextureTransformations(texture);
 }
 

@@ -320,9 +320,10 @@ TEST_F(Textures, TextureStatementsAndTheirDeclarations) {
        "hexagon[plain(P--),plain(P-F),plain(P--)]"},
       {"#declare X = texture { brick texture { T1 } texture { T2 } scale 2 rotate y }",
        "brick[plain(P--),plain(P-F)]+M1"},
-      {"#declare X = texture { tiles { texture { T1 } texture { T2 } tile2 texture { L } } "
-       "rotate y }",
-       "checker[layers[plain(P--),plain(P-F)],layers[plain(P--),plain(P-F)]]+M1"},
+      // The first tile is the checker's second texture, as the renderer lays them.
+      {"#declare X = texture { tiles { texture { T1 } texture { T2 } tile2 texture { L } "
+       "texture { T2 } } rotate y }",
+       "checker[layers[plain(P--),plain(P-F),plain(P-F)],layers[plain(P--),plain(P-F)]]+M1"},
       {"#declare X = texture { material_map { \"m.png\" texture { T1 } texture { C } } scale 2 }",
        "material_map(2)+T1"},
   };
