@@ -301,6 +301,50 @@ TEST_F(Textures, ALateNormalIsNotMovedByTheShapesLaterTransformations) {
   Parser->Scene = nullptr;
 }
 
+TEST_F(Textures, BlobComponentsTakeTheFourTextureItems) {
+  Matrix4D Translation(1.0), Inverse(1.0);
+  Translation[0][3] = 1;
+  Inverse[0][3] = -1;
+  const std::pair<const char *, const char *> Cases[] = {
+      {"pigment { rgb 1 }", "plain(P--)"},
+      {"finish { phong 1 } pigment { rgb 1 }", "plain(P-F)"},
+      {"texture { pigment { rgb 1 } } pigment { rgb 0 }", "layers[plain(P--),plain(P--)]"},
+      {"texture { pigment { rgb 1 } } texture { finish { phong 1 } }",
+       "layers[plain(P--),plain(--F)]"},
+      {"pigment { rgb 1 } finish { phong 1 } finish { diffuse 0.2 }", "plain(P-F)"},
+      {"texture { checker } pigment { rgb 1 }", "cannot layer over a patterned texture"},
+      {"texture { checker } texture { }", "cannot layer over patterned texture"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.first);
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    OpenRun(C.first);
+    Parser->CreateDefaults();
+    std::unique_ptr<PBlobComponent> Component(Made<PBlobComponent>(idSphericalBlobComponent));
+    ASSERT_NE(Component, nullptr);
+    Component->Transform().SetMatrix(Translation, -1);
+    const std::string Error = ErrorOf([&] {
+      for (;;) {
+        Parser->GetToken();
+        Parser->UngetToken();
+        if (!Parser->IsTextureItemToken())
+          break;
+        Parser->ParseBlobComponentOptical(Component.get());
+      }
+    });
+    if (Error != "<none>") {
+      EXPECT_EQ(Error, C.second);
+      Component->SetTexture(nullptr);
+      continue;
+    }
+    auto *Held = dynamic_cast<PTexture *>(Component->Texture());
+    EXPECT_EQ(DescribeTexture(Held), C.second);
+    EXPECT_TRUE(SameMapping(MatrixOf(Component->TextureAxisTransform()), Inverse));
+    Component->SetTexture(nullptr);
+  }
+  Parser->Scene = nullptr;
+}
+
 TEST_F(Textures, TextureStatementsAndTheirDeclarations) {
   const std::pair<const char *, const char *> Cases[] = {
       {"#declare X = texture { }", "plain(---)"},
