@@ -123,7 +123,7 @@ protected:
   }
 };
 
-const char *Declarations = "#declare T1 = texture { pigment { rgb 1 } }\n"
+const char *TextureDeclarations = "#declare T1 = texture { pigment { rgb 1 } }\n"
                            "#declare T2 = texture { pigment { rgb x } finish { phong 1 } }\n"
                            "#declare L = texture { T1 } texture { T2 }\n"
                            "#declare C = texture { checker texture { T1 } texture { T2 } }\n"
@@ -137,6 +137,8 @@ TEST_F(Textures, WhatEachShapeHolds) {
       {"sphere { 0, 1 pigment { rgb 1 } pigment { rgb x } }",
        "texture Non_Patterned_Texture layers[plain(P--),plain(P--)]"},
       {"sphere { 0, 1 texture { pigment { rgb 1 } } }", "texture Texture plain(P--)"},
+      {"#default { texture { finish { phong 1 } } } sphere { 0, 1 texture { pigment { rgb 1 } } }",
+       "texture Texture plain(P-F)"},
       {"sphere { 0, 1 texture { T1 } }", "texture T1 plain(P--)"},
       {"sphere { 0, 1 texture { T1 } pigment { rgb x } }",
        "texture Non_Patterned_Texture layers[plain(P--),plain(P--)]"},
@@ -175,13 +177,13 @@ TEST_F(Textures, WhatEachShapeHolds) {
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first);
-    Good(std::string(Declarations) + C.first);
+    Good(std::string(TextureDeclarations) + C.first);
     EXPECT_EQ(Held(), C.second);
   }
 }
 
 TEST_F(Textures, DeclaredItemsAreSharedAndNeverChanged) {
-  Good(std::string(Declarations) + "sphere { 0, 1 texture { T1 } }\n"
+  Good(std::string(TextureDeclarations) + "sphere { 0, 1 texture { T1 } }\n"
                                    "sphere { 0, 1 texture { T1 } }\n"
                                    "sphere { 0, 1 texture { T1 } pigment { rgb y } }\n"
                                    "sphere { 0, 1 material { M1 } }\n"
@@ -373,11 +375,11 @@ TEST_F(Textures, TextureStatementsAndTheirDeclarations) {
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first);
-    Good(std::string(Declarations) + C.first);
+    Good(std::string(TextureDeclarations) + C.first);
     EXPECT_EQ(DescribeTexture(Texture("X")), C.second);
   }
   // The declared texture stays unchanged when a statement copies it.
-  Good(std::string(Declarations) + "#declare X = texture { T1 pigment { rgb y } }");
+  Good(std::string(TextureDeclarations) + "#declare X = texture { T1 pigment { rgb y } }");
   EXPECT_NE(PlainBody(Texture("X"))->Pigment(), PlainBody(Texture("T1"))->Pigment());
 }
 
@@ -444,6 +446,9 @@ TEST_F(Textures, ErrorsEndTheImportAndLeaveNothing) {
       {"sphere { 0, 1 material { interior_texture { } } }",
        "Interior texture requires an exterior texture"},
       {"#declare X = texture { facets }", "facets pattern cannot be used with textures"},
+      {"#default { texture { checker } }", "default texture cannot be patterned"},
+      {"#default { texture { uv_mapping } }", "default texture cannot be patterned"},
+      {"#default { texture { } texture { } }", "default texture cannot be layered"},
       {"#declare X = texture { function { x } }",
        "function pattern is not currently supported by Tavrel3D"},
       {"#declare X = texture { object { A } }",
