@@ -258,7 +258,7 @@ TEST_F(Textures, TextureAxisCompensatesTheTransformationsBeforeTheFirstItem) {
 
 TEST_F(Textures, PigmentsAfterTransformationsInATextureAreCompensatedInOrder) {
   Good("#declare T = texture { translate 1.5*x rotate y*90 finish { phong 1 } "
-       "translate y pigment { rgb 1 } }");
+       "translate z pigment { rgb 1 } }");
   auto *T = dynamic_cast<PNonPatternedTexture *>(Texture("T"));
   ASSERT_NE(T, nullptr);
   ASSERT_GE(T->PatternTransformCount(), 2);
@@ -269,7 +269,8 @@ TEST_F(Textures, PigmentsAfterTransformationsInATextureAreCompensatedInOrder) {
   ASSERT_EQ(P->PatternModifierCount(), 1);
   auto *Compensation = dynamic_cast<PPatternTransform *>(P->PatternModifier(0));
   ASSERT_NE(Compensation, nullptr);
-  // The texture's transformations after the compensation leave the pigment where it was.
+  // The texture's transformations after the compensation leave the pigment where it was (the
+  // two runs do not commute: the inverses must be taken first to last).
   EXPECT_TRUE(SameMapping(All * MatrixOf(Compensation->Transform()), Matrix4D(1.0)));
   // Without transformations nothing is added; a pigment identifier after them is refused.
   Good("#declare T = texture { pigment { rgb 1 } scale 2 }");
