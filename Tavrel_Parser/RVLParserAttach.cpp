@@ -327,11 +327,11 @@ void CompensateLateNormal(PPovParser &Parser, Target *target, PTexture *texture,
 // ---- Textures
 
 void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
-  RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
   RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
-  RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
   PAutoPointer<PTexture> Texture;
   HoldIncoming(Texture, texture);
+  RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
+  RaiseUnlessSceneForDeclaration();
   if (shape->Texture() != nullptr) {
     PAutoPointer<PTexture> Base(TakeTargetTexture(*this, shape));
     MakeIncomingPrivate(*this, Texture);
@@ -368,11 +368,11 @@ void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
 }
 
 void PPovParser::AttachTextureToBlobComponent(PBlobComponent *blobComponent, PTexture *texture) {
-  RVL_PARSER_CHECK(blobComponent != nullptr, "BlobComponent != NULL");
   RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
-  RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
   PAutoPointer<PTexture> Texture;
   HoldIncoming(Texture, texture);
+  RVL_PARSER_CHECK(blobComponent != nullptr, "BlobComponent != NULL");
+  RaiseUnlessSceneForDeclaration();
   if (blobComponent->Texture() != nullptr) {
     PAutoPointer<PTexture> Base(TakeTargetTexture(*this, blobComponent));
     MakeIncomingPrivate(*this, Texture);
@@ -446,11 +446,11 @@ PInteriorTexture *NewInteriorTexture() {
 } // namespace
 
 void PPovParser::AttachMaterialToShape(PShape *shape, PMaterial *material) {
-  RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
   RVL_PARSER_CHECK(material != nullptr, "Material != NULL");
-  RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
   PAutoPointer<PMaterial> Material;
   HoldIncoming(Material, material);
+  RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
+  RaiseUnlessSceneForDeclaration();
   if (shape->Texture() != nullptr) {
     MoveShapeTextureIntoMaterial(shape);
     MakeIncomingPrivate(*this, Material);
@@ -476,10 +476,10 @@ void PPovParser::AttachMaterialToShape(PShape *shape, PMaterial *material) {
 }
 
 void PPovParser::AttachInteriorTextureToShape(PShape *shape, PTexture *texture) {
+  PAutoPointer<PTexture> Texture(texture);
   RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
   RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
-  RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
-  PAutoPointer<PTexture> Texture(texture);
+  RaiseUnlessSceneForDeclaration();
   if (shape->Texture() != nullptr) {
     MoveShapeTextureIntoMaterial(shape);
     auto *Material = dynamic_cast<PMaterial *>(shape->Material());
@@ -507,11 +507,11 @@ void PPovParser::AttachInteriorTextureToShape(PShape *shape, PTexture *texture) 
 }
 
 void PPovParser::AttachInteriorToShape(PShape *shape, PInterior *interior) {
+  PAutoPointer<PInterior> Interior(interior);
   RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
   RVL_PARSER_CHECK(interior != nullptr, "Interior != NULL");
   RVL_PARSER_CHECK(interior->Parent() == nullptr, "Interior->Parent() == NULL");
-  RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
-  PAutoPointer<PInterior> Interior(interior);
+  RaiseUnlessSceneForDeclaration();
   if (shape->Texture() != nullptr) {
     MoveShapeTextureIntoMaterial(shape);
     auto *Material = dynamic_cast<PMaterial *>(shape->Material());
@@ -607,7 +607,7 @@ template <class A> void AttachItemToShape(PPovParser &Parser, PShape *Shape, A *
   PAutoPointer<A> Item(item);
   RVL_PARSER_CHECK(Shape != nullptr, "Shape != NULL");
   CheckFreeTextureItem(Parser, item);
-  RVL_PARSER_CHECK(Parser.Scene != nullptr, "Scene != NULL");
+  Parser.RaiseUnlessSceneForDeclaration();
   if (AttachItemToTextureOrNothing(Parser, Shape, Item))
     return;
   if (Shape->Material() != nullptr) {
@@ -639,7 +639,7 @@ void AttachItemToBlobComponent(PPovParser &Parser, PBlobComponent *BlobComponent
   PAutoPointer<A> Item(item);
   RVL_PARSER_CHECK(BlobComponent != nullptr, "BlobComponent != NULL");
   CheckFreeTextureItem(Parser, item);
-  RVL_PARSER_CHECK(Parser.Scene != nullptr, "Scene != NULL");
+  Parser.RaiseUnlessSceneForDeclaration();
   if (!AttachItemToTextureOrNothing(Parser, BlobComponent, Item))
     AttachItemToNothing(Parser, BlobComponent, Item);
 }

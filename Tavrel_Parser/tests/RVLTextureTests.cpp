@@ -486,6 +486,21 @@ TEST_F(Textures, ErrorsEndTheImportAndLeaveNothing) {
   }
 }
 
+TEST_F(Textures, OutsideAnImportNoSceneItemIsMade) {
+  const char *Texts[] = {"#default { texture { } } 1",
+                         "#declare S = sphere { 0, 1 pigment { rgb 1 } } 1",
+                         "#declare S = sphere { 0, 1 finish { } } 1",
+                         "#declare S = sphere { 0, 1 texture { } } 1",
+                         "#declare S = sphere { 0, 1 interior { } } 1",
+                         "#declare S = sphere { 0, 1 material { } } 1",
+                         "#declare S = sphere { 0, 1 interior_texture { } } 1"};
+  for (const char *Text : Texts) {
+    SCOPED_TRACE(Text);
+    EXPECT_EQ(ErrorOf([&] { Parser->EvaluateText(Text, false); }),
+              "declared objects and materials can only be imported into a scene");
+  }
+}
+
 TEST_F(Textures, MaterialsMergeAndInteriorValues) {
   Good("#declare X = material { texture { pigment { rgb 1 } } interior { ior 1.2 } "
        "texture { finish { phong 1 } } scale 2 }");
