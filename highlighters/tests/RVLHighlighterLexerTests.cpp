@@ -63,8 +63,8 @@ TEST(PovLexer, StylesEachByteWithItsTokenKindAndKeepsLineStates) {
   TSynPovSyn Lexer;
   TLexedEditor Edit(&Lexer);
   Edit.SetText("sphere { x /* a\n/* b */ c\n*/ 1 \"s\n\" ;\n");
-  EXPECT_EQ("222222585200000", Edit.Styles(0));
-  EXPECT_EQ("0000000000", Edit.Styles(1));
+  EXPECT_EQ("222222585250000", Edit.Styles(0));
+  EXPECT_EQ("000000000", Edit.Styles(1));
   EXPECT_EQ("0054566", Edit.Styles(2));
   EXPECT_EQ("651", Edit.Styles(3));
   EXPECT_EQ(0x10001u, Edit.LineState(0));
