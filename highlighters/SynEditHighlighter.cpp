@@ -106,7 +106,14 @@ QColor TSynHighlighterAttributes::ToColour(std::uint32_t Value) {
 
 // --- Highlighter
 
-TSynCustomHighlighter::TSynCustomHighlighter(QObject *Owner) : QsciLexerCustom(Owner) {}
+TSynCustomHighlighter::TSynCustomHighlighter(QObject *Owner) : QsciLexerCustom(Owner) {
+  // Script reads in a fixed-pitch font.
+  QFont Font(QStringLiteral("Courier New"));
+  Font.setStyleHint(QFont::TypeWriter);
+  Font.setFixedPitch(true);
+  Font.setPointSize(10); // the editor sizes styles by points
+  setDefaultFont(Font);
+}
 
 TSynCustomHighlighter::~TSynCustomHighlighter() {}
 
