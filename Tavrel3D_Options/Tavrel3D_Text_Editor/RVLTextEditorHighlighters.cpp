@@ -19,7 +19,7 @@ TRVLTextEditorHighlighters::~TRVLTextEditorHighlighters() {
 
 namespace {
 
-bool IsMember(const std::vector<TSynCustomHighlighter *> &Members, TSynCustomHighlighter *Item) {
+bool IsHighlighterMember(const std::vector<TSynCustomHighlighter *> &Members, TSynCustomHighlighter *Item) {
   return std::find(Members.begin(), Members.end(), Item) != Members.end();
 }
 
@@ -60,7 +60,7 @@ void TRVLTextEditorHighlighters::SetPovHighlighter(TSynPovSyn *rhs) {
   RVL_PRECONDITION(rhs != NULL);
   RVL_PRECONDITION(FPovHighlighter == NULL);
   // The check's text keeps its blanks.
-  if (IsMember(FHighlighters, rhs))
+  if (IsHighlighterMember(FHighlighters, rhs))
     FailPrecondition("FHighlighters.count( rhs ) == 0", __FILE__, __LINE__);
   FPovHighlighter = rhs;
   FHighlighters.push_back(rhs);
@@ -74,7 +74,7 @@ void TRVLTextEditorHighlighters::SetPovNumHighlighter(TSynPovNumExpressionSyn *r
 
 void TRVLTextEditorHighlighters::InsertHighlighter(TSynCustomHighlighter *AHighlighter) {
   RVL_PRECONDITION(AHighlighter != NULL);
-  if (IsMember(FHighlighters, AHighlighter))
+  if (IsHighlighterMember(FHighlighters, AHighlighter))
     FailPrecondition("FHighlighters.count( AHighlighter ) == 0", __FILE__, __LINE__);
   FHighlighters.push_back(AHighlighter);
 }
