@@ -724,8 +724,10 @@ void TForm_Main::CreateToolBars() {
          QStringLiteral("Layers Dialog"));
   Button(Windows, "ToolButton_SanityReport", QStringLiteral("Sanity"), nullptr,
          QStringLiteral("Scene Sanity Report"));
-  Button(Windows, "ToolButton1", QStringLiteral("View Script"), nullptr,
-         QStringLiteral("View the generated POV script"));
+  QToolButton *ViewScript = Button(Windows, "ToolButton1", QStringLiteral("View Script"), nullptr,
+                                   QStringLiteral("View the generated POV script"));
+  ViewScript->setEnabled(true);
+  connect(ViewScript, &QToolButton::clicked, this, [this] { ToolButton1Click(this); });
   Button(Windows, "ToolButton_POV", QStringLiteral("POV-Ray"), nullptr,
          QStringLiteral("Start POV-Ray"));
   QToolButton *Material = Button(Windows, "ToolButton_MaterialEditor", QStringLiteral("Materials"),

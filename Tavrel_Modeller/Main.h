@@ -132,6 +132,8 @@ public:
   void MenuItem_MainMenu_EvaluateAllSceneObjectsClick(QObject *Sender);
   void MenuItem_MainMenu_EvaluateAllSceneObjectsButUnionsAndMergesClick(QObject *Sender);
   void Action_AboutExecute(QObject *Sender);
+  // View Script: the scene's script at the frame on edition in the generated-script window.
+  void ToolButton1Click(QObject *Sender);
   // Reloads the selected object's dialogs when its evaluated state is no longer the one they
   // were loaded with, and records the new state.
   void UpdateSelectedObjectDialogsState();
