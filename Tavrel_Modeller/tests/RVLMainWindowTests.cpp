@@ -305,6 +305,8 @@ TEST(MainWindow, PendingSelectionIsHandledOnceBackInTheEventLoop) {
   Form_Main->SelectItemNode(Sphere);
   Form_Main->DeleteSelectedItem(Form_Main->VirtualDrawTree_Main);
   Form_Main->UndoRedoManager.Clear();
+  Form_Main->UndoRedoManager.ResetModified();
+  Form_Main->File.Modified = false;
 }
 
 // The highlighters exist before the options are read: the options' syntax set holds the window's

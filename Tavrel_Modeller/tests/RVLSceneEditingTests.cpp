@@ -90,6 +90,8 @@ protected:
       Form_Main->DeleteSelectedItem(Tree());
     }
     Form_Main->UndoRedoManager.Clear();
+    Form_Main->UndoRedoManager.ResetModified();
+    Form_Main->File.Modified = false;
     Form_Main->RefreshSceneTree();
   }
 
