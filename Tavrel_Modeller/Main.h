@@ -143,6 +143,18 @@ public:
   // A focus change in the scene tree drops the pending request.
   void ClearPendingSelection() { FPendingSelection = nullptr; }
 
+  // Evaluation of the scene's preview meshes through the evaluation window, and the about box.
+  void MenuItem_MainMenu_EvaluateAllSceneObjectsClick(QObject *Sender);
+  void MenuItem_MainMenu_EvaluateAllSceneObjectsButUnionsAndMergesClick(QObject *Sender);
+  void Action_AboutExecute(QObject *Sender);
+  // Reloads the selected object's dialogs when its evaluated state is no longer the one they
+  // were loaded with, and records the new state.
+  void UpdateSelectedObjectDialogsState();
+  // Makes every dialog of the selected object read it again (an object must be selected).
+  void ReloadObjectDialogs();
+  // The evaluated state of the selected object when its dialogs were last loaded.
+  bool SelectedObjectEvaluated = false;
+
   // The dialog of that name owned by the window, or null.
   TRVLCustomDialog *ObjectDialog(const char *Name) const;
   TRVLCustomPopupDialog *PopupDialog(const char *Name) const;
@@ -216,7 +228,6 @@ public:
   PObjectVerbs Verbs;
   // A press on a node's label not yet resolved into a property; (-1, -1) when none.
   QPoint PropertyClickPoint{-1, -1};
-  bool SelectedObjectEvaluated = false;
 
   // Tree nodes.
   TNode FindItemNode(QTreeView *Tree, PObject *Item);
@@ -263,7 +274,6 @@ public:
   void InsertPropertyVerbClick(QAction *Sender);
   void CreateObjectMenuItemClick(QAction *Sender);
   void UpdateDialogsPanel(PObject::PInterface *OldData, PObject::PInterface *NewData);
-  void ReloadObjectDialogs();
   void ObjectChangeNotification(TRVLCustomDialog *Sender, PObject *Object, ChangeTypes Types,
                                 bool RedrawNeeded);
   void CheckRenderCameraChange();
@@ -326,9 +336,6 @@ public:
   void RVLPicturedLabel_SelectedObjectDblClick();
   bool SelectItemNode(PObject *Object);
   void GetObjectTracks(PSceneItem::PInterface &Interface, std::vector<PTrack *> &Tracks);
-  void UpdateSelectedObjectDialogsState();
-  void MenuItem_MainMenu_EvaluateAllSceneObjectsClick();
-  void MenuItem_MainMenu_EvaluateAllSceneObjectsButUnionsAndMergesClick();
   void MenuItem_MainMenu_UnevaluateAllSceneObjectsClick();
   std::set<PItem *> FReferencedItems;
   std::set<PItem *> FReferencingItems;
@@ -396,6 +403,8 @@ private:
   void CreateDialogs();
   void CreateCursors();
   void SetCaption();
+  // Both Evaluate commands: the evaluation window over the whole scene at the frame on edition.
+  void EvaluateAllSceneObjects(bool SkipUnionsAndMerges);
 
 public:
   // Rebuilds the scene tree from the scene's models.

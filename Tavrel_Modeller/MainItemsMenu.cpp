@@ -267,15 +267,6 @@ void TForm_Main::UpdateDialogsPanel(PObject::PInterface *, PObject::PInterface *
                                             NewData == nullptr ? nullptr : NewData->Owner());
 }
 
-void TForm_Main::ReloadObjectDialogs() {
-  RVL_MAIN_CHECK(SelectionInfo.Object() != nullptr, "SelectionInfo.Object != NULL");
-  const PObjectInterfaceInfo &Info = SelectionInfo.Object()->Interface().Info();
-  for (int I = 0; I < Info.DialogCount(); ++I)
-    if (TRVLCustomDialog *Dialog = Info.Dialogs(I))
-      if (Dialog->EditionTarget() != nullptr)
-        Dialog->Reload();
-}
-
 void TForm_Main::CheckRenderCameraChange() {
   RVL_MAIN_CHECK(Scene() != nullptr, "Scene != NULL");
   if (Scene()->RenderCamera() != RenderCamera)

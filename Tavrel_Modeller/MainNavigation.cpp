@@ -196,32 +196,6 @@ void TForm_Main::GetObjectTracks(PSceneItem::PInterface &Interface, std::vector<
       Tracks.push_back(Track);
 }
 
-void TForm_Main::UpdateSelectedObjectDialogsState() {
-  PObject *Object = SelectionInfo.Object();
-  if (Object == nullptr || Object->Interface().Evaluated() == SelectedObjectEvaluated)
-    return;
-  ReloadObjectDialogs();
-  SelectedObjectEvaluated = !SelectedObjectEvaluated;
-}
-
-void TForm_Main::MenuItem_MainMenu_EvaluateAllSceneObjectsClick() {
-  if (Scene() == nullptr)
-    return;
-  TRVLProgressReportForm Form(this, false, FRenderManager->GetFrameOnEdition(), Scene());
-  Form.exec();
-  UpdateSelectedObjectDialogsState();
-  TavrelViewer->InvalidateViews(nullptr);
-}
-
-void TForm_Main::MenuItem_MainMenu_EvaluateAllSceneObjectsButUnionsAndMergesClick() {
-  if (Scene() == nullptr)
-    return;
-  TRVLProgressReportForm Form(this, true, FRenderManager->GetFrameOnEdition(), Scene());
-  Form.exec();
-  UpdateSelectedObjectDialogsState();
-  TavrelViewer->InvalidateViews(nullptr);
-}
-
 void TForm_Main::MenuItem_MainMenu_UnevaluateAllSceneObjectsClick() {
   if (Scene() == nullptr)
     return;
