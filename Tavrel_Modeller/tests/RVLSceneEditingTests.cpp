@@ -20,6 +20,7 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QAbstractItemModelTester>
+#include <QTest>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -632,6 +633,57 @@ TEST_F(SceneEditing, CameraToolButtonsChooseTheViewEditionMode) {
   Form_Main->ToolButton_ZoomDynamicClick(Form_Main->ToolButton_Backward);
   EXPECT_EQ(vemDolly, Viewer->FViewEditionMode);
   Viewer->SetViewEditionMode(vemNone);
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+// Under Xvfb (scripts/run-under-xvfb.sh): clicks in the real perspective view pick through the
+// viewer's own press and release, with OpenGL's selection mode on Mesa.
+class ScreenshotSceneEditing : public SceneEditing {
+protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr || std::getenv("TAVREL_SCREENSHOT_DIR") == nullptr)
+      GTEST_SKIP() << "needs an X server and TAVREL_SCREENSHOT_DIR";
+    SceneEditing::SetUp();
+    Form_Main->show();
+    Form_Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Main));
+  }
+  void TearDown() override {
+    if (IsSkipped())
+      return;
+    Form_Main->hide();
+    SceneEditing::TearDown();
+  }
+
+  static void Click(QWidget *View, const QPoint &Point, Qt::KeyboardModifiers Keys = {}) {
+    QTest::mousePress(View, Qt::LeftButton, Keys, Point);
+    QTest::qWait(20);
+    QTest::mouseRelease(View, Qt::LeftButton, Keys, Point);
+    QTest::qWait(20);
+  }
+};
+
+TEST_F(ScreenshotSceneEditing, ClickInThePerspectiveViewSelectsTheInnermostObject) {
+  PModel *Group = Make(CsgId, Scene());
+  PModel *Inner = Make(SphereId, Group);
+  Form_Main->SelectItemNode(Scene());
+  TRVLTavrelView *View = Form_Main->TavrelViewer->PerspectiveView;
+  Form_Main->TavrelViewer->FObjectEditionMode = oemSelect;
+  Form_Main->TavrelViewer->SetViewEditionMode(vemNone);
+  QTest::qWait(100);
+  Click(View, View->rect().center());
+  EXPECT_EQ(Inner, Form_Main->SelectionInfo.Object());
+  // Empty space picks nothing and leaves the selection.
+  Click(View, QPoint(3, View->height() - 3));
+  EXPECT_EQ(Inner, Form_Main->SelectionInfo.Object());
+  const QString Path =
+      QString::fromLocal8Bit(std::getenv("TAVREL_SCREENSHOT_DIR")) + "/scene-editing-pick.png";
+  EXPECT_TRUE(Form_Main->grab().save(Path, "PNG"));
 }
 
 } // namespace
