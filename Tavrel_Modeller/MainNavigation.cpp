@@ -182,7 +182,10 @@ void TForm_Main::ObjectSelectionRequest(PObject *Object) {
           return;
         PObject *Selected = FPendingSelection;
         FPendingSelection = nullptr;
-        SelectItemNode(Selected);
+        // An object that left the scene since the request has no node to focus: the request
+        // lapses instead of failing inside the event loop.
+        if (FindItemNode(VirtualDrawTree_Main, Selected).isValid())
+          SelectItemNode(Selected);
       },
       Qt::QueuedConnection);
 }

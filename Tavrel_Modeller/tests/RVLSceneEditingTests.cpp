@@ -422,6 +422,46 @@ TEST_F(SceneEditing, DropsMoveObjectsUndoablyAndRefuseWhatTheKernelRefuses) {
   EXPECT_EQ(Before, Outline(Scene()));
 }
 
+// The drop decisions alone: where a drop of the second of three siblings, or into a group, lands.
+TEST_F(SceneEditing, DropDecisionsFollowTheKernelAndTheSiblingsPlaces) {
+  PModel *A = Make(SphereId, Scene());
+  PModel *B = Make(SphereId, Scene());
+  PModel *C = Make(SphereId, Scene());
+  PModel *Group = Make(CsgId, Scene());
+  PModel *Inside = Make(SphereId, Group);
+  struct TCase {
+    const char *Name;
+    PObject *Dragged, *Target;
+    TRVLDropMode Mode;
+    bool Accepted, Move;
+    PObject *Parent;
+    int Position;
+  } Cases[] = {
+      {"below the third", B, C, dmBelow, true, true, Scene(), 2},
+      {"above the third", B, C, dmAbove, true, false, nullptr, -1},
+      {"below the first", B, A, dmBelow, true, false, nullptr, -1},
+      {"above the first", B, A, dmAbove, true, true, Scene(), 0},
+      {"into a group", A, Group, dmOnNode, true, true, Group, 0},
+      {"onto itself", A, A, dmOnNode, true, false, nullptr, -1},
+      {"into a sphere", A, C, dmOnNode, false, false, nullptr, -1},
+      {"above the scene", A, Scene(), dmAbove, false, false, nullptr, -1},
+      {"below the scene", C, Scene(), dmBelow, true, true, Scene(), 0},
+      {"group into its child", Group, Inside, dmOnNode, false, false, nullptr, -1},
+      {"first child onto its parent", Inside, Group, dmOnNode, true, false, nullptr, -1},
+      {"nowhere", A, B, dmNowhere, false, false, nullptr, -1},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(Case.Accepted, SceneTreeDropAccepted(Case.Dragged, nullptr, true, Case.Target, Case.Mode));
+    const TRVLObjectDrop Drop = PlanObjectDrop(Case.Dragged, Case.Target, Case.Mode);
+    EXPECT_EQ(Case.Move, Drop.Move);
+    if (Case.Move) {
+      EXPECT_EQ(Case.Parent, Drop.Parent);
+      EXPECT_EQ(Case.Position, Drop.Position);
+    }
+  }
+}
+
 TEST_F(SceneEditing, PasteCutAndDeleteAreUndoneAndRedone) {
   PModel *A = Make(SphereId, Scene());
   PModel *Group = Make(CsgId, Scene());
@@ -537,6 +577,19 @@ TEST_F(SceneEditing, NavigatorWalksTheSelectionHistoryUpAndTarget) {
   EXPECT_EQ(N.A, Form_Main->SelectionInfo.Object());
   EXPECT_NE(std::string::npos,
             Form_Main->RVLPicturedLabel_SelectedObject->statusTip().toStdString().find(" - Parent: "));
+}
+
+// A dialog's request for an object that leaves the scene before the request runs lapses.
+TEST_F(SceneEditing, SelectionRequestForAnObjectThatLeftTheSceneLapses) {
+  PModel *A = Make(SphereId, Scene());
+  PModel *B = Make(SphereId, Scene());
+  Form_Main->SelectItemNode(A);
+  Form_Main->ObjectSelectionRequest(B);
+  Form_Main->SelectItemNode(B);
+  Form_Main->DeleteSelectedItem(Tree());
+  Form_Main->ObjectSelectionRequest(B);
+  EXPECT_NO_THROW(QCoreApplication::processEvents());
+  EXPECT_EQ(A, Form_Main->SelectionInfo.Object());
 }
 
 // The groups push their members' names above their own: a record holds the path of names, and
