@@ -26,7 +26,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDragEnterEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -462,6 +464,27 @@ TEST_F(SceneEditing, DropDecisionsFollowTheKernelAndTheSiblingsPlaces) {
   }
 }
 
+// A drag that did not leave the tree itself (another tree, another program) is never taken.
+TEST_F(SceneEditing, DropsFromAnotherTreeOrProgramAreRefused) {
+  PModel *A = Make(SphereId, Scene());
+  Make(SphereId, Scene());
+  Form_Main->show();
+  QApplication::processEvents();
+  QTreeView *Other = Form_ObjectsTimeLine->VirtualDrawTree_TimeLine_Objects;
+  const QPoint At = Tree()->visualRect(Node(A)).center();
+  const QString Type = QString::fromLatin1(TRVLSceneTreeModel::MimeType);
+  for (const QByteArray &Source :
+       {QByteArray::number(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(Other))),
+        QByteArray::number(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(Tree())))}) {
+    QMimeData Data;
+    Data.setData(Type, Source);
+    QDragEnterEvent Enter(At, Qt::MoveAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Tree()->viewport(), &Enter);
+    EXPECT_FALSE(Enter.isAccepted());
+  }
+  Form_Main->hide();
+}
+
 TEST_F(SceneEditing, PasteCutAndDeleteAreUndoneAndRedone) {
   PModel *A = Make(SphereId, Scene());
   PModel *Group = Make(CsgId, Scene());
@@ -635,6 +658,38 @@ TEST_F(SceneEditing, HitsSelectTheInnermostNameAndAltDefersTheChoice) {
   // An empty pass reports no hits.
   Form_Main->TavrelViewerProcessHits(View, Buffer.data(), 0, 0, Redo);
   EXPECT_EQ(QStringLiteral("0Hits"), Form_Main->Message_Label->text());
+}
+
+// The handles pass: with the translation manipulator the nearest path key is picked; a pass
+// that hits nothing gives up the handles and asks for the objects' pass.
+TEST_F(SceneEditing, HandlesPassPicksTheNearestPathKeyOrGivesWay) {
+  PModel *Sphere = Make(SphereId, Scene());
+  TRVLTavrelViewer *Viewer = Form_Main->TavrelViewer;
+  TRVLTavrelView *View = Viewer->PerspectiveView;
+  Form_Main->SelectItemNode(Sphere);
+  Viewer->FObjectEditionMode = oemTranslate;
+  Viewer->EditingPathSplineKey = false;
+  Form_Main->TavrelViewerBeforeRenderForSelection(View);
+  // Keys at frames 10 and 4; frame 4's is nearer (its depth sorts first as an unsigned value).
+  std::vector<std::uint32_t> Buffer = {1, 0x90000000u, 0x90000001u, 10, 1, 0x10000000u, 0x10000001u, 4};
+  Buffer.resize(Viewer->FSelectBuffer.size());
+  bool Redo = false;
+  Form_Main->TavrelViewerProcessHits(View, Buffer.data(), 2, 0, Redo);
+  EXPECT_FALSE(Redo);
+  EXPECT_EQ(4, Form_Main->SelectionInfo.PathKeyFrame());
+  EXPECT_TRUE(Viewer->EditingPathSplineKey);
+  Form_Main->TavrelViewerProcessHits(View, Buffer.data(), 0, 0, Redo);
+  EXPECT_TRUE(Redo);
+  EXPECT_FALSE(Form_Main->FPickingHandles);
+  EXPECT_EQ(-1, Form_Main->SelectionInfo.PathKeyFrame());
+  // The selection manipulator without control points to hit gives way as well.
+  Viewer->FObjectEditionMode = oemSelect;
+  Form_Main->TavrelViewerBeforeRenderForSelection(View);
+  Redo = false;
+  Form_Main->TavrelViewerProcessHits(View, Buffer.data(), 0, 0, Redo);
+  EXPECT_TRUE(Redo);
+  EXPECT_EQ(Sphere, Form_Main->SelectionInfo.Object());
+  Viewer->EditingPathSplineKey = false;
 }
 
 TEST_F(SceneEditing, CameraDragInThePerspectiveViewIsOneUndoableEdit) {
