@@ -36,7 +36,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -792,6 +800,120 @@ TEST_F(ScreenshotSceneEditing, ClickInThePerspectiveViewSelectsTheInnermostObjec
   const QString Path =
       QString::fromLocal8Bit(std::getenv("TAVREL_SCREENSHOT_DIR")) + "/scene-editing-pick.png";
   EXPECT_TRUE(Form_Main->grab().save(Path, "PNG"));
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+// Renders Script with Debian's povray at 64x48 without anti-aliasing and reads the picture (its
+// red channel, row by row); false, with the renderer's log, when that fails.
+bool RenderWithPovRay(const std::string &Script, std::vector<unsigned char> &Red, std::string &Log) {
+  namespace fs = std::filesystem;
+  const fs::path Folder =
+      fs::temp_directory_path() / ("tavrel_scene_editing_render_" + std::to_string(::getpid()));
+  fs::remove_all(Folder);
+  fs::create_directories(Folder / "home");
+  std::ofstream(Folder / "camera.pov", std::ios::binary) << Script;
+  const std::string Command = "cd '" + Folder.string() + "' && HOME='" + (Folder / "home").string() +
+                              "' timeout 120 povray +Icamera.pov +Ocamera.ppm +FP +W64 +H48 -A -D "
+                              "-V +GA > camera.log 2>&1";
+  const int Status = std::system(Command.c_str());
+  std::ifstream LogIn(Folder / "camera.log");
+  Log.assign(std::istreambuf_iterator<char>(LogIn), std::istreambuf_iterator<char>());
+  std::ifstream In(Folder / "camera.ppm", std::ios::binary);
+  auto Word = [&In] {
+    std::string Text;
+    while (In >> Text && Text[0] == '#')
+      In.ignore(1 << 16, '\n');
+    return Text;
+  };
+  const bool Header = Word() == "P6" && Word() == "64" && Word() == "48" && Word() == "255";
+  In.get();
+  std::vector<unsigned char> Pixels((std::istreambuf_iterator<char>(In)),
+                                    std::istreambuf_iterator<char>());
+  fs::remove_all(Folder);
+  if (Status != 0 || !Header || Pixels.size() != 64u * 48u * 3u)
+    return false;
+  Red.clear();
+  for (std::size_t I = 0; I < Pixels.size(); I += 3)
+    Red.push_back(Pixels[I]);
+  return true;
+}
+
+// The perspective view looks through the render camera: a small bright sphere appears where
+// Debian's povray draws it with the same camera (a left-handed scene, which the views mirror as
+// the renderer sees it).
+class RenderSceneEditing : public SceneEditing {};
+
+TEST_F(RenderSceneEditing, RenderCameraIsSeenWhereTheRendererDrawsTheScene) {
+  if (std::system("command -v povray > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "povray is not installed";
+  auto *Camera = static_cast<PCamera *>(Make(CameraId, Scene()));
+  Camera->Transform().Translation().X()->SetValue(0.5, 0);
+  Camera->Transform().Translation().Y()->SetValue(1.0, 0);
+  Camera->Transform().Translation().Z()->SetValue(-6.0, 0);
+  Camera->LookAt().X().SetValue(0.2, 0);
+  Camera->LookAt().Y().SetValue(0.3, 0);
+  Camera->LookAt().Z().SetValue(0.0, 0);
+  Camera->Fovx().SetValue(50.0, 0);
+  Scene()->SetRenderCamera(Camera);
+  Form_Main->CheckRenderCameraChange();
+  const auto OldHandness = Scene()->Handness();
+  Scene()->SetHandness(PScene::shLeftHanded);
+  TRVLTavrelViewer *Viewer = Form_Main->TavrelViewer;
+  Viewer->SetLeftHanded(true);
+  TRVLTavrelView *View = Viewer->PerspectiveView;
+  const int W = 64;
+  const int H = 48;
+  float Aspect = static_cast<float>(W) / H;
+  Form_Main->TavrelViewerGetRenderCamera(View);
+  Form_Main->TavrelViewerGetRenderProjection(View, Aspect);
+  ASSERT_EQ(pmPerspective, View->Projection().ProjectionMode());
+
+  const Vector3D Centres[] = {Vector3D(1.2, 0.9, 1.5), Vector3D(-1.5, -0.4, 0.5)};
+  for (const Vector3D &Centre : Centres) {
+    SCOPED_TRACE(Centre[0]);
+    // Where the view puts the centre: its camera frame (mirrored left to right in a left-handed
+    // scene) and its perspective of the vertical angle it was given.
+    TRVLCamera &Eye = View->Camera();
+    Vector3D Sight = Eye.GetSight();
+    Sight.Normalize();
+    Vector3D Right = Sight ^ Eye.GetUp();
+    Right.Normalize();
+    const Vector3D Up = Right ^ Sight;
+    const Vector3D D = Centre - Eye.FPosition;
+    const double Depth = D * Sight;
+    const double F = 1.0 / std::tan(View->Projection().Fovy() * M_PI / 360.0);
+    const double NdcX = -(D * Right) / Depth * F / Aspect;
+    const double NdcY = (D * Up) / Depth * F;
+    const double ViewX = (NdcX + 1) / 2 * W;
+    const double ViewY = (1 - NdcY) / 2 * H;
+
+    std::ostringstream Script;
+    Script << "camera { perspective location <0.5, 1, -6> look_at <0.2, 0.3, 0> angle 50 "
+              "right x*4/3 up y sky <0, 1, 0> }\n"
+           << "sphere { <" << Centre[0] << ", " << Centre[1] << ", " << Centre[2]
+           << ">, 0.15 pigment { rgb 1 } finish { ambient 1 diffuse 0 } }\n";
+    std::vector<unsigned char> Red;
+    std::string Log;
+    ASSERT_TRUE(RenderWithPovRay(Script.str(), Red, Log)) << Log;
+    double SumX = 0, SumY = 0, Count = 0;
+    for (int Y = 0; Y < H; ++Y)
+      for (int X = 0; X < W; ++X)
+        if (Red[static_cast<std::size_t>(Y * W + X)] > 128) {
+          SumX += X + 0.5;
+          SumY += Y + 0.5;
+          ++Count;
+        }
+    ASSERT_GT(Count, 0);
+    EXPECT_NEAR(SumX / Count, ViewX, 1.0);
+    EXPECT_NEAR(SumY / Count, ViewY, 1.0);
+  }
+  Viewer->SetLeftHanded(OldHandness == PScene::shLeftHanded);
+  Scene()->SetHandness(OldHandness);
 }
 
 } // namespace
