@@ -8,7 +8,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
-#include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Modeller/MainCheck.h"
 
 #include <QListWidget>
 
@@ -356,18 +356,18 @@ void TForm_Main::TavrelViewerGetModelViewMatrix(TRVLTavrelView *, Matrix4D &M, b
     if (!ParentSpace)
       Object->LoadModelViewMatrix(Scene(), M, Frame);
     PSolidTransform *Transform = Interface.TextureAxisTransform();
-    RVL_CHECK_TEXT(Transform != nullptr, "Transform != NULL");
+    RVL_MAIN_CHECK(Transform != nullptr, "Transform != NULL");
     Transform->LoadMatrix(M, Frame);
     break;
   }
   case 2: {
     PSolidTransform *Transform = Interface.TextureAxisTransform();
-    RVL_CHECK_TEXT(Transform != nullptr, "Transform != NULL");
+    RVL_MAIN_CHECK(Transform != nullptr, "Transform != NULL");
     Transform->LoadMatrix(M, Frame);
     break;
   }
   default:
-    RVL_CHECK_TEXT(false, "false");
+    RVL_MAIN_CHECK(false, "false");
   }
 }
 
@@ -387,7 +387,7 @@ void TForm_Main::TavrelViewerGetParentModelViewMatrix(TRVLTavrelView *, Matrix4D
   case 2:
     break;
   default:
-    RVL_CHECK_TEXT(false, "false");
+    RVL_MAIN_CHECK(false, "false");
   }
 }
 
@@ -400,7 +400,7 @@ void TForm_Main::TavrelViewerGetBoundingBoxExtents(TRVLTavrelViewer *, Vector3D 
 }
 
 void TForm_Main::TavrelViewerCheckForObjectSelected(TRVLTavrelView *Sender, bool &Exists) {
-  RVL_CHECK_TEXT(Sender != nullptr, "Sender != NULL");
+  RVL_MAIN_CHECK(Sender != nullptr, "Sender != NULL");
   PObject *Object = SelectionInfo.Object();
   if (Object == nullptr) {
     Exists = false;

@@ -9,7 +9,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
-#include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Modeller/MainCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -363,7 +363,7 @@ void TForm_Main::TavrelViewerEditing(TRVLTavrelView *Sender, Matrix4D &M) {
     Dialog->DoOnMouseTranslation(DX, DY, DZ);
     break;
   case oemIk:
-    RVL_CHECK_TEXT(Sender != nullptr, "Sender != NULL");
+    RVL_MAIN_CHECK(Sender != nullptr, "Sender != NULL");
     Dialog->DoOnIkTargetPositioning(DX, DY, DZ, Sender->Camera().GetSight());
     break;
   case oemScale:
@@ -466,18 +466,18 @@ void TForm_Main::BuildViewsMenu() {
 }
 
 void TForm_Main::ViewsMenuItemClick(QAction *Sender) {
-  RVL_CHECK_TEXT(Sender != nullptr, "Sender != NULL");
-  RVL_CHECK_TEXT(SelectionInfo.Object() != nullptr, "SelectionInfo.Object != NULL");
+  RVL_MAIN_CHECK(Sender != nullptr, "Sender != NULL");
+  RVL_MAIN_CHECK(SelectionInfo.Object() != nullptr, "SelectionInfo.Object != NULL");
   TRVLCustomInnerTransformDialog *MyDialog = SelectedInnerTransformDialog();
-  RVL_CHECK_TEXT(MyDialog != nullptr, "MyDialog != NULL");
+  RVL_MAIN_CHECK(MyDialog != nullptr, "MyDialog != NULL");
   std::string Caption = VerbCaption(Sender);
   MyDialog->ExecuteMenuClick(Caption);
   TavrelViewer->InvalidateViews(nullptr);
 }
 
 void TForm_Main::ViewsMenuToolItemClick(QAction *Sender) {
-  RVL_CHECK_TEXT(Sender != nullptr, "Sender != NULL");
-  RVL_CHECK_TEXT(SelectionInfo.Object() != nullptr, "SelectionInfo.Object != NULL");
+  RVL_MAIN_CHECK(Sender != nullptr, "Sender != NULL");
+  RVL_MAIN_CHECK(SelectionInfo.Object() != nullptr, "SelectionInfo.Object != NULL");
   const std::string Caption = VerbCaption(Sender);
   for (int I = 0; I < FViewsVerbs->Count(); ++I) {
     const TRVLVerb &Verb = FViewsVerbs->Verb(I);
@@ -493,11 +493,11 @@ void TForm_Main::ViewsMenuToolItemClick(QAction *Sender) {
 }
 
 void TForm_Main::TavrelViewerCustomToolViewClick(TRVLTavrelView *Sender, int X, int Y) {
-  RVL_CHECK_TEXT(SelectionInfo.Object() != nullptr, "SelectionInfo.Object != NULL");
+  RVL_MAIN_CHECK(SelectionInfo.Object() != nullptr, "SelectionInfo.Object != NULL");
   TRVLCustomInnerTransformDialog *Inner = SelectedInnerTransformDialog();
-  RVL_CHECK_TEXT(Inner != nullptr,
+  RVL_MAIN_CHECK(Inner != nullptr,
                  "SelectionInfo.Object->Interface().Info().InnerTransformDialog() != NULL");
-  RVL_CHECK_TEXT(Sender != nullptr, "Sender != NULL");
+  RVL_MAIN_CHECK(Sender != nullptr, "Sender != NULL");
   // A verb index that the menu no longer holds is no verb to run.
   if (FCustomToolVerb < 0 || FCustomToolVerb >= FViewsVerbs->Count())
     return;
