@@ -478,6 +478,7 @@ void TForm_Main::CreateComponents() {
   CreateDebugPanel();
   ConnectHandleDialogs();
   ConnectViewer();
+  ConnectSystemClipboard();
   UndoRedoManager.OnModifiedChange = [this](TRVLUndoRedoManager *) {
     UndoRedoManagerModifiedChange();
   };

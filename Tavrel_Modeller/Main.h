@@ -245,6 +245,11 @@ public:
   void RVLRequestSnapQuantize(int Type, double &InitialValue, double Offset);
   bool TextureAxisMode() const { return FTextureAxisMode; }
 
+  // The object clipboard on the system clipboard (MainClipboard.cpp): PublishClipboard puts a
+  // changed content there; content another instance put there is read into Clipboard.
+  void PublishClipboard();
+  void SystemClipboardChanged();
+
   // While set (a scene is loaded, replaced, merged or closed) the views draw nothing.
   bool FSceneChanging = false;
   QWidget *Panel_Debug = nullptr;
@@ -268,6 +273,18 @@ private:
   std::unique_ptr<TRVLVerbs> FViewsVerbs;
   int FCustomToolVerb = -1;
   bool FViewsMenuBuilt = false;
+  void ConnectSystemClipboard();
+  // The content last put on or read from the system clipboard.
+  struct TClipboardState {
+    unsigned long Changes = 0;
+    bool Special = false;
+    std::string TrackCaption;
+    bool operator==(const TClipboardState &rhs) const {
+      return Changes == rhs.Changes && Special == rhs.Special && TrackCaption == rhs.TrackCaption;
+    }
+  };
+  TClipboardState FPublishedClipboardState;
+  std::string FPublishedClipboard;
 
 private:
   // Pick names under the mouse at the last click in a view.

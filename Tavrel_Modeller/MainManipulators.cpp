@@ -201,6 +201,8 @@ void TForm_Main::UpdateSelectionActions() {
   else if (Has(aoScale) && Down("ToolButton_ScaleAxis"))
     Mode = oemScaleAxis;
   TavrelViewer->SetObjectEditionMode(Mode);
+  // The clipboard may have taken something: it goes on the system clipboard too.
+  PublishClipboard();
 }
 
 void TForm_Main::ToolButton_Translate_Click(QObject *Sender) {

@@ -1,0 +1,282 @@
+#include "Tavrel_Modeller/RVLClipboardData.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLVersionInfo.h"
+#include "Tavrel_Modeller/RVLObjectClipboard.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace RVL {
+
+const char *const ClipboardMimeType = "application/x-tavrel3d-clipboard";
+
+namespace {
+
+enum TClipboardKind : std::uint32_t {
+  ckObject = 1,
+  ckProperty = 2,
+  ckTrack = 3,
+  ckSequence = 4,
+  ckKeys = 5
+};
+
+// The clipboard record's chunk id, beside the session's and the viewports' in the file's first
+// group; scene files never hold it.
+const std::uint32_t idClipboardRecord = 0x10020000;
+
+// More keys than frames a scene may have are no clipboard of ours.
+const unsigned long MaxClipboardKeys = 1000000;
+
+// What the clipboard holds besides the item itself.
+class PClipboardRecord : public PPersistent {
+public:
+  std::uint32_t Identifier() const override { return idClipboardRecord; }
+  void Save(PFiler &filer) const override {
+    filer << static_cast<unsigned long>(Kind) << Special << TrackCaption
+          << static_cast<unsigned long>(Frames.size());
+    for (int Frame : Frames)
+      filer << Frame;
+  }
+  void Load(PFiler &filer) override {
+    unsigned long ReadKind = 0;
+    unsigned long Count = 0;
+    filer >> ReadKind >> Special >> TrackCaption >> Count;
+    if (ReadKind < ckObject || ReadKind > ckKeys)
+      throw PFilerException("RVLClipboardData", __LINE__, "unknown clipboard content",
+                            idClipboardRecord, idClipboardRecord, idClipboardRecord);
+    if (Count > MaxClipboardKeys || Count * 4 > filer.BytesLeftInChunk())
+      throw PFilerException("RVLClipboardData", __LINE__, "key count out of range",
+                            idClipboardRecord, idClipboardRecord, idClipboardRecord);
+    Kind = static_cast<TClipboardKind>(ReadKind);
+    Frames.resize(Count);
+    for (int &Frame : Frames)
+      filer >> Frame;
+  }
+
+  TClipboardKind Kind = ckObject;
+  bool Special = false;
+  std::string TrackCaption;
+  std::vector<int> Frames;
+};
+
+// Whether everything the model and its subtree refer to lies inside that subtree.
+bool SelfContained(PModel &Model) {
+  std::set<PItem *> Dependencies;
+  Model.LoadDependencyRecord(Dependencies);
+  for (PItem *Item : Dependencies) {
+    auto *Object = dynamic_cast<PObject *>(Item);
+    if (Object == nullptr || (Object != &Model && !Object->HasAsParent(&Model)))
+      return false;
+  }
+  return true;
+}
+
+// Takes the model out of the scene it was read in; the caller owns it from then on.
+void TakeOutOfScene(PObject &Object) {
+  PObject::PInterface &Interface = Object.Interface();
+  for (int I = 0; I < Interface.ChildCount(); ++I)
+    TakeOutOfScene(*Interface.Children(I));
+  Interface.SetScene(nullptr);
+}
+
+std::unique_ptr<PTrack> NewFloatTrack() {
+  return std::unique_ptr<PTrack>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
+}
+
+} // namespace
+
+std::string WriteClipboardData(const PObjectClipboard &Clipboard) {
+  try {
+    PClipboardRecord Record;
+    Record.Special = Clipboard.Special;
+    Record.TrackCaption = Clipboard.TrackCaption;
+    std::unique_ptr<PSession> Session;
+    std::unique_ptr<PTrack> Wrapper;
+    const PPersistent *Item = nullptr;
+    if (Clipboard.Object != nullptr) {
+      auto *Model = dynamic_cast<PModel *>(Clipboard.Object);
+      if (Model == nullptr)
+        return std::string();
+      std::unique_ptr<PObject> Copy(Clipboard.Special ? Model->Interface().CloneSpecial()
+                                                    : Model->Interface().Clone());
+      auto *CopyModel = dynamic_cast<PModel *>(Copy.get());
+      if (CopyModel == nullptr || !SelfContained(*CopyModel))
+        return std::string();
+      Session = std::make_unique<PSession>();
+      PObject::PInterface &Scene = Session->Scene()->Interface();
+      const InsertResult Answer = CopyModel->Interface().CanInsertTo(0, Scene);
+      if (Answer.Result != irOk)
+        return std::string();
+      CopyModel->Interface().InsertTo(Answer.Index, Scene);
+      Copy.release();
+      Record.Kind = ckObject;
+      Item = Session.get();
+    } else if (Clipboard.Property != nullptr) {
+      Record.Kind = ckProperty;
+      Item = Clipboard.Property;
+    } else if (Clipboard.Track != nullptr) {
+      Record.Kind = ckTrack;
+      Item = Clipboard.Track;
+    } else if (Clipboard.Sequence != nullptr) {
+      Wrapper = NewFloatTrack();
+      std::unique_ptr<PSequence> Copy(Clipboard.Sequence->Clone());
+      if (Copy->Interface()->CanInsertTo(Wrapper->Interface()) != irOk)
+        return std::string();
+      Copy->Interface()->InsertTo(Wrapper->Interface());
+      Copy.release();
+      Record.Kind = ckSequence;
+      Item = Wrapper.get();
+    } else if (Clipboard.KeyCount() > 0) {
+      Wrapper = NewFloatTrack();
+      std::unique_ptr<PSequence> Keys(Wrapper->Interface().CreateSequence());
+      if (Keys->Interface()->CanInsertTo(Wrapper->Interface()) != irOk)
+        return std::string();
+      Keys->Interface()->InsertTo(Wrapper->Interface());
+      PSequence *Sequence = Keys.release();
+      for (int I = 0; I < Clipboard.KeyCount(); ++I) {
+        const std::pair<int, PKey *> Pair = Clipboard.KeyPairs(I);
+        std::unique_ptr<PKey> Copy(Pair.second->Clone());
+        if (Copy->Interface()->CanInsertTo(Pair.first, *Sequence->Interface()).Result != irOk)
+          return std::string();
+        Copy->Interface()->InsertTo(Pair.first, *Sequence->Interface());
+        Copy.release();
+        Record.Frames.push_back(Pair.first);
+      }
+      Record.Kind = ckKeys;
+      Item = Wrapper.get();
+    } else {
+      return std::string();
+    }
+    std::ostringstream Out(std::ios::binary);
+    PFiler Filer;
+    Filer.SetOutputStream(&Out);
+    Filer.SignFile(PFiler::fsTavrelSceneDescriptionFile);
+    Filer << PVersionInfo();
+    Filer << Record;
+    Filer << *Item;
+    Filer.SetOutputStream(nullptr);
+    return Out.str();
+  } catch (const std::exception &) {
+    return std::string();
+  }
+}
+
+bool ReadClipboardData(const std::string &Bytes, PObjectClipboard &Clipboard, std::string &Error) {
+  try {
+    std::istringstream In(Bytes, std::ios::binary);
+    PFiler Filer;
+    Filer.SetInputStream(&In);
+    if (!Filer.GetFileSignature()) {
+      Error = "no Tavrel3D clipboard content";
+      return false;
+    }
+    if (Filer.LookAheadNextChunkId() == idVersionInfo) {
+      PVersionInfo Version;
+      Filer >> Version;
+      if (Version.LoadedCompatibleVersion() > Version.CompatibleVersion()) {
+        Error = "clipboard content of a newer Tavrel3D";
+        return false;
+      }
+      Filer.SetFileVersion(Version.LoadedVersion());
+    }
+    if (Filer.LookAheadNextChunkId() != idClipboardRecord) {
+      Error = "no clipboard record";
+      return false;
+    }
+    PClipboardRecord Record;
+    Filer >> Record;
+    const std::uint32_t Id = Filer.LookAheadNextChunkId();
+    const PFactories &Registry = PFactories::Factories();
+    std::unique_ptr<PModel> Object;
+    std::unique_ptr<PObjectProperty> Property;
+    std::unique_ptr<PTrack> Track;
+    std::unique_ptr<PSequence> Sequence;
+    std::vector<std::pair<int, std::unique_ptr<PKey>>> Keys;
+    switch (Record.Kind) {
+    case ckObject: {
+      if (Id != idSession) {
+        Error = "no session around the object";
+        return false;
+      }
+      auto Session = std::make_unique<PSession>();
+      Filer >> *Session;
+      PScene *Scene = Session->Scene();
+      if (Scene == nullptr || Scene->ChildCount() != 1 || !SelfContained(*Scene->Children(0))) {
+        Error = "not one object standing alone";
+        return false;
+      }
+      PModel *Model = Scene->Children(0);
+      TakeOutOfScene(*Model);
+      Model->Interface().DetachFromParent();
+      Object.reset(Model);
+      break;
+    }
+    case ckProperty:
+      Property.reset(Registry.ObjectPropertyFactories().Create(Id));
+      Filer >> *Property;
+      break;
+    case ckTrack:
+    case ckSequence:
+    case ckKeys:
+      Track.reset(Registry.TrackFactories().Create(Id));
+      Filer >> *Track;
+      break;
+    }
+    if (Record.Kind == ckSequence || Record.Kind == ckKeys) {
+      PSequence *Held = Track->Sequence();
+      if (Held == nullptr) {
+        Error = "no sequence";
+        return false;
+      }
+      Held->Interface()->DetachFromParent();
+      Sequence.reset(Held);
+      Track.reset();
+    }
+    if (Record.Kind == ckKeys) {
+      std::vector<int> Frames;
+      Sequence->GetKeys(Frames);
+      if (Frames != Record.Frames || Frames.empty()) {
+        Error = "keys out of step with their record";
+        return false;
+      }
+      for (int Frame : Frames) {
+        PKey *Key = Sequence->GetKey(Frame);
+        Key->Interface()->DetachFromParent();
+        Keys.emplace_back(Frame, std::unique_ptr<PKey>(Key));
+      }
+      Sequence.reset();
+    }
+
+    // Everything read: only now does the clipboard change.
+    if (Object != nullptr) {
+      Clipboard.SetObject(Object.release());
+      Clipboard.Special = Record.Special;
+    } else if (Property != nullptr) {
+      Clipboard.SetProperty(Property.release());
+    } else if (Track != nullptr) {
+      Clipboard.SetTrack(Track.release());
+      Clipboard.TrackCaption = Record.TrackCaption;
+    } else if (Sequence != nullptr) {
+      Clipboard.SetSequence(Sequence.release());
+    } else {
+      bool Keep = false;
+      for (auto &Entry : Keys) {
+        Clipboard.AddKey(Entry.first, Entry.second.get(), Keep);
+        Entry.second.release();
+        Keep = true;
+      }
+    }
+    return true;
+  } catch (const std::exception &Failure) {
+    Error = Failure.what();
+    return false;
+  }
+}
+
+} // namespace RVL

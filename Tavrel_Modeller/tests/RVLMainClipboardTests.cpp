@@ -1,0 +1,190 @@
+#include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/RVLClipboardData.h"
+#include "Tavrel_Modeller/RVLObjectClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace RVL {
+namespace {
+
+using TestSupport::Shell;
+
+// A float track with a sequence holding keys at the frames.
+PTrack *TrackWithKeys(std::initializer_list<int> Frames) {
+  PTrack *Track = PFactories::Factories().TrackFactories().Create(idFloatTrack);
+  PSequence *Sequence = Track->Interface().CreateSequence();
+  Sequence->Interface()->InsertTo(Track->Interface());
+  for (int Frame : Frames) {
+    PKey *Key = Sequence->Interface()->CreateKey();
+    Key->Interface()->InsertTo(Frame, *Sequence->Interface());
+  }
+  return Track;
+}
+
+struct TContentCase {
+  const char *Name;
+  std::function<void(PObjectClipboard &)> Fill;
+};
+
+std::vector<TContentCase> Contents() {
+  return {
+      {"object",
+       [](PObjectClipboard &C) {
+         auto *Sphere = PFactories::Factories().ModelFactories().Create(idSphere);
+         Sphere->SetName("Ball");
+         C.SetObject(Sphere);
+       }},
+      {"special object",
+       [](PObjectClipboard &C) {
+         C.SetObject(PFactories::Factories().ModelFactories().Create(idBox));
+         C.Special = true;
+       }},
+      {"property",
+       [](PObjectClipboard &C) {
+         C.SetProperty(PFactories::Factories().ObjectPropertyFactories().Create(idComment));
+       }},
+      {"track",
+       [](PObjectClipboard &C) {
+         C.SetTrack(TrackWithKeys({0, 4}));
+         C.TrackCaption = "Radius";
+       }},
+      {"sequence",
+       [](PObjectClipboard &C) {
+         PTrack *Track = TrackWithKeys({2, 9});
+         PSequence *Sequence = Track->Sequence();
+         Sequence->Interface()->DetachFromParent();
+         delete Track;
+         C.SetSequence(Sequence);
+       }},
+      {"keys",
+       [](PObjectClipboard &C) {
+         C.AddKey(3, new PFloatKey, false);
+         C.AddKey(7, new PFloatKey, true);
+       }},
+  };
+}
+
+// Each kind of content goes into bytes that read back into the same content, written again byte
+// for byte.
+TEST(MainClipboard, EachContentReadsBackToTheSameBytes) {
+  Shell();
+  for (const TContentCase &Case : Contents()) {
+    SCOPED_TRACE(Case.Name);
+    PObjectClipboard Source;
+    Case.Fill(Source);
+    const std::string Bytes = WriteClipboardData(Source);
+    ASSERT_FALSE(Bytes.empty());
+    PObjectClipboard Target;
+    std::string Error;
+    ASSERT_TRUE(ReadClipboardData(Bytes, Target, Error)) << Error;
+    EXPECT_EQ(Source.Special, Target.Special);
+    EXPECT_EQ(Source.Object != nullptr, Target.Object != nullptr);
+    EXPECT_EQ(Source.Property != nullptr, Target.Property != nullptr);
+    EXPECT_EQ(Source.Track != nullptr, Target.Track != nullptr);
+    EXPECT_EQ(Source.Sequence != nullptr, Target.Sequence != nullptr);
+    EXPECT_EQ(Source.KeyCount(), Target.KeyCount());
+    for (int I = 0; I < Source.KeyCount(); ++I)
+      EXPECT_EQ(Source.KeyPairs(I).first, Target.KeyPairs(I).first);
+    if (Source.Track != nullptr) {
+      EXPECT_EQ("Radius", Target.TrackCaption);
+    }
+    if (Source.Object != nullptr) {
+      EXPECT_EQ(Source.Object->Name(), Target.Object->Name());
+    }
+    EXPECT_EQ(Bytes, WriteClipboardData(Target));
+  }
+  PObjectClipboard Empty;
+  EXPECT_TRUE(WriteClipboardData(Empty).empty());
+}
+
+// Damaged bytes (cut short anywhere, or a word changed) change nothing and throw nothing.
+TEST(MainClipboard, DamagedBytesChangeNothing) {
+  Shell();
+  PObjectClipboard Source;
+  Source.SetTrack(TrackWithKeys({1, 5, 8}));
+  Source.TrackCaption = "Radius";
+  const std::string Bytes = WriteClipboardData(Source);
+  ASSERT_FALSE(Bytes.empty());
+  PObjectClipboard Target;
+  Target.SetObject(PFactories::Factories().ModelFactories().Create(idSphere));
+  PObject *Held = Target.Object;
+  unsigned long Changes = Target.Changes();
+  auto ExpectUnchanged = [&] {
+    EXPECT_EQ(Held, Target.Object);
+    EXPECT_EQ(Changes, Target.Changes());
+  };
+  for (std::size_t Length = 0; Length < Bytes.size(); ++Length) {
+    SCOPED_TRACE(Length);
+    std::string Error;
+    EXPECT_FALSE(ReadClipboardData(Bytes.substr(0, Length), Target, Error));
+    EXPECT_FALSE(Error.empty());
+    ExpectUnchanged();
+  }
+  // Every fourth byte set to 0xFF: reads or refuses, never crashes, and a refusal changes nothing.
+  for (std::size_t At = 0; At < Bytes.size(); At += 4) {
+    std::string Damaged = Bytes;
+    Damaged[At] = static_cast<char>(0xFF);
+    std::string Error;
+    if (ReadClipboardData(Damaged, Target, Error)) {
+      Held = Target.Object;
+      EXPECT_EQ(nullptr, Held);
+      Target.SetObject(PFactories::Factories().ModelFactories().Create(idSphere));
+      Held = Target.Object;
+      Changes = Target.Changes();
+    }
+    ExpectUnchanged();
+  }
+}
+
+// The window's clipboard goes on the system clipboard when it changed; content put there by
+// another instance is read into it, actions refreshed; damaged content only leaves a message.
+TEST(MainClipboard, WindowClipboardMeetsTheSystemClipboard) {
+  Shell();
+  TForm_Main &Main = *Form_Main;
+  QClipboard &System = *QGuiApplication::clipboard();
+  const QString Type = QString::fromLatin1(ClipboardMimeType);
+  Main.Clipboard.SetProperty(PFactories::Factories().ObjectPropertyFactories().Create(idComment));
+  Main.UpdateSelectionActions();
+  ASSERT_NE(nullptr, System.mimeData());
+  ASSERT_TRUE(System.mimeData()->hasFormat(Type));
+  const QByteArray Published = System.mimeData()->data(Type);
+  EXPECT_EQ(WriteClipboardData(Main.Clipboard),
+            std::string(Published.constData(), static_cast<std::size_t>(Published.size())));
+
+  PObjectClipboard Other;
+  Other.AddKey(6, new PFloatKey, false);
+  const std::string Bytes = WriteClipboardData(Other);
+  auto *Data = new QMimeData;
+  Data->setData(Type, QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+  System.setMimeData(Data);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(nullptr, Main.Clipboard.Property);
+  ASSERT_EQ(1, Main.Clipboard.KeyCount());
+  EXPECT_EQ(6, Main.Clipboard.KeyPairs(0).first);
+
+  const unsigned long Changes = Main.Clipboard.Changes();
+  Data = new QMimeData;
+  Data->setData(Type, QByteArray("RVL damaged", 11));
+  System.setMimeData(Data);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Changes, Main.Clipboard.Changes());
+  EXPECT_TRUE(Main.Message_Label->text().startsWith("Clipboard not read: "));
+  Main.Clipboard.Clear();
+}
+
+} // namespace
+} // namespace RVL
