@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +35,15 @@ PTrack *TrackWithKeys(std::initializer_list<int> Frames) {
     Key->Interface()->InsertTo(Frame, *Sequence->Interface());
   }
   return Track;
+}
+
+// The clipboard fuzzer starts from the contents written here (test.sh names the folder).
+void SaveSeed(const std::string &Bytes, const std::string &Name) {
+  const char *Folder = std::getenv("TAVREL_CLIPBOARD_SEED_DIR");
+  if (Folder == nullptr)
+    return;
+  std::ofstream Out(std::string(Folder) + "/" + Name + ".clip", std::ios::binary);
+  Out << Bytes;
 }
 
 struct TContentCase {
@@ -88,6 +99,7 @@ TEST(MainClipboard, EachContentReadsBackToTheSameBytes) {
     Case.Fill(Source);
     const std::string Bytes = WriteClipboardData(Source);
     ASSERT_FALSE(Bytes.empty());
+    SaveSeed(Bytes, Case.Name);
     PObjectClipboard Target;
     std::string Error;
     ASSERT_TRUE(ReadClipboardData(Bytes, Target, Error)) << Error;
