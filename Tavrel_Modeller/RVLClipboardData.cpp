@@ -65,16 +65,49 @@ public:
   std::vector<int> Frames;
 };
 
+bool InsideTree(PItem *Item, PModel &Root);
+
 // Whether everything the model and its subtree refer to lies inside that subtree.
 bool SelfContained(PModel &Model) {
   std::set<PItem *> Dependencies;
   Model.LoadDependencyRecord(Dependencies);
-  for (PItem *Item : Dependencies) {
-    auto *Object = dynamic_cast<PObject *>(Item);
-    if (Object == nullptr || (Object != &Model && !Object->HasAsParent(&Model)))
+  for (PItem *Item : Dependencies)
+    if (!InsideTree(Item, Model))
       return false;
-  }
   return true;
+}
+
+// Whether the item lies inside the tree of Root.
+bool InsideTree(PItem *Item, PModel &Root) {
+  auto *Object = dynamic_cast<PObject *>(Item);
+  return Object != nullptr && (Object == &Root || Object->HasAsParent(&Root));
+}
+
+// Makes every item of the tree drop its references to Subject, and the models their layers,
+// which belong to the scene the tree was copied from.
+void DropReferencesTo(PObject &Object, PItem *Subject) {
+  if (Subject != nullptr && Object.RefersTo(Subject))
+    Object.DoRemoveSubject(Subject);
+  if (const std::set<PObjectProperty *> *Properties = Object.Properties())
+    for (PObjectProperty *Property : std::vector<PObjectProperty *>(Properties->begin(),
+                                                                     Properties->end()))
+      if (Subject != nullptr && Property->RefersTo(Subject))
+        Property->DoRemoveSubject(Subject);
+  if (auto *Model = dynamic_cast<PModel *>(&Object))
+    Model->SetLayer(nullptr);
+  PObject::PInterface &Interface = Object.Interface();
+  for (int I = 0; I < Interface.ChildCount(); ++I)
+    DropReferencesTo(*Interface.Children(I), Subject);
+}
+
+// A copied tree keeps only the references that lead into itself.
+void DropOutsideReferences(PModel &Root) {
+  DropReferencesTo(Root, nullptr);
+  std::set<PItem *> Dependencies;
+  Root.LoadDependencyRecord(Dependencies);
+  for (PItem *Item : Dependencies)
+    if (!InsideTree(Item, Root))
+      DropReferencesTo(Root, Item);
 }
 
 // Takes the model out of the scene it was read in; the caller owns it from then on.
@@ -106,7 +139,10 @@ std::string WriteClipboardData(const PObjectClipboard &Clipboard) {
       std::unique_ptr<PObject> Copy(Clipboard.Special ? Model->Interface().CloneSpecial()
                                                     : Model->Interface().Clone());
       auto *CopyModel = dynamic_cast<PModel *>(Copy.get());
-      if (CopyModel == nullptr || !SelfContained(*CopyModel))
+      if (CopyModel == nullptr)
+        return std::string();
+      DropOutsideReferences(*CopyModel);
+      if (!SelfContained(*CopyModel))
         return std::string();
       Session = std::make_unique<PSession>();
       PObject::PInterface &Scene = Session->Scene()->Interface();

@@ -17,8 +17,9 @@ class PObjectClipboard;
 extern const char *const ClipboardMimeType;
 
 // The bytes of what the clipboard holds; empty when it holds nothing, or nothing that can go
-// into a file of its own (a model that refers to items outside its own tree is cloned without
-// those references, and is left out when its class refuses to stand alone).
+// into a file of its own. A model goes without the references that lead outside its own tree
+// (to other models, to the scene's declared opticals, to its scene's layers); it is left out
+// when its class refuses to stand alone in a scene.
 std::string WriteClipboardData(const PObjectClipboard &Clipboard);
 
 // Replaces the clipboard's content by what the bytes hold. Bytes that do not read, or that hold

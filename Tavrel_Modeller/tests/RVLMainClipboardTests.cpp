@@ -123,6 +123,56 @@ TEST(MainClipboard, EachContentReadsBackToTheSameBytes) {
   EXPECT_TRUE(WriteClipboardData(Empty).empty());
 }
 
+// References leading out of the copied tree are dropped; those inside it follow the copy.
+TEST(MainClipboard, OutsideReferencesAreDroppedInsideOnesKept) {
+  Shell();
+  PFactories &Registry = PFactories::Factories();
+  auto Model = [&](std::uint32_t Id, const char *Name) {
+    PModel *Made = Registry.ModelFactories().Create(Id);
+    Made->SetName(Name);
+    return Made;
+  };
+  auto Insert = [](PModel *Child, PObject &Parent) {
+    const InsertResult Answer = Child->Interface().CanInsertTo(Parent.ChildCount(), Parent.Interface());
+    ASSERT_EQ(irOk, Answer.Result);
+    Child->Interface().InsertTo(Answer.Index, Parent.Interface());
+  };
+  PScene &Scene = *Form_Main->Scene();
+  auto *Outside = static_cast<PCustomShape *>(Model(idSphere, "Outside"));
+  Insert(Outside, Scene);
+  PModel *Group = Model(idCSG, "Group");
+  Insert(Group, Scene);
+  auto *Inner = static_cast<PCustomShape *>(Model(idSphere, "Inner"));
+  Insert(Inner, *Group);
+  auto *ToInner = static_cast<PCustomReference *>(Model(idReference, "ToInner"));
+  Insert(ToInner, *Group);
+  ToInner->SetTarget(Inner);
+  auto *ToOutside = static_cast<PCustomReference *>(Model(idReference, "ToOutside"));
+  Insert(ToOutside, *Group);
+  ToOutside->SetTarget(Outside);
+
+  PObjectClipboard Source;
+  Source.SetObject(Group->Interface().CloneSpecial());
+  Source.Special = true;
+  const std::string Bytes = WriteClipboardData(Source);
+  ASSERT_FALSE(Bytes.empty());
+  PObjectClipboard Target;
+  std::string Error;
+  ASSERT_TRUE(ReadClipboardData(Bytes, Target, Error)) << Error;
+  ASSERT_NE(nullptr, Target.Object);
+  ASSERT_EQ(3, Target.Object->ChildCount());
+  EXPECT_EQ(Target.Object->Children(0), Target.Object->Children(1)->Interface().Target());
+  EXPECT_EQ(nullptr, Target.Object->Children(2)->Interface().Target());
+  // The source is untouched.
+  EXPECT_EQ(Outside, ToOutside->Target());
+  Source.Clear();
+  Target.Clear();
+  for (PModel *Made : {static_cast<PModel *>(Group), static_cast<PModel *>(Outside)}) {
+    Made->Interface().DetachFromParent();
+    delete Made;
+  }
+}
+
 // Damaged bytes (cut short anywhere, or a word changed) change nothing and throw nothing.
 TEST(MainClipboard, DamagedBytesChangeNothing) {
   Shell();
