@@ -23,7 +23,9 @@ enum TClipboardKind : std::uint32_t {
   ckProperty = 2,
   ckTrack = 3,
   ckSequence = 4,
-  ckKeys = 5
+  ckKeys = 5,
+  ckOptical = 6,
+  ckOpticalProperty = 7
 };
 
 // The clipboard record's chunk id, beside the session's and the viewports' in the file's first
@@ -47,7 +49,7 @@ public:
     unsigned long ReadKind = 0;
     unsigned long Count = 0;
     filer >> ReadKind >> Special >> TrackCaption >> Count;
-    if (ReadKind < ckObject || ReadKind > ckKeys)
+    if (ReadKind < ckObject || ReadKind > ckOpticalProperty)
       throw PFilerException("RVLClipboardData", __LINE__, "unknown clipboard content",
                             idClipboardRecord, idClipboardRecord, idClipboardRecord);
     if (Count > MaxClipboardKeys || Count * 4 > filer.BytesLeftInChunk())
@@ -122,6 +124,55 @@ std::unique_ptr<PTrack> NewFloatTrack() {
   return std::unique_ptr<PTrack>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
 }
 
+// The signature, the version record, the record and the item's chunk.
+std::string WriteBytes(const PClipboardRecord &Record, const PPersistent &Item) {
+  std::ostringstream Out(std::ios::binary);
+  PFiler Filer;
+  Filer.SetOutputStream(&Out);
+  Filer.SignFile(PFiler::fsTavrelSceneDescriptionFile);
+  Filer << PVersionInfo();
+  Filer << Record;
+  Filer << Item;
+  Filer.SetOutputStream(nullptr);
+  return Out.str();
+}
+
+// Reads up to the item's chunk: false, with the reason in Error, for bytes that are none of ours.
+bool ReadRecord(PFiler &Filer, PClipboardRecord &Record, std::string &Error) {
+  if (!Filer.GetFileSignature()) {
+    Error = "no Tavrel3D clipboard content";
+    return false;
+  }
+  if (Filer.LookAheadNextChunkId() == idVersionInfo) {
+    PVersionInfo Version;
+    Filer >> Version;
+    if (Version.LoadedCompatibleVersion() > Version.CompatibleVersion()) {
+      Error = "clipboard content of a newer Tavrel3D";
+      return false;
+    }
+    Filer.SetFileVersion(Version.LoadedVersion());
+  }
+  if (Filer.LookAheadNextChunkId() != idClipboardRecord) {
+    Error = "no clipboard record";
+    return false;
+  }
+  Filer >> Record;
+  return true;
+}
+
+// Makes the optical drop every reference to the scene's declared items; whether it refers to
+// nothing afterwards.
+bool DropOpticalReferences(POptical &Optical) {
+  std::set<PItem *> Dependencies;
+  Optical.LoadDependencyRecord(Dependencies);
+  for (PItem *Item : Dependencies)
+    if (Optical.RefersTo(Item))
+      Optical.DoRemoveSubject(Item);
+  Dependencies.clear();
+  Optical.LoadDependencyRecord(Dependencies);
+  return Dependencies.empty();
+}
+
 } // namespace
 
 std::string WriteClipboardData(const PObjectClipboard &Clipboard) {
@@ -189,15 +240,7 @@ std::string WriteClipboardData(const PObjectClipboard &Clipboard) {
     } else {
       return std::string();
     }
-    std::ostringstream Out(std::ios::binary);
-    PFiler Filer;
-    Filer.SetOutputStream(&Out);
-    Filer.SignFile(PFiler::fsTavrelSceneDescriptionFile);
-    Filer << PVersionInfo();
-    Filer << Record;
-    Filer << *Item;
-    Filer.SetOutputStream(nullptr);
-    return Out.str();
+    return WriteBytes(Record, *Item);
   } catch (const std::exception &) {
     return std::string();
   }
@@ -208,25 +251,13 @@ bool ReadClipboardData(const std::string &Bytes, PObjectClipboard &Clipboard, st
     std::istringstream In(Bytes, std::ios::binary);
     PFiler Filer;
     Filer.SetInputStream(&In);
-    if (!Filer.GetFileSignature()) {
-      Error = "no Tavrel3D clipboard content";
-      return false;
-    }
-    if (Filer.LookAheadNextChunkId() == idVersionInfo) {
-      PVersionInfo Version;
-      Filer >> Version;
-      if (Version.LoadedCompatibleVersion() > Version.CompatibleVersion()) {
-        Error = "clipboard content of a newer Tavrel3D";
-        return false;
-      }
-      Filer.SetFileVersion(Version.LoadedVersion());
-    }
-    if (Filer.LookAheadNextChunkId() != idClipboardRecord) {
-      Error = "no clipboard record";
-      return false;
-    }
     PClipboardRecord Record;
-    Filer >> Record;
+    if (!ReadRecord(Filer, Record, Error))
+      return false;
+    if (Record.Kind > ckKeys) {
+      Error = "material editor content";
+      return false;
+    }
     const std::uint32_t Id = Filer.LookAheadNextChunkId();
     const PFactories &Registry = PFactories::Factories();
     std::unique_ptr<PModel> Object;
@@ -262,6 +293,8 @@ bool ReadClipboardData(const std::string &Bytes, PObjectClipboard &Clipboard, st
     case ckKeys:
       Track.reset(Registry.TrackFactories().Create(Id));
       Filer >> *Track;
+      break;
+    default:
       break;
     }
     if (Record.Kind == ckSequence || Record.Kind == ckKeys) {
@@ -308,6 +341,74 @@ bool ReadClipboardData(const std::string &Bytes, PObjectClipboard &Clipboard, st
         Keep = true;
       }
     }
+    return true;
+  } catch (const std::exception &Failure) {
+    Error = Failure.what();
+    return false;
+  }
+}
+
+std::string WriteOpticalClipboardData(const POpticalClipboard &Clipboard) {
+  try {
+    PClipboardRecord Record;
+    if (Clipboard.Property != nullptr) {
+      Record.Kind = ckOpticalProperty;
+      return WriteBytes(Record, *Clipboard.Property);
+    }
+    if (Clipboard.Optical == nullptr)
+      return std::string();
+    std::unique_ptr<POptical> Copy(Clipboard.Optical->Interface().Clone());
+    if (Copy == nullptr || !DropOpticalReferences(*Copy))
+      return std::string();
+    Record.Kind = ckOptical;
+    return WriteBytes(Record, *Copy);
+  } catch (const std::exception &) {
+    return std::string();
+  }
+}
+
+bool ReadOpticalClipboardData(const std::string &Bytes, POpticalClipboard &Clipboard,
+                              std::string &Error) {
+  try {
+    std::istringstream In(Bytes, std::ios::binary);
+    PFiler Filer;
+    Filer.SetInputStream(&In);
+    PClipboardRecord Record;
+    if (!ReadRecord(Filer, Record, Error))
+      return false;
+    const std::uint32_t Id = Filer.LookAheadNextChunkId();
+    const PFactories &Registry = PFactories::Factories();
+    if (Record.Kind == ckOpticalProperty) {
+      std::unique_ptr<PPersistent> Made(Registry.OpticalPropertyFactories().Create(Id));
+      auto *Property = dynamic_cast<POpticalProperty *>(Made.get());
+      if (Property == nullptr) {
+        Error = "no optical property";
+        return false;
+      }
+      Filer >> *Property;
+      Made.release();
+      Clipboard.SetProperty(Property);
+      return true;
+    }
+    if (Record.Kind != ckOptical) {
+      Error = "scene editing content";
+      return false;
+    }
+    std::unique_ptr<PPersistent> Made(Registry.OpticalFactories().Create(Id));
+    auto *Optical = dynamic_cast<POptical *>(Made.get());
+    if (Optical == nullptr) {
+      Error = "no optical";
+      return false;
+    }
+    Filer >> *Optical;
+    std::set<PItem *> Dependencies;
+    Optical->LoadDependencyRecord(Dependencies);
+    if (!Dependencies.empty()) {
+      Error = "an optical that refers to declared items";
+      return false;
+    }
+    Made.release();
+    Clipboard.SetOptical(Optical);
     return true;
   } catch (const std::exception &Failure) {
     Error = Failure.what();

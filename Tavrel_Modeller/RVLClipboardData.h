@@ -12,6 +12,7 @@
 namespace RVL {
 
 class PObjectClipboard;
+class POpticalClipboard;
 
 // The MIME type under which the bytes go on the system clipboard.
 extern const char *const ClipboardMimeType;
@@ -26,5 +27,11 @@ std::string WriteClipboardData(const PObjectClipboard &Clipboard);
 // an item of a class this program does not know, change nothing: the answer is false and Error
 // says why. Never throws for any bytes.
 bool ReadClipboardData(const std::string &Bytes, PObjectClipboard &Clipboard, std::string &Error);
+
+// The same for the material editor's clipboard: one optical or one optical property. An optical
+// goes without its references to the scene's declared opticals; one that keeps any is left out.
+std::string WriteOpticalClipboardData(const POpticalClipboard &Clipboard);
+bool ReadOpticalClipboardData(const std::string &Bytes, POpticalClipboard &Clipboard,
+                              std::string &Error);
 
 } // namespace RVL

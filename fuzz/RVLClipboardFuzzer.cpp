@@ -21,6 +21,23 @@ namespace {
   std::abort();
 }
 
+// The material editor's clipboard takes the same bytes by its own reader.
+void CheckOpticalInput(const std::string &Bytes) {
+  POpticalClipboard Clipboard;
+  std::string Error;
+  if (!ReadOpticalClipboardData(Bytes, Clipboard, Error)) {
+    if (Error.empty() || Clipboard.Optical != nullptr || Clipboard.Property != nullptr)
+      Fail("an optical refusal without a reason, or with content");
+    return;
+  }
+  const std::string First = WriteOpticalClipboardData(Clipboard);
+  if (First.empty())
+    return;
+  POpticalClipboard Again;
+  if (!ReadOpticalClipboardData(First, Again, Error) || WriteOpticalClipboardData(Again) != First)
+    Fail("optical content written from a read clipboard does not read back to the same bytes");
+}
+
 void CheckOneInput(const std::string &Bytes) {
   PObjectClipboard Clipboard;
   Clipboard.SetObject(PFactories::Factories().ModelFactories().Create(idSphere));
@@ -53,6 +70,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size) {
-  RVL::CheckOneInput(std::string(reinterpret_cast<const char *>(Data), Size));
+  const std::string Bytes(reinterpret_cast<const char *>(Data), Size);
+  RVL::CheckOneInput(Bytes);
+  RVL::CheckOpticalInput(Bytes);
   return 0;
 }

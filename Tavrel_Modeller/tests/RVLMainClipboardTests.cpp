@@ -123,6 +123,55 @@ TEST(MainClipboard, EachContentReadsBackToTheSameBytes) {
   EXPECT_TRUE(WriteClipboardData(Empty).empty());
 }
 
+// The material editor's clipboard: an optical or an optical property reads back to the same
+// bytes; neither reader takes the other clipboard's content.
+TEST(MainClipboard, OpticalContentReadsBackAndStaysApart) {
+  Shell();
+  PFactories &Registry = PFactories::Factories();
+  struct TCase {
+    const char *Name;
+    std::function<void(POpticalClipboard &)> Fill;
+  };
+  const TCase Cases[] = {
+      {"pigment",
+       [&](POpticalClipboard &C) {
+         C.SetOptical(dynamic_cast<POptical *>(Registry.OpticalFactories().Create(idPigment)));
+       }},
+      {"finish",
+       [&](POpticalClipboard &C) {
+         C.SetOptical(dynamic_cast<POptical *>(Registry.OpticalFactories().Create(idFinish)));
+       }},
+      {"uv mapping",
+       [&](POpticalClipboard &C) {
+         C.SetProperty(
+             dynamic_cast<POpticalProperty *>(Registry.OpticalPropertyFactories().Create(idUVMapping)));
+       }},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    POpticalClipboard Source;
+    Case.Fill(Source);
+    ASSERT_TRUE(Source.Optical != nullptr || Source.Property != nullptr);
+    const std::string Bytes = WriteOpticalClipboardData(Source);
+    ASSERT_FALSE(Bytes.empty());
+    SaveSeed(Bytes, std::string("optical ") + Case.Name);
+    POpticalClipboard Target;
+    std::string Error;
+    ASSERT_TRUE(ReadOpticalClipboardData(Bytes, Target, Error)) << Error;
+    EXPECT_EQ(Source.Optical != nullptr, Target.Optical != nullptr);
+    EXPECT_EQ(Bytes, WriteOpticalClipboardData(Target));
+    PObjectClipboard Objects;
+    EXPECT_FALSE(ReadClipboardData(Bytes, Objects, Error));
+    EXPECT_EQ(nullptr, Objects.Object);
+  }
+  PObjectClipboard Objects;
+  Objects.SetProperty(Registry.ObjectPropertyFactories().Create(idComment));
+  POpticalClipboard Opticals;
+  std::string Error;
+  EXPECT_FALSE(ReadOpticalClipboardData(WriteClipboardData(Objects), Opticals, Error));
+  EXPECT_EQ(nullptr, Opticals.Property);
+}
+
 // References leading out of the copied tree are dropped; those inside it follow the copy.
 TEST(MainClipboard, OutsideReferencesAreDroppedInsideOnesKept) {
   Shell();
