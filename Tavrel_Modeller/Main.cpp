@@ -351,7 +351,7 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   FPendingSelection = nullptr;
   Step("An error has occurred setting the scene node data size", [this] { CreateSceneEditing(); });
   PropertyClickPoint = QPoint(-1, -1);
-  FTextureAxisTool = false;
+  FTextureAxisMode = false;
   Step("An error has occurred loading cursors", [this] { CreateCursors(); });
   // 13. The caption with the automatic name.
   SetCaption();
@@ -469,6 +469,11 @@ void TForm_Main::CreateComponents() {
   CreateActions();
   CreateMenus();
   CreateToolBars();
+  CreateManipulatorTools();
+  CreateDebugPanel();
+  ConnectHandleDialogs();
+  ConnectViewer();
+  ConnectSystemClipboard();
   UndoRedoManager.OnModifiedChange = [this](TRVLUndoRedoManager *) {
     UndoRedoManagerModifiedChange();
   };
@@ -483,8 +488,14 @@ void TForm_Main::CreateDialogs() {
     // The transform dialogs are of the transform bases, which the plug-ins are handed too.
     const std::string Named = Name;
     TRVLCustomObjectDialog *Dialog;
-    if (Named == "RVLSolidTransformDialog_Modeller" || Named == "RVLPointTransformDialog_Modeller")
-      Dialog = new TRVLFormlessTransformDialog(this);
+    if (Named == "RVLSolidTransformDialog_Modeller" || Named == "RVLPointTransformDialog_Modeller") {
+      // A point moves; a solid also turns and scales.
+      auto *Transform = new TRVLFormlessTransformDialog(this);
+      Transform->FMouseEditionModes = {memTranslation, memIkTarget};
+      if (Named == "RVLSolidTransformDialog_Modeller")
+        Transform->FMouseEditionModes.insert({memRotation, memScale, memScaleAxis});
+      Dialog = Transform;
+    }
     else if (Named == "RVLTextureAxisTransformDialog_Modeller")
       Dialog = new TRVLFormlessTextureAxisTransformDialog(this);
     else
@@ -1022,8 +1033,8 @@ void TForm_Main::RefreshAfterSessionChange() {
   if (Form_MaterialEditor != nullptr)
     Form_MaterialEditor->ResetForScene();
   TavrelViewer->SetLeftHanded(Scene()->Handness() == PScene::shLeftHanded);
-  if (FTextureAxisTool)
-    FTextureAxisTool = false;
+  if (FTextureAxisMode)
+    FTextureAxisMode = false;
 }
 
 void TForm_Main::RefreshSceneTree() {

@@ -25,6 +25,7 @@ class QColorDialog;
 class QFileDialog;
 class QFontDialog;
 class QLabel;
+class QListWidget;
 class QMenu;
 class QSessionManager;
 class QToolButton;
@@ -36,6 +37,7 @@ namespace RVL {
 class TRVLCreateObjectCommand;
 class TRVLCreateObjectPropertyCommand;
 class TRVLCustomDialog;
+class TRVLCustomInnerTransformDialog;
 class TRVLDeleteObjectCommand;
 class TRVLDeleteObjectPropertyCommand;
 class TRVLEditRenderCameraCommand;
@@ -46,13 +48,30 @@ class TRVLRenameModelCommand;
 class TRVLSceneTreeModel;
 class TRVLTavrelView;
 class TRVLCustomPopupDialog;
+class TRVLCustomTextureAxisTransformDialog;
+class TRVLCustomTransformDialog;
 class TRVLDialogsManager;
 class TRVLImageList;
 class TRVLManager;
 class TRVLSnapper;
 class TRVLStatusBar;
 class TRVLTavrelPovCommunicator;
+class TRVLTavrelView;
 class TRVLTavrelViewer;
+class TRVLVerbs;
+
+// The operations the selection allows: the edit actions and the manipulators.
+enum TAllowedOperation {
+  aoCopy = 0,
+  aoPaste = 1,
+  aoCut = 2,
+  aoDelete = 3,
+  aoFreeDependenciesAndDelete = 4,
+  aoTranslate = 5,
+  aoRotate = 6,
+  aoScale = 7
+};
+using TAllowedOperations = std::set<TAllowedOperation>;
 
 // The document record of the main window: the scene file's name, or the automatic name while the
 // document has no file of its own, and whether it has unsaved changes.
@@ -285,8 +304,6 @@ public:
                                        ChangeTypes Types, bool RedrawNeeded);
   void MaterialEditorChangeNotification(TRVLCustomDialog *Sender, POptical *Optical,
                                         ChangeTypes Types, bool RedrawNeeded);
-  // Redraws the four views, unless playback runs.
-  void InvalidateViews();
   // The dialogs shown in the dialogs panel.
   std::vector<TRVLCustomDialog *> FDialogList;
 
@@ -412,10 +429,95 @@ public:
   // Rebuilds the scene tree from the scene's models.
   void RefreshSceneTree();
 
+  // The viewer's scene drawing and its questions about the selection (MainDrawing.cpp).
+  void TavrelViewerSetup(TRVLTavrelView *Sender, bool RenderingToBitmap);
+  void TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap);
+  void TavrelViewerRenderOverlay(TRVLTavrelView *Sender, int Left, int Right, int Top, int Bottom);
+  void TavrelViewerGetModelViewMatrix(TRVLTavrelView *Sender, Matrix4D &M, bool ParentSpace);
+  void TavrelViewerGetParentModelViewMatrix(TRVLTavrelView *Sender, Matrix4D &M);
+  void TavrelViewerGetBoundingBoxExtents(TRVLTavrelViewer *Sender, Vector3D &V);
+  void TavrelViewerCheckForObjectSelected(TRVLTavrelView *Sender, bool &Exists);
+  void DrawSelectedTextureAxis(const PRenderInfo &Info);
+  void DrawSelectedPathSpline(const PRenderInfo &Info);
+  void DrawSelectedInnerControls(const PRenderInfo &Info);
+  void DrawIkChain(const PRenderInfo &Info);
+  // Redraws the four views, unless the animation plays.
+  void InvalidateViews();
+  // Adds a line to ListBox_OpenGLDebug, which keeps the latest 1000.
+  void AddOpenGLDebugLine(const QString &Line);
+
+  // The manipulators and the drags of the views (MainManipulators.cpp).
+  TAllowedOperations AllowedManipulators();
+  void UpdateSelectionActions();
+  void ToolButton_Translate_Click(QObject *Sender);
+  void Action_ControlPointsManipulatorExecute();
+  void Action_TranslateManipulatorExecute();
+  void Action_RotationManipulatorExecute();
+  void Action_ScaleManipulatorExecute();
+  void Action_ScaleAxisManipulatorExecute();
+  void Action_IkManipulatorExecute();
+  void ToolButton_TextureAxisObjectClick();
+  void TavrelViewerStartEditing(TRVLTavrelView *Sender);
+  void TavrelViewerEditing(TRVLTavrelView *Sender, Matrix4D &M);
+  void TavrelViewerEndEditing(TRVLTavrelView *Sender);
+  void TavrelViewerGetScalingAxisRotationAngles(TRVLTavrelViewer *Sender, Vector3D &V);
+  void TavrelViewerRightButtonUp(TRVLTavrelView *Sender, int X, int Y);
+  void TavrelViewerCustomToolViewClick(TRVLTavrelView *Sender, int X, int Y);
+  void TavrelViewerNotifyMouseDown(TRVLTavrelView *Sender);
+  void BuildViewsMenu();
+  void ViewsMenuItemClick(QAction *Sender);
+  void ViewsMenuToolItemClick(QAction *Sender);
+  void RVLTextureAxisTransformDialog_ModellerGetTextureAxisVisibility(TRVLCustomDialog *Sender,
+                                                                      bool &Visible);
+  void RequestSnap(int Type, double &InitialValue);
+  void RVLRequestSnapQuantize(int Type, double &InitialValue, double Offset);
+  bool TextureAxisMode() const { return FTextureAxisMode; }
+
+  // The object clipboard on the system clipboard (MainClipboard.cpp): PublishClipboard puts a
+  // changed content there; content another instance put there is read into Clipboard.
+  void PublishClipboard();
+  void SystemClipboardChanged();
+
+  // While set (a scene is loaded, replaced, merged or closed) the views draw nothing.
+  bool FSceneChanging = false;
+  QWidget *Panel_Debug = nullptr;
+  QLabel *Message_Label = nullptr;
+  QListWidget *ListBox_OpenGLDebug = nullptr;
+  QMenu *PopupMenu_ViewsMenu = nullptr;
+
+private:
+  // Hands the viewer's events to the window's handlers and the dialogs' requests to the snapper.
+  void ConnectViewer();
+  void ConnectHandleDialogs();
+  void CreateDebugPanel();
+  void CreateManipulatorTools();
+  // The selected object's dialogs of each kind, or null.
+  TRVLCustomTransformDialog *SelectedTransformDialog() const;
+  TRVLCustomInnerTransformDialog *SelectedInnerTransformDialog() const;
+  TRVLCustomTextureAxisTransformDialog *SelectedTextureAxisDialog() const;
+  PBoundingBox FBoundingBox;
+  bool FPlaybackPausedForEdition = false;
+  int FPressedControlPoint = -1;
+  std::unique_ptr<TRVLVerbs> FViewsVerbs;
+  int FCustomToolVerb = -1;
+  bool FViewsMenuBuilt = false;
+  void ConnectSystemClipboard();
+  // The content last put on or read from the system clipboard.
+  struct TClipboardState {
+    unsigned long Changes = 0;
+    bool Special = false;
+    std::string TrackCaption;
+    bool operator==(const TClipboardState &rhs) const {
+      return Changes == rhs.Changes && Special == rhs.Special && TrackCaption == rhs.TrackCaption;
+    }
+  };
+  TClipboardState FPublishedClipboardState;
+  std::string FPublishedClipboard;
+
 private:
   // Pick names under the mouse at the last click in a view.
   std::set<int> FPickedNames;
-  bool FTextureAxisTool = false;
+  bool FTextureAxisMode = false;
   bool FViewsSuspended = false;
   // Cleared by the first activation, which opens the command line's file.
   bool FFirstActivation = true;
