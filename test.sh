@@ -8,9 +8,18 @@ source scripts/deps.sh
 tavrel_install_packages "${TAVREL_PACKAGES[@]}"
 tavrel_ccache_env
 
+# clang, and each target's sources compiled in batches: on two cores a cold build then takes a
+# fraction of what gcc takes on one source at a time. A build folder configured for another
+# compiler is started afresh.
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-  -DTAVREL_SANITIZE=ON -DTAVREL_BUILD_TESTS=ON
+tavrel_fresh_for_clang() {
+  if [ -f "$1/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$1/CMakeCache.txt"; then
+    rm -rf "$1"
+  fi
+}
+tavrel_fresh_for_clang "$build"
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTAVREL_SANITIZE=ON -DTAVREL_BUILD_TESTS=ON -DTAVREL_UNITY_BUILD=ON
 cmake --build "$build"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -38,7 +47,7 @@ ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 fuzz=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTAVREL_SANITIZE=OFF -DTAVREL_BUILD_TESTS=OFF \
-  -DTAVREL_BUILD_FUZZ=ON
+  -DTAVREL_BUILD_FUZZ=ON -DTAVREL_UNITY_BUILD=ON
 # Only the fuzz targets and what they link: the windows have no fuzz target, and building them a
 # second time with clang would double the run's compile time.
 cmake --build "$fuzz" --target RVLSceneFileFuzzer RVLSceneSeedWriter RVLExpressionFuzzer \
