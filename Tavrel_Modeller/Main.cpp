@@ -477,6 +477,7 @@ void TForm_Main::CreateComponents() {
   UndoRedoManager.OnModifiedChange = [this](TRVLUndoRedoManager *) {
     UndoRedoManagerModifiedChange();
   };
+  CreateDocumentComponents();
   resize(1024, 768);
   setWindowState(Qt::WindowMaximized);
 }
@@ -1033,6 +1034,9 @@ void TForm_Main::RefreshAfterSessionChange() {
   if (Form_MaterialEditor != nullptr)
     Form_MaterialEditor->ResetForScene();
   TavrelViewer->SetLeftHanded(Scene()->Handness() == PScene::shLeftHanded);
+  if (FSession->LoadedViewPorts() &&
+      FOptionsManager.ModelerOptions()->StreamingOptions()->LoadWorkspace())
+    RestoreViewPortsFromSession();
   if (FTextureAxisMode)
     FTextureAxisMode = false;
 }
@@ -1066,7 +1070,8 @@ void TForm_Main::CloseScene() {
 void TForm_Main::UndoRedoManagerModifiedChange() {
   File.Modified = UndoRedoManager.GetModified() || File.ForcedModified;
   FStatusPanels[1]->setText(File.Modified ? QStringLiteral("Modified") : QString());
-  Action("Action_Save")->setEnabled(false);
+  // The menu item and the tool button carry the action, so they follow it.
+  Action("Action_Save")->setEnabled(File.Modified);
 }
 
 void TForm_Main::BuildPluginsMenu() {
@@ -1140,7 +1145,8 @@ void TForm_Main::QuerySaveChanges(bool &Cancel) {
     Cancel = true;
     return;
   case mrYes:
-    // Saving comes with the scene files; until then the document stays modified.
+    // A save that did not happen (Save As cancelled, or failed) counts as cancelled.
+    Action_SaveExecute();
     Cancel = File.Modified;
     return;
   case mrNo:

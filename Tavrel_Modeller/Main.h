@@ -27,6 +27,7 @@ class QFontDialog;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QProgressBar;
 class QSessionManager;
 class QToolButton;
 class QTreeView;
@@ -52,6 +53,7 @@ class TRVLCustomTextureAxisTransformDialog;
 class TRVLCustomTransformDialog;
 class TRVLDialogsManager;
 class TRVLImageList;
+class TRVLMergeSceneCommand;
 class TRVLManager;
 class TRVLSnapper;
 class TRVLStatusBar;
@@ -429,6 +431,84 @@ public:
   // Rebuilds the scene tree from the scene's models.
   void RefreshSceneTree();
 
+  // ---- Scene documents (MainDocuments.cpp) -------------------------------------------------
+  // The program's arguments after its own name; the first names the file opened at the first
+  // activation.
+  std::vector<std::string> CommandLine;
+  // The folder of the program (its "Templates" folder lies there); the program's own by default.
+  std::string ProgramFolder;
+  TRVLManager *RenderManager() const { return FRenderManager; }
+  PObject *SelectedObject() const;
+  // Asks to save, then starts an empty untitled document; false when the user cancelled.
+  bool NewEmptyScene();
+  bool FindNewSceneTemplate(std::string &Path);
+  // Scene files (".rvl") are read into the window, other files open in the script editor.
+  void OpenSceneFile(std::string Path);
+  void AddRecentFile(const std::string &Path);
+  void SetModified();
+  void SetFileName(const std::string &Name);
+  void ListSceneTemplates(std::vector<std::string> *StringList);
+  void MenuItem_MainMenu_NewClick();
+  void MenuItem_MainMenu_OpenClick();
+  void Action_SaveExecute();
+  void MenuItem_MainMenu_SaveAsClick();
+  void MenuItem_MainMenu_ReopenClick();
+  void Reopen0Click(QAction *Sender);
+  void MenuItem_OpenSceneTemplateClick();
+  void OpenTemplate9Click(QAction *Sender);
+  // Every activation; the first one opens the command line's file or the new-scene template.
+  void FormActivate();
+  bool FirstActivation() const { return FFirstActivation; }
+
+  // ---- Scene files (MainSceneFiles.cpp) ----------------------------------------------------
+  // Writes the session beside the target and replaces the target only once the whole file is
+  // written; a failure is reported and leaves the old file, its backup and the document as they
+  // were.
+  bool SaveScene(const std::string &Path);
+  // Reads the file into a new session that replaces the current one only once it was read;
+  // every refusal and failure leaves scene, document and undo history as they were.
+  bool LoadScene(const std::string &Path, bool Strip);
+  bool CheckSceneSignature(PFiler &Filer, const std::string &Path);
+  bool CheckSceneVersion(PFiler &Filer, const std::string &Path);
+  bool CheckRequiredPlugins(PFiler &Filer);
+  void ShowKernelException(const PException &Error);
+  void ShowFilerException(const PFilerException &Error);
+  void StoreViewPortsInSession();
+  void RestoreViewPortsFromSession();
+  void StripLoadedScene();
+  void FileProgress(PProgressReporter &Reporter);
+  QProgressBar *ProgressBar_FileOperations = nullptr;
+
+  // ---- Scene merge (MainMerge.cpp) ---------------------------------------------------------
+  void MenuItem_MainMenu_MergeClick();
+  void MergeSceneFile(const std::string &FileName);
+  void MergeImportedScene(PScene *AScene);
+  void MergeSceneCommandDone(TRVLMergeSceneCommand *Sender);
+  std::string UniqueLayerName(const std::string &Name) const;
+
+  // ---- Command routing (MainRouting.cpp) ---------------------------------------------------
+  // true: the edit commands act on the focused text field; false: on the scene.
+  void RouteEditActions(bool Standard);
+  void UpdateToolHints();
+  // The window's shortcut handler; true when the key was handled here.
+  bool FormShortCut(int Key);
+  void EditLayers(int Layer);
+  void LayersChanged();
+  // Whether an edit (a mouse drag in a view) is under way: shortcuts are then swallowed.
+  bool FViewerEditing = false;
+
+private:
+  void CreateDocumentComponents();
+  void CreateRoutingComponents();
+  // Puts a session that was read in place of the current one and rebuilds the windows for it.
+  void ReplaceSession(PSession *Loaded);
+  void RefreshAfterFileOperation();
+  void MergeCommand(PScene *Second, const std::string &Description);
+  void UpdateUndoRedoActions();
+  QObject *FApplicationEvents = nullptr;
+  bool FToolHintsInstalled = false;
+
+public:
   // The viewer's scene drawing and its questions about the selection (MainDrawing.cpp).
   void TavrelViewerSetup(TRVLTavrelView *Sender, bool RenderingToBitmap);
   void TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap);
