@@ -493,6 +493,10 @@ void CompleteMeshData(PMeshTwo::MeshTwoData &MyData) {
                          MyData.FNormals.size() == MyData.FVertices.size();
   if (PerVertex)
     NormalsIndicesSize = FacesVerticesSize;
+  // Normals that no face uses (fewer than the vertices, without indices) are not handed over:
+  // the kernel would take them for vertex normals and refuse them.
+  if (NormalsIndicesSize == 0)
+    MyData.FNormals.clear();
 
   const auto FaceNormal = [&](std::size_t f) {
     const PMeshTwo::IndicesTriple &Face = MyData.FFaceVerticesIndices[f];
