@@ -103,7 +103,7 @@ const TActionRow Actions[] = {
     {"Action_Rename", "Rename", "F2", false, "Rename|Rename the Selected Item"},
     {"Action_DefocusAllControls", "Defocus All Controls", "Ctrl+Space", false, ""},
     {"Action_HelpContents", "&Contents", "F1", true, "Help Contents|Help Contents"},
-    {"Action_About", "&About...", "", false, "About|About Tavrel3D"},
+    {"Action_About", "&About...", "", true, "About|About Tavrel3D"},
     {"Action_RenderCurrentFrame", "Render Current Frame", "F9", false,
      "Render Current Frame|Render Current Frame"},
     {"Action_RenderSelectedFrames", "Render Selected Frames", "Ctrl+F9", false,
@@ -551,6 +551,8 @@ void TForm_Main::CreateActions() {
       false);
   // Help: there is no help file, so the contents command does nothing.
   connect(Action("Action_HelpContents"), &QAction::triggered, this, [] {});
+  connect(Action("Action_About"), &QAction::triggered, this,
+          [this] { Action_AboutExecute(Action("Action_About")); });
 }
 
 void TForm_Main::CreateMenus() {
@@ -641,8 +643,16 @@ void TForm_Main::CreateMenus() {
            QStringLiteral("Necessary External Files Summary"), false);
 
   QMenu *CommandsMenu = TopMenu("MenuItem_MainMenu_Commands", QStringLiteral("C&ommands"));
-  MenuItem(CommandsMenu, "MenuItem_MainMenu_EvaluateAllSceneObjects",
-           QStringLiteral("Evaluate All Scene Objects"), false);
+  QAction *EvaluateAll = MenuItem(CommandsMenu, "MenuItem_MainMenu_EvaluateAllSceneObjects",
+                                 QStringLiteral("Evaluate All Scene Objects"), true);
+  connect(EvaluateAll, &QAction::triggered, this,
+          [this, EvaluateAll] { MenuItem_MainMenu_EvaluateAllSceneObjectsClick(EvaluateAll); });
+  QAction *EvaluateSome =
+      MenuItem(CommandsMenu, "MenuItem_MainMenu_EvaluateAllSceneObjectsButUnionsAndMerges",
+               QStringLiteral("Evaluate All Scene Objects But Unions And Merges"), true);
+  connect(EvaluateSome, &QAction::triggered, this, [this, EvaluateSome] {
+    MenuItem_MainMenu_EvaluateAllSceneObjectsButUnionsAndMergesClick(EvaluateSome);
+  });
 
   QMenu *RenderMenu = TopMenu("MenuItem_MainMenu_Render", QStringLiteral("Render"));
   Carried(RenderMenu, "MenuItem_MainMenu_RenderCurrentFrame", "Action_RenderCurrentFrame");

@@ -128,6 +128,18 @@ public:
   // A focus change in the scene tree drops the pending request.
   void ClearPendingSelection() { FPendingSelection = nullptr; }
 
+  // Evaluation of the scene's preview meshes through the evaluation window, and the about box.
+  void MenuItem_MainMenu_EvaluateAllSceneObjectsClick(QObject *Sender);
+  void MenuItem_MainMenu_EvaluateAllSceneObjectsButUnionsAndMergesClick(QObject *Sender);
+  void Action_AboutExecute(QObject *Sender);
+  // Reloads the selected object's dialogs when its evaluated state is no longer the one they
+  // were loaded with, and records the new state.
+  void UpdateSelectedObjectDialogsState();
+  // Makes every dialog of the selected object read it again (an object must be selected).
+  void ReloadObjectDialogs();
+  // The evaluated state of the selected object when its dialogs were last loaded.
+  bool SelectedObjectEvaluated = false;
+
   // The dialog of that name owned by the window, or null.
   TRVLCustomDialog *ObjectDialog(const char *Name) const;
   TRVLCustomPopupDialog *PopupDialog(const char *Name) const;
@@ -177,6 +189,8 @@ private:
   void CreateDialogs();
   void CreateCursors();
   void SetCaption();
+  // Both Evaluate commands: the evaluation window over the whole scene at the frame on edition.
+  void EvaluateAllSceneObjects(bool SkipUnionsAndMerges);
 
 public:
   // Rebuilds the scene tree from the scene's models.
