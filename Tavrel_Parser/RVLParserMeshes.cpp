@@ -15,8 +15,8 @@ namespace RVL {
 
 namespace {
 
-using PMeshData = PMeshTwo::MeshTwoData;
-using PTextureSymbolData = PTemplateSymbolData<PTexture *, tkTextureId>;
+using PMeshRecord = PMeshTwo::MeshTwoData;
+using PMeshTextureData = PTemplateSymbolData<PTexture *, tkTextureId>;
 
 PMeshTwo *CreateMeshModel() {
   PModel *Made = PFactories::Factories().ModelFactories().Create(idMeshTwo);
@@ -112,8 +112,8 @@ void ParseMeshUV(PPovParser &Parser, double &u, double &v) {
 // A declared texture named by its identifier.
 PTexture *ParseMeshTextureIdentifier(PPovParser &Parser) {
   Parser.ExpectToken(tkTextureId);
-  PTextureSymbolData *MyTextureData =
-      dynamic_cast<PTextureSymbolData *>(Parser.LastParsedSymbolData());
+  PMeshTextureData *MyTextureData =
+      dynamic_cast<PMeshTextureData *>(Parser.LastParsedSymbolData());
   RVL_PARSER_CHECK(MyTextureData != nullptr, "MyTextureData != NULL");
   RVL_PARSER_CHECK(MyTextureData->Target != nullptr, "MyTextureData->Target != NULL");
   return MyTextureData->Target;
@@ -146,7 +146,7 @@ PMeshTwo *PPovParser::ParseMesh() {
   ExpectToken(tkMesh);
   ExpectOpeningBrace("mesh");
 
-  PMeshData MyData;
+  PMeshRecord MyData;
   PMeshReading Maps;
   std::vector<PMeshTwo::IndicesTriple> FlatVertices, FlatUVs, FlatTextures;
   bool HasUV = false;
@@ -272,7 +272,7 @@ PMeshTwo *PPovParser::ParseMesh2() {
   RVL_PARSER_CHECK(MeshTwo.get() != nullptr, "MeshTwo.get() != NULL");
   ExpectToken(tkMesh2);
   ExpectOpeningBrace("mesh2");
-  PMeshData MyData;
+  PMeshRecord MyData;
 
   // The vector sections, in any order; a repeated one replaces the earlier.
   for (bool Reading = true; Reading;) {

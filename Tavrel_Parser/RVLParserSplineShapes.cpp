@@ -20,7 +20,7 @@ template <class T> T *CreateSplineModel(std::uint32_t Id) {
 }
 
 // Point i of a statement replaces the kernel's default point i, or follows the last one.
-template <class T, class P> void StorePoint(T &Shape, int Index, const P &Point) {
+template <class T, class P> void StoreSplinePoint(T &Shape, int Index, const P &Point) {
   if (Index < Shape.Count())
     Shape.SetPoint(Index, Point);
   else
@@ -28,7 +28,7 @@ template <class T, class P> void StorePoint(T &Shape, int Index, const P &Point)
 }
 
 // The kernel's default points beyond the statement's own go, from the end.
-template <class T> void RemoveSurplusPoints(T &Shape, int Count) {
+template <class T> void RemoveSurplusSplinePoints(T &Shape, int Count) {
   while (Shape.Count() > Count)
     Shape.RemovePoint(Shape.Count() - 1);
 }
@@ -151,11 +151,11 @@ PLathe *PPovParser::ParseLathe() {
   }
   ParseOptionalComma();
   for (int i = 0; i < Count; ++i) {
-    StorePoint(*Lathe, i,
+    StoreSplinePoint(*Lathe, i,
                ParseXYPoint(*this, "2D vector expected but higher dimension vector found instead"));
     ParseOptionalComma();
   }
-  RemoveSurplusPoints(*Lathe, Count);
+  RemoveSurplusSplinePoints(*Lathe, Count);
   Lathe->SetSplineType(Kind);
   ParseLatheModifiers(Lathe.get());
   ExpectClosingBrace("lathe");
@@ -197,7 +197,7 @@ PSor *PPovParser::ParseSor() {
       Sor->PRevolutionSolid::DoAddPoint(Point);
   }
   Sor->InvalidateMesh();
-  RemoveSurplusPoints(*Sor, Count);
+  RemoveSurplusSplinePoints(*Sor, Count);
   for (;;) {
     GetToken();
     if (FTokenizer.FToken != tkOpen) {
