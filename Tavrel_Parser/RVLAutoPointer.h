@@ -27,6 +27,15 @@ public:
     return FPointer;
   }
 
+  // Holds p instead, owning it only when owns is set: a builder may hold either a copy that it
+  // owns or a declared item that it must not delete. The object held before goes when owned.
+  void Reset(T *p, bool owns) {
+    if (FOwns && FPointer != p)
+      delete FPointer;
+    FPointer = p;
+    FOwns = owns;
+  }
+
   // Deletes its own object when it owns one, takes the other's pointer, and owns it only when
   // the other did (the other then releases it).
   PAutoPointer &operator=(PAutoPointer &other) {

@@ -504,17 +504,7 @@ PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *) {
   RaiseNotSupported("global_settings");
 }
 PDensity *PPovParser::ParseDensity(bool) { RaiseNotSupported("density"); }
-PDensityMap *PPovParser::ParseDensityMap(bool) { RaiseNotSupported("density_map"); }
-PInterior *PPovParser::ParseInterior(bool) { RaiseNotSupported("interior"); }
-PMaterial *PPovParser::ParseMaterial(bool) { RaiseNotSupported("material"); }
-PMedia *PPovParser::ParseMedia(bool) { RaiseNotSupported("media"); }
 PNormal *PPovParser::ParseNormal(bool) { RaiseNotSupported("normal"); }
-PNormalMap *PPovParser::ParseNormalMap(bool) { RaiseNotSupported("normal_map"); }
-PSlopeMap *PPovParser::ParseSlopeMap(bool) { RaiseNotSupported("slope_map"); }
-PTexture *PPovParser::ParseTexture(bool, bool, bool interiorTexture) {
-  RaiseNotSupported(interiorTexture ? "interior_texture" : "texture");
-}
-PTextureMap *PPovParser::ParseTextureMap(bool) { RaiseNotSupported("texture_map"); }
 // Each named by its keyword, the next token.
 PPatternModifier *PPovParser::ParseWarp() {
   GetToken();
@@ -537,9 +527,11 @@ PReflection *PPovParser::ParseReflection(PReflection *) {
   RaiseNotSupported(FTokenizer.FText);
 }
 
-POpticalAttribute *PPovParser::ParseImageMapPigmentBody(PPigment *, PImageMapPigmentBody *) {
-  RaiseNotSupported("image_map");
-}
+// The entry readers of normal, density and texture maps and the scattering block.
+PNormal *PPovParser::ParseUnbracedNormal() { RaiseNotSupported("normal"); }
+PDensity *PPovParser::ParseUnbracedDensity() { RaiseNotSupported("density"); }
+PTexture *PPovParser::ParseUnbracedTexture() { RaiseNotSupported("texture"); }
+PScattering *PPovParser::ParseScattering(PScattering *) { RaiseNotSupported("scattering"); }
 POpticalAttribute *PPovParser::ParseNormalListNormalBody(PNormal *, PNormalListNormalBody *) {
   RaiseNotSupported("normal");
 }
@@ -548,26 +540,6 @@ POpticalAttribute *PPovParser::ParseBlendMapNormalBody(PNormal *, PBlendMapNorma
 }
 POpticalAttribute *PPovParser::ParseBumpMapNormalBody(PNormal *, PBumpMapNormalBody *) {
   RaiseNotSupported("bump_map");
-}
-POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *,
-                                                     PPlainTextureBody *) {
-  RaiseNotSupported("texture");
-}
-POpticalAttribute *PPovParser::ParseLayeredTextureBody(PNonPatternedTexture *,
-                                                       PLayeredTextureBody *) {
-  RaiseNotSupported("texture");
-}
-POpticalAttribute *PPovParser::ParseTextureListTextureBody(PPatternedTexture *,
-                                                           PTextureListTextureBody *) {
-  RaiseNotSupported("texture");
-}
-POpticalAttribute *PPovParser::ParseBlendMapTextureBody(PPatternedTexture *,
-                                                        PBlendMapTextureBody *) {
-  RaiseNotSupported("texture_map");
-}
-POpticalAttribute *PPovParser::ParseMaterialMapTextureBody(PMaterialMapTexture *,
-                                                           PMaterialMapTextureBody *) {
-  RaiseNotSupported("material_map");
 }
 POpticalAttribute *PPovParser::ParseDensityListDensityBody(PDensity *,
                                                            PDensityListDensityBody *) {

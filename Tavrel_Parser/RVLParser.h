@@ -95,11 +95,12 @@ class PText;
 class PHeightField;
 class PLightGroup;
 class PBlob;
-class PBlobComponent;
 class PSphericalBlobComponent;
 class PCylindricalBlobComponent;
 class PPolygon;
 class PPrism;
+class PBlobComponent;
+class PScattering;
 
 // One scope: names, compared byte by byte, to their entries (owned).
 using PSymbolTable = std::map<std::string, PPovSymbolTableEntry *>;
@@ -544,6 +545,67 @@ public:
   POpticalAttribute *ParseSolidColorDensityBody(PDensity *Parent,
                                                 PSolidColorDensityBody *Body) override;
 
+  // ---- Textures, layering, opticals on shapes, materials, interiors, media and maps
+  // The content of a texture statement that does not start with a texture identifier; the
+  // caller owns the result. uv: "uv_mapping" came before it.
+  PTexture *ParseTextureBody(bool uv);
+  // Gives the texture a new UV mapping unless it has one; true when it added one.
+  bool AddUVMapping(PTexture *texture);
+  // Lays the texture statements that follow over First (taken over in every outcome).
+  PTexture *ParseTextureLayers(PTexture *first, bool interiorTexture);
+  PNonPatternedTexture *ParseTextureLayer(bool interiorTexture);
+  bool ParseTextureTransformations(PTexture *texture);
+  void ParseBlendMapTexture(PPatternedTexture *texture);
+  void ParseTextureListTexture(PPatternedTexture *texture);
+  void ParseTilesTexture(PPatternedTexture *texture);
+  PMaterialMapTexture *ParseMaterialMapTexture(PMaterialMapTexture *texture);
+  bool ParsePatternedTextureModifiers(PPatternedTexture *texture);
+  // The entry readers of normal, density and texture maps, which later parts fill; each refuses.
+  virtual PNormal *ParseUnbracedNormal();
+  virtual PDensity *ParseUnbracedDensity();
+  virtual PTexture *ParseUnbracedTexture();
+  virtual PScattering *ParseScattering(PScattering *present);
+  // Texture layering on free items: each takes over both arguments in every outcome and returns
+  // the texture that now holds both, which takes the place of the one given.
+  PTexture *LayerTextures(PTexture *base, PTexture *top);
+  PTexture *AddPigmentToTexture(PTexture *texture, PPigment *pigment);
+  PTexture *AddNormalToTexture(PTexture *texture, PNormal *normal);
+  PTexture *AddFinishToTexture(PTexture *texture, PFinish *finish);
+  // The non-patterned texture where later pigments, normals and finishes go: down through
+  // layered bodies into their last layer. An empty layered body ends the search there (Empty).
+  static PNonPatternedTexture *TopPlainLayer(PNonPatternedTexture *texture,
+                                             PLayeredTextureBody *&empty);
+  // A free copy of the finish of the texture's top plain layer, or null.
+  PFinish *CopyTopLayerFinish(PTexture *texture);
+  // The attach table: the seven optical keywords on a shape, the four texture items on a blob
+  // component. Each Attach operation takes over the item it is given (a declared texture or
+  // material is only referred to).
+  void ParseShapeOptical(PShape *shape);
+  void ParseBlobComponentOptical(PBlobComponent *blobComponent);
+  void AttachTextureToShape(PShape *shape, PTexture *texture);
+  void AttachTextureToBlobComponent(PBlobComponent *blobComponent, PTexture *texture);
+  void AttachMaterialToShape(PShape *shape, PMaterial *material);
+  void AttachInteriorTextureToShape(PShape *shape, PTexture *texture);
+  void AttachInteriorToShape(PShape *shape, PInterior *interior);
+  void AttachPigmentToShape(PShape *shape, PPigment *pigment);
+  void AttachNormalToShape(PShape *shape, PNormal *normal);
+  void AttachFinishToShape(PShape *shape, PFinish *finish);
+  void AttachPigmentToBlobComponent(PBlobComponent *blobComponent, PPigment *pigment);
+  void AttachNormalToBlobComponent(PBlobComponent *blobComponent, PNormal *normal);
+  void AttachFinishToBlobComponent(PBlobComponent *blobComponent, PFinish *finish);
+  void MoveShapeTextureIntoMaterial(PShape *shape);
+  // Sets the axis to the inverse of the model transform, so that a texture attached now is not
+  // moved by the transformations read so far.
+  void SetTextureAxisTransform(PTransform *axis, PTransform *model);
+  // A finish statement that changes Start (taken over; may be null) instead of the #default.
+  PFinish *ParseFinishFrom(PFinish *start);
+  void ParseMaterialItems(PMaterial *material);
+  // Merges NewMaterial (taken over) into Material.
+  void MergeMaterial(PMaterial *material, PMaterial *newMaterial);
+  void ParseInteriorItems(PInterior *interior);
+  // Map statements hold at most this many entries, material maps this many textures.
+  static constexpr int MaxMapEntries = 256;
+
   // ---- Object statements, object modifiers and transformations, primitive shapes
   // Object statements, transform blocks and every other statement read inside another count
   // against one depth; one past the maximum ends the import with "Too deeply nested statements
@@ -584,7 +646,6 @@ public:
   PCylindricalBlobComponent *ParseCylindricalBlobComponent();
   PSphericalBlobComponent *ParseComponentStatement();
   void ParseBlobComponentModifiers(PBlobComponent *component);
-  void ParseBlobComponentTextureItem(PBlobComponent *component);
   PBicubicBezierPatch *ParseBicubicPatch();
   PLathe *ParseLathe();
   PSor *ParseSor();
@@ -634,9 +695,8 @@ public:
   PLightGroup *ParseLightGroupModifiers(PLightGroup *lightGroup);
   PReference *ParseReferenceModifiers(PReference *reference);
   PCamera *ParseCameraModifiers(PCamera *camera);
-  // What later parts read inside a shape, each refusing its keyword: the opticals, and the
-  // photons blocks of shapes and lights.
-  void ParseShapeOptical(PShape *shape);
+  // What later parts read inside a shape, each refusing its keyword: the photons blocks of
+  // shapes and lights.
   PShapePhotons *ParseShapePhotons(PShapePhotons *present);
   PLightPhotons *ParseLightPhotons(PLightPhotons *present);
 

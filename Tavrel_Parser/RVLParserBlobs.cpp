@@ -181,19 +181,13 @@ void PPovParser::ParseBlobComponentModifiers(PBlobComponent *component) {
     case tkTexture:
     case tkNormal:
       UngetToken();
-      ParseBlobComponentTextureItem(component);
+      ParseBlobComponentOptical(component);
       continue;
     default:
       UngetToken();
       return;
     }
   }
-}
-
-// The texture items of a component come with the attaching rules of the opticals.
-void PPovParser::ParseBlobComponentTextureItem(PBlobComponent *) {
-  GetToken();
-  RaiseNotSupported(FTokenizer.FText);
 }
 
 } // namespace RVL

@@ -377,7 +377,8 @@ void PPovParser::ParseDefault() {
     Texture.release();
     delete DefaultTexture;
     DefaultTexture = Plain;
-    RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
+    // Outside an import (one expression evaluated) no scene takes the default texture.
+    RaiseUnlessSceneForDeclaration();
     std::unique_ptr<PNonPatternedTexture> Named(
         dynamic_cast<PNonPatternedTexture *>(DefaultTexture->Clone()));
     RVL_PARSER_CHECK(Named != nullptr, "Named != NULL");

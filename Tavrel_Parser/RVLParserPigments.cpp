@@ -277,9 +277,104 @@ PPigmentBody *PPovParser::ParseBlendMapPigmentHead(PPigment *Pigment) {
   return Body;
 }
 
-PPigmentBody *PPovParser::ParseImageMapPigmentHead(PPigment *) {
+PPigmentBody *PPovParser::ParseImageMapPigmentHead(PPigment *Pigment) {
+  RVL_PARSER_CHECK(Pigment != nullptr, "Pigment != NULL");
+  PImageMapPigmentBody *Body = ReplacePigmentBody<PImageMapPigmentBody>(Pigment, 0x70490000);
+  ExpectToken(tkImageMap);
+  ExpectOpeningBrace("image_map");
+  using Bitmap = PImageMapPigmentBody::Bitmap_Type;
   GetToken();
-  RaiseNotSupported("image_map");
+  switch (FTokenizer.FToken) {
+  case tkGif: Body->SetBitmapType(static_cast<Bitmap>(0)); break;
+  case tkTga: Body->SetBitmapType(static_cast<Bitmap>(1)); break;
+  case tkIff: Body->SetBitmapType(static_cast<Bitmap>(2)); break;
+  case tkPpm: Body->SetBitmapType(static_cast<Bitmap>(3)); break;
+  case tkPgm: Body->SetBitmapType(static_cast<Bitmap>(4)); break;
+  case tkPng: Body->SetBitmapType(static_cast<Bitmap>(5)); break;
+  case tkJpeg: Body->SetBitmapType(static_cast<Bitmap>(6)); break;
+  case tkTiff: Body->SetBitmapType(static_cast<Bitmap>(7)); break;
+  case tkSys: Body->SetBitmapType(static_cast<Bitmap>(8)); break;
+  default:
+    Body->SetBitmapType(static_cast<Bitmap>(8));
+    UngetToken();
+  }
+  // The kernel takes the file's type from the name's extension again.
+  Body->SetImageFileName(ParseStringExpression(true));
+  // filter and transmit: "all" and an amount, or a palette index and its amount.
+  auto ReadAmounts = [this](PImageMapPigmentBody::PIndexList &List, bool &All,
+                            const std::function<void(float)> &SetAmount,
+                            const std::function<float()> &Amount) {
+    GetToken();
+    if (FTokenizer.FToken == tkAll) {
+      All = true;
+      SetAmount(static_cast<float>(ParseExpression(true, true).ToFloat()));
+      for (int i = 0; i < List.Count(); ++i)
+        List.SetEntry(List.GetEntryFromPosition(i).Index(), Amount());
+      return;
+    }
+    UngetToken();
+    const int Index = ParseExpression(true, true).ToInt();
+    ParseOptionalComma();
+    List.SetEntry(Index, static_cast<float>(ParseExpression(true, true).ToFloat()));
+  };
+  for (;;) {
+    GetToken();
+    const int Token = FTokenizer.FToken;
+    if (Token == tkInterpolate) {
+      const int Kind = ParseExpression(true, true).ToInt();
+      if (Kind != 0 && Kind != 2 && Kind != 4)
+        RaiseError("invalid interpolate type");
+      Body->SetInterpolateType(static_cast<PImageMapPigmentBody::Interpolate_Type>(Kind / 2));
+    } else if (Token == tkMapType) {
+      const int Kind = ParseExpression(true, true).ToInt();
+      int Stored = -1;
+      switch (Kind) {
+      case 0: case 1: case 2: Stored = Kind; break;
+      case 5: Stored = 3; break;
+      case 8: Stored = 4; break;
+      default: RaiseError("invalid map type");
+      }
+      Body->SetMapType(static_cast<PImageMapPigmentBody::Map_Type>(Stored));
+    } else if (Token == tkOnce) {
+      Body->SetOnce(true);
+    } else if (Token == tkFilter) {
+      bool All = Body->FilterAll();
+      ReadAmounts(
+          Body->FilterIndexList, All, [Body](float A) { Body->SetFilterAmount(A); },
+          [Body] { return Body->FilterAmount(); });
+      Body->SetFilterAll(All);
+    } else if (Token == tkTransmit) {
+      bool All = Body->TransmitAll();
+      ReadAmounts(
+          Body->TransmitIndexList, All, [Body](float A) { Body->SetTransmitAmount(A); },
+          [Body] { return Body->TransmitAmount(); });
+      Body->SetTransmitAll(All);
+    } else {
+      UngetToken();
+      break;
+    }
+  }
+  ExpectClosingBrace("image_map");
+  ParseImageMapPigmentBody(Pigment, Body);
+  return Body;
+}
+
+POpticalAttribute *PPovParser::ParseImageMapPigmentBody(PPigment *Pigment,
+                                                        PImageMapPigmentBody *PigmentBody) {
+  RVL_PARSER_CHECK(Pigment != nullptr, "Pigment != NULL");
+  RVL_PARSER_CHECK(PigmentBody != nullptr, "PigmentBody != NULL");
+  RVL_PARSER_CHECK(Pigment->PigmentBody() == PigmentBody, "Pigment->PigmentBody() == PigmentBody");
+  for (;;) {
+    ParsePigmentModifiers(Pigment);
+    GetToken();
+    if (IsWaveModifierToken()) {
+      UngetToken();
+      PigmentBody->SetWaveModifier(ParseWaveModifier(PigmentBody->WaveModifier()));
+      continue;
+    }
+    UngetToken();
+    return Pigment;
+  }
 }
 
 POpticalAttribute *PPovParser::ParseSolidColorPigmentBody(PPigment *Pigment,

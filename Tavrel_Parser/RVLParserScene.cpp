@@ -223,17 +223,26 @@ void PPovParser::ParseScene() {
       InsertModel(Scene, Fog.release(), true);
       break;
     }
-    // The kernel has no rainbow, sky sphere or media class yet: their builders refuse the
-    // statement, and so does this loop should a builder ever return without one.
+    // The kernel has no rainbow or sky sphere class yet: their builders refuse the statement,
+    // and so does this loop should a builder ever return without one.
     case tkRainbow:
       ParseRainbow(true);
       RaiseNotSupported("rainbow");
     case tkSkySphere:
       ParseSkySphere(true);
       RaiseNotSupported("sky_sphere");
-    case tkMedia:
-      ParseMedia(false);
-      RaiseNotSupported("media");
+    case tkMedia: {
+      // A declared media named alone is added itself; any other becomes a scene item.
+      PMedia *Media = ParseMedia(false);
+      if (Media->Parent() == nullptr) {
+        PAutoPointer<PMedia> Owned(Media);
+        Media->SetName("SceneMedia");
+        InsertOpticalAttribute(&Scene->Attributes.Medias, Media, false);
+        Owned.release();
+      }
+      Scene->AddMedia(Media);
+      break;
+    }
     default:
       GetToken();
       RaiseExpected("directive or object");

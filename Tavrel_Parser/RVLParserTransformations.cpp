@@ -519,11 +519,6 @@ PCamera *PPovParser::ParseCameraModifiers(PCamera *camera) {
 
 // ---- What later parts read inside a shape
 
-void PPovParser::ParseShapeOptical(PShape *) {
-  GetToken();
-  RaiseNotSupported(FTokenizer.FText);
-}
-
 PShapePhotons *PPovParser::ParseShapePhotons(PShapePhotons *) {
   GetToken();
   RaiseNotSupported("photons");

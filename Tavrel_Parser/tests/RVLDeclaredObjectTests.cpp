@@ -110,11 +110,11 @@ TEST_F(DeclaredObjects, TransformDeclarations) {
 
 TEST_F(DeclaredObjects, AFailedDeclarationLeavesNothing) {
   const std::pair<const char *, const char *> Cases[] = {
-      {"#declare S = sphere { 0, 1 pigment { rgb 1 } }", "'pigment' is not supported yet"},
+      {"#declare S = sphere { 0, 1 normal { bumps } }", "'normal' is not supported yet"},
       {"#declare S = object { sphere { 0, 1 } scale 0 clipped_by { } }",
        "'clipped_by' keyword is not currently supported by Tavrel3D"},
-      {"#declare S = sphere { 0, 1 } #declare R = object { S sturm texture { } }",
-       "'texture' is not supported yet"},
+      {"#declare S = sphere { 0, 1 } #declare R = object { S sturm texture { gradient x } }",
+       "patterned textures must have a texture_map"},
       {"#declare T = transform { scale 2 inverse", "no closing brace in transform, end of file "
                                                   "'' found instead"},
   };

@@ -213,7 +213,7 @@ TEST_F(Directives, ErrorsOfDeclarations) {
       {"#declare A = light_group { }", "'light_group' is not supported yet"},
       {"#declare A = normal { bumps }", "'normal' is not supported yet"},
       {"#declare A = transform scale 2", "'{' expected after transform"},
-      {"#macro M(X) #end M(texture { })", "'texture' is not supported yet"},
+      {"#macro M(X) #end M(texture { normal { } })", "'normal' is not supported yet"},
       {"#declare A = array[1] { camera { } }", "'camera' is not supported yet"},
       {"#default { normal { } }", "'normal' is not supported yet"},
       {"#default { }", "<none>"},

@@ -375,7 +375,7 @@ TEST_F(Materials, PigmentErrors) {
       {"pigment { bozo warp { repeat x } }", "'warp' is not supported yet"},
       {"pigment { rgb 1 sine_wave }", "'sine_wave' is not supported yet"},
       {"pigment { rgb 1 quick_color rgb 1 }", "'quick_color' is not supported yet"},
-      {"pigment { image_map { png \"a.png\" } }", "'image_map' is not supported yet"},
+      {"pigment { image_map { png \"a.png\" map_type 3 } }", "invalid map type"},
       {"pigment { pigment_pattern { rgb 1 } solid }", "keyword 'solid' cannot be used with this pattern"},
       {"pigment { bozo color_map { [0 rgb 1] rgb 1 } }", "no closing brace in color_map, color keyword 'rgb' found instead"},
       {"pigment { bozo pigment_map { rgb 1 } }", "no closing brace in pigment_map, color keyword 'rgb' found instead"},

@@ -71,10 +71,11 @@ TEST_F(Objects, RefusalsEndTheImportWithTheirText) {
        "in objects 'uv_mapping' keyword can only be used before normal, pigment, texture or "
        "material"},
       // What later builders read keeps a refusal that names it.
-      {"sphere { 0, 1 uv_mapping pigment { rgb 1 } }", "'pigment' is not supported yet"},
-      {"sphere { 0, 1 translate x texture { } }", "'texture' is not supported yet"},
-      {"box { 0, 1 interior_texture { } }", "'interior_texture' is not supported yet"},
-      {"cone { 0, 1, y, 0 material { } }", "'material' is not supported yet"},
+      {"sphere { 0, 1 uv_mapping normal { bumps } }", "'normal' is not supported yet"},
+      {"sphere { 0, 1 translate x texture { normal { } } }", "'normal' is not supported yet"},
+      {"box { 0, 1 interior_texture { } }", "Interior texture requires an exterior texture"},
+      {"cone { 0, 1, y, 0 material { interior { media { density { } } } } }",
+       "'density' is not supported yet"},
       {"sphere { 0, 1 photons { target } }", "'photons' is not supported yet"},
       {"light_group { }", "'light_group' is not supported yet"},
       {"object { light_group { } }", "'light_group' is not supported yet"},
@@ -451,8 +452,8 @@ TEST_F(Objects, HostileTextsEndCleanly) {
        "could not decode the transform - nearly singular matrix?"},
       {"sphere { 0, 1 rotate <0, 1e308 * 10 - 1e308 * 10, 0> }",
        "could not decode the transform - nearly singular matrix?"},
-      {"object { sphere { 0, 1 scale 2 } translate x pigment { rgb 1 } }",
-       "'pigment' is not supported yet"},
+      {"object { sphere { 0, 1 scale 2 } translate x normal { bumps } }",
+       "'normal' is not supported yet"},
   };
   // Scales that underflow to nothing cannot be inverted.
   std::string Vanishing = "sphere { 0, 1 transform { ";

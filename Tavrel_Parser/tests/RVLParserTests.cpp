@@ -338,8 +338,9 @@ TEST_F(Parse, RecordsOfCreatedItems) {
 TEST_F(Parse, BuildersNotYetThereRefuseByName) {
   Open("");
   EXPECT_EQ(ErrorOf([&] { Parser->ParseNormal(true); }), "'normal' is not supported yet");
-  EXPECT_EQ(ErrorOf([&] { Parser->ParseTexture(true, true, true); }),
-            "'interior_texture' is not supported yet");
+  EXPECT_EQ(ErrorOf([&] { Parser->ParseUnbracedTexture(); }), "'texture' is not supported yet");
+  EXPECT_EQ(ErrorOf([&] { Parser->ParseScattering(nullptr); }),
+            "'scattering' is not supported yet");
   // The kernel's call into the parser for a pigment body reaches the reader of its kind.
   POpticalAttribute *Read = nullptr;
   EXPECT_EQ(ErrorOf([&] {

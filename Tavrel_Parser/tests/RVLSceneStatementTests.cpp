@@ -159,7 +159,7 @@ TEST_F(Statements, RefusalsEndTheImportByName) {
   const std::vector<std::pair<std::string, std::string>> Cases = {
       {"\n rainbow {}", "'rainbow' is not supported yet"},
       {"\n sky_sphere {}", "'sky_sphere' is not supported yet"},
-      {"\n media {}", "'media' is not supported yet"},
+      {"\n media { method 4 }", "Sample method choices are 1, 2 or 3"},
       {"\n }", "directive or object expected, but '}' found instead"},
       {"\n background { rgb 1 ", "no closing brace in background, end of file '' found instead"},
       {"\n background rgb", "'{' expected after background"}};

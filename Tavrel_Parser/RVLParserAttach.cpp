@@ -1,0 +1,702 @@
+// Texture layering and the attach table: what a texture, material, interior, interior texture,
+// pigment, normal or finish given on a shape or a blob component does to what the target
+// already holds.
+#include "Tavrel_Parser/RVLParser.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLSymbolTable.h"
+
+#include <cmath>
+
+namespace RVL {
+
+namespace {
+
+template <class T> T *NewAttachOptical(std::uint32_t Id) {
+  PPersistent *Made = PFactories::Factories().OpticalFactories().Create(Id);
+  T *Result = dynamic_cast<T *>(Made);
+  if (Result == nullptr)
+    delete Made;
+  return Result;
+}
+
+template <class T> T *CopyOfAttached(const T *Item) {
+  PCustomOpticalAttribute *Copy = Item->Clone();
+  auto *Result = dynamic_cast<T *>(Copy);
+  if (Result == nullptr)
+    delete Copy;
+  RVL_PARSER_CHECK(Result != nullptr, "Copy != NULL");
+  return Result;
+}
+
+// A new non-patterned texture with a plain body that holds Item (taken over).
+template <class A>
+PNonPatternedTexture *NewPlainTextureHolding(PAutoPointer<A> &Item,
+                                             void (PPlainTextureBody::*Set)(A *)) {
+  PAutoPointer<PNonPatternedTexture> Texture(NewAttachOptical<PNonPatternedTexture>(0x70220000));
+  RVL_PARSER_CHECK(Texture.get() != nullptr, "MyTexture != NULL");
+  PAutoPointer<PPlainTextureBody> Body(NewAttachOptical<PPlainTextureBody>(0x70010000));
+  RVL_PARSER_CHECK(Body.get() != nullptr, "MyPlainTextureBody != NULL");
+  Texture->SetTextureBody(Body.get());
+  PPlainTextureBody *Held = Body.release();
+  (Held->*Set)(Item.get());
+  Item.release();
+  return Texture.release();
+}
+
+// The naming rule of new top-level textures and materials: the kernel's default name gives way
+// to the kind's name, any other name loses its trailing digits; insertion makes it unique.
+void NameTopLevelOptical(PCustomOpticalAttribute *Item, const char *KindName) {
+  const std::string &Name = Item->Name();
+  const bool Unnamed = Name == "autonamed" || Name == Item->Interface().Info().DefaultName;
+  Item->SetName(Unnamed ? std::string(KindName) : TrimTrailingDigits(Name));
+}
+
+} // namespace
+
+// ---- Layering
+
+PTexture *PPovParser::LayerTextures(PTexture *base, PTexture *top) {
+  PAutoPointer<PTexture> Top(top);
+  RVL_PARSER_CHECK(top != nullptr, "Texture != NULL");
+  if (base == nullptr)
+    return Top.release();
+  PAutoPointer<PTexture> Base(base);
+  RVL_PARSER_CHECK(IsDeclaredItem(base) == false, "IsDeclaredItem( Base ) == false");
+  RVL_PARSER_CHECK(IsDeclaredItem(top) == false, "IsDeclaredItem( Texture ) == false");
+  RVL_PARSER_CHECK(base->ObserversCount() == 0, "Base->ObserversCount() == 0");
+  RVL_PARSER_CHECK(top->ObserversCount() == 0, "Texture->ObserversCount() == 0");
+  RVL_PARSER_CHECK(base->Parent() == nullptr, "Base->Parent() == NULL");
+  RVL_PARSER_CHECK(top->Parent() == nullptr, "Texture->Parent() == NULL");
+  auto *Bottom = dynamic_cast<PNonPatternedTexture *>(base);
+  if (Bottom == nullptr || Bottom->UVMapping() != nullptr)
+    RaiseError("cannot layer over a patterned texture");
+  auto *Layer = dynamic_cast<PNonPatternedTexture *>(top);
+  if (Layer == nullptr || Layer->UVMapping() != nullptr)
+    RaiseError("cannot layer a patterned texture over another");
+  if (auto *Layers = dynamic_cast<PLayeredTextureBody *>(Bottom->TextureBody())) {
+    Layers->AddNonPatternedTexture(Layer);
+    Top.release();
+    return Base.release();
+  }
+  PAutoPointer<PNonPatternedTexture> Layered(NewAttachOptical<PNonPatternedTexture>(0x70220000));
+  RVL_PARSER_CHECK(Layered.get() != nullptr, "MyTexture != NULL");
+  PAutoPointer<PLayeredTextureBody> Body(NewAttachOptical<PLayeredTextureBody>(0x70180000));
+  RVL_PARSER_CHECK(Body.get() != nullptr, "MyLayeredTextureBody != NULL");
+  Layered->SetTextureBody(Body.get());
+  PLayeredTextureBody *Layers = Body.release();
+  Layers->AddNonPatternedTexture(Bottom);
+  Base.release();
+  Layers->AddNonPatternedTexture(Layer);
+  Top.release();
+  return Layered.release();
+}
+
+namespace {
+
+// The one procedure of the three Add...ToTexture operations. Replace: a pigment fills an empty
+// slot only, a normal or finish takes the place of the one the top plain layer holds.
+template <class A>
+PTexture *AddItemToTexture(PPovParser &Parser, PTexture *texture, A *item, bool Replace,
+                           A *(PPlainTextureBody::*Get)() const,
+                           void (PPlainTextureBody::*Set)(A *)) {
+  PAutoPointer<PTexture> Texture(texture);
+  PAutoPointer<A> Item(item);
+  RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
+  RVL_PARSER_CHECK(item != nullptr, "Item != NULL");
+  RVL_PARSER_CHECK(Parser.IsDeclaredItem(texture) == false, "IsDeclaredItem( Texture ) == false");
+  RVL_PARSER_CHECK(Parser.IsDeclaredItem(item) == false, "IsDeclaredItem( Item ) == false");
+  RVL_PARSER_CHECK(texture->ObserversCount() == 0, "Texture->ObserversCount() == 0");
+  RVL_PARSER_CHECK(item->ObserversCount() == 0, "Item->ObserversCount() == 0");
+  RVL_PARSER_CHECK(texture->Parent() == nullptr, "Texture->Parent() == NULL");
+  RVL_PARSER_CHECK(item->Parent() == nullptr, "Item->Parent() == NULL");
+  if (auto *Plain = dynamic_cast<PNonPatternedTexture *>(texture)) {
+    PLayeredTextureBody *Empty = nullptr;
+    PNonPatternedTexture *Top = PPovParser::TopPlainLayer(Plain, Empty);
+    if (Empty != nullptr) {
+      PAutoPointer<PNonPatternedTexture> Layer(NewPlainTextureHolding(Item, Set));
+      Empty->AddNonPatternedTexture(Layer.get());
+      Layer.release();
+      return Texture.release();
+    }
+    if (Top->TextureBody() == nullptr) {
+      PAutoPointer<PPlainTextureBody> Body(NewAttachOptical<PPlainTextureBody>(0x70010000));
+      RVL_PARSER_CHECK(Body.get() != nullptr, "MyPlainTextureBody != NULL");
+      (Body.get()->*Set)(Item.get());
+      Item.release();
+      Top->SetTextureBody(Body.get());
+      Body.release();
+      return Texture.release();
+    }
+    if (auto *Body = dynamic_cast<PPlainTextureBody *>(Top->TextureBody())) {
+      A *Old = (Body->*Get)();
+      if (Replace || Old == nullptr) {
+        (Body->*Set)(Item.get());
+        Item.release();
+        delete Old;
+        return Texture.release();
+      }
+    }
+  }
+  PNonPatternedTexture *Layer = NewPlainTextureHolding(Item, Set);
+  return Parser.LayerTextures(Texture.release(), Layer);
+}
+
+} // namespace
+
+PTexture *PPovParser::AddPigmentToTexture(PTexture *texture, PPigment *pigment) {
+  return AddItemToTexture(*this, texture, pigment, false, &PPlainTextureBody::Pigment,
+                          &PPlainTextureBody::SetPigment);
+}
+
+PTexture *PPovParser::AddNormalToTexture(PTexture *texture, PNormal *normal) {
+  return AddItemToTexture(*this, texture, normal, true, &PPlainTextureBody::Normal,
+                          &PPlainTextureBody::SetNormal);
+}
+
+PTexture *PPovParser::AddFinishToTexture(PTexture *texture, PFinish *finish) {
+  return AddItemToTexture(*this, texture, finish, true, &PPlainTextureBody::Finish,
+                          &PPlainTextureBody::SetFinish);
+}
+
+PFinish *PPovParser::CopyTopLayerFinish(PTexture *texture) {
+  auto *Plain = dynamic_cast<PNonPatternedTexture *>(texture);
+  if (Plain == nullptr)
+    return nullptr;
+  PLayeredTextureBody *Empty = nullptr;
+  PNonPatternedTexture *Top = TopPlainLayer(Plain, Empty);
+  if (Empty != nullptr)
+    return nullptr;
+  auto *Body = dynamic_cast<PPlainTextureBody *>(Top->TextureBody());
+  if (Body == nullptr || Body->Finish() == nullptr)
+    return nullptr;
+  return Body->Finish()->Clone();
+}
+
+// ---- The dispatch
+
+void PPovParser::ParseShapeOptical(PShape *shape) {
+  RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
+  GetToken();
+  UngetToken();
+  switch (FTokenizer.FToken) {
+  case tkTexture:
+    AttachTextureToShape(shape, ParseTexture(false, true, false));
+    break;
+  case tkInteriorTexture:
+    AttachInteriorTextureToShape(shape, ParseTexture(true, true, true));
+    break;
+  case tkMaterial:
+    AttachMaterialToShape(shape, ParseMaterial(false));
+    break;
+  case tkInterior:
+    AttachInteriorToShape(shape, ParseInterior(true));
+    break;
+  case tkPigment:
+    AttachPigmentToShape(shape, ParsePigment(true, false));
+    break;
+  case tkNormal:
+    AttachNormalToShape(shape, ParseNormal(true));
+    break;
+  case tkFinish:
+    AttachFinishToShape(
+        shape, ParseFinishFrom(CopyTopLayerFinish(dynamic_cast<PTexture *>(shape->Texture()))));
+    break;
+  default:
+    RVL_PARSER_CHECK(false, "false");
+  }
+}
+
+void PPovParser::ParseBlobComponentOptical(PBlobComponent *blobComponent) {
+  RVL_PARSER_CHECK(blobComponent != nullptr, "BlobComponent != NULL");
+  GetToken();
+  UngetToken();
+  switch (FTokenizer.FToken) {
+  case tkTexture:
+    AttachTextureToBlobComponent(blobComponent, ParseTexture(false, true, false));
+    break;
+  case tkPigment:
+    AttachPigmentToBlobComponent(blobComponent, ParsePigment(true, false));
+    break;
+  case tkNormal:
+    AttachNormalToBlobComponent(blobComponent, ParseNormal(true));
+    break;
+  case tkFinish:
+    AttachFinishToBlobComponent(
+        blobComponent,
+        ParseFinishFrom(CopyTopLayerFinish(dynamic_cast<PTexture *>(blobComponent->Texture()))));
+    break;
+  default:
+    RVL_PARSER_CHECK(false, "false");
+  }
+}
+
+// ---- Helpers of the attach operations
+
+namespace {
+
+// Shared: declared, or observed by another target too; never changed here.
+bool IsSharedOptical(PPovParser &Parser, POpticalAttribute *Item) {
+  return Parser.IsDeclaredItem(Item) || Item->ObserversCount() > 1;
+}
+
+// An incoming item that must be copied before it is merged or layered.
+bool NeedsPrivateCopy(PPovParser &Parser, POpticalAttribute *Item) {
+  return Parser.IsDeclaredItem(Item) || Item->ObserversCount() > 1 || Item->Parent() != nullptr;
+}
+
+// Holds a texture or material that a statement yielded: owned unless it is a declared item (or
+// otherwise has a parent), which the holder only refers to.
+template <class T> void HoldIncoming(PAutoPointer<T> &Holder, T *Item) {
+  Holder.Reset(Item, Item->Parent() == nullptr);
+}
+
+// Replaces a held incoming item by a free copy of it when it is shared.
+template <class T> void MakeIncomingPrivate(PPovParser &Parser, PAutoPointer<T> &Holder) {
+  if (NeedsPrivateCopy(Parser, Holder.get())) {
+    T *Copy = CopyOfAttached(Holder.get());
+    Holder.Reset(Copy, true);
+  }
+}
+
+} // namespace
+
+// Takes the target's texture out for a change: a copy when it is shared, else the texture itself
+// detached from its collection. The target holds no texture afterwards.
+template <class Target> static PTexture *TakeTargetTexture(PPovParser &Parser, Target *target) {
+  auto *Held = dynamic_cast<PTexture *>(target->Texture());
+  RVL_PARSER_CHECK(Held != nullptr, "Texture != NULL");
+  if (IsSharedOptical(Parser, Held)) {
+    PTexture *Copy = CopyOfAttached(Held);
+    target->SetTexture(nullptr);
+    return Copy;
+  }
+  target->SetTexture(nullptr);
+  Held->Interface().DetachFromParent();
+  return Held;
+}
+
+void PPovParser::SetTextureAxisTransform(PTransform *axis, PTransform *model) {
+  RVL_PARSER_CHECK(axis != nullptr, "Axis != NULL");
+  RVL_PARSER_CHECK(model != nullptr, "Model != NULL");
+  if (model->IsIdentity(-1))
+    return;
+  Matrix4D M(1.0);
+  model->LoadInverseMatrix(M, -1);
+  try {
+    SetTransformMatrix(axis, M);
+  } catch (...) {
+    throw PParserNumericException(
+        "could not decode the texture axis transform - nearly singular matrix?");
+  }
+}
+
+namespace {
+
+// A normal put into a texture whose top plain layer has none is kept where the script put it:
+// the target's transformations read since its texture was made (its transform after the inverse
+// of the texture axis) do not move it.
+template <class Target>
+void CompensateLateNormal(PPovParser &Parser, Target *target, PTexture *texture, PNormal *normal) {
+  if (auto *Plain = dynamic_cast<PNonPatternedTexture *>(texture)) {
+    PLayeredTextureBody *Empty = nullptr;
+    PNonPatternedTexture *Top = PPovParser::TopPlainLayer(Plain, Empty);
+    auto *Body = Empty == nullptr ? dynamic_cast<PPlainTextureBody *>(Top->TextureBody()) : nullptr;
+    if (Body != nullptr && Body->Normal() != nullptr)
+      return;
+  }
+  Matrix4D M(1.0);
+  target->TextureAxisTransform().LoadInverseMatrix(M, -1);
+  target->Transform().LoadInverseMatrix(M, -1);
+  bool Identity = true;
+  for (int Row = 0; Row < 4; ++Row)
+    for (int Column = 0; Column < 4; ++Column)
+      Identity = Identity && std::fabs(M[Row][Column] - (Row == Column ? 1.0 : 0.0)) < 0.00001;
+  if (Identity)
+    return;
+  PAutoPointer<PPatternTransform> MyTransform(NewAttachOptical<PPatternTransform>(0x70170000));
+  RVL_PARSER_CHECK(MyTransform.get() != nullptr, "MyTransform.get() != NULL");
+  Parser.SetTransformMatrix(&MyTransform->Transform(), M);
+  normal->AddPatternModifier(MyTransform.get());
+  MyTransform.release();
+}
+
+} // namespace
+
+// ---- Textures
+
+void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
+  RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
+  PAutoPointer<PTexture> Texture;
+  HoldIncoming(Texture, texture);
+  RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
+  RaiseUnlessSceneForDeclaration();
+  if (shape->Texture() != nullptr) {
+    PAutoPointer<PTexture> Base(TakeTargetTexture(*this, shape));
+    MakeIncomingPrivate(*this, Texture);
+    PAutoPointer<PTexture> Result(LayerTextures(Base.release(), Texture.release()));
+    InsertOpticalAttribute(&Scene->Attributes.Textures, Result.get(), false);
+    shape->SetTexture(Result.release());
+  } else if (shape->Material() != nullptr) {
+    PMaterial *Material = dynamic_cast<PMaterial *>(shape->Material());
+    RVL_PARSER_CHECK(Material != nullptr, "Material != NULL");
+    if (IsSharedOptical(*this, Material)) {
+      PAutoPointer<PMaterial> Copy(CopyOfAttached(Material));
+      InsertOpticalAttribute(&Scene->Attributes.Materials, Copy.get(), false);
+      Material = Copy.release();
+      shape->SetMaterial(Material);
+    }
+    PAutoPointer<PTexture> Base(Material->Texture());
+    if (Base.get() != nullptr)
+      Material->SetTexture(nullptr);
+    RVL_PARSER_CHECK(Material->Texture() == nullptr, "Shape->Material()->Texture() == NULL");
+    MakeIncomingPrivate(*this, Texture);
+    PTexture *Result = LayerTextures(Base.release(), Texture.release());
+    PAutoPointer<PTexture> Held(Result);
+    Material->SetTexture(Result);
+    Held.release();
+  } else {
+    if (texture->Parent() == nullptr) {
+      NameTopLevelOptical(texture, "Texture");
+      InsertOpticalAttribute(&Scene->Attributes.Textures, texture, false);
+    }
+    Texture.release();
+    shape->SetTexture(texture);
+    SetTextureAxisTransform(&shape->TextureAxisTransform(), &shape->Transform());
+  }
+}
+
+void PPovParser::AttachTextureToBlobComponent(PBlobComponent *blobComponent, PTexture *texture) {
+  RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
+  PAutoPointer<PTexture> Texture;
+  HoldIncoming(Texture, texture);
+  RVL_PARSER_CHECK(blobComponent != nullptr, "BlobComponent != NULL");
+  RaiseUnlessSceneForDeclaration();
+  if (blobComponent->Texture() != nullptr) {
+    PAutoPointer<PTexture> Base(TakeTargetTexture(*this, blobComponent));
+    MakeIncomingPrivate(*this, Texture);
+    PAutoPointer<PTexture> Result(LayerTextures(Base.release(), Texture.release()));
+    InsertOpticalAttribute(&Scene->Attributes.Textures, Result.get(), false);
+    blobComponent->SetTexture(Result.release());
+  } else {
+    if (texture->Parent() == nullptr) {
+      NameTopLevelOptical(texture, "Texture");
+      InsertOpticalAttribute(&Scene->Attributes.Textures, texture, false);
+    }
+    Texture.release();
+    blobComponent->SetTexture(texture);
+    SetTextureAxisTransform(&blobComponent->TextureAxisTransform(), &blobComponent->Transform());
+  }
+}
+
+// ---- Materials, interiors and interior textures
+
+void PPovParser::MoveShapeTextureIntoMaterial(PShape *shape) {
+  RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
+  RVL_PARSER_CHECK(shape->Texture() != nullptr, "Shape->Texture() != NULL");
+  RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
+  PAutoPointer<PMaterial> MyMaterial(NewAttachOptical<PMaterial>(0x70000000));
+  RVL_PARSER_CHECK(MyMaterial.get() != nullptr, "MyMaterial != NULL");
+  MyMaterial->SetName("Material");
+  InsertOpticalAttribute(&Scene->Attributes.Materials, MyMaterial.get(), false);
+  PMaterial *Material = MyMaterial.release();
+  auto *MyTexture = dynamic_cast<PTexture *>(shape->Texture());
+  RVL_PARSER_CHECK(MyTexture != nullptr, "MyTexture != NULL");
+  PAutoPointer<PTexture> Moved;
+  if (!IsSharedOptical(*this, MyTexture)) {
+    shape->SetTexture(nullptr);
+    RVL_PARSER_CHECK(MyTexture->ObserversCount() == 0, "MyTexture->ObserversCount() == 0");
+    MyTexture->Interface().DetachFromParent();
+    RVL_PARSER_CHECK(MyTexture->Parent() == nullptr, "MyTexture->Parent() == NULL");
+    Moved.Reset(MyTexture, true);
+  } else {
+    Moved.Reset(CopyOfAttached(MyTexture), true);
+    shape->SetTexture(nullptr);
+  }
+  Material->SetTexture(Moved.get());
+  Moved.release();
+  shape->SetMaterial(Material);
+}
+
+namespace {
+
+// The shape's material made private: a shared one is copied, optionally named by the rule,
+// inserted and set on the shape in its place.
+PMaterial *PrivateShapeMaterial(PPovParser &Parser, PShape *Shape, bool Named) {
+  auto *Material = dynamic_cast<PMaterial *>(Shape->Material());
+  RVL_PARSER_CHECK(Material != nullptr, "Material != NULL");
+  if (!IsSharedOptical(Parser, Material))
+    return Material;
+  PAutoPointer<PMaterial> Copy(CopyOfAttached(Material));
+  if (Named)
+    NameTopLevelOptical(Copy.get(), "Material");
+  Parser.InsertOpticalAttribute(&Parser.Scene->Attributes.Materials, Copy.get(), false);
+  PMaterial *Result = Copy.release();
+  Shape->SetMaterial(Result);
+  return Result;
+}
+
+PInteriorTexture *NewInteriorTexture() {
+  PInteriorTexture *MyInteriorTexture = NewAttachOptical<PInteriorTexture>(0x70440000);
+  RVL_PARSER_CHECK(MyInteriorTexture != nullptr, "MyInteriorTexture != NULL");
+  return MyInteriorTexture;
+}
+
+} // namespace
+
+void PPovParser::AttachMaterialToShape(PShape *shape, PMaterial *material) {
+  RVL_PARSER_CHECK(material != nullptr, "Material != NULL");
+  PAutoPointer<PMaterial> Material;
+  HoldIncoming(Material, material);
+  RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
+  RaiseUnlessSceneForDeclaration();
+  if (shape->Texture() != nullptr) {
+    MoveShapeTextureIntoMaterial(shape);
+    MakeIncomingPrivate(*this, Material);
+    MergeMaterial(dynamic_cast<PMaterial *>(shape->Material()), Material.release());
+  } else if (shape->Material() != nullptr) {
+    PMaterial *Target = PrivateShapeMaterial(*this, shape, true);
+    MakeIncomingPrivate(*this, Material);
+    MergeMaterial(Target, Material.release());
+  } else {
+    if (material->Parent() == nullptr) {
+      NameTopLevelOptical(material, "Material");
+      InsertOpticalAttribute(&Scene->Attributes.Materials, material, false);
+    }
+    Material.release();
+    shape->SetMaterial(material);
+    SetTextureAxisTransform(&shape->TextureAxisTransform(), &shape->Transform());
+  }
+  auto *Held = dynamic_cast<PMaterial *>(shape->Material());
+  RVL_PARSER_CHECK(Held != nullptr, "Shape->Material() != NULL");
+  if (Held->Texture() == nullptr && Held->InteriorTexture() != nullptr &&
+      Held->InteriorTexture()->Texture() != nullptr)
+    RaiseError("Interior texture requires an exterior texture");
+}
+
+void PPovParser::AttachInteriorTextureToShape(PShape *shape, PTexture *texture) {
+  PAutoPointer<PTexture> Texture(texture);
+  RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
+  RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
+  RaiseUnlessSceneForDeclaration();
+  if (shape->Texture() != nullptr) {
+    MoveShapeTextureIntoMaterial(shape);
+    auto *Material = dynamic_cast<PMaterial *>(shape->Material());
+    PInteriorTexture *Interior = NewInteriorTexture();
+    Material->SetInteriorTexture(Interior);
+    Interior->SetTexture(texture);
+    Texture.release();
+  } else if (shape->Material() != nullptr) {
+    PMaterial *Material = PrivateShapeMaterial(*this, shape, true);
+    if (Material->InteriorTexture() == nullptr)
+      Material->SetInteriorTexture(NewInteriorTexture());
+    PInteriorTexture *Interior = Material->InteriorTexture();
+    NameTopLevelOptical(texture, "Texture");
+    PAutoPointer<PTexture> Base(Interior->Texture());
+    if (Base.get() != nullptr)
+      Interior->SetTexture(nullptr);
+    PAutoPointer<PTexture> Result(LayerTextures(Base.release(), Texture.release()));
+    Interior->SetTexture(Result.get());
+    Result.release();
+    if (Material->Texture() == nullptr)
+      RaiseError("Interior texture requires an exterior texture");
+  } else {
+    RaiseError("Interior texture requires an exterior texture");
+  }
+}
+
+void PPovParser::AttachInteriorToShape(PShape *shape, PInterior *interior) {
+  PAutoPointer<PInterior> Interior(interior);
+  RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
+  RVL_PARSER_CHECK(interior != nullptr, "Interior != NULL");
+  RVL_PARSER_CHECK(interior->Parent() == nullptr, "Interior->Parent() == NULL");
+  RaiseUnlessSceneForDeclaration();
+  if (shape->Texture() != nullptr) {
+    MoveShapeTextureIntoMaterial(shape);
+    auto *Material = dynamic_cast<PMaterial *>(shape->Material());
+    RVL_PARSER_CHECK(Material != nullptr && Material->Interior() == nullptr,
+                     "Shape->Material()->Interior() == NULL");
+    Material->SetInterior(Interior.release());
+  } else if (shape->Material() != nullptr) {
+    PMaterial *Material = PrivateShapeMaterial(*this, shape, true);
+    if (PInterior *Old = Material->Interior()) {
+      Material->SetInterior(nullptr);
+      delete Old;
+    }
+    Material->SetInterior(Interior.release());
+  } else {
+    PAutoPointer<PMaterial> MyMaterial(NewAttachOptical<PMaterial>(0x70000000));
+    RVL_PARSER_CHECK(MyMaterial.get() != nullptr, "MyMaterial != NULL");
+    NameTopLevelOptical(MyMaterial.get(), "Material");
+    InsertOpticalAttribute(&Scene->Attributes.Materials, MyMaterial.get(), false);
+    PMaterial *Material = MyMaterial.release();
+    shape->SetMaterial(Material);
+    RVL_PARSER_CHECK(Material->Interior() == nullptr, "MyMaterial->Interior() == NULL");
+    Material->SetInterior(Interior.release());
+    SetTextureAxisTransform(&shape->TextureAxisTransform(), &shape->Transform());
+  }
+}
+
+// ---- Pigments, normals and finishes
+
+namespace {
+
+enum Texture_Item_Kind { tiPigment, tiNormal, tiFinish };
+
+template <class A> struct PTextureItemTraits;
+template <> struct PTextureItemTraits<PPigment> {
+  static constexpr Texture_Item_Kind Kind = tiPigment;
+  static constexpr auto Set = &PPlainTextureBody::SetPigment;
+};
+template <> struct PTextureItemTraits<PNormal> {
+  static constexpr Texture_Item_Kind Kind = tiNormal;
+  static constexpr auto Set = &PPlainTextureBody::SetNormal;
+};
+template <> struct PTextureItemTraits<PFinish> {
+  static constexpr Texture_Item_Kind Kind = tiFinish;
+  static constexpr auto Set = &PPlainTextureBody::SetFinish;
+};
+
+PTexture *AddTextureItem(PPovParser &Parser, PTexture *Texture, PPigment *Item) {
+  return Parser.AddPigmentToTexture(Texture, Item);
+}
+PTexture *AddTextureItem(PPovParser &Parser, PTexture *Texture, PNormal *Item) {
+  return Parser.AddNormalToTexture(Texture, Item);
+}
+PTexture *AddTextureItem(PPovParser &Parser, PTexture *Texture, PFinish *Item) {
+  return Parser.AddFinishToTexture(Texture, Item);
+}
+
+template <class A> void CheckFreeTextureItem(PPovParser &Parser, A *Item) {
+  RVL_PARSER_CHECK(Item != nullptr, "Item != NULL");
+  RVL_PARSER_CHECK(Parser.IsDeclaredItem(Item) == false, "IsDeclaredItem( Item ) == false");
+  RVL_PARSER_CHECK(Item->ObserversCount() == 0, "Item->ObserversCount() == 0");
+  RVL_PARSER_CHECK(Item->Parent() == nullptr, "Item->Parent() == NULL");
+}
+
+// Step 1 (the target holds a texture) and step 3 (it holds nothing) of a pigment, normal or
+// finish on a shape or blob component. The first texture made on a target takes the texture axis
+// for every kind of item: a finish too makes the texture that later pigments go into.
+template <class Target, class A>
+bool AttachItemToTextureOrNothing(PPovParser &Parser, Target *target, PAutoPointer<A> &Item) {
+  PScene *Scene = Parser.Scene;
+  if (target->Texture() != nullptr) {
+    PAutoPointer<PTexture> Base(TakeTargetTexture(Parser, target));
+    if constexpr (PTextureItemTraits<A>::Kind == tiNormal)
+      CompensateLateNormal(Parser, target, Base.get(), Item.get());
+    PAutoPointer<PTexture> Result(AddTextureItem(Parser, Base.release(), Item.release()));
+    Parser.InsertOpticalAttribute(&Scene->Attributes.Textures, Result.get(), false);
+    target->SetTexture(Result.release());
+    return true;
+  }
+  return false;
+}
+
+template <class Target, class A>
+void AttachItemToNothing(PPovParser &Parser, Target *target, PAutoPointer<A> &Item) {
+  PAutoPointer<PNonPatternedTexture> Texture(
+      NewPlainTextureHolding(Item, PTextureItemTraits<A>::Set));
+  NameTopLevelOptical(Texture.get(), "Texture");
+  Parser.InsertOpticalAttribute(&Parser.Scene->Attributes.Textures, Texture.get(), false);
+  target->SetTexture(Texture.release());
+  Parser.SetTextureAxisTransform(&target->TextureAxisTransform(), &target->Transform());
+}
+
+template <class A> void AttachItemToShape(PPovParser &Parser, PShape *Shape, A *item) {
+  PAutoPointer<A> Item(item);
+  RVL_PARSER_CHECK(Shape != nullptr, "Shape != NULL");
+  CheckFreeTextureItem(Parser, item);
+  Parser.RaiseUnlessSceneForDeclaration();
+  if (AttachItemToTextureOrNothing(Parser, Shape, Item))
+    return;
+  if (Shape->Material() != nullptr) {
+    PMaterial *Material = PrivateShapeMaterial(Parser, Shape, false);
+    if (PTexture *X = Material->Texture()) {
+      Material->SetTexture(nullptr);
+      RVL_PARSER_CHECK(Material->Texture() == nullptr, "Shape->Material()->Texture() == NULL");
+      PAutoPointer<PTexture> Base(X);
+      if constexpr (PTextureItemTraits<A>::Kind == tiNormal)
+        CompensateLateNormal(Parser, Shape, X, Item.get());
+      PAutoPointer<PTexture> Result(AddTextureItem(Parser, Base.release(), Item.release()));
+      Material->SetTexture(Result.get());
+      Result.release();
+    } else {
+      if constexpr (PTextureItemTraits<A>::Kind == tiNormal)
+        CompensateLateNormal(Parser, Shape, static_cast<PTexture *>(nullptr), Item.get());
+      PAutoPointer<PNonPatternedTexture> Texture(
+          NewPlainTextureHolding(Item, PTextureItemTraits<A>::Set));
+      Material->SetTexture(Texture.get());
+      Texture.release();
+    }
+    return;
+  }
+  AttachItemToNothing(Parser, Shape, Item);
+}
+
+template <class A>
+void AttachItemToBlobComponent(PPovParser &Parser, PBlobComponent *BlobComponent, A *item) {
+  PAutoPointer<A> Item(item);
+  RVL_PARSER_CHECK(BlobComponent != nullptr, "BlobComponent != NULL");
+  CheckFreeTextureItem(Parser, item);
+  Parser.RaiseUnlessSceneForDeclaration();
+  if (!AttachItemToTextureOrNothing(Parser, BlobComponent, Item))
+    AttachItemToNothing(Parser, BlobComponent, Item);
+}
+
+} // namespace
+
+void PPovParser::AttachPigmentToShape(PShape *shape, PPigment *pigment) {
+  AttachItemToShape(*this, shape, pigment);
+}
+void PPovParser::AttachNormalToShape(PShape *shape, PNormal *normal) {
+  AttachItemToShape(*this, shape, normal);
+}
+void PPovParser::AttachFinishToShape(PShape *shape, PFinish *finish) {
+  AttachItemToShape(*this, shape, finish);
+}
+void PPovParser::AttachPigmentToBlobComponent(PBlobComponent *blobComponent, PPigment *pigment) {
+  AttachItemToBlobComponent(*this, blobComponent, pigment);
+}
+void PPovParser::AttachNormalToBlobComponent(PBlobComponent *blobComponent, PNormal *normal) {
+  AttachItemToBlobComponent(*this, blobComponent, normal);
+}
+void PPovParser::AttachFinishToBlobComponent(PBlobComponent *blobComponent, PFinish *finish) {
+  AttachItemToBlobComponent(*this, blobComponent, finish);
+}
+
+PFinish *PPovParser::ParseFinishFrom(PFinish *start) {
+  PAutoPointer<PFinish> Start(start);
+  if (start != nullptr) {
+    RVL_PARSER_CHECK(start->ObserversCount() == 0, "AFinish->ObserversCount() == 0");
+    RVL_PARSER_CHECK(start->Parent() == nullptr, "AFinish->Parent() == NULL");
+    RVL_PARSER_CHECK(IsDeclaredItem(start) == false, "IsDeclaredItem( AFinish ) == false");
+  }
+  PStatementNesting Nesting(*this);
+  ExpectToken(tkFinish);
+  ExpectOpeningBrace("finish");
+  GetToken();
+  PAutoPointer<PFinish> Finish;
+  if (FTokenizer.FToken == tkFinishId) {
+    auto *MyData =
+        dynamic_cast<PTemplateSymbolData<PFinish *, tkFinishId> *>(LastParsedSymbolData());
+    RVL_PARSER_CHECK(MyData != nullptr, "MyData != NULL");
+    RVL_PARSER_CHECK(MyData->Target != nullptr, "MyData->Target != NULL");
+    PAutoPointer<PFinish> Copy(MyData->Target->Clone());
+    Finish = Copy;
+  } else {
+    UngetToken();
+    if (Start.get() != nullptr) {
+      Finish = Start;
+    } else {
+      PAutoPointer<PFinish> Made(NewAttachOptical<PFinish>(0x70120000));
+      RVL_PARSER_CHECK(Made.get() != nullptr, "Finish.get() != NULL");
+      Finish = Made;
+    }
+  }
+  ParseFinishItems(Finish.get());
+  ExpectClosingBrace("finish");
+  return Finish.release();
+}
+
+} // namespace RVL

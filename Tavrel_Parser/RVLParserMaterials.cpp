@@ -1,0 +1,432 @@
+// Materials and their merge, interiors, media, and the slope, normal, density and texture maps.
+#include "Tavrel_Parser/RVLParser.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLSymbolTable.h"
+
+#include <algorithm>
+
+namespace RVL {
+
+namespace {
+
+template <class T> T *NewMaterialOptical(std::uint32_t Id) {
+  PPersistent *Made = PFactories::Factories().OpticalFactories().Create(Id);
+  T *Result = dynamic_cast<T *>(Made);
+  if (Result == nullptr)
+    delete Made;
+  return Result;
+}
+
+template <class T, int Id> T *DeclaredMaterialItem(PPovSymbolData *Data) {
+  auto *MyData = dynamic_cast<PTemplateSymbolData<T *, Id> *>(Data);
+  RVL_PARSER_CHECK(MyData != nullptr, "MyData != NULL");
+  RVL_PARSER_CHECK(MyData->Target != nullptr, "MyData->Target != NULL");
+  return MyData->Target;
+}
+
+} // namespace
+
+// ---- Materials
+
+PMaterial *PPovParser::ParseMaterial(bool newItem) {
+  PStatementNesting Nesting(*this);
+  ExpectToken(tkMaterial);
+  ExpectOpeningBrace("material");
+  GetToken();
+  PAutoPointer<PMaterial> Material;
+  if (FTokenizer.FToken == tkMaterialId) {
+    PMaterial *Declared = DeclaredMaterialItem<PMaterial, tkMaterialId>(LastParsedSymbolData());
+    GetToken();
+    if (FTokenizer.FToken == tkRightCurly)
+      return newItem ? Declared->Clone() : Declared;
+    UngetToken();
+    PAutoPointer<PMaterial> Copy(Declared->Clone());
+    Material = Copy;
+  } else {
+    UngetToken();
+    PAutoPointer<PMaterial> Made(NewMaterialOptical<PMaterial>(0x70000000));
+    Material = Made;
+  }
+  RVL_PARSER_CHECK(Material.get() != nullptr, "Material.get() != NULL");
+  ParseMaterialItems(Material.get());
+  ExpectClosingBrace("material");
+  return Material.release();
+}
+
+void PPovParser::ParseMaterialItems(PMaterial *material) {
+  RVL_PARSER_CHECK(material != nullptr, "Material != NULL");
+  for (;;) {
+    GetToken();
+    if (IsTransformationToken()) {
+      UngetToken();
+      PAutoPointer<PPatternTransform> Transform(ParsePatternTransform());
+      material->AddPatternTransform(Transform.get());
+      Transform.release();
+    } else if (FTokenizer.FToken == tkTexture) {
+      if (PTexture *Old = material->Texture()) {
+        material->SetTexture(nullptr);
+        delete Old;
+      }
+      UngetToken();
+      PAutoPointer<PTexture> Texture(ParseTexture(true, true, false));
+      material->SetTexture(Texture.get());
+      Texture.release();
+    } else if (FTokenizer.FToken == tkInterior) {
+      if (PInterior *Old = material->Interior()) {
+        material->SetInterior(nullptr);
+        delete Old;
+      }
+      UngetToken();
+      PAutoPointer<PInterior> Interior(ParseInterior(true));
+      material->SetInterior(Interior.get());
+      Interior.release();
+    } else if (FTokenizer.FToken == tkInteriorTexture) {
+      PInteriorTexture *Holder = material->InteriorTexture();
+      if (Holder == nullptr) {
+        PAutoPointer<PInteriorTexture> MyInteriorTexture(
+            NewMaterialOptical<PInteriorTexture>(0x70440000));
+        RVL_PARSER_CHECK(MyInteriorTexture.get() != nullptr, "MyInteriorTexture != NULL");
+        material->SetInteriorTexture(MyInteriorTexture.get());
+        Holder = MyInteriorTexture.release();
+      } else if (PTexture *Old = Holder->Texture()) {
+        Holder->SetTexture(nullptr);
+        delete Old;
+      }
+      UngetToken();
+      PAutoPointer<PTexture> Texture(ParseTexture(true, true, true));
+      Holder->SetTexture(Texture.get());
+      Texture.release();
+    } else {
+      UngetToken();
+      return;
+    }
+  }
+}
+
+void PPovParser::MergeMaterial(PMaterial *material, PMaterial *newMaterial) {
+  PAutoPointer<PMaterial> NewMaterial(newMaterial);
+  RVL_PARSER_CHECK(material != nullptr, "Material != NULL");
+  RVL_PARSER_CHECK(newMaterial != nullptr, "NewMaterial != NULL");
+  RVL_PARSER_CHECK(newMaterial->Parent() == nullptr, "NewMaterial->Parent() == NULL");
+  RVL_PARSER_CHECK(IsDeclaredItem(newMaterial) == false, "IsDeclaredItem( NewMaterial ) == false");
+  RVL_PARSER_CHECK(IsDeclaredItem(material) == false, "IsDeclaredItem( Material ) == false");
+  RVL_PARSER_CHECK(material->ObserversCount() <= 1, "Material->ObserversCount() <= 1");
+  RVL_PARSER_CHECK(newMaterial->ObserversCount() == 0, "NewMaterial->ObserversCount() == 0");
+  if (PTexture *Top = newMaterial->Texture()) {
+    newMaterial->SetTexture(nullptr);
+    PAutoPointer<PTexture> HeldTop(Top);
+    PAutoPointer<PTexture> Base(material->Texture());
+    if (Base.get() != nullptr)
+      material->SetTexture(nullptr);
+    PAutoPointer<PTexture> Result(LayerTextures(Base.release(), HeldTop.release()));
+    material->SetTexture(Result.get());
+    Result.release();
+  }
+  PInteriorTexture *NewInterior = newMaterial->InteriorTexture();
+  if (NewInterior != nullptr && NewInterior->Texture() != nullptr) {
+    PInteriorTexture *Interior = material->InteriorTexture();
+    if (Interior != nullptr && Interior->Texture() != nullptr) {
+      PAutoPointer<PTexture> Base(Interior->Texture());
+      Interior->SetTexture(nullptr);
+      PAutoPointer<PTexture> Top(NewInterior->Texture());
+      NewInterior->SetTexture(nullptr);
+      PAutoPointer<PTexture> Result(LayerTextures(Base.release(), Top.release()));
+      Interior->SetTexture(Result.get());
+      Result.release();
+    } else if (Interior != nullptr) {
+      PTexture *Moved = NewInterior->Texture();
+      NewInterior->SetTexture(nullptr);
+      PAutoPointer<PTexture> Held(Moved);
+      Interior->SetTexture(Moved);
+      Held.release();
+    } else {
+      newMaterial->SetInteriorTexture(nullptr);
+      PAutoPointer<PInteriorTexture> Held(NewInterior);
+      material->SetInteriorTexture(NewInterior);
+      Held.release();
+    }
+  }
+  if (PInterior *Moved = newMaterial->Interior()) {
+    if (PInterior *Old = material->Interior()) {
+      material->SetInterior(nullptr);
+      delete Old;
+    }
+    newMaterial->SetInterior(nullptr);
+    PAutoPointer<PInterior> Held(Moved);
+    material->SetInterior(Moved);
+    Held.release();
+  }
+  for (int i = 0; i < newMaterial->PatternTransformCount(); ++i) {
+    PAutoPointer<PPatternTransform> Copy(newMaterial->PatternTransform(i)->Clone());
+    material->AddPatternTransform(Copy.get());
+    Copy.release();
+  }
+}
+
+// ---- Interiors
+
+PInterior *PPovParser::ParseInterior(bool newItem) {
+  PStatementNesting Nesting(*this);
+  ExpectToken(tkInterior);
+  ExpectOpeningBrace("interior");
+  GetToken();
+  PAutoPointer<PInterior> Interior;
+  if (FTokenizer.FToken == tkInteriorId) {
+    PInterior *Declared = DeclaredMaterialItem<PInterior, tkInteriorId>(LastParsedSymbolData());
+    GetToken();
+    if (FTokenizer.FToken == tkRightCurly)
+      return newItem ? Declared->Clone() : Declared;
+    UngetToken();
+    PAutoPointer<PInterior> Copy(Declared->Clone());
+    Interior = Copy;
+  } else {
+    UngetToken();
+    PAutoPointer<PInterior> Made(NewMaterialOptical<PInterior>(0x70230000));
+    Interior = Made;
+  }
+  RVL_PARSER_CHECK(Interior.get() != nullptr, "Interior.get() != NULL");
+  ParseInteriorItems(Interior.get());
+  ExpectClosingBrace("interior");
+  return Interior.release();
+}
+
+void PPovParser::ParseInteriorItems(PInterior *interior) {
+  RVL_PARSER_CHECK(interior != nullptr, "Interior != NULL");
+  auto Float = [this] { return static_cast<float>(ParseExpression(true, true).ToFloat()); };
+  for (;;) {
+    GetToken();
+    switch (FTokenizer.FToken) {
+    case tkIor:
+      interior->SetIor(Float());
+      break;
+    case tkCaustics:
+      interior->SetCaustics(Float());
+      break;
+    case tkDispersion:
+      interior->SetDispersion(Float());
+      break;
+    case tkDispersionSamples:
+      // "float overflow" for a value no integer can hold.
+      interior->SetDispersionSamples(TruncateToInt(ParseExpression(true, true).ToFloat()));
+      break;
+    case tkFadeDistance:
+      interior->SetFadeDistance(Float());
+      break;
+    case tkFadePower:
+      interior->SetFadePower(Float());
+      break;
+    case tkFadeColor:
+      ToColour(interior->FadeColor, ParseColour());
+      break;
+    case tkMedia: {
+      UngetToken();
+      PAutoPointer<PMedia> Media(ParseMedia(true));
+      interior->AddMedia(Media.get());
+      Media.release();
+      break;
+    }
+    default:
+      UngetToken();
+      return;
+    }
+  }
+}
+
+// ---- Media
+
+PMedia *PPovParser::ParseMedia(bool newItem) {
+  PStatementNesting Nesting(*this);
+  ExpectToken(tkMedia);
+  ExpectOpeningBrace("media");
+  GetToken();
+  PAutoPointer<PMedia> Media;
+  if (FTokenizer.FToken == tkMediaId) {
+    PMedia *Declared = DeclaredMaterialItem<PMedia, tkMediaId>(LastParsedSymbolData());
+    GetToken();
+    if (FTokenizer.FToken == tkRightCurly)
+      return newItem ? Declared->Clone() : Declared;
+    UngetToken();
+    PAutoPointer<PMedia> Copy(Declared->Clone());
+    Media = Copy;
+  } else {
+    UngetToken();
+    PAutoPointer<PMedia> Made(NewMaterialOptical<PMedia>(0x70240000));
+    Media = Made;
+  }
+  RVL_PARSER_CHECK(Media.get() != nullptr, "Media.get() != NULL");
+  auto Int = [this] { return ParseExpression(true, true).ToInt(); };
+  auto Float = [this] { return static_cast<float>(ParseExpression(true, true).ToFloat()); };
+  for (;;) {
+    GetToken();
+    if (IsTransformationToken()) {
+      UngetToken();
+      PAutoPointer<PPatternTransform> Transform(ParsePatternTransform());
+      Media->AddPatternTransform(Transform.get());
+      Transform.release();
+      continue;
+    }
+    switch (FTokenizer.FToken) {
+    case tkRightCurly:
+      return Media.release();
+    case tkMethod: {
+      const int Method = Int();
+      if (Method < 1 || Method > 3)
+        RaiseError("Sample method choices are 1, 2 or 3");
+      Media->SetSamplingMethod(static_cast<PMedia::Sampling_Method>(Method - 1));
+      break;
+    }
+    case tkIntervals:
+      Media->SetIntervals(Int());
+      break;
+    case tkSamples:
+      Media->SetSamplesMin(Int());
+      ParseOptionalComma();
+      Media->SetSamplesMax(NextTokenStartsExpression() ? Int() : Media->SamplesMin());
+      break;
+    case tkAaLevel:
+      Media->SetAaLevel(Int());
+      break;
+    case tkAaThreshold:
+      Media->SetAaThreshold(Float());
+      break;
+    case tkConfidence:
+      Media->SetConfidence(Float());
+      break;
+    case tkVariance:
+      Media->SetVariance(Float());
+      break;
+    case tkRatio:
+      Media->SetRatio(Float());
+      break;
+    case tkAbsorption:
+      ToColour(Media->Absorption, ParseColour());
+      break;
+    case tkEmission:
+      ToColour(Media->Emission, ParseColour());
+      break;
+    case tkScattering:
+      UngetToken();
+      Media->SetScattering(ParseScattering(Media->Scattering()));
+      break;
+    case tkDensity: {
+      UngetToken();
+      PAutoPointer<PDensity> Density(ParseDensity(true));
+      Media->AddDensity(Density.get());
+      Density.release();
+      break;
+    }
+    default:
+      RaiseNoClosingBrace("media");
+    }
+  }
+}
+
+// ---- Slope, normal, density and texture maps
+
+PSlopeMap *PPovParser::ParseSlopeMap(bool newItem) {
+  PStatementNesting Nesting(*this);
+  ExpectToken(tkSlopeMap);
+  ExpectOpeningBrace("slope_map");
+  GetToken();
+  if (FTokenizer.FToken == tkSlopeMapId) {
+    PSlopeMap *Declared = DeclaredMaterialItem<PSlopeMap, tkSlopeMapId>(LastParsedSymbolData());
+    GetToken();
+    if (FTokenizer.FToken != tkRightCurly)
+      RaiseNoClosingBrace("slope_map");
+    return newItem ? Declared->Clone() : Declared;
+  }
+  UngetToken();
+  PAutoPointer<PSlopeMap> SlopeMap(NewMaterialOptical<PSlopeMap>(0x70260000));
+  RVL_PARSER_CHECK(SlopeMap.get() != nullptr, "SlopeMap.get() != NULL");
+  for (;;) {
+    GetToken();
+    if (FTokenizer.FToken == tkRightCurly)
+      break;
+    if (FTokenizer.FToken != tkLeftSquare)
+      RaiseNoClosingBrace("slope_map");
+    if (SlopeMap->Entries.Count() >= MaxMapEntries)
+      RaiseError("too many entries in slope_map (maximum is 256)");
+    PSlopeMap::PSlopeMapEntry Entry;
+    Entry.SetPosition(static_cast<float>(ParseExpression(true, false).ToFloat()));
+    ParseOptionalComma();
+    const PPovVector Value = ParseExpression(true, true);
+    if (Value.Dimension() > 2)
+      RaiseError("2D vector expected but higher dimensional vector found");
+    const bool Pair = Value.Dimension() == 2;
+    Entry.SetHeight(static_cast<float>(Value[0]));
+    Entry.SetSlope(static_cast<float>(Pair ? Value[1] : Value[0]));
+    SlopeMap->Entries.Add(Entry);
+    ExpectToken(tkRightSquare);
+  }
+  SlopeMap->Entries.Sort();
+  return SlopeMap.release();
+}
+
+namespace {
+
+// The four maps whose entries carry a whole optical: a position clamped to 0..1 and the item
+// that Read returns, which the map owns once added.
+template <class Map, class Item, int IdToken>
+Map *ParseOpticalMap(PPovParser &Parser, bool NewItem, Pov_Token Keyword, const char *KeywordText,
+                     std::uint32_t Id, const char *CreationCheck, Item *(PPovParser::*Read)(),
+                     void (Map::*Add)(Item *)) {
+  PPovParser::PStatementNesting Nesting(Parser);
+  Parser.ExpectToken(Keyword);
+  Parser.ExpectOpeningBrace(KeywordText);
+  Parser.GetToken();
+  if (Parser.FTokenizer.FToken == IdToken) {
+    Map *Declared = DeclaredMaterialItem<Map, IdToken>(Parser.LastParsedSymbolData());
+    Parser.GetToken();
+    if (Parser.FTokenizer.FToken != tkRightCurly)
+      Parser.RaiseNoClosingBrace(KeywordText);
+    return NewItem ? Declared->Clone() : Declared;
+  }
+  Parser.UngetToken();
+  PAutoPointer<Map> Result(NewMaterialOptical<Map>(Id));
+  RVL_PARSER_CHECK(Result.get() != nullptr, CreationCheck);
+  for (;;) {
+    Parser.GetToken();
+    if (Parser.FTokenizer.FToken == tkRightCurly)
+      break;
+    if (Parser.FTokenizer.FToken != tkLeftSquare)
+      Parser.RaiseNoClosingBrace(KeywordText);
+    // The kernel's maps hold no more; a longer map is the script's fault, not a broken check.
+    if (Result->EntryCount() >= PPovParser::MaxMapEntries)
+      Parser.RaiseError(std::string("too many entries in ") + KeywordText + " (maximum is 256)");
+    const float Position = std::clamp(
+        static_cast<float>(Parser.ParseExpression(true, true).ToFloat()), 0.0f, 1.0f);
+    Parser.ParseOptionalComma();
+    PAutoPointer<Item> Entry((Parser.*Read)());
+    Item *Added = Entry.get();
+    (Result.get()->*Add)(Added);
+    Entry.release();
+    Result->SetPosition(Position, Added);
+    Parser.ExpectToken(tkRightSquare);
+  }
+  Result->Sort();
+  return Result.release();
+}
+
+} // namespace
+
+PNormalMap *PPovParser::ParseNormalMap(bool newItem) {
+  return ParseOpticalMap<PNormalMap, PNormal, tkNormalMapId>(
+      *this, newItem, tkNormalMap, "normal_map", 0x70310000, "NormalMap.get() != NULL",
+      &PPovParser::ParseUnbracedNormal, &PNormalMap::AddNormal);
+}
+
+PDensityMap *PPovParser::ParseDensityMap(bool newItem) {
+  return ParseOpticalMap<PDensityMap, PDensity, tkDensityMapId>(
+      *this, newItem, tkDensityMap, "density_map", 0x70320000, "DensityMap.get() != NULL",
+      &PPovParser::ParseUnbracedDensity, &PDensityMap::AddDensity);
+}
+
+PTextureMap *PPovParser::ParseTextureMap(bool newItem) {
+  return ParseOpticalMap<PTextureMap, PTexture, tkTextureMapId>(
+      *this, newItem, tkTextureMap, "texture_map", 0x70290000, "TextureMap.get() != NULL",
+      &PPovParser::ParseUnbracedTexture, &PTextureMap::AddTexture);
+}
+
+} // namespace RVL

@@ -1,0 +1,91 @@
+// Objects with layered, patterned, tiled and material-mapped textures, materials with glass and
+// media, and image-mapped pigments: the renders of the script and of the kernel's export agree.
+#include "Tavrel_Parser/tests/RVLRenderComparison.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+// Every finish here names its ambient and diffuse: in the original the others come from the
+// default texture that both files begin with, which the import does not read.
+
+// A small colour picture for the image and material maps, written once per test run.
+std::string PictureFile() {
+  const std::filesystem::path File = std::filesystem::temp_directory_path() /
+                                     ("tavrel_texture_render_" + std::to_string(::getpid()) +
+                                      ".ppm");
+  std::ofstream Out(File, std::ios::binary);
+  Out << "P6\n4 4\n255\n";
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const bool Odd = ((x + y) & 1) != 0;
+      const unsigned char Pixel[3] = {static_cast<unsigned char>(Odd ? 255 : 0),
+                                      static_cast<unsigned char>(x * 60),
+                                      static_cast<unsigned char>(Odd ? 0 : 255)};
+      Out.write(reinterpret_cast<const char *>(Pixel), 3);
+    }
+  return File.string();
+}
+
+TEST(Render, LayeredPatternedAndTiledTexturesAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  EXPECT_TRUE(RenderComparison::AgreesWithPovRay(
+      "#declare Red = texture { pigment { rgb <1, 0, 0> } finish { ambient 0.15 diffuse 0.85 phong 0.5 } }\n"
+      "#declare Stripes = texture { pigment { gradient x color_map { [0 rgbt <0, 0, 1, 0>] "
+      "[0.5 rgbt <0, 0, 1, 1>] } scale 0.5 } }\n"
+      "#declare Layered = texture { Red } texture { Stripes }\n"
+      "sphere { 0, 1 translate <-4, 1, 0> texture { Layered } }\n"
+      "sphere { 0, 1 scale 1.2 translate <-1.5, 1, 0> texture { Red } texture { Stripes "
+      "rotate 45*z } }\n"
+      "box { -1, 1 translate <1.5, 1, 0> texture { checker texture { Red } "
+      "texture { pigment { rgb 1 } } scale 0.5 } }\n"
+      "box { -1, 1 rotate 30*y translate <4, 1, 0> texture { tiles { texture { Red } "
+      "tile2 texture { pigment { rgb <1, 1, 0> } } texture { Stripes } } scale 0.7 } }\n"
+      "box { <-6, -0.5, -3>, <6, 0, 3> texture { hexagon texture { Red } texture { pigment "
+      "{ rgb <0, 0.5, 1> } } texture { pigment { rgb 0.8 } } } }\n"));
+}
+
+TEST(Render, ObjectOpticalsAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  EXPECT_TRUE(RenderComparison::AgreesWithPovRay(
+      "#declare Shared = texture { pigment { checker rgb <1, 0.5, 0> rgb 0.2 scale 0.4 } }\n"
+      // The finish comes first: the checker still keeps to the box's corners.
+      "box { <0, 0, 0>, <2, 2, 2> translate <-5, 0, 0> finish { ambient 0.15 diffuse 0.85 phong 1 } "
+      "pigment { checker rgb 1 rgb <0, 0, 1> } }\n"
+      "sphere { 0, 1 translate <-1.5, 1, 0> texture { Shared } }\n"
+      "sphere { 0, 1 scale 0.8 translate <0.5, 1, 0> texture { Shared } "
+      "finish { ambient 0.15 diffuse 0.85 phong 1 } }\n"
+      "cylinder { 0, y, 1 translate <3, 0, 0> material { texture { Shared } } "
+      "material { texture { pigment { rgbt <1, 0, 0, 0.5> } } scale 0.5 } }\n"
+      "box { <-6, -0.5, -3>, <6, 0, 3> pigment { rgb 0.6 } finish { ambient 0.3 diffuse 0.85 } "
+      "finish { diffuse 0.4 } }\n"));
+}
+
+TEST(Render, GlassMediaAndImageMapsAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Picture = PictureFile();
+  EXPECT_TRUE(RenderComparison::AgreesWithPovRay(
+      "#declare Glow = media { emission rgb <0.8, 0.4, 0> method 3 intervals 2 }\n"
+      "box { <-6, -0.5, -3>, <6, 0, 3> pigment { checker rgb 1 rgb 0.3 } }\n"
+      "sphere { 0, 1 translate <-4, 1, -1> pigment { rgbf <1, 1, 1, 0.9> } "
+      "interior { ior 1.5 } }\n"
+      "sphere { 0, 1.2 translate <-1, 1.2, 0> pigment { rgbt 1 } hollow "
+      "interior { media { Glow } } }\n"
+      "box { -1, 1 translate <2, 1, 0> pigment { image_map { ppm \"" + Picture +
+      "\" interpolate 2 } translate <-0.5, -0.5, 0> scale 2 } }\n"
+      "box { -1, 1 translate <4.5, 1, 0> texture { material_map { ppm \"" + Picture +
+      "\" texture { pigment { rgb <1, 0, 0> } } texture { pigment { rgb <0, 1, 0> } } "
+      "texture { pigment { rgb <0, 0, 1> } } } translate <-0.5, -0.5, 0> scale 2 } }\n"));
+  std::filesystem::remove(Picture);
+}
+
+} // namespace
+} // namespace ParserTest
+} // namespace RVL

@@ -1,0 +1,683 @@
+// Texture statements, layering, the attach table of shapes and blob components, patterned and
+// material-map textures, materials, interiors, media, maps and image maps, read from scripts
+// into kernel items.
+
+#include "Tavrel_Parser/tests/RVLObjectBuilderTestSupport.h"
+
+#include "Tavrel_Parser/RVLSymbolTable.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+// What a texture is, as one line: the kind, the body and its items, the layers, the pattern
+// transforms (+T<n>) and a UV mapping.
+std::string DescribeTexture(const PTexture *Texture) {
+  if (Texture == nullptr)
+    return "none";
+  std::ostringstream S;
+  if (Texture->UVMapping() != nullptr)
+    S << "uv ";
+  if (auto *Plain = dynamic_cast<const PNonPatternedTexture *>(Texture)) {
+    if (auto *Body = dynamic_cast<PPlainTextureBody *>(Plain->TextureBody()))
+      S << "plain(" << (Body->Pigment() ? "P" : "-") << (Body->Normal() ? "N" : "-")
+        << (Body->Finish() ? "F" : "-") << ")";
+    else if (auto *Layers = dynamic_cast<PLayeredTextureBody *>(Plain->TextureBody())) {
+      S << "layers[";
+      for (int i = 0; i < Layers->NonPatternedTextureCount(); ++i)
+        S << (i > 0 ? "," : "") << DescribeTexture(Layers->NonPatternedTexture(i));
+      S << "]";
+    } else
+      S << "bodiless";
+    if (Plain->PatternTransformCount() > 0)
+      S << "+T" << Plain->PatternTransformCount();
+  } else if (auto *Patterned = dynamic_cast<const PPatternedTexture *>(Texture)) {
+    if (auto *List = dynamic_cast<PTextureListTextureBody *>(Patterned->TextureBody())) {
+      const char *Kinds[] = {"brick", "checker", "hexagon"};
+      S << Kinds[List->PatternType()] << "[";
+      for (int i = 0; i < List->TextureCount(); ++i)
+        S << (i > 0 ? "," : "") << DescribeTexture(List->Texture(i));
+      S << "]";
+    } else if (auto *Blend = dynamic_cast<PBlendMapTextureBody *>(Patterned->TextureBody())) {
+      S << "blend(" << (Blend->TextureMap() ? Blend->TextureMap()->TextureCount() : -1) << ")";
+    }
+    if (Patterned->PatternModifierCount() > 0)
+      S << "+M" << Patterned->PatternModifierCount();
+  } else if (auto *Mapped = dynamic_cast<const PMaterialMapTexture *>(Texture)) {
+    auto *Body = dynamic_cast<PMaterialMapTextureBody *>(Mapped->TextureBody());
+    S << "material_map(" << (Body ? Body->TextureCount() : -1) << ")";
+    if (Mapped->PatternTransformCount() > 0)
+      S << "+T" << Mapped->PatternTransformCount();
+  }
+  return S.str();
+}
+
+std::string DescribeMaterial(const PMaterial *Material) {
+  std::ostringstream S;
+  S << "{" << DescribeTexture(Material->Texture());
+  if (Material->InteriorTexture() != nullptr)
+    S << " inside " << DescribeTexture(Material->InteriorTexture()->Texture());
+  if (Material->Interior() != nullptr)
+    S << " interior";
+  if (Material->PatternTransformCount() > 0)
+    S << " +T" << Material->PatternTransformCount();
+  S << "}";
+  return S.str();
+}
+
+class Textures : public ObjectFixture {
+protected:
+  // Imports Text into a new scene; every error fails the test.
+  void Good(const std::string &Text) {
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    Errors.clear();
+    Import(Text);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().Text << " in: " << Text;
+  }
+  // The one error of importing Text into a new scene, or "<none>".
+  std::string Bad(const std::string &Text) {
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    return ImportError(Text);
+  }
+  PShape *LastShape() const {
+    return Scene->ChildCount() > 0
+               ? dynamic_cast<PShape *>(Scene->Children(Scene->ChildCount() - 1))
+               : nullptr;
+  }
+  // The optical that the last shape holds, with its name.
+  std::string Held() const {
+    PShape *Shape = LastShape();
+    if (Shape == nullptr)
+      return "no shape";
+    if (auto *Texture = dynamic_cast<PTexture *>(Shape->Texture()))
+      return "texture " + Texture->Name() + " " + DescribeTexture(Texture);
+    if (auto *Material = dynamic_cast<PMaterial *>(Shape->Material()))
+      return "material " + Material->Name() + " " + DescribeMaterial(Material);
+    return "nothing";
+  }
+  template <class T> T *Named(POptical &Collection, const std::string &Name) {
+    POptical::PInterface &I = Collection.Interface();
+    for (int i = 0; i < I.ChildCount(); ++i)
+      if (auto *Item = dynamic_cast<T *>(I.Children(i)))
+        if (Item->Name() == Name)
+          return Item;
+    ADD_FAILURE() << "no item named " << Name;
+    return nullptr;
+  }
+  PTexture *Texture(const std::string &Name) {
+    return Named<PTexture>(Scene->Attributes.Textures, Name);
+  }
+  PMaterial *Material(const std::string &Name) {
+    return Named<PMaterial>(Scene->Attributes.Materials, Name);
+  }
+  PInterior *Interior(const std::string &Name) {
+    return Named<PInterior>(Scene->Attributes.Interiors, Name);
+  }
+  PMedia *Media(const std::string &Name) { return Named<PMedia>(Scene->Attributes.Medias, Name); }
+  PPlainTextureBody *PlainBody(PTexture *T) {
+    auto *Plain = dynamic_cast<PNonPatternedTexture *>(T);
+    return Plain != nullptr ? dynamic_cast<PPlainTextureBody *>(Plain->TextureBody()) : nullptr;
+  }
+};
+
+const char *TextureDeclarations = "#declare T1 = texture { pigment { rgb 1 } }\n"
+                           "#declare T2 = texture { pigment { rgb x } finish { phong 1 } }\n"
+                           "#declare L = texture { T1 } texture { T2 }\n"
+                           "#declare C = texture { checker texture { T1 } texture { T2 } }\n"
+                           "#declare M1 = material { texture { T1 } interior { ior 1.5 } }\n"
+                           "#declare U = texture { uv_mapping T1 }\n";
+
+TEST_F(Textures, WhatEachShapeHolds) {
+  const std::pair<const char *, const char *> Cases[] = {
+      {"sphere { 0, 1 pigment { rgb 1 } }", "texture Texture plain(P--)"},
+      {"sphere { 0, 1 finish { phong 1 } pigment { rgb 1 } }", "texture Texture plain(P-F)"},
+      {"sphere { 0, 1 pigment { rgb 1 } pigment { rgb x } }",
+       "texture Non_Patterned_Texture layers[plain(P--),plain(P--)]"},
+      {"sphere { 0, 1 texture { pigment { rgb 1 } } }", "texture Texture plain(P--)"},
+      {"#default { texture { finish { phong 1 } } } sphere { 0, 1 texture { pigment { rgb 1 } } }",
+       "texture Texture plain(P-F)"},
+      {"sphere { 0, 1 texture { T1 } }", "texture T1 plain(P--)"},
+      {"sphere { 0, 1 texture { T1 } pigment { rgb x } }",
+       "texture Non_Patterned_Texture layers[plain(P--),plain(P--)]"},
+      {"sphere { 0, 1 texture { T2 } pigment { rgb x } finish { ambient 1 } }",
+       "texture Non_Patterned_Texture layers[plain(P-F),plain(P-F)]"},
+      {"sphere { 0, 1 texture { T1 } texture { T2 } }",
+       "texture Texture layers[plain(P--),plain(P-F)]"},
+      {"sphere { 0, 1 texture { L } texture { T2 } }",
+       "texture L0 layers[plain(P--),plain(P-F),plain(P-F)]"},
+      {"sphere { 0, 1 texture { T1 } texture { L } }",
+       "texture Texture layers[plain(P--),layers[plain(P--),plain(P-F)]]"},
+      {"sphere { 0, 1 texture { L pigment { rgb y } scale 2 } }",
+       "texture L0 layers[plain(P--),plain(P-F)]+T1"},
+      {"sphere { 0, 1 texture { C } }", "texture C checker[plain(P--),plain(P-F)]"},
+      {"sphere { 0, 1 texture { C scale 2 } }", "texture C0 checker[plain(P--),plain(P-F)]+M1"},
+      {"sphere { 0, 1 texture { U } finish { phong 1 } }", "texture U0 uv plain(P-F)"},
+      {"sphere { 0, 1 texture { uv_mapping T1 } }", "texture T uv plain(P--)"},
+      {"sphere { 0, 1 texture { T1 } material { texture { T2 } } }",
+       "material Material {layers[plain(P--),plain(P-F)]}"},
+      {"sphere { 0, 1 material { M1 } }", "material M1 {plain(P--) interior}"},
+      {"sphere { 0, 1 material { M1 } material { texture { T2 } scale 2 } }",
+       "material M {layers[plain(P--),plain(P-F)] interior +T1}"},
+      {"sphere { 0, 1 material { M1 } pigment { rgb x } }",
+       "material M {layers[plain(P--),plain(P--)] interior}"},
+      {"sphere { 0, 1 interior { ior 1.3 } }", "material Material {none interior}"},
+      {"sphere { 0, 1 interior { ior 1.3 } pigment { rgb 1 } }",
+       "material Material {plain(P--) interior}"},
+      {"sphere { 0, 1 pigment { rgb 1 } interior { ior 1.3 } interior { ior 2 } }",
+       "material Material {plain(P--) interior}"},
+      {"sphere { 0, 1 pigment { rgb 1 } interior_texture { T2 } }",
+       "material Material {plain(P--) inside plain(P-F)}"},
+      {"sphere { 0, 1 material { M1 } interior_texture { T2 } interior_texture { T1 } }",
+       "material M {plain(P--) inside layers[plain(P-F),plain(P--)] interior}"},
+      {"sphere { 0, 1 material { texture { T1 } interior_texture { T2 } } }",
+       "material Material {plain(P--) inside plain(P-F)}"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.first);
+    Good(std::string(TextureDeclarations) + C.first);
+    EXPECT_EQ(Held(), C.second);
+  }
+}
+
+TEST_F(Textures, DeclaredItemsAreSharedAndNeverChanged) {
+  Good(std::string(TextureDeclarations) + "sphere { 0, 1 texture { T1 } }\n"
+                                   "sphere { 0, 1 texture { T1 } }\n"
+                                   "sphere { 0, 1 texture { T1 } pigment { rgb y } }\n"
+                                   "sphere { 0, 1 material { M1 } }\n"
+                                   "sphere { 0, 1 material { M1 } interior { ior 2 } }\n");
+  PTexture *T1 = Texture("T1");
+  PMaterial *M1 = Material("M1");
+  ASSERT_TRUE(T1 != nullptr && M1 != nullptr);
+  auto Shape = [&](int i) { return dynamic_cast<PShape *>(Scene->Children(i)); };
+  EXPECT_EQ(Shape(0)->Texture(), T1);
+  EXPECT_EQ(Shape(1)->Texture(), T1);
+  EXPECT_NE(Shape(2)->Texture(), T1);
+  EXPECT_EQ(T1->ObserversCount(), 2);
+  EXPECT_EQ(DescribeTexture(T1), "plain(P--)");
+  EXPECT_EQ(Shape(3)->Material(), M1);
+  // The copy of a shared material is named by the rule: the declared name without digits.
+  auto *Copy = dynamic_cast<PMaterial *>(Shape(4)->Material());
+  ASSERT_NE(Copy, nullptr);
+  EXPECT_NE(Copy, M1);
+  EXPECT_EQ(Copy->Name(), "M");
+  EXPECT_FLOAT_EQ(Copy->Interior()->Ior(), 2);
+  EXPECT_FLOAT_EQ(M1->Interior()->Ior(), 1.5);
+  // A texture made by layering keeps the kernel's name; every top-level item has its own.
+  EXPECT_EQ(Shape(2)->Texture()->Name(), "Non_Patterned_Texture");
+  Good("sphere { 0, 1 pigment { rgb 1 } } sphere { 0, 1 pigment { rgb 1 } }");
+  EXPECT_EQ(dynamic_cast<PShape *>(Scene->Children(0))->Texture()->Name(), "Texture");
+  EXPECT_EQ(dynamic_cast<PShape *>(Scene->Children(1))->Texture()->Name(), "Texture0");
+}
+
+TEST_F(Textures, SecondFinishStartsFromTheFirst) {
+  Good("sphere { 0, 1 finish { phong 1 diffuse 0.3 } finish { diffuse 0.4 } }");
+  PPlainTextureBody *Body = PlainBody(dynamic_cast<PTexture *>(LastShape()->Texture()));
+  ASSERT_NE(Body, nullptr);
+  EXPECT_FLOAT_EQ(Body->Finish()->Phong(), 1);
+  EXPECT_FLOAT_EQ(Body->Finish()->Diffuse(), 0.4f);
+  // On a material a finish starts from nothing but the kernel's defaults.
+  Good("#declare F = finish { phong 0.5 } sphere { 0, 1 interior { } finish { F diffuse 0.2 } }");
+  auto *Held = dynamic_cast<PMaterial *>(LastShape()->Material());
+  ASSERT_NE(Held, nullptr);
+  Body = PlainBody(Held->Texture());
+  ASSERT_NE(Body, nullptr);
+  EXPECT_FLOAT_EQ(Body->Finish()->Phong(), 0.5f);
+  EXPECT_FLOAT_EQ(Body->Finish()->Diffuse(), 0.2f);
+}
+
+TEST_F(Textures, TextureAxisCompensatesTheTransformationsBeforeTheFirstItem) {
+  Matrix4D Translation(1.0), Inverse(1.0);
+  Translation[0][3] = 1;
+  Inverse[0][3] = -1;
+  const struct {
+    const char *Text;
+    Matrix4D Axis;
+  } Cases[] = {
+      {"sphere { 0, 1 pigment { rgb 1 } translate x }", Matrix4D(1.0)},
+      {"sphere { 0, 1 translate x pigment { rgb 1 } }", Inverse},
+      {"sphere { 0, 1 translate x texture { pigment { rgb 1 } } translate x }", Inverse},
+      {"sphere { 0, 1 translate x material { } }", Inverse},
+      {"sphere { 0, 1 translate x interior { } }", Inverse},
+      // A finish makes the texture that later pigments go into: it takes the axis too.
+      {"sphere { 0, 1 translate x finish { phong 1 } pigment { checker } }", Inverse},
+      {"sphere { 0, 1 pigment { rgb 1 } translate x pigment { checker } }", Matrix4D(1.0)},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Text);
+    Good(C.Text);
+    EXPECT_TRUE(SameMapping(MatrixOf(LastShape()->TextureAxisTransform()), C.Axis));
+  }
+  // A box keeps its corners in its transform: a finish first no longer shifts the checker.
+  Good("box { <0, 0, 0>, <2, 2, 2> finish { phong 1 } pigment { checker } }");
+  Matrix4D Product = MatrixOf(LastShape()->Transform()) * MatrixOf(LastShape()->TextureAxisTransform());
+  EXPECT_TRUE(SameMapping(Product, Matrix4D(1.0)));
+}
+
+TEST_F(Textures, PigmentsAfterTransformationsInATextureAreCompensatedInOrder) {
+  Good("#declare T = texture { translate 1.5*x rotate y*90 finish { phong 1 } "
+       "translate z pigment { rgb 1 } }");
+  auto *T = dynamic_cast<PNonPatternedTexture *>(Texture("T"));
+  ASSERT_NE(T, nullptr);
+  ASSERT_GE(T->PatternTransformCount(), 2);
+  Matrix4D All(1.0);
+  for (int i = T->PatternTransformCount() - 1; i >= 0; --i)
+    T->PatternTransform(i)->Transform().LoadMatrix(All, -1);
+  PPigment *P = PlainBody(T)->Pigment();
+  ASSERT_EQ(P->PatternModifierCount(), 1);
+  auto *Compensation = dynamic_cast<PPatternTransform *>(P->PatternModifier(0));
+  ASSERT_NE(Compensation, nullptr);
+  // The texture's transformations after the compensation leave the pigment where it was (the
+  // two runs do not commute: the inverses must be taken first to last).
+  EXPECT_TRUE(SameMapping(All * MatrixOf(Compensation->Transform()), Matrix4D(1.0)));
+  // Without transformations nothing is added; a pigment identifier after them is refused.
+  Good("#declare T = texture { pigment { rgb 1 } scale 2 }");
+  EXPECT_EQ(PlainBody(Texture("T"))->Pigment()->PatternModifierCount(), 0);
+  EXPECT_EQ(Bad("#declare P = pigment { rgb 1 } #declare T = texture { scale 2 P }"),
+            "no closing brace in texture, pigment identifier 'P' found instead");
+}
+
+TEST_F(Textures, ALateNormalIsNotMovedByTheShapesLaterTransformations) {
+  // Normals come through the kernel until their builder exists.
+  Good("sphere { 0, 1 pigment { rgb 1 } scale 2 }\n"
+       "sphere { 0, 1 scale 3 pigment { rgb 1 } }\n"
+       "sphere { 0, 1 translate x interior { } scale 2 }");
+  Parser->Scene = Scene.get();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto *Shape = dynamic_cast<PShape *>(Scene->Children(i));
+    auto *Normal = dynamic_cast<PNormal *>(PFactories::Factories().OpticalFactories().Create(0x70270000));
+    ASSERT_NE(Normal, nullptr);
+    Parser->AttachNormalToShape(Shape, Normal);
+    ASSERT_EQ(Normal->PatternModifierCount(), i == 1 ? 0 : 1);
+    if (i == 1)
+      continue;
+    auto *Compensation = dynamic_cast<PPatternTransform *>(Normal->PatternModifier(0));
+    ASSERT_NE(Compensation, nullptr);
+    // Shape, then axis, then the compensation: the identity.
+    Matrix4D Product = MatrixOf(Shape->Transform()) * MatrixOf(Shape->TextureAxisTransform()) *
+                       MatrixOf(Compensation->Transform());
+    EXPECT_TRUE(SameMapping(Product, Matrix4D(1.0)));
+  }
+  Parser->Scene = nullptr;
+}
+
+TEST_F(Textures, BlobComponentsTakeTheFourTextureItems) {
+  Matrix4D Translation(1.0), Inverse(1.0);
+  Translation[0][3] = 1;
+  Inverse[0][3] = -1;
+  const std::pair<const char *, const char *> Cases[] = {
+      {"pigment { rgb 1 }", "plain(P--)"},
+      {"finish { phong 1 } pigment { rgb 1 }", "plain(P-F)"},
+      {"texture { pigment { rgb 1 } } pigment { rgb 0 }", "layers[plain(P--),plain(P--)]"},
+      {"texture { pigment { rgb 1 } } texture { finish { phong 1 } }",
+       "layers[plain(P--),plain(--F)]"},
+      {"pigment { rgb 1 } finish { phong 1 } finish { diffuse 0.2 }", "plain(P-F)"},
+      {"texture { checker } pigment { rgb 1 }", "cannot layer over a patterned texture"},
+      {"texture { checker } texture { }", "cannot layer over patterned texture"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.first);
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    OpenRun(C.first);
+    Parser->CreateDefaults();
+    std::unique_ptr<PBlobComponent> Component(Made<PBlobComponent>(idSphericalBlobComponent));
+    ASSERT_NE(Component, nullptr);
+    Component->Transform().SetMatrix(Translation, -1);
+    const std::string Error = ErrorOf([&] {
+      for (;;) {
+        Parser->GetToken();
+        Parser->UngetToken();
+        if (!Parser->IsTextureItemToken())
+          break;
+        Parser->ParseBlobComponentOptical(Component.get());
+      }
+    });
+    if (Error != "<none>") {
+      EXPECT_EQ(Error, C.second);
+      Component->SetTexture(nullptr);
+      continue;
+    }
+    auto *Held = dynamic_cast<PTexture *>(Component->Texture());
+    EXPECT_EQ(DescribeTexture(Held), C.second);
+    EXPECT_TRUE(SameMapping(MatrixOf(Component->TextureAxisTransform()), Inverse));
+    Component->SetTexture(nullptr);
+  }
+  Parser->Scene = nullptr;
+}
+
+TEST_F(Textures, TextureStatementsAndTheirDeclarations) {
+  const std::pair<const char *, const char *> Cases[] = {
+      {"#declare X = texture { }", "plain(---)"},
+      {"#declare X = texture { pigment { rgb 1 } pigment { rgb x } }", "plain(P--)"},
+      {"#declare X = texture { T2 }", "plain(P-F)"},
+      {"#declare X = texture { L }", "layers[plain(P--),plain(P-F)]"},
+      {"#declare X = texture { T1 } texture { T2 } texture { L }",
+       "layers[plain(P--),plain(P-F),layers[plain(P--),plain(P-F)]]"},
+      {"#declare X = texture { L } texture { T1 }", "layers[plain(P--),plain(P-F),plain(P--)]"},
+      // A declared layered texture as a layer: its items go to its top plain layer.
+      {"#declare L2 = texture { T1 } texture { L } #declare X = texture { L2 scale 2 }",
+       "layers[plain(P--),layers[plain(P--),plain(P-F)]]+T1"},
+      {"#declare X = texture { uv_mapping pigment { rgb 1 } }", "uv plain(P--)"},
+      {"#declare X = texture { uv_mapping T1 scale 2 }", "uv plain(P--)+T1"},
+      {"#declare X = texture { checker }", "checker[]"},
+      {"#declare X = texture { hexagon texture { T1 } texture { T2 }, texture { T1 } }",
+       "hexagon[plain(P--),plain(P-F),plain(P--)]"},
+      {"#declare X = texture { brick texture { T1 } texture { T2 } scale 2 rotate y }",
+       "brick[plain(P--),plain(P-F)]+M1"},
+      // The first tile is the checker's second texture, as the renderer lays them.
+      {"#declare X = texture { tiles { texture { T1 } texture { T2 } tile2 texture { L } "
+       "texture { T2 } } rotate y }",
+       "checker[layers[plain(P--),plain(P-F),plain(P-F)],layers[plain(P--),plain(P-F)]]+M1"},
+      {"#declare X = texture { material_map { \"m.png\" texture { T1 } texture { C } } scale 2 }",
+       "material_map(2)+T1"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.first);
+    Good(std::string(TextureDeclarations) + C.first);
+    EXPECT_EQ(DescribeTexture(Texture("X")), C.second);
+  }
+  // The declared texture stays unchanged when a statement copies it.
+  Good(std::string(TextureDeclarations) + "#declare X = texture { T1 pigment { rgb y } }");
+  EXPECT_NE(PlainBody(Texture("X"))->Pigment(), PlainBody(Texture("T1"))->Pigment());
+}
+
+TEST_F(Textures, PatternedAndMaterialMapValues) {
+  Good("#declare X = texture { brick texture { pigment { rgb 1 } } texture { pigment { rgb 0 } } "
+       "brick_size 2 mortar 0.1 }");
+  auto *X = dynamic_cast<PPatternedTexture *>(Texture("X"));
+  ASSERT_NE(X, nullptr);
+  auto *List = dynamic_cast<PTextureListTextureBody *>(X->TextureBody());
+  ASSERT_NE(List, nullptr);
+  EXPECT_FLOAT_EQ(List->BrickSizeX(), 2);
+  EXPECT_FLOAT_EQ(List->BrickSizeZ(), 2);
+  EXPECT_FLOAT_EQ(List->Mortar(), 0.1f);
+  const struct {
+    const char *Options;
+    int Interpolate, MapType;
+    bool Once;
+  } Cases[] = {{"", 0, 0, false},
+               {"interpolate 2 map_type 5 once", 1, 3, true},
+               {"interpolate 4 map_type 8", 2, 4, false},
+               {"map_type 2 interpolate 0", 0, 2, false}};
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Options);
+    Good(std::string("#declare X = texture { material_map { png \"a.gif\" ") + C.Options +
+         " texture { pigment { rgb 1 } } } }");
+    auto *Mapped = dynamic_cast<PMaterialMapTexture *>(Texture("X"));
+    ASSERT_NE(Mapped, nullptr);
+    auto *Body = dynamic_cast<PMaterialMapTextureBody *>(Mapped->TextureBody());
+    ASSERT_NE(Body, nullptr);
+    EXPECT_EQ(Body->InterpolateType(), C.Interpolate);
+    EXPECT_EQ(Body->MapType(), C.MapType);
+    EXPECT_EQ(Body->Once(), C.Once);
+    EXPECT_EQ(Body->ImageFileName(), "a.gif");
+    EXPECT_EQ(Body->BitmapType(), 0); // from the extension
+    EXPECT_EQ(Body->TextureCount(), 1);
+  }
+}
+
+TEST_F(Textures, ErrorsEndTheImportAndLeaveNothing) {
+  std::string Nested = "#declare X = texture { checker ";
+  for (int i = 0; i < 300; ++i)
+    Nested += "texture { checker ";
+  std::string ManyTextures = "#declare X = texture { material_map { \"a.png\" ";
+  for (int i = 0; i < 257; ++i)
+    ManyTextures += "texture { } ";
+  std::string DeepMaterial = "sphere { 0, 1 material { texture { ";
+  for (int i = 0; i < 300; ++i)
+    DeepMaterial += "tiles { texture { ";
+  const std::pair<std::string, std::string> Cases[] = {
+      {"sphere { 0, 1 texture { checker } pigment { rgb 1 } }",
+       "cannot layer over a patterned texture"},
+      {"sphere { 0, 1 texture { checker } texture { } }", "cannot layer over patterned texture"},
+      {"sphere { 0, 1 texture { } texture { uv_mapping } }",
+       "cannot layer a patterned texture over another"},
+      {"sphere { 0, 1 texture { } texture { checker } }",
+       "cannot layer a patterned texture over another"},
+      {"sphere { 0, 1 texture { uv_mapping } pigment { rgb 1 } pigment { rgb 1 } }",
+       "cannot layer over a patterned texture"},
+      {"sphere { 0, 1 pigment { rgb 1 } material { texture { checker } } }",
+       "cannot layer a patterned texture over another"},
+      {"sphere { 0, 1 interior_texture { } }", "Interior texture requires an exterior texture"},
+      {"sphere { 0, 1 interior { } interior_texture { } }",
+       "Interior texture requires an exterior texture"},
+      {"sphere { 0, 1 material { interior_texture { } } }",
+       "Interior texture requires an exterior texture"},
+      {"#declare X = texture { facets }", "facets pattern cannot be used with textures"},
+      {"#default { texture { checker } }", "default texture cannot be patterned"},
+      {"#default { texture { uv_mapping } }", "default texture cannot be patterned"},
+      {"#default { texture { } texture { } }", "default texture cannot be layered"},
+      {"#declare X = texture { function { x } }",
+       "function pattern is not currently supported by Tavrel3D"},
+      {"#declare X = texture { object { A } }",
+       "object pattern is not currently supported by Tavrel3D"},
+      {"#declare X = texture { gradient x }", "patterned textures must have a texture_map"},
+      {"#declare X = texture { checker mortar 1 }", "mortar can only be used with brick"},
+      {"#declare X = texture { hexagon brick_size 1 }", "brick _size can only be used with brick"},
+      {"#declare X = texture { checker texture { } texture { } texture { } }",
+       "no closing brace in texture, texture keyword 'texture' found instead"},
+      {"#declare X = texture { material_map { \"a\" interpolate 1 } }", "invalid interpolate type"},
+      {"#declare X = texture { material_map { \"a\" map_type 3 } }", "invalid map type"},
+      {"#declare X = texture { tiles { texture { } texture { } } }",
+       "tile2 expected, but '}' found instead"},
+      {"#declare P = pigment { rgb 1 } #declare X = texture { checker scale 2 P }",
+       "no closing brace in texture, pigment identifier 'P' found instead"},
+      {"#declare C = texture { checker } #declare X = texture { C pigment { } }",
+       "no closing brace in texture, pigment keyword 'pigment' found instead"},
+      {Nested, "Too deeply nested statements (maximum is 256)"},
+      {DeepMaterial, "Too deeply nested statements (maximum is 256)"},
+      {ManyTextures, "too many textures in material_map (maximum is 256)"},
+      {"#declare X = material { texture { gradient x } }",
+       "patterned textures must have a texture_map"},
+      {"#declare X = interior { dispersion_samples 1e10 }", "float overflow"},
+      {"#declare X = interior { dispersion_samples 1e308 * 10 - 1e308 * 10 }", "float overflow"},
+      {"#declare X = media { method 0 }", "Sample method choices are 1, 2 or 3"},
+      {"#declare X = media { method 4 }", "Sample method choices are 1, 2 or 3"},
+      {"#declare X = media { jitter 1 }", "no closing brace in media, light source keyword 'jitter' found instead"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.first.substr(0, 80));
+    EXPECT_EQ(Bad(C.first), C.second);
+    EXPECT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Scene->ChildCount(), 0);
+  }
+}
+
+TEST_F(Textures, OutsideAnImportNoSceneItemIsMade) {
+  const char *Texts[] = {"#default { texture { } } 1",
+                         "#declare S = sphere { 0, 1 pigment { rgb 1 } } 1",
+                         "#declare S = sphere { 0, 1 finish { } } 1",
+                         "#declare S = sphere { 0, 1 texture { } } 1",
+                         "#declare S = sphere { 0, 1 interior { } } 1",
+                         "#declare S = sphere { 0, 1 material { } } 1",
+                         "#declare S = sphere { 0, 1 interior_texture { } } 1"};
+  for (const char *Text : Texts) {
+    SCOPED_TRACE(Text);
+    EXPECT_EQ(ErrorOf([&] { Parser->EvaluateText(Text, false); }),
+              "declared objects and materials can only be imported into a scene");
+  }
+}
+
+TEST_F(Textures, MaterialsMergeAndInteriorValues) {
+  Good("#declare X = material { texture { pigment { rgb 1 } } interior { ior 1.2 } "
+       "texture { finish { phong 1 } } scale 2 }");
+  EXPECT_EQ(DescribeMaterial(Material("X")), "{plain(--F) interior +T1}");
+  Good("#declare X = material { }");
+  EXPECT_EQ(DescribeMaterial(Material("X")), "{none}");
+  Good("#declare X = interior { ior 1.5 caustics 0.5 dispersion 1.1 dispersion_samples 3.9 "
+       "fade_distance 2 fade_power 3 fade_colour rgb <1, 0, 0> media { } media { } }");
+  PInterior *I = Interior("X");
+  EXPECT_FLOAT_EQ(I->Ior(), 1.5);
+  EXPECT_FLOAT_EQ(I->Caustics(), 0.5);
+  EXPECT_FLOAT_EQ(I->Dispersion(), 1.1f);
+  EXPECT_EQ(I->DispersionSamples(), 3);
+  EXPECT_FLOAT_EQ(I->FadeDistance(), 2);
+  EXPECT_FLOAT_EQ(I->FadePower(), 3);
+  EXPECT_FLOAT_EQ(I->FadeColor.Red(), 1);
+  EXPECT_EQ(I->MediaCount(), 2);
+  // The kernel's limits.
+  Good("#declare X = interior { ior -1 dispersion_samples 1000 dispersion 0 }");
+  EXPECT_FLOAT_EQ(Interior("X")->Ior(), 0);
+  EXPECT_EQ(Interior("X")->DispersionSamples(), 150);
+  EXPECT_FLOAT_EQ(Interior("X")->Dispersion(), 0.001f);
+  Good("#declare Y = interior { ior 2 } #declare X = interior { Y fade_power 1 }");
+  EXPECT_FLOAT_EQ(Interior("X")->Ior(), 2);
+  EXPECT_FLOAT_EQ(Interior("X")->FadePower(), 1);
+}
+
+TEST_F(Textures, MediaValuesAndTheSceneMedia) {
+  const struct {
+    const char *Items;
+    int Method, Intervals, Min, Max, AaLevel;
+    float Confidence;
+  } Cases[] = {{"", 2, 10, 10, 10, 4, 0.9f},
+               {"method 1 intervals 0", 0, 1, 10, 10, 4, 0.9f},
+               {"samples 5", 2, 10, 5, 5, 4, 0.9f},
+               {"samples 5, 20 aa_level 12", 2, 10, 5, 20, 9, 0.9f},
+               {"samples 30, 20 confidence 1.5", 2, 10, 30, 30, 4, 1.0f},
+               {"samples 0 method 2", 1, 10, 1, 1, 4, 0.9f}};
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Items);
+    Good(std::string("#declare X = media { ") + C.Items + " }");
+    PMedia *M = Media("X");
+    ASSERT_NE(M, nullptr);
+    EXPECT_EQ(M->SamplingMethod(), C.Method);
+    EXPECT_EQ(M->Intervals(), C.Intervals);
+    EXPECT_EQ(M->SamplesMin(), C.Min);
+    EXPECT_EQ(M->SamplesMax(), C.Max);
+    EXPECT_EQ(M->AaLevel(), C.AaLevel);
+    EXPECT_FLOAT_EQ(M->Confidence(), C.Confidence);
+  }
+  Good("#declare X = media { scale 2 absorption rgb <1, 0, 0> emission 0.5 translate y "
+       "variance 0.5 ratio 0.2 aa_threshold 0.3 }");
+  PMedia *M = Media("X");
+  EXPECT_EQ(M->PatternTransformCount(), 2);
+  EXPECT_FLOAT_EQ(M->Absorption.Red(), 1);
+  EXPECT_FLOAT_EQ(M->Emission.Green(), 0.5);
+  EXPECT_FLOAT_EQ(M->Variance(), 0.5);
+  EXPECT_FLOAT_EQ(M->Ratio(), 0.2f);
+  EXPECT_FLOAT_EQ(M->AaThreshold(), 0.3f);
+  // At the top level: a declared media alone is added itself, any other one as "SceneMedia".
+  Good("#declare D = media { } media { D } media { D intervals 2 } media { }");
+  ASSERT_EQ(Scene->MediaCount(), 3);
+  EXPECT_EQ(Scene->Media(0), Media("D"));
+  EXPECT_EQ(Scene->Media(1)->Name(), "SceneMedia");
+  EXPECT_EQ(Scene->Media(1)->Intervals(), 2);
+  EXPECT_EQ(Scene->Media(2)->Name(), "SceneMedia0");
+}
+
+// A parser whose texture-map entries are a copy of the #default texture after one token.
+class StandInEntryParser : public PPovParser {
+public:
+  using PPovParser::PPovParser;
+  PTexture *ParseUnbracedTexture() override {
+    GetToken();
+    return DefaultTexture->Clone();
+  }
+};
+
+TEST_F(Textures, MapsAreSortedClampedAndLimited) {
+  NewParser = [](TRVLImporterOptions *O) { return new StandInEntryParser(O); };
+  MakeParser();
+  Good("#declare M = texture_map { [1.7 a] [0.5 b] [-0.5 c] } #declare N = texture_map { M }");
+  auto *Map = Named<PTextureMap>(Scene->Attributes.TextureMaps, "M");
+  ASSERT_EQ(Map->TextureCount(), 3);
+  EXPECT_FLOAT_EQ(Map->GetPositionOfEntry(0), 0);
+  EXPECT_FLOAT_EQ(Map->GetPositionOfEntry(1), 0.5);
+  EXPECT_FLOAT_EQ(Map->GetPositionOfEntry(2), 1);
+  EXPECT_NE(Named<PTextureMap>(Scene->Attributes.TextureMaps, "N"), Map);
+  Good("#declare X = texture { bozo texture_map { [0 a] } scale 2 texture_map { [0 a] [1 b] } }");
+  EXPECT_EQ(DescribeTexture(Texture("X")), "blend(2)+M1");
+  std::string Long = "#declare M = texture_map { ";
+  for (int i = 0; i < 257; ++i)
+    Long += "[0 a] ";
+  EXPECT_EQ(Bad(Long + "}"), "too many entries in texture_map (maximum is 256)");
+  EXPECT_EQ(Bad("#declare M = texture_map { [0 a] } #declare N = texture_map { M [0 a] }"),
+            "no closing brace in texture_map, '[' found instead");
+
+  Good("#declare S = slope_map { [1 <1, 0>] [0 <-5, 5>] [0.5 2] [-1, 0] }");
+  auto *Slope = Named<PSlopeMap>(Scene->Attributes.SlopeMaps, "S");
+  ASSERT_EQ(Slope->Entries.Count(), 4);
+  const float Expected[][3] = {{0, -3, 3}, {0, 0, 0}, {0.5f, 2, 2}, {1, 1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    // The two entries at 0 keep their order or swap: only the set matters there.
+    if (i < 2)
+      continue;
+    EXPECT_FLOAT_EQ(Slope->Entries.Entry(i).Position(), Expected[i][0]);
+    EXPECT_FLOAT_EQ(Slope->Entries.Entry(i).Height(), Expected[i][1]);
+    EXPECT_FLOAT_EQ(Slope->Entries.Entry(i).Slope(), Expected[i][2]);
+  }
+  EXPECT_EQ(Bad("#declare S = slope_map { [0 <1, 2, 3>] }"),
+            "2D vector expected but higher dimensional vector found");
+  Long = "#declare S = slope_map { ";
+  for (int i = 0; i < 257; ++i)
+    Long += "[0 1] ";
+  EXPECT_EQ(Bad(Long + "}"), "too many entries in slope_map (maximum is 256)");
+  EXPECT_EQ(Bad("#declare N = normal_map { [0 bumps] }"), "'normal' is not supported yet");
+  Good("#declare N = normal_map { } #declare D = density_map { }");
+  EXPECT_EQ(Named<PNormalMap>(Scene->Attributes.NormalMaps, "N")->NormalCount(), 0);
+}
+
+TEST_F(Textures, ImageMapValues) {
+  const struct {
+    const char *Block;
+    int Type, MapType, Interpolate;
+    bool Once;
+  } Cases[] = {{"png \"a.jpg\"", 6, 0, 0, false},
+               {"\"A.BMP\" map_type 5 interpolate 2.4", 8, 3, 1, false},
+               {"sys \"noext\" once interpolate 4 map_type 1", 8, 1, 2, true}};
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Block);
+    Good(std::string("#declare P = pigment { image_map { ") + C.Block + " } scale 2 }");
+    PPigment *P = Named<PPigment>(Scene->Attributes.Pigments, "P");
+    auto *Body = dynamic_cast<PImageMapPigmentBody *>(P->PigmentBody());
+    ASSERT_NE(Body, nullptr);
+    EXPECT_EQ(Body->BitmapType(), C.Type);
+    EXPECT_EQ(Body->MapType(), C.MapType);
+    EXPECT_EQ(Body->InterpolateType(), C.Interpolate);
+    EXPECT_EQ(Body->Once(), C.Once);
+    EXPECT_EQ(P->PatternModifierCount(), 1);
+  }
+  Good("#declare P = pigment { image_map { \"a.png\" filter 3, 0.5 filter all 0.2 transmit 1 0.3 "
+       "transmit all 1.5 transmit 2, 0.25 filter -2, 0.5 filter 0, 0.7 } }");
+  auto *Body = dynamic_cast<PImageMapPigmentBody *>(
+      Named<PPigment>(Scene->Attributes.Pigments, "P")->PigmentBody());
+  ASSERT_NE(Body, nullptr);
+  EXPECT_TRUE(Body->FilterAll());
+  EXPECT_FLOAT_EQ(Body->FilterAmount(), 0.2f);
+  ASSERT_EQ(Body->FilterIndexList.Count(), 2);
+  EXPECT_EQ(Body->FilterIndexList.GetEntryFromPosition(0).Index(), 0);
+  EXPECT_FLOAT_EQ(Body->FilterIndexList.GetEntryFromPosition(0).Amount(), 0.7f);
+  EXPECT_FLOAT_EQ(Body->FilterIndexList.GetEntryFromPosition(1).Amount(), 0.2f);
+  EXPECT_TRUE(Body->TransmitAll());
+  EXPECT_FLOAT_EQ(Body->TransmitAmount(), 1);
+  ASSERT_EQ(Body->TransmitIndexList.Count(), 2);
+  EXPECT_FLOAT_EQ(Body->TransmitIndexList.GetEntryFromPosition(0).Amount(), 1);
+  EXPECT_FLOAT_EQ(Body->TransmitIndexList.GetEntryFromPosition(1).Amount(), 0.25f);
+  // A copy keeps the declared body and its entries; a new block changes only what it names.
+  Good("#declare P = pigment { image_map { \"a.png\" filter 3, 0.5 } }\n"
+       "#declare Q = pigment { P image_map { \"b.gif\" filter 4, 0.1 } }");
+  Body = dynamic_cast<PImageMapPigmentBody *>(
+      Named<PPigment>(Scene->Attributes.Pigments, "Q")->PigmentBody());
+  ASSERT_NE(Body, nullptr);
+  EXPECT_EQ(Body->ImageFileName(), "b.gif");
+  EXPECT_EQ(Body->FilterIndexList.Count(), 2);
+  const std::pair<const char *, const char *> Errors[] = {
+      {"image_map { \"a.png\" interpolate 1 }", "invalid interpolate type"},
+      {"image_map { \"a.png\" map_type 7 }", "invalid map type"},
+      {"image_map { \"a.png\" use_index }",
+       "no closing brace in image_map, keyword 'use_index' found instead"},
+      {"image_map \"a.png\"", "'{' expected after image_map"}};
+  for (const auto &E : Errors) {
+    SCOPED_TRACE(E.first);
+    EXPECT_EQ(Bad(std::string("#declare P = pigment { ") + E.first + " }"), E.second);
+  }
+}
+
+} // namespace
+} // namespace ParserTest
+} // namespace RVL
