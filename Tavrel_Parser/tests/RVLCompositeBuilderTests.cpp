@@ -301,6 +301,23 @@ TEST_F(Composites, OldComponentStatement) {
   }
 }
 
+TEST_F(Composites, BlobComponentsTakeTransformationsAndTextureItemsInEitherOrder) {
+  for (const char *Text : {"blob { sphere { 0, 1 scale 2 pigment { rgb <1, 0, 0> } } }",
+                           "blob { sphere { 0, 1 pigment { rgb <1, 0, 0> } scale 2 } }",
+                           "blob { cylinder { 0, y, 1 finish { ambient 0.3 } translate x "
+                           "texture { pigment { rgb 1 } } scale 2 } }"}) {
+    SCOPED_TRACE(Text);
+    PBlob *Blob = Only<PBlob>(Text);
+    ASSERT_NE(Blob, nullptr);
+    ASSERT_EQ(Blob->ChildCount(), 1);
+    auto *Component = dynamic_cast<PBlobComponent *>(Blob->Children(0));
+    ASSERT_NE(Component, nullptr);
+    EXPECT_NE(Component->Texture(), nullptr);
+    const Matrix4D M = MatrixOf(Component->Transform());
+    EXPECT_NEAR((Mapped(M, Vector3D(0, 1, 0)) - Mapped(M, Vector3D(0, 0, 0))).Length(), 2, 1e-9);
+  }
+}
+
 TEST_F(Composites, BlobThresholdsModifiersAndRefusals) {
   PBlob *Blob = Only<PBlob>("blob { sphere { 0, 1 } threshold 0.3 sphere { x, 1 } "
                             "sturm threshold 0.7 hierarchy off }");

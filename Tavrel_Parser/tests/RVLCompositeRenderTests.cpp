@@ -79,6 +79,26 @@ TEST(Render, CompositeShapesAgreeWithPovRay) {
   }
 }
 
+TEST(Render, ComponentOpticalsAndMeshTexturesAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const char *Text =
+      // Pigments only: the comparison's #default finish is not part of the import.
+      "#declare Red = texture { pigment { rgb <1, 0.2, 0.1> } }\n"
+      "#declare Blue = texture { pigment { rgb <0.1, 0.3, 1> } }\n"
+      "blob { threshold 0.5 sphere { <-4, 0, 0>, 1.5, 1 pigment { rgb <0, 1, 0> } } "
+      "sphere { <-3, 1, 0>, 1.2, 1 texture { Blue } scale 1.1 } "
+      "cylinder { <-4, -2, 0>, <-2, -2, 0>, 0.7, 1 pigment { rgb <1, 1, 0> } } }\n"
+      "mesh { triangle { <-1, -1, 0>, <1, -1, 0>, <0, 1, 0> texture { Red } } "
+      "triangle { <1, -1, 0>, <2, 1, 0>, <0, 1, 0> texture_list { Red Blue Red } } "
+      "smooth_triangle { <-1, -1, 0>, <0, 0, -1>, <0, 1, 0>, <0, 0, -1>, <-2, 1, 0>, "
+      "<0, 0, -1> texture { Blue } } }\n"
+      "mesh2 { vertex_vectors { 4, <2.5, -1, 0>, <4.5, -1, 0>, <4.5, 1, 0>, <2.5, 1, 0> } "
+      "texture_list { 2, texture { Blue }, texture { Red } } "
+      "face_indices { 2, <0, 1, 2>, 1, <0, 2, 3>, 0, 1, 0 } }\n";
+  EXPECT_TRUE(AgreesWithPovRay(Text));
+}
+
 TEST(Render, HeightFieldAndTextAgreeWithPovRay) {
   if (!RenderComparison::PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";

@@ -192,6 +192,29 @@ TEST_F(Meshes, Mesh2SectionsAndTextureLookAhead) {
   EXPECT_EQ(Mesh->Vertices().size(), 3u);
 }
 
+// Textures declared in the script: each face's indices and the display colour of each texture.
+TEST_F(Meshes, TexturesDeclaredInTheScript) {
+  PMeshTwo *Mesh = Only("#declare Red = texture { pigment { rgb <1, 0, 0> } }\n"
+                        "#declare Blue = texture { pigment { rgb <0, 0, 1> } }\n"
+                        "mesh { triangle { 0, x, y texture { Red } } "
+                        "triangle { 0, x, z texture { Blue } } triangle { 0, y, z texture { Red } } }\n");
+  ASSERT_NE(Mesh, nullptr);
+  EXPECT_EQ(Triples(Mesh->TextureIndices()),
+            (std::vector<Triple>{{0, -1, -1}, {1, -1, -1}, {0, -1, -1}}));
+  ASSERT_EQ(Mesh->TextureCount(), 2);
+  ASSERT_EQ(Mesh->Colors().size(), 2u);
+  EXPECT_FLOAT_EQ(Mesh->Colors()[0].x, 1);
+  EXPECT_FLOAT_EQ(Mesh->Colors()[0].z, 0);
+  EXPECT_FLOAT_EQ(Mesh->Colors()[1].z, 1);
+
+  Mesh = Only("#declare Red = texture { pigment { rgb <1, 0, 0> } }\n"
+              "mesh2 { vertex_vectors { 3, 0, x, y } texture_list { 1, texture { Red } } "
+              "face_indices { 1, <0, 1, 2>, 0 } }\n");
+  ASSERT_NE(Mesh, nullptr);
+  EXPECT_EQ(Triples(Mesh->TextureIndices()), (std::vector<Triple>{{0, 0, 0}}));
+  EXPECT_EQ(Mesh->Texture(0)->Name(), "Red");
+}
+
 TEST_F(Meshes, Mesh2NormalsAndUVs) {
   const std::string Vertices = "vertex_vectors { 4, <0,0,0>, <1,0,0>, <1,0,1>, <0,0,1> } ";
   const std::string Faces = "face_indices { 2, <0,1,2>, <0,2,3> } ";
