@@ -38,7 +38,7 @@ CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 # Only the fuzz targets and what they link: the windows have no fuzz target, and building them a
 # second time with clang would double the run's compile time.
 cmake --build "$fuzz" --target RVLSceneFileFuzzer RVLSceneSeedWriter RVLExpressionFuzzer \
-  RVLLinkMessageFuzzer RVLScriptFuzzer
+  RVLLinkMessageFuzzer RVLScriptFuzzer RVLHighlighterFuzzer
 
 # tavrel_fuzz TARGET SECONDS CORPUS MAX_LEN [OPTION...]: runs one fuzz target and reports its
 # number of runs; further libFuzzer options (a dictionary) follow the four.
@@ -83,4 +83,9 @@ tavrel_fuzz RVLLinkMessageFuzzer 20 "$(tavrel_corpus link)" 12000
 # Forty seconds of scene-language imports of arbitrary text, from the scripts the tests read, with the
 # language's words as a dictionary.
 tavrel_fuzz RVLScriptFuzzer 40 "$(tavrel_corpus script "$TAVREL_SCRIPT_SEED_DIR")" 16384 \
+  -dict=fuzz/RVLScript.dict
+
+# Ten seconds of arbitrary lines through the script editor's scanners, from the scripts the
+# importer tests read, with the language's words as a dictionary.
+tavrel_fuzz RVLHighlighterFuzzer 10 "$(tavrel_corpus highlighter "$TAVREL_SCRIPT_SEED_DIR")" 4096 \
   -dict=fuzz/RVLScript.dict

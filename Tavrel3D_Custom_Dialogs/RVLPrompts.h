@@ -20,6 +20,7 @@ enum TRVLModalResult {
   mrCancel = 2,
   mrYes = 6,
   mrNo = 7,
+  mrAll = 8,
   mrNoToAll = 9,
   mrYesToAll = 10
 };

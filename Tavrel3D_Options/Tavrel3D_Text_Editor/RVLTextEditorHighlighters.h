@@ -2,7 +2,6 @@
 
 #include "highlighters/RVLHighlightersExport.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,10 @@ public:
   TRVLTextEditorHighlighters &operator=(const TRVLTextEditorHighlighters &) = delete;
   virtual ~TRVLTextEditorHighlighters();
 
-  // Reading and writing the members' filters and attributes below the open key; the members
-  // keep their settings for now (their attributes come with the token rules).
+  // Reading and writing the members' filters and attributes: each member under the open key's
+  // path, a backslash and its language name, each attribute in a subkey of its name ("Background",
+  // "Foreground", "Style"). The registry is left on the key that was open (or on none). Loading
+  // creates nothing, and a value that is missing, of another type or out of range changes nothing.
   virtual void Load(TRVLCustomRegistry &Registry);
   virtual void Save(TRVLCustomRegistry &Registry) const;
 
@@ -47,11 +48,15 @@ public:
   // The first member whose current file filter contains the text (an extension with its
   // point, ".pov"), or null.
   TSynCustomHighlighter *SelectHighlighter(const std::string &Text) const;
-  // Every member's file filter back to its default.
+  // Every member's file filter and attributes back to their defaults.
   virtual void Reset();
+  // Gives the numeric-expression highlighter the POV-Ray highlighter's attributes; nothing
+  // unless both are set.
+  void UpdatePovNumHighlighter();
 
 private:
-  std::set<TSynCustomHighlighter *> FHighlighters;
+  // In insertion order.
+  std::vector<TSynCustomHighlighter *> FHighlighters;
   TSynPovSyn *FPovHighlighter = nullptr;
   TSynPovNumExpressionSyn *FPovNumHighlighter = nullptr;
 };
