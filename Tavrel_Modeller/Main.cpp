@@ -15,6 +15,7 @@
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
+#include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 #include "highlighters/SynHighlighterIni.h"
 #include "highlighters/SynHighlighterPov.h"
@@ -40,7 +41,6 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -349,10 +349,8 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   FSession = nullptr;
   FFirstActivation = true;
   FPendingSelection = nullptr;
-  Step("An error has occurred setting the scene node data size", [this] {
-    FSceneModel = new QStandardItemModel(this);
-    VirtualDrawTree_Main->setModel(FSceneModel);
-  });
+  Step("An error has occurred setting the scene node data size", [this] { CreateSceneEditing(); });
+  PropertyClickPoint = QPoint(-1, -1);
   FTextureAxisTool = false;
   Step("An error has occurred loading cursors", [this] { CreateCursors(); });
   // 13. The caption with the automatic name.
@@ -428,11 +426,8 @@ void TForm_Main::CreateComponents() {
   Splitter->setObjectName(QStringLiteral("Splitter_EditTab"));
   auto *Left = new QSplitter(Qt::Vertical, Splitter);
   Left->setObjectName(QStringLiteral("Panel_Edit_Select"));
-  VirtualDrawTree_Main = new QTreeView(Left);
+  VirtualDrawTree_Main = new TRVLSceneTreeView(Left);
   VirtualDrawTree_Main->setObjectName(QStringLiteral("VirtualDrawTree_Main"));
-  VirtualDrawTree_Main->setHeaderHidden(true);
-  // A click in the scene tree wins over a selection a dialog asked for.
-  connect(VirtualDrawTree_Main, &QTreeView::pressed, this, [this] { ClearPendingSelection(); });
   RVLDialogsManager_Modeller = new TRVLDialogsManager(Left);
   RVLDialogsManager_Modeller->setObjectName(QStringLiteral("RVLDialogsManager_Modeller"));
   auto *Right = new QSplitter(Qt::Vertical, Splitter);
@@ -627,6 +622,7 @@ void TForm_Main::CreateMenus() {
   Debug->setVisible(false);
 
   QMenu *CreateMenu = TopMenu("MenuItem_MainMenu_Create", QStringLiteral("&Create"));
+  CreateCreateMenu(CreateMenu);
   MenuItem_MainMenu_Plugins =
       SubMenu(this, CreateMenu, "MenuItem_MainMenu_Plugins", QStringLiteral("Plugins"));
   MenuItem_MainMenu_PluginsFirst = MenuItem(
@@ -642,11 +638,19 @@ void TForm_Main::CreateMenus() {
   MenuItem(ToolsMenu, "MenuItem_MainMenu_ExternalFiles",
            QStringLiteral("Necessary External Files Summary"), false);
 
+  QMenu *SearchMenu = TopMenu("MenuItem_MainMenu_Search", QStringLiteral("&Search"));
+  QAction *Find = MenuItem(SearchMenu, "MenuItem_MainMenu_Find", QStringLiteral("Find"), true);
+  Find->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+  connect(Find, &QAction::triggered, this, [this] { MenuItem_MainMenu_FindClick(); });
+
   QMenu *CommandsMenu = TopMenu("MenuItem_MainMenu_Commands", QStringLiteral("C&ommands"));
   QAction *EvaluateAll = MenuItem(CommandsMenu, "MenuItem_MainMenu_EvaluateAllSceneObjects",
                                  QStringLiteral("Evaluate All Scene Objects"), true);
   connect(EvaluateAll, &QAction::triggered, this,
           [this, EvaluateAll] { MenuItem_MainMenu_EvaluateAllSceneObjectsClick(EvaluateAll); });
+  connect(MenuItem(CommandsMenu, "MenuItem_MainMenu_UnevaluateAllSceneObjects",
+                   QStringLiteral("Unevaluate All Scene Objects"), true),
+          &QAction::triggered, this, [this] { MenuItem_MainMenu_UnevaluateAllSceneObjectsClick(); });
   QAction *EvaluateSome =
       MenuItem(CommandsMenu, "MenuItem_MainMenu_EvaluateAllSceneObjectsButUnionsAndMerges",
                QStringLiteral("Evaluate All Scene Objects But Unions And Merges"), true);
@@ -1026,31 +1030,25 @@ void TForm_Main::RefreshAfterSessionChange() {
 }
 
 void TForm_Main::RefreshSceneTree() {
-  FSceneModel->clear();
-  PScene *Current = Scene();
-  if (Current == nullptr)
+  // One root node, the scene, expanded and focused; its children are read when shown.
+  FTreeEventsDetached = false;
+  SceneTreeModel->SetScene(Scene());
+  const QModelIndex Root = SceneTreeModel->RootNode();
+  if (!Root.isValid())
     return;
-  std::function<void(QStandardItem *, PObject *)> AddChildren = [&](QStandardItem *Node,
-                                                                    PObject *Object) {
-    for (int I = 0; I < Object->ChildCount(); ++I) {
-      PModel *Child = Object->Children(I);
-      auto *ChildNode = new QStandardItem(QString::fromStdString(Child->Name()));
-      ChildNode->setEditable(false);
-      Node->appendRow(ChildNode);
-      AddChildren(ChildNode, Child);
-    }
-  };
-  auto *Root = new QStandardItem(QString::fromStdString(Current->Name()));
-  Root->setEditable(false);
-  FSceneModel->appendRow(Root);
-  AddChildren(Root, Current);
-  VirtualDrawTree_Main->expand(Root->index());
-  VirtualDrawTree_Main->setCurrentIndex(Root->index());
+  SceneTreeModel->InitChildren(Root);
+  VirtualDrawTree_Main->expand(Root);
+  VirtualDrawTree_Main->setCurrentIndex(Root);
+  if (QTreeView *Other = TimeLineObjectsTree())
+    Other->expand(Root);
 }
 
 void TForm_Main::CloseScene() {
   RVLAnimationManager.Stop();
-  FSceneModel->clear();
+  FTreeEventsDetached = true;
+  SceneTreeModel->SetScene(nullptr);
+  UpdateDialogsPanel(nullptr, nullptr);
+  RVLNavigator_Modeller.Clear();
   PSession *Old = FSession;
   FSession = nullptr;
   std::unique_ptr<PSession> Release(Old);
@@ -1075,14 +1073,7 @@ void TForm_Main::MenuItem_MainMenu_PluginsFirstClick(QObject *Sender) {
   const std::string Identifier = PluginMenuItemIdentifier(FPluginMenuItems, Sender);
   if (Identifier.empty() || Scene() == nullptr)
     return;
-  CreatePluginObject(Identifier, Scene(), Scene(), &UndoRedoManager,
-                     static_cast<std::uint32_t>(
-                         FOptionsManager.ModelerOptions()->ColorsOptions()->DefaultModelColor()),
-                     [this](TRVLCreateObjectCommand *Command) {
-                       RestoreObjectCommand(Command, Scene());
-                       RefreshSceneTree();
-                     });
-  RefreshSceneTree();
+  CreatePluginObject(Identifier, Scene());
 }
 
 void TForm_Main::MenuItem_MainMenu_LoadedPluginsClick() {
@@ -1180,7 +1171,10 @@ void TForm_Main::FormClose() {
   }
   SaveOptions();
   UndoRedoManager.Clear();
-  FSceneModel->clear();
+  FTreeEventsDetached = true;
+  SceneTreeModel->SetScene(nullptr);
+  UpdateDialogsPanel(nullptr, nullptr);
+  RVLNavigator_Modeller.Clear();
   SelectionInfo.SetObject(nullptr);
   RVLAnimationManager.TerminateThread();
   RVLAnimationManager.RenderManager = nullptr;
@@ -1208,21 +1202,6 @@ void TForm_Main::EndSession() {
   File.Modified = false;
   close();
   FormClose();
-}
-
-void TForm_Main::ObjectSelectionRequest(PObject *Object) {
-  if (Object == FPendingSelection)
-    return;
-  FPendingSelection = Object;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (FPendingSelection == nullptr)
-          return;
-        SelectionInfo.SetObject(FPendingSelection);
-        FPendingSelection = nullptr;
-      },
-      Qt::QueuedConnection);
 }
 
 bool TForm_Main::SessionEndQuery() {

@@ -7,6 +7,10 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 #include "Tavrel_Modeller/RVLObjectsSelectionInfo.h"
+#include "Tavrel_Modeller/RVLSceneTreeView.h"
+#include "Tavrel_Custom_Dialogs/RVLChangeTypes.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLNavigator.h"
+#include "Tavrel_Modeller/RVLHitRecord.h"
 
 #include <QMainWindow>
 
@@ -23,13 +27,24 @@ class QFontDialog;
 class QLabel;
 class QMenu;
 class QSessionManager;
-class QStandardItemModel;
 class QToolButton;
 class QTreeView;
+class QWheelEvent;
 
 namespace RVL {
 
+class TRVLCreateObjectCommand;
+class TRVLCreateObjectPropertyCommand;
 class TRVLCustomDialog;
+class TRVLDeleteObjectCommand;
+class TRVLDeleteObjectPropertyCommand;
+class TRVLEditRenderCameraCommand;
+class TRVLMoveObjectCommand;
+class TRVLMoveObjectPropertyCommand;
+class TRVLPicturedLabel;
+class TRVLRenameModelCommand;
+class TRVLSceneTreeModel;
+class TRVLTavrelView;
 class TRVLCustomPopupDialog;
 class TRVLDialogsManager;
 class TRVLImageList;
@@ -172,13 +187,212 @@ public:
   QFileDialog *SaveDialog;
   QFileDialog *OpenPictureDialog;
   QFileDialog *SavePictureDialog;
-  QTreeView *VirtualDrawTree_Main;
+  TRVLSceneTreeView *VirtualDrawTree_Main;
   QTreeView *VirtualDrawTree_TimeLine;
   TRVLStatusBar *RVLStatusBar_Main;
   QObject *ActionList_Main;
   QMenu *MenuItem_MainMenu_Plugins;
   QAction *MenuItem_MainMenu_PluginsFirst;
   std::map<QAction *, std::string> FPluginMenuItems;
+
+  // ---------------------------------------------------------------------------------------------
+  // Scene editing: the scene tree (MainSceneTree.cpp), its menus, dialogs panel and change
+  // broadcast (MainItemsMenu.cpp), the commands' builders and completion handlers
+  // (MainCommands.cpp), drag and drop, paste, cut and delete (MainTreeEditing.cpp), creation
+  // (MainCreation.cpp), rename, find, dependencies and navigation (MainNavigation.cpp), the render
+  // camera's view (MainViewCameras.cpp) and selection by picking (MainPicking.cpp). A tree node
+  // is a model index of SceneTreeModel, which the scene tree and the objects time-line window's
+  // tree share.
+  using TNode = QModelIndex;
+  TRVLSceneTreeModel *SceneTreeModel = nullptr;
+  TRVLPicturedLabel *RVLPicturedLabel_SelectedObject = nullptr;
+  QToolButton *ToolButton_Backward = nullptr;
+  QToolButton *ToolButton_Upward = nullptr;
+  QToolButton *ToolButton_Forward = nullptr;
+  QToolButton *ToolButton_Target = nullptr;
+  TRVLNavigator RVLNavigator_Modeller;
+  // The label of the hidden debug panel.
+  QLabel *Message_Label = nullptr;
+  QMenu *PopupMenu_ItemsMenu = nullptr;
+  QMenu *MenuItem_ItemsMenu_Properties = nullptr;
+  QMenu *MenuItem_ItemsMenu_Dependencies = nullptr;
+  QMenu *MenuItem_ItemsMenu_Collapse = nullptr;
+  QMenu *MenuItem_ItemsMenu_Expand = nullptr;
+  QAction *MenuItem_ItemsMenu_TopSeparator = nullptr;
+  QAction *MenuItem_ItemsMenu_EditPropertySeparator = nullptr;
+  QAction *MenuItem_ItemsMenu_Edit = nullptr;
+  QAction *MenuItem_ItemsMenu_VerbsSeparator = nullptr;
+  QAction *MenuItem_ItemsMenu_ReferencedBy = nullptr;
+  QAction *MenuItem_ItemsMenu_Referencing = nullptr;
+  QAction *MenuItem_ItemsMenu_CollapseThisNode = nullptr;
+  QAction *MenuItem_ItemsMenu_Rename = nullptr;
+  // The verbs the items menu was last built from.
+  PObjectVerbs Verbs;
+  // A press on a node's label not yet resolved into a property; (-1, -1) when none.
+  QPoint PropertyClickPoint{-1, -1};
+
+  // Tree nodes.
+  TNode FindItemNode(QTreeView *Tree, PObject *Item);
+  TNode NodeFromPickIndex(int Index);
+  int ChildIndex(PObject *Object) const;
+  int PropertyIndexAt(int Start, PObject::PInterface *Interface) const;
+  int PropertyIndexOf(PObject::PInterface *Interface, PObjectProperty *Property) const;
+  void RemoveItemNodes(PObject *Item);
+  void InsertChildNode(PObject *AParent, int Index);
+  void AppendChildNode(PObject *AParent);
+  void DeleteTreeNode(QTreeView *Tree, const TNode &Node);
+  TNode InsertTreeNode(QTreeView *Tree, const TNode &Parent, int Index);
+  void AdjustPropertySelection(const TNode &Node, PObjectProperty *Property, bool Inserted);
+  void RefreshPropertyNode(const TNode &Node);
+  void UpdateSelectedObjectLabel(PObject *AObject);
+  void UnevaluateParent(PObject *AChild);
+  void ApplyFrameToObject(PObject *AObject);
+  // The item of a node of either tree; null for none.
+  PObject *NodeItem(const TNode &Node) const;
+  // The other tree: the objects time-line window's for the scene tree, else the scene tree.
+  QTreeView *OtherTree(QTreeView *Tree) const;
+  // The objects time-line window's tree, when the window exists.
+  QTreeView *TimeLineObjectsTree() const;
+  void VirtualDrawTree_MainMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                                     const QPoint &Point);
+  void VirtualDrawTree_MainMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
+  void VirtualDrawTree_MainDblClick();
+  void VirtualDrawTree_MainFocusChanging(const TNode &OldNode, const TNode &NewNode);
+  void VirtualDrawTree_MainFocusChanged(const TNode &Node);
+  void VirtualDrawTree_MainCollapsed(const TNode &Node);
+  void VirtualDrawTree_MainExpanded(const TNode &Node);
+  void MenuItem_ItemsMenu_CollapseClick();
+  void MenuItem_ItemsMenu_CollapseThisNodeClick();
+  void MenuItem_ItemsMenu_CollapseAllChildrenClick();
+  void MenuItem_ItemsMenu_CollapseAllNodesClick();
+  void MenuItem_ItemsMenu_ExpandThisNodeClick();
+  void MenuItem_ItemsMenu_ExpandAllChildrenClick();
+  void MenuItem_ItemsMenu_ExpandAllNodesClick();
+
+  // Items menu, dialogs panel and change broadcast.
+  QMenu *VirtualDrawTree_MainGetPopupMenu(const QPoint &P);
+  void PopupMenu_ItemsMenuPopup();
+  void LoadPropertyVerbsMenu(PObjectVerbs &AVerbs, PObject::PInterface &Interface);
+  void InsertPropertyVerbClick(QAction *Sender);
+  void CreateObjectMenuItemClick(QAction *Sender);
+  void UpdateDialogsPanel(PObject::PInterface *OldData, PObject::PInterface *NewData);
+  void ObjectChangeNotification(TRVLCustomDialog *Sender, PObject *Object, ChangeTypes Types,
+                                bool RedrawNeeded);
+  void CheckRenderCameraChange();
+  void BroadcastObjectChange(TRVLCustomDialog *Sender, PObject *Object, ChangeTypes Types,
+                             bool RedrawNeeded);
+  void ObjectDialogsChangeNotification(TRVLCustomDialog *Sender, PObject *Object,
+                                       ChangeTypes Types, bool RedrawNeeded);
+  void MaterialEditorChangeNotification(TRVLCustomDialog *Sender, POptical *Optical,
+                                        ChangeTypes Types, bool RedrawNeeded);
+  // Redraws the four views, unless playback runs.
+  void InvalidateViews();
+  // The dialogs shown in the dialogs panel.
+  std::vector<TRVLCustomDialog *> FDialogList;
+
+  // Commands: builders and completion handlers.
+  void PushCreateObjectCommand(PObject *AObject, int Index, bool Paste);
+  void PushDeleteObjectCommand(PObject *AObject, PObject *AParent, bool Cut, int Index);
+  void PushMoveObjectCommand(PObject *AObject, PObject *OldParent, int OldIndex);
+  void PushDeleteObjectPropertyCommand(PObjectProperty *AProperty, PObject *AOwner, bool Cut);
+  void PushCreateObjectPropertyCommand(PObjectProperty *AProperty, bool Paste);
+  void PushMoveObjectPropertyCommand(PObjectProperty *AProperty, PObject *OldOwner);
+  void RenameObject(PObject *AObject, const std::string &NewName);
+  void CreateObjectCommandDone(TRVLCreateObjectCommand *ACommand);
+  void DeleteObjectCommandDone(TRVLDeleteObjectCommand *ACommand);
+  void MoveObjectCommandDone(TRVLMoveObjectCommand *ACommand);
+  void CreateObjectPropertyCommandDone(TRVLCreateObjectPropertyCommand *ACommand);
+  void DeleteObjectPropertyCommandDone(TRVLDeleteObjectPropertyCommand *ACommand);
+  void MoveObjectPropertyCommandDone(TRVLMoveObjectPropertyCommand *ACommand);
+  void RenameObjectCommandDone(TRVLRenameModelCommand *ACommand);
+
+  // Drag and drop, paste, cut and delete.
+  bool VirtualDrawTree_MainDragOver(TRVLSceneTreeView *Sender, const TNode &Target,
+                                    TRVLDropMode Mode);
+  void VirtualDrawTree_MainDragDrop(TRVLSceneTreeView *Sender, TRVLSceneTreeView *Source,
+                                    const TNode &Target, TRVLDropMode Mode);
+  void PasteObject(QTreeView *ATree);
+  void DeleteSelectedItem(QTreeView *ATree);
+  void CutSelectedItem(QTreeView *ATree);
+  void MakeUniqueNames(PObject *AObject, bool UseClassName, bool ForceNumber, bool Trim,
+                       bool TrimOnlyIfUsed);
+  void DetachFromScene(PObject *AObject);
+  PObject *CloneObjectForPaste();
+
+  // Creation.
+  void CreateObject(std::uint32_t ClassId, PObject *Target);
+  void CreatePluginObject(const std::string &Identifier, PObject *Target);
+
+  // Rename, find, dependencies, navigation, selection requests, evaluation.
+  void Action_RenameExecute();
+  void MenuItem_MainMenu_FindClick();
+  void MenuItem_ItemsMenu_DependenciesClick();
+  void MenuItem_ItemsMenu_ReferencingClick();
+  void MenuItem_ItemsMenu_ReferencedByClick();
+  void ToolButton_BackwardClick();
+  void ToolButton_ForwardClick();
+  void ToolButton_UpwardClick();
+  void ToolButton_TargetClick();
+  void RVLNavigator_ModellerChange();
+  bool RVLNavigator_ModellerRequestSelection(PSceneItem *Sender);
+  void RVLPicturedLabel_SelectedObjectDblClick();
+  bool SelectItemNode(PObject *Object);
+  void GetObjectTracks(PSceneItem::PInterface &Interface, std::vector<PTrack *> &Tracks);
+  void MenuItem_MainMenu_UnevaluateAllSceneObjectsClick();
+  std::set<PItem *> FReferencedItems;
+  std::set<PItem *> FReferencingItems;
+  std::vector<PParameter *> FScratchParameters;
+  std::vector<PTrack *> FTracks;
+
+  // The render camera in the perspective view.
+  void TavrelViewerGetRenderCamera(TRVLTavrelView *Sender);
+  void TavrelViewerGetRenderProjection(TRVLTavrelView *Sender, float &AspectRatio);
+  void TavrelViewerCameraStartEditing(TRVLTavrelView *Sender);
+  void TavrelViewerCameraEditing(TRVLTavrelView *Sender);
+  void TavrelViewerCameraEndEditing(TRVLTavrelView *Sender);
+  void TavrelViewerStartMouseWheelZoom(TRVLTavrelView *Sender);
+  void TavrelViewerMouseWheelZoom(TRVLTavrelView *Sender);
+  void TavrelViewerChangeViewEditionMode(TRVLTavrelViewer *Sender);
+  void FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos,
+                      bool &Handled);
+  void ToolButton_ZoomDynamicClick(QObject *Sender);
+  void EditRenderCameraCommandDone(TRVLEditRenderCameraCommand *ACommand);
+  PCamera *GetRenderCamera() const { return RenderCamera; }
+  TRVLEditRenderCameraCommand *CameraEditionCommand = nullptr;
+  bool FCameraEdited = false;
+  bool FPlaybackPausedForEdition = false;
+  bool FSceneChanging = false;
+  // Set while a scene is closed: focus changes select nothing.
+  bool FTreeEventsDetached = false;
+
+  // Selection by picking.
+  void TavrelViewerBeforeRenderForSelection(TRVLTavrelView *Sender);
+  void TavrelViewerRenderForSelection(TRVLTavrelView *Sender);
+  void TavrelViewerProcessHits(TRVLTavrelView *Sender, std::uint32_t *HitBuffer, int HitCount,
+                               unsigned Shift, bool &Redo);
+  void TavrelViewerAfterPaint(TRVLTavrelView *Sender);
+  void ChoosePickedInnerControl();
+  void ChoosePickedObject();
+  std::multiset<PHitRecord> FHitRecord;
+  bool FPickingHandles = false;
+  bool FPendingInnerControlChoice = false;
+  bool FPendingObjectChoice = false;
+  int FPressedControlPoint = -1;
+
+private:
+  void CreateSceneEditing();
+  void CreateItemsMenu();
+  void CreateCreateMenu(QMenu *CreateMenu);
+  void WireViewerSceneEditing();
+  // Writes the view's camera back into the render camera: the parts asked for; Animated is set
+  // when a written parameter that is tested has a track.
+  void WriteBackRenderCamera(TRVLTavrelView *View, bool Location, bool LookAt, bool Size,
+                             bool Roll, bool TestSize, bool &Animated);
+  void RefreshAfterCameraWriteBack(bool Animated);
+  // Focuses the node, made visible, as a pick does.
+  void FocusPickedNode(const TNode &Node);
+
+public:
 
 protected:
   void closeEvent(QCloseEvent *Event) override;
@@ -222,7 +436,6 @@ public:
 private:
   PCamera *RenderCamera = nullptr;
   std::string FHelpFile;
-  QStandardItemModel *FSceneModel = nullptr;
   QLabel *FStatusPanels[2] = {nullptr, nullptr};
   bool FClosed = false;
   // The viewer when it cannot be part of the window (no OpenGL).

@@ -1,6 +1,10 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <QTreeView>
+#include <QVBoxLayout>
 
 namespace RVL {
 
@@ -20,5 +24,28 @@ TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
 TForm_ObjectsTimeLine::~TForm_ObjectsTimeLine() {}
 
 void TForm_ObjectsTimeLine::ResetTree() { ++FResetCount; }
+
+void TForm_ObjectsTimeLine::SetObjectsTree(QTreeView *Tree) {
+  VirtualDrawTree_TimeLine_Objects = Tree;
+  if (Tree == nullptr)
+    return;
+  Tree->setParent(this);
+  Tree->setObjectName(QStringLiteral("VirtualDrawTree_TimeLine_Objects"));
+  if (layout() == nullptr)
+    new QVBoxLayout(this);
+  layout()->addWidget(Tree);
+}
+
+void TForm_ObjectsTimeLine::ObjectChangeNotification(TRVLCustomDialog *, PObject *,
+                                                     const ChangeTypes &, bool) {
+  if (VirtualDrawTree_TimeLine_Objects != nullptr)
+    VirtualDrawTree_TimeLine_Objects->viewport()->update();
+}
+
+void TForm_ObjectsTimeLine::SelectObjectNode(PObject *AObject) {
+  RVL_CHECK_TEXT(AObject != nullptr, "AObject != NULL");
+  if (VirtualDrawTree_TimeLine_Objects != nullptr)
+    VirtualDrawTree_TimeLine_Objects->viewport()->update();
+}
 
 } // namespace RVL

@@ -2,8 +2,15 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QTreeView;
+
 namespace RVL {
 
+class PObject;
+class TRVLCustomDialog;
+class ChangeTypes;
 class TRVLCustomKeyDialog;
 class TRVLCustomKeysDialog;
 class TRVLCustomTrackDialog;
@@ -20,6 +27,16 @@ public:
   // Resets the selection and the tree to one expanded root.
   void ResetTree();
   int ResetCount() const { return FResetCount; }
+
+  // The window's tree of the scene's objects: the main window makes it over the scene tree's
+  // model, so it shows the same nodes, and hands it over here to be laid out.
+  QTreeView *VirtualDrawTree_TimeLine_Objects = nullptr;
+  void SetObjectsTree(QTreeView *Tree);
+  // The window's part of the main window's change broadcast: the tree repaints.
+  void ObjectChangeNotification(TRVLCustomDialog *Sender, PObject *Object, const ChangeTypes &Types,
+                                bool RedrawNeeded);
+  // Refreshes the object's node.
+  void SelectObjectNode(PObject *AObject);
 
   TRVLCustomTrackDialog *RVLFloatTrackDialog_TimeLine;
   TRVLCustomKeyDialog *RVLFloatKeyDialog_TimeLine;

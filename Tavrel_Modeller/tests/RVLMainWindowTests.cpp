@@ -49,7 +49,7 @@ TEST(MainWindow, ActionsCarryTheirCaptionsShortcutsAndStartState) {
       {"Action_Redo", "Redo", "Ctrl+Y", false},
       {"Action_CopySpecial", "Copy Special", "Ctrl+Shift+C", false},
       {"Action_EditDelete_Workaround", "&Delete", "", false},
-      {"Action_Rename", "Rename", "F2", false},
+      {"Action_Rename", "Rename", "F2", true},
       {"Action_DefocusAllControls", "Defocus All Controls", "Ctrl+Space", false},
       {"Action_HelpContents", "&Contents", "F1", true},
       {"Action_RenderCurrentFrame", "Render Current Frame", "F9", false},
@@ -282,23 +282,31 @@ TEST(MainWindow, SessionEndAsksOnlyTheSaveQuestion) {
   Form_Main->File.Modified = false;
 }
 
-// Two requests for the same object post one selection; a click in the tree before it runs drops
-// it.
+// Two requests for the same object post one selection, made by focusing the object's node once
+// back in the event loop; a focus change before it runs drops it.
 TEST(MainWindow, PendingSelectionIsHandledOnceBackInTheEventLoop) {
   Shell();
-  std::unique_ptr<PModel> Sphere(PFactories::Factories().ModelFactories().Create(0x30000000));
-  Form_Main->ObjectSelectionRequest(Sphere.get());
-  Form_Main->ObjectSelectionRequest(Sphere.get());
-  EXPECT_EQ(Sphere.get(), Form_Main->PendingSelection());
-  EXPECT_NE(Sphere.get(), Form_Main->SelectionInfo.Object());
+  PScene *Scene = Form_Main->Scene();
+  Form_Main->CreateObject(0x30000000, Scene);
+  PModel *Sphere = Scene->Interface().Children(Scene->Interface().ChildCount() - 1);
+  Form_Main->SelectItemNode(Scene);
+  Form_Main->ObjectSelectionRequest(Sphere);
+  Form_Main->ObjectSelectionRequest(Sphere);
+  EXPECT_EQ(Sphere, Form_Main->PendingSelection());
+  EXPECT_NE(Sphere, Form_Main->SelectionInfo.Object());
   QCoreApplication::processEvents();
-  EXPECT_EQ(Sphere.get(), Form_Main->SelectionInfo.Object());
+  EXPECT_EQ(Sphere, Form_Main->SelectionInfo.Object());
   EXPECT_EQ(nullptr, Form_Main->PendingSelection());
-  Form_Main->SelectionInfo.SetObject(nullptr);
-  Form_Main->ObjectSelectionRequest(Sphere.get());
+  Form_Main->SelectItemNode(Scene);
+  Form_Main->ObjectSelectionRequest(Sphere);
   Form_Main->ClearPendingSelection();
   QCoreApplication::processEvents();
-  EXPECT_EQ(nullptr, Form_Main->SelectionInfo.Object());
+  EXPECT_EQ(Scene, Form_Main->SelectionInfo.Object());
+  Form_Main->SelectItemNode(Sphere);
+  Form_Main->DeleteSelectedItem(Form_Main->VirtualDrawTree_Main);
+  Form_Main->UndoRedoManager.Clear();
+  Form_Main->UndoRedoManager.ResetModified();
+  Form_Main->File.Modified = false;
 }
 
 // The highlighters exist before the options are read: the options' syntax set holds the window's

@@ -1,0 +1,149 @@
+// The main window's structural edits from the trees: drag and drop of objects and properties,
+// and paste, cut and delete of the focused item, with unique names and leaving the scene.
+
+#include "Tavrel_Modeller/Main.h"
+
+#include "Tavrel_Commands/RVLMergeSceneCommand.h"
+#include "Tavrel_Modeller/MainCheck.h"
+#include "Tavrel_Modeller/RVLPluginLoading.h"
+#include "Tavrel_Modeller/RVLSceneTreeModel.h"
+
+#include <QTreeView>
+
+namespace RVL {
+
+bool TForm_Main::VirtualDrawTree_MainDragOver(TRVLSceneTreeView *Sender, const TNode &Target,
+                                              TRVLDropMode Mode) {
+  if (Sender == nullptr || !Target.isValid() || !Sender->currentIndex().isValid())
+    return false;
+  RVL_MAIN_CHECK(NodeItem(Target) != nullptr, "MyData != NULL");
+  RVL_MAIN_CHECK(NodeItem(Sender->currentIndex()) != nullptr, "temp != NULL");
+  PObject *Dragged = NodeItem(Sender->currentIndex());
+  PObjectProperty *Property =
+      SelectionInfo.PropertyIndex() >= 0 ? SelectionInfo.Property() : nullptr;
+  return SceneTreeDropAccepted(Dragged, Property, Sender == VirtualDrawTree_Main,
+                               NodeItem(Target), Mode);
+}
+
+void TForm_Main::VirtualDrawTree_MainDragDrop(TRVLSceneTreeView *Sender,
+                                              TRVLSceneTreeView *Source, const TNode &Target,
+                                              TRVLDropMode Mode) {
+  if (Source != Sender || Sender == nullptr || !Target.isValid())
+    return;
+  const TNode Focused = Sender->currentIndex();
+  if (!Focused.isValid() || Focused == Target)
+    return;
+  PObject *TargetObject = NodeItem(Target);
+  RVL_MAIN_CHECK(TargetObject != nullptr, "MyData != NULL");
+  if (SelectionInfo.PropertyIndex() >= 0) {
+    if (Mode != dmOnNode || Sender != VirtualDrawTree_Main)
+      return;
+    PObject *Owner = SelectionInfo.Object();
+    RVL_MAIN_CHECK(Owner != nullptr, "SelectionInfo.Object != NULL");
+    PObjectProperty *Property = SelectionInfo.Property();
+    if (Property == nullptr || Property->Interface().CanInsertTo(TargetObject->Interface()) != irOk)
+      return;
+    AdjustPropertySelection(Focused, Property, false);
+    Property->Interface().DetachFromParent();
+    Property->Interface().InsertTo(TargetObject->Interface());
+    RefreshPropertyNode(Focused);
+    AdjustPropertySelection(Target, Property, true);
+    PushMoveObjectPropertyCommand(Property, Owner);
+    return;
+  }
+  PObject *Dragged = NodeItem(Focused);
+  RVL_MAIN_CHECK(Dragged != nullptr, "temp != NULL");
+  PObject *OldParent = Dragged->Interface().Parent();
+  const int OldIndex = Focused.row();
+  const TRVLObjectDrop Drop = PlanObjectDrop(Dragged, TargetObject, Mode);
+  if (!Drop.Move)
+    return;
+  // The nodes are found while the tree still mirrors the kernel.
+  const TNode ParentNode = FindItemNode(Sender, Drop.Parent);
+  SceneTreeModel->InitChildren(ParentNode);
+  UnevaluateParent(Dragged);
+  Dragged->Interface().DetachFromParent();
+  Dragged->Interface().InsertTo(Drop.Position, Drop.Parent->Interface());
+  const TNode Moved = SceneTreeModel->MoveNode(Focused, ParentNode, Drop.Position);
+  if (Drop.Into) {
+    Sender->expand(Moved.parent());
+    if (QTreeView *Other = OtherTree(Sender))
+      Other->expand(Moved.parent());
+  }
+  Sender->setCurrentIndex(Moved);
+  UnevaluateParent(Dragged);
+  PushMoveObjectCommand(Dragged, OldParent, OldIndex);
+  if (Dragged == SelectionInfo.Object())
+    UpdateSelectedObjectLabel(Dragged);
+  BroadcastObjectChange(nullptr, nullptr, ChangeTypes{ctReferences}, true);
+}
+
+PObject *TForm_Main::CloneObjectForPaste() {
+  RVL_MAIN_CHECK(Clipboard.Object != nullptr, "Clipboard.Object != NULL");
+  return Clipboard.Special ? Clipboard.Object->Interface().CloneSpecial()
+                           : Clipboard.Object->Interface().Clone();
+}
+
+void TForm_Main::PasteObject(QTreeView *ATree) {
+  RVL_MAIN_CHECK(Clipboard.Object != nullptr, "Clipboard.Object != NULL");
+  RVL_MAIN_CHECK(ATree != nullptr, "ATree != NULL");
+  const TNode Focused = ATree->currentIndex();
+  RVL_MAIN_CHECK(Focused.isValid(), "ATree->FocusedNode != NULL");
+  const int Position = Focused.row();
+  PObject *Parent = NodeItem(Focused)->Interface().Parent();
+  const InsertResult R = Clipboard.Object->Interface().CanInsertTo(Position, Parent->Interface());
+  RVL_MAIN_CHECK(R.Result == irOk, "R.Result == RVL::irOk");
+  PObject *MyObject = CloneObjectForPaste();
+  // Named first: the kernel's parents refuse a model whose name is taken in their scene.
+  MakeUniqueNames(MyObject, false, true, true, true);
+  MyObject->Interface().InsertTo(R.Index, Parent->Interface());
+  RVL_MAIN_CHECK(Parent->Interface().Children(R.Index) == MyObject, "MyModel == MyObject");
+  PushCreateObjectCommand(MyObject, R.Index, true);
+  InsertChildNode(Parent, R.Index);
+  UnevaluateParent(MyObject);
+  BroadcastObjectChange(nullptr, MyObject, ChangeTypes{ctReferences}, true);
+}
+
+namespace {
+
+void RemoveFocusedItem(TForm_Main &Main, QTreeView *ATree, bool Cut) {
+  RVL_MAIN_CHECK(ATree != nullptr, "ATree != NULL");
+  const QModelIndex Focused = ATree->currentIndex();
+  RVL_MAIN_CHECK(Focused.isValid(), "ATree->FocusedNode != NULL");
+  PObject *MyObject = Main.NodeItem(Focused);
+  RVL_MAIN_CHECK(MyObject != Main.Scene(), "MyObject != Scene");
+  PObject *MyParent = MyObject->Interface().Parent();
+  RVL_MAIN_CHECK(MyParent != nullptr, "MyParent != NULL");
+  const int I = Main.ChildIndex(MyObject);
+  RVL_MAIN_CHECK(I >= 0 && I < MyParent->Interface().ChildCount(),
+                 "i >= 0 && i < MyParent->ChildCount()");
+  if (Cut) {
+    Main.Clipboard.SetObject(MyObject->Interface().CloneSpecial());
+    Main.Clipboard.Special = true;
+  }
+  Main.UnevaluateParent(MyObject);
+  Main.RemoveItemNodes(MyObject);
+  MyObject->Interface().DetachFromParent();
+  Main.PushDeleteObjectCommand(MyObject, MyParent, Cut, I);
+  Main.DetachFromScene(MyObject);
+  Main.RVLNavigator_Modeller.SceneChangeNotification(MyObject);
+  Main.BroadcastObjectChange(nullptr, MyObject, ChangeTypes{ctReferences}, true);
+}
+
+} // namespace
+
+void TForm_Main::DeleteSelectedItem(QTreeView *ATree) { RemoveFocusedItem(*this, ATree, false); }
+
+void TForm_Main::CutSelectedItem(QTreeView *ATree) { RemoveFocusedItem(*this, ATree, true); }
+
+void TForm_Main::MakeUniqueNames(PObject *AObject, bool UseClassName, bool ForceNumber, bool Trim,
+                                 bool TrimOnlyIfUsed) {
+  RVL::MakeUniqueNames(AObject, Scene(), UseClassName, ForceNumber, Trim, TrimOnlyIfUsed);
+}
+
+void TForm_Main::DetachFromScene(PObject *AObject) {
+  RVL_MAIN_CHECK(AObject != nullptr, "AObject != NULL");
+  TRVLMergeSceneCommand::DetachFromScene(AObject);
+}
+
+} // namespace RVL
