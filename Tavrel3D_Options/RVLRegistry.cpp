@@ -222,7 +222,7 @@ TStoreState &StoreState() {
   return state;
 }
 
-bool IdentityOf(const std::string &path, TStoreFileIdentity &identity) {
+bool StoreIdentityOf(const std::string &path, TStoreFileIdentity &identity) {
   struct stat info;
   if (stat(path.c_str(), &info) == 0) {
     identity = TStoreFileIdentity::Of(info);
@@ -240,7 +240,7 @@ THive &CurrentHive(TStoreState &state) {
     return state.Hive;
   const std::string path = TRVLSettingsStore::FilePath();
   TStoreFileIdentity identity;
-  const bool known = IdentityOf(path, identity);
+  const bool known = StoreIdentityOf(path, identity);
   if (known && state.Valid && state.Path == path && state.Identity == identity)
     return state.Hive;
   state.Hive.clear();
@@ -289,7 +289,7 @@ bool StoreHive(TStoreState &state) {
     }
   }
   TStoreFileIdentity identity;
-  if (ok && state.Path == path && IdentityOf(path, identity) && identity.Exists) {
+  if (ok && state.Path == path && StoreIdentityOf(path, identity) && identity.Exists) {
     state.Identity = identity;
     state.Valid = true;
   } else {

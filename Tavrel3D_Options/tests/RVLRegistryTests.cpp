@@ -118,27 +118,27 @@ TEST_F(RegistryTest, TwoProcessesWritingTogetherLoseNothing) {
       EXPECT_EQ(registry.ReadInt("w" + std::to_string(writer) + "_" + std::to_string(i), -1), i);
 }
 
-std::string FileBytes(const std::string &path) {
+std::string StoredFileBytes(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-ino_t FileInode(const std::string &path) {
+ino_t StoredFileInode(const std::string &path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 // Replaces the file's contents in place, keeping its inode, as a writer behind the store's back.
-void RewriteInPlace(const std::string &path, const std::string &bytes) {
+void RewriteStoreInPlace(const std::string &path, const std::string &bytes) {
   const int handle = open(path.c_str(), O_WRONLY | O_TRUNC);
   ASSERT_GE(handle, 0);
   ASSERT_EQ(write(handle, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   close(handle);
 }
 
-const char *const CacheKey = "Software\\Tavrel3D\\v1.0\\Cache";
+const char *const StoreTestKey = "Software\\Tavrel3D\\v1.0\\Cache";
 
 enum TOutsideChange { ocOtherProcess, ocInPlaceOtherSize, ocInPlaceSameSizeOtherTime };
 
@@ -155,35 +155,35 @@ TEST_P(RegistryOutsideChangeTest, AReadAfterAnotherWritersChangeSeesIt) {
   const TOutsideChangeCase &c = GetParam();
   const std::string path = TRVLSettingsStore::FilePath();
   // The file as it would be with the new text, then the old text read into this process's copy.
-  ASSERT_TRUE(TRVLSettingsStore::WriteString(CacheKey, "v", c.NewText));
-  const std::string changed = FileBytes(path);
-  ASSERT_TRUE(TRVLSettingsStore::WriteString(CacheKey, "v", "aaaa"));
-  ASSERT_EQ(TRVLSettingsStore::ReadString(CacheKey, "v", ""), "aaaa");
+  ASSERT_TRUE(TRVLSettingsStore::WriteString(StoreTestKey, "v", c.NewText));
+  const std::string changed = StoredFileBytes(path);
+  ASSERT_TRUE(TRVLSettingsStore::WriteString(StoreTestKey, "v", "aaaa"));
+  ASSERT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), "aaaa");
   switch (c.Change) {
   case ocOtherProcess: {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)
-      _exit(TRVLSettingsStore::WriteString(CacheKey, "v", c.NewText) ? 0 : 1);
+      _exit(TRVLSettingsStore::WriteString(StoreTestKey, "v", c.NewText) ? 0 : 1);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     break;
   }
   case ocInPlaceOtherSize:
-    RewriteInPlace(path, changed);
+    RewriteStoreInPlace(path, changed);
     break;
   case ocInPlaceSameSizeOtherTime: {
-    RewriteInPlace(path, changed);
+    RewriteStoreInPlace(path, changed);
     const timespec times[2] = {{1000000, 123456789}, {1000000, 123456789}};
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     break;
   }
   }
-  EXPECT_EQ(TRVLSettingsStore::ReadString(CacheKey, "v", ""), c.NewText);
+  EXPECT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), c.NewText);
   // A write after the change keeps it and adds to it.
-  ASSERT_TRUE(TRVLSettingsStore::WriteString(CacheKey, "w", "x"));
-  EXPECT_EQ(TRVLSettingsStore::ReadString(CacheKey, "v", ""), c.NewText);
+  ASSERT_TRUE(TRVLSettingsStore::WriteString(StoreTestKey, "w", "x"));
+  EXPECT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), c.NewText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,8 +198,8 @@ TEST_F(RegistryTest, NestedBatchesWriteTheFileOnceWhenTheOutermostEnds) {
   const std::string path = TRVLSettingsStore::FilePath();
   const TRVLRegistry registry;
   ASSERT_TRUE(registry.WriteInt("before", 1));
-  const ino_t first = FileInode(path);
-  const std::string before = FileBytes(path);
+  const ino_t first = StoredFileInode(path);
+  const std::string before = StoredFileBytes(path);
   ino_t written = 0;
   {
     TRVLSettingsStore::TWriteBatch outer;
@@ -213,21 +213,21 @@ TEST_F(RegistryTest, NestedBatchesWriteTheFileOnceWhenTheOutermostEnds) {
       EXPECT_TRUE(inner.End());
     }
     // Nothing is written before the outermost batch ends, yet every read sees the changes.
-    EXPECT_EQ(FileInode(path), first);
-    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(StoredFileInode(path), first);
+    EXPECT_EQ(StoredFileBytes(path), before);
     EXPECT_TRUE(TRVLSettingsStore::KeyExists("Software\\Tavrel3D\\v1.0\\Inner"));
     EXPECT_TRUE(TRVLSettingsStore::HasSubKeys("Software\\Tavrel3D\\v1.0"));
     EXPECT_TRUE(registry.OpenKey("\\Software\\Tavrel3D\\v1.0"));
     EXPECT_EQ(registry.ReadInt("a", 0), 2);
     EXPECT_TRUE(registry.ValueExists("before"));
     EXPECT_TRUE(registry.WriteInt("before", 3));
-    EXPECT_EQ(FileInode(path), first);
+    EXPECT_EQ(StoredFileInode(path), first);
     EXPECT_TRUE(outer.End());
-    written = FileInode(path);
+    written = StoredFileInode(path);
     EXPECT_NE(written, first);
     // Ending again neither writes nor changes the answer.
     EXPECT_TRUE(outer.End());
-    EXPECT_EQ(FileInode(path), written);
+    EXPECT_EQ(StoredFileInode(path), written);
   }
   EXPECT_EQ(registry.ReadInt("before", 0), 3);
   // Another process reads what the batch wrote.
@@ -243,8 +243,8 @@ TEST_F(RegistryTest, NestedBatchesWriteTheFileOnceWhenTheOutermostEnds) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   // With no batch open, every write is a write of the file again.
   EXPECT_TRUE(registry.WriteInt("after", 4));
-  EXPECT_NE(FileInode(path), written);
-  EXPECT_NE(FileBytes(path), before);
+  EXPECT_NE(StoredFileInode(path), written);
+  EXPECT_NE(StoredFileBytes(path), before);
 }
 
 TEST_F(RegistryTest, ABatchWritesTheSameBytesAsSingleWrites) {
@@ -269,9 +269,9 @@ TEST_F(RegistryTest, ABatchWritesTheSameBytesAsSingleWrites) {
   writeAll(false);
   setenv("XDG_CONFIG_HOME", batched.c_str(), 1);
   writeAll(true);
-  const std::string bytes = FileBytes(single + "/Tavrel3D/registry");
+  const std::string bytes = StoredFileBytes(single + "/Tavrel3D/registry");
   EXPECT_FALSE(bytes.empty());
-  EXPECT_EQ(FileBytes(batched + "/Tavrel3D/registry"), bytes);
+  EXPECT_EQ(StoredFileBytes(batched + "/Tavrel3D/registry"), bytes);
 }
 
 enum TWriteObstacle { woUnwritableFolder, woTemporaryIsAFolder, woLockIsAFolder };
@@ -291,7 +291,7 @@ TEST_P(RegistryUnwritableTest, AFailedBatchIsReportedAndItsChangesAreNotRead) {
     GTEST_SKIP() << "the superuser writes into any folder";
   const std::string folder = FFolder + "/config/Tavrel3D";
   const std::string path = TRVLSettingsStore::FilePath();
-  ASSERT_TRUE(TRVLSettingsStore::WriteString(CacheKey, "v", "old"));
+  ASSERT_TRUE(TRVLSettingsStore::WriteString(StoreTestKey, "v", "old"));
   switch (c.Obstacle) {
   case woUnwritableFolder:
     ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
@@ -304,19 +304,19 @@ TEST_P(RegistryUnwritableTest, AFailedBatchIsReportedAndItsChangesAreNotRead) {
     ASSERT_EQ(mkdir((folder + "/registry.lock").c_str(), 0700), 0);
     break;
   }
-  const std::string bytes = FileBytes(path);
-  EXPECT_FALSE(TRVLSettingsStore::WriteString(CacheKey, "v", "plain"));
+  const std::string bytes = StoredFileBytes(path);
+  EXPECT_FALSE(TRVLSettingsStore::WriteString(StoreTestKey, "v", "plain"));
   {
     TRVLSettingsStore::TWriteBatch batch;
-    const bool written = TRVLSettingsStore::WriteString(CacheKey, "v", "new");
+    const bool written = TRVLSettingsStore::WriteString(StoreTestKey, "v", "new");
     // With the lock held the change waits for the batch's end; without it the write fails.
     EXPECT_EQ(written, c.Locks);
-    EXPECT_EQ(TRVLSettingsStore::ReadString(CacheKey, "v", ""), written ? "new" : "old");
+    EXPECT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), written ? "new" : "old");
     EXPECT_FALSE(batch.End());
     EXPECT_FALSE(batch.End());
   }
-  EXPECT_EQ(TRVLSettingsStore::ReadString(CacheKey, "v", ""), "old");
-  EXPECT_EQ(FileBytes(path), bytes);
+  EXPECT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), "old");
+  EXPECT_EQ(StoredFileBytes(path), bytes);
   // Once the obstacle is gone the store works again.
   switch (c.Obstacle) {
   case woUnwritableFolder:
@@ -330,9 +330,9 @@ TEST_P(RegistryUnwritableTest, AFailedBatchIsReportedAndItsChangesAreNotRead) {
     break;
   }
   TRVLSettingsStore::TWriteBatch batch;
-  EXPECT_TRUE(TRVLSettingsStore::WriteString(CacheKey, "v", "again"));
+  EXPECT_TRUE(TRVLSettingsStore::WriteString(StoreTestKey, "v", "again"));
   EXPECT_TRUE(batch.End());
-  EXPECT_EQ(TRVLSettingsStore::ReadString(CacheKey, "v", ""), "again");
+  EXPECT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), "again");
 }
 
 INSTANTIATE_TEST_SUITE_P(
