@@ -8,9 +8,18 @@ source scripts/deps.sh
 tavrel_install_packages "${TAVREL_PACKAGES[@]}"
 tavrel_ccache_env
 
+# clang, and each target's sources compiled in batches: on two cores a cold build then takes a
+# fraction of what gcc takes on one source at a time. A build folder configured for another
+# compiler is started afresh.
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-  -DTAVREL_SANITIZE=ON -DTAVREL_BUILD_TESTS=ON
+tavrel_fresh_for_clang() {
+  if [ -f "$1/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$1/CMakeCache.txt"; then
+    rm -rf "$1"
+  fi
+}
+tavrel_fresh_for_clang "$build"
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTAVREL_SANITIZE=ON -DTAVREL_BUILD_TESTS=ON -DTAVREL_UNITY_BUILD=ON
 cmake --build "$build"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -22,6 +31,10 @@ mkdir -p "$TAVREL_SCENE_SEED_DIR"
 export TAVREL_EXPRESSION_SEED_DIR="$PWD/$build/expression-seeds"
 rm -rf "$TAVREL_EXPRESSION_SEED_DIR"
 mkdir -p "$TAVREL_EXPRESSION_SEED_DIR"
+# The clipboard tests leave every content they write here: the clipboard fuzzer starts from them.
+export TAVREL_CLIPBOARD_SEED_DIR="$PWD/$build/clipboard-seeds"
+rm -rf "$TAVREL_CLIPBOARD_SEED_DIR"
+mkdir -p "$TAVREL_CLIPBOARD_SEED_DIR"
 # The importer tests leave every script they read here: the script fuzzer starts from them.
 export TAVREL_SCRIPT_SEED_DIR="$PWD/$build/script-seeds"
 rm -rf "$TAVREL_SCRIPT_SEED_DIR"
@@ -34,11 +47,11 @@ ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 fuzz=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTAVREL_SANITIZE=OFF -DTAVREL_BUILD_TESTS=OFF \
-  -DTAVREL_BUILD_FUZZ=ON
+  -DTAVREL_BUILD_FUZZ=ON -DTAVREL_UNITY_BUILD=ON
 # Only the fuzz targets and what they link: the windows have no fuzz target, and building them a
 # second time with clang would double the run's compile time.
 cmake --build "$fuzz" --target RVLSceneFileFuzzer RVLSceneSeedWriter RVLExpressionFuzzer \
-  RVLLinkMessageFuzzer RVLScriptFuzzer RVLHighlighterFuzzer
+  RVLLinkMessageFuzzer RVLScriptFuzzer RVLHighlighterFuzzer RVLClipboardFuzzer
 
 # tavrel_fuzz TARGET SECONDS CORPUS MAX_LEN [OPTION...]: runs one fuzz target and reports its
 # number of runs; further libFuzzer options (a dictionary) follow the four.
@@ -67,22 +80,25 @@ tavrel_corpus() {
   echo "$corpus"
 }
 
-# Forty-five seconds of the scene-file reader, from the files the tests wrote and those of the seed writer.
+# Thirty seconds of the scene-file reader, from the files the tests wrote and those of the seed writer.
 corpus=$(tavrel_corpus scene "$TAVREL_SCENE_SEED_DIR")
 "$fuzz/bin/RVLSceneSeedWriter" "$corpus"
 largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
-tavrel_fuzz RVLSceneFileFuzzer 45 "$corpus" $(( ${largest:-0} > 4096 ? ${largest:-0} : 4096 ))
+tavrel_fuzz RVLSceneFileFuzzer 30 "$corpus" $(( ${largest:-0} > 4096 ? ${largest:-0} : 4096 ))
+
+# Fifteen seconds of another instance's clipboard content, from the contents the tests wrote.
+tavrel_fuzz RVLClipboardFuzzer 15 "$(tavrel_corpus clipboard "$TAVREL_CLIPBOARD_SEED_DIR")" 8192
 
 # Fifteen seconds of typed expressions, from the texts the tests evaluated.
 tavrel_fuzz RVLExpressionFuzzer 15 "$(tavrel_corpus expression "$TAVREL_EXPRESSION_SEED_DIR")" 4096
 
-# Twenty seconds of arbitrary client directories and data messages at the render link's modeler
+# Fifteen seconds of arbitrary client directories and data messages at the render link's modeler
 # end, which must stay inside the shared records and the preview image and end every request.
-tavrel_fuzz RVLLinkMessageFuzzer 20 "$(tavrel_corpus link)" 12000
+tavrel_fuzz RVLLinkMessageFuzzer 15 "$(tavrel_corpus link)" 12000
 
-# Forty seconds of scene-language imports of arbitrary text, from the scripts the tests read, with the
+# Thirty-five seconds of scene-language imports of arbitrary text, from the scripts the tests read, with the
 # language's words as a dictionary.
-tavrel_fuzz RVLScriptFuzzer 40 "$(tavrel_corpus script "$TAVREL_SCRIPT_SEED_DIR")" 16384 \
+tavrel_fuzz RVLScriptFuzzer 35 "$(tavrel_corpus script "$TAVREL_SCRIPT_SEED_DIR")" 16384 \
   -dict=fuzz/RVLScript.dict
 
 # Ten seconds of arbitrary lines through the script editor's scanners, from the scripts the

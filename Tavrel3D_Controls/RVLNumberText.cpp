@@ -15,7 +15,7 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNumberDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The decimals a pattern allows at least and at most; false for a pattern of another form.
 bool ReadPattern(const std::string &Pattern, int &MinDecimals, int &MaxDecimals) {
@@ -100,13 +100,13 @@ bool TryStrToFloat(const std::string &Text, double &Value) {
   }
   const std::size_t NumberStart = i;
   bool Digits = false;
-  while (i < Last && IsDigit(Text[i])) {
+  while (i < Last && IsNumberDigit(Text[i])) {
     ++i;
     Digits = true;
   }
   if (i < Last && Text[i] == '.') {
     ++i;
-    while (i < Last && IsDigit(Text[i])) {
+    while (i < Last && IsNumberDigit(Text[i])) {
       ++i;
       Digits = true;
     }
@@ -117,9 +117,9 @@ bool TryStrToFloat(const std::string &Text, double &Value) {
     ++i;
     if (i < Last && (Text[i] == '+' || Text[i] == '-'))
       ++i;
-    if (i == Last || !IsDigit(Text[i]))
+    if (i == Last || !IsNumberDigit(Text[i]))
       return false;
-    while (i < Last && IsDigit(Text[i]))
+    while (i < Last && IsNumberDigit(Text[i]))
       ++i;
   }
   if (i != Last)
@@ -131,7 +131,7 @@ bool TryStrToFloat(const std::string &Text, double &Value) {
     Magnitude.insert(Magnitude.begin(), '0');
   const std::size_t Point = Magnitude.find('.');
   if (Point != std::string::npos &&
-      (Point + 1 == Magnitude.size() || !IsDigit(Magnitude[Point + 1])))
+      (Point + 1 == Magnitude.size() || !IsNumberDigit(Magnitude[Point + 1])))
     Magnitude.insert(Magnitude.begin() + Point + 1, '0');
   double Read = 0.0;
   const std::from_chars_result Result =

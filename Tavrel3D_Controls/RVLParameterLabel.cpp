@@ -8,7 +8,7 @@ namespace RVL {
 namespace {
 
 constexpr int MarkWidth = 17;
-constexpr int MinimumHeight = 12;
+constexpr int ParameterLabelMinimumHeight = 12;
 
 } // namespace
 
@@ -30,13 +30,13 @@ void TRVLParameterLabel::SetCheckLabelState(TRVLParameterLabelState Value) {
 
 QSize TRVLParameterLabel::sizeHint() const {
   QSize Size = QLabel::sizeHint();
-  Size.setHeight(std::max(Size.height(), MinimumHeight));
+  Size.setHeight(std::max(Size.height(), ParameterLabelMinimumHeight));
   return Size;
 }
 
 QSize TRVLParameterLabel::minimumSizeHint() const {
   QSize Size = QLabel::minimumSizeHint();
-  Size.setHeight(std::max(Size.height(), MinimumHeight));
+  Size.setHeight(std::max(Size.height(), ParameterLabelMinimumHeight));
   return Size;
 }
 

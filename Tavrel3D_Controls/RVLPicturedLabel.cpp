@@ -10,7 +10,7 @@ namespace RVL {
 namespace {
 
 constexpr int ImageRoom = 25;
-constexpr int MinimumHeight = 18;
+constexpr int PicturedLabelMinimumHeight = 18;
 
 } // namespace
 
@@ -38,13 +38,13 @@ void TRVLPicturedLabel::SetImageIndex(int Value) {
 
 QSize TRVLPicturedLabel::sizeHint() const {
   QSize Size = QLabel::sizeHint();
-  Size.setHeight(std::max(Size.height(), MinimumHeight));
+  Size.setHeight(std::max(Size.height(), PicturedLabelMinimumHeight));
   return Size;
 }
 
 QSize TRVLPicturedLabel::minimumSizeHint() const {
   QSize Size = QLabel::minimumSizeHint();
-  Size.setHeight(std::max(Size.height(), MinimumHeight));
+  Size.setHeight(std::max(Size.height(), PicturedLabelMinimumHeight));
   return Size;
 }
 

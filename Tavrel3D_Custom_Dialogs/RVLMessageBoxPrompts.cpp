@@ -3,8 +3,12 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 namespace RVL {
 
@@ -15,6 +19,8 @@ int TRVLMessageBoxPromptService::Show(const TRVLPrompt &prompt) {
   switch (prompt.Buttons) {
   case TRVLPromptButtons::Ok:
     buttons = QMessageBox::Ok;
+    if (prompt.WithCancel)
+      buttons |= QMessageBox::Cancel;
     break;
   case TRVLPromptButtons::YesNo:
     buttons = QMessageBox::Yes | QMessageBox::No;
@@ -56,8 +62,54 @@ int TRVLMessageBoxPromptService::Show(const TRVLPrompt &prompt) {
   case QMessageBox::NoToAll:
     return mrNoToAll;
   default:
-    return prompt.Buttons == TRVLPromptButtons::Ok ? mrOk : mrCancel;
+    return prompt.Buttons == TRVLPromptButtons::Ok && !prompt.WithCancel ? mrOk : mrCancel;
   }
+}
+
+int TRVLMessageBoxPromptService::ShowWindow(const TRVLPrompt &prompt, QDialog *window) {
+  if (window == nullptr)
+    return Show(prompt);
+  return window->exec() == QDialog::Accepted ? mrOk : mrCancel;
+}
+
+namespace {
+
+// "Text files(.txt)|*.txt" as Qt writes it: "Text files(.txt) (*.txt)".
+QStringList QtFilters(const std::string &filter) {
+  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  return filters;
+}
+
+} // namespace
+
+bool TRVLMessageBoxPromptService::ExecuteFileDialog(TRVLFileDialogRequest &request) {
+  QFileDialog own(FOwner != nullptr ? FOwner : QApplication::activeWindow());
+  auto *dialog = qobject_cast<QFileDialog *>(request.Dialog);
+  if (dialog == nullptr)
+    dialog = &own;
+  const bool save = request.Kind == TRVLFileDialogRequest::TKind::Save;
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setFileMode(save || !request.FileMustExist ? QFileDialog::AnyFile
+                                                      : QFileDialog::ExistingFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
+  dialog->setNameFilters(QtFilters(request.Filter));
+  dialog->setDefaultSuffix(QString::fromStdString(request.DefaultExt));
+  if (!request.InitialDir.empty())
+    dialog->setDirectory(QString::fromStdString(request.InitialDir));
+  const QFileInfo proposed(QString::fromStdString(request.FileName));
+  if (proposed.isAbsolute())
+    dialog->setDirectory(proposed.absolutePath());
+  dialog->selectFile(proposed.fileName());
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    return false;
+  request.FileName = dialog->selectedFiles().first().toStdString();
+  return true;
 }
 
 } // namespace RVL

@@ -16,6 +16,10 @@ class TRVLMessageBoxPromptService : public TRVLPromptService {
 public:
   explicit TRVLMessageBoxPromptService(QWidget *owner = nullptr);
   int Show(const TRVLPrompt &prompt) override;
+  // The window itself, modally: its accepted state is OK, anything else Cancel.
+  int ShowWindow(const TRVLPrompt &prompt, QDialog *window) override;
+  // Qt's file dialog (the request's own when it brings one).
+  bool ExecuteFileDialog(TRVLFileDialogRequest &request) override;
 
   std::function<void(int HelpContext)> OnHelp;
 

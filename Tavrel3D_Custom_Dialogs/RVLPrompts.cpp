@@ -33,6 +33,22 @@ int Ask(TRVLPromptButtons buttons, const std::string &text, int helpContext) {
 
 TRVLPromptService::~TRVLPromptService() = default;
 
+int TRVLPromptService::ShowWindow(const TRVLPrompt &prompt, QDialog *) { return Show(prompt); }
+
+bool TRVLPromptService::ExecuteFileDialog(TRVLFileDialogRequest &) { return false; }
+
+int ShowModalWindow(const TRVLPrompt &prompt, QDialog *window) {
+  TRVLPromptService *service = Service.load();
+  if (service != nullptr)
+    return service->ShowWindow(prompt, window);
+  return prompt.Buttons == TRVLPromptButtons::Ok && !prompt.WithCancel ? mrOk : mrCancel;
+}
+
+bool ExecuteFileDialog(TRVLFileDialogRequest &request) {
+  TRVLPromptService *service = Service.load();
+  return service != nullptr && service->ExecuteFileDialog(request);
+}
+
 TRVLPromptService *SetPromptService(TRVLPromptService *service) {
   return Service.exchange(service);
 }
@@ -61,6 +77,16 @@ int ShowMessageBox(const std::string &text, const std::string &caption) {
   prompt.Caption = caption;
   TRVLPromptService *service = Service.load();
   return service != nullptr ? service->Show(prompt) : mrOk;
+}
+
+int ShowQuestionBox(const std::string &text, const std::string &caption) {
+  TRVLPrompt prompt;
+  prompt.Text = text;
+  prompt.Caption = caption;
+  prompt.Icon = TRVLPromptIcon::Question;
+  prompt.Buttons = TRVLPromptButtons::YesNo;
+  TRVLPromptService *service = Service.load();
+  return service != nullptr ? service->Show(prompt) : mrNo;
 }
 
 } // namespace RVL

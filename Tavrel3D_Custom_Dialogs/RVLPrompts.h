@@ -7,6 +7,8 @@
 
 #include <string>
 
+class QDialog;
+
 // The service and the prompts are exported from their own shared library, so that the whole
 // process shares the one service installed.
 #define TAVREL3D_PROMPTS_API __attribute__((visibility("default")))
@@ -35,6 +37,25 @@ struct TRVLPrompt {
   TRVLPromptIcon Icon = TRVLPromptIcon::Information;
   TRVLPromptButtons Buttons = TRVLPromptButtons::Ok;
   int HelpContext = -1; // a Help button is shown for 0 and more
+  // With the OK button only: a Cancel button beside it (the answer is then OK or Cancel).
+  bool WithCancel = false;
+};
+
+// A common open or save dialog as the caller asks for it. The filter is written
+// "description|patterns|description|patterns", patterns separated by ';'. On confirmation the
+// service stores the chosen full path in FileName.
+struct TRVLFileDialogRequest {
+  enum class TKind { Open, Save };
+  TKind Kind = TKind::Open;
+  std::string Filter;
+  std::string DefaultExt; // without the dot; appended to a name typed without extension
+  std::string FileName;
+  std::string InitialDir;
+  bool PathMustExist = false;
+  bool FileMustExist = false;
+  bool OverwritePrompt = false;
+  // The window's own dialog, when it keeps one; the service may use it or a dialog of its own.
+  QDialog *Dialog = nullptr;
 };
 
 class TAVREL3D_PROMPTS_API TRVLPromptService {
@@ -42,6 +63,13 @@ public:
   virtual ~TRVLPromptService();
   // Shows the prompt modally and returns its modal result.
   virtual int Show(const TRVLPrompt &prompt) = 0;
+  // Shows a window of the program modally (an exception report, a list to confirm): Prompt says
+  // what it shows, as caption, text (its lines) and buttons. Services that show no windows
+  // answer through Show, which is what this does unless a service overrides it.
+  virtual int ShowWindow(const TRVLPrompt &prompt, QDialog *window);
+  // Runs an open or save dialog; true when confirmed, with the path in request.FileName. This
+  // base answers as a cancelled dialog.
+  virtual bool ExecuteFileDialog(TRVLFileDialogRequest &request);
 };
 
 // Installs the service (not owned; nullptr removes it) and returns the one it replaces.
@@ -55,7 +83,15 @@ TAVREL3D_PROMPTS_API int PromptYesNoQuestion(const std::string &text, int helpCo
 TAVREL3D_PROMPTS_API int PromptSave(const std::string &text, int helpContext);
 TAVREL3D_PROMPTS_API int PromptSaveAll(const std::string &text, int helpContext);
 
+// A window of the program shown modally through the service (without one: the prompt's default
+// answer, OK or Cancel).
+TAVREL3D_PROMPTS_API int ShowModalWindow(const TRVLPrompt &prompt, QDialog *window);
+// An open or save dialog through the service; false without one.
+TAVREL3D_PROMPTS_API bool ExecuteFileDialog(TRVLFileDialogRequest &request);
+
 // A message box owned by the application window: the information icon and one OK button.
 TAVREL3D_PROMPTS_API int ShowMessageBox(const std::string &text, const std::string &caption);
+// The same with the question icon and the buttons Yes and No (No without a service).
+TAVREL3D_PROMPTS_API int ShowQuestionBox(const std::string &text, const std::string &caption);
 
 } // namespace RVL

@@ -1,5 +1,8 @@
 #include "Tavrel3D_Managers/RVLAnimationManager.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLCustomManager.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
 namespace RVL {
 
 TRVLAnimationManager::~TRVLAnimationManager() { TerminateThread(); }
@@ -34,9 +37,35 @@ void TRVLAnimationManager::TerminateThread() {
 }
 
 void TRVLAnimationManager::Stop() {
+  FPaused = false;
   if (!FPlaying)
     return;
   FPlaying = false;
+  if (OnStateChanged)
+    OnStateChanged();
+}
+
+void TRVLAnimationManager::Play() {
+  RVL_CHECK_TEXT(FThread.joinable(), "FThread != NULL");
+  RVL_CHECK_TEXT(RenderManager != nullptr, "FManager != NULL");
+  if (FPlaying)
+    return;
+  FPlayStartFrame = RenderManager->GetFrameOnEdition();
+  FPlaybackFrame = FPlayStartFrame;
+  FPaused = false;
+  FPlaying = true;
+  if (OnStateChanged)
+    OnStateChanged();
+}
+
+void TRVLAnimationManager::Pause() {
+  RVL_CHECK_TEXT(FThread.joinable(), "FThread != NULL");
+  RVL_CHECK_TEXT(RenderManager != nullptr, "FManager != NULL");
+  if (!FPlaying)
+    return;
+  FPlaying = false;
+  FPaused = true;
+  RenderManager->SetFrameOnEdition(FPlayStartFrame);
   if (OnStateChanged)
     OnStateChanged();
 }

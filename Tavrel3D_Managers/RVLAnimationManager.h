@@ -36,6 +36,13 @@ public:
   bool ThreadStarted() const { return FThread.joinable(); }
   // Stops playback; the state notification follows when it was playing.
   void Stop();
+  // When stopped or paused: remembers the frame on edition and enters the playing state, with
+  // the state notification; otherwise nothing.
+  void Play();
+  // When playing: enters the paused state, puts the frame on edition back to the one Play
+  // remembered, and notifies; otherwise nothing.
+  void Pause();
+  bool Paused() const { return FPaused; }
 
   TRVLAnimationMode AnimationMode() const { return FAnimationMode; }
   void SetAnimationMode(TRVLAnimationMode Value) { FAnimationMode = Value; }
@@ -60,6 +67,8 @@ private:
   void Run();
 
   bool FPlaying = false;
+  bool FPaused = false;
+  int FPlayStartFrame = 0;
   int FFrameFieldMaximum = 100;
   int FFrameFieldValue = 0;
   int FPlaybackFrame = 0;

@@ -21,7 +21,7 @@ namespace {
 using ViewEvents::Guarded;
 using ViewEvents::ShiftOf;
 
-const double Pi = 3.14159265358979323846;
+using ViewEvents::Pi;
 
 float Clamp(float Value, float Low, float High) {
   if (!(Value >= Low))
@@ -30,7 +30,7 @@ float Clamp(float Value, float Low, float High) {
 }
 
 // The angle in degrees between two unit vectors, from their dot product in single precision.
-double AngleBetween(const Vector3D &U, const Vector3D &H) {
+double ViewAngleBetween(const Vector3D &U, const Vector3D &H) {
   const float K = static_cast<float>(U * H);
   if (K < -1.0f)
     return 180.0;
@@ -50,7 +50,7 @@ void TurnTowards(const Vector3D &Target, const Vector3D &Axis, const Vector3D &F
   if (!(H.SqrLength() > 0.000001))
     return;
   H.Normalize();
-  double A = AngleBetween(From, H);
+  double A = ViewAngleBetween(From, H);
   const bool TowardsSide = H * Side > 0;
   if (NegateTowardsSide ? TowardsSide : !TowardsSide)
     A = -A;

@@ -27,7 +27,7 @@ namespace {
 using ViewEvents::Guarded;
 using ViewEvents::ShiftOf;
 
-const double Pi = 3.14159265358979323846;
+using ViewEvents::Pi;
 
 // Checks name this unit whatever the source file's location.
 #define RVL_VIEWER_CHECK(condition, text)                                                          \
@@ -43,7 +43,7 @@ void ColorFloats(TColor Color, std::array<float, 3> &Floats) {
 }
 
 // The angle in degrees between two unit vectors, from their dot product in single precision.
-double AngleBetween(const Vector3D &U, const Vector3D &H) {
+double ViewerAngleBetween(const Vector3D &U, const Vector3D &H) {
   const float K = static_cast<float>(U * H);
   if (K <= -1.0f)
     return 180.0;
@@ -294,7 +294,7 @@ void TRVLObjectAxis::Render(TRVLTavrelView * /*View*/, AxisTip Tip, Vector3D *Ax
     Vector3D &A = Axes[N];
     A.Normalize();
     const Vector3D Z(0, 0, 1);
-    const double Angle = AngleBetween(Z, A);
+    const double Angle = ViewerAngleBetween(Z, A);
     Vector3D R = Z ^ A;
     if (R.Length() > 0.00001)
       R.Normalize();

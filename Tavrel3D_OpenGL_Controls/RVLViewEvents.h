@@ -12,6 +12,8 @@
 namespace RVL {
 namespace ViewEvents {
 
+inline constexpr double Pi = 3.14159265358979323846;
+
 // The keys and buttons held, as the mouse and wheel handlers take them.
 inline TShiftState ShiftOf(Qt::KeyboardModifiers Keys, Qt::MouseButtons Buttons) {
   TShiftState Shift = 0;

@@ -351,7 +351,7 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   FPendingSelection = nullptr;
   Step("An error has occurred setting the scene node data size", [this] { CreateSceneEditing(); });
   PropertyClickPoint = QPoint(-1, -1);
-  FTextureAxisTool = false;
+  FTextureAxisMode = false;
   Step("An error has occurred loading cursors", [this] { CreateCursors(); });
   // 13. The caption with the automatic name.
   SetCaption();
@@ -469,9 +469,15 @@ void TForm_Main::CreateComponents() {
   CreateActions();
   CreateMenus();
   CreateToolBars();
+  CreateManipulatorTools();
+  CreateDebugPanel();
+  ConnectHandleDialogs();
+  ConnectViewer();
+  ConnectSystemClipboard();
   UndoRedoManager.OnModifiedChange = [this](TRVLUndoRedoManager *) {
     UndoRedoManagerModifiedChange();
   };
+  CreateDocumentComponents();
   resize(1024, 768);
   setWindowState(Qt::WindowMaximized);
 }
@@ -483,8 +489,14 @@ void TForm_Main::CreateDialogs() {
     // The transform dialogs are of the transform bases, which the plug-ins are handed too.
     const std::string Named = Name;
     TRVLCustomObjectDialog *Dialog;
-    if (Named == "RVLSolidTransformDialog_Modeller" || Named == "RVLPointTransformDialog_Modeller")
-      Dialog = new TRVLFormlessTransformDialog(this);
+    if (Named == "RVLSolidTransformDialog_Modeller" || Named == "RVLPointTransformDialog_Modeller") {
+      // A point moves; a solid also turns and scales.
+      auto *Transform = new TRVLFormlessTransformDialog(this);
+      Transform->FMouseEditionModes = {memTranslation, memIkTarget};
+      if (Named == "RVLSolidTransformDialog_Modeller")
+        Transform->FMouseEditionModes.insert({memRotation, memScale, memScaleAxis});
+      Dialog = Transform;
+    }
     else if (Named == "RVLTextureAxisTransformDialog_Modeller")
       Dialog = new TRVLFormlessTextureAxisTransformDialog(this);
     else
@@ -1025,8 +1037,11 @@ void TForm_Main::RefreshAfterSessionChange() {
   if (Form_MaterialEditor != nullptr)
     Form_MaterialEditor->ResetForScene();
   TavrelViewer->SetLeftHanded(Scene()->Handness() == PScene::shLeftHanded);
-  if (FTextureAxisTool)
-    FTextureAxisTool = false;
+  if (FSession->LoadedViewPorts() &&
+      FOptionsManager.ModelerOptions()->StreamingOptions()->LoadWorkspace())
+    RestoreViewPortsFromSession();
+  if (FTextureAxisMode)
+    FTextureAxisMode = false;
 }
 
 void TForm_Main::RefreshSceneTree() {
@@ -1058,7 +1073,8 @@ void TForm_Main::CloseScene() {
 void TForm_Main::UndoRedoManagerModifiedChange() {
   File.Modified = UndoRedoManager.GetModified() || File.ForcedModified;
   FStatusPanels[1]->setText(File.Modified ? QStringLiteral("Modified") : QString());
-  Action("Action_Save")->setEnabled(false);
+  // The menu item and the tool button carry the action, so they follow it.
+  Action("Action_Save")->setEnabled(File.Modified);
 }
 
 void TForm_Main::BuildPluginsMenu() {
@@ -1132,7 +1148,8 @@ void TForm_Main::QuerySaveChanges(bool &Cancel) {
     Cancel = true;
     return;
   case mrYes:
-    // Saving comes with the scene files; until then the document stays modified.
+    // A save that did not happen (Save As cancelled, or failed) counts as cancelled.
+    Action_SaveExecute();
     Cancel = File.Modified;
     return;
   case mrNo:

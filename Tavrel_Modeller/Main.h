@@ -25,7 +25,9 @@ class QColorDialog;
 class QFileDialog;
 class QFontDialog;
 class QLabel;
+class QListWidget;
 class QMenu;
+class QProgressBar;
 class QSessionManager;
 class QToolButton;
 class QTreeView;
@@ -36,6 +38,7 @@ namespace RVL {
 class TRVLCreateObjectCommand;
 class TRVLCreateObjectPropertyCommand;
 class TRVLCustomDialog;
+class TRVLCustomInnerTransformDialog;
 class TRVLDeleteObjectCommand;
 class TRVLDeleteObjectPropertyCommand;
 class TRVLEditRenderCameraCommand;
@@ -46,13 +49,31 @@ class TRVLRenameModelCommand;
 class TRVLSceneTreeModel;
 class TRVLTavrelView;
 class TRVLCustomPopupDialog;
+class TRVLCustomTextureAxisTransformDialog;
+class TRVLCustomTransformDialog;
 class TRVLDialogsManager;
 class TRVLImageList;
+class TRVLMergeSceneCommand;
 class TRVLManager;
 class TRVLSnapper;
 class TRVLStatusBar;
 class TRVLTavrelPovCommunicator;
+class TRVLTavrelView;
 class TRVLTavrelViewer;
+class TRVLVerbs;
+
+// The operations the selection allows: the edit actions and the manipulators.
+enum TAllowedOperation {
+  aoCopy = 0,
+  aoPaste = 1,
+  aoCut = 2,
+  aoDelete = 3,
+  aoFreeDependenciesAndDelete = 4,
+  aoTranslate = 5,
+  aoRotate = 6,
+  aoScale = 7
+};
+using TAllowedOperations = std::set<TAllowedOperation>;
 
 // The document record of the main window: the scene file's name, or the automatic name while the
 // document has no file of its own, and whether it has unsaved changes.
@@ -285,8 +306,6 @@ public:
                                        ChangeTypes Types, bool RedrawNeeded);
   void MaterialEditorChangeNotification(TRVLCustomDialog *Sender, POptical *Optical,
                                         ChangeTypes Types, bool RedrawNeeded);
-  // Redraws the four views, unless playback runs.
-  void InvalidateViews();
   // The dialogs shown in the dialogs panel.
   std::vector<TRVLCustomDialog *> FDialogList;
 
@@ -412,10 +431,173 @@ public:
   // Rebuilds the scene tree from the scene's models.
   void RefreshSceneTree();
 
+  // ---- Scene documents (MainDocuments.cpp) -------------------------------------------------
+  // The program's arguments after its own name; the first names the file opened at the first
+  // activation.
+  std::vector<std::string> CommandLine;
+  // The folder of the program (its "Templates" folder lies there); the program's own by default.
+  std::string ProgramFolder;
+  TRVLManager *RenderManager() const { return FRenderManager; }
+  PObject *SelectedObject() const;
+  // Asks to save, then starts an empty untitled document; false when the user cancelled.
+  bool NewEmptyScene();
+  bool FindNewSceneTemplate(std::string &Path);
+  // Scene files (".rvl") are read into the window, other files open in the script editor.
+  void OpenSceneFile(std::string Path);
+  void AddRecentFile(const std::string &Path);
+  void SetModified();
+  void SetFileName(const std::string &Name);
+  void ListSceneTemplates(std::vector<std::string> *StringList);
+  void MenuItem_MainMenu_NewClick();
+  void MenuItem_MainMenu_OpenClick();
+  void Action_SaveExecute();
+  void MenuItem_MainMenu_SaveAsClick();
+  void MenuItem_MainMenu_ReopenClick();
+  void Reopen0Click(QAction *Sender);
+  void MenuItem_OpenSceneTemplateClick();
+  void OpenTemplate9Click(QAction *Sender);
+  // Every activation; the first one opens the command line's file or the new-scene template.
+  void FormActivate();
+  bool FirstActivation() const { return FFirstActivation; }
+
+  // ---- Scene files (MainSceneFiles.cpp) ----------------------------------------------------
+  // Writes the session beside the target and replaces the target only once the whole file is
+  // written; a failure is reported and leaves the old file, its backup and the document as they
+  // were.
+  bool SaveScene(const std::string &Path);
+  // Reads the file into a new session that replaces the current one only once it was read;
+  // every refusal and failure leaves scene, document and undo history as they were.
+  bool LoadScene(const std::string &Path, bool Strip);
+  bool CheckSceneSignature(PFiler &Filer, const std::string &Path);
+  bool CheckSceneVersion(PFiler &Filer, const std::string &Path);
+  bool CheckRequiredPlugins(PFiler &Filer);
+  void ShowKernelException(const PException &Error);
+  void ShowFilerException(const PFilerException &Error);
+  void StoreViewPortsInSession();
+  void RestoreViewPortsFromSession();
+  void StripLoadedScene();
+  void FileProgress(PProgressReporter &Reporter);
+  QProgressBar *ProgressBar_FileOperations = nullptr;
+
+  // ---- Scene merge (MainMerge.cpp) ---------------------------------------------------------
+  void MenuItem_MainMenu_MergeClick();
+  void MergeSceneFile(const std::string &FileName);
+  void MergeImportedScene(PScene *AScene);
+  void MergeSceneCommandDone(TRVLMergeSceneCommand *Sender);
+  std::string UniqueLayerName(const std::string &Name) const;
+
+  // ---- Command routing (MainRouting.cpp) ---------------------------------------------------
+  // true: the edit commands act on the focused text field; false: on the scene.
+  void RouteEditActions(bool Standard);
+  void UpdateToolHints();
+  // The window's shortcut handler; true when the key was handled here.
+  bool FormShortCut(int Key);
+  void EditLayers(int Layer);
+  void LayersChanged();
+  // Whether an edit (a mouse drag in a view) is under way: shortcuts are then swallowed.
+  bool FViewerEditing = false;
+
+private:
+  void CreateDocumentComponents();
+  void CreateRoutingComponents();
+  // Puts a session that was read in place of the current one and rebuilds the windows for it.
+  void ReplaceSession(PSession *Loaded);
+  void RefreshAfterFileOperation();
+  void MergeCommand(PScene *Second, const std::string &Description);
+  void UpdateUndoRedoActions();
+  QObject *FApplicationEvents = nullptr;
+  bool FToolHintsInstalled = false;
+
+public:
+  // The viewer's scene drawing and its questions about the selection (MainDrawing.cpp).
+  void TavrelViewerSetup(TRVLTavrelView *Sender, bool RenderingToBitmap);
+  void TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap);
+  void TavrelViewerRenderOverlay(TRVLTavrelView *Sender, int Left, int Right, int Top, int Bottom);
+  void TavrelViewerGetModelViewMatrix(TRVLTavrelView *Sender, Matrix4D &M, bool ParentSpace);
+  void TavrelViewerGetParentModelViewMatrix(TRVLTavrelView *Sender, Matrix4D &M);
+  void TavrelViewerGetBoundingBoxExtents(TRVLTavrelViewer *Sender, Vector3D &V);
+  void TavrelViewerCheckForObjectSelected(TRVLTavrelView *Sender, bool &Exists);
+  void DrawSelectedTextureAxis(const PRenderInfo &Info);
+  void DrawSelectedPathSpline(const PRenderInfo &Info);
+  void DrawSelectedInnerControls(const PRenderInfo &Info);
+  void DrawIkChain(const PRenderInfo &Info);
+  // Redraws the four views, unless the animation plays.
+  void InvalidateViews();
+  // Adds a line to ListBox_OpenGLDebug, which keeps the latest 1000.
+  void AddOpenGLDebugLine(const QString &Line);
+
+  // The manipulators and the drags of the views (MainManipulators.cpp).
+  TAllowedOperations AllowedManipulators();
+  void UpdateSelectionActions();
+  void ToolButton_Translate_Click(QObject *Sender);
+  void Action_ControlPointsManipulatorExecute();
+  void Action_TranslateManipulatorExecute();
+  void Action_RotationManipulatorExecute();
+  void Action_ScaleManipulatorExecute();
+  void Action_ScaleAxisManipulatorExecute();
+  void Action_IkManipulatorExecute();
+  void ToolButton_TextureAxisObjectClick();
+  void TavrelViewerStartEditing(TRVLTavrelView *Sender);
+  void TavrelViewerEditing(TRVLTavrelView *Sender, Matrix4D &M);
+  void TavrelViewerEndEditing(TRVLTavrelView *Sender);
+  void TavrelViewerGetScalingAxisRotationAngles(TRVLTavrelViewer *Sender, Vector3D &V);
+  void TavrelViewerRightButtonUp(TRVLTavrelView *Sender, int X, int Y);
+  void TavrelViewerCustomToolViewClick(TRVLTavrelView *Sender, int X, int Y);
+  void TavrelViewerNotifyMouseDown(TRVLTavrelView *Sender);
+  void BuildViewsMenu();
+  void ViewsMenuItemClick(QAction *Sender);
+  void ViewsMenuToolItemClick(QAction *Sender);
+  void RVLTextureAxisTransformDialog_ModellerGetTextureAxisVisibility(TRVLCustomDialog *Sender,
+                                                                      bool &Visible);
+  void RequestSnap(int Type, double &InitialValue);
+  void RVLRequestSnapQuantize(int Type, double &InitialValue, double Offset);
+  bool TextureAxisMode() const { return FTextureAxisMode; }
+
+  // The object clipboard on the system clipboard (MainClipboard.cpp): PublishClipboard puts a
+  // changed content there; content another instance put there is read into Clipboard.
+  void PublishClipboard();
+  void SystemClipboardChanged();
+
+  // While set (a scene is loaded, replaced, merged or closed) the views draw nothing.
+  bool FSceneChanging = false;
+  QWidget *Panel_Debug = nullptr;
+  QLabel *Message_Label = nullptr;
+  QListWidget *ListBox_OpenGLDebug = nullptr;
+  QMenu *PopupMenu_ViewsMenu = nullptr;
+
+private:
+  // Hands the viewer's events to the window's handlers and the dialogs' requests to the snapper.
+  void ConnectViewer();
+  void ConnectHandleDialogs();
+  void CreateDebugPanel();
+  void CreateManipulatorTools();
+  // The selected object's dialogs of each kind, or null.
+  TRVLCustomTransformDialog *SelectedTransformDialog() const;
+  TRVLCustomInnerTransformDialog *SelectedInnerTransformDialog() const;
+  TRVLCustomTextureAxisTransformDialog *SelectedTextureAxisDialog() const;
+  PBoundingBox FBoundingBox;
+  bool FPlaybackPausedForEdition = false;
+  int FPressedControlPoint = -1;
+  std::unique_ptr<TRVLVerbs> FViewsVerbs;
+  int FCustomToolVerb = -1;
+  bool FViewsMenuBuilt = false;
+  void ConnectSystemClipboard();
+  // The content last put on or read from the system clipboard.
+  struct TClipboardState {
+    unsigned long Changes = 0;
+    bool Special = false;
+    std::string TrackCaption;
+    bool operator==(const TClipboardState &rhs) const {
+      return Changes == rhs.Changes && Special == rhs.Special && TrackCaption == rhs.TrackCaption;
+    }
+  };
+  TClipboardState FPublishedClipboardState;
+  std::string FPublishedClipboard;
+
 private:
   // Pick names under the mouse at the last click in a view.
   std::set<int> FPickedNames;
-  bool FTextureAxisTool = false;
+  bool FTextureAxisMode = false;
   bool FViewsSuspended = false;
   // Cleared by the first activation, which opens the command line's file.
   bool FFirstActivation = true;

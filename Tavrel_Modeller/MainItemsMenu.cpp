@@ -335,10 +335,4 @@ void TForm_Main::MaterialEditorChangeNotification(TRVLCustomDialog *Sender, POpt
     InvalidateViews();
 }
 
-void TForm_Main::InvalidateViews() {
-  if (RVLAnimationManager.Playing())
-    return;
-  TavrelViewer->InvalidateViews(nullptr);
-}
-
 } // namespace RVL

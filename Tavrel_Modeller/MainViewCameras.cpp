@@ -214,7 +214,7 @@ void TForm_Main::RefreshAfterCameraWriteBack(bool Animated) {
 
 void TForm_Main::TavrelViewerCameraStartEditing(TRVLTavrelView *Sender) {
   if (RVLAnimationManager.Playing()) {
-    RVLAnimationManager.Stop();
+    RVLAnimationManager.Pause();
     FPlaybackPausedForEdition = true;
   }
   if (Sender == TavrelViewer->PerspectiveView && RenderCamera != nullptr) {
@@ -265,10 +265,12 @@ void TForm_Main::TavrelViewerCameraEndEditing(TRVLTavrelView *Sender) {
       delete Command;
   }
   FCameraEdited = false;
-  // Playback is resumed by the animation manager's own play command, which comes with the time
-  // control; the flag only records that the drag paused it.
-  if (!RVLAnimationManager.Playing() && FPlaybackPausedForEdition)
+  if (!RVLAnimationManager.Playing() && FPlaybackPausedForEdition) {
     FPlaybackPausedForEdition = false;
+    // Playback stopped during the drag stays stopped.
+    if (RVLAnimationManager.Paused())
+      RVLAnimationManager.Play();
+  }
 }
 
 void TForm_Main::TavrelViewerStartMouseWheelZoom(TRVLTavrelView *Sender) {

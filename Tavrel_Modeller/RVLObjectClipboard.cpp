@@ -59,6 +59,7 @@ void PObjectClipboard::DeleteKeys() {
 }
 
 void PObjectClipboard::Clear() {
+  ++FChanges;
   Special = false;
   DeleteHeld(Property);
   DeleteHeld(Object);
@@ -96,6 +97,7 @@ void PObjectClipboard::AddKey(int index, PKey *AKey, bool KeepKeys) {
   RVL_CHECK_TEXT(AKey != nullptr, "AKey != NULL");
   RVL_CHECK_TEXT(FKeys.find(index) == FKeys.end(), "FKeys.find( index ) == FKeys.end()");
   FKeys[index] = AKey;
+  ++FChanges;
 }
 
 std::pair<int, PKey *> PObjectClipboard::KeyPairs(int Index) const {

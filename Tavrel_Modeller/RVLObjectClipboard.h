@@ -40,6 +40,9 @@ public:
   // the frame free (checked after the clearing; a refused key stays the caller's).
   void AddKey(int index, PKey *AKey, bool KeepKeys);
   int KeyCount() const { return static_cast<int>(FKeys.size()); }
+  // Counts the changes of the held items (not of Special and TrackCaption), so that a reader can
+  // tell whether the content is still the one it saw.
+  unsigned long Changes() const { return FChanges; }
   // The (frame, key) pair at the position in ascending order of frame; the key stays held.
   // PException "index out of bounds" outside the held keys.
   std::pair<int, PKey *> KeyPairs(int Index) const;
@@ -55,6 +58,7 @@ private:
   void DeleteKeys();
 
   std::map<int, PKey *> FKeys;
+  unsigned long FChanges = 0;
 
 public:
   // The held object is a special clone and paste clones it the same way.

@@ -133,6 +133,9 @@ int WinMain(int argc, char **argv) {
       InitSplashStatus(Splash.get());
       // 3. The main window, whose constructor reads the options and starts the render link.
       Main = std::make_unique<TForm_Main>();
+      // The first argument names the file opened at the first activation.
+      for (int I = 1; I < argc; ++I)
+        Main->CommandLine.push_back(argv[I]);
       // 4. Another modeler owns the render link: refuse to run a second one.
       if (Main->FAnotherInstance) {
         ShowMessageBox("Another instance of Tavrel3D is already active",
@@ -165,6 +168,11 @@ int WinMain(int argc, char **argv) {
                        [&Main](QSessionManager &Manager) { Main->CommitDataRequest(Manager); });
       QObject::connect(&Application, &QCoreApplication::aboutToQuit, Main.get(),
                        [&Main] { Main->EndSession(); });
+#ifdef TAVREL_TEST_HOOKS
+      // Every later caption too (a file opened at the first activation names the document).
+      QObject::connect(Main.get(), &QWidget::windowTitleChanged, Main.get(),
+                       [](const QString &Title) { StartupLog("Caption: " + Title.toStdString()); });
+#endif
       Main->show();
 #ifdef TAVREL_TEST_HOOKS
       QTimer::singleShot(300, Main.get(), [&Main] {

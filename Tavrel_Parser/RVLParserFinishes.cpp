@@ -2,19 +2,14 @@
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLParserOpticals.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 namespace RVL {
 
 namespace {
 
-template <class T> T *CreatedOptical(std::uint32_t Id) {
-  PPersistent *Made = PFactories::Factories().OpticalFactories().Create(Id);
-  T *Result = dynamic_cast<T *>(Made);
-  if (Result == nullptr)
-    delete Made;
-  return Result;
-}
+using ParserOpticals::CreatedOptical;
 
 } // namespace
 

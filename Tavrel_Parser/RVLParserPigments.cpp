@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLParserOpticals.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <algorithm>
@@ -10,13 +11,7 @@ namespace RVL {
 
 namespace {
 
-template <class T> T *CreatedOptical(std::uint32_t Id) {
-  PPersistent *Made = PFactories::Factories().OpticalFactories().Create(Id);
-  T *Result = dynamic_cast<T *>(Made);
-  if (Result == nullptr)
-    delete Made;
-  return Result;
-}
+using ParserOpticals::CreatedOptical;
 
 // The declared item of the identifier just read.
 template <class T, int Id> T *DeclaredTarget(PPovSymbolData *Data) {

@@ -6,14 +6,15 @@
 // one colour: either gives a value or raises one of the parser's two error exceptions (or the
 // memory exhaustion of its budget), and the
 // parser is idle afterwards. An import that runs past a budget of tokens (an endless #while, a
-// macro that calls itself without end) is cancelled through the progress report, as the user
-// would, and ends as a cancel rather than a time-out; a smaller memory budget keeps each run
-// quick.
+// macro that calls itself without end) or past two seconds (a loop copying a megabyte string on
+// every pass) is cancelled through the progress report, as the user would, and ends as a cancel
+// rather than a time-out; a smaller memory budget keeps each run quick.
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/Tavrel3DParser.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -42,21 +43,37 @@ public:
   std::string Text;
 };
 
+// The budget of one import or evaluation: a report comes every 1002 tokens, so about 200,000
+// tokens, or two seconds, whichever is spent first.
+class PRunBudget {
+public:
+  bool Spent() {
+    FAsked = FAsked || ++FReports >= 200 ||
+             std::chrono::steady_clock::now() - FStart > std::chrono::seconds(2);
+    return FAsked;
+  }
+  bool Asked() const { return FAsked; }
+
+private:
+  int FReports = 0;
+  bool FAsked = false;
+  std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
+};
+
 void Import(PPovParser &Parser, PScene &Scene, OneFile &Editor) {
   int Errors = 0;
-  int Reports = 0;
+  PRunBudget Budget;
   int Cancels = 0;
   Parser.OnError = [&Errors](int Line, const char *Text, const char *File) {
     if (Text == nullptr || File == nullptr || Line < -1)
       Fail("an error without text, file or place");
     ++Errors;
   };
-  // A report comes every 1002 tokens: about 200,000 tokens per import.
-  Parser.OnProgress = [&Reports](int, int, int, const char *, bool &Cancel) {
-    Cancel = ++Reports >= 200;
+  Parser.OnProgress = [&Budget](int, int, int, const char *, bool &Cancel) {
+    Cancel = Budget.Spent();
   };
-  Parser.OnCancel = [&Reports, &Cancels] {
-    if (Reports < 200)
+  Parser.OnCancel = [&Budget, &Cancels] {
+    if (!Budget.Asked())
       Fail("a cancel nobody asked for");
     ++Cancels;
   };
@@ -74,9 +91,9 @@ void Import(PPovParser &Parser, PScene &Scene, OneFile &Editor) {
 
 void Evaluate(PPovParser &Parser, const std::string &Text, bool Colour) {
   // An expression may hold a directive, a loop included: the same token budget applies.
-  int Reports = 0;
-  Parser.OnProgress = [&Reports](int, int, int, const char *, bool &Cancel) {
-    Cancel = ++Reports >= 200;
+  PRunBudget Budget;
+  Parser.OnProgress = [&Budget](int, int, int, const char *, bool &Cancel) {
+    Cancel = Budget.Spent();
   };
   struct PClear {
     PPovParser &P;
@@ -89,7 +106,7 @@ void Evaluate(PPovParser &Parser, const std::string &Text, bool Colour) {
   } catch (PParserException &) {
   } catch (PParserNumericException &) {
   } catch (PParserCancelException &) {
-    if (Reports < 200)
+    if (!Budget.Asked())
       Fail("a cancel nobody asked for");
   } catch (std::bad_alloc &) {
     // The memory budget of the arrays and strings the text declares ran out.

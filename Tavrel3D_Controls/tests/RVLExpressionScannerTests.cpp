@@ -213,8 +213,8 @@ TEST(ExpressionOperand, ArithmeticBroadcastsAndCarriesComponents) {
 }
 
 TEST(ExpressionOperand, ConversionsNeedAFiniteFloat) {
-  EXPECT_THROW(static_cast<double>(Vector({1, 2})), TEvaluator::RVLNumericException);
-  EXPECT_THROW(static_cast<double>(TOperand()), TEvaluator::RVLNumericException);
+  EXPECT_THROW((void)static_cast<double>(Vector({1, 2})), TEvaluator::RVLNumericException);
+  EXPECT_THROW((void)static_cast<double>(TOperand()), TEvaluator::RVLNumericException);
   EXPECT_TRUE(static_cast<bool>(TOperand(2e-5)));
   EXPECT_FALSE(static_cast<bool>(TOperand(-1e-5)));
   const struct {
@@ -228,7 +228,7 @@ TEST(ExpressionOperand, ConversionsNeedAFiniteFloat) {
   EXPECT_THROW(TOperand(1e308 * 10), TEvaluator::RVLNumericException);
   TOperand Big(1e308);
   Big += TOperand(1e308);
-  EXPECT_THROW(static_cast<double>(Big), TEvaluator::RVLNumericException);
+  EXPECT_THROW((void)static_cast<double>(Big), TEvaluator::RVLNumericException);
 }
 
 TEST(ExpressionOperand, UnitsSelectorsAndChecks) {

@@ -2,7 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -124,6 +128,84 @@ TEST(PromptsTest, WithoutAServiceQuestionsAreDeclined) {
   EXPECT_EQ(PromptYesNoQuestion("?", 1), mrNo);
   EXPECT_EQ(PromptSave("?", 1), mrCancel);
   EXPECT_EQ(PromptOk("!", 1), mrOk);
+  EXPECT_EQ(ShowQuestionBox("Retry ?", "Could not Loacate File"), mrNo);
+  TRVLPrompt notice;
+  EXPECT_EQ(ShowModalWindow(notice, nullptr), mrOk);
+  notice.WithCancel = true;
+  EXPECT_EQ(ShowModalWindow(notice, nullptr), mrCancel);
+  TRVLFileDialogRequest request;
+  request.FileName = "kept.rvl";
+  EXPECT_FALSE(ExecuteFileDialog(request));
+  EXPECT_EQ(request.FileName, "kept.rvl");
+  SetPromptService(old);
+}
+
+// A question box of its own caption, and a notice with OK and Cancel.
+TEST(PromptsTest, QuestionBoxesAndNoticesWithCancel) {
+  TRVLMessageBoxPromptService service;
+  TRVLPromptService *old = SetPromptService(&service);
+  int result = 0;
+  TBoxSeen seen = AnswerNextBox(
+      QMessageBox::Yes, [] { return ShowQuestionBox("Retry ?", "Could not Loacate File"); },
+      result);
+  EXPECT_EQ(result, mrYes);
+  EXPECT_EQ(seen.Title, "Could not Loacate File");
+  EXPECT_EQ(seen.Icon, QMessageBox::Question);
+  EXPECT_EQ(seen.Buttons, QMessageBox::Yes | QMessageBox::No);
+  TRVLPrompt notice;
+  notice.Caption = "Skip Missing Plugins?";
+  notice.WithCancel = true;
+  seen = AnswerNextBox(QMessageBox::Cancel, [&] { return service.Show(notice); }, result);
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_EQ(seen.Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  SetPromptService(old);
+}
+
+// The program's own windows are shown as they are: accepted is OK, anything else Cancel.
+TEST(PromptsTest, WindowsAreShownModallyThemselves) {
+  TRVLMessageBoxPromptService service;
+  TRVLPromptService *old = SetPromptService(&service);
+  for (bool accept : {true, false}) {
+    QDialog window;
+    QTimer::singleShot(0, [&] {
+      EXPECT_EQ(QApplication::activeModalWidget(), &window);
+      accept ? window.accept() : window.reject();
+    });
+    EXPECT_EQ(ShowModalWindow(TRVLPrompt(), &window), accept ? mrOk : mrCancel);
+  }
+  SetPromptService(old);
+}
+
+// The file dialog gets the request's filter, name and options, and hands back the full path.
+TEST(PromptsTest, FileDialogsTakeTheRequestAndGiveTheChosenPath) {
+  TRVLMessageBoxPromptService service;
+  TRVLPromptService *old = SetPromptService(&service);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  TRVLFileDialogRequest request;
+  request.Kind = TRVLFileDialogRequest::TKind::Save;
+  request.Filter = "Tavrel3D files(*.rvl)|*.rvl|POV-Ray files(*.pov,*.inc)|*.pov;*.inc";
+  request.DefaultExt = "rvl";
+  request.FileName = (folder.path() + "/untitled.rvl").toStdString();
+  request.OverwritePrompt = true;
+  request.Dialog = &dialog;
+  QStringList filters;
+  QTimer::singleShot(0, [&] {
+    filters = dialog.nameFilters();
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog.defaultSuffix(), "rvl");
+    EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    dialog.selectFile(folder.path() + "/chosen.rvl");
+    static_cast<QDialog &>(dialog).accept();
+  });
+  ASSERT_TRUE(ExecuteFileDialog(request));
+  EXPECT_EQ(request.FileName, (folder.path() + "/chosen.rvl").toStdString());
+  EXPECT_EQ(filters, (QStringList{"Tavrel3D files(*.rvl) (*.rvl)",
+                                  "POV-Ray files(*.pov,*.inc) (*.pov *.inc)"}));
+  QTimer::singleShot(0, [&] { dialog.reject(); });
+  EXPECT_FALSE(ExecuteFileDialog(request));
   SetPromptService(old);
 }
 

@@ -1,6 +1,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 
 #include "RVLFakeViewerOwner.h"
+#include "RVLTestAngles.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ namespace {
 using Testing::IsIdentity;
 using Testing::PFakeViewerOwner;
 
-const double Pi = 3.14159265358979323846;
+using Testing::Pi;
 
 ::testing::AssertionResult Near(const Vector3D &A, const Vector3D &B, double Tolerance = 1e-6) {
   if ((A - B).Length() <= Tolerance)

@@ -1,5 +1,6 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 
+#include "RVLTestAngles.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 namespace RVL {
 namespace {
 
-const double Pi = 3.14159265358979323846;
+using Testing::Pi;
 
 double Degrees(double Radians) { return Radians * 180.0 / Pi; }
 

@@ -1,5 +1,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 
+#include "RVLTestAngles.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,7 +12,7 @@
 namespace RVL {
 namespace {
 
-const double Pi = 3.14159265358979323846;
+using Testing::Pi;
 
 void ExpectNear(const Vector3D &Actual, const Vector3D &Expected, double Tolerance = 1e-5) {
   for (int I = 0; I < 3; ++I)

@@ -18,7 +18,7 @@
 namespace RVL {
 namespace {
 
-int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) {
+int RemoveConfigEntry(const char *path, const struct stat *, int, struct FTW *) {
   return std::remove(path);
 }
 
@@ -32,7 +32,7 @@ protected:
     setenv("XDG_CONFIG_HOME", (FFolder + "/config").c_str(), 1);
     setenv("HOME", FFolder.c_str(), 1);
   }
-  void TearDown() override { nftw(FFolder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
+  void TearDown() override { nftw(FFolder.c_str(), RemoveConfigEntry, 16, FTW_DEPTH | FTW_PHYS); }
 
   std::string FFolder;
 };

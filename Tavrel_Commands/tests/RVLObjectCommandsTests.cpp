@@ -33,10 +33,10 @@ using namespace CommandsTest;
 // Items of the four kinds that count their destruction.
 int Deaths = 0;
 
-class TCountedCamera : public PCamera {
+class TDeathCountingCamera : public PCamera {
 public:
-  TCountedCamera() : PCamera(CameraInfo()) {}
-  ~TCountedCamera() noexcept(false) override { ++Deaths; }
+  TDeathCountingCamera() : PCamera(CameraInfo()) {}
+  ~TDeathCountingCamera() noexcept(false) override { ++Deaths; }
 };
 
 class TCountedProperty : public TestDoubles::TestPluginProperty {
@@ -190,7 +190,7 @@ TEST_F(ObjectCommandsTest, ObjectsGoWithTheCommandOnlyWhileDetached) {
   RunLifecycle(
       true,
       [&]() -> TRVLCustomUndoRedoManager::TRVLCommand * {
-        Camera = new TCountedCamera();
+        Camera = new TDeathCountingCamera();
         Camera->SetName("Made");
         Camera->Interface().InsertTo(1, Scene.Interface());
         auto *Command = new TRVLCreateObjectCommand();
@@ -207,7 +207,7 @@ TEST_F(ObjectCommandsTest, ObjectsGoWithTheCommandOnlyWhileDetached) {
   RunLifecycle(
       false,
       [&]() -> TRVLCustomUndoRedoManager::TRVLCommand * {
-        Camera = new TCountedCamera();
+        Camera = new TDeathCountingCamera();
         Camera->SetName("Doomed");
         Camera->Interface().InsertTo(1, Scene.Interface());
         Camera->Interface().DetachFromParent();
@@ -320,7 +320,7 @@ TEST_F(ObjectCommandsTest, OpticalPropertiesGoWithTheCommandOnlyWhileDetached) {
 // Without a handler nothing changes; a Detached item that has a parent again is reported on
 // standard error and left alone (the process goes on).
 TEST_F(ObjectCommandsTest, AnAttachedItemIsReportedNotDeleted) {
-  auto *Camera = new TCountedCamera();
+  auto *Camera = new TDeathCountingCamera();
   Camera->SetName("Back");
   auto Command = std::make_unique<TRVLDeleteObjectCommand>();
   Command->Object = Camera;

@@ -8,7 +8,7 @@ namespace RVL {
 namespace {
 
 using namespace DialogsTest;
-constexpr auto Shape = PParameter::PInterface::pkShape;
+using DialogsTest::Shape;
 
 class CustomDialogTest : public ::testing::Test {
 protected:

@@ -11,7 +11,7 @@ namespace RVL {
 namespace {
 
 using namespace DialogsTest;
-constexpr auto Shape = PParameter::PInterface::pkShape;
+using DialogsTest::Shape;
 
 // Bars measured 10 pixels per character, so that their widths are known.
 int TenPerCharacter(const QString &Text) { return 10 * static_cast<int>(Text.size()); }

@@ -21,6 +21,8 @@
 namespace RVL {
 namespace DialogsTest {
 
+inline constexpr auto Shape = PParameter::PInterface::pkShape;
+
 using TLog = std::vector<std::string>;
 
 // Frees the forms released with deleteLater(), as the event loop would.

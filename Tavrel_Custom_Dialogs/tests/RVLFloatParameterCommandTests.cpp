@@ -11,7 +11,7 @@ namespace RVL {
 namespace {
 
 using namespace DialogsTest;
-constexpr auto Shape = PParameter::PInterface::pkShape;
+using DialogsTest::Shape;
 
 const PTrackInterfaceInfo &TrackInfo() {
   static const PTrackInterfaceInfo Info(

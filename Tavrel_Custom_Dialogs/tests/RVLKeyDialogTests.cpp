@@ -20,7 +20,7 @@
 namespace RVL {
 namespace {
 
-const PTrackInterfaceInfo &TrackInfo() {
+const PTrackInterfaceInfo &KeyTrackInfo() {
   static const PTrackInterfaceInfo Info(
       PTrackInterfaceInfoInitStruct{100, nullptr, nullptr, nullptr});
   return Info;
@@ -99,7 +99,7 @@ struct TAnimatedBox {
   TAnimatedBox() {
     SceneFileTest::InstallFactories();
     Box.reset(SceneFileTest::CreateModel<PBox>(idBox, "Crate"));
-    auto *Track = new PFloatTrack(TrackInfo());
+    auto *Track = new PFloatTrack(KeyTrackInfo());
     Box->LengthX().SetTrack(Track);
     Track->SetSequence(new PFloatSequence());
     Box->LengthX().SetValue(1, 0);
@@ -271,7 +271,7 @@ TEST(KeyDialog, ChecksOfAnEditAndOfACommand) {
   Dialog.Edit(F.Box.get(), F.Track(), F.Key(10), QPoint());
   EXPECT_NE(Nested.find("'FObject == NULL'"), std::string::npos);
   // A command for a track that belongs to no parameter.
-  PFloatTrack Loose(TrackInfo());
+  PFloatTrack Loose(KeyTrackInfo());
   std::string Loosed;
   Dialog.Script = [&](TKeyForm &Form) {
     Loosed = CheckText([&] { Form.PushCommand(new TKeyCommand); });

@@ -133,6 +133,9 @@ TEST(PushPathTest, CommandsAreDeletedRestoredOrRecordedAsTheManagerStands) {
 }
 
 TEST(PushPathTest, AnUndoneCommandNotifiesThroughTheDialogThatPushedIt) {
+  // The command that the manager destroys last counts itself in these: they outlive it.
+  double Scene = 2;
+  int Alive = 0;
   TLog Log;
   TTestUndoRedo Manager;
   TTestDialog Dialog("Dialog_Object", Log);
@@ -144,8 +147,6 @@ TEST(PushPathTest, AnUndoneCommandNotifiesThroughTheDialogThatPushedIt) {
     EXPECT_NE(Sender, nullptr);
     Redraws.push_back(Redraw);
   };
-  double Scene = 2;
-  int Alive = 0;
   using TCommand = TSwapCommand<TRVLCustomObjectDialogForm::TRVLCommand>;
   Dialog.PushCommand(new TCommand(Scene, 1, Alive, [](TCommand &C) {
     C.Dialog->NotifyChange(nullptr, {}, true);

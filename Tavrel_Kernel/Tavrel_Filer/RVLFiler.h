@@ -38,7 +38,7 @@ class Vector3D;
 // arguments are programming errors and fail checks.
 class TAVREL3D_KERNEL_API PFiler {
 public:
-  enum File_Signature { fsTavrelSceneDescriptionFile = 1 };
+  enum File_Signature : int { fsTavrelSceneDescriptionFile = 1 };
 
   // What the writer stores and the reader loads beyond the items themselves.
   class TAVREL3D_KERNEL_API POptions {

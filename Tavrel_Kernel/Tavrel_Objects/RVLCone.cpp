@@ -19,8 +19,8 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int Segments = 20;
-constexpr int Bands = 3;
+constexpr int ConeSegments = 20;
+constexpr int ConeBands = 3;
 constexpr double SmallestSize = 0.000001;
 
 } // namespace
@@ -125,26 +125,26 @@ void PCone::CreateCone(int Frame) const {
   FCachedBaseRadius = static_cast<float>(Base);
   FCachedTopRadius = static_cast<float>(Top);
   FreeGeometry();
-  FSidePoints = new Vector3D[(Bands + 1) * Segments];
-  FSideNormals = new Vector3D[Segments];
-  FBaseRing = new Vector3D[Segments];
-  FTopRing = new Vector3D[Segments];
+  FSidePoints = new Vector3D[(ConeBands + 1) * ConeSegments];
+  FSideNormals = new Vector3D[ConeSegments];
+  FBaseRing = new Vector3D[ConeSegments];
+  FTopRing = new Vector3D[ConeSegments];
   const double h = FCachedHeight, b = FCachedBaseRadius, t = FCachedTopRadius;
   const double Slope = (b - t) / h;
   const double Step = h / 3.0;
   double Angle = 0.0;
-  for (int j = 0; j < Segments; ++j) {
+  for (int j = 0; j < ConeSegments; ++j) {
     const double s = std::sin(Angle), c = std::cos(Angle);
     FSideNormals[j] = Vector3D(s, Slope, c);
     FBaseRing[j] = Vector3D(s * b / 2.0, 0.0, c * b / 2.0);
     FTopRing[j] = Vector3D(s * t / 2.0, h, c * t / 2.0);
     double y = 0.0;
-    for (int k = 0; k <= Bands; ++k) {
+    for (int k = 0; k <= ConeBands; ++k) {
       const double r = b - Slope * y;
-      FSidePoints[Segments * k + j] = Vector3D(r * s, y, r * c);
+      FSidePoints[ConeSegments * k + j] = Vector3D(r * s, y, r * c);
       y += Step;
     }
-    Angle += 6.283185307179586 / Segments;
+    Angle += 6.283185307179586 / ConeSegments;
   }
 }
 
@@ -176,11 +176,11 @@ void PCone::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
   PModel::Draw(Info, Relative, Name);
   CreateCone(Info.Frame);
   glTranslatef(0.0f, -static_cast<float>(FHeight.Value(Info.Frame)) / 2.0f, 0.0f);
-  const auto Side = [this](int k, int j) { return &FSidePoints[Segments * k + j % Segments][0]; };
-  for (int k = 0; k < Bands; ++k) {
+  const auto Side = [this](int k, int j) { return &FSidePoints[ConeSegments * k + j % ConeSegments][0]; };
+  for (int k = 0; k < ConeBands; ++k) {
     glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= Segments; ++j) {
-      glNormal3dv(&FSideNormals[j % Segments][0]);
+    for (int j = 0; j <= ConeSegments; ++j) {
+      glNormal3dv(&FSideNormals[j % ConeSegments][0]);
       glVertex3dv(Side(k + 1, j));
       glVertex3dv(Side(k, j));
     }
@@ -192,15 +192,15 @@ void PCone::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
     glBegin(GL_TRIANGLE_FAN);
     glNormal3f(0.0f, -1.0f, 0.0f);
     glVertex3f(0.0f, 0.0f, 0.0f);
-    for (int j = Segments - 1; j >= 0; --j)
+    for (int j = ConeSegments - 1; j >= 0; --j)
       glVertex3dv(&FBaseRing[j][0]);
-    glVertex3dv(&FBaseRing[Segments - 1][0]);
+    glVertex3dv(&FBaseRing[ConeSegments - 1][0]);
     glEnd();
     glBegin(GL_QUAD_STRIP);
     glNormal3f(0.0f, -1.0f, 0.0f);
-    for (int j = 0; j <= Segments; ++j) {
+    for (int j = 0; j <= ConeSegments; ++j) {
       glVertex3dv(Side(0, j));
-      glVertex3dv(&FBaseRing[j % Segments][0]);
+      glVertex3dv(&FBaseRing[j % ConeSegments][0]);
     }
     glEnd();
   }
@@ -208,14 +208,14 @@ void PCone::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
     glBegin(GL_TRIANGLE_FAN);
     glNormal3f(0.0f, 1.0f, 0.0f);
     glVertex3f(0.0f, FCachedHeight, 0.0f);
-    for (int j = 0; j <= Segments; ++j)
-      glVertex3dv(&FTopRing[j % Segments][0]);
+    for (int j = 0; j <= ConeSegments; ++j)
+      glVertex3dv(&FTopRing[j % ConeSegments][0]);
     glEnd();
     glBegin(GL_QUAD_STRIP);
     glNormal3f(0.0f, 1.0f, 0.0f);
-    for (int j = 0; j <= Segments; ++j) {
-      glVertex3dv(&FTopRing[j % Segments][0]);
-      glVertex3dv(Side(Bands, j));
+    for (int j = 0; j <= ConeSegments; ++j) {
+      glVertex3dv(&FTopRing[j % ConeSegments][0]);
+      glVertex3dv(Side(ConeBands, j));
     }
     glEnd();
   }
@@ -225,13 +225,13 @@ void PCone::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   const double h = static_cast<float>(FHeight.Value(Frame));
   const ShapeSupport::PMeshPlacement Placement(*this, Frame, Vector3D(1.0, 1.0, 1.0), -h / 2.0);
   CreateCone(Frame);
-  const auto Side = [this](int k, int j) { return FSidePoints[Segments * k + j % Segments]; };
-  const auto Base = [this](int j) { return FBaseRing[(j + Segments) % Segments]; };
-  const auto Top = [this](int j) { return FTopRing[j % Segments]; };
-  for (int k = 0; k < Bands; ++k)
-    for (int j = 0; j < Segments; ++j) {
+  const auto Side = [this](int k, int j) { return FSidePoints[ConeSegments * k + j % ConeSegments]; };
+  const auto Base = [this](int j) { return FBaseRing[(j + ConeSegments) % ConeSegments]; };
+  const auto Top = [this](int j) { return FTopRing[j % ConeSegments]; };
+  for (int k = 0; k < ConeBands; ++k)
+    for (int j = 0; j < ConeSegments; ++j) {
       const Vector3D V[4] = {Side(k + 1, j), Side(k, j), Side(k, j + 1), Side(k + 1, j + 1)};
-      const Vector3D &n0 = FSideNormals[j], &n1 = FSideNormals[(j + 1) % Segments];
+      const Vector3D &n0 = FSideNormals[j], &n1 = FSideNormals[(j + 1) % ConeSegments];
       const Vector3D N[4] = {n0, n0, n1, n1};
       Placement.AddQuadrangle(Faces, V, N, ShapeSupport::PMeshPlacement::fnLongerHalf);
     }
@@ -239,23 +239,23 @@ void PCone::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   const Vector3D Downs[4] = {Down, Down, Down, Down}, Ups[4] = {Up, Up, Up, Up};
   const Vector3D Downs3[3] = {Down, Down, Down}, Ups3[3] = {Up, Up, Up};
   if (FCachedBaseRadius > 0.0000009f) {
-    for (int j = Segments - 1; j >= 0; --j) {
+    for (int j = ConeSegments - 1; j >= 0; --j) {
       const Vector3D V[3] = {Vector3D(0.0, 0.0, 0.0), Base(j), Base(j - 1)};
       Placement.AddTriangle(Faces, V, Downs3, Down);
     }
-    for (int j = 0; j < Segments; ++j) {
+    for (int j = 0; j < ConeSegments; ++j) {
       const Vector3D V[4] = {Side(0, j), Base(j), Base(j + 1), Side(0, j + 1)};
       Placement.AddQuadrangle(Faces, V, Downs, Down);
     }
   }
   if (FCachedTopRadius > 0.0000009f) {
     const Vector3D Centre(0.0, FCachedHeight, 0.0);
-    for (int j = 0; j < Segments; ++j) {
+    for (int j = 0; j < ConeSegments; ++j) {
       const Vector3D V[3] = {Centre, Top(j), Top(j + 1)};
       Placement.AddTriangle(Faces, V, Ups3, Up);
     }
-    for (int j = 0; j < Segments; ++j) {
-      const Vector3D V[4] = {Top(j), Side(Bands, j), Side(Bands, j + 1), Top(j + 1)};
+    for (int j = 0; j < ConeSegments; ++j) {
+      const Vector3D V[4] = {Top(j), Side(ConeBands, j), Side(ConeBands, j + 1), Top(j + 1)};
       Placement.AddQuadrangle(Faces, V, Ups, Up);
     }
   }

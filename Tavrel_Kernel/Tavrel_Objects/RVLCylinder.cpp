@@ -17,8 +17,8 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int Segments = 20;
-constexpr int Bands = 3;
+constexpr int CylinderSegments = 20;
+constexpr int CylinderBands = 3;
 
 } // namespace
 
@@ -81,20 +81,20 @@ void PCylinder::CreateCylinder(int) const {
   delete[] FSideNormals;
   delete[] FHalfRing;
   FSidePoints = FSideNormals = FHalfRing = nullptr;
-  FSidePoints = new Vector3D[(Bands + 1) * Segments];
-  FSideNormals = new Vector3D[Segments];
-  FHalfRing = new Vector3D[Segments];
+  FSidePoints = new Vector3D[(CylinderBands + 1) * CylinderSegments];
+  FSideNormals = new Vector3D[CylinderSegments];
+  FHalfRing = new Vector3D[CylinderSegments];
   double Angle = 0.0;
-  for (int j = 0; j < Segments; ++j) {
+  for (int j = 0; j < CylinderSegments; ++j) {
     const double s = std::sin(Angle), c = std::cos(Angle);
     FSideNormals[j] = Vector3D(s, 0.0, c);
     FHalfRing[j] = Vector3D(s / 2.0, 0.0, c / 2.0);
     double y = 0.0;
-    for (int k = 0; k <= Bands; ++k) {
-      FSidePoints[Segments * k + j] = Vector3D(s, y, c);
+    for (int k = 0; k <= CylinderBands; ++k) {
+      FSidePoints[CylinderSegments * k + j] = Vector3D(s, y, c);
       y += 1.0 / 3.0;
     }
-    Angle += 6.283185307179586 / Segments;
+    Angle += 6.283185307179586 / CylinderSegments;
   }
 }
 
@@ -123,11 +123,11 @@ void PCylinder::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name
   const float h = static_cast<float>(FHeight.Value(Info.Frame));
   glTranslatef(0.0f, -h / 2.0f, 0.0f);
   glScalef(r, h, r);
-  const auto Side = [this](int k, int j) { return &FSidePoints[Segments * k + j % Segments][0]; };
-  for (int k = 0; k < Bands; ++k) {
+  const auto Side = [this](int k, int j) { return &FSidePoints[CylinderSegments * k + j % CylinderSegments][0]; };
+  for (int k = 0; k < CylinderBands; ++k) {
     glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= Segments; ++j) {
-      glNormal3dv(&FSideNormals[j % Segments][0]);
+    for (int j = 0; j <= CylinderSegments; ++j) {
+      glNormal3dv(&FSideNormals[j % CylinderSegments][0]);
       glVertex3dv(Side(k + 1, j));
       glVertex3dv(Side(k, j));
     }
@@ -138,31 +138,31 @@ void PCylinder::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name
   glBegin(GL_TRIANGLE_FAN);
   glNormal3f(0.0f, -1.0f, 0.0f);
   glVertex3f(0.0f, 0.0f, 0.0f);
-  for (int j = Segments - 1; j >= 0; --j)
+  for (int j = CylinderSegments - 1; j >= 0; --j)
     glVertex3dv(&FHalfRing[j][0]);
-  glVertex3dv(&FHalfRing[Segments - 1][0]);
+  glVertex3dv(&FHalfRing[CylinderSegments - 1][0]);
   glEnd();
   glBegin(GL_QUAD_STRIP);
   glNormal3f(0.0f, -1.0f, 0.0f);
-  for (int j = 0; j <= Segments; ++j) {
+  for (int j = 0; j <= CylinderSegments; ++j) {
     glVertex3dv(Side(0, j));
-    glVertex3dv(&FHalfRing[j % Segments][0]);
+    glVertex3dv(&FHalfRing[j % CylinderSegments][0]);
   }
   glEnd();
   glBegin(GL_TRIANGLE_FAN);
   glNormal3f(0.0f, 1.0f, 0.0f);
   glVertex3f(0.0f, 1.0f, 0.0f);
-  for (int j = 0; j <= Segments; ++j) {
-    const Vector3D &p = FHalfRing[j % Segments];
+  for (int j = 0; j <= CylinderSegments; ++j) {
+    const Vector3D &p = FHalfRing[j % CylinderSegments];
     glVertex3d(p[0], 1.0, p[2]);
   }
   glEnd();
   glBegin(GL_QUAD_STRIP);
   glNormal3f(0.0f, 1.0f, 0.0f);
-  for (int j = 0; j <= Segments; ++j) {
-    const Vector3D &p = FHalfRing[j % Segments];
+  for (int j = 0; j <= CylinderSegments; ++j) {
+    const Vector3D &p = FHalfRing[j % CylinderSegments];
     glVertex3d(p[0], 1.0, p[2]);
-    glVertex3dv(Side(Bands, j));
+    glVertex3dv(Side(CylinderBands, j));
   }
   glEnd();
 }
@@ -172,36 +172,36 @@ void PCylinder::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   const double h = static_cast<float>(FHeight.Value(Frame));
   const ShapeSupport::PMeshPlacement Placement(*this, Frame, Vector3D(r, h, r), -h / 2.0);
   CreateCylinder(Frame);
-  const auto Side = [this](int k, int j) { return FSidePoints[Segments * k + j % Segments]; };
-  const auto Ring = [this](int j) { return FHalfRing[(j + Segments) % Segments]; };
+  const auto Side = [this](int k, int j) { return FSidePoints[CylinderSegments * k + j % CylinderSegments]; };
+  const auto Ring = [this](int j) { return FHalfRing[(j + CylinderSegments) % CylinderSegments]; };
   const auto Lifted = [this](int j) {
-    const Vector3D &p = FHalfRing[j % Segments];
+    const Vector3D &p = FHalfRing[j % CylinderSegments];
     return Vector3D(p[0], 1.0, p[2]);
   };
-  for (int k = 0; k < Bands; ++k)
-    for (int j = 0; j < Segments; ++j) {
+  for (int k = 0; k < CylinderBands; ++k)
+    for (int j = 0; j < CylinderSegments; ++j) {
       const Vector3D V[4] = {Side(k + 1, j), Side(k, j), Side(k, j + 1), Side(k + 1, j + 1)};
-      const Vector3D &n0 = FSideNormals[j], &n1 = FSideNormals[(j + 1) % Segments];
+      const Vector3D &n0 = FSideNormals[j], &n1 = FSideNormals[(j + 1) % CylinderSegments];
       const Vector3D N[4] = {n0, n0, n1, n1};
       Placement.AddQuadrangle(Faces, V, N);
     }
   const Vector3D Down(0.0, -1.0, 0.0), Up(0.0, 1.0, 0.0);
   const Vector3D Downs[4] = {Down, Down, Down, Down}, Ups[4] = {Up, Up, Up, Up};
   const Vector3D Downs3[3] = {Down, Down, Down}, Ups3[3] = {Up, Up, Up};
-  for (int j = Segments - 1; j >= 0; --j) {
+  for (int j = CylinderSegments - 1; j >= 0; --j) {
     const Vector3D V[3] = {Vector3D(0.0, 0.0, 0.0), Ring(j), Ring(j - 1)};
     Placement.AddTriangle(Faces, V, Downs3);
   }
-  for (int j = 0; j < Segments; ++j) {
+  for (int j = 0; j < CylinderSegments; ++j) {
     const Vector3D V[4] = {Side(0, j), Ring(j), Ring(j + 1), Side(0, j + 1)};
     Placement.AddQuadrangle(Faces, V, Downs);
   }
-  for (int j = 0; j < Segments; ++j) {
+  for (int j = 0; j < CylinderSegments; ++j) {
     const Vector3D V[3] = {Vector3D(0.0, 1.0, 0.0), Lifted(j), Lifted(j + 1)};
     Placement.AddTriangle(Faces, V, Ups3);
   }
-  for (int j = 0; j < Segments; ++j) {
-    const Vector3D V[4] = {Lifted(j), Side(Bands, j), Side(Bands, j + 1), Lifted(j + 1)};
+  for (int j = 0; j < CylinderSegments; ++j) {
+    const Vector3D V[4] = {Lifted(j), Side(CylinderBands, j), Side(CylinderBands, j + 1), Lifted(j + 1)};
     Placement.AddQuadrangle(Faces, V, Ups);
   }
   Placement.Close(Faces);

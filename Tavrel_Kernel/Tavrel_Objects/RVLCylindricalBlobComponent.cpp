@@ -16,8 +16,8 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int Segments = 20;
-constexpr int Bands = 3;
+constexpr int CylindricalBlobSegments = 20;
+constexpr int CylindricalBlobBands = 3;
 
 void Point(const Vector3D &p) { glVertex3dv(&p[0]); }
 
@@ -118,22 +118,22 @@ void PCylindricalBlobComponent::CreateCylindricalBlobComponent(int) const {
   delete[] FRing;
   delete[] FNormals;
   delete[] FInnerCap;
-  FRing = new Vector3D[(Bands + 1) * Segments];
-  FNormals = new Vector3D[Segments];
-  FInnerCap = new Vector3D[Segments];
+  FRing = new Vector3D[(CylindricalBlobBands + 1) * CylindricalBlobSegments];
+  FNormals = new Vector3D[CylindricalBlobSegments];
+  FInnerCap = new Vector3D[CylindricalBlobSegments];
   double Angle = 0.0;
-  for (int j = 0; j < Segments; ++j) {
+  for (int j = 0; j < CylindricalBlobSegments; ++j) {
     const Vector3D P(std::sin(Angle), 0.0, std::cos(Angle));
     FRing[j] = P;
     FNormals[j] = P;
     FInnerCap[j] = P * 0.5;
-    Angle += 2.0 * M_PI / Segments;
+    Angle += 2.0 * M_PI / CylindricalBlobSegments;
   }
   double y = 0.0;
-  for (int k = 1; k <= Bands; ++k) {
-    y += 1.0 / Bands;
-    for (int j = 0; j < Segments; ++j)
-      FRing[Segments * k + j] = Vector3D(FRing[j][0], y, FRing[j][2]);
+  for (int k = 1; k <= CylindricalBlobBands; ++k) {
+    y += 1.0 / CylindricalBlobBands;
+    for (int j = 0; j < CylindricalBlobSegments; ++j)
+      FRing[CylindricalBlobSegments * k + j] = Vector3D(FRing[j][0], y, FRing[j][2]);
   }
 }
 
@@ -145,11 +145,11 @@ void PCylindricalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Rel
   const float h = static_cast<float>(FHeight.Value(Info.Frame));
   glTranslatef(0.0f, -h / 2.0f, 0.0f);
   glScalef(r, h, r);
-  const auto Ring = [this](int k, int j) { return FRing[Segments * k + j % Segments]; };
-  for (int b = 0; b < Bands; ++b) {
+  const auto Ring = [this](int k, int j) { return FRing[CylindricalBlobSegments * k + j % CylindricalBlobSegments]; };
+  for (int b = 0; b < CylindricalBlobBands; ++b) {
     glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= Segments; ++j) {
-      glNormal3dv(&FNormals[j % Segments][0]);
+    for (int j = 0; j <= CylindricalBlobSegments; ++j) {
+      glNormal3dv(&FNormals[j % CylindricalBlobSegments][0]);
       Point(Ring(b + 1, j));
       Point(Ring(b, j));
     }
@@ -158,32 +158,32 @@ void PCylindricalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Rel
   glBegin(GL_TRIANGLE_FAN);
   glNormal3f(0.0f, -1.0f, 0.0f);
   glVertex3f(0.0f, 0.0f, 0.0f);
-  for (int j = Segments - 1; j >= 0; --j)
+  for (int j = CylindricalBlobSegments - 1; j >= 0; --j)
     Point(FInnerCap[j]);
-  Point(FInnerCap[Segments - 1]);
+  Point(FInnerCap[CylindricalBlobSegments - 1]);
   glEnd();
   glBegin(GL_QUAD_STRIP);
   glNormal3f(0.0f, -1.0f, 0.0f);
-  for (int j = 0; j <= Segments; ++j) {
+  for (int j = 0; j <= CylindricalBlobSegments; ++j) {
     Point(Ring(0, j));
-    Point(FInnerCap[j % Segments]);
+    Point(FInnerCap[j % CylindricalBlobSegments]);
   }
   glEnd();
   const auto Lifted = [this](int j) {
-    const Vector3D &P = FInnerCap[j % Segments];
-    return Vector3D(P[0], P[1] + FRing[Segments * Bands + j % Segments][1], P[2]);
+    const Vector3D &P = FInnerCap[j % CylindricalBlobSegments];
+    return Vector3D(P[0], P[1] + FRing[CylindricalBlobSegments * CylindricalBlobBands + j % CylindricalBlobSegments][1], P[2]);
   };
   glBegin(GL_TRIANGLE_FAN);
   glNormal3f(0.0f, 1.0f, 0.0f);
   glVertex3f(0.0f, 1.0f, 0.0f);
-  for (int j = 0; j <= Segments; ++j)
+  for (int j = 0; j <= CylindricalBlobSegments; ++j)
     Point(Lifted(j));
   glEnd();
   glBegin(GL_QUAD_STRIP);
   glNormal3f(0.0f, 1.0f, 0.0f);
-  for (int j = 0; j <= Segments; ++j) {
+  for (int j = 0; j <= CylindricalBlobSegments; ++j) {
     Point(Lifted(j));
-    Point(Ring(Bands, j));
+    Point(Ring(CylindricalBlobBands, j));
   }
   glEnd();
 }

@@ -18,7 +18,7 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int Segments = 20;
+constexpr int DiscSegments = 20;
 constexpr double SmallestSize = 0.000001;
 
 } // namespace
@@ -111,15 +111,15 @@ void PDisc::CreateDisc(int Frame) const {
   FCachedHoleRadius = static_cast<float>(Hole);
   delete[] FRings;
   FRings = nullptr;
-  FRings = new Vector3D[3 * Segments];
+  FRings = new Vector3D[3 * DiscSegments];
   const double Step = (FCachedRadius - FCachedHoleRadius) / 2.0;
   double RingRadius = FCachedHoleRadius;
   for (int k = 0; k < 3; ++k) {
     double Angle = 0.0;
-    for (int j = 0; j < Segments; ++j) {
+    for (int j = 0; j < DiscSegments; ++j) {
       const double s = static_cast<float>(std::sin(Angle));
       const double c = static_cast<float>(std::cos(Angle));
-      FRings[Segments * k + j] = Vector3D(RingRadius * s, 0.0, RingRadius * c);
+      FRings[DiscSegments * k + j] = Vector3D(RingRadius * s, 0.0, RingRadius * c);
       Angle += 0.3141592653589793;
     }
     RingRadius += Step;
@@ -142,19 +142,19 @@ void PDisc::DoExportPov(PPovStream &S) const {
 void PDisc::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   PModel::Draw(Info, Relative, Name);
   CreateDisc(Info.Frame);
-  const auto Ring = [this](int k, int j) { return &FRings[Segments * k + j % Segments][0]; };
+  const auto Ring = [this](int k, int j) { return &FRings[DiscSegments * k + j % DiscSegments][0]; };
   if (FCachedHoleRadius < 0.001f) {
     glBegin(GL_TRIANGLE_FAN);
     glNormal3f(0.0f, 1.0f, 0.0f);
     glVertex3f(0.0f, 0.0f, 0.0f);
-    for (int j = 0; j <= Segments; ++j)
+    for (int j = 0; j <= DiscSegments; ++j)
       glVertex3dv(Ring(1, j));
     glEnd();
   }
   for (int k = FCachedHoleRadius >= SmallestSize ? 0 : 1; k < 2; ++k) {
     glBegin(GL_QUAD_STRIP);
     glNormal3f(0.0f, 1.0f, 0.0f);
-    for (int j = 0; j <= Segments; ++j) {
+    for (int j = 0; j <= DiscSegments; ++j) {
       glVertex3dv(Ring(k, j));
       glVertex3dv(Ring(k + 1, j));
     }

@@ -17,8 +17,8 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int Rings = 19;
-constexpr int Segments = 20;
+constexpr int SphereRings = 19;
+constexpr int SphereSegments = 20;
 
 void Vertex(const Vector3D &p) {
   glNormal3dv(&p[0]);
@@ -74,16 +74,16 @@ void PSphere::Load(PFiler &filer) {
 void PSphere::CreateSphere(int) const {
   if (FPoints != nullptr)
     return;
-  FPoints = new Vector3D[Rings * Segments];
-  double Latitude = -M_PI / 2 + M_PI / Rings;
-  for (int i = 0; i < Rings; ++i) {
+  FPoints = new Vector3D[SphereRings * SphereSegments];
+  double Latitude = -M_PI / 2 + M_PI / SphereRings;
+  for (int i = 0; i < SphereRings; ++i) {
     const double CosLat = static_cast<float>(std::cos(Latitude));
     const double SinLat = static_cast<float>(std::sin(Latitude));
     double Longitude = 0.0;
-    for (int j = 0; j < Segments; ++j) {
+    for (int j = 0; j < SphereSegments; ++j) {
       const double SinLon = static_cast<float>(std::sin(Longitude));
       const double CosLon = static_cast<float>(std::cos(Longitude));
-      FPoints[Segments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
+      FPoints[SphereSegments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
       Longitude += 0.3141592653589793;
     }
     Latitude += 0.16534698176788384;
@@ -109,22 +109,22 @@ void PSphere::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) 
   const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
   glBegin(GL_TRIANGLE_FAN);
   Vertex(South);
-  for (int j = Segments - 1; j >= 0; --j)
+  for (int j = SphereSegments - 1; j >= 0; --j)
     Vertex(FPoints[j]);
-  Vertex(FPoints[Segments - 1]);
+  Vertex(FPoints[SphereSegments - 1]);
   glEnd();
-  for (int i = 0; i < Rings - 1; ++i) {
+  for (int i = 0; i < SphereRings - 1; ++i) {
     glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= Segments; ++j) {
-      Vertex(FPoints[Segments * (i + 1) + j % Segments]);
-      Vertex(FPoints[Segments * i + j % Segments]);
+    for (int j = 0; j <= SphereSegments; ++j) {
+      Vertex(FPoints[SphereSegments * (i + 1) + j % SphereSegments]);
+      Vertex(FPoints[SphereSegments * i + j % SphereSegments]);
     }
     glEnd();
   }
   glBegin(GL_TRIANGLE_FAN);
   Vertex(North);
-  for (int j = 0; j <= Segments; ++j)
-    Vertex(FPoints[Segments * (Rings - 1) + j % Segments]);
+  for (int j = 0; j <= SphereSegments; ++j)
+    Vertex(FPoints[SphereSegments * (SphereRings - 1) + j % SphereSegments]);
   glEnd();
 }
 
@@ -132,19 +132,19 @@ void PSphere::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   const double r = FRadius.Value(Frame);
   const ShapeSupport::PMeshPlacement Placement(*this, Frame, Vector3D(r, r, r));
   CreateSphere(Frame);
-  const auto P = [this](int i, int j) { return FPoints[Segments * i + (j + Segments) % Segments]; };
+  const auto P = [this](int i, int j) { return FPoints[SphereSegments * i + (j + SphereSegments) % SphereSegments]; };
   const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
-  for (int k = Segments - 1; k >= 0; --k) {
+  for (int k = SphereSegments - 1; k >= 0; --k) {
     const Vector3D V[3] = {South, P(0, k), P(0, k - 1)};
     Placement.AddTriangle(Faces, V, V);
   }
-  for (int i = 0; i < Rings - 1; ++i)
-    for (int j = 0; j < Segments; ++j) {
+  for (int i = 0; i < SphereRings - 1; ++i)
+    for (int j = 0; j < SphereSegments; ++j) {
       const Vector3D V[4] = {P(i + 1, j), P(i, j), P(i, j + 1), P(i + 1, j + 1)};
       Placement.AddQuadrangle(Faces, V, V);
     }
-  for (int k = 0; k < Segments; ++k) {
-    const Vector3D V[3] = {North, P(Rings - 1, k), P(Rings - 1, k + 1)};
+  for (int k = 0; k < SphereSegments; ++k) {
+    const Vector3D V[3] = {North, P(SphereRings - 1, k), P(SphereRings - 1, k + 1)};
     Placement.AddTriangle(Faces, V, V);
   }
   Placement.Close(Faces);

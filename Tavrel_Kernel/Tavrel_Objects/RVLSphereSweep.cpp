@@ -19,9 +19,9 @@ namespace RVL {
 
 namespace {
 
-constexpr int Slices = 12;
-constexpr int Stacks = 6;
-constexpr int CapPoints = (Stacks - 1) * Slices;
+constexpr int SphereSweepSlices = 12;
+constexpr int SphereSweepStacks = 6;
+constexpr int CapPoints = (SphereSweepStacks - 1) * SphereSweepSlices;
 constexpr double Pi = 3.14159265358979323846;
 // A control sphere takes four floats of the chunk.
 constexpr std::uint64_t SphereBytes = 16;
@@ -413,16 +413,16 @@ void PSphereSweep::BuildBottomCap(float Radius, const Vector3D &Position, const 
   FBottomCapPoints = new Vector3D[CapPoints];
   FBottomCapNormals = new Vector3D[CapPoints];
   double Phi = 0.0;
-  for (int i = 0; i < Stacks - 1; ++i) {
+  for (int i = 0; i < SphereSweepStacks - 1; ++i) {
     double Lambda = 0.0;
-    for (int j = 0; j < Slices; ++j) {
+    for (int j = 0; j < SphereSweepSlices; ++j) {
       const Vector3D Normal = std::sin(Phi) * Z + (std::cos(Phi) * std::sin(Lambda)) * Y +
                               (std::cos(Phi) * std::cos(Lambda)) * X;
-      FBottomCapNormals[Slices * i + j] = Normal;
-      FBottomCapPoints[Slices * i + j] = Position + static_cast<double>(Radius) * Normal;
-      Lambda += 2.0 * Pi / Slices;
+      FBottomCapNormals[SphereSweepSlices * i + j] = Normal;
+      FBottomCapPoints[SphereSweepSlices * i + j] = Position + static_cast<double>(Radius) * Normal;
+      Lambda += 2.0 * Pi / SphereSweepSlices;
     }
-    Phi -= (Pi / 2.0) / Stacks;
+    Phi -= (Pi / 2.0) / SphereSweepStacks;
   }
   FBottomCapApex = Position - static_cast<double>(Radius) * Z;
   FBottomCapApexNormal = -Z;
@@ -435,16 +435,16 @@ void PSphereSweep::BuildTopCap(float Radius, const Vector3D &Position, const Vec
   FTopCapPoints = new Vector3D[CapPoints];
   FTopCapNormals = new Vector3D[CapPoints];
   double Phi = 0.0;
-  for (int i = 0; i < Stacks - 1; ++i) {
+  for (int i = 0; i < SphereSweepStacks - 1; ++i) {
     double Lambda = 0.0;
-    for (int j = 0; j < Slices; ++j) {
+    for (int j = 0; j < SphereSweepSlices; ++j) {
       const Vector3D Normal = std::sin(Phi) * Z + (std::cos(Phi) * std::sin(Lambda)) * Y +
                               (std::cos(Phi) * std::cos(Lambda)) * X;
-      FTopCapNormals[Slices * i + j] = Normal;
-      FTopCapPoints[Slices * i + j] = Position + static_cast<double>(Radius) * Normal;
-      Lambda += 2.0 * Pi / Slices;
+      FTopCapNormals[SphereSweepSlices * i + j] = Normal;
+      FTopCapPoints[SphereSweepSlices * i + j] = Position + static_cast<double>(Radius) * Normal;
+      Lambda += 2.0 * Pi / SphereSweepSlices;
     }
-    Phi += (Pi / 2.0) / Stacks;
+    Phi += (Pi / 2.0) / SphereSweepStacks;
   }
   FTopCapApex = Position + static_cast<double>(Radius) * Z;
   FTopCapApexNormal = Z;
@@ -477,13 +477,13 @@ void PSphereSweep::BuildMesh() const {
   Vector3D X = Normalized(Y ^ Z);
   BuildBottomCap(Radius, Position, X, Y, Z);
 
-  const float dTheta = static_cast<float>(2.0 * Pi / Slices);
+  const float dTheta = static_cast<float>(2.0 * Pi / SphereSweepSlices);
   const float dt = 1.0f / static_cast<float>(FDivisions);
   FDeltat = dt / 2.0f;
   FBodyRingCount = 0;
   const auto AppendRing = [&]() {
     float Theta = 0.0f;
-    for (int j = 0; j < Slices; ++j) {
+    for (int j = 0; j < SphereSweepSlices; ++j) {
       const float c = std::cos(Theta);
       const float s = std::sin(Theta);
       const Vector3D Normal = static_cast<double>(c) * X + static_cast<double>(s) * Y;
@@ -563,10 +563,10 @@ void PSphereSweep::CheckMesh() const {
   RVL_CHECK_TEXT(FTopCapNormals != nullptr, "FTopCapNormals != NULL");
   RVL_CHECK_TEXT(FBottomCapPoints != nullptr, "FBottomCapPoints != NULL");
   RVL_CHECK_TEXT(FBottomCapNormals != nullptr, "FBottomCapNormals != NULL");
-  RVL_CHECK_TEXT(static_cast<int>(FPoints.size()) == FBodyRingCount * Slices,
-                 "(int)FPoints.size() == FBodyRingCount*Slices");
-  RVL_CHECK_TEXT(static_cast<int>(FNormals.size()) == FBodyRingCount * Slices,
-                 "(int)FNormals.size() == FBodyRingCount*Slices");
+  RVL_CHECK_TEXT(static_cast<int>(FPoints.size()) == FBodyRingCount * SphereSweepSlices,
+                 "(int)FPoints.size() == FBodyRingCount*SphereSweepSlices");
+  RVL_CHECK_TEXT(static_cast<int>(FNormals.size()) == FBodyRingCount * SphereSweepSlices,
+                 "(int)FNormals.size() == FBodyRingCount*SphereSweepSlices");
 }
 
 int PSphereSweep::BodyRingCount() const {
@@ -621,15 +621,15 @@ void PSphereSweep::Draw(const PRenderInfo &Info, const PObject *Relative, int &N
     glNormal3dv(Normal);
     glVertex3dv(Point);
   };
-  const auto Body = [](int r, int j) { return Slices * r + j % Slices; };
-  const auto Cap = [](int i, int j) { return Slices * i + j % Slices; };
+  const auto Body = [](int r, int j) { return SphereSweepSlices * r + j % SphereSweepSlices; };
+  const auto Cap = [](int i, int j) { return SphereSweepSlices * i + j % SphereSweepSlices; };
   // A band between two rings, given by the arrays and ring starts of its two sides.
   const auto Band = [&](GLenum Mode, const Vector3D *AP, const Vector3D *AN, int A,
                         const Vector3D *BP, const Vector3D *BN, int B) {
     glBegin(Mode);
-    for (int j = 0; j <= Slices; ++j) {
-      Send(AP[A + j % Slices], AN[A + j % Slices]);
-      Send(BP[B + j % Slices], BN[B + j % Slices]);
+    for (int j = 0; j <= SphereSweepSlices; ++j) {
+      Send(AP[A + j % SphereSweepSlices], AN[A + j % SphereSweepSlices]);
+      Send(BP[B + j % SphereSweepSlices], BN[B + j % SphereSweepSlices]);
     }
     glEnd();
   };
@@ -641,23 +641,23 @@ void PSphereSweep::Draw(const PRenderInfo &Info, const PObject *Relative, int &N
       Band(GL_TRIANGLE_STRIP, P, N, Body(r + 1, 0), P, N, Body(r, 0));
     Band(GL_TRIANGLE_STRIP, FTopCapPoints, FTopCapNormals, Cap(0, 0), P, N, Body(K - 1, 0));
   }
-  for (int i = 0; i < Stacks - 2; ++i)
+  for (int i = 0; i < SphereSweepStacks - 2; ++i)
     Band(GL_QUAD_STRIP, FBottomCapPoints, FBottomCapNormals, Cap(i, 0), FBottomCapPoints,
          FBottomCapNormals, Cap(i + 1, 0));
   glBegin(GL_TRIANGLE_FAN);
   Send(FBottomCapApex, FBottomCapApexNormal);
-  for (int m = CapPoints - 1; m >= CapPoints - Slices; --m)
+  for (int m = CapPoints - 1; m >= CapPoints - SphereSweepSlices; --m)
     Send(FBottomCapPoints[m], FBottomCapNormals[m]);
   Send(FBottomCapPoints[CapPoints - 1], FBottomCapNormals[CapPoints - 1]);
   glEnd();
-  for (int i = 0; i < Stacks - 2; ++i)
+  for (int i = 0; i < SphereSweepStacks - 2; ++i)
     Band(GL_QUAD_STRIP, FTopCapPoints, FTopCapNormals, Cap(i + 1, 0), FTopCapPoints,
          FTopCapNormals, Cap(i, 0));
   glBegin(GL_TRIANGLE_FAN);
   Send(FTopCapApex, FTopCapApexNormal);
-  for (int m = CapPoints - Slices; m < CapPoints; ++m)
+  for (int m = CapPoints - SphereSweepSlices; m < CapPoints; ++m)
     Send(FTopCapPoints[m], FTopCapNormals[m]);
-  Send(FTopCapPoints[CapPoints - Slices], FTopCapNormals[CapPoints - Slices]);
+  Send(FTopCapPoints[CapPoints - SphereSweepSlices], FTopCapNormals[CapPoints - SphereSweepSlices]);
   glEnd();
 }
 
@@ -682,8 +682,8 @@ void PSphereSweep::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   // The two triangles of a band cell: (a j, b j, a j'), (a j', b j, b j').
   const auto BandCells = [&](const Vector3D *AP, const Vector3D *AN, int A, const Vector3D *BPt,
                              const Vector3D *BNt, int B) {
-    for (int j = 0; j < Slices; ++j) {
-      const int j1 = (j + 1) % Slices;
+    for (int j = 0; j < SphereSweepSlices; ++j) {
+      const int j1 = (j + 1) % SphereSweepSlices;
       Triangle(AP, AN, A + j, BPt, BNt, B + j, AP, AN, A + j1);
       Triangle(AP, AN, A + j1, BPt, BNt, B + j, BPt, BNt, B + j1);
     }
@@ -691,32 +691,32 @@ void PSphereSweep::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   if (K > 0) {
     BandCells(P, N, 0, BP, BN, 0);
     for (int r = 0; r + 1 < K; ++r)
-      BandCells(P, N, Slices * (r + 1), P, N, Slices * r);
-    BandCells(TP, TN, 0, P, N, Slices * (K - 1));
+      BandCells(P, N, SphereSweepSlices * (r + 1), P, N, SphereSweepSlices * r);
+    BandCells(TP, TN, 0, P, N, SphereSweepSlices * (K - 1));
   }
   const auto Quad = [&](const Vector3D *CP, const Vector3D *CN, const int (&Index)[4]) {
     const Vector3D V[4] = {CP[Index[0]], CP[Index[1]], CP[Index[2]], CP[Index[3]]};
     const Vector3D Ns[4] = {CN[Index[0]], CN[Index[1]], CN[Index[2]], CN[Index[3]]};
     Placement.AddQuadrangle(Faces, V, Ns);
   };
-  for (int i = 0; i < Stacks - 2; ++i)
-    for (int j = 0; j < Slices; ++j) {
-      const int j1 = (j + 1) % Slices;
+  for (int i = 0; i < SphereSweepStacks - 2; ++i)
+    for (int j = 0; j < SphereSweepSlices; ++j) {
+      const int j1 = (j + 1) % SphereSweepSlices;
       Quad(BP, BN,
-           {Slices * i + j, Slices * (i + 1) + j, Slices * (i + 1) + j1, Slices * i + j1});
+           {SphereSweepSlices * i + j, SphereSweepSlices * (i + 1) + j, SphereSweepSlices * (i + 1) + j1, SphereSweepSlices * i + j1});
     }
-  for (int m = CapPoints - 1; m >= CapPoints - Slices; --m) {
-    const int Next = m == CapPoints - Slices ? CapPoints - 1 : m - 1;
+  for (int m = CapPoints - 1; m >= CapPoints - SphereSweepSlices; --m) {
+    const int Next = m == CapPoints - SphereSweepSlices ? CapPoints - 1 : m - 1;
     Triangle(&FBottomCapApex, &FBottomCapApexNormal, 0, BP, BN, m, BP, BN, Next);
   }
-  for (int i = 0; i < Stacks - 2; ++i)
-    for (int j = 0; j < Slices; ++j) {
-      const int j1 = (j + 1) % Slices;
+  for (int i = 0; i < SphereSweepStacks - 2; ++i)
+    for (int j = 0; j < SphereSweepSlices; ++j) {
+      const int j1 = (j + 1) % SphereSweepSlices;
       Quad(TP, TN,
-           {Slices * (i + 1) + j, Slices * i + j, Slices * i + j1, Slices * (i + 1) + j1});
+           {SphereSweepSlices * (i + 1) + j, SphereSweepSlices * i + j, SphereSweepSlices * i + j1, SphereSweepSlices * (i + 1) + j1});
     }
-  for (int m = CapPoints - Slices; m < CapPoints; ++m) {
-    const int Next = m == CapPoints - 1 ? CapPoints - Slices : m + 1;
+  for (int m = CapPoints - SphereSweepSlices; m < CapPoints; ++m) {
+    const int Next = m == CapPoints - 1 ? CapPoints - SphereSweepSlices : m + 1;
     Triangle(&FTopCapApex, &FTopCapApexNormal, 0, TP, TN, m, TP, TN, Next);
   }
   Placement.Close(Faces);

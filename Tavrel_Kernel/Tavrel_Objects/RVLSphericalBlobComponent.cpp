@@ -16,10 +16,10 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int Rings = 19;
-constexpr int Segments = 20;
+constexpr int SphericalBlobRings = 19;
+constexpr int SphericalBlobSegments = 20;
 
-void Vertex(const Vector3D &p) {
+void BlobSphereVertex(const Vector3D &p) {
   glNormal3dv(&p[0]);
   glVertex3dv(&p[0]);
 }
@@ -96,17 +96,17 @@ void PSphericalBlobComponent::ExportPov(PPovStream &S) const {
 void PSphericalBlobComponent::CreateSphericalBlobComponent(int) const {
   if (FPoints != nullptr)
     return;
-  FPoints = new Vector3D[Rings * Segments];
-  const double LatitudeStep = M_PI / Rings, LongitudeStep = 2.0 * M_PI / Segments;
+  FPoints = new Vector3D[SphericalBlobRings * SphericalBlobSegments];
+  const double LatitudeStep = M_PI / SphericalBlobRings, LongitudeStep = 2.0 * M_PI / SphericalBlobSegments;
   double Latitude = -M_PI / 2 + LatitudeStep;
-  for (int i = 0; i < Rings; ++i) {
+  for (int i = 0; i < SphericalBlobRings; ++i) {
     const double CosLat = static_cast<float>(std::cos(Latitude));
     const double SinLat = static_cast<float>(std::sin(Latitude));
     double Longitude = 0.0;
-    for (int j = 0; j < Segments; ++j) {
+    for (int j = 0; j < SphericalBlobSegments; ++j) {
       const double SinLon = static_cast<float>(std::sin(Longitude));
       const double CosLon = static_cast<float>(std::cos(Longitude));
-      FPoints[Segments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
+      FPoints[SphericalBlobSegments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
       Longitude += LongitudeStep;
     }
     Latitude += LatitudeStep;
@@ -121,23 +121,23 @@ void PSphericalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relat
   glScalef(r, r, r);
   const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
   glBegin(GL_TRIANGLE_FAN);
-  Vertex(South);
-  for (int j = Segments - 1; j >= 0; --j)
-    Vertex(FPoints[j]);
-  Vertex(FPoints[Segments - 1]);
+  BlobSphereVertex(South);
+  for (int j = SphericalBlobSegments - 1; j >= 0; --j)
+    BlobSphereVertex(FPoints[j]);
+  BlobSphereVertex(FPoints[SphericalBlobSegments - 1]);
   glEnd();
-  for (int i = 0; i < Rings - 1; ++i) {
+  for (int i = 0; i < SphericalBlobRings - 1; ++i) {
     glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= Segments; ++j) {
-      Vertex(FPoints[Segments * (i + 1) + j % Segments]);
-      Vertex(FPoints[Segments * i + j % Segments]);
+    for (int j = 0; j <= SphericalBlobSegments; ++j) {
+      BlobSphereVertex(FPoints[SphericalBlobSegments * (i + 1) + j % SphericalBlobSegments]);
+      BlobSphereVertex(FPoints[SphericalBlobSegments * i + j % SphericalBlobSegments]);
     }
     glEnd();
   }
   glBegin(GL_TRIANGLE_FAN);
-  Vertex(North);
-  for (int j = 0; j <= Segments; ++j)
-    Vertex(FPoints[Segments * (Rings - 1) + j % Segments]);
+  BlobSphereVertex(North);
+  for (int j = 0; j <= SphericalBlobSegments; ++j)
+    BlobSphereVertex(FPoints[SphericalBlobSegments * (SphericalBlobRings - 1) + j % SphericalBlobSegments]);
   glEnd();
 }
 

@@ -17,14 +17,14 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int Stacks = 20;
-constexpr int Slices = 20;
-constexpr int Rings = Stacks - 1;
+constexpr int SuperEllipsoidStacks = 20;
+constexpr int SuperEllipsoidSlices = 20;
+constexpr int SuperEllipsoidRings = SuperEllipsoidStacks - 1;
 constexpr double SmallestChange = 0.001;
 // Files before this version hold one more flag between the shape fields and the exponents.
 constexpr int FirstVersionWithoutFlag = 10211;
 
-int Index(int i, int j) { return Slices * i + j % Slices; }
+int Index(int i, int j) { return SuperEllipsoidSlices * i + j % SuperEllipsoidSlices; }
 
 double Sign(double v) { return v >= 0.0 ? 1.0 : -1.0; }
 
@@ -104,21 +104,21 @@ void PSuperEllipsoid::CreateSuperEllipsoid(int Frame) const {
   delete[] FPoints;
   delete[] FNormals;
   FPoints = FNormals = nullptr;
-  FPoints = new Vector3D[Rings * Slices];
-  FNormals = new Vector3D[Rings * Slices];
+  FPoints = new Vector3D[SuperEllipsoidRings * SuperEllipsoidSlices];
+  FNormals = new Vector3D[SuperEllipsoidRings * SuperEllipsoidSlices];
   const double n = FCachedNorthSouth / 2.0;
   const double e = FCachedEastWest / 2.0;
-  const double LatitudeStep = M_PI / Rings;
-  const double LongitudeStep = 2.0 * M_PI / Slices;
+  const double LatitudeStep = M_PI / SuperEllipsoidRings;
+  const double LongitudeStep = 2.0 * M_PI / SuperEllipsoidSlices;
   double Latitude = -M_PI / 2.0;
-  for (int i = 0; i < Rings; ++i) {
+  for (int i = 0; i < SuperEllipsoidRings; ++i) {
     Latitude += LatitudeStep;
     const double c2 = std::cos(Latitude) * std::cos(Latitude);
     const double s2 = std::sin(Latitude) * std::sin(Latitude);
     const double A = std::pow(c2, n);
     const double B = Sign(std::sin(Latitude)) * std::pow(s2, n);
     double Longitude = 0.0;
-    for (int j = 0; j < Slices; ++j) {
+    for (int j = 0; j < SuperEllipsoidSlices; ++j) {
       const double Cos = std::cos(Longitude), Sin = std::sin(Longitude);
       const Vector3D Point(Sign(Cos) * A * std::pow(Cos * Cos, e),
                            Sign(Sin) * A * std::pow(Sin * Sin, e), B);
@@ -146,17 +146,17 @@ void PSuperEllipsoid::Draw(const PRenderInfo &Info, const PObject *Relative, int
   glBegin(GL_TRIANGLE_FAN);
   glNormal3d(0.0, 0.0, -1.0);
   glVertex3d(0.0, 0.0, -1.0);
-  for (int k = Slices - 1; k >= 0; --k) {
+  for (int k = SuperEllipsoidSlices - 1; k >= 0; --k) {
     glNormal3dv(&FNormals[Index(0, k)][0]);
     glVertex3dv(&FPoints[Index(0, k)][0]);
   }
-  glNormal3dv(&FNormals[Index(0, Slices - 1)][0]);
-  glVertex3dv(&FPoints[Index(0, Slices - 1)][0]);
+  glNormal3dv(&FNormals[Index(0, SuperEllipsoidSlices - 1)][0]);
+  glVertex3dv(&FPoints[Index(0, SuperEllipsoidSlices - 1)][0]);
   glEnd();
   const bool Smooth = Info.Lighting && Info.Smooth;
-  for (int i = 0; i < Rings - 1; ++i) {
+  for (int i = 0; i < SuperEllipsoidRings - 1; ++i) {
     glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j < Slices; ++j) {
+    for (int j = 0; j < SuperEllipsoidSlices; ++j) {
       if (Info.Lighting)
         glNormal3dv(&FNormals[Index(i + 1, j)][0]);
       glVertex3dv(&FPoints[Index(i + 1, j)][0]);
@@ -175,12 +175,12 @@ void PSuperEllipsoid::Draw(const PRenderInfo &Info, const PObject *Relative, int
   glBegin(GL_TRIANGLE_FAN);
   glNormal3d(0.0, 0.0, 1.0);
   glVertex3d(0.0, 0.0, 1.0);
-  for (int k = 0; k < Slices; ++k) {
-    glNormal3dv(&FNormals[Index(Rings - 1, k)][0]);
-    glVertex3dv(&FPoints[Index(Rings - 1, k)][0]);
+  for (int k = 0; k < SuperEllipsoidSlices; ++k) {
+    glNormal3dv(&FNormals[Index(SuperEllipsoidRings - 1, k)][0]);
+    glVertex3dv(&FPoints[Index(SuperEllipsoidRings - 1, k)][0]);
   }
-  glNormal3dv(&FNormals[Index(Rings - 1, 0)][0]);
-  glVertex3dv(&FPoints[Index(Rings - 1, 0)][0]);
+  glNormal3dv(&FNormals[Index(SuperEllipsoidRings - 1, 0)][0]);
+  glVertex3dv(&FPoints[Index(SuperEllipsoidRings - 1, 0)][0]);
   glEnd();
 }
 
@@ -188,24 +188,24 @@ void PSuperEllipsoid::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   const ShapeSupport::PMeshPlacement Placement(*this, Frame);
   CreateSuperEllipsoid(Frame);
   const Vector3D South(0.0, 0.0, -1.0), North(0.0, 0.0, 1.0);
-  for (int k = Slices - 1; k >= 0; --k) {
-    const int Next = (k + Slices - 1) % Slices;
+  for (int k = SuperEllipsoidSlices - 1; k >= 0; --k) {
+    const int Next = (k + SuperEllipsoidSlices - 1) % SuperEllipsoidSlices;
     const Vector3D V[3] = {South, FPoints[Index(0, k)], FPoints[Index(0, Next)]};
     const Vector3D N[3] = {South, FNormals[Index(0, k)], FNormals[Index(0, Next)]};
     Placement.AddTriangle(Faces, V, N);
   }
-  for (int i = 0; i < Rings - 1; ++i)
-    for (int j = 0; j < Slices; ++j) {
+  for (int i = 0; i < SuperEllipsoidRings - 1; ++i)
+    for (int j = 0; j < SuperEllipsoidSlices; ++j) {
       const int k[4] = {Index(i + 1, j), Index(i, j), Index(i, j + 1), Index(i + 1, j + 1)};
       const Vector3D V[4] = {FPoints[k[0]], FPoints[k[1]], FPoints[k[2]], FPoints[k[3]]};
       const Vector3D N[4] = {FNormals[k[0]], FNormals[k[1]], FNormals[k[2]], FNormals[k[3]]};
       Placement.AddQuadrangle(Faces, V, N);
     }
-  for (int k = 0; k < Slices; ++k) {
-    const int Next = (k + 1) % Slices;
-    const Vector3D V[3] = {North, FPoints[Index(Rings - 1, k)], FPoints[Index(Rings - 1, Next)]};
-    const Vector3D N[3] = {North, FNormals[Index(Rings - 1, k)],
-                           FNormals[Index(Rings - 1, Next)]};
+  for (int k = 0; k < SuperEllipsoidSlices; ++k) {
+    const int Next = (k + 1) % SuperEllipsoidSlices;
+    const Vector3D V[3] = {North, FPoints[Index(SuperEllipsoidRings - 1, k)], FPoints[Index(SuperEllipsoidRings - 1, Next)]};
+    const Vector3D N[3] = {North, FNormals[Index(SuperEllipsoidRings - 1, k)],
+                           FNormals[Index(SuperEllipsoidRings - 1, Next)]};
     Placement.AddTriangle(Faces, V, N);
   }
   Placement.Close(Faces);

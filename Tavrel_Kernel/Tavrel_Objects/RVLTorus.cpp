@@ -17,11 +17,11 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int Rings = 10;
-constexpr int Segments = 20;
+constexpr int TorusRings = 10;
+constexpr int TorusSegments = 20;
 constexpr double SmallestSize = 0.000001;
 
-int Index(int i, int j) { return Segments * (i % Rings) + j % Segments; }
+int Index(int i, int j) { return TorusSegments * (i % TorusRings) + j % TorusSegments; }
 
 } // namespace
 
@@ -93,19 +93,19 @@ void PTorus::CreateTorus(int Frame) const {
   delete[] FPoints;
   delete[] FNormals;
   FPoints = FNormals = nullptr;
-  FPoints = new Vector3D[Rings * Segments];
-  FNormals = new Vector3D[Rings * Segments];
+  FPoints = new Vector3D[TorusRings * TorusSegments];
+  FNormals = new Vector3D[TorusRings * TorusSegments];
   const double a = FCachedMajorRadius, b = FCachedMinorRadius;
   double Tube = 0.0;
-  for (int i = 0; i < Rings; ++i) {
+  for (int i = 0; i < TorusRings; ++i) {
     const double CosT = static_cast<float>(std::cos(Tube));
     const double SinT = static_cast<float>(std::sin(Tube));
     double Axis = 0.0;
-    for (int j = 0; j < Segments; ++j) {
+    for (int j = 0; j < TorusSegments; ++j) {
       const double SinA = static_cast<float>(std::sin(Axis));
       const double CosA = static_cast<float>(std::cos(Axis));
-      FNormals[Segments * i + j] = Vector3D(CosT * SinA, SinT, CosT * CosA);
-      FPoints[Segments * i + j] =
+      FNormals[TorusSegments * i + j] = Vector3D(CosT * SinA, SinT, CosT * CosA);
+      FPoints[TorusSegments * i + j] =
           Vector3D(a * SinA + b * CosT * SinA, b * SinT, a * CosA + b * CosT * CosA);
       Axis += 0.3141592653589793;
     }
@@ -128,9 +128,9 @@ void PTorus::DoExportPov(PPovStream &S) const {
 void PTorus::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   PModel::Draw(Info, Relative, Name);
   CreateTorus(Info.Frame);
-  for (int i = 0; i < Rings; ++i) {
+  for (int i = 0; i < TorusRings; ++i) {
     glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= Segments; ++j) {
+    for (int j = 0; j <= TorusSegments; ++j) {
       if (Info.Lighting)
         glNormal3dv(&FNormals[Index(i + 1, j)][0]);
       glVertex3dv(&FPoints[Index(i + 1, j)][0]);
@@ -145,8 +145,8 @@ void PTorus::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
 void PTorus::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   const ShapeSupport::PMeshPlacement Placement(*this, Frame);
   CreateTorus(Frame);
-  for (int i = 0; i < Rings; ++i)
-    for (int j = 0; j < Segments; ++j) {
+  for (int i = 0; i < TorusRings; ++i)
+    for (int j = 0; j < TorusSegments; ++j) {
       const int k[4] = {Index(i + 1, j), Index(i, j), Index(i, j + 1), Index(i + 1, j + 1)};
       const Vector3D V[4] = {FPoints[k[0]], FPoints[k[1]], FPoints[k[2]], FPoints[k[3]]};
       const Vector3D N[4] = {FNormals[k[0]], FNormals[k[1]], FNormals[k[2]], FNormals[k[3]]};

@@ -12,6 +12,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLDensityMap.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWaveModifier.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
@@ -24,10 +25,10 @@ namespace RVL {
 
 namespace {
 
-const char *const ColorMapVerb = "color_map";
+using OpticalsShared::ColorMapVerb;
 const char *const DensityMapVerb = "density_map";
-const char *const WaveModifierVerb = "wave modifier";
-const char *const Separator = "-";
+using OpticalsShared::WaveModifierVerb;
+using OpticalsShared::Separator;
 
 } // namespace
 

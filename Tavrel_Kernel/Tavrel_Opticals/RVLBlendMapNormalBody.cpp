@@ -11,6 +11,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNormalModifier.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLSlopeMap.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWaveModifier.h"
@@ -27,8 +28,8 @@ namespace {
 const char *const SlopeMapVerb = "slope_map";
 const char *const NormalMapVerb = "normal_map";
 const char *const NormalModifierVerb = "normal modifier";
-const char *const WaveModifierVerb = "wave modifier";
-const char *const Separator = "-";
+using OpticalsShared::WaveModifierVerb;
+using OpticalsShared::Separator;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLColorMap.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigmentMap.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWaveModifier.h"
@@ -23,10 +24,10 @@ namespace RVL {
 
 namespace {
 
-const char *const ColorMapVerb = "color_map";
+using OpticalsShared::ColorMapVerb;
 const char *const PigmentMapVerb = "pigment_map";
-const char *const WaveModifierVerb = "wave modifier";
-const char *const Separator = "-";
+using OpticalsShared::WaveModifierVerb;
+using OpticalsShared::Separator;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLAbstractParser.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTextureMap.h"
@@ -23,8 +24,8 @@ namespace RVL {
 namespace {
 
 const char *const TextureMapVerb = "texture_map";
-const char *const WaveModifierVerb = "wave modifier";
-const char *const Separator = "-";
+using OpticalsShared::WaveModifierVerb;
+using OpticalsShared::Separator;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNormalModifier.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWaveModifier.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -22,11 +23,11 @@ namespace RVL {
 namespace {
 
 const char *const NormalModifierVerb = "normal modifier";
-const char *const WaveModifierVerb = "wave modifier";
+using OpticalsShared::WaveModifierVerb;
 
-const Key_Word BitmapKeyWords[] = {kwGif, kwTga, kwIff, kwPpm, kwPgm, kwPng, kwJpeg, kwTiff, kwSys};
+using OpticalsShared::BitmapKeyWords;
 
-void NotHere() { RVL_CHECK_TEXT(false, "false && \"not here\""); }
+void BumpMapNotHere() { RVL_CHECK_TEXT(false, "false && \"not here\""); }
 
 } // namespace
 
@@ -202,7 +203,7 @@ void PBumpMapNormalBody::ExportPov(PPovStream &S) const {
   S.Indent() << kwBumpMap << "{\n";
   ++S.IndentLevel;
   if (FBitmapType < btGif || FBitmapType > btSys)
-    NotHere();
+    BumpMapNotHere();
   S.Indent();
   // The renderer defines no sys type on this platform and takes the type from the file's
   // extension when no keyword is given.
@@ -219,12 +220,12 @@ void PBumpMapNormalBody::ExportPov(PPovStream &S) const {
     S.Indent() << kwInterpolate << " " << 4 << " \n";
     break;
   default:
-    NotHere();
+    BumpMapNotHere();
   }
   S.Indent() << (FUseIndex ? kwUseIndex : kwUseColor) << "\n";
   static const int MapNumbers[] = {0, 1, 2, 5, 8};
   if (FMapType < mtPlanar || FMapType > mtParametric)
-    NotHere();
+    BumpMapNotHere();
   S.Indent() << kwMapType << " " << MapNumbers[FMapType] << "\n";
   if (FOnce)
     S.Indent() << kwOnce << "\n";

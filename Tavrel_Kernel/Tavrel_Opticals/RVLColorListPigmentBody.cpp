@@ -8,6 +8,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLAbstractParser.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWaveModifier.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
@@ -19,7 +20,7 @@ namespace RVL {
 
 namespace {
 
-const char *const WaveModifierVerb = "wave modifier";
+using OpticalsShared::WaveModifierVerb;
 
 // The writers' lower bound of the brick sizes and mortar; a value that is not a number fails
 // the comparison and takes the bound too.

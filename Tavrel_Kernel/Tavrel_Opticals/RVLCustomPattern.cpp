@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace RVL {
 namespace {
 
 // The keyword of each image type, indexed by Bitmap_Type.
-const Key_Word BitmapKeyWords[] = {kwGif, kwTga, kwIff, kwPpm, kwPgm, kwPng, kwJpeg, kwTiff, kwSys};
+using OpticalsShared::BitmapKeyWords;
 
 // The keyword of each kind that writes one, indexed by the script kind; the fractal and the
 // pigment pattern write theirs elsewhere.
@@ -24,7 +25,7 @@ const Key_Word KindKeyWords[] = {
     kwPlanar,  kwQuilted,      kwRadial,      kwRipples, kwSlope, kwSpherical,
     kwSpiral1, kwSpiral2,      kwSpotted,     kwWaves,   kwWood,  kwWrinkles};
 
-void NotHere() { RVL_CHECK_TEXT(false, "false && \"not here\""); }
+void CustomPatternNotHere() { RVL_CHECK_TEXT(false, "false && \"not here\""); }
 
 // Reads an enumeration stored as a 4-byte int into its byte: the low byte is kept.
 template <class Enum> void ReadEnum(PFiler &filer, Enum &Value) {
@@ -260,7 +261,7 @@ void PCustomPattern::ExportImagePattern(PPovStream &S, const float *BumpDepth) c
              << "{"
              << " ";
   if (FBitmapType < btGif || FBitmapType > btSys)
-    NotHere();
+    CustomPatternNotHere();
   // The renderer defines no sys type on this platform and takes the type from the file's
   // extension when no keyword is given.
   if (!(FBitmapType == btSys && S.OmitSysImageType))
@@ -286,7 +287,7 @@ void PCustomPattern::ExportImagePattern(PPovStream &S, const float *BumpDepth) c
     MapNumber = 8;
     break;
   default:
-    NotHere();
+    CustomPatternNotHere();
   }
   S.Indent() << kwMapType << " " << MapNumber << "\n";
   if (FOnce)
@@ -303,7 +304,7 @@ void PCustomPattern::ExportImagePattern(PPovStream &S, const float *BumpDepth) c
       << "\n";
     break;
   default:
-    NotHere();
+    CustomPatternNotHere();
   }
   if (FUseAlpha)
     S.Indent() << kwUseAlpha << " ";

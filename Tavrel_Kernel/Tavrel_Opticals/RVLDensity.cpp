@@ -8,6 +8,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLDensityBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternTransform.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTurbulence.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWarpBlackHole.h"
@@ -31,16 +32,16 @@ constexpr std::uint32_t OldBlendMapDensityBodyId = 0x70340000;
 
 const char *const SolidColorVerb = "solid color density";
 const char *const ListMapVerb = "list map density";
-const char *const BlendMapVerb = "blend map density";
-const char *const TurbulenceVerb = "classical turbulence";
-const char *const TransformVerb = "transform";
-const char *const BlackHoleVerb = "warp black hole";
-const char *const MappingVerb = "warp mapping";
-const char *const RepeatVerb = "warp repeat";
-const char *const WarpTurbulenceVerb = "warp turbulence";
-const char *const Separator = "-";
+const char *const DensityBlendMapVerb = "blend map density";
+using OpticalsShared::TurbulenceVerb;
+using OpticalsShared::TransformVerb;
+using OpticalsShared::BlackHoleVerb;
+using OpticalsShared::MappingVerb;
+using OpticalsShared::RepeatVerb;
+using OpticalsShared::WarpTurbulenceVerb;
+using OpticalsShared::Separator;
 
-bool IsBodyId(std::uint32_t Id) {
+bool IsDensityBodyId(std::uint32_t Id) {
   return Id == idDensityListDensityBody || Id == idBlendMapDensityBody ||
          Id == idSolidColorDensityBody;
 }
@@ -75,7 +76,7 @@ void PDensity::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
   std::vector<PVerb> &Custom = Verbs.CustomAttributeVerbs;
   Custom.emplace_back(SolidColorVerb, idSolidColorDensityBody);
   Custom.emplace_back(ListMapVerb, idDensityListDensityBody);
-  Custom.emplace_back(BlendMapVerb, idBlendMapDensityBody);
+  Custom.emplace_back(DensityBlendMapVerb, idBlendMapDensityBody);
   Custom.emplace_back(Separator, POpticalVerbs::NoVerb);
   Custom.emplace_back(TurbulenceVerb, idTurbulence);
   Custom.emplace_back(Separator, POpticalVerbs::NoVerb);
@@ -88,7 +89,7 @@ void PDensity::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
 }
 
 bool PDensity::PInterface::GetVerbStatus(const std::string &Verb) const {
-  if (Verb == SolidColorVerb || Verb == ListMapVerb || Verb == BlendMapVerb)
+  if (Verb == SolidColorVerb || Verb == ListMapVerb || Verb == DensityBlendMapVerb)
     return FOwner.DensityBody() == nullptr;
   if (Verb == TurbulenceVerb)
     return FOwner.Turbulence() == nullptr;
@@ -254,7 +255,7 @@ void PDensity::Load(PFiler &filer) {
   POpticalAttribute::Load(filer);
   const std::uint32_t BodyId = filer.LookAheadNextChunkId();
   std::uint32_t MadeId = 0;
-  if (IsBodyId(BodyId))
+  if (IsDensityBodyId(BodyId))
     MadeId = BodyId;
   else if (BodyId == OldBlendMapDensityBodyId && filer.FileVersion() < OwnBlendMapIdVersion)
     MadeId = idBlendMapDensityBody;

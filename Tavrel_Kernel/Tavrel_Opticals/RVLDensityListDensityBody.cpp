@@ -8,6 +8,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLAbstractParser.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWaveModifier.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -22,8 +23,8 @@ namespace {
 constexpr int MaxDensities = 3;
 
 const char *const DensityVerb = "density";
-const char *const WaveModifierVerb = "wave modifier";
-const char *const Separator = "-";
+using OpticalsShared::WaveModifierVerb;
+using OpticalsShared::Separator;
 
 // The writers' lower bound of the brick sizes and mortar; a value that is not a number fails
 // the comparison and takes the bound too.

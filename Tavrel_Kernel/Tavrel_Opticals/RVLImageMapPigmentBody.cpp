@@ -9,6 +9,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLImageFileLookup.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWaveModifier.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -22,11 +23,11 @@ namespace RVL {
 
 namespace {
 
-const char *const WaveModifierVerb = "wave modifier";
+using OpticalsShared::WaveModifierVerb;
 
-const Key_Word BitmapKeyWords[] = {kwGif, kwTga, kwIff, kwPpm, kwPgm, kwPng, kwJpeg, kwTiff, kwSys};
+using OpticalsShared::BitmapKeyWords;
 
-void NotHere() { RVL_CHECK_TEXT(false, "false && \"not here\""); }
+void ImageMapNotHere() { RVL_CHECK_TEXT(false, "false && \"not here\""); }
 
 // Clamped into 0 .. 1; a value that is not a number gives 0.
 float Unit(float Value) { return Value >= 0.0f ? std::min(Value, 1.0f) : 0.0f; }
@@ -270,7 +271,7 @@ void PImageMapPigmentBody::ExportPov(PPovStream &S) const {
   S.Indent() << kwImageMap << "{\n";
   ++S.IndentLevel;
   if (FBitmapType < btGif || FBitmapType > btSys)
-    NotHere();
+    ImageMapNotHere();
   S.Indent();
   // The renderer defines no sys type on this platform and takes the type from the file's
   // extension when no keyword is given.
@@ -287,11 +288,11 @@ void PImageMapPigmentBody::ExportPov(PPovStream &S) const {
     S.Indent() << kwInterpolate << " " << 4 << " \n";
     break;
   default:
-    NotHere();
+    ImageMapNotHere();
   }
   static const int MapNumbers[] = {0, 1, 2, 5, 8};
   if (FMapType < mtPlanar || FMapType > mtParametric)
-    NotHere();
+    ImageMapNotHere();
   S.Indent() << kwMapType << " " << MapNumbers[FMapType] << "\n";
   if (FOnce)
     S.Indent() << kwOnce << "\n";

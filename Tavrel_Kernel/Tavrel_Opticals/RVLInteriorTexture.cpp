@@ -8,6 +8,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTexture.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 
@@ -17,13 +18,11 @@ namespace RVL {
 
 namespace {
 
-const char *const NonPatternedVerb = "new non-patterned texture";
-const char *const PatternedVerb = "new patterned texture";
-const char *const MaterialMapVerb = "new material_map texture";
+const char *const InteriorNonPatternedVerb = "new non-patterned texture";
+const char *const InteriorPatternedVerb = "new patterned texture";
+const char *const InteriorMaterialMapVerb = "new material_map texture";
 
-bool IsTextureChunkId(std::uint32_t Id) {
-  return Id == idPatternedTexture || Id == idNonPatternedTexture || Id == idMaterialMapTexture;
-}
+using OpticalsShared::IsTextureChunkId;
 
 } // namespace
 
@@ -94,14 +93,14 @@ int PInteriorTexture::PInterface::ChildCount() const { return FOwner.Texture() !
 
 void PInteriorTexture::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
   std::vector<PVerb> &Custom = Verbs.CustomAttributeVerbs;
-  Custom.emplace_back(NonPatternedVerb, idNonPatternedTexture);
-  Custom.emplace_back(PatternedVerb, idPatternedTexture);
-  Custom.emplace_back(MaterialMapVerb, idMaterialMapTexture);
+  Custom.emplace_back(InteriorNonPatternedVerb, idNonPatternedTexture);
+  Custom.emplace_back(InteriorPatternedVerb, idPatternedTexture);
+  Custom.emplace_back(InteriorMaterialMapVerb, idMaterialMapTexture);
   POpticalAttributeModifier::PInterface::LoadVerbs(Verbs);
 }
 
 bool PInteriorTexture::PInterface::GetVerbStatus(const std::string &Verb) const {
-  if (Verb == NonPatternedVerb || Verb == PatternedVerb || Verb == MaterialMapVerb)
+  if (Verb == InteriorNonPatternedVerb || Verb == InteriorPatternedVerb || Verb == InteriorMaterialMapVerb)
     return FOwner.Texture() == nullptr;
   return POpticalAttributeModifier::PInterface::GetVerbStatus(Verb);
 }

@@ -10,6 +10,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTexture.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -21,17 +22,15 @@ namespace RVL {
 
 namespace {
 
-const char *const NonPatternedVerb = "non-patterned texture";
-const char *const PatternedVerb = "patterned texture";
-const char *const MaterialMapVerb = "material_map texture";
+const char *const MaterialNonPatternedVerb = "non-patterned texture";
+const char *const MaterialPatternedVerb = "patterned texture";
+const char *const MaterialMaterialMapVerb = "material_map texture";
 const char *const InteriorTextureVerb = "interior texture";
 const char *const InteriorVerb = "Interior";
-const char *const TransformVerb = "transform";
-const char *const Separator = "-";
+using OpticalsShared::TransformVerb;
+using OpticalsShared::Separator;
 
-bool IsTextureChunkId(std::uint32_t Id) {
-  return Id == idPatternedTexture || Id == idNonPatternedTexture || Id == idMaterialMapTexture;
-}
+using OpticalsShared::IsTextureChunkId;
 
 } // namespace
 
@@ -172,9 +171,9 @@ void PMaterial::PInterface::InsertPatternTransform(int Index, PPatternTransform 
 
 void PMaterial::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
   std::vector<PVerb> &Custom = Verbs.CustomAttributeVerbs;
-  Custom.emplace_back(NonPatternedVerb, idNonPatternedTexture);
-  Custom.emplace_back(PatternedVerb, idPatternedTexture);
-  Custom.emplace_back(MaterialMapVerb, idMaterialMapTexture);
+  Custom.emplace_back(MaterialNonPatternedVerb, idNonPatternedTexture);
+  Custom.emplace_back(MaterialPatternedVerb, idPatternedTexture);
+  Custom.emplace_back(MaterialMaterialMapVerb, idMaterialMapTexture);
   Custom.emplace_back(Separator, POpticalVerbs::NoVerb);
   Custom.emplace_back(InteriorTextureVerb, idInteriorTexture);
   Custom.emplace_back(Separator, POpticalVerbs::NoVerb);
@@ -189,7 +188,7 @@ bool PMaterial::PInterface::GetVerbStatus(const std::string &Verb) const {
     return true;
   if (Verb == InteriorTextureVerb)
     return FOwner.InteriorTexture() == nullptr;
-  if (Verb == PatternedVerb || Verb == NonPatternedVerb || Verb == MaterialMapVerb)
+  if (Verb == MaterialPatternedVerb || Verb == MaterialNonPatternedVerb || Verb == MaterialMaterialMapVerb)
     return FOwner.Texture() == nullptr;
   if (Verb == InteriorVerb)
     return FOwner.Interior() == nullptr;

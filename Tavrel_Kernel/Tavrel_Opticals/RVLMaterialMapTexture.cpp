@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLUVMapping.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -17,10 +18,10 @@ namespace RVL {
 
 namespace {
 
-const char *const UVMappingVerb = "uv_mapping";
+using OpticalsShared::UVMappingVerb;
 const char *const BodyVerb = "material map_texture body";
-const char *const TransformVerb = "transform";
-const char *const Separator = "-";
+using OpticalsShared::TransformVerb;
+using OpticalsShared::Separator;
 
 } // namespace
 

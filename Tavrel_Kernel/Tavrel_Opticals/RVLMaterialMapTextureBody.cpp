@@ -12,6 +12,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -26,13 +27,13 @@ namespace {
 
 constexpr int MaxTextures = 256;
 
-const char *const PatternedVerb = "new patterned texture";
-const char *const NonPatternedVerb = "new non-patterned texture";
-const char *const MaterialMapVerb = "new material_map texture";
+const char *const MaterialMapBodyPatternedVerb = "new patterned texture";
+const char *const MaterialMapBodyNonPatternedVerb = "new non-patterned texture";
+const char *const MaterialMapBodyMaterialMapVerb = "new material_map texture";
 
-const Key_Word BitmapKeyWords[] = {kwGif, kwTga, kwIff, kwPpm, kwPgm, kwPng, kwJpeg, kwTiff, kwSys};
+using OpticalsShared::BitmapKeyWords;
 
-void NotHere() { RVL_CHECK_TEXT(false, "false && \"not here\""); }
+void MaterialMapNotHere() { RVL_CHECK_TEXT(false, "false && \"not here\""); }
 
 bool IsTextureId(std::uint32_t Id) {
   return Id == idPatternedTexture || Id == idNonPatternedTexture || Id == idMaterialMapTexture;
@@ -116,14 +117,14 @@ InsertResult PMaterialMapTextureBody::PInterface::CanInsertTexture(int Index, PT
 
 void PMaterialMapTextureBody::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
   std::vector<PVerb> &Custom = Verbs.CustomAttributeVerbs;
-  Custom.emplace_back(PatternedVerb, idPatternedTexture);
-  Custom.emplace_back(NonPatternedVerb, idNonPatternedTexture);
-  Custom.emplace_back(MaterialMapVerb, idMaterialMapTexture);
+  Custom.emplace_back(MaterialMapBodyPatternedVerb, idPatternedTexture);
+  Custom.emplace_back(MaterialMapBodyNonPatternedVerb, idNonPatternedTexture);
+  Custom.emplace_back(MaterialMapBodyMaterialMapVerb, idMaterialMapTexture);
   POpticalAttributeModifier::PInterface::LoadVerbs(Verbs);
 }
 
 bool PMaterialMapTextureBody::PInterface::GetVerbStatus(const std::string &Verb) const {
-  if (Verb == PatternedVerb || Verb == NonPatternedVerb || Verb == MaterialMapVerb)
+  if (Verb == MaterialMapBodyPatternedVerb || Verb == MaterialMapBodyNonPatternedVerb || Verb == MaterialMapBodyMaterialMapVerb)
     return FOwner.TextureCount() < MaxTextures;
   return POpticalAttributeModifier::PInterface::GetVerbStatus(Verb);
 }
@@ -229,7 +230,7 @@ void PMaterialMapTextureBody::ExportPov(PPovStream &S) const {
   S.Indent() << kwMaterialMap << "{\n";
   ++S.IndentLevel;
   if (FBitmapType < btGif || FBitmapType > btSys)
-    NotHere();
+    MaterialMapNotHere();
   S.Indent();
   // The renderer defines no sys type on this platform and takes the type from the file's
   // extension when no keyword is given.
@@ -246,11 +247,11 @@ void PMaterialMapTextureBody::ExportPov(PPovStream &S) const {
     S.Indent() << kwInterpolate << " " << 4 << " \n";
     break;
   default:
-    NotHere();
+    MaterialMapNotHere();
   }
   static const int MapNumbers[] = {0, 1, 2, 5, 8};
   if (FMapType < mtPlanar || FMapType > mtParametric)
-    NotHere();
+    MaterialMapNotHere();
   S.Indent() << kwMapType << " " << MapNumbers[FMapType] << "\n";
   if (FOnce)
     S.Indent() << kwOnce << "\n";

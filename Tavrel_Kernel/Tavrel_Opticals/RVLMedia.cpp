@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLScattering.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -19,8 +20,8 @@ namespace {
 
 const char *const ScatteringVerb = "scattering";
 const char *const DensityVerb = "density";
-const char *const TransformVerb = "transform";
-const char *const Separator = "-";
+using OpticalsShared::TransformVerb;
+using OpticalsShared::Separator;
 
 int ClampInt(int rhs, int Low, int High) { return std::max(Low, std::min(rhs, High)); }
 

@@ -8,6 +8,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTextureBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLUVMapping.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
@@ -21,13 +22,13 @@ namespace RVL {
 
 namespace {
 
-const char *const UVMappingVerb = "uv_mapping";
+using OpticalsShared::UVMappingVerb;
 const char *const PlainVerb = "plain texture";
 const char *const LayeredVerb = "layered texture";
-const char *const TransformVerb = "transform";
-const char *const Separator = "-";
+using OpticalsShared::TransformVerb;
+using OpticalsShared::Separator;
 
-bool IsBodyId(std::uint32_t Id) { return Id == idPlainTextureBody || Id == idLayeredTextureBody; }
+bool IsNonPatternedTextureBodyId(std::uint32_t Id) { return Id == idPlainTextureBody || Id == idLayeredTextureBody; }
 
 bool IsDefaultTextureOfItsScene(const PNonPatternedTexture &Texture) {
   const PScene *Scene = Texture.Scene();
@@ -252,7 +253,7 @@ void PNonPatternedTexture::Load(PFiler &filer) {
     filer >> *Made.release();
   }
   const std::uint32_t BodyId = filer.LookAheadNextChunkId();
-  if (IsBodyId(BodyId)) {
+  if (IsNonPatternedTextureBodyId(BodyId)) {
     std::unique_ptr<PNonPatternedTextureBody> Made =
         CreateOpticalChild<PNonPatternedTextureBody>(BodyId);
     SetTextureBody(Made.get());

@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternTransform.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNormalBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTurbulence.h"
@@ -26,18 +27,18 @@ namespace RVL {
 namespace {
 
 const char *const ListMapVerb = "list map normal";
-const char *const BlendMapVerb = "blend map normal";
+const char *const NormalBlendMapVerb = "blend map normal";
 const char *const BumpMapVerb = "bump map normal";
-const char *const TurbulenceVerb = "classical turbulence";
-const char *const TransformVerb = "transform";
-const char *const BlackHoleVerb = "warp black hole";
-const char *const MappingVerb = "warp mapping";
-const char *const RepeatVerb = "warp repeat";
-const char *const WarpTurbulenceVerb = "warp turbulence";
-const char *const UVMappingVerb = "uv_mapping";
-const char *const Separator = "-";
+using OpticalsShared::TurbulenceVerb;
+using OpticalsShared::TransformVerb;
+using OpticalsShared::BlackHoleVerb;
+using OpticalsShared::MappingVerb;
+using OpticalsShared::RepeatVerb;
+using OpticalsShared::WarpTurbulenceVerb;
+using OpticalsShared::UVMappingVerb;
+using OpticalsShared::Separator;
 
-bool IsBodyId(std::uint32_t Id) {
+bool IsNormalBodyId(std::uint32_t Id) {
   return Id == idNormalListNormalBody || Id == idBumpMapNormalBody || Id == idBlendMapNormalBody;
 }
 
@@ -71,7 +72,7 @@ void PNormal::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
   Verbs.PropertyVerbs.emplace_back(UVMappingVerb, idUVMapping);
   std::vector<PVerb> &Custom = Verbs.CustomAttributeVerbs;
   Custom.emplace_back(ListMapVerb, idNormalListNormalBody);
-  Custom.emplace_back(BlendMapVerb, idBlendMapNormalBody);
+  Custom.emplace_back(NormalBlendMapVerb, idBlendMapNormalBody);
   Custom.emplace_back(BumpMapVerb, idBumpMapNormalBody);
   Custom.emplace_back(Separator, POpticalVerbs::NoVerb);
   Custom.emplace_back(TurbulenceVerb, idTurbulence);
@@ -85,7 +86,7 @@ void PNormal::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
 }
 
 bool PNormal::PInterface::GetVerbStatus(const std::string &Verb) const {
-  if (Verb == ListMapVerb || Verb == BlendMapVerb || Verb == BumpMapVerb)
+  if (Verb == ListMapVerb || Verb == NormalBlendMapVerb || Verb == BumpMapVerb)
     return FOwner.NormalBody() == nullptr;
   if (Verb == TurbulenceVerb)
     return FOwner.Turbulence() == nullptr;
@@ -280,7 +281,7 @@ void PNormal::Load(PFiler &filer) {
     filer >> *Made.release();
   }
   const std::uint32_t BodyId = filer.LookAheadNextChunkId();
-  if (IsBodyId(BodyId)) {
+  if (IsNormalBodyId(BodyId)) {
     std::unique_ptr<PNormalBody> Made = CreateOpticalChild<PNormalBody>(BodyId);
     SetNormalBody(Made.get());
     filer >> *Made.release();

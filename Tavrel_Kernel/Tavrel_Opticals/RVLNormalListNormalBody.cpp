@@ -9,6 +9,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNormalModifier.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWaveModifier.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -24,8 +25,8 @@ constexpr int MaxNormals = 3;
 
 const char *const NormalVerb = "normal";
 const char *const NormalModifierVerb = "normal modifier";
-const char *const WaveModifierVerb = "wave modifier";
-const char *const Separator = "-";
+using OpticalsShared::WaveModifierVerb;
+using OpticalsShared::Separator;
 
 // The writers' lower bound of the brick sizes and mortar; a value that is not a number fails
 // the comparison and takes the bound too.

@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternTransform.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTurbulence.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLUVMapping.h"
@@ -23,18 +24,18 @@ namespace RVL {
 
 namespace {
 
-const char *const UVMappingVerb = "uv_mapping";
-const char *const BlendMapVerb = "blend map texture";
+using OpticalsShared::UVMappingVerb;
+const char *const TextureBlendMapVerb = "blend map texture";
 const char *const ListMapVerb = "list map texture";
-const char *const TurbulenceVerb = "classical turbulence";
-const char *const TransformVerb = "transform";
-const char *const BlackHoleVerb = "warp black hole";
-const char *const MappingVerb = "warp mapping";
-const char *const RepeatVerb = "warp repeat";
-const char *const WarpTurbulenceVerb = "warp turbulence";
-const char *const Separator = "-";
+using OpticalsShared::TurbulenceVerb;
+using OpticalsShared::TransformVerb;
+using OpticalsShared::BlackHoleVerb;
+using OpticalsShared::MappingVerb;
+using OpticalsShared::RepeatVerb;
+using OpticalsShared::WarpTurbulenceVerb;
+using OpticalsShared::Separator;
 
-bool IsBodyId(std::uint32_t Id) {
+bool IsPatternedTextureBodyId(std::uint32_t Id) {
   return Id == idTextureListTextureBody || Id == idBlendMapTextureBody;
 }
 
@@ -182,7 +183,7 @@ Insert_Result PPatternedTexture::PInterface::CanInsertUVMapping(PUVMapping &) {
 void PPatternedTexture::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
   Verbs.PropertyVerbs.emplace_back(UVMappingVerb, idUVMapping);
   std::vector<PVerb> &Custom = Verbs.CustomAttributeVerbs;
-  Custom.emplace_back(BlendMapVerb, idBlendMapTextureBody);
+  Custom.emplace_back(TextureBlendMapVerb, idBlendMapTextureBody);
   Custom.emplace_back(ListMapVerb, idTextureListTextureBody);
   Custom.emplace_back(Separator, POpticalVerbs::NoVerb);
   Custom.emplace_back(TurbulenceVerb, idTurbulence);
@@ -198,7 +199,7 @@ void PPatternedTexture::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
 bool PPatternedTexture::PInterface::GetVerbStatus(const std::string &Verb) const {
   if (Verb == TurbulenceVerb)
     return FOwner.Turbulence() == nullptr;
-  if (Verb == BlendMapVerb || Verb == ListMapVerb)
+  if (Verb == TextureBlendMapVerb || Verb == ListMapVerb)
     return FOwner.TextureBody() == nullptr;
   if (Verb == TransformVerb || Verb == BlackHoleVerb || Verb == MappingVerb || Verb == RepeatVerb ||
       Verb == WarpTurbulenceVerb)
@@ -278,7 +279,7 @@ void PPatternedTexture::Load(PFiler &filer) {
     filer >> *Made.release();
   }
   const std::uint32_t BodyId = filer.LookAheadNextChunkId();
-  if (IsBodyId(BodyId)) {
+  if (IsPatternedTextureBodyId(BodyId)) {
     std::unique_ptr<PPatternedTextureBody> Made = CreateOpticalChild<PPatternedTextureBody>(BodyId);
     SetTextureBody(Made.get());
     filer >> *Made.release();

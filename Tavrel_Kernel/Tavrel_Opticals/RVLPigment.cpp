@@ -8,6 +8,7 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternTransform.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigmentBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLQuickColor.h"
@@ -30,19 +31,19 @@ namespace {
 const char *const SolidColorVerb = "solid color pigment";
 const char *const ColorListVerb = "color list pigment";
 const char *const PigmentListVerb = "pigment list pigment";
-const char *const BlendMapVerb = "blend map pigment";
+const char *const PigmentBlendMapVerb = "blend map pigment";
 const char *const ImageMapVerb = "image map pigment";
-const char *const TurbulenceVerb = "classical turbulence";
-const char *const TransformVerb = "transform";
-const char *const BlackHoleVerb = "warp black hole";
-const char *const MappingVerb = "warp mapping";
-const char *const RepeatVerb = "warp repeat";
-const char *const WarpTurbulenceVerb = "warp turbulence";
+using OpticalsShared::TurbulenceVerb;
+using OpticalsShared::TransformVerb;
+using OpticalsShared::BlackHoleVerb;
+using OpticalsShared::MappingVerb;
+using OpticalsShared::RepeatVerb;
+using OpticalsShared::WarpTurbulenceVerb;
 const char *const QuickColorVerb = "quick color";
-const char *const UVMappingVerb = "uv_mapping";
-const char *const Separator = "-";
+using OpticalsShared::UVMappingVerb;
+using OpticalsShared::Separator;
 
-bool IsBodyId(std::uint32_t Id) {
+bool IsPigmentBodyId(std::uint32_t Id) {
   return Id == idSolidColorPigmentBody || Id == idColorListPigmentBody ||
          Id == idPigmentListPigmentBody || Id == idImageMapPigmentBody ||
          Id == idBlendMapPigmentBody;
@@ -80,7 +81,7 @@ void PPigment::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
   Custom.emplace_back(SolidColorVerb, idSolidColorPigmentBody);
   Custom.emplace_back(ColorListVerb, idColorListPigmentBody);
   Custom.emplace_back(PigmentListVerb, idPigmentListPigmentBody);
-  Custom.emplace_back(BlendMapVerb, idBlendMapPigmentBody);
+  Custom.emplace_back(PigmentBlendMapVerb, idBlendMapPigmentBody);
   Custom.emplace_back(ImageMapVerb, idImageMapPigmentBody);
   Custom.emplace_back(Separator, POpticalVerbs::NoVerb);
   Custom.emplace_back(TurbulenceVerb, idTurbulence);
@@ -99,7 +100,7 @@ bool PPigment::PInterface::GetVerbStatus(const std::string &Verb) const {
   if (Verb == QuickColorVerb)
     return FOwner.QuickColor() == nullptr;
   if (Verb == SolidColorVerb || Verb == ColorListVerb || Verb == PigmentListVerb ||
-      Verb == BlendMapVerb || Verb == ImageMapVerb)
+      Verb == PigmentBlendMapVerb || Verb == ImageMapVerb)
     return FOwner.PigmentBody() == nullptr;
   if (Verb == TurbulenceVerb)
     return FOwner.Turbulence() == nullptr;
@@ -335,7 +336,7 @@ void PPigment::Load(PFiler &filer) {
     filer >> *Made.release();
   }
   const std::uint32_t BodyId = filer.LookAheadNextChunkId();
-  if (IsBodyId(BodyId)) {
+  if (IsPigmentBodyId(BodyId)) {
     std::unique_ptr<PPigmentBody> Made = CreateOpticalChild<PPigmentBody>(BodyId);
     SetPigmentBody(Made.get());
     filer >> *Made.release();

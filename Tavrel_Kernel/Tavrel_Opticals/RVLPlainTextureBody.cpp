@@ -10,6 +10,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNormal.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternTransform.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
@@ -24,7 +25,7 @@ namespace {
 const char *const PigmentVerb = "pigment";
 const char *const NormalVerb = "normal";
 const char *const FinishVerb = "finish";
-const char *const Separator = "-";
+using OpticalsShared::Separator;
 
 // The common answer of the three insertion questions.
 template <class T> InsertResult CanTake(POptical::PInterface &Body, T *Held, T &rhs, int Position) {

@@ -9,6 +9,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLDensity.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWaveModifier.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -19,7 +20,7 @@ namespace RVL {
 
 namespace {
 
-const char *const WaveModifierVerb = "wave modifier";
+using OpticalsShared::WaveModifierVerb;
 
 } // namespace
 

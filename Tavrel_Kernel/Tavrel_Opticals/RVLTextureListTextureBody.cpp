@@ -10,6 +10,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalCreation.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWaveModifier.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
@@ -24,11 +25,11 @@ namespace {
 
 constexpr int MaxTextures = 3;
 
-const char *const PatternedVerb = "new patterned texture";
-const char *const NonPatternedVerb = "new non-patterned texture";
-const char *const MaterialMapVerb = "new material map texture";
-const char *const WaveModifierVerb = "wave modifier";
-const char *const Separator = "-";
+const char *const TextureListPatternedVerb = "new patterned texture";
+const char *const TextureListNonPatternedVerb = "new non-patterned texture";
+const char *const TextureListMaterialMapVerb = "new material map texture";
+using OpticalsShared::WaveModifierVerb;
+using OpticalsShared::Separator;
 
 // The writers' lower bound of the brick sizes and mortar; a value that is not a number fails
 // the comparison and takes the bound too.
@@ -133,9 +134,9 @@ InsertResult PTextureListTextureBody::PInterface::CanInsertWaveModifier(int, PWa
 
 void PTextureListTextureBody::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
   std::vector<PVerb> &Custom = Verbs.CustomAttributeVerbs;
-  Custom.emplace_back(PatternedVerb, idPatternedTexture);
-  Custom.emplace_back(NonPatternedVerb, idNonPatternedTexture);
-  Custom.emplace_back(MaterialMapVerb, idMaterialMapTexture);
+  Custom.emplace_back(TextureListPatternedVerb, idPatternedTexture);
+  Custom.emplace_back(TextureListNonPatternedVerb, idNonPatternedTexture);
+  Custom.emplace_back(TextureListMaterialMapVerb, idMaterialMapTexture);
   Custom.emplace_back(Separator, POpticalVerbs::NoVerb);
   Custom.emplace_back(WaveModifierVerb, idWaveModifier);
   PPatternedTextureBody::PInterface::LoadVerbs(Verbs);
@@ -144,7 +145,7 @@ void PTextureListTextureBody::PInterface::LoadVerbs(POpticalVerbs &Verbs) const 
 bool PTextureListTextureBody::PInterface::GetVerbStatus(const std::string &Verb) const {
   if (Verb == WaveModifierVerb)
     return FOwner.WaveModifier() == nullptr;
-  if (Verb == PatternedVerb || Verb == NonPatternedVerb || Verb == MaterialMapVerb)
+  if (Verb == TextureListPatternedVerb || Verb == TextureListNonPatternedVerb || Verb == TextureListMaterialMapVerb)
     return FOwner.TextureCount() < MaxTextures;
   return PPatternedTextureBody::PInterface::GetVerbStatus(Verb);
 }

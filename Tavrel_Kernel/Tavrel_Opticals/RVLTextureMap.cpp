@@ -14,9 +14,9 @@ namespace RVL {
 
 namespace {
 
-const char *const NonPatternedVerb = "non patterned texture";
-const char *const PatternedVerb = "patterned texture";
-const char *const MaterialMapVerb = "material map texture";
+const char *const TextureMapNonPatternedVerb = "non patterned texture";
+const char *const TextureMapPatternedVerb = "patterned texture";
+const char *const TextureMapMaterialMapVerb = "material map texture";
 
 } // namespace
 
@@ -107,13 +107,13 @@ std::string PTextureMap::EmptyMapMessage() const {
 }
 
 void PTextureMap::LoadEntryVerbs(std::vector<PVerb> &Verbs) const {
-  Verbs.emplace_back(NonPatternedVerb, idNonPatternedTexture);
-  Verbs.emplace_back(PatternedVerb, idPatternedTexture);
-  Verbs.emplace_back(MaterialMapVerb, idMaterialMapTexture);
+  Verbs.emplace_back(TextureMapNonPatternedVerb, idNonPatternedTexture);
+  Verbs.emplace_back(TextureMapPatternedVerb, idPatternedTexture);
+  Verbs.emplace_back(TextureMapMaterialMapVerb, idMaterialMapTexture);
 }
 
 bool PTextureMap::IsEntryVerb(const std::string &Verb) const {
-  return Verb == NonPatternedVerb || Verb == PatternedVerb || Verb == MaterialMapVerb;
+  return Verb == TextureMapNonPatternedVerb || Verb == TextureMapPatternedVerb || Verb == TextureMapMaterialMapVerb;
 }
 
 void PTextureMap::AddEntryOptical(POpticalAttribute *rhs) { AddTexture(static_cast<PTexture *>(rhs)); }

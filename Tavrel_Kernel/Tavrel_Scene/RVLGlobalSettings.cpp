@@ -13,7 +13,7 @@ namespace RVL {
 
 namespace {
 
-constexpr unsigned char KeywordField = 18;
+constexpr unsigned char GlobalSettingsKeywordField = 18;
 // POV-Ray's own default, left out of the script.
 constexpr int DefaultMaxIntersections = 64;
 
@@ -91,24 +91,24 @@ void PGlobalSettings::ExportPov(const PScene *Scene, PPovStream &S) const {
   ++S.IndentLevel;
 
   const unsigned int Previous = S.Precision(4);
-  S.Indent().FieldWidth(KeywordField) << kwAdcBailout << FAdcBailout << '\n';
+  S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwAdcBailout << FAdcBailout << '\n';
   S.Precision(Previous);
-  S.Indent().FieldWidth(KeywordField) << kwAmbientLight;
+  S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwAmbientLight;
   AmbientLight.ExportPov(S, true);
   S << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwAssumedGamma << FAssumedGamma << '\n';
+  S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwAssumedGamma << FAssumedGamma << '\n';
   if (FHfGray16)
     S.Indent() << kwHfGray16 << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwIridWavelength;
+  S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwIridWavelength;
   IridWavelength.ExportPov(S, true);
   S << '\n';
   if (FMaxIntersections != DefaultMaxIntersections)
-    S.Indent().FieldWidth(KeywordField) << kwMaxIntersections << FMaxIntersections << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwMaxTraceLevel << FMaxTraceLevel << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwNumberOfWaves << FNumberOfWaves << '\n';
-  S.Indent().FieldWidth(KeywordField)
+    S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwMaxIntersections << FMaxIntersections << '\n';
+  S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwMaxTraceLevel << FMaxTraceLevel << '\n';
+  S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwNumberOfWaves << FNumberOfWaves << '\n';
+  S.Indent().FieldWidth(GlobalSettingsKeywordField)
       << kwNoiseGenerator << static_cast<int>(FNoiseGenerator) << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwCharset;
+  S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwCharset;
   switch (FCharset) {
   case gcAscii:
     S << kwAscii;

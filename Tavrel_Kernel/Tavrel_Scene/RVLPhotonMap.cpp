@@ -12,7 +12,7 @@ namespace RVL {
 
 namespace {
 
-constexpr unsigned char KeywordField = 18;
+constexpr unsigned char PhotonMapKeywordField = 18;
 // Up to this version the gather and media counts are stored as floats.
 constexpr std::uint32_t FloatCountsUpToVersion = 10101;
 // Up to this version the last radius values and the two use flags are not stored.
@@ -123,24 +123,24 @@ void PPhotonMap::ExportPov(PPovStream &S) const {
     S.Indent() << kwLoadFile << ' ' << '"' << StringLiteral(FLoadFileName) << '"' << '\n';
   } else {
     if (FUseCountFlag)
-      S.Indent().FieldWidth(KeywordField) << kwCount << FCount << '\n';
+      S.Indent().FieldWidth(PhotonMapKeywordField) << kwCount << FCount << '\n';
     else
-      S.Indent().FieldWidth(KeywordField) << kwSpacing << FSpacing << '\n';
+      S.Indent().FieldWidth(PhotonMapKeywordField) << kwSpacing << FSpacing << '\n';
     const int MaxGather = FMaxGather < FMinGather ? FMinGather : FMaxGather;
-    S.Indent().FieldWidth(KeywordField) << kwGather << FMinGather << ',' << MaxGather << '\n';
-    S.Indent().FieldWidth(KeywordField) << kwMedia << FMaxSteps << ',' << FFactor << '\n';
-    S.Indent().FieldWidth(KeywordField) << kwJitter << FJitter << '\n';
+    S.Indent().FieldWidth(PhotonMapKeywordField) << kwGather << FMinGather << ',' << MaxGather << '\n';
+    S.Indent().FieldWidth(PhotonMapKeywordField) << kwMedia << FMaxSteps << ',' << FFactor << '\n';
+    S.Indent().FieldWidth(PhotonMapKeywordField) << kwJitter << FJitter << '\n';
     if (FUseMaxTraceLevelFlag)
-      S.Indent().FieldWidth(KeywordField) << kwMaxTraceLevel << FMaxTraceLevel << '\n';
+      S.Indent().FieldWidth(PhotonMapKeywordField) << kwMaxTraceLevel << FMaxTraceLevel << '\n';
     if (FUseADCBailoutFlag)
-      S.Indent().FieldWidth(KeywordField) << kwAdcBailout << FAdcBailout << '\n';
-    S.Indent().FieldWidth(KeywordField)
+      S.Indent().FieldWidth(PhotonMapKeywordField) << kwAdcBailout << FAdcBailout << '\n';
+    S.Indent().FieldWidth(PhotonMapKeywordField)
         << kwExpandThresholds << FPercentIncrease << ',' << FExpandMin << '\n';
-    S.Indent().FieldWidth(KeywordField) << kwAutostop << FAutoStop << '\n';
-    S.Indent().FieldWidth(KeywordField) << kwRadius << FRadius << ',' << FRadiusMultiplier << ','
+    S.Indent().FieldWidth(PhotonMapKeywordField) << kwAutostop << FAutoStop << '\n';
+    S.Indent().FieldWidth(PhotonMapKeywordField) << kwRadius << FRadius << ',' << FRadiusMultiplier << ','
                                         << FMediaRadius << ',' << FMediaRadiusMultiplier << '\n';
     if (FSaveToFileFlag)
-      S.Indent().FieldWidth(KeywordField)
+      S.Indent().FieldWidth(PhotonMapKeywordField)
           << kwSaveFile << '"' << StringLiteral(FSaveFileName) << '"' << '\n';
   }
   --S.IndentLevel;

@@ -11,7 +11,7 @@ namespace RVL {
 
 namespace {
 
-constexpr unsigned char KeywordField = 17;
+constexpr unsigned char RadiosityKeywordField = 17;
 // Files up to this version hold a retired flag after the always-sample flag.
 constexpr std::uint32_t RetiredFlagUpToVersion = 10101;
 // A smaller max sample means "no limit" and is left out of the script.
@@ -86,28 +86,28 @@ PRadiosity::PInterface &PRadiosity::Interface() { return FInterface; }
 void PRadiosity::ExportPov(PPovStream &S) const {
   S.Indent() << kwRadiosity << ' ' << '{' << '\n';
   ++S.IndentLevel;
-  S.Indent().FieldWidth(KeywordField) << kwCount << FCount << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwRecursionLimit << FRecursionLimit << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwNearestCount << FNearestCount << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwAdcBailout << FAdcBailout << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwBrightness << FBrightness << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwErrorBound << FErrorBound << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwGrayThreshold << FGrayThreshold << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwLowErrorFactor << FLowErrorFactor << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwCount << FCount << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwRecursionLimit << FRecursionLimit << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwNearestCount << FNearestCount << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwAdcBailout << FAdcBailout << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwBrightness << FBrightness << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwErrorBound << FErrorBound << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwGrayThreshold << FGrayThreshold << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwLowErrorFactor << FLowErrorFactor << '\n';
   if (std::fabs(FMaxSample) >= MaxSampleThreshold)
-    S.Indent().FieldWidth(KeywordField) << kwMaxSample << FMaxSample << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwMinimumReuse << FMinimumReuse << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwAlwaysSample << FAlwaysSampleFlag << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwPretraceEnd << FPretraceEnd << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwPretraceStart << FPretraceStart << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwNormal << FNormalFlag << '\n';
-  S.Indent().FieldWidth(KeywordField) << kwMedia << FMediaFlag << '\n';
+    S.Indent().FieldWidth(RadiosityKeywordField) << kwMaxSample << FMaxSample << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwMinimumReuse << FMinimumReuse << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwAlwaysSample << FAlwaysSampleFlag << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwPretraceEnd << FPretraceEnd << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwPretraceStart << FPretraceStart << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwNormal << FNormalFlag << '\n';
+  S.Indent().FieldWidth(RadiosityKeywordField) << kwMedia << FMediaFlag << '\n';
   // The names are escaped so that a quote or backslash in a path cannot end the string early.
   if (FSaveToFileFlag)
-    S.Indent().FieldWidth(KeywordField)
+    S.Indent().FieldWidth(RadiosityKeywordField)
         << kwSaveFile << '"' << StringLiteral(FSaveFileName) << '"' << '\n';
   if (FLoadFromFileFlag)
-    S.Indent().FieldWidth(KeywordField)
+    S.Indent().FieldWidth(RadiosityKeywordField)
         << kwLoadFile << '"' << StringLiteral(FLoadFileName) << '"' << '\n';
   --S.IndentLevel;
   S.Indent() << '}' << '\n';

@@ -30,7 +30,7 @@ namespace RVL {
 
 namespace {
 
-const char *const Separator =
+const char *const SectionSeparator =
     "// ****************************************************************************";
 
 // The export states that the scene's export changes, and the identifiers' numbering, put back on
@@ -65,7 +65,7 @@ private:
 };
 
 void WriteSectionBanner(PPovStream &S, const char *Title) {
-  S << Separator << "\n" << Title << "\n" << Separator << "\n\n";
+  S << SectionSeparator << "\n" << Title << "\n" << SectionSeparator << "\n\n";
 }
 
 } // namespace
@@ -247,7 +247,7 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
 }
 
 void PScene::PInterface::ExportSceneInfo(PPovStream &S) const {
-  S << Separator << "\n";
+  S << SectionSeparator << "\n";
   S << "// ";
   S.Indent() << "Scene contains:"
              << "\n";
@@ -286,7 +286,7 @@ void PScene::PInterface::ExportSceneInfo(PPovStream &S) const {
   }
   S << "// "
     << "\n";
-  S << Separator << "\n\n";
+  S << SectionSeparator << "\n\n";
 }
 
 } // namespace RVL

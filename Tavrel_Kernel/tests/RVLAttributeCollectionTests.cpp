@@ -23,7 +23,7 @@ using TestDoubles::TestModifier;
 using TestDoubles::TestOpticalAttribute;
 using TestDoubles::TestScene;
 
-std::string ThrownText(const std::function<void()> &F) {
+std::string AttributeCollectionThrownText(const std::function<void()> &F) {
   try {
     F();
   } catch (const std::exception &e) {
@@ -32,7 +32,7 @@ std::string ThrownText(const std::function<void()> &F) {
   return "<nothing thrown>";
 }
 
-bool Mentions(const std::string &Text, const std::string &Part) {
+bool AttributeCollectionMentions(const std::string &Text, const std::string &Part) {
   return Text.find(Part) != std::string::npos;
 }
 
@@ -79,7 +79,7 @@ TEST(AttributeCollectionTest, AdmissionChecksTheScenesIdentifiers) {
   EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse("Gold"));
 
   std::unique_ptr<PFinish> Twin(TestSupport::CreateOptical<PFinish>(idFinish, "Gold"));
-  EXPECT_TRUE(Mentions(ThrownText([&] { Scene.Attributes.Finishes.Add(Twin.get()); }),
+  EXPECT_TRUE(AttributeCollectionMentions(AttributeCollectionThrownText([&] { Scene.Attributes.Finishes.Add(Twin.get()); }),
                        "registration failed - identifier conflict"));
   EXPECT_EQ(Twin->Parent(), nullptr);
   EXPECT_EQ(Scene.Attributes.Finishes.Count(), 0);
@@ -91,7 +91,7 @@ TEST(AttributeCollectionTest, AdmissionChecksTheScenesIdentifiers) {
   // A modifier is never a member.
   auto *Body = new TestModifier("Body");
   EXPECT_TRUE(
-      Mentions(FailedCheckText([&] { Scene.Attributes.Pigments.RegisterCustomAttribute(Body); }),
+      AttributeCollectionMentions(FailedCheckText([&] { Scene.Attributes.Pigments.RegisterCustomAttribute(Body); }),
                "MyAttribute == rhs"));
   EXPECT_EQ(Body->Parent(), nullptr);
   delete Body;
@@ -104,7 +104,7 @@ TEST(AttributeCollectionTest, NameHoldingANulChangesNothing) {
   auto *Gold = TestSupport::CreateOptical<PPigment>(idPigment, "Gold");
   Scene.Attributes.Pigments.Add(Gold);
   const std::string Bad("Silver\0x", 8);
-  EXPECT_TRUE(Mentions(ThrownText([&] { Gold->SetName(Bad); }), "identifier conflict: "));
+  EXPECT_TRUE(AttributeCollectionMentions(AttributeCollectionThrownText([&] { Gold->SetName(Bad); }), "identifier conflict: "));
   EXPECT_EQ(Gold->Name(), "Gold");
   EXPECT_TRUE(Scene.IdentifiersList().IsIdentifierInUse("Gold"));
   Gold->SetName("Silver");
@@ -133,17 +133,17 @@ TEST(AttributeCollectionTest, NamingOnInsertion) {
 
   // A bad index is caught by the check after the naming; the map stays free.
   std::unique_ptr<PColorMap> Late(TestSupport::CreateOptical<PColorMap>(idColorMap, "Red"));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Maps.Interface().InsertElement(9, *Late); }),
+  EXPECT_TRUE(AttributeCollectionMentions(FailedCheckText([&] { Maps.Interface().InsertElement(9, *Late); }),
                        "index >= 0 && index <= FAttributes.Count()"));
   EXPECT_EQ(Late->Parent(), nullptr);
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Maps.Insert(-1, Late.get()); }),
+  EXPECT_TRUE(AttributeCollectionMentions(FailedCheckText([&] { Maps.Insert(-1, Late.get()); }),
                        "index >= 0 && index <= FAttributes.Count()"));
 
   // One that already has a parent is refused before it is renamed.
   TestOpticalAttribute Holder;
   auto *Held = TestSupport::CreateOptical<PColorMap>(idColorMap, "Held");
   Holder.SetChild(Held);
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Maps.Interface().InsertElement(0, *Held); }),
+  EXPECT_TRUE(AttributeCollectionMentions(FailedCheckText([&] { Maps.Interface().InsertElement(0, *Held); }),
                        "rhs.Parent() == NULL"));
   EXPECT_EQ(Held->Name(), "Held");
 }
@@ -182,10 +182,10 @@ TEST(AttributeCollectionTest, VerbsAndPlaceInTheTree) {
     EXPECT_EQ(Verbs.GetCustomAttributeId(R.Verb), R.Id);
     EXPECT_TRUE(I.GetVerbStatus(R.Verb));
     EXPECT_TRUE(
-        Mentions(ThrownText([&] { I.GetVerbStatus("new nothing"); }), "unknown verb new nothing"));
-    const std::string Reparent = ThrownText([&] { I.InsertTo(0, A.Interface()); });
-    EXPECT_TRUE(Mentions(Reparent, "attempt reparent an attribute collection"));
-    EXPECT_TRUE(Mentions(Reparent, std::string("File: ") + R.Unit + "."));
+        AttributeCollectionMentions(AttributeCollectionThrownText([&] { I.GetVerbStatus("new nothing"); }), "unknown verb new nothing"));
+    const std::string Reparent = AttributeCollectionThrownText([&] { I.InsertTo(0, A.Interface()); });
+    EXPECT_TRUE(AttributeCollectionMentions(Reparent, "attempt reparent an attribute collection"));
+    EXPECT_TRUE(AttributeCollectionMentions(Reparent, std::string("File: ") + R.Unit + "."));
     EXPECT_EQ(I.CanInsertTo(0, A.Interface()).Result, irNotAccepted);
     EXPECT_EQ(I.CanInsertTo(0, A.Interface()).Index, -1);
     EXPECT_EQ(I.Caption(), R.Caption);
@@ -195,8 +195,8 @@ TEST(AttributeCollectionTest, VerbsAndPlaceInTheTree) {
     EXPECT_FALSE(I.CanDelete());
     EXPECT_FALSE(I.CanClone());
     EXPECT_TRUE(
-        Mentions(ThrownText([&] { I.Clone(); }), "attempt to clone an attribute collection"));
-    EXPECT_TRUE(Mentions(FailedCheckText([&] { I.DetachFromParent(); }), "'false'"));
+        AttributeCollectionMentions(AttributeCollectionThrownText([&] { I.Clone(); }), "attempt to clone an attribute collection"));
+    EXPECT_TRUE(AttributeCollectionMentions(FailedCheckText([&] { I.DetachFromParent(); }), "'false'"));
     EXPECT_EQ(R.Collection->GetOpticalAttribute(), nullptr);
     EXPECT_EQ(R.Collection->Scene(), &Scene);
   }
@@ -215,7 +215,7 @@ TEST(AttributeCollectionTest, EvaluationAndCopies) {
   EXPECT_EQ(Pigments.Interface().Children(0), Gold);
   EXPECT_EQ(Pigments.Interface().ChildCount(), 1);
   EXPECT_TRUE(
-      Mentions(ThrownText([&] { Pigments.Interface().Children(1); }), "index out of bounds"));
+      AttributeCollectionMentions(AttributeCollectionThrownText([&] { Pigments.Interface().Children(1); }), "index out of bounds"));
 
   EXPECT_FALSE(Pigments.Interface().Evaluated());
   Pigments.Interface().SetEvaluated(true);
@@ -253,7 +253,7 @@ TEST(AttributeCollectionTest, LoadingTheOrder) {
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
-    EXPECT_TRUE(Mentions(ThrownText([&] { LoadBody(Finishes, C.Body); }), C.Failure));
+    EXPECT_TRUE(AttributeCollectionMentions(AttributeCollectionThrownText([&] { LoadBody(Finishes, C.Body); }), C.Failure));
     EXPECT_EQ(Names(Finishes), (std::vector<std::string>{"C", "A", "B"}));
   }
   bool FilerFault = false;
@@ -278,7 +278,7 @@ TEST(AttributeCollectionTest, LoadingTheOrder) {
   Finishes.Clear();
   EXPECT_EQ(Finishes.Count(), 0);
   EXPECT_FALSE(Scene.IdentifiersList().IsIdentifierInUse("A"));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] {
+  EXPECT_TRUE(AttributeCollectionMentions(FailedCheckText([&] {
                          TestOpticalAttribute Stranger;
                          Finishes.DoRemoveCustomAttribute(&Stranger);
                        }),
@@ -308,7 +308,7 @@ TEST(TextureCollectionTest, ViewsVerbsAndOrder) {
   EXPECT_EQ(Textures.NonPatternedTextures()[0], Plain);
   EXPECT_EQ(Textures.NonPatternedTextures()["Plain"], Plain);
   EXPECT_EQ(Textures.PatternedTextures()["Plain"], nullptr);
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Textures.PatternedTextures()[1]; }),
+  EXPECT_TRUE(AttributeCollectionMentions(FailedCheckText([&] { Textures.PatternedTextures()[1]; }),
                        "index>=0 && index< (int) FTextures.size()"));
 
   // Naming on insertion, as for the other collections.
@@ -336,8 +336,8 @@ TEST(TextureCollectionTest, ViewsVerbsAndOrder) {
   EXPECT_EQ(Verbs.GetCustomAttributeId("new material_map"), 0x70510000u);
   EXPECT_TRUE(I.GetVerbStatus("new material_map"));
   EXPECT_TRUE(
-      Mentions(ThrownText([&] { I.GetVerbStatus("new pigment"); }), "unknown verb new pigment"));
-  EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertTo(0, Scene.Attributes.Interface()); }),
+      AttributeCollectionMentions(AttributeCollectionThrownText([&] { I.GetVerbStatus("new pigment"); }), "unknown verb new pigment"));
+  EXPECT_TRUE(AttributeCollectionMentions(AttributeCollectionThrownText([&] { I.InsertTo(0, Scene.Attributes.Interface()); }),
                        "attempt reparent an attribute collection"));
 
   // Files before 10141 hold no order; later ones reorder the textures but not the views.
@@ -345,7 +345,7 @@ TEST(TextureCollectionTest, ViewsVerbsAndOrder) {
   EXPECT_EQ(Names(Textures), (std::vector<std::string>{"Plain0", "Checks", "Plain"}));
   LoadBody(Textures, OrderBody(3, {"Plain", "Checks", "Plain0"}), 10141);
   EXPECT_EQ(Names(Textures), (std::vector<std::string>{"Plain", "Checks", "Plain0"}));
-  EXPECT_TRUE(Mentions(ThrownText([&] {
+  EXPECT_TRUE(AttributeCollectionMentions(AttributeCollectionThrownText([&] {
                          LoadBody(Textures, OrderBody(3, {"Plain", "Plain", "Checks"}), 10141);
                        }),
                        "named twice"));

@@ -154,7 +154,7 @@ TEST(BicubicBezierPatch, MeshFollowsTheNetAndItsDivisions) {
   EXPECT_GT(Box.Max()[1], 0.0);
 }
 
-std::string Chunk(const std::string &Body) {
+std::string BicubicBezierPatchChunk(const std::string &Body) {
   return Le<std::uint32_t>(idBicubicBezierPatch) +
          Le<std::uint32_t>(std::uint32_t(Body.size() + 4)) + Body + Le<std::uint32_t>(0xFFFFFFFF);
 }
@@ -186,7 +186,7 @@ TEST(BicubicBezierPatch, ChunksOfBothLayouts) {
                               Le<std::int32_t>(2000000000) + Le<std::int32_t>(5) +
                               Le<float>(9.0f) + Points;
   PBicubicBezierPatch Bounded(TestDoubles::ModelInfo());
-  LoadChunk(Chunk(Damaged), Bounded, 10480);
+  LoadChunk(BicubicBezierPatchChunk(Damaged), Bounded, 10480);
   EXPECT_EQ(Bounded.USteps(), 1);
   EXPECT_EQ(Bounded.VSteps(), 10);
   EXPECT_EQ(Bounded.Divisions(), 20);

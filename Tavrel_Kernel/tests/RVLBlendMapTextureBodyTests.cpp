@@ -19,7 +19,7 @@ using namespace OpticalTest;
 using TestDoubles::FailedCheckText;
 using TestDoubles::TestScene;
 
-PBlendMapTextureBody *NewBlend(const std::string &Name = "B") {
+PBlendMapTextureBody *NewBlendTexture(const std::string &Name = "B") {
   return Make<PBlendMapTextureBody>(idBlendMapTextureBody, Name);
 }
 
@@ -52,7 +52,7 @@ PPigment *NamedPigment(TestScene &Scene, const std::string &Name) {
 }
 
 TEST(BlendMapTextureBodyTest, ScriptOfPatternMapAndWave) {
-  std::unique_ptr<PBlendMapTextureBody> Body(NewBlend());
+  std::unique_ptr<PBlendMapTextureBody> Body(NewBlendTexture());
   Body->Pattern().SetPattern(PTexturePattern::ptBozo);
   EXPECT_EQ(Script(*Body), "bozo\n");
   PScriptSanityCheckReport Report;
@@ -82,7 +82,7 @@ TEST(BlendMapTextureBodyTest, PigmentPatternRefersToANamedPigment) {
   PPigment *Marble = NamedPigment(Scene, "Marble_Pigment");
   PPatternedTexture *Texture = Make<PPatternedTexture>(idPatternedTexture, "Stone");
   Scene.Attributes.Textures.Add(Texture);
-  PBlendMapTextureBody *Body = NewBlend();
+  PBlendMapTextureBody *Body = NewBlendTexture();
   Texture->SetTextureBody(Body);
   Body->Pattern().SetPattern(PTexturePattern::ptPigmentPattern);
   EXPECT_EQ(Script(*Body), "");
@@ -101,13 +101,13 @@ TEST(BlendMapTextureBodyTest, PigmentPatternRefersToANamedPigment) {
 
   // Saved and read back by name, looked up in the scene's pigments.
   const std::string Saved = Chunk(*Body);
-  PBlendMapTextureBody *Reread = NewBlend("R");
+  PBlendMapTextureBody *Reread = NewBlendTexture("R");
   PPatternedTexture *Other = Make<PPatternedTexture>(idPatternedTexture, "Other");
   Scene.Attributes.Textures.Add(Other);
   Other->SetTextureBody(Reread);
   Load(*Reread, Saved);
   EXPECT_EQ(Reread->Pigment(), Marble);
-  PBlendMapTextureBody *Lost = NewBlend("L");
+  PBlendMapTextureBody *Lost = NewBlendTexture("L");
   PPatternedTexture *Third = Make<PPatternedTexture>(idPatternedTexture, "Third");
   Scene.Attributes.Textures.Add(Third);
   Third->SetTextureBody(Lost);
@@ -140,12 +140,12 @@ TEST(BlendMapTextureBodyTest, PigmentPatternRefersToANamedPigment) {
 }
 
 TEST(BlendMapTextureBodyTest, ChunksByteForByte) {
-  std::unique_ptr<PBlendMapTextureBody> Empty(NewBlend("E"));
+  std::unique_ptr<PBlendMapTextureBody> Empty(NewBlendTexture("E"));
   EXPECT_EQ(Chunk(*Empty),
             Framed(idBlendMapTextureBody, Text("E") + Chunk(Empty->Pattern()) + Text("")));
   EXPECT_EQ(Chunk(Empty->Pattern()).substr(0, 4), Le<std::uint32_t>(0x70330000));
 
-  std::unique_ptr<PBlendMapTextureBody> Full(NewBlend("F"));
+  std::unique_ptr<PBlendMapTextureBody> Full(NewBlendTexture("F"));
   Full->Pattern().SetPattern(PTexturePattern::ptWood);
   Full->SetTextureMap(TwoEntryMap());
   Full->SetWaveModifier(Make<PWaveModifier>(idWaveModifier, "W"));
@@ -153,7 +153,7 @@ TEST(BlendMapTextureBodyTest, ChunksByteForByte) {
       idBlendMapTextureBody, Text("F") + Chunk(Full->Pattern()) + Chunk(*Full->TextureMap()) +
                                  Chunk(*Full->WaveModifier()) + Text(""));
   EXPECT_EQ(Chunk(*Full), Expected);
-  std::unique_ptr<PBlendMapTextureBody> Loaded(NewBlend("X"));
+  std::unique_ptr<PBlendMapTextureBody> Loaded(NewBlendTexture("X"));
   Load(*Loaded, Expected);
   EXPECT_EQ(Chunk(*Loaded), Expected);
   EXPECT_EQ(Loaded->Pattern().Pattern(), PTexturePattern::ptWood);
@@ -162,7 +162,7 @@ TEST(BlendMapTextureBodyTest, ChunksByteForByte) {
 
   // A pattern chunk of another class is refused by the filer.
   std::unique_ptr<PWaveModifier> Wave(Make<PWaveModifier>(idWaveModifier, "W"));
-  std::unique_ptr<PBlendMapTextureBody> Wrong(NewBlend("X"));
+  std::unique_ptr<PBlendMapTextureBody> Wrong(NewBlendTexture("X"));
   EXPECT_TRUE(Mentions(
       ThrownText([&] { Load(*Wrong, Framed(idBlendMapTextureBody, Text("X") + Chunk(*Wave))); }),
       "mismatched Identifier/id chunk"));
@@ -193,7 +193,7 @@ TEST(BlendMapTextureBodyTest, PatternChecksAndFileDependencies) {
     for (const auto &C : Cases) {
       SCOPED_TRACE(std::string(C.Name) + (WithMap ? " with a map" : ""));
       std::unique_ptr<PPatternedTexture> Owner(Make<PPatternedTexture>(idPatternedTexture, "O"));
-      PBlendMapTextureBody *Body = NewBlend();
+      PBlendMapTextureBody *Body = NewBlendTexture();
       Owner->SetTextureBody(Body);
       Body->Pattern().SetPattern(C.Kind);
       Body->Pattern().SetImageFileName(C.Image);
@@ -231,7 +231,7 @@ TEST(BlendMapTextureBodyTest, PatternChecksAndFileDependencies) {
 
 TEST(BlendMapTextureBodyTest, InsertionChildrenVerbsCopyAndParser) {
   std::unique_ptr<PPatternedTexture> Owner(Make<PPatternedTexture>(idPatternedTexture, "O"));
-  PBlendMapTextureBody *Body = NewBlend();
+  PBlendMapTextureBody *Body = NewBlendTexture();
   Owner->SetTextureBody(Body);
   PBlendMapTextureBody::PInterface &I = Body->Interface();
   std::unique_ptr<PWaveModifier> Wave(Make<PWaveModifier>(idWaveModifier, "W"));

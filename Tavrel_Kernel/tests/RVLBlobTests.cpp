@@ -21,19 +21,19 @@ using AnimationTest::FailsCheck;
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
 
-template <class T> T *Make(std::uint32_t Id, const std::string &Name) {
+template <class T> T *BlobMake(std::uint32_t Id, const std::string &Name) {
   SceneFileTest::InstallFactories();
   return CreateModel<T>(Id, Name);
 }
 
 PSphericalBlobComponent *Sphere(const std::string &Name, double Radius = 1.0) {
-  auto *S = Make<PSphericalBlobComponent>(idSphericalBlobComponent, Name);
+  auto *S = BlobMake<PSphericalBlobComponent>(idSphericalBlobComponent, Name);
   S->Radius().SetValue(Radius, -1);
   return S;
 }
 
 PCylindricalBlobComponent *Cylinder(const std::string &Name) {
-  return Make<PCylindricalBlobComponent>(idCylindricalBlobComponent, Name);
+  return BlobMake<PCylindricalBlobComponent>(idCylindricalBlobComponent, Name);
 }
 
 template <class T> void Place(T &Item, double X, double Y, double Z) {
@@ -42,7 +42,7 @@ template <class T> void Place(T &Item, double X, double Y, double Z) {
   Item.Transform().Translation().Z()->SetValue(Z, -1);
 }
 
-std::string Script(const PItem &Item) {
+std::string BlobScript(const PItem &Item) {
   PPovStream S;
   Item.ExportPov(S);
   return S.Text();
@@ -133,8 +133,8 @@ TEST(BlobComponent, ScriptsOfNewComponents) {
                            "  -0.5000000*y,0.5000000*y,1.000000\n"
                            "  strength 1.000000\n"
                            "}\n");
-  EXPECT_NE(Script(*S).find("sphere {  // Ball\n"), std::string::npos);
-  EXPECT_NE(Script(*S).find("}  // end Ball\n"), std::string::npos);
+  EXPECT_NE(BlobScript(*S).find("sphere {  // Ball\n"), std::string::npos);
+  EXPECT_NE(BlobScript(*S).find("}  // end Ball\n"), std::string::npos);
 }
 
 TEST(BlobComponent, TextureBlockFollowsTheAttributeSpace) {
@@ -149,14 +149,14 @@ TEST(BlobComponent, TextureBlockFollowsTheAttributeSpace) {
   S->SetScene(&Scene);
   S->SetTexture(Texture);
   Place(*S, 1, 0, 0);
-  const std::string Local = Script(*S);
+  const std::string Local = BlobScript(*S);
   const auto Strength = Local.find("strength"), Tex = Local.find("texture { T1 }"),
              Move = Local.find("translate");
   ASSERT_NE(Tex, std::string::npos);
   EXPECT_LT(Strength, Tex);
   EXPECT_LT(Tex, Move);
   S->SetAttributeSpace(PBlobComponent::asWorld);
-  const std::string World = Script(*S);
+  const std::string World = BlobScript(*S);
   EXPECT_LT(World.find("translate"), World.find("texture { T1 }"));
   EXPECT_EQ(S->Interface().AttributeSpace(), 2);
   EXPECT_TRUE(FailsCheck([&] { S->SetAttributeSpace(PBlobComponent::Attribute_Space(2)); },
@@ -216,7 +216,7 @@ TEST(BlobComponent, ParametersAndInterface) {
 }
 
 TEST(Blob, NewBlobAndItsSettings) {
-  std::unique_ptr<PBlob> Blob(Make<PBlob>(idBlob, "Goo"));
+  std::unique_ptr<PBlob> Blob(BlobMake<PBlob>(idBlob, "Goo"));
   EXPECT_DOUBLE_EQ(Blob->Threshold().Value(0), 1.0);
   EXPECT_FALSE(Blob->Sturm());
   EXPECT_TRUE(Blob->Hierarchy());
@@ -242,7 +242,7 @@ TEST(Blob, NewBlobAndItsSettings) {
 }
 
 TEST(Blob, InsertionAndTheComponentListDropTheMesh) {
-  std::unique_ptr<PBlob> Blob(Make<PBlob>(idBlob, "Goo"));
+  std::unique_ptr<PBlob> Blob(BlobMake<PBlob>(idBlob, "Goo"));
   auto *A = Sphere("A");
   Blob->AddChild(A);
   PProgressReporter Reporter;
@@ -279,7 +279,7 @@ TEST(Blob, InsertionAndTheComponentListDropTheMesh) {
   EXPECT_EQ(AnimationTest::ExceptionMessage([&] { Blob->Children(2); }), "index out of bounds");
 
   // Other parents refuse components.
-  std::unique_ptr<PCSG> Csg(Make<PCSG>(idCSG, "Csg"));
+  std::unique_ptr<PCSG> Csg(BlobMake<PCSG>(idCSG, "Csg"));
   std::unique_ptr<PSphericalBlobComponent> D(Sphere("D"));
   EXPECT_EQ(D->Interface().CanInsertTo(0, Csg->Interface()).Index, -1);
 }
@@ -308,7 +308,7 @@ TEST(Blob, EvaluatedMeshesOfComponentSets) {
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Label);
-    std::unique_ptr<PBlob> Blob(Make<PBlob>(idBlob, "Goo"));
+    std::unique_ptr<PBlob> Blob(BlobMake<PBlob>(idBlob, "Goo"));
     C.Fill(*Blob);
     Blob->Threshold().SetValue(C.Threshold, -1);
     Blob->SetGridResolution(10.0f);
@@ -331,7 +331,7 @@ TEST(Blob, EvaluatedMeshesOfComponentSets) {
 }
 
 TEST(Blob, TwoSpheresMeetAtTheMidpointDependingOnTheThreshold) {
-  std::unique_ptr<PBlob> Blob(Make<PBlob>(idBlob, "Goo"));
+  std::unique_ptr<PBlob> Blob(BlobMake<PBlob>(idBlob, "Goo"));
   auto *S2 = Sphere("S2");
   Place(*S2, 1.5, 0, 0);
   Blob->AddChild(Sphere("S1"));
@@ -342,7 +342,7 @@ TEST(Blob, TwoSpheresMeetAtTheMidpointDependingOnTheThreshold) {
 }
 
 TEST(Blob, CancelLeavesItUnevaluatedAndLoadFacesAddsNothing) {
-  std::unique_ptr<PBlob> Blob(Make<PBlob>(idBlob, "Goo"));
+  std::unique_ptr<PBlob> Blob(BlobMake<PBlob>(idBlob, "Goo"));
   Blob->AddChild(Sphere("S", 2.0));
   Blob->Threshold().SetValue(0.5, -1);
   PProgressReporter Reporter;
@@ -366,7 +366,7 @@ TEST(Blob, CancelLeavesItUnevaluatedAndLoadFacesAddsNothing) {
 }
 
 TEST(Blob, FacesFollowTheTransform) {
-  std::unique_ptr<PBlob> Blob(Make<PBlob>(idBlob, "Goo"));
+  std::unique_ptr<PBlob> Blob(BlobMake<PBlob>(idBlob, "Goo"));
   Blob->AddChild(Sphere("S", 2.0));
   Blob->Threshold().SetValue(0.25, -1);
   Place(*Blob, 10, 0, 0);
@@ -382,7 +382,7 @@ TEST(Blob, FacesFollowTheTransform) {
 }
 
 TEST(Blob, BoundingBoxIsTheUnionOfTheComponents) {
-  std::unique_ptr<PBlob> Blob(Make<PBlob>(idBlob, "Goo"));
+  std::unique_ptr<PBlob> Blob(BlobMake<PBlob>(idBlob, "Goo"));
   PBoundingBox Box;
   Box.SetBounds(Vector3D(7, 7, 7), Vector3D(8, 8, 8));
   Blob->GetUntransformedBoundingBox(Box, 0);
@@ -402,7 +402,7 @@ TEST(Blob, ScriptAndReports) {
   SceneFileTest::InstallFactories();
   PSession Session;
   PScene &Scene = *Session.Scene();
-  auto *Blob = AddTopLevel(Scene, Make<PBlob>(idBlob, "Goo"));
+  auto *Blob = AddTopLevel(Scene, BlobMake<PBlob>(idBlob, "Goo"));
   PScriptSanityCheckReport Report;
   Blob->Interface().LoadScriptReport(Report, true);
   ASSERT_GE(Report.Count(), 1);
@@ -444,7 +444,7 @@ TEST(Blob, ChunkAndSceneFileBringBackTheComponents) {
   SceneFileTest::InstallFactories();
   PSession Session;
   PScene &Scene = *Session.Scene();
-  auto *Blob = AddTopLevel(Scene, Make<PBlob>(idBlob, "Goo"));
+  auto *Blob = AddTopLevel(Scene, BlobMake<PBlob>(idBlob, "Goo"));
   auto *S = Sphere("Ball", 0.5);
   S->SetScene(&Scene);
   Blob->AddChild(S);
@@ -482,7 +482,7 @@ TEST(Blob, ChunkAndSceneFileBringBackTheComponents) {
   EXPECT_EQ(Before.Text(), After.Text());
 
   // A stored resolution out of range is clamped; the component count must match.
-  std::unique_ptr<PBlob> Old(Make<PBlob>(idBlob, "Old"));
+  std::unique_ptr<PBlob> Old(BlobMake<PBlob>(idBlob, "Old"));
   const std::string Chunk = AnimationTest::MakeChunk(idBlob, [&](PFiler &F) {
     Blob->PShape::Save(F);
     F << false << true << 0.5f << Blob->Threshold() << 0 << false;
@@ -490,7 +490,7 @@ TEST(Blob, ChunkAndSceneFileBringBackTheComponents) {
   AnimationTest::LoadChunk(Chunk, *Old, 10480);
   EXPECT_FALSE(Old->OverrideChildrenColor());
   EXPECT_FLOAT_EQ(Old->GridResolution(), 1.0f);
-  std::unique_ptr<PBlob> Short(Make<PBlob>(idBlob, "Short"));
+  std::unique_ptr<PBlob> Short(BlobMake<PBlob>(idBlob, "Short"));
   const std::string Miscounted = AnimationTest::MakeChunk(idBlob, [&](PFiler &F) {
     Blob->PShape::Save(F);
     F << false << true << 4.0f << Blob->Threshold() << 1 << false;
@@ -500,7 +500,7 @@ TEST(Blob, ChunkAndSceneFileBringBackTheComponents) {
 }
 
 TEST(Blob, CopyIsUnevaluatedAndOwnsClones) {
-  std::unique_ptr<PBlob> Blob(Make<PBlob>(idBlob, "Goo"));
+  std::unique_ptr<PBlob> Blob(BlobMake<PBlob>(idBlob, "Goo"));
   Blob->AddChild(Sphere("S"));
   PProgressReporter Reporter;
   Blob->Evaluate(Reporter, 0);
@@ -518,7 +518,7 @@ TEST(Blob, CopyIsUnevaluatedAndOwnsClones) {
 // component is drawn under its own name and the blob's own name is back on the stack at the end.
 TEST(Blob, DrawingUsesOneSelectionNamePerComponent) {
   Testing::POffscreenContext Context(32, 32);
-  std::unique_ptr<PBlob> Blob(Make<PBlob>(idBlob, "Goo"));
+  std::unique_ptr<PBlob> Blob(BlobMake<PBlob>(idBlob, "Goo"));
   for (const char *Name : {"A", "B", "C"})
     Blob->AddChild(Sphere(Name));
   static_cast<PModel *>(Blob->Children(1))->SetVisibleInEditor(false);
@@ -566,7 +566,7 @@ TEST(Blob, DrawingUsesOneSelectionNamePerComponent) {
 }
 
 TEST(Blob, OverrideColourAnswersTheBlobsColour) {
-  std::unique_ptr<PBlob> Blob(Make<PBlob>(idBlob, "Goo"));
+  std::unique_ptr<PBlob> Blob(BlobMake<PBlob>(idBlob, "Goo"));
   auto *S = Sphere("S");
   Blob->AddChild(S);
   Blob->ModelColor() = PModelColor(0.1f, 0.2f, 0.3f, 0);

@@ -20,7 +20,7 @@ namespace {
 
 using SceneFileTest::CreateModel;
 
-bool HasPovray() { return std::system("command -v povray > /dev/null 2>&1") == 0; }
+using TestDoubles::HasPovray;
 
 bool MeshInside(PFaces &Mesh, const Vector3D &At) {
   auto *Probe = new PTriangularFace;

@@ -8,10 +8,10 @@ namespace RVL {
 namespace {
 
 using namespace AnimationTest;
-constexpr auto Kind = PParameter::PInterface::pkRenderControl;
+constexpr auto BooleanParameterKind = PParameter::PInterface::pkRenderControl;
 
 TEST(BooleanParameterTest, ValuesInsertionAndChunks) {
-  PBooleanParameter parameter("hollow", true, Kind);
+  PBooleanParameter parameter("hollow", true, BooleanParameterKind);
   EXPECT_TRUE(parameter.Value(-1));
   EXPECT_EQ(SaveChunk(parameter), Le<std::uint32_t>(0xE0160000) + Le<std::uint32_t>(6) +
                                       LeBool(true) + Le<std::uint32_t>(0xFFFFFFFF));
@@ -27,7 +27,7 @@ TEST(BooleanParameterTest, ValuesInsertionAndChunks) {
   parameter.SetValue(false, 8);
   EXPECT_FALSE(parameter.Value(4));
   EXPECT_TRUE(parameter.Value(-1));
-  PBooleanParameter loaded("hollow", Kind);
+  PBooleanParameter loaded("hollow", BooleanParameterKind);
   LoadChunk(SaveChunk(parameter), loaded, 10331);
   EXPECT_TRUE(loaded.Value(-1));
   EXPECT_FALSE(loaded.Value(4));

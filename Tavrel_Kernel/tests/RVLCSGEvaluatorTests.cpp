@@ -108,7 +108,7 @@ Bytes Saved(const PCSGEvaluator &Evaluator) {
 }
 
 // Reads a record with the given models known to the reader (and "Gone" a missing plug-in's).
-void Load(PCSGEvaluator &Evaluator, const Bytes &Record, std::vector<PModel *> Models) {
+void CSGEvaluatorLoad(PCSGEvaluator &Evaluator, const Bytes &Record, std::vector<PModel *> Models) {
   std::istringstream In(std::string(Record.begin(), Record.end()), std::ios::binary);
   PFiler Filer;
   Filer.SetInputStream(&In);
@@ -149,7 +149,7 @@ TEST(CSGEvaluatorTest, RecordHoldsOneRunPerModelAndListByteForByte) {
   EXPECT_EQ(Expected.size(), 4u + 410 + 210 + 4 + 260);
 
   PCSGEvaluator Loaded;
-  Load(Loaded, Expected, {&Sphere, &Box});
+  CSGEvaluatorLoad(Loaded, Expected, {&Sphere, &Box});
   ASSERT_EQ(Loaded.TriangularFaces.size(), 3u);
   ASSERT_EQ(Loaded.QuadrangularFaces.size(), 1u);
   EXPECT_EQ(Loaded.TriangularFaces.front()->Model, FirstModel);
@@ -189,11 +189,11 @@ TEST(CSGEvaluatorTest, TrianglesOnlyAndMissingModels) {
   PutString(WithGone, "Box");
   PutQuadrangle(WithGone, *std::unique_ptr<PQuadrangularFace>(Quadrangle(&Box, 1)));
   PCSGEvaluator Loaded;
-  Load(Loaded, WithGone, {&Box});
+  CSGEvaluatorLoad(Loaded, WithGone, {&Box});
   EXPECT_EQ(Loaded.TriangularFaces.size(), 1u);
   EXPECT_EQ(Loaded.QuadrangularFaces.size(), 1u);
   // Loading into a filled evaluator fails its check.
-  EXPECT_THROW(Load(Loaded, WithGone, {&Box}), EAssertionFailed);
+  EXPECT_THROW(CSGEvaluatorLoad(Loaded, WithGone, {&Box}), EAssertionFailed);
 }
 
 TEST(CSGEvaluatorTest, DamagedRecordsThrow) {
@@ -219,7 +219,7 @@ TEST(CSGEvaluatorTest, DamagedRecordsThrow) {
     SCOPED_TRACE(c.second);
     PCSGEvaluator Loaded;
     try {
-      Load(Loaded, *c.first, {&Box});
+      CSGEvaluatorLoad(Loaded, *c.first, {&Box});
       ADD_FAILURE() << "no exception";
     } catch (const PFilerException &e) {
       EXPECT_NE(std::string(e.what()).find(c.second), std::string::npos) << e.what();
@@ -230,7 +230,7 @@ TEST(CSGEvaluatorTest, DamagedRecordsThrow) {
   PutWord(Empty, 0);
   PCSGEvaluator Loaded;
   try {
-    Load(Loaded, Empty, {&Box});
+    CSGEvaluatorLoad(Loaded, Empty, {&Box});
     ADD_FAILURE() << "no check";
   } catch (const EAssertionFailed &e) {
     EXPECT_NE(std::string(e.what()).find("'n > 0'"), std::string::npos) << e.what();

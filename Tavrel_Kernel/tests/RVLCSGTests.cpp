@@ -23,7 +23,7 @@ namespace {
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
 
-template <class T> T *Make(std::uint32_t Id, const std::string &Name) {
+template <class T> T *CSGMake(std::uint32_t Id, const std::string &Name) {
   SceneFileTest::InstallFactories();
   return CreateModel<T>(Id, Name);
 }
@@ -53,9 +53,9 @@ double Volume(const PCSGEvaluator &Mesh) {
 // A CSG object of two unit boxes, the second moved by (0.5, 0.25, 0.25): they overlap in a box
 // of 0.5 x 0.75 x 0.75 and share no face plane.
 std::unique_ptr<PCSG> TwoBoxes(PCSG::Boolean_Operation Operation) {
-  std::unique_ptr<PCSG> Csg(Make<PCSG>(idCSG, "Csg"));
-  auto *A = Make<PBox>(idBox, "A");
-  auto *B = Make<PBox>(idBox, "B");
+  std::unique_ptr<PCSG> Csg(CSGMake<PCSG>(idCSG, "Csg"));
+  auto *A = CSGMake<PBox>(idBox, "A");
+  auto *B = CSGMake<PBox>(idBox, "B");
   Place(*B, 0.5, 0.25, 0.25);
   Csg->AddChild(A);
   Csg->AddChild(B);
@@ -89,8 +89,8 @@ TEST(CSG, OperationsOnTwoBoxesEncloseTheExpectedVolumes) {
 TEST(CSG, NestedUnderAMirrorKeepsItsVolumePositive) {
   auto Inner = TwoBoxes(PCSG::boIntersection);
   Inner->Transform().Scaling().X()->SetValue(-2.0, -1);
-  std::unique_ptr<PCSG> Outer(Make<PCSG>(idCSG, "Outer"));
-  auto *Big = Make<PBox>(idBox, "Big");
+  std::unique_ptr<PCSG> Outer(CSGMake<PCSG>(idCSG, "Outer"));
+  auto *Big = CSGMake<PBox>(idBox, "Big");
   Big->LengthX().SetValue(10.0, -1);
   Big->LengthY().SetValue(10.0, -1);
   Big->LengthZ().SetValue(10.0, -1);
@@ -106,7 +106,7 @@ TEST(CSG, NestedUnderAMirrorKeepsItsVolumePositive) {
 
 TEST(CSG, EvaluationReportsProgressAndRestoresTheReporter) {
   auto Csg = TwoBoxes(PCSG::boMerge);
-  Csg->AddChild(Make<PLight>(idLight, "Lamp"));
+  Csg->AddChild(CSGMake<PLight>(idLight, "Lamp"));
   PProgressReporter Reporter;
   Reporter.SetCount(7);
   Reporter.SetDone(3);
@@ -177,19 +177,19 @@ TEST(CSG, ChangesThatAlterTheResultDropTheMesh) {
   Csg->Evaluate(Reporter, 0);
   Csg->SetOperation(PCSG::boMerge);
   Csg->SetSplitUnion(false);
-  Csg->AddChild(Make<PLight>(idLight, "Lamp"));
+  Csg->AddChild(CSGMake<PLight>(idLight, "Lamp"));
   EXPECT_TRUE(Csg->Evaluated());
   Csg->SetOperation(PCSG::boUnion);
   EXPECT_FALSE(Csg->Evaluated());
   Csg->Evaluate(Reporter, 0);
-  Csg->AddChild(Make<PSphere>(idSphere, "Ball"));
+  Csg->AddChild(CSGMake<PSphere>(idSphere, "Ball"));
   EXPECT_FALSE(Csg->Evaluated());
 }
 
 TEST(CSG, InsertionClampsTheIndexAndRefusesCycles) {
   auto Csg = TwoBoxes(PCSG::boUnion);
-  Csg->AddChild(Make<PSphere>(idSphere, "Ball"));
-  std::unique_ptr<PCSG> Other(Make<PCSG>(idCSG, "Other"));
+  Csg->AddChild(CSGMake<PSphere>(idSphere, "Ball"));
+  std::unique_ptr<PCSG> Other(CSGMake<PCSG>(idCSG, "Other"));
   auto &Interface = Csg->Interface();
   InsertResult Low = Interface.CanInsertCSG(-5, *Other);
   EXPECT_EQ(Low.Result, irOk);
@@ -202,30 +202,30 @@ TEST(CSG, InsertionClampsTheIndexAndRefusesCycles) {
   EXPECT_EQ(Csg->Children(1), Other.release());
 }
 
-std::string Script(const PModel &Model) {
+std::string CSGScript(const PModel &Model) {
   PPovStream S;
   Model.ExportPov(S);
   return S.Text();
 }
 
 TEST(CSG, ScriptWritesTheOperationAndItsOptions) {
-  std::unique_ptr<PCSG> Csg(Make<PCSG>(idCSG, "Csg"));
-  EXPECT_EQ(Script(*Csg).find("split_union"), std::string::npos);
+  std::unique_ptr<PCSG> Csg(CSGMake<PCSG>(idCSG, "Csg"));
+  EXPECT_EQ(CSGScript(*Csg).find("split_union"), std::string::npos);
   Csg->SetSplitUnion(false);
   Csg->SetCutawayTextures(true);
-  EXPECT_NE(Script(*Csg).find("union {"), std::string::npos);
-  EXPECT_NE(Script(*Csg).find("split_union off\n"), std::string::npos);
-  EXPECT_EQ(Script(*Csg).find("cutaway_textures"), std::string::npos);
+  EXPECT_NE(CSGScript(*Csg).find("union {"), std::string::npos);
+  EXPECT_NE(CSGScript(*Csg).find("split_union off\n"), std::string::npos);
+  EXPECT_EQ(CSGScript(*Csg).find("cutaway_textures"), std::string::npos);
   Csg->SetOperation(PCSG::boIntersection);
-  EXPECT_NE(Script(*Csg).find("intersection {"), std::string::npos);
-  EXPECT_NE(Script(*Csg).find("cutaway_textures\n"), std::string::npos);
-  EXPECT_EQ(Script(*Csg).find("split_union"), std::string::npos);
-  auto *Hidden = Make<PSphere>(idSphere, "Hidden");
+  EXPECT_NE(CSGScript(*Csg).find("intersection {"), std::string::npos);
+  EXPECT_NE(CSGScript(*Csg).find("cutaway_textures\n"), std::string::npos);
+  EXPECT_EQ(CSGScript(*Csg).find("split_union"), std::string::npos);
+  auto *Hidden = CSGMake<PSphere>(idSphere, "Hidden");
   Hidden->SetVisibleInRender(false);
   Csg->AddChild(Hidden);
-  Csg->AddChild(Make<PBox>(idBox, "Shown"));
-  EXPECT_EQ(Script(*Csg).find("sphere"), std::string::npos);
-  EXPECT_NE(Script(*Csg).find("box"), std::string::npos);
+  Csg->AddChild(CSGMake<PBox>(idBox, "Shown"));
+  EXPECT_EQ(CSGScript(*Csg).find("sphere"), std::string::npos);
+  EXPECT_NE(CSGScript(*Csg).find("box"), std::string::npos);
   PScriptSanityCheckReport Report;
   Csg->Interface().LoadScriptReport(Report, true);
   EXPECT_EQ(Report.Count(), 0);
@@ -285,16 +285,16 @@ TEST(CSG, SceneFileBringsBackTheTreeAndTheMesh) {
   SceneFileTest::InstallFactories();
   PSession Session;
   PScene &Scene = *Session.Scene();
-  auto *Csg = AddTopLevel(Scene, Make<PCSG>(idCSG, "Cut"));
-  auto *A = Make<PBox>(idBox, "A");
+  auto *Csg = AddTopLevel(Scene, CSGMake<PCSG>(idCSG, "Cut"));
+  auto *A = CSGMake<PBox>(idBox, "A");
   A->SetScene(&Scene);
   Csg->AddChild(A);
-  auto *B = Make<PSphere>(idSphere, "B");
+  auto *B = CSGMake<PSphere>(idSphere, "B");
   B->SetScene(&Scene);
   Csg->AddChild(B);
   Csg->SetOperation(PCSG::boDifference);
-  auto *Group = AddTopLevel(Scene, Make<PLightGroup>(idLightGroup, "Lit"));
-  auto *Lamp = Make<PLight>(idLight, "Lamp");
+  auto *Group = AddTopLevel(Scene, CSGMake<PLightGroup>(idLightGroup, "Lit"));
+  auto *Lamp = CSGMake<PLight>(idLight, "Lamp");
   Lamp->SetScene(&Scene);
   Group->AddChild(Lamp);
   Group->SetGlobalLights(false);
@@ -356,7 +356,7 @@ TEST(CSG, UnionThatFailsItsCheckOwnsEveryFaceOnce) {
 // Light groups
 
 TEST(LightGroup, NewGroupExportsItsThreeLines) {
-  std::unique_ptr<PLightGroup> Group(Make<PLightGroup>(idLightGroup, "Group"));
+  std::unique_ptr<PLightGroup> Group(CSGMake<PLightGroup>(idLightGroup, "Group"));
   PPovStream S;
   S.SetCommentClosingBrace(false);
   S.SetCommentOpeningBrace(false);
@@ -365,14 +365,14 @@ TEST(LightGroup, NewGroupExportsItsThreeLines) {
 }
 
 TEST(LightGroup, UnionMeshFollowsTheTransformAndMirrors) {
-  std::unique_ptr<PLightGroup> Group(Make<PLightGroup>(idLightGroup, "Group"));
-  Group->AddChild(Make<PLight>(idLight, "Lamp"));
+  std::unique_ptr<PLightGroup> Group(CSGMake<PLightGroup>(idLightGroup, "Group"));
+  Group->AddChild(CSGMake<PLight>(idLight, "Lamp"));
   PProgressReporter Reporter;
   Group->Evaluate(Reporter, 0);
   EXPECT_FALSE(Group->Evaluated()); // lights alone take no part
-  auto *A = Make<PBox>(idBox, "A");
+  auto *A = CSGMake<PBox>(idBox, "A");
   Group->AddChild(A);
-  auto *B = Make<PBox>(idBox, "B");
+  auto *B = CSGMake<PBox>(idBox, "B");
   Place(*B, 3.0, 0.0, 0.0);
   Group->AddChild(B);
   Group->Transform().Scaling().X()->SetValue(-1.0, -1);
@@ -390,14 +390,14 @@ TEST(LightGroup, UnionMeshFollowsTheTransformAndMirrors) {
   }
   EXPECT_NEAR(Sum, 2.0, 1e-9); // still outward after the mirror
   EXPECT_LT(MinX, -3.0);
-  Group->AddChild(Make<PLight>(idLight, "Lamp2"));
+  Group->AddChild(CSGMake<PLight>(idLight, "Lamp2"));
   EXPECT_TRUE(Group->Evaluated());
 }
 
 TEST(LightGroup, CancelledEvaluationLeavesNothing) {
-  std::unique_ptr<PLightGroup> Group(Make<PLightGroup>(idLightGroup, "Group"));
-  Group->AddChild(Make<PBox>(idBox, "A"));
-  Group->AddChild(Make<PSphere>(idSphere, "B"));
+  std::unique_ptr<PLightGroup> Group(CSGMake<PLightGroup>(idLightGroup, "Group"));
+  Group->AddChild(CSGMake<PBox>(idBox, "A"));
+  Group->AddChild(CSGMake<PSphere>(idSphere, "B"));
   PProgressReporter Reporter;
   Reporter.SetDone(9);
   Reporter.OnProgress = [](PProgressReporter &R) {
@@ -411,7 +411,7 @@ TEST(LightGroup, CancelledEvaluationLeavesNothing) {
 }
 
 TEST(LightGroup, ReportsMissingLightsOrObjects) {
-  std::unique_ptr<PLightGroup> Group(Make<PLightGroup>(idLightGroup, "Group"));
+  std::unique_ptr<PLightGroup> Group(CSGMake<PLightGroup>(idLightGroup, "Group"));
   const auto Messages = [&Group] {
     PScriptSanityCheckReport Report;
     Group->Interface().LoadScriptReport(Report, true);
@@ -421,18 +421,18 @@ TEST(LightGroup, ReportsMissingLightsOrObjects) {
     return All;
   };
   EXPECT_EQ(Messages(), "no light sources in light group;");
-  Group->AddChild(Make<PLight>(idLight, "Lamp"));
+  Group->AddChild(CSGMake<PLight>(idLight, "Lamp"));
   EXPECT_EQ(Messages(), "no objects in light group;");
-  Group->AddChild(Make<PSphere>(idSphere, "Ball"));
+  Group->AddChild(CSGMake<PSphere>(idSphere, "Ball"));
   EXPECT_EQ(Messages(), "");
   InsertResult At = Group->Interface().CanInsertLight(7, *static_cast<PLight *>(Group->Children(0)));
   EXPECT_EQ(At.Index, 2);
 }
 
 TEST(LightGroup, ExportsItsMembersInsideTheGroup) {
-  std::unique_ptr<PLightGroup> Group(Make<PLightGroup>(idLightGroup, "Group"));
-  Group->AddChild(Make<PLight>(idLight, "Lamp"));
-  Group->AddChild(Make<PSphere>(idSphere, "Ball"));
+  std::unique_ptr<PLightGroup> Group(CSGMake<PLightGroup>(idLightGroup, "Group"));
+  Group->AddChild(CSGMake<PLight>(idLight, "Lamp"));
+  Group->AddChild(CSGMake<PSphere>(idSphere, "Ball"));
   Group->SetGlobalLights(false);
   PPovStream S;
   S.SetCommentClosingBrace(false);
@@ -561,7 +561,7 @@ TEST(Polygonizer, EmptyFieldGivesAnEmptyMesh) {
 namespace RVL {
 namespace {
 
-bool HasPovray() { return std::system("command -v povray > /dev/null 2>&1") == 0; }
+using TestDoubles::HasPovray;
 
 // Whether At lies inside the mesh, by the inside test of a small face centred there.
 bool MeshInside(PFaces &Mesh, const Vector3D &At) {
@@ -583,7 +583,7 @@ TEST(Render, CSGInsideTestsAgreeWithTheRenderer) {
   std::vector<std::unique_ptr<PCSG>> Objects;
   for (auto Operation : {PCSG::boMerge, PCSG::boIntersection, PCSG::boDifference}) {
     auto Csg = TwoBoxes(Operation);
-    auto *Ball = Make<PSphere>(idSphere, "Ball");
+    auto *Ball = CSGMake<PSphere>(idSphere, "Ball");
     Ball->Radius().SetValue(0.4, -1);
     Place(*Ball, 0.5, 0.25, 0.5);
     Csg->AddChild(Ball);

@@ -45,7 +45,7 @@ struct SceneCamera {
   PCamera Camera;
 };
 
-std::string Script(const PCamera &camera, bool declaring = false) {
+std::string CameraScript(const PCamera &camera, bool declaring = false) {
   PPovStream stream;
   stream.Declaring = declaring;
   camera.ExportPov(stream);
@@ -187,7 +187,7 @@ TEST(CameraTest, DirectionFrame) {
 
 TEST(CameraTest, DefaultScript) {
   SceneCamera c;
-  EXPECT_EQ(Script(c.Camera), "camera {  // Camera1\n"
+  EXPECT_EQ(CameraScript(c.Camera), "camera {  // Camera1\n"
                               "  perspective\n"
                               "  location <5.000,5.000,5.000>\n"
                               "  up y\n"
@@ -228,7 +228,7 @@ TEST(CameraTest, ProjectionLines) {
     if (k.InScene)
       camera.SetScene(&scene);
     camera.SetCameraType(k.Type);
-    const std::string text = Script(camera);
+    const std::string text = CameraScript(camera);
     const std::string location = "  location <5.000,5.000,5.000>\n";
     EXPECT_EQ(text.substr(0, text.find(location)), "camera {  // Camera1\n" + k.First);
     const std::size_t after = text.find(location) + location.size();
@@ -246,7 +246,7 @@ TEST(CameraTest, FocalBlurNormalAndForms) {
   SetVector(c.Camera.FocalPoint(), 1, 2, 3);
   TestAttribute normal("Bumpy");
   c.Camera.SetNormal(&normal);
-  const std::string text = Script(c.Camera);
+  const std::string text = CameraScript(c.Camera);
   const std::string tail = "  look_at < 0.000, 0.000, 0.000 >\n"
                            "  normal {Bumpy}\n"
                            "  aperture 0.500\n"
@@ -258,11 +258,11 @@ TEST(CameraTest, FocalBlurNormalAndForms) {
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 
   // Declared: no name after the opening brace.
-  const std::string declared = Script(c.Camera, true);
+  const std::string declared = CameraScript(c.Camera, true);
   EXPECT_EQ(declared.substr(0, 33), "#declare Camera1 =\ncamera {\n  per");
   // Referred to: one line.
   c.Camera.SetForceDeclaration(true);
-  EXPECT_EQ(Script(c.Camera), "camera{ Camera1 }\n");
+  EXPECT_EQ(CameraScript(c.Camera), "camera{ Camera1 }\n");
 
   // The normal leaves: the camera forgets it.
   c.Camera.RemoveSubject(&normal);
@@ -376,18 +376,18 @@ TEST(CameraTest, ChunkBytesAndRoundTrip) {
   loaded.SetScene(nullptr);
 }
 
-std::string Chunk(std::uint32_t id, const std::string &body) {
+std::string CameraChunk(std::uint32_t id, const std::string &body) {
   return Le<std::uint32_t>(id) + Le<std::uint32_t>(std::uint32_t(body.size() + 4)) + body +
          Le<std::uint32_t>(0xFFFFFFFF);
 }
 
 // A float parameter's chunk as files of that version hold it.
 std::string FloatChunk(double value, bool old) {
-  return Chunk(idFloatParameter, old ? Le<float>(float(value)) : Le<double>(value));
+  return CameraChunk(idFloatParameter, old ? Le<float>(float(value)) : Le<double>(value));
 }
 
 std::string TripleChunk(std::uint32_t id, double x, double y, double z, bool old) {
-  return Chunk(id, FloatChunk(x, old) + FloatChunk(y, old) + FloatChunk(z, old));
+  return CameraChunk(id, FloatChunk(x, old) + FloatChunk(y, old) + FloatChunk(z, old));
 }
 
 // The chunk of a camera named Camera1 with the given own fields; the sky is written only when
@@ -413,13 +413,13 @@ std::string CameraChunk(int type, int samples, const std::vector<float> &sky, bo
     // Older files hold the model colour with filter and transmit instead of a transparency level.
     const std::size_t at = modelPart.find(Le<std::uint32_t>(idModelColor));
     const std::string rgb = modelPart.substr(at + 8, 12);
-    modelPart.replace(at, 8 + 18, Chunk(idModelColor, rgb + Le<float>(0.0f) + Le<float>(0.0f)));
+    modelPart.replace(at, 8 + 18, CameraChunk(idModelColor, rgb + Le<float>(0.0f) + Le<float>(0.0f)));
   }
   std::string patched = modelPart + own(old) + tail(type, preview, samples, old);
   for (float v : sky)
     patched += Le<float>(v);
   patched += Le<std::uint32_t>(0);
-  return Chunk(0x30390000, patched);
+  return CameraChunk(0x30390000, patched);
 }
 
 TEST(CameraTest, LoadVersionsAndChecks) {
@@ -434,7 +434,7 @@ TEST(CameraTest, LoadVersionsAndChecks) {
     EXPECT_EQ(loaded.SkyX(), 0.0f);
     EXPECT_EQ(loaded.SkyY(), 1.0f);
     // Neither projection is written for a type the views can only preview.
-    const std::string text = Script(loaded);
+    const std::string text = CameraScript(loaded);
     EXPECT_EQ(text.find("perspective"), std::string::npos);
     EXPECT_EQ(text.find("orthographic"), std::string::npos);
     EXPECT_EQ(text.find("up "), std::string::npos);
@@ -499,7 +499,7 @@ TEST(CameraTest, NormalByNameFromTheScene) {
   loaded.SetScene(&scene);
   LoadChunk(chunk, loaded, 10400);
   EXPECT_EQ(loaded.Normal(), normal);
-  EXPECT_EQ(Script(loaded).find("  normal {Bumpy}\n") != std::string::npos, true);
+  EXPECT_EQ(CameraScript(loaded).find("  normal {Bumpy}\n") != std::string::npos, true);
 
   TestScene empty;
   PCamera orphan(CameraInfo());

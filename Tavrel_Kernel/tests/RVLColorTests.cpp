@@ -34,7 +34,8 @@ TEST(ColorTest, EverySetterClamps) {
   PColor copy(color);
   PColor assigned(0.0f);
   assigned = copy;
-  assigned = assigned;
+  const PColor &self = assigned;
+  assigned = self;
   EXPECT_EQ(Components(assigned), Components(color));
 }
 

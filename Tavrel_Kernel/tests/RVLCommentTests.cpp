@@ -20,7 +20,7 @@ const PObjectPropertyInterfaceInfo &CommentInfo() {
   return Info;
 }
 
-std::string Script(const PComment &comment, int indentLevel = 0) {
+std::string CommentScript(const PComment &comment, int indentLevel = 0) {
   PPovStream stream;
   stream.IndentLevel = indentLevel;
   comment.ExportPov(stream);
@@ -37,7 +37,7 @@ TEST(CommentTest, NewCommentIsEmptyAndExported) {
   EXPECT_EQ(comment.Identifier(), 0x30490000u);
   EXPECT_TRUE(comment.Export());
   EXPECT_TRUE(comment.Strings().empty());
-  EXPECT_EQ(Script(comment), "");
+  EXPECT_EQ(CommentScript(comment), "");
   EXPECT_EQ(comment.Interface().Owner(), &comment);
   EXPECT_EQ(comment.Interface().Caption(), "comment");
   EXPECT_EQ(comment.Interface().ImageIndex(), 13);
@@ -46,10 +46,10 @@ TEST(CommentTest, NewCommentIsEmptyAndExported) {
 TEST(CommentTest, ScriptText) {
   PComment comment(CommentInfo());
   comment.Strings() = {"first", " second"};
-  EXPECT_EQ(Script(comment), "//first\n// second\n");
-  EXPECT_EQ(Script(comment, 2), "    //first\n    // second\n");
+  EXPECT_EQ(CommentScript(comment), "//first\n// second\n");
+  EXPECT_EQ(CommentScript(comment, 2), "    //first\n    // second\n");
   comment.SetExport(false);
-  EXPECT_EQ(Script(comment), "");
+  EXPECT_EQ(CommentScript(comment), "");
 }
 
 TEST(CommentTest, ChunkBytesAndRoundTrip) {

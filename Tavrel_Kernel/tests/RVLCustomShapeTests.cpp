@@ -146,7 +146,7 @@ TEST(CustomShapeTest, ChunkHoldsThePhotonsAfterTheModel) {
   EXPECT_EQ(SaveBody(loaded), body);
 }
 
-std::string Script(const PCustomShape &shape, bool declaring = false) {
+std::string CustomShapeScript(const PCustomShape &shape, bool declaring = false) {
   PPovStream stream;
   stream.Declaring = declaring;
   stream.SetCommentOpeningBrace(false);
@@ -162,18 +162,18 @@ TEST(CustomShapeTest, ThreeScriptForms) {
   shape.SetComment(&comment);
   shape.SetPhotons(new PShapePhotons(ShapePhotonsInfo()));
 
-  EXPECT_EQ(Script(shape), "// a group\nunion {\n" + Photons + "}\n");
-  EXPECT_EQ(Script(shape, true), "// a group\n#declare G =\nunion {\n" + Photons + "}\n");
+  EXPECT_EQ(CustomShapeScript(shape), "// a group\nunion {\n" + Photons + "}\n");
+  EXPECT_EQ(CustomShapeScript(shape, true), "// a group\n#declare G =\nunion {\n" + Photons + "}\n");
 
   // Referred to by another item, or forced: only the reference line.
   TestModel user("User");
   user.Refer(&shape);
-  EXPECT_EQ(Script(shape), "object{ G }\n");
-  EXPECT_EQ(Script(shape, true), "// a group\n#declare G =\nunion {\n" + Photons + "}\n");
+  EXPECT_EQ(CustomShapeScript(shape), "object{ G }\n");
+  EXPECT_EQ(CustomShapeScript(shape, true), "// a group\n#declare G =\nunion {\n" + Photons + "}\n");
   user.Unrefer(&shape);
-  EXPECT_EQ(Script(shape), "// a group\nunion {\n" + Photons + "}\n");
+  EXPECT_EQ(CustomShapeScript(shape), "// a group\nunion {\n" + Photons + "}\n");
   shape.SetForceDeclaration(true);
-  EXPECT_EQ(Script(shape), "object{ G }\n");
+  EXPECT_EQ(CustomShapeScript(shape), "object{ G }\n");
 
   PPovStream indented;
   indented.IndentLevel = 1;
@@ -188,7 +188,7 @@ TEST(CustomShapeTest, BodyWithoutPhotonsIsEmpty) {
   PPovStream stream;
   shape.PCustomShape::DoExportPov(stream);
   EXPECT_EQ(stream.Text(), "");
-  EXPECT_EQ(Script(shape), "union {\n}\n");
+  EXPECT_EQ(CustomShapeScript(shape), "union {\n}\n");
 }
 
 TEST(CustomShapeTest, CountsItselfAsOneObject) {

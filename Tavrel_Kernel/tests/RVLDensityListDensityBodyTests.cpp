@@ -38,7 +38,7 @@ PDensityListDensityBody *Filled(int Count) {
   return List;
 }
 
-std::string At(const PItem &Item, int Level) {
+std::string DensityListDensityBodyAt(const PItem &Item, int Level) {
   PPovStream S;
   S.IndentLevel = Level;
   Item.ExportPov(S);
@@ -67,7 +67,7 @@ TEST(DensityListDensityBodyTest, ScriptOfEachPattern) {
     List->SetPatternType(C.Pattern);
     std::string Expected = C.Head;
     for (int i = 0; i < C.Written; ++i)
-      Expected += At(*List->Density(i), 0);
+      Expected += DensityListDensityBodyAt(*List->Density(i), 0);
     EXPECT_EQ(Script(*List), Expected + C.Tail);
     PPovStream S;
     S.Declaring = true;
@@ -79,7 +79,7 @@ TEST(DensityListDensityBodyTest, ScriptOfEachPattern) {
   std::unique_ptr<PDensityListDensityBody> Pair(Filled(2));
   EXPECT_TRUE(Mentions(Script(*Pair), "density {\n  color rgbft <0.250,0.250,0.250,0.250,0.250>"));
   Pair->SetWaveModifier(Make<PWaveModifier>(idWaveModifier, "W"));
-  EXPECT_EQ(Script(*Pair), "checker\n" + At(*Pair->Density(0), 0) + At(*Pair->Density(1), 0) +
+  EXPECT_EQ(Script(*Pair), "checker\n" + DensityListDensityBodyAt(*Pair->Density(0), 0) + DensityListDensityBodyAt(*Pair->Density(1), 0) +
                                Script(*Pair->WaveModifier()));
 }
 

@@ -22,7 +22,7 @@ using TestDoubles::FailedCheckText;
 
 PDensity *NewDensity(const std::string &Name = "D") { return Make<PDensity>(idDensity, Name); }
 
-std::string At(const PItem &Item, int Level) {
+std::string DensityAt(const PItem &Item, int Level) {
   PPovStream S;
   S.IndentLevel = Level;
   Item.ExportPov(S);
@@ -67,8 +67,8 @@ TEST(DensityTest, ScriptAndReport) {
   // Body, turbulence, then the modifiers, unlike the file's order.
   std::unique_ptr<PDensity> Full(FullDensity());
   EXPECT_EQ(Script(*Full), "density {\n  color rgbft <0.000,0.000,0.000,0.000,0.000>\n" +
-                               At(*Full->Turbulence(), 1) + At(*Full->PatternModifier(0), 1) +
-                               At(*Full->PatternModifier(1), 1) + "}\n\n");
+                               DensityAt(*Full->Turbulence(), 1) + DensityAt(*Full->PatternModifier(0), 1) +
+                               DensityAt(*Full->PatternModifier(1), 1) + "}\n\n");
   PScriptSanityCheckReport Quiet;
   Full->Interface().LoadScriptReport(Quiet, false);
   EXPECT_EQ(Quiet.Count(), 0);

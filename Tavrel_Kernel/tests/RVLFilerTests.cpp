@@ -62,7 +62,7 @@ Bytes Written(const std::function<void(PFiler &)> &write) {
   return Bytes(text.begin(), text.end());
 }
 
-std::string Text(const Bytes &bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string FilerText(const Bytes &bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 Bytes Word(std::uint32_t value) {
   return {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
@@ -76,7 +76,7 @@ Bytes Join(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-std::string CheckText(const char *condition) {
+std::string FilerCheckText(const char *condition) {
   return std::string("Debug Assertion Failed: '") + condition + "'. File: RVLFiler";
 }
 
@@ -184,7 +184,7 @@ TEST(RVLFilerTests, ScalarsHaveTheirFixedWidthsAndByteOrder) {
     });
     EXPECT_EQ(bytes, c.Expected);
     EXPECT_EQ(counted, c.Expected.size());
-    std::istringstream in(Text(bytes), std::ios::binary);
+    std::istringstream in(FilerText(bytes), std::ios::binary);
     PFiler filer;
     filer.SetInputStream(&in);
     EXPECT_TRUE(c.ReadsBack(filer));
@@ -193,7 +193,7 @@ TEST(RVLFilerTests, ScalarsHaveTheirFixedWidthsAndByteOrder) {
 }
 
 TEST(RVLFilerTests, ReadingSkipsThePadBytesAndTakesAnyNonZeroBoolByte) {
-  std::istringstream in(Text({0x07, 0x55, 'q', 0x66, 1, 0, 0, 0, 'z', 0x77, 0x10, 0x20}),
+  std::istringstream in(FilerText({0x07, 0x55, 'q', 0x66, 1, 0, 0, 0, 'z', 0x77, 0x10, 0x20}),
                         std::ios::binary);
   PFiler filer;
   filer.SetInputStream(&in);
@@ -220,7 +220,7 @@ TEST(RVLFilerTests, LongDoubleRoundTripsKeepEveryBit) {
     SCOPED_TRACE(static_cast<double>(value));
     const Bytes bytes = Written([&](PFiler &filer) { filer << value; });
     ASSERT_EQ(bytes.size(), 10u);
-    std::istringstream in(Text(bytes), std::ios::binary);
+    std::istringstream in(FilerText(bytes), std::ios::binary);
     PFiler filer;
     filer.SetInputStream(&in);
     long double back = 0;
@@ -230,7 +230,7 @@ TEST(RVLFilerTests, LongDoubleRoundTripsKeepEveryBit) {
   }
   const Bytes nan =
       Written([](PFiler &filer) { filer << std::numeric_limits<long double>::quiet_NaN(); });
-  std::istringstream in(Text(nan), std::ios::binary);
+  std::istringstream in(FilerText(nan), std::ios::binary);
   PFiler filer;
   filer.SetInputStream(&in);
   long double back = 0;
@@ -259,7 +259,7 @@ TEST(RVLFilerTests, StringsUpToTheLimitRoundTripAndLongerOnesThrow) {
   const std::string longest(PFiler::MaxStringLength, 'x');
   const Bytes bytes = Written([&](PFiler &filer) { filer << longest; });
   ASSERT_EQ(bytes.size(), 4u + PFiler::MaxStringLength);
-  std::istringstream in(Text(bytes), std::ios::binary);
+  std::istringstream in(FilerText(bytes), std::ios::binary);
   PFiler reader;
   reader.SetInputStream(&in);
   std::string back;
@@ -305,7 +305,7 @@ TEST(RVLFilerTests, SignatureIsWrittenUncountedAndRecognised) {
   };
   for (const PCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    std::istringstream in(Text(c.File), std::ios::binary);
+    std::istringstream in(FilerText(c.File), std::ios::binary);
     PFiler filer;
     filer.SetInputStream(&in);
     EXPECT_EQ(filer.GetFileSignature(), c.Valid);
@@ -339,7 +339,7 @@ TEST(RVLFilerTests, ChunksCarryIdSizeBodyAndEndMarkerAndNest) {
       0xB0030000, [](PFiler &) {}, [&](PFiler &filer) { filer >> count >> flag; });
   PTestItem outerRead(0xE0150000, nullptr,
                       [&](PFiler &filer) { filer >> value >> innerRead >> letter; });
-  std::istringstream in(Text(bytes), std::ios::binary);
+  std::istringstream in(FilerText(bytes), std::ios::binary);
   PFiler filer;
   filer.SetInputStream(&in);
   filer >> outerRead;
@@ -381,7 +381,7 @@ TEST(RVLFilerTests, ChunksLargerThanTheBufferArePatchedInTheFile) {
     }
     filer.SkipChunk();
   });
-  std::istringstream in(Text(bytes), std::ios::binary);
+  std::istringstream in(FilerText(bytes), std::ios::binary);
   PFiler filer;
   filer.SetInputStream(&in);
   filer >> outerRead;
@@ -426,7 +426,7 @@ TEST(RVLFilerTests, LookAheadAndSkippingLeaveTheInputWhereTheySay) {
   const PTestItem second(0x30010000, [](PFiler &filer) { filer << 42; });
   const Bytes bytes = Written([&](PFiler &filer) { filer << first << second << 9; });
 
-  std::istringstream in(Text(bytes), std::ios::binary);
+  std::istringstream in(FilerText(bytes), std::ios::binary);
   PFiler filer;
   filer.SetInputStream(&in);
   EXPECT_EQ(filer.LookAheadNextChunkId(), 0x30000000u);
@@ -454,7 +454,7 @@ TEST(RVLFilerTests, LookAheadAndSkippingLeaveTheInputWhereTheySay) {
   EXPECT_EQ(id, 9u);
 
   // Reading an id by hand, then stepping over the size and the body.
-  std::istringstream again(Text(bytes), std::ios::binary);
+  std::istringstream again(FilerText(bytes), std::ios::binary);
   filer.SetInputStream(&again);
   filer >> id;
   filer.SkipDataSizeChunkPart();
@@ -481,7 +481,7 @@ TEST(RVLFilerTests, BytesLeftInChunkBoundsCountsReadFromTheFile) {
     }
     left.push_back(filer.BytesLeftInChunk());
   });
-  std::istringstream in(Text(bytes), std::ios::binary);
+  std::istringstream in(FilerText(bytes), std::ios::binary);
   PFiler filer;
   filer.SetInputStream(&in);
   EXPECT_EQ(filer.BytesLeftInChunk(), std::numeric_limits<std::uint64_t>::max());
@@ -509,7 +509,7 @@ TEST(RVLFilerTests, OlderFilesMayStoreTwoClassesUnderAnotherId) {
     SCOPED_TRACE(testing::Message()
                  << std::hex << c.ItemId << " " << c.ChunkId << std::dec << " " << c.Version);
     const Bytes bytes = Written([&](PFiler &filer) { filer << PTestItem(c.ChunkId); });
-    std::istringstream in(Text(bytes), std::ios::binary);
+    std::istringstream in(FilerText(bytes), std::ios::binary);
     PFiler filer;
     filer.SetInputStream(&in);
     filer.SetFileVersion(c.Version);
@@ -636,7 +636,7 @@ TEST(RVLFilerTests, DamagedFilesThrowFilerExceptionsWithTheirWords) {
   };
   for (const PDamageCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    std::istringstream in(Text(c.File), std::ios::binary);
+    std::istringstream in(FilerText(c.File), std::ios::binary);
     PFiler filer;
     filer.SetInputStream(&in);
     try {
@@ -665,7 +665,7 @@ TEST(RVLFilerTests, TruncatedOrCorruptedFilesOnlyEverThrowFilerExceptions) {
     f << root;
   });
   const auto load = [](const Bytes &file) {
-    std::istringstream in(Text(file), std::ios::binary);
+    std::istringstream in(FilerText(file), std::ios::binary);
     PFiler filer;
     filer.SetInputStream(&in);
     if (!filer.GetFileSignature())
@@ -825,7 +825,7 @@ TEST(RVLFilerTests, MissingStreamsAndNullBlocksFailTheirChecks) {
       c.Call(filer);
       ADD_FAILURE() << "no check";
     } catch (const EAssertionFailed &e) {
-      EXPECT_EQ(std::string(e.what()).rfind(CheckText(c.Condition), 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(FilerCheckText(c.Condition), 0), 0u) << e.what();
     }
   }
 }
@@ -854,7 +854,7 @@ TEST(RVLFilerTests, ModelsReadSoFarAreFoundByExactName) {
       filer.PushModel(c.Model);
       ADD_FAILURE() << "no check";
     } catch (const EAssertionFailed &e) {
-      EXPECT_EQ(std::string(e.what()).rfind(CheckText(c.Condition), 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(FilerCheckText(c.Condition), 0), 0u) << e.what();
     }
   }
   EXPECT_EQ(filer.GetModel("Sphere"), &sphere);
@@ -872,7 +872,7 @@ TEST(RVLFilerTests, ReferencesToSkippedPluginShapesResolveToNothing) {
     filer.GetModel("Unknown");
     FAIL() << "no check";
   } catch (const EAssertionFailed &e) {
-    EXPECT_EQ(std::string(e.what()).rfind(CheckText("IsMissingShapePluginItem( Name )"), 0), 0u);
+    EXPECT_EQ(std::string(e.what()).rfind(FilerCheckText("IsMissingShapePluginItem( Name )"), 0), 0u);
   }
   // Attaching a stream starts a new file.
   filer.SetInputStream(&in);

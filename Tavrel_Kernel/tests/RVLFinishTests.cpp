@@ -25,13 +25,13 @@ using AnimationTest::MakeChunk;
 using AnimationTest::SaveChunk;
 using TestDoubles::OpticalInfo;
 
-std::string Script(const PItem &Item) {
+std::string FinishScript(const PItem &Item) {
   PPovStream S;
   S << Item;
   return S.Text();
 }
 
-std::string ColorChunk(float r, float g, float b, float f, float t) {
+std::string FinishColorChunk(float r, float g, float b, float f, float t) {
   return MakeChunk(0xE0040000, [&](PFiler &F) { F << r << g << b << f << t; });
 }
 
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(FinishTest, ADefaultFinishWritesEveryValueLine) {
   PFinish Finish(OpticalInfo());
-  EXPECT_EQ(Script(Finish), "finish {\n"
+  EXPECT_EQ(FinishScript(Finish), "finish {\n"
                             "  ambient     rgb <0.100,0.100,0.100>\n"
                             "  brilliance  1.000\n"
                             "  crand       0.000\n"
@@ -121,9 +121,9 @@ TEST_F(FinishTest, TheAmbientFactorIsWrittenFromOnePointZeroZeroOne) {
     SCOPED_TRACE(Multiplier);
     PFinish Finish(OpticalInfo());
     Finish.SetMultiplier(Multiplier);
-    const bool Factor = Script(Finish).find(">*1.001\n") != std::string::npos;
+    const bool Factor = FinishScript(Finish).find(">*1.001\n") != std::string::npos;
     EXPECT_EQ(Factor, Multiplier >= 1.001f);
-    EXPECT_EQ(Script(Finish).find(">*") != std::string::npos, Factor);
+    EXPECT_EQ(FinishScript(Finish).find(">*") != std::string::npos, Factor);
   }
 }
 
@@ -219,7 +219,7 @@ TEST_F(FinishTest, TheChunksAreWrittenByteForByte) {
   Finish.SetSpecular(0.25f);
   const std::string Values = LeBool(false) + Le(0.7f) + Le(1.0f) + Le(0.0f) + Le(40.0f) +
                              Le(0.25f) + Le(0.05f) + Le(0.0f) + Le(0.0f) + Le(1.0f) +
-                             ColorChunk(0.1f, 0.2f, 0.3f, 0.4f, 0.5f);
+                             FinishColorChunk(0.1f, 0.2f, 0.3f, 0.4f, 0.5f);
   const std::string Bare = MakeChunk(0x70120000, [](PFiler &) {});
   EXPECT_EQ(SaveChunk(Finish), Bare.substr(0, 4) +
                                    Le<std::uint32_t>(static_cast<std::uint32_t>(
@@ -308,7 +308,7 @@ TEST_F(FinishTest, CopiesCloneTheChildren) {
   ASSERT_NE(Clone->Iridescence(), nullptr);
   EXPECT_EQ(Clone->Iridescence()->Parent(), Clone.get());
   EXPECT_EQ(SaveChunk(*Clone), SaveChunk(Finish));
-  EXPECT_EQ(Script(*Clone), Script(Finish));
+  EXPECT_EQ(FinishScript(*Clone), FinishScript(Finish));
 }
 
 } // namespace

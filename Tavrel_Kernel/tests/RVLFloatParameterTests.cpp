@@ -14,8 +14,8 @@ namespace RVL {
 namespace {
 
 using namespace AnimationTest;
-using Kind = PParameter::PInterface::Parameter_Kind;
-constexpr Kind Shape = PParameter::PInterface::pkShape;
+using FloatParameterKind = PParameter::PInterface::Parameter_Kind;
+constexpr FloatParameterKind FloatParameterShape = PParameter::PInterface::pkShape;
 
 // The plain value as stored, read back from the chunk body (Value(-1) would validate it).
 double Stored(const PFloatParameter &parameter) {
@@ -38,9 +38,9 @@ TEST(FloatParameterTest, PlainValuesAreClampedWhenStored) {
     std::function<PFloatParameter *()> Make;
     double In, Stored;
   };
-  const auto plain = [] { return new PFloatParameter("radius", Shape); };
-  const auto fovx = [] { return new PConstrainedFloatParameter("fovx", 179, 1, 67.38, Shape); };
-  const auto radius = [] { return new PLowerLimitedParameter("radius", 1e-06, 1, Shape); };
+  const auto plain = [] { return new PFloatParameter("radius", FloatParameterShape); };
+  const auto fovx = [] { return new PConstrainedFloatParameter("fovx", 179, 1, 67.38, FloatParameterShape); };
+  const auto radius = [] { return new PLowerLimitedParameter("radius", 1e-06, 1, FloatParameterShape); };
   const std::vector<Case> cases = {
       {"float", plain, 1e7, 1e7},
       {"float", plain, -1e7, -1e7},
@@ -69,33 +69,33 @@ TEST(FloatParameterTest, PlainValuesAreClampedWhenStored) {
 }
 
 TEST(FloatParameterTest, ConstructionAndBounds) {
-  PConstrainedFloatParameter fovx("fovx", 179, 1, 67.38, Shape);
+  PConstrainedFloatParameter fovx("fovx", 179, 1, 67.38, FloatParameterShape);
   EXPECT_EQ(fovx.Value(-1), 67.38);
   EXPECT_EQ(fovx.Interface().Caption(), "fovx");
-  EXPECT_EQ(fovx.Interface().ParameterKind(), Shape);
-  PConstrainedFloatParameter atMinimum("angle", 10, 2, Shape);
+  EXPECT_EQ(fovx.Interface().ParameterKind(), FloatParameterShape);
+  PConstrainedFloatParameter atMinimum("angle", 10, 2, FloatParameterShape);
   EXPECT_EQ(atMinimum.Value(-1), 2);
   PConstrainedFloatParameter clampedAtStart("red", 1, 0, 1.2, PParameter::PInterface::pkColor);
   EXPECT_EQ(clampedAtStart.Value(-1), 1);
-  PLowerLimitedParameter limit("threshold", 0.001, Shape);
+  PLowerLimitedParameter limit("threshold", 0.001, FloatParameterShape);
   EXPECT_EQ(limit.Value(-1), 0.001);
   limit.SetValue(0, -1);
   EXPECT_EQ(limit.Value(-1), 0.001);
-  PFloatParameter big("x", 5e7, Shape);
+  PFloatParameter big("x", 5e7, FloatParameterShape);
   EXPECT_EQ(big.Value(-1), 1e7);
 
-  EXPECT_EQ(FailureText([] { PConstrainedFloatParameter("a", 1, 1, Shape); }).substr(0, 36),
+  EXPECT_EQ(FailureText([] { PConstrainedFloatParameter("a", 1, 1, FloatParameterShape); }).substr(0, 36),
             "Debug Assertion Failed: 'Min < Max'.");
-  EXPECT_EQ(FailureText([] { PConstrainedFloatParameter("a", 0, 1, 0.5, Shape); }).substr(0, 34),
+  EXPECT_EQ(FailureText([] { PConstrainedFloatParameter("a", 0, 1, 0.5, FloatParameterShape); }).substr(0, 34),
             "Debug Assertion Failed: 'Min<Max'.");
-  EXPECT_TRUE(FailsCheck([] { PFloatParameter("a", static_cast<Kind>(5)); },
+  EXPECT_TRUE(FailsCheck([] { PFloatParameter("a", static_cast<FloatParameterKind>(5)); },
                          "AKind >= pkRenderControl && AKind <= pkGeometric", "RVLParameter"));
-  EXPECT_TRUE(FailsCheck([] { PFloatParameter("a", static_cast<Kind>(-1)); },
+  EXPECT_TRUE(FailsCheck([] { PFloatParameter("a", static_cast<FloatParameterKind>(-1)); },
                          "AKind >= pkRenderControl && AKind <= pkGeometric", "RVLParameter"));
 }
 
 TEST(FloatParameterTest, AnimatedValuesComeFromTheKeys) {
-  PFloatParameter parameter("radius", 2.0, Shape);
+  PFloatParameter parameter("radius", 2.0, FloatParameterShape);
   PFloatTrack *track = AttachTrack(parameter, true);
 
   // A sequence without keys reads the plain value but writes keys.
@@ -122,7 +122,7 @@ TEST(FloatParameterTest, AnimatedValuesComeFromTheKeys) {
   EXPECT_EQ(static_cast<PFloatKey *>(track->Sequence()->GetKey(3))->Value(), 1.5e7);
   EXPECT_EQ(parameter.Value(3), 1e7);
 
-  PConstrainedFloatParameter bounded("fovx", 179, 1, 67.38, Shape);
+  PConstrainedFloatParameter bounded("fovx", 179, 1, 67.38, FloatParameterShape);
   PFloatTrack *boundedTrack = AttachTrack(bounded, true);
   bounded.SetValue(500, 0);
   EXPECT_EQ(static_cast<PFloatKey *>(boundedTrack->Sequence()->GetKey(0))->Value(), 500);
@@ -130,18 +130,18 @@ TEST(FloatParameterTest, AnimatedValuesComeFromTheKeys) {
 }
 
 TEST(FloatParameterTest, TrackWithoutSequenceLeavesThePlainValue) {
-  PFloatParameter parameter("radius", 2.0, Shape);
+  PFloatParameter parameter("radius", 2.0, FloatParameterShape);
   AttachTrack(parameter, false);
   parameter.SetValue(6.0, 4);
   EXPECT_EQ(parameter.Value(4), 6.0);
   EXPECT_EQ(parameter.Value(-1), 6.0);
   EXPECT_EQ(parameter.Interface().HighestFrame(), -1);
-  PFloatParameter bare("radius", Shape);
+  PFloatParameter bare("radius", FloatParameterShape);
   EXPECT_EQ(bare.Interface().HighestFrame(), -1);
 }
 
 TEST(FloatParameterTest, CopiesAreDeep) {
-  PFloatParameter source("radius", 1.0, Shape);
+  PFloatParameter source("radius", 1.0, FloatParameterShape);
   AttachTrack(source, true);
   source.SetValue(5.0, 10);
   PFloatParameter copy(source);
@@ -154,15 +154,15 @@ TEST(FloatParameterTest, CopiesAreDeep) {
   EXPECT_EQ(source.Value(10), 5.0);
   EXPECT_EQ(copy.Value(10), 9.0);
 
-  PConstrainedFloatParameter bounded("fovx", 179, 1, 67.38, Shape);
+  PConstrainedFloatParameter bounded("fovx", 179, 1, 67.38, FloatParameterShape);
   PConstrainedFloatParameter boundedCopy(bounded);
   boundedCopy.SetValue(500, -1);
   EXPECT_EQ(boundedCopy.Value(-1), 179);
 }
 
 TEST(FloatParameterTest, SetTrackRegistersBeforeReleasing) {
-  PFloatParameter first("a", Shape);
-  PFloatParameter second("b", Shape);
+  PFloatParameter first("a", FloatParameterShape);
+  PFloatParameter second("b", FloatParameterShape);
   PFloatTrack *track = AttachTrack(first, false);
   auto *spare = new PFloatTrack(TrackInfo());
   second.SetTrack(spare);
@@ -181,7 +181,7 @@ TEST(FloatParameterTest, SetTrackRegistersBeforeReleasing) {
 }
 
 TEST(FloatParameterTest, ChunkBytesAndVersions) {
-  PFloatParameter parameter("radius", 2.5, Shape);
+  PFloatParameter parameter("radius", 2.5, FloatParameterShape);
   const std::string chunk = SaveChunk(parameter);
   EXPECT_EQ(chunk, Le<std::uint32_t>(0xE0150000) + Le<std::uint32_t>(12) + Le<double>(2.5) +
                        Le<std::uint32_t>(0xFFFFFFFF));
@@ -190,7 +190,7 @@ TEST(FloatParameterTest, ChunkBytesAndVersions) {
   parameter.SetValue(4.0, 6);
   EXPECT_EQ(SaveBody(parameter), Le<double>(2.5) + SaveChunk(*track));
 
-  PFloatParameter loaded("radius", Shape);
+  PFloatParameter loaded("radius", FloatParameterShape);
   LoadChunk(SaveChunk(parameter), loaded, 10331);
   ASSERT_NE(loaded.Track(), nullptr);
   EXPECT_EQ(loaded.Track()->Parent(), &loaded);
@@ -207,7 +207,7 @@ TEST(FloatParameterTest, ChunkBytesAndVersions) {
   const std::vector<Case> cases = {{10120, Le<float>(0.75f)}, {10121, Le<double>(0.75)}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Version);
-    PFloatParameter old("radius", Shape);
+    PFloatParameter old("radius", FloatParameterShape);
     LoadChunk(MakeChunk(0xE0150000, [&](PFiler &f) { f.Write(c.Body.data(), c.Body.size()); }), old,
               c.Version);
     EXPECT_EQ(old.Value(-1), 0.75);
@@ -215,7 +215,7 @@ TEST(FloatParameterTest, ChunkBytesAndVersions) {
   }
 
   // A value out of bounds is loaded as it is and clamped when read.
-  PConstrainedFloatParameter bounded("fovx", 179, 1, 67.38, Shape);
+  PConstrainedFloatParameter bounded("fovx", 179, 1, 67.38, FloatParameterShape);
   LoadChunk(MakeChunk(0xE0150000, [](PFiler &f) { f << 500.0; }), bounded, 10331);
   EXPECT_EQ(Stored(bounded), 500.0);
   EXPECT_EQ(bounded.Value(-1), 179.0);

@@ -20,17 +20,17 @@ struct KeyAt {
 };
 
 // The frames, values and curve of a sequence, for comparing sequences filled in different orders.
-struct Shape {
+struct FloatSequenceKeyOrderShape {
   std::vector<int> Frames;
   std::vector<double> Values;
   std::vector<double> Curve;
-  bool operator==(const Shape &rhs) const {
+  bool operator==(const FloatSequenceKeyOrderShape &rhs) const {
     return Frames == rhs.Frames && Values == rhs.Values && Curve == rhs.Curve;
   }
 };
 
-Shape ShapeOf(const PFloatSequence &sequence) {
-  Shape shape;
+FloatSequenceKeyOrderShape ShapeOf(const PFloatSequence &sequence) {
+  FloatSequenceKeyOrderShape shape;
   sequence.GetKeys(shape.Frames);
   for (int frame : shape.Frames)
     shape.Values.push_back(static_cast<PFloatKey *>(sequence.GetKey(frame))->Value());
@@ -52,7 +52,7 @@ TEST(FloatSequenceKeyOrderTest, InsertedAndLoadedKeysGiveOneSequenceInAnyOrder) 
     key->SetValue(k.Value);
     reference.InsertKey(key, k.Frame);
   }
-  const Shape expected = ShapeOf(reference);
+  const FloatSequenceKeyOrderShape expected = ShapeOf(reference);
   for (const auto &order : orders) {
     SCOPED_TRACE(order.front().Frame);
     PFloatSequence inserted;

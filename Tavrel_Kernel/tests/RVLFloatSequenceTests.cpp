@@ -20,15 +20,15 @@ namespace RVL {
 namespace {
 
 using namespace AnimationTest;
-using Kind = PFloatKey::Interpolation_Kind;
+using FloatSequenceKind = PFloatKey::Interpolation_Kind;
 
 struct KeyData {
   int Frame;
   double Value;
-  Kind Kind_;
+  FloatSequenceKind Kind_;
 };
 
-void Fill(PFloatSequence &sequence, const std::vector<KeyData> &keys) {
+void FloatSequenceFill(PFloatSequence &sequence, const std::vector<KeyData> &keys) {
   for (const KeyData &data : keys) {
     auto *key = new PFloatKey();
     key->SetValue(data.Value);
@@ -44,11 +44,11 @@ protected:
   void TearDown() override { PFloatKey::DefaultInterpolation() = FSaved; }
 
 private:
-  Kind FSaved = PFloatKey::ikCatmullRom;
+  FloatSequenceKind FSaved = PFloatKey::ikCatmullRom;
 };
 
 TEST_F(FloatSequenceTest, ValueAtFrameFollowsTheKindOfTheSegmentsFirstKey) {
-  const Kind L = PFloatKey::ikLinear, C = PFloatKey::ikCatmullRom, K = PFloatKey::ikClamp;
+  const FloatSequenceKind L = PFloatKey::ikLinear, C = PFloatKey::ikCatmullRom, K = PFloatKey::ikClamp;
   struct Case {
     std::vector<KeyData> Keys;
     int Frame;
@@ -87,7 +87,7 @@ TEST_F(FloatSequenceTest, ValueAtFrameFollowsTheKindOfTheSegmentsFirstKey) {
     SCOPED_TRACE(::testing::Message()
                  << "frame " << c.Frame << ", first kind " << int(c.Keys.front().Kind_));
     PFloatSequence sequence;
-    Fill(sequence, c.Keys);
+    FloatSequenceFill(sequence, c.Keys);
     EXPECT_NEAR(sequence.GetValue(c.Frame), c.Expected, 1e-9);
   }
 }
@@ -98,7 +98,7 @@ TEST_F(FloatSequenceTest, ValuesDoNotDependOnTheOrderOfTheQuestions) {
   PFloatKey::DefaultInterpolation() = PFloatKey::ikLinear;
   PFloatSequence sequence;
   for (int frame = 0; frame <= 60; frame += 3)
-    Fill(sequence, {{frame, 2.0 * frame, PFloatKey::ikLinear}});
+    FloatSequenceFill(sequence, {{frame, 2.0 * frame, PFloatKey::ikLinear}});
   const auto expectLine = [&](int first, int last, int step) {
     for (int frame = first; step > 0 ? frame <= last : frame >= last; frame += step) {
       SCOPED_TRACE(frame);
@@ -131,7 +131,7 @@ TEST_F(FloatSequenceTest, KeyFramesAndExtremesOfFrames) {
   PFloatSequence sequence;
   EXPECT_EQ(sequence.HighestFrame(), -1);
   EXPECT_EQ(sequence.LowestFrame(), -1);
-  Fill(sequence,
+  FloatSequenceFill(sequence,
        {{3, 1, PFloatKey::ikLinear}, {7, 2, PFloatKey::ikLinear}, {12, 3, PFloatKey::ikLinear}});
   EXPECT_EQ(sequence.HighestFrame(), 12);
   EXPECT_EQ(sequence.LowestFrame(), 3);
@@ -165,7 +165,7 @@ TEST_F(FloatSequenceTest, KeyFramesAndExtremesOfFrames) {
 TEST_F(FloatSequenceTest, SetKeyChangesOnlyTheValueOfAnExistingKey) {
   PFloatKey::DefaultInterpolation() = PFloatKey::ikClamp;
   PFloatSequence sequence;
-  Fill(sequence, {{4, 1, PFloatKey::ikLinear}});
+  FloatSequenceFill(sequence, {{4, 1, PFloatKey::ikLinear}});
   static_cast<PFloatKey *>(sequence.GetKey(4))->SetBlend(true);
   sequence.SetKey(3e7, 4);
   const auto *key = static_cast<PFloatKey *>(sequence.GetKey(4));
@@ -184,7 +184,7 @@ TEST_F(FloatSequenceTest, SetKeyChangesOnlyTheValueOfAnExistingKey) {
 
 TEST_F(FloatSequenceTest, InsertionRefusalsChangeNothing) {
   PFloatSequence sequence;
-  Fill(sequence, {{5, 1, PFloatKey::ikLinear}});
+  FloatSequenceFill(sequence, {{5, 1, PFloatKey::ikLinear}});
   auto free = std::make_unique<PFloatKey>();
   free->SetValue(8);
   EXPECT_EQ(FailureText([&] { sequence.InsertKey(free.get(), 5); }),
@@ -194,7 +194,7 @@ TEST_F(FloatSequenceTest, InsertionRefusalsChangeNothing) {
   EXPECT_EQ(static_cast<PFloatKey *>(sequence.GetKey(5))->Value(), 1);
 
   PFloatSequence other;
-  Fill(other, {{1, 2, PFloatKey::ikLinear}});
+  FloatSequenceFill(other, {{1, 2, PFloatKey::ikLinear}});
   PKey *owned = other.GetKey(1);
   EXPECT_EQ(FailureText([&] { sequence.InsertKey(static_cast<PFloatKey *>(owned), 6); }),
             ExceptionText("registration failed - owned subject", "RVLSequence", 44));
@@ -207,7 +207,7 @@ TEST_F(FloatSequenceTest, InsertionRefusalsChangeNothing) {
 
 TEST_F(FloatSequenceTest, RemovingKeysHandsThemToTheCaller) {
   PFloatSequence sequence;
-  Fill(sequence, {{2, 1, PFloatKey::ikLinear}});
+  FloatSequenceFill(sequence, {{2, 1, PFloatKey::ikLinear}});
   std::unique_ptr<PKey> key(sequence.GetKey(2));
   sequence.RemoveKey(key.get());
   EXPECT_EQ(key->Parent(), nullptr);
@@ -222,7 +222,7 @@ TEST_F(FloatSequenceTest, RemovingKeysHandsThemToTheCaller) {
 
   EXPECT_EQ(FailureText([&] { sequence.RemoveKeyFromFrame(8); }),
             CheckText("FKeys != NULL", "RVLFloatSequence", 81));
-  Fill(sequence, {{1, 1, PFloatKey::ikLinear}});
+  FloatSequenceFill(sequence, {{1, 1, PFloatKey::ikLinear}});
   EXPECT_EQ(FailureText([&] { sequence.RemoveKeyFromFrame(8); }),
             CheckText("It != FKeys->end()", "RVLFloatSequence", 84));
   EXPECT_EQ(FailureText([&] { sequence.RemoveKey(key.get()); }),
@@ -240,7 +240,7 @@ TEST_F(FloatSequenceTest, RemovingKeysHandsThemToTheCaller) {
 
 TEST_F(FloatSequenceTest, CloneIsIndependentAndHasNoTrack) {
   PFloatSequence source;
-  Fill(source, {{0, 1, PFloatKey::ikLinear}, {10, 5, PFloatKey::ikClamp}});
+  FloatSequenceFill(source, {{0, 1, PFloatKey::ikLinear}, {10, 5, PFloatKey::ikClamp}});
   source.Interface()->SetExpanded(true);
   std::unique_ptr<PFloatSequence> clone(source.Clone());
   EXPECT_EQ(clone->Parent(), nullptr);
@@ -260,7 +260,7 @@ TEST_F(FloatSequenceTest, CloneIsIndependentAndHasNoTrack) {
 
 TEST_F(FloatSequenceTest, CanMoveKeys) {
   PFloatSequence sequence;
-  Fill(sequence,
+  FloatSequenceFill(sequence,
        {{2, 0, PFloatKey::ikLinear}, {3, 0, PFloatKey::ikLinear}, {5, 0, PFloatKey::ikLinear}});
   PSequence::PInterface &face = *sequence.Interface();
   struct Case {
@@ -286,15 +286,15 @@ TEST_F(FloatSequenceTest, ExtremesOfTheCurve) {
   EXPECT_EQ(maximum, 3);
   EXPECT_EQ(minimum, 3);
 
-  const Kind C = PFloatKey::ikCatmullRom;
-  Fill(sequence, {{0, 0, C}, {10, 10, C}, {20, 10, C}});
+  const FloatSequenceKind C = PFloatKey::ikCatmullRom;
+  FloatSequenceFill(sequence, {{0, 0, C}, {10, 10, C}, {20, 10, C}});
   maximum = minimum = 0;
   EXPECT_TRUE(sequence.GetMaxAndMinValues(maximum, minimum));
   EXPECT_NEAR(maximum, 290.0 / 27.0, 1e-12);
   EXPECT_EQ(minimum, 0);
 
   PFloatSequence clamped;
-  Fill(clamped, {{0, 4, PFloatKey::ikClamp}, {10, -6, PFloatKey::ikLinear}, {20, 2, C}});
+  FloatSequenceFill(clamped, {{0, 4, PFloatKey::ikClamp}, {10, -6, PFloatKey::ikLinear}, {20, 2, C}});
   maximum = minimum = 1;
   EXPECT_TRUE(clamped.GetMaxAndMinValues(maximum, minimum));
   EXPECT_EQ(maximum, 4);
@@ -307,7 +307,7 @@ TEST_F(FloatSequenceTest, InterpolatedKeyKeepsTheCurvesValue) {
   PSequence::PInterface &face = *sequence.Interface();
   EXPECT_EQ(FailureText([&] { face.InsertInterpolatedKey(3); }),
             ExceptionText("unitialized sequence", "RVLFloatSequence", 528));
-  Fill(sequence, {{0, 0, PFloatKey::ikLinear}, {10, 10, PFloatKey::ikLinear}});
+  FloatSequenceFill(sequence, {{0, 0, PFloatKey::ikLinear}, {10, 10, PFloatKey::ikLinear}});
   face.InsertInterpolatedKey(5);
   const auto *key = static_cast<PFloatKey *>(sequence.GetKey(5));
   ASSERT_NE(key, nullptr);
@@ -319,7 +319,7 @@ TEST_F(FloatSequenceTest, InterpolatedKeyKeepsTheCurvesValue) {
 
 TEST_F(FloatSequenceTest, InterfaceInsertsOnlyFloatKeys) {
   PFloatSequence sequence;
-  Fill(sequence, {{4, 1, PFloatKey::ikLinear}});
+  FloatSequenceFill(sequence, {{4, 1, PFloatKey::ikLinear}});
   auto key = std::make_unique<PFloatKey>();
   InsertResult taken = key->Interface()->CanInsertTo(4, *sequence.Interface());
   EXPECT_EQ(taken.Result, irOccupied);
@@ -350,7 +350,7 @@ TEST_F(FloatSequenceTest, ChunkBytes) {
   EXPECT_EQ(SaveBody(empty), Le<std::uint32_t>(0));
 
   PFloatSequence sequence;
-  Fill(sequence, {{7, -2.5, PFloatKey::ikClamp}, {-3, 1.25, PFloatKey::ikLinear}});
+  FloatSequenceFill(sequence, {{7, -2.5, PFloatKey::ikClamp}, {-3, 1.25, PFloatKey::ikLinear}});
   static_cast<PFloatKey *>(sequence.GetKey(7))->SetBlend(true);
   const std::string expected = Le<std::uint32_t>(2) + Le<std::int32_t>(-3) + Le<double>(1.25) +
                                LeBool(false) + Le<std::int32_t>(1) + Le<std::int32_t>(7) +
@@ -497,7 +497,7 @@ void ExpectReferenceValues(PFloatSequence &sequence) {
 }
 
 TEST_F(FloatSequenceTest, ValuesFollowEveryChangeOfTheKeys) {
-  const Kind L = PFloatKey::ikLinear, C = PFloatKey::ikCatmullRom, K = PFloatKey::ikClamp;
+  const FloatSequenceKind L = PFloatKey::ikLinear, C = PFloatKey::ikCatmullRom, K = PFloatKey::ikClamp;
   PFloatKey::DefaultInterpolation() = C;
   PFloatSequence sequence;
   // Keys the steps take out and hand back; the sequence owns the others.
@@ -511,7 +511,7 @@ TEST_F(FloatSequenceTest, ValuesFollowEveryChangeOfTheKeys) {
   const std::vector<Step> steps = {
       {"keys inserted out of order",
        [&] {
-         Fill(sequence, {{30, 4, C}, {0, 1, L}, {10, -3, C}, {25, 8, K}, {12, 0.5, C}});
+         FloatSequenceFill(sequence, {{30, 4, C}, {0, 1, L}, {10, -3, C}, {25, 8, K}, {12, 0.5, C}});
        }},
       {"value set at a key", [&] { sequence.SetKey(-7.25, 10); }},
       {"value set at a free frame", [&] { sequence.SetKey(2.5, 18); }},
@@ -580,12 +580,12 @@ TEST_F(FloatSequenceTest, ValuesFollowEveryChangeOfTheKeys) {
       {"keys bunched together and one far away",
        [&] {
          for (int frame = -20; frame < 20; ++frame)
-           Fill(sequence, {{frame * 3 + 2, (frame * 7) % 5 - 2.0, frame % 3 == 0 ? L : C}});
-         Fill(sequence, {{1000000, 50, C}});
+           FloatSequenceFill(sequence, {{frame * 3 + 2, (frame * 7) % 5 - 2.0, frame % 3 == 0 ? L : C}});
+         FloatSequenceFill(sequence, {{1000000, 50, C}});
        }},
       {"keys at both ends of the frames",
        [&] {
-         Fill(sequence, {{std::numeric_limits<int>::min(), -4, C},
+         FloatSequenceFill(sequence, {{std::numeric_limits<int>::min(), -4, C},
                          {std::numeric_limits<int>::max(), 6, L},
                          {-5000000, 1, C}});
        }},
@@ -613,7 +613,7 @@ TEST_F(FloatSequenceTest, ValuesFollowEveryChangeOfTheKeys) {
 TEST_F(FloatSequenceTest, ValuesReadOnSeveralThreadsAfterAChange) {
   PFloatSequence sequence;
   for (int frame = 0; frame < 700; frame += 7)
-    Fill(sequence, {{frame, (frame * 13) % 17 - 8.0, static_cast<Kind>(1 + frame % 3)}});
+    FloatSequenceFill(sequence, {{frame, (frame * 13) % 17 - 8.0, static_cast<FloatSequenceKind>(1 + frame % 3)}});
   sequence.SetKey(100, 350);
   std::vector<double> expected;
   for (int frame = 0; frame < 700; ++frame)

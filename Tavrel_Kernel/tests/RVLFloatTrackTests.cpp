@@ -14,7 +14,7 @@ namespace RVL {
 namespace {
 
 using namespace AnimationTest;
-constexpr auto Shape = PParameter::PInterface::pkShape;
+constexpr auto FloatTrackShape = PParameter::PInterface::pkShape;
 
 // A parameter animated the way the program animates one: the track is inserted through the
 // interfaces, given a new sequence, and the sequence gets its first key.
@@ -33,7 +33,7 @@ PFloatTrack *Animate(PFloatParameter &parameter, int frame) {
 }
 
 TEST(FloatTrackTest, InitSequenceStartsFromThePlainValue) {
-  PFloatParameter parameter("radius", 4.0, Shape);
+  PFloatParameter parameter("radius", 4.0, FloatTrackShape);
   PFloatTrack *track = Animate(parameter, 10);
   EXPECT_EQ(parameter.Track(), track);
   EXPECT_EQ(track->Parent(), &parameter);
@@ -55,7 +55,7 @@ TEST(FloatTrackTest, InitSequenceChecks) {
       FailsCheck([&] { track.Interface().InitSequence(-1); }, "Frame >= 0", "RVLFloatTrack"));
   EXPECT_TRUE(FailsCheck([&] { track.Interface().InitSequence(1); }, "FOwner.Parent() != NULL",
                          "RVLFloatTrack"));
-  PFloatParameter parameter("radius", Shape);
+  PFloatParameter parameter("radius", FloatTrackShape);
   parameter.SetTrack(&track);
   EXPECT_TRUE(FailsCheck([&] { track.Interface().InitSequence(1); }, "FOwner.Sequence() != NULL",
                          "RVLFloatTrack"));
@@ -64,7 +64,7 @@ TEST(FloatTrackTest, InitSequenceChecks) {
 }
 
 TEST(FloatTrackTest, CopyValuesBetweenParameterAndKeys) {
-  PFloatParameter parameter("radius", 1.0, Shape);
+  PFloatParameter parameter("radius", 1.0, FloatTrackShape);
   PFloatTrack *track = Animate(parameter, 0);
   track->Sequence()->SetKey(10.0, 4);
   EXPECT_TRUE(FailsCheck([&] { track->Interface().CopyParamValueToKey(5); }, "MyKey != NULL",
@@ -116,13 +116,13 @@ TEST(FloatTrackTest, SequenceInsertion) {
 }
 
 TEST(FloatTrackTest, AttachingToParameters) {
-  PFloatParameter parameter("length.x", Shape);
+  PFloatParameter parameter("length.x", FloatTrackShape);
   auto track = std::make_unique<PFloatTrack>(TrackInfo());
   PTrack::PInterface &face = track->Interface();
   EXPECT_EQ(face.CanInsertTo("Length.x", parameter.Interface()), irCaptionMismatch);
   EXPECT_EQ(ExceptionMessage([&] { face.InsertTo("Length.x", parameter.Interface()); }),
             "bad track - mismatched caption");
-  PIntParameter count("length.x", Shape);
+  PIntParameter count("length.x", FloatTrackShape);
   EXPECT_EQ(face.CanInsertTo("length.x", count.Interface()), irNotAccepted);
   EXPECT_EQ(ExceptionMessage([&] { face.InsertTo("length.x", count.Interface()); }),
             "mismatched parameter track");
@@ -151,7 +151,7 @@ TEST(FloatTrackTest, AttachingToParameters) {
 }
 
 TEST(FloatTrackTest, RegistrationHalves) {
-  PFloatParameter parameter("radius", Shape);
+  PFloatParameter parameter("radius", FloatTrackShape);
   PFloatTrack track(TrackInfo());
   parameter.SetTrack(&track);
   parameter.UnregisterTrack(&track);
@@ -169,7 +169,7 @@ TEST(FloatTrackTest, RegistrationHalves) {
 }
 
 TEST(FloatTrackTest, CloneAndChunks) {
-  PFloatParameter parameter("radius", 2.0, Shape);
+  PFloatParameter parameter("radius", 2.0, FloatTrackShape);
   PFloatTrack *track = Animate(parameter, 1);
   track->Sequence()->SetKey(6.0, 5);
   std::unique_ptr<PFloatTrack> clone(track->Clone());

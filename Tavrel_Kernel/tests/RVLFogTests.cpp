@@ -31,14 +31,14 @@ const PObjectInterfaceInfo &FogInfo() {
   return Info;
 }
 
-std::string Script(const PFog &fog, int frame = 0) {
+std::string FogScript(const PFog &fog, int frame = 0) {
   PPovStream stream;
   stream.Frame = frame;
   fog.ExportPov(stream);
   return stream.Text();
 }
 
-const char *const DefaultBody = "fog {  // Fog1\n"
+const char *const FogDefaultBody = "fog {  // Fog1\n"
                                 "  fog_type 1\n"
                                 "  distance 10.000\n"
                                 "  color < 1.000, 1.000, 1.000, 0.000, 0.000 >\n"
@@ -61,7 +61,7 @@ TEST(FogTest, NewFogAndScript) {
   EXPECT_TRUE(f.Fog.VisibleInRender());
   EXPECT_FALSE(f.Fog.Interface().IsCamera());
   EXPECT_EQ(f.Fog.Interface().Transform(), &f.Fog.Transform());
-  EXPECT_EQ(Script(f.Fog), std::string(DefaultBody) + "}  // end Fog1\n");
+  EXPECT_EQ(FogScript(f.Fog), std::string(FogDefaultBody) + "}  // end Fog1\n");
 
   std::vector<PParameter *> parameters;
   f.Fog.Interface().GetParameters(parameters);
@@ -81,7 +81,7 @@ TEST(FogTest, GroundFogAndTransform) {
   f.Fog.FogAlt().SetValue(0.25, -1);
   f.Fog.SetOctaves(-1);
   f.Fog.Transform().Translation().Y()->SetValue(2.0, -1);
-  EXPECT_EQ(Script(f.Fog), "fog {  // Fog1\n"
+  EXPECT_EQ(FogScript(f.Fog), "fog {  // Fog1\n"
                            "  fog_type 2\n"
                            "  distance 10.000\n"
                            "  color < 1.000, 1.000, 1.000, 0.000, 0.000 >\n"
@@ -105,14 +105,14 @@ TEST(FogTest, FormsAndAnimation) {
   track->SetSequence(new PFloatSequence());
   f.Fog.Turbulence().X().SetValue(0.0, 0);
   f.Fog.Turbulence().X().SetValue(1.0, 10);
-  EXPECT_NE(Script(f.Fog, 5).find("  turbulence < 0.500, 0.000, 0.000 >\n"), std::string::npos);
+  EXPECT_NE(FogScript(f.Fog, 5).find("  turbulence < 0.500, 0.000, 0.000 >\n"), std::string::npos);
 
   PPovStream declared;
   declared.Declaring = true;
   f.Fog.ExportPov(declared);
   EXPECT_EQ(declared.Text().substr(0, 25), "#declare Fog1 =\nfog {\n  f");
   f.Fog.SetForceDeclaration(true);
-  EXPECT_EQ(Script(f.Fog), "fog{ Fog1 }\n");
+  EXPECT_EQ(FogScript(f.Fog), "fog{ Fog1 }\n");
 }
 
 TEST(FogTest, TypeChecks) {
@@ -131,7 +131,7 @@ TEST(FogTest, TypeChecks) {
                 body + Le<std::uint32_t>(0xFFFFFFFF),
             loaded, 10400);
   EXPECT_EQ(int(loaded.FogType()), 5);
-  EXPECT_EQ(FailureText([&] { Script(loaded); }), CheckText("false", "RVLFog", 228));
+  EXPECT_EQ(FailureText([&] { FogScript(loaded); }), CheckText("false", "RVLFog", 228));
 }
 
 TEST(FogTest, ChunkBytesAndRoundTrip) {

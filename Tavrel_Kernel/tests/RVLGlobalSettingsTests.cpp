@@ -17,16 +17,16 @@ namespace {
 using namespace AnimationTest;
 using SettingsTest::Script;
 
-const PObjectPropertyInterfaceInfo &Info() {
-  static const PObjectPropertyInterfaceInfo Info(
+const PObjectPropertyInterfaceInfo &GlobalSettingsInfo() {
+  static const PObjectPropertyInterfaceInfo GlobalSettingsInfo(
       PObjectPropertyInterfaceInfoInitStruct{20, "global settings"});
-  return Info;
+  return GlobalSettingsInfo;
 }
 
 const PObjectPropertyInterfaceInfo &OtherInfo() {
-  static const PObjectPropertyInterfaceInfo Info(
+  static const PObjectPropertyInterfaceInfo GlobalSettingsInfo(
       PObjectPropertyInterfaceInfoInitStruct{33, "radiosity"});
-  return Info;
+  return GlobalSettingsInfo;
 }
 
 std::string L(const std::string &Keyword, const std::string &Value, int Level = 1) {
@@ -42,7 +42,7 @@ std::string DefaultBlock(const std::string &Inside = "") {
 }
 
 TEST(GlobalSettingsTest, NewObjectExportsTheDefaultBlock) {
-  PGlobalSettings settings(Info());
+  PGlobalSettings settings(GlobalSettingsInfo());
   EXPECT_EQ(settings.Identifier(), 0xD0000000u);
   EXPECT_EQ(settings.Interface().Owner(), &settings);
   EXPECT_EQ(settings.Interface().Caption(), "global settings");
@@ -57,7 +57,7 @@ TEST(GlobalSettingsTest, NewObjectExportsTheDefaultBlock) {
 }
 
 TEST(GlobalSettingsTest, OptionalLinesAndCharsets) {
-  PGlobalSettings settings(Info());
+  PGlobalSettings settings(GlobalSettingsInfo());
   settings.SetMaxIntersections(65);
   settings.SetHfGray16(true);
   settings.SetCharset(PGlobalSettings::gcUtf8);
@@ -130,21 +130,21 @@ TEST(GlobalSettingsTest, SettersClamp) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    G settings(Info());
+    G settings(GlobalSettingsInfo());
     c.Set(settings);
     EXPECT_EQ(c.Get(settings), c.Expected);
   }
 }
 
-std::string DefaultBody() {
+std::string GlobalSettingsDefaultBody() {
   return Le<std::int32_t>(3) + Le<std::int32_t>(0) + Le<std::int32_t>(64) + Le<std::int32_t>(5) +
          Le<std::int32_t>(10) + Le<float>(0.0039f) + Le<float>(2.2f) + LeBool(false) +
          SaveChunk(PColor(1, 1, 1, 0, 0)) + SaveChunk(PColor(0.25f, 0.18f, 0.14f, 0, 0));
 }
 
 TEST(GlobalSettingsTest, ChunkBytesAndRoundTrip) {
-  PGlobalSettings settings(Info());
-  EXPECT_EQ(SaveBody(settings), DefaultBody());
+  PGlobalSettings settings(GlobalSettingsInfo());
+  EXPECT_EQ(SaveBody(settings), GlobalSettingsDefaultBody());
   EXPECT_EQ(SaveChunk(settings).substr(0, 4), Le<std::uint32_t>(0xD0000000));
 
   settings.SetHfGray16(true);
@@ -163,7 +163,7 @@ TEST(GlobalSettingsTest, ChunkBytesAndRoundTrip) {
                                     SaveChunk(PColor(0.1f, 0.2f, 0.3f, 0.4f, 0.5f)) +
                                     SaveChunk(PColor(0.6f, 0.7f, 0.8f, 0, 0)));
 
-  PGlobalSettings loaded(Info());
+  PGlobalSettings loaded(GlobalSettingsInfo());
   LoadChunk(SaveChunk(settings), loaded, 10400);
   EXPECT_EQ(SaveBody(loaded), SaveBody(settings));
   EXPECT_EQ(Script(loaded), Script(settings));
@@ -175,7 +175,7 @@ TEST(GlobalSettingsTest, LoadClampsTheNumbers) {
       << std::int32_t(77) << -3.0f << 50.0f << true;
     f << PColor(1, 1, 1, 0, 0) << PColor(0.25f, 0.18f, 0.14f, 0, 0);
   });
-  PGlobalSettings settings(Info());
+  PGlobalSettings settings(GlobalSettingsInfo());
   LoadChunk(chunk, settings, 10400);
   EXPECT_EQ(settings.NoiseGenerator(), 3); // low byte 3
   EXPECT_EQ(settings.Charset(), 0);        // low byte 0xFF is -1
@@ -188,7 +188,7 @@ TEST(GlobalSettingsTest, LoadClampsTheNumbers) {
 }
 
 TEST(GlobalSettingsTest, CloneCopiesEverythingButTheParent) {
-  PGlobalSettings settings(Info());
+  PGlobalSettings settings(GlobalSettingsInfo());
   settings.SetMaxIntersections(70);
   settings.SetHfGray16(true);
   settings.IridWavelength = PColor(0.5f, 0.5f, 0.5f, 0, 0);
@@ -203,7 +203,7 @@ TEST(GlobalSettingsTest, CloneCopiesEverythingButTheParent) {
 
 TEST(GlobalSettingsTest, InsertionAsksTheParentForGlobalSettings) {
   SettingsTest::RecordingParent parent;
-  PGlobalSettings settings(Info());
+  PGlobalSettings settings(GlobalSettingsInfo());
   EXPECT_EQ(settings.Interface().CanInsertTo(parent.Interface()), irOccupied);
   EXPECT_EQ(parent.Called, "CanInsertGlobalSettings");
   EXPECT_EQ(parent.Argument, &settings);
@@ -219,7 +219,7 @@ TEST(GlobalSettingsTest, InsertionAsksTheParentForGlobalSettings) {
 
 TEST(GlobalSettingsTest, ThroughTheSceneTheBlockHoldsRadiosityThenPhotons) {
   TestDoubles::TestScene scene;
-  PGlobalSettings settings(Info());
+  PGlobalSettings settings(GlobalSettingsInfo());
   PRadiosity radiosity(OtherInfo());
   PPhotonMap photons(OtherInfo());
   EXPECT_EQ(Script(settings), DefaultBlock());

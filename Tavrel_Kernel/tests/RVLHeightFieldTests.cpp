@@ -85,7 +85,7 @@ PBitmap *TrueColour(int w, int h, std::uint8_t Red, std::uint8_t Green, std::uin
   return Bitmap;
 }
 
-std::string Script(const PShape &Shape, bool OmitSys = false) {
+std::string HeightFieldScript(const PShape &Shape, bool OmitSys = false) {
   PPovStream S;
   S.OmitSysImageType = OmitSys;
   Shape.ExportPov(S);
@@ -96,12 +96,12 @@ TEST_F(HeightFieldTest, NewFieldWritesSysAndAnEmptyName) {
   auto Field = MakeField();
   EXPECT_EQ(Field->ModelStatus(), 2);
   EXPECT_EQ(Field->BitmapType(), PHeightField::btSys);
-  EXPECT_EQ(Script(*Field), "height_field {  // Field\n"
+  EXPECT_EQ(HeightFieldScript(*Field), "height_field {  // Field\n"
                             "  sys \"\"\n"
                             "  hierarchy\n"
                             "}  // end Field\n\n");
   // For the renderer the sys keyword is left out.
-  EXPECT_NE(Script(*Field, true).find("\n   \"\"\n"), std::string::npos);
+  EXPECT_NE(HeightFieldScript(*Field, true).find("\n   \"\"\n"), std::string::npos);
   PBoundingBox Box;
   Field->GetUntransformedBoundingBox(Box, -1);
   EXPECT_EQ(Box.Min()[1], 0.0);
@@ -116,17 +116,17 @@ TEST_F(HeightFieldTest, ScriptItems) {
   Field->SetSmooth(true);
   Field->SetHierarchy(false);
   Field->WaterLevel().SetValue(0.0005, -1);
-  const std::string Text = Script(*Field);
+  const std::string Text = HeightFieldScript(*Field);
   EXPECT_NE(Text.find("  png \"" + StringLiteral(Field->FileName()) + "\"\n  smooth\n}"),
             std::string::npos)
       << Text;
   EXPECT_NE(StringLiteral(Field->FileName()).find("a\\\"b.png"), std::string::npos);
   Field->WaterLevel().SetValue(0.5, -1);
-  EXPECT_NE(Script(*Field).find("  water_level 0.500\n"), std::string::npos);
+  EXPECT_NE(HeightFieldScript(*Field).find("  water_level 0.500\n"), std::string::npos);
   Field->WaterLevel().SetValue(3.0, -1);
   EXPECT_EQ(Field->WaterLevel().Value(-1), 1.0);
   Field->SetBitmapType(PHeightField::btUnknown);
-  EXPECT_NE(Script(*Field).find("{  // Field\n   \""), std::string::npos);
+  EXPECT_NE(HeightFieldScript(*Field).find("{  // Field\n   \""), std::string::npos);
   EXPECT_EQ(FailureText([&] { Field->SetBitmapType(static_cast<PHeightField::Bitmap_Type>(10)); })
                 .substr(0, 70),
             TestDoubles::CheckPrefix("rhs >= btGif && rhs <= btUnknown", "RVLHeightField")

@@ -18,7 +18,7 @@ using AnimationTest::LeBool;
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
 
-template <class T> T *Make(std::uint32_t Id, const std::string &Name) {
+template <class T> T *IkMake(std::uint32_t Id, const std::string &Name) {
   SceneFileTest::InstallFactories();
   return CreateModel<T>(Id, Name);
 }
@@ -97,7 +97,7 @@ TEST(Ik, ChunkHoldsTheFifteenSettingsInOrder) {
 }
 
 TEST(Ik, IncrementsSkipLockedAxesAndClampConstrainedOnes) {
-  std::unique_ptr<PLightGroup> Group(Make<PLightGroup>(idLightGroup, "Arm"));
+  std::unique_ptr<PLightGroup> Group(IkMake<PLightGroup>(idLightGroup, "Arm"));
   auto Ik = NewIk();
   Group->SetIk(Ik.get());
   PIk *Held = Ik.release();
@@ -128,14 +128,14 @@ TEST(Ik, IncrementsSkipLockedAxesAndClampConstrainedOnes) {
 }
 
 TEST(Ik, OnlyGroupsTakeOneEach) {
-  std::unique_ptr<PSphere> Sphere(Make<PSphere>(idSphere, "Ball"));
+  std::unique_ptr<PSphere> Sphere(IkMake<PSphere>(idSphere, "Ball"));
   auto Ik = NewIk();
   EXPECT_EQ(Ik->Interface().CanInsertTo(Sphere->Interface()), irNotAccepted);
   EXPECT_EQ(AnimationTest::ExceptionMessage([&] { Ik->Interface().InsertTo(Sphere->Interface()); }),
             "unknown rhs property");
 
-  std::unique_ptr<PCSG> Csg(Make<PCSG>(idCSG, "Cut"));
-  std::unique_ptr<PLightGroup> Group(Make<PLightGroup>(idLightGroup, "Lit"));
+  std::unique_ptr<PCSG> Csg(IkMake<PCSG>(idCSG, "Cut"));
+  std::unique_ptr<PLightGroup> Group(IkMake<PLightGroup>(idLightGroup, "Lit"));
   for (PObject *Holder : {static_cast<PObject *>(Csg.get()), static_cast<PObject *>(Group.get())}) {
     SCOPED_TRACE(Holder->Name());
     auto First = NewIk();
@@ -181,9 +181,9 @@ TEST(Ik, SceneFileBringsBackTheGroupsProperties) {
   SceneFileTest::InstallFactories();
   PSession Session;
   PScene &Scene = *Session.Scene();
-  auto *Csg = AddTopLevel(Scene, Make<PCSG>(idCSG, "Cut"));
-  auto *Group = AddTopLevel(Scene, Make<PLightGroup>(idLightGroup, "Lit"));
-  auto *Lamp = Make<PLight>(idLight, "Lamp");
+  auto *Csg = AddTopLevel(Scene, IkMake<PCSG>(idCSG, "Cut"));
+  auto *Group = AddTopLevel(Scene, IkMake<PLightGroup>(idLightGroup, "Lit"));
+  auto *Lamp = IkMake<PLight>(idLight, "Lamp");
   Lamp->SetScene(&Scene);
   Group->AddChild(Lamp);
   auto CsgIk = NewIk();
@@ -218,13 +218,13 @@ TEST(Ik, SceneFileBringsBackTheGroupsProperties) {
 // that the member swings on a circle of radius 2 about the group's Z axis.
 struct Arm {
   Arm() {
-    Group.reset(Make<PLightGroup>(idLightGroup, "Arm"));
+    Group.reset(IkMake<PLightGroup>(idLightGroup, "Arm"));
     Place(*Group, 1.0, 0.0, 0.0);
     auto NewOne = NewIk();
     NewOne->SetLockedX(true);
     NewOne->SetLockedY(true);
     Group->SetIk(NewOne.release());
-    Hand = Make<PSphere>(idSphere, "Hand");
+    Hand = IkMake<PSphere>(idSphere, "Hand");
     Place(*Hand, 2.0, 0.0, 0.0);
     Group->AddChild(Hand);
   }
@@ -255,8 +255,8 @@ TEST(IkEvaluator, SwingsOneAxisOntoATargetOnItsCircle) {
 }
 
 TEST(IkEvaluator, WithoutAChainNothingChanges) {
-  std::unique_ptr<PLightGroup> Plain(Make<PLightGroup>(idLightGroup, "Plain"));
-  auto *Ball = Make<PSphere>(idSphere, "Ball");
+  std::unique_ptr<PLightGroup> Plain(IkMake<PLightGroup>(idLightGroup, "Plain"));
+  auto *Ball = IkMake<PSphere>(idSphere, "Ball");
   Plain->AddChild(Ball);
   auto &Evaluator = PInverseKinematicsEvaluator::Evaluator();
   EXPECT_FALSE(Evaluator.TakeToTarget(Ball, Vector3D(3, 3, 3), 0));

@@ -12,10 +12,10 @@ namespace RVL {
 namespace {
 
 using namespace AnimationTest;
-constexpr auto Kind = PParameter::PInterface::pkRenderControl;
+constexpr auto IntParameterKind = PParameter::PInterface::pkRenderControl;
 
 TEST(IntParameterTest, PlainAndAnimatedValues) {
-  PIntParameter parameter("count", -4, Kind);
+  PIntParameter parameter("count", -4, IntParameterKind);
   EXPECT_EQ(parameter.Value(-1), -4);
   parameter.SetValue(12, 3);
   EXPECT_EQ(parameter.Value(9), 12);
@@ -35,7 +35,7 @@ TEST(IntParameterTest, PlainAndAnimatedValues) {
 }
 
 TEST(IntParameterTest, TrackInsertionRefusals) {
-  PIntParameter parameter("count", Kind);
+  PIntParameter parameter("count", IntParameterKind);
   PIntTrack track(TrackInfo());
   EXPECT_EQ(track.Interface().CanInsertTo("Count", parameter.Interface()), irCaptionMismatch);
   EXPECT_EQ(ExceptionMessage([&] { track.Interface().InsertTo("Count", parameter.Interface()); }),
@@ -56,7 +56,7 @@ TEST(IntParameterTest, TrackInsertionRefusals) {
 }
 
 TEST(IntParameterTest, ChunkBytes) {
-  PIntParameter parameter("count", -3, Kind);
+  PIntParameter parameter("count", -3, IntParameterKind);
   EXPECT_EQ(SaveChunk(parameter), Le<std::uint32_t>(0xE0170000) + Le<std::uint32_t>(8) +
                                       Le<std::int32_t>(-3) + Le<std::uint32_t>(0xFFFFFFFF));
   auto *track = new PIntTrack(TrackInfo());
@@ -64,7 +64,7 @@ TEST(IntParameterTest, ChunkBytes) {
   track->SetSequence(new PIntSequence());
   parameter.SetValue(5, 2);
   EXPECT_EQ(SaveBody(parameter), Le<std::int32_t>(-3) + SaveChunk(*track));
-  PIntParameter loaded("count", Kind);
+  PIntParameter loaded("count", IntParameterKind);
   LoadChunk(SaveChunk(parameter), loaded, 10080);
   EXPECT_EQ(loaded.Value(2), 5);
   EXPECT_EQ(SaveChunk(loaded), SaveChunk(parameter));

@@ -5,8 +5,10 @@
 // the graph as a real item's setters do.
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,15 @@ public:
   }
 
   std::uint32_t Identifier() const override { return 0x30000000; }
+// Overrides the name only where Base has a virtual one.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
   std::string Name() const { return FName; }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
   void Refer(PModel *Subject) {
     this->RegisterSubject(Subject);
@@ -256,6 +266,9 @@ private:
 namespace RVL {
 namespace TestDoubles {
 
+// True when the povray command is on the path.
+inline bool HasPovray() { return std::system("command -v povray > /dev/null 2>&1") == 0; }
+
 // The text of the check that F fails, or a note that none failed.
 template <class F> std::string FailedCheckText(F &&Action) {
   try {
@@ -267,9 +280,7 @@ template <class F> std::string FailedCheckText(F &&Action) {
 }
 
 // The start of the text of a failed check, up to its line number.
-inline std::string CheckPrefix(const std::string &Condition, const std::string &Unit) {
-  return "Debug Assertion Failed: '" + Condition + "'. File: " + Unit + ". Line: ";
-}
+using AnimationTest::CheckPrefix;
 
 // The message of the PException that F throws, or a note that it threw none.
 template <class F> std::string ExceptionMessage(F &&Action, std::string *Unit = nullptr) {

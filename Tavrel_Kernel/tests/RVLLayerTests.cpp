@@ -21,7 +21,7 @@ std::string LayerBody(const std::string &name, bool editor, bool render, bool lo
          LeBool(locked) + SaveChunk(color);
 }
 
-std::string Chunk(std::uint32_t id, const std::string &body) {
+std::string LayerChunk(std::uint32_t id, const std::string &body) {
   return Le<std::uint32_t>(id) + Le<std::uint32_t>(static_cast<std::uint32_t>(body.size() + 4)) +
          body + Le<std::uint32_t>(0xFFFFFFFF);
 }
@@ -47,7 +47,7 @@ TEST(LayerTest, ChunkBytesAndRoundTrip) {
   layer.SetVisibleInRender(false);
   layer.Color = PModelColor(0.25f, 0.5f, 1.0f, 1);
   const std::string chunk = SaveChunk(layer);
-  EXPECT_EQ(chunk, Chunk(0x70680000, LayerBody("Walls", true, false, true, layer.Color)));
+  EXPECT_EQ(chunk, LayerChunk(0x70680000, LayerBody("Walls", true, false, true, layer.Color)));
 
   PLayer loaded;
   LoadChunk(chunk, loaded, 10400);

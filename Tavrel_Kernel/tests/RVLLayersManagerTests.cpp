@@ -14,7 +14,7 @@ namespace {
 using namespace AnimationTest;
 using TestDoubles::TestModel;
 
-std::string Chunk(std::uint32_t id, const std::string &body) {
+std::string LayersManagerChunk(std::uint32_t id, const std::string &body) {
   return Le<std::uint32_t>(id) + Le<std::uint32_t>(static_cast<std::uint32_t>(body.size() + 4)) +
          body + Le<std::uint32_t>(0xFFFFFFFF);
 }
@@ -95,7 +95,7 @@ TEST(LayersManagerTest, ChunkBytesAndRoundTrip) {
   std::string body = Le<std::int32_t>(3);
   for (int i = 0; i < 3; ++i)
     body += SaveChunk(*manager[i]);
-  EXPECT_EQ(chunk, Chunk(0x70690000, body));
+  EXPECT_EQ(chunk, LayersManagerChunk(0x70690000, body));
 
   PLayersManager loaded;
   EXPECT_TRUE(
@@ -112,7 +112,7 @@ TEST(LayersManagerTest, ChunkBytesAndRoundTrip) {
     SCOPED_TRACE(count);
     PLayersManager empty;
     empty.Clear();
-    LoadChunk(Chunk(0x70690000, Le<std::int32_t>(count)), empty, 10400);
+    LoadChunk(LayersManagerChunk(0x70690000, Le<std::int32_t>(count)), empty, 10400);
     EXPECT_EQ(empty.Count(), 0);
   }
 }
@@ -123,7 +123,7 @@ TEST(LayersManagerTest, DamagedCounts) {
   PLayersManager manager;
   manager.Clear();
   try {
-    LoadChunk(Chunk(0x70690000, Le<std::int32_t>(0x7FFFFFFF)), manager, 10400);
+    LoadChunk(LayersManagerChunk(0x70690000, Le<std::int32_t>(0x7FFFFFFF)), manager, 10400);
     ADD_FAILURE() << "no exception";
   } catch (const PFilerException &e) {
     EXPECT_EQ(e.Message, "bad layers count");
@@ -134,7 +134,7 @@ TEST(LayersManagerTest, DamagedCounts) {
   std::string body = Le<std::int32_t>(2) + SaveChunk(*source[0]) + std::string(48, '\0');
   PLayersManager truncated;
   truncated.Clear();
-  EXPECT_THROW(LoadChunk(Chunk(0x70690000, body), truncated, 10400), PFilerException);
+  EXPECT_THROW(LoadChunk(LayersManagerChunk(0x70690000, body), truncated, 10400), PFilerException);
 }
 
 // A model's chunk names its layer by the layer's position in its scene's manager; a layer taken

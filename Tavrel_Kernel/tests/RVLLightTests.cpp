@@ -73,7 +73,7 @@ struct NamedLight {
   PLight Light;
 };
 
-std::string Script(const PLight &light, bool comments = false, int frame = 0) {
+std::string LightScript(const PLight &light, bool comments = false, int frame = 0) {
   PPovStream stream;
   stream.SetCommentOpeningBrace(comments);
   stream.SetCommentClosingBrace(comments);
@@ -91,8 +91,8 @@ const std::string Tail = "  fade_power 0.000\n"
 TEST(LightTest, NewLightScript) {
   NamedLight l;
   EXPECT_EQ(l.Light.Identifier(), 0x30070000u);
-  EXPECT_EQ(Script(l.Light), "light_source {\n" + FirstLine + "\n" + Tail + "}\n\n");
-  EXPECT_EQ(Script(l.Light, true),
+  EXPECT_EQ(LightScript(l.Light), "light_source {\n" + FirstLine + "\n" + Tail + "}\n\n");
+  EXPECT_EQ(LightScript(l.Light, true),
             "light_source {  // Light1\n" + FirstLine + "\n" + Tail + "}  // end Light1\n\n");
 
   PPovStream declared;
@@ -102,7 +102,7 @@ TEST(LightTest, NewLightScript) {
   EXPECT_EQ(declared.Text(),
             "#declare Light1 =\nlight_source {\n" + FirstLine + "\n" + Tail + "}\n\n");
   l.Light.SetForceDeclaration(true);
-  EXPECT_EQ(Script(l.Light), "object { Light1 }\n");
+  EXPECT_EQ(LightScript(l.Light), "object { Light1 }\n");
 }
 
 TEST(LightTest, ScriptSettings) {
@@ -203,7 +203,7 @@ TEST(LightTest, ScriptSettings) {
     SCOPED_TRACE(c.Name);
     NamedLight l;
     c.Set(l.Light);
-    EXPECT_EQ(Script(l.Light), "light_source {\n" + c.Text + "}\n\n");
+    EXPECT_EQ(LightScript(l.Light), "light_source {\n" + c.Text + "}\n\n");
   }
 }
 
@@ -216,7 +216,7 @@ TEST(LightTest, PhotonsBlockAndChecks) {
   photons->Interface().InsertTo(l.Light.Interface());
   EXPECT_EQ(l.Light.Photons(), photons);
   EXPECT_EQ(photons->Parent(), &l.Light);
-  EXPECT_EQ(Script(l.Light), "light_source {\n" + FirstLine + "\n" + Tail +
+  EXPECT_EQ(LightScript(l.Light), "light_source {\n" + FirstLine + "\n" + Tail +
                                  "  photons {\n"
                                  "    reflection off\n"
                                  "    refraction on\n"
@@ -378,7 +378,7 @@ TEST(LightTest, ChunkBytesAndRoundTrip) {
   EXPECT_TRUE(loaded.Photons()->Reflection());
   EXPECT_EQ(loaded.Photons()->Parent(), &loaded);
   EXPECT_EQ(SaveBody(loaded), body);
-  EXPECT_EQ(Script(loaded), Script(light));
+  EXPECT_EQ(LightScript(loaded), LightScript(light));
 
   // Values beyond the setters' limits are kept as read.
   std::string raw = body;
@@ -434,7 +434,7 @@ TEST(LightTest, OlderFilesAndBadType) {
 TEST(LightTest, FadeTracksDoNotReachTheScript) {
   RegisterTrackFactories();
   NamedLight l;
-  const std::string plain = Script(l.Light, false, 5);
+  const std::string plain = LightScript(l.Light, false, 5);
   for (PFloatParameter *p : {&l.Light.FadeDistance(), &l.Light.FadePower()}) {
     auto *track = new PFloatTrack(TrackInfo());
     p->SetTrack(track);
@@ -442,14 +442,14 @@ TEST(LightTest, FadeTracksDoNotReachTheScript) {
     p->SetValue(1.0, 0);
     p->SetValue(50.0, 10);
   }
-  EXPECT_EQ(Script(l.Light, false, 5), plain);
+  EXPECT_EQ(LightScript(l.Light, false, 5), plain);
   l.Light.SetLightType(PLight::ltSpotlight);
   auto *track = new PFloatTrack(TrackInfo());
   l.Light.Radius().SetTrack(track);
   track->SetSequence(new PFloatSequence());
   l.Light.Radius().SetValue(10.0, 0);
   l.Light.Radius().SetValue(20.0, 10);
-  EXPECT_NE(Script(l.Light, false, 5).find("  radius 15.000\n"), std::string::npos);
+  EXPECT_NE(LightScript(l.Light, false, 5).find("  radius 15.000\n"), std::string::npos);
 }
 
 TEST(LightTest, SceneMembershipAndNameConflict) {
@@ -476,7 +476,7 @@ TEST(LightTest, ShapesItLooksLikeAndProjectsThrough) {
   l.Light.SetLooksLike(bulb);
   l.Light.SetProjectedThrough(&screen);
   EXPECT_FALSE(bulb->IsObserversRecordEmpty());
-  const std::string text = Script(l.Light);
+  const std::string text = LightScript(l.Light);
   EXPECT_NE(text.find("  media_interaction on\n"
                       "  looks_like {Bulb}\n"
                       "  projected_through {Screen}\n}"),
@@ -512,7 +512,7 @@ TEST(LightTest, ShapesItLooksLikeAndProjectsThrough) {
   // The shape goes: the light forgets it.
   delete bulb;
   EXPECT_EQ(l.Light.LooksLike(), nullptr);
-  EXPECT_EQ(Script(l.Light).find("looks_like"), std::string::npos);
+  EXPECT_EQ(LightScript(l.Light).find("looks_like"), std::string::npos);
   l.Light.SetProjectedThrough(nullptr);
   EXPECT_TRUE(screen.IsObserversRecordEmpty());
 }

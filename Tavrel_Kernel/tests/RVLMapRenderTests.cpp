@@ -20,7 +20,7 @@ namespace {
 
 using namespace OpticalTest;
 
-bool HasPovray() { return std::system("command -v povray > /dev/null 2>&1") == 0; }
+using TestDoubles::HasPovray;
 
 PNonPatternedTexture *ColouredTexture(float R, float G, float B) {
   auto *Body = Make<PSolidColorPigmentBody>(idSolidColorPigmentBody, "S");

@@ -40,7 +40,7 @@ PNonPatternedTexture *NewPlainTexture(const std::string &Name = "T") {
   return Texture;
 }
 
-std::string At(const PItem &Item, int Level) {
+std::string MaterialAt(const PItem &Item, int Level) {
   PPovStream S;
   S.IndentLevel = Level;
   Item.ExportPov(S);
@@ -69,16 +69,16 @@ TEST(MaterialTest, Script) {
   EXPECT_EQ(Script(*Empty), "material{\n}\n\n");
 
   std::unique_ptr<PMaterial> Full(FullMaterial());
-  const std::string Texture = At(*Full->Texture(), 1);
-  const std::string Inside = At(*Full->InteriorTexture(), 1);
+  const std::string Texture = MaterialAt(*Full->Texture(), 1);
+  const std::string Inside = MaterialAt(*Full->InteriorTexture(), 1);
   EXPECT_EQ(Texture.rfind("  texture {", 0), 0u);
   // The same texture inside the interior texture opens with interior_texture.
   EXPECT_EQ(Inside.rfind("  interior_texture {", 0), 0u);
   EXPECT_EQ(Inside.substr(Inside.find('\n')),
-            At(*Full->InteriorTexture()->Texture(), 1).substr(Texture.find('\n')));
-  EXPECT_EQ(Script(*Full), "material{\n" + Texture + Inside + At(*Full->Interior(), 1) +
-                               At(*Full->PatternTransform(0), 1) + "}\n\n");
-  EXPECT_NE(At(*Full->PatternTransform(0), 1), "");
+            MaterialAt(*Full->InteriorTexture()->Texture(), 1).substr(Texture.find('\n')));
+  EXPECT_EQ(Script(*Full), "material{\n" + Texture + Inside + MaterialAt(*Full->Interior(), 1) +
+                               MaterialAt(*Full->PatternTransform(0), 1) + "}\n\n");
+  EXPECT_NE(MaterialAt(*Full->PatternTransform(0), 1), "");
 
   // Declared from its collection; its parts are never declared, and the flags come back.
   TestDoubles::TestScene Scene;
@@ -103,7 +103,7 @@ TEST(MaterialTest, Script) {
 
 TEST(InteriorTextureTest, ScriptAndTheReplacedTextureGoesBack) {
   std::unique_ptr<PInteriorTexture> Empty(NewInteriorTexture());
-  EXPECT_EQ(At(*Empty, 1), "  interior_texture {\n  }\n");
+  EXPECT_EQ(MaterialAt(*Empty, 1), "  interior_texture {\n  }\n");
   PScriptSanityCheckReport Report;
   Empty->Interface().LoadScriptReport(Report, false);
   ASSERT_EQ(Report.Count(), 1);

@@ -19,7 +19,7 @@ namespace {
 
 using namespace OpticalTest;
 
-bool HasPovray() { return std::system("command -v povray > /dev/null 2>&1") == 0; }
+using TestDoubles::HasPovray;
 
 PNonPatternedTexture *ClearTexture(const std::string &Name) {
   auto *Body = Make<PSolidColorPigmentBody>(idSolidColorPigmentBody, "S");

@@ -36,7 +36,7 @@ std::string Field(const std::string &Keyword, std::size_t Width) {
   return Keyword.size() >= Width ? Keyword : Keyword + std::string(Width - Keyword.size(), ' ');
 }
 
-std::string At(const PItem &Item, int Level) {
+std::string MediaAt(const PItem &Item, int Level) {
   PPovStream S;
   S.IndentLevel = Level;
   Item.ExportPov(S);
@@ -103,9 +103,9 @@ TEST(MediaTest, ScatteringKindsAndTheirScript) {
   S.Declaring = true;
   Media->DoExportPov(S);
   EXPECT_TRUE(S.Declaring);
-  EXPECT_EQ(S.Text(), "media {\n" + DefaultMediaLines("  ") + At(*Scattering, 1) +
-                          At(*Media->Density(0), 1) + At(*Transform, 1) + "}\n");
-  EXPECT_NE(At(*Transform, 1), "");
+  EXPECT_EQ(S.Text(), "media {\n" + DefaultMediaLines("  ") + MediaAt(*Scattering, 1) +
+                          MediaAt(*Media->Density(0), 1) + MediaAt(*Transform, 1) + "}\n");
+  EXPECT_NE(MediaAt(*Transform, 1), "");
 }
 
 TEST(MediaTest, SettersClamp) {
@@ -355,7 +355,7 @@ TEST(InteriorTest, ANewInteriorWritesEveryValueLine) {
   const std::string Text = S.Text();
   EXPECT_EQ(Text.rfind("#declare Glass =\ninterior{\n", 0), 0u);
   EXPECT_NE(Text.find(Field("fade_color", 20) + "rgb <0.500,0.250,1.000>\n" +
-                      At(*Named->Media(0), 1) + "}\n\n"),
+                      MediaAt(*Named->Media(0), 1) + "}\n\n"),
             std::string::npos);
   EXPECT_EQ(Text.find("#declare Inner"), std::string::npos);
 }

@@ -27,7 +27,7 @@ std::unique_ptr<PMeshTwo> MakeMesh(const std::string &Name = "M") {
   return Mesh;
 }
 
-std::string Script(const PShape &Shape) {
+std::string MeshTwoScript(const PShape &Shape) {
   PPovStream S;
   Shape.ExportPov(S);
   return S.Text();
@@ -212,7 +212,7 @@ TEST(MeshTwo, ChunkBytesAndTheVersionGatedFlags) {
     LoadChunk(Chunk, Loaded, C.Version);
     EXPECT_EQ(Loaded.OverrideChildrenColor(), C.Override);
     EXPECT_EQ(Loaded.DrawBoundingBoxOnly(), C.BoxOnly);
-    EXPECT_EQ(Script(Loaded), Script(*Mesh));
+    EXPECT_EQ(MeshTwoScript(Loaded), MeshTwoScript(*Mesh));
   }
 }
 
@@ -281,9 +281,9 @@ TEST(MeshTwo, TextureEntriesFollowTheirTextures) {
             ExceptionText("index out of bounds", "RVLMeshTwo", 257));
   EXPECT_EQ(FailureText([&] { Mesh->SetTexture(nullptr, Red, 2); }),
             ExceptionText("index out of bounds", "RVLMeshTwo", 257));
-  EXPECT_NE(Script(*Mesh).find("    texture{ Wood }\n    texture{/* default texture */}\n"),
+  EXPECT_NE(MeshTwoScript(*Mesh).find("    texture{ Wood }\n    texture{/* default texture */}\n"),
             std::string::npos)
-      << Script(*Mesh);
+      << MeshTwoScript(*Mesh);
   // The same texture again changes nothing; a null one drops the colour.
   Mesh->SetTexture(Wood.get(), Red, 0);
   Mesh->SetTexture(nullptr, Red, 0);
@@ -308,7 +308,7 @@ TEST(MeshTwo, TextureEntriesFollowTheirTextures) {
 
 TEST(MeshTwo, ScriptOfEmptyAndOfFullMeshes) {
   auto Empty = MakeMesh("E");
-  EXPECT_EQ(Script(*Empty), "mesh2 {  // E\n"
+  EXPECT_EQ(MeshTwoScript(*Empty), "mesh2 {  // E\n"
                             "  vertex_vectors{\n"
                             "    0\n"
                             "  }\n"
@@ -318,7 +318,7 @@ TEST(MeshTwo, ScriptOfEmptyAndOfFullMeshes) {
                             "}  // end E\n\n");
   auto Mesh = MakeMesh();
   Mesh->SetData(Rich());
-  EXPECT_EQ(Script(*Mesh),
+  EXPECT_EQ(MeshTwoScript(*Mesh),
             "mesh2 {  // M\n"
             "  vertex_vectors{\n"
             "    5\n"

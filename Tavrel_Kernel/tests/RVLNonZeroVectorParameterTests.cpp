@@ -11,7 +11,7 @@ namespace RVL {
 namespace {
 
 using namespace AnimationTest;
-constexpr auto Kind = PParameter::PInterface::pkShape;
+constexpr auto NonZeroVectorParameterKind = PParameter::PInterface::pkShape;
 constexpr double Epsilon = 9.999999974752427e-07;
 
 // The plain value as stored, read back from the chunk body (Value(-1) would validate it).
@@ -22,7 +22,7 @@ double Stored(const PFloatParameter &parameter) {
 }
 
 TEST(NonZeroVectorParameterTest, OnlyANearZeroZIsCorrected) {
-  PNonZeroVectorParameter up("up", 0, 0, 0, Kind);
+  PNonZeroVectorParameter up("up", 0, 0, 0, NonZeroVectorParameterKind);
   EXPECT_EQ(Stored(up.Z()), 0.0);
   EXPECT_EQ(up.Z().Value(-1), Epsilon);
   EXPECT_EQ(up.X().Value(-1), 0.0);
@@ -31,13 +31,13 @@ TEST(NonZeroVectorParameterTest, OnlyANearZeroZIsCorrected) {
   up.ExportPov(stream);
   EXPECT_EQ(stream.Text(), "< 0.0000000, 0.0000000, 0.0000010 >");
 
-  PNonZeroVectorParameter ones("direction", 1, 1, 1, Kind);
+  PNonZeroVectorParameter ones("direction", 1, 1, 1, NonZeroVectorParameterKind);
   ones.X().SetValue(0, -1);
   ones.Y().SetValue(0, -1);
   ones.Z().SetValue(0, -1);
   EXPECT_EQ(Stored(ones.Z()), Epsilon);
 
-  PNonZeroVectorParameter zFirst("direction", 1, 1, 1, Kind);
+  PNonZeroVectorParameter zFirst("direction", 1, 1, 1, NonZeroVectorParameterKind);
   zFirst.Z().SetValue(0, -1);
   zFirst.X().SetValue(0, -1);
   zFirst.Y().SetValue(0, -1);
@@ -46,7 +46,7 @@ TEST(NonZeroVectorParameterTest, OnlyANearZeroZIsCorrected) {
   zFirst.Z().SetValue(-0.0005, -1);
   EXPECT_EQ(Stored(zFirst.Z()), -Epsilon);
 
-  PNonZeroVectorParameter xOnly("direction", 1, 0, 0, Kind);
+  PNonZeroVectorParameter xOnly("direction", 1, 0, 0, NonZeroVectorParameterKind);
   xOnly.Z().SetValue(0, -1);
   EXPECT_EQ(Stored(xOnly.Z()), 0.0);
   EXPECT_EQ(xOnly.Z().Value(-1), 0.0);
@@ -56,7 +56,7 @@ TEST(NonZeroVectorParameterTest, OnlyANearZeroZIsCorrected) {
 }
 
 TEST(NonZeroVectorParameterTest, AnimatedVectorsThroughTheOriginReadEpsilon) {
-  PNonZeroVectorParameter up("up", 0, 0, 1, Kind);
+  PNonZeroVectorParameter up("up", 0, 0, 1, NonZeroVectorParameterKind);
   auto *track = new PFloatTrack(TrackInfo());
   up.Z().SetTrack(track);
   track->SetSequence(new PFloatSequence());

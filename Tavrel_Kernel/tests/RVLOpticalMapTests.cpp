@@ -168,8 +168,8 @@ protected:
   }
 };
 
-using Kinds = ::testing::Types<PigmentKind, NormalKind, DensityKind, TextureKind>;
-TYPED_TEST_SUITE(OpticalMapTest, Kinds);
+using OpticalMapKinds = ::testing::Types<PigmentKind, NormalKind, DensityKind, TextureKind>;
+TYPED_TEST_SUITE(OpticalMapTest, OpticalMapKinds);
 
 TYPED_TEST(OpticalMapTest, EmptyMap) {
   using K = TypeParam;

@@ -23,7 +23,7 @@ namespace {
 
 using TestDoubles::OpticalInfo;
 
-bool HasPovray() { return std::system("command -v povray > /dev/null 2>&1") == 0; }
+using TestDoubles::HasPovray;
 
 // A 2 x 2 24-bit Windows bitmap: red, green / blue, white.
 void WriteBitmap(const std::string &Path) {

@@ -4,6 +4,7 @@
 // bytes of an item, and the little-endian pieces from which expected chunks are built.
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
 #include "Tavrel_Kernel/tests/RVLTestFactories.h"
 
 #include <cstdint>
@@ -51,11 +52,8 @@ inline void Load(PPersistent &Item, const std::string &Bytes) {
   Filer.SetInputStream(nullptr);
 }
 
-template <class T> std::string Le(T Value) {
-  std::string Bytes(sizeof Value, '\0');
-  std::memcpy(&Bytes[0], &Value, sizeof Value);
-  return Bytes;
-}
+// The same little-endian bytes as the animation tests write, so that both can be used at once.
+using AnimationTest::Le;
 inline std::string Int(int Value) { return Le<std::int32_t>(Value); }
 inline std::string Float(float Value) { return Le<float>(Value); }
 inline std::string Bool(bool Value) { return std::string(1, Value ? '\1' : '\0') + '\0'; }

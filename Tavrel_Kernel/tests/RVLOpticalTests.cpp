@@ -23,7 +23,7 @@ using TestDoubles::TestOpticalAttribute;
 using TestDoubles::TestScene;
 
 // The message of the PException that F throws, or a note that none was thrown.
-std::string ThrownText(const std::function<void()> &F) {
+std::string OpticalThrownText(const std::function<void()> &F) {
   try {
     F();
   } catch (const PException &e) {
@@ -32,7 +32,7 @@ std::string ThrownText(const std::function<void()> &F) {
   return "<nothing thrown>";
 }
 
-bool Mentions(const std::string &Text, const std::string &Part) {
+bool OpticalMentions(const std::string &Text, const std::string &Part) {
   return Text.find(Part) != std::string::npos;
 }
 
@@ -52,7 +52,7 @@ TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
   {
     SCOPED_TRACE("an optical under itself");
     TestOpticalAttribute A;
-    EXPECT_TRUE(Mentions(FailedCheckText([&] { A.RegisterCustomAttribute(&A); }), "rhs != this"));
+    EXPECT_TRUE(OpticalMentions(FailedCheckText([&] { A.RegisterCustomAttribute(&A); }), "rhs != this"));
     EXPECT_EQ(A.Parent(), nullptr);
   }
   {
@@ -60,7 +60,7 @@ TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
     TestOpticalAttribute Top;
     auto *Body = new TestModifier;
     Top.SetChild(Body);
-    EXPECT_TRUE(Mentions(ThrownText([&] { Body->SetChild(&Top); }),
+    EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Body->SetChild(&Top); }),
                          "registration failed - parenthood violation"));
     EXPECT_EQ(Top.Parent(), nullptr);
     EXPECT_EQ(Body->Child(), nullptr);
@@ -71,10 +71,10 @@ TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
     TestOpticalAttribute P, Q;
     auto *Body = new TestModifier;
     P.SetChild(Body);
-    EXPECT_TRUE(Mentions(ThrownText([&] { P.RegisterCustomAttribute(Body); }),
+    EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { P.RegisterCustomAttribute(Body); }),
                          "registration failed - owned subject"));
     EXPECT_TRUE(
-        Mentions(ThrownText([&] { Q.SetChild(Body); }), "registration failed - owned subject"));
+        OpticalMentions(OpticalThrownText([&] { Q.SetChild(Body); }), "registration failed - owned subject"));
     EXPECT_EQ(Body->Parent(), &P);
     EXPECT_EQ(Q.Child(), nullptr);
   }
@@ -84,7 +84,7 @@ TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
     User.SetReference(Named);
     Scene.Attributes.Interiors.RemoveCustomAttribute(Named);
     TestOpticalAttribute Texture;
-    EXPECT_TRUE(Mentions(ThrownText([&] { Texture.SetChild(Named); }),
+    EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Texture.SetChild(Named); }),
                          "registration failed - referenced subject"));
     EXPECT_EQ(Named->Parent(), nullptr);
     // Back into a collection it may go.
@@ -99,7 +99,7 @@ TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
     auto *Inner = new TestModifier;
     Referrer.SetChild(Inner);
     Inner->SetReference(Named);
-    EXPECT_TRUE(Mentions(ThrownText([&] { Body->SetChild(&Referrer); }),
+    EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Body->SetChild(&Referrer); }),
                          "registration failed - dependency violation"));
     EXPECT_EQ(Referrer.Parent(), nullptr);
     EXPECT_EQ(Named->DescendantCount(), 1);
@@ -111,7 +111,7 @@ TEST(OpticalTest, UnregistrationAndRemoval) {
   TestOpticalAttribute P, Q;
   auto *Body = new TestModifier;
   P.SetChild(Body);
-  EXPECT_TRUE(Mentions(ThrownText([&] { Q.UnregisterCustomAttribute(Body); }),
+  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Q.UnregisterCustomAttribute(Body); }),
                        "unregistration failed - not owned subject"));
   EXPECT_EQ(Body->Parent(), &P);
 
@@ -125,7 +125,7 @@ TEST(OpticalTest, UnregistrationAndRemoval) {
   // A class that does not give the child up is caught.
   P.SetChild(Body);
   P.ForgetToUnregister = true;
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { P.RemoveCustomAttribute(Body); }),
+  EXPECT_TRUE(OpticalMentions(FailedCheckText([&] { P.RemoveCustomAttribute(Body); }),
                        "FCustomAttributes == NULL || FCustomAttributes->count( rhs ) == 0"));
   P.ForgetToUnregister = false;
 }
@@ -175,11 +175,11 @@ TEST(OpticalTest, RenamingKeepsTheIdentifiersInStep) {
        std::vector<std::string>{"texture", "1abc", "", "a b", std::string(256, 'a')}) {
     SCOPED_TRACE(Bad);
     EXPECT_TRUE(
-        Mentions(ThrownText([&] { Pigment->SetName(Bad); }), "identifier conflict: " + Bad));
+        OpticalMentions(OpticalThrownText([&] { Pigment->SetName(Bad); }), "identifier conflict: " + Bad));
     EXPECT_EQ(Pigment->Name(), "Gold");
   }
   EXPECT_TRUE(
-      Mentions(ThrownText([&] { Pigment->SetName("Shiny"); }), "identifier conflict: Shiny"));
+      OpticalMentions(OpticalThrownText([&] { Pigment->SetName("Shiny"); }), "identifier conflict: Shiny"));
   EXPECT_EQ(Pigment->Name(), "Gold");
 
   Pigment->SetName("Gold"); // the same name: nothing to check
@@ -198,7 +198,7 @@ TEST(OpticalTest, RenamingKeepsTheIdentifiersInStep) {
   EXPECT_EQ(Copy->Name(), "Brass");
   EXPECT_FALSE(Copy->IsParentCollection());
   auto *CopyAttribute = static_cast<PInterior *>(Copy.get());
-  EXPECT_TRUE(Mentions(ThrownText([&] { Scene.Attributes.Interiors.Add(CopyAttribute); }),
+  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Scene.Attributes.Interiors.Add(CopyAttribute); }),
                        "registration failed - identifier conflict"));
   EXPECT_EQ(Copy->Parent(), nullptr);
 
@@ -242,7 +242,7 @@ TEST(OpticalTest, ObserversExportAndDeletion) {
   B->SetReference(A);
   EXPECT_FALSE(A->OkToReferTo(B));
   EXPECT_FALSE(A->OkToReferTo(&Inline));
-  EXPECT_TRUE(Mentions(ThrownText([&] { A->SetReference(B); }),
+  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { A->SetReference(B); }),
                        "bad optical subject - Dependency violation"));
   B->SetReference(nullptr);
   EXPECT_TRUE(A->IsObserversRecordEmpty());
@@ -271,13 +271,13 @@ TEST(OpticalTest, ModifierInterface) {
   EXPECT_TRUE(Free.Interface().CanDelete());
   EXPECT_TRUE(Free.Interface().CanClone());
 
-  EXPECT_TRUE(Mentions(ThrownText([&] { Free.Interface().Execute("go"); }), "unknown action go"));
+  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Free.Interface().Execute("go"); }), "unknown action go"));
   EXPECT_TRUE(
-      Mentions(ThrownText([&] { Free.Interface().GetVerbStatus("go"); }), "unknown verb go"));
-  EXPECT_TRUE(Mentions(ThrownText([&] { Free.Interface().Children(1); }), "index out of bounds"));
+      OpticalMentions(OpticalThrownText([&] { Free.Interface().GetVerbStatus("go"); }), "unknown verb go"));
+  EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { Free.Interface().Children(1); }), "index out of bounds"));
   EXPECT_TRUE(
-      Mentions(ThrownText([&] { Free.Interface().Children(1); }), "RVLCustomOpticalAttribute"));
-  EXPECT_TRUE(Mentions(FailedCheckText([&] { Named->Interface().SetEntryPosition(1.5f, Body); }),
+      OpticalMentions(OpticalThrownText([&] { Free.Interface().Children(1); }), "RVLCustomOpticalAttribute"));
+  EXPECT_TRUE(OpticalMentions(FailedCheckText([&] { Named->Interface().SetEntryPosition(1.5f, Body); }),
                        "IsChildMapEntry( AChild )"));
   EXPECT_EQ(Named->Interface().CompareChild(Body, Body), 0);
 }
@@ -343,12 +343,12 @@ TEST(OpticalTest, TheBaseTakesNoChildOfAnyKind) {
     const InsertResult Answer = R.Ask(Parent.Interface());
     EXPECT_EQ(Answer.Result, irNotAccepted);
     EXPECT_EQ(Answer.Index, -1);
-    EXPECT_TRUE(Mentions(ThrownText([&] { R.Insert(Parent.Interface()); }),
+    EXPECT_TRUE(OpticalMentions(OpticalThrownText([&] { R.Insert(Parent.Interface()); }),
                          "'unknown rhs attribute'. File: RVLOptical."));
   }
   EXPECT_EQ(Parent.Interface().CanInsertUVMapping(Unexamined<PUVMapping>()), irNotAccepted);
   EXPECT_TRUE(
-      Mentions(ThrownText([&] { Parent.Interface().InsertUVMapping(Unexamined<PUVMapping>()); }),
+      OpticalMentions(OpticalThrownText([&] { Parent.Interface().InsertUVMapping(Unexamined<PUVMapping>()); }),
                "unknown rhs attribute"));
 }
 

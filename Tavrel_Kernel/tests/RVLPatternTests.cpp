@@ -24,7 +24,7 @@ using AnimationTest::MakeChunk;
 using AnimationTest::SaveChunk;
 using TestDoubles::OpticalInfo;
 
-template <class Pattern> std::string Script(const Pattern &P, int Level = 0, bool Omit = false) {
+template <class Pattern> std::string PatternTestScript(const Pattern &P, int Level = 0, bool Omit = false) {
   PPovStream S;
   S.IndentLevel = Level;
   S.OmitSysImageType = Omit;
@@ -252,9 +252,9 @@ TEST(PatternTest, EachKindWritesItsLines) {
       C.Setup(Density);
       C.Setup(Texture);
     }
-    EXPECT_EQ(Script(Pigment), C.Lines);
-    EXPECT_EQ(Script(Density), C.Lines);
-    EXPECT_EQ(Script(Texture), C.Lines);
+    EXPECT_EQ(PatternTestScript(Pigment), C.Lines);
+    EXPECT_EQ(PatternTestScript(Density), C.Lines);
+    EXPECT_EQ(PatternTestScript(Texture), C.Lines);
   }
 }
 
@@ -306,7 +306,7 @@ TEST(PatternTest, NormalPatternsAddTheirDepthAndHaveFacets) {
     P.SetPattern(C.Kind);
     if (C.Setup)
       C.Setup(P);
-    EXPECT_EQ(Script(P), C.Lines);
+    EXPECT_EQ(PatternTestScript(P), C.Lines);
   }
 
   // Value 10 is the fractal of the other patterns and the facets of the normal pattern, and
@@ -319,12 +319,12 @@ TEST(PatternTest, NormalPatternsAddTheirDepthAndHaveFacets) {
   PTexturePattern Texture(TextureBody);
   Normal.SetPattern(static_cast<PNormalPattern::Pattern_Type>(10));
   Pigment.SetPattern(static_cast<PPigmentPattern::Pattern_Type>(10));
-  EXPECT_EQ(Script(Normal), "facets, 1.000\nsize 0.100\n");
-  EXPECT_EQ(Script(Pigment), "mandel 5\nexponent 2\ninterior 0,1.000\nexterior 1,1.000\n");
+  EXPECT_EQ(PatternTestScript(Normal), "facets, 1.000\nsize 0.100\n");
+  EXPECT_EQ(PatternTestScript(Pigment), "mandel 5\nexponent 2\ninterior 0,1.000\nexterior 1,1.000\n");
   Texture.SetPattern(static_cast<PTexturePattern::Pattern_Type>(17));
   Normal.SetPattern(static_cast<PNormalPattern::Pattern_Type>(18));
-  EXPECT_EQ(Script(Texture), "");
-  EXPECT_EQ(Script(Normal), "");
+  EXPECT_EQ(PatternTestScript(Texture), "");
+  EXPECT_EQ(PatternTestScript(Normal), "");
   EXPECT_EQ(PNormalPattern::ptWrinkles, 30);
   EXPECT_EQ(PPigmentPattern::ptWrinkles, 29);
 }
@@ -339,14 +339,14 @@ TEST(PatternTest, LinesFollowTheStreamsIndentation) {
   P.SetInterpolateType(PCustomPattern::itBilinear);
   P.SetUseAlpha(true);
   // Once, interpolation and use_alpha share lines; the brace follows without indentation.
-  EXPECT_EQ(Script(P, 2), "    image_pattern { png \"a.png\"\n"
+  EXPECT_EQ(PatternTestScript(P, 2), "    image_pattern { png \"a.png\"\n"
                           "    map_type 5\n"
                           "    once interpolate 2 \n"
                           "    use_alpha }\n");
   P.SetPattern(PPigmentPattern::ptSlope);
-  EXPECT_EQ(Script(P, 1), "  slope {\n    < 1.000, 0.000, 0.000 >\n  }\n");
+  EXPECT_EQ(PatternTestScript(P, 1), "  slope {\n    < 1.000, 0.000, 0.000 >\n  }\n");
   P.SetPattern(PPigmentPattern::ptCrackle);
-  EXPECT_EQ(Script(P, 1),
+  EXPECT_EQ(PatternTestScript(P, 1),
             "  crackle\n  form < -1.000, 1.000, 0.000 >\n  metric 2.000\n  offset 0.000\n");
 }
 
@@ -359,13 +359,13 @@ TEST(PatternTest, TheRendererSwitchLeavesOutOnlyTheSysType) {
   N.SetPattern(PNormalPattern::ptImage);
   P.SetImageFileName("wall.bmp");
   N.SetImageFileName("noextension");
-  EXPECT_EQ(Script(P), "image_pattern { sys \"wall.bmp\"\nmap_type 0\n}\n");
-  EXPECT_EQ(Script(P, 0, true), "image_pattern { \"wall.bmp\"\nmap_type 0\n}\n");
-  EXPECT_EQ(Script(N, 0, true), "image_pattern { \"noextension\"\nmap_type 0\n}, 1.000\n");
+  EXPECT_EQ(PatternTestScript(P), "image_pattern { sys \"wall.bmp\"\nmap_type 0\n}\n");
+  EXPECT_EQ(PatternTestScript(P, 0, true), "image_pattern { \"wall.bmp\"\nmap_type 0\n}\n");
+  EXPECT_EQ(PatternTestScript(N, 0, true), "image_pattern { \"noextension\"\nmap_type 0\n}, 1.000\n");
   // The model keeps the type.
   EXPECT_EQ(P.BitmapType(), PCustomPattern::btSys);
   P.SetImageFileName("wall.png");
-  EXPECT_EQ(Script(P, 0, true), "image_pattern { png \"wall.png\"\nmap_type 0\n}\n");
+  EXPECT_EQ(PatternTestScript(P, 0, true), "image_pattern { png \"wall.png\"\nmap_type 0\n}\n");
   // The switch is off in a new stream and after Init().
   PPovStream S;
   EXPECT_FALSE(S.OmitSysImageType);
@@ -436,7 +436,7 @@ TEST(PatternTest, ChunksAreWrittenByteForByte) {
   PNormalPattern Loaded(OtherBody);
   LoadChunk(Saved, Loaded, 10200);
   EXPECT_EQ(SaveChunk(Loaded), Saved);
-  EXPECT_EQ(Script(Loaded), Script(Normal));
+  EXPECT_EQ(PatternTestScript(Loaded), PatternTestScript(Normal));
   EXPECT_EQ(Loaded.ImageFileName(), "odd.png");
   EXPECT_EQ(Loaded.BitmapType(), PCustomPattern::btPng);
   EXPECT_EQ(&Loaded.Owner(), &OtherBody);
@@ -493,7 +493,7 @@ TEST(PatternTest, CopiesKeepOrChangeTheOwner) {
   // Changing the kind keeps the parameters.
   Copy.SetPattern(PPigmentPattern::ptBozo);
   Copy.SetPattern(PPigmentPattern::ptQuilted);
-  EXPECT_EQ(Script(Copy), "quilted\ncontrol0 0.250\ncontrol1 1.000\n");
+  EXPECT_EQ(PatternTestScript(Copy), "quilted\ncontrol0 0.250\ncontrol1 1.000\n");
 
   PBlendMapNormalBody NormalBody(OpticalInfo()), OtherNormalBody(OpticalInfo());
   PNormalPattern N(NormalBody);

@@ -64,7 +64,7 @@ PNonPatternedTexture *PlainTexture(float R, const std::string &Name = "T") {
 }
 
 // What the item writes at that indentation level.
-std::string At(const PItem &Item, int Level) {
+std::string PatternedTextureAt(const PItem &Item, int Level) {
   PPovStream S;
   S.IndentLevel = Level;
   Item.ExportPov(S);
@@ -87,9 +87,9 @@ TEST(PatternedTextureTest, Script) {
   EXPECT_EQ(Script(*Empty), "texture {\n}\n\n");
 
   std::unique_ptr<PPatternedTexture> Full(FullPatterned());
-  const std::string Inside = At(*Full->UVMapping(), 1) + "  checker\n" +
-                             At(*Full->PatternModifier(0), 1) + At(*Full->PatternModifier(1), 1) +
-                             At(*Full->Turbulence(), 1);
+  const std::string Inside = PatternedTextureAt(*Full->UVMapping(), 1) + "  checker\n" +
+                             PatternedTextureAt(*Full->PatternModifier(0), 1) + PatternedTextureAt(*Full->PatternModifier(1), 1) +
+                             PatternedTextureAt(*Full->Turbulence(), 1);
   EXPECT_EQ(Script(*Full), "texture {\n" + Inside + "}\n\n");
   EXPECT_TRUE(Mentions(Inside, "uv_mapping"));
 
@@ -336,15 +336,15 @@ TEST(MaterialMapTextureTest, Script) {
   Body->AddTexture(PlainTexture(1, "Red"));
   Texture->SetUVMapping(NewUVMapping());
   Texture->AddPatternTransform(Translation(1));
-  const std::string Layer = At(*Body->Texture(0), 2);
+  const std::string Layer = PatternedTextureAt(*Body->Texture(0), 2);
   EXPECT_EQ(Layer.substr(0, 13), "    texture {");
-  const std::string Expected = "texture {\n" + At(*Texture->UVMapping(), 1) +
+  const std::string Expected = "texture {\n" + PatternedTextureAt(*Texture->UVMapping(), 1) +
                                "  material_map{\n"
                                "    png \"map.png\"\n"
                                "    interpolate 4 \n"
                                "    map_type 5\n"
                                "    once\n" +
-                               Layer + "  }\n" + At(*Texture->PatternTransform(0), 1) + "}\n\n";
+                               Layer + "  }\n" + PatternedTextureAt(*Texture->PatternTransform(0), 1) + "}\n\n";
   EXPECT_EQ(Script(*Texture), Expected);
   Body->SetInterpolateType(PMaterialMapTextureBody::itBilinear);
   EXPECT_TRUE(Mentions(Script(*Body), "interpolate 2 \n"));

@@ -16,10 +16,10 @@ namespace {
 using namespace AnimationTest;
 using SettingsTest::Script;
 
-const PObjectPropertyInterfaceInfo &Info() {
-  static const PObjectPropertyInterfaceInfo Info(
+const PObjectPropertyInterfaceInfo &PhotonMapInfo() {
+  static const PObjectPropertyInterfaceInfo PhotonMapInfo(
       PObjectPropertyInterfaceInfoInitStruct{30, "photon_map"});
-  return Info;
+  return PhotonMapInfo;
 }
 
 std::string L(const std::string &Keyword, const std::string &Value) {
@@ -32,7 +32,7 @@ std::string FilerString(const std::string &text) {
 }
 
 TEST(PhotonMapTest, ExportedBlocks) {
-  PPhotonMap photons(Info());
+  PPhotonMap photons(PhotonMapInfo());
   EXPECT_EQ(photons.Identifier(), 0xD0020000u);
   EXPECT_EQ(photons.Interface().Owner(), &photons);
   EXPECT_EQ(photons.Interface().Caption(), "photon_map");
@@ -86,14 +86,14 @@ TEST(PhotonMapTest, ExportedBlocks) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    PPhotonMap map(Info());
+    PPhotonMap map(PhotonMapInfo());
     c.Change(map);
     EXPECT_EQ(Script(map), c.Expected);
   }
 }
 
 TEST(PhotonMapTest, FileFlagsExcludeEachOther) {
-  PPhotonMap photons(Info());
+  PPhotonMap photons(PhotonMapInfo());
   photons.SetLoadFromFileFlag(true);
   photons.SetSaveToFileFlag(true);
   EXPECT_TRUE(photons.SaveToFileFlag());
@@ -146,14 +146,14 @@ TEST(PhotonMapTest, SettersClamp) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    P photons(Info());
+    P photons(PhotonMapInfo());
     c.Set(photons);
     EXPECT_EQ(c.Get(photons), c.Expected);
   }
 }
 
 TEST(PhotonMapTest, ChunkBytesAndRoundTrip) {
-  PPhotonMap photons(Info());
+  PPhotonMap photons(PhotonMapInfo());
   photons.SetSaveFileName("s");
   photons.SetLoadFileName("ld");
   photons.SetSaveToFileFlag(true);
@@ -167,7 +167,7 @@ TEST(PhotonMapTest, ChunkBytesAndRoundTrip) {
       LeBool(false) + FilerString("s") + FilerString("ld") + LeBool(false) + LeBool(true);
   EXPECT_EQ(SaveBody(photons), body);
 
-  PPhotonMap loaded(Info());
+  PPhotonMap loaded(PhotonMapInfo());
   LoadChunk(SaveChunk(photons), loaded, 10400);
   EXPECT_EQ(SaveBody(loaded), body);
 
@@ -177,7 +177,7 @@ TEST(PhotonMapTest, ChunkBytesAndRoundTrip) {
       << -1.0f << 500.0f << 0.0f << 0.0f << false << true << true << std::string() << std::string()
       << true << false;
   });
-  PPhotonMap kept(Info());
+  PPhotonMap kept(PhotonMapInfo());
   LoadChunk(wild, kept, 10400);
   EXPECT_EQ(kept.Count(), 0);
   EXPECT_EQ(kept.MaxTraceLevel(), 999);
@@ -194,7 +194,7 @@ TEST(PhotonMapTest, OlderLayouts) {
     f << 50 << 6 << 0.2f << 10 << 90 << 4 << 1.5f << 0.3f << 0.01f << 0.6f << 0.1f << 20.0f << 0.7f
       << false << false << false << std::string() << std::string();
   });
-  PPhotonMap fromV10110(Info());
+  PPhotonMap fromV10110(PhotonMapInfo());
   fromV10110.SetRadiusMultiplier(3.0f);
   LoadChunk(v10110, fromV10110, 10110);
   EXPECT_TRUE(fromV10110.UseMaxTraceLevelFlag());
@@ -213,7 +213,7 @@ TEST(PhotonMapTest, OlderLayouts) {
     f << 100 << 5 << 0.1f << 20.7f << 100.2f << -3.9f << 1.0f << 0.4f << 0.003f << 0.5f << 0.2f
       << 40.0f << 0.0f << true << false << false << std::string() << std::string();
   });
-  PPhotonMap fromV10101(Info());
+  PPhotonMap fromV10101(PhotonMapInfo());
   LoadChunk(v10101, fromV10101, 10101);
   EXPECT_EQ(fromV10101.MinGather(), 20);
   EXPECT_EQ(fromV10101.MaxGather(), 100);
@@ -225,7 +225,7 @@ TEST(PhotonMapTest, OlderLayouts) {
     f << 100 << 5 << 0.1f << 1e30f << -1e30f << std::nanf("") << 1.0f << 0.4f << 0.003f << 0.5f
       << 0.2f << 40.0f << 0.0f << true << false << false << std::string() << std::string();
   });
-  PPhotonMap fromHuge(Info());
+  PPhotonMap fromHuge(PhotonMapInfo());
   LoadChunk(huge, fromHuge, 10101);
   EXPECT_EQ(fromHuge.MinGather(), INT_MAX);
   EXPECT_EQ(fromHuge.MaxGather(), INT_MIN);
@@ -233,7 +233,7 @@ TEST(PhotonMapTest, OlderLayouts) {
 }
 
 TEST(PhotonMapTest, CloneAndInsertion) {
-  PPhotonMap photons(Info());
+  PPhotonMap photons(PhotonMapInfo());
   photons.SetCount(7);
   photons.SetLoadFileName("f");
   photons.SetLoadFromFileFlag(true);

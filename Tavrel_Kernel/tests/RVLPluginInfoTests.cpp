@@ -20,7 +20,7 @@ std::string Str(const std::string &text) {
          (text.size() % 2 != 0 ? std::string(1, '\0') : std::string());
 }
 
-std::string Chunk(std::uint32_t id, const std::string &body) {
+std::string PluginInfoChunk(std::uint32_t id, const std::string &body) {
   return Le<std::uint32_t>(id) + Le<std::uint32_t>(std::uint32_t(body.size() + 4)) + body +
          Le<std::uint32_t>(0xFFFFFFFF);
 }
@@ -45,7 +45,7 @@ PPluginInfo FilledRecord() {
 
 TEST(PluginInfoTest, RecordChunkLeavesOutCaptionAndGlyph) {
   const PPluginInfo info = FilledRecord();
-  const std::string chunk = Chunk(
+  const std::string chunk = PluginInfoChunk(
       0x50000000,
       Str("Grass") + Str("Author") + Str("http://example.org/grass") + Str("grass@example.org") +
           Str("Blades of grass") + Str("tavrelhub_grass_plugin") + Le<std::uint32_t>(1001) +
@@ -105,7 +105,7 @@ TEST(PluginInfoTest, HeaderChunks) {
   shape.SetOldestCompatibleVersion(5);
   shape.SetObjectName("Tube1");
   const std::string shapeChunk =
-      Chunk(0x50000001, Str(LegacyTubePluginIdentifier) + Le<std::uint32_t>(7) +
+      PluginInfoChunk(0x50000001, Str(LegacyTubePluginIdentifier) + Le<std::uint32_t>(7) +
                             Le<std::uint32_t>(5) + Str("Tube1"));
   EXPECT_EQ(SaveChunk(shape), shapeChunk);
   // A header read by the item's own Load keeps the identifier as stored.
@@ -120,7 +120,7 @@ TEST(PluginInfoTest, HeaderChunks) {
   property.SetPluginIdentifier(RawScriptPluginIdentifier);
   property.SetVersion(3);
   property.SetOldestCompatibleVersion(2);
-  const std::string propertyChunk = Chunk(
+  const std::string propertyChunk = PluginInfoChunk(
       0x50200000, Str(RawScriptPluginIdentifier) + Le<std::uint32_t>(3) + Le<std::uint32_t>(2));
   EXPECT_EQ(SaveChunk(property), propertyChunk);
   PObjectPropertyPluginHeader loadedProperty;

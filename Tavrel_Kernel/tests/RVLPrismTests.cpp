@@ -26,7 +26,7 @@ std::unique_ptr<PPrism> MakePrism(const std::string &Name = "P") {
   return Prism;
 }
 
-std::string Script(const PShape &Shape) {
+std::string PrismScript(const PShape &Shape) {
   PPovStream S;
   Shape.ExportPov(S);
   return S.Text();
@@ -34,7 +34,7 @@ std::string Script(const PShape &Shape) {
 
 // The lines between the opening line and the closing brace.
 std::string Items(const PShape &Shape) {
-  const std::string Text = Script(Shape);
+  const std::string Text = PrismScript(Shape);
   const std::size_t First = Text.find('\n') + 1;
   return Text.substr(First, Text.rfind('}') - First);
 }
@@ -42,7 +42,7 @@ std::string Items(const PShape &Shape) {
 using Points = std::vector<PPrism::PXZPoint>;
 
 // Replaces the prism's points and sets the type, as the importer does.
-void Fill(PPrism &Prism, PPrism::Spline_Type Type, const Points &P) {
+void PrismFill(PPrism &Prism, PPrism::Spline_Type Type, const Points &P) {
   Prism.SetSplineType(PPrism::stLinear);
   for (std::size_t i = 0; i < P.size(); ++i) {
     if (static_cast<int>(i) < Prism.Count())
@@ -106,7 +106,7 @@ double MeshArea(const PPrism &Prism) {
 
 TEST(Prism, DefaultScript) {
   auto Prism = MakePrism("Prism1");
-  EXPECT_EQ(Script(*Prism), "prism {  // Prism1\n"
+  EXPECT_EQ(PrismScript(*Prism), "prism {  // Prism1\n"
                             "  linear_spline\n"
                             "  linear_sweep\n"
                             "  0.000000,\n"
@@ -200,7 +200,7 @@ TEST(Prism, EverySplineKindClosesItsSubContoursTheSameWayEverywhere) {
   for (const ContourCase &Case : ContourCases()) {
     SCOPED_TRACE(Case.Label);
     auto Prism = MakePrism();
-    Fill(*Prism, Case.Type, Case.P);
+    PrismFill(*Prism, Case.Type, Case.P);
     bool RestLeftOut = false;
     EXPECT_EQ(Prism->ExportIndices(&RestLeftOut), Case.Exported);
     EXPECT_EQ(RestLeftOut, Case.RestLeftOut);
@@ -231,7 +231,7 @@ TEST(Prism, EverySplineKindClosesItsSubContoursTheSameWayEverywhere) {
 TEST(Prism, RestsLeftOutOfTheScriptAreReportedAndRenderable) {
   auto Prism = MakePrism();
   const Points C = Circle(6, 1.0);
-  Fill(*Prism, PPrism::stQuadratic, Join({Pick(C, {4, 0, 2, 4, 0}), {{9.0, 9.0}}}));
+  PrismFill(*Prism, PPrism::stQuadratic, Join({Pick(C, {4, 0, 2, 4, 0}), {{9.0, 9.0}}}));
   PScriptSanityCheckReport Report;
   Prism->Interface().LoadScriptReport(Report, false);
   ASSERT_EQ(Report.Count(), 1);
@@ -249,14 +249,14 @@ TEST(Prism, RestsLeftOutOfTheScriptAreReportedAndRenderable) {
 TEST(Prism, LastContourQueries) {
   auto Prism = MakePrism();
   const Points C = Circle(6, 1.0);
-  Fill(*Prism, PPrism::stLinear, Pick(C, {0, 2, 4, 0}));
+  PrismFill(*Prism, PPrism::stLinear, Pick(C, {0, 2, 4, 0}));
   EXPECT_EQ(Prism->GetLastCountourStartIndex(), 4);
   EXPECT_TRUE(Prism->IsLastContourClosed(0));
-  Fill(*Prism, PPrism::stQuadratic, Pick(C, {4, 0, 2, 4, 0}));
+  PrismFill(*Prism, PPrism::stQuadratic, Pick(C, {4, 0, 2, 4, 0}));
   EXPECT_TRUE(Prism->IsLastContourClosed(0));
-  Fill(*Prism, PPrism::stCubic, Pick(C, {4, 0, 2, 3, 0, 2}));
+  PrismFill(*Prism, PPrism::stCubic, Pick(C, {4, 0, 2, 3, 0, 2}));
   EXPECT_TRUE(Prism->IsLastContourClosed(0));
-  Fill(*Prism, PPrism::stBezier, {{1, 0}, {1, 1}, {0, 1}, {1, 0}});
+  PrismFill(*Prism, PPrism::stBezier, {{1, 0}, {1, 1}, {0, 1}, {1, 0}});
   EXPECT_TRUE(Prism->IsLastContourClosed(0));
   EXPECT_TRUE(FailsCheck([&] { Prism->IsLastContourClosed(4); },
                          "LastCountourStartIndex < Count()", "RVLPrism"));
@@ -288,7 +288,7 @@ TEST(Prism, SampleCountsOfEachKind) {
   for (const SampleCase &Case : Cases) {
     SCOPED_TRACE(Case.Label);
     auto Prism = MakePrism();
-    Fill(*Prism, Case.Type, Case.P);
+    PrismFill(*Prism, Case.Type, Case.P);
     Prism->SetDivisions(Case.Divisions);
     PPolygonTriangulator::PContour Contour;
     Prism->LoadContour(Case.First, Case.Last, Contour);
@@ -297,7 +297,7 @@ TEST(Prism, SampleCountsOfEachKind) {
   }
   // A quadratic curve passes through its points; its normals turn the tangent outward.
   auto Prism = MakePrism();
-  Fill(*Prism, PPrism::stQuadratic, Pick(C, {5, 0, 1, 2, 3}));
+  PrismFill(*Prism, PPrism::stQuadratic, Pick(C, {5, 0, 1, 2, 3}));
   PPolygonTriangulator::PContour Contour;
   Prism->LoadContour(0, 4, Contour);
   EXPECT_NEAR((Contour.Vertices[0] - Vector3D(C[0].X(), 0.0, C[0].Z())).Length(), 0.0, 1e-6);
@@ -378,7 +378,7 @@ TEST(Prism, EditingRules) {
 
 TEST(Prism, CopiesKeepEverythingButTheMesh) {
   auto Prism = MakePrism();
-  Fill(*Prism, PPrism::stBezier, {{1, 0}, {1, 1}, {0, 1}, {0, 0}});
+  PrismFill(*Prism, PPrism::stBezier, {{1, 0}, {1, 1}, {0, 1}, {0, 0}});
   Prism->SetOpen(true);
   Prism->SetSturm(true);
   Prism->SetDivisions(7);
@@ -387,7 +387,7 @@ TEST(Prism, CopiesKeepEverythingButTheMesh) {
   Prism->MeshCount();
   std::unique_ptr<PPrism> Copy(static_cast<PPrism *>(Prism->Clone()));
   EXPECT_TRUE(Copy->MeshInvalid());
-  EXPECT_EQ(Script(*Copy), Script(*Prism));
+  EXPECT_EQ(PrismScript(*Copy), PrismScript(*Prism));
   EXPECT_EQ(SaveBody(*Copy), SaveBody(*Prism));
   EXPECT_EQ(Copy->Interface().Owner(), Copy.get());
   EXPECT_EQ(Copy->MeshCount(), Prism->MeshCount());
@@ -398,7 +398,7 @@ TEST(Prism, CopiesKeepEverythingButTheMesh) {
 
 TEST(Prism, ChunkBytesAndLoading) {
   auto Prism = MakePrism();
-  Fill(*Prism, PPrism::stQuadratic, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {1, 0}});
+  PrismFill(*Prism, PPrism::stQuadratic, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {1, 0}});
   Prism->SetSturm(true);
   Prism->SetDivisions(9);
   Prism->SetSweepType(PPrism::stConicSweep);
@@ -417,7 +417,7 @@ TEST(Prism, ChunkBytesAndLoading) {
   auto Loaded = MakePrism("Other");
   LoadChunk(Chunk, *Loaded, 10480);
   EXPECT_EQ(SaveBody(*Loaded), Body);
-  EXPECT_EQ(Script(*Loaded), Script(*Prism));
+  EXPECT_EQ(PrismScript(*Loaded), PrismScript(*Prism));
 
   // Divisions are stored as read.
   const std::string Head = Body.substr(0, Body.size() - Own.size());

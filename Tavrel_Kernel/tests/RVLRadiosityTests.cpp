@@ -15,10 +15,10 @@ namespace {
 using namespace AnimationTest;
 using SettingsTest::Script;
 
-const PObjectPropertyInterfaceInfo &Info() {
-  static const PObjectPropertyInterfaceInfo Info(
+const PObjectPropertyInterfaceInfo &RadiosityInfo() {
+  static const PObjectPropertyInterfaceInfo RadiosityInfo(
       PObjectPropertyInterfaceInfoInitStruct{33, "radiosity"});
-  return Info;
+  return RadiosityInfo;
 }
 
 std::string L(const std::string &Keyword, const std::string &Value) {
@@ -50,7 +50,7 @@ std::string Body(const PRadiosity &r, bool Retired = false) {
 }
 
 TEST(RadiosityTest, NewObjectExportsTheDefaultBlock) {
-  PRadiosity radiosity(Info());
+  PRadiosity radiosity(RadiosityInfo());
   EXPECT_EQ(radiosity.Identifier(), 0xD0010000u);
   EXPECT_EQ(radiosity.Interface().Owner(), &radiosity);
   EXPECT_EQ(radiosity.Interface().ImageIndex(), 33);
@@ -58,7 +58,7 @@ TEST(RadiosityTest, NewObjectExportsTheDefaultBlock) {
 }
 
 TEST(RadiosityTest, MaxSampleAndFileLines) {
-  PRadiosity radiosity(Info());
+  PRadiosity radiosity(RadiosityInfo());
   radiosity.SetMaxSample(2.5f);
   radiosity.SetSaveFileName("scene.rad");
   radiosity.SetLoadFileName("old \"x\".rad");
@@ -84,7 +84,7 @@ TEST(RadiosityTest, MaxSampleAndFileLines) {
       f << 35 << 3 << 5 << 0.01f << 1.0f << 1.8f << 0.0f << 0.5f << c.MaxSample << 0.015f << 0.04f
         << 0.08f << std::string() << std::string() << false << false << true << false << false;
     });
-    PRadiosity loaded(Info());
+    PRadiosity loaded(RadiosityInfo());
     LoadChunk(chunk, loaded, 10400);
     EXPECT_EQ(Script(loaded), Block(c.Line));
   }
@@ -135,14 +135,14 @@ TEST(RadiosityTest, SettersClamp) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    R radiosity(Info());
+    R radiosity(RadiosityInfo());
     c.Set(radiosity);
     EXPECT_EQ(c.Get(radiosity), c.Expected);
   }
 }
 
 TEST(RadiosityTest, ChunkBytesOldLayoutAndLoadAsRead) {
-  PRadiosity radiosity(Info());
+  PRadiosity radiosity(RadiosityInfo());
   EXPECT_EQ(SaveBody(radiosity), Body(radiosity));
   EXPECT_EQ(SaveBody(radiosity).size(), 3 * 4 + 9 * 4 + 2 * 4 + 5 * 2u);
 
@@ -155,7 +155,7 @@ TEST(RadiosityTest, ChunkBytesOldLayoutAndLoadAsRead) {
   radiosity.SetLoadFromFileFlag(true);
   EXPECT_EQ(SaveBody(radiosity), Body(radiosity));
 
-  PRadiosity loaded(Info());
+  PRadiosity loaded(RadiosityInfo());
   LoadChunk(SaveChunk(radiosity), loaded, 10102);
   EXPECT_EQ(SaveBody(loaded), SaveBody(radiosity));
 
@@ -164,10 +164,10 @@ TEST(RadiosityTest, ChunkBytesOldLayoutAndLoadAsRead) {
     const std::string body = Body(radiosity, true);
     f.Write(body.data(), body.size());
   });
-  PRadiosity fromOld(Info());
+  PRadiosity fromOld(RadiosityInfo());
   LoadChunk(old, fromOld, 10101);
   EXPECT_EQ(SaveBody(fromOld), SaveBody(radiosity));
-  PRadiosity misread(Info());
+  PRadiosity misread(RadiosityInfo());
   EXPECT_THROW(LoadChunk(old, misread, 10102), PFilerException);
 
   // Load keeps out-of-range values.
@@ -175,7 +175,7 @@ TEST(RadiosityTest, ChunkBytesOldLayoutAndLoadAsRead) {
     f << 5000 << 0 << 99 << -1.0f << 500.0f << 0.0f << 7.0f << 9.0f << 20.0f << 3.0f << -2.0f
       << 4.0f << std::string() << std::string() << false << false << true << false << false;
   });
-  PRadiosity kept(Info());
+  PRadiosity kept(RadiosityInfo());
   LoadChunk(wild, kept, 10400);
   EXPECT_EQ(kept.Count(), 5000);
   EXPECT_EQ(kept.RecursionLimit(), 0);
@@ -187,7 +187,7 @@ TEST(RadiosityTest, ChunkBytesOldLayoutAndLoadAsRead) {
 }
 
 TEST(RadiosityTest, CloneAndInsertion) {
-  PRadiosity radiosity(Info());
+  PRadiosity radiosity(RadiosityInfo());
   radiosity.SetCount(12);
   radiosity.SetSaveFileName("x");
   radiosity.SetSaveToFileFlag(true);

@@ -25,7 +25,7 @@ namespace {
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
 
-template <class T> T *Make(std::uint32_t Id, const std::string &Name) {
+template <class T> T *ReferenceMake(std::uint32_t Id, const std::string &Name) {
   SceneFileTest::InstallFactories();
   return CreateModel<T>(Id, Name);
 }
@@ -36,7 +36,7 @@ void Place(PShape &Shape, double X, double Y, double Z) {
   Shape.Transform().Translation().Z()->SetValue(Z, -1);
 }
 
-std::string Script(const PShape &Shape) {
+std::string ReferenceScript(const PShape &Shape) {
   PPovStream S;
   Shape.DoExportPov(S);
   return S.Text();
@@ -64,14 +64,14 @@ void ExpectSameBox(const PBoundingBox &A, const PBoundingBox &B, double Toleranc
 }
 
 TEST(Reference, WritesAnObjectStatementNamingItsTarget) {
-  std::unique_ptr<PSphere> Target(Make<PSphere>(idSphere, "T"));
-  std::unique_ptr<PReference> Reference(Make<PReference>(idReference, "R"));
+  std::unique_ptr<PSphere> Target(ReferenceMake<PSphere>(idSphere, "T"));
+  std::unique_ptr<PReference> Reference(ReferenceMake<PReference>(idReference, "R"));
   EXPECT_EQ(Reference->Identifier(), 0x30460000u);
-  EXPECT_EQ(Script(*Reference), "");
+  EXPECT_EQ(ReferenceScript(*Reference), "");
   Reference->SetTarget(Target.get());
-  EXPECT_EQ(Script(*Reference), "object {  // R\n  T\n}  // end R\n");
+  EXPECT_EQ(ReferenceScript(*Reference), "object {  // R\n  T\n}  // end R\n");
   Place(*Reference, 1.0, 0.0, 0.0);
-  EXPECT_EQ(Script(*Reference).substr(0, 20), "object {  // R\n  T\n ");
+  EXPECT_EQ(ReferenceScript(*Reference).substr(0, 20), "object {  // R\n  T\n ");
 
   // A target drawn twice is registered once; null lets it go.
   Reference->SetTarget(Target.get());
@@ -88,7 +88,7 @@ TEST(Reference, WritesAnObjectStatementNamingItsTarget) {
 TEST(Reference, WithoutTargetDoesNothingAndReportsIt) {
   SceneFileTest::InstallFactories();
   PSession Session;
-  auto *Reference = AddTopLevel(*Session.Scene(), Make<PReference>(idReference, "R"));
+  auto *Reference = AddTopLevel(*Session.Scene(), ReferenceMake<PReference>(idReference, "R"));
   PBoundingBox Box;
   Box.SetBounds(Vector3D(1, 2, 3), Vector3D(4, 5, 6));
   Reference->GetUntransformedBoundingBox(Box, 0);
@@ -116,9 +116,9 @@ TEST(Reference, RefusesACycleAndForgetsADeletedTarget) {
   SceneFileTest::InstallFactories();
   PSession Session;
   PScene &Scene = *Session.Scene();
-  auto *Csg = AddTopLevel(Scene, Make<PCSG>(idCSG, "Group"));
-  auto *Ball = AddTopLevel(Scene, Make<PSphere>(idSphere, "Ball"));
-  auto *Reference = Make<PReference>(idReference, "Again");
+  auto *Csg = AddTopLevel(Scene, ReferenceMake<PCSG>(idCSG, "Group"));
+  auto *Ball = AddTopLevel(Scene, ReferenceMake<PSphere>(idSphere, "Ball"));
+  auto *Reference = ReferenceMake<PReference>(idReference, "Again");
   EXPECT_EQ(Reference->Interface().CanInsertTo(0, Csg->Interface()).Result, irOk);
   Reference->Interface().InsertTo(0, Csg->Interface());
   Reference->SetScene(&Scene);
@@ -146,16 +146,16 @@ TEST(Reference, TexturedReferenceNamesTheUntexturedDeclaration) {
   PScene &Scene = *Session.Scene();
   auto *Texture = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Skin");
   Scene.Attributes.Textures.Add(Texture);
-  auto *Ball = AddTopLevel(Scene, Make<PSphere>(idSphere, "Ball"));
+  auto *Ball = AddTopLevel(Scene, ReferenceMake<PSphere>(idSphere, "Ball"));
   Ball->SetTexture(Texture);
-  auto *Plain = AddTopLevel(Scene, Make<PReference>(idReference, "Plain"));
+  auto *Plain = AddTopLevel(Scene, ReferenceMake<PReference>(idReference, "Plain"));
   Plain->SetTarget(Ball);
   std::set<const PModel *> Targets;
   Plain->PushTargetForUntexturizedDeclaration(Targets);
   EXPECT_TRUE(Targets.empty());
   EXPECT_TRUE(Plain->IsTexturized());
 
-  auto *Dressed = AddTopLevel(Scene, Make<PReference>(idReference, "Dressed"));
+  auto *Dressed = AddTopLevel(Scene, ReferenceMake<PReference>(idReference, "Dressed"));
   Dressed->SetTarget(Ball);
   Dressed->SetTexture(Texture);
   Dressed->PushTargetForUntexturizedDeclaration(Targets);
@@ -177,7 +177,7 @@ TEST(Reference, TexturedReferenceNamesTheUntexturedDeclaration) {
 }
 
 TEST(Reference, FacesFollowTheReferenceTransformAndFlags) {
-  std::unique_ptr<PBox> Target(Make<PBox>(idBox, "Block"));
+  std::unique_ptr<PBox> Target(ReferenceMake<PBox>(idBox, "Block"));
   Place(*Target, 0.0, 0.5, 0.0);
   PFaces Own;
   PProgressReporter Reporter;
@@ -188,7 +188,7 @@ TEST(Reference, FacesFollowTheReferenceTransformAndFlags) {
 
   for (bool Inverse : {false, true}) {
     SCOPED_TRACE(Inverse);
-    std::unique_ptr<PReference> Mirror(Make<PReference>(idReference, "Mirror"));
+    std::unique_ptr<PReference> Mirror(ReferenceMake<PReference>(idReference, "Mirror"));
     Mirror->SetTarget(Target.get());
     Mirror->Transform().Scaling().X()->SetValue(-2.0, -1);
     Mirror->SetInverse(Inverse);
@@ -228,18 +228,18 @@ TEST(Reference, SceneFileRestoresTargetsByName) {
   SceneFileTest::InstallFactories();
   PSession Session;
   PScene &Scene = *Session.Scene();
-  auto *Block = AddTopLevel(Scene, Make<PBox>(idBox, "Block"));
-  auto *Reference = AddTopLevel(Scene, Make<PReference>(idReference, "Again"));
+  auto *Block = AddTopLevel(Scene, ReferenceMake<PBox>(idBox, "Block"));
+  auto *Reference = AddTopLevel(Scene, ReferenceMake<PReference>(idReference, "Again"));
   Reference->SetTarget(Block);
   Reference->SetOverrideChildrenColor(true);
-  auto *Array = AddTopLevel(Scene, Make<PReferenceArray>(idReferenceArray, "Row"));
+  auto *Array = AddTopLevel(Scene, ReferenceMake<PReferenceArray>(idReferenceArray, "Row"));
   Array->SetTarget(Block);
   Array->SetCopies(7);
   Array->Phase().SetValue(0.5, -1);
   Array->ElementsOrbit().Orbit().Z()->SetValue(30, -1);
   Array->SetScaleYGlobalFactor(true);
   Array->SetRotateZIgnoreWave(false);
-  auto *Orphan = AddTopLevel(Scene, Make<PReference>(idReference, "Orphan"));
+  auto *Orphan = AddTopLevel(Scene, ReferenceMake<PReference>(idReference, "Orphan"));
   (void)Orphan;
 
   const std::string Bytes = SceneFileTest::FileBytes(Session);
@@ -273,15 +273,15 @@ TEST(Reference, SceneFileRestoresTargetsByName) {
 // Reference arrays
 
 TEST(ReferenceArray, NewArrayWritesTheLoopOfItsCopies) {
-  std::unique_ptr<PBox> Column(Make<PBox>(idBox, "Column"));
-  std::unique_ptr<PReferenceArray> Array(Make<PReferenceArray>(idReferenceArray, "Colonnade"));
+  std::unique_ptr<PBox> Column(ReferenceMake<PBox>(idBox, "Column"));
+  std::unique_ptr<PReferenceArray> Array(ReferenceMake<PReferenceArray>(idReferenceArray, "Colonnade"));
   EXPECT_EQ(Array->Identifier(), 0x30470000u);
-  EXPECT_EQ(Script(*Array), "");
+  EXPECT_EQ(ReferenceScript(*Array), "");
   Array->SetTarget(Column.get());
   Array->ElementsTransform().RotateAxis().X()->SetValue(10, -1);
   Array->ElementsTransform().RotateAxis().Y()->SetValue(20, -1);
   Array->ElementsTransform().RotateAxis().Z()->SetValue(30, -1);
-  EXPECT_EQ(Script(*Array),
+  EXPECT_EQ(ReferenceScript(*Array),
             "union {  // Colonnade\n"
             "  #declare Count = 0;\n"
             "  #while( Count < 5 )\n"
@@ -302,19 +302,19 @@ TEST(ReferenceArray, NewArrayWritesTheLoopOfItsCopies) {
 }
 
 TEST(ReferenceArray, FlagsWaveAndCountShapeTheScript) {
-  std::unique_ptr<PBox> Column(Make<PBox>(idBox, "Column"));
-  std::unique_ptr<PReferenceArray> Array(Make<PReferenceArray>(idReferenceArray, "Row"));
+  std::unique_ptr<PBox> Column(ReferenceMake<PBox>(idBox, "Column"));
+  std::unique_ptr<PReferenceArray> Array(ReferenceMake<PReferenceArray>(idReferenceArray, "Row"));
   Array->SetTarget(Column.get());
   Array->Phase().SetValue(0.25, -1);
   Array->Frequency().SetValue(0.0001, -1);
-  EXPECT_NE(Script(*Array).find("cos(0.000000+Count*0.000000)"), std::string::npos);
+  EXPECT_NE(ReferenceScript(*Array).find("cos(0.000000+Count*0.000000)"), std::string::npos);
   Array->Frequency().SetValue(1.0, -1);
   Array->SetCopies(4);
-  EXPECT_NE(Script(*Array).find("cos(1.570796+Count*1.570796)"), std::string::npos);
+  EXPECT_NE(ReferenceScript(*Array).find("cos(1.570796+Count*1.570796)"), std::string::npos);
   Array->SetTranslateXGlobalOffset(true);
   Array->SetScaleYGlobalFactor(true);
   Array->SetRotateZIgnoreWave(false);
-  const std::string Text = Script(*Array);
+  const std::string Text = ReferenceScript(*Array);
   EXPECT_NE(Text.find("translate <1.000000,0.000000*Count,0.000000*Count>"), std::string::npos);
   EXPECT_NE(Text.find("scale <pow(1.000000,Count),1.000000,pow(1.000000,Count)>"),
             std::string::npos);
@@ -326,16 +326,16 @@ TEST(ReferenceArray, FlagsWaveAndCountShapeTheScript) {
     SCOPED_TRACE(Case.In);
     Array->SetCopies(Case.In);
     EXPECT_EQ(Array->Copies(), Case.Out);
-    EXPECT_NE(Script(*Array).find("Count < " + std::to_string(Case.Out) + " )"), std::string::npos);
+    EXPECT_NE(ReferenceScript(*Array).find("Count < " + std::to_string(Case.Out) + " )"), std::string::npos);
   }
   // A scene that already uses the loop's names makes new ones.
   SceneFileTest::InstallFactories();
   PSession Session;
   PScene &Scene = *Session.Scene();
-  AddTopLevel(Scene, Make<PSphere>(idSphere, "Count"));
-  auto *InScene = AddTopLevel(Scene, Make<PReferenceArray>(idReferenceArray, "InScene"));
+  AddTopLevel(Scene, ReferenceMake<PSphere>(idSphere, "Count"));
+  auto *InScene = AddTopLevel(Scene, ReferenceMake<PReferenceArray>(idReferenceArray, "InScene"));
   InScene->SetTarget(static_cast<PCustomShape *>(Scene.Model("Count")));
-  const std::string Renamed = Script(*InScene);
+  const std::string Renamed = ReferenceScript(*InScene);
   EXPECT_EQ(Renamed.find("#declare Count = 0;"), std::string::npos) << Renamed;
   EXPECT_NE(Renamed.find("#declare Factor = "), std::string::npos);
 
@@ -349,8 +349,8 @@ TEST(ReferenceArray, FlagsWaveAndCountShapeTheScript) {
 }
 
 TEST(ReferenceArray, CountsItsTargetOncePerCopy) {
-  std::unique_ptr<PSphere> Ball(Make<PSphere>(idSphere, "Ball"));
-  std::unique_ptr<PReferenceArray> Array(Make<PReferenceArray>(idReferenceArray, "Row"));
+  std::unique_ptr<PSphere> Ball(ReferenceMake<PSphere>(idSphere, "Ball"));
+  std::unique_ptr<PReferenceArray> Array(ReferenceMake<PReferenceArray>(idReferenceArray, "Row"));
   Array->SetTarget(Ball.get());
   Array->SetCopies(7);
   unsigned int Lights = 0, Objects = 0;
@@ -421,14 +421,14 @@ std::vector<PlacementCase> PlacementCases() {
 }
 
 std::unique_ptr<PReferenceArray> PlacedArray(const PlacementCase &Case, PBox &Target) {
-  std::unique_ptr<PReferenceArray> Array(Make<PReferenceArray>(idReferenceArray, "Row"));
+  std::unique_ptr<PReferenceArray> Array(ReferenceMake<PReferenceArray>(idReferenceArray, "Row"));
   Array->SetTarget(&Target);
   Case.Set(*Array);
   return Array;
 }
 
 TEST(ReferenceArray, BoxAndFacesPlaceTheCopiesAlike) {
-  std::unique_ptr<PBox> Block(Make<PBox>(idBox, "Block"));
+  std::unique_ptr<PBox> Block(ReferenceMake<PBox>(idBox, "Block"));
   Block->LengthX().SetValue(0.5, -1);
   Place(*Block, 0.0, 0.25, 0.0);
   PFaces Own;
@@ -503,7 +503,7 @@ TEST(ReferenceArray, DrawingPlacesTheCopiesAsTheBoxAndMeshDo) {
   Target.Transform().LoadMatrix(Own, 0);
   for (const PlacementCase &Case : PlacementCases()) {
     SCOPED_TRACE(Case.Label);
-    std::unique_ptr<PReferenceArray> Array(Make<PReferenceArray>(idReferenceArray, "Row"));
+    std::unique_ptr<PReferenceArray> Array(ReferenceMake<PReferenceArray>(idReferenceArray, "Row"));
     Array->SetTarget(&Target);
     Case.Set(*Array);
     Target.Seen.clear();
@@ -530,17 +530,17 @@ TEST(ReferenceArray, DrawingPlacesTheCopiesAsTheBoxAndMeshDo) {
 }
 
 TEST(ReferenceArray, CopyCountFromAFileIsBoundedForPlacing) {
-  std::unique_ptr<PBox> Block(Make<PBox>(idBox, "Block"));
-  std::unique_ptr<PReferenceArray> Array(Make<PReferenceArray>(idReferenceArray, "Row"));
+  std::unique_ptr<PBox> Block(ReferenceMake<PBox>(idBox, "Block"));
+  std::unique_ptr<PReferenceArray> Array(ReferenceMake<PReferenceArray>(idReferenceArray, "Row"));
   std::string Chunk = SceneFileTest::Chunk(*Array);
   // The count follows the two transform chunks; write a huge one there.
-  std::unique_ptr<PReferenceArray> Probe(Make<PReferenceArray>(idReferenceArray, "Row"));
+  std::unique_ptr<PReferenceArray> Probe(ReferenceMake<PReferenceArray>(idReferenceArray, "Row"));
   const std::string Five = AnimationTest::Le<int>(5);
   const std::string Phase = SceneFileTest::Chunk(Probe->Phase());
   const std::size_t At = Chunk.find(Five + Phase);
   ASSERT_NE(At, std::string::npos);
   Chunk.replace(At, 4, AnimationTest::Le<int>(2000000000));
-  std::unique_ptr<PReferenceArray> Loaded(Make<PReferenceArray>(idReferenceArray, "Loaded"));
+  std::unique_ptr<PReferenceArray> Loaded(ReferenceMake<PReferenceArray>(idReferenceArray, "Loaded"));
   AnimationTest::LoadChunk(Chunk, *Loaded, 10480);
   EXPECT_EQ(Loaded->Copies(), 2000000000);
   EXPECT_EQ(Loaded->PlacedCopies(), 1000);
@@ -549,17 +549,17 @@ TEST(ReferenceArray, CopyCountFromAFileIsBoundedForPlacing) {
   PProgressReporter Reporter;
   Loaded->LoadFaces(Faces, Reporter, 0);
   EXPECT_EQ(Faces.Faces.size(), 6u * 1000u);
-  EXPECT_NE(Script(*Loaded).find("Count < 1000 )"), std::string::npos);
+  EXPECT_NE(ReferenceScript(*Loaded).find("Count < 1000 )"), std::string::npos);
 }
 
-bool HasPovray() { return std::system("command -v povray > /dev/null 2>&1") == 0; }
+using TestDoubles::HasPovray;
 
 // The renderer's extents of each array's union agree with the array's bounding box, so the
 // script places the copies where the views, the box and the preview mesh do.
 TEST(Render, ReferenceArrayExtentsAgreeWithTheRenderer) {
   if (!HasPovray())
     GTEST_SKIP() << "povray is not installed (Debian package povray): renders skipped";
-  std::unique_ptr<PBox> Block(Make<PBox>(idBox, "Block"));
+  std::unique_ptr<PBox> Block(ReferenceMake<PBox>(idBox, "Block"));
   Block->LengthX().SetValue(0.5, -1);
   Place(*Block, 0.0, 0.25, 0.0);
   const std::filesystem::path Folder =

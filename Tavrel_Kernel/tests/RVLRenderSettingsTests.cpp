@@ -15,10 +15,10 @@ using namespace AnimationTest;
 using SettingsTest::Script;
 using RS = PRenderSettings;
 
-const PObjectPropertyInterfaceInfo &Info() {
-  static const PObjectPropertyInterfaceInfo Info(
+const PObjectPropertyInterfaceInfo &RenderSettingsInfo() {
+  static const PObjectPropertyInterfaceInfo RenderSettingsInfo(
       PObjectPropertyInterfaceInfoInitStruct{36, "render settings"});
-  return Info;
+  return RenderSettingsInfo;
 }
 
 TEST(RenderSettingsTest, RenderOptions) {
@@ -79,7 +79,7 @@ TEST(RenderSettingsTest, RenderOptions) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    RS settings(Info());
+    RS settings(RenderSettingsInfo());
     c.Change(settings);
     EXPECT_EQ(Script(settings), c.Expected);
   }
@@ -89,7 +89,7 @@ TEST(RenderSettingsTest, FileTypeLettersAndQualities) {
   const char letters[] = {'S', 'C', 'T', 'P', 'N'};
   for (int type = 0; type <= 4; ++type) {
     SCOPED_TRACE(type);
-    RS settings(Info());
+    RS settings(RenderSettingsInfo());
     settings.SetOutputFileType(RS::Output_File_Type(type));
     EXPECT_NE(Script(settings).find(std::string("Output_File_Type = ") + letters[type] + "\n"),
               std::string::npos);
@@ -97,7 +97,7 @@ TEST(RenderSettingsTest, FileTypeLettersAndQualities) {
   const int qualities[] = {1, 3, 4, 5, 7, 8, 11};
   for (int level = 1; level <= 7; ++level) {
     SCOPED_TRACE(level);
-    RS settings(Info());
+    RS settings(RenderSettingsInfo());
     settings.SetQuickRender(true);
     settings.SetQuickRenderQuality(level);
     const std::string script = Script(settings);
@@ -107,7 +107,7 @@ TEST(RenderSettingsTest, FileTypeLettersAndQualities) {
 }
 
 TEST(RenderSettingsTest, NewObjectDefaultsAndQuickRenderOff) {
-  RS settings(Info());
+  RS settings(RenderSettingsInfo());
   EXPECT_EQ(settings.Identifier(), 0xD0030000u);
   EXPECT_EQ(settings.Interface().Owner(), &settings);
   EXPECT_EQ(settings.Interface().ImageIndex(), 36);
@@ -158,14 +158,14 @@ TEST(RenderSettingsTest, SettersApplyTheirRules) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    RS settings(Info());
+    RS settings(RenderSettingsInfo());
     c.Set(settings);
     EXPECT_EQ(c.Get(settings), c.Expected);
   }
 }
 
 TEST(RenderSettingsTest, ChunkBytesAndLoad) {
-  RS settings(Info());
+  RS settings(RenderSettingsInfo());
   settings.SetWidth(800);
   settings.SetHeight(600);
   settings.SetSaveImage(false);
@@ -190,7 +190,7 @@ TEST(RenderSettingsTest, ChunkBytesAndLoad) {
   EXPECT_EQ(SaveBody(settings), body);
 
   // The quick-render flag is not in the file; a loaded object keeps its own.
-  RS loaded(Info());
+  RS loaded(RenderSettingsInfo());
   LoadChunk(SaveChunk(settings), loaded, 10400);
   EXPECT_EQ(SaveBody(loaded), body);
   EXPECT_FALSE(loaded.QuickRender());
@@ -200,7 +200,7 @@ TEST(RenderSettingsTest, ChunkBytesAndLoad) {
     f << -5 << -6 << true << 0x105 << false << true << 0x207 << false << 9.0f << 40 << -1.0f << -3
       << 50000 << 0x1FF << 12 << true << false;
   });
-  RS kept(Info());
+  RS kept(RenderSettingsInfo());
   LoadChunk(wild, kept, 10400);
   EXPECT_EQ(kept.Width(), -5);
   EXPECT_EQ(kept.Height(), -6);
@@ -219,7 +219,7 @@ TEST(RenderSettingsTest, ChunkBytesAndLoad) {
 }
 
 TEST(RenderSettingsTest, CloneKeepsQuickRenderAndInsertion) {
-  RS settings(Info());
+  RS settings(RenderSettingsInfo());
   settings.SetQuickRender(true);
   settings.SetWidth(99);
   std::unique_ptr<PObjectProperty> clone(settings.Clone());

@@ -30,7 +30,7 @@ const PObjectPropertyInterfaceInfo &PhotonsInfo() {
   return Record;
 }
 
-bool HasPovray() { return std::system("command -v povray > /dev/null 2>&1") == 0; }
+using TestDoubles::HasPovray;
 
 struct RenderCase {
   const char *Name;

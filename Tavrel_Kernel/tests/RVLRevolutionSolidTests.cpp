@@ -21,20 +21,20 @@ namespace {
 using namespace AnimationTest;
 using XY = PRevolutionSolid::PXYPoint;
 
-template <class T> std::unique_ptr<T> Make(const std::string &Name = "R") {
+template <class T> std::unique_ptr<T> RevolutionSolidMake(const std::string &Name = "R") {
   auto Solid = std::make_unique<T>(TestDoubles::ModelInfo());
   Solid->SetName(Name);
   return Solid;
 }
 
-std::string Script(const PShape &Shape) {
+std::string RevolutionSolidScript(const PShape &Shape) {
   PPovStream S;
   Shape.ExportPov(S);
   return S.Text();
 }
 
 // Replaces the profile as the importer does: overwrite, append, remove from the end.
-void Fill(PRevolutionSolid &Solid, const std::vector<XY> &P) {
+void RevolutionSolidFill(PRevolutionSolid &Solid, const std::vector<XY> &P) {
   for (std::size_t i = 0; i < P.size(); ++i) {
     if (static_cast<int>(i) < Solid.Count())
       Solid.SetPoint(static_cast<int>(i), P[i]);
@@ -48,7 +48,7 @@ void Fill(PRevolutionSolid &Solid, const std::vector<XY> &P) {
 // A surface of revolution read from a file that holds these points: loading keeps heights as
 // they are, where editing would keep them apart from the neighbours they replace.
 std::unique_ptr<PSor> LoadedSor(const std::vector<XY> &P, const std::string &Name = "S") {
-  auto Sor = Make<PSor>(Name);
+  auto Sor = RevolutionSolidMake<PSor>(Name);
   const std::string Body = SaveBody(*Sor);
   std::string Own = LeBool(false) + Le<int>(4) + Le<int>(10) + Le<int>(static_cast<int>(P.size()));
   for (const XY &p : P)
@@ -107,8 +107,8 @@ TEST(RevolutionSolid, PointsAndResolutionRules) {
 
   for (const std::function<std::unique_ptr<PRevolutionSolid>()> &Build :
        std::vector<std::function<std::unique_ptr<PRevolutionSolid>()>>{
-           [] { return std::unique_ptr<PRevolutionSolid>(Make<PLathe>()); },
-           [] { return std::unique_ptr<PRevolutionSolid>(Make<PSor>()); }}) {
+           [] { return std::unique_ptr<PRevolutionSolid>(RevolutionSolidMake<PLathe>()); },
+           [] { return std::unique_ptr<PRevolutionSolid>(RevolutionSolidMake<PSor>()); }}) {
     const std::unique_ptr<PRevolutionSolid> Solid = Build();
     SCOPED_TRACE(Solid->Identifier());
     EXPECT_EQ(Solid->Count(), 10);
@@ -153,8 +153,8 @@ TEST(RevolutionSolid, PointsAndResolutionRules) {
 // Script
 
 TEST(RevolutionSolid, Scripts) {
-  auto Lathe = Make<PLathe>("Lathe1");
-  const std::string Text = Script(*Lathe);
+  auto Lathe = RevolutionSolidMake<PLathe>("Lathe1");
+  const std::string Text = RevolutionSolidScript(*Lathe);
   EXPECT_EQ(Text.substr(0, Text.find("  < 0.951057")),
             "lathe {  // Lathe1\n"
             "  linear_spline\n"
@@ -193,10 +193,10 @@ TEST(RevolutionSolid, Scripts) {
   };
   for (const BezierCase &Case : {BezierCase{7, "  4\n"}, BezierCase{8, "  8\n"}}) {
     SCOPED_TRACE(Case.Points);
-    auto Bezier = Make<PLathe>("B");
-    Fill(*Bezier, Rising(Case.Points));
+    auto Bezier = RevolutionSolidMake<PLathe>("B");
+    RevolutionSolidFill(*Bezier, Rising(Case.Points));
     Bezier->SetSplineType(PLathe::stBezier);
-    const std::string Items = Script(*Bezier);
+    const std::string Items = RevolutionSolidScript(*Bezier);
     EXPECT_NE(Items.find("  bezier_spline\n" + std::string(Case.Count)), std::string::npos);
     int Lines = 0;
     for (std::size_t At = Items.find("  < "); At != std::string::npos;
@@ -204,21 +204,21 @@ TEST(RevolutionSolid, Scripts) {
       ++Lines;
     EXPECT_EQ(Lines, Case.Points / 4 * 4);
   }
-  auto Quadratic = Make<PLathe>("Q");
+  auto Quadratic = RevolutionSolidMake<PLathe>("Q");
   Quadratic->SetSplineType(PLathe::stQuadratic);
-  EXPECT_NE(Script(*Quadratic).find("  quadratic_spline\n  10\n"), std::string::npos);
+  EXPECT_NE(RevolutionSolidScript(*Quadratic).find("  quadratic_spline\n  10\n"), std::string::npos);
   Quadratic->SetSplineType(PLathe::stCubic);
   Quadratic->SetSturm(true);
-  EXPECT_NE(Script(*Quadratic).find("  cubic_spline\n  10\n"), std::string::npos);
-  EXPECT_NE(Script(*Quadratic).find("< 0.156434, 0.987688 >\n  sturm\n}"), std::string::npos);
+  EXPECT_NE(RevolutionSolidScript(*Quadratic).find("  cubic_spline\n  10\n"), std::string::npos);
+  EXPECT_NE(RevolutionSolidScript(*Quadratic).find("< 0.156434, 0.987688 >\n  sturm\n}"), std::string::npos);
 }
 
 // -------------------------------------------------------------------------------------------------
 // Lathe
 
 TEST(Lathe, SplineTypesAndPoints) {
-  auto Lathe = Make<PLathe>();
-  Fill(*Lathe, Rising(3));
+  auto Lathe = RevolutionSolidMake<PLathe>();
+  RevolutionSolidFill(*Lathe, Rising(3));
   EXPECT_TRUE(FailsCheck([&] { Lathe->SetSplineType(PLathe::stCubic); }, "false", "RVLLathe"));
   EXPECT_EQ(Lathe->SplineType(), PLathe::stLinear);
   EXPECT_TRUE(FailsCheck([&] { Lathe->SetSplineType(static_cast<PLathe::Spline_Type>(4)); },
@@ -262,9 +262,9 @@ TEST(Lathe, RingMeshesOfEachKind) {
   };
   for (const RingCase &Case : Cases) {
     SCOPED_TRACE(Case.Label);
-    auto Lathe = Make<PLathe>();
+    auto Lathe = RevolutionSolidMake<PLathe>();
     if (Case.Points != 10)
-      Fill(*Lathe, Rising(Case.Points));
+      RevolutionSolidFill(*Lathe, Rising(Case.Points));
     Lathe->SetSplineType(Case.Type);
     Lathe->SetDivisions(Case.Divisions);
     Lathe->SetSlices(Case.Slices);
@@ -280,8 +280,8 @@ TEST(Lathe, RingMeshesOfEachKind) {
     EXPECT_EQ(Result.Triangles, 0);
   }
   // The quadratic curve passes through P1 at t = 0 and P2 at t = 1.
-  auto Quadratic = Make<PLathe>();
-  Fill(*Quadratic, {XY(1.0, 0.0), XY(2.0, 1.0), XY(1.0, 2.0)});
+  auto Quadratic = RevolutionSolidMake<PLathe>();
+  RevolutionSolidFill(*Quadratic, {XY(1.0, 0.0), XY(2.0, 1.0), XY(1.0, 2.0)});
   Quadratic->SetSplineType(PLathe::stQuadratic);
   Quadratic->SetDivisions(1);
   Quadratic->SetSlices(8);
@@ -292,14 +292,14 @@ TEST(Lathe, RingMeshesOfEachKind) {
   EXPECT_NEAR((P[2] - Vector3D(0.0, 1.0, -2.0)).Length(), 0.0, 1e-9);
 
   // Two points at one height make a flat ring whose band normals point along y.
-  auto Flat = Make<PLathe>();
-  Fill(*Flat, {XY(1.0, 0.5), XY(3.0, 0.5)});
+  auto Flat = RevolutionSolidMake<PLathe>();
+  RevolutionSolidFill(*Flat, {XY(1.0, 0.5), XY(3.0, 0.5)});
   for (const Vector3D &n : Flat->MeshNormals())
     EXPECT_NEAR((n - Vector3D(0.0, 2.0, 0.0)).Length(), 0.0, 1e-12);
 }
 
 TEST(Lathe, DefaultMeshBox) {
-  auto Lathe = Make<PLathe>();
+  auto Lathe = RevolutionSolidMake<PLathe>();
   PBoundingBox Box;
   Lathe->GetUntransformedBoundingBox(Box, -1);
   ASSERT_TRUE(Box.Initialized());
@@ -314,8 +314,8 @@ TEST(Lathe, FacesLookAwayFromTheAxisAndCarryTheInverseFlag) {
   for (int Variant = 0; Variant < 4; ++Variant) {
     const bool Mirrored = (Variant & 1) != 0, Inverse = (Variant & 2) != 0;
     SCOPED_TRACE(std::string(Mirrored ? "mirrored" : "") + (Inverse ? " inverse" : ""));
-    auto Lathe = Make<PLathe>();
-    Fill(*Lathe, Rising(5));
+    auto Lathe = RevolutionSolidMake<PLathe>();
+    RevolutionSolidFill(*Lathe, Rising(5));
     Lathe->SetSplineType(PLathe::stCubic);
     if (Mirrored)
       Lathe->Transform().Scaling().X()->SetValue(-1.0, -1);
@@ -338,11 +338,11 @@ TEST(Lathe, FacesLookAwayFromTheAxisAndCarryTheInverseFlag) {
 }
 
 TEST(Lathe, TooFewPointsForTheStoredTypeFailWhenMeshed) {
-  auto Lathe = Make<PLathe>();
-  Fill(*Lathe, Rising(3));
+  auto Lathe = RevolutionSolidMake<PLathe>();
+  RevolutionSolidFill(*Lathe, Rising(3));
   std::string Body = SaveBody(*Lathe);
   Body.replace(Body.size() - 4, 4, Le<int>(2));
-  auto Loaded = Make<PLathe>();
+  auto Loaded = RevolutionSolidMake<PLathe>();
   LoadChunk(Le<std::uint32_t>(idLathe) + Le<std::uint32_t>(std::uint32_t(Body.size() + 4)) + Body +
                 Le<std::uint32_t>(0xFFFFFFFF),
             *Loaded, 10480);
@@ -361,8 +361,8 @@ TEST(Lathe, TooFewPointsForTheStoredTypeFailWhenMeshed) {
 // Chunks
 
 TEST(RevolutionSolid, ChunkBytesAndLoading) {
-  auto Lathe = Make<PLathe>("L");
-  Fill(*Lathe, {XY(1.0, 0.0), XY(2.0, 0.5), XY(1.5, 1.0), XY(0.25, 2.0)});
+  auto Lathe = RevolutionSolidMake<PLathe>("L");
+  RevolutionSolidFill(*Lathe, {XY(1.0, 0.0), XY(2.0, 0.5), XY(1.5, 1.0), XY(0.25, 2.0)});
   Lathe->SetSplineType(PLathe::stBezier);
   Lathe->SetSturm(true);
   Lathe->SetSlices(12);
@@ -399,30 +399,30 @@ TEST(RevolutionSolid, ChunkBytesAndLoading) {
     std::unique_ptr<PRevolutionSolid> Loaded(Case.Fresh());
     LoadChunk(Chunk, *Loaded, 10480);
     EXPECT_EQ(SaveBody(*Loaded), Body);
-    EXPECT_EQ(Script(*Loaded), Script(*Case.Solid));
+    EXPECT_EQ(RevolutionSolidScript(*Loaded), RevolutionSolidScript(*Case.Solid));
     std::unique_ptr<PRevolutionSolid> Copy(static_cast<PRevolutionSolid *>(Case.Solid->Clone()));
     EXPECT_EQ(SaveBody(*Copy), Body);
 
     // Counts outside the setters' ranges load as they are; impossible ones are refused.
     const std::string Head = Body.substr(0, Body.size() - Case.Own.size());
     const std::string Points = Case.Own.substr(10);
-    const auto Make = [&](const std::string &Own) {
+    const auto RevolutionSolidMake = [&](const std::string &Own) {
       const std::string B = Head + Own;
       return Le<std::uint32_t>(Case.Id) + Le<std::uint32_t>(std::uint32_t(B.size() + 4)) + B +
              Le<std::uint32_t>(0xFFFFFFFF);
     };
     const std::string Sturm = LeBool(Case.Solid->Sturm());
     std::unique_ptr<PRevolutionSolid> Coarse(Case.Fresh());
-    LoadChunk(Make(Sturm + Le<int>(0) + Le<int>(4) + Points), *Coarse, 10480);
+    LoadChunk(RevolutionSolidMake(Sturm + Le<int>(0) + Le<int>(4) + Points), *Coarse, 10480);
     EXPECT_EQ(Coarse->Slices(), 4);
     EXPECT_EQ(Coarse->Divisions(), 0);
     const std::string Damaged[] = {
-        Make(Sturm + Le<int>(-1) + Le<int>(10) + Points),
-        Make(Sturm + Le<int>(4) + Le<int>(0) + Points),
-        Make(Sturm + Le<int>(4) + Le<int>(1 << 20) + Points),
-        Make(Sturm + Le<int>(4) + Le<int>(10) + Le<int>(1 << 28) + Points.substr(4)),
-        Make(Sturm + Le<int>(4) + Le<int>(10) + Le<int>(-3) + Points.substr(4)),
-        Make(Sturm + Le<int>(4) + Le<int>(10) + Le<int>(5) + Points.substr(4)),
+        RevolutionSolidMake(Sturm + Le<int>(-1) + Le<int>(10) + Points),
+        RevolutionSolidMake(Sturm + Le<int>(4) + Le<int>(0) + Points),
+        RevolutionSolidMake(Sturm + Le<int>(4) + Le<int>(1 << 20) + Points),
+        RevolutionSolidMake(Sturm + Le<int>(4) + Le<int>(10) + Le<int>(1 << 28) + Points.substr(4)),
+        RevolutionSolidMake(Sturm + Le<int>(4) + Le<int>(10) + Le<int>(-3) + Points.substr(4)),
+        RevolutionSolidMake(Sturm + Le<int>(4) + Le<int>(10) + Le<int>(5) + Points.substr(4)),
     };
     for (const std::string &Bad : Damaged) {
       std::unique_ptr<PRevolutionSolid> Target(Case.Fresh());
@@ -436,10 +436,10 @@ TEST(RevolutionSolid, ChunkBytesAndLoading) {
     return Le<std::uint32_t>(idLathe) + Le<std::uint32_t>(std::uint32_t(B.size() + 4)) + B +
            Le<std::uint32_t>(0xFFFFFFFF);
   };
-  auto Low = Make<PLathe>();
+  auto Low = RevolutionSolidMake<PLathe>();
   LoadChunk(WithType(0x101), *Low, 10480);
   EXPECT_EQ(Low->SplineType(), PLathe::stQuadratic);
-  auto Bad = Make<PLathe>();
+  auto Bad = RevolutionSolidMake<PLathe>();
   EXPECT_THROW(LoadChunk(WithType(7), *Bad, 10480), PFilerException);
 }
 
@@ -447,7 +447,7 @@ TEST(RevolutionSolid, ChunkBytesAndLoading) {
 // Surface of revolution
 
 TEST(Sor, HeightsKeepApartWhenSetInsertedOrAdded) {
-  auto Sor = Make<PSor>();
+  auto Sor = RevolutionSolidMake<PSor>();
   const double y2 = Sor->Point(2).Y(), y4 = Sor->Point(4).Y();
   Sor->SetPoint(3, XY(0.5, y2));
   EXPECT_FLOAT_EQ(static_cast<float>(Sor->Point(3).Y()), static_cast<float>(static_cast<float>(y2) + 0.001));
@@ -559,7 +559,7 @@ TEST(Sor, BodyAndCaps) {
   EXPECT_TRUE(OnAxis);
 
   PBoundingBox Box;
-  Make<PSor>()->GetUntransformedBoundingBox(Box, -1);
+  RevolutionSolidMake<PSor>()->GetUntransformedBoundingBox(Box, -1);
   ASSERT_TRUE(Box.Initialized());
   EXPECT_NEAR(Box.Max()[0], 0.987688, 1e-3);
   EXPECT_NEAR(Box.Min()[1], std::sin(M_PI * 0.05), 1e-6);
@@ -577,21 +577,21 @@ TEST(RevolutionSolid, DrawingInTheOffscreenContext) {
     int Polygons; // a quadrangle counts as two
   };
   const DrawCase Cases[] = {
-      {"default lathe: 9 strips", [] { return std::unique_ptr<PShape>(Make<PLathe>()); }, 180},
+      {"default lathe: 9 strips", [] { return std::unique_ptr<PShape>(RevolutionSolidMake<PLathe>()); }, 180},
       {"bezier lathe: 2 segments of 12 bands",
        [] {
-         auto Lathe = Make<PLathe>();
-         Fill(*Lathe, Rising(8));
+         auto Lathe = RevolutionSolidMake<PLathe>();
+         RevolutionSolidFill(*Lathe, Rising(8));
          Lathe->SetSplineType(PLathe::stBezier);
          Lathe->SetDivisions(3);
          return std::unique_ptr<PShape>(std::move(Lathe));
        },
        2 * 12 * 20},
       {"default sor: 35 strips and two fans",
-       [] { return std::unique_ptr<PShape>(Make<PSor>()); }, 700 + 20},
+       [] { return std::unique_ptr<PShape>(RevolutionSolidMake<PSor>()); }, 700 + 20},
       {"open sor",
        [] {
-         auto Sor = Make<PSor>();
+         auto Sor = RevolutionSolidMake<PSor>();
          Sor->SetOpen(true);
          return std::unique_ptr<PShape>(std::move(Sor));
        },

@@ -31,7 +31,7 @@ using TestDoubles::ModelInfo;
 using TestDoubles::TestPatch;
 using TestDoubles::TestScene;
 
-const PObjectPropertyInterfaceInfo &PropertyInfo() {
+const PObjectPropertyInterfaceInfo &SceneInterfacePropertyInfo() {
   static const PObjectPropertyInterfaceInfo Info(PObjectPropertyInterfaceInfoInitStruct{});
   return Info;
 }
@@ -67,7 +67,7 @@ TEST(SceneInterfaceTest, VerbsAndTheirStatus) {
   for (const char *Verb : {"global settings", "photon map", "radiosity", "render settings",
                            "rainbow", "sky sphere", "fog", "camera", "comments"})
     EXPECT_TRUE(I.GetVerbStatus(Verb)) << Verb;
-  PGlobalSettings Settings(PropertyInfo());
+  PGlobalSettings Settings(SceneInterfacePropertyInfo());
   Scene.SetGlobalSettings(&Settings);
   EXPECT_FALSE(I.GetVerbStatus("global settings"));
   for (const char *Verb : {"photon map", "radiosity", "render settings", "camera"})
@@ -135,7 +135,7 @@ void CheckSettingsPair(T *(PScene::*Get)() const, void (PScene::PInterface::*Ins
                        Insert_Result (PScene::PInterface::*CanInsert)(T &)) {
   TestScene Scene;
   PScene::PInterface &I = Scene.Interface();
-  T First(PropertyInfo()), Second(PropertyInfo());
+  T First(SceneInterfacePropertyInfo()), Second(SceneInterfacePropertyInfo());
   EXPECT_EQ((I.*CanInsert)(First), irOk);
   (I.*Insert)(First);
   EXPECT_EQ((Scene.*Get)(), &First);
@@ -177,11 +177,11 @@ TEST(SceneInterfaceTest, SettingsPairs) {
 TEST(SceneInterfaceTest, PropertiesAndParameters) {
   TestScene Scene;
   PScene::PInterface &I = Scene.Interface();
-  PRenderSettings Render(PropertyInfo());
-  PRadiosity Radiosity(PropertyInfo());
-  PPhotonMap Photons(PropertyInfo());
-  PGlobalSettings Global(PropertyInfo());
-  auto *Note = new PComment(PropertyInfo());
+  PRenderSettings Render(SceneInterfacePropertyInfo());
+  PRadiosity Radiosity(SceneInterfacePropertyInfo());
+  PPhotonMap Photons(SceneInterfacePropertyInfo());
+  PGlobalSettings Global(SceneInterfacePropertyInfo());
+  auto *Note = new PComment(SceneInterfacePropertyInfo());
   Scene.SetRenderSettings(&Render);
   Scene.SetRadiosity(&Radiosity);
   Scene.SetComment(Note);
@@ -256,8 +256,8 @@ TEST(SceneInterfaceTest, ReportsOfUnnamedAndReadSettingsFiles) {
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.What);
     TestScene Scene;
-    PRadiosity Radiosity(PropertyInfo());
-    PPhotonMap Photons(PropertyInfo());
+    PRadiosity Radiosity(SceneInterfacePropertyInfo());
+    PPhotonMap Photons(SceneInterfacePropertyInfo());
     C.Set(Radiosity, Photons);
     Scene.SetRadiosity(&Radiosity);
     Scene.SetPhotonMap(&Photons);

@@ -36,7 +36,7 @@ using TestDoubles::TestAttribute;
 using TestDoubles::TestModel;
 using TestDoubles::TestScene;
 
-const PObjectPropertyInterfaceInfo &PropertyInfo() {
+const PObjectPropertyInterfaceInfo &ScenePropertyInfo() {
   static const PObjectPropertyInterfaceInfo Info(PObjectPropertyInterfaceInfoInitStruct{});
   return Info;
 }
@@ -45,7 +45,7 @@ const PObjectPropertyInterfaceInfo &PropertyInfo() {
 class WatchedSettings : public PGlobalSettings {
 public:
   explicit WatchedSettings(std::vector<std::string> &ALog)
-      : PGlobalSettings(PropertyInfo()), FLog(ALog) {}
+      : PGlobalSettings(ScenePropertyInfo()), FLog(ALog) {}
   ~WatchedSettings() noexcept(false) override {
     FLog.push_back(Parent() == nullptr ? "settings unset" : "settings still set");
   }
@@ -201,7 +201,7 @@ TEST(SceneTest, FewerFramesLowerTheFrames) {
 // is left registered nowhere and undeleted; removing it as a property unsets it.
 template <class T> void CheckSettingsSetter(T *(PScene::*Get)() const, void (PScene::*Set)(T *)) {
   TestScene Scene;
-  T First(PropertyInfo()), Second(PropertyInfo());
+  T First(ScenePropertyInfo()), Second(ScenePropertyInfo());
   (Scene.*Set)(&First);
   EXPECT_EQ((Scene.*Get)(), &First);
   EXPECT_EQ(First.Parent(), &Scene);
@@ -244,9 +244,9 @@ TEST(SceneTest, TeardownUnsetsAndDeletesSettingsThenModels) {
   {
     TestScene Scene;
     Scene.SetGlobalSettings(new WatchedSettings(Log));
-    Scene.SetPhotonMap(new PPhotonMap(PropertyInfo()));
-    Scene.SetRadiosity(new PRadiosity(PropertyInfo()));
-    Scene.SetRenderSettings(new PRenderSettings(PropertyInfo()));
+    Scene.SetPhotonMap(new PPhotonMap(ScenePropertyInfo()));
+    Scene.SetRadiosity(new PRadiosity(ScenePropertyInfo()));
+    Scene.SetRenderSettings(new PRenderSettings(ScenePropertyInfo()));
     for (const char *Name : {"First", "Second"}) {
       auto *Model = new SceneModel(Name, &Log);
       Scene.AddChild(Model);

@@ -20,10 +20,10 @@
 namespace RVL {
 namespace {
 
-const PObjectPropertyInterfaceInfo &Info() {
-  static const PObjectPropertyInterfaceInfo Info(
+const PObjectPropertyInterfaceInfo &SettingsRenderInfo() {
+  static const PObjectPropertyInterfaceInfo SettingsRenderInfo(
       PObjectPropertyInterfaceInfoInitStruct{20, "settings"});
-  return Info;
+  return SettingsRenderInfo;
 }
 
 TEST(Render, SettingsBlocks) {
@@ -37,12 +37,12 @@ TEST(Render, SettingsBlocks) {
   fs::create_directories(folder / "home");
 
   TestDoubles::TestScene scene;
-  PGlobalSettings settings(Info());
+  PGlobalSettings settings(SettingsRenderInfo());
   settings.SetMaxIntersections(80);
-  PRadiosity radiosity(Info());
+  PRadiosity radiosity(SettingsRenderInfo());
   radiosity.SetCount(20);
   radiosity.SetMaxSample(2.0f);
-  PPhotonMap photons(Info());
+  PPhotonMap photons(SettingsRenderInfo());
   photons.SetUseMaxTraceLevelFlag(true);
   photons.SetUseADCBailoutFlag(true);
   photons.SetRadius(0.5f);
@@ -63,7 +63,7 @@ TEST(Render, SettingsBlocks) {
   scene.UnregisterProperty(&radiosity);
   scene.UnregisterProperty(&photons);
 
-  PRenderSettings render(Info());
+  PRenderSettings render(SettingsRenderInfo());
   render.SetWidth(8);
   render.SetHeight(6);
   render.SetUseAA(true);

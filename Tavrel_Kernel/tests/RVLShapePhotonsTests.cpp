@@ -15,10 +15,10 @@ namespace {
 using namespace AnimationTest;
 using SettingsTest::Script;
 
-const PObjectPropertyInterfaceInfo &Info() {
-  static const PObjectPropertyInterfaceInfo Info(
+const PObjectPropertyInterfaceInfo &ShapePhotonsInfo() {
+  static const PObjectPropertyInterfaceInfo ShapePhotonsInfo(
       PObjectPropertyInterfaceInfoInitStruct{31, "photons"});
-  return Info;
+  return ShapePhotonsInfo;
 }
 
 TEST(ShapePhotonsTest, PhotonsBlocks) {
@@ -64,7 +64,7 @@ TEST(ShapePhotonsTest, PhotonsBlocks) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    PShapePhotons photons(Info());
+    PShapePhotons photons(ShapePhotonsInfo());
     c.Change(photons);
     EXPECT_EQ(Script(photons, 1), c.Expected);
   }
@@ -75,14 +75,14 @@ TEST(ShapePhotonsTest, SpacingMultiplierSetterClamps) {
       {0.0f, 0.001f}, {-3.0f, 0.001f}, {250.0f, 100.0f}, {0.5f, 0.5f}, {std::nanf(""), 0.001f}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
-    PShapePhotons photons(Info());
+    PShapePhotons photons(ShapePhotonsInfo());
     photons.SetSpacingMultiplier(c.first);
     EXPECT_EQ(photons.SpacingMultiplier(), c.second);
   }
 }
 
 TEST(ShapePhotonsTest, ChunkBytesAndLoadAsRead) {
-  PShapePhotons photons(Info());
+  PShapePhotons photons(ShapePhotonsInfo());
   EXPECT_EQ(photons.Identifier(), 0x30400000u);
   EXPECT_EQ(SaveChunk(photons).substr(0, 4), Le<std::uint32_t>(0x30400000));
   EXPECT_EQ(SaveBody(photons), LeBool(true) + LeBool(true) + LeBool(false) + LeBool(true) +
@@ -90,7 +90,7 @@ TEST(ShapePhotonsTest, ChunkBytesAndLoadAsRead) {
 
   const std::string chunk = MakeChunk(
       0x30400000, [](PFiler &f) { f << false << true << true << false << true << 250.0f; });
-  PShapePhotons loaded(Info());
+  PShapePhotons loaded(ShapePhotonsInfo());
   LoadChunk(chunk, loaded, 10400);
   EXPECT_FALSE(loaded.Refraction());
   EXPECT_TRUE(loaded.Reflection());
@@ -103,13 +103,13 @@ TEST(ShapePhotonsTest, ChunkBytesAndLoadAsRead) {
   // A multiplier of a damaged file far beyond any integer still exports.
   const std::string huge = MakeChunk(
       0x30400000, [](PFiler &f) { f << true << true << true << true << false << std::nanf(""); });
-  PShapePhotons odd(Info());
+  PShapePhotons odd(ShapePhotonsInfo());
   LoadChunk(huge, odd, 10400);
   EXPECT_EQ(Script(odd).find("    target\n"), std::string::npos);
 }
 
 TEST(ShapePhotonsTest, CloneAndInsertion) {
-  PShapePhotons photons(Info());
+  PShapePhotons photons(ShapePhotonsInfo());
   photons.SetTarget(true);
   photons.SetSpacingMultiplier(0.25f);
   photons.SetCollect(false);

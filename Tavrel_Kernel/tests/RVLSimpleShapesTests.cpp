@@ -22,13 +22,13 @@ using namespace AnimationTest;
 
 using NullReporter = PProgressReporter;
 
-template <class T> std::unique_ptr<T> Make(const std::string &Name) {
+template <class T> std::unique_ptr<T> SimpleShapesMake(const std::string &Name) {
   auto Shape = std::make_unique<T>(TestDoubles::ModelInfo());
   Shape->SetName(Name);
   return Shape;
 }
 
-std::string Script(const PShape &Shape, int Frame = -1) {
+std::string SimpleShapesScript(const PShape &Shape, int Frame = -1) {
   PPovStream S;
   S.Frame = Frame;
   Shape.ExportPov(S);
@@ -37,7 +37,7 @@ std::string Script(const PShape &Shape, int Frame = -1) {
 
 // The lines between the opening line and the closing brace.
 std::string Items(const PShape &Shape) {
-  const std::string Text = Script(Shape);
+  const std::string Text = SimpleShapesScript(Shape);
   const std::size_t First = Text.find('\n') + 1;
   const std::size_t Last = Text.rfind("}");
   return Text.substr(First, Last - First);
@@ -83,37 +83,37 @@ struct ScriptCase {
 
 TEST(SimpleShapes, ScriptItemsForATableOfParameters) {
   const ScriptCase Cases[] = {
-      {"default box", [] { return Make<PBox>("B"); },
+      {"default box", [] { return SimpleShapesMake<PBox>("B"); },
        "  < -0.5000000, -0.5000000, -0.5000000 >, < 0.5000000, 0.5000000, 0.5000000 >\n"},
       {"box 2 x 4 x 0", [] {
-         auto B = Make<PBox>("B");
+         auto B = SimpleShapesMake<PBox>("B");
          B->LengthX().SetValue(2.0, -1);
          B->LengthY().SetValue(4.0, -1);
          B->LengthZ().SetValue(0.0, -1);
          return std::unique_ptr<PShape>(std::move(B));
        },
        "  < -1.0000000, -2.0000000, -0.0000005 >, < 1.0000000, 2.0000000, 0.0000005 >\n"},
-      {"default sphere", [] { return Make<PSphere>("S"); }, "  0.0, 1.000000\n"},
+      {"default sphere", [] { return SimpleShapesMake<PSphere>("S"); }, "  0.0, 1.000000\n"},
       {"sphere of radius -3", [] {
-         auto S = Make<PSphere>("S");
+         auto S = SimpleShapesMake<PSphere>("S");
          S->Radius().SetValue(-3.0, -1);
          return std::unique_ptr<PShape>(std::move(S));
        },
        "  0.0, 0.000001\n"},
-      {"default cylinder", [] { return Make<PCylinder>("C"); },
+      {"default cylinder", [] { return SimpleShapesMake<PCylinder>("C"); },
        "  -0.5000000*y,0.5000000*y,1.000000\n"},
       {"open cylinder", [] {
-         auto C = Make<PCylinder>("C");
+         auto C = SimpleShapesMake<PCylinder>("C");
          C->Radius().SetValue(0.25, -1);
          C->Height().SetValue(3.0, -1);
          C->SetOpen(true);
          return std::unique_ptr<PShape>(std::move(C));
        },
        "  -1.5000000*y,1.5000000*y,0.250000\n  open\n"},
-      {"default cone", [] { return Make<PCone>("K"); },
+      {"default cone", [] { return SimpleShapesMake<PCone>("K"); },
        "  -0.5000000*y,0.500000,0.5000000*y,0.000000\n"},
       {"open truncated cone", [] {
-         auto K = Make<PCone>("K");
+         auto K = SimpleShapesMake<PCone>("K");
          K->TopRadius().SetValue(0.3, -1);
          K->BaseRadius().SetValue(0.0, -1);
          K->Height().SetValue(2.0, -1);
@@ -121,25 +121,25 @@ TEST(SimpleShapes, ScriptItemsForATableOfParameters) {
          return std::unique_ptr<PShape>(std::move(K));
        },
        "  -1.0000000*y,0.000000,1.0000000*y,0.300000\n  open\n"},
-      {"default torus", [] { return Make<PTorus>("T"); }, "  0.750000,0.250000\n"},
+      {"default torus", [] { return SimpleShapesMake<PTorus>("T"); }, "  0.750000,0.250000\n"},
       {"sturm torus", [] {
-         auto T = Make<PTorus>("T");
+         auto T = SimpleShapesMake<PTorus>("T");
          T->MajorRadius().SetValue(2.0, -1);
          T->MinorRadius().SetValue(0.125, -1);
          T->SetSturm(true);
          return std::unique_ptr<PShape>(std::move(T));
        },
        "  2.000000,0.125000\n  sturm\n"},
-      {"default disc", [] { return Make<PDisc>("D"); }, "  0,y,1.000000,0.000000\n"},
+      {"default disc", [] { return SimpleShapesMake<PDisc>("D"); }, "  0,y,1.000000,0.000000\n"},
       {"disc with a hole above its radius", [] {
-         auto D = Make<PDisc>("D");
+         auto D = SimpleShapesMake<PDisc>("D");
          D->Radius().SetValue(2.0, -1);
          D->HoleRadius().SetValue(5.0, -1);
          return std::unique_ptr<PShape>(std::move(D));
        },
        "  0,y,2.000000,2.000000\n"},
       {"plane", [] {
-         auto P = Make<PPlane>("P");
+         auto P = SimpleShapesMake<PPlane>("P");
          P->SetXExtents(50.0f);
          return std::unique_ptr<PShape>(std::move(P));
        },
@@ -153,7 +153,7 @@ TEST(SimpleShapes, ScriptItemsForATableOfParameters) {
 }
 
 TEST(SimpleShapes, StatementFrameAndRestoredPrecision) {
-  auto Cone = Make<PCone>("Cone1");
+  auto Cone = SimpleShapesMake<PCone>("Cone1");
   Cone->SetNoShadow(true);
   PPovStream S;
   const unsigned int Before = S.Precision(3);
@@ -166,7 +166,7 @@ TEST(SimpleShapes, StatementFrameAndRestoredPrecision) {
   EXPECT_EQ(S.Precision(Before), 3u);
 
   // Inside a declaration body the name comment of the opening line is left out.
-  auto Torus = Make<PTorus>("Ring");
+  auto Torus = SimpleShapesMake<PTorus>("Ring");
   PPovStream Declared;
   Declared.Declaring = true;
   Torus->ExportPov(Declared);
@@ -179,20 +179,20 @@ TEST(SimpleShapes, StatementFrameAndRestoredPrecision) {
 
 TEST(SimpleShapes, ScriptFollowsTheFrame) {
   RegisterTrackFactories();
-  auto Sphere = Make<PSphere>("S");
+  auto Sphere = SimpleShapesMake<PSphere>("S");
   auto *Track = new PFloatTrack(TrackInfo());
   Sphere->Radius().SetTrack(Track);
   Track->SetSequence(new PFloatSequence());
   Sphere->Radius().SetValue(1.0, 0);
   Sphere->Radius().SetValue(3.0, 10);
-  EXPECT_NE(Script(*Sphere, 5).find("  0.0, 2.000000\n"), std::string::npos);
+  EXPECT_NE(SimpleShapesScript(*Sphere, 5).find("  0.0, 2.000000\n"), std::string::npos);
 }
 
 // -------------------------------------------------------------------------------------------------
 // Parameters, copies and the interface
 
 TEST(SimpleShapes, ParametersClampWhenRead) {
-  auto Cone = Make<PCone>("K");
+  auto Cone = SimpleShapesMake<PCone>("K");
   Cone->BaseRadius().SetValue(0.0, -1);
   EXPECT_DOUBLE_EQ(Cone->BaseRadius().Value(-1), 0.000001);
   Cone->BaseRadius().SetValue(-2.0, -1);
@@ -205,17 +205,17 @@ TEST(SimpleShapes, ParametersClampWhenRead) {
   EXPECT_DOUBLE_EQ(Cone->TopRadius().Value(-1), 0.0);
   EXPECT_DOUBLE_EQ(Cone->BaseRadius().Value(-1), 0.000001);
 
-  auto Disc = Make<PDisc>("D");
+  auto Disc = SimpleShapesMake<PDisc>("D");
   Disc->HoleRadius().SetValue(-0.5, -1);
   EXPECT_DOUBLE_EQ(Disc->HoleRadius().Value(-1), 0.0);
   Disc->HoleRadius().SetValue(1.5, -1);
   EXPECT_DOUBLE_EQ(Disc->HoleRadius().Value(-1), 1.0);
 
-  auto Box = Make<PBox>("B");
+  auto Box = SimpleShapesMake<PBox>("B");
   Box->LengthY().SetValue(-4.0, -1);
   EXPECT_DOUBLE_EQ(Box->LengthY().Value(-1), 0.000001);
 
-  auto Plane = Make<PPlane>("P");
+  auto Plane = SimpleShapesMake<PPlane>("P");
   for (float Value : {0.5f, -3.0f, 1.0f}) {
     Plane->SetXExtents(Value);
     Plane->SetZExtents(Value);
@@ -227,8 +227,8 @@ TEST(SimpleShapes, ParametersClampWhenRead) {
 }
 
 TEST(SimpleShapes, CrossChecksRefuseOtherParameters) {
-  auto Cone = Make<PCone>("K");
-  auto Disc = Make<PDisc>("D");
+  auto Cone = SimpleShapesMake<PCone>("K");
+  auto Disc = SimpleShapesMake<PDisc>("D");
   EXPECT_EQ(FailureText([&] { Cone->Validate(1.0, -1, &Cone->Height()); }),
             CheckText("false", "RVLCone", 578));
   EXPECT_EQ(FailureText([&] { Disc->Validate(1.0, -1, &Disc->Radius()); }),
@@ -248,11 +248,11 @@ std::vector<std::string> OwnParameterNames(PModel &Shape) {
 
 TEST(SimpleShapes, InterfacesListTheirParametersAfterTheShapes) {
   using Names = std::vector<std::string>;
-  auto Box = Make<PBox>("B");
-  auto Cone = Make<PCone>("K");
-  auto Torus = Make<PTorus>("T");
-  auto Disc = Make<PDisc>("D");
-  auto Plane = Make<PPlane>("P");
+  auto Box = SimpleShapesMake<PBox>("B");
+  auto Cone = SimpleShapesMake<PCone>("K");
+  auto Torus = SimpleShapesMake<PTorus>("T");
+  auto Disc = SimpleShapesMake<PDisc>("D");
+  auto Plane = SimpleShapesMake<PPlane>("P");
   EXPECT_EQ(OwnParameterNames(*Box), (Names{"length.x", "length.y", "length.z"}));
   EXPECT_EQ(OwnParameterNames(*Cone), (Names{"base_radius", "top_radius", "height"}));
   EXPECT_EQ(OwnParameterNames(*Torus), (Names{"major_radius", "minor_radius"}));
@@ -263,7 +263,7 @@ TEST(SimpleShapes, InterfacesListTheirParametersAfterTheShapes) {
 }
 
 TEST(SimpleShapes, ClonesKeepValuesAndBindTheirParametersToThemselves) {
-  auto Cone = Make<PCone>("K");
+  auto Cone = SimpleShapesMake<PCone>("K");
   Cone->TopRadius().SetValue(0.3, -1);
   Cone->BaseRadius().SetValue(0.0, -1);
   Cone->SetOpen(true);
@@ -277,7 +277,7 @@ TEST(SimpleShapes, ClonesKeepValuesAndBindTheirParametersToThemselves) {
   EXPECT_DOUBLE_EQ(Copy->BaseRadius().Value(-1), 0.0);
   EXPECT_EQ(Copy->Interface().Owner(), Copy.get());
 
-  auto Disc = Make<PDisc>("D");
+  auto Disc = SimpleShapesMake<PDisc>("D");
   Disc->HoleRadius().SetValue(0.5, -1);
   std::unique_ptr<PDisc> DiscCopy(static_cast<PDisc *>(Disc->Clone()));
   Disc->Radius().SetValue(0.2, -1);
@@ -285,7 +285,7 @@ TEST(SimpleShapes, ClonesKeepValuesAndBindTheirParametersToThemselves) {
   EXPECT_DOUBLE_EQ(DiscCopy->HoleRadius().Value(-1), 0.5);
 
   // A drawn sphere's copy builds its own points; either may go first.
-  auto Sphere = Make<PSphere>("S");
+  auto Sphere = SimpleShapesMake<PSphere>("S");
   Sphere->Radius().SetValue(2.0, -1);
   EXPECT_EQ(Mesh(*Sphere).Triangles, 40);
   std::unique_ptr<PSphere> SphereCopy(static_cast<PSphere *>(Sphere->Clone()));
@@ -293,7 +293,7 @@ TEST(SimpleShapes, ClonesKeepValuesAndBindTheirParametersToThemselves) {
   EXPECT_EQ(Mesh(*SphereCopy).Quadrangles, 360);
   EXPECT_DOUBLE_EQ(SphereCopy->Radius().Value(-1), 2.0);
 
-  auto Plane = Make<PPlane>("P");
+  auto Plane = SimpleShapesMake<PPlane>("P");
   Plane->SetXExtents(3.0f);
   std::unique_ptr<PPlane> PlaneCopy(static_cast<PPlane *>(Plane->Clone()));
   EXPECT_EQ(PlaneCopy->XExtents(), 3.0f);
@@ -304,24 +304,24 @@ TEST(SimpleShapes, ClonesKeepValuesAndBindTheirParametersToThemselves) {
 // Chunks
 
 TEST(SimpleShapes, ChunksEndWithTheShapesOwnFieldsAndLoadBack) {
-  auto Box = Make<PBox>("B");
+  auto Box = SimpleShapesMake<PBox>("B");
   Box->LengthX().SetValue(1.0, -1);
   Box->LengthY().SetValue(2.0, -1);
   Box->LengthZ().SetValue(3.0, -1);
-  auto Sphere = Make<PSphere>("S");
+  auto Sphere = SimpleShapesMake<PSphere>("S");
   Sphere->Radius().SetValue(4.0, -1);
-  auto Cylinder = Make<PCylinder>("C");
+  auto Cylinder = SimpleShapesMake<PCylinder>("C");
   Cylinder->SetOpen(true);
   Cylinder->Height().SetValue(5.0, -1);
-  auto Cone = Make<PCone>("K");
+  auto Cone = SimpleShapesMake<PCone>("K");
   Cone->TopRadius().SetValue(0.25, -1);
   Cone->SetOpen(true);
-  auto Torus = Make<PTorus>("T");
+  auto Torus = SimpleShapesMake<PTorus>("T");
   Torus->SetSturm(true);
   Torus->MinorRadius().SetValue(0.125, -1);
-  auto Disc = Make<PDisc>("D");
+  auto Disc = SimpleShapesMake<PDisc>("D");
   Disc->HoleRadius().SetValue(0.5, -1);
-  auto Plane = Make<PPlane>("P");
+  auto Plane = SimpleShapesMake<PPlane>("P");
   Plane->SetXExtents(4.0f);
   Plane->SetZExtents(8.0f);
 
@@ -363,7 +363,7 @@ TEST(SimpleShapes, ChunksEndWithTheShapesOwnFieldsAndLoadBack) {
     std::unique_ptr<PShape> Loaded(Case.Fresh());
     LoadChunk(Chunk, *Loaded, 10480);
     EXPECT_EQ(SaveBody(*Loaded), Body);
-    EXPECT_EQ(Script(*Loaded), Script(*Case.Shape));
+    EXPECT_EQ(SimpleShapesScript(*Loaded), SimpleShapesScript(*Case.Shape));
   }
   // The plane keeps extents below its setters' limit as they are stored.
   const std::string Body = SaveBody(*Plane);
@@ -390,34 +390,34 @@ struct MeshCase {
 std::vector<MeshCase> MeshCases() {
   return {
       {"box 1 x 2 x 3", [] {
-         auto B = Make<PBox>("B");
+         auto B = SimpleShapesMake<PBox>("B");
          B->LengthY().SetValue(2.0, -1);
          B->LengthZ().SetValue(3.0, -1);
          return std::unique_ptr<PShape>(std::move(B));
        },
        0, 6, 6.0},
       {"sphere of radius 2", [] {
-         auto S = Make<PSphere>("S");
+         auto S = SimpleShapesMake<PSphere>("S");
          S->Radius().SetValue(2.0, -1);
          return std::unique_ptr<PShape>(std::move(S));
        },
        40, 360, 32.0 * M_PI / 3.0},
       {"open cylinder", [] {
-         auto C = Make<PCylinder>("C");
+         auto C = SimpleShapesMake<PCylinder>("C");
          C->SetOpen(true);
          C->Height().SetValue(2.0, -1);
          return std::unique_ptr<PShape>(std::move(C));
        },
        40, 100, 2.0 * M_PI},
-      {"pointed cone", [] { return Make<PCone>("K"); }, 20, 80, M_PI * 0.25 / 3.0},
+      {"pointed cone", [] { return SimpleShapesMake<PCone>("K"); }, 20, 80, M_PI * 0.25 / 3.0},
       {"truncated open cone", [] {
-         auto K = Make<PCone>("K");
+         auto K = SimpleShapesMake<PCone>("K");
          K->TopRadius().SetValue(0.5, -1);
          K->SetOpen(true);
          return std::unique_ptr<PShape>(std::move(K));
        },
        40, 100, M_PI * 0.25},
-      {"torus", [] { return Make<PTorus>("T"); }, 0, 200, 2.0 * M_PI * M_PI * 0.75 * 0.0625},
+      {"torus", [] { return SimpleShapesMake<PTorus>("T"); }, 0, 200, 2.0 * M_PI * M_PI * 0.75 * 0.0625},
   };
 }
 
@@ -448,7 +448,7 @@ TEST(SimpleShapes, MeshesAreClosedAndFaceOutwardUnderAnyTransform) {
 }
 
 TEST(SimpleShapes, FaceNormalsAndCentres) {
-  auto Box = Make<PBox>("B");
+  auto Box = SimpleShapesMake<PBox>("B");
   Box->Transform().Translation().Y()->SetValue(1.0, -1);
   Box->Transform().Scaling().Z()->SetValue(-2.0, -1);
   PFaces Faces;
@@ -472,7 +472,7 @@ TEST(SimpleShapes, FaceNormalsAndCentres) {
 TEST(SimpleShapes, PlaneMeshIsOneUnboundedQuadrangle) {
   for (bool Inverse : {false, true}) {
     SCOPED_TRACE(Inverse);
-    auto Plane = Make<PPlane>("P");
+    auto Plane = SimpleShapesMake<PPlane>("P");
     Plane->SetInverse(Inverse);
     Plane->SetXExtents(2.0f);
     PFaces Faces;
@@ -488,14 +488,14 @@ TEST(SimpleShapes, PlaneMeshIsOneUnboundedQuadrangle) {
     EXPECT_DOUBLE_EQ(std::fabs(Q->Vertices[0][2]), 20.0);
   }
   // The disc is a patch: no faces.
-  auto Disc = Make<PDisc>("D");
+  auto Disc = SimpleShapesMake<PDisc>("D");
   EXPECT_EQ(Mesh(*Disc).Triangles + Mesh(*Disc).Quadrangles, 0);
 }
 
 TEST(SimpleShapes, MeshesFollowChangedSizes) {
-  auto Cone = Make<PCone>("K");
-  auto Cylinder = Make<PCylinder>("C");
-  auto Torus = Make<PTorus>("T");
+  auto Cone = SimpleShapesMake<PCone>("K");
+  auto Cylinder = SimpleShapesMake<PCylinder>("C");
+  auto Torus = SimpleShapesMake<PTorus>("T");
   Mesh(*Cone);
   Mesh(*Cylinder);
   Mesh(*Torus);
@@ -516,7 +516,7 @@ Vector3D FirstCorner(PShape &Shape) {
 }
 
 TEST(SimpleShapes, CachedGeometryIsRebuiltOnlyForARealChange) {
-  auto Torus = Make<PTorus>("T");
+  auto Torus = SimpleShapesMake<PTorus>("T");
   const Vector3D Built = FirstCorner(*Torus);
   // Below the threshold the cached grid stays as it was built.
   Torus->MinorRadius().SetValue(0.25 + 0.0000005, -1);
@@ -536,21 +536,21 @@ TEST(SimpleShapes, UntransformedBoundingBoxes) {
     std::unique_ptr<PShape> Shape;
     Vector3D Max;
   };
-  auto Wide = Make<PBox>("B");
+  auto Wide = SimpleShapesMake<PBox>("B");
   Wide->LengthX().SetValue(2.0, -1);
-  auto Cone = Make<PCone>("K");
+  auto Cone = SimpleShapesMake<PCone>("K");
   Cone->TopRadius().SetValue(0.75, -1);
-  auto Disc = Make<PDisc>("D");
+  auto Disc = SimpleShapesMake<PDisc>("D");
   Disc->Radius().SetValue(3.0, -1);
-  auto Plane = Make<PPlane>("P");
+  auto Plane = SimpleShapesMake<PPlane>("P");
   Plane->SetZExtents(5.0f);
   BoxCase Cases[] = {
       {std::move(Wide), Vector3D(1.0, 0.5, 0.5)},
-      {Make<PSphere>("S"), Vector3D(1.0, 1.0, 1.0)},
-      {Make<PCylinder>("C"), Vector3D(1.0, 0.5, 1.0)},
-      {Make<PCone>("K0"), Vector3D(0.5, 0.5, 0.5)},
+      {SimpleShapesMake<PSphere>("S"), Vector3D(1.0, 1.0, 1.0)},
+      {SimpleShapesMake<PCylinder>("C"), Vector3D(1.0, 0.5, 1.0)},
+      {SimpleShapesMake<PCone>("K0"), Vector3D(0.5, 0.5, 0.5)},
       {std::move(Cone), Vector3D(0.75, 0.5, 0.75)},
-      {Make<PTorus>("T"), Vector3D(1.0, 0.25, 1.0)},
+      {SimpleShapesMake<PTorus>("T"), Vector3D(1.0, 0.25, 1.0)},
       {std::move(Disc), Vector3D(3.0, 0.5, 3.0)},
       {std::move(Plane), Vector3D(20.0, 0.5, 5.0)},
   };
@@ -578,29 +578,29 @@ struct DrawCase {
 TEST(SimpleShapes, DrawingInTheOffscreenContext) {
   Testing::POffscreenContext Context;
   const DrawCase Cases[] = {
-      {"box", [] { return Make<PBox>("B"); }, 12},
+      {"box", [] { return SimpleShapesMake<PBox>("B"); }, 12},
       // Two fans of 20 and 18 strips of 20 quadrangles.
-      {"sphere", [] { return Make<PSphere>("S"); }, 760},
+      {"sphere", [] { return SimpleShapesMake<PSphere>("S"); }, 760},
       // Three side strips, and at each end a fan and a strip.
-      {"cylinder", [] { return Make<PCylinder>("C"); }, 240},
+      {"cylinder", [] { return SimpleShapesMake<PCylinder>("C"); }, 240},
       {"open cylinder", [] {
-         auto C = Make<PCylinder>("C");
+         auto C = SimpleShapesMake<PCylinder>("C");
          C->SetOpen(true);
          return std::unique_ptr<PShape>(std::move(C));
        },
        120},
       // A pointed cone has no top cap.
-      {"cone", [] { return Make<PCone>("K"); }, 180},
-      {"torus", [] { return Make<PTorus>("T"); }, 400},
+      {"cone", [] { return SimpleShapesMake<PCone>("K"); }, 180},
+      {"torus", [] { return SimpleShapesMake<PTorus>("T"); }, 400},
       // A fan to the middle ring and one strip.
-      {"disc", [] { return Make<PDisc>("D"); }, 60},
+      {"disc", [] { return SimpleShapesMake<PDisc>("D"); }, 60},
       {"disc with a hole", [] {
-         auto D = Make<PDisc>("D");
+         auto D = SimpleShapesMake<PDisc>("D");
          D->HoleRadius().SetValue(0.5, -1);
          return std::unique_ptr<PShape>(std::move(D));
        },
        80},
-      {"plane", [] { return Make<PPlane>("P"); }, 2},
+      {"plane", [] { return SimpleShapesMake<PPlane>("P"); }, 2},
   };
   for (const DrawCase &Case : Cases) {
     SCOPED_TRACE(Case.Label);
@@ -629,7 +629,7 @@ TEST(SimpleShapes, DrawingInTheOffscreenContext) {
 
 TEST(SimpleShapes, BoxSendsNormalsOnlyWithLighting) {
   Testing::POffscreenContext Context;
-  auto Box = Make<PBox>("B");
+  auto Box = SimpleShapesMake<PBox>("B");
   for (bool Lighting : {false, true}) {
     SCOPED_TRACE(Lighting);
     PRenderInfo Info;

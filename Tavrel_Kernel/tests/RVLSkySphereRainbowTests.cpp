@@ -21,7 +21,7 @@ PPigment *NamedPigment(const std::string &Name) {
   return TestSupport::CreateOptical<PPigment>(idPigment, Name);
 }
 
-std::string Script(const PModel &Model, bool Declaring = false) {
+std::string SkySphereRainbowScript(const PModel &Model, bool Declaring = false) {
   PPovStream S;
   S.Declaring = Declaring;
   Model.ExportPov(S);
@@ -53,7 +53,7 @@ TEST_F(SkyAndRainbow, NewSkySphereWritesOnlyItsTransform) {
   PSkySphere Sky(TestDoubles::ModelInfo());
   Sky.SetName("Sky");
   EXPECT_EQ(Sky.Identifier(), 0x30320000u);
-  EXPECT_EQ(Script(Sky), "sky_sphere {  // Sky\n" +
+  EXPECT_EQ(SkySphereRainbowScript(Sky), "sky_sphere {  // Sky\n" +
                              TransformScript(Sky.Transform(), false) +
                              "}  // end Sky\n\n");
   EXPECT_EQ(Sky.Interface().AttributeSpace(), 1);
@@ -77,19 +77,19 @@ TEST_F(SkyAndRainbow, SkySphereLayersInWorldAndLocalSpace) {
   const std::string Layers = "  pigment{ A }\n  pigment{ B }\n\n";
   Sky.SetAttributeSpace(PSkySphere::asWorld);
   EXPECT_EQ(Sky.Interface().AttributeSpace(), 2);
-  EXPECT_EQ(Script(Sky),
+  EXPECT_EQ(SkySphereRainbowScript(Sky),
             "sky_sphere {  // Sky\n" + Own + Axis + Layers + Inverse + "}  // end Sky\n\n");
   Sky.SetAttributeSpace(PSkySphere::asLocal);
-  EXPECT_EQ(Script(Sky),
+  EXPECT_EQ(SkySphereRainbowScript(Sky),
             "sky_sphere {  // Sky\n" + Axis + Layers + Inverse + Own + "}  // end Sky\n\n");
   EXPECT_NE(FailureText([&] { Sky.SetAttributeSpace(static_cast<PSkySphere::Attribute_Space>(2)); })
                 .find("rhs >= asLocal && rhs <= asWorld"),
             std::string::npos);
   EXPECT_EQ(Sky.AttributeSpace(), PSkySphere::asLocal);
   // Declared, and referred to by name.
-  EXPECT_EQ(Script(Sky, true).substr(0, 28), "#declare Sky =\nsky_sphere {\n");
+  EXPECT_EQ(SkySphereRainbowScript(Sky, true).substr(0, 28), "#declare Sky =\nsky_sphere {\n");
   Sky.SetForceDeclaration(true);
-  EXPECT_EQ(Script(Sky), "sky_sphere{ Sky }\n");
+  EXPECT_EQ(SkySphereRainbowScript(Sky), "sky_sphere{ Sky }\n");
 }
 
 TEST_F(SkyAndRainbow, SkySphereSharesAndDropsItsPigments) {
@@ -144,7 +144,7 @@ TEST_F(SkyAndRainbow, NewRainbowWritesItsDefaults) {
   PRainbow Rainbow(TestDoubles::ModelInfo());
   Rainbow.SetName("Bow");
   EXPECT_EQ(Rainbow.Identifier(), 0x30300000u);
-  EXPECT_EQ(Script(Rainbow), "rainbow {  // Bow\n"
+  EXPECT_EQ(SkySphereRainbowScript(Rainbow), "rainbow {  // Bow\n"
                              "  direction < 1.000, 0.000, 0.000 >\n"
                              "  angle 1.000\n"
                              "  width 5.000\n"
@@ -179,7 +179,7 @@ TEST_F(SkyAndRainbow, RainbowAnglesAndItsFalloff) {
     SCOPED_TRACE(Case.Lines);
     Rainbow.ArcAngle().SetValue(Case.Arc, -1);
     Rainbow.FalloffAngle().SetValue(Case.Falloff, -1);
-    EXPECT_NE(Script(Rainbow).find(Case.Lines), std::string::npos) << Script(Rainbow);
+    EXPECT_NE(SkySphereRainbowScript(Rainbow).find(Case.Lines), std::string::npos) << SkySphereRainbowScript(Rainbow);
   }
 }
 
@@ -193,7 +193,7 @@ TEST_F(SkyAndRainbow, RainbowColourMapInTheScene) {
   auto *Rainbow =
       SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PRainbow>(idRainbow, "Bow"));
   Rainbow->SetColorMap(Map);
-  std::string Text = Script(*Rainbow);
+  std::string Text = SkySphereRainbowScript(*Rainbow);
   const std::size_t Jitter = Text.find("  jitter");
   const std::size_t MapAt = Text.find("color_map");
   const std::size_t Up = Text.find("  up <");
@@ -216,7 +216,7 @@ TEST_F(SkyAndRainbow, RainbowColourMapInTheScene) {
   Map->Interface().DetachFromParent();
   delete Map;
   EXPECT_EQ(Rainbow->ColorMap(), nullptr);
-  EXPECT_EQ(Script(*Rainbow).find("color_map"), std::string::npos);
+  EXPECT_EQ(SkySphereRainbowScript(*Rainbow).find("color_map"), std::string::npos);
 }
 
 TEST_F(SkyAndRainbow, RainbowChunk) {

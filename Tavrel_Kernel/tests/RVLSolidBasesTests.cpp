@@ -69,8 +69,8 @@ public:
   RecordingParent() : TestModel("Parent"), FFace(*this) {}
   Face &Interface() override { return FFace; }
 
-  void Record(const std::string &Kind, int Index, PModel &Solid) {
-    Asked = Kind;
+  void Record(const std::string &SolidBasesKind, int Index, PModel &Solid) {
+    Asked = SolidBasesKind;
     AskedIndex = Index;
     AskedFor = &Solid;
   }
@@ -84,7 +84,7 @@ private:
   Face FFace;
 };
 
-struct Kind {
+struct SolidBasesKind {
   const char *Name;
   std::function<PModel *()> Make;
   const char *Actors;
@@ -94,7 +94,7 @@ struct Kind {
   int Line;
 };
 
-const Kind Kinds[] = {
+const SolidBasesKind SolidBasesKinds[] = {
     {"finite parametric", [] { return new TestBox("S"); }, "fp", irOccupied, 10,
      "RVLFiniteParametricSolid", 76},
     {"finite implicit", [] { return new TestBlob("S"); }, "fi", irDependencyViolation, 20,
@@ -106,7 +106,7 @@ const Kind Kinds[] = {
 };
 
 TEST(SolidBasesTest, EachKindAsksItsOwnOperationOfTheParent) {
-  for (const Kind &kind : Kinds) {
+  for (const SolidBasesKind &kind : SolidBasesKinds) {
     SCOPED_TRACE(kind.Name);
     std::unique_ptr<PModel> solid(kind.Make());
     PModel::PInterface &face = solid->Interface();
@@ -140,7 +140,7 @@ TEST(SolidBasesTest, EachKindAsksItsOwnOperationOfTheParent) {
 }
 
 TEST(SolidBasesTest, CopiedInterfacesServeTheCopy) {
-  for (const Kind &kind : Kinds) {
+  for (const SolidBasesKind &kind : SolidBasesKinds) {
     SCOPED_TRACE(kind.Name);
     std::unique_ptr<PModel> solid(kind.Make());
     std::unique_ptr<PModel> copy(solid->Clone());
@@ -153,7 +153,7 @@ TEST(SolidBasesTest, CopiedInterfacesServeTheCopy) {
   EXPECT_FLOAT_EQ(blob.Eval(1.0f, 2.0f, 3.0f), 14.0f);
 }
 
-std::string Script(const PModel &solid, bool declaring) {
+std::string SolidBasesScript(const PModel &solid, bool declaring) {
   PPovStream stream;
   stream.Declaring = declaring;
   stream.SetCommentOpeningBrace(false);
@@ -172,16 +172,16 @@ TEST(SolidBasesTest, ThreeScriptForms) {
   const std::string body = "box {\n" + common.Text() + "}";
   ASSERT_NE(common.Text().find("  hollow\n"), std::string::npos);
 
-  EXPECT_EQ(Script(box, false), body + "\n");
-  EXPECT_EQ(Script(box, true), "#declare Box1 =\n" + body + "\n");
+  EXPECT_EQ(SolidBasesScript(box, false), body + "\n");
+  EXPECT_EQ(SolidBasesScript(box, true), "#declare Box1 =\n" + body + "\n");
 
   TestModel user("User");
   user.Refer(&box);
-  EXPECT_EQ(Script(box, false), "object{ Box1 }\n\n");
-  EXPECT_EQ(Script(box, true), "#declare Box1 =\n" + body + "\n");
+  EXPECT_EQ(SolidBasesScript(box, false), "object{ Box1 }\n\n");
+  EXPECT_EQ(SolidBasesScript(box, true), "#declare Box1 =\n" + body + "\n");
   user.Unrefer(&box);
   box.SetForceDeclaration(true);
-  EXPECT_EQ(Script(box, false), "object{ Box1 }\n\n");
+  EXPECT_EQ(SolidBasesScript(box, false), "object{ Box1 }\n\n");
 }
 
 } // namespace

@@ -28,7 +28,7 @@ void Set(PTransform::PCustomParameters &triple, const Vector3D &v, int frame = -
   triple.Z()->SetValue(v[2], frame);
 }
 
-std::string Script(const std::function<void(PPovStream &)> &write, unsigned precision = 3) {
+std::string SolidTransformScript(const std::function<void(PPovStream &)> &write, unsigned precision = 3) {
   PPovStream stream;
   stream.Precision(precision);
   write(stream);
@@ -69,8 +69,8 @@ TEST(SolidTransformTest, NewTransformIsTheIdentity) {
   EXPECT_TRUE(solid.IsIdentity(-1));
   ExpectNear(solid.Scaling().Values(-1), Vector3D(1, 1, 1), 0.0);
   ExpectNear(solid.RotateAxis().Values(-1), Vector3D(0, 0, 0), 0.0);
-  EXPECT_EQ(Script([&](PPovStream &s) { solid.ExportPov(s); }), "");
-  EXPECT_EQ(Script([&](PPovStream &s) { solid.ExportPovInverse(s); }), "");
+  EXPECT_EQ(SolidTransformScript([&](PPovStream &s) { solid.ExportPov(s); }), "");
+  EXPECT_EQ(SolidTransformScript([&](PPovStream &s) { solid.ExportPovInverse(s); }), "");
   ExpectNear(MatrixOf(solid), Matrix4D(1.0), 0.0);
 
   PSolidTransform textured("texture_axis.", PParameter::PInterface::pkTexture);
@@ -125,8 +125,8 @@ TEST(SolidTransformTest, ScriptText) {
     Set(solid.Rotation(), c.Rotation);
     Set(solid.Scaling(), c.Scale);
     Set(solid.RotateAxis(), c.Axis);
-    EXPECT_EQ(Script([&](PPovStream &s) { solid.ExportPov(s); }), c.Forward);
-    EXPECT_EQ(Script([&](PPovStream &s) { solid.ExportPovInverse(s); }), c.Inverse);
+    EXPECT_EQ(SolidTransformScript([&](PPovStream &s) { solid.ExportPov(s); }), c.Forward);
+    EXPECT_EQ(SolidTransformScript([&](PPovStream &s) { solid.ExportPovInverse(s); }), c.Inverse);
     EXPECT_EQ(solid.IsIdentity(-1), std::string(c.Forward).empty());
   }
 }

@@ -79,13 +79,13 @@ TEST(SolidsTest, CombinedOrderAndLookUp) {
 }
 
 // One solid of each kind, and the index of its kind in a scene.
-struct Kind {
+struct SolidsKind {
   const char *Name;
   std::function<PModel *()> Make;
   int Position; // in Counts
 };
 
-const Kind Kinds[] = {
+const SolidsKind SolidsKinds[] = {
     {"finite parametric", [] { return new TestBox("S"); }, 0},
     {"finite implicit", [] { return new TestBlob("S"); }, 1},
     {"infinite parametric", [] { return new TestPlane("S"); }, 2},
@@ -99,7 +99,7 @@ std::vector<int> Only(int position) {
 }
 
 TEST(SolidsTest, SetSceneKeepsTheIndexOfTheKind) {
-  for (const Kind &kind : Kinds) {
+  for (const SolidsKind &kind : SolidsKinds) {
     SCOPED_TRACE(kind.Name);
     TestScene a;
     TestScene b;
@@ -136,7 +136,7 @@ TEST(SolidsTest, SetSceneKeepsTheIndexOfTheKind) {
 }
 
 TEST(SolidsTest, NameTakenInTheNewSceneChangesNothing) {
-  for (const Kind &kind : Kinds) {
+  for (const SolidsKind &kind : SolidsKinds) {
     SCOPED_TRACE(kind.Name);
     TestScene a;
     TestScene b;

@@ -36,7 +36,7 @@ std::unique_ptr<PSphereSweep> MakeSweep(PSphereSweep::Spline_Type Kind = PSphere
   return Sweep;
 }
 
-std::string Script(const PShape &Shape) {
+std::string SphereSweepScript(const PShape &Shape) {
   PPovStream S;
   Shape.ExportPov(S);
   return S.Text();
@@ -49,7 +49,7 @@ Vector3D RingCentre(const PSphereSweep &Sweep, int Ring) {
   return Sum / 12.0;
 }
 
-void ExpectNear(const Vector3D &A, const Vector3D &B, double Tolerance = 1e-5) {
+void SphereSweepExpectNear(const Vector3D &A, const Vector3D &B, double Tolerance = 1e-5) {
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(A[i], B[i], Tolerance) << "component " << i;
 }
@@ -112,7 +112,7 @@ TEST(SphereSweep, EditingRefusals) {
 
 TEST(SphereSweep, ScriptWritesEverySphere) {
   auto Sweep = MakeSweep();
-  EXPECT_EQ(Script(*Sweep), "sphere_sweep {  // S\n"
+  EXPECT_EQ(SphereSweepScript(*Sweep), "sphere_sweep {  // S\n"
                             "  linear_spline\n"
                             "  2,\n"
                             "  < 0.000, -1.000, 0.000 >, 0.500\n"
@@ -124,11 +124,11 @@ TEST(SphereSweep, ScriptWritesEverySphere) {
   for (int i = 0; i < 6; ++i)
     Six.push_back(Sphere(float(i), 0, 0, 0.25f));
   auto B = MakeSweep(PSphereSweep::stB, Six);
-  const std::string Text = Script(*B);
+  const std::string Text = SphereSweepScript(*B);
   EXPECT_NE(Text.find("  b_spline\n  6,\n"), std::string::npos) << Text;
   EXPECT_NE(Text.find("  < 5.000, 0.000, 0.000 >, 0.250\n"), std::string::npos) << Text;
   auto Cubic = MakeSweep(PSphereSweep::stCubic, Six);
-  EXPECT_NE(Script(*Cubic).find("  cubic_spline\n  6,\n"), std::string::npos);
+  EXPECT_NE(SphereSweepScript(*Cubic).find("  cubic_spline\n  6,\n"), std::string::npos);
 }
 
 TEST(SphereSweep, ChunkAndLoading) {
@@ -206,15 +206,15 @@ TEST(SphereSweep, DefaultMeshFrameAndCaps) {
   ASSERT_EQ(Sweep->BodyRingCount(), 4);
   EXPECT_EQ(Sweep->BodyPoints().size(), 48u);
   for (int r = 0; r < 4; ++r)
-    ExpectNear(RingCentre(*Sweep, r), Vector3D(0, -1 + 0.5 * (r + 1), 0));
+    SphereSweepExpectNear(RingCentre(*Sweep, r), Vector3D(0, -1 + 0.5 * (r + 1), 0));
   // Point 0 of a ring lies along X = (-1, 0, 1) / sqrt 2, point 3 along Y = (1, 0, 1) / sqrt 2.
   const double h = 0.5 / std::sqrt(2.0);
-  ExpectNear(Sweep->BodyPoints()[0], Vector3D(-h, -0.5, h));
-  ExpectNear(Sweep->BodyPoints()[3], Vector3D(h, -0.5, h));
-  ExpectNear(Sweep->BottomCapPoints()[0], Vector3D(-h, -1, h));
-  ExpectNear(Sweep->TopCapPoints()[0], Vector3D(-h, 1, h));
-  ExpectNear(Sweep->BottomCapApex(), Vector3D(0, -1.5, 0));
-  ExpectNear(Sweep->TopCapApex(), Vector3D(0, 1.5, 0));
+  SphereSweepExpectNear(Sweep->BodyPoints()[0], Vector3D(-h, -0.5, h));
+  SphereSweepExpectNear(Sweep->BodyPoints()[3], Vector3D(h, -0.5, h));
+  SphereSweepExpectNear(Sweep->BottomCapPoints()[0], Vector3D(-h, -1, h));
+  SphereSweepExpectNear(Sweep->TopCapPoints()[0], Vector3D(-h, 1, h));
+  SphereSweepExpectNear(Sweep->BottomCapApex(), Vector3D(0, -1.5, 0));
+  SphereSweepExpectNear(Sweep->TopCapApex(), Vector3D(0, 1.5, 0));
   Sweep->SetDivisions(1);
   EXPECT_EQ(Sweep->BodyRingCount(), 1);
   EXPECT_EQ(Sweep->DegenerateRingCount(), 0);
@@ -257,10 +257,10 @@ TEST(SphereSweep, RingsForEachSplineKind) {
     }
     if (Cs.Kind == PSphereSweep::stB) {
       // A b-spline starts at (P0 + 4 P1 + P2) / 6 of its first four spheres.
-      ExpectNear(Start, Vector3D(0, (0 + 8 + 4) / 6.0, 0));
+      SphereSweepExpectNear(Start, Vector3D(0, (0 + 8 + 4) / 6.0, 0));
     } else {
-      ExpectNear(Start, Cs.Start);
-      ExpectNear(End, Cs.End);
+      SphereSweepExpectNear(Start, Cs.Start);
+      SphereSweepExpectNear(End, Cs.End);
     }
   }
   // Eight b-spline spheres make five segments.
@@ -279,7 +279,7 @@ TEST(SphereSweep, CornersTurnTheFrameInSteps) {
                          Sphere(float(2 * std::sin(a)), float(2 * std::cos(a)), 0, 0.5f)});
   ASSERT_EQ(Bent->BodyRingCount(), 3 + 3 + 4);
   for (int r = 3; r < 6; ++r)
-    ExpectNear(RingCentre(*Bent, r), Vector3D(0, 0, 0));
+    SphereSweepExpectNear(RingCentre(*Bent, r), Vector3D(0, 0, 0));
   EXPECT_EQ(Bent->DegenerateRingCount(), 0);
 
   // Turning straight back at a sphere: the frame turns about X until it follows.

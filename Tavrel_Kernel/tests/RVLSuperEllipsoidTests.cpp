@@ -23,7 +23,7 @@ std::unique_ptr<PSuperEllipsoid> MakeSuper(const std::string &Name = "SE") {
   return Shape;
 }
 
-std::string Script(const PShape &Shape) {
+std::string SuperEllipsoidScript(const PShape &Shape) {
   PPovStream S;
   Shape.ExportPov(S);
   return S.Text();
@@ -34,7 +34,7 @@ TEST(SuperEllipsoid, NewShapeWritesEastWestFirstAtThePrecisionInForce) {
   EXPECT_DOUBLE_EQ(Shape->EastWestExponent().Value(-1), 0.75);
   EXPECT_DOUBLE_EQ(Shape->NorthSouthExponent().Value(-1), 0.25);
   EXPECT_EQ(Shape->Identifier(), 0x30260000u);
-  EXPECT_EQ(Script(*Shape), "superellipsoid {  // SE\n"
+  EXPECT_EQ(SuperEllipsoidScript(*Shape), "superellipsoid {  // SE\n"
                             "  < 0.750, 0.250 >\n"
                             "}  // end SE\n"
                             "\n");

@@ -36,7 +36,7 @@ PNonPatternedTexture *Plain(float R, const std::string &Name) {
   return Texture;
 }
 
-std::string At(const PItem &Item, int Level) {
+std::string TextureListTextureBodyAt(const PItem &Item, int Level) {
   PPovStream S;
   S.IndentLevel = Level;
   Item.ExportPov(S);
@@ -80,7 +80,7 @@ TEST(TextureListTextureBodyTest, ScriptOfEachPattern) {
     List->SetPatternType(C.Pattern);
     std::string Expected = C.Head;
     for (int i = 0; i < C.Written; ++i)
-      Expected += At(*List->Texture(i), 0);
+      Expected += TextureListTextureBodyAt(*List->Texture(i), 0);
     EXPECT_EQ(Script(*List), Expected + C.Tail);
     // Nested textures are never declared nor interior textures; the flags come back.
     PPovStream S;
@@ -93,10 +93,10 @@ TEST(TextureListTextureBodyTest, ScriptOfEachPattern) {
   }
   std::unique_ptr<PTextureListTextureBody> Waved(Filled(2));
   Waved->SetWaveModifier(Make<PWaveModifier>(idWaveModifier, "W"));
-  EXPECT_EQ(Script(*Waved), "checker\n" + At(*Waved->Texture(0), 0) + At(*Waved->Texture(1), 0) +
+  EXPECT_EQ(Script(*Waved), "checker\n" + TextureListTextureBodyAt(*Waved->Texture(0), 0) + TextureListTextureBodyAt(*Waved->Texture(1), 0) +
                                 Script(*Waved->WaveModifier()));
   EXPECT_NE(Script(*Waved->WaveModifier()), "");
-  const std::string Indented = At(*Waved, 1);
+  const std::string Indented = TextureListTextureBodyAt(*Waved, 1);
   EXPECT_EQ(Indented.substr(0, 10), "  checker\n");
 }
 

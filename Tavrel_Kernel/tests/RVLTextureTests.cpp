@@ -65,7 +65,7 @@ PLayeredTextureBody *Layers(std::initializer_list<PNonPatternedTexture *> Textur
 }
 
 // What the item writes at that indentation level.
-std::string At(const PItem &Item, int Level) {
+std::string TextureAt(const PItem &Item, int Level) {
   PPovStream S;
   S.IndentLevel = Level;
   Item.ExportPov(S);
@@ -78,12 +78,12 @@ PPlainTextureBody &Plain(const PNonPatternedTexture &Texture) {
 
 // The plain and layered forms, with UV mappings, transforms, nesting and the stream's flags.
 TEST(TextureTest, ScriptOfEveryForm) {
-  struct Case {
+  struct TextureCase {
     const char *Name;
     std::function<std::string(PNonPatternedTexture &)> Build; // returns the expected text
     bool InteriorTexture;
   };
-  const Case Cases[] = {
+  const TextureCase Cases[] = {
       {"no body writes nothing", [](PNonPatternedTexture &) { return std::string("\n"); }, false},
       {"empty plain body",
        [](PNonPatternedTexture &T) {
@@ -102,9 +102,9 @@ TEST(TextureTest, ScriptOfEveryForm) {
          T.AddPatternTransform(Translation(1));
          T.AddPatternTransform(Translation(2));
          T.SetUVMapping(NewUVMapping());
-         return "texture {\n  uv_mapping\n" + At(*Body->Pigment(), 1) + At(*Body->Normal(), 1) +
-                At(*Body->Finish(), 1) + At(*T.PatternTransform(0), 1) +
-                At(*T.PatternTransform(1), 1) + "}\n\n";
+         return "texture {\n  uv_mapping\n" + TextureAt(*Body->Pigment(), 1) + TextureAt(*Body->Normal(), 1) +
+                TextureAt(*Body->Finish(), 1) + TextureAt(*T.PatternTransform(0), 1) +
+                TextureAt(*T.PatternTransform(1), 1) + "}\n\n";
        },
        false},
       {"plain inside an interior texture",
@@ -112,7 +112,7 @@ TEST(TextureTest, ScriptOfEveryForm) {
          auto *Body = Make<PPlainTextureBody>(idPlainTextureBody);
          Body->SetPigment(SolidPigment(0, 1, 0));
          T.SetTextureBody(Body);
-         return "interior_texture {\n" + At(*Body->Pigment(), 1) + "}\n\n";
+         return "interior_texture {\n" + TextureAt(*Body->Pigment(), 1) + "}\n\n";
        },
        true},
       {"layered: two plain layers, the texture's transform after the identifier",
@@ -123,10 +123,10 @@ TEST(TextureTest, ScriptOfEveryForm) {
          T.SetTextureBody(Layers({A, B}));
          T.AddPatternTransform(Translation(1));
          T.SetUVMapping(NewUVMapping());
-         return "texture {\n  #declare temp =\n    texture {\n" + At(*Plain(*A).Pigment(), 3) +
-                At(*A->PatternTransform(0), 3) + "    }\n    texture {\n" +
-                At(*Plain(*B).Pigment(), 3) + "    }\n  " + Semicolon + "  uv_mapping\n  temp\n" +
-                At(*T.PatternTransform(0), 1) + "}\n\n";
+         return "texture {\n  #declare temp =\n    texture {\n" + TextureAt(*Plain(*A).Pigment(), 3) +
+                TextureAt(*A->PatternTransform(0), 3) + "    }\n    texture {\n" +
+                TextureAt(*Plain(*B).Pigment(), 3) + "    }\n  " + Semicolon + "  uv_mapping\n  temp\n" +
+                TextureAt(*T.PatternTransform(0), 1) + "}\n\n";
        },
        false},
       {"layered inside an interior texture: the layers stay textures",
@@ -134,7 +134,7 @@ TEST(TextureTest, ScriptOfEveryForm) {
          PNonPatternedTexture *A = PlainTexture(1, 0, 0, "A");
          T.SetTextureBody(Layers({A}));
          return "interior_texture {\n  #declare temp =\n    texture {\n" +
-                At(*Plain(*A).Pigment(), 3) + "    }\n  " + Semicolon + "  temp\n}\n\n";
+                TextureAt(*Plain(*A).Pigment(), 3) + "    }\n  " + Semicolon + "  temp\n}\n\n";
        },
        true},
       {"nested layered layer: no frame of its own, its transforms follow each of its layers",
@@ -148,12 +148,12 @@ TEST(TextureTest, ScriptOfEveryForm) {
          Nested->AddPatternTransform(Translation(4));
          T.SetTextureBody(Layers({A, Nested}));
          T.AddPatternTransform(Translation(1));
-         const std::string U = At(*Nested->PatternTransform(0), 3);
-         return "texture {\n  #declare temp =\n    texture {\n" + At(*Plain(*A).Pigment(), 3) +
-                "    }\n    texture {\n" + At(*Plain(*C).Pigment(), 3) +
-                At(*C->PatternTransform(0), 3) + U + "    }\n    texture {\n" +
-                At(*Plain(*D).Pigment(), 3) + U + "    }\n  " + Semicolon + "  temp\n" +
-                At(*T.PatternTransform(0), 1) + "}\n\n";
+         const std::string U = TextureAt(*Nested->PatternTransform(0), 3);
+         return "texture {\n  #declare temp =\n    texture {\n" + TextureAt(*Plain(*A).Pigment(), 3) +
+                "    }\n    texture {\n" + TextureAt(*Plain(*C).Pigment(), 3) +
+                TextureAt(*C->PatternTransform(0), 3) + U + "    }\n    texture {\n" +
+                TextureAt(*Plain(*D).Pigment(), 3) + U + "    }\n  " + Semicolon + "  temp\n" +
+                TextureAt(*T.PatternTransform(0), 1) + "}\n\n";
        },
        false},
       {"layered without layers: an empty declaration",
@@ -166,12 +166,12 @@ TEST(TextureTest, ScriptOfEveryForm) {
        [](PNonPatternedTexture &T) {
          PNonPatternedTexture *A = PlainTexture(1, 0, 0, "A");
          T.SetTextureBody(Layers({NewTexture("Empty"), A}));
-         return "texture {\n  #declare temp =\n    texture {\n" + At(*Plain(*A).Pigment(), 3) +
+         return "texture {\n  #declare temp =\n    texture {\n" + TextureAt(*Plain(*A).Pigment(), 3) +
                 "    }\n  " + Semicolon + "  temp\n}\n\n";
        },
        false},
   };
-  for (const Case &C : Cases) {
+  for (const TextureCase &C : Cases) {
     SCOPED_TRACE(C.Name);
     std::unique_ptr<PNonPatternedTexture> Texture(NewTexture());
     const std::string Expected = C.Build(*Texture);
@@ -201,7 +201,7 @@ TEST(TextureTest, DeclaredInTheSceneWithAFreeTemporaryIdentifier) {
   S.Declaring = true;
   Texture->ExportPov(S);
   EXPECT_EQ(S.Text(), "#declare temp =\ntexture {\n  #declare temp0 =\n    texture {\n" +
-                          At(*Plain(*Layer).Pigment(), 3) + "    }\n  " + Semicolon +
+                          TextureAt(*Plain(*Layer).Pigment(), 3) + "    }\n  " + Semicolon +
                           "  temp0\n}\n\n");
   EXPECT_TRUE(S.Declaring);
   EXPECT_FALSE(Scene.IdentifiersList().IsIdentifierInUse("temp0"));

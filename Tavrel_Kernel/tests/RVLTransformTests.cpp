@@ -26,7 +26,7 @@ void Set(PTransform::PCustomParameters &triple, double x, double y, double z, in
   triple.Z()->SetValue(z, frame);
 }
 
-std::string Script(const std::function<void(PPovStream &)> &write, unsigned precision = 3,
+std::string TransformScript(const std::function<void(PPovStream &)> &write, unsigned precision = 3,
                    int indentLevel = 0) {
   PPovStream stream;
   stream.Precision(precision);
@@ -56,7 +56,7 @@ std::string FloatChunk(double value) {
          Le<std::uint32_t>(0xFFFFFFFF);
 }
 
-std::string Chunk(std::uint32_t id, const std::string &body) {
+std::string TransformChunk(std::uint32_t id, const std::string &body) {
   return Le<std::uint32_t>(id) + Le<std::uint32_t>(std::uint32_t(body.size() + 4)) + body +
          Le<std::uint32_t>(0xFFFFFFFF);
 }
@@ -69,8 +69,8 @@ TEST(TransformTest, NewTransformsDoNothing) {
     SCOPED_TRACE(transform->Identifier());
     EXPECT_TRUE(transform->IsIdentity(-1));
     EXPECT_TRUE(transform->IsIdentity(25));
-    EXPECT_EQ(Script([&](PPovStream &s) { transform->ExportPov(s); }), "");
-    EXPECT_EQ(Script([&](PPovStream &s) { transform->ExportPovInverse(s); }), "");
+    EXPECT_EQ(TransformScript([&](PPovStream &s) { transform->ExportPov(s); }), "");
+    EXPECT_EQ(TransformScript([&](PPovStream &s) { transform->ExportPovInverse(s); }), "");
     Matrix4D m(1.0);
     m.PostMultiplyTranslate(1, 2, 3);
     const Matrix4D before = m;
@@ -150,21 +150,21 @@ TEST(TransformTest, ScriptText) {
     PLineTransform line("", Geometric);
     Set(line.Translation(), c.Translation[0], c.Translation[1], c.Translation[2]);
     Set(line.Rotation(), c.Rotation[0], c.Rotation[1], c.Rotation[2]);
-    EXPECT_EQ(Script([&](PPovStream &s) { line.ExportPov(s); }, c.Precision, c.Indent), c.Forward);
-    EXPECT_EQ(Script([&](PPovStream &s) { line.ExportPovInverse(s); }, c.Precision, c.Indent),
+    EXPECT_EQ(TransformScript([&](PPovStream &s) { line.ExportPov(s); }, c.Precision, c.Indent), c.Forward);
+    EXPECT_EQ(TransformScript([&](PPovStream &s) { line.ExportPovInverse(s); }, c.Precision, c.Indent),
               c.Inverse);
     EXPECT_EQ(line.IsIdentity(-1), std::string(c.Forward).empty());
   }
 
   PPointTransform point("", Geometric);
   Set(point.Translation(), 1, 2, 3);
-  EXPECT_EQ(Script([&](PPovStream &s) { point.ExportPov(s); }), "translate <1.000,2.000,3.000>\n");
-  EXPECT_EQ(Script([&](PPovStream &s) { point.ExportPovInverse(s); }),
+  EXPECT_EQ(TransformScript([&](PPovStream &s) { point.ExportPov(s); }), "translate <1.000,2.000,3.000>\n");
+  EXPECT_EQ(TransformScript([&](PPovStream &s) { point.ExportPovInverse(s); }),
             "translate <-1.000,-2.000,-3.000>\n");
   POrbitTransform orbit("", Geometric);
   Set(orbit.Orbit(), 45, 0, 0);
-  EXPECT_EQ(Script([&](PPovStream &s) { orbit.ExportPov(s); }), "rotate    <45.000,0.000,0.000>\n");
-  EXPECT_EQ(Script([&](PPovStream &s) { orbit.ExportPovInverse(s); }),
+  EXPECT_EQ(TransformScript([&](PPovStream &s) { orbit.ExportPov(s); }), "rotate    <45.000,0.000,0.000>\n");
+  EXPECT_EQ(TransformScript([&](PPovStream &s) { orbit.ExportPovInverse(s); }),
             "rotate    <-45.000,0.0,0.0>\n");
   EXPECT_FALSE(orbit.IsIdentity(-1));
 }
@@ -321,19 +321,19 @@ TEST(TransformTest, CopiesTakeValuesAndTracks) {
 TEST(TransformTest, ChunksHoldTheParametersInOrder) {
   PPointTransform point("", Geometric);
   Set(point.Translation(), 1, 2, 3);
-  EXPECT_EQ(SaveChunk(point), Chunk(0x30170000, FloatChunk(1) + FloatChunk(2) + FloatChunk(3)));
+  EXPECT_EQ(SaveChunk(point), TransformChunk(0x30170000, FloatChunk(1) + FloatChunk(2) + FloatChunk(3)));
 
   PLineTransform line("", Geometric);
   Set(line.Translation(), 1, 2, 3);
   Set(line.Rotation(), 4, 5, 6);
   const std::string lineChunk =
-      Chunk(0x30180000, FloatChunk(1) + FloatChunk(2) + FloatChunk(3) + FloatChunk(4) +
+      TransformChunk(0x30180000, FloatChunk(1) + FloatChunk(2) + FloatChunk(3) + FloatChunk(4) +
                             FloatChunk(5) + FloatChunk(6));
   EXPECT_EQ(SaveChunk(line), lineChunk);
 
   POrbitTransform orbit("", Geometric);
   Set(orbit.Orbit(), -7, 8, -9);
-  EXPECT_EQ(SaveChunk(orbit), Chunk(0x30480000, FloatChunk(-7) + FloatChunk(8) + FloatChunk(-9)));
+  EXPECT_EQ(SaveChunk(orbit), TransformChunk(0x30480000, FloatChunk(-7) + FloatChunk(8) + FloatChunk(-9)));
 
   PLineTransform loaded("", Geometric);
   LoadChunk(lineChunk, loaded, 10200);

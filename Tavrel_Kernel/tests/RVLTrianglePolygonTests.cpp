@@ -17,13 +17,13 @@ namespace {
 
 using namespace AnimationTest;
 
-template <class T> std::unique_ptr<T> Make(const std::string &Name) {
+template <class T> std::unique_ptr<T> TrianglePolygonMake(const std::string &Name) {
   auto Shape = std::make_unique<T>(TestDoubles::ModelInfo());
   Shape->SetName(Name);
   return Shape;
 }
 
-std::string Script(const PShape &Shape) {
+std::string TrianglePolygonScript(const PShape &Shape) {
   PPovStream S;
   Shape.ExportPov(S);
   return S.Text();
@@ -55,15 +55,15 @@ void ExpectBox(const PBoundingBox &Box, const Vector3D &Min, const Vector3D &Max
 // Triangles
 
 TEST(TriangleShapes, ScriptOfNewTriangles) {
-  auto Triangle = Make<PTriangle>("T");
-  EXPECT_EQ(Script(*Triangle),
+  auto Triangle = TrianglePolygonMake<PTriangle>("T");
+  EXPECT_EQ(TrianglePolygonScript(*Triangle),
             "triangle {  // T\n"
             "  < -1.000000, 0.000000, -1.000000 >, < 1.000000, 0.000000, -1.000000 >, "
             "< 0.000000, 0.000000, 1.000000 >\n"
             "}  // end T\n\n");
-  auto Smooth = Make<PSmoothTriangle>("S");
+  auto Smooth = TrianglePolygonMake<PSmoothTriangle>("S");
   SetCorner(Smooth->N1(), 0.0, 0.0, 2.0);
-  EXPECT_EQ(Script(*Smooth), "smooth_triangle {  // S\n"
+  EXPECT_EQ(TrianglePolygonScript(*Smooth), "smooth_triangle {  // S\n"
                              "  < -1.000000, 0.000000, -1.000000 >, < 0.000000, 1.000000, "
                              "0.000000 >, \n"
                              "  < 1.000000, 0.000000, -1.000000 >, < 0.000000, 0.000000, "
@@ -76,13 +76,13 @@ TEST(TriangleShapes, ScriptOfNewTriangles) {
 }
 
 TEST(TriangleShapes, ParametersListCornersFirst) {
-  auto Triangle = Make<PTriangle>("T");
+  auto Triangle = TrianglePolygonMake<PTriangle>("T");
   const std::vector<std::string> Names = ParameterNames(*Triangle);
   ASSERT_GT(Names.size(), 9u);
   EXPECT_EQ(std::vector<std::string>(Names.begin(), Names.begin() + 9),
             (std::vector<std::string>{"V0.x", "V0.y", "V0.z", "V1.x", "V1.y", "V1.z", "V2.x",
                                       "V2.y", "V2.z"}));
-  auto Smooth = Make<PSmoothTriangle>("S");
+  auto Smooth = TrianglePolygonMake<PSmoothTriangle>("S");
   const std::vector<std::string> SmoothNames = ParameterNames(*Smooth);
   ASSERT_GT(SmoothNames.size(), 18u);
   EXPECT_EQ(std::vector<std::string>(SmoothNames.begin(), SmoothNames.begin() + 6),
@@ -94,7 +94,7 @@ TEST(TriangleShapes, ParametersListCornersFirst) {
 }
 
 TEST(TriangleShapes, ChunksHoldTheVectorsInOrderAndLoadBack) {
-  auto Smooth = Make<PSmoothTriangle>("S");
+  auto Smooth = TrianglePolygonMake<PSmoothTriangle>("S");
   SetCorner(Smooth->V1(), 4.0, 5.0, 6.0);
   SetCorner(Smooth->N2(), 1.0, 0.0, 0.0);
   const std::string Own = SaveChunk(Smooth->V0()) + SaveChunk(Smooth->V1()) +
@@ -107,7 +107,7 @@ TEST(TriangleShapes, ChunksHoldTheVectorsInOrderAndLoadBack) {
   LoadChunk(SaveChunk(*Smooth), Loaded, 10480);
   EXPECT_EQ(SaveBody(Loaded), Body);
 
-  auto Triangle = Make<PTriangle>("T");
+  auto Triangle = TrianglePolygonMake<PTriangle>("T");
   SetCorner(Triangle->V2(), 7.0, 8.0, 9.0);
   const std::string TriangleBody = SaveBody(*Triangle);
   const std::string TriangleOwn =
@@ -116,16 +116,16 @@ TEST(TriangleShapes, ChunksHoldTheVectorsInOrderAndLoadBack) {
   EXPECT_EQ(SaveChunk(Triangle->V0()).substr(0, 4), Le<std::uint32_t>(0xE0070000));
   PTriangle LoadedTriangle(TestDoubles::ModelInfo());
   LoadChunk(SaveChunk(*Triangle), LoadedTriangle, 10480);
-  EXPECT_EQ(Script(LoadedTriangle), Script(*Triangle));
+  EXPECT_EQ(TrianglePolygonScript(LoadedTriangle), TrianglePolygonScript(*Triangle));
   std::unique_ptr<PTriangle> Copy(static_cast<PTriangle *>(Triangle->Clone()));
-  EXPECT_EQ(Script(*Copy), Script(*Triangle));
+  EXPECT_EQ(TrianglePolygonScript(*Copy), TrianglePolygonScript(*Triangle));
   EXPECT_EQ(Copy->Interface().Owner(), Copy.get());
 }
 
 TEST(TriangleShapes, DrawAndBoxIgnoreTheNormals) {
   Testing::POffscreenContext Context;
-  auto Triangle = Make<PTriangle>("T");
-  auto Smooth = Make<PSmoothTriangle>("S");
+  auto Triangle = TrianglePolygonMake<PTriangle>("T");
+  auto Smooth = TrianglePolygonMake<PSmoothTriangle>("S");
   SetCorner(Smooth->N1(), 5.0, 5.0, 5.0);
   for (PShape *Shape : std::initializer_list<PShape *>{Triangle.get(), Smooth.get()}) {
     SCOPED_TRACE(Shape->Name());
@@ -166,7 +166,7 @@ TEST(TriangleShapes, DegenerateReport) {
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Label);
-    auto Triangle = Make<PTriangle>("T");
+    auto Triangle = TrianglePolygonMake<PTriangle>("T");
     SetCorner(Triangle->V1(), C.V1[0], C.V1[1], C.V1[2]);
     SetCorner(Triangle->V2(), C.V2[0], C.V2[1], C.V2[2]);
     if (C.AnimateV2)
@@ -193,7 +193,7 @@ TEST(TriangleShapes, DegenerateReport) {
 // Polygon
 
 std::unique_ptr<PPolygon> PolygonOf(const std::vector<Vector3D> &Points) {
-  auto Polygon = Make<PPolygon>("P");
+  auto Polygon = TrianglePolygonMake<PPolygon>("P");
   for (const Vector3D &P : Points)
     Polygon->AddPoint(P);
   for (int i = 0; i < 3; ++i)
@@ -240,7 +240,7 @@ TEST(Polygon, OutlinesFromThePointList) {
 }
 
 TEST(Polygon, EditingAndItsErrors) {
-  auto Polygon = Make<PPolygon>("P");
+  auto Polygon = TrianglePolygonMake<PPolygon>("P");
   EXPECT_EQ(Polygon->Count(), 3);
   EXPECT_EQ(FailureText([&] { Polygon->RemovePoint(0); }),
             ExceptionText("minimum of 3 vertex in a polygon alread reached", "RVLPolygon", 154));
@@ -268,7 +268,7 @@ TEST(Polygon, EditingAndItsErrors) {
 TEST(Polygon, ScriptListsEveryStoredPoint) {
   auto Polygon = PolygonOf({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0),
                             Vector3D(0, 0, 0)});
-  EXPECT_EQ(Script(*Polygon), "polygon {  // P\n"
+  EXPECT_EQ(TrianglePolygonScript(*Polygon), "polygon {  // P\n"
                               "  4\n"
                               "  <0.000,0.000,0.000>,\n"
                               "  <1.000,0.000,0.000>,\n"
@@ -288,7 +288,7 @@ TEST(Polygon, ChunkAndBoundedCount) {
   EXPECT_EQ(Body.substr(Body.size() - Own.size()), Own);
   PPolygon Loaded(TestDoubles::ModelInfo());
   LoadChunk(SaveChunk(*Polygon), Loaded, 10480);
-  EXPECT_EQ(Script(Loaded), Script(*Polygon));
+  EXPECT_EQ(TrianglePolygonScript(Loaded), TrianglePolygonScript(*Polygon));
   // A count the chunk cannot hold is refused before anything is allocated.
   const std::string Shape = Body.substr(0, Body.size() - Own.size());
   const std::string Bad = Shape + Le<int>(0x7FFFFFFF) + Own.substr(4);

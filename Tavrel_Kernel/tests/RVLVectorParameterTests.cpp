@@ -9,7 +9,7 @@ namespace RVL {
 namespace {
 
 using namespace AnimationTest;
-constexpr auto Kind = PParameter::PInterface::pkRenderControl;
+constexpr auto VectorParameterKind = PParameter::PInterface::pkRenderControl;
 
 std::string Exported(const PVectorParameter &vector, int frame, unsigned int precision = 3) {
   PPovStream stream;
@@ -20,11 +20,11 @@ std::string Exported(const PVectorParameter &vector, int frame, unsigned int pre
 }
 
 TEST(VectorParameterTest, ComponentsAndScriptText) {
-  PVectorParameter turbulence("turbulence", 0, 0, 0, Kind);
+  PVectorParameter turbulence("turbulence", 0, 0, 0, VectorParameterKind);
   EXPECT_EQ(turbulence.X().Interface().Caption(), "turbulence.x");
   EXPECT_EQ(turbulence.Y().Interface().Caption(), "turbulence.y");
   EXPECT_EQ(turbulence.Z().Interface().Caption(), "turbulence.z");
-  EXPECT_EQ(turbulence.Z().Interface().ParameterKind(), Kind);
+  EXPECT_EQ(turbulence.Z().Interface().ParameterKind(), VectorParameterKind);
   EXPECT_EQ(Exported(turbulence, 0), "< 0.000, 0.000, 0.000 >");
   EXPECT_EQ(Exported(turbulence, 40), "< 0.000, 0.000, 0.000 >");
 

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -151,8 +153,43 @@ TEST(Program, ASecondInstanceShowsOnlyTheRefusalAndEndsWithZero) {
   EXPECT_EQ(0, First.Process.exitCode());
 }
 
+// The views in the window's picture: the areas between black frame lines that hold at least 100
+// pixels of the views' background colour (the picture's commonest), counted along two rows that
+// cross the upper and the lower pair.
+int ViewsShown(const QImage &Picture) {
+  if (Picture.isNull())
+    return 0;
+  std::map<QRgb, int> Counts;
+  for (int Y = 0; Y < Picture.height(); Y += 4)
+    for (int X = 0; X < Picture.width(); X += 4)
+      ++Counts[Picture.pixel(X, Y)];
+  QRgb Background = 0;
+  int Most = 0;
+  for (const auto &Entry : Counts)
+    if (Entry.second > Most) {
+      Most = Entry.second;
+      Background = Entry.first;
+    }
+  int Views = 0;
+  for (int Y : {Picture.height() / 4, Picture.height() * 5 / 8}) {
+    // Each view is framed by black lines, which nothing else inside a view is drawn in.
+    int Inside = 0;
+    for (int X = 0; X <= Picture.width(); ++X) {
+      const bool Frame = X == Picture.width() || (Picture.pixel(X, Y) & 0xFFFFFFu) == 0;
+      if (!Frame) {
+        Inside += Picture.pixel(X, Y) == Background ? 1 : 0;
+        continue;
+      }
+      if (Inside >= 100)
+        ++Views;
+      Inside = 0;
+    }
+  }
+  return Views;
+}
+
 // Under an X server (scripts/run-under-xvfb.sh): the shown window's caption and its picture in
-// the build folder.
+// the build folder, which shows the four views.
 TEST(Screenshot, ProgramWindowUnderXvfb) {
   if (std::getenv("DISPLAY") == nullptr)
     GTEST_SKIP() << "needs an X server";
@@ -169,6 +206,7 @@ TEST(Screenshot, ProgramWindowUnderXvfb) {
   ASSERT_TRUE(Program.WaitForLine("Shown")) << Program.Log().toStdString();
   EXPECT_TRUE(Program.Log().contains("Caption: Tavrel3D 1.0 - untitled.rvl\n"));
   EXPECT_GT(QFileInfo(Picture).size(), 0);
+  EXPECT_EQ(4, ViewsShown(QImage(Picture)));
   Program.Terminate();
   ASSERT_TRUE(Program.WaitForEnd());
   EXPECT_EQ(0, Program.Process.exitCode());

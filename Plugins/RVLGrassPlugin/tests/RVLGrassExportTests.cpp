@@ -19,7 +19,7 @@ namespace {
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
 
-void InstallFactories() {
+void InstallGrassExportFactories() {
   SceneFileTest::InstallFactories();
   TestDoubles::InstallTestFactories();
   PShapePluginFactoryCollection &Plugins = PFactories::Factories().ShapePluginFactories();
@@ -34,8 +34,8 @@ void InstallFactories() {
   }
 }
 
-PGrassPatch *NewPatch(const std::string &Name = "Lawn") {
-  InstallFactories();
+PGrassPatch *NewNamedPatch(const std::string &Name = "Lawn") {
+  InstallGrassExportFactories();
   auto *Patch = static_cast<PGrassPatch *>(
       PFactories::Factories().ShapePluginFactories().Create(GrassPluginIdentifier));
   Patch->SetName(Name);
@@ -82,7 +82,7 @@ std::string MeshEntry(const PGrassPatch::PMesh &Mesh, const std::string &Texture
 }
 
 TEST(GrassExport, SmallPatchText) {
-  std::unique_ptr<PGrassPatch> Patch(NewPatch());
+  std::unique_ptr<PGrassPatch> Patch(NewNamedPatch());
   Patch->SetIntermediatedBlades(2);
   Patch->SetBladeSegments(3);
   Patch->SetBladeType(0);
@@ -190,12 +190,12 @@ TEST(GrassExport, SmallPatchText) {
 }
 
 TEST(GrassExport, TexturesUVMappingDeclarationAndPrecision) {
-  InstallFactories();
+  InstallGrassExportFactories();
   PSession Session;
   PScene &Scene = *Session.Scene();
   auto *Meadow = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Meadow");
   Scene.Attributes.Textures.Add(Meadow);
-  PGrassPatch *Patch = AddTopLevel(Scene, NewPatch());
+  PGrassPatch *Patch = AddTopLevel(Scene, NewNamedPatch());
   Patch->SetFirstBladeTexture(Meadow);
   Patch->SetLastBladeTexture(Meadow);
   Patch->SetUVMapped(true);
@@ -246,10 +246,10 @@ void FillScene(PScene &Scene) {
   auto *Straw = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Straw");
   Straw->SetTextureBody(Plain);
   Scene.Attributes.Textures.Add(Straw);
-  PGrassPatch *First = AddTopLevel(Scene, NewPatch("Lawn"));
+  PGrassPatch *First = AddTopLevel(Scene, NewNamedPatch("Lawn"));
   First->SetLastBladeTexture(Straw);
   First->SetSeed(12);
-  PGrassPatch *Second = AddTopLevel(Scene, NewPatch("Verge"));
+  PGrassPatch *Second = AddTopLevel(Scene, NewNamedPatch("Verge"));
   Second->SetBladeType(0);
   Second->SetUVMapped(true);
   Second->Density().SetValue(40.0, -1);
@@ -263,7 +263,7 @@ std::string SceneScript(const PScene &Scene) {
 }
 
 TEST(GrassExport, TwoPatchesSaveAndLoadBackToTheSameBytesAndScript) {
-  InstallFactories();
+  InstallGrassExportFactories();
   PSession Session;
   FillScene(*Session.Scene());
   const std::string Bytes = SceneFileTest::FileBytes(Session);
@@ -287,7 +287,7 @@ TEST(Render, TwoGrassPatches) {
     GTEST_SKIP() << Testing::PovRayMissing;
   const std::filesystem::path Folder = Testing::FreshRenderFolder("tavrel_grass_render");
 
-  InstallFactories();
+  InstallGrassExportFactories();
   PSession Session;
   FillScene(*Session.Scene());
   const std::string Script = SceneScript(*Session.Scene());

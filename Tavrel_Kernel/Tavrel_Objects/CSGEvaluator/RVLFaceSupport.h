@@ -77,6 +77,10 @@ struct PCutEnds {
   PCutEnd Second;
 };
 
+// A cut end at corner k (with the edge parameter Param) and one at the crossing of edge e.
+constexpr PCutEnd Corner(int k, double Param = 0.0) { return PCutEnd{k, -1, Param}; }
+constexpr PCutEnd Edge(int e) { return PCutEnd{-1, e, 0.0}; }
+
 // The ends of the cut of a face with Count corners for a code, computed against AOther. Fails
 // the check "false" for an invalid code.
 void CutEnds(const PCutEnds &Ends, const Vector3D *V, int Count, const PFace &AOther,

@@ -14,9 +14,6 @@ using namespace FaceSupport;
 
 namespace {
 
-constexpr PCutEnd Corner(int k, double Param = 0.0) { return PCutEnd{k, -1, Param}; }
-constexpr PCutEnd Edge(int e) { return PCutEnd{-1, e, 0.0}; }
-
 PCutEnds QuadrangleCut(PFace::Plane_Intersection Code) {
   switch (Code) {
   case 1:

@@ -66,8 +66,6 @@ constexpr PFace::Plane_Intersection TriangleCodes[27] = {
     // s0 = +1
     12, 14, 6, 22, 2, 0, 13, 0, 0};
 
-constexpr PCutEnd Corner(int k, double Param = 0.0) { return PCutEnd{k, -1, Param}; }
-constexpr PCutEnd Edge(int e) { return PCutEnd{-1, e, 0.0}; }
 constexpr PCutEnds None{false, PCutEnd{-1, -1, 0.0}, PCutEnd{-1, -1, 0.0}};
 
 PCutEnds TriangleCut(PFace::Plane_Intersection Code) {

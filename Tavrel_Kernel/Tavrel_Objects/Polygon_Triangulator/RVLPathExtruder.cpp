@@ -1,5 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/Polygon_Triangulator/RVLPathExtruder.h"
 
+#include "Tavrel_Kernel/Tavrel_Objects/Polygon_Triangulator/RVLTessSupport.h"
+
 #include <GL/glu.h>
 
 #include <array>
@@ -11,16 +13,9 @@ namespace RVL {
 
 namespace {
 
-void *AsVertexData(std::uint32_t n) {
-  return reinterpret_cast<void *>(static_cast<std::uintptr_t>(n));
-}
-std::uint32_t VertexNumber(const void *p) {
-  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
-}
-
-struct PTessDeleter {
-  void operator()(GLUtesselator *t) const { gluDeleteTess(t); }
-};
+using TessSupport::AsVertexData;
+using TessSupport::PTessDeleter;
+using TessSupport::VertexNumber;
 
 // The extruder during tessellation: callbacks append to it, and a failure waits until GLU has
 // returned, so that no exception passes through GLU.

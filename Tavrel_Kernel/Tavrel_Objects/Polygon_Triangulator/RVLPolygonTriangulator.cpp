@@ -1,5 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Objects/Polygon_Triangulator/RVLPolygonTriangulator.h"
 
+#include "Tavrel_Kernel/Tavrel_Objects/Polygon_Triangulator/RVLTessSupport.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <GL/glu.h>
@@ -12,15 +13,9 @@ namespace RVL {
 
 namespace {
 
-// GLU hands vertex data back unchanged: the triangulator's vertex numbers travel as pointers.
-void *AsVertexData(std::uint32_t n) { return reinterpret_cast<void *>(static_cast<std::uintptr_t>(n)); }
-std::uint32_t VertexNumber(const void *p) {
-  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
-}
-
-struct PTessDeleter {
-  void operator()(GLUtesselator *t) const { gluDeleteTess(t); }
-};
+using TessSupport::AsVertexData;
+using TessSupport::PTessDeleter;
+using TessSupport::VertexNumber;
 
 } // namespace
 

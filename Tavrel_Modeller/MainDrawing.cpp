@@ -1,0 +1,478 @@
+// The main window's side of the viewer's drawing: the OpenGL state of each view, the scene drawn
+// through the kernel, the editing aids of the selected object, the frame of the render camera's
+// picture, and the answers about the selected object that the manipulators need.
+
+#include "Tavrel_Modeller/Main.h"
+
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
+#include "Tavrel_Modeller/MainCheck.h"
+
+#include <QListWidget>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RVL {
+
+namespace {
+
+// The debug list keeps no more lines than this: an error that persists adds lines every frame.
+const int MaxOpenGLDebugLines = 1000;
+
+void ClearColorOf(TColor Color) {
+  const auto Byte = [Color](int Shift) {
+    return static_cast<GLfloat>((static_cast<std::uint32_t>(Color) >> Shift) & 0xFFu) / 255.0f;
+  };
+  glClearColor(Byte(0), Byte(8), Byte(16), 1.0f);
+}
+
+GLint GLInteger(GLenum Name) {
+  GLint Value = 0;
+  glGetIntegerv(Name, &Value);
+  return Value;
+}
+
+// The origin of the matrix, as m x (0, 0, 0, 1).
+Vector3D OriginOf(const Matrix4D &M) { return Vector3D(M[0][3], M[1][3], M[2][3]); }
+
+// One bone of the inverse-kinematics chain from P (upper end) to Q (lower end): a ball of radius
+// a tenth of the length at the upper end, its half meridians joined to a tip at the lower end.
+void DrawIkBone(const Vector3D &P, const Vector3D &Q) {
+  Vector3D D = Q - P;
+  const double L = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
+  const double R = 0.1 * L;
+  glPushMatrix();
+  glTranslated(P[0], P[1], P[2]);
+  // A bone of length 0 has no direction and one along z needs no turn (its rotation axis would
+  // be null): both are drawn along z, a length-0 bone as a point.
+  if (L > 0.0) {
+    D = D / L;
+    const double AxisX = -D[1];
+    const double AxisY = D[0];
+    const double AxisLength = std::sqrt(AxisX * AxisX + AxisY * AxisY);
+    const double Angle = std::acos(std::clamp(static_cast<double>(D[2]), -1.0, 1.0)) * 180.0 / M_PI;
+    if (AxisLength > 1e-12)
+      glRotated(Angle, AxisX / AxisLength, AxisY / AxisLength, 0.0);
+    else if (D[2] < 0.0)
+      glRotated(180.0, 1.0, 0.0, 0.0);
+  }
+  const int N = 6;
+  glBegin(GL_LINE_LOOP);
+  for (int I = 0; I < N; ++I) {
+    glVertex3d(0.0, 0.0, L);
+    const double Around = 2.0 * M_PI * I / N;
+    for (int J = 0; J <= N; ++J) {
+      const double Up = J * M_PI / N;
+      glVertex3d(R * std::cos(Up) * std::cos(Around), R * std::cos(Up) * std::sin(Around),
+                 R - R * std::sin(Up));
+    }
+    glVertex3d(0.0, 0.0, L);
+  }
+  glEnd();
+  glBegin(GL_LINE_LOOP);
+  for (int K = 0; K <= N; ++K) {
+    const double Around = 2.0 * M_PI * K / N;
+    glVertex3d(R * std::cos(Around), R * std::sin(Around), R);
+  }
+  glEnd();
+  glPopMatrix();
+}
+
+} // namespace
+
+void TForm_Main::ConnectViewer() {
+  TRVLTavrelViewer &Viewer = *TavrelViewer;
+  Viewer.OnSetup = [this](TRVLTavrelView *Sender, bool ToBitmap) {
+    TavrelViewerSetup(Sender, ToBitmap);
+  };
+  Viewer.OnRender = [this](TRVLTavrelView *Sender, bool ToBitmap) {
+    TavrelViewerRender(Sender, ToBitmap);
+  };
+  Viewer.OnRenderOverlay = [this](TRVLTavrelView *Sender, int Left, int Right, int Top,
+                                  int Bottom) {
+    TavrelViewerRenderOverlay(Sender, Left, Right, Top, Bottom);
+  };
+  Viewer.OnGetModelViewMatrix = [this](TRVLTavrelView *Sender, Matrix4D &M, bool ParentSpace) {
+    TavrelViewerGetModelViewMatrix(Sender, M, ParentSpace);
+  };
+  Viewer.OnGetParentModelViewMatrix = [this](TRVLTavrelView *Sender, Matrix4D &M) {
+    TavrelViewerGetParentModelViewMatrix(Sender, M);
+  };
+  Viewer.OnGetBoundingBoxExtents = [this](TRVLTavrelViewer *Sender, Vector3D &V) {
+    TavrelViewerGetBoundingBoxExtents(Sender, V);
+  };
+  Viewer.OnCheckForObjectSelected = [this](TRVLTavrelView *Sender, bool &Exists) {
+    TavrelViewerCheckForObjectSelected(Sender, Exists);
+  };
+  Viewer.OnStartEditing = [this](TRVLTavrelView *Sender) { TavrelViewerStartEditing(Sender); };
+  Viewer.OnEditing = [this](TRVLTavrelView *Sender, Matrix4D &M) {
+    TavrelViewerEditing(Sender, M);
+  };
+  Viewer.OnEndEditing = [this](TRVLTavrelView *Sender) { TavrelViewerEndEditing(Sender); };
+  Viewer.OnGetScalingAxisRotationAngles = [this](TRVLTavrelViewer *Sender, Vector3D &V) {
+    TavrelViewerGetScalingAxisRotationAngles(Sender, V);
+  };
+  Viewer.OnRightButtonUp = [this](TRVLTavrelView *Sender, int X, int Y) {
+    TavrelViewerRightButtonUp(Sender, X, Y);
+  };
+  Viewer.OnCustomToolViewClick = [this](TRVLTavrelView *Sender, int X, int Y) {
+    TavrelViewerCustomToolViewClick(Sender, X, Y);
+  };
+  Viewer.OnNotifyMouseDown = [this](TRVLTavrelView *Sender) {
+    TavrelViewerNotifyMouseDown(Sender);
+  };
+}
+
+void TForm_Main::CreateDebugPanel() {
+  // Hidden, as its View menu item is: it shows what the developers look at.
+  Panel_Debug = new QWidget(this);
+  Panel_Debug->setObjectName(QStringLiteral("Panel_Debug"));
+  Panel_Debug->hide();
+  Message_Label = new QLabel(Panel_Debug);
+  Message_Label->setObjectName(QStringLiteral("Message_Label"));
+  ListBox_OpenGLDebug = new QListWidget(Panel_Debug);
+  ListBox_OpenGLDebug->setObjectName(QStringLiteral("ListBox_OpenGLDebug"));
+}
+
+void TForm_Main::AddOpenGLDebugLine(const QString &Line) {
+  ListBox_OpenGLDebug->addItem(Line);
+  while (ListBox_OpenGLDebug->count() > MaxOpenGLDebugLines)
+    delete ListBox_OpenGLDebug->takeItem(0);
+}
+
+void TForm_Main::InvalidateViews() {
+  if (!RVLAnimationManager.Playing())
+    TavrelViewer->InvalidateViews(nullptr);
+}
+
+void TForm_Main::TavrelViewerSetup(TRVLTavrelView *, bool RenderingToBitmap) {
+  if (!RenderingToBitmap) {
+    TRVLModelerOpenGLOptions &OpenGL = *FOptionsManager.ModelerOptions()->OpenGLOptions();
+    OpenGL.SetVendor(TavrelViewer->FOpenGLVendor);
+    OpenGL.SetRenderer(TavrelViewer->FOpenGLRenderer);
+    OpenGL.SetGLVersion(TavrelViewer->FOpenGLVersion);
+    OpenGL.SetGLUVersion(TavrelViewer->FGLUVersion);
+  }
+  ClearColorOf(TavrelViewer->Colors.BackgroundColor);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_NORMALIZE);
+  GLubyte Stipple[128];
+  for (int Row = 0; Row < 32; ++Row)
+    std::fill(Stipple + 4 * Row, Stipple + 4 * Row + 4, Row % 2 == 0 ? 0xAA : 0x55);
+  glPolygonStipple(Stipple);
+  const GLfloat Ambient[] = {0.1f, 0.1f, 0.1f, 1.0f};
+  const GLfloat Diffuse[] = {0.7f, 0.7f, 0.7f, 1.0f};
+  const GLfloat Specular[] = {0.3f, 0.3f, 0.3f, 1.0f};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, Ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, Diffuse);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, Specular);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 100.0f);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, Specular);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, Ambient);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, Diffuse);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_COLOR_MATERIAL);
+}
+
+void TForm_Main::TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap) {
+  const GLint MaxDepth = GLInteger(GL_MAX_MODELVIEW_STACK_DEPTH);
+  const GLint ModelViewDepth = GLInteger(GL_MODELVIEW_STACK_DEPTH);
+  const GLint ProjectionDepth = GLInteger(GL_PROJECTION_STACK_DEPTH);
+  ClearColorOf(TavrelViewer->Colors.BackgroundColor);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (FSceneChanging || Scene() == nullptr)
+    return;
+  const bool Wireframe = Sender->FShadeModel == 2;
+  PScene *Drawn = Scene();
+  PRenderInfo Info;
+  Info.SetDepth(ModelViewDepth);
+  Info.MaxDepth = MaxDepth;
+  Info.SetPolygonWinding(TavrelViewer->FLeftHanded ? Winding_Clockwise : Winding_CounterClockwise);
+  Info.SetDrawInModelColor(true);
+  Info.Filled = !Wireframe;
+  Info.Lighting = !Wireframe;
+  Info.Smooth = Sender->FShadeModel == 0;
+  Info.CullBackFaces = false;
+  Info.Frame = Drawn->Frame();
+  Info.ViewCamera = Sender == TavrelViewer->PerspectiveView ? RenderCamera : nullptr;
+
+  glPolygonMode(GL_FRONT_AND_BACK, Wireframe ? GL_LINE : GL_FILL);
+  glShadeModel(Sender->FShadeModel == 0 ? GL_SMOOTH : GL_FLAT);
+  if (Wireframe)
+    glDisable(GL_LIGHTING);
+  else
+    glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+
+  // Drawing may flip the winding for a mirroring transform; the pass ends with the one it began.
+  auto DrawKeepingWinding = [&Info](const PObject &Object, const PObject *Relative) {
+    const PPolygonWinding Winding = Info.Winding();
+    int Name = 0;
+    Object.Draw(Info, Relative, Name);
+    if (Info.Winding() != Winding)
+      Info.InvertWinding();
+  };
+  DrawKeepingWinding(*Drawn, Drawn);
+  glDisable(GL_LIGHTING);
+
+  PObject *Selected = SelectionInfo.Object();
+  if (!RenderingToBitmap && Selected != nullptr && Selected != Drawn) {
+    Info.SetDrawInModelColor(false);
+    Info.Lighting = false;
+    Info.Filled = false;
+    glPolygonOffset(-0.2f, -1.0f);
+    glEnable(GL_POLYGON_OFFSET_LINE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    TavrelViewer->Colors.glPolygonOverlayColor();
+    Info.PushMatrix();
+    DrawKeepingWinding(*Selected, Drawn);
+    Info.PopMatrix();
+    glDisable(GL_POLYGON_OFFSET_LINE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  }
+  glShadeModel(GL_SMOOTH);
+
+  if (!RenderingToBitmap) {
+    const bool Hidden = Selected != nullptr && Selected == RenderCamera &&
+                        Sender == TavrelViewer->PerspectiveView;
+    glLineStipple(1, 0xAAAA);
+    if (FTextureAxisMode) {
+      glDepthFunc(GL_GREATER);
+      glDepthMask(GL_FALSE);
+      glEnable(GL_LINE_STIPPLE);
+      DrawSelectedTextureAxis(Info);
+      glDisable(GL_LINE_STIPPLE);
+      glDepthFunc(GL_LESS);
+      glDepthMask(GL_TRUE);
+      DrawSelectedTextureAxis(Info);
+    } else {
+      switch (TavrelViewer->FObjectEditionMode) {
+      case oemTranslate:
+        if (!Hidden) {
+          glEnable(GL_LINE_STIPPLE);
+          DrawSelectedPathSpline(Info);
+        }
+        break;
+      case oemSelect:
+        if (!Hidden) {
+          glEnable(GL_LINE_STIPPLE);
+          glDisable(GL_DEPTH_TEST);
+          DrawSelectedInnerControls(Info);
+          glEnable(GL_DEPTH_TEST);
+        }
+        break;
+      case oemIk:
+        if (TavrelViewer->FEditionStarted || TavrelViewer->GetEditionSelectedAxis() != 0)
+          glColor3f(1, 1, 0);
+        else
+          glColor3f(1, 1, 1);
+        glDisable(GL_LINE_STIPPLE);
+        Info.PushMatrix();
+        DrawIkChain(Info);
+        Info.PopMatrix();
+        glEnable(GL_LINE_STIPPLE);
+        glDisable(GL_DEPTH_TEST);
+        Info.PushMatrix();
+        DrawIkChain(Info);
+        Info.PopMatrix();
+        glEnable(GL_DEPTH_TEST);
+        break;
+      default:
+        break;
+      }
+    }
+    glDisable(GL_LINE_STIPPLE);
+  }
+
+  const GLenum Error = glGetError();
+  if (Error != GL_NO_ERROR)
+    AddOpenGLDebugLine(QString::fromLatin1(reinterpret_cast<const char *>(gluErrorString(Error))));
+  const GLint ModelViewDepthAfter = GLInteger(GL_MODELVIEW_STACK_DEPTH);
+  if (Info.Depth() != ModelViewDepthAfter)
+    AddOpenGLDebugLine(QStringLiteral("auxiliar modelview stack Not Restaured"));
+  if (ModelViewDepth != ModelViewDepthAfter)
+    AddOpenGLDebugLine(QStringLiteral("Modelview Stack Not Restaured"));
+  if (ProjectionDepth != GLInteger(GL_PROJECTION_STACK_DEPTH))
+    AddOpenGLDebugLine(QStringLiteral("Projection Stack Not Restaured"));
+}
+
+void TForm_Main::TavrelViewerRenderOverlay(TRVLTavrelView *Sender, int Left, int Right, int Top,
+                                           int Bottom) {
+  if (FSceneChanging || RenderCamera == nullptr || Sender != TavrelViewer->PerspectiveView)
+    return;
+  const double A = RenderCamera->AspectRatio();
+  const double V = Sender->GetAspectRatio();
+  const double W = Right - Left;
+  const double H = Bottom - Top;
+  glColor3f(0, 0, 0);
+  glLineStipple(2, 0xAAAA);
+  glEnable(GL_LINE_STIPPLE);
+  glBegin(GL_LINES);
+  if (A < V) {
+    const int M = TruncToInt((W - A * H) * 0.5);
+    glVertex3i(Left + M, Bottom, 0);
+    glVertex3i(Left + M, Top, 0);
+    glVertex3i(Right - M, Bottom, 0);
+    glVertex3i(Right - M, Top, 0);
+  } else {
+    const int M = TruncToInt((H - W / A) * 0.5);
+    glVertex3i(Left, Bottom - M, 0);
+    glVertex3i(Right, Bottom - M, 0);
+    glVertex3i(Left, Top + M, 0);
+    glVertex3i(Right, Top + M, 0);
+  }
+  glEnd();
+  glDisable(GL_LINE_STIPPLE);
+}
+
+void TForm_Main::TavrelViewerGetModelViewMatrix(TRVLTavrelView *, Matrix4D &M, bool ParentSpace) {
+  PObject *Object = SelectionInfo.Object();
+  if (Object == nullptr || Object == Scene())
+    return;
+  const int Frame = Scene()->Frame();
+  if (!FTextureAxisMode) {
+    Object->LoadModelViewMatrix(ParentSpace ? Object : Scene(), M, Frame);
+    return;
+  }
+  PObject::PInterface &Interface = Object->Interface();
+  switch (Interface.AttributeSpace()) {
+  case 1: {
+    if (!ParentSpace)
+      Object->LoadModelViewMatrix(Scene(), M, Frame);
+    PSolidTransform *Transform = Interface.TextureAxisTransform();
+    RVL_MAIN_CHECK(Transform != nullptr, "Transform != NULL");
+    Transform->LoadMatrix(M, Frame);
+    break;
+  }
+  case 2: {
+    PSolidTransform *Transform = Interface.TextureAxisTransform();
+    RVL_MAIN_CHECK(Transform != nullptr, "Transform != NULL");
+    Transform->LoadMatrix(M, Frame);
+    break;
+  }
+  default:
+    RVL_MAIN_CHECK(false, "false");
+  }
+}
+
+void TForm_Main::TavrelViewerGetParentModelViewMatrix(TRVLTavrelView *, Matrix4D &M) {
+  PObject *Object = SelectionInfo.Object();
+  if (Object == nullptr || Object == Scene() || Object->Interface().Parent() == nullptr)
+    return;
+  const int Frame = Scene()->Frame();
+  if (!FTextureAxisMode) {
+    Object->Parent()->LoadModelViewMatrix(Scene(), M, Frame);
+    return;
+  }
+  switch (Object->Interface().AttributeSpace()) {
+  case 1:
+    Object->LoadModelViewMatrix(Scene(), M, Frame);
+    break;
+  case 2:
+    break;
+  default:
+    RVL_MAIN_CHECK(false, "false");
+  }
+}
+
+void TForm_Main::TavrelViewerGetBoundingBoxExtents(TRVLTavrelViewer *, Vector3D &V) {
+  PObject *Object = SelectionInfo.Object();
+  if (Object == nullptr || Object == Scene())
+    return;
+  Object->GetUntransformedBoundingBox(FBoundingBox, -1);
+  V = FBoundingBox.Extents();
+}
+
+void TForm_Main::TavrelViewerCheckForObjectSelected(TRVLTavrelView *Sender, bool &Exists) {
+  RVL_MAIN_CHECK(Sender != nullptr, "Sender != NULL");
+  PObject *Object = SelectionInfo.Object();
+  if (Object == nullptr) {
+    Exists = false;
+    return;
+  }
+  if (TavrelViewer->FObjectEditionMode == oemIk) {
+    Exists = false;
+    for (PObject *Up = Object->Parent(); Up != nullptr; Up = Up->Parent())
+      if (Up->Ik() != nullptr && !Up->Interface().Locked()) {
+        Exists = true;
+        break;
+      }
+    return;
+  }
+  if (Object->Interface().Locked()) {
+    Exists = false;
+    return;
+  }
+  if (FTextureAxisMode) {
+    Exists = Object->Interface().AttributeSpace() != 0;
+    return;
+  }
+  Exists = Object != Scene() && !(Object == RenderCamera && Sender == TavrelViewer->PerspectiveView);
+}
+
+void TForm_Main::DrawSelectedTextureAxis(const PRenderInfo &Info) {
+  TRVLCustomTextureAxisTransformDialog *Dialog = SelectedTextureAxisDialog();
+  if (Dialog == nullptr)
+    return;
+  Info.PushMatrix();
+  Dialog->DrawTextureAxis(Scene()->Frame());
+  Info.PopMatrix();
+}
+
+void TForm_Main::DrawSelectedPathSpline(const PRenderInfo &Info) {
+  if (SelectionInfo.Object() == Scene())
+    return;
+  TRVLCustomTransformDialog *Dialog = SelectedTransformDialog();
+  if (Dialog == nullptr)
+    return;
+  Info.PushMatrix();
+  Dialog->DrawPathSpline(Scene()->Frame(), SelectionInfo.PathKeyFrame());
+  Info.PopMatrix();
+}
+
+void TForm_Main::DrawSelectedInnerControls(const PRenderInfo &Info) {
+  if (SelectionInfo.Object() == Scene())
+    return;
+  TRVLCustomInnerTransformDialog *Dialog = SelectedInnerTransformDialog();
+  if (Dialog == nullptr)
+    return;
+  Info.PushMatrix();
+  Dialog->DrawInnerObjectControls(Scene()->Frame());
+  Info.PopMatrix();
+}
+
+void TForm_Main::DrawIkChain(const PRenderInfo &) {
+  PObject *Lower = SelectionInfo.Object();
+  if (Lower == nullptr)
+    return;
+  const int Frame = Scene()->Frame();
+  for (PObject *Upper = Lower->Parent(); Upper != nullptr; Upper = Upper->Parent()) {
+    if (Upper->Ik() == nullptr)
+      continue;
+    Matrix4D M;
+    Upper->LoadModelViewMatrix(nullptr, M, Frame);
+    const Vector3D P = OriginOf(M);
+    Lower->LoadModelViewMatrix(Upper, M, Frame);
+    const Vector3D Q = OriginOf(M);
+    DrawIkBone(P, Q);
+    Lower = Upper;
+  }
+}
+
+} // namespace RVL

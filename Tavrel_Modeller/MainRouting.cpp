@@ -1,0 +1,378 @@
+// Which of the window's commands are live: the edit commands go to the scene or to the focused
+// text field, the single-key tools live only while no control has the focus, a few keys are
+// special, and the layers dialog.
+
+#include "Tavrel_Modeller/Main.h"
+
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomTrackDialog.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTreeView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace RVL {
+namespace {
+
+// The four edit commands: menu item, tool button, the modeler's own action, the standard one
+// and the shortcut of whichever is routed.
+struct TEditRoute {
+  const char *MenuItem;
+  const char *Button;
+  const char *Own;
+  const char *Standard;
+  const char *Shortcut;
+};
+
+const TEditRoute EditRoutes[] = {
+    {"MenuItem_MainMenu_Cut", "ToolButton_Cut", "Action_Cut", "Action_EditCut", "Ctrl+X"},
+    {"MenuItem_MainMenu_Copy", "ToolButton_Copy", "Action_Copy", "Action_EditCopy", "Ctrl+C"},
+    {"MenuItem_MainMenu_Paste", "ToolButton_Paste", "Action_Paste", "Action_EditPaste", "Ctrl+V"},
+    {"MenuItem_MainMenu_Delete", "ToolButton_Delete", "Action_Delete",
+     "Action_EditDelete_Workaround", "Del"},
+};
+
+// The tools that are live only while no control has the focus, with their plain hints.
+struct TRoutedTool {
+  const char *Action;
+  const char *Button;
+  const char *Hint;
+  char (TRVLModelerToolsShortcutsOptions::*Key)() const;
+};
+
+const TRoutedTool RoutedTools[] = {
+    {"Action_ControlPointsManipulator", "ToolButton_Select", "Control Point Manipulator",
+     &TRVLModelerToolsShortcutsOptions::ControlPoint},
+    {"Action_TranslateManipulator", "ToolButton_Translate", "Translation Manipulator",
+     &TRVLModelerToolsShortcutsOptions::Translate},
+    {"Action_RotationManipulator", "ToolButton_Rotate", "Rotation Manipulator",
+     &TRVLModelerToolsShortcutsOptions::Rotate},
+    {"Action_ScaleManipulator", "ToolButton_Scale", "Scaling Manipulator",
+     &TRVLModelerToolsShortcutsOptions::Scale},
+    {"Action_ScaleAxisManipulator", "ToolButton_ScaleAxis", "Scaling Axis Manipulator",
+     &TRVLModelerToolsShortcutsOptions::RotateScaleAxis},
+    {"Action_IkManipulator", "ToolButton_Ik", "IK Manipulator", &TRVLModelerToolsShortcutsOptions::Ik},
+    {"Action_CameraZoomDynamic", "ToolButton_ZoomDynamic", "Zoom Dynamic",
+     &TRVLModelerToolsShortcutsOptions::ZoomDynamic},
+    {"Action_CameraZoomTarget", "ToolButton_ZoomTarget", "Zoom To Target Window",
+     &TRVLModelerToolsShortcutsOptions::ZoomTarget},
+    {"Action_CameraPan", "ToolButton_Pan", "Camera Pan", &TRVLModelerToolsShortcutsOptions::Pan},
+    {"Action_CameraDolly", "ToolButton_Dolly", "Camera Dolly",
+     &TRVLModelerToolsShortcutsOptions::Dolly},
+    {"Action_CameraRoll", "ToolButton_Roll", "Camera Roll", &TRVLModelerToolsShortcutsOptions::Roll},
+    {"Action_CameraOrbit", "ToolButton_Orbit", "Camera Orbit",
+     &TRVLModelerToolsShortcutsOptions::Orbit},
+    {"Action_CameraRotate", "ToolButton_CameraRotate", "Camera Rotate",
+     &TRVLModelerToolsShortcutsOptions::CameraRotate},
+    {"Action_Toggle", "ToolButton_TextureAxisObject", "Toggle texture axis tool/object tool",
+     &TRVLModelerToolsShortcutsOptions::Toggle},
+};
+
+const char *const CarriesProperty = "carriesAction";
+
+QAction *CarriedBy(const TForm_Main &Main, QAction *Item) {
+  return Main.Action(Item->property(CarriesProperty).toByteArray().constData());
+}
+
+// Moves a menu item from the action it carries to Target: it shows and runs Target from now on.
+void Recarry(const TForm_Main &Main, QAction *Item, QAction *Target) {
+  if (QAction *Old = CarriedBy(Main, Item)) {
+    QObject::disconnect(Old, nullptr, Item, nullptr);
+    QObject::disconnect(Item, &QAction::triggered, Old, nullptr);
+  }
+  Item->setProperty(CarriesProperty, Target->objectName().toLatin1());
+  Item->setText(Target->text());
+  Item->setEnabled(Target->isEnabled());
+  QObject::connect(Target, &QAction::changed, Item,
+                   [Item, Target] { Item->setEnabled(Target->isEnabled()); });
+  QObject::connect(Item, &QAction::triggered, Target, [Target] { Target->trigger(); });
+}
+
+// The text field that has the focus, as the standard edit actions see it.
+struct TFocusedText {
+  QLineEdit *Line = nullptr;
+  QTextEdit *Text = nullptr;
+  QPlainTextEdit *Plain = nullptr;
+
+  static TFocusedText Of(QWidget *Widget) {
+    TFocusedText Focused;
+    if (auto *Spin = qobject_cast<QAbstractSpinBox *>(Widget))
+      Widget = Spin->findChild<QLineEdit *>();
+    Focused.Line = qobject_cast<QLineEdit *>(Widget);
+    Focused.Text = qobject_cast<QTextEdit *>(Widget);
+    Focused.Plain = qobject_cast<QPlainTextEdit *>(Widget);
+    return Focused;
+  }
+  bool Any() const { return Line != nullptr || Text != nullptr || Plain != nullptr; }
+  bool HasSelection() const {
+    if (Line != nullptr)
+      return Line->hasSelectedText();
+    if (Text != nullptr)
+      return Text->textCursor().hasSelection();
+    return Plain != nullptr && Plain->textCursor().hasSelection();
+  }
+  bool ReadOnly() const {
+    if (Line != nullptr)
+      return Line->isReadOnly();
+    if (Text != nullptr)
+      return Text->isReadOnly();
+    return Plain == nullptr || Plain->isReadOnly();
+  }
+};
+
+// The application's keyboard hook and the window's activations: the keypad's decimal key types a
+// period whatever the locale, the window's shortcuts pass its shortcut handler first, and the
+// window's activations run its activation handler.
+class TMainApplicationEvents : public QObject {
+public:
+  explicit TMainApplicationEvents(TForm_Main &Main) : QObject(&Main), FMain(Main) {}
+
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override {
+    switch (Event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      return KeypadDecimal(Watched, static_cast<QKeyEvent *>(Event));
+    case QEvent::ShortcutOverride: {
+      auto *Widget = qobject_cast<QWidget *>(Watched);
+      if (Widget != nullptr && Widget->window() == &FMain &&
+          FMain.FormShortCut(static_cast<QKeyEvent *>(Event)->key()))
+        Event->accept();
+      return false;
+    }
+    case QEvent::WindowActivate:
+      if (Watched == &FMain)
+        FMain.FormActivate();
+      return false;
+    case QEvent::ApplicationActivate:
+      // The edit commands go to the field that kept the focus, else to the scene.
+      if (Watched == qApp) {
+        QWidget *Active = FMain.focusWidget();
+        FMain.RouteEditActions(Active != nullptr &&
+                               Active != qobject_cast<QWidget *>(FMain.VirtualDrawTree_Main) &&
+                               Active != qobject_cast<QWidget *>(FMain.VirtualDrawTree_TimeLine));
+      }
+      return false;
+    case QEvent::Show:
+      // Without a window manager the window may never become active: its first activation
+      // then follows its first showing.
+      if (Watched == &FMain && FMain.FirstActivation())
+        QMetaObject::invokeMethod(
+            &FMain,
+            [this] {
+              if (FMain.FirstActivation())
+                FMain.FormActivate();
+            },
+            Qt::QueuedConnection);
+      return false;
+    default:
+      return false;
+    }
+  }
+
+private:
+  static bool KeypadDecimal(QObject *Watched, QKeyEvent *Key) {
+    if (!(Key->modifiers() & Qt::KeypadModifier) || Key->text() == QStringLiteral("."))
+      return false;
+    if (Key->key() != Qt::Key_Comma && Key->key() != Qt::Key_Period)
+      return false;
+    QKeyEvent Period(Key->type(), Qt::Key_Period, Key->modifiers(), Key->nativeScanCode(),
+                     Key->nativeVirtualKey(), Key->nativeModifiers(), QStringLiteral("."),
+                     Key->isAutoRepeat(), static_cast<quint16>(Key->count()));
+    QCoreApplication::sendEvent(Watched, &Period);
+    return true;
+  }
+
+  TForm_Main &FMain;
+};
+
+} // namespace
+
+void TForm_Main::CreateRoutingComponents() {
+  for (const TEditRoute &Route : EditRoutes)
+    if (auto *Item = findChild<QAction *>(QString::fromLatin1(Route.MenuItem)))
+      Item->setProperty(CarriesProperty, QByteArray(Route.Own));
+  // The standard edit actions work on the focused text field.
+  auto Focused = [this] {
+    QWidget *Widget = QApplication::focusWidget();
+    return TFocusedText::Of(Widget != nullptr ? Widget : focusWidget());
+  };
+  connect(Action("Action_EditCut"), &QAction::triggered, this, [Focused] {
+    const TFocusedText F = Focused();
+    if (F.Line)
+      F.Line->cut();
+    else if (F.Text)
+      F.Text->cut();
+    else if (F.Plain)
+      F.Plain->cut();
+  });
+  connect(Action("Action_EditCopy"), &QAction::triggered, this, [Focused] {
+    const TFocusedText F = Focused();
+    if (F.Line)
+      F.Line->copy();
+    else if (F.Text)
+      F.Text->copy();
+    else if (F.Plain)
+      F.Plain->copy();
+  });
+  connect(Action("Action_EditPaste"), &QAction::triggered, this, [Focused] {
+    const TFocusedText F = Focused();
+    if (F.Line)
+      F.Line->paste();
+    else if (F.Text)
+      F.Text->paste();
+    else if (F.Plain)
+      F.Plain->paste();
+  });
+  connect(Action("Action_EditDelete_Workaround"), &QAction::triggered, this, [Focused] {
+    const TFocusedText F = Focused();
+    if (F.Line)
+      F.Line->del();
+    else if (F.Text)
+      F.Text->textCursor().removeSelectedText();
+    else if (F.Plain)
+      F.Plain->textCursor().removeSelectedText();
+  });
+  auto UpdateStandard = [this, Focused] {
+    const TFocusedText F = Focused();
+    const bool Select = F.Any() && F.HasSelection();
+    Action("Action_EditCut")->setEnabled(Select && !F.ReadOnly());
+    Action("Action_EditCopy")->setEnabled(Select);
+    Action("Action_EditDelete_Workaround")->setEnabled(Select && !F.ReadOnly());
+    Action("Action_EditPaste")->setEnabled(F.Any() && !F.ReadOnly() &&
+                                           !QApplication::clipboard()->text().isEmpty());
+  };
+  connect(qApp, &QApplication::focusChanged, this, [this, UpdateStandard](QWidget *, QWidget *Now) {
+    UpdateStandard();
+    // A field's selection decides too: each field is watched once.
+    auto *Line = qobject_cast<QLineEdit *>(Now);
+    if (Line != nullptr && !Line->property("editRouteWatched").toBool()) {
+      Line->setProperty("editRouteWatched", true);
+      connect(Line, &QLineEdit::selectionChanged, this, UpdateStandard);
+    }
+  });
+
+  for (const char *Name : {"MenuItem_MainMenu_LayersDialog"})
+    if (auto *Item = findChild<QAction *>(QString::fromLatin1(Name))) {
+      Item->setEnabled(true);
+      connect(Item, &QAction::triggered, this, [this] { EditLayers(0); });
+    }
+  if (QToolButton *Button = ToolButton("ToolButton_LayersDialog")) {
+    Button->setEnabled(true);
+    connect(Button, &QToolButton::clicked, this, [this] { EditLayers(0); });
+  }
+
+  FApplicationEvents = new TMainApplicationEvents(*this);
+  qApp->installEventFilter(FApplicationEvents);
+}
+
+void TForm_Main::RouteEditActions(bool Standard) {
+  QAction *CopySpecial = Action("Action_CopySpecial");
+  if (Standard) {
+    CopySpecial->setEnabled(false);
+  } else {
+    // Live only for the scene tree or no control; whether there is something to copy is the
+    // edit actions' update to decide.
+    QWidget *Active = focusWidget();
+    if (Active != nullptr && Active != qobject_cast<QWidget *>(VirtualDrawTree_Main))
+      CopySpecial->setEnabled(false);
+  }
+  for (const TEditRoute &Route : EditRoutes) {
+    auto *Item = findChild<QAction *>(QString::fromLatin1(Route.MenuItem));
+    if (Item == nullptr)
+      continue;
+    QAction *Target = Action(Standard ? Route.Standard : Route.Own);
+    QAction *Other = Action(Standard ? Route.Own : Route.Standard);
+    if (CarriedBy(*this, Item) == Target)
+      continue;
+    Other->setShortcut(QKeySequence());
+    Target->setShortcut(QKeySequence(QString::fromLatin1(Route.Shortcut)));
+    Recarry(*this, Item, Target);
+    if (QToolButton *Button = ToolButton(Route.Button))
+      Button->setDefaultAction(Target);
+  }
+}
+
+void TForm_Main::UpdateToolHints() {
+  const bool Live = focusWidget() == nullptr;
+  const TRVLModelerToolsShortcutsOptions &Keys =
+      *FOptionsManager.ModelerOptions()->ToolsShortcutsOptions();
+  if (Live != Action("Action_ControlPointsManipulator")->isEnabled()) {
+    for (const TRoutedTool &Tool : RoutedTools)
+      Action(Tool.Action)->setEnabled(Live);
+    Action("Action_ResetCameraTools")->setEnabled(Live);
+    for (const TRoutedTool &Tool : RoutedTools) {
+      QString Hint = QString::fromLatin1(Tool.Hint);
+      if (Live)
+        Hint += QStringLiteral(" (") +
+                QString::fromStdString(TRVLModelerToolsShortcutsOptions::Description((Keys.*Tool.Key)())) +
+                QLatin1Char(')');
+      if (QToolButton *Button = ToolButton(Tool.Button))
+        Button->setToolTip(Hint);
+    }
+    if (Live)
+      RouteEditActions(false);
+  }
+  if (!Live)
+    return;
+  bool AllStandard = true;
+  for (const TEditRoute &Route : EditRoutes) {
+    auto *Item = findChild<QAction *>(QString::fromLatin1(Route.MenuItem));
+    AllStandard = AllStandard && Item != nullptr && CarriedBy(*this, Item) == Action(Route.Standard);
+  }
+  if (!AllStandard)
+    return;
+  RVL_CHECK_TEXT(ToolButton("ToolButton_Cut")->defaultAction() == Action("Action_EditCut"),
+                 "ToolButton_Cut->Action == Action_EditCut");
+  RVL_CHECK_TEXT(ToolButton("ToolButton_Copy")->defaultAction() == Action("Action_EditCopy"),
+                 "ToolButton_Copy->Action == Action_EditCopy");
+  RVL_CHECK_TEXT(ToolButton("ToolButton_Paste")->defaultAction() == Action("Action_EditPaste"),
+                 "ToolButton_Paste->Action == Action_EditPaste");
+  RVL_CHECK_TEXT(ToolButton("ToolButton_Delete")->defaultAction() ==
+                     Action("Action_EditDelete_Workaround"),
+                 "ToolButton_Delete->Action == Action_EditDelete_Workaround");
+  RouteEditActions(false);
+}
+
+bool TForm_Main::FormShortCut(int Key) {
+  if (FViewerEditing)
+    return true;
+  if (PTrack *Track = SelectionInfo.Track())
+    if (TRVLCustomTrackDialog *Dialog = Track->Interface().Info().Dialog())
+      if (Dialog->IsEditing())
+        return true;
+  auto *DeleteItem = findChild<QAction *>(QStringLiteral("MenuItem_MainMenu_Delete"));
+  QAction *Carried = DeleteItem != nullptr ? CarriedBy(*this, DeleteItem) : nullptr;
+  switch (Key) {
+  case Qt::Key_Delete: {
+    QAction *Workaround = Action("Action_EditDelete_Workaround");
+    // The key reaches the focused field instead.
+    return Carried == Workaround && !Workaround->isEnabled();
+  }
+  case Qt::Key_F2:
+    return Carried != Action("Action_Delete") && focusWidget() != nullptr;
+  case Qt::Key_Escape:
+    TavrelViewer->SetCustomToolEditionMode(false);
+    TavrelViewer->SetViewEditionMode(static_cast<TViewEditionMode>(0));
+    return false;
+  default:
+    return false;
+  }
+}
+
+void TForm_Main::LayersChanged() {
+  RefreshSceneTree();
+  if (!RVLAnimationManager.Playing())
+    TavrelViewer->InvalidateViews(nullptr);
+}
+
+} // namespace RVL

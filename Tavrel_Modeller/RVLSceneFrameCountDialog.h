@@ -1,0 +1,15 @@
+#pragma once
+
+namespace RVL {
+
+class PScene;
+
+// What the scene's frame-count editing needs to know about the scene's animation.
+class TRVLSceneFrameCountDialog {
+public:
+  // The highest frame that holds a key in any track of the scene: the tracks of every object
+  // of the scene tree and of every named attribute; 0 without keys or without a scene.
+  static int GetSceneHighestFrame(PScene *Scene);
+};
+
+} // namespace RVL

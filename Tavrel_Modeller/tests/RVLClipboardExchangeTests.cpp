@@ -1,0 +1,93 @@
+// Two processes on one display (scripts/run-under-xvfb.sh): content of ours that this process
+// puts on the system clipboard is read by another process, which writes it back byte for byte;
+// damaged content changes nothing there.
+
+#include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Modeller/RVLClipboardData.h"
+#include "Tavrel_Modeller/RVLObjectClipboard.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace RVL {
+namespace {
+
+void Offer(const std::string &Bytes) {
+  auto *Data = new QMimeData;
+  Data->setData(QString::fromLatin1(ClipboardMimeType),
+                QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+  Data->setText(QStringLiteral("test"));
+  QGuiApplication::clipboard()->setMimeData(Data);
+}
+
+// Runs the peer while serving the clipboard, until it printed a line or ended; the line.
+QString RunPeer(QProcess &Peer) {
+  Peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  Peer.start(QStringLiteral(TAVREL_CLIPBOARD_PEER), {});
+  EXPECT_TRUE(Peer.waitForStarted(30000));
+  QElapsedTimer Timer;
+  Timer.start();
+  while (Timer.elapsed() < 60000 && !Peer.canReadLine() && Peer.state() != QProcess::NotRunning)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return QString::fromUtf8(Peer.readLine()).trimmed();
+}
+
+TEST(ClipboardExchange, AnotherProcessReadsTheContentAndWritesItBackByteForByte) {
+  if (std::getenv("DISPLAY") == nullptr)
+    GTEST_SKIP() << "needs an X server";
+  TestSupport::Shell();
+  PObjectClipboard Source;
+  PModel *Ball = PFactories::Factories().ModelFactories().Create(idSphere);
+  Ball->SetName("Ball");
+  Source.SetObject(Ball);
+  Source.Special = true;
+  const std::string Bytes = WriteClipboardData(Source);
+  ASSERT_FALSE(Bytes.empty());
+  Offer(Bytes);
+  QProcess Peer;
+  ASSERT_EQ(QStringLiteral("echoed"), RunPeer(Peer));
+  QClipboard &System = *QGuiApplication::clipboard();
+  QElapsedTimer Timer;
+  Timer.start();
+  while (Timer.elapsed() < 20000 && System.ownsClipboard())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const QMimeData *Data = System.mimeData();
+  ASSERT_NE(nullptr, Data);
+  EXPECT_EQ(QStringLiteral("peer"), Data->text());
+  const QByteArray Back = Data->data(QString::fromLatin1(ClipboardMimeType));
+  EXPECT_EQ(Bytes, std::string(Back.constData(), static_cast<std::size_t>(Back.size())));
+  // Taking the clipboard back lets the peer end.
+  Offer(Bytes);
+  EXPECT_TRUE(Peer.waitForFinished(60000));
+  EXPECT_EQ(0, Peer.exitCode());
+}
+
+TEST(ClipboardExchange, DamagedContentChangesNothingInTheOtherProcess) {
+  if (std::getenv("DISPLAY") == nullptr)
+    GTEST_SKIP() << "needs an X server";
+  TestSupport::Shell();
+  PObjectClipboard Source;
+  Source.SetObject(PFactories::Factories().ModelFactories().Create(idSphere));
+  std::string Bytes = WriteClipboardData(Source);
+  ASSERT_GT(Bytes.size(), 40u);
+  Offer(Bytes.substr(0, Bytes.size() - 9));
+  QProcess Peer;
+  EXPECT_EQ(QStringLiteral("kept PeerBall"), RunPeer(Peer));
+  EXPECT_TRUE(Peer.waitForFinished(60000));
+  EXPECT_EQ(2, Peer.exitCode());
+}
+
+} // namespace
+} // namespace RVL

@@ -1,0 +1,301 @@
+#include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/RVLClipboardData.h"
+#include "Tavrel_Modeller/RVLObjectClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace RVL {
+namespace {
+
+using TestSupport::Shell;
+
+// A float track with a sequence holding keys at the frames.
+PTrack *TrackWithKeys(std::initializer_list<int> Frames) {
+  PTrack *Track = PFactories::Factories().TrackFactories().Create(idFloatTrack);
+  PSequence *Sequence = Track->Interface().CreateSequence();
+  Sequence->Interface()->InsertTo(Track->Interface());
+  for (int Frame : Frames) {
+    PKey *Key = Sequence->Interface()->CreateKey();
+    Key->Interface()->InsertTo(Frame, *Sequence->Interface());
+  }
+  return Track;
+}
+
+// The clipboard fuzzer starts from the contents written here (test.sh names the folder).
+void SaveSeed(const std::string &Bytes, const std::string &Name) {
+  const char *Folder = std::getenv("TAVREL_CLIPBOARD_SEED_DIR");
+  if (Folder == nullptr)
+    return;
+  std::ofstream Out(std::string(Folder) + "/" + Name + ".clip", std::ios::binary);
+  Out << Bytes;
+}
+
+struct TContentCase {
+  const char *Name;
+  std::function<void(PObjectClipboard &)> Fill;
+};
+
+std::vector<TContentCase> Contents() {
+  return {
+      {"object",
+       [](PObjectClipboard &C) {
+         auto *Sphere = PFactories::Factories().ModelFactories().Create(idSphere);
+         Sphere->SetName("Ball");
+         C.SetObject(Sphere);
+       }},
+      {"special object",
+       [](PObjectClipboard &C) {
+         C.SetObject(PFactories::Factories().ModelFactories().Create(idBox));
+         C.Special = true;
+       }},
+      {"property",
+       [](PObjectClipboard &C) {
+         C.SetProperty(PFactories::Factories().ObjectPropertyFactories().Create(idComment));
+       }},
+      {"track",
+       [](PObjectClipboard &C) {
+         C.SetTrack(TrackWithKeys({0, 4}));
+         C.TrackCaption = "Radius";
+       }},
+      {"sequence",
+       [](PObjectClipboard &C) {
+         PTrack *Track = TrackWithKeys({2, 9});
+         PSequence *Sequence = Track->Sequence();
+         Sequence->Interface()->DetachFromParent();
+         delete Track;
+         C.SetSequence(Sequence);
+       }},
+      {"keys",
+       [](PObjectClipboard &C) {
+         C.AddKey(3, new PFloatKey, false);
+         C.AddKey(7, new PFloatKey, true);
+       }},
+  };
+}
+
+// Each kind of content goes into bytes that read back into the same content, written again byte
+// for byte.
+TEST(MainClipboard, EachContentReadsBackToTheSameBytes) {
+  Shell();
+  for (const TContentCase &Case : Contents()) {
+    SCOPED_TRACE(Case.Name);
+    PObjectClipboard Source;
+    Case.Fill(Source);
+    const std::string Bytes = WriteClipboardData(Source);
+    ASSERT_FALSE(Bytes.empty());
+    SaveSeed(Bytes, Case.Name);
+    PObjectClipboard Target;
+    std::string Error;
+    ASSERT_TRUE(ReadClipboardData(Bytes, Target, Error)) << Error;
+    EXPECT_EQ(Source.Special, Target.Special);
+    EXPECT_EQ(Source.Object != nullptr, Target.Object != nullptr);
+    EXPECT_EQ(Source.Property != nullptr, Target.Property != nullptr);
+    EXPECT_EQ(Source.Track != nullptr, Target.Track != nullptr);
+    EXPECT_EQ(Source.Sequence != nullptr, Target.Sequence != nullptr);
+    EXPECT_EQ(Source.KeyCount(), Target.KeyCount());
+    for (int I = 0; I < Source.KeyCount(); ++I)
+      EXPECT_EQ(Source.KeyPairs(I).first, Target.KeyPairs(I).first);
+    if (Source.Track != nullptr) {
+      EXPECT_EQ("Radius", Target.TrackCaption);
+    }
+    if (Source.Object != nullptr) {
+      EXPECT_EQ(Source.Object->Name(), Target.Object->Name());
+    }
+    EXPECT_EQ(Bytes, WriteClipboardData(Target));
+  }
+  PObjectClipboard Empty;
+  EXPECT_TRUE(WriteClipboardData(Empty).empty());
+}
+
+// The material editor's clipboard: an optical or an optical property reads back to the same
+// bytes; neither reader takes the other clipboard's content.
+TEST(MainClipboard, OpticalContentReadsBackAndStaysApart) {
+  Shell();
+  PFactories &Registry = PFactories::Factories();
+  struct TCase {
+    const char *Name;
+    std::function<void(POpticalClipboard &)> Fill;
+  };
+  const TCase Cases[] = {
+      {"pigment",
+       [&](POpticalClipboard &C) {
+         C.SetOptical(dynamic_cast<POptical *>(Registry.OpticalFactories().Create(idPigment)));
+       }},
+      {"finish",
+       [&](POpticalClipboard &C) {
+         C.SetOptical(dynamic_cast<POptical *>(Registry.OpticalFactories().Create(idFinish)));
+       }},
+      {"uv mapping",
+       [&](POpticalClipboard &C) {
+         C.SetProperty(
+             dynamic_cast<POpticalProperty *>(Registry.OpticalPropertyFactories().Create(idUVMapping)));
+       }},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    POpticalClipboard Source;
+    Case.Fill(Source);
+    ASSERT_TRUE(Source.Optical != nullptr || Source.Property != nullptr);
+    const std::string Bytes = WriteOpticalClipboardData(Source);
+    ASSERT_FALSE(Bytes.empty());
+    SaveSeed(Bytes, std::string("optical ") + Case.Name);
+    POpticalClipboard Target;
+    std::string Error;
+    ASSERT_TRUE(ReadOpticalClipboardData(Bytes, Target, Error)) << Error;
+    EXPECT_EQ(Source.Optical != nullptr, Target.Optical != nullptr);
+    EXPECT_EQ(Bytes, WriteOpticalClipboardData(Target));
+    PObjectClipboard Objects;
+    EXPECT_FALSE(ReadClipboardData(Bytes, Objects, Error));
+    EXPECT_EQ(nullptr, Objects.Object);
+  }
+  PObjectClipboard Objects;
+  Objects.SetProperty(Registry.ObjectPropertyFactories().Create(idComment));
+  POpticalClipboard Opticals;
+  std::string Error;
+  EXPECT_FALSE(ReadOpticalClipboardData(WriteClipboardData(Objects), Opticals, Error));
+  EXPECT_EQ(nullptr, Opticals.Property);
+}
+
+// References leading out of the copied tree are dropped; those inside it follow the copy.
+TEST(MainClipboard, OutsideReferencesAreDroppedInsideOnesKept) {
+  Shell();
+  PFactories &Registry = PFactories::Factories();
+  auto Model = [&](std::uint32_t Id, const char *Name) {
+    PModel *Made = Registry.ModelFactories().Create(Id);
+    Made->SetName(Name);
+    return Made;
+  };
+  auto Insert = [](PModel *Child, PObject &Parent) {
+    const InsertResult Answer = Child->Interface().CanInsertTo(Parent.ChildCount(), Parent.Interface());
+    ASSERT_EQ(irOk, Answer.Result);
+    Child->Interface().InsertTo(Answer.Index, Parent.Interface());
+  };
+  PScene &Scene = *Form_Main->Scene();
+  auto *Outside = static_cast<PCustomShape *>(Model(idSphere, "Outside"));
+  Insert(Outside, Scene);
+  PModel *Group = Model(idCSG, "Group");
+  Insert(Group, Scene);
+  auto *Inner = static_cast<PCustomShape *>(Model(idSphere, "Inner"));
+  Insert(Inner, *Group);
+  auto *ToInner = static_cast<PCustomReference *>(Model(idReference, "ToInner"));
+  Insert(ToInner, *Group);
+  ToInner->SetTarget(Inner);
+  auto *ToOutside = static_cast<PCustomReference *>(Model(idReference, "ToOutside"));
+  Insert(ToOutside, *Group);
+  ToOutside->SetTarget(Outside);
+
+  PObjectClipboard Source;
+  Source.SetObject(Group->Interface().CloneSpecial());
+  Source.Special = true;
+  const std::string Bytes = WriteClipboardData(Source);
+  ASSERT_FALSE(Bytes.empty());
+  PObjectClipboard Target;
+  std::string Error;
+  ASSERT_TRUE(ReadClipboardData(Bytes, Target, Error)) << Error;
+  ASSERT_NE(nullptr, Target.Object);
+  ASSERT_EQ(3, Target.Object->ChildCount());
+  EXPECT_EQ(Target.Object->Children(0), Target.Object->Children(1)->Interface().Target());
+  EXPECT_EQ(nullptr, Target.Object->Children(2)->Interface().Target());
+  // The source is untouched.
+  EXPECT_EQ(Outside, ToOutside->Target());
+  Source.Clear();
+  Target.Clear();
+  for (PModel *Made : {static_cast<PModel *>(Group), static_cast<PModel *>(Outside)}) {
+    Made->Interface().DetachFromParent();
+    delete Made;
+  }
+}
+
+// Damaged bytes (cut short anywhere, or a word changed) change nothing and throw nothing.
+TEST(MainClipboard, DamagedBytesChangeNothing) {
+  Shell();
+  PObjectClipboard Source;
+  Source.SetTrack(TrackWithKeys({1, 5, 8}));
+  Source.TrackCaption = "Radius";
+  const std::string Bytes = WriteClipboardData(Source);
+  ASSERT_FALSE(Bytes.empty());
+  PObjectClipboard Target;
+  Target.SetObject(PFactories::Factories().ModelFactories().Create(idSphere));
+  PObject *Held = Target.Object;
+  unsigned long Changes = Target.Changes();
+  auto ExpectUnchanged = [&] {
+    EXPECT_EQ(Held, Target.Object);
+    EXPECT_EQ(Changes, Target.Changes());
+  };
+  for (std::size_t Length = 0; Length < Bytes.size(); ++Length) {
+    SCOPED_TRACE(Length);
+    std::string Error;
+    EXPECT_FALSE(ReadClipboardData(Bytes.substr(0, Length), Target, Error));
+    EXPECT_FALSE(Error.empty());
+    ExpectUnchanged();
+  }
+  // Every fourth byte set to 0xFF: reads or refuses, never crashes, and a refusal changes nothing.
+  for (std::size_t At = 0; At < Bytes.size(); At += 4) {
+    std::string Damaged = Bytes;
+    Damaged[At] = static_cast<char>(0xFF);
+    std::string Error;
+    if (ReadClipboardData(Damaged, Target, Error)) {
+      Held = Target.Object;
+      EXPECT_EQ(nullptr, Held);
+      Target.SetObject(PFactories::Factories().ModelFactories().Create(idSphere));
+      Held = Target.Object;
+      Changes = Target.Changes();
+    }
+    ExpectUnchanged();
+  }
+}
+
+// The window's clipboard goes on the system clipboard when it changed; content put there by
+// another instance is read into it, actions refreshed; damaged content only leaves a message.
+TEST(MainClipboard, WindowClipboardMeetsTheSystemClipboard) {
+  Shell();
+  TForm_Main &Main = *Form_Main;
+  QClipboard &System = *QGuiApplication::clipboard();
+  const QString Type = QString::fromLatin1(ClipboardMimeType);
+  Main.Clipboard.SetProperty(PFactories::Factories().ObjectPropertyFactories().Create(idComment));
+  Main.UpdateSelectionActions();
+  ASSERT_NE(nullptr, System.mimeData());
+  ASSERT_TRUE(System.mimeData()->hasFormat(Type));
+  const QByteArray Published = System.mimeData()->data(Type);
+  EXPECT_EQ(WriteClipboardData(Main.Clipboard),
+            std::string(Published.constData(), static_cast<std::size_t>(Published.size())));
+
+  PObjectClipboard Other;
+  Other.AddKey(6, new PFloatKey, false);
+  const std::string Bytes = WriteClipboardData(Other);
+  auto *Data = new QMimeData;
+  Data->setData(Type, QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+  System.setMimeData(Data);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(nullptr, Main.Clipboard.Property);
+  ASSERT_EQ(1, Main.Clipboard.KeyCount());
+  EXPECT_EQ(6, Main.Clipboard.KeyPairs(0).first);
+
+  const unsigned long Changes = Main.Clipboard.Changes();
+  Data = new QMimeData;
+  Data->setData(Type, QByteArray("RVL damaged", 11));
+  System.setMimeData(Data);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Changes, Main.Clipboard.Changes());
+  EXPECT_TRUE(Main.Message_Label->text().startsWith("Clipboard not read: "));
+  Main.Clipboard.Clear();
+}
+
+} // namespace
+} // namespace RVL

@@ -1,0 +1,279 @@
+// The main window's views drawing the scene, under an X server (scripts/run-under-xvfb.sh): each
+// view's picture is read back from its framebuffer.
+
+#include "Tavrel_Modeller/tests/RVLMainDialogDoubles.h"
+#include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLIk.h"
+#include "Tavrel_Modeller/Main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QListWidget>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QToolButton>
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using MainTest::TDialogSet;
+using TestSupport::Shell;
+
+template <typename Predicate> bool WaitFor(const Predicate &Done) {
+  QElapsedTimer Timer;
+  Timer.start();
+  while (!Done() && Timer.elapsed() < 30000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return Done();
+}
+
+void SaveScreenshot(const QImage &Image, const char *Name) {
+  if (const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR")) {
+    QDir().mkpath(QString::fromLocal8Bit(Folder));
+    Image.save(QString::fromLocal8Bit(Folder) + "/" + Name);
+  }
+}
+
+int CountColour(const QImage &Image, QRgb Colour) {
+  int Count = 0;
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X)
+      if ((Image.pixel(X, Y) & 0xFFFFFFu) == (Colour & 0xFFFFFFu))
+        ++Count;
+  return Count;
+}
+
+// The shell's main window shown with its four views, a black background and a magenta overlay
+// colour; the models made here go at the end.
+class MainViews : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr)
+      GTEST_SKIP() << "needs an X server";
+    Shell();
+    Main = Form_Main;
+    Viewer = Main->TavrelViewer;
+    Main->setWindowState(Qt::WindowNoState);
+    Main->resize(1000, 800);
+    Main->show();
+    ASSERT_TRUE(WaitFor([&] {
+      for (int I = 0; I < 4; ++I)
+        if (!Viewer->GetViews(I)->isValid())
+          return false;
+      return true;
+    }));
+    Viewer->Colors.SetBackgroundColor(0x000000);
+    Viewer->Colors.SetPolygonOverlayColor(0xFF00FF);
+    Viewer->Grid.Visible = false;
+  }
+  void TearDown() override {
+    if (Main == nullptr)
+      return;
+    Main->SelectionInfo.SetObject(nullptr);
+    if (Main->TextureAxisMode())
+      Main->ToolButton_TextureAxisObjectClick();
+    Main->ToolButton_Translate_Click(Main->ToolButton("ToolButton_Select"));
+    Main->Scene()->SetRenderCamera(nullptr);
+    Main->RefreshAfterSessionChange();
+    for (auto It = Made.rbegin(); It != Made.rend(); ++It) {
+      (*It)->Interface().DetachFromParent();
+      delete *It;
+    }
+    for (int I = 0; I < 4; ++I)
+      Viewer->GetViews(I)->FShadeModel = 0;
+    Viewer->Grid.Visible = true;
+  }
+
+  PModel *Insert(PModel *Model, PObject *Parent = nullptr) {
+    PObject &Into = Parent == nullptr ? *Main->Scene() : *Parent;
+    Model->SetName("V" + std::to_string(Made.size()));
+    const InsertResult Answer = Model->Interface().CanInsertTo(Into.ChildCount(), Into.Interface());
+    EXPECT_EQ(irOk, Answer.Result);
+    Model->Interface().InsertTo(Answer.Index, Into.Interface());
+    Made.push_back(Model);
+    return Model;
+  }
+  PModel *Add(std::uint32_t Id, PObject *Parent = nullptr) {
+    return Insert(PFactories::Factories().ModelFactories().Create(Id), Parent);
+  }
+  // The view's picture as its next paint draws it.
+  QImage Picture(int Index, const char *Screenshot = nullptr) {
+    TRVLTavrelView *View = Viewer->GetViews(Index);
+    const QImage Image = View->grabFramebuffer();
+    if (Screenshot != nullptr)
+      SaveScreenshot(Image, Screenshot);
+    return Image;
+  }
+
+  TForm_Main *Main = nullptr;
+  TRVLTavrelViewer *Viewer = nullptr;
+  TDialogSet Dialogs;
+  std::vector<PModel *> Made;
+};
+
+// The views' set-up stores the four texts of the OpenGL in use in the options.
+TEST_F(MainViews, SetupStoresTheOpenGLTextsInTheOptions) {
+  Picture(0);
+  const TRVLModelerOpenGLOptions &OpenGL =
+      *Main->OptionsManager().ModelerOptions()->OpenGLOptions();
+  EXPECT_FALSE(OpenGL.Vendor().empty());
+  EXPECT_EQ(Viewer->FOpenGLVendor, OpenGL.Vendor());
+  EXPECT_EQ(Viewer->FOpenGLRenderer, OpenGL.Renderer());
+  EXPECT_EQ(Viewer->FOpenGLVersion, OpenGL.GLVersion());
+  EXPECT_EQ(Viewer->FGLUVersion, OpenGL.GLUVersion());
+}
+
+// A selected sphere gets the overlay's lines over its shaded picture in every shading, a clean
+// frame adds no debug line, and a view shows only the background while the scene changes.
+TEST_F(MainViews, SelectedSphereOverlayAndWireframe) {
+  PModel *Sphere = Add(idSphere);
+  Main->ListBox_OpenGLDebug->clear();
+  const QImage Plain = Picture(1);
+  EXPECT_EQ(0, CountColour(Plain, 0xFF00FF));
+  const int Background = CountColour(Plain, 0x000000);
+  EXPECT_LT(Background, Plain.width() * Plain.height() * 9 / 10) << "the sphere is drawn";
+  Main->SelectionInfo.SetObject(Sphere);
+  const QImage Selected = Picture(1, "main-view-selected-sphere.png");
+  EXPECT_GT(CountColour(Selected, 0xFF00FF), 100);
+  Viewer->GetViews(1)->FShadeModel = 2;
+  const QImage Wire = Picture(1, "main-view-selected-wireframe.png");
+  EXPECT_GT(CountColour(Wire, 0xFF00FF), 100);
+  Main->SelectionInfo.SetObject(nullptr);
+  const QImage WireOnly = Picture(1);
+  EXPECT_EQ(0, CountColour(WireOnly, 0xFF00FF));
+  // Lines cover far less than the shaded sphere.
+  EXPECT_GT(CountColour(WireOnly, 0x000000), Background + 1000);
+  EXPECT_EQ(0, Main->ListBox_OpenGLDebug->count());
+  Main->FSceneChanging = true;
+  const QImage Empty = Picture(1);
+  Main->FSceneChanging = false;
+  // Only the world axes cross the background.
+  const QImage Middle =
+      Empty.copy(Empty.width() / 4, Empty.height() / 4, Empty.width() / 2, Empty.height() / 2);
+  EXPECT_GT(CountColour(Middle, 0x000000), Middle.width() * Middle.height() * 95 / 100);
+  EXPECT_EQ(0, Main->ListBox_OpenGLDebug->count());
+}
+
+// The editing aids follow the manipulator; the perspective view hides the handles of the render
+// camera it looks through.
+TEST_F(MainViews, EditingAidsPerModeAndTheHiddenRenderCamera) {
+  auto *Camera = static_cast<PCamera *>(Insert(new PCamera(Dialogs.Info)));
+  Main->Scene()->SetRenderCamera(Camera);
+  Main->RefreshAfterSessionChange();
+  Main->SelectionInfo.SetObject(Camera);
+  const int Frame = Main->Scene()->Frame();
+  const std::string Inner = "DrawInnerObjectControls(" + std::to_string(Frame) + ")";
+  const std::string Path = "DrawPathSpline(" + std::to_string(Frame) + ",-1)";
+  Dialogs.ClearCalls();
+  Picture(0);
+  EXPECT_EQ(std::vector<std::string>{Inner}, Dialogs.Inner.Calls);
+  Dialogs.ClearCalls();
+  Picture(3);
+  EXPECT_TRUE(Dialogs.Inner.Calls.empty());
+  Main->ToolButton_Translate_Click(Main->ToolButton("ToolButton_Translate"));
+  Dialogs.ClearCalls();
+  Picture(0);
+  Picture(3);
+  EXPECT_EQ(std::vector<std::string>{Path}, Dialogs.Transform.Calls);
+  EXPECT_TRUE(Dialogs.Inner.Calls.empty());
+  // In texture-axis mode the axis is drawn twice, hidden parts dashed, in every view.
+  Main->ToolButton_TextureAxisObjectClick();
+  Dialogs.ClearCalls();
+  Picture(3);
+  const std::string Axis = "DrawTextureAxis(" + std::to_string(Frame) + ")";
+  EXPECT_EQ((std::vector<std::string>{Axis, Axis}), Dialogs.TextureAxis.Calls);
+  EXPECT_TRUE(Dialogs.Transform.Calls.empty());
+}
+
+// The frame of the render camera's picture: with a square picture in a wide view, two vertical
+// black lines at (W - H) / 2 from the sides.
+TEST_F(MainViews, RenderCameraFrameLinesInThePerspectiveView) {
+  Viewer->Colors.SetBackgroundColor(0xFFFFFF);
+  auto *Camera = static_cast<PCamera *>(Add(idCamera));
+  Camera->SetAspectRatio(1.0f);
+  Main->Scene()->SetRenderCamera(Camera);
+  Main->RefreshAfterSessionChange();
+  TRVLTavrelView *Perspective = Viewer->PerspectiveView;
+  int Index = 0;
+  while (Viewer->GetViews(Index) != Perspective)
+    ++Index;
+  const QImage Image = Picture(Index, "main-view-render-camera-frame.png");
+  const int W = Image.width();
+  const int H = Image.height();
+  ASSERT_GT(W, H);
+  const int M = (W - H) / 2;
+  auto BlackInColumn = [&](int X) {
+    int Count = 0;
+    for (int Y = H / 4; Y < 3 * H / 4; ++Y)
+      if ((Image.pixel(X, Y) & 0xFFFFFFu) == 0)
+        ++Count;
+    return Count;
+  };
+  EXPECT_GT(BlackInColumn(M), H / 8);
+  // A line on the pixel edge W - M lights the pixel on its left.
+  EXPECT_GT(std::max(BlackInColumn(W - M), BlackInColumn(W - M - 1)), H / 8);
+  EXPECT_LT(BlackInColumn(M + 7), H / 16);
+  // Not in the other views.
+  const QImage Other = Picture((Index + 1) % 4);
+  int Black = 0;
+  for (int Y = Other.height() / 4; Y < 3 * Other.height() / 4; ++Y)
+    if ((Other.pixel((Other.width() - Other.height()) / 2, Y) & 0xFFFFFFu) == 0)
+      ++Black;
+  EXPECT_LT(Black, Other.height() / 16);
+}
+
+// The bones of the inverse-kinematics chain: finite points also for a child on its ancestor's
+// origin (length 0) and one straight above it along z.
+TEST_F(MainViews, IkBonesOfLengthZeroOrAlongZHaveNoNaN) {
+  QOffscreenSurface Surface;
+  Surface.create();
+  QOpenGLContext Context;
+  ASSERT_TRUE(Context.create());
+  ASSERT_TRUE(Context.makeCurrent(&Surface));
+  PModel *Group = Add(idCSG);
+  auto *Ik = static_cast<PIk *>(PFactories::Factories().ObjectPropertyFactories().Create(idIk));
+  Ik->Interface().InsertTo(Group->Interface());
+  auto *Sphere = static_cast<PShape *>(Add(idSphere, Group));
+  Main->SelectionInfo.SetObject(Sphere);
+  for (double Z : {0.0, 3.0, -3.0, 0.5}) {
+    SCOPED_TRACE(Z);
+    Sphere->Transform().Translation().Z()->SetValue(Z, -1);
+    Sphere->Transform().Translation().X()->SetValue(Z == 0.5 ? 1.0 : 0.0, -1);
+    std::vector<GLfloat> Buffer(1 << 14);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-10, 10, -10, 10, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glFeedbackBuffer(static_cast<GLsizei>(Buffer.size()), GL_3D, Buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    PRenderInfo Info;
+    Main->DrawIkChain(Info);
+    const GLint Count = glRenderMode(GL_RENDER);
+    ASSERT_GT(Count, 0);
+    for (GLint I = 0; I < Count; ++I)
+      EXPECT_TRUE(std::isfinite(Buffer[static_cast<std::size_t>(I)])) << I;
+  }
+  Context.doneCurrent();
+}
+
+} // namespace
+} // namespace RVL

@@ -1,0 +1,588 @@
+// The main window's documents on real files in a folder of the test: new, open, save, the save
+// prompt, the refusals of the reader, backups, failed saves, templates and recent files.
+
+#include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+#include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+
+#include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+#include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+#include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/RVLSceneFileSaving.h"
+#include "Tavrel_Modeller/RVLSceneFrameCountDialog.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using namespace DocumentsTest;
+
+class Documents : public TDocumentFixture {};
+
+TEST_F(Documents, SaveAsSaveAndTheStatesAndCaptionsOnTheWay) {
+  EXPECT_EQ(Caption(), "Tavrel3D 1.0 - untitled.rvl");
+  EXPECT_TRUE(Main->File.AutoNamed);
+  EXPECT_FALSE(Main->File.Modified);
+  EXPECT_FALSE(Main->Action("Action_Save")->isEnabled());
+
+  AddCamera(*Main->Scene(), "Camera_Saved");
+  Edit();
+  EXPECT_TRUE(Main->File.Modified);
+  EXPECT_EQ(Main->StatusPanelText(1), "Modified");
+  EXPECT_TRUE(Main->Action("Action_Save")->isEnabled());
+
+  // Save of an untitled document asks for the name, proposing the automatic one.
+  const std::string Saved = Path("saved.rvl");
+  Prompts.Files = {Saved};
+  Main->Action("Action_Save")->trigger();
+  ASSERT_EQ(Prompts.FileRequests.size(), 1u);
+  EXPECT_EQ(Prompts.FileRequests[0].FileName, "untitled.rvl");
+  EXPECT_EQ(Prompts.FileRequests[0].Filter, "Tavrel3D files(*.rvl)|*.rvl");
+  EXPECT_EQ(Prompts.FileRequests[0].DefaultExt, "rvl");
+  EXPECT_TRUE(Prompts.FileRequests[0].OverwritePrompt);
+  EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + Saved);
+  EXPECT_FALSE(Main->File.AutoNamed);
+  EXPECT_FALSE(Main->File.Modified);
+  EXPECT_EQ(Main->StatusPanelText(1), "");
+  EXPECT_FALSE(Main->Action("Action_Save")->isEnabled());
+  ASSERT_EQ(Recent().Count(), 1);
+  EXPECT_EQ(Recent().Files(0), Saved);
+
+  // What the program saved, the kernel reads.
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Read = OpenSceneFile(Saved, PSceneFileReadOptions(), Refusal);
+  ASSERT_NE(Read, nullptr) << Refusal.Caption << ": " << Refusal.Text;
+  EXPECT_EQ(TopLevelNames(*Read->Scene()), std::vector<std::string>{"Camera_Saved"});
+  EXPECT_TRUE(Read->LoadedViewPorts());
+
+  // Save of a named document writes without asking and adds no recent file.
+  Main->OptionsManager().ModelerOptions()->RecentFilesOptions()->Assign({});
+  Edit();
+  Main->Action_SaveExecute();
+  EXPECT_EQ(Prompts.FileRequests.size(), 1u);
+  EXPECT_EQ(Recent().Count(), 0);
+  EXPECT_FALSE(Main->File.Modified);
+  EXPECT_TRUE(Prompts.Log.empty());
+
+  // New: untitled and clean again.
+  ASSERT_TRUE(Main->NewEmptyScene());
+  EXPECT_EQ(Caption(), "Tavrel3D 1.0 - untitled.rvl");
+  EXPECT_TRUE(Main->File.AutoNamed);
+  EXPECT_EQ(Main->Scene()->ChildCount(), 0);
+}
+
+TEST_F(Documents, OpenReadsKernelFilesAndThePromptDecidesAboutChanges) {
+  const std::string First = Path("first.rvl");
+  const std::string Second = Path("second.rvl");
+  WriteKernelScene(First, {"Kernel_A"});
+  WriteKernelScene(Second, {"Kernel_B", "Kernel_C"});
+
+  Edit();
+  Main->OpenSceneFile(First);
+  EXPECT_EQ(Prompts.Log, std::vector<std::string>{"Tavrel3D|Save changes to file untitled.rvl?"});
+  // Without an answer the prompt is cancelled: nothing happens.
+  EXPECT_EQ(Caption(), "Tavrel3D 1.0 - untitled.rvl");
+  EXPECT_TRUE(Main->File.Modified);
+  EXPECT_EQ(Main->UndoRedoManager.UndoCount(), 1);
+
+  Prompts.Answers = {mrNo};
+  Main->OpenSceneFile(First);
+  EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + First);
+  EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Kernel_A"});
+  EXPECT_FALSE(Main->File.Modified);
+  EXPECT_FALSE(Main->File.AutoNamed);
+  EXPECT_EQ(Main->UndoRedoManager.UndoCount(), 0);
+  EXPECT_EQ(Recent().Files(0), First);
+
+  // Yes saves the named document first.
+  AddCamera(*Main->Scene(), "Added");
+  Edit();
+  Prompts.Answers = {mrYes};
+  Main->OpenSceneFile(Second);
+  EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + Second);
+  EXPECT_EQ(TopLevelNames(*Main->Scene()), (std::vector<std::string>{"Kernel_B", "Kernel_C"}));
+  PSceneFileRefusal Refusal;
+  EXPECT_EQ(TopLevelNames(*OpenSceneFile(First, PSceneFileReadOptions(), Refusal)->Scene()),
+            (std::vector<std::string>{"Kernel_A", "Added"}));
+  EXPECT_EQ(Recent().Files(0), Second);
+  EXPECT_EQ(Recent().Files(1), First);
+}
+
+TEST_F(Documents, ClosingAsksOnlyWhenModifiedAndFollowsTheAnswer) {
+  EXPECT_TRUE(Main->FormCloseQuery());
+  EXPECT_TRUE(Prompts.Log.empty());
+  Edit();
+  Prompts.Answers = {mrCancel};
+  EXPECT_FALSE(Main->FormCloseQuery());
+  // Yes on an untitled document asks for a name; cancelling that cancels the close.
+  Prompts.Answers = {mrYes};
+  EXPECT_FALSE(Main->FormCloseQuery());
+  EXPECT_EQ(Prompts.FileRequests.size(), 1u);
+  EXPECT_TRUE(Main->File.Modified);
+  Prompts.Answers = {mrYes};
+  Prompts.Files = {Path("closing.rvl")};
+  EXPECT_TRUE(Main->FormCloseQuery());
+  EXPECT_FALSE(Main->File.Modified);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("closing.rvl"))));
+  Edit();
+  Prompts.Answers = {mrNo};
+  EXPECT_TRUE(Main->FormCloseQuery());
+  EXPECT_EQ(Prompts.Log.size(), 4u);
+  EXPECT_EQ(Prompts.Log.back(), "Tavrel3D|Save changes to file closing.rvl?");
+}
+
+// Every refusal and failure of the reader tells the user and changes nothing: the scene, the
+// document, its undo history and the recent files stay as they were.
+TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
+  const std::string Good = Path("good.rvl");
+  WriteKernelScene(Good, {"Kept"});
+  Prompts.Answers = {};
+  Main->OpenSceneFile(Good);
+  ASSERT_EQ(Caption(), "Tavrel3D 1.0 - " + Good);
+  Edit();
+  const std::string GoodBytes = ReadBytes(Good);
+
+  struct TCase {
+    const char *Name;
+    std::string Bytes;
+    std::string Shown;
+  };
+  std::string Version10383 = GoodBytes;
+  const std::string Versions = Le32(PVersionInfo::ThisVersion) + Le32(10382);
+  ASSERT_NE(Version10383.find(Versions), std::string::npos);
+  Version10383.replace(Version10383.find(Versions), 8, Le32(10500) + Le32(10383));
+  std::string UnknownPluginType;
+  {
+    // A plug-in record of a type that does not exist, after the version record.
+    PPluginInfo Record;
+    Record.SetPluginIdentifier("test_odd_plugin");
+    Record.SetPluginType(0x50200000);
+    std::ostringstream Out(std::ios::binary);
+    PFiler Filer;
+    Filer.SetOutputStream(&Out);
+    Filer << Record;
+    Filer.SetOutputStream(nullptr);
+    UnknownPluginType = GoodBytes;
+    // After the version chunk's body and its end mark.
+    UnknownPluginType.insert(GoodBytes.find(Versions) + 12, Out.str());
+  }
+  const TCase Cases[] = {
+      {"notascene.rvl", "not a scene file at all",
+       "Invalid File Signature|Cannot open file notascene.rvl. It is not a Tavrel3D file"},
+      {"newer.rvl", Version10383,
+       "File Version incompatibility|The file newer.rvl was generated by Tavrel3D Version " +
+           PVersionInfo::Description(10500) +
+           ".\nTo load this file you'll need Tavrel3D Version " +
+           PVersionInfo::Description(10383) + " or newer."},
+      {"truncated.rvl", GoodBytes.substr(0, GoodBytes.size() - 40), "PFilerException|File: "},
+      {"oddplugin.rvl", UnknownPluginType,
+       "File Corrupted|Tavrel3D has encountered problems reading the file. The operation will be "
+       "aborted. "},
+  };
+  PScene *Before = Main->Scene();
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    WriteBytes(Path(Case.Name), Case.Bytes);
+    Prompts.Log.clear();
+    // The changes are to be discarded; the file then fails.
+    Prompts.Answers = {mrNo};
+    Main->OpenSceneFile(Path(Case.Name));
+    ASSERT_EQ(Prompts.Log.size(), 2u);
+    EXPECT_EQ(Prompts.Log[0], "Tavrel3D|Save changes to file good.rvl?");
+    EXPECT_EQ(Prompts.Log[1].substr(0, Case.Shown.size()), Case.Shown);
+    EXPECT_EQ(Main->Scene(), Before);
+    EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Kept"});
+    EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + Good);
+    EXPECT_TRUE(Main->File.Modified);
+    EXPECT_EQ(Main->UndoRedoManager.UndoCount(), 1);
+    EXPECT_EQ(Recent().Count(), 1);
+    EXPECT_FALSE(Main->ProgressBar_FileOperations->isVisible());
+  }
+  // A missing file: the reader says so; the open command first offers to look for it.
+  Prompts.Log.clear();
+  EXPECT_FALSE(Main->LoadScene(Path("missing.rvl"), false));
+  Main->OpenSceneFile(Path("missing.rvl"));
+  EXPECT_EQ(Prompts.Log, (std::vector<std::string>{"File Not Found|Cannot locate file missing.rvl",
+                                                   "Could not Loacate File|Retry ?"}));
+  EXPECT_EQ(Main->Scene(), Before);
+  // Retry with a file chosen in the dialog.
+  Prompts.Answers = {mrYes, mrNo};
+  Prompts.Files = {Good};
+  Main->OpenSceneFile(Path("missing.rvl"));
+  EXPECT_EQ(Prompts.Log.back(), "Tavrel3D|Save changes to file good.rvl?");
+  EXPECT_EQ(Prompts.FileRequests.back().FileName, Path("missing.rvl"));
+  EXPECT_NE(Main->Scene(), Before);
+  EXPECT_FALSE(Main->File.Modified);
+
+  if (::geteuid() != 0) {
+    const std::string Locked = Path("locked.rvl");
+    WriteBytes(Locked, GoodBytes);
+    QFile::setPermissions(QString::fromStdString(Locked), QFileDevice::Permissions());
+    Prompts.Log.clear();
+    EXPECT_FALSE(Main->LoadScene(Locked, false));
+    EXPECT_EQ(Prompts.Log,
+              std::vector<std::string>{"Access Denied|Cannot open file locked.rvl. Access denied"});
+  }
+}
+
+TEST_F(Documents, FilerExceptionWindowListsTheFaultsPlace) {
+  const std::string Good = Path("good.rvl");
+  WriteKernelScene(Good, {"Kept"});
+  const std::string Bytes = ReadBytes(Good);
+  WriteBytes(Path("cut.rvl"), Bytes.substr(0, Bytes.size() - 40));
+  EXPECT_FALSE(Main->LoadScene(Path("cut.rvl"), false));
+  ASSERT_EQ(Prompts.Log.size(), 1u);
+  std::vector<std::string> Lines;
+  std::stringstream Text(Prompts.Log[0]);
+  for (std::string Line; std::getline(Text, Line);)
+    Lines.push_back(Line);
+  ASSERT_EQ(Lines.size(), 5u) << Prompts.Log[0];
+  EXPECT_EQ(Lines[0].rfind("PFilerException|File: RVL", 0), 0u);
+  EXPECT_EQ(Lines[1].rfind("Line: ", 0), 0u);
+  EXPECT_EQ(Lines[2].rfind("Description: ", 0), 0u);
+  EXPECT_EQ(Lines[3].rfind("ChunkRead: ", 0), 0u);
+  EXPECT_EQ(Lines[3].size(), std::string("ChunkRead: ").size() + 8);
+  EXPECT_EQ(Lines[4].rfind("PPersistent Id: ", 0), 0u);
+  EXPECT_EQ(Lines[4].size(), std::string("PPersistent Id: ").size() + 8);
+}
+
+TEST_F(Documents, MissingPluginsAskAndOkReadsWithoutThem) {
+  PSession Session;
+  AddCamera(*Session.Scene(), "Plain");
+  std::ostringstream Out;
+  SaveSceneFile(Out, Session, PSceneFileWriteOptions());
+  // A record of a shape plug-in that is not installed, after the version record.
+  PPluginInfo Record;
+  Record.SetPluginIdentifier("test_gone_plugin");
+  Record.SetPluginType(0x50100000);
+  std::ostringstream RecordBytes(std::ios::binary);
+  PFiler Filer;
+  Filer.SetOutputStream(&RecordBytes);
+  Filer << Record;
+  Filer.SetOutputStream(nullptr);
+  std::string Bytes = Out.str();
+  const std::string Versions = Le32(PVersionInfo::ThisVersion) + Le32(10382);
+  // After the version chunk's body and its end mark.
+  Bytes.insert(Bytes.find(Versions) + 12, RecordBytes.str());
+  WriteBytes(Path("needs.rvl"), Bytes);
+
+  PScene *Before = Main->Scene();
+  Main->OpenSceneFile(Path("needs.rvl"));
+  ASSERT_EQ(Prompts.Log.size(), 1u);
+  EXPECT_EQ(Prompts.Log[0].rfind("Skip Missing Plugins?|", 0), 0u) << Prompts.Log[0];
+  EXPECT_NE(Prompts.Log[0].find("test_gone_plugin"), std::string::npos);
+  EXPECT_EQ(Main->Scene(), Before);
+  EXPECT_TRUE(Main->File.AutoNamed);
+  Prompts.Answers = {mrOk};
+  Main->OpenSceneFile(Path("needs.rvl"));
+  EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Plain"});
+  EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + Path("needs.rvl"));
+}
+
+// Files up to version 10382 may hold a frame count not above their last key: it is raised to
+// the key's frame + 1. Later files must not: theirs is a damaged file.
+TEST_F(Documents, FrameCountRepairOfOldFilesAndRefusalOfNewOnes) {
+  std::string Bytes;
+  {
+    PSession Session;
+    AnimateAt(*AddCamera(*Session.Scene(), "Animated"), 50);
+    Session.Scene()->SetFrameCount(20);
+    EXPECT_EQ(TRVLSceneFrameCountDialog::GetSceneHighestFrame(Session.Scene()), 50);
+    std::ostringstream Out;
+    SaveSceneFile(Out, Session, PSceneFileWriteOptions());
+    Bytes = Out.str();
+  }
+  const std::string Versions = Le32(PVersionInfo::ThisVersion) + Le32(10382);
+  const std::size_t At = Bytes.find(Versions);
+  ASSERT_NE(At, std::string::npos);
+  WriteBytes(Path("new.rvl"), Bytes);
+  std::string Old = Bytes;
+  Old.replace(At, 8, Le32(10382) + Le32(10382));
+  WriteBytes(Path("old.rvl"), Old);
+
+  PScene *Before = Main->Scene();
+  EXPECT_FALSE(Main->LoadScene(Path("new.rvl"), false));
+  EXPECT_EQ(Prompts.Log,
+            std::vector<std::string>{"File Corrupted|Tavrel3D has encountered problems reading "
+                                     "the file. The operation will be aborted. "});
+  EXPECT_EQ(Main->Scene(), Before);
+
+  ASSERT_TRUE(Main->LoadScene(Path("old.rvl"), false));
+  EXPECT_EQ(Main->Scene()->FrameCount(), 51);
+  EXPECT_EQ(Main->RenderManager()->GetFrameCount(), 51);
+}
+
+TEST_F(Documents, ViewPortsAreStoredAndRestoredWithTheWorkspaceOption) {
+  TRVLTavrelView *View = Main->TavrelViewer->GetViews(1);
+  View->SetLabel("Saved View");
+  View->Camera().SetPosition(Vector3D(1, 2, 3));
+  View->Projection().SetProjectionMode(pmPerspective);
+  View->FGridPlane = gpYZ;
+  View->FShadeModel = 2;
+  View->Projection().SetFovy(40.0f);
+  const std::string File = Path("views.rvl");
+  Prompts.Files = {File};
+  Main->MenuItem_MainMenu_SaveAsClick();
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Read = OpenSceneFile(File, PSceneFileReadOptions(), Refusal);
+  ASSERT_NE(Read, nullptr);
+  const PViewPort &Port = Read->ViewPort(1);
+  EXPECT_EQ(Port.Caption(), "Saved View");
+  EXPECT_EQ(Port.EyeX(), 1.0);
+  EXPECT_EQ(Port.EyeZ(), 3.0);
+  EXPECT_EQ(Port.ProjectionMode(), PViewPort::pmPerspective);
+  EXPECT_EQ(Port.GridPlane(), PViewPort::gpYZ);
+  EXPECT_EQ(Port.ShadeModel(), PViewPort::smWireframe);
+  EXPECT_FLOAT_EQ(static_cast<float>(Port.FovY()), 40.0f);
+
+  // Reading restores the views as stored.
+  View->SetLabel("Changed");
+  View->Camera().SetPosition(Vector3D(9, 9, 9));
+  View->FShadeModel = 0;
+  ASSERT_TRUE(Main->LoadScene(File, false));
+  View = Main->TavrelViewer->GetViews(1);
+  EXPECT_EQ(View->GetLabel(), "Saved View");
+  EXPECT_EQ(View->Camera().FPosition[1], 2.0);
+  EXPECT_EQ(View->FShadeModel, 2);
+  EXPECT_EQ(View->FGridPlane, gpYZ);
+
+  // Without the option nothing is stored, and reading keeps the views as they are.
+  Main->OptionsManager().ModelerOptions()->StreamingOptions()->SetLoadWorkspace(false);
+  Main->SaveScene(Path("noviews.rvl"));
+  EXPECT_FALSE(OpenSceneFile(Path("noviews.rvl"), PSceneFileReadOptions(), Refusal)
+                   ->LoadedViewPorts());
+  Main->OptionsManager().ModelerOptions()->StreamingOptions()->SetLoadWorkspace(false);
+  ASSERT_TRUE(Main->LoadScene(File, false));
+  EXPECT_NE(Main->TavrelViewer->GetViews(1)->GetLabel(), "Saved View");
+  Main->OptionsManager().ModelerOptions()->StreamingOptions()->SetLoadWorkspace(true);
+  Main->TavrelViewer->ResetViewsCamerasAndProjections();
+  Main->TavrelViewer->ResetViewsBoundariesAndLabels();
+}
+
+// The previous file becomes the backup (replacing an older one) only with the option; the
+// backup name replaces the extension.
+TEST_F(Documents, BackupTable) {
+  struct TCase {
+    bool CreateBackup;
+    bool OldFile;
+    bool OldBackup;
+    const char *Backup; // the backup's bytes afterwards, "" for none
+  };
+  const TCase Cases[] = {
+      {true, false, false, ""},
+      {true, false, true, "older backup"},
+      {true, true, false, "previous file"},
+      {true, true, true, "previous file"},
+      {false, true, true, "older backup"},
+      {false, true, false, ""},
+  };
+  int Index = 0;
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Index);
+    const std::string File = Path("scene" + std::to_string(Index) + ".rvl");
+    const std::string Backup = Path("scene" + std::to_string(Index) + ".bak");
+    ++Index;
+    EXPECT_EQ(BackupFileName(File), Backup);
+    if (Case.OldFile)
+      WriteBytes(File, "previous file");
+    if (Case.OldBackup)
+      WriteBytes(Backup, "older backup");
+    Main->OptionsManager().ModelerOptions()->BackupOptions()->SetCreateBackup(Case.CreateBackup);
+    ASSERT_TRUE(Main->SaveScene(File));
+    PSceneFileRefusal Refusal;
+    EXPECT_NE(OpenSceneFile(File, PSceneFileReadOptions(), Refusal), nullptr);
+    EXPECT_EQ(ReadBytes(Backup), Case.Backup);
+    EXPECT_EQ(QDir(Folder.path()).entryList({"*saving*"}).size(), 0);
+  }
+  EXPECT_EQ(BackupFileName("/a.b/scene"), "/a.b/scene.bak");
+}
+
+// A save that fails tells why, keeps the old file and its backup byte for byte, and leaves the
+// document modified under its old name.
+TEST_F(Documents, FailedSavesKeepTheOldBytesAndTheDocument) {
+  const std::string File = Path("kept.rvl");
+  Prompts.Files = {File};
+  Main->MenuItem_MainMenu_SaveAsClick();
+  Main->SaveScene(File); // a backup exists now
+  const std::string OldBytes = ReadBytes(File);
+  const std::string OldBackup = ReadBytes(BackupFileName(File));
+  ASSERT_FALSE(OldBackup.empty());
+  for (int I = 0; I < 60; ++I)
+    AddCamera(*Main->Scene(), "Camera" + std::to_string(I));
+  Edit();
+  Prompts.Log.clear();
+
+  // Missing folder.
+  const std::string Nowhere = Path("missing/folder.rvl");
+  Prompts.Files = {Nowhere};
+  Main->MenuItem_MainMenu_SaveAsClick();
+  EXPECT_EQ(Prompts.Log, std::vector<std::string>{
+                             "File Not Saved|Cannot save file folder.rvl. No such file or directory"});
+  EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + File);
+  EXPECT_TRUE(Main->File.Modified);
+  EXPECT_EQ(Recent().Files(0), File);
+  EXPECT_EQ(Recent().Count(), 1);
+
+  // The file-size limit stops the write half-way.
+  Prompts.Log.clear();
+  struct rlimit Saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Saved), 0);
+  const auto PreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit Small = Saved;
+  Small.rlim_cur = static_cast<rlim_t>(OldBytes.size() + 512);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Small), 0);
+  bool Cancel = false;
+  Prompts.Answers = {mrYes};
+  Main->QuerySaveChanges(Cancel);
+  ::setrlimit(RLIMIT_FSIZE, &Saved);
+  std::signal(SIGXFSZ, PreviousHandler);
+  EXPECT_TRUE(Cancel) << "a save prompt whose save failed counts as cancelled";
+  ASSERT_EQ(Prompts.Log.size(), 2u);
+  EXPECT_EQ(Prompts.Log[1], "File Not Saved|Cannot save file kept.rvl. File too large");
+  EXPECT_EQ(ReadBytes(File), OldBytes);
+  EXPECT_EQ(ReadBytes(BackupFileName(File)), OldBackup);
+  EXPECT_EQ(QDir(Folder.path()).entryList({"*saving*"}).size(), 0);
+  EXPECT_TRUE(Main->File.Modified);
+
+  if (::geteuid() != 0) {
+    QFile::setPermissions(Folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    Prompts.Log.clear();
+    EXPECT_FALSE(Main->SaveScene(File));
+    QFile::setPermissions(Folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner);
+    EXPECT_EQ(Prompts.Log,
+              std::vector<std::string>{"File Not Saved|Cannot save file kept.rvl. Permission denied"});
+    EXPECT_EQ(ReadBytes(File), OldBytes);
+  }
+}
+
+TEST_F(Documents, RecentFilesMenuAndPathsWithBlanksCommasAndQuotes) {
+  // The menu shows "(empty)", disabled, without recent files.
+  Main->MenuItem_MainMenu_ReopenClick();
+  QAction *First = Main->findChild<QAction *>("Reopen0");
+  ASSERT_NE(First, nullptr);
+  EXPECT_EQ(First->text(), "(empty)");
+  EXPECT_FALSE(First->isEnabled());
+
+  for (int I = 0; I < 17; ++I)
+    Main->AddRecentFile("/scenes/file" + std::to_string(I) + ".rvl");
+  EXPECT_EQ(Recent().Count(), 16);
+  EXPECT_EQ(Recent().Files(0), "/scenes/file16.rvl");
+  EXPECT_EQ(Recent().Files(15), "/scenes/file1.rvl");
+  Main->AddRecentFile("/SCENES/FILE5.RVL");
+  EXPECT_EQ(Recent().Files(0), "/scenes/file5.rvl");
+  Main->MenuItem_MainMenu_ReopenClick();
+  for (int I = 0; I < 10; ++I) {
+    QAction *Item = Main->findChild<QAction *>(QStringLiteral("Reopen%1").arg(I));
+    EXPECT_TRUE(Item->isVisible());
+    EXPECT_EQ(Item->text().toStdString(), Recent().Files(I));
+  }
+
+  // A reopened entry opens and moves to the front.
+  const std::string Scene = Path("a, \"quoted\" scene.rvl");
+  WriteKernelScene(Scene, {"Reopened"});
+  Main->AddRecentFile(Scene);
+  Main->AddRecentFile("/scenes/last.rvl");
+  Main->MenuItem_MainMenu_ReopenClick();
+  Main->Reopen0Click(Main->findChild<QAction *>("Reopen1"));
+  EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Reopened"});
+  EXPECT_EQ(Recent().Files(0), Scene);
+
+  // Stored as comma text, such paths come back whole.
+  Main->SaveOptions();
+  TRVLOptionsManager Stored;
+  TRVLRegistry Registry;
+  Registry >> Stored;
+  const TRVLRecentFilesOptions &Back = *Stored.ModelerOptions()->RecentFilesOptions();
+  ASSERT_EQ(Back.Count(), Recent().Count());
+  for (int I = 0; I < Back.Count(); ++I)
+    EXPECT_EQ(Back.Files(I), Recent().Files(I));
+}
+
+TEST_F(Documents, TemplatesAreListedOnceAndOpenUntitled) {
+  const std::string UserFolder = Main->RenderManager()->GetFullyQualifiedUserDataFolder("Templates");
+  const std::string ProgramTemplates = Main->ProgramFolder + "/Templates";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ProgramTemplates)));
+  const std::string User = QDir(QString::fromStdString(UserFolder)).absolutePath().toStdString();
+  WriteKernelScene(User + "/both.rvl", {"From_User"});
+  WriteKernelScene(ProgramTemplates + "/both.rvl", {"From_Program"});
+  WriteKernelScene(ProgramTemplates + "/Alpha.rvl", {"Alpha"});
+  WriteKernelScene(ProgramTemplates + "/NEW_SCENE_TEMPLATE.rvl", {"Upper"});
+  WriteKernelScene(ProgramTemplates + "/new_scene_template.rvl", {"Template_Content"});
+  WriteBytes(ProgramTemplates + "/notes.txt", "not a template");
+
+  std::vector<std::string> Names;
+  Main->ListSceneTemplates(&Names);
+  EXPECT_EQ(Names, (std::vector<std::string>{"Alpha.rvl", "both.rvl"}));
+  Main->MenuItem_OpenSceneTemplateClick();
+  QAction *Second = Main->findChild<QAction *>("OpenTemplate1");
+  ASSERT_NE(Second, nullptr);
+  EXPECT_EQ(Second->text(), "both.rvl");
+  EXPECT_FALSE(Main->findChild<QAction *>("OpenTemplate2")->isVisible());
+  Main->OpenTemplate9Click(Second);
+  EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"From_User"});
+  EXPECT_EQ(Caption(), "Tavrel3D 1.0 - untitled.rvl");
+  EXPECT_TRUE(Main->File.AutoNamed);
+
+  // New with the new-scene template: its content, untitled, clean, nothing to undo; Save then
+  // asks for a name.
+  Main->MenuItem_MainMenu_NewClick();
+  EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Template_Content"});
+  EXPECT_TRUE(Main->File.AutoNamed);
+  EXPECT_FALSE(Main->File.Modified);
+  EXPECT_EQ(Main->UndoRedoManager.UndoCount(), 0);
+  Edit();
+  Main->Action_SaveExecute();
+  ASSERT_EQ(Prompts.FileRequests.size(), 1u);
+  EXPECT_EQ(Prompts.FileRequests[0].FileName, "untitled.rvl");
+
+  QFile::remove(QString::fromStdString(User + "/both.rvl"));
+  QDir(QString::fromStdString(ProgramTemplates)).removeRecursively();
+  Names.clear();
+  Main->ListSceneTemplates(&Names);
+  EXPECT_TRUE(Names.empty());
+  Main->MenuItem_OpenSceneTemplateClick();
+  EXPECT_EQ(Main->findChild<QAction *>("OpenTemplate0")->text(), "(empty)");
+  EXPECT_FALSE(Main->findChild<QAction *>("OpenTemplate0")->isEnabled());
+}
+
+TEST_F(Documents, FilesOtherThanScenesOpenInTheScriptEditor) {
+  WriteBytes(Path("SCENE.RVL"), "sphere { 0, 1 }");
+  WriteBytes(Path("scene.pov"), "sphere { 0, 1 }");
+  WriteBytes(Path("scene.POV"), "sphere { 0, 1 }");
+  PScene *Before = Main->Scene();
+  for (const char *Name : {"SCENE.RVL", "scene.POV", "scene.pov"}) {
+    Prompts.Log.clear();
+    Main->OpenSceneFile(Path(Name));
+    EXPECT_EQ(Prompts.Log,
+              std::vector<std::string>{"Text Editor - " + Path(Name) + "|" + Path(Name)});
+  }
+  EXPECT_EQ(Main->Scene(), Before);
+  ASSERT_EQ(Recent().Count(), 1);
+  EXPECT_EQ(Recent().Files(0), Path("scene.pov"));
+}
+
+} // namespace
+} // namespace RVL
