@@ -232,8 +232,6 @@ public:
   QToolButton *ToolButton_Forward = nullptr;
   QToolButton *ToolButton_Target = nullptr;
   TRVLNavigator RVLNavigator_Modeller;
-  // The label of the hidden debug panel.
-  QLabel *Message_Label = nullptr;
   QMenu *PopupMenu_ItemsMenu = nullptr;
   QMenu *MenuItem_ItemsMenu_Properties = nullptr;
   QMenu *MenuItem_ItemsMenu_Dependencies = nullptr;
@@ -380,7 +378,6 @@ public:
   TRVLEditRenderCameraCommand *CameraEditionCommand = nullptr;
   bool FCameraEdited = false;
   bool FPlaybackPausedForEdition = false;
-  bool FSceneChanging = false;
   // Set while a scene is closed: focus changes select nothing.
   bool FTreeEventsDetached = false;
 
@@ -576,8 +573,6 @@ private:
   TRVLCustomInnerTransformDialog *SelectedInnerTransformDialog() const;
   TRVLCustomTextureAxisTransformDialog *SelectedTextureAxisDialog() const;
   PBoundingBox FBoundingBox;
-  bool FPlaybackPausedForEdition = false;
-  int FPressedControlPoint = -1;
   std::unique_ptr<TRVLVerbs> FViewsVerbs;
   int FCustomToolVerb = -1;
   bool FViewsMenuBuilt = false;

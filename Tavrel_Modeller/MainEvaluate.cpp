@@ -9,6 +9,8 @@
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <QApplication>
+
 #include <memory>
 #include <vector>
 
@@ -56,7 +58,10 @@ void TForm_Main::ReloadObjectDialogs() {
 }
 
 void TForm_Main::Action_AboutExecute(QObject *) {
-  auto Form = std::make_unique<TRVLAboutBoxForm>(GetTopParentForm());
+  // Owned by the window the user works in; when the program has no active window (the command
+  // came queued after a focus change), by the main window.
+  QWidget *Owner = QApplication::activeWindow() != nullptr ? GetTopParentForm() : this;
+  auto Form = std::make_unique<TRVLAboutBoxForm>(Owner);
   Form->exec();
 }
 

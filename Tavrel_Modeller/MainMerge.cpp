@@ -259,7 +259,7 @@ void TForm_Main::MergeSceneCommandDone(TRVLMergeSceneCommand *Sender) {
       }
       for (PModel *Model : Sender->Models) {
         RVL_CHECK_TEXT(Model->Scene() == nullptr, "(*It)->Scene() == NULL");
-        MakeUniqueNames(Model, Current, false, true, true, true);
+        RVL::MakeUniqueNames(Model, Current, false, true, true, true);
         Current->AddChild(Model);
       }
       MergeAttributeList(A.ColorMaps, Sender->ColorMaps, "ColorMaps");

@@ -110,9 +110,6 @@ void TForm_Main::CreateSceneEditing() {
   RVLNavigator_Modeller.RequestSelection = [this](PSceneItem *Item) {
     RVLNavigator_ModellerRequestSelection(Item);
   };
-  Message_Label = new QLabel(this);
-  Message_Label->setObjectName(QStringLiteral("Message_Label"));
-  Message_Label->hide();
   CreateItemsMenu();
   WireViewerSceneEditing();
   QAction *Rename = Action("Action_Rename");

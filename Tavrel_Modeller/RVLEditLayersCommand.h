@@ -13,7 +13,7 @@ class PLayer;
 class PLayersManager;
 
 // A colour as the layers dialog keeps it: red in the low byte, then green, then blue.
-using TColor = std::uint32_t;
+using TColor = std::int32_t;
 
 // An edit of a scene's layer list. The command keeps a snapshot of the whole list (which layers,
 // in which order, with name, lock, visibility and colour) and exchanges it with the current list

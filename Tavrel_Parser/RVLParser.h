@@ -95,6 +95,8 @@ class PText;
 class PHeightField;
 class PLightGroup;
 class PBlob;
+class PSphericalBlobComponent;
+class PCylindricalBlobComponent;
 class PPolygon;
 class PPrism;
 class PBlobComponent;
@@ -627,20 +629,31 @@ public:
   PReference *CreateReference(PLight *target);
   void ParseWrapModifiers(PObjectWrap *wrap);
   // The builders of object kinds that later parts bring, each refusing its keyword.
-  PBicubicBezierPatch *ParseBicubicPatch();
-  PBlob *ParseBlob();
-  PHeightField *ParseHeightField();
-  PLathe *ParseLathe();
   PLightGroup *ParseLightGroup();
   PLight *ParseLightSource();
-  PMeshTwo *ParseMesh();
-  PMeshTwo *ParseMesh2();
-  PPolygon *ParsePolygon();
-  PPrism *ParsePrism();
+
+  // ---- CSG, height fields, text, blobs, spline shapes, prisms, polygons and meshes
+  PCSG *ParseCSG();
+  // Object statements while the next token starts one, each named and inserted as the parent's
+  // last child.
+  void ParseChildObjects(PModel *parent);
+  PHeightField *ParseHeightField();
+  PText *ParseText();
+  PBlob *ParseBlob();
+  // Thresholds and sphere, cylinder and component statements up to the first other token.
+  void ParseBlobComponents(PBlob *blob);
+  PSphericalBlobComponent *ParseSphericalBlobComponent();
+  PCylindricalBlobComponent *ParseCylindricalBlobComponent();
+  PSphericalBlobComponent *ParseComponentStatement();
+  void ParseBlobComponentModifiers(PBlobComponent *component);
+  PBicubicBezierPatch *ParseBicubicPatch();
+  PLathe *ParseLathe();
   PSor *ParseSor();
   PSphereSweep *ParseSphereSweep();
-  PText *ParseText();
-  PCSG *ParseCSG();
+  PPrism *ParsePrism();
+  PPolygon *ParsePolygon();
+  PMeshTwo *ParseMesh();
+  PMeshTwo *ParseMesh2();
 
   // A run of translate, rotate, scale, matrix and transform, each T making M into T * M; with
   // block true (inside a transform block) also transform identifiers and inverse.

@@ -178,23 +178,7 @@ void PPovParser::ParseWrapModifiers(PObjectWrap *wrap) {
 
 // ---- Object kinds whose builders come later
 
-PBicubicBezierPatch *PPovParser::ParseBicubicPatch() { RaiseNotSupported("bicubic_patch"); }
-PBlob *PPovParser::ParseBlob() { RaiseNotSupported("blob"); }
-PHeightField *PPovParser::ParseHeightField() { RaiseNotSupported("height_field"); }
-PLathe *PPovParser::ParseLathe() { RaiseNotSupported("lathe"); }
 PLightGroup *PPovParser::ParseLightGroup() { RaiseNotSupported("light_group"); }
 PLight *PPovParser::ParseLightSource() { RaiseNotSupported("light_source"); }
-PMeshTwo *PPovParser::ParseMesh() { RaiseNotSupported("mesh"); }
-PMeshTwo *PPovParser::ParseMesh2() { RaiseNotSupported("mesh2"); }
-PPolygon *PPovParser::ParsePolygon() { RaiseNotSupported("polygon"); }
-PPrism *PPovParser::ParsePrism() { RaiseNotSupported("prism"); }
-PSor *PPovParser::ParseSor() { RaiseNotSupported("sor"); }
-PSphereSweep *PPovParser::ParseSphereSweep() { RaiseNotSupported("sphere_sweep"); }
-PText *PPovParser::ParseText() { RaiseNotSupported("text"); }
-// Named by its operation, the keyword that follows.
-PCSG *PPovParser::ParseCSG() {
-  GetToken();
-  RaiseNotSupported(FTokenizer.FText);
-}
 
 } // namespace RVL

@@ -4,7 +4,7 @@ TAVREL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev
-  povray povray-includes qt6-image-formats-plugins
+  povray povray-includes fonts-povray qt6-image-formats-plugins
   clang libclang-rt-14-dev llvm
   qt6-base-dev libqt6opengl6-dev xvfb xauth locales
   libfreetype-dev libfontconfig-dev fonts-dejavu-core

@@ -25,6 +25,9 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 // Files before this version hold neither the divisions nor the file name.
 constexpr int FirstVersionWithImage = 10090;
 constexpr int MostDivisions = 256;
+// The largest image whose heights the preview keeps (128 MB of heights); a larger one, which a
+// script can name as easily as a small one, is left without a preview.
+constexpr long long MostImagePixels = 1LL << 25;
 
 int ClampDivisions(int Value) { return std::min(std::max(Value, 1), MostDivisions); }
 
@@ -88,6 +91,9 @@ std::uint8_t PHeightField::PMesh::Decode(const std::string &FileName) {
   RVL_CHECK_TEXT(Bitmap != nullptr, "Bitmap != NULL");
   const int Bits = Bitmap->BitsPerPixel();
   RVL_CHECK_TEXT(Bits == 24 || Bits == 8, "false");
+  if (Bitmap->Width() <= 0 || Bitmap->Height() <= 0 ||
+      static_cast<long long>(Bitmap->Width()) * Bitmap->Height() > MostImagePixels)
+    return msLoadFailed;
   FImageWidth = Bitmap->Width();
   FImageHeight = Bitmap->Height();
   FHeights.resize(static_cast<std::size_t>(FImageWidth) * FImageHeight);

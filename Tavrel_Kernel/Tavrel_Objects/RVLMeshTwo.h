@@ -105,6 +105,16 @@ public:
   // Read access for the dialogs, the exporters and the tests.
   const std::vector<EuclideanVector> &Vertices() const { return FVertices; }
   const std::vector<IndicesTriple> &FaceVerticesIndices() const { return FFaceVerticesIndices; }
+  const std::vector<EuclideanVector> &Normals() const { return FNormals; }
+  const std::vector<EuclideanVector> &FlatTrianglesNormals() const { return FFlatTrianglesNormals; }
+  const std::vector<UVVector> &UVs() const { return FUVs; }
+  const std::vector<IndicesTriple> &FaceNormalsIndices() const { return FFaceNormalsIndices; }
+  const std::vector<IndicesTriple> &UVIndices() const { return FUVIndices; }
+  const std::vector<IndicesTriple> &TextureIndices() const { return FTextureIndices; }
+  const std::vector<BooleanVector> &InvertedNormalFlags() const { return FInvertedNormalFlags; }
+  const std::vector<EuclideanVector> &Colors() const { return FColors; }
+  const Vector3D &InsideVector() const { return FInsideVector; }
+  bool UseInsideVector() const { return FUseInsideVector; }
   // The number of smooth faces.
   int SmoothFaceCount() const;
 

@@ -193,6 +193,25 @@ TEST_F(HeightFieldTest, ImageIsDecodedOnceUntilTheNameChanges) {
   }
 }
 
+// An image too large for the preview, or one without pixels, is kept by name without a mesh.
+TEST_F(HeightFieldTest, ImagesBeyondTheBoundGetNoPreview) {
+  const struct {
+    int Width, Height;
+    std::uint8_t Status;
+  } Cases[] = {{5793, 5793, PHeightField::msLoadFailed},
+               {0, 0, PHeightField::msLoadFailed},
+               {4096, 4096, PHeightField::msLoaded}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Width);
+    Make = [&] { return new PBitmap(Case.Width, Case.Height, 8); };
+    auto Field = MakeField();
+    const std::string Name = File("big" + std::to_string(Case.Width) + ".png");
+    Field->SetFileName(Name);
+    EXPECT_EQ(Field->FileName(), Name);
+    EXPECT_EQ(Field->ModelStatus(), Case.Status);
+  }
+}
+
 TEST_F(HeightFieldTest, SamplingRoundsPixelIndexesHalfUp) {
   Make = [] { return Indexed(11, 11); };
   const struct {

@@ -210,7 +210,7 @@ TEST_F(Directives, ErrorsOfDeclarations) {
       {"#declare A = ;", "rvalue expected"},
       {"#declare A = A + 1;", "Identifier must be fully declared before it can be referenced"},
       // Kinds whose builders come later end the import where they stand, inserting nothing.
-      {"#declare A = blob { threshold 1 }", "'blob' is not supported yet"},
+      {"#declare A = light_group { }", "'light_group' is not supported yet"},
       {"#declare A = normal { bumps }", "'normal' is not supported yet"},
       {"#declare A = transform scale 2", "'{' expected after transform"},
       {"#macro M(X) #end M(texture { normal { } })", "'normal' is not supported yet"},

@@ -77,11 +77,11 @@ TEST_F(Objects, RefusalsEndTheImportWithTheirText) {
       {"cone { 0, 1, y, 0 material { interior { media { density { } } } } }",
        "'density' is not supported yet"},
       {"sphere { 0, 1 photons { target } }", "'photons' is not supported yet"},
-      {"blob { threshold 1 }", "'blob' is not supported yet"},
-      {"object { lathe { linear_spline 2, 0, 1 } }", "'lathe' is not supported yet"},
-      {"intersection { sphere { 0, 1 } }", "'intersection' is not supported yet"},
+      {"light_group { }", "'light_group' is not supported yet"},
+      {"object { light_group { } }", "'light_group' is not supported yet"},
+      {"intersection { sphere { 0, 1 } light_source { 0, 1 } }",
+       "'light_source' is not supported yet"},
       {"light_source { 0, 1 }", "'light_source' is not supported yet"},
-      {"mesh2 { }", "'mesh2' is not supported yet"},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first);

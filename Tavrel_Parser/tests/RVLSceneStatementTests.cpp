@@ -192,8 +192,8 @@ TEST(StatementsWithoutBuilders, AreRefusedByName) {
   FakeEditorFiles Editor;
   const std::vector<std::pair<std::string, std::string>> Cases = {
       {"sphere { 0, 1 }", "<none>"},
-      {"text { ttf \"a.ttf\" \"A\" 1, 0 }", "'text' is not supported yet"},
-      {"union { sphere { 0, 1 } }", "'union' is not supported yet"},
+      {"light_group { }", "'light_group' is not supported yet"},
+      {"union { sphere { 0, 1 } light_source { 0, 1 } }", "'light_source' is not supported yet"},
       {"object { Thing }", "object expected, but undeclared identifier 'Thing' found instead"},
       {"camera {}", "'camera' is not supported yet"},
       {"fog {}", "'fog' is not supported yet"},
