@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -171,36 +173,130 @@ private:
   int FHandle = -1;
 };
 
-THive Load() {
-  THive hive;
-  FILE *file = std::fopen(TRVLSettingsStore::FilePath().c_str(), "rb");
-  if (file == nullptr)
-    return hive;
+// What tells one file on disk from another: a writer renames a new file over the old one, so
+// the inode changes with every write; the size and times catch a file changed in place.
+struct TStoreFileIdentity {
+  bool Exists = false;
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  timespec Modified{};
+  timespec Changed{};
+
+  static TStoreFileIdentity Of(const struct stat &info) {
+    TStoreFileIdentity identity;
+    identity.Exists = true;
+    identity.Device = info.st_dev;
+    identity.Inode = info.st_ino;
+    identity.Size = info.st_size;
+    identity.Modified = info.st_mtim;
+    identity.Changed = info.st_ctim;
+    return identity;
+  }
+  bool operator==(const TStoreFileIdentity &other) const {
+    if (Exists != other.Exists)
+      return false;
+    return !Exists ||
+           (Device == other.Device && Inode == other.Inode && Size == other.Size &&
+            Modified.tv_sec == other.Modified.tv_sec &&
+            Modified.tv_nsec == other.Modified.tv_nsec && Changed.tv_sec == other.Changed.tv_sec &&
+            Changed.tv_nsec == other.Changed.tv_nsec);
+  }
+};
+
+// The process's parsed copy of the file and its open write batch. Every access holds Mutex.
+struct TStoreState {
+  std::mutex Mutex;
+  std::string Path;  // the file the copy was read from
+  bool Valid = false; // Hive is the file Identity names
+  TStoreFileIdentity Identity;
+  THive Hive;
+  int BatchDepth = 0;
+  std::unique_ptr<TLock> BatchLock; // held while a batch that could lock is open
+  bool BatchDirty = false;
+  bool BatchFailed = false;
+};
+
+TStoreState &StoreState() {
+  static TStoreState state;
+  return state;
+}
+
+bool StoreIdentityOf(const std::string &path, TStoreFileIdentity &identity) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) {
+    identity = TStoreFileIdentity::Of(info);
+    return true;
+  }
+  identity = TStoreFileIdentity();
+  return errno == ENOENT;
+}
+
+// The parsed file, read again only when another file stands under its name. Reads need no lock:
+// writers replace the file whole by renaming, so an open file is always complete. While a batch
+// holds the lock nobody else can write, and the copy carries the batch's pending changes.
+THive &CurrentHive(TStoreState &state) {
+  if (state.BatchLock)
+    return state.Hive;
+  const std::string path = TRVLSettingsStore::FilePath();
+  TStoreFileIdentity identity;
+  const bool known = StoreIdentityOf(path, identity);
+  if (known && state.Valid && state.Path == path && state.Identity == identity)
+    return state.Hive;
+  state.Hive.clear();
+  state.Valid = false;
+  state.Path = path;
+  FILE *file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    // A missing file is an empty store; one that cannot be opened is not remembered.
+    if (errno == ENOENT) {
+      state.Identity = TStoreFileIdentity();
+      state.Valid = true;
+    }
+    return state.Hive;
+  }
+  struct stat info;
+  const bool opened = fstat(fileno(file), &info) == 0;
   std::string text;
-  char buffer[4096];
+  char buffer[65536];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
     text.append(buffer, got);
+  const bool complete = std::ferror(file) == 0;
   std::fclose(file);
-  return Parse(text);
+  state.Hive = Parse(text);
+  if (opened && complete) {
+    state.Identity = TStoreFileIdentity::Of(info);
+    state.Valid = true;
+  }
+  return state.Hive;
 }
 
-bool Store(const THive &hive) {
+// Writes the copy as the file; on failure the copy is dropped, so that it is read again.
+bool StoreHive(TStoreState &state) {
   const std::string path = TRVLSettingsStore::FilePath();
   const std::string temporary = path + ".tmp";
-  FILE *file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr)
-    return false;
-  const std::string text = Print(hive);
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
+  bool ok = false;
+  if (FILE *file = std::fopen(temporary.c_str(), "wb")) {
+    const std::string text = Print(state.Hive);
+    ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+      std::remove(temporary.c_str());
+      ok = false;
+    }
   }
-  return true;
+  TStoreFileIdentity identity;
+  if (ok && state.Path == path && StoreIdentityOf(path, identity) && identity.Exists) {
+    state.Identity = identity;
+    state.Valid = true;
+  } else {
+    state.Hive.clear();
+    state.Valid = false;
+  }
+  return ok;
 }
 
 void AddKey(THive &hive, const std::string &path) {
@@ -217,13 +313,22 @@ void AddKey(THive &hive, const std::string &path) {
   }
 }
 
+// A locked read-change-write, or inside a batch a change of the pending copy.
 template <class Change> bool Modify(const Change &change) {
+  TStoreState &state = StoreState();
+  const std::lock_guard<std::mutex> guard(state.Mutex);
+  if (state.BatchDepth > 0) {
+    if (!state.BatchLock)
+      return false;
+    change(state.Hive);
+    state.BatchDirty = true;
+    return true;
+  }
   TLock lock(true);
   if (!lock.Held())
     return false;
-  THive hive = Load();
-  change(hive);
-  return Store(hive);
+  change(CurrentHive(state));
+  return StoreHive(state);
 }
 
 const TRVLRegistryValue *Find(const THive &hive, const std::string &key, const std::string &name) {
@@ -232,11 +337,6 @@ const TRVLRegistryValue *Find(const THive &hive, const std::string &key, const s
     return nullptr;
   const auto value = found->second.Values.find(Fold(name));
   return value == found->second.Values.end() ? nullptr : &value->second.second;
-}
-
-THive Read() {
-  TLock lock(false);
-  return Load();
 }
 
 TRVLRegistryValue DWordValue(std::uint32_t number) {
@@ -251,13 +351,55 @@ TRVLRegistryValue DWordValue(std::uint32_t number) {
 
 std::string TRVLSettingsStore::FilePath() { return ConfigFolder() + "/registry"; }
 
+TRVLSettingsStore::TWriteBatch::TWriteBatch() {
+  TStoreState &state = StoreState();
+  const std::lock_guard<std::mutex> guard(state.Mutex);
+  if (state.BatchDepth++ > 0)
+    return;
+  state.BatchDirty = false;
+  state.BatchFailed = false;
+  auto lock = std::make_unique<TLock>(true);
+  if (!lock->Held()) {
+    state.BatchFailed = true;
+    return;
+  }
+  CurrentHive(state);
+  state.BatchLock = std::move(lock);
+}
+
+TRVLSettingsStore::TWriteBatch::~TWriteBatch() {
+  if (FOpen && !End())
+    std::fprintf(stderr, "Tavrel3D: the settings could not be written to %s\n",
+                 FilePath().c_str());
+}
+
+bool TRVLSettingsStore::TWriteBatch::End() {
+  if (!FOpen)
+    return FResult;
+  FOpen = false;
+  TStoreState &state = StoreState();
+  const std::lock_guard<std::mutex> guard(state.Mutex);
+  FResult = !state.BatchFailed;
+  if (--state.BatchDepth > 0)
+    return FResult;
+  if (state.BatchLock && state.BatchDirty)
+    FResult = StoreHive(state) && FResult;
+  state.BatchLock.reset();
+  state.BatchDirty = false;
+  state.BatchFailed = false;
+  return FResult;
+}
+
 bool TRVLSettingsStore::KeyExists(const std::string &key) {
-  const THive hive = Read();
-  return hive.count(Fold(Normalise(key))) != 0;
+  TStoreState &state = StoreState();
+  const std::lock_guard<std::mutex> guard(state.Mutex);
+  return CurrentHive(state).count(Fold(Normalise(key))) != 0;
 }
 
 bool TRVLSettingsStore::HasSubKeys(const std::string &key) {
-  const THive hive = Read();
+  TStoreState &state = StoreState();
+  const std::lock_guard<std::mutex> guard(state.Mutex);
+  const THive &hive = CurrentHive(state);
   const std::string prefix = Fold(Normalise(key)) + "\\";
   const auto next = hive.lower_bound(prefix);
   return next != hive.end() && next->first.compare(0, prefix.size(), prefix) == 0;
@@ -272,13 +414,16 @@ bool TRVLSettingsStore::CreateKey(const std::string &key) {
 }
 
 bool TRVLSettingsStore::ValueExists(const std::string &key, const std::string &name) {
-  return Find(Read(), key, name) != nullptr;
+  TStoreState &state = StoreState();
+  const std::lock_guard<std::mutex> guard(state.Mutex);
+  return Find(CurrentHive(state), key, name) != nullptr;
 }
 
 bool TRVLSettingsStore::ReadValue(const std::string &key, const std::string &name,
                                   TRVLRegistryValue &value) {
-  const THive hive = Read();
-  const TRVLRegistryValue *found = Find(hive, key, name);
+  TStoreState &state = StoreState();
+  const std::lock_guard<std::mutex> guard(state.Mutex);
+  const TRVLRegistryValue *found = Find(CurrentHive(state), key, name);
   if (found == nullptr)
     return false;
   value = *found;

@@ -27,8 +27,30 @@ struct TRVLRegistryValue {
 // lock, through a temporary file renamed over the old one, so that two processes writing lose
 // nothing and a crash leaves the old file whole. Key paths are taken from the root, with or
 // without a leading backslash; names compare without regard to case.
+// Each process keeps the parsed file and parses it again only when the file on disk is another
+// one (device, inode, size or times differ), that is when some writer replaced it.
 class TRVLSettingsStore {
 public:
+  // Groups many changes into one write. While a batch is open in this process the store holds
+  // the exclusive lock, changes only its parsed copy (reads see the pending changes) and writes
+  // the file once, when the outermost batch ends. Batches nest.
+  class TWriteBatch {
+  public:
+    TWriteBatch();
+    // Ends the batch when End was not called; a failure is then reported on standard error.
+    ~TWriteBatch();
+    TWriteBatch(const TWriteBatch &) = delete;
+    TWriteBatch &operator=(const TWriteBatch &) = delete;
+    // Ends the batch. False when its changes are not stored: the lock could not be taken or,
+    // for the outermost batch, writing the file failed. An inner batch reports what is known
+    // when it ends; the outermost one has the last word. Later calls repeat the answer.
+    bool End();
+
+  private:
+    bool FOpen = true;
+    bool FResult = true;
+  };
+
   static std::string FilePath();
 
   static bool KeyExists(const std::string &key);

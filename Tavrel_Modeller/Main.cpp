@@ -846,6 +846,9 @@ void TForm_Main::LoadOptions() {
 }
 
 void TForm_Main::SaveOptions() {
+  // Hundreds of values: one locked write of the settings file for all of them. A failed write
+  // is reported on standard error when the batch ends.
+  TRVLSettingsStore::TWriteBatch Batch;
   TRVLRegistry Registry;
   Registry << FOptionsManager;
 }

@@ -2,6 +2,7 @@
 
 #include "Tavrel3D_Custom_Dialogs/RVLCustomRegistry.h"
 #include "Tavrel3D_Options/RVLRecentFilesOptions.h"
+#include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorHighlighters.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSearchOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSyntaxHighlightingOptions.h"
@@ -87,8 +88,11 @@ void TRVLTextEditorSyntaxHighlightingOptions::Load(TRVLCustomRegistry &registry)
 }
 
 void TRVLTextEditorSyntaxHighlightingOptions::Save(TRVLCustomRegistry &registry) const {
-  if (FHighlighters != nullptr)
-    FHighlighters->Save(registry);
+  if (FHighlighters == nullptr)
+    return;
+  // Every attribute of every highlighter is a value: one write of the settings file for all.
+  TRVLSettingsStore::TWriteBatch batch;
+  FHighlighters->Save(registry);
 }
 
 void TRVLTextEditorSyntaxHighlightingOptions::Reset() {

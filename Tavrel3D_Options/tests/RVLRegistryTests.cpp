@@ -4,7 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <fcntl.h>
+#include <fstream>
 #include <ftw.h>
+#include <sstream>
+#include <sys/stat.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +116,251 @@ TEST_F(RegistryTest, TwoProcessesWritingTogetherLoseNothing) {
   for (int writer = 0; writer < 2; ++writer)
     for (int i = 0; i < 20; ++i)
       EXPECT_EQ(registry.ReadInt("w" + std::to_string(writer) + "_" + std::to_string(i), -1), i);
+}
+
+std::string StoredFileBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ino_t StoredFileInode(const std::string &path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Replaces the file's contents in place, keeping its inode, as a writer behind the store's back.
+void RewriteStoreInPlace(const std::string &path, const std::string &bytes) {
+  const int handle = open(path.c_str(), O_WRONLY | O_TRUNC);
+  ASSERT_GE(handle, 0);
+  ASSERT_EQ(write(handle, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(handle);
+}
+
+const char *const StoreTestKey = "Software\\Tavrel3D\\v1.0\\Cache";
+
+enum TOutsideChange { ocOtherProcess, ocInPlaceOtherSize, ocInPlaceSameSizeOtherTime };
+
+struct TOutsideChangeCase {
+  const char *Label;
+  TOutsideChange Change;
+  const char *NewText;
+};
+
+class RegistryOutsideChangeTest : public RegistryTest,
+                                  public ::testing::WithParamInterface<TOutsideChangeCase> {};
+
+TEST_P(RegistryOutsideChangeTest, AReadAfterAnotherWritersChangeSeesIt) {
+  const TOutsideChangeCase &c = GetParam();
+  const std::string path = TRVLSettingsStore::FilePath();
+  // The file as it would be with the new text, then the old text read into this process's copy.
+  ASSERT_TRUE(TRVLSettingsStore::WriteString(StoreTestKey, "v", c.NewText));
+  const std::string changed = StoredFileBytes(path);
+  ASSERT_TRUE(TRVLSettingsStore::WriteString(StoreTestKey, "v", "aaaa"));
+  ASSERT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), "aaaa");
+  switch (c.Change) {
+  case ocOtherProcess: {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+      _exit(TRVLSettingsStore::WriteString(StoreTestKey, "v", c.NewText) ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    break;
+  }
+  case ocInPlaceOtherSize:
+    RewriteStoreInPlace(path, changed);
+    break;
+  case ocInPlaceSameSizeOtherTime: {
+    RewriteStoreInPlace(path, changed);
+    const timespec times[2] = {{1000000, 123456789}, {1000000, 123456789}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    break;
+  }
+  }
+  EXPECT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), c.NewText);
+  // A write after the change keeps it and adds to it.
+  ASSERT_TRUE(TRVLSettingsStore::WriteString(StoreTestKey, "w", "x"));
+  EXPECT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), c.NewText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, RegistryOutsideChangeTest,
+    ::testing::Values(TOutsideChangeCase{"OtherProcess", ocOtherProcess, "bbbb"},
+                      TOutsideChangeCase{"InPlaceOtherSize", ocInPlaceOtherSize, "bbbbbbbb"},
+                      TOutsideChangeCase{"InPlaceSameSizeOtherTime", ocInPlaceSameSizeOtherTime,
+                                         "bbbb"}),
+    [](const ::testing::TestParamInfo<TOutsideChangeCase> &info) { return info.param.Label; });
+
+TEST_F(RegistryTest, NestedBatchesWriteTheFileOnceWhenTheOutermostEnds) {
+  const std::string path = TRVLSettingsStore::FilePath();
+  const TRVLRegistry registry;
+  ASSERT_TRUE(registry.WriteInt("before", 1));
+  const ino_t first = StoredFileInode(path);
+  const std::string before = StoredFileBytes(path);
+  ino_t written = 0;
+  {
+    TRVLSettingsStore::TWriteBatch outer;
+    EXPECT_TRUE(registry.WriteInt("a", 2));
+    {
+      TRVLSettingsStore::TWriteBatch inner;
+      EXPECT_TRUE(registry.OpenKey("Inner"));
+      EXPECT_TRUE(registry.WriteString("b", "bee"));
+      EXPECT_EQ(registry.ReadString("b", ""), "bee");
+      EXPECT_TRUE(inner.End());
+      EXPECT_TRUE(inner.End());
+    }
+    // Nothing is written before the outermost batch ends, yet every read sees the changes.
+    EXPECT_EQ(StoredFileInode(path), first);
+    EXPECT_EQ(StoredFileBytes(path), before);
+    EXPECT_TRUE(TRVLSettingsStore::KeyExists("Software\\Tavrel3D\\v1.0\\Inner"));
+    EXPECT_TRUE(TRVLSettingsStore::HasSubKeys("Software\\Tavrel3D\\v1.0"));
+    EXPECT_TRUE(registry.OpenKey("\\Software\\Tavrel3D\\v1.0"));
+    EXPECT_EQ(registry.ReadInt("a", 0), 2);
+    EXPECT_TRUE(registry.ValueExists("before"));
+    EXPECT_TRUE(registry.WriteInt("before", 3));
+    EXPECT_EQ(StoredFileInode(path), first);
+    EXPECT_TRUE(outer.End());
+    written = StoredFileInode(path);
+    EXPECT_NE(written, first);
+    // Ending again neither writes nor changes the answer.
+    EXPECT_TRUE(outer.End());
+    EXPECT_EQ(StoredFileInode(path), written);
+  }
+  EXPECT_EQ(registry.ReadInt("before", 0), 3);
+  // Another process reads what the batch wrote.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool same = TRVLSettingsStore::ReadString("Software\\Tavrel3D\\v1.0\\Inner", "b", "") ==
+                      "bee";
+    _exit(same ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // With no batch open, every write is a write of the file again.
+  EXPECT_TRUE(registry.WriteInt("after", 4));
+  EXPECT_NE(StoredFileInode(path), written);
+  EXPECT_NE(StoredFileBytes(path), before);
+}
+
+TEST_F(RegistryTest, ABatchWritesTheSameBytesAsSingleWrites) {
+  const auto writeAll = [](bool batched) {
+    std::unique_ptr<TRVLSettingsStore::TWriteBatch> batch;
+    if (batched)
+      batch = std::make_unique<TRVLSettingsStore::TWriteBatch>();
+    const TRVLRegistry registry;
+    registry.WriteInt("Zeta", -5);
+    registry.WriteFloat("alpha", 0.25);
+    registry.OpenKey("Sub\\Deeper");
+    registry.WriteString("Text", "line\nend");
+    registry.WriteBool("TEXT", true); // replaces the text: names compare without case
+    registry.OpenKey("\\Software\\Tavrel3D\\v1.0\\sub");
+    registry.WriteString("b", "");
+    if (batch != nullptr) {
+      EXPECT_TRUE(batch->End());
+    }
+  };
+  const std::string single = FFolder + "/single", batched = FFolder + "/batched";
+  setenv("XDG_CONFIG_HOME", single.c_str(), 1);
+  writeAll(false);
+  setenv("XDG_CONFIG_HOME", batched.c_str(), 1);
+  writeAll(true);
+  const std::string bytes = StoredFileBytes(single + "/Tavrel3D/registry");
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_EQ(StoredFileBytes(batched + "/Tavrel3D/registry"), bytes);
+}
+
+enum TWriteObstacle { woUnwritableFolder, woTemporaryIsAFolder, woLockIsAFolder };
+
+struct TUnwritableCase {
+  const char *Label;
+  TWriteObstacle Obstacle;
+  bool Locks; // whether the batch can still take the lock
+};
+
+class RegistryUnwritableTest : public RegistryTest,
+                               public ::testing::WithParamInterface<TUnwritableCase> {};
+
+TEST_P(RegistryUnwritableTest, AFailedBatchIsReportedAndItsChangesAreNotRead) {
+  const TUnwritableCase &c = GetParam();
+  if (c.Obstacle == woUnwritableFolder && geteuid() == 0)
+    GTEST_SKIP() << "the superuser writes into any folder";
+  const std::string folder = FFolder + "/config/Tavrel3D";
+  const std::string path = TRVLSettingsStore::FilePath();
+  ASSERT_TRUE(TRVLSettingsStore::WriteString(StoreTestKey, "v", "old"));
+  switch (c.Obstacle) {
+  case woUnwritableFolder:
+    ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+    break;
+  case woTemporaryIsAFolder:
+    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0700), 0);
+    break;
+  case woLockIsAFolder:
+    ASSERT_EQ(std::remove((folder + "/registry.lock").c_str()), 0);
+    ASSERT_EQ(mkdir((folder + "/registry.lock").c_str(), 0700), 0);
+    break;
+  }
+  const std::string bytes = StoredFileBytes(path);
+  EXPECT_FALSE(TRVLSettingsStore::WriteString(StoreTestKey, "v", "plain"));
+  {
+    TRVLSettingsStore::TWriteBatch batch;
+    const bool written = TRVLSettingsStore::WriteString(StoreTestKey, "v", "new");
+    // With the lock held the change waits for the batch's end; without it the write fails.
+    EXPECT_EQ(written, c.Locks);
+    EXPECT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), written ? "new" : "old");
+    EXPECT_FALSE(batch.End());
+    EXPECT_FALSE(batch.End());
+  }
+  EXPECT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), "old");
+  EXPECT_EQ(StoredFileBytes(path), bytes);
+  // Once the obstacle is gone the store works again.
+  switch (c.Obstacle) {
+  case woUnwritableFolder:
+    ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+    break;
+  case woTemporaryIsAFolder:
+    ASSERT_EQ(rmdir((path + ".tmp").c_str()), 0);
+    break;
+  case woLockIsAFolder:
+    ASSERT_EQ(rmdir((folder + "/registry.lock").c_str()), 0);
+    break;
+  }
+  TRVLSettingsStore::TWriteBatch batch;
+  EXPECT_TRUE(TRVLSettingsStore::WriteString(StoreTestKey, "v", "again"));
+  EXPECT_TRUE(batch.End());
+  EXPECT_EQ(TRVLSettingsStore::ReadString(StoreTestKey, "v", ""), "again");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, RegistryUnwritableTest,
+    ::testing::Values(TUnwritableCase{"UnwritableFolder", woUnwritableFolder, true},
+                      TUnwritableCase{"TemporaryIsAFolder", woTemporaryIsAFolder, true},
+                      TUnwritableCase{"LockIsAFolder", woLockIsAFolder, false}),
+    [](const ::testing::TestParamInfo<TUnwritableCase> &info) { return info.param.Label; });
+
+TEST_F(RegistryTest, ABatchInOneProcessAndSingleWritesInAnotherLoseNothing) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TRVLSettingsStore::TWriteBatch batch;
+    const TRVLRegistry registry;
+    for (int i = 0; i < 20; ++i)
+      registry.WriteInt("batch_" + std::to_string(i), i);
+    _exit(batch.End() ? 0 : 1);
+  }
+  const TRVLRegistry registry;
+  for (int i = 0; i < 20; ++i)
+    registry.WriteInt("single_" + std::to_string(i), i);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (const char *prefix : {"batch_", "single_"})
+    for (int i = 0; i < 20; ++i)
+      EXPECT_EQ(registry.ReadInt(prefix + std::to_string(i), -1), i) << prefix << i;
 }
 
 TEST_F(RegistryTest, IntegrationOptionsStreamThroughTheTree) {
