@@ -11,6 +11,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
 #include "Tavrel_Modeller/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Shared_Units/Form_FileCorrupted.h"
@@ -28,34 +29,6 @@ namespace RVL {
 namespace {
 
 constexpr unsigned int LastMergedVersionWithoutFrameCountRule = 10382;
-
-std::string MergedFileNamePart(const std::string &Path) {
-  const std::string::size_type Slash = Path.find_last_of('/');
-  return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
-}
-
-// The status bar's progress bar while the second file is read.
-class TMergeReadProgress {
-public:
-  TMergeReadProgress(TForm_Main &Main, PProgressReporter &Reporter)
-      : FMain(Main), FReporter(Reporter) {
-    Main.ProgressBar_FileOperations->setRange(0, 100);
-    Main.ProgressBar_FileOperations->setValue(0);
-    Main.ProgressBar_FileOperations->show();
-    Main.ProgressBar_FileOperations->repaint();
-    FReporter.OnProgress = [&Main](PProgressReporter &R) { Main.FileProgress(R); };
-  }
-  ~TMergeReadProgress() {
-    FMain.ProgressBar_FileOperations->hide();
-    FReporter.OnProgress = nullptr;
-  }
-  TMergeReadProgress(const TMergeReadProgress &) = delete;
-  TMergeReadProgress &operator=(const TMergeReadProgress &) = delete;
-
-private:
-  TForm_Main &FMain;
-  PProgressReporter &FReporter;
-};
 
 // Clears the views-suspended flag however the completion handler ends.
 class TMergeViewsSuspension {
@@ -168,7 +141,7 @@ void TForm_Main::MenuItem_MainMenu_MergeClick() {
 
 void TForm_Main::MergeSceneFile(const std::string &FileName) {
   namespace fs = std::filesystem;
-  const std::string Name = MergedFileNamePart(FileName);
+  const std::string Name = FileNamePartOf(FileName);
   std::error_code Error;
   if (!fs::is_regular_file(FileName, Error)) {
     ShowMessageBox("Cannot locate file " + Name, "File Not Found");
@@ -189,7 +162,7 @@ void TForm_Main::MergeSceneFile(const std::string &FileName) {
           CheckRequiredPlugins(Filer)) {
         Filer.Options().SetLoadThumbnails(
             FOptionsManager.ModelerOptions()->StreamingOptions()->LoadThumbnails());
-        TMergeReadProgress Progress(*this, Filer.Reporter());
+        TFileOperationProgress Progress(*this, Filer.Reporter());
         MySession = std::make_unique<PSession>();
         Filer >> *MySession;
         PScene *Second = MySession->Scene();

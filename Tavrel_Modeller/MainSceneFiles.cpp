@@ -13,6 +13,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+#include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLSceneFileSaving.h"
 #include "Tavrel_Modeller/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Shared_Units/Form_Exception.h"
@@ -37,41 +38,11 @@ constexpr unsigned int LastVersionWithoutFrameCountRule = 10382;
 // Files of this version or older name no plug-in type in their records.
 constexpr unsigned int LastVersionWithUntypedPlugins = 10210;
 
-std::string FileNamePartOf(const std::string &Path) {
-  const std::string::size_type Slash = Path.find_last_of('/');
-  return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
-}
-
 std::string HexWord(std::uint32_t Value) {
   char Text[9];
   std::snprintf(Text, sizeof Text, "%08X", static_cast<unsigned>(Value));
   return Text;
 }
-
-// The progress bar of the status bar while a file is written or read: shown at 0 of 100 with
-// the reporter's callback installed, hidden and uninstalled however the operation ends.
-class TFileOperationProgress {
-public:
-  TFileOperationProgress(TForm_Main &Main, PProgressReporter &Reporter)
-      : FMain(Main), FReporter(Reporter) {
-    QProgressBar *Bar = Main.ProgressBar_FileOperations;
-    Bar->setRange(0, 100);
-    Bar->setValue(0);
-    Bar->show();
-    Bar->repaint();
-    FReporter.OnProgress = [&Main](PProgressReporter &R) { Main.FileProgress(R); };
-  }
-  ~TFileOperationProgress() {
-    FMain.ProgressBar_FileOperations->hide();
-    FReporter.OnProgress = nullptr;
-  }
-  TFileOperationProgress(const TFileOperationProgress &) = delete;
-  TFileOperationProgress &operator=(const TFileOperationProgress &) = delete;
-
-private:
-  TForm_Main &FMain;
-  PProgressReporter &FReporter;
-};
 
 // Deletes what was read of a refused file; a failure while tearing it down has been reported
 // already in the failure that got us here.

@@ -473,7 +473,13 @@ public:
   PPigmentBody *ParsePigmentListPigmentHead(PPigment *Pigment, int kind);
   PPigmentBody *ParseBlendMapPigmentHead(PPigment *Pigment);
   PPigmentBody *ParseImageMapPigmentHead(PPigment *Pigment);
+  // The optional file type keyword of an image or material map, as the kernel's bitmap type
+  // number; without a keyword the system-specific type (the token is put back).
+  int ParseBitmapTypeKeyword();
   bool ParsePigmentModifiers(PPigment *Pigment);
+  // Reads one transformation, warp or turbulence into Target (a pigment or a patterned texture);
+  // false, with the token put back, when the next one is none of them.
+  template <class TARGET> bool ParseCommonPatternModifier(TARGET *Target);
   // Pigment maps hold at most this many entries.
   static constexpr int MaxPigmentMapEntries = 256;
 
@@ -714,6 +720,9 @@ public:
   // shape turns about the horizontal axis (z, 0, -x) by the angle between +Y and the direction,
   // half a turn about Z for a direction straight down, not at all for +Y or a zero direction.
   static Matrix4D YAxisAlignment(const Vector3D &direction, const Vector3D &translation);
+  // A cylinder's two end points and radius, checked: its radius and height, and the frame that
+  // stands a cylinder around the y axis, centred at the origin, between the points.
+  void ParseCylinderShape(double &Radius, double &Height, Matrix4D &Frame);
 
   // ---- Token stream state
   PPovTokenizer FTokenizer;

@@ -122,25 +122,13 @@ PCylindricalBlobComponent *PPovParser::ParseCylindricalBlobComponent() {
                    "CylindricalBlobComponent.get() != NULL");
   ExpectToken(tkCylinder);
   ExpectOpeningBrace("cylinder");
-  Vector3D P1, P2;
-  ToVector3D(P1, ParseExpression(true, false));
-  ParseOptionalComma();
-  ToVector3D(P2, ParseExpression(true, true));
-  const Vector3D Centre = (P1 + P2) / 2.0;
-  Vector3D Axis = P1 - P2;
-  const double Height = Axis.Length();
-  if (Height < 0.00001)
-    RaiseError("zero height cylinder");
-  Axis.Normalize();
-  ParseOptionalComma();
-  const double Radius = ParseExpression(true, true).ToFloat();
-  if (std::fabs(Radius) < 0.00001)
-    RaiseError("zero radius cylinder");
+  double Radius = 0.0;
+  double Height = 0.0;
+  Matrix4D Frame;
+  ParseCylinderShape(Radius, Height, Frame);
   CylindricalBlobComponent->Radius().SetValue(Radius, -1);
   CylindricalBlobComponent->Height().SetValue(Height, -1);
-  if (Axis[1] < 0)
-    Axis *= -1.0;
-  SetTransformMatrix(&CylindricalBlobComponent->Transform(), YAxisAlignment(Axis, Centre));
+  SetTransformMatrix(&CylindricalBlobComponent->Transform(), Frame);
   ParseBlobComponentStrength(*this, CylindricalBlobComponent.get());
   ParseBlobComponentModifiers(CylindricalBlobComponent.get());
   ExpectClosingBrace("cylinder");

@@ -272,27 +272,31 @@ PPigmentBody *PPovParser::ParseBlendMapPigmentHead(PPigment *Pigment) {
   return Body;
 }
 
+int PPovParser::ParseBitmapTypeKeyword() {
+  GetToken();
+  switch (FTokenizer.FToken) {
+  case tkGif: return 0;
+  case tkTga: return 1;
+  case tkIff: return 2;
+  case tkPpm: return 3;
+  case tkPgm: return 4;
+  case tkPng: return 5;
+  case tkJpeg: return 6;
+  case tkTiff: return 7;
+  case tkSys: return 8;
+  default:
+    UngetToken();
+    return 8;
+  }
+}
+
 PPigmentBody *PPovParser::ParseImageMapPigmentHead(PPigment *Pigment) {
   RVL_PARSER_CHECK(Pigment != nullptr, "Pigment != NULL");
   PImageMapPigmentBody *Body = ReplacePigmentBody<PImageMapPigmentBody>(Pigment, 0x70490000);
   ExpectToken(tkImageMap);
   ExpectOpeningBrace("image_map");
   using Bitmap = PImageMapPigmentBody::Bitmap_Type;
-  GetToken();
-  switch (FTokenizer.FToken) {
-  case tkGif: Body->SetBitmapType(static_cast<Bitmap>(0)); break;
-  case tkTga: Body->SetBitmapType(static_cast<Bitmap>(1)); break;
-  case tkIff: Body->SetBitmapType(static_cast<Bitmap>(2)); break;
-  case tkPpm: Body->SetBitmapType(static_cast<Bitmap>(3)); break;
-  case tkPgm: Body->SetBitmapType(static_cast<Bitmap>(4)); break;
-  case tkPng: Body->SetBitmapType(static_cast<Bitmap>(5)); break;
-  case tkJpeg: Body->SetBitmapType(static_cast<Bitmap>(6)); break;
-  case tkTiff: Body->SetBitmapType(static_cast<Bitmap>(7)); break;
-  case tkSys: Body->SetBitmapType(static_cast<Bitmap>(8)); break;
-  default:
-    Body->SetBitmapType(static_cast<Bitmap>(8));
-    UngetToken();
-  }
+  Body->SetBitmapType(static_cast<Bitmap>(ParseBitmapTypeKeyword()));
   // The kernel takes the file's type from the name's extension again.
   Body->SetImageFileName(ParseStringExpression(true));
   // filter and transmit: "all" and an amount, or a palette index and its amount.
@@ -496,19 +500,10 @@ bool PPovParser::ParsePigmentModifiers(PPigment *Pigment) {
   RVL_PARSER_CHECK(Pigment != nullptr, "Pigment != NULL");
   bool Read = false;
   for (;; Read = true) {
+    if (ParseCommonPatternModifier(Pigment))
+      continue;
     GetToken();
-    if (IsTransformationToken()) {
-      UngetToken();
-      PAutoPointer<PPatternTransform> Transform(ParsePatternTransform());
-      Pigment->AddPatternModifier(Transform.release());
-    } else if (FTokenizer.FToken == tkWarp) {
-      UngetToken();
-      PAutoPointer<PPatternModifier> Warp(ParseWarp());
-      Pigment->AddPatternModifier(Warp.release());
-    } else if (IsTurbulenceToken()) {
-      UngetToken();
-      Pigment->SetTurbulence(ParseTurbulence(Pigment->Turbulence()));
-    } else if (FTokenizer.FToken == tkQuickColor) {
+    if (FTokenizer.FToken == tkQuickColor) {
       UngetToken();
       Pigment->SetQuickColor(ParseQuickColor(Pigment->QuickColor()));
     } else {

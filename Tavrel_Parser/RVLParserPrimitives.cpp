@@ -140,30 +140,38 @@ PCone *PPovParser::ParseCone() {
   return Cone.release();
 }
 
-PCylinder *PPovParser::ParseCylinder() {
-  PAutoPointer<PCylinder> Cylinder(CreateModel<PCylinder>(idCylinder));
-  RVL_PARSER_CHECK(Cylinder.get() != nullptr, "Cylinder.get() != NULL");
-  ExpectToken(tkCylinder);
-  ExpectOpeningBrace("cylinder");
+void PPovParser::ParseCylinderShape(double &Radius, double &Height, Matrix4D &Frame) {
   Vector3D P1, P2;
   ToVector3D(P1, ParseExpression(true, false));
   ParseOptionalComma();
   ToVector3D(P2, ParseExpression(true, true));
   const Vector3D Centre = (P1 + P2) / 2.0;
   Vector3D Axis = P1 - P2;
-  const double Height = Axis.Length();
+  Height = Axis.Length();
   if (Height < 0.00001)
     RaiseError("zero height cylinder");
   Axis.Normalize();
   ParseOptionalComma();
-  const double Radius = ParseExpression(true, true).ToFloat();
+  Radius = ParseExpression(true, true).ToFloat();
   if (std::fabs(Radius) < 0.00001)
     RaiseError("zero radius cylinder");
-  Cylinder->Radius().SetValue(Radius, -1);
-  Cylinder->Height().SetValue(Height, -1);
   if (Axis[1] < 0)
     Axis *= -1.0;
-  SetTransformMatrix(&Cylinder->Transform(), YAxisAlignment(Axis, Centre));
+  Frame = YAxisAlignment(Axis, Centre);
+}
+
+PCylinder *PPovParser::ParseCylinder() {
+  PAutoPointer<PCylinder> Cylinder(CreateModel<PCylinder>(idCylinder));
+  RVL_PARSER_CHECK(Cylinder.get() != nullptr, "Cylinder.get() != NULL");
+  ExpectToken(tkCylinder);
+  ExpectOpeningBrace("cylinder");
+  double Radius = 0.0;
+  double Height = 0.0;
+  Matrix4D Frame;
+  ParseCylinderShape(Radius, Height, Frame);
+  Cylinder->Radius().SetValue(Radius, -1);
+  Cylinder->Height().SetValue(Height, -1);
+  SetTransformMatrix(&Cylinder->Transform(), Frame);
   for (;;) {
     GetToken();
     if (FTokenizer.FToken != tkOpen) {

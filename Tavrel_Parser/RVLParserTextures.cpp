@@ -5,6 +5,7 @@
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLParserOpticals.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 namespace RVL {
@@ -405,24 +406,8 @@ bool PPovParser::ParsePatternedTextureModifiers(PPatternedTexture *texture) {
   RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
   bool Read = false;
   for (;; Read = true) {
-    GetToken();
-    if (IsTransformationToken()) {
-      UngetToken();
-      PAutoPointer<PPatternTransform> Transform(ParsePatternTransform());
-      texture->AddPatternModifier(Transform.get());
-      Transform.release();
-    } else if (FTokenizer.FToken == tkWarp) {
-      UngetToken();
-      PAutoPointer<PPatternModifier> Warp(ParseWarp());
-      texture->AddPatternModifier(Warp.get());
-      Warp.release();
-    } else if (IsTurbulenceToken()) {
-      UngetToken();
-      texture->SetTurbulence(ParseTurbulence(texture->Turbulence()));
-    } else {
-      UngetToken();
+    if (!ParseCommonPatternModifier(texture))
       return Read;
-    }
   }
 }
 
@@ -554,21 +539,7 @@ PMaterialMapTexture *PPovParser::ParseMaterialMapTexture(PMaterialMapTexture *te
   ExpectToken(tkMaterialMap);
   ExpectOpeningBrace("material_map");
   using Bitmap = PMaterialMapTextureBody::Bitmap_Type;
-  GetToken();
-  switch (FTokenizer.FToken) {
-  case tkGif: Body->SetBitmapType(static_cast<Bitmap>(0)); break;
-  case tkTga: Body->SetBitmapType(static_cast<Bitmap>(1)); break;
-  case tkIff: Body->SetBitmapType(static_cast<Bitmap>(2)); break;
-  case tkPpm: Body->SetBitmapType(static_cast<Bitmap>(3)); break;
-  case tkPgm: Body->SetBitmapType(static_cast<Bitmap>(4)); break;
-  case tkPng: Body->SetBitmapType(static_cast<Bitmap>(5)); break;
-  case tkJpeg: Body->SetBitmapType(static_cast<Bitmap>(6)); break;
-  case tkTiff: Body->SetBitmapType(static_cast<Bitmap>(7)); break;
-  case tkSys: Body->SetBitmapType(static_cast<Bitmap>(8)); break;
-  default:
-    Body->SetBitmapType(static_cast<Bitmap>(8));
-    UngetToken();
-  }
+  Body->SetBitmapType(static_cast<Bitmap>(ParseBitmapTypeKeyword()));
   Body->SetImageFileName(ParseStringExpression(true));
   for (;;) {
     GetToken();

@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/tests/RVLProgramTestSupport.h"
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
 #include <QDir>
@@ -29,18 +30,7 @@ public:
                                                  QFileDevice::ExeOwner);
     FLog = Home + "/startup.log";
     FPrompts = Home + "/prompts.log";
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    Environment.insert("HOME", Home);
-    Environment.insert("XDG_CONFIG_HOME", Home + "/config");
-    Environment.insert("XDG_DATA_HOME", Home + "/data");
-    Environment.insert("XDG_CACHE_HOME", Home + "/cache");
-    Environment.insert("XDG_RUNTIME_DIR", Home + "/runtime");
-    Environment.insert("TAVREL_STARTUP_LOG", FLog);
-    Environment.insert("TAVREL_PROMPT_LOG", FPrompts);
-    Environment.insert("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
-    if (Offscreen)
-      Environment.insert("QT_QPA_PLATFORM", "offscreen");
-    Process.setProcessEnvironment(Environment);
+    Process.setProcessEnvironment(TestSupport::ProgramEnvironment(Home, FLog, FPrompts, Offscreen));
     Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   }
   ~TDocumentProgram() {

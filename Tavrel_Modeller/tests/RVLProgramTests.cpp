@@ -1,4 +1,5 @@
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel_Modeller/tests/RVLProgramTestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,19 +29,7 @@ public:
   TProgram(const QString &Home, const QString &Tag, bool Offscreen) : FHome(Home) {
     FLog = Home + "/" + Tag + ".log";
     FPrompts = Home + "/" + Tag + ".prompts";
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    Environment.insert("HOME", Home);
-    Environment.insert("XDG_CONFIG_HOME", Home + "/config");
-    Environment.insert("XDG_DATA_HOME", Home + "/data");
-    Environment.insert("XDG_CACHE_HOME", Home + "/cache");
-    Environment.insert("XDG_RUNTIME_DIR", Home + "/runtime");
-    Environment.insert("TAVREL_STARTUP_LOG", FLog);
-    Environment.insert("TAVREL_PROMPT_LOG", FPrompts);
-    // Qt's and Mesa's caches of a process that ends are no leak of ours.
-    Environment.insert("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
-    if (Offscreen)
-      Environment.insert("QT_QPA_PLATFORM", "offscreen");
-    Process.setProcessEnvironment(Environment);
+    Process.setProcessEnvironment(TestSupport::ProgramEnvironment(Home, FLog, FPrompts, Offscreen));
     Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   }
   ~TProgram() {
