@@ -97,9 +97,11 @@ tavrel_fuzz RVLExpressionFuzzer 15 "$(tavrel_corpus expression "$TAVREL_EXPRESSI
 tavrel_fuzz RVLLinkMessageFuzzer 15 "$(tavrel_corpus link)" 12000
 
 # Thirty-five seconds of scene-language imports of arbitrary text, from the scripts the tests read, with the
-# language's words as a dictionary.
+# language's words as a dictionary. One input may run three budgets of a second each, and libFuzzer
+# may run it again to look for a leak; each report of the budget can come late when every token
+# copies a megabyte string: a longer time-out than the others (the last -timeout counts).
 tavrel_fuzz RVLScriptFuzzer 35 "$(tavrel_corpus script "$TAVREL_SCRIPT_SEED_DIR")" 16384 \
-  -dict=fuzz/RVLScript.dict
+  -dict=fuzz/RVLScript.dict -timeout=30
 
 # Ten seconds of arbitrary lines through the script editor's scanners, from the scripts the
 # importer tests read, with the language's words as a dictionary.

@@ -6,7 +6,7 @@
 // one colour: either gives a value or raises one of the parser's two error exceptions (or the
 // memory exhaustion of its budget), and the
 // parser is idle afterwards. An import that runs past a budget of tokens (an endless #while, a
-// macro that calls itself without end) or past two seconds (a loop copying a megabyte string on
+// macro that calls itself without end) or past a second (a loop copying a megabyte string on
 // every pass) is cancelled through the progress report, as the user would, and ends as a cancel
 // rather than a time-out; a smaller memory budget keeps each run quick.
 #include "fuzz/RVLSceneFileSupport.h"
@@ -44,12 +44,13 @@ public:
 };
 
 // The budget of one import or evaluation: a report comes every 1002 tokens, so about 200,000
-// tokens, or two seconds, whichever is spent first.
+// tokens, or a second, whichever is spent first. An input runs an import and two evaluations,
+// and libFuzzer may run it twice to look for a leak: well inside its time-out.
 class PRunBudget {
 public:
   bool Spent() {
     FAsked = FAsked || ++FReports >= 200 ||
-             std::chrono::steady_clock::now() - FStart > std::chrono::seconds(2);
+             std::chrono::steady_clock::now() - FStart > std::chrono::seconds(1);
     return FAsked;
   }
   bool Asked() const { return FAsked; }
