@@ -418,6 +418,25 @@ template <class Body> bool ParseBrickItem(PPovParser &P, Body *PigmentBody) {
   return true;
 }
 
+// The items of a colour-list or pigment-list body: pigment modifiers, its wave modifier and the
+// brick sizes, up to the first token that is none of them.
+template <class Body>
+POpticalAttribute *ParseListPigmentBodyItems(PPovParser &P, PPigment *Pigment, Body *PigmentBody) {
+  for (;;) {
+    P.ParsePigmentModifiers(Pigment);
+    P.GetToken();
+    if (P.IsWaveModifierToken()) {
+      P.UngetToken();
+      PigmentBody->SetWaveModifier(P.ParseWaveModifier(PigmentBody->WaveModifier()));
+      continue;
+    }
+    if (ParseBrickItem(P, PigmentBody))
+      continue;
+    P.UngetToken();
+    return Pigment;
+  }
+}
+
 } // namespace
 
 POpticalAttribute *PPovParser::ParseColorListPigmentBody(PPigment *Pigment,
@@ -425,19 +444,7 @@ POpticalAttribute *PPovParser::ParseColorListPigmentBody(PPigment *Pigment,
   RVL_PARSER_CHECK(Pigment != nullptr, "Pigment != NULL");
   RVL_PARSER_CHECK(PigmentBody != nullptr, "PigmentBody != NULL");
   RVL_PARSER_CHECK(Pigment->PigmentBody() == PigmentBody, "Pigment->PigmentBody() == PigmentBody");
-  for (;;) {
-    ParsePigmentModifiers(Pigment);
-    GetToken();
-    if (IsWaveModifierToken()) {
-      UngetToken();
-      PigmentBody->SetWaveModifier(ParseWaveModifier(PigmentBody->WaveModifier()));
-      continue;
-    }
-    if (ParseBrickItem(*this, PigmentBody))
-      continue;
-    UngetToken();
-    return Pigment;
-  }
+  return ParseListPigmentBodyItems(*this, Pigment, PigmentBody);
 }
 
 POpticalAttribute *PPovParser::ParsePigmentListPigmentBody(PPigment *Pigment,
@@ -445,19 +452,7 @@ POpticalAttribute *PPovParser::ParsePigmentListPigmentBody(PPigment *Pigment,
   RVL_PARSER_CHECK(Pigment != nullptr, "Pigment != NULL");
   RVL_PARSER_CHECK(PigmentBody != nullptr, "PigmentBody != NULL");
   RVL_PARSER_CHECK(Pigment->PigmentBody() == PigmentBody, "Pigment->PigmentBody() == PigmentBody");
-  for (;;) {
-    ParsePigmentModifiers(Pigment);
-    GetToken();
-    if (IsWaveModifierToken()) {
-      UngetToken();
-      PigmentBody->SetWaveModifier(ParseWaveModifier(PigmentBody->WaveModifier()));
-      continue;
-    }
-    if (ParseBrickItem(*this, PigmentBody))
-      continue;
-    UngetToken();
-    return Pigment;
-  }
+  return ParseListPigmentBodyItems(*this, Pigment, PigmentBody);
 }
 
 POpticalAttribute *PPovParser::ParseBlendMapPigmentBody(PPigment *Pigment,
