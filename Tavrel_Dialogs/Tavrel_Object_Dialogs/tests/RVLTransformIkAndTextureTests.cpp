@@ -90,7 +90,9 @@ TEST_F(IkDrag, AChainIsRestoredExactlyAndRedoneWithTheSameKeys) {
       SCOPED_TRACE(std::to_string(Keying) + (DestroyUndone ? " undone" : " done"));
       for (PLightGroup *Link : {Shoulder, Wrist}) {
         PFloatParameter &Z = ZOf(Link);
+        auto *Old = Z.Track();
         Z.SetTrack(nullptr);
+        delete Old;
         Z.SetValue(5, -1);
         if (Keying == ikKeyedAtFrame)
           AnimateParameter(Z, {{0, 0.0}, {10, 5.0}});
