@@ -9,6 +9,8 @@
 #include "RVLSolidTransformDialog.h"
 #include "RVLTextureAxisTransformDialog.h"
 
+#include "Tavrel_Math/RVLMatrixDecompositions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,30 +110,67 @@ protected:
 // for bit with the same key objects; the command is destroyed undone or done (the sanitizer
 // sees a leak or a double free).
 TEST_F(TransformDrag, EveryDragKindIsOneUndoableCommandOnEveryKindOfComponent) {
+  // The angles that a world rotation about X by Angle gives from Start (only the X start counts
+  // when the drag keeps to X).
+  auto Turned = [](const Vector3D &Start, bool OnlyX, double Angle) {
+    Matrix4D R(1.0);
+    R.LoadRotation(Angle, 1, 0, 0);
+    const Vector3D From = OnlyX ? Vector3D(Start[0], 0, 0) : Start;
+    const Matrix3D M(R * EulerRotationMatrix(From));
+    const Vector3D E = ExtractEulerAngles(Start, M);
+    return OnlyX ? Vector3D(E[0], Start[1], Start[2]) : E;
+  };
   struct TKind {
     const char *Name;
     MouseEditionMode Mode;
+    MouseEditionConstraint Single;
     std::function<PTransform::PCustomParameters &(PSolidTransform &)> Triple;
     std::function<void(TRVLSolidTransformDialog &, double)> Step;
+    std::function<Vector3D(const Vector3D &, bool)> Expect;
     const char *Description;
   };
   const TKind Kinds[] = {
-      {"translate", memTranslation, [](PSolidTransform &S) -> PTransform::PCustomParameters & {
-         return S.Translation();
-       },
+      {"translate", memTranslation, mecY,
+       [](PSolidTransform &S) -> PTransform::PCustomParameters & { return S.Translation(); },
        [](TRVLSolidTransformDialog &D, double K) { D.DoOnMouseTranslation(K, 2 * K, 3 * K); },
+       [](const Vector3D &B, bool Single) {
+         return Single ? Vector3D(B[0], B[1] + 1, B[2]) : Vector3D(B[0] + 0.5, B[1] + 1, B[2] + 1.5);
+       },
        "translate object Ball"},
-      {"scale", memScale,
+      {"scale", memScale, mecY,
        [](PSolidTransform &S) -> PTransform::PCustomParameters & { return S.Scaling(); },
        [](TRVLSolidTransformDialog &D, double K) { D.DoOnMouseScale(K, 2 * K, 3 * K); },
+       [](const Vector3D &B, bool Single) {
+         return Single ? Vector3D(B[0], B[1] + 1, B[2]) : Vector3D(B[0] + 0.5, B[1] + 1, B[2] + 1.5);
+       },
        "scale object Ball"},
+      {"rotate", memRotation, mecX,
+       [](PSolidTransform &S) -> PTransform::PCustomParameters & { return S.Rotation(); },
+       [](TRVLSolidTransformDialog &D, double K) {
+         Matrix4D R(1.0);
+         R.LoadRotation(40 * K, 1, 0, 0);
+         D.DoOnMouseRotation(R);
+       },
+       [&Turned](const Vector3D &B, bool Single) { return Turned(B, Single, 20); },
+       "rotate object Ball"},
+      {"scale axis", memRotateScaleAxis, mecX,
+       [](PSolidTransform &S) -> PTransform::PCustomParameters & { return S.RotateAxis(); },
+       [](TRVLSolidTransformDialog &D, double K) {
+         Matrix4D R(1.0);
+         R.LoadRotation(40 * K, 1, 0, 0);
+         D.DoOnMouseRotateScaleAxis(R);
+       },
+       [&Turned](const Vector3D &B, bool Single) { return Turned(B, Single, 20); },
+       "edit scale axis of object Ball"},
   };
   for (const TKind &Kind : Kinds)
-    for (const MouseEditionConstraint Constraint : {mecNone, mecY})
+    for (const MouseEditionConstraint Constraint : {mecNone, Kind.Single})
       for (const TKeying Keying : {kStatic, kKeyedAtFrame, kKeyedElsewhere})
         for (const bool DestroyUndone : {false, true}) {
+          const bool Single = Constraint != mecNone;
+          const int Moving = Single ? Kind.Single - mecX : -1;
           SCOPED_TRACE(std::string(Kind.Name) + " " + KeyingName(Keying) +
-                       (Constraint == mecY ? " along Y" : " free") +
+                       (Single ? " along one axis" : " free") +
                        (DestroyUndone ? " destroyed undone" : " destroyed done"));
           TearDownBall();
           PTransform::PCustomParameters &Triple = Kind.Triple(T());
@@ -144,33 +183,35 @@ TEST_F(TransformDrag, EveryDragKindIsOneUndoableCommandOnEveryKindOfComponent) {
           Kind.Step(*Dialog, 0.5); // from the start, not from the previous step
           Dialog->DoOnFinishMouseEdition();
           const Vector3D After = Values(Triple, 10);
+          const Vector3D Expected = Kind.Expect(Before, Single);
           for (int I = 0; I < 3; ++I) {
-            const bool Moved = Constraint == mecNone || I == 1;
-            EXPECT_EQ(After[I], Moved ? Before[I] + 0.5 * (I + 1) : Before[I]) << I;
+            if (Single && I != Moving)
+              EXPECT_TRUE(SameBits(After[I], Before[I])) << I;
+            else
+              EXPECT_NEAR(After[I], Expected[I], 1e-9) << I;
           }
           const bool NewKeys = Keying == kKeyedElsewhere;
-          EXPECT_EQ(KeyCount(Triple),
-                    KeysBefore + (NewKeys ? (Constraint == mecNone ? 3 : 1) : 0));
+          EXPECT_EQ(KeyCount(Triple), KeysBefore + (NewKeys ? (Single ? 1 : 3) : 0));
           ASSERT_EQ(Manager.UndoCount(), 1);
           EXPECT_EQ(Manager.GetDescription(0), std::string("Undo ") + Kind.Description);
           // Notifications in order: the change, then the keys once as new, then as changed.
-          std::vector<std::string> Expected;
+          std::vector<std::string> Heard;
           for (int Step = 0; Step < 2; ++Step) {
-            Expected.push_back("change Ball redraw");
+            Heard.push_back("change Ball redraw");
             if (Keying == kStatic)
               continue;
             const std::string Moved = NewKeys && Step == 0 ? "keycount Ball " : "key Ball ";
-            if (Constraint == mecNone) {
-              Expected.push_back(Moved + "null");
-            } else {
-              // Per component: the dragged one's key, the others' animated keys.
-              Expected.push_back("key Ball x");
-              Expected.push_back(Moved + "y");
-              Expected.push_back("key Ball z");
+            if (!Single) {
+              Heard.push_back(Moved + "null");
+              continue;
             }
+            // Per component: the dragged one's key, the others' animated keys.
+            for (int I = 0; I < 3; ++I)
+              Heard.push_back((I == Moving ? Moved : std::string("key Ball ")) + "xyz"[I]);
           }
-          EXPECT_EQ(Host->Log, Expected);
-          PKey *Created = NewKeys ? Triple.Y()->Track()->Sequence()->GetKey(10) : nullptr;
+          EXPECT_EQ(Host->Log, Heard);
+          PFloatParameter &Keyed = Moving == 0 ? *Triple.X() : *Triple.Y();
+          PKey *Created = NewKeys ? Keyed.Track()->Sequence()->GetKey(10) : nullptr;
 
           Manager.Undo(1);
           const Vector3D Undone = Values(Triple, 10);
@@ -182,7 +223,7 @@ TEST_F(TransformDrag, EveryDragKindIsOneUndoableCommandOnEveryKindOfComponent) {
           for (int I = 0; I < 3; ++I)
             EXPECT_TRUE(SameBits(Redone[I], After[I])) << I;
           if (Created != nullptr) {
-            EXPECT_EQ(Triple.Y()->Track()->Sequence()->GetKey(10), Created);
+            EXPECT_EQ(Keyed.Track()->Sequence()->GetKey(10), Created);
           }
           if (DestroyUndone)
             Manager.Undo(1);
