@@ -10,7 +10,12 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
+
 #include <QAbstractItemView>
+#include <QEvent>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTreeView>
 
 #include <cstring>
@@ -22,6 +27,28 @@ namespace {
 const char *const PointTransformName = "RVLPointTransformDialog_Modeller";
 const char *const SolidTransformName = "RVLSolidTransformDialog_Modeller";
 const char *const TextureAxisName = "RVLTextureAxisTransformDialog_Modeller";
+
+// Keeps the dialogs panel as wide as the scroll area's viewport; its height is the manager's.
+class TRVLDialogsPanelWidthKeeper : public QObject {
+public:
+  TRVLDialogsPanelWidthKeeper(QScrollArea *Scroll, QWidget *Panel)
+      : QObject(Scroll), FScroll(Scroll), FPanel(Panel) {
+    Scroll->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject *Watched, QEvent *Event) override {
+    if (Event->type() == QEvent::Resize) {
+      const int Width = FScroll->viewport()->width();
+      FPanel->resize(Width, FPanel->height());
+      for (QWidget *Form : FPanel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        Form->resize(Width, Form->height());
+    }
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  QScrollArea *FScroll;
+  QWidget *FPanel;
+};
 
 } // namespace
 
@@ -40,6 +67,21 @@ TRVLCustomObjectDialog *TForm_Main::CreateTransformDialog(const char *Name) {
 }
 
 void TForm_Main::ConnectTransformDialogs() {
+  // The forms of the expanded roll-ups stand in a panel that scrolls under the caption bars.
+  if (RVLDialogsManager_Modeller->DialogsParent() == nullptr) {
+    auto *Scroll = new QScrollArea(RVLDialogsManager_Modeller->parentWidget());
+    Scroll->setObjectName(QStringLiteral("ScrollBox_Dialogs"));
+    Scroll->setWidgetResizable(false);
+    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *Panel = new QWidget;
+    Panel->setObjectName(QStringLiteral("Panel_Dialogs"));
+    Panel->resize(240, 0);
+    Scroll->setWidget(Panel);
+    if (auto *Splitter = qobject_cast<QSplitter *>(Scroll->parentWidget()))
+      Splitter->insertWidget(Splitter->indexOf(RVLDialogsManager_Modeller) + 1, Scroll);
+    new TRVLDialogsPanelWidthKeeper(Scroll, Panel);
+    RVLDialogsManager_Modeller->SetDialogsParent(Panel);
+  }
   for (const char *Name : {PointTransformName, SolidTransformName, TextureAxisName}) {
     auto *Dialog = dynamic_cast<TRVLCustomObjectDialog *>(ObjectDialog(Name));
     if (Dialog == nullptr)
