@@ -20,7 +20,7 @@ namespace {
 // Where the rows start below the caption strip, the label column's width and the margins.
 const int PointFormFirstRow = 19;
 const int PointFormRowStep = 23;
-const int PointFormEditLeft = 104;
+const int PointFormEditLeft = 118;
 const int PointFormMargin = 4;
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 
 const int TextureFormFirstRow = 19;
 const int TextureFormRowStep = 23;
-const int TextureFormEditLeft = 104;
+const int TextureFormEditLeft = 118;
 const int TextureFormMargin = 4;
 
 // Row 0 .. 11: RotateAxis, Scaling, Rotation, Translation, X, Y, Z each.
