@@ -1050,6 +1050,9 @@ void TForm_Main::RefreshSceneTree() {
 
 void TForm_Main::CloseScene() {
   RVLAnimationManager.Stop();
+  // The selection goes first: the views may paint while the roll-ups let go of it, and the
+  // objects it names go with the session.
+  SelectionInfo.SetObject(nullptr);
   FTreeEventsDetached = true;
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
