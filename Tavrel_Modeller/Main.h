@@ -23,7 +23,6 @@
 
 class QAction;
 class QColorDialog;
-class QDialog;
 class QFileDialog;
 class QFontDialog;
 class QLabel;
@@ -470,8 +469,6 @@ public:
   void MenuItem_ViewsLabelMenu_CameraClick(QObject *Sender);
   void MenuItem_ViewsLabelMenu_FrameSelectedClick(QObject *Sender);
   QMenu *PopupMenu_ViewsLabelMenu = nullptr;
-  // Told the settings dialog before it is shown modally, in place of the user (tests).
-  std::function<int(QDialog *Dialog)> OnViewPortSettingsModal;
 
   // ---- Texture-library insertion (MainTextureLibrary.cpp).
   void AddFromTextureLibraryCommandDone(TRVLAddFromTextureLibraryCommand *Sender);

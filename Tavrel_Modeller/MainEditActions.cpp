@@ -192,6 +192,7 @@ void TForm_Main::CreateEditActions() {
   });
   UndoRedoManagerCanUndoChange();
   UndoRedoManagerCanRedoChange();
+  CreateViewLabelMenu();
 }
 
 TForm_ObjectsTimeLine *TForm_Main::ObjectsTimeLine() {
