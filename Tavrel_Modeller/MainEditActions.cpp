@@ -222,8 +222,14 @@ void TForm_Main::Action_RedoExecute(QObject *) {
   UndoRedoManager.Redo(1);
 }
 
+// The owner of the multiple-actions form: the top form of the active window, or this window
+// while no window is active.
+static QWidget *EditMultipleActionsOwner(QWidget *Main) {
+  return QApplication::activeWindow() != nullptr ? GetTopParentForm() : Main;
+}
+
 void TForm_Main::Action_UndoMultipleExecute(QObject *) {
-  auto Form = std::make_unique<TRVLUndoRedoMultipleActionsForm>(GetTopParentForm());
+  auto Form = std::make_unique<TRVLUndoRedoMultipleActionsForm>(EditMultipleActionsOwner(this));
   Form->setWindowTitle(QStringLiteral("Undo Multiple Actions"));
   std::vector<std::string> List;
   UndoRedoManager.LoadUndoList(&List);
@@ -235,7 +241,7 @@ void TForm_Main::Action_UndoMultipleExecute(QObject *) {
 }
 
 void TForm_Main::Action_RedoMultipleExecute(QObject *) {
-  auto Form = std::make_unique<TRVLUndoRedoMultipleActionsForm>(GetTopParentForm());
+  auto Form = std::make_unique<TRVLUndoRedoMultipleActionsForm>(EditMultipleActionsOwner(this));
   Form->setWindowTitle(QStringLiteral("Redo Multiple Actions"));
   std::vector<std::string> List;
   UndoRedoManager.LoadRedoList(&List);

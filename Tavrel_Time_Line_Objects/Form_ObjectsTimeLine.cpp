@@ -15,6 +15,7 @@
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 
+#include <QAction>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -34,6 +35,20 @@ TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
   RVLFloatTrackDialog_TimeLine->setObjectName(QStringLiteral("RVLFloatTrackDialog_TimeLine"));
   RVLFloatKeyDialog_TimeLine->setObjectName(QStringLiteral("RVLFloatKeyDialog_TimeLine"));
   RVLFloatKeysDialog_TimeLine->setObjectName(QStringLiteral("RVLFloatKeysDialog_TimeLine"));
+  // The window's own undo, redo and edit actions, whose states the main window sets.
+  for (const char *Name : {"Action_Undo", "Action_Redo", "Action_UndoMultiple", "Action_RedoMultiple",
+                           "Action_Cut", "Action_Copy", "Action_CopySpecial", "Action_Paste",
+                           "Action_Delete", "Action_FreeDependenciesAndDelete"}) {
+    auto *Own = new QAction(this);
+    Own->setObjectName(QString::fromLatin1(Name));
+    Own->setEnabled(false);
+  }
+  for (const char *Name : {"Action_Undo", "Action_Redo"}) {
+    QAction *Own = findChild<QAction *>(QString::fromLatin1(Name));
+    const bool Undo = Name[7] == 'U';
+    Own->setToolTip(Undo ? QStringLiteral("Undo") : QStringLiteral("Redo"));
+    Own->setStatusTip(Undo ? QStringLiteral("Nothing To Undo") : QStringLiteral("Nothing To Redo"));
+  }
 }
 
 TForm_ObjectsTimeLine::~TForm_ObjectsTimeLine() {}
