@@ -704,6 +704,60 @@ TEST_F(SceneEditingActions, FreeDependenciesAndDeleteIsOneStepAndCloses) {
   Manager().Clear();
 }
 
+// The debug panel's texts, the routing to text fields and the lock answer for the dialogs.
+TEST_F(SceneEditingActions, DebugPanelRoutingAndLockAnswer) {
+  PModel *Sphere = Make(EditSphereId, Scene());
+  auto *Camera = static_cast<PCamera *>(Make(EditCameraId, Scene()));
+  AnimateRoll(Camera, {{3, 1.0}});
+  auto Label = [](const char *Name) {
+    QLabel *Found = Form_Main->Panel_Debug->findChild<QLabel *>(QString::fromLatin1(Name));
+    return Found == nullptr ? std::string("(none)") : Found->text().toStdString();
+  };
+  Form_Main->SelectItemNode(Sphere);
+  Form_Main->UpdateDebugPanel();
+  EXPECT_EQ("Tavrel Clipboard", Label("Label_DebugClipboard"));
+  EXPECT_EQ(Sphere->Interface().Caption(), Label("Label_DebugObject"));
+  EXPECT_EQ("-1 ( no property selected )", Label("Label_DebugPropertyIndex"));
+  EXPECT_EQ("-1 ( no track selected )", Label("Label_DebugTrackIndex"));
+  EXPECT_EQ("false", Label("Label_DebugDialogSelectedKey"));
+  EXPECT_EQ("stObject", Label("Label_DebugSelectionTarget"));
+  Form_Main->SelectItemNode(Camera);
+  Form_Main->SelectionInfo.SetTrackIndex(0);
+  Form_Main->UpdateDebugPanel();
+  EXPECT_EQ("0 ( " + Camera->RollAngle().Interface().Caption() + " )", Label("Label_DebugTrackIndex"));
+  EXPECT_EQ("stObjectOrTrack", Label("Label_DebugSelectionTarget"));
+  // The text binding: the standard actions carry the keys, Copy Special is off.
+  EXPECT_TRUE(Form_Main->Action("Action_CopySpecial")->isEnabled());
+  Form_Main->RouteEditActions(true);
+  Form_Main->UpdateDebugPanel();
+  EXPECT_EQ("Windows Clipboard", Label("Label_DebugClipboard"));
+  EXPECT_FALSE(Form_Main->Action("Action_CopySpecial")->isEnabled());
+  EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+X")), Form_Main->Action("Action_EditCut")->shortcut());
+  EXPECT_EQ(QKeySequence(), Form_Main->Action("Action_Cut")->shortcut());
+  Form_Main->RouteEditActions(false);
+  EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+X")), Form_Main->Action("Action_Cut")->shortcut());
+  // The lock answer: the selected object, another object, and no target or no object.
+  auto *Locked = new PLayer;
+  Locked->SetName("DebugLocked");
+  Locked->SetLocked(true);
+  Scene()->LayersManager().Add(Locked);
+  Sphere->SetLayer(Locked);
+  bool Answer = false;
+  Form_Main->GetLocked(nullptr, Sphere, Answer);
+  EXPECT_TRUE(Answer);
+  Form_Main->GetLocked(nullptr, Camera, Answer);
+  EXPECT_FALSE(Answer);
+  EXPECT_NE(std::string::npos,
+            EditCheckText([&] { Form_Main->GetLocked(nullptr, nullptr, Answer); }).find("'Target != NULL'"));
+  EXPECT_NE(std::string::npos,
+            EditCheckText([&] {
+              Form_Main->GetLocked(nullptr, Camera->RollAngle().Track(), Answer);
+            }).find("'MyObject != NULL'"));
+  Sphere->SetLayer(nullptr);
+  Scene()->LayersManager().Remove(Locked);
+  delete Locked;
+}
+
 // The view label menu, maximize and restore, shade models and framing.
 TEST_F(SceneEditingActions, LabelMenuAndFraming) {
   TRVLTavrelViewer *Viewer = Form_Main->TavrelViewer;
