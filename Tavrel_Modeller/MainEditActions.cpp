@@ -369,16 +369,23 @@ void TForm_Main::NotifyTracksChanged(PObject *AObject) {
 
 void TForm_Main::ObjectTrackChanged(PObject *AObject, PTrack *ATrack) {
   RVL_MAIN_CHECK(AObject != nullptr, "AObject != NULL");
-  if (ATrack != nullptr)
+  // What the changed parameter shapes decides what must be evaluated again: the object's own
+  // mesh, or its place in its parent; a track that went may have placed it.
+  int Kind = PParameter::PInterface::pkGeometric;
+  if (ATrack != nullptr) {
     RVL_MAIN_CHECK(ATrack->Interface().Parent() != nullptr,
                    "ATrack->Interface().Parent() != NULL");
-  if (Scene() != nullptr)
+    Kind = ATrack->Interface().Parent()->Interface().ParameterKind();
+  }
+  if (Kind == PParameter::PInterface::pkShape)
     AObject->Interface().Unevaluate();
-  if (AObject->Interface().Parent() != nullptr && AObject != Scene())
+  else if (Kind == PParameter::PInterface::pkGeometric && AObject != Scene() &&
+           AObject->Interface().Parent() != nullptr)
     UnevaluateParent(AObject);
   if (AObject == SelectionInfo.Object())
     UpdateSelectedObjectDialogsState();
-  InvalidateViews();
+  if (Kind == PParameter::PInterface::pkShape || Kind == PParameter::PInterface::pkGeometric)
+    InvalidateViews();
 }
 
 void TForm_Main::SetSelectedFrame(int Frame) {

@@ -300,6 +300,7 @@ void TForm_Main::RouteEditActions(bool Standard) {
     if (QToolButton *Button = ToolButton(Route.Button))
       Button->setDefaultAction(Target);
   }
+  UpdateDebugPanel();
 }
 
 void TForm_Main::UpdateToolHints() {
