@@ -392,6 +392,12 @@ TEST_F(Opticals, NormalStartsAndBodies) {
   EXPECT_FLOAT_EQ(BB->BrickSizeX(), 2);
   EXPECT_FLOAT_EQ(BB->BrickSizeZ(), 2);
   EXPECT_FLOAT_EQ(BB->Mortar(), 0.1f);
+  // #default changes where later normals start.
+  Good("#default { normal { dents 0.3 } } #declare D = normal { scale 2 }");
+  auto *DB = NormalBody<PBlendMapNormalBody>("D");
+  EXPECT_EQ(DB->Pattern().Pattern(), PNormalPattern::ptDents);
+  EXPECT_FLOAT_EQ(DB->Pattern().BumpDepth(), 0.3f);
+  EXPECT_EQ(ModifierKinds(Normal("D")), "T");
 }
 
 TEST_F(Opticals, NormalMapsFacetsAndPigmentPatterns) {
