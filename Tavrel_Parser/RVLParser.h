@@ -159,8 +159,9 @@ private:
 // editor creates it with the importer options, the progress window installs the callbacks and
 // calls Parse, and every way out of Parse resets it, so it could run again.
 //
-// Parts that later grow in: the object and material builders, each of which ends the import with
-// "'<keyword>' is not supported yet" (so does a declaration or argument whose value needs one).
+// Parts that later grow in: the cameras, lights, atmosphere and global settings, each of which
+// ends the import with "'<keyword>' is not supported yet" (so does a declaration or argument whose
+// value needs one).
 // The builders that the statement loop calls are virtual, so that tests can stand in for them.
 class PPovParser : public PAbstractParser {
 public:
@@ -539,8 +540,9 @@ public:
   bool ParseDensityModifiers(PDensity *Density);
   bool ParseDensityBodyWave(PDensityBody *Body);
 
-  // ---- Seams that later parts fill
-  // The builders, each refusing with "'<keyword>' is not supported yet".
+  // ---- The statement builders. Those of cameras, atmosphere and global settings refuse with
+  // "'<keyword>' is not supported yet" until they are built. A lone declared item is returned
+  // itself when no new item is asked.
   virtual PCamera *ParseCamera(bool newItem);
   virtual PFog *ParseFog(bool newItem);
   virtual PRainbow *ParseRainbow(bool newItem);
