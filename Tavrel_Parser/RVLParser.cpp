@@ -150,7 +150,6 @@ void PPovParser::Reset() {
   FMacroDepth = 0;
   FArrayDepth = 0;
   FDirectiveDepth = 0;
-  FBumpDepthCommaRead = false;
   ReleaseRetiredData();
   FSavedLine = 0;
   FVersion = 3.6;

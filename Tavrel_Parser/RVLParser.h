@@ -525,8 +525,6 @@ public:
   bool ParseNormalPatternModifiers(PNormal *Normal);
   bool ParseNormalBodyModifier(PNormalBody *Body);
   template <class BODY> void ParseNormalBumpDepth(BODY *Body, void (BODY::*Set)(float));
-  // Set when a list normal has read the comma that may stand before the bump depth.
-  bool FBumpDepthCommaRead = false;
   // The pigment of a pigment_pattern: a new one is named for its use and inserted into the
   // scene's pigments; a declared one that stands alone is used itself.
   PPigment *ParsePatternPigment();

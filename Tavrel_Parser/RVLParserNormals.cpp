@@ -197,21 +197,14 @@ PNormalListNormalBody *PPovParser::ParseListNormal(PNormal *Normal) {
       Body->RemoveNormal(Last);
       delete Last;
     }
-  for (int Count = 0; FTokenizer.FToken == tkNormal && Count < Maximum;) {
+  // Each entry may be followed by a comma; the body items may then read another one before the
+  // bump depth, as the renderer does.
+  for (int Count = 0; FTokenizer.FToken == tkNormal && Count < Maximum; ++Count) {
     UngetToken();
     PAutoPointer<PNormal> Item(ParseNormal(true));
     Body->AddNormal(Item.release());
-    ++Count;
+    ParseOptionalComma();
     GetToken();
-    // A comma between two entries separates them; after the last one it is the comma before
-    // the bump depth, which the body items then find read.
-    if (FTokenizer.FToken == tkComma) {
-      GetToken();
-      if (FTokenizer.FToken != tkNormal || Count >= Maximum) {
-        FBumpDepthCommaRead = true;
-        break;
-      }
-    }
   }
   UngetToken();
   ParseNormalListNormalBody(Normal, Body);
@@ -264,10 +257,7 @@ PBumpMapNormalBody *PPovParser::ParseBumpMapNormal(PNormal *Normal) {
 
 // The optional comma and bump depth that open the items of every normal body.
 template <class BODY> void PPovParser::ParseNormalBumpDepth(BODY *Body, void (BODY::*Set)(float)) {
-  if (FBumpDepthCommaRead)
-    FBumpDepthCommaRead = false;
-  else
-    ParseOptionalComma();
+  ParseOptionalComma();
   if (NextTokenStartsExpression())
     (Body->*Set)(static_cast<float>(ParseExpression(true, true).ToFloat()));
 }

@@ -342,7 +342,7 @@ TEST_F(Opticals, NormalStartsAndBodies) {
        "#declare K = normal { N dents 0.7 }\n"
        "#declare M = normal { N bump_map { \"a.png\" } }\n"
        "#declare L = normal { checker normal { bumps } normal { dents }, 0.7 }\n"
-       "#declare L2 = normal { checker normal { bumps }, normal { dents } }\n"
+       "#declare L2 = normal { checker normal { bumps }, normal { dents }, , 0.3 }\n"
        "#declare H = normal { hexagon normal { bumps } normal { dents } normal { wrinkles } }\n"
        "#declare R = normal { L checker normal { dents } }\n"
        "#declare Q = normal { L checker 0.2 }\n"
@@ -376,11 +376,12 @@ TEST_F(Opticals, NormalStartsAndBodies) {
   ASSERT_NE(MB->NormalModifier(), nullptr);
   EXPECT_FLOAT_EQ(MB->NormalModifier()->Accuracy(), 0.1f);
   EXPECT_NE(MB->WaveModifier(), NB->WaveModifier());
-  // Entries: a comma between two separates them, one after the last comes before the depth.
+  // Entries: each may be followed by a comma, and the depth by another one, as the renderer reads.
   auto *LB = NormalBody<PNormalListNormalBody>("L");
   ASSERT_EQ(LB->NormalCount(), 2);
   EXPECT_FLOAT_EQ(LB->BumpDepth(), 0.7f);
   EXPECT_EQ(NormalBody<PNormalListNormalBody>("L2")->NormalCount(), 2);
+  EXPECT_FLOAT_EQ(NormalBody<PNormalListNormalBody>("L2")->BumpDepth(), 0.3f);
   EXPECT_EQ(NormalBody<PNormalListNormalBody>("H")->NormalCount(), 3);
   auto *RB = NormalBody<PNormalListNormalBody>("R");
   ASSERT_EQ(RB->NormalCount(), 1);
