@@ -387,6 +387,8 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
 // anything: a refused second instance leaves the first one's options alone.
 TForm_Main::~TForm_Main() {
   RVLAnimationManager.TerminateThread();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   delete FSession;
   FSession = nullptr;
   if (PBitmapConverter::BitmapConverter().OnGetBitmap)
@@ -1064,6 +1066,8 @@ void TForm_Main::CloseScene() {
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
   RVLNavigator_Modeller.Clear();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   PSession *Old = FSession;
   FSession = nullptr;
   std::unique_ptr<PSession> Release(Old);
@@ -1192,6 +1196,8 @@ void TForm_Main::FormClose() {
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
   RVLNavigator_Modeller.Clear();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   SelectionInfo.SetObject(nullptr);
   RVLAnimationManager.TerminateThread();
   RVLAnimationManager.RenderManager = nullptr;

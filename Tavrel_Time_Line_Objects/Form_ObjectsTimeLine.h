@@ -9,6 +9,7 @@ class QTreeView;
 namespace RVL {
 
 class PObject;
+class POptical;
 class TRVLCustomDialog;
 class ChangeTypes;
 class TRVLCustomKeyDialog;
@@ -35,6 +36,10 @@ public:
   // The window's part of the main window's change broadcast: the tree repaints.
   void ObjectChangeNotification(TRVLCustomDialog *Sender, PObject *Object, const ChangeTypes &Types,
                                 bool RedrawNeeded);
+  // The material editor's part of its change broadcast: the tracks are drawn again.
+  void OpticalChangeNotification(TRVLCustomDialog *Sender, POptical *Optical,
+                                 const ChangeTypes &Types, bool RedrawNeeded);
+  int OpticalChangeCount() const { return FOpticalChangeCount; }
   // Refreshes the object's node.
   void SelectObjectNode(PObject *AObject);
 
@@ -44,6 +49,7 @@ public:
 
 private:
   int FResetCount = 0;
+  int FOpticalChangeCount = 0;
 };
 
 // The objects time-line window of the running program, created by the start-up sequence.
