@@ -1,5 +1,6 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 
+#include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -39,6 +40,7 @@ struct TEditorDialogRow {
   const char *Name;
   const char *Caption;
   bool Patterns;
+  // Asks for its map's children to be re-sorted.
   bool Sorts;
 };
 
@@ -426,6 +428,9 @@ void TForm_MaterialEditor::CreateAreas() {
 }
 
 void TForm_MaterialEditor::CreateOpticalDialogs() {
+  // The pattern pictures themselves come with the blend-map dialogs that show them.
+  ImageList_Patterns = new TRVLImageList(QSize(16, 16), this);
+  ImageList_Patterns->setObjectName(QStringLiteral("ImageList_Patterns"));
   for (const TEditorDialogRow &Row : EditorDialogRows) {
     auto *Made = new TRVLFormlessOpticalDialog(this);
     Made->setObjectName(QString::fromLatin1(Row.Name));
@@ -442,10 +447,10 @@ void TForm_MaterialEditor::CreateOpticalDialogs() {
       OpticalSelectionRequest(Requester);
     };
     Made->OnRequestObjectSelection = [this](PObject *Object) { ObjectSelectionRequest(Object); };
-    // The pattern images, the map re-sorting and the collection previews come with the preview
-    // and the dialogs that use them.
-    (void)Row.Patterns;
-    (void)Row.Sorts;
+    if (Row.Patterns)
+      Made->PatternImageList = ImageList_Patterns;
+    // Re-sorting a map's children and rendering a collection's previews come with the map
+    // dialogs and the preview, which raise them.
   }
 }
 

@@ -38,6 +38,7 @@ class TRVLDeleteOpticalCommand;
 class TRVLDeleteOpticalPropertyCommand;
 class TRVLDeleteSeveralOpticalsCommand;
 class TRVLDialogsManager;
+class TRVLImageList;
 class TRVLMoveOpticalCommand;
 class TRVLMoveOpticalPropertyCommand;
 class TRVLRenameCustomOpticalAttributeCommand;
@@ -245,6 +246,8 @@ public:
   QLabel *Label_PreviewTarget;
   QLabel *Label_RenderingTarget;
   QToolButton *ToolButton_Upward;
+  // The pattern pictures handed to the dialogs that show patterns.
+  TRVLImageList *ImageList_Patterns;
   TRVLNavigator RVLNavigator_MaterialEditor;
 
 protected:

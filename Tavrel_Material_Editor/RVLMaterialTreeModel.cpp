@@ -113,9 +113,16 @@ void TRVLMaterialTreeModel::Fetch(TNode *Node, const QModelIndex &Index) {
   Node->PendingCount = 0;
   if (Count <= 0)
     return;
+  // The new rows come complete, so that no view reacting to their insertion finds a branch
+  // still to be made (and makes it while this insertion is being announced).
+  std::vector<std::unique_ptr<TNode>> Made;
+  for (int I = 0; I < Count; ++I) {
+    Made.push_back(MakeNode(Node, I));
+    BuildQuietly(Made.back().get());
+  }
   beginInsertRows(Index, 0, Count - 1);
-  for (int I = 0; I < Count; ++I)
-    Node->Children.push_back(MakeNode(Node, I));
+  for (auto &Child : Made)
+    Node->Children.push_back(std::move(Child));
   endInsertRows();
 }
 
@@ -163,14 +170,13 @@ QModelIndex TRVLMaterialTreeModel::InsertNodeAt(const QModelIndex &Parent, int I
     return ChildNode(Parent, std::clamp(Index, 0, static_cast<int>(Node->Children.size()) - 1));
   }
   const int Row = std::clamp(Index, 0, static_cast<int>(Node->Children.size()));
-  beginInsertRows(Parent, Row, Row);
   std::unique_ptr<TNode> Child = MakeNode(Node, Row);
+  BuildQuietly(Child.get());
   TNode *Made = Child.get();
+  beginInsertRows(Parent, Row, Row);
   Node->Children.insert(Node->Children.begin() + Row, std::move(Child));
   endInsertRows();
-  const QModelIndex Result = IndexOf(Made);
-  Subtree(Made, Result);
-  return Result;
+  return IndexOf(Made);
 }
 
 void TRVLMaterialTreeModel::DeleteNode(const QModelIndex &Node) {

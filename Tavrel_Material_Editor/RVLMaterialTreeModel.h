@@ -19,7 +19,7 @@ struct TMaterialNodeData {
 // the scene's attributes container, and the children of a node are the children of its optical,
 // in the kernel's order. Each node holds one TMaterialNodeData; captions and children are asked of
 // the kernel. A node's children are made lazily, the first time a view opens or a lookup walks
-// into it (its child count is then read from the kernel).
+// into it (its child count is then read from the kernel); they come with their whole subtrees.
 //
 // The model never compares itself with the kernel: the editor changes the kernel first and then
 // mirrors the change by one node operation at the same index (InsertNodeAt, DeleteNode, MoveNode,
@@ -97,7 +97,8 @@ private:
   // A node for child Index of the parent's optical.
   std::unique_ptr<TNode> MakeNode(TNode *Parent, int Index) const;
   int Subtree(TNode *Node, const QModelIndex &Index);
-  // Makes the children of the node and below, telling no view (inside a reset).
+  // Makes the children of the node and below, telling no view (inside a reset, or on a node not
+  // yet in the model).
   int BuildQuietly(TNode *Node);
 
   POptical *FAttributes = nullptr;

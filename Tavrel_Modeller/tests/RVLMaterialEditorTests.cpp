@@ -297,6 +297,28 @@ TEST_F(MaterialEditor, EditActionsFollowTheSelectionAndTheClipboard) {
   EXPECT_EQ(Editor->GetAllowedEditActions().count(oePaste), 0u); // already has one
   Editor->FocusOpticalNode(Finish);
   EXPECT_EQ(Editor->GetAllowedEditActions().count(oePaste), 0u);
+  Editor->Clipboard.Clear();
+
+  // A material that a shape of the scene refers to is freed of it before it is deleted; one
+  // referred to only by a shape outside the scene may be deleted.
+  Click("ToolButton_NewMaterial");
+  POptical *Material = Focused();
+  Main->CreateObject(idSphere, Main->Scene());
+  auto *Sphere = dynamic_cast<PShape *>(Main->Scene()->Children(Main->Scene()->ChildCount() - 1));
+  ASSERT_NE(Sphere, nullptr);
+  Sphere->SetMaterial(static_cast<POpticalAttribute *>(Material));
+  Editor->UpdateEditActions();
+  EXPECT_EQ(Editor->GetAllowedEditActions(),
+            (TOpticalEditActions{oeCopy, oeFreeDependenciesAndDelete}));
+  EXPECT_FALSE(Enabled("Action_Delete"));
+  EXPECT_FALSE(Enabled("Action_Cut"));
+  EXPECT_TRUE(Enabled("Action_FreeDependenciesAndDelete"));
+  Main->Scene()->RemoveChild(Sphere);
+  Sphere->SetScene(nullptr);
+  EXPECT_EQ(Editor->GetAllowedEditActions(), (TOpticalEditActions{oeCopy, oeCut, oeDelete}));
+  Sphere->SetScene(Main->Scene());
+  Main->Scene()->AddChild(Sphere);
+  Sphere->SetMaterial(nullptr);
 }
 
 TEST_F(MaterialEditor, PendingSelectionsAreCoalescedAndCancelledByAFocusChange) {
@@ -528,6 +550,63 @@ TEST_F(MaterialEditor, PropertyCommandsKeepThePropertySelection) {
   EXPECT_EQ(Property->Parent(), Pigment);
   Main->UndoRedoManager.Redo(1);
   EXPECT_EQ(Property->Parent(), nullptr);
+}
+
+TEST_F(MaterialEditor, MapEntriesAndPropertyMovesComeBackWhereTheyWere) {
+  Click("ToolButton_NewPigmentMap");
+  POptical *Map = Focused();
+  std::vector<POptical *> Entries;
+  for (int I = 0; I < 3; ++I) {
+    std::unique_ptr<PPersistent> Made(PFactories::Factories().OpticalFactories().Create(idPigment));
+    auto *Entry = dynamic_cast<POptical *>(Made.get());
+    ASSERT_NE(Entry, nullptr);
+    const InsertResult Result = Entry->Interface().CanInsertTo(I, Map->Interface());
+    ASSERT_EQ(Result.Result, irOk);
+    Entry->Interface().InsertTo(Result.Index, Map->Interface());
+    Made.release();
+    Editor->InsertItemNode(Map, Result.Index, false);
+    Entries.push_back(Entry);
+  }
+  ASSERT_TRUE(Map->Interface().IsChildMapEntry(Entries[1]));
+  const int Index = Editor->ChildIndexOfItem(Entries[1]);
+  const float Position = Map->Interface().GetEntryPosition(Entries[1]);
+  ExpectTreeMirrorsScene();
+  // The middle entry is deleted, then comes back at its index and its position.
+  Editor->FocusOpticalNode(Entries[1]);
+  const QModelIndex Node = Editor->GetNodeOfItem(Tree(), Entries[1]);
+  Editor->MoveFocusOffNode(Tree(), Node);
+  Entries[1]->Interface().DetachFromParent();
+  Editor->DeleteNode(Tree(), Node);
+  Editor->PushDeleteOpticalCommand(Entries[1], Map, Index, false, Position);
+  ExpectTreeMirrorsScene();
+  Main->UndoRedoManager.Undo(1);
+  EXPECT_EQ(Editor->ChildIndexOfItem(Entries[1]), Index);
+  EXPECT_FLOAT_EQ(Map->Interface().GetEntryPosition(Entries[1]), Position);
+  UndoRedoTwice();
+  Main->UndoRedoManager.Undo(1);
+
+  // A UV mapping moved from one pigment to another, back and forth.
+  Click("ToolButton_NewPigment");
+  POptical *From = Focused();
+  Click("ToolButton_NewPigment");
+  POptical *To = Focused();
+  std::unique_ptr<PPersistent> Mapping(
+      PFactories::Factories().OpticalPropertyFactories().Create(idUVMapping));
+  auto *Property = static_cast<POpticalProperty *>(Mapping.release());
+  auto &Face = static_cast<POpticalProperty::PInterface &>(Property->Interface());
+  Face.InsertTo(From->Interface());
+  Property->Interface().DetachFromParent();
+  Face.InsertTo(To->Interface());
+  Editor->PushMoveOpticalPropertyCommand(Property, From);
+  EXPECT_EQ(Main->UndoRedoManager.GetDescription(0),
+            "Undo Move Property " + Property->Interface().Caption() + " from Optical " +
+                From->Interface().Caption() + " to Optical " + To->Interface().Caption());
+  for (int Round = 0; Round < 2; ++Round) {
+    Main->UndoRedoManager.Undo(1);
+    EXPECT_EQ(Property->Parent(), From);
+    Main->UndoRedoManager.Redo(1);
+    EXPECT_EQ(Property->Parent(), To);
+  }
 }
 
 TEST_F(MaterialEditor, PropertyIconHitsAndChecks) {
