@@ -90,7 +90,8 @@ const char *const *EditorDialogNameList() {
   return Names;
 }
 
-// An action of the window: caption, shortcut and hint ("short|long").
+// An action of the window: caption, shortcut and hint ("short|long"), as the main window's
+// action of the same name has them where the editor's are not its own.
 struct TEditorActionRow {
   const char *Name;
   const char *Caption;
@@ -115,9 +116,9 @@ const TEditorActionRow EditorActionRows[] = {
     {"Action_UndoMultiple", "Undo Multiple", "Ctrl+Shift+Z", "Undo Multiple|Undo Multiple Actions"},
     {"Action_RedoMultiple", "Redo Multiple", "Ctrl+Shift+Y",
      "Redo Multiple|Redo Multiple Undone Actions"},
-    {"Action_Rename", "Rename", "F2", "Rename|Rename Selected Item"},
-    {"Action_HelpContents", "&Contents", "", "Help Contents|Help Contents"},
-    {"Action_Render", "Preview", "", "Preview|Preview the Selected Item"},
+    {"Action_Rename", "Rename", "F2", "Rename|Rename the Selected Item"},
+    {"Action_HelpContents", "&Contents", "F1", "Help Contents|Help Contents"},
+    {"Action_Render", "Preview", "", ""},
 };
 
 // A creation button: its name, hint, the class it creates and the root of its collection.
@@ -228,7 +229,8 @@ void TForm_MaterialEditor::CreateActions() {
     if (*Row.Shortcut != '\0')
       Made->setShortcut(QKeySequence(QString::fromLatin1(Row.Shortcut)));
     Made->setShortcutContext(Qt::WindowShortcut);
-    ApplyEditorHint(Made, QString::fromLatin1(Row.Hint));
+    if (*Row.Hint != '\0')
+      ApplyEditorHint(Made, QString::fromLatin1(Row.Hint));
     addAction(Made);
   }
   // The undo actions drive the main window's manager once the main window lends its handlers.

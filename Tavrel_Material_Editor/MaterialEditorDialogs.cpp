@@ -4,6 +4,7 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 
 #include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Material_Editor/MaterialEditorCheck.h"

@@ -4,6 +4,7 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 
 #include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomPopupDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Material_Editor/MaterialEditorCheck.h"
@@ -157,6 +158,12 @@ void TForm_MaterialEditor::MoveFocusOffNode(QTreeView *ATree, const QModelIndex 
 
 void TForm_MaterialEditor::DeleteNode(QTreeView *ATree, const QModelIndex &Node) {
   MoveFocusOffNode(ATree, Node);
+  // A selection still to be made of an optical that leaves the tree is dropped: the optical may
+  // be gone by the time the message runs.
+  if (POptical *Leaving = MaterialTreeModel->OpticalOf(Node))
+    if (PendingSelection != nullptr &&
+        (PendingSelection == Leaving || PendingSelection->Interface().HasAsParent(Leaving)))
+      PendingSelection = nullptr;
   MaterialTreeModel->DeleteNode(Node);
 }
 

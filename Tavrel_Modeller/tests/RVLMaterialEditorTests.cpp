@@ -343,6 +343,14 @@ TEST_F(MaterialEditor, PendingSelectionsAreCoalescedAndCancelledByAFocusChange) 
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
   EXPECT_EQ(Focused(), Collection(3));
+
+  // An optical that leaves the tree before the message runs is not asked for.
+  Editor->OpticalSelectionRequest(A);
+  Main->UndoRedoManager.Undo(2);
+  EXPECT_EQ(Editor->PendingSelection, nullptr);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Focused(), Collection(3));
 }
 
 TEST_F(MaterialEditor, ExpansionIsKeptInTheKernelAndCollapseMovesTheFocus) {
