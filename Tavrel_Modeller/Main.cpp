@@ -390,6 +390,8 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
 // anything: a refused second instance leaves the first one's options alone.
 TForm_Main::~TForm_Main() {
   RVLAnimationManager.TerminateThread();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   delete FSession;
   FSession = nullptr;
   if (PBitmapConverter::BitmapConverter().OnGetBitmap)
@@ -1065,6 +1067,8 @@ void TForm_Main::CloseScene() {
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
   RVLNavigator_Modeller.Clear();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   PSession *Old = FSession;
   FSession = nullptr;
   std::unique_ptr<PSession> Release(Old);
@@ -1193,6 +1197,8 @@ void TForm_Main::FormClose() {
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
   RVLNavigator_Modeller.Clear();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   SelectionInfo.SetObject(nullptr);
   RVLAnimationManager.TerminateThread();
   RVLAnimationManager.RenderManager = nullptr;

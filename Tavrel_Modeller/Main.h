@@ -155,6 +155,8 @@ public:
   void AnimationFrameStep(int Frame);
   void MenuItem_MainMenu_TimeControlClick();
   void ShowMaterialEditor();
+  // Lends the material editor the scene, the undo/redo manager and the change broadcast.
+  void ConnectMaterialEditor();
   void ShowObjectsTimeLine();
 
   // The save-changes prompt; Cancel is set when the user cancelled or the save did not happen.
