@@ -478,6 +478,7 @@ void TForm_Main::CreateComponents() {
     UndoRedoManagerModifiedChange();
   };
   CreateDocumentComponents();
+  CreateRenderComponents();
   resize(1024, 768);
   setWindowState(Qt::WindowMaximized);
 }
@@ -1064,6 +1065,7 @@ void TForm_Main::CloseScene() {
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
   RVLNavigator_Modeller.Clear();
+  FreeSceneReportWindows();
   PSession *Old = FSession;
   FSession = nullptr;
   std::unique_ptr<PSession> Release(Old);
