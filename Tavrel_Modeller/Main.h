@@ -652,6 +652,9 @@ public:
   // Prepares a writer for the renderer's files: exporter options, export flags and the switch
   // that leaves out the image type this platform's renderer refuses.
   void PrepareRenderStream(PPovStream &S, bool ForScriptView);
+  // Tells the scene the folder of the document's file, where the renderer finds the outside
+  // files the scene names relatively (none for an untitled document).
+  void UpdateSceneFileFolder();
   // The render commands.
   void Action_RenderCurrentFrameExecute(QObject *Sender);
   void Action_RenderSelectedFramesExecute(QObject *Sender);

@@ -88,6 +88,7 @@ void TForm_Main::ClearFocus() {
 bool TForm_Main::PrepareRender(RVLRenderingOptions &Options) {
   if (Scene() == nullptr)
     return false;
+  UpdateSceneFileFolder();
   FillRenderingOptions(Options);
   if (!FOptionsManager.ExporterOptions()->SanityCheckOptions()->RunSanityCheck())
     return true;

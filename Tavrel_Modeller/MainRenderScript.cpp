@@ -332,6 +332,15 @@ void TForm_Main::WriteFontLibraryPaths(PPovStream &S, int Frame) {
   }
 }
 
+void TForm_Main::UpdateSceneFileFolder() {
+  if (Scene() == nullptr)
+    return;
+  const std::string Path = FileName();
+  const std::size_t Slash = Path.rfind('/');
+  Scene()->SetFileFolder(FileAutoNamed() || Slash == std::string::npos ? std::string()
+                                                                         : Path.substr(0, Slash));
+}
+
 void TForm_Main::PrepareRenderStream(PPovStream &S, bool ForScriptView) {
   RVLAssign(*FOptionsManager.ExporterOptions(), S);
   S.OmitSysImageType = !ForScriptView;

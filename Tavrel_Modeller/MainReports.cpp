@@ -43,11 +43,13 @@ void TForm_Main::MenuItem_ItemsMenu_InspectScriptClick() {
 
 void TForm_Main::LoadSceneSanityReport(PScriptSanityCheckReport &Report) {
   RVL_CHECK_TEXT(Scene() != nullptr, "Scene != NULL");
+  UpdateSceneFileFolder();
   Scene()->Interface().LoadScriptReport(Report, true);
 }
 
 void TForm_Main::LoadFileDependencyReport(PFileDependencyReport &Report) {
   RVL_CHECK_TEXT(Scene() != nullptr, "Scene != NULL");
+  UpdateSceneFileFolder();
   Scene()->Interface().LoadFileDependencyReport(Report);
 }
 

@@ -21,6 +21,7 @@ void TForm_Main::ToolButton1Click(QObject *) {
   if (Scene() == nullptr)
     return;
   ClearFocus();
+  UpdateSceneFileFolder();
   std::string Script;
   try {
     RVLRenderingOptions Options;

@@ -195,7 +195,8 @@ TEST_F(DocumentRender, FillRenderingOptionsFollowsAspectAndFrameCount) {
   EXPECT_EQ(Options.Height(), 100);
   EXPECT_EQ(Options.FinalFrame(), 19);
   EXPECT_EQ(Options.InitialFrame(), 19);
-  EXPECT_FALSE(Options.QuickRenderAntiAlias());
+  // The quick-render switches are the negations of the defaults' "do not" flags.
+  EXPECT_TRUE(Options.QuickRenderAntiAlias());
   EXPECT_FALSE(Options.QuickRenderSaveImage());
   EXPECT_EQ(Options.QuickRenderQuality(), 3);
 }
