@@ -95,7 +95,8 @@ bool TForm_Main::PrepareRender(RVLRenderingOptions &Options) {
   PScriptSanityCheckReport Report;
   Scene()->Interface().LoadScriptReport(Report, true);
   for (const PScriptSanityCheckReportEntry &Entry : Report) {
-    if (Entry.IsError && Entry.Item != nullptr && Entry.Item->MustBeExported(Options.InitialFrame())) {
+    if (Entry.IsError && Entry.Item != nullptr &&
+        Entry.Item->MustBeExported(Options.InitialFrame())) {
       ShowMessageBox("The scene failed the sanity check.\n"
                      "Use the Scene Sanity Report Tool to find out what is missing.",
                      "Sanity Check");

@@ -74,9 +74,11 @@ private:
 
 void TForm_Main::WriteScriptHeader(PPovStream &S, bool ForIni) {
   const TRVLExporterNotesOptions &Notes = *FOptionsManager.ExporterOptions()->NotesOptions();
-  std::string Text = TrimRenderScriptNote(ForIni ? Notes.IniCopyrightNote() : Notes.PovCopyrightNote());
+  std::string Text =
+      TrimRenderScriptNote(ForIni ? Notes.IniCopyrightNote() : Notes.PovCopyrightNote());
   const QLocale Locale;
-  const std::string Date = Locale.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+  const std::string Date =
+      Locale.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
   const std::string Time = RenderScriptTime(Locale).toStdString();
   ReplaceAllRenderScript(Text, "@DATE", Date);
   ReplaceAllRenderScript(Text, "@TIME", Time);
@@ -186,7 +188,8 @@ void TForm_Main::WritePovSceneAndCamera(PPovStream &S, int Width, int Height) {
       *FOptionsManager.RenderOptions()->DefaultOptions()->OutputDefaultOptions();
   const PRenderSettings *Settings = Scene()->RenderSettings();
   const bool Adjust =
-      (Settings != nullptr && Settings->DeformingStrategy() == PRenderSettings::dsAdjustCameraAspectRatio) ||
+      (Settings != nullptr &&
+       Settings->DeformingStrategy() == PRenderSettings::dsAdjustCameraAspectRatio) ||
       Defaults.DeformingStrategy() == TRVLRenderOutputDefaultOptions::dsAdjustAspectRatio;
   if (!Adjust) {
     Scene()->ExportPov(S);
@@ -280,7 +283,9 @@ void TForm_Main::FillRenderingOptions(RVLRenderingOptions &Options) {
 }
 
 std::string TForm_Main::TemporaryIdentifier() {
-  return FOptionsManager.ExporterOptions()->TemporaryIdentifiersOptions()->GeneralTemporaryIdentifier();
+  return FOptionsManager.ExporterOptions()
+      ->TemporaryIdentifiersOptions()
+      ->GeneralTemporaryIdentifier();
 }
 
 void TForm_Main::RenderFileNames(std::string &Folder, std::string &PovName, std::string &IniName) {
@@ -338,7 +343,7 @@ void TForm_Main::UpdateSceneFileFolder() {
   const std::string Path = FileName();
   const std::size_t Slash = Path.rfind('/');
   Scene()->SetFileFolder(FileAutoNamed() || Slash == std::string::npos ? std::string()
-                                                                         : Path.substr(0, Slash));
+                                                                       : Path.substr(0, Slash));
 }
 
 void TForm_Main::PrepareRenderStream(PPovStream &S, bool ForScriptView) {

@@ -44,9 +44,8 @@ bool TForm_ExportProgress::Run() {
   const int Count = FFinalFrame - FInitialFrame + 1;
   bool Complete = true;
   for (int Frame = FInitialFrame; Frame <= FFinalFrame; ++Frame) {
-    Label_Progress->setText(QStringLiteral("Exporting Frame %1 of %2")
-                                .arg(Frame - FInitialFrame + 1)
-                                .arg(Count));
+    Label_Progress->setText(
+        QStringLiteral("Exporting Frame %1 of %2").arg(Frame - FInitialFrame + 1).arg(Count));
     QCoreApplication::processEvents();
     if (FStopped) {
       Complete = false;

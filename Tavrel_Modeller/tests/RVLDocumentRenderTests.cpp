@@ -76,18 +76,22 @@ protected:
   TRVLRenderDefaultOptions &Defaults() {
     return *Main->OptionsManager().RenderOptions()->DefaultOptions();
   }
-  std::string TempFolder() { return Main->RenderManager()->GetFullyQualifiedUserDataFolder("Temp"); }
+  std::string TempFolder() {
+    return Main->RenderManager()->GetFullyQualifiedUserDataFolder("Temp");
+  }
   void Trigger(const char *Name) { Main->Action(Name)->trigger(); }
 
   std::vector<TRenderRequestInfo> Requests;
 };
 
 const char *const IniHead = "; Tavrel3D 1.0.5.2\n;settings\n\n";
-const char *const PlainSettings = "Width = 320\nHeight = 240\nAntialias = Off\nOutput_To_File = On\n"
-                                  "Output_File_Type = S\nDisplay = On\nVerbose = Off\n";
+const char *const PlainSettings =
+    "Width = 320\nHeight = 240\nAntialias = Off\nOutput_To_File = On\n"
+    "Output_File_Type = S\nDisplay = On\nVerbose = Off\n";
 
 TEST_F(DocumentRender, HeaderNotesByCase) {
-  const std::string Date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+  const std::string Date =
+      QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
   const struct {
     const char *Note;
     bool ForIni;
@@ -118,13 +122,17 @@ TEST_F(DocumentRender, ExternalFilesSummaryListsEachFileOnce) {
   EXPECT_EQ(Summary(), Stars + "// Scene needs no external file\n" + Stars + "\n");
   AddText("First", "DejaVuSans.ttf");
   AddText("Second", "DejaVuSans.ttf");
-  EXPECT_EQ(Summary(), Stars + "// Scene needs 1 external file:\n// DejaVuSans.ttf\n" + Stars + "\n");
+  EXPECT_EQ(Summary(),
+            Stars + "// Scene needs 1 external file:\n// DejaVuSans.ttf\n" + Stars + "\n");
   PText *Hidden = AddText("Third", "DejaVuSerif.ttf");
-  EXPECT_EQ(Summary(), Stars + "// Scene needs 2 external files:\n// DejaVuSans.ttf\n"
-                               "// DejaVuSerif.ttf\n" + Stars + "\n");
+  EXPECT_EQ(Summary(), Stars +
+                           "// Scene needs 2 external files:\n// DejaVuSans.ttf\n"
+                           "// DejaVuSerif.ttf\n" +
+                           Stars + "\n");
   // An item that is not exported needs nothing.
   Hidden->SetVisibleInRender(false);
-  EXPECT_EQ(Summary(), Stars + "// Scene needs 1 external file:\n// DejaVuSans.ttf\n" + Stars + "\n");
+  EXPECT_EQ(Summary(),
+            Stars + "// Scene needs 1 external file:\n// DejaVuSans.ttf\n" + Stars + "\n");
 }
 
 TEST_F(DocumentRender, ModelerCameraOfTheWorkingView) {
@@ -137,7 +145,8 @@ TEST_F(DocumentRender, ModelerCameraOfTheWorkingView) {
   Camera.SetSky(Vector3D(0, 1, 0));
   Projection.SetFovy(30);
   Projection.SetRadius(2);
-  const std::string Head = "camera {  // using modeler camera (no render camera explicitly assigned)\n";
+  const std::string Head =
+      "camera {  // using modeler camera (no render camera explicitly assigned)\n";
   const std::string Eye = "  location <0.000,0.000,-10.000>\n";
   const std::string Tail = "  sky <0.000,1.000,0.000>\n  look_at <0.000,0.000,-9.000>\n}\n\n\n";
   auto Text = [&](int W, int H) {
@@ -148,8 +157,8 @@ TEST_F(DocumentRender, ModelerCameraOfTheWorkingView) {
   char Angle[32];
   std::snprintf(Angle, sizeof Angle, "%.3f",
                 2 * std::atan(std::tan(15 * M_PI / 180) * 4.0 / 3.0) * 180 / M_PI);
-  EXPECT_EQ(Text(640, 480),
-            Head + "  perspective\n" + Eye + "  up y\n  right -1.333*x\n  angle " + Angle + "\n" + Tail);
+  EXPECT_EQ(Text(640, 480), Head + "  perspective\n" + Eye + "  up y\n  right -1.333*x\n  angle " +
+                                Angle + "\n" + Tail);
 
   // Orthographic: the view's radius lies along its shorter side.
   Projection.SetProjectionMode(pmOrthogonal);
@@ -230,13 +239,15 @@ TEST_F(DocumentRender, SettingsFilesOfEachCommand) {
                 "Width = 320\nHeight = 240\nAntialias = Off\nOutput_To_File = Off\nDisplay = On\n"
                 "Verbose = Off\nQuality = 4\nInput_File_Name = untitled.pov\n"
                 "Output_File_Name = untitled\nInitial_Frame = 0\nFinal_Frame = 9999\n"
-                "Subset_Start_Frame = 3\nSubset_End_Frame = 3\n" + Tail);
+                "Subset_Start_Frame = 3\nSubset_End_Frame = 3\n" +
+                Tail);
   EXPECT_EQ(ReadBytes(Temp + "untitled.pov").rfind("// Script\n\n", 0), 0u);
   // One frame of an untitled scene.
   Trigger("Action_RenderSelectedFrames");
   EXPECT_EQ(ReadBytes(Temp + "untitled.ini"), std::string(IniHead) + PlainSettings +
                                                   "Input_File_Name = untitled.pov\n"
-                                                  "Output_File_Name = untitled\n" + Tail);
+                                                  "Output_File_Name = untitled\n" +
+                                                  Tail);
   // The current frame of a named scene, files decorated.
   Name("my scene.v1.rvl");
   Trigger("Action_RenderCurrentFrame");
@@ -244,7 +255,8 @@ TEST_F(DocumentRender, SettingsFilesOfEachCommand) {
             std::string(IniHead) + PlainSettings +
                 "Input_File_Name = my scene.v1_Tavrel3D_Generated_.pov\n"
                 "Output_File_Name = my scene.v1_Tavrel3D_Generated_\nInitial_Frame = 0\n"
-                "Final_Frame = 9999\nSubset_Start_Frame = 3\nSubset_End_Frame = 3\n" + Tail);
+                "Final_Frame = 9999\nSubset_Start_Frame = 3\nSubset_End_Frame = 3\n" +
+                Tail);
   EXPECT_FALSE(ReadBytes(Path("my scene.v1_Tavrel3D_Generated_.pov")).empty());
   // One named frame: the picture's name carries the frame number.
   Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
@@ -253,7 +265,8 @@ TEST_F(DocumentRender, SettingsFilesOfEachCommand) {
   Trigger("Action_RenderSelectedFrames");
   EXPECT_EQ(ReadBytes(Path("my scene.v1.ini")), std::string(IniHead) + PlainSettings +
                                                     "Input_File_Name = my scene.v1.pov\n"
-                                                    "Output_File_Name = my scene.v15\n" + Tail);
+                                                    "Output_File_Name = my scene.v15\n" +
+                                                    Tail);
 
   ASSERT_EQ(Requests.size(), 4u);
   EXPECT_EQ(Requests[0].FileName, Temp + "untitled.ini");

@@ -201,11 +201,12 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   NoteHosts();
   // The settings name the frame range, so povray numbers the picture by its frame.
   const std::string Picture = Folder + "/my scene0000.bmp";
-  ASSERT_TRUE(RenderCommandsWaitFor([&] { return QFile::exists(QString::fromStdString(Picture)); },
-                                    90000))
+  ASSERT_TRUE(
+      RenderCommandsWaitFor([&] { return QFile::exists(QString::fromStdString(Picture)); }, 90000))
       << RenderCommandsLog(Folder);
   // povray writes the file as it ends; the request ends after it.
-  RenderCommandsWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); }, 30000);
+  RenderCommandsWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+                        30000);
   const std::string Settings = ReadBytes(Folder + "/my scene.ini");
   EXPECT_NE(Settings.find("Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n"),
             std::string::npos)
@@ -224,7 +225,8 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   WriteBytes(Alone + "/my scene.ini", Copy);
   WriteBytes(Alone + "/my scene.pov", ReadBytes(Folder + "/my scene.pov"));
   WriteBytes(Alone + "/tiles.png", ReadBytes(Folder + "/tiles.png"));
-  const std::string Command = "cd '" + Alone + "' && timeout 120 povray '\"my scene.ini\"' +W64 +H48 -D > log.txt 2>&1";
+  const std::string Command =
+      "cd '" + Alone + "' && timeout 120 povray '\"my scene.ini\"' +W64 +H48 -D > log.txt 2>&1";
   ASSERT_EQ(std::system(Command.c_str()), 0) << ReadBytes(Alone + "/log.txt");
   const std::string Expected = ReadBytes(Alone + "/my scene0000.bmp");
   ASSERT_FALSE(Expected.empty());
@@ -238,10 +240,13 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
     SCOPED_TRACE(Frame);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Folder + "/my scene" + Frame + ".pov")));
     EXPECT_TRUE(RenderCommandsWaitFor(
-        [&] { return QFile::exists(QString::fromStdString(Folder + "/my scene" + Frame + ".bmp")); },
+        [&] {
+          return QFile::exists(QString::fromStdString(Folder + "/my scene" + Frame + ".bmp"));
+        },
         90000));
   }
-  RenderCommandsWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); }, 30000);
+  RenderCommandsWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+                        30000);
   EXPECT_TRUE(Prompts.Log.size() <= 1) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
 }
 

@@ -26,10 +26,13 @@ TEST(RenderingOptions, SettersKeepTheirRanges) {
     double Expected;
   } Cases[] = {
       {"width 0", [](Options &O) { O.SetWidth(0); }, [](const Options &O) { return O.Width(); }, 1},
-      {"height -5", [](Options &O) { O.SetHeight(-5); }, [](const Options &O) { return O.Height(); }, 1},
-      {"height 7", [](Options &O) { O.SetHeight(7); }, [](const Options &O) { return O.Height(); }, 7},
+      {"height -5", [](Options &O) { O.SetHeight(-5); },
+       [](const Options &O) { return O.Height(); }, 1},
+      {"height 7", [](Options &O) { O.SetHeight(7); }, [](const Options &O) { return O.Height(); },
+       7},
       {"depth 1", [](Options &O) { O.SetDepth(1); }, [](const Options &O) { return O.Depth(); }, 2},
-      {"depth 12", [](Options &O) { O.SetDepth(12); }, [](const Options &O) { return O.Depth(); }, 9},
+      {"depth 12", [](Options &O) { O.SetDepth(12); }, [](const Options &O) { return O.Depth(); },
+       9},
       {"jitter -0.5", [](Options &O) { O.SetJitterAmount(-0.5f); },
        [](const Options &O) { return O.JitterAmount(); }, 0},
       {"jitter 4.5", [](Options &O) { O.SetJitterAmount(4.5f); },
