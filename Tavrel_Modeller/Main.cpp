@@ -484,6 +484,7 @@ void TForm_Main::CreateComponents() {
     UndoRedoManagerModifiedChange();
   };
   CreateDocumentComponents();
+  CreateRenderComponents();
   resize(1024, 768);
   setWindowState(Qt::WindowMaximized);
 }
@@ -1069,6 +1070,7 @@ void TForm_Main::CloseScene() {
   RVLNavigator_Modeller.Clear();
   if (Form_MaterialEditor != nullptr)
     Form_MaterialEditor->ReleaseScene();
+  FreeSceneReportWindows();
   PSession *Old = FSession;
   FSession = nullptr;
   std::unique_ptr<PSession> Release(Old);
