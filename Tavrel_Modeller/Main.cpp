@@ -12,6 +12,7 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLShapeDialogs.h"
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
@@ -499,6 +500,8 @@ void TForm_Main::CreateDialogs() {
     }
     else if (Named == "RVLTextureAxisTransformDialog_Modeller")
       Dialog = new TRVLFormlessTextureAxisTransformDialog(this);
+    else if (TRVLCustomObjectDialog *Shape = NewShapeHandleDialog(Named, this))
+      Dialog = Shape;
     else
       Dialog = new TRVLFormlessObjectDialog(this);
     Dialog->setObjectName(QString::fromLatin1(Name));
