@@ -52,6 +52,7 @@ public:
   template <class T> T *Add(const std::string &Name, PObject *Parent = nullptr) {
     auto Shape = std::make_unique<T>(ShapeInfo());
     Shape->SetName(Name);
+    Shape->Interface().SetScene(Scene.get());
     PObject::PInterface &Into = Parent != nullptr ? Parent->Interface() : Scene->Interface();
     Shape->Interface().InsertTo(Parent != nullptr ? Parent->ChildCount() : Scene->ChildCount(),
                                 Into);
