@@ -37,7 +37,8 @@ TRVLCustomTransformDialog *TransformDialogOf(PObject *Object) {
 }
 
 // The handles of the selected object for the handles pass: its path keys in its parent's space,
-// or its control points in its own space.
+// or its control points, which the object's dialog places in the object's own space itself (as
+// in the drawing pass).
 void DrawPickingHandles(PObject *Object, int Frame, int PathKeyFrame, bool PathKeys) {
   bool Inverted = false;
   glPushMatrix();
@@ -47,7 +48,6 @@ void DrawPickingHandles(PObject *Object, int Frame, int PathKeyFrame, bool PathK
     if (TRVLCustomTransformDialog *Dialog = TransformDialogOf(Object))
       Dialog->DrawPathSpline(Frame, PathKeyFrame);
   } else {
-    Object->LoadOpenGLModelViewMatrix(nullptr, Inverted, Frame);
     if (TRVLCustomInnerTransformDialog *Dialog = InnerDialogOf(Object))
       Dialog->DrawInnerObjectControls(Frame);
   }
