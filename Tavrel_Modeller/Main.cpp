@@ -40,6 +40,7 @@
 #include <QMetaObject>
 #include <QOpenGLContext>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QToolBar>
@@ -431,6 +432,16 @@ void TForm_Main::CreateComponents() {
   VirtualDrawTree_Main->setObjectName(QStringLiteral("VirtualDrawTree_Main"));
   RVLDialogsManager_Modeller = new TRVLDialogsManager(Left);
   RVLDialogsManager_Modeller->setObjectName(QStringLiteral("RVLDialogsManager_Modeller"));
+  ScrollBox_Dialogs = new QScrollArea(Left);
+  ScrollBox_Dialogs->setObjectName(QStringLiteral("ScrollBox_Dialogs"));
+  ScrollBox_Dialogs->setFrameShape(QFrame::NoFrame);
+  ScrollBox_Dialogs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The panel takes the box's width; the dialogs manager places the forms in it.
+  ScrollBox_Dialogs->setWidgetResizable(true);
+  Panel_Dialogs = new QWidget();
+  Panel_Dialogs->setObjectName(QStringLiteral("Panel_Dialogs"));
+  ScrollBox_Dialogs->setWidget(Panel_Dialogs);
+  RVLDialogsManager_Modeller->SetDialogsParent(Panel_Dialogs);
   auto *Right = new QSplitter(Qt::Vertical, Splitter);
   Right->setObjectName(QStringLiteral("Panel2"));
   // A platform without OpenGL (the offscreen one of tests and headless runs) cannot compose

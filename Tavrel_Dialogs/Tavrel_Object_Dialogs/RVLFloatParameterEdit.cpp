@@ -31,15 +31,23 @@ bool RecordFloatParameterEdit(PFloatParameter &Parameter,
   return Command.Key != nullptr;
 }
 
+TRVLFloatEditNotes NoteFloatParameterEdit(PFloatParameter &Parameter, bool KeyCountChanged) {
+  TRVLFloatEditNotes Notes;
+  Notes.Track = Parameter.Track();
+  Notes.KeyCountChanged = KeyCountChanged;
+  Notes.Animated = FloatEditSequenceOf(Parameter) != nullptr;
+  return Notes;
+}
+
 void NotifyFloatParameterEdit(TRVLCustomObjectDialog *Dialog, PObject *Object,
-                              PFloatParameter &Parameter, bool KeyCountChanged) {
+                              const TRVLFloatEditNotes &Notes) {
   if (Dialog == nullptr)
     return;
   Dialog->NotifyChange(Object, ChangeTypes(), true);
-  if (KeyCountChanged)
-    Dialog->NotifyKeyCountChange(Object, Parameter.Track());
-  else if (FloatEditSequenceOf(Parameter) != nullptr)
-    Dialog->NotifyKeyChange(Object, Parameter.Track());
+  if (Notes.KeyCountChanged)
+    Dialog->NotifyKeyCountChange(Object, Notes.Track);
+  else if (Notes.Animated)
+    Dialog->NotifyKeyChange(Object, Notes.Track);
 }
 
 void EditFloatParameter(TRVLCustomObjectDialogForm &Form, PObject *Object,
@@ -48,8 +56,9 @@ void EditFloatParameter(TRVLCustomObjectDialogForm &Form, PObject *Object,
                         double NewValue) {
   const bool Created =
       RecordFloatParameterEdit(Parameter, *Command, NewValue, Form.GetFrameOnEdition());
+  const TRVLFloatEditNotes Notes = NoteFloatParameterEdit(Parameter, Created);
   Form.PushCommand(Command);
-  NotifyFloatParameterEdit(Form.Dialog(), Object, Parameter, Created);
+  NotifyFloatParameterEdit(Form.Dialog(), Object, Notes);
 }
 
 void FinishFloatParameterRestore(TRVLCustomObjectDialog *Dialog, PModel *Shape,
@@ -57,7 +66,7 @@ void FinishFloatParameterRestore(TRVLCustomObjectDialog *Dialog, PModel *Shape,
   Shape->Interface().UnevaluateParentAndObservers();
   if (Dialog == nullptr)
     return;
-  NotifyFloatParameterEdit(Dialog, Shape, Parameter, HasKey);
+  NotifyFloatParameterEdit(Dialog, Shape, NoteFloatParameterEdit(Parameter, HasKey));
   if (Dialog->EditionTarget() == Shape)
     Dialog->Reload();
 }

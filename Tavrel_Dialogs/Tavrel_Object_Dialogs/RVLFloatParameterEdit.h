@@ -9,6 +9,7 @@ namespace RVL {
 class PFloatParameter;
 class PModel;
 class PObject;
+class PTrack;
 class TRVLCustomObjectDialog;
 
 // The steps that every edit of an animatable float parameter shares, whether it comes from a
@@ -22,11 +23,22 @@ bool RecordFloatParameterEdit(PFloatParameter &Parameter,
                               TRVLCustomDialogForm::TRVLFloatParameterCommand &Command,
                               double NewValue, int Frame);
 
+// What the notices of a float edit need, noted before its command is pushed (a push may free
+// the command or take the edit back): the parameter's track, whether the edit created or removed
+// a key, and whether the parameter is animated (its track has a sequence).
+struct TRVLFloatEditNotes {
+  PTrack *Track = nullptr;
+  bool KeyCountChanged = false;
+  bool Animated = false;
+};
+
+TRVLFloatEditNotes NoteFloatParameterEdit(PFloatParameter &Parameter, bool KeyCountChanged);
+
 // The notices after a float edit, in this order: NotifyChange(Object, [], true), then
 // NotifyKeyCountChange when the edit created or removed a key, else NotifyKeyChange when the
 // parameter is animated. Nothing without a dialog.
 void NotifyFloatParameterEdit(TRVLCustomObjectDialog *Dialog, PObject *Object,
-                              PFloatParameter &Parameter, bool KeyCountChanged);
+                              const TRVLFloatEditNotes &Notes);
 
 // The edit step of a form's field: records the value at the frame on edition, pushes the command
 // and notifies.

@@ -142,7 +142,8 @@ void TRVLHandleDialog::MoveDrag(TRVLCustomUndoRedoManager::TRVLCommand &ACommand
   // are evaluated anew.
   Shape->Interface().UnevaluateParentAndObservers();
   Reload();
-  NotifyFloatParameterEdit(this, Shape, P, Float.Key != nullptr && !FModified);
+  NotifyFloatParameterEdit(this, Shape,
+                           NoteFloatParameterEdit(P, Float.Key != nullptr && !FModified));
 }
 
 void TRVLHandleDialog::NotHere() { FailCheck("false && \"not here\"", __FILE__, __LINE__); }
