@@ -61,8 +61,10 @@ protected:
     }));
     Viewer->Colors.SetBackgroundColor(0x000000);
     Viewer->Grid.Visible = false;
-    // Made by the program's Create road, so that the tree and the dialogs know it.
+    // Made by the program's Create road, so that the tree and the dialogs know it; the tree is
+    // rebuilt first, as tests before may have changed the scene behind it.
     Main->UndoRedoManager.Clear();
+    Main->RefreshSceneTree();
     Main->CreateObject(idBox, Main->Scene());
     Box = dynamic_cast<PBox *>(
         Main->Scene()->Interface().Children(Main->Scene()->Interface().ChildCount() - 1));
