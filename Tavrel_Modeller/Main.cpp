@@ -392,6 +392,8 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
 // anything: a refused second instance leaves the first one's options alone.
 TForm_Main::~TForm_Main() {
   RVLAnimationManager.TerminateThread();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   delete FSession;
   FSession = nullptr;
   if (PBitmapConverter::BitmapConverter().OnGetBitmap)
@@ -487,6 +489,7 @@ void TForm_Main::CreateComponents() {
   CreateManipulatorTools();
   CreateDebugPanel();
   ConnectHandleDialogs();
+  ConnectTransformDialogs();
   ConnectViewer();
   ConnectSystemClipboard();
   UndoRedoManager.OnModifiedChange = [this](TRVLUndoRedoManager *) {
@@ -501,22 +504,12 @@ void TForm_Main::CreateDialogs() {
   auto TopKey = [](QObject *, std::string &Key) { Key = ApplicationRegistryTopKey(); };
   auto Remember = [this](QObject *, bool &Value) { Value = RememberDialogsState(); };
   for (const char *Name : ObjectDialogs) {
-    // The transform dialogs are of the transform bases, which the plug-ins are handed too.
-    const std::string Named = Name;
-    TRVLCustomObjectDialog *Dialog;
-    if (Named == "RVLSolidTransformDialog_Modeller" || Named == "RVLPointTransformDialog_Modeller") {
-      // A point moves; a solid also turns and scales.
-      auto *Transform = new TRVLFormlessTransformDialog(this);
-      Transform->FMouseEditionModes = {memTranslation, memIkTarget};
-      if (Named == "RVLSolidTransformDialog_Modeller")
-        Transform->FMouseEditionModes.insert({memRotation, memScale, memScaleAxis});
-      Dialog = Transform;
-    }
-    else if (Named == "RVLTextureAxisTransformDialog_Modeller")
-      Dialog = new TRVLFormlessTextureAxisTransformDialog(this);
-    else if (TRVLCustomObjectDialog *Shape = NewShapeHandleDialog(Named, this))
-      Dialog = Shape;
-    else
+    // The transform and shape dialogs are built; the others are stand-ins until their editors
+    // land.
+    TRVLCustomObjectDialog *Dialog = CreateTransformDialog(Name);
+    if (Dialog == nullptr)
+      Dialog = NewShapeHandleDialog(Name, this);
+    if (Dialog == nullptr)
       Dialog = new TRVLFormlessObjectDialog(this);
     Dialog->setObjectName(QString::fromLatin1(Name));
     Dialog->UndoRedoManager = &UndoRedoManager;
@@ -1082,10 +1075,15 @@ void TForm_Main::RefreshSceneTree() {
 
 void TForm_Main::CloseScene() {
   RVLAnimationManager.Stop();
+  // The selection goes first: the views may paint while the roll-ups let go of it, and the
+  // objects it names go with the session.
+  SelectionInfo.SetObject(nullptr);
   FTreeEventsDetached = true;
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
   RVLNavigator_Modeller.Clear();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   PSession *Old = FSession;
   FSession = nullptr;
   std::unique_ptr<PSession> Release(Old);
@@ -1214,6 +1212,8 @@ void TForm_Main::FormClose() {
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
   RVLNavigator_Modeller.Clear();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   SelectionInfo.SetObject(nullptr);
   RVLAnimationManager.TerminateThread();
   RVLAnimationManager.RenderManager = nullptr;

@@ -43,6 +43,7 @@ class TRVLCreateObjectCommand;
 class TRVLCreateObjectPropertyCommand;
 class TRVLCustomDialog;
 class TRVLCustomInnerTransformDialog;
+class TRVLCustomObjectDialog;
 class TRVLDeleteObjectCommand;
 class TRVLDeleteObjectPropertyCommand;
 class TRVLEditRenderCameraCommand;
@@ -155,6 +156,8 @@ public:
   void AnimationFrameStep(int Frame);
   void MenuItem_MainMenu_TimeControlClick();
   void ShowMaterialEditor();
+  // Lends the material editor the scene, the undo/redo manager and the change broadcast.
+  void ConnectMaterialEditor();
   void ShowObjectsTimeLine();
 
   // The save-changes prompt; Cancel is set when the user cancelled or the save did not happen.
@@ -642,6 +645,10 @@ private:
   // Hands the viewer's events to the window's handlers and the dialogs' requests to the snapper.
   void ConnectViewer();
   void ConnectHandleDialogs();
+  // The transform and texture-axis dialogs (MainTransformDialogs): the named dialog made as its
+  // class, null for another name; their host events.
+  TRVLCustomObjectDialog *CreateTransformDialog(const char *Name);
+  void ConnectTransformDialogs();
   void CreateDebugPanel();
   void CreateManipulatorTools();
   // The selected object's dialogs of each kind, or null.

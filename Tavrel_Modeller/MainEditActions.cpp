@@ -184,7 +184,9 @@ void TForm_Main::CreateEditActions() {
     if (Now != nullptr && Now->window() != this)
       return;
     // A field of the dialogs panel edits text; the time line edits the scene.
-    if (Now != nullptr && RVLDialogsManager_Modeller->isAncestorOf(Now))
+    const QWidget *Forms = RVLDialogsManager_Modeller->DialogsParent();
+    if (Now != nullptr && (RVLDialogsManager_Modeller->isAncestorOf(Now) ||
+                           (Forms != nullptr && Forms->isAncestorOf(Now))))
       RouteEditActions(true);
     else if (Now == VirtualDrawTree_TimeLine)
       RouteEditActions(false);

@@ -40,11 +40,9 @@ TRVLCustomTransformDialog *TransformDialogOf(PObject *Object) {
 // or its control points, which the object's dialog places in the object's own space itself (as
 // in the drawing pass).
 void DrawPickingHandles(PObject *Object, int Frame, int PathKeyFrame, bool PathKeys) {
-  bool Inverted = false;
   glPushMatrix();
   if (PathKeys) {
-    if (PObject *Parent = Object->Parent())
-      Parent->LoadOpenGLModelViewMatrix(nullptr, Inverted, Frame);
+    // The path lies in the parent's space, which the dialog multiplies in itself.
     if (TRVLCustomTransformDialog *Dialog = TransformDialogOf(Object))
       Dialog->DrawPathSpline(Frame, PathKeyFrame);
   } else {

@@ -116,7 +116,7 @@ void PPovParser::DeleteDefaults() {
   DefaultPigment = nullptr;
   delete DefaultNormal;
   DefaultNormal = nullptr;
-  // DefaultDensity: none is ever made until densities exist.
+  delete DefaultDensity;
   DefaultDensity = nullptr;
   delete DefaultTexture;
   DefaultTexture = nullptr;
@@ -169,19 +169,23 @@ void PPovParser::CreateDefaults() {
   DefaultFinish = Created<PFinish>(0x70120000);
   RVL_CHECK_TEXT(DefaultFinish != nullptr, "DefaultFinish != NULL");
 
-  // The normal's list body (0x70360000) comes with the normal bodies; until then the default
-  // normal holds the body the kernel gives a new normal.
   DefaultNormal = Created<PNormal>(0x70270000);
   RVL_CHECK_TEXT(DefaultNormal != nullptr, "DefaultNormal != NULL");
+  PNormalListNormalBody *MyNormalBody = Created<PNormalListNormalBody>(0x70360000);
+  RVL_CHECK_TEXT(MyNormalBody != nullptr, "MyNormalBody != NULL");
+  DefaultNormal->SetNormalBody(MyNormalBody);
+
+  DefaultDensity = Created<PDensity>(0x70250000);
+  RVL_CHECK_TEXT(DefaultDensity != nullptr, "DefaultDensity != NULL");
+  PBlendMapDensityBody *MyDensityBody = Created<PBlendMapDensityBody>(0x70400000);
+  RVL_CHECK_TEXT(MyDensityBody != nullptr, "MyDensityBody != NULL");
+  DefaultDensity->SetDensityBody(MyDensityBody);
 
   DefaultTexture = Created<PNonPatternedTexture>(0x70220000);
   RVL_CHECK_TEXT(DefaultTexture != nullptr, "DefaultTexture != NULL");
   PPlainTextureBody *MyTextureBody = Created<PPlainTextureBody>(0x70010000);
   RVL_CHECK_TEXT(MyTextureBody != nullptr, "MyTextureBody != NULL");
   DefaultTexture->SetTextureBody(MyTextureBody);
-
-  // DefaultDensity (0x70250000 with a blend-map body, 0x70400000) waits for densities in the
-  // kernel.
 }
 
 void PPovParser::AddDeclaredItem(PItem *rhs) {
@@ -503,53 +507,4 @@ PSkySphere *PPovParser::ParseSkySphere(bool) { RaiseNotSupported("sky_sphere"); 
 PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *) {
   RaiseNotSupported("global_settings");
 }
-PDensity *PPovParser::ParseDensity(bool) { RaiseNotSupported("density"); }
-PNormal *PPovParser::ParseNormal(bool) { RaiseNotSupported("normal"); }
-// Each named by its keyword, the next token.
-PPatternModifier *PPovParser::ParseWarp() {
-  GetToken();
-  RaiseNotSupported(FTokenizer.FText);
-}
-PTurbulence *PPovParser::ParseTurbulence(PTurbulence *) {
-  GetToken();
-  RaiseNotSupported(FTokenizer.FText);
-}
-PWaveModifier *PPovParser::ParseWaveModifier(PWaveModifier *) {
-  GetToken();
-  RaiseNotSupported(FTokenizer.FText);
-}
-PQuickColor *PPovParser::ParseQuickColor(PQuickColor *) {
-  GetToken();
-  RaiseNotSupported(FTokenizer.FText);
-}
-PReflection *PPovParser::ParseReflection(PReflection *) {
-  GetToken();
-  RaiseNotSupported(FTokenizer.FText);
-}
-
-// The entry readers of normal, density and texture maps and the scattering block.
-PNormal *PPovParser::ParseUnbracedNormal() { RaiseNotSupported("normal"); }
-PDensity *PPovParser::ParseUnbracedDensity() { RaiseNotSupported("density"); }
-PTexture *PPovParser::ParseUnbracedTexture() { RaiseNotSupported("texture"); }
-PScattering *PPovParser::ParseScattering(PScattering *) { RaiseNotSupported("scattering"); }
-POpticalAttribute *PPovParser::ParseNormalListNormalBody(PNormal *, PNormalListNormalBody *) {
-  RaiseNotSupported("normal");
-}
-POpticalAttribute *PPovParser::ParseBlendMapNormalBody(PNormal *, PBlendMapNormalBody *) {
-  RaiseNotSupported("normal");
-}
-POpticalAttribute *PPovParser::ParseBumpMapNormalBody(PNormal *, PBumpMapNormalBody *) {
-  RaiseNotSupported("bump_map");
-}
-POpticalAttribute *PPovParser::ParseDensityListDensityBody(PDensity *,
-                                                           PDensityListDensityBody *) {
-  RaiseNotSupported("density");
-}
-POpticalAttribute *PPovParser::ParseBlendMapDensityBody(PDensity *, PBlendMapDensityBody *) {
-  RaiseNotSupported("density_map");
-}
-POpticalAttribute *PPovParser::ParseSolidColorDensityBody(PDensity *, PSolidColorDensityBody *) {
-  RaiseNotSupported("density");
-}
-
 } // namespace RVL

@@ -101,6 +101,13 @@ class PPolygon;
 class PPrism;
 class PBlobComponent;
 class PScattering;
+class PNormalModifier;
+class PNormalBody;
+class PDensityBody;
+class PWarpMapping;
+class PWarpRepeat;
+class PWarpBlackHole;
+class PWarpTurbulence;
 
 // One scope: names, compared byte by byte, to their entries (owned).
 using PSymbolTable = std::map<std::string, PPovSymbolTableEntry *>;
@@ -152,8 +159,9 @@ private:
 // editor creates it with the importer options, the progress window installs the callbacks and
 // calls Parse, and every way out of Parse resets it, so it could run again.
 //
-// Parts that later grow in: the object and material builders, each of which ends the import with
-// "'<keyword>' is not supported yet" (so does a declaration or argument whose value needs one).
+// Parts that later grow in: the cameras, lights, atmosphere and global settings, each of which
+// ends the import with "'<keyword>' is not supported yet" (so does a declaration or argument whose
+// value needs one).
 // The builders that the statement loop calls are virtual, so that tests can stand in for them.
 class PPovParser : public PAbstractParser {
 public:
@@ -487,15 +495,52 @@ public:
   PFinish *ParseFinishItems(PFinish *Finish);
   PIridescence *ParseIridescence(PIridescence *present);
 
-  // ---- Material builders that later parts fill; each refuses naming its keyword.
-  virtual PPatternModifier *ParseWarp();
-  virtual PTurbulence *ParseTurbulence(PTurbulence *present);
-  virtual PWaveModifier *ParseWaveModifier(PWaveModifier *present);
-  virtual PQuickColor *ParseQuickColor(PQuickColor *present);
-  virtual PReflection *ParseReflection(PReflection *present);
+  // ---- Warps and turbulence
+  // A warp block; the caller owns the warp. An unknown kind is "warp type expected, ...".
+  PPatternModifier *ParseWarp();
+  PWarpMapping *ParseMappingWarp();
+  PWarpRepeat *ParseRepeatWarp();
+  PWarpBlackHole *ParseBlackHoleWarp();
+  PWarpTurbulence *ParseTurbulenceWarp();
+  // A repeat or flip vector: "vector expected but color found" for four or five components.
+  Vector3D ParseWarpAxisVector();
+  // The turbulence items at the next token into Present (which stays its owner's), or into a new
+  // turbulence when there is none. Octaves truncate toward zero.
+  PTurbulence *ParseTurbulence(PTurbulence *present);
 
-  // ---- Seams that later parts fill
-  // The builders, each refusing with "'<keyword>' is not supported yet".
+  // ---- Modifiers of materials: each updates Present in place, or makes a new object (owned by
+  // the caller) when there is none, and returns it. Integers truncate toward zero.
+  PReflection *ParseReflection(PReflection *present);
+  PWaveModifier *ParseWaveModifier(PWaveModifier *present);
+  PNormalModifier *ParseNormalModifier(PNormalModifier *present);
+  PScattering *ParseScattering(PScattering *present);
+  PQuickColor *ParseQuickColor(PQuickColor *present);
+
+  // ---- Normals
+  PNormal *ParseNormalMapEntry();
+  PNormal *ParseNormalBody(PNormal *Normal);
+  PBlendMapNormalBody *ParsePatternedNormal(PNormal *Normal);
+  PNormalListNormalBody *ParseListNormal(PNormal *Normal);
+  PBumpMapNormalBody *ParseBumpMapNormal(PNormal *Normal);
+  bool ParseNormalPatternModifiers(PNormal *Normal);
+  bool ParseNormalBodyModifier(PNormalBody *Body);
+  template <class BODY> void ParseNormalBumpDepth(BODY *Body, void (BODY::*Set)(float));
+  // The pigment of a pigment_pattern: a new one is named for its use and inserted into the
+  // scene's pigments; a declared one that stands alone is used itself.
+  PPigment *ParsePatternPigment();
+
+  // ---- Densities
+  PDensity *ParseDensityMapEntry();
+  PDensity *ParseDensityBody(PDensity *Density);
+  PBlendMapDensityBody *ParsePatternedDensity(PDensity *Density);
+  PDensityListDensityBody *ParseListDensity(PDensity *Density);
+  PSolidColorDensityBody *ParseSolidColorDensity(PDensity *Density);
+  bool ParseDensityModifiers(PDensity *Density);
+  bool ParseDensityBodyWave(PDensityBody *Body);
+
+  // ---- The statement builders. Those of cameras, atmosphere and global settings refuse with
+  // "'<keyword>' is not supported yet" until they are built. A lone declared item is returned
+  // itself when no new item is asked.
   virtual PCamera *ParseCamera(bool newItem);
   virtual PFog *ParseFog(bool newItem);
   virtual PRainbow *ParseRainbow(bool newItem);
@@ -566,11 +611,8 @@ public:
   void ParseTilesTexture(PPatternedTexture *texture);
   PMaterialMapTexture *ParseMaterialMapTexture(PMaterialMapTexture *texture);
   bool ParsePatternedTextureModifiers(PPatternedTexture *texture);
-  // The entry readers of normal, density and texture maps, which later parts fill; each refuses.
-  virtual PNormal *ParseUnbracedNormal();
-  virtual PDensity *ParseUnbracedDensity();
-  virtual PTexture *ParseUnbracedTexture();
-  virtual PScattering *ParseScattering(PScattering *present);
+  // The body of a texture_map entry: a declared texture is always copied; the caller owns it.
+  virtual PTexture *ParseTextureMapEntry();
   // Texture layering on free items: each takes over both arguments in every outcome and returns
   // the texture that now holds both, which takes the place of the one given.
   PTexture *LayerTextures(PTexture *base, PTexture *top);

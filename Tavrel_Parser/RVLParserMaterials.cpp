@@ -414,19 +414,19 @@ Map *ParseOpticalMap(PPovParser &Parser, bool NewItem, Pov_Token Keyword, const 
 PNormalMap *PPovParser::ParseNormalMap(bool newItem) {
   return ParseOpticalMap<PNormalMap, PNormal, tkNormalMapId>(
       *this, newItem, tkNormalMap, "normal_map", 0x70310000, "NormalMap.get() != NULL",
-      &PPovParser::ParseUnbracedNormal, &PNormalMap::AddNormal);
+      &PPovParser::ParseNormalMapEntry, &PNormalMap::AddNormal);
 }
 
 PDensityMap *PPovParser::ParseDensityMap(bool newItem) {
   return ParseOpticalMap<PDensityMap, PDensity, tkDensityMapId>(
       *this, newItem, tkDensityMap, "density_map", 0x70320000, "DensityMap.get() != NULL",
-      &PPovParser::ParseUnbracedDensity, &PDensityMap::AddDensity);
+      &PPovParser::ParseDensityMapEntry, &PDensityMap::AddDensity);
 }
 
 PTextureMap *PPovParser::ParseTextureMap(bool newItem) {
   return ParseOpticalMap<PTextureMap, PTexture, tkTextureMapId>(
       *this, newItem, tkTextureMap, "texture_map", 0x70290000, "TextureMap.get() != NULL",
-      &PPovParser::ParseUnbracedTexture, &PTextureMap::AddTexture);
+      &PPovParser::ParseTextureMapEntry, &PTextureMap::AddTexture);
 }
 
 } // namespace RVL

@@ -251,19 +251,7 @@ PPigmentBody *PPovParser::ParseBlendMapPigmentHead(PPigment *Pigment) {
     } else {
       UngetToken();
       Pattern.SetPattern(PPigmentPattern::ptPigmentPattern);
-      PPigment *Read = ParsePigment(false, true);
-      if (Read->Parent() == nullptr) {
-        PAutoPointer<PPigment> Owned(Read);
-        // A text evaluated on its own has no scene to hold the pattern's pigment.
-        if (Scene == nullptr)
-          RaiseError("scene items cannot be made outside an import");
-        // A pigment still under a name the kernel gave it is named for its use.
-        const std::string &Name = Read->Name();
-        const bool Unnamed = Name == "autonamed" || Name == Read->Interface().Info().DefaultName;
-        Read->SetName(Unnamed ? std::string("PigmentForPattern") : TrimTrailingDigits(Name));
-        InsertOpticalAttribute(&Scene->Attributes.Pigments, Owned.release(), false);
-      }
-      Body->SetPigment(Read);
+      Body->SetPigment(ParsePatternPigment());
     }
   }
   ParseBlendMapPigmentBody(Pigment, Body);

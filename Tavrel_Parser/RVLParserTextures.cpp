@@ -142,6 +142,27 @@ PTexture *PPovParser::ParseTextureBody(bool uv) {
   return Texture.release();
 }
 
+PTexture *PPovParser::ParseTextureMapEntry() {
+  PStatementNesting Nesting(*this);
+  bool UV = false;
+  GetToken();
+  while (FTokenizer.FToken == tkUvMapping) {
+    UV = true;
+    GetToken();
+  }
+  if (FTokenizer.FToken != tkTextureId) {
+    UngetToken();
+    return ParseTextureBody(UV);
+  }
+  // A declared texture is always copied; what follows goes into the body kind it brought along.
+  PAutoPointer<PTexture> Texture(
+      CopyOfTexture(DeclaredTextureItem<PTexture, tkTextureId>(LastParsedSymbolData())));
+  if (UV)
+    AddUVMapping(Texture.get());
+  Texture->Interface().InvokeParserOnTextureBody(*this);
+  return Texture.release();
+}
+
 bool PPovParser::AddUVMapping(PTexture *texture) {
   RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
   if (texture->UVMapping() != nullptr)

@@ -7,6 +7,9 @@
 // by reference), writes an array element and builds a string with concat. Debian's povray 3.7
 // parses the same scene side by side; the import should take no longer than the parse time that
 // povray reports (ratio at most 1).
+//
+// A third scene declares 20,000 normals and densities with warps, turbulence, wave modifiers,
+// lists and maps; the import should take at most twice the parse time that povray reports for it.
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/Tavrel3DParser.h"
 #include "fuzz/RVLSceneFileSupport.h"
@@ -192,5 +195,89 @@ void BM_WhileMacroRatio(benchmark::State &state) {
   state.counters["ratio"] = PovRayMs > 0 ? OursMs / PovRayMs : 0;
 }
 BENCHMARK(BM_WhileMacroRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 10,000 declared normals and as many densities.
+const std::string &OpticalsScene() {
+  static const std::string Text = [] {
+    std::string Result;
+    for (int i = 0; i < 10000; ++i) {
+      const std::string N = std::to_string(i);
+      switch (i % 4) {
+      case 0:
+        Result += "#declare N" + N + " = normal { bumps 0.5 scale 0.2 warp { repeat x*0.5 flip y } "
+                  "turbulence 0.3 octaves 3 }\n#declare D" + N +
+                  " = density { spherical density_map { [0 rgb 0] [1 rgb 1] } "
+                  "warp { turbulence 0.2 } scale 2 }\n";
+        break;
+      case 1:
+        Result += "#declare N" + N + " = normal { checker normal { dents 0.3 }, normal { ripples "
+                  "0.6 frequency 2 }, 0.5 rotate 30*y }\n#declare D" + N +
+                  " = density { checker density { rgb 1 } density { rgb 0.5 } omega 0.6 }\n";
+        break;
+      case 2:
+        Result += "#declare N" + N + " = normal { marble 0.4 sine_wave slope_map { [0 <0, 1>] "
+                  "[1 <1, 0>] } warp { black_hole 0, 1 strength 2 } }\n#declare D" + N +
+                  " = density { bozo color_map { [0 rgb 0] [1 rgb 1] } lambda 3 translate x }\n";
+        break;
+      default:
+        Result += "#declare N" + N + " = normal { average normal_map { [1 bumps 0.5] "
+                  "[1 wrinkles scale 0.3] } warp { planar y, 1 } }\n#declare D" + N +
+                  " = density { rgb 0.5 ramp_wave warp { cylindrical orientation y } }\n";
+      }
+    }
+    return Result;
+  }();
+  return Text;
+}
+
+class OpticalsFile : public RVLTextEditorManager, public RVLTextFile {
+public:
+  int Count() const override { return 1; }
+  RVLTextFile *File(int Index) const override {
+    return Index == 0 ? const_cast<OpticalsFile *>(this) : nullptr;
+  }
+  std::string FileName() const override { return "/bench/opticals.pov"; }
+  std::string EditorText() const override { return OpticalsScene(); }
+};
+
+// Each import goes into a new scene; only the import itself is timed.
+void BM_OpticalsRatio(benchmark::State &state) {
+  RVL::Support::RegisterKernelFactories();
+  RVL::TRVLImporterOptions Options;
+  RVL::PPovParser Parser(&Options);
+  OpticalsFile Editor;
+  char Folder[] = "/tmp/RVLParseBenchXXXXXX";
+  if (::mkdtemp(Folder) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string File = std::string(Folder) + "/opticals.pov";
+  std::ofstream(File, std::ios::binary) << OpticalsScene();
+  double OursMs = 0, PovRayMs = 0;
+  for (auto _ : state) {
+    std::unique_ptr<RVL::PScene> Scene(RVL::PFactories::Factories().SceneFactory()->Create());
+    Parser.OnError = [](int Line, const char *Text, const char *) {
+      std::fprintf(stderr, "import failed at line %d: %s\n", Line, Text);
+      std::abort();
+    };
+    const auto Start = std::chrono::steady_clock::now();
+    Parser.Parse(Scene.get(), "/bench/opticals.pov", &Editor);
+    const auto End = std::chrono::steady_clock::now();
+    OursMs += std::chrono::duration<double, std::milli>(End - Start).count();
+    const double Seconds = PovRayParseSeconds(File);
+    if (Seconds < 0) {
+      state.SkipWithError("povray did not report a parse time");
+      break;
+    }
+    PovRayMs += Seconds * 1000;
+  }
+  ::unlink(File.c_str());
+  ::rmdir(Folder);
+  const double Iterations = static_cast<double>(state.iterations());
+  state.counters["ms_ours"] = OursMs / Iterations;
+  state.counters["ms_povray"] = PovRayMs / Iterations;
+  state.counters["ratio"] = PovRayMs > 0 ? OursMs / PovRayMs : 0;
+}
+BENCHMARK(BM_OpticalsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -736,6 +736,22 @@ TEST_F(SceneEditingActions, DebugPanelRoutingAndLockAnswer) {
   EXPECT_EQ(QKeySequence(), Form_Main->Action("Action_Cut")->shortcut());
   Form_Main->RouteEditActions(false);
   EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+X")), Form_Main->Action("Action_Cut")->shortcut());
+  // A field of a roll-up form lives in the forms panel beside the dialogs list: it edits text too.
+  {
+    QWidget *Forms = Form_Main->RVLDialogsManager_Modeller->DialogsParent();
+    ASSERT_NE(nullptr, Forms);
+    auto *Field = new QLineEdit(Forms);
+    Field->show();
+    Form_Main->show();
+    QApplication::setActiveWindow(Form_Main);
+    Field->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+X")), Form_Main->Action("Action_EditCut")->shortcut());
+    delete Field;
+    FocusTimeLine(true);
+    EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+X")), Form_Main->Action("Action_Cut")->shortcut());
+    FocusTimeLine(false);
+  }
   // The lock answer: the selected object, another object, and no target or no object.
   auto *Locked = new PLayer;
   Locked->SetName("DebugLocked");

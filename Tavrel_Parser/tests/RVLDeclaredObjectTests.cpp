@@ -110,7 +110,8 @@ TEST_F(DeclaredObjects, TransformDeclarations) {
 
 TEST_F(DeclaredObjects, AFailedDeclarationLeavesNothing) {
   const std::pair<const char *, const char *> Cases[] = {
-      {"#declare S = sphere { 0, 1 normal { bumps } }", "'normal' is not supported yet"},
+      {"#declare S = sphere { 0, 1 normal { checker mortar 1 } }",
+       "mortar can only be used with brick"},
       {"#declare S = object { sphere { 0, 1 } scale 0 clipped_by { } }",
        "'clipped_by' keyword is not currently supported by Tavrel3D"},
       {"#declare S = sphere { 0, 1 } #declare R = object { S sturm texture { gradient x } }",

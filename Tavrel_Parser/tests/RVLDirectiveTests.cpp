@@ -211,11 +211,13 @@ TEST_F(Directives, ErrorsOfDeclarations) {
       {"#declare A = A + 1;", "Identifier must be fully declared before it can be referenced"},
       // Kinds whose builders come later end the import where they stand, inserting nothing.
       {"#declare A = light_group { }", "'light_group' is not supported yet"},
-      {"#declare A = normal { bumps }", "'normal' is not supported yet"},
+      {"#declare A = normal { bump_map { \"a.png\" map_type 3 } }", "invalid map type"},
       {"#declare A = transform scale 2", "'{' expected after transform"},
-      {"#macro M(X) #end M(texture { normal { } })", "'normal' is not supported yet"},
+      {"#macro M(X) #end M(texture { normal { hexagon mortar 1 } })",
+       "mortar can only be used with brick"},
       {"#declare A = array[1] { camera { } }", "'camera' is not supported yet"},
-      {"#default { normal { } }", "'normal' is not supported yet"},
+      {"#default { normal { slope_map { } } }",
+       "no closing brace in normal, slope map keyword 'slope_map' found instead"},
       {"#default { }", "<none>"},
       {"#default { 1 }", "no closing brace in defaut, float function 'float literal' found "
                          "instead"}};

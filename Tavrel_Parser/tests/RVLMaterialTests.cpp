@@ -371,10 +371,11 @@ TEST_F(Materials, PigmentErrors) {
       {"pigment { checker rgb 1 rgb 0 rgb 1 }", "no closing brace in pigment, color keyword 'rgb' found instead"},
       {"pigment { checker rgb 1 brick_size 2 }", "brick _size can only be used with brick"},
       {"pigment { hexagon rgb 1 mortar 2 }", "mortar can only be used with brick"},
-      {"pigment { bozo turbulence 0.5 }", "'turbulence' is not supported yet"},
-      {"pigment { bozo warp { repeat x } }", "'warp' is not supported yet"},
-      {"pigment { rgb 1 sine_wave }", "'sine_wave' is not supported yet"},
-      {"pigment { rgb 1 quick_color rgb 1 }", "'quick_color' is not supported yet"},
+      {"pigment { bozo turbulence <1, 2, 3, 4> }", "3D vector expected but 4D vector found"},
+      {"pigment { bozo warp { bumps } }",
+       "warp type expected, but pattern keyword 'bumps' found instead"},
+      {"pigment { rgb 1 sine_wave noise_generator 0 }", "noise_generator choices are 1, 2 and 3"},
+      {"pigment { rgb 1 quick_color }", "numeric expression expected"},
       {"pigment { image_map { png \"a.png\" map_type 3 } }", "invalid map type"},
       {"pigment { pigment_pattern { rgb 1 } solid }", "keyword 'solid' cannot be used with this pattern"},
       {"pigment { bozo color_map { [0 rgb 1] rgb 1 } }", "no closing brace in color_map, color keyword 'rgb' found instead"},
@@ -505,7 +506,8 @@ TEST_F(Materials, DefaultFinishAndFinishErrors) {
       {"finish { refraction 1 }", "no closing brace in finish, keyword 'refraction' found instead"},
       {"finish { irid { 0.3 ior 1 } }", "no closing brace in irid, interior keyword 'ior' found instead"},
       {"finish { irid 0.3 }", "'{' expected after irid"},
-      {"finish { reflection { 0.5 } }", "'reflection' is not supported yet"},
+      {"finish { reflection { 0.5 ior 1 } }",
+       "no closing brace in reflection, interior keyword 'ior' found instead"},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Text);

@@ -70,12 +70,13 @@ TEST_F(Objects, RefusalsEndTheImportWithTheirText) {
       {"sphere { 0, 1 uv_mapping interior { } }",
        "in objects 'uv_mapping' keyword can only be used before normal, pigment, texture or "
        "material"},
-      // What later builders read keeps a refusal that names it.
-      {"sphere { 0, 1 uv_mapping normal { bumps } }", "'normal' is not supported yet"},
-      {"sphere { 0, 1 translate x texture { normal { } } }", "'normal' is not supported yet"},
+      {"sphere { 0, 1 uv_mapping normal { function { x } } }",
+       "function pattern is not currently supported by Tavrel3D"},
+      {"sphere { 0, 1 translate x texture { normal { average } } }",
+       "average must have a normal_map"},
       {"box { 0, 1 interior_texture { } }", "Interior texture requires an exterior texture"},
-      {"cone { 0, 1, y, 0 material { interior { media { density { } } } } }",
-       "'density' is not supported yet"},
+      {"cone { 0, 1, y, 0 material { interior { media { density { facets } } } } }",
+       "facets pattern cannot be used with densities"},
       {"sphere { 0, 1 photons { target } }", "'photons' is not supported yet"},
       {"light_group { }", "'light_group' is not supported yet"},
       {"object { light_group { } }", "'light_group' is not supported yet"},
@@ -452,8 +453,8 @@ TEST_F(Objects, HostileTextsEndCleanly) {
        "could not decode the transform - nearly singular matrix?"},
       {"sphere { 0, 1 rotate <0, 1e308 * 10 - 1e308 * 10, 0> }",
        "could not decode the transform - nearly singular matrix?"},
-      {"object { sphere { 0, 1 scale 2 } translate x normal { bumps } }",
-       "'normal' is not supported yet"},
+      {"object { sphere { 0, 1 scale 2 } translate x normal { bumps warp { repeat 0 } } }",
+       "no axis specified in repeat"},
   };
   // Scales that underflow to nothing cannot be inverted.
   std::string Vanishing = "sphere { 0, 1 transform { ";

@@ -337,17 +337,25 @@ TEST_F(Parse, RecordsOfCreatedItems) {
 
 TEST_F(Parse, BuildersNotYetThereRefuseByName) {
   Open("");
-  EXPECT_EQ(ErrorOf([&] { Parser->ParseNormal(true); }), "'normal' is not supported yet");
-  EXPECT_EQ(ErrorOf([&] { Parser->ParseUnbracedTexture(); }), "'texture' is not supported yet");
-  EXPECT_EQ(ErrorOf([&] { Parser->ParseScattering(nullptr); }),
-            "'scattering' is not supported yet");
-  // The kernel's call into the parser for a pigment body reaches the reader of its kind.
+  EXPECT_EQ(ErrorOf([&] { Parser->ParseCamera(true); }), "'camera' is not supported yet");
+  // The kernel's call into the parser for a body reaches the reader of its kind, which answers
+  // the attribute it was given.
   POpticalAttribute *Read = nullptr;
   EXPECT_EQ(ErrorOf([&] {
               Read = Parser->DefaultPigment->Interface().InvokeParserOnPigmentBody(*Parser);
             }),
             "<none>");
   EXPECT_EQ(Read, Parser->DefaultPigment);
+  EXPECT_EQ(ErrorOf([&] {
+              Read = Parser->DefaultNormal->Interface().InvokeParserOnNormalBody(*Parser);
+            }),
+            "<none>");
+  EXPECT_EQ(Read, Parser->DefaultNormal);
+  EXPECT_EQ(ErrorOf([&] {
+              Read = Parser->DefaultDensity->Interface().InvokeParserOnDensityBody(*Parser);
+            }),
+            "<none>");
+  EXPECT_EQ(Read, Parser->DefaultDensity);
 }
 
 TEST(AutoPointer, HandsOwnershipOn) {

@@ -573,7 +573,7 @@ TEST_F(Textures, MediaValuesAndTheSceneMedia) {
 class StandInEntryParser : public PPovParser {
 public:
   using PPovParser::PPovParser;
-  PTexture *ParseUnbracedTexture() override {
+  PTexture *ParseTextureMapEntry() override {
     GetToken();
     return DefaultTexture->Clone();
   }
@@ -617,7 +617,6 @@ TEST_F(Textures, MapsAreSortedClampedAndLimited) {
   for (int i = 0; i < 257; ++i)
     Long += "[0 1] ";
   EXPECT_EQ(Bad(Long + "}"), "too many entries in slope_map (maximum is 256)");
-  EXPECT_EQ(Bad("#declare N = normal_map { [0 bumps] }"), "'normal' is not supported yet");
   Good("#declare N = normal_map { } #declare D = density_map { }");
   EXPECT_EQ(Named<PNormalMap>(Scene->Attributes.NormalMaps, "N")->NormalCount(), 0);
 }
