@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace RVL {
-namespace {
+namespace FinishDialogTests {
 
 using namespace MaterialDialogsTest;
 using Form = TRVLFinishDialogForm;
@@ -51,7 +51,7 @@ TEST(FinishDialog, SelectingLoadsTheControlsAndPushesNothing) {
   TFinishFixture Fx;
   Fx.Finish->SetPhong(0.25f);
   Fx.Finish->SetConserveEnergyFlag(true);
-  Fx.Finish->Ambient.SetRed(0.5f);
+  Fx.Finish->Ambient = PColor(0.5f, 0, 0, 0, 0);
   Fx.Dialog.SetEditionTarget(Fx.Other.get());
   Fx.Dialog.SetEditionTarget(Fx.Finish.get());
   EXPECT_EQ(Fx.Host.Undo.UndoCount(), 0);
@@ -82,8 +82,9 @@ TEST(FinishDialog, EachCommitIsOneCommandUndoneAndRedoneWhileShownOrNot) {
       {"RVLFaderSpinEdit_Brilliance", "2*3", [](const PFinish &F) { return F.Brilliance(); }, 6.0f, "6.0", 5},
       {"RVLFaderSpinEdit_Roughness", "0.2", [](const PFinish &F) { return F.Roughness(); }, 0.2f, "0.2", 6},
       {"RVLFaderSpinEdit_Crand", "0.1", [](const PFinish &F) { return F.Crand(); }, 0.1f, "0.1", 7},
-      // The kernel keeps the multiplier within 1..10 though the control takes 0..10.
-      {"RVLSpinEdit_Ambient_Multiplier", "0.5", [](const PFinish &F) { return F.Multiplier(); }, 1.0f, "1.0", 10},
+      // The kernel keeps the multiplier within 1..10 though the control takes 0..10 and keeps
+      // showing what was typed.
+      {"RVLSpinEdit_Ambient_Multiplier", "0.5", [](const PFinish &F) { return F.Multiplier(); }, 1.0f, "0.5", 10},
       {"RVLSpinEdit_Ambient_Green", "0.4", [](const PFinish &F) { return F.Ambient.Green(); }, 0.4f, "0.4", 8},
   };
   for (const TFinishCase &Case : Cases) {
@@ -142,14 +143,16 @@ TEST(FinishDialog, TheFlagAndTheAmbientPanel) {
   EXPECT_EQ(Fx.Box("RVLSpinEdit_Ambient_Green")->text(), "0.4");
   EXPECT_EQ(Fx.Host.Undo.UndoCount(), 1);
   EXPECT_EQ(Fx.Host.Undo.Last<Form::TRVLCommand>()->Code, 8);
+  // Undo brings back the finish's ambient 0.1 in all three components.
   Fx.Host.Undo.Undo(1);
-  EXPECT_EQ(Fx.Finish->Ambient.Red(), 0.0f);
-  EXPECT_EQ(Fx.Finish->Ambient.Blue(), 0.0f);
-  EXPECT_EQ(Fx.F().Panel_Ambient->Color(), QColor(0, 0, 0));
+  EXPECT_FLOAT_EQ(Fx.Finish->Ambient.Red(), 0.1f);
+  EXPECT_FLOAT_EQ(Fx.Finish->Ambient.Blue(), 0.1f);
+  EXPECT_EQ(Fx.F().Panel_Ambient->Color(), QColor(25, 25, 25));
+  EXPECT_EQ(Prompts.Offered, 0x191919u);
   // A live change of a spin edit recolours the panel only.
   Fx.F().RVLSpinEdit_Ambient_Red->SetValue(1.0);
-  EXPECT_EQ(Fx.F().Panel_Ambient->Color(), QColor(255, 0, 0));
-  EXPECT_EQ(Fx.Finish->Ambient.Red(), 0.0f);
+  EXPECT_EQ(Fx.F().Panel_Ambient->Color(), QColor(255, 25, 25));
+  EXPECT_FLOAT_EQ(Fx.Finish->Ambient.Red(), 0.1f);
 }
 
 TEST(FinishDialog, ALockedBufferRestoresAtOnceAndRecordsNothing) {
@@ -180,5 +183,5 @@ TEST(FinishDialog, ColourConversions) {
   EXPECT_EQ(Form::PColorToTColor(PColor(1, 1, 1, 0, 0)), 0xFFFFFF);
 }
 
-} // namespace
+} // namespace FinishDialogTests
 } // namespace RVL

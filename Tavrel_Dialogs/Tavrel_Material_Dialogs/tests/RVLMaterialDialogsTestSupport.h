@@ -14,6 +14,7 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -65,8 +66,9 @@ class THost {
 public:
   THost() : ColorDialog(new QColorDialog()) {}
   ~THost() {
-    for (TRVLCustomOpticalDialog *Dialog : FDialogs)
-      Dialog->SetEditionTarget(nullptr);
+    for (const QPointer<TRVLCustomOpticalDialog> &Dialog : FDialogs)
+      if (!Dialog.isNull())
+        Dialog->SetEditionTarget(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
@@ -104,7 +106,7 @@ public:
   std::vector<std::string> SortRequests;
 
 private:
-  std::vector<TRVLCustomOpticalDialog *> FDialogs;
+  std::vector<QPointer<TRVLCustomOpticalDialog>> FDialogs;
 };
 
 // An optical made by its registered factory and owned by the test.
