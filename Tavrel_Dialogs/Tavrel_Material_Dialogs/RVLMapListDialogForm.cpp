@@ -211,7 +211,11 @@ TRVLMapListDialogForm::TRVLMapListDialogForm(TRVLMapListDialog *MapListDialog,
   RVLFaderSpinEdit_Position->OnChanged = [this](QObject *S) { RVLFaderSpinEdit_PositionChanged(S); };
 }
 
-TRVLMapListDialogForm::~TRVLMapListDialogForm() = default;
+TRVLMapListDialogForm::~TRVLMapListDialogForm() {
+  // The list and its rows ask the form for texts; they go while the form is still whole.
+  delete VirtualStringTree_Entries;
+  delete Entries;
+}
 
 std::string TRVLMapListDialogForm::Named(const char *Pattern) const {
   std::string Text;
