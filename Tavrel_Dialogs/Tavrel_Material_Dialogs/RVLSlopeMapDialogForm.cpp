@@ -35,7 +35,7 @@ TRVLFaderSpinEdit *SlopeMapFader(QWidget *Parent, const char *Name, int Top) {
   Fader->SetMax(3);
   Fader->SetLabel(1, "-3.0");
   Fader->SetLabel(2, "3.0");
-  Fader->move(205, Top);
+  Fader->move(150, Top);
   return Fader;
 }
 
@@ -129,7 +129,7 @@ TRVLSlopeMapDialogForm::TRVLSlopeMapDialogForm(TRVLCustomOpticalDialog *Dialog)
   VirtualDrawTree_Entries->setGeometry(11, 103, 132, 140);
   VirtualDrawTree_Entries->OnFocusChanged = [this] { VirtualDrawTree_EntriesFocusChanged(); };
 
-  SlopeMapLabel(this, "Label_EndtryPositon", "Position:", 150, 110);
+  SlopeMapLabel(this, "Label_EndtryPositon", "Position:", 150, 100);
   RVLFaderSpinEdit_Position = new TRVLFaderSpinEdit(this);
   RVLFaderSpinEdit_Position->setObjectName("RVLFaderSpinEdit_Position");
   RVLFaderSpinEdit_Position->SetLabels(true);
@@ -139,11 +139,11 @@ TRVLSlopeMapDialogForm::TRVLSlopeMapDialogForm(TRVLCustomOpticalDialog *Dialog)
   RVLFaderSpinEdit_Position->SetEditWidth(50);
   RVLFaderSpinEdit_Position->SetMax(1);
   RVLFaderSpinEdit_Position->SetMin(0);
-  RVLFaderSpinEdit_Position->move(205, 103);
-  SlopeMapLabel(this, "Label_Height", "Height:", 150, 155);
-  RVLFaderSpinEdit_Height = SlopeMapFader(this, "RVLFaderSpinEdit_Height", 148);
-  SlopeMapLabel(this, "Label_Slope", "Slope:", 150, 200);
-  RVLFaderSpinEdit_Slope = SlopeMapFader(this, "RVLFaderSpinEdit_Slope", 193);
+  RVLFaderSpinEdit_Position->move(150, 114);
+  SlopeMapLabel(this, "Label_Height", "Height:", 150, 160);
+  RVLFaderSpinEdit_Height = SlopeMapFader(this, "RVLFaderSpinEdit_Height", 174);
+  SlopeMapLabel(this, "Label_Slope", "Slope:", 150, 220);
+  RVLFaderSpinEdit_Slope = SlopeMapFader(this, "RVLFaderSpinEdit_Slope", 234);
 
   SpeedButton_InsertEntry = new QToolButton(this);
   SpeedButton_InsertEntry->setObjectName("SpeedButton_InsertEntry");
