@@ -121,6 +121,15 @@ TRVLMapEntriesView::TRVLMapEntriesView(QWidget *Parent, TRVLMapEntriesDelegate::
 
 TRVLMapEntriesView::~TRVLMapEntriesView() = default;
 
+void TRVLMapEntriesView::mousePressEvent(QMouseEvent *Event) {
+  if (Event->button() == Qt::LeftButton ||
+      (Event->button() == Qt::RightButton && RightButtonFocuses)) {
+    QTreeView::mousePressEvent(Event);
+    return;
+  }
+  Event->ignore();
+}
+
 int TRVLMapEntriesView::FocusedRow() const {
   const QModelIndex Current = currentIndex();
   return Current.isValid() ? Current.row() : -1;

@@ -104,6 +104,11 @@ public:
   void ScrollToRow(int Row, bool Centred);
 
   std::function<void()> OnFocusChanged;
+  // Whether a press of the right button focuses a row too (else only the left one does).
+  bool RightButtonFocuses = true;
+
+protected:
+  void mousePressEvent(QMouseEvent *Event) override;
 
 private:
   TRVLMapEntriesModel *FModel;

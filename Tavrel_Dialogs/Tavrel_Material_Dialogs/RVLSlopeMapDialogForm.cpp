@@ -127,6 +127,7 @@ TRVLSlopeMapDialogForm::TRVLSlopeMapDialogForm(TRVLCustomOpticalDialog *Dialog)
       });
   VirtualDrawTree_Entries->setObjectName("VirtualDrawTree_Entries");
   VirtualDrawTree_Entries->setGeometry(11, 103, 132, 140);
+  VirtualDrawTree_Entries->RightButtonFocuses = false;
   VirtualDrawTree_Entries->OnFocusChanged = [this] { VirtualDrawTree_EntriesFocusChanged(); };
 
   SlopeMapLabel(this, "Label_EndtryPositon", "Position:", 150, 100);

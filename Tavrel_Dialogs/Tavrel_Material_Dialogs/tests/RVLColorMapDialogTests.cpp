@@ -198,6 +198,23 @@ TEST(ColorMapDialog, InsertAndDeleteWithUndoWhileShownAndWhileNot) {
   EXPECT_TRUE(Fx.Map->Entries.Sorted());
 }
 
+TEST(ColorMapDialog, ACommitWhileTheBufferRunsIsNotRecorded) {
+  TColorMapFixture Fx;
+  struct TReentrant : TRVLCustomUndoRedoManager::TRVLCommand {
+    std::function<void()> Action;
+    void Restore() override { Action(); }
+  };
+  auto *Outer = new TReentrant;
+  Outer->Action = [&] { Fx.Type(Fx.F().RVLFaderSpinEdit_Green, "0.5"); };
+  Fx.Host.Undo.PushCommand(Outer);
+  Fx.Host.Undo.Undo(1);
+  // The command ran at once: the entry is back as it was and the form shows it.
+  EXPECT_EQ(Fx.Map->Entries.Entry(0).Color.Green(), 0.0f);
+  EXPECT_EQ(Fx.F().RVLFaderSpinEdit_Green->GetValue(), 0.0);
+  EXPECT_EQ(Fx.Host.Undo.UndoCount(), 0);
+  EXPECT_EQ(Fx.Host.Undo.RedoCount(), 1);
+}
+
 TEST(ColorMapDialog, ButtonsAtTheLimits) {
   TColorMapFixture Fx;
   EXPECT_FALSE(Fx.F().SpeedButton_DeleteEntry->isEnabled());

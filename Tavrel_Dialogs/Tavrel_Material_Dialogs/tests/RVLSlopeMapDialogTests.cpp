@@ -8,6 +8,7 @@
 #include "Tavrel3D_Controls/RVLNumEdit.h"
 
 #include <QTest>
+#include <QTreeView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ struct TSlopeMapFixture {
     Dialog.setObjectName("RVLSlopeMapDialog");
     Host.Bind(Dialog);
     Dialog.SetEditionTarget(Map.get());
+    F().show();
   }
   Form &F() { return *static_cast<Form *>(Dialog.DialogForm()); }
   QRgb Pixel(int X, int Y) { return F().Image->Bitmap().pixel(X, Y) & 0xFFFFFFu; }
@@ -117,6 +119,14 @@ TEST(SlopeMapDialog, FadersDragInsertDeleteAndUndo) {
   EXPECT_EQ(Fx.Thousandths(), (std::vector<int>{0, 500, 1000}));
   EXPECT_EQ(Fx.Map->Entries.Entry(1).Height(), 1.0f);
   EXPECT_EQ(Fx.F().EntryIndex, 1);
+  // Only the left button focuses a row of the list.
+  QTreeView *List = Fx.F().VirtualDrawTree_Entries;
+  const QRect Third = List->visualRect(List->model()->index(2, 0));
+  QTest::mouseClick(List->viewport(), Qt::RightButton, Qt::NoModifier, Third.center());
+  EXPECT_EQ(Fx.F().EntryIndex, 1);
+  QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::NoModifier, Third.center());
+  EXPECT_EQ(Fx.F().EntryIndex, 2);
+  Fx.F().VirtualDrawTree_Entries->FocusRow(1);
   // A typed slope commits one command of code 0.
   Fx.F().RVLFaderSpinEdit_Slope->EditPart()->setText("-5");
   QTest::keyClick(Fx.F().RVLFaderSpinEdit_Slope->EditPart(), Qt::Key_Return);
