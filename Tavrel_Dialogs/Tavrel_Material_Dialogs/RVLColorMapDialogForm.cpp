@@ -570,6 +570,25 @@ void TRVLColorMapDialogForm::AssignRGBToV(TColor Color, TRIVERTEX &Vertex) {
   Vertex.Blue = static_cast<std::uint16_t>(((Rgb >> 16) & 0xFFu) << 8);
 }
 
+void TRVLColorMapDialogForm::ColorMapPlaceBand(int Top, int Bottom, int Scale, int Right,
+                                               TColor (*Colour)(const TColorMapPaintEntry &, int),
+                                               int Component) {
+  const std::size_t Count = FPaintEntries.size();
+  const auto Place = [&](std::size_t V, int X, int Y, TColor C) {
+    Vertices[V].x = X;
+    Vertices[V].y = Y;
+    AssignRGBToV(C, Vertices[V]);
+  };
+  Place(0, 0, Top, Colour(FPaintEntries.front(), Component));
+  for (std::size_t i = 0; i < Count; ++i) {
+    const int X = ColorMapRound(static_cast<double>(FPaintEntries[i].Position) * Scale);
+    const TColor C = Colour(FPaintEntries[i], Component);
+    Place(2 * i + 1, X, Bottom, C);
+    Place(2 * i + 2, X, Top, C);
+  }
+  Place(2 * Count + 1, Right, Bottom, Colour(FPaintEntries.back(), Component));
+}
+
 void TRVLColorMapDialogForm::RepaintBitmap() {
   QImage &Bitmap = Image->Bitmap();
   const int W = Bitmap.width(), H = Bitmap.height();
@@ -581,6 +600,14 @@ void TRVLColorMapDialogForm::RepaintBitmap() {
   }
   const PColorMap::PColorMapEntries &Entries = ColorMap->Entries;
   const auto Count = static_cast<std::size_t>(N);
+  FPaintEntries.resize(Count);
+  for (int i = 0; i < N; ++i) {
+    const PColorMap::PColorMapEntry E = Entries.Entry(i);
+    TColorMapPaintEntry &P = FPaintEntries[static_cast<std::size_t>(i)];
+    P.Position = E.Position();
+    for (int c = 0; c < 5; ++c)
+      P.Components[c] = E.Color.Component(c);
+  }
   if (Vertices.size() < 2 * Count + 2)
     Vertices.resize(2 * Count + 2);
   if (Rectangles.size() < Count + 1)
@@ -589,81 +616,68 @@ void TRVLColorMapDialogForm::RepaintBitmap() {
     Rectangles[k].UpperLeft = static_cast<std::uint32_t>(2 * k);
     Rectangles[k].LowerRight = static_cast<std::uint32_t>(2 * k + 1);
   }
+  // As PColorToTColor of the entry's colour.
+  const auto Rgb = [](const TColorMapPaintEntry &E, int) {
+    const auto Byte = [](float V) {
+      return static_cast<std::uint32_t>(static_cast<int>(V * 255.0f)) & 0xFFu;
+    };
+    return static_cast<TColor>(Byte(E.Components[0]) | Byte(E.Components[1]) << 8 |
+                               Byte(E.Components[2]) << 16);
+  };
+  const auto Grey = [](const TColorMapPaintEntry &E, int Component) {
+    const std::uint32_t G =
+        static_cast<std::uint32_t>(static_cast<int>(E.Components[Component] * 255.0f + 0.5f)) & 0xFFu;
+    return static_cast<TColor>(G | G << 8 | G << 16);
+  };
   Bitmap.fill(QApplication::palette().color(QPalette::Button));
+  // The colour band, then a tick under each entry in its colour (the tick's end row is left
+  // out, as the platform canvas's lines leave it).
+  ColorMapPlaceBand(5, H - 60, W, W, Rgb, 0);
+  GradientFill(Bitmap, Vertices.data(), static_cast<std::uint32_t>(2 * Count + 2),
+               Rectangles.data(), static_cast<std::uint32_t>(Count + 1), GRADIENT_FILL_RECT_H);
+  uchar *const Bits = Bitmap.bits();
+  const auto Stride = static_cast<std::size_t>(Bitmap.bytesPerLine());
+  for (const TColorMapPaintEntry &E : FPaintEntries) {
+    const int X = ColorMapRound(static_cast<double>(E.Position) * W);
+    if (X < 0 || X >= W)
+      continue;
+    const auto C = static_cast<std::uint32_t>(Rgb(E, 0));
+    const uchar Pixel[3] = {static_cast<uchar>(C & 0xFFu), static_cast<uchar>((C >> 8) & 0xFFu),
+                            static_cast<uchar>((C >> 16) & 0xFFu)};
+    for (int y = std::max(0, H - 60); y < std::min(H, H - 20); ++y)
+      std::copy(Pixel, Pixel + 3, Bits + Stride * static_cast<std::size_t>(y) + 3 * static_cast<std::size_t>(X));
+  }
+  // The filter and transmit bands, grey, scaled by W - 1.
+  ColorMapPlaceBand(H - 50, H - 30, W - 1, W - 1, Grey, 3);
+  GradientFill(Bitmap, Vertices.data(), static_cast<std::uint32_t>(2 * Count + 2),
+               Rectangles.data(), static_cast<std::uint32_t>(Count + 1), GRADIENT_FILL_RECT_H);
+  ColorMapPlaceBand(H - 20, H, W - 1, W - 1, Grey, 4);
+  GradientFill(Bitmap, Vertices.data(), static_cast<std::uint32_t>(2 * Count + 2),
+               Rectangles.data(), static_cast<std::uint32_t>(Count + 1), GRADIENT_FILL_RECT_H);
   {
     QPainter Canvas(&Bitmap);
     if (EntryIndex >= 0 && EntryIndex < N) {
-      const PColorMap::PColorMapEntry Current = Entries.Entry(EntryIndex);
-      const int X = static_cast<int>(Current.Position() * static_cast<float>(W));
-      const QColor Colour = TColorToQColor(PColorToTColor(Current.Color));
+      const TColorMapPaintEntry &Current = FPaintEntries[static_cast<std::size_t>(EntryIndex)];
+      const int X = static_cast<int>(Current.Position * static_cast<float>(W));
+      const QColor Colour = TColorToQColor(Rgb(Current, 0));
       Canvas.setPen(Colour);
       Canvas.setBrush(Colour);
       Canvas.drawEllipse(QRect(X - 2, 0, 4, 4));
     }
-    // The colour band, with a tick under each entry.
-    const auto Place = [&](std::size_t V, int X, int Y, TColor Colour) {
-      Vertices[V].x = X;
-      Vertices[V].y = Y;
-      AssignRGBToV(Colour, Vertices[V]);
-    };
-    Place(0, 0, 5, PColorToTColor(Entries.Entry(0).Color));
-    for (int i = 0; i < N; ++i) {
-      const PColorMap::PColorMapEntry E = Entries.Entry(i);
-      const int X = ColorMapRound(static_cast<double>(E.Position()) * W);
-      const TColor Colour = PColorToTColor(E.Color);
-      Place(2 * static_cast<std::size_t>(i) + 1, X, H - 60, Colour);
-      Place(2 * static_cast<std::size_t>(i) + 2, X, 5, Colour);
-    }
-    Place(2 * Count + 1, W, H - 60, PColorToTColor(Entries.Entry(N - 1).Color));
-    Canvas.end();
-    GradientFill(Bitmap, Vertices.data(), static_cast<std::uint32_t>(2 * Count + 2),
-                 Rectangles.data(), static_cast<std::uint32_t>(Count + 1), GRADIENT_FILL_RECT_H);
-    Canvas.begin(&Bitmap);
-    for (int i = 0; i < N; ++i) {
-      const PColorMap::PColorMapEntry E = Entries.Entry(i);
-      const int X = ColorMapRound(static_cast<double>(E.Position()) * W);
-      Canvas.setPen(TColorToQColor(PColorToTColor(E.Color)));
-      // The end point is not drawn, as the line of the platform's canvas leaves it out.
-      Canvas.drawLine(X, H - 60, X, H - 21);
-    }
-    Canvas.end();
-    // The filter and transmit bands, grey, scaled by W - 1.
-    const auto GreyBand = [&](int Component, int Top, int Bottom) {
-      const auto Grey = [](float V) {
-        const std::uint32_t G = static_cast<std::uint32_t>(static_cast<int>(V * 255.0f + 0.5f)) & 0xFFu;
-        return static_cast<TColor>(G | G << 8 | G << 16);
-      };
-      Place(0, 0, Top, Grey(Entries.Entry(0).Color.Component(Component)));
-      for (int i = 0; i < N; ++i) {
-        const PColorMap::PColorMapEntry E = Entries.Entry(i);
-        const int X = ColorMapRound(static_cast<double>(E.Position()) * (W - 1));
-        const TColor G = Grey(E.Color.Component(Component));
-        Place(2 * static_cast<std::size_t>(i) + 1, X, Bottom, G);
-        Place(2 * static_cast<std::size_t>(i) + 2, X, Top, G);
-      }
-      Place(2 * Count + 1, W - 1, Bottom, Grey(Entries.Entry(N - 1).Color.Component(Component)));
-      GradientFill(Bitmap, Vertices.data(), static_cast<std::uint32_t>(2 * Count + 2),
-                   Rectangles.data(), static_cast<std::uint32_t>(Count + 1), GRADIENT_FILL_RECT_H);
-    };
-    GreyBand(3, H - 50, H - 30);
-    GreyBand(4, H - 20, H);
     // The filter and transmit values as dotted red curves over their bands.
-    Canvas.begin(&Bitmap);
     Canvas.setBrush(Qt::NoBrush);
     Canvas.setPen(QPen(Qt::red, 1, Qt::DotLine));
+    FCurve.resize(Count + 2);
     const auto Curve = [&](int Component, int Top, int Bottom) {
       const int Left = 0, Right = W - 1;
       const double Height = Bottom - Top, Width = Right - Left;
       const auto Y = [&](float V) { return static_cast<int>(Bottom - Height * V); };
-      QPoint Pen(Left, Y(Entries.Entry(0).Color.Component(Component)));
-      for (int i = 0; i < N; ++i) {
-        const PColorMap::PColorMapEntry E = Entries.Entry(i);
-        const QPoint To(static_cast<int>(E.Position() * Width + Left),
-                        Y(E.Color.Component(Component)));
-        Canvas.drawLine(Pen, To);
-        Pen = To;
-      }
-      Canvas.drawLine(Pen, QPoint(Right, Y(Entries.Entry(N - 1).Color.Component(Component))));
+      FCurve[0] = QPoint(Left, Y(FPaintEntries.front().Components[Component]));
+      for (std::size_t i = 0; i < Count; ++i)
+        FCurve[i + 1] = QPoint(static_cast<int>(FPaintEntries[i].Position * Width + Left),
+                               Y(FPaintEntries[i].Components[Component]));
+      FCurve[Count + 1] = QPoint(Right, Y(FPaintEntries.back().Components[Component]));
+      Canvas.drawPolyline(FCurve.data(), static_cast<int>(Count + 2));
     };
     Curve(3, H - 50, H - 30);
     Curve(4, H - 20, H - 1);

@@ -5,6 +5,8 @@
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialogForm.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLColorMap.h"
 
+#include <QPoint>
+
 #include <cstdint>
 #include <vector>
 
@@ -109,9 +111,22 @@ protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+  // One entry as a repaint reads it: the position and the five components.
+  struct TColorMapPaintEntry {
+    float Position;
+    float Components[5];
+  };
+
   // A live change of one colour component of the current entry (0..4).
   void ColorMapComponentChange(int Component, double Value);
   void ColorMapEnableButtons();
+  // The vertices of one band: entry colours by Colour, x scaled by Scale, from Top to Bottom.
+  void ColorMapPlaceBand(int Top, int Bottom, int Scale, int Right,
+                         TColor (*Colour)(const TColorMapPaintEntry &, int), int Component);
+
+  // Read once per repaint and kept, like the vertices, between repaints.
+  std::vector<TColorMapPaintEntry> FPaintEntries;
+  std::vector<QPoint> FCurve;
 };
 
 } // namespace RVL

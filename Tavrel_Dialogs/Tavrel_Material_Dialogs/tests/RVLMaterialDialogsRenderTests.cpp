@@ -3,6 +3,7 @@
 
 #include "RVLColorMapDialog.h"
 #include "RVLColorMapDialogForm.h"
+#include "RVLMapEditorSupport.h"
 #include "RVLPigmentMapDialog.h"
 #include "RVLPigmentMapDialogForm.h"
 
