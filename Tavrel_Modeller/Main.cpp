@@ -89,16 +89,19 @@ const TActionRow Actions[] = {
      "Undo Multiple|Undo Multiple Actions"},
     {"Action_RedoMultiple", "Redo Multiple", "Ctrl+Shift+Y", false,
      "Redo Multiple|Redo Multiple Undone Actions"},
-    {"Action_Cut", "Cut", "Ctrl+X", false, "Cut|Cut Selected Item and Add It To Clipboard"},
-    {"Action_Copy", "Copy", "Ctrl+C", false, "Copy|Copy Selected Item  To Clipboard"},
-    {"Action_CopySpecial", "Copy Special", "Ctrl+Shift+C", false,
+    {"Action_Cut", "Cut", "Ctrl+X", true, "Cut|Cut Selected Item and Add It To Clipboard"},
+    {"Action_Copy", "Copy", "Ctrl+C", true, "Copy|Copy Selected Item  To Clipboard"},
+    {"Action_CopySpecial", "Copy Special", "Ctrl+Shift+C", true,
      "Copy Special|Copy Selected Item To Clipboard and Reassign Its Cross References"},
-    {"Action_Paste", "Paste", "Ctrl+V", false, "Paste|Paste the Clipboard's Items"},
-    {"Action_Delete", "Delete", "Del", false, "Delete|Delete Selected Item"},
-    {"Action_EditCut", "Cu&t", "", false, "Cut|Cuts the selection and puts it on the Clipboard"},
+    {"Action_Paste", "Paste", "Ctrl+V", true, "Paste|Paste Clipboard Content"},
+    {"Action_Delete", "Delete", "Del", true, "Delete|Delete Selected Item"},
+    {"Action_FreeDependenciesAndDelete", "Free Dependencies And Delete", "Shift+Del", true,
+     "Free Dependencies and Delete|Free Dependencies and Delete Selected Item"},
+    {"Action_EditCut", "Cu&t", "", false, "Cut|Cuts the selection and puts it to the Clipboard"},
     {"Action_EditCopy", "&Copy", "", false,
      "Copy|Copies the selection and puts it on the Clipboard"},
     {"Action_EditPaste", "&Paste", "", false, "Paste|Inserts Clipboard contents"},
+    {"Action_EditDelete", "&Delete", "", true, "Delete|Erases the selection"},
     {"Action_EditDelete_Workaround", "&Delete", "", false, "Delete|Erases the selection"},
     {"Action_Rename", "Rename", "F2", false, "Rename|Rename the Selected Item"},
     {"Action_DefocusAllControls", "Defocus All Controls", "Ctrl+Space", false, ""},
@@ -605,6 +608,7 @@ void TForm_Main::CreateMenus() {
   QMenu *EditMenu = TopMenu("MenuItem_MainMenu_Edit", QStringLiteral("&Edit"));
   Carried(EditMenu, "MenuItem_MainMenu_Undo", "Action_Undo");
   Carried(EditMenu, "MenuItem_MainMenu_Redo", "Action_Redo");
+  EditMenu->addSeparator();
   Carried(EditMenu, "MenuItem_MainMenu_UndoMultiple", "Action_UndoMultiple");
   Carried(EditMenu, "MenuItem_MainMenu_RedoMultiple", "Action_RedoMultiple");
   EditMenu->addSeparator();
@@ -613,6 +617,7 @@ void TForm_Main::CreateMenus() {
   Carried(EditMenu, "MenuItem_MainMenu_CopySpecial", "Action_CopySpecial");
   Carried(EditMenu, "MenuItem_MainMenu_Paste", "Action_Paste");
   Carried(EditMenu, "MenuItem_MainMenu_Delete", "Action_Delete");
+  Carried(EditMenu, "MenuItem_MainMenu_FreeDependenciesAndDelete", "Action_FreeDependenciesAndDelete");
   EditMenu->addSeparator();
   Carried(EditMenu, "MenuItem_MainMenu_Rename", "Action_Rename");
 
@@ -724,12 +729,15 @@ void TForm_Main::CreateToolBars() {
   Button(File, "ToolButton_Open", QStringLiteral("Open"), nullptr, QStringLiteral("Open"));
   Button(File, "ToolButtonSave", QString(), Action("Action_Save"), QString());
   QToolBar *Edit = Bar("ToolBar_Edit", QStringLiteral("Edit"));
-  Button(Edit, "ToolButton_Undo", QString(), Action("Action_Undo"), QString());
-  Button(Edit, "ToolButton_Redo", QString(), Action("Action_Redo"), QString());
   Button(Edit, "ToolButton_Cut", QString(), Action("Action_Cut"), QString());
   Button(Edit, "ToolButton_Copy", QString(), Action("Action_Copy"), QString());
   Button(Edit, "ToolButton_Paste", QString(), Action("Action_Paste"), QString());
   Button(Edit, "ToolButton_Delete", QString(), Action("Action_Delete"), QString());
+  Button(Edit, "ToolButton_FreeDependenciesAndDelete", QString(),
+         Action("Action_FreeDependenciesAndDelete"), QString());
+  Edit->addSeparator();
+  Button(Edit, "ToolButton_Undo", QString(), Action("Action_Undo"), QString());
+  Button(Edit, "ToolButton_Redo", QString(), Action("Action_Redo"), QString());
   QToolBar *Tool = Bar("ToolBar_Tools", QStringLiteral("Tools"));
   for (const TToolRow &Row : Tools)
     Button(Tool, Row.Button, QString(), Action(Row.Action), QString());

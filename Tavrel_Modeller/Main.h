@@ -14,6 +14,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,6 +36,8 @@ class QWheelEvent;
 
 namespace RVL {
 
+class TForm_ObjectsTimeLine;
+class TRVLAddFromTextureLibraryCommand;
 class TRVLCreateObjectCommand;
 class TRVLCreateObjectPropertyCommand;
 class TRVLCustomDialog;
@@ -74,6 +77,18 @@ enum TAllowedOperation {
   aoScale = 7
 };
 using TAllowedOperations = std::set<TAllowedOperation>;
+
+// The control the edit actions work for: the scene tree (or no control), the time line, or any
+// other control of the window (a dialog's field).
+enum TRVLEditFocus { efSceneTree = 0, efTimeLine = 1, efOtherControl = 2 };
+
+// The edit members of the allowed operations (Copy, Paste, Cut, Delete, Free Dependencies And
+// Delete) for the focused control, the selection and the clipboard; SelectedFrame is the time
+// line's selected frame (-1 for none). Reads the kernel, changes nothing.
+TAllowedOperations AllowedEditOperations(TRVLEditFocus Focus,
+                                         const TRVLObjectsSelectionInfo &Selection,
+                                         const PObjectClipboard &Clipboard, PScene *Scene,
+                                         int SelectedFrame);
 
 // The document record of the main window: the scene file's name, or the automatic name while the
 // document has no file of its own, and whether it has unsaved changes.
@@ -410,6 +425,63 @@ private:
 
 public:
 
+  // ---- Edit actions (MainEditActions.cpp, MainEditDelete.cpp, MainEditCopy.cpp,
+  // MainEditPaste.cpp): undo and redo, their states in the three windows, the edit actions'
+  // states, delete, cut, free dependencies and delete, copy, copy special and paste.
+  void Action_UndoExecute(QObject *Sender);
+  void Action_RedoExecute(QObject *Sender);
+  void Action_UndoMultipleExecute(QObject *Sender);
+  void Action_RedoMultipleExecute(QObject *Sender);
+  void Action_EditDelete_WorkaroundExecute(QObject *Sender);
+  void UndoRedoManagerCanUndoChange();
+  void UndoRedoManagerCanRedoChange();
+  void GetLocked(TRVLCustomDialog *Sender, PPersistent *Target, bool &Locked);
+  void RefreshSelectionActions();
+  void RefreshSelectionActionsEverywhere();
+  void NotifyTracksChanged(PObject *AObject);
+  void UpdateDebugPanel();
+  // The control the edit actions work for now.
+  TRVLEditFocus EditFocus() const;
+  void Action_DeleteExecute(QObject *Sender);
+  void Action_CutExecute(QObject *Sender);
+  void Action_FreeDependenciesAndDeleteExecute(QObject *Sender);
+  void Action_CopyExecute(QObject *Sender);
+  void Action_CopySpecialExecute(QObject *Sender);
+  void Action_PasteExecute(QObject *Sender);
+  PObjectProperty *ClonePropertyForPaste();
+  void PrunePastedSubjects(PObject *AObject, PObject *TopParent);
+  // The time line's refresh of an object whose track changed (null: a track went).
+  void ObjectTrackChanged(PObject *AObject, PTrack *ATrack);
+  // The time line's selected frame, -1 for none.
+  int SelectedFrame() const { return FSelectedFrame; }
+  void SetSelectedFrame(int Frame);
+  int FrameOnEdition() const;
+  // The objects time-line window, wired to this window's manager, clipboard and refreshes.
+  TForm_ObjectsTimeLine *ObjectsTimeLine();
+
+  // ---- View label menu and framing (MainViewLabelMenu.cpp).
+  void TavrelViewerLabelRightButtonUp(TRVLTavrelView *Sender, int X, int Y);
+  void TavrelViewerLabelDblClick(TRVLTavrelView *Sender);
+  void MenuItem_ViewsLabelMenu_MaximizeClick(QObject *Sender);
+  void MenuItem_ViewsLabelMenu_SmoothShadedClick(QObject *Sender);
+  void MenuItem_ViewsLabelMenu_FlatShadedClick(QObject *Sender);
+  void MenuItem_ViewsLabelMenu_WireframeClick(QObject *Sender);
+  void MenuItem_ViewsLabelMenu_CameraClick(QObject *Sender);
+  void MenuItem_ViewsLabelMenu_FrameSelectedClick(QObject *Sender);
+  QMenu *PopupMenu_ViewsLabelMenu = nullptr;
+
+  // ---- Texture-library insertion (MainTextureLibrary.cpp).
+  void AddFromTextureLibraryCommandDone(TRVLAddFromTextureLibraryCommand *Sender);
+
+private:
+  void CreateEditActions();
+  void CreateViewLabelMenu();
+  void SetViewShadeModel(int Model);
+  void RemoveSelection(bool Cut);
+  int FSelectedFrame = -1;
+
+public:
+
 protected:
   void closeEvent(QCloseEvent *Event) override;
 
@@ -501,7 +573,6 @@ private:
   void ReplaceSession(PSession *Loaded);
   void RefreshAfterFileOperation();
   void MergeCommand(PScene *Second, const std::string &Description);
-  void UpdateUndoRedoActions();
   QObject *FApplicationEvents = nullptr;
   bool FToolHintsInstalled = false;
 

@@ -142,27 +142,9 @@ void TForm_Main::CreateDocumentComponents() {
               [this, Template] { OpenTemplate9Click(Template); });
   }
 
-  // Undo and redo of the newest command.
-  connect(Action("Action_Undo"), &QAction::triggered, this, [this] {
-    UndoRedoManager.Undo(1);
-    UpdateUndoRedoActions();
-  });
-  connect(Action("Action_Redo"), &QAction::triggered, this, [this] {
-    UndoRedoManager.Redo(1);
-    UpdateUndoRedoActions();
-  });
-  UndoRedoManager.OnCanUndoChange = [this](TRVLUndoRedoManager *) { UpdateUndoRedoActions(); };
-  UndoRedoManager.OnCanRedoChange = [this](TRVLUndoRedoManager *) { UpdateUndoRedoActions(); };
+  // Undo, redo and the edit actions.
+  CreateEditActions();
   CreateRoutingComponents();
-}
-
-void TForm_Main::UpdateUndoRedoActions() {
-  QAction *Undo = Action("Action_Undo");
-  QAction *Redo = Action("Action_Redo");
-  Undo->setEnabled(UndoRedoManager.GetCanUndo());
-  Undo->setStatusTip(QString::fromStdString(UndoRedoManager.GetDescription(0)));
-  Redo->setEnabled(UndoRedoManager.GetCanRedo());
-  Redo->setStatusTip(QString::fromStdString(UndoRedoManager.GetDescription(1)));
 }
 
 // ---------------------------------------------------------------------------------------------

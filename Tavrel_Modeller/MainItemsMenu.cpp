@@ -143,7 +143,9 @@ void TForm_Main::CreateItemsMenu() {
                             {"MenuItem_ItemsMenu_Copy", "Action_Copy"},
                             {"MenuItem_ItemsMenu_CopySpecial", "Action_CopySpecial"},
                             {"MenuItem_ItemsMenu_Paste", "Action_Paste"},
-                            {"MenuItem_ItemsMenu_Delete", "Action_Delete"}};
+                            {"MenuItem_ItemsMenu_Delete", "Action_Delete"},
+                            {"MenuItem_ItemsMenu_FreeDependenciesAndDelete",
+                             "Action_FreeDependenciesAndDelete"}};
   for (const auto &Row : Edits) {
     QAction *Target = Action(Row[1]);
     if (Target == nullptr)

@@ -171,7 +171,9 @@ TAllowedOperations TForm_Main::AllowedManipulators() {
     if (Modes.count(memScale) != 0)
       Result.insert(aoScale);
   }
-  // The edit members follow the rules of the edit actions, which add them where they are built.
+  const TAllowedOperations Edits =
+      AllowedEditOperations(EditFocus(), SelectionInfo, Clipboard, Scene(), SelectedFrame());
+  Result.insert(Edits.begin(), Edits.end());
   return Result;
 }
 

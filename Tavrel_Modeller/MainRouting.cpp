@@ -233,7 +233,7 @@ void TForm_Main::CreateRoutingComponents() {
     else if (F.Plain)
       F.Plain->paste();
   });
-  connect(Action("Action_EditDelete_Workaround"), &QAction::triggered, this, [Focused] {
+  connect(Action("Action_EditDelete"), &QAction::triggered, this, [Focused] {
     const TFocusedText F = Focused();
     if (F.Line)
       F.Line->del();
@@ -300,6 +300,7 @@ void TForm_Main::RouteEditActions(bool Standard) {
     if (QToolButton *Button = ToolButton(Route.Button))
       Button->setDefaultAction(Target);
   }
+  UpdateDebugPanel();
 }
 
 void TForm_Main::UpdateToolHints() {

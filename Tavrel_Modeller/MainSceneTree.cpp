@@ -279,6 +279,8 @@ void TForm_Main::RefreshPropertyNode(const TNode &Node) {
     }
     if (SelectionInfo.PropertyIndex() >= Count)
       SelectionInfo.SetPropertyIndex(Count - 1);
+    // The property selection decides the edit actions.
+    RefreshSelectionActions();
   }
   SceneTreeModel->InvalidateNode(Target);
 }
@@ -367,6 +369,7 @@ void TForm_Main::VirtualDrawTree_MainFocusChanging(const TNode &OldNode, const T
 void TForm_Main::VirtualDrawTree_MainFocusChanged(const TNode &) {
   // A focus change made by the user wins over a selection a dialog asked for.
   ClearPendingSelection();
+  RefreshSelectionActions();
   InvalidateViews();
 }
 

@@ -10,6 +10,8 @@
 
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace RVL {
 
 bool TForm_Main::VirtualDrawTree_MainDragOver(TRVLSceneTreeView *Sender, const TNode &Target,
@@ -78,19 +80,15 @@ void TForm_Main::VirtualDrawTree_MainDragDrop(TRVLSceneTreeView *Sender,
   BroadcastObjectChange(nullptr, nullptr, ChangeTypes{ctReferences}, true);
 }
 
-PObject *TForm_Main::CloneObjectForPaste() {
-  RVL_MAIN_CHECK(Clipboard.Object != nullptr, "Clipboard.Object != NULL");
-  return Clipboard.Special ? Clipboard.Object->Interface().CloneSpecial()
-                           : Clipboard.Object->Interface().Clone();
-}
-
 void TForm_Main::PasteObject(QTreeView *ATree) {
   RVL_MAIN_CHECK(Clipboard.Object != nullptr, "Clipboard.Object != NULL");
   RVL_MAIN_CHECK(ATree != nullptr, "ATree != NULL");
   const TNode Focused = ATree->currentIndex();
   RVL_MAIN_CHECK(Focused.isValid(), "ATree->FocusedNode != NULL");
-  const int Position = Focused.row();
+  // The focused object's own place among its siblings, as the Paste action's enabling asked it
+  // (the scene, its own parent, is asked for its first place).
   PObject *Parent = NodeItem(Focused)->Interface().Parent();
+  const int Position = std::max(0, ChildIndex(NodeItem(Focused)));
   const InsertResult R = Clipboard.Object->Interface().CanInsertTo(Position, Parent->Interface());
   RVL_MAIN_CHECK(R.Result == irOk, "R.Result == RVL::irOk");
   PObject *MyObject = CloneObjectForPaste();

@@ -32,6 +32,11 @@ int HighestKeyOfSubtree(PObject *Object, std::vector<PParameter *> &Parameters) 
 
 } // namespace
 
+int TRVLSceneFrameCountDialog::GetObjectHighestFrame(PObject *Object,
+                                                     std::vector<PParameter *> &Parameters) {
+  return Object == nullptr ? 0 : HighestKeyOfSubtree(Object, Parameters);
+}
+
 int TRVLSceneFrameCountDialog::GetSceneHighestFrame(PScene *Scene) {
   if (Scene == nullptr)
     return 0;

@@ -87,7 +87,14 @@ protected:
   }
   TRVLSnapper &Snaps() { return *Main->Snapper(); }
   void Press(const char *Button) { Main->ToolButton_Translate_Click(Main->ToolButton(Button)); }
-  std::set<TAllowedOperation> Allowed() { return Main->AllowedManipulators(); }
+  // The manipulator members of the allowed operations (the set carries the edit actions' too).
+  std::set<TAllowedOperation> Allowed() {
+    std::set<TAllowedOperation> Manipulators;
+    for (TAllowedOperation Operation : Main->AllowedManipulators())
+      if (Operation == aoTranslate || Operation == aoRotate || Operation == aoScale)
+        Manipulators.insert(Operation);
+    return Manipulators;
+  }
 
   TForm_Main *Main = nullptr;
   TRVLTavrelViewer *Viewer = nullptr;
