@@ -475,6 +475,7 @@ void TForm_Main::CreateComponents() {
   CreateManipulatorTools();
   CreateDebugPanel();
   ConnectHandleDialogs();
+  ConnectTransformDialogs();
   ConnectViewer();
   ConnectSystemClipboard();
   UndoRedoManager.OnModifiedChange = [this](TRVLUndoRedoManager *) {
@@ -489,20 +490,9 @@ void TForm_Main::CreateDialogs() {
   auto TopKey = [](QObject *, std::string &Key) { Key = ApplicationRegistryTopKey(); };
   auto Remember = [this](QObject *, bool &Value) { Value = RememberDialogsState(); };
   for (const char *Name : ObjectDialogs) {
-    // The transform dialogs are of the transform bases, which the plug-ins are handed too.
-    const std::string Named = Name;
-    TRVLCustomObjectDialog *Dialog;
-    if (Named == "RVLSolidTransformDialog_Modeller" || Named == "RVLPointTransformDialog_Modeller") {
-      // A point moves; a solid also turns and scales.
-      auto *Transform = new TRVLFormlessTransformDialog(this);
-      Transform->FMouseEditionModes = {memTranslation, memIkTarget};
-      if (Named == "RVLSolidTransformDialog_Modeller")
-        Transform->FMouseEditionModes.insert({memRotation, memScale, memScaleAxis});
-      Dialog = Transform;
-    }
-    else if (Named == "RVLTextureAxisTransformDialog_Modeller")
-      Dialog = new TRVLFormlessTextureAxisTransformDialog(this);
-    else
+    // The transform dialogs are built; the others are stand-ins until their editors land.
+    TRVLCustomObjectDialog *Dialog = CreateTransformDialog(Name);
+    if (Dialog == nullptr)
       Dialog = new TRVLFormlessObjectDialog(this);
     Dialog->setObjectName(QString::fromLatin1(Name));
     Dialog->UndoRedoManager = &UndoRedoManager;
@@ -1068,6 +1058,9 @@ void TForm_Main::RefreshSceneTree() {
 
 void TForm_Main::CloseScene() {
   RVLAnimationManager.Stop();
+  // The selection goes first: the views may paint while the roll-ups let go of it, and the
+  // objects it names go with the session.
+  SelectionInfo.SetObject(nullptr);
   FTreeEventsDetached = true;
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);

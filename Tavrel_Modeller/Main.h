@@ -42,6 +42,7 @@ class TRVLCreateObjectCommand;
 class TRVLCreateObjectPropertyCommand;
 class TRVLCustomDialog;
 class TRVLCustomInnerTransformDialog;
+class TRVLCustomObjectDialog;
 class TRVLDeleteObjectCommand;
 class TRVLDeleteObjectPropertyCommand;
 class TRVLEditRenderCameraCommand;
@@ -637,6 +638,10 @@ private:
   // Hands the viewer's events to the window's handlers and the dialogs' requests to the snapper.
   void ConnectViewer();
   void ConnectHandleDialogs();
+  // The transform and texture-axis dialogs (MainTransformDialogs): the named dialog made as its
+  // class, null for another name; their host events.
+  TRVLCustomObjectDialog *CreateTransformDialog(const char *Name);
+  void ConnectTransformDialogs();
   void CreateDebugPanel();
   void CreateManipulatorTools();
   // The selected object's dialogs of each kind, or null.

@@ -42,8 +42,7 @@ void DrawPickingHandles(PObject *Object, int Frame, int PathKeyFrame, bool PathK
   bool Inverted = false;
   glPushMatrix();
   if (PathKeys) {
-    if (PObject *Parent = Object->Parent())
-      Parent->LoadOpenGLModelViewMatrix(nullptr, Inverted, Frame);
+    // The path lies in the parent's space, which the dialog multiplies in itself.
     if (TRVLCustomTransformDialog *Dialog = TransformDialogOf(Object))
       Dialog->DrawPathSpline(Frame, PathKeyFrame);
   } else {

@@ -1,0 +1,106 @@
+// The main window's transform dialogs: the "Transform" roll-ups of points (the camera) and of
+// solids (every other object) and the "Texture Axis" roll-up, made under the names the classes
+// register, and the host events they ask the window for.
+
+#include "Tavrel_Modeller/Main.h"
+
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLPointTransformDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSolidTransformDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLTextureAxisTransformDialog.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTreeView>
+
+#include <cstring>
+
+namespace RVL {
+
+namespace {
+
+const char *const PointTransformName = "RVLPointTransformDialog_Modeller";
+const char *const SolidTransformName = "RVLSolidTransformDialog_Modeller";
+const char *const TextureAxisName = "RVLTextureAxisTransformDialog_Modeller";
+
+// Keeps the dialogs panel as wide as the scroll area's viewport; its height is the manager's.
+class TRVLDialogsPanelWidthKeeper : public QObject {
+public:
+  TRVLDialogsPanelWidthKeeper(QScrollArea *Scroll, QWidget *Panel)
+      : QObject(Scroll), FScroll(Scroll), FPanel(Panel) {
+    Scroll->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject *Watched, QEvent *Event) override {
+    if (Event->type() == QEvent::Resize) {
+      const int Width = FScroll->viewport()->width();
+      FPanel->resize(Width, FPanel->height());
+      for (QWidget *Form : FPanel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        Form->resize(Width, Form->height());
+    }
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  QScrollArea *FScroll;
+  QWidget *FPanel;
+};
+
+} // namespace
+
+TRVLCustomObjectDialog *TForm_Main::CreateTransformDialog(const char *Name) {
+  TRVLCustomObjectDialog *Dialog = nullptr;
+  if (std::strcmp(Name, PointTransformName) == 0)
+    Dialog = new TRVLPointTransformDialog(this);
+  else if (std::strcmp(Name, SolidTransformName) == 0)
+    Dialog = new TRVLSolidTransformDialog(this);
+  else if (std::strcmp(Name, TextureAxisName) == 0)
+    Dialog = new TRVLTextureAxisTransformDialog(this);
+  if (Dialog != nullptr)
+    Dialog->Caption = std::strcmp(Name, TextureAxisName) == 0 ? QStringLiteral("Texture Axis")
+                                                                : QStringLiteral("Transform");
+  return Dialog;
+}
+
+void TForm_Main::ConnectTransformDialogs() {
+  // The forms of the expanded roll-ups stand in a panel that scrolls under the caption bars.
+  if (RVLDialogsManager_Modeller->DialogsParent() == nullptr) {
+    auto *Scroll = new QScrollArea(RVLDialogsManager_Modeller->parentWidget());
+    Scroll->setObjectName(QStringLiteral("ScrollBox_Dialogs"));
+    Scroll->setWidgetResizable(false);
+    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *Panel = new QWidget;
+    Panel->setObjectName(QStringLiteral("Panel_Dialogs"));
+    Panel->resize(240, 0);
+    Scroll->setWidget(Panel);
+    if (auto *Splitter = qobject_cast<QSplitter *>(Scroll->parentWidget()))
+      Splitter->insertWidget(Splitter->indexOf(RVLDialogsManager_Modeller) + 1, Scroll);
+    new TRVLDialogsPanelWidthKeeper(Scroll, Panel);
+    RVLDialogsManager_Modeller->SetDialogsParent(Panel);
+  }
+  for (const char *Name : {PointTransformName, SolidTransformName, TextureAxisName}) {
+    auto *Dialog = dynamic_cast<TRVLCustomObjectDialog *>(ObjectDialog(Name));
+    if (Dialog == nullptr)
+      continue;
+    Dialog->OnGetFrameOnEdition = [this](TRVLCustomDialog *, int &Frame) {
+      Frame = Scene() == nullptr ? -1 : Scene()->FrameOnEdition();
+    };
+    Dialog->OnGetLocked = [](TRVLCustomDialog *, PPersistent *Target, bool &Locked) {
+      if (auto *Object = dynamic_cast<PObject *>(Target))
+        Locked = Object->Interface().Locked();
+    };
+    // The time line shows the keys: it is repainted when they change.
+    auto RepaintTimeLine = [this](PObject *, PTrack *) {
+      if (VirtualDrawTree_TimeLine != nullptr)
+        VirtualDrawTree_TimeLine->viewport()->update();
+    };
+    Dialog->OnKeyChange = RepaintTimeLine;
+    Dialog->OnKeyCountChange = RepaintTimeLine;
+  }
+}
+
+} // namespace RVL
