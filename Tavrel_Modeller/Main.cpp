@@ -441,8 +441,9 @@ void TForm_Main::CreateComponents() {
   ScrollBox_Dialogs->setObjectName(QStringLiteral("ScrollBox_Dialogs"));
   ScrollBox_Dialogs->setFrameShape(QFrame::NoFrame);
   ScrollBox_Dialogs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // The panel takes the box's width; the dialogs manager places the forms in it.
-  ScrollBox_Dialogs->setWidgetResizable(true);
+  // The dialogs manager places the forms in the panel and sets its height; the panel follows the
+  // box's width (see ConnectTransformDialogs).
+  ScrollBox_Dialogs->setWidgetResizable(false);
   Panel_Dialogs = new QWidget();
   Panel_Dialogs->setObjectName(QStringLiteral("Panel_Dialogs"));
   ScrollBox_Dialogs->setWidget(Panel_Dialogs);

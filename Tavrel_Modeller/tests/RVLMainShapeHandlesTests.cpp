@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
