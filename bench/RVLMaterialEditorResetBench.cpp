@@ -1,11 +1,9 @@
 // The material editor's reset for a scene of 20 000 opticals (every node of its tree made at
 // once) side by side with the kernel reading that scene's file. The reset reports its time as a
 // multiple of the kernel's (counter "x_kernel"); it should stay within 1 times the kernel's time.
+#include "bench/RVLShellBenchSupport.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
-#include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"
-#include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,28 +28,10 @@ constexpr int EditorBenchOpticalCount = 20000;
 // over four collections, opened from its file.
 struct TEditorResetBench {
   TEditorResetBench() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    Home = std::make_unique<QTemporaryDir>();
-    for (const char *Variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-      const QString Path = Home->path() + "/" + Variable;
-      QDir().mkpath(Path);
-      QFile::setPermissions(Path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
-      setenv(Variable, Path.toLocal8Bit().constData(), 1);
-    }
-    static int Argc = 1;
     static char Name[] = "RVLMaterialEditorResetBench";
-    static char *Argv[] = {Name, nullptr};
-    Application = std::make_unique<QApplication>(Argc, Argv);
-    std::setlocale(LC_NUMERIC, "C");
-    {
-      RVL::TForm_Splash Splash;
-      RVL::InitSplashStatus(&Splash);
-      new RVL::TForm_Main;
-      RVL::Form_MaterialEditor = new RVL::TForm_MaterialEditor;
-      RVL::Form_ObjectsTimeLine = new RVL::TForm_ObjectsTimeLine;
-      RVL::RunStartupSteps(&Splash);
-    }
+    RVL::Bench::TShellBenchStart Start = RVL::Bench::StartShellForBench(Name);
+    Home = std::move(Start.Home);
+    Application = std::move(Start.Application);
     Source = Home->path().toStdString() + "/opticals.rvl";
     {
       RVL::PSession Session;

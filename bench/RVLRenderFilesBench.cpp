@@ -2,14 +2,12 @@
 // file, the sanity check, the summaries and the scene's script) side by side with the kernel's
 // scene export into a file stream alone. The counter "x_kernel" gives the command's time as a
 // multiple of the export's; it should stay within 1.1.
+#include "bench/RVLShellBenchSupport.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
-#include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"
-#include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,28 +32,10 @@ constexpr int RenderFilesBenchPairs = 10000;
 
 struct TRenderFilesBench {
   TRenderFilesBench() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    Home = std::make_unique<QTemporaryDir>();
-    for (const char *Variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-      const QString Path = Home->path() + "/" + Variable;
-      QDir().mkpath(Path);
-      QFile::setPermissions(Path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
-      setenv(Variable, Path.toLocal8Bit().constData(), 1);
-    }
-    static int Argc = 1;
     static char Name[] = "RVLRenderFilesBench";
-    static char *Argv[] = {Name, nullptr};
-    Application = std::make_unique<QApplication>(Argc, Argv);
-    std::setlocale(LC_NUMERIC, "C");
-    {
-      RVL::TForm_Splash Splash;
-      RVL::InitSplashStatus(&Splash);
-      new RVL::TForm_Main;
-      RVL::Form_MaterialEditor = new RVL::TForm_MaterialEditor;
-      RVL::Form_ObjectsTimeLine = new RVL::TForm_ObjectsTimeLine;
-      RVL::RunStartupSteps(&Splash);
-    }
+    RVL::Bench::TShellBenchStart Start = RVL::Bench::StartShellForBench(Name);
+    Home = std::move(Start.Home);
+    Application = std::move(Start.Application);
     Folder = Home->path().toStdString();
     RVL::Support::AddAnimatedLightsAndCameras(*RVL::Form_Main->Scene(), RenderFilesBenchPairs);
     RVL::Form_Main->File.FileName = Folder + "/large.rvl";

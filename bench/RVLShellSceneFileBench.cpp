@@ -2,13 +2,11 @@
 // session swap, its safe save with the backup) side by side with the kernel's own scene-file
 // reader and writer on the same file. Each shell benchmark reports its time as a multiple of the
 // kernel's (counter "x_kernel"); it should stay within 1.2 times the kernel's time.
+#include "bench/RVLShellBenchSupport.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
-#include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"
-#include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,29 +31,10 @@ constexpr int ShellBenchLightAndCameraCount = 5000;
 // The program's windows on the offscreen platform, with a large scene opened from a file.
 struct TShellBench {
   TShellBench() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // A home of its own: settings, data and the render link's named objects.
-    Home = std::make_unique<QTemporaryDir>();
-    for (const char *Variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-      const QString Path = Home->path() + "/" + Variable;
-      QDir().mkpath(Path);
-      QFile::setPermissions(Path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
-      setenv(Variable, Path.toLocal8Bit().constData(), 1);
-    }
-    static int Argc = 1;
     static char Name[] = "RVLShellSceneFileBench";
-    static char *Argv[] = {Name, nullptr};
-    Application = std::make_unique<QApplication>(Argc, Argv);
-    std::setlocale(LC_NUMERIC, "C");
-    {
-      RVL::TForm_Splash Splash;
-      RVL::InitSplashStatus(&Splash);
-      new RVL::TForm_Main;
-      RVL::Form_MaterialEditor = new RVL::TForm_MaterialEditor;
-      RVL::Form_ObjectsTimeLine = new RVL::TForm_ObjectsTimeLine;
-      RVL::RunStartupSteps(&Splash);
-    }
+    RVL::Bench::TShellBenchStart Start = RVL::Bench::StartShellForBench(Name);
+    Home = std::move(Start.Home);
+    Application = std::move(Start.Application);
     Folder = Home->path().toStdString();
     Source = Folder + "/large.rvl";
     {

@@ -1,0 +1,53 @@
+// The program's windows for a benchmark: started on the offscreen platform with a home of their
+// own (settings, data and the render link's named objects), as the program starts them.
+#pragma once
+
+#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Modeller/Form_Splash.h"
+#include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+
+namespace RVL {
+namespace Bench {
+
+struct TShellBenchStart {
+  std::unique_ptr<QTemporaryDir> Home;
+  std::unique_ptr<QApplication> Application;
+};
+
+// Name is the benchmark program's name, kept for the application's whole life.
+inline TShellBenchStart StartShellForBench(char *Name) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  TShellBenchStart Start;
+  Start.Home = std::make_unique<QTemporaryDir>();
+  for (const char *Variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+    const QString Path = Start.Home->path() + "/" + Variable;
+    QDir().mkpath(Path);
+    QFile::setPermissions(Path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner);
+    setenv(Variable, Path.toLocal8Bit().constData(), 1);
+  }
+  static int Argc = 1;
+  static char *Argv[] = {Name, nullptr};
+  Start.Application = std::make_unique<QApplication>(Argc, Argv);
+  std::setlocale(LC_NUMERIC, "C");
+  TForm_Splash Splash;
+  InitSplashStatus(&Splash);
+  new TForm_Main;
+  Form_MaterialEditor = new TForm_MaterialEditor;
+  Form_ObjectsTimeLine = new TForm_ObjectsTimeLine;
+  RunStartupSteps(&Splash);
+  return Start;
+}
+
+} // namespace Bench
+} // namespace RVL
