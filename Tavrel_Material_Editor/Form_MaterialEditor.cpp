@@ -2,6 +2,13 @@
 
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLColorMapDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLDensityMapDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLFinishDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLNormalMapDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLPigmentMapDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLSlopeMapDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLTextureMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Material_Editor/MaterialEditorCheck.h"
@@ -26,6 +33,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <cstring>
 #include <iterator>
 
 namespace RVL {
@@ -82,6 +90,27 @@ const TEditorDialogRow EditorDialogRows[] = {
     {"RVLPreviewableCollectionDialog", "Collection Preview", true, false},
     {"RVLSolidColorDensityBodyDialog", "Solid Color Density Body", true, false},
 };
+
+// The dialog of the given name: its own class where its form is written, else a formless one
+// that keeps the name and the caption.
+TRVLCustomOpticalDialog *CreateEditorOpticalDialog(const char *Name, QObject *Owner) {
+  const auto Is = [Name](const char *Other) { return std::strcmp(Name, Other) == 0; };
+  if (Is("RVLColorMapDialog"))
+    return new TRVLColorMapDialog(Owner);
+  if (Is("RVLSlopeMapDialog"))
+    return new TRVLSlopeMapDialog(Owner);
+  if (Is("RVLFinishDialog"))
+    return new TRVLFinishDialog(Owner);
+  if (Is("RVLPigmentMapDialog"))
+    return new TRVLPigmentMapDialog(Owner);
+  if (Is("RVLNormalMapDialog"))
+    return new TRVLNormalMapDialog(Owner);
+  if (Is("RVLDensityMapDialog"))
+    return new TRVLDensityMapDialog(Owner);
+  if (Is("RVLTextureMapDialog"))
+    return new TRVLTextureMapDialog(Owner);
+  return new TRVLFormlessOpticalDialog(Owner);
+}
 
 const char *const *EditorDialogNameList() {
   static const char *Names[std::size(EditorDialogRows)];
@@ -434,7 +463,7 @@ void TForm_MaterialEditor::CreateOpticalDialogs() {
   ImageList_Patterns = new TRVLImageList(QSize(16, 16), this);
   ImageList_Patterns->setObjectName(QStringLiteral("ImageList_Patterns"));
   for (const TEditorDialogRow &Row : EditorDialogRows) {
-    auto *Made = new TRVLFormlessOpticalDialog(this);
+    TRVLCustomOpticalDialog *Made = CreateEditorOpticalDialog(Row.Name, this);
     Made->setObjectName(QString::fromLatin1(Row.Name));
     Made->Caption = QString::fromLatin1(Row.Caption);
     Made->SetDialogsManager(RVLDialogsManager_MaterialEditor);
@@ -451,8 +480,8 @@ void TForm_MaterialEditor::CreateOpticalDialogs() {
     Made->OnRequestObjectSelection = [this](PObject *Object) { ObjectSelectionRequest(Object); };
     if (Row.Patterns)
       Made->PatternImageList = ImageList_Patterns;
-    // Re-sorting a map's children and rendering a collection's previews come with the map
-    // dialogs and the preview, which raise them.
+    // The map lists' re-sort requests stay unbound until the tree has its handler for them;
+    // rendering a collection's previews comes with the preview.
   }
 }
 

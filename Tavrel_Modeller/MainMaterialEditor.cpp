@@ -3,9 +3,11 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 
 #include <QAction>
+#include <QColorDialog>
 
 namespace RVL {
 
@@ -15,6 +17,15 @@ void TForm_Main::ConnectMaterialEditor() {
     return;
   Editor->OnGetScene = [this] { return Scene(); };
   Editor->UndoRedoManager = &UndoRedoManager;
+  // The editor's dialogs record their edits on the program's history and pick colours with the
+  // program's colour dialog.
+  int Count = 0;
+  const char *const *Names = TForm_MaterialEditor::DialogNames(Count);
+  for (int I = 0; I < Count; ++I)
+    if (TRVLCustomOpticalDialog *Dialog = Editor->Dialog(Names[I])) {
+      Dialog->UndoRedoManager = &UndoRedoManager;
+      Dialog->ColorDialog = ColorDialog;
+    }
   Editor->OnMainWindowChangeNotification = [this](TRVLCustomDialog *Sender, POptical *Optical,
                                                   ChangeTypes Types, bool RedrawNeeded) {
     MaterialEditorChangeNotification(Sender, Optical, Types, RedrawNeeded);

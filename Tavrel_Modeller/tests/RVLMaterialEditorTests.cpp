@@ -6,7 +6,14 @@
 
 #include "Tavrel_Commands/RVLDeleteSeveralOpticalsCommand.h"
 #include "Tavrel_Commands/RVLSortAttributeCollectionCommand.h"
+#include "Tavrel3D_Controls/RVLFaderSpinEdit.h"
+#include "Tavrel3D_Controls/RVLNumEdit.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLColorMapDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLColorMapDialogForm.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLFinishDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLMapEditorSupport.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLTextureMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
 #include "Tavrel_Kernel/tests/RVLTestFactories.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
@@ -18,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -615,6 +623,51 @@ TEST_F(MaterialEditor, MapEntriesAndPropertyMovesComeBackWhereTheyWere) {
     Main->UndoRedoManager.Redo(1);
     EXPECT_EQ(Property->Parent(), To);
   }
+}
+
+// The editor hosts the real colour map dialog: an entry typed into its form is one command on
+// the program's history, and the main window's Undo brings back the kernel and the form.
+TEST_F(MaterialEditor, AColourMapEntryEditedInItsFormIsUndoneFromTheMainWindow) {
+  // The map dialogs are their own classes under the names and captions the editor stacks.
+  EXPECT_NE(dynamic_cast<TRVLFinishDialog *>(Editor->Dialog("RVLFinishDialog")), nullptr);
+  auto *TextureMap = dynamic_cast<TRVLTextureMapDialog *>(Editor->Dialog("RVLTextureMapDialog"));
+  ASSERT_NE(TextureMap, nullptr);
+  EXPECT_EQ(TextureMap->Caption, QStringLiteral("Texture Map"));
+
+  Click("ToolButton_NewColorMap");
+  auto *Map = dynamic_cast<PColorMap *>(Focused());
+  ASSERT_NE(Map, nullptr);
+  ASSERT_EQ(StackCaptions(), std::vector<std::string>{"Color Map"});
+  auto *Dialog = dynamic_cast<TRVLColorMapDialog *>(
+      Editor->RVLDialogsManager_MaterialEditor->DialogsInUse().at(0));
+  ASSERT_NE(Dialog, nullptr);
+  // The roll-up opens as the user unfolds it.
+  Dialog->SetExpanded(true);
+  auto *Form = dynamic_cast<TRVLColorMapDialogForm *>(Dialog->DialogForm());
+  ASSERT_NE(Form, nullptr);
+  EXPECT_EQ(Form->ColorMap, Map);
+  ASSERT_GE(Map->Entries.Count(), 2);
+  Form->VirtualDrawTree_Entries->FocusRow(1);
+  ASSERT_EQ(Form->EntryIndex, 1);
+  const float OldRed = Map->Entries.Entry(1).Color.Red();
+  const float NewRed = OldRed < 0.5f ? 0.75f : 0.25f;
+  const int Undos = Main->UndoRedoManager.UndoCount();
+
+  TRVLFaderSpinEdit *Red = Form->RVLFaderSpinEdit_Red;
+  Red->EditPart()->setFocus();
+  Red->EditPart()->setText(QString::number(NewRed));
+  QTest::keyClick(Red->EditPart(), Qt::Key_Return);
+  EXPECT_EQ(Main->UndoRedoManager.UndoCount(), Undos + 1);
+  EXPECT_FLOAT_EQ(Map->Entries.Entry(1).Color.Red(), NewRed);
+
+  QAction *Undo = Main->Action("Action_Undo");
+  ASSERT_TRUE(Undo->isEnabled());
+  Undo->trigger();
+  EXPECT_EQ(Main->UndoRedoManager.UndoCount(), Undos);
+  EXPECT_FLOAT_EQ(Map->Entries.Entry(1).Color.Red(), OldRed);
+  EXPECT_EQ(Form->ColorMap, Map);
+  EXPECT_EQ(Form->EntryIndex, 1);
+  EXPECT_FLOAT_EQ(static_cast<float>(Red->GetValue()), OldRed);
 }
 
 TEST_F(MaterialEditor, PropertyIconHitsAndChecks) {
