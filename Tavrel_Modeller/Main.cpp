@@ -493,6 +493,8 @@ void TForm_Main::CreateDialogs() {
     // The transform dialogs are built; the others are stand-ins until their editors land.
     TRVLCustomObjectDialog *Dialog = CreateTransformDialog(Name);
     if (Dialog == nullptr)
+      Dialog = CreatePropertyDialog(Name);
+    if (Dialog == nullptr)
       Dialog = new TRVLFormlessObjectDialog(this);
     Dialog->setObjectName(QString::fromLatin1(Name));
     Dialog->UndoRedoManager = &UndoRedoManager;
