@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QDialog>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -109,6 +110,23 @@ bool TRVLMessageBoxPromptService::ExecuteFileDialog(TRVLFileDialogRequest &reque
   if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
     return false;
   request.FileName = dialog->selectedFiles().first().toStdString();
+  return true;
+}
+
+bool TRVLMessageBoxPromptService::ExecuteColorDialog(TRVLColorDialogRequest &request) {
+  QColorDialog own(FOwner != nullptr ? FOwner : QApplication::activeWindow());
+  auto *dialog = qobject_cast<QColorDialog *>(request.Dialog);
+  if (dialog == nullptr)
+    dialog = &own;
+  dialog->setCurrentColor(QColor(request.Red, request.Green, request.Blue));
+  if (dialog->exec() != QDialog::Accepted)
+    return false;
+  const QColor chosen = dialog->selectedColor();
+  if (!chosen.isValid())
+    return false;
+  request.Red = chosen.red();
+  request.Green = chosen.green();
+  request.Blue = chosen.blue();
   return true;
 }
 
