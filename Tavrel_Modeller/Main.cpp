@@ -390,6 +390,8 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
 // anything: a refused second instance leaves the first one's options alone.
 TForm_Main::~TForm_Main() {
   RVLAnimationManager.TerminateThread();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   delete FSession;
   FSession = nullptr;
   if (PBitmapConverter::BitmapConverter().OnGetBitmap)
@@ -482,6 +484,7 @@ void TForm_Main::CreateComponents() {
     UndoRedoManagerModifiedChange();
   };
   CreateDocumentComponents();
+  CreateRenderComponents();
   resize(1024, 768);
   setWindowState(Qt::WindowMaximized);
 }
@@ -1067,6 +1070,9 @@ void TForm_Main::CloseScene() {
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
   RVLNavigator_Modeller.Clear();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
+  FreeSceneReportWindows();
   PSession *Old = FSession;
   FSession = nullptr;
   std::unique_ptr<PSession> Release(Old);
@@ -1195,6 +1201,8 @@ void TForm_Main::FormClose() {
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
   RVLNavigator_Modeller.Clear();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   SelectionInfo.SetObject(nullptr);
   RVLAnimationManager.TerminateThread();
   RVLAnimationManager.RenderManager = nullptr;
