@@ -9,6 +9,12 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLTrack.h"
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCustomShape.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <QCheckBox>
@@ -16,6 +22,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -259,10 +266,57 @@ TRVLLightDialogForm::TRVLLightDialogForm(TRVLCustomObjectDialog *Dialog)
   MakeCheck(CheckBox_MediaInteraction, "CheckBox_MediaInteraction", "Media Interaction", 308);
   LightFormLine(this, 330);
 
+  auto MakeTarget = [this](TRVLComboBox *&Box, const char *Name, const char *LabelName,
+                           const char *Caption, QToolButton *&Button, const char *ButtonName,
+                           const char *Hint, int Top) {
+    auto *Label = new QLabel(QString::fromLatin1(Caption), this);
+    Label->setObjectName(QString::fromLatin1(LabelName));
+    Label->setGeometry(LightFormLabelLeft, Top + 3, LightFormEditLeft - LightFormLabelLeft - 2, 16);
+    Box = new TRVLComboBox(this);
+    Box->setObjectName(QString::fromLatin1(Name));
+    Box->SetHintWidth(120);
+    Box->SetHintHeight(48);
+    Box->setGeometry(LightFormEditLeft, Top, LightFormWidth - LightFormEditLeft - 30, 22);
+    Box->OnGetEnabledItem = [this](QObject *Sender, int Index, bool &Enabled) {
+      RVLComboBox_LooksLikeGetEnabledItem(Sender, Index, Enabled);
+    };
+    Box->OnGetImageIndex = [this](QObject *Sender, int Index, int &Image) {
+      RVLComboBox_LooksLikeGetImageIndex(Sender, Index, Image);
+    };
+    Button = new QToolButton(this);
+    Button->setObjectName(QString::fromLatin1(ButtonName));
+    Button->setToolTip(QString::fromLatin1(Hint));
+    Button->setText(QStringLiteral("..."));
+    Button->setEnabled(false);
+    Button->setGeometry(LightFormWidth - 26, Top, 22, 22);
+  };
+  MakeTarget(RVLComboBox_LooksLike, "RVLComboBox_LooksLike", "Label7", "Looks Like:",
+             SpeedButton_EditLooksLike, "SpeedButton_EditLooksLike", "Edit Looks Like Target",
+             336);
+  MakeTarget(RVLComboBox_ProjectedThrough, "RVLComboBox_ProjectedThrough", "Label8",
+             "Projected Through:", SpeedButton_EditProjectedThrough,
+             "SpeedButton_EditProjectedThrough", "Projected Through Target", 364);
+  RVLComboBox_LooksLike->OnChanged = [this](QObject *Sender) {
+    RVLComboBox_LooksLikeChanged(Sender);
+  };
+  RVLComboBox_ProjectedThrough->OnChanged = [this](QObject *Sender) {
+    RVLComboBox_ProjectedThroughChanged(Sender);
+  };
+  connect(SpeedButton_EditLooksLike, &QToolButton::clicked, this,
+          [this] { SpeedButton_EditLooksLikeClick(); });
+  connect(SpeedButton_EditProjectedThrough, &QToolButton::clicked, this,
+          [this] { SpeedButton_EditProjectedThroughClick(); });
+  if (TRVLCustomDialog *Owner = this->Dialog())
+    if (Owner->ImageList != nullptr) {
+      RVLComboBox_LooksLike->SetImageList(Owner->ImageList->Images);
+      RVLComboBox_ProjectedThrough->SetImageList(Owner->ImageList->Images);
+    }
+
   QWidget *Order[] = {RVLFaderSpinEdit_Red,      RVLFaderSpinEdit_Green,   RVLFaderSpinEdit_Blue,
                       RVLSpinEdit_Multiplier,    RVLSpinEdit_FadeDistance, RVLSpinEdit_FadePower,
                       CheckBox_Shadowless,       CheckBox_MediaAttenuation,
-                      CheckBox_MediaInteraction, Panel_Color};
+                      CheckBox_MediaInteraction, RVLComboBox_LooksLike,
+                      RVLComboBox_ProjectedThrough, Panel_Color};
   for (size_t I = 1; I < sizeof Order / sizeof Order[0]; ++I)
     setTabOrder(Order[I - 1], Order[I]);
 }
@@ -299,6 +353,8 @@ void TRVLLightDialogForm::LoadControls(bool All) {
   ShowNumber(RVLSpinEdit_FadeDistance, ParameterLabel_FadeDistance, FLight->FadeDistance(),
              Frame);
   ShowNumber(RVLSpinEdit_Multiplier, ParameterLabel_Multiplier, FLight->Multiplier(), Frame);
+  if (All)
+    FillTargetComboBoxes();
   FLoading = false;
   RVLFaderSpinEdit_RedChange(RVLFaderSpinEdit_Red);
 }
@@ -480,6 +536,132 @@ bool TRVLLightDialogForm::eventFilter(QObject *Watched, QEvent *Event) {
     return true;
   }
   return TRVLCustomObjectDialogForm::eventFilter(Watched, Event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The target lists
+
+void TRVLLightDialogForm::FillTargetComboBoxes() {
+  RVL_CHECK_TEXT(FLight != nullptr, "FLight != NULL");
+  TRVLComboBox *Boxes[2] = {RVLComboBox_LooksLike, RVLComboBox_ProjectedThrough};
+  for (TRVLComboBox *Box : Boxes) {
+    Box->SetItemIndex(-1);
+    Box->clear();
+    Box->addItem(QStringLiteral("<<none>>"));
+  }
+  FCustomShapesVector.clear();
+  PScene *Scene = FLight->Interface().Scene();
+  if (Scene != nullptr) {
+    auto Add = [this](PModel *Model) {
+      if (auto *Shape = dynamic_cast<PCustomShape *>(Model))
+        FCustomShapesVector.push_back(Shape);
+    };
+    for (int I = 0; I < Scene->Solids().Count(); ++I)
+      Add(Scene->Solids()[I]);
+    for (int I = 0; I < Scene->Patches().Count(); ++I)
+      Add(Scene->Patches()[I]);
+    for (int I = 0; I < Scene->LightGroups().Count(); ++I)
+      Add(Scene->LightGroups()[I]);
+    for (int I = 0; I < Scene->CSGs().Count(); ++I)
+      Add(Scene->CSGs()[I]);
+    std::stable_sort(FCustomShapesVector.begin(), FCustomShapesVector.end(),
+                     [](PCustomShape *A, PCustomShape *B) { return A->Name() < B->Name(); });
+    for (PCustomShape *Shape : FCustomShapesVector)
+      for (TRVLComboBox *Box : Boxes)
+        Box->addItem(QString::fromStdString(Shape->Name()));
+  }
+  auto IndexOf = [&Boxes](PCustomShape *Shape) {
+    return Shape == nullptr ? 0
+                            : std::max(0, Boxes[0]->findText(QString::fromStdString(Shape->Name()),
+                                                             Qt::MatchExactly | Qt::MatchCaseSensitive));
+  };
+  RVLComboBox_LooksLike->SetItemIndex(Scene == nullptr ? 0 : IndexOf(FLight->LooksLike()));
+  RVLComboBox_ProjectedThrough->SetItemIndex(Scene == nullptr ? 0
+                                                              : IndexOf(FLight->ProjectedThrough()));
+  SpeedButton_EditProjectedThrough->setEnabled(FLight->ProjectedThrough() != nullptr);
+  SpeedButton_EditLooksLike->setEnabled(FLight->LooksLike() != nullptr);
+}
+
+void TRVLLightDialogForm::RVLComboBox_LooksLikeGetEnabledItem(QObject *, int Index,
+                                                              bool &ItemEnabled) {
+  if (FLight == nullptr || Index < 0) {
+    ItemEnabled = false;
+    return;
+  }
+  if (Index == 0) {
+    ItemEnabled = true;
+    return;
+  }
+  RVL_CHECK_TEXT(static_cast<size_t>(Index - 1) < FCustomShapesVector.size(),
+                 "Index < FCustomShapesVector.Count()");
+  ItemEnabled = FLight->OkToReferTo(static_cast<PModel *>(FCustomShapesVector[Index - 1]));
+}
+
+void TRVLLightDialogForm::RVLComboBox_LooksLikeGetImageIndex(QObject *, int Index,
+                                                             int &ImageIndex) {
+  ImageIndex = -1;
+  if (FLight == nullptr || Index <= 0)
+    return;
+  RVL_CHECK_TEXT(static_cast<size_t>(Index - 1) < FCustomShapesVector.size(),
+                 "Index < FCustomShapesVector.Count()");
+  ImageIndex = FCustomShapesVector[Index - 1]->Interface().ImageIndex();
+}
+
+void TRVLLightDialogForm::TargetChanged(int Kind, TRVLComboBox *Box) {
+  if (FLight == nullptr || FLoading)
+    return;
+  PCustomShape *Current = Kind == 0 ? FLight->LooksLike() : FLight->ProjectedThrough();
+  PCustomShape *Found = nullptr;
+  if (Box->ItemIndex() > 0 && FLight->Interface().Scene() != nullptr) {
+    const std::string Name = Box->currentText().toStdString();
+    for (PCustomShape *Shape : FCustomShapesVector)
+      if (Shape->Name() == Name) {
+        Found = Shape;
+        break;
+      }
+  }
+  if (Found != Current) {
+    auto *Command = new TRVLCommand(FLight);
+    Command->Kind = static_cast<signed char>(Kind);
+    Command->Shape = Current;
+    if (Kind == 0)
+      FLight->SetLooksLike(Found);
+    else
+      FLight->SetProjectedThrough(Found);
+    PushCommand(Command);
+    // Told at once, as its undo tells it.
+    NotifyChange(FLight, ChangeTypes{ctReferences}, false);
+  }
+  (Kind == 0 ? SpeedButton_EditLooksLike : SpeedButton_EditProjectedThrough)
+      ->setEnabled((Kind == 0 ? FLight->LooksLike() : FLight->ProjectedThrough()) != nullptr);
+}
+
+void TRVLLightDialogForm::RVLComboBox_LooksLikeChanged(QObject *) {
+  TargetChanged(0, RVLComboBox_LooksLike);
+}
+
+void TRVLLightDialogForm::RVLComboBox_ProjectedThroughChanged(QObject *) {
+  TargetChanged(1, RVLComboBox_ProjectedThrough);
+}
+
+void TRVLLightDialogForm::SpeedButton_EditLooksLikeClick() {
+  if (FLight != nullptr && !FLoading && FLight->LooksLike() != nullptr)
+    RequestObjectSelection(FLight->LooksLike());
+}
+
+void TRVLLightDialogForm::SpeedButton_EditProjectedThroughClick() {
+  if (FLight != nullptr && !FLoading && FLight->ProjectedThrough() != nullptr)
+    RequestObjectSelection(FLight->ProjectedThrough());
+}
+
+void TRVLLightDialogForm::DoOnChangeNotification(ChangeTypes Types) {
+  if (FLight != nullptr && FLight->Interface().Scene() != nullptr &&
+      (Types.Contains(ctReferences) || Types.Contains(ctFlags))) {
+    FLoading = true;
+    FillTargetComboBoxes();
+    FLoading = false;
+  }
+  TRVLCustomObjectDialogForm::DoOnChangeNotification(Types);
 }
 
 } // namespace RVL

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavrel3D_Controls/RVLColorPanel.h"
+#include "Tavrel3D_Controls/RVLComboBox.h"
 #include "Tavrel3D_Controls/RVLFaderSpinEdit.h"
 #include "Tavrel3D_Controls/RVLParameterLabel.h"
 #include "Tavrel3D_Controls/RVLSpinEdit.h"
@@ -8,9 +9,10 @@
 
 #include <QColor>
 
-#include <map>
+#include <vector>
 
 class QCheckBox;
+class QToolButton;
 
 namespace RVL {
 
@@ -83,6 +85,14 @@ public:
   void RVLFaderSpinEdit_RedChanged(QObject *Sender);
   void Panel_ColorClick(QObject *Sender);
   void CheckBox_ShadowlessClick(QObject *Sender);
+  void RVLComboBox_LooksLikeGetEnabledItem(QObject *Sender, int Index, bool &ItemEnabled);
+  void RVLComboBox_LooksLikeGetImageIndex(QObject *Sender, int Index, int &ImageIndex);
+  void RVLComboBox_LooksLikeChanged(QObject *Sender);
+  void RVLComboBox_ProjectedThroughChanged(QObject *Sender);
+  void SpeedButton_EditLooksLikeClick();
+  void SpeedButton_EditProjectedThroughClick();
+  // Refills the target lists when shapes came, went or were renamed.
+  void DoOnChangeNotification(ChangeTypes Types) override;
   void ParameterLabel_FadeDistanceMouseUp(QObject *Sender, Qt::MouseButton Button, int X, int Y);
 
   // The swatch's byte for a channel value: rounded and held within 0..255.
@@ -106,12 +116,20 @@ public:
   QCheckBox *CheckBox_Shadowless;
   QCheckBox *CheckBox_MediaAttenuation;
   QCheckBox *CheckBox_MediaInteraction;
+  TRVLComboBox *RVLComboBox_LooksLike;
+  TRVLComboBox *RVLComboBox_ProjectedThrough;
+  QToolButton *SpeedButton_EditLooksLike;
+  QToolButton *SpeedButton_EditProjectedThrough;
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
   void LoadControls(bool All);
+  // "<<none>>", then the scene's shapes sorted by name; selects the light's targets.
+  void FillTargetComboBoxes();
+  // Kind 0 (looks_like) or 1 (projected_through): the chosen item as the light's target.
+  void TargetChanged(int Kind, TRVLComboBox *Box);
   // The parameter that a committed control or a label stands for, with its kind; null for
   // another sender.
   PFloatParameter *ParameterOf(QObject *Sender, signed char &Kind) const;
@@ -120,6 +138,8 @@ private:
   void ShowNumber(QObject *Control, QWidget *Label, PFloatParameter &P, int Frame);
 
   PLight *FLight = nullptr;
+  // The candidates of both lists: item i (i >= 1) is candidate i - 1. Owns nothing.
+  std::vector<PCustomShape *> FCustomShapesVector;
   bool FLoading = true;
   // The swatch's bytes as last shown from the faders.
   int FShownBytes[3] = {255, 255, 255};

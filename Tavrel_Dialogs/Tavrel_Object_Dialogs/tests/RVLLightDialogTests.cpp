@@ -8,9 +8,11 @@
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLColorParameter.h"
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -305,6 +307,77 @@ TEST_F(LightForm, DetachOfShapeHeldTwiceIsOneCommand) {
   Dialog->Detach(nullptr, Sun);
   EXPECT_EQ(Sun->LooksLike(), Ball);
   EXPECT_EQ(Manager.RedoCount(), 1);
+}
+
+// The target lists: "<<none>>", then the scene's shapes sorted by name, the group that holds the
+// light greyed; a choice is one step only when it changes the target; the lists follow shapes
+// added elsewhere.
+TEST_F(LightForm, TargetListsSortedGreyedAndChosenOnce) {
+  SceneFileTest::AddTopLevel(*Session->Scene(), SceneFileTest::CreateModel<PBox>(idBox, "Apple"));
+  auto *Bulb = SceneFileTest::CreateModel<PLightGroup>(idLightGroup, "Bulb");
+  auto *Lamp = SceneFileTest::CreateModel<PLight>(idLight, "Lamp");
+  SceneFileTest::AddTopLevel(*Session->Scene(), Bulb);
+  Lamp->SetScene(Session->Scene());
+  Bulb->AddChild(Lamp);
+  ASSERT_EQ(Lamp->Interface().Scene(), Session->Scene());
+  Dialog->SetEditionTarget(Lamp);
+  TRVLComboBox *Looks = Form->RVLComboBox_LooksLike;
+  TRVLComboBox *Through = Form->RVLComboBox_ProjectedThrough;
+  auto Items = [](TRVLComboBox *Box) {
+    std::vector<std::string> Texts;
+    for (int I = 0; I < Box->count(); ++I)
+      Texts.push_back(Box->itemText(I).toStdString() + (Box->IsItemEnabled(I) ? "" : " (off)"));
+    return Texts;
+  };
+  const std::vector<std::string> Expected = {"<<none>>", "Apple", "Ball", "Bulb (off)"};
+  EXPECT_EQ(Items(Looks), Expected);
+  EXPECT_EQ(Items(Through), Expected);
+  EXPECT_EQ(Looks->ItemIndex(), 0);
+  EXPECT_EQ(Looks->ImageIndexOf(0), -1);
+  EXPECT_EQ(Looks->ImageIndexOf(2), Ball->Interface().ImageIndex());
+  EXPECT_FALSE(Form->SpeedButton_EditLooksLike->isEnabled());
+
+  // "<<none>>" without a target, then Ball twice: one step.
+  Host->Log.clear();
+  Form->RVLComboBox_LooksLikeChanged(Looks);
+  Looks->setCurrentIndex(2);
+  Form->RVLComboBox_LooksLikeChanged(Looks);
+  Form->RVLComboBox_LooksLikeChanged(Looks);
+  EXPECT_EQ(Lamp->LooksLike(), Ball);
+  EXPECT_EQ(Lamp->ProjectedThrough(), nullptr);
+  EXPECT_TRUE(Form->SpeedButton_EditLooksLike->isEnabled());
+  ASSERT_EQ(Manager.UndoCount(), 1);
+  EXPECT_EQ(Manager.GetDescription(0), "Undo Edit Light");
+  EXPECT_EQ(Host->Log, TLog{"change Lamp"});
+  Manager.Undo(1);
+  EXPECT_EQ(Lamp->LooksLike(), nullptr);
+  EXPECT_EQ(Looks->ItemIndex(), 0);
+  Manager.Redo(1);
+  EXPECT_EQ(Looks->ItemIndex(), 2);
+
+  // A shape added elsewhere joins the lists on a structure change, not on a value change.
+  SceneFileTest::AddTopLevel(*Session->Scene(), SceneFileTest::CreateModel<PBox>(idBox, "Aaron"));
+  Dialog->DoOnChangeNotification(ChangeTypes());
+  EXPECT_EQ(Looks->count(), 4);
+  Dialog->DoOnChangeNotification(ChangeTypes{ctReferences});
+  EXPECT_EQ(Looks->count(), 5);
+  EXPECT_EQ(Looks->itemText(1), QStringLiteral("Aaron"));
+  EXPECT_EQ(Looks->currentText(), QStringLiteral("Ball"));
+  EXPECT_EQ(Manager.UndoCount(), 1);
+}
+
+// A light outside a scene offers "<<none>>" alone.
+TEST(LightFormTargets, LightOutsideSceneOffersNoneAlone) {
+  SceneFileTest::InstallFactories();
+  std::unique_ptr<PLight> Loose(SceneFileTest::CreateModel<PLight>(idLight, "Loose"));
+  TRVLLightDialog Dialog;
+  Dialog.SetExpanded(true);
+  Dialog.SetEditionTarget(Loose.get());
+  auto *Form = static_cast<TRVLLightDialogForm *>(Dialog.DialogForm());
+  EXPECT_EQ(Form->RVLComboBox_LooksLike->count(), 1);
+  EXPECT_EQ(Form->RVLComboBox_ProjectedThrough->count(), 1);
+  EXPECT_EQ(Form->RVLComboBox_LooksLike->ItemIndex(), 0);
+  Dialog.SetEditionTarget(nullptr);
 }
 
 } // namespace
