@@ -1,9 +1,10 @@
-// The main window's property roll-ups of lights and light groups, made under the names the
+// The main window's property roll-ups of lights (with their geometry) and light groups, made under the names the
 // classes register, with the host events they ask the window for.
 
 #include "Tavrel_Modeller/Main.h"
 
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightGeometryDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightGroupDialog.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
@@ -25,6 +26,10 @@ struct TPropertyDialogRow {
 const TPropertyDialogRow PropertyDialogRows[] = {
     {"RVLLightDialog_Modeller", "Light Dialog",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLLightDialog(Owner); }},
+    {"RVLLightGeometryDialog_Modeller", "Light Source Geometry",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * {
+       return new TRVLLightGeometryDialog(Owner);
+     }},
     {"RVLLightGroupDialog_Modeller", "Light Group",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLLightGroupDialog(Owner); }},
 };

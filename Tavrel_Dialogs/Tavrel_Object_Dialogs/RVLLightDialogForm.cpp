@@ -461,7 +461,7 @@ void TRVLLightDialogForm::Panel_ColorClick(QObject *) {
     Moved = true;
     Command->Changed[I] = true;
     const bool Create = IsAnimatedParameter(P) && !P.Track()->Sequence()->HasKey(Frame);
-    Command->OldValue[I] = Old;
+    Command->OldValue[I] = P.Value(Frame);
     P.SetValue(New, Frame);
     if (Create) {
       Command->Key[I] = P.Track()->Sequence()->GetKey(Frame);

@@ -66,7 +66,8 @@ public:
     bool OwnsKey[3] = {false, false, false};
     bool Changed[3] = {false, false, false};
     PKey *Key[3] = {nullptr, nullptr, nullptr};
-    float OldValue[3] = {0, 0, 0};
+    // Full width, so that undo gives back exactly the value the colour replaced.
+    double OldValue[3] = {0, 0, 0};
     int Frame = -1;
     PLight *Light;
   };

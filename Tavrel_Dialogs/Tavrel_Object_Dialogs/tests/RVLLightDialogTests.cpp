@@ -218,6 +218,7 @@ TEST_F(LightForm, ColourDialogAnswerIsOneStepOverMovedChannels) {
       {"unchanged thirds", 1 / 3.0, 2 / 3.0, 1, QColor(85, 170, 255), false, 1 / 3.0, 2 / 3.0, 1},
       {"red", 1, 1, 1, QColor(255, 0, 0), true, 1, 0, 0},
       {"one channel", 0.5, 1, 0, QColor(128, 255, 51), true, 0.5, 1, 51 / 255.0},
+      {"exact undo", 0.1, 0.7, 0.3, QColor(0, 0, 0), true, 0, 0, 0},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -239,9 +240,9 @@ TEST_F(LightForm, ColourDialogAnswerIsOneStepOverMovedChannels) {
     EXPECT_EQ(Host->Log, Case.Answer.isValid() ? TLog{"change Sun redraw"} : TLog{});
     if (Case.Step) {
       Manager.Undo(1);
-      EXPECT_NEAR(Channel(0), Case.R, 1e-6);
-      EXPECT_NEAR(Channel(1), Case.G, 1e-6);
-      EXPECT_NEAR(Channel(2), Case.B, 1e-6);
+      EXPECT_EQ(Channel(0), Case.R);
+      EXPECT_EQ(Channel(1), Case.G);
+      EXPECT_EQ(Channel(2), Case.B);
       Manager.Redo(1);
       EXPECT_NEAR(Channel(1), Case.NewG, 1e-6);
     }
