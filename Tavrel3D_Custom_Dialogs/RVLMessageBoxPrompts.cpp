@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
-#include <QDialog>
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -118,15 +118,10 @@ bool TRVLMessageBoxPromptService::ExecuteColorDialog(TRVLColorDialogRequest &req
   auto *dialog = qobject_cast<QColorDialog *>(request.Dialog);
   if (dialog == nullptr)
     dialog = &own;
-  dialog->setCurrentColor(QColor(request.Red, request.Green, request.Blue));
-  if (dialog->exec() != QDialog::Accepted)
+  dialog->setCurrentColor(QColor::fromRgb(request.Rgb & 0xFFFFFFu));
+  if (dialog->exec() != QDialog::Accepted || !dialog->selectedColor().isValid())
     return false;
-  const QColor chosen = dialog->selectedColor();
-  if (!chosen.isValid())
-    return false;
-  request.Red = chosen.red();
-  request.Green = chosen.green();
-  request.Blue = chosen.blue();
+  request.Rgb = dialog->selectedColor().rgb() & 0xFFFFFFu;
   return true;
 }
 

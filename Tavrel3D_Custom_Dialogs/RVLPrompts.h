@@ -58,13 +58,11 @@ struct TRVLFileDialogRequest {
   QDialog *Dialog = nullptr;
 };
 
-// The common colour dialog as the caller asks for it: it opens on the colour given (bytes 0 to
-// 255) and on confirmation the service stores the chosen colour there.
+// The common colour dialog as the caller asks for it: it starts from Rgb (0xRRGGBB) and, when
+// confirmed, the service stores the chosen colour there.
 struct TRVLColorDialogRequest {
-  int Red = 0;
-  int Green = 0;
-  int Blue = 0;
-  // The window's own colour dialog, when it keeps one.
+  unsigned Rgb = 0;
+  // The window's own dialog, when it keeps one; the service may use it or a dialog of its own.
   QDialog *Dialog = nullptr;
 };
 
@@ -80,8 +78,8 @@ public:
   // Runs an open or save dialog; true when confirmed, with the path in request.FileName. This
   // base answers as a cancelled dialog.
   virtual bool ExecuteFileDialog(TRVLFileDialogRequest &request);
-  // Runs the colour dialog; true when confirmed, with the colour in request. This base answers
-  // as a cancelled dialog.
+  // Runs the colour dialog; true when confirmed, with the colour in request.Rgb. This base
+  // answers as a cancelled dialog.
   virtual bool ExecuteColorDialog(TRVLColorDialogRequest &request);
 };
 
@@ -101,7 +99,7 @@ TAVREL3D_PROMPTS_API int PromptSaveAll(const std::string &text, int helpContext)
 TAVREL3D_PROMPTS_API int ShowModalWindow(const TRVLPrompt &prompt, QDialog *window);
 // An open or save dialog through the service; false without one.
 TAVREL3D_PROMPTS_API bool ExecuteFileDialog(TRVLFileDialogRequest &request);
-// The colour dialog through the service; false without one.
+// A colour dialog through the service; false without one.
 TAVREL3D_PROMPTS_API bool ExecuteColorDialog(TRVLColorDialogRequest &request);
 
 // A message box owned by the application window: the information icon and one OK button.

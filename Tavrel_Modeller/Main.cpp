@@ -12,6 +12,7 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLShapeDialogs.h"
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
@@ -39,6 +40,7 @@
 #include <QMetaObject>
 #include <QOpenGLContext>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QToolBar>
@@ -435,6 +437,16 @@ void TForm_Main::CreateComponents() {
   VirtualDrawTree_Main->setObjectName(QStringLiteral("VirtualDrawTree_Main"));
   RVLDialogsManager_Modeller = new TRVLDialogsManager(Left);
   RVLDialogsManager_Modeller->setObjectName(QStringLiteral("RVLDialogsManager_Modeller"));
+  ScrollBox_Dialogs = new QScrollArea(Left);
+  ScrollBox_Dialogs->setObjectName(QStringLiteral("ScrollBox_Dialogs"));
+  ScrollBox_Dialogs->setFrameShape(QFrame::NoFrame);
+  ScrollBox_Dialogs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The panel takes the box's width; the dialogs manager places the forms in it.
+  ScrollBox_Dialogs->setWidgetResizable(true);
+  Panel_Dialogs = new QWidget();
+  Panel_Dialogs->setObjectName(QStringLiteral("Panel_Dialogs"));
+  ScrollBox_Dialogs->setWidget(Panel_Dialogs);
+  RVLDialogsManager_Modeller->SetDialogsParent(Panel_Dialogs);
   auto *Right = new QSplitter(Qt::Vertical, Splitter);
   Right->setObjectName(QStringLiteral("Panel2"));
   // A platform without OpenGL (the offscreen one of tests and headless runs) cannot compose
@@ -493,8 +505,11 @@ void TForm_Main::CreateDialogs() {
   auto TopKey = [](QObject *, std::string &Key) { Key = ApplicationRegistryTopKey(); };
   auto Remember = [this](QObject *, bool &Value) { Value = RememberDialogsState(); };
   for (const char *Name : ObjectDialogs) {
-    // The transform dialogs are built; the others are stand-ins until their editors land.
+    // The transform and shape dialogs are built; the others are stand-ins until their editors
+    // land.
     TRVLCustomObjectDialog *Dialog = CreateTransformDialog(Name);
+    if (Dialog == nullptr)
+      Dialog = NewShapeHandleDialog(Name, this);
     if (Dialog == nullptr)
       Dialog = CreatePropertyDialog(Name);
     if (Dialog == nullptr)

@@ -29,6 +29,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QProgressBar;
+class QScrollArea;
 class QSessionManager;
 class QToolButton;
 class QTreeView;
@@ -638,6 +639,10 @@ public:
   QLabel *Message_Label = nullptr;
   QListWidget *ListBox_OpenGLDebug = nullptr;
   QMenu *PopupMenu_ViewsMenu = nullptr;
+  // The forms of the expanded dialogs stand in Panel_Dialogs, inside ScrollBox_Dialogs under the
+  // dialogs' caption bars.
+  QScrollArea *ScrollBox_Dialogs = nullptr;
+  QWidget *Panel_Dialogs = nullptr;
 
 private:
   // Hands the viewer's events to the window's handlers and the dialogs' requests to the snapper.

@@ -438,14 +438,14 @@ void TRVLLightDialogForm::Panel_ColorClick(QObject *) {
   if (FLight == nullptr || Dialog() == nullptr)
     return;
   TRVLColorDialogRequest Request;
-  Request.Red = FShownBytes[0];
-  Request.Green = FShownBytes[1];
-  Request.Blue = FShownBytes[2];
+  Request.Rgb = static_cast<unsigned>(FShownBytes[0] << 16 | FShownBytes[1] << 8 | FShownBytes[2]);
   Request.Dialog = Dialog()->ColorDialog;
   if (!ExecuteColorDialog(Request))
     return;
-  Panel_Color->SetColor(QColor(Request.Red, Request.Green, Request.Blue));
-  const int Chosen[3] = {Request.Red, Request.Green, Request.Blue};
+  const int Chosen[3] = {static_cast<int>(Request.Rgb >> 16 & 0xFF),
+                         static_cast<int>(Request.Rgb >> 8 & 0xFF),
+                         static_cast<int>(Request.Rgb & 0xFF)};
+  Panel_Color->SetColor(QColor(Chosen[0], Chosen[1], Chosen[2]));
   const int Frame = GetFrameOnEdition();
   auto *Command = new TRVLLightColorCommand(FLight);
   Command->Frame = Frame;

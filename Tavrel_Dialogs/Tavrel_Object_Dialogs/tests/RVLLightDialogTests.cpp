@@ -32,12 +32,10 @@ class TLightColorPrompts : public TRVLPromptService {
 public:
   int Show(const TRVLPrompt &) override { return mrOk; }
   bool ExecuteColorDialog(TRVLColorDialogRequest &Request) override {
-    Opened.push_back(QColor(Request.Red, Request.Green, Request.Blue));
+    Opened.push_back(QColor::fromRgb(Request.Rgb | 0xFF000000u));
     if (Answers.empty())
       return false;
-    Request.Red = Answers.front().red();
-    Request.Green = Answers.front().green();
-    Request.Blue = Answers.front().blue();
+    Request.Rgb = Answers.front().rgb() & 0xFFFFFFu;
     Answers.pop_front();
     return true;
   }
