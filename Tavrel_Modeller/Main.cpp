@@ -512,6 +512,8 @@ void TForm_Main::CreateDialogs() {
     if (Dialog == nullptr)
       Dialog = NewShapeHandleDialog(Name, this);
     if (Dialog == nullptr)
+      Dialog = CreatePropertyDialog(Name);
+    if (Dialog == nullptr)
       Dialog = new TRVLFormlessObjectDialog(this);
     Dialog->setObjectName(QString::fromLatin1(Name));
     Dialog->UndoRedoManager = &UndoRedoManager;

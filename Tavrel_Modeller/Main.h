@@ -652,6 +652,9 @@ private:
   // class, null for another name; their host events.
   TRVLCustomObjectDialog *CreateTransformDialog(const char *Name);
   void ConnectTransformDialogs();
+  // The light and light group roll-ups (MainPropertyDialogs): the named dialog made as its
+  // class, null for another name.
+  TRVLCustomObjectDialog *CreatePropertyDialog(const char *Name);
   void CreateDebugPanel();
   void CreateManipulatorTools();
   // The selected object's dialogs of each kind, or null.
