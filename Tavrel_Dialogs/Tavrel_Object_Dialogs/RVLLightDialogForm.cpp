@@ -1,5 +1,6 @@
 #include "RVLLightDialogForm.h"
 
+#include "RVLFloatParameterEdit.h"
 #include "RVLFloatParameterSteps.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
@@ -404,7 +405,7 @@ PFloatParameter *TRVLLightDialogForm::ParameterOf(QObject *Sender, signed char &
 
 void TRVLLightDialogForm::ApplyFloatParameter(PFloatParameter &P,
                                               TRVLFloatParameterCommand *Command, double Value) {
-  const bool Created = EditFloatParameter(*Command, P, Value, GetFrameOnEdition());
+  const bool Created = RecordFloatParameterEdit(P, *Command, Value, GetFrameOnEdition());
   PushCommand(Command);
   NotifyChange(FLight, ChangeTypes(), true);
   if (Created)

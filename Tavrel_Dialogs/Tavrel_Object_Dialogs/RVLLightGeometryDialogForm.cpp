@@ -1,5 +1,6 @@
 #include "RVLLightGeometryDialogForm.h"
 
+#include "RVLFloatParameterEdit.h"
 #include "RVLFloatParameterSteps.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
@@ -442,7 +443,7 @@ void TRVLLightGeometryDialogForm::RVLSpinEdit_FalloffChanged(QObject *Sender) {
   auto *Edit = dynamic_cast<TRVLEdit *>(Field);
   const double Value = Edit != nullptr ? Edit->Value() : static_cast<TRVLSpinEdit *>(Field)->GetValue();
   PFloatParameter &P = TRVLFloatParameterCommand::Parameter(*FLight, Code);
-  const bool Created = EditFloatParameter(*Command, P, Value, Frame);
+  const bool Created = RecordFloatParameterEdit(P, *Command, Value, Frame);
   PushCommand(Command);
   NotifyChange(FLight, ChangeTypes(), true);
   if (Created)
