@@ -500,7 +500,6 @@ void PPovParser::RaiseNotSupported(const char *what) {
   RaiseError(std::string("'") + what + "' is not supported yet");
 }
 
-PCamera *PPovParser::ParseCamera(bool) { RaiseNotSupported("camera"); }
 PFog *PPovParser::ParseFog(bool) { RaiseNotSupported("fog"); }
 PRainbow *PPovParser::ParseRainbow(bool) { RaiseNotSupported("rainbow"); }
 PSkySphere *PPovParser::ParseSkySphere(bool) { RaiseNotSupported("sky_sphere"); }

@@ -743,6 +743,12 @@ public:
   PLightGroup *ParseLightGroupModifiers(PLightGroup *lightGroup);
   PReference *ParseReferenceModifiers(PReference *reference);
   PCamera *ParseCameraModifiers(PCamera *camera);
+  // A run of transformations on a camera: they move its location, look-at and focal points and
+  // turn the sky vector, as the renderer does. Returns whether any was read.
+  bool ParseCameraTransformations(PCamera *camera, Vector3D &sky);
+  // The camera's roll angle that turns its view up onto the sky vector, and back.
+  static float CameraRollFromSky(const PCamera &camera, const Vector3D &sky);
+  static Vector3D CameraSkyFromRoll(const PCamera &camera);
   // What later parts read inside a shape, each refusing its keyword: the photons blocks of
   // shapes and lights.
   PShapePhotons *ParseShapePhotons(PShapePhotons *present);

@@ -337,7 +337,7 @@ TEST_F(Parse, RecordsOfCreatedItems) {
 
 TEST_F(Parse, BuildersNotYetThereRefuseByName) {
   Open("");
-  EXPECT_EQ(ErrorOf([&] { Parser->ParseCamera(true); }), "'camera' is not supported yet");
+  EXPECT_EQ(ErrorOf([&] { Parser->ParseFog(true); }), "'fog' is not supported yet");
   // The kernel's call into the parser for a body reaches the reader of its kind, which answers
   // the attribute it was given.
   POpticalAttribute *Read = nullptr;

@@ -195,7 +195,7 @@ TEST(StatementsWithoutBuilders, AreRefusedByName) {
       {"light_group { }", "'light_group' is not supported yet"},
       {"union { sphere { 0, 1 } light_source { 0, 1 } }", "'light_source' is not supported yet"},
       {"object { Thing }", "object expected, but undeclared identifier 'Thing' found instead"},
-      {"camera {}", "'camera' is not supported yet"},
+      {"camera { fisheye }", "Currently only perspective and orthographic cameras are supported by Tavrel3D"},
       {"fog {}", "'fog' is not supported yet"},
       {"global_settings {}", "'global_settings' is not supported yet"},
       {"rainbow {}", "'rainbow' is not supported yet"},
