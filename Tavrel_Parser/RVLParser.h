@@ -679,6 +679,8 @@ public:
   // The builders of object kinds that later parts bring, each refusing its keyword.
   PLightGroup *ParseLightGroup();
   PLight *ParseLightSource();
+  // The braced object after looks_like (or projected_through) and what the light does with it.
+  void ParseLightShape(PLight *light, bool looksLike);
 
   // ---- CSG, height fields, text, blobs, spline shapes, prisms, polygons and meshes
   PCSG *ParseCSG();

@@ -164,7 +164,11 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   case tkOrthographic:
     Camera->SetCameraType(PCamera::ctOrthogonal);
     break;
-  case tkFisheye: case tkUltraWideAngle: case tkOmnimax: case tkPanoramic: case tkCylinder:
+  case tkFisheye:
+  case tkUltraWideAngle:
+  case tkOmnimax:
+  case tkPanoramic:
+  case tkCylinder:
   case tkSpherical:
     RaiseError("Currently only perspective and orthographic cameras are supported by Tavrel3D");
   default:
@@ -267,9 +271,8 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   // Without an angle the renderer derives the field of view from the lengths of right and
   // direction.
   if (Perspective && ViewVectorGiven && !AngleGiven && DirectionLength > 0.0)
-    Camera->Fovx().SetValue(2.0 * std::atan(RightLength / (2.0 * DirectionLength)) *
-                                57.29577951308232,
-                            -1);
+    Camera->Fovx().SetValue(
+        2.0 * std::atan(RightLength / (2.0 * DirectionLength)) * 57.29577951308232, -1);
   if (Roll)
     Camera->RollAngle().SetValue(CameraRollFromSky(*Camera, Sky), -1);
   return Camera.release();

@@ -510,9 +510,5 @@ PShapePhotons *PPovParser::ParseShapePhotons(PShapePhotons *) {
   RaiseNotSupported("photons");
 }
 
-PLightPhotons *PPovParser::ParseLightPhotons(PLightPhotons *) {
-  GetToken();
-  RaiseNotSupported("photons");
-}
 
 } // namespace RVL

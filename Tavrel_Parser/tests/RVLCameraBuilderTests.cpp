@@ -18,9 +18,9 @@ protected:
   static ::testing::AssertionResult Near(const Vector3D &A, const Vector3D &E) {
     if ((A - E).Length() < 1e-5)
       return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "<" << A[0] << "," << A[1] << "," << A[2]
-                                         << ">, expected <" << E[0] << "," << E[1] << ","
-                                         << E[2] << ">";
+    return ::testing::AssertionFailure()
+           << "<" << A[0] << "," << A[1] << "," << A[2] << ">, expected <" << E[0] << "," << E[1]
+           << "," << E[2] << ">";
   }
 };
 

@@ -210,7 +210,8 @@ TEST_F(Directives, ErrorsOfDeclarations) {
       {"#declare A = ;", "rvalue expected"},
       {"#declare A = A + 1;", "Identifier must be fully declared before it can be referenced"},
       // Kinds whose builders come later end the import where they stand, inserting nothing.
-      {"#declare A = light_group { }", "'light_group' is not supported yet"},
+      {"#declare A = light_group { light_source { 0, 1 cylinder } tightness 2 }",
+       "no closing brace in light_group, light source keyword 'tightness' found instead"},
       {"#declare A = normal { bump_map { \"a.png\" map_type 3 } }", "invalid map type"},
       {"#declare A = transform scale 2", "'{' expected after transform"},
       {"#macro M(X) #end M(texture { normal { hexagon mortar 1 } })",

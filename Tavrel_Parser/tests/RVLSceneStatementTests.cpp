@@ -192,8 +192,10 @@ TEST(StatementsWithoutBuilders, AreRefusedByName) {
   FakeEditorFiles Editor;
   const std::vector<std::pair<std::string, std::string>> Cases = {
       {"sphere { 0, 1 }", "<none>"},
-      {"light_group { }", "'light_group' is not supported yet"},
-      {"union { sphere { 0, 1 } light_source { 0, 1 } }", "'light_source' is not supported yet"},
+      {"light_group { light_source { 0, 1 radius 2 } }",
+       "keyword 'radius' cannot be used with standard light sources"},
+      {"union { sphere { 0, 1 } light_source { 0, 1 area_light x, z, 0, 1 } }",
+       "area light must have at least one point per axis"},
       {"object { Thing }", "object expected, but undeclared identifier 'Thing' found instead"},
       {"camera { fisheye }", "Currently only perspective and orthographic cameras are supported by Tavrel3D"},
       {"fog {}", "'fog' is not supported yet"},
