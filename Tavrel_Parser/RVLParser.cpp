@@ -503,7 +503,4 @@ void PPovParser::RaiseNotSupported(const char *what) {
 PFog *PPovParser::ParseFog(bool) { RaiseNotSupported("fog"); }
 PRainbow *PPovParser::ParseRainbow(bool) { RaiseNotSupported("rainbow"); }
 PSkySphere *PPovParser::ParseSkySphere(bool) { RaiseNotSupported("sky_sphere"); }
-PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *) {
-  RaiseNotSupported("global_settings");
-}
 } // namespace RVL

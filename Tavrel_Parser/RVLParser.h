@@ -41,6 +41,8 @@ class PFog;
 class PRainbow;
 class PSkySphere;
 class PGlobalSettings;
+class PPhotonMap;
+class PRadiosity;
 class PObjectWrap;
 class PColorMap;
 class PDensityMap;
@@ -755,6 +757,11 @@ public:
   // shapes and lights.
   PShapePhotons *ParseShapePhotons(PShapePhotons *present);
   PLightPhotons *ParseLightPhotons(PLightPhotons *present);
+  // The scene's photons and radiosity blocks inside global_settings, each edited in place.
+  PPhotonMap *ParsePhotonMap(PPhotonMap *present);
+  PRadiosity *ParseRadiosity(PRadiosity *present);
+  // A boolean when an expression follows, else true.
+  bool ParseSettingsOptionalBool();
 
   PBox *ParseBox();
   PSphere *ParseSphere();

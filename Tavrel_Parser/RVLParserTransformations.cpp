@@ -505,10 +505,6 @@ PReference *PPovParser::ParseReferenceModifiers(PReference *reference) {
 
 // ---- What later parts read inside a shape
 
-PShapePhotons *PPovParser::ParseShapePhotons(PShapePhotons *) {
-  GetToken();
-  RaiseNotSupported("photons");
-}
 
 
 } // namespace RVL

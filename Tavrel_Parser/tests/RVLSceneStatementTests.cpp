@@ -199,7 +199,7 @@ TEST(StatementsWithoutBuilders, AreRefusedByName) {
       {"object { Thing }", "object expected, but undeclared identifier 'Thing' found instead"},
       {"camera { fisheye }", "Currently only perspective and orthographic cameras are supported by Tavrel3D"},
       {"fog {}", "'fog' is not supported yet"},
-      {"global_settings {}", "'global_settings' is not supported yet"},
+      {"global_settings { noise_generator 0 }", "noise_generator choices are 1, 2 and 3"},
       {"rainbow {}", "'rainbow' is not supported yet"},
       {"background { color red 1 }", "<none>"}};
   for (const auto &Case : Cases) {
