@@ -681,6 +681,11 @@ public:
   // The builders of object kinds that later parts bring, each refusing its keyword.
   PLightGroup *ParseLightGroup();
   PLight *ParseLightSource();
+  // The start of a fog, rainbow or sky sphere statement: the opening brace, then a declared item
+  // (itself or a copy) or a new one. True when a bare identifier already completed the statement.
+  template <class T, int IdToken>
+  bool StartAtmosphereItem(PAutoPointer<T> &Item, bool newItem, std::uint32_t classId,
+                           const char *word);
   // The braced object after looks_like (or projected_through) and what the light does with it.
   void ParseLightShape(PLight *light, bool looksLike);
 
@@ -827,7 +832,6 @@ public:
   PScene *Scene;
 
 private:
-  [[noreturn]] void RaiseNotSupported(const char *what);
   void ParseDotSelector(PPovVector &value);
   // Pushes the return records of a text being entered and makes it the tokenizer's stream.
   void EnterStream(const std::string &name, std::istream *entered);
