@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -109,6 +110,18 @@ bool TRVLMessageBoxPromptService::ExecuteFileDialog(TRVLFileDialogRequest &reque
   if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
     return false;
   request.FileName = dialog->selectedFiles().first().toStdString();
+  return true;
+}
+
+bool TRVLMessageBoxPromptService::ExecuteColorDialog(TRVLColorDialogRequest &request) {
+  QColorDialog own(FOwner != nullptr ? FOwner : QApplication::activeWindow());
+  auto *dialog = qobject_cast<QColorDialog *>(request.Dialog);
+  if (dialog == nullptr)
+    dialog = &own;
+  dialog->setCurrentColor(QColor::fromRgb(request.Rgb & 0xFFFFFFu));
+  if (dialog->exec() != QDialog::Accepted || !dialog->selectedColor().isValid())
+    return false;
+  request.Rgb = dialog->selectedColor().rgb() & 0xFFFFFFu;
   return true;
 }
 

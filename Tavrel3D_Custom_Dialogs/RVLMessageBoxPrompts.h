@@ -20,6 +20,8 @@ public:
   int ShowWindow(const TRVLPrompt &prompt, QDialog *window) override;
   // Qt's file dialog (the request's own when it brings one).
   bool ExecuteFileDialog(TRVLFileDialogRequest &request) override;
+  // Qt's colour dialog (the request's own when it brings one).
+  bool ExecuteColorDialog(TRVLColorDialogRequest &request) override;
 
   std::function<void(int HelpContext)> OnHelp;
 

@@ -37,6 +37,8 @@ int TRVLPromptService::ShowWindow(const TRVLPrompt &prompt, QDialog *) { return 
 
 bool TRVLPromptService::ExecuteFileDialog(TRVLFileDialogRequest &) { return false; }
 
+bool TRVLPromptService::ExecuteColorDialog(TRVLColorDialogRequest &) { return false; }
+
 int ShowModalWindow(const TRVLPrompt &prompt, QDialog *window) {
   TRVLPromptService *service = Service.load();
   if (service != nullptr)
@@ -47,6 +49,11 @@ int ShowModalWindow(const TRVLPrompt &prompt, QDialog *window) {
 bool ExecuteFileDialog(TRVLFileDialogRequest &request) {
   TRVLPromptService *service = Service.load();
   return service != nullptr && service->ExecuteFileDialog(request);
+}
+
+bool ExecuteColorDialog(TRVLColorDialogRequest &request) {
+  TRVLPromptService *service = Service.load();
+  return service != nullptr && service->ExecuteColorDialog(request);
 }
 
 TRVLPromptService *SetPromptService(TRVLPromptService *service) {

@@ -58,6 +58,14 @@ struct TRVLFileDialogRequest {
   QDialog *Dialog = nullptr;
 };
 
+// The common colour dialog as the caller asks for it: it starts from Rgb (0xRRGGBB) and, when
+// confirmed, the service stores the chosen colour there.
+struct TRVLColorDialogRequest {
+  unsigned Rgb = 0;
+  // The window's own dialog, when it keeps one; the service may use it or a dialog of its own.
+  QDialog *Dialog = nullptr;
+};
+
 class TAVREL3D_PROMPTS_API TRVLPromptService {
 public:
   virtual ~TRVLPromptService();
@@ -70,6 +78,9 @@ public:
   // Runs an open or save dialog; true when confirmed, with the path in request.FileName. This
   // base answers as a cancelled dialog.
   virtual bool ExecuteFileDialog(TRVLFileDialogRequest &request);
+  // Runs the colour dialog; true when confirmed, with the colour in request.Rgb. This base
+  // answers as a cancelled dialog.
+  virtual bool ExecuteColorDialog(TRVLColorDialogRequest &request);
 };
 
 // Installs the service (not owned; nullptr removes it) and returns the one it replaces.
@@ -88,6 +99,8 @@ TAVREL3D_PROMPTS_API int PromptSaveAll(const std::string &text, int helpContext)
 TAVREL3D_PROMPTS_API int ShowModalWindow(const TRVLPrompt &prompt, QDialog *window);
 // An open or save dialog through the service; false without one.
 TAVREL3D_PROMPTS_API bool ExecuteFileDialog(TRVLFileDialogRequest &request);
+// A colour dialog through the service; false without one.
+TAVREL3D_PROMPTS_API bool ExecuteColorDialog(TRVLColorDialogRequest &request);
 
 // A message box owned by the application window: the information icon and one OK button.
 TAVREL3D_PROMPTS_API int ShowMessageBox(const std::string &text, const std::string &caption);

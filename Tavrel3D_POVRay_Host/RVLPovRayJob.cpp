@@ -191,13 +191,16 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
       return false;
     }
   }
-  std::vector<std::string> arguments = {
-      "povray", input, "+W" + std::to_string(width), "+H" + std::to_string(height), "-D", "+V"};
+  // povray splits its command line again at blanks, so a name holding a blank (a scene saved as
+  // "my scene.rvl") reaches it whole only between double quotes.
+  std::vector<std::string> arguments = {"povray", "\"" + input + "\"",
+                                        "+W" + std::to_string(width),
+                                        "+H" + std::to_string(height), "-D", "+V"};
   if (outputOff) {
     // Uncompressed: the cheapest for povray to write and for the host to read.
     FCapture = FTemporary + "/capture.bmp";
     arguments.push_back("+FB");
-    arguments.push_back("+O" + FCapture);
+    arguments.push_back("+O\"" + FCapture + "\"");
   }
 
   int pipeEnds[2];

@@ -29,15 +29,19 @@ TRVLCustomDialogForm::TRVLFloatParameterCommand::~TRVLFloatParameterCommand() {
   }
 }
 
-void TRVLCustomDialogForm::TRVLFloatParameterCommand::DoRestore(PFloatParameter &Parameter) {
+namespace {
+
+template <class TWidth>
+void RestoreFloatParameterInWidth(PFloatParameter &P, int Frame, PKey *Key, TWidth &Value,
+                                  bool &OwnsKey) {
   if (Key == nullptr) {
-    const double Current = Parameter.Value(Frame);
-    Parameter.SetValue(Value, Frame);
+    const TWidth Current = static_cast<TWidth>(P.Value(Frame));
+    P.SetValue(static_cast<double>(Value), Frame);
     Value = Current;
     return;
   }
-  RVL_CHECK_TEXT(Parameter.Track() != nullptr, "P.Track()!= NULL");
-  PSequence *Sequence = Parameter.Track()->Sequence();
+  RVL_CHECK_TEXT(P.Track() != nullptr, "P.Track()!= NULL");
+  PSequence *Sequence = P.Track()->Sequence();
   RVL_CHECK_TEXT(Sequence != nullptr, "P.Track()->Sequence() != NULL");
   PKey *MyKey = Sequence->GetKey(Frame);
   if (MyKey == nullptr) {
@@ -48,6 +52,22 @@ void TRVLCustomDialogForm::TRVLFloatParameterCommand::DoRestore(PFloatParameter 
     Key->Interface()->DetachFromParent();
     OwnsKey = true;
   }
+}
+
+} // namespace
+
+void DoRestoreFloatParameter(PFloatParameter &P, int Frame, PKey *Key, double &Value,
+                             bool &OwnsKey) {
+  RestoreFloatParameterInWidth(P, Frame, Key, Value, OwnsKey);
+}
+
+void DoRestoreFloatParameter(PFloatParameter &P, int Frame, PKey *Key, float &Value,
+                             bool &OwnsKey) {
+  RestoreFloatParameterInWidth(P, Frame, Key, Value, OwnsKey);
+}
+
+void TRVLCustomDialogForm::TRVLFloatParameterCommand::DoRestore(PFloatParameter &Parameter) {
+  DoRestoreFloatParameter(Parameter, Frame, Key, Value, OwnsKey);
 }
 
 TRVLCustomDialogForm::TRVLCustomDialogForm(TRVLCustomDialog *Dialog)

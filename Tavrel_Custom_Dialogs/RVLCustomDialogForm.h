@@ -17,6 +17,18 @@ class PParameter;
 class PPersistent;
 class TRVLCustomDialog;
 
+// One undo or redo of an edit of P at Frame, shared by every command that records a frame, a
+// stored value, a created key and whether it owns that key. Without a created key the stored value
+// and P's value at Frame are swapped. With one, the key goes out of its sequence when it is there
+// (the command owns it from then on) and back in at Frame when it is not; the key carries the
+// edited value, so no value is swapped. Fails "P.Track()!= NULL", "P.Track()->Sequence() != NULL"
+// or "MyKey == Key" when P no longer matches the edit. The stored value keeps the width of the
+// command that calls it: read into that width, widened again when written back.
+TAVREL3D_CONTROLS_API void DoRestoreFloatParameter(PFloatParameter &P, int Frame, PKey *Key,
+                                                   double &Value, bool &OwnsKey);
+TAVREL3D_CONTROLS_API void DoRestoreFloatParameter(PFloatParameter &P, int Frame, PKey *Key,
+                                                   float &Value, bool &OwnsKey);
+
 // The form of a roll-up dialog: a frameless child widget that the dialogs manager places inside
 // its pane, with a title strip showing the dialog's caption. Concrete forms load a target in Edit,
 // reload it in Reload and turn user edits into commands. While the target is locked the form's

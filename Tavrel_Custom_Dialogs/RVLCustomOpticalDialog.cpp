@@ -1,8 +1,12 @@
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Custom_Dialogs/RVLPushCommand.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLColor.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
 #include "Tavrel_Math/RVLAssertion.h"
+
+#include <QColorDialog>
 
 namespace RVL {
 
@@ -96,6 +100,50 @@ void TRVLCustomOpticalDialogForm::RequestObjectSelection(PObject *Object) {
 void TRVLCustomOpticalDialogForm::RequestRender(const PRenderRequestInfo &AInfo) {
   if (Dialog() != nullptr)
     Dialog()->RequestRender(AInfo);
+}
+
+void TRVLCustomOpticalDialogForm::TColorToPColor(TColor Color, PColor &Target) {
+  const auto Rgb = static_cast<std::uint32_t>(Color);
+  constexpr double Scale = 0.00392156862745098;
+  Target.SetRed(static_cast<float>((Rgb & 0xFFu) * Scale));
+  Target.SetGreen(static_cast<float>(((Rgb >> 8) & 0xFFu) * Scale));
+  Target.SetBlue(static_cast<float>(((Rgb >> 16) & 0xFFu) * Scale));
+}
+
+TRVLCustomOpticalDialogForm::TColor
+TRVLCustomOpticalDialogForm::PColorToTColor(const PColor &Color) {
+  const auto Byte = [](float Component) {
+    return static_cast<std::uint32_t>(static_cast<int>(Component * 255.0f)) & 0xFFu;
+  };
+  return static_cast<TColor>(Byte(Color.Red()) | Byte(Color.Green()) << 8 |
+                             Byte(Color.Blue()) << 16);
+}
+
+QColor TRVLCustomOpticalDialogForm::TColorToQColor(TColor Color) {
+  const auto Rgb = static_cast<std::uint32_t>(Color);
+  return QColor(static_cast<int>(Rgb & 0xFFu), static_cast<int>((Rgb >> 8) & 0xFFu),
+                static_cast<int>((Rgb >> 16) & 0xFFu));
+}
+
+TRVLCustomOpticalDialogForm::TColor TRVLCustomOpticalDialogForm::QColorToTColor(const QColor &Color) {
+  return static_cast<TColor>(static_cast<std::uint32_t>(Color.red()) |
+                             static_cast<std::uint32_t>(Color.green()) << 8 |
+                             static_cast<std::uint32_t>(Color.blue()) << 16);
+}
+
+bool TRVLCustomOpticalDialogForm::ExecuteColorDialog(TColor &Color) {
+  if (Dialog() == nullptr || Dialog()->ColorDialog.isNull())
+    return false;
+  TRVLColorDialogRequest Request;
+  Request.Rgb = static_cast<unsigned>(TColorToQColor(Color).rgb() & 0xFFFFFFu);
+  Request.Dialog = Dialog()->ColorDialog.data();
+  if (!RVL::ExecuteColorDialog(Request))
+    return false;
+  const TColor Chosen = QColorToTColor(QColor::fromRgb(Request.Rgb));
+  if (Chosen < 0)
+    return false;
+  Color = Chosen;
+  return true;
 }
 
 } // namespace RVL

@@ -1,7 +1,30 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 
+#include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
-#include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Material_Editor/MaterialEditorCheck.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 #include <iterator>
 
@@ -11,57 +34,177 @@ TForm_MaterialEditor *Form_MaterialEditor = nullptr;
 
 namespace {
 
-const char *const OpticalDialogNames[] = {
-    "RVLFinishDialog",
-    "RVLInteriorDialog",
-    "RVLMediaDialog",
-    "RVLColorMapDialog",
-    "RVLSlopeMapDialog",
-    "RVLPigmentMapDialog",
-    "RVLNormalMapDialog",
-    "RVLDensityMapDialog",
-    "RVLTextureMapDialog",
-    "RVLSolidColorPigmentBodyDialog",
-    "RVLColorListPigmentBodyDialog",
-    "RVLPigmentListPigmentBodyDialog",
-    "RVLBlendMapPigmentBodyDialog",
-    "RVLImageMapPigmentBodyDialog",
-    "RVLBlendMapNormalBodyDialog",
-    "RVLBumpMapNormalBodyDialog",
-    "RVLNormalListNormalBodyDialog",
-    "RVLSolidColorDensityBodyDialog",
-    "RVLDensityListDensityBodyDialog",
-    "RVLBlendMapDensityBodyDialog",
-    "RVLBlendMapTextureBodyDialog",
-    "RVLTextureListTextureBodyDialog",
-    "RVLMaterialMapTextureBodyDialog",
-    "RVLQuickColorDialog",
-    "RVLReflectionDialog",
-    "RVLIridescenceDialog",
-    "RVLScatteringDialog",
-    "RVLTurbulenceDialog",
-    "RVLWarpTurbulenceDialog",
-    "RVLWarpBlackHoleDialog",
-    "RVLWarpMappingDialog",
-    "RVLWarpRepeatDialog",
-    "RVLPatternTransformDialog",
-    "RVLWaveModifierDialog",
-    "RVLNormalModifierDialog",
-    "RVLPreviewableCollectionDialog",
+// The hosted optical dialogs: component name, caption, whether it gets the pattern images and
+// whether it asks for its map's children to be re-sorted.
+struct TEditorDialogRow {
+  const char *Name;
+  const char *Caption;
+  bool Patterns;
+  // Asks for its map's children to be re-sorted.
+  bool Sorts;
 };
+
+const TEditorDialogRow EditorDialogRows[] = {
+    {"RVLPigmentListPigmentBodyDialog", "Pigment List Pigment Body", true, false},
+    {"RVLColorListPigmentBodyDialog", "Color List Pigment Body", true, false},
+    {"RVLMediaDialog", "Media", true, false},
+    {"RVLScatteringDialog", "Scattering", true, false},
+    {"RVLWarpMappingDialog", "Warp Mapping", false, false},
+    {"RVLWarpBlackHoleDialog", "Warp Black Hole", false, false},
+    {"RVLSlopeMapDialog", "Slope Map", false, false},
+    {"RVLTurbulenceDialog", "Classical Turbulence", false, false},
+    {"RVLReflectionDialog", "Reflection", false, false},
+    {"RVLColorMapDialog", "Color Map", false, false},
+    {"RVLQuickColorDialog", "Quick Color", false, false},
+    {"RVLWarpRepeatDialog", "Warp Repeat", false, false},
+    {"RVLIridescenceDialog", "Iridescence", false, false},
+    {"RVLPatternTransformDialog", "Transform", false, false},
+    {"RVLTextureListTextureBodyDialog", "Texture List Texture Body", true, false},
+    {"RVLDensityListDensityBodyDialog", "Density List Density Body", true, false},
+    {"RVLNormalListNormalBodyDialog", "Normal List Normal Body", true, false},
+    {"RVLBlendMapTextureBodyDialog", "Blend Map Texture Body", true, false},
+    {"RVLBlendMapPigmentBodyDialog", "Blend Map Pigment Body", true, false},
+    {"RVLBlendMapDensityBodyDialog", "Blend Map Density Body", true, false},
+    {"RVLWarpTurbulenceDialog", "Warp Turbulence", false, false},
+    {"RVLFinishDialog", "Finish", false, false},
+    {"RVLInteriorDialog", "Interior", false, false},
+    {"RVLSolidColorPigmentBodyDialog", "Solid Color Pigment Body", true, false},
+    {"RVLBlendMapNormalBodyDialog", "Blend Map Normal Body", true, false},
+    {"RVLWaveModifierDialog", "Wave Modifier", false, false},
+    {"RVLTextureMapDialog", "Texture Map", true, true},
+    {"RVLPigmentMapDialog", "Pigment Map", true, true},
+    {"RVLDensityMapDialog", "Density Map", true, true},
+    {"RVLNormalMapDialog", "Normal Map", true, true},
+    {"RVLNormalModifierDialog", "Normal Modifier", true, false},
+    {"RVLMaterialMapTextureBodyDialog", "Material Map Texture Body", true, false},
+    {"RVLBumpMapNormalBodyDialog", "Bump Map Normal Body", true, false},
+    {"RVLImageMapPigmentBodyDialog", "Image Map Pigment Body", true, false},
+    {"RVLPreviewableCollectionDialog", "Collection Preview", true, false},
+    {"RVLSolidColorDensityBodyDialog", "Solid Color Density Body", true, false},
+};
+
+const char *const *EditorDialogNameList() {
+  static const char *Names[std::size(EditorDialogRows)];
+  for (std::size_t I = 0; I < std::size(EditorDialogRows); ++I)
+    Names[I] = EditorDialogRows[I].Name;
+  return Names;
+}
+
+// An action of the window: caption, shortcut and hint ("short|long"), as the main window's
+// action of the same name has them where the editor's are not its own.
+struct TEditorActionRow {
+  const char *Name;
+  const char *Caption;
+  const char *Shortcut;
+  const char *Hint;
+};
+
+const TEditorActionRow EditorActionRows[] = {
+    {"Action_Cut", "Cut", "Ctrl+X", "Cut|Cut Selected Item and Add It To Clipboard"},
+    {"Action_Copy", "Copy", "Ctrl+C", "Copy|Copy Selected Item To Clipboard"},
+    {"Action_Paste", "Paste", "Ctrl+V", "Paste|Paste Clipboard Content"},
+    {"Action_Delete", "Delete", "Del", "Delete|Delete Selected Item"},
+    {"Action_FreeDependenciesAndDelete", "Free Dependencies And Delete", "",
+     "Free Dependencies and Delete|Free Dependencies and Delete Selected Item"},
+    {"Action_EditCut", "Cu&t", "", "Cut|Cuts the selection and puts it on the Clipboard"},
+    {"Action_EditCopy", "&Copy", "", "Copy|Copies the selection and puts it on the Clipboard"},
+    {"Action_EditPaste", "&Paste", "", "Paste|Inserts Clipboard contents"},
+    {"Action_EditDelete", "&Delete", "", "Delete|Erases the selection"},
+    {"Action_EditDelete_Workaround", "&Delete", "", "Delete|Erases the selection"},
+    {"Action_Undo", "Undo", "Ctrl+Z", "Undo|Nothing To Undo"},
+    {"Action_Redo", "Redo", "Ctrl+Y", "Redo|Nothing No Redo"},
+    {"Action_UndoMultiple", "Undo Multiple", "Ctrl+Shift+Z", "Undo Multiple|Undo Multiple Actions"},
+    {"Action_RedoMultiple", "Redo Multiple", "Ctrl+Shift+Y",
+     "Redo Multiple|Redo Multiple Undone Actions"},
+    {"Action_Rename", "Rename", "F2", "Rename|Rename the Selected Item"},
+    {"Action_HelpContents", "&Contents", "F1", "Help Contents|Help Contents"},
+    {"Action_Render", "Preview", "", ""},
+};
+
+// A creation button: its name, hint, the class it creates and the root of its collection.
+struct TCreationButtonRow {
+  const char *Name;
+  const char *Hint;
+  void (TForm_MaterialEditor::*Click)();
+};
+
+const TCreationButtonRow CreationButtonRows[] = {
+    {"ToolButton_NewColorMap", "Color Map|Create a New Color Map",
+     &TForm_MaterialEditor::ToolButton_NewColorMapClick},
+    {"ToolButton_NewDensity", "Density|Create a New Density",
+     &TForm_MaterialEditor::ToolButton_NewDensityClick},
+    {"ToolButton_NewDensityMap", "Density Map|Create a New Density Map",
+     &TForm_MaterialEditor::ToolButton_NewDensityMapClick},
+    {"ToolButton_NewFinish", "Finish|Create a New Finish",
+     &TForm_MaterialEditor::ToolButton_NewFinishClick},
+    {"ToolButton_NewInterior", "Interior|Create a New Interior",
+     &TForm_MaterialEditor::ToolButton_NewInteriorClick},
+    {"ToolButton_NewMaterial", "Material|Create a New Material",
+     &TForm_MaterialEditor::ToolButton_NewMaterialClick},
+    {"ToolButton_NewMedia", "Media|Create a New Media",
+     &TForm_MaterialEditor::ToolButton_NewMediaClick},
+    {"ToolButton_NewNormal", "Normal|Create a New Normal",
+     &TForm_MaterialEditor::ToolButton_NewNormalClick},
+    {"ToolButton_NewNormalMap", "Normal Map|Create a New Normal Map",
+     &TForm_MaterialEditor::ToolButton_NewNormalMapClick},
+    {"ToolButton_NewPigment", "Pigment|Create a New Pigment",
+     &TForm_MaterialEditor::ToolButton_NewPigmentClick},
+    {"ToolButton_NewPigmentMap", "Pigment Map|Create a New Pigment Map",
+     &TForm_MaterialEditor::ToolButton_NewPigmentMapClick},
+    {"ToolButton_NewSlopeMap", "Slope Map|Create a New Slope Map",
+     &TForm_MaterialEditor::ToolButton_NewSlopeMapClick},
+    {"ToolButton_NewNonPatternedTexture",
+     "Non-Patterned Texure|Create a New Non-Patterned Texture",
+     &TForm_MaterialEditor::ToolButton_NewNonPatternedTextureClick},
+    {"ToolButton_NewPatternedTexture", "Patterned Texture|Create a New Patterned Texture",
+     &TForm_MaterialEditor::ToolButton_NewPatternedTextureClick},
+    {"ToolButton_NewMaterialMap", "Material Map Texture|Create a New Material Map Texture",
+     &TForm_MaterialEditor::ToolButton_NewMaterialMapClick},
+    {"ToolButton_NewTextureMap", "Texture Map|Create a New Texture Map",
+     &TForm_MaterialEditor::ToolButton_NewTextureMapClick},
+};
+
+// The short part of a hint goes to the tool tip, the long part to the status bar.
+void ApplyEditorHint(QAction *Target, const QString &Hint) {
+  const int Bar = Hint.indexOf(QLatin1Char('|'));
+  Target->setToolTip(Bar < 0 ? Hint : Hint.left(Bar));
+  Target->setStatusTip(Bar < 0 ? Hint : Hint.mid(Bar + 1));
+}
+
+void ApplyEditorHint(QWidget *Target, const QString &Hint) {
+  const int Bar = Hint.indexOf(QLatin1Char('|'));
+  Target->setToolTip(Bar < 0 ? Hint : Hint.left(Bar));
+  Target->setStatusTip(Bar < 0 ? Hint : Hint.mid(Bar + 1));
+}
 
 } // namespace
 
-TForm_MaterialEditor::TForm_MaterialEditor(QWidget *Owner) : QWidget(Owner, Qt::Window) {
+TForm_MaterialEditor::TForm_MaterialEditor(QWidget *Owner) : QMainWindow(Owner, Qt::Window) {
   setObjectName(QStringLiteral("Form_MaterialEditor"));
   setWindowTitle(QStringLiteral("Material Editor"));
-  for (const char *Name : OpticalDialogNames) {
-    auto *Dialog = new TRVLFormlessOpticalDialog(this);
-    Dialog->setObjectName(QString::fromLatin1(Name));
-  }
+  setMinimumWidth(750);
+  resize(900, 600);
+  CreateActions();
+  CreateAreas();
+  CreateMenus();
+  CreateToolBars();
+  CreateOpticalDialogs();
+  ConnectTree();
+  RVLNavigator_MaterialEditor.SetBufferLimit(32);
+  RVLNavigator_MaterialEditor.RequestSelection = [this](PSceneItem *Item) {
+    FocusOpticalNode(static_cast<POptical *>(Item));
+  };
+  UpdateEditActions();
+  UpdatePreview(false);
 }
 
-TForm_MaterialEditor::~TForm_MaterialEditor() {}
+TForm_MaterialEditor::~TForm_MaterialEditor() {
+  FFocusEventsDetached = true;
+  RVLNavigator_MaterialEditor.OnChange = nullptr;
+  RVLNavigator_MaterialEditor.RequestSelection = nullptr;
+}
+
+PScene *TForm_MaterialEditor::Scene() const { return OnGetScene ? OnGetScene() : nullptr; }
 
 TRVLCustomOpticalDialog *TForm_MaterialEditor::Dialog(const char *Name) const {
   return findChild<TRVLCustomOpticalDialog *>(QString::fromLatin1(Name),
@@ -69,17 +212,277 @@ TRVLCustomOpticalDialog *TForm_MaterialEditor::Dialog(const char *Name) const {
 }
 
 const char *const *TForm_MaterialEditor::DialogNames(int &Count) {
-  Count = static_cast<int>(std::size(OpticalDialogNames));
-  return OpticalDialogNames;
+  Count = static_cast<int>(std::size(EditorDialogRows));
+  return EditorDialogNameList();
 }
 
-void TForm_MaterialEditor::ResetForScene() { ++FResetCount; }
-
-void TForm_MaterialEditor::DeleteItemNode(PItem *) {}
-
-void TForm_MaterialEditor::InsertItemNode(PItem *AParent, int Index, bool) {
-  RVL_CHECK(AParent != NULL);
-  RVL_CHECK(Index >= 0);
+QAction *TForm_MaterialEditor::Action(const char *Name) const {
+  return findChild<QAction *>(QString::fromLatin1(Name));
 }
+
+void TForm_MaterialEditor::CreateActions() {
+  auto *ActionList = new QObject(this);
+  ActionList->setObjectName(QStringLiteral("ActionList_MaterialEditor"));
+  for (const TEditorActionRow &Row : EditorActionRows) {
+    auto *Made = new QAction(QString::fromLatin1(Row.Caption), ActionList);
+    Made->setObjectName(QString::fromLatin1(Row.Name));
+    if (*Row.Shortcut != '\0')
+      Made->setShortcut(QKeySequence(QString::fromLatin1(Row.Shortcut)));
+    Made->setShortcutContext(Qt::WindowShortcut);
+    if (*Row.Hint != '\0')
+      ApplyEditorHint(Made, QString::fromLatin1(Row.Hint));
+    addAction(Made);
+  }
+  // The undo actions drive the main window's manager once the main window lends its handlers.
+  for (const char *Name : {"Action_Undo", "Action_Redo", "Action_UndoMultiple",
+                           "Action_RedoMultiple"})
+    Action(Name)->setEnabled(false);
+}
+
+void TForm_MaterialEditor::CreateMenus() {
+  QMenuBar *Bar = menuBar();
+  Bar->setObjectName(QStringLiteral("MainMenu1"));
+  QMenu *Edit = Bar->addMenu(QStringLiteral("&Edit"));
+  Edit->addAction(Action("Action_Undo"));
+  Edit->addAction(Action("Action_Redo"));
+  Edit->addSeparator();
+  Edit->addAction(Action("Action_UndoMultiple"));
+  Edit->addAction(Action("Action_RedoMultiple"));
+  Edit->addSeparator();
+  for (const char *Name : {"Action_Cut", "Action_Copy", "Action_Paste", "Action_Delete",
+                           "Action_FreeDependenciesAndDelete"})
+    Edit->addAction(Action(Name));
+  QMenu *Search = Bar->addMenu(QStringLiteral("Search"));
+  QAction *Find = Search->addAction(QStringLiteral("Find"));
+  Find->setObjectName(QStringLiteral("MenuItem_Find"));
+  ApplyEditorHint(Find, QStringLiteral("Find and Select a Scene Item"));
+  QMenu *View = Bar->addMenu(QStringLiteral("&View"));
+  View->addAction(QStringLiteral("Debug panel"))->setObjectName(QStringLiteral("MenuItem_Debug"));
+  QMenu *Window = Bar->addMenu(QStringLiteral("&Window"));
+  QAction *TimeLine = Window->addAction(QStringLiteral("Time Line"));
+  TimeLine->setObjectName(QStringLiteral("MenuItem_TimeLine"));
+  ApplyEditorHint(TimeLine, QStringLiteral("Show The Time Line Window"));
+  QMenu *Settings = Bar->addMenu(QStringLiteral("Settings"));
+  Settings->addAction(QStringLiteral("Options"))->setObjectName(QStringLiteral("MenuItem_Options"));
+  QMenu *Help = Bar->addMenu(QStringLiteral("&Help"));
+  Help->addAction(Action("Action_HelpContents"));
+  QAction *HelpOn = Help->addAction(QStringLiteral("Help on Material Editor"));
+  HelpOn->setObjectName(QStringLiteral("MenuItem_HelpOnMaterialEditor"));
+  ApplyEditorHint(HelpOn, QStringLiteral("Help on The Material Editor"));
+  QAction *About = Help->addAction(QStringLiteral("About"));
+  About->setObjectName(QStringLiteral("MenuItem_About"));
+  ApplyEditorHint(About, QStringLiteral("About|About Tavrel3D"));
+}
+
+void TForm_MaterialEditor::CreateToolBars() {
+  auto ActionButton = [this](QToolBar *Bar, const char *Name, const char *ActionName) {
+    auto *Button = new QToolButton(Bar);
+    Button->setObjectName(QString::fromLatin1(Name));
+    Button->setDefaultAction(Action(ActionName));
+    Bar->addWidget(Button);
+    return Button;
+  };
+  auto HintButton = [](QToolBar *Bar, const char *Name, const char *Caption, const char *Hint) {
+    auto *Button = new QToolButton(Bar);
+    Button->setObjectName(QString::fromLatin1(Name));
+    Button->setText(QString::fromLatin1(Caption));
+    ApplyEditorHint(Button, QString::fromLatin1(Hint));
+    Bar->addWidget(Button);
+    return Button;
+  };
+  auto *Edit = addToolBar(QStringLiteral("Edit"));
+  Edit->setObjectName(QStringLiteral("ToolBar_Edit"));
+  ActionButton(Edit, "ToolButton_Cut", "Action_Cut");
+  ActionButton(Edit, "ToolButton_Copy", "Action_Copy");
+  ActionButton(Edit, "ToolButton_Paste", "Action_Paste");
+  ActionButton(Edit, "ToolButton_Delete", "Action_Delete");
+  ActionButton(Edit, "ToolButton_FreeDependenciesAndDelete", "Action_FreeDependenciesAndDelete");
+  Edit->addSeparator();
+  ActionButton(Edit, "ToolButton_Undo", "Action_Undo");
+  ActionButton(Edit, "ToolButton_Redo", "Action_Redo");
+  Edit->addSeparator();
+  HintButton(Edit, "ToolButton_DeleteUnusedItems", "Delete Unused Items",
+             "Delete Unused Items|Delete All Unused Items in the Material Tree");
+
+  auto *Creation = addToolBar(QStringLiteral("Items Creation"));
+  Creation->setObjectName(QStringLiteral("ToolBar_ItemsCreation"));
+  for (const TCreationButtonRow &Row : CreationButtonRows) {
+    const QString Hint = QString::fromLatin1(Row.Hint);
+    QToolButton *Button =
+        HintButton(Creation, Row.Name, Hint.left(Hint.indexOf(QLatin1Char('|'))).toLatin1(),
+                   Row.Hint);
+    auto Click = Row.Click;
+    connect(Button, &QToolButton::clicked, this, [this, Click] { (this->*Click)(); });
+  }
+
+  auto *Navigator = addToolBar(QStringLiteral("Navigator"));
+  Navigator->setObjectName(QStringLiteral("ToolBar_Navigator"));
+  HintButton(Navigator, "ToolButton_Backward", "Back", "Back|Go Back");
+  ToolButton_Upward = HintButton(Navigator, "ToolButton_Upward", "Up", "Up|Select Parent");
+  HintButton(Navigator, "ToolButton_Forward", "Forward", "Forward|Go Forward");
+
+  auto *Sanity = addToolBar(QStringLiteral("Sanity"));
+  Sanity->setObjectName(QStringLiteral("ToolBar1"));
+  HintButton(Sanity, "ToolButton_SanityReport", "Scene Sanity Report",
+             "Scene Sanity Report|Show Scene Sanity Report");
+  auto *Library = addToolBar(QStringLiteral("Library"));
+  Library->setObjectName(QStringLiteral("ToolBar2"));
+  HintButton(Library, "ToolButton2", "Texture Library",
+             "Texture Library|Show Texture Library Dialog");
+}
+
+void TForm_MaterialEditor::CreateAreas() {
+  auto *Status = new QStatusBar(this);
+  Status->setObjectName(QStringLiteral("StatusBar1"));
+  setStatusBar(Status);
+
+  auto *Splitter = new QSplitter(Qt::Horizontal, this);
+  Splitter->setObjectName(QStringLiteral("Splitter_MaterialEditor"));
+  setCentralWidget(Splitter);
+
+  MaterialTreeModel = new TRVLMaterialTreeModel(this);
+  MaterialTreeModel->setObjectName(QStringLiteral("MaterialTreeModel"));
+  VirtualDrawTree_Main = new QTreeView(Splitter);
+  VirtualDrawTree_Main->setObjectName(QStringLiteral("VirtualDrawTree_Main"));
+  VirtualDrawTree_Main->setHeaderHidden(true);
+  VirtualDrawTree_Main->setUniformRowHeights(true);
+  VirtualDrawTree_Main->setModel(MaterialTreeModel);
+  VirtualDrawTree_Main->viewport()->installEventFilter(this);
+
+  auto *Back = new QWidget(Splitter);
+  Back->setObjectName(QStringLiteral("Panel_Back"));
+  auto *BackLayout = new QVBoxLayout(Back);
+  BackLayout->setContentsMargins(0, 0, 0, 0);
+
+  auto *Preview = new QWidget(Back);
+  Preview->setObjectName(QStringLiteral("Panel_Preview"));
+  auto *PreviewLayout = new QVBoxLayout(Preview);
+  auto *Images = new QHBoxLayout;
+  auto *Rendered = new QLabel(Preview);
+  Rendered->setObjectName(QStringLiteral("Image_Rendered"));
+  Rendered->setFixedSize(120, 90);
+  Rendered->setFrameShape(QFrame::Box);
+  auto *PreviewImage = new QLabel(Preview);
+  PreviewImage->setObjectName(QStringLiteral("Image_Preview"));
+  PreviewImage->setFixedSize(120, 90);
+  PreviewImage->setFrameShape(QFrame::Box);
+  Images->addWidget(Rendered);
+  Images->addWidget(PreviewImage);
+  PreviewLayout->addLayout(Images);
+  auto *Render = new QToolButton(Preview);
+  Render->setObjectName(QStringLiteral("SpeedButton_Preview"));
+  Render->setDefaultAction(Action("Action_Render"));
+  PreviewLayout->addWidget(Render);
+  Label_PreviewTarget = new QLabel(QStringLiteral("Unpreviewable Selection"), Preview);
+  Label_PreviewTarget->setObjectName(QStringLiteral("Label_PreviewTarget"));
+  PreviewLayout->addWidget(Label_PreviewTarget);
+  Label_RenderingTarget = new QLabel(Preview);
+  Label_RenderingTarget->setObjectName(QStringLiteral("Label_RenderingTarget"));
+  PreviewLayout->addWidget(Label_RenderingTarget);
+  auto *Target = new QGroupBox(QStringLiteral("Preview Target"), Preview);
+  Target->setObjectName(QStringLiteral("RadioGroup_Preview"));
+  auto *TargetLayout = new QHBoxLayout(Target);
+  auto *Top = new QRadioButton(QStringLiteral("Top Parent"), Target);
+  Top->setChecked(true);
+  TargetLayout->addWidget(Top);
+  TargetLayout->addWidget(new QRadioButton(QStringLiteral("Imediate Parent"), Target));
+  PreviewLayout->addWidget(Target);
+  auto *Scene = new QGroupBox(QStringLiteral("Preview Scene"), Preview);
+  Scene->setObjectName(QStringLiteral("GroupBox1"));
+  auto *SceneLayout = new QHBoxLayout(Scene);
+  for (const auto &[Name, Caption] :
+       {std::pair{"CheckBox_Wall", "Show Wall"}, std::pair{"CheckBox_Floor", "Show Floor"},
+        std::pair{"CheckBox_Axis", "Show Axis"}}) {
+    auto *Box = new QCheckBox(QString::fromLatin1(Caption), Scene);
+    Box->setObjectName(QString::fromLatin1(Name));
+    SceneLayout->addWidget(Box);
+  }
+  auto *Shape = new QComboBox(Scene);
+  Shape->setObjectName(QStringLiteral("ComboBox_PreviewScene"));
+  Shape->addItems({QStringLiteral("Box"), QStringLiteral("Cone"), QStringLiteral("Cylinder"),
+                   QStringLiteral("Plane"), QStringLiteral("Sphere"), QStringLiteral("Stone"),
+                   QStringLiteral("Torus"), QStringLiteral("User Defined")});
+  SceneLayout->addWidget(Shape);
+  PreviewLayout->addWidget(Scene);
+  BackLayout->addWidget(Preview);
+
+  Panel1 = new QWidget(Back);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  auto *Panel1Layout = new QVBoxLayout(Panel1);
+  Panel1Layout->setContentsMargins(0, 0, 0, 0);
+  RVLDialogsManager_MaterialEditor = new TRVLDialogsManager(Panel1);
+  RVLDialogsManager_MaterialEditor->setObjectName(QStringLiteral("RVLDialogsManager_MaterialEditor"));
+  RVLDialogsManager_MaterialEditor->setAutoFillBackground(true);
+  QPalette Grey = RVLDialogsManager_MaterialEditor->palette();
+  Grey.setColor(QPalette::Window, Qt::gray);
+  RVLDialogsManager_MaterialEditor->setPalette(Grey);
+  Panel1Layout->addWidget(RVLDialogsManager_MaterialEditor);
+  auto *Scroll = new QScrollArea(Panel1);
+  Scroll->setObjectName(QStringLiteral("ScrollBox_Dialogs"));
+  Scroll->setWidgetResizable(true);
+  Panel_Dialogs = new QWidget;
+  Panel_Dialogs->setObjectName(QStringLiteral("Panel_Dialogs"));
+  Scroll->setWidget(Panel_Dialogs);
+  Panel1Layout->addWidget(Scroll, 1);
+  RVLDialogsManager_MaterialEditor->SetDialogsParent(Panel_Dialogs);
+  BackLayout->addWidget(Panel1, 1);
+  Splitter->setStretchFactor(0, 1);
+}
+
+void TForm_MaterialEditor::CreateOpticalDialogs() {
+  // The pattern pictures themselves come with the blend-map dialogs that show them.
+  ImageList_Patterns = new TRVLImageList(QSize(16, 16), this);
+  ImageList_Patterns->setObjectName(QStringLiteral("ImageList_Patterns"));
+  for (const TEditorDialogRow &Row : EditorDialogRows) {
+    auto *Made = new TRVLFormlessOpticalDialog(this);
+    Made->setObjectName(QString::fromLatin1(Row.Name));
+    Made->Caption = QString::fromLatin1(Row.Caption);
+    Made->SetDialogsManager(RVLDialogsManager_MaterialEditor);
+    Made->OnKeyCountChange = [this](POptical *Optical, PTrack *Track) {
+      OpticalKeyCountChangeNotification(Optical, Track);
+    };
+    Made->OnChange = [this](TRVLCustomDialog *Sender, POptical *Optical, ChangeTypes Types,
+                            bool RedrawNeeded) {
+      OpticalChangeNotification(Sender, Optical, Types, RedrawNeeded);
+    };
+    Made->OnRequestOpticalSelection = [this](POptical *Requester) {
+      OpticalSelectionRequest(Requester);
+    };
+    Made->OnRequestObjectSelection = [this](PObject *Object) { ObjectSelectionRequest(Object); };
+    if (Row.Patterns)
+      Made->PatternImageList = ImageList_Patterns;
+    // Re-sorting a map's children and rendering a collection's previews come with the map
+    // dialogs and the preview, which raise them.
+  }
+}
+
+void TForm_MaterialEditor::closeEvent(QCloseEvent *Event) {
+  // Closing only hides the window; the main window shows it again.
+  Event->ignore();
+  hide();
+}
+
+void TForm_MaterialEditor::resizeEvent(QResizeEvent *Event) {
+  QMainWindow::resizeEvent(Event);
+  if (Event->size().width() < 750)
+    resize(FormCanResize(Event->size().width()), Event->size().height());
+}
+
+bool TForm_MaterialEditor::eventFilter(QObject *Watched, QEvent *Event) {
+  if (Watched == VirtualDrawTree_Main->viewport()) {
+    if (Event->type() == QEvent::MouseButtonPress) {
+      auto *Press = static_cast<QMouseEvent *>(Event);
+      const QPoint At = Press->position().toPoint();
+      VirtualDrawTree_MainMouseDown(Press->button(), Press->buttons(), At.x(), At.y());
+    } else if (Event->type() == QEvent::MouseButtonDblClick) {
+      QMetaObject::invokeMethod(this, [this] { VirtualDrawTree_MainDblClick(); },
+                                Qt::QueuedConnection);
+    }
+  }
+  return QMainWindow::eventFilter(Watched, Event);
+}
+
+// Selecting an object of the main window from here comes with the editor's navigation.
+void TForm_MaterialEditor::ObjectSelectionRequest(PObject *) {}
 
 } // namespace RVL

@@ -1,17 +1,62 @@
 #pragma once
 
-#include <QWidget>
+#include "Tavrel3D_Custom_Dialogs/RVLCustomUndoRedoManager.h"
+#include "Tavrel_Custom_Dialogs/RVLChangeTypes.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLNavigator.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
+#include "Tavrel_Material_Editor/RVLMaterialEditActions.h"
+#include "Tavrel_Material_Editor/RVLMaterialTreeModel.h"
+#include "Tavrel_Material_Editor/RVLOpticalsSelectionInfo.h"
+#include "Tavrel_Modeller/RVLObjectClipboard.h"
+
+#include <QMainWindow>
+#include <QPoint>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QToolButton;
+class QTreeView;
 
 namespace RVL {
 
+class PCustomOpticalAttribute;
 class PItem;
+class PObject;
+class PScene;
+class PTrack;
+class TRVLCreateOpticalCommand;
+class TRVLCreateOpticalPropertyCommand;
+class TRVLCustomDialog;
 class TRVLCustomOpticalDialog;
+class TRVLCustomUndoRedoManager;
+class TRVLDeleteOpticalCommand;
+class TRVLDeleteOpticalPropertyCommand;
+class TRVLDeleteSeveralOpticalsCommand;
+class TRVLDialogsManager;
+class TRVLImageList;
+class TRVLMoveOpticalCommand;
+class TRVLMoveOpticalPropertyCommand;
+class TRVLRenameCustomOpticalAttributeCommand;
+class TRVLSortAttributeCollectionCommand;
 
-// The material editor window. Only what the program's start-up needs exists so far: the window,
-// created hidden at start-up, and its optical dialogs, one named component per dialog that the
-// optical factories and the scene's collections name (each keeps its persistent state), which the
-// factory registration looks up by name.
-class TForm_MaterialEditor : public QWidget {
+// The change kinds of the editor's notifications: an optical or a property was inserted, removed
+// or moved; an optical's caption changed.
+constexpr ChangeType ctOpticalStructure = ctReferences;
+constexpr ChangeType ctOpticalCaption = ctFlags;
+
+// The material editor: a top-level window beside the main window in which the opticals of the
+// current scene are browsed as a tree of the scene's fourteen attribute collections, edited in
+// the roll-up dialogs of the focused optical's class, created by sixteen buttons and changed
+// through undoable commands pushed to the main window's undo/redo manager.
+//
+// The tree mirrors the kernel: every operation changes the kernel first, then the tree by one
+// node operation at the same index, so the two keep the same order. Closing the window hides it.
+class TForm_MaterialEditor : public QMainWindow {
   Q_OBJECT
 
 public:
@@ -22,19 +67,211 @@ public:
   TRVLCustomOpticalDialog *Dialog(const char *Name) const;
   // The names of the optical dialogs the window owns, in creation order.
   static const char *const *DialogNames(int &Count);
+  // The action of that name, or null.
+  QAction *Action(const char *Name) const;
 
-  // Clears the window's selection and rebuilds it for the current scene.
+  // What the main window lends the editor: its current scene, its undo/redo manager and its part
+  // of the change broadcast. Without them the editor has no scene and pushes nothing.
+  std::function<PScene *()> OnGetScene;
+  TRVLCustomUndoRedoManager *UndoRedoManager = nullptr;
+  std::function<void(TRVLCustomDialog *Sender, POptical *Optical, ChangeTypes Types,
+                     bool RedrawNeeded)>
+      OnMainWindowChangeNotification;
+  PScene *Scene() const;
+
+  // ---------------------------------------------------------------------------------------------
+  // Lifecycle
+
+  // Rebuilds the editor for the scene the main window has just made current: every node of the
+  // tree is made at once, nothing is selected, the dialog stack is empty.
   void ResetForScene();
-  // Removes the node of the item from the optical tree (no tree yet: nothing to do).
-  void DeleteItemNode(PItem *Item);
-  // Adds the node of AParent's child at Index; asserts "AParent != NULL" and "Index >= 0".
-  void InsertItemNode(PItem *AParent, int Index, bool Focus);
-
-  // How often the window was reset for a scene.
+  // What the main window does before it discards a session: the focus leaves the tree (emptying
+  // the dialog stack), the tree is cleared with its focus events detached and the navigator
+  // history is cleared.
+  void ReleaseScene();
   int ResetCount() const { return FResetCount; }
 
+  // ---------------------------------------------------------------------------------------------
+  // The tree
+
+  // The node that shows the optical, made on the way; invalid when an ancestor has none. Checks
+  // "AOptical != NULL" and "ATree != NULL".
+  QModelIndex GetNodeOfItem(QTreeView *ATree, PSceneItem *AOptical);
+  // The optical's index among its parent's children; -1 without optical, without parent or for
+  // the attributes container.
+  int ChildIndexOfItem(PSceneItem *AOptical) const;
+  // One node, with its subtree, as the index-th child of the parent node.
+  QModelIndex InsertNodeAt(QTreeView *ATree, const QModelIndex &Parent, int Index);
+  // When the focus is on the node or below it, it goes to the node visible just before it.
+  void MoveFocusOffNode(QTreeView *ATree, const QModelIndex &Node);
+  void DeleteNode(QTreeView *ATree, const QModelIndex &Node);
+  // The kernel has inserted AParent's child at Index: adds its node (or only raises the count of
+  // a branch never opened); with Focus, opens the branch and focuses the new node. Checks
+  // "AParent != NULL", "Index >= 0" and "Index <= AParent->Interface().ChildCount() +1".
+  void InsertItemNode(PItem *AParent, int Index, bool Focus);
+  void DeleteItemNode(PItem *AOptical);
+  void MoveFocusOffItem(PSceneItem *AOptical);
+  // The property's index among the interface's properties, or -1; checks "AInterface != NULL"
+  // and "AProperty != NULL".
+  int IndexOfProperty(POptical::PInterface *AInterface, POpticalProperty *AProperty) const;
+  // Keeps the selected property on the same property after one was inserted into (or before one
+  // is removed from) the node's optical; checks "ANode != NULL".
+  void AdjustPropertyIndex(const QModelIndex &ANode, POpticalProperty *AProperty, bool Inserted);
+  void RefreshNodeProperties(const QModelIndex &Node);
+  // The property icon under the pending press, icons starting at X0, 19 pixels apart; -1 none.
+  int PropertyIndexAtMouseDown(int X0, POptical::PInterface *AInterface) const;
+  // The node's label width: caption, 4 pixels, and 19 per property less 3.
+  int NodeWidth(const QModelIndex &Node) const;
+  // Focuses, opens and centres the optical's node.
+  void FocusOpticalNode(POptical *AOptical);
+  QModelIndex FocusedNode() const;
+
+  // The window's own messages, run after the event that posted them.
+  enum { WM_REFRESH_RENDERING_PICTURE = 1026, WM_SELECT_PENDING_OPTICAL = 1027 };
+  void PostMessage(int Message);
+  void Dispatch(int Message);
+  // A dialog asks for an optical to be focused; a second request before the message runs only
+  // replaces the optical, and a focus change in between cancels it.
+  void OpticalSelectionRequest(POptical *Requester);
+  void ObjectSelectionRequest(PObject *Object);
+
+  // Tree events.
+  void VirtualDrawTree_MainFocusChanging(const QModelIndex &OldNode, const QModelIndex &NewNode);
+  void VirtualDrawTree_MainFocusChanged(const QModelIndex &Node);
+  void VirtualDrawTree_MainExpanded(const QModelIndex &Node);
+  void VirtualDrawTree_MainCollapsed(const QModelIndex &Node);
+  void VirtualDrawTree_MainDblClick();
+  void VirtualDrawTree_MainMouseDown(Qt::MouseButton Button, Qt::MouseButtons Held, int X, int Y);
+  // The form keeps at least 750 pixels of width.
+  static int FormCanResize(int NewWidth) { return NewWidth < 750 ? 750 : NewWidth; }
+
+  // ---------------------------------------------------------------------------------------------
+  // Change broadcast
+
+  void OpticalChangeNotification(TRVLCustomDialog *Sender, POptical *Optical, ChangeTypes Types,
+                                 bool RedrawNeeded);
+  // The editor, then the main window, then the objects time line.
+  void BroadcastOpticalChange(TRVLCustomDialog *Sender, POptical *Optical, ChangeTypes Types,
+                              bool RedrawNeeded);
+  void ApplyOpticalChange(TRVLCustomDialog *Sender, POptical *Optical, ChangeTypes Types,
+                          bool RedrawNeeded);
+  void NotifyOtherDialogs(TRVLCustomDialog *Sender, POptical *Optical, ChangeTypes Types,
+                          bool RedrawNeeded);
+  void OpticalKeyCountChangeNotification(POptical *, PTrack *) {}
+
+  // ---------------------------------------------------------------------------------------------
+  // Commands: each push records a change already made; each handler switches it both ways.
+
+  void PushCreateOpticalCommand(POptical *AOptical, int Index, bool Paste, float EntryPosition);
+  void PushDeleteOpticalCommand(POptical *AOptical, POptical *AParent, int Index, bool Cut,
+                                float EntryPosition);
+  void PushCreateOpticalPropertyCommand(POpticalProperty *AProperty, bool Paste);
+  void PushDeleteOpticalPropertyCommand(POpticalProperty *AProperty, POptical *AOwner, bool Cut);
+  void PushMoveOpticalCommand(POptical *AOptical, POptical *OldParent, int OldIndex,
+                              float OldEntryPosition, const std::string &OldName);
+  void PushMoveOpticalPropertyCommand(POpticalProperty *AProperty, POptical *OldParent);
+  void PushRenameAttributeCommand(PCustomOpticalAttribute *ACustomOpticalAttribute,
+                                  const std::string &NewName);
+
+  void CreateOpticalCommandRestored(TRVLCreateOpticalCommand *ACommand);
+  void DeleteOpticalCommandRestored(TRVLDeleteOpticalCommand *ACommand);
+  void CreateOpticalPropertyCommandRestored(TRVLCreateOpticalPropertyCommand *ACommand);
+  void DeleteOpticalPropertyCommandRestored(TRVLDeleteOpticalPropertyCommand *ACommand);
+  void MoveOpticalCommandRestored(TRVLMoveOpticalCommand *ACommand);
+  void MoveOpticalPropertyCommandRestored(TRVLMoveOpticalPropertyCommand *ACommand);
+  void RenameAttributeCommandRestored(TRVLRenameCustomOpticalAttributeCommand *ACommand);
+  void SortCollectionCommandRestored(TRVLSortAttributeCollectionCommand *ACommand);
+  void DeleteSeveralOpticalsCommandRestored(TRVLDeleteSeveralOpticalsCommand *ACommand);
+
+  // ---------------------------------------------------------------------------------------------
+  // Dialog stack, edit actions and new opticals
+
+  void ShowDialogsOfNode(TMaterialNodeData *OldData, TMaterialNodeData *NewData);
+  TOpticalEditActions GetAllowedEditActions() const;
+  void UpdateEditActions();
+  // Appends a new optical of the class to the collection, focuses it and records it; nothing
+  // without a collection. A refusal deletes it and fails "false && \"not here\"".
+  void CreateNewOptical(std::uint32_t ClassId, PSceneItem *AParent);
+  void ToolButton_NewColorMapClick();
+  void ToolButton_NewDensityClick();
+  void ToolButton_NewDensityMapClick();
+  void ToolButton_NewFinishClick();
+  void ToolButton_NewInteriorClick();
+  void ToolButton_NewMaterialClick();
+  void ToolButton_NewMediaClick();
+  void ToolButton_NewNormalClick();
+  void ToolButton_NewNormalMapClick();
+  void ToolButton_NewPigmentClick();
+  void ToolButton_NewPigmentMapClick();
+  void ToolButton_NewSlopeMapClick();
+  void ToolButton_NewNonPatternedTextureClick();
+  void ToolButton_NewPatternedTextureClick();
+  void ToolButton_NewMaterialMapClick();
+  void ToolButton_NewTextureMapClick();
+
+  // ---------------------------------------------------------------------------------------------
+  // Preview, as far as the editor needs it before the preview renders
+
+  // Drops the optical's evaluated state (and its dependants').
+  void UnevaluateOptical(POptical *AOptical);
+  // Shows the preview target of the selection, or "Unpreviewable Selection".
+  void UpdatePreview(bool Force);
+  // Nothing renders yet, so nothing is cancelled.
+  void CancelRenderingOf(POptical *AOptical);
+  void RefreshRenderingPicture() {}
+
+  // ---------------------------------------------------------------------------------------------
+  // State
+
+  TRVLOpticalsSelectionInfo SelectionInfo;
+  POpticalClipboard Clipboard;
+  std::vector<TRVLCustomDialog *> OpticalDialogs;
+  // A client point of the tree of a pending label press; (-1, -1) when none.
+  QPoint MouseDownPoint{-1, -1};
+  POptical *PendingSelection = nullptr;
+  POptical *PreviewTarget = nullptr;
+  POptical *RenderingTarget = nullptr;
+  bool PreviewEvaluated = false;
+  bool PreviewImmediateParent = false;
+  bool RenderRequested = false;
+  // Whether a press may start a drag (a left press alone).
+  bool DragAllowed = false;
+
+  // Controls.
+  QTreeView *VirtualDrawTree_Main;
+  TRVLMaterialTreeModel *MaterialTreeModel;
+  TRVLDialogsManager *RVLDialogsManager_MaterialEditor;
+  QWidget *Panel1;
+  QWidget *Panel_Dialogs;
+  QLabel *Label_PreviewTarget;
+  QLabel *Label_RenderingTarget;
+  QToolButton *ToolButton_Upward;
+  // The pattern pictures handed to the dialogs that show patterns.
+  TRVLImageList *ImageList_Patterns;
+  TRVLNavigator RVLNavigator_MaterialEditor;
+
+protected:
+  void closeEvent(QCloseEvent *Event) override;
+  void resizeEvent(QResizeEvent *Event) override;
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBars();
+  void CreateAreas();
+  void CreateOpticalDialogs();
+  void ConnectTree();
+  // The collection of the current scene for a creation button, or null without scene.
+  PSceneItem *CollectionOfScene(int RootIndex) const;
+  // Drops the evaluation of the optical's parent when the parent's state depends on it.
+  void DropParentEvaluation(POptical *AOptical, POptical *AParent);
+  void Announce(POptical *AOptical);
+  void PushToManager(TRVLCustomUndoRedoManager::TRVLCommand *ACommand);
+
   int FResetCount = 0;
+  // Set while the main window clears the tree: the focus events do nothing.
+  bool FFocusEventsDetached = false;
 };
 
 // The material editor of the running program, created by the start-up sequence.

@@ -130,6 +130,7 @@ void RunStartupSteps(TForm_Splash *Splash) {
   LoadPlugins(Splash);
   SetSplashStatus(Splash, QStringLiteral("Initiating Session"));
   Form_Main->ConnectFactoryDialogs(true);
+  Form_Main->ConnectMaterialEditor();
   Form_Main->CreateSession();
   Form_Main->RefreshAfterSessionChange();
   Form_Main->BuildPluginsMenu();

@@ -12,6 +12,7 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLShapeDialogs.h"
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
@@ -39,6 +40,7 @@
 #include <QMetaObject>
 #include <QOpenGLContext>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QToolBar>
@@ -390,6 +392,8 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
 // anything: a refused second instance leaves the first one's options alone.
 TForm_Main::~TForm_Main() {
   RVLAnimationManager.TerminateThread();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   delete FSession;
   FSession = nullptr;
   if (PBitmapConverter::BitmapConverter().OnGetBitmap)
@@ -433,6 +437,17 @@ void TForm_Main::CreateComponents() {
   VirtualDrawTree_Main->setObjectName(QStringLiteral("VirtualDrawTree_Main"));
   RVLDialogsManager_Modeller = new TRVLDialogsManager(Left);
   RVLDialogsManager_Modeller->setObjectName(QStringLiteral("RVLDialogsManager_Modeller"));
+  ScrollBox_Dialogs = new QScrollArea(Left);
+  ScrollBox_Dialogs->setObjectName(QStringLiteral("ScrollBox_Dialogs"));
+  ScrollBox_Dialogs->setFrameShape(QFrame::NoFrame);
+  ScrollBox_Dialogs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The dialogs manager places the forms in the panel and sets its height; the panel follows the
+  // box's width (see ConnectTransformDialogs).
+  ScrollBox_Dialogs->setWidgetResizable(false);
+  Panel_Dialogs = new QWidget();
+  Panel_Dialogs->setObjectName(QStringLiteral("Panel_Dialogs"));
+  ScrollBox_Dialogs->setWidget(Panel_Dialogs);
+  RVLDialogsManager_Modeller->SetDialogsParent(Panel_Dialogs);
   auto *Right = new QSplitter(Qt::Vertical, Splitter);
   Right->setObjectName(QStringLiteral("Panel2"));
   // A platform without OpenGL (the offscreen one of tests and headless runs) cannot compose
@@ -482,6 +497,7 @@ void TForm_Main::CreateComponents() {
     UndoRedoManagerModifiedChange();
   };
   CreateDocumentComponents();
+  CreateRenderComponents();
   resize(1024, 768);
   setWindowState(Qt::WindowMaximized);
 }
@@ -490,8 +506,11 @@ void TForm_Main::CreateDialogs() {
   auto TopKey = [](QObject *, std::string &Key) { Key = ApplicationRegistryTopKey(); };
   auto Remember = [this](QObject *, bool &Value) { Value = RememberDialogsState(); };
   for (const char *Name : ObjectDialogs) {
-    // The transform dialogs are built; the others are stand-ins until their editors land.
+    // The transform and shape dialogs are built; the others are stand-ins until their editors
+    // land.
     TRVLCustomObjectDialog *Dialog = CreateTransformDialog(Name);
+    if (Dialog == nullptr)
+      Dialog = NewShapeHandleDialog(Name, this);
     if (Dialog == nullptr)
       Dialog = new TRVLFormlessObjectDialog(this);
     Dialog->setObjectName(QString::fromLatin1(Name));
@@ -1065,6 +1084,9 @@ void TForm_Main::CloseScene() {
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
   RVLNavigator_Modeller.Clear();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
+  FreeSceneReportWindows();
   PSession *Old = FSession;
   FSession = nullptr;
   std::unique_ptr<PSession> Release(Old);
@@ -1193,6 +1215,8 @@ void TForm_Main::FormClose() {
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
   RVLNavigator_Modeller.Clear();
+  if (Form_MaterialEditor != nullptr)
+    Form_MaterialEditor->ReleaseScene();
   SelectionInfo.SetObject(nullptr);
   RVLAnimationManager.TerminateThread();
   RVLAnimationManager.RenderManager = nullptr;

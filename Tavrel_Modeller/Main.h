@@ -29,6 +29,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QProgressBar;
+class QScrollArea;
 class QSessionManager;
 class QToolButton;
 class QTreeView;
@@ -65,6 +66,9 @@ class TRVLTavrelPovCommunicator;
 class TRVLTavrelView;
 class TRVLTavrelViewer;
 class TRVLVerbs;
+class RVLRenderingOptions;
+class TForm_ExportProgress;
+struct TRenderRequestInfo;
 
 // The operations the selection allows: the edit actions and the manipulators.
 enum TAllowedOperation {
@@ -155,6 +159,8 @@ public:
   void AnimationFrameStep(int Frame);
   void MenuItem_MainMenu_TimeControlClick();
   void ShowMaterialEditor();
+  // Lends the material editor the scene, the undo/redo manager and the change broadcast.
+  void ConnectMaterialEditor();
   void ShowObjectsTimeLine();
 
   // The save-changes prompt; Cancel is set when the user cancelled or the save did not happen.
@@ -633,6 +639,10 @@ public:
   QLabel *Message_Label = nullptr;
   QListWidget *ListBox_OpenGLDebug = nullptr;
   QMenu *PopupMenu_ViewsMenu = nullptr;
+  // The forms of the expanded dialogs stand in Panel_Dialogs, inside ScrollBox_Dialogs under the
+  // dialogs' caption bars.
+  QScrollArea *ScrollBox_Dialogs = nullptr;
+  QWidget *Panel_Dialogs = nullptr;
 
 private:
   // Hands the viewer's events to the window's handlers and the dialogs' requests to the snapper.
@@ -693,6 +703,70 @@ private:
   bool FClosed = false;
   // The viewer when it cannot be part of the window (no OpenGL).
   std::unique_ptr<TRVLTavrelViewer> FDetachedViewer;
+
+public:
+  // ---- Render files (MainRenderScript.cpp), render commands (MainRender.cpp) and scene
+  // reports (MainReports.cpp) -----------------------------------------------------------------
+  // The comment header of a settings file (ForIni) or of a script: the exporter's note with its
+  // placeholders replaced; an empty note writes nothing.
+  void WriteScriptHeader(PPovStream &S, bool ForIni);
+  // The comment block that lists the external files the scene needs at the writer's frame.
+  void WriteExternalFilesSummary(PPovStream &S);
+  // The camera statement of the working view, for a scene without a render camera.
+  void WriteModelerCamera(PPovStream &S, int Width, int Height);
+  // The script of one frame, at the writer's frame. The render camera's aspect ratio, changed
+  // while the scene is written, is put back on every way out.
+  void WritePovScript(PPovStream &S, int Width, int Height);
+  // The scene, and the working view's camera when the scene has no render camera, as the
+  // script of one frame writes them after its header and summaries.
+  void WritePovSceneAndCamera(PPovStream &S, int Width, int Height);
+  // The script of an animation: includes, at each frame, the per-frame script of BaseName.
+  void WriteFramesScript(PPovStream &S, const std::string &BaseName);
+  void FillRenderingOptions(RVLRenderingOptions &Options);
+  std::string TemporaryIdentifier();
+  bool FileAutoNamed() const { return File.AutoNamed; }
+  std::string FileName() const { return File.FileName; }
+  // The folder (ending in "/") and the names of the render files of the current document.
+  void RenderFileNames(std::string &Folder, std::string &PovName, std::string &IniName);
+  // The renderer here finds no font by its bare file name: one Library_Path line per distinct
+  // folder of the fonts that text objects exported at the frame name without a folder.
+  void WriteFontLibraryPaths(PPovStream &S, int Frame);
+  // Prepares a writer for the renderer's files: exporter options, export flags and the switch
+  // that leaves out the image type this platform's renderer refuses.
+  void PrepareRenderStream(PPovStream &S, bool ForScriptView);
+  // Tells the scene the folder of the document's file, where the renderer finds the outside
+  // files the scene names relatively (none for an untitled document).
+  void UpdateSceneFileFolder();
+  // The render commands.
+  void Action_RenderCurrentFrameExecute(QObject *Sender);
+  void Action_RenderSelectedFramesExecute(QObject *Sender);
+  void Action_RenderWindowExecute(QObject *Sender);
+  void ToolButton_POVClick(QObject *Sender);
+  // Takes the focus from the active control, so that an edit in progress is committed.
+  void ClearFocus();
+  // The common steps: options filled; false when the scene failed the sanity check (after the
+  // message) or there is no scene.
+  bool PrepareRender(RVLRenderingOptions &Options);
+  // Sends the request for the settings file to the render manager, or to OnRenderRequest when
+  // set (tests record requests there); false when refused.
+  bool SendRenderRequest(const RVLRenderingOptions &Options, const std::string &IniPath);
+  std::function<bool(const TRenderRequestInfo &Info)> OnRenderRequest;
+  // Runs the export progress window for a frame range; tests replace it. True when every
+  // frame's script was written.
+  std::function<bool(TForm_ExportProgress &Form)> OnExecuteExportProgress;
+  // The scene reports.
+  void MenuItem_ItemsMenu_InspectScriptClick();
+  void MenuItem_MainMenu_SceneSanityClick();
+  void MenuItem_MainMenu_ExternalFilesClick();
+  void LoadSceneSanityReport(PScriptSanityCheckReport &Report);
+  void LoadFileDependencyReport(PFileDependencyReport &Report);
+  // Frees the report windows (the scene they showed is going).
+  void FreeSceneReportWindows();
+
+private:
+  void CreateRenderComponents();
+
+public:
 };
 
 // The main window of the running program.

@@ -37,16 +37,15 @@ TRVLCustomTransformDialog *TransformDialogOf(PObject *Object) {
 }
 
 // The handles of the selected object for the handles pass: its path keys in its parent's space,
-// or its control points in its own space.
+// or its control points, which the object's dialog places in the object's own space itself (as
+// in the drawing pass).
 void DrawPickingHandles(PObject *Object, int Frame, int PathKeyFrame, bool PathKeys) {
-  bool Inverted = false;
   glPushMatrix();
   if (PathKeys) {
     // The path lies in the parent's space, which the dialog multiplies in itself.
     if (TRVLCustomTransformDialog *Dialog = TransformDialogOf(Object))
       Dialog->DrawPathSpline(Frame, PathKeyFrame);
   } else {
-    Object->LoadOpenGLModelViewMatrix(nullptr, Inverted, Frame);
     if (TRVLCustomInnerTransformDialog *Dialog = InnerDialogOf(Object))
       Dialog->DrawInnerObjectControls(Frame);
   }

@@ -15,7 +15,6 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QTreeView>
 
 #include <cstring>
@@ -67,21 +66,8 @@ TRVLCustomObjectDialog *TForm_Main::CreateTransformDialog(const char *Name) {
 }
 
 void TForm_Main::ConnectTransformDialogs() {
-  // The forms of the expanded roll-ups stand in a panel that scrolls under the caption bars.
-  if (RVLDialogsManager_Modeller->DialogsParent() == nullptr) {
-    auto *Scroll = new QScrollArea(RVLDialogsManager_Modeller->parentWidget());
-    Scroll->setObjectName(QStringLiteral("ScrollBox_Dialogs"));
-    Scroll->setWidgetResizable(false);
-    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *Panel = new QWidget;
-    Panel->setObjectName(QStringLiteral("Panel_Dialogs"));
-    Panel->resize(240, 0);
-    Scroll->setWidget(Panel);
-    if (auto *Splitter = qobject_cast<QSplitter *>(Scroll->parentWidget()))
-      Splitter->insertWidget(Splitter->indexOf(RVLDialogsManager_Modeller) + 1, Scroll);
-    new TRVLDialogsPanelWidthKeeper(Scroll, Panel);
-    RVLDialogsManager_Modeller->SetDialogsParent(Panel);
-  }
+  // The forms of the expanded roll-ups keep the box's width; their height is the manager's.
+  new TRVLDialogsPanelWidthKeeper(ScrollBox_Dialogs, Panel_Dialogs);
   for (const char *Name : {PointTransformName, SolidTransformName, TextureAxisName}) {
     auto *Dialog = dynamic_cast<TRVLCustomObjectDialog *>(ObjectDialog(Name));
     if (Dialog == nullptr)

@@ -72,6 +72,13 @@ void TForm_ObjectsTimeLine::ObjectChangeNotification(TRVLCustomDialog *, PObject
     VirtualDrawTree_TimeLine_Objects->viewport()->update();
 }
 
+void TForm_ObjectsTimeLine::OpticalChangeNotification(TRVLCustomDialog *, POptical *,
+                                                      const ChangeTypes &, bool) {
+  ++FOpticalChangeCount;
+  if (VirtualDrawTree_TimeLine_Objects != nullptr)
+    VirtualDrawTree_TimeLine_Objects->viewport()->update();
+}
+
 void TForm_ObjectsTimeLine::SelectObjectNode(PObject *AObject) {
   RVL_CHECK_TEXT(AObject != nullptr, "AObject != NULL");
   if (VirtualDrawTree_TimeLine_Objects != nullptr)

@@ -14,6 +14,7 @@ namespace RVL {
 class PKey;
 class PObject;
 class PObjectClipboard;
+class POptical;
 class PScene;
 class PSequence;
 class PTrack;
@@ -48,6 +49,10 @@ public:
   // The window's part of the main window's change broadcast: the tree repaints.
   void ObjectChangeNotification(TRVLCustomDialog *Sender, PObject *Object, const ChangeTypes &Types,
                                 bool RedrawNeeded);
+  // The material editor's part of its change broadcast: the tracks are drawn again.
+  void OpticalChangeNotification(TRVLCustomDialog *Sender, POptical *Optical,
+                                 const ChangeTypes &Types, bool RedrawNeeded);
+  int OpticalChangeCount() const { return FOpticalChangeCount; }
   // Refreshes the object's node.
   void SelectObjectNode(PObject *AObject);
 
@@ -98,6 +103,7 @@ private:
   void TrackChanged(PObject *AObject, PTrack *ATrack);
   void Restored(PObject *AObject);
   int FResetCount = 0;
+  int FOpticalChangeCount = 0;
 };
 
 // The objects time-line window of the running program, created by the start-up sequence.

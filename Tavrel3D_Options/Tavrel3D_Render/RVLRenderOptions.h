@@ -4,6 +4,7 @@
 
 namespace RVL {
 
+class TRVLRenderDefaultOptions;
 class TRVLRenderIntegrationOptions;
 
 // "Render options": the render option sets of the options tree.
@@ -17,9 +18,13 @@ public:
 
   TRVLRenderIntegrationOptions *IntegrationOptions() { return FIntegration; }
   const TRVLRenderIntegrationOptions *IntegrationOptions() const { return FIntegration; }
+  // The defaults of a render whose scene has no render settings.
+  TRVLRenderDefaultOptions *DefaultOptions() { return FDefaults; }
+  const TRVLRenderDefaultOptions *DefaultOptions() const { return FDefaults; }
 
 private:
   TRVLRenderIntegrationOptions *FIntegration;
+  TRVLRenderDefaultOptions *FDefaults;
 };
 
 } // namespace RVL

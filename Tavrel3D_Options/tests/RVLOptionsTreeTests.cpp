@@ -238,6 +238,7 @@ TEST_F(OptionsTreeTest, StoredValuesAreClampedOnLoad) {
     double Expected;
   };
   const auto m = [](const TRVLOptionsManager &o) { return o.ModelerOptions(); };
+  const auto r = [](const TRVLOptionsManager &o) { return o.RenderOptions()->DefaultOptions(); };
   const std::vector<TCase> cases = {
       {"Exporter options\\File layout", "Block indent", false, 17,
        [](const TRVLOptionsManager &o) { return o.ExporterOptions()->FileLayoutOptions()->BlockIndent(); }, 16},
@@ -304,6 +305,22 @@ TEST_F(OptionsTreeTest, StoredValuesAreClampedOnLoad) {
        [&](const TRVLOptionsManager &o) { return m(o)->SnapOptions()->Translate().Step(); }, 10},
       {"Render options\\POV-Ray integration", "Max startup delay", false, 7,
        [](const TRVLOptionsManager &o) { return o.RenderOptions()->IntegrationOptions()->MaxStartupDelay(); }, 7},
+      {"Render options\\Render default options\\Anti-aliasing", "Depth", false, 12,
+       [&](const TRVLOptionsManager &o) { return r(o)->AntiAliasDefaultOptions()->Depth(); }, 9},
+      {"Render options\\Render default options\\Anti-aliasing", "Depth", false, 1,
+       [&](const TRVLOptionsManager &o) { return r(o)->AntiAliasDefaultOptions()->Depth(); }, 2},
+      {"Render options\\Render default options\\Anti-aliasing", "Jitter amount", true, -2,
+       [&](const TRVLOptionsManager &o) { return r(o)->AntiAliasDefaultOptions()->JitterAmount(); }, 0},
+      {"Render options\\Render default options\\Anti-aliasing", "Jitter amount", true, 7,
+       [&](const TRVLOptionsManager &o) { return r(o)->AntiAliasDefaultOptions()->JitterAmount(); }, 4},
+      {"Render options\\Render default options\\Output", "Width", false, 3,
+       [&](const TRVLOptionsManager &o) { return r(o)->OutputDefaultOptions()->Width(); }, 8},
+      {"Render options\\Render default options\\Output", "Width", false, 20000,
+       [&](const TRVLOptionsManager &o) { return r(o)->OutputDefaultOptions()->Width(); }, 16384},
+      {"Render options\\Render default options\\Output", "Aspect ratio", true, 0,
+       [&](const TRVLOptionsManager &o) { return r(o)->OutputDefaultOptions()->CameraAspectRatio(); }, -1},
+      {"Render options\\Render default options\\Animation", "Initial frame", false, -5,
+       [&](const TRVLOptionsManager &o) { return r(o)->AnimationDefaultOptions()->InitialFrame(); }, 0},
   };
   // The cases of one value run in rounds, one tree read per round.
   std::vector<int> rounds;
@@ -334,6 +351,69 @@ TEST_F(OptionsTreeTest, StoredValuesAreClampedOnLoad) {
       SCOPED_TRACE(std::string(c.Key) + " / " + c.Name + " = " + std::to_string(c.Stored));
       EXPECT_EQ(c.Loaded(options), c.Expected);
     }
+  }
+}
+
+// The render defaults: their nodes, their defaults, the quick-render flags stored in their
+// positive sense, and the checks of the values that only the frames' choices produce.
+TEST_F(OptionsTreeTest, RenderDefaultsStoreQuickFlagsPositiveAndCheckTheirChoices) {
+  TRVLOptionsManager options;
+  TRVLRenderDefaultOptions &d = *options.RenderOptions()->DefaultOptions();
+  EXPECT_EQ(ChildNames(*options.RenderOptions()),
+            (std::vector<std::string>{"POV-Ray integration", "Render default options"}));
+  EXPECT_EQ(ChildNames(d),
+            (std::vector<std::string>{"Animation", "Anti-aliasing", "Output", "Quick render"}));
+  EXPECT_EQ(d.HelpId(), 11200);
+  EXPECT_EQ(d.QuickRenderDefaultOptions()->HelpId(), 11200);
+  EXPECT_EQ(d.OutputDefaultOptions()->Width(), 320u);
+  EXPECT_EQ(d.OutputDefaultOptions()->Height(), 240u);
+  EXPECT_FLOAT_EQ(d.OutputDefaultOptions()->CameraAspectRatio(), 4.0f / 3.0f);
+  EXPECT_FLOAT_EQ(d.AntiAliasDefaultOptions()->Threshold(), 0.3f);
+  EXPECT_EQ(d.QuickRenderDefaultOptions()->Quality(), 3);
+  EXPECT_TRUE(d.QuickRenderDefaultOptions()->DoNotUseAntiAlias());
+  EXPECT_TRUE(d.QuickRenderDefaultOptions()->DoNotSaveImage());
+
+  d.QuickRenderDefaultOptions()->SetDoNotUseAntiAlias(false);
+  d.QuickRenderDefaultOptions()->SetQuality(7);
+  d.OutputDefaultOptions()->SetDeformingStrategy(TRVLRenderOutputDefaultOptions::dsAllowDeformation);
+  SaveTree(options);
+  {
+    const TRVLRegistry registry;
+    Open(registry, "Render options\\Render default options\\Quick render");
+    EXPECT_TRUE(registry.ReadBool("Anti-alias", false));
+    EXPECT_FALSE(registry.ReadBool("Save Image", true));
+    // Stored as true, quick renders save their image.
+    registry.WriteBool("Save Image", true);
+  }
+  TRVLOptionsManager loaded;
+  LoadTree(loaded);
+  TRVLRenderDefaultOptions &l = *loaded.RenderOptions()->DefaultOptions();
+  EXPECT_FALSE(l.QuickRenderDefaultOptions()->DoNotUseAntiAlias());
+  EXPECT_FALSE(l.QuickRenderDefaultOptions()->DoNotSaveImage());
+  EXPECT_EQ(l.QuickRenderDefaultOptions()->Quality(), 7);
+  EXPECT_EQ(l.OutputDefaultOptions()->DeformingStrategy(),
+            TRVLRenderOutputDefaultOptions::dsAllowDeformation);
+
+  const struct {
+    std::function<void()> Action;
+    const char *Expected;
+  } checks[] = {
+      {[&] { d.AntiAliasDefaultOptions()->SetSamplingMethod(TRVLRenderAntiAliasDefaultOptions::Sampling_Method(0)); },
+       "Debug Assertion Failed: 'rhs >= smAdaptiveNonRecursive'. File: RVLRenderAntiAliasDefaultOptions. Line: 89"},
+      {[&] { d.AntiAliasDefaultOptions()->SetSamplingMethod(TRVLRenderAntiAliasDefaultOptions::Sampling_Method(3)); },
+       "Debug Assertion Failed: 'rhs <= smAdaptiveRecursive'. File: RVLRenderAntiAliasDefaultOptions. Line: 90"},
+      {[&] { d.OutputDefaultOptions()->SetDeformingStrategy(TRVLRenderOutputDefaultOptions::Deforming_Strategy(-1)); },
+       "Debug Assertion Failed: 'rhs >= dsPreserveAspectRatio'. File: RVLRenderOutputDefaultOptions. Line: 104"},
+      {[&] { d.OutputDefaultOptions()->SetFileType(TRVLRenderOutputDefaultOptions::File_Type(5)); },
+       "Debug Assertion Failed: 'rhs <= ftPng'. File: RVLRenderOutputDefaultOptions. Line: 144"},
+      {[&] { d.QuickRenderDefaultOptions()->SetQuality(8); },
+       "Debug Assertion Failed: 'rhs < 8'. File: RVLQuickRenderDefaultOptions. Line: 57"},
+      {[&] { d.QuickRenderDefaultOptions()->SetQuality(0); },
+       "Debug Assertion Failed: 'rhs > 0'. File: RVLQuickRenderDefaultOptions. Line: 58"},
+  };
+  for (const auto &check : checks) {
+    SCOPED_TRACE(check.Expected);
+    EXPECT_EQ(Message(check.Action), check.Expected);
   }
 }
 

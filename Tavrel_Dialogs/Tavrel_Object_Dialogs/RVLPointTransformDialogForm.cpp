@@ -1,5 +1,6 @@
 #include "RVLPointTransformDialogForm.h"
 
+#include "RVLFloatParameterEdit.h"
 #include "RVLFloatParameterSteps.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
@@ -193,7 +194,7 @@ void TRVLPointTransformDialogForm::LoadTransform() {
 void TRVLPointTransformDialogForm::SetTranslationComponent(PFloatParameter *P,
                                                            TRVLFloatParameterCommand *Command,
                                                            double Value) {
-  const bool Created = EditFloatParameter(*Command, *P, Value, GetFrameOnEdition());
+  const bool Created = RecordFloatParameterEdit(*P, *Command, Value, GetFrameOnEdition());
   PushCommand(Command);
   NotifyChange(FObject, ChangeTypes(), true);
   if (Created)

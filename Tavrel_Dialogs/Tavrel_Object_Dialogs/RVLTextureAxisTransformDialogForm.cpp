@@ -1,5 +1,6 @@
 #include "RVLTextureAxisTransformDialogForm.h"
 
+#include "RVLFloatParameterEdit.h"
 #include "RVLFloatParameterSteps.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
@@ -176,7 +177,7 @@ void TRVLTextureAxisTransformDialogForm::LoadTransform() {
 void TRVLTextureAxisTransformDialogForm::SetTransformComponent(PFloatParameter *P,
                                                                TRVLCommand *Command,
                                                                double Value) {
-  const bool Created = EditFloatParameter(*Command, *P, Value, GetFrameOnEdition());
+  const bool Created = RecordFloatParameterEdit(*P, *Command, Value, GetFrameOnEdition());
   PushCommand(Command);
   NotifyChange(FModel, ChangeTypes(), TextureAxisShown(Dialog()));
   if (Created)

@@ -73,7 +73,7 @@ void PColorMap::PColorMapEntries::Remove(int Index) {
 }
 
 void PColorMap::PColorMapEntries::Sort() {
-  std::sort(FEntries.begin(), FEntries.end(), ColorMapEntriesCompare);
+  std::stable_sort(FEntries.begin(), FEntries.end(), ColorMapEntriesCompare);
   FSorted = true;
 }
 

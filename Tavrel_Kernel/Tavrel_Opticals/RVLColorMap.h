@@ -56,7 +56,8 @@ public:
     void Insert(int Index, const PColorMapEntry &rhs);
     // Keeps the sorted flag.
     void Remove(int Index);
-    // Ascending positions; entries at one position may change their order.
+    // Ascending positions; entries at one position keep their stored order, so an editor that
+    // holds an entry by its index still finds it after sorting.
     void Sort();
     bool Sorted() const { return FSorted; }
     // The colour at Position (0 to 1): the first colour before the first entry, the last after

@@ -219,7 +219,7 @@ bool POpticalMap::Sorted() const {
 
 void POpticalMap::Sort() {
   if (!FEntries.empty())
-    std::sort(FEntries.begin(), FEntries.end(), MapEntriesCompare);
+    std::stable_sort(FEntries.begin(), FEntries.end(), MapEntriesCompare);
 }
 
 void POpticalMap::AddEntry(POpticalAttribute *rhs) {

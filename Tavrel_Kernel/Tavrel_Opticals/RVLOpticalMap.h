@@ -103,7 +103,7 @@ public:
   void SetPosition(float APosition, POpticalAttribute *rhs);
   // Whether every position is strictly below the next one.
   bool Sorted() const;
-  // Ascending positions; entries at one position may change their order.
+  // Ascending positions; entries at one position keep their stored order.
   void Sort();
 
   // Whether a chunk of this id is an entry of the map's kind.

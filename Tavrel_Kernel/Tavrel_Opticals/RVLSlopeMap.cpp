@@ -76,7 +76,7 @@ void PSlopeMap::PSlopeMapEntries::Remove(int Index) {
 }
 
 void PSlopeMap::PSlopeMapEntries::Sort() {
-  std::sort(FEntries.begin(), FEntries.end(), SlopeMapEntriesCompare);
+  std::stable_sort(FEntries.begin(), FEntries.end(), SlopeMapEntriesCompare);
   FSorted = true;
 }
 

@@ -56,6 +56,7 @@ public:
     void Insert(int Index, const PSlopeMapEntry &rhs);
     // Keeps the sorted flag.
     void Remove(int Index);
+    // Ascending positions; entries at one position keep their stored order.
     void Sort();
     bool Sorted() const { return FSorted; }
     // The height of the curve at Position and its derivative: 0 without entries, the line of a

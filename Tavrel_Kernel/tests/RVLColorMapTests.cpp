@@ -72,6 +72,30 @@ TEST(ColorMapTest, TheListKeepsItsOrderAndFlag) {
   EXPECT_EQ(List.Count(), 2);
 }
 
+// Editors keep their current entry by index across sorts, so entries that share a position must
+// keep their order, however many entries move around them.
+TEST(ColorMapTest, EntriesOnOnePositionKeepTheirOrderWhenSorted) {
+  PColorMap::PColorMapEntries Colours;
+  PSlopeMap::PSlopeMapEntries Slopes;
+  for (int i = 0; i < 40; ++i) {
+    // Positions descend in pairs, so each pair shares one position: 0.9, 0.9, 0.85, 0.85, ...
+    const float Position = 0.9f - 0.05f * static_cast<float>(i / 2) * 0.5f;
+    Colours.Add(Entry(Position, PColor(i / 100.0f, 0, 0, 0, 0)));
+    Slopes.Add(PSlopeMap::PSlopeMapEntry(Position, i / 100.0f, 0));
+  }
+  Colours.Sort();
+  Slopes.Sort();
+  for (int i = 1; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    const Entry A = Colours.Entry(i - 1), B = Colours.Entry(i);
+    ASSERT_LE(A.Thousandths(), B.Thousandths());
+    if (A.Thousandths() == B.Thousandths()) {
+      EXPECT_LT(A.Color.Red(), B.Color.Red());
+      EXPECT_LT(Slopes.Entry(i - 1).Height(), Slopes.Entry(i).Height());
+    }
+  }
+}
+
 TEST(ColorMapTest, ColoursAreInterpolatedBetweenEntries) {
   PColorMap::PColorMapEntries List;
   PColor Result(0.5f);

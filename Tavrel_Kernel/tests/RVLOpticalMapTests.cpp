@@ -268,6 +268,12 @@ TYPED_TEST(OpticalMapTest, SortingAndOrderOfChildren) {
   EXPECT_FALSE(M->Sorted());
   M->Sort();
   EXPECT_EQ(K::Count(*M), 3);
+  // Entries on one position keep their order through a sort.
+  M->SetPosition(0.4f, B);
+  M->Sort();
+  EXPECT_EQ(K::Item(*M, 0), A);
+  EXPECT_EQ(K::Item(*M, 1), C);
+  EXPECT_EQ(K::Item(*M, 2), B);
   EXPECT_TRUE(Mentions(ThrownText([&] { M->Interface().Children(3); }), "index out of bounds"));
 }
 

@@ -79,7 +79,12 @@ TEST_F(MainWindowViewScript, ShowsTheScenesScriptHighlighted) {
     Lexer = Form.SynEdit1->lexer();
     Owner = Form.parentWidget();
   }));
-  EXPECT_TRUE(Text.startsWith(QStringLiteral("#version")));
+  // The exporter's note heads the script, then the summaries, then the scene.
+  EXPECT_TRUE(Text.startsWith(QStringLiteral("// ****")));
+  EXPECT_TRUE(Text.contains(QStringLiteral("// Scene needs no external file")));
+  EXPECT_TRUE(Text.contains(QStringLiteral("\n#version")));
+  // No render camera: the working view's camera follows the scene.
+  EXPECT_TRUE(Text.contains(QStringLiteral("using modeler camera")));
   EXPECT_TRUE(Text.contains(QStringLiteral("ViewedBox")));
   EXPECT_EQ(Set->PovHighlighter(), Lexer);
   EXPECT_EQ(Form_Main, Owner);
@@ -138,19 +143,26 @@ TEST_F(ScreenshotMainWindowViewScript, GeneratedScriptWindow) {
   bool Checked = false;
   ASSERT_TRUE(ViewScript([&](TRVLInspectScriptForm &Form) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    // The script's header and summaries come first: the scene's first statement and the comment
+    // before it are scrolled into view.
+    const QByteArray Bytes = Form.SynEdit1->text().toUtf8();
+    const long Version = Bytes.indexOf("#version");
+    ASSERT_GE(Version, 0);
+    const long Comment = Bytes.lastIndexOf("//", Version);
+    ASSERT_GE(Comment, 0);
+    int Line = 0, Index = 0;
+    Form.SynEdit1->lineIndexFromPosition(static_cast<int>(Comment), &Line, &Index);
+    Form.SynEdit1->setFirstVisibleLine(Line);
     QCoreApplication::processEvents();
     const QPixmap Picture = Form.grab();
     ASSERT_FALSE(Picture.isNull());
     const QString Path = ViewScriptScreenshotFolder() + "/main-view-script.png";
     EXPECT_TRUE(Picture.save(Path, "PNG")) << Path.toStdString();
     const QImage Image = Picture.toImage();
-    const QByteArray Bytes = Form.SynEdit1->text().toUtf8();
-    // "#version" in purple, the first comment in green, the box's name in the text colour.
-    EXPECT_TRUE(ViewScriptColourAt(Image, Form, 0, 8, QColor(128, 0, 128)));
-    const long Comment = Bytes.indexOf("//");
-    ASSERT_GE(Comment, 0);
-    EXPECT_TRUE(ViewScriptColourAt(Image, Form, Comment, 8, QColor(0, 128, 0)));
-    EXPECT_FALSE(ViewScriptColourAt(Image, Form, 0, 8, QColor(0, 128, 0)));
+    // "#version" in purple, the comment before it in green.
+    EXPECT_TRUE(ViewScriptColourAt(Image, Form, Version, 8, QColor(128, 0, 128)));
+    EXPECT_TRUE(ViewScriptColourAt(Image, Form, Comment, 2, QColor(0, 128, 0)));
+    EXPECT_FALSE(ViewScriptColourAt(Image, Form, Version, 8, QColor(0, 128, 0)));
     Checked = true;
   }));
   EXPECT_TRUE(Checked);

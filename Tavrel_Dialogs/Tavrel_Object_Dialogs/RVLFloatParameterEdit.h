@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Tavrel_Custom_Dialogs/RVLCustomObjectDialogForm.h"
+
+#include <string>
+
+namespace RVL {
+
+class PFloatParameter;
+class PModel;
+class PObject;
+class PTrack;
+class TRVLCustomObjectDialog;
+
+// The steps that every edit of an animatable float parameter shares, whether it comes from a
+// field of a form or from a handle dragged in the views.
+
+// Writes NewValue to Parameter at Frame and records in Command the frame, the value it replaces
+// and the key that the write created (an animated parameter without a key at Frame gets one).
+// Returns whether a key was created; callers note it before pushing, since a push may free the
+// command.
+bool RecordFloatParameterEdit(PFloatParameter &Parameter,
+                              TRVLCustomDialogForm::TRVLFloatParameterCommand &Command,
+                              double NewValue, int Frame);
+
+// What the notices of a float edit need, noted before its command is pushed (a push may free
+// the command or take the edit back): the parameter's track, whether the edit created or removed
+// a key, and whether the parameter is animated (its track has a sequence).
+struct TRVLFloatEditNotes {
+  PTrack *Track = nullptr;
+  bool KeyCountChanged = false;
+  bool Animated = false;
+};
+
+TRVLFloatEditNotes NoteFloatParameterEdit(PFloatParameter &Parameter, bool KeyCountChanged);
+
+// The notices after a float edit, in this order: NotifyChange(Object, [], true), then
+// NotifyKeyCountChange when the edit created or removed a key, else NotifyKeyChange when the
+// parameter is animated. Nothing without a dialog.
+void NotifyFloatParameterEdit(TRVLCustomObjectDialog *Dialog, PObject *Object,
+                              const TRVLFloatEditNotes &Notes);
+
+// The edit step of a form's field: records the value at the frame on edition, pushes the command
+// and notifies.
+void EditFloatParameter(TRVLCustomObjectDialogForm &Form, PObject *Object,
+                        PFloatParameter &Parameter,
+                        TRVLCustomObjectDialogForm::TRVLFloatParameterCommand *Command,
+                        double NewValue);
+
+// What undo and redo of a float edit do after the value or key is back: the shape's parent and
+// observers are evaluated anew, and a pushed command notifies and reloads its dialog when the
+// dialog still edits the shape.
+void FinishFloatParameterRestore(TRVLCustomObjectDialog *Dialog, PModel *Shape,
+                                 PFloatParameter &Parameter, bool HasKey);
+
+// What undo and redo of a shape form's plain command do once the value is back: a pushed command
+// notifies its dialog (RedrawNeeded as given) and reloads it when it still edits the shape.
+void FinishShapeCommandRestore(TRVLCustomObjectDialog *Dialog, PModel *Shape, bool RedrawNeeded);
+
+// The undo text of the shape dialogs' commands.
+std::string EditObjectCaption(const PModel &Shape);
+
+// Exchanges a command's saved value with the shape's current one: the shape gets Saved, Saved
+// keeps what the shape had. Shared by the flag, count, name and extent commands.
+template <class T, class Getter, class Setter>
+void SwapSavedValue(T &Saved, Getter Get, Setter Set) {
+  T Current = Get();
+  Set(Saved);
+  Saved = Current;
+}
+
+// The float-parameter command of a shape form: the shape it edits, checked at construction, and
+// the family's Restore. A form's nested command derives from it and tells the parameter.
+template <class Shape>
+class TRVLShapeFloatParameterCommand : public TRVLCustomObjectDialogForm::TRVLFloatParameterCommand {
+public:
+  TRVLShapeFloatParameterCommand(Shape *AShape, const char *Check)
+      : TRVLCustomObjectDialogForm::TRVLFloatParameterCommand(CheckedCaption(AShape, Check)),
+        FShape(AShape) {}
+
+  Shape *EditedShape() const { return FShape; }
+  // The parameter that the command's kind names; fails for a kind the class does not define.
+  virtual PFloatParameter &Parameter() = 0;
+
+  void Restore() override {
+    PFloatParameter &P = Parameter();
+    DoRestore(P);
+    FinishFloatParameterRestore(Dialog, FShape, P, Key != nullptr);
+  }
+
+private:
+  static std::string CheckedCaption(Shape *AShape, const char *Check);
+  Shape *FShape;
+};
+
+// Fails the check Check for a null shape.
+void CheckShapeGiven(const void *AShape, const char *Check);
+
+template <class Shape>
+std::string TRVLShapeFloatParameterCommand<Shape>::CheckedCaption(Shape *AShape,
+                                                                   const char *Check) {
+  CheckShapeGiven(AShape, Check);
+  return EditObjectCaption(*AShape);
+}
+
+} // namespace RVL

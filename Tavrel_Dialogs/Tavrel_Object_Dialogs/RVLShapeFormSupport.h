@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Tavrel3D_Controls/RVLParameterLabel.h"
+
+#include <QColor>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QObject;
+class QWidget;
+
+namespace RVL {
+
+class PFloatParameter;
+class TRVLEdit;
+class TRVLSpinEdit;
+
+// How the parameter forms of the shape dialogs build and fill their controls. Every control gets
+// its name as objectName and the geometry that the form gives; labels are 13 pixels high,
+// number fields 83 x 21, spin edits 83 x 25 with a 65-pixel box, check boxes 17 high.
+
+TRVLParameterLabel *NewShapeFormParameterLabel(QWidget *Form, const char *Name,
+                                               const char *Caption, int Left, int Top, int Width);
+QLabel *NewShapeFormLabel(QWidget *Form, const char *Name, const char *Caption, int Left, int Top,
+                          int Width);
+// A number field limited to Min .. Max, shown in Format, its text in TextColor when valid.
+TRVLEdit *NewShapeFormEdit(QWidget *Form, const char *Name, int Left, int Top, double Min,
+                           double Max, const char *Format, const QColor &TextColor = QColor());
+// A spin edit limited to Min .. Max, showing Decimals (EditDecimals while typing), its spin navy
+// when off and blue when on.
+TRVLSpinEdit *NewShapeFormSpinEdit(QWidget *Form, const char *Name, int Left, int Top, double Min,
+                                   double Max, int Decimals, int EditDecimals);
+QCheckBox *NewShapeFormCheckBox(QWidget *Form, const char *Name, const char *Caption, int Left,
+                                int Top, int Width);
+
+// Raises Handler(Sender, Button, X, Y) when a mouse button is released over the label, X and Y
+// in the label's client coordinates.
+void OnShapeFormLabelMouseUp(
+    QLabel *Label, std::function<void(QObject *Sender, Qt::MouseButton Button, int X, int Y)>
+                       Handler);
+
+// A field and its label show a parameter at a frame: its value and whether it has a key there.
+void ShowShapeFormParameter(TRVLEdit *Field, TRVLParameterLabel *Label,
+                            PFloatParameter &Parameter, int Frame);
+void ShowShapeFormParameter(TRVLSpinEdit *Field, TRVLParameterLabel *Label,
+                            PFloatParameter &Parameter, int Frame);
+
+} // namespace RVL

@@ -1,0 +1,253 @@
+// The main window's render commands: the scene's settings and script files written beside the
+// scene file (or in the per-user Temp folder) and a render request to the render manager.
+
+#include "Tavrel_Modeller/Main.h"
+
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptions.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Modeller/RVLRenderingOptions.h"
+#include "Tavrel_Shared_Units/Form_ExportProgress.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QToolButton>
+#include <QWidget>
+
+#include <exception>
+#include <string>
+
+namespace RVL {
+
+namespace {
+
+std::string RenderBaseName(const std::string &ScriptName) {
+  const std::size_t Dot = ScriptName.rfind('.');
+  return Dot == std::string::npos ? ScriptName : ScriptName.substr(0, Dot);
+}
+
+// A render file that could not be written (an unwritable folder, a full disk) must not be
+// rendered stale or truncated: the user is told which file failed.
+bool RenderFileWritten(PPovStream &S, const std::string &Path) {
+  S.Close();
+  if (S.Good())
+    return true;
+  ShowMessageBox("The file \"" + Path + "\" could not be written.", "File Write Error");
+  return false;
+}
+
+} // namespace
+
+void TForm_Main::CreateRenderComponents() {
+  for (const char *Name : {"Action_RenderCurrentFrame", "Action_QuickRenderCurrentFrame"}) {
+    QAction *Command = Action(Name);
+    Command->setEnabled(true);
+    connect(Command, &QAction::triggered, this,
+            [this, Command] { Action_RenderCurrentFrameExecute(Command); });
+  }
+  for (const char *Name : {"Action_RenderSelectedFrames", "Action_QuickRenderSelectedFrames"}) {
+    QAction *Command = Action(Name);
+    Command->setEnabled(true);
+    connect(Command, &QAction::triggered, this,
+            [this, Command] { Action_RenderSelectedFramesExecute(Command); });
+  }
+  // The render window draws the working view into its picture: it comes with that window.
+  Action("Action_RenderWindow")->setEnabled(false);
+
+  if (QToolButton *Pov = ToolButton("ToolButton_POV")) {
+    Pov->setEnabled(true);
+    Pov->setToolTip(QStringLiteral("POV-Ray"));
+    Pov->setStatusTip(QStringLiteral("Launch POV-Ray\u2122"));
+    connect(Pov, &QToolButton::clicked, this, [this, Pov] { ToolButton_POVClick(Pov); });
+  }
+  if (QToolButton *Sanity = ToolButton("ToolButton_SanityReport")) {
+    Sanity->setEnabled(true);
+    connect(Sanity, &QToolButton::clicked, this, [this] { MenuItem_MainMenu_SceneSanityClick(); });
+  }
+  if (auto *Item = findChild<QAction *>(QStringLiteral("MenuItem_MainMenu_SceneSanity"))) {
+    Item->setEnabled(true);
+    connect(Item, &QAction::triggered, this, [this] { MenuItem_MainMenu_SceneSanityClick(); });
+  }
+  if (auto *Item = findChild<QAction *>(QStringLiteral("MenuItem_MainMenu_ExternalFiles"))) {
+    Item->setEnabled(true);
+    connect(Item, &QAction::triggered, this, [this] { MenuItem_MainMenu_ExternalFilesClick(); });
+  }
+  if (auto *Item = findChild<QAction *>(QStringLiteral("MenuItem_ItemsMenu_InspectScript"))) {
+    Item->setEnabled(true);
+    connect(Item, &QAction::triggered, this, [this] { MenuItem_ItemsMenu_InspectScriptClick(); });
+  }
+}
+
+void TForm_Main::ClearFocus() {
+  if (QWidget *Focused = QApplication::focusWidget())
+    Focused->clearFocus();
+}
+
+bool TForm_Main::PrepareRender(RVLRenderingOptions &Options) {
+  if (Scene() == nullptr)
+    return false;
+  UpdateSceneFileFolder();
+  FillRenderingOptions(Options);
+  if (!FOptionsManager.ExporterOptions()->SanityCheckOptions()->RunSanityCheck())
+    return true;
+  PScriptSanityCheckReport Report;
+  Scene()->Interface().LoadScriptReport(Report, true);
+  for (const PScriptSanityCheckReportEntry &Entry : Report) {
+    if (Entry.IsError && Entry.Item != nullptr &&
+        Entry.Item->MustBeExported(Options.InitialFrame())) {
+      ShowMessageBox("The scene failed the sanity check.\n"
+                     "Use the Scene Sanity Report Tool to find out what is missing.",
+                     "Sanity Check");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TForm_Main::SendRenderRequest(const RVLRenderingOptions &Options, const std::string &IniPath) {
+  TRenderRequestInfo Info;
+  Info.Width = Options.Width();
+  Info.Height = Options.Height();
+  Info.FileName = IniPath;
+  if (OnRenderRequest)
+    return OnRenderRequest(Info);
+  return FRenderManager->RequestRender(Info);
+}
+
+void TForm_Main::Action_RenderCurrentFrameExecute(QObject *Sender) {
+  const bool Quick = Sender == Action("Action_QuickRenderCurrentFrame");
+  ClearFocus();
+  try {
+    RVLRenderingOptions Options;
+    if (!PrepareRender(Options))
+      return;
+    std::string Folder, PovName, IniName;
+    RenderFileNames(Folder, PovName, IniName);
+    const int Frame = FRenderManager->GetFrameOnEdition();
+    {
+      PPovStream S(Folder + IniName);
+      WriteScriptHeader(S, true);
+      WriteFontLibraryPaths(S, Frame);
+      Options.SetDisplay(true);
+      Options.WriteIni(S, Quick);
+      S << "Input_File_Name = " << PovName << "\n";
+      S << "Output_File_Name = " << RenderBaseName(PovName) << "\n";
+      S << "Initial_Frame = 0\n";
+      S << "Final_Frame = 9999\n";
+      S << "Subset_Start_Frame = " << Frame << "\n";
+      S << "Subset_End_Frame = " << Frame << "\n";
+      S << "Test_Abort = On\n";
+      S << "Test_Abort_Count = 100";
+      if (!RenderFileWritten(S, Folder + IniName))
+        return;
+    }
+    {
+      PPovStream S(Folder + PovName);
+      PrepareRenderStream(S, false);
+      S.Frame = Frame;
+      WritePovScript(S, Options.Width(), Options.Height());
+      if (!RenderFileWritten(S, Folder + PovName))
+        return;
+    }
+    SendRenderRequest(Options, Folder + IniName);
+  } catch (const PException &Error) {
+    ShowKernelException(Error);
+  } catch (const std::exception &Error) {
+    ShowMessageBox(Error.what(), "Tavrel3D");
+  }
+}
+
+void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
+  const bool Quick = Sender == Action("Action_QuickRenderSelectedFrames");
+  ClearFocus();
+  try {
+    RVLRenderingOptions Options;
+    if (!PrepareRender(Options))
+      return;
+    std::string Folder, PovName, IniName;
+    RenderFileNames(Folder, PovName, IniName);
+    const int Initial = Options.InitialFrame();
+    const int Final = Options.FinalFrame();
+    const bool Animation = Initial < Final;
+    const std::string BaseName = RenderBaseName(PovName);
+    {
+      PPovStream S(Folder + IniName);
+      WriteScriptHeader(S, true);
+      WriteFontLibraryPaths(S, Initial);
+      Options.SetDisplay(true);
+      Options.WriteIni(S, Quick);
+      S << "Input_File_Name = " << PovName << "\n";
+      S << "Output_File_Name = " << BaseName;
+      if (Animation) {
+        S << "\n";
+        S << "Initial_Frame = 0\n";
+        S << "Final_Frame = 9999\n";
+        S << "Subset_Start_Frame = " << Initial << "\n";
+        S << "Subset_End_Frame = " << Final << "\n";
+      } else if (FileAutoNamed()) {
+        S << "\n";
+      } else {
+        // The picture's name carries the frame number.
+        S << Initial << "\n";
+      }
+      S << "Test_Abort = On\n";
+      S << "Test_Abort_Count = 100";
+      if (!RenderFileWritten(S, Folder + IniName))
+        return;
+    }
+    const int Width = Options.Width(), Height = Options.Height();
+    if (Animation) {
+      TForm_ExportProgress Progress(this, Folder, PovName, Width, Height, Initial, Final);
+      Progress.OnWriteFrame = [this, Width, Height](const std::string &Path, int Frame) {
+        PPovStream S(Path);
+        PrepareRenderStream(S, false);
+        S.Frame = Frame;
+        WritePovScript(S, Width, Height);
+        S.Close();
+        return S.Good();
+      };
+      const bool Written =
+          OnExecuteExportProgress ? OnExecuteExportProgress(Progress) : Progress.Run();
+      if (!Written) {
+        if (!Progress.FailedFile().empty())
+          ShowMessageBox("The file \"" + Progress.FailedFile() + "\" could not be written.",
+                         "File Write Error");
+        return;
+      }
+      PPovStream S(Folder + PovName);
+      PrepareRenderStream(S, false);
+      WriteFramesScript(S, BaseName);
+      if (!RenderFileWritten(S, Folder + PovName))
+        return;
+    } else {
+      PPovStream S(Folder + PovName);
+      PrepareRenderStream(S, false);
+      S.Frame = Initial;
+      WritePovScript(S, Width, Height);
+      if (!RenderFileWritten(S, Folder + PovName))
+        return;
+    }
+    SendRenderRequest(Options, Folder + IniName);
+  } catch (const PException &Error) {
+    ShowKernelException(Error);
+  } catch (const std::exception &Error) {
+    ShowMessageBox(Error.what(), "Tavrel3D");
+  }
+}
+
+void TForm_Main::Action_RenderWindowExecute(QObject *) {
+  if (Scene() == nullptr)
+    return;
+  RVLRenderingOptions Options;
+  FillRenderingOptions(Options);
+  // The render window takes at most 1024 by 768; a larger image does nothing.
+  if (Options.Width() > 1024 || Options.Height() > 768)
+    return;
+  // The render window itself comes with the window's own unit; until then nothing is shown.
+}
+
+void TForm_Main::ToolButton_POVClick(QObject *) { FRenderManager->LaunchRenderer(false); }
+
+} // namespace RVL

@@ -1,0 +1,390 @@
+// The main window's render files and commands: headers, summaries, the working view's camera,
+// the options taken from the scene, the exact settings files of each command, refusals and
+// failed writes, and the scene reports.
+#include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+
+#include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLText.h"
+#include "Tavrel_Modeller/RVLRenderingOptions.h"
+#include "Tavrel_Shared_Units/Form_ExportProgress.h"
+#include "Tavrel_Shared_Units/Form_SceneReports.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QLocale>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <cstdio>
+
+namespace RVL {
+namespace {
+
+using namespace DocumentsTest;
+
+class DocumentRender : public TDocumentFixture {
+protected:
+  void SetUp() override {
+    TDocumentFixture::SetUp();
+    TRVLExporterOptions &Exporter = *Main->OptionsManager().ExporterOptions();
+    Exporter.NotesOptions()->SetIniCopyrightNote("Tavrel3D @VERSION\nsettings");
+    Exporter.NotesOptions()->SetPovCopyrightNote("Script");
+    Main->OnRenderRequest = [this](const TRenderRequestInfo &Info) {
+      Requests.push_back(Info);
+      return true;
+    };
+    Main->RenderManager()->SetFrameOnEdition(0);
+  }
+  void TearDown() override {
+    Main->OnRenderRequest = nullptr;
+    Main->OnExecuteExportProgress = nullptr;
+    Main->OptionsManager().ExporterOptions()->Reset();
+    Main->OptionsManager().RenderOptions()->DefaultOptions()->Reset();
+    Main->RenderManager()->SetFrameOnEdition(0);
+    Main->File.AutoNamed = true;
+    Main->File.FileName = "untitled.rvl";
+    Main->CloseScene();
+    Main->RefreshAfterSessionChange();
+    TDocumentFixture::TearDown();
+  }
+
+  PScene &Scene() { return *Main->Scene(); }
+  // The document as if saved at Path.
+  void Name(const std::string &File) {
+    Main->File.FileName = Path(File);
+    Main->File.AutoNamed = false;
+  }
+  PText *AddText(const std::string &Name, const std::string &Font) {
+    auto *Text = static_cast<PText *>(PFactories::Factories().ModelFactories().Create(idText));
+    Text->SetName(Name);
+    if (!Font.empty())
+      Text->SetFont(Font);
+    Text->SetScene(&Scene());
+    Scene().AddChild(Text);
+    return Text;
+  }
+  std::string MemoryText(const std::function<void(PPovStream &)> &Write) {
+    PPovStream S;
+    Write(S);
+    return S.Text();
+  }
+  TRVLRenderDefaultOptions &Defaults() {
+    return *Main->OptionsManager().RenderOptions()->DefaultOptions();
+  }
+  std::string TempFolder() {
+    return Main->RenderManager()->GetFullyQualifiedUserDataFolder("Temp");
+  }
+  void Trigger(const char *Name) { Main->Action(Name)->trigger(); }
+
+  std::vector<TRenderRequestInfo> Requests;
+};
+
+const char *const IniHead = "; Tavrel3D 1.0.5.2\n;settings\n\n";
+const char *const PlainSettings =
+    "Width = 320\nHeight = 240\nAntialias = Off\nOutput_To_File = On\n"
+    "Output_File_Type = S\nDisplay = On\nVerbose = Off\n";
+
+TEST_F(DocumentRender, HeaderNotesByCase) {
+  const std::string Date =
+      QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+  const struct {
+    const char *Note;
+    bool ForIni;
+    std::string Expected;
+  } Cases[] = {
+      {" \n\t \n", false, ""},
+      {"", true, ""},
+      {"made @DATE", false, "// made " + Date + "\n\n"},
+      {"\n first\nsecond \n", true, "; first\n;second\n\n"},
+      {"one\ntwo", false, "// one\n// two\n\n"},
+      {"@VERSION and @VERSION", true, "; 1.0.5.2 and 1.0.5.2\n\n"},
+  };
+  TRVLExporterNotesOptions &Notes = *Main->OptionsManager().ExporterOptions()->NotesOptions();
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Note);
+    Notes.SetIniCopyrightNote(Case.Note);
+    Notes.SetPovCopyrightNote(Case.Note);
+    EXPECT_EQ(MemoryText([&](PPovStream &S) { Main->WriteScriptHeader(S, Case.ForIni); }),
+              Case.Expected);
+  }
+}
+
+TEST_F(DocumentRender, ExternalFilesSummaryListsEachFileOnce) {
+  const std::string Stars = "// " + std::string(76, '*') + "\n";
+  auto Summary = [&] {
+    return MemoryText([&](PPovStream &S) { Main->WriteExternalFilesSummary(S); });
+  };
+  EXPECT_EQ(Summary(), Stars + "// Scene needs no external file\n" + Stars + "\n");
+  AddText("First", "DejaVuSans.ttf");
+  AddText("Second", "DejaVuSans.ttf");
+  EXPECT_EQ(Summary(),
+            Stars + "// Scene needs 1 external file:\n// DejaVuSans.ttf\n" + Stars + "\n");
+  PText *Hidden = AddText("Third", "DejaVuSerif.ttf");
+  EXPECT_EQ(Summary(), Stars +
+                           "// Scene needs 2 external files:\n// DejaVuSans.ttf\n"
+                           "// DejaVuSerif.ttf\n" +
+                           Stars + "\n");
+  // An item that is not exported needs nothing.
+  Hidden->SetVisibleInRender(false);
+  EXPECT_EQ(Summary(),
+            Stars + "// Scene needs 1 external file:\n// DejaVuSans.ttf\n" + Stars + "\n");
+}
+
+TEST_F(DocumentRender, ModelerCameraOfTheWorkingView) {
+  TRVLTavrelView &View = *Main->TavrelViewer->PerspectiveView;
+  TRVLCamera &Camera = View.Camera();
+  TRVLProjection &Projection = View.Projection();
+  const TRVLProjectionMode Mode = Projection.ProjectionMode();
+  Camera.SetPosition(Vector3D(0, 0, -10));
+  Camera.SetLookAt(Vector3D(0, 0, 0));
+  Camera.SetSky(Vector3D(0, 1, 0));
+  Projection.SetFovy(30);
+  Projection.SetRadius(2);
+  const std::string Head =
+      "camera {  // using modeler camera (no render camera explicitly assigned)\n";
+  const std::string Eye = "  location <0.000,0.000,-10.000>\n";
+  const std::string Tail = "  sky <0.000,1.000,0.000>\n  look_at <0.000,0.000,-9.000>\n}\n\n\n";
+  auto Text = [&](int W, int H) {
+    return MemoryText([&](PPovStream &S) { Main->WriteModelerCamera(S, W, H); });
+  };
+
+  Projection.SetProjectionMode(pmPerspective);
+  char Angle[32];
+  std::snprintf(Angle, sizeof Angle, "%.3f",
+                2 * std::atan(std::tan(15 * M_PI / 180) * 4.0 / 3.0) * 180 / M_PI);
+  EXPECT_EQ(Text(640, 480), Head + "  perspective\n" + Eye + "  up y\n  right -1.333*x\n  angle " +
+                                Angle + "\n" + Tail);
+
+  // Orthographic: the view's radius lies along its shorter side.
+  Projection.SetProjectionMode(pmOrthogonal);
+  const double Aspect = View.GetAspectRatio();
+  const double Size = 2 * (Aspect > 0 && Aspect < 1 ? 2 / Aspect : 2.0);
+  char Up[32], Right[32], Tall[32];
+  std::snprintf(Up, sizeof Up, "%.3f", Size);
+  std::snprintf(Right, sizeof Right, "%.3f", Size);
+  std::snprintf(Tall, sizeof Tall, "%.3f", Size * 2);
+  // 4 by 2 is taken as 8 by 8.
+  EXPECT_EQ(Text(4, 2), Head + "  orthographic\n" + Eye + "  up " + Up + "*y\n  right -" + Right +
+                            "*x\n" + Tail);
+  EXPECT_EQ(Text(300, 600), Head + "  orthographic\n" + Eye + "  up " + Tall + "*y\n  right -" +
+                                Right + "*x\n" + Tail);
+  Scene().SetHandness(PScene::shLeftHanded);
+  EXPECT_EQ(Text(8, 8), Head + "  orthographic\n" + Eye + "  up " + Up + "*y\n  right " + Right +
+                            "*x\n" + Tail);
+  Scene().SetHandness(PScene::shRightHanded);
+  Projection.SetProjectionMode(Mode);
+}
+
+TEST_F(DocumentRender, FillRenderingOptionsFollowsAspectAndFrameCount) {
+  TRVLRenderOutputDefaultOptions &Output = *Defaults().OutputDefaultOptions();
+  const struct {
+    int Width;
+    int Expected;
+  } Heights[] = {{800, 600}, {801, 601}, {320, 240}};
+  for (const auto &Case : Heights) {
+    SCOPED_TRACE(Case.Width);
+    Output.SetWidth(static_cast<unsigned int>(Case.Width));
+    RVLRenderingOptions Options;
+    Main->FillRenderingOptions(Options);
+    EXPECT_EQ(Options.Height(), Case.Expected);
+  }
+  Output.SetDeformingStrategy(TRVLRenderOutputDefaultOptions::dsAllowDeformation);
+  Output.SetHeight(100);
+  Scene().SetFrameCount(20);
+  Defaults().AnimationDefaultOptions()->SetInitialFrame(30);
+  Defaults().AnimationDefaultOptions()->SetFinalFrame(50);
+  Defaults().QuickRenderDefaultOptions()->SetDoNotUseAntiAlias(false);
+  RVLRenderingOptions Options;
+  Main->FillRenderingOptions(Options);
+  EXPECT_EQ(Options.Height(), 100);
+  EXPECT_EQ(Options.FinalFrame(), 19);
+  EXPECT_EQ(Options.InitialFrame(), 19);
+  // The quick-render switches are the negations of the defaults' "do not" flags.
+  EXPECT_TRUE(Options.QuickRenderAntiAlias());
+  EXPECT_FALSE(Options.QuickRenderSaveImage());
+  EXPECT_EQ(Options.QuickRenderQuality(), 3);
+}
+
+TEST_F(DocumentRender, AdjustedAspectRatioIsWrittenAndPutBack) {
+  auto *Camera = static_cast<PCamera *>(AddCamera(Scene(), "RenderCam"));
+  Camera->SetAspectRatio(1.5f);
+  Scene().SetRenderCamera(Camera);
+  Defaults().OutputDefaultOptions()->SetDeformingStrategy(
+      TRVLRenderOutputDefaultOptions::dsAdjustAspectRatio);
+  const std::string Square = MemoryText([&](PPovStream &S) { Main->WritePovScript(S, 200, 200); });
+  EXPECT_FLOAT_EQ(Camera->AspectRatio(), 1.5f);
+  Defaults().OutputDefaultOptions()->SetDeformingStrategy(
+      TRVLRenderOutputDefaultOptions::dsAllowDeformation);
+  const std::string Kept = MemoryText([&](PPovStream &S) { Main->WritePovScript(S, 200, 200); });
+  EXPECT_FLOAT_EQ(Camera->AspectRatio(), 1.5f);
+  // The square picture changed what the camera wrote; the unchanged camera writes its own.
+  EXPECT_NE(Square, Kept);
+  EXPECT_EQ(Kept.find("using modeler camera"), std::string::npos);
+  EXPECT_EQ(Kept.rfind("// Script\n\n", 0), 0u);
+}
+
+TEST_F(DocumentRender, SettingsFilesOfEachCommand) {
+  const std::string Temp = TempFolder() + "/";
+  const std::string Tail = "Test_Abort = On\nTest_Abort_Count = 100";
+  // Quick render of the current frame of an untitled scene.
+  Main->RenderManager()->SetFrameOnEdition(3);
+  Trigger("Action_QuickRenderCurrentFrame");
+  EXPECT_EQ(ReadBytes(Temp + "untitled.ini"),
+            std::string(IniHead) +
+                "Width = 320\nHeight = 240\nAntialias = Off\nOutput_To_File = Off\nDisplay = On\n"
+                "Verbose = Off\nQuality = 4\nInput_File_Name = untitled.pov\n"
+                "Output_File_Name = untitled\nInitial_Frame = 0\nFinal_Frame = 9999\n"
+                "Subset_Start_Frame = 3\nSubset_End_Frame = 3\n" +
+                Tail);
+  EXPECT_EQ(ReadBytes(Temp + "untitled.pov").rfind("// Script\n\n", 0), 0u);
+  // One frame of an untitled scene.
+  Trigger("Action_RenderSelectedFrames");
+  EXPECT_EQ(ReadBytes(Temp + "untitled.ini"), std::string(IniHead) + PlainSettings +
+                                                  "Input_File_Name = untitled.pov\n"
+                                                  "Output_File_Name = untitled\n" +
+                                                  Tail);
+  // The current frame of a named scene, files decorated.
+  Name("my scene.v1.rvl");
+  Trigger("Action_RenderCurrentFrame");
+  EXPECT_EQ(ReadBytes(Path("my scene.v1_Tavrel3D_Generated_.ini")),
+            std::string(IniHead) + PlainSettings +
+                "Input_File_Name = my scene.v1_Tavrel3D_Generated_.pov\n"
+                "Output_File_Name = my scene.v1_Tavrel3D_Generated_\nInitial_Frame = 0\n"
+                "Final_Frame = 9999\nSubset_Start_Frame = 3\nSubset_End_Frame = 3\n" +
+                Tail);
+  EXPECT_FALSE(ReadBytes(Path("my scene.v1_Tavrel3D_Generated_.pov")).empty());
+  // One named frame: the picture's name carries the frame number.
+  Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
+  Defaults().AnimationDefaultOptions()->SetInitialFrame(5);
+  Defaults().AnimationDefaultOptions()->SetFinalFrame(5);
+  Trigger("Action_RenderSelectedFrames");
+  EXPECT_EQ(ReadBytes(Path("my scene.v1.ini")), std::string(IniHead) + PlainSettings +
+                                                    "Input_File_Name = my scene.v1.pov\n"
+                                                    "Output_File_Name = my scene.v15\n" +
+                                                    Tail);
+
+  ASSERT_EQ(Requests.size(), 4u);
+  EXPECT_EQ(Requests[0].FileName, Temp + "untitled.ini");
+  EXPECT_EQ(Requests[2].FileName, Path("my scene.v1_Tavrel3D_Generated_.ini"));
+  EXPECT_EQ(Requests[3].FileName, Path("my scene.v1.ini"));
+  for (const TRenderRequestInfo &Info : Requests) {
+    EXPECT_EQ(Info.Width, 320);
+    EXPECT_EQ(Info.Height, 240);
+    EXPECT_EQ(Info.Bitmap, nullptr);
+    EXPECT_FALSE(Info.OnFinished);
+  }
+  EXPECT_TRUE(Prompts.Log.empty());
+}
+
+TEST_F(DocumentRender, RangeWritesEachFramesScriptThenTheIncludeScript) {
+  Name("scene.rvl");
+  Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
+  Defaults().AnimationDefaultOptions()->SetFinalFrame(2);
+  Defaults().OutputDefaultOptions()->SetDeformingStrategy(
+      TRVLRenderOutputDefaultOptions::dsAllowDeformation);
+  Defaults().OutputDefaultOptions()->SetHeight(100);
+  std::vector<int> Shown;
+  Main->OnExecuteExportProgress = [&](TForm_ExportProgress &Form) {
+    Shown = {Form.InitialFrame(), Form.FinalFrame(), Form.ImageWidth(), Form.ImageHeight()};
+    return Form.Run();
+  };
+  Trigger("Action_RenderSelectedFrames");
+  EXPECT_EQ(Shown, (std::vector<int>{0, 2, 320, 100}));
+  EXPECT_EQ(ReadBytes(Path("scene.ini")),
+            std::string(IniHead) +
+                "Width = 320\nHeight = 100\nAntialias = Off\nOutput_To_File = On\n"
+                "Output_File_Type = S\nDisplay = On\nVerbose = Off\nInput_File_Name = scene.pov\n"
+                "Output_File_Name = scene\nInitial_Frame = 0\nFinal_Frame = 9999\n"
+                "Subset_Start_Frame = 0\nSubset_End_Frame = 2\nTest_Abort = On\n"
+                "Test_Abort_Count = 100");
+  EXPECT_EQ(ReadBytes(Path("scene.pov")),
+            "// Script\n\n#include concat( \"scene\", str( frame_number, -4, 0 ) \".pov\" )");
+  for (const char *Frame : {"scene0000.pov", "scene0001.pov", "scene0002.pov"})
+    EXPECT_EQ(ReadBytes(Path(Frame)).rfind("// Script\n\n", 0), 0u) << Frame;
+  ASSERT_EQ(Requests.size(), 1u);
+  EXPECT_EQ(Requests[0].FileName, Path("scene.ini"));
+  EXPECT_EQ(Requests[0].Height, 100);
+
+  // A frame's script that cannot be written ends the command before the include script and the
+  // request, naming the file.
+  std::remove(Path("scene.pov").c_str());
+  std::remove(Path("scene0001.pov").c_str());
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path("scene0001.pov"))));
+  Trigger("Action_RenderSelectedFrames");
+  EXPECT_EQ(Requests.size(), 1u);
+  EXPECT_TRUE(ReadBytes(Path("scene.pov")).empty());
+  ASSERT_EQ(Prompts.Log.size(), 1u);
+  EXPECT_EQ(Prompts.Log[0],
+            "File Write Error|The file \"" + Path("scene0001.pov") + "\" could not be written.");
+}
+
+TEST_F(DocumentRender, RefusalsAndFailedWritesSendNothing) {
+  Name("scene.rvl");
+  Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
+  // A text without a font fails the sanity check: nothing is written.
+  PText *Broken = AddText("NoFont", "");
+  Trigger("Action_RenderCurrentFrame");
+  ASSERT_EQ(Prompts.Log.size(), 1u);
+  EXPECT_EQ(Prompts.Log[0], "Sanity Check|The scene failed the sanity check.\n"
+                            "Use the Scene Sanity Report Tool to find out what is missing.");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("scene.ini"))));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("scene.pov"))));
+  // Without the check, or when the failing item is not rendered, the scene renders anyway.
+  Main->OptionsManager().ExporterOptions()->SanityCheckOptions()->SetRunSanityCheck(false);
+  Trigger("Action_RenderCurrentFrame");
+  EXPECT_EQ(Requests.size(), 1u);
+  Main->OptionsManager().ExporterOptions()->SanityCheckOptions()->SetRunSanityCheck(true);
+  Broken->SetVisibleInRender(false);
+  Trigger("Action_RenderCurrentFrame");
+  EXPECT_EQ(Requests.size(), 2u);
+  EXPECT_EQ(Prompts.Log.size(), 1u);
+
+  // A settings file, or a script, that cannot be written sends no request.
+  for (const char *Blocked : {"scene.ini", "scene.pov"}) {
+    SCOPED_TRACE(Blocked);
+    Prompts.Log.clear();
+    std::remove(Path("scene.ini").c_str());
+    std::remove(Path("scene.pov").c_str());
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path(Blocked))));
+    Trigger("Action_RenderCurrentFrame");
+    EXPECT_EQ(Requests.size(), 2u);
+    ASSERT_EQ(Prompts.Log.size(), 1u);
+    EXPECT_EQ(Prompts.Log[0],
+              "File Write Error|The file \"" + Path(Blocked) + "\" could not be written.");
+    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(Path(Blocked))));
+  }
+}
+
+TEST_F(DocumentRender, ReportWindowsAreReusedAndFreedWithTheScene) {
+  AddText("NoFont", "");
+  AddText("Lettering", "DejaVuSans.ttf");
+  Main->MenuItem_MainMenu_SceneSanityClick();
+  TForm_SceneInspect *Window = Form_SceneInspect;
+  ASSERT_NE(Window, nullptr);
+  const int Entries = Window->VirtualDrawTree_Report->topLevelItemCount();
+  EXPECT_GE(Entries, 1);
+  AddText("AlsoNoFont", "");
+  Main->MenuItem_MainMenu_SceneSanityClick();
+  EXPECT_EQ(Form_SceneInspect, Window);
+  EXPECT_GT(Window->VirtualDrawTree_Report->topLevelItemCount(), Entries);
+  EXPECT_TRUE(Window->isVisible());
+
+  Main->MenuItem_MainMenu_ExternalFilesClick();
+  ASSERT_NE(Form_FileDependencies, nullptr);
+  ASSERT_EQ(Form_FileDependencies->VirtualDrawTree_Report->topLevelItemCount(), 1);
+  EXPECT_EQ(Form_FileDependencies->VirtualDrawTree_Report->topLevelItem(0)->text(0),
+            QStringLiteral("DejaVuSans.ttf"));
+
+  Main->CloseScene();
+  Main->RefreshAfterSessionChange();
+  EXPECT_EQ(Form_SceneInspect, nullptr);
+  EXPECT_EQ(Form_FileDependencies, nullptr);
+}
+
+} // namespace
+} // namespace RVL

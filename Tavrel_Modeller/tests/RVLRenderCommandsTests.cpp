@@ -1,0 +1,254 @@
+// The render commands end to end: the program saves a scene under a name with a blank, writes
+// its render files, and the request goes through the render manager and the pvengine host to
+// Debian's povray; the picture equals povray's own of the same files.
+#include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+
+#include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLText.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLImageMapPigmentBody.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace RVL {
+namespace {
+
+using namespace DocumentsTest;
+
+template <class T> T *MakeRenderCommandsItem(std::uint32_t Id) {
+  return dynamic_cast<T *>(PFactories::Factories().ModelFactories().Create(Id));
+}
+
+template <class T> T *MakeRenderCommandsOptical(std::uint32_t Id, const std::string &Name) {
+  T *Made = dynamic_cast<T *>(PFactories::Factories().OpticalFactories().Create(Id));
+  if (!Name.empty())
+    Made->SetName(Name);
+  return Made;
+}
+
+bool RenderCommandsWaitFor(const std::function<bool()> &Done, int Milliseconds) {
+  QElapsedTimer Clock;
+  Clock.start();
+  while (!Done()) {
+    if (Clock.elapsed() > Milliseconds)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+class RenderCommands : public TDocumentFixture {
+protected:
+  // What a failed render leaves to read: the files of the folder, the messages shown.
+  std::string RenderCommandsLog(const std::string &Folder) {
+    std::string Text = "files:";
+    for (const QString &Name : QDir(QString::fromStdString(Folder)).entryList(QDir::Files))
+      Text += " [" + Name.toStdString() + "]";
+    for (const std::string &Line : Prompts.Log)
+      Text += "\nshown: " + Line;
+    Text += "\nsettings:\n" + ReadBytes(Folder + "/my scene.ini");
+    // povray's own account of the same files.
+    const std::string Command = "cd '" + Folder + "' && cp 'my scene.ini' probe.ini && " +
+                                "sed -i 's/Output_File_Type = S/Output_File_Type = B/' probe.ini " +
+                                "&& timeout 60 povray probe.ini -D > probe.log 2>&1";
+    if (std::system(Command.c_str()) != 0)
+      Text += "\npovray:\n" + ReadBytes(Folder + "/probe.log");
+    return Text;
+  }
+
+protected:
+  void SetUp() override {
+    if (std::system("command -v povray > /dev/null 2>&1") != 0)
+      GTEST_SKIP() << "povray is not installed";
+    TDocumentFixture::SetUp();
+    const std::string Documents = std::string(std::getenv("HOME")) + "/Documents";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Documents + "/POV-Ray/v3.6/ini")));
+    WriteBytes(Documents + "/POV-Ray/v3.6/ini/pvengine.ini", "[GUIExtensions]\n");
+    TRVLRenderIntegrationOptions &Integration =
+        *Main->OptionsManager().RenderOptions()->IntegrationOptions();
+    Integration.SetPvenginePath(TRVLManager::ProgramFolder() + "/pvengine");
+    Integration.SetMaxStartupDelay(20);
+  }
+  void TearDown() override {
+    if (IsSkipped())
+      return;
+    // The hosts were started detached: they are ended here.
+    NoteHosts();
+    for (int Pid : Hosts)
+      if (IPCProcessAlive(Pid))
+        kill(Pid, SIGTERM);
+    for (int Pid : Hosts)
+      if (!RenderCommandsWaitFor([Pid] { return !IPCProcessAlive(Pid); }, 8000))
+        kill(Pid, SIGKILL);
+    Main->OptionsManager().RenderOptions()->DefaultOptions()->Reset();
+    Main->File.AutoNamed = true;
+    Main->File.FileName = "untitled.rvl";
+    Main->CloseScene();
+    Main->RefreshAfterSessionChange();
+    TDocumentFixture::TearDown();
+  }
+  void NoteHosts() {
+    TClientDirectory &Directory = Main->RVLTavrelPovCommunicator->Monitor()->Directory();
+    for (int I = 0; I < Directory.GetCount(); ++I)
+      if (Directory.GetClientRec(I).ID > 0)
+        Hosts.insert(Directory.GetClientRec(I).ID);
+  }
+
+  // Render camera, light, a sphere, a plane image-mapped with the sys type and a line of text.
+  void BuildScene(const std::string &Folder) {
+    PScene &Scene = *Main->Scene();
+    QImage Tiles(4, 4, QImage::Format_RGB888);
+    for (int Y = 0; Y < 4; ++Y)
+      for (int X = 0; X < 4; ++X)
+        Tiles.setPixelColor(X, Y, (X + Y) % 2 != 0 ? QColor(200, 40, 40) : QColor(240, 240, 240));
+    ASSERT_TRUE(Tiles.save(QString::fromStdString(Folder + "/tiles.png"), "PNG"));
+
+    auto *Camera = MakeRenderCommandsItem<PCamera>(idCamera);
+    Camera->SetName("View");
+    Camera->Transform().Translation().Y()->SetValue(1.5, 0);
+    Camera->Transform().Translation().Z()->SetValue(-5.0, 0);
+    Camera->LookAt().Y().SetValue(0.3, 0);
+    Camera->SetScene(&Scene);
+    Scene.AddChild(Camera);
+    Scene.SetRenderCamera(Camera);
+    Main->CheckRenderCameraChange();
+
+    auto *Light = MakeRenderCommandsItem<PLight>(idLight);
+    Light->SetName("Sun");
+    Light->Transform().Translation().X()->SetValue(3.0, 0);
+    Light->Transform().Translation().Y()->SetValue(5.0, 0);
+    Light->Transform().Translation().Z()->SetValue(-4.0, 0);
+    Light->SetScene(&Scene);
+    Scene.AddChild(Light);
+
+    auto *Ball = MakeRenderCommandsItem<PShape>(idSphere);
+    Ball->SetName("Ball");
+    Ball->SetScene(&Scene);
+    Scene.AddChild(Ball);
+
+    auto *Pigment = MakeRenderCommandsOptical<PPigment>(idPigment, "");
+    auto *Image = MakeRenderCommandsOptical<PImageMapPigmentBody>(idImageMapPigmentBody, "");
+    Image->SetImageFileName("tiles.png");
+    Image->SetBitmapType(PImageMapPigmentBody::btSys);
+    Pigment->SetPigmentBody(Image);
+    auto *Texture = MakeRenderCommandsOptical<PNonPatternedTexture>(idNonPatternedTexture, "Floor");
+    auto *Body = MakeRenderCommandsOptical<PPlainTextureBody>(idPlainTextureBody, "");
+    Body->SetPigment(Pigment);
+    Texture->SetTextureBody(Body);
+    Scene.Attributes.Textures.Add(Texture);
+    auto *Ground = MakeRenderCommandsItem<PShape>(idPlane);
+    Ground->SetName("Ground");
+    Ground->Transform().Translation().Y()->SetValue(-1.0, 0);
+    Ground->SetTexture(Texture);
+    Ground->SetScene(&Scene);
+    Scene.AddChild(Ground);
+
+    auto *Lettering = MakeRenderCommandsItem<PText>(idText);
+    Lettering->SetName("Lettering");
+    Lettering->SetText("Hi");
+    Lettering->SetFont("DejaVuSans.ttf");
+    Lettering->Transform().Translation().X()->SetValue(-2.0, 0);
+    Lettering->SetScene(&Scene);
+    Scene.AddChild(Lettering);
+  }
+
+  std::set<int> Hosts;
+};
+
+TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
+  const std::string Folder = Path("scenes");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder)));
+  BuildScene(Folder);
+  if (HasFatalFailure())
+    return;
+  TRVLRenderDefaultOptions &Defaults = *Main->OptionsManager().RenderOptions()->DefaultOptions();
+  Defaults.OutputDefaultOptions()->SetDeformingStrategy(
+      TRVLRenderOutputDefaultOptions::dsAllowDeformation);
+  Defaults.OutputDefaultOptions()->SetWidth(64);
+  Defaults.OutputDefaultOptions()->SetHeight(48);
+  Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
+
+  const std::string Scene = Folder + "/my scene.rvl";
+  Prompts.Files.push_back(Scene);
+  Main->MenuItem_MainMenu_SaveAsClick();
+  ASSERT_FALSE(Main->File.AutoNamed);
+  ASSERT_EQ(Main->File.FileName, Scene);
+  PScriptSanityCheckReport Report;
+  Main->LoadSceneSanityReport(Report);
+  for (const PScriptSanityCheckReportEntry &Entry : Report)
+    EXPECT_FALSE(Entry.IsError) << Entry.Item->Interface().Caption() << ": " << Entry.Message;
+
+  // The extension is registered in pvengine.ini when asked.
+  Prompts.Answers.push_back(mrYes);
+  Main->Action("Action_RenderCurrentFrame")->trigger();
+  NoteHosts();
+  // The settings name the frame range, so povray numbers the picture by its frame.
+  const std::string Picture = Folder + "/my scene0000.bmp";
+  ASSERT_TRUE(
+      RenderCommandsWaitFor([&] { return QFile::exists(QString::fromStdString(Picture)); }, 90000))
+      << RenderCommandsLog(Folder);
+  // povray writes the file as it ends; the request ends after it.
+  RenderCommandsWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+                        30000);
+  const std::string Settings = ReadBytes(Folder + "/my scene.ini");
+  EXPECT_NE(Settings.find("Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n"),
+            std::string::npos)
+      << Settings;
+  EXPECT_NE(Settings.find("Output_File_Type = S\n"), std::string::npos);
+  // The renderer's script leaves out the sys type, which povray 3.7 refuses.
+  EXPECT_EQ(ReadBytes(Folder + "/my scene.pov").find("sys"), std::string::npos);
+
+  // povray alone on copies of the same files, only S made B.
+  const std::string Alone = Path("alone");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Alone)));
+  std::string Copy = Settings;
+  const std::size_t Type = Copy.find("Output_File_Type = S");
+  ASSERT_NE(Type, std::string::npos);
+  Copy[Type + 19] = 'B';
+  WriteBytes(Alone + "/my scene.ini", Copy);
+  WriteBytes(Alone + "/my scene.pov", ReadBytes(Folder + "/my scene.pov"));
+  WriteBytes(Alone + "/tiles.png", ReadBytes(Folder + "/tiles.png"));
+  const std::string Command =
+      "cd '" + Alone + "' && timeout 120 povray '\"my scene.ini\"' +W64 +H48 -D > log.txt 2>&1";
+  ASSERT_EQ(std::system(Command.c_str()), 0) << ReadBytes(Alone + "/log.txt");
+  const std::string Expected = ReadBytes(Alone + "/my scene0000.bmp");
+  ASSERT_FALSE(Expected.empty());
+  EXPECT_EQ(ReadBytes(Picture), Expected);
+
+  // A range of three frames: three pictures and the scripts of each frame.
+  std::remove(Picture.c_str());
+  Defaults.AnimationDefaultOptions()->SetFinalFrame(2);
+  Main->Action("Action_RenderSelectedFrames")->trigger();
+  for (const char *Frame : {"0000", "0001", "0002"}) {
+    SCOPED_TRACE(Frame);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Folder + "/my scene" + Frame + ".pov")));
+    EXPECT_TRUE(RenderCommandsWaitFor(
+        [&] {
+          return QFile::exists(QString::fromStdString(Folder + "/my scene" + Frame + ".bmp"));
+        },
+        90000));
+  }
+  RenderCommandsWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+                        30000);
+  EXPECT_TRUE(Prompts.Log.size() <= 1) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
+}
+
+} // namespace
+} // namespace RVL

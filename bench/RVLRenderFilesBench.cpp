@@ -1,0 +1,109 @@
+// The render files of a scene of 20 000 items written by Render Current Frame (the settings
+// file, the sanity check, the summaries and the scene's script) side by side with the kernel's
+// scene export into a file stream alone. The counter "x_kernel" gives the command's time as a
+// multiple of the export's; it should stay within 1.1.
+#include "fuzz/RVLSceneFileSupport.h"
+
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Modeller/Form_Splash.h"
+#include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using RenderFilesClock = std::chrono::steady_clock;
+
+// Each step adds a light and a camera.
+constexpr int RenderFilesBenchPairs = 10000;
+
+struct TRenderFilesBench {
+  TRenderFilesBench() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Home = std::make_unique<QTemporaryDir>();
+    for (const char *Variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+      const QString Path = Home->path() + "/" + Variable;
+      QDir().mkpath(Path);
+      QFile::setPermissions(Path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+      setenv(Variable, Path.toLocal8Bit().constData(), 1);
+    }
+    static int Argc = 1;
+    static char Name[] = "RVLRenderFilesBench";
+    static char *Argv[] = {Name, nullptr};
+    Application = std::make_unique<QApplication>(Argc, Argv);
+    std::setlocale(LC_NUMERIC, "C");
+    {
+      RVL::TForm_Splash Splash;
+      RVL::InitSplashStatus(&Splash);
+      new RVL::TForm_Main;
+      RVL::Form_MaterialEditor = new RVL::TForm_MaterialEditor;
+      RVL::Form_ObjectsTimeLine = new RVL::TForm_ObjectsTimeLine;
+      RVL::RunStartupSteps(&Splash);
+    }
+    Folder = Home->path().toStdString();
+    RVL::Support::AddAnimatedLightsAndCameras(*RVL::Form_Main->Scene(), RenderFilesBenchPairs);
+    RVL::Form_Main->File.FileName = Folder + "/large.rvl";
+    RVL::Form_Main->File.AutoNamed = false;
+    // The request goes nowhere: only the files are measured.
+    RVL::Form_Main->OnRenderRequest = [this](const RVL::TRenderRequestInfo &) {
+      ++Requests;
+      return true;
+    };
+  }
+
+  std::unique_ptr<QApplication> Application;
+  std::unique_ptr<QTemporaryDir> Home;
+  std::string Folder;
+  int Requests = 0;
+};
+
+TRenderFilesBench &RenderFilesBench() {
+  static TRenderFilesBench Made;
+  return Made;
+}
+
+double RenderFilesSeconds(RenderFilesClock::time_point Start) {
+  return std::chrono::duration<double>(RenderFilesClock::now() - Start).count();
+}
+
+void BM_RenderCurrentFrameFiles(benchmark::State &State) {
+  TRenderFilesBench &Bench = RenderFilesBench();
+  QAction *Render = RVL::Form_Main->Action("Action_RenderCurrentFrame");
+  double Command = 0, Kernel = 0;
+  for (auto _ : State) {
+    const int Before = Bench.Requests;
+    const RenderFilesClock::time_point Start = RenderFilesClock::now();
+    Render->trigger();
+    Command += RenderFilesSeconds(Start);
+    if (Bench.Requests != Before + 1)
+      State.SkipWithError("the render files were not written");
+
+    const RenderFilesClock::time_point KernelStart = RenderFilesClock::now();
+    RVL::PPovStream S(Bench.Folder + "/kernel.pov");
+    RVL::Form_Main->Scene()->ExportPov(S);
+    S.Close();
+    Kernel += RenderFilesSeconds(KernelStart);
+    if (!S.Good())
+      State.SkipWithError("the kernel's script was not written");
+  }
+  State.counters["x_kernel"] = Command / Kernel;
+}
+BENCHMARK(BM_RenderCurrentFrameFiles)->Unit(benchmark::kMillisecond);
+
+} // namespace
