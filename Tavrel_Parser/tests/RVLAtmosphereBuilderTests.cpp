@@ -162,3 +162,36 @@ TEST(Render, AtmosphereAgreesWithPovRay) {
 } // namespace RenderComparison
 } // namespace ParserTest
 } // namespace RVL
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+// One statement of every construct the importer builds: none is refused.
+TEST_F(AtmosphereBuilder, EveryConstructImports) {
+  Import("global_settings { assumed_gamma 1 photons { count 100 } radiosity { count 20 } }\n"
+         "camera { location <0, 1, -5> look_at 0 normal { bumps 0.1 } }\n"
+         "light_source { <1, 2, 3> rgb 1 spotlight point_at 0 photons { reflection } }\n"
+         "light_group { light_source { 0, 1 } sphere { 0, 1 photons { target } } }\n"
+         "fog { distance 5 rgb 1 }\n"
+         "rainbow { angle 42 width 4 color_map { [0 rgb 1] [1 rgb 0] } }\n"
+         "sky_sphere { pigment { rgb 1 } }\n"
+         "box { 0, 1 texture { pigment { rgb 1 } normal { bumps 0.2 } finish { phong 1 } } }\n"
+         "union { sphere { 0, 1 } cylinder { 0, y, 0.5 } material { interior { ior 1.2 } } }\n"
+         "background { rgb 0.1 }\n"
+         "media { scattering { 1, 0.1 } }\n");
+  for (const Message &E : Errors)
+    ADD_FAILURE() << E.Line << ": " << E.Text;
+  EXPECT_EQ(CountOf<PLight>(), 1);
+  EXPECT_EQ(CountOf<PLightGroup>(), 1);
+  EXPECT_EQ(CountOf<PFog>(), 1);
+  EXPECT_EQ(CountOf<PRainbow>(), 1);
+  EXPECT_EQ(CountOf<PSkySphere>(), 1);
+  EXPECT_NE(Scene->RenderCamera(), nullptr);
+  EXPECT_NE(Scene->PhotonMap(), nullptr);
+  EXPECT_NE(Scene->Radiosity(), nullptr);
+}
+
+} // namespace
+} // namespace ParserTest
+} // namespace RVL
