@@ -90,11 +90,10 @@ template <class T> T *Created(std::uint32_t Id) {
 
 PPovParser::PPovParser(TRVLImporterOptions *options)
     : FStatementDepth(0), ungot(false), FSavedLine(0), FProgressCounter(0), FTokenCount(0),
-      FExpressionDepth(0),
-      FLastParsedSymbolDataHolder(nullptr), FVersion(3.6), DefaultPigment(nullptr),
-      DefaultNormal(nullptr), DefaultDensity(nullptr), DefaultTexture(nullptr),
-      DefaultFinish(nullptr), FOptions(options), FEditorFiles(nullptr), Scene(nullptr),
-      FReadingDirectiveWord(false) {
+      FExpressionDepth(0), FLastParsedSymbolDataHolder(nullptr), FVersion(3.6),
+      DefaultPigment(nullptr), DefaultNormal(nullptr), DefaultDensity(nullptr),
+      DefaultTexture(nullptr), DefaultFinish(nullptr), FOptions(options), FEditorFiles(nullptr),
+      Scene(nullptr), FReadingDirectiveWord(false) {
   RVL_CHECK_TEXT(options != nullptr, "options != NULL");
   BuildKeywordTable();
   // Folders are joined to include names with the separator, which is added even when a path
@@ -465,8 +464,8 @@ void PPovParser::EnterStream(const std::string &name, std::istream *entered) {
   PStreamStackEntry Entry;
   Entry.ReturnStream = FTokenizer.Stream();
   Entry.EnteredStream = entered;
-  Entry.ReturnPosition = Entry.ReturnStream != nullptr ? Entry.ReturnStream->tellg()
-                                                       : std::streampos(0);
+  Entry.ReturnPosition =
+      Entry.ReturnStream != nullptr ? Entry.ReturnStream->tellg() : std::streampos(0);
   Entry.ReturnLine = FTokenizer.FLine;
   FileStack.push_back(name);
   ConditionalStacks.emplace_back();
@@ -488,23 +487,11 @@ void PPovParser::ParseInclude() {
   std::string Name;
   for (int i = 0; i < FTokenizer.FLength; ++i) {
     Name += FTokenizer.FText[i];
-    if (FTokenizer.FText[i] == '\\' && i + 1 < FTokenizer.FLength && FTokenizer.FText[i + 1] == '\\')
+    if (FTokenizer.FText[i] == '\\' && i + 1 < FTokenizer.FLength &&
+        FTokenizer.FText[i + 1] == '\\')
       ++i;
   }
   IncludeFile(Name);
 }
 
-// ---- Seams
-
-void PPovParser::RaiseNotSupported(const char *what) {
-  RaiseError(std::string("'") + what + "' is not supported yet");
-}
-
-PCamera *PPovParser::ParseCamera(bool) { RaiseNotSupported("camera"); }
-PFog *PPovParser::ParseFog(bool) { RaiseNotSupported("fog"); }
-PRainbow *PPovParser::ParseRainbow(bool) { RaiseNotSupported("rainbow"); }
-PSkySphere *PPovParser::ParseSkySphere(bool) { RaiseNotSupported("sky_sphere"); }
-PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *) {
-  RaiseNotSupported("global_settings");
-}
 } // namespace RVL

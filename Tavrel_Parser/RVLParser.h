@@ -41,6 +41,8 @@ class PFog;
 class PRainbow;
 class PSkySphere;
 class PGlobalSettings;
+class PPhotonMap;
+class PRadiosity;
 class PObjectWrap;
 class PColorMap;
 class PDensityMap;
@@ -679,6 +681,13 @@ public:
   // The builders of object kinds that later parts bring, each refusing its keyword.
   PLightGroup *ParseLightGroup();
   PLight *ParseLightSource();
+  // The start of a fog, rainbow or sky sphere statement: the opening brace, then a declared item
+  // (itself or a copy) or a new one. True when a bare identifier already completed the statement.
+  template <class T, int IdToken>
+  bool StartAtmosphereItem(PAutoPointer<T> &Item, bool newItem, std::uint32_t classId,
+                           const char *word);
+  // The braced object after looks_like (or projected_through) and what the light does with it.
+  void ParseLightShape(PLight *light, bool looksLike);
 
   // ---- CSG, height fields, text, blobs, spline shapes, prisms, polygons and meshes
   PCSG *ParseCSG();
@@ -743,10 +752,21 @@ public:
   PLightGroup *ParseLightGroupModifiers(PLightGroup *lightGroup);
   PReference *ParseReferenceModifiers(PReference *reference);
   PCamera *ParseCameraModifiers(PCamera *camera);
+  // A run of transformations on a camera: they move its location, look-at and focal points and
+  // turn the sky vector, as the renderer does. Returns whether any was read.
+  bool ParseCameraTransformations(PCamera *camera, Vector3D &sky);
+  // The camera's roll angle that turns its view up onto the sky vector, and back.
+  static float CameraRollFromSky(const PCamera &camera, const Vector3D &sky);
+  static Vector3D CameraSkyFromRoll(const PCamera &camera);
   // What later parts read inside a shape, each refusing its keyword: the photons blocks of
   // shapes and lights.
   PShapePhotons *ParseShapePhotons(PShapePhotons *present);
   PLightPhotons *ParseLightPhotons(PLightPhotons *present);
+  // The scene's photons and radiosity blocks inside global_settings, each edited in place.
+  PPhotonMap *ParsePhotonMap(PPhotonMap *present);
+  PRadiosity *ParseRadiosity(PRadiosity *present);
+  // A boolean when an expression follows, else true.
+  bool ParseSettingsOptionalBool();
 
   PBox *ParseBox();
   PSphere *ParseSphere();
@@ -812,7 +832,6 @@ public:
   PScene *Scene;
 
 private:
-  [[noreturn]] void RaiseNotSupported(const char *what);
   void ParseDotSelector(PPovVector &value);
   // Pushes the return records of a text being entered and makes it the tokenizer's stream.
   void EnterStream(const std::string &name, std::istream *entered);

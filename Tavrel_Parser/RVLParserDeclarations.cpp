@@ -167,7 +167,15 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
     if (First != IdentifierKind)
       return nullptr;
     GetToken();
-    return LastParsedSymbolData()->Clone();
+    PPovSymbolData *Copy = LastParsedSymbolData()->Clone();
+    // A copied camera keeps its original's handedness.
+    if (IdentifierKind == tkCameraId)
+      if (auto *Original = dynamic_cast<PCameraSymbolData *>(LastParsedSymbolData()))
+        if (auto *Made = dynamic_cast<PCameraSymbolData *>(Copy))
+          if (Original->Target != nullptr && Made->Target != nullptr &&
+              FCameras.count(Original->Target) != 0)
+            FCameras.insert_or_assign(Made->Target, FCameras[Original->Target]);
+    return Copy;
   };
 
   std::unique_ptr<PPovSymbolData> MyData;

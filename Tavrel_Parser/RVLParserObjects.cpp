@@ -178,7 +178,5 @@ void PPovParser::ParseWrapModifiers(PObjectWrap *wrap) {
 
 // ---- Object kinds whose builders come later
 
-PLightGroup *PPovParser::ParseLightGroup() { RaiseNotSupported("light_group"); }
-PLight *PPovParser::ParseLightSource() { RaiseNotSupported("light_source"); }
 
 } // namespace RVL

@@ -65,16 +65,16 @@ void PPovParser::InsertOpticalAttribute(POptical *parent, PCustomOpticalAttribut
   RVL_PARSER_CHECK(attribute->Parent() == nullptr, "AOpticalAttribute->Parent() == NULL");
   PScene *ParentScene = parent->Scene();
   if (ParentScene != nullptr && attribute->Scene() != ParentScene)
-    attribute->SetName(MakeUniqueIdentifier(ParentScene, attribute->Name(), numbered,
-                                            IsDeclaredItem(attribute)));
+    attribute->SetName(
+        MakeUniqueIdentifier(ParentScene, attribute->Name(), numbered, IsDeclaredItem(attribute)));
   POptical::PInterface &Parent = parent->Interface();
   const InsertResult R = attribute->Interface().CanInsertTo(Parent.ChildCount(), Parent);
   RVL_PARSER_CHECK(R.Result == irOk, "R.Result == irOk");
   attribute->Interface().InsertTo(R.Index, Parent);
 }
 
-std::string PPovParser::MakeUniqueIdentifier(PScene *scene, const std::string &name,
-                                             bool numbered, bool declared) {
+std::string PPovParser::MakeUniqueIdentifier(PScene *scene, const std::string &name, bool numbered,
+                                             bool declared) {
   RVL_PARSER_CHECK(scene != nullptr, "Scene != NULL");
   const PIdentifiersList &Identifiers = scene->IdentifiersList();
   if (declared || !Identifiers.IsIdentifierInUse(name))
@@ -205,7 +205,7 @@ void PPovParser::ParseScene() {
       }
       Scene->SetRenderCamera(Camera.get());
       Scene->SetHandness(CameraHandedness(Camera.get()) ? PScene::Scene_Handness(1)
-                                                         : PScene::Scene_Handness(0));
+                                                        : PScene::Scene_Handness(0));
       break;
     }
     case tkGlobalSettings:
@@ -223,14 +223,24 @@ void PPovParser::ParseScene() {
       InsertModel(Scene, Fog.release(), true);
       break;
     }
-    // The kernel has no rainbow or sky sphere class yet: their builders refuse the statement,
-    // and so does this loop should a builder ever return without one.
-    case tkRainbow:
-      ParseRainbow(true);
-      RaiseNotSupported("rainbow");
-    case tkSkySphere:
-      ParseSkySphere(true);
-      RaiseNotSupported("sky_sphere");
+    case tkRainbow: {
+      PAutoPointer<PRainbow> Rainbow(ParseRainbow(true));
+      RVL_PARSER_CHECK(Rainbow.get() != nullptr, "MyRainbow != NULL");
+      RVL_PARSER_CHECK(Rainbow->Parent() == nullptr, "MyRainbow->Parent() == NULL");
+      NameTopLevelModel(Rainbow.get());
+      Rainbow->SetVisibleInEditor(true);
+      InsertModel(Scene, Rainbow.release(), true);
+      break;
+    }
+    case tkSkySphere: {
+      PAutoPointer<PSkySphere> SkySphere(ParseSkySphere(true));
+      RVL_PARSER_CHECK(SkySphere.get() != nullptr, "MySkySphere != NULL");
+      RVL_PARSER_CHECK(SkySphere->Parent() == nullptr, "MySkySphere->Parent() == NULL");
+      NameTopLevelModel(SkySphere.get());
+      SkySphere->SetVisibleInEditor(true);
+      InsertModel(Scene, SkySphere.release(), true);
+      break;
+    }
     case tkMedia: {
       // A declared media named alone is added itself; any other becomes a scene item.
       PMedia *Media = ParseMedia(false);

@@ -503,30 +503,8 @@ PReference *PPovParser::ParseReferenceModifiers(PReference *reference) {
   return reference;
 }
 
-PCamera *PPovParser::ParseCameraModifiers(PCamera *camera) {
-  RVL_PARSER_CHECK(camera != nullptr, "Camera != NULL");
-  for (;;) {
-    GetToken();
-    if (!IsTransformationToken()) {
-      UngetToken();
-      return camera;
-    }
-    UngetToken();
-    // The camera's point transform keeps only the translation of the composed matrix.
-    ApplyTransformations(&camera->Transform());
-  }
-}
-
 // ---- What later parts read inside a shape
 
-PShapePhotons *PPovParser::ParseShapePhotons(PShapePhotons *) {
-  GetToken();
-  RaiseNotSupported("photons");
-}
 
-PLightPhotons *PPovParser::ParseLightPhotons(PLightPhotons *) {
-  GetToken();
-  RaiseNotSupported("photons");
-}
 
 } // namespace RVL

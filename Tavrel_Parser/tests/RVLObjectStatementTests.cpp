@@ -77,12 +77,16 @@ TEST_F(Objects, RefusalsEndTheImportWithTheirText) {
       {"box { 0, 1 interior_texture { } }", "Interior texture requires an exterior texture"},
       {"cone { 0, 1, y, 0 material { interior { media { density { facets } } } } }",
        "facets pattern cannot be used with densities"},
-      {"sphere { 0, 1 photons { target } }", "'photons' is not supported yet"},
-      {"light_group { }", "'light_group' is not supported yet"},
-      {"object { light_group { } }", "'light_group' is not supported yet"},
-      {"intersection { sphere { 0, 1 } light_source { 0, 1 } }",
-       "'light_source' is not supported yet"},
-      {"light_source { 0, 1 }", "'light_source' is not supported yet"},
+      {"sphere { 0, 1 photons { target 0.5 spacing 2 } }",
+       "no closing brace in photons, photons keyword 'spacing' found instead"},
+      {"light_group { light_source { 0, 1 radius 2 } }",
+       "keyword 'radius' cannot be used with standard light sources"},
+      {"object { light_group { light_source { 0, 1 falloff 2 } } }",
+       "keyword 'faloff' cannot be used with standard light sources"},
+      {"intersection { sphere { 0, 1 } light_source { 0, 1 tightness 1 } }",
+       "keyword 'tightness' cannot be used with standard light sources"},
+      {"light_source { 0, 1 point_at 0 }",
+       "keyword 'point_at' cannot be used with standard light sources"},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first);

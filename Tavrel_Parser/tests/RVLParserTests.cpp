@@ -335,9 +335,8 @@ TEST_F(Parse, RecordsOfCreatedItems) {
   EXPECT_FALSE(Parser->IsDeclaredItem(Sphere));
 }
 
-TEST_F(Parse, BuildersNotYetThereRefuseByName) {
+TEST_F(Parse, BodyCallsOfTheKernelReachTheirReaders) {
   Open("");
-  EXPECT_EQ(ErrorOf([&] { Parser->ParseCamera(true); }), "'camera' is not supported yet");
   // The kernel's call into the parser for a body reaches the reader of its kind, which answers
   // the attribute it was given.
   POpticalAttribute *Read = nullptr;

@@ -71,14 +71,6 @@ public:
     return dynamic_cast<PGlobalSettings *>(
         PFactories::Factories().ObjectPropertyFactories().Create(idGlobalSettings));
   }
-  // A builder that returns: the loop still refuses what the kernel cannot hold yet.
-  PRainbow *ParseRainbow(bool) override {
-    GetToken();
-    ExpectOpeningBrace("rainbow");
-    ExpectClosingBrace("rainbow");
-    return nullptr;
-  }
-
   PCamera *DeclaredCamera = nullptr;
   int SettingsRead = 0;
 };
@@ -157,8 +149,9 @@ TEST_F(Statements, ADeclaredCameraUsedUnchangedIsNotCopied) {
 
 TEST_F(Statements, RefusalsEndTheImportByName) {
   const std::vector<std::pair<std::string, std::string>> Cases = {
-      {"\n rainbow {}", "'rainbow' is not supported yet"},
-      {"\n sky_sphere {}", "'sky_sphere' is not supported yet"},
+      {"\n rainbow { arc_angle 400 }", "illegal arc_angle value"},
+      {"\n sky_sphere { pigment { rgb 1 } rotate x width 2 }",
+       "no closing brace in sky_sphere, keyword 'width' found instead"},
       {"\n media { method 4 }", "Sample method choices are 1, 2 or 3"},
       {"\n }", "directive or object expected, but '}' found instead"},
       {"\n background { rgb 1 ", "no closing brace in background, end of file '' found instead"},
@@ -192,13 +185,16 @@ TEST(StatementsWithoutBuilders, AreRefusedByName) {
   FakeEditorFiles Editor;
   const std::vector<std::pair<std::string, std::string>> Cases = {
       {"sphere { 0, 1 }", "<none>"},
-      {"light_group { }", "'light_group' is not supported yet"},
-      {"union { sphere { 0, 1 } light_source { 0, 1 } }", "'light_source' is not supported yet"},
+      {"light_group { light_source { 0, 1 radius 2 } }",
+       "keyword 'radius' cannot be used with standard light sources"},
+      {"union { sphere { 0, 1 } light_source { 0, 1 area_light x, z, 0, 1 } }",
+       "area light must have at least one point per axis"},
       {"object { Thing }", "object expected, but undeclared identifier 'Thing' found instead"},
-      {"camera {}", "'camera' is not supported yet"},
-      {"fog {}", "'fog' is not supported yet"},
-      {"global_settings {}", "'global_settings' is not supported yet"},
-      {"rainbow {}", "'rainbow' is not supported yet"},
+      {"camera { fisheye }",
+       "Currently only perspective and orthographic cameras are supported by Tavrel3D"},
+      {"fog { fog_type 3 }", "fog type can only be '1' (constant fog) or '2' (ground fog)"},
+      {"global_settings { noise_generator 0 }", "noise_generator choices are 1, 2 and 3"},
+      {"rainbow { up 0 }", "rainbows up vector is zero"},
       {"background { color red 1 }", "<none>"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
@@ -258,9 +254,8 @@ TEST_F(Insertion, ModelNamesInUseAreCutAtTheirFirstDigit) {
       {"Sphere12", false, "Sphere12"}, // free
       {"Sphere12", false, "Sphere"},   // taken: the base
       {"Sphere12", false, "Sphere0"},  // base taken too: numbered
-      {"Box2Top", false, "Box2Top"},
-      {"Box2Top", false, "Box"},
-      {"Free", true, "Free0"}};        // numbered even when free
+      {"Box2Top", false, "Box2Top"},   {"Box2Top", false, "Box"},
+      {"Free", true, "Free0"}}; // numbered even when free
   for (const auto &Case : Cases) {
     SCOPED_TRACE(std::get<0>(Case));
     PSphere *S = NewSphere(std::get<0>(Case));

@@ -1,0 +1,281 @@
+#include "Tavrel_Parser/RVLParser.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
+#include "Tavrel_Math/RVLVector3D.h"
+#include "Tavrel_Math/RVLVector4D.h"
+#include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLSymbolTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace RVL {
+
+namespace {
+
+constexpr double CameraDefaultFovx = 67.38;
+
+PCamera *CreateCameraModel() {
+  PModel *Made = PFactories::Factories().ModelFactories().Create(idCamera);
+  PCamera *Result = dynamic_cast<PCamera *>(Made);
+  if (Result == nullptr)
+    delete Made;
+  return Result;
+}
+
+Vector3D CameraVectorOf(const PVectorParameter &Parameter) {
+  return Vector3D(Parameter.X().Value(-1), Parameter.Y().Value(-1), Parameter.Z().Value(-1));
+}
+
+void SetCameraVector(PVectorParameter &Parameter, const Vector3D &Value) {
+  Parameter.X().SetValue(Value[0], -1);
+  Parameter.Y().SetValue(Value[1], -1);
+  Parameter.Z().SetValue(Value[2], -1);
+}
+
+Vector3D CameraLocationOf(const PCamera &Camera) {
+  const PPointTransform::PParameters &T = Camera.Transform().Translation();
+  return Vector3D(T.X()->Value(-1), T.Y()->Value(-1), T.Z()->Value(-1));
+}
+
+void SetCameraLocation(PCamera &Camera, const Vector3D &Value) {
+  PPointTransform::PParameters &T = Camera.Transform().Translation();
+  T.X()->SetValue(Value[0], -1);
+  T.Y()->SetValue(Value[1], -1);
+  T.Z()->SetValue(Value[2], -1);
+}
+
+Vector3D CameraMovedPoint(const Matrix4D &M, const Vector3D &P) {
+  const Vector4D R = M * Vector4D(P[0], P[1], P[2], 1.0);
+  return Vector3D(R[0], R[1], R[2]);
+}
+
+Vector3D CameraTurnedDirection(const Matrix4D &M, const Vector3D &D) {
+  const Vector4D R = M * Vector4D(D[0], D[1], D[2], 0.0);
+  return Vector3D(R[0], R[1], R[2]);
+}
+
+bool CameraVectorIsFinite(const Vector3D &V) {
+  return std::isfinite(V[0]) && std::isfinite(V[1]) && std::isfinite(V[2]);
+}
+
+} // namespace
+
+float PPovParser::CameraRollFromSky(const PCamera &camera, const Vector3D &sky) {
+  const Vector3D R = camera.Right(-1);
+  const Vector3D U = camera.Up(-1);
+  Vector3D S = sky;
+  if (S.SqrLength() > 1e-9)
+    S.Normalize();
+  else
+    S = Vector3D(0.0, 1.0, 0.0);
+  Vector3D P = R * (S * R) + U * (S * U);
+  float A = 1.5707964f;
+  if (P.SqrLength() > 1e-6) {
+    P.Normalize();
+    A = static_cast<float>(std::acos(std::clamp(P * U, -1.0, 1.0)));
+  }
+  if (R * S < 0.0)
+    A = -A;
+  return A * 57.29577951308232f;
+}
+
+Vector3D PPovParser::CameraSkyFromRoll(const PCamera &camera) {
+  // The inverse of CameraRollFromSky: a roll of a turns the view's up towards its right.
+  const double A = camera.RollAngle().Value(-1) / 57.29577951308232;
+  return camera.Up(-1) * std::cos(A) + camera.Right(-1) * std::sin(A);
+}
+
+bool PPovParser::ParseCameraTransformations(PCamera *camera, Vector3D &sky) {
+  RVL_PARSER_CHECK(camera != nullptr, "Camera != NULL");
+  GetToken();
+  const bool Any = IsTransformationToken();
+  UngetToken();
+  if (!Any)
+    return false;
+  Matrix4D M(1.0);
+  ParseTransformations(M, false);
+  // The renderer moves the whole view: the look-at and focal points go with the location, and
+  // the sky turns with it.
+  const Vector3D Location = CameraMovedPoint(M, CameraLocationOf(*camera));
+  const Vector3D LookAt = CameraMovedPoint(M, CameraVectorOf(camera->LookAt()));
+  const Vector3D Focal = CameraMovedPoint(M, CameraVectorOf(camera->FocalPoint()));
+  const Vector3D Sky = CameraTurnedDirection(M, sky);
+  if (!CameraVectorIsFinite(Location) || !CameraVectorIsFinite(LookAt) ||
+      !CameraVectorIsFinite(Focal) || !CameraVectorIsFinite(Sky))
+    RaiseError("could not decode the transform - nearly singular matrix?");
+  SetCameraLocation(*camera, Location);
+  SetCameraVector(camera->LookAt(), LookAt);
+  SetCameraVector(camera->FocalPoint(), Focal);
+  sky = Sky;
+  return true;
+}
+
+PCamera *PPovParser::ParseCameraModifiers(PCamera *camera) {
+  RVL_PARSER_CHECK(camera != nullptr, "Camera != NULL");
+  Vector3D Sky = CameraSkyFromRoll(*camera);
+  bool Moved = false;
+  while (ParseCameraTransformations(camera, Sky))
+    Moved = true;
+  if (Moved)
+    camera->RollAngle().SetValue(CameraRollFromSky(*camera, Sky), -1);
+  return camera;
+}
+
+PCamera *PPovParser::ParseCamera(bool newItem) {
+  PStatementNesting Nesting(*this);
+  ExpectToken(tkCamera);
+  ExpectOpeningBrace("camera");
+  GetToken();
+  if (FTokenizer.FToken == tkCameraId) {
+    auto *MyData = dynamic_cast<PCameraSymbolData *>(LastParsedSymbolData());
+    RVL_PARSER_CHECK(MyData != nullptr, "MyData != NULL");
+    RVL_PARSER_CHECK(MyData->Target != nullptr, "MyData->Target != NULL");
+    PCamera *Declared = MyData->Target;
+    GetToken();
+    const bool Bare = FTokenizer.FToken == tkRightCurly;
+    if (Bare && !newItem)
+      return Declared;
+    PAutoPointer<PCamera> Copy(dynamic_cast<PCamera *>(Declared->Clone()));
+    RVL_PARSER_CHECK(Copy.get() != nullptr, "Copy.get() != NULL");
+    if (!Bare) {
+      UngetToken();
+      ParseCameraModifiers(Copy.get());
+      ExpectClosingBrace("camera");
+    }
+    FCameras.insert_or_assign(Copy.get(), CameraHandedness(Declared));
+    return Copy.release();
+  }
+  UngetToken();
+
+  PAutoPointer<PCamera> Camera(CreateCameraModel());
+  RVL_PARSER_CHECK(Camera.get() != nullptr, "Camera.get() != NULL");
+  Camera->Fovx().SetValue(CameraDefaultFovx, -1);
+  // An address freed by an earlier camera may come back: its old flag must not survive.
+  FCameras.insert_or_assign(Camera.get(), true);
+  bool &LeftHanded = FCameras[Camera.get()];
+
+  GetToken();
+  switch (FTokenizer.FToken) {
+  case tkPerspective:
+    Camera->SetCameraType(PCamera::ctPerspective);
+    break;
+  case tkOrthographic:
+    Camera->SetCameraType(PCamera::ctOrthogonal);
+    break;
+  case tkFisheye:
+  case tkUltraWideAngle:
+  case tkOmnimax:
+  case tkPanoramic:
+  case tkCylinder:
+  case tkSpherical:
+    RaiseError("Currently only perspective and orthographic cameras are supported by Tavrel3D");
+  default:
+    UngetToken();
+    Camera->SetCameraType(PCamera::ctPerspective);
+    break;
+  }
+  const bool Perspective = Camera->CameraType() == PCamera::ctPerspective;
+
+  Vector3D Sky(0.0, 1.0, 0.0);
+  bool Roll = false;
+  bool AngleGiven = false, ViewVectorGiven = false;
+  double RightLength = 1.33, DirectionLength = 1.0;
+  for (;;) {
+    while (ParseCameraTransformations(Camera.get(), Sky))
+      Roll = true;
+    GetToken();
+    Vector3D V;
+    switch (FTokenizer.FToken) {
+    case tkLocation:
+      ToVector3D(V, ParseExpression(true, true));
+      SetCameraLocation(*Camera, V);
+      continue;
+    case tkLookAt:
+      ToVector3D(V, ParseExpression(true, true));
+      SetCameraVector(Camera->LookAt(), V);
+      continue;
+    case tkFocalPoint:
+      ToVector3D(V, ParseExpression(true, true));
+      SetCameraVector(Camera->FocalPoint(), V);
+      continue;
+    case tkAperture:
+      Camera->SetUseFocalBlur(true);
+      Camera->SetAperture(static_cast<float>(ParseExpression(true, true).ToFloat()));
+      continue;
+    case tkBlurSamples:
+      Camera->SetSamples(ParseExpression(true, true).ToInt());
+      continue;
+    case tkVariance:
+      Camera->SetVariance(static_cast<float>(ParseExpression(true, true).ToFloat()));
+      continue;
+    case tkConfidence:
+      Camera->SetConfidence(static_cast<float>(ParseExpression(true, true).ToFloat()));
+      continue;
+    case tkAngle:
+      if (NextTokenStartsExpression()) {
+        const double Angle = ParseExpression(true, true).ToFloat();
+        if (Perspective) {
+          Camera->Fovx().SetValue(Angle, -1);
+          AngleGiven = true;
+        }
+      }
+      continue;
+    case tkRight: {
+      ToVector3D(V, ParseExpression(true, true));
+      if (V[0] < 0)
+        LeftHanded = !LeftHanded;
+      const float Length = std::fabs(static_cast<float>(V.Length()));
+      if (!Perspective && Length > 0.00001f)
+        Camera->HorizontalRange().SetValue(Length, -1);
+      RightLength = V.Length();
+      ViewVectorGiven = true;
+      continue;
+    }
+    case tkUp:
+      ToVector3D(V, ParseExpression(true, true));
+      if (V[1] < 0)
+        LeftHanded = !LeftHanded;
+      continue;
+    case tkDirection:
+      ToVector3D(V, ParseExpression(true, true));
+      DirectionLength = V.Length();
+      ViewVectorGiven = true;
+      continue;
+    case tkSky:
+      ToVector3D(Sky, ParseExpression(true, true));
+      Roll = true;
+      continue;
+    case tkNormal: {
+      UngetToken();
+      PNormal *Normal = ParseNormal(false);
+      if (Normal->Parent() == nullptr) {
+        PAutoPointer<PNormal> Held(Normal);
+        RaiseUnlessSceneForDeclaration();
+        Normal->SetName("NormalCameraPerturbation");
+        InsertOpticalAttribute(&Scene->Attributes.Normals, Normal, false);
+        Held.release();
+      }
+      Camera->SetNormal(Normal);
+      continue;
+    }
+    default:
+      UngetToken();
+      break;
+    }
+    break;
+  }
+  ExpectClosingBrace("camera");
+
+  // Without an angle the renderer derives the field of view from the lengths of right and
+  // direction.
+  if (Perspective && ViewVectorGiven && !AngleGiven && DirectionLength > 0.0)
+    Camera->Fovx().SetValue(
+        2.0 * std::atan(RightLength / (2.0 * DirectionLength)) * 57.29577951308232, -1);
+  if (Roll)
+    Camera->RollAngle().SetValue(CameraRollFromSky(*Camera, Sky), -1);
+  return Camera.release();
+}
+
+} // namespace RVL
