@@ -3,11 +3,9 @@
 #include "RVLCylinderDialogForm.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
-#include <GL/gl.h>
-
 namespace RVL {
 
-TRVLCylinderDialog::TRVLCylinderDialog(QObject *Owner) : TRVLHandleDialog(Owner) {}
+TRVLCylinderDialog::TRVLCylinderDialog(QObject *Owner) : TRVLCylinderHandlesDialog(Owner) {}
 
 TRVLCylinderDialog::~TRVLCylinderDialog() = default;
 
@@ -21,38 +19,17 @@ PModel *TRVLCylinderDialog::CheckedShape() {
   return MyCylinder;
 }
 
-int TRVLCylinderDialog::HandleCount() { return 2; }
-
-std::string TRVLCylinderDialog::HandleCaption(int Index) {
-  switch (Index) {
-  case 0:
-    return "cylinder radius control point";
-  case 1:
-    return "cylinder height control point";
-  }
-  FailCheck("false", __FILE__, __LINE__);
+PFloatParameter &TRVLCylinderDialog::CylinderRadius(PModel &Shape) {
+  return static_cast<PCylinder &>(Shape).Radius();
 }
 
-void TRVLCylinderDialog::DrawOutline(PModel &Shape, int Frame) {
-  auto &Cylinder = static_cast<PCylinder &>(Shape);
-  const float R = static_cast<float>(Cylinder.Radius().Value(Frame));
-  const float H = static_cast<float>(Cylinder.Height().Value(Frame) / 2);
-  glBegin(GL_LINE_STRIP);
-  glVertex3f(0, 0, 0);
-  glVertex3f(R, 0, 0);
-  glVertex3f(R, H, 0);
-  glVertex3f(0, H, 0);
-  glEnd();
+PFloatParameter &TRVLCylinderDialog::CylinderHeight(PModel &Shape) {
+  return static_cast<PCylinder &>(Shape).Height();
 }
 
-Vector3D TRVLCylinderDialog::HandlePosition(PModel &Shape, int Index, int Frame) {
-  auto &Cylinder = static_cast<PCylinder &>(Shape);
-  if (Index == 0)
-    return Vector3D(Cylinder.Radius().Value(Frame), 0, 0);
-  return Vector3D(0, Cylinder.Height().Value(Frame) / 2, 0);
+int TRVLCylinderDialog::DragIndex(TFloatCommand &ACommand) {
+  return static_cast<TRVLCylinderDialogForm::TRVLFloatParameterCommand &>(ACommand).ParameterIndex;
 }
-
-bool TRVLCylinderDialog::DragNeedsSelection() { return false; }
 
 TRVLHandleDialog::TFloatCommand *TRVLCylinderDialog::NewDragCommand(int Handle) {
   auto *New = new TRVLCylinderDialogForm::TRVLFloatParameterCommand(
@@ -63,21 +40,6 @@ TRVLHandleDialog::TFloatCommand *TRVLCylinderDialog::NewDragCommand(int Handle) 
 
 PFloatParameter &TRVLCylinderDialog::DragParameter(TFloatCommand &ACommand) {
   return static_cast<TRVLCylinderDialogForm::TRVLFloatParameterCommand &>(ACommand).Parameter();
-}
-
-double TRVLCylinderDialog::DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY,
-                                   float) {
-  double V = Start;
-  switch (static_cast<TRVLCylinderDialogForm::TRVLFloatParameterCommand &>(ACommand).ParameterIndex) {
-  case 0:
-    SnapQuantize(TRVLCustomSnapper::stScalarControlPoint, V, DX);
-    return V;
-  case 1:
-    // The height handle sits at half the height.
-    SnapQuantize(TRVLCustomSnapper::stScalarControlPoint, V, 2.0 * DY);
-    return V;
-  }
-  NotHere();
 }
 
 } // namespace RVL

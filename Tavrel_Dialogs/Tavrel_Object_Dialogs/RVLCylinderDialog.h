@@ -1,12 +1,12 @@
 #pragma once
 
-#include "RVLHandleDialog.h"
+#include "RVLCylinderHandlesDialog.h"
 
 namespace RVL {
 
 // The roll-up dialog of a cylinder: its parameter form, and handles in the views that drag the
 // cylinder's dimensions.
-class TRVLCylinderDialog : public TRVLHandleDialog {
+class TRVLCylinderDialog : public TRVLCylinderHandlesDialog {
   Q_OBJECT
 
 public:
@@ -16,15 +16,11 @@ public:
 
 protected:
   PModel *CheckedShape() override;
-  int HandleCount() override;
-  std::string HandleCaption(int Index) override;
-  void DrawOutline(PModel &Shape, int Frame) override;
-  Vector3D HandlePosition(PModel &Shape, int Index, int Frame) override;
-  bool DragNeedsSelection() override;
+  PFloatParameter &CylinderRadius(PModel &Shape) override;
+  PFloatParameter &CylinderHeight(PModel &Shape) override;
+  int DragIndex(TFloatCommand &ACommand) override;
   TFloatCommand *NewDragCommand(int Handle) override;
   PFloatParameter &DragParameter(TFloatCommand &ACommand) override;
-  double DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY,
-                      float DZ) override;
 };
 
 } // namespace RVL

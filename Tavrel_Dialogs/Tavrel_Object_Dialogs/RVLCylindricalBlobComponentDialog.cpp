@@ -3,11 +3,9 @@
 #include "RVLCylindricalBlobComponentDialogForm.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
-#include <GL/gl.h>
-
 namespace RVL {
 
-TRVLCylindricalBlobComponentDialog::TRVLCylindricalBlobComponentDialog(QObject *Owner) : TRVLHandleDialog(Owner) {}
+TRVLCylindricalBlobComponentDialog::TRVLCylindricalBlobComponentDialog(QObject *Owner) : TRVLCylinderHandlesDialog(Owner) {}
 
 TRVLCylindricalBlobComponentDialog::~TRVLCylindricalBlobComponentDialog() = default;
 
@@ -21,38 +19,17 @@ PModel *TRVLCylindricalBlobComponentDialog::CheckedShape() {
   return MyCylindricalBlobComponent;
 }
 
-int TRVLCylindricalBlobComponentDialog::HandleCount() { return 2; }
-
-std::string TRVLCylindricalBlobComponentDialog::HandleCaption(int Index) {
-  switch (Index) {
-  case 0:
-    return "cylinder radius control point";
-  case 1:
-    return "cylinder height control point";
-  }
-  FailCheck("false", __FILE__, __LINE__);
+PFloatParameter &TRVLCylindricalBlobComponentDialog::CylinderRadius(PModel &Shape) {
+  return static_cast<PCylindricalBlobComponent &>(Shape).Radius();
 }
 
-void TRVLCylindricalBlobComponentDialog::DrawOutline(PModel &Shape, int Frame) {
-  auto &CylindricalBlobComponent = static_cast<PCylindricalBlobComponent &>(Shape);
-  const float R = static_cast<float>(CylindricalBlobComponent.Radius().Value(Frame));
-  const float H = static_cast<float>(CylindricalBlobComponent.Height().Value(Frame) / 2);
-  glBegin(GL_LINE_STRIP);
-  glVertex3f(0, 0, 0);
-  glVertex3f(R, 0, 0);
-  glVertex3f(R, H, 0);
-  glVertex3f(0, H, 0);
-  glEnd();
+PFloatParameter &TRVLCylindricalBlobComponentDialog::CylinderHeight(PModel &Shape) {
+  return static_cast<PCylindricalBlobComponent &>(Shape).Height();
 }
 
-Vector3D TRVLCylindricalBlobComponentDialog::HandlePosition(PModel &Shape, int Index, int Frame) {
-  auto &CylindricalBlobComponent = static_cast<PCylindricalBlobComponent &>(Shape);
-  if (Index == 0)
-    return Vector3D(CylindricalBlobComponent.Radius().Value(Frame), 0, 0);
-  return Vector3D(0, CylindricalBlobComponent.Height().Value(Frame) / 2, 0);
+int TRVLCylindricalBlobComponentDialog::DragIndex(TFloatCommand &ACommand) {
+  return static_cast<TRVLCylindricalBlobComponentDialogForm::TRVLFloatParameterCommand &>(ACommand).ParameterIndex;
 }
-
-bool TRVLCylindricalBlobComponentDialog::DragNeedsSelection() { return false; }
 
 TRVLHandleDialog::TFloatCommand *TRVLCylindricalBlobComponentDialog::NewDragCommand(int Handle) {
   auto *New = new TRVLCylindricalBlobComponentDialogForm::TRVLFloatParameterCommand(
@@ -63,21 +40,6 @@ TRVLHandleDialog::TFloatCommand *TRVLCylindricalBlobComponentDialog::NewDragComm
 
 PFloatParameter &TRVLCylindricalBlobComponentDialog::DragParameter(TFloatCommand &ACommand) {
   return static_cast<TRVLCylindricalBlobComponentDialogForm::TRVLFloatParameterCommand &>(ACommand).Parameter();
-}
-
-double TRVLCylindricalBlobComponentDialog::DraggedValue(TFloatCommand &ACommand, double Start, float DX, float DY,
-                                   float) {
-  double V = Start;
-  switch (static_cast<TRVLCylindricalBlobComponentDialogForm::TRVLFloatParameterCommand &>(ACommand).ParameterIndex) {
-  case 0:
-    SnapQuantize(TRVLCustomSnapper::stScalarControlPoint, V, DX);
-    return V;
-  case 1:
-    // The height handle sits at half the height.
-    SnapQuantize(TRVLCustomSnapper::stScalarControlPoint, V, 2.0 * DY);
-    return V;
-  }
-  NotHere();
 }
 
 } // namespace RVL
