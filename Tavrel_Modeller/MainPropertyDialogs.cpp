@@ -1,9 +1,12 @@
-// The main window's property roll-ups of lights (with their geometry), cameras and light groups, made under the names the
-// classes register, with the host events they ask the window for.
+// The main window's property roll-ups of lights (with their geometry), cameras, light groups, the
+// background and the fog colour, made under the names the classes register, with the host events
+// they ask the window for.
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLBackgroundDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLCameraDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLFogColorDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightGeometryDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightGroupDialog.h"
@@ -33,6 +36,10 @@ const TPropertyDialogRow PropertyDialogRows[] = {
      }},
     {"RVLCameraDialog_Modeller", "Camera",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLCameraDialog(Owner); }},
+    {"RVLBackgroundDialog_Modeller", "Background",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLBackgroundDialog(Owner); }},
+    {"RVLFogColorDialog_Modeller", "Fog Color",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLFogColorDialog(Owner); }},
     {"RVLLightGroupDialog_Modeller", "Light Group",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLLightGroupDialog(Owner); }},
 };
