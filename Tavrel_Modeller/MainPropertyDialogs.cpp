@@ -1,6 +1,6 @@
 // The main window's property roll-ups of lights (with their geometry), cameras, light groups, the
-// background and the fog colour, made under the names the classes register, with the host events
-// they ask the window for.
+// background, the fog colour, the frame count and the handedness, made under the names the
+// classes register, with the host events they ask the window for.
 
 #include "Tavrel_Modeller/Main.h"
 
@@ -10,6 +10,8 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightGeometryDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightGroupDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneHandnessDialog.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
 #include <QAbstractItemView>
@@ -40,6 +42,12 @@ const TPropertyDialogRow PropertyDialogRows[] = {
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLBackgroundDialog(Owner); }},
     {"RVLFogColorDialog_Modeller", "Fog Color",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLFogColorDialog(Owner); }},
+    {"RVLSceneFrameCountDialog_Modeller", "Frame Count",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * {
+       return new TRVLSceneFrameCountDialog(Owner);
+     }},
+    {"RVLSceneHandnessDialog_Modeller", "Handness",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLSceneHandnessDialog(Owner); }},
     {"RVLLightGroupDialog_Modeller", "Light Group",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLLightGroupDialog(Owner); }},
 };
