@@ -1,15 +1,17 @@
 // The main window's property roll-ups of lights (with their geometry), cameras, light groups, the
-// background, the fog colour, the frame count and the handedness, made under the names the
-// classes register, with the host events they ask the window for.
+// background, the fog and its colour, the rainbow, the frame count and the handedness, made under
+// the names the classes register, with the host events they ask the window for.
 
 #include "Tavrel_Modeller/Main.h"
 
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLBackgroundDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLCameraDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLFogColorDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLFogDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightGeometryDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightGroupDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLRainbowDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneHandnessDialog.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
@@ -42,6 +44,10 @@ const TPropertyDialogRow PropertyDialogRows[] = {
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLBackgroundDialog(Owner); }},
     {"RVLFogColorDialog_Modeller", "Fog Color",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLFogColorDialog(Owner); }},
+    {"RVLFogDialog_Modeller", "Fog",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLFogDialog(Owner); }},
+    {"RVLRainbowDialog_Modeller", "Rainbow",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLRainbowDialog(Owner); }},
     {"RVLSceneFrameCountDialog_Modeller", "Frame Count",
      [](QObject *Owner) -> TRVLCustomObjectDialog * {
        return new TRVLSceneFrameCountDialog(Owner);
