@@ -9,6 +9,7 @@
 #include "Tavrel_Material_Editor/RVLMaterialEditActions.h"
 #include "Tavrel_Material_Editor/RVLMaterialPreviewOptions.h"
 #include "Tavrel_Material_Editor/RVLMaterialTreeModel.h"
+#include "Tavrel_Material_Editor/RVLMaterialTreeView.h"
 #include "Tavrel_Material_Editor/RVLOpticalsSelectionInfo.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 
@@ -49,8 +50,6 @@ class TRVLDeleteOpticalPropertyCommand;
 class TRVLDeleteSeveralOpticalsCommand;
 class TRVLDialogsManager;
 class TRVLImageList;
-class TRVLMaterialNodeDelegate;
-class TRVLMaterialTreeView;
 class TRVLMoveOpticalCommand;
 class TRVLMoveOpticalPropertyCommand;
 class TRVLRenameCustomOpticalAttributeCommand;

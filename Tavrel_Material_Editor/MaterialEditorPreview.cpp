@@ -4,13 +4,13 @@
 
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 
+#include "Tavrel3D_Compression/RVLThumbnailQImage.h"
 #include "Tavrel3D_Custom_Dialogs/RVLCustomManager.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Material_Editor/MaterialEditorCheck.h"
-#include "Tavrel_Material_Editor/RVLMaterialEditorThumbnails.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -223,7 +223,7 @@ void TForm_MaterialEditor::UpdatePreview(bool Force) {
   const auto ShowThumbnail = [this] {
     RVL_EDITOR_CHECK(PreviewTarget->Interface().Thumbnail() != nullptr,
                      "PreviewTarget->Interface().Thumbnail() != NULL");
-    if (!EditorThumbnailToImage(PreviewTarget->Interface().Thumbnail(), RenderedBitmap))
+    if (!CopyThumbnailBufferToImage(PreviewTarget->Interface().Thumbnail(), RenderedBitmap))
       RenderedBitmap = NotRenderedPicture.copy();
   };
   if (Candidate == PreviewTarget && Candidate != nullptr) {
@@ -457,7 +457,7 @@ void TForm_MaterialEditor::RenderDoneNotification(TRVLTavrelPovCommunicator *) {
     PThumbnail *Thumbnail = RenderingTarget->Interface().Thumbnail();
     DropRenderingTarget();
     RenderRequested = false;
-    EditorImageToThumbnail(PreviewBitmap, Thumbnail);
+    CopyImageToThumbnailBuffer(PreviewBitmap, Thumbnail);
     UpdatePreview(true);
     return;
   }

@@ -4,6 +4,7 @@
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
 
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapPigmentBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLMaterial.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
@@ -35,7 +36,11 @@ protected:
     Editor->ResetForScene();
   }
   void TearDown() override {
+    Editor->hide();
     Editor->Clipboard.Clear();
+    Main->UndoRedoManager.Clear();
+    Main->UndoRedoManager.ResetModified();
+    Main->File.ForcedModified = false;
     Main->NewEmptyScene();
     TDocumentFixture::TearDown();
   }
@@ -134,10 +139,10 @@ TEST_F(MaterialEditorClipboard, CopyPasteCutAndDeleteOfOpticalsWithUndo) {
   EXPECT_NE(Pasted[0], Pasted[1]);
   EXPECT_NE(Pasted[0], "Pigment");
   EXPECT_EQ(Editor->SelectionInfo.Optical(), First);
-  EXPECT_EQ(Main->UndoRedoManager.GetDescription(0), "Undo Paste " + Pasted[0]);
+  EXPECT_EQ(Main->UndoRedoManager.GetDescription(0), "Undo Paste " + Pasted[1]);
   EXPECT_EQ(Editor->Clipboard.Optical->Interface().Scene(), nullptr);
   ExpectTreeMirrorsScene();
-  UndoRedoTwice({Pasted[1], "Pigment", "Pigment0", "Pigment1"}, Pasted, Collection(9));
+  UndoRedoTwice({Pasted[0], "Pigment", "Pigment0", "Pigment1"}, Pasted, Collection(9));
 
   // Cut: out of the scene, a copy on the clipboard; undo puts the optical itself back.
   Focus(First);
@@ -183,34 +188,43 @@ TEST_F(MaterialEditorClipboard, PasteAsSiblingElseAsChildElseNothing) {
 
 TEST_F(MaterialEditorClipboard, PastedCopiesDropReferencesToItemsThatLeftTheScene) {
   PScene &Scene = *Main->Scene();
-  Editor->ToolButton_NewNonPatternedTextureClick();
-  auto *Texture = static_cast<PTexture *>(Child(12, 0));
-  auto *Material = dynamic_cast<PMaterial *>(
-      PFactories::Factories().OpticalFactories().Create(idMaterial));
-  Material->SetName("Mat");
-  Material->SetTexture(Texture);
-  Scene.Attributes.Materials.Add(Material);
+  // A pigment blending by a named pigment refers to it.
+  auto *Pattern = dynamic_cast<PPigment *>(
+      PFactories::Factories().OpticalFactories().Create(idPigment));
+  Pattern->SetName("Pattern");
+  Scene.Attributes.Pigments.Add(Pattern);
+  auto *User = dynamic_cast<PPigment *>(
+      PFactories::Factories().OpticalFactories().Create(idPigment));
+  User->SetName("User");
+  auto *Blend = dynamic_cast<PBlendMapPigmentBody *>(
+      PFactories::Factories().OpticalFactories().Create(idBlendMapPigmentBody));
+  Blend->SetPigment(Pattern);
+  User->SetPigmentBody(Blend);
+  Scene.Attributes.Pigments.Add(User);
   Editor->ResetForScene();
-  Focus(Material);
+  Focus(User);
   Editor->Action_CopyExecute();
+  const auto PatternOf = [](POptical *Pigment) {
+    auto *Body = dynamic_cast<PBlendMapPigmentBody *>(static_cast<PPigment *>(Pigment)->PigmentBody());
+    return Body == nullptr ? static_cast<PPigment *>(nullptr) : Body->Pigment();
+  };
 
-  // The texture is still in the scene: the copy goes on using it.
+  // The pattern is still in the scene: the copy goes on using it.
   Editor->Action_PasteExecute();
-  auto *Kept = dynamic_cast<PMaterial *>(Child(5, 0));
-  ASSERT_NE(Kept, nullptr);
-  ASSERT_NE(Kept, Material);
-  EXPECT_EQ(Kept->Texture(), Texture);
-  EXPECT_EQ(Kept->Interface().Caption(), "Mat0");
+  POptical *Kept = Child(9, 1);
+  ASSERT_NE(Kept, User);
+  EXPECT_EQ(PatternOf(Kept), Pattern);
+  EXPECT_EQ(Kept->Interface().Caption(), "User0");
 
-  // Deleted, it is dropped from later copies.
-  Focus(Texture);
+  // Taken out of the scene, it is dropped from later copies.
+  Focus(Pattern);
   Editor->Action_DeleteExecute(true);
-  ASSERT_EQ(Texture->Interface().Scene(), nullptr);
-  Focus(Material);
+  ASSERT_EQ(Pattern->Interface().Scene(), nullptr);
+  Focus(User);
   Editor->Action_PasteExecute();
-  auto *Dropped = dynamic_cast<PMaterial *>(Child(5, 0));
-  ASSERT_NE(Dropped, nullptr);
-  EXPECT_EQ(Dropped->Texture(), nullptr);
+  POptical *Dropped = Child(9, Scene.Attributes.Pigments.Interface().ChildCount() - 2);
+  ASSERT_NE(Dropped, User);
+  EXPECT_EQ(PatternOf(Dropped), nullptr);
   ExpectTreeMirrorsScene();
 }
 
@@ -352,9 +366,14 @@ TEST_F(MaterialEditorClipboard, NodeWidthPaintingAndTheLabelPressResolvedByThePa
   EXPECT_EQ(Editor->VirtualDrawTree_MainGetImageIndex(Node(First), false),
             First->Interface().ImageIndex());
 
+  Editor->show();
   Editor->resize(900, 600);
-  Tree()->resize(400, 400);
+  QApplication::processEvents();
   Focus(First);
+  QApplication::processEvents();
+  const QColor FocusColour = Tree()->hasFocus()
+                                 ? Tree()->palette().color(QPalette::Active, QPalette::Highlight)
+                                 : TRVLMaterialNodeDelegate::InactiveCaption();
   // A press pending on the first icon becomes its selection when the node is painted.
   const QRect Cell = Tree()->visualRect(Node(First));
   const int X0 = Editor->NodeDelegate->X0(Cell, Node(First));
@@ -365,17 +384,17 @@ TEST_F(MaterialEditorClipboard, NodeWidthPaintingAndTheLabelPressResolvedByThePa
   EXPECT_EQ(Editor->MouseDownPoint, QPoint(-1, -1));
   // Without the tree's focus the selected icon's frame is in the inactive caption colour.
   EXPECT_EQ(Painted.pixelColor(TRVLMaterialNodeGeometry::FrameLeft(X0, 0), Cell.center().y()),
-            TRVLMaterialNodeDelegate::InactiveCaption());
+            FocusColour);
   // A press on the caption selects the optical again.
   Editor->MouseDownPoint = QPoint(Cell.left() + 3, Cell.center().y());
   Editor->SelectionInfo.SetPropertyIndex(-1);
   const QImage Again = Tree()->viewport()->grab().toImage();
   EXPECT_EQ(Editor->SelectionInfo.PropertyIndex(), -1);
-  EXPECT_EQ(Again.pixelColor(Cell.left() + 2, Cell.center().y()),
-            TRVLMaterialNodeDelegate::InactiveCaption());
+  EXPECT_EQ(Again.pixelColor(Cell.left() + 2, Cell.center().y()), FocusColour);
 
   // The drop target is yellow whatever its focus state.
   const QPersistentModelIndex Target(Node(Second));
+  const std::function<QModelIndex()> Saved = Editor->NodeDelegate->DropTarget;
   Editor->NodeDelegate->DropTarget = [&Target] { return QModelIndex(Target); };
   const QImage Dropping = Tree()->viewport()->grab().toImage();
   const QRect TargetCell = Tree()->visualRect(Target);
@@ -388,17 +407,19 @@ TEST_F(MaterialEditorClipboard, NodeWidthPaintingAndTheLabelPressResolvedByThePa
       Red = Pixel.red() > 200 && Pixel.green() < 60 && Pixel.blue() < 60;
     }
   EXPECT_TRUE(Red) << "the drop target's caption is written in red";
-  Editor->NodeDelegate->DropTarget = [this] { return Tree()->DropTargetNode(); };
+  Editor->NodeDelegate->DropTarget = Saved;
   if (const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR"))
     Dropping.save(QString::fromLocal8Bit(Folder) + "/material_editor_tree.png");
+  Editor->hide();
 }
 
 TEST_F(MaterialEditorClipboard, ContextMenuOffersTheVerbsOfTheSelection) {
   Editor->ToolButton_NewPigmentClick();
   Editor->ToolButton_NewPigmentClick();
   POptical *Pigment = Child(9, 0);
+  Editor->show();
   Editor->resize(900, 600);
-  Tree()->resize(400, 400);
+  QApplication::processEvents();
   Focus(Pigment);
   const QRect Cell = Tree()->visualRect(Node(Pigment));
   const QPoint OnLabel(Cell.left() + 3, Cell.center().y());

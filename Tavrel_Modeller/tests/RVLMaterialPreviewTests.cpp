@@ -6,6 +6,7 @@
 #include "Tavrel3D_Custom_Dialogs/RVLCustomManager.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapPigmentBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLImageMapPigmentBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLMaterial.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
@@ -40,20 +41,27 @@ template <class T> T *MakePreviewOptical(std::uint32_t Id, const std::string &Na
   return Made;
 }
 
-// A texture of the given colour; with a named pigment, the pigment goes to the scene's pigments
-// and the texture refers to it.
+// A texture of the given colour. With a pattern name, a pigment of that name goes to the scene's
+// pigments and the texture's pigment blends by it, referring to it.
 PNonPatternedTexture *MakeColouredTexture(PScene &Scene, const std::string &Name, float Red,
                                           float Green, float Blue,
-                                          const std::string &PigmentName = "",
+                                          const std::string &PatternName = "",
                                           bool InCollection = true) {
-  auto *Pigment = MakePreviewOptical<PPigment>(idPigment, PigmentName);
+  auto *Pigment = MakePreviewOptical<PPigment>(idPigment);
   auto *Solid = MakePreviewOptical<PSolidColorPigmentBody>(idSolidColorPigmentBody);
   Solid->Color.SetRed(Red);
   Solid->Color.SetGreen(Green);
   Solid->Color.SetBlue(Blue);
-  Pigment->SetPigmentBody(Solid);
-  if (!PigmentName.empty())
-    Scene.Attributes.Pigments.Add(Pigment);
+  if (PatternName.empty()) {
+    Pigment->SetPigmentBody(Solid);
+  } else {
+    auto *Pattern = MakePreviewOptical<PPigment>(idPigment, PatternName);
+    Pattern->SetPigmentBody(Solid);
+    Scene.Attributes.Pigments.Add(Pattern);
+    auto *Blend = MakePreviewOptical<PBlendMapPigmentBody>(idBlendMapPigmentBody);
+    Blend->SetPigment(Pattern);
+    Pigment->SetPigmentBody(Blend);
+  }
   auto *Body = MakePreviewOptical<PPlainTextureBody>(idPlainTextureBody);
   Body->SetPigment(Pigment);
   auto *Texture = MakePreviewOptical<PNonPatternedTexture>(idNonPatternedTexture, Name);
@@ -305,9 +313,9 @@ TEST_F(MaterialEditorPreviewOptions, RegistryValuesTheirDefaultsAndRanges) {
   RVLMaterialPreviewOptions Defaults;
   Defaults.Save(&Registry);
 
-  EXPECT_THROW(Defaults.SetObject(8), PAssertion);
-  EXPECT_THROW(Defaults.SetTarget(2), PAssertion);
-  EXPECT_THROW(Defaults.Load(nullptr), PAssertion);
+  EXPECT_THROW(Defaults.SetObject(8), EAssertionFailed);
+  EXPECT_THROW(Defaults.SetTarget(2), EAssertionFailed);
+  EXPECT_THROW(Defaults.Load(nullptr), EAssertionFailed);
   EXPECT_EQ(Defaults.Object(), poStone);
 }
 
@@ -377,12 +385,19 @@ protected:
     Editor->ResetForScene();
   }
   void TearDown() override {
-    Main->NewEmptyScene();
+    FreshScene();
     Editor->RenderManager = SavedManager;
     Editor->OnRenderingByRequest = SavedRendering;
     TDocumentFixture::TearDown();
   }
   QAction *Render() const { return Editor->Action("Action_Render"); }
+  // A new empty scene, the edits so far forgotten so that nothing asks to save them.
+  void FreshScene() {
+    Main->UndoRedoManager.Clear();
+    Main->UndoRedoManager.ResetModified();
+    Main->File.ForcedModified = false;
+    ASSERT_TRUE(Main->NewEmptyScene());
+  }
   void Focus(POptical *Optical) {
     Editor->FocusOpticalNode(Optical);
     ASSERT_EQ(Editor->SelectionInfo.Optical(), Optical);
@@ -615,7 +630,7 @@ TEST_F(MaterialEditorPreview, RenderStopsWhenItsOpticalLeavesTheScene) {
   enum TWay { Undo, Cut, CutHolder, Delete, NewScene };
   for (TWay Way : {Undo, Cut, CutHolder, Delete, NewScene}) {
     SCOPED_TRACE(Way);
-    Main->NewEmptyScene();
+    FreshScene();
     Manager->Cancels = 0;
     POptical *Target = nullptr;
     if (Way == CutHolder) {
@@ -631,9 +646,15 @@ TEST_F(MaterialEditorPreview, RenderStopsWhenItsOpticalLeavesTheScene) {
       Render()->trigger();
       Focus(Material);
     } else {
+      // A pasted texture: undoing the paste undoes its creation.
+      PNonPatternedTexture *Original = MakeColouredTexture(*Main->Scene(), "Original", 1, 0, 0);
       Editor->ResetForScene();
-      Editor->ToolButton_NewNonPatternedTextureClick();
-      Target = static_cast<POptical *>(Editor->SelectionInfo.Optical());
+      Focus(Original);
+      Editor->Action_CopyExecute();
+      Editor->Action_PasteExecute();
+      Target = Main->Scene()->Attributes.Textures.Interface().Children(0);
+      ASSERT_NE(Target, Original);
+      Focus(Target);
       Render()->trigger();
     }
     ASSERT_EQ(Editor->RenderingTarget, Target);
@@ -650,7 +671,7 @@ TEST_F(MaterialEditorPreview, RenderStopsWhenItsOpticalLeavesTheScene) {
       Editor->Action_DeleteExecute(true);
       break;
     case NewScene:
-      Main->NewEmptyScene();
+      FreshScene();
       break;
     }
     EXPECT_EQ(Manager->Cancels, 1);
@@ -663,6 +684,32 @@ TEST_F(MaterialEditorPreview, RenderStopsWhenItsOpticalLeavesTheScene) {
     Request.OnFinished(nullptr);
     EXPECT_EQ(Editor->RenderingTarget, nullptr);
   }
+}
+
+TEST_F(MaterialEditorPreview, ThumbnailsAreKeptThroughSaveAndReopen) {
+  PNonPatternedTexture *Texture = AddTexture("Kept");
+  Focus(Texture);
+  Render()->trigger();
+  // A picture with detail in every row.
+  QImage &Picture = Editor->PreviewBitmap;
+  for (int Y = 0; Y < Picture.height(); ++Y)
+    for (int X = 0; X < Picture.width(); ++X)
+      Picture.setPixelColor(X, Y, QColor((X * 7) % 256, (Y * 3) % 256, (X * Y) % 256));
+  const QImage Expected = Picture.copy();
+  Manager->Rendering = false;
+  Manager->Request.OnFinished(nullptr);
+  ASSERT_TRUE(Texture->Interface().Evaluated());
+  const std::string File = Path("kept.rvl");
+  ASSERT_TRUE(Main->SaveScene(File));
+  FreshScene();
+  ASSERT_TRUE(Main->LoadScene(File, false));
+  POptical *Reopened = Main->Scene()->Attribute("Kept");
+  ASSERT_NE(Reopened, nullptr);
+  ASSERT_TRUE(Reopened->Interface().Evaluated());
+  Focus(Reopened);
+  EXPECT_TRUE(Editor->PreviewEvaluated);
+  EXPECT_EQ(Editor->RenderedBitmap, Expected);
+  ExpectAction("Re-Render (F9)", true, true);
 }
 
 } // namespace
