@@ -110,11 +110,6 @@ protected:
     Editor->Action("Action_Render")->trigger();
     ASSERT_TRUE(Editor->RenderRequested) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
     ASSERT_TRUE(PreviewRenderWaitFor([this] { return Editor->RenderingTarget == nullptr; }, 90000));
-    ASSERT_TRUE(Texture->Interface().Evaluated()) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
-    QImage Stored(240, 180, QImage::Format_BGR888);
-    ASSERT_TRUE(CopyThumbnailBufferToImage(Texture->Interface().Thumbnail(), Stored));
-    EXPECT_EQ(Editor->RenderedBitmap, Stored);
-
     const std::string Temp = Main->RenderManager()->GetFullyQualifiedUserDataFolder("Temp");
     const std::string Alone = Path("alone");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Alone)));
@@ -123,11 +118,28 @@ protected:
     const std::string Command = "cd '" + Alone + "' && timeout 120 povray " + Ini +
                                 " Output_To_File=On Output_File_Type=N Output_File_Name=alone.png"
                                 " Display=Off > log.txt 2>&1";
-    ASSERT_EQ(std::system(Command.c_str()), 0) << ReadBytes(Alone + "/log.txt");
+    EXPECT_EQ(std::system(Command.c_str()), 0) << ReadBytes(Alone + "/log.txt");
     const QImage Expected =
         QImage(QString::fromStdString(Alone + "/alone.png")).convertToFormat(QImage::Format_BGR888);
+    const bool Evaluated = Texture->Interface().Evaluated();
+    ASSERT_TRUE(Evaluated) << (Prompts.Log.empty() ? "" : Prompts.Log.back()) << "\n"
+                           << ReadBytes(Alone + "/log.txt");
+    QImage Stored(240, 180, QImage::Format_BGR888);
+    ASSERT_TRUE(CopyThumbnailBufferToImage(Texture->Interface().Thumbnail(), Stored));
+    EXPECT_EQ(Editor->RenderedBitmap, Stored);
+    Stored.save(QString::fromStdString(Alone + "/stored.png"));
     ASSERT_EQ(Expected.size(), QSize(240, 180));
-    EXPECT_EQ(Stored, Expected);
+    int Differing = 0;
+    std::string First;
+    for (int Y = 0; Y < 180; ++Y)
+      for (int X = 0; X < 240; ++X)
+        if (Stored.pixelColor(X, Y) != Expected.pixelColor(X, Y)) {
+          if (Differing++ == 0)
+            First = std::to_string(X) + "," + std::to_string(Y) + ": " +
+                    Stored.pixelColor(X, Y).name().toStdString() + " against " +
+                    Expected.pixelColor(X, Y).name().toStdString();
+        }
+    EXPECT_EQ(Differing, 0) << "first at " << First;
     // Not a blank picture: the red texture shows.
     bool Red = false;
     for (int Y = 0; Y < 180 && !Red; Y += 4)
