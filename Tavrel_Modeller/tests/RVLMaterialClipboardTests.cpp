@@ -3,6 +3,7 @@
 
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
 
+#include "Tavrel3D_Compression/RVLThumbnailQImage.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapPigmentBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLMaterial.h"
@@ -480,6 +481,40 @@ TEST_F(MaterialEditorClipboard, ContextMenuOffersTheVerbsOfTheSelection) {
   EXPECT_TRUE(Editor->MenuItem_MaterialMenu_Sort->isEnabled());
   EXPECT_TRUE(Editor->MenuItem_MaterialMenu_DeleteUnused->isEnabled());
   EXPECT_FALSE(Editor->MenuItem_MaterialMenu_Rename->isVisible());
+}
+
+// The editor with a previewed texture and a pigment showing its property icon, shown under Xvfb
+// and saved into the build folder.
+TEST(ScreenshotMaterialEditorPreview, ThumbnailAndPropertyIcon) {
+  TestSupport::Shell();
+  TForm_MaterialEditor *Editor = Form_MaterialEditor;
+  Editor->ResetForScene();
+  Editor->ToolButton_NewPigmentClick();
+  auto *Pigment = static_cast<POptical *>(Editor->SelectionInfo.Optical());
+  Editor->Verbs.Clear();
+  Pigment->Interface().LoadVerbs(Editor->Verbs);
+  QAction Verb;
+  Verb.setData(QStringLiteral("uv_mapping"));
+  Editor->PropertyVerbClick(&Verb);
+  Editor->ToolButton_NewNonPatternedTextureClick();
+  auto *Texture = static_cast<POptical *>(Editor->SelectionInfo.Optical());
+  QImage Picture(240, 180, QImage::Format_BGR888);
+  for (int Y = 0; Y < 180; ++Y)
+    for (int X = 0; X < 240; ++X)
+      Picture.setPixelColor(X, Y, QColor(X, Y, 128));
+  ASSERT_TRUE(CopyImageToThumbnailBuffer(Picture, Texture->Interface().Thumbnail()));
+  Editor->UpdatePreview(true);
+  EXPECT_EQ(Editor->RenderedBitmap, Picture);
+  Editor->show();
+  Editor->resize(1000, 700);
+  for (int I = 0; I < 10; ++I)
+    QApplication::processEvents();
+  const QImage Shot = Editor->grab().toImage();
+  EXPECT_EQ(Shot.width(), Editor->width());
+  if (const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR"))
+    EXPECT_TRUE(Shot.save(QString::fromLocal8Bit(Folder) + "/material-editor-preview.png"));
+  Editor->hide();
+  Form_Main->UndoRedoManager.Clear();
 }
 
 } // namespace
