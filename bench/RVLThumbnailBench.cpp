@@ -3,6 +3,8 @@
 // both. Targets: decoding no slower than libpng, buffers at most 1.05 times its PNGs' size (the
 // counters "bytes" and "png_bytes" give both sizes).
 
+#include "fuzz/RVLSceneFileSupport.h"
+
 #include "Tavrel3D_Compression/RVLThumbnailCompressor.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
@@ -123,6 +125,7 @@ const std::vector<TThumbnailBenchPicture> &Previews() {
     char Folder[] = "/tmp/tavrel-thumbnail-bench-XXXXXX";
     if (mkdtemp(Folder) == nullptr)
       return Pictures;
+    RVL::Support::RegisterKernelFactories();
     PSession Session;
     auto *Pigment =
         dynamic_cast<PPigment *>(PFactories::Factories().OpticalFactories().Create(idPigment));
