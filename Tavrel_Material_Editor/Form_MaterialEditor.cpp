@@ -12,6 +12,7 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Material_Editor/MaterialEditorCheck.h"
+#include "Tavrel_Material_Editor/RVLMaterialTreeView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -218,16 +219,22 @@ TForm_MaterialEditor::TForm_MaterialEditor(QWidget *Owner) : QMainWindow(Owner, 
   CreateMenus();
   CreateToolBars();
   CreateOpticalDialogs();
+  CreatePopupMenu();
   ConnectTree();
   RVLNavigator_MaterialEditor.SetBufferLimit(32);
   RVLNavigator_MaterialEditor.RequestSelection = [this](PSceneItem *Item) {
     FocusOpticalNode(static_cast<POptical *>(Item));
   };
+  LoadPreviewOptions();
   UpdateEditActions();
   UpdatePreview(false);
 }
 
 TForm_MaterialEditor::~TForm_MaterialEditor() {
+  // A render still requested would end by writing into this window.
+  if (RenderingTarget != nullptr)
+    CancelRenderingOf(RenderingTarget);
+  SavePreviewOptions();
   FFocusEventsDetached = true;
   RVLNavigator_MaterialEditor.OnChange = nullptr;
   RVLNavigator_MaterialEditor.RequestSelection = nullptr;
@@ -371,11 +378,13 @@ void TForm_MaterialEditor::CreateAreas() {
 
   MaterialTreeModel = new TRVLMaterialTreeModel(this);
   MaterialTreeModel->setObjectName(QStringLiteral("MaterialTreeModel"));
-  VirtualDrawTree_Main = new QTreeView(Splitter);
+  VirtualDrawTree_Main = new TRVLMaterialTreeView(Splitter);
   VirtualDrawTree_Main->setObjectName(QStringLiteral("VirtualDrawTree_Main"));
   VirtualDrawTree_Main->setHeaderHidden(true);
   VirtualDrawTree_Main->setUniformRowHeights(true);
   VirtualDrawTree_Main->setModel(MaterialTreeModel);
+  NodeDelegate = new TRVLMaterialNodeDelegate(VirtualDrawTree_Main, MaterialTreeModel);
+  VirtualDrawTree_Main->setItemDelegate(NodeDelegate);
   VirtualDrawTree_Main->viewport()->installEventFilter(this);
 
   auto *Back = new QWidget(Splitter);
@@ -385,54 +394,7 @@ void TForm_MaterialEditor::CreateAreas() {
 
   auto *Preview = new QWidget(Back);
   Preview->setObjectName(QStringLiteral("Panel_Preview"));
-  auto *PreviewLayout = new QVBoxLayout(Preview);
-  auto *Images = new QHBoxLayout;
-  auto *Rendered = new QLabel(Preview);
-  Rendered->setObjectName(QStringLiteral("Image_Rendered"));
-  Rendered->setFixedSize(120, 90);
-  Rendered->setFrameShape(QFrame::Box);
-  auto *PreviewImage = new QLabel(Preview);
-  PreviewImage->setObjectName(QStringLiteral("Image_Preview"));
-  PreviewImage->setFixedSize(120, 90);
-  PreviewImage->setFrameShape(QFrame::Box);
-  Images->addWidget(Rendered);
-  Images->addWidget(PreviewImage);
-  PreviewLayout->addLayout(Images);
-  auto *Render = new QToolButton(Preview);
-  Render->setObjectName(QStringLiteral("SpeedButton_Preview"));
-  Render->setDefaultAction(Action("Action_Render"));
-  PreviewLayout->addWidget(Render);
-  Label_PreviewTarget = new QLabel(QStringLiteral("Unpreviewable Selection"), Preview);
-  Label_PreviewTarget->setObjectName(QStringLiteral("Label_PreviewTarget"));
-  PreviewLayout->addWidget(Label_PreviewTarget);
-  Label_RenderingTarget = new QLabel(Preview);
-  Label_RenderingTarget->setObjectName(QStringLiteral("Label_RenderingTarget"));
-  PreviewLayout->addWidget(Label_RenderingTarget);
-  auto *Target = new QGroupBox(QStringLiteral("Preview Target"), Preview);
-  Target->setObjectName(QStringLiteral("RadioGroup_Preview"));
-  auto *TargetLayout = new QHBoxLayout(Target);
-  auto *Top = new QRadioButton(QStringLiteral("Top Parent"), Target);
-  Top->setChecked(true);
-  TargetLayout->addWidget(Top);
-  TargetLayout->addWidget(new QRadioButton(QStringLiteral("Imediate Parent"), Target));
-  PreviewLayout->addWidget(Target);
-  auto *Scene = new QGroupBox(QStringLiteral("Preview Scene"), Preview);
-  Scene->setObjectName(QStringLiteral("GroupBox1"));
-  auto *SceneLayout = new QHBoxLayout(Scene);
-  for (const auto &[Name, Caption] :
-       {std::pair{"CheckBox_Wall", "Show Wall"}, std::pair{"CheckBox_Floor", "Show Floor"},
-        std::pair{"CheckBox_Axis", "Show Axis"}}) {
-    auto *Box = new QCheckBox(QString::fromLatin1(Caption), Scene);
-    Box->setObjectName(QString::fromLatin1(Name));
-    SceneLayout->addWidget(Box);
-  }
-  auto *Shape = new QComboBox(Scene);
-  Shape->setObjectName(QStringLiteral("ComboBox_PreviewScene"));
-  Shape->addItems({QStringLiteral("Box"), QStringLiteral("Cone"), QStringLiteral("Cylinder"),
-                   QStringLiteral("Plane"), QStringLiteral("Sphere"), QStringLiteral("Stone"),
-                   QStringLiteral("Torus"), QStringLiteral("User Defined")});
-  SceneLayout->addWidget(Shape);
-  PreviewLayout->addWidget(Scene);
+  CreatePreviewPanel(Preview);
   BackLayout->addWidget(Preview);
 
   Panel1 = new QWidget(Back);

@@ -4,11 +4,16 @@
 #include "Tavrel_Custom_Dialogs/RVLChangeTypes.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLNavigator.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalVerbs.h"
+#include "Tavrel_Material_Editor/RVLMaterialDragDrop.h"
 #include "Tavrel_Material_Editor/RVLMaterialEditActions.h"
+#include "Tavrel_Material_Editor/RVLMaterialPreviewOptions.h"
 #include "Tavrel_Material_Editor/RVLMaterialTreeModel.h"
+#include "Tavrel_Material_Editor/RVLMaterialTreeView.h"
 #include "Tavrel_Material_Editor/RVLOpticalsSelectionInfo.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPoint>
 
@@ -18,7 +23,11 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
 class QLabel;
+class QMenu;
 class QToolButton;
 class QTreeView;
 
@@ -32,6 +41,8 @@ class PTrack;
 class TRVLCreateOpticalCommand;
 class TRVLCreateOpticalPropertyCommand;
 class TRVLCustomDialog;
+class TRVLCustomManager;
+class TRVLTavrelPovCommunicator;
 class TRVLCustomOpticalDialog;
 class TRVLCustomUndoRedoManager;
 class TRVLDeleteOpticalCommand;
@@ -210,15 +221,108 @@ public:
   void ToolButton_NewTextureMapClick();
 
   // ---------------------------------------------------------------------------------------------
-  // Preview, as far as the editor needs it before the preview renders
+  // Clipboard and drag and drop
 
-  // Drops the optical's evaluated state (and its dependants').
+  void Action_CutExecute();
+  void Action_CopyExecute();
+  void Action_PasteExecute();
+  // Without a sender (a caller that announces the change itself) no change is broadcast.
+  void Action_DeleteExecute(bool WithSender = true);
+  // New copies of the clipboard's content, owned by the caller, without references to items
+  // that left the scene.
+  POpticalProperty *CopyClipboardProperty();
+  POptical *CopyClipboardOptical();
+  void DropReferencesOutsideScene(POptical *AOptical);
+  // Whether a drag of the focused node (or of its selected property) may drop there, and the
+  // drop itself; the tree view passes its drop indicator.
+  bool VirtualDrawTree_MainDragOver(const QModelIndex &Target, TRVLDropMode Mode);
+  void VirtualDrawTree_MainDragDrop(const QModelIndex &Target, TRVLDropMode Mode);
+  // The selected property of the selected optical, or null.
+  POpticalProperty *SelectedProperty() const;
+
+  // ---------------------------------------------------------------------------------------------
+  // Node painting and context menu
+
+  int VirtualDrawTree_MainGetNodeWidth(const QModelIndex &Node) const;
+  // The node's glyph in the main window's images; -1 for the overlay.
+  int VirtualDrawTree_MainGetImageIndex(const QModelIndex &Node, bool Overlay) const;
+  // The context menu rebuilt for the selection, or null when the click is not on a node's label
+  // or nothing is selected.
+  QMenu *VirtualDrawTree_MainGetPopupMenu(const QModelIndex &Node, const QPoint &ClickPoint);
+  void PropertyVerbClick(QAction *Sender);
+  void AttributeVerbClick(QAction *Sender);
+  // A press on the focused node's label, still pending, becomes the selection of the optical or
+  // of the property whose icon it hit; the icons start at X0.
+  void ResolvePendingLabelPress(const QModelIndex &Node, int X0);
+  // Whether the point lies on the node's caption or on its icons.
+  bool OnNodeLabel(const QModelIndex &Node, const QPoint &Point) const;
+
+  // The main window's 16-pixel glyphs, lent by it; the property icons come from there.
+  TRVLImageList *PngImageList_Manager16 = nullptr;
+  void SetImageList(TRVLImageList *Images);
+  POpticalVerbs Verbs;
+  QMenu *PopupMenu_MaterialMenu;
+  QAction *MenuItem_MaterialMenu_TopSeparator;
+  QAction *MenuItem_MaterialMenu_Properties;
+  QAction *MenuItem_MaterialMenu_PropertiesSeparator;
+  QAction *MenuItem_MaterialMenu_Edit;
+  QAction *MenuItem_MaterialMenu_EditPropertySeparator;
+  QAction *MenuItem_MaterialMenu_Dependencies;
+  QAction *MenuItem_MaterialMenu_Rename;
+  QAction *MenuItem_MaterialMenu_DeleteUnused;
+  QAction *MenuItem_MaterialMenu_Sort;
+  QAction *MenuItem_MaterialMenu_InspectScript;
+  TRVLMaterialNodeDelegate *NodeDelegate;
+
+  // ---------------------------------------------------------------------------------------------
+  // Preview
+
+  // What the main window lends the preview: its render manager, whether its render link renders
+  // a request now, and the exporter's general temporary identifier.
+  TRVLCustomManager *RenderManager = nullptr;
+  std::function<bool()> OnRenderingByRequest;
+  std::function<std::string()> OnGetTemporaryIdentifier;
+
+  // Drops the optical's evaluated state (and its dependants'); a render of the optical or of an
+  // optical above it is cancelled.
   void UnevaluateOptical(POptical *AOptical);
-  // Shows the preview target of the selection, or "Unpreviewable Selection".
+  // Shows the preview target of the selection: its thumbnail, a placeholder, its caption.
   void UpdatePreview(bool Force);
-  // Nothing renders yet, so nothing is cancelled.
+  void UpdateRenderAction(POptical *AOptical);
+  static POptical *ImmediatePreviewableOptical(POptical *AOptical);
+  static POptical *TopPreviewableOptical(POptical *AOptical);
+  // Stops this window's render when the optical is the one being rendered or holds it, before the
+  // optical leaves the scene; the end of the render then finds no target to write into.
   void CancelRenderingOf(POptical *AOptical);
-  void RefreshRenderingPicture() {}
+  // The scene file to render (empty after a failed sanity check or a failed write) and the
+  // settings file, both in the per-user Temp folder.
+  std::string WriteMaterialPreviewFiles(POptical *AOptical);
+  std::string WriteThumbnailIni(int Width, int Height);
+  void Action_RenderExecute();
+  void RenderProgressNotification(TRVLTavrelPovCommunicator *Sender);
+  void RefreshRenderingPicture();
+  void RenderDoneNotification(TRVLTavrelPovCommunicator *Sender);
+  void RenderFailureNotification(TRVLTavrelPovCommunicator *Sender, int Status);
+  void RadioGroup_PreviewClick(int Item);
+  void ComboBox_PreviewSceneChange(QObject *Sender);
+  void LoadPreviewOptions();
+  void SavePreviewOptions();
+
+  RVLMaterialPreviewOptions PreviewOptions;
+  // The picture the panel shows, the one the render link writes into (240 by 180, B,G,R) and
+  // the two placeholders.
+  QImage RenderedBitmap;
+  QImage PreviewBitmap;
+  QImage NotRenderedPicture;
+  QImage NotAvailablePicture;
+  QLabel *Image_Rendered;
+  QLabel *Image_Preview;
+  QComboBox *ComboBox_PreviewScene;
+  QCheckBox *CheckBox_Floor;
+  QCheckBox *CheckBox_Wall;
+  QCheckBox *CheckBox_Axis;
+  QRadioButton *RadioButton_TopParent;
+  QRadioButton *RadioButton_ImmediateParent;
 
   // ---------------------------------------------------------------------------------------------
   // State
@@ -232,13 +336,13 @@ public:
   POptical *PreviewTarget = nullptr;
   POptical *RenderingTarget = nullptr;
   bool PreviewEvaluated = false;
-  bool PreviewImmediateParent = false;
+  bool PreviewImmediateParent = true;
   bool RenderRequested = false;
   // Whether a press may start a drag (a left press alone).
   bool DragAllowed = false;
 
   // Controls.
-  QTreeView *VirtualDrawTree_Main;
+  TRVLMaterialTreeView *VirtualDrawTree_Main;
   TRVLMaterialTreeModel *MaterialTreeModel;
   TRVLDialogsManager *RVLDialogsManager_MaterialEditor;
   QWidget *Panel1;
@@ -261,6 +365,13 @@ private:
   void CreateToolBars();
   void CreateAreas();
   void CreateOpticalDialogs();
+  void CreatePreviewPanel(QWidget *Preview);
+  void CreatePopupMenu();
+  // Takes the selected optical out of the scene with its command, for Cut and Delete.
+  void RemoveSelectedOptical(bool Cut, bool Announce);
+  TRVLDropTarget DropTargetOf(const QModelIndex &Target) const;
+  // Hides the picture being rendered and forgets its target.
+  void DropRenderingTarget();
   void ConnectTree();
   // The collection of the current scene for a creation button, or null without scene.
   PSceneItem *CollectionOfScene(int RootIndex) const;
@@ -270,6 +381,8 @@ private:
   void PushToManager(TRVLCustomUndoRedoManager::TRVLCommand *ACommand);
 
   int FResetCount = 0;
+  // The verb items of the last context menu, deleted when it is built again.
+  std::vector<QAction *> FVerbActions;
   // Set while the main window clears the tree: the focus events do nothing.
   bool FFocusEventsDetached = false;
 };

@@ -186,6 +186,9 @@ void TForm_MaterialEditor::CreateOpticalCommandRestored(TRVLCreateOpticalCommand
     if (ACommand->EntryPosition >= 0)
       Parent->Interface().SetEntryPosition(ACommand->EntryPosition, Child);
   } else {
+    // Undoing the creation takes the optical out of the scene: a render of it, or of an optical
+    // in it, must not end in it.
+    CancelRenderingOf(Child);
     DropParentEvaluation(Child, Parent);
     MoveFocusOffItem(Child);
     DeleteItemNode(Child);

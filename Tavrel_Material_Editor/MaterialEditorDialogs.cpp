@@ -1,5 +1,4 @@
-// The material editor's dialog stack, its edit actions, the creation of new opticals and the
-// preview target.
+// The material editor's dialog stack, its edit actions and the creation of new opticals.
 
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 
@@ -140,50 +139,5 @@ void TForm_MaterialEditor::ToolButton_NewMaterialMapClick() {
 void TForm_MaterialEditor::ToolButton_NewTextureMapClick() {
   CreateNewOptical(0x70290000, CollectionOfScene(13));
 }
-
-// -----------------------------------------------------------------------------------------------
-// Preview target. The pictures, the render action and the render itself come with the preview.
-
-namespace {
-
-POptical *EditorTopPreviewableOptical(POptical *Optical) {
-  if (Optical == nullptr)
-    return nullptr;
-  POptical *Top = Optical->GetOpticalAttribute();
-  return Top != nullptr && Top->Interface().CanPreview() ? Top : nullptr;
-}
-
-POptical *EditorImmediatePreviewableOptical(POptical *Optical) {
-  for (POptical *At = Optical; At != nullptr;) {
-    if (At->Interface().CanPreview())
-      return At;
-    POptical *Up = At->Interface().Parent();
-    if (Up == At)
-      return nullptr;
-    At = Up;
-  }
-  return nullptr;
-}
-
-} // namespace
-
-void TForm_MaterialEditor::UpdatePreview(bool) {
-  auto *Selected = static_cast<POptical *>(SelectionInfo.Optical());
-  POptical *Candidate = PreviewImmediateParent ? EditorImmediatePreviewableOptical(Selected)
-                                               : EditorTopPreviewableOptical(Selected);
-  if (Candidate != PreviewTarget)
-    PreviewTarget = Candidate;
-  PreviewEvaluated = PreviewTarget != nullptr && PreviewTarget->Interface().Evaluated();
-  Label_PreviewTarget->setText(PreviewTarget == nullptr
-                                   ? QStringLiteral("Unpreviewable Selection")
-                                   : QString::fromStdString(PreviewTarget->Interface().Caption()));
-}
-
-void TForm_MaterialEditor::UnevaluateOptical(POptical *AOptical) {
-  RVL_EDITOR_CHECK(AOptical != nullptr, "AOptical != NULL");
-  AOptical->Interface().Unevaluate();
-}
-
-void TForm_MaterialEditor::CancelRenderingOf(POptical *) {}
 
 } // namespace RVL

@@ -8,12 +8,14 @@
 #include "Tavrel_Custom_Dialogs/RVLCustomPopupDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Material_Editor/MaterialEditorCheck.h"
+#include "Tavrel_Material_Editor/RVLMaterialTreeView.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QAction>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -53,6 +55,26 @@ void ExpandEditorAncestors(QTreeView *Tree, const QModelIndex &Node) {
 } // namespace
 
 void TForm_MaterialEditor::ConnectTree() {
+  NodeDelegate->SelectedProperty = [this] { return SelectionInfo.PropertyIndex(); };
+  NodeDelegate->OnPaintFocused = [this](const QModelIndex &Node, int X0) {
+    ResolvePendingLabelPress(Node, X0);
+  };
+  NodeDelegate->DropTarget = [this] { return VirtualDrawTree_Main->DropTargetNode(); };
+  VirtualDrawTree_Main->OnDragOver = [this](const QModelIndex &Target, TRVLDropMode Mode) {
+    return VirtualDrawTree_MainDragOver(Target, Mode);
+  };
+  VirtualDrawTree_Main->OnDragDrop = [this](const QModelIndex &Target, TRVLDropMode Mode) {
+    VirtualDrawTree_MainDragDrop(Target, Mode);
+  };
+  VirtualDrawTree_Main->OnContextMenu = [this](const QPoint &Point) {
+    if (QMenu *Menu = VirtualDrawTree_MainGetPopupMenu(VirtualDrawTree_Main->indexAt(Point), Point))
+      Menu->popup(VirtualDrawTree_Main->viewport()->mapToGlobal(Point));
+  };
+  connect(Action("Action_Cut"), &QAction::triggered, this, [this] { Action_CutExecute(); });
+  connect(Action("Action_Copy"), &QAction::triggered, this, [this] { Action_CopyExecute(); });
+  connect(Action("Action_Paste"), &QAction::triggered, this, [this] { Action_PasteExecute(); });
+  connect(Action("Action_Delete"), &QAction::triggered, this,
+          [this] { Action_DeleteExecute(true); });
   connect(VirtualDrawTree_Main->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &Current, const QModelIndex &Previous) {
             if (FFocusEventsDetached)
@@ -71,6 +93,7 @@ void TForm_MaterialEditor::ConnectTree() {
 
 void TForm_MaterialEditor::ResetForScene() {
   ++FResetCount;
+  CancelRenderingOf(RenderingTarget);
   RVLNavigator_MaterialEditor.Clear();
   SelectionInfo.SetOptical(nullptr);
   PendingSelection = nullptr;
@@ -87,6 +110,8 @@ void TForm_MaterialEditor::ResetForScene() {
 }
 
 void TForm_MaterialEditor::ReleaseScene() {
+  // The optical being rendered goes with the scene: its render must not end in it.
+  CancelRenderingOf(RenderingTarget);
   VirtualDrawTree_Main->setCurrentIndex(QModelIndex());
   FFocusEventsDetached = true;
   MaterialTreeModel->Clear();
@@ -253,26 +278,18 @@ void TForm_MaterialEditor::RefreshNodeProperties(const QModelIndex &Node) {
 int TForm_MaterialEditor::PropertyIndexAtMouseDown(int X0, POptical::PInterface *AInterface) const {
   std::vector<POpticalProperty *> Properties;
   AInterface->GetProperties(Properties);
-  const int X = MouseDownPoint.x();
-  for (int I = 0; I < static_cast<int>(Properties.size()); ++I) {
-    const int S = X0 + 19 * I;
-    if (S - 3 < X && X < S + 16)
-      return I;
-  }
-  return -1;
+  return TRVLMaterialNodeGeometry::PropertyAt(X0, MouseDownPoint.x(),
+                                              static_cast<int>(Properties.size()));
 }
 
 int TForm_MaterialEditor::NodeWidth(const QModelIndex &Node) const {
   TMaterialNodeData *Data = MaterialTreeModel->NodeData(Node);
   if (Data == nullptr)
     return 0;
-  const QFontMetrics Metrics(VirtualDrawTree_Main->font());
-  int Width = Metrics.horizontalAdvance(QString::fromStdString(Data->Interface->Caption())) + 4;
   std::vector<POpticalProperty *> Properties;
   Data->Interface->GetProperties(Properties);
-  if (!Properties.empty())
-    Width += 19 * static_cast<int>(Properties.size()) - 3;
-  return Width;
+  return TRVLMaterialNodeGeometry::NodeWidth(NodeDelegate->CaptionWidth(Node),
+                                             static_cast<int>(Properties.size()));
 }
 
 void TForm_MaterialEditor::FocusOpticalNode(POptical *AOptical) {
@@ -362,8 +379,7 @@ void TForm_MaterialEditor::VirtualDrawTree_MainMouseDown(Qt::MouseButton Button,
   DragAllowed = Button == Qt::LeftButton && !(Held & (Qt::RightButton | Qt::MiddleButton));
   VirtualDrawTree_Main->setDragEnabled(DragAllowed);
   const QModelIndex Hit = VirtualDrawTree_Main->indexAt(QPoint(X, Y));
-  const QRect Rect = Hit.isValid() ? VirtualDrawTree_Main->visualRect(Hit) : QRect();
-  if (Hit.isValid() && X >= Rect.left() && X < Rect.left() + NodeWidth(Hit)) {
+  if (Hit.isValid() && OnNodeLabel(Hit, QPoint(X, Y))) {
     MouseDownPoint = QPoint(X, Y);
     if (SelectionInfo.Optical() != nullptr)
       SelectionInfo.SetPropertyIndex(-1);

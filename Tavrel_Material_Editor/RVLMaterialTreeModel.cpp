@@ -1,5 +1,7 @@
 #include "Tavrel_Material_Editor/RVLMaterialTreeModel.h"
 
+#include <QMimeData>
+
 #include <algorithm>
 #include <vector>
 
@@ -329,7 +331,17 @@ QVariant TRVLMaterialTreeModel::data(const QModelIndex &Index, int Role) const {
 Qt::ItemFlags TRVLMaterialTreeModel::flags(const QModelIndex &Index) const {
   if (!Index.isValid())
     return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+QStringList TRVLMaterialTreeModel::mimeTypes() const {
+  return {QStringLiteral("application/x-tavrel3d-material-node")};
+}
+
+QMimeData *TRVLMaterialTreeModel::mimeData(const QModelIndexList &) const {
+  auto *Data = new QMimeData;
+  Data->setData(QStringLiteral("application/x-tavrel3d-material-node"), QByteArray());
+  return Data;
 }
 
 } // namespace RVL

@@ -88,6 +88,11 @@ public:
   void fetchMore(const QModelIndex &Parent) override;
   QVariant data(const QModelIndex &Index, int Role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex &Index) const override;
+  // A drag carries only our own type: the node dragged is always the focused one.
+  QStringList mimeTypes() const override;
+  QMimeData *mimeData(const QModelIndexList &Indexes) const override;
+  Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+  Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
 
 private:
   struct TNode;

@@ -392,8 +392,12 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
 // anything: a refused second instance leaves the first one's options alone.
 TForm_Main::~TForm_Main() {
   RVLAnimationManager.TerminateThread();
-  if (Form_MaterialEditor != nullptr)
+  if (Form_MaterialEditor != nullptr) {
     Form_MaterialEditor->ReleaseScene();
+    // The render manager and the link go with this window.
+    Form_MaterialEditor->RenderManager = nullptr;
+    Form_MaterialEditor->OnRenderingByRequest = nullptr;
+  }
   delete FSession;
   FSession = nullptr;
   if (PBitmapConverter::BitmapConverter().OnGetBitmap)

@@ -1,8 +1,11 @@
 // The main window's side of the material editor: what it lends the editor (its scene, its
-// undo/redo manager and handlers, its part of the editor's change broadcast).
+// undo/redo manager and handlers, its render manager and glyphs, its part of the editor's
+// change broadcast).
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 
@@ -17,6 +20,13 @@ void TForm_Main::ConnectMaterialEditor() {
     return;
   Editor->OnGetScene = [this] { return Scene(); };
   Editor->UndoRedoManager = &UndoRedoManager;
+  // The preview renders through the program's render manager and link.
+  Editor->RenderManager = RenderManager();
+  Editor->OnRenderingByRequest = [this] {
+    return RVLTavrelPovCommunicator != nullptr && RVLTavrelPovCommunicator->RenderingByRequest();
+  };
+  Editor->OnGetTemporaryIdentifier = [this] { return TemporaryIdentifier(); };
+  Editor->SetImageList(PngImageList_Manager16);
   // The editor's dialogs record their edits on the program's history and pick colours with the
   // program's colour dialog.
   int Count = 0;

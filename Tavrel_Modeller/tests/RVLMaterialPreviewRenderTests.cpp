@@ -1,0 +1,171 @@
+// The material editor's preview end to end: the render files, the request through the render
+// manager, the pvengine host and Debian's povray, the picture kept in the texture's thumbnail.
+// The thumbnail decodes to the picture povray writes alone from the same files.
+#include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+
+#include "Tavrel3D_Compression/RVLThumbnailQImage.h"
+#include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLSolidColorPigmentBody.h"
+#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QThread>
+
+#include <csignal>
+#include <cstdlib>
+#include <set>
+
+namespace RVL {
+namespace {
+
+using namespace DocumentsTest;
+
+bool PreviewRenderWaitFor(const std::function<bool()> &Done, int Milliseconds) {
+  QElapsedTimer Clock;
+  Clock.start();
+  while (!Done()) {
+    if (Clock.elapsed() > Milliseconds)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+class RenderMaterialPreview : public TDocumentFixture {
+protected:
+  void SetUp() override {
+    if (std::system("command -v povray > /dev/null 2>&1") != 0)
+      GTEST_SKIP() << "povray is not installed";
+    TDocumentFixture::SetUp();
+    const std::string Documents = std::string(std::getenv("HOME")) + "/Documents";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Documents + "/POV-Ray/v3.6/ini")));
+    WriteBytes(Documents + "/POV-Ray/v3.6/ini/pvengine.ini", "[GUIExtensions]\n");
+    TRVLRenderIntegrationOptions &Integration =
+        *Main->OptionsManager().RenderOptions()->IntegrationOptions();
+    Integration.SetPvenginePath(TRVLManager::ProgramFolder() + "/pvengine");
+    Integration.SetMaxStartupDelay(20);
+    Editor = Form_MaterialEditor;
+    Editor->ResetForScene();
+  }
+  void TearDown() override {
+    if (IsSkipped())
+      return;
+    TClientDirectory &Directory = Main->RVLTavrelPovCommunicator->Monitor()->Directory();
+    std::set<int> Hosts;
+    for (int I = 0; I < Directory.GetCount(); ++I)
+      if (Directory.GetClientRec(I).ID > 0)
+        Hosts.insert(Directory.GetClientRec(I).ID);
+    for (int Pid : Hosts)
+      if (IPCProcessAlive(Pid))
+        kill(Pid, SIGTERM);
+    for (int Pid : Hosts)
+      if (!PreviewRenderWaitFor([Pid] { return !IPCProcessAlive(Pid); }, 8000))
+        kill(Pid, SIGKILL);
+    Editor->PreviewOptions = RVLMaterialPreviewOptions();
+    Main->NewEmptyScene();
+    TDocumentFixture::TearDown();
+  }
+
+  PNonPatternedTexture *RedTexture() {
+    auto *Pigment = dynamic_cast<PPigment *>(
+        PFactories::Factories().OpticalFactories().Create(idPigment));
+    auto *Solid = dynamic_cast<PSolidColorPigmentBody *>(
+        PFactories::Factories().OpticalFactories().Create(idSolidColorPigmentBody));
+    Solid->Color.SetRed(0.9f);
+    Solid->Color.SetGreen(0.1f);
+    Solid->Color.SetBlue(0.1f);
+    Pigment->SetPigmentBody(Solid);
+    auto *Body = dynamic_cast<PPlainTextureBody *>(
+        PFactories::Factories().OpticalFactories().Create(idPlainTextureBody));
+    Body->SetPigment(Pigment);
+    auto *Texture = dynamic_cast<PNonPatternedTexture *>(
+        PFactories::Factories().OpticalFactories().Create(idNonPatternedTexture));
+    Texture->SetName("Red");
+    Texture->SetTextureBody(Body);
+    Main->Scene()->Attributes.Textures.Add(Texture);
+    Editor->ResetForScene();
+    return Texture;
+  }
+
+  // Renders the texture's preview through the program and compares its thumbnail with povray's
+  // own picture of the files left in the Temp folder.
+  void RenderAndCompare(PNonPatternedTexture *Texture, const std::vector<std::string> &Files,
+                        const std::string &Ini) {
+    Editor->FocusOpticalNode(Texture);
+    ASSERT_EQ(Editor->PreviewTarget, Texture);
+    // The extension is registered in pvengine.ini when asked.
+    Prompts.Answers.push_back(mrYes);
+    Editor->Action("Action_Render")->trigger();
+    ASSERT_TRUE(Editor->RenderRequested) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
+    ASSERT_TRUE(PreviewRenderWaitFor([this] { return Editor->RenderingTarget == nullptr; }, 90000));
+    const std::string Temp = Main->RenderManager()->GetFullyQualifiedUserDataFolder("Temp");
+    const std::string Alone = Path("alone");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Alone)));
+    for (const std::string &File : Files)
+      WriteBytes(Alone + "/" + File, ReadBytes(Temp + "/" + File));
+    const std::string Command = "cd '" + Alone + "' && timeout 120 povray " + Ini +
+                                " Output_To_File=On Output_File_Type=N Output_File_Name=alone.png"
+                                " Display=Off > log.txt 2>&1";
+    EXPECT_EQ(std::system(Command.c_str()), 0) << ReadBytes(Alone + "/log.txt");
+    const QImage Expected =
+        QImage(QString::fromStdString(Alone + "/alone.png")).convertToFormat(QImage::Format_BGR888);
+    const bool Evaluated = Texture->Interface().Evaluated();
+    ASSERT_TRUE(Evaluated) << (Prompts.Log.empty() ? "" : Prompts.Log.back()) << "\n"
+                           << ReadBytes(Alone + "/log.txt");
+    QImage Stored(240, 180, QImage::Format_BGR888);
+    ASSERT_TRUE(CopyThumbnailBufferToImage(Texture->Interface().Thumbnail(), Stored));
+    EXPECT_EQ(Editor->RenderedBitmap, Stored);
+    Stored.save(QString::fromStdString(Alone + "/stored.png"));
+    ASSERT_EQ(Expected.size(), QSize(240, 180));
+    int Differing = 0;
+    std::string First;
+    for (int Y = 0; Y < 180; ++Y)
+      for (int X = 0; X < 240; ++X)
+        if (Stored.pixelColor(X, Y) != Expected.pixelColor(X, Y)) {
+          if (Differing++ == 0)
+            First = std::to_string(X) + "," + std::to_string(Y) + ": " +
+                    Stored.pixelColor(X, Y).name().toStdString() + " against " +
+                    Expected.pixelColor(X, Y).name().toStdString();
+        }
+    EXPECT_EQ(Differing, 0) << "first at " << First;
+    // Not a blank picture: the red texture shows.
+    bool Red = false;
+    for (int Y = 0; Y < 180 && !Red; Y += 4)
+      for (int X = 0; X < 240 && !Red; X += 4) {
+        const QColor Pixel = Stored.pixelColor(X, Y);
+        Red = Pixel.red() > 100 && Pixel.green() < Pixel.red() / 2;
+      }
+    EXPECT_TRUE(Red);
+  }
+
+  TForm_MaterialEditor *Editor = nullptr;
+};
+
+TEST_F(RenderMaterialPreview, RedTextureOnTheStone) {
+  RenderAndCompare(RedTexture(), {"thumbnail.ini", "thumbnail.pov"}, "thumbnail.ini");
+}
+
+TEST_F(RenderMaterialPreview, RedTextureInTheUsersOwnScene) {
+  PNonPatternedTexture *Texture = RedTexture();
+  Editor->ComboBox_PreviewScene->setCurrentIndex(poUser);
+  Editor->ComboBox_PreviewSceneChange(Editor->ComboBox_PreviewScene);
+  RenderAndCompare(Texture,
+                   {"custom_thumbnail_preview.ini", "custom_thumbnail_preview.pov",
+                    "custom_thumbnail_preview.inc"},
+                   "custom_thumbnail_preview.ini");
+}
+
+} // namespace
+} // namespace RVL

@@ -1,0 +1,716 @@
+// The material preview: the studio scene's options and writers, and the editor's preview panel
+// against a render manager double that records the request and plays the link's notifications.
+
+#include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+
+#include "Tavrel3D_Custom_Dialogs/RVLCustomManager.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapPigmentBody.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLImageMapPigmentBody.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLMaterial.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLSolidColorPigmentBody.h"
+#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Material_Editor/RVLMaterialPreviewOptions.h"
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace RVL {
+namespace {
+
+using namespace DocumentsTest;
+
+template <class T> T *MakePreviewOptical(std::uint32_t Id, const std::string &Name = "") {
+  T *Made = dynamic_cast<T *>(PFactories::Factories().OpticalFactories().Create(Id));
+  if (!Name.empty())
+    Made->SetName(Name);
+  return Made;
+}
+
+// A texture of the given colour. With a pattern name, a pigment of that name goes to the scene's
+// pigments and the texture's pigment blends by it, referring to it.
+PNonPatternedTexture *MakeColouredTexture(PScene &Scene, const std::string &Name, float Red,
+                                          float Green, float Blue,
+                                          const std::string &PatternName = "",
+                                          bool InCollection = true) {
+  auto *Pigment = MakePreviewOptical<PPigment>(idPigment);
+  auto *Solid = MakePreviewOptical<PSolidColorPigmentBody>(idSolidColorPigmentBody);
+  Solid->Color.SetRed(Red);
+  Solid->Color.SetGreen(Green);
+  Solid->Color.SetBlue(Blue);
+  if (PatternName.empty()) {
+    Pigment->SetPigmentBody(Solid);
+  } else {
+    auto *Pattern = MakePreviewOptical<PPigment>(idPigment, PatternName);
+    Pattern->SetPigmentBody(Solid);
+    Scene.Attributes.Pigments.Add(Pattern);
+    auto *Blend = MakePreviewOptical<PBlendMapPigmentBody>(idBlendMapPigmentBody);
+    Blend->SetPigment(Pattern);
+    Pigment->SetPigmentBody(Blend);
+  }
+  auto *Body = MakePreviewOptical<PPlainTextureBody>(idPlainTextureBody);
+  Body->SetPigment(Pigment);
+  auto *Texture = MakePreviewOptical<PNonPatternedTexture>(idNonPatternedTexture, Name);
+  Texture->SetTextureBody(Body);
+  if (InCollection)
+    Scene.Attributes.Textures.Add(Texture);
+  return Texture;
+}
+
+// The studio as the preview writes it, piece by piece.
+const char PreviewHeaderText[] = "#version 3.6;\n"
+                                 "\n"
+                                 "camera {\n"
+                                 "  location  <0.0, 3.0, 8.0>\n"
+                                 "  direction <0.0, 3.0, 0.00>\n"
+                                 "  sky <0.0, 1.0, 0.0>\n"
+                                 "  up  <0.0, 1.0, 0.0>\n"
+                                 "  right <4.0/3.0, 0.0, 0.0>\n"
+                                 "  look_at <0.0, 0.0, 0.0>\n"
+                                 "  rotate 30*y\n"
+                                 "}\n"
+                                 "\n"
+                                 "\n"
+                                 "light_source {\n"
+                                 "  <6.0, 8.5, 6.0>\n"
+                                 "  color rgb 1.0\n"
+                                 "}\n"
+                                 "\n"
+                                 "\n"
+                                 "light_source {\n"
+                                 "  <6.0, 5, 3>\n"
+                                 "  color rgb <0.400, 0.400, 0.400>\n"
+                                 "}\n"
+                                 "\n"
+                                 "\n";
+const char PreviewFloorText[] = "disc { <0,-1,0>, y, 25\n"
+                                "  texture {\n"
+                                "    pigment {\n"
+                                "      checker\n"
+                                "      color rgb 1.0\n"
+                                "      color rgb 0.1\n"
+                                "      scale 0.45\n"
+                                "    }\n"
+                                "    finish {\n"
+                                "      ambient   0.25\n"
+                                "      diffuse   0.80\n"
+                                "    }\n"
+                                "  }\n"
+                                "  rotate 30*y\n"
+                                "}\n"
+                                "\n"
+                                "\n";
+const char PreviewWallText[] = "disc { <0,0,-2.5>, z, 25\n"
+                               "  texture {\n"
+                               "    pigment {\n"
+                               "    checker\n"
+                               "      color rgb 1.0\n"
+                               "      color rgb 0.1\n"
+                               "      scale <1000, 0.2, 0.2>\n"
+                               "      translate x*500\n"
+                               "    }\n"
+                               "    finish {\n"
+                               "      ambient   0.25\n"
+                               "      diffuse   0.80\n"
+                               "    }\n"
+                               "  }\n"
+                               "  rotate 30*y\n"
+                               "}\n"
+                               "\n"
+                               "\n";
+const char PreviewAxisText[] = "union {\n"
+                               "  union {\n"
+                               "    sphere { -2.5*y, 0.1 }\n"
+                               "    cylinder { -2.5*y,1.85*y,0.1 }\n"
+                               "    cone { 1.6*y,0.16,2.1*y,0.0 }\n"
+                               "    pigment{ color rgb <0,1,0>}\n"
+                               "    translate 1.5*y\n"
+                               "  }\n"
+                               "  union {\n"
+                               "    sphere { -2.5*y, 0.1 }\n"
+                               "    cylinder { -2.5*y,5*y,0.1 }\n"
+                               "    cone { 4.75*y,0.16,5.25*y,0.0 }\n"
+                               "    pigment{ color rgb <0,0,1>}\n"
+                               "    rotate    90.0*x\n"
+                               "    translate 1*z\n"
+                               "  }\n"
+                               "  union{\n"
+                               "    sphere { -2.5*y, 0.1 }\n"
+                               "    cylinder { -2.5*y,3.0*y,0.1 }\n"
+                               "    cone { 2.75*y,0.16,3.25*y,0.0 }\n"
+                               "    pigment{ color rgb <1,0,0>}\n"
+                               "    rotate    -90.0*z\n"
+                               "    translate 1.5*x\n"
+                               "  }\n"
+                               "  scale 0.4\n"
+                               "}\n"
+                               "\n"
+                               "\n";
+
+// The optical's own text as the preview writes it: inline, one block level in.
+std::string PreviewOpticalText(POptical *Optical, int IndentLevel) {
+  PPovStream S;
+  S.IndentLevel = IndentLevel;
+  Optical->ExportPov(S);
+  return S.Text();
+}
+
+std::string PreviewDeclarationText(POptical *Optical) {
+  PPovStream S;
+  S.Declaring = true;
+  Optical->ExportPov(S);
+  return S.Text();
+}
+
+std::string WrittenPreview(RVLMaterialPreviewOptions &Options, POptical *Optical) {
+  PPovStream S;
+  Options.WritePreviewScene(Optical, S, "temp");
+  return S.Text();
+}
+
+class MaterialEditorPreviewOptions : public TDocumentFixture {};
+
+TEST_F(MaterialEditorPreviewOptions, BuiltInScenesByObjectAndFlags) {
+  PScene &Scene = *Main->Scene();
+  PNonPatternedTexture *Plain = MakeColouredTexture(Scene, "Plain", 1, 0, 0);
+  const std::string Inline = PreviewOpticalText(Plain, 1);
+  ASSERT_FALSE(Inline.empty());
+  struct TCarrier {
+    PreviewObject Object;
+    const char *Opening;
+    const char *Closing;
+  };
+  const TCarrier Carriers[] = {
+      {poBox, "box{  <-1,-1,-1>, <1,1,1>\n", "}\n"},
+      {poCone, "cone{  <0,-1,0>, 1.1, <0,1.2,0>, 0\n", "}\n"},
+      {poCylinder, "cylinder{  <0,-1,0>, <0,1,0>, 1\n", "}\n"},
+      {poPlane, "plane{  y, 0 \n", "}\n"},
+      {poSphere, "sphere {0,1\n", "}\n"},
+      {poStone, "merge {\n  box { <-1,-1,-1>, <1,1,1>}\n  sphere { <0,1.75,0>,1 }\n",
+       "scale 0.6\ntranslate -0.4*y\n}\n"},
+      {poTorus, "torus{  1.25, 0.5\n", "}\n"},
+  };
+  struct TFlags {
+    bool Ground, Wall, Axis;
+  };
+  const TFlags Flags[] = {{true, true, false}, {false, false, false}, {true, true, true},
+                          {false, true, true}, {true, false, false}};
+  for (const TCarrier &Carrier : Carriers)
+    for (const TFlags &Flag : Flags) {
+      SCOPED_TRACE(testing::Message() << int(Carrier.Object) << " ground " << Flag.Ground
+                                      << " wall " << Flag.Wall << " axis " << Flag.Axis);
+      RVLMaterialPreviewOptions Options;
+      Options.SetObject(Carrier.Object);
+      Options.SetShowGround(Flag.Ground);
+      Options.SetShowWall(Flag.Wall);
+      Options.SetShowAxis(Flag.Axis);
+      std::string Expected = PreviewHeaderText;
+      if (Flag.Ground)
+        Expected += PreviewFloorText;
+      if (Flag.Wall)
+        Expected += PreviewWallText;
+      if (Flag.Axis)
+        Expected += PreviewAxisText;
+      // No named item to declare: one empty line, then the carrier with the optical inline.
+      Expected += std::string("\n") + Carrier.Opening + Inline + Carrier.Closing;
+      EXPECT_EQ(WrittenPreview(Options, Plain), Expected);
+    }
+}
+
+TEST_F(MaterialEditorPreviewOptions, NamedItemsAreDeclaredFirstAndTheTargetOnlyInline) {
+  PScene &Scene = *Main->Scene();
+  PNonPatternedTexture *Red = MakeColouredTexture(Scene, "Red", 1, 0, 0, "RedPigment");
+  POptical *Pigment = Scene.Attribute("RedPigment");
+  ASSERT_NE(Pigment, nullptr);
+  RVLMaterialPreviewOptions Options;
+  Options.SetShowGround(false);
+  Options.SetShowWall(false);
+  const std::string Declaration = PreviewDeclarationText(Pigment);
+  EXPECT_NE(Declaration.find("RedPigment"), std::string::npos);
+  const std::string Expected = std::string(PreviewHeaderText) + Declaration + "\n" +
+                               "merge {\n  box { <-1,-1,-1>, <1,1,1>}\n  sphere { <0,1.75,0>,1 }\n" +
+                               PreviewOpticalText(Red, 1) + "scale 0.6\ntranslate -0.4*y\n}\n";
+  EXPECT_EQ(WrittenPreview(Options, Red), Expected);
+  // The texture itself is never declared, though it is named.
+  EXPECT_EQ(WrittenPreview(Options, Red).find("#declare Red ="), std::string::npos);
+
+  // The user's own scene: only the declarations and the optical, whatever the flags say.
+  Options.SetObject(poUser);
+  Options.SetShowAxis(true);
+  EXPECT_EQ(WrittenPreview(Options, Red), Declaration + "\n" + PreviewOpticalText(Red, 0));
+  PPovStream Template;
+  Options.WriteCustomSceneTemplate(Template);
+  EXPECT_EQ(Template.Text(),
+            ReadBytes(TAVREL_MODELLER_TEST_DATA "/material_preview/custom_thumbnail_preview.pov"));
+}
+
+TEST_F(MaterialEditorPreviewOptions, RegistryValuesTheirDefaultsAndRanges) {
+  TRVLRegistry Registry;
+  const auto Store = [&Registry](int Object, int Target) {
+    ASSERT_TRUE(Registry.OpenKey("\\Material Preview"));
+    Registry.WriteInt("Object", Object);
+    Registry.WriteInt("Target", Target);
+    Registry.CloseKey();
+  };
+  {
+    // Nothing stored: the defaults.
+    RVLMaterialPreviewOptions Options;
+    Options.SetShowAxis(true);
+    Options.SetObject(poBox);
+    if (!Registry.KeyExists("\\Material Preview")) {
+      Options.Load(&Registry);
+      EXPECT_TRUE(Options.ShowAxis());
+      EXPECT_EQ(Options.Object(), poBox);
+    }
+  }
+  RVLMaterialPreviewOptions Saved;
+  Saved.SetShowWall(false);
+  Saved.SetShowGround(false);
+  Saved.SetShowAxis(true);
+  Saved.SetObject(poTorus);
+  Saved.SetTarget(ptTopParent);
+  Saved.Save(&Registry);
+  RVLMaterialPreviewOptions Loaded;
+  Loaded.Load(&Registry);
+  EXPECT_FALSE(Loaded.ShowWall());
+  EXPECT_FALSE(Loaded.ShowGround());
+  EXPECT_TRUE(Loaded.ShowAxis());
+  EXPECT_EQ(Loaded.Object(), poTorus);
+  EXPECT_EQ(Loaded.Target(), ptTopParent);
+
+  struct TCase {
+    int Object, Target;
+    PreviewObject Object_;
+    PreviewTargetMode Target_;
+  };
+  for (const TCase &Case : {TCase{9, 2, poStone, ptImediateParent},
+                            TCase{-1, -1, poStone, ptImediateParent},
+                            TCase{256 + 3, 256 + 1, poStone, ptImediateParent},
+                            TCase{7, 1, poUser, ptTopParent}, TCase{0, 0, poBox, ptImediateParent}}) {
+    SCOPED_TRACE(Case.Object);
+    Store(Case.Object, Case.Target);
+    RVLMaterialPreviewOptions Options;
+    Options.SetObject(poSphere);
+    Options.SetTarget(ptTopParent);
+    Options.Load(&Registry);
+    EXPECT_EQ(Options.Object(), Case.Object_);
+    EXPECT_EQ(Options.Target(), Case.Target_);
+  }
+  RVLMaterialPreviewOptions Defaults;
+  Defaults.Save(&Registry);
+
+  EXPECT_THROW(Defaults.SetObject(8), EAssertionFailed);
+  EXPECT_THROW(Defaults.SetTarget(2), EAssertionFailed);
+  EXPECT_THROW(Defaults.Load(nullptr), EAssertionFailed);
+  EXPECT_EQ(Defaults.Object(), poStone);
+}
+
+// -----------------------------------------------------------------------------------------------
+// The panel
+
+// The render manager of the panel's tests: it records each request and answers as told; its
+// cancel ends the request at once with the cancelled status, as the link does.
+class TPreviewManagerDouble : public TRVLCustomManager {
+public:
+  explicit TPreviewManagerDouble(TRVLOptionsManager &Options) : FOptions(Options) {}
+  int GetMaxFrameCount() const override { return 10000; }
+  TRVLOptionsManager &OptionsManager() override { return FOptions; }
+  void NotifyFrameOnEditionChange(int) override {}
+  void NotifyFrameCountChange(int) override {}
+  bool RequestRender(const TRenderRequestInfo &Info) override {
+    ++Requests;
+    if (!Accept)
+      return false;
+    Request = Info;
+    Rendering = true;
+    return true;
+  }
+  void RequestCancelRender() override {
+    ++Cancels;
+    if (!Rendering)
+      return;
+    Rendering = false;
+    if (Request.OnFailed)
+      Request.OnFailed(nullptr, 2);
+  }
+  bool LaunchRenderer(bool) override { return true; }
+  std::string GetFullyQualifiedUserDataFolder(const std::string &Sub) override {
+    QDir().mkpath(QString::fromStdString(DataFolder + "/" + Sub));
+    return DataFolder + "/" + Sub;
+  }
+  // The link's end of a render: the picture in the requester's bitmap, then done.
+  void Finish(const QColor &Colour) {
+    ASSERT_NE(Request.Bitmap, nullptr);
+    Request.Bitmap->fill(Colour);
+    Rendering = false;
+    Request.OnFinished(nullptr);
+  }
+
+  std::string DataFolder;
+  bool Accept = true;
+  bool Rendering = false;
+  int Requests = 0;
+  int Cancels = 0;
+  TRenderRequestInfo Request;
+
+private:
+  TRVLOptionsManager &FOptions;
+};
+
+class MaterialEditorPreview : public TDocumentFixture {
+protected:
+  void SetUp() override {
+    TDocumentFixture::SetUp();
+    Editor = Form_MaterialEditor;
+    Manager = std::make_unique<TPreviewManagerDouble>(Main->OptionsManager());
+    Manager->DataFolder = Path("data");
+    SavedManager = Editor->RenderManager;
+    SavedRendering = Editor->OnRenderingByRequest;
+    Editor->RenderManager = Manager.get();
+    Editor->OnRenderingByRequest = [this] { return Manager->Rendering; };
+    Editor->ResetForScene();
+  }
+  void TearDown() override {
+    FreshScene();
+    Editor->RenderManager = SavedManager;
+    Editor->OnRenderingByRequest = SavedRendering;
+    TDocumentFixture::TearDown();
+  }
+  QAction *Render() const { return Editor->Action("Action_Render"); }
+  // A new empty scene, the edits so far forgotten so that nothing asks to save them.
+  void FreshScene() {
+    Main->UndoRedoManager.Clear();
+    Main->UndoRedoManager.ResetModified();
+    Main->File.ForcedModified = false;
+    ASSERT_TRUE(Main->NewEmptyScene());
+  }
+  void Focus(POptical *Optical) {
+    Editor->FocusOpticalNode(Optical);
+    ASSERT_EQ(Editor->SelectionInfo.Optical(), Optical);
+  }
+  void ExpectAction(const char *Caption, bool F9, bool Enabled) const {
+    EXPECT_EQ(Render()->text().toStdString(), Caption);
+    EXPECT_EQ(Render()->shortcut(), F9 ? QKeySequence(Qt::Key_F9) : QKeySequence());
+    EXPECT_EQ(Render()->isEnabled(), Enabled);
+  }
+  // A fresh texture in the scene, shown in the tree.
+  PNonPatternedTexture *AddTexture(const std::string &Name) {
+    PNonPatternedTexture *Made = MakeColouredTexture(*Main->Scene(), Name, 1, 0, 0);
+    Editor->ResetForScene();
+    return Made;
+  }
+
+  TForm_MaterialEditor *Editor = nullptr;
+  std::unique_ptr<TPreviewManagerDouble> Manager;
+  TRVLCustomManager *SavedManager = nullptr;
+  std::function<bool()> SavedRendering;
+};
+
+TEST_F(MaterialEditorPreview, PanelStatesThroughARenderAndItsEnds) {
+  PNonPatternedTexture *Texture = AddTexture("Shiny");
+  // A collection: nothing to preview.
+  Editor->VirtualDrawTree_Main->setCurrentIndex(Editor->MaterialTreeModel->RootNode(12));
+  EXPECT_EQ(Editor->Label_PreviewTarget->text(), "Unpreviewable Selection");
+  ExpectAction("Preview (F9)", false, false);
+  EXPECT_EQ(Editor->RenderedBitmap, Editor->NotAvailablePicture);
+
+  // Its pigment previews the texture, not rendered yet.
+  Focus(Texture->Interface().Children(0)->Interface().Children(0));
+  EXPECT_EQ(Editor->PreviewTarget, Texture);
+  EXPECT_EQ(Editor->Label_PreviewTarget->text(), "Shiny");
+  ExpectAction("Preview (F9)", true, true);
+  EXPECT_EQ(Editor->RenderedBitmap, Editor->NotRenderedPicture);
+
+  // F9: the files, the request, the picture being rendered shown over the stored one.
+  Render()->trigger();
+  ASSERT_EQ(Manager->Requests, 1);
+  EXPECT_EQ(Editor->RenderingTarget, Texture);
+  EXPECT_TRUE(Editor->RenderRequested);
+  EXPECT_EQ(Manager->Request.Width, 240);
+  EXPECT_EQ(Manager->Request.Height, 180);
+  EXPECT_EQ(Manager->Request.Bitmap, &Editor->PreviewBitmap);
+  EXPECT_EQ(Manager->Request.FileName, Path("data") + "/Temp/thumbnail.ini");
+  EXPECT_EQ(Editor->PreviewBitmap.format(), QImage::Format_BGR888);
+  EXPECT_FALSE(Editor->Image_Preview->isHidden());
+  EXPECT_FALSE(Editor->Label_RenderingTarget->isHidden());
+  EXPECT_EQ(Editor->Label_RenderingTarget->text(), "Shiny");
+  // The caption turns into Cancel with the first progress refresh, run from the event loop.
+  ExpectAction("Preview (F9)", true, true);
+  Manager->Request.OnPixels(nullptr);
+  ExpectAction("Preview (F9)", true, true);
+  QCoreApplication::processEvents();
+  ExpectAction("Cancel", false, true);
+
+  // Done: the picture becomes the thumbnail and the panel shows it.
+  Manager->Finish(QColor(200, 10, 20));
+  EXPECT_EQ(Editor->RenderingTarget, nullptr);
+  EXPECT_FALSE(Editor->RenderRequested);
+  EXPECT_TRUE(Editor->Image_Preview->isHidden());
+  EXPECT_TRUE(Editor->Label_RenderingTarget->isHidden());
+  EXPECT_TRUE(Texture->Interface().Evaluated());
+  EXPECT_TRUE(Editor->PreviewEvaluated);
+  EXPECT_EQ(Editor->RenderedBitmap.pixelColor(120, 90), QColor(200, 10, 20));
+  ExpectAction("Re-Render (F9)", true, true);
+
+  // A render that fails empties the thumbnail.
+  Render()->trigger();
+  ASSERT_EQ(Manager->Requests, 2);
+  Manager->Rendering = false;
+  Manager->Request.OnFailed(nullptr, 1);
+  EXPECT_FALSE(Texture->Interface().Evaluated());
+  EXPECT_EQ(Editor->RenderedBitmap, Editor->NotRenderedPicture);
+  ExpectAction("Preview (F9)", true, true);
+
+  // The action while rendering cancels, and the failure path runs at once.
+  Render()->trigger();
+  Manager->Request.OnPixels(nullptr);
+  QCoreApplication::processEvents();
+  Render()->trigger();
+  EXPECT_EQ(Manager->Cancels, 1);
+  EXPECT_EQ(Manager->Requests, 3);
+  EXPECT_EQ(Editor->RenderingTarget, nullptr);
+  EXPECT_FALSE(Editor->RenderRequested);
+  EXPECT_TRUE(Editor->Image_Preview->isHidden());
+  ExpectAction("Preview (F9)", true, true);
+}
+
+TEST_F(MaterialEditorPreview, ARenderEndingAfterTheSelectionMovedStoresInTheRenderedOptical) {
+  PNonPatternedTexture *First = AddTexture("First");
+  PNonPatternedTexture *Second = MakeColouredTexture(*Main->Scene(), "Second", 0, 1, 0);
+  Editor->ResetForScene();
+  Focus(First);
+  Render()->trigger();
+  Focus(Second);
+  EXPECT_EQ(Editor->PreviewTarget, Second);
+  Manager->Finish(QColor(0, 0, 255));
+  EXPECT_TRUE(First->Interface().Evaluated());
+  EXPECT_FALSE(Second->Interface().Evaluated());
+  EXPECT_EQ(Editor->RenderedBitmap, Editor->NotRenderedPicture);
+  Focus(First);
+  EXPECT_EQ(Editor->RenderedBitmap.pixelColor(0, 0), QColor(0, 0, 255));
+}
+
+TEST_F(MaterialEditorPreview, TargetModesAndSceneControls) {
+  PScene &Scene = *Main->Scene();
+  PNonPatternedTexture *Texture = MakeColouredTexture(Scene, "", 1, 1, 0, "", false);
+  auto *Material = MakePreviewOptical<PMaterial>(idMaterial, "Gold");
+  Material->SetTexture(Texture);
+  Scene.Attributes.Materials.Add(Material);
+  Editor->ResetForScene();
+  POptical *Pigment = Texture->Interface().Children(0)->Interface().Children(0);
+  Focus(Pigment);
+  EXPECT_EQ(Editor->PreviewTarget, Texture);
+  Editor->RadioGroup_PreviewClick(0);
+  EXPECT_EQ(Editor->PreviewTarget, Material);
+  EXPECT_EQ(Editor->PreviewOptions.Target(), ptTopParent);
+  Editor->RadioGroup_PreviewClick(1);
+  EXPECT_EQ(Editor->PreviewTarget, Texture);
+  EXPECT_EQ(Editor->PreviewOptions.Target(), ptImediateParent);
+
+  // "User Defined" disables the three boxes and keeps their states.
+  Editor->CheckBox_Axis->setChecked(true);
+  Editor->ComboBox_PreviewSceneChange(Editor->CheckBox_Axis);
+  Editor->ComboBox_PreviewScene->setCurrentIndex(poUser);
+  Editor->ComboBox_PreviewSceneChange(Editor->ComboBox_PreviewScene);
+  EXPECT_EQ(Editor->PreviewOptions.Object(), poUser);
+  for (QCheckBox *Box : {Editor->CheckBox_Floor, Editor->CheckBox_Wall, Editor->CheckBox_Axis})
+    EXPECT_FALSE(Box->isEnabled());
+  // The first render writes the user's scene file; later renders keep the user's edits.
+  Render()->trigger();
+  const std::string Temp = Path("data") + "/Temp/";
+  EXPECT_EQ(Manager->Request.FileName, Temp + "custom_thumbnail_preview.ini");
+  EXPECT_EQ(ReadBytes(Temp + "custom_thumbnail_preview.ini"),
+            "Width = 240\nHeight = 180\nInput_File_Name = custom_thumbnail_preview.pov\n"
+            "Output_To_File = Off\nTest_Abort = On\nTest_Abort_Count = 100\nAntialias = Off\n"
+            "Display = On\nVerbose = Off\n");
+  EXPECT_EQ(ReadBytes(Temp + "custom_thumbnail_preview.pov"),
+            ReadBytes(TAVREL_MODELLER_TEST_DATA "/material_preview/custom_thumbnail_preview.pov"));
+  Manager->Finish(Qt::white);
+  WriteBytes(Temp + "custom_thumbnail_preview.pov", "// mine\n");
+  Render()->trigger();
+  EXPECT_EQ(ReadBytes(Temp + "custom_thumbnail_preview.pov"), "// mine\n");
+  EXPECT_EQ(ReadBytes(Temp + "custom_thumbnail_preview.inc"),
+            "\n" + PreviewOpticalText(Texture, 0));
+  Manager->Finish(Qt::white);
+
+  Editor->ComboBox_PreviewScene->setCurrentIndex(poBox);
+  Editor->ComboBox_PreviewSceneChange(Editor->ComboBox_PreviewScene);
+  for (QCheckBox *Box : {Editor->CheckBox_Floor, Editor->CheckBox_Wall, Editor->CheckBox_Axis})
+    EXPECT_TRUE(Box->isEnabled());
+  EXPECT_TRUE(Editor->CheckBox_Axis->isChecked());
+  Render()->trigger();
+  EXPECT_EQ(ReadBytes(Temp + "thumbnail.ini"),
+            "Width = 240\nHeight = 180\nInput_File_Name = thumbnail.pov\n"
+            "Output_To_File = Off\nTest_Abort = On\nTest_Abort_Count = 100\nAntialias = Off\n"
+            "Display = On\nVerbose = Off\n");
+  EXPECT_NE(ReadBytes(Temp + "thumbnail.pov").find(PreviewAxisText), std::string::npos);
+  Manager->Finish(Qt::white);
+  Editor->PreviewOptions = RVLMaterialPreviewOptions();
+}
+
+TEST_F(MaterialEditorPreview, FailedSanityCheckOrFailedWriteSendsNothing) {
+  PScene &Scene = *Main->Scene();
+  // An image map without a file fails the sanity check.
+  auto *Pigment = MakePreviewOptical<PPigment>(idPigment);
+  Pigment->SetPigmentBody(MakePreviewOptical<PImageMapPigmentBody>(idImageMapPigmentBody));
+  auto *Body = MakePreviewOptical<PPlainTextureBody>(idPlainTextureBody);
+  Body->SetPigment(Pigment);
+  auto *Broken = MakePreviewOptical<PNonPatternedTexture>(idNonPatternedTexture, "Broken");
+  Broken->SetTextureBody(Body);
+  Scene.Attributes.Textures.Add(Broken);
+  Editor->ResetForScene();
+  Focus(Broken);
+  Render()->trigger();
+  EXPECT_EQ(Manager->Requests, 0);
+  ASSERT_EQ(Prompts.Log.size(), 1u);
+  EXPECT_EQ(Prompts.Log[0], "Sanity Check|The preview target failed the sanity check.\n"
+                            "Use the Scene Sanity Report Tool to find out what is missing.");
+  EXPECT_FALSE(QDir(QString::fromStdString(Path("data") + "/Temp")).exists("thumbnail.pov"));
+  EXPECT_EQ(Editor->RenderingTarget, nullptr);
+
+  // A Temp folder that cannot take the files: the file is named, nothing is requested.
+  PNonPatternedTexture *Fine = MakeColouredTexture(Scene, "Fine", 0, 0, 1);
+  Editor->ResetForScene();
+  Focus(Fine);
+  Prompts.Log.clear();
+  WriteBytes(Path("blocked"), "a file, not a folder");
+  Manager->DataFolder = Path("blocked");
+  EXPECT_TRUE(Editor->WriteMaterialPreviewFiles(Fine).empty());
+  Render()->trigger();
+  EXPECT_EQ(Manager->Requests, 0);
+  ASSERT_FALSE(Prompts.Log.empty());
+  EXPECT_NE(Prompts.Log[0].find(Path("blocked") + "/Temp/thumbnail.pov"), std::string::npos);
+  EXPECT_EQ(Editor->RenderingTarget, nullptr);
+  EXPECT_TRUE(Editor->Image_Preview->isHidden());
+}
+
+TEST_F(MaterialEditorPreview, ARefusedRequestLeavesNothingToCancel) {
+  PNonPatternedTexture *Texture = AddTexture("Refused");
+  Focus(Texture);
+  Manager->Accept = false;
+  Render()->trigger();
+  EXPECT_EQ(Manager->Requests, 1);
+  EXPECT_EQ(Editor->RenderingTarget, nullptr);
+  EXPECT_FALSE(Editor->RenderRequested);
+  EXPECT_TRUE(Editor->Image_Preview->isHidden());
+  EXPECT_TRUE(Editor->Label_RenderingTarget->isHidden());
+  // Another part of the program renders now; changing or deleting the texture must not cancel it.
+  Manager->Rendering = true;
+  Editor->UnevaluateOptical(Texture);
+  Editor->Action_DeleteExecute(true);
+  EXPECT_EQ(Manager->Cancels, 0);
+  Manager->Rendering = false;
+  // The next press starts a new render.
+  Manager->Accept = true;
+  Main->UndoRedoManager.Undo(1);
+  Focus(Texture);
+  Render()->trigger();
+  EXPECT_EQ(Manager->Requests, 2);
+  EXPECT_TRUE(Editor->RenderRequested);
+  Manager->Finish(Qt::green);
+}
+
+// Every way the optical being rendered leaves the scene stops its render, so that the render's
+// end writes into no optical (ASan sees a write into a freed one).
+TEST_F(MaterialEditorPreview, RenderStopsWhenItsOpticalLeavesTheScene) {
+  enum TWay { Undo, Cut, CutHolder, Delete, NewScene };
+  for (TWay Way : {Undo, Cut, CutHolder, Delete, NewScene}) {
+    SCOPED_TRACE(Way);
+    FreshScene();
+    Manager->Cancels = 0;
+    POptical *Target = nullptr;
+    if (Way == CutHolder) {
+      // A texture inside a material: cutting the material takes the texture along.
+      PScene &Scene = *Main->Scene();
+      PNonPatternedTexture *Texture = MakeColouredTexture(Scene, "", 1, 1, 0, "", false);
+      auto *Material = MakePreviewOptical<PMaterial>(idMaterial, "Holder");
+      Material->SetTexture(Texture);
+      Scene.Attributes.Materials.Add(Material);
+      Editor->ResetForScene();
+      Target = Texture;
+      Focus(Texture);
+      Render()->trigger();
+      Focus(Material);
+    } else {
+      // A pasted texture: undoing the paste undoes its creation.
+      PNonPatternedTexture *Original = MakeColouredTexture(*Main->Scene(), "Original", 1, 0, 0);
+      Editor->ResetForScene();
+      Focus(Original);
+      Editor->Action_CopyExecute();
+      Editor->Action_PasteExecute();
+      Target = Main->Scene()->Attributes.Textures.Interface().Children(0);
+      ASSERT_NE(Target, Original);
+      Focus(Target);
+      Render()->trigger();
+    }
+    ASSERT_EQ(Editor->RenderingTarget, Target);
+    const TRenderRequestInfo Request = Manager->Request;
+    switch (Way) {
+    case Undo:
+      Main->UndoRedoManager.Undo(1);
+      break;
+    case Cut:
+    case CutHolder:
+      Editor->Action_CutExecute();
+      break;
+    case Delete:
+      Editor->Action_DeleteExecute(true);
+      break;
+    case NewScene:
+      FreshScene();
+      break;
+    }
+    EXPECT_EQ(Manager->Cancels, 1);
+    EXPECT_EQ(Editor->RenderingTarget, nullptr);
+    EXPECT_FALSE(Editor->RenderRequested);
+    EXPECT_TRUE(Editor->Image_Preview->isHidden());
+    // The history and the clipboard let go of the optical; a late end finds nothing to write.
+    Main->UndoRedoManager.Clear();
+    Editor->Clipboard.Clear();
+    Request.OnFinished(nullptr);
+    EXPECT_EQ(Editor->RenderingTarget, nullptr);
+  }
+}
+
+TEST_F(MaterialEditorPreview, ThumbnailsAreKeptThroughSaveAndReopen) {
+  PNonPatternedTexture *Texture = AddTexture("Kept");
+  Focus(Texture);
+  Render()->trigger();
+  // A picture with detail in every row.
+  QImage &Picture = Editor->PreviewBitmap;
+  for (int Y = 0; Y < Picture.height(); ++Y)
+    for (int X = 0; X < Picture.width(); ++X)
+      Picture.setPixelColor(X, Y, QColor((X * 7) % 256, (Y * 3) % 256, (X * Y) % 256));
+  const QImage Expected = Picture.copy();
+  Manager->Rendering = false;
+  Manager->Request.OnFinished(nullptr);
+  ASSERT_TRUE(Texture->Interface().Evaluated());
+  const std::string File = Path("kept.rvl");
+  ASSERT_TRUE(Main->SaveScene(File));
+  FreshScene();
+  ASSERT_TRUE(Main->LoadScene(File, false));
+  POptical *Reopened = Main->Scene()->Attribute("Kept");
+  ASSERT_NE(Reopened, nullptr);
+  ASSERT_TRUE(Reopened->Interface().Evaluated());
+  Focus(Reopened);
+  EXPECT_TRUE(Editor->PreviewEvaluated);
+  EXPECT_EQ(Editor->RenderedBitmap, Expected);
+  ExpectAction("Re-Render (F9)", true, true);
+}
+
+} // namespace
+} // namespace RVL
