@@ -100,9 +100,13 @@ TRVLCustomBlendMapBodyDialogForm::TRVLCustomBlendMapBodyDialogForm(
       Made->SetValue(2, Min);
     }
     Made->setGeometry(X, Y, W, 22);
-    QPalette Palette = Made->palette();
-    Palette.setColor(QPalette::Text, Digits);
-    Made->setPalette(Palette);
+    if (Digits != Qt::black) {
+      // Only the enabled look: a disabled field greys its digits like any other.
+      QPalette Palette = Made->palette();
+      Palette.setColor(QPalette::Active, QPalette::Text, Digits);
+      Palette.setColor(QPalette::Inactive, QPalette::Text, Digits);
+      Made->setPalette(Palette);
+    }
     Made->OnChanged = [this](QObject *Sender) { RVLEdit_Control0Changed(Sender); };
   };
   const auto Vector = [&](TRVLEdit *(&Made)[3], const char *const (&Names)[3], int Y) {
