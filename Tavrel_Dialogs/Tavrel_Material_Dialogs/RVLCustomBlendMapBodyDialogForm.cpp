@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>

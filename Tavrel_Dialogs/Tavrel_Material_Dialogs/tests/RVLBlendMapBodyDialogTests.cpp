@@ -162,8 +162,9 @@ template <class M> void RunBlendFieldCase(const TBlendFieldCase &Case) {
   EXPECT_EQ(ReadBlendMapField(*Fx.Body, Case.Field), Stored);
   // A reload shows the stored value, not what was typed.
   if (Case.Action != TBlendAction::Type || std::string(Case.Typed).find('.') == std::string::npos ||
-      std::holds_alternative<float>(Stored))
+      std::holds_alternative<float>(Stored)) {
     EXPECT_EQ(Fx.Shown(Case.Control), Case.ShownAfter);
+  }
   EXPECT_EQ(Fx.Host.Undo.UndoCount(), 1);
   EXPECT_EQ(Fx.Host.Undo.RedoCount(), 0);
 }
