@@ -2,10 +2,15 @@
 
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapDensityBodyDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapNormalBodyDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapPigmentBodyDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapTextureBodyDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLColorMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLDensityMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLFinishDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLNormalMapDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLPatternPictures.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLPigmentMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLSlopeMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLTextureMapDialog.h"
@@ -110,6 +115,14 @@ TRVLCustomOpticalDialog *CreateEditorOpticalDialog(const char *Name, QObject *Ow
     return new TRVLDensityMapDialog(Owner);
   if (Is("RVLTextureMapDialog"))
     return new TRVLTextureMapDialog(Owner);
+  if (Is("RVLBlendMapDensityBodyDialog"))
+    return new TRVLBlendMapDensityBodyDialog(Owner);
+  if (Is("RVLBlendMapNormalBodyDialog"))
+    return new TRVLBlendMapNormalBodyDialog(Owner);
+  if (Is("RVLBlendMapPigmentBodyDialog"))
+    return new TRVLBlendMapPigmentBodyDialog(Owner);
+  if (Is("RVLBlendMapTextureBodyDialog"))
+    return new TRVLBlendMapTextureBodyDialog(Owner);
   return new TRVLFormlessOpticalDialog(Owner);
 }
 
@@ -421,9 +434,10 @@ void TForm_MaterialEditor::CreateAreas() {
 }
 
 void TForm_MaterialEditor::CreateOpticalDialogs() {
-  // The pattern pictures themselves come with the blend-map dialogs that show them.
-  ImageList_Patterns = new TRVLImageList(QSize(16, 16), this);
+  ImageList_Patterns =
+      new TRVLImageList(QSize(PatternPictureWidth, PatternPictureHeight), this);
   ImageList_Patterns->setObjectName(QStringLiteral("ImageList_Patterns"));
+  LoadPatternPictures(*ImageList_Patterns);
   for (const TEditorDialogRow &Row : EditorDialogRows) {
     TRVLCustomOpticalDialog *Made = CreateEditorOpticalDialog(Row.Name, this);
     Made->setObjectName(QString::fromLatin1(Row.Name));

@@ -9,6 +9,11 @@
 #include "Tavrel3D_Controls/RVLFaderSpinEdit.h"
 #include "Tavrel3D_Controls/RVLNumEdit.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
+#include "Tavrel3D_Controls/RVLImageList.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapDensityBodyDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapNormalBodyDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapPigmentBodyDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapTextureBodyDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLColorMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLColorMapDialogForm.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLFinishDialog.h"
@@ -668,6 +673,24 @@ TEST_F(MaterialEditor, AColourMapEntryEditedInItsFormIsUndoneFromTheMainWindow) 
   EXPECT_EQ(Form->ColorMap, Map);
   EXPECT_EQ(Form->EntryIndex, 1);
   EXPECT_FLOAT_EQ(static_cast<float>(Red->GetValue()), OldRed);
+}
+
+// The four blend-map body dialogs are their own classes, and they with every other dialog that
+// shows pattern pictures get the editor's 36 pictures of 120 x 48.
+TEST_F(MaterialEditor, TheBlendMapBodyDialogsAndThePatternPictures) {
+  EXPECT_NE(dynamic_cast<TRVLBlendMapDensityBodyDialog *>(Editor->Dialog("RVLBlendMapDensityBodyDialog")), nullptr);
+  EXPECT_NE(dynamic_cast<TRVLBlendMapNormalBodyDialog *>(Editor->Dialog("RVLBlendMapNormalBodyDialog")), nullptr);
+  EXPECT_NE(dynamic_cast<TRVLBlendMapPigmentBodyDialog *>(Editor->Dialog("RVLBlendMapPigmentBodyDialog")), nullptr);
+  auto *Texture = dynamic_cast<TRVLBlendMapTextureBodyDialog *>(Editor->Dialog("RVLBlendMapTextureBodyDialog"));
+  ASSERT_NE(Texture, nullptr);
+  EXPECT_EQ(Texture->Caption, QStringLiteral("Blend Map Texture Body"));
+  TRVLImageList *Patterns = Editor->ImageList_Patterns;
+  ASSERT_EQ(Patterns->Count(), 36);
+  EXPECT_EQ(QSize(Patterns->Width(), Patterns->Height()), QSize(120, 48));
+  EXPECT_EQ(Texture->PatternImageList, Patterns);
+  for (int Blank : {14, 21})
+    EXPECT_EQ(Patterns->Images[Blank].pixmap(120, 48).toImage().pixelColor(60, 24), QColor(Qt::black));
+  EXPECT_NE(Patterns->Images[0].pixmap(120, 48).toImage().pixelColor(60, 24), QColor(Qt::black));
 }
 
 TEST_F(MaterialEditor, PropertyIconHitsAndChecks) {
