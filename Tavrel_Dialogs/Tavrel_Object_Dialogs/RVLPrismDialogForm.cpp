@@ -272,7 +272,7 @@ TRVLPrismDialogForm::TRVLPrismDialogForm(TRVLPrismDialog *SplineBasedDialog)
   CheckBox_Open = NewShapeFormCheckBox(this, "CheckBox_Open", "Open", 8, 64, 97);
   CheckBox_Sturm = NewShapeFormCheckBox(this, "CheckBox_Sturm", "Sturm", 120, 64, 97);
   Label_Divisions =
-      NewShapeFormLabel(this, "Label_Divisions", "Segment Divisions:", 8, 93, 105);
+      NewShapeFormLabel(this, "Label_Divisions", "Segment Divisions:", 8, 93, 122);
   RVLSpinEdit_Divisions =
       NewShapeFormSpinEdit(this, "RVLSpinEdit_Divisions", 133, 87, 1, 32, 0, 0);
   RVLSpinEdit_Divisions->SetValue(4);

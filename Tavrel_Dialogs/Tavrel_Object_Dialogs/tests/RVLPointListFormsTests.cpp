@@ -336,15 +336,20 @@ TEST(PrismForm, HeightsAtTheFrameWithKeys) {
   B.D.Reload();
   B.Host.Log.clear();
   const double Between = B.S->Height2().Value(5);
+  EXPECT_EQ(F.RVLParameterLabel_Height2->State(), tsSequence);
+  EXPECT_EQ(F.RVLParameterLabel_Height1->State(), tsClear);
   F.RVLEdit_Height2->selectAll();
   QTest::keyClicks(F.RVLEdit_Height2, "7");
   QTest::keyClick(F.RVLEdit_Height2, Qt::Key_Return);
   EXPECT_TRUE(Sequence->HasKey(5));
   EXPECT_EQ(B.S->Height2().Value(5), 7.0);
+  EXPECT_EQ(F.RVLParameterLabel_Height2->State(), tsKey);
   EXPECT_EQ(B.Host.Log, (TLog{"change P1 redraw", "key count P1"}));
   B.Host.Manager.Undo(1);
   EXPECT_FALSE(Sequence->HasKey(5));
   EXPECT_EQ(B.S->Height2().Value(5), Between);
+  EXPECT_EQ(F.RVLParameterLabel_Height2->State(), tsSequence);
+  EXPECT_EQ(F.RVLEdit_Height2->Value(), Between);
   B.Host.Manager.Redo(1);
   EXPECT_TRUE(Sequence->HasKey(5));
   // The labels ask for the parameter's menu on a right-button release only.
