@@ -1,5 +1,8 @@
 #include "RVLPointListDialog.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace RVL {
 
 namespace {

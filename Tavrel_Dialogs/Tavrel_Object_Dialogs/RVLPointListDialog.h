@@ -11,11 +11,8 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
