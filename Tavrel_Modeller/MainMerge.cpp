@@ -13,7 +13,7 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
-#include "Tavrel_Modeller/RVLSceneFrameCountDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Shared_Units/Form_FileCorrupted.h"
 
 #include <QFileDialog>

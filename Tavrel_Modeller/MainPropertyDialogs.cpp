@@ -1,11 +1,17 @@
-// The main window's property roll-ups of lights (with their geometry) and light groups, made under the names the
+// The main window's property roll-ups of lights (with their geometry), cameras, light groups, the
+// background, the fog colour, the frame count and the handedness, made under the names the
 // classes register, with the host events they ask the window for.
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLBackgroundDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLCameraDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLFogColorDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightGeometryDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightGroupDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneHandnessDialog.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
 #include <QAbstractItemView>
@@ -30,6 +36,18 @@ const TPropertyDialogRow PropertyDialogRows[] = {
      [](QObject *Owner) -> TRVLCustomObjectDialog * {
        return new TRVLLightGeometryDialog(Owner);
      }},
+    {"RVLCameraDialog_Modeller", "Camera",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLCameraDialog(Owner); }},
+    {"RVLBackgroundDialog_Modeller", "Background",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLBackgroundDialog(Owner); }},
+    {"RVLFogColorDialog_Modeller", "Fog Color",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLFogColorDialog(Owner); }},
+    {"RVLSceneFrameCountDialog_Modeller", "Frame Count",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * {
+       return new TRVLSceneFrameCountDialog(Owner);
+     }},
+    {"RVLSceneHandnessDialog_Modeller", "Handness",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLSceneHandnessDialog(Owner); }},
     {"RVLLightGroupDialog_Modeller", "Light Group",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLLightGroupDialog(Owner); }},
 };

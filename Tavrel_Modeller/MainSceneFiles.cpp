@@ -15,7 +15,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLSceneFileSaving.h"
-#include "Tavrel_Modeller/RVLSceneFrameCountDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Shared_Units/Form_Exception.h"
 #include "Tavrel_Shared_Units/Form_FileCorrupted.h"
 #include "Tavrel_Shared_Units/Form_MissingPlugins.h"

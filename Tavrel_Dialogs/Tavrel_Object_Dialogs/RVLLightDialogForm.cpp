@@ -150,26 +150,11 @@ void TRVLLightDialogForm::TRVLCommand::Restore() {
 }
 
 TRVLLightDialogForm::TRVLLightColorCommand::TRVLLightColorCommand(PLight *ALight)
-    : Light(ALight) {}
+    : TRVLColorChannelsCommand(ALight, ALight->LightColor().Red(), ALight->LightColor().Green(),
+                               ALight->LightColor().Blue(), true),
+      Light(ALight) {}
 
-TRVLLightDialogForm::TRVLLightColorCommand::~TRVLLightColorCommand() {
-  for (int I = 0; I < 3; ++I)
-    FreeOwnedKey(Key[I], OwnsKey[I]);
-}
-
-void TRVLLightDialogForm::TRVLLightColorCommand::Restore() {
-  for (int I = 0; I < 3; ++I)
-    if (Changed[I])
-      DoRestoreFloatParameter(LightChannel(*Light, I), Frame, Key[I], OldValue[I], OwnsKey[I]);
-  if (Dialog == nullptr)
-    return;
-  Dialog->NotifyChange(Light, ChangeTypes(), true);
-  for (int I = 0; I < 3; ++I)
-    if (Changed[I])
-      NotifyLightParameter(Dialog, Light, LightChannel(*Light, I), Key[I] != nullptr);
-  if (Dialog->EditionTarget() == Light)
-    Dialog->Reload();
-}
+TRVLLightDialogForm::TRVLLightColorCommand::~TRVLLightColorCommand() = default;
 
 // ---------------------------------------------------------------------------------------------
 // The form
@@ -324,11 +309,7 @@ TRVLLightDialogForm::TRVLLightDialogForm(TRVLCustomObjectDialog *Dialog)
 
 TRVLLightDialogForm::~TRVLLightDialogForm() = default;
 
-int TRVLLightDialogForm::ColorByte(double Value) {
-  if (!(Value > 0))
-    return 0;
-  return static_cast<int>(std::lround(std::min(Value, 1.0) * 255.0));
-}
+int TRVLLightDialogForm::ColorByte(double Value) { return ColorChannelByte(Value); }
 
 void TRVLLightDialogForm::ShowNumber(QObject *Control, QWidget *Label, PFloatParameter &P,
                                      int Frame) {
@@ -438,48 +419,18 @@ void TRVLLightDialogForm::RVLFaderSpinEdit_RedChanged(QObject *Sender) {
 void TRVLLightDialogForm::Panel_ColorClick(QObject *) {
   if (FLight == nullptr || Dialog() == nullptr)
     return;
-  TRVLColorDialogRequest Request;
-  Request.Rgb = static_cast<unsigned>(FShownBytes[0] << 16 | FShownBytes[1] << 8 | FShownBytes[2]);
-  Request.Dialog = Dialog()->ColorDialog;
-  if (!ExecuteColorDialog(Request))
+  const TRVLColorDialogAnswer Answer =
+      ChooseColorChannels(*this, *Panel_Color, FShownBytes,
+                          std::unique_ptr<TRVLColorChannelsCommand>(new TRVLLightColorCommand(FLight)));
+  if (Answer == TRVLColorDialogAnswer::Cancelled)
     return;
-  const int Chosen[3] = {static_cast<int>(Request.Rgb >> 16 & 0xFF),
-                         static_cast<int>(Request.Rgb >> 8 & 0xFF),
-                         static_cast<int>(Request.Rgb & 0xFF)};
-  Panel_Color->SetColor(QColor(Chosen[0], Chosen[1], Chosen[2]));
-  const int Frame = GetFrameOnEdition();
-  auto *Command = new TRVLLightColorCommand(FLight);
-  Command->Frame = Frame;
-  Command->Dialog = dynamic_cast<TRVLCustomObjectDialog *>(Dialog());
-  bool Moved = false;
-  for (int I = 0; I < 3; ++I) {
-    PFloatParameter &P = LightChannel(*FLight, I);
-    const float Old = static_cast<float>(P.Value(Frame));
-    const float New = static_cast<float>(Chosen[I] * (1.0L / 255.0L));
-    // A byte equal to the one shown keeps the channel: the swatch only rounds it.
-    if (Chosen[I] == FShownBytes[I] || std::fabs(Old - New) < 0.001f)
-      continue;
-    Moved = true;
-    Command->Changed[I] = true;
-    const bool Create = IsAnimatedParameter(P) && !P.Track()->Sequence()->HasKey(Frame);
-    Command->OldValue[I] = P.Value(Frame);
-    P.SetValue(New, Frame);
-    if (Create) {
-      Command->Key[I] = P.Track()->Sequence()->GetKey(Frame);
-      NotifyKeyCountChange(FLight, P.Track());
-    } else if (IsAnimatedParameter(P)) {
-      NotifyKeyChange(FLight, P.Track());
-    }
-  }
-  if (Moved) {
-    PushCommand(Command);
+  if (Answer == TRVLColorDialogAnswer::Moved) {
+    const int Frame = GetFrameOnEdition();
     FLoading = true;
     RVLFaderSpinEdit_Red->SetValue(FLight->LightColor().Red().Value(Frame));
     RVLFaderSpinEdit_Green->SetValue(FLight->LightColor().Green().Value(Frame));
     RVLFaderSpinEdit_Blue->SetValue(FLight->LightColor().Blue().Value(Frame));
     FLoading = false;
-  } else {
-    delete Command;
   }
   NotifyChange(FLight, ChangeTypes(), true);
 }

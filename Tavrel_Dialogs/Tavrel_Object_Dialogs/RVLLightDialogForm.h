@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RVLColorChannelsEdit.h"
 #include "Tavrel3D_Controls/RVLColorPanel.h"
 #include "Tavrel3D_Controls/RVLComboBox.h"
 #include "Tavrel3D_Controls/RVLFaderSpinEdit.h"
@@ -56,19 +57,11 @@ public:
   };
 
   // One colour chosen in the colour dialog, over the channels it moved.
-  class TRVLLightColorCommand : public TRVLCustomObjectDialogForm::TRVLCommand {
+  class TRVLLightColorCommand : public TRVLColorChannelsCommand {
   public:
     explicit TRVLLightColorCommand(PLight *ALight);
-    // Deletes the created keys that it owns.
     ~TRVLLightColorCommand() override;
-    void Restore() override;
 
-    bool OwnsKey[3] = {false, false, false};
-    bool Changed[3] = {false, false, false};
-    PKey *Key[3] = {nullptr, nullptr, nullptr};
-    // Full width, so that undo gives back exactly the value the colour replaced.
-    double OldValue[3] = {0, 0, 0};
-    int Frame = -1;
     PLight *Light;
   };
 

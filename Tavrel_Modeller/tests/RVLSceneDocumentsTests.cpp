@@ -13,7 +13,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLSceneFileSaving.h"
-#include "Tavrel_Modeller/RVLSceneFrameCountDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 
 #include <QAction>
 #include <QDir>
