@@ -7,6 +7,8 @@
 #include "RVLDiscDialog.h"
 #include "RVLHeightFieldDialog.h"
 #include "RVLPlaneDialog.h"
+#include "RVLPolygonDialog.h"
+#include "RVLPrismDialog.h"
 #include "RVLSphereDialog.h"
 #include "RVLSphericalBlobComponentDialog.h"
 #include "RVLSuperEllipsoidDialog.h"
@@ -38,6 +40,8 @@ const TShapeHandleDialogRow ShapeHandleDialogRows[] = {
     {"RVLHeightFieldDialog_Modeller", "Height Field",
      NewShapeHandleDialogOf<TRVLHeightFieldDialog>},
     {"RVLPlaneDialog_Modeller", "Plane", NewShapeHandleDialogOf<TRVLPlaneDialog>},
+    {"RVLPolygonDialog_Modeller", "Polygon", NewShapeHandleDialogOf<TRVLPolygonDialog>},
+    {"RVLPrismDialog_Modeller", "Prism", NewShapeHandleDialogOf<TRVLPrismDialog>},
     {"RVLSphereDialog_Modeller", "Sphere", NewShapeHandleDialogOf<TRVLSphereDialog>},
     {"RVLSphericalBlobComponentDialog_Modeller", "Spherical Blob Component",
      NewShapeHandleDialogOf<TRVLSphericalBlobComponentDialog>},
