@@ -5,6 +5,7 @@
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLColorMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLDensityMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLFinishDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLModifierDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLNormalMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLPigmentMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLSlopeMapDialog.h"
@@ -109,6 +110,8 @@ TRVLCustomOpticalDialog *CreateEditorOpticalDialog(const char *Name, QObject *Ow
     return new TRVLDensityMapDialog(Owner);
   if (Is("RVLTextureMapDialog"))
     return new TRVLTextureMapDialog(Owner);
+  if (TRVLCustomOpticalDialog *Modifier = CreateModifierDialog(Name, Owner))
+    return Modifier;
   return new TRVLFormlessOpticalDialog(Owner);
 }
 
