@@ -5,6 +5,7 @@
 #include "RVLMediaDialog.h"
 #include "RVLNormalModifierDialog.h"
 #include "RVLPatternTransformDialog.h"
+#include "RVLPreviewableCollectionDialog.h"
 #include "RVLQuickColorDialog.h"
 #include "RVLReflectionDialog.h"
 #include "RVLScatteringDialog.h"
@@ -45,6 +46,7 @@ const TModifierDialogRow ModifierDialogRows[] = {
     {"RVLWaveModifierDialog", MakeModifierDialog<TRVLWaveModifierDialog>},
     {"RVLNormalModifierDialog", MakeModifierDialog<TRVLNormalModifierDialog>},
     {"RVLQuickColorDialog", MakeModifierDialog<TRVLQuickColorDialog>},
+    {"RVLPreviewableCollectionDialog", MakeModifierDialog<TRVLPreviewableCollectionDialog>},
 };
 
 } // namespace
