@@ -74,8 +74,8 @@ TRVLInteriorDialogForm::TRVLInteriorDialogForm(TRVLCustomOpticalDialog *Dialog)
   RowLabel(this, "Label_Dispersion", "Dispersion:", 8, 38);
   RVLEdit_Dispersion = NumberEdit(this, "RVLEdit_Dispersion", 0.001, 1000, 96, 38);
   RVLEdit_Dispersion->SetValue(1);
-  RowLabel(this, "Label_DispersionSamples", "Dispersion Samples:", 200, 38, 112);
-  RVLEdit_DispersionSamples = NumberEdit(this, "RVLEdit_DispersionSamples", 2, 150, 316, 38,
+  RowLabel(this, "Label_DispersionSamples", "Dispersion Samples:", 200, 38, 124);
+  RVLEdit_DispersionSamples = NumberEdit(this, "RVLEdit_DispersionSamples", 2, 150, 328, 38,
                                          Qt::black, "0");
   RowLabel(this, "Label_FadeDistance", "Fade Distace:", 8, 68);
   RVLEdit_FadeDistance = NumberEdit(this, "RVLEdit_FadeDistance", 0, 100000, 96, 68);

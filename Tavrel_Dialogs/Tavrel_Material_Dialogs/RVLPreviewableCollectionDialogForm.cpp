@@ -199,10 +199,10 @@ void TRVLPreviewableCollectionDialogForm::resizeEvent(QResizeEvent *) {
   const int Bottom = CollectionPreviewHeight + 40;
   VirtualDrawTree_Thumbs->setGeometry(0, 0, width(), std::max(0, height() - Bottom));
   const int Top = std::max(0, height() - Bottom) + 8;
-  SpeedButton_EditSelected->setGeometry(8, Top, 130, 26);
-  SpeedButton_RenderSelected->setGeometry(8, Top + 32, 130, 26);
-  SpeedButton_RenderAll->setGeometry(8, Top + 64, 130, 26);
-  const int Left = std::max(146, width() - CollectionPreviewWidth - 8);
+  SpeedButton_EditSelected->setGeometry(4, Top, 158, 26);
+  SpeedButton_RenderSelected->setGeometry(4, Top + 32, 158, 26);
+  SpeedButton_RenderAll->setGeometry(4, Top + 64, 158, 26);
+  const int Left = std::max(168, width() - CollectionPreviewWidth - 8);
   Bevel1->setGeometry(Left - 2, Top - 2, CollectionPreviewWidth + 4, CollectionPreviewHeight + 4);
   Image_Preview->setGeometry(Left, Top, CollectionPreviewWidth, CollectionPreviewHeight);
   Label_Name->setGeometry(Left, Top + CollectionPreviewHeight + 6, CollectionPreviewWidth, 18);
