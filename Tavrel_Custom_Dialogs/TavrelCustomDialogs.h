@@ -21,6 +21,7 @@
 #include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
 #include "Tavrel_Custom_Dialogs/RVLPluginInterfaceVersionInfo.h"
 #include "Tavrel_Custom_Dialogs/RVLProgressReportForm.h"
+#include "Tavrel_Custom_Dialogs/RVLRenderRequestInfo.h"
 #include "Tavrel_Custom_Dialogs/RVLTransformDialogSupport.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLNavigator.h"

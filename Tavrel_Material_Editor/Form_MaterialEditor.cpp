@@ -9,6 +9,7 @@
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLColorMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLDensityMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLFinishDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLModifierDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLNormalMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLPatternPictures.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLPigmentMapDialog.h"
@@ -123,6 +124,8 @@ TRVLCustomOpticalDialog *CreateEditorOpticalDialog(const char *Name, QObject *Ow
     return new TRVLBlendMapPigmentBodyDialog(Owner);
   if (Is("RVLBlendMapTextureBodyDialog"))
     return new TRVLBlendMapTextureBodyDialog(Owner);
+  if (TRVLCustomOpticalDialog *Modifier = CreateModifierDialog(Name, Owner))
+    return Modifier;
   return new TRVLFormlessOpticalDialog(Owner);
 }
 
