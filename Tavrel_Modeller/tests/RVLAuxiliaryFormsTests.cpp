@@ -7,12 +7,19 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel3D_Controls/RVLEdit.h"
+#include "Tavrel3D_Controls/RVLSpinEdit.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel_Modeller/Form_Find.h"
+#include "Tavrel_Modeller/Form_ViewPortSettings.h"
 #include "Tavrel_Modeller/Form_Referencing.h"
 #include "Tavrel_Modeller/tests/RVLSandboxHome.h"
 #include "Tavrel_Shared_Units/Form_SceneReports.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -467,6 +474,80 @@ TEST(FindDialog, FilterChoiceIsStoredForTheNextWindow) {
   TForm_Find Again(nullptr);
   EXPECT_TRUE(Again.Filter());
   EXPECT_TRUE(Again.CheckBox_Filter->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Viewport settings
+
+TEST(ViewPortSettings, ModifiedOnlyByCameraFieldsAndProjectionAndTheSkyNeverZero) {
+  TRVLTavrelView View;
+  View.SetLabel("  Top  ");
+  View.Camera().SetSky(Vector3D(0, 1, 0));
+  View.Projection().SetProjectionMode(pmPerspective);
+  struct TCase {
+    const char *Name;
+    std::function<void(TForm_ViewPortSettings &)> Change;
+    bool Modified;
+  };
+  const std::vector<TCase> Cases = {
+      {"position", [](TForm_ViewPortSettings &F) { F.RVLEdit_PositionZ->SetValue(3); }, true},
+      {"look-at", [](TForm_ViewPortSettings &F) { F.RVLEdit_LookAtX->SetValue(-2); }, true},
+      {"roll", [](TForm_ViewPortSettings &F) { F.RVLSpinEdit_RollAngle->SetValue(15); }, true},
+      {"sky", [](TForm_ViewPortSettings &F) { F.RVLEdit_SkyZ->SetValue(0.5); }, true},
+      {"projection",
+       [](TForm_ViewPortSettings &F) { TForm_ViewPortSettings::SetItemIndex(F.RadioGroup_Projection, 0); },
+       true},
+      {"grid",
+       [](TForm_ViewPortSettings &F) { TForm_ViewPortSettings::SetItemIndex(F.RadioGroup_Grid, 2); },
+       false},
+      {"appearance",
+       [](TForm_ViewPortSettings &F) {
+         TForm_ViewPortSettings::SetItemIndex(F.RadioGroup_ModelAppearence, 2);
+       },
+       false},
+      {"caption", [](TForm_ViewPortSettings &F) { F.Edit_Caption->setText("Other"); }, false},
+      {"axes", [](TForm_ViewPortSettings &F) {
+         F.CheckBox_HideWorldAxes->setChecked(true);
+         F.RVLEdit_WorldAxesSize->SetValue(4);
+       }, false}};
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TForm_ViewPortSettings Form(nullptr);
+    Form.Edit(&View);
+    EXPECT_FALSE(Form.Modified);
+    Case.Change(Form);
+    EXPECT_EQ(Case.Modified, Form.Modified);
+  }
+  // Loading: the caption trimmed in the title; fields in their formats and ranges.
+  TForm_ViewPortSettings Form(nullptr);
+  Form.Edit(&View);
+  EXPECT_EQ(QStringLiteral("Top Viewport Properties"), Form.windowTitle());
+  // The view keeps its label trimmed already; the field shows it as the view gives it.
+  EXPECT_EQ(QString::fromStdString(View.GetLabel()), Form.Edit_Caption->text());
+  EXPECT_EQ(1, TForm_ViewPortSettings::ItemIndex(Form.RadioGroup_Projection));
+  EXPECT_EQ(QStringLiteral("1.0"), Form.RVLEdit_SkyY->text());
+  EXPECT_EQ(1000.0, Form.RVLEdit_SkyY->Max());
+  EXPECT_EQ(1000000.0, Form.RVLEdit_PositionX->Max());
+  EXPECT_EQ(0.001, Form.RVLEdit_WorldAxesSize->Min());
+  // Clearing x of (0, 1, 0) keeps it; clearing y, the last non-zero, turns it into 0.001.
+  Form.RVLEdit_SkyX->SetValue(0);
+  EXPECT_EQ(0.0, Form.RVLEdit_SkyX->Value());
+  EXPECT_EQ(1.0, Form.RVLEdit_SkyY->Value());
+  Form.RVLEdit_SkyY->SetValue(0);
+  EXPECT_EQ(0.001, Form.RVLEdit_SkyY->Value());
+  const double Tiny[3] = {0.0005, -0.0009, 0};
+  EXPECT_EQ(0.001, TForm_ViewPortSettings::SkyValueAfterChange(Tiny, 2));
+  const double Kept[3] = {0.0005, -0.002, 0};
+  EXPECT_EQ(0.0005, TForm_ViewPortSettings::SkyValueAfterChange(Kept, 0));
+  // Enter in the caption selects the text and leaves the window open.
+  QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(Form.Edit_Caption, &Enter);
+  EXPECT_EQ(Form.Edit_Caption->text(), Form.Edit_Caption->selectedText());
+  EXPECT_EQ(0, Form.result());
+  std::vector<int> Topics;
+  Form.OnHelpContext = [&](int Topic) { Topics.push_back(Topic); };
+  Form.BitBtn3->click();
+  EXPECT_EQ(std::vector<int>{13800}, Topics);
 }
 
 } // namespace
