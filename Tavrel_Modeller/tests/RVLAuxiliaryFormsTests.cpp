@@ -10,7 +10,13 @@
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_Controls/RVLSpinEdit.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
+#include "Tavrel3D_Controls/RVLImageList.h"
+#include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Modeller/Form_Find.h"
+#include "Tavrel_Modeller/Form_InspectPlugins.h"
+#include "Tavrel_Shared_Units/Form_MissingPlugins.h"
+#include "Tavrel_Shared_Units/RVLFileVersionInfo.h"
+#include "Tavrel_Shared_Units/RVLOpenUrl.h"
 #include "Tavrel_Modeller/Form_ViewPortSettings.h"
 #include "Tavrel_Modeller/Form_Referencing.h"
 #include "Tavrel_Modeller/tests/RVLSandboxHome.h"
@@ -19,6 +25,8 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QLabel>
+#include <Qsci/qsciscintilla.h>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
@@ -548,6 +556,92 @@ TEST(ViewPortSettings, ModifiedOnlyByCameraFieldsAndProjectionAndTheSkyNeverZero
   Form.OnHelpContext = [&](int Topic) { Topics.push_back(Topic); };
   Form.BitBtn3->click();
   EXPECT_EQ(std::vector<int>{13800}, Topics);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plug-in windows
+
+PPluginInfo AuxPluginInfo(const std::string &Name, unsigned Version, const std::string &Mail,
+                          int Glyph) {
+  PPluginInfo Info;
+  Info.SetName(Name);
+  Info.SetVersion(Version);
+  Info.SetAuthor("Ann Author");
+  Info.SetEmailAdress(Mail);
+  Info.SetWebPage("https://example.org/" + Name);
+  Info.SetDescription("Makes " + Name + ".");
+  Info.SetPluginGlyphImageIndex(Glyph);
+  return Info;
+}
+
+TEST(PluginWindows, MissingPluginsListSevenLinesEachAndAddressesOpenOnAClick) {
+  const PPluginInfo Grass = AuxPluginInfo("Grass", 1001, "grass@example.org", 0);
+  const PPluginInfo Raw = AuxPluginInfo("Raw", 12345, "", 1);
+  TForm_MissingPlugins Form(nullptr);
+  Form.SetPlugins({&Grass, &Raw});
+  const std::string Separator(60, '_');
+  EXPECT_EQ(" Plugin: Grass\n Version: 1.0.0.1\n Author: Ann Author\n Contact: grass@example.org\n"
+            " Web Page: https://example.org/Grass\n Description: Makes Grass.\n" + Separator +
+                "\n Plugin: Raw\n Version: 2.3.4.5\n Author: Ann Author\n Contact: \n"
+                " Web Page: https://example.org/Raw\n Description: Makes Raw.\n" + Separator,
+            Form.SynEdit1->text().toStdString());
+  EXPECT_EQ(14, Form.SynEdit1->lines());
+  EXPECT_TRUE(Form.SynEdit1->isReadOnly());
+  struct TCase {
+    const char *Line;
+    int Column;
+    const char *Address;
+  };
+  for (const TCase &Case : {TCase{" Contact: grass@example.org", 15, "mailto:grass@example.org"},
+                            TCase{" Web Page: https://example.org/Grass", 12, "https://example.org/Grass"},
+                            TCase{" see www.example.org.", 8, "http://www.example.org"},
+                            TCase{" Contact: grass@example.org", 3, ""},
+                            TCase{" Contact: ", 9, ""}, TCase{"", 0, ""}, TCase{"x", 5, ""}}) {
+    SCOPED_TRACE(Case.Line);
+    EXPECT_EQ(Case.Address, TForm_MissingPlugins::AddressAt(Case.Line, Case.Column));
+  }
+  // Linux files have no version resource.
+  int Numbers[4] = {7, 7, 7, 7};
+  RVLGetFileVersionInfo(Numbers[0], Numbers[1], Numbers[2], Numbers[3], "/bin/sh");
+  EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), std::vector<int>(Numbers, Numbers + 4));
+}
+
+TEST(PluginWindows, InspectionShowsTheFocusedRecordAndOpensItsLinksThroughTheHook) {
+  const PPluginInfo Grass = AuxPluginInfo("Grass", 1001, "grass@example.org", 1);
+  const PPluginInfo Raw = AuxPluginInfo("Raw", 12345, "", 0);
+  TRVLImageList Glyphs(QSize(48, 48));
+  for (int I = 0; I < 2; ++I) {
+    QPixmap Picture(48, 48);
+    Picture.fill(I == 0 ? Qt::red : Qt::blue);
+    Glyphs.Images.push_back(QIcon(Picture));
+  }
+  std::vector<QString> Opened;
+  RVLOpenUrlHook() = [&](const QString &Address) { Opened.push_back(Address); };
+  {
+    TForm_InspectPlugins Form(nullptr, std::vector<const PPluginInfo *>{&Grass, &Raw}, &Glyphs);
+    EXPECT_EQ(QSize(48, 48), Form.VirtualStringTree_Plugins->iconSize());
+    QAbstractItemModel *Rows = Form.VirtualStringTree_Plugins->model();
+    EXPECT_EQ(QStringLiteral("Raw"), Rows->index(1, 0).data().toString());
+    EXPECT_FALSE(Rows->index(0, 0).data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(QStringLiteral("Grass"), Form.Label_Plugin->text());
+    EXPECT_EQ(QStringLiteral("1.0.0.1"), Form.Label_Version->text());
+    EXPECT_EQ(QStringLiteral("Description: Makes Grass."), Form.Label_Description->text());
+    Form.Label_ContactClick();
+    Form.Label_WebPageClick();
+    Form.VirtualStringTree_Plugins->setCurrentIndex(Rows->index(1, 0));
+    EXPECT_EQ(QStringLiteral("2.3.4.5"), Form.Label_Version->text());
+    // The focus never leaves the rows: one record is always shown.
+    Form.VirtualStringTree_Plugins->setCurrentIndex(QModelIndex());
+    EXPECT_EQ(1, Form.VirtualStringTree_Plugins->currentIndex().row());
+    EXPECT_EQ(QStringLiteral("Raw"), Form.Label_Plugin->text());
+    // An empty contact still asks for "mailto:".
+    Form.Label_ContactClick();
+  }
+  RVLOpenUrlHook() = nullptr;
+  EXPECT_EQ((std::vector<QString>{QStringLiteral("mailto:grass@example.org"),
+                                  QStringLiteral("https://example.org/Grass"),
+                                  QStringLiteral("mailto:")}),
+            Opened);
 }
 
 } // namespace
