@@ -776,6 +776,8 @@ public:
   void MarkRemovedReportItems();
   void ConnectReportWindow(TRVLSceneReportForm &Form);
   void OpticalSelectionRequest(POptical *Optical);
+  // "Objects Tool Bar": the object creation bar.
+  void MenuItem_MainMenu_ObjectsBarClick();
 
 private:
   void CreateRenderComponents();

@@ -13,6 +13,7 @@
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Modeller/Form_Find.h"
+#include "Tavrel_Modeller/Form_ObjectCreationBar.h"
 #include "Tavrel_Modeller/Form_InspectPlugins.h"
 #include "Tavrel_Shared_Units/Form_MissingPlugins.h"
 #include "Tavrel_Shared_Units/RVLFileVersionInfo.h"
@@ -25,6 +26,8 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QToolBar>
+#include <QToolButton>
 #include <QLabel>
 #include <Qsci/qsciscintilla.h>
 #include <QLineEdit>
@@ -642,6 +645,61 @@ TEST(PluginWindows, InspectionShowsTheFocusedRecordAndOpensItsLinksThroughTheHoo
                                   QStringLiteral("https://example.org/Grass"),
                                   QStringLiteral("mailto:")}),
             Opened);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Object creation bar
+
+TEST(ObjectCreationBar, ButtonsCarryHintsImagesAndClassesAndTheBarTurnsWithItsShape) {
+  TRVLImageList Glyphs;
+  for (int I = 0; I < 100; ++I) {
+    QPixmap Picture(16, 16);
+    Picture.fill(QColor(I, 0, 0));
+    Glyphs.Images.push_back(QIcon(Picture));
+  }
+  auto *Bar = new TForm_ObjectCreationBar(nullptr, &Glyphs);
+  Form_ObjectCreationBar = Bar;
+  EXPECT_EQ(QStringLiteral("Objects"), Bar->windowTitle());
+  std::vector<std::uint32_t> Created;
+  Bar->OnCreateObject = [&](std::uint32_t ClassId) { Created.push_back(ClassId); };
+  int Count = 0;
+  for (const TRVLCreationBarButton &Place : TForm_ObjectCreationBar::Buttons()) {
+    if (Place.Separator())
+      continue;
+    ++Count;
+    SCOPED_TRACE(Place.Name);
+    QToolButton *Button = Bar->Button(Place.Name);
+    ASSERT_NE(nullptr, Button);
+    const QString Hint = QString::fromLatin1(Place.Hint);
+    EXPECT_EQ(Hint.section('|', 0, 0), Button->defaultAction()->toolTip());
+    EXPECT_EQ(Hint.section('|', 1), Button->defaultAction()->statusTip());
+    // The picture is the glyph of that index (each glyph drawn in its own red).
+    EXPECT_EQ(QColor(Place.ImageIndex, 0, 0),
+              Button->icon().pixmap(16, 16).toImage().pixelColor(8, 8));
+    Button->click();
+    ASSERT_FALSE(Created.empty());
+    EXPECT_EQ(Place.ClassId, Created.back());
+  }
+  EXPECT_EQ(24, Count);
+  EXPECT_EQ(24u, Created.size());
+  // Separators stand between the groups.
+  const QList<QAction *> Places = Bar->ToolBar1->actions();
+  ASSERT_EQ(31, Places.size());
+  EXPECT_EQ(QStringLiteral("Light Source"), Places[0]->toolTip());
+  EXPECT_TRUE(Places[1]->isSeparator());
+  EXPECT_EQ(QStringLiteral("Light Group"), Places[2]->toolTip());
+  EXPECT_TRUE(Places[3]->isSeparator());
+  EXPECT_EQ(QStringLiteral("Box"), Places[4]->toolTip());
+  Bar->resize(40, 300);
+  Bar->FormResize();
+  EXPECT_EQ(Qt::Vertical, Bar->ToolBar1->orientation());
+  Bar->resize(300, 40);
+  Bar->FormResize();
+  EXPECT_EQ(Qt::Horizontal, Bar->ToolBar1->orientation());
+  // Closing frees the bar and clears the global.
+  Bar->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(nullptr, Form_ObjectCreationBar);
 }
 
 } // namespace

@@ -5,8 +5,13 @@
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/Form_Find.h"
+#include "Tavrel_Modeller/Form_ObjectCreationBar.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Shared_Units/Form_SceneReports.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QToolButton>
 
 #include <QTreeView>
 
@@ -139,6 +144,31 @@ TEST_F(SceneEditingAuxiliary, FindListsObjectsAndAttributesMixedOrByKindSortedBy
     EXPECT_NE(Mixed.end(), std::find(Mixed.begin(), Mixed.end(), Name)) << Name;
   for (const std::string &Name : FindItemNames(Scene(), 1, true))
     EXPECT_EQ(Objects.end(), std::find(Objects.begin(), Objects.end(), Name)) << Name;
+}
+
+TEST_F(SceneEditingAuxiliary, ObjectsBarIsMadeAtTheMouseShownAgainAndCreatesAsTheMenu) {
+  QCursor::setPos(120, 140);
+  Form_Main->MenuItem_MainMenu_ObjectsBarClick();
+  TForm_ObjectCreationBar *Bar = Form_ObjectCreationBar;
+  ASSERT_NE(nullptr, Bar);
+  EXPECT_TRUE(Bar->isFloating());
+  EXPECT_TRUE(Bar->isVisible());
+  Bar->Button("ToolButton11")->click();
+  ASSERT_EQ(1, Scene()->Interface().ChildCount());
+  EXPECT_EQ(0x30000000u, Scene()->Interface().Children(0)->Identifier());
+  // The command again leaves the shown bar where it is.
+  Bar->move(300, 310);
+  const QPoint Placed = Bar->pos();
+  Form_Main->MenuItem_MainMenu_ObjectsBarClick();
+  EXPECT_EQ(Bar, Form_ObjectCreationBar);
+  EXPECT_EQ(Placed, Bar->pos());
+  Bar->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(nullptr, Form_ObjectCreationBar);
+  Form_Main->MenuItem_MainMenu_ObjectsBarClick();
+  ASSERT_NE(nullptr, Form_ObjectCreationBar);
+  Form_ObjectCreationBar->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
