@@ -122,10 +122,25 @@ int TRVLSceneReportRows::Compare(std::size_t Row1, std::size_t Row2, int Column)
   RVL_CHECK_TEXT(Row2 < FItemNames.size(), "*i2 < FItemNames.size()");
   if (Column == 2 && FInspection)
     return static_cast<int>(FWarnings[Row1]) - static_cast<int>(FWarnings[Row2]);
-  if (Column < 0 || Column > 3)
+  const std::vector<std::string> *Texts = nullptr;
+  switch (Column) {
+  case 0:
+    Texts = &FItemNames;
+    break;
+  case 1:
+    Texts = &FOwnerNames;
+    break;
+  case 2:
+    Texts = &FFileNames;
+    break;
+  case 3:
+    Texts = FInspection ? &FProblems : &FFileTypes;
+    break;
+  default:
     return 0;
+  }
   // Byte-wise, a proper prefix first: std::string compares unsigned characters.
-  const int Order = Text(Row1, Column).compare(Text(Row2, Column));
+  const int Order = (*Texts)[Row1].compare((*Texts)[Row2]);
   return Order < 0 ? -1 : (Order > 0 ? 1 : 0);
 }
 

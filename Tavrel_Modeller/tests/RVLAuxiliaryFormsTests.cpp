@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QLabel>
@@ -41,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -700,6 +702,61 @@ TEST(ObjectCreationBar, ButtonsCarryHintsImagesAndClassesAndTheBarTurnsWithItsSh
   Bar->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(nullptr, Form_ObjectCreationBar);
+}
+
+// ---------------------------------------------------------------------------------------------
+// One picture per window family, under an X server.
+
+TEST(ScreenshotAuxiliaryForms, EachWindowFamilyShown) {
+  if (std::getenv("DISPLAY") == nullptr || std::getenv("TAVREL_SCREENSHOT_DIR") == nullptr)
+    GTEST_SKIP() << "needs an X server and TAVREL_SCREENSHOT_DIR";
+  TestSupport::SandboxHome();
+  const QString Folder = QString::fromLocal8Bit(std::getenv("TAVREL_SCREENSHOT_DIR"));
+  auto Save = [&Folder](QWidget &Window, const char *Name) {
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    QTest::qWait(50);
+    EXPECT_TRUE(Window.grab().save(Folder + "/" + Name, "PNG")) << Name;
+    Window.hide();
+  };
+  TAuxReferenceScene References;
+  std::set<PItem *> Observers;
+  References.Ball.Interface().LoadObserversRecord(Observers);
+  TForm_ReferencedBy ReferencedBy(nullptr);
+  ReferencedBy.setWindowTitle(QStringLiteral("Objects referencing Ball"));
+  ReferencedBy.SetItems(Observers);
+  Save(ReferencedBy, "auxiliary-references.png");
+
+  TAuxReportScene Reports;
+  PModel *A = Reports.Add("Alpha");
+  PModel *B = Reports.Add("Beta");
+  TForm_SceneInspect Inspect(nullptr);
+  Inspect.OnLoadReport = [&](PScriptSanityCheckReport &Report) {
+    Report.Add(AuxProblem(A, "No texture given", false));
+    Report.Add(AuxProblem(B, "Font file missing", true));
+  };
+  Inspect.RebuildTree();
+  Save(Inspect, "auxiliary-reports.png");
+
+  TForm_Find Find(nullptr);
+  Save(Find, "auxiliary-find.png");
+
+  TRVLTavrelView View;
+  View.SetLabel("Top");
+  TForm_ViewPortSettings Settings(nullptr);
+  Settings.Edit(&View);
+  Save(Settings, "auxiliary-viewport.png");
+
+  const PPluginInfo Grass = AuxPluginInfo("Grass", 1001, "grass@example.org", 0);
+  TForm_InspectPlugins Plugins(nullptr, std::vector<const PPluginInfo *>{&Grass});
+  Save(Plugins, "auxiliary-plugins.png");
+  TForm_MissingPlugins Missing(nullptr);
+  Missing.SetPlugins({&Grass});
+  Save(Missing, "auxiliary-missing-plugins.png");
+
+  TForm_ObjectCreationBar Bar(nullptr, nullptr);
+  Bar.setAttribute(Qt::WA_DeleteOnClose, false);
+  Save(Bar, "auxiliary-objects-bar.png");
 }
 
 } // namespace
