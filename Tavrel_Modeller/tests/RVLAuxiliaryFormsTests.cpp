@@ -68,19 +68,22 @@ std::string AuxFailedCheck(const std::function<void()> &Action) {
 // A link cut by a dialog: undone and redone by toggling the holder's reference.
 class TAuxLinkCommand : public TRVLCustomUndoRedoManager::TRVLCommand {
 public:
-  TAuxLinkCommand(TestModel *Holder, PModel *Subject)
+  TAuxLinkCommand(TestModel *Holder, PItem *Subject)
       : TRVLCommand("Cut"), FHolder(Holder), FSubject(Subject) {}
   void Restore() override {
-    if (FCut)
-      FHolder->Refer(FSubject);
-    else
+    if (!FCut) {
       FHolder->Unrefer(FSubject);
+    } else if (auto *Model = dynamic_cast<PModel *>(FSubject)) {
+      FHolder->Refer(Model);
+    } else {
+      FHolder->Refer(dynamic_cast<POpticalAttribute *>(FSubject));
+    }
     FCut = !FCut;
   }
 
 private:
   TestModel *FHolder;
-  PModel *FSubject;
+  PItem *FSubject;
   bool FCut = false;
 };
 
@@ -91,15 +94,39 @@ public:
 
   TRVLCustomDialogForm *CreateDialogForm() override { return nullptr; }
   void Detach(PPersistent *Item, PPersistent *Holder) override {
-    auto *Subject = dynamic_cast<PModel *>(Item);
+    auto *Subject = dynamic_cast<PItem *>(Item);
     auto *Observer = dynamic_cast<TestModel *>(Holder);
-    Calls.push_back(Subject->Name() + "<-" + Observer->Name());
-    if (Observer->SlotCount() == 0)
+    Calls.push_back(Subject->Interface().Caption() + "<-" + Observer->Name());
+    std::set<PItem *> Held;
+    Observer->LoadSubjectsRecord(Held);
+    if (Held.count(Subject) == 0)
       return;
     auto *Cut = new TAuxLinkCommand(Observer, Subject);
     Cut->Restore();
     Manager->PushCommand(Cut);
   }
+};
+
+// A named attribute counted in a scene of the test's choice.
+class TAuxAttribute : public TestDoubles::TestAttribute {
+public:
+  class Iface : public TestAttribute::Interface_ {
+  public:
+    explicit Iface(TAuxAttribute &Owner) : Interface_(Owner), FOwner(Owner) {}
+    PScene *Scene() override { return FOwner.FScene; }
+    std::string TopLevelCaption() const override { return FOwner.Name(); }
+    int TopLevelImageIndex() const override { return 9; }
+
+  private:
+    TAuxAttribute &FOwner;
+  };
+  TAuxAttribute(const std::string &Name, PScene *Scene)
+      : TestAttribute(Name), FIface(*this), FScene(Scene) {}
+  POpticalAttribute::PInterface &Interface() override { return FIface; }
+
+private:
+  Iface FIface;
+  PScene *FScene;
 };
 
 // A model of a class whose record names the recording dialog, shown under the caption of a
@@ -142,6 +169,8 @@ struct TAuxReferenceScene {
   TestScene Scene;
   TestModel Ball{"Ball"};
   std::vector<std::unique_ptr<TAuxObserver>> Observers;
+
+  TAuxAttribute Paint{"Paint", &Scene};
 
   TAuxReferenceScene() {
     Dialog.Manager = &Manager;
@@ -225,6 +254,36 @@ TEST(ReferenceWindows, RowsPerTopLevelCaptionByteOrderAndSelectedRowsDetachedAsO
   S.Manager.Undo(1);
   for (const char *Name : {"Box10", "PartA", "PartB", "Box2"})
     EXPECT_EQ(1, S.Observer(Name).SlotCount()) << Name;
+}
+
+TEST(ReferenceWindows, ReferencingDetachesSelectedObjectsThenAttributesAsOneStep) {
+  TAuxReferenceScene S;
+  TAuxObserver &Holder = S.Observer("Box2");
+  Holder.Refer(&S.Paint);
+  std::set<PItem *> Subjects;
+  Holder.LoadSubjectsRecord(Subjects);
+  TForm_Referencing Form(nullptr);
+  Form.SetItems(Subjects);
+  ASSERT_EQ(1u, Form.ObjectVector.size());
+  ASSERT_EQ(1u, Form.OpticalAttributeVector.size());
+  EXPECT_EQ("Paint", Form.OpticalAttributeVector[0].Name);
+  EXPECT_EQ(9, Form.OpticalAttributeVector[0].ImageIndex);
+  Form.Item = &Holder;
+  Form.UndoRedoManager = &S.Manager;
+  Form.AttributesTree->selectionModel()->select(Form.AttributesTree->model()->index(0, 0),
+                                                QItemSelectionModel::Select);
+  Form.ObjectsTree->selectionModel()->select(Form.ObjectsTree->model()->index(0, 0),
+                                             QItemSelectionModel::Select);
+  Form.BitBtn_DetachClick();
+  EXPECT_EQ((std::vector<std::string>{"Ball<-Box2", "Paint<-Box2"}), S.Dialog.Calls);
+  EXPECT_EQ(0, Holder.SlotCount());
+  EXPECT_EQ(1, S.Manager.UndoCount());
+  EXPECT_EQ("Undo Detach Multiple Objects From Box2", S.Manager.GetDescription(0));
+  S.Manager.Undo(1);
+  std::set<PItem *> Restored;
+  Holder.LoadSubjectsRecord(Restored);
+  EXPECT_EQ(Subjects, Restored);
+  Holder.Unrefer(&S.Paint);
 }
 
 TEST(ReferenceWindows, DetachAllCutsEveryListedLinkButNotTheOneOutsideTheScene) {
