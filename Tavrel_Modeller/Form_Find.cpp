@@ -1,73 +1,159 @@
 #include "Tavrel_Modeller/Form_Find.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+
+#include <set>
 
 namespace RVL {
+
+namespace {
+
+constexpr const char *FindSettingsSection = "Scene Items Search Options";
+
+template <typename T>
+void AddFindCollectionNames(const PModelCollection<T> &Collection, std::set<std::string> &Names) {
+  for (int I = 0; I < Collection.Count(); ++I)
+    Names.insert(Collection[I]->Name());
+}
+
+void AddObjectNames(const PScene &Scene, std::set<std::string> &Names) {
+  AddFindCollectionNames(Scene.Splines(), Names);
+  AddFindCollectionNames(Scene.Patches(), Names);
+  AddFindCollectionNames(Scene.Lights(), Names);
+  AddFindCollectionNames(Scene.LightGroups(), Names);
+  AddFindCollectionNames(Scene.Cameras(), Names);
+  AddFindCollectionNames(Scene.Rainbows(), Names);
+  AddFindCollectionNames(Scene.SkySpheres(), Names);
+  AddFindCollectionNames(Scene.CSGs(), Names);
+  AddFindCollectionNames(Scene.Fogs(), Names);
+  AddFindCollectionNames(Scene.CustomReferences(), Names);
+  AddFindCollectionNames(Scene.Solids().FiniteParametricSolids(), Names);
+  AddFindCollectionNames(Scene.Solids().InfiniteParametricSolids(), Names);
+  AddFindCollectionNames(Scene.Solids().FiniteImplicitSolids(), Names);
+  AddFindCollectionNames(Scene.Solids().InfiniteImplicitSolids(), Names);
+}
+
+void AddAttributeNames(const PScene &Scene, std::set<std::string> &Names) {
+  for (int I = 0; I < Scene.Attributes.Count(); ++I)
+    Names.insert(Scene.Attributes[I]->Name());
+}
+
+} // namespace
+
+std::vector<std::string> FindItemNames(const PScene *Root, int ItemKind, bool Filter) {
+  if (Root == nullptr)
+    return {};
+  std::set<std::string> Names;
+  if (!Filter || ItemKind == 0)
+    AddObjectNames(*Root, Names);
+  if (!Filter || ItemKind == 1)
+    AddAttributeNames(*Root, Names);
+  return std::vector<std::string>(Names.begin(), Names.end());
+}
+
+bool FindNameAccepted(PScene *Root, const std::string &Text) {
+  return PPovSDL::PovSDL().IsValidIdentifier(Text) && Root != nullptr &&
+         Root->IdentifiersList().IsIdentifierInUse(Text);
+}
 
 TForm_Find::TForm_Find(QWidget *Owner) : QDialog(Owner) {
   setObjectName(QStringLiteral("Form_Find"));
   setWindowTitle(QStringLiteral("Find"));
-  auto *Layout = new QVBoxLayout(this);
-  ComboBox_Name = new QComboBox(this);
-  ComboBox_Name->setObjectName(QStringLiteral("ComboBox_Name"));
-  ComboBox_Name->setEditable(true);
-  Layout->addWidget(ComboBox_Name);
-  CheckBox_Filter = new QCheckBox(QStringLiteral("Filter"), this);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  auto *Layout = new QGridLayout(this);
+  Label1 = new QLabel(QStringLiteral("Item Name:"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  ComboBox_ItemName = new QComboBox(this);
+  ComboBox_ItemName->setObjectName(QStringLiteral("ComboBox_ItemName"));
+  ComboBox_ItemName->setEditable(true);
+  ComboBox_ItemName->setInsertPolicy(QComboBox::NoInsert);
+  CheckBox_Filter = new QCheckBox(QStringLiteral("Show Current module items only"), this);
   CheckBox_Filter->setObjectName(QStringLiteral("CheckBox_Filter"));
-  Layout->addWidget(CheckBox_Filter);
-  auto *Buttons = new QDialogButtonBox(this);
-  Button_OK = Buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  Buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  Layout->addWidget(Buttons);
-  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(ComboBox_Name, &QComboBox::editTextChanged, this, [this] { TextChange(); });
-  connect(CheckBox_Filter, &QCheckBox::toggled, this, [this] { Fill(); });
-  TextChange();
+  Layout->addWidget(Label1, 0, 0);
+  Layout->addWidget(ComboBox_ItemName, 0, 1);
+  Layout->addWidget(CheckBox_Filter, 1, 0, 1, 2);
+  auto *Buttons = new QHBoxLayout;
+  Buttons->addStretch(1);
+  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setDefault(true);
+  BitBtn1->setEnabled(false);
+  BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn3 = new QPushButton(QStringLiteral("&Help"), this);
+  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+  for (QPushButton *Button : {BitBtn1, BitBtn2, BitBtn3})
+    Buttons->addWidget(Button);
+  Layout->addLayout(Buttons, 2, 0, 1, 2);
+  resize(296, 110);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+  connect(ComboBox_ItemName, &QComboBox::editTextChanged, this,
+          [this] { ComboBox_ItemNameChange(); });
+  connect(ComboBox_ItemName, QOverload<int>::of(&QComboBox::activated), this,
+          [this] { ComboBox_ItemNameChange(); });
+  TRVLRegistry Registry;
+  if (Registry.OpenKey(FindSettingsSection))
+    FFilter = Registry.ReadBool("Filter", false);
+  CheckBox_Filter->setChecked(FFilter);
+  connect(CheckBox_Filter, &QCheckBox::clicked, this, [this] { CheckBox_FilterClick(); });
 }
 
-void TForm_Find::SetItemKind(bool Opticals) {
-  FOpticals = Opticals;
-  Fill();
+TForm_Find::~TForm_Find() {
+  TRVLRegistry Registry;
+  if (Registry.OpenKey(FindSettingsSection))
+    Registry.WriteBool("Filter", FFilter);
+}
+
+void TForm_Find::SetItemKind(int Kind) {
+  if (Kind == FItemKind)
+    return;
+  FItemKind = Kind;
+  FillItemNames();
 }
 
 void TForm_Find::SetRoot(PScene *Root) {
   FRoot = Root;
-  Fill();
+  FillItemNames();
 }
 
-std::string TForm_Find::GetItemName() const { return ComboBox_Name->currentText().toStdString(); }
+std::string TForm_Find::GetItemName() const { return ComboBox_ItemName->currentText().toStdString(); }
 
-void TForm_Find::Fill() {
-  const QString Text = ComboBox_Name->currentText();
-  ComboBox_Name->clear();
-  if (FRoot != nullptr) {
-    const bool Filter = CheckBox_Filter->isChecked();
-    for (const std::string &Name : FRoot->IdentifiersList().Identifiers()) {
-      const bool IsModel = FRoot->Model(Name) != nullptr;
-      const bool IsAttribute = !IsModel && FRoot->Attribute(Name) != nullptr;
-      if (!IsModel && !IsAttribute)
-        continue;
-      if (Filter && IsModel == FOpticals)
-        continue;
-      ComboBox_Name->addItem(QString::fromStdString(Name));
-    }
-  }
-  ComboBox_Name->setEditText(Text);
-  TextChange();
+void TForm_Find::FillItemNames() {
+  // The typed text stays; only the list is replaced.
+  const QString Text = ComboBox_ItemName->currentText();
+  ComboBox_ItemName->clear();
+  for (const std::string &Name : FindItemNames(FRoot, FItemKind, FFilter))
+    ComboBox_ItemName->addItem(QString::fromStdString(Name));
+  ComboBox_ItemName->setEditText(Text);
+  ComboBox_ItemNameChange();
 }
 
-void TForm_Find::TextChange() {
-  const std::string Name = GetItemName();
-  Button_OK->setEnabled(FRoot != nullptr && PPovSDL::PovSDL().IsValidIdentifier(Name) &&
-                        FRoot->IdentifiersList().IsIdentifierInUse(Name));
+void TForm_Find::ComboBox_ItemNameChange() {
+  BitBtn1->setEnabled(FindNameAccepted(FRoot, GetItemName()));
+}
+
+void TForm_Find::CheckBox_FilterClick() {
+  if (CheckBox_Filter->isChecked() == FFilter)
+    return;
+  FFilter = CheckBox_Filter->isChecked();
+  FillItemNames();
+}
+
+void TForm_Find::BitBtn3Click() {
+  if (OnHelpContext)
+    OnHelpContext(6800);
 }
 
 } // namespace RVL

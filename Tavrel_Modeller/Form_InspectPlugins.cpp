@@ -3,9 +3,9 @@
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Shared_Units/RVLOpenUrl.h"
 
 #include <QAbstractListModel>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace RVL {
@@ -186,11 +185,11 @@ void TForm_InspectPlugins::VirtualStringTree_PluginsFocusChanged(const QModelInd
 void TForm_InspectPlugins::FormActivate() { VirtualStringTree_Plugins->setFocus(); }
 
 void TForm_InspectPlugins::Label_ContactClick() {
-  QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + Label_Contact->text()));
+  RVLOpenUrl(QStringLiteral("mailto:") + Label_Contact->text());
 }
 
 void TForm_InspectPlugins::Label_WebPageClick() {
-  QDesktopServices::openUrl(QUrl(Label_WebPage->text()));
+  RVLOpenUrl(Label_WebPage->text());
 }
 
 void TForm_InspectPlugins::Label_ContactMouseEnter(QLabel *Label) {

@@ -497,6 +497,8 @@ void TForm_Main::CreateComponents() {
   ConnectTransformDialogs();
   ConnectViewer();
   ConnectSystemClipboard();
+  // Deletes and undone creations take items out of the scene without a dialog's notice.
+  UndoRedoManager.OnChange = [this](TRVLUndoRedoManager *) { MarkRemovedReportItems(); };
   UndoRedoManager.OnModifiedChange = [this](TRVLUndoRedoManager *) {
     UndoRedoManagerModifiedChange();
   };
@@ -637,7 +639,8 @@ void TForm_Main::CreateMenus() {
   Carried(EditMenu, "MenuItem_MainMenu_Rename", "Action_Rename");
 
   QMenu *ViewMenu = TopMenu("MenuItem_MainMenu_View", QStringLiteral("&View"));
-  MenuItem(ViewMenu, "MenuItem_MainMenu_ObjectsBar", QStringLiteral("Objects Tool Bar"), false);
+  connect(MenuItem(ViewMenu, "MenuItem_MainMenu_ObjectsBar", QStringLiteral("Objects Tool Bar"), true),
+          &QAction::triggered, this, [this] { MenuItem_MainMenu_ObjectsBarClick(); });
   QAction *TimeControl =
       MenuItem(ViewMenu, "MenuItem_MainMenu_TimeControl", QStringLiteral("Time Control"), true);
   TimeControl->setCheckable(true);

@@ -58,6 +58,8 @@ class TRVLCustomTextureAxisTransformDialog;
 class TRVLCustomTransformDialog;
 class TRVLDialogsManager;
 class TRVLImageList;
+class TRVLItemsListForm;
+class TRVLSceneReportForm;
 class TRVLMergeSceneCommand;
 class TRVLManager;
 class TRVLSnapper;
@@ -765,6 +767,17 @@ public:
   void LoadFileDependencyReport(PFileDependencyReport &Report);
   // Frees the report windows (the scene they showed is going).
   void FreeSceneReportWindows();
+
+  // The auxiliary windows: the reference windows, shown modally for Item (tests replace the
+  // showing through OnShowReferencesWindow), the report windows told of removed items, and the
+  // material editor asked to select an optical.
+  void ShowReferencesWindow(TRVLItemsListForm &Form, std::set<PItem *> &Items, PItem *Item);
+  std::function<void(TRVLItemsListForm &Form)> OnShowReferencesWindow;
+  void MarkRemovedReportItems();
+  void ConnectReportWindow(TRVLSceneReportForm &Form);
+  void OpticalSelectionRequest(POptical *Optical);
+  // "Objects Tool Bar": the object creation bar.
+  void MenuItem_MainMenu_ObjectsBarClick();
 
 private:
   void CreateRenderComponents();

@@ -321,6 +321,7 @@ void TForm_Main::ObjectDialogsChangeNotification(TRVLCustomDialog *Sender, PObje
   }
   if (RedrawNeeded)
     InvalidateViews();
+  MarkRemovedReportItems();
 }
 
 void TForm_Main::MaterialEditorChangeNotification(TRVLCustomDialog *Sender, POptical *,
@@ -335,6 +336,7 @@ void TForm_Main::MaterialEditorChangeNotification(TRVLCustomDialog *Sender, POpt
   }
   if (RedrawNeeded)
     InvalidateViews();
+  MarkRemovedReportItems();
 }
 
 } // namespace RVL

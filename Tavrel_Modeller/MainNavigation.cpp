@@ -4,6 +4,7 @@
 #include "Tavrel_Modeller/Main.h"
 
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
 #include "Tavrel_Modeller/Form_Find.h"
@@ -41,9 +42,9 @@ void TForm_Main::MenuItem_MainMenu_FindClick() {
   if (Scene() == nullptr)
     return;
   TForm_Find Form(this);
-  Form.SetItemKind(false);
+  Form.SetItemKind(0);
   Form.SetRoot(Scene());
-  if (Form.exec() != QDialog::Accepted)
+  if (Form.exec() != mrOk)
     return;
   const std::string Name = Form.GetItemName();
   if (PModel *Model = Scene()->Model(Name)) {
@@ -54,7 +55,8 @@ void TForm_Main::MenuItem_MainMenu_FindClick() {
     }
     return;
   }
-  // An optical attribute is found in the material editor's tree, which does not show nodes yet.
+  if (POpticalAttribute *Attribute = Scene()->Attribute(Name))
+    OpticalSelectionRequest(Attribute);
 }
 
 void TForm_Main::MenuItem_ItemsMenu_DependenciesClick() {
@@ -103,11 +105,9 @@ void TForm_Main::MenuItem_ItemsMenu_ReferencingClick() {
   RVL_MAIN_CHECK(Object != nullptr, "SelectionInfo.Object != NULL");
   TForm_Referencing Form(this);
   Form.setWindowTitle(QString::fromStdString("Objects referenced by " + Object->Interface().Caption()));
-  Form.Object = Object;
   FReferencedItems.clear();
   Object->LoadSubjectsRecord(FReferencedItems);
-  Form.SetItems(FReferencedItems);
-  Form.exec();
+  ShowReferencesWindow(Form, FReferencedItems, Object);
 }
 
 void TForm_Main::MenuItem_ItemsMenu_ReferencedByClick() {
@@ -115,11 +115,27 @@ void TForm_Main::MenuItem_ItemsMenu_ReferencedByClick() {
   RVL_MAIN_CHECK(Object != nullptr, "SelectionInfo.Object != NULL");
   TForm_ReferencedBy Form(this);
   Form.setWindowTitle(QString::fromStdString("Objects referencing " + Object->Interface().Caption()));
-  Form.Object = Object;
   FReferencingItems.clear();
   Object->Interface().LoadObserversRecord(FReferencingItems);
-  Form.SetItems(FReferencingItems);
-  Form.exec();
+  ShowReferencesWindow(Form, FReferencingItems, Object);
+}
+
+void TForm_Main::ShowReferencesWindow(TRVLItemsListForm &Form, std::set<PItem *> &Items,
+                                      PItem *Item) {
+  Form.SetImages(PngImageList_Manager16);
+  Form.SetItems(Items);
+  Form.Item = Item;
+  Form.UndoRedoManager = &UndoRedoManager;
+  Form.OnObjectSelectionRequest = [this](PObject *Selected) {
+    ObjectSelectionRequest(Selected);
+    show();
+    activateWindow();
+  };
+  Form.OnOpticalSelectionRequest = [this](POptical *Selected) { OpticalSelectionRequest(Selected); };
+  if (OnShowReferencesWindow)
+    OnShowReferencesWindow(Form);
+  else
+    Form.exec();
 }
 
 void TForm_Main::ToolButton_BackwardClick() { RVLNavigator_Modeller.MoveBackward(); }

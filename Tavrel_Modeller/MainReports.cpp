@@ -7,9 +7,12 @@
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterAssign.h"
 #include "Tavrel3D_Shared/Tavrel3D_TextEditor/RVLInspectScriptForm.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Modeller/MainCheck.h"
 #include "Tavrel_Shared_Units/Form_SceneReports.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QTreeView>
 
 #include <exception>
 #include <memory>
@@ -62,6 +65,12 @@ void TForm_Main::MenuItem_MainMenu_SceneSanityClick() {
       LoadSceneSanityReport(Report);
     };
     Form_SceneInspect->SetImages(PngImageList_Manager16);
+    ConnectReportWindow(*Form_SceneInspect);
+    // The scene inspection hands an optical to the material editor's own selection.
+    Form_SceneInspect->OnShowOptical = [this](POptical *Optical) {
+      if (Optical != nullptr)
+        OpticalSelectionRequest(Optical);
+    };
   }
   Form_SceneInspect->RebuildTree();
   Form_SceneInspect->show();
@@ -76,9 +85,78 @@ void TForm_Main::MenuItem_MainMenu_ExternalFilesClick() {
       LoadFileDependencyReport(Report);
     };
     Form_FileDependencies->SetImages(PngImageList_Manager16);
+    ConnectReportWindow(*Form_FileDependencies);
+    Form_FileDependencies->OnShowOptical = [](POptical *Optical) {
+      if (Form_MaterialEditor == nullptr)
+        return;
+      if (Optical != nullptr) {
+        QTreeView *Tree = Form_MaterialEditor->VirtualDrawTree_Main;
+        const QModelIndex Node = Form_MaterialEditor->GetNodeOfItem(Tree, Optical);
+        if (Node.isValid()) {
+          Tree->setCurrentIndex(Node);
+          Tree->scrollTo(Node, QAbstractItemView::PositionAtCenter);
+        }
+      }
+      Form_MaterialEditor->show();
+      Form_MaterialEditor->raise();
+    };
   }
   Form_FileDependencies->RebuildTree();
   Form_FileDependencies->show();
+}
+
+namespace {
+
+void CollectReportSceneObjects(PObject *Object, TRVLSceneReportRows::TSceneItems &Items) {
+  Items.Objects.insert(Object);
+  for (int I = 0; I < Object->Interface().ChildCount(); ++I)
+    CollectReportSceneObjects(Object->Interface().Children(I), Items);
+}
+
+void CollectReportSceneOpticals(POptical *Optical, TRVLSceneReportRows::TSceneItems &Items) {
+  Items.Opticals.insert(Optical);
+  for (int I = 0; I < Optical->Interface().ChildCount(); ++I)
+    if (POptical *Child = Optical->Interface().Children(I))
+      CollectReportSceneOpticals(Child, Items);
+}
+
+} // namespace
+
+void TForm_Main::ConnectReportWindow(TRVLSceneReportForm &Form) {
+  // The windows look their targets up among what the scene holds now, by address: an item that
+  // left the scene may already be freed.
+  Form.OnLoadSceneItems = [this](TRVLSceneReportRows::TSceneItems &Items) {
+    if (PScene *Current = Scene()) {
+      CollectReportSceneObjects(Current, Items);
+      CollectReportSceneOpticals(&Current->Attributes, Items);
+    }
+  };
+  Form.OnShowObject = [this](PObject *Object) {
+    if (Object != nullptr) {
+      const TNode Node = FindItemNode(VirtualDrawTree_Main, Object);
+      if (Node.isValid()) {
+        VirtualDrawTree_Main->setCurrentIndex(Node);
+        VirtualDrawTree_Main->scrollTo(Node, QAbstractItemView::PositionAtCenter);
+      }
+    }
+    show();
+    raise();
+  };
+}
+
+void TForm_Main::MarkRemovedReportItems() {
+  if (Form_SceneInspect != nullptr)
+    Form_SceneInspect->MarkRemovedItems();
+  if (Form_FileDependencies != nullptr)
+    Form_FileDependencies->MarkRemovedItems();
+}
+
+void TForm_Main::OpticalSelectionRequest(POptical *Optical) {
+  RVL_MAIN_CHECK(Optical != nullptr, "Optical != NULL");
+  if (Form_MaterialEditor == nullptr)
+    return;
+  Form_MaterialEditor->OpticalSelectionRequest(Optical);
+  ShowMaterialEditor();
 }
 
 void TForm_Main::FreeSceneReportWindows() {

@@ -162,7 +162,8 @@ bool TForm_Main::CheckRequiredPlugins(PFiler &Filer) {
   std::vector<const PPluginInfo *> List;
   for (const auto &Record : Missing)
     List.push_back(Record.get());
-  TForm_MissingPlugins Window(List, this);
+  TForm_MissingPlugins Window(this);
+  Window.SetPlugins(List);
   return Window.ShowModal() == mrOk;
 }
 

@@ -4,6 +4,9 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Controls/RVLEdit.h"
+#include "Tavrel3D_Controls/RVLSpinEdit.h"
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Commands/RVLEditRenderCameraCommand.h"
@@ -158,20 +161,22 @@ void TForm_Main::MenuItem_ViewsLabelMenu_CameraClick(QObject *) {
     return;
   auto Dialog = std::make_unique<TForm_ViewPortSettings>(this);
   Dialog->Edit(View);
-  if (Dialog->exec() == QDialog::Accepted) {
+  if (Dialog->exec() == mrOk) {
     const int Grid = TForm_ViewPortSettings::ItemIndex(Dialog->RadioGroup_Grid);
     RVL_MAIN_CHECK(Grid >= 0 && Grid <= 3, "false");
     View->FGridPlane = static_cast<TRVLGridPlane>(Grid);
     const int Shade = TForm_ViewPortSettings::ItemIndex(Dialog->RadioGroup_ModelAppearence);
     RVL_MAIN_CHECK(Shade >= 0 && Shade <= 2, "false");
     View->FShadeModel = static_cast<std::uint8_t>(Shade);
-    auto Read = [](QDoubleSpinBox *const *Fields) {
-      return Vector3D(Fields[0]->value(), Fields[1]->value(), Fields[2]->value());
+    auto Read = [](TRVLEdit *X, TRVLEdit *Y, TRVLEdit *Z) {
+      return Vector3D(X->Value(), Y->Value(), Z->Value());
     };
-    View->Camera().SetPosition(Read(Dialog->Edit_Position));
-    View->Camera().SetLookAt(Read(Dialog->Edit_LookAt));
-    View->Camera().SetRollAngle(static_cast<float>(Dialog->Edit_RollAngle->value()));
-    const Vector3D Sky = Read(Dialog->Edit_Sky);
+    View->Camera().SetPosition(
+        Read(Dialog->RVLEdit_PositionX, Dialog->RVLEdit_PositionY, Dialog->RVLEdit_PositionZ));
+    View->Camera().SetLookAt(
+        Read(Dialog->RVLEdit_LookAtX, Dialog->RVLEdit_LookAtY, Dialog->RVLEdit_LookAtZ));
+    View->Camera().SetRollAngle(static_cast<float>(Dialog->RVLSpinEdit_RollAngle->GetValue()));
+    const Vector3D Sky = Read(Dialog->RVLEdit_SkyX, Dialog->RVLEdit_SkyY, Dialog->RVLEdit_SkyZ);
     View->Camera().SetSky(Sky);
     const int Projection = TForm_ViewPortSettings::ItemIndex(Dialog->RadioGroup_Projection);
     if (Projection == 0)
@@ -182,8 +187,8 @@ void TForm_Main::MenuItem_ViewsLabelMenu_CameraClick(QObject *) {
       RVL_MAIN_CHECK(false, "false");
     View->SetLabel(Dialog->Edit_Caption->text().toStdString());
     View->FHideWorldAxes = Dialog->CheckBox_HideWorldAxes->isChecked();
-    View->SetWorldAxesSize(static_cast<float>(Dialog->Edit_AxisSize->value()));
-    if (View == TavrelViewer->PerspectiveView && RenderCamera != nullptr && Dialog->FCameraChanged) {
+    View->SetWorldAxesSize(static_cast<float>(Dialog->RVLEdit_WorldAxesSize->Value()));
+    if (View == TavrelViewer->PerspectiveView && RenderCamera != nullptr && Dialog->Modified) {
       const int F = Scene()->Frame();
       auto *Command = new TRVLEditRenderCameraCommand(RenderCamera, F);
       Command->OnRestore = [this](TRVLEditRenderCameraCommand *ACommand) {

@@ -1,83 +1,381 @@
 #include "Tavrel_Shared_Units/Form_SceneReports.h"
 
+#include "Tavrel3D_Controls/RVLImageList.h"
+#include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Math/RVLAssertion.h"
 
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace RVL {
 
 TForm_SceneInspect *Form_SceneInspect = nullptr;
 TForm_FileDependencies *Form_FileDependencies = nullptr;
 
+// The rows as a flat table of four columns; a disabled row can be neither selected nor focused.
+class TRVLSceneReportModel : public QAbstractTableModel {
+public:
+  TRVLSceneReportModel(TRVLSceneReportRows &Rows, bool Inspection, QObject *Owner)
+      : QAbstractTableModel(Owner), FRows(Rows), FInspection(Inspection) {}
+
+  int rowCount(const QModelIndex &Parent) const override {
+    return Parent.isValid() ? 0 : static_cast<int>(FRows.RowCount());
+  }
+  int columnCount(const QModelIndex &Parent) const override { return Parent.isValid() ? 0 : 4; }
+  QVariant data(const QModelIndex &Index, int Role) const override {
+    RVL_CHECK_TEXT(Index.isValid(), "Node != NULL");
+    const auto Row = static_cast<std::size_t>(Index.row());
+    if (Role == Qt::DisplayRole)
+      return QString::fromStdString(FRows.Text(Row, Index.column()));
+    if (Role == Qt::DecorationRole && Images != nullptr) {
+      const int Image = FRows.ImageIndex(Row, Index.column());
+      if (Image >= 0 && Image < Images->Count())
+        return Images->Images[Image];
+    }
+    return QVariant();
+  }
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override {
+    if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole)
+      return QVariant();
+    switch (Section) {
+    case 0:
+      return QStringLiteral("Item");
+    case 1:
+      return QStringLiteral("Owner");
+    case 2:
+      return FInspection ? QStringLiteral("Type") : QStringLiteral("File");
+    case 3:
+      return QStringLiteral("Description");
+    default:
+      return QVariant();
+    }
+  }
+  Qt::ItemFlags flags(const QModelIndex &Index) const override {
+    if (!Index.isValid() || FRows.RowDisabled(static_cast<std::size_t>(Index.row())))
+      return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  }
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  void RowChanged(int Row) { emit dataChanged(index(Row, 0), index(Row, 3)); }
+
+  TRVLImageList *Images = nullptr;
+
+private:
+  TRVLSceneReportRows &FRows;
+  bool FInspection;
+};
+
 namespace {
 
-QTreeWidget *MakeSceneReportTree(QDialog *Owner, const QStringList &Headers) {
-  auto *Layout = new QVBoxLayout(Owner);
-  auto *Tree = new QTreeWidget(Owner);
-  Tree->setObjectName(QStringLiteral("VirtualDrawTree_Report"));
-  Tree->setHeaderLabels(Headers);
-  Tree->setRootIsDecorated(false);
-  Layout->addWidget(Tree);
-  return Tree;
-}
+// Orders the shown rows by the rows' own comparison of the sort column.
+class TRVLSceneReportProxy : public QSortFilterProxyModel {
+public:
+  TRVLSceneReportProxy(TRVLSceneReportRows &Rows, QObject *Owner)
+      : QSortFilterProxyModel(Owner), FRows(Rows) {}
 
-QString SceneReportCaption(PItem *Item) {
-  return Item != nullptr ? QString::fromStdString(Item->Interface().Caption()) : QString();
-}
+protected:
+  bool lessThan(const QModelIndex &Left, const QModelIndex &Right) const override {
+    RVL_CHECK_TEXT(Left.isValid(), "Node1 != NULL");
+    RVL_CHECK_TEXT(Right.isValid(), "Node2 != NULL");
+    return FRows.Compare(static_cast<std::size_t>(Left.row()),
+                         static_cast<std::size_t>(Right.row()), Left.column()) < 0;
+  }
+
+private:
+  TRVLSceneReportRows &FRows;
+};
+
+constexpr int SceneReportDesignedColumns[4] = {120, 120, 80, 209};
+constexpr int SceneReportMinimumColumns[4] = {120, 120, 80, 150};
 
 } // namespace
 
-TForm_SceneInspect::TForm_SceneInspect(QWidget *Owner) : QDialog(Owner) {
+TRVLSceneReportForm::TRVLSceneReportForm(QWidget *Owner, bool Inspection)
+    : QDialog(Owner), TRVLSceneReportRows(Inspection), FInspection(Inspection) {
+  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  resize(533, Inspection ? 186 : 197);
+  // The window cannot be made narrower than 541 or lower than 200 pixels.
+  setMinimumSize(541, 200);
+  auto *Layout = new QVBoxLayout(this);
+  auto *Bar = new QMenuBar(this);
+  Layout->setMenuBar(Bar);
+  Options1 = Bar->addMenu(QStringLiteral("Options"));
+  Options1->setObjectName(QStringLiteral("Options1"));
+  auto Entry = [this](const char *Name, const char *Caption) {
+    QAction *Made = Options1->addAction(QString::fromLatin1(Caption));
+    Made->setObjectName(QString::fromLatin1(Name));
+    Made->setCheckable(true);
+    return Made;
+  };
+  if (Inspection) {
+    MenuItem_ShowErrorsOnly = Entry("MenuItem_ShowErrorsOnly", "Show Errors Only");
+    connect(MenuItem_ShowErrorsOnly, &QAction::triggered, this,
+            [this] { static_cast<TForm_SceneInspect *>(this)->MenuItem_ShowErrorsOnlyClick(); });
+  }
+  MenuItem_ShowOnlyItemsThatWillBeExported = Entry("MenuItem_ShowOnlyItemsThatWillBeExported",
+                                                   "Show Only Items That Will Be Exported");
+  Options1->addSeparator()->setObjectName(QStringLiteral("N1"));
+  MenuItem_Update = Options1->addAction(QStringLiteral("Update"));
+  MenuItem_Update->setObjectName(QStringLiteral("MenuItem_Update"));
+  Options1->addSeparator()->setObjectName(QStringLiteral("N2"));
+  MenuItem_StayOnTop = Entry("MenuItem_StayOnTop", "Stay On Top");
+  MenuItem_StayOnTop->setChecked(true);
+  connect(MenuItem_ShowOnlyItemsThatWillBeExported, &QAction::triggered, this,
+          [this] { MenuItem_ShowOnlyItemsThatWillBeExportedClick(); });
+  connect(MenuItem_Update, &QAction::triggered, this, [this] { MenuItem_UpdateClick(); });
+  connect(MenuItem_StayOnTop, &QAction::triggered, this, [this] { MenuItem_StayOnTopClick(); });
+
+  VirtualStringTree1 = new QTreeView(this);
+  VirtualStringTree1->setObjectName(QStringLiteral("VirtualStringTree1"));
+  FModel = new TRVLSceneReportModel(*this, Inspection, this);
+  FProxy = new TRVLSceneReportProxy(*this, this);
+  FProxy->setSourceModel(FModel);
+  FProxy->setDynamicSortFilter(false);
+  VirtualStringTree1->setModel(FProxy);
+  VirtualStringTree1->setRootIsDecorated(false);
+  VirtualStringTree1->setUniformRowHeights(true);
+  VirtualStringTree1->setAllColumnsShowFocus(true);
+  VirtualStringTree1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  VirtualStringTree1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QHeaderView *Header = VirtualStringTree1->header();
+  Header->setSectionsClickable(true);
+  Header->setSortIndicatorShown(true);
+  Header->setSortIndicator(0, Qt::AscendingOrder);
+  Header->setStretchLastSection(true);
+  for (int Column = 0; Column < 4; ++Column)
+    VirtualStringTree1->setColumnWidth(Column, SceneReportDesignedColumns[Column]);
+  Header->setMinimumSectionSize(SceneReportMinimumColumns[2]);
+  connect(Header, &QHeaderView::sectionClicked, this,
+          [this](int Column) { VirtualStringTree1HeaderClick(Column); });
+  connect(VirtualStringTree1, &QTreeView::doubleClicked, this,
+          [this] { VirtualStringTree1DblClick(); });
+  Layout->addWidget(VirtualStringTree1, 1);
+
+  auto *Buttons = new QHBoxLayout;
+  Buttons->addStretch(1);
+  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setDefault(true);
+  BitBtn3 = new QPushButton(QStringLiteral("&Help"), this);
+  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+  Buttons->addWidget(BitBtn1);
+  Buttons->addWidget(BitBtn3);
+  Layout->addLayout(Buttons);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+  setAttribute(Qt::WA_DeleteOnClose);
+}
+
+TRVLSceneReportForm::~TRVLSceneReportForm() {
+  // The rows go before the window does: the tree must not read them while the window hides.
+  hide();
+  VirtualStringTree1->setModel(nullptr);
+}
+
+void TRVLSceneReportForm::ReadSettings() {
+  TRVLRegistry Registry;
+  if (Registry.OpenKey(Section())) {
+    if (Registry.ReadBool("Use Data", false)) {
+      const int Width = Registry.ReadInt("Width", width());
+      const int Height = Registry.ReadInt("Height", height());
+      resize(std::max(Width, 541), std::max(Height, 200));
+      for (int Column = 0; Column < 4; ++Column)
+        VirtualStringTree1->setColumnWidth(
+            Column, Registry.ReadInt("Column " + std::to_string(Column),
+                                     VirtualStringTree1->columnWidth(Column)));
+    }
+    if (FInspection)
+      FShowErrorsOnly = Registry.ReadBool("Show Errors Only", false);
+    FShowOnlyExported = Registry.ReadBool("Show Only Exported", false);
+    FStayOnTop = Registry.ReadBool("Stay On Top", true);
+  }
+  if (MenuItem_ShowErrorsOnly != nullptr)
+    MenuItem_ShowErrorsOnly->setChecked(FShowErrorsOnly);
+  MenuItem_ShowOnlyItemsThatWillBeExported->setChecked(FShowOnlyExported);
+  ApplyStayOnTop();
+}
+
+void TRVLSceneReportForm::closeEvent(QCloseEvent *Event) {
+  TRVLRegistry Registry;
+  if (Registry.OpenKey(Section())) {
+    Registry.WriteBool("Use Data", true);
+    Registry.WriteInt("Width", width());
+    Registry.WriteInt("Height", height());
+    for (int Column = 0; Column < 4; ++Column)
+      Registry.WriteInt("Column " + std::to_string(Column), VirtualStringTree1->columnWidth(Column));
+    if (FInspection)
+      Registry.WriteBool("Show Errors Only", FShowErrorsOnly);
+    Registry.WriteBool("Show Only Exported", FShowOnlyExported);
+    Registry.WriteBool("Stay On Top", FStayOnTop);
+  }
+  QDialog::closeEvent(Event);
+}
+
+void TRVLSceneReportForm::ApplyStayOnTop() {
+  const bool Visible = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, FStayOnTop);
+  MenuItem_StayOnTop->setChecked(FStayOnTop);
+  // Changing the flags hides a shown window.
+  if (Visible)
+    show();
+}
+
+void TRVLSceneReportForm::SetImages(TRVLImageList *Images) {
+  FImages = Images;
+  FModel->Images = Images;
+  FModel->Reset();
+}
+
+void TRVLSceneReportForm::RebuildTree() {
+  LoadRows();
+  FModel->Reset();
+  Sort();
+  setWindowTitle(QString::fromStdString(Caption()));
+}
+
+void TRVLSceneReportForm::Sort() {
+  FProxy->sort(FSortColumn, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  VirtualStringTree1->header()->setSortIndicator(
+      FSortColumn, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TRVLSceneReportForm::VirtualStringTree1HeaderClick(int Column) {
+  if (Column == FSortColumn) {
+    FSortAscending = !FSortAscending;
+  } else {
+    FSortAscending = true;
+    FSortColumn = Column;
+  }
+  Sort();
+  const QModelIndex Focused = VirtualStringTree1->currentIndex();
+  if (Focused.isValid())
+    VirtualStringTree1->scrollTo(Focused, QAbstractItemView::PositionAtCenter);
+}
+
+int TRVLSceneReportForm::RowAt(int Position) const {
+  return FProxy->mapToSource(FProxy->index(Position, 0)).row();
+}
+
+int TRVLSceneReportForm::PositionOf(int Row) const {
+  return FProxy->mapFromSource(FModel->index(Row, 0)).row();
+}
+
+void TRVLSceneReportForm::MarkRemovedItems() {
+  const QModelIndex Focused = VirtualStringTree1->currentIndex();
+  const int FocusedRow = Focused.isValid() ? FProxy->mapToSource(Focused).row() : -1;
+  for (std::size_t Row : CollectRemovedRows()) {
+    const int Shown = static_cast<int>(Row);
+    RVL_CHECK_TEXT(Shown < FModel->rowCount(QModelIndex()), "MyNode != NULL");
+    if (Shown == FocusedRow) {
+      VirtualStringTree1->selectionModel()->clear();
+      VirtualStringTree1->setCurrentIndex(QModelIndex());
+    }
+    FModel->RowChanged(Shown);
+  }
+}
+
+void TRVLSceneReportForm::VirtualStringTree1DblClick() {
+  const QModelIndex Focused = VirtualStringTree1->currentIndex();
+  if (!Focused.isValid())
+    return;
+  const int Row = FProxy->mapToSource(Focused).row();
+  if (Row < 0 || RowDisabled(static_cast<std::size_t>(Row)))
+    return;
+  const auto R = static_cast<std::size_t>(Row);
+  // The target is looked up in the scene before it is handed on: one that left it (and may be
+  // freed) disables its row and is never read.
+  const bool Gone = TargetRemoved(R);
+  if (Gone)
+    FModel->RowChanged(Row);
+  if (FObjectTargets[R] != nullptr) {
+    if (OnShowObject)
+      OnShowObject(Gone ? nullptr : FObjectTargets[R]);
+    return;
+  }
+  RVL_CHECK_TEXT(FOpticalTargets[R] != nullptr, "false");
+  if (Gone && FInspection)
+    return;
+  if (OnShowOptical)
+    OnShowOptical(Gone ? nullptr : FOpticalTargets[R]);
+}
+
+void TRVLSceneReportForm::MenuItem_UpdateClick() { RebuildTree(); }
+
+void TRVLSceneReportForm::MenuItem_StayOnTopClick() {
+  FStayOnTop = !FStayOnTop;
+  ApplyStayOnTop();
+}
+
+void TRVLSceneReportForm::MenuItem_ShowOnlyItemsThatWillBeExportedClick() {
+  FShowOnlyExported = !FShowOnlyExported;
+  MenuItem_ShowOnlyItemsThatWillBeExported->setChecked(FShowOnlyExported);
+  RebuildTree();
+}
+
+void TRVLSceneReportForm::BitBtn1Click() { close(); }
+
+void TRVLSceneReportForm::BitBtn3Click() {
+  if (OnHelpContext)
+    OnHelpContext(HelpContext());
+}
+
+TForm_SceneInspect::TForm_SceneInspect(QWidget *Owner) : TRVLSceneReportForm(Owner, true) {
   setObjectName(QStringLiteral("Form_SceneInspect"));
-  setWindowTitle(QStringLiteral("Scene Sanity Report"));
-  VirtualDrawTree_Report =
-      MakeSceneReportTree(this, {QStringLiteral("Item"), QStringLiteral("Problem")});
+  setWindowTitle(QStringLiteral("Scene Inspection"));
+  ReadSettings();
 }
 
 TForm_SceneInspect::~TForm_SceneInspect() {
+  SetImages(nullptr);
   if (Form_SceneInspect == this)
     Form_SceneInspect = nullptr;
 }
 
-void TForm_SceneInspect::RebuildTree() {
-  VirtualDrawTree_Report->clear();
-  if (!OnLoadReport)
-    return;
-  PScriptSanityCheckReport Report;
-  OnLoadReport(Report);
-  for (const PScriptSanityCheckReportEntry &Entry : Report) {
-    auto *Node = new QTreeWidgetItem(VirtualDrawTree_Report);
-    Node->setText(0, SceneReportCaption(Entry.Item));
-    Node->setText(1, QString::fromStdString(Entry.Message));
-  }
+void TForm_SceneInspect::MenuItem_ShowErrorsOnlyClick() {
+  FShowErrorsOnly = !FShowErrorsOnly;
+  MenuItem_ShowErrorsOnly->setChecked(FShowErrorsOnly);
+  RebuildTree();
 }
 
-TForm_FileDependencies::TForm_FileDependencies(QWidget *Owner) : QDialog(Owner) {
+void TForm_SceneInspect::LoadRows() {
+  FReport.Clear();
+  if (OnLoadReport)
+    OnLoadReport(FReport);
+  Build(FReport);
+}
+
+TForm_FileDependencies::TForm_FileDependencies(QWidget *Owner) : TRVLSceneReportForm(Owner, false) {
   setObjectName(QStringLiteral("Form_FileDependencies"));
-  setWindowTitle(QStringLiteral("Necessary External Files Summary"));
-  VirtualDrawTree_Report = MakeSceneReportTree(
-      this, {QStringLiteral("File"), QStringLiteral("Kind"), QStringLiteral("Item")});
+  setWindowTitle(QStringLiteral("External Files Summary"));
+  ReadSettings();
 }
 
 TForm_FileDependencies::~TForm_FileDependencies() {
+  SetImages(nullptr);
   if (Form_FileDependencies == this)
     Form_FileDependencies = nullptr;
 }
 
-void TForm_FileDependencies::RebuildTree() {
-  VirtualDrawTree_Report->clear();
-  if (!OnLoadReport)
-    return;
-  PFileDependencyReport Report;
-  OnLoadReport(Report);
-  for (const PFileDependencyReportEntry &Entry : Report) {
-    auto *Node = new QTreeWidgetItem(VirtualDrawTree_Report);
-    Node->setText(0, QString::fromStdString(Entry.FileName));
-    Node->setText(1, QString::fromStdString(Entry.FileKind));
-    Node->setText(2, SceneReportCaption(Entry.Item));
-  }
+void TForm_FileDependencies::LoadRows() {
+  FReport.Clear();
+  if (OnLoadReport)
+    OnLoadReport(FReport);
+  Build(FReport);
 }
 
 } // namespace RVL

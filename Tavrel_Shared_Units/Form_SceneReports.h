@@ -1,43 +1,122 @@
 #pragma once
 
+#include "Tavrel_Kernel/Tavrel_Base/RVLScriptSanityCheckReport.h"
+#include "Tavrel_Shared_Units/RVLSceneReportRows.h"
+
 #include <QDialog>
 
 #include <functional>
 
-class QTreeWidget;
+class QAction;
+class QMenu;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTreeView;
 
 namespace RVL {
 
-class PFileDependencyReport;
-class PScriptSanityCheckReport;
 class TRVLImageList;
 
-// The scene sanity window: the entries of a fresh script sanity report, one tree node each
-// (the item's caption, then its message). Not modal; at most one exists (Form_SceneInspect),
-// freed when the scene is replaced, which clears the global.
-class TForm_SceneInspect : public QDialog {
+// A report window: the rows of a fresh kernel report in four columns, sorted by a clicked column,
+// filtered from its Options menu, its layout and filters kept in the settings store. Not modal;
+// at most one of each kind exists (its global pointer), freed when closed.
+//
+// The rows sit in a source model; the tree shows them through a sorting proxy, and every lookup
+// from a shown row to its data goes back to the source row. Rows whose target left the scene are
+// disabled (MarkRemovedItems, double clicks), never removed, until the next rebuild.
+class TRVLSceneReportForm : public QDialog, public TRVLSceneReportRows {
+  Q_OBJECT
+
+public:
+  ~TRVLSceneReportForm() override;
+
+  void SetImages(TRVLImageList *Images);
+  TRVLImageList *Images() const { return FImages; }
+  // Asks OnLoadReport for a fresh report and rebuilds every row, then sorts and sets the caption.
+  void RebuildTree();
+  // Disables the rows whose target left the scene since the last look.
+  void MarkRemovedItems();
+
+  // The header click: the sort column's direction flips, another column sorts ascending.
+  void VirtualStringTree1HeaderClick(int Column);
+  // The double click on the focused row: its object into view in the scene tree, or its optical
+  // in the material editor.
+  void VirtualStringTree1DblClick();
+  void MenuItem_UpdateClick();
+  void MenuItem_StayOnTopClick();
+  void MenuItem_ShowOnlyItemsThatWillBeExportedClick();
+  // "OK" closes; "&Help" tells OnHelpContext the window's help topic.
+  void BitBtn1Click();
+  void BitBtn3Click();
+
+  // The source row shown at a display position, and the display position of a source row.
+  int RowAt(int Position) const;
+  int PositionOf(int Row) const;
+  int SortColumn() const { return FSortColumn; }
+  bool SortAscending() const { return FSortAscending; }
+
+  // An object row's double click: the object, or null when it has left the scene (the main
+  // window is then only brought up).
+  std::function<void(PObject *Object)> OnShowObject;
+  // An optical row's double click: the optical, or null when it has left the scene; the scene
+  // inspection does not call it then.
+  std::function<void(POptical *Optical)> OnShowOptical;
+  std::function<void(int HelpContext)> OnHelpContext;
+
+  QTreeView *VirtualStringTree1;
+  QPushButton *BitBtn1;
+  QPushButton *BitBtn3;
+  QMenu *Options1;
+  QAction *MenuItem_ShowErrorsOnly = nullptr;
+  QAction *MenuItem_ShowOnlyItemsThatWillBeExported;
+  QAction *MenuItem_Update;
+  QAction *MenuItem_StayOnTop;
+
+protected:
+  TRVLSceneReportForm(QWidget *Owner, bool Inspection);
+  // Reads the report through OnLoadReport and builds the rows from it.
+  virtual void LoadRows() = 0;
+  // The registry section and the help topic of the kind.
+  virtual const char *Section() const = 0;
+  virtual int HelpContext() const = 0;
+  // Reads the settings; called by the kind's constructor, once the form is whole.
+  void ReadSettings();
+  // Writes the settings and frees the window.
+  void closeEvent(QCloseEvent *Event) override;
+  void ApplyStayOnTop();
+  void Sort();
+
+  bool FInspection;
+
+private:
+  TRVLImageList *FImages = nullptr;
+  class TRVLSceneReportModel *FModel;
+  QSortFilterProxyModel *FProxy;
+  int FSortColumn = 0;
+  bool FSortAscending = true;
+};
+
+// The scene inspection window: the problems of the script sanity report, errors and warnings.
+class TForm_SceneInspect : public TRVLSceneReportForm {
   Q_OBJECT
 
 public:
   explicit TForm_SceneInspect(QWidget *Owner);
   ~TForm_SceneInspect() override;
 
-  // Fills a fresh report; set by the creator.
   std::function<void(PScriptSanityCheckReport &Report)> OnLoadReport;
-  void SetImages(TRVLImageList *Images) { FImages = Images; }
-  TRVLImageList *Images() const { return FImages; }
-  // Asks the callback for a fresh report and rebuilds the tree from it.
-  void RebuildTree();
+  void MenuItem_ShowErrorsOnlyClick();
 
-  QTreeWidget *VirtualDrawTree_Report;
+  PScriptSanityCheckReport FReport;
 
-private:
-  TRVLImageList *FImages = nullptr;
+protected:
+  void LoadRows() override;
+  const char *Section() const override { return "Inspect Script Dialog"; }
+  int HelpContext() const override { return 2500; }
 };
 
-// The external-files window: the entries of a fresh file dependency report (the file, its kind
-// and the item that needs it). Not modal; at most one exists (Form_FileDependencies).
-class TForm_FileDependencies : public QDialog {
+// The external-files window: the files the scene needs, with the items that need them.
+class TForm_FileDependencies : public TRVLSceneReportForm {
   Q_OBJECT
 
 public:
@@ -45,14 +124,13 @@ public:
   ~TForm_FileDependencies() override;
 
   std::function<void(PFileDependencyReport &Report)> OnLoadReport;
-  void SetImages(TRVLImageList *Images) { FImages = Images; }
-  TRVLImageList *Images() const { return FImages; }
-  void RebuildTree();
 
-  QTreeWidget *VirtualDrawTree_Report;
+  PFileDependencyReport FReport;
 
-private:
-  TRVLImageList *FImages = nullptr;
+protected:
+  void LoadRows() override;
+  const char *Section() const override { return "File Dependecies Dialog"; }
+  int HelpContext() const override { return 3900; }
 };
 
 extern TForm_SceneInspect *Form_SceneInspect;

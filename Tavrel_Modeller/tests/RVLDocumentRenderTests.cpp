@@ -366,18 +366,19 @@ TEST_F(DocumentRender, ReportWindowsAreReusedAndFreedWithTheScene) {
   Main->MenuItem_MainMenu_SceneSanityClick();
   TForm_SceneInspect *Window = Form_SceneInspect;
   ASSERT_NE(Window, nullptr);
-  const int Entries = Window->VirtualDrawTree_Report->topLevelItemCount();
+  const int Entries = Window->VirtualStringTree1->model()->rowCount();
   EXPECT_GE(Entries, 1);
   AddText("AlsoNoFont", "");
   Main->MenuItem_MainMenu_SceneSanityClick();
   EXPECT_EQ(Form_SceneInspect, Window);
-  EXPECT_GT(Window->VirtualDrawTree_Report->topLevelItemCount(), Entries);
+  EXPECT_GT(Window->VirtualStringTree1->model()->rowCount(), Entries);
   EXPECT_TRUE(Window->isVisible());
 
   Main->MenuItem_MainMenu_ExternalFilesClick();
   ASSERT_NE(Form_FileDependencies, nullptr);
-  ASSERT_EQ(Form_FileDependencies->VirtualDrawTree_Report->topLevelItemCount(), 1);
-  EXPECT_EQ(Form_FileDependencies->VirtualDrawTree_Report->topLevelItem(0)->text(0),
+  ASSERT_EQ(Form_FileDependencies->VirtualStringTree1->model()->rowCount(), 1);
+  // Column 2 is the file.
+  EXPECT_EQ(Form_FileDependencies->VirtualStringTree1->model()->index(0, 2).data().toString(),
             QStringLiteral("DejaVuSans.ttf"));
 
   Main->CloseScene();

@@ -17,6 +17,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLReference.h"
 #include "Tavrel_Kernel/tests/RVLTestFactories.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel_Modeller/Form_ViewPortSettings.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
@@ -863,7 +864,7 @@ TEST_F(SceneEditingActions, ViewPortSettingsAppliedAndRenderCameraOnlyWhenChange
   WhenEditModal([&Label](QWidget *Modal) {
     auto *Settings = static_cast<TForm_ViewPortSettings *>(Modal);
     EXPECT_EQ(Label + " Viewport Properties", Settings->windowTitle().toStdString());
-    EXPECT_FALSE(Settings->FCameraChanged);
+    EXPECT_FALSE(Settings->Modified);
     Settings->Edit_Caption->setText(QStringLiteral("Through"));
     TForm_ViewPortSettings::SetItemIndex(Settings->RadioGroup_Grid, 2);
     TForm_ViewPortSettings::SetItemIndex(Settings->RadioGroup_ModelAppearence, 1);
@@ -876,11 +877,11 @@ TEST_F(SceneEditingActions, ViewPortSettingsAppliedAndRenderCameraOnlyWhenChange
   EXPECT_EQ(Commands, UndoList().size());
   WhenEditModal([](QWidget *Modal) {
     auto *Settings = static_cast<TForm_ViewPortSettings *>(Modal);
-    Settings->Edit_Position[0]->setValue(12.5);
+    Settings->RVLEdit_PositionX->SetValue(12.5);
     // The sky (0, 1, 0) edited to zeros keeps the edited component just off zero.
-    Settings->Edit_Sky[1]->setValue(0);
-    EXPECT_TRUE(Settings->FCameraChanged);
-    EXPECT_DOUBLE_EQ(0.001, Settings->Edit_Sky[1]->value());
+    Settings->RVLEdit_SkyY->SetValue(0);
+    EXPECT_TRUE(Settings->Modified);
+    EXPECT_DOUBLE_EQ(0.001, Settings->RVLEdit_SkyY->Value());
     Settings->accept();
   });
   Form_Main->MenuItem_ViewsLabelMenu_CameraClick(nullptr);

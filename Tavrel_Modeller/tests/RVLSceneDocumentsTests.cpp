@@ -276,6 +276,7 @@ TEST_F(Documents, MissingPluginsAskAndOkReadsWithoutThem) {
   // A record of a shape plug-in that is not installed, after the version record.
   PPluginInfo Record;
   Record.SetPluginIdentifier("test_gone_plugin");
+  Record.SetName("Gone Plugin");
   Record.SetPluginType(0x50100000);
   std::ostringstream RecordBytes(std::ios::binary);
   PFiler Filer;
@@ -292,7 +293,7 @@ TEST_F(Documents, MissingPluginsAskAndOkReadsWithoutThem) {
   Main->OpenSceneFile(Path("needs.rvl"));
   ASSERT_EQ(Prompts.Log.size(), 1u);
   EXPECT_EQ(Prompts.Log[0].rfind("Skip Missing Plugins?|", 0), 0u) << Prompts.Log[0];
-  EXPECT_NE(Prompts.Log[0].find("test_gone_plugin"), std::string::npos);
+  EXPECT_NE(Prompts.Log[0].find(" Plugin: Gone Plugin"), std::string::npos);
   EXPECT_EQ(Main->Scene(), Before);
   EXPECT_TRUE(Main->File.AutoNamed);
   Prompts.Answers = {mrOk};

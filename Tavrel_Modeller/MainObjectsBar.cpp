@@ -1,0 +1,27 @@
+// The main window's object creation bar: made on first use, floating at the mouse, shown again
+// while it exists; its buttons create as the Create menu does.
+
+#include "Tavrel_Modeller/Main.h"
+
+#include "Tavrel_Modeller/Form_ObjectCreationBar.h"
+
+#include <QCursor>
+
+namespace RVL {
+
+void TForm_Main::MenuItem_MainMenu_ObjectsBarClick() {
+  if (Form_ObjectCreationBar == nullptr) {
+    Form_ObjectCreationBar = new TForm_ObjectCreationBar(this, PngImageList_Manager16);
+    Form_ObjectCreationBar->OnCreateObject = [this](std::uint32_t ClassId) {
+      if (Scene() != nullptr)
+        CreateObject(ClassId, Scene());
+    };
+    addDockWidget(Qt::TopDockWidgetArea, Form_ObjectCreationBar);
+    Form_ObjectCreationBar->setFloating(true);
+    Form_ObjectCreationBar->adjustSize();
+    Form_ObjectCreationBar->move(QCursor::pos());
+  }
+  Form_ObjectCreationBar->show();
+}
+
+} // namespace RVL
