@@ -494,6 +494,7 @@ void TForm_Main::CreateComponents() {
   CreateManipulatorTools();
   CreateDebugPanel();
   ConnectHandleDialogs();
+  ConnectShapeDialogs();
   ConnectTransformDialogs();
   ConnectViewer();
   ConnectSystemClipboard();
@@ -517,6 +518,8 @@ void TForm_Main::CreateDialogs() {
     TRVLCustomObjectDialog *Dialog = CreateTransformDialog(Name);
     if (Dialog == nullptr)
       Dialog = NewShapeHandleDialog(Name, this);
+    if (Dialog == nullptr)
+      Dialog = NewShapeAttributeDialog(Name, this);
     if (Dialog == nullptr)
       Dialog = CreatePropertyDialog(Name);
     if (Dialog == nullptr)

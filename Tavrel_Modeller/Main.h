@@ -650,6 +650,9 @@ private:
   // Hands the viewer's events to the window's handlers and the dialogs' requests to the snapper.
   void ConnectViewer();
   void ConnectHandleDialogs();
+  // The host events of the texture, modifiers, mesh, texture list and text dialogs
+  // (MainShapeDialogs).
+  void ConnectShapeDialogs();
   // The transform and texture-axis dialogs (MainTransformDialogs): the named dialog made as its
   // class, null for another name; their host events.
   TRVLCustomObjectDialog *CreateTransformDialog(const char *Name);
@@ -734,8 +737,13 @@ public:
   // The folder (ending in "/") and the names of the render files of the current document.
   void RenderFileNames(std::string &Folder, std::string &PovName, std::string &IniName);
   // The renderer here finds no font by its bare file name: one Library_Path line per distinct
-  // folder of the fonts that text objects exported at the frame name without a folder.
+  // folder of the fonts that text objects exported at the frame name without a folder, after
+  // the folder of links that spell the fonts as the scene names them.
   void WriteFontLibraryPaths(PPovStream &S, int Frame);
+  // Makes Folder/Name a link to the font file Target (replacing a link elsewhere); whether the
+  // link is there.
+  static bool LinkRenderFont(const std::string &Folder, const std::string &Name,
+                             const std::string &Target);
   // Prepares a writer for the renderer's files: exporter options, export flags and the switch
   // that leaves out the image type this platform's renderer refuses.
   void PrepareRenderStream(PPovStream &S, bool ForScriptView);

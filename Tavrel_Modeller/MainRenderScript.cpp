@@ -23,8 +23,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace RVL {
 
@@ -312,6 +314,12 @@ void TForm_Main::RenderFileNames(std::string &Folder, std::string &PovName, std:
 void TForm_Main::WriteFontLibraryPaths(PPovStream &S, int Frame) {
   PFileDependencyReport Report;
   Scene()->Interface().LoadFileDependencyReport(Report);
+  // The renderer opens a font only under its exact file name, while the scene may name it in
+  // another case (the font selector stores names in lower case): such fonts are reached through
+  // links of the scene's spelling, in a folder of the user's data given to the renderer first.
+  const std::string LinksFolder = FRenderManager->GetFullyQualifiedUserDataFolder("Temp") + "/Fonts";
+  bool Linked = false;
+  std::vector<std::string> Folders;
   std::set<std::string> Written;
   for (const PFileDependencyReportEntry &Entry : Report) {
     const auto *Text = dynamic_cast<const PText *>(Entry.Item);
@@ -329,12 +337,35 @@ void TForm_Main::WriteFontLibraryPaths(PPovStream &S, int Frame) {
     const std::size_t Slash = Path.rfind('/');
     if (Slash == std::string::npos)
       continue;
+    if (Path.substr(Slash + 1) != Font && LinkRenderFont(LinksFolder, Font, Path))
+      Linked = true;
     const std::string Folder = Path.substr(0, Slash);
-    if (!Written.insert(Folder).second)
-      continue;
+    if (Written.insert(Folder).second)
+      Folders.push_back(Folder);
+  }
+  if (Linked)
+    S << "Library_Path = \"" << LinksFolder << "\""
+      << "\n";
+  for (const std::string &Folder : Folders)
     S << "Library_Path = \"" << Folder << "\""
       << "\n";
+}
+
+bool TForm_Main::LinkRenderFont(const std::string &Folder, const std::string &Name,
+                                const std::string &Target) {
+  namespace fs = std::filesystem;
+  std::error_code Error;
+  fs::create_directories(Folder, Error);
+  if (Error)
+    return false;
+  const fs::path Link = fs::path(Folder) / Name;
+  if (fs::is_symlink(fs::symlink_status(Link, Error))) {
+    if (fs::read_symlink(Link, Error) == fs::path(Target) && !Error)
+      return true;
+    fs::remove(Link, Error);
   }
+  fs::create_symlink(Target, Link, Error);
+  return !Error;
 }
 
 void TForm_Main::UpdateSceneFileFolder() {

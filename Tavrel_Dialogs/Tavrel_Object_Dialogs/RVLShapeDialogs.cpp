@@ -1,17 +1,23 @@
 #include "RVLShapeDialogs.h"
 
+#include "RVLBlobComponentDialog.h"
 #include "RVLBoxDialog.h"
 #include "RVLConeDialog.h"
 #include "RVLCylinderDialog.h"
 #include "RVLCylindricalBlobComponentDialog.h"
 #include "RVLDiscDialog.h"
 #include "RVLHeightFieldDialog.h"
+#include "RVLMeshDialog.h"
+#include "RVLMeshTwoDialog.h"
 #include "RVLPlaneDialog.h"
 #include "RVLPolygonDialog.h"
 #include "RVLPrismDialog.h"
+#include "RVLShapeDialog.h"
+#include "RVLShapeModifiersDialog.h"
 #include "RVLSphereDialog.h"
 #include "RVLSphericalBlobComponentDialog.h"
 #include "RVLSuperEllipsoidDialog.h"
+#include "RVLTextDialog.h"
 #include "RVLTorusDialog.h"
 
 #include <functional>
@@ -47,19 +53,40 @@ const TShapeHandleDialogRow ShapeHandleDialogRows[] = {
      NewShapeHandleDialogOf<TRVLSphericalBlobComponentDialog>},
     {"RVLSuperEllipsoidDialog_Modeller", "Superellipsoid",
      NewShapeHandleDialogOf<TRVLSuperEllipsoidDialog>},
+    {"RVLTextDialog_Modeller", "Text", NewShapeHandleDialogOf<TRVLTextDialog>},
     {"RVLTorusDialog_Modeller", "Torus", NewShapeHandleDialogOf<TRVLTorusDialog>},
 };
 
-} // namespace
+const TShapeHandleDialogRow ShapeAttributeDialogRows[] = {
+    {"RVLShapeDialog_Modeller", "Texture", NewShapeHandleDialogOf<TRVLShapeDialog>},
+    {"RVLBlobComponentDialog_Modeller", "Texture",
+     NewShapeHandleDialogOf<TRVLBlobComponentDialog>},
+    {"RVLShapeModifierDialog_Modeller", "Modifiers",
+     NewShapeHandleDialogOf<TRVLShapeModifierDialog>},
+    {"RVLMeshDialog_Modeller", "Mesh", NewShapeHandleDialogOf<TRVLMeshDialog>},
+    {"RVLMeshTwoDialog_Modeller", "Texture List", NewShapeHandleDialogOf<TRVLMeshTwoDialog>},
+};
 
-TRVLCustomObjectDialog *NewShapeHandleDialog(const std::string &Name, QObject *Owner) {
-  for (const TShapeHandleDialogRow &Row : ShapeHandleDialogRows)
+template <std::size_t N>
+TRVLCustomObjectDialog *NewShapeDialogOfRows(const TShapeHandleDialogRow (&Rows)[N],
+                                             const std::string &Name, QObject *Owner) {
+  for (const TShapeHandleDialogRow &Row : Rows)
     if (Name == Row.Name) {
       TRVLCustomObjectDialog *Dialog = Row.Create(Owner);
       Dialog->Caption = QString::fromLatin1(Row.Caption);
       return Dialog;
     }
   return nullptr;
+}
+
+} // namespace
+
+TRVLCustomObjectDialog *NewShapeHandleDialog(const std::string &Name, QObject *Owner) {
+  return NewShapeDialogOfRows(ShapeHandleDialogRows, Name, Owner);
+}
+
+TRVLCustomObjectDialog *NewShapeAttributeDialog(const std::string &Name, QObject *Owner) {
+  return NewShapeDialogOfRows(ShapeAttributeDialogRows, Name, Owner);
 }
 
 } // namespace RVL

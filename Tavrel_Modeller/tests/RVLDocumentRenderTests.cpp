@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTreeWidget>
 
@@ -133,6 +135,41 @@ TEST_F(DocumentRender, ExternalFilesSummaryListsEachFileOnce) {
   Hidden->SetVisibleInRender(false);
   EXPECT_EQ(Summary(),
             Stars + "// Scene needs 1 external file:\n// DejaVuSans.ttf\n" + Stars + "\n");
+}
+
+TEST_F(DocumentRender, FontsNamedInAnotherCaseReachTheRendererThroughLinks) {
+  const std::string Links = TempFolder() + "/Fonts";
+  auto Lines = [&] {
+    return MemoryText([&](PPovStream &S) { Main->WriteFontLibraryPaths(S, 0); });
+  };
+  // Named as the file is: the font's own folder is enough.
+  AddText("Exact", "DejaVuSans.ttf");
+  EXPECT_EQ(Lines(), "Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n");
+  // Named in lower case (and in a case of its own): one link each, their folder first.
+  AddText("Lower", "dejavusans.ttf");
+  AddText("Mixed", "DEJAVUSERIF.ttf");
+  AddText("Missing", "nowhere.ttf");
+  EXPECT_EQ(Lines(), "Library_Path = \"" + Links + "\"\n" +
+                         "Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n");
+  for (const auto &[Link, Target] :
+       {std::pair<std::string, std::string>{"dejavusans.ttf", "DejaVuSans.ttf"},
+        {"DEJAVUSERIF.ttf", "DejaVuSerif.ttf"}}) {
+    SCOPED_TRACE(Link);
+    const QFileInfo Info(QString::fromStdString(Links + "/" + Link));
+    EXPECT_TRUE(Info.isSymLink());
+    EXPECT_EQ(Info.symLinkTarget(),
+              QString::fromStdString("/usr/share/fonts/truetype/dejavu/" + Target));
+  }
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Links + "/DejaVuSans.ttf")));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Links + "/nowhere.ttf")));
+  // A stale link is replaced; writing again keeps the lines.
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(Links + "/dejavusans.ttf")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/nowhere/else.ttf"),
+                          QString::fromStdString(Links + "/dejavusans.ttf")));
+  EXPECT_EQ(Lines(), "Library_Path = \"" + Links + "\"\n" +
+                         "Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n");
+  EXPECT_EQ(QFileInfo(QString::fromStdString(Links + "/dejavusans.ttf")).symLinkTarget(),
+            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
 }
 
 TEST_F(DocumentRender, ModelerCameraOfTheWorkingView) {

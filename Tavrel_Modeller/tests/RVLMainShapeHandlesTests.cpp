@@ -9,7 +9,12 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomInnerTransformDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLBlobComponentDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLBoxDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLMeshDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLMeshTwoDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLShapeDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLShapeModifiersDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLHandleDialog.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBox.h"
@@ -27,6 +32,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +215,7 @@ TEST(MainWindowShapeDialogs, EachClassHandsItsHandlesToItsDialog) {
       {idSphericalBlobComponent, "RVLSphericalBlobComponentDialog_Modeller",
        "Spherical Blob Component"},
       {idSuperEllipsoid, "RVLSuperEllipsoidDialog_Modeller", "Superellipsoid"},
+      {idText, "RVLTextDialog_Modeller", "Text"},
       {idTorus, "RVLTorusDialog_Modeller", "Torus"},
   };
   for (const auto &Row : Rows) {
@@ -219,6 +226,44 @@ TEST(MainWindowShapeDialogs, EachClassHandsItsHandlesToItsDialog) {
     EXPECT_EQ(Dialog->Caption.toStdString(), Row.Caption);
     EXPECT_EQ(PFactories::Factories().ModelFactories().GetInfo(Row.Id).InnerTransformDialog(),
               Dialog);
+  }
+}
+
+// The dialogs that dress shapes are the real dialogs too, listed for the classes that show them.
+TEST(MainWindowShapeDialogs, TheDressingDialogsAreTheirClasses) {
+  TestSupport::Shell();
+  const struct {
+    const char *Name;
+    const char *Caption;
+    std::function<bool(TRVLCustomDialog *)> IsItsClass;
+    std::uint32_t ListedFor;
+  } Rows[] = {
+      {"RVLShapeDialog_Modeller", "Texture",
+       [](TRVLCustomDialog *D) { return dynamic_cast<TRVLShapeDialog *>(D) != nullptr; }, idText},
+      {"RVLShapeModifierDialog_Modeller", "Modifiers",
+       [](TRVLCustomDialog *D) { return dynamic_cast<TRVLShapeModifierDialog *>(D) != nullptr; },
+       idBox},
+      {"RVLMeshDialog_Modeller", "Mesh",
+       [](TRVLCustomDialog *D) { return dynamic_cast<TRVLMeshDialog *>(D) != nullptr; },
+       idMeshTwo},
+      {"RVLMeshTwoDialog_Modeller", "Texture List",
+       [](TRVLCustomDialog *D) { return dynamic_cast<TRVLMeshTwoDialog *>(D) != nullptr; },
+       idMeshTwo},
+      {"RVLBlobComponentDialog_Modeller", "Texture",
+       [](TRVLCustomDialog *D) { return dynamic_cast<TRVLBlobComponentDialog *>(D) != nullptr; },
+       idSphericalBlobComponent},
+  };
+  for (const auto &Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    TRVLCustomDialog *Dialog = Form_Main->ObjectDialog(Row.Name);
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_TRUE(Row.IsItsClass(Dialog));
+    EXPECT_EQ(Dialog->Caption.toStdString(), Row.Caption);
+    const PInterfaceInfo &Info = PFactories::Factories().ModelFactories().GetInfo(Row.ListedFor);
+    bool Listed = false;
+    for (int I = 0; I < Info.DialogCount(); ++I)
+      Listed = Listed || Info.Dialogs(I) == Dialog;
+    EXPECT_TRUE(Listed);
   }
 }
 

@@ -163,7 +163,9 @@ protected:
     auto *Lettering = MakeRenderCommandsItem<PText>(idText);
     Lettering->SetName("Lettering");
     Lettering->SetText("Hi");
-    Lettering->SetFont("DejaVuSans.ttf");
+    // Stored in lower case, as the font selector stores names: the renderer finds the file,
+    // whose name has capitals, only through the links that the render files give it.
+    Lettering->SetFont("dejavusans.ttf");
     Lettering->Transform().Translation().X()->SetValue(-2.0, 0);
     Lettering->SetScene(&Scene);
     Scene.AddChild(Lettering);
@@ -211,6 +213,9 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   EXPECT_NE(Settings.find("Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n"),
             std::string::npos)
       << Settings;
+  const std::string Links =
+      Main->RenderManager()->GetFullyQualifiedUserDataFolder("Temp") + "/Fonts";
+  EXPECT_NE(Settings.find("Library_Path = \"" + Links + "\"\n"), std::string::npos) << Settings;
   EXPECT_NE(Settings.find("Output_File_Type = S\n"), std::string::npos);
   // The renderer's script leaves out the sys type, which povray 3.7 refuses.
   EXPECT_EQ(ReadBytes(Folder + "/my scene.pov").find("sys"), std::string::npos);

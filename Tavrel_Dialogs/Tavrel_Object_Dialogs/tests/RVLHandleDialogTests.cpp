@@ -67,6 +67,7 @@ TEST(HandleDialogs, CaptionsSelectionAndItsChecks) {
       {"RVLSphereDialog_Modeller", {""}, false},
       {"RVLSphericalBlobComponentDialog_Modeller", {""}, false},
       {"RVLSuperEllipsoidDialog_Modeller", {"North-South Exponent", "East-West Exponent"}, true},
+      {"RVLTextDialog_Modeller", {""}, false},
       {"RVLTorusDialog_Modeller",
        {"torus major radius control point", "torus minor radius control point"},
        true},
@@ -105,7 +106,7 @@ TEST(HandleDialogs, CaptionsSelectionAndItsChecks) {
     // The main window's instance keeps the shape's title.
     EXPECT_FALSE(Made->Caption.isEmpty());
   }
-  EXPECT_EQ(NewShapeHandleDialog("RVLTextDialog_Modeller", nullptr), nullptr);
+  EXPECT_EQ(NewShapeHandleDialog("RVLShapeDialog_Modeller", nullptr), nullptr);
 }
 
 // One drag without snapping: a handle of a new shape moved by (DX, DY, DZ).

@@ -160,6 +160,13 @@ const std::vector<TDrawingRow> &DrawingRows() {
          return Result;
        }(),
        {Milli(0.5, 0.5, 0), Milli(0.7071067811865476, 0, 0.7071067811865476)}},
+      {"RVLTextDialog_Modeller", Shape<PText>([](PText &T) {
+         T.SetFont("timrom.ttf");
+         T.SetText("Hi");
+         T.Extrude().SetValue(1.5, -1);
+       }),
+       Spokes({Milli(0, 0, 1.5)}),
+       {Milli(0, 0, 1.5)}},
       {"RVLTorusDialog_Modeller", Shape<PTorus>([](PTorus &T) {
          T.MajorRadius().SetValue(1.5, -1);
          T.MinorRadius().SetValue(0.5, -1);
@@ -243,6 +250,29 @@ TEST(HandleDrawing, OutlinesHandlesAndPickingNamesOfEveryDialog) {
     EXPECT_EQ(PointsDrawn, 2 * Count - 1);
     EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
   }
+}
+
+TEST(HandleDrawing, ATextWithoutGlyphsShowsNoHandleAndLosesItsSelection) {
+  POffscreenContext Context(64, 64);
+  TShapeScene Scene;
+  auto *Text = Scene.Add<PText>("Text1");
+  Text->SetFont("timrom.ttf");
+  std::unique_ptr<TRVLCustomObjectDialog> Made(NewShapeHandleDialog("RVLTextDialog_Modeller", nullptr));
+  auto *Dialog = dynamic_cast<TRVLCustomInnerTransformDialog *>(Made.get());
+  Dialog->SetEditionTarget(Text);
+  Dialog->Select(0);
+  for (const char *Font : {"timrom.ttf", "TIMROM.TTF", "missing.ttf"}) {
+    SCOPED_TRACE(Font);
+    Text->SetFont(Font);
+    SetUpView();
+    EXPECT_TRUE(POffscreenContext::Feedback([&] { Dialog->DrawInnerObjectControls(0); }).empty());
+    EXPECT_EQ(Dialog->GetSelectionCount(), 0);
+  }
+  // With a string the glyphs are built and the handle is back, unselected.
+  Text->SetFont("timrom.ttf");
+  Text->SetText("Hi");
+  SetUpView();
+  EXPECT_EQ(POffscreenContext::Feedback([&] { Dialog->DrawInnerObjectControls(0); }).size(), 3u);
 }
 
 TEST(HandleDrawing, AShapeOfAnotherClassOrWithoutASceneIsAProgrammingError) {

@@ -1,0 +1,42 @@
+// The main window's host events of the shape dialogs that have no handles (the texture of shapes
+// and of blob components, modifiers, mesh and texture list) and of the text dialog: the frame on
+// edition, the key notices and, for the edit buttons, the material editor.
+
+#include "Tavrel_Modeller/Main.h"
+
+#include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+
+namespace RVL {
+
+void TForm_Main::ConnectShapeDialogs() {
+  for (const char *Name : {"RVLShapeDialog_Modeller", "RVLBlobComponentDialog_Modeller",
+                           "RVLShapeModifierDialog_Modeller",
+                           "RVLMeshDialog_Modeller", "RVLMeshTwoDialog_Modeller",
+                           "RVLTextDialog_Modeller"}) {
+    auto *Dialog = dynamic_cast<TRVLCustomObjectDialog *>(ObjectDialog(Name));
+    if (Dialog == nullptr)
+      continue;
+    Dialog->OnGetFrameOnEdition = [this](TRVLCustomDialog *, int &Frame) {
+      Frame = Scene() == nullptr ? -1 : Scene()->FrameOnEdition();
+    };
+    // The time line shows the keys: it is repainted when they change.
+    auto RepaintKeys = [this](PObject *, PTrack *) {
+      if (VirtualDrawTree_TimeLine != nullptr)
+        VirtualDrawTree_TimeLine->viewport()->update();
+    };
+    Dialog->OnKeyChange = RepaintKeys;
+    Dialog->OnKeyCountChange = RepaintKeys;
+    // The worn texture or material opens in the material editor.
+    Dialog->OnRequestOpticalSelection = [](POptical *Optical) {
+      if (Form_MaterialEditor == nullptr || Optical == nullptr)
+        return;
+      Form_MaterialEditor->show();
+      Form_MaterialEditor->raise();
+      Form_MaterialEditor->OpticalSelectionRequest(Optical);
+    };
+  }
+}
+
+} // namespace RVL
