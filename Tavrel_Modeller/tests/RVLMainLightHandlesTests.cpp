@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
