@@ -58,7 +58,7 @@ void FillPhotonMap(PPhotonMap &P) {
 }
 
 using TPhotonHost = TPopupHost<TRVLPhotonMapDialog>;
-using TForm = TRVLPhotonMapDialogForm;
+using TPhotonForm = TRVLPhotonMapDialogForm;
 
 TEST(PhotonMapPopup, LoadsEveryFieldAndItsEnablingWithoutWriting) {
   struct Case {
@@ -82,7 +82,7 @@ TEST(PhotonMapPopup, LoadsEveryFieldAndItsEnablingWithoutWriting) {
     P.SetLoadFromFileFlag(C.Load);
     const std::string Before = PhotonFields(P);
     TPhotonHost Host;
-    Host.Open<TForm>(&P, [&](TForm &F) {
+    Host.Open<TPhotonForm>(&P, [&](TPhotonForm &F) {
       EXPECT_EQ(PhotonFields(P), Before);
       EXPECT_EQ(F.windowTitle(), "Photon Map");
       EXPECT_EQ(F.PcountRadioButton->isChecked(), C.UseCount);
@@ -124,7 +124,7 @@ TEST(PhotonMapPopup, EveryControlWritesItsValueAtOnce) {
   TPopupScene Scene;
   PPhotonMap &P = *Scene.PhotonMap;
   TPhotonHost Host;
-  Host.Open<TForm>(&P, [&](TForm &F) {
+  Host.Open<TPhotonForm>(&P, [&](TPhotonForm &F) {
     struct Case {
       TRVLSpinEdit *Edit;
       double Value;
@@ -187,7 +187,7 @@ TEST(PhotonMapPopup, TheFileBoxesExcludeEachOther) {
   TPopupScene Scene;
   PPhotonMap &P = *Scene.PhotonMap;
   TPhotonHost Host;
-  Host.Open<TForm>(&P, [&](TForm &F) {
+  Host.Open<TPhotonForm>(&P, [&](TPhotonForm &F) {
     F.CheckBox_Photons_LoadFromFile->click();
     EXPECT_TRUE(P.LoadFromFileFlag());
     EXPECT_TRUE(F.RVLButtonEdit_Photons_LoadFromFile->isEnabled());
@@ -213,7 +213,7 @@ TEST(PhotonMapPopup, TheBrowseButtonsRunTheLinkedDialogsOnTheFieldsText) {
   P.SetSaveFileName("old.ph");
   TPopupPrompts Prompts;
   TPhotonHost Host;
-  Host.Open<TForm>(&P, [&](TForm &F) {
+  Host.Open<TPhotonForm>(&P, [&](TPhotonForm &F) {
     F.CheckBox_Photons_SaveToFile->click();
     Prompts.FileName = "/tmp/new.ph";
     F.RVLButtonEdit_Photons_SaveToFile->Button()->click();
@@ -229,7 +229,7 @@ TEST(PhotonMapPopup, TheBrowseButtonsRunTheLinkedDialogsOnTheFieldsText) {
   // Without a linked dialog the button does nothing.
   Host.Dialog.OpenDialog = nullptr;
   Prompts.Offered.clear();
-  Host.Open<TForm>(&P, [&](TForm &F) {
+  Host.Open<TPhotonForm>(&P, [&](TPhotonForm &F) {
     F.CheckBox_Photons_LoadFromFile->click();
     Prompts.FileName = "x.ph";
     F.OpenDialogClick();
@@ -246,7 +246,7 @@ TEST(PhotonMapPopup, EveryRejectionPutsEveryFieldBackWithoutHistory) {
     FillPhotonMap(P);
     const std::string Before = PhotonFields(P);
     TPhotonHost Host;
-    Host.Open<TForm>(&P, [&](TForm &F) {
+    Host.Open<TPhotonForm>(&P, [&](TPhotonForm &F) {
       F.PcountRadioButton->click();
       CommitSpin(F.PcountSpinEdit, 9);
       CommitSpin(F.RadiusSpinEdit, 8);
@@ -269,7 +269,7 @@ TEST(PhotonMapPopup, OkLeavesOneCommandThatUndoAndRedoSwap) {
   const std::string Before = PhotonFields(P);
   std::string AtOk;
   TPhotonHost Host;
-  Host.Open<TForm>(&P, [&](TForm &F) {
+  Host.Open<TPhotonForm>(&P, [&](TPhotonForm &F) {
     CommitSpin(F.RadiusSpinEdit, 7);
     CommitSpin(F.RVLSpinEdit_RadiusMultiplier, 9);
     F.PcountRadioButton->click();
@@ -293,7 +293,7 @@ TEST(PhotonMapPopup, OkLeavesOneCommandThatUndoAndRedoSwap) {
   EXPECT_FALSE(P.LoadFromFileFlag());
   // A second opening shows what the first one stored.
   Host.Manager.Redo(1);
-  Host.Open<TForm>(&P, [&](TForm &F) {
+  Host.Open<TPhotonForm>(&P, [&](TPhotonForm &F) {
     EXPECT_DOUBLE_EQ(F.RadiusSpinEdit->GetValue(), 7);
     EXPECT_TRUE(F.CheckBox_Photons_LoadFromFile->isChecked());
     EndPopup(&F, TPopupExit::Ok);
@@ -311,7 +311,7 @@ TEST(PhotonMapPopup, WithoutManagerTheEditStaysAndALockedOneRevertsIt) {
       Host.Manager.Locked = true;
     else
       Host.Dialog.UndoRedoManager = nullptr;
-    Host.Open<TForm>(&P, [&](TForm &F) {
+    Host.Open<TPhotonForm>(&P, [&](TPhotonForm &F) {
       CommitSpin(F.PcountSpinEdit, 4321);
       EndPopup(&F, TPopupExit::Ok);
     });
@@ -323,7 +323,7 @@ TEST(PhotonMapPopup, WithoutManagerTheEditStaysAndALockedOneRevertsIt) {
 TEST(PhotonMapPopup, HelpButtonAndF1GiveTheHelpContext) {
   TPopupScene Scene;
   TPhotonHost Host(12000);
-  Host.Open<TForm>(Scene.PhotonMap, [&](TForm &F) {
+  Host.Open<TPhotonForm>(Scene.PhotonMap, [&](TPhotonForm &F) {
     EXPECT_EQ(F.HelpButton()->objectName(), "BitBtn3");
     EXPECT_EQ(F.HelpButton()->text(), "&Help");
     F.HelpButton()->click();
@@ -336,7 +336,7 @@ TEST(PhotonMapPopup, HelpButtonAndF1GiveTheHelpContext) {
   EXPECT_EQ(Host.Log, TLog({"help '' 12000", "help '' 12000"}));
   // Without a help event nothing happens.
   Host.Dialog.OnHelpContextCommand = nullptr;
-  Host.Open<TForm>(Scene.PhotonMap, [&](TForm &F) {
+  Host.Open<TPhotonForm>(Scene.PhotonMap, [&](TPhotonForm &F) {
     F.HelpClick();
     F.reject();
   });
