@@ -61,6 +61,23 @@ void SelectDocumentProperty(TForm_Main &Main, PObject &Owner, PObjectProperty *P
   ASSERT_EQ(Main.SelectionInfo.Property(), Property);
 }
 
+TEST_F(DocumentPopups, TheWindowHoldsTheEightPopupsWithTheirHelpContexts) {
+  const std::pair<const char *, int> Popups[] = {
+      {"RVLGlobalSettingsDialog_Modeller", 8400}, {"RVLPhotonMapDialog_Modeller", 12000},
+      {"RVLRadiosityDialog_Modeller", 3800},      {"RVLLightPhotonsDialog_Modeller", 400},
+      {"RVLShapePhotonsDialog_Modeller", 7000},   {"RVLIkDialog_Modeller", 4800},
+      {"RVLCommentDialog_Modeller", 6100},        {"RVLRenderSettingsDialog_Modeller", 3600},
+  };
+  for (const auto &[Name, Context] : Popups) {
+    SCOPED_TRACE(Name);
+    TRVLCustomPopupDialog *Popup = Main->PopupDialog(Name);
+    ASSERT_NE(Popup, nullptr);
+    EXPECT_EQ(Popup->HelpContext, Context);
+    EXPECT_EQ(dynamic_cast<TRVLFormlessObjectPropertyPopupDialog *>(Popup), nullptr);
+    EXPECT_EQ(Popup->UndoRedoManager, &Main->UndoRedoManager);
+  }
+}
+
 TEST_F(DocumentPopups, EditPropertyOpensThePopupAndTheEditIsSavedAndReadBack) {
   // A scene file with a commented camera and the scene's render settings.
   const std::string File = Path("popups.rvl");
