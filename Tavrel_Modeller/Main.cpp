@@ -539,7 +539,9 @@ void TForm_Main::CreateDialogs() {
     RVLDialogsManager_Modeller->AddCustomDialog(Dialog);
   }
   for (const TPopupRow &Row : Popups) {
-    auto *Dialog = new TRVLFormlessObjectPropertyPopupDialog(this);
+    TRVLCustomObjectPropertyPopupDialog *Dialog = CreatePopupPropertyDialog(Row.Name);
+    if (Dialog == nullptr)
+      Dialog = new TRVLFormlessObjectPropertyPopupDialog(this);
     Dialog->setObjectName(QString::fromLatin1(Row.Name));
     Dialog->UndoRedoManager = &UndoRedoManager;
     Dialog->ColorDialog = ColorDialog;

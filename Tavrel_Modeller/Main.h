@@ -44,6 +44,7 @@ class TRVLCreateObjectPropertyCommand;
 class TRVLCustomDialog;
 class TRVLCustomInnerTransformDialog;
 class TRVLCustomObjectDialog;
+class TRVLCustomObjectPropertyPopupDialog;
 class TRVLDeleteObjectCommand;
 class TRVLDeleteObjectPropertyCommand;
 class TRVLEditRenderCameraCommand;
@@ -208,6 +209,8 @@ public:
   // The names of the window's editing dialogs, roll-up and popup.
   static const std::vector<const char *> &ObjectDialogNames();
   static const std::vector<const char *> &PopupDialogNames();
+  // The help file and context that a property popup asked for last (context -1: none yet).
+  const std::pair<std::string, int> &LastPopupHelp() const { return FLastPopupHelp; }
 
   // The action of that name in ActionList_Main, or null.
   QAction *Action(const char *Name) const;
@@ -660,6 +663,10 @@ private:
   // The light and light group roll-ups (MainPropertyDialogs): the named dialog made as its
   // class, null for another name.
   TRVLCustomObjectDialog *CreatePropertyDialog(const char *Name);
+  // The property popups (MainPopupDialogs): the named popup made as its class, null for another
+  // name; the help they ask for is kept in FLastPopupHelp.
+  TRVLCustomObjectPropertyPopupDialog *CreatePopupPropertyDialog(const char *Name);
+  std::pair<std::string, int> FLastPopupHelp{std::string(), -1};
   void CreateDebugPanel();
   void CreateManipulatorTools();
   // The selected object's dialogs of each kind, or null.
