@@ -6,6 +6,7 @@
 #include "Tavrel3D_Options/RVLOptionsManager.h"
 #include "Tavrel3D_Options/RVLRecentFilesOptions.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_Options/RVLRegistryIniFile.h"
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterAssign.h"
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerAnimationOptions.h"
@@ -21,3 +22,4 @@
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSearchOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSyntaxHighlightingOptions.h"
+#include "Tavrel_Parser/RVLImporterOptions.h"
