@@ -2,6 +2,7 @@
 
 // The options tree and the user's settings store.
 #include "Tavrel3D_Options/RVLCommaText.h"
+#include "Tavrel3D_Options/RVLMemoryRegistry.h"
 #include "Tavrel3D_Options/RVLOptionsLegacy.h"
 #include "Tavrel3D_Options/RVLOptionsManager.h"
 #include "Tavrel3D_Options/RVLRecentFilesOptions.h"
