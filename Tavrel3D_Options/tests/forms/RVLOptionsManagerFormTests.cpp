@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -315,6 +318,27 @@ TEST(OptionsFrame, AFactoryHeldByTwoNodesGoesWithTheSecond) {
   EXPECT_EQ(Deleted, 0);
   Second.reset();
   EXPECT_EQ(Deleted, 1);
+}
+
+// Under an X server (scripts/run-under-xvfb.sh): the dialog on the animation page, its picture
+// saved into the build folder.
+class ScreenshotOptionsForm : public OptionsFormTest {};
+
+TEST_F(ScreenshotOptionsForm, ModelerPageUnderXvfb) {
+  if (std::getenv("DISPLAY") == nullptr)
+    GTEST_SKIP() << "needs an X server";
+  TRVLOptionsManagerForm Form(nullptr, Options, Options.ModelerOptions()->AnimationOptions());
+  Form.show();
+  QApplication::processEvents();
+  ASSERT_NE(Form.Frame(), nullptr);
+  const char *Directory = std::getenv("TAVREL_SCREENSHOT_DIR");
+  const QString Folder =
+      Directory != nullptr ? QString::fromLocal8Bit(Directory) : QString::fromStdString(FFolder);
+  QDir().mkpath(Folder);
+  const QImage Picture = Form.grab().toImage();
+  EXPECT_EQ(Picture.size(), QSize(646, 454));
+  EXPECT_TRUE(Picture.save(Folder + "/tavrel3d-options-animation-page.png"));
+  Form.reject();
 }
 
 } // namespace
