@@ -35,6 +35,10 @@ mkdir -p "$TAVREL_EXPRESSION_SEED_DIR"
 export TAVREL_CLIPBOARD_SEED_DIR="$PWD/$build/clipboard-seeds"
 rm -rf "$TAVREL_CLIPBOARD_SEED_DIR"
 mkdir -p "$TAVREL_CLIPBOARD_SEED_DIR"
+# The compressor tests leave every thumbnail they write here: the thumbnail fuzzer starts from them.
+export TAVREL_THUMBNAIL_SEED_DIR="$PWD/$build/thumbnail-seeds"
+rm -rf "$TAVREL_THUMBNAIL_SEED_DIR"
+mkdir -p "$TAVREL_THUMBNAIL_SEED_DIR"
 # The importer tests leave every script they read here: the script fuzzer starts from them.
 export TAVREL_SCRIPT_SEED_DIR="$PWD/$build/script-seeds"
 rm -rf "$TAVREL_SCRIPT_SEED_DIR"
@@ -51,7 +55,7 @@ CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 # Only the fuzz targets and what they link: the windows have no fuzz target, and building them a
 # second time with clang would double the run's compile time.
 cmake --build "$fuzz" --target RVLSceneFileFuzzer RVLSceneSeedWriter RVLExpressionFuzzer \
-  RVLLinkMessageFuzzer RVLScriptFuzzer RVLHighlighterFuzzer RVLClipboardFuzzer
+  RVLLinkMessageFuzzer RVLScriptFuzzer RVLHighlighterFuzzer RVLClipboardFuzzer RVLThumbnailFuzzer
 
 # tavrel_fuzz TARGET SECONDS CORPUS MAX_LEN [OPTION...]: runs one fuzz target and reports its
 # number of runs; further libFuzzer options (a dictionary) follow the four.
@@ -107,3 +111,6 @@ tavrel_fuzz RVLScriptFuzzer 35 "$(tavrel_corpus script "$TAVREL_SCRIPT_SEED_DIR"
 # importer tests read, with the language's words as a dictionary.
 tavrel_fuzz RVLHighlighterFuzzer 10 "$(tavrel_corpus highlighter "$TAVREL_SCRIPT_SEED_DIR")" 4096 \
   -dict=fuzz/RVLScript.dict
+
+# Eight seconds of arbitrary stored thumbnails, from the buffers the compressor tests wrote.
+tavrel_fuzz RVLThumbnailFuzzer 8 "$(tavrel_corpus thumbnail "$TAVREL_THUMBNAIL_SEED_DIR")" 65536

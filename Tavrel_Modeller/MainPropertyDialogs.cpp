@@ -1,8 +1,9 @@
-// The main window's property roll-ups of lights (with their geometry) and light groups, made under the names the
+// The main window's property roll-ups of lights (with their geometry), cameras and light groups, made under the names the
 // classes register, with the host events they ask the window for.
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLCameraDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightGeometryDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLightGroupDialog.h"
@@ -30,6 +31,8 @@ const TPropertyDialogRow PropertyDialogRows[] = {
      [](QObject *Owner) -> TRVLCustomObjectDialog * {
        return new TRVLLightGeometryDialog(Owner);
      }},
+    {"RVLCameraDialog_Modeller", "Camera",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLCameraDialog(Owner); }},
     {"RVLLightGroupDialog_Modeller", "Light Group",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLLightGroupDialog(Owner); }},
 };

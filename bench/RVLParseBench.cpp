@@ -10,6 +10,10 @@
 //
 // A third scene declares 20,000 normals and densities with warps, turbulence, wave modifiers,
 // lists and maps; the import should take at most twice the parse time that povray reports for it.
+//
+// Two more read the renderer's colour, texture, metal and wood files through a search path: alone,
+// and followed by about 20,000 objects of every builder kind wearing their textures and materials;
+// each import should take no longer than povray's parse of the same file.
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/Tavrel3DParser.h"
 #include "fuzz/RVLSceneFileSupport.h"
@@ -25,6 +29,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -230,38 +236,48 @@ const std::string &OpticalsScene() {
   return Text;
 }
 
-class OpticalsFile : public RVLTextEditorManager, public RVLTextFile {
+// One script open in the editor under a name.
+class ScriptFile : public RVLTextEditorManager, public RVLTextFile {
 public:
+  ScriptFile(std::string Name, const std::string &Text) : FName(std::move(Name)), FText(Text) {}
   int Count() const override { return 1; }
   RVLTextFile *File(int Index) const override {
-    return Index == 0 ? const_cast<OpticalsFile *>(this) : nullptr;
+    return Index == 0 ? const_cast<ScriptFile *>(this) : nullptr;
   }
-  std::string FileName() const override { return "/bench/opticals.pov"; }
-  std::string EditorText() const override { return OpticalsScene(); }
+  std::string FileName() const override { return FName; }
+  std::string EditorText() const override { return FText; }
+
+private:
+  std::string FName;
+  const std::string &FText;
 };
 
-// Each import goes into a new scene; only the import itself is timed.
-void BM_OpticalsRatio(benchmark::State &state) {
+// Imports Text into a new scene per iteration (only the import is timed) and has povray parse the
+// same file in turn. Counters: milliseconds of each and their ratio.
+void ImportAgainstPovRay(benchmark::State &state, const std::string &Name, const std::string &Text,
+                         const std::vector<std::string> &SearchPaths = {}) {
   RVL::Support::RegisterKernelFactories();
   RVL::TRVLImporterOptions Options;
+  if (!SearchPaths.empty())
+    Options.SearchPathsOptions()->AssignSearchPaths(SearchPaths);
   RVL::PPovParser Parser(&Options);
-  OpticalsFile Editor;
+  ScriptFile Editor("/bench/" + Name, Text);
   char Folder[] = "/tmp/RVLParseBenchXXXXXX";
   if (::mkdtemp(Folder) == nullptr) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  const std::string File = std::string(Folder) + "/opticals.pov";
-  std::ofstream(File, std::ios::binary) << OpticalsScene();
+  const std::string File = std::string(Folder) + "/" + Name;
+  std::ofstream(File, std::ios::binary) << Text;
   double OursMs = 0, PovRayMs = 0;
   for (auto _ : state) {
     std::unique_ptr<RVL::PScene> Scene(RVL::PFactories::Factories().SceneFactory()->Create());
-    Parser.OnError = [](int Line, const char *Text, const char *) {
-      std::fprintf(stderr, "import failed at line %d: %s\n", Line, Text);
+    Parser.OnError = [](int Line, const char *Message, const char *) {
+      std::fprintf(stderr, "import failed at line %d: %s\n", Line, Message);
       std::abort();
     };
     const auto Start = std::chrono::steady_clock::now();
-    Parser.Parse(Scene.get(), "/bench/opticals.pov", &Editor);
+    Parser.Parse(Scene.get(), Editor.FileName().c_str(), &Editor);
     const auto End = std::chrono::steady_clock::now();
     OursMs += std::chrono::duration<double, std::milli>(End - Start).count();
     const double Seconds = PovRayParseSeconds(File);
@@ -278,6 +294,75 @@ void BM_OpticalsRatio(benchmark::State &state) {
   state.counters["ms_povray"] = PovRayMs / Iterations;
   state.counters["ratio"] = PovRayMs > 0 ? OursMs / PovRayMs : 0;
 }
+
+void BM_OpticalsRatio(benchmark::State &state) {
+  ImportAgainstPovRay(state, "opticals.pov", OpticalsScene());
+}
 BENCHMARK(BM_OpticalsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const std::vector<std::string> &RendererIncludeFolder() {
+  static const std::vector<std::string> Folders = {"/usr/share/povray-3.7/include"};
+  return Folders;
+}
+
+const char *const IncludedFilesHeader = "#include \"colors.inc\"\n#include \"textures.inc\"\n"
+                                        "#include \"metals.inc\"\n#include \"woods.inc\"\n";
+
+// The renderer's colour, texture, metal and wood files and nothing else: a few thousand
+// declarations read through the search path (target: no slower than povray).
+void BM_IncludedFilesRatio(benchmark::State &state) {
+  static const std::string Text = IncludedFilesHeader;
+  ImportAgainstPovRay(state, "included.pov", Text, RendererIncludeFolder());
+}
+BENCHMARK(BM_IncludedFilesRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// About 20,000 objects, one of every builder kind in turn, wearing the files' textures and
+// materials (target: no slower than povray).
+const std::string &ObjectsScene() {
+  static const std::string Text = [] {
+    static const char *const Textures[] = {"T_Wood1", "T_Brass_3C", "Jade", "Cork",
+                                           "T_Gold_1A", "Polished_Chrome", "T_Silver_3B"};
+    static const char *const Shapes[] = {
+        "sphere { 0, 1",
+        "box { -1, 1",
+        "cylinder { 0, y, 0.5",
+        "cone { 0, 1, y, 0.2",
+        "torus { 1, 0.25",
+        "disc { 0, y, 1, 0.2",
+        "superellipsoid { <0.5, 0.3>",
+        "blob { threshold 0.5 sphere { 0, 1, 1 } cylinder { 0, x, 0.5, 1 }",
+        "prism { linear_sweep linear_spline 0, 1, 4, <0, 0>, <1, 0>, <0, 1>, <0, 0>",
+        "lathe { linear_spline 3, <0, 0>, <1, 1>, <0, 2>",
+        "sor { 4, <0, 0>, <1, 0.5>, <0.5, 1>, <0.8, 1.5>",
+        "polygon { 4, <0, 0>, <1, 0>, <0, 1>, <0, 0>",
+        "mesh { triangle { 0, x, y } triangle { x, y, z }",
+        "text { ttf \"timrom.ttf\" \"Tavrel\" 0.2, 0",
+        "union { sphere { 0, 1 } box { 0, 1 }",
+        "difference { box { -1, 1 } sphere { 0, 1.2 }",
+        "light_source { <0, 10, 0> color rgb 0.01",
+    };
+    std::string Result = IncludedFilesHeader;
+    const int ShapeCount = sizeof Shapes / sizeof Shapes[0];
+    for (int i = 0; i < 20000; ++i) {
+      const int Kind = i % ShapeCount;
+      const std::string Where = " translate <" + std::to_string(i % 100) + ", " +
+                                std::to_string(i / 100 % 10) + ", " + std::to_string(i / 1000) + ">";
+      Result += Shapes[Kind];
+      if (Kind == ShapeCount - 1)
+        Result += Where + " }\n";
+      else if (i % 5 == 0)
+        Result += " material { M_Glass }" + Where + " }\n";
+      else
+        Result += std::string(" texture { ") + Textures[i % 7] + " }" + Where + " }\n";
+    }
+    return Result;
+  }();
+  return Text;
+}
+
+void BM_TwentyThousandObjectsRatio(benchmark::State &state) {
+  ImportAgainstPovRay(state, "objects.pov", ObjectsScene(), RendererIncludeFolder());
+}
+BENCHMARK(BM_TwentyThousandObjectsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

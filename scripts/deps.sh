@@ -8,7 +8,7 @@ TAVREL_PACKAGES=(
   clang libclang-rt-14-dev llvm
   qt6-base-dev libqt6opengl6-dev xvfb xauth locales
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libqscintilla2-qt6-dev
+  libqscintilla2-qt6-dev zlib1g-dev
 )
 
 tavrel_install_packages() {

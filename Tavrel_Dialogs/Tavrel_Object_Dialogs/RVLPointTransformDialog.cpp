@@ -272,8 +272,16 @@ void TRVLPointTransformDialog::InitMouseEditCommand(TRVLCommand *ACommand,
                                                     PTransform::PCustomParameters &Parameters,
                                                     MouseEditionConstraint Constraint,
                                                     int Frame) {
+  InitMouseEditCommand(*this, ACommand, Parameters, Constraint, Frame);
+}
+
+void TRVLPointTransformDialog::InitMouseEditCommand(TRVLCustomObjectDialog &Dialog,
+                                                    TRVLCommand *ACommand,
+                                                    PTransform::PCustomParameters &Parameters,
+                                                    MouseEditionConstraint Constraint,
+                                                    int Frame) {
   RVL_CHECK_TEXT(ACommand != nullptr, "Command != NULL");
-  ACommand->Object = dynamic_cast<PObject *>(EditionTarget());
+  ACommand->Object = dynamic_cast<PObject *>(Dialog.EditionTarget());
   RVL_CHECK_TEXT(ACommand->Object != nullptr, "Command->Object != NULL");
   ACommand->Parameters = &Parameters;
   switch (Constraint) {
@@ -293,7 +301,7 @@ void TRVLPointTransformDialog::InitMouseEditCommand(TRVLCommand *ACommand,
     RVL_CHECK_TEXT(false, "false");
   }
   ACommand->Frame = Frame;
-  ACommand->Dialog = this;
+  ACommand->Dialog = &Dialog;
   PKey **Keys[3] = {&ACommand->KeyX, &ACommand->KeyY, &ACommand->KeyZ};
   double *Values[3] = {&ACommand->ValueX, &ACommand->ValueY, &ACommand->ValueZ};
   for (int I = 0; I < 3; ++I) {
@@ -309,6 +317,11 @@ void TRVLPointTransformDialog::InitMouseEditCommand(TRVLCommand *ACommand,
 }
 
 void TRVLPointTransformDialog::NotifyOnMouseEdition(TRVLCommand *ACommand, bool FirstMove) {
+  NotifyOnMouseEdition(*this, ACommand, FirstMove);
+}
+
+void TRVLPointTransformDialog::NotifyOnMouseEdition(TRVLCustomObjectDialog &Dialog,
+                                                    TRVLCommand *ACommand, bool FirstMove) {
   RVL_CHECK_TEXT(ACommand != nullptr, "Command != NULL");
   RVL_CHECK_TEXT(ACommand->Parameters != nullptr, "Command->Parameters != NULL");
   PTransform::PCustomParameters &Parameters = *ACommand->Parameters;
@@ -316,18 +329,18 @@ void TRVLPointTransformDialog::NotifyOnMouseEdition(TRVLCommand *ACommand, bool 
   if (ACommand->Axis == 3) {
     const bool AnyCreated = Created[0] != nullptr || Created[1] != nullptr || Created[2] != nullptr;
     if (AnyCreated && FirstMove)
-      NotifyKeyCountChange(ACommand->Object, nullptr);
+      Dialog.NotifyKeyCountChange(ACommand->Object, nullptr);
     else if (IsAnimatedParameter(*Parameters.X()) || IsAnimatedParameter(*Parameters.Y()) ||
              IsAnimatedParameter(*Parameters.Z()))
-      NotifyKeyChange(ACommand->Object, nullptr);
+      Dialog.NotifyKeyChange(ACommand->Object, nullptr);
     return;
   }
   for (int I = 0; I < 3; ++I) {
     PFloatParameter &P = *PointComponent(Parameters, I);
     if (Created[I] != nullptr && FirstMove)
-      NotifyKeyCountChange(ACommand->Object, P.Track());
+      Dialog.NotifyKeyCountChange(ACommand->Object, P.Track());
     else if (IsAnimatedParameter(P))
-      NotifyKeyChange(ACommand->Object, P.Track());
+      Dialog.NotifyKeyChange(ACommand->Object, P.Track());
   }
 }
 

@@ -79,9 +79,15 @@ public:
   // and their start values stored.
   void InitMouseEditCommand(TRVLCommand *Command, PTransform::PCustomParameters &Parameters,
                             MouseEditionConstraint Constraint, int Frame);
+  // The same for any dialog whose edition target is an object (a camera's look-at drag).
+  static void InitMouseEditCommand(TRVLCustomObjectDialog &Dialog, TRVLCommand *Command,
+                                   PTransform::PCustomParameters &Parameters,
+                                   MouseEditionConstraint Constraint, int Frame);
   // The key notifications of a drag step: new keys once, on the first move; changed keys on
   // every move.
   void NotifyOnMouseEdition(TRVLCommand *Command, bool FirstMove);
+  static void NotifyOnMouseEdition(TRVLCustomObjectDialog &Dialog, TRVLCommand *Command,
+                                   bool FirstMove);
   static bool HasKeys(PTransform::PCustomParameters &Parameters);
   static bool HasPathSpline(PTransform::PCustomParameters &Parameters);
   static bool HasKey(PTransform::PCustomParameters &Parameters, int Frame);

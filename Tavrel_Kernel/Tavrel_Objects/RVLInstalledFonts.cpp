@@ -7,7 +7,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 
 namespace RVL {
 
@@ -29,39 +32,79 @@ constexpr unsigned int Cp1252High[32] = {
 
 } // namespace
 
+namespace {
+
+struct PInstalledFontEntry {
+  std::string Face;
+  std::string Path;
+};
+
+// The installed fonts by their lower-cased file part. Loading fontconfig's configuration and
+// listing every font costs milliseconds, and a scene may hold thousands of text objects: the list
+// is read once and read again only when a name is missing and fontconfig's files have changed
+// since (a font installed while the program runs).
+class PInstalledFontTable {
+public:
+  ~PInstalledFontTable() {
+    if (FConfig != nullptr)
+      FcConfigDestroy(FConfig);
+  }
+
+  bool Find(const std::string &LowerFileName, std::string &Face, std::string &Path) {
+    std::lock_guard<std::mutex> Lock(FMutex);
+    if (FConfig == nullptr || (FEntries.count(LowerFileName) == 0 && !FcConfigUptoDate(FConfig)))
+      Reload();
+    const auto Entry = FEntries.find(LowerFileName);
+    if (Entry == FEntries.end())
+      return false;
+    Face = Entry->second.Face;
+    Path = Entry->second.Path;
+    return true;
+  }
+
+private:
+  void Reload() {
+    if (FConfig != nullptr)
+      FcConfigDestroy(FConfig);
+    FEntries.clear();
+    FConfig = FcInitLoadConfigAndFonts();
+    if (FConfig == nullptr)
+      return;
+    FcPattern *Pattern = FcPatternCreate();
+    FcObjectSet *Objects = FcObjectSetBuild(FC_FILE, FC_FAMILY, FC_STYLE, nullptr);
+    FcFontSet *Fonts = FcFontList(FConfig, Pattern, Objects);
+    if (Fonts != nullptr) {
+      for (int i = 0; i < Fonts->nfont; ++i) {
+        FcChar8 *File = nullptr;
+        if (FcPatternGetString(Fonts->fonts[i], FC_FILE, 0, &File) != FcResultMatch)
+          continue;
+        PInstalledFontEntry Entry;
+        Entry.Path = reinterpret_cast<const char *>(File);
+        FcChar8 *Family = nullptr, *Style = nullptr;
+        if (FcPatternGetString(Fonts->fonts[i], FC_FAMILY, 0, &Family) == FcResultMatch)
+          Entry.Face = reinterpret_cast<const char *>(Family);
+        if (FcPatternGetString(Fonts->fonts[i], FC_STYLE, 0, &Style) == FcResultMatch)
+          Entry.Face += std::string(" ") + reinterpret_cast<const char *>(Style);
+        // When several fonts share a file name, the one listed last is the one found.
+        FEntries.insert_or_assign(LowerFilePart(Entry.Path), std::move(Entry));
+      }
+      FcFontSetDestroy(Fonts);
+    }
+    FcObjectSetDestroy(Objects);
+    FcPatternDestroy(Pattern);
+  }
+
+  std::mutex FMutex;
+  FcConfig *FConfig = nullptr;
+  std::unordered_map<std::string, PInstalledFontEntry> FEntries;
+};
+
+} // namespace
+
 bool InstalledFonts::FindFontFile(const std::string &LowerFileName, std::string &Face,
                                   std::string &Path) {
-  FcConfig *Config = FcInitLoadConfigAndFonts();
-  if (Config == nullptr)
-    return false;
-  FcPattern *Pattern = FcPatternCreate();
-  FcObjectSet *Objects = FcObjectSetBuild(FC_FILE, FC_FAMILY, FC_STYLE, nullptr);
-  FcFontSet *Fonts = FcFontList(Config, Pattern, Objects);
-  bool Found = false;
-  if (Fonts != nullptr) {
-    for (int i = 0; i < Fonts->nfont; ++i) {
-      FcChar8 *File = nullptr;
-      if (FcPatternGetString(Fonts->fonts[i], FC_FILE, 0, &File) != FcResultMatch)
-        continue;
-      const std::string FileName = reinterpret_cast<const char *>(File);
-      if (LowerFilePart(FileName) != LowerFileName)
-        continue;
-      FcChar8 *Family = nullptr, *Style = nullptr;
-      std::string Name;
-      if (FcPatternGetString(Fonts->fonts[i], FC_FAMILY, 0, &Family) == FcResultMatch)
-        Name = reinterpret_cast<const char *>(Family);
-      if (FcPatternGetString(Fonts->fonts[i], FC_STYLE, 0, &Style) == FcResultMatch)
-        Name += std::string(" ") + reinterpret_cast<const char *>(Style);
-      Face = Name;
-      Path = FileName;
-      Found = true;
-    }
-    FcFontSetDestroy(Fonts);
-  }
-  FcObjectSetDestroy(Objects);
-  FcPatternDestroy(Pattern);
-  FcConfigDestroy(Config);
-  return Found;
+  static PInstalledFontTable Table;
+  return Table.Find(LowerFileName, Face, Path);
 }
 
 unsigned int InstalledFonts::CharacterOfByte(unsigned char Byte) {

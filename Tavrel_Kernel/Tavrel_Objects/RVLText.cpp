@@ -92,6 +92,7 @@ void PText::PInterface::GetParameters(std::vector<PParameter *> &Parameters) con
 }
 
 void PText::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool) {
+  FOwner.RefreshMesh();
   if (FOwner.FModelStatus != msOk) {
     PScriptSanityCheckReportEntry Entry;
     Entry.Item = &FOwner;
@@ -112,6 +113,7 @@ void PText::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool)
 }
 
 void PText::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report) {
+  FOwner.RefreshMesh();
   if (FOwner.FModelStatus != msNoFont) {
     PFileDependencyReportEntry Entry;
     Entry.Model = &FOwner;
@@ -129,16 +131,12 @@ void PText::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report) 
 PText::PText(const PObjectInterfaceInfo &Info)
     : FLeftBearing(0.0f), FOffset("offset", 0.0, 0.0, 0.0, Kind::pkShape),
       FExtrude("extrude", 0.000001, 0.25, Kind::pkShape), FModelStatus(msNoFont),
-      FLookupDone(false), FInterface(*this, Info) {
-  FModelStatus = CreateMesh();
-}
+      FMeshStale(true), FLookupDone(false), FInterface(*this, Info) {}
 
 PText::PText(const PText &rhs)
     : PFiniteParametricSolid(rhs), FLeftBearing(0.0f), FOffset(rhs.FOffset),
       FExtrude(rhs.FExtrude), FText(rhs.FText), FFont(rhs.FFont), FModelStatus(msNoFont),
-      FLookupDone(false), FInterface(*this, rhs.FInterface) {
-  FModelStatus = CreateMesh();
-}
+      FMeshStale(true), FLookupDone(false), FInterface(*this, rhs.FInterface) {}
 
 PText::~PText() noexcept(false) { ClearMeshes(); }
 
@@ -157,14 +155,14 @@ void PText::SetText(const std::string &s) {
   if (Cut == FText)
     return;
   FText = Cut;
-  FModelStatus = CreateMesh();
+  MarkMeshStale();
 }
 
 void PText::SetFont(const std::string &f) {
   if (f == FFont)
     return;
   FFont = f;
-  FModelStatus = CreateMesh();
+  MarkMeshStale();
 }
 
 std::uint8_t PText::CreateMesh() const {
@@ -237,7 +235,30 @@ std::uint8_t PText::CreateMesh() const {
   return msOk;
 }
 
+void PText::RefreshMesh() const {
+  if (!FMeshStale)
+    return;
+  FMeshStale = false;
+  FModelStatus = CreateMesh();
+}
+
+std::uint8_t PText::ModelStatus() const {
+  RefreshMesh();
+  return FModelStatus;
+}
+
+const std::vector<PText::PCharMesh *> &PText::CharMeshes() const {
+  RefreshMesh();
+  return FCharMeshes;
+}
+
+float PText::LeftBearing() const {
+  RefreshMesh();
+  return FLeftBearing;
+}
+
 void PText::EnsureMeshes() const {
+  RefreshMesh();
   if (FCharMeshes.empty())
     CreateMesh();
 }
@@ -252,7 +273,7 @@ void PText::Load(PFiler &filer) {
   filer >> FOffset >> FExtrude >> FText >> FFont;
   if (FText.size() > MaxTextLength)
     FText.resize(MaxTextLength);
-  FModelStatus = CreateMesh();
+  MarkMeshStale();
 }
 
 void PText::DoExportPov(PPovStream &S) const {

@@ -89,15 +89,20 @@ public:
   std::string Font() const { return FFont; }
   // A new name rebuilds the meshes and stores the status.
   void SetFont(const std::string &f);
-  std::uint8_t ModelStatus() const { return FModelStatus; }
+  std::uint8_t ModelStatus() const;
   // Rebuilds the character meshes and the left bearing; returns the status without storing it.
   std::uint8_t CreateMesh() const;
 
-  const std::vector<PCharMesh *> &CharMeshes() const { return FCharMeshes; }
-  float LeftBearing() const { return FLeftBearing; }
+  const std::vector<PCharMesh *> &CharMeshes() const;
+  float LeftBearing() const;
 
 private:
   void ClearMeshes() const;
+  // Meshes and status are built when first asked for after a change, not at each change: an
+  // import sets a text's font and string one after the other, and a scene may hold thousands of
+  // texts that nothing draws before the import ends.
+  void MarkMeshStale() { FMeshStale = true; }
+  void RefreshMesh() const;
   // Builds the meshes when there are none, unless the font is known to be missing.
   void EnsureMeshes() const;
 
@@ -106,7 +111,8 @@ private:
   PLowerLimitedParameter FExtrude;
   std::string FText;
   std::string FFont;
-  std::uint8_t FModelStatus;
+  mutable std::uint8_t FModelStatus;
+  mutable bool FMeshStale;
   mutable std::vector<PCharMesh *> FCharMeshes;
   // The last font lookup: the lower-cased file part asked for, and what it found. A missing
   // font is not looked up again until the name changes.

@@ -47,6 +47,17 @@ TEST_F(Include, TheRenderersOwnColoursFileThroughASearchPath) {
   EXPECT_FLOAT_EQ(Red(), 1);
 }
 
+TEST_F(Include, TheRenderersTextureFilesImportWhole) {
+  SearchPaths({"/usr/share/povray-3.7/include"});
+  Import("#include \"colors.inc\"\n#include \"textures.inc\"\n#include \"metals.inc\"\n"
+         "#include \"woods.inc\"\n"
+         "sphere { 0, 1 texture { T_Wood1 } }\nbox { 0, 1 texture { T_Brass_3C } }\n"
+         "sphere { x, 1 texture { Jade } }\nsphere { y, 1 material { M_Glass } }\n",
+         Main());
+  ASSERT_TRUE(Errors.empty()) << Errors[0].Text << " at " << Errors[0].File << ":" << Errors[0].Line;
+  EXPECT_EQ(Scene->ChildCount(), 4);
+}
+
 TEST_F(Include, EditorFilesAreMatchedByTheirExactNamePart) {
   SearchPaths({Folder + "/lib"});
   Write("lib/colors.inc", Background(0.25));

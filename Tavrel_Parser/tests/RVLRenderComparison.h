@@ -85,6 +85,8 @@ struct POptions {
   // At least this share of the pixels must show something other than the black background, so
   // that two empty pictures do not pass for agreement.
   double CoveredShare = 0.01;
+  // Where the import looks for included files (the renderer finds them through its own library path).
+  std::vector<std::string> SearchPaths;
 };
 
 // The scene's script as the program writes it for the renderer: without the sys image type,
@@ -153,6 +155,8 @@ inline ::testing::AssertionResult AgreesWithPovRay(const std::string &Text,
   Support::RegisterKernelFactories();
   std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
   TRVLImporterOptions ImporterOptions;
+  if (!Options.SearchPaths.empty())
+    ImporterOptions.SearchPathsOptions()->AssignSearchPaths(Options.SearchPaths);
   PPovParser Parser(&ImporterOptions);
   std::string Error;
   Parser.OnError = [&Error](int Line, const char *Message, const char *) {

@@ -28,6 +28,20 @@ TEST_F(SettingsBuilder, GlobalSettingsAccumulateOverStatements) {
   EXPECT_FLOAT_EQ(G->IridWavelength.Green(), 0.5f);
 }
 
+TEST_F(SettingsBuilder, AMergeImportChangesTheOpenScenesSettings) {
+  Import("sphere { 0, 1 }\nglobal_settings { max_trace_level 12 adc_bailout 0.01 }\n");
+  ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
+  // A second import into the open scene edits its settings in place and keeps its objects.
+  Import("global_settings { adc_bailout 0.2 photons { count 500 } }\nbox { 0, 1 }\n",
+         "/scenes/merged.pov");
+  ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
+  PGlobalSettings *G = Scene->GlobalSettings();
+  ASSERT_NE(G, nullptr);
+  EXPECT_EQ(G->MaxTraceLevel(), 12);
+  EXPECT_FLOAT_EQ(G->AdcBailout(), 0.2f);
+  EXPECT_EQ(Scene->ChildCount(), 2);
+}
+
 TEST_F(SettingsBuilder, Errors) {
   const struct {
     const char *Text;

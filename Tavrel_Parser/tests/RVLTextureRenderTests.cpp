@@ -50,6 +50,27 @@ TEST(Render, LayeredPatternedAndTiledTexturesAgreeWithPovRay) {
       "{ rgb <0, 0.5, 1> } } texture { pigment { rgb 0.8 } } } }\n"));
 }
 
+TEST(Render, TheRenderersTextureFilesAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  // The renderer reads the files through its library path; the export holds their textures.
+  // Textures of the files that give no finish take the renderer's default, which a #default in
+  // front of the script would change for the original alone: the files' scene has none.
+  RenderComparison::POptions Options;
+  Options.SearchPaths = {"/usr/share/povray-3.7/include"};
+  const std::string Before = Options.Before;
+  Options.Before = Before.substr(0, Before.find("#default"));
+  EXPECT_TRUE(RenderComparison::AgreesWithPovRay(
+      "#include \"colors.inc\"\n#include \"textures.inc\"\n#include \"metals.inc\"\n"
+      "#include \"woods.inc\"\n"
+      "sphere { 0, 1 translate <-4, 1, 0> texture { T_Wood1 } }\n"
+      "sphere { 0, 1 translate <-1.5, 1, 0> texture { T_Brass_3C } }\n"
+      "box { -1, 1 rotate 30*y translate <1.5, 1, 0> texture { Jade } }\n"
+      "sphere { 0, 1 translate <4, 1, 0> texture { pigment { Orange } finish { Shiny } } }\n"
+      "box { <-6, -0.5, -3>, <6, 0, 3> texture { Cork } }\n",
+      Options));
+}
+
 TEST(Render, ObjectOpticalsAgreeWithPovRay) {
   if (!RenderComparison::PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
