@@ -6,6 +6,7 @@
 #include "Tavrel3D_Options/RVLOptionsLegacy.h"
 #include "Tavrel3D_Options/RVLOptionsManagerForm.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
 
 #include <string>
 

@@ -106,16 +106,18 @@ TEST(ProgramOptions, AnOlderLayoutIsImportedOnceAndKept) {
     TRVLRegistry Registry;
     Registry.OpenKey(ProgramOptionsTop + "Action Buffer");
     Registry.WriteInt("Limit", 40);
+    // A list section: the names of its values are the entries.
+    Registry.OpenKey(ProgramOptionsTop + "Conditional Defines");
+    Registry.WriteString("OLD_DEFINE", "");
   });
   ASSERT_EQ(Program.Run("first"), 0);
   EXPECT_TRUE(Program.Prompts().isEmpty()) << Program.Prompts().toStdString();
   Program.WithStore([] {
     EXPECT_EQ(StoredOptionInt("Tavrel3D options\\Modeler options\\Action buffer", "Buffer size"),
               40);
-    // An older layout reaches only what it holds: the importer's define keeps its default.
     EXPECT_EQ(StoredOptionText("Tavrel3D options\\Importer options\\Conditional defines",
                                "Defines"),
-              "TAVREL3D_IMPORTER");
+              "OLD_DEFINE");
     EXPECT_EQ(StoredOptionInt("Action Buffer", "Limit"), 40);
     TRVLRegistry Registry;
     Registry.OpenKey(ProgramOptionsTop + "Action Buffer");
@@ -165,6 +167,12 @@ TEST(ProgramOptions, AReadOnlyConfigFolderIsToldAtExitAndTheProgramEndsWithZero)
   TOptionsProgram Program(Folder.path());
   ASSERT_EQ(Program.Run("fresh"), 0);
   EXPECT_TRUE(Program.Prompts().isEmpty()) << Program.Prompts().toStdString();
+  // A fresh account has no older layout to import: the sets keep their readers' defaults.
+  Program.WithStore([] {
+    EXPECT_EQ(StoredOptionText("Tavrel3D options\\Importer options\\Conditional defines",
+                               "Defines"),
+              "TAVREL3D_IMPORTER");
+  });
   const std::string Store = (Folder.path() + "/config/Tavrel3D").toStdString();
   ASSERT_EQ(chmod(Store.c_str(), 0500), 0);
   const int Code = Program.Run("readonly");
