@@ -8,24 +8,9 @@
 namespace RVL {
 
 TRVLCameraDialog::TRVLLookAtCommand::TRVLLookAtCommand(PCamera &ACamera)
-    : Camera(&ACamera), Parameter(&ACamera.LookAt()), FComponents(ACamera.LookAt()) {
-  Parameters = &FComponents;
-}
+    : TRVLVectorCommand(ACamera.LookAt()), Camera(&ACamera) {}
 
 TRVLCameraDialog::TRVLLookAtCommand::~TRVLLookAtCommand() = default;
-
-PFloatParameter *TRVLCameraDialog::TRVLLookAtCommand::PLookAtComponents::X() { return &FVector.X(); }
-PFloatParameter *TRVLCameraDialog::TRVLLookAtCommand::PLookAtComponents::Y() { return &FVector.Y(); }
-PFloatParameter *TRVLCameraDialog::TRVLLookAtCommand::PLookAtComponents::Z() { return &FVector.Z(); }
-const PFloatParameter *TRVLCameraDialog::TRVLLookAtCommand::PLookAtComponents::X() const {
-  return &FVector.X();
-}
-const PFloatParameter *TRVLCameraDialog::TRVLLookAtCommand::PLookAtComponents::Y() const {
-  return &FVector.Y();
-}
-const PFloatParameter *TRVLCameraDialog::TRVLLookAtCommand::PLookAtComponents::Z() const {
-  return &FVector.Z();
-}
 
 TRVLCameraDialog::TRVLCameraDialog(QObject *Owner) : TRVLHandleDialog(Owner) {}
 
@@ -53,35 +38,16 @@ Vector3D TRVLCameraDialog::HandlePosition(PModel &Shape, int, int Frame) {
                   Camera.LookAt().Z().Value(Frame) - Location.Z()->Value(Frame));
 }
 
+// The handle always moves freely in three dimensions.
 TRVLCustomUndoRedoManager::TRVLCommand *TRVLCameraDialog::StartDrag(int, int Frame) {
   auto &Camera = static_cast<PCamera &>(*CheckedShape());
-  std::unique_ptr<TRVLLookAtCommand> Made(new TRVLLookAtCommand(Camera));
-  // The handle always moves freely; the start keeps the values at full width, so a click
-  // without a move changes nothing.
-  TRVLPointTransformDialog::InitMouseEditCommand(*this, Made.get(), *Made->Parameters, mecNone,
-                                                 Frame);
-  // Pushing names the dialog; a drag taken back without a move restores silently, as its start
-  // told nobody of the keys it made.
-  Made->Dialog = nullptr;
-  Made->SetDescription("Edit object " + Camera.Interface().Caption());
-  return Made.release();
+  return StartVectorDrag(new TRVLLookAtCommand(Camera), Frame,
+                         "Edit object " + Camera.Interface().Caption());
 }
 
 void TRVLCameraDialog::MoveDrag(TRVLCustomUndoRedoManager::TRVLCommand &ACommand, float DX,
                                 float DY, float DZ) {
-  auto &Drag = static_cast<TRVLLookAtCommand &>(ACommand);
-  const float Offsets[3] = {DX, DY, DZ};
-  const double Starts[3] = {Drag.ValueX, Drag.ValueY, Drag.ValueZ};
-  PFloatParameter *Components[3] = {&Drag.Parameter->X(), &Drag.Parameter->Y(),
-                                    &Drag.Parameter->Z()};
-  for (int I = 0; I < 3; ++I) {
-    double Value = Starts[I];
-    SnapQuantize(TRVLCustomSnapper::stSingleVectorControlPoint, Value, Offsets[I]);
-    Components[I]->SetValue(Value, Drag.Frame);
-  }
-  Reload();
-  NotifyChange(Drag.Camera, ChangeTypes(), true);
-  TRVLPointTransformDialog::NotifyOnMouseEdition(*this, &Drag, !FModified);
+  MoveVectorDrag(static_cast<TRVLLookAtCommand &>(ACommand), DX, DY, DZ);
 }
 
 namespace Rvlcameradialog {

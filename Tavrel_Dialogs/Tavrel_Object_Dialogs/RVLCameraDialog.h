@@ -1,12 +1,10 @@
 #pragma once
 
 #include "RVLHandleDialog.h"
-#include "RVLPointTransformDialog.h"
 
 namespace RVL {
 
 class PCamera;
-class PVectorParameter;
 
 // The "Camera" roll-up of a camera and its one handle in the views: the look-at point, picked
 // under name 0 and dragged freely in three dimensions, one undo step per drag. A locked camera
@@ -15,32 +13,14 @@ class TRVLCameraDialog : public TRVLHandleDialog {
   Q_OBJECT
 
 public:
-  // The drag of the look-at point: the point transform's triple command over the camera's
-  // look-at vector, so a key that the start created leaves and comes back with undo and redo.
-  class TRVLLookAtCommand : public TRVLPointTransformDialog::TRVLCommand {
+  // The drag of the look-at point, so a key that the start created leaves and comes back with
+  // undo and redo.
+  class TRVLLookAtCommand : public TRVLPointTransformDialog::TRVLVectorCommand {
   public:
     explicit TRVLLookAtCommand(PCamera &ACamera);
     ~TRVLLookAtCommand() override;
 
     PCamera *Camera;
-    PVectorParameter *Parameter;
-
-  private:
-    // The look-at's components as the triple the command restores.
-    class PLookAtComponents : public PTransform::PCustomParameters {
-    public:
-      explicit PLookAtComponents(PVectorParameter &Vector) : FVector(Vector) {}
-      PFloatParameter *X() override;
-      PFloatParameter *Y() override;
-      PFloatParameter *Z() override;
-      const PFloatParameter *X() const override;
-      const PFloatParameter *Y() const override;
-      const PFloatParameter *Z() const override;
-
-    private:
-      PVectorParameter &FVector;
-    };
-    PLookAtComponents FComponents;
   };
 
   explicit TRVLCameraDialog(QObject *Owner = nullptr);

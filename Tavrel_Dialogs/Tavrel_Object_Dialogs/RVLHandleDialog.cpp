@@ -146,6 +146,33 @@ void TRVLHandleDialog::MoveDrag(TRVLCustomUndoRedoManager::TRVLCommand &ACommand
                            NoteFloatParameterEdit(P, Float.Key != nullptr && !FModified));
 }
 
+TRVLCustomUndoRedoManager::TRVLCommand *
+TRVLHandleDialog::StartVectorDrag(TRVLPointTransformDialog::TRVLVectorCommand *Made, int Frame,
+                                  const std::string &Description) {
+  std::unique_ptr<TRVLPointTransformDialog::TRVLVectorCommand> Owned(Made);
+  TRVLPointTransformDialog::InitMouseEditCommand(*this, Owned.get(), *Owned->Parameters, mecNone,
+                                                 Frame);
+  Owned->Dialog = nullptr;
+  Owned->SetDescription(Description);
+  return Owned.release();
+}
+
+void TRVLHandleDialog::MoveVectorDrag(TRVLPointTransformDialog::TRVLVectorCommand &Drag, float DX,
+                                      float DY, float DZ) {
+  const float Offsets[3] = {DX, DY, DZ};
+  const double Starts[3] = {Drag.ValueX, Drag.ValueY, Drag.ValueZ};
+  PFloatParameter *Components[3] = {Drag.Parameters->X(), Drag.Parameters->Y(),
+                                    Drag.Parameters->Z()};
+  for (int I = 0; I < 3; ++I) {
+    double Value = Starts[I];
+    SnapQuantize(TRVLCustomSnapper::stSingleVectorControlPoint, Value, Offsets[I]);
+    Components[I]->SetValue(Value, Drag.Frame);
+  }
+  Reload();
+  NotifyChange(Drag.Object, ChangeTypes(), true);
+  TRVLPointTransformDialog::NotifyOnMouseEdition(*this, &Drag, !FModified);
+}
+
 void TRVLHandleDialog::NotHere() { FailCheck("false && \"not here\"", __FILE__, __LINE__); }
 
 } // namespace RVL

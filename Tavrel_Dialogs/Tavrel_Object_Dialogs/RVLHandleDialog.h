@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RVLPointTransformDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomInnerTransformDialog.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
@@ -75,6 +76,16 @@ protected:
   // Applies the whole displacement since the start; the plane replaces it.
   virtual void MoveDrag(TRVLCustomUndoRedoManager::TRVLCommand &ACommand, float DX, float DY,
                         float DZ);
+
+  // A free drag of a vector parameter's three components (Made over it): the start values are
+  // recorded at full width (an animated component gets its key here), and the command stays
+  // silent until pushed, as its start told nobody of the keys it made.
+  TRVLCustomUndoRedoManager::TRVLCommand *StartVectorDrag(
+      TRVLPointTransformDialog::TRVLVectorCommand *Made, int Frame, const std::string &Description);
+  // A move of such a drag: each component is its start plus the displacement, snapped as a
+  // single control point; then reload, redraw and the key notices of the move.
+  void MoveVectorDrag(TRVLPointTransformDialog::TRVLVectorCommand &Drag, float DX, float DY,
+                      float DZ);
 
   // Fails 'false && "not here"'.
   [[noreturn]] static void NotHere();

@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLKey.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLTrack.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLVectorParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLIk.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInverseKinematicsEvaluator.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
@@ -110,6 +111,35 @@ void TRVLPointTransformDialog::TRVLCommand::Restore() {
   }
   if (Dialog->EditionTarget() == Object)
     Dialog->Reload();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The drag command of a vector parameter
+
+TRVLPointTransformDialog::TRVLVectorCommand::TRVLVectorCommand(PVectorParameter &AParameter)
+    : Parameter(&AParameter), FComponents(AParameter) {
+  Parameters = &FComponents;
+}
+
+TRVLPointTransformDialog::TRVLVectorCommand::~TRVLVectorCommand() = default;
+
+PFloatParameter *TRVLPointTransformDialog::TRVLVectorCommand::PComponents::X() {
+  return &FVector.X();
+}
+PFloatParameter *TRVLPointTransformDialog::TRVLVectorCommand::PComponents::Y() {
+  return &FVector.Y();
+}
+PFloatParameter *TRVLPointTransformDialog::TRVLVectorCommand::PComponents::Z() {
+  return &FVector.Z();
+}
+const PFloatParameter *TRVLPointTransformDialog::TRVLVectorCommand::PComponents::X() const {
+  return &FVector.X();
+}
+const PFloatParameter *TRVLPointTransformDialog::TRVLVectorCommand::PComponents::Y() const {
+  return &FVector.Y();
+}
+const PFloatParameter *TRVLPointTransformDialog::TRVLVectorCommand::PComponents::Z() const {
+  return &FVector.Z();
 }
 
 // ---------------------------------------------------------------------------------------------

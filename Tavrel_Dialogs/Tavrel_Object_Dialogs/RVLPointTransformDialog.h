@@ -9,6 +9,7 @@ namespace RVL {
 
 class PKey;
 class PObject;
+class PVectorParameter;
 
 // The controller of the "Transform" roll-up of objects that only move (the camera), and the
 // base of the line and solid transform dialogs. It turns a drag of the translate manipulator
@@ -37,6 +38,32 @@ public:
     signed char Axis = 3;
     PObject *Object = nullptr;
     PTransform::PCustomParameters *Parameters = nullptr;
+  };
+
+  // The drag command of the three components of a vector parameter (a camera's look-at, a
+  // light's location or point_at) rather than of a transform's triple.
+  class TRVLVectorCommand : public TRVLCommand {
+  public:
+    explicit TRVLVectorCommand(PVectorParameter &AParameter);
+    ~TRVLVectorCommand() override;
+
+    PVectorParameter *Parameter;
+
+  private:
+    class PComponents : public PTransform::PCustomParameters {
+    public:
+      explicit PComponents(PVectorParameter &Vector) : FVector(Vector) {}
+      PFloatParameter *X() override;
+      PFloatParameter *Y() override;
+      PFloatParameter *Z() override;
+      const PFloatParameter *X() const override;
+      const PFloatParameter *Y() const override;
+      const PFloatParameter *Z() const override;
+
+    private:
+      PVectorParameter &FVector;
+    };
+    PComponents FComponents;
   };
 
   // The command of an inverse-kinematics drag: the rotation values at the frame of every free
