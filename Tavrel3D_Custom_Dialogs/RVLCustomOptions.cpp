@@ -7,9 +7,42 @@
 
 namespace RVL {
 
-TRVLCustomOptions::TRVLCustomOptions(std::string name) : FName(std::move(name)) {}
+TRVLCustomOptionsDialogFrameFactory::~TRVLCustomOptionsDialogFrameFactory() = default;
 
-TRVLCustomOptions::~TRVLCustomOptions() = default;
+TRVLCustomOptions::TRVLCustomOptions(TRVLCustomOptionsDialogFrameFactory *factory,
+                                     std::string name)
+    : FFactory(factory), FName(std::move(name)) {
+  if (FFactory != nullptr)
+    ++FFactory->FRefCount;
+}
+
+TRVLCustomOptions::~TRVLCustomOptions() {
+  // The children go first, in their order, then the factory when this node held it last.
+  for (std::unique_ptr<TRVLCustomOptions> &child : FChildren)
+    child.reset();
+  ReleaseFactory();
+}
+
+void TRVLCustomOptions::ReleaseFactory() {
+  if (FFactory != nullptr && --FFactory->FRefCount <= 0)
+    delete FFactory;
+  FFactory = nullptr;
+}
+
+void TRVLCustomOptions::SetFactory(TRVLCustomOptionsDialogFrameFactory *factory) {
+  if (factory == FFactory)
+    return;
+  if (factory != nullptr)
+    ++factory->FRefCount;
+  ReleaseFactory();
+  FFactory = factory;
+}
+
+TRVLCustomOptions *TRVLCustomOptions::Children(unsigned int index) const {
+  if (!(index < FChildren.size()))
+    FailPrecondition("index < FChildren.size()", __FILE__, __LINE__);
+  return FChildren[index].get();
+}
 
 void TRVLCustomOptions::Reset() {
   for (const std::unique_ptr<TRVLCustomOptions> &child : FChildren)

@@ -7,4 +7,6 @@ namespace RVL {
 
 TRVLCustomRegistry::~TRVLCustomRegistry() = default;
 
+void TRVLCustomRegistry::RejectValue(const std::string &) const {}
+
 } // namespace RVL

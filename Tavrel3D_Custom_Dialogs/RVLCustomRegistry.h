@@ -29,6 +29,10 @@ public:
   virtual int ReadInt(const std::string &name, int defaultValue) const = 0;
   virtual double ReadFloat(const std::string &name, double defaultValue) const = 0;
   virtual std::string ReadString(const std::string &name, std::string defaultValue) const = 0;
+  // Called by a set that finds a stored value it cannot take (a number out of the range its
+  // setter accepts, a text naming no colour): the set keeps the default instead, and a store
+  // that can tell the user which values those were remembers the name. The base ignores it.
+  virtual void RejectValue(const std::string &name) const;
 };
 
 } // namespace RVL

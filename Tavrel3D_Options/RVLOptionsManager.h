@@ -5,6 +5,7 @@
 namespace RVL {
 
 class TRVLExporterOptions;
+class TRVLImporterOptions;
 class TRVLModelerOptions;
 class TRVLRenderOptions;
 class TRVLTextEditorOptions;
@@ -21,6 +22,8 @@ public:
 
   TRVLExporterOptions *ExporterOptions() { return FExporter; }
   const TRVLExporterOptions *ExporterOptions() const { return FExporter; }
+  TRVLImporterOptions *ImporterOptions() { return FImporter; }
+  const TRVLImporterOptions *ImporterOptions() const { return FImporter; }
   TRVLModelerOptions *ModelerOptions() { return FModeler; }
   const TRVLModelerOptions *ModelerOptions() const { return FModeler; }
   TRVLRenderOptions *RenderOptions() { return FRender; }
@@ -30,6 +33,7 @@ public:
 
 private:
   TRVLExporterOptions *FExporter;
+  TRVLImporterOptions *FImporter;
   TRVLModelerOptions *FModeler;
   TRVLRenderOptions *FRender;
   TRVLTextEditorOptions *FTextEditor;

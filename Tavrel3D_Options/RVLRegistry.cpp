@@ -103,8 +103,9 @@ bool MakeFolders(const std::string &folder) {
   return true;
 }
 
-// Parses the file's text; lines that cannot be read are skipped.
-THive Parse(const std::string &text) {
+// Parses the file's text; lines that cannot be read are skipped and make Readable false.
+THive Parse(const std::string &text, bool &Readable) {
+  Readable = true;
   THive hive;
   std::istringstream in(text);
   std::string line;
@@ -116,8 +117,10 @@ THive Parse(const std::string &text) {
     if (tag == "K") {
       std::string hex, path;
       fields >> hex;
-      if (!Unhex(hex, path))
+      if (!Unhex(hex, path)) {
+        Readable = false;
         continue;
+      }
       path = Normalise(path);
       TKey &key = hive[Fold(path)];
       key.Path = path;
@@ -126,12 +129,16 @@ THive Parse(const std::string &text) {
       std::string hexName, hexData, name, data;
       std::uint32_t type = 0;
       fields >> hexName >> type >> hexData;
-      if (!fields || !Unhex(hexName, name) || !Unhex(hexData, data))
+      if (!fields || !Unhex(hexName, name) || !Unhex(hexData, data)) {
+        Readable = false;
         continue;
+      }
       TRVLRegistryValue value;
       value.Type = static_cast<TRVLRegistryValueType>(type);
       value.Data.assign(data.begin(), data.end());
       current->Values[Fold(name)] = {name, value};
+    } else if (!tag.empty()) {
+      Readable = false;
     }
   }
   return hive;
@@ -155,14 +162,20 @@ class TLock {
 public:
   explicit TLock(bool exclusive) {
     const std::string folder = ConfigFolder();
-    if (!MakeFolders(folder))
+    if (!MakeFolders(folder)) {
+      FError = folder + ": " + std::strerror(errno);
       return;
+    }
     FHandle = open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (FHandle < 0)
+      FError = folder + "/registry.lock: " + std::strerror(errno);
     if (FHandle >= 0 && flock(FHandle, exclusive ? LOCK_EX : LOCK_SH) != 0) {
+      FError = folder + "/registry.lock: " + std::strerror(errno);
       close(FHandle);
       FHandle = -1;
     }
   }
+  const std::string &Error() const { return FError; }
   ~TLock() {
     if (FHandle >= 0)
       close(FHandle);
@@ -171,6 +184,7 @@ public:
 
 private:
   int FHandle = -1;
+  std::string FError;
 };
 
 // What tells one file on disk from another: a writer renames a new file over the old one, so
@@ -215,6 +229,9 @@ struct TStoreState {
   std::unique_ptr<TLock> BatchLock; // held while a batch that could lock is open
   bool BatchDirty = false;
   bool BatchFailed = false;
+  std::string LastError;      // why the last write or lock failed
+  unsigned long Writes = 0;   // file replacements made
+  std::string KeptAsidePath;  // where an unreadable file was copied, once per process
 };
 
 TStoreState &StoreState() {
@@ -230,6 +247,29 @@ bool StoreIdentityOf(const std::string &path, TStoreFileIdentity &identity) {
   }
   identity = TStoreFileIdentity();
   return errno == ENOENT;
+}
+
+// Copies a file that holds unreadable lines beside it under a name no other copy holds, so that
+// the next write, which keeps only what could be read, loses nothing for good.
+void KeepUnreadableFile(TStoreState &state, const std::string &path, const std::string &text) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string copy =
+        path + ".unreadable" + (attempt == 0 ? std::string() : "." + std::to_string(attempt));
+    const int handle = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (handle < 0) {
+      if (errno == EEXIST)
+        continue;
+      return;
+    }
+    const bool written = write(handle, text.data(), text.size()) ==
+                         static_cast<ssize_t>(text.size());
+    const bool closed = close(handle) == 0;
+    if (written && closed)
+      state.KeptAsidePath = copy;
+    else
+      std::remove(copy.c_str());
+    return;
+  }
 }
 
 // The parsed file, read again only when another file stands under its name. Reads need no lock:
@@ -264,7 +304,10 @@ THive &CurrentHive(TStoreState &state) {
     text.append(buffer, got);
   const bool complete = std::ferror(file) == 0;
   std::fclose(file);
-  state.Hive = Parse(text);
+  bool readable = true;
+  state.Hive = Parse(text, readable);
+  if (!readable && state.KeptAsidePath.empty())
+    KeepUnreadableFile(state, path, text);
   if (opened && complete) {
     state.Identity = TStoreFileIdentity::Of(info);
     state.Valid = true;
@@ -277,6 +320,7 @@ bool StoreHive(TStoreState &state) {
   const std::string path = TRVLSettingsStore::FilePath();
   const std::string temporary = path + ".tmp";
   bool ok = false;
+  state.LastError.clear();
   if (FILE *file = std::fopen(temporary.c_str(), "wb")) {
     const std::string text = Print(state.Hive);
     ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
@@ -284,10 +328,15 @@ bool StoreHive(TStoreState &state) {
     ok = fsync(fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+      state.LastError = path + ": " + std::strerror(errno);
       std::remove(temporary.c_str());
       ok = false;
     }
+  } else {
+    state.LastError = path + ": " + std::strerror(errno);
   }
+  if (ok)
+    ++state.Writes;
   TStoreFileIdentity identity;
   if (ok && state.Path == path && StoreIdentityOf(path, identity) && identity.Exists) {
     state.Identity = identity;
@@ -325,8 +374,10 @@ template <class Change> bool Modify(const Change &change) {
     return true;
   }
   TLock lock(true);
-  if (!lock.Held())
+  if (!lock.Held()) {
+    state.LastError = lock.Error();
     return false;
+  }
   change(CurrentHive(state));
   return StoreHive(state);
 }
@@ -351,6 +402,32 @@ TRVLRegistryValue DWordValue(std::uint32_t number) {
 
 std::string TRVLSettingsStore::FilePath() { return ConfigFolder() + "/registry"; }
 
+unsigned long TRVLSettingsStore::FileWrites() {
+  TStoreState &state = StoreState();
+  const std::lock_guard<std::mutex> guard(state.Mutex);
+  return state.Writes;
+}
+
+std::vector<std::string> TRVLSettingsStore::ValueNames(const std::string &key) {
+  TStoreState &state = StoreState();
+  const std::lock_guard<std::mutex> guard(state.Mutex);
+  std::vector<std::string> names;
+  const THive &hive = CurrentHive(state);
+  const auto found = hive.find(Fold(Normalise(key)));
+  if (found != hive.end())
+    for (const auto &value : found->second.Values)
+      names.push_back(value.second.first);
+  return names;
+}
+
+std::string TRVLSettingsStore::UnreadableCopyPath() {
+  TStoreState &state = StoreState();
+  const std::lock_guard<std::mutex> guard(state.Mutex);
+  return state.KeptAsidePath;
+}
+
+bool TRVLSettingsStore::UnreadableFileKept() { return !UnreadableCopyPath().empty(); }
+
 TRVLSettingsStore::TWriteBatch::TWriteBatch() {
   TStoreState &state = StoreState();
   const std::lock_guard<std::mutex> guard(state.Mutex);
@@ -361,6 +438,7 @@ TRVLSettingsStore::TWriteBatch::TWriteBatch() {
   auto lock = std::make_unique<TLock>(true);
   if (!lock->Held()) {
     state.BatchFailed = true;
+    state.LastError = lock->Error();
     return;
   }
   CurrentHive(state);
@@ -380,10 +458,15 @@ bool TRVLSettingsStore::TWriteBatch::End() {
   TStoreState &state = StoreState();
   const std::lock_guard<std::mutex> guard(state.Mutex);
   FResult = !state.BatchFailed;
-  if (--state.BatchDepth > 0)
+  if (--state.BatchDepth > 0) {
+    if (!FResult)
+      FError = state.LastError;
     return FResult;
+  }
   if (state.BatchLock && state.BatchDirty)
     FResult = StoreHive(state) && FResult;
+  if (!FResult)
+    FError = state.LastError;
   state.BatchLock.reset();
   state.BatchDirty = false;
   state.BatchFailed = false;
@@ -461,7 +544,42 @@ bool TRVLSettingsStore::WriteString(const std::string &key, const std::string &n
 
 TRVLRegistry::TRVLRegistry() { OpenKey("Software\\Tavrel3D\\v1.0"); }
 
+TRVLRegistry::TRVLRegistry(TBatched)
+    : FBatch(std::make_unique<TRVLSettingsStore::TWriteBatch>()) {
+  OpenKey("Software\\Tavrel3D\\v1.0");
+}
+
 TRVLRegistry::~TRVLRegistry() = default;
+
+bool TRVLRegistry::Commit() {
+  if (!FBatch)
+    return FError.empty();
+  const bool stored = FBatch->End();
+  FError = FBatch->Error();
+  if (!stored && FError.empty())
+    FError = TRVLSettingsStore::FilePath() + ": the settings could not be written";
+  FBatch.reset();
+  return stored;
+}
+
+void TRVLRegistry::RejectValue(const std::string &name) const {
+  const std::string path = FCurrentPath + "\\" + name;
+  for (const std::string &known : FRejected)
+    if (Fold(known) == Fold(path))
+      return;
+  FRejected.push_back(path);
+}
+
+bool TRVLRegistry::ReadTyped(const std::string &name, TRVLRegistryValueType kind1,
+                             TRVLRegistryValueType kind2, TRVLRegistryValue &value) const {
+  if (!FKeyOpen || !TRVLSettingsStore::ReadValue(FCurrentPath, name, value))
+    return false;
+  if (value.Type != kind1 && value.Type != kind2) {
+    RejectValue(name);
+    return false;
+  }
+  return true;
+}
 
 std::string TRVLRegistry::CurrentPath() const { return FKeyOpen ? FCurrentPath : std::string(); }
 
@@ -528,9 +646,12 @@ bool TRVLRegistry::WriteString(const std::string &name, const std::string &value
 
 bool TRVLRegistry::ReadDWord(const std::string &name, std::uint32_t &number) const {
   TRVLRegistryValue value;
-  if (!FKeyOpen || !TRVLSettingsStore::ReadValue(FCurrentPath, name, value) ||
-      value.Type != rvtDWord || value.Data.size() != 4)
+  if (!ReadTyped(name, rvtDWord, rvtDWord, value))
     return false;
+  if (value.Data.size() != 4) {
+    RejectValue(name);
+    return false;
+  }
   number = 0;
   for (int i = 0; i < 4; ++i)
     number |= static_cast<std::uint32_t>(value.Data[static_cast<std::size_t>(i)]) << (8 * i);
@@ -549,9 +670,12 @@ int TRVLRegistry::ReadInt(const std::string &name, int defaultValue) const {
 
 double TRVLRegistry::ReadFloat(const std::string &name, double defaultValue) const {
   TRVLRegistryValue value;
-  if (!FKeyOpen || !TRVLSettingsStore::ReadValue(FCurrentPath, name, value) ||
-      value.Type != rvtBinary || value.Data.size() != 8)
+  if (!ReadTyped(name, rvtBinary, rvtBinary, value))
     return defaultValue;
+  if (value.Data.size() != 8) {
+    RejectValue(name);
+    return defaultValue;
+  }
   std::uint64_t bits = 0;
   for (int i = 0; i < 8; ++i)
     bits |= static_cast<std::uint64_t>(value.Data[static_cast<std::size_t>(i)]) << (8 * i);
@@ -561,9 +685,12 @@ double TRVLRegistry::ReadFloat(const std::string &name, double defaultValue) con
 }
 
 std::string TRVLRegistry::ReadString(const std::string &name, std::string defaultValue) const {
-  if (!FKeyOpen)
+  TRVLRegistryValue value;
+  if (!ReadTyped(name, rvtString, rvtExpandString, value))
     return defaultValue;
-  return TRVLSettingsStore::ReadString(FCurrentPath, name, defaultValue);
+  std::string text(value.Data.begin(), value.Data.end());
+  const std::size_t zero = text.find('\0');
+  return zero == std::string::npos ? text : text.substr(0, zero);
 }
 
 } // namespace RVL

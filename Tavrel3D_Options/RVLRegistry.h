@@ -3,6 +3,7 @@
 #include "Tavrel3D_Custom_Dialogs/RVLCustomRegistry.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,13 +46,27 @@ public:
     // for the outermost batch, writing the file failed. An inner batch reports what is known
     // when it ends; the outermost one has the last word. Later calls repeat the answer.
     bool End();
+    // Why the batch's changes are not stored (the file and the system's reason); empty when
+    // they are or the batch is still open.
+    const std::string &Error() const { return FError; }
 
   private:
+    std::string FError;
     bool FOpen = true;
     bool FResult = true;
   };
 
   static std::string FilePath();
+  // How many times this process has replaced the file: one per change outside a batch, at most
+  // one per outermost batch.
+  static unsigned long FileWrites();
+  // The names of the key's values, in the store's order.
+  static std::vector<std::string> ValueNames(const std::string &key);
+  // A file holding lines that cannot be read is copied whole, once, to this name beside it
+  // before anything can replace it; the readable lines are used.
+  static std::string UnreadableCopyPath();
+  // True once this process has set a file aside that way (and the copy was made).
+  static bool UnreadableFileKept();
 
   static bool KeyExists(const std::string &key);
   static bool HasSubKeys(const std::string &key);
@@ -70,11 +85,29 @@ public:
                           const std::string &value);
 };
 
-// The program's registry store, opened on the user's "Software\Tavrel3D\v1.0".
+// The program's registry store, opened on the user's "Software\Tavrel3D\v1.0". Values that
+// cannot be used (of another kind than asked for, or refused by the set that reads them) are
+// remembered by path.
 class TRVLRegistry : public TRVLCustomRegistry {
 public:
+  enum TBatched { Batched };
+
+  // Each change is written at once.
   TRVLRegistry();
+  // The store object is one write batch: whatever it changes reaches the file in one
+  // replacement when it is committed or destroyed, and reads see the pending changes. It holds
+  // the store's lock meanwhile: the walks of the options tree use it, for one walk at a time.
+  explicit TRVLRegistry(TBatched);
   ~TRVLRegistry() override;
+
+  // Ends the batch: true when the changes are stored (or there were none); otherwise Error
+  // names the file and the reason. Later changes through this object are written one by one.
+  bool Commit();
+  const std::string &Error() const { return FError; }
+  // "<key path>\<value name>" of each value read as its default because it could not be used,
+  // once each, in the order found.
+  const std::vector<std::string> &RejectedValues() const { return FRejected; }
+  void RejectValue(const std::string &name) const override;
 
   std::string CurrentPath() const override;
   bool IsKeyOpen() const override;
@@ -95,7 +128,13 @@ public:
 private:
   std::string FullPath(const std::string &key) const;
   bool ReadDWord(const std::string &name, std::uint32_t &value) const;
+  // The stored value, if any; a value of another kind than the wanted ones is rejected.
+  bool ReadTyped(const std::string &name, TRVLRegistryValueType kind1,
+                 TRVLRegistryValueType kind2, TRVLRegistryValue &value) const;
 
+  std::unique_ptr<TRVLSettingsStore::TWriteBatch> FBatch;
+  std::string FError;
+  mutable std::vector<std::string> FRejected;
   mutable std::string FCurrentPath;
   mutable bool FKeyOpen = false;
 };

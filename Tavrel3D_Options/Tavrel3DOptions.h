@@ -2,10 +2,12 @@
 
 // The options tree and the user's settings store.
 #include "Tavrel3D_Options/RVLCommaText.h"
+#include "Tavrel3D_Options/RVLMemoryRegistry.h"
 #include "Tavrel3D_Options/RVLOptionsLegacy.h"
 #include "Tavrel3D_Options/RVLOptionsManager.h"
 #include "Tavrel3D_Options/RVLRecentFilesOptions.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_Options/RVLRegistryIniFile.h"
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterAssign.h"
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerAnimationOptions.h"
@@ -21,3 +23,4 @@
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSearchOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSyntaxHighlightingOptions.h"
+#include "Tavrel_Parser/RVLImporterOptions.h"

@@ -718,7 +718,8 @@ void TForm_Main::CreateMenus() {
   connect(TimeLine, &QAction::triggered, this, [this] { ShowObjectsTimeLine(); });
 
   QMenu *SettingsMenu = TopMenu("MenuItem_MainMenu_Settings", QStringLiteral("&Settings"));
-  MenuItem(SettingsMenu, "MenuItem_Options", QStringLiteral("Options..."), false);
+  connect(MenuItem(SettingsMenu, "MenuItem_Options", QStringLiteral("Options..."), true),
+          &QAction::triggered, this, [this] { MenuItem_OptionsClick(); });
 
   QMenu *HelpMenu = TopMenu("MenuItem_MainMenu_Help", QStringLiteral("&Help"));
   Carried(HelpMenu, "MenuItem_MainMenu_HelpContents", "Action_HelpContents");
@@ -867,22 +868,6 @@ void TForm_Main::InitHighlighters() {
 }
 
 std::string TForm_Main::ApplicationRegistryTopKey() { return "Software\\Tavrel3D\\v1.0"; }
-
-void TForm_Main::LoadOptions() {
-  TRVLRegistry Registry;
-  if (Registry.KeyExists(FOptionsManager.Name()))
-    Registry >> FOptionsManager;
-  else
-    TRVLOptionsLegacy::Load(FOptionsManager);
-}
-
-void TForm_Main::SaveOptions() {
-  // Hundreds of values: one locked write of the settings file for all of them. A failed write
-  // is reported on standard error when the batch ends.
-  TRVLSettingsStore::TWriteBatch Batch;
-  TRVLRegistry Registry;
-  Registry << FOptionsManager;
-}
 
 bool TForm_Main::RememberDialogsState() {
   return FOptionsManager.ModelerOptions()->DialogsOptions()->RememberStateBetweenSessions();

@@ -124,9 +124,14 @@ public:
   TRVLOptionsManager &OptionsManager() { return FOptionsManager; }
   void InitHighlighters();
   // Reads the options tree from the settings store: from the key "Tavrel3D options" when it
-  // exists, else from the older flat layout.
+  // exists, else from the older flat layout when the store holds it, else the readers' defaults.
+  // Stored values that cannot be used are named to the user in one message.
   void LoadOptions();
+  // Writes the whole tree in one replacement of the settings file; a failure is shown.
   void SaveOptions();
+  // "Options...": the options dialog on "Modeler options"; the preferences are applied again
+  // however it closes.
+  void MenuItem_OptionsClick();
   void ApplyUserPreferences();
   void ApplyToolShortcuts();
   // true restores, false stores the persistent state of every editing dialog that the model,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tavrel3D_Custom_Dialogs/RVLCustomOptions.h"
 #include "Tavrel_Parser/RVLParserWarnings.h"
 
 #include <cstdint>
@@ -10,64 +11,83 @@
 
 namespace RVL {
 
-// The settings of the scene-language importer, as the importer reads them. Each set starts with
-// its defaults; Reset returns it to them. Storage and option pages come with the options tree.
+// The settings of the scene-language importer: the node "Importer options" of the options tree
+// and its seven sets, each stored in the key of its name. Each set starts with its defaults.
 
 // "Model color": whether imported models keep the default model colour (true) or take it from
 // their texture (false).
-class TRVLImporterModelColorOptions {
+class TRVLImporterModelColorOptions : public TRVLCustomOptions {
 public:
+  TRVLImporterModelColorOptions() : TRVLCustomOptions("Model color") {}
+  void Load(TRVLCustomRegistry &registry) override;
+  void Save(TRVLCustomRegistry &registry) const override;
   bool UseDefault() const { return FUseDefault; }
   void SetUseDefault(bool rhs) { FUseDefault = rhs; }
-  void Reset() { FUseDefault = false; }
+  void Reset() override;
 
 private:
   bool FUseDefault = false;
 };
 
 // "File name": whether a replaced scene takes the script's file name.
-class TRVLImporterFileNameOptions {
+class TRVLImporterFileNameOptions : public TRVLCustomOptions {
 public:
+  TRVLImporterFileNameOptions() : TRVLCustomOptions("File name") {}
+  void Load(TRVLCustomRegistry &registry) override;
+  void Save(TRVLCustomRegistry &registry) const override;
   bool UseOriginalFileName() const { return FUseOriginalFileName; }
   void SetUseOriginalFileName(bool rhs) { FUseOriginalFileName = rhs; }
-  void Reset() { FUseOriginalFileName = true; }
+  void Reset() override;
 
 private:
   bool FUseOriginalFileName = true;
 };
 
 // "Conditional defines": names the importer declares before it reads a script. Empty when
-// built; Reset leaves the one entry "TAVREL3D_IMPORTER". Empty and ";" entries are dropped.
-class TRVLImporterConditionalDefinesOptions {
+// built; Reset, and reading a store without the value, leave the one entry "TAVREL3D_IMPORTER".
+// Empty and ";" entries are dropped. Stored as one comma text "Defines".
+class TRVLImporterConditionalDefinesOptions : public TRVLCustomOptions {
 public:
+  TRVLImporterConditionalDefinesOptions() : TRVLCustomOptions("Conditional defines") {}
+  void Load(TRVLCustomRegistry &registry) override;
+  void Save(TRVLCustomRegistry &registry) const override;
   unsigned int Count() const { return static_cast<unsigned int>(FDefines.size()); }
   // The define at Index (0 .. Count() - 1); PException "Index out of bounds: <index>" outside.
   std::string Defines(unsigned int Index) const;
   void AssignDefines(const std::vector<std::string> &Defines);
-  void Reset();
+  void Reset() override;
 
 private:
   std::vector<std::string> FDefines;
 };
 
 // "Contents": what of a script's declarations stays in the scene.
-class TRVLImporterDeclarationsOptions {
+class TRVLImporterDeclarationsOptions : public TRVLCustomOptions {
 public:
+  TRVLImporterDeclarationsOptions() : TRVLCustomOptions("Contents") {}
+  void Load(TRVLCustomRegistry &registry) override;
+  void Save(TRVLCustomRegistry &registry) const override;
   bool ImportObjectDeclarations() const { return FImportObjectDeclarations; }
   void SetImportObjectDeclarations(bool rhs) { FImportObjectDeclarations = rhs; }
   bool ImportNonUsedTextures() const { return FImportNonUsedTextures; }
   void SetImportNonUsedTextures(bool rhs) { FImportNonUsedTextures = rhs; }
-  void Reset();
+  void Reset() override;
 
 private:
   bool FImportObjectDeclarations = false;
   bool FImportNonUsedTextures = true;
 };
 
-// "Warnings": which parser warnings the user sees.
-class TRVLImporterWarningsOptions {
+// "Warnings": which parser warnings the user sees. Reset keeps both values.
+class TRVLImporterWarningsOptions : public TRVLCustomOptions {
 public:
   enum Parser_Warnings : std::uint8_t { pwNone = 0, pwAll = 1, pwSelected = 2 };
+
+  TRVLImporterWarningsOptions() : TRVLCustomOptions("Warnings") {}
+  // A stored mode outside 0 to 2 is rejected and the default (all) taken; items of the disabled
+  // list that are no number are skipped.
+  void Load(TRVLCustomRegistry &registry) override;
+  void Save(TRVLCustomRegistry &registry) const override;
 
   Parser_Warnings ParserWarnings() const { return FParserWarnings; }
   // Preconditions "rhs >= pwNone" and "rhs <= pwSelected".
@@ -83,16 +103,19 @@ private:
 };
 
 // "Search paths": the folders searched for included files, in order. No entry ends with '/':
-// one trailing separator is removed when a path is taken.
-class TRVLImporterSearchPathsOptions {
+// one trailing separator is removed when a path is taken. Stored as one comma text "Paths".
+class TRVLImporterSearchPathsOptions : public TRVLCustomOptions {
 public:
+  TRVLImporterSearchPathsOptions() : TRVLCustomOptions("Search paths") {}
+  void Load(TRVLCustomRegistry &registry) override;
+  void Save(TRVLCustomRegistry &registry) const override;
   unsigned int Count() const { return static_cast<unsigned int>(FSearchPaths.size()); }
   // The path at Index; PException "Index out of bounds: <index>" outside 0 .. Count() - 1.
   std::string Paths(int Index) const;
   void Clear() { FSearchPaths.clear(); }
   void Add(const std::string &Path);
   void AssignSearchPaths(const std::vector<std::string> &Paths);
-  void Reset() { Clear(); }
+  void Reset() override;
 
 private:
   std::vector<std::string> FSearchPaths;
@@ -100,8 +123,11 @@ private:
 
 // "POV-Ray presets": what the script's built-in render values read. The image size clamps to
 // 8 .. 16384.
-class TRVLImporterPovRayPresetsOptions {
+class TRVLImporterPovRayPresetsOptions : public TRVLCustomOptions {
 public:
+  TRVLImporterPovRayPresetsOptions() : TRVLCustomOptions("POV-Ray presets") {}
+  void Load(TRVLCustomRegistry &registry) override;
+  void Save(TRVLCustomRegistry &registry) const override;
   unsigned int InitialFrame() const { return FInitialFrame; }
   void SetInitialFrame(unsigned int rhs) { FInitialFrame = rhs; }
   unsigned int FinalFrame() const { return FFinalFrame; }
@@ -122,7 +148,7 @@ public:
   void SetClockDelta(float rhs) { FClockDelta = rhs; }
   bool ClockOn() const { return FClockOn; }
   void SetClockOn(bool rhs) { FClockOn = rhs; }
-  void Reset() { *this = TRVLImporterPovRayPresetsOptions(); }
+  void Reset() override;
 
 private:
   unsigned int FInitialFrame = 0;
@@ -137,36 +163,38 @@ private:
   bool FClockOn = false;
 };
 
-// "Importer options": the seven sets, owned here and never null.
-class TRVLImporterOptions {
+// "Importer options": the seven sets as children, never null. No values of its own; help
+// context 11700.
+class TRVLImporterOptions : public TRVLCustomOptions {
 public:
   TRVLImporterOptions();
-  ~TRVLImporterOptions();
-  TRVLImporterOptions(const TRVLImporterOptions &) = delete;
-  TRVLImporterOptions &operator=(const TRVLImporterOptions &) = delete;
+  ~TRVLImporterOptions() override;
+  void Load(TRVLCustomRegistry &registry) override;
+  void Save(TRVLCustomRegistry &registry) const override;
+  int HelpId() const override { return 11700; }
 
-  TRVLImporterModelColorOptions *ModelColorOptions() const { return FModelColorOptions.get(); }
-  TRVLImporterFileNameOptions *FileNameOptions() const { return FFileNameOptions.get(); }
+  TRVLImporterModelColorOptions *ModelColorOptions() const { return FModelColorOptions; }
+  TRVLImporterFileNameOptions *FileNameOptions() const { return FFileNameOptions; }
   TRVLImporterConditionalDefinesOptions *ConditionalDefinesOptions() const {
-    return FConditionalDefinesOptions.get();
+    return FConditionalDefinesOptions;
   }
   TRVLImporterDeclarationsOptions *DeclarationsOptions() const {
-    return FDeclarationsOptions.get();
+    return FDeclarationsOptions;
   }
-  TRVLImporterWarningsOptions *WarningsOptions() const { return FWarningsOptions.get(); }
-  TRVLImporterSearchPathsOptions *SearchPathsOptions() const { return FSearchPathsOptions.get(); }
+  TRVLImporterWarningsOptions *WarningsOptions() const { return FWarningsOptions; }
+  TRVLImporterSearchPathsOptions *SearchPathsOptions() const { return FSearchPathsOptions; }
   TRVLImporterPovRayPresetsOptions *PovRayPresetsOptions() const {
-    return FPovRayPresetsOptions.get();
+    return FPovRayPresetsOptions;
   }
 
 private:
-  std::unique_ptr<TRVLImporterModelColorOptions> FModelColorOptions;
-  std::unique_ptr<TRVLImporterFileNameOptions> FFileNameOptions;
-  std::unique_ptr<TRVLImporterConditionalDefinesOptions> FConditionalDefinesOptions;
-  std::unique_ptr<TRVLImporterDeclarationsOptions> FDeclarationsOptions;
-  std::unique_ptr<TRVLImporterWarningsOptions> FWarningsOptions;
-  std::unique_ptr<TRVLImporterSearchPathsOptions> FSearchPathsOptions;
-  std::unique_ptr<TRVLImporterPovRayPresetsOptions> FPovRayPresetsOptions;
+  TRVLImporterModelColorOptions *FModelColorOptions;
+  TRVLImporterFileNameOptions *FFileNameOptions;
+  TRVLImporterConditionalDefinesOptions *FConditionalDefinesOptions;
+  TRVLImporterDeclarationsOptions *FDeclarationsOptions;
+  TRVLImporterWarningsOptions *FWarningsOptions;
+  TRVLImporterSearchPathsOptions *FSearchPathsOptions;
+  TRVLImporterPovRayPresetsOptions *FPovRayPresetsOptions;
 };
 
 } // namespace RVL

@@ -97,12 +97,19 @@ TRVLModelerColorsOptions::TRVLModelerColorsOptions() : TRVLCustomOptions("Colors
 
 void TRVLModelerColorsOptions::Load(TRVLCustomRegistry &registry) {
   // A text that is no colour would otherwise end the loading of the whole tree, and the program
-  // could not start again until the store was mended by hand: it keeps the colour instead.
-  StringToColor(registry.ReadString("Background", "0x009F9F9F"), FBackgroundColor);
-  StringToColor(registry.ReadString("Grid major lines", "0x008C8C8C"), FGridMajorLinesColor);
-  StringToColor(registry.ReadString("Grid minor lines", "0x00969696"), FGridMinorLinesColor);
-  StringToColor(registry.ReadString("Polygon overlay", "0x00C08080"), FPolygonOverlayColor);
-  StringToColor(registry.ReadString("Default model color", "clSilver"), FDefaultModelColor);
+  // could not start again until the store was mended by hand: the colour takes its default and
+  // the store is told, so that the user learns of it and the next save repairs it.
+  const auto read = [&registry](const char *name, const char *defaultText, TColor &color) {
+    if (!StringToColor(registry.ReadString(name, defaultText), color)) {
+      registry.RejectValue(name);
+      StringToColor(defaultText, color);
+    }
+  };
+  read("Background", "0x009F9F9F", FBackgroundColor);
+  read("Grid major lines", "0x008C8C8C", FGridMajorLinesColor);
+  read("Grid minor lines", "0x00969696", FGridMinorLinesColor);
+  read("Polygon overlay", "0x00C08080", FPolygonOverlayColor);
+  read("Default model color", "clSilver", FDefaultModelColor);
 }
 
 void TRVLModelerColorsOptions::Save(TRVLCustomRegistry &registry) const {

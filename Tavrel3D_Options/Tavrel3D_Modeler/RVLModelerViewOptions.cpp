@@ -79,7 +79,7 @@ void TRVLModelerGridsOptions::Reset() {
 
 // --- OpenGL
 
-TRVLModelerOpenGLOptions::TRVLModelerOpenGLOptions() : TRVLCustomOptions("OpenGL\xAE") {}
+TRVLModelerOpenGLOptions::TRVLModelerOpenGLOptions() : TRVLCustomOptions("OpenGL\xC2\xAE") {}
 
 void TRVLModelerOpenGLOptions::SetNear(double value) {
   FNear = value >= 0.1 ? (value > 1.0 ? 1.0 : value) : 0.1;

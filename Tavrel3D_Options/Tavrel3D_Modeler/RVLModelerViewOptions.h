@@ -61,7 +61,7 @@ private:
   unsigned int FMajorLinesDivisions = 10;
 };
 
-// "OpenGL®" (the sign is the single byte 0xAE): the views' clipping planes, and the driver's
+// "OpenGL®" (the sign in UTF-8, as every name): the views' clipping planes, and the driver's
 // strings, which the viewer sets and the options page shows; they are never stored.
 class TRVLModelerOpenGLOptions : public TRVLCustomOptions {
 public:

@@ -52,6 +52,20 @@ void TRVLRenderAnimationDefaultOptions::SetFinalFrame(int rhs) {
   FFinalFrame = ClampRenderDefault(rhs, 0, 10000);
 }
 
+// A stored choice in the signed byte that holds it, or the default when the set's setter would
+// refuse it: a value that fails a check must not stop the program from starting, so the store is
+// told (the user learns of it once) and the next save writes a valid value.
+static int RenderDefaultChoice(TRVLCustomRegistry &registry, const char *name, int defaultValue,
+                        int lowest, int highest) {
+  const int stored = registry.ReadInt(name, defaultValue);
+  const int value = static_cast<std::int8_t>(static_cast<std::uint8_t>(
+      static_cast<unsigned int>(stored)));
+  if (value >= lowest && value <= highest)
+    return value;
+  registry.RejectValue(name);
+  return defaultValue;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Anti-aliasing
 
@@ -63,8 +77,8 @@ void TRVLRenderAntiAliasDefaultOptions::Load(TRVLCustomRegistry &registry) {
   SetEnableJitter(registry.ReadBool("Jitter", false));
   SetJitterAmount(static_cast<float>(registry.ReadFloat("Jitter amount", 1.0)));
   SetThreshold(static_cast<float>(registry.ReadFloat("Threshold", 0.3)));
-  SetSamplingMethod(static_cast<Sampling_Method>(
-      static_cast<std::int8_t>(registry.ReadInt("Method", smAdaptiveNonRecursive))));
+  SetSamplingMethod(static_cast<Sampling_Method>(RenderDefaultChoice(
+      registry, "Method", smAdaptiveNonRecursive, smAdaptiveNonRecursive, smAdaptiveRecursive)));
   SetDepth(static_cast<unsigned char>(registry.ReadInt("Depth", 3)));
 }
 
@@ -115,10 +129,10 @@ TRVLRenderOutputDefaultOptions::TRVLRenderOutputDefaultOptions() : TRVLCustomOpt
 void TRVLRenderOutputDefaultOptions::Load(TRVLCustomRegistry &registry) {
   SetWidth(static_cast<unsigned int>(registry.ReadInt("Width", 320)));
   SetHeight(static_cast<unsigned int>(registry.ReadInt("Height", 240)));
-  SetDeformingStrategy(static_cast<Deforming_Strategy>(
-      static_cast<std::int8_t>(registry.ReadInt("Deforming", dsPreserveAspectRatio))));
+  SetDeformingStrategy(static_cast<Deforming_Strategy>(RenderDefaultChoice(
+      registry, "Deforming", dsPreserveAspectRatio, dsPreserveAspectRatio, dsAllowDeformation)));
   SetFileType(
-      static_cast<File_Type>(static_cast<std::int8_t>(registry.ReadInt("File type", ftBmp))));
+      static_cast<File_Type>(RenderDefaultChoice(registry, "File type", ftBmp, ftBmp, ftPng)));
   SetCameraAspectRatio(static_cast<float>(registry.ReadFloat("Aspect ratio", 4.0 / 3.0)));
   SetOutputAlphaChannel(registry.ReadBool("Alpha channel", false));
   SetSaveImage(registry.ReadBool("Save image", true));
@@ -182,7 +196,7 @@ TRVLQuickRenderDefaultOptions::TRVLQuickRenderDefaultOptions()
     : TRVLCustomOptions("Quick render") {}
 
 void TRVLQuickRenderDefaultOptions::Load(TRVLCustomRegistry &registry) {
-  SetQuality(registry.ReadInt("Quality", 3));
+  SetQuality(RenderDefaultChoice(registry, "Quality", 3, 1, 7));
   SetDoNotUseAntiAlias(!registry.ReadBool("Anti-alias", false));
   SetDoNotSaveImage(!registry.ReadBool("Save Image", false));
 }

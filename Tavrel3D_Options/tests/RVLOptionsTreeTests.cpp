@@ -74,16 +74,21 @@ std::string Message(const std::function<void()> &action) {
 TEST(OptionsTree, NodesComeInByteOrderWithTheirHelpContexts) {
   TRVLOptionsManager options;
   EXPECT_EQ(options.Name(), "Tavrel3D options");
-  EXPECT_EQ(ChildNames(options), (std::vector<std::string>{"Exporter options", "Modeler options",
-                                                           "Render options",
-                                                           "Text editor options"}));
+  EXPECT_EQ(ChildNames(options),
+            (std::vector<std::string>{"Exporter options", "Importer options", "Modeler options",
+                                      "Render options", "Text editor options"}));
+  EXPECT_EQ(ChildNames(*options.ImporterOptions()),
+            (std::vector<std::string>{"Conditional defines", "Contents", "File name",
+                                      "Model color", "POV-Ray presets", "Search paths",
+                                      "Warnings"}));
+  EXPECT_EQ(options.ImporterOptions()->WarningsOptions()->HelpId(), 11700);
   EXPECT_EQ(ChildNames(*options.ExporterOptions()),
             (std::vector<std::string>{"Comments", "Contents", "File layout",
                                       "File name decoration", "Notes and copyright",
                                       "Sanity check", "Spelling", "Temporary identifier"}));
   EXPECT_EQ(ChildNames(*options.ModelerOptions()),
             (std::vector<std::string>{"Action buffer", "Animation", "Backup", "Colors", "Dialogs",
-                                      "Frame count", "Grid", "OpenGL\xAE", "Selection", "Snap",
+                                      "Frame count", "Grid", "OpenGL\xC2\xAE", "Selection", "Snap",
                                       "Streaming", "Time line", "Tools shortcuts"}));
   EXPECT_EQ(ChildNames(*options.TextEditorOptions()),
             (std::vector<std::string>{"Backup", "General", "Syntax highlighting"}));
@@ -99,7 +104,8 @@ TEST(OptionsTree, NodesComeInByteOrderWithTheirHelpContexts) {
   EXPECT_EQ(options.TextEditorOptions()->SearchOptions()->HelpId(), -1);
   EXPECT_EQ(options.ModelerOptions()->Parent(), &options);
 
-  EXPECT_EQ(Message([&] { options.Child(4); }).rfind("Debug Assertion Failed: '", 0), 0u);
+  EXPECT_EQ(Message([&] { options.Child(5); }).rfind("Debug Assertion Failed: '", 0), 0u);
+  EXPECT_NE(Message([&] { options.Children(5); }).find("index < FChildren.size()"), std::string::npos);
 }
 
 // A fresh account: no options key, the older layout gives nothing, the first save writes every
@@ -159,8 +165,8 @@ TEST_F(OptionsTreeTest, FreshStoreWritesEveryDefault) {
       {"Modeler options\\Grid", "Major lines spacing", kFloat, 10, ""},
       {"Modeler options\\Grid", "Major lines count", kDWord, 11, ""},
       {"Modeler options\\Grid", "Major lines division", kDWord, 10, ""},
-      {"Modeler options\\OpenGL\xAE", "Near", kFloat, 0.1, ""},
-      {"Modeler options\\OpenGL\xAE", "Far", kFloat, 1000, ""},
+      {"Modeler options\\OpenGL\xC2\xAE", "Near", kFloat, 0.1, ""},
+      {"Modeler options\\OpenGL\xC2\xAE", "Far", kFloat, 1000, ""},
       {"Modeler options\\Selection", "Select newly created objects", kDWord, 1, ""},
       {"Modeler options\\Selection", "Auto select nodes", kDWord, 1, ""},
       {"Modeler options\\Snap", "Enabled", kDWord, 1, ""},
@@ -281,15 +287,15 @@ TEST_F(OptionsTreeTest, StoredValuesAreClampedOnLoad) {
        [&](const TRVLOptionsManager &o) { return m(o)->GridsOptions()->MajorLinesSpacing(); }, 0.001f},
       {"Modeler options\\Grid", "Major lines spacing", true, 0.25,
        [&](const TRVLOptionsManager &o) { return m(o)->GridsOptions()->MajorLinesSpacing(); }, 0.25},
-      {"Modeler options\\OpenGL\xAE", "Near", true, 0.01,
+      {"Modeler options\\OpenGL\xC2\xAE", "Near", true, 0.01,
        [&](const TRVLOptionsManager &o) { return m(o)->OpenGLOptions()->Near(); }, 0.1},
-      {"Modeler options\\OpenGL\xAE", "Near", true, 3,
+      {"Modeler options\\OpenGL\xC2\xAE", "Near", true, 3,
        [&](const TRVLOptionsManager &o) { return m(o)->OpenGLOptions()->Near(); }, 1},
-      {"Modeler options\\OpenGL\xAE", "Far", true, 50,
+      {"Modeler options\\OpenGL\xC2\xAE", "Far", true, 50,
        [&](const TRVLOptionsManager &o) { return m(o)->OpenGLOptions()->Far(); }, 100},
-      {"Modeler options\\OpenGL\xAE", "Far", true, 5e6,
+      {"Modeler options\\OpenGL\xC2\xAE", "Far", true, 5e6,
        [&](const TRVLOptionsManager &o) { return m(o)->OpenGLOptions()->Far(); }, 1e6},
-      {"Modeler options\\OpenGL\xAE", "Far", true, std::numeric_limits<double>::quiet_NaN(),
+      {"Modeler options\\OpenGL\xC2\xAE", "Far", true, std::numeric_limits<double>::quiet_NaN(),
        [&](const TRVLOptionsManager &o) { return m(o)->OpenGLOptions()->Far(); }, 100},
       {"Modeler options\\Backup", "Create backup", false, 7,
        [&](const TRVLOptionsManager &o) { return m(o)->BackupOptions()->CreateBackup(); }, 1},

@@ -204,8 +204,8 @@ TEST(MainWindow, StoredOptionsReachTheirTargetsWithinTheirLimits) {
   StoreOption("Animation", "Animation mode", 2);     // ping-pong
   StoreOption("Grid", "Major lines count", 7);
   StoreOption("Grid", "Major lines division", 4);
-  StoreOption("OpenGL\xAE", "Near", 0.01); // at least 0.1
-  StoreOption("OpenGL\xAE", "Far", 5000.0);
+  StoreOption("OpenGL\xC2\xAE", "Near", 0.01); // at least 0.1
+  StoreOption("OpenGL\xC2\xAE", "Far", 5000.0);
   StoreOption("Tools shortcuts", "Shortcuts", std::string("ZWQDLBE CTRSAI"));
   Form_Main->LoadOptions();
   Form_Main->ApplyUserPreferences();

@@ -1,0 +1,49 @@
+#include "Tavrel3D_Options/RVLOptionsFrames.h"
+
+#include "Tavrel3D_Custom_Dialogs/RVLCustomOptionsDialogFrame.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerAnimationOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerAnimationOptionsFrames.h"
+
+#include <typeindex>
+#include <typeinfo>
+
+namespace RVL {
+namespace {
+
+struct TOptionsFrameRow {
+  std::type_index Set;
+  TRVLCustomOptionsDialogFrameFactory *(*MakeFactory)();
+};
+
+template <class Set, class Frame> TOptionsFrameRow OptionsFrameRow() {
+  return {std::type_index(typeid(Set)),
+          [] { return static_cast<TRVLCustomOptionsDialogFrameFactory *>(
+                   new TRVLTemplateOptionsDialogFrameFactory<Frame>); }};
+}
+
+const TOptionsFrameRow *OptionsFrameRowOf(const TRVLCustomOptions &Node) {
+  // One row per page: the set it edits and the page's class.
+  static const TOptionsFrameRow Rows[] = {
+      OptionsFrameRow<TRVLModelerActionBufferOptions, TRVLModelerActionBufferOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLModelerAnimationOptions, TRVLModelerAnimationOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLModelerDialogsOptions, TRVLModelerDialogsOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLModelerTimeLineOptions, TRVLModelerTimeLineOptionsDialogFrame>(),
+  };
+  const std::type_index Type(typeid(Node));
+  for (const TOptionsFrameRow &Row : Rows)
+    if (Row.Set == Type)
+      return &Row;
+  return nullptr;
+}
+
+} // namespace
+
+void RVLAttachOptionsFrames(TRVLCustomOptions &Root) {
+  if (Root.Factory() == nullptr)
+    if (const TOptionsFrameRow *Row = OptionsFrameRowOf(Root))
+      Root.SetFactory(Row->MakeFactory());
+  for (int i = 0; i < Root.ChildCount(); ++i)
+    RVLAttachOptionsFrames(*Root.Child(i));
+}
+
+} // namespace RVL
