@@ -275,6 +275,8 @@ TEST_F(MainWindowEvaluation, TheSelectedObjectsDialogsReloadWhenItsStateFlipped)
   DialogsTest::TLog Log;
   QWidget Panel;
   TRVLDialogsManager *Manager = Form_Main->RVLDialogsManager_Modeller;
+  // The window's own panel comes back afterwards: later tests show real forms in it.
+  QWidget *WindowPanel = Manager->DialogsParent();
   Manager->SetDialogsParent(&Panel);
   {
     DialogsTest::TTestDialog Dialog("CSG", Log);
@@ -295,7 +297,7 @@ TEST_F(MainWindowEvaluation, TheSelectedObjectsDialogsReloadWhenItsStateFlipped)
     EXPECT_TRUE(Log.empty());
     Manager->UpdateDialogs({}, nullptr);
   }
-  Manager->SetDialogsParent(nullptr);
+  Manager->SetDialogsParent(WindowPanel);
   DialogsTest::FlushDeletes();
   Form_Main->SelectionInfo.SetObject(nullptr);
   EXPECT_TRUE(ModellerTest::FailsCheck([] { Form_Main->ReloadObjectDialogs(); },
