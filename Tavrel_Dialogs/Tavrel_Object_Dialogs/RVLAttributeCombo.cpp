@@ -3,6 +3,7 @@
 #include "Tavrel3D_Compression/RVLThumbnailCompressor.h"
 #include "Tavrel3D_Controls/RVLComboBox.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLThumbnail.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"

@@ -1,5 +1,6 @@
 #include "RVLBackgroundDialog.h"
 
+#include "RVLFloatParameterEdit.h"
 #include "RVLFloatParameterSteps.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLColorParameter.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
@@ -37,16 +38,7 @@ TRVLBackgroundDialogForm::TRVLFloatParameterCommand::~TRVLFloatParameterCommand(
 void TRVLBackgroundDialogForm::TRVLFloatParameterCommand::Restore() {
   PFloatParameter &P = BackgroundChannel(*Scene, Kind);
   DoRestore(P);
-  if (Dialog == nullptr)
-    return;
-  // The edit did not ask for a redraw; its undo does.
-  Dialog->NotifyChange(Scene, ChangeTypes(), true);
-  if (Key != nullptr)
-    Dialog->NotifyKeyCountChange(Scene, P.Track());
-  else if (IsAnimatedParameter(P))
-    Dialog->NotifyKeyChange(Scene, P.Track());
-  if (Dialog->EditionTarget() == Scene)
-    Dialog->Reload();
+  NotifyFloatParameterRestore(Dialog, Scene, P, Key != nullptr);
 }
 
 TRVLBackgroundDialogForm::TRVLBackgroundCommand::TRVLBackgroundCommand(PScene *AScene)

@@ -67,15 +67,7 @@ PFloatParameter &TRVLCameraDialogForm::TRVLFloatParameterCommand::Parameter(PCam
 void TRVLCameraDialogForm::TRVLFloatParameterCommand::Restore() {
   PFloatParameter &P = Parameter(*Camera, Kind);
   DoRestore(P);
-  if (Dialog == nullptr)
-    return;
-  Dialog->NotifyChange(Camera, ChangeTypes(), true);
-  if (Key != nullptr)
-    Dialog->NotifyKeyCountChange(Camera, P.Track());
-  else if (IsAnimatedParameter(P))
-    Dialog->NotifyKeyChange(Camera, P.Track());
-  if (Dialog->EditionTarget() == Camera)
-    Dialog->Reload();
+  NotifyFloatParameterRestore(Dialog, Camera, P, Key != nullptr);
 }
 
 TRVLCameraDialogForm::TRVLCommand::TRVLCommand(PCamera *ACamera) : Camera(ACamera) {

@@ -61,14 +61,19 @@ void EditFloatParameter(TRVLCustomObjectDialogForm &Form, PObject *Object,
   NotifyFloatParameterEdit(Form.Dialog(), Object, Notes);
 }
 
+void NotifyFloatParameterRestore(TRVLCustomObjectDialog *Dialog, PObject *Object,
+                                 PFloatParameter &Parameter, bool HasKey) {
+  if (Dialog == nullptr)
+    return;
+  NotifyFloatParameterEdit(Dialog, Object, NoteFloatParameterEdit(Parameter, HasKey));
+  if (Dialog->EditionTarget() == Object)
+    Dialog->Reload();
+}
+
 void FinishFloatParameterRestore(TRVLCustomObjectDialog *Dialog, PModel *Shape,
                                  PFloatParameter &Parameter, bool HasKey) {
   Shape->Interface().UnevaluateParentAndObservers();
-  if (Dialog == nullptr)
-    return;
-  NotifyFloatParameterEdit(Dialog, Shape, NoteFloatParameterEdit(Parameter, HasKey));
-  if (Dialog->EditionTarget() == Shape)
-    Dialog->Reload();
+  NotifyFloatParameterRestore(Dialog, Shape, Parameter, HasKey);
 }
 
 void FinishShapeCommandRestore(TRVLCustomObjectDialog *Dialog, PModel *Shape,

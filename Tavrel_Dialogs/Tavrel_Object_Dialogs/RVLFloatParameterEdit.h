@@ -47,6 +47,12 @@ void EditFloatParameter(TRVLCustomObjectDialogForm &Form, PObject *Object,
                         TRVLCustomObjectDialogForm::TRVLFloatParameterCommand *Command,
                         double NewValue);
 
+// The notices of a pushed float command's undo or redo once the value or key is back: a redraw,
+// the key notice, and a reload of the dialog when it still edits the object. Nothing without a
+// dialog.
+void NotifyFloatParameterRestore(TRVLCustomObjectDialog *Dialog, PObject *Object,
+                                 PFloatParameter &Parameter, bool HasKey);
+
 // What undo and redo of a float edit do after the value or key is back: the shape's parent and
 // observers are evaluated anew, and a pushed command notifies and reloads its dialog when the
 // dialog still edits the shape.

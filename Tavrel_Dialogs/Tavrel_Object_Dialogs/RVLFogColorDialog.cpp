@@ -1,5 +1,6 @@
 #include "RVLFogColorDialog.h"
 
+#include "RVLFloatParameterEdit.h"
 #include "RVLFloatParameterSteps.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLColorParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
@@ -41,15 +42,7 @@ TRVLFogColorDialogForm::TRVLFloatParameterCommand::~TRVLFloatParameterCommand() 
 void TRVLFogColorDialogForm::TRVLFloatParameterCommand::Restore() {
   PFloatParameter &P = FogColorChannel(*Fog, Kind);
   DoRestore(P);
-  if (Dialog == nullptr)
-    return;
-  Dialog->NotifyChange(Fog, ChangeTypes(), true);
-  if (Key != nullptr)
-    Dialog->NotifyKeyCountChange(Fog, P.Track());
-  else if (IsAnimatedParameter(P))
-    Dialog->NotifyKeyChange(Fog, P.Track());
-  if (Dialog->EditionTarget() == Fog)
-    Dialog->Reload();
+  NotifyFloatParameterRestore(Dialog, Fog, P, Key != nullptr);
 }
 
 TRVLFogColorDialogForm::TRVLColorCommand::TRVLColorCommand(PFog *AFog)

@@ -1,5 +1,6 @@
 #include "RVLFogDialog.h"
 
+#include "RVLFloatParameterEdit.h"
 #include "RVLFloatParameterSteps.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLVectorParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFog.h"
@@ -65,15 +66,7 @@ PFloatParameter &TRVLFogDialogForm::TRVLFloatParameterCommand::Parameter(PFog &F
 void TRVLFogDialogForm::TRVLFloatParameterCommand::Restore() {
   PFloatParameter &P = Parameter(*Fog, Code);
   DoRestore(P);
-  if (Dialog == nullptr)
-    return;
-  Dialog->NotifyChange(Fog, ChangeTypes(), true);
-  if (Key != nullptr)
-    Dialog->NotifyKeyCountChange(Fog, P.Track());
-  else if (IsAnimatedParameter(P))
-    Dialog->NotifyKeyChange(Fog, P.Track());
-  if (Dialog->EditionTarget() == Fog)
-    Dialog->Reload();
+  NotifyFloatParameterRestore(Dialog, Fog, P, Key != nullptr);
 }
 
 TRVLFogDialogForm::TRVLCommand::TRVLCommand(PFog *AFog)

@@ -65,15 +65,7 @@ PFloatParameter &TRVLLightGeometryDialogForm::TRVLFloatParameterCommand::Paramet
 void TRVLLightGeometryDialogForm::TRVLFloatParameterCommand::Restore() {
   PFloatParameter &P = Parameter(*Light, Code);
   DoRestore(P);
-  if (Dialog == nullptr)
-    return;
-  Dialog->NotifyChange(Light, ChangeTypes(), true);
-  if (Key != nullptr)
-    Dialog->NotifyKeyCountChange(Light, P.Track());
-  else if (IsAnimatedParameter(P))
-    Dialog->NotifyKeyChange(Light, P.Track());
-  if (Dialog->EditionTarget() == Light)
-    Dialog->Reload();
+  NotifyFloatParameterRestore(Dialog, Light, P, Key != nullptr);
 }
 
 TRVLLightGeometryDialogForm::TRVLCommand::TRVLCommand(PLight *ALight) : Light(ALight) {

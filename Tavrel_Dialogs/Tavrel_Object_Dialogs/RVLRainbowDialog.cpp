@@ -1,5 +1,6 @@
 #include "RVLRainbowDialog.h"
 
+#include "RVLFloatParameterEdit.h"
 #include "RVLFloatParameterSteps.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLVectorParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRainbow.h"
@@ -66,15 +67,7 @@ PFloatParameter &TRVLRainbowDialogForm::TRVLFloatParameterCommand::Parameter(PRa
 void TRVLRainbowDialogForm::TRVLFloatParameterCommand::Restore() {
   PFloatParameter &P = Parameter(*Rainbow, Code);
   DoRestore(P);
-  if (Dialog == nullptr)
-    return;
-  Dialog->NotifyChange(Rainbow, ChangeTypes(), true);
-  if (Key != nullptr)
-    Dialog->NotifyKeyCountChange(Rainbow, P.Track());
-  else if (IsAnimatedParameter(P))
-    Dialog->NotifyKeyChange(Rainbow, P.Track());
-  if (Dialog->EditionTarget() == Rainbow)
-    Dialog->Reload();
+  NotifyFloatParameterRestore(Dialog, Rainbow, P, Key != nullptr);
 }
 
 TRVLRainbowDialogForm::TRVLRainbowDialogForm(TRVLCustomObjectDialog *Dialog)
