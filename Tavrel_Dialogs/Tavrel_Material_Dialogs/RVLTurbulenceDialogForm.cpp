@@ -1,12 +1,11 @@
 #include "RVLTurbulenceDialogForm.h"
 
+#include "RVLTurbulenceFields.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTurbulence.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 namespace RVL {
-
-using namespace ModifierDialogSupport;
 
 TRVLTurbulenceDialogForm::TRVLCommand::TRVLCommand(PTurbulence *AOptical)
     : TRVLCustomOpticalDialogForm::TRVLCommand("edit turbulence"), Optical(AOptical) {}
@@ -14,35 +13,7 @@ TRVLTurbulenceDialogForm::TRVLCommand::TRVLCommand(PTurbulence *AOptical)
 TRVLTurbulenceDialogForm::TRVLCommand::~TRVLCommand() = default;
 
 void TRVLTurbulenceDialogForm::TRVLCommand::Restore() {
-  switch (Code) {
-  case 0:
-  case 1:
-  case 2: {
-    const float Current = static_cast<float>(Optical->Turbulence[Code]);
-    Optical->Turbulence[Code] = Value;
-    Value = Current;
-    break;
-  }
-  case 3: {
-    const std::int32_t Current = Optical->Octaves();
-    Optical->SetOctaves(Octaves);
-    Octaves = Current;
-    break;
-  }
-  case 4: {
-    const float Current = Optical->Lambda();
-    Optical->SetLambda(Value);
-    Value = Current;
-    break;
-  }
-  case 5: {
-    const float Current = Optical->Omega();
-    Optical->SetOmega(Value);
-    Value = Current;
-    break;
-  }
-  default: break;
-  }
+  TurbulenceFields::Swap(*Optical, Code, Value, Octaves);
   if (Dialog != nullptr) {
     Dialog->NotifyChange(Optical, ChangeTypes(), true);
     if (Dialog->EditionTarget() == Optical)
@@ -53,26 +24,14 @@ void TRVLTurbulenceDialogForm::TRVLCommand::Restore() {
 TRVLTurbulenceDialogForm::TRVLTurbulenceDialogForm(TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomOpticalDialogForm(Dialog) {
   resize(392, 110);
-  RowLabel(this, "Label1", "Turbulence:", 8, 8);
-  RVLEdit_Turbulence_X = NumberEdit(this, "RVLEdit_Turbulence_X", -5, 5, 96, 8, Qt::red);
-  RVLEdit_Turbulence_Y = NumberEdit(this, "RVLEdit_Turbulence_Y", -5, 5, 168, 8, Qt::darkGreen);
-  RVLEdit_Turbulence_Z = NumberEdit(this, "RVLEdit_Turbulence_Z", -5, 5, 240, 8, Qt::blue);
-  RowLabel(this, "Label2", "Octaves", 8, 40);
-  RVLSpinEdit_Octaves = SpinEdit(this, "RVLSpinEdit_Octaves", 1, 10, 0, 96, 40);
-  RVLSpinEdit_Octaves->SetEditWidth(52);
-  RVLSpinEdit_Octaves->SetValue(6);
-  RowLabel(this, "Label3", "Omega:", 200, 40);
-  RVLSpinEdit_Omega = SpinEdit(this, "RVLSpinEdit_Omega", 0, 5, 3, 288, 40);
-  RVLSpinEdit_Omega->SetEditWidth(52);
-  RVLSpinEdit_Omega->SetValue(1);
-  RowLabel(this, "Label4", "Lambda:", 8, 72);
-  RVLSpinEdit_Lambda = SpinEdit(this, "RVLSpinEdit_Lambda", 0, 5, 3, 96, 72);
-  RVLSpinEdit_Lambda->SetEditWidth(52);
-  RVLSpinEdit_Lambda->SetValue(2);
-  for (TRVLEdit *Edit : {RVLEdit_Turbulence_X, RVLEdit_Turbulence_Y, RVLEdit_Turbulence_Z})
-    Edit->OnChanged = [this](QObject *Sender) { RVLEdit_Turbulence_XChanged(Sender); };
-  for (TRVLSpinEdit *Edit : {RVLSpinEdit_Octaves, RVLSpinEdit_Omega, RVLSpinEdit_Lambda})
-    Edit->OnChanged = [this](QObject *Sender) { RVLEdit_Turbulence_XChanged(Sender); };
+  const TurbulenceFields::TControls C = TurbulenceFields::Build(
+      this, [this](QObject *Sender) { RVLEdit_Turbulence_XChanged(Sender); });
+  RVLEdit_Turbulence_X = C.X;
+  RVLEdit_Turbulence_Y = C.Y;
+  RVLEdit_Turbulence_Z = C.Z;
+  RVLSpinEdit_Octaves = C.Octaves;
+  RVLSpinEdit_Omega = C.Omega;
+  RVLSpinEdit_Lambda = C.Lambda;
 }
 
 TRVLTurbulenceDialogForm::~TRVLTurbulenceDialogForm() = default;
@@ -81,12 +40,7 @@ void TRVLTurbulenceDialogForm::Edit(PPersistent *Target) {
   Turbulence = dynamic_cast<PTurbulence *>(Target);
   RVL_CHECK_TEXT(Turbulence != nullptr, "Turbulence != NULL");
   Loading = true;
-  RVLEdit_Turbulence_X->SetValue(Turbulence->Turbulence[0]);
-  RVLEdit_Turbulence_Y->SetValue(Turbulence->Turbulence[1]);
-  RVLEdit_Turbulence_Z->SetValue(Turbulence->Turbulence[2]);
-  RVLSpinEdit_Octaves->SetValue(Turbulence->Octaves());
-  RVLSpinEdit_Omega->SetValue(Turbulence->Omega());
-  RVLSpinEdit_Lambda->SetValue(Turbulence->Lambda());
+  TurbulenceFields::Load(Controls(), *Turbulence);
   Loading = false;
 }
 
@@ -101,34 +55,23 @@ void TRVLTurbulenceDialogForm::RVLEdit_Turbulence_XChanged(QObject *Sender) {
     return;
   PTurbulence *Target = Turbulence;
   auto *Command = new TRVLCommand(Target);
-  const QObject *Components[] = {RVLEdit_Turbulence_X, RVLEdit_Turbulence_Y,
-                                 RVLEdit_Turbulence_Z};
-  int Component = -1;
-  for (int i = 0; i < 3; ++i)
-    if (Sender == Components[i])
-      Component = i;
-  if (Component >= 0) {
-    Command->Code = static_cast<std::uint8_t>(Component);
-    Command->Value = static_cast<float>(Target->Turbulence[Component]);
-    Target->Turbulence[Component] = static_cast<TRVLEdit *>(Sender)->Value();
-  } else if (Sender == RVLSpinEdit_Octaves) {
-    Command->Code = 3;
-    Command->Octaves = Target->Octaves();
-    Target->SetOctaves(static_cast<int>(RVLSpinEdit_Octaves->GetValue()));
-  } else if (Sender == RVLSpinEdit_Omega) {
-    Command->Code = 5;
-    Command->Value = Target->Omega();
-    Target->SetOmega(static_cast<float>(RVLSpinEdit_Omega->GetValue()));
-  } else if (Sender == RVLSpinEdit_Lambda) {
-    Command->Code = 4;
-    Command->Value = Target->Lambda();
-    Target->SetLambda(static_cast<float>(RVLSpinEdit_Lambda->GetValue()));
-  } else {
+  if (!TurbulenceFields::Apply(Controls(), Sender, *Target, *Command)) {
     delete Command;
     return;
   }
   PushCommand(Command);
   NotifyChange(Target, ChangeTypes(), true);
+}
+
+TurbulenceFields::TControls TRVLTurbulenceDialogForm::Controls() const {
+  TurbulenceFields::TControls C;
+  C.X = RVLEdit_Turbulence_X;
+  C.Y = RVLEdit_Turbulence_Y;
+  C.Z = RVLEdit_Turbulence_Z;
+  C.Octaves = RVLSpinEdit_Octaves;
+  C.Omega = RVLSpinEdit_Omega;
+  C.Lambda = RVLSpinEdit_Lambda;
+  return C;
 }
 
 } // namespace RVL

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RVLTurbulenceFields.h"
+
 #include "RVLModifierDialogSupport.h"
 
 #include <cstdint>
@@ -42,6 +44,11 @@ public:
   TRVLSpinEdit *RVLSpinEdit_Octaves;
   TRVLSpinEdit *RVLSpinEdit_Omega;
   TRVLSpinEdit *RVLSpinEdit_Lambda;
+
+private:
+  TurbulenceFields::TControls Controls() const;
+
+public:
 
   PTurbulence *Turbulence = nullptr;
   bool Loading = false;
