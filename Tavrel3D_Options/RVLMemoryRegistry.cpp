@@ -3,36 +3,13 @@
 #include <cstring>
 
 namespace RVL {
-namespace {
-
-std::string MemoryFold(const std::string &text) {
-  std::string folded = text;
-  for (char &c : folded)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return folded;
-}
-
-std::string MemoryNormalise(const std::string &path) {
-  std::string result;
-  for (char c : path) {
-    if (c == '\\' && (result.empty() || result.back() == '\\'))
-      continue;
-    result += c;
-  }
-  while (!result.empty() && result.back() == '\\')
-    result.pop_back();
-  return result;
-}
-
-} // namespace
 
 std::string TRVLMemoryRegistry::FullPath(const std::string &key) const {
   if (!key.empty() && key[0] == '\\')
-    return MemoryNormalise(key);
+    return RegistryNormalise(key);
   if (FKeyOpen)
-    return MemoryNormalise(FCurrentPath + "\\" + key);
-  return MemoryNormalise(key);
+    return RegistryNormalise(FCurrentPath + "\\" + key);
+  return RegistryNormalise(key);
 }
 
 std::string TRVLMemoryRegistry::CurrentPath() const {
@@ -42,20 +19,20 @@ std::string TRVLMemoryRegistry::CurrentPath() const {
 bool TRVLMemoryRegistry::HasSubKeys() const {
   if (!FKeyOpen)
     return false;
-  const std::string prefix = MemoryFold(FCurrentPath) + "\\";
+  const std::string prefix = RegistryFold(FCurrentPath) + "\\";
   const auto next = FKeys.lower_bound(prefix);
   return next != FKeys.end() && next->first.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool TRVLMemoryRegistry::KeyExists(const std::string &key) const {
-  return FKeys.count(MemoryFold(FullPath(key))) != 0;
+  return FKeys.count(RegistryFold(FullPath(key))) != 0;
 }
 
 bool TRVLMemoryRegistry::ValueExists(const std::string &name) const {
   if (!FKeyOpen)
     return false;
-  const auto key = FKeys.find(MemoryFold(FCurrentPath));
-  return key != FKeys.end() && key->second.Values.count(MemoryFold(name)) != 0;
+  const auto key = FKeys.find(RegistryFold(FCurrentPath));
+  return key != FKeys.end() && key->second.Values.count(RegistryFold(name)) != 0;
 }
 
 bool TRVLMemoryRegistry::OpenKey(const std::string &key) const {
@@ -63,7 +40,7 @@ bool TRVLMemoryRegistry::OpenKey(const std::string &key) const {
   if (path.empty())
     return false;
   for (std::size_t at = path.find('\\'); ; at = path.find('\\', at + 1)) {
-    FKeys[MemoryFold(path.substr(0, at))];
+    FKeys[RegistryFold(path.substr(0, at))];
     if (at == std::string::npos)
       break;
   }
@@ -80,7 +57,7 @@ void TRVLMemoryRegistry::CloseKey() const {
 bool TRVLMemoryRegistry::Write(const std::string &name, TRVLRegistryValue value) const {
   if (!FKeyOpen)
     return false;
-  FKeys[MemoryFold(FCurrentPath)].Values[MemoryFold(name)] = std::move(value);
+  FKeys[RegistryFold(FCurrentPath)].Values[RegistryFold(name)] = std::move(value);
   return true;
 }
 
@@ -88,10 +65,10 @@ const TRVLRegistryValue *TRVLMemoryRegistry::Find(const std::string &name,
                                                   TRVLRegistryValueType kind) const {
   if (!FKeyOpen)
     return nullptr;
-  const auto key = FKeys.find(MemoryFold(FCurrentPath));
+  const auto key = FKeys.find(RegistryFold(FCurrentPath));
   if (key == FKeys.end())
     return nullptr;
-  const auto value = key->second.Values.find(MemoryFold(name));
+  const auto value = key->second.Values.find(RegistryFold(name));
   if (value == key->second.Values.end() || value->second.Type != kind)
     return nullptr;
   return &value->second;

@@ -14,6 +14,37 @@
 #include <unistd.h>
 
 namespace RVL {
+
+std::string RegistryFold(const std::string &text) {
+  std::string folded = text;
+  for (char &c : folded)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return folded;
+}
+
+std::string RegistryNormalise(const std::string &path) {
+  std::string result;
+  for (char c : path) {
+    if (c == '\\' && (result.empty() || result.back() == '\\'))
+      continue;
+    result += c;
+  }
+  while (!result.empty() && result.back() == '\\')
+    result.pop_back();
+  return result;
+}
+
+bool DecodeRegistryFloat(const std::vector<std::uint8_t> &data, double &number) {
+  if (data.size() != 8)
+    return false;
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    bits |= static_cast<std::uint64_t>(data[i]) << (8 * i);
+  std::memcpy(&number, &bits, sizeof(number));
+  return true;
+}
+
 namespace {
 
 // The file holds one line per key ("K <path>") followed by one line per value
@@ -25,26 +56,9 @@ struct TKey {
 };
 using THive = std::map<std::string, TKey>; // by folded path
 
-std::string Fold(const std::string &text) {
-  std::string folded = text;
-  for (char &c : folded)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return folded;
-}
+std::string Fold(const std::string &text) { return RegistryFold(text); }
 
-// Without leading, trailing or doubled backslashes.
-std::string Normalise(const std::string &path) {
-  std::string result;
-  for (char c : path) {
-    if (c == '\\' && (result.empty() || result.back() == '\\'))
-      continue;
-    result += c;
-  }
-  while (!result.empty() && result.back() == '\\')
-    result.pop_back();
-  return result;
-}
+std::string Normalise(const std::string &path) { return RegistryNormalise(path); }
 
 std::string Hex(const std::string &bytes) {
   static const char digits[] = "0123456789abcdef";
@@ -672,15 +686,11 @@ double TRVLRegistry::ReadFloat(const std::string &name, double defaultValue) con
   TRVLRegistryValue value;
   if (!ReadTyped(name, rvtBinary, rvtBinary, value))
     return defaultValue;
-  if (value.Data.size() != 8) {
+  double number;
+  if (!DecodeRegistryFloat(value.Data, number)) {
     RejectValue(name);
     return defaultValue;
   }
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i)
-    bits |= static_cast<std::uint64_t>(value.Data[static_cast<std::size_t>(i)]) << (8 * i);
-  double number;
-  std::memcpy(&number, &bits, sizeof(number));
   return number;
 }
 

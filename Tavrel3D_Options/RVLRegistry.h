@@ -22,6 +22,13 @@ struct TRVLRegistryValue {
   std::vector<std::uint8_t> Data;
 };
 
+// How every store of settings compares and joins key paths: names fold ASCII letters to lower
+// case, paths lose leading, trailing and doubled backslashes.
+std::string RegistryFold(const std::string &text);
+std::string RegistryNormalise(const std::string &path);
+// A stored float: eight bytes, least significant first. False for data of another length.
+bool DecodeRegistryFloat(const std::vector<std::uint8_t> &data, double &number);
+
 // The user's settings store, the stand-in for the current user's registry hive: one file,
 // $XDG_CONFIG_HOME/Tavrel3D/registry ($HOME/.config when unset), shared by the program and the
 // GUI extension. Every change reads the file, changes it and writes it back under an exclusive

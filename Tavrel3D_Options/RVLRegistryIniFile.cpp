@@ -40,14 +40,10 @@ bool TRVLRegistryIniFile::ReadBool(const std::string &section, const std::string
 double TRVLRegistryIniFile::ReadFloat(const std::string &section, const std::string &name,
                                       double defaultValue) const {
   TRVLRegistryValue value;
-  if (!TRVLSettingsStore::ReadValue(Path(section), name, value) || value.Type != rvtBinary ||
-      value.Data.size() != 8)
-    return defaultValue;
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i)
-    bits |= static_cast<std::uint64_t>(value.Data[static_cast<std::size_t>(i)]) << (8 * i);
   double number;
-  std::memcpy(&number, &bits, sizeof(number));
+  if (!TRVLSettingsStore::ReadValue(Path(section), name, value) || value.Type != rvtBinary ||
+      !DecodeRegistryFloat(value.Data, number))
+    return defaultValue;
   return number;
 }
 
