@@ -162,10 +162,6 @@ TRVLBicubicBezierPatchDialogForm::TRVLBicubicBezierPatchDialogForm(
   VirtualStringTree_Points->setIconSize(QSize(12, 12));
   VirtualStringTree_Points->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   VirtualStringTree_Points->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  VirtualStringTree_Points->setEditTriggers(QAbstractItemView::CurrentChanged |
-                                            QAbstractItemView::SelectedClicked |
-                                            QAbstractItemView::EditKeyPressed |
-                                            QAbstractItemView::AnyKeyPressed);
   VirtualStringTree_Points->setGeometry(0, 503 - 309, 232, 309);
   VirtualStringTree_Points->viewport()->installEventFilter(this);
   setTabOrder(RVLSpinEdit_Flatness, RVLSpinEdit_USteps);
@@ -302,14 +298,16 @@ void TRVLBicubicBezierPatchDialogForm::CheckBox_PeprocessClick(QObject *) {
 }
 
 bool TRVLBicubicBezierPatchDialogForm::eventFilter(QObject *Watched, QEvent *Event) {
-  if (Watched == VirtualStringTree_Points->viewport()) {
+  const bool Press = Event->type() == QEvent::MouseButtonPress;
+  if (Watched == VirtualStringTree_Points->viewport() &&
+      (Press || Event->type() == QEvent::MouseButtonRelease)) {
     auto *Mouse = static_cast<QMouseEvent *>(Event);
     // A right click focuses the cell it lands on, as a left click does.
-    if (Event->type() == QEvent::MouseButtonPress && Mouse->button() == Qt::RightButton) {
+    if (Press && Mouse->button() == Qt::RightButton) {
       const QModelIndex At = VirtualStringTree_Points->indexAt(Mouse->position().toPoint());
       if (At.isValid())
         VirtualStringTree_Points->setCurrentIndex(At);
-    } else if (Event->type() == QEvent::MouseButtonRelease) {
+    } else if (!Press) {
       VirtualStringTree_PointsMouseUp(Mouse->button(), Mouse->position().toPoint());
     }
   }

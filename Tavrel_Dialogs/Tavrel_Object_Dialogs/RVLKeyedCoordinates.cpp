@@ -136,7 +136,6 @@ void TRVLKeyedCoordinatesCommand::NotifyMove(TRVLCustomObjectDialog &Notified, b
 void TRVLKeyedCoordinatesCommand::Restore() {
   for (auto It = CommandData.begin(); It != CommandData.end(); ++It) {
     KeyedCoordinatesCheck((*It) != nullptr, "(*It) != NULL", FUnit);
-    KeyedCoordinatesCheck((*It) != nullptr, "Data != NULL", FUnit);
     (*It)->Restore(Frame, FUnit);
   }
   if (Shape != nullptr)

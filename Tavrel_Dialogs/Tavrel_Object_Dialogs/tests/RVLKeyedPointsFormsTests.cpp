@@ -236,6 +236,14 @@ TEST(PatchForm, ParameterMenuOnTheCoordinateColumnsOnly) {
     EXPECT_EQ(B.Host.Log, Column == 0 ? TLog{} : TLog{"menu ControlPoint4.y"});
   }
   EXPECT_EQ(B.Host.MenuPoint, View.viewport()->mapToGlobal(QPoint(3, 4)));
+  // A real right click focuses the cell it lands on and asks for that coordinate's menu.
+  B.F().show();
+  B.Host.Log.clear();
+  const QPoint Cell = View.visualRect(View.Points()->index(7, 3)).center();
+  QTest::mouseClick(View.viewport(), Qt::RightButton, Qt::NoModifier, Cell);
+  EXPECT_EQ(View.currentIndex(), View.Points()->index(7, 3));
+  EXPECT_EQ(B.Host.Log, TLog{"menu ControlPoint7.z"});
+  EXPECT_EQ(B.Host.MenuPoint, View.viewport()->mapToGlobal(Cell));
 }
 
 TEST(PatchForm, ColumnWidthsShareTheLastColumnsSurplus) {
