@@ -18,16 +18,22 @@ PSequence *FloatEditSequenceOf(PFloatParameter &Parameter) {
 
 } // namespace
 
+bool RecordKeyedValue(PFloatParameter &Parameter, double NewValue, int Frame, double &OldValue,
+                      PKey *&Key) {
+  PSequence *Sequence = FloatEditSequenceOf(Parameter);
+  const bool Creates = Sequence != nullptr && !Sequence->HasKey(Frame);
+  OldValue = Parameter.Value(Frame);
+  Parameter.SetValue(NewValue, Frame);
+  if (Creates)
+    Key = Sequence->GetKey(Frame);
+  return Creates;
+}
+
 bool RecordFloatParameterEdit(PFloatParameter &Parameter,
                               TRVLCustomDialogForm::TRVLFloatParameterCommand &Command,
                               double NewValue, int Frame) {
   Command.Frame = Frame;
-  PSequence *Sequence = FloatEditSequenceOf(Parameter);
-  const bool Creates = Sequence != nullptr && !Sequence->HasKey(Frame);
-  Command.Value = Parameter.Value(Frame);
-  Parameter.SetValue(NewValue, Frame);
-  if (Creates)
-    Command.Key = Sequence->GetKey(Frame);
+  RecordKeyedValue(Parameter, NewValue, Frame, Command.Value, Command.Key);
   return Command.Key != nullptr;
 }
 

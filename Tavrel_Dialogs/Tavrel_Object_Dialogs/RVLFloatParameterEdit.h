@@ -7,6 +7,7 @@
 namespace RVL {
 
 class PFloatParameter;
+class PKey;
 class PModel;
 class PObject;
 class PTrack;
@@ -14,6 +15,13 @@ class TRVLCustomObjectDialog;
 
 // The steps that every edit of an animatable float parameter shares, whether it comes from a
 // field of a form or from a handle dragged in the views.
+
+// Writes NewValue to Parameter at Frame after reading the value it replaces into OldValue; when
+// the parameter is animated without a key at Frame, the write creates one, which goes into Key
+// (Key is left alone otherwise). Returns whether a key was created. The one recording step of
+// every keyed edit: a form's field, a drag's coordinate, a transform's triple.
+bool RecordKeyedValue(PFloatParameter &Parameter, double NewValue, int Frame, double &OldValue,
+                      PKey *&Key);
 
 // Writes NewValue to Parameter at Frame and records in Command the frame, the value it replaces
 // and the key that the write created (an animated parameter without a key at Frame gets one).

@@ -75,6 +75,8 @@ public:
   void LoadRows(int Count);
   // Column 1 grows by half of what the last column has more (truncated toward zero).
   void ShareCoordinateColumns();
+  // Whether a cell's text is being edited in place.
+  bool Editing() const { return state() == QAbstractItemView::EditingState; }
 
   std::function<void(QObject *Sender)> OnResize;
 

@@ -1,5 +1,6 @@
 #include "RVLPointTransformDialog.h"
 
+#include "RVLFloatParameterEdit.h"
 #include "RVLFloatParameterSteps.h"
 #include "RVLPointTransformDialogForm.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLColor.h"
@@ -338,11 +339,7 @@ void TRVLPointTransformDialog::InitMouseEditCommand(TRVLCustomObjectDialog &Dial
     if (ACommand->Axis != 3 && ACommand->Axis != I)
       continue;
     PFloatParameter &P = *PointComponent(Parameters, I);
-    const bool CreatesKey = IsAnimatedParameter(P) && !P.Track()->Sequence()->HasKey(Frame);
-    *Values[I] = P.Value(Frame);
-    P.SetValue(*Values[I], Frame);
-    if (CreatesKey)
-      *Keys[I] = P.Track()->Sequence()->GetKey(Frame);
+    RecordKeyedValue(P, P.Value(Frame), Frame, *Values[I], *Keys[I]);
   }
 }
 

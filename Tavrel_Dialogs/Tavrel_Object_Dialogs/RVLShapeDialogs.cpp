@@ -1,5 +1,6 @@
 #include "RVLShapeDialogs.h"
 
+#include "RVLBicubicBezierPatchDialog.h"
 #include "RVLBlobComponentDialog.h"
 #include "RVLBoxDialog.h"
 #include "RVLConeDialog.h"
@@ -15,10 +16,12 @@
 #include "RVLShapeDialog.h"
 #include "RVLShapeModifiersDialog.h"
 #include "RVLSphereDialog.h"
+#include "RVLSmoothTriangleDialog.h"
 #include "RVLSphericalBlobComponentDialog.h"
 #include "RVLSuperEllipsoidDialog.h"
 #include "RVLTextDialog.h"
 #include "RVLTorusDialog.h"
+#include "RVLTriangleDialog.h"
 
 #include <functional>
 
@@ -55,6 +58,11 @@ const TShapeHandleDialogRow ShapeHandleDialogRows[] = {
      NewShapeHandleDialogOf<TRVLSuperEllipsoidDialog>},
     {"RVLTextDialog_Modeller", "Text", NewShapeHandleDialogOf<TRVLTextDialog>},
     {"RVLTorusDialog_Modeller", "Torus", NewShapeHandleDialogOf<TRVLTorusDialog>},
+    {"RVLBicubicBezierPatchDialog_Modeller", "Bicubic Patch",
+     NewShapeHandleDialogOf<TRVLBicubicBezierPatchDialog>},
+    {"RVLTriangleDialog_Modeller", "Triangle", NewShapeHandleDialogOf<TRVLTriangleDialog>},
+    {"RVLSmoothTriangleDialog_Modeller", "Smooth Triangle",
+     NewShapeHandleDialogOf<TRVLSmoothTriangleDialog>},
 };
 
 const TShapeHandleDialogRow ShapeAttributeDialogRows[] = {
