@@ -635,18 +635,27 @@ TEST(OptionsTree, TemporaryIdentifierTakesOnlyValidIdentifiers) {
 }
 
 TEST(OptionsTree, ShortcutSettersRefuseKeysInUse) {
+  // Each row starts from the default keys, sets the pan key and checks it.
+  struct TCase {
+    char Given;
+    char Pan;
+  };
+  const TCase cases[] = {{'Z', 'P'}, {'P', 'P'}, {'p', 'P'}, {'z', 'P'}, {'1', 'P'},
+                         {'Q', 'Q'}, {'q', 'Q'}, {' ', 'P'}, {'\0', 'P'}};
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(std::string(1, c.Given));
+    TRVLModelerToolsShortcutsOptions keys;
+    keys.SetPan(c.Given);
+    EXPECT_EQ(keys.Pan(), c.Pan);
+  }
+  // A lower-case key is stored upper-cased, so no other tool can take its upper-case form and
+  // two tools never share a key.
   TRVLModelerToolsShortcutsOptions keys;
-  keys.SetPan('Z');
-  EXPECT_EQ(keys.Pan(), 'P');
-  keys.SetPan('P');
-  EXPECT_EQ(keys.Pan(), 'P');
-  keys.SetPan('z'); // in use once upper-cased
-  EXPECT_EQ(keys.Pan(), 'P');
-  keys.SetPan('1');
-  EXPECT_EQ(keys.Pan(), 'P');
-  keys.SetPan('Q');
-  EXPECT_EQ(keys.Pan(), 'Q');
-  EXPECT_TRUE(keys.InUse('q'));
+  keys.SetPan('k');
+  EXPECT_EQ(keys.Pan(), 'K');
+  keys.SetIk('K');
+  EXPECT_EQ(keys.Ik(), 'I');
+  EXPECT_TRUE(keys.InUse('k'));
   EXPECT_FALSE(keys.InUse('P'));
   EXPECT_EQ(TRVLModelerToolsShortcutsOptions::Description(' '), "Space");
   EXPECT_EQ(TRVLModelerToolsShortcutsOptions::Description('T'), "T");
