@@ -118,7 +118,8 @@ void TRVLOptionsColorBox::EntryActivated(int Index) {
   if (Index == 0) {
     // The dialog starts from the colour shown, as red, green and blue; a system colour or
     // none starts from the colour it is drawn in.
-    const TColor Before = Selected();
+    const TColor Before = static_cast<TColor>(
+        itemData(FLastIndex < 0 ? 0 : FLastIndex, ColorBoxRole).toInt());
     TRVLColorDialogRequest Request;
     const QColor Shown = TSynHighlighterAttributes::ToColour(static_cast<std::uint32_t>(Before));
     if (Shown.isValid())
@@ -132,6 +133,7 @@ void TRVLOptionsColorBox::EntryActivated(int Index) {
         static_cast<TColor>(((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) | ((Rgb >> 16) & 0xFF));
     setItemData(0, static_cast<int>(Chosen), ColorBoxRole);
     PaintSwatch(0);
+    setCurrentIndex(0);
   }
   FLastIndex = Index;
   if (OnChange)

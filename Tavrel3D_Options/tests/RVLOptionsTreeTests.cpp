@@ -694,9 +694,12 @@ TEST_F(OptionsTreeTest, ColoursKeepTheirTextForm) {
   const std::vector<TCase> cases = {
       {"clSilver", true, 0xC0C0C0, "clSilver"}, {"CLRED", true, 0x0000FF, "clRed"},
       {"0x000000FF", true, 0x0000FF, "clRed"},  {"$00C08080", true, 0xC08080, "0x00C08080"},
-      {"255", true, 0x0000FF, "clRed"},         {"-16777201", true, -16777201, "0xFF00000F"},
+      {"255", true, 0x0000FF, "clRed"},         {"-16777201", true, -16777201, "clBtnFace"},
       {"clNoSuch", false, 0, ""},               {"0x", false, 0, ""},
-      {"12a", false, 0, ""},                    {"0x1FFFFFFFF", false, 0, ""}};
+      {"12a", false, 0, ""},                    {"0x1FFFFFFFF", false, 0, ""},
+      {"clwindowtext", true, -16777208, "clWindowText"},
+      {"0xFF000019", true, -16777191, "0xFF000019"},
+      {"clNone", true, 0x1FFFFFFF, "clNone"},   {"", false, 0, ""}};
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Text);
     TColor color = 77;
