@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -226,6 +228,24 @@ TEST_F(OptionsTreeTest, FreshStoreWritesEveryDefault) {
       EXPECT_EQ(registry.ReadString(c.Name, "?"), c.Text);
       break;
     }
+  }
+  // Each of these keys holds exactly its set's values: the driver's strings are never stored,
+  // and the snap tools live in sub-keys.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> exactKeys = {
+      {"Modeler options\\OpenGL\xC2\xAE", {"Far", "Near"}},
+      {"Modeler options\\Snap", {"Enabled"}},
+      {"Modeler options\\Snap\\Rotate scale axis",
+       {"Grid size", "Quantize", "Radius", "Snap", "Step"}},
+      {"Modeler options\\Tools shortcuts", {"Shortcuts"}},
+      {"Text editor options\\General",
+       {"Cursor beyond EOL", "Float scroll hint", "Multi line tabs", "Scroll beyond EOF",
+        "Search text at cursor", "Show line numbers", "Show scroll hint", "Smart tabs",
+        "Tab character"}}};
+  for (const auto &key : exactKeys) {
+    SCOPED_TRACE(key.first);
+    std::vector<std::string> names = TRVLSettingsStore::ValueNames(Top + key.first);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, key.second);
   }
   // The root and the exporter branch hold keys only; the highlighters, absent, write nothing.
   EXPECT_FALSE(TRVLSettingsStore::ValueExists(Top + "Exporter options", "Comments"));
