@@ -27,7 +27,7 @@ using TestSupport::Shell;
 
 // What the user sets on the snap, colour and shortcut pages reaches the snapper, the views and
 // the tools once the dialog closes with OK; the reopen list follows the scenes used.
-TEST(MainOptionsPages, DialogEditsReachTheSnapperViewColoursToolsAndReopenList) {
+TEST(MainWindowOptionsPages, DialogEditsReachTheSnapperViewColoursToolsAndReopenList) {
   Shell();
   TRVLOptionsManager &Options = Form_Main->OptionsManager();
   TRVLModelerOptions &M = *Options.ModelerOptions();
