@@ -10,8 +10,11 @@ namespace {
 
 constexpr double KMinimum = 0.000001;
 
-// NaN fails both comparisons and so becomes the minimum as well.
+// NaN fails both comparisons and so becomes the minimum as well. A zero grid size or step is
+// kept: it means no grid or no step, and the snapper then leaves the value as it is.
 double Clamp(double Value, double Maximum) {
+  if (Value == 0)
+    return 0;
   if (!(Value >= KMinimum))
     return KMinimum;
   return Value > Maximum ? Maximum : Value;
@@ -28,12 +31,14 @@ double Floor(double Value, double Size) {
 
 void TRVLSnapper::TRVLData::SetStep(double rhs) { FStep = Clamp(rhs, 10); }
 
-void TRVLSnapper::TRVLData::SetRadius(double rhs) { FRadius = Clamp(rhs, 1); }
+void TRVLSnapper::TRVLData::SetRadius(double rhs) {
+  FRadius = rhs == 0 ? KMinimum : Clamp(rhs, 1);
+}
 
 void TRVLSnapper::TRVLData::SetGridSize(double rhs) { FGridSize = Clamp(rhs, 10); }
 
 void TRVLSnapper::TRVLData::DoSnap(double &Value) const {
-  if (!FSnap)
+  if (!FSnap || FGridSize == 0)
     return;
   const double Lower = Floor(Value, FGridSize);
   const double Distance = Value - Lower;
@@ -50,7 +55,7 @@ void TRVLSnapper::TRVLData::DoSnapQuantize(double &Value, double Displacement) c
     Value += Displacement;
     return;
   }
-  if (FQuantize)
+  if (FQuantize && FStep != 0)
     Displacement = Floor(Displacement, FStep);
   Value += Displacement;
   DoSnap(Value);

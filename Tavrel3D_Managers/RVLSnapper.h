@@ -11,7 +11,8 @@ namespace RVL {
 class TRVLSnapper : public TRVLCustomSnapper {
 public:
   // The settings of one kind. The setters keep GridSize and Step in 0.000001 .. 10 and Radius in
-  // 0.000001 .. 1 (a value below the minimum, or not a number, becomes the minimum).
+  // 0.000001 .. 1 (a value below the minimum, or not a number, becomes the minimum), except that
+  // a GridSize or Step of exactly 0 is kept and means none: no snapping, no quantizing.
   class TRVLData {
   public:
     TRVLData() = default;

@@ -3,6 +3,15 @@
 #include "Tavrel3D_Custom_Dialogs/RVLCustomOptionsDialogFrame.h"
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerAnimationOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerAnimationOptionsFrames.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerColorsOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptionsFrames.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerSnapOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerToolsShortcutsOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerViewOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerViewOptionsFrames.h"
+#include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorOptionsFrames.h"
+#include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSyntaxHighlightingOptions.h"
 
 #include <typeindex>
 #include <typeinfo>
@@ -28,6 +37,20 @@ const TOptionsFrameRow *OptionsFrameRowOf(const TRVLCustomOptions &Node) {
       OptionsFrameRow<TRVLModelerAnimationOptions, TRVLModelerAnimationOptionsDialogFrame>(),
       OptionsFrameRow<TRVLModelerDialogsOptions, TRVLModelerDialogsOptionsDialogFrame>(),
       OptionsFrameRow<TRVLModelerTimeLineOptions, TRVLModelerTimeLineOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLModelerColorsOptions, TRVLModelerColorsOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLModelerSnapOptions, TRVLModelerSnapOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLModelerToolsShortcutsOptions,
+                      TRVLModelerToolsShortcutsOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLModelerBackupOptions, TRVLModelerBackupOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLModelerFrameCountOptions, TRVLModelerFrameCountOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLModelerGridsOptions, TRVLModelerGridsOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLModelerOpenGLOptions, TRVLModelerOpenGLOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLModelerSelectionOptions, TRVLModelerSelectionOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLModelerStreamingOptions, TRVLModelerStreamingOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLTextEditorBackupOptions, TRVLTextEditorBackupOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLTextEditorGeneralOptions, TRVLTextEditorGeneralOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLTextEditorSyntaxHighlightingOptions,
+                      TRVLTextEditorSyntaxHighlightingOptionsDialogFrame>(),
   };
   const std::type_index Type(typeid(Node));
   for (const TOptionsFrameRow &Row : Rows)

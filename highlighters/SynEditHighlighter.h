@@ -83,6 +83,8 @@ public:
 
   virtual QString GetLanguageName() const = 0;
   virtual QString DefaultFilter() const = 0;
+  // A short text of the language that shows every element, for the options page's preview.
+  virtual QString SampleSource() const { return QString(); }
   QString Filter() const { return FFilter; }
   void SetFilter(const QString &Value) { FFilter = Value; }
 

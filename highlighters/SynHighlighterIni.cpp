@@ -42,4 +42,12 @@ std::uint32_t TSynIniSyn::StyleLine(const char *Line, std::size_t Length, std::u
   return ScanLine(FScanner, Line, Length, State, Styles);
 }
 
+QString TSynIniSyn::SampleSource() const {
+  return QStringLiteral("; Render settings\n"
+                        "[Quick]\n"
+                        "Width=320\n"
+                        "Height=240\n"
+                        "Output_File_Name=\"quick.png\"\n");
+}
+
 } // namespace RVL

@@ -17,6 +17,7 @@ public:
   QString GetLanguageName() const override;
   QString DefaultFilter() const override;
   TSynHighlighterAttributes *KindAttribute(int Kind) const override;
+  QString SampleSource() const override;
 
   TSynHighlighterAttributes *CommentAttri() const { return FCommentAttri; }
   TSynHighlighterAttributes *TextAttri() const { return FTextAttri; }

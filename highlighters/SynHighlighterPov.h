@@ -61,6 +61,7 @@ public:
   QString DefaultFilter() const override;
   TSynHighlighterAttributes *GetDefaultAttribute(int Index) const override;
   static QString GetSampleSource();
+  QString SampleSource() const override { return GetSampleSource(); }
 
   std::uint32_t StyleLine(const char *Line, std::size_t Length, std::uint32_t State,
                           unsigned char *Styles) override;

@@ -86,15 +86,39 @@ TEST(SnapperTest, QuantizesTheDisplacementDownward) {
   }
 }
 
+// A zero grid size or step, which the snap options allow, leaves the value or the displacement
+// as it is instead of dividing by zero.
+TEST(SnapperTest, ZeroGridOrStepLeavesTheValue) {
+  struct Case {
+    double Grid;
+    double Step;
+    double Expected;
+  };
+  const std::vector<Case> Cases = {
+      {0, 0, 1.234567}, // neither
+      {0, 0.5, 1.2},    // quantized only
+      {1, 0, 1.0},      // snapped only: 1.234567 lies in the zone of 1
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Grid) + " " + std::to_string(C.Step));
+    double Value = 0.2;
+    Record(C.Grid, 0.5, C.Step, true, true).DoSnapQuantize(Value, 1.034567);
+    EXPECT_DOUBLE_EQ(Value, C.Expected);
+    EXPECT_TRUE(std::isfinite(Value));
+  }
+}
+
 TEST(SnapperTest, SettersKeepTheRanges) {
   TData Data;
   const double NaN = std::numeric_limits<double>::quiet_NaN();
-  for (double Bad : {0.0, -3.0, NaN}) {
+  for (double Bad : {0.0, -3.0, NaN, 0.0000001}) {
+    SCOPED_TRACE(Bad);
     Data.SetGridSize(Bad);
     Data.SetStep(Bad);
     Data.SetRadius(Bad);
-    EXPECT_EQ(Data.GridSize(), 0.000001);
-    EXPECT_EQ(Data.Step(), 0.000001);
+    // Zero means no grid and no step; the radius has no such meaning.
+    EXPECT_EQ(Data.GridSize(), Bad == 0 ? 0 : 0.000001);
+    EXPECT_EQ(Data.Step(), Bad == 0 ? 0 : 0.000001);
     EXPECT_EQ(Data.Radius(), 0.000001);
   }
   Data.SetRadius(2);

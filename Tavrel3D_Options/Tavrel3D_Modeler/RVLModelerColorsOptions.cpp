@@ -8,6 +8,10 @@
 namespace RVL {
 namespace {
 
+constexpr TColor SystemColor(int Index) {
+  return static_cast<TColor>(0xFF000000u | static_cast<unsigned>(Index));
+}
+
 struct TNamedColor {
   TColor Color;
   const char *Name;
@@ -22,7 +26,23 @@ const TNamedColor NamedColors[] = {
     {0xFF0000, "clBlue"},    {0xFF00FF, "clFuchsia"},    {0xFFFF00, "clAqua"},
     {0xFFFFFF, "clWhite"},   {0xC0DCC0, "clMoneyGreen"}, {0xF0CAA6, "clSkyBlue"},
     {0xF0FBFF, "clCream"},   {0xA4A0A0, "clMedGray"},    {0x1FFFFFFF, "clNone"},
-    {0x20000000, "clDefault"}};
+    {0x20000000, "clDefault"},
+    // The desktop's colours: the top byte set, the index of the colour in the low byte.
+    {SystemColor(0), "clScrollBar"}, {SystemColor(1), "clBackground"},
+    {SystemColor(2), "clActiveCaption"}, {SystemColor(3), "clInactiveCaption"},
+    {SystemColor(4), "clMenu"}, {SystemColor(5), "clWindow"}, {SystemColor(6), "clWindowFrame"},
+    {SystemColor(7), "clMenuText"}, {SystemColor(8), "clWindowText"},
+    {SystemColor(9), "clCaptionText"}, {SystemColor(10), "clActiveBorder"},
+    {SystemColor(11), "clInactiveBorder"}, {SystemColor(12), "clAppWorkSpace"},
+    {SystemColor(13), "clHighlight"}, {SystemColor(14), "clHighlightText"},
+    {SystemColor(15), "clBtnFace"}, {SystemColor(16), "clBtnShadow"},
+    {SystemColor(17), "clGrayText"}, {SystemColor(18), "clBtnText"},
+    {SystemColor(19), "clInactiveCaptionText"}, {SystemColor(20), "clBtnHighlight"},
+    {SystemColor(21), "cl3DDkShadow"}, {SystemColor(22), "cl3DLight"},
+    {SystemColor(23), "clInfoText"}, {SystemColor(24), "clInfoBk"},
+    {SystemColor(26), "clHotLight"}, {SystemColor(27), "clGradientActiveCaption"},
+    {SystemColor(28), "clGradientInactiveCaption"}, {SystemColor(29), "clMenuHighlight"},
+    {SystemColor(30), "clMenuBar"}};
 
 bool SameText(const std::string &a, const char *b) {
   std::size_t i = 0;

@@ -43,10 +43,12 @@ std::string TRVLModelerToolsShortcutsOptions::Description(char key) {
 
 void TRVLModelerToolsShortcutsOptions::SetKey(int index, char key) {
   char &current = FKeys[index];
-  if (key == current)
+  if (Upper(key) == current)
     return;
+  // Stored upper-cased: a lower-case key kept as given would let another tool take its
+  // upper-case form, since the checks compare upper-cased keys.
   if (IsValid(key) && !InUse(key))
-    current = key;
+    current = Upper(key);
 }
 
 void TRVLModelerToolsShortcutsOptions::Load(TRVLCustomRegistry &registry) {

@@ -24,7 +24,7 @@ public:
   // "Space" for the space, otherwise the key itself.
   static std::string Description(char key);
 
-  // Each setter stores a valid key that no tool uses yet, unchanged; any other key is ignored.
+  // Each setter stores, upper-cased, a valid key that no tool uses yet; any other key is ignored.
   char ZoomDynamic() const { return FKeys[0]; }
   void SetZoomDynamic(char key) { SetKey(0, key); }
   char ZoomTarget() const { return FKeys[1]; }

@@ -15,15 +15,18 @@ void RVLAssign(const TRVLTextEditorGeneralOptions &Source, QsciScintilla *Destin
   Destination->setMarginWidth(0, Source.ShowLineNumbers() ? QStringLiteral("000000") : QString());
   if (!Source.ShowLineNumbers())
     Destination->setMarginWidth(0, 0);
-  Destination->SendScintilla(QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
-                             Source.CursorBeyondEOL()
-                                 ? static_cast<unsigned long>(QsciScintillaBase::SCVS_USERACCESSIBLE)
-                                 : 0ul);
+  // Only the caret's own virtual space: the other virtual-space flags stay as they were.
+  unsigned long Virtual = static_cast<unsigned long>(
+      Destination->SendScintilla(QsciScintillaBase::SCI_GETVIRTUALSPACEOPTIONS));
+  const unsigned long UserAccessible = QsciScintillaBase::SCVS_USERACCESSIBLE;
+  Virtual = Source.CursorBeyondEOL() ? (Virtual | UserAccessible) : (Virtual & ~UserAccessible);
+  Destination->SendScintilla(QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS, Virtual);
   Destination->SendScintilla(QsciScintillaBase::SCI_SETENDATLASTLINE,
                              static_cast<unsigned long>(!Source.ScrollBeyondEOF()));
   Destination->setIndentationsUseTabs(Source.TabCharacter());
-  Destination->setTabIndents(Source.SmartTabs());
-  Destination->setBackspaceUnindents(Source.SmartTabs());
+  // QScintilla has no smart tabs and no scroll hint: the program's editor class reads these
+  // properties in its key and scroll handling.
+  Destination->setProperty("SmartTabs", Source.SmartTabs());
   Destination->setProperty("ShowScrollHint", Source.ShowScrollHint());
   Destination->setProperty("FloatingScrollHint", Source.FloatingScrollHint());
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -226,6 +228,24 @@ TEST_F(OptionsTreeTest, FreshStoreWritesEveryDefault) {
       EXPECT_EQ(registry.ReadString(c.Name, "?"), c.Text);
       break;
     }
+  }
+  // Each of these keys holds exactly its set's values: the driver's strings are never stored,
+  // and the snap tools live in sub-keys.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> exactKeys = {
+      {"Modeler options\\OpenGL\xC2\xAE", {"Far", "Near"}},
+      {"Modeler options\\Snap", {"Enabled"}},
+      {"Modeler options\\Snap\\Rotate scale axis",
+       {"Grid size", "Quantize", "Radius", "Snap", "Step"}},
+      {"Modeler options\\Tools shortcuts", {"Shortcuts"}},
+      {"Text editor options\\General",
+       {"Cursor beyond EOL", "Float scroll hint", "Multi line tabs", "Scroll beyond EOF",
+        "Search text at cursor", "Show line numbers", "Show scroll hint", "Smart tabs",
+        "Tab character"}}};
+  for (const auto &key : exactKeys) {
+    SCOPED_TRACE(key.first);
+    std::vector<std::string> names = TRVLSettingsStore::ValueNames(Top + key.first);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, key.second);
   }
   // The root and the exporter branch hold keys only; the highlighters, absent, write nothing.
   EXPECT_FALSE(TRVLSettingsStore::ValueExists(Top + "Exporter options", "Comments"));
@@ -635,18 +655,27 @@ TEST(OptionsTree, TemporaryIdentifierTakesOnlyValidIdentifiers) {
 }
 
 TEST(OptionsTree, ShortcutSettersRefuseKeysInUse) {
+  // Each row starts from the default keys, sets the pan key and checks it.
+  struct TCase {
+    char Given;
+    char Pan;
+  };
+  const TCase cases[] = {{'Z', 'P'}, {'P', 'P'}, {'p', 'P'}, {'z', 'P'}, {'1', 'P'},
+                         {'Q', 'Q'}, {'q', 'Q'}, {' ', 'P'}, {'\0', 'P'}};
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(std::string(1, c.Given));
+    TRVLModelerToolsShortcutsOptions keys;
+    keys.SetPan(c.Given);
+    EXPECT_EQ(keys.Pan(), c.Pan);
+  }
+  // A lower-case key is stored upper-cased, so no other tool can take its upper-case form and
+  // two tools never share a key.
   TRVLModelerToolsShortcutsOptions keys;
-  keys.SetPan('Z');
-  EXPECT_EQ(keys.Pan(), 'P');
-  keys.SetPan('P');
-  EXPECT_EQ(keys.Pan(), 'P');
-  keys.SetPan('z'); // in use once upper-cased
-  EXPECT_EQ(keys.Pan(), 'P');
-  keys.SetPan('1');
-  EXPECT_EQ(keys.Pan(), 'P');
-  keys.SetPan('Q');
-  EXPECT_EQ(keys.Pan(), 'Q');
-  EXPECT_TRUE(keys.InUse('q'));
+  keys.SetPan('k');
+  EXPECT_EQ(keys.Pan(), 'K');
+  keys.SetIk('K');
+  EXPECT_EQ(keys.Ik(), 'I');
+  EXPECT_TRUE(keys.InUse('k'));
   EXPECT_FALSE(keys.InUse('P'));
   EXPECT_EQ(TRVLModelerToolsShortcutsOptions::Description(' '), "Space");
   EXPECT_EQ(TRVLModelerToolsShortcutsOptions::Description('T'), "T");
@@ -685,9 +714,12 @@ TEST_F(OptionsTreeTest, ColoursKeepTheirTextForm) {
   const std::vector<TCase> cases = {
       {"clSilver", true, 0xC0C0C0, "clSilver"}, {"CLRED", true, 0x0000FF, "clRed"},
       {"0x000000FF", true, 0x0000FF, "clRed"},  {"$00C08080", true, 0xC08080, "0x00C08080"},
-      {"255", true, 0x0000FF, "clRed"},         {"-16777201", true, -16777201, "0xFF00000F"},
+      {"255", true, 0x0000FF, "clRed"},         {"-16777201", true, -16777201, "clBtnFace"},
       {"clNoSuch", false, 0, ""},               {"0x", false, 0, ""},
-      {"12a", false, 0, ""},                    {"0x1FFFFFFFF", false, 0, ""}};
+      {"12a", false, 0, ""},                    {"0x1FFFFFFFF", false, 0, ""},
+      {"clwindowtext", true, -16777208, "clWindowText"},
+      {"0xFF000019", true, -16777191, "0xFF000019"},
+      {"clNone", true, 0x1FFFFFFF, "clNone"},   {"", false, 0, ""}};
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Text);
     TColor color = 77;

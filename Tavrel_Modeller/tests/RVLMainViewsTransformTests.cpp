@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QToolButton>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>

@@ -118,11 +118,12 @@ TEST_F(OptionsFormTest, TreeShowsTheNodesPagesCaptionsAndHelpContexts) {
       {M.AnimationOptions(), true, 2100},
       {M.DialogsOptions(), true, 2100},
       {M.TimeLineOptions(), true, 2100},
-      {M.BackupOptions(), false, 2100}, // its page comes later: the caption is shown
+      {M.BackupOptions(), true, 2100},
       {Options.ExporterOptions()->CommentsOptions(), false, 7600},
       {Options.RenderOptions()->DefaultOptions()->QuickRenderDefaultOptions(), false, 11200},
       {Options.ImporterOptions()->WarningsOptions(), false, 11700},
-      {Options.TextEditorOptions()->GeneralOptions(), false, 1900},
+      {Options.TextEditorOptions()->GeneralOptions(), true, 1900},
+      {Options.TextEditorOptions()->SyntaxHighlightingOptions(), true, 1900},
   };
   std::vector<int> Helps;
   Form.OnHelp = [&Helps](int Context) { Helps.push_back(Context); };
