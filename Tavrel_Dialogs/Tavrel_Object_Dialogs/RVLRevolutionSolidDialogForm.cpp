@@ -97,17 +97,17 @@ TRVLRevolutionSolidDialogForm::TRVLRevolutionSolidDialogForm(
   RVL_CHECK_TEXT(SplineBasedDialog != nullptr, "SplineBasedDialog != NULL");
   resize(232, 365);
   CheckBox_Sturm =
-      NewShapeFormCheckBox(this, "CheckBox_Sturm", "Use Sturmian Root Solver", 8, 8, 216);
-  Bevel1 = NewRevolutionSolidBevel(this, "Bevel1", 30);
-  Label2 = NewShapeFormLabel(this, "Label2", "Slices:", 8, 46, 120);
-  RVLSpinEdit_Slices = NewShapeFormSpinEdit(this, "RVLSpinEdit_Slices", 133, 40, 8, 32, 0, 0);
+      NewShapeFormCheckBox(this, "CheckBox_Sturm", "Use Sturmian Root Solver", 8, 16, 216);
+  Bevel1 = NewRevolutionSolidBevel(this, "Bevel1", 38);
+  Label2 = NewShapeFormLabel(this, "Label2", "Slices:", 8, 54, 120);
+  RVLSpinEdit_Slices = NewShapeFormSpinEdit(this, "RVLSpinEdit_Slices", 133, 48, 8, 32, 0, 0);
   RVLSpinEdit_Slices->SetValue(10);
-  Label3 = NewShapeFormLabel(this, "Label3", "Segment Divisions:", 8, 76, 120);
+  Label3 = NewShapeFormLabel(this, "Label3", "Segment Divisions:", 8, 84, 120);
   RVLSpinEdit_Divisions =
-      NewShapeFormSpinEdit(this, "RVLSpinEdit_Divisions", 133, 70, 1, 32, 0, 0);
+      NewShapeFormSpinEdit(this, "RVLSpinEdit_Divisions", 133, 78, 1, 32, 0, 0);
   RVLSpinEdit_Divisions->SetValue(4);
-  Bevel2 = NewRevolutionSolidBevel(this, "Bevel2", 100);
-  Label1 = NewShapeFormLabel(this, "Label1", "Points:", 8, 116, 81);
+  Bevel2 = NewRevolutionSolidBevel(this, "Bevel2", 106);
+  Label1 = NewShapeFormLabel(this, "Label1", "Points:", 8, 118, 81);
   VirtualStringTree_Points =
       new TRVLPointTableView(*this, {"point", "x", "y"}, {78, 75, 75}, this);
   VirtualStringTree_Points->setObjectName(QStringLiteral("VirtualStringTree_Points"));
