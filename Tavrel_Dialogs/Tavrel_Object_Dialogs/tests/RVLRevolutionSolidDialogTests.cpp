@@ -543,8 +543,11 @@ TEST(LatheForm, InterpolationRefusesWhatThePointsCannotCarry) {
   EXPECT_EQ(RevolutionDeleteVerb(Spline), "Delete Selected Points off");
   ChooseRevolutionItem(F.RVLComboBox_Interpolation, 1);
   EXPECT_EQ(RevolutionDeleteVerb(Spline), "Delete Selected Points on");
-  // Without a lathe every item is refused.
+  // Without a lathe every item is refused; a form handed another solid stays empty.
   TRVLLatheDialogForm Empty(&D);
+  EXPECT_FALSE(Empty.RVLComboBox_Interpolation->IsItemEnabled(0));
+  Empty.Edit(Scene.Add<PSor>("S1"));
+  EXPECT_EQ(Empty.Lathe(), nullptr);
   EXPECT_FALSE(Empty.RVLComboBox_Interpolation->IsItemEnabled(0));
 }
 
