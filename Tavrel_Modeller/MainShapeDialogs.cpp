@@ -1,6 +1,7 @@
 // The main window's host events of the shape dialogs that have no handles (the texture of shapes
-// and of blob components, modifiers, mesh and texture list) and of the text dialog: the frame on
-// edition, the key notices and, for the edit buttons, the material editor.
+// and of blob components, modifiers, mesh and texture list), of the text dialog and of the
+// revolution solids' and sphere sweep's dialogs: the frame on edition, the key notices and, for
+// the edit buttons, the material editor.
 
 #include "Tavrel_Modeller/Main.h"
 
@@ -15,7 +16,9 @@ void TForm_Main::ConnectShapeDialogs() {
                            "RVLShapeModifierDialog_Modeller",
                            "RVLMeshDialog_Modeller", "RVLMeshTwoDialog_Modeller",
                            "RVLTextDialog_Modeller", "RVLBicubicBezierPatchDialog_Modeller",
-                           "RVLTriangleDialog_Modeller", "RVLSmoothTriangleDialog_Modeller"}) {
+                           "RVLTriangleDialog_Modeller", "RVLSmoothTriangleDialog_Modeller",
+                           "RVLRevolutionSolidDialog_Modeller", "RVLLatheDialog_Modeller",
+                           "RVLSorDialog_Modeller", "RVLSphereSweepDialog_Modeller"}) {
     auto *Dialog = dynamic_cast<TRVLCustomObjectDialog *>(ObjectDialog(Name));
     if (Dialog == nullptr)
       continue;

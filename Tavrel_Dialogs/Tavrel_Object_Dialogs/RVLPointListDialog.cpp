@@ -1,7 +1,16 @@
 #include "RVLPointListDialog.h"
 
+#include "Tavrel3D_Controls/RVLImageList.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
 #include <algorithm>
 #include <cmath>
+
+// The resources of a static library are linked only when someone asks for them.
+static void InitPointListControlPointGlyphs() { Q_INIT_RESOURCE(RVLPointListGlyphs); }
 
 namespace RVL {
 
@@ -80,6 +89,16 @@ TRVLPointListHit NearestPointListSegment(const std::vector<QPoint> &Ends, bool C
     Hit.T = BestT;
   }
   return Hit;
+}
+
+int PointListControlPointGlyph(TRVLImageList *List, int &Cached) {
+  if (Cached == -1 && List != nullptr) {
+    InitPointListControlPointGlyphs();
+    const QImage Glyph(QStringLiteral(":/RVLObjectDialogs/CTRLPOINT"), "BMP");
+    List->Images.append(QIcon(QPixmap::fromImage(Glyph)));
+    Cached = List->Count() - 1;
+  }
+  return Cached;
 }
 
 } // namespace RVL

@@ -44,8 +44,12 @@ TRVLPointListHit NearestPointListSegment(const std::vector<QPoint> &Ends, bool C
 bool PointListWindowPixel(const Matrix4D &M, const TRVLViewClickInfo::TViewport &Viewport,
                           const Vector3D &P, QPoint &Pixel);
 
-// The point editors of shapes whose outline is a list of points (prisms, polygons, and later the
-// revolution solids and sphere sweeps): a set of selected points, the three verbs, insertion by a
+// The index of the control-point glyph in a point editor's image list: Cached once it was added,
+// else the glyph is added now and Cached takes its index. -1 while the editor has no image list.
+int PointListControlPointGlyph(TRVLImageList *List, int &Cached);
+
+// The point editors of shapes whose outline is a list of points (prisms, polygons, the revolution
+// solids and sphere sweeps): a set of selected points, the three verbs, insertion by a
 // click in a view, deletion, drags of the selected points, and the whole-list command that undoes
 // them. Everything that tells one shape from another comes from Traits:
 //

@@ -8,15 +8,19 @@
 #include "RVLCylindricalBlobComponentDialog.h"
 #include "RVLDiscDialog.h"
 #include "RVLHeightFieldDialog.h"
+#include "RVLLatheDialog.h"
 #include "RVLMeshDialog.h"
 #include "RVLMeshTwoDialog.h"
 #include "RVLPlaneDialog.h"
 #include "RVLPolygonDialog.h"
 #include "RVLPrismDialog.h"
+#include "RVLRevolutionSolidDialog.h"
 #include "RVLShapeDialog.h"
 #include "RVLShapeModifiersDialog.h"
+#include "RVLSorDialog.h"
 #include "RVLSphereDialog.h"
 #include "RVLSmoothTriangleDialog.h"
+#include "RVLSphereSweepDialog.h"
 #include "RVLSphericalBlobComponentDialog.h"
 #include "RVLSuperEllipsoidDialog.h"
 #include "RVLTextDialog.h"
@@ -51,6 +55,10 @@ const TShapeHandleDialogRow ShapeHandleDialogRows[] = {
     {"RVLPlaneDialog_Modeller", "Plane", NewShapeHandleDialogOf<TRVLPlaneDialog>},
     {"RVLPolygonDialog_Modeller", "Polygon", NewShapeHandleDialogOf<TRVLPolygonDialog>},
     {"RVLPrismDialog_Modeller", "Prism", NewShapeHandleDialogOf<TRVLPrismDialog>},
+    {"RVLRevolutionSolidDialog_Modeller", "Spline Control",
+     NewShapeHandleDialogOf<TRVLRevolutionSolidDialog>},
+    {"RVLSphereSweepDialog_Modeller", "Sphere Sweep",
+     NewShapeHandleDialogOf<TRVLSphereSweepDialog>},
     {"RVLSphereDialog_Modeller", "Sphere", NewShapeHandleDialogOf<TRVLSphereDialog>},
     {"RVLSphericalBlobComponentDialog_Modeller", "Spherical Blob Component",
      NewShapeHandleDialogOf<TRVLSphericalBlobComponentDialog>},
@@ -73,6 +81,8 @@ const TShapeHandleDialogRow ShapeAttributeDialogRows[] = {
      NewShapeHandleDialogOf<TRVLShapeModifierDialog>},
     {"RVLMeshDialog_Modeller", "Mesh", NewShapeHandleDialogOf<TRVLMeshDialog>},
     {"RVLMeshTwoDialog_Modeller", "Texture List", NewShapeHandleDialogOf<TRVLMeshTwoDialog>},
+    {"RVLLatheDialog_Modeller", "Lathe", NewShapeHandleDialogOf<TRVLLatheDialog>},
+    {"RVLSorDialog_Modeller", "Sor", NewShapeHandleDialogOf<TRVLSorDialog>},
 };
 
 template <std::size_t N>

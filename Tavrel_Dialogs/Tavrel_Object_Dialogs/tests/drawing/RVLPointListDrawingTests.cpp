@@ -4,6 +4,8 @@
 
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLPolygonDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLPrismDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLRevolutionSolidDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSphereSweepDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/tests/RVLObjectDialogsTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 #include "Tavrel_Kernel/tests/RVLOffscreenContext.h"
@@ -74,6 +76,27 @@ PPrism *PointDrawingPrism(TShapeScene &Scene, bool Conic) {
   return Prism;
 }
 
+// A lathe whose profile is the triangle's points read as (x, y).
+PLathe *PointDrawingLathe(TShapeScene &Scene) {
+  PLathe *Lathe = Scene.Add<PLathe>("Lathe1");
+  while (Lathe->Count() > 3)
+    Lathe->RemovePoint(Lathe->Count() - 1);
+  for (int I = 0; I < 3; ++I)
+    Lathe->SetPoint(I, PRevolutionSolid::PXYPoint(PointDrawingTriangle[I].first + 1,
+                                                  PointDrawingTriangle[I].second));
+  return Lathe;
+}
+
+PSphereSweep *PointDrawingSweep(TShapeScene &Scene) {
+  PSphereSweep *Sweep = Scene.Add<PSphereSweep>("Sweep1");
+  Sweep->AddSphere(PSphereSweep::PControlSphere());
+  for (int I = 0; I < 3; ++I)
+    Sweep->SetSphere(I, PSphereSweep::PControlSphere(
+                            static_cast<float>(PointDrawingTriangle[I].first), 0.5f,
+                            static_cast<float>(PointDrawingTriangle[I].second), 3.0f));
+  return Sweep;
+}
+
 std::vector<TPointDrawingRow> PointDrawingRows() {
   std::set<TPointSegment> Linear;
   PointStrip(Linear, PointDrawingTriangle, 1, 0.5);
@@ -88,6 +111,12 @@ std::vector<TPointDrawingRow> PointDrawingRows() {
     Conic.insert(PointSegment(PointMilli(0, 0, 0), PointMilli(2 * X, 2, 2 * Z)));
   std::set<TPointSegment> Closed;
   PointStrip(Closed, {{-1, -1}, {1, -1}, {0, 1}, {-1, -1}}, 1, 0);
+  // The profile lies in the XY plane, open.
+  std::set<TPointSegment> Profile = {PointSegment(PointMilli(2, 0, 0), PointMilli(1, 1, 0)),
+                                     PointSegment(PointMilli(1, 1, 0), PointMilli(0, 0, 0))};
+  // The centres only, however large the radii.
+  std::set<TPointSegment> Centres;
+  PointStrip(Centres, PointDrawingTriangle, 1, 0.5);
   return {
       {"linear prism", [](TShapeScene &S) -> PModel * { return PointDrawingPrism(S, false); },
        [] { return new TRVLPrismDialog; }, Linear,
@@ -98,6 +127,12 @@ std::vector<TPointDrawingRow> PointDrawingRows() {
       {"polygon", [](TShapeScene &S) -> PModel * { return S.Add<PPolygon>("Polygon1"); },
        [] { return new TRVLPolygonDialog; }, Closed,
        {PointMilli(-1, 0, -1), PointMilli(1, 0, -1), PointMilli(0, 0, 1)}},
+      {"lathe profile", [](TShapeScene &S) -> PModel * { return PointDrawingLathe(S); },
+       [] { return new TRVLRevolutionSolidDialog; }, Profile,
+       {PointMilli(2, 0, 0), PointMilli(1, 1, 0), PointMilli(0, 0, 0)}},
+      {"sphere sweep", [](TShapeScene &S) -> PModel * { return PointDrawingSweep(S); },
+       [] { return new TRVLSphereSweepDialog; }, Centres,
+       {PointMilli(1, 0.5, 0), PointMilli(0, 0.5, 1), PointMilli(-1, 0.5, 0)}},
   };
 }
 
