@@ -63,7 +63,7 @@ QColor ColorListQColor(TRVLCustomOpticalDialogForm::TColor Color) {
 }
 
 QLabel *ColorListLabel(QWidget *Parent, const char *Name, const char *Caption, int Left, int Top,
-                       int Width = 44) {
+                       int Width = 42) {
   auto *Label = new QLabel(QString::fromLatin1(Caption), Parent);
   Label->setObjectName(QString::fromLatin1(Name));
   Label->setGeometry(Left, Top + 3, Width, 16);
@@ -161,9 +161,9 @@ TRVLColorListPigmentBodyDialogForm::TRVLColorListPigmentBodyDialogForm(
   VirtualDrawTree_Entries->setGeometry(8, 98, 120, 113);
 
   Label_EntryColor = ColorListLabel(this, "Label_EntryColor", "Entry Color:", 136, 96, 80);
-  Panel_Color = ColorListPanel(this, "Panel_Color", 136, 118, 40, 86);
-  const int LabelLeft = 182;
-  const int FaderLeft = 224;
+  Panel_Color = ColorListPanel(this, "Panel_Color", 132, 118, 30, 86);
+  const int LabelLeft = 166;
+  const int FaderLeft = 208;
   Label_Red = ColorListLabel(this, "Label_Red", "Red:", LabelLeft, 118);
   RVLFaderSpinEdit_Red = ColorListFader(this, "RVLFaderSpinEdit_Red", FaderLeft, 118);
   Label_Green = ColorListLabel(this, "Label_Green", "Green:", LabelLeft, 148);

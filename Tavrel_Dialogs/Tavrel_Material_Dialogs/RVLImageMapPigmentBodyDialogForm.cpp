@@ -343,14 +343,14 @@ TRVLImageMapPigmentBodyDialogForm::TRVLImageMapPigmentBodyDialogForm(TRVLCustomO
     Tree->header()->setDefaultAlignment(Qt::AlignCenter);
     Tree->setColumnWidth(0, 80);
     Tree->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
-    Tree->setGeometry(Left, Y, ImageMapFormWidth / 2 - 12, 170);
+    Tree->setGeometry(Left, Y, ImageMapFormWidth / 2 - 12, 150);
     return std::make_pair(Tree, Model);
   };
   std::tie(VirtualStringTree_Filter, FFilterModel) =
       MakeTree("VirtualStringTree_Filter", true, 8, Top);
   std::tie(VirtualStringTree_Transmit, FTransmitModel) =
       MakeTree("VirtualStringTree_Transmit", false, Half + 4, Top);
-  Top += 174;
+  Top += 154;
   SpeedButton_FilterDelete = ImageMapButton(this, "SpeedButton_FilterDelete", "Delete", 8, Top, false);
   SpeedButton_FilterClear = ImageMapButton(this, "SpeedButton_FilterClear", "Clear", 68, Top, false);
   SpeedButton_FilterInsert = ImageMapButton(this, "SpeedButton_FilterInsert", "Insert", 128, Top, true);

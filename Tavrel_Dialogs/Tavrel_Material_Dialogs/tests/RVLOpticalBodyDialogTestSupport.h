@@ -147,9 +147,10 @@ template <class M> struct TBodyFixture {
   typename M::Body *Body;
   typename M::Body *Other;
 
-  TBodyFixture() {
+  // The first body's attribute is named FirstName, the other's "Second".
+  explicit TBodyFixture(const char *FirstName = "First") {
     TestSupport::RegisterOpticalFactories();
-    Body = M::Make(Scene, "First");
+    Body = M::Make(Scene, FirstName);
     Other = M::Make(Scene, "Second");
     Dialog.setObjectName(M::Name);
     Host.Bind(Dialog);
