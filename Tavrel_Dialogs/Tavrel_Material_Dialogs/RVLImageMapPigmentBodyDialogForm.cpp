@@ -779,7 +779,11 @@ void TRVLImageMapPigmentBodyDialogForm::DeleteClick(bool Filter) {
   PushCommand(Command.release());
   NotifyChange(PigmentBody, ChangeTypes(), true);
   FocusRow(Filter, Next);
-  S.Model->RemoveRow(Row);
+  {
+    // The focused row moves up with the removal; its entry stays the one just shown.
+    const QSignalBlocker Quiet(S.Tree->selectionModel());
+    S.Model->RemoveRow(Row);
+  }
   S.List.RemoveEntryFromIndex(Entry.Index());
   S.Clear->setEnabled(S.Model->rowCount() > 0);
 }

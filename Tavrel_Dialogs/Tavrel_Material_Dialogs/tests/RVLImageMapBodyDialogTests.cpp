@@ -207,6 +207,13 @@ TEST(ImageMapBodyDialog, DeletingTheOnlyEntryLeavesNoFocusAndUndoBringsItBack) {
   EXPECT_EQ(ListOf(Fx.Body->FilterIndexList), (TEntries{{2, 0.2f}, {7, 0.5f}}));
   EXPECT_EQ(FocusedRow(F.VirtualStringTree_Filter), 1);
   EXPECT_EQ(Fx.Shown("RVLSpinEdit_FilterIndex"), "7.0");
+  // Of the first row, the next one does.
+  F.VirtualStringTree_Filter->setCurrentIndex(F.VirtualStringTree_Filter->model()->index(0, 0));
+  F.SpeedButton_FilterDelete->click();
+  EXPECT_EQ(ListOf(Fx.Body->FilterIndexList), (TEntries{{7, 0.5f}}));
+  EXPECT_EQ(FocusedRow(F.VirtualStringTree_Filter), 0);
+  EXPECT_EQ(Fx.Shown("RVLSpinEdit_FilterIndex"), "7.0");
+  EXPECT_EQ(Fx.Shown("RVLSpinEdit_FilterAmount"), "0.5");
 }
 
 TEST(ImageMapBodyDialog, ClearUndoRedoAndAnEntryAfterIt) {
