@@ -6,6 +6,7 @@
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapNormalBodyDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapPigmentBodyDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapTextureBodyDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBodyDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLColorMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLDensityMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLFinishDialog.h"
@@ -126,6 +127,8 @@ TRVLCustomOpticalDialog *CreateEditorOpticalDialog(const char *Name, QObject *Ow
     return new TRVLBlendMapTextureBodyDialog(Owner);
   if (TRVLCustomOpticalDialog *Modifier = CreateModifierDialog(Name, Owner))
     return Modifier;
+  if (TRVLCustomOpticalDialog *Body = CreateBodyDialog(Name, Owner))
+    return Body;
   return new TRVLFormlessOpticalDialog(Owner);
 }
 

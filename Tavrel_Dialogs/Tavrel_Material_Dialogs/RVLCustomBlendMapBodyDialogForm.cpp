@@ -692,40 +692,7 @@ void TRVLCustomBlendMapBodyDialogForm::RVLButtonEdit_DensityFileButtonClick(QObj
 }
 
 void TRVLCustomBlendMapBodyDialogForm::PickFile(TRVLButtonEdit *Edit, bool Picture) {
-  TRVLCustomOpticalDialog *Owner = Dialog();
-  if (Owner == nullptr)
-    return;
-  QFileDialog *Common = Picture ? Owner->OpenPictureDialog : Owner->OpenDialog;
-  if (Common == nullptr)
-    return;
-  // The common dialog is shared: its options and filters are put back however the run ends.
-  const QFileDialog::Options Options = Common->options();
-  const QStringList Filters = Common->nameFilters();
-  TRVLFileDialogRequest Request;
-  Request.Kind = TRVLFileDialogRequest::TKind::Open;
-  Request.Filter = Picture ? TRVLCustomDialog::GetSupportedImagesFilter().toStdString()
-                           : std::string("POV-Ray density files (*.df3)|*.df3");
-  Request.FileName = Edit->Caption().toStdString();
-  Request.PathMustExist = true;
-  Request.FileMustExist = true;
-  Request.Dialog = Common;
-  Common->setOptions(QFileDialog::Options());
-  bool Confirmed = false;
-  try {
-    Confirmed = ExecuteFileDialog(Request);
-  } catch (...) {
-    Common->setNameFilters(Filters);
-    Common->setOptions(Options);
-    throw;
-  }
-  Common->setNameFilters(Filters);
-  Common->setOptions(Options);
-  const QString Chosen = QString::fromStdString(Request.FileName);
-  if (!Confirmed || Chosen == Edit->Caption())
-    return;
-  Edit->SetCaption(Chosen);
-  if (Edit->OnChanged)
-    Edit->OnChanged(Edit);
+  PickBodyFile(Dialog(), Edit, Picture);
 }
 
 } // namespace RVL
