@@ -94,6 +94,17 @@ bool TRVLMessageBoxPromptService::ExecuteFileDialog(TRVLFileDialogRequest &reque
   auto *dialog = qobject_cast<QFileDialog *>(request.Dialog);
   if (dialog == nullptr)
     dialog = &own;
+  if (request.Kind == TRVLFileDialogRequest::TKind::Folder) {
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    if (!request.InitialDir.empty())
+      dialog->setDirectory(QString::fromStdString(request.InitialDir));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+      return false;
+    request.FileName = dialog->selectedFiles().first().toStdString();
+    return true;
+  }
   const bool save = request.Kind == TRVLFileDialogRequest::TKind::Save;
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog->setFileMode(save || !request.FileMustExist ? QFileDialog::AnyFile

@@ -45,7 +45,8 @@ struct TRVLPrompt {
 // "description|patterns|description|patterns", patterns separated by ';'. On confirmation the
 // service stores the chosen full path in FileName.
 struct TRVLFileDialogRequest {
-  enum class TKind { Open, Save };
+  // Folder: the folder browser; InitialDir is where it starts, FileName takes the folder.
+  enum class TKind { Open, Save, Folder };
   TKind Kind = TKind::Open;
   std::string Filter;
   std::string DefaultExt; // without the dot; appended to a name typed without extension

@@ -277,7 +277,10 @@ bool TRVLManager::LaunchRenderer(bool wait) {
   };
   const bool started = StartDetached(path);
   if (wait) {
-    const int delay = integration.MaxStartupDelay();
+    // The set keeps a stored delay as read; the wait takes it within 1 .. 20 s, so a stored 0
+    // or negative value still polls and a huge one neither overflows nor holds the program.
+    const int stored = integration.MaxStartupDelay();
+    const int delay = stored < 1 ? 1 : (stored > 20 ? 20 : stored);
     for (int i = 0; FCommunicator->ClientCount() == 0 && i <= 2 * delay; ++i)
       Pause(500);
     if (FCommunicator->ClientCount() == 0) {

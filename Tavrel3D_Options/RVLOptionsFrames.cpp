@@ -12,6 +12,13 @@
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorOptionsFrames.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSyntaxHighlightingOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptionsFrames.h"
+#include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterOptionsFrames.h"
+#include "Tavrel3D_Options/Tavrel3D_Render/RVLRenderDefaultOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Render/RVLRenderIntegrationOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Render/RVLRenderOptionsFrames.h"
+#include "Tavrel_Parser/RVLImporterOptions.h"
 
 #include <typeindex>
 #include <typeinfo>
@@ -51,6 +58,38 @@ const TOptionsFrameRow *OptionsFrameRowOf(const TRVLCustomOptions &Node) {
       OptionsFrameRow<TRVLTextEditorGeneralOptions, TRVLTextEditorGeneralOptionsDialogFrame>(),
       OptionsFrameRow<TRVLTextEditorSyntaxHighlightingOptions,
                       TRVLTextEditorSyntaxHighlightingOptionsDialogFrame>(),
+      // Render
+      OptionsFrameRow<TRVLRenderAnimationDefaultOptions,
+                      TRVLRenderAnimationDefaultOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLRenderAntiAliasDefaultOptions,
+                      TRVLRenderAntiAliasDefaultOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLRenderOutputDefaultOptions, TRVLRenderOutputDefaultOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLQuickRenderDefaultOptions, TRVLQuickRenderDefaultOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLRenderIntegrationOptions, TRVLRenderIntegrationOptionsDialogFrame>(),
+      // Exporter
+      OptionsFrameRow<TRVLExporterCommentsOptions, TRVLExporterCommentsOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLExporterContentsOptions, TRVLExporterContentsOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLExporterFileLayoutOptions, TRVLExporterFileLayoutOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLExporterFileNameDecorationOptions,
+                      TRVLExporterFileNameDecorationOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLExporterNotesOptions, TRVLExporterNotesOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLExporterSanityCheckOptions,
+                      TRVLExporterSanityCheckOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLExporterSpellingOptions, TRVLExporterSpellingOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLExporterTemporaryIdentifiersOptions,
+                      TRVLExporterTemporaryIdentifiersOptionsDialogFrame>(),
+      // Importer
+      OptionsFrameRow<TRVLImporterConditionalDefinesOptions,
+                      TRVLImporterConditionalDefinesOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLImporterDeclarationsOptions,
+                      TRVLImporterDeclarationsOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLImporterFileNameOptions, TRVLImporterFileNameOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLImporterModelColorOptions, TRVLImporterModelColorOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLImporterPovRayPresetsOptions,
+                      TRVLImporterPovRayPresetsOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLImporterSearchPathsOptions,
+                      TRVLImporterSearchPathsOptionsDialogFrame>(),
+      OptionsFrameRow<TRVLImporterWarningsOptions, TRVLImporterWarningsOptionsDialogFrame>(),
   };
   const std::type_index Type(typeid(Node));
   for (const TOptionsFrameRow &Row : Rows)

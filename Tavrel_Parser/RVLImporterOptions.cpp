@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace RVL {
@@ -13,12 +14,6 @@ namespace {
 
 [[noreturn]] void RaiseIndexOutOfBounds(const char *File, int Line, long long Index) {
   throw PException(UnitName(File).c_str(), Line, "Index out of bounds: " + std::to_string(Index));
-}
-
-std::string WithoutTrailingSeparator(std::string Path) {
-  if (!Path.empty() && Path.back() == '/')
-    Path.pop_back();
-  return Path;
 }
 
 } // namespace
@@ -30,10 +25,16 @@ std::string TRVLImporterConditionalDefinesOptions::Defines(unsigned int Index) c
 }
 
 void TRVLImporterConditionalDefinesOptions::AssignDefines(const std::vector<std::string> &Defines) {
-  FDefines.clear();
-  for (const std::string &Define : Defines)
-    if (!Define.empty() && Define != ";")
-      FDefines.push_back(Define);
+  FDefines = Defines;
+  SanitizeConditionalDefines();
+}
+
+void TRVLImporterConditionalDefinesOptions::SanitizeConditionalDefines() {
+  for (std::size_t i = 0; i < FDefines.size();)
+    if (FDefines[i].empty() || FDefines[i] == ";")
+      FDefines.erase(FDefines.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
 }
 
 void TRVLImporterConditionalDefinesOptions::Reset() {
@@ -137,8 +138,9 @@ void TRVLImporterPovRayPresetsOptions::Load(TRVLCustomRegistry &registry) {
   FInitialFrame = static_cast<unsigned int>(registry.ReadInt("Initial frame", 0));
   FFinalFrame = static_cast<unsigned int>(registry.ReadInt("Final frame", 0));
   FFrameNumber = static_cast<unsigned int>(registry.ReadInt("Frame number", 0));
-  SetImageWidth(static_cast<unsigned int>(registry.ReadInt("Image width", 360)));
-  SetImageHeight(static_cast<unsigned int>(registry.ReadInt("Image height", 240)));
+  // Taken as stored; only the setters clamp.
+  FImageWidth = static_cast<unsigned int>(registry.ReadInt("Image width", 360));
+  FImageHeight = static_cast<unsigned int>(registry.ReadInt("Image height", 240));
   FClock = static_cast<float>(registry.ReadFloat("Clock", 0.0));
   FFinalClock = static_cast<float>(registry.ReadFloat("Final clock", 0.0));
   FInitialClock = static_cast<float>(registry.ReadFloat("Initial clock", 0.0));
@@ -189,11 +191,38 @@ std::string TRVLImporterSearchPathsOptions::Paths(int Index) const {
   return FSearchPaths[static_cast<std::size_t>(Index)];
 }
 
+void TRVLImporterSearchPathsOptions::Delete(int Index) {
+  if (Index < 0 || static_cast<unsigned int>(Index) >= FSearchPaths.size())
+    RaiseIndexOutOfBounds(__FILE__, __LINE__, Index);
+  FSearchPaths.erase(FSearchPaths.begin() + Index);
+}
+
+bool TRVLImporterSearchPathsOptions::SamePath(const std::string &A, const std::string &B) {
+  if (A.size() != B.size())
+    return false;
+  for (std::size_t i = 0; i < A.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(A[i])) !=
+        std::tolower(static_cast<unsigned char>(B[i])))
+      return false;
+  return true;
+}
+
+std::string TRVLImporterSearchPathsOptions::WithoutTrailingSeparator(std::string Path) {
+  if (Path.size() > 1 && Path.back() == '/')
+    Path.pop_back();
+  return Path;
+}
+
+int TRVLImporterSearchPathsOptions::IndexOf(const std::string &Path) const {
+  for (std::size_t i = 0; i < FSearchPaths.size(); ++i)
+    if (SamePath(FSearchPaths[i], Path))
+      return static_cast<int>(i);
+  return -1;
+}
+
 void TRVLImporterSearchPathsOptions::Add(const std::string &Path) {
-  for (const std::string &Entry : FSearchPaths)
-    if (Entry == Path)
-      return;
-  FSearchPaths.push_back(WithoutTrailingSeparator(Path));
+  if (IndexOf(Path) == -1)
+    FSearchPaths.push_back(WithoutTrailingSeparator(Path));
 }
 
 void TRVLImporterSearchPathsOptions::AssignSearchPaths(const std::vector<std::string> &Paths) {

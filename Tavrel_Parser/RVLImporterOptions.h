@@ -55,6 +55,9 @@ public:
   // The define at Index (0 .. Count() - 1); PException "Index out of bounds: <index>" outside.
   std::string Defines(unsigned int Index) const;
   void AssignDefines(const std::vector<std::string> &Defines);
+  const std::vector<std::string> &DefinesList() const { return FDefines; }
+  // Drops every entry that is empty or exactly ";".
+  void SanitizeConditionalDefines();
   void Reset() override;
 
 private:
@@ -102,8 +105,10 @@ private:
   std::set<Parser_Warning> FDisabledWarnings;
 };
 
-// "Search paths": the folders searched for included files, in order. No entry ends with '/':
-// one trailing separator is removed when a path is taken. Stored as one comma text "Paths".
+// "Search paths": the folders searched for included files, in order. No entry but the root "/"
+// ends with '/': one trailing separator is removed when a path is taken. Paths are compared
+// without regard to letter case, so two folders that differ only in case count as one.
+// Stored as one comma text "Paths".
 class TRVLImporterSearchPathsOptions : public TRVLCustomOptions {
 public:
   TRVLImporterSearchPathsOptions() : TRVLCustomOptions("Search paths") {}
@@ -112,17 +117,27 @@ public:
   unsigned int Count() const { return static_cast<unsigned int>(FSearchPaths.size()); }
   // The path at Index; PException "Index out of bounds: <index>" outside 0 .. Count() - 1.
   std::string Paths(int Index) const;
+  // Removes the path at Index; the same bounds and exception as Paths.
+  void Delete(int Index);
+  // The position of Path, compared without regard to case, or -1.
+  int IndexOf(const std::string &Path) const;
   void Clear() { FSearchPaths.clear(); }
+  // Appends Path less one trailing '/' unless the list holds it already.
   void Add(const std::string &Path);
   void AssignSearchPaths(const std::vector<std::string> &Paths);
+  const std::vector<std::string> &SearchPathsList() const { return FSearchPaths; }
+  // One trailing '/' removed, but "/" itself kept.
+  static std::string WithoutTrailingSeparator(std::string Path);
+  // Whether two paths are the same when letter case is ignored.
+  static bool SamePath(const std::string &A, const std::string &B);
   void Reset() override;
 
 private:
   std::vector<std::string> FSearchPaths;
 };
 
-// "POV-Ray presets": what the script's built-in render values read. The image size clamps to
-// 8 .. 16384.
+// "POV-Ray presets": what the script's built-in render values read. The image size setters clamp
+// to 8 .. 16384; Load takes the stored size as it is.
 class TRVLImporterPovRayPresetsOptions : public TRVLCustomOptions {
 public:
   TRVLImporterPovRayPresetsOptions() : TRVLCustomOptions("POV-Ray presets") {}

@@ -97,10 +97,12 @@ PPovParser::PPovParser(TRVLImporterOptions *options)
   RVL_CHECK_TEXT(options != nullptr, "options != NULL");
   BuildKeywordTable();
   // Folders are joined to include names with the separator, which is added even when a path
-  // already ends in one.
+  // already ends in one; the root, the one entry kept with its separator, is taken as it is.
   const TRVLImporterSearchPathsOptions &Paths = *FOptions->SearchPathsOptions();
-  for (unsigned int i = 0; i < Paths.Count(); ++i)
-    FSearchPaths.push_back(Paths.Paths(static_cast<int>(i)) + "/");
+  for (unsigned int i = 0; i < Paths.Count(); ++i) {
+    const std::string Path = Paths.Paths(static_cast<int>(i));
+    FSearchPaths.push_back(Path == "/" ? Path : Path + "/");
+  }
 }
 
 PPovParser::~PPovParser() {

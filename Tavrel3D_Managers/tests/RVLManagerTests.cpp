@@ -23,12 +23,15 @@ class TCountingManager : public TRVLManager {
 public:
   using TRVLManager::TRVLManager;
   int Pauses = 0;
+  // Off, the pauses are only counted.
+  bool Sleeps = true;
 
 protected:
   void Pause(int milliseconds) override {
     ++Pauses;
     EXPECT_EQ(milliseconds, 500);
-    TRVLManager::Pause(milliseconds);
+    if (Sleeps)
+      TRVLManager::Pause(milliseconds);
   }
 };
 
@@ -292,6 +295,40 @@ TEST_F(ManagerTest, LaunchFindsTheRendererThroughHomeAndWaitsForItsExtension) {
   EXPECT_TRUE(static_cast<bool>(Communicator->OnDirectoryUpdate));
   ASSERT_TRUE(PumpUntil([this] { return Activations == 1; }));
   EXPECT_FALSE(static_cast<bool>(Communicator->OnDirectoryUpdate));
+}
+
+TEST_F(ManagerTest, LaunchWaitsWithinOneToTwentySecondsWhateverDelayIsStored) {
+  // The set keeps a stored delay as read; the wait takes it within 1 .. 20 s.
+  const struct {
+    int Stored;
+    int Pauses;
+  } Cases[] = {{0, 3}, {-5, 3}, {1000, 41}, {20, 41}, {1, 3}};
+  WriteIni("[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+  Manager->Sleeps = false;
+  int Run = 0;
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Stored);
+    TRVLMemoryRegistry Store;
+    ASSERT_TRUE(Store.OpenKey("POV-Ray integration"));
+    Store.WriteInt("Max startup delay", Case.Stored);
+    TRVLRenderIntegrationOptions &Integration = *Options.RenderOptions()->IntegrationOptions();
+    Integration.Load(Store);
+    ASSERT_EQ(Integration.MaxStartupDelay(), Case.Stored);
+    const std::string Log = PeerLog("idle" + std::to_string(Run++));
+    UsePeerAsRenderer("idle", Log);
+    Manager->Pauses = 0;
+    Prompts.Shown.clear();
+    EXPECT_FALSE(Manager->LaunchRenderer(true));
+    EXPECT_EQ(Manager->Pauses, Case.Pauses);
+    ASSERT_EQ(Prompts.Shown.size(), 1u);
+    EXPECT_EQ(Prompts.Shown[0].HelpContext, 12700);
+    // The wait was not slept through: the renderer logs its start before the test ends it.
+    EXPECT_TRUE(PumpUntil([&Log] {
+      std::ifstream In(Log);
+      std::string Word;
+      return static_cast<bool>(In >> Word) && Word == "started";
+    }));
+  }
 }
 
 TEST_F(ManagerTest, LaunchWaitsSevenHalfSecondsAtDelayThree) {

@@ -119,9 +119,10 @@ TEST_F(OptionsFormTest, TreeShowsTheNodesPagesCaptionsAndHelpContexts) {
       {M.DialogsOptions(), true, 2100},
       {M.TimeLineOptions(), true, 2100},
       {M.BackupOptions(), true, 2100},
-      {Options.ExporterOptions()->CommentsOptions(), false, 7600},
-      {Options.RenderOptions()->DefaultOptions()->QuickRenderDefaultOptions(), false, 11200},
-      {Options.ImporterOptions()->WarningsOptions(), false, 11700},
+      {Options.ExporterOptions()->CommentsOptions(), true, 7600},
+      {Options.RenderOptions()->DefaultOptions()->QuickRenderDefaultOptions(), true, 11200},
+      {Options.ImporterOptions()->WarningsOptions(), true, 11700},
+      {Options.RenderOptions()->DefaultOptions(), false, 11200}, // a container: its caption
       {Options.TextEditorOptions()->GeneralOptions(), true, 1900},
       {Options.TextEditorOptions()->SyntaxHighlightingOptions(), true, 1900},
   };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace RVL {
+
+// The import of POV-Ray's library paths into the importer's search paths, apart from the page
+// that offers it.
+
+// Whether Path names an existing folder.
+bool RVLImporterFolderExists(const std::string &Path);
+
+// The povray.ini to read: "<Home>/renderer/povray.ini" when it exists, else
+// "<Documents>/POV-Ray/v3.6/ini/povray.ini" when there is a documents folder. An empty Home gives
+// "/renderer/povray.ini". The answer may name no file.
+std::string RVLImporterPovrayIniCandidate(const std::string &Home, const std::string &Documents);
+
+// POV-Ray's installation folder as the settings store keeps it ("Home" of its key), or empty.
+std::string RVLImporterPovRayHome();
+// The user's documents folder, or empty.
+std::string RVLImporterDocumentsFolder();
+
+// The quoted values of the file's LIBRARY_PATH lines (any section, the name trimmed and compared
+// without case) that name existing folders and are not yet in Listed (compared without case),
+// in file order, each once, as read.
+std::vector<std::string> RVLImporterLibraryPaths(const std::string &IniFile,
+                                                 const std::vector<std::string> &Listed);
+
+// "<n> new path added to search list", "<n> new paths added ...".
+std::string RVLImporterNewPathsMessage(int Count);
+
+} // namespace RVL

@@ -1,0 +1,193 @@
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterSearchPathsImport.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <ftw.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+int RemoveSearchPathsTestEntry(const char *path, const struct stat *, int, struct FTW *) {
+  return std::remove(path);
+}
+
+// Real folders under a temporary one, and a store of its own.
+class ImporterSearchPathsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavrel-searchpaths-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Folder = pattern;
+    setenv("XDG_CONFIG_HOME", (Folder + "/config").c_str(), 1);
+    setenv("HOME", Folder.c_str(), 1);
+    unsetenv("XDG_DOCUMENTS_DIR");
+  }
+  void TearDown() override {
+    nftw(Folder.c_str(), RemoveSearchPathsTestEntry, 16, FTW_DEPTH | FTW_PHYS);
+  }
+  std::string MakeFolder(const std::string &name) {
+    const std::string path = Folder + "/" + name;
+    for (std::size_t i = 1; i <= path.size(); ++i)
+      if (i == path.size() || path[i] == '/')
+        mkdir(path.substr(0, i).c_str(), 0700);
+    return path;
+  }
+  void Write(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  std::string Folder;
+};
+
+TEST(ImporterSearchPaths, AddKeepsOnePathPerFolderIgnoringCaseAndDropsOneTrailingSlash) {
+  TRVLImporterSearchPathsOptions Paths;
+  const struct {
+    const char *Added;
+    const char *Last; // the last entry afterwards
+    unsigned Count;
+  } Cases[] = {
+      {"/usr/include/", "/usr/include", 1},
+      {"/USR/Include", "/usr/include", 1}, // the same folder but for case: not added
+      {"/a//", "/a/", 2},                  // only one separator goes
+      {"/", "/", 3},                       // the root keeps its separator
+      {"/", "/", 3},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Added);
+    Paths.Add(Case.Added);
+    EXPECT_EQ(Paths.Count(), Case.Count);
+    EXPECT_EQ(Paths.Paths(static_cast<int>(Paths.Count()) - 1), Case.Last);
+  }
+  EXPECT_EQ(Paths.IndexOf("/USR/INCLUDE"), 0);
+  EXPECT_EQ(Paths.IndexOf("/usr/include/"), -1);
+  Paths.Delete(1);
+  EXPECT_EQ(Paths.Count(), 2u);
+  EXPECT_EQ(Paths.Paths(1), "/");
+  for (int Index : {-1, 2}) {
+    SCOPED_TRACE(Index);
+    try {
+      Paths.Delete(Index);
+      ADD_FAILURE() << "no exception";
+    } catch (const PException &Error) {
+      EXPECT_NE(std::string(Error.what()).find("Index out of bounds: " + std::to_string(Index)),
+                std::string::npos);
+    }
+    EXPECT_THROW(Paths.Paths(Index), PException);
+  }
+  Paths.AssignSearchPaths({"/x/", "/", "", "/y"});
+  EXPECT_EQ(Paths.SearchPathsList(), (std::vector<std::string>{"/x", "/", "", "/y"}));
+}
+
+TEST(ImporterSearchPaths, DefinesDropEmptyAndSemicolonEntriesWhereverTheyStand) {
+  TRVLImporterConditionalDefinesOptions Defines;
+  Defines.AssignDefines({";", "", "A", ";", ";", "B;", " ", ""});
+  EXPECT_EQ(Defines.DefinesList(), (std::vector<std::string>{"A", "B;", " "}));
+  TRVLMemoryRegistry Store;
+  ASSERT_TRUE(Store.OpenKey("Conditional defines"));
+  Store.WriteString("Defines", "X,,Y,");
+  Defines.Load(Store);
+  EXPECT_EQ(Defines.DefinesList(), (std::vector<std::string>{"X", "Y"}));
+  Store.WriteString("Defines", "");
+  Defines.Load(Store);
+  EXPECT_EQ(Defines.Count(), 0u);
+}
+
+TEST(ImporterSearchPaths, PresetsLoadTheStoredImageSizeUnclamped) {
+  TRVLImporterPovRayPresetsOptions Presets;
+  TRVLMemoryRegistry Store;
+  ASSERT_TRUE(Store.OpenKey("POV-Ray presets"));
+  Store.WriteInt("Image width", 4);
+  Store.WriteInt("Image height", 20000);
+  Presets.Load(Store);
+  EXPECT_EQ(Presets.ImageWidth(), 4u);
+  EXPECT_EQ(Presets.ImageHeight(), 20000u);
+  Presets.SetImageWidth(Presets.ImageWidth());
+  Presets.SetImageHeight(Presets.ImageHeight());
+  EXPECT_EQ(Presets.ImageWidth(), 8u);
+  EXPECT_EQ(Presets.ImageHeight(), 16384u);
+}
+
+TEST_F(ImporterSearchPathsTest, LibraryPathsComeFromQuotedLinesOfExistingUnlistedFolders) {
+  const std::string Include = MakeFolder("povray/include");
+  const std::string Listed = MakeFolder("povray/Listed");
+  const std::string Ini = Folder + "/povray.ini";
+  Write(Ini, "[Section]\n"
+             "  library_path = \"" +
+                 Include +
+                 "\"\r\n"
+                 "Library_Path=\"" +
+                 Listed +
+                 "\"\n" // listed, in other case
+                 ";Library_Path=\"" +
+                 Folder +
+                 "\"\n" // commented out
+                 "Library_Path=" +
+                 Folder +
+                 "\n" // no quotes
+                 "Library_Path=\"" +
+                 Folder +
+                 "\n" // no closing quote
+                 "Library_Path=\"" +
+                 Folder +
+                 "/missing\"\n" // no such folder
+                 "Library_Path=\"\"\n"
+                 "[Other]\n"
+                 "LIBRARY_PATH=\"" +
+                 Include +
+                 "\"\n" // already taken
+                 "Input_File_Name=\"" +
+                 Folder + "\"\n");
+  std::string ListedInOtherCase = Listed;
+  for (char &C : ListedInOtherCase)
+    C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+  EXPECT_EQ(RVLImporterLibraryPaths(Ini, {ListedInOtherCase}), std::vector<std::string>{Include});
+  EXPECT_TRUE(RVLImporterLibraryPaths(Folder + "/none.ini", {}).empty());
+  EXPECT_EQ(RVLImporterNewPathsMessage(1), "1 new path added to search list");
+  EXPECT_EQ(RVLImporterNewPathsMessage(3), "3 new paths added to search list");
+}
+
+TEST_F(ImporterSearchPathsTest, TheIniIsLookedForUnderHomeThenInTheDocumentsFolder) {
+  const std::string Home = MakeFolder("install");
+  const std::string Documents = MakeFolder("Documents");
+  const std::string Fallback = Documents + "/POV-Ray/v3.6/ini/povray.ini";
+  EXPECT_EQ(RVLImporterPovrayIniCandidate(Home, Documents), Fallback);
+  EXPECT_EQ(RVLImporterPovrayIniCandidate("", ""), "/renderer/povray.ini");
+  MakeFolder("install/renderer");
+  Write(Home + "/renderer/povray.ini", "");
+  EXPECT_EQ(RVLImporterPovrayIniCandidate(Home, Documents), Home + "/renderer/povray.ini");
+  // The installation folder comes from the settings store; the documents from the home folder.
+  EXPECT_EQ(RVLImporterPovRayHome(), "");
+  TRVLSettingsStore::WriteString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", Home);
+  EXPECT_EQ(RVLImporterPovRayHome(), Home);
+  EXPECT_EQ(RVLImporterDocumentsFolder(), Folder + "/Documents");
+}
+
+TEST(ImporterSearchPaths, DebiansPovrayIniGivesItsLibraryFolders) {
+  const std::string Ini = "/etc/povray/3.7/povray.ini";
+  if (!std::ifstream(Ini))
+    GTEST_SKIP() << "povray is not installed";
+  const std::vector<std::string> Found = RVLImporterLibraryPaths(Ini, {});
+  ASSERT_FALSE(Found.empty());
+  for (const std::string &Path : Found)
+    EXPECT_TRUE(RVLImporterFolderExists(Path)) << Path;
+  EXPECT_NE(std::find(Found.begin(), Found.end(), "/usr/share/povray-3.7/include"), Found.end());
+  // Listed already, in other case: nothing new.
+  std::vector<std::string> Upper = Found;
+  for (std::string &Path : Upper)
+    for (char &C : Path)
+      C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+  EXPECT_TRUE(RVLImporterLibraryPaths(Ini, Upper).empty());
+}
+
+} // namespace
+} // namespace RVL
