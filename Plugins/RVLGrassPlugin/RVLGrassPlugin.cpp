@@ -2,6 +2,7 @@
 // against and registers its glyphs and the grass patch's factory with the program.
 #include "Plugins/RVLGrassPlugin/RVLGrassPatch.h"
 #include "Tavrel_Custom_Dialogs/RVLAbstractPluginInitializer.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomTransformDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLPluginInterfaceVersionInfo.h"
 
 #define RVL_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -32,11 +33,13 @@ RVL_PLUGIN_EXPORT void InitPlugin(TRVLAbstractPluginInitializer *Initializer) {
   Init.DefaultName = "GrassPatch";
   Init.PObjectInterfaceInfoInitStruct::Caption = "grass patch";
   // The seven dialogs in their order: colour, layer and flags; transform; the patch and blade
-  // dialogs; texture; texture axis; modifiers. The transform dialogs and the grass dialogs are
-  // not built yet, so their places stay empty.
+  // dialogs; texture; texture axis; modifiers. The grass dialogs are not built yet, so their
+  // places stay empty.
   Init.DialogCount = 7;
   Init.Dialogs[0] = Initializer->GetColorLayerAndFlagsDialog();
+  Init.Dialogs[1] = Initializer->GetTransformDialog();
   Init.Dialogs[4] = Initializer->GetTextureDialog();
+  Init.Dialogs[5] = Initializer->GetTextureAxisDialog();
   Init.Dialogs[6] = Initializer->GetModifiersDialog();
   auto *Factory = new PGrassPluginFactory(Init);
   // A refused factory stays ours.
