@@ -12,6 +12,7 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLModelDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLShapeDialogs.h"
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
@@ -495,6 +496,7 @@ void TForm_Main::CreateComponents() {
   CreateDebugPanel();
   ConnectHandleDialogs();
   ConnectShapeDialogs();
+  ConnectModelDialogs();
   ConnectTransformDialogs();
   ConnectViewer();
   ConnectSystemClipboard();
@@ -522,6 +524,8 @@ void TForm_Main::CreateDialogs() {
       Dialog = NewShapeAttributeDialog(Name, this);
     if (Dialog == nullptr)
       Dialog = CreatePropertyDialog(Name);
+    if (Dialog == nullptr)
+      Dialog = NewModelDialog(Name, this);
     if (Dialog == nullptr)
       Dialog = new TRVLFormlessObjectDialog(this);
     Dialog->setObjectName(QString::fromLatin1(Name));

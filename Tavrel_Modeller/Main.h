@@ -37,6 +37,7 @@ class QWheelEvent;
 
 namespace RVL {
 
+class PLayer;
 class TForm_ObjectsTimeLine;
 class TRVLAddFromTextureLibraryCommand;
 class TRVLCreateObjectCommand;
@@ -462,6 +463,9 @@ public:
   void Action_DeleteExecute(QObject *Sender);
   void Action_CutExecute(QObject *Sender);
   void Action_FreeDependenciesAndDeleteExecute(QObject *Sender);
+  // The model colour dialog's edit-layer request (MainModelDialogs): the layers dialog on that
+  // layer; when accepted, the selected object's dialogs hear of changed flags.
+  void ModelColorRequestLayerEdition(PLayer *Layer);
   void Action_CopyExecute(QObject *Sender);
   void Action_CopySpecialExecute(QObject *Sender);
   void Action_PasteExecute(QObject *Sender);
@@ -578,7 +582,8 @@ public:
   void UpdateToolHints();
   // The window's shortcut handler; true when the key was handled here.
   bool FormShortCut(int Key);
-  void EditLayers(int Layer);
+  // Opens the layers dialog on Layer; true when the user accepted it (one undo step).
+  bool EditLayers(int Layer);
   void LayersChanged();
   // Whether an edit (a mouse drag in a view) is under way: shortcuts are then swallowed.
   bool FViewerEditing = false;
@@ -668,6 +673,9 @@ private:
   // The light and light group roll-ups (MainPropertyDialogs): the named dialog made as its
   // class, null for another name.
   TRVLCustomObjectDialog *CreatePropertyDialog(const char *Name);
+  // The model colour, blob, CSG, reference, reference array and offsets dialogs
+  // (MainModelDialogs): their host events.
+  void ConnectModelDialogs();
   // The property popups (MainPopupDialogs): the named popup made as its class, null for another
   // name; the help they ask for is kept in FLastPopupHelp.
   TRVLCustomObjectPropertyPopupDialog *CreatePopupPropertyDialog(const char *Name);

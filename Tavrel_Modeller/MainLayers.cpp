@@ -11,7 +11,7 @@
 
 namespace RVL {
 
-void TForm_Main::EditLayers(int Layer) {
+bool TForm_Main::EditLayers(int Layer) {
   RVL_CHECK_TEXT(Scene() != nullptr, "Scene != NULL");
   TForm_LayersDialog Dialog(this);
   auto Command = std::make_unique<TRVLEditLayersCommand>(&Scene()->LayersManager());
@@ -20,7 +20,9 @@ void TForm_Main::EditLayers(int Layer) {
   if (Dialog.ShowModal() == mrOk) {
     UndoRedoManager.PushCommand(Command.release());
     LayersChanged();
+    return true;
   }
+  return false;
 }
 
 } // namespace RVL

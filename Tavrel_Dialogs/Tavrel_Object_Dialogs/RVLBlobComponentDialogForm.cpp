@@ -146,8 +146,8 @@ void TRVLBlobComponentDialogForm::RVLComboBox_TextureChanged(QObject *) {
   const int Item = RVLComboBox_Texture->ItemIndex();
   PScene *Scene = BlobComponent->Scene();
   if (Item != 0 && Scene != nullptr) {
-    POpticalAttribute *Found =
-        Scene->Attributes.Textures[RVLComboBox_Texture->itemText(Item).toStdString()];
+    // By position: two textures may carry names that differ in case only.
+    POpticalAttribute *Found = FAttributes.AttributeOf(Item);
     if (Found != BlobComponent->Texture()) {
       auto *Command = new TRVLCommand(BlobComponent);
       Command->Texture = BlobComponent->Texture();

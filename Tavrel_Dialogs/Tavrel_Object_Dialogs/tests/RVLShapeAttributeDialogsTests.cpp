@@ -679,6 +679,23 @@ TEST(BlobComponentTextureDialog, TexturesOnlyAndOnlyRealChangesRecord) {
   EXPECT_EQ(Combo.ItemIndex(), 2);
 }
 
+// A choice maps to the texture listed at that entry, not to a name looked up again: a texture
+// renamed since the list was built is still the one chosen.
+TEST(BlobComponentTextureDialog, AChoiceIsTheTextureListedThereEvenAfterARename) {
+  using TBench = TAttributeBench<TRVLBlobComponentDialog, TRVLBlobComponentDialogForm>;
+  TDressedScene Scene;
+  PNonPatternedTexture *Plank = Scene.Texture("Plank");
+  Scene.Texture("Stone");
+  auto *Blob = Scene.Shapes.Add<PBlob>("Blob1");
+  auto *Part = Scene.Shapes.Add<PSphericalBlobComponent>("Part", Blob);
+  TBench Bench(Part);
+  TRVLComboBox &Combo = *Bench.F().RVLComboBox_Texture;
+  Plank->SetName("Board");
+  ChooseItem(Combo, 1);
+  EXPECT_EQ(Combo.itemText(1).toStdString(), "Plank");
+  EXPECT_EQ(Part->Texture(), Plank);
+}
+
 TEST(ShapeAttributeDialogs, TheMainWindowsInstancesAreTheseClassesWithTheirCaptions) {
   struct TRow {
     const char *Name;
