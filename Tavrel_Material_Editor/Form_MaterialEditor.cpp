@@ -459,8 +459,11 @@ void TForm_MaterialEditor::CreateOpticalDialogs() {
     Made->OnRequestObjectSelection = [this](PObject *Object) { ObjectSelectionRequest(Object); };
     if (Row.Patterns)
       Made->PatternImageList = ImageList_Patterns;
-    // The map lists' re-sort requests stay unbound until the tree has its handler for them;
-    // rendering a collection's previews comes with the preview.
+    // The map lists' re-sort requests stay unbound until the tree has its handler for them.
+    if (std::strcmp(Row.Name, "RVLPreviewableCollectionDialog") == 0)
+      Made->OnRequestRenderOptical = [this](QObject *Sender, const PRenderRequestInfo &Info) {
+        RVLPreviewableCollectionDialogRequestRenderOptical(Sender, Info);
+      };
   }
 }
 

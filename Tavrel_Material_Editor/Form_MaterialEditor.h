@@ -33,6 +33,8 @@ class QTreeView;
 
 namespace RVL {
 
+struct PRenderRequestInfo;
+
 class PCustomOpticalAttribute;
 class PItem;
 class PObject;
@@ -298,6 +300,10 @@ public:
   // settings file, both in the per-user Temp folder.
   std::string WriteMaterialPreviewFiles(POptical *AOptical);
   std::string WriteThumbnailIni(int Width, int Height);
+  // The collection preview's request: the thumbnail rendering window, run modally over the
+  // request; the dialog follows it through the request's notifications.
+  void RVLPreviewableCollectionDialogRequestRenderOptical(QObject *Sender,
+                                                          const PRenderRequestInfo &Info);
   void Action_RenderExecute();
   void RenderProgressNotification(TRVLTavrelPovCommunicator *Sender);
   void RefreshRenderingPicture();

@@ -3,6 +3,7 @@
 // progress, its end, cancelling, and the preview-scene controls.
 
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Material_Editor/Form_RenderThumbnails.h"
 
 #include "Tavrel3D_Compression/RVLThumbnailQImage.h"
 #include "Tavrel3D_Custom_Dialogs/RVLCustomManager.h"
@@ -476,6 +477,14 @@ void TForm_MaterialEditor::RenderFailureNotification(TRVLTavrelPovCommunicator *
   RenderRequested = false;
   UpdatePreview(false);
   UpdateRenderAction(PreviewTarget);
+}
+
+void TForm_MaterialEditor::RVLPreviewableCollectionDialogRequestRenderOptical(
+    QObject *, const PRenderRequestInfo &Info) {
+  if (RenderManager == nullptr)
+    return;
+  TForm_RenderThumbnails Window(this, RenderManager, Info);
+  Window.exec();
 }
 
 } // namespace RVL

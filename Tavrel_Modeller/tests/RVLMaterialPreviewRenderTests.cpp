@@ -12,6 +12,8 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLSolidColorPigmentBody.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLPreviewableCollectionDialogForm.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 
 #include <QAction>
@@ -19,7 +21,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
 #include <QThread>
 
 #include <csignal>
@@ -78,21 +84,24 @@ protected:
     TDocumentFixture::TearDown();
   }
 
-  PNonPatternedTexture *RedTexture() {
+  PNonPatternedTexture *RedTexture() { return ColouredTexture("Red", 0.9f, 0.1f, 0.1f); }
+
+  PNonPatternedTexture *ColouredTexture(const std::string &Name, float Red, float Green,
+                                        float Blue) {
     auto *Pigment = dynamic_cast<PPigment *>(
         PFactories::Factories().OpticalFactories().Create(idPigment));
     auto *Solid = dynamic_cast<PSolidColorPigmentBody *>(
         PFactories::Factories().OpticalFactories().Create(idSolidColorPigmentBody));
-    Solid->Color.SetRed(0.9f);
-    Solid->Color.SetGreen(0.1f);
-    Solid->Color.SetBlue(0.1f);
+    Solid->Color.SetRed(Red);
+    Solid->Color.SetGreen(Green);
+    Solid->Color.SetBlue(Blue);
     Pigment->SetPigmentBody(Solid);
     auto *Body = dynamic_cast<PPlainTextureBody *>(
         PFactories::Factories().OpticalFactories().Create(idPlainTextureBody));
     Body->SetPigment(Pigment);
     auto *Texture = dynamic_cast<PNonPatternedTexture *>(
         PFactories::Factories().OpticalFactories().Create(idNonPatternedTexture));
-    Texture->SetName("Red");
+    Texture->SetName(Name);
     Texture->SetTextureBody(Body);
     Main->Scene()->Attributes.Textures.Add(Texture);
     Editor->ResetForScene();
@@ -165,6 +174,60 @@ TEST_F(RenderMaterialPreview, RedTextureInTheUsersOwnScene) {
                    {"custom_thumbnail_preview.ini", "custom_thumbnail_preview.pov",
                     "custom_thumbnail_preview.inc"},
                    "custom_thumbnail_preview.ini");
+}
+
+// "Render All Not Rendered" of the collection preview: the thumbnail window renders both textures
+// through pvengine and povray, and the grid shows each in its colour.
+TEST_F(RenderMaterialPreview, TwoThumbnailsFillTheCollectionGrid) {
+  PNonPatternedTexture *Red = RedTexture();
+  PNonPatternedTexture *Blue = ColouredTexture("Blue", 0.1f, 0.1f, 0.9f);
+  auto *Dialog = Editor->findChild<TRVLCustomOpticalDialog *>("RVLPreviewableCollectionDialog");
+  ASSERT_NE(Dialog, nullptr);
+  Dialog->SetExpanded(true);
+  Dialog->SetEditionTarget(&Main->Scene()->Attributes.Textures);
+  auto *Form = static_cast<TRVLPreviewableCollectionDialogForm *>(Dialog->DialogForm());
+  ASSERT_TRUE(Form->SpeedButton_RenderAll->isEnabled());
+  // The extension is registered in pvengine.ini when asked.
+  Prompts.Answers.push_back(mrYes);
+  // A render that never ends must not hold the test: the window is stopped after two minutes.
+  QTimer Watchdog;
+  Watchdog.setSingleShot(true);
+  QObject::connect(&Watchdog, &QTimer::timeout, [] {
+    if (QWidget *Modal = QApplication::activeModalWidget())
+      Modal->close();
+  });
+  Watchdog.start(120000);
+  Form->SpeedButton_RenderAll->click();
+  Watchdog.stop();
+  ASSERT_TRUE(Red->Interface().Evaluated()) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
+  ASSERT_TRUE(Blue->Interface().Evaluated());
+  EXPECT_FALSE(Form->SpeedButton_RenderAll->isEnabled());
+  // Each cell of the grid shows its texture's colour in the middle of its thumbnail.
+  const auto Cell = [Form](int Row, int Column) {
+    QImage Picture(120, 90, QImage::Format_RGB32);
+    Picture.fill(Qt::black);
+    QPainter Canvas(&Picture);
+    Form->VirtualDrawTree_ThumbsDrawNode(Canvas, QRect(0, 0, 120, 90), Row, Column);
+    Canvas.end();
+    return Picture;
+  };
+  const auto Tinted = [](const QImage &Picture, bool WantRed) {
+    int Count = 0;
+    for (int Y = 0; Y < Picture.height(); Y += 3)
+      for (int X = 0; X < Picture.width(); X += 3) {
+        const QColor P = Picture.pixelColor(X, Y);
+        Count += WantRed ? (P.red() > 100 && P.blue() < P.red() / 2)
+                         : (P.blue() > 100 && P.red() < P.blue() / 2);
+      }
+    return Count;
+  };
+  const int RedIndex = Main->Scene()->Attributes.Textures.Interface().Children(0) == Red ? 0 : 1;
+  const QImage RedCell = Cell(0, RedIndex), BlueCell = Cell(0, 1 - RedIndex);
+  EXPECT_GT(Tinted(RedCell, true), 20);
+  EXPECT_EQ(Tinted(RedCell, false), 0);
+  EXPECT_GT(Tinted(BlueCell, false), 20);
+  EXPECT_EQ(Tinted(BlueCell, true), 0);
+  Dialog->SetEditionTarget(nullptr);
 }
 
 } // namespace

@@ -13,7 +13,10 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLSolidColorPigmentBody.h"
+#include "Tavrel3D_Compression/RVLThumbnailQImage.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Material_Editor/Form_RenderThumbnails.h"
 #include "Tavrel_Material_Editor/RVLMaterialPreviewOptions.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -23,6 +26,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -710,6 +716,168 @@ TEST_F(MaterialEditorPreview, ThumbnailsAreKeptThroughSaveAndReopen) {
   EXPECT_TRUE(Editor->PreviewEvaluated);
   EXPECT_EQ(Editor->RenderedBitmap, Expected);
   ExpectAction("Re-Render (F9)", true, true);
+}
+
+// -----------------------------------------------------------------------------------------------
+// The thumbnail rendering window
+
+class MaterialEditorThumbnails : public MaterialEditorPreview {
+protected:
+  MaterialEditorThumbnails() : Picture(240, 180, QImage::Format_BGR888) {}
+  // A request over the scene's textures (or one of them) that logs every notification.
+  PRenderRequestInfo Request(POptical *Optical, bool All) {
+    PRenderRequestInfo Info;
+    Info.RenderAll = All;
+    Info.Optical = Optical;
+    Info.Bitmap = &Picture;
+    Info.OnConclusionNotification = [this](QObject *) { Log.push_back("conclusion"); };
+    Info.OnFailureNotification = [this](QObject *, int Code) {
+      Log.push_back("failure " + std::to_string(Code));
+    };
+    Info.OnBeforeRenderThumbnail = [this](QObject *, int Index, bool &Stop) {
+      Log.push_back("before " + std::to_string(Index));
+      Stop = StopBefore == Index;
+    };
+    Info.OnAfterRenderThumbnail = [this](QObject *, int Index, bool &) {
+      Log.push_back("after " + std::to_string(Index));
+    };
+    return Info;
+  }
+  POptical *Textures() { return &Main->Scene()->Attributes.Textures; }
+  std::vector<PNonPatternedTexture *> AddTextures(int Count) {
+    std::vector<PNonPatternedTexture *> Made;
+    for (int I = 0; I < Count; ++I)
+      Made.push_back(MakeColouredTexture(*Main->Scene(), "T" + std::to_string(I), 0, 0, 1));
+    Editor->ResetForScene();
+    return Made;
+  }
+  static int Rendered(const std::vector<PNonPatternedTexture *> &List) {
+    int Count = 0;
+    for (PNonPatternedTexture *Texture : List)
+      Count += Texture->Interface().Thumbnail()->Buffer() != nullptr ? 1 : 0;
+    return Count;
+  }
+
+  // Runs what the window posted to itself, and what that posted.
+  static void Settle() {
+    for (int I = 0; I < 3; ++I)
+      QCoreApplication::processEvents();
+  }
+
+  QImage Picture;
+  std::vector<std::string> Log;
+  int StopBefore = -2;
+};
+
+// Five textures without a thumbnail and one with: the bar counts the five, each render is stored,
+// and the window ends with OK after the fifth.
+TEST_F(MaterialEditorThumbnails, AllNotRenderedOneAfterAnother) {
+  PNonPatternedTexture *Done = AddTexture("Done");
+  QImage Old(240, 180, QImage::Format_BGR888);
+  Old.fill(Qt::white);
+  CopyImageToThumbnailBuffer(Old, Done->Interface().Thumbnail());
+  const std::vector<PNonPatternedTexture *> Five = AddTextures(5);
+  TForm_RenderThumbnails Window(Editor, Manager.get(), Request(Textures(), true));
+  EXPECT_EQ(Window.TotalCount(), 5);
+  EXPECT_FALSE(Window.ProgressBar1->isHidden());
+  EXPECT_EQ(Window.ProgressBar1->maximum(), 5);
+  EXPECT_EQ(Window.windowTitle(), QString::fromUtf8("Rendering Thumbnails with POV-Ray\u2122"));
+  Window.open();
+  QCoreApplication::processEvents();
+  for (int I = 0; I < 5; ++I) {
+    ASSERT_EQ(Manager->Requests, I + 1);
+    EXPECT_EQ(Window.Label1->text(), QString("Rendering %1 of 5").arg(I + 1));
+    EXPECT_EQ(Manager->Request.FileName, Path("data") + "/Temp/thumbnail.ini");
+    Manager->Finish(QColor(10 * I, 0, 200));
+    QCoreApplication::processEvents();
+    if (I < 4)
+      EXPECT_EQ(Window.ProgressBar1->value(), I + 1);
+  }
+  EXPECT_EQ(Window.Label1->text(), "done");
+  EXPECT_EQ(Window.result(), QDialog::Accepted);
+  EXPECT_EQ(Rendered(Five), 5);
+  ASSERT_EQ(Log.size(), 11u);
+  EXPECT_EQ(Log.back(), "conclusion");
+  QImage Stored(240, 180, QImage::Format_BGR888);
+  ASSERT_TRUE(CopyThumbnailBufferToImage(Five[4]->Interface().Thumbnail(), Stored));
+  EXPECT_EQ(Stored.pixelColor(5, 5), QColor(40, 0, 200));
+  ASSERT_TRUE(CopyThumbnailBufferToImage(Done->Interface().Thumbnail(), Stored));
+  EXPECT_EQ(Stored.pixelColor(5, 5), QColor(Qt::white)) << "a rendered texture is left alone";
+}
+
+// Stop during the third render cancels it: the failure reaches the dialog, the first two keep
+// their thumbnails, the other three stay without.
+TEST_F(MaterialEditorThumbnails, StopDuringTheThirdRender) {
+  const std::vector<PNonPatternedTexture *> Five = AddTextures(5);
+  TForm_RenderThumbnails Window(Editor, Manager.get(), Request(Textures(), true));
+  Window.open();
+  QCoreApplication::processEvents();
+  for (int I = 0; I < 2; ++I) {
+    Manager->Finish(QColor(0, 200, 0));
+    QCoreApplication::processEvents();
+  }
+  ASSERT_EQ(Manager->Requests, 3);
+  Window.BitBtn2->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Manager->Cancels, 1);
+  EXPECT_EQ(Window.result(), QDialog::Rejected);
+  EXPECT_EQ(Log.back(), "failure 2");
+  EXPECT_EQ(Rendered(Five), 2);
+  EXPECT_EQ(Manager->Requests, 3);
+}
+
+// Nothing to render closes with abort and tells nothing; a stop asked before the first render
+// renders nothing; one texture renders without the bar.
+TEST_F(MaterialEditorThumbnails, NothingStoppedOrOne) {
+  PNonPatternedTexture *Done = AddTexture("Done");
+  QImage Old(240, 180, QImage::Format_BGR888);
+  Old.fill(Qt::white);
+  CopyImageToThumbnailBuffer(Old, Done->Interface().Thumbnail());
+  {
+    TForm_RenderThumbnails Window(Editor, Manager.get(), Request(Textures(), true));
+    Window.open();
+    Settle();
+    EXPECT_EQ(Window.result(), TForm_RenderThumbnails::mrAbort);
+    EXPECT_TRUE(Log.empty());
+  }
+  const std::vector<PNonPatternedTexture *> Two = AddTextures(2);
+  {
+    TForm_RenderThumbnails Window(Editor, Manager.get(), Request(Textures(), true));
+    StopBefore = Window.NextIndex();
+    Window.open();
+    Settle();
+    EXPECT_EQ(Window.result(), QDialog::Rejected);
+    EXPECT_EQ(Manager->Requests, 0);
+  }
+  StopBefore = -2;
+  Log.clear();
+  TForm_RenderThumbnails Window(Editor, Manager.get(), Request(Two[1], false));
+  EXPECT_TRUE(Window.ProgressBar1->isHidden());
+  Window.open();
+  Settle();
+  EXPECT_EQ(Window.Label1->text(), "Rendering 1 of 1");
+  Manager->Finish(QColor(1, 2, 3));
+  EXPECT_EQ(Window.result(), QDialog::Accepted);
+  EXPECT_EQ(Log, (std::vector<std::string>{"before -1", "after -1", "conclusion"}));
+  EXPECT_EQ(Rendered(Two), 1);
+}
+
+// The collection preview's request reaches the window through the editor, which runs it modally.
+TEST_F(MaterialEditorThumbnails, TheEditorRunsTheWindowForTheCollectionPreview) {
+  const std::vector<PNonPatternedTexture *> Two = AddTextures(2);
+  auto *Dialog = Editor->findChild<TRVLCustomOpticalDialog *>("RVLPreviewableCollectionDialog");
+  ASSERT_NE(Dialog, nullptr);
+  ASSERT_TRUE(Dialog->OnRequestRenderOptical);
+  QTimer Finisher;
+  QObject::connect(&Finisher, &QTimer::timeout, [this] {
+    if (Manager->Rendering)
+      Manager->Finish(QColor(0, 0, 90));
+  });
+  Finisher.start(0);
+  Dialog->OnRequestRenderOptical(Dialog, Request(Textures(), true));
+  Finisher.stop();
+  EXPECT_EQ(Rendered(Two), 2);
+  EXPECT_EQ(Log.back(), "conclusion");
 }
 
 } // namespace
