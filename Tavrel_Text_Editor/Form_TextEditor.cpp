@@ -7,6 +7,7 @@
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSyntaxHighlightingOptions.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Shared_Units/RVLSafeFileWriter.h"
+#include "Tavrel_Text_Editor/RVLTextEditorExport.h"
 #include "Tavrel_Text_Editor/RVLTextEditorHost.h"
 #include "Tavrel_Text_Editor/RVLTextEditorKeywords.h"
 #include "highlighters/SynEditHighlighter.h"
@@ -95,8 +96,6 @@ TForm_TextEditor::TForm_TextEditor(const std::string &FileName,
       FOptionsManager(OptionsManager), FFileName(EditorAbsolute(FileName)) {
   std::setlocale(LC_NUMERIC, "C");
   CreateControls();
-  // The file is shown in the caption at once; its tab comes with the first activation.
-  setWindowTitle(QString::fromStdString(FFileName));
 }
 
 TForm_TextEditor::~TForm_TextEditor() {
@@ -359,6 +358,20 @@ void TForm_TextEditor::CreateMenus() {
     const bool HasLines = FEditor != nullptr && FEditor->lines() >= 1;
     MenuItem_ReplaceCurrentScene->setEnabled(HasLines);
     MenuItem_MergeWithCurrentScene->setEnabled(HasLines);
+  });
+
+  QMenu *Export = MainMenu->addMenu(QStringLiteral("Export"));
+  QMenu *ExportAs = Export->addMenu(QStringLiteral("Export Text As.."));
+  QAction *Rtf = ExportAs->addAction(QStringLiteral("Rtf File"));
+  Rtf->setStatusTip(QStringLiteral("Export the Current File as Rich Text"));
+  QAction *Html = ExportAs->addAction(QStringLiteral("Html File"));
+  Html->setStatusTip(QStringLiteral("Export the Current File as html file"));
+  connect(Rtf, &QAction::triggered, this, [this] { ExportText(false); });
+  connect(Html, &QAction::triggered, this, [this] { ExportText(true); });
+  connect(Export, &QMenu::aboutToShow, this, [this, ExportAs] {
+    RVLEditorTextFile *File = CurrentFile();
+    ExportAs->setEnabled(FEditor != nullptr && FEditor->lines() >= 1 && File != nullptr &&
+                         File->Highlighter != nullptr);
   });
 
   QMenu *Settings = MainMenu->addMenu(QStringLiteral("Settings"));
@@ -1128,6 +1141,34 @@ void TForm_TextEditor::OpenFileAtCursor() {
   Request.FileName = Name;
   if (ExecuteFileDialog(Request))
     OpenFile(EditorAbsolute(Request.FileName), true);
+}
+
+void TForm_TextEditor::ExportText(bool Html) {
+  RVLEditorTextFile *File = CurrentFile();
+  if (FEditor == nullptr || File == nullptr)
+    return;
+  if (File->Highlighter != nullptr) {
+    const std::string Base = EditorNameWithoutFolder(File->FileName());
+    const std::size_t Dot = Base.rfind('.');
+    TRVLFileDialogRequest Request;
+    Request.Kind = TRVLFileDialogRequest::TKind::Save;
+    Request.FileName = (Dot == std::string::npos ? Base : Base.substr(0, Dot)) + (Html ? ".htm" : ".rtf");
+    Request.Filter = Html ? "HTML Document (*.htm,*.html)|*.htm;*.html" : "Rich Text Format (*.rtf)|*.rtf";
+    Request.DefaultExt = Html ? "htm" : "rtf";
+    Request.FilterIndex = 1;
+    Request.OverwritePrompt = true;
+    if (ExecuteFileDialog(Request)) {
+      const std::string Bytes = RVLEditorBytes(*FEditor);
+      const bool Utf8 = FEditor->isUtf8();
+      std::string Error;
+      if (!RVLSafeWriteFile(Request.FileName,
+                            Html ? RVLExportHtml(*File->Highlighter, Bytes, Utf8)
+                                 : RVLExportRtf(*File->Highlighter, Bytes, Utf8),
+                            false, Error))
+        EditorInformation(Error);
+    }
+  }
+  FEditor->setFocus();
 }
 
 int TForm_TextEditor::MessageViewHeight() const {

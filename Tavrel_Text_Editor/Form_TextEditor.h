@@ -103,6 +103,8 @@ public:
   void CompleteKeyword();
   // The quoted file name under the caret that Open File At Cursor would open, or "".
   std::string FileNameAtCursor() const;
+  // Export Text As: the current file as an HTML or RTF document with its highlighting.
+  void ExportText(bool Html);
   void ToggleMessageView();
   void ToggleReadOnly();
   void ReopenFile(int Index);

@@ -316,3 +316,30 @@ TEST(TextEditorFileList, UniqueNamesAndRemoval) {
 } // namespace
 } // namespace EditorTest
 } // namespace RVL
+
+namespace RVL {
+namespace EditorTest {
+namespace {
+
+TEST_F(TextEditorFiles, ExportsHighlightedHtmlAndRtf) {
+  Open("scene.pov", "// note <&>\r\nsphere { 0, 1 }\n");
+  Prompts.Files = {{Path("scene.htm"), 1}, {Path("scene.rtf"), 1}};
+  Window->ExportText(true);
+  Window->ExportText(false);
+  ASSERT_EQ(Prompts.Requests.size(), 2u);
+  EXPECT_EQ(Prompts.Requests[0].FileName, "scene.htm");
+  EXPECT_EQ(Prompts.Requests[1].FileName, "scene.rtf");
+  const std::string Html = ReadBytes(Path("scene.htm"));
+  EXPECT_NE(Html.find("<title>Untitled</title>"), std::string::npos);
+  // The comment and the keyword are painted with their own attributes, the text escaped.
+  EXPECT_NE(Html.find("// note &lt;&amp;&gt;</span>\n"), std::string::npos) << Html;
+  EXPECT_NE(Html.find(">sphere</span>"), std::string::npos) << Html;
+  const std::string Rtf = ReadBytes(Path("scene.rtf"));
+  EXPECT_EQ(Rtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(Rtf.find("// note <&>}\\par\n"), std::string::npos) << Rtf;
+  EXPECT_NE(Rtf.find("\\colortbl"), std::string::npos);
+}
+
+} // namespace
+} // namespace EditorTest
+} // namespace RVL
