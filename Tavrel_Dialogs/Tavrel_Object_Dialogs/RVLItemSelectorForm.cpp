@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include <algorithm>
 
 namespace RVL {
 
@@ -110,20 +109,11 @@ void TRVLItemSelectorForm::Reload() {
 
 void TRVLItemSelectorForm::PrepareLists() {
   RVL_CHECK_TEXT(FObject != nullptr, FTraits.ObjectCheck);
-  Combo->SetItemIndex(-1);
-  Combo->clear();
-  Combo->addItem(QStringLiteral("<<none>>"));
   FCandidates.clear();
   PScene *Scene = FTraits.CandidatesScene(FObject);
-  if (Scene != nullptr) {
+  if (Scene != nullptr)
     FTraits.AddCandidates(*Scene, FCandidates);
-    // Names as plain bytes, as the scene's other lists order them.
-    std::sort(FCandidates.begin(), FCandidates.end(), [this](PItem *Left, PItem *Right) {
-      return FTraits.Name(Left) < FTraits.Name(Right);
-    });
-    for (PItem *Candidate : FCandidates)
-      Combo->addItem(QString::fromStdString(FTraits.Name(Candidate)));
-  }
+  ListCandidatesByName(*Combo, FCandidates, FTraits.Name);
   PItem *Attached = FTraits.Attached(FObject);
   if (Scene == nullptr || Attached == nullptr) {
     Combo->SetItemIndex(0);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Tavrel3D_Controls/RVLComboBox.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialogForm.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLBitmapConverter.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,20 @@ class PItem;
 class PObject;
 class PScene;
 class PThumbnail;
-class TRVLComboBox;
 class TRVLCustomObjectDialog;
+
+// Fills the combo box of a list of the scene's items: no selection, "<<none>>" first, then the
+// candidates sorted by name as plain bytes (as the scene's other lists order them).
+template <class T, class NameOf>
+void ListCandidatesByName(TRVLComboBox &Combo, std::vector<T *> &Candidates, NameOf Name) {
+  Combo.SetItemIndex(-1);
+  Combo.clear();
+  Combo.addItem(QStringLiteral("<<none>>"));
+  std::sort(Candidates.begin(), Candidates.end(),
+            [&Name](T *Left, T *Right) { return Name(Left) < Name(Right); });
+  for (T *Candidate : Candidates)
+    Combo.addItem(QString::fromStdString(Name(Candidate)));
+}
 
 // What a roll-up that attaches one named item of the scene to an object (or nothing) needs to
 // know of its kind: the edited object's class, where the candidates come from, how an item is

@@ -1,5 +1,7 @@
 #include "RVLLayerListForm.h"
 
+#include "RVLItemSelectorForm.h"
+
 #include "Tavrel3D_Controls/RVLComboBox.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
@@ -460,20 +462,11 @@ void TRVLLayerListForm::Reload() {
 
 void TRVLLayerListForm::PrepareLists() {
   RVL_CHECK_TEXT(FObject != nullptr, FTraits.ObjectCheck);
-  Combo->SetItemIndex(-1);
-  Combo->clear();
-  Combo->addItem(QStringLiteral("<<none>>"));
   FCandidates.clear();
-  if (PScene *Scene = FTraits.CandidatesScene(FObject)) {
+  if (PScene *Scene = FTraits.CandidatesScene(FObject))
     FTraits.AddCandidates(*Scene, FCandidates);
-    // Names as plain bytes, as the scene's other lists order them.
-    std::sort(FCandidates.begin(), FCandidates.end(),
-              [](POpticalAttribute *Left, POpticalAttribute *Right) {
-                return Left->Name() < Right->Name();
-              });
-    for (POpticalAttribute *Candidate : FCandidates)
-      Combo->addItem(QString::fromStdString(Candidate->Name()));
-  }
+  ListCandidatesByName(*Combo, FCandidates,
+                       [](POpticalAttribute *Candidate) { return Candidate->Name(); });
   Combo->SetItemIndex(0);
 }
 

@@ -4,6 +4,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "highlighters/RVLEditorLines.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -72,21 +73,8 @@ void TRVLCommentDialogForm::SetComment() {
 
 std::vector<std::string> TRVLCommentDialogForm::EditorLines() const {
   std::vector<std::string> Lines;
-  const QString Text = SynEdit1->text();
-  if (Text.isEmpty())
-    return Lines;
-  QStringList Pieces = Text.split(QLatin1Char('\n'));
-  // A last line break ends the last line; it does not open another.
-  if (Pieces.size() > 1 && Pieces.last().isEmpty())
-    Pieces.removeLast();
-  for (QString Piece : Pieces) {
-    if (Piece.endsWith(QLatin1Char('\r')))
-      Piece.chop(1);
-    int End = static_cast<int>(Piece.size());
-    while (End > 0 && (Piece[End - 1] == QLatin1Char(' ') || Piece[End - 1] == QLatin1Char('\t')))
-      --End;
-    Lines.push_back(Piece.left(End).toStdString());
-  }
+  for (const QString &Line : EditorTextLines(SynEdit1->text()))
+    Lines.push_back(Line.toStdString());
   return Lines;
 }
 

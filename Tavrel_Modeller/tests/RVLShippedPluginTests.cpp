@@ -3,6 +3,7 @@
 
 #include "RVLPluginTestSupport.h"
 
+#include "Tavrel_Custom_Dialogs/RVLCustomPopupDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLPluginInterfaceVersionInfo.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
@@ -73,6 +74,9 @@ TEST(ShippedPlugins, RawScriptPluginRegistersItsGlyphsAndFactory) {
     EXPECT_EQ(Info->PluginGlyphImageIndex(), 0);
     EXPECT_EQ(Info->PluginType(), 0x50300000u);
     EXPECT_EQ(Factory.Info().ImageIndex, 0);
+    // The property's editor, named after the plug-in, goes with the factory.
+    ASSERT_NE(Factory.Info().PopupDialog(), nullptr);
+    EXPECT_EQ(Factory.Info().PopupDialog()->objectName(), "tavrelhub_raw_script_plugin");
     std::unique_ptr<PObjectProperty> Property(Factory.Create());
     ASSERT_NE(Property, nullptr);
     EXPECT_EQ(Property->Identifier(), 0x50300000u);
