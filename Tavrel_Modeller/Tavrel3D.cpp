@@ -197,6 +197,7 @@ int WinMain(int argc, char **argv) {
           while (Timer.elapsed() < 300)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
           Editor.grab().save(QString::fromLocal8Bit(Path));
+          StartupLog("Editor pictured");
         }
         Editor.hide();
       };

@@ -472,7 +472,7 @@ void TForm_TextEditor::CreateMenus() {
 
 int TForm_TextEditor::ShowModal() {
   TRVLPrompt Prompt;
-  Prompt.Caption = windowTitle().toStdString();
+  Prompt.Caption = FFileName.empty() ? std::string("Text Editor") : "Text Editor - " + FFileName;
   Prompt.Text = FFileName;
   return ShowModalWindow(Prompt, this);
 }

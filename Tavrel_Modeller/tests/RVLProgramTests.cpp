@@ -225,7 +225,7 @@ TEST(Screenshot, ScriptEditorOnACommandLineFileUnderXvfb) {
   TProgram Program(Home, "editor", false);
   Program.Start(Picture, {Script}, "TAVREL_EDITOR_SCREENSHOT_FILE");
   ASSERT_TRUE(Program.WaitForLine("Editor caption: " + Script)) << Program.Log().toStdString();
-  ASSERT_TRUE(Program.WaitForLine("Shown")) << Program.Log().toStdString();
+  ASSERT_TRUE(Program.WaitForLine("Editor pictured")) << Program.Log().toStdString();
   const QImage Image(Picture);
   ASSERT_FALSE(Image.isNull());
   // The message's line (line 2) is painted pure yellow somewhere in the picture.
