@@ -110,7 +110,10 @@ bool TRVLMessageBoxPromptService::ExecuteFileDialog(TRVLFileDialogRequest &reque
   dialog->setFileMode(save || !request.FileMustExist ? QFileDialog::AnyFile
                                                       : QFileDialog::ExistingFile);
   dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
-  dialog->setNameFilters(QtFilters(request.Filter));
+  const QStringList filters = QtFilters(request.Filter);
+  dialog->setNameFilters(filters);
+  if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
+    dialog->selectNameFilter(filters[request.FilterIndex - 1]);
   dialog->setDefaultSuffix(QString::fromStdString(request.DefaultExt));
   if (!request.InitialDir.empty())
     dialog->setDirectory(QString::fromStdString(request.InitialDir));
@@ -121,6 +124,7 @@ bool TRVLMessageBoxPromptService::ExecuteFileDialog(TRVLFileDialogRequest &reque
   if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
     return false;
   request.FileName = dialog->selectedFiles().first().toStdString();
+  request.FilterIndex = static_cast<int>(filters.indexOf(dialog->selectedNameFilter())) + 1;
   return true;
 }
 

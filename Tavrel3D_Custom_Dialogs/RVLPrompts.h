@@ -55,6 +55,8 @@ struct TRVLFileDialogRequest {
   bool PathMustExist = false;
   bool FileMustExist = false;
   bool OverwritePrompt = false;
+  // The filter shown first (from 1); on confirmation the service stores the chosen one.
+  int FilterIndex = 1;
   // The window's own dialog, when it keeps one; the service may use it or a dialog of its own.
   QDialog *Dialog = nullptr;
 };

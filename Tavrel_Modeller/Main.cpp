@@ -500,6 +500,7 @@ void TForm_Main::CreateComponents() {
   ConnectTransformDialogs();
   ConnectViewer();
   ConnectSystemClipboard();
+  ConnectTextEditor();
   // Deletes and undone creations take items out of the scene without a dialog's notice.
   UndoRedoManager.OnChange = [this](TRVLUndoRedoManager *) { MarkRemovedReportItems(); };
   UndoRedoManager.OnModifiedChange = [this](TRVLUndoRedoManager *) {

@@ -69,6 +69,8 @@ class TRVLStatusBar;
 class TRVLTavrelPovCommunicator;
 class TRVLTavrelView;
 class TRVLTavrelViewer;
+class TForm_TextEditor;
+class TRVLTextEditorHost;
 class TRVLVerbs;
 class RVLRenderingOptions;
 class TForm_ExportProgress;
@@ -549,6 +551,18 @@ public:
   // Every activation; the first one opens the command line's file or the new-scene template.
   void FormActivate();
   bool FirstActivation() const { return FFirstActivation; }
+
+  // ---- Script editor (MainTextEditor.cpp) -------------------------------------------------
+  // "Text Editor" and a file that is no scene file: the script editor shown modally over this
+  // window, on the file when one is named, and deleted when it closes.
+  void ShowTextEditor(const std::string &FileName);
+  void ConnectTextEditor();
+  // What the editor's import commands use of this window.
+  std::unique_ptr<TRVLTextEditorHost> CreateTextEditorHost();
+  // While set the views do not draw (the editor's Replace sets it during its import).
+  void SetSceneLoading(bool Value) { FViewsSuspended = Value; }
+  // Called with the editor before it is shown; tests drive it from here.
+  std::function<void(TForm_TextEditor &Editor)> OnTextEditorShow;
 
   // ---- Scene files (MainSceneFiles.cpp) ----------------------------------------------------
   // Writes the session beside the target and replaces the target only once the whole file is

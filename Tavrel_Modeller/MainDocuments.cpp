@@ -266,8 +266,7 @@ void TForm_Main::OpenSceneFile(std::string Path) {
   }
   if (Extension == ".pov" || Extension == ".inc")
     AddRecentFile(Path);
-  TForm_TextEditor Editor(Path, FOptionsManager, this);
-  Editor.ShowModal();
+  ShowTextEditor(Path);
 }
 
 void TForm_Main::MenuItem_MainMenu_NewClick() {

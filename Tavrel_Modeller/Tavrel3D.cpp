@@ -6,9 +6,12 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Text_Editor/Form_TextEditor.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -172,6 +175,32 @@ int WinMain(int argc, char **argv) {
       // Every later caption too (a file opened at the first activation names the document).
       QObject::connect(Main.get(), &QWidget::windowTitleChanged, Main.get(),
                        [](const QString &Title) { StartupLog("Caption: " + Title.toStdString()); });
+#endif
+#ifdef TAVREL_TEST_HOOKS
+      // The script editor, which the scripted prompts would not show: shown here for a moment,
+      // its caption logged and, with TAVREL_EDITOR_SCREENSHOT_FILE, its picture saved with a
+      // parser message gone to (its line painted yellow).
+      Main->OnTextEditorShow = [](TForm_TextEditor &Editor) {
+        if (PromptService() == nullptr || std::getenv("TAVREL_PROMPT_LOG") == nullptr)
+          return;
+        Editor.show();
+        QElapsedTimer Timer;
+        Timer.start();
+        while (Timer.elapsed() < 500)
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        StartupLog("Editor caption: " + Editor.windowTitle().toStdString());
+        if (const char *Path = std::getenv("TAVREL_EDITOR_SCREENSHOT_FILE")) {
+          Editor.LogParserError(1, "Demonstration message", Editor.FileName().c_str());
+          Editor.ListBox_MessageView->setCurrentRow(0);
+          Editor.GotoMessage();
+          Timer.restart();
+          while (Timer.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+          Editor.grab().save(QString::fromLocal8Bit(Path));
+          StartupLog("Editor pictured");
+        }
+        Editor.hide();
+      };
 #endif
       Main->show();
 #ifdef TAVREL_TEST_HOOKS

@@ -38,13 +38,14 @@ public:
       Process.waitForFinished(10000);
     }
   }
-  void Start(const QString &ScreenshotFile = QString()) {
+  void Start(const QString &ScreenshotFile = QString(), const QStringList &Arguments = {},
+             const char *ScreenshotVariable = "TAVREL_SCREENSHOT_FILE") {
     if (!ScreenshotFile.isEmpty()) {
       QProcessEnvironment Environment = Process.processEnvironment();
-      Environment.insert("TAVREL_SCREENSHOT_FILE", ScreenshotFile);
+      Environment.insert(QString::fromLatin1(ScreenshotVariable), ScreenshotFile);
       Process.setProcessEnvironment(Environment);
     }
-    Process.start(QStringLiteral(TAVREL3D_PROGRAM), {});
+    Process.start(QStringLiteral(TAVREL3D_PROGRAM), Arguments);
     ASSERT_TRUE(Process.waitForStarted(30000));
   }
   QString Log() const { return Read(FLog); }
@@ -196,6 +197,44 @@ TEST(Screenshot, ProgramWindowUnderXvfb) {
   EXPECT_TRUE(Program.Log().contains("Caption: Tavrel3D 1.0 - untitled.rvl\n"));
   EXPECT_GT(QFileInfo(Picture).size(), 0);
   EXPECT_EQ(4, ViewsShown(QImage(Picture)));
+  Program.Terminate();
+  ASSERT_TRUE(Program.WaitForEnd());
+  EXPECT_EQ(0, Program.Process.exitCode());
+}
+
+// A script named on the command line opens in the script editor, titled with its path; the
+// picture shows the highlighted script with a message's line painted yellow.
+TEST(Screenshot, ScriptEditorOnACommandLineFileUnderXvfb) {
+  if (std::getenv("DISPLAY") == nullptr)
+    GTEST_SKIP() << "needs an X server";
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  const QString Home = MakeHome(Folder);
+  const QString Script = Folder.path() + "/scene.pov";
+  {
+    QFile File(Script);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("// A small scene\n#include \"colors.inc\"\n"
+               "sphere { <0, 1, 2>, 1.5 pigment { color rgb <1, 0, 0> } }\n");
+  }
+  const char *Directory = std::getenv("TAVREL_SCREENSHOT_DIR");
+  const QString Picture =
+      (Directory != nullptr ? QString::fromLocal8Bit(Directory) : Folder.path()) +
+      "/tavrel3d-script-editor.png";
+  QFile::remove(Picture);
+  TProgram Program(Home, "editor", false);
+  Program.Start(Picture, {Script}, "TAVREL_EDITOR_SCREENSHOT_FILE");
+  ASSERT_TRUE(Program.WaitForLine("Editor caption: " + Script)) << Program.Log().toStdString();
+  ASSERT_TRUE(Program.WaitForLine("Editor pictured")) << Program.Log().toStdString();
+  const QImage Image(Picture);
+  ASSERT_FALSE(Image.isNull());
+  // The message's line (line 2) is painted pure yellow somewhere in the picture.
+  int Yellow = 0;
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X)
+      if (Image.pixel(X, Y) == qRgb(255, 255, 0))
+        ++Yellow;
+  EXPECT_GT(Yellow, 100);
   Program.Terminate();
   ASSERT_TRUE(Program.WaitForEnd());
   EXPECT_EQ(0, Program.Process.exitCode());

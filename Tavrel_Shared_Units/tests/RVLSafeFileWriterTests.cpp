@@ -1,0 +1,144 @@
+#include "Tavrel_Shared_Units/RVLSafeFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace RVL {
+namespace {
+
+class SafeFileWriter : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char Template[] = "/tmp/tavrel-safe-XXXXXX";
+    ASSERT_NE(mkdtemp(Template), nullptr);
+    Folder = Template;
+  }
+  void TearDown() override {
+    chmod(Folder.c_str(), 0700);
+    std::system(("rm -rf '" + Folder + "'").c_str());
+  }
+  static std::string Read(const std::string &Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+  }
+  static void Write(const std::string &Path, const std::string &Bytes) {
+    std::ofstream(Path, std::ios::binary) << Bytes;
+  }
+  // The folder's entries, sorted, to see that no temporary file stays behind.
+  std::string Entries() const {
+    std::string Out;
+    FILE *Pipe = popen(("ls -A '" + Folder + "'").c_str(), "r");
+    char Buffer[256];
+    while (fgets(Buffer, sizeof Buffer, Pipe) != nullptr)
+      Out += Buffer;
+    pclose(Pipe);
+    return Out;
+  }
+  std::string Folder;
+};
+
+TEST_F(SafeFileWriter, WritesEveryByteAndKeepsPermissions) {
+  std::string Bytes;
+  for (int I = 0; I < 256; ++I)
+    Bytes += static_cast<char>(I);
+  const std::string Path = Folder + "/scene.pov";
+  Write(Path, "old");
+  chmod(Path.c_str(), 0640);
+  std::string Error;
+  ASSERT_TRUE(RVLSafeWriteFile(Path, Bytes, false, Error)) << Error;
+  EXPECT_EQ(Read(Path), Bytes);
+  struct stat Info;
+  ASSERT_EQ(stat(Path.c_str(), &Info), 0);
+  EXPECT_EQ(Info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(), "scene.pov\n");
+}
+
+TEST_F(SafeFileWriter, BackupTakesTheOldFileAndReplacesAnOlderBackup) {
+  const std::string Path = Folder + "/scene.pov";
+  Write(Path, "version 2");
+  // A file of the same name with another extension shares the backup.
+  Write(Folder + "/scene.bak", "version 1 of scene.inc");
+  std::string Error;
+  ASSERT_TRUE(RVLSafeWriteFile(Path, "version 3", true, Error)) << Error;
+  EXPECT_EQ(Read(Path), "version 3");
+  EXPECT_EQ(Read(Folder + "/scene.bak"), "version 2");
+  EXPECT_EQ(Entries(), "scene.bak\nscene.pov\n");
+  // Without the option no backup is touched; a new file gets none.
+  ASSERT_TRUE(RVLSafeWriteFile(Path, "version 4", false, Error)) << Error;
+  EXPECT_EQ(Read(Folder + "/scene.bak"), "version 2");
+  ASSERT_TRUE(RVLSafeWriteFile(Folder + "/new.inc", "x", true, Error)) << Error;
+  EXPECT_EQ(Entries(), "new.inc\nscene.bak\nscene.pov\n");
+}
+
+TEST_F(SafeFileWriter, AFailureNamesFileAndReasonAndKeepsOldFileAndBackup) {
+  const std::string Path = Folder + "/scene.pov";
+  Write(Path, "old");
+  Write(Folder + "/scene.bak", "older");
+  std::string Error;
+  {
+    // Files cannot grow past 4 bytes, for the superuser too: the new text cannot be written.
+    rlimit Old;
+    getrlimit(RLIMIT_FSIZE, &Old);
+    void (*OldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit Limit = Old;
+    Limit.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &Limit);
+    const bool Written = RVLSafeWriteFile(Path, "new text", true, Error);
+    setrlimit(RLIMIT_FSIZE, &Old);
+    signal(SIGXFSZ, OldHandler);
+    EXPECT_FALSE(Written);
+  }
+  EXPECT_EQ(Error, "Cannot write file " + Path + ": File too large");
+  EXPECT_EQ(Read(Path), "old");
+  EXPECT_EQ(Read(Folder + "/scene.bak"), "older");
+  EXPECT_EQ(Entries(), "scene.bak\nscene.pov\n");
+  // A folder in the target's place is refused as well.
+  mkdir((Folder + "/dir.pov").c_str(), 0700);
+  EXPECT_FALSE(RVLSafeWriteFile(Folder + "/dir.pov", "x", false, Error));
+  EXPECT_EQ(Error, "Cannot write file " + Folder + "/dir.pov: it is not a regular file");
+}
+
+TEST_F(SafeFileWriter, ReadsOnlyRegularFilesWithoutBlocking) {
+  const std::string Fifo = Folder + "/pipe.pov";
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  mkdir((Folder + "/folder.pov").c_str(), 0700);
+  struct Case {
+    std::string Path;
+    const char *Reason;
+  };
+  for (const Case &C : {Case{Folder + "/missing.pov", "No such file"},
+                        Case{Folder + "/folder.pov", "folder"}, Case{Fifo, "not a regular file"},
+                        Case{"/dev/zero", "not a regular file"}}) {
+    SCOPED_TRACE(C.Path);
+    std::string Bytes, Error;
+    EXPECT_FALSE(RVLReadRegularFile(C.Path, Bytes, Error));
+    EXPECT_NE(Error.find(C.Path), std::string::npos) << Error;
+    EXPECT_NE(Error.find(C.Reason), std::string::npos) << Error;
+  }
+  Write(Folder + "/a.pov", std::string("a\0b\r\nc", 6));
+  std::string Bytes, Error;
+  ASSERT_TRUE(RVLReadRegularFile(Folder + "/a.pov", Bytes, Error));
+  EXPECT_EQ(Bytes, std::string("a\0b\r\nc", 6));
+}
+
+TEST(SafeFileWriterNames, BackupNameReplacesTheExtension) {
+  EXPECT_EQ(RVLBackupFileName("/a/scene.pov"), "/a/scene.bak");
+  EXPECT_EQ(RVLBackupFileName("/a.b/scene"), "/a.b/scene.bak");
+  EXPECT_EQ(RVLBackupFileName("/a/.hidden"), "/a/.hidden.bak");
+  EXPECT_EQ(RVLBackupFileName("/a/x.tar.gz"), "/a/x.tar.bak");
+}
+
+} // namespace
+} // namespace RVL

@@ -1,0 +1,282 @@
+// The script editor's parser messages and its two import commands, Replace Current Scene and
+// Merge With Current Scene, which run the importer on the current tab's text.
+
+#include "Tavrel_Text_Editor/Form_TextEditor.h"
+
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/Form_ParserProgress.h"
+#include "Tavrel_Parser/Tavrel3DParser.h"
+#include "Tavrel_Shared_Units/RVLSafeFileWriter.h"
+#include "Tavrel_Text_Editor/RVLTextEditorHost.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QTabBar>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace RVL {
+namespace {
+
+// The indicator painting a message's line yellow.
+constexpr int EditorMessageIndicator = 8;
+
+std::array<PAttributeCollection *, 14> ImportCollections(PScene &Scene) {
+  PAttributesCollection &A = Scene.Attributes;
+  return {&A.Finishes,  &A.ColorMaps, &A.Medias,    &A.Interiors,   &A.Pigments,
+          &A.Textures,  &A.Materials, &A.Normals,   &A.Densities,   &A.SlopeMaps,
+          &A.PigmentMaps, &A.TextureMaps, &A.NormalMaps, &A.DensityMaps};
+}
+
+// Clears the views' loading flag however the import ends.
+class TImportSceneLoading {
+public:
+  explicit TImportSceneLoading(TRVLTextEditorHost &Host) : FHost(Host) {}
+  ~TImportSceneLoading() { FHost.SetSceneLoading(false); }
+  TImportSceneLoading(const TImportSceneLoading &) = delete;
+  TImportSceneLoading &operator=(const TImportSceneLoading &) = delete;
+
+private:
+  TRVLTextEditorHost &FHost;
+};
+
+} // namespace
+
+void TForm_TextEditor::AddMessageLine(const std::string &Text, int Line, const std::string &File) {
+  const QString Shown = QString::fromStdString(Text);
+  const int Width = QFontMetrics(ListBox_MessageView->font()).horizontalAdvance(Shown) + 5;
+  if (Width > ListBox_MessageView->property("HorizontalExtent").toInt())
+    ListBox_MessageView->setProperty("HorizontalExtent", Width);
+  ListBox_MessageView->addItem(Shown);
+  FErrorLog.AddEntry(Line, File);
+  if (MessageViewHeight() == 0)
+    ToggleMessageView();
+}
+
+void TForm_TextEditor::LogParserError(int Line, const char *Text, const char *File) {
+  const std::string FileName = File != nullptr ? File : "";
+  const std::string Message = Text != nullptr ? Text : "";
+  if (Line + 1 > 0)
+    AddMessageLine("[Error: " + FileName + " Line: " + std::to_string(Line + 1) + "] " + Message,
+                   Line + 1, FileName);
+  else
+    AddMessageLine("[Error] " + Message, Line + 1, FileName);
+}
+
+void TForm_TextEditor::LogParserWarning(int Line, const char *Text, const char *File) {
+  const std::string FileName = File != nullptr ? File : "";
+  const std::string Message = Text != nullptr ? Text : "";
+  if (Line >= 0)
+    AddMessageLine("[Warning: " + FileName + " Line: " + std::to_string(Line + 1) + "] " + Message,
+                   Line + 1, FileName);
+  else
+    AddMessageLine("[Warning: " + FileName + "] " + Message, Line, FileName);
+}
+
+void TForm_TextEditor::LogParserDebug(int Line, const char *Text, const char *File) {
+  const std::string FileName = File != nullptr ? File : "";
+  AddMessageLine("[Debug: " + FileName + " Line: " + std::to_string(Line + 1) + "] " +
+                     (Text != nullptr ? Text : ""),
+                 Line + 1, FileName);
+}
+
+int TForm_TextEditor::HighlightedLine() const {
+  if (!FSelectedMessage || FHighlightedEditor == nullptr)
+    return -1;
+  return FSelectedMessage->Line - 1;
+}
+
+void TForm_TextEditor::DropSelectedMessage() {
+  if (FHighlightedEditor != nullptr) {
+    FHighlightedEditor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT,
+                                      static_cast<unsigned long>(EditorMessageIndicator));
+    FHighlightedEditor->SendScintilla(
+        QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
+        FHighlightedEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+  }
+  FHighlightedEditor = nullptr;
+  FSelectedMessage.reset();
+}
+
+void TForm_TextEditor::ClearMessages() {
+  ListBox_MessageView->clear();
+  ListBox_MessageView->setProperty("HorizontalExtent", 0);
+  FErrorLog.Clear();
+  DropSelectedMessage();
+  CurrentEditorStatusChange(scAll);
+}
+
+void TForm_TextEditor::GotoMessage() {
+  CurrentEditorStatusChange(scAll);
+  DropSelectedMessage();
+  const int Row = ListBox_MessageView->currentRow();
+  if (Row < 0 || Row >= FErrorLog.Count())
+    return;
+  FSelectedMessage = std::make_unique<RVLErrorLogEntry>(FErrorLog.Entries[static_cast<std::size_t>(Row)]);
+  if (FSelectedMessage->FileName.empty())
+    return;
+  int Index = TextEditorManager.IndexOf(FSelectedMessage->FileName);
+  if (Index == -1) {
+    const std::string Name = QString::fromStdString(FSelectedMessage->FileName).trimmed().toStdString();
+    if (AddOpenedFile(Name) == nullptr) {
+      FSelectedMessage.reset();
+      return;
+    }
+    AddRecentFile(Name);
+    Index = TextEditorManager.Count() - 1;
+  }
+  TabControl_Main->blockSignals(true);
+  TabControl_Main->setCurrentIndex(Index);
+  TabControl_Main->blockSignals(false);
+  TabControl_MainChange();
+  const int Line = FSelectedMessage->Line;
+  if (Line < 1 || FEditor == nullptr)
+    return;
+  // A whole-line yellow background that keeps the text's own colours.
+  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE,
+                         static_cast<unsigned long>(EditorMessageIndicator),
+                         static_cast<long>(QsciScintillaBase::INDIC_FULLBOX));
+  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE,
+                         static_cast<unsigned long>(EditorMessageIndicator), 0x00FFFFL);
+  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETALPHA,
+                         static_cast<unsigned long>(EditorMessageIndicator), 255L);
+  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER,
+                         static_cast<unsigned long>(EditorMessageIndicator), 1L);
+  FEditor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT,
+                         static_cast<unsigned long>(EditorMessageIndicator));
+  const long Start = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                            static_cast<unsigned long>(Line - 1));
+  const long End = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                          static_cast<unsigned long>(Line));
+  if (Start >= 0)
+    FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE,
+                           static_cast<unsigned long>(Start),
+                           (End > Start ? End
+                                        : FEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)) -
+                               Start);
+  FHighlightedEditor = FEditor;
+  const int Visible = static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+  FEditor->setFirstVisibleLine(std::max(0, Line - Visible / 2 - 1));
+  FEditor->setCursorPosition(std::min(Line - 1, std::max(0, FEditor->lines() - 1)), 0);
+}
+
+void TForm_TextEditor::SaveMessages() {
+  TRVLFileDialogRequest Request;
+  Request.Kind = TRVLFileDialogRequest::TKind::Save;
+  Request.Filter = "Text files(.txt)|*.txt|All files(*.*)|*.*";
+  Request.DefaultExt = "txt";
+  Request.FilterIndex = 1;
+  Request.OverwritePrompt = true;
+  Request.InitialDir = RecentFolder();
+  if (!ExecuteFileDialog(Request))
+    return;
+  std::string Bytes;
+  for (int I = 0; I < ListBox_MessageView->count(); ++I)
+    Bytes += ListBox_MessageView->item(I)->text().toStdString() + "\n";
+  std::string Error;
+  if (!RVLSafeWriteFile(Request.FileName, Bytes, false, Error))
+    ShowMessageBox(Error, "Information");
+}
+
+bool TForm_TextEditor::ImportGuardedRun(bool ReplaceScene) {
+  ClearMessages();
+  RVLEditorTextFile *File = CurrentFile();
+  const std::string FileName = File->FileName();
+  PPovParser Parser(FOptionsManager.ImporterOptions());
+  std::unique_ptr<PSession> Imported;
+  PScene *Target = Host->Scene();
+  if (!ReplaceScene) {
+    Imported = std::make_unique<PSession>();
+    Target = Imported->Scene();
+  }
+  const int ModelsBefore = Target->Interface().ChildCount();
+  std::array<int, 14> ItemsBefore{};
+  const auto Collections = ImportCollections(*Target);
+  for (std::size_t I = 0; I < Collections.size(); ++I)
+    ItemsBefore[I] = Collections[I]->Count();
+  TForm_ParserProgress Progress(this);
+  Progress.FParser = &Parser;
+  Progress.FScene = Target;
+  Progress.EditorFiles = &TextEditorManager;
+  Progress.FileName = FileName;
+  Progress.OnError = [this](int Line, const char *Text, const char *F) { LogParserError(Line, Text, F); };
+  Progress.OnWarning = [this](int Line, const char *Text, const char *F) {
+    LogParserWarning(Line, Text, F);
+  };
+  Progress.OnDebug = [this](int Line, const char *Text, const char *F) { LogParserDebug(Line, Text, F); };
+  if (ReplaceScene)
+    Host->SetSceneLoading(true);
+  // Showing the window runs the whole import; its "Ok" closes it.
+  Progress.ShowModal();
+  // A cancel counts as an error of the run: a stopped import leaves nothing behind.
+  if (Progress.HasErrors())
+    return false;
+  if (!ReplaceScene) {
+    Host->MergeImportedScene(Target);
+    return true;
+  }
+  PScene *Scene = Host->Scene();
+  Host->CheckRenderCameraChange();
+  if (Scene->RenderCamera() == nullptr) {
+    Scene->SetHandness(PScene::shLeftHanded);
+    float Aspect = 1.0f;
+    if (Host->PerspectiveViewAspectRatio(Aspect)) {
+      Host->SetViewerLeftHanded(true);
+      // POV-Ray's default camera: a horizontal angle of 67.38 degrees.
+      const double Half = std::atan(std::tan(33.69 * M_PI / 180.0) / Aspect);
+      Host->SetPerspectiveViewCamera(static_cast<float>(2.0 * Half * 180.0 / M_PI));
+    }
+  }
+  Host->SetViewerLeftHanded(Scene->Handness() == PScene::shLeftHanded);
+  for (int I = ModelsBefore; I < Scene->Interface().ChildCount(); ++I)
+    Host->AppendChildNode(Scene);
+  for (std::size_t C = 0; C < Collections.size(); ++C)
+    for (int I = ItemsBefore[C]; I < Collections[C]->Count(); ++I)
+      Host->InsertItemNode(Collections[C], I);
+  Host->SetModified();
+  if (FOptionsManager.ImporterOptions()->FileNameOptions()->UseOriginalFileName())
+    Host->SetFileName(QFileInfo(QString::fromStdString(FileName)).completeBaseName().toStdString() +
+                      ".rvl");
+  return true;
+}
+
+void TForm_TextEditor::ReplaceCurrentScene() {
+  if (FEditor == nullptr || Host == nullptr)
+    return;
+  if (!Host->NewEmptyScene())
+    return;
+  std::string Template;
+  if (Host->FindNewSceneTemplate(Template) && !Host->LoadSceneTemplate(Template))
+    return;
+  {
+    TImportSceneLoading Loading(*Host);
+    try {
+      if (!ImportGuardedRun(true))
+        Host->NewEmptyScene();
+    } catch (...) {
+      LogParserError(-1, "Internal Parser Error", nullptr);
+      Host->NewEmptyScene();
+    }
+  }
+  Host->InvalidateViews();
+  Host->ReloadObjectDialogs();
+}
+
+void TForm_TextEditor::MergeWithCurrentScene() {
+  if (FEditor == nullptr || Host == nullptr)
+    return;
+  try {
+    ImportGuardedRun(false);
+  } catch (...) {
+    LogParserError(-1, "Internal Parser Error", nullptr);
+  }
+}
+
+} // namespace RVL
