@@ -39,12 +39,12 @@
 namespace RVL {
 namespace {
 
-int RemovePagesTestEntry(const char *path, const struct stat *, int, struct FTW *) {
+int RemoveRenderPagesTestEntry(const char *path, const struct stat *, int, struct FTW *) {
   return std::remove(path);
 }
 
 // Answers prompts with OK and file dialogs as told, and keeps what was asked.
-class TPagesPrompts : public TRVLPromptService {
+class TRenderPagesPrompts : public TRVLPromptService {
 public:
   int Show(const TRVLPrompt &prompt) override {
     Shown.push_back(prompt);
@@ -76,7 +76,7 @@ protected:
   }
   void TearDown() override {
     SetPromptService(FPrevious);
-    nftw(Folder.c_str(), RemovePagesTestEntry, 16, FTW_DEPTH | FTW_PHYS);
+    nftw(Folder.c_str(), RemoveRenderPagesTestEntry, 16, FTW_DEPTH | FTW_PHYS);
   }
   std::string MakeFolder(const std::string &name) {
     const std::string path = Folder + "/" + name;
@@ -99,7 +99,7 @@ protected:
   }
 
   std::string Folder;
-  TPagesPrompts Prompts;
+  TRenderPagesPrompts Prompts;
 
 private:
   TRVLPromptService *FPrevious = nullptr;
