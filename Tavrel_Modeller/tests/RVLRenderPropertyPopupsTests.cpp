@@ -5,6 +5,7 @@
 
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Dialogs/Tavrel_Property_Dialogs/RVLRenderSettingsDialogForm.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRenderSettings.h"
