@@ -99,8 +99,18 @@ void TForm_Main::MenuItem_MainMenu_ObjectTracksClick() {
     bool Updates;
     ~TObjectTracksUpdatesBack() { Area->setUpdatesEnabled(Updates); }
   } Back{Area, Updates};
-  // The splitter's handle follows the panel.
-  Panel_ObjectTracksBackground->setVisible(Panel_ObjectTracksBackground->isHidden());
+  // The splitter's handle follows the panel, which opens 140 pixels high.
+  const bool Show = Panel_ObjectTracksBackground->isHidden();
+  Panel_ObjectTracksBackground->setVisible(Show);
+  if (Show) {
+    auto *Splitter = static_cast<QSplitter *>(Area);
+    QList<int> Sizes = Splitter->sizes();
+    if (Sizes.size() >= 2 && Sizes[1] < 140 && Sizes[0] + Sizes[1] > 140) {
+      Sizes[0] -= 140 - Sizes[1];
+      Sizes[1] = 140;
+      Splitter->setSizes(Sizes);
+    }
+  }
   if (QAction *Item = findChild<QAction *>(QStringLiteral("MenuItem_MainMenu_ObjectTracks")))
     Item->setChecked(!Panel_ObjectTracksBackground->isHidden());
   VirtualDrawTree_TimeLineResize();

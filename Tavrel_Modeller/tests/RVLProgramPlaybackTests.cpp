@@ -19,7 +19,7 @@ namespace RVL {
 namespace {
 
 // The stored file holds what this writes: a sphere whose radius has keys at frames 0, 10 and 20.
-[[maybe_unused]] QString WriteAnimatedSphere(const QString &Folder) {
+QString WriteAnimatedSphere(const QString &Folder) {
   TestSupport::Shell();
   PSession Session;
   auto *Sphere = static_cast<PSphere *>(PFactories::Factories().ModelFactories().Create(idSphere));
@@ -46,45 +46,57 @@ QString PlaybackRead(const QString &Path) {
   return File.open(QIODevice::ReadOnly) ? QString::fromUtf8(File.readAll()) : QString();
 }
 
-// Under an X server (scripts/run-under-xvfb.sh): the stored file, the time line's picture saved
-// into the build folder.
-TEST(ScreenshotPlayback, AnimatedSpherePlaysStopsAndClosesWhilePlaying) {
-  if (std::getenv("DISPLAY") == nullptr)
-    GTEST_SKIP() << "needs an X server";
-  QTemporaryDir Folder;
-  ASSERT_TRUE(Folder.isValid());
-  const QString Home = Folder.path();
+// Runs the program on the scene with the playback probe and checks what it logged; Picture, when
+// given, receives the time line with the sphere's track expanded.
+void ExpectAnimatedSpherePlayback(const QString &Home, const QString &Scene, bool Offscreen,
+                                  const QString &Picture) {
   for (const char *Sub : {"config", "data", "cache", "runtime"})
     QDir(Home).mkpath(QString::fromLatin1(Sub));
   QFile::setPermissions(Home + "/runtime",
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  const QString Scene = Home + "/animated sphere.rvl";
-  ASSERT_TRUE(QFile::copy(QStringLiteral(TAVREL_MODELLER_TEST_DATA "/animated sphere.rvl"), Scene));
-  const char *Directory = std::getenv("TAVREL_SCREENSHOT_DIR");
-  QString Picture;
-  if (Directory != nullptr) {
-    QDir().mkpath(QString::fromLocal8Bit(Directory));
-    Picture = QString::fromLocal8Bit(Directory) + "/time-line-expanded-float-track.png";
-  }
   const QString Log = Home + "/startup.log";
   QProcess Program;
   QProcessEnvironment Environment =
-      TestSupport::ProgramEnvironment(Home, Log, Home + "/prompts.log", false);
+      TestSupport::ProgramEnvironment(Home, Log, Home + "/prompts.log", Offscreen);
   Environment.insert("TAVREL_PLAYBACK_PROBE", Picture);
   Program.setProcessEnvironment(Environment);
   Program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   Program.start(QStringLiteral(TAVREL3D_PROGRAM), {Scene});
   ASSERT_TRUE(Program.waitForStarted(30000));
-  // The program closes itself once the probe is through.
+  // The program closes itself once the probe is through (the wait guards against a hang).
   ASSERT_TRUE(Program.waitForFinished(180000)) << PlaybackRead(Log).toStdString();
   EXPECT_EQ(QProcess::NormalExit, Program.exitStatus());
   EXPECT_EQ(0, Program.exitCode());
   const QStringList Lines = PlaybackRead(Log).split('\n');
-  EXPECT_TRUE(Lines.contains("Probe: views changed while events ran")) << Lines.join('\n').toStdString();
+  EXPECT_TRUE(Lines.contains("Probe: views changed while events ran"))
+      << Lines.join('\n').toStdString();
   EXPECT_TRUE(Lines.contains("Probe: stopped at the frame on edition"));
   EXPECT_TRUE(Lines.contains("Probe: closing while playing"));
   if (!Picture.isEmpty())
     EXPECT_TRUE(Lines.contains("Probe: time line saved"));
+}
+
+TEST(ProgramPlayback, AnimatedSpherePlaysStopsAndClosesWhilePlaying) {
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  ExpectAnimatedSpherePlayback(Folder.path(), WriteAnimatedSphere(Folder.path()), true, QString());
+}
+
+// Under an X server (scripts/run-under-xvfb.sh), on the stored copy of that file: the views draw
+// with OpenGL, and the time line's picture is saved into the build folder.
+TEST(ScreenshotPlayback, AnimatedSpherePlaysStopsAndClosesWhilePlaying) {
+  if (std::getenv("DISPLAY") == nullptr)
+    GTEST_SKIP() << "needs an X server";
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  const QString Scene = Folder.path() + "/animated sphere.rvl";
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TAVREL_MODELLER_TEST_DATA "/animated sphere.rvl"), Scene));
+  QString Picture;
+  if (const char *Directory = std::getenv("TAVREL_SCREENSHOT_DIR")) {
+    QDir().mkpath(QString::fromLocal8Bit(Directory));
+    Picture = QString::fromLocal8Bit(Directory) + "/time-line-expanded-float-track.png";
+  }
+  ExpectAnimatedSpherePlayback(Folder.path(), Scene, false, Picture);
 }
 
 } // namespace
