@@ -545,6 +545,15 @@ void TForm_Main::CreateDialogs() {
     Dialog->OnGetApplicationRegistryTopKey = TopKey;
     Dialog->OnGetRememberLastSessionState = Remember;
     Dialog->OnRequestObjectSelection = [this](PObject *Object) { ObjectSelectionRequest(Object); };
+    // An attribute the dialog shows (a worn texture, a chosen pigment) opens in the material
+    // editor.
+    Dialog->OnRequestOpticalSelection = [](POptical *Optical) {
+      if (Form_MaterialEditor == nullptr || Optical == nullptr)
+        return;
+      Form_MaterialEditor->show();
+      Form_MaterialEditor->raise();
+      Form_MaterialEditor->OpticalSelectionRequest(Optical);
+    };
     RVLDialogsManager_Modeller->AddCustomDialog(Dialog);
   }
   for (const TPopupRow &Row : Popups) {

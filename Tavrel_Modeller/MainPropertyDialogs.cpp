@@ -1,5 +1,7 @@
 // The main window's property roll-ups of lights (with their geometry), cameras, light groups, the
-// background, the fog and its colour, the rainbow, the frame count and the handedness, made under
+// background, the fog and its colour, the rainbow, the frame count and the handedness, the
+// selectors of a camera's normal, a rainbow's colour map, the default texture and the render
+// camera, and the layer lists of a sky sphere and of the scene's media, made under
 // the names the classes register, with the host events they ask the window for.
 
 #include "Tavrel_Modeller/Main.h"
@@ -14,6 +16,8 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLRainbowDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneHandnessDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneLayerDialogs.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneSelectorDialogs.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
 #include <QAbstractItemView>
@@ -56,6 +60,22 @@ const TPropertyDialogRow PropertyDialogRows[] = {
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLSceneHandnessDialog(Owner); }},
     {"RVLLightGroupDialog_Modeller", "Light Group",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLLightGroupDialog(Owner); }},
+    {"RVLCameraNormalDialog_Modeller", "Camera Perturbation",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLCameraNormalDialog(Owner); }},
+    {"RVLRainbowColorMapDialog_Modeller", "Color Map",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * {
+       return new TRVLRainbowColorMapDialog(Owner);
+     }},
+    {"RVLDefaultTextureDialog_Modeller", "Default Texture",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * {
+       return new TRVLDefaultTextureDialog(Owner);
+     }},
+    {"RVLRenderCameraDialog_Modeller", "Render Camera",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLRenderCameraDialog(Owner); }},
+    {"RVLSkySphereDialog_Modeller", "Pigment",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLSkySphereDialog(Owner); }},
+    {"RVLSceneMediaDialog_Modeller", "Scene Medias",
+     [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLSceneMediaDialog(Owner); }},
 };
 
 } // namespace

@@ -28,14 +28,6 @@ void TForm_Main::ConnectShapeDialogs() {
     Dialog->OnKeyCountChange = [this](PObject *Object, PTrack *Track) {
       ObjectKeyCountChangeNotification(Object, Track);
     };
-    // The worn texture or material opens in the material editor.
-    Dialog->OnRequestOpticalSelection = [](POptical *Optical) {
-      if (Form_MaterialEditor == nullptr || Optical == nullptr)
-        return;
-      Form_MaterialEditor->show();
-      Form_MaterialEditor->raise();
-      Form_MaterialEditor->OpticalSelectionRequest(Optical);
-    };
   }
 }
 

@@ -73,23 +73,23 @@ void TRVLAttributeCombo::GetImageIndex(int Index, int &ImageIndex) const {
   ImageIndex = FAttributesVector[Index]->Interface().Info().ImageIndex;
 }
 
-void TRVLAttributeCombo::DrawHint(QPainter *Canvas, int Index, bool &ShowHint) {
-  ShowHint = false;
-  POpticalAttribute *Attribute = AttributeOf(Index);
-  if (Attribute == nullptr || Canvas == nullptr)
-    return;
-  PThumbnail *Thumbnail = Attribute->Interface().Thumbnail();
-  if (Thumbnail == nullptr || Thumbnail->Buffer() == nullptr)
-    return;
+bool DrawThumbnailHint(PThumbnail *Thumbnail, PBitmap &Bitmap, QPainter *Canvas) {
+  if (Canvas == nullptr || Thumbnail == nullptr || Thumbnail->Buffer() == nullptr)
+    return false;
   // A buffer read from a file may be damaged: the compressor refuses it and no hint is shown.
-  if (!PThumbnailCompressor::ThumbnailCompressor().CopyThumbnailBufferToBitmap(Thumbnail,
-                                                                              &FHintBitmap))
-    return;
-  const QImage Picture(FHintBitmap.ScanLine(0), FHintBitmap.Width(), FHintBitmap.Height(),
-                       FHintBitmap.BytesPerRow(), QImage::Format_BGR888);
+  if (!PThumbnailCompressor::ThumbnailCompressor().CopyThumbnailBufferToBitmap(Thumbnail, &Bitmap))
+    return false;
+  const QImage Picture(Bitmap.ScanLine(0), Bitmap.Width(), Bitmap.Height(), Bitmap.BytesPerRow(),
+                       QImage::Format_BGR888);
   Canvas->setRenderHint(QPainter::SmoothPixmapTransform);
   Canvas->drawImage(QRect(0, 0, 120, 90), Picture);
-  ShowHint = true;
+  return true;
+}
+
+void TRVLAttributeCombo::DrawHint(QPainter *Canvas, int Index, bool &ShowHint) {
+  POpticalAttribute *Attribute = AttributeOf(Index);
+  ShowHint = Attribute != nullptr &&
+             DrawThumbnailHint(Attribute->Interface().Thumbnail(), FHintBitmap, Canvas);
 }
 
 } // namespace RVL

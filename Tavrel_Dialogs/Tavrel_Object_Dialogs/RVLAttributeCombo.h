@@ -13,8 +13,13 @@ namespace RVL {
 
 class PScene;
 class POpticalAttribute;
+class PThumbnail;
 class TRVLComboBox;
 class TRVLCustomDialog;
+
+// Decodes a stored thumbnail into Bitmap (240 x 180) and draws it stretched to the 120 x 90 of a
+// list hint; false, drawing nothing, without a thumbnail or for one that does not decode.
+bool DrawThumbnailHint(PThumbnail *Thumbnail, PBitmap &Bitmap, QPainter *Canvas);
 
 // The list of a form that lets an object wear one of the scene's textures (or materials): item 0
 // stands for none ("<<none>>", "<<default>>"), items 1.. are the attributes sorted by name, each

@@ -4,9 +4,12 @@
 #include "Tavrel_Modeller/tests/RVLMainDialogDoubles.h"
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneHandnessDialog.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLIk.h"
 #include "Tavrel_Modeller/Main.h"
@@ -18,6 +21,7 @@
 #include <QListWidget>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <GL/gl.h>
@@ -273,6 +277,70 @@ TEST_F(MainViews, IkBonesOfLengthZeroOrAlongZHaveNoNaN) {
       EXPECT_TRUE(std::isfinite(Buffer[static_cast<std::size_t>(I)])) << I;
   }
   Context.doneCurrent();
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+// The mean column of the pixels that are not the background, less the middle column.
+double OffCentre(const QImage &Image) {
+  double Sum = 0;
+  int Count = 0;
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X)
+      if ((Image.pixel(X, Y) & 0xFFFFFFu) != 0) {
+        Sum += X;
+        ++Count;
+      }
+  return Count == 0 ? 0 : Sum / Count - Image.width() / 2.0;
+}
+
+// The scene's roll-ups reach what they drive: "Handness" mirrors the views, "Frame Count" reaches
+// the animation manager through the render manager; each undone.
+TEST_F(MainViews, SceneRollUpsDriveTheViewsAndTheAnimation) {
+  auto *Ball = static_cast<PSphere *>(Add(idSphere));
+  Ball->Transform().Translation().X()->SetValue(3, -1);
+  int View = -1;
+  double Before = 0;
+  for (int I = 0; I < 3 && View < 0; ++I) {
+    Before = OffCentre(Picture(I));
+    if (std::abs(Before) > 20)
+      View = I;
+  }
+  ASSERT_GE(View, 0) << "a view shows the ball beside the middle";
+  auto *Hands = Main->findChild<TRVLCustomObjectDialog *>("RVLSceneHandnessDialog_Modeller");
+  ASSERT_NE(Hands, nullptr);
+  Hands->SetExpanded(true);
+  Hands->SetEditionTarget(Main->Scene());
+  auto *HandsForm = static_cast<TRVLSceneHandnessDialogForm *>(Hands->DialogForm());
+  const PScene::Scene_Handness Handness = Main->Scene()->Handness();
+  (Handness == PScene::shLeftHanded ? HandsForm->RadioButton_RightHanded
+                                    : HandsForm->RadioButton_LeftHanded)
+      ->click();
+  const double Mirrored = OffCentre(Picture(View, "main-view-handedness-switched.png"));
+  EXPECT_LT(Before * Mirrored, 0) << Before << " then " << Mirrored;
+  Main->UndoRedoManager.Undo(1);
+  EXPECT_EQ(Main->Scene()->Handness(), Handness);
+  EXPECT_GT(Before * OffCentre(Picture(View)), 0);
+  Hands->SetEditionTarget(nullptr);
+
+  auto *Frames = Main->findChild<TRVLCustomObjectDialog *>("RVLSceneFrameCountDialog_Modeller");
+  ASSERT_NE(Frames, nullptr);
+  Frames->SetExpanded(true);
+  Frames->SetEditionTarget(Main->Scene());
+  auto *FramesForm = static_cast<TRVLSceneFrameCountDialogForm *>(Frames->DialogForm());
+  const int Count = Main->Scene()->FrameCount();
+  FramesForm->RVLEdit_FrameCount->setText(QString::number(Count + 50));
+  FramesForm->RVLEdit_FrameCount->ValidateInput();
+  EXPECT_EQ(Main->Scene()->FrameCount(), Count + 50);
+  EXPECT_EQ(Main->RVLAnimationManager.FaderMaximum(), Count + 49);
+  Main->UndoRedoManager.Undo(1);
+  EXPECT_EQ(Main->Scene()->FrameCount(), Count);
+  EXPECT_EQ(Main->RVLAnimationManager.FaderMaximum(), Count - 1);
+  Frames->SetEditionTarget(nullptr);
 }
 
 } // namespace

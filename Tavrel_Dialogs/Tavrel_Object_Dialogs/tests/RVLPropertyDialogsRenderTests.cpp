@@ -1,15 +1,18 @@
-// Edits made through the light, light geometry, camera and light group roll-ups, exported by the
-// kernel before and after and rendered by the real renderer: each edit changes the picture as it
-// says.
+// Edits made through the light, light geometry, camera and light group roll-ups and the scene's
+// background, fog and sky sphere roll-ups, exported by the kernel before and after and rendered by
+// the real renderer: each edit changes the picture as it says.
 
 #include "RVLTransformDialogsTestSupport.h"
 
+#include "RVLBackgroundDialog.h"
 #include "RVLCameraDialog.h"
+#include "RVLFogDialog.h"
 #include "RVLLightDialog.h"
 #include "RVLLightDialogForm.h"
 #include "RVLLightGeometryDialog.h"
 #include "RVLLightGeometryDialogForm.h"
 #include "RVLLightGroupDialog.h"
+#include "RVLSceneLayerDialogs.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLVectorParameter.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
@@ -19,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +171,81 @@ TEST_F(PropertyRender, EditsChangeThePicture) {
   GroupDialog.SetEditionTarget(nullptr);
   const Testing::PPovRayPicture Dark = Render("dark");
   EXPECT_LT(Lit(Dark), Lit(Grouped));
+}
+
+// The background turned red by the colour dialog reddens the sky; a white distance fog switched to
+// ground fog clears the sky again; swapping a sky sphere's two opaque layers by a drop swaps the
+// sky's colour.
+TEST_F(PropertyRender, SceneRollUpsChangeThePicture) {
+  if (!Testing::PovRayInstalled())
+    GTEST_SKIP() << Testing::PovRayMissing;
+  PScene &Scene = *Session->Scene();
+  QColorDialog ColorDialog;
+  TRVLBackgroundDialog BackgroundDialog;
+  TRVLFogDialog FogDialog;
+  TRVLSkySphereDialog SkyDialog;
+  for (TRVLCustomObjectDialog *Dialog : std::initializer_list<TRVLCustomObjectDialog *>{
+           &BackgroundDialog, &FogDialog, &SkyDialog}) {
+    Dialog->UndoRedoManager = &Manager;
+    Dialog->SetExpanded(true);
+  }
+  BackgroundDialog.ColorDialog = &ColorDialog;
+  const auto Sky = [](const Testing::PPovRayPicture &P) { return P.At(32, 2); };
+
+  const Testing::PPovRayPicture Black = Render("black_sky");
+  EXPECT_LT(Sky(Black).R + Sky(Black).G + Sky(Black).B, 10);
+  TRedColourPrompts Prompts;
+  TRVLPromptService *Previous = SetPromptService(&Prompts);
+  BackgroundDialog.SetEditionTarget(&Scene);
+  auto *BackgroundForm = static_cast<TRVLBackgroundDialogForm *>(BackgroundDialog.DialogForm());
+  BackgroundForm->Panel_ColorClick(BackgroundForm->Panel_Color);
+  SetPromptService(Previous);
+  const Testing::PPovRayPicture RedSky = Render("red_sky");
+  EXPECT_GT(Sky(RedSky).R, 200);
+  EXPECT_LT(Sky(RedSky).G + Sky(RedSky).B, 20);
+
+  auto *Fog = SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PFog>(idFog, "Mist"));
+  Fog->Color().Red().SetValue(1, -1);
+  Fog->Color().Green().SetValue(1, -1);
+  Fog->Color().Blue().SetValue(1, -1);
+  Fog->Distance().SetValue(2, -1);
+  const Testing::PPovRayPicture Misty = Render("distance_fog");
+  EXPECT_GT(Sky(Misty).G, 200) << "the distance fog whitens the sky";
+  FogDialog.SetEditionTarget(Fog);
+  auto *FogForm = static_cast<TRVLFogDialogForm *>(FogDialog.DialogForm());
+  FogForm->ComboBox_FogType->setCurrentIndex(1);
+  FogForm->ComboBox_FogTypeChange();
+  ASSERT_EQ(Fog->FogType(), PFog::ftGround);
+  const Testing::PPovRayPicture Ground = Render("ground_fog");
+  EXPECT_LT(Sky(Ground).G, 60) << "above the ground fog the red sky shows again";
+  EXPECT_GT(Sky(Ground).R, 200);
+  // The ground fog stays: it leaves the sky above it alone.
+
+  auto *Sphere =
+      SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PSkySphere>(idSkySphere, "Dome"));
+  for (const auto &[Name, Colour] : {std::make_pair("Green_Layer", PColor(0, 1, 0, 0, 0)),
+                                     std::make_pair("Blue_Layer", PColor(0, 0, 1, 0, 0))}) {
+    auto *Pigment = TestSupport::CreateOptical<PPigment>(idPigment, Name);
+    auto *Body = TestSupport::CreateOptical<PSolidColorPigmentBody>(idSolidColorPigmentBody);
+    Body->Color = Colour;
+    Pigment->SetPigmentBody(Body);
+    Scene.Attributes.Pigments.Add(Pigment);
+    Sphere->AddPigment(Pigment);
+  }
+  const Testing::PPovRayPicture Layered = Render("sky_sphere");
+  SkyDialog.SetEditionTarget(Sphere);
+  auto *SkyForm = static_cast<TRVLSkySphereDialogForm *>(SkyDialog.DialogForm());
+  SkyForm->VirtualStringTree_Pigments->setCurrentIndex(SkyForm->Model->index(1));
+  SkyForm->DragDrop(0, TRVLLayerDrop::Above);
+  ASSERT_EQ(Sphere->Pigment(0)->Name(), "Blue_Layer");
+  const Testing::PPovRayPicture Swapped = Render("sky_sphere_swapped");
+  const Testing::PPixel A = Sky(Layered), B = Sky(Swapped);
+  EXPECT_GT(std::abs(A.G - B.G), 150) << "one layer shows instead of the other";
+  EXPECT_GT(std::abs(A.B - B.B), 150);
+  EXPECT_LT(A.R + B.R, 20);
+  SkyDialog.SetEditionTarget(nullptr);
+  BackgroundDialog.SetEditionTarget(nullptr);
+  FogDialog.SetEditionTarget(nullptr);
 }
 
 } // namespace
