@@ -197,10 +197,15 @@ void TRVLAnimationManager::PlaybackEndedOutsideStep() {
     OnThreadExecution(this);
 }
 
-void TRVLAnimationManager::ShowFader(int Value) {
+void TRVLAnimationManager::ShowFader(int Value, bool AtOnce) {
   FFaderValue = Value;
   if (OnFaderChange)
-    OnFaderChange();
+    OnFaderChange(AtOnce);
+}
+
+void TRVLAnimationManager::FaderChanged() {
+  if (OnFaderChange)
+    OnFaderChange(false);
 }
 
 int TRVLAnimationManager::GetRenderFrame() const {
@@ -252,7 +257,7 @@ void TRVLAnimationManager::ThreadExecution() {
     return;
   AdvanceFrame();
   if (FState == asPlaying) {
-    ShowFader(FFrame);
+    ShowFader(FFrame, true);
   } else {
     OnThreadExecution(this);
   }
@@ -267,8 +272,7 @@ void TRVLAnimationManager::DoOnFrameCountChangeNotification(int count) {
   if (FState == asPlaying && FFrame >= count)
     FFrame = count - 1;
   FFaderMaximum = count - 1;
-  if (OnFaderChange)
-    OnFaderChange();
+  FaderChanged();
 }
 
 void TRVLAnimationManager::ToolButton_FirstFrameClick() {
@@ -315,15 +319,13 @@ void TRVLAnimationManager::ToolButton_LastFrameClick() {
 void TRVLAnimationManager::ToolButton_PlayClick() {
   FPauseButtonDown = false;
   Play();
-  if (OnFaderChange)
-    OnFaderChange();
+  FaderChanged();
 }
 
 void TRVLAnimationManager::ToolButton_StopClick() {
   FPauseButtonDown = false;
   Stop();
-  if (OnFaderChange)
-    OnFaderChange();
+  FaderChanged();
 }
 
 void TRVLAnimationManager::ToolButton_PauseClick() {
@@ -334,8 +336,7 @@ void TRVLAnimationManager::ToolButton_PauseClick() {
     FPauseButtonDown = false;
     Play();
   }
-  if (OnFaderChange)
-    OnFaderChange();
+  FaderChanged();
 }
 
 void TRVLAnimationManager::RVLFaderSpinEdit_FrameChange(double Value) {

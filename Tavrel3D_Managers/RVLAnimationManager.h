@@ -96,12 +96,14 @@ public:
   // Hands a step to the GUI thread; called on the worker. The step must run on the GUI thread
   // later and may be dropped. Without it the worker waits.
   std::function<void(std::function<void()> Step)> OnPostStep;
-  // The time control shows FaderValue, FaderMaximum and PauseButtonDown again, at once.
-  std::function<void()> OnFaderChange;
+  // The time control shows FaderValue, FaderMaximum and PauseButtonDown again; AtOnce (after a
+  // playback step) asks it to repaint the field before returning, so it keeps pace with the views.
+  std::function<void(bool AtOnce)> OnFaderChange;
 
 private:
   void StopPlayback();
-  void ShowFader(int Value);
+  void ShowFader(int Value, bool AtOnce = false);
+  void FaderChanged();
   // A step that ends playback outside ThreadExecution lets the views show the frame on edition.
   void PlaybackEndedOutsideStep();
 

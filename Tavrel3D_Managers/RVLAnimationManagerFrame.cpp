@@ -129,19 +129,20 @@ TRVLAnimationManagerFrame::TRVLAnimationManagerFrame(TRVLAnimationManager &Playe
     if (!FUpdating)
       FPlayer.RVLFaderSpinEdit_FrameChange(RVLFaderSpinEdit_Frame->GetValue());
   };
-  FPlayer.OnFaderChange = [this] { UpdateFromPlayer(); };
+  FPlayer.OnFaderChange = [this](bool AtOnce) { UpdateFromPlayer(AtOnce); };
   UpdateFromPlayer();
 }
 
 TRVLAnimationManagerFrame::~TRVLAnimationManagerFrame() = default;
 
-void TRVLAnimationManagerFrame::UpdateFromPlayer() {
+void TRVLAnimationManagerFrame::UpdateFromPlayer(bool AtOnce) {
   FUpdating = true;
   RVLFaderSpinEdit_Frame->SetMax(FPlayer.FaderMaximum());
   RVLFaderSpinEdit_Frame->SetValue(FPlayer.FaderValue());
   FUpdating = false;
   ToolButton_Pause->setChecked(FPlayer.PauseButtonDown());
-  RVLFaderSpinEdit_Frame->repaint();
+  if (AtOnce)
+    RVLFaderSpinEdit_Frame->repaint();
 }
 
 } // namespace RVL

@@ -19,9 +19,9 @@ public:
   TRVLAnimationManagerFrame(TRVLAnimationManager &Player, QWidget *Parent = nullptr);
   ~TRVLAnimationManagerFrame() override;
 
-  // Shows the player's frame field and Pause button, with the field's change handler detached,
-  // and repaints the field at once.
-  void UpdateFromPlayer();
+  // Shows the player's frame field and Pause button, with the field's change handler detached;
+  // AtOnce repaints the field before returning.
+  void UpdateFromPlayer(bool AtOnce = false);
 
   QLabel *Label3;
   QToolBar *ToolBar1;

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace RVL {
@@ -259,29 +260,30 @@ TEST_F(MainWindowTimeLine, RowsFollowTheObjectAndRepairTheSelection) {
 // end of playback shows the frame on edition again.
 TEST_F(MainWindowTimeLine, PlaybackStepsBetweenEventsAndStopRestoresTheFrameOnEdition) {
   TRVLAnimationManager &Player = Form_Main->RVLAnimationManager;
-  Player.SetFramesPerSecond(128);
+  Player.SetFramesPerSecond(24);
   Form_Main->MenuItem_MainMenu_CyclicClick();
   Form_Main->SetFrameOnEdition(5);
-  int Ticks = 0;
+  // The repaint count each time a 0 ms timer fired: the window's events between the steps.
+  std::set<int> StepsAtTicks;
   QTimer Ticker;
   Ticker.setInterval(0);
-  QObject::connect(&Ticker, &QTimer::timeout, [&Ticks] { ++Ticks; });
+  QObject::connect(&Ticker, &QTimer::timeout,
+                   [&StepsAtTicks] { StepsAtTicks.insert(Form_Main->AnimationRepaints()); });
   Ticker.start();
   const int Before = Form_Main->AnimationRepaints();
   Form_Main->RVLAnimationManagerFrame->ToolButton_Play->click();
   EXPECT_TRUE(Player.Playing());
   // Waits for the steps (a guard against a hang, not a measure of speed).
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Form_Main->AnimationRepaints() >= Before + 5; }, 20000));
-  EXPECT_GT(Ticks, 5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form_Main->AnimationRepaints() >= Before + 4; }, 20000));
+  EXPECT_GE(StepsAtTicks.size(), 3u);
   EXPECT_EQ(5, Form_Main->FrameOnEdition());
   EXPECT_NE(5, Form_Main->Scene()->Frame());
   Form_Main->RVLAnimationManagerFrame->ToolButton_Stop->click();
   EXPECT_EQ(5, Form_Main->Scene()->Frame());
   const int Stopped = Form_Main->AnimationRepaints();
-  QTest::qWait(50);
+  QTest::qWait(100);
   EXPECT_EQ(Stopped, Form_Main->AnimationRepaints());
   Form_Main->MenuItem_MainMenu_NormalClick();
-  Player.SetFramesPerSecond(24);
 }
 
 } // namespace

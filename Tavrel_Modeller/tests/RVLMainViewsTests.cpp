@@ -302,7 +302,7 @@ double OffCentre(const QImage &Image) {
 // the animation manager through the render manager; each undone.
 TEST_F(MainViews, SceneRollUpsDriveTheViewsAndTheAnimation) {
   auto *Ball = static_cast<PSphere *>(Add(idSphere));
-  Ball->Transform().Translation().X()->SetValue(3, -1);
+  Ball->Transform().Translation().X()->SetValue(2, -1);
   int View = -1;
   double Before = 0;
   for (int I = 0; I < 3 && View < 0; ++I) {
