@@ -84,7 +84,7 @@ TEST(ProgramPlayback, AnimatedSpherePlaysStopsAndClosesWhilePlaying) {
 
 // Under an X server (scripts/run-under-xvfb.sh), on the stored copy of that file: the views draw
 // with OpenGL, and the time line's picture is saved into the build folder.
-TEST(ScreenshotPlayback, AnimatedSpherePlaysStopsAndClosesWhilePlaying) {
+TEST(XvfbPlayback, AnimatedSpherePlaysStopsAndClosesWhilePlaying) {
   if (std::getenv("DISPLAY") == nullptr)
     GTEST_SKIP() << "needs an X server";
   QTemporaryDir Folder;
