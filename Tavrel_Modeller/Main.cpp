@@ -7,6 +7,8 @@
 #include "Tavrel3D_Managers/RVLSnapper.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+#include "Tavrel3D_Managers/RVLAnimationManagerFrame.h"
+#include "Tavrel_Time_Line_Objects/RVLTimeLineTree.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
@@ -337,9 +339,15 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   FRenderManager->OnFrameOnEditionChange = [this](int Frame) { FrameOnEditionChanged(Frame); };
   FRenderManager->OnFrameCountChange = [this](int Count) { FrameCountChanged(Count); };
   // 5. The animation manager and its suspended playback thread.
-  RVLAnimationManager.RenderManager = FRenderManager;
-  RVLAnimationManager.OnStateChanged = [this] { AnimationStateChanged(); };
-  RVLAnimationManager.OnFrameStep = [this](int Frame) { AnimationFrameStep(Frame); };
+  RVLAnimationManager.FManager = FRenderManager;
+  RVLAnimationManager.OnPlay = [this](TRVLAnimationManager *Sender) { AnimationStateChanged(Sender); };
+  RVLAnimationManager.OnThreadExecution = [this](TRVLAnimationManager *Sender) {
+    AnimationFrameStep(Sender);
+  };
+  // Each step runs on this window's thread, between its other events.
+  RVLAnimationManager.OnPostStep = [this](std::function<void()> Step) {
+    QMetaObject::invokeMethod(this, std::move(Step), Qt::QueuedConnection);
+  };
   RVLAnimationManager.StartThread();
   // 7. The render link's monitor; another modeler owning it is no failure.
   FAnotherInstance = false;
@@ -393,6 +401,8 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
 // anything: a refused second instance leaves the first one's options alone.
 TForm_Main::~TForm_Main() {
   RVLAnimationManager.TerminateThread();
+  // The time control goes with the window's children, after the player.
+  RVLAnimationManager.OnFaderChange = nullptr;
   if (Form_MaterialEditor != nullptr) {
     Form_MaterialEditor->ReleaseScene();
     // The render manager and the link go with this window.
@@ -403,7 +413,7 @@ TForm_Main::~TForm_Main() {
   FSession = nullptr;
   if (PBitmapConverter::BitmapConverter().OnGetBitmap)
     PBitmapConverter::BitmapConverter().OnGetBitmap = nullptr;
-  RVLAnimationManager.RenderManager = nullptr;
+  RVLAnimationManager.FManager = nullptr;
   if (FRenderManager != nullptr)
     FRenderManager->AnimationManager = nullptr;
   delete FRenderManager;
@@ -469,23 +479,22 @@ void TForm_Main::CreateComponents() {
   TavrelViewer->setObjectName(QStringLiteral("TavrelViewer"));
   TavrelViewer->LoadFormValues();
   TavrelViewer->Loaded();
-  VirtualDrawTree_TimeLine = new QTreeView(Right);
-  VirtualDrawTree_TimeLine->setObjectName(QStringLiteral("VirtualDrawTree_TimeLine"));
-  VirtualDrawTree_TimeLine->setHeaderHidden(true);
-  Right->setStretchFactor(0, 4);
-  Right->setStretchFactor(1, 1);
+  CreateTimeLinePanel(Right);
   Splitter->setStretchFactor(0, 1);
   Splitter->setStretchFactor(1, 3);
   setCentralWidget(Splitter);
 
   RVLStatusBar_Main = new TRVLStatusBar(this);
   RVLStatusBar_Main->setObjectName(QStringLiteral("RVLStatusBar_Main"));
-  for (int I = 0; I < 2; ++I) {
+  for (int I = 0; I < 3; ++I) {
     FStatusPanels[I] = new QLabel(RVLStatusBar_Main);
     FStatusPanels[I]->setObjectName(QStringLiteral("Panel%1").arg(I));
     FStatusPanels[I]->setMinimumWidth(120);
     RVLStatusBar_Main->addPermanentWidget(FStatusPanels[I]);
   }
+  // The third panel shows the frame on edition.
+  FStatusPanels[2]->setMinimumWidth(140);
+  FStatusPanels[2]->setAlignment(Qt::AlignCenter);
   setStatusBar(RVLStatusBar_Main);
 
   CreateDialogs();
@@ -663,8 +672,14 @@ void TForm_Main::CreateMenus() {
   QAction *TimeControl =
       MenuItem(ViewMenu, "MenuItem_MainMenu_TimeControl", QStringLiteral("Time Control"), true);
   TimeControl->setCheckable(true);
-  TimeControl->setChecked(RVLAnimationManager.Visible());
+  TimeControl->setChecked(true);
+  TimeControl->setStatusTip(QStringLiteral("Togle Time Control Visibility"));
   connect(TimeControl, &QAction::triggered, this, [this] { MenuItem_MainMenu_TimeControlClick(); });
+  QAction *ObjectTracks =
+      MenuItem(ViewMenu, "MenuItem_MainMenu_ObjectTracks", QStringLiteral("Object Tracks"), true);
+  ObjectTracks->setCheckable(true);
+  ObjectTracks->setStatusTip(QStringLiteral("Togle Object Tracks Panel Visibylity"));
+  connect(ObjectTracks, &QAction::triggered, this, [this] { MenuItem_MainMenu_ObjectTracksClick(); });
   connect(
       MenuItem(ViewMenu, "MenuItem_MainMenu_LoadedPlugins", QStringLiteral("Loaded Plugins"), true),
       &QAction::triggered, this, [this] { MenuItem_MainMenu_LoadedPluginsClick(); });
@@ -734,6 +749,7 @@ void TForm_Main::CreateMenus() {
   QMenu *SettingsMenu = TopMenu("MenuItem_MainMenu_Settings", QStringLiteral("&Settings"));
   connect(MenuItem(SettingsMenu, "MenuItem_Options", QStringLiteral("Options..."), true),
           &QAction::triggered, this, [this] { MenuItem_OptionsClick(); });
+  CreateAnimationMenus(SettingsMenu);
 
   QMenu *HelpMenu = TopMenu("MenuItem_MainMenu_Help", QStringLiteral("&Help"));
   Carried(HelpMenu, "MenuItem_MainMenu_HelpContents", "Action_HelpContents");
@@ -931,23 +947,12 @@ void TForm_Main::ApplyUserPreferences() {
   FSnapper->Assign(*Modeler.SnapOptions());
   // 9. The time control.
   Step("An error has occurred initiating time control", [this, &Modeler] {
-    if (Modeler.TimeControlVisible() != RVLAnimationManager.Visible())
+    if (Modeler.TimeControlVisible() == RVLAnimationManagerFrame->isHidden())
       MenuItem_MainMenu_TimeControlClick();
   });
   // 10. and 11. Playback.
-  switch (Modeler.AnimationOptions()->AnimationMode()) {
-  case TRVLModelerAnimationOptions::amNormal:
-    RVLAnimationManager.SetAnimationMode(TRVLAnimationMode::Normal);
-    break;
-  case TRVLModelerAnimationOptions::amCyclic:
-    RVLAnimationManager.SetAnimationMode(TRVLAnimationMode::Cyclic);
-    break;
-  case TRVLModelerAnimationOptions::amPingPong:
-    RVLAnimationManager.SetAnimationMode(TRVLAnimationMode::PingPong);
-    break;
-  default:
-    RVL_ALL_CASES_HANDLED();
-  }
+  RVLAnimationManager.SetAnimationMode(static_cast<TRVLAnimationManager::TRVLAnimationMode>(
+      Modeler.AnimationOptions()->AnimationMode()));
   RVLAnimationManager.SetFramesPerSecond(
       static_cast<int>(Modeler.AnimationOptions()->FramesPerSecond()));
 }
@@ -1089,10 +1094,12 @@ void TForm_Main::RefreshSceneTree() {
 }
 
 void TForm_Main::CloseScene() {
-  RVLAnimationManager.Stop();
+  if (RVLAnimationManager.ThreadStarted())
+    RVLAnimationManager.Stop();
   // The selection goes first: the views may paint while the roll-ups let go of it, and the
   // objects it names go with the session.
   SelectionInfo.SetObject(nullptr);
+  RebuildTimeLineRows();
   FTreeEventsDetached = true;
   SceneTreeModel->SetScene(nullptr);
   UpdateDialogsPanel(nullptr, nullptr);
@@ -1134,26 +1141,6 @@ void TForm_Main::MenuItem_MainMenu_LoadedPluginsClick() {
 
 void TForm_Main::MenuItem_MainMenu_PluginsInUseClick() {
   ShowPluginsInUse(this, Scene(), PngImageList_Plugins);
-}
-
-void TForm_Main::FrameOnEditionChanged(int Frame) {
-  if (Scene() != nullptr)
-    Scene()->SetFrameOnEdition(Frame);
-}
-
-void TForm_Main::FrameCountChanged(int Count) {
-  if (Scene() != nullptr)
-    Scene()->SetFrameCount(Count);
-}
-
-void TForm_Main::AnimationStateChanged() {}
-
-void TForm_Main::AnimationFrameStep(int Frame) { FrameOnEditionChanged(Frame); }
-
-void TForm_Main::MenuItem_MainMenu_TimeControlClick() {
-  RVLAnimationManager.SetVisible(!RVLAnimationManager.Visible());
-  if (QAction *Item = findChild<QAction *>(QStringLiteral("MenuItem_MainMenu_TimeControl")))
-    Item->setChecked(RVLAnimationManager.Visible());
 }
 
 void TForm_Main::ShowMaterialEditor() {
@@ -1232,7 +1219,7 @@ void TForm_Main::FormClose() {
     Form_MaterialEditor->ReleaseScene();
   SelectionInfo.SetObject(nullptr);
   RVLAnimationManager.TerminateThread();
-  RVLAnimationManager.RenderManager = nullptr;
+  RVLAnimationManager.FManager = nullptr;
   FRenderManager->AnimationManager = nullptr;
   std::unique_ptr<PSession> Release(FSession);
   FSession = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Tavrel3D_Managers/RVLAnimationManager.h"
+#include "Tavrel_Time_Line_Objects/RVLTimeLineRows.h"
+#include "Tavrel_Time_Line_Objects/RVLTimeLineTree.h"
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel3D_Options/RVLOptionsManager.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorHighlighters.h"
@@ -22,6 +24,8 @@
 #include <vector>
 
 class QAction;
+class QPainter;
+class QRect;
 class QColorDialog;
 class QFileDialog;
 class QFontDialog;
@@ -39,6 +43,8 @@ namespace RVL {
 
 class PLayer;
 class TForm_ObjectsTimeLine;
+class TRVLAnimationManagerFrame;
+class TRVLTimeLineScanner;
 class TRVLAddFromTextureLibraryCommand;
 class TRVLCreateObjectCommand;
 class TRVLCreateObjectPropertyCommand;
@@ -163,12 +169,52 @@ public:
   void MenuItem_MainMenu_LoadedPluginsClick();
   void MenuItem_MainMenu_PluginsInUseClick();
 
-  // The render manager's and the animation manager's notifications.
+  // ---- Frame on edition, frame count, playback and the Settings menu's animation items
+  // (MainAnimation.cpp).
   void FrameOnEditionChanged(int Frame);
   void FrameCountChanged(int Count);
-  void AnimationStateChanged();
-  void AnimationFrameStep(int Frame);
+  void AnimationStateChanged(TRVLAnimationManager *Sender);
+  void AnimationFrameStep(TRVLAnimationManager *Sender);
+  void RepaintAnimationFrame();
+  void SetFrameOnEdition(int Frame);
+  void GetFrameOnEdition(TRVLCustomDialog *Sender, int &Frame);
   void MenuItem_MainMenu_TimeControlClick();
+  void DefaultInterpolation1Click();
+  void Clamp1Click();
+  void Linear1Click();
+  void CatmullRom1Click();
+  void MenuItem_MainMenu_AnimationModeClick();
+  void MenuItem_MainMenu_NormalClick();
+  void MenuItem_MainMenu_CyclicClick();
+  void MenuItem_MainMenu_PingPongClick();
+  // The time control, the frame that shows RVLAnimationManager.
+  TRVLAnimationManagerFrame *RVLAnimationManagerFrame = nullptr;
+  // How many playback steps repainted the views.
+  int AnimationRepaints() const { return FAnimationRepaints; }
+
+  // ---- The time-line panel under the views (MainTimeLine.cpp).
+  void RebuildTimeLineRows();
+  void RefreshObjectTracks(PObject *AObject, PTrack *ATrack);
+  void ObjectKeyCountChangeNotification(PObject *Object, PTrack *Track);
+  void ObjectKeyChangeNotification(PObject *Object, PTrack *Track);
+  void MenuItem_MainMenu_ObjectTracksClick();
+  void UpdateFrameOnEditionScanner();
+  void UpdateSelectedFrameScanner();
+  void UpdateSelectedKeysScanners();
+  void VirtualDrawTree_TimeLineDrawNode(QPainter &Canvas, const QRect &Content, int Column);
+  void DrawTimeLineHeaderColumn(QPainter &Canvas, const QRect &Rect, const QRect &Clip,
+                                int Column);
+  void VirtualDrawTree_TimeLineHeaderDraw(QPainter &Canvas, const QRect &Rect, const QRect &Clip,
+                                          int Column);
+  void VirtualDrawTree_TimeLineResize();
+  // The layout and painters both time lines share.
+  TRVLTimeLineRows TimeLineRows;
+  QWidget *Panel_ObjectTracksBackground = nullptr;
+  QWidget *Splitter_ObjectTracks = nullptr;
+  TRVLTimeLineScanner *RVLTimeLineScanner_FrameOnEdition = nullptr;
+  TRVLTimeLineScanner *RVLTimeLineScanner_SelectedFrame = nullptr;
+  TRVLTimeLineScanner *RVLTimeLineScanner_FirstSelectedKey = nullptr;
+  TRVLTimeLineScanner *RVLTimeLineScanner_LastSelectedKey = nullptr;
   void ShowMaterialEditor();
   // Lends the material editor the scene, the undo/redo manager and the change broadcast.
   void ConnectMaterialEditor();
@@ -244,7 +290,7 @@ public:
   QFileDialog *OpenPictureDialog;
   QFileDialog *SavePictureDialog;
   TRVLSceneTreeView *VirtualDrawTree_Main;
-  QTreeView *VirtualDrawTree_TimeLine;
+  TRVLTimeLineTree *VirtualDrawTree_TimeLine;
   TRVLStatusBar *RVLStatusBar_Main;
   QObject *ActionList_Main;
   QMenu *MenuItem_MainMenu_Plugins;
@@ -741,8 +787,11 @@ public:
 private:
   PCamera *RenderCamera = nullptr;
   std::string FHelpFile;
-  QLabel *FStatusPanels[2] = {nullptr, nullptr};
+  QLabel *FStatusPanels[3] = {nullptr, nullptr, nullptr};
   bool FClosed = false;
+  int FAnimationRepaints = 0;
+  void CreateTimeLinePanel(QWidget *Parent);
+  void CreateAnimationMenus(QMenu *SettingsMenu);
   // The viewer when it cannot be part of the window (no OpenGL).
   std::unique_ptr<TRVLTavrelViewer> FDetachedViewer;
 

@@ -361,6 +361,7 @@ void TForm_Main::NotifyTracksChanged(PObject *AObject) {
       if (SelectionInfo.TrackIndex() >= static_cast<int>(Tracks.size()))
         SelectionInfo.SetTrackIndex(-1);
     }
+    RebuildTimeLineRows();
     ReloadObjectDialogs();
   }
   RefreshSelectionActions();
@@ -392,10 +393,9 @@ void TForm_Main::ObjectTrackChanged(PObject *AObject, PTrack *ATrack) {
 
 void TForm_Main::SetSelectedFrame(int Frame) {
   FSelectedFrame = Frame < 0 ? -1 : Frame;
+  UpdateSelectedFrameScanner();
   RefreshSelectionActions();
 }
-
-int TForm_Main::FrameOnEdition() const { return Scene() == nullptr ? 0 : Scene()->FrameOnEdition(); }
 
 void TForm_Main::UpdateDebugPanel() {
   if (Panel_Debug == nullptr)

@@ -53,8 +53,10 @@ void TForm_Main::ReloadObjectDialogs() {
     FailCheck("SelectionInfo.Object != NULL", "Main.cpp", __LINE__);
   // A copy: a reloading form may change what the pane shows.
   const std::vector<TRVLCustomDialog *> Dialogs = RVLDialogsManager_Modeller->DialogsInUse();
+  // A form still shown after its target was taken away has nothing to reload.
   for (TRVLCustomDialog *Dialog : Dialogs)
-    Dialog->Reload();
+    if (Dialog->EditionTarget() != nullptr)
+      Dialog->Reload();
 }
 
 void TForm_Main::Action_AboutExecute(QObject *) {

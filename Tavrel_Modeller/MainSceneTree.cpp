@@ -345,6 +345,7 @@ void TForm_Main::VirtualDrawTree_MainFocusChanging(const TNode &OldNode, const T
       SelectionInfo.SetPropertyIndex(-1);
     PObject *Object = NodeItem(NewNode);
     SelectionInfo.SetObject(Object);
+    RebuildTimeLineRows();
     if (Object != nullptr)
       RVLNavigator_Modeller.PushNavigationalItem(Object);
     SelectedObjectEvaluated = Object != nullptr && Object->Interface().Evaluated();

@@ -22,16 +22,16 @@ void TForm_Main::ConnectShapeDialogs() {
     auto *Dialog = dynamic_cast<TRVLCustomObjectDialog *>(ObjectDialog(Name));
     if (Dialog == nullptr)
       continue;
-    Dialog->OnGetFrameOnEdition = [this](TRVLCustomDialog *, int &Frame) {
-      Frame = Scene() == nullptr ? -1 : Scene()->FrameOnEdition();
+    Dialog->OnGetFrameOnEdition = [this](TRVLCustomDialog *Sender, int &Frame) {
+      GetFrameOnEdition(Sender, Frame);
     };
-    // The time line shows the keys: it is repainted when they change.
-    auto RepaintKeys = [this](PObject *, PTrack *) {
-      if (VirtualDrawTree_TimeLine != nullptr)
-        VirtualDrawTree_TimeLine->viewport()->update();
+    // The time lines show the keys: they follow their changes.
+    Dialog->OnKeyChange = [this](PObject *Object, PTrack *Track) {
+      ObjectKeyChangeNotification(Object, Track);
     };
-    Dialog->OnKeyChange = RepaintKeys;
-    Dialog->OnKeyCountChange = RepaintKeys;
+    Dialog->OnKeyCountChange = [this](PObject *Object, PTrack *Track) {
+      ObjectKeyCountChangeNotification(Object, Track);
+    };
   }
 }
 

@@ -6,6 +6,7 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/RVLPlaybackProbe.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
@@ -209,6 +210,9 @@ int WinMain(int argc, char **argv) {
         if (const char *Path = std::getenv("TAVREL_SCREENSHOT_FILE"))
           Main->grab().save(QString::fromLocal8Bit(Path));
         StartupLog("Shown");
+        if (const char *Probe = std::getenv("TAVREL_PLAYBACK_PROBE"))
+          RunPlaybackProbe(*Main, [](const std::string &Line) { StartupLog(Line); },
+                           QString::fromLocal8Bit(Probe));
       });
 #endif
       Application.exec();

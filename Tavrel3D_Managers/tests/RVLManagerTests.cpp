@@ -133,9 +133,9 @@ TEST_F(ManagerTest, FramesAndCommandsArePassedOn) {
   Manager->AnimationManager = &animation;
   Manager->SetFrameCount(20000);
   EXPECT_EQ(Manager->GetFrameCount(), 10000);
-  EXPECT_EQ(animation.FrameFieldMaximum(), 9999);
+  EXPECT_EQ(animation.FaderMaximum(), 9999);
   Manager->SetFrameOnEdition(42);
-  EXPECT_EQ(animation.FrameFieldValue(), 42);
+  EXPECT_EQ(animation.FaderValue(), 42);
 
   std::vector<std::string> log;
   const auto refused = std::make_unique<TCommand>(log); // no undo/redo manager takes it

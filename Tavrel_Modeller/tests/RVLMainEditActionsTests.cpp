@@ -217,6 +217,9 @@ protected:
   static void FocusTimeLine(bool TimeLine) {
     Form_Main->show();
     QApplication::setActiveWindow(Form_Main);
+    // The time line's panel starts hidden; a hidden tree takes no focus.
+    if (TimeLine && Form_Main->Panel_ObjectTracksBackground->isHidden())
+      Form_Main->MenuItem_MainMenu_ObjectTracksClick();
     if (TimeLine)
       Form_Main->VirtualDrawTree_TimeLine->setFocus();
     else if (QWidget *Focused = Form_Main->focusWidget())

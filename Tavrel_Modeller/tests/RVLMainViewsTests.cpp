@@ -302,7 +302,7 @@ double OffCentre(const QImage &Image) {
 // the animation manager through the render manager; each undone.
 TEST_F(MainViews, SceneRollUpsDriveTheViewsAndTheAnimation) {
   auto *Ball = static_cast<PSphere *>(Add(idSphere));
-  Ball->Transform().Translation().X()->SetValue(3, -1);
+  Ball->Transform().Translation().X()->SetValue(2, -1);
   int View = -1;
   double Before = 0;
   for (int I = 0; I < 3 && View < 0; ++I) {
@@ -336,10 +336,10 @@ TEST_F(MainViews, SceneRollUpsDriveTheViewsAndTheAnimation) {
   FramesForm->RVLEdit_FrameCount->setText(QString::number(Count + 50));
   FramesForm->RVLEdit_FrameCount->ValidateInput();
   EXPECT_EQ(Main->Scene()->FrameCount(), Count + 50);
-  EXPECT_EQ(Main->RVLAnimationManager.FrameFieldMaximum(), Count + 49);
+  EXPECT_EQ(Main->RVLAnimationManager.FaderMaximum(), Count + 49);
   Main->UndoRedoManager.Undo(1);
   EXPECT_EQ(Main->Scene()->FrameCount(), Count);
-  EXPECT_EQ(Main->RVLAnimationManager.FrameFieldMaximum(), Count - 1);
+  EXPECT_EQ(Main->RVLAnimationManager.FaderMaximum(), Count - 1);
   Frames->SetEditionTarget(nullptr);
 }
 

@@ -211,7 +211,7 @@ TEST(MainWindow, StoredOptionsReachTheirTargetsWithinTheirLimits) {
   Form_Main->ApplyUserPreferences();
   EXPECT_EQ(256u, Form_Main->UndoRedoManager.BufferLimit());
   EXPECT_EQ(1, Form_Main->RVLAnimationManager.FramesPerSecond());
-  EXPECT_EQ(TRVLAnimationMode::PingPong, Form_Main->RVLAnimationManager.AnimationMode());
+  EXPECT_EQ(TRVLAnimationManager::amPingPong, Form_Main->RVLAnimationManager.AnimationMode());
   EXPECT_EQ(7, Form_Main->TavrelViewer->Grid.MajorLinesCount);
   EXPECT_EQ(3, Form_Main->TavrelViewer->Grid.MinorLines);
   for (int I = 0; I < 4; ++I) {
