@@ -6,6 +6,7 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLBicubicBezierPatchDialog.h"
@@ -63,6 +64,8 @@ protected:
     Main->Scene()->SetFrameCount(20);
     Main->Scene()->SetFrame(5);
     Main->Scene()->SetFrameOnEdition(5);
+    // The dialogs read the frame on edition from the render manager, as the time line sets it.
+    Main->RenderManager()->SetFrameOnEdition(5);
     Main->CreateObject(idBicubicBezierPatch, Main->Scene());
     Patch = dynamic_cast<PBicubicBezierPatch *>(
         Main->Scene()->Interface().Children(Main->Scene()->Interface().ChildCount() - 1));
@@ -119,6 +122,7 @@ protected:
     Main->UndoRedoManager.Clear();
     Main->Scene()->SetFrame(0);
     Main->Scene()->SetFrameOnEdition(0);
+    Main->RenderManager()->SetFrameOnEdition(0);
     Main->RefreshSceneTree();
   }
 

@@ -52,15 +52,18 @@ protected:
     Form_Main->SelectionInfo.SetObject(nullptr);
     Form_Main->RebuildTimeLineRows();
     Form_Main->SetSelectedFrame(-1);
+    // Deleted as the user deletes, so that the navigator's history lets go of them too.
     while (Form_Main->Scene()->Interface().ChildCount() > 0) {
-      PObject *Child = Form_Main->Scene()->Interface().Children(0);
-      Child->Interface().DetachFromParent();
-      delete Child;
+      Form_Main->SelectItemNode(Form_Main->Scene()->Interface().Children(0));
+      Form_Main->DeleteSelectedItem(Form_Main->VirtualDrawTree_Main);
     }
     Form_Main->RefreshSceneTree();
     Form_Main->RenderManager()->SetFrameOnEdition(0);
     Form_Main->RenderManager()->SetFrameCount(101);
     Form_Main->UndoRedoManager.Clear();
+    // The shared window is left unmodified, as the next test finds a fresh one.
+    Form_Main->File.ForcedModified = false;
+    Form_Main->UndoRedoManager.ResetModified();
   }
   static PCamera *AnimatedCamera(const std::map<int, double> &Roll,
                                  const std::map<int, double> &Fovx) {

@@ -47,6 +47,9 @@ protected:
       Form_Main->DeleteSelectedItem(Form_Main->VirtualDrawTree_Main);
     }
     Form_Main->UndoRedoManager.Clear();
+    // The shared window is left unmodified, as the next test finds a fresh one.
+    Form_Main->File.ForcedModified = false;
+    Form_Main->UndoRedoManager.ResetModified();
     Form_Main->RefreshSceneTree();
   }
   static PModel *Make(std::uint32_t ClassId, PObject *Parent) {
