@@ -3,6 +3,7 @@
 #include "RVLBodyFieldEdit.h"
 
 #include "Tavrel3D_Controls/RVLButtonEdit.h"
+#include "Tavrel3D_Controls/RVLNumEdit.h"
 #include "Tavrel3D_Controls/RVLSpinEdit.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
 #include "Tavrel3D_Controls/RVLNumberText.h"
