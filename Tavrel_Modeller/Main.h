@@ -197,6 +197,8 @@ public:
   void RefreshObjectTracks(PObject *AObject, PTrack *ATrack);
   void ObjectKeyCountChangeNotification(PObject *Object, PTrack *Track);
   void ObjectKeyChangeNotification(PObject *Object, PTrack *Track);
+  // Binds a roll-up's key notices to the two above, so the time line follows its key edits.
+  void ConnectKeyNotices(TRVLCustomObjectDialog &Dialog);
   void MenuItem_MainMenu_ObjectTracksClick();
   void UpdateFrameOnEditionScanner();
   void UpdateSelectedFrameScanner();

@@ -24,13 +24,7 @@ void TForm_Main::ConnectModelDialogs() {
     Dialog->OnGetFrameOnEdition = [this](TRVLCustomDialog *, int &Frame) {
       Frame = Scene() == nullptr ? -1 : Scene()->FrameOnEdition();
     };
-    // The time line shows the keys: it is repainted when they change.
-    auto RepaintKeys = [this](PObject *, PTrack *) {
-      if (VirtualDrawTree_TimeLine != nullptr)
-        VirtualDrawTree_TimeLine->viewport()->update();
-    };
-    Dialog->OnKeyChange = RepaintKeys;
-    Dialog->OnKeyCountChange = RepaintKeys;
+    ConnectKeyNotices(*Dialog);
   }
   if (auto *Color = dynamic_cast<TRVLModelColorDialog *>(
           ObjectDialog("RVLModelColorDialog_Modeller")))

@@ -88,13 +88,7 @@ TRVLCustomObjectDialog *TForm_Main::CreatePropertyDialog(const char *Name) {
       Dialog->OnGetFrameOnEdition = [this](TRVLCustomDialog *, int &Frame) {
         Frame = Scene() == nullptr ? -1 : Scene()->FrameOnEdition();
       };
-      // The time line shows the keys: it is repainted when they change.
-      auto RepaintKeys = [this](PObject *, PTrack *) {
-        if (VirtualDrawTree_TimeLine != nullptr)
-          VirtualDrawTree_TimeLine->viewport()->update();
-      };
-      Dialog->OnKeyChange = RepaintKeys;
-      Dialog->OnKeyCountChange = RepaintKeys;
+      ConnectKeyNotices(*Dialog);
       return Dialog;
     }
   return nullptr;

@@ -25,13 +25,7 @@ void TForm_Main::ConnectShapeDialogs() {
     Dialog->OnGetFrameOnEdition = [this](TRVLCustomDialog *Sender, int &Frame) {
       GetFrameOnEdition(Sender, Frame);
     };
-    // The time lines show the keys: they follow their changes.
-    Dialog->OnKeyChange = [this](PObject *Object, PTrack *Track) {
-      ObjectKeyChangeNotification(Object, Track);
-    };
-    Dialog->OnKeyCountChange = [this](PObject *Object, PTrack *Track) {
-      ObjectKeyCountChangeNotification(Object, Track);
-    };
+    ConnectKeyNotices(*Dialog);
   }
 }
 

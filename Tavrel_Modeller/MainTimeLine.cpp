@@ -7,6 +7,7 @@
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
 #include "Tavrel3D_Managers/RVLAnimationManagerFrame.h"
 #include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/MainCheck.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
@@ -321,6 +322,15 @@ void TForm_Main::ObjectKeyChangeNotification(PObject *Object, PTrack *Track) {
   RVL_MAIN_CHECK(Object != nullptr, "Object != NULL");
   if (Track == nullptr || TRVLTimeLineRows::SequenceExpanded(Track))
     ObjectKeyCountChangeNotification(Object, Track);
+}
+
+void TForm_Main::ConnectKeyNotices(TRVLCustomObjectDialog &Dialog) {
+  Dialog.OnKeyChange = [this](PObject *Object, PTrack *Track) {
+    ObjectKeyChangeNotification(Object, Track);
+  };
+  Dialog.OnKeyCountChange = [this](PObject *Object, PTrack *Track) {
+    ObjectKeyCountChangeNotification(Object, Track);
+  };
 }
 
 } // namespace RVL

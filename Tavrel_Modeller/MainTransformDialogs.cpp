@@ -79,13 +79,7 @@ void TForm_Main::ConnectTransformDialogs() {
       if (auto *Object = dynamic_cast<PObject *>(Target))
         Locked = Object->Interface().Locked();
     };
-    // The time line shows the keys: it is repainted when they change.
-    auto RepaintTimeLine = [this](PObject *, PTrack *) {
-      if (VirtualDrawTree_TimeLine != nullptr)
-        VirtualDrawTree_TimeLine->viewport()->update();
-    };
-    Dialog->OnKeyChange = RepaintTimeLine;
-    Dialog->OnKeyCountChange = RepaintTimeLine;
+    ConnectKeyNotices(*Dialog);
   }
 }
 
