@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+#include "Tavrel_Shared_Units/RVLSafeFileWriter.h"
 
 #include <unistd.h>
 
@@ -50,14 +51,6 @@ void WriteSceneFileTo(std::ofstream &Out, const PSession &Session,
 
 } // namespace
 
-std::string BackupFileName(const std::string &Path) {
-  const std::string::size_type Slash = Path.find_last_of('/');
-  const std::string::size_type Dot = Path.find_last_of('.');
-  if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash))
-    return Path + ".bak";
-  return Path.substr(0, Dot) + ".bak";
-}
-
 bool SaveSceneFileSafely(const std::string &Path, const PSession &Session,
                          const TRVLSceneFileSaveOptions &Options, std::string &Reason) {
   Reason.clear();
@@ -95,7 +88,7 @@ bool SaveSceneFileSafely(const std::string &Path, const PSession &Session,
     fs::permissions(Temporary, Previous.permissions(), Ignored);
   std::string Backup;
   if (Exists && Options.CreateBackup) {
-    Backup = BackupFileName(Path);
+    Backup = RVLBackupFileName(Path);
     fs::rename(Path, Backup, Error);
     if (Error) {
       Reason = Error.message();

@@ -10,16 +10,12 @@ class PSession;
 
 // How the program writes a scene file.
 struct TRVLSceneFileSaveOptions {
-  // Keep the previous file under the backup name (BackupFileName).
+  // Keep the previous file under the backup name (RVLBackupFileName).
   bool CreateBackup = true;
   bool SaveThumbnails = true;
   // Told as the writing goes on; may be unset.
   std::function<void(PProgressReporter &Reporter)> OnProgress;
 };
-
-// The backup of a scene file: its extension replaced by ".bak" (scene.rvl gives scene.bak), or
-// ".bak" appended to a name without extension.
-std::string BackupFileName(const std::string &Path);
 
 // Writes the session as a whole scene file: the signature, the version record, the records of
 // the plug-ins that the scene uses (ordered by identifier, so the same scene gives the same

@@ -396,32 +396,33 @@ bool TRVLLayerListForm::ChosenMayEnter() const {
   return true;
 }
 
-void TRVLLayerListForm::UpdateComboButtons() {
+bool TRVLLayerListForm::ButtonRule(const QWidget *Button) const {
   const int Item = Combo->ItemIndex();
   const int Focused = FocusedRow();
-  SpeedButton_Delete->setEnabled(Focused >= 0);
-  SpeedButton_Clear->setEnabled(Model->rowCount() > 0);
-  SpeedButton_Insert->setEnabled(ChosenMayEnter());
-  EditButton->setEnabled(Item > 0);
-  SpeedButton_Replace->setEnabled(ChosenMayEnter() && Focused >= 0 && FObject != nullptr &&
-                                  RowText(Focused) != Combo->itemText(Item));
+  if (Button == SpeedButton_Delete)
+    return Focused >= 0;
+  if (Button == SpeedButton_Clear)
+    return Model->rowCount() > 0;
+  if (Button == SpeedButton_Insert)
+    return ChosenMayEnter();
+  if (Button == EditButton)
+    return Item > 0;
+  // Replace: another candidate than the focused entry's own.
+  return ChosenMayEnter() && Focused >= 0 && FObject != nullptr &&
+         RowText(Focused) != Combo->itemText(Item);
+}
+
+void TRVLLayerListForm::UpdateComboButtons() {
+  for (QToolButton *Button : {SpeedButton_Delete, SpeedButton_Clear, SpeedButton_Insert,
+                              EditButton, SpeedButton_Replace})
+    Button->setEnabled(ButtonRule(Button));
 }
 
 bool TRVLLayerListForm::EnabledControlIfUnlocked(QWidget *Control) {
-  if (FObject != nullptr) {
-    const int Item = Combo->ItemIndex();
-    const int Focused = FocusedRow();
-    if (Control == SpeedButton_Delete)
-      return Focused >= 0;
-    if (Control == SpeedButton_Clear)
-      return Model->rowCount() > 0;
-    if (Control == SpeedButton_Insert)
-      return ChosenMayEnter();
-    if (Control == EditButton)
-      return Item > 0;
-    if (Control == SpeedButton_Replace)
-      return ChosenMayEnter() && Focused >= 0 && RowText(Focused) != Combo->itemText(Item);
-  }
+  if (FObject != nullptr &&
+      (Control == SpeedButton_Delete || Control == SpeedButton_Clear ||
+       Control == SpeedButton_Insert || Control == EditButton || Control == SpeedButton_Replace))
+    return ButtonRule(Control);
   return TRVLCustomObjectDialogForm::EnabledControlIfUnlocked(Control);
 }
 

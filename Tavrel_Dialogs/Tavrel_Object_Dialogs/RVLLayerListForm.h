@@ -198,6 +198,8 @@ protected:
 
 private:
   void Focus(int Row);
+  // The enabling rule of one of the five buttons (Delete, Clear, Insert, Edit, Replace).
+  bool ButtonRule(const QWidget *Button) const;
   void UpdateComboButtons();
   // The combo item standing for a layer, 0 ("<<none>>") when it is not a candidate.
   int ItemOf(POpticalAttribute *Layer) const;

@@ -10,6 +10,7 @@
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Shared_Units/RVLSafeFileWriter.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLSceneFileSaving.h"
@@ -405,7 +406,7 @@ TEST_F(Documents, BackupTable) {
     const std::string File = Path("scene" + std::to_string(Index) + ".rvl");
     const std::string Backup = Path("scene" + std::to_string(Index) + ".bak");
     ++Index;
-    EXPECT_EQ(BackupFileName(File), Backup);
+    EXPECT_EQ(RVLBackupFileName(File), Backup);
     if (Case.OldFile)
       WriteBytes(File, "previous file");
     if (Case.OldBackup)
@@ -417,7 +418,7 @@ TEST_F(Documents, BackupTable) {
     EXPECT_EQ(ReadBytes(Backup), Case.Backup);
     EXPECT_EQ(QDir(Folder.path()).entryList({"*saving*"}).size(), 0);
   }
-  EXPECT_EQ(BackupFileName("/a.b/scene"), "/a.b/scene.bak");
+  EXPECT_EQ(RVLBackupFileName("/a.b/scene"), "/a.b/scene.bak");
 }
 
 // A save that fails tells why, keeps the old file and its backup byte for byte, and leaves the
@@ -428,7 +429,7 @@ TEST_F(Documents, FailedSavesKeepTheOldBytesAndTheDocument) {
   Main->MenuItem_MainMenu_SaveAsClick();
   Main->SaveScene(File); // a backup exists now
   const std::string OldBytes = ReadBytes(File);
-  const std::string OldBackup = ReadBytes(BackupFileName(File));
+  const std::string OldBackup = ReadBytes(RVLBackupFileName(File));
   ASSERT_FALSE(OldBackup.empty());
   for (int I = 0; I < 60; ++I)
     AddCamera(*Main->Scene(), "Camera" + std::to_string(I));
@@ -463,7 +464,7 @@ TEST_F(Documents, FailedSavesKeepTheOldBytesAndTheDocument) {
   ASSERT_EQ(Prompts.Log.size(), 2u);
   EXPECT_EQ(Prompts.Log[1], "File Not Saved|Cannot save file kept.rvl. File too large");
   EXPECT_EQ(ReadBytes(File), OldBytes);
-  EXPECT_EQ(ReadBytes(BackupFileName(File)), OldBackup);
+  EXPECT_EQ(ReadBytes(RVLBackupFileName(File)), OldBackup);
   EXPECT_EQ(QDir(Folder.path()).entryList({"*saving*"}).size(), 0);
   EXPECT_TRUE(Main->File.Modified);
 
