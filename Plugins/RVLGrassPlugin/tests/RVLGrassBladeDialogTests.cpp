@@ -244,3 +244,36 @@ TEST_F(GrassBladeDialogTest, TexturesAreChosenByPlaceAndDetachedInOneCommandPerB
 
 } // namespace
 } // namespace RVL
+
+namespace RVL {
+namespace {
+
+// An undo buffer that refuses every push, as during its own undo or redo.
+class TLockedGrassBuffer : public TRVLUndoRedoManager {
+public:
+  bool GetLocked() const override { return true; }
+};
+
+TEST_F(GrassBladeDialogTest, ALockedBufferTakesTheFieldAndCurvatureEditsBack) {
+  ASSERT_NE(Form, nullptr);
+  TLockedGrassBuffer Locked;
+  Dialog.UndoRedoManager = &Locked;
+  const double Height = Patch->LastBladeHeight().Value(0);
+  TypeGrassBladeField(Form->RVLEdit_LastBladeHeight, "3");
+  EXPECT_DOUBLE_EQ(Patch->LastBladeHeight().Value(0), Height);
+
+  const PCurvaturePoint End = Patch->CurvaturePoint(0, 1);
+  TRVLGrassCurvatureImage *Image = Form->Image_FirstBladeCurvature;
+  QTest::mousePress(Image, Qt::LeftButton, {}, GrassCurvaturePixel(End, 150));
+  QMouseEvent Move(QEvent::MouseMove, QPointF(75, 75), Image->mapToGlobal(QPointF(75, 75)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Image, &Move);
+  QTest::mouseRelease(Image, Qt::LeftButton, {}, QPoint(75, 75));
+  EXPECT_DOUBLE_EQ(Patch->CurvaturePoint(0, 1).Bend, End.Bend);
+  EXPECT_DOUBLE_EQ(Patch->CurvaturePoint(0, 1).Height, End.Height);
+  Dialog.UndoRedoManager = &Host.Manager;
+  EXPECT_TRUE(Host.Undos().empty());
+}
+
+} // namespace
+} // namespace RVL
