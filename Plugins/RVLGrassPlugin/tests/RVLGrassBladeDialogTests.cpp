@@ -4,15 +4,18 @@
 
 #include "Plugins/RVLGrassPlugin/RVLGrassBladeDialog.h"
 
+#include "Tavrel3D_Compression/RVLThumbnailCompressor.h"
 #include "Tavrel3D_Controls/RVLColorPanel.h"
 #include "Tavrel3D_Controls/RVLComboBox.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/tests/RVLObjectDialogsTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTexture.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLThumbnail.h"
 #include "Tavrel_Kernel/tests/RVLTestFactories.h"
 
 #include <QCheckBox>
+#include <QPainter>
 #include <QColorDialog>
 #include <QTest>
 #include <QToolButton>
@@ -247,6 +250,34 @@ TEST_F(GrassBladeDialogTest, TexturesAreChosenByPlaceAndDetachedInOneCommandPerB
 
 namespace RVL {
 namespace {
+
+TEST_F(GrassBladeDialogTest, TextureHintsShowTheStoredThumbnails) {
+  ASSERT_NE(Form, nullptr);
+  PBitmap Picture(240, 180, 24);
+  for (int Y = 0; Y < 180; ++Y)
+    for (int X = 0; X < 240; ++X) {
+      std::uint8_t *Pixel = Picture.ScanLine(Y) + 3 * X;
+      Pixel[0] = 10; // blue, green, red
+      Pixel[1] = 200;
+      Pixel[2] = 30;
+    }
+  ASSERT_TRUE(PThumbnailCompressor::ThumbnailCompressor().CopyBitmapToThumbnailBuffer(
+      &Picture, &Meadow->Thumbnail()));
+  // "Meadow" is item 1 of both lists; Straw has no thumbnail; item 0 never shows one.
+  for (const auto &[Item, Shown] : {std::pair{0, false}, {1, true}, {2, false}}) {
+    SCOPED_TRACE(Item);
+    QImage Canvas(122, 92, QImage::Format_RGB888);
+    Canvas.fill(Qt::white);
+    bool ShowHint = !Shown;
+    {
+      QPainter Painter(&Canvas);
+      Form->RVLComboBox_FirstBladeTextureDrawHint(Form->RVLComboBox_LastBladeTexture, &Painter,
+                                                  Item, ShowHint);
+    }
+    EXPECT_EQ(ShowHint, Shown);
+    EXPECT_EQ(Canvas.pixelColor(60, 45), Shown ? QColor(30, 200, 10) : QColor(Qt::white));
+  }
+}
 
 // An undo buffer that refuses every push, as during its own undo or redo.
 class TLockedGrassBuffer : public TRVLUndoRedoManager {
