@@ -47,7 +47,7 @@ class ParameterMenu : public testing::Test {
 protected:
   ParameterMenu() : Images(QSize(16, 16)) {
     PTrackInterfaceInfoInitStruct Init{2, nullptr, nullptr, nullptr};
-    Factories.RegisterFactory(PFloatParameter::TrackId,
+    Factories.RegisterFactory(idFloatTrack,
                               new PTemplateTrackFactory<PFloatTrack>(Init));
     for (int I = 0; I < 3; ++I) {
       QPixmap Picture(16, 16);
@@ -127,7 +127,7 @@ TEST_F(ParameterMenu, GroupsDottedCaptionsIntoSubmenusAndMapsEveryLeafBack) {
 
 TEST_F(ParameterMenu, LeavesShowTheTrackPictureAndAreDisabledForAnimatedParameters) {
   const std::vector<PParameter *> List = Make({"size.x", "size.y", "angle"});
-  auto *Track = new PFloatTrack(Factories.GetInfo(PFloatParameter::TrackId));
+  auto *Track = new PFloatTrack(Factories.GetInfo(idFloatTrack));
   static_cast<PFloatParameter *>(List[1])->SetTrack(Track);
   EXPECT_EQ(Build(List, true), (std::vector<std::string>{"size >", "  x", "  y -", "angle"}));
   for (QAction *Leaf : ParameterMenuLeaves(&Root))
