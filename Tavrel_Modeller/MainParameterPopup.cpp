@@ -28,20 +28,26 @@ void TForm_Main::CreateParameterPopupMenu() {
   };
   // Form order; a row without a name is a separator.
   const TParameterPopupRow Rows[] = {
-      {"MenuItem_ObjectParameter_NewTrack", "New Track", &TForm_Main::MenuItem_ObjectParameter_NewTrackClick},
+      {"MenuItem_ObjectParameter_NewTrack", "New Track",
+       &TForm_Main::MenuItem_ObjectParameter_NewTrackClick},
       {"MenuItem_ObjectParameter_NewSequence", "New Sequence",
        &TForm_Main::MenuItem_ObjectParameter_NewSequenceClick},
-      {"MenuItem_ObjectParameter_NewKey", "New Key", &TForm_Main::MenuItem_ObjectParameter_NewKeyClick},
+      {"MenuItem_ObjectParameter_NewKey", "New Key",
+       &TForm_Main::MenuItem_ObjectParameter_NewKeyClick},
       {nullptr, nullptr, nullptr},
-      {"MenuItem_ObjectParameter_CutTrack", "Cut Track", &TForm_Main::MenuItem_ObjectParameter_CutTrackClick},
+      {"MenuItem_ObjectParameter_CutTrack", "Cut Track",
+       &TForm_Main::MenuItem_ObjectParameter_CutTrackClick},
       {"MenuItem_ObjectParameter_CutSequence", "Cut Sequence",
        &TForm_Main::MenuItem_ObjectParameter_CutSequenceClick},
-      {"MenuItem_ObjectParameter_CutKey", "Cut Key", &TForm_Main::MenuItem_ObjectParameter_CutKeyClick},
+      {"MenuItem_ObjectParameter_CutKey", "Cut Key",
+       &TForm_Main::MenuItem_ObjectParameter_CutKeyClick},
       {nullptr, nullptr, nullptr},
-      {"MenuItem_ObjectParameter_CopyTrack", "Copy Track", &TForm_Main::MenuItem_ObjectParameter_CopyTrackClick},
+      {"MenuItem_ObjectParameter_CopyTrack", "Copy Track",
+       &TForm_Main::MenuItem_ObjectParameter_CopyTrackClick},
       {"MenuItem_ObjectParameter_CopySequence", "Copy Sequence",
        &TForm_Main::MenuItem_ObjectParameter_CopySequenceClick},
-      {"MenuItem_ObjectParameter_CopyKey", "Copy Key", &TForm_Main::MenuItem_ObjectParameter_CopyKeyClick},
+      {"MenuItem_ObjectParameter_CopyKey", "Copy Key",
+       &TForm_Main::MenuItem_ObjectParameter_CopyKeyClick},
       {nullptr, nullptr, nullptr},
       {"MenuItem_ObjectParameter_Paste", "Paste", &TForm_Main::MenuItem_ObjectParameter_PasteClick},
       {nullptr, nullptr, nullptr},
@@ -49,7 +55,8 @@ void TForm_Main::CreateParameterPopupMenu() {
        &TForm_Main::MenuItem_ObjectParameter_CutTrackClick},
       {"MenuItem_ObjectParameter_DeleteSequence", "Delete Sequence",
        &TForm_Main::MenuItem_ObjectParameter_CutSequenceClick},
-      {"MenuItem_ObjectParameter_DeleteKey", "Delete Key", &TForm_Main::MenuItem_ObjectParameter_CutKeyClick},
+      {"MenuItem_ObjectParameter_DeleteKey", "Delete Key",
+       &TForm_Main::MenuItem_ObjectParameter_CutKeyClick},
       {nullptr, nullptr, nullptr},
       {"MenuItem_ObjectParameter_SelectTrack", "Select Track",
        &TForm_Main::MenuItem_ObjectParameter_SelectTrackClick},
@@ -77,7 +84,8 @@ QAction *TForm_Main::ParameterPopupItem(const char *Name) const {
   return PopupMenu_ObjectParameters->findChild<QAction *>(QString::fromLatin1(Name));
 }
 
-void TForm_Main::ObjectRequestParameterPopupMenu(PObject *, PParameter &Parameter, const QPoint &P) {
+void TForm_Main::ObjectRequestParameterPopupMenu(PObject *, PParameter &Parameter,
+                                                 const QPoint &P) {
   if (RVLAnimationManager.Playing()) {
     // The key items speak of the frame being shown.
     SetFrameOnEdition(RVLAnimationManager.GetRenderFrame());

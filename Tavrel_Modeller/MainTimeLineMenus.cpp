@@ -87,7 +87,8 @@ void TForm_Main::CreateTimeLineMenus() {
                : QIcon();
   };
   const auto Connect = [this](QAction *Item, void (TForm_Main::*Click)()) {
-    connect(Item, &QAction::triggered, this, [this, Click] { RunMenuCommand([&] { (this->*Click)(); }); });
+    connect(Item, &QAction::triggered, this,
+            [this, Click] { RunMenuCommand([&] { (this->*Click)(); }); });
   };
 
   PopupMenu_TimeLine = new QMenu(this);
@@ -96,14 +97,14 @@ void TForm_Main::CreateTimeLineMenus() {
   MenuItem_TimeLine_Tracks->setObjectName(QStringLiteral("MenuItem_TimeLine_Tracks"));
   MenuItem_TimeLine_Tracks->menuAction()->setObjectName(QStringLiteral("MenuItem_TimeLine_Tracks"));
   PopupMenu_TimeLine->addMenu(MenuItem_TimeLine_Tracks);
-  MenuItem_TimeLine_NewSequence =
-      TimeLineMenuItem(PopupMenu_TimeLine, "MenuItem_TimeLine_NewSequence", QStringLiteral("New Sequence"));
+  MenuItem_TimeLine_NewSequence = TimeLineMenuItem(
+      PopupMenu_TimeLine, "MenuItem_TimeLine_NewSequence", QStringLiteral("New Sequence"));
   Connect(MenuItem_TimeLine_NewSequence, &TForm_Main::MenuItem_TimeLine_NewSequenceClick);
   MenuItem_TimeLine_NewKey =
       TimeLineMenuItem(PopupMenu_TimeLine, "MenuItem_TimeLine_NewKey", QStringLiteral("New Key"));
   Connect(MenuItem_TimeLine_NewKey, &TForm_Main::MenuItem_TimeLine_NewKeyClick);
-  MenuItem_TimeLine_EditKeys =
-      TimeLineMenuItem(PopupMenu_TimeLine, "MenuItem_TimeLine_EditKeys", QStringLiteral("Edit Keys"));
+  MenuItem_TimeLine_EditKeys = TimeLineMenuItem(PopupMenu_TimeLine, "MenuItem_TimeLine_EditKeys",
+                                                QStringLiteral("Edit Keys"));
   Connect(MenuItem_TimeLine_EditKeys, &TForm_Main::MenuItem_TimeLine_EditKeysClick);
   MenuItem_TimeLine_EditKey =
       TimeLineMenuItem(PopupMenu_TimeLine, "MenuItem_TimeLine_EditKey", QStringLiteral("Edit Key"));
@@ -115,14 +116,15 @@ void TForm_Main::CreateTimeLineMenus() {
   SpaceHolder->setVisible(false);
   MenuItem_TimeLine_TracksVerbsBottomSeparator =
       TimeLineMenuSeparator(PopupMenu_TimeLine, "MenuItem_TimeLine_TracksVerbsBottomSeparator");
-  MenuItem_TimeLine_ViewAsText =
-      TimeLineMenuItem(PopupMenu_TimeLine, "MenuItem_TimeLine_ViewAsText", QStringLiteral("View as Text"));
+  MenuItem_TimeLine_ViewAsText = TimeLineMenuItem(
+      PopupMenu_TimeLine, "MenuItem_TimeLine_ViewAsText", QStringLiteral("View as Text"));
   Connect(MenuItem_TimeLine_ViewAsText, &TForm_Main::MenuItem_TimeLine_ViewAsTextClick);
   MenuItem_TimeLine_EditSeparator =
       TimeLineMenuSeparator(PopupMenu_TimeLine, "MenuItem_TimeLine_EditSeparator");
   TimeLineCarriedItem(PopupMenu_TimeLine, "MenuItem_TimeLine_Cut", Action("Action_Cut"), Icon(0));
   TimeLineCarriedItem(PopupMenu_TimeLine, "MenuItem_TimeLine_Copy", Action("Action_Copy"), Icon(1));
-  TimeLineCarriedItem(PopupMenu_TimeLine, "MenuItem_TimeLine_Paste", Action("Action_Paste"), Icon(3));
+  TimeLineCarriedItem(PopupMenu_TimeLine, "MenuItem_TimeLine_Paste", Action("Action_Paste"),
+                      Icon(3));
   TimeLineCarriedItem(PopupMenu_TimeLine, "MenuItem_TimeLine_Delete", Action("Action_Delete"),
                       Icon(4));
 
@@ -294,7 +296,8 @@ void TForm_Main::MenuItem_TimeLine_EditKeyClick() {
   if (KeyDialog == nullptr)
     return;
   WireTimeLineKeyDialog(*KeyDialog, *this);
-  KeyDialog->Edit(Object, Track, Track->Sequence()->GetKey(SelectionInfo.FocusedKey()), QCursor::pos());
+  KeyDialog->Edit(Object, Track, Track->Sequence()->GetKey(SelectionInfo.FocusedKey()),
+                  QCursor::pos());
 }
 
 void TForm_Main::MenuItem_TimeLine_EditKeysClick() {
@@ -332,13 +335,17 @@ void TForm_Main::RemoveTimeLineVerbItems() {
   RVL_MAIN_CHECK(First >= 0 && Last > First, "First != NULL");
   for (int I = Last - 1; I > First; --I) {
     QAction *Item = Items[I];
-    if (QMenu *Sub = QMenu::menuInAction(Item); Sub != nullptr && Sub->parent() == PopupMenu_TimeLine) {
+    if (QMenu *Sub = QMenu::menuInAction(Item);
+        Sub != nullptr && Sub->parent() == PopupMenu_TimeLine) {
       ClearMenu(Sub);
       delete Sub;
     } else {
       delete Item;
     }
   }
+  // The radio groups of verbs on the popup itself go with their items.
+  qDeleteAll(
+      PopupMenu_TimeLine->findChildren<QActionGroup *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QMenu *TForm_Main::TimeLineVerbSubmenu(QMenu *Parent, const QString &Caption) {
@@ -401,8 +408,8 @@ void TForm_Main::LoadTimeLineVerbs(bool Locked, std::set<int> &SelectedKeys, int
 
 std::string TForm_Main::TimeLineVerbPath(QAction *Item) const {
   QString Path = Item->text();
-  for (auto *Menu = qobject_cast<QMenu *>(Item->parent()); Menu != nullptr && Menu != PopupMenu_TimeLine;
-       Menu = qobject_cast<QMenu *>(Menu->parent()))
+  for (auto *Menu = qobject_cast<QMenu *>(Item->parent());
+       Menu != nullptr && Menu != PopupMenu_TimeLine; Menu = qobject_cast<QMenu *>(Menu->parent()))
     Path = Menu->title() + QLatin1Char('.') + Path;
   return Path.remove(QLatin1Char('&')).toStdString();
 }

@@ -86,16 +86,17 @@ bool ParameterPasteAccepted(PParameter &Parameter, const PObjectClipboard &Clipb
                             int SceneFrame) {
   PTrack *Track = Parameter.Track();
   if (Track == nullptr)
-    return Clipboard.Track != nullptr &&
-           Clipboard.Track->Interface().CanInsertTo(Clipboard.TrackCaption,
-                                                    Parameter.Interface()) == irOk;
+    return Clipboard.Track != nullptr && Clipboard.Track->Interface().CanInsertTo(
+                                             Clipboard.TrackCaption, Parameter.Interface()) == irOk;
   PSequence *Sequence = Track->Sequence();
   if (Sequence == nullptr)
     return Clipboard.Sequence != nullptr &&
            Clipboard.Sequence->Interface()->CanInsertTo(Track->Interface()) == irOk;
   if (Sequence->HasKey(SceneFrame) || Clipboard.KeyCount() != 1)
     return false;
-  return Clipboard.KeyPairs(0).second->Interface()->CanInsertTo(SceneFrame, *Sequence->Interface())
+  return Clipboard.KeyPairs(0)
+             .second->Interface()
+             ->CanInsertTo(SceneFrame, *Sequence->Interface())
              .Result == irOk;
 }
 

@@ -170,9 +170,10 @@ protected:
   // A track of the program's float kind (or of the recording dialogs) with keys at the frames.
   static PFloatTrack *Animate(PFloatParameter &Parameter, const std::map<int, double> &Keys,
                               bool WithSequence = true, const PTrackInterfaceInfo *Info = nullptr) {
-    auto *Track = Info != nullptr ? new PFloatTrack(*Info)
-                                  : static_cast<PFloatTrack *>(
-                                        PFactories::Factories().TrackFactories().Create(idFloatTrack));
+    auto *Track = Info != nullptr
+                      ? new PFloatTrack(*Info)
+                      : static_cast<PFloatTrack *>(
+                            PFactories::Factories().TrackFactories().Create(idFloatTrack));
     Parameter.SetTrack(Track);
     if (WithSequence) {
       Track->SetSequence(new PFloatSequence());
@@ -196,17 +197,17 @@ protected:
     return Form_Main->PopupMenu_TimeLine->findChild<QAction *>(QString::fromLatin1(Name));
   }
   static QAction *ParameterItem(const char *Name) {
-    return Form_Main->ParameterPopupItem(
-        (std::string("MenuItem_ObjectParameter_") + Name).c_str());
+    return Form_Main->ParameterPopupItem((std::string("MenuItem_ObjectParameter_") + Name).c_str());
   }
   // The time-line popup's New Track, New Sequence, New Key, Edit Keys, Edit Key and View as Text:
   // "+" shown and enabled, "-" shown and disabled, "." hidden.
   static std::string TimeLineMarks() {
     std::string Marks;
     for (QAction *Action :
-         {Form_Main->MenuItem_TimeLine_Tracks->menuAction(), Form_Main->MenuItem_TimeLine_NewSequence,
-          Form_Main->MenuItem_TimeLine_NewKey, Form_Main->MenuItem_TimeLine_EditKeys,
-          Form_Main->MenuItem_TimeLine_EditKey, Form_Main->MenuItem_TimeLine_ViewAsText})
+         {Form_Main->MenuItem_TimeLine_Tracks->menuAction(),
+          Form_Main->MenuItem_TimeLine_NewSequence, Form_Main->MenuItem_TimeLine_NewKey,
+          Form_Main->MenuItem_TimeLine_EditKeys, Form_Main->MenuItem_TimeLine_EditKey,
+          Form_Main->MenuItem_TimeLine_ViewAsText})
       Marks += !Action->isVisible() ? '.' : Action->isEnabled() ? '+' : '-';
     return Marks;
   }
@@ -234,8 +235,8 @@ protected:
       if (QMenu *Sub = QMenu::menuInAction(Items[I])) {
         Lines.push_back(Sub->title().toStdString() + " >");
         for (QAction *Action : Sub->actions())
-          Lines.push_back("  " + Action->text().toStdString() +
-                          (Action->isChecked() ? " *" : "") + (Action->isEnabled() ? "" : " -"));
+          Lines.push_back("  " + Action->text().toStdString() + (Action->isChecked() ? " *" : "") +
+                          (Action->isEnabled() ? "" : " -"));
       } else {
         Lines.push_back(Items[I]->text().toStdString() + (Items[I]->isEnabled() ? "" : " -"));
       }
@@ -258,7 +259,8 @@ TEST_F(MainWindowTimeLineMenus, TimeLinePopupFollowsTheSelectionOnARealScene) {
   EXPECT_EQ(Form_Main->VirtualDrawTree_TimeLineGetPopupMenu(), Form_Main->PopupMenu_TimeLine);
   EXPECT_EQ(TimeLineMarks(), "+.....");
   EXPECT_TRUE(Item("MenuItem_TimeLine_EditSeparator")->isVisible());
-  EXPECT_TRUE(Item("MenuItem_TimeLine_Cut") != nullptr && Item("MenuItem_TimeLine_Paste") != nullptr);
+  EXPECT_TRUE(Item("MenuItem_TimeLine_Cut") != nullptr &&
+              Item("MenuItem_TimeLine_Paste") != nullptr);
   EXPECT_EQ(Item("MenuItem_TimeLine_Delete")->text(), Form_Main->Action("Action_Delete")->text());
 
   TRVLObjectsSelectionInfo &Selection = Form_Main->SelectionInfo;
@@ -305,7 +307,8 @@ TEST_F(MainWindowTimeLineMenus, TimeLinePopupFollowsTheSelectionOnARealScene) {
 TEST_F(MainWindowTimeLineMenus, NewTrackLeavesCreateTheTrackOfTheirParameterUndoably) {
   PCamera *Camera = NewCamera();
   Animate(Camera->Fovx(), {{0, 50.0}});
-  TRVLModelerTimeLineOptions *Options = Form_Main->OptionsManager().ModelerOptions()->TimeLineOptions();
+  TRVLModelerTimeLineOptions *Options =
+      Form_Main->OptionsManager().ModelerOptions()->TimeLineOptions();
   const bool Submenus = Options->UseTracksSubmenus();
   Form_Main->RenderManager()->SetFrameOnEdition(7);
   struct TCase {
@@ -324,7 +327,8 @@ TEST_F(MainWindowTimeLineMenus, NewTrackLeavesCreateTheTrackOfTheirParameterUndo
     if (Case.Submenu != nullptr) {
       Menu = nullptr;
       for (QAction *Action : Form_Main->MenuItem_TimeLine_Tracks->actions())
-        if (QMenu *Sub = QMenu::menuInAction(Action); Sub != nullptr && Sub->title() == Case.Submenu)
+        if (QMenu *Sub = QMenu::menuInAction(Action);
+            Sub != nullptr && Sub->title() == Case.Submenu)
           Menu = Sub;
       ASSERT_NE(Menu, nullptr);
     }
@@ -453,9 +457,16 @@ TEST_F(MainWindowTimeLineMenus, ParameterPopupCommandsAreUndoable) {
   const TStep Steps[] = {
       {"new track", "NewTrack", &Camera->Fovx(), {3}, "Create fovx Track for" + Of},
       {"copy track", "CopyTrack", &Camera->Fovx(), {3}, "Create fovx Track for" + Of},
-      {"delete sequence", "DeleteSequence", &Camera->Fovx(), {},
+      {"delete sequence",
+       "DeleteSequence",
+       &Camera->Fovx(),
+       {},
        "Delete sequence of fovx Track from" + Of},
-      {"new sequence", "NewSequence", &Camera->Fovx(), {3}, "Create sequence for fovx Track of" + Of},
+      {"new sequence",
+       "NewSequence",
+       &Camera->Fovx(),
+       {3},
+       "Create sequence for fovx Track of" + Of},
       {"cut track", "CutTrack", &Camera->Fovx(), {}, "Cut fovx Track from" + Of},
       {"paste track", "Paste", &Camera->Fovx(), {3}, "Paste fovx Track onto" + Of},
   };
@@ -482,7 +493,8 @@ TEST_F(MainWindowTimeLineMenus, ParameterPopupCommandsAreUndoable) {
   Form_Main->RenderManager()->SetFrameOnEdition(3);
   Request(Camera->Fovx());
   ParameterItem("CutKey")->trigger();
-  EXPECT_EQ(UndoText(), "Undo Cut Key of track fovx of" + std::string(" object ") + Caption(Camera));
+  EXPECT_EQ(UndoText(),
+            "Undo Cut Key of track fovx of" + std::string(" object ") + Caption(Camera));
   EXPECT_EQ(Form_Main->Clipboard.KeyCount(), 1);
   Form_Main->SelectionInfo.SetObject(Other);
   Animate(Other->RollAngle(), {{0, 1.0}});
@@ -549,17 +561,16 @@ TEST_F(MainWindowTimeLineMenus, TrackVerbsComeFromTheTrackDialogAndGoBackByTheir
     V.Checked = Checked;
     return V;
   };
-  Dialogs.Track.Offered = {Verb("Interpolation.Linear", true, true, false),
-                           Verb("Interpolation.Clamp", true, true, true),
-                           Verb("Reverse", true, false, false),
-                           Verb("Interpolation.Catmull-Rom", false, true, false),
-                           Verb("Reverse", false, false, false)};
+  Dialogs.Track.Offered = {
+      Verb("Interpolation.Linear", true, true, false),
+      Verb("Interpolation.Clamp", true, true, true), Verb("Reverse", true, false, false),
+      Verb("Interpolation.Catmull-Rom", false, true, false), Verb("Reverse", false, false, false)};
   PCamera *Camera = NewCamera();
   Animate(Camera->Fovx(), {{2, 1.0}, {5, 2.0}, {9, 3.0}}, true, &Dialogs.Info);
   SelectSequence(0, {2, 9});
   Form_Main->VirtualDrawTree_TimeLineGetPopupMenu();
   const std::vector<std::string> Outline = {"Interpolation >", "  Linear", "  Clamp *",
-                                            "  Catmull-Rom -", "Reverse", "Reverse -"};
+                                            "  Catmull-Rom -", "Reverse",  "Reverse -"};
   EXPECT_EQ(VerbOutline(), Outline);
   EXPECT_EQ(Dialogs.Track.Asked, std::vector<std::string>{"9 2"});
   EXPECT_FALSE(Item("TracksVerbsSpaceHolder")) << "removed with the verbs";

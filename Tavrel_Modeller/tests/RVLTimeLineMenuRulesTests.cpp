@@ -27,9 +27,9 @@ char MenuRuleMark(const TRVLMenuItemState &State) {
 std::string TimeLineMarks(const TRVLTimeLinePopupStates &S) {
   if (!S.Popup)
     return "no popup";
-  std::string Marks = {MenuRuleMark(S.NewTrack),   MenuRuleMark(S.NewSequence),
-                       MenuRuleMark(S.NewKey),     MenuRuleMark(S.EditKeys),
-                       MenuRuleMark(S.EditKey),    MenuRuleMark(S.ViewAsText)};
+  std::string Marks = {MenuRuleMark(S.NewTrack), MenuRuleMark(S.NewSequence),
+                       MenuRuleMark(S.NewKey),   MenuRuleMark(S.EditKeys),
+                       MenuRuleMark(S.EditKey),  MenuRuleMark(S.ViewAsText)};
   Marks += S.BuildNewTrackMenu ? " T" : "";
   Marks += S.LoadVerbs ? " V" : "";
   EXPECT_EQ(MenuRuleMark(S.EditSeparator), '+');
@@ -73,8 +73,7 @@ TEST(TimeLineMenuRules, TimeLinePopupItemsFollowSelectionLockAndFrames) {
       {"sequence, locked", In(true, true, true, 0, -1, 4, true), "..-.-+ V"},
       // A key at the selected frame that is not focused (a Ctrl+click let go, an undone delete):
       // a new key there would overwrite it.
-      {"key at the frame, none selected", In(true, true, true, 0, -1, 7, false, true),
-       "..-.-+ V"},
+      {"key at the frame, none selected", In(true, true, true, 0, -1, 7, false, true), "..-.-+ V"},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -202,7 +201,7 @@ TEST_F(TimeLineMenuKernelRules, KeyframeSearchWalksOnlyTheParametersOwnSequence)
     bool Forward;
     int To;
   };
-  const TCase Cases[] = {{5, true, 8},   {8, false, 2}, {8, true, 12}, {12, true, -1},
+  const TCase Cases[] = {{5, true, 8},   {8, false, 2}, {8, true, 12},  {12, true, -1},
                          {2, false, -1}, {0, true, 2},  {20, false, 12}};
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(testing::Message() << Case.From << (Case.Forward ? " forward" : " back"));

@@ -47,8 +47,7 @@ class ParameterMenu : public testing::Test {
 protected:
   ParameterMenu() : Images(QSize(16, 16)) {
     PTrackInterfaceInfoInitStruct Init{2, nullptr, nullptr, nullptr};
-    Factories.RegisterFactory(idFloatTrack,
-                              new PTemplateTrackFactory<PFloatTrack>(Init));
+    Factories.RegisterFactory(idFloatTrack, new PTemplateTrackFactory<PFloatTrack>(Init));
     for (int I = 0; I < 3; ++I) {
       QPixmap Picture(16, 16);
       Picture.fill(QColor(I * 80, 0, 0));
@@ -74,9 +73,9 @@ protected:
     return List;
   }
   std::vector<std::string> Build(const std::vector<PParameter *> &List, bool UseSubmenus) {
-    BuildParameterMenu(&Root, List, Factories, UseSubmenus, 0,
-                       [this](QAction *Leaf) { Clicked.push_back(ParameterMenuCaption(Leaf, &Root)); },
-                       &Images);
+    BuildParameterMenu(
+        &Root, List, Factories, UseSubmenus, 0,
+        [this](QAction *Leaf) { Clicked.push_back(ParameterMenuCaption(Leaf, &Root)); }, &Images);
     std::vector<std::string> Lines;
     ParameterMenuOutline(&Root, 0, Lines);
     return Lines;
@@ -97,20 +96,32 @@ TEST_F(ParameterMenu, GroupsDottedCaptionsIntoSubmenusAndMapsEveryLeafBack) {
     std::vector<std::string> Outline;
   };
   const std::vector<TCase> Cases = {
-      {"vector and a plain parameter", {"scale.x", "scale.y", "scale.z", "radius"}, true,
+      {"vector and a plain parameter",
+       {"scale.x", "scale.y", "scale.z", "radius"},
+       true,
        {"scale >", "  x", "  y", "  z", "radius"}},
-      {"flat without submenus", {"scale.x", "scale.y", "scale.z", "radius"}, false,
+      {"flat without submenus",
+       {"scale.x", "scale.y", "scale.z", "radius"},
+       false,
        {"scale.x", "scale.y", "scale.z", "radius"}},
       // A dotted caption that no neighbour shares stays one leaf with its whole caption.
-      {"lonely dotted caption", {"radius", "location.x", "angle"}, true,
+      {"lonely dotted caption",
+       {"radius", "location.x", "angle"},
+       true,
        {"radius", "location.x", "angle"}},
-      {"two levels", {"texture.rotate.x", "texture.rotate.y", "texture.scale", "texture.turb"},
-       true, {"texture >", "  rotate >", "    x", "    y", "  scale", "  turb"}},
+      {"two levels",
+       {"texture.rotate.x", "texture.rotate.y", "texture.scale", "texture.turb"},
+       true,
+       {"texture >", "  rotate >", "    x", "    y", "  scale", "  turb"}},
       // Only neighbours group: the same prefix further down starts a submenu of its own.
-      {"split prefixes", {"a.x", "a.y", "b", "a.z", "a.w"}, true,
+      {"split prefixes",
+       {"a.x", "a.y", "b", "a.z", "a.w"},
+       true,
        {"a >", "  x", "  y", "b", "a >", "  z", "  w"}},
       // A plain caption equal to a group's prefix is no member of the group.
-      {"prefix as a parameter", {"color", "color.red", "color.green"}, true,
+      {"prefix as a parameter",
+       {"color", "color.red", "color.green"},
+       true,
        {"color", "color >", "  red", "  green"}},
   };
   for (const TCase &Case : Cases) {
