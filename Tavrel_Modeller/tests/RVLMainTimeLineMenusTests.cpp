@@ -121,6 +121,15 @@ struct TRecordingDialogs {
   PTrackInterfaceInfo Info{PTrackInterfaceInfoInitStruct{100, &Track, &Key, &Keys}};
 };
 
+// Puts the object on a locked layer of its own for the helper's life.
+struct TLockedLayer {
+  explicit TLockedLayer(PModel &Model) {
+    Model.SetLayer(&Layer);
+    Layer.SetLocked(true);
+  }
+  PLayer Layer;
+};
+
 TRecordingDialogs &Recording() {
   static TRecordingDialogs Dialogs;
   return Dialogs;
@@ -190,6 +199,7 @@ protected:
     Form_Main->GetObjectTracks(Selection.Object()->Interface(), Selection.TracksVector);
     Selection.SetTrackIndex(TrackIndex);
     Selection.SetSequenceIndex(TrackIndex);
+    Selection.ClearSelectedKeys();
     for (int Key : Keys)
       Selection.SelectKey(Key, true);
   }
@@ -252,6 +262,7 @@ private:
 };
 
 TEST_F(MainWindowTimeLineMenus, TimeLinePopupFollowsTheSelectionOnARealScene) {
+  Form_Main->SelectionInfo.SetObject(nullptr);
   EXPECT_EQ(Form_Main->VirtualDrawTree_TimeLineGetPopupMenu(), nullptr) << "no object";
   PCamera *Camera = NewCamera();
   Animate(Camera->Fovx(), {{0, 50.0}, {10, 60.0}});
@@ -293,15 +304,12 @@ TEST_F(MainWindowTimeLineMenus, TimeLinePopupFollowsTheSelectionOnARealScene) {
   EXPECT_EQ(TimeLineMarks(), "..-+..");
 
   // A locked object still lists its tracks' verbs but edits none of its keys.
-  PLayer *Layer = Camera->Layer();
-  ASSERT_NE(Layer, nullptr);
-  Layer->SetLocked(true);
+  TLockedLayer Locked(*Camera);
   Form_Main->VirtualDrawTree_TimeLineGetPopupMenu();
   EXPECT_EQ(TimeLineMarks(), "..--..");
   Selection.SetTrackIndex(1);
   Form_Main->VirtualDrawTree_TimeLineGetPopupMenu();
   EXPECT_EQ(TimeLineMarks(), "--....");
-  Layer->SetLocked(false);
 }
 
 TEST_F(MainWindowTimeLineMenus, NewTrackLeavesCreateTheTrackOfTheirParameterUndoably) {
@@ -539,6 +547,7 @@ TEST_F(MainWindowTimeLineMenus, KeyframeNavigationWalksTheRequestedSequence) {
 TEST_F(MainWindowTimeLineMenus, KernelRefusalsAreShownInTheExceptionWindow) {
   PCamera *Camera = NewCamera();
   PFloatTrack *Track = Animate(Camera->Fovx(), {{1, 50.0}});
+  const int Undos = Form_Main->UndoRedoManager.UndoCount();
   Request(Camera->Fovx());
   // The item is hidden for a parameter with a track; clicked anyway, the kernel refuses.
   ParameterItem("NewTrack")->setEnabled(true);
@@ -546,7 +555,7 @@ TEST_F(MainWindowTimeLineMenus, KernelRefusalsAreShownInTheExceptionWindow) {
   EXPECT_EQ(Camera->Fovx().Track(), Track);
   ASSERT_EQ(Prompts.Log.size(), 1u);
   EXPECT_EQ(Prompts.Log[0].rfind("PException|", 0), 0u) << Prompts.Log[0];
-  EXPECT_EQ(Form_Main->UndoRedoManager.UndoCount(), 0);
+  EXPECT_EQ(Form_Main->UndoRedoManager.UndoCount(), Undos);
 }
 
 TEST_F(MainWindowTimeLineMenus, TrackVerbsComeFromTheTrackDialogAndGoBackByTheirPath) {
@@ -591,9 +600,10 @@ TEST_F(MainWindowTimeLineMenus, TrackVerbsComeFromTheTrackDialogAndGoBackByTheir
   EXPECT_EQ(Form_Main->TrackVerbs.Count(), 0) << "the verb list is cleared after a verb ran";
 
   // A locked object's track still lists its verbs; the dialog is told.
-  Camera->Layer()->SetLocked(true);
-  Form_Main->VirtualDrawTree_TimeLineGetPopupMenu();
-  Camera->Layer()->SetLocked(false);
+  {
+    TLockedLayer Locked(*Camera);
+    Form_Main->VirtualDrawTree_TimeLineGetPopupMenu();
+  }
   EXPECT_EQ(Dialogs.Track.Asked.back(), "9 2 locked");
   EXPECT_EQ(VerbOutline().size(), Outline.size());
   // A track row offers no verbs.
@@ -619,13 +629,13 @@ TEST_F(MainWindowTimeLineMenus, EditKeyAndEditKeysOpenTheTrackKindsDialogs) {
   ASSERT_EQ(Dialogs.Keys.Edits.size(), 1u);
   EXPECT_EQ(Dialogs.Keys.Edits[0], (std::vector<PKey *>{Sequence->GetKey(2), Sequence->GetKey(9)}));
   // Locked: neither opens, even when clicked.
-  Camera->Layer()->SetLocked(true);
+  auto Locked = std::make_unique<TLockedLayer>(*Camera);
   Form_Main->MenuItem_TimeLine_EditKeys->setEnabled(true);
   Form_Main->MenuItem_TimeLine_EditKeys->trigger();
   Form_Main->SelectionInfo.SelectKey(5, false);
   Form_Main->MenuItem_TimeLine_EditKey->setEnabled(true);
   Form_Main->MenuItem_TimeLine_EditKey->trigger();
-  Camera->Layer()->SetLocked(false);
+  Locked.reset();
   EXPECT_EQ(Dialogs.Key.Keys.size(), 1u);
   EXPECT_EQ(Dialogs.Keys.Edits.size(), 1u);
   EXPECT_TRUE(Prompts.Log.empty());
@@ -664,9 +674,10 @@ TEST_F(MainWindowTimeLineMenus, ViewAsTextShowsTheSelectedSequenceUpToTheLastFra
   EXPECT_FALSE(Seen->ReadOnly);
   EXPECT_EQ(Seen->LastFrame, 39);
   EXPECT_EQ(Seen->Text, "2      50\n8      60.5\n");
-  Camera->Layer()->SetLocked(true);
-  Seen = Open();
-  Camera->Layer()->SetLocked(false);
+  {
+    TLockedLayer Locked(*Camera);
+    Seen = Open();
+  }
   EXPECT_TRUE(Seen->ReadOnly);
   EXPECT_TRUE(Prompts.Log.empty());
 }
