@@ -218,11 +218,10 @@ public:
   void MenuItem_TimeLine_EditKeysClick();
   void MenuItem_TimeLine_TracksVerbClick(QAction *Sender);
   void MenuItem_TimeLine_ViewAsTextClick();
-  // The verb items between the two verb separators, made from the track dialog's verbs.
+  // The verb items between the two verb separators, made from the track dialog's verbs by the
+  // menu builder.
   void LoadTimeLineVerbs(bool Locked, std::set<int> &SelectedKeys, int FocusedKey, PTrack *Track);
   void RemoveTimeLineVerbItems();
-  // A verb item's dotted path of captions up to the popup, without "&".
-  std::string TimeLineVerbPath(QAction *Item) const;
   void ObjectRequestParameterPopupMenu(PObject *Object, PParameter &Parameter, const QPoint &P);
   void MenuItem_ObjectParameter_NewTrackClick(QAction *Sender);
   void MenuItem_ObjectParameter_NewSequenceClick(QAction *Sender);
@@ -261,7 +260,6 @@ public:
 private:
   void CreateTimeLineMenus();
   void CreateParameterPopupMenu();
-  QMenu *TimeLineVerbSubmenu(QMenu *Parent, const QString &Caption);
   // The selected track of the time line, its track list read again.
   PTrack *SelectedTimeLineTrack();
   PParameter *RequestedParameter(bool NeedsTrack) const;

@@ -329,44 +329,23 @@ PTrack *TForm_Main::SelectedTimeLineTrack() {
 // ---- Track verbs
 
 void TForm_Main::RemoveTimeLineVerbItems() {
-  const QList<QAction *> Items = PopupMenu_TimeLine->actions();
-  const int First = static_cast<int>(Items.indexOf(MenuItem_TimeLine_TracksVerbsTopSeparator));
-  const int Last = static_cast<int>(Items.indexOf(MenuItem_TimeLine_TracksVerbsBottomSeparator));
-  RVL_MAIN_CHECK(First >= 0 && Last > First, "First != NULL");
-  for (int I = Last - 1; I > First; --I) {
-    QAction *Item = Items[I];
-    if (QMenu *Sub = QMenu::menuInAction(Item);
-        Sub != nullptr && Sub->parent() == PopupMenu_TimeLine) {
-      ClearMenu(Sub);
-      delete Sub;
-    } else {
-      delete Item;
-    }
-  }
-  // The radio groups of verbs on the popup itself go with their items.
-  qDeleteAll(
-      PopupMenu_TimeLine->findChildren<QActionGroup *>(QString(), Qt::FindDirectChildrenOnly));
+  FMenuBuilder.RemoveItemsBetween(MenuItem_TimeLine_TracksVerbsTopSeparator,
+                                  MenuItem_TimeLine_TracksVerbsBottomSeparator, false);
 }
 
-QMenu *TForm_Main::TimeLineVerbSubmenu(QMenu *Parent, const QString &Caption) {
-  // A submenu of that caption among the verb items already made is filled further.
-  const QList<QAction *> Items = Parent->actions();
-  int From = 0;
-  int To = static_cast<int>(Items.size());
-  if (Parent == PopupMenu_TimeLine) {
-    From = static_cast<int>(Items.indexOf(MenuItem_TimeLine_TracksVerbsTopSeparator)) + 1;
-    To = static_cast<int>(Items.indexOf(MenuItem_TimeLine_TracksVerbsBottomSeparator));
-  }
-  for (int I = From; I < To; ++I)
-    if (QMenu *Sub = QMenu::menuInAction(Items[I]); Sub != nullptr && Sub->title() == Caption)
-      return Sub;
-  auto *Sub = new QMenu(Caption, Parent);
-  if (Parent == PopupMenu_TimeLine)
-    Parent->insertMenu(MenuItem_TimeLine_TracksVerbsBottomSeparator, Sub);
-  else
-    Parent->addMenu(Sub);
-  return Sub;
+namespace {
+
+// The verb items show the pictures of the window's image list that the builder noted.
+void TimeLineVerbIcons(QAction *Item, const TRVLImageList *Images) {
+  const int Index = Item->property("ImageIndex").toInt();
+  if (Images != nullptr && Index >= 0 && Index < Images->Count())
+    Item->setIcon(Images->Images[Index]);
+  if (QMenu *Sub = QMenu::menuInAction(Item))
+    for (QAction *Child : Sub->actions())
+      TimeLineVerbIcons(Child, Images);
 }
+
+} // namespace
 
 void TForm_Main::LoadTimeLineVerbs(bool Locked, std::set<int> &SelectedKeys, int FocusedKey,
                                    PTrack *Track) {
@@ -374,44 +353,30 @@ void TForm_Main::LoadTimeLineVerbs(bool Locked, std::set<int> &SelectedKeys, int
   if (Track == nullptr || Track->Interface().Info().Dialog() == nullptr)
     return;
   TrackVerbs.Clear();
+  FMenuBuilder.Clear();
   Track->Interface().Info().Dialog()->GetVerbs(TrackVerbs, Track, FocusedKey, SelectedKeys, Locked);
-  QActionGroup *Radio = nullptr;
   for (int I = 0; I < TrackVerbs.Count(); ++I) {
     const TRVLTrackVerb &Verb = TrackVerbs.Verb(I);
-    const QStringList Path = QString::fromStdString(Verb.Name).split(QLatin1Char('.'));
-    QMenu *Parent = PopupMenu_TimeLine;
-    for (int Part = 0; Part + 1 < Path.size(); ++Part)
-      Parent = TimeLineVerbSubmenu(Parent, Path[Part]);
-    auto *Item = new QAction(Path.back(), Parent);
-    if (Parent == PopupMenu_TimeLine)
-      Parent->insertAction(MenuItem_TimeLine_TracksVerbsBottomSeparator, Item);
-    else
-      Parent->addAction(Item);
-    Item->setEnabled(Verb.Enabled);
-    Item->setCheckable(Verb.Checked || Verb.RadioItem);
-    Item->setChecked(Verb.Checked);
-    if (Verb.RadioItem) {
-      // Neighbouring radio items of one submenu are one choice.
-      if (Radio == nullptr || Radio->parent() != Parent)
-        Radio = new QActionGroup(Parent);
-      Radio->addAction(Item);
-    } else {
-      Radio = nullptr;
-    }
-    if (PngImageList_Manager16 != nullptr && Verb.ImageIndex >= 0 &&
-        Verb.ImageIndex < PngImageList_Manager16->Count())
-      Item->setIcon(PngImageList_Manager16->Images[Verb.ImageIndex]);
-    connect(Item, &QAction::triggered, this,
-            [this, Item] { RunMenuCommand([&] { MenuItem_TimeLine_TracksVerbClick(Item); }); });
+    TRVLMenuBuilder::RVLNode Node;
+    Node.Caption = Verb.Name;
+    Node.Checked = Verb.Checked;
+    Node.RadioItem = Verb.RadioItem;
+    Node.ImageIndex = Verb.ImageIndex;
+    Node.Enabled = Verb.Enabled;
+    FMenuBuilder.AddNode(Node);
   }
-}
-
-std::string TForm_Main::TimeLineVerbPath(QAction *Item) const {
-  QString Path = Item->text();
-  for (auto *Menu = qobject_cast<QMenu *>(Item->parent());
-       Menu != nullptr && Menu != PopupMenu_TimeLine; Menu = qobject_cast<QMenu *>(Menu->parent()))
-    Path = Menu->title() + QLatin1Char('.') + Path;
-  return Path.remove(QLatin1Char('&')).toStdString();
+  const QList<QAction *> Before = PopupMenu_TimeLine->actions();
+  const int Index = static_cast<int>(Before.indexOf(MenuItem_TimeLine_TracksVerbsBottomSeparator));
+  FMenuBuilder.CreateMenuItems(
+      [this](QObject *Sender) {
+        RunMenuCommand([&] { MenuItem_TimeLine_TracksVerbClick(qobject_cast<QAction *>(Sender)); });
+      },
+      PopupMenu_TimeLine->menuAction(), Index);
+  const QList<QAction *> Items = PopupMenu_TimeLine->actions();
+  const int First = static_cast<int>(Items.indexOf(MenuItem_TimeLine_TracksVerbsTopSeparator));
+  const int Last = static_cast<int>(Items.indexOf(MenuItem_TimeLine_TracksVerbsBottomSeparator));
+  for (int I = First + 1; I < Last; ++I)
+    TimeLineVerbIcons(Items[I], PngImageList_Manager16);
 }
 
 void TForm_Main::MenuItem_TimeLine_TracksVerbClick(QAction *Sender) {
@@ -424,7 +389,9 @@ void TForm_Main::MenuItem_TimeLine_TracksVerbClick(QAction *Sender) {
   std::set<int> Keys;
   SelectionInfo.GetSelectedKeys(Keys);
   if (Sender != nullptr)
-    Dialog->ExecuteVerb(Object, Track, TimeLineVerbPath(Sender), SelectionInfo.FocusedKey(), Keys);
+    Dialog->ExecuteVerb(Object, Track,
+                        FMenuBuilder.GetItemPath(Sender, PopupMenu_TimeLine->menuAction()),
+                        SelectionInfo.FocusedKey(), Keys);
   TrackVerbs.Clear();
 }
 

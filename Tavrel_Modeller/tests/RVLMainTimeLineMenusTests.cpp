@@ -578,8 +578,9 @@ TEST_F(MainWindowTimeLineMenus, TrackVerbsComeFromTheTrackDialogAndGoBackByTheir
   Animate(Camera->Fovx(), {{2, 1.0}, {5, 2.0}, {9, 3.0}}, true, &Dialogs.Info);
   SelectSequence(0, {2, 9});
   Form_Main->VirtualDrawTree_TimeLineGetPopupMenu();
-  const std::vector<std::string> Outline = {"Interpolation >", "  Linear", "  Clamp *",
-                                            "  Catmull-Rom -", "Reverse",  "Reverse -"};
+  // The builder sorts each level by caption and keeps the first of two verbs of one name.
+  const std::vector<std::string> Outline = {"Interpolation >", "  Catmull-Rom -", "  Clamp *",
+                                            "  Linear", "Reverse"};
   EXPECT_EQ(VerbOutline(), Outline);
   EXPECT_EQ(Dialogs.Track.Asked, std::vector<std::string>{"9 2"});
   EXPECT_FALSE(Item("TracksVerbsSpaceHolder")) << "removed with the verbs";
@@ -594,8 +595,10 @@ TEST_F(MainWindowTimeLineMenus, TrackVerbsComeFromTheTrackDialogAndGoBackByTheir
       if (Sub->title() == QStringLiteral("Interpolation"))
         Interpolation = Sub;
   ASSERT_NE(Interpolation, nullptr);
-  Interpolation->actions().at(0)->setText(QStringLiteral("&Linear"));
-  Interpolation->actions().at(0)->trigger();
+  QAction *Linear = Interpolation->actions().at(2);
+  // The menu may mark accelerators; the path handed back has none.
+  Linear->setText(QStringLiteral("&Linear"));
+  Linear->trigger();
   EXPECT_EQ(Dialogs.Track.Executed, std::vector<std::string>{"Interpolation.Linear @9 2 9"});
   EXPECT_EQ(Form_Main->TrackVerbs.Count(), 0) << "the verb list is cleared after a verb ran";
 
