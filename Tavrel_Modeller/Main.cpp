@@ -510,6 +510,7 @@ void TForm_Main::CreateComponents() {
   ConnectViewer();
   ConnectSystemClipboard();
   ConnectTextEditor();
+  CreateTimeLineMenus();
   // Deletes and undone creations take items out of the scene without a dialog's notice.
   UndoRedoManager.OnChange = [this](TRVLUndoRedoManager *) { MarkRemovedReportItems(); };
   UndoRedoManager.OnModifiedChange = [this](TRVLUndoRedoManager *) {

@@ -11,6 +11,7 @@
 #include "Tavrel_Modeller/RVLObjectsSelectionInfo.h"
 #include "Tavrel_Modeller/RVLSceneTreeView.h"
 #include "Tavrel_Custom_Dialogs/RVLChangeTypes.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomTrackDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLNavigator.h"
 #include "Tavrel_Modeller/RVLHitRecord.h"
 #include "Tavrel_Modeller/RVLMenuBuilder.h"
@@ -198,8 +199,74 @@ public:
   void RefreshObjectTracks(PObject *AObject, PTrack *ATrack);
   void ObjectKeyCountChangeNotification(PObject *Object, PTrack *Track);
   void ObjectKeyChangeNotification(PObject *Object, PTrack *Track);
-  // Binds a roll-up's key notices to the two above, so the time line follows its key edits.
+  // Binds a roll-up's key notices to the two above, so the time line follows its key edits, and
+  // its parameter popup requests to the parameter popup.
   void ConnectKeyNotices(TRVLCustomObjectDialog &Dialog);
+
+  // ---- The time-line popup (MainTimeLineMenus.cpp) and the parameter popup
+  // (MainParameterPopup.cpp) with their commands.
+  // Runs a menu command; a kernel refusal or a failed check is shown in the exception window.
+  void RunMenuCommand(const std::function<void()> &Command);
+  // Prepares the time-line popup for the selection; null without a selected object.
+  QMenu *VirtualDrawTree_TimeLineGetPopupMenu();
+  void UpdateNewTrackMenu(PObject::PInterface *Interface);
+  bool UseTracksSubmenus();
+  void NewTrackItemClick(QAction *Sender);
+  void MenuItem_TimeLine_NewSequenceClick();
+  void MenuItem_TimeLine_NewKeyClick();
+  void MenuItem_TimeLine_EditKeyClick();
+  void MenuItem_TimeLine_EditKeysClick();
+  void MenuItem_TimeLine_TracksVerbClick(QAction *Sender);
+  void MenuItem_TimeLine_ViewAsTextClick();
+  // The verb items between the two verb separators, made from the track dialog's verbs by the
+  // menu builder.
+  void LoadTimeLineVerbs(bool Locked, std::set<int> &SelectedKeys, int FocusedKey, PTrack *Track);
+  void RemoveTimeLineVerbItems();
+  void ObjectRequestParameterPopupMenu(PObject *Object, PParameter &Parameter, const QPoint &P);
+  void MenuItem_ObjectParameter_NewTrackClick(QAction *Sender);
+  void MenuItem_ObjectParameter_NewSequenceClick(QAction *Sender);
+  void MenuItem_ObjectParameter_NewKeyClick(QAction *Sender);
+  // Cut and Delete of a track, a sequence or a key: the sender tells which.
+  void MenuItem_ObjectParameter_CutTrackClick(QAction *Sender);
+  void MenuItem_ObjectParameter_CutSequenceClick(QAction *Sender);
+  void MenuItem_ObjectParameter_CutKeyClick(QAction *Sender);
+  void MenuItem_ObjectParameter_CopyTrackClick(QAction *Sender);
+  void MenuItem_ObjectParameter_CopySequenceClick(QAction *Sender);
+  void MenuItem_ObjectParameter_CopyKeyClick(QAction *Sender);
+  void MenuItem_ObjectParameter_PasteClick(QAction *Sender);
+  void MenuItem_ObjectParameter_NextKeyframeClick(QAction *Sender);
+  void MenuItem_ObjectParameter_PreviousKeyframeClick(QAction *Sender);
+  void MenuItem_ObjectParameter_SelectTrackClick(QAction *Sender);
+  QAction *ParameterPopupItem(const char *Name) const;
+  // Opens the parameter popup at a screen point; tests replace the opening.
+  std::function<void(QMenu &Menu, const QPoint &P)> OnParameterPopup;
+  QMenu *PopupMenu_TimeLine = nullptr;
+  QMenu *MenuItem_TimeLine_Tracks = nullptr;
+  QAction *MenuItem_TimeLine_NewSequence = nullptr;
+  QAction *MenuItem_TimeLine_NewKey = nullptr;
+  QAction *MenuItem_TimeLine_EditKeys = nullptr;
+  QAction *MenuItem_TimeLine_EditKey = nullptr;
+  QAction *MenuItem_TimeLine_TracksVerbsTopSeparator = nullptr;
+  QAction *MenuItem_TimeLine_TracksVerbsBottomSeparator = nullptr;
+  QAction *MenuItem_TimeLine_ViewAsText = nullptr;
+  QAction *MenuItem_TimeLine_EditSeparator = nullptr;
+  QMenu *PopupMenu_ObjectParameters = nullptr;
+  // The verbs the time-line popup was last built from.
+  TRVLTrackVerbs TrackVerbs;
+  // From a parameter popup's opening to the command that consumes it.
+  bool TrackIdRequested = false;
+  PParameter *FRequestedParameter = nullptr;
+
+private:
+  void CreateTimeLineMenus();
+  void CreateParameterPopupMenu();
+  // The selected track of the time line, its track list read again.
+  PTrack *SelectedTimeLineTrack();
+  PParameter *RequestedParameter(bool NeedsTrack) const;
+  // Gives a track its new sequence with its first key at Frame.
+  PSequence *AttachNewSequence(PTrack *ATrack, int Frame);
+
+public:
   void MenuItem_MainMenu_ObjectTracksClick();
   void UpdateFrameOnEditionScanner();
   void UpdateSelectedFrameScanner();

@@ -331,6 +331,10 @@ void TForm_Main::ConnectKeyNotices(TRVLCustomObjectDialog &Dialog) {
   Dialog.OnKeyCountChange = [this](PObject *Object, PTrack *Track) {
     ObjectKeyCountChangeNotification(Object, Track);
   };
+  Dialog.OnRequestParameterPopupMenu = [this](PObject *Object, PParameter &Parameter,
+                                              const QPoint &P) {
+    RunMenuCommand([&] { ObjectRequestParameterPopupMenu(Object, Parameter, P); });
+  };
 }
 
 } // namespace RVL
