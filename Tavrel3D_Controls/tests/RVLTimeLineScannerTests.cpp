@@ -1,10 +1,14 @@
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace RVL {
@@ -55,6 +59,44 @@ TEST_F(TimeLineScanner, OnlyAnOpaqueBarTakesTheMouse) {
   Scanner->resize(2, 120);
   EXPECT_FALSE(Scanner->TakesMouseAt(QPoint(1, 4)));
   EXPECT_EQ(TimeLine, Panel.childAt(QPoint(41, 4)));
+}
+
+// Counts the presses that reach a widget.
+class TScannerPressSpy : public QObject {
+public:
+  explicit TScannerPressSpy(QWidget *Watched) { Watched->installEventFilter(this); }
+  int Presses = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *Event) override {
+    if (Event->type() == QEvent::MouseButtonPress)
+      ++Presses;
+    return false;
+  }
+};
+
+TEST_F(TimeLineScanner, ClicksReachTheBarOrFallThroughToTheTimeLine) {
+  ASSERT_NE(nullptr, Panel.windowHandle());
+  TScannerPressSpy OnScanner(Scanner);
+  TScannerPressSpy OnTimeLine(TimeLine);
+  struct TCase {
+    QPoint Point;
+    bool Transparent;
+    int Scanner, TimeLine;
+  };
+  // Panel points: the bar covers x 40..46 and y 0..7, the line is column 43 from y 28.
+  const TCase Cases[] = {{{43, 4}, false, 1, 0},  {{46, 0}, false, 1, 0},
+                         {{43, 100}, false, 0, 1}, {{43, 15}, false, 0, 1},
+                         {{43, 4}, true, 0, 1},   {{43, 100}, true, 0, 1}};
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(std::to_string(Case.Point.x()) + "," + std::to_string(Case.Point.y()) +
+                 (Case.Transparent ? " transparent" : ""));
+    Scanner->SetHeaderTransparent(Case.Transparent);
+    OnScanner.Presses = OnTimeLine.Presses = 0;
+    QTest::mouseClick(Panel.windowHandle(), Qt::LeftButton, Qt::NoModifier, Case.Point);
+    EXPECT_EQ(Case.Scanner, OnScanner.Presses);
+    EXPECT_EQ(Case.TimeLine, OnTimeLine.Presses);
+  }
 }
 
 TEST_F(TimeLineScanner, ShapeIsABarAndALine) {
