@@ -1,5 +1,6 @@
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QTest>
@@ -137,6 +138,32 @@ TEST_F(TimeLineScanner, PaintsTheBarAndTheLineInItsColour) {
   EXPECT_NE(Green, Moved.pixelColor(43, 60));
   Scanner->hide();
   EXPECT_NE(Green, Panel.grab().toImage().pixelColor(63, 60));
+}
+
+// A scanner made without a parent and placed later draws its line in its new parent, and never
+// as a window of its own.
+TEST(TimeLineScannerPlacing, TheLineFollowsTheScannerIntoItsParent) {
+  QWidget Panel;
+  Panel.resize(60, 80);
+  Panel.setStyleSheet(QStringLiteral("background: white"));
+  TRVLTimeLineScanner Scanner;
+  Scanner.SetColor(QColor(0, 0, 128));
+  Scanner.SetHeaderSize(8);
+  Scanner.SetHeaderSeparation(10);
+  Scanner.resize(5, 60);
+  Scanner.show();
+  int Windows = 0;
+  for (QWidget *Widget : QApplication::topLevelWidgets())
+    Windows += Widget->isVisible() && Widget->objectName() == QStringLiteral("ScannerStem");
+  EXPECT_EQ(0, Windows);
+  Scanner.setParent(&Panel);
+  Scanner.move(20, 0);
+  Scanner.show();
+  Panel.show();
+  const QImage Picture = Panel.grab().toImage();
+  EXPECT_EQ(QColor(0, 0, 128), Picture.pixelColor(22, 40));
+  EXPECT_EQ(QColor(0, 0, 128), Picture.pixelColor(20, 2));
+  Scanner.setParent(nullptr);
 }
 
 } // namespace
