@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
+// Users of this header have long reached the other dialog bases through it.
+#include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
 
 #include <string>
 
