@@ -98,9 +98,15 @@ void TRVLTimeLineScanner::SetRegions(int Width, int Height) {
 void TRVLTimeLineScanner::PlaceStem() {
   if (FStem == nullptr)
     return;
+  // The stem lives beside the scanner, in the same parent, also after the scanner moved to
+  // another one; a scanner without a parent has nothing to draw its stem in.
+  if (FStem->parentWidget() != parentWidget()) {
+    FStem->setParent(parentWidget());
+    FStem->hide();
+  }
   const int Width = width();
   const int LineTop = FHeaderSize + FHeaderSeparation;
-  if (Width < 3 || height() <= LineTop || isHidden()) {
+  if (Width < 3 || height() <= LineTop || isHidden() || parentWidget() == nullptr) {
     FStem->hide();
     return;
   }

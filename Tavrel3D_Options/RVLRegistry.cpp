@@ -510,6 +510,19 @@ bool TRVLSettingsStore::CreateKey(const std::string &key) {
   return Modify([&key](THive &hive) { AddKey(hive, key); });
 }
 
+bool TRVLSettingsStore::DeleteKey(const std::string &key) {
+  const std::string folded = Fold(Normalise(key));
+  if (folded.empty() || !KeyExists(key))
+    return true;
+  return Modify([&folded](THive &hive) {
+    hive.erase(folded);
+    const std::string prefix = folded + "\\";
+    auto next = hive.lower_bound(prefix);
+    while (next != hive.end() && next->first.compare(0, prefix.size(), prefix) == 0)
+      next = hive.erase(next);
+  });
+}
+
 bool TRVLSettingsStore::ValueExists(const std::string &key, const std::string &name) {
   TStoreState &state = StoreState();
   const std::lock_guard<std::mutex> guard(state.Mutex);

@@ -79,6 +79,8 @@ public:
   static bool HasSubKeys(const std::string &key);
   // Creates the key and every missing key on the way; false when the file cannot be written.
   static bool CreateKey(const std::string &key);
+  // Removes the key with its values and sub-keys; true when it is gone (or was never there).
+  static bool DeleteKey(const std::string &key);
   static bool ValueExists(const std::string &key, const std::string &name);
   static bool ReadValue(const std::string &key, const std::string &name, TRVLRegistryValue &value);
   // Creates the key when missing and replaces a value of that name of any type.

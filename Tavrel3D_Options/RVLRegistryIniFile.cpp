@@ -65,4 +65,23 @@ bool TRVLRegistryIniFile::ReadBinary(const std::string &section, const std::stri
   return true;
 }
 
+bool TRVLRegistryIniFile::WriteInteger(const std::string &section, const std::string &name,
+                                       int value) const {
+  TRVLRegistryValue data;
+  data.Type = rvtDWord;
+  const auto number = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i)
+    data.Data.push_back(static_cast<std::uint8_t>(number >> (8 * i)));
+  return TRVLSettingsStore::WriteValue(Path(section), name, data);
+}
+
+bool TRVLRegistryIniFile::WriteString(const std::string &section, const std::string &name,
+                                      const std::string &value) const {
+  return TRVLSettingsStore::WriteString(Path(section), name, value);
+}
+
+bool TRVLRegistryIniFile::EraseSection(const std::string &section) const {
+  return TRVLSettingsStore::DeleteKey(Path(section));
+}
+
 } // namespace RVL

@@ -192,9 +192,10 @@ bool TRVLKeyDialogEvents::PrepareCommand(Command *ACommand, const char *What) {
   else
     Description += " for attribute " + FOptical->Interface().Caption();
   Owned->SetDescription(Description);
-  // A key dialog is modal: no undo or redo can run while it is open, so the manager is not asked
-  // whether it is locked.
-  UndoRedoManager->PushCommand(Owned.release());
+  // A manager that refuses the command (its buffer locked) leaves it with the caller: it is
+  // deleted here as the refusal passes on.
+  UndoRedoManager->PushCommand(Owned.get());
+  Owned.release();
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "Tavrel_Commands/RVLKeyCommandSupport.h"
 #include "Tavrel_Commands/RVLPasteObjectKeysCommand.h"
 #include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatKeyDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatKeysDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatTrackDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -31,7 +32,7 @@ TForm_ObjectsTimeLine *Form_ObjectsTimeLine = nullptr;
 TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
     : QWidget(Owner, Qt::Window), RVLFloatTrackDialog_TimeLine(new TRVLFloatTrackDialog(this)),
       RVLFloatKeyDialog_TimeLine(new TRVLFloatKeyDialog(this)),
-      RVLFloatKeysDialog_TimeLine(new TRVLFormlessKeysDialog(this)) {
+      RVLFloatKeysDialog_TimeLine(new TRVLFloatKeysDialog(this)) {
   setObjectName(QStringLiteral("Form_ObjectsTimeLine"));
   setWindowTitle(QStringLiteral("Objects Time Line"));
   RVLFloatTrackDialog_TimeLine->setObjectName(QStringLiteral("RVLFloatTrackDialog_TimeLine"));

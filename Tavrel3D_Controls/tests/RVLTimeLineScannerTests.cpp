@@ -1,10 +1,15 @@
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace RVL {
@@ -57,6 +62,44 @@ TEST_F(TimeLineScanner, OnlyAnOpaqueBarTakesTheMouse) {
   EXPECT_EQ(TimeLine, Panel.childAt(QPoint(41, 4)));
 }
 
+// Counts the presses that reach a widget.
+class TScannerPressSpy : public QObject {
+public:
+  explicit TScannerPressSpy(QWidget *Watched) { Watched->installEventFilter(this); }
+  int Presses = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *Event) override {
+    if (Event->type() == QEvent::MouseButtonPress)
+      ++Presses;
+    return false;
+  }
+};
+
+TEST_F(TimeLineScanner, ClicksReachTheBarOrFallThroughToTheTimeLine) {
+  ASSERT_NE(nullptr, Panel.windowHandle());
+  TScannerPressSpy OnScanner(Scanner);
+  TScannerPressSpy OnTimeLine(TimeLine);
+  struct TCase {
+    QPoint Point;
+    bool Transparent;
+    int Scanner, TimeLine;
+  };
+  // Panel points: the bar covers x 40..46 and y 0..7, the line is column 43 from y 28.
+  const TCase Cases[] = {{{43, 4}, false, 1, 0},  {{46, 0}, false, 1, 0},
+                         {{43, 100}, false, 0, 1}, {{43, 15}, false, 0, 1},
+                         {{43, 4}, true, 0, 1},   {{43, 100}, true, 0, 1}};
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(std::to_string(Case.Point.x()) + "," + std::to_string(Case.Point.y()) +
+                 (Case.Transparent ? " transparent" : ""));
+    Scanner->SetHeaderTransparent(Case.Transparent);
+    OnScanner.Presses = OnTimeLine.Presses = 0;
+    QTest::mouseClick(Panel.windowHandle(), Qt::LeftButton, Qt::NoModifier, Case.Point);
+    EXPECT_EQ(Case.Scanner, OnScanner.Presses);
+    EXPECT_EQ(Case.TimeLine, OnTimeLine.Presses);
+  }
+}
+
 TEST_F(TimeLineScanner, ShapeIsABarAndALine) {
   // The line is the middle column of an odd width, the one left of the centre of an even one.
   EXPECT_EQ(QRegion(0, 0, 7, 8) + QRegion(3, 28, 1, 92), Scanner->ShapeRegion(7, 120));
@@ -95,6 +138,32 @@ TEST_F(TimeLineScanner, PaintsTheBarAndTheLineInItsColour) {
   EXPECT_NE(Green, Moved.pixelColor(43, 60));
   Scanner->hide();
   EXPECT_NE(Green, Panel.grab().toImage().pixelColor(63, 60));
+}
+
+// A scanner made without a parent and placed later draws its line in its new parent, and never
+// as a window of its own.
+TEST(TimeLineScannerPlacing, TheLineFollowsTheScannerIntoItsParent) {
+  QWidget Panel;
+  Panel.resize(60, 80);
+  Panel.setStyleSheet(QStringLiteral("background: white"));
+  TRVLTimeLineScanner Scanner;
+  Scanner.SetColor(QColor(0, 0, 128));
+  Scanner.SetHeaderSize(8);
+  Scanner.SetHeaderSeparation(10);
+  Scanner.resize(5, 60);
+  Scanner.show();
+  int Windows = 0;
+  for (QWidget *Widget : QApplication::topLevelWidgets())
+    Windows += Widget->isVisible() && Widget->objectName() == QStringLiteral("ScannerStem");
+  EXPECT_EQ(0, Windows);
+  Scanner.setParent(&Panel);
+  Scanner.move(20, 0);
+  Scanner.show();
+  Panel.show();
+  const QImage Picture = Panel.grab().toImage();
+  EXPECT_EQ(QColor(0, 0, 128), Picture.pixelColor(22, 40));
+  EXPECT_EQ(QColor(0, 0, 128), Picture.pixelColor(20, 2));
+  Scanner.setParent(nullptr);
 }
 
 } // namespace

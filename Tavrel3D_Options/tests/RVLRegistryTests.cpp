@@ -56,6 +56,23 @@ TEST_F(RegistryTest, FreshStoreOpensTheProgramKey) {
   EXPECT_EQ(registry.CurrentPath(), "Other");
 }
 
+TEST_F(RegistryTest, ErasingASectionTakesItsValuesAndSubKeysAndNothingBeside) {
+  const TRVLRegistryIniFile ini("Software\\Tavrel3D\\Erase");
+  EXPECT_TRUE(ini.WriteString("Lines", "Line0", "a"));
+  EXPECT_TRUE(ini.WriteInteger("Lines\\Deeper", "Count", 3));
+  EXPECT_TRUE(ini.WriteInteger("Lines Kept", "Count", 4));
+  EXPECT_TRUE(ini.EraseSection("LINES"));
+  EXPECT_FALSE(ini.SectionExists("Lines"));
+  EXPECT_FALSE(ini.SectionExists("Lines\\Deeper"));
+  EXPECT_EQ(4, ini.ReadInteger("Lines Kept", "Count", 0));
+  // Erasing what is not there succeeds and writes nothing.
+  const unsigned long writes = TRVLSettingsStore::FileWrites();
+  EXPECT_TRUE(ini.EraseSection("Lines"));
+  EXPECT_EQ(writes, TRVLSettingsStore::FileWrites());
+  EXPECT_TRUE(ini.WriteInteger("Lines", "Count", -2));
+  EXPECT_EQ(-2, ini.ReadInteger("Lines", "Count", 0));
+}
+
 TEST_F(RegistryTest, ValuesKeepTheirKindsAndMistypedReadsGiveTheDefault) {
   const TRVLRegistry registry;
   EXPECT_TRUE(registry.WriteFloat("f", 0.5));

@@ -1,5 +1,7 @@
 #include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatKeyDialog.h"
 
+#include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatKeyDialogForm.h"
+
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -11,9 +13,13 @@
 
 namespace RVL {
 
-TRVLFloatKeyDialog::TRVLFloatKeyDialog(QObject *Owner) : TRVLFormlessKeyDialog(Owner) {}
+TRVLFloatKeyDialog::TRVLFloatKeyDialog(QObject *Owner) : TRVLCustomKeyDialog(Owner) {}
 
 TRVLFloatKeyDialog::~TRVLFloatKeyDialog() {}
+
+TRVLCustomKeyDialogForm *TRVLFloatKeyDialog::CreateDialogForm() {
+  return new TRVLFloatKeyDialogForm(this);
+}
 
 std::string TRVLFloatKeyDialog::FormatKeyValue(double Value) {
   std::ostringstream Out;
