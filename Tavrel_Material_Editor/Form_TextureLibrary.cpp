@@ -979,3 +979,4 @@ void TForm_TextureLibrary::done(int Result) {
 }
 
 } // namespace RVL
+#undef RVL_LIBRARY_CHECK
