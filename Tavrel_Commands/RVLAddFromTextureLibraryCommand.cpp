@@ -25,6 +25,8 @@ TRVLAddFromTextureLibraryCommand::~TRVLAddFromTextureLibraryCommand() {
     ReleaseItem(Material, __LINE__);
   for (PTextureElement *Texture : Textures)
     ReleaseItem(Texture, __LINE__);
+  for (auto It = UsedItems.rbegin(); It != UsedItems.rend(); ++It)
+    ReleaseItem(*It, __LINE__);
 }
 
 void TRVLAddFromTextureLibraryCommand::Restore() {

@@ -382,8 +382,9 @@ void TForm_MaterialEditor::CreateToolBars() {
              "Scene Sanity Report|Show Scene Sanity Report");
   auto *Library = addToolBar(QStringLiteral("Library"));
   Library->setObjectName(QStringLiteral("ToolBar2"));
-  HintButton(Library, "ToolButton2", "Texture Library",
-             "Texture Library|Show Texture Library Dialog");
+  QToolButton *LibraryButton = HintButton(Library, "ToolButton2", "Texture Library",
+                                          "Texture Library|Show Texture Library Dialog");
+  connect(LibraryButton, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
 }
 
 void TForm_MaterialEditor::CreateAreas() {

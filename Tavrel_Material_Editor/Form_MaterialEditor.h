@@ -8,6 +8,7 @@
 #include "Tavrel_Material_Editor/RVLMaterialDragDrop.h"
 #include "Tavrel_Material_Editor/RVLMaterialEditActions.h"
 #include "Tavrel_Material_Editor/RVLMaterialPreviewOptions.h"
+#include "Tavrel_Material_Editor/RVLTextureLibraryShell.h"
 #include "Tavrel_Material_Editor/RVLMaterialTreeModel.h"
 #include "Tavrel_Material_Editor/RVLMaterialTreeView.h"
 #include "Tavrel_Material_Editor/RVLOpticalsSelectionInfo.h"
@@ -34,6 +35,7 @@ class QTreeView;
 namespace RVL {
 
 struct PRenderRequestInfo;
+class TForm_TextureLibrary;
 
 class PCustomOpticalAttribute;
 class PItem;
@@ -284,6 +286,12 @@ public:
   TRVLCustomManager *RenderManager = nullptr;
   std::function<bool()> OnRenderingByRequest;
   std::function<std::string()> OnGetTemporaryIdentifier;
+
+  // The texture library (MaterialEditorTextureLibrary.cpp): made with what the main window lends
+  // it the first time "Texture Library" is pressed, owned by the editor, shown modally each time.
+  void ToolButton2Click();
+  TRVLTextureLibraryShell TextureLibraryShell;
+  TForm_TextureLibrary *Form_TextureLibrary = nullptr;
 
   // Drops the optical's evaluated state (and its dependants'); a render of the optical or of an
   // optical above it is cancelled.

@@ -5,7 +5,9 @@
 #include "Tavrel3D_Custom_Dialogs/RVLCustomManager.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLThumbnail.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Shared_Units/Form_Exception.h"
 
 #include <QImage>
 #include <QLabel>
@@ -136,16 +138,40 @@ void TForm_RenderThumbnails::FormActivate() {
 void TForm_RenderThumbnails::RenderOptical(POptical *AOptical) {
   RVL_CHECK_TEXT(AOptical != nullptr, "AOptical != NULL");
   FRenderingTarget = AOptical;
-  const std::string Scene = FEditor->WriteMaterialPreviewFiles(AOptical);
-  if (!Scene.empty()) {
-    FRequest.FileName = FEditor->WriteThumbnailIni(FRequest.Width, FRequest.Height);
-    if (!FRequest.FileName.empty() && FManager->RequestRender(FRequest)) {
-      Label1->setText(QStringLiteral("Rendering %1 of %2").arg(FRenderedCount + 1).arg(FTotalCount));
-      return;
+  // A start runs from the window's own loop, where nothing may escape: a failure to write the
+  // render files (the Temp folder cannot be made, say) is shown and ends the run, instead of
+  // leaving a window that waits for a render nobody asked for.
+  try {
+    const std::string Scene = FEditor->WriteMaterialPreviewFiles(AOptical);
+    if (!Scene.empty()) {
+      FRequest.FileName = FEditor->WriteThumbnailIni(FRequest.Width, FRequest.Height);
+      if (!FRequest.FileName.empty() && FManager->RequestRender(FRequest)) {
+        Label1->setText(
+            QStringLiteral("Rendering %1 of %2").arg(FRenderedCount + 1).arg(FTotalCount));
+        return;
+      }
     }
+  } catch (const PException &Error) {
+    ShowThumbnailException("PException", Error.File, Error.Line, Error.Message);
+  } catch (const std::exception &Error) {
+    ShowThumbnailException("Exception", std::string(), -1, Error.what());
   }
   FRenderingTarget = nullptr;
   PostClose(mrAbort);
+}
+
+void TForm_RenderThumbnails::ShowThumbnailException(const std::string &Caption,
+                                                    const std::string &File, int Line,
+                                                    const std::string &Message) {
+  TForm_Exception Window(this);
+  Window.SetCaption(Caption);
+  if (!File.empty()) {
+    const std::string::size_type Slash = File.find_last_of('/');
+    Window.AddLine("File: " + (Slash == std::string::npos ? File : File.substr(Slash + 1)));
+    Window.AddLine("Line: " + std::to_string(Line));
+  }
+  Window.AddLine("Description: " + Message);
+  Window.ShowModal();
 }
 
 void TForm_RenderThumbnails::RenderDoneNotification(TRVLTavrelPovCommunicator *) {

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -62,6 +64,9 @@ private:
   // The first child from Index on that can be previewed and has an empty thumbnail, or -1.
   int NextNotRendered(int Index) const;
   void PostClose(int Result);
+  // The exception window, as the main window shows a kernel exception.
+  void ShowThumbnailException(const std::string &Caption, const std::string &File, int Line,
+                              const std::string &Message);
   void StartPendingOptical();
 
   TForm_MaterialEditor *FEditor;

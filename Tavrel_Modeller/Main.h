@@ -48,6 +48,7 @@ class TForm_ObjectsTimeLine;
 class TRVLAnimationManagerFrame;
 class TRVLTimeLineScanner;
 class TRVLAddFromTextureLibraryCommand;
+struct TRVLTextureLibraryShell;
 class TRVLCreateObjectCommand;
 class TRVLCreateObjectPropertyCommand;
 class TRVLCustomDialog;
@@ -611,6 +612,8 @@ public:
 
   // ---- Texture-library insertion (MainTextureLibrary.cpp).
   void AddFromTextureLibraryCommandDone(TRVLAddFromTextureLibraryCommand *Sender);
+  // What the texture library window borrows from this window.
+  TRVLTextureLibraryShell TextureLibraryShell();
 
 private:
   void CreateEditActions();

@@ -8,6 +8,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Material_Editor/RVLTextureLibraryShell.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -27,6 +28,7 @@ void TForm_Main::ConnectMaterialEditor() {
   };
   Editor->OnGetTemporaryIdentifier = [this] { return TemporaryIdentifier(); };
   Editor->SetImageList(PngImageList_Manager16);
+  Editor->TextureLibraryShell = TextureLibraryShell();
   // The editor's dialogs record their edits on the program's history and pick colours with the
   // program's colour dialog.
   int Count = 0;

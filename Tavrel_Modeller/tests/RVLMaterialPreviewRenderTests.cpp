@@ -201,6 +201,11 @@ TEST_F(RenderMaterialPreview, TwoThumbnailsFillTheCollectionGrid) {
   Watchdog.stop();
   ASSERT_TRUE(Red->Interface().Evaluated()) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
   ASSERT_TRUE(Blue->Interface().Evaluated());
+  // Both thumbnails are stored at the dialog's picture size.
+  for (PNonPatternedTexture *Texture : {Red, Blue}) {
+    QImage Stored(240, 180, QImage::Format_BGR888);
+    EXPECT_TRUE(CopyThumbnailBufferToImage(Texture->Interface().Thumbnail(), Stored));
+  }
   EXPECT_FALSE(Form->SpeedButton_RenderAll->isEnabled());
   // Each cell of the grid shows its texture's colour in the middle of its thumbnail.
   const auto Cell = [Form](int Row, int Column) {

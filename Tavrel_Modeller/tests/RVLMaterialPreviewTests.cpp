@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace RVL {
@@ -355,6 +356,8 @@ public:
   }
   bool LaunchRenderer(bool) override { return true; }
   std::string GetFullyQualifiedUserDataFolder(const std::string &Sub) override {
+    if (FolderFails)
+      throw PException("RVLManager", 77, "Cannot create directory " + DataFolder + "/" + Sub);
     QDir().mkpath(QString::fromStdString(DataFolder + "/" + Sub));
     return DataFolder + "/" + Sub;
   }
@@ -367,6 +370,8 @@ public:
   }
 
   std::string DataFolder;
+  // The data folder cannot be made: the manager's exception.
+  bool FolderFails = false;
   bool Accept = true;
   bool Rendering = false;
   int Requests = 0;
@@ -860,6 +865,62 @@ TEST_F(MaterialEditorThumbnails, NothingStoppedOrOne) {
   EXPECT_EQ(Window.result(), QDialog::Accepted);
   EXPECT_EQ(Log, (std::vector<std::string>{"before -1", "after -1", "conclusion"}));
   EXPECT_EQ(Rendered(Two), 1);
+}
+
+// A stop asked after a stored thumbnail ends the run with cancel before the next render; a render
+// whose files cannot be written (the Temp folder cannot be made) shows the exception and ends the
+// run with abort instead of leaving it waiting.
+TEST_F(MaterialEditorThumbnails, HookStopAndException) {
+  const std::vector<PNonPatternedTexture *> Three = AddTextures(3);
+  {
+    PRenderRequestInfo Info = Request(Textures(), true);
+    Info.OnAfterRenderThumbnail = [this](QObject *, int Index, bool &Stop) {
+      Log.push_back("after " + std::to_string(Index));
+      Stop = Index == 1;
+    };
+    TForm_RenderThumbnails Window(Editor, Manager.get(), Info);
+    Window.open();
+    Settle();
+    for (int I = 0; I < 2; ++I) {
+      Manager->Finish(QColor(0, 0, 50));
+      Settle();
+    }
+    EXPECT_EQ(Window.result(), QDialog::Rejected);
+    EXPECT_EQ(Manager->Requests, 2);
+    EXPECT_EQ(Rendered(Three), 2);
+    EXPECT_EQ(Log.back(), "after 1");
+  }
+  Log.clear();
+  Manager->FolderFails = true;
+  TForm_RenderThumbnails Window(Editor, Manager.get(), Request(Textures(), true));
+  Window.open();
+  Settle();
+  Manager->FolderFails = false;
+  EXPECT_EQ(Window.result(), TForm_RenderThumbnails::mrAbort);
+  EXPECT_EQ(Window.RenderingTarget(), nullptr);
+  EXPECT_EQ(Manager->Requests, 2);
+  ASSERT_FALSE(Prompts.Log.empty());
+  EXPECT_EQ(Prompts.Log.back().substr(0, 11), "PException|");
+  EXPECT_NE(Prompts.Log.back().find("Cannot create directory"), std::string::npos);
+}
+
+// The window in the middle of a run of three, saved for a person to look at.
+class ScreenshotRenderThumbnails : public MaterialEditorThumbnails {};
+
+TEST_F(ScreenshotRenderThumbnails, SecondOfThree) {
+  AddTextures(3);
+  TForm_RenderThumbnails Window(Editor, Manager.get(), Request(Textures(), true));
+  Window.open();
+  Settle();
+  Manager->Finish(QColor(0, 90, 0));
+  Settle();
+  EXPECT_EQ(Window.Label1->text(), "Rendering 2 of 3");
+  const QImage Picture = Window.grab().toImage();
+  EXPECT_EQ(Picture.size(), QSize(282, 85));
+  if (const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR"))
+    EXPECT_TRUE(Picture.save(QString::fromLocal8Bit(Folder) + "/render-thumbnails.png"));
+  Window.BitBtn2->click();
+  Settle();
 }
 
 // The collection preview's request reaches the window through the editor, which runs it modally.
