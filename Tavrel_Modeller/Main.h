@@ -920,9 +920,9 @@ public:
   // set (tests record requests there); false when refused.
   bool SendRenderRequest(const RVLRenderingOptions &Options, const std::string &IniPath);
   std::function<bool(const TRenderRequestInfo &Info)> OnRenderRequest;
-  // Runs the export progress window for a frame range; tests replace it. True when every
-  // frame's script was written.
-  std::function<bool(TForm_ExportProgress &Form)> OnExecuteExportProgress;
+  // Shows the export progress window of a frame range in place of its modal showing (tests run
+  // it there); the command reads the window's outcome afterwards.
+  std::function<void(TForm_ExportProgress &Form)> OnExecuteExportProgress;
   // The scene reports.
   void MenuItem_ItemsMenu_InspectScriptClick();
   void MenuItem_MainMenu_SceneSanityClick();

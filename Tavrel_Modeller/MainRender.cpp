@@ -8,6 +8,7 @@
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptions.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Modeller/Form_RenderPreview.h"
 #include "Tavrel_Modeller/RVLRenderingOptions.h"
 #include "Tavrel_Shared_Units/Form_ExportProgress.h"
 
@@ -53,8 +54,9 @@ void TForm_Main::CreateRenderComponents() {
     connect(Command, &QAction::triggered, this,
             [this, Command] { Action_RenderSelectedFramesExecute(Command); });
   }
-  // The render window draws the working view into its picture: it comes with that window.
-  Action("Action_RenderWindow")->setEnabled(false);
+  QAction *Window = Action("Action_RenderWindow");
+  Window->setEnabled(true);
+  connect(Window, &QAction::triggered, this, [this, Window] { Action_RenderWindowExecute(Window); });
 
   if (QToolButton *Pov = ToolButton("ToolButton_POV")) {
     Pov->setEnabled(true);
@@ -199,20 +201,22 @@ void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
     }
     const int Width = Options.Width(), Height = Options.Height();
     if (Animation) {
-      TForm_ExportProgress Progress(this, Folder, PovName, Width, Height, Initial, Final);
-      Progress.OnWriteFrame = [this, Width, Height](const std::string &Path, int Frame) {
-        PPovStream S(Path);
+      TForm_ExportProgress Progress(this, Initial, Final, Width, Height, PovName, Folder);
+      Progress.OnWritePovScript = [this](PPovStream &S, int W, int H) {
+        const int Frame = S.Frame;
         PrepareRenderStream(S, false);
         S.Frame = Frame;
-        WritePovScript(S, Width, Height);
-        S.Close();
-        return S.Good();
+        WritePovScript(S, W, H);
       };
-      const bool Written =
-          OnExecuteExportProgress ? OnExecuteExportProgress(Progress) : Progress.Run();
-      if (!Written) {
-        if (!Progress.FailedFile().empty())
-          ShowMessageBox("The file \"" + Progress.FailedFile() + "\" could not be written.",
+      if (OnExecuteExportProgress)
+        OnExecuteExportProgress(Progress);
+      else
+        Progress.exec();
+      if (Progress.FError)
+        std::rethrow_exception(Progress.FError);
+      if (!Progress.FCompleted) {
+        if (!Progress.FFailedFile.empty())
+          ShowMessageBox("The file \"" + Progress.FFailedFile + "\" could not be written.",
                          "File Write Error");
         return;
       }
@@ -245,7 +249,31 @@ void TForm_Main::Action_RenderWindowExecute(QObject *) {
   // The render window takes at most 1024 by 768; a larger image does nothing.
   if (Options.Width() > 1024 || Options.Height() > 768)
     return;
-  // The render window itself comes with the window's own unit; until then nothing is shown.
+  ClearFocus();
+  UpdateSceneFileFolder();
+  TForm_RenderPreview Form(this, FRenderManager);
+  Form.SetRenderingOptions(Options);
+  Form.FDecorateFileNames =
+      FOptionsManager.ExporterOptions()->FileNameDecorationOptions()->DecorateFileName();
+  try {
+    // The picture starts as the working view at the range's first frame.
+    const int Frame = Scene()->Frame();
+    Scene()->SetFrame(Options.InitialFrame());
+    try {
+      Form.DrawPreview();
+    } catch (...) {
+      Scene()->SetFrame(Frame);
+      throw;
+    }
+    Scene()->SetFrame(Frame);
+  } catch (const PException &Error) {
+    ShowKernelException(Error);
+  } catch (const std::exception &Error) {
+    ShowMessageBox(Error.what(), "Tavrel3D");
+  }
+  TRVLPrompt Prompt;
+  Prompt.Caption = "Render";
+  ShowModalWindow(Prompt, &Form);
 }
 
 void TForm_Main::ToolButton_POVClick(QObject *) { FRenderManager->LaunchRenderer(false); }

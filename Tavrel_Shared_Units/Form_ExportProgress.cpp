@@ -1,74 +1,125 @@
 #include "Tavrel_Shared_Units/Form_ExportProgress.h"
 
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
+#include <algorithm>
 
 namespace RVL {
 
-TForm_ExportProgress::TForm_ExportProgress(QWidget *Owner, const std::string &Folder,
-                                           const std::string &ScriptName, int Width, int Height,
-                                           int InitialFrame, int FinalFrame)
-    : QDialog(Owner), FFolder(Folder), FScriptName(ScriptName), FWidth(Width), FHeight(Height),
-      FInitialFrame(InitialFrame), FFinalFrame(FinalFrame) {
+TForm_ExportProgress::TForm_ExportProgress(QWidget *Owner, int FirstFrame, int LastFrame,
+                                           int Width, int Height,
+                                           const std::string &ScriptFileName,
+                                           const std::string &Folder)
+    : QDialog(Owner), FFirstFrame(std::max(FirstFrame, 0)),
+      FLastFrame(std::max(LastFrame, FFirstFrame)), FWidth(std::max(Width, 8)),
+      FHeight(std::max(Height, 8)), FScriptFileName(ScriptFileName), FFolder(Folder) {
   setObjectName(QStringLiteral("Form_ExportProgress"));
-  setWindowTitle(QStringLiteral("Exporting"));
+  setWindowTitle(QStringLiteral("Generating Script"));
   setModal(true);
+  // A single border and only the system menu.
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   auto *Layout = new QVBoxLayout(this);
-  Label_Progress = new QLabel(this);
-  Label_Progress->setObjectName(QStringLiteral("Label_Progress"));
-  Layout->addWidget(Label_Progress);
-  Button_Stop = new QPushButton(QStringLiteral("Stop"), this);
-  Button_Stop->setObjectName(QStringLiteral("Button_Stop"));
-  Layout->addWidget(Button_Stop);
-  connect(Button_Stop, &QPushButton::clicked, this, [this] { FStopped = true; });
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setMinimum(0);
+  ProgressBar1->setMaximum(FLastFrame - FFirstFrame + 1);
+  ProgressBar1->setValue(0);
+  Layout->addWidget(ProgressBar1);
+  Label1 = new QLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setFixedWidth(200);
+  Layout->addWidget(Label1, 0, Qt::AlignHCenter);
+  BitBtn2 = new QPushButton(QStringLiteral("Stop"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  Layout->addWidget(BitBtn2, 0, Qt::AlignHCenter);
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-std::string TForm_ExportProgress::FrameScriptName(const std::string &ScriptName, int Frame) {
-  const std::size_t Dot = ScriptName.rfind('.');
-  const std::string Base = Dot == std::string::npos ? ScriptName : ScriptName.substr(0, Dot);
-  char Number[16];
-  std::snprintf(Number, sizeof Number, "%04d", Frame);
+std::string TForm_ExportProgress::FrameScriptName(const std::string &ScriptFileName, int Frame) {
+  const std::size_t Dot = ScriptFileName.rfind('.');
+  const std::size_t Slash = ScriptFileName.find_last_of("/\\");
+  const bool HasExtension = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
+  const std::string Base = HasExtension ? ScriptFileName.substr(0, Dot) : ScriptFileName;
+  std::string Number = std::to_string(Frame);
+  if (Number.size() < 4)
+    Number.insert(0, 4 - Number.size(), '0');
   return Base + Number + ".pov";
 }
 
-bool TForm_ExportProgress::Run() {
-  FSucceeded = false;
-  FStopped = false;
+void TForm_ExportProgress::showEvent(QShowEvent *Event) {
+  QDialog::showEvent(Event);
+  // The export starts once the window is up, from the event loop of its modal showing.
+  if (FFirstActivation)
+    QMetaObject::invokeMethod(this, [this] { FormActivate(); }, Qt::QueuedConnection);
+}
+
+void TForm_ExportProgress::FormActivate() {
+  if (!FFirstActivation)
+    return;
+  FFirstActivation = false;
   FRunning = true;
-  show();
-  const int Count = FFinalFrame - FInitialFrame + 1;
-  bool Complete = true;
-  for (int Frame = FInitialFrame; Frame <= FFinalFrame; ++Frame) {
-    Label_Progress->setText(
-        QStringLiteral("Exporting Frame %1 of %2").arg(Frame - FInitialFrame + 1).arg(Count));
+  const int Count = FLastFrame - FFirstFrame + 1;
+  bool Failed = false;
+  for (int Frame = FFirstFrame; Frame <= FLastFrame && !FStopRequested && !Failed; ++Frame) {
+    const int Position = Frame - FFirstFrame + 1;
+    ProgressBar1->setValue(Position);
+    Label1->setText(
+        QStringLiteral("Exporting Frame %1 (%2 of %3)").arg(Frame).arg(Position).arg(Count));
     QCoreApplication::processEvents();
-    if (FStopped) {
-      Complete = false;
-      break;
-    }
-    const std::string Name = FrameScriptName(FScriptName, Frame);
-    if (!OnWriteFrame || !OnWriteFrame(FFolder + Name, Frame)) {
-      FFailedFile = FFolder + Name;
-      Complete = false;
-      break;
+    const std::string Path = FFolder + FrameScriptName(FScriptFileName, Frame);
+    try {
+      PPovStream S(Path);
+      S.Frame = Frame;
+      if (OnWritePovScript)
+        OnWritePovScript(S, FWidth, FHeight);
+      QCoreApplication::processEvents();
+      S.Close();
+      // A script that could not be written ends the export: a range with a frame missing
+      // must not be rendered.
+      if (!S.Good()) {
+        FFailedFile = Path;
+        Failed = true;
+      }
+    } catch (...) {
+      FError = std::current_exception();
+      FFailedFile = Path;
+      Failed = true;
     }
   }
   FRunning = false;
-  FSucceeded = Complete;
-  hide();
-  return FSucceeded;
+  FCompleted = !FStopRequested && !Failed;
+  done(QDialog::Accepted);
+}
+
+void TForm_ExportProgress::BitBtn2Click() { FStopRequested = true; }
+
+void TForm_ExportProgress::reject() {
+  // Esc and the close box while the export runs ask it to stop; it closes itself afterwards.
+  if (FRunning) {
+    FStopRequested = true;
+    return;
+  }
+  QDialog::reject();
 }
 
 void TForm_ExportProgress::closeEvent(QCloseEvent *Event) {
-  // Closing the window while it writes stops it like the Stop button.
-  if (FRunning)
-    FStopped = true;
-  Event->accept();
+  if (FRunning) {
+    FStopRequested = true;
+    Event->ignore();
+    return;
+  }
+  QDialog::closeEvent(Event);
 }
 
 } // namespace RVL

@@ -2,63 +2,78 @@
 
 #include <QDialog>
 
+#include <exception>
 #include <functional>
 #include <string>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace RVL {
 
-// The modal window that writes one script per frame of a range: for each frame the file named
-// by the script name with its extension replaced by the frame number (at least four digits) and
-// ".pov", written by OnWriteFrame. Stop, or closing the window, ends it early.
+class PPovStream;
+
+// The "Generating Script" window: writes one script per frame of a range, each into the file
+// named by the script name with its extension replaced by the frame number (at least four
+// digits) and ".pov". It starts on its first showing and closes itself when done; Stop, Esc or
+// closing it ends the export after the frame in progress, and the files written stay. The
+// caller shows it modally and then reads FCompleted.
 class TForm_ExportProgress : public QDialog {
   Q_OBJECT
 
 public:
-  // Writes the script of Frame into Path; false when the file could not be written.
-  using TWriteFrame = std::function<bool(const std::string &Path, int Frame)>;
+  // Writes the scene into the stream at the stream's frame, for a picture of Width x Height.
+  using TWriteScript = std::function<void(PPovStream &S, int Width, int Height)>;
 
-  TForm_ExportProgress(QWidget *Owner, const std::string &Folder, const std::string &ScriptName,
-                       int Width, int Height, int InitialFrame, int FinalFrame);
+  // The first frame is at least 0, the last at least the first, each size at least 8.
+  TForm_ExportProgress(QWidget *Owner, int FirstFrame, int LastFrame, int Width, int Height,
+                       const std::string &ScriptFileName, const std::string &Folder);
 
-  // The file name of one frame's script, without folder.
-  static std::string FrameScriptName(const std::string &ScriptName, int Frame);
+  // The file name of one frame's script, without folder: 7 of "ball.pov" gives "ball0007.pov".
+  static std::string FrameScriptName(const std::string &ScriptFileName, int Frame);
 
-  // Writes the frames in order, showing the count; stops at the first failure or at Stop.
-  // Returns Succeeded().
-  bool Run();
-  // Whether every frame's script was written.
-  bool Succeeded() const { return FSucceeded; }
-  // The file that could not be written, when a write failed.
-  const std::string &FailedFile() const { return FFailedFile; }
+  // The export, run once from the first activation.
+  void FormActivate();
+  // Stop (also Esc): the export ends after the frame in progress.
+  void BitBtn2Click();
 
-  TWriteFrame OnWriteFrame;
-  QLabel *Label_Progress;
-  QPushButton *Button_Stop;
+  TWriteScript OnWritePovScript;
+  QProgressBar *ProgressBar1;
+  QLabel *Label1;
+  QPushButton *BitBtn2;
 
-  const std::string &Folder() const { return FFolder; }
-  const std::string &ScriptName() const { return FScriptName; }
+  // Every frame's script was written.
+  bool FCompleted = false;
+  // The file that could not be written, when one failed; the exception that ended the export,
+  // when one did (the caller reports both).
+  std::string FFailedFile;
+  std::exception_ptr FError;
+
+  int FirstFrame() const { return FFirstFrame; }
+  int LastFrame() const { return FLastFrame; }
   int ImageWidth() const { return FWidth; }
   int ImageHeight() const { return FHeight; }
-  int InitialFrame() const { return FInitialFrame; }
-  int FinalFrame() const { return FFinalFrame; }
+  const std::string &ScriptFileName() const { return FScriptFileName; }
+  const std::string &Folder() const { return FFolder; }
+
+public slots:
+  void reject() override;
 
 protected:
+  void showEvent(QShowEvent *Event) override;
   void closeEvent(QCloseEvent *Event) override;
 
 private:
-  std::string FFolder;
-  std::string FScriptName;
+  bool FStopRequested = false;
+  bool FFirstActivation = true;
+  bool FRunning = false;
+  int FFirstFrame;
+  int FLastFrame;
   int FWidth;
   int FHeight;
-  int FInitialFrame;
-  int FFinalFrame;
-  bool FStopped = false;
-  bool FRunning = false;
-  bool FSucceeded = false;
-  std::string FFailedFile;
+  std::string FScriptFileName;
+  std::string FFolder;
 };
 
 } // namespace RVL

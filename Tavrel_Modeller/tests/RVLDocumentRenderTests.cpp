@@ -327,8 +327,8 @@ TEST_F(DocumentRender, RangeWritesEachFramesScriptThenTheIncludeScript) {
   Defaults().OutputDefaultOptions()->SetHeight(100);
   std::vector<int> Shown;
   Main->OnExecuteExportProgress = [&](TForm_ExportProgress &Form) {
-    Shown = {Form.InitialFrame(), Form.FinalFrame(), Form.ImageWidth(), Form.ImageHeight()};
-    return Form.Run();
+    Shown = {Form.FirstFrame(), Form.LastFrame(), Form.ImageWidth(), Form.ImageHeight()};
+    Form.FormActivate();
   };
   Trigger("Action_RenderSelectedFrames");
   EXPECT_EQ(Shown, (std::vector<int>{0, 2, 320, 100}));

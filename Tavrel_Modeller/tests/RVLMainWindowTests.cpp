@@ -56,7 +56,7 @@ TEST(MainWindow, ActionsCarryTheirCaptionsShortcutsAndStartState) {
       {"Action_QuickRenderCurrentFrame", "Quick Render Current Frame", "Shift+F9", true},
       {"Action_RenderSelectedFrames", "Render Selected Frames", "Ctrl+F9", true},
       {"Action_QuickRenderSelectedFrames", "Quick Render Selected Frames", "Ctrl+Shift+F9", true},
-      {"Action_RenderWindow", "Render Window", "Ctrl+Shift+Alt+F9", false},
+      {"Action_RenderWindow", "Render Window", "Ctrl+Shift+Alt+F9", true},
       {"Action_CameraPan", "Camera Pan", "P", false},
       {"Action_Toggle", "Toggle texture axis tool/object tool", "Space", false},
       {"Action_ResetCameraTools", "Reset Camera Tools", "Esc", false},

@@ -1,0 +1,254 @@
+// The render window end to end: a scene animated over three frames rendered from the window
+// through the render manager, the pvengine host and Debian's povray; each frame's picture equals
+// the one povray writes alone from the same files; Stop in the middle, then Render again from
+// the stopped frame.
+#include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+
+#include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLSolidColorPigmentBody.h"
+#include "Tavrel_Modeller/Form_RenderPreview.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QToolButton>
+
+#include <csignal>
+#include <cstdlib>
+#include <set>
+
+namespace RVL {
+namespace {
+
+using namespace DocumentsTest;
+
+bool RenderWindowWaitFor(const std::function<bool()> &Done, int Milliseconds) {
+  QElapsedTimer Clock;
+  Clock.start();
+  while (!Done()) {
+    if (Clock.elapsed() > Milliseconds)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+template <class T> T *MakeRenderWindowItem(std::uint32_t Id) {
+  return dynamic_cast<T *>(PFactories::Factories().ModelFactories().Create(Id));
+}
+
+// Gives the parameter a track, so that its values are keys by frame.
+void RenderWindowAnimate(PFloatParameter &Float) {
+  auto *Track =
+      static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
+  PTrack::PInterface &Face = Track->Interface();
+  Face.InsertTo(Float.Interface().Caption(), Float.Interface());
+  std::unique_ptr<PSequence> Sequence(Face.CreateSequence());
+  static_cast<PFloatSequence *>(Sequence.get())->Interface()->InsertTo(Face);
+  Sequence.release();
+  Face.InitSequence(0);
+}
+
+class RenderPreviewWindow : public TDocumentFixture {
+protected:
+  void SetUp() override {
+    if (std::system("command -v povray > /dev/null 2>&1") != 0)
+      GTEST_SKIP() << "povray is not installed";
+    TDocumentFixture::SetUp();
+    const std::string Documents = std::string(std::getenv("HOME")) + "/Documents";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Documents + "/POV-Ray/v3.6/ini")));
+    WriteBytes(Documents + "/POV-Ray/v3.6/ini/pvengine.ini", "[GUIExtensions]\n");
+    TRVLRenderIntegrationOptions &Integration =
+        *Main->OptionsManager().RenderOptions()->IntegrationOptions();
+    Integration.SetPvenginePath(TRVLManager::ProgramFolder() + "/pvengine");
+    Integration.SetMaxStartupDelay(20);
+  }
+  void TearDown() override {
+    if (IsSkipped())
+      return;
+    // The hosts were started detached: they are ended here.
+    NoteHosts();
+    for (int Pid : Hosts)
+      if (IPCProcessAlive(Pid))
+        kill(Pid, SIGTERM);
+    for (int Pid : Hosts)
+      if (!RenderWindowWaitFor([Pid] { return !IPCProcessAlive(Pid); }, 8000))
+        kill(Pid, SIGKILL);
+    Main->OptionsManager().RenderOptions()->DefaultOptions()->Reset();
+    Main->OptionsManager().ExporterOptions()->Reset();
+    Main->File.AutoNamed = true;
+    Main->File.FileName = "untitled.rvl";
+    Main->CloseScene();
+    Main->RefreshAfterSessionChange();
+    TDocumentFixture::TearDown();
+  }
+  void NoteHosts() {
+    TClientDirectory &Directory = Main->RVLTavrelPovCommunicator->Monitor()->Directory();
+    for (int I = 0; I < Directory.GetCount(); ++I)
+      if (Directory.GetClientRec(I).ID > 0)
+        Hosts.insert(Directory.GetClientRec(I).ID);
+  }
+
+  // A camera, a light and a ball that moves across the picture over frames 0 to 2.
+  void BuildScene() {
+    PScene &Scene = *Main->Scene();
+    auto *Camera = MakeRenderWindowItem<PCamera>(idCamera);
+    Camera->SetName("View");
+    Camera->Transform().Translation().Y()->SetValue(1.0, 0);
+    Camera->Transform().Translation().Z()->SetValue(-6.0, 0);
+    Camera->SetScene(&Scene);
+    Scene.AddChild(Camera);
+    Scene.SetRenderCamera(Camera);
+    Main->CheckRenderCameraChange();
+    auto *Light = MakeRenderWindowItem<PLight>(idLight);
+    Light->SetName("Sun");
+    Light->Transform().Translation().Y()->SetValue(5.0, 0);
+    Light->Transform().Translation().Z()->SetValue(-4.0, 0);
+    Light->SetScene(&Scene);
+    Scene.AddChild(Light);
+    auto *Pigment =
+        dynamic_cast<PPigment *>(PFactories::Factories().OpticalFactories().Create(idPigment));
+    auto *Solid = dynamic_cast<PSolidColorPigmentBody *>(
+        PFactories::Factories().OpticalFactories().Create(idSolidColorPigmentBody));
+    Solid->Color.SetRed(0.9f);
+    Solid->Color.SetGreen(0.2f);
+    Solid->Color.SetBlue(0.1f);
+    Pigment->SetPigmentBody(Solid);
+    auto *Body = dynamic_cast<PPlainTextureBody *>(
+        PFactories::Factories().OpticalFactories().Create(idPlainTextureBody));
+    Body->SetPigment(Pigment);
+    auto *Red = dynamic_cast<PNonPatternedTexture *>(
+        PFactories::Factories().OpticalFactories().Create(idNonPatternedTexture));
+    Red->SetName("Red");
+    Red->SetTextureBody(Body);
+    Scene.Attributes.Textures.Add(Red);
+    auto *Ball = MakeRenderWindowItem<PShape>(idSphere);
+    Ball->SetName("Ball");
+    Ball->SetTexture(Red);
+    Ball->SetScene(&Scene);
+    Scene.AddChild(Ball);
+    PFloatParameter &Across = *Ball->Transform().Translation().X();
+    RenderWindowAnimate(Across);
+    Across.SetValue(-1.5, 0);
+    Across.SetValue(0.0, 1);
+    Across.SetValue(1.5, 2);
+  }
+
+  std::set<int> Hosts;
+};
+
+TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
+  const std::string Folder = Path("scenes");
+  const std::string Alone = Path("alone");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder)));
+  BuildScene();
+  TRVLRenderDefaultOptions &Defaults = *Main->OptionsManager().RenderOptions()->DefaultOptions();
+  Defaults.OutputDefaultOptions()->SetDeformingStrategy(
+      TRVLRenderOutputDefaultOptions::dsAllowDeformation);
+  Defaults.OutputDefaultOptions()->SetWidth(64);
+  Defaults.OutputDefaultOptions()->SetHeight(48);
+  Defaults.AnimationDefaultOptions()->SetInitialFrame(0);
+  Defaults.AnimationDefaultOptions()->SetFinalFrame(2);
+  Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
+  Main->File.FileName = Folder + "/ball.rvl";
+  Main->File.AutoNamed = false;
+
+  std::vector<std::string> Captions;
+  bool Driven = false;
+  // The extension is registered in pvengine.ini when asked.
+  Prompts.Answers.push_back(mrYes);
+  Prompts.OnWindow = [&](QDialog *Window) {
+    auto *Form = qobject_cast<TForm_RenderPreview *>(Window);
+    ASSERT_NE(Form, nullptr);
+    bool StopAtFrameOne = false;
+    // The files of a frame are written just before its caption: each frame's pair is kept.
+    QObject::connect(Form, &QWidget::windowTitleChanged, Form, [&, Form](const QString &Title) {
+      Captions.push_back(Title.toStdString());
+      if (!Title.startsWith(QStringLiteral("Rendering Frame ")))
+        return;
+      const std::string Frame = Title.mid(16, 1).toStdString();
+      const std::string Copy = Alone + "/" + Frame;
+      QDir().mkpath(QString::fromStdString(Copy));
+      WriteBytes(Copy + "/ball.ini", ReadBytes(Folder + "/ball.ini"));
+      WriteBytes(Copy + "/ball.pov", ReadBytes(Folder + "/ball.pov"));
+      // Stop lands once the request is out, before the renderer can answer it.
+      if (StopAtFrameOne && Frame == "1") {
+        StopAtFrameOne = false;
+        QMetaObject::invokeMethod(Form->ToolButton_Cancel, "click", Qt::QueuedConnection);
+      }
+    });
+    auto RunUntil = [&](const char *Caption) {
+      return RenderWindowWaitFor(
+          [&] { return !Captions.empty() && Captions.back() == Caption; }, 120000);
+    };
+
+    Form->ToolButton_Render->click();
+    NoteHosts();
+    ASSERT_TRUE(RunUntil("Render Job Finished")) << ::testing::PrintToString(Captions);
+    EXPECT_EQ(Captions, (std::vector<std::string>{
+                            "Rendering Frame 0 (1 of 3)", "Rendering Frame 1 (2 of 3)",
+                            "Rendering Frame 2 (3 of 3)", "Render Job Finished"}));
+    EXPECT_TRUE(Form->ToolButton_Render->isEnabled());
+    EXPECT_FALSE(Form->ToolButton_Cancel->isEnabled());
+    // The window shows the last frame's pixels.
+    EXPECT_FALSE(Form->Bitmap().isNull());
+
+    Captions.clear();
+    StopAtFrameOne = true;
+    Form->ToolButton_Render->click();
+    ASSERT_TRUE(RunUntil("Render Canceled By User")) << ::testing::PrintToString(Captions);
+    EXPECT_EQ(Captions,
+              (std::vector<std::string>{"Rendering Frame 0 (1 of 3)", "Rendering Frame 1 (2 of 3)",
+                                        "Render canceled by user", "Render Canceled By User"}));
+    EXPECT_EQ(Form->Control().FCurrentFrame, 1);
+    Captions.clear();
+    Form->ToolButton_Render->click();
+    ASSERT_TRUE(RunUntil("Render Job Finished")) << ::testing::PrintToString(Captions);
+    EXPECT_EQ(Captions, (std::vector<std::string>{"Rendering Frame 1 (2 of 3)",
+                                                  "Rendering Frame 2 (3 of 3)",
+                                                  "Render Job Finished"}));
+    Driven = true;
+  };
+  Main->Action("Action_RenderWindow")->trigger();
+  ASSERT_TRUE(Driven);
+  RenderWindowWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+                      30000);
+
+  // povray alone on each frame's own files, only the platform's picture type made BMP.
+  for (const char *Frame : {"0", "1", "2"}) {
+    SCOPED_TRACE(Frame);
+    const std::string Copy = Alone + "/" + Frame;
+    std::string Settings = ReadBytes(Copy + "/ball.ini");
+    EXPECT_NE(Settings.find(std::string("Output_File_Name = ball") + Frame + "\n"),
+              std::string::npos)
+        << Settings;
+    const std::size_t Type = Settings.find("Output_File_Type = S");
+    ASSERT_NE(Type, std::string::npos);
+    Settings[Type + 19] = 'B';
+    WriteBytes(Copy + "/ball.ini", Settings);
+    const std::string Command =
+        "cd '" + Copy + "' && timeout 120 povray ball.ini +W64 +H48 -D > log.txt 2>&1";
+    ASSERT_EQ(std::system(Command.c_str()), 0) << ReadBytes(Copy + "/log.txt");
+    const std::string Expected = ReadBytes(Copy + "/ball" + Frame + ".bmp");
+    ASSERT_FALSE(Expected.empty());
+    EXPECT_EQ(ReadBytes(Folder + "/ball" + Frame + ".bmp"), Expected);
+  }
+  // The frames differ: the ball moved, lit and red.
+  const std::string First = ReadBytes(Alone + "/0/ball0.bmp");
+  EXPECT_NE(First, ReadBytes(Alone + "/2/ball2.bmp"));
+  EXPECT_NE(First.substr(54).find_first_not_of('\0'), std::string::npos);
+  EXPECT_LE(Prompts.Log.size(), 2u) << ::testing::PrintToString(Prompts.Log);
+}
+
+} // namespace
+} // namespace RVL
