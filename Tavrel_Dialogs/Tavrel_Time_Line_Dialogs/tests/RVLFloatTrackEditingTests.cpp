@@ -6,6 +6,11 @@
 #include "Tavrel_Math/RVLAssertion.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -283,6 +288,36 @@ TEST_F(FloatTrackEditing, WithoutAnUndoBufferTheDragStays) {
   Dialog.DoOnEditing(At(12, 1), Row);
   EXPECT_EQ(0, Dialog.FinishEditing(false));
   ExpectKeys({{5, 0}, {12, 1}}, Keys());
+}
+
+TEST_F(FloatTrackEditing, WhileDraggingTheRowKeepsTheScaleOfTheStart) {
+  Key(5, 0);
+  Key(10, 2);
+  const auto Picture = [this] {
+    QImage Image(800, 80, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    QPainter Canvas(&Image);
+    QRect Rect = Row;
+    std::set<int> Keys{10};
+    Dialog.Draw(&Canvas, Rect, Track, 20, true, &Keys);
+    return Image;
+  };
+  const QImage Before = Picture();
+  std::set<int> Selected{10};
+  Dialog.StartEditing(Light, Track, 10, &Selected, 20);
+  // Value 8, far above the frozen upper extent 3: the key lies above the row.
+  Dialog.DoOnEditing(QPoint(100, -30), Row);
+  ExpectKeys({{5, 0}, {10, 8}}, Keys());
+  const QImage During = Picture();
+  const QFontMetrics Metrics{QFont()};
+  for (int Y = 20; Y < 20 + Metrics.height(); ++Y)
+    for (int X = 30; X < 30 + Metrics.horizontalAdvance("3"); ++X)
+      ASSERT_EQ(Before.pixelColor(X, Y), During.pixelColor(X, Y)) << X << "," << Y;
+  EXPECT_EQ(10, Dialog.GetKeyOnPoint(Track, Row, QPoint(100, -29), 20));
+  // In the scale of the keys as they stand (9 .. -1) the key would lie at row 25.
+  EXPECT_EQ(-1, Dialog.GetKeyOnPoint(Track, Row, QPoint(100, 25), 20));
+  Dialog.FinishEditing(true);
+  EXPECT_EQ(10, Dialog.GetKeyOnPoint(Track, Row, QPoint(100, 31), 20));
 }
 
 TEST_F(FloatTrackEditing, StartingChecksItsArgumentsAndAFailedStartLeavesTheDialogIdle) {
