@@ -109,6 +109,24 @@ TEST(FloatTrackDialog, FindsTheKeyUnderThePoint) {
   EXPECT_THROW(Dialog.IsEditing(nullptr), EAssertionFailed);
 }
 
+// The hit test takes the nearest frame: columns 7 f - 3 .. 7 f + 3 from the row's left test frame
+// f (frame 0 from -10 on), so the two right-hand columns of a key's square test the next frame.
+TEST(FloatTrackDialog, TheHitTestTakesTheNearestFrame) {
+  TRVLFloatTrackDialog Dialog;
+  const auto Track = FloatPainterTrack({{0, 1.0}, {3, 1.0}});
+  const QRect Rect(40, 10, 200, 73);
+  // A constant curve: every key's square has its top at 10 + 36 - 2, the hit rows 44 .. 50.
+  for (int Dx = -14; Dx <= 30; ++Dx) {
+    SCOPED_TRACE(Dx);
+    const int Expected = Dx >= -10 && Dx <= 3 ? 0 : Dx >= 18 && Dx <= 24 ? 3 : -1;
+    EXPECT_EQ(Expected, Dialog.GetKeyOnPoint(Track.get(), Rect, QPoint(40 + Dx, 47), 10));
+  }
+  EXPECT_EQ(3, Dialog.GetKeyOnPoint(Track.get(), Rect, QPoint(40 + 21, 44), 10));
+  EXPECT_EQ(3, Dialog.GetKeyOnPoint(Track.get(), Rect, QPoint(40 + 21, 50), 10));
+  EXPECT_EQ(-1, Dialog.GetKeyOnPoint(Track.get(), Rect, QPoint(40 + 21, 43), 10));
+  EXPECT_EQ(-1, Dialog.GetKeyOnPoint(Track.get(), Rect, QPoint(40 + 21, 51), 10));
+}
+
 bool FloatPainterColumnPainted(const QImage &Picture, int X) {
   for (int Y = 0; Y < Picture.height(); ++Y)
     if (Picture.pixelColor(X, Y) != QColor(Qt::white))

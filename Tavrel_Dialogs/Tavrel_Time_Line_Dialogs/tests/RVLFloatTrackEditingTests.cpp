@@ -280,6 +280,40 @@ TEST_F(FloatTrackEditing, ACommittedDragIsUndoneAndRedoneAsAWhole) {
             Undo.GetDescription(0));
 }
 
+// No optical animates a parameter yet: an optical's drag is run on the light's track, with the
+// optical as the owner that notices and the description name.
+TEST_F(FloatTrackEditing, AnOpticalsDragIsUndoneWithTheOpticalsNotices) {
+  Key(5, 0);
+  Key(10, 2);
+  std::unique_ptr<PPersistent> Made(PFactories::Factories().OpticalFactories().Create(idFinish));
+  auto *Finish = dynamic_cast<POptical *>(Made.get());
+  ASSERT_NE(Finish, nullptr);
+  int OpticalNotices = 0;
+  Dialog.OnOpticalKeyChange = [&](POptical *Optical, PTrack *Changed) {
+    EXPECT_EQ(Optical, Finish);
+    EXPECT_EQ(Changed, Track);
+    ++OpticalNotices;
+  };
+  Dialog.UndoRedoManager = &Undo;
+  std::set<int> Selected{10};
+  Dialog.StartEditing(Finish, Track, 10, &Selected, 20);
+  EXPECT_TRUE(Dialog.IsEditing(Track));
+  EXPECT_EQ(-2, Dialog.DoOnEditing(At(8, 1), Row));
+  EXPECT_EQ(0, Dialog.FinishEditing(false));
+  EXPECT_EQ("Undo Edit Key for " + Caption() + " track of object " + Finish->Interface().Caption(),
+            Undo.GetDescription(0));
+  Undo.Undo(1);
+  ExpectKeys({{5, 0}, {10, 2}}, Keys());
+  Undo.Redo(1);
+  ExpectKeys({{5, 0}, {8, 1}}, Keys());
+  EXPECT_EQ(2, OpticalNotices);
+  EXPECT_EQ(0, Notices);
+  // Optical tracks carry out no verbs.
+  std::set<int> Eight{8};
+  Dialog.ExecuteVerb(Finish, Track, "Interpolation.Clamp", 8, Eight);
+  EXPECT_EQ(PFloatKey::ikLinear, KeyAt(8)->InterpolationKind());
+}
+
 TEST_F(FloatTrackEditing, WithoutAnUndoBufferTheDragStays) {
   Key(5, 0);
   Key(10, 2);
