@@ -105,7 +105,7 @@ protected:
   int Notices = 0;
 };
 
-void ExpectKeys(const std::map<int, double> &Expected, const std::map<int, double> &Actual) {
+void FloatTrackExpectKeys(const std::map<int, double> &Expected, const std::map<int, double> &Actual) {
   ASSERT_EQ(Expected.size(), Actual.size());
   for (const auto &[Frame, Value] : Expected) {
     SCOPED_TRACE(Frame);
@@ -177,7 +177,7 @@ TEST_F(FloatTrackEditing, DragsFollowTheMouseAsFarAsTheKeysMayGo) {
     ASSERT_TRUE(Dialog.IsEditing(Track));
     for (const TMove &Move : Case.Moves)
       EXPECT_EQ(Move.Shift, Dialog.DoOnEditing(Move.Point, Row));
-    ExpectKeys(Case.After, Keys());
+    FloatTrackExpectKeys(Case.After, Keys());
     EXPECT_EQ(0, Dialog.FinishEditing(false));
     EXPECT_FALSE(Dialog.IsEditing());
   }
@@ -195,10 +195,10 @@ TEST_F(FloatTrackEditing, AKeyPressedAnywhereTheHitTestGrabsItStaysOnItsFrame) {
     Dialog.StartEditing(Light, Track, 10, &Selected, 20);
     // A purely vertical move keeps the frame.
     EXPECT_EQ(0, Dialog.DoOnEditing(QPoint(X, 25), Row));
-    ExpectKeys({{5, 0}, {10, 2.5}}, Keys());
+    FloatTrackExpectKeys({{5, 0}, {10, 2.5}}, Keys());
     EXPECT_EQ(0, Dialog.FinishEditing(true));
   }
-  ExpectKeys({{5, 0}, {10, 2}}, Keys());
+  FloatTrackExpectKeys({{5, 0}, {10, 2}}, Keys());
   // Past half a frame the key moves.
   std::set<int> Selected{10};
   Dialog.StartEditing(Light, Track, 10, &Selected, 20);
@@ -216,7 +216,7 @@ TEST_F(FloatTrackEditing, GrabbingAboveTheKeyOffsetsTheValueAtOnce) {
   std::set<int> Selected{10};
   Dialog.StartEditing(Light, Track, 10, &Selected, 20);
   EXPECT_EQ(2, Dialog.DoOnEditing(QPoint(100 + 14, 28), Row));
-  ExpectKeys({{5, 0}, {12, 2.2}}, Keys());
+  FloatTrackExpectKeys({{5, 0}, {12, 2.2}}, Keys());
   Dialog.FinishEditing(false);
 }
 
@@ -229,13 +229,13 @@ TEST_F(FloatTrackEditing, CancelPutsEveryKeyBackOnTheSameKeyObjects) {
   std::set<int> Selected{5, 10};
   Dialog.StartEditing(Light, Track, 10, &Selected, 20);
   EXPECT_EQ(-3, Dialog.DoOnEditing(At(7, 1), Row));
-  ExpectKeys({{2, -1}, {7, 1}, {15, 1}}, Keys());
+  FloatTrackExpectKeys({{2, -1}, {7, 1}, {15, 1}}, Keys());
   // The same keys moved, with their kinds.
   EXPECT_EQ(Five, KeyAt(2));
   EXPECT_EQ(Ten, KeyAt(7));
   EXPECT_EQ(PFloatKey::ikClamp, KeyAt(2)->InterpolationKind());
   EXPECT_EQ(3, Dialog.FinishEditing(true));
-  ExpectKeys({{5, 0}, {10, 2}, {15, 1}}, Keys());
+  FloatTrackExpectKeys({{5, 0}, {10, 2}, {15, 1}}, Keys());
   EXPECT_EQ(Five, KeyAt(5));
   EXPECT_EQ(Ten, KeyAt(10));
   EXPECT_EQ(0, Undo.UndoCount()) << "a cancel records nothing";
@@ -254,7 +254,7 @@ TEST_F(FloatTrackEditing, ACommittedDragIsUndoneAndRedoneAsAWhole) {
   EXPECT_EQ(3, Dialog.DoOnEditing(At(16, 1.5), Row)) << "jumps over frame 15";
   EXPECT_EQ(0, Dialog.FinishEditing(false));
   const std::map<int, double> Dragged{{11, -0.5}, {15, 1}, {16, 1.5}};
-  ExpectKeys(Dragged, Keys());
+  FloatTrackExpectKeys(Dragged, Keys());
   ASSERT_EQ(1, Undo.UndoCount());
   EXPECT_EQ("Undo Edit Keys for " + Caption() + " track of object " +
                 Light->Interface().Caption(),
@@ -262,13 +262,13 @@ TEST_F(FloatTrackEditing, ACommittedDragIsUndoneAndRedoneAsAWhole) {
   EXPECT_EQ(0, Notices);
 
   Undo.Undo(1);
-  ExpectKeys({{5, 0}, {10, 2}, {15, 1}}, Keys());
+  FloatTrackExpectKeys({{5, 0}, {10, 2}, {15, 1}}, Keys());
   EXPECT_EQ(PFloatKey::ikClamp, KeyAt(5)->InterpolationKind());
   Undo.Redo(1);
-  ExpectKeys(Dragged, Keys());
+  FloatTrackExpectKeys(Dragged, Keys());
   EXPECT_EQ(PFloatKey::ikClamp, KeyAt(11)->InterpolationKind());
   Undo.Undo(1);
-  ExpectKeys({{5, 0}, {10, 2}, {15, 1}}, Keys());
+  FloatTrackExpectKeys({{5, 0}, {10, 2}, {15, 1}}, Keys());
   EXPECT_EQ(3, Notices);
 
   // One key, and a drag that changes nothing, still make a command.
@@ -303,9 +303,9 @@ TEST_F(FloatTrackEditing, AnOpticalsDragIsUndoneWithTheOpticalsNotices) {
   EXPECT_EQ("Undo Edit Key for " + Caption() + " track of object " + Finish->Interface().Caption(),
             Undo.GetDescription(0));
   Undo.Undo(1);
-  ExpectKeys({{5, 0}, {10, 2}}, Keys());
+  FloatTrackExpectKeys({{5, 0}, {10, 2}}, Keys());
   Undo.Redo(1);
-  ExpectKeys({{5, 0}, {8, 1}}, Keys());
+  FloatTrackExpectKeys({{5, 0}, {8, 1}}, Keys());
   EXPECT_EQ(2, OpticalNotices);
   EXPECT_EQ(0, Notices);
   // Optical tracks carry out no verbs.
@@ -321,7 +321,7 @@ TEST_F(FloatTrackEditing, WithoutAnUndoBufferTheDragStays) {
   Dialog.StartEditing(Light, Track, 10, &Selected, 20);
   Dialog.DoOnEditing(At(12, 1), Row);
   EXPECT_EQ(0, Dialog.FinishEditing(false));
-  ExpectKeys({{5, 0}, {12, 1}}, Keys());
+  FloatTrackExpectKeys({{5, 0}, {12, 1}}, Keys());
 }
 
 TEST_F(FloatTrackEditing, WhileDraggingTheRowKeepsTheScaleOfTheStart) {
@@ -341,7 +341,7 @@ TEST_F(FloatTrackEditing, WhileDraggingTheRowKeepsTheScaleOfTheStart) {
   Dialog.StartEditing(Light, Track, 10, &Selected, 20);
   // Value 8, far above the frozen upper extent 3: the key lies above the row.
   Dialog.DoOnEditing(QPoint(100, -30), Row);
-  ExpectKeys({{5, 0}, {10, 8}}, Keys());
+  FloatTrackExpectKeys({{5, 0}, {10, 8}}, Keys());
   const QImage During = Picture();
   const QFontMetrics Metrics{QFont()};
   for (int Y = 20; Y < 20 + Metrics.height(); ++Y)
@@ -385,7 +385,7 @@ TEST_F(FloatTrackEditing, ARefusedPushTakesTheChangeBackAndTellsTheUser) {
     Dialog.StartEditing(Light, Track, 10, &Selected, 20);
     Dialog.DoOnEditing(At(12, 1), Row);
     EXPECT_NO_THROW(Dialog.FinishEditing(false));
-    ExpectKeys({{5, 0}, {10, 2}}, Keys());
+    FloatTrackExpectKeys({{5, 0}, {10, 2}}, Keys());
     std::set<int> Both{5, 10};
     EXPECT_NO_THROW(Dialog.ExecuteVerb(Light, Track, "Interpolation.Linear", -1, Both));
     EXPECT_EQ(PFloatKey::ikClamp, KeyAt(10)->InterpolationKind());
@@ -505,7 +505,7 @@ TEST_F(FloatTrackEditing, ASceneSavedAfterADragReadsBackWithTheDraggedKeys) {
   Dialog.DoOnEditing(At(8, 1.5), Row);
   Dialog.FinishEditing(false);
   const std::map<int, double> Dragged{{5, 0}, {8, 1.5}, {13, 0.5}};
-  ExpectKeys(Dragged, Keys());
+  FloatTrackExpectKeys(Dragged, Keys());
 
   std::stringstream File;
   SaveSceneFile(File, Session, PSceneFileWriteOptions());
