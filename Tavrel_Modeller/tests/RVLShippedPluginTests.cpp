@@ -3,6 +3,8 @@
 
 #include "RVLPluginTestSupport.h"
 
+#include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomPopupDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLPluginInterfaceVersionInfo.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
