@@ -62,15 +62,18 @@ public:
                             int StartFrame) = 0;
   virtual void StartEditing(POptical *Optical, PTrack *Track, int Frame, std::set<int> *Selected,
                             int StartFrame) = 0;
-  virtual void DoOnEditing(const QPoint &P, const QRect &Rect) = 0;
-  // Ends the drag: true applies the change, false drops it.
-  virtual void FinishEditing(bool Apply) = 0;
+  // Applies the mouse point to the drag; returns by how many frames the keys moved in this step.
+  virtual int DoOnEditing(const QPoint &P, const QRect &Rect) = 0;
+  // Ends the drag: true cancels it (the answer is the shift that takes the keys back), false
+  // commits it (the answer is 0).
+  virtual int FinishEditing(bool Cancel) = 0;
   virtual bool IsEditing() = 0;
   virtual bool IsEditing(PTrack *Track) = 0;
   // The frame of the key under P, or -1.
   virtual int GetKeyOnPoint(PTrack *Track, const QRect &Rect, const QPoint &P, int Frame) = 0;
+  // Appends the verbs for the selected keys; Locked tells that the track's owner is locked.
   virtual void GetVerbs(TRVLTrackVerbs &Verbs, PTrack *Track, int Frame, std::set<int> &Selected,
-                        bool Focused) = 0;
+                        bool Locked) = 0;
   // Runs the verb of that full name on the selected keys.
   virtual void ExecuteVerb(PObject *Object, PTrack *Track, std::string Name, int Frame,
                            std::set<int> &Selected) = 0;

@@ -49,9 +49,9 @@ void TRVLFormlessTrackDialog::StartEditing(PObject *, PTrack *, int, std::set<in
 
 void TRVLFormlessTrackDialog::StartEditing(POptical *, PTrack *, int, std::set<int> *, int) {}
 
-void TRVLFormlessTrackDialog::DoOnEditing(const QPoint &, const QRect &) {}
+int TRVLFormlessTrackDialog::DoOnEditing(const QPoint &, const QRect &) { return 0; }
 
-void TRVLFormlessTrackDialog::FinishEditing(bool) {}
+int TRVLFormlessTrackDialog::FinishEditing(bool) { return 0; }
 
 bool TRVLFormlessTrackDialog::IsEditing() { return false; }
 

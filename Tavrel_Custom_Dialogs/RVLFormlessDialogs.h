@@ -75,8 +75,8 @@ public:
                     int StartFrame) override;
   void StartEditing(POptical *Optical, PTrack *Track, int Frame, std::set<int> *Selected,
                     int StartFrame) override;
-  void DoOnEditing(const QPoint &P, const QRect &Rect) override;
-  void FinishEditing(bool Apply) override;
+  int DoOnEditing(const QPoint &P, const QRect &Rect) override;
+  int FinishEditing(bool Cancel) override;
   bool IsEditing() override;
   bool IsEditing(PTrack *Track) override;
   int GetKeyOnPoint(PTrack *Track, const QRect &Rect, const QPoint &P, int Frame) override;
