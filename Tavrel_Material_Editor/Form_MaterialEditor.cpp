@@ -241,9 +241,8 @@ TForm_MaterialEditor::TForm_MaterialEditor(QWidget *Owner) : QMainWindow(Owner, 
   CreatePopupMenu();
   ConnectTree();
   RVLNavigator_MaterialEditor.SetBufferLimit(32);
-  RVLNavigator_MaterialEditor.RequestSelection = [this](PSceneItem *Item) {
-    FocusOpticalNode(static_cast<POptical *>(Item));
-  };
+  CreateDependencyHandlers();
+  CreateNavigationHandlers();
   LoadPreviewOptions();
   UpdateEditActions();
   UpdatePreview(false);
@@ -298,6 +297,7 @@ void TForm_MaterialEditor::CreateMenus() {
   QMenuBar *Bar = menuBar();
   Bar->setObjectName(QStringLiteral("MainMenu1"));
   QMenu *Edit = Bar->addMenu(QStringLiteral("&Edit"));
+  FEditMenu = Edit;
   Edit->addAction(Action("Action_Undo"));
   Edit->addAction(Action("Action_Redo"));
   Edit->addSeparator();
@@ -495,8 +495,5 @@ bool TForm_MaterialEditor::eventFilter(QObject *Watched, QEvent *Event) {
   }
   return QMainWindow::eventFilter(Watched, Event);
 }
-
-// Selecting an object of the main window from here comes with the editor's navigation.
-void TForm_MaterialEditor::ObjectSelectionRequest(PObject *) {}
 
 } // namespace RVL
