@@ -147,6 +147,7 @@ void TRVLUndoRedoManager::CancelGrouping() {
     FLocked = true;
     Group->Restore();
   }
+  Group.reset();
   Notification();
 }
 

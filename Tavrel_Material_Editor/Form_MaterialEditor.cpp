@@ -22,6 +22,7 @@
 #include "Tavrel_Material_Editor/RVLMaterialTreeView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -254,6 +255,8 @@ TForm_MaterialEditor::~TForm_MaterialEditor() {
     CancelRenderingOf(RenderingTarget);
   SavePreviewOptions();
   FFocusEventsDetached = true;
+  // The children go after this body has run: focus moves among them reach no handler.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   RVLNavigator_MaterialEditor.OnChange = nullptr;
   RVLNavigator_MaterialEditor.RequestSelection = nullptr;
 }

@@ -144,6 +144,8 @@ void TForm_MaterialEditor::CreateNavigationHandlers() {
   statusBar()->addWidget(Panel1Label);
   VirtualDrawTree_Main->setMouseTracking(true);
   new TEditorEventHook(VirtualDrawTree_Main->viewport(), [this](QEvent *Event) {
+    if (FFocusEventsDetached)
+      return;
     QModelIndex Hot = FHotNode;
     switch (Event->type()) {
     case QEvent::Leave:
@@ -162,7 +164,7 @@ void TForm_MaterialEditor::CreateNavigationHandlers() {
       VirtualDrawTree_MainHotChange(Hot);
   });
   new TEditorEventHook(Panel_Dialogs, [this](QEvent *Event) {
-    if (Event->type() == QEvent::Resize)
+    if (Event->type() == QEvent::Resize && !FFocusEventsDetached)
       Panel_DialogsResize();
   });
 
