@@ -3,6 +3,7 @@
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace RVL {
 
@@ -130,6 +131,24 @@ void TRVLUndoRedoManager::FinishGrouping() {
     FGroupCommand = Group;
     throw;
   }
+}
+
+void TRVLUndoRedoManager::CancelGrouping() {
+  if (FGroupCommand == nullptr)
+    return;
+  std::unique_ptr<TRVLGroupCommand> Group(FGroupCommand);
+  FGroupCommand = nullptr;
+  {
+    // As during an undo: a change that the rollback makes is not recorded.
+    struct TUnlock {
+      bool &Locked;
+      ~TUnlock() { Locked = false; }
+    } Unlock{FLocked};
+    FLocked = true;
+    Group->Restore();
+  }
+  Group.reset();
+  Notification();
 }
 
 bool TRVLUndoRedoManager::OutOfReach(unsigned Limit) const {

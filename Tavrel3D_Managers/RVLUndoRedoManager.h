@@ -64,6 +64,9 @@ public:
   // Grouping does not nest: a second start is ignored, the first finish closes the group.
   void StartGrouping(const std::string &Description);
   void FinishGrouping();
+  // Undoes the open group's commands, the last first, and deletes the group, so that the history
+  // reads as if the grouped edits had never been made; nothing when no group is open.
+  void CancelGrouping();
   bool Grouping() const { return FGroupCommand != nullptr; }
 
   bool GetCanUndo() const { return !FUndoBuffer.empty(); }

@@ -22,6 +22,7 @@
 #include "Tavrel_Material_Editor/RVLMaterialTreeView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -241,9 +242,8 @@ TForm_MaterialEditor::TForm_MaterialEditor(QWidget *Owner) : QMainWindow(Owner, 
   CreatePopupMenu();
   ConnectTree();
   RVLNavigator_MaterialEditor.SetBufferLimit(32);
-  RVLNavigator_MaterialEditor.RequestSelection = [this](PSceneItem *Item) {
-    FocusOpticalNode(static_cast<POptical *>(Item));
-  };
+  CreateDependencyHandlers();
+  CreateNavigationHandlers();
   LoadPreviewOptions();
   UpdateEditActions();
   UpdatePreview(false);
@@ -255,6 +255,8 @@ TForm_MaterialEditor::~TForm_MaterialEditor() {
     CancelRenderingOf(RenderingTarget);
   SavePreviewOptions();
   FFocusEventsDetached = true;
+  // The children go after this body has run: focus moves among them reach no handler.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   RVLNavigator_MaterialEditor.OnChange = nullptr;
   RVLNavigator_MaterialEditor.RequestSelection = nullptr;
 }
@@ -298,6 +300,7 @@ void TForm_MaterialEditor::CreateMenus() {
   QMenuBar *Bar = menuBar();
   Bar->setObjectName(QStringLiteral("MainMenu1"));
   QMenu *Edit = Bar->addMenu(QStringLiteral("&Edit"));
+  FEditMenu = Edit;
   Edit->addAction(Action("Action_Undo"));
   Edit->addAction(Action("Action_Redo"));
   Edit->addSeparator();
@@ -496,8 +499,5 @@ bool TForm_MaterialEditor::eventFilter(QObject *Watched, QEvent *Event) {
   }
   return QMainWindow::eventFilter(Watched, Event);
 }
-
-// Selecting an object of the main window from here comes with the editor's navigation.
-void TForm_MaterialEditor::ObjectSelectionRequest(PObject *) {}
 
 } // namespace RVL

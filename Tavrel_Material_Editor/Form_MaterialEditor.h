@@ -39,6 +39,7 @@ class TForm_TextureLibrary;
 
 class PCustomOpticalAttribute;
 class PItem;
+class PModel;
 class PObject;
 class PScene;
 class PTrack;
@@ -56,6 +57,7 @@ class TRVLDialogsManager;
 class TRVLImageList;
 class TRVLMoveOpticalCommand;
 class TRVLMoveOpticalPropertyCommand;
+class TRVLOptionsManager;
 class TRVLRenameCustomOpticalAttributeCommand;
 class TRVLSortAttributeCollectionCommand;
 
@@ -339,6 +341,93 @@ public:
   QRadioButton *RadioButton_ImmediateParent;
 
   // ---------------------------------------------------------------------------------------------
+  // Dependencies, sorting, expansion, edit shortcuts and script inspection
+
+  // Sets the Dependencies submenu's two items for the selected optical as the submenu opens.
+  void MenuItem_MaterialMenu_DependenciesClick();
+  void MenuItem_MaterialMenu_ReferencedByClick();
+  void MenuItem_MaterialMenu_ReferencingClick();
+  // Clears every reference to the selected optical through the dialogs of the referring items'
+  // classes, then deletes it, as one step of the history. When an item of the scene still refers
+  // to it afterwards, the step is rolled back at once, nothing is deleted and those items are
+  // named to the user.
+  void Action_FreeDependenciesAndDeleteExecute();
+  // The order of two sibling nodes: the common parent optical's CompareChild.
+  int VirtualDrawTree_MainCompareNodes(const QModelIndex &Node1, const QModelIndex &Node2);
+  // A map dialog re-ordered the map's entries: the map's node children follow the sort rule.
+  void RVLTextureMapDialogSortChildrenRequest(POptical *Requester);
+  void MenuItem_MaterialMenu_ExpandAllNodesClick();
+  void MenuItem_MaterialMenu_CollapseAllNodesClick();
+  void MenuItem_MaterialMenu_ExpandAllChildrenClick();
+  void MenuItem_MaterialMenu_CollapseAllChildrenClick();
+  // The edit shortcuts, main menu items and tool buttons go to the tree's actions (false) or to
+  // the text controls' (true), each of the four only when it is not bound there already.
+  void SetEditShortcutsTarget(bool TextControls);
+  void VirtualDrawTree_MainEnter();
+  void Panel_BackEnter();
+  // Del and F2 passed on to the focused text control while the shortcuts are the text controls';
+  // true when the key was handled.
+  bool FormShortCut(int Key);
+  // The action the main menu's Cut (0), Copy (1), Paste (2) or Delete (3) item runs now.
+  QAction *BoundEditAction(int Kind) const;
+  void MenuItem_MaterialMenu_InspectScriptClick();
+  void MenuItem_MainMenu_HelpOnMaterialEditorClick();
+  QAction *MenuItem_MaterialMenu_ReferencedBy = nullptr;
+  QAction *MenuItem_MaterialMenu_Referencing = nullptr;
+  // What the main window lends: its help command (command, data), its options for the script
+  // window.
+  std::function<int(int Command, int Data)> OnDialogHelpCommand;
+  std::function<TRVLOptionsManager *()> OnGetOptionsManager;
+
+  // ---------------------------------------------------------------------------------------------
+  // Navigation, find, rename and clean-up
+
+  // Whether some object of the scene uses the optical, following references up through the
+  // attributes that hold the referring opticals. Checks "rhs != NULL".
+  bool IsOpticalUsed(POptical *rhs);
+  // Whether an object, or an attribute outside the collection, uses the optical, directly or
+  // through attributes of the collection; climbs to the attributes holding referring opticals as
+  // IsOpticalUsed does, so nothing a kept item uses is removed. Checks "rhs != NULL" and
+  // "Parent != NULL".
+  bool IsUsedOutsideCollection(POptical *rhs, POptical *Parent);
+  void RVLNavigator_MaterialEditorChange();
+  void RVLNavigator_MaterialEditorRequestSelection(PSceneItem *Sender);
+  void ToolButton_BackwardClick();
+  void ToolButton_ForwardClick();
+  void ToolButton_UpwardClick();
+  void MenuItem_MainMenu_FindClick();
+  void Action_RenameExecute();
+  void ToolButton_DeleteUnusedItemsClick();
+  void MenuItem_MaterialMenu_DeleteUnusedClick();
+  // Both "Sort" items: ascending unless Descending.
+  void MenuItem_MaterialMenu_SortAscendingClick(bool Descending);
+  // The status text of the node under the mouse; an invalid node empties it.
+  void VirtualDrawTree_MainHotChange(const QModelIndex &Node);
+  QString HotText() const;
+  void MenuItem_MainMenu_TimeLineClick();
+  void Action_EditDelete_WorkaroundExecute();
+  void MenuItem_MaterialMenu_ThisNodeClick();
+  void MenuItem_MaterialMenu_ExpandThisNodeClick();
+  void ToolButton_SanityReportClick();
+  void VirtualDrawTree_MainMouseUp(Qt::MouseButtons Held);
+  void Panel_DialogsResize();
+  void MenuItem_MainMenu_AboutClick();
+  void Action_HelpContentsExecute();
+  void MenuItem_MainMenu_OptionsClick();
+  // What the main window lends: selecting an object of its tree (and showing itself), focusing a
+  // scene model's node there (false when it has none), its sanity report, About box and options
+  // dialog, and the dialogs' session state and registry key.
+  std::function<void(PObject *Object)> OnObjectSelectionRequest;
+  std::function<bool(PModel *Model)> OnSelectSceneModel;
+  std::function<void()> OnSceneSanityReport;
+  std::function<void()> OnAbout;
+  std::function<void()> OnOptions;
+  std::function<void()> OnHelpContents;
+  std::function<bool()> OnRememberDialogsState;
+  std::function<std::string()> OnGetApplicationRegistryTopKey;
+  QLabel *StatusBar1_Panel0 = nullptr;
+
+  // ---------------------------------------------------------------------------------------------
   // State
 
   TRVLOpticalsSelectionInfo SelectionInfo;
@@ -393,6 +482,19 @@ private:
   void DropParentEvaluation(POptical *AOptical, POptical *AParent);
   void Announce(POptical *AOptical);
   void PushToManager(TRVLCustomUndoRedoManager::TRVLCommand *ACommand);
+
+  // Wiring of the dependency, navigation and clean-up handlers, from the constructor.
+  void CreateDependencyHandlers();
+  void CreateNavigationHandlers();
+  // Visits Count candidates from the last to the first and takes those that are not Used out of
+  // the scene, as one command with the caption; nothing is pushed when none goes.
+  void DeleteUnusedOpticals(int Count, const std::function<POptical *(int Index)> &Candidate,
+                            const std::function<bool(POptical *)> &Used,
+                            const std::string &Caption);
+  QAction *FEditTextActions[4] = {};
+  QAction *FEditTreeActions[4] = {};
+  QMenu *FEditMenu = nullptr;
+  QModelIndex FHotNode;
 
   int FResetCount = 0;
   // The verb items of the last context menu, deleted when it is built again.

@@ -389,6 +389,9 @@ void TForm_MaterialEditor::DeleteSeveralOpticalsCommandRestored(
     }
     ACommand->Deleted = true;
   }
+  // The history offers a removed attribute again only once it is back.
+  for (const TRVLDeleteSeveralOpticalsCommand::Entry &MyEntry : ACommand->Entries)
+    RVLNavigator_MaterialEditor.SceneChangeNotification(MyEntry.Child);
   BroadcastOpticalChange(nullptr, nullptr, ChangeTypes{ctOpticalStructure}, false);
 }
 

@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QMenu>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace RVL {
 
@@ -43,17 +45,42 @@ void TForm_MaterialEditor::CreatePopupMenu() {
                            "Action_FreeDependenciesAndDelete"})
     PopupMenu_MaterialMenu->addAction(Action(Name));
   Separator("MenuItem_MaterialMenu_EditSeparator");
+  // A submenu with its items, each named and captioned.
+  auto SubMenu = [this](const char *Name, const char *Caption,
+                        std::initializer_list<std::pair<const char *, const char *>> Items) {
+    auto *Sub = new QMenu(QString::fromLatin1(Caption), PopupMenu_MaterialMenu);
+    Sub->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Menu"));
+    for (const auto &[ItemName, ItemCaption] : Items)
+      Sub->addAction(QString::fromLatin1(ItemCaption))->setObjectName(QString::fromLatin1(ItemName));
+    QAction *Made = PopupMenu_MaterialMenu->addMenu(Sub);
+    Made->setObjectName(QString::fromLatin1(Name));
+    return Made;
+  };
   MenuItem_MaterialMenu_Dependencies =
-      Item("MenuItem_MaterialMenu_Dependencies", "Dependencies");
-  MenuItem_MaterialMenu_Rename = Item("MenuItem_MaterialMenu_Rename", "Rename");
+      SubMenu("MenuItem_MaterialMenu_Dependencies", "Dependencies",
+              {{"MenuItem_MaterialMenu_ReferencedBy", "ReferencedBy..."},
+               {"MenuItem_MaterialMenu_Referencing", "Referencing..."}});
+  MenuItem_MaterialMenu_Rename = Item("MenuItem_MaterialMenu_Rename", "Rename...");
+  MenuItem_MaterialMenu_Rename->setStatusTip(QStringLiteral("Rename the Selected Item"));
   MenuItem_MaterialMenu_DeleteUnused =
       Item("MenuItem_MaterialMenu_DeleteUnused", "Delete Unused Items in Collection");
-  MenuItem_MaterialMenu_Sort = Item("MenuItem_MaterialMenu_Sort", "Sort");
+  MenuItem_MaterialMenu_DeleteUnused->setStatusTip(
+      QStringLiteral("Delete All Unused Items in the Selected Collection"));
+  MenuItem_MaterialMenu_Sort =
+      SubMenu("MenuItem_MaterialMenu_Sort", "Sort",
+              {{"MenuItem_MaterialMenu_SortAscending", "Ascending"},
+               {"MenuItem_MaterialMenu_SortDescending", "Descending"}});
   MenuItem_MaterialMenu_InspectScript =
       Item("MenuItem_MaterialMenu_InspectScript", "Inspect Generated Script");
   Separator("MenuItem_MaterialMenu_ViewSeparator");
-  Item("MenuItem_MaterialMenu_Collapse", "Collapse");
-  Item("MenuItem_MaterialMenu_Expand", "Expand");
+  SubMenu("MenuItem_MaterialMenu_Collapse", "Collapse",
+          {{"MenuItem_MaterialMenu_ThisNode", "This Node"},
+           {"MenuItem_MaterialMenu_CollapseAllChildren", "All Children"},
+           {"MenuItem_MaterialMenu_CollapseAllNodes", "All Nodes"}});
+  SubMenu("MenuItem_MaterialMenu_Expand", "Expand",
+          {{"MenuItem_MaterialMenu_ExpandThisNode", "This Node"},
+           {"MenuItem_MaterialMenu_ExpandAllChildren", "All Children"},
+           {"MenuItem_MaterialMenu_ExpandAllNodes", "All Nodes"}});
 }
 
 void TForm_MaterialEditor::SetImageList(TRVLImageList *Images) {

@@ -327,6 +327,7 @@ void TForm_MaterialEditor::Dispatch(int Message) {
 }
 
 void TForm_MaterialEditor::OpticalSelectionRequest(POptical *Requester) {
+  RVL_EDITOR_CHECK(Requester != nullptr, "Optical != NULL");
   const bool Posted = PendingSelection != nullptr;
   PendingSelection = Requester;
   if (!Posted)

@@ -7,11 +7,14 @@
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Material_Editor/RVLTextureLibraryShell.h"
+#include "Tavrel_Modeller/RVLSceneTreeView.h"
 
 #include <QAction>
 #include <QColorDialog>
+#include <QTreeView>
 
 namespace RVL {
 
@@ -42,6 +45,33 @@ void TForm_Main::ConnectMaterialEditor() {
                                                   ChangeTypes Types, bool RedrawNeeded) {
     MaterialEditorChangeNotification(Sender, Optical, Types, RedrawNeeded);
   };
+  // The editor's ways into the main window: selecting objects, its reports and dialogs, its help.
+  Editor->OnObjectSelectionRequest = [this](PObject *Object) {
+    ObjectSelectionRequest(Object);
+    show();
+    activateWindow();
+  };
+  Editor->OnSelectSceneModel = [this](PModel *Model) {
+    const TNode Node = FindItemNode(VirtualDrawTree_Main, Model);
+    if (!Node.isValid())
+      return false;
+    VirtualDrawTree_Main->setCurrentIndex(Node);
+    VirtualDrawTree_Main->scrollTo(Node, QAbstractItemView::PositionAtCenter);
+    show();
+    activateWindow();
+    return true;
+  };
+  Editor->OnDialogHelpCommand = [this](int, int Context) {
+    // There is no help viewer: the window keeps the last help asked for.
+    FLastPopupHelp = {FHelpFile, Context};
+    return 0;
+  };
+  Editor->OnGetOptionsManager = [this] { return &OptionsManager(); };
+  Editor->OnSceneSanityReport = [this] { MenuItem_MainMenu_SceneSanityClick(); };
+  Editor->OnAbout = [this] { Action_AboutExecute(nullptr); };
+  Editor->OnOptions = [this] { MenuItem_OptionsClick(); };
+  Editor->OnRememberDialogsState = [this] { return RememberDialogsState(); };
+  Editor->OnGetApplicationRegistryTopKey = [] { return ApplicationRegistryTopKey(); };
   // The editor's four undo actions run the main window's and follow its state and hints.
   for (const char *Name :
        {"Action_Undo", "Action_Redo", "Action_UndoMultiple", "Action_RedoMultiple"}) {

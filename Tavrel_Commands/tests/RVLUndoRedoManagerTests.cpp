@@ -225,6 +225,29 @@ TEST_F(UndoRedoManagerTest, AGroupThatCannotBePushedWhileLockedStaysOpen) {
   EXPECT_EQ(Manager.GetDescription(0), "Undo inner");
 }
 
+TEST_F(UndoRedoManagerTest, ACancelledGroupIsUndoneAtOnceAndLeavesNoStep) {
+  Push("Before");
+  Manager.StartGrouping("group");
+  Push("A");
+  auto *Last = Make("B");
+  bool LockedWhileRolledBack = false;
+  Last->OnRestoreCall = [&] { LockedWhileRolledBack = Manager.GetLocked(); };
+  Manager.PushCommand(Last);
+  Take();
+  Manager.CancelGrouping();
+  EXPECT_EQ(Take(), (TLog{"restore B", "restore A", "delete A", "delete B", "change"}));
+  EXPECT_TRUE(LockedWhileRolledBack);
+  EXPECT_FALSE(Manager.GetLocked());
+  EXPECT_FALSE(Manager.Grouping());
+  std::vector<std::string> List;
+  Manager.LoadUndoList(&List);
+  EXPECT_EQ(List, std::vector<std::string>{"Before"});
+  EXPECT_EQ(Manager.ModifiedCount(), 1);
+  // With no group open there is nothing to cancel.
+  Manager.CancelGrouping();
+  EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(UndoRedoManagerTest, DescriptionsAndLists) {
   EXPECT_EQ(Manager.GetDescription(0), "Nothing to Undo");
   EXPECT_EQ(Manager.GetDescription(1), "Nothing to Redo");
