@@ -5,6 +5,7 @@
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
 
 #include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 
 #include <QAction>
