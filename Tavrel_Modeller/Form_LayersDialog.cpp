@@ -60,6 +60,12 @@ public:
   void paint(QPainter *Painter, const QStyleOptionViewItem &Option,
              const QModelIndex &Index) const override {
     QStyledItemDelegate::paint(Painter, Option, Index);
+    // The list's grid: a line on the right and at the bottom of every cell.
+    Painter->save();
+    Painter->setPen(QColor(208, 208, 208));
+    Painter->drawLine(Option.rect.topRight(), Option.rect.bottomRight());
+    Painter->drawLine(Option.rect.bottomLeft(), Option.rect.bottomRight());
+    Painter->restore();
     if (Index.column() != 1)
       return;
     Painter->save();
