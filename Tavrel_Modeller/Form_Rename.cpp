@@ -1,8 +1,9 @@
 #include "Tavrel_Modeller/Form_Rename.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,36 +14,52 @@ namespace RVL {
 TForm_Rename::TForm_Rename(QWidget *Owner) : QDialog(Owner) {
   setObjectName(QStringLiteral("Form_Rename"));
   setWindowTitle(QStringLiteral("Rename"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   auto *Layout = new QVBoxLayout(this);
-  Layout->addWidget(new QLabel(QStringLiteral("New Name:"), this));
-  Edit_Name = new QLineEdit(this);
-  Edit_Name->setObjectName(QStringLiteral("Edit_Name"));
-  Layout->addWidget(Edit_Name);
-  auto *Buttons = new QDialogButtonBox(this);
-  Button_OK = Buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  Button_OK->setObjectName(QStringLiteral("Button_OK"));
-  Buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  Buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
-  Layout->addWidget(Buttons);
-  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(Edit_Name, &QLineEdit::textChanged, this, [this] { EditChange(); });
+  Label1 = new QLabel(QStringLiteral("New Name:"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Layout->addWidget(Label1);
+  Edit_ItemName = new QLineEdit(this);
+  Edit_ItemName->setObjectName(QStringLiteral("Edit_ItemName"));
+  Layout->addWidget(Edit_ItemName);
+  auto *Buttons = new QHBoxLayout;
+  Buttons->addStretch(1);
+  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setDefault(true);
+  BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn3 = new QPushButton(QStringLiteral("&Help"), this);
+  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+  for (QPushButton *Button : {BitBtn1, BitBtn2, BitBtn3})
+    Buttons->addWidget(Button);
+  Layout->addLayout(Buttons);
+  resize(322, 88);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+  connect(Edit_ItemName, &QLineEdit::textChanged, this, [this] { Edit_ItemNameChange(); });
 }
 
 void TForm_Rename::SetItemName(const std::string &Name) {
   FOldName = Name;
-  Edit_Name->setText(QString::fromStdString(Name));
-  EditChange();
+  Edit_ItemName->setText(QString::fromStdString(Name));
+  Edit_ItemNameChange();
 }
 
-std::string TForm_Rename::GetItemName() const { return Edit_Name->text().toStdString(); }
+std::string TForm_Rename::GetItemName() const { return Edit_ItemName->text().toStdString(); }
 
-void TForm_Rename::EditChange() {
+void TForm_Rename::Edit_ItemNameChange() {
   const std::string Text = GetItemName();
   const bool Ok = Text == FOldName ||
                   (PPovSDL::PovSDL().IsValidIdentifier(Text) &&
                    (Scene == nullptr || !Scene->IdentifiersList().IsIdentifierInUse(Text)));
-  Button_OK->setEnabled(Ok);
+  BitBtn1->setEnabled(Ok);
+}
+
+void TForm_Rename::BitBtn3Click() {
+  if (OnHelpContext)
+    OnHelpContext(13000);
 }
 
 } // namespace RVL

@@ -2,8 +2,10 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -11,9 +13,9 @@ namespace RVL {
 
 class PScene;
 
-// The "Rename" dialog: OK is enabled while the text is the old name, or a valid POV-Ray
-// identifier that the scene does not use (without a scene only validity counts). It shows no
-// messages: a name that cannot be used simply cannot be confirmed.
+// The rename dialog: OK is enabled while the text is the old name, or a valid POV-Ray identifier
+// that the scene does not use (without a scene only validity counts). It shows no messages: a
+// name that cannot be used simply cannot be confirmed.
 class TForm_Rename : public QDialog {
   Q_OBJECT
 
@@ -22,14 +24,22 @@ public:
 
   // The scene the new name must be free in; none tests validity only.
   PScene *Scene = nullptr;
+  // The item's current name, put into the edit (which runs the validation).
   void SetItemName(const std::string &Name);
   std::string GetItemName() const;
+  void Edit_ItemNameChange();
+  void BitBtn3Click();
 
-  QLineEdit *Edit_Name;
-  QPushButton *Button_OK;
+  // Told the help context when Help is pressed; there is no help file.
+  std::function<void(int HelpContext)> OnHelpContext;
+
+  QLineEdit *Edit_ItemName;
+  QLabel *Label1;
+  QPushButton *BitBtn1;
+  QPushButton *BitBtn2;
+  QPushButton *BitBtn3;
 
 private:
-  void EditChange();
   std::string FOldName;
 };
 

@@ -715,8 +715,9 @@ public:
   void UpdateToolHints();
   // The window's shortcut handler; true when the key was handled here.
   bool FormShortCut(int Key);
-  // Opens the layers dialog on Layer; true when the user accepted it (one undo step).
-  bool EditLayers(int Layer);
+  // Opens the layers dialog with Layer focused (null: none); true when the user accepted it (one
+  // undo step).
+  bool EditLayers(PLayer *Layer);
   void LayersChanged();
   // Whether an edit (a mouse drag in a view) is under way: shortcuts are then swallowed.
   bool FViewerEditing = false;

@@ -11,11 +11,12 @@
 
 namespace RVL {
 
-bool TForm_Main::EditLayers(int Layer) {
+bool TForm_Main::EditLayers(PLayer *Layer) {
   RVL_CHECK_TEXT(Scene() != nullptr, "Scene != NULL");
   TForm_LayersDialog Dialog(this);
   auto Command = std::make_unique<TRVLEditLayersCommand>(&Scene()->LayersManager());
   Command->OnRestore = [this](TRVLEditLayersCommand *) { LayersChanged(); };
+  // The command records the layers before the dialog touches them; the dialog never pushes it.
   Dialog.Edit(&Scene()->LayersManager(), Layer);
   if (Dialog.ShowModal() == mrOk) {
     UndoRedoManager.PushCommand(Command.release());

@@ -34,8 +34,7 @@ void TForm_Main::ConnectModelDialogs() {
 void TForm_Main::ModelColorRequestLayerEdition(PLayer *Layer) {
   if (Scene() == nullptr || Layer == nullptr)
     return;
-  const int Index = Scene()->LayersManager().IndexOf(Layer);
-  if (!EditLayers(Index < 0 ? 0 : Index))
+  if (!EditLayers(Layer))
     return;
   // The layers may have been renamed, locked or unlocked: the selected object's dialogs rebuild
   // their lists and take their lock again.

@@ -126,11 +126,11 @@ void TForm_Main::TavrelViewerProcessHits(TRVLTavrelView *, std::uint32_t *HitBuf
     const auto Name = static_cast<std::int32_t>(HitBuffer[Word + Names - 1]);
     Word += Names;
     PHitRecord Record;
-    Record.Name = Name;
+    Record.HitName = Name;
     Record.MinDepth = static_cast<std::int32_t>(MinDepth);
     if (Hits.count(Name) != 0) {
       for (auto It = FHitRecord.begin(); It != FHitRecord.end(); ++It)
-        if (It->Name == Name) {
+        if (It->HitName == Name) {
           if (Record < *It) {
             FHitRecord.erase(It);
             FHitRecord.insert(Record);
@@ -154,7 +154,7 @@ void TForm_Main::TavrelViewerProcessHits(TRVLTavrelView *, std::uint32_t *HitBuf
         Redo = true;
         SelectionInfo.SetPathKeyFrame(-1);
       } else {
-        SelectionInfo.SetPathKeyFrame(FHitRecord.begin()->Name);
+        SelectionInfo.SetPathKeyFrame(FHitRecord.begin()->HitName);
         TavrelViewer->EditingPathSplineKey = true;
       }
       return;
@@ -171,23 +171,23 @@ void TForm_Main::TavrelViewerProcessHits(TRVLTavrelView *, std::uint32_t *HitBuf
         return;
       if (D->GetMultiSelect() && Ctrl) {
         for (const PHitRecord &Hit : FHitRecord) {
-          if (D->GetSelected(Hit.Name) && !TavrelViewer->FPickObjectsOnly)
-            FPressedControlPoint = Hit.Name;
-          else if (D->GetSelected(Hit.Name) && Hit.Name != FPressedControlPoint &&
+          if (D->GetSelected(Hit.HitName) && !TavrelViewer->FPickObjectsOnly)
+            FPressedControlPoint = Hit.HitName;
+          else if (D->GetSelected(Hit.HitName) && Hit.HitName != FPressedControlPoint &&
                    TavrelViewer->FPickObjectsOnly)
-            D->RemoveFromSelection(Hit.Name);
-          else if (!D->GetSelected(Hit.Name))
-            D->AddToSelection(Hit.Name);
+            D->RemoveFromSelection(Hit.HitName);
+          else if (!D->GetSelected(Hit.HitName))
+            D->AddToSelection(Hit.HitName);
           TavrelViewer->EditingInnerControl = D->GetSelectionCount() != 0;
         }
       } else if (Alt && FHitRecord.size() > 1) {
         FPendingInnerControlChoice = true;
         TavrelViewer->EditingInnerControl = false;
       } else {
-        int Chosen = FHitRecord.begin()->Name;
+        int Chosen = FHitRecord.begin()->HitName;
         for (const PHitRecord &Hit : FHitRecord)
-          if (D->GetSelected(Hit.Name)) {
-            Chosen = Hit.Name;
+          if (D->GetSelected(Hit.HitName)) {
+            Chosen = Hit.HitName;
             break;
           }
         D->DeselectAll();
@@ -208,7 +208,7 @@ void TForm_Main::TavrelViewerProcessHits(TRVLTavrelView *, std::uint32_t *HitBuf
     FPendingObjectChoice = true;
     return;
   }
-  const TNode Node = NodeFromPickIndex(FHitRecord.begin()->Name);
+  const TNode Node = NodeFromPickIndex(FHitRecord.begin()->HitName);
   if (Node.isValid())
     FocusPickedNode(Node);
 }
@@ -230,9 +230,9 @@ void TForm_Main::ChoosePickedInnerControl() {
   if (D != nullptr) {
     TForm_ObjectSelection Form(this);
     for (const PHitRecord &Hit : FHitRecord) {
-      Form.ImageIndices.push_back(D->GetInnerObjectImageIndex(Hit.Name));
-      Form.Names.push_back(Hit.Name);
-      Form.RVLComboBox_Objects->addItem(QString::fromStdString(D->GetInnerObjectName(Hit.Name)));
+      Form.FImageIndexes.push_back(D->GetInnerObjectImageIndex(Hit.HitName));
+      Form.FHitNames.push_back(Hit.HitName);
+      Form.RVLComboBox_Objects->addItem(QString::fromStdString(D->GetInnerObjectName(Hit.HitName)));
     }
     Form.ApplyImages(PngImageList_Manager16);
     Form.RVLComboBox_Objects->setCurrentIndex(0);
@@ -242,7 +242,7 @@ void TForm_Main::ChoosePickedInnerControl() {
       const int I = Form.RVLComboBox_Objects->currentIndex();
       RVL_MAIN_CHECK(I >= 0 && I < static_cast<int>(FHitRecord.size()),
                      "i >= 0 && i < (int) FHitRecord.size()");
-      D->Select(Form.Names[static_cast<std::size_t>(I)]);
+      D->Select(Form.FHitNames[static_cast<std::size_t>(I)]);
       InvalidateViews();
     }
   }
@@ -255,12 +255,12 @@ void TForm_Main::ChoosePickedObject() {
   FPendingObjectChoice = false;
   TForm_ObjectSelection Form(this);
   for (const PHitRecord &Hit : FHitRecord) {
-    const TNode MyNode = NodeFromPickIndex(Hit.Name);
+    const TNode MyNode = NodeFromPickIndex(Hit.HitName);
     RVL_MAIN_CHECK(MyNode.isValid(), "MyNode != NULL");
     PObject *MyData = NodeItem(MyNode);
     RVL_MAIN_CHECK(MyData != nullptr, "MyData != NULL");
-    Form.ImageIndices.push_back(MyData->Interface().Info().ImageIndex);
-    Form.Names.push_back(Hit.Name);
+    Form.FImageIndexes.push_back(MyData->Interface().Info().ImageIndex);
+    Form.FHitNames.push_back(Hit.HitName);
     Form.RVLComboBox_Objects->addItem(QString::fromStdString(MyData->Interface().Caption()));
   }
   Form.ApplyImages(PngImageList_Manager16);
@@ -271,7 +271,7 @@ void TForm_Main::ChoosePickedObject() {
     const int I = Form.RVLComboBox_Objects->currentIndex();
     RVL_MAIN_CHECK(I >= 0 && I < static_cast<int>(FHitRecord.size()),
                    "i >= 0 && i < (int) FHitRecord.size()");
-    const TNode MyNode = NodeFromPickIndex(Form.Names[static_cast<std::size_t>(I)]);
+    const TNode MyNode = NodeFromPickIndex(Form.FHitNames[static_cast<std::size_t>(I)]);
     RVL_MAIN_CHECK(MyNode.isValid(), "MyNode != NULL");
     FocusPickedNode(MyNode);
   }

@@ -264,11 +264,11 @@ void TForm_Main::CreateRoutingComponents() {
   for (const char *Name : {"MenuItem_MainMenu_LayersDialog"})
     if (auto *Item = findChild<QAction *>(QString::fromLatin1(Name))) {
       Item->setEnabled(true);
-      connect(Item, &QAction::triggered, this, [this] { EditLayers(0); });
+      connect(Item, &QAction::triggered, this, [this] { EditLayers(nullptr); });
     }
   if (QToolButton *Button = ToolButton("ToolButton_LayersDialog")) {
     Button->setEnabled(true);
-    connect(Button, &QToolButton::clicked, this, [this] { EditLayers(0); });
+    connect(Button, &QToolButton::clicked, this, [this] { EditLayers(nullptr); });
   }
 
   FApplicationEvents = new TMainApplicationEvents(*this);

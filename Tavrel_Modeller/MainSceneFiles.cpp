@@ -38,12 +38,6 @@ constexpr unsigned int LastVersionWithoutFrameCountRule = 10382;
 // Files of this version or older name no plug-in type in their records.
 constexpr unsigned int LastVersionWithUntypedPlugins = 10210;
 
-std::string HexWord(std::uint32_t Value) {
-  char Text[9];
-  std::snprintf(Text, sizeof Text, "%08X", static_cast<unsigned>(Value));
-  return Text;
-}
-
 // Deletes what was read of a refused file; a failure while tearing it down has been reported
 // already in the failure that got us here.
 void DiscardReadSession(std::unique_ptr<PSession> &Session) {
@@ -169,21 +163,13 @@ bool TForm_Main::CheckRequiredPlugins(PFiler &Filer) {
 
 void TForm_Main::ShowKernelException(const PException &Error) {
   TForm_Exception Window(this);
-  Window.SetCaption("PException");
-  Window.AddLine("File: " + FileNamePartOf(Error.File));
-  Window.AddLine("Line: " + std::to_string(Error.Line));
-  Window.AddLine("Description: " + Error.Message);
+  Window.Describe(Error);
   Window.ShowModal();
 }
 
 void TForm_Main::ShowFilerException(const PFilerException &Error) {
   TForm_Exception Window(this);
-  Window.SetCaption("PFilerException");
-  Window.AddLine("File: " + FileNamePartOf(Error.File));
-  Window.AddLine("Line: " + std::to_string(Error.Line));
-  Window.AddLine("Description: " + Error.Message);
-  Window.AddLine("ChunkRead: " + HexWord(Error.ChunkRead));
-  Window.AddLine("PPersistent Id: " + HexWord(Error.PersistentId));
+  Window.Describe(Error);
   Window.ShowModal();
 }
 

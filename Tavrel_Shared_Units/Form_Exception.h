@@ -5,13 +5,18 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace RVL {
 
-// The report of an unexpected failure: a caption naming the kind of failure, the lines of the
-// description in the memo Memo_Description, two fixed texts asking the user to report it, and
-// an OK button.
+class PException;
+class PFilerException;
+
+// The report of a kernel exception met while a scene file was read: the caption names the
+// exception's class, the memo Memo_Description holds its description line by line, two fixed
+// texts ask the user to report it, and an OK button closes it.
 class TForm_Exception : public QDialog {
   Q_OBJECT
 
@@ -22,11 +27,19 @@ public:
   // Appends one line to the memo.
   void AddLine(const std::string &Line);
   std::vector<std::string> Lines() const;
+  // Caption "PException" and the lines "File: ", "Line: " and "Description: ".
+  void Describe(const PException &Error);
+  // Caption "PFilerException", the same three lines, then "ChunkRead: " and "PPersistent Id: "
+  // with their words as 8 upper-case hexadecimal digits.
+  void Describe(const PFilerException &Error);
   // Shows the window modally through the prompt service: the caption, and the memo's lines as
   // the text.
   int ShowModal();
 
+  QPushButton *BitBtn1;
   QPlainTextEdit *Memo_Description;
+  QLabel *Label3;
+  QLabel *Label4;
 };
 
 } // namespace RVL

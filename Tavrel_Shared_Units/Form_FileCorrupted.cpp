@@ -2,10 +2,12 @@
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QStyle>
 
 #include <string>
 
@@ -19,25 +21,32 @@ const char *const TForm_FileCorrupted::Text2 = " The operation will be aborted. 
 TForm_FileCorrupted::TForm_FileCorrupted(QWidget *Owner) : QDialog(Owner) {
   setObjectName(QStringLiteral("Form_FileCorrupted"));
   setWindowTitle(QString::fromLatin1(Caption));
-  auto *Layout = new QVBoxLayout(this);
-  auto *Label1 = new QLabel(QString::fromLatin1(Text1), this);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  auto *Layout = new QGridLayout(this);
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+  Image1->setFixedSize(32, 32);
+  Layout->addWidget(Image1, 0, 0, 2, 1, Qt::AlignTop);
+  Label1 = new QLabel(QString::fromLatin1(Text1), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Layout->addWidget(Label1);
-  auto *Label2 = new QLabel(QString::fromLatin1(Text2), this);
+  Layout->addWidget(Label1, 0, 1);
+  Label2 = new QLabel(QString::fromLatin1(Text2), this);
   Label2->setObjectName(QStringLiteral("Label2"));
-  Layout->addWidget(Label2);
+  Layout->addWidget(Label2, 1, 1);
   auto *Row = new QHBoxLayout;
-  auto *Ok = new QPushButton(QStringLiteral("OK"), this);
-  Ok->setObjectName(QStringLiteral("Button_OK"));
-  Ok->setDefault(true);
-  connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
+  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setDefault(true);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
   // There is no help file: the button stays, and does nothing.
-  auto *Help = new QPushButton(QStringLiteral("&Help"), this);
-  Help->setObjectName(QStringLiteral("Button_Help"));
+  BitBtn2 = new QPushButton(QStringLiteral("&Help"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
   Row->addStretch();
-  Row->addWidget(Ok);
-  Row->addWidget(Help);
-  Layout->addLayout(Row);
+  Row->addWidget(BitBtn1);
+  Row->addWidget(BitBtn2);
+  Layout->addLayout(Row, 2, 0, 1, 2);
+  resize(350, 103);
 }
 
 int TForm_FileCorrupted::ShowModal() {

@@ -2,10 +2,14 @@
 
 #include <QDialog>
 
+class QLabel;
+class QPushButton;
+
 namespace RVL {
 
-// The notice "File Corrupted": a file could not be read and the operation that read it stops.
-// Buttons OK and "&Help".
+// The notice "File Corrupted": reading a scene file failed with something other than a kernel
+// exception, and the operation that read it has been abandoned. Buttons OK and "&Help" (no
+// action is bound to Help).
 class TForm_FileCorrupted : public QDialog {
   Q_OBJECT
 
@@ -19,6 +23,12 @@ public:
   // Shows the window modally through the prompt service: its caption, and its two texts one
   // after the other as the text.
   int ShowModal();
+
+  QLabel *Image1;
+  QLabel *Label1;
+  QLabel *Label2;
+  QPushButton *BitBtn1;
+  QPushButton *BitBtn2;
 };
 
 } // namespace RVL

@@ -566,11 +566,11 @@ TEST_F(SceneEditing, RenameThroughTheDialogIsOneUndoableStep) {
   WhenModal([&](QWidget *Modal) {
     auto *Form = qobject_cast<TForm_Rename *>(Modal);
     ASSERT_NE(nullptr, Form);
-    EXPECT_EQ(QString::fromStdString(Old), Form->Edit_Name->text());
-    Form->Edit_Name->setText(QString::fromStdString(B->Interface().Caption()));
-    TakenRefused = !Form->Button_OK->isEnabled();
-    Form->Edit_Name->setText(QStringLiteral("Renamed"));
-    Form->Button_OK->click();
+    EXPECT_EQ(QString::fromStdString(Old), Form->Edit_ItemName->text());
+    Form->Edit_ItemName->setText(QString::fromStdString(B->Interface().Caption()));
+    TakenRefused = !Form->BitBtn1->isEnabled();
+    Form->Edit_ItemName->setText(QStringLiteral("Renamed"));
+    Form->BitBtn1->click();
   });
   Form_Main->Action_RenameExecute();
   EXPECT_TRUE(TakenRefused);
@@ -638,7 +638,7 @@ TEST_F(SceneEditing, HitsSelectTheInnermostNameAndAltDefersTheChoice) {
   Form_Main->TavrelViewerProcessHits(View, Buffer.data(), 3, 0, Redo);
   EXPECT_EQ(N.B, Form_Main->SelectionInfo.Object());
   ASSERT_EQ(2u, Form_Main->FHitRecord.size());
-  EXPECT_EQ(2, Form_Main->FHitRecord.begin()->Name);
+  EXPECT_EQ(2, Form_Main->FHitRecord.begin()->HitName);
   // With Alt the choice waits for the end of the paint and opens from the event loop.
   Form_Main->SelectItemNode(N.Hidden);
   Form_Main->TavrelViewerProcessHits(View, Buffer.data(), 3, ssAlt, Redo);

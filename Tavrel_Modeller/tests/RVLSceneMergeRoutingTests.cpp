@@ -336,12 +336,13 @@ TEST_F(DocumentRouting, LayersDialogOkIsOneUndoableEditAndCancelLeavesNothing) {
   const int Count = Main->Scene()->LayersManager().Count();
   Prompts.OnWindow = [](QDialog *Window) {
     if (auto *Dialog = qobject_cast<TForm_LayersDialog *>(Window)) {
-      Dialog->AddLayer();
-      Dialog->RenameLayer(0, "Renamed");
+      Dialog->Editor.Focused = 0;
+      Dialog->MenuItem_NewLayerClick();
+      Dialog->Editor.EndNameEdit(0, 0, "Renamed");
     }
   };
   Prompts.Answers = {mrCancel};
-  Main->EditLayers(0);
+  Main->EditLayers(nullptr);
   EXPECT_EQ(Main->Scene()->LayersManager().Count(), Count);
   EXPECT_NE(Main->Scene()->LayersManager()[0]->Name(), "Renamed");
   EXPECT_EQ(Main->UndoRedoManager.UndoCount(), 0);
