@@ -50,8 +50,8 @@ public:
   void Draw(QPainter *, QRect &, PTrack *, int, bool, std::set<int> *) override {}
   void StartEditing(PObject *, PTrack *, int, std::set<int> *, int) override {}
   void StartEditing(POptical *, PTrack *, int, std::set<int> *, int) override {}
-  void DoOnEditing(const QPoint &, const QRect &) override {}
-  void FinishEditing(bool) override {}
+  int DoOnEditing(const QPoint &, const QRect &) override { return 0; }
+  int FinishEditing(bool) override { return 0; }
   bool IsEditing() override { return false; }
   bool IsEditing(PTrack *) override { return false; }
   int GetKeyOnPoint(PTrack *, const QRect &, const QPoint &, int) override { return -1; }

@@ -237,11 +237,11 @@ TEST_F(MaterialEditorNavigation, RenameRequiresAFreeNameOnlyAtTheTopLevel) {
     WhenNavigationModal([&](QWidget *Modal) {
       auto *Form = qobject_cast<TForm_Rename *>(Modal);
       ASSERT_NE(Form, nullptr);
-      EXPECT_EQ(Form->Edit_Name->text().toStdString(), Case.Old);
-      Form->Edit_Name->setText(QString::fromLatin1(Case.Taken));
-      Accepted = Form->Button_OK->isEnabled();
-      Form->Edit_Name->setText(QStringLiteral("Renamed"));
-      Form->Button_OK->click();
+      EXPECT_EQ(Form->Edit_ItemName->text().toStdString(), Case.Old);
+      Form->Edit_ItemName->setText(QString::fromLatin1(Case.Taken));
+      Accepted = Form->BitBtn1->isEnabled();
+      Form->Edit_ItemName->setText(QStringLiteral("Renamed"));
+      Form->BitBtn1->click();
     });
     Editor->Action_RenameExecute();
     EXPECT_EQ(Accepted, Case.TakenAccepted);
@@ -265,8 +265,8 @@ TEST_F(MaterialEditorNavigation, RenameRequiresAFreeNameOnlyAtTheTopLevel) {
   WhenNavigationModal([&](QWidget *Modal) {
     auto *Form = qobject_cast<TForm_Rename *>(Modal);
     ASSERT_NE(Form, nullptr);
-    Form->Edit_Name->setText(QStringLiteral("Other"));
-    Accepted = Form->Button_OK->isEnabled();
+    Form->Edit_ItemName->setText(QStringLiteral("Other"));
+    Accepted = Form->BitBtn1->isEnabled();
     Form->reject();
   });
   Editor->Action_RenameExecute();
