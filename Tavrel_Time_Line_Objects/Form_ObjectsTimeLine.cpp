@@ -439,7 +439,10 @@ void TForm_ObjectsTimeLine::SelectObjectNode(PObject *AObject) {
     return;
   const int Horizontal = Tree->horizontalScrollBar()->value();
   Tree->setCurrentIndex(MyNode);
-  Tree->scrollTo(MyNode, QAbstractItemView::EnsureVisible);
+  // Centred when the tree has to scroll; the horizontal position stays.
+  const QRect Row = Tree->visualRect(MyNode);
+  if (!Tree->viewport()->rect().contains(Row))
+    Tree->scrollTo(MyNode, QAbstractItemView::PositionAtCenter);
   Tree->horizontalScrollBar()->setValue(Horizontal);
 }
 

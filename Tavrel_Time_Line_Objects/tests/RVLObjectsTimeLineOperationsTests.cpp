@@ -13,6 +13,8 @@
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QStyle>
 #include <QLabel>
 #include <QMenu>
 #include <QStandardItemModel>
@@ -587,6 +589,49 @@ TEST_F(ObjectsTimeLineOperations, KeyDialogsReportThroughTheWindow) {
   EXPECT_EQ((TTimeLineLog{"changed Camera_A roll", "refresh Camera_A"}), TakeLog());
   EXPECT_TRUE(OperationFailsCheck(
       [&] { Window->RVLFloatTrackDialog_TimeLineObjectKeyChange(A, nullptr); }, "Track != NULL"));
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+// The frame-on-edition bar stands one pixel left of the frame's x in the keys column, which lies
+// right of the objects (150) and captions (100) columns; past the tree's last visible x it keeps
+// only the header's height. The selected-frame bar shows only while no key is selected.
+TEST_F(ObjectsTimeLineOperations, ScannersStandOnTheirFrames) {
+  Window->resize(700, 300);
+  Window->show();
+  QApplication::processEvents();
+  QTreeView *Tree = Window->VirtualDrawTree_TimeLine_Objects;
+  const int ScrollBar = Tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Tree);
+  const int LastVisible = Tree->x() + Tree->width() - 3 - ScrollBar;
+  struct TRow {
+    int Frame;
+    bool Full;
+  };
+  for (const TRow &Row : {TRow{2, true}, TRow{40, true}, TRow{200, false}}) {
+    SCOPED_TRACE(Row.Frame);
+    FrameOnEdition = Row.Frame;
+    Window->PlaceFrameOnEditionScanner();
+    const int X = Tree->x() + 250 + 20 + 7 * Row.Frame - 1;
+    ASSERT_EQ(Row.Full, X <= LastVisible);
+    EXPECT_EQ(X, Window->RVLTimeLineScanner_FrameOnEdition->x());
+    EXPECT_EQ(Row.Full ? Tree->height() - ScrollBar - 3 : 28,
+              Window->RVLTimeLineScanner_FrameOnEdition->height());
+  }
+  // No frame on edition: the bar stays where it was.
+  const int Before = Window->RVLTimeLineScanner_FrameOnEdition->x();
+  FrameOnEdition = -1;
+  Window->PlaceFrameOnEditionScanner();
+  EXPECT_EQ(Before, Window->RVLTimeLineScanner_FrameOnEdition->x());
+  Window->SetSelectedFrame(3);
+  EXPECT_TRUE(Window->RVLTimeLineScanner_SelectedFrame->isVisibleTo(Window.get()));
+  EXPECT_EQ(Tree->x() + 250 + 20 + 21, Window->RVLTimeLineScanner_SelectedFrame->x());
+  Window->SetSelectedFrame(-1);
+  EXPECT_FALSE(Window->RVLTimeLineScanner_SelectedFrame->isVisibleTo(Window.get()));
+  Window->hide();
 }
 
 } // namespace
