@@ -13,6 +13,7 @@
 #include "Tavrel_Custom_Dialogs/RVLChangeTypes.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLNavigator.h"
 #include "Tavrel_Modeller/RVLHitRecord.h"
+#include "Tavrel_Modeller/RVLMenuBuilder.h"
 
 #include <QMainWindow>
 
@@ -884,6 +885,8 @@ private:
   void CreateRenderComponents();
 
 public:
+  // The builder of the dynamic menus (the time line's track verbs).
+  TRVLMenuBuilder FMenuBuilder;
 };
 
 // The main window of the running program.

@@ -1,6 +1,8 @@
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Options/RVLOptionsManagerForm.h"
+#include "Tavrel3D_Options/RVLRegistryIniFile.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorAssign.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorHighlighters.h"
@@ -378,6 +380,10 @@ void TForm_TextEditor::CreateMenus() {
   QAction *Options = Settings->addAction(QStringLiteral("Options"));
   Options->setStatusTip(QStringLiteral("Set the Text Editor and Importer Options"));
   connect(Options, &QAction::triggered, this, [this] {
+    {
+      TRVLOptionsManagerForm Form(this, FOptionsManager, FOptionsManager.TextEditorOptions());
+      Form.exec();
+    }
     ApplyOptions();
     if (Host != nullptr)
       Host->ApplyUserPreferences();
@@ -478,9 +484,24 @@ int TForm_TextEditor::ShowModal() {
 }
 
 void TForm_TextEditor::showEvent(QShowEvent *Event) {
+  if (FFirstShow == 1)
+    LoadWindowLayout();
   QDialog::showEvent(Event);
   FFirstShow = 0;
   FormActivate();
+}
+
+void TForm_TextEditor::LoadWindowLayout() {
+  // Read only: the window never writes its place back.
+  const TRVLRegistryIniFile Ini;
+  const char *Section = "Text Editor Window";
+  const int Top = Ini.ReadInteger(Section, "Top", y());
+  const int Left = Ini.ReadInteger(Section, "Left", x());
+  const int Width = Ini.ReadInteger(Section, "Width", width());
+  const int Height = Ini.ReadInteger(Section, "Height", height());
+  if (Ini.ReadBool(Section, "Maximized", false))
+    setWindowState(windowState() | Qt::WindowMaximized);
+  setGeometry(Left, Top, Width, Height);
 }
 
 bool TForm_TextEditor::event(QEvent *Event) {

@@ -174,6 +174,9 @@ public:
 
 protected:
   void showEvent(QShowEvent *Event) override;
+  // The bounds and state stored under "Text Editor Window", read on the first show of an editor
+  // opened empty.
+  void LoadWindowLayout();
   bool event(QEvent *Event) override;
   bool eventFilter(QObject *Watched, QEvent *Event) override;
   void closeEvent(QCloseEvent *Event) override;

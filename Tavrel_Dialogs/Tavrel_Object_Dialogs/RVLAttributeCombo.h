@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tavrel3D_Controls/RVLControlsExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLBitmapConverter.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLTemplateSortVector.h"
 
@@ -19,7 +20,8 @@ class TRVLCustomDialog;
 
 // Decodes a stored thumbnail into Bitmap (240 x 180) and draws it stretched to the 120 x 90 of a
 // list hint; false, drawing nothing, without a thumbnail or for one that does not decode.
-bool DrawThumbnailHint(PThumbnail *Thumbnail, PBitmap &Bitmap, QPainter *Canvas);
+TAVREL3D_CONTROLS_API bool DrawThumbnailHint(PThumbnail *Thumbnail, PBitmap &Bitmap,
+                                             QPainter *Canvas);
 
 // The list of a form that lets an object wear one of the scene's textures (or materials): item 0
 // stands for none ("<<none>>", "<<default>>"), items 1.. are the attributes sorted by name, each
@@ -28,7 +30,7 @@ bool DrawThumbnailHint(PThumbnail *Thumbnail, PBitmap &Bitmap, QPainter *Canvas)
 //
 // Items map to attributes by position, never by name: a scene may hold names that differ in case
 // only, or a texture and a material of one name.
-class TRVLAttributeCombo {
+class TAVREL3D_CONTROLS_API TRVLAttributeCombo {
 public:
   // Makes the combo box on Form (drop-down DropDownCount, hints of 120 x 90, the dialog's
   // pictures). File is the unit that failed checks name.

@@ -46,10 +46,10 @@ TRVLFloatEditNotes NoteFloatParameterEdit(PFloatParameter &Parameter, bool KeyCo
 }
 
 void NotifyFloatParameterEdit(TRVLCustomObjectDialog *Dialog, PObject *Object,
-                              const TRVLFloatEditNotes &Notes) {
+                              const TRVLFloatEditNotes &Notes, bool RedrawNeeded) {
   if (Dialog == nullptr)
     return;
-  Dialog->NotifyChange(Object, ChangeTypes(), true);
+  Dialog->NotifyChange(Object, ChangeTypes(), RedrawNeeded);
   if (Notes.KeyCountChanged)
     Dialog->NotifyKeyCountChange(Object, Notes.Track);
   else if (Notes.Animated)
@@ -59,31 +59,30 @@ void NotifyFloatParameterEdit(TRVLCustomObjectDialog *Dialog, PObject *Object,
 void EditFloatParameter(TRVLCustomObjectDialogForm &Form, PObject *Object,
                         PFloatParameter &Parameter,
                         TRVLCustomObjectDialogForm::TRVLFloatParameterCommand *Command,
-                        double NewValue) {
+                        double NewValue, bool RedrawNeeded) {
   const bool Created =
       RecordFloatParameterEdit(Parameter, *Command, NewValue, Form.GetFrameOnEdition());
   const TRVLFloatEditNotes Notes = NoteFloatParameterEdit(Parameter, Created);
   Form.PushCommand(Command);
-  NotifyFloatParameterEdit(Form.Dialog(), Object, Notes);
+  NotifyFloatParameterEdit(Form.Dialog(), Object, Notes, RedrawNeeded);
 }
 
 void NotifyFloatParameterRestore(TRVLCustomObjectDialog *Dialog, PObject *Object,
-                                 PFloatParameter &Parameter, bool HasKey) {
+                                 PFloatParameter &Parameter, bool HasKey, bool RedrawNeeded) {
   if (Dialog == nullptr)
     return;
-  NotifyFloatParameterEdit(Dialog, Object, NoteFloatParameterEdit(Parameter, HasKey));
+  NotifyFloatParameterEdit(Dialog, Object, NoteFloatParameterEdit(Parameter, HasKey), RedrawNeeded);
   if (Dialog->EditionTarget() == Object)
     Dialog->Reload();
 }
 
 void FinishFloatParameterRestore(TRVLCustomObjectDialog *Dialog, PModel *Shape,
-                                 PFloatParameter &Parameter, bool HasKey) {
+                                 PFloatParameter &Parameter, bool HasKey, bool RedrawNeeded) {
   Shape->Interface().UnevaluateParentAndObservers();
-  NotifyFloatParameterRestore(Dialog, Shape, Parameter, HasKey);
+  NotifyFloatParameterRestore(Dialog, Shape, Parameter, HasKey, RedrawNeeded);
 }
 
-void FinishShapeCommandRestore(TRVLCustomObjectDialog *Dialog, PModel *Shape,
-                               bool RedrawNeeded) {
+void FinishShapeCommandRestore(TRVLCustomObjectDialog *Dialog, PModel *Shape, bool RedrawNeeded) {
   if (Dialog == nullptr)
     return;
   Dialog->NotifyChange(Shape, ChangeTypes(), RedrawNeeded);

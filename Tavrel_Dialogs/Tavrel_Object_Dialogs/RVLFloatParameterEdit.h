@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tavrel3D_Controls/RVLControlsExport.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialogForm.h"
 
 #include <string>
@@ -20,16 +21,17 @@ class TRVLCustomObjectDialog;
 // the parameter is animated without a key at Frame, the write creates one, which goes into Key
 // (Key is left alone otherwise). Returns whether a key was created. The one recording step of
 // every keyed edit: a form's field, a drag's coordinate, a transform's triple.
-bool RecordKeyedValue(PFloatParameter &Parameter, double NewValue, int Frame, double &OldValue,
-                      PKey *&Key);
+TAVREL3D_CONTROLS_API bool RecordKeyedValue(PFloatParameter &Parameter, double NewValue, int Frame,
+                                            double &OldValue, PKey *&Key);
 
 // Writes NewValue to Parameter at Frame and records in Command the frame, the value it replaces
 // and the key that the write created (an animated parameter without a key at Frame gets one).
 // Returns whether a key was created; callers note it before pushing, since a push may free the
 // command.
-bool RecordFloatParameterEdit(PFloatParameter &Parameter,
-                              TRVLCustomDialogForm::TRVLFloatParameterCommand &Command,
-                              double NewValue, int Frame);
+TAVREL3D_CONTROLS_API bool
+RecordFloatParameterEdit(PFloatParameter &Parameter,
+                         TRVLCustomDialogForm::TRVLFloatParameterCommand &Command, double NewValue,
+                         int Frame);
 
 // What the notices of a float edit need, noted before its command is pushed (a push may free
 // the command or take the edit back): the parameter's track, whether the edit created or removed
@@ -40,39 +42,45 @@ struct TRVLFloatEditNotes {
   bool Animated = false;
 };
 
-TRVLFloatEditNotes NoteFloatParameterEdit(PFloatParameter &Parameter, bool KeyCountChanged);
+TAVREL3D_CONTROLS_API TRVLFloatEditNotes NoteFloatParameterEdit(PFloatParameter &Parameter,
+                                                                bool KeyCountChanged);
 
-// The notices after a float edit, in this order: NotifyChange(Object, [], true), then
+// The notices after a float edit, in this order: NotifyChange(Object, [], RedrawNeeded), then
 // NotifyKeyCountChange when the edit created or removed a key, else NotifyKeyChange when the
 // parameter is animated. Nothing without a dialog.
-void NotifyFloatParameterEdit(TRVLCustomObjectDialog *Dialog, PObject *Object,
-                              const TRVLFloatEditNotes &Notes);
+TAVREL3D_CONTROLS_API void NotifyFloatParameterEdit(TRVLCustomObjectDialog *Dialog, PObject *Object,
+                                                    const TRVLFloatEditNotes &Notes,
+                                                    bool RedrawNeeded = true);
 
 // The edit step of a form's field: records the value at the frame on edition, pushes the command
-// and notifies.
-void EditFloatParameter(TRVLCustomObjectDialogForm &Form, PObject *Object,
-                        PFloatParameter &Parameter,
-                        TRVLCustomObjectDialogForm::TRVLFloatParameterCommand *Command,
-                        double NewValue);
+// and notifies (asking for a redraw as RedrawNeeded says).
+TAVREL3D_CONTROLS_API void
+EditFloatParameter(TRVLCustomObjectDialogForm &Form, PObject *Object, PFloatParameter &Parameter,
+                   TRVLCustomObjectDialogForm::TRVLFloatParameterCommand *Command, double NewValue,
+                   bool RedrawNeeded = true);
 
-// The notices of a pushed float command's undo or redo once the value or key is back: a redraw,
+// The notices of a pushed float command's undo or redo once the value or key is back: a redraw
+// (when RedrawNeeded),
 // the key notice, and a reload of the dialog when it still edits the object. Nothing without a
 // dialog.
-void NotifyFloatParameterRestore(TRVLCustomObjectDialog *Dialog, PObject *Object,
-                                 PFloatParameter &Parameter, bool HasKey);
+TAVREL3D_CONTROLS_API void NotifyFloatParameterRestore(TRVLCustomObjectDialog *Dialog,
+                                                       PObject *Object, PFloatParameter &Parameter,
+                                                       bool HasKey, bool RedrawNeeded = true);
 
 // What undo and redo of a float edit do after the value or key is back: the shape's parent and
 // observers are evaluated anew, and a pushed command notifies and reloads its dialog when the
 // dialog still edits the shape.
-void FinishFloatParameterRestore(TRVLCustomObjectDialog *Dialog, PModel *Shape,
-                                 PFloatParameter &Parameter, bool HasKey);
+TAVREL3D_CONTROLS_API void FinishFloatParameterRestore(TRVLCustomObjectDialog *Dialog,
+                                                       PModel *Shape, PFloatParameter &Parameter,
+                                                       bool HasKey, bool RedrawNeeded = true);
 
 // What undo and redo of a shape form's plain command do once the value is back: a pushed command
 // notifies its dialog (RedrawNeeded as given) and reloads it when it still edits the shape.
-void FinishShapeCommandRestore(TRVLCustomObjectDialog *Dialog, PModel *Shape, bool RedrawNeeded);
+TAVREL3D_CONTROLS_API void FinishShapeCommandRestore(TRVLCustomObjectDialog *Dialog, PModel *Shape,
+                                                     bool RedrawNeeded);
 
 // The undo text of the shape dialogs' commands.
-std::string EditObjectCaption(const PModel &Shape);
+TAVREL3D_CONTROLS_API std::string EditObjectCaption(const PModel &Shape);
 
 // Exchanges a command's saved value with the shape's current one: the shape gets Saved, Saved
 // keeps what the shape had. Shared by the flag, count, name and extent commands.
@@ -86,7 +94,8 @@ void SwapSavedValue(T &Saved, Getter Get, Setter Set) {
 // The float-parameter command of a shape form: the shape it edits, checked at construction, and
 // the family's Restore. A form's nested command derives from it and tells the parameter.
 template <class Shape>
-class TRVLShapeFloatParameterCommand : public TRVLCustomObjectDialogForm::TRVLFloatParameterCommand {
+class TRVLShapeFloatParameterCommand
+    : public TRVLCustomObjectDialogForm::TRVLFloatParameterCommand {
 public:
   TRVLShapeFloatParameterCommand(Shape *AShape, const char *Check)
       : TRVLCustomObjectDialogForm::TRVLFloatParameterCommand(CheckedCaption(AShape, Check)),
@@ -108,11 +117,11 @@ private:
 };
 
 // Fails the check Check for a null shape.
-void CheckShapeGiven(const void *AShape, const char *Check);
+TAVREL3D_CONTROLS_API void CheckShapeGiven(const void *AShape, const char *Check);
 
 template <class Shape>
 std::string TRVLShapeFloatParameterCommand<Shape>::CheckedCaption(Shape *AShape,
-                                                                   const char *Check) {
+                                                                  const char *Check) {
   CheckShapeGiven(AShape, Check);
   return EditObjectCaption(*AShape);
 }

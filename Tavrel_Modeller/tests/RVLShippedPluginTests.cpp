@@ -3,6 +3,8 @@
 
 #include "RVLPluginTestSupport.h"
 
+#include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomPopupDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLPluginInterfaceVersionInfo.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
@@ -126,6 +128,18 @@ TEST(ShippedPlugins, GrassPluginRegistersItsGlyphsAndFactory) {
     EXPECT_EQ(Info->PluginType(), 0x50100000u);
     EXPECT_EQ(Factory.Info().ImageIndex, 0);
     EXPECT_EQ(Factory.Info().DefaultName, "GrassPatch");
+    // Seven dialogs, the plug-in's own patch and blade dialogs third and fourth; the patch dialog
+    // also edits the handles in the views.
+    ASSERT_EQ(Factory.Info().DialogCount(), 7);
+    TRVLCustomDialog *PatchDialog = Factory.Info().Dialogs(2);
+    TRVLCustomDialog *BladeDialog = Factory.Info().Dialogs(3);
+    ASSERT_NE(PatchDialog, nullptr);
+    ASSERT_NE(BladeDialog, nullptr);
+    EXPECT_EQ(PatchDialog->objectName(), "tavrelhub_grass_plugin_grass_patch_dialog");
+    EXPECT_EQ(PatchDialog->Caption, "Grass Patch Dialog");
+    EXPECT_EQ(BladeDialog->objectName(), "tavrelhub_grass_plugin_grass_blade_dialog");
+    EXPECT_EQ(BladeDialog->Caption, "Grass Blade Dialog");
+    EXPECT_EQ(Factory.Info().InnerTransformDialog(), PatchDialog);
     std::unique_ptr<PModel> Patch(Factory.Create());
     ASSERT_NE(Patch, nullptr);
     EXPECT_EQ(Patch->Identifier(), 0x50100000u);

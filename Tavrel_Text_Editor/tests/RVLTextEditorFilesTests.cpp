@@ -1,12 +1,15 @@
 #include "Tavrel_Text_Editor/tests/RVLTextEditorTestSupport.h"
 
+#include "Tavrel3D_Options/RVLOptionsManagerForm.h"
 #include "Tavrel3D_Options/RVLRecentFilesOptions.h"
+#include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorOptions.h"
 
 #include <QApplication>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -342,4 +345,50 @@ TEST_F(TextEditorFiles, ExportsHighlightedHtmlAndRtf) {
 
 } // namespace
 } // namespace EditorTest
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+using EditorTest::TEditorPrompts;
+
+// An editor opened empty takes its place from "Text Editor Window" on its first show; Options
+// opens the options dialog on the editor's own set.
+TEST(TextEditorWindow, FirstShowReadsTheStoredPlaceAndOptionsOpensTheEditorSet) {
+  TEditorPrompts Prompts;
+  {
+    TRVLRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey("Text Editor Window"));
+    Registry.WriteInt("Left", 40);
+    Registry.WriteInt("Top", 30);
+    Registry.WriteInt("Width", 500);
+    Registry.WriteInt("Height", 320);
+    Registry.CloseKey();
+  }
+  TRVLOptionsManager Manager;
+  TForm_TextEditor Window(Manager);
+  Window.show();
+  EXPECT_EQ(Window.geometry(), QRect(40, 30, 500, 320));
+  EXPECT_FALSE(Window.isMaximized());
+
+  TRVLCustomOptions *Shown = nullptr;
+  QTimer::singleShot(0, [&Shown] {
+    for (QWidget *Top : QApplication::topLevelWidgets())
+      if (auto *Form = qobject_cast<TRVLOptionsManagerForm *>(Top)) {
+        if (!Form->isVisible())
+          continue;
+        Shown = Form->FocusedOption();
+        Form->reject();
+      }
+  });
+  QAction *Options = nullptr;
+  for (QAction *Action : Window.findChildren<QAction *>())
+    if (Action->text() == QStringLiteral("Options"))
+      Options = Action;
+  ASSERT_NE(Options, nullptr);
+  Options->trigger();
+  EXPECT_EQ(Shown, Manager.TextEditorOptions());
+}
+
+} // namespace
 } // namespace RVL
