@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::uint32_t ObjectsWindowCameraId = 0x30390000;
 
-class MainObjectsTimeLineWindow : public ::testing::Test {
+class MainWindowObjectsTimeLine : public ::testing::Test {
 protected:
   void SetUp() override {
     TestSupport::Shell();
@@ -49,7 +49,7 @@ protected:
   }
 };
 
-TEST_F(MainObjectsTimeLineWindow, FrameOfTheWindow) {
+TEST_F(MainWindowObjectsTimeLine, FrameOfTheWindow) {
   TForm_ObjectsTimeLine *Window = Form_ObjectsTimeLine;
   EXPECT_EQ(QStringLiteral("Time Line"), Window->windowTitle());
   EXPECT_TRUE(Window->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -66,7 +66,7 @@ TEST_F(MainObjectsTimeLineWindow, FrameOfTheWindow) {
   EXPECT_FALSE(Window->isVisible());
 }
 
-TEST_F(MainObjectsTimeLineWindow, ShiftF11FocusesTheSelectedObjectAndShowsTheWindow) {
+TEST_F(MainWindowObjectsTimeLine, ShiftF11FocusesTheSelectedObjectAndShowsTheWindow) {
   PCamera *Camera = NewCamera();
   ASSERT_TRUE(Form_Main->SelectItemNode(Camera));
   QAction *Select = Form_Main->Action("Action_TimeLine_Selecte");
@@ -81,7 +81,7 @@ TEST_F(MainObjectsTimeLineWindow, ShiftF11FocusesTheSelectedObjectAndShowsTheWin
 
 // An edit recorded by the window is undone through the window's own Undo action, which runs the
 // main window's handler on the one shared history, and the rows of both windows follow.
-TEST_F(MainObjectsTimeLineWindow, UndoOfTheWindowRunsTheSharedHistory) {
+TEST_F(MainWindowObjectsTimeLine, UndoOfTheWindowRunsTheSharedHistory) {
   PCamera *Camera = NewCamera();
   Form_Main->UndoRedoManager.Clear();
   TForm_ObjectsTimeLine *Window = Form_Main->ObjectsTimeLine();

@@ -1,5 +1,6 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
+#include "Tavrel3D_Controls/RVLTimeLineScanner.h"
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
