@@ -107,8 +107,11 @@ bool TRVLMessageBoxPromptService::ExecuteFileDialog(TRVLFileDialogRequest &reque
   }
   const bool save = request.Kind == TRVLFileDialogRequest::TKind::Save;
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog->setFileMode(save || !request.FileMustExist ? QFileDialog::AnyFile
-                                                      : QFileDialog::ExistingFile);
+  if (!save && request.MultiSelect)
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+  else
+    dialog->setFileMode(save || !request.FileMustExist ? QFileDialog::AnyFile
+                                                        : QFileDialog::ExistingFile);
   dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
   const QStringList filters = QtFilters(request.Filter);
   dialog->setNameFilters(filters);
@@ -124,6 +127,10 @@ bool TRVLMessageBoxPromptService::ExecuteFileDialog(TRVLFileDialogRequest &reque
   if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
     return false;
   request.FileName = dialog->selectedFiles().first().toStdString();
+  request.FileNames.clear();
+  if (!save && request.MultiSelect)
+    for (const QString &chosen : dialog->selectedFiles())
+      request.FileNames.push_back(chosen.toStdString());
   request.FilterIndex = static_cast<int>(filters.indexOf(dialog->selectedNameFilter())) + 1;
   return true;
 }

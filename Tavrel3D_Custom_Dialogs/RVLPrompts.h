@@ -6,6 +6,7 @@
 // Help contexts travel with each call; a negative one means none.
 
 #include <string>
+#include <vector>
 
 class QDialog;
 
@@ -57,6 +58,10 @@ struct TRVLFileDialogRequest {
   bool OverwritePrompt = false;
   // The filter shown first (from 1); on confirmation the service stores the chosen one.
   int FilterIndex = 1;
+  // An open dialog that lets the user pick several files: on confirmation the service stores
+  // them all in FileNames, the first also in FileName.
+  bool MultiSelect = false;
+  std::vector<std::string> FileNames;
   // The window's own dialog, when it keeps one; the service may use it or a dialog of its own.
   QDialog *Dialog = nullptr;
 };

@@ -828,8 +828,13 @@ void TForm_TextEditor::Open() {
   Request.PathMustExist = true;
   Request.FileMustExist = true;
   Request.InitialDir = RecentFolder();
-  if (ExecuteFileDialog(Request))
-    OpenFile(EditorAbsolute(Request.FileName), true);
+  Request.MultiSelect = true;
+  if (!ExecuteFileDialog(Request))
+    return;
+  if (Request.FileNames.empty())
+    Request.FileNames.push_back(Request.FileName);
+  for (const std::string &Name : Request.FileNames)
+    OpenFile(EditorAbsolute(Name), true);
 }
 
 void TForm_TextEditor::FillReopenMenu() {

@@ -32,18 +32,6 @@ constexpr int GrassCurvatureSize = 150;
 
 int GrassBladeLevelOfDetail(const PGrassPatch &Patch) { return Patch.LevelOfDetail(); }
 
-TRVLEdit *NewGrassBladeEdit(QWidget *Form, const char *Name, int Top, double Min, double Max,
-                            const char *Format) {
-  TRVLEdit *Edit = NewShapeFormEdit(Form, Name, 120, Top, Min, Max, Format, Qt::black);
-  Edit->resize(104, 21);
-  return Edit;
-}
-
-TRVLParameterLabel *NewGrassBladeLabel(QWidget *Form, const char *Name, const char *Caption,
-                                       int Left, int Top) {
-  return NewShapeFormParameterLabel(Form, Name, Caption, Left, Top, 116 - Left);
-}
-
 QLabel *NewGrassBladeCaption(QWidget *Form, const char *Name, const char *Caption, int Left,
                              int Top) {
   auto *Label = new QLabel(QString::fromLatin1(Caption), Form);
@@ -136,8 +124,7 @@ void TRVLGrassBladeDialog::Detach(PPersistent *Removed, PPersistent *Target) {
 // --- the curvature picture ----------------------------------------------------------------
 
 TRVLGrassCurvatureImage::TRVLGrassCurvatureImage(QWidget *Parent)
-    : QWidget(Parent),
-      FPicture(GrassCurvatureSize, GrassCurvatureSize, QImage::Format_RGB888) {
+    : QWidget(Parent), FPicture(GrassCurvatureSize, GrassCurvatureSize, QImage::Format_RGB888) {
   FPicture.fill(Qt::white);
 }
 
@@ -279,13 +266,14 @@ TRVLGrassBladeDialogForm::TRVLGrassBladeDialogForm(TRVLGrassBladeDialog *Dialog)
   Panel1->setGeometry(88, 22, 136, 17);
   Panel1->OnClick = [this](QObject *Sender) { Panel1Click(Sender); };
 
-  RVLParameterLabel1 = NewShapeFormParameterLabel(this, "RVLParameterLabel1",
-                                                  "Intermediated blades:", -4, 48, 118);
-  RVLEdit_IntermediatedBlades = NewGrassBladeEdit(this, "RVLEdit_IntermediatedBlades", 45, 0, 30, "0");
+  RVLParameterLabel1 =
+      NewShapeFormParameterLabel(this, "RVLParameterLabel1", "Intermediated blades:", -4, 48, 118);
+  RVLEdit_IntermediatedBlades =
+      NewGrassFormEdit(this, "RVLEdit_IntermediatedBlades", 45, 0, 30, "0");
   RVLEdit_IntermediatedBlades->SetValue(0, 1);
   RVLParameterLabel_BladeSegments =
-      NewGrassBladeLabel(this, "RVLParameterLabel_BladeSegments", "Mesh segments:", 20, 75);
-  RVLEdit_BladeSegments = NewGrassBladeEdit(this, "RVLEdit_BladeSegments", 72, 3, 20, "0");
+      NewGrassFormLabel(this, "RVLParameterLabel_BladeSegments", "Mesh segments:", 20, 75);
+  RVLEdit_BladeSegments = NewGrassFormEdit(this, "RVLEdit_BladeSegments", 72, 3, 20, "0");
   RVLEdit_BladeSegments->SetValue(0, 3);
   Label5 = NewGrassBladeCaption(this, "Label5", "Blade cross-section:", 19, 102);
   RVLComboBox_BladeType = new TRVLComboBox(this);
@@ -306,22 +294,22 @@ TRVLGrassBladeDialogForm::TRVLGrassBladeDialogForm(TRVLGrassBladeDialog *Dialog)
        "Label_FirstBladeTexture", 150},
       {"RVLParameterLabel_LastBladeHeight", "RVLEdit_LastBladeHeight",
        "RVLParameterLabel_LastBladeBaseWidth", "RVLEdit_LastBladeBaseWidth",
-       "RVLParameterLabel_LastBladeTipWidth", "RVLEdit_LastBladeTipWidth",
-       "Label_LastBladeTexture", 448}};
+       "RVLParameterLabel_LastBladeTipWidth", "RVLEdit_LastBladeTipWidth", "Label_LastBladeTexture",
+       448}};
   for (int B = 0; B < 2; ++B) {
     const TBladeRows &Row = Blades[B];
     const int T = Row.Top; // the bevel's top; every row of the blade sits below it
     QFrame *Bevel = NewGrassBladeBevel(this, B == 0 ? "Bevel1" : "Bevel2", T);
     QLabel *Title = NewGrassBladeCaption(this, B == 0 ? "Label1" : "Label2",
                                          B == 0 ? "Blade 1:" : "Blade 2:", 8, T + 10);
-    TRVLParameterLabel *HeightLabel = NewGrassBladeLabel(this, Row.HeightLabel, "Height:", 63,
-                                                         T + 27);
-    TRVLEdit *Height = NewGrassBladeEdit(this, Row.Height, T + 24, 0, 10000000, "0.0#####");
+    TRVLParameterLabel *HeightLabel =
+        NewGrassFormLabel(this, Row.HeightLabel, "Height:", 63, T + 27);
+    TRVLEdit *Height = NewGrassFormEdit(this, Row.Height, T + 24, 0, 10000000, "0.0#####");
     TRVLParameterLabel *BaseLabel =
-        NewGrassBladeLabel(this, Row.BaseLabel, "Base width:", 42, T + 54);
-    TRVLEdit *Base = NewGrassBladeEdit(this, Row.Base, T + 51, 0, 10000000, "0.0#####");
-    TRVLParameterLabel *TipLabel = NewGrassBladeLabel(this, Row.TipLabel, "Tip width:", 51, T + 80);
-    TRVLEdit *Tip = NewGrassBladeEdit(this, Row.Tip, T + 78, 0, 10000000, "0.0#####");
+        NewGrassFormLabel(this, Row.BaseLabel, "Base width:", 42, T + 54);
+    TRVLEdit *Base = NewGrassFormEdit(this, Row.Base, T + 51, 0, 10000000, "0.0#####");
+    TRVLParameterLabel *TipLabel = NewGrassFormLabel(this, Row.TipLabel, "Tip width:", 51, T + 80);
+    TRVLEdit *Tip = NewGrassFormEdit(this, Row.Tip, T + 78, 0, 10000000, "0.0#####");
     QLabel *CurvatureLabel =
         NewGrassBladeCaption(this, B == 0 ? "Label3" : "Label4", "Curvature:", 19, T + 109);
     auto *Image = new TRVLGrassCurvatureImage(this);
@@ -329,7 +317,9 @@ TRVLGrassBladeDialogForm::TRVLGrassBladeDialogForm(TRVLGrassBladeDialog *Dialog)
                                 : QStringLiteral("Image_LastBladeCurvature"));
     Image->setGeometry(74, T + 109, GrassCurvatureSize, GrassCurvatureSize);
     Image->OnMouseDown = [this](QObject *Sender, Qt::MouseButton Button, Qt::MouseButtons, int X,
-                                int Y) { Image_FirstBladeCurvatureMouseDown(Sender, Button, X, Y); };
+                                int Y) {
+      Image_FirstBladeCurvatureMouseDown(Sender, Button, X, Y);
+    };
     Image->OnMouseMove = [this](QObject *Sender, Qt::MouseButton, Qt::MouseButtons Held, int X,
                                 int Y) { Image_FirstBladeCurvatureMouseMove(Sender, Held, X, Y); };
     Image->OnMouseUp = [this](QObject *Sender, Qt::MouseButton Button, Qt::MouseButtons, int X,
@@ -344,11 +334,9 @@ TRVLGrassBladeDialogForm::TRVLGrassBladeDialogForm(TRVLGrassBladeDialog *Dialog)
                                       bool &ShowHint) {
       RVLComboBox_FirstBladeTextureDrawHint(Sender, Canvas, Index, ShowHint);
     };
-    QToolButton *Button =
-        NewGrassBladeEditButton(this,
-                                B == 0 ? "SpeedButton_EditFirstBladeTexture"
-                                       : "SpeedButton_EditLastBladeTexture",
-                                T + 265);
+    QToolButton *Button = NewGrassBladeEditButton(
+        this, B == 0 ? "SpeedButton_EditFirstBladeTexture" : "SpeedButton_EditLastBladeTexture",
+        T + 265);
     if (B == 0) {
       Bevel1 = Bevel;
       Label1 = Title;
@@ -386,7 +374,7 @@ TRVLGrassBladeDialogForm::TRVLGrassBladeDialogForm(TRVLGrassBladeDialog *Dialog)
   FloatRows[3] = {3, RVLEdit_LastBladeHeight, RVLParameterLabel_LastBladeHeight};
   FloatRows[4] = {4, RVLEdit_LastBladeBaseWidth, RVLParameterLabel_LastBladeBaseWidth};
   FloatRows[5] = {5, RVLEdit_LastBladeTipWidth, RVLParameterLabel_LastBladeTipWidth};
-  for (const TFloatRow &Row : FloatRows) {
+  for (const TRVLGrassFloatRow &Row : FloatRows) {
     Row.Edit->SetValue(0, 0.001);
     Row.Edit->OnChanged = [this](QObject *Sender) { RVLEdit_RotationChanged(Sender); };
     OnShapeFormLabelMouseUp(Row.Label,
@@ -416,12 +404,18 @@ TRVLGrassBladeDialogForm::TRVLGrassBladeDialogForm(TRVLGrassBladeDialog *Dialog)
   connect(SpeedButton_EditLastBladeTexture, &QToolButton::clicked, this,
           [this] { SpeedButton_EditLastBladeTextureClick(); });
 
-  QWidget *TabOrder[] = {RVLEdit_IntermediatedBlades,   RVLEdit_BladeSegments,
-                         RVLComboBox_BladeType,         RVLEdit_FirstBladeHeight,
-                         RVLEdit_FirstBladeBaseWidth,   RVLEdit_FirstBladeTipWidth,
-                         RVLComboBox_FirstBladeTexture, RVLEdit_LastBladeHeight,
-                         RVLEdit_LastBladeBaseWidth,    RVLEdit_LastBladeTipWidth,
-                         RVLComboBox_LastBladeTexture,  Panel1,
+  QWidget *TabOrder[] = {RVLEdit_IntermediatedBlades,
+                         RVLEdit_BladeSegments,
+                         RVLComboBox_BladeType,
+                         RVLEdit_FirstBladeHeight,
+                         RVLEdit_FirstBladeBaseWidth,
+                         RVLEdit_FirstBladeTipWidth,
+                         RVLComboBox_FirstBladeTexture,
+                         RVLEdit_LastBladeHeight,
+                         RVLEdit_LastBladeBaseWidth,
+                         RVLEdit_LastBladeTipWidth,
+                         RVLComboBox_LastBladeTexture,
+                         Panel1,
                          CheckBox_UVMapped};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I)
     setTabOrder(TabOrder[I - 1], TabOrder[I]);
@@ -482,9 +476,8 @@ void TRVLGrassBladeDialogForm::LoadGrassBlades() {
   RVLEdit_IntermediatedBlades->SetValue(0, FGrassPatch->IntermediatedBlades() - 2);
   CheckBox_UVMapped->setChecked(FGrassPatch->UVMapped());
   const int Frame = GetFrameOnEdition();
-  for (const TFloatRow &Row : FloatRows)
-    ShowShapeFormParameter(Row.Edit, Row.Label, GrassBladeParameter(*FGrassPatch, Row.Kind),
-                           Frame);
+  for (const TRVLGrassFloatRow &Row : FloatRows)
+    ShowShapeFormParameter(Row.Edit, Row.Label, GrassBladeParameter(*FGrassPatch, Row.Kind), Frame);
   SpeedButton_EditFirstBladeTexture->setEnabled(FGrassPatch->FirstBladeTexture() != nullptr);
   SpeedButton_EditLastBladeTexture->setEnabled(FGrassPatch->LastBladeTexture() != nullptr);
   RVLComboBox_BladeType->SetItemIndex(FGrassPatch->BladeType());
@@ -557,51 +550,21 @@ void TRVLGrassBladeDialogForm::DrawCurvature(int Index) {
   Image->update();
 }
 
-const TRVLGrassBladeDialogForm::TFloatRow *
-TRVLGrassBladeDialogForm::RowOfSender(QObject *Sender) const {
-  for (const TFloatRow &Row : FloatRows)
-    if (Sender == Row.Edit || Sender == Row.Label)
-      return &Row;
-  return nullptr;
-}
-
 void TRVLGrassBladeDialogForm::SetParameterValue(PFloatParameter &Parameter,
-                                                 TRVLFloatParameterCommand *Command,
-                                                 double Value) {
+                                                 TRVLFloatParameterCommand *Command, double Value) {
   EditFloatParameter(*this, FGrassPatch, Parameter, Command, Value,
                      GrassBladeLevelOfDetail(*FGrassPatch) > 0);
 }
 
 void TRVLGrassBladeDialogForm::RVLEdit_RotationChanged(QObject *Sender) {
-  if (FGrassPatch == nullptr)
-    return;
-  auto *Command = new TRVLFloatParameterCommand(FGrassPatch);
-  const int Frame = GetFrameOnEdition();
-  const TFloatRow *Row = RowOfSender(Sender);
-  if (Row == nullptr || Sender != Row->Edit) {
-    delete Command;
-    FailCheck("false", __FILE__, __LINE__);
-  }
-  Command->Kind = Row->Kind;
-  PFloatParameter &Parameter = GrassBladeParameter(*FGrassPatch, Row->Kind);
-  SetParameterValue(Parameter, Command, Row->Edit->Value());
-  // The parameter may have limited the value: the field shows what it holds.
-  ShowShapeFormParameter(Row->Edit, Row->Label, Parameter, Frame);
-  FGrassPatch->Interface().UnevaluateParentAndObservers();
+  EditGrassFloatField(*this, FGrassPatch, FloatRows, 6, Sender, GrassBladeParameter);
 }
 
 void TRVLGrassBladeDialogForm::RVLParameterLabel_RotationMouseUp(QObject *Sender,
                                                                  Qt::MouseButton Button, int X,
                                                                  int Y) {
-  if (Button != Qt::RightButton)
-    return;
-  const TFloatRow *Row = RowOfSender(Sender);
-  if (Row == nullptr || Sender != Row->Label)
-    GrassBladeNotHere();
-  if (FGrassPatch == nullptr)
-    return;
-  RequestParameterPopupMenu(FGrassPatch, GrassBladeParameter(*FGrassPatch, Row->Kind),
-                            Row->Label->mapToGlobal(QPoint(X, Y)));
+  RequestGrassParameterMenu(*this, FGrassPatch, FloatRows, 6, Sender, Button, X, Y,
+                            GrassBladeParameter);
 }
 
 void TRVLGrassBladeDialogForm::PushPlainSetting(std::uint8_t Kind) {
@@ -770,9 +733,8 @@ void TRVLGrassBladeDialogForm::Image_FirstBladeCurvatureMouseDown(QObject *Sende
   }
 }
 
-void TRVLGrassBladeDialogForm::Image_FirstBladeCurvatureMouseMove(QObject *,
-                                                                  Qt::MouseButtons Held, int X,
-                                                                  int Y) {
+void TRVLGrassBladeDialogForm::Image_FirstBladeCurvatureMouseMove(QObject *, Qt::MouseButtons Held,
+                                                                  int X, int Y) {
   if (!(Held & Qt::LeftButton) || FCurvatureCommand == nullptr)
     return;
   const int W = Image_FirstBladeCurvature->width();

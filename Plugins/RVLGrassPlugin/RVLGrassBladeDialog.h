@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plugins/RVLGrassPlugin/RVLGrassFormSupport.h"
 #include "Plugins/RVLGrassPlugin/RVLGrassPatch.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialogForm.h"
@@ -45,9 +46,8 @@ class TRVLGrassCurvatureImage : public QWidget {
   Q_OBJECT
 
 public:
-  using TMouseEvent =
-      std::function<void(QObject *Sender, Qt::MouseButton Button, Qt::MouseButtons Held, int X,
-                         int Y)>;
+  using TMouseEvent = std::function<void(QObject *Sender, Qt::MouseButton Button,
+                                         Qt::MouseButtons Held, int X, int Y)>;
 
   explicit TRVLGrassCurvatureImage(QWidget *Parent);
 
@@ -187,13 +187,7 @@ public:
   QToolButton *SpeedButton_EditLastBladeTexture;
 
 private:
-  struct TFloatRow {
-    std::uint8_t Kind;
-    TRVLEdit *Edit;
-    TRVLParameterLabel *Label;
-  };
-  TFloatRow FloatRows[6];
-  const TFloatRow *RowOfSender(QObject *Sender) const;
+  TRVLGrassFloatRow FloatRows[6];
   // The curve an image shows: 0 for the first blade's, 1 for the last blade's, -1 otherwise.
   int CurveOfImage(QObject *Sender) const;
   TRVLGrassCurvatureImage *ImageOfCurve(int Curve) const;

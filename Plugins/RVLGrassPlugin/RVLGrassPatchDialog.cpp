@@ -24,20 +24,6 @@ namespace {
 // The views redraw the patch only when it shows more than its ground.
 bool GrassPatchShowsBlades(const PGrassPatch &Patch) { return Patch.LevelOfDetail() > 0; }
 
-// A field of the form: 104 x 21 at left 120, the text drawn in Color.
-TRVLEdit *NewGrassPatchEdit(QWidget *Form, const char *Name, int Top, double Min, double Max,
-                            const char *Format, const QColor &Color = Qt::black) {
-  TRVLEdit *Edit = NewShapeFormEdit(Form, Name, 120, Top, Min, Max, Format, Color);
-  Edit->resize(104, 21);
-  return Edit;
-}
-
-// A label ending just before the fields' column.
-TRVLParameterLabel *NewGrassPatchLabel(QWidget *Form, const char *Name, const char *Caption,
-                                       int Left, int Top) {
-  return NewShapeFormParameterLabel(Form, Name, Caption, Left, Top, 116 - Left);
-}
-
 } // namespace
 
 PFloatParameter &GrassPatchParameter(PGrassPatch &Patch, std::uint8_t Kind) {
@@ -237,20 +223,18 @@ TRVLGrassPatchDialogForm::TRVLGrassPatchDialogForm(TRVLGrassPatchDialog *Dialog)
   resize(232, 312);
   const QColor Red(Qt::red), Blue(Qt::blue);
   RVLParameterLabel_LengthX =
-      NewGrassPatchLabel(this, "RVLParameterLabel_LengthX", "Length.x:", 53, 25);
-  RVLEdit_LengthX =
-      NewGrassPatchEdit(this, "RVLEdit_LengthX", 22, 0, 10000000, "0.0#####", Red);
+      NewGrassFormLabel(this, "RVLParameterLabel_LengthX", "Length.x:", 53, 25);
+  RVLEdit_LengthX = NewGrassFormEdit(this, "RVLEdit_LengthX", 22, 0, 10000000, "0.0#####", Red);
   RVLParameterLabel_LengthZ =
-      NewGrassPatchLabel(this, "RVLParameterLabel_LengthZ", "Length.z:", 53, 52);
-  RVLEdit_LengthZ =
-      NewGrassPatchEdit(this, "RVLEdit_LengthZ", 49, 0, 10000000, "0.0#####", Blue);
+      NewGrassFormLabel(this, "RVLParameterLabel_LengthZ", "Length.z:", 53, 52);
+  RVLEdit_LengthZ = NewGrassFormEdit(this, "RVLEdit_LengthZ", 49, 0, 10000000, "0.0#####", Blue);
   RVLParameterLabel_Density =
-      NewGrassPatchLabel(this, "RVLParameterLabel_Density", "Density:", 59, 79);
-  RVLEdit_Density = NewGrassPatchEdit(this, "RVLEdit_Density", 76, 0, 1000, "0.0##");
-  RVLParameterLabel_PositionDeviation = NewGrassPatchLabel(
+      NewGrassFormLabel(this, "RVLParameterLabel_Density", "Density:", 59, 79);
+  RVLEdit_Density = NewGrassFormEdit(this, "RVLEdit_Density", 76, 0, 1000, "0.0##");
+  RVLParameterLabel_PositionDeviation = NewGrassFormLabel(
       this, "RVLParameterLabel_PositionDeviation", "Position deviation:", 11, 106);
   RVLEdit_PositionDeviation =
-      NewGrassPatchEdit(this, "RVLEdit_PositionDeviation", 103, 0, 1, "0.0#####");
+      NewGrassFormEdit(this, "RVLEdit_PositionDeviation", 103, 0, 1, "0.0#####");
   Label_LOD = NewShapeFormLabel(this, "Label_LOD", "Show:", 84, 133, 32);
   RVLComboBox_LOD = new TRVLComboBox(this);
   RVLComboBox_LOD->setObjectName(QStringLiteral("RVLComboBox_LOD"));
@@ -261,23 +245,22 @@ TRVLGrassPatchDialogForm::TRVLGrassPatchDialogForm(TRVLGrassPatchDialog *Dialog)
   RVLComboBox_LOD->SetHintWidth(120);
   RVLComboBox_LOD->SetHintHeight(48);
   RVLParameterLabel_BladeRotation =
-      NewGrassPatchLabel(this, "RVLParameterLabel_BladeRotation", "Blade rotation:", 27, 160);
+      NewGrassFormLabel(this, "RVLParameterLabel_BladeRotation", "Blade rotation:", 27, 160);
   RVLEdit_BladeRotation =
-      NewGrassPatchEdit(this, "RVLEdit_BladeRotation", 157, -10000000, 10000000, "0.0#####");
-  RVLParameterLabel_RotationDeviation = NewGrassPatchLabel(
-      this, "RVLParameterLabel_RotationDeviation", "Rotation deviation:", 8, 187);
+      NewGrassFormEdit(this, "RVLEdit_BladeRotation", 157, -10000000, 10000000, "0.0#####");
+  RVLParameterLabel_RotationDeviation =
+      NewGrassFormLabel(this, "RVLParameterLabel_RotationDeviation", "Rotation deviation:", 8, 187);
   RVLEdit_RotationDeviation =
-      NewGrassPatchEdit(this, "RVLEdit_RotationDeviation", 184, 0, 1, "0.0#####");
-  RVLParameterLabel_HeightDeviation = NewGrassPatchLabel(
-      this, "RVLParameterLabel_HeightDeviation", "Height deviation:", 17, 214);
+      NewGrassFormEdit(this, "RVLEdit_RotationDeviation", 184, 0, 1, "0.0#####");
+  RVLParameterLabel_HeightDeviation =
+      NewGrassFormLabel(this, "RVLParameterLabel_HeightDeviation", "Height deviation:", 17, 214);
   RVLEdit_HeightDeviation =
-      NewGrassPatchEdit(this, "RVLEdit_HeightDeviation", 211, 0, 1, "0.0#####");
-  RVLParameterLabel_WidthDeviation = NewGrassPatchLabel(
-      this, "RVLParameterLabel_WidthDeviation", "Width deviation:", 20, 241);
-  RVLEdit_WidthDeviation =
-      NewGrassPatchEdit(this, "RVLEdit_WidthDeviation", 238, 0, 1, "0.0#####");
-  RVLParameterLabel1 = NewGrassPatchLabel(this, "RVLParameterLabel1", "Random seed:", 28, 268);
-  RVLEdit_Seed = NewGrassPatchEdit(this, "RVLEdit_Seed", 265, 0, 30000, "0");
+      NewGrassFormEdit(this, "RVLEdit_HeightDeviation", 211, 0, 1, "0.0#####");
+  RVLParameterLabel_WidthDeviation =
+      NewGrassFormLabel(this, "RVLParameterLabel_WidthDeviation", "Width deviation:", 20, 241);
+  RVLEdit_WidthDeviation = NewGrassFormEdit(this, "RVLEdit_WidthDeviation", 238, 0, 1, "0.0#####");
+  RVLParameterLabel1 = NewGrassFormLabel(this, "RVLParameterLabel1", "Random seed:", 28, 268);
+  RVLEdit_Seed = NewGrassFormEdit(this, "RVLEdit_Seed", 265, 0, 30000, "0");
   RVLEdit_Seed->SetValue(0, 0);
 
   FloatRows[0] = {0, RVLEdit_LengthX, RVLParameterLabel_LengthX};
@@ -288,7 +271,7 @@ TRVLGrassPatchDialogForm::TRVLGrassPatchDialogForm(TRVLGrassPatchDialog *Dialog)
   FloatRows[5] = {6, RVLEdit_RotationDeviation, RVLParameterLabel_RotationDeviation};
   FloatRows[6] = {7, RVLEdit_HeightDeviation, RVLParameterLabel_HeightDeviation};
   FloatRows[7] = {8, RVLEdit_WidthDeviation, RVLParameterLabel_WidthDeviation};
-  for (const TFloatRow &Row : FloatRows) {
+  for (const TRVLGrassFloatRow &Row : FloatRows) {
     Row.Edit->SetValue(0, 0.001);
     Row.Edit->OnChanged = [this](QObject *Sender) { RVLEdit_LengthXChanged(Sender); };
     OnShapeFormLabelMouseUp(Row.Label,
@@ -299,10 +282,11 @@ TRVLGrassPatchDialogForm::TRVLGrassPatchDialogForm(TRVLGrassPatchDialog *Dialog)
   RVLComboBox_LOD->OnChanged = [this](QObject *Sender) { RVLComboBox_LODChanged(Sender); };
   RVLEdit_Seed->OnChanged = [this](QObject *Sender) { RVLEdit_SeedChanged(Sender); };
 
-  QWidget *TabOrder[] = {RVLEdit_LengthX,           RVLEdit_LengthZ,         RVLEdit_Density,
-                         RVLEdit_PositionDeviation, RVLComboBox_LOD,         RVLEdit_BladeRotation,
-                         RVLEdit_RotationDeviation, RVLEdit_HeightDeviation, RVLEdit_WidthDeviation,
-                         RVLEdit_Seed};
+  QWidget *TabOrder[] = {RVLEdit_LengthX,           RVLEdit_LengthZ,
+                         RVLEdit_Density,           RVLEdit_PositionDeviation,
+                         RVLComboBox_LOD,           RVLEdit_BladeRotation,
+                         RVLEdit_RotationDeviation, RVLEdit_HeightDeviation,
+                         RVLEdit_WidthDeviation,    RVLEdit_Seed};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I)
     setTabOrder(TabOrder[I - 1], TabOrder[I]);
 }
@@ -325,59 +309,28 @@ void TRVLGrassPatchDialogForm::Reload() {
 void TRVLGrassPatchDialogForm::LoadGrassPatch() {
   FUpdating = true;
   const int Frame = GetFrameOnEdition();
-  for (const TFloatRow &Row : FloatRows)
-    ShowShapeFormParameter(Row.Edit, Row.Label, GrassPatchParameter(*FGrassPatch, Row.Kind),
-                           Frame);
+  for (const TRVLGrassFloatRow &Row : FloatRows)
+    ShowShapeFormParameter(Row.Edit, Row.Label, GrassPatchParameter(*FGrassPatch, Row.Kind), Frame);
   RVLComboBox_LOD->SetItemIndex(FGrassPatch->LevelOfDetail());
   RVLEdit_Seed->SetValue(0, FGrassPatch->Seed());
   FUpdating = false;
 }
 
-const TRVLGrassPatchDialogForm::TFloatRow *
-TRVLGrassPatchDialogForm::RowOfSender(QObject *Sender) const {
-  for (const TFloatRow &Row : FloatRows)
-    if (Sender == Row.Edit || Sender == Row.Label)
-      return &Row;
-  return nullptr;
-}
-
 void TRVLGrassPatchDialogForm::SetParameterValue(PFloatParameter &Parameter,
-                                                 TRVLFloatParameterCommand *Command,
-                                                 double Value) {
+                                                 TRVLFloatParameterCommand *Command, double Value) {
   EditFloatParameter(*this, FGrassPatch, Parameter, Command, Value,
                      GrassPatchShowsBlades(*FGrassPatch));
 }
 
 void TRVLGrassPatchDialogForm::RVLEdit_LengthXChanged(QObject *Sender) {
-  if (FGrassPatch == nullptr)
-    return;
-  auto *Command = new TRVLFloatParameterCommand(FGrassPatch);
-  const int Frame = GetFrameOnEdition();
-  const TFloatRow *Row = RowOfSender(Sender);
-  if (Row == nullptr || Sender != Row->Edit) {
-    delete Command;
-    FailCheck("false", __FILE__, __LINE__);
-  }
-  Command->Kind = Row->Kind;
-  PFloatParameter &Parameter = GrassPatchParameter(*FGrassPatch, Row->Kind);
-  SetParameterValue(Parameter, Command, Row->Edit->Value());
-  // The parameter may have limited the value: the field shows what it holds.
-  ShowShapeFormParameter(Row->Edit, Row->Label, Parameter, Frame);
-  FGrassPatch->Interface().UnevaluateParentAndObservers();
+  EditGrassFloatField(*this, FGrassPatch, FloatRows, 8, Sender, GrassPatchParameter);
 }
 
 void TRVLGrassPatchDialogForm::RVLParameterLabel_LengthXMouseUp(QObject *Sender,
                                                                 Qt::MouseButton Button, int X,
                                                                 int Y) {
-  if (Button != Qt::RightButton)
-    return;
-  const TFloatRow *Row = RowOfSender(Sender);
-  if (Row == nullptr || Sender != Row->Label)
-    GrassPatchNotHere();
-  if (FGrassPatch == nullptr)
-    return;
-  RequestParameterPopupMenu(FGrassPatch, GrassPatchParameter(*FGrassPatch, Row->Kind),
-                            Row->Label->mapToGlobal(QPoint(X, Y)));
+  RequestGrassParameterMenu(*this, FGrassPatch, FloatRows, 8, Sender, Button, X, Y,
+                            GrassPatchParameter);
 }
 
 void TRVLGrassPatchDialogForm::RVLComboBox_LODChanged(QObject *) {

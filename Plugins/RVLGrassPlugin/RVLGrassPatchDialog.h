@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plugins/RVLGrassPlugin/RVLGrassFormSupport.h"
 #include "Plugins/RVLGrassPlugin/RVLGrassPatch.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomInnerTransformDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialogForm.h"
@@ -115,15 +116,8 @@ public:
   TRVLEdit *RVLEdit_Seed;
 
 private:
-  struct TFloatRow {
-    std::uint8_t Kind;
-    TRVLEdit *Edit;
-    TRVLParameterLabel *Label;
-  };
   // The eight float rows in the kinds' order.
-  TFloatRow FloatRows[8];
-  // Every float edit or label of the form with its row; null for another sender.
-  const TFloatRow *RowOfSender(QObject *Sender) const;
+  TRVLGrassFloatRow FloatRows[8];
 
   bool FUpdating = true;
   PGrassPatch *FGrassPatch = nullptr;

@@ -65,6 +65,17 @@ TEST_F(TextEditorFiles, BytesSurviveOpenEditAndSave) {
   EXPECT_TRUE(Prompts.Log.empty());
 }
 
+TEST_F(TextEditorFiles, OpenTakesSeveralFilesAtOnce) {
+  WriteBytes(Path("a.pov"), "a");
+  WriteBytes(Path("b.inc"), "b");
+  Prompts.Selections.push_back({Path("a.pov"), Path("b.inc")});
+  Window->Open();
+  ASSERT_EQ(Prompts.Requests.size(), 1u);
+  EXPECT_TRUE(Prompts.Requests[0].MultiSelect);
+  EXPECT_EQ(TabNames(), (std::vector<std::string>{Path("a.pov"), Path("b.inc")}));
+  EXPECT_EQ(Window->CurrentFile()->FileName(), Path("b.inc"));
+}
+
 TEST_F(TextEditorFiles, UnreadableFilesGetAMessageAndNoTab) {
   const std::string Fifo = Path("pipe.pov");
   ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);

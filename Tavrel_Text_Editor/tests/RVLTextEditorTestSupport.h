@@ -48,6 +48,12 @@ public:
   }
   bool ExecuteFileDialog(TRVLFileDialogRequest &Request) override {
     Requests.push_back(Request);
+    if (Request.MultiSelect && !Selections.empty()) {
+      Request.FileNames = Selections.front();
+      Selections.pop_front();
+      Request.FileName = Request.FileNames.front();
+      return true;
+    }
     if (Files.empty())
       return false;
     const std::pair<std::string, int> Next = Files.front();
@@ -61,6 +67,8 @@ public:
   std::vector<std::string> Log;
   std::deque<int> Answers;
   std::deque<std::pair<std::string, int>> Files; // name and chosen filter index
+  // Several files picked at once, for the dialogs that allow it (before Files).
+  std::deque<std::vector<std::string>> Selections;
   std::vector<TRVLFileDialogRequest> Requests;
 
 private:

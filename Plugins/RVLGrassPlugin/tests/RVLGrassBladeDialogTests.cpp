@@ -4,15 +4,18 @@
 
 #include "Plugins/RVLGrassPlugin/RVLGrassBladeDialog.h"
 
+#include "Tavrel3D_Compression/RVLThumbnailCompressor.h"
 #include "Tavrel3D_Controls/RVLColorPanel.h"
 #include "Tavrel3D_Controls/RVLComboBox.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/tests/RVLObjectDialogsTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTexture.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLThumbnail.h"
 #include "Tavrel_Kernel/tests/RVLTestFactories.h"
 
 #include <QCheckBox>
+#include <QPainter>
 #include <QColorDialog>
 #include <QTest>
 #include <QToolButton>
@@ -101,27 +104,49 @@ TEST_F(GrassBladeDialogTest, SettingsAreUndoableAndRedrawOnlyWhatTheViewsShow) {
     double Expected;
     bool Redraw[3];
   } Rows[] = {
-      {"cross-section", [&] { ChooseGrassBladeItem(Form->RVLComboBox_BladeType, 1); },
-       [&] { return Patch->BladeType(); }, 1, {false, false, true}},
-      {"segments", [&] { TypeGrassBladeField(Form->RVLEdit_BladeSegments, "7"); },
-       [&] { return Patch->BladeSegments(); }, 7, {false, false, true}},
-      {"no blades between", [&] { TypeGrassBladeField(Form->RVLEdit_IntermediatedBlades, "0"); },
-       [&] { return Patch->IntermediatedBlades(); }, 2, {false, false, true}},
-      {"thirty between", [&] { TypeGrassBladeField(Form->RVLEdit_IntermediatedBlades, "30"); },
-       [&] { return Patch->IntermediatedBlades(); }, 32, {false, false, true}},
-      {"uv", [&] { Form->CheckBox_UVMapped->click(); }, [&] { return Patch->UVMapped(); }, 1,
+      {"cross-section",
+       [&] { ChooseGrassBladeItem(Form->RVLComboBox_BladeType, 1); },
+       [&] { return Patch->BladeType(); },
+       1,
+       {false, false, true}},
+      {"segments",
+       [&] { TypeGrassBladeField(Form->RVLEdit_BladeSegments, "7"); },
+       [&] { return Patch->BladeSegments(); },
+       7,
+       {false, false, true}},
+      {"no blades between",
+       [&] { TypeGrassBladeField(Form->RVLEdit_IntermediatedBlades, "0"); },
+       [&] { return Patch->IntermediatedBlades(); },
+       2,
+       {false, false, true}},
+      {"thirty between",
+       [&] { TypeGrassBladeField(Form->RVLEdit_IntermediatedBlades, "30"); },
+       [&] { return Patch->IntermediatedBlades(); },
+       32,
+       {false, false, true}},
+      {"uv",
+       [&] { Form->CheckBox_UVMapped->click(); },
+       [&] { return Patch->UVMapped(); },
+       1,
        {false, false, false}},
       {"colour",
        [&] {
          Answers.Answers.push_back(0x336699);
          Form->Panel1Click(Form->Panel1);
        },
-       [&] { return Patch->ModelColor().Green(); }, 0x66 / 255.0, {false, true, true}},
+       [&] { return Patch->ModelColor().Green(); },
+       0x66 / 255.0,
+       {false, true, true}},
       {"height 0",
        [&] { TypeGrassBladeField(Form->RVLEdit_FirstBladeHeight, "0"); },
-       [&] { return Patch->FirstBladeHeight().Value(0); }, 0.001, {false, true, true}},
-      {"tip 0", [&] { TypeGrassBladeField(Form->RVLEdit_LastBladeTipWidth, "0"); },
-       [&] { return Patch->LastBladeTipWidth().Value(0); }, 0, {false, true, true}},
+       [&] { return Patch->FirstBladeHeight().Value(0); },
+       0.001,
+       {false, true, true}},
+      {"tip 0",
+       [&] { TypeGrassBladeField(Form->RVLEdit_LastBladeTipWidth, "0"); },
+       [&] { return Patch->LastBladeTipWidth().Value(0); },
+       0,
+       {false, true, true}},
   };
   for (int Lod = 0; Lod < 3; ++Lod) {
     for (const auto &Row : Rows) {
@@ -240,6 +265,67 @@ TEST_F(GrassBladeDialogTest, TexturesAreChosenByPlaceAndDetachedInOneCommandPerB
   EXPECT_EQ(Form->RVLComboBox_LastBladeTexture->itemText(1), "Stale");
   Form->DoOnChangeNotification(ChangeTypes{ctFlags});
   EXPECT_EQ(Form->RVLComboBox_LastBladeTexture->itemText(1), "Meadow");
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+TEST_F(GrassBladeDialogTest, TextureHintsShowTheStoredThumbnails) {
+  ASSERT_NE(Form, nullptr);
+  PBitmap Picture(240, 180, 24);
+  for (int Y = 0; Y < 180; ++Y)
+    for (int X = 0; X < 240; ++X) {
+      std::uint8_t *Pixel = Picture.ScanLine(Y) + 3 * X;
+      Pixel[0] = 10; // blue, green, red
+      Pixel[1] = 200;
+      Pixel[2] = 30;
+    }
+  ASSERT_TRUE(PThumbnailCompressor::ThumbnailCompressor().CopyBitmapToThumbnailBuffer(
+      &Picture, &Meadow->Thumbnail()));
+  // "Meadow" is item 1 of both lists; Straw has no thumbnail; item 0 never shows one.
+  for (const auto &[Item, Shown] : {std::pair{0, false}, {1, true}, {2, false}}) {
+    SCOPED_TRACE(Item);
+    QImage Canvas(122, 92, QImage::Format_RGB888);
+    Canvas.fill(Qt::white);
+    bool ShowHint = !Shown;
+    {
+      QPainter Painter(&Canvas);
+      Form->RVLComboBox_FirstBladeTextureDrawHint(Form->RVLComboBox_LastBladeTexture, &Painter,
+                                                  Item, ShowHint);
+    }
+    EXPECT_EQ(ShowHint, Shown);
+    EXPECT_EQ(Canvas.pixelColor(60, 45), Shown ? QColor(30, 200, 10) : QColor(Qt::white));
+  }
+}
+
+// An undo buffer that refuses every push, as during its own undo or redo.
+class TLockedGrassBuffer : public TRVLUndoRedoManager {
+public:
+  bool GetLocked() const override { return true; }
+};
+
+TEST_F(GrassBladeDialogTest, ALockedBufferTakesTheFieldAndCurvatureEditsBack) {
+  ASSERT_NE(Form, nullptr);
+  TLockedGrassBuffer Locked;
+  Dialog.UndoRedoManager = &Locked;
+  const double Height = Patch->LastBladeHeight().Value(0);
+  TypeGrassBladeField(Form->RVLEdit_LastBladeHeight, "3");
+  EXPECT_DOUBLE_EQ(Patch->LastBladeHeight().Value(0), Height);
+
+  const PCurvaturePoint End = Patch->CurvaturePoint(0, 1);
+  TRVLGrassCurvatureImage *Image = Form->Image_FirstBladeCurvature;
+  QTest::mousePress(Image, Qt::LeftButton, {}, GrassCurvaturePixel(End, 150));
+  QMouseEvent Move(QEvent::MouseMove, QPointF(75, 75), Image->mapToGlobal(QPointF(75, 75)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Image, &Move);
+  QTest::mouseRelease(Image, Qt::LeftButton, {}, QPoint(75, 75));
+  EXPECT_DOUBLE_EQ(Patch->CurvaturePoint(0, 1).Bend, End.Bend);
+  EXPECT_DOUBLE_EQ(Patch->CurvaturePoint(0, 1).Height, End.Height);
+  Dialog.UndoRedoManager = &Host.Manager;
+  EXPECT_TRUE(Host.Undos().empty());
 }
 
 } // namespace

@@ -99,11 +99,13 @@ TEST_F(GrassPatchDialogTest, HandleTableSelectionAndChecks) {
   Dialog.Select(1);
   EXPECT_TRUE(Dialog.GetSelected(1));
   EXPECT_FALSE(Dialog.GetSelected(0));
-  EXPECT_NE(GrassPatchCheck([&] { Dialog.Deselect(0); })
-                .find("FInnerObjectIndex != -1 && FInnerObjectIndex == Index"),
+  EXPECT_NE(GrassPatchCheck([&] {
+              Dialog.Deselect(0);
+            }).find("FInnerObjectIndex != -1 && FInnerObjectIndex == Index"),
             std::string::npos);
-  EXPECT_NE(GrassPatchCheck([&] { Dialog.Select(2); }).find("Index > -1 && Index < InnerControlsCount"),
-            std::string::npos);
+  EXPECT_NE(
+      GrassPatchCheck([&] { Dialog.Select(2); }).find("Index > -1 && Index < InnerControlsCount"),
+      std::string::npos);
   // A new target never inherits the selection; a drag without a selection does nothing.
   Dialog.SetEditionTarget(Scene.Add<PGrassPatch>("Verge"));
   EXPECT_EQ(Dialog.GetSelectionCount(), 0);
@@ -151,8 +153,7 @@ TEST_F(GrassPatchDialogTest, AnAnimatedLengthGetsItsKeyAtTheStartAndLosesItWhenN
   Host.Log.clear();
   Drag(1, {{0, 0, 0.5}, {0, 0, 1}});
   EXPECT_DOUBLE_EQ(Patch->LengthZ().Value(10), 4.0);
-  const TLog Expected = {"change Lawn redraw", "key count Lawn", "change Lawn redraw",
-                         "key Lawn"};
+  const TLog Expected = {"change Lawn redraw", "key count Lawn", "change Lawn redraw", "key Lawn"};
   EXPECT_EQ(Host.Log, Expected);
   Host.Manager.Undo(1);
   EXPECT_FALSE(Keys->HasKey(10));
@@ -240,7 +241,8 @@ TEST_F(GrassPatchDialogTest, FormShowsThePatchAndItsFieldsEditIt) {
     std::function<double()> Stored;
     const char *Notice;
   } Rows[] = {
-      {0, Form.RVLEdit_LengthZ, "3.5", [&] { return Patch->LengthZ().Value(5); }, "change Lawn quiet"},
+      {0, Form.RVLEdit_LengthZ, "3.5", [&] { return Patch->LengthZ().Value(5); },
+       "change Lawn quiet"},
       {1, Form.RVLEdit_BladeRotation, "-20", [&] { return Patch->BladeRotation().Value(5); },
        "change Lawn redraw"},
       {2, Form.RVLEdit_WidthDeviation, "0.3", [&] { return Patch->WidthDeviation().Value(5); },

@@ -110,11 +110,10 @@ TEST(GrassPatch, NewPatchDefaults) {
   for (std::size_t i = Listed.size() - 14; i < Listed.size(); ++i)
     Tail.push_back(Listed[i]->Interface().Caption());
   EXPECT_EQ(Tail, (std::vector<std::string>{
-                      "length.x", "length.z", "density", "position_deviation",
-                      "rotation_deviation", "height_deviation", "width_deviation",
-                      "first_blade_height", "first_blade_base_width", "first_blade_tip_width",
-                      "second_blade_height", "second_blade_base_width", "second_blade_tip_width",
-                      "blade_rotation"}));
+                      "length.x", "length.z", "density", "position_deviation", "rotation_deviation",
+                      "height_deviation", "width_deviation", "first_blade_height",
+                      "first_blade_base_width", "first_blade_tip_width", "second_blade_height",
+                      "second_blade_base_width", "second_blade_tip_width", "blade_rotation"}));
 }
 
 TEST(GrassPatch, SettersClamp) {
@@ -147,10 +146,8 @@ TEST(GrassPatch, SettersClamp) {
     int Curve, Index;
     PCurvaturePoint Stored;
   } Points[] = {
-      {{0.0, 0.0}, 0, 0, {0.001, 0.001}},
-      {{0.0, 0.0}, 0, 1, {0.0, 0.0}},
-      {{1.5, -2.0}, 1, 1, {1.0, 0.0}},
-      {{NaN, 0.4}, 1, 1, {0.0, 0.4}},
+      {{0.0, 0.0}, 0, 0, {0.001, 0.001}}, {{0.0, 0.0}, 0, 1, {0.0, 0.0}},
+      {{1.5, -2.0}, 1, 1, {1.0, 0.0}},    {{NaN, 0.4}, 1, 1, {0.0, 0.4}},
       {{0.3, NaN}, 1, 0, {0.3, 0.001}},
   };
   for (const auto &P : Points) {
@@ -159,9 +156,9 @@ TEST(GrassPatch, SettersClamp) {
     EXPECT_DOUBLE_EQ(Patch->CurvaturePoint(P.Curve, P.Index).Height, P.Stored.Height);
     EXPECT_DOUBLE_EQ(Patch->CurvaturePoint(P.Curve, P.Index).Bend, P.Stored.Bend);
   }
-  EXPECT_NE(FailedCheck([&] { Patch->SetCurvaturePoint({}, 2, 5); })
-                .find("'Curve >= 0 && Curve <= 1'"),
-            std::string::npos);
+  EXPECT_NE(
+      FailedCheck([&] { Patch->SetCurvaturePoint({}, 2, 5); }).find("'Curve >= 0 && Curve <= 1'"),
+      std::string::npos);
   EXPECT_NE(FailedCheck([&] { Patch->CurvaturePoint(0, -1); }).find("'Index >= 0 && Index <= 1'"),
             std::string::npos);
 }
@@ -220,12 +217,11 @@ TEST(GrassPatch, RecordHeaderAndTail) {
   ChangeEverything(*Patch);
   const std::string Chunk = SaveChunk(*Patch);
   const std::string Identifier = "tavrelhub_grass_plugin";
-  const std::string HeaderBody = Le32(22) + Identifier + Le32(1001) + Le32(1000) + Le32(10) +
-                                 "GrassPatch";
-  const std::string Head = Le32(0x50100000) +
-                           Le32(static_cast<std::uint32_t>(Chunk.size() - 8)) +
-                           Le32(0x50000001) + Le32(static_cast<std::uint32_t>(HeaderBody.size() + 4)) +
-                           HeaderBody + Le32(0xFFFFFFFF);
+  const std::string HeaderBody =
+      Le32(22) + Identifier + Le32(1001) + Le32(1000) + Le32(10) + "GrassPatch";
+  const std::string Head =
+      Le32(0x50100000) + Le32(static_cast<std::uint32_t>(Chunk.size() - 8)) + Le32(0x50000001) +
+      Le32(static_cast<std::uint32_t>(HeaderBody.size() + 4)) + HeaderBody + Le32(0xFFFFFFFF);
   EXPECT_EQ(Chunk.substr(0, Head.size()), Head);
   std::string Tail = Le32(0) + Le32(0) + Le32(2) + Le32(0) + Le32(7) + Le32(1161) + Le32(5) +
                      AnimationTest::LeBool(true);
@@ -309,9 +305,9 @@ TEST(GrassPatch, NamedTextureMissingOrWithoutSceneFailsTheCheck) {
     // Outside any scene: the check fails instead of reaching through a null scene.
     std::unique_ptr<PGrassPatch> Read = NewPatch();
     const std::string Message = FailedCheck([&] { LoadChunk(Named, *Read, 10200); });
-    EXPECT_NE(Message.find(Which == 0 ? "'FirstBladeTexture() != NULL'"
-                                      : "'LastBladeTexture() != NULL'"),
-              std::string::npos)
+    EXPECT_NE(
+        Message.find(Which == 0 ? "'FirstBladeTexture() != NULL'" : "'LastBladeTexture() != NULL'"),
+        std::string::npos)
         << Message;
   }
 }
