@@ -179,6 +179,8 @@ public:
   void AnimationStateChanged(TRVLAnimationManager *Sender);
   void AnimationFrameStep(TRVLAnimationManager *Sender);
   void RepaintAnimationFrame();
+  // True while a playback step repaints the views (the views may draw less then).
+  bool PlaybackRepainting() const { return FPlaybackRepainting; }
   void SetFrameOnEdition(int Frame);
   void GetFrameOnEdition(TRVLCustomDialog *Sender, int &Frame);
   void MenuItem_MainMenu_TimeControlClick();
@@ -598,6 +600,11 @@ public:
   int FrameOnEdition() const;
   // The objects time-line window, wired to this window's manager, clipboard and refreshes.
   TForm_ObjectsTimeLine *ObjectsTimeLine();
+  // ---- The objects time-line window's share of this window (MainObjectsTimeLine.cpp).
+  void WireObjectsTimeLine(TForm_ObjectsTimeLine *TimeLine);
+  void CreateObjectsTimeLineActions();
+  // Shift+F11: the selected object's node is focused in the objects time line, which is shown.
+  void Action_TimeLine_SelecteExecute(QObject *Sender);
 
   // ---- View label menu and framing (MainViewLabelMenu.cpp).
   void TavrelViewerLabelRightButtonUp(TRVLTavrelView *Sender, int X, int Y);
@@ -864,6 +871,7 @@ private:
   QLabel *FStatusPanels[3] = {nullptr, nullptr, nullptr};
   bool FClosed = false;
   int FAnimationRepaints = 0;
+  bool FPlaybackRepainting = false;
   void CreateTimeLinePanel(QWidget *Parent);
   void CreateAnimationMenus(QMenu *SettingsMenu);
   // The viewer when it cannot be part of the window (no OpenGL).

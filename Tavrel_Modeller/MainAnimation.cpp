@@ -11,6 +11,7 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/MainCheck.h"
+#include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineTree.h"
 
 #include <QActionGroup>
@@ -43,6 +44,8 @@ void TForm_Main::FrameOnEditionChanged(int) {
     UpdateSelectedObjectDialogsState();
     if (!Playing) {
       TavrelViewer->InvalidateViews(nullptr);
+      if (Form_ObjectsTimeLine != nullptr)
+        Form_ObjectsTimeLine->PlaceFrameOnEditionScanner();
       UpdateFrameOnEditionScanner();
     }
   }
@@ -64,6 +67,8 @@ void TForm_Main::FrameCountChanged(int Count) {
   UpdateFrameOnEditionScanner();
   UpdateSelectedFrameScanner();
   UpdateSelectedKeysScanners();
+  if (TForm_ObjectsTimeLine *TimeLine = ObjectsTimeLine())
+    TimeLine->FrameCountChanged();
   if (SelectionInfo.Object() != nullptr)
     ReloadObjectDialogs();
 }
@@ -74,6 +79,12 @@ void TForm_Main::AnimationFrameStep(TRVLAnimationManager *Sender) {
   if (FSceneChanging || Scene() == nullptr)
     return;
   Scene()->SetFrame(Sender->GetRenderFrame());
+  // The views learn that playback repaints them for as long as the step's repaint lasts.
+  struct TPlaybackRepaintFlag {
+    bool &Flag;
+    explicit TPlaybackRepaintFlag(bool &AFlag) : Flag(AFlag) { Flag = true; }
+    ~TPlaybackRepaintFlag() { Flag = false; }
+  } Repainting(FPlaybackRepainting);
   RepaintAnimationFrame();
 }
 

@@ -144,6 +144,7 @@ void TForm_Main::CreateDocumentComponents() {
 
   // Undo, redo and the edit actions.
   CreateEditActions();
+  CreateObjectsTimeLineActions();
   CreateRoutingComponents();
 }
 

@@ -199,18 +199,8 @@ void TForm_Main::CreateEditActions() {
 
 TForm_ObjectsTimeLine *TForm_Main::ObjectsTimeLine() {
   // The window comes after the main window: it is wired to it the first time it is needed.
-  if (Form_ObjectsTimeLine != nullptr && Form_ObjectsTimeLine->UndoRedoManager == nullptr) {
-    Form_ObjectsTimeLine->UndoRedoManager = &UndoRedoManager;
-    Form_ObjectsTimeLine->Clipboard = &Clipboard;
-    Form_ObjectsTimeLine->OnGetScene = [this] { return Scene(); };
-    Form_ObjectsTimeLine->OnObjectTrackChanged = [this](PObject *AObject, PTrack *ATrack) {
-      ObjectTrackChanged(AObject, ATrack);
-    };
-    Form_ObjectsTimeLine->OnTracksRestored = [this](PObject *AObject) {
-      if (AObject != nullptr)
-        NotifyTracksChanged(AObject);
-    };
-  }
+  if (Form_ObjectsTimeLine != nullptr && Form_ObjectsTimeLine->UndoRedoManager == nullptr)
+    WireObjectsTimeLine(Form_ObjectsTimeLine);
   return Form_ObjectsTimeLine;
 }
 
@@ -366,8 +356,9 @@ void TForm_Main::NotifyTracksChanged(PObject *AObject) {
   }
   RefreshSelectionActions();
   InvalidateViews();
-  if (Form_ObjectsTimeLine != nullptr)
-    Form_ObjectsTimeLine->SelectObjectNode(AObject);
+  if (TForm_ObjectsTimeLine *TimeLine = ObjectsTimeLine())
+    if (TimeLine->VirtualDrawTree_TimeLine_Objects != nullptr)
+      TimeLine->RefreshObjectNode(AObject);
 }
 
 void TForm_Main::ObjectTrackChanged(PObject *AObject, PTrack *ATrack) {

@@ -77,7 +77,7 @@ void TForm_Main::RemoveSelection(bool Cut) {
           RVL_MAIN_CHECK(MyKey != nullptr, "MyKey != NULL");
           Clipboard.AddKey(0, MyKey->Clone(), false);
         }
-        TimeLine->RemoveKey(MySequence, Object, Cut, Frame);
+        TimeLine->RemoveKey(MySequence, Object, TRVLFrame(Frame), Cut);
         SelectionInfo.UnselectKey(Frame);
       } else {
         RVL_MAIN_CHECK(SelectionInfo.SelectedKeyCount() > 1, "SelectionInfo.SelectedKeyCount > 1");
@@ -91,11 +91,11 @@ void TForm_Main::RemoveSelection(bool Cut) {
             RVL_MAIN_CHECK(MyKey != nullptr, "MyKey != NULL");
             Clipboard.AddKey(Frame - First, MyKey->Clone(), true);
           }
-          TimeLine->RemoveKeys(MySequence, Object, true, FrameOnEdition(), Frames);
+          TimeLine->RemoveKeys(MySequence, Object, Frames, TRVLFrame(FrameOnEdition()), true);
           SelectionInfo.ClearSelectedKeys();
         } else {
           SelectionInfo.ClearSelectedKeys();
-          TimeLine->RemoveKeys(MySequence, Object, false, FrameOnEdition(), Frames);
+          TimeLine->RemoveKeys(MySequence, Object, Frames, TRVLFrame(FrameOnEdition()), false);
         }
       }
     } else if (SelectionInfo.SequenceIndex() < 0) {
@@ -104,22 +104,22 @@ void TForm_Main::RemoveSelection(bool Cut) {
         RVL_MAIN_CHECK(MyTrack->Interface().Parent() != nullptr,
                        "MyTrack->Interface().Parent() != NULL");
         Clipboard.TrackCaption = MyTrack->Interface().Parent()->Interface().Caption();
-        TimeLine->RemoveTrack(MyTrack, Object, true, Scene()->Frame());
+        TimeLine->RemoveTrack(MyTrack, Object, TRVLFrame(Scene()->Frame()), true);
         SelectionInfo.SetTrackIndex(-1);
       } else {
         SelectionInfo.SetTrackIndex(-1);
-        TimeLine->RemoveTrack(MyTrack, Object, false, Scene()->Frame());
+        TimeLine->RemoveTrack(MyTrack, Object, TRVLFrame(Scene()->Frame()), false);
       }
     } else {
       PSequence *MySequence = MyTrack->Sequence();
       RVL_MAIN_CHECK(MySequence != nullptr, "MySequence != NULL");
       if (Cut) {
         Clipboard.SetSequence(MySequence->Clone());
-        TimeLine->RemoveSequence(MySequence, Object, true, Scene()->Frame());
+        TimeLine->RemoveSequence(MySequence, Object, TRVLFrame(Scene()->Frame()), true);
         SelectionInfo.SetSequenceIndex(-1);
       } else {
         SelectionInfo.SetSequenceIndex(-1);
-        TimeLine->RemoveSequence(MySequence, Object, false, Scene()->Frame());
+        TimeLine->RemoveSequence(MySequence, Object, TRVLFrame(Scene()->Frame()), false);
       }
     }
     NotifyTracksChanged(Object);

@@ -148,11 +148,11 @@ void TForm_Main::Action_PasteExecute(QObject *) {
       PKey *MyKey = Held->Clone();
       MyKey->Interface()->InsertTo(R.Index, *MySequence->Interface());
       SelectionInfo.SelectKey(R.Index, false);
-      TimeLine->InsertKey(MyKey, Object, true, SelectionInfo.FocusedKey());
+      TimeLine->InsertKey(MyKey, Object, TRVLFrame(SelectionInfo.FocusedKey()), true);
       ObjectTrackChanged(Object, MyTrack);
     } else {
       RVL_MAIN_CHECK(Clipboard.KeyCount() > 1, "Clipboard.KeyCount > 1");
-      TimeLine->PasteKeys(MySequence, Object, FSelectedFrame);
+      TimeLine->PasteKeys(MySequence, Object, TRVLFrame(FSelectedFrame));
     }
   } else if (Clipboard.Sequence != nullptr) {
     RVL_MAIN_CHECK(SelectionInfo.TrackIndex() >= 0, "SelectionInfo.TrackIndex >=0");

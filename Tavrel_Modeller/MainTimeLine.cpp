@@ -314,8 +314,9 @@ void TForm_Main::ObjectKeyCountChangeNotification(PObject *Object, PTrack *) {
   RVL_MAIN_CHECK(Object != nullptr, "Object != NULL");
   if (Object == SelectionInfo.Object())
     RebuildTimeLineRows();
-  if (Form_ObjectsTimeLine != nullptr)
-    Form_ObjectsTimeLine->SelectObjectNode(Object);
+  if (TForm_ObjectsTimeLine *TimeLine = ObjectsTimeLine())
+    if (TimeLine->VirtualDrawTree_TimeLine_Objects != nullptr)
+      TimeLine->RefreshObjectNode(Object);
 }
 
 void TForm_Main::ObjectKeyChangeNotification(PObject *Object, PTrack *Track) {

@@ -6,6 +6,7 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/RVLObjectsTimeLineProbe.h"
 #include "Tavrel_Modeller/RVLPlaybackProbe.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
@@ -213,6 +214,9 @@ int WinMain(int argc, char **argv) {
         if (const char *Probe = std::getenv("TAVREL_PLAYBACK_PROBE"))
           RunPlaybackProbe(*Main, [](const std::string &Line) { StartupLog(Line); },
                            QString::fromLocal8Bit(Probe));
+        if (const char *Probe = std::getenv("TAVREL_OBJECTS_TIME_LINE_PROBE"))
+          RunObjectsTimeLineProbe(*Main, [](const std::string &Line) { StartupLog(Line); },
+                                  QString::fromLocal8Bit(Probe));
       });
 #endif
       Application.exec();

@@ -1,44 +1,63 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
-#include "Tavrel_Commands/RVLCreateObjectKeyCommand.h"
-#include "Tavrel_Commands/RVLCreateObjectSequenceCommand.h"
-#include "Tavrel_Commands/RVLCreateObjectTrackCommand.h"
-#include "Tavrel_Commands/RVLDeleteObjectKeyCommand.h"
-#include "Tavrel_Commands/RVLDeleteObjectKeysCommand.h"
-#include "Tavrel_Commands/RVLDeleteObjectSequenceCommand.h"
-#include "Tavrel_Commands/RVLDeleteObjectTrackCommand.h"
-#include "Tavrel_Commands/RVLKeyCommandSupport.h"
-#include "Tavrel_Commands/RVLPasteObjectKeysCommand.h"
+#include "Tavrel3D_Controls/RVLTimeLineScanner.h"
+#include "Tavrel_Custom_Dialogs/RVLChangeTypes.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatKeyDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatKeysDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatTrackDialog.h"
-#include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Math/RVLAssertion.h"
-#include "Tavrel_Modeller/RVLObjectClipboard.h"
+#include "Tavrel_Modeller/RVLSceneTreeModel.h"
+#include "Tavrel_Time_Line_Objects/RVLTimeLineRows.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <memory>
-#include <string>
+#include <algorithm>
+#include <cstdint>
 
 namespace RVL {
 
 TForm_ObjectsTimeLine *Form_ObjectsTimeLine = nullptr;
 
 TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
-    : QWidget(Owner, Qt::Window), RVLFloatTrackDialog_TimeLine(new TRVLFloatTrackDialog(this)),
+    : QMainWindow(Owner, Qt::Window | Qt::WindowStaysOnTopHint),
+      StatusBar_Main(new QStatusBar(this)), Panel_Debug(new QGroupBox(this)),
+      MenuItem_TimeLine_Tracks(new QMenu(QStringLiteral("New Track"), this)),
+      RVLFloatTrackDialog_TimeLine(new TRVLFloatTrackDialog(this)),
       RVLFloatKeyDialog_TimeLine(new TRVLFloatKeyDialog(this)),
       RVLFloatKeysDialog_TimeLine(new TRVLFloatKeysDialog(this)) {
   setObjectName(QStringLiteral("Form_ObjectsTimeLine"));
-  setWindowTitle(QStringLiteral("Objects Time Line"));
+  setWindowTitle(QStringLiteral("Time Line"));
   RVLFloatTrackDialog_TimeLine->setObjectName(QStringLiteral("RVLFloatTrackDialog_TimeLine"));
   RVLFloatKeyDialog_TimeLine->setObjectName(QStringLiteral("RVLFloatKeyDialog_TimeLine"));
   RVLFloatKeysDialog_TimeLine->setObjectName(QStringLiteral("RVLFloatKeysDialog_TimeLine"));
-  // The window's own undo, redo and edit actions, whose states the main window sets.
+  RVLFloatKeyDialog_TimeLine->HelpContext = 6600;
+  RVLFloatKeysDialog_TimeLine->HelpContext = 1200;
+  RVLFloatTrackDialog_TimeLine->HelpContext = 200;
+  const auto KeyChange = [this](PObject *Object, PTrack *Track) {
+    RVLFloatTrackDialog_TimeLineObjectKeyChange(Object, Track);
+  };
+  RVLFloatTrackDialog_TimeLine->OnObjectKeyChange = KeyChange;
+  RVLFloatKeyDialog_TimeLine->OnObjectKeyChange = KeyChange;
+  RVLFloatKeysDialog_TimeLine->OnObjectKeyChange = KeyChange;
+  MenuItem_TimeLine_Tracks->setObjectName(QStringLiteral("MenuItem_TimeLine_Tracks"));
+  MenuItem_TimeLine_Tracks->menuAction()->setStatusTip(
+      QStringLiteral("Create a New Track For the Selected Parameter"));
+
+  // The window's own undo, redo and edit actions, whose states and handlers the main window sets.
   for (const char *Name : {"Action_Undo", "Action_Redo", "Action_UndoMultiple", "Action_RedoMultiple",
                            "Action_Cut", "Action_Copy", "Action_CopySpecial", "Action_Paste",
                            "Action_Delete", "Action_FreeDependenciesAndDelete"}) {
@@ -52,398 +71,463 @@ TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
     Own->setToolTip(Undo ? QStringLiteral("Undo") : QStringLiteral("Redo"));
     Own->setStatusTip(Undo ? QStringLiteral("Nothing To Undo") : QStringLiteral("Nothing To Redo"));
   }
+
+  auto *Client = new QWidget(this);
+  Client->setObjectName(QStringLiteral("Panel_Client"));
+  auto *Column = new QVBoxLayout(Client);
+  Column->setContentsMargins(0, 0, 0, 0);
+  Column->setSpacing(0);
+  setCentralWidget(Client);
+
+  // The selection as the debug panel mirrors it; nothing shows the panel.
+  Panel_Debug->setObjectName(QStringLiteral("Panel_Debug"));
+  Panel_Debug->setTitle(QStringLiteral("Selection Visualization ( Debug )"));
+  auto *Grid = new QGridLayout(Panel_Debug);
+  const char *Captions[] = {"Object:",   "TrackIndex:",        "SequenceIndex:",
+                            "KeyIndex:", "DialogSelectedKey:", "Selection Target:"};
+  QLabel **Values[] = {&Label2, &Label4, &Label6, &Label8, &Label12, &Label10};
+  const char *ValueNames[] = {"Label2", "Label4", "Label6", "Label8", "Label12", "Label10"};
+  for (int I = 0; I < 6; ++I) {
+    Grid->addWidget(new QLabel(QString::fromLatin1(Captions[I]), Panel_Debug), I, 0);
+    *Values[I] = new QLabel(Panel_Debug);
+    (*Values[I])->setObjectName(QString::fromLatin1(ValueNames[I]));
+    Grid->addWidget(*Values[I], I, 1);
+  }
+  QLabel **Spares[] = {&Label13, &Label14, &Label15};
+  const char *SpareNames[] = {"Label13", "Label14", "Label15"};
+  for (int I = 0; I < 3; ++I) {
+    *Spares[I] = new QLabel(Panel_Debug);
+    (*Spares[I])->setObjectName(QString::fromLatin1(SpareNames[I]));
+    Grid->addWidget(*Spares[I], 6 + I, 0, 1, 2);
+  }
+  Column->addWidget(Panel_Debug);
+  Panel_Debug->hide();
+
+  StatusBar_Main->setObjectName(QStringLiteral("StatusBar_Main"));
+  for (int Width : {400, 150, 200}) {
+    auto *Panel = new QLabel(StatusBar_Main);
+    Panel->setFixedWidth(Width);
+    StatusBar_Main->addWidget(Panel);
+  }
+  setStatusBar(StatusBar_Main);
+
+  // The four marker bars stand over the tree, as its siblings.
+  const auto Scanner = [Client](const char *Name, int Width, int Height, const QColor &Color) {
+    auto *Made = new TRVLTimeLineScanner(Client);
+    Made->setObjectName(QString::fromLatin1(Name));
+    Made->SetColor(Color);
+    Made->SetHeaderSize(8);
+    Made->resize(Width, Height);
+    Made->hide();
+    return Made;
+  };
+  RVLTimeLineScanner_SelectedFrame =
+      Scanner("RVLTimeLineScanner_SelectedFrame", 5, 28, QColor(0, 0, 128));
+  RVLTimeLineScanner_SelectedFrame->SetHeaderTransparent(true);
+  RVLTimeLineScanner_FrameOnEdition =
+      Scanner("RVLTimeLineScanner_FrameOnEdition", 7, 120, QColor(0, 128, 0));
+  RVLTimeLineScanner_FrameOnEdition->setCursor(Qt::SizeHorCursor);
+  RVLTimeLineScanner_FrameOnEdition->show();
+  RVLTimeLineScanner_FirstSelectedKey =
+      Scanner("RVLTimeLineScanner_FirstSelectedKey", 7, 120, QColor(128, 128, 128));
+  RVLTimeLineScanner_FirstSelectedKey->setCursor(Qt::SizeHorCursor);
+  RVLTimeLineScanner_LastSelectedKey =
+      Scanner("RVLTimeLineScanner_LastSelectedKey", 7, 120, QColor(128, 128, 128));
+  RVLTimeLineScanner_LastSelectedKey->setCursor(Qt::SizeHorCursor);
+  UpdateDebugPanel();
 }
 
-TForm_ObjectsTimeLine::~TForm_ObjectsTimeLine() {}
+TForm_ObjectsTimeLine::~TForm_ObjectsTimeLine() = default;
 
-void TForm_ObjectsTimeLine::ResetTree() { ++FResetCount; }
+void TForm_ObjectsTimeLine::closeEvent(QCloseEvent *Event) {
+  // Closing only hides the window.
+  hide();
+  Event->ignore();
+}
+
+void TForm_ObjectsTimeLine::resizeEvent(QResizeEvent *Event) {
+  QMainWindow::resizeEvent(Event);
+  PlaceFrameOnEditionScanner();
+  PlaceSelectedFrameScanner();
+  PlaceSelectedKeysScanners();
+}
+
+QString TForm_ObjectsTimeLine::StatusPanelText(int Panel) const {
+  const QList<QLabel *> Panels = StatusBar_Main->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+  return Panel >= 0 && Panel < Panels.size() ? Panels[Panel]->text() : QString();
+}
+
+void TForm_ObjectsTimeLine::SetStatusPanelText(int Panel, const QString &Text) {
+  const QList<QLabel *> Panels = StatusBar_Main->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+  if (Panel >= 0 && Panel < Panels.size())
+    Panels[Panel]->setText(Text);
+}
 
 void TForm_ObjectsTimeLine::SetObjectsTree(QTreeView *Tree) {
   VirtualDrawTree_TimeLine_Objects = Tree;
   if (Tree == nullptr)
     return;
-  Tree->setParent(this);
+  Tree->setParent(centralWidget());
   Tree->setObjectName(QStringLiteral("VirtualDrawTree_TimeLine_Objects"));
-  if (layout() == nullptr)
-    new QVBoxLayout(this);
-  layout()->addWidget(Tree);
+  Tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  static_cast<QVBoxLayout *>(centralWidget()->layout())->insertWidget(0, Tree);
+  for (TRVLTimeLineScanner *Scanner :
+       {RVLTimeLineScanner_SelectedFrame, RVLTimeLineScanner_FrameOnEdition,
+        RVLTimeLineScanner_FirstSelectedKey, RVLTimeLineScanner_LastSelectedKey})
+    Scanner->raise();
+  connect(Tree, &QTreeView::collapsed, this,
+          [this](const QModelIndex &Node) { VirtualDrawTree_TimeLine_ObjectsCollapsed(Node); });
+  connect(Tree->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    PlaceFrameOnEditionScanner();
+    PlaceSelectedFrameScanner();
+    PlaceSelectedKeysScanners();
+  });
+  if (Tree->selectionModel() != nullptr)
+    connect(Tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &Now, const QModelIndex &Before) {
+              VirtualDrawTree_TimeLine_ObjectsFocusChanging(Before, Now);
+              VirtualDrawTree_TimeLine_ObjectsFocusChanged(Now);
+            });
 }
 
-void TForm_ObjectsTimeLine::ObjectChangeNotification(TRVLCustomDialog *, PObject *,
-                                                     const ChangeTypes &, bool) {
+int TForm_ObjectsTimeLine::ResetTree() {
+  ++FResetCount;
+  SelectionInfo.SetObject(nullptr);
+  int Count = 0;
+  if (QTreeView *Tree = VirtualDrawTree_TimeLine_Objects) {
+    if (QAbstractItemModel *Model = Tree->model()) {
+      RVL_CHECK_TEXT(Model->rowCount() <= 1, "VirtualDrawTree_TimeLine_Objects->RootNodeCount==1");
+      const QModelIndex Root = Model->index(0, 0);
+      if (Root.isValid()) {
+        Tree->expand(Root);
+        Count = 1 + Model->rowCount(Root);
+      }
+    }
+  }
+  UpdateSelectionActions();
+  UpdateDebugPanel();
+  return Count;
+}
+
+void TForm_ObjectsTimeLine::GetObjectTracks(PObject &Object, std::vector<PTrack *> &Tracks) {
+  ParametersVector.clear();
+  Object.Interface().GetParameters(ParametersVector);
+  Tracks.clear();
+  for (PParameter *Parameter : ParametersVector)
+    if (Parameter->Track() != nullptr)
+      Tracks.push_back(Parameter->Track());
+}
+
+PObject *TForm_ObjectsTimeLine::NodeObject(const TNode &Node) const {
+  if (!Node.isValid())
+    return nullptr;
+  auto *Interface = static_cast<PObject::PInterface *>(
+      Node.data(TRVLSceneTreeModel::InterfaceRole).value<void *>());
+  return Interface == nullptr ? nullptr : static_cast<PObject *>(Interface->Owner());
+}
+
+TForm_ObjectsTimeLine::TNode TForm_ObjectsTimeLine::FocusedNode() const {
+  return VirtualDrawTree_TimeLine_Objects == nullptr ? TNode()
+                                                     : VirtualDrawTree_TimeLine_Objects->currentIndex();
+}
+
+PScene *TForm_ObjectsTimeLine::CurrentScene() const { return OnGetScene ? OnGetScene() : nullptr; }
+
+void TForm_ObjectsTimeLine::RepaintTree() {
   if (VirtualDrawTree_TimeLine_Objects != nullptr)
     VirtualDrawTree_TimeLine_Objects->viewport()->update();
+}
+
+void TForm_ObjectsTimeLine::RepaintNode(const TNode &Node) {
+  if (VirtualDrawTree_TimeLine_Objects != nullptr && Node.isValid())
+    VirtualDrawTree_TimeLine_Objects->update(Node);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Columns and scanners
+
+int TForm_ObjectsTimeLine::ColumnWidth(int Column) const {
+  RVL_CHECK_TEXT(Column >= 0 && Column < 3, "false");
+  if (Column == 2 && TimeLineRows != nullptr)
+    return TimeLineRows->KeysColumnWidth();
+  return FColumnWidths[Column];
+}
+
+int TForm_ObjectsTimeLine::KeysColumnLeft() const {
+  const int Scroll = VirtualDrawTree_TimeLine_Objects == nullptr
+                         ? 0
+                         : VirtualDrawTree_TimeLine_Objects->horizontalScrollBar()->value();
+  return ColumnWidth(0) + ColumnWidth(1) - Scroll;
+}
+
+namespace {
+
+// The tree's place among the scanners' siblings and the last visible x of its client area.
+struct TObjectsScannerArea {
+  int Left;
+  int Top;
+  int LastVisibleX;
+  int FullHeight;
+  int HeaderHeight;
+};
+
+TObjectsScannerArea ObjectsScannerArea(const QTreeView *Tree) {
+  if (Tree == nullptr)
+    return {0, 0, 0, 28, 28};
+  const int ScrollBar = Tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Tree);
+  return {Tree->x(), Tree->y(), Tree->x() + Tree->width() - 3 - ScrollBar,
+          std::max(Tree->height() - ScrollBar - 3, 1), 28};
+}
+
+int ObjectsScannerX(const TRVLTimeLineRows *Rows, int KeysLeft, int Frame) {
+  const int ZeroX = Rows != nullptr ? Rows->FFrameZeroX : 20;
+  const int FrameWidth = Rows != nullptr ? Rows->FFrameWidth : 7;
+  const std::int64_t X = static_cast<std::int64_t>(KeysLeft) + ZeroX +
+                         static_cast<std::int64_t>(FrameWidth) * Frame;
+  return static_cast<int>(std::clamp<std::int64_t>(X, -(1 << 24), 1 << 24));
+}
+
+} // namespace
+
+void TForm_ObjectsTimeLine::PlaceFrameOnEditionScanner() {
+  const int Frame = OnGetFrameOnEdition ? OnGetFrameOnEdition() : -1;
+  if (Frame < 0)
+    return;
+  const TObjectsScannerArea Area = ObjectsScannerArea(VirtualDrawTree_TimeLine_Objects);
+  const int X = Area.Left + ObjectsScannerX(TimeLineRows, KeysColumnLeft(), Frame) - 1;
+  const int Height = Area.LastVisibleX < X ? Area.HeaderHeight : Area.FullHeight;
+  RVLTimeLineScanner_FrameOnEdition->setGeometry(X, Area.Top,
+                                                 RVLTimeLineScanner_FrameOnEdition->width(), Height);
+}
+
+void TForm_ObjectsTimeLine::PlaceSelectedFrameScanner() {
+  const bool Shown = SelectedFrame >= 0 && SelectionInfo.SelectedKeyCount() == 0;
+  if (Shown) {
+    const TObjectsScannerArea Area = ObjectsScannerArea(VirtualDrawTree_TimeLine_Objects);
+    RVLTimeLineScanner_SelectedFrame->move(
+        Area.Left + ObjectsScannerX(TimeLineRows, KeysColumnLeft(), SelectedFrame), Area.Top);
+  }
+  RVLTimeLineScanner_SelectedFrame->setVisible(Shown);
+}
+
+void TForm_ObjectsTimeLine::PlaceSelectedKeysScanners() {
+  const TObjectsScannerArea Area = ObjectsScannerArea(VirtualDrawTree_TimeLine_Objects);
+  const auto Place = [&](TRVLTimeLineScanner *Scanner, int Frame) {
+    const int X = Area.Left + ObjectsScannerX(TimeLineRows, KeysColumnLeft(), Frame) - 1;
+    const int Height = Area.LastVisibleX < X + 3 ? Area.HeaderHeight : Area.FullHeight;
+    Scanner->setGeometry(X, Area.Top, Scanner->width(), Height);
+    Scanner->show();
+  };
+  const int Count = SelectionInfo.SelectedKeyCount();
+  if (Count == 0) {
+    RVLTimeLineScanner_FirstSelectedKey->hide();
+    RVLTimeLineScanner_LastSelectedKey->hide();
+  } else {
+    Place(RVLTimeLineScanner_FirstSelectedKey, SelectionInfo.FirstSelectedKey());
+    if (Count == 1)
+      RVLTimeLineScanner_LastSelectedKey->hide();
+    else
+      Place(RVLTimeLineScanner_LastSelectedKey, SelectionInfo.LastSelectedKey());
+  }
+  RepaintTree();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection upkeep
+
+void TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsFocusChanging(const TNode &Old,
+                                                                          const TNode &New) {
+  if (Old != New && !KeepSelectionOnFocusChange) {
+    const int Track = SelectionInfo.TrackIndex();
+    const int Key = SelectionInfo.FocusedKey();
+    SelectionInfo.ClearSelectedKeys();
+    if (SelectionInfo.TrackIndex() != -1)
+      SelectionInfo.SetTrackIndex(-1);
+    if (Track != SelectionInfo.TrackIndex() || Key != SelectionInfo.FocusedKey())
+      RepaintTree();
+  }
+  KeepSelectionOnFocusChange = false;
+}
+
+void TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsFocusChanged(const TNode &Node) {
+  SelectionInfo.SetObject(NodeObject(Node));
+  UpdateSelectionActions();
+  UpdateDebugPanel();
+}
+
+void TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsCollapsed(const TNode &Node) {
+  QTreeView *Tree = VirtualDrawTree_TimeLine_Objects;
+  if (Tree == nullptr || !Node.isValid())
+    return;
+  // The scene's row never collapses.
+  if (!Node.parent().isValid()) {
+    Tree->expand(Node);
+    return;
+  }
+  TNode Focused = FocusedNode();
+  bool Inside = false;
+  for (TNode Walk = Focused.parent(); Walk.isValid(); Walk = Walk.parent())
+    if (Walk == Node)
+      Inside = true;
+  if (!Inside)
+    return;
+  if (SelectionInfo.TrackIndex() >= 0 || SelectionInfo.FocusedKey() >= 0) {
+    SelectionInfo.ClearSelectedKeys();
+    SelectionInfo.SetTrackIndex(-1);
+    SetSelectedFrame(-1);
+    RepaintTree();
+  }
+  Tree->setCurrentIndex(Node);
+}
+
+void TForm_ObjectsTimeLine::RefreshNode(const TNode &ANode) {
+  RVL_CHECK_TEXT(ANode.isValid(), "ANode != NULL");
+  PObject *Object = NodeObject(ANode);
+  TracksVector.clear();
+  if (Object != nullptr)
+    GetObjectTracks(*Object, TracksVector);
+  if (ANode == FocusedNode()) {
+    const bool D = SelectionInfo.DialogSelectedKey();
+    const int K = SelectionInfo.FocusedKey();
+    const int S = SelectionInfo.SequenceIndex();
+    SelectionInfo.GetSelectedKeys(NodeSelectedKeys);
+    if (PTrack *Selected = SelectionInfo.Track()) {
+      const auto It = std::find(TracksVector.begin(), TracksVector.end(), Selected);
+      const int Index = It == TracksVector.end() ? -1 : static_cast<int>(It - TracksVector.begin());
+      // The selection's own list is refilled only for a new index: a track that keeps its index
+      // while others come or go is looked up again here.
+      if (Index == SelectionInfo.TrackIndex())
+        SelectionInfo.TracksVector = TracksVector;
+      else
+        SelectionInfo.SetTrackIndex(Index);
+    }
+    if (SelectionInfo.TrackIndex() >= 0 && S >= 0)
+      SelectionInfo.SetSequenceIndex(SelectionInfo.Track()->Sequence() != nullptr
+                                         ? SelectionInfo.TrackIndex()
+                                         : -1);
+    if (SelectionInfo.SequenceIndex() >= 0) {
+      PSequence *Sequence = SelectionInfo.Track()->Sequence();
+      SelectionInfo.ClearSelectedKeys();
+      for (int Frame : NodeSelectedKeys)
+        if (Sequence->HasKey(Frame))
+          SelectionInfo.SelectKey(Frame, true);
+      if (K >= 0 && SelectionInfo.IsKeySelected(K))
+        SelectionInfo.SelectKey(K, true);
+    }
+    SelectionInfo.SetDialogSelectedKey(SelectionInfo.SelectedKeyCount() > 0 ? D : false);
+    PlaceSelectedKeysScanners();
+    PlaceSelectedFrameScanner();
+  }
+  RepaintNode(ANode);
+  UpdateSelectionActions();
+  UpdateDebugPanel();
+}
+
+void TForm_ObjectsTimeLine::RefreshObjectNode(PObject *AObject) {
+  RVL_CHECK_TEXT(AObject != nullptr, "AObject != NULL");
+  const TNode MyNode = OnFindItemNode ? OnFindItemNode(AObject) : TNode();
+  RVL_CHECK_TEXT(MyNode.isValid(), "MyNode != NULL");
+  RefreshNode(MyNode);
+}
+
+void TForm_ObjectsTimeLine::SelectObjectNode(PObject *AObject) {
+  RVL_CHECK_TEXT(AObject != nullptr, "Object != NULL");
+  const TNode MyNode = OnFindItemNode ? OnFindItemNode(AObject) : TNode();
+  RVL_CHECK_TEXT(MyNode.isValid(), "MyNode != NULL");
+  QTreeView *Tree = VirtualDrawTree_TimeLine_Objects;
+  if (Tree == nullptr)
+    return;
+  const int Horizontal = Tree->horizontalScrollBar()->value();
+  Tree->setCurrentIndex(MyNode);
+  // Centred when the tree has to scroll; the horizontal position stays.
+  const QRect Row = Tree->visualRect(MyNode);
+  if (!Tree->viewport()->rect().contains(Row))
+    Tree->scrollTo(MyNode, QAbstractItemView::PositionAtCenter);
+  Tree->horizontalScrollBar()->setValue(Horizontal);
+}
+
+void TForm_ObjectsTimeLine::SetSelectedFrame(int Frame) {
+  if (Frame == SelectedFrame)
+    return;
+  SelectedFrame = Frame;
+  PlaceSelectedFrameScanner();
+}
+
+void TForm_ObjectsTimeLine::FrameCountChanged() {
+  PScene *Scene = CurrentScene();
+  if (Scene != nullptr && SelectedFrame >= Scene->FrameCount()) {
+    SetSelectedFrame(-1);
+    UpdateSelectionActions();
+    UpdateDebugPanel();
+  }
+  PlaceFrameOnEditionScanner();
+  PlaceSelectedKeysScanners();
+}
+
+void TForm_ObjectsTimeLine::ObjectChangeNotification(TRVLCustomDialog *, PObject *Object,
+                                                     const ChangeTypes &Types, bool) {
+  if (Types.Contains(ctFlags)) {
+    RVL_CHECK_TEXT(Object != nullptr, "Object != NULL");
+    if (OnFindItemNode)
+      RepaintNode(OnFindItemNode(Object));
+  }
+  UpdateSelectionActions();
 }
 
 void TForm_ObjectsTimeLine::OpticalChangeNotification(TRVLCustomDialog *, POptical *,
                                                       const ChangeTypes &, bool) {
   ++FOpticalChangeCount;
-  if (VirtualDrawTree_TimeLine_Objects != nullptr)
-    VirtualDrawTree_TimeLine_Objects->viewport()->update();
+  UpdateSelectionActions();
 }
 
-void TForm_ObjectsTimeLine::SelectObjectNode(PObject *AObject) {
-  RVL_CHECK_TEXT(AObject != nullptr, "AObject != NULL");
-  if (VirtualDrawTree_TimeLine_Objects != nullptr)
-    VirtualDrawTree_TimeLine_Objects->viewport()->update();
+void TForm_ObjectsTimeLine::NotifyObjectChange(TRVLCustomDialog *Sender, PObject *Object,
+                                               const ChangeTypes &Types, bool RedrawNeeded) {
+  ObjectChangeNotification(Sender, Object, Types, RedrawNeeded);
+  if (OnObjectDialogsChange)
+    OnObjectDialogsChange(Sender, Object, Types, RedrawNeeded);
 }
 
-} // namespace RVL
+void TForm_ObjectsTimeLine::RefreshSelectionActions() { UpdateSelectionActions(); }
 
-// ---------------------------------------------------------------------------------------------
-// Recording the time line's removals and pastes
-
-namespace RVL {
-namespace {
-
-std::string TimeLineParameterCaption(PTrack *ATrack) {
-  return ATrack->Interface().Parent()->Interface().Caption();
+void TForm_ObjectsTimeLine::RefreshSelectionActionsEverywhere() {
+  RefreshSelectionActions();
+  if (OnRefreshMainSelectionActions)
+    OnRefreshMainSelectionActions();
 }
 
-} // namespace
+void TForm_ObjectsTimeLine::UpdateSelectionActions() {
+  // The window's edit actions follow the main window's rule for the time line; it sets their
+  // states through its own RefreshSelectionActions.
+}
 
-PKey *TForm_ObjectsTimeLine::MakeBackupKey(PTrack *ATrack, int Frame) {
-  RVL_CHECK_TEXT(ATrack->Interface().Parent() != nullptr, "ATrack->Interface().Parent() != NULL");
-  PSequence *MySequence = ATrack->Sequence();
-  if (MySequence == nullptr || MySequence->IsEmpty())
-    return nullptr;
-  PKey *Existing = MySequence->GetKey(Frame);
-  PKey *Backup = nullptr;
-  if (Existing != nullptr) {
-    Backup = Existing->Clone();
-    MySequence->RemoveKey(Existing);
-    Backup->Interface()->InsertTo(Frame, *MySequence->Interface());
+void TForm_ObjectsTimeLine::NotifyObjectTracksChanged(PObject *AObject, PTrack *) {
+  RefreshObjectNode(AObject);
+  if (OnRefreshObjectTracks)
+    OnRefreshObjectTracks(AObject);
+}
+
+void TForm_ObjectsTimeLine::UpdateDebugPanel() {
+  PObject *Object = SelectionInfo.Object();
+  Label2->setText(Object != nullptr ? QString::fromStdString(Object->Interface().Caption())
+                                    : QStringLiteral("no object selected"));
+  Label8->setText(QString::number(SelectionInfo.FocusedKey()));
+  if (SelectionInfo.TrackIndex() < 0) {
+    Label4->setText(QString::number(SelectionInfo.TrackIndex()) +
+                    QStringLiteral(" ( no track selected )"));
   } else {
-    MySequence->Interface()->InsertInterpolatedKey(Frame);
-    Backup = MySequence->GetKey(Frame);
+    PTrack *Track = SelectionInfo.Track();
+    RVL_CHECK_TEXT(Track->Interface().Parent() != nullptr,
+                   "SelectionInfo.Track->Interface().Parent() != NULL");
+    Label4->setText(QString::number(SelectionInfo.TrackIndex()) + QStringLiteral(" ( ") +
+                    QString::fromStdString(Track->Interface().Parent()->Interface().Caption()) +
+                    QStringLiteral(" )"));
   }
-  ATrack->Interface().CopyParamValueToKey(Frame);
-  MySequence->RemoveKey(Backup);
-  if (Existing != nullptr)
-    Existing->Interface()->InsertTo(Frame, *MySequence->Interface());
-  return Backup;
-}
-
-void TForm_ObjectsTimeLine::Push(TRVLCustomUndoRedoManager::TRVLCommand *ACommand) {
-  std::unique_ptr<TRVLCustomUndoRedoManager::TRVLCommand> Owned(ACommand);
-  RVL_CHECK_TEXT(UndoRedoManager != nullptr, "UndoRedoManager != NULL");
-  UndoRedoManager->PushCommand(ACommand);
-  Owned.release();
-}
-
-void TForm_ObjectsTimeLine::TrackChanged(PObject *AObject, PTrack *ATrack) {
-  if (OnObjectTrackChanged)
-    OnObjectTrackChanged(AObject, ATrack);
-}
-
-void TForm_ObjectsTimeLine::Restored(PObject *AObject) {
-  if (OnTracksRestored)
-    OnTracksRestored(AObject);
-  if (VirtualDrawTree_TimeLine_Objects != nullptr)
-    VirtualDrawTree_TimeLine_Objects->viewport()->update();
-}
-
-void TForm_ObjectsTimeLine::RemoveTrack(PTrack *ATrack, PObject *AObject, bool Cut, int Frame) {
-  RVL_CHECK_TEXT(ATrack != nullptr, "ATrack != NULL");
-  RVL_CHECK_TEXT(AObject != nullptr, "AObject != NULL");
-  RVL_CHECK_TEXT(ATrack->Interface().Parent() != nullptr, "ATrack->Interface().Parent() != NULL");
-  const std::string Caption = TimeLineParameterCaption(ATrack);
-  PKey *Backup = nullptr;
-  if (!ATrack->IsEmpty()) {
-    Backup = MakeBackupKey(ATrack, Frame);
-    ATrack->Interface().CopyInterpolatedValueToParam(Frame);
-  }
-  ATrack->Interface().DetachFromParent();
-  auto *Command = new TRVLDeleteObjectTrackCommand;
-  Command->Object = AObject;
-  Command->Track = ATrack;
-  Command->BackupKey = Backup;
-  Command->ParameterCaption = Caption;
-  Command->Frame = Frame;
-  Command->Detached = true;
-  Command->SetDescription(std::string(Cut ? "Cut " : "Delete ") + Caption + " Track from Object " +
-                          AObject->Interface().Caption());
-  Command->OnRestore = [this](TRVLDeleteObjectTrackCommand *C) {
-    RVL_CHECK_TEXT(C != nullptr, "ACommand != NULL");
-    Restored(C->Object);
-  };
-  Push(Command);
-}
-
-void TForm_ObjectsTimeLine::RemoveSequence(PSequence *ASequence, PObject *AObject, bool Cut,
-                                           int Frame) {
-  RVL_CHECK_TEXT(ASequence != nullptr, "ASequence != NULL");
-  PTrack *ATrack = ASequence->Parent();
-  RVL_CHECK_TEXT(ATrack != nullptr, "ATrack != NULL");
-  RVL_CHECK_TEXT(ATrack->Interface().Parent() != nullptr, "ATrack->Interface().Parent() != NULL");
-  const std::string Caption = TimeLineParameterCaption(ATrack);
-  PKey *Backup = nullptr;
-  if (!ATrack->IsEmpty()) {
-    Backup = MakeBackupKey(ATrack, Frame);
-    ATrack->Interface().CopyInterpolatedValueToParam(Frame);
-  }
-  ASequence->Interface()->DetachFromParent();
-  auto *Command = new TRVLDeleteObjectSequenceCommand;
-  Command->Object = AObject;
-  Command->Sequence = ASequence;
-  Command->Track = ATrack;
-  Command->BackupKey = Backup;
-  Command->Frame = Frame;
-  Command->Detached = true;
-  Command->SetDescription(std::string(Cut ? "Cut " : "Delete ") + "sequence of " + Caption +
-                          " Track from Object " + AObject->Interface().Caption());
-  Command->OnRestore = [this](TRVLDeleteObjectSequenceCommand *C) {
-    RVL_CHECK_TEXT(C != nullptr, "ACommand != NULL");
-    Restored(C->Object);
-  };
-  Push(Command);
-}
-
-void TForm_ObjectsTimeLine::RemoveKey(PSequence *ASequence, PObject *AObject, bool Cut,
-                                      int Frame) {
-  RVL_CHECK_TEXT(AObject != nullptr, "AObject != NULL");
-  RVL_CHECK_TEXT(ASequence != nullptr, "ASequence != NULL");
-  RVL_CHECK_TEXT(ASequence->Parent() != nullptr, "ASequence->Parent() != NULL");
-  PKey *MyKey = ASequence->GetKey(Frame);
-  RVL_CHECK_TEXT(MyKey != nullptr, "MyKey != NULL");
-  RVL_CHECK_TEXT(Frame >= 0, "Frame >=0");
-  PTrack *ATrack = ASequence->Parent();
-  RVL_CHECK_TEXT(ATrack->Interface().Parent() != nullptr,
-                 "ASequence->Parent()->Interface().Parent() != NULL");
-  PKey *Backup = nullptr;
-  if (ASequence->Count() == 1) {
-    Backup = MakeBackupKey(ATrack, Frame);
-    ATrack->Interface().CopyInterpolatedValueToParam(Frame);
-  }
-  ASequence->RemoveKey(MyKey);
-  auto *Command = new TRVLDeleteObjectKeyCommand;
-  Command->Owner = AObject;
-  Command->Sequence = ASequence;
-  Command->BackupKey = Backup;
-  Command->Key = MyKey;
-  Command->Frame = Frame;
-  Command->Detached = true;
-  Command->SetDescription(std::string(Cut ? "Cut" : "Delete") + " Key of track " +
-                          TimeLineParameterCaption(ATrack) + " of object " +
-                          AObject->Interface().Caption());
-  Command->OnRestore = [this](TRVLDeleteObjectKeyCommand *C) {
-    RVL_CHECK_TEXT(C != nullptr, "ACommand != NULL");
-    Restored(C->Owner);
-  };
-  Push(Command);
-  if (!ASequence->IsEmpty())
-    TrackChanged(AObject, ATrack);
-}
-
-void TForm_ObjectsTimeLine::RemoveKeys(PSequence *ASequence, PObject *AObject, bool Cut, int Frame,
-                                       const std::set<int> &KeyIndices) {
-  RVL_CHECK_TEXT(AObject != nullptr, "AObject != NULL");
-  RVL_CHECK_TEXT(ASequence != nullptr, "ASequence != NULL");
-  RVL_CHECK_TEXT(ASequence->Parent() != nullptr, "ASequence->Parent() != NULL");
-  RVL_CHECK_TEXT(!KeyIndices.empty(), "!KeyIndices.empty()");
-  for (int Index : KeyIndices) {
-    RVL_CHECK_TEXT(Index >= 0, "(*It) >=0");
-    RVL_CHECK_TEXT(ASequence->GetKey(Index) != nullptr, "MyKey != NULL");
-  }
-  PTrack *ATrack = ASequence->Parent();
-  PKey *Backup = nullptr;
-  if (static_cast<int>(KeyIndices.size()) == ASequence->Count()) {
-    Backup = MakeBackupKey(ATrack, Frame);
-    ATrack->Interface().CopyInterpolatedValueToParam(Frame);
-  }
-  auto *Command = new TRVLDeleteObjectKeysCommand;
-  Command->Owner = AObject;
-  Command->Sequence = ASequence;
-  Command->BackupKey = Backup;
-  Command->FrameOnEdition = Frame;
-  Command->OwnsKeys = true;
-  for (int Index : KeyIndices) {
-    PKey *MyKey = ASequence->GetKey(Index);
-    ASequence->RemoveKey(MyKey);
-    Command->Keys.emplace_back(Index, MyKey);
-  }
-  Command->SetDescription(std::string(Cut ? "Cut" : "Delete") + " Keys of track " +
-                          TimeLineParameterCaption(ATrack) + " of object " +
-                          AObject->Interface().Caption());
-  Command->OnRestore = [this](TRVLDeleteObjectKeysCommand *C) {
-    RVL_CHECK_TEXT(C != nullptr, "ACommand != NULL");
-    Restored(C->Owner);
-  };
-  Push(Command);
-  if (!ASequence->IsEmpty())
-    TrackChanged(AObject, ATrack);
-}
-
-void TForm_ObjectsTimeLine::InsertTrack(PTrack *ATrack, PObject *AObject, bool Paste) {
-  RVL_CHECK_TEXT(ATrack != nullptr, "ATrack != NULL");
-  RVL_CHECK_TEXT(AObject != nullptr, "AObject != NULL");
-  if (ATrack->Interface().Parent() == nullptr)
-    return;
-  const std::string Caption = TimeLineParameterCaption(ATrack);
-  auto *Command = new TRVLCreateObjectTrackCommand;
-  Command->Object = AObject;
-  Command->Track = ATrack;
-  Command->ParameterCaption = Caption;
-  Command->Pasted = Paste;
-  Command->Detached = false;
-  Command->SetDescription(Paste ? "Paste " + Caption + " Track onto Object " +
-                                      AObject->Interface().Caption()
-                                : "Create " + Caption + " Track for Object " +
-                                      AObject->Interface().Caption());
-  Command->OnRestore = [this](TRVLCreateObjectTrackCommand *C) { CreateTrackCommandDone(C); };
-  Push(Command);
-  if (Paste && !ATrack->IsEmpty())
-    TrackChanged(AObject, ATrack);
-}
-
-void TForm_ObjectsTimeLine::InsertSequence(PSequence *ASequence, PObject *AObject, bool Paste) {
-  RVL_CHECK_TEXT(ASequence != nullptr, "ASequence != NULL");
-  RVL_CHECK_TEXT(AObject != nullptr, "AObject != NULL");
-  PTrack *ATrack = ASequence->Parent();
-  if (ATrack == nullptr || ATrack->Interface().Parent() == nullptr)
-    return;
-  const std::string Caption = TimeLineParameterCaption(ATrack);
-  auto *Command = new TRVLCreateObjectSequenceCommand;
-  Command->Object = AObject;
-  Command->Sequence = ASequence;
-  Command->Track = ATrack;
-  Command->Pasted = Paste;
-  Command->Detached = false;
-  Command->SetDescription(Paste ? "Paste sequence onto " + Caption + " Track of Object " +
-                                      AObject->Interface().Caption()
-                                : "Create sequence for " + Caption + " Track of Object " +
-                                      AObject->Interface().Caption());
-  Command->OnRestore = [this](TRVLCreateObjectSequenceCommand *C) { CreateSequenceCommandDone(C); };
-  Push(Command);
-  if (Paste && !ASequence->IsEmpty())
-    TrackChanged(AObject, ATrack);
-}
-
-void TForm_ObjectsTimeLine::InsertKey(PKey *AKey, PObject *AObject, bool Paste, int Frame) {
-  RVL_CHECK_TEXT(AKey != nullptr, "AKey != NULL");
-  RVL_CHECK_TEXT(AObject != nullptr, "AObject != NULL");
-  RVL_CHECK_TEXT(Frame >= 0, "Frame >= 0");
-  RVL_CHECK_TEXT(AKey->Parent() != nullptr && AKey->Parent()->Parent() != nullptr &&
-                     AKey->Parent()->Parent()->Interface().Parent() != nullptr,
-                 "AKey->Parent()->Parent()->Interface().Parent() != NULL");
-  PSequence *MySequence = AKey->Parent();
-  PTrack *ATrack = MySequence->Parent();
-  auto *Command = new TRVLCreateObjectKeyCommand;
-  Command->Sequence = MySequence;
-  Command->Object = AObject;
-  Command->Key = AKey;
-  Command->Frame = Frame;
-  Command->Pasted = Paste;
-  Command->Detached = false;
-  Command->SetDescription(std::string(Paste ? "Paste Key onto track " : "Create key for track ") +
-                          TimeLineParameterCaption(ATrack) + " of object " +
-                          AObject->Interface().Caption());
-  Command->OnRestore = [this](TRVLCreateObjectKeyCommand *C) { CreateKeyCommandDone(C); };
-  Push(Command);
-  if (Paste)
-    TrackChanged(AObject, ATrack);
-}
-
-bool TForm_ObjectsTimeLine::CanPasteKeys(const PObjectClipboard &Clipboard, PSequence *ASequence,
-                                         int Frame, int FrameCount) {
-  RVL_CHECK_TEXT(ASequence != nullptr, "ASequence != NULL");
-  RVL_CHECK_TEXT(Clipboard.KeyCount() > 0, "Form_Main->Clipboard.KeyCount");
-  const int First = Clipboard.KeyPairs(0).first;
-  for (int I = 0; I < Clipboard.KeyCount(); ++I) {
-    const std::pair<int, PKey *> Pair = Clipboard.KeyPairs(I);
-    RVL_CHECK_TEXT(Pair.second != nullptr, "MyKey != NULL");
-    const int At = Frame + Pair.first - First;
-    if (At >= FrameCount)
-      return false;
-    if (Pair.second->Interface()->CanInsertTo(At, *ASequence->Interface()).Result != irOk)
-      return false;
-  }
-  return true;
-}
-
-bool TForm_ObjectsTimeLine::CanPasteClipboardKeys(PSequence *ASequence, int Frame) {
-  RVL_CHECK_TEXT(Clipboard != nullptr, "Clipboard != NULL");
-  PScene *Scene = OnGetScene ? OnGetScene() : nullptr;
-  RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");
-  return CanPasteKeys(*Clipboard, ASequence, Frame, Scene->FrameCount());
-}
-
-void TForm_ObjectsTimeLine::PasteKeys(PSequence *ASequence, PObject *AObject, int Frame) {
-  RVL_CHECK_TEXT(AObject != nullptr, "AObject != NULL");
-  RVL_CHECK_TEXT(CanPasteClipboardKeys(ASequence, Frame),
-                 "CanPasteClipboardKeys(ASequence, SelectedFrame)");
-  SelectedKeys.clear();
-  auto *Command = new TRVLPasteObjectKeysCommand;
-  std::unique_ptr<TRVLPasteObjectKeysCommand> Owned(Command);
-  Command->Sequence = ASequence;
-  Command->Owner = AObject;
-  Command->OwnsKeys = false;
-  const int First = Clipboard->KeyPairs(0).first;
-  for (int I = 0; I < Clipboard->KeyCount(); ++I) {
-    const std::pair<int, PKey *> Pair = Clipboard->KeyPairs(I);
-    const int At = Frame + Pair.first - First;
-    PKey *MyKey = Pair.second->Clone();
-    RVL_CHECK_TEXT(MyKey != nullptr, "MyKey != NULL");
-    MyKey->Interface()->InsertTo(At, *ASequence->Interface());
-    Command->Keys.emplace_back(At, MyKey);
-    SelectedKeys.insert(At);
-  }
-  PTrack *ATrack = ASequence->Parent();
-  Command->SetDescription("Paste Keys onto track " + TimeLineParameterCaption(ATrack) +
-                          " of object " + AObject->Interface().Caption());
-  Command->OnRestore = [this](TRVLPasteObjectKeysCommand *C) {
-    RVL_CHECK_TEXT(C != nullptr, "ACommand != NULL");
-    Restored(C->Owner);
-  };
-  Owned.release();
-  Push(Command);
-  TrackChanged(AObject, ATrack);
-}
-
-void TForm_ObjectsTimeLine::CreateKeyCommandDone(TRVLCreateObjectKeyCommand *ACommand) {
-  RVL_CHECK_TEXT(ACommand != nullptr, "ACommand != NULL");
-  if (ACommand->Detached) {
-    ACommand->Key->Interface()->InsertTo(ACommand->Frame, *ACommand->Sequence->Interface());
-    ACommand->Detached = false;
-  } else {
-    ACommand->Sequence->RemoveKey(ACommand->Key);
-    ACommand->Detached = true;
-  }
-  PTrack *ATrack = ACommand->Sequence->Parent();
-  if (ACommand->Pasted && ATrack != nullptr && !ATrack->IsEmpty())
-    TrackChanged(ACommand->Object, ATrack);
-  Restored(ACommand->Object);
-}
-
-void TForm_ObjectsTimeLine::CreateTrackCommandDone(TRVLCreateObjectTrackCommand *ACommand) {
-  RVL_CHECK_TEXT(ACommand != nullptr, "ACommand != NULL");
-  if (ACommand->Detached) {
-    PParameter *MyParameter =
-        KeyCommands::FindParameter(*ACommand->Object, *ACommand->Track, ACommand->ParameterCaption);
-    RVL_CHECK_TEXT(MyParameter != nullptr, "MyParameter != NULL");
-    ACommand->Track->Interface().InsertTo(ACommand->ParameterCaption, MyParameter->Interface());
-    ACommand->Detached = false;
-  } else {
-    ACommand->Track->Interface().DetachFromParent();
-    ACommand->Detached = true;
-  }
-  if (ACommand->Pasted && !ACommand->Track->IsEmpty())
-    TrackChanged(ACommand->Object, ACommand->Detached ? nullptr : ACommand->Track);
-  Restored(ACommand->Object);
-}
-
-void TForm_ObjectsTimeLine::CreateSequenceCommandDone(TRVLCreateObjectSequenceCommand *ACommand) {
-  RVL_CHECK_TEXT(ACommand != nullptr, "ACommand != NULL");
-  if (ACommand->Detached) {
-    ACommand->Sequence->Interface()->InsertTo(ACommand->Track->Interface());
-    ACommand->Detached = false;
-  } else {
-    ACommand->Sequence->Interface()->DetachFromParent();
-    ACommand->Detached = true;
-  }
-  if (ACommand->Pasted && !ACommand->Sequence->IsEmpty())
-    TrackChanged(ACommand->Object, ACommand->Track);
-  Restored(ACommand->Object);
+  Label6->setText(QString::number(SelectionInfo.SequenceIndex()));
+  Label12->setText(SelectionInfo.DialogSelectedKey() ? QStringLiteral("true")
+                                                     : QStringLiteral("false"));
+  Label10->setText(QString::fromLatin1(
+      TRVLObjectsTimeLineSelectionInfo::SelectionTargetName(SelectionInfo.SelectionTarget())));
 }
 
 } // namespace RVL

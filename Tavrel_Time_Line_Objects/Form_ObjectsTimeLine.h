@@ -1,109 +1,244 @@
 #pragma once
 
 #include "Tavrel3D_Custom_Dialogs/RVLCustomUndoRedoManager.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineSelectionInfo.h"
+#include "Tavrel_Time_Line_Objects/RVLTimeLineFrame.h"
 
-#include <QWidget>
+#include <QColor>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QPoint>
 
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QStatusBar;
 class QTreeView;
 
 namespace RVL {
 
+class PItem;
 class PKey;
 class PObject;
 class PObjectClipboard;
 class POptical;
+class PParameter;
 class PScene;
 class PSequence;
 class PTrack;
 class TRVLCreateObjectKeyCommand;
 class TRVLCreateObjectSequenceCommand;
 class TRVLCreateObjectTrackCommand;
+class TRVLDeleteObjectKeyCommand;
+class TRVLDeleteObjectKeysCommand;
+class TRVLDeleteObjectSequenceCommand;
+class TRVLDeleteObjectTrackCommand;
+class TRVLExpandContractObjectKeysCommand;
+class TRVLMoveObjectKeyCommand;
+class TRVLMoveObjectKeysCommand;
+class TRVLMoveObjectSequenceCommand;
+class TRVLMoveObjectTrackCommand;
+class TRVLPasteObjectKeysCommand;
 class TRVLCustomDialog;
 class ChangeTypes;
 class TRVLCustomKeyDialog;
 class TRVLCustomKeysDialog;
 class TRVLCustomTrackDialog;
+class TRVLTimeLineRows;
+class TRVLTimeLineScanner;
 
-// The objects time-line window. So far: the window, created hidden at start-up, the three dialogs
-// of float tracks that the track factory names, and the recording operations of the time line's
-// removals and pastes, which change the animation, push their commands to the main window's
-// undo/redo manager and refresh the object's animation through OnObjectTrackChanged.
-class TForm_ObjectsTimeLine : public QWidget {
+// The objects time-line window "Time Line": every object of the scene with its animated
+// parameters' tracks, sequences and keys, one tree node per object. It keeps its selection in
+// step with the tree and the scene, and records every change of the animation made from either
+// time line as an undoable command on the main window's undo/redo manager: the creating
+// operations record what the caller already attached, the removals and moves change the scene
+// themselves, and each command's completion handler brings the views up to date after undo and
+// redo. The main window's refresh calls reach it through the On... hooks below.
+class TForm_ObjectsTimeLine : public QMainWindow {
   Q_OBJECT
 
 public:
+  using TNode = QModelIndex;
+
   explicit TForm_ObjectsTimeLine(QWidget *Owner = nullptr);
   ~TForm_ObjectsTimeLine() override;
 
-  // Resets the selection and the tree to one expanded root.
-  void ResetTree();
-  int ResetCount() const { return FResetCount; }
-
-  // The window's tree of the scene's objects: the main window makes it over the scene tree's
-  // model, so it shows the same nodes, and hands it over here to be laid out.
+  // ---- Rows and the tree.
+  // The tree of the scene's objects over the scene tree's model, so that a node of the main
+  // window's FindItemNode is a node of this tree too; made by the main window and laid out here.
   QTreeView *VirtualDrawTree_TimeLine_Objects = nullptr;
   void SetObjectsTree(QTreeView *Tree);
-  // The window's part of the main window's change broadcast: the tree repaints.
+  // No object selected, one expanded root; returns the number of nodes the tree has expanded.
+  int ResetTree();
+  int ResetCount() const { return FResetCount; }
+  // Empties ParametersVector, asks the interface for its parameters and fills Tracks with their
+  // tracks in order.
+  void GetObjectTracks(PObject &Object, std::vector<PTrack *> &Tracks);
+  // The object of a node of the tree, or null.
+  PObject *NodeObject(const TNode &Node) const;
+  TNode FocusedNode() const;
+  // The columns: objects, track captions, keys; the keys column is as wide as the frame count
+  // needs (set by FrameCountChanged).
+  int ColumnWidth(int Column) const;
+  // The shown left edge of the keys column, after horizontal scrolling, in tree coordinates.
+  int KeysColumnLeft() const;
+  void PlaceFrameOnEditionScanner();
+  void PlaceSelectedFrameScanner();
+  void PlaceSelectedKeysScanners();
+
+  // ---- Selection upkeep and notifications.
+  // The tree's focus moves from Old to New: clears the track and keys unless
+  // KeepSelectionOnFocusChange, then selects New's object.
+  void VirtualDrawTree_TimeLine_ObjectsFocusChanging(const TNode &Old, const TNode &New);
+  void VirtualDrawTree_TimeLine_ObjectsFocusChanged(const TNode &Node);
+  void VirtualDrawTree_TimeLine_ObjectsCollapsed(const TNode &Node);
+  // Re-reads the node's row and, on the focused node, repairs the selection.
+  void RefreshNode(const TNode &ANode);
+  void RefreshObjectNode(PObject *AObject);
+  void SelectObjectNode(PObject *AObject);
+  void SetSelectedFrame(int Frame);
+  void FrameCountChanged();
   void ObjectChangeNotification(TRVLCustomDialog *Sender, PObject *Object, const ChangeTypes &Types,
                                 bool RedrawNeeded);
-  // The material editor's part of its change broadcast: the tracks are drawn again.
   void OpticalChangeNotification(TRVLCustomDialog *Sender, POptical *Optical,
                                  const ChangeTypes &Types, bool RedrawNeeded);
   int OpticalChangeCount() const { return FOpticalChangeCount; }
-  // Refreshes the object's node.
-  void SelectObjectNode(PObject *AObject);
+  void NotifyObjectChange(TRVLCustomDialog *Sender, PObject *Object, const ChangeTypes &Types,
+                          bool RedrawNeeded);
+  void RefreshSelectionActions();
+  void RefreshSelectionActionsEverywhere();
+  // The end of every change of an object's animation made from this window: its row here and
+  // its rows in the main window.
+  void NotifyObjectTracksChanged(PObject *AObject, PTrack *ATrack);
+  void UpdateDebugPanel();
+  void UpdateSelectionActions();
 
-  // A free key of the sequence's kind holding the parameter's own value at Frame; null when the
-  // track has no keys. The sequence is as it was afterwards.
-  static PKey *MakeBackupKey(PTrack *ATrack, int Frame);
-  // Removals: each takes the item out, keeps the parameter's value when no key stays (the track's
-  // value at Frame, with a backup for undo) and pushes a done command described as a cut or a
-  // delete.
-  void RemoveTrack(PTrack *ATrack, PObject *AObject, bool Cut, int Frame);
-  void RemoveSequence(PSequence *ASequence, PObject *AObject, bool Cut, int Frame);
-  void RemoveKey(PSequence *ASequence, PObject *AObject, bool Cut, int Frame);
-  void RemoveKeys(PSequence *ASequence, PObject *AObject, bool Cut, int Frame,
-                  const std::set<int> &KeyIndices);
-  // Insertions of items already in place: each pushes a done create command.
+  // ---- Creating and pasting (the item is in place already; these record it).
   void InsertTrack(PTrack *ATrack, PObject *AObject, bool Paste);
   void InsertSequence(PSequence *ASequence, PObject *AObject, bool Paste);
-  void InsertKey(PKey *AKey, PObject *AObject, bool Paste, int Frame);
+  void InsertKey(PKey *AKey, PObject *AObject, TRVLFrame Frame, bool Paste);
+  void PasteKeys(PSequence *ASequence, PObject *AObject, TRVLFrame SelectedFrame);
+  bool CanPasteClipboardKeys(PSequence *ASequence, TRVLFrame SelectedFrame);
   // Whether every clipboard key, shifted so that the first falls on Frame, lands below the
-  // scene's frame count where the sequence takes it.
+  // frame count where the sequence takes it (the main window's allowed operations ask too).
   static bool CanPasteKeys(const PObjectClipboard &Clipboard, PSequence *ASequence, int Frame,
                            int FrameCount);
-  bool CanPasteClipboardKeys(PSequence *ASequence, int Frame);
-  // Pastes clones of the clipboard's keys from Frame on as one command.
-  void PasteKeys(PSequence *ASequence, PObject *AObject, int Frame);
-  // The create commands' completion handlers: they make the change in both directions.
-  void CreateKeyCommandDone(TRVLCreateObjectKeyCommand *ACommand);
-  void CreateTrackCommandDone(TRVLCreateObjectTrackCommand *ACommand);
-  void CreateSequenceCommandDone(TRVLCreateObjectSequenceCommand *ACommand);
-  // The frames the window's own key selection holds (replaced by a paste of keys).
-  std::set<int> SelectedKeys;
+  void InsertPastedKeys(const std::set<int> &KeyFrames, PSequence *ASequence, PObject *AObject);
+  void MenuItem_TimeLine_NewKeyClick(QObject *Sender);
+  void MenuItem_TimeLine_NewSequenceClick(QObject *Sender);
+  void MenuItem_TimeLine_NewTrackItemClick(QObject *Sender);
+  void RVLFloatTrackDialog_TimeLineObjectKeyChange(PObject *Object, PTrack *Track);
 
-  // Set by the main window: its undo/redo manager and object clipboard, the scene, and its
-  // refresh of an object whose track changed.
-  TRVLCustomUndoRedoManager *UndoRedoManager = nullptr;
-  PObjectClipboard *Clipboard = nullptr;
-  std::function<PScene *()> OnGetScene;
-  std::function<void(PObject *AObject, PTrack *ATrack)> OnObjectTrackChanged;
-  // Told after a command of the window was restored, so the main window refreshes the object.
-  std::function<void(PObject *AObject)> OnTracksRestored;
+  // ---- Removing and moving (these change the scene, then record it).
+  // A free key holding the parameter's static value, of the kind of the track's keys; null when
+  // the track has no keys. The sequence ends as it began.
+  PKey *CreateBackupKey(PTrack *ATrack, TRVLFrame Frame);
+  void RemoveTrack(PTrack *ATrack, PObject *AObject, TRVLFrame Frame, bool Cut);
+  void RemoveSequence(PSequence *ASequence, PObject *AObject, TRVLFrame Frame, bool Cut);
+  void RemoveKey(PSequence *ASequence, PObject *AObject, TRVLFrame Frame, bool Cut);
+  void RemoveKeys(PSequence *ASequence, PObject *AObject, const std::set<int> &KeyIndices,
+                  TRVLFrame Frame, bool Cut);
+  void MoveTrack(PTrack *ATrack, PObject *OldOwner, PObject *NewOwner, TRVLFrame Frame);
+  void MoveSequence(PSequence *ASequence, PTrack *NewParent, PObject *OldOwner, PObject *NewOwner,
+                    TRVLFrame Frame);
+  void MoveKey(PSequence *OldParent, PSequence *NewParent, PObject *OldOwner, PObject *NewOwner,
+               TRVLFrame OldFrame, TRVLFrame NewFrame);
+  void MoveKeys(PSequence *OldParent, PSequence *NewParent, PObject *OldOwner, PObject *NewOwner,
+                const std::set<int> &Keys, TRVLFrame FrameOnEdition, TRVLFrameOffset Offset);
+  bool CanMoveKeys(const std::set<int> &Keys, int FrameCount, TRVLFrameOffset Offset,
+                   PSequence *OldSequence, PSequence *NewSequence);
 
+  // ---- Completion handlers of the commands.
+  void CreateTrackCommandRestore(TRVLCreateObjectTrackCommand *ACommand);
+  void CreateSequenceCommandRestore(TRVLCreateObjectSequenceCommand *ACommand);
+  void CreateKeyCommandRestore(TRVLCreateObjectKeyCommand *ACommand);
+  void PasteKeysCommandRestore(TRVLPasteObjectKeysCommand *ACommand);
+  void DeleteTrackCommandRestore(TRVLDeleteObjectTrackCommand *ACommand);
+  void DeleteSequenceCommandRestore(TRVLDeleteObjectSequenceCommand *ACommand);
+  void DeleteKeyCommandRestore(TRVLDeleteObjectKeyCommand *ACommand);
+  void DeleteKeysCommandRestore(TRVLDeleteObjectKeysCommand *ACommand);
+  void MoveTrackCommandRestore(TRVLMoveObjectTrackCommand *ACommand);
+  void MoveSequenceCommandRestore(TRVLMoveObjectSequenceCommand *ACommand);
+  void MoveKeyCommandRestore(TRVLMoveObjectKeyCommand *ACommand);
+  void MoveKeysCommandRestore(TRVLMoveObjectKeysCommand *ACommand);
+  void ExpandContractKeysCommandRestore(TRVLExpandContractObjectKeysCommand *ACommand);
+
+  // ---- The window's fields.
+  int PendingUnselectKey = -1;
+  bool ReselectFocusedKeyOnMouseUp = false;
+  bool KeepSelectionOnFocusChange = false;
+  int TrackIconWidth = 16;
+  int TrackCaptionGap = 5;
+  int SelectedFrame = -1;
+  QPoint ClickPoint{-1, -1};
+  QPoint MouseDownPoint{0, 0};
+  QColor FocusedRowColor{240, 240, 240};
+  std::vector<PTrack *> TracksVector;
+  std::vector<PParameter *> ParametersVector;
+  std::set<PItem *> ReferencingItems;
+  std::set<PItem *> ReferencedItems;
+  std::set<int> NodeSelectedKeys;
+  std::string DragSourceText;
+  std::string DragTargetText;
+  TRVLMoveObjectKeyCommand *MoveKeyCommand = nullptr;
+  TRVLExpandContractObjectKeysCommand *ExpandContractKeysCommand = nullptr;
+  TRVLObjectsTimeLineSelectionInfo SelectionInfo;
+  QPoint DragScrollOffset{0, 0};
+
+  // ---- Controls.
+  QStatusBar *StatusBar_Main;
+  QGroupBox *Panel_Debug;
+  QLabel *Label2, *Label4, *Label6, *Label8, *Label10, *Label12, *Label13, *Label14, *Label15;
+  // The "New Track" submenu, refilled by the popup.
+  QMenu *MenuItem_TimeLine_Tracks;
+  TRVLTimeLineScanner *RVLTimeLineScanner_SelectedFrame;
+  TRVLTimeLineScanner *RVLTimeLineScanner_FrameOnEdition;
+  TRVLTimeLineScanner *RVLTimeLineScanner_FirstSelectedKey;
+  TRVLTimeLineScanner *RVLTimeLineScanner_LastSelectedKey;
   TRVLCustomTrackDialog *RVLFloatTrackDialog_TimeLine;
   TRVLCustomKeyDialog *RVLFloatKeyDialog_TimeLine;
   TRVLCustomKeysDialog *RVLFloatKeysDialog_TimeLine;
+  // The status bar's text of a panel (0, 1, 2).
+  QString StatusPanelText(int Panel) const;
+  void SetStatusPanelText(int Panel, const QString &Text);
+
+  // ---- Set by the main window.
+  TRVLCustomUndoRedoManager *UndoRedoManager = nullptr;
+  PObjectClipboard *Clipboard = nullptr;
+  // The main window's rows geometry (frame origin, pixels per frame, row heights).
+  const TRVLTimeLineRows *TimeLineRows = nullptr;
+  std::function<PScene *()> OnGetScene;
+  std::function<int()> OnGetFrameOnEdition;
+  // The main window's ObjectTrackChanged: an animated parameter's values changed.
+  std::function<void(PObject *AObject, PTrack *ATrack)> OnObjectTrackChanged;
+  // The main window's RefreshObjectTracks: its rows and dialogs of the object.
+  std::function<void(PObject *AObject)> OnRefreshObjectTracks;
+  // The main window's FindItemNode on this window's tree.
+  std::function<TNode(PObject *AObject)> OnFindItemNode;
+  // The main window's RefreshSelectionActions and its dialogs' and the material editor's share
+  // of a change this window made to an object.
+  std::function<void()> OnRefreshMainSelectionActions;
+  std::function<void(TRVLCustomDialog *, PObject *, const ChangeTypes &, bool)> OnObjectDialogsChange;
+
+protected:
+  void closeEvent(QCloseEvent *Event) override;
+  void resizeEvent(QResizeEvent *Event) override;
 
 private:
   void Push(TRVLCustomUndoRedoManager::TRVLCommand *ACommand);
   void TrackChanged(PObject *AObject, PTrack *ATrack);
-  void Restored(PObject *AObject);
+  PScene *CurrentScene() const;
+  void RepaintTree();
+  void RepaintNode(const TNode &Node);
   int FResetCount = 0;
   int FOpticalChangeCount = 0;
+  int FColumnWidths[3] = {150, 100, 700};
 };
 
 // The objects time-line window of the running program, created by the start-up sequence.

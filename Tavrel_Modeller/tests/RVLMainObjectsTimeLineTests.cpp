@@ -1,0 +1,110 @@
+// The objects time-line window on the shell's windows: its frame, Shift+F11, the undo actions it
+// shares with the main window, and the main window's refresh of its rows after a time-line edit.
+#include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+#include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
+#include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace RVL {
+namespace {
+
+constexpr std::uint32_t ObjectsWindowCameraId = 0x30390000;
+
+class MainWindowObjectsTimeLine : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TestSupport::Shell();
+    Clean();
+  }
+  void TearDown() override {
+    Form_ObjectsTimeLine->hide();
+    Clean();
+  }
+  static void Clean() {
+    Form_Main->SelectionInfo.SetObject(nullptr);
+    while (Form_Main->Scene()->Interface().ChildCount() > 0) {
+      Form_Main->SelectItemNode(Form_Main->Scene()->Interface().Children(0));
+      Form_Main->DeleteSelectedItem(Form_Main->VirtualDrawTree_Main);
+    }
+    Form_Main->RefreshSceneTree();
+    Form_Main->RenderManager()->SetFrameOnEdition(0);
+    Form_Main->UndoRedoManager.Clear();
+    Form_Main->File.ForcedModified = false;
+    Form_Main->UndoRedoManager.ResetModified();
+  }
+  static PCamera *NewCamera() {
+    Form_Main->CreateObject(ObjectsWindowCameraId, Form_Main->Scene());
+    PObject::PInterface &Scene = Form_Main->Scene()->Interface();
+    return static_cast<PCamera *>(Scene.Children(Scene.ChildCount() - 1));
+  }
+};
+
+TEST_F(MainWindowObjectsTimeLine, FrameOfTheWindow) {
+  TForm_ObjectsTimeLine *Window = Form_ObjectsTimeLine;
+  EXPECT_EQ(QStringLiteral("Time Line"), Window->windowTitle());
+  EXPECT_TRUE(Window->windowFlags() & Qt::WindowStaysOnTopHint);
+  const QList<QLabel *> Panels =
+      Window->StatusBar_Main->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(3, Panels.size());
+  EXPECT_EQ(400, Panels[0]->width());
+  EXPECT_EQ(150, Panels[1]->width());
+  EXPECT_EQ(200, Panels[2]->width());
+  EXPECT_TRUE(Window->Panel_Debug->isHidden());
+  EXPECT_EQ(6600, Window->RVLFloatKeyDialog_TimeLine->HelpContext);
+  Window->show();
+  Window->close();
+  EXPECT_FALSE(Window->isVisible());
+}
+
+TEST_F(MainWindowObjectsTimeLine, ShiftF11FocusesTheSelectedObjectAndShowsTheWindow) {
+  PCamera *Camera = NewCamera();
+  ASSERT_TRUE(Form_Main->SelectItemNode(Camera));
+  QAction *Select = Form_Main->Action("Action_TimeLine_Selecte");
+  ASSERT_NE(nullptr, Select);
+  EXPECT_EQ(QKeySequence(Qt::SHIFT | Qt::Key_F11), Select->shortcut());
+  Select->trigger();
+  EXPECT_TRUE(Form_ObjectsTimeLine->isVisible());
+  EXPECT_EQ(Camera, Form_ObjectsTimeLine->SelectionInfo.Object());
+  EXPECT_EQ(Camera, Form_ObjectsTimeLine->NodeObject(
+                        Form_ObjectsTimeLine->VirtualDrawTree_TimeLine_Objects->currentIndex()));
+}
+
+// An edit recorded by the window is undone through the window's own Undo action, which runs the
+// main window's handler on the one shared history, and the rows of both windows follow.
+TEST_F(MainWindowObjectsTimeLine, UndoOfTheWindowRunsTheSharedHistory) {
+  PCamera *Camera = NewCamera();
+  Form_Main->UndoRedoManager.Clear();
+  TForm_ObjectsTimeLine *Window = Form_Main->ObjectsTimeLine();
+  Form_Main->TimeLineObjectsTree();
+  ASSERT_TRUE(Form_Main->SelectItemNode(Camera));
+  Form_Main->Action("Action_TimeLine_Selecte")->trigger();
+  auto *Track =
+      static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
+  Camera->RollAngle().SetTrack(Track);
+  Track->SetSequence(new PFloatSequence());
+  Track->Interface().InitSequence(0);
+  Window->InsertTrack(Track, Camera, false);
+  Window->SelectionInfo.SetTrackIndex(0);
+  ASSERT_EQ(1, Form_Main->UndoRedoManager.UndoCount());
+  QAction *Undo = Window->findChild<QAction *>(QStringLiteral("Action_Undo"));
+  Undo->setEnabled(true);
+  Undo->trigger();
+  EXPECT_EQ(0, Form_Main->UndoRedoManager.UndoCount());
+  EXPECT_EQ(nullptr, Camera->RollAngle().Track());
+  // The window's row let go of the track that went.
+  EXPECT_EQ(-1, Window->SelectionInfo.TrackIndex());
+  Form_Main->UndoRedoManager.Clear();
+}
+
+} // namespace
+} // namespace RVL
