@@ -170,7 +170,7 @@ void TForm_Main::MenuItem_ObjectParameter_NewKeyClick(QAction *) {
     Param->Track()->Interface().InitSequence(Frame);
   else
     Sequence->Interface()->InsertInterpolatedKey(Frame);
-  ObjectsTimeLine()->InsertKey(Sequence->GetKey(Frame), Object, false, Frame);
+  ObjectsTimeLine()->InsertKey(Sequence->GetKey(Frame), Object, TRVLFrame(Frame), false);
   NotifyTracksChanged(Object);
   FRequestedParameter = nullptr;
 }
@@ -184,7 +184,7 @@ void TForm_Main::MenuItem_ObjectParameter_CutTrackClick(QAction *Sender) {
     Clipboard.SetTrack(Track->Clone());
     Clipboard.TrackCaption = Param->Interface().Caption();
   }
-  ObjectsTimeLine()->RemoveTrack(Track, Object, Cut, Scene()->Frame());
+  ObjectsTimeLine()->RemoveTrack(Track, Object, TRVLFrame(Scene()->Frame()), Cut);
   NotifyTracksChanged(Object);
   TrackIdRequested = false;
   FRequestedParameter = nullptr;
@@ -198,7 +198,7 @@ void TForm_Main::MenuItem_ObjectParameter_CutSequenceClick(QAction *Sender) {
   PObject *Object = SelectionInfo.Object();
   if (Cut)
     Clipboard.SetSequence(Sequence->Clone());
-  ObjectsTimeLine()->RemoveSequence(Sequence, Object, Cut, Scene()->Frame());
+  ObjectsTimeLine()->RemoveSequence(Sequence, Object, TRVLFrame(Scene()->Frame()), Cut);
   NotifyTracksChanged(Object);
   TrackIdRequested = false;
   FRequestedParameter = nullptr;
@@ -214,7 +214,7 @@ void TForm_Main::MenuItem_ObjectParameter_CutKeyClick(QAction *Sender) {
   PObject *Object = SelectionInfo.Object();
   if (Cut)
     Clipboard.AddKey(0, MyKey->Clone(), false);
-  ObjectsTimeLine()->RemoveKey(MySequence, Object, Cut, Scene()->Frame());
+  ObjectsTimeLine()->RemoveKey(MySequence, Object, TRVLFrame(Scene()->Frame()), Cut);
   NotifyTracksChanged(Object);
   FRequestedParameter = nullptr;
 }
@@ -280,7 +280,7 @@ void TForm_Main::MenuItem_ObjectParameter_PasteClick(QAction *) {
                    "MyTrack->Sequence()->Interface()).Result==RVL::irOk");
     std::unique_ptr<PKey> Clone(Source->Clone());
     Clone->Interface()->InsertTo(Frame, *Sequence->Interface());
-    ObjectsTimeLine()->InsertKey(Clone.release(), Object, true, Frame);
+    ObjectsTimeLine()->InsertKey(Clone.release(), Object, TRVLFrame(Frame), true);
   }
   NotifyTracksChanged(Object);
   FRequestedParameter = nullptr;

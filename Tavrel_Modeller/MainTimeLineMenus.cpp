@@ -266,7 +266,7 @@ void TForm_Main::MenuItem_TimeLine_NewKeyClick() {
     Sequence->Interface()->InsertInterpolatedKey(Frame);
   SelectionInfo.SelectKey(Frame, false);
   PKey *Key = Sequence->GetKey(SelectionInfo.FocusedKey());
-  ObjectsTimeLine()->InsertKey(Key, Object, false, SelectionInfo.FocusedKey());
+  ObjectsTimeLine()->InsertKey(Key, Object, TRVLFrame(SelectionInfo.FocusedKey()), false);
   NotifyTracksChanged(Object);
 }
 

@@ -1,6 +1,8 @@
 // The objects time-line window on the shell's windows: its frame, Shift+F11, the undo actions it
 // shares with the main window, and the main window's refresh of its rows after a time-line edit.
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+
+#include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
