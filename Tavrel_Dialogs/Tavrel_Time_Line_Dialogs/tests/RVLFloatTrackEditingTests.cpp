@@ -4,7 +4,7 @@
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Math/RVLAssertion.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -56,7 +56,8 @@ private:
 class FloatTrackEditing : public ::testing::Test {
 protected:
   void SetUp() override {
-    Support::RegisterKernelFactories();
+    // One registry for the whole test program, shared with the other time-line dialog tests.
+    SceneFileTest::InstallFactories();
     Factory = std::make_unique<PTemplateTrackFactory<PFloatTrack>>(
         PTrackInterfaceInfoInitStruct{100, &Dialog, nullptr, nullptr});
     Owned.reset(dynamic_cast<PLight *>(PFactories::Factories().ModelFactories().Create(idLight)));
