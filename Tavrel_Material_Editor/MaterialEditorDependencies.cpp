@@ -119,57 +119,39 @@ QLineEdit *EditorFocusedLineEdit() {
   return nullptr;
 }
 
+// One of the standard edit operations (0 cut, 1 copy, 2 paste, 3 delete) on a text control;
+// Erase deletes its selection.
+template <class TEdit, class TErase> void EditorRunOn(TEdit *Edit, int Kind, TErase Erase) {
+  switch (Kind) {
+  case 0:
+    Edit->cut();
+    break;
+  case 1:
+    Edit->copy();
+    break;
+  case 2:
+    Edit->paste();
+    break;
+  default:
+    Erase(Edit);
+    break;
+  }
+}
+
 // Runs one of the standard edit operations (0 cut, 1 copy, 2 paste, 3 delete) on the focused
 // text control; nothing when no text control has the focus.
 void EditorRunTextEdit(int Kind) {
   QWidget *Focus = QApplication::focusWidget();
-  if (QLineEdit *Line = EditorFocusedLineEdit()) {
-    switch (Kind) {
-    case 0:
-      Line->cut();
-      break;
-    case 1:
-      Line->copy();
-      break;
-    case 2:
-      Line->paste();
-      break;
-    default:
-      if (Line->hasSelectedText())
-        Line->del();
-      break;
-    }
-  } else if (auto *Text = qobject_cast<QTextEdit *>(Focus)) {
-    switch (Kind) {
-    case 0:
-      Text->cut();
-      break;
-    case 1:
-      Text->copy();
-      break;
-    case 2:
-      Text->paste();
-      break;
-    default:
-      Text->textCursor().removeSelectedText();
-      break;
-    }
-  } else if (auto *Plain = qobject_cast<QPlainTextEdit *>(Focus)) {
-    switch (Kind) {
-    case 0:
-      Plain->cut();
-      break;
-    case 1:
-      Plain->copy();
-      break;
-    case 2:
-      Plain->paste();
-      break;
-    default:
-      Plain->textCursor().removeSelectedText();
-      break;
-    }
-  }
+  const auto EraseSelection = [](auto *Edit) { Edit->textCursor().removeSelectedText(); };
+  if (QLineEdit *Line = EditorFocusedLineEdit())
+    EditorRunOn(Line, Kind, [](QLineEdit *L) {
+      if (L->hasSelectedText())
+        L->del();
+    });
+  else if (auto *Text = qobject_cast<QTextEdit *>(Focus))
+    EditorRunOn(Text, Kind, EraseSelection);
+  else if (auto *Plain = qobject_cast<QPlainTextEdit *>(Focus))
+    EditorRunOn(Plain, Kind, EraseSelection);
 }
 
 // Whether the focused text control has a selection that cut, copy and delete would act on.
