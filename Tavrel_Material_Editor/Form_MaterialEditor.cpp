@@ -1,5 +1,7 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
+
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapDensityBodyDialog.h"
@@ -41,6 +43,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <cstring>
 #include <iterator>
@@ -257,6 +260,7 @@ TForm_MaterialEditor::~TForm_MaterialEditor() {
   FFocusEventsDetached = true;
   // The children go after this body has run: focus moves among them reach no handler.
   disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+  qApp->removeEventFilter(this);
   RVLNavigator_MaterialEditor.OnChange = nullptr;
   RVLNavigator_MaterialEditor.RequestSelection = nullptr;
 }
@@ -409,6 +413,7 @@ void TForm_MaterialEditor::CreateAreas() {
   NodeDelegate = new TRVLMaterialNodeDelegate(VirtualDrawTree_Main, MaterialTreeModel);
   VirtualDrawTree_Main->setItemDelegate(NodeDelegate);
   VirtualDrawTree_Main->viewport()->installEventFilter(this);
+  qApp->installEventFilter(this);
 
   auto *Back = new QWidget(Splitter);
   Back->setObjectName(QStringLiteral("Panel_Back"));
@@ -486,7 +491,19 @@ void TForm_MaterialEditor::resizeEvent(QResizeEvent *Event) {
     resize(FormCanResize(Event->size().width()), Event->size().height());
 }
 
+void TForm_MaterialEditor::FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta,
+                                          const QPoint &MousePos) {
+  HandleMouseWheel(this, Shift, WheelDelta, MousePos);
+}
+
 bool TForm_MaterialEditor::eventFilter(QObject *Watched, QEvent *Event) {
+  // The wheel over any part of the window scrolls what lies under the mouse, and goes no further.
+  if (Event->type() == QEvent::Wheel && Watched->isWidgetType() &&
+      static_cast<QWidget *>(Watched)->window() == this) {
+    auto *Wheel = static_cast<QWheelEvent *>(Event);
+    FormMouseWheel(Wheel->modifiers(), Wheel->angleDelta().y(), Wheel->position().toPoint());
+    return true;
+  }
   if (Watched == VirtualDrawTree_Main->viewport()) {
     if (Event->type() == QEvent::MouseButtonPress) {
       auto *Press = static_cast<QMouseEvent *>(Event);

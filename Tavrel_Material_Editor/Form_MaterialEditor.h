@@ -291,6 +291,9 @@ public:
 
   // The texture library (MaterialEditorTextureLibrary.cpp): made with what the main window lends
   // it the first time "Texture Library" is pressed, owned by the editor, shown modally each time.
+  // The wheel anywhere over the window: the control under the mouse scrolls (or its nearest
+  // parent that can); the event is always taken.
+  void FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos);
   void ToolButton2Click();
   TRVLTextureLibraryShell TextureLibraryShell;
   TForm_TextureLibrary *Form_TextureLibrary = nullptr;

@@ -12,6 +12,8 @@
 #include "Tavrel_Modeller/Form_Find.h"
 #include "Tavrel_Modeller/Form_Rename.h"
 
+#include <QSpinBox>
+#include <QWheelEvent>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -330,6 +332,29 @@ TEST_F(MaterialEditorNavigation, HotTextCountsACollectionAndNamesANestedClass) {
             User->PigmentBody()->Interface().Caption() + " (" + Class + ")");
   Editor->VirtualDrawTree_MainHotChange(QModelIndex());
   EXPECT_TRUE(Editor->StatusBar1_Panel0->text().isEmpty());
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+// The wheel over any control of the editor is the window's: a spin box there keeps its value,
+// while one in another window still takes the wheel.
+TEST_F(MaterialEditorNavigation, TheWheelOverTheWindowIsTheWindows) {
+  auto *Inside = new QSpinBox(Editor->VirtualDrawTree_Main->parentWidget());
+  QSpinBox Outside;
+  for (QSpinBox *Box : {Inside, &Outside}) {
+    Box->setRange(0, 10);
+    Box->setValue(5);
+    QWheelEvent Wheel(QPointF(2, 2), QPointF(2, 2), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Box, &Wheel);
+  }
+  EXPECT_EQ(Inside->value(), 5);
+  EXPECT_EQ(Outside.value(), 6);
+  delete Inside;
 }
 
 } // namespace
