@@ -238,6 +238,11 @@ TForm_LayersDialog::TForm_LayersDialog(QWidget *Owner) : QDialog(Owner) {
   Header->setStretchLastSection(false);
   for (int Column = 0; Column < TRVLLayersEditor::ColumnCount; ++Column)
     Header->resizeSection(Column, LayersDialogWidths[Column]);
+  // Every column but "Semi Transparent" grows to 600 pixels at most.
+  connect(Header, &QHeaderView::sectionResized, this, [Header](int Column, int, int NewSize) {
+    if (Column != 2 && NewSize > 600)
+      Header->resizeSection(Column, 600);
+  });
 
   PopupMenu_LayersTree = new QMenu(this);
   PopupMenu_LayersTree->setObjectName(QStringLiteral("PopupMenu_LayersTree"));

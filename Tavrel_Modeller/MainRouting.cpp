@@ -372,6 +372,8 @@ bool TForm_Main::FormShortCut(int Key) {
 
 void TForm_Main::LayersChanged() {
   RefreshSceneTree();
+  // The time line shows the selected object's lock.
+  VirtualDrawTree_TimeLine->viewport()->update();
   if (!RVLAnimationManager.Playing())
     TavrelViewer->InvalidateViews(nullptr);
 }

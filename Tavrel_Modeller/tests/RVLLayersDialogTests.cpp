@@ -477,6 +477,13 @@ TEST(LayersDialogWindow, ColumnsPopupGlyphHelpAndClosing) {
     QAbstractItemModel *Model = List->model();
     ASSERT_EQ(3, Model->rowCount());
     ASSERT_EQ(6, Model->columnCount());
+    // Columns grow to 600 pixels at most, but "Semi Transparent".
+    List->header()->resizeSection(0, 900);
+    List->header()->resizeSection(2, 900);
+    EXPECT_EQ(600, List->header()->sectionSize(0));
+    EXPECT_EQ(900, List->header()->sectionSize(2));
+    List->header()->resizeSection(0, 138);
+    List->header()->resizeSection(2, 100);
     const std::vector<std::string> Captions = {"Name", "Color", "Semi Transparent", "Locked",
                                                "Visible In Editor", "Visible In Render"};
     for (int Column = 0; Column < 6; ++Column)
