@@ -294,9 +294,12 @@ void TForm_MaterialEditor::DropRenderingTarget() {
 }
 
 void TForm_MaterialEditor::CancelRenderingOf(POptical *AOptical) {
-  if (RenderingTarget == nullptr || AOptical == nullptr)
+  RVL_EDITOR_CHECK(AOptical != nullptr, "AOptical != NULL");
+  if (RenderingTarget == nullptr)
     return;
-  if (RenderingTarget != AOptical && !RenderingTarget->Interface().HasAsParent(AOptical))
+  // The preview shows the optical, lies inside it, or holds it.
+  if (RenderingTarget != AOptical && !RenderingTarget->Interface().HasAsParent(AOptical) &&
+      !AOptical->Interface().HasAsParent(RenderingTarget))
     return;
   DropRenderingTarget();
   // Only a request the manager accepted is the link's to cancel: anything else it renders is

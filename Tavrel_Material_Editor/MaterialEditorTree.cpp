@@ -93,7 +93,8 @@ void TForm_MaterialEditor::ConnectTree() {
 
 void TForm_MaterialEditor::ResetForScene() {
   ++FResetCount;
-  CancelRenderingOf(RenderingTarget);
+  if (RenderingTarget != nullptr)
+    CancelRenderingOf(RenderingTarget);
   RVLNavigator_MaterialEditor.Clear();
   SelectionInfo.SetOptical(nullptr);
   PendingSelection = nullptr;
@@ -111,7 +112,8 @@ void TForm_MaterialEditor::ResetForScene() {
 
 void TForm_MaterialEditor::ReleaseScene() {
   // The optical being rendered goes with the scene: its render must not end in it.
-  CancelRenderingOf(RenderingTarget);
+  if (RenderingTarget != nullptr)
+    CancelRenderingOf(RenderingTarget);
   VirtualDrawTree_Main->setCurrentIndex(QModelIndex());
   FFocusEventsDetached = true;
   MaterialTreeModel->Clear();

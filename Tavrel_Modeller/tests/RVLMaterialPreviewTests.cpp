@@ -697,6 +697,37 @@ TEST_F(MaterialEditorPreview, RenderStopsWhenItsOpticalLeavesTheScene) {
   }
 }
 
+// A render stops for the optical it shows, one inside that optical, or one that holds it; an
+// optical beside it leaves it running.
+TEST_F(MaterialEditorPreview, ARenderStopsForItsOpticalItsPartsAndItsHolders) {
+  FreshScene();
+  PScene &Scene = *Main->Scene();
+  PNonPatternedTexture *Texture = MakeColouredTexture(Scene, "", 1, 1, 0, "", false);
+  auto *Material = MakePreviewOptical<PMaterial>(idMaterial, "Holder");
+  Material->SetTexture(Texture);
+  Scene.Attributes.Materials.Add(Material);
+  PNonPatternedTexture *Beside = MakeColouredTexture(Scene, "Beside", 0, 0, 1);
+  Editor->ResetForScene();
+  const struct {
+    POptical *Rendered;
+    POptical *Cancelled;
+    int Cancels;
+  } Rows[] = {{Material, Material, 1}, {Texture, Material, 1}, {Material, Texture, 1},
+              {Material, Beside, 0}};
+  for (const auto &Row : Rows) {
+    SCOPED_TRACE(Row.Rendered->Interface().Caption() + " " + Row.Cancelled->Interface().Caption());
+    Focus(Row.Rendered);
+    Render()->trigger();
+    ASSERT_EQ(Editor->RenderingTarget, Row.Rendered);
+    Manager->Cancels = 0;
+    Editor->CancelRenderingOf(Row.Cancelled);
+    EXPECT_EQ(Manager->Cancels, Row.Cancels);
+    EXPECT_EQ(Editor->RenderingTarget == nullptr, Row.Cancels == 1);
+    if (Editor->RenderingTarget != nullptr)
+      Manager->Finish(Qt::green);
+  }
+}
+
 TEST_F(MaterialEditorPreview, ThumbnailsAreKeptThroughSaveAndReopen) {
   PNonPatternedTexture *Texture = AddTexture("Kept");
   Focus(Texture);
