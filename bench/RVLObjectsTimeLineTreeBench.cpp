@@ -56,7 +56,7 @@ struct TObjectsTimeLineScene {
     Root->setData(Pointer(Scene.get()), RVL::TRVLSceneTreeModel::InterfaceRole);
     for (int I = 0; I < Count; ++I) {
       auto Camera = std::make_unique<RVL::PCamera>(BenchCameraInfo());
-      Camera->SetName("Camera " + std::to_string(I));
+      Camera->SetName("Camera_" + std::to_string(I));
       auto *Track = new RVL::PFloatTrack(TrackInfo);
       Camera->RollAngle().SetTrack(Track);
       auto *Sequence = new RVL::PFloatSequence();
