@@ -87,17 +87,16 @@ void TRVLObjectsTimeLineTree::setModel(QAbstractItemModel *Model) {
     FModelConnections.push_back(connect(Model, &QAbstractItemModel::rowsRemoved, this, Changed));
     FModelConnections.push_back(connect(Model, &QAbstractItemModel::rowsMoved, this, Changed));
     FModelConnections.push_back(connect(Model, &QAbstractItemModel::layoutChanged, this, Changed));
-    FModelConnections.push_back(
-        connect(Model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-                [this](const QModelIndex &Parent, int First, int Last) {
-                  ForgetSubtree(Parent, First, Last);
-                }));
+    FModelConnections.push_back(connect(Model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                                        [this](const QModelIndex &Parent, int First, int Last) {
+                                          ForgetSubtree(Parent, First, Last);
+                                        }));
     FModelConnections.push_back(connect(Model, &QAbstractItemModel::modelReset, this, [this] {
       FStates.clear();
       Invalidate();
     }));
-    FModelConnections.push_back(connect(Model, &QAbstractItemModel::dataChanged, this,
-                                        [this] { viewport()->update(); }));
+    FModelConnections.push_back(
+        connect(Model, &QAbstractItemModel::dataChanged, this, [this] { viewport()->update(); }));
   }
   Invalidate();
 }

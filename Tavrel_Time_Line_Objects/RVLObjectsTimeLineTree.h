@@ -129,7 +129,8 @@ public:
   // focuses the node under it; a press on an expand button toggles the node and goes no further.
   std::function<void(const QPoint &Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers)>
       OnMouseDown;
-  std::function<void(const QPoint &Point, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers)>
+  std::function<void(const QPoint &Point, Qt::MouseButtons Buttons,
+                     Qt::KeyboardModifiers Modifiers)>
       OnMouseMove;
   std::function<void(const QPoint &Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers)>
       OnMouseUp;

@@ -32,8 +32,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const RVL::PSceneInterfaceInfo &BenchSceneInfo() {
-  static const RVL::PSceneInterfaceInfo Info{RVL::PSceneInterfaceInfoInitStruct{
-      RVL::PAttributesInterfaceInfo::StandardInit(), {}}};
+  static const RVL::PSceneInterfaceInfo Info{
+      RVL::PSceneInterfaceInfoInitStruct{RVL::PAttributesInterfaceInfo::StandardInit(), {}}};
   return Info;
 }
 
@@ -50,7 +50,8 @@ const RVL::PObjectInterfaceInfo &BenchCameraInfo() {
 // A scene of Count cameras, each with a roll track of 20 keys, shown by the window at 1000 x 600
 // and scrolled so that the middle camera is the first row in view.
 struct TObjectsTimeLineScene {
-  explicit TObjectsTimeLineScene(int Count) : Scene(std::make_unique<RVL::PScene>(BenchSceneInfo())) {
+  explicit TObjectsTimeLineScene(int Count)
+      : Scene(std::make_unique<RVL::PScene>(BenchSceneInfo())) {
     Scene->SetFrameCount(200);
     auto *Root = new QStandardItem(QStringLiteral("Scene"));
     Root->setData(Pointer(Scene.get()), RVL::TRVLSceneTreeModel::InterfaceRole);
@@ -98,7 +99,8 @@ struct TObjectsTimeLineScene {
   }
   void Paint() { Window->VirtualDrawTree_TimeLine_Objects->viewport()->render(&Image); }
 
-  RVL::PTrackInterfaceInfo TrackInfo{RVL::PTrackInterfaceInfoInitStruct{0, nullptr, nullptr, nullptr}};
+  RVL::PTrackInterfaceInfo TrackInfo{
+      RVL::PTrackInterfaceInfoInitStruct{0, nullptr, nullptr, nullptr}};
   std::unique_ptr<RVL::PScene> Scene;
   QStandardItemModel Model;
   RVL::TRVLTimeLineRows Rows;

@@ -63,13 +63,14 @@ protected:
     Tree.setModel(&Model);
   }
   QModelIndex Node(const char *Text) {
-    const QList<QStandardItem *> Found = Model.findItems(QString::fromLatin1(Text), Qt::MatchRecursive);
+    const QList<QStandardItem *> Found =
+        Model.findItems(QString::fromLatin1(Text), Qt::MatchRecursive);
     return Found.isEmpty() ? QModelIndex() : Found.front()->index();
   }
   int Top(const char *Text) { return Tree.visualRect(Node(Text)).top(); }
 
-  std::map<std::string, int> Heights{{"R", 18}, {"c0", 127}, {"c1", 18}, {"c2", 91},
-                                     {"c1a", 18}, {"c1b", 36}};
+  std::map<std::string, int> Heights{{"R", 18},  {"c0", 127}, {"c1", 18},
+                                     {"c2", 91}, {"c1a", 18}, {"c1b", 36}};
   int Measured = 0;
   TLazyModel Model;
   TRVLObjectsTimeLineTree Tree;
@@ -174,7 +175,8 @@ TEST_F(ObjectsTimeLineTreeRows, PressesFocusOrGoToTheHooks) {
   EXPECT_FALSE(Hit.OnButton);
 
   std::vector<std::string> Heard;
-  Tree.OnMouseDown = [&](const QPoint &At, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers) {
+  Tree.OnMouseDown = [&](const QPoint &At, Qt::MouseButton Button,
+                         Qt::KeyboardModifiers Modifiers) {
     Heard.push_back(std::to_string(At.x()) + "," + std::to_string(At.y()) + " " +
                     std::to_string(Button) + " " + std::to_string(Modifiers));
   };
