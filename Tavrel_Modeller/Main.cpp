@@ -24,6 +24,7 @@
 #include "highlighters/SynHighlighterIni.h"
 #include "highlighters/SynHighlighterPov.h"
 #include "highlighters/SynHighlighterPovNumExpression.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1090,7 +1091,7 @@ void TForm_Main::RefreshSceneTree() {
   SceneTreeModel->InitChildren(Root);
   VirtualDrawTree_Main->expand(Root);
   VirtualDrawTree_Main->setCurrentIndex(Root);
-  if (QTreeView *Other = TimeLineObjectsTree())
+  if (TRVLObjectsTimeLineTree *Other = TimeLineObjectsTree())
     Other->expand(Root);
 }
 

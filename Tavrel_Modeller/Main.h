@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractScrollArea;
 class QAction;
 class QPainter;
 class QRect;
@@ -45,6 +46,7 @@ namespace RVL {
 
 class PLayer;
 class TForm_ObjectsTimeLine;
+class TRVLObjectsTimeLineTree;
 class TRVLAnimationManagerFrame;
 class TRVLTimeLineScanner;
 class TRVLAddFromTextureLibraryCommand;
@@ -405,7 +407,8 @@ public:
   QPoint PropertyClickPoint{-1, -1};
 
   // Tree nodes.
-  TNode FindItemNode(QTreeView *Tree, PObject *Item);
+  // Either tree shows the one model: the node is the same for both.
+  TNode FindItemNode(QAbstractScrollArea *Tree, PObject *Item);
   TNode NodeFromPickIndex(int Index);
   int ChildIndex(PObject *Object) const;
   int PropertyIndexAt(int Start, PObject::PInterface *Interface) const;
@@ -422,10 +425,8 @@ public:
   void ApplyFrameToObject(PObject *AObject);
   // The item of a node of either tree; null for none.
   PObject *NodeItem(const TNode &Node) const;
-  // The other tree: the objects time-line window's for the scene tree, else the scene tree.
-  QTreeView *OtherTree(QTreeView *Tree) const;
   // The objects time-line window's tree, when the window exists.
-  QTreeView *TimeLineObjectsTree() const;
+  TRVLObjectsTimeLineTree *TimeLineObjectsTree() const;
   void VirtualDrawTree_MainMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                                      const QPoint &Point);
   void VirtualDrawTree_MainMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift);

@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/MainCheck.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QAction>
 

@@ -7,6 +7,7 @@
 #include "Tavrel_Modeller/MainCheck.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QTreeView>
 
@@ -69,7 +70,10 @@ void TForm_Main::VirtualDrawTree_MainDragDrop(TRVLSceneTreeView *Sender,
   const TNode Moved = SceneTreeModel->MoveNode(Focused, ParentNode, Drop.Position);
   if (Drop.Into) {
     Sender->expand(Moved.parent());
-    if (QTreeView *Other = OtherTree(Sender))
+    // Both trees show the moved node's new parent open.
+    if (Sender != VirtualDrawTree_Main)
+      VirtualDrawTree_Main->expand(Moved.parent());
+    else if (TRVLObjectsTimeLineTree *Other = TimeLineObjectsTree())
       Other->expand(Moved.parent());
   }
   Sender->setCurrentIndex(Moved);

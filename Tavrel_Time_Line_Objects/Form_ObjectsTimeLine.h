@@ -18,8 +18,9 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPainter;
+class QRect;
 class QStatusBar;
-class QTreeView;
 
 namespace RVL {
 
@@ -51,6 +52,7 @@ class TRVLCustomKeyDialog;
 class TRVLCustomKeysDialog;
 class TRVLCustomTrackDialog;
 class TRVLTimeLineRows;
+class TRVLObjectsTimeLineTree;
 class TRVLTimeLineScanner;
 
 // The objects time-line window "Time Line": every object of the scene with its animated
@@ -71,9 +73,29 @@ public:
 
   // ---- Rows and the tree.
   // The tree of the scene's objects over the scene tree's model, so that a node of the main
-  // window's FindItemNode is a node of this tree too; made by the main window and laid out here.
-  QTreeView *VirtualDrawTree_TimeLine_Objects = nullptr;
-  void SetObjectsTree(QTreeView *Tree);
+  // window's FindItemNode is a node of this tree too; made by the main window, laid out and
+  // painted here.
+  TRVLObjectsTimeLineTree *VirtualDrawTree_TimeLine_Objects = nullptr;
+  void SetObjectsTree(TRVLObjectsTimeLineTree *Tree);
+  // Opens the window's section of the settings under the main window's top key and closes it
+  // again: the window keeps nothing from one run to the next.
+  void LoadSettings();
+  // The main window's top key of the settings (its ApplicationRegistryTopKey).
+  std::string RegistryTopKey;
+  // The row height of a node: the main window's rule for the object's tracks.
+  int NodeRowHeight(const TNode &Node);
+  // The tree's painting, as the tree asks for it.
+  void VirtualDrawTree_TimeLine_ObjectsBeforeCellPaint(QPainter &Canvas, const QRect &Cell,
+                                                       const TNode &Node, int Column);
+  void VirtualDrawTree_TimeLine_ObjectsDrawNode(QPainter &Canvas, const QRect &Content,
+                                                const TNode &Node, int Column);
+  void VirtualDrawTree_TimeLine_ObjectsHeaderDraw(QPainter &Canvas, const QRect &Rect,
+                                                  const QRect &Clip, int Column);
+  // Column 0's images: the class's image, and 173 (the padlock) as the state of a locked object.
+  int VirtualDrawTree_TimeLine_ObjectsGetImageIndex(const TNode &Node, bool State);
+  static constexpr int LockedStateImageIndex = 173;
+  // Node widths for the columns; fails "false" for another column.
+  int VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(const TNode &Node, int Column);
   // No object selected, one expanded root; returns the number of nodes the tree has expanded.
   int ResetTree();
   int ResetCount() const { return FResetCount; }
