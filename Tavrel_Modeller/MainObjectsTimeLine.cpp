@@ -4,11 +4,16 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/MainCheck.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QAction>
+
+#include <functional>
+#include <vector>
 
 namespace RVL {
 
@@ -31,6 +36,21 @@ void TForm_Main::WireObjectsTimeLine(TForm_ObjectsTimeLine *TimeLine) {
     ObjectDialogsChangeNotification(Sender, Object, Types, RedrawNeeded);
   };
   TimeLine->RVLFloatTrackDialog_TimeLine->ApplicationRegistryTopKey = ApplicationRegistryTopKey();
+  // The popup's verbs, its exception window and its object operations are this window's.
+  TimeLine->MenuBuilder = &FMenuBuilder;
+  TimeLine->TrackVerbs = &TrackVerbs;
+  TimeLine->EditImages = PngImageList_Manager16;
+  TimeLine->OnRunMenuCommand = [this](const std::function<void()> &Command) { RunMenuCommand(Command); };
+  TimeLine->OnGetUseTracksSubmenus = [this] { return UseTracksSubmenus(); };
+  TimeLine->TimeLineOptions = FOptionsManager.ModelerOptions()->TimeLineOptions();
+  TimeLine->OnDialogHelpCommand = [this](int, int Context) { FLastPopupHelp = {FHelpFile, Context}; };
+  TimeLine->OnCutSelectedItem = [this](QTreeView *Tree) { CutSelectedItem(Tree); };
+  TimeLine->OnDeleteSelectedItem = [this](QTreeView *Tree) { DeleteSelectedItem(Tree); };
+  TimeLine->OnPasteObject = [this](QTreeView *Tree) { PasteObject(Tree); };
+  TimeLine->OnGetObjectHighestFrame = [](PObject *AObject) {
+    std::vector<PParameter *> Parameters;
+    return TRVLSceneFrameCountDialog::GetObjectHighestFrame(AObject, Parameters);
+  };
   // Both windows share one undo history: the window's undo actions run this window's handlers.
   const struct {
     const char *Name;

@@ -134,6 +134,8 @@ TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
   RVLTimeLineScanner_LastSelectedKey =
       Scanner("RVLTimeLineScanner_LastSelectedKey", 7, 120, QColor(128, 128, 128));
   RVLTimeLineScanner_LastSelectedKey->setCursor(Qt::SizeHorCursor);
+  CreateEditActions();
+  CreatePopupMenu();
   UpdateDebugPanel();
 }
 
@@ -176,6 +178,7 @@ void TForm_ObjectsTimeLine::SetObjectsTree(QTreeView *Tree) {
        {RVLTimeLineScanner_SelectedFrame, RVLTimeLineScanner_FrameOnEdition,
         RVLTimeLineScanner_FirstSelectedKey, RVLTimeLineScanner_LastSelectedKey})
     Scanner->raise();
+  ConnectPopupMenu();
   connect(Tree, &QTreeView::collapsed, this,
           [this](const QModelIndex &Node) { VirtualDrawTree_TimeLine_ObjectsCollapsed(Node); });
   connect(Tree->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
@@ -494,11 +497,6 @@ void TForm_ObjectsTimeLine::RefreshSelectionActionsEverywhere() {
   RefreshSelectionActions();
   if (OnRefreshMainSelectionActions)
     OnRefreshMainSelectionActions();
-}
-
-void TForm_ObjectsTimeLine::UpdateSelectionActions() {
-  // The window's edit actions follow the main window's rule for the time line; it sets their
-  // states through its own RefreshSelectionActions.
 }
 
 void TForm_ObjectsTimeLine::NotifyObjectTracksChanged(PObject *AObject, PTrack *) {
