@@ -36,6 +36,11 @@ void TForm_Main::WireObjectsTimeLine(TForm_ObjectsTimeLine *TimeLine) {
     ObjectDialogsChangeNotification(Sender, Object, Types, RedrawNeeded);
   };
   TimeLine->RVLFloatTrackDialog_TimeLine->ApplicationRegistryTopKey = ApplicationRegistryTopKey();
+  // The float track class's dialogs are these three for every window: what they edit (the
+  // interpolation verbs, the key dialogs) goes to the one history.
+  TimeLine->RVLFloatTrackDialog_TimeLine->UndoRedoManager = &UndoRedoManager;
+  TimeLine->RVLFloatKeyDialog_TimeLine->UndoRedoManager = &UndoRedoManager;
+  TimeLine->RVLFloatKeysDialog_TimeLine->UndoRedoManager = &UndoRedoManager;
   // The popup's verbs, its exception window and its object operations are this window's.
   TimeLine->MenuBuilder = &FMenuBuilder;
   TimeLine->TrackVerbs = &TrackVerbs;

@@ -184,6 +184,52 @@ TEST_F(MainWindowObjectsTimeLineEdit, DefaultInterpolationIsOneValueForBothWindo
   EXPECT_TRUE(Form_Main->findChild<QAction *>(QStringLiteral("CatmullRom1"))->isChecked());
 }
 
+// The interpolation verbs of the float track class's dialog, clicked in the window's popup, set the
+// selected keys' interpolation through one command of the shared history.
+TEST_F(MainWindowObjectsTimeLineEdit, InterpolationVerbsAreOneUndoableCommand) {
+  auto *Camera = static_cast<PCamera *>(Make(WindowCameraId, Form_Main->Scene()));
+  auto *Track =
+      static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
+  Camera->RollAngle().SetTrack(Track);
+  auto *Sequence = new PFloatSequence();
+  Track->SetSequence(Sequence);
+  for (int Frame : {10, 14, 20}) {
+    auto *Key = new PFloatKey();
+    Key->SetInterpolationKind(PFloatKey::ikLinear);
+    Sequence->InsertKey(Key, Frame);
+  }
+  Form_Main->RefreshSceneTree();
+  Focus(Camera);
+  Window->SelectionInfo.SetTrackIndex(0);
+  Window->SelectionInfo.SetSequenceIndex(0);
+  for (int Frame : {10, 14, 20})
+    Window->SelectionInfo.SelectKey(Frame, true);
+  QMenu *Menu = Window->VirtualDrawTree_TimeLine_ObjectsGetPopupMenu(Window->FocusedNode());
+  ASSERT_NE(nullptr, Menu);
+  QAction *Clamp = nullptr;
+  for (QAction *Each : Menu->actions())
+    if (Each->menu() != nullptr && Each->text() == QLatin1String("Interpolation"))
+      for (QAction *Child : Each->menu()->actions())
+        if (Child->text() == QLatin1String("Clamp"))
+          Clamp = Child;
+  ASSERT_NE(nullptr, Clamp);
+  Form_Main->UndoRedoManager.Clear();
+  Clamp->trigger();
+  const auto Kinds = [Sequence] {
+    std::vector<int> Result;
+    for (int Frame : {10, 14, 20})
+      Result.push_back(static_cast<PFloatKey *>(Sequence->GetKey(Frame))->InterpolationKind());
+    return Result;
+  };
+  EXPECT_EQ(std::vector<int>(3, PFloatKey::ikClamp), Kinds());
+  ASSERT_EQ(1, Form_Main->UndoRedoManager.UndoCount());
+  EXPECT_EQ("Edit Keys for track roll of object " + Camera->Interface().Caption(), LastCommand());
+  Form_Main->UndoRedoManager.Undo(1);
+  EXPECT_EQ(std::vector<int>(3, PFloatKey::ikLinear), Kinds());
+  Form_Main->UndoRedoManager.Redo(1);
+  EXPECT_EQ(std::vector<int>(3, PFloatKey::ikClamp), Kinds());
+}
+
 // Under Xvfb, into the folder named by TAVREL_SCREENSHOT_DIR: the window's popup on two keys of a
 // float track, with the Interpolation submenu of the track dialog's verbs open.
 class ScreenshotObjectsTimeLinePopup : public MainWindowObjectsTimeLineEdit {
