@@ -190,20 +190,21 @@ void TForm_Main::DefaultInterpolation1Click() {
 
 void TForm_Main::Clamp1Click() {
   // The same two values that the objects time-line window's items set.
-  TForm_ObjectsTimeLine::SetDefaultInterpolation(*FOptionsManager.ModelerOptions()->TimeLineOptions(),
-                                                 TRVLModelerTimeLineOptions::ikClamp);
+  TForm_ObjectsTimeLine::SetDefaultInterpolation(
+      *FOptionsManager.ModelerOptions()->TimeLineOptions(), TRVLModelerTimeLineOptions::ikClamp);
 }
 
 void TForm_Main::Linear1Click() {
   // The same two values that the objects time-line window's items set.
-  TForm_ObjectsTimeLine::SetDefaultInterpolation(*FOptionsManager.ModelerOptions()->TimeLineOptions(),
-                                                 TRVLModelerTimeLineOptions::ikLinear);
+  TForm_ObjectsTimeLine::SetDefaultInterpolation(
+      *FOptionsManager.ModelerOptions()->TimeLineOptions(), TRVLModelerTimeLineOptions::ikLinear);
 }
 
 void TForm_Main::CatmullRom1Click() {
   // The same two values that the objects time-line window's items set.
-  TForm_ObjectsTimeLine::SetDefaultInterpolation(*FOptionsManager.ModelerOptions()->TimeLineOptions(),
-                                                 TRVLModelerTimeLineOptions::ikCatmullRom);
+  TForm_ObjectsTimeLine::SetDefaultInterpolation(
+      *FOptionsManager.ModelerOptions()->TimeLineOptions(),
+      TRVLModelerTimeLineOptions::ikCatmullRom);
 }
 
 void TForm_Main::MenuItem_MainMenu_AnimationModeClick() {

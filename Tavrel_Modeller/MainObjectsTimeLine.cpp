@@ -45,10 +45,14 @@ void TForm_Main::WireObjectsTimeLine(TForm_ObjectsTimeLine *TimeLine) {
   TimeLine->MenuBuilder = &FMenuBuilder;
   TimeLine->TrackVerbs = &TrackVerbs;
   TimeLine->EditImages = PngImageList_Manager16;
-  TimeLine->OnRunMenuCommand = [this](const std::function<void()> &Command) { RunMenuCommand(Command); };
+  TimeLine->OnRunMenuCommand = [this](const std::function<void()> &Command) {
+    RunMenuCommand(Command);
+  };
   TimeLine->OnGetUseTracksSubmenus = [this] { return UseTracksSubmenus(); };
   TimeLine->TimeLineOptions = FOptionsManager.ModelerOptions()->TimeLineOptions();
-  TimeLine->OnDialogHelpCommand = [this](int, int Context) { FLastPopupHelp = {FHelpFile, Context}; };
+  TimeLine->OnDialogHelpCommand = [this](int, int Context) {
+    FLastPopupHelp = {FHelpFile, Context};
+  };
   TimeLine->OnCutSelectedItem = [this](QTreeView *Tree) { CutSelectedItem(Tree); };
   TimeLine->OnDeleteSelectedItem = [this](QTreeView *Tree) { DeleteSelectedItem(Tree); };
   TimeLine->OnPasteObject = [this](QTreeView *Tree) { PasteObject(Tree); };

@@ -150,7 +150,8 @@ PParameter *ObjectsTimeLineTrackPasteTarget(PObject &Object, const PObjectClipbo
   Object.Interface().GetParameters(Parameters);
   const PSequence *Sequence = Clipboard.Track->Sequence();
   // A parameter that takes the track but whose frames it passes does not end the search.
-  const bool Fits = Sequence == nullptr || Sequence->IsEmpty() || Sequence->HighestFrame() < FrameCount;
+  const bool Fits =
+      Sequence == nullptr || Sequence->IsEmpty() || Sequence->HighestFrame() < FrameCount;
   for (PParameter *Parameter : Parameters)
     if (Clipboard.Track->Interface().CanInsertTo(Clipboard.TrackCaption, Parameter->Interface()) ==
             irOk &&
@@ -174,8 +175,8 @@ int ObjectsTimeLinePastePosition(PObject &Object, PObject &Parent) {
 } // namespace
 
 TRVLObjectsTimeLineOperations ObjectsTimeLineOperations(const TRVLObjectsTimeLineEditInput &Input,
-                                                         const PObjectClipboard &Clipboard,
-                                                         std::set<PItem *> &Referencing) {
+                                                        const PObjectClipboard &Clipboard,
+                                                        std::set<PItem *> &Referencing) {
   TRVLObjectsTimeLineOperations Result;
   PObject *Object = Input.Object;
   if (Object == nullptr || Input.Target == otNone)
@@ -202,7 +203,8 @@ TRVLObjectsTimeLineOperations ObjectsTimeLineOperations(const TRVLObjectsTimeLin
           ObjectsTimeLinePastePosition(*Object, *Parent), Parent->Interface());
       Result.Paste = R.Result == irOk && Input.ClipboardObjectHighestFrame < Input.FrameCount;
     } else if (!Locked && Clipboard.Track != nullptr) {
-      Result.Paste = ObjectsTimeLineTrackPasteTarget(*Object, Clipboard, Input.FrameCount, true) != nullptr;
+      Result.Paste =
+          ObjectsTimeLineTrackPasteTarget(*Object, Clipboard, Input.FrameCount, true) != nullptr;
     }
     break;
   }
@@ -213,17 +215,19 @@ TRVLObjectsTimeLineOperations ObjectsTimeLineOperations(const TRVLObjectsTimeLin
       break;
     if (Clipboard.Sequence != nullptr) {
       const PSequence *Sequence = Clipboard.Sequence;
-      Result.Paste = Clipboard.Sequence->Interface()->CanInsertTo(Input.Track->Interface()) == irOk &&
-                     (Sequence->IsEmpty() || Sequence->HighestFrame() < Input.FrameCount);
+      Result.Paste =
+          Clipboard.Sequence->Interface()->CanInsertTo(Input.Track->Interface()) == irOk &&
+          (Sequence->IsEmpty() || Sequence->HighestFrame() < Input.FrameCount);
     } else if (Clipboard.Track != nullptr) {
-      Result.Paste = ObjectsTimeLineTrackPasteTarget(*Object, Clipboard, Input.FrameCount, true) != nullptr;
+      Result.Paste =
+          ObjectsTimeLineTrackPasteTarget(*Object, Clipboard, Input.FrameCount, true) != nullptr;
     }
     break;
   case otSequence:
     Result.Copy = true;
     Result.Cut = Result.Delete = !Locked;
-    Result.Paste = Input.SelectedFrame >= 0 && !Locked && Clipboard.KeyCount() > 0 &&
-                   Input.ClipboardKeysFit;
+    Result.Paste =
+        Input.SelectedFrame >= 0 && !Locked && Clipboard.KeyCount() > 0 && Input.ClipboardKeysFit;
     break;
   case otKey:
     Result.Copy = true;
@@ -266,14 +270,15 @@ TRVLObjectsPopupStates ObjectsTimeLinePopupStates(const TRVLObjectsPopupInput &I
   case otTrack:
     States.FillNewTrack = Input.NodeUnderMouse && !Input.NodeLocked;
     States.NewTrack = PopupSet(true, States.FillNewTrack);
-    States.NewSequence = ObjectRow ? PopupShown(false)
-                                   : PopupSet(true, !Input.TrackHasSequence && !Input.Locked);
+    States.NewSequence =
+        ObjectRow ? PopupShown(false) : PopupSet(true, !Input.TrackHasSequence && !Input.Locked);
     States.NewKey = States.EditKey = States.EditKeys = States.ViewAsText = PopupShown(false);
     break;
   case otSequence:
     States.NewTrack = States.NewSequence = States.EditKeys = PopupShown(false);
-    States.NewKey = PopupSet(true, Input.SelectedFrame >= 0 && Input.SelectedFrame < Input.FrameCount &&
-                                       !Input.Locked && !Input.KeyAtSelectedFrame);
+    States.NewKey =
+        PopupSet(true, Input.SelectedFrame >= 0 && Input.SelectedFrame < Input.FrameCount &&
+                           !Input.Locked && !Input.KeyAtSelectedFrame);
     States.EditKey = PopupSet(true, false);
     States.ViewAsText = PopupShown(true);
     States.BuildVerbs = true;

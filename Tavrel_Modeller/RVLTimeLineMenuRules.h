@@ -134,8 +134,8 @@ struct TRVLObjectsTimeLineEditInput {
 // for its first place); a track is pasted onto the object's first parameter that accepts it and
 // whose frames it fits.
 TRVLObjectsTimeLineOperations ObjectsTimeLineOperations(const TRVLObjectsTimeLineEditInput &Input,
-                                                         const PObjectClipboard &Clipboard,
-                                                         std::set<PItem *> &Referencing);
+                                                        const PObjectClipboard &Clipboard,
+                                                        std::set<PItem *> &Referencing);
 
 // The parameter of Object that takes the clipboard's track under its caption and whose frames
 // it fits (null for none); FitsOnly false skips the frame test.

@@ -16,7 +16,8 @@ namespace RVL {
 
 void TForm_ObjectsTimeLine::SetDefaultInterpolation(TRVLModelerTimeLineOptions &Options, int Kind) {
   const int Clamped = std::clamp(Kind, 0, 2);
-  Options.SetDefaultInterpolation(static_cast<TRVLModelerTimeLineOptions::Interpolation_Kind>(Clamped));
+  Options.SetDefaultInterpolation(
+      static_cast<TRVLModelerTimeLineOptions::Interpolation_Kind>(Clamped));
   switch (Options.DefaultInterpolation()) {
   case TRVLModelerTimeLineOptions::ikClamp:
     PFloatKey::DefaultInterpolation() = PFloatKey::ikClamp;
@@ -46,7 +47,8 @@ TForm_ObjectsTimeLine::DefaultInterpolationItemName(const TRVLModelerTimeLineOpt
 
 void TForm_ObjectsTimeLine::DefaultInterpolation1Click(QObject *) {
   RVL_CHECK_TEXT(TimeLineOptions != nullptr, "TimeLineOptions != NULL");
-  if (auto *Item = findChild<QAction *>(QString::fromLatin1(DefaultInterpolationItemName(*TimeLineOptions))))
+  if (auto *Item =
+          findChild<QAction *>(QString::fromLatin1(DefaultInterpolationItemName(*TimeLineOptions))))
     Item->setChecked(true);
 }
 

@@ -173,8 +173,8 @@ void RemoveOrCopyAnimation(TForm_ObjectsTimeLine &Window, PObject &NodeObject, T
   }
   if (Selection.FocusedKey() < 0) {
     PSequence *MySequence = MyTrack->Sequence();
-    RVL_CHECK_TEXT(MySequence != nullptr, Mode == rmCopy ? "MyTrack->Sequence() != NULL"
-                                                        : "MySequence != NULL");
+    RVL_CHECK_TEXT(MySequence != nullptr,
+                   Mode == rmCopy ? "MyTrack->Sequence() != NULL" : "MySequence != NULL");
     if (Mode != rmDelete)
       Clipboard.SetSequence(MySequence->Clone());
     if (Mode != rmCopy) {

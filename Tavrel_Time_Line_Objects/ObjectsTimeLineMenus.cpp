@@ -106,8 +106,8 @@ void TForm_ObjectsTimeLine::CreatePopupMenu() {
   MenuItem_TimeLine_EditKeys =
       PopupItem(PopupMenu_TimeLine, "MenuItem_TimeLine_EditKeys", "Edit Keys");
   Click(MenuItem_TimeLine_EditKeys, &TForm_ObjectsTimeLine::MenuItem_TimeLine_EditKeysClick);
-  MenuItem_TimeLine_EditKey = PopupItem(PopupMenu_TimeLine, "MenuItem_TimeLine_EditKey",
-                                        "Edit Key", "Edit the Selected Key");
+  MenuItem_TimeLine_EditKey = PopupItem(PopupMenu_TimeLine, "MenuItem_TimeLine_EditKey", "Edit Key",
+                                        "Edit the Selected Key");
   Click(MenuItem_TimeLine_EditKey, &TForm_ObjectsTimeLine::MenuItem_TimeLine_EditKeyClick);
   MenuItem_TimeLine_TracksVerbsTopSeparator =
       PopupSeparator(PopupMenu_TimeLine, "MenuItem_TimeLine_TracksVerbsTopSeparator");
@@ -124,8 +124,9 @@ void TForm_ObjectsTimeLine::CreatePopupMenu() {
   PopupSeparator(PopupMenu_TimeLine, "MenuItem_TimeLine_CollapseSeparator");
   MenuItem_TimeLine_Collapse =
       PopupSubmenu(PopupMenu_TimeLine, "MenuItem_TimeLine_Collapse", "Collapse");
-  connect(MenuItem_TimeLine_Collapse, &QMenu::aboutToShow, this,
-          [this] { RunMenuCommand([&] { MenuItem_TimeLine_CollapseClick(MenuItem_TimeLine_Collapse); }); });
+  connect(MenuItem_TimeLine_Collapse, &QMenu::aboutToShow, this, [this] {
+    RunMenuCommand([&] { MenuItem_TimeLine_CollapseClick(MenuItem_TimeLine_Collapse); });
+  });
   MenuItem_TimeLine_CollapseThisNode =
       PopupItem(MenuItem_TimeLine_Collapse, "MenuItem_TimeLine_CollapseThisNode", "This Node",
                 "Collapse the Selected Node");
@@ -137,8 +138,7 @@ void TForm_ObjectsTimeLine::CreatePopupMenu() {
   Click(PopupItem(MenuItem_TimeLine_Collapse, "MenuItem_TimeLine_CollapseAllNodes", "All Nodes",
                   "Collapse All the Nodes in the Tree"),
         &TForm_ObjectsTimeLine::MenuItem_TimeLine_CollapseAllNodesClick);
-  MenuItem_TimeLine_Expand =
-      PopupSubmenu(PopupMenu_TimeLine, "MenuItem_TimeLine_Expand", "Expand");
+  MenuItem_TimeLine_Expand = PopupSubmenu(PopupMenu_TimeLine, "MenuItem_TimeLine_Expand", "Expand");
   Click(PopupItem(MenuItem_TimeLine_Expand, "MenuItem_TimeLine_ExpandThisNode", "This Node",
                   "Expand the Selected Node"),
         &TForm_ObjectsTimeLine::MenuItem_TimeLine_ExpandThisNodeClick);
@@ -149,8 +149,8 @@ void TForm_ObjectsTimeLine::CreatePopupMenu() {
                   "Expand All the Nodes in the Tree"),
         &TForm_ObjectsTimeLine::MenuItem_TimeLine_ExpandAllNodesClick);
   PopupSeparator(PopupMenu_TimeLine, "MenuItem_TimeLine_RenameSeparator");
-  MenuItem_TimeLine_Rename = PopupItem(PopupMenu_TimeLine, "MenuItem_TimeLine_Rename",
-                                       "Rename...", "Rename the Selected Object");
+  MenuItem_TimeLine_Rename = PopupItem(PopupMenu_TimeLine, "MenuItem_TimeLine_Rename", "Rename...",
+                                       "Rename the Selected Object");
   PopupSeparator(PopupMenu_TimeLine, "MenuItem_TimeLine_EditSeparator");
   // The edit items are the window's actions themselves, so they carry their states.
   const char *const EditItems[][2] = {
@@ -180,8 +180,10 @@ void TForm_ObjectsTimeLine::CreatePopupMenu() {
   RVLFloatKeyDialog_TimeLine->OnHelpContextCommand = [this](const std::string &File, int Context) {
     RVLFloatKeyDialog_TimeLineHelpContextCommand(File, Context);
   };
-  RVLFloatKeysDialog_TimeLine->OnHelpContextCommand = RVLFloatKeyDialog_TimeLine->OnHelpContextCommand;
-  RVLFloatTrackDialog_TimeLine->OnHelpContextCommand = RVLFloatKeyDialog_TimeLine->OnHelpContextCommand;
+  RVLFloatKeysDialog_TimeLine->OnHelpContextCommand =
+      RVLFloatKeyDialog_TimeLine->OnHelpContextCommand;
+  RVLFloatTrackDialog_TimeLine->OnHelpContextCommand =
+      RVLFloatKeyDialog_TimeLine->OnHelpContextCommand;
 }
 
 void TForm_ObjectsTimeLine::ConnectPopupMenu() {
@@ -219,7 +221,8 @@ QMenu *TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsGetPopupMenu(const
   }
   PSequence *Sequence = Track != nullptr ? Track->Sequence() : nullptr;
   Input.TrackHasSequence = Sequence != nullptr;
-  Input.KeyAtSelectedFrame = Sequence != nullptr && SelectedFrame >= 0 && Sequence->HasKey(SelectedFrame);
+  Input.KeyAtSelectedFrame =
+      Sequence != nullptr && SelectedFrame >= 0 && Sequence->HasKey(SelectedFrame);
   const TRVLObjectsPopupStates States = ObjectsTimeLinePopupStates(Input);
   if (!States.Popup)
     return nullptr;
@@ -240,7 +243,9 @@ QMenu *TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsGetPopupMenu(const
     BuildParameterMenu(
         MenuItem_TimeLine_Tracks, Parameters, PFactories::Factories().TrackFactories(),
         OnGetUseTracksSubmenus ? OnGetUseTracksSubmenus() : false, 0,
-        [this](QAction *Leaf) { RunMenuCommand([&] { MenuItem_TimeLine_NewTrackItemClick(Leaf); }); },
+        [this](QAction *Leaf) {
+          RunMenuCommand([&] { MenuItem_TimeLine_NewTrackItemClick(Leaf); });
+        },
         EditImages);
     // An object without parameters still shows the item, disabled.
     MenuItem_TimeLine_Tracks->menuAction()->setVisible(true);
@@ -250,7 +255,9 @@ QMenu *TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsGetPopupMenu(const
     SelectionInfo.GetSelectedKeys(Keys);
     BuildTrackVerbsMenu(
         MenuItem_TimeLine_TracksVerbsTopSeparator, MenuItem_TimeLine_TracksVerbsBottomSeparator,
-        [this](QObject *Sender) { RunMenuCommand([&] { MenuItem_TimeLine_TracksVerbClick(Sender); }); },
+        [this](QObject *Sender) {
+          RunMenuCommand([&] { MenuItem_TimeLine_TracksVerbClick(Sender); });
+        },
         Track, SelectionInfo.FocusedKey(), Keys, Input.Locked);
   }
   return PopupMenu_TimeLine;
@@ -294,8 +301,8 @@ void TForm_ObjectsTimeLine::BuildTrackVerbsMenu(QAction *TopSeparator, QAction *
 }
 
 void TForm_ObjectsTimeLine::LoadTrackVerbs(QAction *TopSeparator, QAction *BottomSeparator,
-                                           bool Locked, std::set<int> &SelectedKeys,
-                                           int FocusedKey, PTrack *ATrack,
+                                           bool Locked, std::set<int> &SelectedKeys, int FocusedKey,
+                                           PTrack *ATrack,
                                            const TRVLMenuBuilder::TNotifyEvent &OnClick) {
   if (ATrack == nullptr) {
     // Nothing to ask for verbs: the old ones still go.

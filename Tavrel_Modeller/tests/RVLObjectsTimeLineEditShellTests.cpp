@@ -287,8 +287,8 @@ TEST_F(ScreenshotObjectsTimeLinePopup, InterpolationSubmenuOfTwoKeys) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Sub));
   QCoreApplication::processEvents();
   const QRect Area = Window->frameGeometry().united(Menu->geometry()).united(Sub->geometry());
-  const QPixmap Picture = QGuiApplication::primaryScreen()->grabWindow(
-      0, Area.x(), Area.y(), Area.width(), Area.height());
+  const QPixmap Picture = QGuiApplication::primaryScreen()->grabWindow(0, Area.x(), Area.y(),
+                                                                       Area.width(), Area.height());
   ASSERT_FALSE(Picture.isNull());
   const QString Path =
       QString::fromLocal8Bit(std::getenv("TAVREL_SCREENSHOT_DIR")) + "/objects-time-line-popup.png";

@@ -217,9 +217,9 @@ protected:
   // The six actions' states: a letter when enabled, "-" when not.
   std::string ActionStates() {
     std::string States;
-    const char *const Names[][2] = {{"Action_Cut", "X"},    {"Action_Copy", "C"},
-                                    {"Action_CopySpecial", "S"}, {"Action_Paste", "P"},
-                                    {"Action_Delete", "D"}, {"Action_FreeDependenciesAndDelete", "F"}};
+    const char *const Names[][2] = {
+        {"Action_Cut", "X"},   {"Action_Copy", "C"},   {"Action_CopySpecial", "S"},
+        {"Action_Paste", "P"}, {"Action_Delete", "D"}, {"Action_FreeDependenciesAndDelete", "F"}};
     for (const auto &Row : Names)
       States += Action(Row[0])->isEnabled() ? Row[1] : "-";
     return States;
@@ -249,7 +249,8 @@ protected:
   }
 
   TRecordingTrackDialog Dialog;
-  const PTrackInterfaceInfo TrackInfo{PTrackInterfaceInfoInitStruct{100, &Dialog, nullptr, nullptr}};
+  const PTrackInterfaceInfo TrackInfo{
+      PTrackInterfaceInfoInitStruct{100, &Dialog, nullptr, nullptr}};
   std::unique_ptr<PScene> Scene;
   PCamera *A = nullptr;
   PCamera *B = nullptr;
@@ -271,32 +272,93 @@ TEST_F(ObjectsTimeLineEditing, ActionStatesFollowTargetLockClipboardAndFrames) {
   };
   const auto Unlocked = [this] { A->SetLayer(nullptr); };
   const TCase Cases[] = {
-      {"object row, empty clipboard", [&] { Unlocked(); Select(A); }, "XCS-D-"},
+      {"object row, empty clipboard",
+       [&] {
+         Unlocked();
+         Select(A);
+       },
+       "XCS-D-"},
       {"scene row: nothing of its own", [&] { Select(Scene.get()); }, "------"},
       {"scene row, object held: pasted as its first child",
-       [&] { Clipboard.SetObject(B->Interface().Clone()); Select(Scene.get()); }, "---P--"},
+       [&] {
+         Clipboard.SetObject(B->Interface().Clone());
+         Select(Scene.get());
+       },
+       "---P--"},
       {"object row, object held past the frames",
-       [&] { Clipboard.SetObject(B->Interface().Clone()); ClipboardObjectHighest = 100; Select(A); },
+       [&] {
+         Clipboard.SetObject(B->Interface().Clone());
+         ClipboardObjectHighest = 100;
+         Select(A);
+       },
        "XCS-D-"},
       {"object row, track held for a free parameter",
-       [&] { ClipboardObjectHighest = 0; HoldTrack(A->RollAngle()); Select(B); }, "XCSPD-"},
+       [&] {
+         ClipboardObjectHighest = 0;
+         HoldTrack(A->RollAngle());
+         Select(B);
+       },
+       "XCSPD-"},
       {"object row, track held, every such parameter animated", [&] { Select(A); }, "XCS-D-"},
-      {"object row, track held, locked", [&] { HoldTrack(A->RollAngle()); A->SetLayer(Layer); Select(A); },
+      {"object row, track held, locked",
+       [&] {
+         HoldTrack(A->RollAngle());
+         A->SetLayer(Layer);
+         Select(A);
+       },
        "XCS-D-"},
       {"track row, locked", [&] { Select(A, 0); }, "-C----"},
-      {"track row", [&] { Unlocked(); Select(A, 0); }, "XC--D-"},
+      {"track row",
+       [&] {
+         Unlocked();
+         Select(A, 0);
+       },
+       "XC--D-"},
       {"sequence row, key held, free frame",
-       [&] { HoldKey(7.0); Select(A, 0, true); Window->SetSelectedFrame(5); Window->UpdateSelectionActions(); },
+       [&] {
+         HoldKey(7.0);
+         Select(A, 0, true);
+         Window->SetSelectedFrame(5);
+         Window->UpdateSelectionActions();
+       },
        "XC-PD-"},
       {"sequence row, key held, frame holds a key",
-       [&] { Window->SetSelectedFrame(14); Window->UpdateSelectionActions(); }, "XC--D-"},
+       [&] {
+         Window->SetSelectedFrame(14);
+         Window->UpdateSelectionActions();
+       },
+       "XC--D-"},
       {"sequence row, key held, no frame",
-       [&] { Window->SetSelectedFrame(-1); Window->UpdateSelectionActions(); }, "XC--D-"},
+       [&] {
+         Window->SetSelectedFrame(-1);
+         Window->UpdateSelectionActions();
+       },
+       "XC--D-"},
       {"sequence row, locked",
-       [&] { A->SetLayer(Layer); Window->SetSelectedFrame(5); Window->UpdateSelectionActions(); }, "-C----"},
-      {"key row", [&] { Unlocked(); Select(A, 0, true, {10, 14}); }, "XC--D-"},
-      {"key row, locked", [&] { A->SetLayer(Layer); Select(A, 0, true, {10}); }, "-C----"},
-      {"nothing selected", [&] { Unlocked(); Window->SelectionInfo.SetObject(nullptr); Window->UpdateSelectionActions(); },
+       [&] {
+         A->SetLayer(Layer);
+         Window->SetSelectedFrame(5);
+         Window->UpdateSelectionActions();
+       },
+       "-C----"},
+      {"key row",
+       [&] {
+         Unlocked();
+         Select(A, 0, true, {10, 14});
+       },
+       "XC--D-"},
+      {"key row, locked",
+       [&] {
+         A->SetLayer(Layer);
+         Select(A, 0, true, {10});
+       },
+       "-C----"},
+      {"nothing selected",
+       [&] {
+         Unlocked();
+         Window->SelectionInfo.SetObject(nullptr);
+         Window->UpdateSelectionActions();
+       },
        "------"},
   };
   for (const TCase &Case : Cases) {
@@ -313,7 +375,8 @@ TEST_F(ObjectsTimeLineEditing, SequencePastesOntoATrackWithoutOneWithinTheFrames
   Select(B, 0);
   EXPECT_EQ("XC-PD-", ActionStates());
   Trigger("Action_Paste");
-  EXPECT_EQ((std::map<int, double>{{10, 1.0}, {99, 2.0}}), Values(B->RollAngle().Track()->Sequence()));
+  EXPECT_EQ((std::map<int, double>{{10, 1.0}, {99, 2.0}}),
+            Values(B->RollAngle().Track()->Sequence()));
   EXPECT_EQ("Create sequence for roll Track of Object Camera_B", Undo());
   EXPECT_EQ(nullptr, B->RollAngle().Track()->Sequence());
   // A sequence reaching the frame count is not offered.
@@ -394,7 +457,8 @@ TEST_F(ObjectsTimeLineEditing, TrackCutFromOneObjectPastesOntoTheOther) {
   EXPECT_EQ("XCSPD-", ActionStates());
   Trigger("Action_Paste");
   ASSERT_NE(nullptr, B->RollAngle().Track());
-  EXPECT_EQ((std::map<int, double>{{10, 1.0}, {20, 2.0}}), Values(B->RollAngle().Track()->Sequence()));
+  EXPECT_EQ((std::map<int, double>{{10, 1.0}, {20, 2.0}}),
+            Values(B->RollAngle().Track()->Sequence()));
   EXPECT_EQ("Paste roll Track onto Object Camera_B", Undo());
   EXPECT_EQ(nullptr, B->RollAngle().Track());
   Manager.Redo(1);
@@ -456,7 +520,8 @@ TEST_F(ObjectsTimeLineEditing, FailedFreeDependenciesAndDeleteLeavesNoOpenGroup)
   EXPECT_EQ(1, Manager.UndoCount());
   EXPECT_EQ("Undo next", Manager.GetDescription(0));
   // Through the action the failure is caught at the Qt boundary and shown, not thrown.
-  Window->findChild<QAction *>(QStringLiteral("Action_FreeDependenciesAndDelete"))->setEnabled(true);
+  Window->findChild<QAction *>(QStringLiteral("Action_FreeDependenciesAndDelete"))
+      ->setEnabled(true);
   Trigger("Action_FreeDependenciesAndDelete");
   EXPECT_NE(std::string::npos, Window->StatusPanelText(2).toStdString().find("refused"));
   EXPECT_FALSE(Manager.Grouping());
@@ -480,7 +545,8 @@ struct TPopupRow {
 class ObjectsTimeLinePopup : public ObjectsTimeLineEditing {
 protected:
   QAction *Item(const char *Name) {
-    for (QAction *Each : Window->PopupMenu_TimeLine->findChildren<QAction *>(QString::fromLatin1(Name)))
+    for (QAction *Each :
+         Window->PopupMenu_TimeLine->findChildren<QAction *>(QString::fromLatin1(Name)))
       return Each;
     for (QAction *Each : Window->PopupMenu_TimeLine->actions())
       if (Each->objectName() == QLatin1String(Name))
@@ -505,8 +571,10 @@ protected:
   // The captions between the verb markers, submenus with their items in brackets.
   std::string Verbs() {
     const QList<QAction *> Items = Window->PopupMenu_TimeLine->actions();
-    const int First = static_cast<int>(Items.indexOf(Window->MenuItem_TimeLine_TracksVerbsTopSeparator));
-    const int Last = static_cast<int>(Items.indexOf(Window->MenuItem_TimeLine_TracksVerbsBottomSeparator));
+    const int First =
+        static_cast<int>(Items.indexOf(Window->MenuItem_TimeLine_TracksVerbsTopSeparator));
+    const int Last =
+        static_cast<int>(Items.indexOf(Window->MenuItem_TimeLine_TracksVerbsBottomSeparator));
     std::function<std::string(QAction *)> Describe = [&](QAction *Each) {
       std::string Text = Each->text().toStdString();
       if (Each->isChecked())
@@ -526,11 +594,17 @@ protected:
       Text += Describe(Items[I]) + " ";
     return Text;
   }
-  const std::vector<const char *> Names{
-      "MenuItem_TimeLine_Tracks", "MenuItem_TimeLine_NewSequence", "MenuItem_TimeLine_NewKey",
-      "MenuItem_TimeLine_EditKeys", "MenuItem_TimeLine_EditKey", "MenuItem_TimeLine_ViewAsText",
-      "MenuItem_TimeLine_Dependencies", "MenuItem_TimeLine_Collapse", "MenuItem_TimeLine_Expand",
-      "MenuItem_TimeLine_Rename", "MenuItem_ItemsMenu_FreeDependenciesAndDelete"};
+  const std::vector<const char *> Names{"MenuItem_TimeLine_Tracks",
+                                        "MenuItem_TimeLine_NewSequence",
+                                        "MenuItem_TimeLine_NewKey",
+                                        "MenuItem_TimeLine_EditKeys",
+                                        "MenuItem_TimeLine_EditKey",
+                                        "MenuItem_TimeLine_ViewAsText",
+                                        "MenuItem_TimeLine_Dependencies",
+                                        "MenuItem_TimeLine_Collapse",
+                                        "MenuItem_TimeLine_Expand",
+                                        "MenuItem_TimeLine_Rename",
+                                        "MenuItem_ItemsMenu_FreeDependenciesAndDelete"};
 };
 
 TEST_F(ObjectsTimeLinePopup, ItemsPerTargetLockAndFrame) {
@@ -546,39 +620,77 @@ TEST_F(ObjectsTimeLinePopup, ItemsPerTargetLockAndFrame) {
   const TCase Cases[] = {
       {"object row", [&] { Select(A); }, true,
        "MenuItem_TimeLine_Tracks MenuItem_TimeLine_Dependencies MenuItem_TimeLine_Collapse "
-       "MenuItem_TimeLine_Expand MenuItem_TimeLine_Rename (MenuItem_ItemsMenu_FreeDependenciesAndDelete) "},
-      {"object row, locked", [&] { A->SetLayer(Layer); Select(A); }, true,
+       "MenuItem_TimeLine_Expand MenuItem_TimeLine_Rename "
+       "(MenuItem_ItemsMenu_FreeDependenciesAndDelete) "},
+      {"object row, locked",
+       [&] {
+         A->SetLayer(Layer);
+         Select(A);
+       },
+       true,
        "(MenuItem_TimeLine_Tracks) MenuItem_TimeLine_Dependencies MenuItem_TimeLine_Collapse "
-       "MenuItem_TimeLine_Expand MenuItem_TimeLine_Rename (MenuItem_ItemsMenu_FreeDependenciesAndDelete) "},
+       "MenuItem_TimeLine_Expand MenuItem_TimeLine_Rename "
+       "(MenuItem_ItemsMenu_FreeDependenciesAndDelete) "},
       {"track row without sequence", [&] { Select(B, 0); }, true,
        "MenuItem_TimeLine_Tracks MenuItem_TimeLine_NewSequence "},
-      {"track row with sequence", [&] { A->SetLayer(nullptr); Select(A, 0); }, true,
-       "MenuItem_TimeLine_Tracks (MenuItem_TimeLine_NewSequence) "},
+      {"track row with sequence",
+       [&] {
+         A->SetLayer(nullptr);
+         Select(A, 0);
+       },
+       true, "MenuItem_TimeLine_Tracks (MenuItem_TimeLine_NewSequence) "},
       {"track row, below the rows", [&] { Select(B, 0); }, false,
        "(MenuItem_TimeLine_Tracks) MenuItem_TimeLine_NewSequence "},
-      {"sequence row, free frame", [&] { Select(A, 0, true); Frame(5); }, true,
-       "MenuItem_TimeLine_NewKey (MenuItem_TimeLine_EditKey) MenuItem_TimeLine_ViewAsText "},
+      {"sequence row, free frame",
+       [&] {
+         Select(A, 0, true);
+         Frame(5);
+       },
+       true, "MenuItem_TimeLine_NewKey (MenuItem_TimeLine_EditKey) MenuItem_TimeLine_ViewAsText "},
       // A key at the frame would be overwritten.
       {"sequence row, frame holds a key", [&] { Frame(14); }, true,
        "(MenuItem_TimeLine_NewKey) (MenuItem_TimeLine_EditKey) MenuItem_TimeLine_ViewAsText "},
       {"sequence row, frame past the count", [&] { Frame(100); }, true,
        "(MenuItem_TimeLine_NewKey) (MenuItem_TimeLine_EditKey) MenuItem_TimeLine_ViewAsText "},
-      {"sequence row, locked", [&] { A->SetLayer(Layer); Frame(5); }, true,
+      {"sequence row, locked",
+       [&] {
+         A->SetLayer(Layer);
+         Frame(5);
+       },
+       true,
        "(MenuItem_TimeLine_NewKey) (MenuItem_TimeLine_EditKey) MenuItem_TimeLine_ViewAsText "},
-      {"one key", [&] { A->SetLayer(nullptr); Select(A, 0, true, {10}); }, true,
-       "(MenuItem_TimeLine_NewKey) MenuItem_TimeLine_EditKey "},
-      {"one key, locked", [&] { A->SetLayer(Layer); Select(A, 0, true, {10}); }, true,
-       "(MenuItem_TimeLine_NewKey) (MenuItem_TimeLine_EditKey) "},
-      {"several keys", [&] { A->SetLayer(nullptr); Select(A, 0, true, {10, 20}); }, true,
-       "(MenuItem_TimeLine_NewKey) MenuItem_TimeLine_EditKeys "},
-      {"several keys, locked", [&] { A->SetLayer(Layer); Select(A, 0, true, {10, 20}); }, true,
-       "(MenuItem_TimeLine_NewKey) (MenuItem_TimeLine_EditKeys) "},
+      {"one key",
+       [&] {
+         A->SetLayer(nullptr);
+         Select(A, 0, true, {10});
+       },
+       true, "(MenuItem_TimeLine_NewKey) MenuItem_TimeLine_EditKey "},
+      {"one key, locked",
+       [&] {
+         A->SetLayer(Layer);
+         Select(A, 0, true, {10});
+       },
+       true, "(MenuItem_TimeLine_NewKey) (MenuItem_TimeLine_EditKey) "},
+      {"several keys",
+       [&] {
+         A->SetLayer(nullptr);
+         Select(A, 0, true, {10, 20});
+       },
+       true, "(MenuItem_TimeLine_NewKey) MenuItem_TimeLine_EditKeys "},
+      {"several keys, locked",
+       [&] {
+         A->SetLayer(Layer);
+         Select(A, 0, true, {10, 20});
+       },
+       true, "(MenuItem_TimeLine_NewKey) (MenuItem_TimeLine_EditKeys) "},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Case.Arrange();
-    const QModelIndex Under = Case.UnderMouse ? Node(Window->SelectionInfo.Object()) : QModelIndex();
-    ASSERT_EQ(Window->PopupMenu_TimeLine, Window->VirtualDrawTree_TimeLine_ObjectsGetPopupMenu(Under));
+    const QModelIndex Under =
+        Case.UnderMouse ? Node(Window->SelectionInfo.Object()) : QModelIndex();
+    ASSERT_EQ(Window->PopupMenu_TimeLine,
+              Window->VirtualDrawTree_TimeLine_ObjectsGetPopupMenu(Under));
     EXPECT_EQ(Case.Expected, Shown(Names));
     // The edit items always show.
     EXPECT_TRUE(Item("MenuItem_TimeLine_Cut")->isVisible());
@@ -610,8 +722,8 @@ TEST_F(ObjectsTimeLinePopup, NewTrackSubmenuIsFilledForTheNodeUnderTheMouse) {
 TEST_F(ObjectsTimeLinePopup, VerbsComeFromTheTrackDialogInTheBuildersOrder) {
   Animate(A->RollAngle(), {{10, 1.0}, {14, 2.0}});
   Dialog.Offered = {Verb("Interpolation.Linear", true), Verb("Interpolation.Catmull-Rom"),
-                    Verb("Interpolation.Clamp"), Verb("Function"), Verb("Interpolation.Linear"),
-                    Verb("Bake", false, false)};
+                    Verb("Interpolation.Clamp"),        Verb("Function"),
+                    Verb("Interpolation.Linear"),       Verb("Bake", false, false)};
   Select(A, 0, true, {10, 14});
   ASSERT_NE(nullptr, Window->VirtualDrawTree_TimeLine_ObjectsGetPopupMenu(Node(A)));
   EXPECT_EQ("Bake~ Function Interpolation[Catmull-Rom;Clamp;Linear*;] ", Verbs());
@@ -685,11 +797,12 @@ TEST(ObjectsTimeLineDefaultInterpolation, OptionsAndKernelValueMoveTogether) {
     TRVLModelerTimeLineOptions::Interpolation_Kind Option;
     PFloatKey::Interpolation_Kind Kernel;
     const char *Item;
-  } Cases[] = {{0, TRVLModelerTimeLineOptions::ikClamp, PFloatKey::ikClamp, "Clamp1"},
-               {1, TRVLModelerTimeLineOptions::ikLinear, PFloatKey::ikLinear, "Linear1"},
-               {2, TRVLModelerTimeLineOptions::ikCatmullRom, PFloatKey::ikCatmullRom, "CatmullRom1"},
-               {-4, TRVLModelerTimeLineOptions::ikClamp, PFloatKey::ikClamp, "Clamp1"},
-               {9, TRVLModelerTimeLineOptions::ikCatmullRom, PFloatKey::ikCatmullRom, "CatmullRom1"}};
+  } Cases[] = {
+      {0, TRVLModelerTimeLineOptions::ikClamp, PFloatKey::ikClamp, "Clamp1"},
+      {1, TRVLModelerTimeLineOptions::ikLinear, PFloatKey::ikLinear, "Linear1"},
+      {2, TRVLModelerTimeLineOptions::ikCatmullRom, PFloatKey::ikCatmullRom, "CatmullRom1"},
+      {-4, TRVLModelerTimeLineOptions::ikClamp, PFloatKey::ikClamp, "Clamp1"},
+      {9, TRVLModelerTimeLineOptions::ikCatmullRom, PFloatKey::ikCatmullRom, "CatmullRom1"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Kind);
     TForm_ObjectsTimeLine::SetDefaultInterpolation(Options, Case.Kind);
