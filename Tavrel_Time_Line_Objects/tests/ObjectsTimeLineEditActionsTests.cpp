@@ -713,10 +713,19 @@ TEST_F(ObjectsTimeLinePopup, NewTrackSubmenuIsFilledForTheNodeUnderTheMouse) {
   ASSERT_NE(nullptr, Roll);
   // A's roll has its track already.
   EXPECT_FALSE(Roll->isEnabled());
+  // The leaf made for B's node finds B's roll and gives it a track.
+  Select(B);
   ASSERT_NE(nullptr, Window->VirtualDrawTree_TimeLine_ObjectsGetPopupMenu(Node(B)));
+  QAction *BRoll = nullptr;
   for (QAction *Leaf : Window->MenuItem_TimeLine_Tracks->actions())
     if (Leaf->text() == QLatin1String("roll"))
-      EXPECT_TRUE(Leaf->isEnabled());
+      BRoll = Leaf;
+  ASSERT_NE(nullptr, BRoll);
+  ASSERT_TRUE(BRoll->isEnabled());
+  BRoll->trigger();
+  ASSERT_NE(nullptr, B->RollAngle().Track());
+  EXPECT_EQ("Create roll Track for Object Camera_B", Undo());
+  EXPECT_EQ(nullptr, B->RollAngle().Track());
 }
 
 TEST_F(ObjectsTimeLinePopup, VerbsComeFromTheTrackDialogInTheBuildersOrder) {
