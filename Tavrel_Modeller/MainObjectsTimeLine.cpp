@@ -5,6 +5,7 @@
 #include "Tavrel_Modeller/Main.h"
 
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/MainCheck.h"
