@@ -483,9 +483,9 @@ public:
                                     TRVLDropMode Mode);
   void VirtualDrawTree_MainDragDrop(TRVLSceneTreeView *Sender, TRVLSceneTreeView *Source,
                                     const TNode &Target, TRVLDropMode Mode);
-  void PasteObject(QTreeView *ATree);
-  void DeleteSelectedItem(QTreeView *ATree);
-  void CutSelectedItem(QTreeView *ATree);
+  void PasteObject(QAbstractScrollArea *ATree);
+  void DeleteSelectedItem(QAbstractScrollArea *ATree);
+  void CutSelectedItem(QAbstractScrollArea *ATree);
   void MakeUniqueNames(PObject *AObject, bool UseClassName, bool ForceNumber, bool Trim,
                        bool TrimOnlyIfUsed);
   void DetachFromScene(PObject *AObject);

@@ -136,6 +136,8 @@ TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
   RVLTimeLineScanner_LastSelectedKey =
       Scanner("RVLTimeLineScanner_LastSelectedKey", 7, 120, QColor(128, 128, 128));
   RVLTimeLineScanner_LastSelectedKey->setCursor(Qt::SizeHorCursor);
+  CreateEditActions();
+  CreatePopupMenu();
   UpdateDebugPanel();
   LoadSettings();
 }
@@ -195,6 +197,7 @@ void TForm_ObjectsTimeLine::SetObjectsTree(TRVLObjectsTimeLineTree *Tree) {
        {RVLTimeLineScanner_SelectedFrame, RVLTimeLineScanner_FrameOnEdition,
         RVLTimeLineScanner_FirstSelectedKey, RVLTimeLineScanner_LastSelectedKey})
     Scanner->raise();
+  ConnectPopupMenu();
   Tree->OnInitNodeHeight = [this](const TNode &Node) { return NodeRowHeight(Node); };
   Tree->OnInitNodeExpanded = [this](const TNode &Node) {
     PObject *Object = NodeObject(Node);
@@ -691,11 +694,6 @@ void TForm_ObjectsTimeLine::RefreshSelectionActionsEverywhere() {
   RefreshSelectionActions();
   if (OnRefreshMainSelectionActions)
     OnRefreshMainSelectionActions();
-}
-
-void TForm_ObjectsTimeLine::UpdateSelectionActions() {
-  // The window's edit actions follow the main window's rule for the time line; it sets their
-  // states through its own RefreshSelectionActions.
 }
 
 void TForm_ObjectsTimeLine::NotifyObjectTracksChanged(PObject *AObject, PTrack *) {

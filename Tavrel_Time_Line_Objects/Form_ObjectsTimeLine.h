@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Tavrel3D_Custom_Dialogs/RVLCustomUndoRedoManager.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomTrackDialog.h"
+#include "Tavrel_Modeller/RVLMenuBuilder.h"
+#include "Tavrel_Modeller/RVLTimeLineMenuRules.h"
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineSelectionInfo.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineFrame.h"
 
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractScrollArea;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -51,6 +55,8 @@ class ChangeTypes;
 class TRVLCustomKeyDialog;
 class TRVLCustomKeysDialog;
 class TRVLCustomTrackDialog;
+class TRVLImageList;
+class TRVLModelerTimeLineOptions;
 class TRVLTimeLineRows;
 class TRVLObjectsTimeLineTree;
 class TRVLTimeLineScanner;
@@ -248,6 +254,86 @@ public:
   std::function<void()> OnRefreshMainSelectionActions;
   std::function<void(TRVLCustomDialog *, PObject *, const ChangeTypes &, bool)> OnObjectDialogsChange;
 
+  // ---- Popup menu, track verbs and key dialogs (ObjectsTimeLineMenus.cpp).
+  QMenu *PopupMenu_TimeLine = nullptr;
+  QAction *MenuItem_TimeLine_NewSequence = nullptr;
+  QAction *MenuItem_TimeLine_NewKey = nullptr;
+  QAction *MenuItem_TimeLine_EditKeys = nullptr;
+  QAction *MenuItem_TimeLine_EditKey = nullptr;
+  QAction *MenuItem_TimeLine_TracksVerbsTopSeparator = nullptr;
+  QAction *MenuItem_TimeLine_TracksVerbsBottomSeparator = nullptr;
+  QAction *MenuItem_TimeLine_ViewAsText = nullptr;
+  QMenu *MenuItem_TimeLine_Dependencies = nullptr;
+  QMenu *MenuItem_TimeLine_Collapse = nullptr;
+  QMenu *MenuItem_TimeLine_Expand = nullptr;
+  QAction *MenuItem_TimeLine_CollapseThisNode = nullptr;
+  QAction *MenuItem_TimeLine_Rename = nullptr;
+  QAction *MenuItem_ItemsMenu_FreeDependenciesAndDelete = nullptr;
+  // Shapes the popup for the selection and the node under the mouse (invalid for none); null
+  // when no menu shows.
+  QMenu *VirtualDrawTree_TimeLine_ObjectsGetPopupMenu(const TNode &Node);
+  // Replaces the items between the two markers with the verbs of the track's dialog.
+  void BuildTrackVerbsMenu(QAction *TopSeparator, QAction *BottomSeparator,
+                           const TRVLMenuBuilder::TNotifyEvent &OnClick, PTrack *ATrack,
+                           int FocusedKey, std::set<int> &SelectedKeys, bool Locked);
+  // The same for the main window's time-line popup, in its argument order.
+  void LoadTrackVerbs(QAction *TopSeparator, QAction *BottomSeparator, bool Locked,
+                      std::set<int> &SelectedKeys, int FocusedKey, PTrack *ATrack,
+                      const TRVLMenuBuilder::TNotifyEvent &OnClick);
+  void MenuItem_TimeLine_TracksVerbClick(QObject *Sender);
+  void MenuItem_TimeLine_EditKeyClick(QObject *Sender);
+  void MenuItem_TimeLine_EditKeysClick(QObject *Sender);
+  void RVLFloatKeyDialog_TimeLineHelpContextCommand(const std::string &HelpFile, int HelpContext);
+  void MenuItem_TimeLine_CollapseClick(QObject *Sender);
+  void MenuItem_TimeLine_CollapseThisNodeClick(QObject *Sender);
+  void MenuItem_TimeLine_CollapseAllChildrenClick(QObject *Sender);
+  void MenuItem_TimeLine_CollapseAllNodesClick(QObject *Sender);
+  void MenuItem_TimeLine_ExpandThisNodeClick(QObject *Sender);
+  void MenuItem_TimeLine_ExpandAllChildrenClick(QObject *Sender);
+  void MenuItem_TimeLine_ExpandAllNodesClick(QObject *Sender);
+  // Runs a menu or action command; a refusal of the kernel or a failed check is shown (through
+  // OnRunMenuCommand, the main window's exception window) and never leaves the Qt handler.
+  void RunMenuCommand(const std::function<void()> &Command);
+  // The main window's menu builder and track verb list, shared by both time lines (the window's
+  // own until the main window wires its own).
+  TRVLMenuBuilder *MenuBuilder = &FOwnMenuBuilder;
+  TRVLTrackVerbs *TrackVerbs = &FOwnTrackVerbs;
+  const TRVLImageList *EditImages = nullptr;
+  std::function<void(const std::function<void()> &Command)> OnRunMenuCommand;
+  std::function<bool()> OnGetUseTracksSubmenus;
+  // The main window's DialogHelpCommand(command, context).
+  std::function<void(int Command, int HelpContext)> OnDialogHelpCommand;
+
+  // ---- Clipboard and delete actions (ObjectsTimeLineEditActions.cpp).
+  TRVLObjectsTimeLineOperations GetAllowedOperations();
+  void Action_CutExecute(QObject *Sender);
+  void Action_CopyExecute(QObject *Sender);
+  void Action_CopySpecialExecute(QObject *Sender);
+  void Action_PasteExecute(QObject *Sender);
+  void Action_DeleteExecute(QObject *Sender);
+  void Action_FreeDependenciesAndDeleteExecute(QObject *Sender);
+  // The main window's object operations on this window's tree.
+  std::function<void(QAbstractScrollArea *Tree)> OnCutSelectedItem;
+  std::function<void(QAbstractScrollArea *Tree)> OnDeleteSelectedItem;
+  std::function<void(QAbstractScrollArea *Tree)> OnPasteObject;
+  // The highest key frame of an object and its children (the frame-count dialog's).
+  std::function<int(PObject *AObject)> OnGetObjectHighestFrame;
+
+  // ---- Default interpolation of new float keys (ObjectsTimeLineDefaultInterpolation.cpp): one
+  // options value and one kernel value, which both windows' items change alike.
+  // The options the main window holds; set by it.
+  TRVLModelerTimeLineOptions *TimeLineOptions = nullptr;
+  // Ticks the item of the options value among the window's "CatmullRom1", "Clamp1" and "Linear1".
+  void DefaultInterpolation1Click(QObject *Sender);
+  void CatmullRom1Click(QObject *Sender);
+  void Clamp1Click(QObject *Sender);
+  void Linear1Click(QObject *Sender);
+  // The options value's item name; fails "false" for a value outside the three.
+  static const char *DefaultInterpolationItemName(const TRVLModelerTimeLineOptions &Options);
+  // Sets the options value (0 clamp, 1 linear, 2 Catmull-Rom, clamped into that range) and the
+  // kernel's interpolation of new float keys to match.
+  static void SetDefaultInterpolation(TRVLModelerTimeLineOptions &Options, int Kind);
+
 protected:
   void closeEvent(QCloseEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;
@@ -258,6 +344,12 @@ private:
   PScene *CurrentScene() const;
   void RepaintTree();
   void RepaintNode(const TNode &Node);
+  void CreatePopupMenu();
+  void ConnectPopupMenu();
+  void CreateEditActions();
+  QAction *EditAction(const char *Name) const;
+  TRVLMenuBuilder FOwnMenuBuilder;
+  TRVLTrackVerbs FOwnTrackVerbs;
   int FResetCount = 0;
   int FOpticalChangeCount = 0;
   int FColumnWidths[3] = {150, 100, 700};

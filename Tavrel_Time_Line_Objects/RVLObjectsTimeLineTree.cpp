@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -256,6 +257,17 @@ void TRVLObjectsTimeLineTree::expandAll() {
     if (FModel->hasChildren(Node))
       expand(Node);
   }
+}
+
+void TRVLObjectsTimeLineTree::collapseAll() {
+  std::vector<QModelIndex> Expanded;
+  for (int I = 0; I < ShownRowCount(); ++I) {
+    const QModelIndex Node = FRows[static_cast<std::size_t>(I)].Node;
+    if (isExpanded(Node))
+      Expanded.push_back(Node);
+  }
+  for (auto It = Expanded.rbegin(); It != Expanded.rend(); ++It)
+    collapse(*It);
 }
 
 QModelIndex TRVLObjectsTimeLineTree::indexAbove(const QModelIndex &Node) const {

@@ -47,6 +47,8 @@ public:
   void collapse(const QModelIndex &Node);
   void setExpanded(const QModelIndex &Node, bool Expanded);
   void expandAll();
+  // Every shown node that may collapse, deepest first, each through collapse().
+  void collapseAll();
   // The row above in the shown order, or an invalid index for the first.
   QModelIndex indexAbove(const QModelIndex &Node) const;
   QModelIndex indexBelow(const QModelIndex &Node) const;
