@@ -144,6 +144,15 @@ void ProbeThrowing(TForm_Main &Main, const std::function<void(const std::string 
     Main.SelectionInfo.ItemLabelHit = true;
     QTimer::singleShot(0, &Main, [&Main] { Main.VirtualDrawTree_MainDblClick(); });
     ProbeSettle(500);
+    // Opened again: the form shows now, and is closed a moment later.
+    QTimer::singleShot(0, &Main, [&Main] {
+      QTimer::singleShot(700, &Main, [] {
+        if (QWidget *Form = QApplication::activeModalWidget())
+          QMetaObject::invokeMethod(Form, "reject");
+      });
+      Main.VirtualDrawTree_MainDblClick();
+    });
+    ProbeSettle(1500);
     Log("Probe: property edited");
   }
   QTimer::singleShot(0, Main.Action("Action_RenderCurrentFrame"), &QAction::trigger);

@@ -188,7 +188,7 @@ TEST(ScreenshotProgramPlugins, AThrowingPluginIsReportedEachTimeAndTheProgramGoe
   EXPECT_TRUE(Log.contains("Probe: reopened ThrowingShape0+throwing property\n"))
       << Log.toStdString();
   const QString Prompts = Program.Prompts();
-  for (const char *Failure : {"Create", "Edit", "ExportPov"})
+  for (const char *Failure : {"Create", "Edit", "FormShow", "ExportPov"})
     EXPECT_TRUE(
         Prompts.contains(QStringLiteral("Tavrel3D|Throwing test plug-in: ") + Failure + "\n"))
         << Failure << "\n"

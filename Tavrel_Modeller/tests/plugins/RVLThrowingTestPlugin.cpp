@@ -1,6 +1,7 @@
 // A plug-in that fails on purpose, for the tests of the program as a process: a shape whose
 // factory, file reading, drawing and script export each throw the first time they run in a
-// process, and an object property whose popup form throws from its Edit handler the first time.
+// process, and an object property whose popup form throws from its Edit and FormShow handlers the
+// first time.
 // The program must report each failure and go on. Built only with the tests, into a folder of its
 // own that the tests point the program at.
 #include "Tavrel_Custom_Dialogs/RVLAbstractPluginInitializer.h"
@@ -13,6 +14,8 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
+
+#include <QShowEvent>
 
 #include <memory>
 #include <stdexcept>
@@ -28,7 +31,7 @@ const char *const ShapeIdentifier = "test_throwing_shape_plugin";
 const char *const PropertyIdentifier = "test_throwing_property_plugin";
 
 // Which entry points already failed once in this process.
-enum TFailure { fCreate, fLoad, fDraw, fExportPov, fEdit, fCount };
+enum TFailure { fCreate, fLoad, fDraw, fExportPov, fEdit, fShow, fCount };
 bool Failed[fCount] = {};
 
 void FailOnce(TFailure Which, const char *Where) {
@@ -129,6 +132,13 @@ public:
     setWindowTitle(QStringLiteral("Throwing Property"));
   }
   void Edit(PPersistent *) override { FailOnce(fEdit, "Edit"); }
+
+protected:
+  // An event handler: its failure reaches the message loop.
+  void showEvent(QShowEvent *Event) override {
+    TRVLCustomObjectPropertyPopupDialogForm::showEvent(Event);
+    FailOnce(fShow, "FormShow");
+  }
 };
 
 class TThrowingDialog : public TRVLCustomObjectPropertyPopupDialog {
