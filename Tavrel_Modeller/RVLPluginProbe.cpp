@@ -131,8 +131,16 @@ void ProbeThrowing(TForm_Main &Main, const std::function<void(const std::string 
   QTimer::singleShot(0, Create, &QAction::trigger);
   ProbeSettle(1500);
   Log("Probe: created " + std::to_string(Main.Scene()->Interface().ChildCount() - Before));
-  // Its property's editor, opened from the scene tree as a double click on the property does.
   PObject *Shape = ProbeLastChild(Main);
+  // Its roll-up form in the dialogs panel, whose button is clicked through the message loop.
+  Main.SelectItemNode(Shape);
+  ProbeSettle(500);
+  if (QWidget *Button = Main.findChild<QWidget *>(QStringLiteral("Button_Fail"))) {
+    QMetaObject::invokeMethod(Button, "click", Qt::QueuedConnection);
+    ProbeSettle(500);
+    Log("Probe: clicked");
+  }
+  // Its property's editor, opened from the scene tree as a double click on the property does.
   if (PObjectProperty *Property = ProbeAddProperty(Main, Shape, "test_throwing_property_plugin")) {
     Main.SelectionInfo.SetObject(Shape);
     Main.SelectionInfo.SetPropertyIndex(0);

@@ -17,6 +17,7 @@ class TForm_Main;
 //   resave   waits for the file that the command line opened, logs the objects of its scene
 //            ("Probe: objects A B") and saves it as the file;
 //   throwing creates the throwing test shape twice from Create > Plugins, lets the views draw it,
+//   clicks the button of its roll-up form,
 //            opens the editor of a property of that plug-in twice (closing it after a moment),
 //            renders the current frame, saves the scene as the file and opens it again.
 // Each step logs "Probe: done" at its end and leaves the window open.

@@ -183,12 +183,14 @@ TEST(ScreenshotProgramPlugins, AThrowingPluginIsReportedEachTimeAndTheProgramGoe
   EXPECT_TRUE(Log.contains("Probe: plugins Throwing Plugin\n")) << Log.toStdString();
   // The first creation failed, the second made the shape.
   EXPECT_TRUE(Log.contains("Probe: created 1\n")) << Log.toStdString();
+  // Its form in the dialogs panel was shown and its failing button clicked.
+  EXPECT_TRUE(Log.contains("Probe: clicked\n")) << Log.toStdString();
   EXPECT_TRUE(Log.contains("Probe: saved\n")) << Log.toStdString();
   // The failed reading kept the scene that was open.
   EXPECT_TRUE(Log.contains("Probe: reopened ThrowingShape0+throwing property\n"))
       << Log.toStdString();
   const QString Prompts = Program.Prompts();
-  for (const char *Failure : {"Create", "Edit", "FormShow", "ExportPov"})
+  for (const char *Failure : {"Create", "Button_FailClick", "Edit", "FormShow", "ExportPov"})
     EXPECT_TRUE(
         Prompts.contains(QStringLiteral("Tavrel3D|Throwing test plug-in: ") + Failure + "\n"))
         << Failure << "\n"

@@ -1,11 +1,14 @@
 // A plug-in that fails on purpose, for the tests of the program as a process: a shape whose
 // factory, file reading, drawing and script export each throw the first time they run in a
 // process, and an object property whose popup form throws from its Edit and FormShow handlers the
-// first time.
+// first time, and a roll-up form of the shape whose button throws the first time it is clicked.
 // The program must report each failure and go on. Built only with the tests, into a folder of its
 // own that the tests point the program at.
 #include "Tavrel_Custom_Dialogs/RVLAbstractPluginInitializer.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomObjectDialogForm.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectPropertyPopupDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomTransformDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLPluginInterfaceVersionInfo.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
@@ -15,6 +18,7 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
 
+#include <QPushButton>
 #include <QShowEvent>
 
 #include <memory>
@@ -31,7 +35,7 @@ const char *const ShapeIdentifier = "test_throwing_shape_plugin";
 const char *const PropertyIdentifier = "test_throwing_property_plugin";
 
 // Which entry points already failed once in this process.
-enum TFailure { fCreate, fLoad, fDraw, fExportPov, fEdit, fShow, fCount };
+enum TFailure { fCreate, fLoad, fDraw, fExportPov, fEdit, fShow, fClick, fCount };
 bool Failed[fCount] = {};
 
 void FailOnce(TFailure Which, const char *Where) {
@@ -73,14 +77,37 @@ public:
   PModel *Clone() const override { return new TThrowingShape(*this); }
 };
 
+// The shape's roll-up form in the dialogs panel: its one button fails the first time it is
+// clicked, inside the message loop.
+class TThrowingShapeForm : public TRVLCustomObjectDialogForm {
+public:
+  explicit TThrowingShapeForm(TRVLCustomObjectDialog *Dialog) : TRVLCustomObjectDialogForm(Dialog) {
+    auto *Button = new QPushButton(QStringLiteral("Fail"), this);
+    Button->setObjectName(QStringLiteral("Button_Fail"));
+    connect(Button, &QPushButton::clicked, this, [] { FailOnce(fClick, "Button_FailClick"); });
+  }
+  void Edit(PPersistent *) override {}
+  void Reload() override {}
+};
+
+class TThrowingShapeDialog : public TRVLCustomObjectDialog {
+public:
+  TRVLCustomDialogForm *CreateDialogForm() override { return new TThrowingShapeForm(this); }
+};
+
+// The roll-up dialog goes with the factory.
 class TThrowingShapeFactory : public PShapePluginFactory {
 public:
-  explicit TThrowingShapeFactory(const PShapePluginInterfaceInfoInitStruct &Init)
-      : PShapePluginFactory(Init) {}
+  TThrowingShapeFactory(const PShapePluginInterfaceInfoInitStruct &Init,
+                        std::unique_ptr<TThrowingShapeDialog> Dialog)
+      : PShapePluginFactory(Init), FDialog(std::move(Dialog)) {}
   PModel *Create() const override {
     FailOnce(fCreate, "Create");
     return new TThrowingShape(Info());
   }
+
+private:
+  std::unique_ptr<TThrowingShapeDialog> FDialog;
 };
 
 // A property without data of its own, edited through the popup below.
@@ -181,7 +208,17 @@ THROWING_PLUGIN_EXPORT void InitPlugin(TRVLAbstractPluginInitializer *Initialize
   Shape.OldestCompatibleVersion = 1000;
   Shape.PluginGlyphImageIndex =
       Initializer->RegisterPluginGlyph("PLUGIN_GLYPH_IMAGE", "PLUGIN_GLYPH_MASK");
-  auto *ShapeFactory = new TThrowingShapeFactory(Shape);
+  auto ShapeDialog = std::make_unique<TThrowingShapeDialog>();
+  ShapeDialog->setObjectName(QStringLiteral("test_throwing_shape_dialog"));
+  ShapeDialog->Caption = QStringLiteral("Throwing Shape");
+  if (TRVLCustomTransformDialog *Host = Initializer->GetTransformDialog()) {
+    ShapeDialog->UndoRedoManager = Host->UndoRedoManager;
+    ShapeDialog->SetDialogsManager(Host->DialogsManager());
+  }
+  ShapeDialog->SetExpanded(true);
+  Shape.Dialogs[0] = ShapeDialog.get();
+  Shape.DialogCount = 1;
+  auto *ShapeFactory = new TThrowingShapeFactory(Shape, std::move(ShapeDialog));
   if (!Initializer->RegisterShapePluginFactory(ShapeFactory))
     delete ShapeFactory;
 
