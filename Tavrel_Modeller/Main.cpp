@@ -55,6 +55,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <exception>
 #include <stdexcept>
 
 namespace RVL {
@@ -1134,7 +1135,12 @@ void TForm_Main::MenuItem_MainMenu_PluginsFirstClick(QObject *Sender) {
   const std::string Identifier = PluginMenuItemIdentifier(FPluginMenuItems, Sender);
   if (Identifier.empty() || Scene() == nullptr)
     return;
-  CreatePluginObject(Identifier, Scene());
+  // The factory is a plug-in's code: its failure is reported and the click ends there.
+  try {
+    CreatePluginObject(Identifier, Scene());
+  } catch (const std::exception &Error) {
+    ShowMessageBox(Error.what(), "Tavrel3D");
+  }
 }
 
 void TForm_Main::MenuItem_MainMenu_LoadedPluginsClick() {

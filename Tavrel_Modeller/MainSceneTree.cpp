@@ -4,6 +4,7 @@
 #include "Tavrel_Modeller/Main.h"
 
 #include "Tavrel3D_Controls/RVLImageList.h"
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Controls/RVLPicturedLabel.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
@@ -19,6 +20,8 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <exception>
 
 namespace RVL {
 
@@ -317,8 +320,14 @@ void TForm_Main::VirtualDrawTree_MainDblClick() {
   PObject *Object = SelectionInfo.Object();
   if (SelectionInfo.PropertyIndex() >= 0 && SelectionInfo.ItemLabelHit) {
     if (PObjectProperty *Property = SelectionInfo.Property())
-      if (TRVLCustomPopupDialog *Dialog = Property->Interface().Info().PopupDialog())
-        Dialog->SetEditionTarget(Property);
+      if (TRVLCustomPopupDialog *Dialog = Property->Interface().Info().PopupDialog()) {
+        // A plug-in's editor may fail in its handlers: reported, and the tree goes on.
+        try {
+          Dialog->SetEditionTarget(Property);
+        } catch (const std::exception &Error) {
+          ShowMessageBox(Error.what(), "Tavrel3D");
+        }
+      }
     return;
   }
   if (SelectionInfo.ItemLabelHit && Object != nullptr)
