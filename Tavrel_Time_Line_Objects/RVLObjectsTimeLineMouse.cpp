@@ -42,6 +42,20 @@ TRVLObjectsTimeLineMouse::~TRVLObjectsTimeLineMouse() {
     SetActionsSuspended(false);
 }
 
+void TRVLObjectsTimeLineMouse::VirtualDrawTree_TimeLine_ObjectsDblClick() {
+  TRVLObjectsTimeLineSelectionInfo &Info = FWindow.SelectionInfo;
+  const TRVLObjectsTimeLineSelectionInfo::TRVLSelectionTarget Target = Info.SelectionTarget();
+  if (Target == TRVLObjectsTimeLineSelectionInfo::stObject) {
+    if (Info.ObjectCaptionHit && OnRenameObject)
+      OnRenameObject();
+  } else if (Target == TRVLObjectsTimeLineSelectionInfo::stKey) {
+    if (Info.SelectedKeyCount() == 1 && OnEditKey)
+      OnEditKey();
+    else if (Info.SelectedKeyCount() > 1 && OnEditKeys)
+      OnEditKeys();
+  }
+}
+
 TRVLTimeLineHit TRVLObjectsTimeLineMouse::HitTest(const TRVLTimeLinePoint &Point) {
   return OnHitTest ? OnHitTest(Point) : TRVLTimeLineHit();
 }

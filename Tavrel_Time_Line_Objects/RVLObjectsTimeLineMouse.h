@@ -37,6 +37,12 @@ public:
   std::function<void(const TRVLTimeLinePoint &, bool)> OnMoveDragPicture;
   std::function<void()> OnDestroyDragPicture;
   std::function<int()> OnTreeClientWidth;
+  // What the double click runs: the rename action on an object pressed on its label, the key or
+  // keys dialog on selected keys.
+  std::function<void()> OnRenameObject;
+  std::function<void()> OnEditKey;
+  std::function<void()> OnEditKeys;
+  void VirtualDrawTree_TimeLine_ObjectsDblClick();
   // The last debug text of a drop ("drop frame= 12", "target index = -1").
   std::string DebugDropText;
   bool ActionsSuspended() const { return FActionsSuspended; }

@@ -46,9 +46,6 @@ struct TRVLTimeLineMouse {
 // window the object tree before them.
 enum TRVLTimeLineColumnRole { crNone, crObjects, crCaptions, crKeys };
 
-// Where an object dropped on the object tree goes relative to the node under the pointer.
-enum TRVLTimeLineDropMode { dmNowhere, dmAbove, dmOnNode, dmBelow };
-
 // The tree under a point.
 struct TRVLTimeLineHit {
   // A node lies under the point.
@@ -62,8 +59,9 @@ struct TRVLTimeLineHit {
   int KeysWidth = 0;
   // The press landed on the node's label (object tree only).
   bool OnLabel = false;
-  // The object drop's place in the node (object tree only).
-  TRVLTimeLineDropMode DropMode = dmNowhere;
+  // The object drop's place in the node (object tree only), in the scene tree's numbering:
+  // 0 nowhere, 1 above, 2 on the node, 3 below.
+  int DropMode = 0;
 };
 
 // The selection of either window, behind one face: both keep the same levels with the same

@@ -526,6 +526,35 @@ TEST_F(TimeLineInteraction, ObjectsWindowDragsKeysSequencesAndTracksToOtherObjec
   Release(20, Y(B, 0));
 }
 
+TEST_F(TimeLineInteraction, TheObjectsWindowsDoubleClickRenamesOrEditsWhatWasPressed) {
+  UseObjectsWindow();
+  std::vector<std::string> Ran;
+  Mouse->OnRenameObject = [&Ran] { Ran.push_back("rename"); };
+  Mouse->OnEditKey = [&Ran] { Ran.push_back("key"); };
+  Mouse->OnEditKeys = [&Ran] { Ran.push_back("keys"); };
+  struct TCase {
+    const char *Name;
+    int X, Y;
+    bool Shift;
+    const char *Runs;
+  };
+  const TCase Cases[] = {
+      {"an object's label", 20, Y(B, 0), false, "rename"},
+      {"beside the label", 100, Y(B, 0), false, ""},
+      {"a track's caption", 200, Y(B, 2), false, ""},
+      {"one key", X(10), Y(B, 2), false, "key"},
+      {"two keys", X(30), Y(B, 2), true, "keys"},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Ran.clear();
+    Press(Case.X, Case.Y, Case.Shift);
+    Release(Case.X, Case.Y);
+    Mouse->VirtualDrawTree_TimeLine_ObjectsDblClick();
+    EXPECT_EQ(std::string(Case.Runs), Ran.empty() ? std::string() : Ran.front());
+  }
+}
+
 TEST_F(TimeLineInteraction, ALockedObjectsKeysAreSelectedButNeverDragged) {
   Layer->SetLocked(true);
   A->SetLayer(Layer.get());
