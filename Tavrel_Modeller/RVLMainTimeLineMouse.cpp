@@ -121,6 +121,10 @@ bool TRVLMainTimeLineMouse::eventFilter(QObject *Watched, QEvent *Event) {
     }
     case QEvent::MouseMove: {
       auto *Mouse = static_cast<QMouseEvent *>(Event);
+      // Qt's own moves when a widget appears under the pointer (the drag picture does) carry no
+      // news of the buttons; only a move of the mouse itself tells that the left button is up.
+      if (!Mouse->spontaneous() && Mouse->buttons() == Qt::NoButton)
+        return false;
       const TRVLTimeLineMouse M = MouseOf(*Mouse, Mouse->position().toPoint());
       Guarded([&] { Interaction.MouseMove(M); });
       return false;
@@ -205,7 +209,10 @@ bool TRVLMainTimeLineMouse::eventFilter(QObject *Watched, QEvent *Event) {
     return false;
   }
   case QEvent::Hide:
-    Guarded([&] { Interaction.LostRelease(); });
+    // Only the pressed scanner's going away ends its drag; the others come and go with the
+    // selection.
+    if (Interaction.ScannerDragging() && Interaction.PressedScanner() == Scanner)
+      Guarded([&] { Interaction.LostRelease(); });
     return false;
   default:
     return false;

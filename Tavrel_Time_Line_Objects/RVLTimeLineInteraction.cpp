@@ -123,8 +123,8 @@ void TRVLTimeLineInteraction::ApplyKeyRules(TRVLTimeLineSelection &Selection, PS
 // ---- Press.
 
 void TRVLTimeLineInteraction::MouseDown(const TRVLTimeLineMouse &Mouse) {
-  // A new left press while the last one never saw its release: end that one first.
-  if (Mouse.Button == tbLeft && (FPressed || FDragging))
+  // A scanner drag, or a left press, whose release never came ends first.
+  if (FScannerDown || (Mouse.Button == tbLeft && (FPressed || FDragging)))
     LostRelease();
   TRVLTimeLineSelection &Selection = FHost.Selection();
   // A second button during a row drag cancels it.
@@ -262,8 +262,6 @@ void TRVLTimeLineInteraction::MouseDown(const TRVLTimeLineMouse &Mouse) {
 // ---- Moves: the graph edit and the row drag.
 
 void TRVLTimeLineInteraction::MouseMove(const TRVLTimeLineMouse &Mouse) {
-  if (FScannerDown)
-    return;
   TRVLTimeLineSelection &Selection = FHost.Selection();
   // The left button is up but its release never came here.
   if ((FPressed || FDragging) && (Mouse.Held & tbLeft) == 0) {
@@ -349,8 +347,6 @@ void TRVLTimeLineInteraction::GraphMove(const TRVLTimeLineMouse &Mouse) {
 // ---- Release.
 
 void TRVLTimeLineInteraction::MouseUp(const TRVLTimeLineMouse &Mouse) {
-  if (FScannerDown)
-    return;
   FLastPoint = Mouse.Point;
   if (FDragging) {
     if (Mouse.Button == tbLeft) {
@@ -427,10 +423,8 @@ void TRVLTimeLineInteraction::EndDrag(bool Drop) {
 }
 
 void TRVLTimeLineInteraction::LostRelease() {
-  if (FScannerDown) {
+  if (FScannerDown)
     ScannerMouseUp(FScanner, tbLeft, FScannerLastX);
-    return;
-  }
   if (!FPressed && !FDragging)
     return;
   TRVLTimeLineMouse Release;
@@ -742,7 +736,7 @@ int TRVLTimeLineInteraction::ScannerFrame(int X) {
 void TRVLTimeLineInteraction::ScannerMouseDown(TRVLScanner Scanner, int Button) {
   if (Button != tbLeft || Scanner == scSelectedFrame)
     return;
-  if (FScannerDown)
+  if (FScannerDown || FPressed || FDragging)
     LostRelease();
   FScannerDown = true;
   FScanner = Scanner;

@@ -268,6 +268,7 @@ public:
   void ScannerMouseMove(TRVLScanner Scanner, int Held, int X);
   void ScannerMouseUp(TRVLScanner Scanner, int Button, int X);
   bool ScannerDragging() const { return FScannerDown; }
+  TRVLScanner PressedScanner() const { return FScanner; }
   bool HasPendingCommand() const {
     return FPendingMoveKeyCommand != nullptr || FPendingExpandContractCommand != nullptr;
   }

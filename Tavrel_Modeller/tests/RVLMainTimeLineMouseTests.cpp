@@ -7,6 +7,7 @@
 #include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatKeyDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLMainTimeLineMouse.h"
 #include "Tavrel_Time_Line_Objects/Form_DragImage.h"
@@ -50,6 +51,11 @@ protected:
     Form_Main->CreateObject(MouseCameraId, Form_Main->Scene());
     PObject::PInterface &Scene = Form_Main->Scene()->Interface();
     Camera = static_cast<PCamera *>(Scene.Children(Scene.ChildCount() - 1));
+    // Other tests of the shared window may leave the current layer locked.
+    if ((CameraLayer = Camera->Layer()) != nullptr) {
+      LayerWasLocked = CameraLayer->Locked();
+      CameraLayer->SetLocked(false);
+    }
     Animate(Camera->Fovx(), {{5, 40.0}});
     Animate(Camera->RollAngle(), {{10, 1.0}, {20, 2.0}, {30, 3.0}});
     Form_Main->SelectItemNode(Camera);
@@ -61,7 +67,11 @@ protected:
     Mouse = TRVLMainTimeLineMouse::Of(*Form_Main);
     ASSERT_NE(nullptr, Mouse);
   }
-  void TearDown() override { Reset(); }
+  void TearDown() override {
+    Reset();
+    if (CameraLayer != nullptr)
+      CameraLayer->SetLocked(LayerWasLocked);
+  }
   static void Reset() {
     Form_Main->SelectionInfo.SetObject(nullptr);
     Form_Main->RebuildTimeLineRows();
@@ -121,6 +131,8 @@ protected:
   void Undo() { Form_Main->Action("Action_Undo")->trigger(); }
 
   PCamera *Camera = nullptr;
+  PLayer *CameraLayer = nullptr;
+  bool LayerWasLocked = false;
   TRVLMainTimeLineMouse *Mouse = nullptr;
 };
 

@@ -407,8 +407,9 @@ TEST_F(TimeLineInteraction, DragOverDecidesByFrameRowAndTargetKeys) {
       Selection().SelectKey(Frame, true);
     Selection().SelectKey(Case.Focused, true);
     EXPECT_EQ(Case.Accepted, Rules->DragOver({X(Case.Frame), Y(A, Case.Row)}));
-    if (Case.Frame >= 0 && Case.Frame < 100)
+    if (Case.Frame >= 0 && Case.Frame < 100) {
       EXPECT_EQ(Case.Frame, Window->SelectedFrame);
+    }
   }
   // The status during a one-key drag names the key and where it would go.
   Selection().SelectKey(20, false);
