@@ -18,6 +18,7 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLShapeDialogs.h"
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Modeller/RVLMainTimeLineMouse.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
@@ -402,6 +403,8 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
 // What the close left (or everything, when the window never closed) goes without storing
 // anything: a refused second instance leaves the first one's options alone.
 TForm_Main::~TForm_Main() {
+  // The time line's mouse hears no event once the window's members start to go.
+  delete TRVLMainTimeLineMouse::Of(*this);
   RVLAnimationManager.TerminateThread();
   // The time control goes with the window's children, after the player.
   RVLAnimationManager.OnFaderChange = nullptr;
