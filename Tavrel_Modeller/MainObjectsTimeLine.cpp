@@ -31,6 +31,7 @@ void TForm_Main::WireObjectsTimeLine(TForm_ObjectsTimeLine *TimeLine) {
     ObjectDialogsChangeNotification(Sender, Object, Types, RedrawNeeded);
   };
   TimeLine->RVLFloatTrackDialog_TimeLine->ApplicationRegistryTopKey = ApplicationRegistryTopKey();
+  WireObjectsTimeLineCommands(TimeLine);
   // Both windows share one undo history: the window's undo actions run this window's handlers.
   const struct {
     const char *Name;

@@ -134,6 +134,7 @@ TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
   RVLTimeLineScanner_LastSelectedKey =
       Scanner("RVLTimeLineScanner_LastSelectedKey", 7, 120, QColor(128, 128, 128));
   RVLTimeLineScanner_LastSelectedKey->setCursor(Qt::SizeHorCursor);
+  CreateMainMenuAndToolBars();
   UpdateDebugPanel();
 }
 
