@@ -606,6 +606,13 @@ public:
   void CreateObjectsTimeLineActions();
   // Shift+F11: the selected object's node is focused in the objects time line, which is shown.
   void Action_TimeLine_SelecteExecute(QObject *Sender);
+  // What the objects time line's menus, tool bars and commands hand over to this window
+  // (MainObjectsTimeLineCommands.cpp).
+  void WireObjectsTimeLineCommands(TForm_ObjectsTimeLine *TimeLine);
+  // The help command of the windows (HELP_CONTEXT 1 with a topic, HELP_CONTENTS 3 with 0): there
+  // is no help viewer, so the last request is only kept ({-1, -1} before the first).
+  int DialogHelpCommand(int Command, int Data);
+  std::pair<int, int> LastHelpCommand{-1, -1};
 
   // ---- View label menu and framing (MainViewLabelMenu.cpp).
   void TavrelViewerLabelRightButtonUp(TRVLTavrelView *Sender, int X, int Y);

@@ -62,6 +62,7 @@ void TForm_Main::WireObjectsTimeLine(TForm_ObjectsTimeLine *TimeLine) {
     std::vector<PParameter *> Parameters;
     return TRVLSceneFrameCountDialog::GetObjectHighestFrame(AObject, Parameters);
   };
+  WireObjectsTimeLineCommands(TimeLine);
   // Both windows share one undo history: the window's undo actions run this window's handlers.
   const struct {
     const char *Name;

@@ -138,6 +138,7 @@ TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
   RVLTimeLineScanner_LastSelectedKey->setCursor(Qt::SizeHorCursor);
   CreateEditActions();
   CreatePopupMenu();
+  CreateMainMenuAndToolBars();
   UpdateDebugPanel();
   LoadSettings();
 }

@@ -20,6 +20,9 @@
 class QAbstractScrollArea;
 class QAction;
 class QGroupBox;
+class QKeyEvent;
+class QMenuBar;
+class QToolBar;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -30,6 +33,7 @@ namespace RVL {
 
 class PItem;
 class PKey;
+class POpticalAttribute;
 class PObject;
 class PObjectClipboard;
 class POptical;
@@ -60,6 +64,8 @@ class TRVLModelerTimeLineOptions;
 class TRVLTimeLineRows;
 class TRVLObjectsTimeLineTree;
 class TRVLTimeLineScanner;
+class TRVLItemsListForm;
+class TRVLOptionsManager;
 
 // The objects time-line window "Time Line": every object of the scene with its animated
 // parameters' tracks, sequences and keys, one tree node per object. It keeps its selection in
@@ -324,6 +330,32 @@ public:
   // The options the main window holds; set by it.
   TRVLModelerTimeLineOptions *TimeLineOptions = nullptr;
   // Ticks the item of the options value among the window's "CatmullRom1", "Clamp1" and "Linear1".
+  // ---- Main menu, tool bars, and the commands of the window (ObjectsTimeLineCommands.cpp).
+  // Made at construction: the window's undo, rename, help and Shift+F10 actions, the menu bar
+  // MainMenu1 (Edit, Search, Window, Settings, Help) and the tool bars ToolBar_Tools and
+  // ToolBar_Edit in ControlBar1. Every handler runs through RunWindowCommand.
+  QMenuBar *MainMenu1 = nullptr;
+  QToolBar *ControlBar1 = nullptr;
+  QToolBar *ToolBar_Tools = nullptr;
+  QToolBar *ToolBar_Edit = nullptr;
+  // The window's action of that name, or null.
+  QAction *TimeLineAction(const char *Name) const;
+  // Runs a handler at the Qt boundary: a kernel refusal or a failed check is shown in the
+  // exception window and goes no further.
+  void RunWindowCommand(const std::function<void()> &Command);
+  // Dependencies submenu of an object row: states and captions of "Referenced By..." and
+  // "Referencing..." (the popup's MenuItem_TimeLine_ReferencedBy, MenuItem_TimeLine_Referencing).
+  void MenuItem_TimeLine_DependenciesClick();
+  void MenuItem_TimeLine_ReferencedByClick();
+  void MenuItem_TimeLine_ReferencingClick();
+  // F2: renames the selected object through the rename dialog, only while the tree has the
+  // keyboard focus and an object row is selected.
+  void Action_RenameExecute();
+  void MenuItem_MainMenu_FindClick();
+  // The keys of the selected sequence as text, modally; read-only for a locked object.
+  void MenuItem_TimeLine_ViewAsTextClick();
+  // The Default Interpolation submenu opens ticking the options' value; its items set the
+  // options' value and the kernel's class-wide one.
   void DefaultInterpolation1Click(QObject *Sender);
   void CatmullRom1Click(QObject *Sender);
   void Clamp1Click(QObject *Sender);
@@ -333,12 +365,54 @@ public:
   // Sets the options value (0 clamp, 1 linear, 2 Catmull-Rom, clamped into that range) and the
   // kernel's interpolation of new float keys to match.
   static void SetDefaultInterpolation(TRVLModelerTimeLineOptions &Options, int Kind);
+  // A double click on the keys column's header (Column 2) puts the frame under X on edition;
+  // X is in the header's client coordinates.
+  void VirtualDrawTree_TimeLine_ObjectsHeaderDblClick(int Column, Qt::MouseButton Button,
+                                                      Qt::KeyboardModifiers Shift, int X, int Y);
+  // The frame whose place is nearest to a header x (unclamped).
+  int HeaderFrameAt(int X) const;
+  // Raised before the window's shortcuts see a key: Handled becomes true while the selected
+  // track's dialog edits keys in its graph, so no shortcut of the window fires then.
+  void FormShortCut(QKeyEvent *Msg, bool &Handled);
+  // The wheel anywhere over the window scrolls what lies under the mouse; always handled.
+  void FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos,
+                      bool &Handled);
+  void MenuItem_MainMenu_MaterialEditorClick();
+  void MenuItem_MainMenu_HelpOnTimeLineClick();
+  void Action_HelpContentsExecute();
+  void MenuItem_MainMenu_AboutClick();
+  void MenuItem_MainMenu_OptionsClick();
+  void ToolButton_LayersDialogClick();
+  void ToolButton_SanityReportClick();
+  void Action_Modeler_SelectExecute();
+
+  // ---- What the main window lends the commands.
+  std::function<TRVLOptionsManager *()> OnGetOptionsManager;
+  // TForm_Main::RenameObject: pushes the rename command.
+  std::function<void(PObject *AObject, const std::string &NewName)> OnRenameObject;
+  // TForm_Main::SetFrameOnEdition, which clamps the frame to the scene's range.
+  std::function<void(int Frame)> OnSetFrameOnEdition;
+  // The material editor selects the optical and is shown.
+  std::function<void(POpticalAttribute *Attribute)> OnOpticalSelectionRequest;
+  // Fills and shows a referenced-by or referencing window modally for Item.
+  std::function<void(TRVLItemsListForm &Form, std::set<PItem *> &Items, PItem *Item)>
+      OnShowReferencesWindow;
+  // The help command (HELP_CONTEXT 1 with a topic, HELP_CONTENTS 3 with 0).
+  std::function<int(int Command, int Data)> OnHelpCommand;
+  std::function<void()> OnShowMaterialEditor;
+  std::function<void()> OnAbout;
+  std::function<void()> OnOptions;
+  std::function<void()> OnLayersDialog;
+  std::function<void()> OnSceneSanityReport;
+  // Shows the main window and, for an object, focuses its node in the scene tree.
+  std::function<void(PObject *AObject)> OnModelerSelect;
 
 protected:
   void closeEvent(QCloseEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;
 
 private:
+  void CreateMainMenuAndToolBars();
   void Push(TRVLCustomUndoRedoManager::TRVLCommand *ACommand);
   void TrackChanged(PObject *AObject, PTrack *ATrack);
   PScene *CurrentScene() const;
