@@ -69,6 +69,8 @@ protected:
   }
   void TearDown() override {
     Reset();
+    // The presses focused the time line; the shared window's edit actions follow the focus.
+    Form_Main->VirtualDrawTree_Main->setFocus();
     if (CameraLayer != nullptr)
       CameraLayer->SetLocked(LayerWasLocked);
   }
