@@ -52,9 +52,6 @@ void TForm_Main::WireObjectsTimeLine(TForm_ObjectsTimeLine *TimeLine) {
   };
   TimeLine->OnGetUseTracksSubmenus = [this] { return UseTracksSubmenus(); };
   TimeLine->TimeLineOptions = FOptionsManager.ModelerOptions()->TimeLineOptions();
-  TimeLine->OnDialogHelpCommand = [this](int, int Context) {
-    FLastPopupHelp = {FHelpFile, Context};
-  };
   TimeLine->OnCutSelectedItem = [this](QAbstractScrollArea *Tree) { CutSelectedItem(Tree); };
   TimeLine->OnDeleteSelectedItem = [this](QAbstractScrollArea *Tree) { DeleteSelectedItem(Tree); };
   TimeLine->OnPasteObject = [this](QAbstractScrollArea *Tree) { PasteObject(Tree); };

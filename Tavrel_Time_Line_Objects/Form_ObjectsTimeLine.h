@@ -297,8 +297,9 @@ public:
   void MenuItem_TimeLine_ExpandThisNodeClick(QObject *Sender);
   void MenuItem_TimeLine_ExpandAllChildrenClick(QObject *Sender);
   void MenuItem_TimeLine_ExpandAllNodesClick(QObject *Sender);
-  // Runs a menu or action command; a refusal of the kernel or a failed check is shown (through
-  // OnRunMenuCommand, the main window's exception window) and never leaves the Qt handler.
+  // Runs a handler of the window's menus, actions, tool bars and events at the Qt boundary: a
+  // refusal of the kernel or a failed check is shown in the exception window (through
+  // OnRunMenuCommand, the main window's, when it is wired) and never leaves the Qt handler.
   void RunMenuCommand(const std::function<void()> &Command);
   // The main window's menu builder and track verb list, shared by both time lines (the window's
   // own until the main window wires its own).
@@ -307,8 +308,6 @@ public:
   const TRVLImageList *EditImages = nullptr;
   std::function<void(const std::function<void()> &Command)> OnRunMenuCommand;
   std::function<bool()> OnGetUseTracksSubmenus;
-  // The main window's DialogHelpCommand(command, context).
-  std::function<void(int Command, int HelpContext)> OnDialogHelpCommand;
 
   // ---- Clipboard and delete actions (ObjectsTimeLineEditActions.cpp).
   TRVLObjectsTimeLineOperations GetAllowedOperations();
@@ -333,16 +332,13 @@ public:
   // ---- Main menu, tool bars, and the commands of the window (ObjectsTimeLineCommands.cpp).
   // Made at construction: the window's undo, rename, help and Shift+F10 actions, the menu bar
   // MainMenu1 (Edit, Search, Window, Settings, Help) and the tool bars ToolBar_Tools and
-  // ToolBar_Edit in ControlBar1. Every handler runs through RunWindowCommand.
+  // ToolBar_Edit in ControlBar1. Every handler runs through RunMenuCommand.
   QMenuBar *MainMenu1 = nullptr;
   QToolBar *ControlBar1 = nullptr;
   QToolBar *ToolBar_Tools = nullptr;
   QToolBar *ToolBar_Edit = nullptr;
   // The window's action of that name, or null.
   QAction *TimeLineAction(const char *Name) const;
-  // Runs a handler at the Qt boundary: a kernel refusal or a failed check is shown in the
-  // exception window and goes no further.
-  void RunWindowCommand(const std::function<void()> &Command);
   // Dependencies submenu of an object row: states and captions of "Referenced By..." and
   // "Referencing..." (the popup's MenuItem_TimeLine_ReferencedBy, MenuItem_TimeLine_Referencing).
   void MenuItem_TimeLine_DependenciesClick();
@@ -397,7 +393,8 @@ public:
   // Fills and shows a referenced-by or referencing window modally for Item.
   std::function<void(TRVLItemsListForm &Form, std::set<PItem *> &Items, PItem *Item)>
       OnShowReferencesWindow;
-  // The help command (HELP_CONTEXT 1 with a topic, HELP_CONTENTS 3 with 0).
+  // The main window's help command (HELP_CONTEXT 1 with a topic, HELP_CONTENTS 3 with 0); the
+  // menu's help and the key dialogs' help both go through it.
   std::function<int(int Command, int Data)> OnHelpCommand;
   std::function<void()> OnShowMaterialEditor;
   std::function<void()> OnAbout;

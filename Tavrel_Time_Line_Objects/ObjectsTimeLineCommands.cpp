@@ -138,7 +138,7 @@ protected:
       return false;
     if (Type == QEvent::ShortcutOverride) {
       bool Handled = false;
-      FWindow->RunWindowCommand(
+      FWindow->RunMenuCommand(
           [&] { FWindow->FormShortCut(static_cast<QKeyEvent *>(Event), Handled); });
       if (Handled)
         Event->accept();
@@ -147,7 +147,7 @@ protected:
     if (Type == QEvent::Wheel) {
       auto *Wheel = static_cast<QWheelEvent *>(Event);
       bool Handled = false;
-      FWindow->RunWindowCommand([&] {
+      FWindow->RunMenuCommand([&] {
         FWindow->FormMouseWheel(Wheel->modifiers(), Wheel->angleDelta().y(),
                                 Wheel->position().toPoint(), Handled);
       });
@@ -161,7 +161,7 @@ protected:
       const int Column = P.x() >= FWindow->KeysColumnLeft()                ? 2
                          : P.x() >= FWindow->ColumnWidth(0) - Scroll ? 1
                                                                            : 0;
-      FWindow->RunWindowCommand([&] {
+      FWindow->RunMenuCommand([&] {
         FWindow->VirtualDrawTree_TimeLine_ObjectsHeaderDblClick(
             Column, Click->button(), Click->modifiers(), P.x(), P.y());
       });
@@ -177,23 +177,6 @@ private:
 
 QAction *TForm_ObjectsTimeLine::TimeLineAction(const char *Name) const {
   return findChild<QAction *>(QString::fromLatin1(Name));
-}
-
-void TForm_ObjectsTimeLine::RunWindowCommand(const std::function<void()> &Command) {
-  // No exception leaves a handler of the window: a refusal of the kernel or a failed check is
-  // reported, and the window goes on.
-  try {
-    Command();
-  } catch (const PException &Error) {
-    TForm_Exception Window(this);
-    Window.Describe(Error);
-    Window.ShowModal();
-  } catch (const EAssertionFailed &Error) {
-    TForm_Exception Window(this);
-    Window.SetCaption("EAssertionFailed");
-    Window.AddLine("Description: " + Error.Message());
-    Window.ShowModal();
-  }
 }
 
 void TForm_ObjectsTimeLine::CreateMainMenuAndToolBars() {
@@ -223,7 +206,7 @@ void TForm_ObjectsTimeLine::CreateMainMenuAndToolBars() {
     TimeLineAction(Name)->setEnabled(false);
   const auto Run = [this](QAction *Item, void (TForm_ObjectsTimeLine::*Handler)()) {
     connect(Item, &QAction::triggered, this,
-            [this, Handler] { RunWindowCommand([&] { (this->*Handler)(); }); });
+            [this, Handler] { RunMenuCommand([&] { (this->*Handler)(); }); });
   };
   Run(TimeLineAction("Action_Rename"), &TForm_ObjectsTimeLine::Action_RenameExecute);
   Run(TimeLineAction("Action_HelpContents"), &TForm_ObjectsTimeLine::Action_HelpContentsExecute);
@@ -293,10 +276,10 @@ void TForm_ObjectsTimeLine::CreateMainMenuAndToolBars() {
     Group->addAction(Radio);
     const auto Click = Row.Click;
     connect(Radio, &QAction::triggered, this,
-            [this, Radio, Click] { RunWindowCommand([&] { (this->*Click)(Radio); }); });
+            [this, Radio, Click] { RunMenuCommand([&] { (this->*Click)(Radio); }); });
   }
   connect(Interpolation, &QMenu::aboutToShow, this, [this, Interpolation] {
-    RunWindowCommand([&] { DefaultInterpolation1Click(Interpolation); });
+    RunMenuCommand([&] { DefaultInterpolation1Click(Interpolation); });
   });
   QMenu *Help = TimeLineNamedMenu(this, "MenuItem_MainMenu_Help", QStringLiteral("&Help"));
   MainMenu1->addMenu(Help);
@@ -328,7 +311,7 @@ void TForm_ObjectsTimeLine::CreateMainMenuAndToolBars() {
     ApplyTimeLineHint(Made, QString::fromLatin1(Hint));
     Bar->addWidget(Made);
     connect(Made, &QToolButton::clicked, this,
-            [this, Handler] { RunWindowCommand([&] { (this->*Handler)(); }); });
+            [this, Handler] { RunMenuCommand([&] { (this->*Handler)(); }); });
     return Made;
   };
   Button(ToolBar_Tools, "ToolButton_LayersDialog", "Layers", "Layers|Open the Layers Dialog",

@@ -11,6 +11,7 @@
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Modeller/RVLMenuBuilder.h"
 #include "Tavrel_Modeller/RVLTimeLineMenuRules.h"
+#include "Tavrel_Shared_Units/Form_Exception.h"
 #include "Tavrel_Time_Line_Objects/RVLParameterMenu.h"
 
 #include <QAction>
@@ -76,13 +77,24 @@ QMenu *HolderOf(QAction *Item) {
 } // namespace
 
 void TForm_ObjectsTimeLine::RunMenuCommand(const std::function<void()> &Command) {
+  // No exception leaves a handler of the window: a refusal of the kernel or a failed check is
+  // shown in the exception window (the main window's when it lends one), and the window goes on.
   try {
     if (OnRunMenuCommand)
       OnRunMenuCommand(Command);
     else
       Command();
+  } catch (const PException &Error) {
+    TForm_Exception Window(this);
+    Window.Describe(Error);
+    Window.ShowModal();
+  } catch (const EAssertionFailed &Error) {
+    TForm_Exception Window(this);
+    Window.SetCaption("EAssertionFailed");
+    Window.AddLine("Description: " + Error.Message());
+    Window.ShowModal();
   } catch (const std::exception &Error) {
-    // Without the main window, or for a failure it does not show: the status bar tells it.
+    // Any other failure: the status bar tells it.
     SetStatusPanelText(2, QString::fromStdString(Error.what()));
   }
 }
@@ -91,6 +103,10 @@ void TForm_ObjectsTimeLine::CreatePopupMenu() {
   const auto Click = [this](QAction *Item, void (TForm_ObjectsTimeLine::*Handler)(QObject *)) {
     connect(Item, &QAction::triggered, this,
             [this, Item, Handler] { RunMenuCommand([&] { (this->*Handler)(Item); }); });
+  };
+  const auto Run = [this](QAction *Item, void (TForm_ObjectsTimeLine::*Handler)()) {
+    connect(Item, &QAction::triggered, this,
+            [this, Handler] { RunMenuCommand([&] { (this->*Handler)(); }); });
   };
   PopupMenu_TimeLine = new QMenu(this);
   PopupMenu_TimeLine->setObjectName(QStringLiteral("PopupMenu_TimeLine"));
@@ -118,9 +134,18 @@ void TForm_ObjectsTimeLine::CreatePopupMenu() {
   MenuItem_TimeLine_ViewAsText =
       PopupItem(PopupMenu_TimeLine, "MenuItem_TimeLine_ViewAsText", "View as Text");
   MenuItem_TimeLine_ViewAsText->setVisible(false);
+  Run(MenuItem_TimeLine_ViewAsText, &TForm_ObjectsTimeLine::MenuItem_TimeLine_ViewAsTextClick);
   PopupSeparator(PopupMenu_TimeLine, "MenuItem_TimeLine_DependenciesSeparator");
   MenuItem_TimeLine_Dependencies =
       PopupSubmenu(PopupMenu_TimeLine, "MenuItem_TimeLine_Dependencies", "Dependencies");
+  // The two items' captions and states are set each time the submenu opens.
+  connect(MenuItem_TimeLine_Dependencies, &QMenu::aboutToShow, this,
+          [this] { RunMenuCommand([this] { MenuItem_TimeLine_DependenciesClick(); }); });
+  Run(PopupItem(MenuItem_TimeLine_Dependencies, "MenuItem_TimeLine_ReferencedBy",
+                "Referenced By..."),
+      &TForm_ObjectsTimeLine::MenuItem_TimeLine_ReferencedByClick);
+  Run(PopupItem(MenuItem_TimeLine_Dependencies, "MenuItem_TimeLine_Referencing", "Referencing..."),
+      &TForm_ObjectsTimeLine::MenuItem_TimeLine_ReferencingClick);
   PopupSeparator(PopupMenu_TimeLine, "MenuItem_TimeLine_CollapseSeparator");
   MenuItem_TimeLine_Collapse =
       PopupSubmenu(PopupMenu_TimeLine, "MenuItem_TimeLine_Collapse", "Collapse");
@@ -151,6 +176,12 @@ void TForm_ObjectsTimeLine::CreatePopupMenu() {
   PopupSeparator(PopupMenu_TimeLine, "MenuItem_TimeLine_RenameSeparator");
   MenuItem_TimeLine_Rename = PopupItem(PopupMenu_TimeLine, "MenuItem_TimeLine_Rename", "Rename...",
                                        "Rename the Selected Object");
+  // The item is the window's Rename action, which the main menu's construction makes after the
+  // popup: it is looked up when clicked.
+  connect(MenuItem_TimeLine_Rename, &QAction::triggered, this, [this] {
+    if (QAction *Rename = TimeLineAction("Action_Rename"))
+      Rename->trigger();
+  });
   PopupSeparator(PopupMenu_TimeLine, "MenuItem_TimeLine_EditSeparator");
   // The edit items are the window's actions themselves, so they carry their states.
   const char *const EditItems[][2] = {
@@ -374,8 +405,8 @@ void TForm_ObjectsTimeLine::MenuItem_TimeLine_EditKeysClick(QObject *) {
 void TForm_ObjectsTimeLine::RVLFloatKeyDialog_TimeLineHelpContextCommand(const std::string &,
                                                                          int HelpContext) {
   // The help file is the main window's; the command is HELP_CONTEXT.
-  if (OnDialogHelpCommand)
-    OnDialogHelpCommand(1, HelpContext);
+  if (OnHelpCommand)
+    OnHelpCommand(1, HelpContext);
 }
 
 // ---- Collapse and Expand

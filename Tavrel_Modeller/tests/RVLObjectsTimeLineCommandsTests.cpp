@@ -9,6 +9,7 @@
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerAnimationOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomTrackDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
@@ -49,6 +50,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -478,13 +480,6 @@ TEST_F(MainWindowObjectsTimeLineCommands, DependenciesItemsTellWhoRefersToTheObj
   Copy->SetTarget(Ball);
   Form_Main->RefreshSceneTree();
 
-  // The popup's two items of the Dependencies submenu, standing in while the popup has none.
-  std::vector<std::unique_ptr<QAction>> StandIns;
-  for (const char *Name : {"MenuItem_TimeLine_ReferencedBy", "MenuItem_TimeLine_Referencing"})
-    if (Named(Name) == nullptr) {
-      StandIns.push_back(std::make_unique<QAction>(Window));
-      StandIns.back()->setObjectName(QString::fromLatin1(Name));
-    }
   const auto States = [&](PObject *Object) {
     Select(Object);
     Window->MenuItem_TimeLine_DependenciesClick();
@@ -525,6 +520,78 @@ TEST_F(MainWindowObjectsTimeLineCommands, DependenciesItemsTellWhoRefersToTheObj
   EXPECT_THROW(Window->MenuItem_TimeLine_DependenciesClick(), EAssertionFailed);
   Copy->SetTarget(nullptr);
   Away->SetTarget(nullptr);
+}
+
+// The popup's own items run their commands: the popup is shaped for the row, a submenu's
+// opening sets its items' states, then the click reaches the command's window.
+TEST_F(MainWindowObjectsTimeLineCommands, PopupItemsReachTheirCommands) {
+  PFactories &Registry = PFactories::Factories();
+  const auto Insert = [](PModel *Child, PObject &Parent) {
+    const InsertResult Answer =
+        Child->Interface().CanInsertTo(Parent.ChildCount(), Parent.Interface());
+    ASSERT_EQ(irOk, Answer.Result);
+    Child->Interface().InsertTo(Answer.Index, Parent.Interface());
+  };
+  auto *Ball = static_cast<PCustomShape *>(Registry.ModelFactories().Create(idSphere));
+  Ball->SetName("Ball");
+  Insert(Ball, *Form_Main->Scene());
+  auto *Copy = static_cast<PCustomReference *>(Registry.ModelFactories().Create(idReference));
+  Copy->SetName("BallCopy");
+  Insert(Copy, *Form_Main->Scene());
+  Copy->SetTarget(Ball);
+  PCamera *Camera = NewCamera("Camera_A");
+  Animate(Camera->RollAngle(), {{0, 1.0}, {12, 0.5}});
+  Form_Main->RefreshSceneTree();
+
+  // What the click opened: the modal window's class, or the reference list's title.
+  std::string Seen;
+  Form_Main->OnShowReferencesWindow = [&](TRVLItemsListForm &Form) {
+    Seen = Form.windowTitle().toStdString();
+  };
+  const struct {
+    PObject *Object;
+    bool SequenceRow;
+    QMenu *Submenu;
+    const char *Item;
+    std::string Expected;
+  } Cases[] = {
+      {Ball, false, Window->MenuItem_TimeLine_Dependencies, "MenuItem_TimeLine_ReferencedBy",
+       "Objects referencing Ball"},
+      {Copy, false, Window->MenuItem_TimeLine_Dependencies, "MenuItem_TimeLine_Referencing",
+       "Objects referenced by BallCopy"},
+      {Camera, false, nullptr, "MenuItem_TimeLine_Rename", "RVL::TForm_Rename"},
+      {Camera, true, nullptr, "MenuItem_TimeLine_ViewAsText", "RVL::TForm_ViewAsText"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Item);
+    Seen.clear();
+    Select(Case.Object, Case.SequenceRow ? 0 : -1);
+    FocusTree();
+    ASSERT_EQ(Window->PopupMenu_TimeLine,
+              Window->VirtualDrawTree_TimeLine_ObjectsGetPopupMenu(Tree->currentIndex()));
+    QAction *Item = Named(Case.Item);
+    ASSERT_NE(nullptr, Item);
+    if (Case.Submenu != nullptr) {
+      // Only the submenu's opening can enable its items.
+      Item->setEnabled(false);
+      emit Case.Submenu->aboutToShow();
+    }
+    ASSERT_TRUE(Item->isVisible());
+    ASSERT_TRUE(Item->isEnabled());
+    // The reference lists come through the hook above; the other items open a modal window.
+    std::optional<TModalAnswer> Answer;
+    if (Case.Submenu == nullptr)
+      Answer.emplace([&](QDialog &Dialog) {
+        Seen = Dialog.metaObject()->className();
+        Dialog.reject();
+      });
+    Item->trigger();
+    EXPECT_EQ(Case.Expected, Seen);
+  }
+  Form_Main->OnShowReferencesWindow = nullptr;
+  EXPECT_TRUE(Prompts.Log.empty());
+  EXPECT_EQ("Camera_A", Caption(Camera));
+  Copy->SetTarget(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -774,6 +841,9 @@ TEST_F(MainWindowObjectsTimeLineCommands, CommandsOfTheMainWindowReachIt) {
   EXPECT_EQ((std::pair<int, int>{1, 3100}), Form_Main->LastHelpCommand);
   Named("MenuItem_MainMenu_Contents")->trigger();
   EXPECT_EQ((std::pair<int, int>{3, 0}), Form_Main->LastHelpCommand);
+  // The key dialogs' help asks the same help command for their topic.
+  Window->RVLFloatKeyDialog_TimeLine->OnHelpContextCommand("ignored.hlp", 4321);
+  EXPECT_EQ((std::pair<int, int>{1, 4321}), Form_Main->LastHelpCommand);
 
   // About and Options open the main window's modal windows.
   struct TModal {
@@ -817,12 +887,9 @@ TEST_F(MainWindowObjectsTimeLineCommands, ARefusalInAHandlerIsShownInTheExceptio
   ASSERT_EQ(1u, Prompts.Log.size());
   EXPECT_EQ(0u, Prompts.Log[0].rfind("PException|", 0)) << Prompts.Log[0];
   EXPECT_NE(std::string::npos, Prompts.Log[0].find("refused here")) << Prompts.Log[0];
-  // A failed check: View as Text on an object row has no track.
-  QAction ViewAsText;
-  QObject::connect(&ViewAsText, &QAction::triggered, Window, [this] {
-    Window->RunWindowCommand([this] { Window->MenuItem_TimeLine_ViewAsTextClick(); });
-  });
-  ViewAsText.trigger();
+  // A failed check: the popup's View as Text on an object row has no track.
+  Window->MenuItem_TimeLine_ViewAsText->setEnabled(true);
+  Window->MenuItem_TimeLine_ViewAsText->trigger();
   ASSERT_EQ(2u, Prompts.Log.size());
   EXPECT_EQ(0u, Prompts.Log[1].rfind("EAssertionFailed|", 0)) << Prompts.Log[1];
   EXPECT_NE(std::string::npos, Prompts.Log[1].find("'SelectionInfo.Track != NULL'"))

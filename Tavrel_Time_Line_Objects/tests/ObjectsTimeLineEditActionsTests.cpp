@@ -4,6 +4,7 @@
 // Dependencies And Delete closed when the delete fails.
 
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerAnimationOptions.h"
@@ -523,8 +524,19 @@ TEST_F(ObjectsTimeLineEditing, FailedFreeDependenciesAndDeleteLeavesNoOpenGroup)
   // Through the action the failure is caught at the Qt boundary and shown, not thrown.
   Window->findChild<QAction *>(QStringLiteral("Action_FreeDependenciesAndDelete"))
       ->setEnabled(true);
+  struct TRecordingPrompts : TRVLPromptService {
+    int Show(const TRVLPrompt &Prompt) override {
+      Shown.push_back(Prompt.Caption + "|" + Prompt.Text);
+      return mrOk;
+    }
+    std::vector<std::string> Shown;
+  } Prompts;
+  TRVLPromptService *const OldPrompts = SetPromptService(&Prompts);
   Trigger("Action_FreeDependenciesAndDelete");
-  EXPECT_NE(std::string::npos, Window->StatusPanelText(2).toStdString().find("refused"));
+  SetPromptService(OldPrompts);
+  ASSERT_EQ(1u, Prompts.Shown.size());
+  EXPECT_EQ(0u, Prompts.Shown[0].rfind("EAssertionFailed|", 0)) << Prompts.Shown[0];
+  EXPECT_NE(std::string::npos, Prompts.Shown[0].find("refused")) << Prompts.Shown[0];
   EXPECT_FALSE(Manager.Grouping());
   // Done: one group with the description of the whole change.
   Window->OnDeleteSelectedItem = [&](QAbstractScrollArea *) {
