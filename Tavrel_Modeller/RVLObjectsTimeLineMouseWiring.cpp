@@ -197,6 +197,10 @@ TRVLObjectsTimeLineTree *TRVLObjectsTimeLineMouseWiring::Tree() const {
 
 template <class F> void TRVLObjectsTimeLineMouseWiring::Guarded(F &&Handler) {
   FWindow.RunMenuCommand(std::function<void()>(std::forward<F>(Handler)));
+  // The mark shows only while the drag's last move over the tree was accepted: a move off the
+  // first column, a drop, Esc or a lost release takes it away.
+  if (!Mouse.Interaction.Dragging() || !Mouse.Interaction.LastDragAccepted())
+    HideDropMark();
 }
 
 bool TRVLObjectsTimeLineMouseWiring::eventFilter(QObject *Watched, QEvent *Event) {

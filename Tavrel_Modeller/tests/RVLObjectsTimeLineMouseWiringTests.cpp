@@ -201,8 +201,13 @@ TEST_F(ObjectsTimeLineMouseWiring, AnObjectDraggedOntoAGroupMovesIntoItAndBackOn
   EXPECT_TRUE(Wiring->Mouse.Interaction.LastDragAccepted());
   EXPECT_EQ(QRect(Tree()->ColumnLeft(0), GroupRow.top(), Tree()->ColumnWidth(0), GroupRow.height()),
             Wiring->DropMark()->geometry());
-  // Onto itself the scene tree refuses, and the mark goes.
+  // Onto itself the scene tree refuses, and the mark goes; off the first column it goes too.
   MoveHeld(OnCaption(Sphere, 9));
+  EXPECT_FALSE(Wiring->Mouse.Interaction.LastDragAccepted());
+  EXPECT_FALSE(Wiring->DropMark()->isVisibleTo(Viewport()));
+  MoveHeld(OnCaption(Group, GroupRow.height() / 2));
+  EXPECT_TRUE(Wiring->DropMark()->isVisibleTo(Viewport()));
+  MoveHeld(QPoint(Tree()->ColumnLeft(2) + 30, GroupRow.center().y()));
   EXPECT_FALSE(Wiring->Mouse.Interaction.LastDragAccepted());
   EXPECT_FALSE(Wiring->DropMark()->isVisibleTo(Viewport()));
   MoveHeld(OnCaption(Group, GroupRow.height() / 2));
