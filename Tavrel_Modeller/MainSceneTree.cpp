@@ -2,6 +2,7 @@
 // object, property clicks, expansion, and the selected-object label.
 
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/RVLObjectsTimeLineMouseWiring.h"
 
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
@@ -140,6 +141,8 @@ TRVLObjectsTimeLineTree *TForm_Main::TimeLineObjectsTree() const {
     Form_ObjectsTimeLine->SetObjectsTree(Tree);
     if (SceneTreeModel->RootNode().isValid())
       Tree->expand(SceneTreeModel->RootNode());
+    // Its mouse comes with it; the wiring changes the window, never this one.
+    WireObjectsTimeLineMouse(const_cast<TForm_Main &>(*this), *Form_ObjectsTimeLine);
   }
   return Form_ObjectsTimeLine->VirtualDrawTree_TimeLine_Objects;
 }
