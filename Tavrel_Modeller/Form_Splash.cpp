@@ -119,8 +119,11 @@ void LoadPlugins(TForm_Splash *Splash) {
   Shown.SetDetail = [Splash](const std::string &Text) {
     SetSplashDetail(Splash, QString::fromStdString(Text));
   };
-  RVL::LoadPlugins((QCoreApplication::applicationDirPath() + QStringLiteral("/")).toStdString(),
-                   Initializer, Shown);
+  const std::string Folder =
+      Splash->PluginProgramFolder.empty()
+          ? (QCoreApplication::applicationDirPath() + QStringLiteral("/")).toStdString()
+          : Splash->PluginProgramFolder + "/";
+  RVL::LoadPlugins(Folder, Initializer, Shown);
 }
 
 void RunStartupSteps(TForm_Splash *Splash) {

@@ -25,6 +25,8 @@ public:
 
   // Set at construction; the factory registration runs only while it is set, and clears it.
   bool FactoriesPending = true;
+  // The folder whose "plugins" folder is loaded; empty: the program's own folder.
+  std::string PluginProgramFolder;
 
   // Every text the two labels showed, in order, for the start-up's log (and the tests).
   std::function<void(const QString &Text, bool Detail)> OnStatusShown;

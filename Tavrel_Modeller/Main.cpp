@@ -18,12 +18,14 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLShapeDialogs.h"
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Modeller/RVLMainTimeLineMouse.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 #include "highlighters/SynHighlighterIni.h"
 #include "highlighters/SynHighlighterPov.h"
 #include "highlighters/SynHighlighterPovNumExpression.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,6 +56,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <exception>
 #include <stdexcept>
 
 namespace RVL {
@@ -400,6 +403,8 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
 // What the close left (or everything, when the window never closed) goes without storing
 // anything: a refused second instance leaves the first one's options alone.
 TForm_Main::~TForm_Main() {
+  // The time line's mouse hears no event once the window's members start to go.
+  delete TRVLMainTimeLineMouse::Of(*this);
   RVLAnimationManager.TerminateThread();
   // The time control goes with the window's children, after the player.
   RVLAnimationManager.OnFaderChange = nullptr;
@@ -1090,7 +1095,7 @@ void TForm_Main::RefreshSceneTree() {
   SceneTreeModel->InitChildren(Root);
   VirtualDrawTree_Main->expand(Root);
   VirtualDrawTree_Main->setCurrentIndex(Root);
-  if (QTreeView *Other = TimeLineObjectsTree())
+  if (TRVLObjectsTimeLineTree *Other = TimeLineObjectsTree())
     Other->expand(Root);
 }
 
@@ -1133,7 +1138,12 @@ void TForm_Main::MenuItem_MainMenu_PluginsFirstClick(QObject *Sender) {
   const std::string Identifier = PluginMenuItemIdentifier(FPluginMenuItems, Sender);
   if (Identifier.empty() || Scene() == nullptr)
     return;
-  CreatePluginObject(Identifier, Scene());
+  // The factory is a plug-in's code: its failure is reported and the click ends there.
+  try {
+    CreatePluginObject(Identifier, Scene());
+  } catch (const std::exception &Error) {
+    ShowMessageBox(Error.what(), "Tavrel3D");
+  }
 }
 
 void TForm_Main::MenuItem_MainMenu_LoadedPluginsClick() {

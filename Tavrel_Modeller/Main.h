@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractScrollArea;
 class QAction;
 class QPainter;
 class QRect;
@@ -45,6 +46,7 @@ namespace RVL {
 
 class PLayer;
 class TForm_ObjectsTimeLine;
+class TRVLObjectsTimeLineTree;
 class TRVLAnimationManagerFrame;
 class TRVLTimeLineScanner;
 class TRVLAddFromTextureLibraryCommand;
@@ -405,7 +407,8 @@ public:
   QPoint PropertyClickPoint{-1, -1};
 
   // Tree nodes.
-  TNode FindItemNode(QTreeView *Tree, PObject *Item);
+  // Either tree shows the one model: the node is the same for both.
+  TNode FindItemNode(QAbstractScrollArea *Tree, PObject *Item);
   TNode NodeFromPickIndex(int Index);
   int ChildIndex(PObject *Object) const;
   int PropertyIndexAt(int Start, PObject::PInterface *Interface) const;
@@ -422,10 +425,8 @@ public:
   void ApplyFrameToObject(PObject *AObject);
   // The item of a node of either tree; null for none.
   PObject *NodeItem(const TNode &Node) const;
-  // The other tree: the objects time-line window's for the scene tree, else the scene tree.
-  QTreeView *OtherTree(QTreeView *Tree) const;
   // The objects time-line window's tree, when the window exists.
-  QTreeView *TimeLineObjectsTree() const;
+  TRVLObjectsTimeLineTree *TimeLineObjectsTree() const;
   void VirtualDrawTree_MainMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                                      const QPoint &Point);
   void VirtualDrawTree_MainMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
@@ -482,9 +483,9 @@ public:
                                     TRVLDropMode Mode);
   void VirtualDrawTree_MainDragDrop(TRVLSceneTreeView *Sender, TRVLSceneTreeView *Source,
                                     const TNode &Target, TRVLDropMode Mode);
-  void PasteObject(QTreeView *ATree);
-  void DeleteSelectedItem(QTreeView *ATree);
-  void CutSelectedItem(QTreeView *ATree);
+  void PasteObject(QAbstractScrollArea *ATree);
+  void DeleteSelectedItem(QAbstractScrollArea *ATree);
+  void CutSelectedItem(QAbstractScrollArea *ATree);
   void MakeUniqueNames(PObject *AObject, bool UseClassName, bool ForceNumber, bool Trim,
                        bool TrimOnlyIfUsed);
   void DetachFromScene(PObject *AObject);
@@ -605,6 +606,13 @@ public:
   void CreateObjectsTimeLineActions();
   // Shift+F11: the selected object's node is focused in the objects time line, which is shown.
   void Action_TimeLine_SelecteExecute(QObject *Sender);
+  // What the objects time line's menus, tool bars and commands hand over to this window
+  // (MainObjectsTimeLineCommands.cpp).
+  void WireObjectsTimeLineCommands(TForm_ObjectsTimeLine *TimeLine);
+  // The help command of the windows (HELP_CONTEXT 1 with a topic, HELP_CONTENTS 3 with 0): there
+  // is no help viewer, so the last request is only kept ({-1, -1} before the first).
+  int DialogHelpCommand(int Command, int Data);
+  std::pair<int, int> LastHelpCommand{-1, -1};
 
   // ---- View label menu and framing (MainViewLabelMenu.cpp).
   void TavrelViewerLabelRightButtonUp(TRVLTavrelView *Sender, int X, int Y);

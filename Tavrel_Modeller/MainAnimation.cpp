@@ -189,21 +189,22 @@ void TForm_Main::DefaultInterpolation1Click() {
 }
 
 void TForm_Main::Clamp1Click() {
-  FOptionsManager.ModelerOptions()->TimeLineOptions()->SetDefaultInterpolation(
-      TRVLModelerTimeLineOptions::ikClamp);
-  PFloatKey::DefaultInterpolation() = PFloatKey::ikClamp;
+  // The same two values that the objects time-line window's items set.
+  TForm_ObjectsTimeLine::SetDefaultInterpolation(
+      *FOptionsManager.ModelerOptions()->TimeLineOptions(), TRVLModelerTimeLineOptions::ikClamp);
 }
 
 void TForm_Main::Linear1Click() {
-  FOptionsManager.ModelerOptions()->TimeLineOptions()->SetDefaultInterpolation(
-      TRVLModelerTimeLineOptions::ikLinear);
-  PFloatKey::DefaultInterpolation() = PFloatKey::ikLinear;
+  // The same two values that the objects time-line window's items set.
+  TForm_ObjectsTimeLine::SetDefaultInterpolation(
+      *FOptionsManager.ModelerOptions()->TimeLineOptions(), TRVLModelerTimeLineOptions::ikLinear);
 }
 
 void TForm_Main::CatmullRom1Click() {
-  FOptionsManager.ModelerOptions()->TimeLineOptions()->SetDefaultInterpolation(
+  // The same two values that the objects time-line window's items set.
+  TForm_ObjectsTimeLine::SetDefaultInterpolation(
+      *FOptionsManager.ModelerOptions()->TimeLineOptions(),
       TRVLModelerTimeLineOptions::ikCatmullRom);
-  PFloatKey::DefaultInterpolation() = PFloatKey::ikCatmullRom;
 }
 
 void TForm_Main::MenuItem_MainMenu_AnimationModeClick() {

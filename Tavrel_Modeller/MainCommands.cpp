@@ -12,6 +12,7 @@
 #include "Tavrel_Commands/RVLRenameCommands.h"
 #include "Tavrel_Modeller/MainCheck.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QTreeView>
 
@@ -180,7 +181,7 @@ void TForm_Main::MoveObjectCommandDone(TRVLMoveObjectCommand *ACommand) {
   Object->Interface().InsertTo(ACommand->OldIndex, ACommand->OldParent->Interface());
   // The model places the node at the kernel's new position, counted without the node itself.
   const TNode Moved = SceneTreeModel->MoveNode(SourceNode1, TargetNode1, ACommand->OldIndex);
-  if (QTreeView *Other = TimeLineObjectsTree())
+  if (TRVLObjectsTimeLineTree *Other = TimeLineObjectsTree())
     Other->expand(Moved.parent());
   ACommand->OldIndex = K;
   ACommand->OldParent = P;

@@ -324,21 +324,9 @@ void TForm_Main::RefreshSelectionActions() {
 
 void TForm_Main::RefreshSelectionActionsEverywhere() {
   RefreshSelectionActions();
-  // The objects time-line window offers the same edit actions for its own tree.
-  if (Form_ObjectsTimeLine != nullptr) {
-    const TAllowedOperations Allowed =
-        AllowedEditOperations(efSceneTree, SelectionInfo, Clipboard, Scene(), FSelectedFrame);
-    auto Enable = [](const char *Name, bool Enabled) {
-      if (QAction *Own = EditWindowAction(Form_ObjectsTimeLine, Name))
-        Own->setEnabled(Enabled);
-    };
-    Enable("Action_Cut", Allowed.count(aoCut) != 0);
-    Enable("Action_Copy", Allowed.count(aoCopy) != 0);
-    Enable("Action_CopySpecial", Allowed.count(aoCopy) != 0 && SelectionInfo.PropertyIndex() < 0);
-    Enable("Action_Paste", Allowed.count(aoPaste) != 0);
-    Enable("Action_Delete", Allowed.count(aoDelete) != 0);
-    Enable("Action_FreeDependenciesAndDelete", Allowed.count(aoFreeDependenciesAndDelete) != 0);
-  }
+  // The objects time-line window decides its edit actions from its own selection.
+  if (Form_ObjectsTimeLine != nullptr)
+    Form_ObjectsTimeLine->RefreshSelectionActions();
 }
 
 void TForm_Main::NotifyTracksChanged(PObject *AObject) {

@@ -4,11 +4,18 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/MainCheck.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QAction>
+
+#include <functional>
+#include <vector>
 
 namespace RVL {
 
@@ -31,6 +38,31 @@ void TForm_Main::WireObjectsTimeLine(TForm_ObjectsTimeLine *TimeLine) {
     ObjectDialogsChangeNotification(Sender, Object, Types, RedrawNeeded);
   };
   TimeLine->RVLFloatTrackDialog_TimeLine->ApplicationRegistryTopKey = ApplicationRegistryTopKey();
+  // The float track class's dialogs are these three for every window: what they edit (the
+  // interpolation verbs, the key dialogs) goes to the one history.
+  TimeLine->RVLFloatTrackDialog_TimeLine->UndoRedoManager = &UndoRedoManager;
+  TimeLine->RVLFloatKeyDialog_TimeLine->UndoRedoManager = &UndoRedoManager;
+  TimeLine->RVLFloatKeysDialog_TimeLine->UndoRedoManager = &UndoRedoManager;
+  // The popup's verbs, its exception window and its object operations are this window's.
+  TimeLine->MenuBuilder = &FMenuBuilder;
+  TimeLine->TrackVerbs = &TrackVerbs;
+  TimeLine->EditImages = PngImageList_Manager16;
+  TimeLine->OnRunMenuCommand = [this](const std::function<void()> &Command) {
+    RunMenuCommand(Command);
+  };
+  TimeLine->OnGetUseTracksSubmenus = [this] { return UseTracksSubmenus(); };
+  TimeLine->TimeLineOptions = FOptionsManager.ModelerOptions()->TimeLineOptions();
+  TimeLine->OnDialogHelpCommand = [this](int, int Context) {
+    FLastPopupHelp = {FHelpFile, Context};
+  };
+  TimeLine->OnCutSelectedItem = [this](QAbstractScrollArea *Tree) { CutSelectedItem(Tree); };
+  TimeLine->OnDeleteSelectedItem = [this](QAbstractScrollArea *Tree) { DeleteSelectedItem(Tree); };
+  TimeLine->OnPasteObject = [this](QAbstractScrollArea *Tree) { PasteObject(Tree); };
+  TimeLine->OnGetObjectHighestFrame = [](PObject *AObject) {
+    std::vector<PParameter *> Parameters;
+    return TRVLSceneFrameCountDialog::GetObjectHighestFrame(AObject, Parameters);
+  };
+  WireObjectsTimeLineCommands(TimeLine);
   // Both windows share one undo history: the window's undo actions run this window's handlers.
   const struct {
     const char *Name;

@@ -4,12 +4,14 @@
 #include "Tavrel_Modeller/Main.h"
 
 #include "Tavrel3D_Controls/RVLImageList.h"
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Controls/RVLPicturedLabel.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
 #include "Tavrel_Modeller/MainCheck.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -18,6 +20,8 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <exception>
 
 namespace RVL {
 
@@ -124,33 +128,20 @@ void TForm_Main::CreateSceneEditing() {
       };
 }
 
-QTreeView *TForm_Main::TimeLineObjectsTree() const {
+TRVLObjectsTimeLineTree *TForm_Main::TimeLineObjectsTree() const {
   if (Form_ObjectsTimeLine == nullptr)
     return nullptr;
   if (Form_ObjectsTimeLine->VirtualDrawTree_TimeLine_Objects == nullptr) {
     // The window comes after the main window: its tree is made over the scene tree's model
     // the first time it is needed.
-    auto *Tree = new TRVLSceneTreeView;
+    auto *Tree = new TRVLObjectsTimeLineTree;
     Tree->setModel(SceneTreeModel);
-    Tree->Delegate()->Images = PngImageList_Manager16;
-    auto *Self = const_cast<TForm_Main *>(this);
-    Tree->OnDragOver = [Self, Tree](TRVLSceneTreeView *, const QModelIndex &Target,
-                                    TRVLDropMode Mode) {
-      return Self->VirtualDrawTree_MainDragOver(Tree, Target, Mode);
-    };
-    Tree->OnDragDrop = [Self, Tree](TRVLSceneTreeView *Source, const QModelIndex &Target,
-                                    TRVLDropMode Mode) {
-      Self->VirtualDrawTree_MainDragDrop(Tree, Source, Target, Mode);
-    };
+    Tree->Images = PngImageList_Manager16;
     Form_ObjectsTimeLine->SetObjectsTree(Tree);
     if (SceneTreeModel->RootNode().isValid())
       Tree->expand(SceneTreeModel->RootNode());
   }
   return Form_ObjectsTimeLine->VirtualDrawTree_TimeLine_Objects;
-}
-
-QTreeView *TForm_Main::OtherTree(QTreeView *Tree) const {
-  return Tree == VirtualDrawTree_Main ? TimeLineObjectsTree() : VirtualDrawTree_Main;
 }
 
 PObject *TForm_Main::NodeItem(const TNode &Node) const { return SceneTreeModel->ItemOf(Node); }
@@ -168,7 +159,7 @@ int TForm_Main::ChildIndex(PObject *Object) const {
   return -1;
 }
 
-TForm_Main::TNode TForm_Main::FindItemNode(QTreeView *, PObject *Item) {
+TForm_Main::TNode TForm_Main::FindItemNode(QAbstractScrollArea *, PObject *Item) {
   if (Item == nullptr)
     return TNode();
   if (Item->Interface().Parent() == Item)
@@ -211,15 +202,17 @@ void TForm_Main::DeleteTreeNode(QTreeView *Tree, const TNode &Node) {
   if (Tree == nullptr || !Node.isValid())
     return;
   // Every tree over the model whose focus is on the node or below it moves it up first.
-  for (QTreeView *View : {static_cast<QTreeView *>(VirtualDrawTree_Main), TimeLineObjectsTree()}) {
+  const auto MoveFocusAbove = [&Node](auto *View) {
     if (View == nullptr)
-      continue;
+      return;
     for (QModelIndex Focus = View->currentIndex(); Focus.isValid(); Focus = Focus.parent())
       if (Focus == Node) {
         View->setCurrentIndex(View->indexAbove(Node));
         break;
       }
-  }
+  };
+  MoveFocusAbove(static_cast<QTreeView *>(VirtualDrawTree_Main));
+  MoveFocusAbove(TimeLineObjectsTree());
   SceneTreeModel->RemoveNode(Node);
 }
 
@@ -246,7 +239,7 @@ void TForm_Main::InsertChildNode(PObject *AParent, int Index) {
   if (SceneTreeModel->ChildrenInitialized(Node)) {
     InsertTreeNode(VirtualDrawTree_Main, Node, Index);
     VirtualDrawTree_Main->setExpanded(Node, AParent->Interface().Expanded());
-    if (QTreeView *Other = TimeLineObjectsTree())
+    if (TRVLObjectsTimeLineTree *Other = TimeLineObjectsTree())
       Other->expand(Node);
   } else {
     SceneTreeModel->InsertChild(Node, Index);
@@ -327,8 +320,14 @@ void TForm_Main::VirtualDrawTree_MainDblClick() {
   PObject *Object = SelectionInfo.Object();
   if (SelectionInfo.PropertyIndex() >= 0 && SelectionInfo.ItemLabelHit) {
     if (PObjectProperty *Property = SelectionInfo.Property())
-      if (TRVLCustomPopupDialog *Dialog = Property->Interface().Info().PopupDialog())
-        Dialog->SetEditionTarget(Property);
+      if (TRVLCustomPopupDialog *Dialog = Property->Interface().Info().PopupDialog()) {
+        // A plug-in's editor may fail in its handlers: reported, and the tree goes on.
+        try {
+          Dialog->SetEditionTarget(Property);
+        } catch (const std::exception &Error) {
+          ShowMessageBox(Error.what(), "Tavrel3D");
+        }
+      }
     return;
   }
   if (SelectionInfo.ItemLabelHit && Object != nullptr)

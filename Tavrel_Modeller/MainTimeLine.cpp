@@ -10,6 +10,7 @@
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/MainCheck.h"
+#include "Tavrel_Modeller/RVLMainTimeLineMouse.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineTree.h"
 
@@ -89,6 +90,7 @@ void TForm_Main::CreateTimeLinePanel(QWidget *Parent) {
   Splitter_ObjectTracks->setObjectName(QStringLiteral("Splitter_ObjectTracks"));
   // Both start hidden; "Object Tracks" shows them.
   Panel_ObjectTracksBackground->hide();
+  WireTimeLineMouse(*this);
 }
 
 void TForm_Main::MenuItem_MainMenu_ObjectTracksClick() {

@@ -333,50 +333,16 @@ void TForm_Main::RemoveTimeLineVerbItems() {
                                   MenuItem_TimeLine_TracksVerbsBottomSeparator, false);
 }
 
-namespace {
-
-// The verb items show the pictures of the window's image list that the builder noted.
-void TimeLineVerbIcons(QAction *Item, const TRVLImageList *Images) {
-  const int Index = Item->property("ImageIndex").toInt();
-  if (Images != nullptr && Index >= 0 && Index < Images->Count())
-    Item->setIcon(Images->Images[Index]);
-  if (QMenu *Sub = QMenu::menuInAction(Item))
-    for (QAction *Child : Sub->actions())
-      TimeLineVerbIcons(Child, Images);
-}
-
-} // namespace
-
 void TForm_Main::LoadTimeLineVerbs(bool Locked, std::set<int> &SelectedKeys, int FocusedKey,
                                    PTrack *Track) {
-  RemoveTimeLineVerbItems();
-  if (Track == nullptr || Track->Interface().Info().Dialog() == nullptr)
-    return;
-  TrackVerbs.Clear();
-  FMenuBuilder.Clear();
-  Track->Interface().Info().Dialog()->GetVerbs(TrackVerbs, Track, FocusedKey, SelectedKeys, Locked);
-  for (int I = 0; I < TrackVerbs.Count(); ++I) {
-    const TRVLTrackVerb &Verb = TrackVerbs.Verb(I);
-    TRVLMenuBuilder::RVLNode Node;
-    Node.Caption = Verb.Name;
-    Node.Checked = Verb.Checked;
-    Node.RadioItem = Verb.RadioItem;
-    Node.ImageIndex = Verb.ImageIndex;
-    Node.Enabled = Verb.Enabled;
-    FMenuBuilder.AddNode(Node);
-  }
-  const QList<QAction *> Before = PopupMenu_TimeLine->actions();
-  const int Index = static_cast<int>(Before.indexOf(MenuItem_TimeLine_TracksVerbsBottomSeparator));
-  FMenuBuilder.CreateMenuItems(
-      [this](QObject *Sender) {
+  // The objects time-line window lays out the verbs of both time lines.
+  TForm_ObjectsTimeLine *TimeLine = ObjectsTimeLine();
+  RVL_MAIN_CHECK(TimeLine != nullptr, "Form_ObjectsTimeLine != NULL");
+  TimeLine->LoadTrackVerbs(
+      MenuItem_TimeLine_TracksVerbsTopSeparator, MenuItem_TimeLine_TracksVerbsBottomSeparator,
+      Locked, SelectedKeys, FocusedKey, Track, [this](QObject *Sender) {
         RunMenuCommand([&] { MenuItem_TimeLine_TracksVerbClick(qobject_cast<QAction *>(Sender)); });
-      },
-      PopupMenu_TimeLine->menuAction(), Index);
-  const QList<QAction *> Items = PopupMenu_TimeLine->actions();
-  const int First = static_cast<int>(Items.indexOf(MenuItem_TimeLine_TracksVerbsTopSeparator));
-  const int Last = static_cast<int>(Items.indexOf(MenuItem_TimeLine_TracksVerbsBottomSeparator));
-  for (int I = First + 1; I < Last; ++I)
-    TimeLineVerbIcons(Items[I], PngImageList_Manager16);
+      });
 }
 
 void TForm_Main::MenuItem_TimeLine_TracksVerbClick(QAction *Sender) {

@@ -7,12 +7,27 @@
 #include "Tavrel_Modeller/MainCheck.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QTreeView>
 
 #include <algorithm>
 
 namespace RVL {
+
+namespace {
+
+// The focused node of either tree that lists the scene's objects: the main window's view or the
+// objects time line's painted tree.
+QModelIndex TreeFocusedNode(QAbstractScrollArea *Tree) {
+  if (auto *View = qobject_cast<QTreeView *>(Tree))
+    return View->currentIndex();
+  if (auto *TimeLine = dynamic_cast<TRVLObjectsTimeLineTree *>(Tree))
+    return TimeLine->currentIndex();
+  return QModelIndex();
+}
+
+} // namespace
 
 bool TForm_Main::VirtualDrawTree_MainDragOver(TRVLSceneTreeView *Sender, const TNode &Target,
                                               TRVLDropMode Mode) {
@@ -69,7 +84,10 @@ void TForm_Main::VirtualDrawTree_MainDragDrop(TRVLSceneTreeView *Sender,
   const TNode Moved = SceneTreeModel->MoveNode(Focused, ParentNode, Drop.Position);
   if (Drop.Into) {
     Sender->expand(Moved.parent());
-    if (QTreeView *Other = OtherTree(Sender))
+    // Both trees show the moved node's new parent open.
+    if (Sender != VirtualDrawTree_Main)
+      VirtualDrawTree_Main->expand(Moved.parent());
+    else if (TRVLObjectsTimeLineTree *Other = TimeLineObjectsTree())
       Other->expand(Moved.parent());
   }
   Sender->setCurrentIndex(Moved);
@@ -80,10 +98,10 @@ void TForm_Main::VirtualDrawTree_MainDragDrop(TRVLSceneTreeView *Sender,
   BroadcastObjectChange(nullptr, nullptr, ChangeTypes{ctReferences}, true);
 }
 
-void TForm_Main::PasteObject(QTreeView *ATree) {
+void TForm_Main::PasteObject(QAbstractScrollArea *ATree) {
   RVL_MAIN_CHECK(Clipboard.Object != nullptr, "Clipboard.Object != NULL");
   RVL_MAIN_CHECK(ATree != nullptr, "ATree != NULL");
-  const TNode Focused = ATree->currentIndex();
+  const TNode Focused = TreeFocusedNode(ATree);
   RVL_MAIN_CHECK(Focused.isValid(), "ATree->FocusedNode != NULL");
   // The focused object's own place among its siblings, as the Paste action's enabling asked it
   // (the scene, its own parent, is asked for its first place).
@@ -104,9 +122,9 @@ void TForm_Main::PasteObject(QTreeView *ATree) {
 
 namespace {
 
-void RemoveFocusedItem(TForm_Main &Main, QTreeView *ATree, bool Cut) {
+void RemoveFocusedItem(TForm_Main &Main, QAbstractScrollArea *ATree, bool Cut) {
   RVL_MAIN_CHECK(ATree != nullptr, "ATree != NULL");
-  const QModelIndex Focused = ATree->currentIndex();
+  const QModelIndex Focused = TreeFocusedNode(ATree);
   RVL_MAIN_CHECK(Focused.isValid(), "ATree->FocusedNode != NULL");
   PObject *MyObject = Main.NodeItem(Focused);
   RVL_MAIN_CHECK(MyObject != Main.Scene(), "MyObject != Scene");
@@ -130,9 +148,9 @@ void RemoveFocusedItem(TForm_Main &Main, QTreeView *ATree, bool Cut) {
 
 } // namespace
 
-void TForm_Main::DeleteSelectedItem(QTreeView *ATree) { RemoveFocusedItem(*this, ATree, false); }
+void TForm_Main::DeleteSelectedItem(QAbstractScrollArea *ATree) { RemoveFocusedItem(*this, ATree, false); }
 
-void TForm_Main::CutSelectedItem(QTreeView *ATree) { RemoveFocusedItem(*this, ATree, true); }
+void TForm_Main::CutSelectedItem(QAbstractScrollArea *ATree) { RemoveFocusedItem(*this, ATree, true); }
 
 void TForm_Main::MakeUniqueNames(PObject *AObject, bool UseClassName, bool ForceNumber, bool Trim,
                                  bool TrimOnlyIfUsed) {

@@ -3,9 +3,9 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QApplication>
-#include <QTreeView>
 
 #include <exception>
 
@@ -32,7 +32,7 @@ void RunObjectsTimeLineProbe(TForm_Main &Main, const std::function<void(const st
                              const QString &Picture) {
   try {
     TForm_ObjectsTimeLine *Window = Main.ObjectsTimeLine();
-    QTreeView *Tree = Main.TimeLineObjectsTree();
+    TRVLObjectsTimeLineTree *Tree = Main.TimeLineObjectsTree();
     if (Window == nullptr || Tree == nullptr || Main.Scene() == nullptr) {
       Log("Probe: no objects time line");
       Main.close();

@@ -4,7 +4,11 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLParameter.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLTrack.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
+
+#include <vector>
 
 namespace RVL {
 
@@ -136,6 +140,165 @@ int ParameterKeyframeAfter(PParameter &Parameter, int FrameOnEdition, bool Forwa
         return Frame;
   }
   return -1;
+}
+
+PParameter *ObjectsTimeLineTrackPasteTarget(PObject &Object, const PObjectClipboard &Clipboard,
+                                            int FrameCount, bool FitsOnly) {
+  if (Clipboard.Track == nullptr)
+    return nullptr;
+  std::vector<PParameter *> Parameters;
+  Object.Interface().GetParameters(Parameters);
+  const PSequence *Sequence = Clipboard.Track->Sequence();
+  // A parameter that takes the track but whose frames it passes does not end the search.
+  const bool Fits =
+      Sequence == nullptr || Sequence->IsEmpty() || Sequence->HighestFrame() < FrameCount;
+  for (PParameter *Parameter : Parameters)
+    if (Clipboard.Track->Interface().CanInsertTo(Clipboard.TrackCaption, Parameter->Interface()) ==
+            irOk &&
+        (Fits || !FitsOnly))
+      return Parameter;
+  return nullptr;
+}
+
+namespace {
+
+// The focused object's index among its parent's children, where an object paste inserts.
+int ObjectsTimeLinePastePosition(PObject &Object, PObject &Parent) {
+  if (&Parent == &Object)
+    return 0;
+  for (int I = 0; I < Parent.Interface().ChildCount(); ++I)
+    if (Parent.Interface().Children(I) == &Object)
+      return I;
+  return 0;
+}
+
+} // namespace
+
+TRVLObjectsTimeLineOperations ObjectsTimeLineOperations(const TRVLObjectsTimeLineEditInput &Input,
+                                                        const PObjectClipboard &Clipboard,
+                                                        std::set<PItem *> &Referencing) {
+  TRVLObjectsTimeLineOperations Result;
+  PObject *Object = Input.Object;
+  if (Object == nullptr || Input.Target == otNone)
+    return Result;
+  PObject::PInterface &Interface = Object->Interface();
+  const bool Locked = Interface.Locked();
+  switch (Input.Target) {
+  case otObject: {
+    if (Interface.CanClone())
+      Result.Copy = Result.Cut = true;
+    Referencing.clear();
+    const Delete_Result Deletion = Interface.CanDelete(Referencing, Object);
+    if (Deletion == drOk) {
+      Result.Delete = true;
+    } else if (Deletion == drReferenced) {
+      Result.FreeDependenciesAndDelete = true;
+      Result.Cut = false;
+    } else {
+      Result.Cut = false;
+    }
+    if (Clipboard.Object != nullptr) {
+      PObject *Parent = Interface.Parent() != nullptr ? Interface.Parent() : Object;
+      const InsertResult R = Clipboard.Object->Interface().CanInsertTo(
+          ObjectsTimeLinePastePosition(*Object, *Parent), Parent->Interface());
+      Result.Paste = R.Result == irOk && Input.ClipboardObjectHighestFrame < Input.FrameCount;
+    } else if (!Locked && Clipboard.Track != nullptr) {
+      Result.Paste =
+          ObjectsTimeLineTrackPasteTarget(*Object, Clipboard, Input.FrameCount, true) != nullptr;
+    }
+    break;
+  }
+  case otTrack:
+    Result.Copy = true;
+    Result.Cut = Result.Delete = !Locked;
+    if (Locked || Input.Track == nullptr)
+      break;
+    if (Clipboard.Sequence != nullptr) {
+      const PSequence *Sequence = Clipboard.Sequence;
+      Result.Paste =
+          Clipboard.Sequence->Interface()->CanInsertTo(Input.Track->Interface()) == irOk &&
+          (Sequence->IsEmpty() || Sequence->HighestFrame() < Input.FrameCount);
+    } else if (Clipboard.Track != nullptr) {
+      Result.Paste =
+          ObjectsTimeLineTrackPasteTarget(*Object, Clipboard, Input.FrameCount, true) != nullptr;
+    }
+    break;
+  case otSequence:
+    Result.Copy = true;
+    Result.Cut = Result.Delete = !Locked;
+    Result.Paste =
+        Input.SelectedFrame >= 0 && !Locked && Clipboard.KeyCount() > 0 && Input.ClipboardKeysFit;
+    break;
+  case otKey:
+    Result.Copy = true;
+    Result.Cut = Result.Delete = !Locked;
+    break;
+  case otNone:
+    break;
+  }
+  return Result;
+}
+
+namespace {
+
+TRVLObjectsPopupItem PopupShown(bool Visible) {
+  TRVLObjectsPopupItem Item;
+  Item.Visible = Visible;
+  return Item;
+}
+
+TRVLObjectsPopupItem PopupSet(bool Visible, bool Enabled) {
+  TRVLObjectsPopupItem Item;
+  Item.Visible = Visible;
+  Item.SetsEnabled = true;
+  Item.Enabled = Enabled;
+  return Item;
+}
+
+} // namespace
+
+TRVLObjectsPopupStates ObjectsTimeLinePopupStates(const TRVLObjectsPopupInput &Input) {
+  TRVLObjectsPopupStates States;
+  if (Input.Target == otNone || (Input.Target == otObject && !Input.NodeUnderMouse))
+    return States;
+  States.Popup = true;
+  const bool ObjectRow = Input.Target == otObject;
+  States.Dependencies = States.Collapse = States.Expand = States.Rename =
+      States.FreeDependenciesAndDelete = PopupShown(ObjectRow);
+  switch (Input.Target) {
+  case otObject:
+  case otTrack:
+    States.FillNewTrack = Input.NodeUnderMouse && !Input.NodeLocked;
+    States.NewTrack = PopupSet(true, States.FillNewTrack);
+    States.NewSequence =
+        ObjectRow ? PopupShown(false) : PopupSet(true, !Input.TrackHasSequence && !Input.Locked);
+    States.NewKey = States.EditKey = States.EditKeys = States.ViewAsText = PopupShown(false);
+    break;
+  case otSequence:
+    States.NewTrack = States.NewSequence = States.EditKeys = PopupShown(false);
+    States.NewKey =
+        PopupSet(true, Input.SelectedFrame >= 0 && Input.SelectedFrame < Input.FrameCount &&
+                           !Input.Locked && !Input.KeyAtSelectedFrame);
+    States.EditKey = PopupSet(true, false);
+    States.ViewAsText = PopupShown(true);
+    States.BuildVerbs = true;
+    break;
+  case otKey:
+    States.NewTrack = States.NewSequence = States.ViewAsText = PopupShown(false);
+    States.NewKey = PopupSet(true, false);
+    if (Input.SelectedKeyCount > 1) {
+      States.EditKey = PopupShown(false);
+      States.EditKeys = PopupSet(true, !Input.Locked);
+    } else {
+      States.EditKey = PopupSet(true, Input.SelectedKeyCount == 1 && !Input.Locked);
+      States.EditKeys = PopupShown(false);
+    }
+    States.BuildVerbs = true;
+    break;
+  case otNone:
+    break;
+  }
+  return States;
 }
 
 } // namespace RVL

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <set>
+
 namespace RVL {
 
+class PItem;
+class PObject;
 class PObjectClipboard;
 class PParameter;
+class PTrack;
 
 // Whether a menu item shows and whether it can be clicked.
 struct TRVLMenuItemState {
@@ -94,5 +99,89 @@ TRVLParameterPopupInput ParameterPopupInput(PParameter &Parameter,
 // The frame of the nearest key after (Forward) or before FrameOnEdition in the parameter's
 // sequence, or -1 when there is none; only that sequence is searched.
 int ParameterKeyframeAfter(PParameter &Parameter, int FrameOnEdition, bool Forward);
+
+// ---- The objects time-line window.
+
+// What a row of the objects time-line window stands for; the values are those of the window's
+// selection targets.
+enum TRVLObjectsTimeLineTarget { otNone = 0, otObject = 1, otTrack = 2, otSequence = 3, otKey = 4 };
+
+// The window's edit operations that the selection, the lock, the clipboard and the frames allow.
+struct TRVLObjectsTimeLineOperations {
+  bool Copy = false;
+  bool Paste = false;
+  bool Cut = false;
+  bool Delete = false;
+  bool FreeDependenciesAndDelete = false;
+};
+
+struct TRVLObjectsTimeLineEditInput {
+  TRVLObjectsTimeLineTarget Target = otNone;
+  PObject *Object = nullptr;
+  // The selected track on track, sequence and key rows.
+  PTrack *Track = nullptr;
+  int FrameCount = 0;
+  int SelectedFrame = -1;
+  // Whether the clipboard's keys can be pasted into the selected sequence from SelectedFrame.
+  bool ClipboardKeysFit = false;
+  // The highest key frame of the clipboard's object and its children (0 without keys).
+  int ClipboardObjectHighestFrame = 0;
+};
+
+// The window's allowed operations. Referencing receives what CanDelete names on object rows. An
+// object row's Paste asks the focused object's parent about the place the paste takes, the
+// focused object's own index among its siblings (the scene, which is its own parent, is asked
+// for its first place); a track is pasted onto the object's first parameter that accepts it and
+// whose frames it fits.
+TRVLObjectsTimeLineOperations ObjectsTimeLineOperations(const TRVLObjectsTimeLineEditInput &Input,
+                                                        const PObjectClipboard &Clipboard,
+                                                        std::set<PItem *> &Referencing);
+
+// The parameter of Object that takes the clipboard's track under its caption and whose frames
+// it fits (null for none); FitsOnly false skips the frame test.
+PParameter *ObjectsTimeLineTrackPasteTarget(PObject &Object, const PObjectClipboard &Clipboard,
+                                            int FrameCount, bool FitsOnly);
+
+// An item of the objects window's popup: whether it shows, and its enabled state when the target
+// decides it (an item whose state the target leaves alone keeps the last one).
+struct TRVLObjectsPopupItem {
+  bool Visible = false;
+  bool SetsEnabled = false;
+  bool Enabled = false;
+  bool operator==(const TRVLObjectsPopupItem &rhs) const {
+    return Visible == rhs.Visible && SetsEnabled == rhs.SetsEnabled &&
+           (!SetsEnabled || Enabled == rhs.Enabled);
+  }
+};
+
+struct TRVLObjectsPopupInput {
+  TRVLObjectsTimeLineTarget Target = otNone;
+  // A node stands under the mouse.
+  bool NodeUnderMouse = false;
+  // The selected object is locked; NodeLocked: the object of the node under the mouse.
+  bool Locked = false;
+  bool NodeLocked = false;
+  bool TrackHasSequence = false;
+  int SelectedKeyCount = 0;
+  int SelectedFrame = -1;
+  int FrameCount = 0;
+  // The selected sequence holds a key at SelectedFrame.
+  bool KeyAtSelectedFrame = false;
+};
+
+struct TRVLObjectsPopupStates {
+  bool Popup = false;
+  // The New Track submenu is refilled for the node's object; the track verbs are built.
+  bool FillNewTrack = false;
+  bool BuildVerbs = false;
+  TRVLObjectsPopupItem NewTrack, NewSequence, NewKey, EditKey, EditKeys, ViewAsText;
+  TRVLObjectsPopupItem Dependencies, Collapse, Expand, Rename, FreeDependenciesAndDelete;
+};
+
+// The objects window's popup for the target. No popup without a target, nor for an object row
+// with no node under the mouse. A right click below the rows while a track is selected shows the
+// track's items with New Track disabled and not refilled, there being no node to fill it for.
+// New Key is enabled only on a free frame of the scene, so that it never overwrites a key.
+TRVLObjectsPopupStates ObjectsTimeLinePopupStates(const TRVLObjectsPopupInput &Input);
 
 } // namespace RVL

@@ -7,7 +7,9 @@
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLObjectsTimeLineProbe.h"
+#include "Tavrel_Modeller/RVLApplication.h"
 #include "Tavrel_Modeller/RVLPlaybackProbe.h"
+#include "Tavrel_Modeller/RVLPluginProbe.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
@@ -94,7 +96,7 @@ void StartupLog(const std::string &Line) {
 
 int WinMain(int argc, char **argv) {
   // 1. The application, titled "Tavrel3D"; numbers in the C locale whatever the user's.
-  QApplication Application(argc, argv);
+  TRVLApplication Application(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("Tavrel3D"));
   TRVLMessageBoxPromptService Prompts;
@@ -132,6 +134,12 @@ int WinMain(int argc, char **argv) {
       Splash->OnStatusShown = [](const QString &Text, bool Detail) {
         StartupLog((Detail ? "  " : "") + Text.toStdString());
       };
+#endif
+#ifdef TAVREL_TEST_HOOKS
+      // Another set of plug-ins than the program's own: TAVREL_PLUGIN_FOLDER names a folder whose
+      // "plugins" folder is loaded instead.
+      if (const char *Folder = std::getenv("TAVREL_PLUGIN_FOLDER"))
+        Splash->PluginProgramFolder = Folder;
 #endif
       Splash->show();
       Splash->repaint();
@@ -217,6 +225,9 @@ int WinMain(int argc, char **argv) {
         if (const char *Probe = std::getenv("TAVREL_OBJECTS_TIME_LINE_PROBE"))
           RunObjectsTimeLineProbe(*Main, [](const std::string &Line) { StartupLog(Line); },
                                   QString::fromLocal8Bit(Probe));
+        if (const char *Probe = std::getenv("TAVREL_PLUGIN_PROBE"))
+          RunPluginProbe(*Main, [](const std::string &Line) { StartupLog(Line); },
+                         QString::fromLocal8Bit(Probe));
       });
 #endif
       Application.exec();

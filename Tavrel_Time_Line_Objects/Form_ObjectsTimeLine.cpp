@@ -1,6 +1,7 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
+#include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Custom_Dialogs/RVLChangeTypes.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
@@ -11,6 +12,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineRows.h"
 
 #include <QAction>
@@ -19,10 +21,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -134,7 +136,25 @@ TForm_ObjectsTimeLine::TForm_ObjectsTimeLine(QWidget *Owner)
   RVLTimeLineScanner_LastSelectedKey =
       Scanner("RVLTimeLineScanner_LastSelectedKey", 7, 120, QColor(128, 128, 128));
   RVLTimeLineScanner_LastSelectedKey->setCursor(Qt::SizeHorCursor);
+  CreateEditActions();
+  CreatePopupMenu();
+  CreateMainMenuAndToolBars();
   UpdateDebugPanel();
+  LoadSettings();
+}
+
+namespace {
+
+// The window's section of the settings, under the program's top key.
+constexpr const char *ObjectsTimeLineSection = "Objects Time Line";
+
+} // namespace
+
+void TForm_ObjectsTimeLine::LoadSettings() {
+  // The section is opened and closed again: the window keeps nothing between runs.
+  TRVLRegistry Registry;
+  if (Registry.OpenKey(ObjectsTimeLineSection))
+    Registry.CloseKey();
 }
 
 TForm_ObjectsTimeLine::~TForm_ObjectsTimeLine() = default;
@@ -163,39 +183,206 @@ void TForm_ObjectsTimeLine::SetStatusPanelText(int Panel, const QString &Text) {
     Panels[Panel]->setText(Text);
 }
 
-void TForm_ObjectsTimeLine::SetObjectsTree(QTreeView *Tree) {
+void TForm_ObjectsTimeLine::SetObjectsTree(TRVLObjectsTimeLineTree *Tree) {
   VirtualDrawTree_TimeLine_Objects = Tree;
   if (Tree == nullptr)
     return;
   Tree->setParent(centralWidget());
   Tree->setObjectName(QStringLiteral("VirtualDrawTree_TimeLine_Objects"));
-  Tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Tree->NodeKeyRole = TRVLSceneTreeModel::InterfaceRole;
+  Tree->SetColumnWidth(0, FColumnWidths[0]);
+  Tree->SetColumnWidth(1, FColumnWidths[1]);
+  Tree->SetColumnWidth(2, ColumnWidth(2));
   static_cast<QVBoxLayout *>(centralWidget()->layout())->insertWidget(0, Tree);
   for (TRVLTimeLineScanner *Scanner :
        {RVLTimeLineScanner_SelectedFrame, RVLTimeLineScanner_FrameOnEdition,
         RVLTimeLineScanner_FirstSelectedKey, RVLTimeLineScanner_LastSelectedKey})
     Scanner->raise();
-  connect(Tree, &QTreeView::collapsed, this,
-          [this](const QModelIndex &Node) { VirtualDrawTree_TimeLine_ObjectsCollapsed(Node); });
-  connect(Tree->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+  ConnectPopupMenu();
+  Tree->OnInitNodeHeight = [this](const TNode &Node) { return NodeRowHeight(Node); };
+  Tree->OnInitNodeExpanded = [this](const TNode &Node) {
+    PObject *Object = NodeObject(Node);
+    return Object != nullptr && Object->Interface().Expanded();
+  };
+  Tree->OnGetImageIndex = [this](const TNode &Node, bool State) {
+    return VirtualDrawTree_TimeLine_ObjectsGetImageIndex(Node, State);
+  };
+  Tree->OnBeforeCellPaint = [this](QPainter &Canvas, const QRect &Cell, const TNode &Node,
+                                   int Column) {
+    VirtualDrawTree_TimeLine_ObjectsBeforeCellPaint(Canvas, Cell, Node, Column);
+  };
+  Tree->OnDrawNode = [this](QPainter &Canvas, const QRect &Content, const TNode &Node, int Column) {
+    VirtualDrawTree_TimeLine_ObjectsDrawNode(Canvas, Content, Node, Column);
+  };
+  Tree->OnHeaderDraw = [this](QPainter &Canvas, const QRect &Rect, const QRect &Clip, int Column) {
+    VirtualDrawTree_TimeLine_ObjectsHeaderDraw(Canvas, Rect, Clip, Column);
+  };
+  // The scene's row never collapses.
+  Tree->OnCollapsing = [](const TNode &Node) { return Node.parent().isValid(); };
+  Tree->OnCollapsed = [this](const TNode &Node) { VirtualDrawTree_TimeLine_ObjectsCollapsed(Node); };
+  Tree->OnFocusChanging = [this](const TNode &Old, const TNode &New) {
+    VirtualDrawTree_TimeLine_ObjectsFocusChanging(Old, New);
+  };
+  Tree->OnFocusChanged = [this](const TNode &Node) {
+    VirtualDrawTree_TimeLine_ObjectsFocusChanged(Node);
+  };
+  const auto PlaceScanners = [this] {
     PlaceFrameOnEditionScanner();
     PlaceSelectedFrameScanner();
     PlaceSelectedKeysScanners();
-  });
-  if (Tree->selectionModel() != nullptr)
-    connect(Tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &Now, const QModelIndex &Before) {
-              VirtualDrawTree_TimeLine_ObjectsFocusChanging(Before, Now);
-              VirtualDrawTree_TimeLine_ObjectsFocusChanged(Now);
-            });
+  };
+  Tree->OnResize = PlaceScanners;
+  // A purely vertical scroll moves no scanner.
+  Tree->OnScroll = [PlaceScanners](int DeltaX, int) {
+    if (DeltaX != 0)
+      PlaceScanners();
+  };
+}
+
+int TForm_ObjectsTimeLine::NodeRowHeight(const TNode &Node) {
+  PObject *Object = NodeObject(Node);
+  TracksVector.clear();
+  if (Object != nullptr)
+    GetObjectTracks(*Object, TracksVector);
+  if (TimeLineRows != nullptr)
+    return TimeLineRows->NodeHeight(TracksVector);
+  return TracksVector.empty() ? 18 : 18 * static_cast<int>(TracksVector.size());
+}
+
+int TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsGetImageIndex(const TNode &Node,
+                                                                         bool State) {
+  PObject *Object = NodeObject(Node);
+  if (Object == nullptr)
+    return -1;
+  if (State)
+    return Object->Interface().Locked() ? LockedStateImageIndex : -1;
+  return Object->Interface().Info().ImageIndex;
+}
+
+int TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(const TNode &Node,
+                                                                        int Column) {
+  PObject *Object = NodeObject(Node);
+  RVL_CHECK_TEXT(Column >= 0 && Column < 3, "false");
+  if (Object == nullptr)
+    return 0;
+  const QFontMetrics Metrics(VirtualDrawTree_TimeLine_Objects != nullptr
+                                 ? VirtualDrawTree_TimeLine_Objects->font()
+                                 : font());
+  if (Column == 0)
+    return Metrics.horizontalAdvance(QString::fromStdString(Object->Interface().Caption()));
+  GetObjectTracks(*Object, TracksVector);
+  if (Column == 2)
+    return TracksVector.empty() ? 0 : ColumnWidth(2);
+  int Widest = 0;
+  for (std::size_t I = 0; I < TracksVector.size(); ++I) {
+    RVL_CHECK_TEXT(TracksVector[I]->Interface().Parent() != nullptr,
+                   "TracksVector[ i ]->Interface().Parent() != NULL");
+    Widest = std::max(Widest, Metrics.horizontalAdvance(QString::fromStdString(
+                                  TracksVector[I]->Interface().Parent()->Interface().Caption())));
+  }
+  return Widest == 0 ? 0 : Widest + TrackIconWidth + TrackCaptionGap;
+}
+
+void TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsBeforeCellPaint(QPainter &Canvas,
+                                                                            const QRect &Cell,
+                                                                            const TNode &Node,
+                                                                            int) {
+  if (Node.isValid() && Node == FocusedNode())
+    Canvas.fillRect(Cell, FocusedRowColor);
+}
+
+void TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsDrawNode(QPainter &Canvas,
+                                                                     const QRect &Content,
+                                                                     const TNode &Node,
+                                                                     int Column) {
+  PObject *Object = NodeObject(Node);
+  if (Object == nullptr)
+    return;
+  TRVLObjectsTimeLineTree *Tree = VirtualDrawTree_TimeLine_Objects;
+  const bool Focused = Node == FocusedNode();
+  const bool TreeFocused = Tree != nullptr && Tree->hasFocus();
+  const QPen Pen = Canvas.pen();
+  const QBrush Brush = Canvas.brush();
+  switch (Column) {
+  case 0: {
+    const QString Caption = QString::fromStdString(Object->Interface().Caption());
+    const QFontMetrics Metrics = Canvas.fontMetrics();
+    const int Top = Content.top() + (Content.height() - Metrics.height()) / 2;
+    const QRect Box(Content.left(), Top, Metrics.horizontalAdvance(Caption) + 4, 18);
+    QColor Back = palette().color(QPalette::Base);
+    QColor Text = palette().color(QPalette::Text);
+    if (Focused) {
+      Back = TreeFocused ? palette().color(QPalette::Active, QPalette::Highlight)
+                         : QColor(191, 205, 219);
+      Text = TreeFocused ? palette().color(QPalette::Active, QPalette::HighlightedText)
+                         : QColor(0, 0, 0);
+    }
+    Canvas.fillRect(Box, Back);
+    Canvas.setPen(Text);
+    Canvas.drawText(Box.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, Caption);
+    if (Focused && TreeFocused && SelectionInfo.TrackIndex() == -1 &&
+        SelectionInfo.FocusedKey() == -1) {
+      Canvas.setPen(QPen(Text, 1, Qt::DotLine));
+      Canvas.setBrush(Qt::NoBrush);
+      Canvas.drawRect(Box.adjusted(0, 0, -1, -1));
+    }
+    break;
+  }
+  case 1:
+    GetObjectTracks(*Object, TracksVector);
+    if (TimeLineRows != nullptr)
+      TimeLineRows->PaintTrackCaptions(Canvas, Content, TreeFocused, Focused,
+                                       Focused ? SelectionInfo.TrackIndex() : -1, TracksVector);
+    break;
+  case 2: {
+    GetObjectTracks(*Object, TracksVector);
+    if (TimeLineRows == nullptr)
+      break;
+    const int Scroll = Tree != nullptr ? Tree->HorizontalOffset() : 0;
+    if (Focused) {
+      SelectionInfo.GetSelectedKeys(NodeSelectedKeys);
+      TimeLineRows->PaintTrackSequences(Canvas, Content, &NodeSelectedKeys,
+                                        SelectionInfo.FocusedKey(), SelectionInfo.SequenceIndex(),
+                                        TracksVector, Scroll);
+    } else {
+      TimeLineRows->PaintTrackSequences(Canvas, Content, nullptr, -1, -1, TracksVector, Scroll);
+    }
+    break;
+  }
+  default:
+    RVL_CHECK_TEXT(false, "false");
+  }
+  Canvas.setPen(Pen);
+  Canvas.setBrush(Brush);
+}
+
+void TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsHeaderDraw(QPainter &Canvas,
+                                                                       const QRect &Rect,
+                                                                       const QRect &Clip,
+                                                                       int Column) {
+  if (TimeLineRows != nullptr) {
+    QFont Font = font();
+    Font.setPixelSize(11);
+    TimeLineRows->DrawHeaderColumn(Canvas, Rect, Clip, Column, Font);
+  }
+  // The heads of the two key scanners joined by a bar over the selected keys.
+  if (Column == 2 && SelectionInfo.SelectedKeyCount() > 1) {
+    const int ZeroX = TimeLineRows != nullptr ? TimeLineRows->FFrameZeroX : 20;
+    const int FrameWidth = TimeLineRows != nullptr ? TimeLineRows->FFrameWidth : 7;
+    const int First = SelectionInfo.FirstSelectedKey();
+    const int Last = SelectionInfo.LastSelectedKey();
+    const int X = Rect.left() + ZeroX + First * FrameWidth;
+    Canvas.fillRect(QRect(X, Rect.top(), (Last - First) * FrameWidth,
+                          RVLTimeLineScanner_FirstSelectedKey->HeaderSize()),
+                    RVLTimeLineScanner_FirstSelectedKey->Color());
+  }
 }
 
 int TForm_ObjectsTimeLine::ResetTree() {
   ++FResetCount;
   SelectionInfo.SetObject(nullptr);
   int Count = 0;
-  if (QTreeView *Tree = VirtualDrawTree_TimeLine_Objects) {
+  if (TRVLObjectsTimeLineTree *Tree = VirtualDrawTree_TimeLine_Objects) {
     if (QAbstractItemModel *Model = Tree->model()) {
       RVL_CHECK_TEXT(Model->rowCount() <= 1, "VirtualDrawTree_TimeLine_Objects->RootNodeCount==1");
       const QModelIndex Root = Model->index(0, 0);
@@ -257,7 +444,7 @@ int TForm_ObjectsTimeLine::ColumnWidth(int Column) const {
 int TForm_ObjectsTimeLine::KeysColumnLeft() const {
   const int Scroll = VirtualDrawTree_TimeLine_Objects == nullptr
                          ? 0
-                         : VirtualDrawTree_TimeLine_Objects->horizontalScrollBar()->value();
+                         : VirtualDrawTree_TimeLine_Objects->HorizontalOffset();
   return ColumnWidth(0) + ColumnWidth(1) - Scroll;
 }
 
@@ -272,7 +459,7 @@ struct TObjectsScannerArea {
   int HeaderHeight;
 };
 
-TObjectsScannerArea ObjectsScannerArea(const QTreeView *Tree) {
+TObjectsScannerArea ObjectsScannerArea(const TRVLObjectsTimeLineTree *Tree) {
   if (Tree == nullptr)
     return {0, 0, 0, 28, 28};
   const int ScrollBar = Tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Tree);
@@ -331,6 +518,9 @@ void TForm_ObjectsTimeLine::PlaceSelectedKeysScanners() {
       Place(RVLTimeLineScanner_LastSelectedKey, SelectionInfo.LastSelectedKey());
   }
   RepaintTree();
+  // The bar over the selected keys in the header.
+  if (VirtualDrawTree_TimeLine_Objects != nullptr)
+    VirtualDrawTree_TimeLine_Objects->InvalidateHeaderColumn(2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -357,7 +547,7 @@ void TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsFocusChanged(const T
 }
 
 void TForm_ObjectsTimeLine::VirtualDrawTree_TimeLine_ObjectsCollapsed(const TNode &Node) {
-  QTreeView *Tree = VirtualDrawTree_TimeLine_Objects;
+  TRVLObjectsTimeLineTree *Tree = VirtualDrawTree_TimeLine_Objects;
   if (Tree == nullptr || !Node.isValid())
     return;
   // The scene's row never collapses.
@@ -419,7 +609,14 @@ void TForm_ObjectsTimeLine::RefreshNode(const TNode &ANode) {
     PlaceSelectedKeysScanners();
     PlaceSelectedFrameScanner();
   }
-  RepaintNode(ANode);
+  // A row of another height moves the rows below it; otherwise only the row is repainted.
+  const int Height = TimeLineRows != nullptr ? TimeLineRows->NodeHeight(TracksVector)
+                                             : NodeRowHeight(ANode);
+  if (VirtualDrawTree_TimeLine_Objects != nullptr &&
+      VirtualDrawTree_TimeLine_Objects->NodeHeight(ANode) != Height)
+    VirtualDrawTree_TimeLine_Objects->SetNodeHeight(ANode, Height);
+  else
+    RepaintNode(ANode);
   UpdateSelectionActions();
   UpdateDebugPanel();
 }
@@ -435,7 +632,7 @@ void TForm_ObjectsTimeLine::SelectObjectNode(PObject *AObject) {
   RVL_CHECK_TEXT(AObject != nullptr, "Object != NULL");
   const TNode MyNode = OnFindItemNode ? OnFindItemNode(AObject) : TNode();
   RVL_CHECK_TEXT(MyNode.isValid(), "MyNode != NULL");
-  QTreeView *Tree = VirtualDrawTree_TimeLine_Objects;
+  TRVLObjectsTimeLineTree *Tree = VirtualDrawTree_TimeLine_Objects;
   if (Tree == nullptr)
     return;
   const int Horizontal = Tree->horizontalScrollBar()->value();
@@ -443,7 +640,7 @@ void TForm_ObjectsTimeLine::SelectObjectNode(PObject *AObject) {
   // Centred when the tree has to scroll; the horizontal position stays.
   const QRect Row = Tree->visualRect(MyNode);
   if (!Tree->viewport()->rect().contains(Row))
-    Tree->scrollTo(MyNode, QAbstractItemView::PositionAtCenter);
+    Tree->scrollTo(MyNode, TRVLObjectsTimeLineTree::PositionAtCenter);
   Tree->horizontalScrollBar()->setValue(Horizontal);
 }
 
@@ -460,6 +657,10 @@ void TForm_ObjectsTimeLine::FrameCountChanged() {
     SetSelectedFrame(-1);
     UpdateSelectionActions();
     UpdateDebugPanel();
+  }
+  if (VirtualDrawTree_TimeLine_Objects != nullptr) {
+    VirtualDrawTree_TimeLine_Objects->SetColumnWidth(2, ColumnWidth(2));
+    VirtualDrawTree_TimeLine_Objects->Header()->update();
   }
   PlaceFrameOnEditionScanner();
   PlaceSelectedKeysScanners();
@@ -494,11 +695,6 @@ void TForm_ObjectsTimeLine::RefreshSelectionActionsEverywhere() {
   RefreshSelectionActions();
   if (OnRefreshMainSelectionActions)
     OnRefreshMainSelectionActions();
-}
-
-void TForm_ObjectsTimeLine::UpdateSelectionActions() {
-  // The window's edit actions follow the main window's rule for the time line; it sets their
-  // states through its own RefreshSelectionActions.
 }
 
 void TForm_ObjectsTimeLine::NotifyObjectTracksChanged(PObject *AObject, PTrack *) {

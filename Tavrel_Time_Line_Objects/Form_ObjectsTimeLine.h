@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Tavrel3D_Custom_Dialogs/RVLCustomUndoRedoManager.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomTrackDialog.h"
+#include "Tavrel_Modeller/RVLMenuBuilder.h"
+#include "Tavrel_Modeller/RVLTimeLineMenuRules.h"
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineSelectionInfo.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineFrame.h"
 
@@ -14,17 +17,23 @@
 #include <string>
 #include <vector>
 
+class QAbstractScrollArea;
 class QAction;
 class QGroupBox;
+class QKeyEvent;
+class QMenuBar;
+class QToolBar;
 class QLabel;
 class QMenu;
+class QPainter;
+class QRect;
 class QStatusBar;
-class QTreeView;
 
 namespace RVL {
 
 class PItem;
 class PKey;
+class POpticalAttribute;
 class PObject;
 class PObjectClipboard;
 class POptical;
@@ -50,8 +59,13 @@ class ChangeTypes;
 class TRVLCustomKeyDialog;
 class TRVLCustomKeysDialog;
 class TRVLCustomTrackDialog;
+class TRVLImageList;
+class TRVLModelerTimeLineOptions;
 class TRVLTimeLineRows;
+class TRVLObjectsTimeLineTree;
 class TRVLTimeLineScanner;
+class TRVLItemsListForm;
+class TRVLOptionsManager;
 
 // The objects time-line window "Time Line": every object of the scene with its animated
 // parameters' tracks, sequences and keys, one tree node per object. It keeps its selection in
@@ -71,9 +85,29 @@ public:
 
   // ---- Rows and the tree.
   // The tree of the scene's objects over the scene tree's model, so that a node of the main
-  // window's FindItemNode is a node of this tree too; made by the main window and laid out here.
-  QTreeView *VirtualDrawTree_TimeLine_Objects = nullptr;
-  void SetObjectsTree(QTreeView *Tree);
+  // window's FindItemNode is a node of this tree too; made by the main window, laid out and
+  // painted here.
+  TRVLObjectsTimeLineTree *VirtualDrawTree_TimeLine_Objects = nullptr;
+  void SetObjectsTree(TRVLObjectsTimeLineTree *Tree);
+  // Opens the window's section of the settings under the main window's top key and closes it
+  // again: the window keeps nothing from one run to the next.
+  void LoadSettings();
+  // The main window's top key of the settings (its ApplicationRegistryTopKey).
+  std::string RegistryTopKey;
+  // The row height of a node: the main window's rule for the object's tracks.
+  int NodeRowHeight(const TNode &Node);
+  // The tree's painting, as the tree asks for it.
+  void VirtualDrawTree_TimeLine_ObjectsBeforeCellPaint(QPainter &Canvas, const QRect &Cell,
+                                                       const TNode &Node, int Column);
+  void VirtualDrawTree_TimeLine_ObjectsDrawNode(QPainter &Canvas, const QRect &Content,
+                                                const TNode &Node, int Column);
+  void VirtualDrawTree_TimeLine_ObjectsHeaderDraw(QPainter &Canvas, const QRect &Rect,
+                                                  const QRect &Clip, int Column);
+  // Column 0's images: the class's image, and 173 (the padlock) as the state of a locked object.
+  int VirtualDrawTree_TimeLine_ObjectsGetImageIndex(const TNode &Node, bool State);
+  static constexpr int LockedStateImageIndex = 173;
+  // Node widths for the columns; fails "false" for another column.
+  int VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(const TNode &Node, int Column);
   // No object selected, one expanded root; returns the number of nodes the tree has expanded.
   int ResetTree();
   int ResetCount() const { return FResetCount; }
@@ -226,16 +260,170 @@ public:
   std::function<void()> OnRefreshMainSelectionActions;
   std::function<void(TRVLCustomDialog *, PObject *, const ChangeTypes &, bool)> OnObjectDialogsChange;
 
+  // ---- Popup menu, track verbs and key dialogs (ObjectsTimeLineMenus.cpp).
+  QMenu *PopupMenu_TimeLine = nullptr;
+  QAction *MenuItem_TimeLine_NewSequence = nullptr;
+  QAction *MenuItem_TimeLine_NewKey = nullptr;
+  QAction *MenuItem_TimeLine_EditKeys = nullptr;
+  QAction *MenuItem_TimeLine_EditKey = nullptr;
+  QAction *MenuItem_TimeLine_TracksVerbsTopSeparator = nullptr;
+  QAction *MenuItem_TimeLine_TracksVerbsBottomSeparator = nullptr;
+  QAction *MenuItem_TimeLine_ViewAsText = nullptr;
+  QMenu *MenuItem_TimeLine_Dependencies = nullptr;
+  QMenu *MenuItem_TimeLine_Collapse = nullptr;
+  QMenu *MenuItem_TimeLine_Expand = nullptr;
+  QAction *MenuItem_TimeLine_CollapseThisNode = nullptr;
+  QAction *MenuItem_TimeLine_Rename = nullptr;
+  QAction *MenuItem_ItemsMenu_FreeDependenciesAndDelete = nullptr;
+  // Shapes the popup for the selection and the node under the mouse (invalid for none); null
+  // when no menu shows.
+  QMenu *VirtualDrawTree_TimeLine_ObjectsGetPopupMenu(const TNode &Node);
+  // Replaces the items between the two markers with the verbs of the track's dialog.
+  void BuildTrackVerbsMenu(QAction *TopSeparator, QAction *BottomSeparator,
+                           const TRVLMenuBuilder::TNotifyEvent &OnClick, PTrack *ATrack,
+                           int FocusedKey, std::set<int> &SelectedKeys, bool Locked);
+  // The same for the main window's time-line popup, in its argument order.
+  void LoadTrackVerbs(QAction *TopSeparator, QAction *BottomSeparator, bool Locked,
+                      std::set<int> &SelectedKeys, int FocusedKey, PTrack *ATrack,
+                      const TRVLMenuBuilder::TNotifyEvent &OnClick);
+  void MenuItem_TimeLine_TracksVerbClick(QObject *Sender);
+  void MenuItem_TimeLine_EditKeyClick(QObject *Sender);
+  void MenuItem_TimeLine_EditKeysClick(QObject *Sender);
+  void RVLFloatKeyDialog_TimeLineHelpContextCommand(const std::string &HelpFile, int HelpContext);
+  void MenuItem_TimeLine_CollapseClick(QObject *Sender);
+  void MenuItem_TimeLine_CollapseThisNodeClick(QObject *Sender);
+  void MenuItem_TimeLine_CollapseAllChildrenClick(QObject *Sender);
+  void MenuItem_TimeLine_CollapseAllNodesClick(QObject *Sender);
+  void MenuItem_TimeLine_ExpandThisNodeClick(QObject *Sender);
+  void MenuItem_TimeLine_ExpandAllChildrenClick(QObject *Sender);
+  void MenuItem_TimeLine_ExpandAllNodesClick(QObject *Sender);
+  // Runs a menu or action command; a refusal of the kernel or a failed check is shown (through
+  // OnRunMenuCommand, the main window's exception window) and never leaves the Qt handler.
+  void RunMenuCommand(const std::function<void()> &Command);
+  // The main window's menu builder and track verb list, shared by both time lines (the window's
+  // own until the main window wires its own).
+  TRVLMenuBuilder *MenuBuilder = &FOwnMenuBuilder;
+  TRVLTrackVerbs *TrackVerbs = &FOwnTrackVerbs;
+  const TRVLImageList *EditImages = nullptr;
+  std::function<void(const std::function<void()> &Command)> OnRunMenuCommand;
+  std::function<bool()> OnGetUseTracksSubmenus;
+  // The main window's DialogHelpCommand(command, context).
+  std::function<void(int Command, int HelpContext)> OnDialogHelpCommand;
+
+  // ---- Clipboard and delete actions (ObjectsTimeLineEditActions.cpp).
+  TRVLObjectsTimeLineOperations GetAllowedOperations();
+  void Action_CutExecute(QObject *Sender);
+  void Action_CopyExecute(QObject *Sender);
+  void Action_CopySpecialExecute(QObject *Sender);
+  void Action_PasteExecute(QObject *Sender);
+  void Action_DeleteExecute(QObject *Sender);
+  void Action_FreeDependenciesAndDeleteExecute(QObject *Sender);
+  // The main window's object operations on this window's tree.
+  std::function<void(QAbstractScrollArea *Tree)> OnCutSelectedItem;
+  std::function<void(QAbstractScrollArea *Tree)> OnDeleteSelectedItem;
+  std::function<void(QAbstractScrollArea *Tree)> OnPasteObject;
+  // The highest key frame of an object and its children (the frame-count dialog's).
+  std::function<int(PObject *AObject)> OnGetObjectHighestFrame;
+
+  // ---- Default interpolation of new float keys (ObjectsTimeLineDefaultInterpolation.cpp): one
+  // options value and one kernel value, which both windows' items change alike.
+  // The options the main window holds; set by it.
+  TRVLModelerTimeLineOptions *TimeLineOptions = nullptr;
+  // Ticks the item of the options value among the window's "CatmullRom1", "Clamp1" and "Linear1".
+  // ---- Main menu, tool bars, and the commands of the window (ObjectsTimeLineCommands.cpp).
+  // Made at construction: the window's undo, rename, help and Shift+F10 actions, the menu bar
+  // MainMenu1 (Edit, Search, Window, Settings, Help) and the tool bars ToolBar_Tools and
+  // ToolBar_Edit in ControlBar1. Every handler runs through RunWindowCommand.
+  QMenuBar *MainMenu1 = nullptr;
+  QToolBar *ControlBar1 = nullptr;
+  QToolBar *ToolBar_Tools = nullptr;
+  QToolBar *ToolBar_Edit = nullptr;
+  // The window's action of that name, or null.
+  QAction *TimeLineAction(const char *Name) const;
+  // Runs a handler at the Qt boundary: a kernel refusal or a failed check is shown in the
+  // exception window and goes no further.
+  void RunWindowCommand(const std::function<void()> &Command);
+  // Dependencies submenu of an object row: states and captions of "Referenced By..." and
+  // "Referencing..." (the popup's MenuItem_TimeLine_ReferencedBy, MenuItem_TimeLine_Referencing).
+  void MenuItem_TimeLine_DependenciesClick();
+  void MenuItem_TimeLine_ReferencedByClick();
+  void MenuItem_TimeLine_ReferencingClick();
+  // F2: renames the selected object through the rename dialog, only while the tree has the
+  // keyboard focus and an object row is selected.
+  void Action_RenameExecute();
+  void MenuItem_MainMenu_FindClick();
+  // The keys of the selected sequence as text, modally; read-only for a locked object.
+  void MenuItem_TimeLine_ViewAsTextClick();
+  // The Default Interpolation submenu opens ticking the options' value; its items set the
+  // options' value and the kernel's class-wide one.
+  void DefaultInterpolation1Click(QObject *Sender);
+  void CatmullRom1Click(QObject *Sender);
+  void Clamp1Click(QObject *Sender);
+  void Linear1Click(QObject *Sender);
+  // The options value's item name; fails "false" for a value outside the three.
+  static const char *DefaultInterpolationItemName(const TRVLModelerTimeLineOptions &Options);
+  // Sets the options value (0 clamp, 1 linear, 2 Catmull-Rom, clamped into that range) and the
+  // kernel's interpolation of new float keys to match.
+  static void SetDefaultInterpolation(TRVLModelerTimeLineOptions &Options, int Kind);
+  // A double click on the keys column's header (Column 2) puts the frame under X on edition;
+  // X is in the header's client coordinates.
+  void VirtualDrawTree_TimeLine_ObjectsHeaderDblClick(int Column, Qt::MouseButton Button,
+                                                      Qt::KeyboardModifiers Shift, int X, int Y);
+  // The frame whose place is nearest to a header x (unclamped).
+  int HeaderFrameAt(int X) const;
+  // Raised before the window's shortcuts see a key: Handled becomes true while the selected
+  // track's dialog edits keys in its graph, so no shortcut of the window fires then.
+  void FormShortCut(QKeyEvent *Msg, bool &Handled);
+  // The wheel anywhere over the window scrolls what lies under the mouse; always handled.
+  void FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos,
+                      bool &Handled);
+  void MenuItem_MainMenu_MaterialEditorClick();
+  void MenuItem_MainMenu_HelpOnTimeLineClick();
+  void Action_HelpContentsExecute();
+  void MenuItem_MainMenu_AboutClick();
+  void MenuItem_MainMenu_OptionsClick();
+  void ToolButton_LayersDialogClick();
+  void ToolButton_SanityReportClick();
+  void Action_Modeler_SelectExecute();
+
+  // ---- What the main window lends the commands.
+  std::function<TRVLOptionsManager *()> OnGetOptionsManager;
+  // TForm_Main::RenameObject: pushes the rename command.
+  std::function<void(PObject *AObject, const std::string &NewName)> OnRenameObject;
+  // TForm_Main::SetFrameOnEdition, which clamps the frame to the scene's range.
+  std::function<void(int Frame)> OnSetFrameOnEdition;
+  // The material editor selects the optical and is shown.
+  std::function<void(POpticalAttribute *Attribute)> OnOpticalSelectionRequest;
+  // Fills and shows a referenced-by or referencing window modally for Item.
+  std::function<void(TRVLItemsListForm &Form, std::set<PItem *> &Items, PItem *Item)>
+      OnShowReferencesWindow;
+  // The help command (HELP_CONTEXT 1 with a topic, HELP_CONTENTS 3 with 0).
+  std::function<int(int Command, int Data)> OnHelpCommand;
+  std::function<void()> OnShowMaterialEditor;
+  std::function<void()> OnAbout;
+  std::function<void()> OnOptions;
+  std::function<void()> OnLayersDialog;
+  std::function<void()> OnSceneSanityReport;
+  // Shows the main window and, for an object, focuses its node in the scene tree.
+  std::function<void(PObject *AObject)> OnModelerSelect;
+
 protected:
   void closeEvent(QCloseEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;
 
 private:
+  void CreateMainMenuAndToolBars();
   void Push(TRVLCustomUndoRedoManager::TRVLCommand *ACommand);
   void TrackChanged(PObject *AObject, PTrack *ATrack);
   PScene *CurrentScene() const;
   void RepaintTree();
   void RepaintNode(const TNode &Node);
+  void CreatePopupMenu();
+  void ConnectPopupMenu();
+  void CreateEditActions();
+  QAction *EditAction(const char *Name) const;
+  TRVLMenuBuilder FOwnMenuBuilder;
+  TRVLTrackVerbs FOwnTrackVerbs;
   int FResetCount = 0;
   int FOpticalChangeCount = 0;
   int FColumnWidths[3] = {150, 100, 700};

@@ -8,12 +8,12 @@
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStatusBar>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +106,37 @@ TEST_F(MainWindowObjectsTimeLine, UndoOfTheWindowRunsTheSharedHistory) {
   // The window's row let go of the track that went.
   EXPECT_EQ(-1, Window->SelectionInfo.TrackIndex());
   Form_Main->UndoRedoManager.Clear();
+}
+
+
+// The window's tree walks the scene tree's model: the main window's FindItemNode gives the same
+// node for both trees, the row stands at its height for the object's tracks and follows a
+// refresh, and the scene's row stays open.
+TEST_F(MainWindowObjectsTimeLine, TreeShowsTheSceneTreesNodesAtTheirHeights) {
+  PCamera *Camera = NewCamera();
+  TForm_ObjectsTimeLine *Window = Form_Main->ObjectsTimeLine();
+  TRVLObjectsTimeLineTree *Tree = Form_Main->TimeLineObjectsTree();
+  ASSERT_NE(nullptr, Tree);
+  const QModelIndex Node = Form_Main->FindItemNode(Tree, Camera);
+  ASSERT_TRUE(Node.isValid());
+  EXPECT_EQ(Form_Main->FindItemNode(Form_Main->VirtualDrawTree_Main, Camera), Node);
+  EXPECT_FALSE(Tree->visualRect(Node).isEmpty());
+  EXPECT_EQ(18, Tree->NodeHeight(Node));
+  auto *Track =
+      static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
+  Camera->RollAngle().SetTrack(Track);
+  Track->SetSequence(new PFloatSequence());
+  Track->Interface().InitSequence(0);
+  Track->Sequence()->Interface()->SetExpanded(true);
+  Window->RefreshObjectNode(Camera);
+  EXPECT_EQ(18 + 73, Tree->NodeHeight(Node));
+  const QModelIndex Root = Form_Main->FindItemNode(Tree, Form_Main->Scene());
+  Tree->collapse(Root);
+  EXPECT_TRUE(Tree->isExpanded(Root));
+  Track->Interface().DetachFromParent();
+  delete Track;
+  Window->RefreshObjectNode(Camera);
+  EXPECT_EQ(18, Tree->NodeHeight(Node));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -478,7 +479,7 @@ TEST_F(SceneEditing, DropsFromAnotherTreeOrProgramAreRefused) {
   Make(SphereId, Scene());
   Form_Main->show();
   QApplication::processEvents();
-  QTreeView *Other = Form_ObjectsTimeLine->VirtualDrawTree_TimeLine_Objects;
+  QWidget *Other = Form_ObjectsTimeLine->VirtualDrawTree_TimeLine_Objects;
   const QPoint At = Tree()->visualRect(Node(A)).center();
   const QString Type = QString::fromLatin1(TRVLSceneTreeModel::MimeType);
   for (const QByteArray &Source :

@@ -1,7 +1,9 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
+#include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
+#include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
@@ -12,14 +14,17 @@
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
+#include "Tavrel_Time_Line_Objects/RVLTimeLineRows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QStyle>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QStandardItemModel>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -108,7 +113,7 @@ protected:
       Root->appendRow(Item);
     }
     Model.appendRow(Root);
-    auto *Tree = new QTreeView;
+    auto *Tree = new TRVLObjectsTimeLineTree;
     Tree->setModel(&Model);
     Window->SetObjectsTree(Tree);
     Window->OnFindItemNode = [this](PObject *O) {
@@ -554,7 +559,7 @@ TEST_F(ObjectsTimeLineOperations, RefreshNodeRepairsTheSelection) {
 
 TEST_F(ObjectsTimeLineOperations, FocusChangesKeepOrClearTheSelection) {
   Animate(A->RollAngle(), {{2, 0.0}});
-  QTreeView *Tree = Window->VirtualDrawTree_TimeLine_Objects;
+  TRVLObjectsTimeLineTree *Tree = Window->VirtualDrawTree_TimeLine_Objects;
   TRVLObjectsTimeLineSelectionInfo &S = Window->SelectionInfo;
   Tree->setCurrentIndex(Window->OnFindItemNode(A));
   S.SetTrackIndex(0);
@@ -605,7 +610,7 @@ TEST_F(ObjectsTimeLineOperations, ScannersStandOnTheirFrames) {
   Window->resize(700, 300);
   Window->show();
   QApplication::processEvents();
-  QTreeView *Tree = Window->VirtualDrawTree_TimeLine_Objects;
+  TRVLObjectsTimeLineTree *Tree = Window->VirtualDrawTree_TimeLine_Objects;
   const int ScrollBar = Tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Tree);
   const int LastVisible = Tree->x() + Tree->width() - 3 - ScrollBar;
   struct TRow {
@@ -633,6 +638,248 @@ TEST_F(ObjectsTimeLineOperations, ScannersStandOnTheirFrames) {
   Window->SetSelectedFrame(-1);
   EXPECT_FALSE(Window->RVLTimeLineScanner_SelectedFrame->isVisibleTo(Window.get()));
   Window->hide();
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+// A float parameter that takes no track of any kind, as a parameter of a plug-in may refuse one.
+class TRefusingParameter : public PFloatParameter {
+public:
+  class TRefusingInterface : public PFloatParameter::PInterface {
+  public:
+    using PFloatParameter::PInterface::PInterface;
+    Insert_Result CanInsertFloatTrack(const std::string &, PFloatTrack &) override {
+      return irNotAccepted;
+    }
+  };
+  TRefusingParameter()
+      : PFloatParameter("refusing", PParameter::PInterface::pkShape),
+        FRefusing(*this, "refusing", PParameter::PInterface::pkShape) {}
+  TRefusingInterface &Interface() override { return FRefusing; }
+
+private:
+  TRefusingInterface FRefusing;
+};
+
+// A camera whose lock the test sets and which lists the refusing parameter after its own.
+class TTreeTestCamera : public PCamera {
+public:
+  class TTestInterface : public PCamera::PInterface {
+  public:
+    TTestInterface(TTreeTestCamera &Owner, const PObjectInterfaceInfo &Info)
+        : PCamera::PInterface(Owner, Info), FCamera(Owner) {}
+    void GetParameters(std::vector<PParameter *> &Parameters) const override {
+      PCamera::PInterface::GetParameters(Parameters);
+      Parameters.push_back(&FCamera.Refusing);
+    }
+    bool Locked() const override { return FCamera.IsLocked; }
+
+  private:
+    TTreeTestCamera &FCamera;
+  };
+  explicit TTreeTestCamera(const PObjectInterfaceInfo &Info) : PCamera(Info), FTest(*this, Info) {}
+  TTestInterface &Interface() override { return FTest; }
+
+  TRefusingParameter Refusing;
+  bool IsLocked = false;
+
+private:
+  TTestInterface FTest;
+};
+
+// The window shown over the scene of A and B plus the test camera C and, below B, the camera D;
+// the main window's rows geometry for 100 frames and an image list whose padlock (173) is red and
+// every other image blue.
+class ObjectsTimeLineTree : public ObjectsTimeLineOperations {
+protected:
+  void SetUp() override {
+    ObjectsTimeLineOperations::SetUp();
+    auto Camera = std::make_unique<TTreeTestCamera>(OperationsCameraInfo());
+    Camera->SetName("Camera_C");
+    Camera->Interface().InsertTo(Scene->ChildCount(), Scene->Interface());
+    C = Camera.release();
+    D = AddCamera("Camera_D");
+    QStandardItem *Root = Model.item(0);
+    auto *ItemC = new QStandardItem(QStringLiteral("Camera_C"));
+    ItemC->setData(Pointer(C), TRVLSceneTreeModel::InterfaceRole);
+    Root->appendRow(ItemC);
+    auto *ItemD = new QStandardItem(QStringLiteral("Camera_D"));
+    ItemD->setData(Pointer(D), TRVLSceneTreeModel::InterfaceRole);
+    Root->child(1)->appendRow(ItemD);
+    QPixmap Blue(16, 16), Red(16, 16);
+    Blue.fill(QColor(0, 0, 255));
+    Red.fill(QColor(255, 0, 0));
+    Images.Images = QList<QIcon>(180, QIcon(Blue));
+    Images.Images[TForm_ObjectsTimeLine::LockedStateImageIndex] = QIcon(Red);
+    Tree()->Images = &Images;
+    Window->TimeLineRows = &Rows;
+    Rows.ApplyFrameCount(100, Tree()->font());
+    Window->FrameCountChanged();
+    Window->resize(800, 400);
+    Window->show();
+    QApplication::processEvents();
+  }
+  TRVLObjectsTimeLineTree *Tree() { return Window->VirtualDrawTree_TimeLine_Objects; }
+  QModelIndex NodeOf(PObject *Object) {
+    if (Object == D)
+      return Model.index(0, 0, Model.index(1, 0, Model.index(0, 0)));
+    return Window->OnFindItemNode(Object);
+  }
+  QRgb ViewportPixel(int X, int Y) { return Tree()->viewport()->grab().toImage().pixel(X, Y); }
+
+  TTreeTestCamera *C = nullptr;
+  PCamera *D = nullptr;
+  TRVLTimeLineRows Rows;
+  TRVLImageList Images;
+};
+
+// A row is 18 pixels per track plus 73 under an expanded sequence, 18 without tracks; a refresh
+// of the row moves the rows below it.
+TEST_F(ObjectsTimeLineTree, RowHeightsFollowTheTracks) {
+  EXPECT_EQ(18, Tree()->NodeHeight(NodeOf(A)));
+  EXPECT_EQ(0, Window->VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(NodeOf(A), 1));
+  EXPECT_EQ(0, Window->VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(NodeOf(A), 2));
+  Animate(A->HorizontalRange(), {{0, 1.0}});
+  Animate(A->Fovx(), {{0, 30.0}})->Interface()->SetExpanded(true);
+  Animate(A->RollAngle(), {{0, 0.0}});
+  Window->RefreshObjectNode(A);
+  EXPECT_EQ(18 * 3 + 73, Tree()->NodeHeight(NodeOf(A)));
+  EXPECT_EQ(127, Tree()->visualRect(NodeOf(A)).height());
+  EXPECT_EQ(Tree()->visualRect(NodeOf(A)).top() + 127, Tree()->visualRect(NodeOf(B)).top());
+  EXPECT_EQ(Window->ColumnWidth(2), Window->VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(NodeOf(A), 2));
+  EXPECT_TRUE(OperationFailsCheck(
+      [&] { Window->VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(NodeOf(A), 3); }, "false"));
+}
+
+// The focused row's cells are filled with the focused-row colour, the others keep the tree's
+// background; silver grid lines part the rows and the columns; a locked object shows the padlock
+// (state image 173) in front of its class image.
+TEST_F(ObjectsTimeLineTree, FocusedRowGridAndPadlockArePainted) {
+  C->IsLocked = true;
+  Tree()->setCurrentIndex(NodeOf(A));
+  Tree()->update();
+  const int X = Tree()->ColumnLeft(2) + 400;
+  const QRect RowA = Tree()->visualRect(NodeOf(A));
+  const QRect RowB = Tree()->visualRect(NodeOf(B));
+  const QImage Shot = Tree()->viewport()->grab().toImage();
+  EXPECT_EQ(Window->FocusedRowColor.rgb(), Shot.pixel(X, RowA.center().y()));
+  EXPECT_EQ(Tree()->palette().color(QPalette::Base).rgb(), Shot.pixel(X, RowB.center().y()));
+  EXPECT_EQ(QColor(192, 192, 192).rgb(), Shot.pixel(X, RowA.bottom()));
+  EXPECT_EQ(QColor(192, 192, 192).rgb(), Shot.pixel(Tree()->ColumnLeft(1) - 1, RowB.center().y()));
+  // The first image of a first-level row starts two indents in.
+  const int ImageX = Tree()->ColumnLeft(0) + 2 * TRVLObjectsTimeLineTree::Indent + 8;
+  EXPECT_EQ(QColor(255, 0, 0).rgb(), Shot.pixel(ImageX, Tree()->visualRect(NodeOf(C)).center().y()));
+  EXPECT_NE(QColor(255, 0, 0).rgb(), Shot.pixel(ImageX, RowA.center().y()));
+  EXPECT_EQ(TForm_ObjectsTimeLine::LockedStateImageIndex,
+            Window->VirtualDrawTree_TimeLine_ObjectsGetImageIndex(NodeOf(C), true));
+  EXPECT_EQ(-1, Window->VirtualDrawTree_TimeLine_ObjectsGetImageIndex(NodeOf(A), true));
+  // The focus moved: the old row gives up the colour.
+  Tree()->setCurrentIndex(NodeOf(B));
+  EXPECT_EQ(Window->FocusedRowColor.rgb(), ViewportPixel(X, RowB.center().y()));
+  EXPECT_EQ(Tree()->palette().color(QPalette::Base).rgb(), ViewportPixel(X, RowA.center().y()));
+}
+
+// With keys at 4 and 9 selected both key scanners stand on them and a 35-pixel bar joins their
+// heads in the header; one key hides the last scanner and the bar. A horizontal scroll moves the
+// scanners with the frames, a vertical one leaves them.
+TEST_F(ObjectsTimeLineTree, HeaderBarAndScannersFollowTheSelectedKeys) {
+  Animate(A->RollAngle(), {{4, 0.0}, {9, 1.0}, {12, 2.0}})->Interface()->SetExpanded(true);
+  Window->RefreshObjectNode(A);
+  Tree()->setCurrentIndex(NodeOf(A));
+  TRVLObjectsTimeLineSelectionInfo &S = Window->SelectionInfo;
+  S.SetTrackIndex(0);
+  S.SetSequenceIndex(0);
+  S.SelectKey(4, false);
+  S.SelectKey(9, true);
+  Window->PlaceSelectedKeysScanners();
+  const QRgb Grey = QColor(128, 128, 128).rgb();
+  const int Left = Tree()->ColumnLeft(2) + Rows.FFrameZeroX;
+  QImage Header = Tree()->Header()->grab().toImage();
+  EXPECT_EQ(Grey, Header.pixel(Left + 4 * 7, 2));
+  EXPECT_EQ(Grey, Header.pixel(Left + 4 * 7 + 34, 2));
+  EXPECT_NE(Grey, Header.pixel(Left + 4 * 7 + 35, 2));
+  EXPECT_NE(Grey, Header.pixel(Left + 4 * 7 - 1, 2));
+  const auto ScannerX = [&](int Frame) {
+    return Tree()->x() + Window->KeysColumnLeft() + Rows.FFrameZeroX + 7 * Frame - 1;
+  };
+  EXPECT_TRUE(Window->RVLTimeLineScanner_FirstSelectedKey->isVisible());
+  EXPECT_TRUE(Window->RVLTimeLineScanner_LastSelectedKey->isVisible());
+  EXPECT_EQ(ScannerX(4), Window->RVLTimeLineScanner_FirstSelectedKey->x());
+  EXPECT_EQ(ScannerX(9), Window->RVLTimeLineScanner_LastSelectedKey->x());
+  // Scrolling: vertically nothing moves, horizontally the scanners follow their frames.
+  Window->resize(600, 200);
+  QApplication::processEvents();
+  ASSERT_GT(Tree()->verticalScrollBar()->maximum(), 0);
+  const int Before = Window->RVLTimeLineScanner_FirstSelectedKey->x();
+  Tree()->verticalScrollBar()->setValue(Tree()->verticalScrollBar()->maximum());
+  EXPECT_EQ(Before, Window->RVLTimeLineScanner_FirstSelectedKey->x());
+  Tree()->horizontalScrollBar()->setValue(70);
+  EXPECT_EQ(Before - 70, Window->RVLTimeLineScanner_FirstSelectedKey->x());
+  EXPECT_EQ(ScannerX(4), Window->RVLTimeLineScanner_FirstSelectedKey->x());
+  Tree()->horizontalScrollBar()->setValue(0);
+  // One key: no last scanner, no bar.
+  S.SelectKey(9, false);
+  Window->PlaceSelectedKeysScanners();
+  EXPECT_FALSE(Window->RVLTimeLineScanner_LastSelectedKey->isVisible());
+  Header = Tree()->Header()->grab().toImage();
+  EXPECT_NE(Grey, Header.pixel(Left + 4 * 7 + 7, 2));
+}
+
+// The scene's row never collapses; collapsing a row around the focus drops the track, keys and
+// selected frame and focuses that row; collapsing elsewhere keeps the selection.
+TEST_F(ObjectsTimeLineTree, CollapseRules) {
+  TRVLObjectsTimeLineSelectionInfo &S = Window->SelectionInfo;
+  Animate(D->RollAngle(), {{2, 0.0}});
+  Animate(A->RollAngle(), {{3, 0.0}});
+  Tree()->expand(NodeOf(B));
+  Tree()->setCurrentIndex(NodeOf(D));
+  ASSERT_EQ(D, S.Object());
+  S.SetTrackIndex(0);
+  S.SetSequenceIndex(0);
+  S.SelectKey(2, false);
+  Window->SetSelectedFrame(7);
+  Tree()->collapse(NodeOf(Scene.get()));
+  EXPECT_TRUE(Tree()->isExpanded(NodeOf(Scene.get())));
+  EXPECT_EQ(2, S.FocusedKey());
+  Tree()->collapse(NodeOf(B));
+  EXPECT_FALSE(Tree()->isExpanded(NodeOf(B)));
+  EXPECT_EQ(-1, S.TrackIndex());
+  EXPECT_EQ(0, S.SelectedKeyCount());
+  EXPECT_EQ(-1, Window->SelectedFrame);
+  EXPECT_EQ(NodeOf(B), Tree()->currentIndex());
+  EXPECT_EQ(B, S.Object());
+  // Away from the focus a collapse changes no selection.
+  Tree()->expand(NodeOf(B));
+  Tree()->setCurrentIndex(NodeOf(A));
+  S.SetTrackIndex(0);
+  S.SetSequenceIndex(0);
+  S.SelectKey(3, false);
+  Tree()->collapse(NodeOf(B));
+  EXPECT_EQ(A, S.Object());
+  EXPECT_EQ(3, S.FocusedKey());
+  EXPECT_EQ(NodeOf(A), Tree()->currentIndex());
+}
+
+// A parameter that refuses the new track: the window says so and nothing is made or recorded.
+TEST_F(ObjectsTimeLineTree, RefusedNewTrackChangesNothing) {
+  Tree()->setCurrentIndex(NodeOf(C));
+  QAction *Item = Window->MenuItem_TimeLine_Tracks->addAction(QStringLiteral("refusing"));
+  Window->MenuItem_TimeLine_NewTrackItemClick(Item);
+  EXPECT_EQ(QStringLiteral("Could not insert"), Window->Label15->text());
+  EXPECT_EQ(nullptr, C->Refusing.Track());
+  EXPECT_EQ(0, Manager.UndoCount());
+  EXPECT_TRUE(TakeLog().empty());
+}
+
+// The window's section of the settings is there after construction and holds no value.
+TEST_F(ObjectsTimeLineTree, SettingsSectionIsOpenedAndLeftEmpty) {
+  const std::string Section = "Software\\Tavrel3D\\v1.0\\Objects Time Line";
+  EXPECT_TRUE(TRVLSettingsStore::KeyExists(Section));
+  EXPECT_TRUE(TRVLSettingsStore::ValueNames(Section).empty());
 }
 
 } // namespace

@@ -1,0 +1,153 @@
+// The objects time line's repaint, scrolled to the middle of a scene of 10 000 animated cameras,
+// against the same window over a scene of 100: the same number of rows shows in both, so the
+// repaint should cost about the same (counter "x_100" of the large scene: its time as a multiple
+// of the small one's; it should stay within 1.5). The window walks an item model whose nodes
+// carry the objects' interfaces, as the scene tree's do, and lays its rows out once; a repaint
+// looks for the first row in view and stops below the viewport.
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLFloatTrack.h"
+#include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLSceneInterfaceInfo.h"
+#include "Tavrel_Modeller/RVLSceneTreeModel.h"
+#include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
+#include "Tavrel_Time_Line_Objects/RVLTimeLineRows.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QStandardItemModel>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const RVL::PSceneInterfaceInfo &BenchSceneInfo() {
+  static const RVL::PSceneInterfaceInfo Info{
+      RVL::PSceneInterfaceInfoInitStruct{RVL::PAttributesInterfaceInfo::StandardInit(), {}}};
+  return Info;
+}
+
+const RVL::PObjectInterfaceInfo &BenchCameraInfo() {
+  static const RVL::PObjectInterfaceInfo Info = [] {
+    RVL::PObjectInterfaceInfoInitStruct Init;
+    Init.Caption = "Camera";
+    Init.DefaultName = "Camera";
+    return RVL::PObjectInterfaceInfo(Init);
+  }();
+  return Info;
+}
+
+// A scene of Count cameras, each with a roll track of 20 keys, shown by the window at 1000 x 600
+// and scrolled so that the middle camera is the first row in view.
+struct TObjectsTimeLineScene {
+  explicit TObjectsTimeLineScene(int Count)
+      : Scene(std::make_unique<RVL::PScene>(BenchSceneInfo())) {
+    Scene->SetFrameCount(200);
+    auto *Root = new QStandardItem(QStringLiteral("Scene"));
+    Root->setData(Pointer(Scene.get()), RVL::TRVLSceneTreeModel::InterfaceRole);
+    for (int I = 0; I < Count; ++I) {
+      auto Camera = std::make_unique<RVL::PCamera>(BenchCameraInfo());
+      Camera->SetName("Camera_" + std::to_string(I));
+      auto *Track = new RVL::PFloatTrack(TrackInfo);
+      Camera->RollAngle().SetTrack(Track);
+      auto *Sequence = new RVL::PFloatSequence();
+      Track->SetSequence(Sequence);
+      for (int K = 0; K < 20; ++K) {
+        auto *Key = new RVL::PFloatKey();
+        Key->SetValue(K % 5);
+        Sequence->InsertKey(Key, K * 9);
+      }
+      Camera->Interface().InsertTo(Scene->ChildCount(), Scene->Interface());
+      auto *Item = new QStandardItem(QString::fromStdString(Camera->Interface().Caption()));
+      Item->setData(Pointer(Camera.release()), RVL::TRVLSceneTreeModel::InterfaceRole);
+      Root->appendRow(Item);
+    }
+    Model.appendRow(Root);
+    Window = std::make_unique<RVL::TForm_ObjectsTimeLine>();
+    Window->TimeLineRows = &Rows;
+    Window->OnGetScene = [this] { return Scene.get(); };
+    Window->OnGetFrameOnEdition = [] { return 0; };
+    auto *Tree = new RVL::TRVLObjectsTimeLineTree;
+    Tree->setModel(&Model);
+    Window->SetObjectsTree(Tree);
+    Window->ResetTree();
+    Rows.ApplyFrameCount(200, Tree->font());
+    Window->FrameCountChanged();
+    Window->resize(1000, 600);
+    Window->show();
+    QApplication::processEvents();
+    Tree->verticalScrollBar()->setValue(18 * (1 + Count / 2));
+    Image = QImage(Tree->viewport()->size(), QImage::Format_RGB32);
+  }
+  ~TObjectsTimeLineScene() {
+    Window.reset();
+    Model.clear();
+  }
+  static QVariant Pointer(RVL::PObject *Object) {
+    return QVariant::fromValue(
+        static_cast<void *>(static_cast<RVL::PObject::PInterface *>(&Object->Interface())));
+  }
+  void Paint() { Window->VirtualDrawTree_TimeLine_Objects->viewport()->render(&Image); }
+
+  RVL::PTrackInterfaceInfo TrackInfo{
+      RVL::PTrackInterfaceInfoInitStruct{0, nullptr, nullptr, nullptr}};
+  std::unique_ptr<RVL::PScene> Scene;
+  QStandardItemModel Model;
+  RVL::TRVLTimeLineRows Rows;
+  std::unique_ptr<RVL::TForm_ObjectsTimeLine> Window;
+  QImage Image;
+};
+
+QApplication &Application() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int Argc = 1;
+  static char Name[] = "RVLObjectsTimeLineTreeBench";
+  static char *Argv[] = {Name, nullptr};
+  static QApplication Made(Argc, Argv);
+  return Made;
+}
+
+TObjectsTimeLineScene &SceneOf(int Count) {
+  Application();
+  static std::map<int, std::unique_ptr<TObjectsTimeLineScene>> Scenes;
+  std::unique_ptr<TObjectsTimeLineScene> &Made = Scenes[Count];
+  if (!Made)
+    Made = std::make_unique<TObjectsTimeLineScene>(Count);
+  return *Made;
+}
+
+double MeanSecondsOfRepaint(int Count, int Runs) {
+  TObjectsTimeLineScene &Scene = SceneOf(Count);
+  const Clock::time_point Start = Clock::now();
+  for (int I = 0; I < Runs; ++I)
+    Scene.Paint();
+  return std::chrono::duration<double>(Clock::now() - Start).count() / Runs;
+}
+
+void BM_ObjectsTimeLineRepaint(benchmark::State &State) {
+  const int Count = static_cast<int>(State.range(0));
+  TObjectsTimeLineScene &Scene = SceneOf(Count);
+  Scene.Paint();
+  double Seconds = 0;
+  for (auto _ : State) {
+    const Clock::time_point Start = Clock::now();
+    Scene.Paint();
+    Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
+  }
+  const int Runs = static_cast<int>(State.iterations());
+  State.counters["rows"] = Scene.Window->VirtualDrawTree_TimeLine_Objects->PaintedRowCount();
+  State.counters["x_100"] = (Seconds / Runs) / MeanSecondsOfRepaint(100, Runs < 3 ? 3 : Runs);
+}
+BENCHMARK(BM_ObjectsTimeLineRepaint)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
