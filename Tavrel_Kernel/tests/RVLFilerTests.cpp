@@ -325,9 +325,10 @@ TEST(RVLFilerTests, ChunksCarryIdSizeBodyAndEndMarkerAndNest) {
 
   const PTestItem inner(0xB0030000, [](PFiler &filer) { filer << 5 << true; });
   const PTestItem outer(0xE0150000, [&](PFiler &filer) { filer << 2.0 << inner << 'c'; });
-  const Bytes expected = Join(
-      {WordBytes(0xE0150000), WordBytes(8 + 18 + 2 + 4), Bytes{0, 0, 0, 0, 0, 0, 0, 0x40}, WordBytes(0xB0030000),
-       WordBytes(6 + 4), WordBytes(5), Bytes{1, 0}, WordBytes(0xFFFFFFFF), Bytes{'c', 0}, WordBytes(0xFFFFFFFF)});
+  const Bytes expected =
+      Join({WordBytes(0xE0150000), WordBytes(8 + 18 + 2 + 4), Bytes{0, 0, 0, 0, 0, 0, 0, 0x40},
+            WordBytes(0xB0030000), WordBytes(6 + 4), WordBytes(5), Bytes{1, 0},
+            WordBytes(0xFFFFFFFF), Bytes{'c', 0}, WordBytes(0xFFFFFFFF)});
   const Bytes bytes = WrittenBytes([&](PFiler &filer) { filer << outer; });
   EXPECT_EQ(bytes, expected);
 
@@ -564,31 +565,36 @@ TEST(RVLFilerTests, DamagedFilesThrowFilerExceptionsWithTheirWords) {
   const std::vector<PDamageCase> cases = {
       {"other id", Join({WordBytes(B), WordBytes(4), WordBytes(End)}), ReadItem(A, nullptr),
        "mismatched Identifier/id chunk", B, A, 0},
-      {"body read too little", Join({WordBytes(A), WordBytes(12), WordBytes(1), WordBytes(2), WordBytes(End)}),
+      {"body read too little",
+       Join({WordBytes(A), WordBytes(12), WordBytes(1), WordBytes(2), WordBytes(End)}),
        ReadItem(A, ReadInts(1)), "wrong chunk size", A, A, A},
-      {"body read into the end marker", Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(End)}),
-       ReadItem(A, ReadInts(2)), "wrong chunk size - Fatal", A, A, A},
-      {"body read past the chunk", Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(End), WordBytes(5), WordBytes(6)}),
+      {"body read into the end marker",
+       Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(End)}), ReadItem(A, ReadInts(2)),
+       "wrong chunk size - Fatal", A, A, A},
+      {"body read past the chunk",
+       Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(End), WordBytes(5), WordBytes(6)}),
        ReadItem(A, ReadInts(3)), "wrong chunk size - Fatal", A, A, A},
       {"no end marker", Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(0x12345678)}),
        ReadItem(A, ReadInts(1)), "unfinished chunk", 0x12345678, End, A},
-      {"size below the framing", Join({WordBytes(A), WordBytes(2), WordBytes(End)}), ReadItem(A, nullptr),
-       "wrong chunk size - Fatal", A, A, A},
-      {"file ends in the body", Join({WordBytes(A), WordBytes(12), WordBytes(1)}), ReadItem(A, ReadInts(2)),
-       "unexpected end of file", A, A, A},
-      {"file ends in a word", Join({WordBytes(A), WordBytes(8), Bytes{1, 0}}), ReadItem(A, ReadInts(1)),
-       "unexpected end of file", A, A, A},
+      {"size below the framing", Join({WordBytes(A), WordBytes(2), WordBytes(End)}),
+       ReadItem(A, nullptr), "wrong chunk size - Fatal", A, A, A},
+      {"file ends in the body", Join({WordBytes(A), WordBytes(12), WordBytes(1)}),
+       ReadItem(A, ReadInts(2)), "unexpected end of file", A, A, A},
+      {"file ends in a word", Join({WordBytes(A), WordBytes(8), Bytes{1, 0}}),
+       ReadItem(A, ReadInts(1)), "unexpected end of file", A, A, A},
       {"file ends before the end marker", Join({WordBytes(A), WordBytes(8), WordBytes(1)}),
        ReadItem(A, ReadInts(1)), "unexpected end of file", A, A, 0},
       {"empty file", {}, ReadItem(A, nullptr), "unexpected end of file", 0, 0, 0},
-      {"string longer than the limit", Join({WordBytes(A), WordBytes(12), WordBytes(1025), WordBytes(0), WordBytes(End)}),
+      {"string longer than the limit",
+       Join({WordBytes(A), WordBytes(12), WordBytes(1025), WordBytes(0), WordBytes(End)}),
        ReadItem(A,
                 [](PFiler &filer) {
                   std::string s;
                   filer >> s;
                 }),
        "too long string", A, A, A},
-      {"string past the end of the file", Join({WordBytes(A), WordBytes(1004), WordBytes(1000), WordBytes(0)}),
+      {"string past the end of the file",
+       Join({WordBytes(A), WordBytes(1004), WordBytes(1000), WordBytes(0)}),
        ReadItem(A,
                 [](PFiler &filer) {
                   std::string s;
@@ -596,7 +602,8 @@ TEST(RVLFilerTests, DamagedFilesThrowFilerExceptionsWithTheirWords) {
                 }),
        "unexpected end of file", A, A, A},
       {"string past its chunk",
-       Join({WordBytes(A), WordBytes(12), WordBytes(16), WordBytes(0), WordBytes(End), WordBytes(0), WordBytes(0), WordBytes(0)}),
+       Join({WordBytes(A), WordBytes(12), WordBytes(16), WordBytes(0), WordBytes(End), WordBytes(0),
+             WordBytes(0), WordBytes(0)}),
        ReadItem(A,
                 [](PFiler &filer) {
                   std::string s;
@@ -604,25 +611,31 @@ TEST(RVLFilerTests, DamagedFilesThrowFilerExceptionsWithTheirWords) {
                 }),
        "wrong chunk size - Fatal", A, A, A},
       {"nested chunk larger than its parent",
-       Join({WordBytes(A), WordBytes(16), WordBytes(C), WordBytes(0xFFFFFFFC), WordBytes(End), WordBytes(End)}),
+       Join({WordBytes(A), WordBytes(16), WordBytes(C), WordBytes(0xFFFFFFFC), WordBytes(End),
+             WordBytes(End)}),
        ReadItem(A, ReadItem(C, nullptr)), "wrong chunk size - Fatal", C, C, A},
       {"nested chunk overlapping the parent's end marker",
-       Join({WordBytes(A), WordBytes(16), WordBytes(C), WordBytes(8), WordBytes(End), WordBytes(End)}),
+       Join({WordBytes(A), WordBytes(16), WordBytes(C), WordBytes(8), WordBytes(End),
+             WordBytes(End)}),
        ReadItem(A, ReadItem(C, nullptr)), "wrong chunk size - Fatal", C, C, A},
       {"skipped chunk larger than its parent",
-       Join({WordBytes(A), WordBytes(16), WordBytes(C), WordBytes(0x7FFFFFF0), WordBytes(End), WordBytes(End)}),
+       Join({WordBytes(A), WordBytes(16), WordBytes(C), WordBytes(0x7FFFFFF0), WordBytes(End),
+             WordBytes(End)}),
        ReadItem(A, [](PFiler &filer) { filer.SkipChunk(); }), "wrong chunk size - Fatal", A, A, A},
-      {"skipped bytes past the chunk", Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(End), WordBytes(0)}),
+      {"skipped bytes past the chunk",
+       Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(End), WordBytes(0)}),
        ReadItem(A, [](PFiler &filer) { filer.SkipBytes(12); }), "wrong chunk size - Fatal", A, A,
        A},
-      {"raw block past the chunk", Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(End), WordBytes(0)}),
+      {"raw block past the chunk",
+       Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(End), WordBytes(0)}),
        ReadItem(A,
                 [](PFiler &filer) {
                   char block[9];
                   filer.Read(block, 9);
                 }),
        "wrong chunk size - Fatal", A, A, A},
-      {"raw block past the end of the file", Join({WordBytes(A), WordBytes(0x7FFFFFF0), WordBytes(1)}),
+      {"raw block past the end of the file",
+       Join({WordBytes(A), WordBytes(0x7FFFFFF0), WordBytes(1)}),
        ReadItem(A,
                 [](PFiler &filer) {
                   std::vector<char> block(100000);
@@ -630,8 +643,8 @@ TEST(RVLFilerTests, DamagedFilesThrowFilerExceptionsWithTheirWords) {
                 }),
        "unexpected end of file", A, A, A},
       {"fault three levels down reports the outermost id",
-       Join(
-           {WordBytes(A), WordBytes(28), WordBytes(B), WordBytes(16), WordBytes(C), WordBytes(4), WordBytes(7), WordBytes(End), WordBytes(End)}),
+       Join({WordBytes(A), WordBytes(28), WordBytes(B), WordBytes(16), WordBytes(C), WordBytes(4),
+             WordBytes(7), WordBytes(End), WordBytes(End)}),
        ReadItem(A, ReadItem(B, ReadItem(C, nullptr))), "unfinished chunk", 7, End, A},
   };
   for (const PDamageCase &c : cases) {

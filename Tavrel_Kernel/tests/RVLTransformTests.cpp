@@ -321,19 +321,23 @@ TEST(TransformTest, CopiesTakeValuesAndTracks) {
 TEST(TransformTest, ChunksHoldTheParametersInOrder) {
   PPointTransform point("", GeometricKind);
   Set(point.Translation(), 1, 2, 3);
-  EXPECT_EQ(SaveChunk(point), TransformChunk(0x30170000, FloatParameterChunk(1) + FloatParameterChunk(2) + FloatParameterChunk(3)));
+  EXPECT_EQ(SaveChunk(point),
+            TransformChunk(0x30170000, FloatParameterChunk(1) + FloatParameterChunk(2) +
+                                           FloatParameterChunk(3)));
 
   PLineTransform line("", GeometricKind);
   Set(line.Translation(), 1, 2, 3);
   Set(line.Rotation(), 4, 5, 6);
-  const std::string lineChunk =
-      TransformChunk(0x30180000, FloatParameterChunk(1) + FloatParameterChunk(2) + FloatParameterChunk(3) + FloatParameterChunk(4) +
-                            FloatParameterChunk(5) + FloatParameterChunk(6));
+  const std::string lineChunk = TransformChunk(
+      0x30180000, FloatParameterChunk(1) + FloatParameterChunk(2) + FloatParameterChunk(3) +
+                      FloatParameterChunk(4) + FloatParameterChunk(5) + FloatParameterChunk(6));
   EXPECT_EQ(SaveChunk(line), lineChunk);
 
   POrbitTransform orbit("", GeometricKind);
   Set(orbit.Orbit(), -7, 8, -9);
-  EXPECT_EQ(SaveChunk(orbit), TransformChunk(0x30480000, FloatParameterChunk(-7) + FloatParameterChunk(8) + FloatParameterChunk(-9)));
+  EXPECT_EQ(SaveChunk(orbit),
+            TransformChunk(0x30480000, FloatParameterChunk(-7) + FloatParameterChunk(8) +
+                                           FloatParameterChunk(-9)));
 
   PLineTransform loaded("", GeometricKind);
   LoadChunk(lineChunk, loaded, 10200);
