@@ -19,7 +19,8 @@ tavrel_fresh_for_clang() {
 }
 tavrel_fresh_for_clang "$build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTAVREL_SANITIZE=ON -DTAVREL_BUILD_TESTS=ON -DTAVREL_UNITY_BUILD=ON
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTAVREL_SANITIZE=ON -DTAVREL_BUILD_TESTS=ON -DTAVREL_UNITY_BUILD=ON \
+  -DTAVREL_BUILD_FUZZ=ON
 cmake --build "$build"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -45,17 +46,11 @@ rm -rf "$TAVREL_SCRIPT_SEED_DIR"
 mkdir -p "$TAVREL_SCRIPT_SEED_DIR"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
-# The fuzz targets, built with clang's libFuzzer under the same sanitizers. Each runs for a set
-# time from its corpus; a crash, a leak or a sanitizer report fails the run and leaves the input in
-# build/fuzz/ (<target>-crash-*, ...).
+# The fuzz targets came with the build above, under the same sanitizers, with libFuzzer's coverage
+# in the libraries they link. Each runs for a set time from its corpus; a crash, a leak or a
+# sanitizer report fails the run and leaves the input in build/fuzz/ (<target>-crash-*, ...).
 fuzz=build/fuzz
-CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTAVREL_SANITIZE=OFF -DTAVREL_BUILD_TESTS=OFF \
-  -DTAVREL_BUILD_FUZZ=ON -DTAVREL_UNITY_BUILD=ON
-# Only the fuzz targets and what they link: the windows have no fuzz target, and building them a
-# second time with clang would double the run's compile time.
-cmake --build "$fuzz" --target RVLSceneFileFuzzer RVLSceneSeedWriter RVLExpressionFuzzer \
-  RVLLinkMessageFuzzer RVLScriptFuzzer RVLHighlighterFuzzer RVLClipboardFuzzer RVLThumbnailFuzzer
+mkdir -p "$fuzz"
 
 # tavrel_fuzz TARGET SECONDS CORPUS MAX_LEN [OPTION...]: runs one fuzz target and reports its
 # number of runs; further libFuzzer options (a dictionary) follow the four.
@@ -63,7 +58,7 @@ tavrel_fuzz() {
   local target=$1 seconds=$2 corpus=$3 max_len=$4
   shift 4
   local log="$fuzz/$target.log"
-  if ! "$fuzz/bin/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  if ! "$build/bin/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
     -max_len="$max_len" -artifact_prefix="$fuzz/$target-" -print_final_stats=1 "$@" "$corpus" \
     >"$log" 2>&1; then
     tail -n 80 "$log"
@@ -86,7 +81,7 @@ tavrel_corpus() {
 
 # Thirty seconds of the scene-file reader, from the files the tests wrote and those of the seed writer.
 corpus=$(tavrel_corpus scene "$TAVREL_SCENE_SEED_DIR")
-"$fuzz/bin/RVLSceneSeedWriter" "$corpus"
+"$build/bin/RVLSceneSeedWriter" "$corpus"
 largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
 tavrel_fuzz RVLSceneFileFuzzer 30 "$corpus" $(( ${largest:-0} > 4096 ? ${largest:-0} : 4096 ))
 

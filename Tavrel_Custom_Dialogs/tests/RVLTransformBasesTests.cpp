@@ -18,7 +18,7 @@ namespace {
 
 using DialogsTest::TLog;
 
-std::string CheckText(const std::function<void()> &Action) {
+std::string AssertionTextOf(const std::function<void()> &Action) {
   try {
     Action();
   } catch (const EAssertionFailed &Error) {
@@ -91,7 +91,7 @@ TEST(InnerTransformDialog, DefaultsAndTheChecksOfWhatADialogMustOverride) {
   for (const auto &Call : std::vector<std::function<void()>>{
            [&] { Dialog.Deselect(0); }, [&] { Dialog.ExecuteMenuClick(Caption); },
            [&] { Dialog.ExecuteViewClick(Caption, Info); }}) {
-    const std::string Text = CheckText(Call);
+    const std::string Text = AssertionTextOf(Call);
     EXPECT_NE(Text.find("'false'"), std::string::npos) << Text;
   }
 }
@@ -189,8 +189,9 @@ TEST(Verbs, ListsCopyTheirEntriesAndCheckTheirIndexes) {
   Verbs.Verb(0).Enabled = true;
   EXPECT_EQ(Copy.Count(), 1);
   for (int Index : {-1, 1})
-    EXPECT_NE(CheckText([&] { Verbs.Verb(Index); })
-                  .find("'index>=0 && index < (int)FVerbs.size()'"),
+    EXPECT_NE(AssertionTextOf([&] {
+                Verbs.Verb(Index);
+              }).find("'index>=0 && index < (int)FVerbs.size()'"),
               std::string::npos);
   Verbs.Clear();
   EXPECT_EQ(Verbs.Count(), 0);
@@ -204,8 +205,9 @@ TEST(Verbs, ListsCopyTheirEntriesAndCheckTheirIndexes) {
   TrackVerb.Name = "changed";
   const TRVLTrackVerbs TrackCopy = TrackVerbs;
   EXPECT_EQ(TrackCopy.FVerbs.at(0).Name, "Interpolation.Linear");
-  EXPECT_NE(CheckText([&] { TrackVerbs.Verb(TrackVerbs.Count()); })
-                .find("'index>=0 && index < (int)FVerbs.size()'"),
+  EXPECT_NE(AssertionTextOf([&] {
+              TrackVerbs.Verb(TrackVerbs.Count());
+            }).find("'index>=0 && index < (int)FVerbs.size()'"),
             std::string::npos);
 }
 

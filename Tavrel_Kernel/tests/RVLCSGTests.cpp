@@ -28,7 +28,7 @@ template <class T> T *CSGMake(std::uint32_t Id, const std::string &Name) {
   return CreateModel<T>(Id, Name);
 }
 
-template <class T> void Place(T &Shape, double X, double Y, double Z) {
+template <class T> void PlaceCsgOperand(T &Shape, double X, double Y, double Z) {
   Shape.Transform().Translation().X()->SetValue(X, -1);
   Shape.Transform().Translation().Y()->SetValue(Y, -1);
   Shape.Transform().Translation().Z()->SetValue(Z, -1);
@@ -56,7 +56,7 @@ std::unique_ptr<PCSG> TwoBoxes(PCSG::Boolean_Operation Operation) {
   std::unique_ptr<PCSG> Csg(CSGMake<PCSG>(idCSG, "Csg"));
   auto *A = CSGMake<PBox>(idBox, "A");
   auto *B = CSGMake<PBox>(idBox, "B");
-  Place(*B, 0.5, 0.25, 0.25);
+  PlaceCsgOperand(*B, 0.5, 0.25, 0.25);
   Csg->AddChild(A);
   Csg->AddChild(B);
   Csg->SetOperation(Operation);
@@ -265,19 +265,19 @@ std::string Body(const PCSG &Csg, bool SaveMesh) {
   return Chunk.substr(8, Chunk.size() - 12);
 }
 
-bool EndsWith(const std::string &Text, const std::string &End) {
+bool ScriptEndsWith(const std::string &Text, const std::string &End) {
   return Text.size() >= End.size() && Text.compare(Text.size() - End.size(), End.size(), End) == 0;
 }
 
 TEST(CSG, ChunkStoresTheMeshOnlyWhenEvaluatedAndAsked) {
   auto Csg = TwoBoxes(PCSG::boIntersection);
   Csg->SetOverrideChildrenColor(true);
-  EXPECT_TRUE(EndsWith(Body(*Csg, true), Tail(*Csg, false)));
+  EXPECT_TRUE(ScriptEndsWith(Body(*Csg, true), Tail(*Csg, false)));
   PProgressReporter Reporter;
   Csg->Evaluate(Reporter, 0);
-  EXPECT_TRUE(EndsWith(Body(*Csg, false), Tail(*Csg, false)));
+  EXPECT_TRUE(ScriptEndsWith(Body(*Csg, false), Tail(*Csg, false)));
   const std::string WithMesh = Body(*Csg, true);
-  EXPECT_TRUE(EndsWith(WithMesh, Tail(*Csg, true)));
+  EXPECT_TRUE(ScriptEndsWith(WithMesh, Tail(*Csg, true)));
   EXPECT_GT(WithMesh.size(), Body(*Csg, false).size() + 100);
 }
 
@@ -373,7 +373,7 @@ TEST(LightGroup, UnionMeshFollowsTheTransformAndMirrors) {
   auto *A = CSGMake<PBox>(idBox, "A");
   Group->AddChild(A);
   auto *B = CSGMake<PBox>(idBox, "B");
-  Place(*B, 3.0, 0.0, 0.0);
+  PlaceCsgOperand(*B, 3.0, 0.0, 0.0);
   Group->AddChild(B);
   Group->Transform().Scaling().X()->SetValue(-1.0, -1);
   PFaces Faces;
@@ -564,7 +564,7 @@ namespace {
 using TestDoubles::HasPovray;
 
 // Whether At lies inside the mesh, by the inside test of a small face centred there.
-bool MeshInside(PFaces &Mesh, const Vector3D &At) {
+bool InsideCsgMesh(PFaces &Mesh, const Vector3D &At) {
   auto *Probe = new PTriangularFace;
   std::unique_ptr<PFace> Owned(Probe);
   Probe->Vertices[0] = At;
@@ -585,7 +585,7 @@ TEST(Render, CSGInsideTestsAgreeWithTheRenderer) {
     auto Csg = TwoBoxes(Operation);
     auto *Ball = CSGMake<PSphere>(idSphere, "Ball");
     Ball->Radius().SetValue(0.4, -1);
-    Place(*Ball, 0.5, 0.25, 0.5);
+    PlaceCsgOperand(*Ball, 0.5, 0.25, 0.5);
     Csg->AddChild(Ball);
     Objects.push_back(std::move(Csg));
   }
@@ -618,7 +618,7 @@ TEST(Render, CSGInsideTestsAgreeWithTheRenderer) {
       Mesh.Initialize(Reporter);
       Mesh.Normalize();
       for (const Vector3D &p : Points) {
-        Expected.push_back(MeshInside(Mesh, p));
+        Expected.push_back(InsideCsgMesh(Mesh, p));
         Pov << "#debug concat(\"inside \", str(inside(Object" << n << ", <" << p[0] << ", "
             << p[1] << ", " << p[2] << ">), 0, 0), \"\\n\")\n";
       }

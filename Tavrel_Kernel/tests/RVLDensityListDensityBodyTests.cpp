@@ -23,7 +23,7 @@ PDensityListDensityBody *NewList(const std::string &Name = "L") {
 }
 
 // A density of one solid value.
-PDensity *Solid(float Value, const std::string &Name = "D") {
+PDensity *ConstantDensity(float Value, const std::string &Name = "D") {
   auto *Body = Make<PSolidColorDensityBody>(idSolidColorDensityBody, "S");
   Body->Color = PColor(Value);
   auto *Density = Make<PDensity>(idDensity, Name);
@@ -34,7 +34,7 @@ PDensity *Solid(float Value, const std::string &Name = "D") {
 PDensityListDensityBody *Filled(int Count) {
   PDensityListDensityBody *List = NewList();
   for (int i = 0; i < Count; ++i)
-    List->AddDensity(Solid(0.25f * (i + 1)));
+    List->AddDensity(ConstantDensity(0.25f * (i + 1)));
   return List;
 }
 
@@ -110,7 +110,7 @@ TEST(DensityListDensityBodyTest, ChunksHoldNoName) {
   Raw->SetMortar(-2);
   EXPECT_EQ(Raw->BrickSizeX(), 0.001f);
   EXPECT_EQ(Raw->Mortar(), 0.001f);
-  std::unique_ptr<PDensity> One(Solid(1));
+  std::unique_ptr<PDensity> One(ConstantDensity(1));
   std::unique_ptr<PDensityListDensityBody> Four(NewList("X"));
   EXPECT_TRUE(Mentions(FailedCheckText([&] {
                          Load(*Four, Framed(idDensityListDensityBody,
@@ -173,12 +173,12 @@ TEST(DensityListDensityBodyTest, InsertionChildrenVerbsCopyAndParser) {
   PDensityListDensityBody *List = Filled(2);
   Owner->SetDensityBody(List);
   PDensityListDensityBody::PInterface &I = List->Interface();
-  std::unique_ptr<PDensity> Third(Solid(0.5f, "Third"));
+  std::unique_ptr<PDensity> Third(ConstantDensity(0.5f, "Third"));
   EXPECT_EQ(I.CanInsertDensity(9, *Third).Index, 2);
   EXPECT_EQ(I.CanInsertDensity(-1, *Third).Index, 0);
   Third->Interface().InsertTo(1, I);
   EXPECT_EQ(List->Density(1), Third.release());
-  std::unique_ptr<PDensity> Foreign(Solid(1, "F"));
+  std::unique_ptr<PDensity> Foreign(ConstantDensity(1, "F"));
   EXPECT_EQ(I.CanInsertDensity(0, *Foreign).Result, irOccupied);
   EXPECT_EQ(I.CanInsertDensity(0, *List->Density(2)).Result, irOk);
   EXPECT_TRUE(Mentions(FailedCheckText([&] { List->AddDensity(Foreign.get()); }),

@@ -62,7 +62,7 @@ double OnSegment(const Vector3D &X, const Vector3D &A, const Vector3D &B) {
   return t >= -1e-12 && t <= 1 + 1e-12 ? t : -1.0;
 }
 
-void ExpectNear(const Vector3D &a, const Vector3D &b, double tol = 1e-9) {
+void ExpectPointNear(const Vector3D &a, const Vector3D &b, double tol = 1e-9) {
   EXPECT_LT((a - b).Length(), tol) << a << " vs " << b;
 }
 
@@ -136,7 +136,7 @@ void CheckPieces(const PFace &F, const PFace &G, const PFace::Split_Result &R, b
     const int m = static_cast<int>(C.V.size());
     PiecesArea += Area(C);
     EXPECT_EQ(P->Normal, F.Normal);
-    ExpectNear(P->Centre, (C.V[0] + C.V[1] + C.V[2]) / 3.0, 1e-12);
+    ExpectPointNear(P->Centre, (C.V[0] + C.V[1] + C.V[2]) / 3.0, 1e-12);
     EXPECT_EQ(P->Model, nullptr);
     EXPECT_FALSE(P->MarkedForRemoval);
     EXPECT_FALSE(P->Taken);
@@ -161,7 +161,7 @@ void CheckPieces(const PFace &F, const PFace &G, const PFace::Split_Result &R, b
         if (t >= 0) {
           Found = true;
           EXPECT_NEAR(d, 0.0, 1e-9);
-          ExpectNear(C.N[k], (1 - t) * Unit(S.N[i]) + t * Unit(S.N[(i + 1) % n]));
+          ExpectPointNear(C.N[k], (1 - t) * Unit(S.N[i]) + t * Unit(S.N[(i + 1) % n]));
         }
       }
       EXPECT_TRUE(Found) << "corner " << C.V[k] << " not on the split face's boundary";
@@ -302,8 +302,8 @@ TEST(FaceTest, CrossingNormalIsTheBlendOfTheUnitEndNormals) {
   std::unique_ptr<PFace> a(R.First), b(R.Second);
   ASSERT_NE(R.Second, nullptr);
   const auto &Quad = dynamic_cast<const PQuadrangularFace &>(*R.Second); // (V0, q, r, V2)
-  ExpectNear(Quad.Vertices[1], Vector3D(0.25, 0, 0));
-  ExpectNear(Quad.VertexNormals[1], 0.75 * Vector3D(0, 0, 1) + 0.25 * Vector3D(0, 0, 1));
+  ExpectPointNear(Quad.Vertices[1], Vector3D(0.25, 0, 0));
+  ExpectPointNear(Quad.VertexNormals[1], 0.75 * Vector3D(0, 0, 1) + 0.25 * Vector3D(0, 0, 1));
   const auto &Tri = dynamic_cast<const PTriangularFace &>(*R.First); // (q, V1, r)
   EXPECT_EQ(Tri.VertexNormals[0], Quad.VertexNormals[1]);
   EXPECT_EQ(Tri.VertexNormals[2], Quad.VertexNormals[2]);
@@ -409,7 +409,7 @@ TEST(FaceTest, InvertNormalTwiceRestoresTheFace) {
   std::unique_ptr<PFace> Clone(Q->Clone());
   auto &R = dynamic_cast<PQuadrangularFace &>(*Clone);
   R.InvertNormal();
-  ExpectNear(R.Centre, (Q->Vertices[3] + Q->Vertices[2] + Q->Vertices[1]) / 3.0, 1e-15);
+  ExpectPointNear(R.Centre, (Q->Vertices[3] + Q->Vertices[2] + Q->Vertices[1]) / 3.0, 1e-15);
   EXPECT_EQ(R.Vertices[0], Q->Vertices[3]);
   EXPECT_EQ(R.Vertices[1], Q->Vertices[2]);
   EXPECT_EQ(R.EdgeFlags[1], Q->EdgeFlags[1]);
@@ -418,7 +418,7 @@ TEST(FaceTest, InvertNormalTwiceRestoresTheFace) {
     EXPECT_EQ(R.Vertices[i], Q->Vertices[i]);
     EXPECT_EQ(R.VertexNormals[i], Q->VertexNormals[i]);
   }
-  ExpectNear(R.Centre, Q->Centre, 1e-15);
+  ExpectPointNear(R.Centre, Q->Centre, 1e-15);
 }
 
 TEST(FaceTest, CloneCopiesEveryField) {
@@ -464,8 +464,8 @@ TEST(FaceTest, ClassifyAndCutInOneStep) {
   const auto G = Cutter(Vector3D(1, 0, 0), 0.5);
   Vector3D a(9, 9, 9), b(9, 9, 9);
   EXPECT_EQ(T->GetIntersectionWitFacePlane(G.get(), a, b), 6);
-  ExpectNear(a, Vector3D(0.5, 0, 0));
-  ExpectNear(b, Vector3D(0.5, 0.5, 0));
+  ExpectPointNear(a, Vector3D(0.5, 0, 0));
+  ExpectPointNear(b, Vector3D(0.5, 0.5, 0));
   // A face lying in a plane at right angles to its own: the edge nearest the plane.
   PTriangularFace Flat;
   Flat.Centre = Vector3D(0, 0, 0);
@@ -481,8 +481,8 @@ TEST(FaceTest, ClassifyAndCutInOneStep) {
   auto Q = UnitSquare();
   const auto H = Cutter(Vector3D(-0.5, 1, 0), 0.0); // code 17: V0 on the plane, E1 crosses
   EXPECT_EQ(Q->GetIntersectionWitFacePlane(H.get(), a, b), 17);
-  ExpectNear(a, Vector3D(1, 0.5, 0)); // the crossing comes first here
-  ExpectNear(b, Vector3D(0, 0, 0));
+  ExpectPointNear(a, Vector3D(1, 0.5, 0)); // the crossing comes first here
+  ExpectPointNear(b, Vector3D(0, 0, 0));
 }
 
 } // namespace

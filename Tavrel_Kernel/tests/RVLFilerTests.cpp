@@ -50,7 +50,7 @@ private:
   std::function<void(PFiler &)> FLoad;
 };
 
-Bytes Written(const std::function<void(PFiler &)> &write) {
+Bytes WrittenBytes(const std::function<void(PFiler &)> &write) {
   std::ostringstream out(std::ios::binary);
   {
     PFiler filer;
@@ -64,7 +64,7 @@ Bytes Written(const std::function<void(PFiler &)> &write) {
 
 std::string FilerText(const Bytes &bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-Bytes Word(std::uint32_t value) {
+Bytes WordBytes(std::uint32_t value) {
   return {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
           static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
 }
@@ -178,7 +178,7 @@ TEST(RVLFilerTests, ScalarsHaveTheirFixedWidthsAndByteOrder) {
   for (const PEncodingCase &c : cases) {
     SCOPED_TRACE(c.Name);
     std::uint64_t counted = 0;
-    const Bytes bytes = Written([&](PFiler &filer) {
+    const Bytes bytes = WrittenBytes([&](PFiler &filer) {
       c.Write(filer);
       counted = filer.ByteCount();
     });
@@ -218,7 +218,7 @@ TEST(RVLFilerTests, LongDoubleRoundTripsKeepEveryBit) {
                                 -0.0L};
   for (long double value : values) {
     SCOPED_TRACE(static_cast<double>(value));
-    const Bytes bytes = Written([&](PFiler &filer) { filer << value; });
+    const Bytes bytes = WrittenBytes([&](PFiler &filer) { filer << value; });
     ASSERT_EQ(bytes.size(), 10u);
     std::istringstream in(FilerText(bytes), std::ios::binary);
     PFiler filer;
@@ -229,7 +229,7 @@ TEST(RVLFilerTests, LongDoubleRoundTripsKeepEveryBit) {
     EXPECT_EQ(std::signbit(back), std::signbit(value));
   }
   const Bytes nan =
-      Written([](PFiler &filer) { filer << std::numeric_limits<long double>::quiet_NaN(); });
+      WrittenBytes([](PFiler &filer) { filer << std::numeric_limits<long double>::quiet_NaN(); });
   std::istringstream in(FilerText(nan), std::ios::binary);
   PFiler filer;
   filer.SetInputStream(&in);
@@ -257,7 +257,7 @@ TEST(RVLFilerTests, LongValuesOutsideThirtyTwoBitsAreRefusedNotCut) {
 
 TEST(RVLFilerTests, StringsUpToTheLimitRoundTripAndLongerOnesThrow) {
   const std::string longest(PFiler::MaxStringLength, 'x');
-  const Bytes bytes = Written([&](PFiler &filer) { filer << longest; });
+  const Bytes bytes = WrittenBytes([&](PFiler &filer) { filer << longest; });
   ASSERT_EQ(bytes.size(), 4u + PFiler::MaxStringLength);
   std::istringstream in(FilerText(bytes), std::ios::binary);
   PFiler reader;
@@ -284,7 +284,7 @@ TEST(RVLFilerTests, StringsUpToTheLimitRoundTripAndLongerOnesThrow) {
 TEST(RVLFilerTests, SignatureIsWrittenUncountedAndRecognised) {
   const Bytes signature = {0xD5, 'R', 'V', 'L', 's', 'd', 'f', 0x1A};
   std::uint64_t counted = 1;
-  const Bytes bytes = Written([&](PFiler &filer) {
+  const Bytes bytes = WrittenBytes([&](PFiler &filer) {
     filer.SignFile(PFiler::fsTavrelSceneDescriptionFile);
     counted = filer.ByteCount();
   });
@@ -298,7 +298,7 @@ TEST(RVLFilerTests, SignatureIsWrittenUncountedAndRecognised) {
   };
   const std::vector<PCase> cases = {
       {"signature", signature, true},
-      {"signature and more", Join({signature, Word(7)}), true},
+      {"signature and more", Join({signature, WordBytes(7)}), true},
       {"one byte changed", {0xD5, 'R', 'V', 'L', 's', 'd', 'f', 0x1B}, false},
       {"short file", {0xD5, 'R', 'V', 'L'}, false},
       {"empty file", {}, false},
@@ -320,15 +320,16 @@ TEST(RVLFilerTests, SignatureIsWrittenUncountedAndRecognised) {
 
 TEST(RVLFilerTests, ChunksCarryIdSizeBodyAndEndMarkerAndNest) {
   const PTestItem empty(0x70680000);
-  EXPECT_EQ(Written([&](PFiler &filer) { filer << empty; }),
-            Join({Word(0x70680000), Word(4), Word(0xFFFFFFFF)}));
+  EXPECT_EQ(WrittenBytes([&](PFiler &filer) { filer << empty; }),
+            Join({WordBytes(0x70680000), WordBytes(4), WordBytes(0xFFFFFFFF)}));
 
   const PTestItem inner(0xB0030000, [](PFiler &filer) { filer << 5 << true; });
   const PTestItem outer(0xE0150000, [&](PFiler &filer) { filer << 2.0 << inner << 'c'; });
-  const Bytes expected = Join(
-      {Word(0xE0150000), Word(8 + 18 + 2 + 4), Bytes{0, 0, 0, 0, 0, 0, 0, 0x40}, Word(0xB0030000),
-       Word(6 + 4), Word(5), Bytes{1, 0}, Word(0xFFFFFFFF), Bytes{'c', 0}, Word(0xFFFFFFFF)});
-  const Bytes bytes = Written([&](PFiler &filer) { filer << outer; });
+  const Bytes expected =
+      Join({WordBytes(0xE0150000), WordBytes(8 + 18 + 2 + 4), Bytes{0, 0, 0, 0, 0, 0, 0, 0x40},
+            WordBytes(0xB0030000), WordBytes(6 + 4), WordBytes(5), Bytes{1, 0},
+            WordBytes(0xFFFFFFFF), Bytes{'c', 0}, WordBytes(0xFFFFFFFF)});
+  const Bytes bytes = WrittenBytes([&](PFiler &filer) { filer << outer; });
   EXPECT_EQ(bytes, expected);
 
   double value = 0;
@@ -361,12 +362,12 @@ TEST(RVLFilerTests, ChunksLargerThanTheBufferArePatchedInTheFile) {
       filer << i;
     filer << inner;
   });
-  const Bytes bytes = Written([&](PFiler &filer) { filer << outer; });
+  const Bytes bytes = WrittenBytes([&](PFiler &filer) { filer << outer; });
   const std::uint32_t innerSize = 300000 + 4;
   const std::uint32_t outerSize = 2 * (8 + innerSize) + 4 * 50000 + 4;
   ASSERT_EQ(bytes.size(), 8u + outerSize);
-  EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 8), Word(outerSize));
-  EXPECT_EQ(Bytes(bytes.begin() + 12, bytes.begin() + 16), Word(innerSize));
+  EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 8), WordBytes(outerSize));
+  EXPECT_EQ(Bytes(bytes.begin() + 12, bytes.begin() + 16), WordBytes(innerSize));
 
   std::string readBlock(block.size(), '\0');
   int sum = 0;
@@ -424,7 +425,7 @@ TEST(RVLFilerTests, FileStreamsWriteAndReadThroughTheFileSystem) {
 TEST(RVLFilerTests, LookAheadAndSkippingLeaveTheInputWhereTheySay) {
   const PTestItem first(0x30000000, [](PFiler &filer) { filer << 1.5f << std::string("abc"); });
   const PTestItem second(0x30010000, [](PFiler &filer) { filer << 42; });
-  const Bytes bytes = Written([&](PFiler &filer) { filer << first << second << 9; });
+  const Bytes bytes = WrittenBytes([&](PFiler &filer) { filer << first << second << 9; });
 
   std::istringstream in(FilerText(bytes), std::ios::binary);
   PFiler filer;
@@ -469,7 +470,7 @@ TEST(RVLFilerTests, LookAheadAndSkippingLeaveTheInputWhereTheySay) {
 
 TEST(RVLFilerTests, BytesLeftInChunkBoundsCountsReadFromTheFile) {
   const PTestItem item(0x70000000, [](PFiler &filer) { filer << 3 << 1.0 << 2.0 << 3.0; });
-  const Bytes bytes = Written([&](PFiler &filer) { filer << item; });
+  const Bytes bytes = WrittenBytes([&](PFiler &filer) { filer << item; });
   std::vector<std::uint64_t> left;
   PTestItem read(0x70000000, nullptr, [&](PFiler &filer) {
     int count = 0;
@@ -508,7 +509,7 @@ TEST(RVLFilerTests, OlderFilesMayStoreTwoClassesUnderAnotherId) {
   for (const PCase &c : cases) {
     SCOPED_TRACE(testing::Message()
                  << std::hex << c.ItemId << " " << c.ChunkId << std::dec << " " << c.Version);
-    const Bytes bytes = Written([&](PFiler &filer) { filer << PTestItem(c.ChunkId); });
+    const Bytes bytes = WrittenBytes([&](PFiler &filer) { filer << PTestItem(c.ChunkId); });
     std::istringstream in(FilerText(bytes), std::ios::binary);
     PFiler filer;
     filer.SetInputStream(&in);
@@ -562,33 +563,38 @@ std::function<void(PFiler &)> ReadInts(int count) {
 TEST(RVLFilerTests, DamagedFilesThrowFilerExceptionsWithTheirWords) {
   const std::uint32_t A = 0x10000000, B = 0x30110000, C = 0x30000000, End = 0xFFFFFFFF;
   const std::vector<PDamageCase> cases = {
-      {"other id", Join({Word(B), Word(4), Word(End)}), ReadItem(A, nullptr),
+      {"other id", Join({WordBytes(B), WordBytes(4), WordBytes(End)}), ReadItem(A, nullptr),
        "mismatched Identifier/id chunk", B, A, 0},
-      {"body read too little", Join({Word(A), Word(12), Word(1), Word(2), Word(End)}),
+      {"body read too little",
+       Join({WordBytes(A), WordBytes(12), WordBytes(1), WordBytes(2), WordBytes(End)}),
        ReadItem(A, ReadInts(1)), "wrong chunk size", A, A, A},
-      {"body read into the end marker", Join({Word(A), Word(8), Word(1), Word(End)}),
-       ReadItem(A, ReadInts(2)), "wrong chunk size - Fatal", A, A, A},
-      {"body read past the chunk", Join({Word(A), Word(8), Word(1), Word(End), Word(5), Word(6)}),
-       ReadItem(A, ReadInts(3)), "wrong chunk size - Fatal", A, A, A},
-      {"no end marker", Join({Word(A), Word(8), Word(1), Word(0x12345678)}),
-       ReadItem(A, ReadInts(1)), "unfinished chunk", 0x12345678, End, A},
-      {"size below the framing", Join({Word(A), Word(2), Word(End)}), ReadItem(A, nullptr),
+      {"body read into the end marker",
+       Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(End)}), ReadItem(A, ReadInts(2)),
        "wrong chunk size - Fatal", A, A, A},
-      {"file ends in the body", Join({Word(A), Word(12), Word(1)}), ReadItem(A, ReadInts(2)),
-       "unexpected end of file", A, A, A},
-      {"file ends in a word", Join({Word(A), Word(8), Bytes{1, 0}}), ReadItem(A, ReadInts(1)),
-       "unexpected end of file", A, A, A},
-      {"file ends before the end marker", Join({Word(A), Word(8), Word(1)}),
+      {"body read past the chunk",
+       Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(End), WordBytes(5), WordBytes(6)}),
+       ReadItem(A, ReadInts(3)), "wrong chunk size - Fatal", A, A, A},
+      {"no end marker", Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(0x12345678)}),
+       ReadItem(A, ReadInts(1)), "unfinished chunk", 0x12345678, End, A},
+      {"size below the framing", Join({WordBytes(A), WordBytes(2), WordBytes(End)}),
+       ReadItem(A, nullptr), "wrong chunk size - Fatal", A, A, A},
+      {"file ends in the body", Join({WordBytes(A), WordBytes(12), WordBytes(1)}),
+       ReadItem(A, ReadInts(2)), "unexpected end of file", A, A, A},
+      {"file ends in a word", Join({WordBytes(A), WordBytes(8), Bytes{1, 0}}),
+       ReadItem(A, ReadInts(1)), "unexpected end of file", A, A, A},
+      {"file ends before the end marker", Join({WordBytes(A), WordBytes(8), WordBytes(1)}),
        ReadItem(A, ReadInts(1)), "unexpected end of file", A, A, 0},
       {"empty file", {}, ReadItem(A, nullptr), "unexpected end of file", 0, 0, 0},
-      {"string longer than the limit", Join({Word(A), Word(12), Word(1025), Word(0), Word(End)}),
+      {"string longer than the limit",
+       Join({WordBytes(A), WordBytes(12), WordBytes(1025), WordBytes(0), WordBytes(End)}),
        ReadItem(A,
                 [](PFiler &filer) {
                   std::string s;
                   filer >> s;
                 }),
        "too long string", A, A, A},
-      {"string past the end of the file", Join({Word(A), Word(1004), Word(1000), Word(0)}),
+      {"string past the end of the file",
+       Join({WordBytes(A), WordBytes(1004), WordBytes(1000), WordBytes(0)}),
        ReadItem(A,
                 [](PFiler &filer) {
                   std::string s;
@@ -596,7 +602,8 @@ TEST(RVLFilerTests, DamagedFilesThrowFilerExceptionsWithTheirWords) {
                 }),
        "unexpected end of file", A, A, A},
       {"string past its chunk",
-       Join({Word(A), Word(12), Word(16), Word(0), Word(End), Word(0), Word(0), Word(0)}),
+       Join({WordBytes(A), WordBytes(12), WordBytes(16), WordBytes(0), WordBytes(End), WordBytes(0),
+             WordBytes(0), WordBytes(0)}),
        ReadItem(A,
                 [](PFiler &filer) {
                   std::string s;
@@ -604,25 +611,31 @@ TEST(RVLFilerTests, DamagedFilesThrowFilerExceptionsWithTheirWords) {
                 }),
        "wrong chunk size - Fatal", A, A, A},
       {"nested chunk larger than its parent",
-       Join({Word(A), Word(16), Word(C), Word(0xFFFFFFFC), Word(End), Word(End)}),
+       Join({WordBytes(A), WordBytes(16), WordBytes(C), WordBytes(0xFFFFFFFC), WordBytes(End),
+             WordBytes(End)}),
        ReadItem(A, ReadItem(C, nullptr)), "wrong chunk size - Fatal", C, C, A},
       {"nested chunk overlapping the parent's end marker",
-       Join({Word(A), Word(16), Word(C), Word(8), Word(End), Word(End)}),
+       Join({WordBytes(A), WordBytes(16), WordBytes(C), WordBytes(8), WordBytes(End),
+             WordBytes(End)}),
        ReadItem(A, ReadItem(C, nullptr)), "wrong chunk size - Fatal", C, C, A},
       {"skipped chunk larger than its parent",
-       Join({Word(A), Word(16), Word(C), Word(0x7FFFFFF0), Word(End), Word(End)}),
+       Join({WordBytes(A), WordBytes(16), WordBytes(C), WordBytes(0x7FFFFFF0), WordBytes(End),
+             WordBytes(End)}),
        ReadItem(A, [](PFiler &filer) { filer.SkipChunk(); }), "wrong chunk size - Fatal", A, A, A},
-      {"skipped bytes past the chunk", Join({Word(A), Word(8), Word(1), Word(End), Word(0)}),
+      {"skipped bytes past the chunk",
+       Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(End), WordBytes(0)}),
        ReadItem(A, [](PFiler &filer) { filer.SkipBytes(12); }), "wrong chunk size - Fatal", A, A,
        A},
-      {"raw block past the chunk", Join({Word(A), Word(8), Word(1), Word(End), Word(0)}),
+      {"raw block past the chunk",
+       Join({WordBytes(A), WordBytes(8), WordBytes(1), WordBytes(End), WordBytes(0)}),
        ReadItem(A,
                 [](PFiler &filer) {
                   char block[9];
                   filer.Read(block, 9);
                 }),
        "wrong chunk size - Fatal", A, A, A},
-      {"raw block past the end of the file", Join({Word(A), Word(0x7FFFFFF0), Word(1)}),
+      {"raw block past the end of the file",
+       Join({WordBytes(A), WordBytes(0x7FFFFFF0), WordBytes(1)}),
        ReadItem(A,
                 [](PFiler &filer) {
                   std::vector<char> block(100000);
@@ -630,8 +643,8 @@ TEST(RVLFilerTests, DamagedFilesThrowFilerExceptionsWithTheirWords) {
                 }),
        "unexpected end of file", A, A, A},
       {"fault three levels down reports the outermost id",
-       Join(
-           {Word(A), Word(28), Word(B), Word(16), Word(C), Word(4), Word(7), Word(End), Word(End)}),
+       Join({WordBytes(A), WordBytes(28), WordBytes(B), WordBytes(16), WordBytes(C), WordBytes(4),
+             WordBytes(7), WordBytes(End), WordBytes(End)}),
        ReadItem(A, ReadItem(B, ReadItem(C, nullptr))), "unfinished chunk", 7, End, A},
   };
   for (const PDamageCase &c : cases) {
@@ -660,7 +673,7 @@ TEST(RVLFilerTests, TruncatedOrCorruptedFilesOnlyEverThrowFilerExceptions) {
   const PTestItem root(0x10000000, [&](PFiler &f) {
     f << 3 << 1.0f << 2.0f << 3.0f << std::string("Root") << leaf << 'x';
   });
-  const Bytes good = Written([&](PFiler &f) {
+  const Bytes good = WrittenBytes([&](PFiler &f) {
     f.SignFile(PFiler::fsTavrelSceneDescriptionFile);
     f << root;
   });

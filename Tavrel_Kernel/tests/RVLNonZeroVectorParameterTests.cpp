@@ -15,7 +15,7 @@ constexpr auto NonZeroVectorParameterKind = PParameter::PInterface::pkShape;
 constexpr double Epsilon = 9.999999974752427e-07;
 
 // The plain value as stored, read back from the chunk body (Value(-1) would validate it).
-double Stored(const PFloatParameter &parameter) {
+double StoredPlainValue(const PFloatParameter &parameter) {
   double value = 0;
   std::memcpy(&value, SaveBody(parameter).data(), sizeof value);
   return value;
@@ -23,7 +23,7 @@ double Stored(const PFloatParameter &parameter) {
 
 TEST(NonZeroVectorParameterTest, OnlyANearZeroZIsCorrected) {
   PNonZeroVectorParameter up("up", 0, 0, 0, NonZeroVectorParameterKind);
-  EXPECT_EQ(Stored(up.Z()), 0.0);
+  EXPECT_EQ(StoredPlainValue(up.Z()), 0.0);
   EXPECT_EQ(up.Z().Value(-1), Epsilon);
   EXPECT_EQ(up.X().Value(-1), 0.0);
   PPovStream stream;
@@ -35,20 +35,20 @@ TEST(NonZeroVectorParameterTest, OnlyANearZeroZIsCorrected) {
   ones.X().SetValue(0, -1);
   ones.Y().SetValue(0, -1);
   ones.Z().SetValue(0, -1);
-  EXPECT_EQ(Stored(ones.Z()), Epsilon);
+  EXPECT_EQ(StoredPlainValue(ones.Z()), Epsilon);
 
   PNonZeroVectorParameter zFirst("direction", 1, 1, 1, NonZeroVectorParameterKind);
   zFirst.Z().SetValue(0, -1);
   zFirst.X().SetValue(0, -1);
   zFirst.Y().SetValue(0, -1);
-  EXPECT_EQ(Stored(zFirst.Z()), 0.0);
+  EXPECT_EQ(StoredPlainValue(zFirst.Z()), 0.0);
   EXPECT_EQ(zFirst.Z().Value(-1), Epsilon);
   zFirst.Z().SetValue(-0.0005, -1);
-  EXPECT_EQ(Stored(zFirst.Z()), -Epsilon);
+  EXPECT_EQ(StoredPlainValue(zFirst.Z()), -Epsilon);
 
   PNonZeroVectorParameter xOnly("direction", 1, 0, 0, NonZeroVectorParameterKind);
   xOnly.Z().SetValue(0, -1);
-  EXPECT_EQ(Stored(xOnly.Z()), 0.0);
+  EXPECT_EQ(StoredPlainValue(xOnly.Z()), 0.0);
   EXPECT_EQ(xOnly.Z().Value(-1), 0.0);
 
   EXPECT_EQ(FailureText([&] { up.Validate(0, -1, nullptr); }).substr(0, 41),

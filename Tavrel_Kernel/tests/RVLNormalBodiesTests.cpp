@@ -35,7 +35,7 @@ PNormal *BumpyNormal(float Depth, const std::string &Name = "N") {
   return Normal;
 }
 
-std::vector<std::string> ReportOf(POptical::PInterface &I) {
+std::vector<std::string> NormalReportOf(POptical::PInterface &I) {
   PScriptSanityCheckReport Report;
   I.LoadScriptReport(Report, false);
   std::vector<std::string> Texts;
@@ -105,14 +105,14 @@ TEST(NormalListNormalBodyTest, ScriptAndReportByPatternAndCount) {
     if (C.Pattern == PNormalListNormalBody::ptBrick)
       Expected += "brick_size < 8.000, 3.000, 4.500 >\nmortar 0.500\n";
     EXPECT_EQ(Script(*Body), Expected);
-    EXPECT_EQ(ReportOf(Body->Interface()), C.Report);
+    EXPECT_EQ(NormalReportOf(Body->Interface()), C.Report);
   }
   std::unique_ptr<PNormalListNormalBody> Damaged(
       Make<PNormalListNormalBody>(idNormalListNormalBody));
   Damaged->SetPatternType(static_cast<PNormalListNormalBody::Pattern_Type>(9));
   Damaged->AddNormal(BumpyNormal(0.1f));
   EXPECT_EQ(Script(*Damaged), "");
-  EXPECT_TRUE(ReportOf(Damaged->Interface()).empty());
+  EXPECT_TRUE(NormalReportOf(Damaged->Interface()).empty());
 }
 
 TEST(NormalListNormalBodyTest, DefaultsBoundsAndModifiersAfterTheDepth) {
@@ -314,7 +314,7 @@ TEST(BlendMapNormalBodyTest, AveragePatternTakesNoSlopeMap) {
   EXPECT_TRUE(I.GetVerbStatus("normal_map"));
   Body->SetSlopeMap(Slope.get());
   EXPECT_EQ(Body->SlopeMap(), nullptr);
-  EXPECT_EQ(ReportOf(I), std::vector<std::string>{"E average pattern must use a Normal map"});
+  EXPECT_EQ(NormalReportOf(I), std::vector<std::string>{"E average pattern must use a Normal map"});
 
   std::unique_ptr<PBlendMapNormalBody> Other(Make<PBlendMapNormalBody>(idBlendMapNormalBody, "O"));
   Other->SetSlopeMap(Slopes());
@@ -344,7 +344,7 @@ TEST(BlendMapNormalBodyTest, ChunkScriptAndReferencedPigment) {
   Scene.Attributes.Normals.Add(Holder);
   Body->Pattern().SetPattern(PNormalPattern::ptPigmentPattern);
   Body->Pattern().SetBumpDepth(0.3f);
-  EXPECT_EQ(ReportOf(Body->Interface()),
+  EXPECT_EQ(NormalReportOf(Body->Interface()),
             std::vector<std::string>{"E pigment pattern with no pigment given"});
   Body->SetPigment(Marble);
   Body->SetSlopeMap(Slopes());
@@ -390,12 +390,12 @@ TEST(BlendMapNormalBodyTest, FileChecksWithAndWithoutAMap) {
     if (WithMap)
       Body->SetNormalMap(Normals());
     Body->Pattern().SetPattern(PNormalPattern::ptImage);
-    EXPECT_EQ(ReportOf(Body->Interface()),
+    EXPECT_EQ(NormalReportOf(Body->Interface()),
               std::vector<std::string>{"E image pattern with no image file given"});
     Body->Pattern().SetImageFileName("relief.png");
-    EXPECT_TRUE(ReportOf(Body->Interface()).empty());
+    EXPECT_TRUE(NormalReportOf(Body->Interface()).empty());
     Body->Pattern().SetPattern(PNormalPattern::ptDensityFile);
-    EXPECT_EQ(ReportOf(Body->Interface()),
+    EXPECT_EQ(NormalReportOf(Body->Interface()),
               std::vector<std::string>{"E density pattern with no density file given"});
     Body->Pattern().SetDensityFileName("smoke.df3");
     PFileDependencyReport Files;

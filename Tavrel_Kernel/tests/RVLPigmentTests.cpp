@@ -36,7 +36,7 @@ std::unique_ptr<PPigment> FullPigment() {
   return Pigment;
 }
 
-PUVMapping *NewUVMapping() {
+PUVMapping *NewPigmentUVMapping() {
   TestSupport::RegisterOpticalFactories();
   auto *Made = PFactories::Factories().OpticalPropertyFactories().Create(idUVMapping);
   return dynamic_cast<PUVMapping *>(Made);
@@ -75,7 +75,7 @@ TEST(PigmentTest, ChildrenInDisplayOrder) {
   EXPECT_TRUE(Mentions(ThrownText([&] { I.Children(5); }), "index out of bounds"));
   EXPECT_TRUE(Mentions(ThrownText([&] { Pigment->PatternModifier(2); }), "index out of bounds"));
   // The UV mapping is a property, not a child.
-  PUVMapping *UV = NewUVMapping();
+  PUVMapping *UV = NewPigmentUVMapping();
   Pigment->SetUVMapping(UV);
   EXPECT_EQ(I.ChildCount(), 5);
   std::vector<POpticalProperty *> Properties;
@@ -147,7 +147,7 @@ TEST(PigmentTest, OccupiedPlaces) {
   EXPECT_EQ(I.CanInsertQuickColor(0, *Quick).Result, irOccupied);
   EXPECT_TRUE(Mentions(ThrownText([&] { I.InsertQuickColor(0, *Quick); }),
                        "attempt to overwrite attribute modifier"));
-  std::unique_ptr<PUVMapping> First(NewUVMapping()), Other(NewUVMapping());
+  std::unique_ptr<PUVMapping> First(NewPigmentUVMapping()), Other(NewPigmentUVMapping());
   EXPECT_EQ(First->Interface().CanInsertTo(I), irOk);
   First->Interface().InsertTo(I);
   EXPECT_EQ(Pigment->UVMapping(), First.get());
@@ -197,7 +197,7 @@ TEST(PigmentTest, SettersAndRemovalNeverDelete) {
   std::unique_ptr<PPatternModifier> Other(Pigment->PatternModifier(0));
   Other->Interface().DetachFromParent();
   EXPECT_EQ(Pigment->PatternModifierCount(), 0);
-  std::unique_ptr<PUVMapping> UV(NewUVMapping());
+  std::unique_ptr<PUVMapping> UV(NewPigmentUVMapping());
   Pigment->SetUVMapping(UV.get());
   UV->Interface().DetachFromParent();
   EXPECT_EQ(Pigment->UVMapping(), nullptr);
@@ -210,7 +210,7 @@ TEST(PigmentTest, SettersAndRemovalNeverDelete) {
 
 TEST(PigmentTest, ScriptOrderIsFixed) {
   std::unique_ptr<PPigment> Pigment = FullPigment();
-  Pigment->SetUVMapping(NewUVMapping());
+  Pigment->SetUVMapping(NewPigmentUVMapping());
   EXPECT_EQ(Script(*Pigment), "pigment {\n"
                               "  uv_mapping\n"
                               "  color rgbft <1.000,0.000,0.000,0.000,0.000>\n"
@@ -254,7 +254,7 @@ TEST(PigmentTest, NamedPigmentIsDeclared) {
 
 TEST(PigmentTest, ChunkByteForByte) {
   std::unique_ptr<PPigment> Pigment = FullPigment();
-  Pigment->SetUVMapping(NewUVMapping());
+  Pigment->SetUVMapping(NewPigmentUVMapping());
   const std::string Body = Framed(idSolidColorPigmentBody, Text("S") + ColorChunk(1, 0, 0, 0, 0));
   EXPECT_EQ(Chunk(*Pigment->PigmentBody()), Body);
   const std::string UV("\x00\x00\x45\x70\x04\x00\x00\x00\xFF\xFF\xFF\xFF", 12);
@@ -269,7 +269,7 @@ TEST(PigmentTest, ChunkByteForByte) {
 
 TEST(PigmentTest, SavedAndLoadedAgain) {
   std::unique_ptr<PPigment> Pigment = FullPigment();
-  Pigment->SetUVMapping(NewUVMapping());
+  Pigment->SetUVMapping(NewPigmentUVMapping());
   auto *Hole = Make<PWarpBlackHole>(idWarpBlackHole, "H");
   Hole->SetInverseFlag(true);
   Pigment->InsertPatternModifier(1, Hole);
@@ -372,7 +372,7 @@ TEST(PigmentTest, Verbs) {
                            "transform", "warp repeat", "quick color", "uv_mapping"})
     EXPECT_TRUE(I.GetVerbStatus(Verb)) << Verb;
   std::unique_ptr<PPigment> Full = FullPigment();
-  Full->SetUVMapping(NewUVMapping());
+  Full->SetUVMapping(NewPigmentUVMapping());
   for (const char *Verb : {"color list pigment", "blend map pigment", "classical turbulence",
                            "quick color", "uv_mapping"})
     EXPECT_FALSE(Full->Interface().GetVerbStatus(Verb)) << Verb;
@@ -384,7 +384,7 @@ TEST(PigmentTest, Verbs) {
 
 TEST(PigmentTest, ClonesShareNothing) {
   std::unique_ptr<PPigment> Pigment = FullPigment();
-  Pigment->SetUVMapping(NewUVMapping());
+  Pigment->SetUVMapping(NewPigmentUVMapping());
   std::unique_ptr<PPigment> Copy(Pigment->Clone());
   EXPECT_EQ(Chunk(*Copy), Chunk(*Pigment));
   EXPECT_EQ(Copy->Parent(), nullptr);
@@ -488,14 +488,14 @@ TEST(PigmentBodyTest, WaveModifierSlot) {
   }
 }
 
-struct ListCase {
+struct PigmentListCase {
   const char *Name;
   PColorListPigmentBody::Pattern_Type Pattern;
   const char *Expected;
 };
 
 TEST(ColorListPigmentBodyTest, ScriptByPattern) {
-  const ListCase Cases[] = {
+  const PigmentListCase Cases[] = {
       {"checker", PColorListPigmentBody::ptChecker,
        "checker\ncolor rgbft <1.000,0.000,0.000,0.000,0.000>\n"
        "color rgbft <0.000,1.000,0.000,0.000,0.000>\n"},
@@ -509,7 +509,7 @@ TEST(ColorListPigmentBodyTest, ScriptByPattern) {
        "color rgbft <0.000,0.000,1.000,0.000,0.000>\n"},
       {"damaged", static_cast<PColorListPigmentBody::Pattern_Type>(3), ""},
   };
-  for (const ListCase &C : Cases) {
+  for (const PigmentListCase &C : Cases) {
     SCOPED_TRACE(C.Name);
     std::unique_ptr<PColorListPigmentBody> Body(
         Make<PColorListPigmentBody>(idColorListPigmentBody));

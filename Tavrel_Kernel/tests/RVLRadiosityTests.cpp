@@ -21,16 +21,18 @@ const PObjectPropertyInterfaceInfo &RadiosityInfo() {
   return RadiosityInfo;
 }
 
-std::string L(const std::string &Keyword, const std::string &Value) {
+std::string RadiosityLine(const std::string &Keyword, const std::string &Value) {
   return SettingsTest::Line(1, Keyword, Value, 17);
 }
 
 std::string Block(const std::string &MaxSample = "", const std::string &Files = "") {
-  return "radiosity {\n" + L("count", "35") + L("recursion_limit", "3") + L("nearest_count", "5") +
-         L("adc_bailout", "0.010") + L("brightness", "1.000") + L("error_bound", "1.800") +
-         L("gray_threshold", "0.000") + L("low_error_factor", "0.500") + MaxSample +
-         L("minimum_reuse", "0.015") + L("always_sample", "1") + L("pretrace_end", "0.040") +
-         L("pretrace_start", "0.080") + L("normal", "0") + L("media", "0") + Files + "}\n";
+  return "radiosity {\n" + RadiosityLine("count", "35") + RadiosityLine("recursion_limit", "3") +
+         RadiosityLine("nearest_count", "5") + RadiosityLine("adc_bailout", "0.010") +
+         RadiosityLine("brightness", "1.000") + RadiosityLine("error_bound", "1.800") +
+         RadiosityLine("gray_threshold", "0.000") + RadiosityLine("low_error_factor", "0.500") +
+         MaxSample + RadiosityLine("minimum_reuse", "0.015") + RadiosityLine("always_sample", "1") +
+         RadiosityLine("pretrace_end", "0.040") + RadiosityLine("pretrace_start", "0.080") +
+         RadiosityLine("normal", "0") + RadiosityLine("media", "0") + Files + "}\n";
 }
 
 // The body as the current layout holds it; Retired adds the flag of old files.
@@ -63,21 +65,23 @@ TEST(RadiosityTest, MaxSampleAndFileLines) {
   radiosity.SetSaveFileName("scene.rad");
   radiosity.SetLoadFileName("old \"x\".rad");
   radiosity.SetSaveToFileFlag(true);
-  EXPECT_EQ(Script(radiosity), Block(L("max_sample", "2.500"), L("save_file", "\"scene.rad\"")));
+  EXPECT_EQ(Script(radiosity), Block(RadiosityLine("max_sample", "2.500"),
+                                     RadiosityLine("save_file", "\"scene.rad\"")));
   // The flags are independent: both lines, save first; a quote in a name is escaped.
   radiosity.SetLoadFromFileFlag(true);
   EXPECT_TRUE(radiosity.SaveToFileFlag());
-  EXPECT_EQ(Script(radiosity),
-            Block(L("max_sample", "2.500"),
-                  L("save_file", "\"scene.rad\"") + L("load_file", "\"old \\\"x\\\".rad\"")));
+  EXPECT_EQ(Script(radiosity), Block(RadiosityLine("max_sample", "2.500"),
+                                     RadiosityLine("save_file", "\"scene.rad\"") +
+                                         RadiosityLine("load_file", "\"old \\\"x\\\".rad\"")));
 
   // Values a file holds: the absolute value of max sample decides.
   struct Case {
     float MaxSample;
     std::string Line;
   };
-  const Case cases[] = {
-      {-0.5f, L("max_sample", "-0.500")}, {0.0009f, ""}, {0.001f, L("max_sample", "0.001")}};
+  const Case cases[] = {{-0.5f, RadiosityLine("max_sample", "-0.500")},
+                        {0.0009f, ""},
+                        {0.001f, RadiosityLine("max_sample", "0.001")}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.MaxSample);
     const std::string chunk = MakeChunk(0xD0010000, [&](PFiler &f) {

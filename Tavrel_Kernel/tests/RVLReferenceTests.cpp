@@ -30,7 +30,7 @@ template <class T> T *ReferenceMake(std::uint32_t Id, const std::string &Name) {
   return CreateModel<T>(Id, Name);
 }
 
-void Place(PShape &Shape, double X, double Y, double Z) {
+void PlaceReferenceShape(PShape &Shape, double X, double Y, double Z) {
   Shape.Transform().Translation().X()->SetValue(X, -1);
   Shape.Transform().Translation().Y()->SetValue(Y, -1);
   Shape.Transform().Translation().Z()->SetValue(Z, -1);
@@ -70,7 +70,7 @@ TEST(Reference, WritesAnObjectStatementNamingItsTarget) {
   EXPECT_EQ(ReferenceScript(*Reference), "");
   Reference->SetTarget(Target.get());
   EXPECT_EQ(ReferenceScript(*Reference), "object {  // R\n  T\n}  // end R\n");
-  Place(*Reference, 1.0, 0.0, 0.0);
+  PlaceReferenceShape(*Reference, 1.0, 0.0, 0.0);
   EXPECT_EQ(ReferenceScript(*Reference).substr(0, 20), "object {  // R\n  T\n ");
 
   // A target drawn twice is registered once; null lets it go.
@@ -178,7 +178,7 @@ TEST(Reference, TexturedReferenceNamesTheUntexturedDeclaration) {
 
 TEST(Reference, FacesFollowTheReferenceTransformAndFlags) {
   std::unique_ptr<PBox> Target(ReferenceMake<PBox>(idBox, "Block"));
-  Place(*Target, 0.0, 0.5, 0.0);
+  PlaceReferenceShape(*Target, 0.0, 0.5, 0.0);
   PFaces Own;
   PProgressReporter Reporter;
   Target->LoadFaces(Own, Reporter, 0);
@@ -430,7 +430,7 @@ std::unique_ptr<PReferenceArray> PlacedArray(const PlacementCase &Case, PBox &Ta
 TEST(ReferenceArray, BoxAndFacesPlaceTheCopiesAlike) {
   std::unique_ptr<PBox> Block(ReferenceMake<PBox>(idBox, "Block"));
   Block->LengthX().SetValue(0.5, -1);
-  Place(*Block, 0.0, 0.25, 0.0);
+  PlaceReferenceShape(*Block, 0.0, 0.25, 0.0);
   PFaces Own;
   PProgressReporter Reporter;
   Block->LoadFaces(Own, Reporter, 0);
@@ -561,7 +561,7 @@ TEST(Render, ReferenceArrayExtentsAgreeWithTheRenderer) {
     GTEST_SKIP() << "povray is not installed (Debian package povray): renders skipped";
   std::unique_ptr<PBox> Block(ReferenceMake<PBox>(idBox, "Block"));
   Block->LengthX().SetValue(0.5, -1);
-  Place(*Block, 0.0, 0.25, 0.0);
+  PlaceReferenceShape(*Block, 0.0, 0.25, 0.0);
   const std::filesystem::path Folder =
       std::filesystem::temp_directory_path() / ("tavrel_arrays_" + std::to_string(::getpid()));
   std::filesystem::create_directories(Folder);

@@ -55,7 +55,7 @@ protected:
   void SetUp() override { EnsureSceneFactory(); }
 };
 
-std::uint32_t WordAt(const std::string &bytes, std::size_t at) {
+std::uint32_t SessionWordAt(const std::string &bytes, std::size_t at) {
   std::uint32_t v = 0;
   for (int i = 3; i >= 0; --i)
     v = (v << 8) | static_cast<unsigned char>(bytes.at(at + i));
@@ -137,15 +137,15 @@ TEST_F(RVLSessionTests, RoundTripWithViewPorts) {
   std::string viewPorts;
   for (int i = 0; i < 4; ++i)
     viewPorts += Written(session.ViewPort(i));
-  EXPECT_EQ(WordAt(bytes, 0), 0x10000000u);
-  EXPECT_EQ(WordAt(bytes, 4), bytes.size() - 8);
+  EXPECT_EQ(SessionWordAt(bytes, 0), 0x10000000u);
+  EXPECT_EQ(SessionWordAt(bytes, 4), bytes.size() - 8);
   EXPECT_EQ(bytes.substr(8, viewPorts.size()), viewPorts);
-  EXPECT_EQ(WordAt(bytes, 8 + viewPorts.size()), static_cast<std::uint32_t>(count));
+  EXPECT_EQ(SessionWordAt(bytes, 8 + viewPorts.size()), static_cast<std::uint32_t>(count));
   const std::string scene = Written(*session.Scene());
   EXPECT_EQ(bytes.substr(12 + viewPorts.size(), scene.size()), scene);
-  EXPECT_EQ(WordAt(scene, 0), 0x30110000u);
+  EXPECT_EQ(SessionWordAt(scene, 0), 0x30110000u);
   EXPECT_EQ(bytes.size(), 16 + viewPorts.size() + scene.size());
-  EXPECT_EQ(WordAt(bytes, bytes.size() - 4), 0xFFFFFFFFu);
+  EXPECT_EQ(SessionWordAt(bytes, bytes.size() - 4), 0xFFFFFFFFu);
 
   PSession loaded;
   std::istringstream in(bytes, std::ios::binary);
@@ -168,7 +168,7 @@ TEST_F(RVLSessionTests, WithoutViewPortsTheLoadedOnesStay) {
   const std::string bytes = Written(session);
   const std::string scene = Written(*session.Scene());
   EXPECT_EQ(bytes.size(), 16 + scene.size());
-  EXPECT_EQ(WordAt(bytes, 12), 0x30110000u);
+  EXPECT_EQ(SessionWordAt(bytes, 12), 0x30110000u);
 
   PSession loaded;
   loaded.ViewPort(0).SetCaption("kept");

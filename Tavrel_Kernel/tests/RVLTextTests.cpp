@@ -264,3 +264,5 @@ TEST(Text, BytesMapThroughWindows1252) {
 
 } // namespace
 } // namespace RVL
+
+#undef REQUIRE_FONT

@@ -18,7 +18,7 @@ namespace RVL {
 namespace {
 
 using namespace AnimationTest;
-constexpr PParameter::Parameter_Kind Geometric = PParameter::PInterface::pkGeometric;
+constexpr PParameter::Parameter_Kind GeometricKind = PParameter::PInterface::pkGeometric;
 
 void Set(PTransform::PCustomParameters &triple, double x, double y, double z, int frame = -1) {
   triple.X()->SetValue(x, frame);
@@ -40,18 +40,18 @@ Vector3D Apply(const Matrix4D &m, double x, double y, double z) {
   return Vector3D(p[0], p[1], p[2]);
 }
 
-void ExpectNear(const Matrix4D &a, const Matrix4D &b, double tolerance = 1e-9) {
+void ExpectTransformNear(const Matrix4D &a, const Matrix4D &b, double tolerance = 1e-9) {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
       EXPECT_NEAR(a[i][j], b[i][j], tolerance) << "element " << i << "," << j;
 }
 
-void ExpectNear(const Vector3D &a, const Vector3D &b, double tolerance = 1e-9) {
+void ExpectTransformNear(const Vector3D &a, const Vector3D &b, double tolerance = 1e-9) {
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(a[i], b[i], tolerance) << "component " << i;
 }
 
-std::string FloatChunk(double value) {
+std::string FloatParameterChunk(double value) {
   return Le<std::uint32_t>(idFloatParameter) + Le<std::uint32_t>(12) + Le<double>(value) +
          Le<std::uint32_t>(0xFFFFFFFF);
 }
@@ -62,9 +62,9 @@ std::string TransformChunk(std::uint32_t id, const std::string &body) {
 }
 
 TEST(TransformTest, NewTransformsDoNothing) {
-  PPointTransform point("", Geometric);
-  PLineTransform line("", Geometric);
-  POrbitTransform orbit("", Geometric);
+  PPointTransform point("", GeometricKind);
+  PLineTransform line("", GeometricKind);
+  POrbitTransform orbit("", GeometricKind);
   for (PTransform *transform : std::vector<PTransform *>{&point, &line, &orbit}) {
     SCOPED_TRACE(transform->Identifier());
     EXPECT_TRUE(transform->IsIdentity(-1));
@@ -76,7 +76,7 @@ TEST(TransformTest, NewTransformsDoNothing) {
     const Matrix4D before = m;
     transform->LoadMatrix(m, 0);
     transform->LoadInverseMatrix(m, 0);
-    ExpectNear(m, before, 0.0);
+    ExpectTransformNear(m, before, 0.0);
   }
   EXPECT_EQ(point.Identifier(), 0x30170000u);
   EXPECT_EQ(line.Identifier(), 0x30180000u);
@@ -85,7 +85,7 @@ TEST(TransformTest, NewTransformsDoNothing) {
 
 TEST(TransformTest, ParametersAreNamedAfterThePrefixAndShareTheKind) {
   PLineTransform line("texture_axis.", PParameter::PInterface::pkTexture);
-  POrbitTransform orbit("", Geometric);
+  POrbitTransform orbit("", GeometricKind);
   const std::vector<std::pair<const PFloatParameter *, std::string>> names = {
       {line.Translation().X(), "texture_axis.translate.x"},
       {line.Translation().Z(), "texture_axis.translate.z"},
@@ -102,7 +102,7 @@ TEST(TransformTest, ParametersAreNamedAfterThePrefixAndShareTheKind) {
   EXPECT_EQ(const_cast<PFloatParameter *>(line.Rotation().Z())->Interface().ParameterKind(),
             PParameter::PInterface::pkTexture);
   EXPECT_EQ(const_cast<PFloatParameter *>(orbit.Orbit().X())->Interface().ParameterKind(),
-            Geometric);
+            GeometricKind);
 }
 
 TEST(TransformTest, ScriptText) {
@@ -147,7 +147,7 @@ TEST(TransformTest, ScriptText) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    PLineTransform line("", Geometric);
+    PLineTransform line("", GeometricKind);
     Set(line.Translation(), c.Translation[0], c.Translation[1], c.Translation[2]);
     Set(line.Rotation(), c.Rotation[0], c.Rotation[1], c.Rotation[2]);
     EXPECT_EQ(TransformScript([&](PPovStream &s) { line.ExportPov(s); }, c.Precision, c.Indent), c.Forward);
@@ -156,12 +156,12 @@ TEST(TransformTest, ScriptText) {
     EXPECT_EQ(line.IsIdentity(-1), std::string(c.Forward).empty());
   }
 
-  PPointTransform point("", Geometric);
+  PPointTransform point("", GeometricKind);
   Set(point.Translation(), 1, 2, 3);
   EXPECT_EQ(TransformScript([&](PPovStream &s) { point.ExportPov(s); }), "translate <1.000,2.000,3.000>\n");
   EXPECT_EQ(TransformScript([&](PPovStream &s) { point.ExportPovInverse(s); }),
             "translate <-1.000,-2.000,-3.000>\n");
-  POrbitTransform orbit("", Geometric);
+  POrbitTransform orbit("", GeometricKind);
   Set(orbit.Orbit(), 45, 0, 0);
   EXPECT_EQ(TransformScript([&](PPovStream &s) { orbit.ExportPov(s); }), "rotate    <45.000,0.000,0.000>\n");
   EXPECT_EQ(TransformScript([&](PPovStream &s) { orbit.ExportPovInverse(s); }),
@@ -171,7 +171,7 @@ TEST(TransformTest, ScriptText) {
 
 TEST(TransformTest, ScriptUsesTheStreamsFrame) {
   RegisterTrackFactories();
-  PPointTransform point("", Geometric);
+  PPointTransform point("", GeometricKind);
   auto *track = new PFloatTrack(TrackInfo());
   point.Translation().X()->SetTrack(track);
   track->SetSequence(new PFloatSequence());
@@ -186,27 +186,27 @@ TEST(TransformTest, ScriptUsesTheStreamsFrame) {
 }
 
 TEST(TransformTest, MatricesMoveAndTurnPoints) {
-  PLineTransform line("", Geometric);
+  PLineTransform line("", GeometricKind);
   Set(line.Translation(), 1, 2, 3);
   Set(line.Rotation(), 0, 90, 0);
   Matrix4D m(1.0);
   line.LoadMatrix(m, -1);
   // Turned about y first (x goes to -z), then moved.
-  ExpectNear(Apply(m, 1, 0, 0), Vector3D(1, 2, 2));
+  ExpectTransformNear(Apply(m, 1, 0, 0), Vector3D(1, 2, 2));
 
   // The rotation is applied about x, then y, then z.
-  POrbitTransform orbit("", Geometric);
+  POrbitTransform orbit("", GeometricKind);
   Set(orbit.Orbit(), 90, 0, 90);
   Matrix4D r(1.0);
   orbit.LoadMatrix(r, -1);
-  ExpectNear(Apply(r, 0, 1, 0), Vector3D(0, 0, 1));
-  ExpectNear(Apply(r, 1, 0, 0), Vector3D(0, 1, 0));
+  ExpectTransformNear(Apply(r, 0, 1, 0), Vector3D(0, 0, 1));
+  ExpectTransformNear(Apply(r, 1, 0, 0), Vector3D(0, 1, 0));
 
-  PPointTransform point("", Geometric);
+  PPointTransform point("", GeometricKind);
   Set(point.Translation(), -4, 5, 0.5);
   Matrix4D t(1.0);
   point.LoadMatrix(t, -1);
-  ExpectNear(Apply(t, 1, 1, 1), Vector3D(-3, 6, 1.5));
+  ExpectTransformNear(Apply(t, 1, 1, 1), Vector3D(-3, 6, 1.5));
 }
 
 TEST(TransformTest, InverseMatricesUndoTheTransforms) {
@@ -216,16 +216,16 @@ TEST(TransformTest, InverseMatricesUndoTheTransforms) {
   };
   for (const auto &set : sets) {
     SCOPED_TRACE(::testing::Message() << set.second[0] << " " << set.second[1]);
-    PLineTransform line("", Geometric);
+    PLineTransform line("", GeometricKind);
     Set(line.Translation(), set.first[0], set.first[1], set.first[2]);
     Set(line.Rotation(), set.second[0], set.second[1], set.second[2]);
-    POrbitTransform orbit("", Geometric);
+    POrbitTransform orbit("", GeometricKind);
     Set(orbit.Orbit(), set.second[0], set.second[1], set.second[2]);
     for (PTransform *transform : std::vector<PTransform *>{&line, &orbit}) {
       Matrix4D m(1.0);
       transform->LoadMatrix(m, -1);
       transform->LoadInverseMatrix(m, -1);
-      ExpectNear(m, Matrix4D(1.0));
+      ExpectTransformNear(m, Matrix4D(1.0));
     }
   }
 }
@@ -238,31 +238,31 @@ TEST(TransformTest, SetMatrixReproducesRotationAndTranslation) {
   for (const auto &set : sets) {
     SCOPED_TRACE(::testing::Message()
                  << set.second[0] << " " << set.second[1] << " " << set.second[2]);
-    PLineTransform source("", Geometric);
+    PLineTransform source("", GeometricKind);
     Set(source.Translation(), set.first[0], set.first[1], set.first[2]);
     Set(source.Rotation(), set.second[0], set.second[1], set.second[2]);
     Matrix4D m(1.0);
     source.LoadMatrix(m, -1);
 
-    PLineTransform line("", Geometric);
+    PLineTransform line("", GeometricKind);
     line.SetMatrix(m, -1);
     Matrix4D back(1.0);
     line.LoadMatrix(back, -1);
-    ExpectNear(back, m);
+    ExpectTransformNear(back, m);
     // Starting from the same angles the nearest solution is the one given.
-    ExpectNear(line.Rotation().Values(-1), set.second, 1e-7);
+    ExpectTransformNear(line.Rotation().Values(-1), set.second, 1e-7);
 
     // The orbit ignores the translation; the point transform keeps only it.
-    POrbitTransform orbit("", Geometric);
+    POrbitTransform orbit("", GeometricKind);
     orbit.SetMatrix(m, -1);
     Matrix4D turned(1.0);
     orbit.LoadMatrix(turned, -1);
     Matrix4D expected(1.0);
     source.Rotation().LoadMatrix(expected, -1);
-    ExpectNear(turned, expected);
-    PPointTransform point("", Geometric);
+    ExpectTransformNear(turned, expected);
+    PPointTransform point("", GeometricKind);
     point.SetMatrix(m, -1);
-    ExpectNear(point.Translation().Values(-1), set.first, 0.0);
+    ExpectTransformNear(point.Translation().Values(-1), set.first, 0.0);
   }
 }
 
@@ -271,10 +271,10 @@ TEST(TransformTest, SetMatrixDropsScalingAndReflection) {
   m.PostMultiplyTranslate(4, 5, 6);
   m.PostMultiplyRotationZ(30);
   m.PostMultiplyScale(2, 2, 2);
-  PLineTransform line("", Geometric);
+  PLineTransform line("", GeometricKind);
   line.SetMatrix(m, -1);
-  ExpectNear(line.Translation().Values(-1), Vector3D(4, 5, 6), 0.0);
-  ExpectNear(line.Rotation().Values(-1), Vector3D(0, 0, 30), 1e-7);
+  ExpectTransformNear(line.Translation().Values(-1), Vector3D(4, 5, 6), 0.0);
+  ExpectTransformNear(line.Rotation().Values(-1), Vector3D(0, 0, 30), 1e-7);
 
   Matrix4D mirror(1.0);
   mirror.PostMultiplyRotationX(20);
@@ -287,7 +287,7 @@ TEST(TransformTest, SetMatrixDropsScalingAndReflection) {
 
 TEST(TransformTest, SetMatrixAtAnAnimatedParameterSetsAKey) {
   RegisterTrackFactories();
-  POrbitTransform orbit("", Geometric);
+  POrbitTransform orbit("", GeometricKind);
   auto *track = new PFloatTrack(TrackInfo());
   orbit.Orbit().Z()->SetTrack(track);
   track->SetSequence(new PFloatSequence());
@@ -300,7 +300,7 @@ TEST(TransformTest, SetMatrixAtAnAnimatedParameterSetsAKey) {
 
 TEST(TransformTest, CopiesTakeValuesAndTracks) {
   RegisterTrackFactories();
-  PLineTransform line("", Geometric);
+  PLineTransform line("", GeometricKind);
   Set(line.Translation(), 1, 2, 3);
   Set(line.Rotation(), 4, 5, 6);
   auto *track = new PFloatTrack(TrackInfo());
@@ -309,8 +309,8 @@ TEST(TransformTest, CopiesTakeValuesAndTracks) {
   line.Rotation().Y()->SetValue(50.0, 3);
 
   const PLineTransform copy(line);
-  ExpectNear(copy.Translation().Values(-1), Vector3D(1, 2, 3), 0.0);
-  ExpectNear(copy.Rotation().Values(-1), Vector3D(4, 5, 6), 0.0);
+  ExpectTransformNear(copy.Translation().Values(-1), Vector3D(1, 2, 3), 0.0);
+  ExpectTransformNear(copy.Rotation().Values(-1), Vector3D(4, 5, 6), 0.0);
   ASSERT_NE(copy.Rotation().Y()->Track(), nullptr);
   EXPECT_NE(copy.Rotation().Y()->Track(), track);
   EXPECT_EQ(copy.Rotation().Y()->Value(3), 50.0);
@@ -319,41 +319,45 @@ TEST(TransformTest, CopiesTakeValuesAndTracks) {
 }
 
 TEST(TransformTest, ChunksHoldTheParametersInOrder) {
-  PPointTransform point("", Geometric);
+  PPointTransform point("", GeometricKind);
   Set(point.Translation(), 1, 2, 3);
-  EXPECT_EQ(SaveChunk(point), TransformChunk(0x30170000, FloatChunk(1) + FloatChunk(2) + FloatChunk(3)));
+  EXPECT_EQ(SaveChunk(point),
+            TransformChunk(0x30170000, FloatParameterChunk(1) + FloatParameterChunk(2) +
+                                           FloatParameterChunk(3)));
 
-  PLineTransform line("", Geometric);
+  PLineTransform line("", GeometricKind);
   Set(line.Translation(), 1, 2, 3);
   Set(line.Rotation(), 4, 5, 6);
-  const std::string lineChunk =
-      TransformChunk(0x30180000, FloatChunk(1) + FloatChunk(2) + FloatChunk(3) + FloatChunk(4) +
-                            FloatChunk(5) + FloatChunk(6));
+  const std::string lineChunk = TransformChunk(
+      0x30180000, FloatParameterChunk(1) + FloatParameterChunk(2) + FloatParameterChunk(3) +
+                      FloatParameterChunk(4) + FloatParameterChunk(5) + FloatParameterChunk(6));
   EXPECT_EQ(SaveChunk(line), lineChunk);
 
-  POrbitTransform orbit("", Geometric);
+  POrbitTransform orbit("", GeometricKind);
   Set(orbit.Orbit(), -7, 8, -9);
-  EXPECT_EQ(SaveChunk(orbit), TransformChunk(0x30480000, FloatChunk(-7) + FloatChunk(8) + FloatChunk(-9)));
+  EXPECT_EQ(SaveChunk(orbit),
+            TransformChunk(0x30480000, FloatParameterChunk(-7) + FloatParameterChunk(8) +
+                                           FloatParameterChunk(-9)));
 
-  PLineTransform loaded("", Geometric);
+  PLineTransform loaded("", GeometricKind);
   LoadChunk(lineChunk, loaded, 10200);
-  ExpectNear(loaded.Translation().Values(-1), Vector3D(1, 2, 3), 0.0);
-  ExpectNear(loaded.Rotation().Values(-1), Vector3D(4, 5, 6), 0.0);
-  POrbitTransform loadedOrbit("", Geometric);
+  ExpectTransformNear(loaded.Translation().Values(-1), Vector3D(1, 2, 3), 0.0);
+  ExpectTransformNear(loaded.Rotation().Values(-1), Vector3D(4, 5, 6), 0.0);
+  POrbitTransform loadedOrbit("", GeometricKind);
   LoadChunk(SaveChunk(orbit), loadedOrbit, 10200);
-  ExpectNear(loadedOrbit.Orbit().Values(-1), Vector3D(-7, 8, -9), 0.0);
+  ExpectTransformNear(loadedOrbit.Orbit().Values(-1), Vector3D(-7, 8, -9), 0.0);
 }
 
 TEST(TransformTest, TracksSurviveSavingAndLoading) {
   RegisterTrackFactories();
-  PLineTransform line("", Geometric);
+  PLineTransform line("", GeometricKind);
   auto *track = new PFloatTrack(TrackInfo());
   line.Translation().Z()->SetTrack(track);
   track->SetSequence(new PFloatSequence());
   line.Translation().Z()->SetValue(2.0, 0);
   line.Translation().Z()->SetValue(12.0, 10);
 
-  PLineTransform loaded("", Geometric);
+  PLineTransform loaded("", GeometricKind);
   LoadChunk(SaveChunk(line), loaded, 10200);
   ASSERT_NE(loaded.Translation().Z()->Track(), nullptr);
   EXPECT_EQ(loaded.Translation().Z()->Value(0), 2.0);
@@ -363,12 +367,12 @@ TEST(TransformTest, TracksSurviveSavingAndLoading) {
 
 TEST(TransformTest, OpenGLMatrixEqualsTheTransformsMatrix) {
   Testing::POffscreenContext context;
-  PPointTransform point("", Geometric);
+  PPointTransform point("", GeometricKind);
   Set(point.Translation(), 1, -2, 3);
-  PLineTransform line("", Geometric);
+  PLineTransform line("", GeometricKind);
   Set(line.Translation(), 4, 5, -6);
   Set(line.Rotation(), 10, -20, 30);
-  POrbitTransform orbit("", Geometric);
+  POrbitTransform orbit("", GeometricKind);
   Set(orbit.Orbit(), 90, 45, -60);
   for (PTransform *transform : std::vector<PTransform *>{&point, &line, &orbit}) {
     SCOPED_TRACE(transform->Identifier());

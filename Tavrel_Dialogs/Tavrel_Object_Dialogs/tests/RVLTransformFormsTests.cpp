@@ -26,7 +26,7 @@ using TransformTest::AnimateParameter;
 using TransformTest::TRecordingHost;
 
 // Types Text into the field and confirms it, as Enter does.
-void TypeInto(TRVLEdit *Edit, const QString &Text) {
+void TypeIntoTransformEdit(TRVLEdit *Edit, const QString &Text) {
   Edit->setText(Text);
   Edit->ValidateInput();
 }
@@ -183,10 +183,10 @@ TEST_F(SolidTransformForm, TypedValuesAreUndoableAndTheLabelsFollowTheKeys) {
       EXPECT_EQ(Label->State(), Keying == 0 ? tsClear : Keying == 1 ? tsKey : tsSequence);
       EXPECT_EQ(Edit->text(), "2.0");
       // The value shown again makes no command.
-      TypeInto(Edit, "2");
+      TypeIntoTransformEdit(Edit, "2");
       EXPECT_EQ(Manager.UndoCount(), 0);
       Host->Log.clear();
-      TypeInto(Edit, "2.5+1");
+      TypeIntoTransformEdit(Edit, "2.5+1");
       EXPECT_EQ(P.Value(10), 3.5);
       EXPECT_EQ(Label->State(), Keying == 0 ? tsClear : tsKey);
       ASSERT_EQ(Manager.UndoCount(), 1);
@@ -216,7 +216,7 @@ TEST_F(SolidTransformForm, ATypedZeroScaleShowsAsItReadsBack) {
     Own().Scaling().X()->SetValue(3 * Sign, -1);
     Dialog->Reload();
     auto *Edit = Find<TRVLEdit>("RVLEdit_ScaleX");
-    TypeInto(Edit, "0");
+    TypeIntoTransformEdit(Edit, "0");
     EXPECT_EQ(Own().Scaling().X()->Value(10), 1e-6 * Sign);
     EXPECT_EQ(Edit->text(), Sign > 0 ? "0.000001" : "-0.000001");
     Manager.Undo(1);
@@ -255,7 +255,7 @@ TEST_F(TextureAxisForm, TypedValuesChangeTheTextureAxisAlone) {
     SCOPED_TRACE(Visible);
     Host->TextureAxisVisible = Visible;
     Host->Log.clear();
-    TypeInto(Form.RVLEdit_RotateY, Visible ? "30" : "40");
+    TypeIntoTransformEdit(Form.RVLEdit_RotateY, Visible ? "30" : "40");
     EXPECT_EQ(Axis.Rotation().Y()->Value(10), Visible ? 30 : 40);
     EXPECT_EQ(Host->Log, TransformTest::TLog{Visible ? "change Ball redraw" : "change Ball"});
   }
@@ -268,7 +268,7 @@ TEST_F(TextureAxisForm, TypedValuesChangeTheTextureAxisAlone) {
   PFloatSequence *Sequence = AnimateParameter(*Axis.Translation().Z(), {{0, 0.0}, {20, 2.0}});
   Dialog->Reload();
   EXPECT_EQ(Form.ParameterLabel_TranslateZ->State(), tsSequence);
-  TypeInto(Form.RVLEdit_TranslateZ, "5");
+  TypeIntoTransformEdit(Form.RVLEdit_TranslateZ, "5");
   EXPECT_EQ(Form.ParameterLabel_TranslateZ->State(), tsKey);
   PKey *Key = Sequence->GetKey(10);
   ASSERT_NE(Key, nullptr);
@@ -278,7 +278,7 @@ TEST_F(TextureAxisForm, TypedValuesChangeTheTextureAxisAlone) {
   EXPECT_EQ(Sequence->GetKey(10), Key);
 
   // Zero scale reads back as the smallest factor; right click asks for the menu.
-  TypeInto(Form.RVLEdit_ScaleX, "0");
+  TypeIntoTransformEdit(Form.RVLEdit_ScaleX, "0");
   EXPECT_EQ(Form.RVLEdit_ScaleX->text(), "0.000001");
   Host->Log.clear();
   QTest::mouseClick(Form.ParameterLabel_TranslateZ, Qt::RightButton);
