@@ -149,6 +149,10 @@ TEST(MainWindow, ToolButtonsNameTheirKeysInTheirHints) {
 // Storing writes every factory dialog's state under its own key once, restoring reads it back.
 TEST(MainWindow, DialogStateIsStoredUnderEachDialogsKeyAndRestored) {
   Shell();
+  // The dialogs come back only when the options say so; other tests may have reset them.
+  auto *Dialogs = Form_Main->OptionsManager().ModelerOptions()->DialogsOptions();
+  const bool Remembered = Dialogs->RememberStateBetweenSessions();
+  Dialogs->SetRememberStateBetweenSessions(true);
   TRVLCustomDialog *Sphere = Form_Main->ObjectDialog("RVLSphereDialog_Modeller");
   ASSERT_NE(nullptr, Sphere);
   Sphere->SetExpanded(true);
@@ -166,6 +170,7 @@ TEST(MainWindow, DialogStateIsStoredUnderEachDialogsKeyAndRestored) {
   Sphere->SetExpanded(false);
   Form_Main->ConnectFactoryDialogs(true);
   EXPECT_TRUE(Sphere->Expanded());
+  Dialogs->SetRememberStateBetweenSessions(Remembered);
 }
 
 // The options tree goes to the store under its root's name and comes back from it.
