@@ -45,7 +45,7 @@ const PTrackInterfaceInfo &WiringTrackInfo() {
   return Info;
 }
 
-class ObjectsTimeLineMouseWiring : public ::testing::Test {
+class MainWindowObjectsTimeLineMouseWiring : public ::testing::Test {
 protected:
   void SetUp() override {
     TestSupport::Shell();
@@ -58,7 +58,8 @@ protected:
     Window->show();
   }
   void TearDown() override {
-    Window->hide();
+    if (Window != nullptr)
+      Window->hide();
     Clean();
     for (const auto &[Layer, Locked] : Layers)
       Layer->SetLocked(Locked);
@@ -144,7 +145,7 @@ protected:
   std::map<PLayer *, bool> Layers;
 };
 
-TEST_F(ObjectsTimeLineMouseWiring, AKeyDraggedOnThePaintedTreeMovesAsOneUndoableCommand) {
+TEST_F(MainWindowObjectsTimeLineMouseWiring, AKeyDraggedOnThePaintedTreeMovesAsOneUndoableCommand) {
   PCamera *Camera = AnimatedCamera();
   QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, At(Camera, 20, 1));
   // The press focused the camera's node and picked the key.
@@ -180,7 +181,7 @@ TEST_F(ObjectsTimeLineMouseWiring, AKeyDraggedOnThePaintedTreeMovesAsOneUndoable
   EXPECT_EQ((std::set<int>{5}), Keys(Camera->Fovx()));
 }
 
-TEST_F(ObjectsTimeLineMouseWiring, AnObjectDraggedOntoAGroupMovesIntoItAndBackOnUndo) {
+TEST_F(MainWindowObjectsTimeLineMouseWiring, AnObjectDraggedOntoAGroupMovesIntoItAndBackOnUndo) {
   PObject *Group = Make(WiringCsgId, Form_Main->Scene());
   PObject *Sphere = Make(WiringSphereId, Form_Main->Scene());
   Form_Main->UndoRedoManager.Clear();
@@ -227,7 +228,7 @@ TEST_F(ObjectsTimeLineMouseWiring, AnObjectDraggedOntoAGroupMovesIntoItAndBackOn
   EXPECT_EQ(Sphere, Form_Main->NodeItem(Node(Sphere)));
 }
 
-TEST_F(ObjectsTimeLineMouseWiring, ADragWhoseReleaseNeverComesEndsWhereItWas) {
+TEST_F(MainWindowObjectsTimeLineMouseWiring, ADragWhoseReleaseNeverComesEndsWhereItWas) {
   PCamera *Camera = AnimatedCamera();
   QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, At(Camera, 20, 1));
   MoveHeld(At(Camera, 20, 1) + QPoint(12, 0));
@@ -259,7 +260,7 @@ TEST_F(ObjectsTimeLineMouseWiring, ADragWhoseReleaseNeverComesEndsWhereItWas) {
   EXPECT_EQ(0, Form_Main->UndoRedoManager.UndoCount());
 }
 
-TEST_F(ObjectsTimeLineMouseWiring, APressedScannerKeepsTheWindowsActionsFromRunning) {
+TEST_F(MainWindowObjectsTimeLineMouseWiring, APressedScannerKeepsTheWindowsActionsFromRunning) {
   AnimatedCamera();
   TRVLTimeLineScanner *OnEdition = Window->RVLTimeLineScanner_FrameOnEdition;
   ASSERT_TRUE(OnEdition->isVisibleTo(Window));
