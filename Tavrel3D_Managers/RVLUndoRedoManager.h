@@ -124,4 +124,34 @@ private:
   TBuffer FRedoBuffer;
 };
 
+// Opens a group of commands and closes it whatever happens inside: Finish() makes the group one
+// command; leaving the scope without it (an edit inside threw) cancels the group, undoing at once
+// the part already made, so that the scene is as it was and no later command joins the group.
+class TRVLUndoGroupGuard {
+public:
+  TRVLUndoGroupGuard(TRVLUndoRedoManager &Manager, const std::string &Description)
+      : FManager(Manager) {
+    FManager.StartGrouping(Description);
+  }
+  TRVLUndoGroupGuard(const TRVLUndoGroupGuard &) = delete;
+  TRVLUndoGroupGuard &operator=(const TRVLUndoGroupGuard &) = delete;
+  ~TRVLUndoGroupGuard() {
+    if (FDone)
+      return;
+    try {
+      FManager.CancelGrouping();
+    } catch (...) {
+      // Unwinding already: the first failure is the one reported.
+    }
+  }
+  void Finish() {
+    FDone = true;
+    FManager.FinishGrouping();
+  }
+
+private:
+  TRVLUndoRedoManager &FManager;
+  bool FDone = false;
+};
+
 } // namespace RVL

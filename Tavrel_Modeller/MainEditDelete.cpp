@@ -17,44 +17,6 @@
 
 namespace RVL {
 
-namespace {
-
-// Closes the group that Free Dependencies And Delete opened, whatever happens inside it. When
-// the edits inside failed, the part of the group already made is undone at once, so the scene is
-// as it was and no later command joins the group.
-class TDeleteGroupGuard {
-public:
-  TDeleteGroupGuard(TRVLUndoRedoManager &Manager, const std::string &Description)
-      : FManager(Manager), FUndoCount(Manager.UndoCount()) {
-    FManager.StartGrouping(Description);
-  }
-  TDeleteGroupGuard(const TDeleteGroupGuard &) = delete;
-  TDeleteGroupGuard &operator=(const TDeleteGroupGuard &) = delete;
-  ~TDeleteGroupGuard() {
-    if (FDone)
-      return;
-    try {
-      FManager.FinishGrouping();
-      if (FManager.UndoCount() > FUndoCount)
-        FManager.Undo(1);
-    } catch (...) {
-      // Unwinding already: the first failure is the one reported.
-    }
-  }
-  // The edits went through: the group becomes one command.
-  void Finish() {
-    FDone = true;
-    FManager.FinishGrouping();
-  }
-
-private:
-  TRVLUndoRedoManager &FManager;
-  int FUndoCount;
-  bool FDone = false;
-};
-
-} // namespace
-
 void TForm_Main::RemoveSelection(bool Cut) {
   TavrelViewer->SetCustomToolEditionMode(false);
   PObject *Object = SelectionInfo.Object();
@@ -161,7 +123,7 @@ void TForm_Main::Action_FreeDependenciesAndDeleteExecute(QObject *) {
   RVL_MAIN_CHECK(Object != nullptr, "false");
   std::set<PItem *> Observers;
   Object->Interface().LoadObserversRecord(Observers);
-  TDeleteGroupGuard Group(UndoRedoManager,
+  TRVLUndoGroupGuard Group(UndoRedoManager,
                           "Clear Dependencies and Delete Object " + Object->Interface().Caption());
   for (PItem *Observer : Observers) {
     const PInterfaceInfo &Info = Observer->Interface().Info();

@@ -35,36 +35,6 @@ struct TEditActionRow {
   void (TForm_ObjectsTimeLine::*Handler)(QObject *);
 };
 
-// Closes the group of Free Dependencies And Delete whatever happens inside it: when a Detach or
-// the delete throws, the part of the group already made is undone at once, so the scene is as it
-// was and the next command is not swallowed by a group left open.
-class TObjectsTimeLineGroupGuard {
-public:
-  TObjectsTimeLineGroupGuard(TRVLUndoRedoManager &Manager, const std::string &Description)
-      : FManager(Manager) {
-    FManager.StartGrouping(Description);
-  }
-  TObjectsTimeLineGroupGuard(const TObjectsTimeLineGroupGuard &) = delete;
-  TObjectsTimeLineGroupGuard &operator=(const TObjectsTimeLineGroupGuard &) = delete;
-  ~TObjectsTimeLineGroupGuard() {
-    if (FDone)
-      return;
-    try {
-      FManager.CancelGrouping();
-    } catch (...) {
-      // Unwinding already: the first failure is the one reported.
-    }
-  }
-  void Finish() {
-    FDone = true;
-    FManager.FinishGrouping();
-  }
-
-private:
-  TRVLUndoRedoManager &FManager;
-  bool FDone = false;
-};
-
 enum TRemoval { rmCut, rmCopy, rmDelete };
 
 } // namespace
@@ -376,7 +346,7 @@ void TForm_ObjectsTimeLine::Action_FreeDependenciesAndDeleteExecute(QObject *) {
   Object->Interface().LoadObserversRecord(ReferencingItems);
   // The set is copied: a Detach may change what refers to the object.
   const std::set<PItem *> Referencing = ReferencingItems;
-  TObjectsTimeLineGroupGuard Group(*Manager, "Clear Dependencies and Delete Object " +
+  TRVLUndoGroupGuard Group(*Manager, "Clear Dependencies and Delete Object " +
                                                  Object->Interface().Caption());
   for (PItem *Item : Referencing) {
     const PInterfaceInfo &Info = Item->Interface().Info();
