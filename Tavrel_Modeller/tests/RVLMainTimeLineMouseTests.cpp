@@ -17,9 +17,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -420,6 +422,58 @@ TEST_F(MainViewsTimeLineMouse, AKeyMovedToAnotherTrackAndAStretchSurviveSavingAn
   ASSERT_NE(nullptr, Read);
   EXPECT_EQ(Fov, KeysOf(Read->Fovx()));
   EXPECT_EQ((std::map<int, double>{{10, 1.0}, {40, 2.0}}), KeysOf(Read->RollAngle()));
+}
+
+// A real menu opened mid-drag takes the release; the drag ends where it was, and the next drag and
+// the undo shortcut work from a clean start.
+TEST_F(MainViewsTimeLineMouse, AMenuTakingTheReleaseEndsTheDragWhereItWas) {
+  struct TCase {
+    const char *Name;
+    std::function<void()> TakeRelease;
+  };
+  const TCase Cases[] = {
+      {"a menu popped up",
+       [] {
+         QMenu Menu(Form_Main);
+         Menu.addAction(QStringLiteral("Item"));
+         bool Shown = false;
+         QTimer::singleShot(0, &Menu, [&Menu, &Shown] {
+           Shown = QTest::qWaitForWindowExposed(&Menu);
+           // The button comes up over the menu, not over the tree.
+           QTest::mouseRelease(&Menu, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+           Menu.close();
+         });
+         Menu.exec(Viewport()->mapToGlobal(At(24, 1)));
+         EXPECT_TRUE(Shown);
+       }},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Form_Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+    const QPoint From = At(20, 1);
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, From);
+    MoveHeld(Viewport(), From + QPoint(12, 0));
+    MoveHeld(Viewport(), At(24, 1));
+    ASSERT_TRUE(Mouse->Interaction.Dragging());
+    Case.TakeRelease();
+    EXPECT_FALSE(Mouse->Interaction.Dragging());
+    EXPECT_FALSE(Mouse->Interaction.HasPendingCommand());
+    EXPECT_EQ(nullptr, Mouse->DragImage());
+    EXPECT_EQ((std::set<int>{10, 24, 30}), Roll());
+
+    Form_Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, At(24, 1));
+    MoveHeld(Viewport(), At(24, 1) + QPoint(12, 0));
+    MoveHeld(Viewport(), At(26, 1));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, At(26, 1));
+    EXPECT_EQ((std::set<int>{10, 26, 30}), Roll());
+    QTest::keyClick(Tree(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ((std::set<int>{10, 24, 30}), Roll());
+    QTest::keyClick(Tree(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ((std::set<int>{10, 20, 30}), Roll());
+  }
 }
 
 } // namespace
