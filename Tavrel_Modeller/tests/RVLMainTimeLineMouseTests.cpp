@@ -315,7 +315,7 @@ TEST_F(MainWindowTimeLineMouse, APressedScannerKeepsTheActionsFromRunningAndStre
 
 // A camera stored by the kernel, its fov (row 0) keyed at 5 and its roll (row 1) at 10, 20 and 30,
 // read by the shown main window under an X server (scripts/run-under-xvfb.sh).
-class MainViewsTimeLineMouse : public MainWindowTimeLineMouse {
+class XvfbPlaybackTimeLineMouse : public MainWindowTimeLineMouse {
 protected:
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr)
@@ -345,7 +345,8 @@ protected:
     ASSERT_NE(nullptr, Camera);
     Form_Main->SelectItemNode(Camera);
     Form_Main->RebuildTimeLineRows();
-    if (Form_Main->Panel_ObjectTracksBackground->isHidden())
+    // The panel takes room from the views the other tests of the shown window look at.
+    if ((PanelOpened = Form_Main->Panel_ObjectTracksBackground->isHidden()))
       Form_Main->MenuItem_MainMenu_ObjectTracksClick();
     Form_Main->UndoRedoManager.Clear();
     Mouse = TRVLMainTimeLineMouse::Of(*Form_Main);
@@ -354,6 +355,8 @@ protected:
   void TearDown() override {
     if (Camera != nullptr)
       MainWindowTimeLineMouse::TearDown();
+    if (PanelOpened)
+      Form_Main->MenuItem_MainMenu_ObjectTracksClick();
   }
   static void Store(PFloatParameter &Parameter, const std::map<int, double> &Keys) {
     auto *Track =
@@ -387,9 +390,10 @@ protected:
 
   QTemporaryDir Folder;
   std::string File;
+  bool PanelOpened = false;
 };
 
-TEST_F(MainViewsTimeLineMouse, AKeyMovedToAnotherTrackAndAStretchSurviveSavingAndReading) {
+TEST_F(XvfbPlaybackTimeLineMouse, AKeyMovedToAnotherTrackAndAStretchSurviveSavingAndReading) {
   // Roll's key at 30 dragged onto the fov row at frame 7, through the window's event routing.
   const QPoint From = At(30, 1);
   QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, From);
@@ -426,7 +430,7 @@ TEST_F(MainViewsTimeLineMouse, AKeyMovedToAnotherTrackAndAStretchSurviveSavingAn
 
 // A real menu opened mid-drag takes the release; the drag ends where it was, and the next drag and
 // the undo shortcut work from a clean start.
-TEST_F(MainViewsTimeLineMouse, AMenuTakingTheReleaseEndsTheDragWhereItWas) {
+TEST_F(XvfbPlaybackTimeLineMouse, AMenuTakingTheReleaseEndsTheDragWhereItWas) {
   struct TCase {
     const char *Name;
     std::function<void()> TakeRelease;
