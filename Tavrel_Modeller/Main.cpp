@@ -405,6 +405,9 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
 TForm_Main::~TForm_Main() {
   // The time line's mouse hears no event once the window's members start to go.
   delete TRVLMainTimeLineMouse::Of(*this);
+  // The focus leaves the window's widgets only once this part is gone; the application's focus
+  // news would reach a window that is no longer one.
+  QObject::disconnect(qApp, nullptr, this, nullptr);
   RVLAnimationManager.TerminateThread();
   // The time control goes with the window's children, after the player.
   RVLAnimationManager.OnFaderChange = nullptr;

@@ -1,6 +1,7 @@
 // The main window's time line under the mouse: key drags driven by presses and held-button moves
 // on the tree, drags whose release never comes, and the scanners with the actions kept from
-// running while one is pressed.
+// running while one is pressed. Under an X server, the window shown on a scene file: what the
+// mouse did survives saving and reading the file again.
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
 #include "Tavrel3D_Managers/RVLManager.h"
@@ -16,11 +17,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -306,6 +311,173 @@ TEST_F(MainWindowTimeLineMouse, APressedScannerKeepsTheActionsFromRunningAndStre
   QTest::mouseRelease(Last, Qt::LeftButton, Qt::NoModifier, To5);
   EXPECT_EQ((std::set<int>{10, 20, 30}), Roll());
   EXPECT_EQ(Count - 1, Form_Main->UndoRedoManager.UndoCount());
+}
+
+// A camera stored by the kernel, its fov (row 0) keyed at 5 and its roll (row 1) at 10, 20 and 30,
+// read by the shown main window under an X server (scripts/run-under-xvfb.sh).
+class XvfbPlaybackTimeLineMouse : public MainWindowTimeLineMouse {
+protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr)
+      GTEST_SKIP() << "needs an X server";
+    TestSupport::Shell();
+    Reset();
+    ASSERT_TRUE(Folder.isValid());
+    File = (Folder.path() + "/keyed camera.rvl").toStdString();
+    {
+      PSession Session;
+      PModel *Made = PFactories::Factories().ModelFactories().Create(idCamera);
+      Made->SetName("Keyed_Camera");
+      Made->SetScene(Session.Scene());
+      Session.Scene()->AddChild(Made);
+      auto *Stored = static_cast<PCamera *>(Made);
+      Store(Stored->Fovx(), {{5, 40.0}});
+      Store(Stored->RollAngle(), {{10, 1.0}, {20, 2.0}, {30, 3.0}});
+      SaveSceneFile(File, Session, PSceneFileWriteOptions());
+    }
+    Form_Main->setWindowState(Qt::WindowNoState);
+    Form_Main->resize(1000, 800);
+    Form_Main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Main));
+    ASSERT_TRUE(Form_Main->LoadScene(File, false));
+    Form_Main->RenderManager()->SetFrameCount(101);
+    Camera = static_cast<PCamera *>(Form_Main->Scene()->Model("Keyed_Camera"));
+    ASSERT_NE(nullptr, Camera);
+    Form_Main->SelectItemNode(Camera);
+    Form_Main->RebuildTimeLineRows();
+    // The panel takes room from the views the other tests of the shown window look at.
+    if ((PanelOpened = Form_Main->Panel_ObjectTracksBackground->isHidden()))
+      Form_Main->MenuItem_MainMenu_ObjectTracksClick();
+    Form_Main->UndoRedoManager.Clear();
+    Mouse = TRVLMainTimeLineMouse::Of(*Form_Main);
+    ASSERT_NE(nullptr, Mouse);
+  }
+  void TearDown() override {
+    if (Camera != nullptr)
+      MainWindowTimeLineMouse::TearDown();
+    if (PanelOpened)
+      Form_Main->MenuItem_MainMenu_ObjectTracksClick();
+  }
+  static void Store(PFloatParameter &Parameter, const std::map<int, double> &Keys) {
+    auto *Track =
+        static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
+    Parameter.SetTrack(Track);
+    auto *Sequence = new PFloatSequence();
+    Track->SetSequence(Sequence);
+    for (const auto &[Frame, Value] : Keys) {
+      auto *Key = new PFloatKey();
+      Key->SetValue(Value);
+      Sequence->InsertKey(Key, Frame);
+    }
+  }
+  static std::set<int> FramesOf(const std::map<int, double> &Keys) {
+    std::set<int> Frames;
+    for (const auto &Key : Keys)
+      Frames.insert(Key.first);
+    return Frames;
+  }
+  static std::map<int, double> KeysOf(PFloatParameter &Parameter) {
+    std::map<int, double> Keys;
+    if (Parameter.Track() == nullptr || Parameter.Track()->Sequence() == nullptr)
+      return Keys;
+    std::vector<int> Frames;
+    auto *Sequence = Parameter.Track()->Sequence();
+    Sequence->GetKeys(Frames);
+    for (const int Frame : Frames)
+      Keys[Frame] = static_cast<PFloatKey *>(Sequence->GetKey(Frame))->Value();
+    return Keys;
+  }
+
+  QTemporaryDir Folder;
+  std::string File;
+  bool PanelOpened = false;
+};
+
+TEST_F(XvfbPlaybackTimeLineMouse, AKeyMovedToAnotherTrackAndAStretchSurviveSavingAndReading) {
+  // Roll's key at 30 dragged onto the fov row at frame 7, through the window's event routing.
+  const QPoint From = At(30, 1);
+  QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, From);
+  MoveHeld(Viewport(), From + QPoint(12, 0));
+  MoveHeld(Viewport(), At(7, 0));
+  QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, At(7, 0));
+  EXPECT_EQ((std::set<int>{5, 7}), FramesOf(KeysOf(Camera->Fovx())));
+  EXPECT_EQ((std::set<int>{10, 20}), FramesOf(KeysOf(Camera->RollAngle())));
+
+  // Roll's keys stretched by the last-key scanner from 20 to 40.
+  QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, At(10, 1));
+  QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::ControlModifier, At(20, 1));
+  Form_Main->UpdateSelectedKeysScanners();
+  TRVLTimeLineScanner *Last = Form_Main->RVLTimeLineScanner_LastSelectedKey;
+  ASSERT_TRUE(Last->isVisible());
+  const QPoint To40(Last->mapFromGlobal(Viewport()->mapToGlobal(At(40, 1))).x(), 3);
+  QTest::mousePress(Last, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  MoveHeld(Last, To40);
+  QTest::mouseRelease(Last, Qt::LeftButton, Qt::NoModifier, To40);
+  EXPECT_EQ((std::map<int, double>{{10, 1.0}, {40, 2.0}}), KeysOf(Camera->RollAngle()));
+  const std::map<int, double> Fov = KeysOf(Camera->Fovx());
+  EXPECT_EQ("Undo Expand/Contract keys  on track roll of object " + Caption(),
+            Form_Main->UndoRedoManager.GetDescription(0));
+
+  ASSERT_TRUE(Form_Main->SaveScene(File));
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Reopened = OpenSceneFile(File, PSceneFileReadOptions(), Refusal);
+  ASSERT_NE(nullptr, Reopened);
+  auto *Read = static_cast<PCamera *>(Reopened->Scene()->Model("Keyed_Camera"));
+  ASSERT_NE(nullptr, Read);
+  EXPECT_EQ(Fov, KeysOf(Read->Fovx()));
+  EXPECT_EQ((std::map<int, double>{{10, 1.0}, {40, 2.0}}), KeysOf(Read->RollAngle()));
+}
+
+// A real menu opened mid-drag takes the release; the drag ends where it was, and the next drag and
+// the undo shortcut work from a clean start.
+TEST_F(XvfbPlaybackTimeLineMouse, AMenuTakingTheReleaseEndsTheDragWhereItWas) {
+  struct TCase {
+    const char *Name;
+    std::function<void()> TakeRelease;
+  };
+  const TCase Cases[] = {
+      {"a menu popped up",
+       [] {
+         QMenu Menu(Form_Main);
+         Menu.addAction(QStringLiteral("Item"));
+         bool Shown = false;
+         QTimer::singleShot(0, &Menu, [&Menu, &Shown] {
+           Shown = QTest::qWaitForWindowExposed(&Menu);
+           // The button comes up over the menu, not over the tree.
+           QTest::mouseRelease(&Menu, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+           Menu.close();
+         });
+         Menu.exec(Viewport()->mapToGlobal(At(24, 1)));
+         EXPECT_TRUE(Shown);
+       }},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Form_Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+    const QPoint From = At(20, 1);
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, From);
+    MoveHeld(Viewport(), From + QPoint(12, 0));
+    MoveHeld(Viewport(), At(24, 1));
+    ASSERT_TRUE(Mouse->Interaction.Dragging());
+    Case.TakeRelease();
+    EXPECT_FALSE(Mouse->Interaction.Dragging());
+    EXPECT_FALSE(Mouse->Interaction.HasPendingCommand());
+    EXPECT_EQ(nullptr, Mouse->DragImage());
+    EXPECT_EQ((std::set<int>{10, 24, 30}), Roll());
+
+    Form_Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, At(24, 1));
+    MoveHeld(Viewport(), At(24, 1) + QPoint(12, 0));
+    MoveHeld(Viewport(), At(26, 1));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, At(26, 1));
+    EXPECT_EQ((std::set<int>{10, 26, 30}), Roll());
+    QTest::keyClick(Tree(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ((std::set<int>{10, 24, 30}), Roll());
+    QTest::keyClick(Tree(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ((std::set<int>{10, 20, 30}), Roll());
+  }
 }
 
 } // namespace
