@@ -102,18 +102,22 @@ void ShowSplashDetail(TForm_Splash *Splash, bool Visible) {
   Splash->Label_MinorDescription->setVisible(Visible);
 }
 
+void SetPluginHostDialogs(TRVLPluginInitializer &Initializer, TForm_Main &Main) {
+  Initializer.SetColorLayerAndFlagsDialog(Main.ObjectDialog("RVLModelColorDialog_Modeller"));
+  Initializer.SetModifiersDialog(Main.ObjectDialog("RVLShapeModifierDialog_Modeller"));
+  Initializer.SetTextureDialog(Main.ObjectDialog("RVLShapeDialog_Modeller"));
+  Initializer.SetTransformDialog(dynamic_cast<TRVLCustomTransformDialog *>(
+      Main.ObjectDialog("RVLSolidTransformDialog_Modeller")));
+  Initializer.SetTextureAxisDialog(dynamic_cast<TRVLCustomTextureAxisTransformDialog *>(
+      Main.ObjectDialog("RVLTextureAxisTransformDialog_Modeller")));
+  Initializer.SetObjectImages(Main.PngImageList_Manager16);
+  Initializer.SetObjectPropertyImages(Main.PngImageList_Manager16);
+  Initializer.SetPluginImages(Main.PngImageList_Plugins);
+}
+
 void LoadPlugins(TForm_Splash *Splash) {
   TRVLPluginInitializer Initializer;
-  Initializer.SetColorLayerAndFlagsDialog(Form_Main->ObjectDialog("RVLModelColorDialog_Modeller"));
-  Initializer.SetModifiersDialog(Form_Main->ObjectDialog("RVLShapeModifierDialog_Modeller"));
-  Initializer.SetTextureDialog(Form_Main->ObjectDialog("RVLShapeDialog_Modeller"));
-  Initializer.SetTransformDialog(dynamic_cast<TRVLCustomTransformDialog *>(
-      Form_Main->ObjectDialog("RVLSolidTransformDialog_Modeller")));
-  Initializer.SetTextureAxisDialog(dynamic_cast<TRVLCustomTextureAxisTransformDialog *>(
-      Form_Main->ObjectDialog("RVLTextureAxisTransformDialog_Modeller")));
-  Initializer.SetObjectImages(Form_Main->PngImageList_Manager16);
-  Initializer.SetObjectPropertyImages(Form_Main->PngImageList_Manager16);
-  Initializer.SetPluginImages(Form_Main->PngImageList_Plugins);
+  SetPluginHostDialogs(Initializer, *Form_Main);
   TRVLPluginLoadingSplash Shown;
   Shown.ShowDetail = [Splash](bool Visible) { ShowSplashDetail(Splash, Visible); };
   Shown.SetDetail = [Splash](const std::string &Text) {

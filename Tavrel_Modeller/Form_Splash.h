@@ -9,6 +9,9 @@ class QLabel;
 
 namespace RVL {
 
+class TForm_Main;
+class TRVLPluginInitializer;
+
 // The splash window of the start-up: a borderless 480 x 270 window kept on top, centred on the
 // screen, that reports the current start-up step and its detail. Closing it only hides it;
 // start-up goes on.
@@ -44,6 +47,9 @@ void InitSplashStatus(TForm_Splash *Splash);
 void SetSplashStatus(TForm_Splash *Splash, const QString &Text);
 void SetSplashDetail(TForm_Splash *Splash, const QString &Text);
 void ShowSplashDetail(TForm_Splash *Splash, bool Visible);
+
+// Lends a plug-in's initializer the main window's shared dialogs and glyph lists.
+void SetPluginHostDialogs(TRVLPluginInitializer &Initializer, TForm_Main &Main);
 
 // Loads the plug-ins of the folder "plugins" beside the program, handing them the main window's
 // shared dialogs and glyph lists; each one initialized shows "Loading " and its name on the

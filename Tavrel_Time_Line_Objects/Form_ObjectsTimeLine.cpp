@@ -226,6 +226,8 @@ void TForm_ObjectsTimeLine::SetObjectsTree(TRVLObjectsTimeLineTree *Tree) {
   Tree->OnFocusChanged = [this](const TNode &Node) {
     VirtualDrawTree_TimeLine_ObjectsFocusChanged(Node);
   };
+  // The edit actions follow the control that has the focus.
+  Tree->OnEnter = [this] { UpdateSelectionActions(); };
   const auto PlaceScanners = [this] {
     PlaceFrameOnEditionScanner();
     PlaceSelectedFrameScanner();

@@ -654,6 +654,8 @@ void TRVLObjectsTimeLineTree::keyPressEvent(QKeyEvent *Event) {
 void TRVLObjectsTimeLineTree::focusInEvent(QFocusEvent *Event) {
   QAbstractScrollArea::focusInEvent(Event);
   viewport()->update();
+  if (OnEnter)
+    OnEnter();
 }
 
 void TRVLObjectsTimeLineTree::focusOutEvent(QFocusEvent *Event) {

@@ -121,6 +121,8 @@ public:
       OnHeaderDraw;
   std::function<void(const QModelIndex &Old, const QModelIndex &New)> OnFocusChanging;
   std::function<void(const QModelIndex &Node)> OnFocusChanged;
+  // The keyboard focus came into the tree.
+  std::function<void()> OnEnter;
   // False refuses the collapse.
   std::function<bool(const QModelIndex &Node)> OnCollapsing;
   std::function<void(const QModelIndex &Node)> OnCollapsed;

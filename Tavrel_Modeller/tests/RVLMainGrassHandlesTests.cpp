@@ -14,6 +14,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
 #include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/RVLPluginInitializer.h"
 
 #include <QApplication>
@@ -52,16 +53,7 @@ bool LoadGrassIntoShell(TForm_Main *Main) {
   if (Init == nullptr)
     return false;
   TRVLPluginInitializer Initializer;
-  Initializer.SetColorLayerAndFlagsDialog(Main->ObjectDialog("RVLModelColorDialog_Modeller"));
-  Initializer.SetModifiersDialog(Main->ObjectDialog("RVLShapeModifierDialog_Modeller"));
-  Initializer.SetTextureDialog(Main->ObjectDialog("RVLShapeDialog_Modeller"));
-  Initializer.SetTransformDialog(dynamic_cast<TRVLCustomTransformDialog *>(
-      Main->ObjectDialog("RVLSolidTransformDialog_Modeller")));
-  Initializer.SetTextureAxisDialog(dynamic_cast<TRVLCustomTextureAxisTransformDialog *>(
-      Main->ObjectDialog("RVLTextureAxisTransformDialog_Modeller")));
-  Initializer.SetObjectImages(Main->PngImageList_Manager16);
-  Initializer.SetObjectPropertyImages(Main->PngImageList_Manager16);
-  Initializer.SetPluginImages(Main->PngImageList_Plugins);
+  SetPluginHostDialogs(Initializer, *Main);
   Initializer.SetDLLInstance(Library);
   Init(&Initializer);
   return PFactories::Factories().ShapePluginFactories().IsFactoryInstalled(

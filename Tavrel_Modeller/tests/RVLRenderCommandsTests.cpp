@@ -1,7 +1,7 @@
 // The render commands end to end: the program saves a scene under a name with a blank, writes
 // its render files, and the request goes through the render manager and the pvengine host to
 // Debian's povray; the picture equals povray's own of the same files.
-#include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+#include "Tavrel_Modeller/tests/RVLRenderHostTestSupport.h"
 
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
@@ -42,19 +42,7 @@ template <class T> T *MakeRenderCommandsOptical(std::uint32_t Id, const std::str
   return Made;
 }
 
-bool RenderCommandsWaitFor(const std::function<bool()> &Done, int Milliseconds) {
-  QElapsedTimer Clock;
-  Clock.start();
-  while (!Done()) {
-    if (Clock.elapsed() > Milliseconds)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(20);
-  }
-  return true;
-}
-
-class RenderCommands : public TDocumentFixture {
+class RenderCommands : public TRenderHostFixture {
 protected:
   // What a failed render leaves to read: the files of the folder, the messages shown.
   std::string RenderCommandsLog(const std::string &Folder) {
@@ -74,42 +62,6 @@ protected:
   }
 
 protected:
-  void SetUp() override {
-    if (std::system("command -v povray > /dev/null 2>&1") != 0)
-      GTEST_SKIP() << "povray is not installed";
-    TDocumentFixture::SetUp();
-    const std::string Documents = std::string(std::getenv("HOME")) + "/Documents";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Documents + "/POV-Ray/v3.6/ini")));
-    WriteBytes(Documents + "/POV-Ray/v3.6/ini/pvengine.ini", "[GUIExtensions]\n");
-    TRVLRenderIntegrationOptions &Integration =
-        *Main->OptionsManager().RenderOptions()->IntegrationOptions();
-    Integration.SetPvenginePath(TRVLManager::ProgramFolder() + "/pvengine");
-    Integration.SetMaxStartupDelay(20);
-  }
-  void TearDown() override {
-    if (IsSkipped())
-      return;
-    // The hosts were started detached: they are ended here.
-    NoteHosts();
-    for (int Pid : Hosts)
-      if (IPCProcessAlive(Pid))
-        kill(Pid, SIGTERM);
-    for (int Pid : Hosts)
-      if (!RenderCommandsWaitFor([Pid] { return !IPCProcessAlive(Pid); }, 8000))
-        kill(Pid, SIGKILL);
-    Main->OptionsManager().RenderOptions()->DefaultOptions()->Reset();
-    Main->File.AutoNamed = true;
-    Main->File.FileName = "untitled.rvl";
-    Main->CloseScene();
-    Main->RefreshAfterSessionChange();
-    TDocumentFixture::TearDown();
-  }
-  void NoteHosts() {
-    TClientDirectory &Directory = Main->RVLTavrelPovCommunicator->Monitor()->Directory();
-    for (int I = 0; I < Directory.GetCount(); ++I)
-      if (Directory.GetClientRec(I).ID > 0)
-        Hosts.insert(Directory.GetClientRec(I).ID);
-  }
 
   // Render camera, light, a sphere, a plane image-mapped with the sys type and a line of text.
   void BuildScene(const std::string &Folder) {
@@ -171,7 +123,6 @@ protected:
     Scene.AddChild(Lettering);
   }
 
-  std::set<int> Hosts;
 };
 
 TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
@@ -204,10 +155,10 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   // The settings name the frame range, so povray numbers the picture by its frame.
   const std::string Picture = Folder + "/my scene0000.bmp";
   ASSERT_TRUE(
-      RenderCommandsWaitFor([&] { return QFile::exists(QString::fromStdString(Picture)); }, 90000))
+      RenderWaitFor([&] { return QFile::exists(QString::fromStdString(Picture)); }, 90000))
       << RenderCommandsLog(Folder);
   // povray writes the file as it ends; the request ends after it.
-  RenderCommandsWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+  RenderWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
                         30000);
   const std::string Settings = ReadBytes(Folder + "/my scene.ini");
   EXPECT_NE(Settings.find("Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n"),
@@ -244,13 +195,13 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   for (const char *Frame : {"0000", "0001", "0002"}) {
     SCOPED_TRACE(Frame);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Folder + "/my scene" + Frame + ".pov")));
-    EXPECT_TRUE(RenderCommandsWaitFor(
+    EXPECT_TRUE(RenderWaitFor(
         [&] {
           return QFile::exists(QString::fromStdString(Folder + "/my scene" + Frame + ".bmp"));
         },
         90000));
   }
-  RenderCommandsWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+  RenderWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
                         30000);
   EXPECT_TRUE(Prompts.Log.size() <= 1) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
 }

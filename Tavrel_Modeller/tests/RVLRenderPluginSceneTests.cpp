@@ -2,7 +2,7 @@
 // script, loaded into the shell's window as the start-up loads them, saved, and rendered by Render
 // Current Frame through the render manager and the pvengine host to Debian's povray; the picture
 // equals povray's own of the same files. In the render commands' process (label render).
-#include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+#include "Tavrel_Modeller/tests/RVLRenderHostTestSupport.h"
 
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
@@ -12,6 +12,7 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
+#include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/RVLPluginInitializer.h"
 
 #include <QAction>
@@ -35,18 +36,6 @@ namespace {
 
 using namespace DocumentsTest;
 
-bool PluginSceneWaitFor(const std::function<bool()> &Done, int Milliseconds) {
-  QElapsedTimer Clock;
-  Clock.start();
-  while (!Done()) {
-    if (Clock.elapsed() > Milliseconds)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(20);
-  }
-  return true;
-}
-
 // Loads a shipped plug-in into the shell's window as the start-up does; true once its factory
 // is registered under Identifier.
 bool LoadShippedPlugin(TForm_Main *Main, const char *Library, const std::string &Identifier,
@@ -66,61 +55,15 @@ bool LoadShippedPlugin(TForm_Main *Main, const char *Library, const std::string 
   if (Init == nullptr)
     return false;
   TRVLPluginInitializer Initializer;
-  Initializer.SetColorLayerAndFlagsDialog(Main->ObjectDialog("RVLModelColorDialog_Modeller"));
-  Initializer.SetModifiersDialog(Main->ObjectDialog("RVLShapeModifierDialog_Modeller"));
-  Initializer.SetTextureDialog(Main->ObjectDialog("RVLShapeDialog_Modeller"));
-  Initializer.SetTransformDialog(dynamic_cast<TRVLCustomTransformDialog *>(
-      Main->ObjectDialog("RVLSolidTransformDialog_Modeller")));
-  Initializer.SetTextureAxisDialog(dynamic_cast<TRVLCustomTextureAxisTransformDialog *>(
-      Main->ObjectDialog("RVLTextureAxisTransformDialog_Modeller")));
-  Initializer.SetObjectImages(Main->PngImageList_Manager16);
-  Initializer.SetObjectPropertyImages(Main->PngImageList_Manager16);
-  Initializer.SetPluginImages(Main->PngImageList_Plugins);
+  SetPluginHostDialogs(Initializer, *Main);
   Initializer.SetDLLInstance(Handle);
   Init(&Initializer);
   return Installed();
 }
 
-class RenderCommandsPluginScene : public TDocumentFixture {
+class RenderCommandsPluginScene : public TRenderHostFixture {
 protected:
-  void SetUp() override {
-    if (std::system("command -v povray > /dev/null 2>&1") != 0)
-      GTEST_SKIP() << "povray is not installed";
-    TDocumentFixture::SetUp();
-    const std::string Documents = std::string(std::getenv("HOME")) + "/Documents";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Documents + "/POV-Ray/v3.6/ini")));
-    WriteBytes(Documents + "/POV-Ray/v3.6/ini/pvengine.ini", "[GUIExtensions]\n");
-    TRVLRenderIntegrationOptions &Integration =
-        *Main->OptionsManager().RenderOptions()->IntegrationOptions();
-    Integration.SetPvenginePath(TRVLManager::ProgramFolder() + "/pvengine");
-    Integration.SetMaxStartupDelay(20);
-  }
-  void TearDown() override {
-    if (IsSkipped())
-      return;
-    // The hosts were started detached: they are ended here.
-    NoteHosts();
-    for (int Pid : Hosts)
-      if (IPCProcessAlive(Pid))
-        kill(Pid, SIGTERM);
-    for (int Pid : Hosts)
-      if (!PluginSceneWaitFor([Pid] { return !IPCProcessAlive(Pid); }, 8000))
-        kill(Pid, SIGKILL);
-    Main->OptionsManager().RenderOptions()->DefaultOptions()->Reset();
-    Main->File.AutoNamed = true;
-    Main->File.FileName = "untitled.rvl";
-    Main->CloseScene();
-    Main->RefreshAfterSessionChange();
-    TDocumentFixture::TearDown();
-  }
-  void NoteHosts() {
-    TClientDirectory &Directory = Main->RVLTavrelPovCommunicator->Monitor()->Directory();
-    for (int I = 0; I < Directory.GetCount(); ++I)
-      if (Directory.GetClientRec(I).ID > 0)
-        Hosts.insert(Directory.GetClientRec(I).ID);
-  }
 
-  std::set<int> Hosts;
 };
 
 TEST_F(RenderCommandsPluginScene, GrassAndRawScriptRenderedAsPovrayRendersTheSameFiles) {
@@ -186,9 +129,9 @@ TEST_F(RenderCommandsPluginScene, GrassAndRawScriptRenderedAsPovrayRendersTheSam
   NoteHosts();
   const std::string Picture = Folder + "/grass scene0000.bmp";
   ASSERT_TRUE(
-      PluginSceneWaitFor([&] { return QFile::exists(QString::fromStdString(Picture)); }, 120000))
+      RenderWaitFor([&] { return QFile::exists(QString::fromStdString(Picture)); }, 120000))
       << ReadBytes(Folder + "/grass scene.pov");
-  PluginSceneWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); }, 30000);
+  RenderWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); }, 30000);
   const std::string PovText = ReadBytes(Folder + "/grass scene.pov");
   // The patch's blades come from its macro; the raw block follows the sphere.
   EXPECT_NE(PovText.find("#macro "), std::string::npos) << PovText;

@@ -2,7 +2,7 @@
 // through the render manager, the pvengine host and Debian's povray; each frame's picture equals
 // the one povray writes alone from the same files; Stop in the middle, then Render again from
 // the stopped frame.
-#include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+#include "Tavrel_Modeller/tests/RVLRenderHostTestSupport.h"
 
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
@@ -31,18 +31,6 @@ namespace {
 
 using namespace DocumentsTest;
 
-bool RenderWindowWaitFor(const std::function<bool()> &Done, int Milliseconds) {
-  QElapsedTimer Clock;
-  Clock.start();
-  while (!Done()) {
-    if (Clock.elapsed() > Milliseconds)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(10);
-  }
-  return true;
-}
-
 template <class T> T *MakeRenderWindowItem(std::uint32_t Id) {
   return dynamic_cast<T *>(PFactories::Factories().ModelFactories().Create(Id));
 }
@@ -59,44 +47,12 @@ void RenderWindowAnimate(PFloatParameter &Float) {
   Face.InitSequence(0);
 }
 
-class RenderPreviewWindow : public TDocumentFixture {
+class RenderPreviewWindow : public TRenderHostFixture {
 protected:
-  void SetUp() override {
-    if (std::system("command -v povray > /dev/null 2>&1") != 0)
-      GTEST_SKIP() << "povray is not installed";
-    TDocumentFixture::SetUp();
-    const std::string Documents = std::string(std::getenv("HOME")) + "/Documents";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Documents + "/POV-Ray/v3.6/ini")));
-    WriteBytes(Documents + "/POV-Ray/v3.6/ini/pvengine.ini", "[GUIExtensions]\n");
-    TRVLRenderIntegrationOptions &Integration =
-        *Main->OptionsManager().RenderOptions()->IntegrationOptions();
-    Integration.SetPvenginePath(TRVLManager::ProgramFolder() + "/pvengine");
-    Integration.SetMaxStartupDelay(20);
-  }
   void TearDown() override {
-    if (IsSkipped())
-      return;
-    // The hosts were started detached: they are ended here.
-    NoteHosts();
-    for (int Pid : Hosts)
-      if (IPCProcessAlive(Pid))
-        kill(Pid, SIGTERM);
-    for (int Pid : Hosts)
-      if (!RenderWindowWaitFor([Pid] { return !IPCProcessAlive(Pid); }, 8000))
-        kill(Pid, SIGKILL);
-    Main->OptionsManager().RenderOptions()->DefaultOptions()->Reset();
-    Main->OptionsManager().ExporterOptions()->Reset();
-    Main->File.AutoNamed = true;
-    Main->File.FileName = "untitled.rvl";
-    Main->CloseScene();
-    Main->RefreshAfterSessionChange();
-    TDocumentFixture::TearDown();
-  }
-  void NoteHosts() {
-    TClientDirectory &Directory = Main->RVLTavrelPovCommunicator->Monitor()->Directory();
-    for (int I = 0; I < Directory.GetCount(); ++I)
-      if (Directory.GetClientRec(I).ID > 0)
-        Hosts.insert(Directory.GetClientRec(I).ID);
+    if (!IsSkipped())
+      Main->OptionsManager().ExporterOptions()->Reset();
+    TRenderHostFixture::TearDown();
   }
 
   // A camera, a light and a ball that moves across the picture over frames 0 to 2.
@@ -144,7 +100,6 @@ protected:
     Across.SetValue(1.5, 2);
   }
 
-  std::set<int> Hosts;
 };
 
 TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
@@ -188,7 +143,7 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
       }
     });
     auto RunUntil = [&](const char *Caption) {
-      return RenderWindowWaitFor(
+      return RenderWaitFor(
           [&] { return !Captions.empty() && Captions.back() == Caption; }, 120000);
     };
 
@@ -221,7 +176,7 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
   };
   Main->Action("Action_RenderWindow")->trigger();
   ASSERT_TRUE(Driven);
-  RenderWindowWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+  RenderWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
                       30000);
 
   // povray alone on each frame's own files, only the platform's picture type made BMP.

@@ -26,6 +26,8 @@
 #include <QStandardItemModel>
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFocusEvent>
 
 #include <gtest/gtest.h>
 
@@ -368,6 +370,18 @@ TEST_F(ObjectsTimeLineEditing, ActionStatesFollowTargetLockClipboardAndFrames) {
     Case.Arrange();
     EXPECT_EQ(Case.Expected, ActionStates());
   }
+}
+
+// The actions are brought up to date when the focus comes into the tree: a clipboard filled
+// elsewhere enables Paste then.
+TEST_F(ObjectsTimeLineEditing, FocusComingIntoTheTreeUpdatesTheActions) {
+  Select(Scene.get());
+  ASSERT_EQ("------", ActionStates());
+  Clipboard.SetObject(B->Interface().Clone());
+  EXPECT_EQ("------", ActionStates());
+  QFocusEvent FocusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+  QApplication::sendEvent(Window->VirtualDrawTree_TimeLine_Objects, &FocusIn);
+  EXPECT_EQ("---P--", ActionStates());
 }
 
 TEST_F(ObjectsTimeLineEditing, SequencePastesOntoATrackWithoutOneWithinTheFrames) {
