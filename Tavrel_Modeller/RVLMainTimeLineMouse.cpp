@@ -103,8 +103,9 @@ bool TRVLMainTimeLineMouse::eventFilter(QObject *Watched, QEvent *Event) {
     return false;
   const QEvent::Type Type = Event->type();
   if (Watched == &FMain) {
-    // Another window took over while a button was held here.
-    if (Type == QEvent::WindowDeactivate)
+    // Another window took over while a button was held here, or a modal window opened over this
+    // one: that need not take the focus from it, but the release goes there.
+    if (Type == QEvent::WindowDeactivate || Type == QEvent::WindowBlocked)
       Guarded([&] { Interaction.LostRelease(); });
     return false;
   }

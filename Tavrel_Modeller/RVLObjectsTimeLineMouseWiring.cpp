@@ -210,8 +210,9 @@ bool TRVLObjectsTimeLineMouseWiring::eventFilter(QObject *Watched, QEvent *Event
   TRVLTimeLineInteraction &Interaction = Mouse.Interaction;
   const QEvent::Type Type = Event->type();
   if (Watched == &FWindow) {
-    // Another window took over while a button was held here.
-    if (Type == QEvent::WindowDeactivate)
+    // Another window took over while a button was held here, or a modal window opened over this
+    // one: that need not take the focus from it, but the release goes there.
+    if (Type == QEvent::WindowDeactivate || Type == QEvent::WindowBlocked)
       Guarded([&] { Interaction.LostRelease(); });
     return false;
   }

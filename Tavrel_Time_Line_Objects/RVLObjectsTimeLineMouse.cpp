@@ -10,6 +10,7 @@
 #include "Tavrel_Time_Line_Objects/RVLTimeLineRows.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPoint>
 #include <QRect>
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
@@ -93,6 +94,10 @@ int TRVLObjectsTimeLineMouse::DragThreshold() { return QApplication::startDragDi
 
 void TRVLObjectsTimeLineMouse::SetStatusText(const std::string &Text) {
   FWindow.SetStatusPanelText(2, QString::fromStdString(Text));
+}
+
+void TRVLObjectsTimeLineMouse::SetDebugDropText(const std::string &Text) {
+  FWindow.Label15->setText(QString::fromStdString(Text));
 }
 
 bool TRVLObjectsTimeLineMouse::KeyValueText(PTrack *Track, PKey *Key, std::string &Value) {

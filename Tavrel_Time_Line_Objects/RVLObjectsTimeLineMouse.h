@@ -43,8 +43,6 @@ public:
   std::function<void()> OnEditKey;
   std::function<void()> OnEditKeys;
   void VirtualDrawTree_TimeLine_ObjectsDblClick();
-  // The last debug text of a drop ("drop frame= 12", "target index = -1").
-  std::string DebugDropText;
   bool ActionsSuspended() const { return FActionsSuspended; }
 
   // ---- The host.
@@ -59,7 +57,8 @@ public:
   void SetSelectedFrame(int Frame) override;
   int DragThreshold() override;
   void SetStatusText(const std::string &Text) override;
-  void SetDebugDropText(const std::string &Text) override { DebugDropText = Text; }
+  // The drop's debug text ("drop frame= 12", "target index = -1") in the hidden Label15.
+  void SetDebugDropText(const std::string &Text) override;
   bool KeyValueText(PTrack *Track, PKey *Key, std::string &Value) override;
   bool HasGraphDialog(PTrack *Track) override;
   int GraphKeyOnPoint(PTrack *Track, const TRVLTimeLineRect &Graph, const TRVLTimeLinePoint &Point,

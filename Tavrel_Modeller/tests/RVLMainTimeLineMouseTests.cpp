@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -218,6 +219,12 @@ TEST_F(MainWindowTimeLineMouse, ADragWhoseReleaseNeverComesEndsWhereItWas) {
        [] {
          QEvent Deactivate(QEvent::WindowDeactivate);
          QApplication::sendEvent(Form_Main, &Deactivate);
+       },
+       true},
+      {"a modal window opened over this one, the focus left where it was",
+       [] {
+         QEvent Blocked(QEvent::WindowBlocked);
+         QApplication::sendEvent(Form_Main, &Blocked);
        },
        true},
   };
@@ -428,9 +435,9 @@ TEST_F(XvfbPlaybackTimeLineMouse, AKeyMovedToAnotherTrackAndAStretchSurviveSavin
   EXPECT_EQ((std::map<int, double>{{10, 1.0}, {40, 2.0}}), KeysOf(Read->RollAngle()));
 }
 
-// A real menu opened mid-drag takes the release; the drag ends where it was, and the next drag and
-// the undo shortcut work from a clean start.
-TEST_F(XvfbPlaybackTimeLineMouse, AMenuTakingTheReleaseEndsTheDragWhereItWas) {
+// A real menu, a modal dialog or another window takes the release mid-drag; the drag ends where it
+// was, and the next drag and the undo shortcut work from a clean start.
+TEST_F(XvfbPlaybackTimeLineMouse, AWindowTakingTheReleaseEndsTheDragWhereItWas) {
   struct TCase {
     const char *Name;
     std::function<void()> TakeRelease;
@@ -449,6 +456,30 @@ TEST_F(XvfbPlaybackTimeLineMouse, AMenuTakingTheReleaseEndsTheDragWhereItWas) {
          });
          Menu.exec(Viewport()->mapToGlobal(At(24, 1)));
          EXPECT_TRUE(Shown);
+       }},
+      {"a modal dialog opened",
+       [] {
+         QDialog Dialog(Form_Main);
+         Dialog.resize(200, 100);
+         bool Shown = false;
+         QTimer::singleShot(0, &Dialog, [&Dialog, &Shown] {
+           Shown = QTest::qWaitForWindowExposed(&Dialog);
+           QTest::mouseRelease(&Dialog, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+           Dialog.reject();
+         });
+         Dialog.exec();
+         EXPECT_TRUE(Shown);
+       }},
+      {"another window took the focus",
+       [] {
+         QWidget Other;
+         Other.setWindowTitle(QStringLiteral("Other"));
+         Other.resize(200, 100);
+         Other.show();
+         EXPECT_TRUE(QTest::qWaitForWindowExposed(&Other));
+         Other.activateWindow();
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&Other));
+         QTest::mouseRelease(&Other, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
        }},
   };
   for (const TCase &Case : Cases) {

@@ -6,9 +6,13 @@
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatKeyDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatKeyDialogForm.h"
+#include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatKeysDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatKeysDialogForm.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
+#include "Tavrel_Modeller/Form_Rename.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLObjectsTimeLineMouseWiring.h"
 #include "Tavrel_Time_Line_Objects/Form_DragImage.h"
@@ -17,14 +21,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace RVL {
@@ -39,11 +47,45 @@ TRVLFloatKeyDialog &WiringKeyDialog() {
   return Dialog;
 }
 
+TRVLFloatKeysDialog &WiringKeysDialog() {
+  static TRVLFloatKeysDialog Dialog;
+  return Dialog;
+}
+
 const PTrackInterfaceInfo &WiringTrackInfo() {
   static const PTrackInterfaceInfo Info(
-      PTrackInterfaceInfoInitStruct{100, nullptr, &WiringKeyDialog(), nullptr});
+      PTrackInterfaceInfoInitStruct{100, nullptr, &WiringKeyDialog(), &WiringKeysDialog()});
   return Info;
 }
+
+// Names the modal window that opens next, once its event loop runs, and closes it unanswered.
+// Looks again until one opens: the clicks before it may run the event loop already.
+class TWiringModalWindowSeen {
+public:
+  TWiringModalWindowSeen() {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      QWidget *Modal = QApplication::activeModalWidget();
+      if (Modal == nullptr)
+        return;
+      FTimer.stop();
+      if (dynamic_cast<TForm_Rename *>(Modal) != nullptr)
+        Seen = "rename";
+      else if (dynamic_cast<TRVLFloatKeyDialogForm *>(Modal) != nullptr)
+        Seen = "key";
+      else if (dynamic_cast<TRVLFloatKeysDialogForm *>(Modal) != nullptr)
+        Seen = "keys";
+      else
+        Seen = Modal->metaObject()->className();
+      if (auto *Dialog = qobject_cast<QDialog *>(Modal))
+        Dialog->reject();
+    });
+    FTimer.start(5);
+  }
+  std::string Seen;
+
+private:
+  QTimer FTimer;
+};
 
 class MainWindowObjectsTimeLineMouseWiring : public ::testing::Test {
 protected:
@@ -230,32 +272,106 @@ TEST_F(MainWindowObjectsTimeLineMouseWiring, AnObjectDraggedOntoAGroupMovesIntoI
 
 TEST_F(MainWindowObjectsTimeLineMouseWiring, ADragWhoseReleaseNeverComesEndsWhereItWas) {
   PCamera *Camera = AnimatedCamera();
-  QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, At(Camera, 20, 1));
-  MoveHeld(At(Camera, 20, 1) + QPoint(12, 0));
-  MoveHeld(At(Camera, 25, 1));
-  ASSERT_TRUE(Wiring->Mouse.Interaction.Dragging());
-  // Another window took the keyboard, and with it the release.
-  QFocusEvent Out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-  QApplication::sendEvent(Tree(), &Out);
-  EXPECT_FALSE(Wiring->Mouse.Interaction.Dragging());
-  EXPECT_EQ(nullptr, Wiring->DragImage());
-  EXPECT_EQ((std::set<int>{10, 25, 30}), Keys(Camera->RollAngle()));
-  EXPECT_EQ(1, Form_Main->UndoRedoManager.UndoCount());
-  // The next drag works, and so does the undo.
-  QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, At(Camera, 10, 1));
-  MoveHeld(At(Camera, 10, 1) + QPoint(12, 0));
-  MoveHeld(At(Camera, 15, 1));
-  QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, At(Camera, 15, 1));
-  EXPECT_EQ((std::set<int>{15, 25, 30}), Keys(Camera->RollAngle()));
-  Form_Main->Action("Action_Undo")->trigger();
-  Form_Main->Action("Action_Undo")->trigger();
-  EXPECT_EQ((std::set<int>{10, 20, 30}), Keys(Camera->RollAngle()));
+  const struct {
+    const char *Name;
+    std::function<void()> TakeRelease;
+  } Cases[] = {
+      {"another window took the keyboard",
+       [this] {
+         QFocusEvent Out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+         QApplication::sendEvent(Tree(), &Out);
+       }},
+      {"a modal window opened over this one",
+       [this] {
+         QEvent Blocked(QEvent::WindowBlocked);
+         QApplication::sendEvent(Window, &Blocked);
+       }},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, At(Camera, 20, 1));
+    MoveHeld(At(Camera, 20, 1) + QPoint(12, 0));
+    MoveHeld(At(Camera, 25, 1));
+    ASSERT_TRUE(Wiring->Mouse.Interaction.Dragging());
+    Case.TakeRelease();
+    EXPECT_FALSE(Wiring->Mouse.Interaction.Dragging());
+    EXPECT_EQ(nullptr, Wiring->DragImage());
+    EXPECT_EQ((std::set<int>{10, 25, 30}), Keys(Camera->RollAngle()));
+    EXPECT_EQ(1, Form_Main->UndoRedoManager.UndoCount());
+    // The next drag works, and so does the undo.
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, At(Camera, 10, 1));
+    MoveHeld(At(Camera, 10, 1) + QPoint(12, 0));
+    MoveHeld(At(Camera, 15, 1));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, At(Camera, 15, 1));
+    EXPECT_EQ((std::set<int>{15, 25, 30}), Keys(Camera->RollAngle()));
+    Form_Main->Action("Action_Undo")->trigger();
+    Form_Main->Action("Action_Undo")->trigger();
+    EXPECT_EQ((std::set<int>{10, 20, 30}), Keys(Camera->RollAngle()));
+  }
   // Esc ends a drag without a drop.
   QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, At(Camera, 20, 1));
   MoveHeld(At(Camera, 20, 1) + QPoint(12, 0));
   MoveHeld(At(Camera, 25, 1));
   QTest::keyClick(Tree(), Qt::Key_Escape);
   QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, At(Camera, 25, 1));
+  EXPECT_EQ((std::set<int>{10, 20, 30}), Keys(Camera->RollAngle()));
+  EXPECT_EQ(0, Form_Main->UndoRedoManager.UndoCount());
+}
+
+// A double click renames an object hit on its caption and opens the key dialog of one selected key
+// or the keys dialog of several; beside the caption it opens nothing.
+TEST_F(MainWindowObjectsTimeLineMouseWiring, ADoubleClickOpensTheDialogOfWhatItHit) {
+  PCamera *Camera = AnimatedCamera();
+  const std::string Name = Camera->Interface().Caption();
+  const QPoint Caption = OnCaption(Camera, 9);
+  const QPoint Beside(Tree()->NodeContentLeft(Node(Camera)) +
+                          Window->VirtualDrawTree_TimeLine_ObjectsGetNodeWidth(Node(Camera), 0) + 4,
+                      Caption.y());
+  ASSERT_LT(Beside.x(), Tree()->ColumnLeft(1));
+  const struct {
+    const char *Name;
+    QPoint Point;
+    Qt::KeyboardModifiers Modifiers;
+    std::string Expected;
+  } Cases[] = {
+      {"the object's caption", Caption, Qt::NoModifier, "rename"},
+      {"beside the caption", Beside, Qt::NoModifier, ""},
+      {"one key", At(Camera, 20, 1), Qt::NoModifier, "key"},
+      // Shift on a selected key keeps the keys from 10 to 30 selected.
+      {"several keys", At(Camera, 20, 1), Qt::ShiftModifier, "keys"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    // Rename acts only with the focus in the tree, which a closed modal window does not give back
+    // on every platform; a window hidden while active is activated again only after another one.
+    {
+      QWidget Other;
+      Other.resize(50, 50);
+      Other.show();
+      Other.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&Other));
+      Window->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+    }
+    Tree()->setFocus();
+    ASSERT_TRUE(Tree()->hasFocus());
+    if (Case.Modifiers & Qt::ShiftModifier) {
+      QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, At(Camera, 10, 1));
+      QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::ShiftModifier, At(Camera, 30, 1));
+      ASSERT_EQ(3, Window->SelectionInfo.SelectedKeyCount());
+    }
+    TWiringModalWindowSeen Opened;
+    // What the window system sends for a double click: a click, then the second press as a
+    // double click, then its release.
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Case.Modifiers, Case.Point);
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, Case.Modifiers, Case.Point);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Case.Modifiers, Case.Point);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Case.Expected, Opened.Seen);
+    EXPECT_FALSE(Wiring->Mouse.Interaction.Dragging());
+  }
+  // Every dialog was closed unanswered.
+  EXPECT_EQ(Name, Camera->Interface().Caption());
   EXPECT_EQ((std::set<int>{10, 20, 30}), Keys(Camera->RollAngle()));
   EXPECT_EQ(0, Form_Main->UndoRedoManager.UndoCount());
 }

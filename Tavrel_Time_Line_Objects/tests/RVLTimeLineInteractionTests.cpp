@@ -19,6 +19,7 @@
 #include "Tavrel_Time_Line_Objects/RVLTimeLineRows.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QStandardItemModel>
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
@@ -415,7 +416,7 @@ TEST_F(TimeLineInteraction, DragOverDecidesByFrameRowAndTargetKeys) {
   Selection().SelectKey(20, false);
   Rules->DragOver({X(25), Y(A, 2)});
   EXPECT_EQ(" (F: 20, V: 2) -> (F: 25, V: 2)", Status());
-  EXPECT_EQ("drop frame= 25", Mouse->DebugDropText);
+  EXPECT_EQ(QStringLiteral("drop frame= 25"), Window->Label15->text());
   // Below the rows: refused, the start text alone.
   EXPECT_FALSE(Rules->DragOver({X(25), NodeHeight(A) + 5}));
   EXPECT_EQ(" (F: 20, V: 2)", Status());
