@@ -145,11 +145,15 @@ TRVLObjectsTimeLineMouseWiring::TRVLObjectsTimeLineMouseWiring(TForm_Main &Main,
     const TRVLTimeLineMouse M = ObjectsTreeMouse(Point, Pressed, Pressed | ObjectsTreeButtons(QApplication::mouseButtons()),
                                         Modifiers);
     Guarded([&] { Mouse.Interaction.MouseDown(M); });
+    FObjectRowPicture = QImage();
+    if (Info.Node.isValid() && Info.Column == 0 && Button == Qt::LeftButton)
+      TakeObjectRowPicture(Point);
   };
   View->OnMouseMove = [this](const QPoint &Point, Qt::MouseButtons Buttons,
                              Qt::KeyboardModifiers Modifiers) {
     const TRVLTimeLineMouse M = ObjectsTreeMouse(Point, tbNone, ObjectsTreeButtons(Buttons), Modifiers);
     Guarded([&] { Mouse.Interaction.MouseMove(M); });
+    FollowObjectDrag(Point);
   };
   View->OnMouseUp = [this](const QPoint &Point, Qt::MouseButton Button,
                            Qt::KeyboardModifiers Modifiers) {
@@ -201,6 +205,8 @@ template <class F> void TRVLObjectsTimeLineMouseWiring::Guarded(F &&Handler) {
   // first column, a drop, Esc or a lost release takes it away.
   if (!Mouse.Interaction.Dragging() || !Mouse.Interaction.LastDragAccepted())
     HideDropMark();
+  if (!Mouse.Interaction.Dragging())
+    DropObjectPicture();
 }
 
 bool TRVLObjectsTimeLineMouseWiring::eventFilter(QObject *Watched, QEvent *Event) {
@@ -404,6 +410,39 @@ void TRVLObjectsTimeLineMouseWiring::ShowDropMark(const QModelIndex &Node, int M
 void TRVLObjectsTimeLineMouseWiring::HideDropMark() {
   if (FDropMark != nullptr)
     FDropMark->hide();
+}
+
+void TRVLObjectsTimeLineMouseWiring::TakeObjectRowPicture(const QPoint &Press) {
+  TRVLObjectsTimeLineTree *View = Tree();
+  const QModelIndex Pressed = View->currentIndex();
+  if (!Pressed.isValid())
+    return;
+  const QRect Row = View->visualRect(Pressed);
+  const QRect Cell(View->ColumnLeft(0), Row.top(), View->ColumnWidth(0), Row.height());
+  FObjectRowPicture = View->viewport()->grab(Cell).toImage();
+  FObjectGrip = Press - Cell.topLeft();
+}
+
+void TRVLObjectsTimeLineMouseWiring::FollowObjectDrag(const QPoint &Point) {
+  TRVLObjectsTimeLineTree *View = Tree();
+  if (View == nullptr || !Mouse.Interaction.Dragging() || FObjectRowPicture.isNull() ||
+      FWindow.SelectionInfo.SelectionTarget() != TRVLObjectsTimeLineSelectionInfo::stObject)
+    return;
+  if (!FObjectPicture) {
+    delete FDragImage;
+    FDragImage = new TForm_DragImage(View->viewport());
+    FDragImage->SetPicture(FObjectRowPicture);
+    FObjectPicture = true;
+  }
+  FDragImage->MoveImage(Point - FObjectGrip);
+}
+
+void TRVLObjectsTimeLineMouseWiring::DropObjectPicture() {
+  if (!FObjectPicture)
+    return;
+  FObjectPicture = false;
+  delete FDragImage;
+  FDragImage = nullptr;
 }
 
 void TRVLObjectsTimeLineMouseWiring::SuspendActions(bool Suspended) {

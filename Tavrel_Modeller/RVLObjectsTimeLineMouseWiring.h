@@ -4,7 +4,9 @@
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineMouse.h"
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
+#include <QImage>
 #include <QModelIndex>
+#include <QPoint>
 #include <QObject>
 #include <QPointer>
 
@@ -23,7 +25,8 @@ class TRVLTimeLineScanner;
 // The objects time-line window under the mouse: its painted tree's presses, moves, releases and
 // double clicks, Esc, the focus leaving it and its four scanners, handed to the window's
 // time-line mouse. Objects dragged over the tree's first column take the scene tree's decisions
-// and show where they would land with a drop mark. A child of the window, made with its tree.
+// and show where they would land with a drop mark; the picture of the dragged row's first cell
+// goes with the pointer. A child of the window, made with its tree.
 class TRVLObjectsTimeLineMouseWiring : public QObject {
 public:
   TRVLObjectsTimeLineMouseWiring(TForm_Main &Main, TForm_ObjectsTimeLine &Window);
@@ -49,6 +52,9 @@ private:
   void SuspendActions(bool Suspended);
   void ShowDropMark(const QModelIndex &Node, int Mode);
   void HideDropMark();
+  void TakeObjectRowPicture(const QPoint &Press);
+  void FollowObjectDrag(const QPoint &Point);
+  void DropObjectPicture();
   template <class F> void Guarded(F &&Handler);
 
   TForm_Main &FMain;
@@ -58,6 +64,11 @@ private:
   QPointer<TForm_DragImage> FDragImage;
   QPointer<QWidget> FDropMark;
   int FDragStartOffset = 0;
+  // An object drag shows the first cell of the dragged row under the pointer, taken at the press
+  // (before any drop mark) and held where the pointer gripped it.
+  QImage FObjectRowPicture;
+  QPoint FObjectGrip;
+  bool FObjectPicture = false;
   std::vector<std::pair<QPointer<QAction>, bool>> FBlockedActions;
 };
 

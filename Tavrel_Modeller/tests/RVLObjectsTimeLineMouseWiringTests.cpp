@@ -1,6 +1,7 @@
 // The objects time-line window under the mouse, on the shell's windows: a key dragged on its
 // painted tree, an object dragged into a group on its first column, a drag whose release never
-// comes, and a pressed scanner keeping the window's actions from running.
+// comes, the double clicks and their dialogs, and a pressed scanner keeping the window's actions
+// from running.
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
@@ -233,8 +234,15 @@ TEST_F(MainWindowObjectsTimeLineMouseWiring, AnObjectDraggedOntoAGroupMovesIntoI
   EXPECT_EQ(Node(Sphere), QModelIndex(Tree()->currentIndex()));
   EXPECT_EQ(Sphere, Window->SelectionInfo.Object());
   MoveHeld(OnCaption(Sphere, 9) + QPoint(12, 0));
+  // The sphere's first cell goes with the pointer, held where the press gripped it.
+  const QRect SphereRow = Tree()->visualRect(Node(Sphere));
+  const QPoint Grip = OnCaption(Sphere, 9) - QPoint(Tree()->ColumnLeft(0), SphereRow.top());
+  ASSERT_NE(nullptr, Wiring->DragImage());
+  EXPECT_EQ(QSize(Tree()->ColumnWidth(0), SphereRow.height()), Wiring->DragImage()->Picture().size());
+  EXPECT_EQ(OnCaption(Sphere, 9) + QPoint(12, 0) - Grip, Wiring->DragImage()->ImagePos());
   // The top band of the group's row puts the sphere before it: a line over the row.
   MoveHeld(OnCaption(Group, 0));
+  EXPECT_EQ(OnCaption(Group, 0) - Grip, Wiring->DragImage()->ImagePos());
   ASSERT_NE(nullptr, Wiring->DropMark());
   EXPECT_TRUE(Wiring->DropMark()->isVisibleTo(Viewport()));
   EXPECT_EQ(QRect(Tree()->ColumnLeft(0), GroupRow.top() - 2, Tree()->ColumnWidth(0), 4),
@@ -253,10 +261,13 @@ TEST_F(MainWindowObjectsTimeLineMouseWiring, AnObjectDraggedOntoAGroupMovesIntoI
   MoveHeld(QPoint(Tree()->ColumnLeft(2) + 30, GroupRow.center().y()));
   EXPECT_FALSE(Wiring->Mouse.Interaction.LastDragAccepted());
   EXPECT_FALSE(Wiring->DropMark()->isVisibleTo(Viewport()));
+  EXPECT_EQ(QPoint(Tree()->ColumnLeft(2) + 30, GroupRow.center().y()) - Grip,
+            Wiring->DragImage()->ImagePos());
   MoveHeld(OnCaption(Group, GroupRow.height() / 2));
   QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier,
                       OnCaption(Group, GroupRow.height() / 2));
   EXPECT_FALSE(Wiring->DropMark()->isVisibleTo(Viewport()));
+  EXPECT_EQ(nullptr, Wiring->DragImage());
   ASSERT_EQ(Group, Sphere->Interface().Parent());
   EXPECT_EQ(Sphere, Group->Interface().Children(0));
   // Both trees show the sphere in its new place, focused here.
