@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with sanitizers (line tables only: -g1 keeps stack traces
-# readable and the compile lean) and runs every test through CTest, then runs
-# each fuzz target for its share of about two minutes.
+# readable and the compile lean; no optimisation: on two cores it halves the compile, far more
+# than the tests then lose) and runs every test through CTest, then runs each fuzz target for its
+# share of about two minutes.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -19,7 +20,7 @@ tavrel_fresh_for_clang() {
 }
 tavrel_fresh_for_clang "$build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTAVREL_SANITIZE=ON -DTAVREL_BUILD_TESTS=ON -DTAVREL_UNITY_BUILD=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O0" -DTAVREL_SANITIZE=ON -DTAVREL_BUILD_TESTS=ON -DTAVREL_UNITY_BUILD=ON \
   -DTAVREL_BUILD_FUZZ=ON
 cmake --build "$build"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
