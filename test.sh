@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with sanitizers (line tables only: -g1 keeps stack traces
-# readable and the compile lean; no optimisation: on two cores it halves the compile, far more
-# than the tests then lose) and runs every test through CTest, then runs each fuzz target for its
-# share of about two minutes.
+# readable and the compile lean; no optimisation but in the fuzzed libraries: on two cores that
+# takes about a third off the compile, far more than the tests then lose) and runs every test
+# through CTest, then runs each fuzz target for its share of about two minutes.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
