@@ -522,9 +522,7 @@ bool TRVLTimeLineInteraction::KeyDragOver(const TRVLTimeLinePoint &Point,
   } else {
     FHost.SetStatusText(FDragStartText);
   }
-  const int Width =
-      std::min(FPressHit.KeysWidth > 0 ? FPressHit.KeysWidth : Hit.KeysWidth,
-               2 * FHost.TreeClientWidth());
+  const int Width = DragPictureWidth(Hit);
   if (!FHost.HasDragPicture()) {
     FHost.CreateDragPicture();
     if (Count == 1) {
@@ -539,6 +537,11 @@ bool TRVLTimeLineInteraction::KeyDragOver(const TRVLTimeLinePoint &Point,
                          Point.Y + FPressHit.NodeTop + RowTopOfSequence - FMouseDownPoint.Y},
                         true);
   return Accept;
+}
+
+int TRVLTimeLineInteraction::DragPictureWidth(const TRVLTimeLineHit &Hit) {
+  return std::min(FPressHit.KeysWidth > 0 ? FPressHit.KeysWidth : Hit.KeysWidth,
+                  2 * FHost.TreeClientWidth());
 }
 
 bool TRVLTimeLineInteraction::SequenceDragOver(const TRVLTimeLinePoint &Point,
@@ -564,9 +567,7 @@ bool TRVLTimeLineInteraction::SequenceDragOver(const TRVLTimeLinePoint &Point,
                                        TargetTracks[TargetIndex]->Interface()) == irOk;
     }
   }
-  const int Width =
-      std::min(FPressHit.KeysWidth > 0 ? FPressHit.KeysWidth : Hit.KeysWidth,
-               2 * FHost.TreeClientWidth());
+  const int Width = DragPictureWidth(Hit);
   if (!FHost.HasDragPicture()) {
     FHost.CreateDragPicture();
     FHost.DrawDragSequence(SourceSequence, Selection.FocusedKey(), Width);

@@ -303,6 +303,9 @@ private:
   void EndDrag(bool Drop);
   bool KeyDragOver(const TRVLTimeLinePoint &Point, const TRVLTimeLineHit &Hit);
   bool SequenceDragOver(const TRVLTimeLinePoint &Point, const TRVLTimeLineHit &Hit);
+  // The width of a key or sequence drag picture: the pressed tree's key column, at most twice the
+  // tree's client width.
+  int DragPictureWidth(const TRVLTimeLineHit &Hit);
   bool TrackDragOver(const TRVLTimeLineHit &Hit);
   void KeyDrop(const TRVLTimeLinePoint &Point, const TRVLTimeLineHit &Hit);
   void SequenceDrop(const TRVLTimeLinePoint &Point, const TRVLTimeLineHit &Hit);

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -30,6 +32,24 @@ inline const PTrackInterfaceInfo &TrackInfo() {
   static const PTrackInterfaceInfo Info(
       PTrackInterfaceInfoInitStruct{100, nullptr, nullptr, nullptr});
   return Info;
+}
+
+// Gives the parameter the track, with a sequence holding a float key of each value at its frame
+// (of that interpolation kind when one is given); returns the sequence.
+inline PFloatSequence *AnimateKeys(PFloatParameter &parameter, PFloatTrack *track,
+                                   const std::map<int, double> &keys,
+                                   std::optional<PFloatKey::Interpolation_Kind> kind = {}) {
+  parameter.SetTrack(track);
+  auto *sequence = new PFloatSequence();
+  track->SetSequence(sequence);
+  for (const auto &[frame, value] : keys) {
+    auto *key = new PFloatKey();
+    key->SetValue(value);
+    if (kind)
+      key->SetInterpolationKind(*kind);
+    sequence->InsertKey(key, frame);
+  }
+  return sequence;
 }
 
 // Registers the three track factories with the process's registry once, as the program does at

@@ -34,15 +34,7 @@ namespace {
 
 constexpr std::uint32_t MenusCameraId = 0x30390000;
 
-// Records every window and message the menus show.
-class TMenusPrompts : public TRVLPromptService {
-public:
-  int Show(const TRVLPrompt &Prompt) override {
-    Log.push_back(Prompt.Caption + "|" + Prompt.Text);
-    return mrOk;
-  }
-  std::vector<std::string> Log;
-};
+using TMenusPrompts = TestSupport::TOkPrompts;
 
 // A track dialog that offers the verbs it is given and records what it is asked.
 class TRecordingTrackDialog : public TRVLCustomTrackDialog {

@@ -9,6 +9,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
+#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLMainTimeLineMouse.h"
 #include "Tavrel_Time_Line_Objects/Form_DragImage.h"
@@ -96,15 +97,7 @@ protected:
     Form_Main->UndoRedoManager.ResetModified();
   }
   static void Animate(PFloatParameter &Parameter, const std::map<int, double> &Keys) {
-    auto *Track = new PFloatTrack(MouseTrackInfo());
-    Parameter.SetTrack(Track);
-    auto *Sequence = new PFloatSequence();
-    Track->SetSequence(Sequence);
-    for (const auto &[Frame, Value] : Keys) {
-      auto *Key = new PFloatKey();
-      Key->SetValue(Value);
-      Sequence->InsertKey(Key, Frame);
-    }
+    AnimationTest::AnimateKeys(Parameter, new PFloatTrack(MouseTrackInfo()), Keys);
   }
   static TRVLTimeLineTree *Tree() { return Form_Main->VirtualDrawTree_TimeLine; }
   static QWidget *Viewport() { return Tree()->viewport(); }
@@ -366,16 +359,10 @@ protected:
       Form_Main->MenuItem_MainMenu_ObjectTracksClick();
   }
   static void Store(PFloatParameter &Parameter, const std::map<int, double> &Keys) {
-    auto *Track =
-        static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
-    Parameter.SetTrack(Track);
-    auto *Sequence = new PFloatSequence();
-    Track->SetSequence(Sequence);
-    for (const auto &[Frame, Value] : Keys) {
-      auto *Key = new PFloatKey();
-      Key->SetValue(Value);
-      Sequence->InsertKey(Key, Frame);
-    }
+    AnimationTest::AnimateKeys(
+        Parameter,
+        static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack)),
+        Keys);
   }
   static std::set<int> FramesOf(const std::map<int, double> &Keys) {
     std::set<int> Frames;

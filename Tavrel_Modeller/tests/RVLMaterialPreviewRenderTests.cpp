@@ -1,12 +1,9 @@
 // The material editor's preview end to end: the render files, the request through the render
 // manager, the pvengine host and Debian's povray, the picture kept in the texture's thumbnail.
 // The thumbnail decodes to the picture povray writes alone from the same files.
-#include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+#include "Tavrel_Modeller/tests/RVLRenderHostTestSupport.h"
 
 #include "Tavrel3D_Compression/RVLThumbnailQImage.h"
-#include "Tavrel3D_Managers/RVLManager.h"
-#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
-#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
@@ -20,68 +17,32 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
-#include <QThread>
 
-#include <csignal>
 #include <cstdlib>
-#include <set>
 
 namespace RVL {
 namespace {
 
 using namespace DocumentsTest;
 
-bool PreviewRenderWaitFor(const std::function<bool()> &Done, int Milliseconds) {
-  QElapsedTimer Clock;
-  Clock.start();
-  while (!Done()) {
-    if (Clock.elapsed() > Milliseconds)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(20);
-  }
-  return true;
-}
-
-class RenderMaterialPreview : public TDocumentFixture {
+class RenderMaterialPreview : public TRenderHostFixture {
 protected:
   void SetUp() override {
-    if (std::system("command -v povray > /dev/null 2>&1") != 0)
-      GTEST_SKIP() << "povray is not installed";
-    TDocumentFixture::SetUp();
-    const std::string Documents = std::string(std::getenv("HOME")) + "/Documents";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Documents + "/POV-Ray/v3.6/ini")));
-    WriteBytes(Documents + "/POV-Ray/v3.6/ini/pvengine.ini", "[GUIExtensions]\n");
-    TRVLRenderIntegrationOptions &Integration =
-        *Main->OptionsManager().RenderOptions()->IntegrationOptions();
-    Integration.SetPvenginePath(TRVLManager::ProgramFolder() + "/pvengine");
-    Integration.SetMaxStartupDelay(20);
+    TRenderHostFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     Editor = Form_MaterialEditor;
     Editor->ResetForScene();
   }
   void TearDown() override {
-    if (IsSkipped())
-      return;
-    TClientDirectory &Directory = Main->RVLTavrelPovCommunicator->Monitor()->Directory();
-    std::set<int> Hosts;
-    for (int I = 0; I < Directory.GetCount(); ++I)
-      if (Directory.GetClientRec(I).ID > 0)
-        Hosts.insert(Directory.GetClientRec(I).ID);
-    for (int Pid : Hosts)
-      if (IPCProcessAlive(Pid))
-        kill(Pid, SIGTERM);
-    for (int Pid : Hosts)
-      if (!PreviewRenderWaitFor([Pid] { return !IPCProcessAlive(Pid); }, 8000))
-        kill(Pid, SIGKILL);
-    Editor->PreviewOptions = RVLMaterialPreviewOptions();
-    Main->NewEmptyScene();
-    TDocumentFixture::TearDown();
+    if (!IsSkipped())
+      Editor->PreviewOptions = RVLMaterialPreviewOptions();
+    TRenderHostFixture::TearDown();
   }
 
   PNonPatternedTexture *RedTexture() { return ColouredTexture("Red", 0.9f, 0.1f, 0.1f); }
@@ -118,7 +79,7 @@ protected:
     Prompts.Answers.push_back(mrYes);
     Editor->Action("Action_Render")->trigger();
     ASSERT_TRUE(Editor->RenderRequested) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
-    ASSERT_TRUE(PreviewRenderWaitFor([this] { return Editor->RenderingTarget == nullptr; }, 90000));
+    ASSERT_TRUE(RenderWaitFor([this] { return Editor->RenderingTarget == nullptr; }, 90000));
     const std::string Temp = Main->RenderManager()->GetFullyQualifiedUserDataFolder("Temp");
     const std::string Alone = Path("alone");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Alone)));

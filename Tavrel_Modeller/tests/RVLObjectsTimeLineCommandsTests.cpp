@@ -14,6 +14,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
+#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/Form_Find.h"
 #include "Tavrel_Modeller/Form_Referencing.h"
@@ -59,31 +60,9 @@ namespace {
 
 constexpr std::uint32_t CommandsCameraId = 0x30390000;
 
-// Records every window and message the commands show, answering OK.
-class TCommandsPrompts : public TRVLPromptService {
-public:
-  int Show(const TRVLPrompt &Prompt) override {
-    Log.push_back(Prompt.Caption + "|" + Prompt.Text);
-    return mrOk;
-  }
-  std::vector<std::string> Log;
-};
+using TCommandsPrompts = TestSupport::TOkPrompts;
 
-// Runs Answer on the modal window the next command opens (once the command's event loop runs);
-// Seen tells whether one opened, and of which class.
-class TModalAnswer {
-public:
-  explicit TModalAnswer(std::function<void(QDialog &)> Answer) {
-    QTimer::singleShot(0, qApp, [this, Answer] {
-      auto *Dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-      if (Dialog == nullptr)
-        return;
-      Seen = Dialog->metaObject()->className();
-      Answer(*Dialog);
-    });
-  }
-  std::string Seen;
-};
+using TestSupport::TModalAnswer;
 
 // Each test starts from an empty scene of 101 frames, frame 0 on edition, an empty history and a
 // recording prompt service, with the objects window shown and its tree focused.
@@ -129,13 +108,7 @@ protected:
   static PFloatTrack *Animate(PFloatParameter &Parameter, const std::map<int, double> &Keys) {
     auto *Track =
         static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
-    Parameter.SetTrack(Track);
-    Track->SetSequence(new PFloatSequence());
-    for (const auto &[Frame, Value] : Keys) {
-      auto *Key = new PFloatKey();
-      Key->SetValue(Value);
-      Track->Sequence()->InsertKey(Key, Frame);
-    }
+    AnimationTest::AnimateKeys(Parameter, Track, Keys);
     return Track;
   }
   // The object row, or with Track >= 0 that track's sequence row with the keys selected.

@@ -10,6 +10,7 @@
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
+#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Shared_Units/Form_Exception.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
@@ -190,14 +191,8 @@ TEST_F(MainWindowObjectsTimeLineEdit, InterpolationVerbsAreOneUndoableCommand) {
   auto *Camera = static_cast<PCamera *>(Make(WindowCameraId, Form_Main->Scene()));
   auto *Track =
       static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
-  Camera->RollAngle().SetTrack(Track);
-  auto *Sequence = new PFloatSequence();
-  Track->SetSequence(Sequence);
-  for (int Frame : {10, 14, 20}) {
-    auto *Key = new PFloatKey();
-    Key->SetInterpolationKind(PFloatKey::ikLinear);
-    Sequence->InsertKey(Key, Frame);
-  }
+  PFloatSequence *Sequence = AnimationTest::AnimateKeys(
+      Camera->RollAngle(), Track, {{10, 0.0}, {14, 0.0}, {20, 0.0}}, PFloatKey::ikLinear);
   Form_Main->RefreshSceneTree();
   Focus(Camera);
   Window->SelectionInfo.SetTrackIndex(0);
@@ -249,15 +244,8 @@ TEST_F(ScreenshotObjectsTimeLinePopup, InterpolationSubmenuOfTwoKeys) {
   auto *Camera = static_cast<PCamera *>(Make(WindowCameraId, Form_Main->Scene()));
   auto *Track =
       static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
-  Camera->RollAngle().SetTrack(Track);
-  auto *Sequence = new PFloatSequence();
-  Track->SetSequence(Sequence);
-  for (int Frame : {10, 20}) {
-    auto *Key = new PFloatKey();
-    Key->SetValue(Frame / 10.0);
-    Key->SetInterpolationKind(PFloatKey::ikLinear);
-    Sequence->InsertKey(Key, Frame);
-  }
+  AnimationTest::AnimateKeys(Camera->RollAngle(), Track, {{10, 1.0}, {20, 2.0}},
+                             PFloatKey::ikLinear);
   Form_Main->RefreshSceneTree();
   Focus(Camera);
   Window->show();

@@ -13,6 +13,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
+#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
 #include "Tavrel_Modeller/Form_Rename.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLObjectsTimeLineMouseWiring.h"
@@ -59,34 +60,16 @@ const PTrackInterfaceInfo &WiringTrackInfo() {
   return Info;
 }
 
-// Names the modal window that opens next, once its event loop runs, and closes it unanswered.
-// Looks again until one opens: the clicks before it may run the event loop already.
-class TWiringModalWindowSeen {
-public:
-  TWiringModalWindowSeen() {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      QWidget *Modal = QApplication::activeModalWidget();
-      if (Modal == nullptr)
-        return;
-      FTimer.stop();
-      if (dynamic_cast<TForm_Rename *>(Modal) != nullptr)
-        Seen = "rename";
-      else if (dynamic_cast<TRVLFloatKeyDialogForm *>(Modal) != nullptr)
-        Seen = "key";
-      else if (dynamic_cast<TRVLFloatKeysDialogForm *>(Modal) != nullptr)
-        Seen = "keys";
-      else
-        Seen = Modal->metaObject()->className();
-      if (auto *Dialog = qobject_cast<QDialog *>(Modal))
-        Dialog->reject();
-    });
-    FTimer.start(5);
-  }
-  std::string Seen;
-
-private:
-  QTimer FTimer;
-};
+// The kind of a modal window the double clicks open.
+std::string WiringModalKind(QDialog &Modal) {
+  if (dynamic_cast<TForm_Rename *>(&Modal) != nullptr)
+    return "rename";
+  if (dynamic_cast<TRVLFloatKeyDialogForm *>(&Modal) != nullptr)
+    return "key";
+  if (dynamic_cast<TRVLFloatKeysDialogForm *>(&Modal) != nullptr)
+    return "keys";
+  return Modal.metaObject()->className();
+}
 
 class MainWindowObjectsTimeLineMouseWiring : public ::testing::Test {
 protected:
@@ -135,15 +118,7 @@ protected:
     return Made;
   }
   static void Animate(PFloatParameter &Parameter, const std::map<int, double> &Keys) {
-    auto *Track = new PFloatTrack(WiringTrackInfo());
-    Parameter.SetTrack(Track);
-    auto *Sequence = new PFloatSequence();
-    Track->SetSequence(Sequence);
-    for (const auto &[Frame, Value] : Keys) {
-      auto *Key = new PFloatKey();
-      Key->SetValue(Value);
-      Sequence->InsertKey(Key, Frame);
-    }
+    AnimationTest::AnimateKeys(Parameter, new PFloatTrack(WiringTrackInfo()), Keys);
   }
   // A camera whose fov (row 0) and roll (row 1) are animated, shown in the tree.
   PCamera *AnimatedCamera() {
@@ -371,14 +346,19 @@ TEST_F(MainWindowObjectsTimeLineMouseWiring, ADoubleClickOpensTheDialogOfWhatItH
       QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::ShiftModifier, At(Camera, 30, 1));
       ASSERT_EQ(3, Window->SelectionInfo.SelectedKeyCount());
     }
-    TWiringModalWindowSeen Opened;
+    // Closed unanswered.
+    std::string Opened;
+    TestSupport::TModalAnswer Answer([&Opened](QDialog &Modal) {
+      Opened = WiringModalKind(Modal);
+      Modal.reject();
+    });
     // What the window system sends for a double click: a click, then the second press as a
     // double click, then its release.
     QTest::mouseClick(Viewport(), Qt::LeftButton, Case.Modifiers, Case.Point);
     QTest::mouseDClick(Viewport(), Qt::LeftButton, Case.Modifiers, Case.Point);
     QTest::mouseRelease(Viewport(), Qt::LeftButton, Case.Modifiers, Case.Point);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Case.Expected, Opened.Seen);
+    EXPECT_EQ(Case.Expected, Opened);
     EXPECT_FALSE(Wiring->Mouse.Interaction.Dragging());
   }
   // Every dialog was closed unanswered.

@@ -1,7 +1,14 @@
 #pragma once
 
-#include <QString>
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace RVL {
@@ -18,6 +25,38 @@ struct TShell {
 TShell &Shell();
 // Frees the windows, when they were built, before the application object goes.
 void CloseShell();
+
+// Records every message and window shown as "caption|text" and answers OK.
+class TOkPrompts : public TRVLPromptService {
+public:
+  int Show(const TRVLPrompt &Prompt) override {
+    Log.push_back(Prompt.Caption + "|" + Prompt.Text);
+    return mrOk;
+  }
+  std::vector<std::string> Log;
+};
+
+// Runs Answer on the next modal window to open, once that window's event loop runs; Seen names
+// the window's class. Looks every few milliseconds until one opens: the steps before it may run
+// the event loop already.
+class TModalAnswer {
+public:
+  explicit TModalAnswer(std::function<void(QDialog &)> Answer) {
+    QObject::connect(&FTimer, &QTimer::timeout, [this, Answer] {
+      auto *Dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+      if (Dialog == nullptr)
+        return;
+      FTimer.stop();
+      Seen = Dialog->metaObject()->className();
+      Answer(*Dialog);
+    });
+    FTimer.start(5);
+  }
+  std::string Seen;
+
+private:
+  QTimer FTimer;
+};
 
 } // namespace TestSupport
 } // namespace RVL

@@ -133,18 +133,11 @@ protected:
   PFloatSequence *Animate(PFloatParameter &P, const std::map<int, double> &Keys,
                           bool WithSequence = true) {
     auto *Track = new PFloatTrack(*TrackInfo);
-    P.SetTrack(Track);
-    if (!WithSequence)
+    if (!WithSequence) {
+      P.SetTrack(Track);
       return nullptr;
-    auto *Sequence = new PFloatSequence();
-    Track->SetSequence(Sequence);
-    for (const auto &[Frame, Value] : Keys) {
-      auto *Key = new PFloatKey();
-      Key->SetValue(Value);
-      Key->SetInterpolationKind(PFloatKey::ikLinear);
-      Sequence->InsertKey(Key, Frame);
     }
-    return Sequence;
+    return AnimationTest::AnimateKeys(P, Track, Keys, PFloatKey::ikLinear);
   }
   std::vector<PTrack *> Tracks(PObject *Object) {
     std::vector<PTrack *> Result;
@@ -790,15 +783,10 @@ namespace {
 TEST(TimeLineDragImage, CoversTheViewportLetsTheMouseThroughAndShowsKeysAtAlpha120) {
   AnimationTest::RegisterTrackFactories();
   PFloatParameter Parameter("roll", PParameter::PInterface::pkShape);
-  auto *Track = static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack));
-  Parameter.SetTrack(Track);
-  auto *Sequence = new PFloatSequence();
-  Track->SetSequence(Sequence);
-  for (const int Frame : {3, 10, 12}) {
-    auto *Key = new PFloatKey();
-    Key->SetValue(Frame);
-    Sequence->InsertKey(Key, Frame);
-  }
+  PFloatSequence *Sequence = AnimationTest::AnimateKeys(
+      Parameter,
+      static_cast<PFloatTrack *>(PFactories::Factories().TrackFactories().Create(idFloatTrack)),
+      {{3, 3.0}, {10, 10.0}, {12, 12.0}});
   TRVLTimeLineRows Rows;
   const QColor Guide(160, 160, 164);
   const std::set<int> Dragged{3, 10};
