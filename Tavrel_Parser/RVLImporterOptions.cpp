@@ -198,13 +198,8 @@ void TRVLImporterSearchPathsOptions::Delete(int Index) {
 }
 
 bool TRVLImporterSearchPathsOptions::SamePath(const std::string &A, const std::string &B) {
-  if (A.size() != B.size())
-    return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(A[i])) !=
-        std::tolower(static_cast<unsigned char>(B[i])))
-      return false;
-  return true;
+  // As the file system compares names: two folders that differ in case are two folders.
+  return A == B;
 }
 
 std::string TRVLImporterSearchPathsOptions::WithoutTrailingSeparator(std::string Path) {

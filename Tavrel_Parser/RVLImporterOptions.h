@@ -128,7 +128,7 @@ public:
   const std::vector<std::string> &SearchPathsList() const { return FSearchPaths; }
   // One trailing '/' removed, but "/" itself kept.
   static std::string WithoutTrailingSeparator(std::string Path);
-  // Whether two paths are the same when letter case is ignored.
+  // Whether two paths are the same, compared as the file system compares names (case counts).
   static bool SamePath(const std::string &A, const std::string &B);
   void Reset() override;
 

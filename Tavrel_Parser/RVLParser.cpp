@@ -38,13 +38,13 @@ std::istream *OpenFileStream(const std::string &Name, PPovParser &Parser) {
   const int Descriptor = ::open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (Descriptor < 0) {
     if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG)
-      Parser.RaiseError("unable to locate file");
-    Parser.RaiseError("unable to read file");
+      Parser.RaiseError("unable to locate file: '" + Name + "'");
+    Parser.RaiseError("unable to read file: '" + Name + "'");
   }
   struct stat Status;
   if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode)) {
     ::close(Descriptor);
-    Parser.RaiseError("unable to read file");
+    Parser.RaiseError("unable to read file: '" + Name + "'");
   }
   const int Flags = ::fcntl(Descriptor, F_GETFL);
   if (Flags >= 0)
@@ -144,6 +144,10 @@ void PPovParser::Reset() {
   FEditorFiles = nullptr;
   ungot = false;
   FReadingDirectiveWord = false;
+  FReadingDeclaredName = false;
+  FDeferDeclarationSemicolon = false;
+  FDeclarationSemicolonPending = false;
+  FStatementWords.clear();
   FTokenizer.FTotalLines = 0;
   FTokenCount = 0;
   FExpressionDepth = 0;
@@ -252,10 +256,11 @@ private:
 } // namespace
 
 void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager *editorFiles) {
-  // A failure before any file is open has no place: its line would be left from an earlier run.
+  // A failure before any file is open (the main file missing, a folder, a pipe) is at the first
+  // line: the line an earlier run left is not taken.
   auto Place = [this](int &Line, std::string &File) {
     const char *Current = CurrentFile();
-    Line = Current != nullptr ? CurrentLine() : -1;
+    Line = Current != nullptr ? CurrentLine() : 0;
     File = Current != nullptr ? Current : "";
   };
   int Line = -1;
@@ -443,7 +448,7 @@ void PPovParser::IncludeFile(const std::string &name) {
         break;
     }
     if (Resolved.empty())
-      RaiseError("unable to locate file");
+      RaiseError("unable to locate file: '" + Name + "'");
     Name = Resolved;
     if (OpenedFile == nullptr && FEditorFiles != nullptr)
       OpenedFile = FEditorFiles->FindFile(Name);
@@ -482,18 +487,14 @@ void PPovParser::EnterStream(const std::string &name, std::istream *entered) {
 }
 
 void PPovParser::ParseInclude() {
+  // Any string expression names the file (#include concat(Folder, "x.inc")); in file-name mode a
+  // doubled backslash of a literal stands for one and nothing else is an escape.
   GetToken();
-  if (FTokenizer.FToken != tkStringLiteral)
-    RaiseExpected("string literal");
-  // File-name mode: a doubled backslash stands for one; nothing else is an escape.
-  std::string Name;
-  for (int i = 0; i < FTokenizer.FLength; ++i) {
-    Name += FTokenizer.FText[i];
-    if (FTokenizer.FText[i] == '\\' && i + 1 < FTokenizer.FLength &&
-        FTokenizer.FText[i + 1] == '\\')
-      ++i;
-  }
-  IncludeFile(Name);
+  const int Token = FTokenizer.FToken;
+  UngetToken();
+  if (Token < tkChr || Token > tkVstr)
+    RaiseExpected("string expression");
+  IncludeFile(ParseStringExpression(true));
 }
 
 } // namespace RVL

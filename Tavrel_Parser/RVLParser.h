@@ -201,6 +201,8 @@ public:
   [[noreturn]] void RaiseError(const char *message);
   [[noreturn]] void RaiseError(const std::string &message) { RaiseError(message.c_str()); }
   [[noreturn]] void RaiseExpected(const char *expected);
+  // The same message followed by Place, which names the construct being read.
+  [[noreturn]] void RaiseExpected(const char *expected, const std::string &place);
   [[noreturn]] void RaiseNoClosingBrace(const char *where);
   void Warning(Parser_Warning code);
   void WarningAt(int line, const char *file, Parser_Warning code);
@@ -402,6 +404,8 @@ public:
   // follows inside a macro body, the next token, which lies past the body's #end: the ';' of
   // #declare S = Str(); stands in the caller, after the invocation.
   void ParseDeclarationSemicolon();
+  // The optional ';' that the declaration's own value left unread, if it left one.
+  void ParsePendingDeclarationSemicolon();
 
   // ---- Arrays
   PPovArray *ParseArrayDeclaration();
@@ -673,6 +677,18 @@ public:
     PPovParser &FParser;
   };
   int FStatementDepth;
+  // Names the statement of the token (its keyword) in the messages about the values read while
+  // it lives.
+  class PStatementWord {
+  public:
+    PStatementWord(PPovParser &parser, int token);
+    ~PStatementWord();
+    PStatementWord(const PStatementWord &) = delete;
+    PStatementWord &operator=(const PStatementWord &) = delete;
+
+  private:
+    PPovParser &FParser;
+  };
 
   PReference *CreateReference(PCustomShape *target);
   // A light cannot be referenced: the same checks, and none.
@@ -847,6 +863,17 @@ private:
   // Set while ParseDirective reads the word after '#': a second '#' there is refused instead of
   // starting another directive.
   bool FReadingDirectiveWord;
+  // Set while a declaration reads the name it declares: a name whose declaration is still being
+  // read may be declared again (by a macro that its value runs), so the name is no reference.
+  bool FReadingDeclaredName = false;
+  // A declaration asks its value to leave an optional ';' unread (Defer), and the value says that
+  // it did (Pending): the declaration binds its name first, so that the directives which looking
+  // for the ';' runs see the new value (#local S = "a" #debug S).
+  bool FDeferDeclarationSemicolon = false;
+  bool FDeclarationSemicolonPending = false;
+  // The statements being read, innermost last, for the messages about their values; a directive
+  // starts afresh.
+  std::vector<std::string> FStatementWords;
 };
 
 // Holds a holder and the data it holds while the parser reads something that may run a macro:

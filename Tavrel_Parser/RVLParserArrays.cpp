@@ -47,7 +47,10 @@ PPovArray *PPovParser::ParseArrayDeclaration() {
     int Next = 0;
     ParseArrayInitializer(Array.get(), 0, Next);
   }
-  ParseOptionalComma();
+  // Only a ',' itself is read: reading a token to look for it would run a directive that follows
+  // before the declaration has bound its name (#declare A = array[1] {1} #debug str(A[0], 0, 0)).
+  if (ungot ? FTokenizer.FToken == tkComma : FTokenizer.PeekChar() == ',')
+    GetToken();
   return Array.release();
 }
 

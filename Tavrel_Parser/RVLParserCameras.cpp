@@ -170,7 +170,9 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   case tkPanoramic:
   case tkCylinder:
   case tkSpherical:
-    RaiseError("Currently only perspective and orthographic cameras are supported by Tavrel3D");
+    RaiseError(std::string("Currently only perspective and orthographic cameras are supported by "
+                           "Tavrel3D: '") +
+               TokenDisplayName(FTokenizer.FToken) + "'");
   default:
     UngetToken();
     Camera->SetCameraType(PCamera::ctPerspective);

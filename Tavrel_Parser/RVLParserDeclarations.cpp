@@ -27,7 +27,8 @@ PPovParser::RValue_Category PPovParser::ClassifyRValue() {
   case tkSpline:
     RaiseError("'spline' is not currently supported by Tavrel3D");
   case tkObjectId: case tkBicubicPatch: case tkBlob: case tkBox: case tkCone: case tkCubic:
-  case tkCylinder: case tkDisc: case tkHeightField: case tkJuliaFractal: case tkLathe:
+  case tkCylinder: case tkDisc: case tkHeightField: case tkIsosurface: case tkJuliaFractal:
+  case tkLathe: case tkParametric:
   case tkLightGroup: case tkLightSource: case tkMesh: case tkMesh2: case tkObject: case tkPlane:
   case tkPoly: case tkPolygon: case tkPrism: case tkQuadric: case tkQuartic:
   case tkSmoothTriangle: case tkSor: case tkSphere: case tkSphereSweep: case tkSuperellipsoid:
@@ -61,7 +62,9 @@ PPovParser::RValue_Category PPovParser::ClassifyRValue() {
 
 void PPovParser::ParseDeclare() {
   const bool Local = FTokenizer.FToken == tkLocal;
+  FReadingDeclaredName = true;
   GetToken(true);
+  FReadingDeclaredName = false;
 
   if (FTokenizer.FToken == tkArrayId && IsNextToken_tkLeftSquare()) {
     const std::string Name = FTokenizer.FText;
@@ -70,6 +73,7 @@ void PPovParser::ParseDeclare() {
     int Depth = 0;
     WalkArrayElement(ArrayPin, Index, Depth);
     ExpectToken(tkEquals);
+    FDeferDeclarationSemicolon = true;
     PAutoPointer<PPovSymbolData> Value(ParseDeclarationValue(Name, false));
     // The value may have run a macro that undefined or redefined the array.
     if (ArrayPin->Changed())
@@ -87,6 +91,7 @@ void PPovParser::ParseDeclare() {
         RetireData(Old);
       }
     Array->SetElement(Index, Value.release());
+    ParsePendingDeclarationSemicolon();
     return;
   }
 
@@ -99,6 +104,7 @@ void PPovParser::ParseDeclare() {
   // leaves the reservation to this one.
   const bool Reserved = FReservedIdentifiers.insert(Name).second;
   ExpectToken(tkEquals);
+  FDeferDeclarationSemicolon = true;
   PAutoPointer<PPovSymbolData> Value(ParseDeclarationValue(Name, false));
   std::unique_ptr<PPovSymbolDataHolder> Holder(new PPovSymbolDataHolder());
   Holder->Data = Value.release();
@@ -119,6 +125,14 @@ void PPovParser::ParseDeclare() {
       AddGlobalSymbol(Name);
   }
   BindSymbolData(Holder.release(), Name);
+  ParsePendingDeclarationSemicolon();
+}
+
+void PPovParser::ParsePendingDeclarationSemicolon() {
+  if (!FDeclarationSemicolonPending)
+    return;
+  FDeclarationSemicolonPending = false;
+  ParseDeclarationSemicolon();
 }
 
 namespace {
@@ -152,6 +166,15 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
   } Depth(FDirectiveDepth);
   if (FDirectiveDepth + FExpressionDepth > MaxExpressionDepth)
     RaiseError("too deeply nested expression");
+  // Only the declaration's own value leaves its ';': the values read inside it read theirs.
+  const bool DeferSemicolon = FDeferDeclarationSemicolon;
+  FDeferDeclarationSemicolon = false;
+  auto OptionalSemicolon = [&] {
+    if (DeferSemicolon)
+      FDeclarationSemicolonPending = true;
+    else
+      ParseDeclarationSemicolon();
+  };
 
   const RValue_Category Category = ClassifyRValue();
   const int First = FTokenizer.FToken;
@@ -208,13 +231,13 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
     Data->Value = ParseStringExpression(false);
     Data->ChargeTo(&FMemoryBudget);
     MyData.reset(Data.release());
-    ParseDeclarationSemicolon();
+    OptionalSemicolon();
     break;
   }
   case rcObject: {
     PObjectWrap *Wrap = ParseObject(true);
     MyData.reset(ObjectData(Wrap));
-    ParseDeclarationSemicolon();
+    OptionalSemicolon();
     break;
   }
   case rcTransform:
@@ -225,7 +248,7 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
       ParseTransform(Data->Value);
       MyData.reset(Data.release());
     }
-    ParseDeclarationSemicolon();
+    OptionalSemicolon();
     break;
   default: {
     static const struct {
@@ -321,7 +344,7 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
       }
       MyData.reset(Built);
     }
-    ParseDeclarationSemicolon();
+    OptionalSemicolon();
     break;
   }
   }

@@ -34,9 +34,34 @@ private:
   int &Depth;
 };
 
+// A directive's values belong to no statement, also when it stands inside one: the statements
+// being read are put aside while it runs.
+class PStatementsAside {
+public:
+  PStatementsAside(std::vector<std::string> &AWords, bool &AReadingDeclaredName)
+      : Words(AWords), ReadingDeclaredName(AReadingDeclaredName),
+        WasReadingDeclaredName(AReadingDeclaredName) {
+    Aside.swap(Words);
+    ReadingDeclaredName = false;
+  }
+  ~PStatementsAside() {
+    Aside.swap(Words);
+    ReadingDeclaredName = WasReadingDeclaredName;
+  }
+  PStatementsAside(const PStatementsAside &) = delete;
+  PStatementsAside &operator=(const PStatementsAside &) = delete;
+
+private:
+  std::vector<std::string> &Words;
+  std::vector<std::string> Aside;
+  bool &ReadingDeclaredName;
+  bool WasReadingDeclaredName;
+};
+
 } // namespace
 
 void PPovParser::ParseDirective() {
+  PStatementsAside Aside(FStatementWords, FReadingDeclaredName);
   // A directive may stand inside the value of another directive (#declare A = #declare B = ...);
   // each such level is a level of the parser's own recursion.
   PDirectiveDepth Depth(FDirectiveDepth);

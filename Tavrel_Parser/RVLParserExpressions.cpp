@@ -32,7 +32,14 @@ PPovVector PPovParser::ParseExpression(bool allowGreater, bool allowLess) {
   PDepthGuard Guard(FExpressionDepth);
   if (FExpressionDepth > MaxExpressionDepth)
     RaiseError("too deeply nested expression");
-  return ParseConditionalExpression(allowGreater, allowLess);
+  PPovVector Value = ParseConditionalExpression(allowGreater, allowLess);
+  // A whole value of a statement goes into the kernel's parameters, which hold numbers only; a
+  // directive's values (#declare, #if, #debug ...) may be infinite, as the renderer's are.
+  if (FExpressionDepth == 1 && !FStatementWords.empty())
+    for (int i = 0; i < Value.Dimension(); ++i)
+      if (!std::isfinite(Value[i]))
+        RaiseError("value is not a finite number in '" + FStatementWords.back() + "'");
+  return Value;
 }
 
 PPovVector PPovParser::ParseConditionalExpression(bool allowGreater, bool allowLess) {
@@ -217,7 +224,17 @@ PPovVector PPovParser::ParseVectorLiteral() {
   ParseOptionalComma();
   Value.SetComponent(1, ParseExpression(false, true).ToFloat());
   for (int i = 2; i < 5; ++i) {
-    ParseOptionalComma();
+    GetToken();
+    const bool Comma = FTokenizer.FToken == tkComma;
+    if (!Comma) {
+      UngetToken();
+    } else {
+      // A ',' must be followed by a component.
+      GetToken();
+      if (FTokenizer.FToken == tkRightAngle)
+        RaiseExpected("numeric expression", "(after ',' in a vector)");
+      UngetToken();
+    }
     if (FTokenizer.FToken == tkRightAngle)
       break;
     Value.SetComponent(i, ParseExpression(false, true).ToFloat());

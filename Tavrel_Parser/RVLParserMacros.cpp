@@ -92,9 +92,11 @@ void PPovParser::ParseMacro() {
   Macro->Stream = FTokenizer.Stream();
   Macro->BodyPosition = ReadPosition(Macro->Stream);
 
-  do
-    SkipToElseOrEnd();
-  while (FTokenizer.FToken == tkElse);
+  // An #else standing straight in the body belongs to no block: refused now, as the renderer
+  // refuses it, not only when the macro runs.
+  SkipToElseOrEnd();
+  if (FTokenizer.FToken == tkElse)
+    RaiseError("unexpected #else directive");
 
   RemoveSymbol(Name);
   std::unique_ptr<PPovSymbolDataHolder> Holder(new PPovSymbolDataHolder());

@@ -394,6 +394,7 @@ PMeshTwo *PPovParser::ParseMesh2() {
             const PPovVector Third = ParseExpression(true, false);
             if (SingleFloat(Third)) {
               Texture = {{t, t1, MeshIndex(*this, Third[0], T, "texture index of of range")}};
+              ParseOptionalComma();
             } else {
               Texture = {{t, t1, -1}};
               Pending = Third;

@@ -28,13 +28,17 @@ std::string PPovParser::QuotedTokenText(bool endOfFileText) const {
   return std::string("'") + FTokenizer.FText + "'";
 }
 
-void PPovParser::RaiseExpected(const char *expected) {
+void PPovParser::RaiseExpected(const char *expected) { RaiseExpected(expected, std::string()); }
+
+void PPovParser::RaiseExpected(const char *expected, const std::string &place) {
   RVL_PARSER_CHECK(expected != nullptr, "Expected != NULL");
   std::string Message = std::string(expected) + " expected, but ";
   const std::string Kind = CurrentTokenKindName();
   if (!Kind.empty())
     Message += Kind + " ";
   Message += QuotedTokenText(true) + " found instead";
+  if (!place.empty())
+    Message += " " + place;
   RaiseError(Message);
 }
 

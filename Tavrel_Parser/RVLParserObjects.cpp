@@ -26,11 +26,21 @@ template <class T> PObjectWrap *BuildWrapped(PPovParser &Parser, T *(PPovParser:
 
 } // namespace
 
+PPovParser::PStatementWord::PStatementWord(PPovParser &parser, int token) : FParser(parser) {
+  FParser.FStatementWords.push_back(FParser.TokenDisplayName(token));
+}
+
+PPovParser::PStatementWord::~PStatementWord() {
+  if (!FParser.FStatementWords.empty())
+    FParser.FStatementWords.pop_back();
+}
+
 PObjectWrap *PPovParser::ParseObject(bool clone) {
   PStatementNesting Nesting(*this);
   GetToken();
   const int Token = FTokenizer.FToken;
   UngetToken();
+  PStatementWord Word(*this, Token);
   switch (Token) {
   case tkBicubicPatch:
     return BuildWrapped(*this, &PPovParser::ParseBicubicPatch);

@@ -192,6 +192,7 @@ void PPovParser::ParseScene() {
       break;
     // Each reader expects its own keyword.
     UngetToken();
+    PStatementWord Word(*this, Token);
     switch (Token) {
     case tkCamera: {
       PAutoPointer<PCamera> Camera(ParseCamera(false));

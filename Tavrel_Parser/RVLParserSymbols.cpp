@@ -25,21 +25,29 @@ void PPovParser::PopAllSymbolTables() {
     PopSymbolTable();
 }
 
+namespace {
+
+const char NotDeclaredText[] = "Identifier must be fully declared before it can be referenced";
+
+} // namespace
+
 void PPovParser::LookupSymbol() {
   const std::string Name(FTokenizer.FText);
+  const bool DeclaredName = FReadingDeclaredName;
+  FReadingDeclaredName = false;
   for (auto Table = SymbolTables.rbegin(); Table != SymbolTables.rend(); ++Table) {
     const auto E = Table->find(Name);
     if (E == Table->end())
       continue;
     PPovSymbolDataHolder *Holder = E->second->Holder;
     if (Holder == nullptr || Holder->Data == nullptr)
-      RaiseError("Identifier must be fully declared before it can be referenced");
+      RaiseError(std::string(NotDeclaredText) + ": '" + Name + "'");
     FTokenizer.FToken = static_cast<Pov_Token>(Holder->Data->Kind);
     FLastParsedSymbolDataHolder = Holder;
     return;
   }
-  if (FReservedIdentifiers.count(Name) != 0)
-    RaiseError("Identifier must be fully declared before it can be referenced");
+  if (!DeclaredName && FReservedIdentifiers.count(Name) != 0)
+    RaiseError(std::string(NotDeclaredText) + ": '" + Name + "'");
   FTokenizer.FToken = tkIdentifier;
 }
 

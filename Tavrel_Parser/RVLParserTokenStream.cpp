@@ -161,7 +161,9 @@ bool PPovParser::NextTokenIsObjectKeyword() {
   GetToken();
   const int T = FTokenizer.FToken;
   UngetToken();
-  return T >= tkBicubicPatch && T <= tkUnion;
+  // quadric is an object keyword too, though its id lies far from the others: it must reach the
+  // object reader, which refuses it by name.
+  return (T >= tkBicubicPatch && T <= tkUnion) || T == tkQuadric;
 }
 
 } // namespace RVL

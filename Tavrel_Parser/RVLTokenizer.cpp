@@ -3,6 +3,8 @@
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Parser/RVLParserExceptions.h"
 
+#include <string>
+
 namespace RVL {
 
 namespace {
@@ -24,7 +26,9 @@ PPovTokenizer::~PPovTokenizer() {}
 
 void PPovTokenizer::CheckStream() const {
   RVL_CHECK_TEXT(FStream != nullptr, "FStream != NULL");
-  if (FStream->rdbuf() == nullptr)
+  // A stream that failed before it was read (a file that could not be opened) would read as an
+  // empty text.
+  if (FStream->rdbuf() == nullptr || FStream->fail())
     RaiseReadError();
 }
 
@@ -187,8 +191,16 @@ void PPovTokenizer::ReadPunctuation() {
   case '\'': FToken = tkSingleQuote; return;
   case '*': FToken = tkStar; return;
   case '~': FToken = tkTilde; return;
-  default:
-    RaiseError("Ilegal Character In File");
+  default: {
+    // The character is named: a control character (a form feed) shows nothing in the editor.
+    const unsigned char Code = static_cast<unsigned char>(FChar);
+    std::string Message = "Ilegal Character In File: ";
+    if (Code >= 0x21 && Code < 0x7F)
+      Message += std::string("'") + FChar + "' (code " + std::to_string(Code) + ")";
+    else
+      Message += "code " + std::to_string(Code);
+    RaiseError(Message.c_str());
+  }
   }
 }
 

@@ -21,8 +21,8 @@ public:
   PPovTokenizer(const PPovTokenizer &) = delete;
   PPovTokenizer &operator=(const PPovTokenizer &) = delete;
 
-  // The stream read from now on; the caller sets FLine. A stream without a buffer is refused
-  // with "unable to read file" when it is read.
+  // The stream read from now on; the caller sets FLine. A stream without a buffer, or one that
+  // has already failed, is refused with "unable to read file" when it is read.
   void SetStream(std::istream *Stream) { FStream = Stream; }
   std::istream *Stream() const { return FStream; }
 

@@ -49,7 +49,7 @@ protected:
   std::string Folder;
 };
 
-TEST(ImporterSearchPaths, AddKeepsOnePathPerFolderIgnoringCaseAndDropsOneTrailingSlash) {
+TEST(ImporterSearchPaths, AddKeepsOnePathPerFolderAsTheFileSystemNamesItAndDropsOneTrailingSlash) {
   TRVLImporterSearchPathsOptions Paths;
   const struct {
     const char *Added;
@@ -57,10 +57,11 @@ TEST(ImporterSearchPaths, AddKeepsOnePathPerFolderIgnoringCaseAndDropsOneTrailin
     unsigned Count;
   } Cases[] = {
       {"/usr/include/", "/usr/include", 1},
-      {"/USR/Include", "/usr/include", 1}, // the same folder but for case: not added
-      {"/a//", "/a/", 2},                  // only one separator goes
-      {"/", "/", 3},                       // the root keeps its separator
-      {"/", "/", 3},
+      {"/usr/include", "/usr/include", 1}, // the same folder: not added
+      {"/USR/Include", "/USR/Include", 2}, // another folder, which differs in case only
+      {"/a//", "/a/", 3},                  // only one separator goes
+      {"/", "/", 4},                       // the root keeps its separator
+      {"/", "/", 4},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Added);
@@ -68,8 +69,10 @@ TEST(ImporterSearchPaths, AddKeepsOnePathPerFolderIgnoringCaseAndDropsOneTrailin
     EXPECT_EQ(Paths.Count(), Case.Count);
     EXPECT_EQ(Paths.Paths(static_cast<int>(Paths.Count()) - 1), Case.Last);
   }
-  EXPECT_EQ(Paths.IndexOf("/USR/INCLUDE"), 0);
+  EXPECT_EQ(Paths.IndexOf("/USR/Include"), 1);
+  EXPECT_EQ(Paths.IndexOf("/USR/INCLUDE"), -1);
   EXPECT_EQ(Paths.IndexOf("/usr/include/"), -1);
+  Paths.Delete(1);
   Paths.Delete(1);
   EXPECT_EQ(Paths.Count(), 2u);
   EXPECT_EQ(Paths.Paths(1), "/");

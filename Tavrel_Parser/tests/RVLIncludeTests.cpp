@@ -102,7 +102,7 @@ TEST_F(Include, NamesAreResolvedInOrder) {
   // A name with a folder is not looked up in the search paths.
   Import("#include \"b/y.inc\"", "/scenes/scene.pov");
   ASSERT_EQ(Errors.size(), 1u);
-  EXPECT_EQ(Errors[0].Text, "unable to locate file");
+  EXPECT_EQ(Errors[0].Text, "unable to locate file: 'b/y.inc'");
   EXPECT_EQ(Errors[0].File, "/scenes/scene.pov");
 }
 
@@ -110,10 +110,10 @@ TEST_F(Include, OnlyRegularFilesAreReadAndNothingBlocks) {
   ASSERT_EQ(::mkfifo((Folder + "/fifo.inc").c_str(), 0600), 0);
   ::mkdir((Folder + "/folder.inc").c_str(), 0700);
   const std::vector<std::pair<std::string, std::string>> Cases = {
-      {"fifo.inc", "unable to read file"},
-      {"folder.inc", "unable to read file"},
-      {"missing.inc", "unable to locate file"},
-      {"", "unable to locate file"}};
+      {"fifo.inc", "unable to read file: '" + Folder + "/fifo.inc'"},
+      {"folder.inc", "unable to read file: '" + Folder + "/folder.inc'"},
+      {"missing.inc", "unable to locate file: 'missing.inc'"},
+      {"", "unable to locate file: ''"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
     Errors.clear();
@@ -128,7 +128,7 @@ TEST_F(Include, OnlyRegularFilesAreReadAndNothingBlocks) {
   Errors.clear();
   Import("#include sky", Main());
   ASSERT_EQ(Errors.size(), 1u);
-  EXPECT_EQ(Errors[0].Text, "string literal expected, but camera keyword 'sky' found instead");
+  EXPECT_EQ(Errors[0].Text, "string expression expected, but camera keyword 'sky' found instead");
 }
 
 TEST_F(Include, ReadingGoesOnAfterTheDirectiveWithTheIncludersLines) {

@@ -318,8 +318,6 @@ TEST_F(Objects, TooSmallScalesBecomeOneWithOneWarning) {
       {"scale 0", Vector3D(1, 1, 1)},
       {"scale <2, 0, 3>", Vector3D(2, 1, 3)},
       {"scale <0.0000001, -0.0000005, 4>", Vector3D(1, 1, 4)},
-      // Infinity less infinity: no number, replaced as well.
-      {"scale <3, 1e308 * 10 - 1e308 * 10, 1>", Vector3D(3, 1, 1)},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first);
@@ -451,12 +449,14 @@ TEST_F(Objects, HostileTextsEndCleanly) {
        "could not decode the transform - nearly singular matrix?"},
       {"sphere { 0, 1 translate 1e308 translate 1e308 }",
        "could not decode the transform - nearly singular matrix?"},
-      {"sphere { 0, 1 scale 1e308 * 10 }",
-       "could not decode the transform - nearly singular matrix?"},
+      // Values that are no finite number are refused where they are read.
+      {"sphere { 0, 1 scale 1e308 * 10 }", "value is not a finite number in 'sphere'"},
       {"sphere { 0, 1 translate <1e308 * 10 - 1e308 * 10, 1, 1> }",
-       "could not decode the transform - nearly singular matrix?"},
+       "value is not a finite number in 'sphere'"},
       {"sphere { 0, 1 rotate <0, 1e308 * 10 - 1e308 * 10, 0> }",
-       "could not decode the transform - nearly singular matrix?"},
+       "value is not a finite number in 'sphere'"},
+      {"box { -1, 1 scale <3, 1e308 * 10 - 1e308 * 10, 1> }",
+       "value is not a finite number in 'box'"},
       {"object { sphere { 0, 1 scale 2 } translate x normal { bumps warp { repeat 0 } } }",
        "no axis specified in repeat"},
   };

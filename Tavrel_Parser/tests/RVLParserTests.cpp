@@ -105,7 +105,7 @@ TEST_F(Parse, LexicalErrorsCarryTheirLine) {
   Import("/*\n\n*/ \x01");
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_EQ(Errors[0].Line, 2);
-  EXPECT_EQ(Errors[0].Text, "Ilegal Character In File");
+  EXPECT_EQ(Errors[0].Text, "Ilegal Character In File: code 1");
   EXPECT_EQ(Errors[0].File, "/scenes/scene.pov");
 }
 
@@ -222,12 +222,12 @@ TEST_F(Parse, FilesThatCannotBeReadEndInOneCleanError) {
   ASSERT_EQ(::mkfifo((Folder + "/fifo.pov").c_str(), 0600), 0);
   ::mkdir((Folder + "/folder.pov").c_str(), 0700);
   const std::vector<std::pair<std::string, std::string>> Cases = {
-      {Folder + "/missing.pov", "unable to locate file"},
-      {Folder + "/missing/scene.pov", "unable to locate file"},
-      {"", "unable to locate file"},
-      {Folder + "/fifo.pov", "unable to read file"},
-      {Folder + "/folder.pov", "unable to read file"},
-      {"/dev/zero", "unable to read file"}};
+      {Folder + "/missing.pov", "unable to locate file: '" + Folder + "/missing.pov'"},
+      {Folder + "/missing/scene.pov", "unable to locate file: '" + Folder + "/missing/scene.pov'"},
+      {"", "unable to locate file: ''"},
+      {Folder + "/fifo.pov", "unable to read file: '" + Folder + "/fifo.pov'"},
+      {Folder + "/folder.pov", "unable to read file: '" + Folder + "/folder.pov'"},
+      {"/dev/zero", "unable to read file: '/dev/zero'"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
     Errors.clear();
@@ -236,8 +236,8 @@ TEST_F(Parse, FilesThatCannotBeReadEndInOneCleanError) {
     EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(5));
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(Errors[0].Text, Case.second);
-    // No file was open: no place.
-    EXPECT_EQ(Errors[0].Line, -1);
+    // No file was open: the first line, of no file.
+    EXPECT_EQ(Errors[0].Line, 0);
     EXPECT_EQ(Errors[0].File, "");
     ExpectIdle();
   }

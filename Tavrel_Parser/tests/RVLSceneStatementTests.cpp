@@ -191,7 +191,7 @@ TEST(StatementsWithoutBuilders, AreRefusedByName) {
        "area light must have at least one point per axis"},
       {"object { Thing }", "object expected, but undeclared identifier 'Thing' found instead"},
       {"camera { fisheye }",
-       "Currently only perspective and orthographic cameras are supported by Tavrel3D"},
+       "Currently only perspective and orthographic cameras are supported by Tavrel3D: 'fisheye'"},
       {"fog { fog_type 3 }", "fog type can only be '1' (constant fog) or '2' (ground fog)"},
       {"global_settings { noise_generator 0 }", "noise_generator choices are 1, 2 and 3"},
       {"rainbow { up 0 }", "rainbows up vector is zero"},

@@ -73,11 +73,11 @@ TEST_F(Symbols, NamesDifferInLetterCase) {
 TEST_F(Symbols, NamesThatAreNotFullyDeclared) {
   Parser->AddGlobalSymbol("Unbound");
   EXPECT_EQ(ErrorOf([&] { Value("Unbound"); }),
-            "Identifier must be fully declared before it can be referenced");
+            "Identifier must be fully declared before it can be referenced: 'Unbound'");
   // A name whose declaration is being read cannot stand in its own right-hand side...
   Parser->FReservedIdentifiers.insert("Fresh");
   EXPECT_EQ(ErrorOf([&] { Value("Fresh + 1"); }),
-            "Identifier must be fully declared before it can be referenced");
+            "Identifier must be fully declared before it can be referenced: 'Fresh'");
   // ...unless it already holds a value.
   Parser->FReservedIdentifiers.insert("Old");
   Global("Old", 4);

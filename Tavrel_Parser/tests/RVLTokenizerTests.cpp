@@ -91,10 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"NumberTooLong", Digits255 + "7", "!too long float literal"},
         TokenCase{"LongestString", "\"" + Long255 + "\"", "96:" + Long255 + "@0 175:@0"},
         TokenCase{"StringTooLong", "\"" + Long255 + "a\"", "!too long string literal"},
-        TokenCase{"ControlCharacter", "a \x01", "406:a@0 !Ilegal Character In File"},
-        TokenCase{"FormFeed", "\x0c", "!Ilegal Character In File"},
-        TokenCase{"Delete", "\x7f", "!Ilegal Character In File"},
-        TokenCase{"HighCharacter", "\xc3\xa9", "!Ilegal Character In File"},
+        TokenCase{"ControlCharacter", "a \x01", "406:a@0 !Ilegal Character In File: code 1"},
+        TokenCase{"FormFeed", "\x0c", "!Ilegal Character In File: code 12"},
+        TokenCase{"Delete", "\x7f", "!Ilegal Character In File: code 127"},
+        TokenCase{"HighCharacter", "\xc3\xa9", "!Ilegal Character In File: code 195"},
         TokenCase{"Empty", "", "175:@0"}),
     [](const ::testing::TestParamInfo<TokenCase> &Info) { return std::string(Info.param.Name); });
 
