@@ -4,10 +4,34 @@
 #include "Tavrel_Parser/RVLObjectWrap.h"
 #include "Tavrel_Parser/RVLParserCheck.h"
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 
 namespace RVL {
+
+namespace {
+
+// Whether the kernel reads the image of a height field of this name for its preview: an existing
+// file of an image type it knows, other than a POV-Ray pot file.
+bool HeightFieldImageIsRead(const std::string &Name) {
+  std::error_code Error;
+  if (!std::filesystem::is_regular_file(Name, Error))
+    return false;
+  const std::string::size_type Dot = Name.rfind('.');
+  if (Dot == std::string::npos)
+    return false;
+  std::string Extension = Name.substr(Dot);
+  for (char &c : Extension)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char *Read : {".gif", ".tga", ".ppm", ".pgm", ".png", ".jpeg", ".jpg", ".tif",
+                           ".tiff", ".bmp"})
+    if (Extension == Read)
+      return true;
+  return false;
+}
+
+} // namespace
 
 namespace {
 
@@ -109,8 +133,14 @@ PHeightField *PPovParser::ParseHeightField() {
     UngetToken();
     break;
   }
-  // A new name makes the kernel take the type from the file's extension and read the preview.
-  HeightField->SetFileName(ParseStringExpression(true));
+  // A new name makes the kernel take the type from the file's extension and read the preview,
+  // which needs the image loader that the program installs: without one (an import run apart
+  // from the program) an image the kernel would read is refused by name here.
+  const std::string ImageName = ParseStringExpression(true);
+  if (!PBitmapConverter::BitmapConverter().OnGetBitmap && HeightFieldImageIsRead(ImageName))
+    RaiseError("height field image cannot be read: no image loader is installed: '" + ImageName +
+               "'");
+  HeightField->SetFileName(ImageName);
 
   bool Hierarchy = false;
   for (bool Reading = true; Reading;) {

@@ -103,19 +103,15 @@ PObjectWrap *PPovParser::ParseObject(bool clone) {
     return clone ? MyData->MakeClonedObjectWrap() : MyData->MakeObjectWrap();
   }
   case tkCubic:
-    RaiseError("'cubic' object is not currently supported by Tavrel3D");
   case tkIsosurface:
-    RaiseError("'isosurface' object is not currently supported by Tavrel3D");
   case tkJuliaFractal:
-    RaiseError("'julia_fractal' object is not currently supported by Tavrel3D");
   case tkParametric:
-    RaiseError("'parametric' object is not currently supported by Tavrel3D");
   case tkPoly:
-    RaiseError("'poly' object is not currently supported by Tavrel3D");
   case tkQuartic:
-    RaiseError("'quartic' object is not currently supported by Tavrel3D");
   case tkQuadric:
-    RaiseError("'quadric' object is not currently supported by Tavrel3D");
+    // Read, so that the message carries the keyword's own line, not the line before it.
+    GetToken();
+    RaiseError("'" + TokenDisplayName(Token) + "' object is not currently supported by Tavrel3D");
   default:
     GetToken();
     RaiseExpected("object");

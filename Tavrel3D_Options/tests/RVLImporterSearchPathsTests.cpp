@@ -130,7 +130,7 @@ TEST_F(ImporterSearchPathsTest, LibraryPathsComeFromQuotedLinesOfExistingUnliste
                  "\"\r\n"
                  "Library_Path=\"" +
                  Listed +
-                 "\"\n" // listed, in other case
+                 "\"\n" // listed
                  ";Library_Path=\"" +
                  Folder +
                  "\"\n" // commented out
@@ -150,10 +150,13 @@ TEST_F(ImporterSearchPathsTest, LibraryPathsComeFromQuotedLinesOfExistingUnliste
                  "\"\n" // already taken
                  "Input_File_Name=\"" +
                  Folder + "\"\n");
+  EXPECT_EQ(RVLImporterLibraryPaths(Ini, {Listed}), std::vector<std::string>{Include});
+  // A listed folder whose name differs in case is another folder: the existing one is new.
   std::string ListedInOtherCase = Listed;
   for (char &C : ListedInOtherCase)
     C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-  EXPECT_EQ(RVLImporterLibraryPaths(Ini, {ListedInOtherCase}), std::vector<std::string>{Include});
+  EXPECT_EQ(RVLImporterLibraryPaths(Ini, {ListedInOtherCase}),
+            (std::vector<std::string>{Include, Listed}));
   EXPECT_TRUE(RVLImporterLibraryPaths(Folder + "/none.ini", {}).empty());
   EXPECT_EQ(RVLImporterNewPathsMessage(1), "1 new path added to search list");
   EXPECT_EQ(RVLImporterNewPathsMessage(3), "3 new paths added to search list");
@@ -184,12 +187,13 @@ TEST(ImporterSearchPaths, DebiansPovrayIniGivesItsLibraryFolders) {
   for (const std::string &Path : Found)
     EXPECT_TRUE(RVLImporterFolderExists(Path)) << Path;
   EXPECT_NE(std::find(Found.begin(), Found.end(), "/usr/share/povray-3.7/include"), Found.end());
-  // Listed already, in other case: nothing new.
+  // Listed already: nothing new. Listed in other case only: other folders, all new again.
+  EXPECT_TRUE(RVLImporterLibraryPaths(Ini, Found).empty());
   std::vector<std::string> Upper = Found;
   for (std::string &Path : Upper)
     for (char &C : Path)
       C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-  EXPECT_TRUE(RVLImporterLibraryPaths(Ini, Upper).empty());
+  EXPECT_EQ(RVLImporterLibraryPaths(Ini, Upper), Found);
 }
 
 } // namespace
