@@ -5,6 +5,7 @@
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace RVL {
@@ -63,6 +64,25 @@ void PPovParser::ParseDeclare() {
   const bool Local = FTokenizer.FToken == tkLocal;
   GetToken(true);
 
+  // "deprecated" is no keyword here: it starts the deprecated form when a message (after an
+  // optional once) follows it rather than the '=' of a name "deprecated".
+  std::unique_ptr<PDeprecation> Deprecation;
+  bool EqualsRead = false;
+  if (FTokenizer.FToken == tkIdentifier && std::strcmp(FTokenizer.FText, "deprecated") == 0) {
+    GetToken(true);
+    if (FTokenizer.FToken == tkEquals) {
+      EqualsRead = true;
+    } else {
+      Deprecation.reset(new PDeprecation());
+      if (FTokenizer.FToken == tkOnce)
+        Deprecation->Once = true;
+      else
+        UngetToken();
+      Deprecation->Message = ParseStringExpression(false);
+      GetToken(true);
+    }
+  }
+
   if (FTokenizer.FToken == tkArrayId && IsNextToken_tkLeftSquare()) {
     const std::string Name = FTokenizer.FText;
     std::unique_ptr<PPovSymbolPin> ArrayPin;
@@ -90,16 +110,23 @@ void PPovParser::ParseDeclare() {
     return;
   }
 
-  if (!IsIdentifierToken())
+  if (!EqualsRead && !IsIdentifierToken())
     RaiseError("identifier expected");
-  const std::string Name = FTokenizer.FText;
+  const std::string Name = EqualsRead ? std::string("deprecated") : std::string(FTokenizer.FText);
   if (FTokenizer.FToken == tkMacroId || FReservedMacroIdentifiers.count(Name) != 0)
     RaiseError("cannot redefine a macro identifier as a regular identifier");
+  const int Line = CurrentLine();
+  const std::string File = CurrentFile() != nullptr ? CurrentFile() : "";
   // A macro in the right-hand side may declare the same name again: the inner declaration
   // leaves the reservation to this one.
   const bool Reserved = FReservedIdentifiers.insert(Name).second;
-  ExpectToken(tkEquals);
-  PAutoPointer<PPovSymbolData> Value(ParseDeclarationValue(Name, false));
+  if (!EqualsRead)
+    ExpectToken(tkEquals);
+  GetToken();
+  const bool Unsupported = IsUnsupportedValueToken(FTokenizer.FToken);
+  UngetToken();
+  PAutoPointer<PPovSymbolData> Value(Unsupported ? SkipUnsupportedValue(Line, File)
+                                                 : ParseDeclarationValue(Name, false));
   std::unique_ptr<PPovSymbolDataHolder> Holder(new PPovSymbolDataHolder());
   Holder->Data = Value.release();
   if (Reserved) {
@@ -118,7 +145,89 @@ void PPovParser::ParseDeclare() {
     if (!Held)
       AddGlobalSymbol(Name);
   }
-  BindSymbolData(Holder.release(), Name);
+  PPovSymbolDataHolder *Bound = Holder.release();
+  BindSymbolData(Bound, Name);
+  if (Deprecation != nullptr) {
+    // A redefinition keeps the entry's holder: the one the name is bound to now.
+    for (auto Table = SymbolTables.rbegin(); Table != SymbolTables.rend(); ++Table) {
+      const auto E = Table->find(Name);
+      if (E != Table->end()) {
+        if (E->second->Holder != nullptr)
+          E->second->Holder->Deprecation = std::move(Deprecation);
+        break;
+      }
+    }
+  }
+}
+
+bool PPovParser::IsUnsupportedValueToken(int token) {
+  switch (token) {
+  case tkQuadric: case tkPoly: case tkCubic: case tkQuartic: case tkIsosurface:
+  case tkParametric: case tkJuliaFractal: case tkFunction:
+    return true;
+  default:
+    return false;
+  }
+}
+
+PPovSymbolData *PPovParser::SkipUnsupportedValue(int line, const std::string &file) {
+  GetToken();
+  const int Token = FTokenizer.FToken;
+  RVL_PARSER_CHECK(IsUnsupportedValueToken(Token), "IsUnsupportedValueToken(Token)");
+  const std::string Keyword = TokenDisplayName(Token);
+  std::unique_ptr<PUnsupportedSymbolData> Data(new PUnsupportedSymbolData());
+  Data->Refusal = Token == tkFunction
+                      ? std::string("'function' is not currently supported by Tavrel3D")
+                      : "'" + Keyword + "' object is not currently supported by Tavrel3D";
+  Data->FileName = file;
+  Data->Line = line;
+
+  struct PSkipping {
+    explicit PSkipping(bool &AFlag) : Flag(AFlag), Old(AFlag) { Flag = true; }
+    ~PSkipping() { Flag = Old; }
+    bool &Flag;
+    bool Old;
+  } Skipping(FSkippingValue);
+  // A function may name its parameters before its body.
+  GetToken();
+  if (Token == tkFunction && FTokenizer.FToken == tkLeftParen) {
+    do
+      GetToken();
+    while (FTokenizer.FToken != tkRightParen && FTokenizer.FToken != tkEndOfFile &&
+           FTokenizer.FToken != tkLeftCurly);
+    if (FTokenizer.FToken != tkRightParen)
+      RaiseExpected("')'");
+    GetToken();
+  }
+  if (FTokenizer.FToken != tkLeftCurly)
+    RaiseError("'{' expected after " + Keyword);
+  for (long Depth = 1; Depth > 0;) {
+    GetToken();
+    if (FTokenizer.FToken == tkLeftCurly)
+      ++Depth;
+    else if (FTokenizer.FToken == tkRightCurly)
+      --Depth;
+    else if (FTokenizer.FToken == tkEndOfFile)
+      RaiseNoClosingBrace(Keyword.c_str());
+  }
+  ParseDeclarationSemicolon();
+  return Data.release();
+}
+
+void PPovParser::RaiseUnsupportedUse() {
+  const auto *Data = dynamic_cast<const PUnsupportedSymbolData *>(LastParsedSymbolData());
+  RVL_PARSER_CHECK(Data != nullptr, "Data != NULL");
+  RaiseError(Data->Refusal + " - '" + FTokenizer.FText + "' is declared as one in \"" +
+             Data->FileName + "\" line " + std::to_string(Data->Line + 1));
+}
+
+void PPovParser::ReportDeprecation(PDeprecation &deprecation) {
+  if (deprecation.Once && deprecation.Shown)
+    return;
+  deprecation.Shown = true;
+  if (OnWarning && FOptions->WarningsOptions()->ParserWarnings() !=
+                       TRVLImporterWarningsOptions::pwNone)
+    OnWarning(CurrentLine(), deprecation.Message.c_str(), CurrentFile());
 }
 
 namespace {
