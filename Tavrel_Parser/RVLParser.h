@@ -573,7 +573,9 @@ public:
   virtual PMedia *ParseMedia(bool newItem);
   PNormal *ParseNormal(bool newItem);
   PNormalMap *ParseNormalMap(bool newItem);
-  PPigment *ParsePigment(bool newItem, bool);
+  // A body that does not begin with a declared pigment goes on from a copy of Start (the
+  // #default pigment when none).
+  PPigment *ParsePigment(bool newItem, bool patternForm, const PPigment *start = nullptr);
   PPigmentMap *ParsePigmentMap(bool newItem);
   PSlopeMap *ParseSlopeMap(bool newItem);
   PTexture *ParseTexture(bool newItem, bool, bool interiorTexture);
