@@ -38,9 +38,10 @@ void PPovParser::GetToken(bool keepIdentifier) {
     if (FTokenizer.FToken == tkUnsupportedId && !keepIdentifier)
       RaiseUnsupportedUse();
     // A use read again after a peek is still one use.
-    if (Fresh && Resolved && !keepIdentifier)
+    if (Fresh && Resolved && !keepIdentifier) {
       if (PDeprecation *Deprecation = LastParsedSymbolDataHolder()->Deprecation.get())
         ReportDeprecation(*Deprecation);
+    }
 
     if (FTokenizer.FToken == tkMacroId && !keepIdentifier) {
       PMacroSymbolData *Macro = dynamic_cast<PMacroSymbolData *>(LastParsedSymbolData());
