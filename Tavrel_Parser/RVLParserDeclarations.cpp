@@ -122,9 +122,20 @@ void PPovParser::ParseDeclare() {
   const bool Reserved = FReservedIdentifiers.insert(Name).second;
   if (!EqualsRead)
     ExpectToken(tkEquals);
-  GetToken();
-  const bool Unsupported = IsUnsupportedValueToken(FTokenizer.FToken);
-  UngetToken();
+  bool Unsupported = false;
+  {
+    // The peek may run a macro, which counts as a level of the value, as in the value's own.
+    struct PDepth {
+      explicit PDepth(int &ADepth) : Depth(ADepth) { ++Depth; }
+      ~PDepth() { --Depth; }
+      int &Depth;
+    } Depth(FDirectiveDepth);
+    if (FDirectiveDepth + FExpressionDepth > MaxExpressionDepth)
+      RaiseError("too deeply nested expression");
+    GetToken();
+    Unsupported = IsUnsupportedValueToken(FTokenizer.FToken);
+    UngetToken();
+  }
   PAutoPointer<PPovSymbolData> Value(Unsupported ? SkipUnsupportedValue(Line, File)
                                                  : ParseDeclarationValue(Name, false));
   std::unique_ptr<PPovSymbolDataHolder> Holder(new PPovSymbolDataHolder());
