@@ -136,6 +136,7 @@ void PPovParser::Reset() {
   FCameras.clear();
   FReservedIdentifiers.clear();
   FReservedMacroIdentifiers.clear();
+  FSkippingValue = false;
   PopAllSymbolTables();
   FRandomStreams.Clear();
 

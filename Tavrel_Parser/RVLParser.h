@@ -57,6 +57,7 @@ class PTexture;
 class PTextureMap;
 class PPovSymbolDataHolder;
 class PPovSymbolData;
+struct PDeprecation;
 class PPovSymbolTableEntry;
 class PLight;
 class PMacroSymbolData;
@@ -400,6 +401,17 @@ public:
   // result. Unless TerminatorRead, a float, vector or colour must be followed by ';'.
   PPovSymbolData *ParseDeclarationValue(const std::string &name, bool terminatorRead);
   void ParseDefault();
+  // Whether Token starts a value the importer does not build but lets a declaration hold:
+  // quadric, poly, cubic, quartic, isosurface, parametric, julia_fractal and function.
+  static bool IsUnsupportedValueToken(int token);
+  // Reads such a value up to its closing brace without building it (directives in it still run)
+  // and returns the data that remembers it, declared at Line of File.
+  PPovSymbolData *SkipUnsupportedValue(int line, const std::string &file);
+  // Refuses the use of the unsupported identifier just read: the construct's refusal, the name
+  // and the place of its declaration (the use is the place of the error).
+  [[noreturn]] void RaiseUnsupportedUse();
+  // Reports the message of a deprecated identifier just used, unless it is shown once and was.
+  void ReportDeprecation(PDeprecation &deprecation);
   // The optional ';' after a value that needs none: the next character, or, where a directive
   // follows inside a macro body, the next token, which lies past the body's #end: the ';' of
   // #declare S = Str(); stands in the caller, after the invocation.
@@ -565,7 +577,9 @@ public:
   virtual PMedia *ParseMedia(bool newItem);
   PNormal *ParseNormal(bool newItem);
   PNormalMap *ParseNormalMap(bool newItem);
-  PPigment *ParsePigment(bool newItem, bool);
+  // A body that does not begin with a declared pigment goes on from a copy of Start (the
+  // #default pigment when none).
+  PPigment *ParsePigment(bool newItem, bool patternForm, const PPigment *start = nullptr);
   PPigmentMap *ParsePigmentMap(bool newItem);
   PSlopeMap *ParseSlopeMap(bool newItem);
   PTexture *ParseTexture(bool newItem, bool, bool interiorTexture);
@@ -825,6 +839,8 @@ public:
   // One entry per definition being read: a directive in a macro's parameter list may define a
   // macro of the same name before the outer definition ends.
   std::multiset<std::string> FReservedMacroIdentifiers;
+  // Set while an unsupported value is skipped: its names are read as names only, none used.
+  bool FSkippingValue = false;
 
   std::vector<std::string> FSearchPaths;
   double FVersion;

@@ -5,6 +5,7 @@
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace RVL {
@@ -66,6 +67,25 @@ void PPovParser::ParseDeclare() {
   GetToken(true);
   FReadingDeclaredName = false;
 
+  // "deprecated" is no keyword here: it starts the deprecated form when a message (after an
+  // optional once) follows it rather than the '=' of a name "deprecated".
+  std::unique_ptr<PDeprecation> Deprecation;
+  bool EqualsRead = false;
+  if (FTokenizer.FToken == tkIdentifier && std::strcmp(FTokenizer.FText, "deprecated") == 0) {
+    GetToken(true);
+    if (FTokenizer.FToken == tkEquals) {
+      EqualsRead = true;
+    } else {
+      Deprecation.reset(new PDeprecation());
+      if (FTokenizer.FToken == tkOnce)
+        Deprecation->Once = true;
+      else
+        UngetToken();
+      Deprecation->Message = ParseStringExpression(false);
+      GetToken(true);
+    }
+  }
+
   if (FTokenizer.FToken == tkArrayId && IsNextToken_tkLeftSquare()) {
     const std::string Name = FTokenizer.FText;
     std::unique_ptr<PPovSymbolPin> ArrayPin;
@@ -95,17 +115,37 @@ void PPovParser::ParseDeclare() {
     return;
   }
 
-  if (!IsIdentifierToken())
+  if (!EqualsRead && !IsIdentifierToken())
     RaiseError("identifier expected");
-  const std::string Name = FTokenizer.FText;
+  const std::string Name = EqualsRead ? std::string("deprecated") : std::string(FTokenizer.FText);
   if (FTokenizer.FToken == tkMacroId || FReservedMacroIdentifiers.count(Name) != 0)
     RaiseError("cannot redefine a macro identifier as a regular identifier");
+  const int Line = CurrentLine();
+  const std::string File = CurrentFile() != nullptr ? CurrentFile() : "";
   // A macro in the right-hand side may declare the same name again: the inner declaration
   // leaves the reservation to this one.
   const bool Reserved = FReservedIdentifiers.insert(Name).second;
-  ExpectToken(tkEquals);
-  FDeferDeclarationSemicolon = true;
-  PAutoPointer<PPovSymbolData> Value(ParseDeclarationValue(Name, false));
+  if (!EqualsRead)
+    ExpectToken(tkEquals);
+  bool Unsupported = false;
+  {
+    // The peek may run a macro, which counts as a level of the value, as in the value's own.
+    struct PDepth {
+      explicit PDepth(int &ADepth) : Depth(ADepth) { ++Depth; }
+      ~PDepth() { --Depth; }
+      int &Depth;
+    } Depth(FDirectiveDepth);
+    if (FDirectiveDepth + FExpressionDepth > MaxExpressionDepth)
+      RaiseError("too deeply nested expression");
+    GetToken();
+    Unsupported = IsUnsupportedValueToken(FTokenizer.FToken);
+    UngetToken();
+  }
+  // An unsupported value reads its own ';'; any other leaves it to be read once the name is bound.
+  if (!Unsupported)
+    FDeferDeclarationSemicolon = true;
+  PAutoPointer<PPovSymbolData> Value(Unsupported ? SkipUnsupportedValue(Line, File)
+                                                 : ParseDeclarationValue(Name, false));
   std::unique_ptr<PPovSymbolDataHolder> Holder(new PPovSymbolDataHolder());
   Holder->Data = Value.release();
   if (Reserved) {
@@ -124,7 +164,19 @@ void PPovParser::ParseDeclare() {
     if (!Held)
       AddGlobalSymbol(Name);
   }
-  BindSymbolData(Holder.release(), Name);
+  PPovSymbolDataHolder *Bound = Holder.release();
+  BindSymbolData(Bound, Name);
+  if (Deprecation != nullptr) {
+    // A redefinition keeps the entry's holder: the one the name is bound to now.
+    for (auto Table = SymbolTables.rbegin(); Table != SymbolTables.rend(); ++Table) {
+      const auto E = Table->find(Name);
+      if (E != Table->end()) {
+        if (E->second->Holder != nullptr)
+          E->second->Holder->Deprecation = std::move(Deprecation);
+        break;
+      }
+    }
+  }
   ParsePendingDeclarationSemicolon();
 }
 
@@ -133,6 +185,76 @@ void PPovParser::ParsePendingDeclarationSemicolon() {
     return;
   FDeclarationSemicolonPending = false;
   ParseDeclarationSemicolon();
+}
+
+bool PPovParser::IsUnsupportedValueToken(int token) {
+  switch (token) {
+  case tkQuadric: case tkPoly: case tkCubic: case tkQuartic: case tkIsosurface:
+  case tkParametric: case tkJuliaFractal: case tkFunction:
+    return true;
+  default:
+    return false;
+  }
+}
+
+PPovSymbolData *PPovParser::SkipUnsupportedValue(int line, const std::string &file) {
+  GetToken();
+  const int Token = FTokenizer.FToken;
+  RVL_PARSER_CHECK(IsUnsupportedValueToken(Token), "IsUnsupportedValueToken(Token)");
+  const std::string Keyword = TokenDisplayName(Token);
+  std::unique_ptr<PUnsupportedSymbolData> Data(new PUnsupportedSymbolData());
+  Data->Refusal = Token == tkFunction
+                      ? std::string("'function' is not currently supported by Tavrel3D")
+                      : "'" + Keyword + "' object is not currently supported by Tavrel3D";
+  Data->FileName = file;
+  Data->Line = line;
+
+  struct PSkipping {
+    explicit PSkipping(bool &AFlag) : Flag(AFlag), Old(AFlag) { Flag = true; }
+    ~PSkipping() { Flag = Old; }
+    bool &Flag;
+    bool Old;
+  } Skipping(FSkippingValue);
+  // A function may name its parameters before its body.
+  GetToken();
+  if (Token == tkFunction && FTokenizer.FToken == tkLeftParen) {
+    do
+      GetToken();
+    while (FTokenizer.FToken != tkRightParen && FTokenizer.FToken != tkEndOfFile &&
+           FTokenizer.FToken != tkLeftCurly);
+    if (FTokenizer.FToken != tkRightParen)
+      RaiseExpected("')'");
+    GetToken();
+  }
+  if (FTokenizer.FToken != tkLeftCurly)
+    RaiseError("'{' expected after " + Keyword);
+  for (long Depth = 1; Depth > 0;) {
+    GetToken();
+    if (FTokenizer.FToken == tkLeftCurly)
+      ++Depth;
+    else if (FTokenizer.FToken == tkRightCurly)
+      --Depth;
+    else if (FTokenizer.FToken == tkEndOfFile)
+      RaiseNoClosingBrace(Keyword.c_str());
+  }
+  ParseDeclarationSemicolon();
+  return Data.release();
+}
+
+void PPovParser::RaiseUnsupportedUse() {
+  const auto *Data = dynamic_cast<const PUnsupportedSymbolData *>(LastParsedSymbolData());
+  RVL_PARSER_CHECK(Data != nullptr, "Data != NULL");
+  RaiseError(Data->Refusal + " - '" + FTokenizer.FText + "' is declared as one in \"" +
+             Data->FileName + "\" line " + std::to_string(Data->Line + 1));
+}
+
+void PPovParser::ReportDeprecation(PDeprecation &deprecation) {
+  if (deprecation.Once && deprecation.Shown)
+    return;
+  deprecation.Shown = true;
+  if (OnWarning && FOptions->WarningsOptions()->ParserWarnings() !=
+                       TRVLImporterWarningsOptions::pwNone)
+    OnWarning(CurrentLine(), deprecation.Message.c_str(), CurrentFile());
 }
 
 namespace {

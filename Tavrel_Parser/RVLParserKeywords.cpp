@@ -510,6 +510,7 @@ const char *FixedDisplayName(int Token) {
   case tkArrayId: return "array identifier";
   case tkDensityMapId: return "density_map identifier";
   case tkMaterialId: return "material identifier";
+  case tkUnsupportedId: return "unsupported identifier";
   case tkAmpersand: return "'&'";
   case tkAt: return "'@'";
   case tkBackQuote: return "'`'";
@@ -641,6 +642,7 @@ const PKindRange KindRanges[] = {
     {501, 501, "interior texture keyword"},
     {502, 502, "mesh keyword"},
     {507, 521, "photons keyword"},
+    {524, 524, "unsupported identifier"},
     {62, 62, ""}, {78, 78, ""}, {91, 91, ""}, {101, 101, ""}, {166, 174, ""}, {176, 199, ""},
     {288, 288, ""},
 };
@@ -743,7 +745,7 @@ bool PPovParser::IsIdentifierToken() const {
   case tkPigmentId: case tkTextureId: case tkNormalId: case tkPigmentMapId: case tkNormalMapId:
   case tkSlopeMapId: case tkTextureMapId: case tkRainbowId: case tkFogId: case tkSkySphereId:
   case tkMediaId: case tkDensityId: case tkInteriorId: case tkMacroId: case tkArrayId:
-  case tkDensityMapId: case tkMaterialId:
+  case tkDensityMapId: case tkMaterialId: case tkUnsupportedId:
     return true;
   default:
     return false;

@@ -61,7 +61,7 @@ void DropMap(PBlendMapPigmentBody *Body) {
 
 } // namespace
 
-PPigment *PPovParser::ParsePigment(bool newItem, bool patternForm) {
+PPigment *PPovParser::ParsePigment(bool newItem, bool patternForm, const PPigment *start) {
   // Nested pigments and maps count as nested statements.
   PStatementNesting Nesting(*this);
   const char *Keyword = patternForm ? "pigment_pattern" : "pigment";
@@ -94,7 +94,9 @@ PPigment *PPovParser::ParsePigment(bool newItem, bool patternForm) {
     RVL_PARSER_CHECK(DefaultPigment != nullptr, "DefaultPigment != NULL");
     RVL_PARSER_CHECK(DefaultPigment->PigmentBody() != nullptr,
                      "DefaultPigment->PigmentBody() != NULL");
-    PAutoPointer<PPigment> Copy(DefaultPigment->Clone());
+    const PPigment *From = start != nullptr ? start : DefaultPigment;
+    RVL_PARSER_CHECK(From->PigmentBody() != nullptr, "Start->PigmentBody() != NULL");
+    PAutoPointer<PPigment> Copy(From->Clone());
     Pigment = Copy;
   }
   RVL_PARSER_CHECK(Pigment.get() != nullptr, "Pigment.get() != NULL");

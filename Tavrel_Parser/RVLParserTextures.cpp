@@ -283,6 +283,32 @@ void CompensateTextureTransforms(PPovParser &Parser, PNonPatternedTexture *Textu
   MyTransform.release();
 }
 
+// What a pigment statement of a texture starts from, unless it names a declared pigment: a copy
+// of From, moved by the texture's transformations read so far. The renderer moves the pigment
+// that a texture holds by them, and a pigment statement goes on from that pigment, keeping what
+// the statement does not change; the compensation below then keeps the texture's
+// transformations from moving it twice.
+PPigment *TexturePigmentStart(PPovParser &Parser, PNonPatternedTexture *Texture,
+                              const PPigment *From) {
+  PCustomOpticalAttribute *Made = From->Clone();
+  PAutoPointer<PPigment> Start(dynamic_cast<PPigment *>(Made));
+  if (Start.get() == nullptr)
+    delete Made;
+  RVL_PARSER_CHECK(Start.get() != nullptr, "Pigment.get() != NULL");
+  if (Texture->PatternTransformCount() == 0)
+    return Start.release();
+  // Applied first to last: M <- M * T from the last one down to the first.
+  Matrix4D M(1.0);
+  for (int i = Texture->PatternTransformCount() - 1; i >= 0; --i)
+    Texture->PatternTransform(i)->Transform().LoadMatrix(M, -1);
+  PAutoPointer<PPatternTransform> MyTransform(NewTextureOptical<PPatternTransform>(0x70170000));
+  RVL_PARSER_CHECK(MyTransform.get() != nullptr, "MyTransform.get() != NULL");
+  Parser.SetTransformMatrix(&MyTransform->Transform(), M);
+  Start->AddPatternModifier(MyTransform.get());
+  MyTransform.release();
+  return Start.release();
+}
+
 // Puts Item into the body through Set and destroys what the slot held.
 template <class A>
 void ReplaceBodyItem(PPlainTextureBody *Body, PAutoPointer<A> &Item, A *(PPlainTextureBody::*Get)() const,
@@ -301,6 +327,8 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
   RVL_PARSER_CHECK(TextureBody != nullptr, "TextureBody != NULL");
   RVL_PARSER_CHECK(Texture->TextureBody() == TextureBody, "Texture->TextureBody() == TextureBody");
   const bool UVMapped = Texture->UVMapping() != nullptr;
+  // A second pigment statement goes on from the first, as the renderer has it.
+  bool PigmentRead = false;
   for (;;) {
     const bool Transformed = ParseTextureTransformations(Texture);
     if (UVMapped)
@@ -311,7 +339,12 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
       PAutoPointer<PPigment> Pigment;
       if (Token == tkPigment) {
         UngetToken();
-        PAutoPointer<PPigment> Read(ParsePigment(true, false));
+        RVL_PARSER_CHECK(DefaultPigment != nullptr, "DefaultPigment != NULL");
+        const PPigment *From =
+            PigmentRead && TextureBody->Pigment() != nullptr ? TextureBody->Pigment()
+                                                              : DefaultPigment;
+        PAutoPointer<PPigment> Start(TexturePigmentStart(*this, Texture, From));
+        PAutoPointer<PPigment> Read(ParsePigment(true, false, Start.get()));
         Pigment = Read;
       } else {
         PAutoPointer<PPigment> Copy(
@@ -321,6 +354,7 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
       CompensateTextureTransforms(*this, Texture, Pigment.get());
       ReplaceBodyItem(TextureBody, Pigment, &PPlainTextureBody::Pigment,
                       &PPlainTextureBody::SetPigment);
+      PigmentRead = true;
     } else if (Token == tkNormal || (Token == tkNormalId && !Transformed)) {
       PAutoPointer<PNormal> Normal;
       if (Token == tkNormal) {

@@ -14,18 +14,34 @@ void PPovParser::GetToken(bool keepIdentifier) {
       FProgressCounter = 0;
     }
 
+    bool Fresh = false;
     if (ungot) {
       ungot = false;
     } else {
       ++FTokenCount;
       FSavedLine = FTokenizer.FLine;
       FTokenizer.GetNextToken();
+      Fresh = true;
     }
 
-    if (FTokenizer.FToken == tkIdentifier)
+    bool Resolved = false;
+    if (FTokenizer.FToken == tkIdentifier) {
       LookupSymbol();
-    else if (FTokenizer.FToken == tkLowerCaseIdentifier)
+      Resolved = FTokenizer.FToken != tkIdentifier;
+    } else if (FTokenizer.FToken == tkLowerCaseIdentifier) {
       LookupKeyword();
+      Resolved = FTokenizer.FToken != tkIdentifier && IsIdentifierToken();
+    }
+
+    // Inside a value being skipped every name stays a name: nothing is invoked or used there.
+    keepIdentifier = keepIdentifier || FSkippingValue;
+    if (FTokenizer.FToken == tkUnsupportedId && !keepIdentifier)
+      RaiseUnsupportedUse();
+    // A use read again after a peek is still one use.
+    if (Fresh && Resolved && !keepIdentifier) {
+      if (PDeprecation *Deprecation = LastParsedSymbolDataHolder()->Deprecation.get())
+        ReportDeprecation(*Deprecation);
+    }
 
     if (FTokenizer.FToken == tkMacroId && !keepIdentifier) {
       PMacroSymbolData *Macro = dynamic_cast<PMacroSymbolData *>(LastParsedSymbolData());
@@ -70,7 +86,16 @@ void PPovParser::GetToken(bool keepIdentifier) {
     }
 
     if (FTokenizer.FToken == tkHash && !FReadingDirectiveWord) {
-      ParseDirective();
+      // A directive inside a skipped value runs as it would anywhere.
+      const bool Skipping = FSkippingValue;
+      FSkippingValue = false;
+      try {
+        ParseDirective();
+      } catch (...) {
+        FSkippingValue = Skipping;
+        throw;
+      }
+      FSkippingValue = Skipping;
       keepIdentifier = false;
       continue;
     }

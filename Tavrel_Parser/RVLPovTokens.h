@@ -528,9 +528,12 @@ enum Pov_Token : std::int16_t {
   tkTarget = 521,
   tkHAngle = 522,
   tkVAngle = 523,
+  // A name whose declaration held a construct the importer does not build (a quadric, a
+  // function, ...): declaring it costs nothing, using it refuses the scene.
+  tkUnsupportedId = 524,
 };
 
 // The highest token id.
-constexpr int tkLastToken = 523;
+constexpr int tkLastToken = 524;
 
 } // namespace RVL

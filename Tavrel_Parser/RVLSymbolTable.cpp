@@ -53,6 +53,14 @@ void PMacroSymbolData::SetName(const std::string &) { RVL_SYMBOL_CHECK(false, "f
 void PMacroSymbolData::SetVisibleInEditor(bool) { RVL_SYMBOL_CHECK(false, "false"); }
 void PMacroSymbolData::SetVisibleInRender(bool) { RVL_SYMBOL_CHECK(false, "false"); }
 
+PPovSymbolData *PUnsupportedSymbolData::Clone() const {
+  std::unique_ptr<PUnsupportedSymbolData> Copy(new PUnsupportedSymbolData());
+  Copy->Refusal = Refusal;
+  Copy->FileName = FileName;
+  Copy->Line = Line;
+  return Copy.release();
+}
+
 namespace SymbolDataDetail {
 
 void InsertModel(PPovParser &Parser, PModel *Model, Pov_Token Kind) {

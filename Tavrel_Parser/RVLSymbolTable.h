@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <istream>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -88,6 +89,34 @@ public:
   std::deque<std::string> Parameters;
 };
 
+// A name declared as a construct the importer does not build (a quadric, a poly, an isosurface,
+// a function, ...). Include files declare many such values that scenes never use, so the
+// declaration itself is skipped; what the name stands for is kept only to refuse a use of it with
+// the construct's own refusal and the place of the declaration. Nothing is ever built.
+class PUnsupportedSymbolData : public PPovSymbolData {
+public:
+  PUnsupportedSymbolData() : PPovSymbolData(tkUnsupportedId) {}
+  void InsertToScene(PPovParser &) override {}
+  PPovSymbolData *Clone() const override;
+  void SetName(const std::string &) override {}
+  void SetVisibleInEditor(bool) override {}
+  void SetVisibleInRender(bool) override {}
+  // The refusal the construct gets where a statement makes it directly
+  // ("'quadric' object is not currently supported by Tavrel3D").
+  std::string Refusal;
+  // Where the declaration stands.
+  std::string FileName;
+  std::int32_t Line = -1;
+};
+
+// A deprecated declaration (#declare deprecated once "message" Name = ...): its message is
+// reported where the name is used, at every use or, with once, at the first only.
+struct PDeprecation {
+  std::string Message;
+  bool Once = false;
+  bool Shown = false;
+};
+
 // Shared by the table entries and array slots that point to it; owns its data.
 class PPovSymbolDataHolder {
 public:
@@ -102,6 +131,8 @@ public:
   static void Release(PPovSymbolDataHolder *holder);
   std::int32_t ReferenceCount;
   PPovSymbolData *Data;
+  // Set by a deprecated declaration; stays through redefinitions of the name, as the name does.
+  std::unique_ptr<PDeprecation> Deprecation;
 };
 
 // A name of a symbol table; bound once its holder is set.

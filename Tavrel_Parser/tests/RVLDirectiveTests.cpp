@@ -204,9 +204,15 @@ TEST_F(Directives, ErrorsOfDeclarations) {
       {"#declare A 1;", "'=' expected, but float function 'float literal' found instead"},
       {"#macro M() #end #declare M = 1;",
        "cannot redefine a macro identifier as a regular identifier"},
-      {"#declare A = function { x }", "'function' is not currently supported by Tavrel3D"},
+      // A function or isosurface is declared without being built; its use refuses.
+      {"#declare A = function { x } #declare B = A;",
+       "'function' is not currently supported by Tavrel3D - 'A' is declared as one in "
+       "\"/scenes/scene.pov\" line 1"},
       {"#declare A = spline { }", "'spline' is not currently supported by Tavrel3D"},
-      {"#declare A = isosurface { }", "'isosurface' object is not currently supported by Tavrel3D"},
+      {"#declare A = isosurface { }\nobject { A }",
+       "'isosurface' object is not currently supported by Tavrel3D - 'A' is declared as one in "
+       "\"/scenes/scene.pov\" line 1"},
+      {"#declare A = conic_sweep { }", "rvalue expected"},
       {"#declare A = ;", "rvalue expected"},
       {"#declare A = A + 1;",
        "Identifier must be fully declared before it can be referenced: 'A'"},

@@ -178,7 +178,8 @@ TEST(Render, RefusedObjectKeywordsAreNamedWhereverTheyStand) {
        "parametric { function { u } function { v } function { 0 } <0, 0>, <1, 1> }"},
       {"julia_fractal", "julia_fractal { <-0.083, 0, -0.83, -0.025> quaternion sqr }"},
   };
-  // Each context puts the object on the fourth line of the script (line 3: lines count from 0).
+  // Each context puts the object on the fourth line of the script (line 3: lines count from 0);
+  // the last declares it on the second and uses it on the fifth.
   const char *Contexts[] = {"\n\n%", "object {\n\n% }", "union { sphere { 0, 1 }\n\n% }",
                             "#declare Q =\n\n%;\nobject { Q }"};
   namespace fs = std::filesystem;
@@ -190,8 +191,15 @@ TEST(Render, RefusedObjectKeywordsAreNamedWhereverTheyStand) {
       Text = "#version 3.7;\n" + Text + "\n";
       SCOPED_TRACE(Text);
       const PImportResult Ours = ImportText(Folder, Text);
-      EXPECT_EQ(Ours.Error, std::string("3: '") + Object.Keyword +
-                                "' object is not currently supported by Tavrel3D");
+      const std::string Refusal =
+          std::string("'") + Object.Keyword + "' object is not currently supported by Tavrel3D";
+      // A declared one is refused where it is used, naming where it was declared.
+      if (Context == Contexts[3]) {
+        EXPECT_EQ(Ours.Error, "4: " + Refusal + " - 'Q' is declared as one in \"" +
+                                  (Folder / "scene.pov").string() + "\" line 2");
+      } else {
+        EXPECT_EQ(Ours.Error, "3: " + Refusal);
+      }
       std::string Log;
       EXPECT_TRUE(RunPovRay(Folder, "scene.pov", Log)) << Log;
     }

@@ -50,6 +50,38 @@ TEST(Render, LayeredPatternedAndTiledTexturesAgreeWithPovRay) {
       "{ rgb <0, 0.5, 1> } } texture { pigment { rgb 0.8 } } } }\n"));
 }
 
+// The renderer moves the pigment a texture holds by the texture's transformations, and a pigment
+// statement goes on from the pigment the texture holds: a pigment after transformations is moved
+// by them before its own, a second pigment keeps what it does not change; a pigment that names a
+// declared one starts afresh from it.
+TEST(Render, PigmentsAfterTransformationsAndSecondPigmentsAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Checker = "#declare Chk = pigment { checker rgb <1, 0.4, 0> rgb 0.1 }\n";
+  const std::vector<std::string> Cases = {
+      "box { -2, 2 texture { scale 1.5 pigment { checker rgb 1 rgb <0, 0, 1> } } }",
+      "box { -2, 2 texture { translate 0.5*x scale 1.5 pigment { checker rgb 1 rgb <0, 0, 1> "
+      "scale 0.6 translate 0.3*y } } }",
+      "box { -2, 2 rotate 20*y texture { rotate 30*z pigment { gradient x color_map { [0 rgb 1] "
+      "[1 rgb <1, 0, 0>] } } translate 0.2*x } }",
+      "box { -2, 2 texture { pigment { checker rgb 1 rgb <0, 0, 1> scale 1.5 } "
+      "pigment { checker rgb <1, 0, 0> rgb 0 } } }",
+      "box { -2, 2 texture { pigment { checker rgb 1 rgb <0, 0, 1> } pigment { scale 1.7 } } }",
+      "box { -2, 2 texture { pigment { checker rgb 1 rgb 0 } scale 1.3 "
+      "pigment { rgb <1, 0, 0> } } }",
+      "box { -2, 2 texture { translate x pigment { checker rgb 1 rgb 0 } scale 1.4 "
+      "pigment { gradient y color_map { [0 rgb 1] [1 rgb <0, 0.5, 1>] } } } }",
+      Checker + "box { -2, 2 texture { scale 2 pigment { Chk } } }",
+      Checker + "box { -2, 2 texture { scale 2 pigment { Chk rotate 45*y } } }",
+      "sphere { 0, 2 texture { pigment { bozo color_map { [0 rgb 1] [1 rgb <0, 0, 1>] } } "
+      "finish { ambient 0.15 diffuse 0.85 } scale 0.5 pigment { scale 2 } } }",
+  };
+  for (const std::string &Case : Cases) {
+    SCOPED_TRACE(Case);
+    EXPECT_TRUE(RenderComparison::AgreesWithPovRay(Case));
+  }
+}
+
 TEST(Render, TheRenderersTextureFilesAgreeWithPovRay) {
   if (!RenderComparison::PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";

@@ -256,7 +256,10 @@ TEST_F(Textures, TextureAxisCompensatesTheTransformationsBeforeTheFirstItem) {
   EXPECT_TRUE(SameMapping(Product, Matrix4D(1.0)));
 }
 
-TEST_F(Textures, PigmentsAfterTransformationsInATextureAreCompensatedInOrder) {
+// The renderer moves the pigment a texture holds by the texture's transformations, and a pigment
+// statement goes on from it: the new pigment is moved by them first, then compensated, so that
+// the texture's own transformations do not move it twice.
+TEST_F(Textures, PigmentsAfterTransformationsInATextureAreMovedByThemInOrder) {
   Good("#declare T = texture { translate 1.5*x rotate y*90 finish { phong 1 } "
        "translate z pigment { rgb 1 } }");
   auto *T = dynamic_cast<PNonPatternedTexture *>(Texture("T"));
@@ -266,11 +269,15 @@ TEST_F(Textures, PigmentsAfterTransformationsInATextureAreCompensatedInOrder) {
   for (int i = T->PatternTransformCount() - 1; i >= 0; --i)
     T->PatternTransform(i)->Transform().LoadMatrix(All, -1);
   PPigment *P = PlainBody(T)->Pigment();
-  ASSERT_EQ(P->PatternModifierCount(), 1);
-  auto *Compensation = dynamic_cast<PPatternTransform *>(P->PatternModifier(0));
+  ASSERT_EQ(P->PatternModifierCount(), 2);
+  auto *Moved = dynamic_cast<PPatternTransform *>(P->PatternModifier(0));
+  auto *Compensation = dynamic_cast<PPatternTransform *>(P->PatternModifier(1));
+  ASSERT_NE(Moved, nullptr);
   ASSERT_NE(Compensation, nullptr);
-  // The texture's transformations after the compensation leave the pigment where it was (the
-  // two runs do not commute: the inverses must be taken first to last).
+  // The runs do not commute: the transformations are composed first to last, their inverses
+  // taken first to last, and the texture's transformations after the compensation leave the
+  // pigment moved by them once.
+  EXPECT_TRUE(SameMapping(MatrixOf(Moved->Transform()), All));
   EXPECT_TRUE(SameMapping(All * MatrixOf(Compensation->Transform()), Matrix4D(1.0)));
   // Without transformations nothing is added; a pigment identifier after them is refused.
   Good("#declare T = texture { pigment { rgb 1 } scale 2 }");

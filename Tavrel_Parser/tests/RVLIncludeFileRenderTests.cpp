@@ -1,0 +1,203 @@
+// Debian's own include files of the renderer, each included by a scene of its own, and the
+// renderer's deprecated declarations: what the importer makes of them is held against what
+// povray 3.7 does with the same scene.
+#include "Tavrel_Parser/tests/RVLRenderComparison.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <unistd.h>
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+const char *const IncludeFolder = "/usr/share/povray-3.7/include";
+
+struct PIncludeImport {
+  std::string Error; // "" when the import succeeded; else "file:line: message"
+  std::vector<std::string> Warnings;
+};
+
+// Imports Text as a scene that finds the renderer's include files.
+PIncludeImport ImportWithIncludes(const std::string &Text) {
+  SaveSeed(Text);
+  Support::RegisterKernelFactories();
+  std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
+  TRVLImporterOptions ImporterOptions;
+  ImporterOptions.SearchPathsOptions()->AssignSearchPaths({IncludeFolder});
+  PPovParser Parser(&ImporterOptions);
+  PIncludeImport Result;
+  Parser.OnError = [&Result](int Line, const char *Message, const char *File) {
+    Result.Error = FileText(File) + ":" + std::to_string(Line) + ": " + Message;
+  };
+  Parser.OnWarning = [&Result](int, const char *Message, const char *) {
+    Result.Warnings.push_back(Message);
+  };
+  FakeEditorFiles Editor;
+  Editor.Set("/render/scene.pov", Text);
+  Parser.Parse(Scene.get(), "/render/scene.pov", &Editor);
+  return Result;
+}
+
+// Parses Text with povray (one pixel, no display); its console output in Log.
+bool PovRayParses(const std::string &Text, std::string &Log) {
+  namespace fs = std::filesystem;
+  static int Count = 0;
+  const fs::path Folder = fs::temp_directory_path() /
+                          ("tavrel_include_parse_" + std::to_string(::getpid()) + "_" +
+                           std::to_string(++Count));
+  fs::remove_all(Folder);
+  fs::create_directories(Folder / "home");
+  std::ofstream(Folder / "scene.pov", std::ios::binary) << Text;
+  const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
+                              (Folder / "home").string() +
+                              "' timeout 120 povray +Iscene.pov -D -F +W1 +H1 > scene.log 2>&1";
+  const int Status = std::system(Command.c_str());
+  std::ifstream In(Folder / "scene.log");
+  Log.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  fs::remove_all(Folder);
+  return Status == 0;
+}
+
+struct PIncludeCase {
+  const char *File;
+  // Included first, as povray needs them too: the file uses their names.
+  const char *Before;
+  // "" when the import succeeds; else its error (file:line: message, the line counted from 0).
+  const char *Refusal;
+};
+
+// The 39 include files of Debian's povray-includes, each in a scene that povray parses. The
+// quadrics, polys, quartics, isosurfaces and functions they declare cost nothing until used;
+// five files still refuse, each for the reason its refusal gives.
+TEST(Render, DebiansIncludeFilesImportOnTheirOwnOrRefuseOnlyAtAUse) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): comparison skipped";
+  if (!std::filesystem::exists(std::string(IncludeFolder) + "/shapes.inc"))
+    GTEST_SKIP() << "the renderer's include files are not installed (Debian package "
+                    "povray-includes): comparison skipped";
+  const PIncludeCase Cases[] = {
+      {"arrays.inc", "", ""},
+      // Every character is an intersection with a bounded_by, which the Parts refuse.
+      {"chars.inc", "",
+       "/usr/share/povray-3.7/include/chars.inc:48: 'bounded_by' keyword is not currently "
+       "supported by Tavrel3D"},
+      {"colors.inc", "", ""},
+      {"consts.inc", "", ""},
+      {"debug.inc", "", ""},
+      {"finish.inc", "", ""},
+      // Declares some 200 functions and uses none of them.
+      {"functions.inc", "", ""},
+      {"glass.inc", "", ""},
+      // Declares its textures deprecated and uses none of them.
+      {"glass_old.inc", "", ""},
+      {"golds.inc", "", ""},
+      // Computes its dispersion values with a function of its own: a use of it.
+      {"ior.inc", "",
+       "/usr/share/povray-3.7/include/ior.inc:85: 'function' is not currently supported by "
+       "Tavrel3D - 'FnPovDispersion' is declared as one in "
+       "\"/usr/share/povray-3.7/include/ior.inc\" line 77"},
+      // The logo is made with shapes.inc's Supercone macro, whose quartic is made directly.
+      {"logo.inc", "",
+       "/usr/share/povray-3.7/include/shapes.inc:313: 'quartic' object is not currently "
+       "supported by Tavrel3D"},
+      {"makegrass.inc", "", ""},
+      // Includes functions.inc and declares functions of its own; its macros call them.
+      {"math.inc", "", ""},
+      {"meshmaker.inc", "", ""},
+      {"metals.inc", "", ""},
+      {"rad_def.inc", "", ""},
+      {"rand.inc", "", ""},
+      {"screen.inc", "", ""},
+      // Includes shapes_old.inc, whose quadrics nothing uses; its own isosurfaces and quartics
+      // stand in macros that nothing calls.
+      {"shapes.inc", "", ""},
+      // Its polyhedra are intersections with a bounded_by.
+      {"shapes2.inc", "#include \"shapes.inc\"\n",
+       "/usr/share/povray-3.7/include/shapes2.inc:35: 'bounded_by' keyword is not currently "
+       "supported by Tavrel3D"},
+      {"shapes3.inc", "", ""},
+      {"shapes_old.inc", "", ""},
+      // Declares Helix_1 as a copy of its quartic Helix: a use of it.
+      {"shapesq.inc", "#include \"shapes.inc\"\n",
+       "/usr/share/povray-3.7/include/shapesq.inc:159: 'quartic' object is not currently "
+       "supported by Tavrel3D - 'Helix' is declared as one in "
+       "\"/usr/share/povray-3.7/include/shapesq.inc\" line 145"},
+      {"skies.inc", "#include \"colors.inc\"\n", ""},
+      {"stage1.inc", "", ""},
+      {"stars.inc", "", ""},
+      {"stdcam.inc", "#include \"colors.inc\"\n", ""},
+      {"stdinc.inc", "", ""},
+      {"stoneold.inc", "#include \"colors.inc\"\n", ""},
+      {"stones.inc", "#include \"colors.inc\"\n", ""},
+      {"stones1.inc", "#include \"colors.inc\"\n", ""},
+      {"stones2.inc", "#include \"colors.inc\"\n", ""},
+      {"strings.inc", "", ""},
+      {"sunpos.inc", "", ""},
+      {"textures.inc", "", ""},
+      {"transforms.inc", "", ""},
+      {"woodmaps.inc", "", ""},
+      {"woods.inc", "", ""},
+  };
+  int Files = 0;
+  for (const auto &File : std::filesystem::directory_iterator(IncludeFolder))
+    Files += File.path().extension() == ".inc" ? 1 : 0;
+  EXPECT_EQ(Files, static_cast<int>(std::size(Cases)));
+  for (const PIncludeCase &Case : Cases) {
+    SCOPED_TRACE(Case.File);
+    const std::string Text = std::string(Case.Before) + "#include \"" + Case.File + "\"\n";
+    std::string Log;
+    EXPECT_TRUE(PovRayParses(Text, Log)) << Log;
+    EXPECT_EQ(ImportWithIncludes(Text).Error, Case.Refusal);
+  }
+}
+
+int Occurrences(const std::string &Text, const std::string &Part) {
+  int Count = 0;
+  for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
+    ++Count;
+  return Count;
+}
+
+// A deprecated declaration stands; its message comes at the first use with once, at every use
+// without, as povray gives it. glass_old.inc declares its textures so.
+TEST(Render, DeprecatedDeclarationsWarnAsPovRayDoes) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): comparison skipped";
+  if (!std::filesystem::exists(std::string(IncludeFolder) + "/glass_old.inc"))
+    GTEST_SKIP() << "the renderer's include files are not installed (Debian package "
+                    "povray-includes): comparison skipped";
+  const std::string Text =
+      "#include \"glass_old.inc\"\n"
+      "#declare deprecated once \"Once message\" A = 1;\n"
+      "#declare deprecated \"Every message\" B = 2;\n"
+      "#declare C = A + A + B + B;\n"
+      "#if (C != 6) #error \"the deprecated values do not stand\" #end\n"
+      "sphere { 0, 1 texture { T_Glass1 } }\n"
+      "sphere { x, 1 texture { T_Glass1 } }\n";
+  std::string Log;
+  ASSERT_TRUE(PovRayParses(Text, Log)) << Log;
+  // povray wraps its messages at 80 columns, going on with a blank.
+  Log = std::regex_replace(Log, std::regex("\n "), " ");
+  const PIncludeImport Import = ImportWithIncludes(Text);
+  EXPECT_EQ(Import.Error, "");
+  std::string Warnings;
+  for (const std::string &Warning : Import.Warnings)
+    Warnings += Warning + "\n";
+  const char *const Messages[] = {
+      "Once message", "Every message",
+      "See notes in glass_old.inc regarding use of this deprecated texture: T_Glass1"};
+  for (const char *Message : Messages) {
+    SCOPED_TRACE(Message);
+    const int PovRayCount = Occurrences(Log, std::string("Parse Warning: ") + Message);
+    EXPECT_EQ(Occurrences(Warnings, std::string(Message) + "\n"), PovRayCount) << Log;
+    EXPECT_GT(PovRayCount, 0);
+  }
+  EXPECT_EQ(Occurrences(Warnings, "Every message\n"), 2);
+}
+
+} // namespace
+} // namespace ParserTest
+} // namespace RVL
