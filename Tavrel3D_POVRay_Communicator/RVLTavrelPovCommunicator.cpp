@@ -95,6 +95,8 @@ TRVLTavrelPovCommunicator::~TRVLTavrelPovCommunicator() {
 void TRVLTavrelPovCommunicator::StartMonitor() {
   if (FMonitor)
     return;
+  // Damage found from here on is this modeler's to tell, that found when opening the files too.
+  FDamageSeen = IPCDamageCount();
   auto monitor = std::make_unique<TIPCMonitor>(static_cast<int>(getpid()), "TAVREL");
   QObject *context = FContext.get();
   monitor->SetSynchronizer(
@@ -141,6 +143,10 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
     ShowMessageBox("POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy");
     return false;
   }
+  // Damage found while no request ran (or when the files were opened) is told before the
+  // request goes out: the files were put right, the request works.
+  if (DamageNoted())
+    ShowMessageBox(DamagedText, "Render Error");
   FPending = info;
   FOnFinished = info.OnFinished;
   FOnFailed = info.OnFailed;
@@ -313,6 +319,17 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
       return;
     }
     const std::int32_t status = Data.Status;
+    if (FLateEndFrom != 0) {
+      // The end of the render cancelled before: it came after the wait, and it is no end of
+      // the request running now (which the client handles after it).
+      const bool late = status == 2 && FLateEndFrom == FMonitor->ClientID();
+      FLateEndFrom = 0;
+      if (late)
+        return;
+    }
+    // Nothing runs: an end that nobody waits for (a repeated message) tells nothing.
+    if (!FRendering || FSentToID == 0)
+      return;
     FRendering = false;
     FSentToID = 0;
     const bool cancelled = FCancelledHere;
@@ -418,6 +435,7 @@ void TRVLTavrelPovCommunicator::RequestCancelRendering() {
     return;
   }
   const bool sent = FSentToID != 0;
+  FCancelledID = FSentToID;
   FCancelledHere = true;
   FRendering = false;
   FOnFinished = nullptr;
@@ -436,8 +454,24 @@ void TRVLTavrelPovCommunicator::RequestCancelRendering() {
     FCancelPending = true;
     const unsigned generation = ++FCancelGeneration;
     QTimer::singleShot(CancelWaitMs, FContext.get(), [this, generation] {
-      if (FCancelPending && generation == FCancelGeneration)
+      if (!FCancelPending || generation != FCancelGeneration)
+        return;
+      // The end did not come in time; when it comes later it is dropped, not taken for the
+      // end of another request.
+      const int client = FCancelledID;
+      const bool unanswered = FMonitor && FMonitor->ClientID() == client &&
+                              FMonitor->ClientMessagePending();
+      if (FHeld && unanswered) {
+        // The client has not even taken the cancel: a request written over it would be lost
+        // with it, and the cancelled render would go on.
+        FHeld = false;
         EndCancelWait();
+        FLateEndFrom = client;
+        EndWithMessage(NoAnswerText, "Render Error", 1);
+        return;
+      }
+      EndCancelWait();
+      FLateEndFrom = client;
     });
   }
 }
@@ -445,6 +479,7 @@ void TRVLTavrelPovCommunicator::RequestCancelRendering() {
 void TRVLTavrelPovCommunicator::EndCancelWait() {
   FCancelPending = false;
   FCancelledHere = false;
+  FCancelledID = 0;
   ++FCancelGeneration;
   if (!FHeld)
     return;
@@ -503,9 +538,27 @@ void TRVLTavrelPovCommunicator::CheckLostClient() {
     EndCancelWait();
     return;
   }
-  if (!FRendering || FSentToID == 0 || FMonitor->ClientID() == FSentToID)
+  if (FLateEndFrom != 0 && FMonitor->ClientID() != FLateEndFrom)
+    FLateEndFrom = 0;
+  const bool damaged = DamageNoted();
+  if (!FRendering || FSentToID == 0 || FMonitor->ClientID() == FSentToID) {
+    if (damaged)
+      ShowMessageBox(DamagedText, "Render Error");
     return;
-  EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+  }
+  // The request is lost: one message says why.
+  if (damaged)
+    EndWithMessage(DamagedText, "Render Error", 1);
+  else
+    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+}
+
+bool TRVLTavrelPovCommunicator::DamageNoted() {
+  const unsigned count = IPCDamageCount();
+  if (count == FDamageSeen)
+    return false;
+  FDamageSeen = count;
+  return true;
 }
 
 void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {

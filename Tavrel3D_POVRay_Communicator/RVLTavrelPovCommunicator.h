@@ -78,6 +78,12 @@ public:
   // How long a cancelled render may take to report its end before the next request goes out.
   static constexpr int CancelWaitMs = 5000;
 
+  static constexpr const char *DamagedText =
+      "The render link's files are damaged; they were recreated.";
+  static constexpr const char *NoAnswerText =
+      "POV-Ray has not answered the cancel of the last render (it may be stopped or hung); "
+      "the render was not started.";
+
 private:
   void SendOrConnect();
   void Send();
@@ -86,6 +92,8 @@ private:
   void EndCancelWait();
   void CheckLostClient();
   void CopyPixels(const _TRVLEventData &Data);
+  // True (once) when the link found damage in its files since the last call.
+  bool DamageNoted();
 
   int FNextClientIndex = -1;
   int FCurrentClientIndex = 0;
@@ -107,6 +115,11 @@ private:
   bool FCancelPending = false;
   bool FHeld = false;
   unsigned FCancelGeneration = 0;
+  // The client of the cancelled render, while its end is awaited.
+  int FCancelledID = 0;
+  // A cancelled render whose end did not come within the wait: its late end is dropped.
+  int FLateEndFrom = 0;
+  unsigned FDamageSeen = 0;
   std::unique_ptr<QObject> FContext;
 };
 
