@@ -442,7 +442,8 @@ bool TClientDirectory::Repair(int monitorID) {
   if (changed) {
     TClientDirectoryRecord repaired;
     std::memset(&repaired, 0, sizeof(repaired));
-    repaired.MonitorID = monitorID != 0 ? monitorID : (record->MonitorID < 0 ? 0 : record->MonitorID);
+    repaired.MonitorID =
+        monitorID != 0 ? monitorID : (record->MonitorID < 0 ? 0 : record->MonitorID);
     repaired.Count = keptCount;
     for (int k = 0; k < keptCount; ++k)
       repaired.Clients[k] = kept[k];

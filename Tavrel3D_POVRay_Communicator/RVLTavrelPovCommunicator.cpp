@@ -459,8 +459,8 @@ void TRVLTavrelPovCommunicator::RequestCancelRendering() {
       // The end did not come in time; when it comes later it is dropped, not taken for the
       // end of another request.
       const int client = FCancelledID;
-      const bool unanswered = FMonitor && FMonitor->ClientID() == client &&
-                              FMonitor->ClientMessagePending();
+      const bool unanswered =
+          FMonitor && FMonitor->ClientID() == client && FMonitor->ClientMessagePending();
       if (FHeld && unanswered) {
         // The client has not even taken the cancel: a request written over it would be lost
         // with it, and the cancelled render would go on.

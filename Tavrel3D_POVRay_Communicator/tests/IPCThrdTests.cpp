@@ -111,10 +111,10 @@ TEST_F(LinkTest, DirectoryMutexSurvivesAScribbledFileAndAStoppedHolder) {
   const std::string path = IPCObjectFolder() + "/TAVREL3D_POV_DIRECTORY_MUTEX";
   TClientDirectory directory(6);
   const int self = static_cast<int>(getpid());
-  for (const std::string &bytes :
-       {std::string(44, '\xFF'), std::string(44, '\x01'), std::string("\x7f\x00\x00\x00", 4) +
-        std::string(12, '\0') + std::string("\x90\x00\x00\x00", 4) + std::string(24, '\x41'),
-        std::string(), std::string(4096, '\x80')}) {
+  for (const std::string &bytes : {std::string(44, '\xFF'), std::string(44, '\x01'),
+                                   std::string("\x7f\x00\x00\x00", 4) + std::string(12, '\0') +
+                                       std::string("\x90\x00\x00\x00", 4) + std::string(24, '\x41'),
+                                   std::string(), std::string(4096, '\x80')}) {
     SCOPED_TRACE(bytes.size());
     WriteFile(path, bytes);
     EXPECT_EQ(directory.AddClient(self, "x"), 0);
@@ -201,7 +201,11 @@ TEST_F(LinkTest, DamagedDirectoryRecordsAreRepairedUnderTheLock) {
       {"other monitor", 12345, 1, {client(live.Pid(), "a")}, true, true},
       {"negative id", monitor, 2, {client(-4, "a"), client(live.Pid(), "a")}, true, true},
       {"repeated id", monitor, 2, {client(live.Pid(), "a"), client(live.Pid(), "b")}, true, true},
-      {"monitor as client", monitor, 2, {client(monitor, "a"), client(live.Pid(), "a")}, true,
+      {"monitor as client",
+       monitor,
+       2,
+       {client(monitor, "a"), client(live.Pid(), "a")},
+       true,
        true},
       {"unterminated name", monitor, 1, {unterminated}, true, false},
   };
