@@ -402,6 +402,26 @@ TEST_F(PvengineTest, KilledHostTakesItsPovrayAndTheNextHostRemovesItsFolder) {
   EXPECT_TRUE(TemporaryFoldersOf(Folder(), host).empty());
 }
 
+// A povray that writes nothing for a long while (a long parse) is not ended by a broken pipe:
+// only its parent-death signal takes it with a killed host.
+TEST_F(PvengineTest, KilledHostTakesASilentPovrayWithIt) {
+  Prompts.Answers.push_back(mrYes);
+  EXPECT_EQ(system(("mkdir -p '" + Folder() + "/bin'").c_str()), 0);
+  WriteFile(Folder() + "/bin/povray", "#!/bin/sh\nexec sleep 60\n");
+  chmod((Folder() + "/bin/povray").c_str(), 0700);
+  setenv("PATH", (Folder() + "/bin:" + FPath).c_str(), 1);
+  Events events;
+  ASSERT_TRUE(Render("small", events, nullptr));
+  const int host = CurrentHost();
+  ASSERT_GT(host, 0);
+  const int silent = WaitForRenderer(host, "sleep");
+  ASSERT_NE(silent, 0);
+  kill(host, SIGKILL);
+  EXPECT_TRUE(PumpUntil([silent] { return !IPCProcessAlive(silent); }, 1000));
+  ASSERT_TRUE(WaitEvents(events));
+  EXPECT_EQ(events, Events{"failed 1"});
+}
+
 // Each file of the link scribbled over in turn between renders (and some during one): the
 // modeler lives, says what happened at most once, no second host is launched, the next render
 // works.
