@@ -699,6 +699,8 @@ void TIPCMonitor::Execute() {
       if (OnSignal) {
         FSignalID = id;
         FSignalData = FMonitorEvent->GetData();
+        if (OnSignalDirect && id == FClientID && id != 0 && OnSignalDirect(this, FSignalData))
+          break;
         Synchronize([this] { DoOnSignal(); });
       }
       break;

@@ -430,6 +430,10 @@ public:
   void GetClientNames(std::vector<TIPCClientName> &list) const;
 
   TNotifyEvent OnDirUpdate;
+  // Offered each data message of the connected client on the link's own thread before it is
+  // handed over; true when it took the message there (then it is not handed over). Lets pixel
+  // messages be copied and confirmed without a round trip through a (possibly busy) GUI thread.
+  std::function<bool(TIPCThread *sender, const _TRVLEventData &data)> OnSignalDirect;
 
   // The hand-overs' targets, run on the owner's thread.
   void DoOnSignal();

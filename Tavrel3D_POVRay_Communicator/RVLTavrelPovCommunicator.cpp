@@ -107,6 +107,9 @@ void TRVLTavrelPovCommunicator::StartMonitor() {
     DoOnSignal(sender, data);
   };
   monitor->OnDirUpdate = [this](TIPCThread *sender) { DoOnDirectoryUpdate(sender); };
+  monitor->OnSignalDirect = [this](TIPCThread *sender, const _TRVLEventData &data) {
+    return TakePixels(sender, data);
+  };
   monitor->Activate();
   FMonitor = std::move(monitor);
 }
@@ -193,6 +196,8 @@ void TRVLTavrelPovCommunicator::SendOrConnect() {
 
 void TRVLTavrelPovCommunicator::Send() {
   FSentToID = FMonitor->ClientID();
+  ++FRequestGeneration;
+  UpdatePixelTarget();
   FMonitor->SignalClient(FBitmap != nullptr ? cfRenderPreview : cfRender, FPending.Width,
                          FPending.Height, FPending.FileName);
 }
@@ -251,6 +256,7 @@ void TRVLTavrelPovCommunicator::EndWithMessage(const char *text, const char *cap
   FRendering = false;
   FCancelledHere = false;
   FSentToID = 0;
+  UpdatePixelTarget();
   if (FMonitor)
     FMonitor->OnConnect = nullptr;
   if (!following) {
@@ -284,6 +290,7 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
     if (FPending.FileName.empty()) {
       FRendering = false;
       FSentToID = 0;
+      UpdatePixelTarget();
       return;
     }
     if (flag == cfDisabled || flag == cfBusy)
@@ -307,7 +314,7 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
     if (!FRendering)
       return;
     if (FBitmap != nullptr)
-      CopyPixels(Data);
+      CopyPixels(FBitmap, Data);
     if (FMonitor)
       FMonitor->SignalClientConfirmation();
     if (FOnPixels)
@@ -332,6 +339,7 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
       return;
     FRendering = false;
     FSentToID = 0;
+    UpdatePixelTarget();
     const bool cancelled = FCancelledHere;
     FCancelledHere = false;
     if (status == 0) {
@@ -362,7 +370,38 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
   }
 }
 
-void TRVLTavrelPovCommunicator::CopyPixels(const _TRVLEventData &Data) {
+bool TRVLTavrelPovCommunicator::TakePixels(TIPCThread *Sender, const _TRVLEventData &Data) {
+  const std::uint8_t flag = Data.Flag;
+  if (flag != cfPixel && flag != cfRow && flag != cfBlock && flag != cfRectangle)
+    return false;
+  std::lock_guard<std::mutex> lock(FPixelLock);
+  if (!FPixelConfirm)
+    return true; // nothing runs: neither copied nor confirmed
+  if (FPixelTarget != nullptr)
+    CopyPixels(FPixelTarget, Data);
+  static_cast<TIPCMonitor *>(Sender)->SignalClientConfirmation();
+  if (FPixelNotify) {
+    const unsigned generation = FRequestGeneration;
+    QMetaObject::invokeMethod(
+        FContext.get(),
+        [this, generation] {
+          if (FRendering && !FCancelPending && generation == FRequestGeneration && FOnPixels)
+            FOnPixels(this);
+        },
+        Qt::QueuedConnection);
+  }
+  return true;
+}
+
+void TRVLTavrelPovCommunicator::UpdatePixelTarget() {
+  std::lock_guard<std::mutex> lock(FPixelLock);
+  const bool running = FRendering && !FCancelPending && FSentToID != 0;
+  FPixelTarget = running ? FBitmap : nullptr;
+  FPixelNotify = running;
+  FPixelConfirm = FRendering || FCancelPending;
+}
+
+void TRVLTavrelPovCommunicator::CopyPixels(QImage *Bitmap, const _TRVLEventData &Data) {
   // Every field is read once: the peer may rewrite the record while it is copied. Blocks and
   // rectangles are cut to the part that lies in the image; a part outside paints nothing.
   const std::int64_t x = Data.X;
@@ -371,19 +410,19 @@ void TRVLTavrelPovCommunicator::CopyPixels(const _TRVLEventData &Data) {
   const std::int64_t areaWidth = Data.AreaWidth;
   const std::int64_t areaHeight = Data.AreaHeight;
   const std::uint8_t flag = Data.Flag;
-  const std::int64_t bitmapWidth = FBitmap->width();
-  const std::int64_t bitmapHeight = FBitmap->height();
+  const std::int64_t bitmapWidth = Bitmap->width();
+  const std::int64_t bitmapHeight = Bitmap->height();
   const std::uint8_t *pixels = Data.Pixels;
   switch (flag) {
   case cfPixel:
     if (x >= 0 && x < bitmapWidth && y >= 0 && y < bitmapHeight)
-      std::memcpy(FBitmap->scanLine(static_cast<int>(y)) + 3 * x, pixels, 3);
+      std::memcpy(Bitmap->scanLine(static_cast<int>(y)) + 3 * x, pixels, 3);
     break;
   case cfRow: {
     // A message carries at most 1024 pixels, whatever Width says.
     const std::int64_t n = std::min({width, bitmapWidth, std::int64_t(IPCMaxPixels)});
     if (y >= 0 && y < bitmapHeight && n > 0)
-      std::memcpy(FBitmap->scanLine(static_cast<int>(y)), pixels, static_cast<std::size_t>(3 * n));
+      std::memcpy(Bitmap->scanLine(static_cast<int>(y)), pixels, static_cast<std::size_t>(3 * n));
     break;
   }
   case cfBlock: {
@@ -396,7 +435,7 @@ void TRVLTavrelPovCommunicator::CopyPixels(const _TRVLEventData &Data) {
     const std::int64_t bottom = std::min(y + areaHeight - 1, bitmapHeight - 1);
     for (std::int64_t row = top; row <= bottom; ++row)
       for (std::int64_t column = left; column <= right; ++column)
-        std::memcpy(FBitmap->scanLine(static_cast<int>(row)) + 3 * column,
+        std::memcpy(Bitmap->scanLine(static_cast<int>(row)) + 3 * column,
                     pixels + 3 * ((row - y) * areaWidth + (column - x)), 3);
     break;
   }
@@ -409,7 +448,7 @@ void TRVLTavrelPovCommunicator::CopyPixels(const _TRVLEventData &Data) {
     const std::int64_t bottom = std::min(y + areaHeight - 1, bitmapHeight - 1);
     for (std::int64_t row = top; row <= bottom; ++row)
       for (std::int64_t column = left; column <= right; ++column)
-        std::memcpy(FBitmap->scanLine(static_cast<int>(row)) + 3 * column, pixels, 3);
+        std::memcpy(Bitmap->scanLine(static_cast<int>(row)) + 3 * column, pixels, 3);
     break;
   }
   default:
@@ -427,6 +466,7 @@ void TRVLTavrelPovCommunicator::RequestCancelRendering() {
     FOnFinished = nullptr;
     FOnPixels = nullptr;
     FBitmap = nullptr;
+    UpdatePixelTarget();
     TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
     FOnFailed = nullptr;
     if (failed)
@@ -441,6 +481,9 @@ void TRVLTavrelPovCommunicator::RequestCancelRendering() {
   FOnFinished = nullptr;
   FOnPixels = nullptr;
   FBitmap = nullptr;
+  // The cancelled render's pixels are still confirmed (so that it can end), never painted.
+  FCancelPending = sent;
+  UpdatePixelTarget();
   TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
   FOnFailed = nullptr;
   if (failed)
@@ -481,6 +524,7 @@ void TRVLTavrelPovCommunicator::EndCancelWait() {
   FCancelledHere = false;
   FCancelledID = 0;
   ++FCancelGeneration;
+  UpdatePixelTarget();
   if (!FHeld)
     return;
   FHeld = false;
@@ -509,6 +553,7 @@ void TRVLTavrelPovCommunicator::AbandonRenderJob() {
     FHeld = false;
     FRendering = false;
     FPending.FileName.clear();
+    UpdatePixelTarget();
     return;
   }
   if (FMonitor)
@@ -516,6 +561,7 @@ void TRVLTavrelPovCommunicator::AbandonRenderJob() {
   FPending.FileName.clear();
   if (FSentToID == 0)
     FRendering = false; // still waiting for a connection: no render runs to be waited for
+  UpdatePixelTarget();
 }
 
 void TRVLTavrelPovCommunicator::Reset() {
@@ -528,6 +574,7 @@ void TRVLTavrelPovCommunicator::Reset() {
   FRendering = false;
   FPending.FileName.clear();
   FHeld = false;
+  UpdatePixelTarget();
 }
 
 void TRVLTavrelPovCommunicator::CheckLostClient() {

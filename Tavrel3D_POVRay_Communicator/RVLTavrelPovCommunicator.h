@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class QImage;
@@ -91,7 +92,15 @@ private:
   void EndWithMessage(const char *text, const char *caption, int code);
   void EndCancelWait();
   void CheckLostClient();
-  void CopyPixels(const _TRVLEventData &Data);
+  static void CopyPixels(QImage *Bitmap, const _TRVLEventData &Data);
+  // Tells the link's thread where the running request's pixels go (if anywhere) and whether
+  // its pixel messages are confirmed; called on the GUI thread whenever that changes, and
+  // always before a requester is told that its request ended (it may free its image then).
+  void UpdatePixelTarget();
+  // On the link's thread: copies a pixel message into the image and confirms it, so that the
+  // renderer never waits for the GUI thread; OnPixels follows on the GUI thread. False for any
+  // other message, which is handed over as before.
+  bool TakePixels(TIPCThread *Sender, const _TRVLEventData &Data);
   // True (once) when the link found damage in its files since the last call.
   bool DamageNoted();
 
@@ -120,6 +129,14 @@ private:
   // A cancelled render whose end did not come within the wait: its late end is dropped.
   int FLateEndFrom = 0;
   unsigned FDamageSeen = 0;
+
+  // What the link's thread may touch, under the lock.
+  std::mutex FPixelLock;
+  QImage *FPixelTarget = nullptr;
+  bool FPixelConfirm = false;
+  bool FPixelNotify = false;
+  // Counts the requests sent; a posted OnPixels of an earlier one is dropped.
+  unsigned FRequestGeneration = 0;
   std::unique_ptr<QObject> FContext;
 };
 
