@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace RVL {
@@ -168,6 +169,31 @@ TEST_F(CommunicatorTest, PreviewRenderStreamsPixelsAndFinishesOnce) {
         ++coloured;
       }
   EXPECT_EQ(coloured, 6);
+}
+
+// The renderer's pixel messages are copied and confirmed while the GUI thread is busy: the
+// renderer never waits for it. OnPixels follows once the GUI thread runs again.
+TEST_F(CommunicatorTest, PixelsArriveWhileTheGuiThreadIsBusy) {
+  TLinkPeer client;
+  StartClient(client, "client", "pixels");
+  QImage image(16, 16, QImage::Format_BGR888);
+  image.fill(Qt::black);
+  TOutcome outcome;
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome, &image, 12, 10)));
+  ASSERT_TRUE(client.WaitForLine("request"));
+  // Busy: no queued call runs meanwhile.
+  const auto deadline = Clock::now() + std::chrono::milliseconds(3000);
+  while (client.CountLines("confirmed") + client.CountLines("unconfirmed") < 4 &&
+         Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(client.CountLines("confirmed"), 4);
+  EXPECT_EQ(outcome.Pixels, 0);
+  const std::uint8_t *pixel = image.constScanLine(1) + 3;
+  EXPECT_EQ(std::vector<int>({pixel[0], pixel[1], pixel[2]}), std::vector<int>({1, 2, 3}));
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }));
+  EXPECT_EQ(outcome.Finished, 1);
+  EXPECT_EQ(outcome.Pixels, 4);
+  EXPECT_EQ(outcome.Status, 1);
 }
 
 // Hostile pixel records straight into the handler: nothing is read or written outside the
