@@ -464,6 +464,22 @@ TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
       EXPECT_EQ(Communicator->GetClientID(), host);
       EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
     }
+  // Every file but the lock at once: still no second host, and requests end.
+  Prompts.Shown.clear();
+  for (const std::string &file : LinkFileNames)
+    if (file != "TAVREL3D_POV_DIRECTORY_MUTEX")
+      Scribble(file, ++seed);
+  Pump(600);
+  for (const char *scene : {"small", "small"}) {
+    Events events;
+    ASSERT_TRUE(Render(scene, events, nullptr));
+    ASSERT_TRUE(WaitEvents(events));
+    EXPECT_EQ(events, Events{"finished"});
+  }
+  EXPECT_LE(Prompts.Shown.size(), 1u);
+  for (const std::string &text : Messages())
+    EXPECT_EQ(text, DamagedText);
+  EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
   // No povray is left behind.
   EXPECT_TRUE(PumpUntil([host] { return Children(host).empty(); }, 5000));
 }
