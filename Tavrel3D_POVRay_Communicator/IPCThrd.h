@@ -5,9 +5,10 @@
 //
 // Every named object is a file in the per-user folder of the link ($XDG_RUNTIME_DIR/Tavrel3D/,
 // created 0700): a channel is a mapped record file and a ".Data" file holding one futex word
-// (the auto-reset event), the directory a mapped file guarded by a robust process-shared mutex.
-// The other side of the link is not trusted: every count, size, position and name read from the
-// shared records is clamped or bounded before it is used.
+// (the auto-reset event), the directory a mapped file guarded by a lock that the kernel keeps
+// (and drops when its holder dies). The other side of the link is not trusted: every count,
+// size, position and name read from the shared records is clamped or bounded before it is used,
+// and files that another process of the user damaged are recreated or repaired.
 
 #include <atomic>
 #include <condition_variable>
