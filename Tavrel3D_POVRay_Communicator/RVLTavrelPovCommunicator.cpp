@@ -372,6 +372,20 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
 
 bool TRVLTavrelPovCommunicator::TakePixels(TIPCThread *Sender, const _TRVLEventData &Data) {
   const std::uint8_t flag = Data.Flag;
+  if (flag == cfStatus) {
+    // A progress report: posted, so that a busy GUI thread never holds the link (and through
+    // it the renderer, whose output is read on the thread that reports).
+    std::lock_guard<std::mutex> lock(FPixelLock);
+    const unsigned generation = FRequestGeneration.load();
+    QMetaObject::invokeMethod(
+        FContext.get(),
+        [this, generation] {
+          if (FOnStatus && !FCancelPending && generation == FRequestGeneration)
+            FOnStatus(this);
+        },
+        Qt::QueuedConnection);
+    return true;
+  }
   if (flag != cfPixel && flag != cfRow && flag != cfBlock && flag != cfRectangle)
     return false;
   std::lock_guard<std::mutex> lock(FPixelLock);
@@ -381,7 +395,7 @@ bool TRVLTavrelPovCommunicator::TakePixels(TIPCThread *Sender, const _TRVLEventD
     CopyPixels(FPixelTarget, Data);
   static_cast<TIPCMonitor *>(Sender)->SignalClientConfirmation();
   if (FPixelNotify) {
-    const unsigned generation = FRequestGeneration;
+    const unsigned generation = FRequestGeneration.load();
     QMetaObject::invokeMethod(
         FContext.get(),
         [this, generation] {

@@ -2,6 +2,7 @@
 
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -98,8 +99,8 @@ private:
   // always before a requester is told that its request ended (it may free its image then).
   void UpdatePixelTarget();
   // On the link's thread: copies a pixel message into the image and confirms it, so that the
-  // renderer never waits for the GUI thread; OnPixels follows on the GUI thread. False for any
-  // other message, which is handed over as before.
+  // renderer never waits for the GUI thread; OnPixels (and OnStatus for a progress report)
+  // follows on the GUI thread. False for any other message, which is handed over as before.
   bool TakePixels(TIPCThread *Sender, const _TRVLEventData &Data);
   // True (once) when the link found damage in its files since the last call.
   bool DamageNoted();
@@ -136,7 +137,7 @@ private:
   bool FPixelConfirm = false;
   bool FPixelNotify = false;
   // Counts the requests sent; a posted OnPixels of an earlier one is dropped.
-  unsigned FRequestGeneration = 0;
+  std::atomic<unsigned> FRequestGeneration{0};
   std::unique_ptr<QObject> FContext;
 };
 

@@ -393,7 +393,8 @@ void TRVLPovRayJob::Feed(int output) {
         }
       }
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      // povray closed its output: it is ending, and the frame waits for its exit.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // The process may end while a child of it still holds the pipe: its exit ends the job.
     std::lock_guard<std::mutex> lock(FPidLock);

@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -33,6 +34,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
@@ -192,7 +194,10 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui) {
     if (renderPreview() < 0) {
       state.SkipWithError("the preview render failed");
     } else {
-      double previewTotal = 0, fileTotal = 0;
+      // Each preview is paired with a run of povray alone right after it, so that both see
+      // the same load; the ratio is that of the medians (a loaded machine makes single runs
+      // stray far).
+      std::vector<double> previewTimes, fileTimes;
       for (auto _ : state) {
         const double previewTime = renderPreview();
         const double fileTime = PovrayAlone(scene);
@@ -200,15 +205,20 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui) {
           state.SkipWithError("a render failed");
           break;
         }
-        previewTotal += previewTime;
-        fileTotal += fileTime;
+        previewTimes.push_back(previewTime);
+        fileTimes.push_back(fileTime);
         state.SetIterationTime(previewTime);
       }
-      if (previewTotal > 0 && fileTotal > 0) {
-        const double pixels = static_cast<double>(Width) * Height * state.iterations();
-        state.counters["preview_px_per_s"] = pixels / previewTotal;
-        state.counters["povray_file_px_per_s"] = pixels / fileTotal;
-        state.counters["time_ratio"] = previewTotal / fileTotal;
+      if (!previewTimes.empty() && previewTimes.size() == fileTimes.size()) {
+        const auto median = [](std::vector<double> times) {
+          std::sort(times.begin(), times.end());
+          const std::size_t middle = times.size() / 2;
+          return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+        };
+        const double pixels = static_cast<double>(Width) * Height;
+        state.counters["preview_px_per_s"] = pixels / median(previewTimes);
+        state.counters["povray_file_px_per_s"] = pixels / median(fileTimes);
+        state.counters["time_ratio"] = median(previewTimes) / median(fileTimes);
       }
     }
   }

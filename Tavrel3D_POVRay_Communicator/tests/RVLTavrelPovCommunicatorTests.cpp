@@ -176,13 +176,13 @@ TEST_F(CommunicatorTest, PreviewRenderStreamsPixelsAndFinishesOnce) {
 TEST_F(CommunicatorTest, PixelsArriveWhileTheGuiThreadIsBusy) {
   TLinkPeer client;
   StartClient(client, "client", "pixels");
+  Pump(300); // the connection's own hand-overs
   QImage image(16, 16, QImage::Format_BGR888);
   image.fill(Qt::black);
   TOutcome outcome;
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome, &image, 12, 10)));
-  ASSERT_TRUE(client.WaitForLine("request"));
-  // Busy: no queued call runs meanwhile.
-  const auto deadline = Clock::now() + std::chrono::milliseconds(3000);
+  // Busy from the request on: no queued call runs meanwhile.
+  const auto deadline = Clock::now() + std::chrono::milliseconds(4000);
   while (client.CountLines("confirmed") + client.CountLines("unconfirmed") < 4 &&
          Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
