@@ -95,7 +95,8 @@ std::string FindInPath(const std::string &program) {
   std::size_t start = 0;
   while (start <= list.size()) {
     const std::size_t end = list.find(':', start);
-    std::string folder = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string folder =
+        list.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (folder.empty())
       folder = ".";
     const std::string candidate = folder + "/" + program;
