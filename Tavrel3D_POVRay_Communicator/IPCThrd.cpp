@@ -28,6 +28,8 @@ constexpr int ThreadEndWaitMs = 2000;
 constexpr int SliceMs = 50;
 // How often the monitor looks whether the connected client's process still exists.
 constexpr int WatchIntervalMs = 250;
+// How long the watch of the link's files waits for the directory's lock.
+constexpr int WatchLockWaitMs = 20;
 // How often a connect signal is repeated while its answer is awaited.
 constexpr int ConnectRepeatMs = 300;
 
@@ -331,10 +333,14 @@ void TIPCEvent::SetData(const _TRVLEventData &data) {
 void TIPCEvent::Signal(TRVLEventKind kind) { SignalID(kind, FOwnerID); }
 
 void TIPCEvent::SignalID(TRVLEventKind kind, int id) {
-  FSequence = static_cast<std::uint8_t>(FSequence == 255 ? 1 : FSequence + 1);
+  std::uint8_t sequence = FSequence.load();
+  std::uint8_t next;
+  do
+    next = static_cast<std::uint8_t>(sequence == 255 ? 1 : sequence + 1);
+  while (!FSequence.compare_exchange_weak(sequence, next));
   FRecord->ID = id;
   FRecord->Kind = kind;
-  FRecord->Padding[0] = FSequence;
+  FRecord->Padding[0] = next;
   TRVLEvent::Signal();
 }
 
@@ -413,8 +419,8 @@ bool TClientDirectory::PurgeDeadClients() {
   return true;
 }
 
-bool TClientDirectory::Repair(int monitorID) {
-  if (!FMutex.Get(MutexWaitMs))
+bool TClientDirectory::Repair(int monitorID, int waitMs) {
+  if (!FMutex.Get(waitMs))
     return false;
   TClientDirectoryRecord *record = FRecord;
   bool damaged = record->Count < 0 || record->Count > FMaxCount ||
@@ -719,7 +725,9 @@ void TIPCMonitor::WatchFiles() {
        {FMonitorEvent.get(), FClientEvent.get(), FConnectEvent.get(), FConfirmationEvent.get()})
     damaged = event->RestoreSizes() || damaged;
   damaged = FDirectory->Memory().RestoreSize() || damaged;
-  damaged = FDirectory->Repair(FID) || damaged;
+  // A short wait: the lock is held for moments only, and the watch comes again soon; a holder
+  // that was stopped must not stall the link's messages.
+  damaged = FDirectory->Repair(FID, WatchLockWaitMs) || damaged;
   if (damaged)
     Synchronize([this] { DoOnDirUpdate(); });
 }

@@ -279,7 +279,8 @@ private:
   int FOwnerID = 0;
   TSharedMem FMemory;
   TIPCEventRecord *FRecord;
-  std::uint8_t FSequence = 0;
+  // Sent from the owner's thread and the link's thread alike.
+  std::atomic<std::uint8_t> FSequence{0};
   bool FTakenAny = false;
   std::int32_t FTakenID = 0;
   std::uint8_t FTakenKind = 0;
@@ -304,7 +305,8 @@ public:
   // repeated id, a name without its end, or a monitor id that is not `monitorID` (0: not
   // checked). Damage is put right (the sound records of live processes are kept, the rest
   // cleared, the monitor id rewritten) and counted; true when there was any.
-  bool Repair(int monitorID);
+  // waitMs bounds the wait for the lock (false when it was not obtained).
+  bool Repair(int monitorID, int waitMs = 2000);
   // The files of the directory and its mutex were recreated when they were opened.
   bool Recreated() const { return FMemory.Recreated(); }
   TSharedMem &Memory() { return FMemory; }
