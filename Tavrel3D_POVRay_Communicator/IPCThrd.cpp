@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <linux/futex.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -29,6 +28,8 @@ constexpr int ThreadEndWaitMs = 2000;
 constexpr int SliceMs = 50;
 // How often the monitor looks whether the connected client's process still exists.
 constexpr int WatchIntervalMs = 250;
+// How long the watch of the link's files waits for the directory's lock.
+constexpr int WatchLockWaitMs = 20;
 // How often a connect signal is repeated while its answer is awaited.
 constexpr int ConnectRepeatMs = 300;
 
@@ -62,14 +63,32 @@ long Futex(std::uint32_t *word, int op, std::uint32_t value, const timespec *tim
   return syscall(SYS_futex, word, op, value, timeout, nullptr, 0);
 }
 
-// The mutex file: the mutex, then a word written last once the mutex is initialised.
-struct TMutexRecord {
-  pthread_mutex_t Mutex;
-  std::uint32_t Ready;
-};
-constexpr std::uint32_t MutexReady = 0x52564C4D;
+// How long a process waits for another that creates or recreates a file of the link.
+constexpr int CreateWaitMs = 2000;
+// The poll step of the waits for a file lock (the kernel's lock has no time limit of its own).
+constexpr int LockPollMs = 1;
+
+std::atomic<unsigned> Damage{0};
+
+// Takes the file lock within the time; false when it was not obtained.
+bool LockWithin(int handle, int operation, int milliseconds) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    if (flock(handle, operation | LOCK_NB) == 0)
+      return true;
+    if (errno != EWOULDBLOCK && errno != EINTR)
+      return false;
+    if (Clock::now() >= deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
+  }
+}
 
 } // namespace
+
+void IPCNoteDamage() { Damage.fetch_add(1); }
+
+unsigned IPCDamageCount() { return Damage.load(); }
 
 std::string IPCObjectFolder() {
   std::string base;
@@ -143,23 +162,28 @@ void TSharedMem::Open() {
   FHandle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (FHandle < 0)
     throw EIPCException(ErrorText(FName, errno));
-  // Creation and the size check happen under a lock, so two processes starting together agree
-  // on one object and nobody maps a file that another is still sizing.
-  if (flock(FHandle, LOCK_EX) != 0)
-    throw EIPCException(ErrorText(FName, errno));
+  // Alone with the file (the exclusive lock), or one of its users (a shared lock, which is
+  // only ever kept from us for the moment another process creates the file).
+  FAlone = flock(FHandle, LOCK_EX | LOCK_NB) == 0;
+  if (!FAlone && !LockWithin(FHandle, LOCK_SH, CreateWaitMs))
+    throw EIPCException(ErrorText(FName, errno == EWOULDBLOCK ? EBUSY : errno));
   struct stat info;
   int failure = 0;
   if (fstat(FHandle, &info) != 0) {
     failure = errno;
   } else if (!S_ISREG(info.st_mode) || info.st_uid != getuid()) {
     failure = EPERM;
-  } else if (info.st_size == 0) {
-    if (ftruncate(FHandle, FSize) != 0)
-      failure = errno;
-    else
-      FCreated = true;
   } else if (info.st_size != static_cast<off_t>(FSize)) {
-    failure = EINVAL;
+    // Nobody else uses it: made anew. Others map it: only the size is put right, so that no
+    // mapping reaches past the end of the file; what they wrote stays.
+    if (FAlone && ftruncate(FHandle, 0) != 0)
+      failure = errno;
+    else if (ftruncate(FHandle, FSize) != 0)
+      failure = errno;
+    else if (info.st_size == 0 && FAlone)
+      FCreated = true;
+    else
+      FRecreated = true;
   }
   if (failure == 0) {
     void *view = mmap(nullptr, FSize, PROT_READ | PROT_WRITE, MAP_SHARED, FHandle, 0);
@@ -168,9 +192,23 @@ void TSharedMem::Open() {
     else
       FView = view;
   }
-  flock(FHandle, LOCK_UN);
   if (failure != 0)
     throw EIPCException(ErrorText(FName, failure));
+  if (FRecreated)
+    IPCNoteDamage();
+  // Kept while the file is mapped: it tells later processes that it is in use.
+  if (FAlone)
+    flock(FHandle, LOCK_SH);
+}
+
+bool TSharedMem::RestoreSize() {
+  struct stat info;
+  if (FHandle < 0 || fstat(FHandle, &info) != 0 || info.st_size == static_cast<off_t>(FSize))
+    return false;
+  if (ftruncate(FHandle, FSize) != 0)
+    return false;
+  IPCNoteDamage();
+  return true;
 }
 
 TSharedMem::~TSharedMem() {
@@ -226,55 +264,47 @@ bool TRVLEvent::Wait(int milliseconds) {
 // --- TMutex
 
 TMutex::TMutex(const std::string &name) {
+  std::string path;
   try {
-    FMemory = std::make_unique<TSharedMem>(name, static_cast<std::uint32_t>(sizeof(TMutexRecord)));
+    path = IPCObjectFolder() + "/" + name;
   } catch (const EIPCException &error) {
     throw EIPCAbort(error.what());
   }
-  // Initialised once, under the file's lock: a creator that died before it finished leaves the
-  // ready word unset and the next process initialises the mutex.
-  TMutexRecord *record = static_cast<TMutexRecord *>(FMemory->Buffer());
-  if (flock(FMemory->Handle(), LOCK_EX) != 0)
+  FHandle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (FHandle < 0)
     throw EIPCAbort(ErrorText(name, errno));
-  if (record->Ready != MutexReady) {
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
-    pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
-    pthread_mutex_init(&record->Mutex, &attributes);
-    pthread_mutexattr_destroy(&attributes);
-    __atomic_store_n(&record->Ready, MutexReady, __ATOMIC_SEQ_CST);
+  struct stat info;
+  if (fstat(FHandle, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid()) {
+    close(FHandle);
+    FHandle = -1;
+    throw EIPCAbort(ErrorText(name, EPERM));
   }
-  flock(FMemory->Handle(), LOCK_UN);
 }
 
-TMutex::~TMutex() = default;
+TMutex::~TMutex() {
+  if (FHandle >= 0)
+    close(FHandle);
+}
 
 bool TMutex::Get(int milliseconds) {
-  TMutexRecord *record = static_cast<TMutexRecord *>(FMemory->Buffer());
-  timespec deadline;
-  clock_gettime(CLOCK_REALTIME, &deadline);
-  deadline.tv_sec += milliseconds / 1000;
-  deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
-  if (deadline.tv_nsec >= 1000000000L) {
-    deadline.tv_sec += 1;
-    deadline.tv_nsec -= 1000000000L;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  if (!FLocal.try_lock_until(deadline))
+    return false;
+  if (!LockWithin(FHandle, LOCK_EX, RemainingMs(deadline))) {
+    FLocal.unlock();
+    return false;
   }
-  const int result = pthread_mutex_timedlock(&record->Mutex, &deadline);
-  if (result == 0)
-    return true;
-  if (result == EOWNERDEAD) {
-    // The holder died inside: the directory holds whatever it wrote, which every reader
-    // clamps, so the mutex is made usable again.
-    pthread_mutex_consistent(&record->Mutex);
-    return true;
-  }
-  return false;
+  FHeld = true;
+  return true;
 }
 
 bool TMutex::Release() {
-  TMutexRecord *record = static_cast<TMutexRecord *>(FMemory->Buffer());
-  return pthread_mutex_unlock(&record->Mutex) == 0;
+  if (!FHeld)
+    return false;
+  FHeld = false;
+  flock(FHandle, LOCK_UN);
+  FLocal.unlock();
+  return true;
 }
 
 // --- TIPCEvent
@@ -303,9 +333,37 @@ void TIPCEvent::SetData(const _TRVLEventData &data) {
 void TIPCEvent::Signal(TRVLEventKind kind) { SignalID(kind, FOwnerID); }
 
 void TIPCEvent::SignalID(TRVLEventKind kind, int id) {
+  std::uint8_t sequence = FSequence.load();
+  std::uint8_t next;
+  do
+    next = static_cast<std::uint8_t>(sequence == 255 ? 1 : sequence + 1);
+  while (!FSequence.compare_exchange_weak(sequence, next));
   FRecord->ID = id;
   FRecord->Kind = kind;
+  FRecord->Padding[0] = next;
   TRVLEvent::Signal();
+}
+
+bool TIPCEvent::TakeFresh() {
+  const std::int32_t id = FRecord->ID;
+  const std::uint8_t kind = FRecord->Kind;
+  const std::uint8_t sequence = FRecord->Padding[0];
+  if (sequence != 0 && FTakenAny && id == FTakenID && kind == FTakenKind &&
+      sequence == FTakenSequence) {
+    IPCNoteDamage();
+    return false;
+  }
+  FTakenAny = true;
+  FTakenID = id;
+  FTakenKind = kind;
+  FTakenSequence = sequence;
+  return true;
+}
+
+bool TIPCEvent::RestoreSizes() {
+  const bool record = FMemory.RestoreSize();
+  const bool word = RestoreSize();
+  return record || word;
 }
 
 void TIPCEvent::SignalData(TRVLEventKind kind, int id) { SignalID(kind, id); }
@@ -316,7 +374,8 @@ bool TIPCEvent::WaitFor(int milliseconds, int id, TRVLEventKind kind) {
     const int left = RemainingMs(deadline);
     if (left <= 0 || (FOwner != nullptr && FOwner->Stopping()))
       return false;
-    if (Wait(left < SliceMs ? left : SliceMs) && FRecord->ID == id && FRecord->Kind == kind)
+    if (Wait(left < SliceMs ? left : SliceMs) && TakeFresh() && FRecord->ID == id &&
+        FRecord->Kind == kind)
       return true;
   }
 }
@@ -358,6 +417,48 @@ bool TClientDirectory::PurgeDeadClients() {
   PurgeDeadLocked();
   FMutex.Release();
   return true;
+}
+
+bool TClientDirectory::Repair(int monitorID, int waitMs) {
+  if (!FMutex.Get(waitMs))
+    return false;
+  TClientDirectoryRecord *record = FRecord;
+  bool damaged = record->Count < 0 || record->Count > FMaxCount ||
+                 (monitorID != 0 && record->MonitorID != monitorID) || record->MonitorID < 0;
+  const int count = GetCount();
+  TClientRec kept[IPCMaxClients];
+  int keptCount = 0;
+  for (int i = 0; i < count; ++i) {
+    TClientRec client;
+    std::memcpy(&client, &record->Clients[i], sizeof(client));
+    bool sound = client.ID > 0 && client.ID != monitorID &&
+                 std::memchr(client.Name, 0, sizeof(client.Name)) != nullptr;
+    for (int k = 0; sound && k < keptCount; ++k)
+      sound = kept[k].ID != client.ID;
+    if (!sound) {
+      damaged = true;
+      continue;
+    }
+    // A record of a process that ended is no damage (its process died before leaving), but
+    // it goes too.
+    if (IPCProcessAlive(client.ID))
+      kept[keptCount++] = client;
+  }
+  const bool changed = damaged || keptCount != count;
+  if (changed) {
+    TClientDirectoryRecord repaired;
+    std::memset(&repaired, 0, sizeof(repaired));
+    repaired.MonitorID =
+        monitorID != 0 ? monitorID : (record->MonitorID < 0 ? 0 : record->MonitorID);
+    repaired.Count = keptCount;
+    for (int k = 0; k < keptCount; ++k)
+      repaired.Clients[k] = kept[k];
+    std::memcpy(record, &repaired, sizeof(repaired));
+  }
+  FMutex.Release();
+  if (damaged)
+    IPCNoteDamage();
+  return damaged;
 }
 
 int TClientDirectory::AddClient(int id, const std::string &name) {
@@ -521,8 +622,9 @@ void TIPCMonitor::Activate() {
     }
     FLockHandle = handle;
   }
-  // Clients of processes that ended while no monitor ran are forgotten before the first connect.
-  FDirectory->PurgeDeadClients();
+  // Clients of processes that ended while no monitor ran are forgotten before the first connect;
+  // records that cannot be true are cleared.
+  FDirectory->Repair(0);
   FDirectory->SetMonitorID(FID);
   FState = 1;
   Resume();
@@ -534,11 +636,12 @@ void TIPCMonitor::DeActivate() {
       StopThread();
     return;
   }
-  FDirectory->SetMonitorID(0);
   // The GUI thread waits here, so the hand-overs still to come are dropped at once.
   RequestStop();
   FMonitorEvent->SignalID(MonitorExit, 0);
   StopThread();
+  // Only now: the thread's watch of the directory puts this monitor's id back while it runs.
+  FDirectory->SetMonitorID(0);
   FState = 0;
   // The lock goes with the monitor, so another modeler may start now.
   if (FLockHandle >= 0) {
@@ -556,15 +659,23 @@ void TIPCMonitor::Execute() {
       if (Stopping())
         break;
       if (Clock::now() >= nextWatch) {
+        WatchFiles();
         WatchClient();
         nextWatch = Clock::now() + std::chrono::milliseconds(WatchIntervalMs);
       }
       continue;
     }
+    if (!FMonitorEvent->TakeFresh())
+      continue;
     const int id = FMonitorEvent->GetID();
     const std::uint8_t kind = FMonitorEvent->Record()->Kind;
-    if (kind == MonitorExit)
+    if (kind == MonitorExit && id == 0)
       break;
+    if (kind < MonitorExit || kind > ClientExit) {
+      // No message of this channel: the record was scribbled.
+      IPCNoteDamage();
+      continue;
+    }
     switch (kind) {
     case ClientStart:
       if (FClientID == 0)
@@ -594,6 +705,8 @@ void TIPCMonitor::Execute() {
       if (OnSignal) {
         FSignalID = id;
         FSignalData = FMonitorEvent->GetData();
+        if (OnSignalDirect && id == FClientID && id != 0 && OnSignalDirect(this, FSignalData))
+          break;
         Synchronize([this] { DoOnSignal(); });
       }
       break;
@@ -602,6 +715,21 @@ void TIPCMonitor::Execute() {
     }
   }
   DisconnectFromClient(false);
+}
+
+void TIPCMonitor::WatchFiles() {
+  if (Stopping())
+    return;
+  bool damaged = false;
+  for (TIPCEvent *event :
+       {FMonitorEvent.get(), FClientEvent.get(), FConnectEvent.get(), FConfirmationEvent.get()})
+    damaged = event->RestoreSizes() || damaged;
+  damaged = FDirectory->Memory().RestoreSize() || damaged;
+  // A short wait: the lock is held for moments only, and the watch comes again soon; a holder
+  // that was stopped must not stall the link's messages.
+  damaged = FDirectory->Repair(FID, WatchLockWaitMs) || damaged;
+  if (damaged)
+    Synchronize([this] { DoOnDirUpdate(); });
 }
 
 void TIPCMonitor::WatchClient() {
@@ -806,10 +934,24 @@ void TIPCClient::WaitMonitorTook() {
 }
 
 void TIPCClient::WatchMonitor() {
+  if (FDirectory->IndexOf(FID) < 0) {
+    // The record was lost (a damaged directory that the monitor cleared): without it the
+    // modeler no longer knows this renderer and would start another one.
+    try {
+      if (FDirectory->AddClient(FID, FName) >= 0 && FState != 2 && GetMonitorRunning())
+        FMonitorEvent->SignalID(ClientStart, FID);
+    } catch (const EIPCException &) {
+      // The directory is full: the record comes back once there is room.
+    }
+  }
   if (FState != 2)
     return;
   const int monitor = FDirectory->GetMonitorID();
   if (monitor == FConnectedMonitorID && IPCProcessAlive(monitor))
+    return;
+  // A monitor word that names no process while the monitor this client is connected to lives
+  // was scribbled; that monitor puts it right.
+  if (monitor != 0 && !IPCProcessAlive(monitor) && IPCProcessAlive(FConnectedMonitorID))
     return;
   // The modeler ended without letting go, or another one runs now: wait for a connect again.
   FState = 1;
@@ -835,6 +977,8 @@ void TIPCClient::Execute() {
       }
       continue;
     }
+    if (!wait->TakeFresh())
+      continue;
     if (wait->GetID() != FID) {
       if (!SleepUnlessStopping(200)) {
         Leave();

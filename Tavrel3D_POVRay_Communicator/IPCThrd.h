@@ -5,9 +5,10 @@
 //
 // Every named object is a file in the per-user folder of the link ($XDG_RUNTIME_DIR/Tavrel3D/,
 // created 0700): a channel is a mapped record file and a ".Data" file holding one futex word
-// (the auto-reset event), the directory a mapped file guarded by a robust process-shared mutex.
-// The other side of the link is not trusted: every count, size, position and name read from the
-// shared records is clamped or bounded before it is used.
+// (the auto-reset event), the directory a mapped file guarded by a lock that the kernel keeps
+// (and drops when its holder dies). The other side of the link is not trusted: every count,
+// size, position and name read from the shared records is clamped or bounded before it is used,
+// and files that another process of the user damaged are recreated or repaired.
 
 #include <atomic>
 #include <condition_variable>
@@ -141,6 +142,12 @@ std::string IPCCutText(const std::string &text, std::size_t maxBytes);
 // Reads a zero-terminated text of at most size - 1 bytes from a shared field.
 std::string IPCReadText(const char *field, std::size_t size);
 
+// Damage found in the link's files (a wrong size, records that cannot be true, a message
+// repeated by a scribbled event word) is counted, process wide, once it was put right; the
+// modeler tells the user when the count grows.
+void IPCNoteDamage();
+unsigned IPCDamageCount();
+
 // One open file of the link's folder; closes it on destruction.
 class THandledObject {
 public:
@@ -155,9 +162,11 @@ protected:
   int FHandle = -1;
 };
 
-// A file mapping of a fixed size, shared by every process of the user. The first process
-// creates the file and sizes it, under a file lock; a later one maps it only when its size is
-// the expected one ("Error creating shared memory %s (%d)" otherwise).
+// A file mapping of a fixed size, shared by every process of the user. Every process that maps
+// the file holds a shared file lock on it while it does, so a process that gets the exclusive
+// lock knows that nobody else uses the file: it then creates it, or recreates it (zero-filled)
+// when its size is wrong. A file of a wrong size that others still map is put back to its size
+// (a mapping past the end of a file faults), which is counted as damage too.
 class TSharedMem : public THandledObject {
 public:
   TSharedMem(const std::string &name, std::uint32_t size);
@@ -168,6 +177,12 @@ public:
   void *Buffer() const { return FView; }
   // True when this object created (and zero-filled) the file.
   bool Created() const { return FCreated; }
+  // True when the file had a wrong size and was recreated or resized.
+  bool Recreated() const { return FRecreated; }
+  // True when no other process maps the file (it was created or recreated by this object).
+  bool Alone() const { return FAlone; }
+  // Puts a file that was cut or grown since back to its size; true when it had to.
+  bool RestoreSize();
 
 private:
   void Open();
@@ -176,6 +191,8 @@ private:
   std::uint32_t FSize;
   void *FView = nullptr;
   bool FCreated = false;
+  bool FRecreated = false;
+  bool FAlone = false;
 };
 
 // An auto-reset event: one futex word in the shared file name + ".Data". A signal wakes one
@@ -191,23 +208,35 @@ public:
   bool Wait(int milliseconds);
   // True while a signal waits to be consumed.
   bool Signalled() const;
+  // Puts the word's file back to its size; true when it had to.
+  bool RestoreSize() { return FWord->RestoreSize(); }
+  bool Recreated() const { return FWord->Recreated(); }
 
 private:
   std::unique_ptr<TSharedMem> FWord;
   bool FManualReset;
 };
 
-// The directory mutex: a robust process-shared mutex, so the death of its holder frees it.
+// The directory mutex. Its state is kept by the kernel, not in the shared file: a lock word in
+// memory that every process of the user may write can be scribbled into a state that the C
+// library's robust mutex asserts on (or follows pointers from), and nothing can be read from it
+// that proves it sound. The file lock is dropped by the kernel when its holder dies, as a robust
+// mutex is; the file's contents are never read. Threads of one process exclude each other with
+// a local mutex first. Every wait is bounded.
 class TMutex {
 public:
   explicit TMutex(const std::string &name);
   ~TMutex();
+  TMutex(const TMutex &) = delete;
+  TMutex &operator=(const TMutex &) = delete;
 
   bool Get(int milliseconds);
   bool Release();
 
 private:
-  std::unique_ptr<TSharedMem> FMemory;
+  int FHandle = -1;
+  std::timed_mutex FLocal;
+  bool FHeld = false;
 };
 
 class TIPCThread;
@@ -233,6 +262,14 @@ public:
   void Signal(TRVLEventKind kind);
   void SignalID(TRVLEventKind kind, int id);
   void SignalData(TRVLEventKind kind, int id);
+  // Called after a Wait succeeded: false when the record is the one taken last, repeated (a
+  // scribbled event word wakes the waiter without a new message). Every sender numbers its
+  // messages in the first padding byte of the record (1 to 255); 0 is a message of a peer that
+  // does not number them, which is always taken.
+  bool TakeFresh();
+  // Puts the record's and the word's files back to their sizes; true when either had to.
+  bool RestoreSizes();
+  bool Recreated() const { return FMemory.Recreated() || TRVLEvent::Recreated(); }
   // Waits until the record holds the ID and the kind; other messages that arrive meanwhile are
   // taken and lost. Gives up at the time limit or as soon as the owning thread is told to stop.
   bool WaitFor(int milliseconds, int id, TRVLEventKind kind);
@@ -242,6 +279,12 @@ private:
   int FOwnerID = 0;
   TSharedMem FMemory;
   TIPCEventRecord *FRecord;
+  // Sent from the owner's thread and the link's thread alike.
+  std::atomic<std::uint8_t> FSequence{0};
+  bool FTakenAny = false;
+  std::int32_t FTakenID = 0;
+  std::uint8_t FTakenKind = 0;
+  std::uint8_t FTakenSequence = 0;
 };
 
 // The client directory; changes are made under the directory mutex, reads take no lock. Count
@@ -258,6 +301,15 @@ public:
   bool RemoveClient(int id);
   // Drops the records of processes that no longer exist; false when the mutex was not obtained.
   bool PurgeDeadClients();
+  // Checks every record under the lock: a count outside 0 .. 6, an id that is no process, a
+  // repeated id, a name without its end, or a monitor id that is not `monitorID` (0: not
+  // checked). Damage is put right (the sound records of live processes are kept, the rest
+  // cleared, the monitor id rewritten) and counted; true when there was any.
+  // waitMs bounds the wait for the lock (false when it was not obtained).
+  bool Repair(int monitorID, int waitMs = 2000);
+  // The files of the directory and its mutex were recreated when they were opened.
+  bool Recreated() const { return FMemory.Recreated(); }
+  TSharedMem &Memory() { return FMemory; }
 
   int GetCount() const;
   TClientRec GetClientRec(int index) const; // EIPCException "Invalid client list index"
@@ -372,6 +424,8 @@ public:
   void SetAsCurrent(int index);
 
   int ClientID() const { return FClientID.load(); }
+  // True while the last message to the client has not been taken by it.
+  bool ClientMessagePending() const { return FClientEvent->Signalled(); }
   // True from the start of a connect attempt until just before its result is handed over.
   bool Connecting() const { return FConnecting.load(); }
   int ClientCount() const;
@@ -379,6 +433,10 @@ public:
   void GetClientNames(std::vector<TIPCClientName> &list) const;
 
   TNotifyEvent OnDirUpdate;
+  // Offered each data message of the connected client on the link's own thread before it is
+  // handed over; true when it took the message there (then it is not handed over). Lets pixel
+  // messages be copied and confirmed without a round trip through a (possibly busy) GUI thread.
+  std::function<bool(TIPCThread *sender, const _TRVLEventData &data)> OnSignalDirect;
 
   // The hand-overs' targets, run on the owner's thread.
   void DoOnSignal();
@@ -391,6 +449,8 @@ protected:
   void DisconnectFromClient(bool wait);
   // A connected client whose process ended is dropped as if it had left.
   void WatchClient();
+  // Checks the link's files: sizes, and the directory's records; repairs what is damaged.
+  void WatchFiles();
 
 private:
   std::atomic<int> FClientID{0};
@@ -426,7 +486,8 @@ protected:
   void DisconnectFromMonitor(bool wait);
   void DoOnSignal();
   void Leave();
-  // A monitor whose process ended while connected is let go, so a new one can connect.
+  // A monitor whose process ended while connected is let go, so a new one can connect. A
+  // client whose record was lost from the directory (damaged and repaired) registers again.
   void WatchMonitor();
   // The monitor channel holds one message: waits (bounded) until the monitor took the last one,
   // so the next one does not overwrite it unread.

@@ -95,6 +95,8 @@ TRVLTavrelPovCommunicator::~TRVLTavrelPovCommunicator() {
 void TRVLTavrelPovCommunicator::StartMonitor() {
   if (FMonitor)
     return;
+  // Damage found from here on is this modeler's to tell, that found when opening the files too.
+  FDamageSeen = IPCDamageCount();
   auto monitor = std::make_unique<TIPCMonitor>(static_cast<int>(getpid()), "TAVREL");
   QObject *context = FContext.get();
   monitor->SetSynchronizer(
@@ -105,6 +107,9 @@ void TRVLTavrelPovCommunicator::StartMonitor() {
     DoOnSignal(sender, data);
   };
   monitor->OnDirUpdate = [this](TIPCThread *sender) { DoOnDirectoryUpdate(sender); };
+  monitor->OnSignalDirect = [this](TIPCThread *sender, const _TRVLEventData &data) {
+    return TakePixels(sender, data);
+  };
   monitor->Activate();
   FMonitor = std::move(monitor);
 }
@@ -141,6 +146,10 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
     ShowMessageBox("POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy");
     return false;
   }
+  // Damage found while no request ran (or when the files were opened) is told before the
+  // request goes out: the files were put right, the request works.
+  if (DamageNoted())
+    ShowMessageBox(DamagedText, "Render Error");
   FPending = info;
   FOnFinished = info.OnFinished;
   FOnFailed = info.OnFailed;
@@ -187,6 +196,8 @@ void TRVLTavrelPovCommunicator::SendOrConnect() {
 
 void TRVLTavrelPovCommunicator::Send() {
   FSentToID = FMonitor->ClientID();
+  ++FRequestGeneration;
+  UpdatePixelTarget();
   FMonitor->SignalClient(FBitmap != nullptr ? cfRenderPreview : cfRender, FPending.Width,
                          FPending.Height, FPending.FileName);
 }
@@ -245,6 +256,7 @@ void TRVLTavrelPovCommunicator::EndWithMessage(const char *text, const char *cap
   FRendering = false;
   FCancelledHere = false;
   FSentToID = 0;
+  UpdatePixelTarget();
   if (FMonitor)
     FMonitor->OnConnect = nullptr;
   if (!following) {
@@ -278,6 +290,7 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
     if (FPending.FileName.empty()) {
       FRendering = false;
       FSentToID = 0;
+      UpdatePixelTarget();
       return;
     }
     if (flag == cfDisabled || flag == cfBusy)
@@ -301,7 +314,7 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
     if (!FRendering)
       return;
     if (FBitmap != nullptr)
-      CopyPixels(Data);
+      CopyPixels(FBitmap, Data);
     if (FMonitor)
       FMonitor->SignalClientConfirmation();
     if (FOnPixels)
@@ -313,8 +326,20 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
       return;
     }
     const std::int32_t status = Data.Status;
+    if (FLateEndFrom != 0) {
+      // The end of the render cancelled before: it came after the wait, and it is no end of
+      // the request running now (which the client handles after it).
+      const bool late = status == 2 && FLateEndFrom == FMonitor->ClientID();
+      FLateEndFrom = 0;
+      if (late)
+        return;
+    }
+    // Nothing runs: an end that nobody waits for (a repeated message) tells nothing.
+    if (!FRendering || FSentToID == 0)
+      return;
     FRendering = false;
     FSentToID = 0;
+    UpdatePixelTarget();
     const bool cancelled = FCancelledHere;
     FCancelledHere = false;
     if (status == 0) {
@@ -345,7 +370,52 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
   }
 }
 
-void TRVLTavrelPovCommunicator::CopyPixels(const _TRVLEventData &Data) {
+bool TRVLTavrelPovCommunicator::TakePixels(TIPCThread *Sender, const _TRVLEventData &Data) {
+  const std::uint8_t flag = Data.Flag;
+  if (flag == cfStatus) {
+    // A progress report: posted, so that a busy GUI thread never holds the link (and through
+    // it the renderer, whose output is read on the thread that reports).
+    std::lock_guard<std::mutex> lock(FPixelLock);
+    const unsigned generation = FRequestGeneration.load();
+    QMetaObject::invokeMethod(
+        FContext.get(),
+        [this, generation] {
+          if (FOnStatus && !FCancelPending && generation == FRequestGeneration)
+            FOnStatus(this);
+        },
+        Qt::QueuedConnection);
+    return true;
+  }
+  if (flag != cfPixel && flag != cfRow && flag != cfBlock && flag != cfRectangle)
+    return false;
+  std::lock_guard<std::mutex> lock(FPixelLock);
+  if (!FPixelConfirm)
+    return true; // nothing runs: neither copied nor confirmed
+  if (FPixelTarget != nullptr)
+    CopyPixels(FPixelTarget, Data);
+  static_cast<TIPCMonitor *>(Sender)->SignalClientConfirmation();
+  if (FPixelNotify) {
+    const unsigned generation = FRequestGeneration.load();
+    QMetaObject::invokeMethod(
+        FContext.get(),
+        [this, generation] {
+          if (FRendering && !FCancelPending && generation == FRequestGeneration && FOnPixels)
+            FOnPixels(this);
+        },
+        Qt::QueuedConnection);
+  }
+  return true;
+}
+
+void TRVLTavrelPovCommunicator::UpdatePixelTarget() {
+  std::lock_guard<std::mutex> lock(FPixelLock);
+  const bool running = FRendering && !FCancelPending && FSentToID != 0;
+  FPixelTarget = running ? FBitmap : nullptr;
+  FPixelNotify = running;
+  FPixelConfirm = FRendering || FCancelPending;
+}
+
+void TRVLTavrelPovCommunicator::CopyPixels(QImage *Bitmap, const _TRVLEventData &Data) {
   // Every field is read once: the peer may rewrite the record while it is copied. Blocks and
   // rectangles are cut to the part that lies in the image; a part outside paints nothing.
   const std::int64_t x = Data.X;
@@ -354,19 +424,19 @@ void TRVLTavrelPovCommunicator::CopyPixels(const _TRVLEventData &Data) {
   const std::int64_t areaWidth = Data.AreaWidth;
   const std::int64_t areaHeight = Data.AreaHeight;
   const std::uint8_t flag = Data.Flag;
-  const std::int64_t bitmapWidth = FBitmap->width();
-  const std::int64_t bitmapHeight = FBitmap->height();
+  const std::int64_t bitmapWidth = Bitmap->width();
+  const std::int64_t bitmapHeight = Bitmap->height();
   const std::uint8_t *pixels = Data.Pixels;
   switch (flag) {
   case cfPixel:
     if (x >= 0 && x < bitmapWidth && y >= 0 && y < bitmapHeight)
-      std::memcpy(FBitmap->scanLine(static_cast<int>(y)) + 3 * x, pixels, 3);
+      std::memcpy(Bitmap->scanLine(static_cast<int>(y)) + 3 * x, pixels, 3);
     break;
   case cfRow: {
     // A message carries at most 1024 pixels, whatever Width says.
     const std::int64_t n = std::min({width, bitmapWidth, std::int64_t(IPCMaxPixels)});
     if (y >= 0 && y < bitmapHeight && n > 0)
-      std::memcpy(FBitmap->scanLine(static_cast<int>(y)), pixels, static_cast<std::size_t>(3 * n));
+      std::memcpy(Bitmap->scanLine(static_cast<int>(y)), pixels, static_cast<std::size_t>(3 * n));
     break;
   }
   case cfBlock: {
@@ -379,7 +449,7 @@ void TRVLTavrelPovCommunicator::CopyPixels(const _TRVLEventData &Data) {
     const std::int64_t bottom = std::min(y + areaHeight - 1, bitmapHeight - 1);
     for (std::int64_t row = top; row <= bottom; ++row)
       for (std::int64_t column = left; column <= right; ++column)
-        std::memcpy(FBitmap->scanLine(static_cast<int>(row)) + 3 * column,
+        std::memcpy(Bitmap->scanLine(static_cast<int>(row)) + 3 * column,
                     pixels + 3 * ((row - y) * areaWidth + (column - x)), 3);
     break;
   }
@@ -392,7 +462,7 @@ void TRVLTavrelPovCommunicator::CopyPixels(const _TRVLEventData &Data) {
     const std::int64_t bottom = std::min(y + areaHeight - 1, bitmapHeight - 1);
     for (std::int64_t row = top; row <= bottom; ++row)
       for (std::int64_t column = left; column <= right; ++column)
-        std::memcpy(FBitmap->scanLine(static_cast<int>(row)) + 3 * column, pixels, 3);
+        std::memcpy(Bitmap->scanLine(static_cast<int>(row)) + 3 * column, pixels, 3);
     break;
   }
   default:
@@ -410,6 +480,7 @@ void TRVLTavrelPovCommunicator::RequestCancelRendering() {
     FOnFinished = nullptr;
     FOnPixels = nullptr;
     FBitmap = nullptr;
+    UpdatePixelTarget();
     TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
     FOnFailed = nullptr;
     if (failed)
@@ -418,11 +489,15 @@ void TRVLTavrelPovCommunicator::RequestCancelRendering() {
     return;
   }
   const bool sent = FSentToID != 0;
+  FCancelledID = FSentToID;
   FCancelledHere = true;
   FRendering = false;
   FOnFinished = nullptr;
   FOnPixels = nullptr;
   FBitmap = nullptr;
+  // The cancelled render's pixels are still confirmed (so that it can end), never painted.
+  FCancelPending = sent;
+  UpdatePixelTarget();
   TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
   FOnFailed = nullptr;
   if (failed)
@@ -436,8 +511,24 @@ void TRVLTavrelPovCommunicator::RequestCancelRendering() {
     FCancelPending = true;
     const unsigned generation = ++FCancelGeneration;
     QTimer::singleShot(CancelWaitMs, FContext.get(), [this, generation] {
-      if (FCancelPending && generation == FCancelGeneration)
+      if (!FCancelPending || generation != FCancelGeneration)
+        return;
+      // The end did not come in time; when it comes later it is dropped, not taken for the
+      // end of another request.
+      const int client = FCancelledID;
+      const bool unanswered =
+          FMonitor && FMonitor->ClientID() == client && FMonitor->ClientMessagePending();
+      if (FHeld && unanswered) {
+        // The client has not even taken the cancel: a request written over it would be lost
+        // with it, and the cancelled render would go on.
+        FHeld = false;
         EndCancelWait();
+        FLateEndFrom = client;
+        EndWithMessage(NoAnswerText, "Render Error", 1);
+        return;
+      }
+      EndCancelWait();
+      FLateEndFrom = client;
     });
   }
 }
@@ -445,7 +536,9 @@ void TRVLTavrelPovCommunicator::RequestCancelRendering() {
 void TRVLTavrelPovCommunicator::EndCancelWait() {
   FCancelPending = false;
   FCancelledHere = false;
+  FCancelledID = 0;
   ++FCancelGeneration;
+  UpdatePixelTarget();
   if (!FHeld)
     return;
   FHeld = false;
@@ -474,6 +567,7 @@ void TRVLTavrelPovCommunicator::AbandonRenderJob() {
     FHeld = false;
     FRendering = false;
     FPending.FileName.clear();
+    UpdatePixelTarget();
     return;
   }
   if (FMonitor)
@@ -481,6 +575,7 @@ void TRVLTavrelPovCommunicator::AbandonRenderJob() {
   FPending.FileName.clear();
   if (FSentToID == 0)
     FRendering = false; // still waiting for a connection: no render runs to be waited for
+  UpdatePixelTarget();
 }
 
 void TRVLTavrelPovCommunicator::Reset() {
@@ -493,6 +588,7 @@ void TRVLTavrelPovCommunicator::Reset() {
   FRendering = false;
   FPending.FileName.clear();
   FHeld = false;
+  UpdatePixelTarget();
 }
 
 void TRVLTavrelPovCommunicator::CheckLostClient() {
@@ -503,9 +599,27 @@ void TRVLTavrelPovCommunicator::CheckLostClient() {
     EndCancelWait();
     return;
   }
-  if (!FRendering || FSentToID == 0 || FMonitor->ClientID() == FSentToID)
+  if (FLateEndFrom != 0 && FMonitor->ClientID() != FLateEndFrom)
+    FLateEndFrom = 0;
+  const bool damaged = DamageNoted();
+  if (!FRendering || FSentToID == 0 || FMonitor->ClientID() == FSentToID) {
+    if (damaged)
+      ShowMessageBox(DamagedText, "Render Error");
     return;
-  EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+  }
+  // The request is lost: one message says why.
+  if (damaged)
+    EndWithMessage(DamagedText, "Render Error", 1);
+  else
+    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+}
+
+bool TRVLTavrelPovCommunicator::DamageNoted() {
+  const unsigned count = IPCDamageCount();
+  if (count == FDamageSeen)
+    return false;
+  FDamageSeen = count;
+  return true;
 }
 
 void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {

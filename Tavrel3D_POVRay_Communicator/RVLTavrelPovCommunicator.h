@@ -2,8 +2,10 @@
 
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class QImage;
@@ -78,6 +80,12 @@ public:
   // How long a cancelled render may take to report its end before the next request goes out.
   static constexpr int CancelWaitMs = 5000;
 
+  static constexpr const char *DamagedText =
+      "The render link's files are damaged; they were recreated.";
+  static constexpr const char *NoAnswerText =
+      "POV-Ray has not answered the cancel of the last render (it may be stopped or hung); "
+      "the render was not started.";
+
 private:
   void SendOrConnect();
   void Send();
@@ -85,7 +93,17 @@ private:
   void EndWithMessage(const char *text, const char *caption, int code);
   void EndCancelWait();
   void CheckLostClient();
-  void CopyPixels(const _TRVLEventData &Data);
+  static void CopyPixels(QImage *Bitmap, const _TRVLEventData &Data);
+  // Tells the link's thread where the running request's pixels go (if anywhere) and whether
+  // its pixel messages are confirmed; called on the GUI thread whenever that changes, and
+  // always before a requester is told that its request ended (it may free its image then).
+  void UpdatePixelTarget();
+  // On the link's thread: copies a pixel message into the image and confirms it, so that the
+  // renderer never waits for the GUI thread; OnPixels (and OnStatus for a progress report)
+  // follows on the GUI thread. False for any other message, which is handed over as before.
+  bool TakePixels(TIPCThread *Sender, const _TRVLEventData &Data);
+  // True (once) when the link found damage in its files since the last call.
+  bool DamageNoted();
 
   int FNextClientIndex = -1;
   int FCurrentClientIndex = 0;
@@ -107,6 +125,19 @@ private:
   bool FCancelPending = false;
   bool FHeld = false;
   unsigned FCancelGeneration = 0;
+  // The client of the cancelled render, while its end is awaited.
+  int FCancelledID = 0;
+  // A cancelled render whose end did not come within the wait: its late end is dropped.
+  int FLateEndFrom = 0;
+  unsigned FDamageSeen = 0;
+
+  // What the link's thread may touch, under the lock.
+  std::mutex FPixelLock;
+  QImage *FPixelTarget = nullptr;
+  bool FPixelConfirm = false;
+  bool FPixelNotify = false;
+  // Counts the requests sent; a posted OnPixels of an earlier one is dropped.
+  std::atomic<unsigned> FRequestGeneration{0};
   std::unique_ptr<QObject> FContext;
 };
 

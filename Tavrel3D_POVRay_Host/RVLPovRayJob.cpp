@@ -5,14 +5,17 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -85,7 +88,79 @@ bool SettingOf(const std::string &line, std::string &key, std::string &value,
   return true;
 }
 
+// The executable that PATH names for a program, as execvp would find it; empty when none.
+std::string FindInPath(const std::string &program) {
+  const char *path = std::getenv("PATH");
+  std::string list = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = list.find(':', start);
+    std::string folder =
+        list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (folder.empty())
+      folder = ".";
+    const std::string candidate = folder + "/" + program;
+    struct stat info;
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    if (end == std::string::npos)
+      break;
+    start = end + 1;
+  }
+  return std::string();
+}
+
+// True while a process of this pid runs; a zombie (a killed host not yet reaped) runs no more.
+bool ProcessExists(pid_t pid) {
+  if (pid <= 0 || (kill(pid, 0) != 0 && errno != EPERM))
+    return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line))
+    return true;
+  const std::size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ||
+         (line[close + 2] != 'Z' && line[close + 2] != 'X');
+}
+
 } // namespace
+
+std::string TRVLPovRayJob::TemporaryBase() {
+  if (const char *folder = std::getenv("TMPDIR"); folder != nullptr && folder[0] == '/')
+    return folder;
+  return "/tmp";
+}
+
+void TRVLPovRayJob::RemoveLeftovers() {
+  const std::string base = TemporaryBase();
+  DIR *folder = opendir(base.c_str());
+  if (folder == nullptr)
+    return;
+  const std::string prefix = "pvengine-";
+  std::vector<std::string> stale;
+  while (dirent *entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    char *end = nullptr;
+    const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    if (end == name.c_str() + prefix.size() || *end != '-' || pid <= 0 || pid > INT32_MAX ||
+        ProcessExists(static_cast<pid_t>(pid)))
+      continue;
+    struct stat info;
+    const std::string path = base + "/" + name;
+    if (lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid())
+      stale.push_back(path);
+  }
+  closedir(folder);
+  // Only the files a job writes there: the settings copy and the capture.
+  for (const std::string &path : stale) {
+    std::remove((path + "/render.ini").c_str());
+    std::remove((path + "/capture.bmp").c_str());
+    rmdir(path.c_str());
+  }
+}
 
 TRVLPovRayJob::~TRVLPovRayJob() {
   Stop();
@@ -165,12 +240,11 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
   if (FPid > 0 || sourceFile.empty())
     return false;
   FFolder = FolderOf(sourceFile);
-  // The user's temporary folder, which povray's default configuration lets it write.
-  std::string base = "/tmp";
-  if (const char *folder = std::getenv("TMPDIR"); folder != nullptr && folder[0] == '/')
-    base = folder;
+  // The user's temporary folder, which povray's default configuration lets it write. The
+  // folder is named after the host, so that the next host removes it when this one was killed.
+  const std::string base = TemporaryBase();
   std::vector<char> pattern(base.begin(), base.end());
-  const std::string name = "/pvengine-XXXXXX";
+  const std::string name = "/pvengine-" + std::to_string(getpid()) + "-XXXXXX";
   pattern.insert(pattern.end(), name.begin(), name.end());
   pattern.push_back('\0');
   if (mkdtemp(pattern.data()) == nullptr)
@@ -203,40 +277,52 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
     arguments.push_back("+O\"" + FCapture + "\"");
   }
 
+  const std::string program = FindInPath("povray");
+  if (program.empty()) {
+    Cleanup();
+    return false;
+  }
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
     Cleanup();
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-  posix_spawn_file_actions_addchdir_np(&actions, FFolder.c_str());
-  // povray gets the signals' default handling, whatever the host's own handling is.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // Everything the child needs is made before the fork: after it, only calls that are safe in
+  // the child of a threaded process.
   std::vector<char *> argv;
   for (std::string &argument : arguments)
     argv.push_back(argument.data());
   argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, "povray", &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const pid_t host = getpid();
+  const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // povray is killed when the host is (its parent-death signal); a host that died before
+    // this line ran is caught by the parent check.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != host)
+      _exit(127);
+    if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(pipeEnds[1], 1) < 0 ||
+        dup2(pipeEnds[1], 2) < 0 || chdir(FFolder.c_str()) != 0)
+      _exit(127);
+    // povray gets the signals' default handling and no blocked signals, whatever the host's.
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGPIPE, &action, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(program.c_str(), argv.data(), environ);
+    _exit(127);
+  }
+  if (devNull >= 0)
+    close(devNull);
   close(pipeEnds[1]);
-  if (failed != 0) {
+  if (pid < 0) {
     close(pipeEnds[0]);
     Cleanup();
     return false;
@@ -308,7 +394,8 @@ void TRVLPovRayJob::Feed(int output) {
         }
       }
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      // povray closed its output: it is ending, and the frame waits for its exit.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // The process may end while a child of it still holds the pipe: its exit ends the job.
     std::lock_guard<std::mutex> lock(FPidLock);

@@ -28,6 +28,8 @@ public:
   // Stops povray and waits for the feed thread.
   ~TRVLPovRayJob();
 
+  // povray dies with the host: it gets SIGKILL when the host's thread that started it ends (a
+  // killed host included), so a host killed mid-render leaves no povray running.
   // Runs povray from PATH, without a shell, in the source file's folder: on a copy of a settings
   // file (.ini) in which only an Output_File_Type of S is made B (povray 3.7 has no S), or on a
   // scene file as it is; then +W +H -D +V. When the settings turn the output file off, povray
@@ -44,6 +46,12 @@ public:
   TEndEvent OnEnd;
   TFrameEvent OnFrame;
   TProgressEvent OnProgress;
+
+  // Removes the temporary folders left by hosts that were killed: every pvengine-<pid>-* folder
+  // of ours in the temporary folder whose process no longer exists.
+  static void RemoveLeftovers();
+  // The temporary folder of the hosts: $TMPDIR when it is absolute, else /tmp.
+  static std::string TemporaryBase();
 
   // How long povray may take to end after SIGINT.
   static constexpr int StopGraceMs = 2000;

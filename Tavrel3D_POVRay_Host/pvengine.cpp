@@ -34,6 +34,8 @@ int main(int argc, char **argv) {
   if (const char *asked = std::getenv("TAVREL_PVENGINE_INTERFACE"); asked != nullptr)
     version = std::atoi(asked) == 101 ? 101 : 102;
 
+  // The temporary folders of hosts that were killed mid-render go first.
+  RVL::TRVLPovRayJob::RemoveLeftovers();
   const std::string home = RVL::TRVLPvengineHost::HomeFolder();
   RVL::TRVLSettingsStore::WriteString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", home);
 

@@ -1,8 +1,11 @@
 // A 640 by 480 preview rendered through the whole render road (render manager, link, GUI
 // extension inside the pvengine host, povray), against povray writing the same image to a file
 // on its own. povray delivers its image only when the frame ends, so the preview should cost
-// little more than the render itself: the target is at most 1.2 times the time of povray alone.
-// Counters: pixels per second for both roads and the ratio of their times.
+// little more than the render itself: the target is at most 1.2 times the time of povray alone,
+// timed from the modeler's request. BM_PreviewAgainstPovrayAlone times it to the request's end
+// with an idle GUI thread; BM_PreviewWithABusyGuiThread to the moment the last pixel is in the
+// modeler's image while the GUI thread is busy 40 ms of every 50 (the pixels must not wait for
+// it). Counters: pixels per second for both roads and the ratio of their times.
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/Tavrel3DManagers.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
@@ -15,8 +18,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -27,6 +34,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
@@ -80,7 +88,10 @@ double PovrayAlone(const std::string &folder) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void BM_PreviewAgainstPovrayAlone(benchmark::State &state) {
+// A colour the scene never renders: the last pixel has arrived once it is gone.
+constexpr std::uint8_t Sentinel[3] = {255, 0, 255};
+
+void RunPreviewBenchmark(benchmark::State &state, bool busyGui) {
   static int argc = 1;
   static char name[] = "RVLPreviewBench";
   static char *argv[] = {name, nullptr};
@@ -138,23 +149,55 @@ void BM_PreviewAgainstPovrayAlone(benchmark::State &state) {
       info.Bitmap = &preview;
       info.OnFinished = [&](RVL::TRVLTavrelPovCommunicator *) { ended = finished = true; };
       info.OnFailed = [&](RVL::TRVLTavrelPovCommunicator *, int) { ended = true; };
+      std::uint8_t *last = preview.scanLine(Height - 1) + 3 * (Width - 1);
+      std::memcpy(last, Sentinel, 3);
+      // The last pixel is watched from a thread of its own, so that its arrival is seen
+      // whatever the GUI thread does.
+      std::atomic<bool> watching{true};
+      std::atomic<long long> arrived{0};
       const Clock::time_point start = Clock::now();
-      if (!manager.RequestRender(info))
-        return -1;
-      // Sleeps until an event comes, as a GUI thread does; the timer bounds the wait.
+      std::thread watcher([&] {
+        while (watching.load()) {
+          const volatile std::uint8_t *pixel = last;
+          if (pixel[0] != Sentinel[0] || pixel[1] != Sentinel[1] || pixel[2] != Sentinel[2]) {
+            arrived =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+            return;
+          }
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+      });
+      bool accepted = manager.RequestRender(info);
+      // Sleeps until an event comes, as a GUI thread does; the timer bounds the wait. A busy
+      // GUI thread is kept busy by a timer that blocks it.
       QEventLoop loop;
       QTimer wake;
       wake.start(50);
-      while (!ended && Clock::now() - start < std::chrono::seconds(60))
+      QTimer busy;
+      if (busyGui) {
+        QObject::connect(&busy, &QTimer::timeout,
+                         [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); });
+        busy.start(50);
+      }
+      while (accepted && !ended && Clock::now() - start < std::chrono::seconds(60))
         loop.processEvents(QEventLoop::WaitForMoreEvents);
+      busy.stop();
+      const double total = std::chrono::duration<double>(Clock::now() - start).count();
+      watching = false;
+      watcher.join();
       if (communicator.GetClientID() != 0)
         host = communicator.GetClientID();
-      return finished ? std::chrono::duration<double>(Clock::now() - start).count() : -1;
+      if (!finished || (busyGui && arrived.load() == 0))
+        return -1;
+      return busyGui ? static_cast<double>(arrived.load()) / 1e6 : total;
     };
     if (renderPreview() < 0) {
       state.SkipWithError("the preview render failed");
     } else {
-      double previewTotal = 0, fileTotal = 0;
+      // Each preview is paired with a run of povray alone right after it, so that both see
+      // the same load; the ratio is that of the medians (a loaded machine makes single runs
+      // stray far).
+      std::vector<double> previewTimes, fileTimes;
       for (auto _ : state) {
         const double previewTime = renderPreview();
         const double fileTime = PovrayAlone(scene);
@@ -162,15 +205,20 @@ void BM_PreviewAgainstPovrayAlone(benchmark::State &state) {
           state.SkipWithError("a render failed");
           break;
         }
-        previewTotal += previewTime;
-        fileTotal += fileTime;
+        previewTimes.push_back(previewTime);
+        fileTimes.push_back(fileTime);
         state.SetIterationTime(previewTime);
       }
-      if (previewTotal > 0 && fileTotal > 0) {
-        const double pixels = static_cast<double>(Width) * Height * state.iterations();
-        state.counters["preview_px_per_s"] = pixels / previewTotal;
-        state.counters["povray_file_px_per_s"] = pixels / fileTotal;
-        state.counters["time_ratio"] = previewTotal / fileTotal;
+      if (!previewTimes.empty() && previewTimes.size() == fileTimes.size()) {
+        const auto median = [](std::vector<double> times) {
+          std::sort(times.begin(), times.end());
+          const std::size_t middle = times.size() / 2;
+          return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+        };
+        const double pixels = static_cast<double>(Width) * Height;
+        state.counters["preview_px_per_s"] = pixels / median(previewTimes);
+        state.counters["povray_file_px_per_s"] = pixels / median(fileTimes);
+        state.counters["time_ratio"] = median(previewTimes) / median(fileTimes);
       }
     }
   }
@@ -183,7 +231,14 @@ void BM_PreviewAgainstPovrayAlone(benchmark::State &state) {
   if (system(("rm -rf '" + folder + "'").c_str()) != 0)
     state.SkipWithError("could not remove the temporary folder");
 }
+void BM_PreviewAgainstPovrayAlone(benchmark::State &state) { RunPreviewBenchmark(state, false); }
 BENCHMARK(BM_PreviewAgainstPovrayAlone)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PreviewWithABusyGuiThread(benchmark::State &state) { RunPreviewBenchmark(state, true); }
+BENCHMARK(BM_PreviewWithABusyGuiThread)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

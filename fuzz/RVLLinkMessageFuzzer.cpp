@@ -1,11 +1,13 @@
-// Feeds arbitrary client directories and data messages to the modeler's end of the render link.
-// The other end of the link is another process and is not trusted: whatever the shared records
-// hold, the directory readers and the communicator's message handling read and write only inside
-// the records and the preview image, and every request still ends.
+// Feeds arbitrary client directories, lock files and data messages to the modeler's end of the
+// render link. The other end of the link is another process and is not trusted: whatever the
+// shared records hold, the directory readers and the communicator's message handling read and
+// write only inside the records and the preview image, the lock is still taken and released, the
+// directory's repair leaves only sound records, and every request still ends.
 //
-// Input: 392 bytes of directory, 4 bytes choosing the preview image and the request's size, then
-// records of one operation byte (0 as is, 1 cancel first, 2 abandon first, 3 request first)
-// followed by 3364 bytes of message data; a short tail is padded with zeros.
+// Input: 392 bytes of directory, 4 bytes choosing the preview image and the request's size, 48
+// bytes written over the directory's lock file, then records of one operation byte (0 as is,
+// 1 cancel first, 2 abandon first, 3 request first) followed by 3364 bytes of message data; a
+// short tail is padded with zeros.
 #include "Tavrel3D_POVRay_Communicator/Tavrel3DPovCommunicator.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <ftw.h>
 #include <memory>
 #include <string>
@@ -32,6 +35,9 @@ struct TLink {
   std::unique_ptr<TRVLTavrelPovCommunicator> Communicator;
   std::unique_ptr<TIPCClient> Client;
   std::unique_ptr<TSharedMem> Directory;
+  // Held while the input's directory is checked: the monitor's watch and the client (which
+  // registers again when its record is gone) change the directory under this lock only.
+  std::unique_ptr<TMutex> Lock;
   int ClientID = 0;
 };
 
@@ -102,6 +108,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   setenv("XDG_RUNTIME_DIR", Folder, 1);
   Link = new TLink;
   Link->Application = std::make_unique<QCoreApplication>(*argc, *argv);
+  Link->Lock = std::make_unique<TMutex>("TAVREL3D_POV_DIRECTORY_MUTEX");
   Link->Directory = std::make_unique<TSharedMem>(
       "TAVREL3D_POV_CLIENT_DIRECTORY", static_cast<std::uint32_t>(sizeof(TClientDirectoryRecord)));
   Link->Communicator = std::make_unique<TRVLTavrelPovCommunicator>();
@@ -122,12 +129,23 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   using namespace RVL;
   constexpr std::size_t directorySize = sizeof(TClientDirectoryRecord);
+  constexpr std::size_t lockSize = 48;
   constexpr std::size_t recordSize = 1 + sizeof(_TRVLEventData);
   std::vector<std::uint8_t> bytes(data, data + size);
-  if (bytes.size() < directorySize + 4)
-    bytes.resize(directorySize + 4, 0);
+  if (bytes.size() < directorySize + 4 + lockSize)
+    bytes.resize(directorySize + 4 + lockSize, 0);
+
+  // The lock's file as another process may have left it: the lock must still work.
+  const std::string lockPath = std::string(Folder) + "/Tavrel3D/TAVREL3D_POV_DIRECTORY_MUTEX";
+  const int lock = open(lockPath.c_str(), O_WRONLY | O_CLOEXEC);
+  if (lock < 0 ||
+      pwrite(lock, bytes.data() + directorySize + 4, lockSize, 0) != static_cast<ssize_t>(lockSize))
+    Fail("cannot write the lock file");
+  close(lock);
 
   // The directory as another process may have left it.
+  if (!Link->Lock->Get(5000))
+    Fail("the lock was not obtained");
   std::memcpy(Link->Directory->Buffer(), bytes.data(), directorySize);
   TIPCMonitor &monitor = *Link->Communicator->Monitor();
   TClientDirectory &directory = monitor.Directory();
@@ -152,8 +170,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Fail("more names than clients");
   directory.Last();
   monitor.GetClientName();
+  Link->Lock->Release();
 
+  // The repair leaves only sound records: the count in range, positive distinct ids, ended
+  // names, this modeler as the monitor.
+  if (!directory.PurgeDeadClients())
+    Fail("the lock was not obtained");
+  directory.Repair(static_cast<int>(getpid()));
+  if (!Link->Lock->Get(5000))
+    Fail("the lock was not obtained");
+  const auto *repaired = static_cast<const TClientDirectoryRecord *>(Link->Directory->Buffer());
+  if (repaired->Count < 0 || repaired->Count > IPCMaxClients ||
+      repaired->MonitorID != static_cast<int>(getpid()))
+    Fail("the repair left a damaged header");
+  for (int i = 0; i < repaired->Count; ++i) {
+    if (repaired->Clients[i].ID <= 0 ||
+        std::memchr(repaired->Clients[i].Name, 0, IPCClientNameSize) == nullptr)
+      Fail("the repair left a damaged record");
+    for (int k = 0; k < i; ++k)
+      if (repaired->Clients[k].ID == repaired->Clients[i].ID)
+        Fail("the repair left a repeated id");
+  }
   RestoreDirectory();
+  Link->Lock->Release();
   const std::uint8_t *choice = bytes.data() + directorySize;
   const int imageWidth = 1 + (choice[0] | ((choice[1] & 3) << 8)) % 1100;
   const int imageHeight = 1 + choice[2] % 64;
@@ -163,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   Request(image, width, imageHeight);
 
   auto record = std::make_unique<_TRVLEventData>();
-  for (std::size_t at = directorySize + 4; at < bytes.size(); at += recordSize) {
+  for (std::size_t at = directorySize + 4 + lockSize; at < bytes.size(); at += recordSize) {
     std::memset(record.get(), 0, sizeof(*record));
     const std::size_t available = bytes.size() - at;
     const std::uint8_t operation = bytes[at] % 4;

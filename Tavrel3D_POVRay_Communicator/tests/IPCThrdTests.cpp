@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -73,13 +74,161 @@ TEST_F(LinkTest, NamedObjectsAreFilesOfTheSpecifiedSizesInAPrivateFolder) {
     ASSERT_EQ(stat((folder + "/" + file.first).c_str(), &info), 0);
     EXPECT_EQ(info.st_size, file.second);
   }
-  // A mapping of another size is refused rather than read past its end.
+}
+
+// A file of a wrong size (cut by a full disk, or left by anything) is never read past its end:
+// nobody else maps it, so it is made anew; others map it, so only its size is put right.
+TEST_F(LinkTest, FileOfAWrongSizeIsRecreatedNotRefused) {
+  const std::string folder = IPCObjectFolder();
+  const unsigned damage = IPCDamageCount();
   WriteFile(folder + "/TAVREL3D_POV_BROKEN", "short");
-  try {
+  {
     TSharedMem broken("TAVREL3D_POV_BROKEN", 3372);
-    FAIL() << "mapped a file of the wrong size";
-  } catch (const EIPCException &error) {
-    EXPECT_STREQ(error.what(), "Error creating shared memory TAVREL3D_POV_BROKEN (22)");
+    EXPECT_TRUE(broken.Recreated());
+    EXPECT_TRUE(broken.Alone());
+    EXPECT_EQ(ReadFile(folder + "/TAVREL3D_POV_BROKEN"), std::string(3372, '\0'));
+    std::memcpy(broken.Buffer(), "kept", 4);
+    // Cut while it is mapped here: the next user puts the size back and keeps what was written.
+    ASSERT_EQ(truncate((folder + "/TAVREL3D_POV_BROKEN").c_str(), 2), 0);
+    TSharedMem user("TAVREL3D_POV_BROKEN", 3372);
+    EXPECT_FALSE(user.Alone());
+    EXPECT_TRUE(user.Recreated());
+    EXPECT_EQ(std::string(static_cast<const char *>(user.Buffer()), 2), "ke");
+    EXPECT_EQ(static_cast<const char *>(broken.Buffer())[3000], 0);
+    ASSERT_EQ(truncate((folder + "/TAVREL3D_POV_BROKEN").c_str(), 5000), 0);
+    EXPECT_TRUE(broken.RestoreSize());
+    EXPECT_FALSE(user.RestoreSize());
+  }
+  EXPECT_EQ(IPCDamageCount(), damage + 3);
+  TSharedMem again("TAVREL3D_POV_BROKEN", 3372);
+  EXPECT_FALSE(again.Recreated());
+  EXPECT_FALSE(again.Created());
+}
+
+// Whatever the lock's file holds, the lock works; a holder that is stopped makes a bounded
+// wait fail, and its death frees the lock.
+TEST_F(LinkTest, DirectoryMutexSurvivesAScribbledFileAndAStoppedHolder) {
+  const std::string path = IPCObjectFolder() + "/TAVREL3D_POV_DIRECTORY_MUTEX";
+  TClientDirectory directory(6);
+  const int self = static_cast<int>(getpid());
+  for (const std::string &bytes : {std::string(44, '\xFF'), std::string(44, '\x01'),
+                                   std::string("\x7f\x00\x00\x00", 4) + std::string(12, '\0') +
+                                       std::string("\x90\x00\x00\x00", 4) + std::string(24, '\x41'),
+                                   std::string(), std::string(4096, '\x80')}) {
+    SCOPED_TRACE(bytes.size());
+    WriteFile(path, bytes);
+    EXPECT_EQ(directory.AddClient(self, "x"), 0);
+    EXPECT_TRUE(directory.RemoveClient(self));
+  }
+  TMutex mutex("TAVREL3D_POV_DIRECTORY_MUTEX");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TMutex held("TAVREL3D_POV_DIRECTORY_MUTEX");
+    held.Get(1000);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  int status;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  auto start = Clock::now();
+  EXPECT_FALSE(mutex.Get(300));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_EQ(directory.AddClient(self, "x"), -1);
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  start = Clock::now();
+  EXPECT_TRUE(mutex.Get(2000));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_TRUE(mutex.Release());
+  EXPECT_FALSE(mutex.Release());
+}
+
+// A scribbled event word wakes the waiter on the record it took last: that is no message.
+TEST_F(LinkTest, RecordRepeatedByAScribbledWordIsNotTakenTwice) {
+  TIPCEvent sender(nullptr, "TEST_CHANNEL", false);
+  TIPCEvent receiver(nullptr, "TEST_CHANNEL", false);
+  TSharedMem word("TEST_CHANNEL.Data", 4);
+  const unsigned damage = IPCDamageCount();
+  sender.SignalID(ClientSignal, 42);
+  ASSERT_TRUE(receiver.Wait(0));
+  EXPECT_TRUE(receiver.TakeFresh());
+  *static_cast<std::uint32_t *>(word.Buffer()) = 0xDEADBEEF;
+  ASSERT_TRUE(receiver.Wait(0));
+  EXPECT_FALSE(receiver.TakeFresh());
+  EXPECT_EQ(IPCDamageCount(), damage + 1);
+  // The same message sent again is a new one; so is one of a peer that numbers nothing.
+  sender.SignalID(ClientSignal, 42);
+  ASSERT_TRUE(receiver.Wait(0));
+  EXPECT_TRUE(receiver.TakeFresh());
+  receiver.Record()->Padding[0] = 0;
+  for (int i = 0; i < 2; ++i) {
+    *static_cast<std::uint32_t *>(word.Buffer()) = 1;
+    ASSERT_TRUE(receiver.Wait(0));
+    EXPECT_TRUE(receiver.TakeFresh());
+  }
+}
+
+TEST_F(LinkTest, DamagedDirectoryRecordsAreRepairedUnderTheLock) {
+  TLinkPeer live;
+  live.Start("idle");
+  ASSERT_TRUE(PumpUntil([&] { return IPCProcessAlive(live.Pid()); }));
+  const int monitor = static_cast<int>(getpid());
+  TClientDirectory directory(6);
+  TSharedMem memory("TAVREL3D_POV_CLIENT_DIRECTORY", 392);
+  auto *record = static_cast<TClientDirectoryRecord *>(memory.Buffer());
+  auto client = [](int id, const char *name) {
+    TClientRec rec;
+    std::memset(&rec, 0, sizeof(rec));
+    rec.ID = id;
+    std::strncpy(rec.Name, name, sizeof(rec.Name) - 1);
+    return rec;
+  };
+  TClientRec unterminated = client(live.Pid(), "");
+  std::memset(unterminated.Name, 'z', sizeof(unterminated.Name));
+  struct TCase {
+    const char *What;
+    std::int32_t MonitorID, Count;
+    std::vector<TClientRec> Clients;
+    bool Damaged;
+    bool LiveKept; // the live process's record stays
+  };
+  const std::vector<TCase> cases = {
+      {"sound", monitor, 1, {client(live.Pid(), "a")}, false, true},
+      {"ended process", monitor, 1, {client(99999999, "a")}, false, false},
+      {"count too big", monitor, 9, {client(live.Pid(), "a")}, true, true},
+      {"negative count", monitor, -1, {client(live.Pid(), "a")}, true, false},
+      {"other monitor", 12345, 1, {client(live.Pid(), "a")}, true, true},
+      {"negative id", monitor, 2, {client(-4, "a"), client(live.Pid(), "a")}, true, true},
+      {"repeated id", monitor, 2, {client(live.Pid(), "a"), client(live.Pid(), "b")}, true, true},
+      {"monitor as client",
+       monitor,
+       2,
+       {client(monitor, "a"), client(live.Pid(), "a")},
+       true,
+       true},
+      {"unterminated name", monitor, 1, {unterminated}, true, false},
+  };
+  for (const TCase &test : cases) {
+    SCOPED_TRACE(test.What);
+    std::memset(record, 0xA5, sizeof(*record));
+    record->MonitorID = test.MonitorID;
+    record->Count = test.Count;
+    for (std::size_t i = 0; i < test.Clients.size(); ++i)
+      record->Clients[i] = test.Clients[i];
+    const unsigned damage = IPCDamageCount();
+    EXPECT_EQ(directory.Repair(monitor), test.Damaged);
+    EXPECT_EQ(IPCDamageCount(), damage + (test.Damaged ? 1 : 0));
+    EXPECT_EQ(record->MonitorID, monitor);
+    EXPECT_EQ(directory.GetCount(), test.LiveKept ? 1 : 0);
+    if (test.LiveKept) {
+      EXPECT_EQ(directory.GetClientRec(0).ID, live.Pid());
+    }
+    // A damaged record is cleared past its count: nothing of the damage is left to be read.
+    if (test.Damaged) {
+      EXPECT_EQ(record->Clients[5].ID, 0);
+    }
+    EXPECT_FALSE(directory.Repair(monitor));
   }
 }
 

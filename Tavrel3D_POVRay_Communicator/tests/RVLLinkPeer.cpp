@@ -3,14 +3,17 @@
 // that never registers. The script is the first argument, or the environment variable
 // TAVREL_LINK_PEER_SCRIPT when it is started without arguments (as the render manager starts
 // the renderer). Script: the mode, then key=value words:
-//   client   log=PATH jobs=JOB,JOB,...   answers each render request with the next job
+//   client   log=PATH jobs=JOB,JOB,... [else=JOB]
+//                                        answers each render request with the next job (once
+//                                        they are used up, with the else job, or hang)
 //   monitor  log=PATH                    starts a monitor; stays while it runs
 //   register log=PATH                    registers in the directory, never connects
 //   idle     log=PATH                    never registers
 // Jobs: busy, disabled, fail0, fail7, fail9 (refusals), finish0, finish1, finish2, finish5,
 // pixels (a pixel, a row, a block, a rectangle, a status, then finish0), hang (nothing),
-// late (finish0 after 700 ms), die (SIGKILL itself), leave (deactivates and ends), cancellable
-// (finishes with status 2 once cancelled). Every event is appended to the log, one line each.
+// late (finish0 after 700 ms; lateN after N ms), die (SIGKILL itself), leave (deactivates and
+// ends), cancellable (finishes with status 2 once cancelled). Every event is appended to the log,
+// one line each.
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
 #include <chrono>
@@ -190,7 +193,10 @@ int RunClient(const std::map<std::string, std::string> &options) {
     }
     Log("request flag=" + std::to_string(message.Flag) + " width=" + std::to_string(message.Width) +
         " height=" + std::to_string(message.Height) + " file=" + message.FileName);
-    const std::string job = jobs.empty() ? "hang" : jobs.front();
+    const auto otherwise = options.find("else");
+    const std::string job = !jobs.empty()                ? jobs.front()
+                            : otherwise != options.end() ? otherwise->second
+                                                         : "hang";
     if (!jobs.empty())
       jobs.pop_front();
     if (job == "busy")
@@ -210,8 +216,9 @@ int RunClient(const std::map<std::string, std::string> &options) {
       client.DeActivate();
       Log("left");
       return 0;
-    } else if (job == "late") {
-      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    } else if (job.rfind("late", 0) == 0) {
+      const int delay = job.size() > 4 ? std::atoi(job.c_str() + 4) : 700;
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       Send(client, confirmation, cfFinished, 0);
     } else if (job == "cancellable") {
       cancellable = true;

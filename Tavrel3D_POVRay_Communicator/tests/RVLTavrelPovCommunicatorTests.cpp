@@ -11,8 +11,13 @@
 #include <csignal>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace RVL {
@@ -164,6 +169,31 @@ TEST_F(CommunicatorTest, PreviewRenderStreamsPixelsAndFinishesOnce) {
         ++coloured;
       }
   EXPECT_EQ(coloured, 6);
+}
+
+// The renderer's pixel messages are copied and confirmed while the GUI thread is busy: the
+// renderer never waits for it. OnPixels follows once the GUI thread runs again.
+TEST_F(CommunicatorTest, PixelsArriveWhileTheGuiThreadIsBusy) {
+  TLinkPeer client;
+  StartClient(client, "client", "pixels");
+  Pump(300); // the connection's own hand-overs
+  QImage image(16, 16, QImage::Format_BGR888);
+  image.fill(Qt::black);
+  TOutcome outcome;
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome, &image, 12, 10)));
+  // Busy from the request on: no queued call runs meanwhile.
+  const auto deadline = Clock::now() + std::chrono::milliseconds(4000);
+  while (client.CountLines("confirmed") + client.CountLines("unconfirmed") < 4 &&
+         Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(client.CountLines("confirmed"), 4);
+  EXPECT_EQ(outcome.Pixels, 0);
+  const std::uint8_t *pixel = image.constScanLine(1) + 3;
+  EXPECT_EQ(std::vector<int>({pixel[0], pixel[1], pixel[2]}), std::vector<int>({1, 2, 3}));
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }));
+  EXPECT_EQ(outcome.Finished, 1);
+  EXPECT_EQ(outcome.Pixels, 4);
+  EXPECT_EQ(outcome.Status, 1);
 }
 
 // Hostile pixel records straight into the handler: nothing is read or written outside the
@@ -459,6 +489,166 @@ TEST_F(CommunicatorTest, SecondModelerIsRefused) {
   }
   EXPECT_EQ(another.ClientCount(), 0);
   EXPECT_EQ(another.GetClientID(), 0);
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+const char *const DamagedBox = "The render link's files are damaged; they were recreated.";
+
+// Every file of the link, as another process of the user may damage it.
+const std::vector<std::string> &LinkFiles() {
+  static const std::vector<std::string> files = {
+      "TAVREL3D_POV_CLIENT_DIRECTORY",   "TAVREL3D_POV_DIRECTORY_MUTEX",
+      "TAVREL3D_POV_MONITOR_EVENT",      "TAVREL3D_POV_MONITOR_EVENT.Data",
+      "TAVREL3D_POV_CLIENT_EVENT",       "TAVREL3D_POV_CLIENT_EVENT.Data",
+      "TAVREL3D_POV_CONNECT_EVENT",      "TAVREL3D_POV_CONNECT_EVENT.Data",
+      "TAVREL3D_POV_CONFIRMATION_EVENT", "TAVREL3D_POV_CONFIRMATION_EVENT.Data"};
+  return files;
+}
+
+// Writes garbage over a file of the link in place (as a stray writer would), or cuts it short.
+void Damage(const std::string &file, bool cut, unsigned seed) {
+  const std::string path = IPCObjectFolder() + "/" + file;
+  if (cut) {
+    ASSERT_EQ(truncate(path.c_str(), 3), 0) << file;
+    return;
+  }
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0) << file;
+  std::string bytes(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 64), '\0');
+  for (char &c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  const int handle = open(path.c_str(), O_WRONLY);
+  ASSERT_GE(handle, 0) << file;
+  EXPECT_EQ(pwrite(handle, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  close(handle);
+}
+
+// Each file damaged in turn (between renders, and during one): the modeler lives, each request
+// ends once within its time, a box (if any) says what happened, and the next request works.
+class DamagedLinkTest : public CommunicatorTest {
+protected:
+  void Run(bool cut, const std::vector<bool> &moments) {
+    TLinkPeer client;
+    client.Start("client log=" + PeerLog("client") + " else=late300");
+    ASSERT_TRUE(PumpUntil([&] { return Communicator->GetClientID() == client.Pid(); }));
+    unsigned seed = cut ? 100 : 1;
+    for (const std::string &file : LinkFiles())
+      for (const bool during : moments) {
+        SCOPED_TRACE(file + (cut ? " cut" : " scribbled") + (during ? " during" : " between"));
+        Prompts.Shown.clear();
+        TOutcome damaged;
+        if (!during) {
+          Damage(file, cut, ++seed);
+          Pump(400);
+        }
+        auto start = Clock::now();
+        ASSERT_TRUE(Communicator->RequestRender(Request(damaged)));
+        if (during) {
+          Pump(100);
+          Damage(file, cut, ++seed);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return damaged.Ends() > 0; }, 6000));
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(6000));
+        Pump(300);
+        EXPECT_EQ(damaged.Ends(), 1);
+        ASSERT_LE(Prompts.Shown.size(), 1u) << Prompts.Shown.back().Text;
+        if (damaged.Finished == 0) {
+          ASSERT_EQ(Prompts.Shown.size(), 1u);
+          EXPECT_EQ(Prompts.Shown[0].Text, DamagedBox);
+        } else if (!Prompts.Shown.empty()) {
+          EXPECT_EQ(Prompts.Shown[0].Text, DamagedBox);
+        }
+        // The next request works and says nothing more.
+        Prompts.Shown.clear();
+        TOutcome next;
+        ASSERT_TRUE(Communicator->RequestRender(Request(next)));
+        ASSERT_TRUE(PumpUntil([&] { return next.Ends() > 0; }, 6000));
+        EXPECT_EQ(next.Finished, 1);
+        EXPECT_TRUE(Boxes().empty() || (Boxes().size() == 1 && Boxes()[0].first == DamagedBox));
+        EXPECT_EQ(Communicator->GetClientID(), client.Pid());
+      }
+    EXPECT_EQ(Communicator->ClientCount(), 1);
+    client.Kill();
+    EXPECT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }));
+  }
+};
+
+TEST_F(DamagedLinkTest, ScribbledFilesBetweenAndDuringRenders) { Run(false, {false, true}); }
+
+// Cut short (a full disk): the mapping never faults and the size is put back.
+TEST_F(DamagedLinkTest, CutFilesBetweenRenders) { Run(true, {false}); }
+
+// A scribbled event word repeats the last request to the renderer: it must not render it again
+// (the real request would then find it busy).
+TEST_F(CommunicatorTest, ScribbledEventWordDoesNotRepeatARequest) {
+  TLinkPeer client;
+  StartClient(client, "client", "finish0,finish0");
+  TOutcome first;
+  ASSERT_TRUE(Communicator->RequestRender(Request(first)));
+  ASSERT_TRUE(PumpUntil([&] { return first.Ends() > 0; }));
+  for (const char *word : {"TAVREL3D_POV_CLIENT_EVENT.Data", "TAVREL3D_POV_MONITOR_EVENT.Data"}) {
+    TSharedMem memory(word, 4);
+    *static_cast<std::uint32_t *>(memory.Buffer()) = 0xFFFFFFFFu;
+    Pump(400);
+  }
+  EXPECT_EQ(client.CountLines("request"), 1);
+  TOutcome second;
+  ASSERT_TRUE(Communicator->RequestRender(Request(second)));
+  ASSERT_TRUE(PumpUntil([&] { return second.Ends() > 0; }));
+  EXPECT_EQ(second.Finished, 1);
+  EXPECT_EQ(first.Finished, 1);
+  EXPECT_EQ(client.CountLines("request"), 2);
+  EXPECT_EQ(Boxes(), TBoxes({{DamagedBox, "Render Error"}}));
+}
+
+// The renderer is stopped (SIGSTOP) when the user cancels; its end comes after the wait.
+TEST_F(CommunicatorTest, CancelOfAStoppedRendererSaysWhatHappenedOnce) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "a request held behind the cancel" : "nothing held");
+    Prompts.Shown.clear();
+    TLinkPeer client;
+    StartClient(client, held ? "held" : "plain", "cancellable,finish0");
+    TOutcome cancelled, waiting;
+    ASSERT_TRUE(Communicator->RequestRender(Request(cancelled)));
+    ASSERT_TRUE(client.WaitForLine("request"));
+    kill(client.Pid(), SIGSTOP);
+    int status = 0;
+    ASSERT_EQ(waitpid(client.Pid(), &status, WUNTRACED), client.Pid());
+    ASSERT_TRUE(WIFSTOPPED(status));
+    Communicator->RequestCancelRendering();
+    EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
+    if (held) {
+      ASSERT_TRUE(Communicator->RequestRender(Request(waiting)));
+    }
+    Pump(TRVLTavrelPovCommunicator::CancelWaitMs + 300);
+    kill(client.Pid(), SIGCONT);
+    ASSERT_TRUE(client.WaitForLine("cancel"));
+    Pump(800); // the late end (status 2) arrives now
+    if (held) {
+      EXPECT_EQ(waiting.Failed, std::vector<int>({1}));
+      EXPECT_EQ(Boxes(), TBoxes({{TRVLTavrelPovCommunicator::NoAnswerText, "Render Error"}}));
+    } else {
+      EXPECT_TRUE(Boxes().empty());
+    }
+    EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
+    EXPECT_EQ(cancelled.Finished, 0);
+    EXPECT_FALSE(Communicator->RenderingByRequest());
+    TOutcome next;
+    ASSERT_TRUE(Communicator->RequestRender(Request(next)));
+    ASSERT_TRUE(PumpUntil([&] { return next.Ends() > 0; }));
+    Pump(100);
+    EXPECT_EQ(next.Finished, 1);
+    EXPECT_EQ(Prompts.Shown.size(), held ? 1u : 0u);
+    client.Kill();
+    ASSERT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }));
+  }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -356,6 +358,202 @@ TEST_F(PvengineTest, DisabledExtensionRefusesTheRender) {
   ASSERT_TRUE(WaitEvents(events));
   EXPECT_EQ(events, Events{"failed 0"});
   EXPECT_EQ(Messages().back(), "The Tavrel-POV Communication is Disabled.");
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+// The temporary folders of a host in the test's temporary folder.
+std::vector<std::string> TemporaryFoldersOf(const std::string &folder, int host) {
+  std::vector<std::string> found;
+  const std::string prefix = "pvengine-" + std::to_string(host) + "-";
+  DIR *dir = opendir(folder.c_str());
+  if (dir == nullptr)
+    return found;
+  while (dirent *entry = readdir(dir))
+    if (std::string(entry->d_name).compare(0, prefix.size(), prefix) == 0)
+      found.push_back(entry->d_name);
+  closedir(dir);
+  return found;
+}
+
+// Writes garbage over a file of the link in place, as a stray writer of the user would.
+void Scribble(const std::string &file, unsigned seed) {
+  const std::string path = IPCObjectFolder() + "/" + file;
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0) << file;
+  std::string bytes(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 64), '\0');
+  for (char &c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+const std::vector<std::string> LinkFileNames = {
+    "TAVREL3D_POV_CLIENT_DIRECTORY",   "TAVREL3D_POV_DIRECTORY_MUTEX",
+    "TAVREL3D_POV_MONITOR_EVENT",      "TAVREL3D_POV_MONITOR_EVENT.Data",
+    "TAVREL3D_POV_CLIENT_EVENT",       "TAVREL3D_POV_CLIENT_EVENT.Data",
+    "TAVREL3D_POV_CONNECT_EVENT",      "TAVREL3D_POV_CONNECT_EVENT.Data",
+    "TAVREL3D_POV_CONFIRMATION_EVENT", "TAVREL3D_POV_CONFIRMATION_EVENT.Data"};
+
+const char *const DamagedText = "The render link's files are damaged; they were recreated.";
+
+TEST_F(PvengineTest, KilledHostTakesItsPovrayAndTheNextHostRemovesItsFolder) {
+  Prompts.Answers.push_back(mrYes);
+  Events slow;
+  ASSERT_TRUE(Render("slow", slow, nullptr));
+  const int host = CurrentHost();
+  ASSERT_GT(host, 0);
+  const int povray = WaitForRenderer(host);
+  ASSERT_NE(povray, 0);
+  EXPECT_EQ(TemporaryFoldersOf(Folder(), host).size(), 1u);
+  kill(host, SIGKILL);
+  // povray goes with its host at once, not when it has finished the frame.
+  EXPECT_TRUE(PumpUntil([povray] { return !IPCProcessAlive(povray); }, 1000));
+  ASSERT_TRUE(WaitEvents(slow));
+  EXPECT_EQ(slow, Events{"failed 1"});
+  Events next;
+  ASSERT_TRUE(Render("small", next, nullptr));
+  ASSERT_TRUE(WaitEvents(next));
+  EXPECT_EQ(next, Events{"finished"});
+  EXPECT_NE(Communicator->GetClientID(), host);
+  EXPECT_TRUE(TemporaryFoldersOf(Folder(), host).empty());
+}
+
+// A povray that writes nothing for a long while (a long parse) is not ended by a broken pipe:
+// only its parent-death signal takes it with a killed host.
+TEST_F(PvengineTest, KilledHostTakesASilentPovrayWithIt) {
+  Prompts.Answers.push_back(mrYes);
+  EXPECT_EQ(system(("mkdir -p '" + Folder() + "/bin'").c_str()), 0);
+  WriteFile(Folder() + "/bin/povray", "#!/bin/sh\nexec sleep 60\n");
+  chmod((Folder() + "/bin/povray").c_str(), 0700);
+  setenv("PATH", (Folder() + "/bin:" + FPath).c_str(), 1);
+  Events events;
+  ASSERT_TRUE(Render("small", events, nullptr));
+  const int host = CurrentHost();
+  ASSERT_GT(host, 0);
+  const int silent = WaitForRenderer(host, "sleep");
+  ASSERT_NE(silent, 0);
+  kill(host, SIGKILL);
+  EXPECT_TRUE(PumpUntil([silent] { return !IPCProcessAlive(silent); }, 1000));
+  ASSERT_TRUE(WaitEvents(events));
+  EXPECT_EQ(events, Events{"failed 1"});
+}
+
+// Each file of the link scribbled over in turn between renders (and some during one): the
+// modeler lives, says what happened at most once, no second host is launched, the next render
+// works.
+TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
+  Prompts.Answers.push_back(mrYes);
+  Events first;
+  ASSERT_TRUE(Render("small", first, nullptr));
+  ASSERT_TRUE(WaitEvents(first));
+  ASSERT_EQ(first, Events{"finished"});
+  const int host = CurrentHost();
+  ASSERT_GT(host, 0);
+  unsigned seed = 7;
+  for (const std::string &file : LinkFileNames)
+    for (const bool during : {false, true}) {
+      SCOPED_TRACE(file + (during ? " during a render" : " between renders"));
+      Prompts.Shown.clear();
+      Events events;
+      if (during) {
+        ASSERT_TRUE(Render("slow", events, nullptr));
+        ASSERT_NE(WaitForRenderer(host), 0);
+        Scribble(file, ++seed);
+        Pump(600);
+        Manager->RequestCancelRender();
+      } else {
+        Scribble(file, ++seed);
+        Pump(600);
+        ASSERT_TRUE(Render("small", events, nullptr));
+      }
+      const auto start = std::chrono::steady_clock::now();
+      ASSERT_TRUE(WaitEvents(events));
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+      EXPECT_EQ(events.size(), 1u);
+      EXPECT_LE(Prompts.Shown.size(), 1u);
+      for (const std::string &text : Messages())
+        EXPECT_EQ(text, DamagedText);
+      Events next;
+      ASSERT_TRUE(Render("small", next, nullptr));
+      ASSERT_TRUE(WaitEvents(next));
+      EXPECT_EQ(next, Events{"finished"});
+      EXPECT_EQ(Communicator->GetClientID(), host);
+      EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
+    }
+  // Every file but the lock at once: still no second host, and requests end.
+  Prompts.Shown.clear();
+  for (const std::string &file : LinkFileNames)
+    if (file != "TAVREL3D_POV_DIRECTORY_MUTEX")
+      Scribble(file, ++seed);
+  Pump(600);
+  for (const char *scene : {"small", "small"}) {
+    Events events;
+    ASSERT_TRUE(Render(scene, events, nullptr));
+    ASSERT_TRUE(WaitEvents(events));
+    EXPECT_EQ(events, Events{"finished"});
+  }
+  EXPECT_LE(Prompts.Shown.size(), 1u);
+  for (const std::string &text : Messages())
+    EXPECT_EQ(text, DamagedText);
+  EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
+  // No povray is left behind.
+  EXPECT_TRUE(PumpUntil([host] { return Children(host).empty(); }, 5000));
+}
+
+// Files cut short (a full disk) before the modeler and the host start: they are recreated, the
+// first render works.
+TEST_F(PvengineTest, LinkFilesCutBeforeTheStartAreRecreated) {
+  Manager.reset();
+  Communicator.reset();
+  for (const std::string &file : LinkFileNames)
+    ASSERT_EQ(truncate((IPCObjectFolder() + "/" + file).c_str(), 1), 0) << file;
+  Communicator = std::make_unique<TRVLTavrelPovCommunicator>();
+  Communicator->StartMonitor();
+  Manager = std::make_unique<TRVLManager>(Options, *Communicator);
+  Prompts.Answers.push_back(mrYes);
+  Events events;
+  ASSERT_TRUE(Render("small", events, nullptr));
+  ASSERT_TRUE(WaitEvents(events));
+  EXPECT_EQ(events, Events{"finished"});
+  std::vector<std::string> texts = Messages();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(DamagedText)), 1);
+  Events again;
+  ASSERT_TRUE(Render("small", again, nullptr));
+  ASSERT_TRUE(WaitEvents(again));
+  EXPECT_EQ(again, Events{"finished"});
+}
+
+// The host is stopped (SIGSTOP) when the user cancels, and continued after the wait for the
+// cancelled render's end: its late end is no cancel "outside Tavrel3D".
+TEST_F(PvengineTest, CancelOfAStoppedHostEndsOnceWithoutAFalseMessage) {
+  Prompts.Answers.push_back(mrYes);
+  Events cancelled;
+  ASSERT_TRUE(Render("slow", cancelled, nullptr));
+  const int host = CurrentHost();
+  ASSERT_GT(host, 0);
+  const int povray = WaitForRenderer(host);
+  ASSERT_NE(povray, 0);
+  kill(host, SIGSTOP);
+  Manager->RequestCancelRender();
+  Pump(TRVLTavrelPovCommunicator::CancelWaitMs + 500);
+  kill(host, SIGCONT);
+  EXPECT_TRUE(PumpUntil([povray] { return !IPCProcessAlive(povray); }, 10000));
+  Pump(1500);
+  EXPECT_EQ(cancelled, Events{"failed 2"});
+  for (const std::string &text : Messages())
+    EXPECT_NE(text, "Render Canceled By User Outside Tavrel3D");
+  Events next;
+  ASSERT_TRUE(Render("small", next, nullptr));
+  ASSERT_TRUE(WaitEvents(next));
+  EXPECT_EQ(next, Events{"finished"});
+  EXPECT_EQ(Communicator->GetClientID(), host);
 }
 
 } // namespace
