@@ -90,7 +90,10 @@ PObjectWrap *PPovParser::ParseObject(bool clone) {
     PObjectSymbolData *MyData = dynamic_cast<PObjectSymbolData *>(LastParsedSymbolData());
     RVL_PARSER_CHECK(MyData != nullptr, "MyData != NULL");
     RVL_PARSER_CHECK(MyData->GetTarget() != nullptr, "MyData->GetTarget() != NULL");
-    return clone ? MyData->MakeClonedObjectWrap() : MyData->MakeObjectWrap();
+    if (!clone)
+      return MyData->MakeObjectWrap();
+    PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
+    return MyData->MakeClonedObjectWrap();
   }
   case tkCubic:
     RaiseError("'cubic' object is not currently supported by Tavrel3D");
@@ -144,6 +147,7 @@ PObjectWrap *PPovParser::ParseObjectStatement() {
   }
 
   // A light, which cannot be referenced: a copy of it takes the modifiers.
+  PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
   Inner->CloneTarget();
   PAutoPointer<PModel> Copy(Inner->GetTarget());
   ParseWrapModifiers(Inner.get());
@@ -155,6 +159,7 @@ PObjectWrap *PPovParser::ParseObjectStatement() {
 PReference *PPovParser::CreateReference(PCustomShape *target) {
   RVL_PARSER_CHECK(target != nullptr, "Target != NULL");
   RVL_PARSER_CHECK(target->Scene() != nullptr, "Target->Scene() != NULL");
+  PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
   PModel *Made = PFactories::Factories().ModelFactories().Create(idReference);
   PAutoPointer<PReference> MyReference(dynamic_cast<PReference *>(Made));
   if (MyReference.get() == nullptr)
