@@ -534,9 +534,12 @@ TEST_F(Directives, WhatAnImportBuildsCountsAgainstTheBudget) {
       {"texture layers", "sphere { 0, 1\n#while (1)\n  texture { pigment { rgb 1 } }\n#end\n}\n", 2},
       {"a prism's points", "prism { 0, 1, 1000000000\n#while (1)\n  <0, 0>,\n#end\n}\n", 2},
   };
+  // A loop nothing stops would end in a cancel instead.
+  CancelAtProgress = 1000;
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
     Parser->FMemoryBudget.SetByteLimit(std::int64_t(64) << 10);
+    Progress.clear();
     Errors.clear();
     Import(C.Text);
     ASSERT_EQ(Errors.size(), 1u);
@@ -546,6 +549,7 @@ TEST_F(Directives, WhatAnImportBuildsCountsAgainstTheBudget) {
     EXPECT_EQ(Scene->ChildCount(), 0);
     EXPECT_EQ(Scene->Attributes.Count(), 0);
     EXPECT_EQ(Parser->FMemoryBudget.Bytes(), 0);
+    EXPECT_EQ(Cancels, 0);
   }
   // The next import starts with the whole budget again.
   Errors.clear();
