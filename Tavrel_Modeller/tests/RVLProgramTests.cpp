@@ -143,8 +143,9 @@ TEST(Program, ASecondInstanceShowsOnlyTheRefusalAndEndsWithZero) {
   EXPECT_EQ(0, First.Process.exitCode());
 }
 
-// SIGTERM ends the program whatever it is doing, without a question and without saving: during an import in the script editor (a loop that only computes, which would
-// run until cancelled) and with the editor still open after a Replace left the scene modified.
+// SIGTERM ends the program whatever it is doing, without a question and without saving: during
+// an import in the script editor (a loop that only computes, which would run until cancelled) and
+// with the editor still open after a Replace left the scene modified.
 TEST(Program, SigtermEndsTheProgramDuringAnImportAndWithTheScriptEditorOpen) {
   struct Case {
     const char *Tag;

@@ -531,7 +531,8 @@ TEST_F(Directives, WhatAnImportBuildsCountsAgainstTheBudget) {
       {"a mesh's triangles",
        "mesh {\n#while (1)\n  triangle { <0, 0, 0>, <1, 0, 0>, <0, 1, 0> }\n#end\n}\n", 2},
       {"declared textures", "#while (1)\n  #declare T = texture { pigment { rgb 1 } }\n#end\n", 1},
-      {"texture layers", "sphere { 0, 1\n#while (1)\n  texture { pigment { rgb 1 } }\n#end\n}\n", 2},
+      {"texture layers",
+       "sphere { 0, 1\n#while (1)\n  texture { pigment { rgb 1 } }\n#end\n}\n", 2},
       {"a prism's points", "prism { 0, 1, 1000000000\n#while (1)\n  <0, 0>,\n#end\n}\n", 2},
   };
   // A loop nothing stops would end in a cancel instead.
