@@ -706,6 +706,16 @@ public:
   // Reads the file into a new session that replaces the current one only once it was read;
   // every refusal and failure leaves scene, document and undo history as they were.
   bool LoadScene(const std::string &Path, bool Strip);
+  // Reads the file into Loaded (stripped of its content with Strip), apart from the document;
+  // false when it was refused or failed (the user was told), Loaded then empty.
+  bool ReadSceneFile(const std::string &Path, bool Strip, std::unique_ptr<PSession> &Loaded);
+  // The session that a script replacing the scene is imported into: the new-scene template read
+  // and stripped, or else an empty scene as New makes it; none when the template could not be
+  // read (the user was told).
+  std::unique_ptr<PSession> NewImportSession();
+  // The imported session becomes the document: untitled, empty undo history, trees and views
+  // rebuilt for it.
+  void InstallImportedSession(std::unique_ptr<PSession> Imported);
   bool CheckSceneSignature(PFiler &Filer, const std::string &Path);
   bool CheckSceneVersion(PFiler &Filer, const std::string &Path);
   bool CheckRequiredPlugins(PFiler &Filer);
@@ -716,7 +726,9 @@ public:
   void ShowFileCorrupted(const std::string &FileName);
   void StoreViewPortsInSession();
   void RestoreViewPortsFromSession();
-  void StripLoadedScene();
+  // Takes the settings, top-level models, media, default texture and opticals out of a scene
+  // read as a template for an import.
+  void StripLoadedScene(PScene &Loaded);
   void FileProgress(PProgressReporter &Reporter);
   QProgressBar *ProgressBar_FileOperations = nullptr;
 

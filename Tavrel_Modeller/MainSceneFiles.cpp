@@ -179,77 +179,114 @@ void TForm_Main::ShowFileCorrupted(const std::string &FileName) {
   Window.ShowModal();
 }
 
+bool TForm_Main::ReadSceneFile(const std::string &Path, bool Strip,
+                               std::unique_ptr<PSession> &Loaded) {
+  namespace fs = std::filesystem;
+  const std::string Name = FileNamePartOf(Path);
+  std::error_code Error;
+  if (fs::is_directory(Path, Error)) {
+    ShowMessageBox(Path + " is a folder, not a scene file", "Not a File");
+    return false;
+  }
+  if (!fs::is_regular_file(Path, Error)) {
+    ShowMessageBox("Cannot locate file " + Name, "File Not Found");
+    return false;
+  }
+  std::ifstream In(Path, std::ios::binary);
+  if (!In.is_open()) {
+    ShowMessageBox("Cannot open file " + Name + ". Access denied", "Access Denied");
+    return false;
+  }
+  bool Read = false;
+  {
+    PFiler Filer;
+    Filer.SetInputStream(&In);
+    try {
+      if (CheckSceneSignature(Filer, Path) && CheckSceneVersion(Filer, Path) &&
+          CheckRequiredPlugins(Filer)) {
+        Filer.Options().SetLoadThumbnails(
+            FOptionsManager.ModelerOptions()->StreamingOptions()->LoadThumbnails() && !Strip);
+        TFileOperationProgress Progress(*this, Filer.Reporter());
+        Loaded = std::make_unique<PSession>();
+        Filer >> *Loaded;
+        PScene *ReadScene = Loaded->Scene();
+        const int Highest = TRVLSceneFrameCountDialog::GetSceneHighestFrame(ReadScene);
+        if (Filer.FileVersion() > LastVersionWithoutFrameCountRule) {
+          RVL_CHECK_TEXT(ReadScene->FrameCount() > Highest,
+                         "FSession->Scene()->FrameCount() > "
+                         "RVLSceneFrameCountDialog_Modeller->GetSceneHighestFrame( "
+                         "FSession->Scene() )");
+        } else if (Highest >= ReadScene->FrameCount()) {
+          ReadScene->SetFrameCount(Highest + 1);
+        }
+      }
+      Read = Loaded != nullptr;
+    } catch (const PFilerException &) {
+      // A file cut short or damaged: the user is told which file and what is wrong with it,
+      // not where in the reader it stopped.
+      ShowFileCorrupted(Path);
+    } catch (const PException &Failure) {
+      ShowKernelException(Failure);
+    } catch (...) {
+      ShowFileCorrupted(Path);
+    }
+    Filer.SetInputStream(nullptr);
+  }
+  if (!Read) {
+    DiscardReadSession(Loaded);
+    return false;
+  }
+  if (Strip)
+    StripLoadedScene(*Loaded->Scene());
+  return true;
+}
+
 bool TForm_Main::LoadScene(const std::string &Path, bool Strip) {
   try {
-    namespace fs = std::filesystem;
-    const std::string Name = FileNamePartOf(Path);
-    std::error_code Error;
-    if (fs::is_directory(Path, Error)) {
-      ShowMessageBox(Path + " is a folder, not a scene file", "Not a File");
-      return false;
-    }
-    if (!fs::is_regular_file(Path, Error)) {
-      ShowMessageBox("Cannot locate file " + Name, "File Not Found");
-      return false;
-    }
-    std::ifstream In(Path, std::ios::binary);
-    if (!In.is_open()) {
-      ShowMessageBox("Cannot open file " + Name + ". Access denied", "Access Denied");
-      return false;
-    }
     // The file is read into a session of its own: the current scene goes only once the whole
     // file was read, so a refused or damaged file changes nothing.
     std::unique_ptr<PSession> Loaded;
-    bool Read = false;
-    {
-      PFiler Filer;
-      Filer.SetInputStream(&In);
-      try {
-        if (CheckSceneSignature(Filer, Path) && CheckSceneVersion(Filer, Path) &&
-            CheckRequiredPlugins(Filer)) {
-          Filer.Options().SetLoadThumbnails(
-              FOptionsManager.ModelerOptions()->StreamingOptions()->LoadThumbnails() && !Strip);
-          TFileOperationProgress Progress(*this, Filer.Reporter());
-          Loaded = std::make_unique<PSession>();
-          Filer >> *Loaded;
-          PScene *ReadScene = Loaded->Scene();
-          const int Highest = TRVLSceneFrameCountDialog::GetSceneHighestFrame(ReadScene);
-          if (Filer.FileVersion() > LastVersionWithoutFrameCountRule) {
-            RVL_CHECK_TEXT(ReadScene->FrameCount() > Highest,
-                           "FSession->Scene()->FrameCount() > "
-                           "RVLSceneFrameCountDialog_Modeller->GetSceneHighestFrame( "
-                           "FSession->Scene() )");
-          } else if (Highest >= ReadScene->FrameCount()) {
-            ReadScene->SetFrameCount(Highest + 1);
-          }
-        }
-        Read = Loaded != nullptr;
-      } catch (const PFilerException &) {
-        // A file cut short or damaged: the user is told which file and what is wrong with it,
-        // not where in the reader it stopped.
-        ShowFileCorrupted(Path);
-      } catch (const PException &Failure) {
-        ShowKernelException(Failure);
-      } catch (...) {
-        ShowFileCorrupted(Path);
-      }
-      Filer.SetInputStream(nullptr);
-    }
-    if (!Read) {
-      DiscardReadSession(Loaded);
+    if (!ReadSceneFile(Path, Strip, Loaded))
       return false;
-    }
     FViewsSuspended = true;
     ReplaceSession(Loaded.release());
     FRenderManager->SetFrameCount(Scene()->FrameCount());
-    if (Strip)
-      StripLoadedScene();
     RefreshAfterFileOperation();
     return true;
   } catch (...) {
     FViewsSuspended = false;
     throw std::runtime_error("Unexpected error opening " + Path);
   }
+}
+
+std::unique_ptr<PSession> TForm_Main::NewImportSession() {
+  std::string Template;
+  if (FindNewSceneTemplate(Template)) {
+    std::unique_ptr<PSession> Read;
+    try {
+      if (!ReadSceneFile(Template, true, Read))
+        return nullptr;
+    } catch (...) {
+      throw std::runtime_error("Unexpected error opening " + Template);
+    }
+    return Read;
+  }
+  // As a new document's: the scene's name and the frame count of the options.
+  auto Empty = std::make_unique<PSession>();
+  Empty->Scene()->SetName("Scene");
+  Empty->Scene()->SetFrameCount(
+      FOptionsManager.ModelerOptions()->FrameCountOptions()->FrameCount());
+  return Empty;
+}
+
+void TForm_Main::InstallImportedSession(std::unique_ptr<PSession> Imported) {
+  RVL_CHECK_TEXT(Imported != nullptr, "Imported != NULL");
+  File = TRVLFile();
+  SetCaption();
+  FViewsSuspended = true;
+  ReplaceSession(Imported.release());
+  FRenderManager->SetFrameCount(Scene()->FrameCount());
+  RefreshAfterFileOperation();
 }
 
 void TForm_Main::ReplaceSession(PSession *Loaded) {
@@ -354,9 +391,8 @@ void TForm_Main::RestoreViewPortsFromSession() {
   TavrelViewer->SetWorkspace(Bounds[0], Bounds[1], Bounds[2], Bounds[3], Maximized);
 }
 
-void TForm_Main::StripLoadedScene() {
-  RVL_CHECK_TEXT(Scene() != nullptr, "Scene != NULL");
-  PScene *Current = Scene();
+void TForm_Main::StripLoadedScene(PScene &Loaded) {
+  PScene *Current = &Loaded;
   std::unique_ptr<PPhotonMap> PhotonMap(Current->PhotonMap());
   Current->SetPhotonMap(nullptr);
   std::unique_ptr<PRadiosity> Radiosity(Current->Radiosity());

@@ -5,8 +5,7 @@
 
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
-#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
-#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 #include "Tavrel_Text_Editor/RVLTextEditorHost.h"
 
@@ -19,9 +18,17 @@ namespace {
 class TMainTextEditorHost : public TRVLTextEditorHost {
 public:
   explicit TMainTextEditorHost(TForm_Main &Main) : FMain(Main) {}
-  bool NewEmptyScene() override { return FMain.NewEmptyScene(); }
-  bool FindNewSceneTemplate(std::string &Path) override { return FMain.FindNewSceneTemplate(Path); }
-  bool LoadSceneTemplate(const std::string &Path) override { return FMain.LoadScene(Path, false); }
+  bool QuerySaveChanges() override {
+    if (!FMain.File.Modified)
+      return true;
+    bool Cancel = false;
+    FMain.QuerySaveChanges(Cancel);
+    return !Cancel;
+  }
+  std::unique_ptr<PSession> NewImportSession() override { return FMain.NewImportSession(); }
+  void InstallImportedSession(std::unique_ptr<PSession> Imported) override {
+    FMain.InstallImportedSession(std::move(Imported));
+  }
   PScene *Scene() override { return FMain.Scene(); }
   void SetSceneLoading(bool Value) override { FMain.SetSceneLoading(Value); }
   void CheckRenderCameraChange() override { FMain.CheckRenderCameraChange(); }
@@ -44,11 +51,6 @@ public:
     View->Projection().SetFovy(FovyDegrees);
   }
   void SetViewerLeftHanded(bool Value) override { FMain.TavrelViewer->SetLeftHanded(Value); }
-  void AppendChildNode(PObject *Parent) override { FMain.AppendChildNode(Parent); }
-  void InsertItemNode(PItem *Collection, int Index) override {
-    if (Form_MaterialEditor != nullptr)
-      Form_MaterialEditor->InsertItemNode(Collection, Index, false);
-  }
   void SetModified() override { FMain.SetModified(); }
   void SetFileName(const std::string &Name) override { FMain.SetFileName(Name); }
   void InvalidateViews() override { FMain.InvalidateViews(); }

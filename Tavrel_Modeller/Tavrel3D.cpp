@@ -10,11 +10,13 @@
 #include "Tavrel_Modeller/RVLApplication.h"
 #include "Tavrel_Modeller/RVLPlaybackProbe.h"
 #include "Tavrel_Modeller/RVLPluginProbe.h"
+#include "Tavrel_Parser/Form_ParserProgress.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -43,6 +45,30 @@ int TermPipe[2] = {-1, -1};
 void OnTerminate(int) {
   const char Byte = 1;
   [[maybe_unused]] const ssize_t Written = ::write(TermPipe[0], &Byte, 1);
+}
+
+// Set once SIGTERM has asked the program to end.
+bool TerminateRequested = false;
+
+// SIGTERM ends the program at once, whatever it is doing, as the end of the desktop session
+// does: no question waits for an answer, so unsaved changes of the scene and of the scripts are
+// not saved (and never saved without being asked); the scene's are named on standard error. An
+// import under way is cancelled at its next progress report, and every window waiting for the
+// user (the script editor, a progress window, a question) gives up, each answering as its
+// Cancel would.
+void EndOnTerminate() {
+  if (TerminateRequested)
+    return;
+  TerminateRequested = true;
+  if (Form_Main != nullptr && Form_Main->File.Modified)
+    std::fprintf(stderr, "Tavrel3D: ended by SIGTERM; the changes to %s were not saved\n",
+                 Form_Main->File.FileName.c_str());
+  for (QWidget *Window : QApplication::topLevelWidgets())
+    if (auto *Progress = dynamic_cast<TForm_ParserProgress *>(Window))
+      Progress->reject();
+  // Leaves every event loop, the modal ones inside the main one included; the main window then
+  // closes without asking (TForm_Main::EndSession).
+  QCoreApplication::exit(0);
 }
 
 #ifdef TAVREL_TEST_HOOKS
@@ -114,10 +140,7 @@ int WinMain(int argc, char **argv) {
     QObject::connect(Notifier, &QSocketNotifier::activated, &Application, [] {
       char Byte;
       [[maybe_unused]] const ssize_t Read = ::read(TermPipe[1], &Byte, 1);
-      if (Form_Main != nullptr && Form_Main->isVisible())
-        Form_Main->close();
-      if (Form_Main == nullptr || !Form_Main->isVisible())
-        QCoreApplication::quit();
+      EndOnTerminate();
     });
     std::signal(SIGTERM, OnTerminate);
   }
@@ -209,6 +232,23 @@ int WinMain(int argc, char **argv) {
           Editor.grab().save(QString::fromLocal8Bit(Path));
           StartupLog("Editor pictured");
         }
+        // With TAVREL_EDITOR_IMPORT the shown editor replaces the scene with its script, "Ok"
+        // of the progress window pressed once the run ended, and then stays open until the
+        // program ends.
+        if (std::getenv("TAVREL_EDITOR_IMPORT") != nullptr) {
+          QTimer Closer;
+          QObject::connect(&Closer, &QTimer::timeout, &Editor, [&Editor] {
+            for (TForm_ParserProgress *Progress : Editor.findChildren<TForm_ParserProgress *>())
+              if (Progress->isVisible() && Progress->HasRun())
+                Progress->accept();
+          });
+          Closer.start(50);
+          StartupLog("Import started");
+          Editor.ReplaceCurrentScene();
+          StartupLog("Import ended");
+          QEventLoop Open;
+          Open.exec();
+        }
         Editor.hide();
       };
 #endif
@@ -230,7 +270,11 @@ int WinMain(int argc, char **argv) {
                          QString::fromLocal8Bit(Probe));
       });
 #endif
-      Application.exec();
+      // A SIGTERM taken while starting up: the loop would not run, the session ends here.
+      if (TerminateRequested)
+        Main->EndSession();
+      else
+        Application.exec();
     } catch (const std::exception &) {
       throw;
     } catch (...) {

@@ -39,6 +39,9 @@ public:
   // Sets DoCancel; nothing else.
   void BitBtn1Click(QObject *sender);
   bool HasErrors() const { return FErrorCount > 0; }
+  // Whether the import ran to its end; false when the window closed before it ran (the program
+  // was ending), which counts as a failed run.
+  bool HasRun() const { return FActivated && !FRunning; }
   void RunParser();
 
   void OnParserProgress(int line, int totalLines, int reserved, const char *file, bool &cancel);

@@ -159,6 +159,7 @@ void PPovParser::Reset() {
   ReleaseRetiredData();
   FSavedLine = 0;
   FVersion = 3.6;
+  FMemoryBudget.ResetBuilt();
 
   CreateDefaults();
 }
@@ -266,6 +267,8 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
   };
   int Line = -1;
   std::string File;
+  // What the run builds is charged to the import's budget.
+  PPovBuildCharge Charging(FMemoryBudget);
   try {
     Reset();
     FEditorFiles = editorFiles;
@@ -329,8 +332,16 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     } catch (...) {
       // What could not be taken out stays; the run still ends with its one message.
     }
+    // The place where the budget (or the system) ran out: the scene is empty again, so there is
+    // room to name it.
+    try {
+      Place(Line, File);
+    } catch (...) {
+      Line = -1;
+      File.clear();
+    }
     ResetAfterFailure();
-    ReportFailure(-1, "Memory Exhaustion", "");
+    ReportFailure(Line, "Memory Exhaustion", File);
   } catch (EAssertionFailed &E) {
     PResetOnExit Guard(*this);
     ReportFailure(-1, "Internal Parser Error - " + E.Message(), "");

@@ -10,6 +10,7 @@ namespace RVL {
 namespace {
 
 template <class T> T *CreateAtmosphereModel(std::uint32_t Id) {
+  PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
   PModel *Made = PFactories::Factories().ModelFactories().Create(Id);
   T *Result = dynamic_cast<T *>(Made);
   if (Result == nullptr)
@@ -43,6 +44,7 @@ bool PPovParser::StartAtmosphereItem(PAutoPointer<T> &Item, bool newItem, std::u
       Item.Reset(Declared, false);
       return true;
     }
+    PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
     Item.Reset(dynamic_cast<T *>(Declared->Clone()), true);
     RVL_PARSER_CHECK(Item.get() != nullptr, "Copy.get() != NULL");
     if (!Bare)

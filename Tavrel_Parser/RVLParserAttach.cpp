@@ -14,6 +14,7 @@ namespace RVL {
 namespace {
 
 template <class T> T *NewAttachOptical(std::uint32_t Id) {
+  PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
   PPersistent *Made = PFactories::Factories().OpticalFactories().Create(Id);
   T *Result = dynamic_cast<T *>(Made);
   if (Result == nullptr)
@@ -62,6 +63,8 @@ PTexture *PPovParser::LayerTextures(PTexture *base, PTexture *top) {
   RVL_PARSER_CHECK(top != nullptr, "Texture != NULL");
   if (base == nullptr)
     return Top.release();
+  // Layers pile up in one texture: each counts.
+  PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
   PAutoPointer<PTexture> Base(base);
   RVL_PARSER_CHECK(IsDeclaredItem(base) == false, "IsDeclaredItem( Base ) == false");
   RVL_PARSER_CHECK(IsDeclaredItem(top) == false, "IsDeclaredItem( Texture ) == false");

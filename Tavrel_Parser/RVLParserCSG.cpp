@@ -38,6 +38,7 @@ namespace {
 // A new model of the class registered under the id, or null when the factory gives another
 // class.
 template <class T> T *CreateCompositeModel(std::uint32_t Id) {
+  PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
   PModel *Made = PFactories::Factories().ModelFactories().Create(Id);
   T *Result = dynamic_cast<T *>(Made);
   if (Result == nullptr)

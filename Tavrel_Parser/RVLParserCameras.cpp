@@ -17,6 +17,7 @@ namespace {
 constexpr double CameraDefaultFovx = 67.38;
 
 PCamera *CreateCameraModel() {
+  PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
   PModel *Made = PFactories::Factories().ModelFactories().Create(idCamera);
   PCamera *Result = dynamic_cast<PCamera *>(Made);
   if (Result == nullptr)
@@ -137,6 +138,7 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
     const bool Bare = FTokenizer.FToken == tkRightCurly;
     if (Bare && !newItem)
       return Declared;
+    PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
     PAutoPointer<PCamera> Copy(dynamic_cast<PCamera *>(Declared->Clone()));
     RVL_PARSER_CHECK(Copy.get() != nullptr, "Copy.get() != NULL");
     if (!Bare) {

@@ -17,6 +17,7 @@ namespace RVL {
 namespace {
 
 template <class T> T *CreateLightModel(std::uint32_t Id) {
+  PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
   PModel *Made = PFactories::Factories().ModelFactories().Create(Id);
   T *Result = dynamic_cast<T *>(Made);
   if (Result == nullptr)

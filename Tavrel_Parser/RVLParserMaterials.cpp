@@ -12,6 +12,7 @@ namespace RVL {
 namespace {
 
 template <class T> T *NewMaterialOptical(std::uint32_t Id) {
+  PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
   PPersistent *Made = PFactories::Factories().OpticalFactories().Create(Id);
   T *Result = dynamic_cast<T *>(Made);
   if (Result == nullptr)

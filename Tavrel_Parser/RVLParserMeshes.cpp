@@ -19,6 +19,7 @@ using PMeshRecord = PMeshTwo::MeshTwoData;
 using PMeshTextureData = PTemplateSymbolData<PTexture *, tkTextureId>;
 
 PMeshTwo *CreateMeshModel() {
+  PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
   PModel *Made = PFactories::Factories().ModelFactories().Create(idMeshTwo);
   PMeshTwo *Result = dynamic_cast<PMeshTwo *>(Made);
   if (Result == nullptr)
@@ -213,6 +214,7 @@ PMeshTwo *PPovParser::ParseMesh() {
   for (;;) {
     GetToken();
     if (FTokenizer.FToken == tkTriangle) {
+      PPovBuildCharge::Charge(PPovMemoryBudget::FaceBytes);
       ExpectOpeningBrace("triangle");
       PMeshTwo::IndicesTriple Face;
       for (int j = 0; j < 3; ++j) {
@@ -225,6 +227,7 @@ PMeshTwo *PPovParser::ParseMesh() {
       FlatTextures.push_back(ReadTexturePart());
       ExpectClosingBrace("triangle");
     } else if (FTokenizer.FToken == tkSmoothTriangle) {
+      PPovBuildCharge::Charge(PPovMemoryBudget::FaceBytes);
       ExpectOpeningBrace("smooth_triangle");
       PMeshTwo::IndicesTriple Face, Normals;
       for (int j = 0; j < 3; ++j) {
@@ -292,6 +295,7 @@ PMeshTwo *PPovParser::ParseMesh2() {
       for (int i = 0; i < Count; ++i) {
         Vector3D Value;
         ToVector3D(Value, ParseExpression(true, false));
+        PPovBuildCharge::Charge(PPovMemoryBudget::PointBytes);
         List.push_back(MeshToEuclidean(Value));
         if (i < Count - 1)
           ParseOptionalComma();
@@ -307,6 +311,7 @@ PMeshTwo *PPovParser::ParseMesh2() {
       for (int i = 0; i < Count; ++i) {
         double u = 0, v = 0;
         ParseMeshUV(*this, u, v);
+        PPovBuildCharge::Charge(PPovMemoryBudget::PointBytes);
         MyData.FUVs.push_back({static_cast<float>(u), static_cast<float>(v)});
         if (i < Count - 1)
           ParseOptionalComma();
@@ -336,6 +341,7 @@ PMeshTwo *PPovParser::ParseMesh2() {
     for (int i = 0; i < Count; ++i) {
       ExpectToken(tkTexture);
       ExpectOpeningBrace("texture");
+      PPovBuildCharge::Charge(PPovMemoryBudget::PointBytes);
       MyData.FTextures.push_back(ParseMeshTextureIdentifier(*this));
       ExpectClosingBrace("texture");
       ParseOptionalComma();
@@ -367,6 +373,7 @@ PMeshTwo *PPovParser::ParseMesh2() {
     } else {
       ToVector3D(Face, ParseExpression(true, false));
     }
+    PPovBuildCharge::Charge(PPovMemoryBudget::FaceBytes);
     MyData.FFaceVerticesIndices.push_back({{MeshIndex(*this, Face[0], V, "face index of of range"),
                                             MeshIndex(*this, Face[1], V, "face index of of range"),
                                             MeshIndex(*this, Face[2], V, "face index of of range")}});
@@ -422,6 +429,7 @@ PMeshTwo *PPovParser::ParseMesh2() {
         RaiseError("Number of normal indices cannot be greater the the number of faces");
       ParseOptionalComma();
       for (int i = 0; i < Count; ++i) {
+        PPovBuildCharge::Charge(PPovMemoryBudget::PointBytes);
         MyData.FFaceNormalsIndices.push_back(
             ParseMeshIndexTriple(*this, N, "normal index of of range"));
         ParseOptionalComma();
@@ -439,6 +447,7 @@ PMeshTwo *PPovParser::ParseMesh2() {
         RaiseError("Number of uv indices must be equal to the number of faces");
       ParseOptionalComma();
       for (int i = 0; i < Count; ++i) {
+        PPovBuildCharge::Charge(PPovMemoryBudget::PointBytes);
         MyData.FUVIndices.push_back(ParseMeshIndexTriple(*this, U, "uv index of of range"));
         ParseOptionalComma();
       }

@@ -23,6 +23,7 @@ PNormal *DeclaredNormalOf(PPovSymbolData *Data) {
 void AttachNormalUVMapping(PNormal *Normal) {
   if (Normal->UVMapping() != nullptr)
     return;
+  PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
   PPersistent *Made = PFactories::Factories().OpticalPropertyFactories().Create(0x70450000);
   auto *MyUVMapping = dynamic_cast<PUVMapping *>(Made);
   if (MyUVMapping == nullptr)

@@ -100,7 +100,10 @@ PObjectWrap *PPovParser::ParseObject(bool clone) {
     PObjectSymbolData *MyData = dynamic_cast<PObjectSymbolData *>(LastParsedSymbolData());
     RVL_PARSER_CHECK(MyData != nullptr, "MyData != NULL");
     RVL_PARSER_CHECK(MyData->GetTarget() != nullptr, "MyData->GetTarget() != NULL");
-    return clone ? MyData->MakeClonedObjectWrap() : MyData->MakeObjectWrap();
+    if (!clone)
+      return MyData->MakeObjectWrap();
+    PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
+    return MyData->MakeClonedObjectWrap();
   }
   case tkCubic:
   case tkIsosurface:
@@ -150,6 +153,7 @@ PObjectWrap *PPovParser::ParseObjectStatement() {
   }
 
   // A light, which cannot be referenced: a copy of it takes the modifiers.
+  PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
   Inner->CloneTarget();
   PAutoPointer<PModel> Copy(Inner->GetTarget());
   ParseWrapModifiers(Inner.get());
@@ -161,6 +165,7 @@ PObjectWrap *PPovParser::ParseObjectStatement() {
 PReference *PPovParser::CreateReference(PCustomShape *target) {
   RVL_PARSER_CHECK(target != nullptr, "Target != NULL");
   RVL_PARSER_CHECK(target->Scene() != nullptr, "Target->Scene() != NULL");
+  PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
   PModel *Made = PFactories::Factories().ModelFactories().Create(idReference);
   PAutoPointer<PReference> MyReference(dynamic_cast<PReference *>(Made));
   if (MyReference.get() == nullptr)

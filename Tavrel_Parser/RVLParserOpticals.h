@@ -12,6 +12,7 @@ namespace ParserOpticals {
 
 // A new optical of class Id, or null (and nothing leaked) when the factory makes no T.
 template <class T> T *CreatedOptical(std::uint32_t Id) {
+  PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
   PPersistent *Made = PFactories::Factories().OpticalFactories().Create(Id);
   T *Result = dynamic_cast<T *>(Made);
   if (Result == nullptr)

@@ -399,6 +399,7 @@ void PPovParser::ParsePatternSpecificKeywords(PCustomPattern *pattern,
 }
 
 PPatternTransform *PPovParser::ParsePatternTransform() {
+  PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
   PAutoPointer<PPatternTransform> MyTransform(
       dynamic_cast<PPatternTransform *>(PFactories::Factories().OpticalFactories().Create(0x70170000)));
   RVL_PARSER_CHECK(MyTransform.get() != nullptr, "MyTransform.get() != NULL");

@@ -24,6 +24,7 @@ template <class T, int Id> T *DeclaredTarget(PPovSymbolData *Data) {
 void AttachUVMapping(PPigment *Pigment) {
   if (Pigment->UVMapping() != nullptr)
     return;
+  PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
   PPersistent *Made = PFactories::Factories().OpticalPropertyFactories().Create(0x70450000);
   PUVMapping *MyUVMapping = dynamic_cast<PUVMapping *>(Made);
   if (MyUVMapping == nullptr)

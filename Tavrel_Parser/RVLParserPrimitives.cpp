@@ -17,6 +17,7 @@ constexpr double Pi = 3.14159265358979323846;
 // A new model of the class registered under the id, or null when the factory gives another
 // class.
 template <class T> T *CreateModel(std::uint32_t Id) {
+  PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
   PModel *Made = PFactories::Factories().ModelFactories().Create(Id);
   T *Result = dynamic_cast<T *>(Made);
   if (Result == nullptr)

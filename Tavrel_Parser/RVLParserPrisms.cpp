@@ -14,6 +14,7 @@ namespace RVL {
 namespace {
 
 template <class T> T *CreateContourModel(std::uint32_t Id) {
+  PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
   PModel *Made = PFactories::Factories().ModelFactories().Create(Id);
   T *Result = dynamic_cast<T *>(Made);
   if (Result == nullptr)
@@ -28,10 +29,12 @@ double ContourDistance(const PPrism::PXZPoint &a, const PPrism::PXZPoint &b) {
 }
 
 void StoreContourPoint(PPrism &Prism, int Index, const PPrism::PXZPoint &Point) {
-  if (Index < Prism.Count())
+  if (Index < Prism.Count()) {
     Prism.SetPoint(Index, Point);
-  else
+  } else {
+    PPovBuildCharge::Charge(PPovMemoryBudget::PointBytes);
     Prism.AddPoint(Point);
+  }
 }
 
 // The normal of a polygon's plane: the cross product of two of its edges whose squared length
@@ -215,6 +218,7 @@ PPolygon *PPovParser::ParsePolygon() {
   for (int i = 0; i < Count; ++i) {
     Vector3D Point;
     ToVector3D(Point, ParseExpression(true, false));
+    PPovBuildCharge::Charge(PPovMemoryBudget::PointBytes);
     Points.push_back(Point);
     if (i < Count - 1)
       ParseOptionalComma();

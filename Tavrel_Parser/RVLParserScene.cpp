@@ -63,6 +63,9 @@ void PPovParser::InsertOpticalAttribute(POptical *parent, PCustomOpticalAttribut
   RVL_PARSER_CHECK(parent != nullptr, "AParent != NULL");
   RVL_PARSER_CHECK(attribute != nullptr, "AOpticalAttribute != NULL");
   RVL_PARSER_CHECK(attribute->Parent() == nullptr, "AOpticalAttribute->Parent() == NULL");
+  // Opticals the scene keeps count, however they were made (most are copies of declared ones or
+  // of the defaults).
+  PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
   PScene *ParentScene = parent->Scene();
   if (ParentScene != nullptr && attribute->Scene() != ParentScene)
     attribute->SetName(

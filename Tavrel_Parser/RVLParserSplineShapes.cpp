@@ -12,6 +12,7 @@ namespace RVL {
 namespace {
 
 template <class T> T *CreateSplineModel(std::uint32_t Id) {
+  PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
   PModel *Made = PFactories::Factories().ModelFactories().Create(Id);
   T *Result = dynamic_cast<T *>(Made);
   if (Result == nullptr)
@@ -21,10 +22,12 @@ template <class T> T *CreateSplineModel(std::uint32_t Id) {
 
 // Point i of a statement replaces the kernel's default point i, or follows the last one.
 template <class T, class P> void StoreSplinePoint(T &Shape, int Index, const P &Point) {
-  if (Index < Shape.Count())
+  if (Index < Shape.Count()) {
     Shape.SetPoint(Index, Point);
-  else
+  } else {
+    PPovBuildCharge::Charge(PPovMemoryBudget::PointBytes);
     Shape.AddPoint(Point);
+  }
 }
 
 // The kernel's default points beyond the statement's own go, from the end.
@@ -191,10 +194,12 @@ PSor *PPovParser::ParseSor() {
     Previous = Point.Y();
     // The points are stored as read: the kernel's own correction, which keeps a point apart from
     // its neighbours, would compare it with default points not yet replaced.
-    if (i < Sor->Count())
+    if (i < Sor->Count()) {
       Sor->PRevolutionSolid::DoSetPoint(i, Point);
-    else
+    } else {
+      PPovBuildCharge::Charge(PPovMemoryBudget::PointBytes);
       Sor->PRevolutionSolid::DoAddPoint(Point);
+    }
   }
   Sor->InvalidateMesh();
   RemoveSurplusSplinePoints(*Sor, Count);

@@ -13,6 +13,7 @@ namespace RVL {
 namespace {
 
 template <class T> T *NewTextureOptical(std::uint32_t Id) {
+  PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
   PPersistent *Made = PFactories::Factories().OpticalFactories().Create(Id);
   T *Result = dynamic_cast<T *>(Made);
   if (Result == nullptr)
@@ -167,6 +168,7 @@ bool PPovParser::AddUVMapping(PTexture *texture) {
   RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
   if (texture->UVMapping() != nullptr)
     return false;
+  PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
   PPersistent *Made = PFactories::Factories().OpticalPropertyFactories().Create(0x70450000);
   PUVMapping *MyUVMapping = dynamic_cast<PUVMapping *>(Made);
   if (MyUVMapping == nullptr)

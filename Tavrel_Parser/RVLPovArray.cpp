@@ -53,9 +53,33 @@ void PPovMemoryBudget::ChargeElements(std::int64_t count) {
 }
 
 void PPovMemoryBudget::ChargeBytes(std::int64_t bytes) {
-  if (bytes > FByteLimit - FBytes)
+  if (bytes > FByteLimit - FBytes - FBuilt)
     throw std::bad_alloc();
   FBytes += bytes;
+}
+
+void PPovMemoryBudget::ChargeBuilt(std::int64_t bytes) {
+  if (bytes > FByteLimit - FBytes - FBuilt)
+    throw std::bad_alloc();
+  FBuilt += bytes;
+}
+
+namespace {
+
+// The budget of the import running on this thread, if any.
+thread_local PPovMemoryBudget *BuildBudget = nullptr;
+
+} // namespace
+
+PPovBuildCharge::PPovBuildCharge(PPovMemoryBudget &budget) : FPrevious(BuildBudget) {
+  BuildBudget = &budget;
+}
+
+PPovBuildCharge::~PPovBuildCharge() { BuildBudget = FPrevious; }
+
+void PPovBuildCharge::Charge(std::int64_t bytes) {
+  if (BuildBudget != nullptr)
+    BuildBudget->ChargeBuilt(bytes);
 }
 
 void PPovMemoryCharge::Charge(PPovMemoryBudget *budget, std::int64_t bytes) {

@@ -38,27 +38,58 @@ enum PPovElementKind : std::uint8_t {
   atVector = 25
 };
 
-// What the arrays and strings that one import keeps alive may hold together; each array and
-// string value charges it while it lives. Past the element limit the import ends with "Too many
-// array elements (maximum is 4194304)", past the byte limit with the parser's memory-exhaustion
-// error (std::bad_alloc), long before the system would end the modeler.
+// What one import may hold and build: the arrays and strings it keeps alive, each charging the
+// budget while it lives, and what it builds (objects, mesh data, opticals), charged as it is made
+// and kept until the budget is started again for the next import. Past the element limit the
+// import ends with "Too many array elements (maximum is 4194304)", past the byte limit with the
+// parser's memory-exhaustion error (std::bad_alloc), long before the system would end the
+// modeler: a script that builds without end stops by itself, while one that only computes in a
+// loop charges nothing new.
 class PPovMemoryBudget {
 public:
   static constexpr std::int64_t MaxElements = 4194304;
   static constexpr std::int64_t MaxBytes = std::int64_t(512) * 1024 * 1024;
+  // What the built things are counted at: a model with its transform, tracks and names; an
+  // optical attribute or property; one face, vertex or point of a mesh or a point list.
+  static constexpr std::int64_t ModelBytes = 1024;
+  static constexpr std::int64_t OpticalBytes = 512;
+  static constexpr std::int64_t FaceBytes = 64;
+  static constexpr std::int64_t PointBytes = 32;
   void ChargeElements(std::int64_t count);
   void ReleaseElements(std::int64_t count) { FElements -= count; }
   void ChargeBytes(std::int64_t bytes);
   void ReleaseBytes(std::int64_t bytes) { FBytes -= bytes; }
+  // Charges what was just built; never given back within the import.
+  void ChargeBuilt(std::int64_t bytes);
+  // Starts the count of built things anew, for the next import.
+  void ResetBuilt() { FBuilt = 0; }
   std::int64_t Elements() const { return FElements; }
   std::int64_t Bytes() const { return FBytes; }
+  std::int64_t Built() const { return FBuilt; }
   // A lower byte limit, for tests that would otherwise have to fill the whole budget.
   void SetByteLimit(std::int64_t limit) { FByteLimit = limit; }
 
 private:
   std::int64_t FElements = 0;
   std::int64_t FBytes = 0;
+  std::int64_t FBuilt = 0;
   std::int64_t FByteLimit = MaxBytes;
+};
+
+// Makes a budget the one that what is built on this thread is charged to, while it lives (an
+// import runs on one thread); outside such a scope Charge charges nothing, so that builders used
+// apart from an import are not bounded.
+class PPovBuildCharge {
+public:
+  explicit PPovBuildCharge(PPovMemoryBudget &budget);
+  ~PPovBuildCharge();
+  PPovBuildCharge(const PPovBuildCharge &) = delete;
+  PPovBuildCharge &operator=(const PPovBuildCharge &) = delete;
+  // Charges Bytes of what is about to be built; std::bad_alloc past the limit.
+  static void Charge(std::int64_t bytes);
+
+private:
+  PPovMemoryBudget *FPrevious;
 };
 
 // One value's share of a budget, given back when the value goes; a value without a budget (made

@@ -23,6 +23,9 @@ class QsciScintilla;
 
 namespace RVL {
 
+class PPovMemoryBudget;
+class PScene;
+class PSession;
 class TRVLOptionsManager;
 class TRVLTextEditorHost;
 
@@ -147,6 +150,9 @@ public:
   // default the form's own exec().
   std::function<int(QDialog *Form)> OnExecForm;
 
+  // Called with each import's memory budget before it runs (tests lower its limit).
+  std::function<void(PPovMemoryBudget &Budget)> OnImportBudget;
+
   // Set by the main window before showing; without it the import commands do nothing.
   TRVLTextEditorHost *Host = nullptr;
 
@@ -201,7 +207,11 @@ private:
   void AddMessageLine(const std::string &Text, int Line, const std::string &File);
   void DropSelectedMessage();
   void SearchAndReport(const QString &Search, const QString &ReplaceText);
-  bool ImportGuardedRun(bool Replace);
+  // Runs the importer on the current tab's file into Target; true when it ended without error.
+  bool ImportGuardedRun(PScene &Target);
+  // The imported session becomes the document, with the camera, handedness and name a replacing
+  // import gives it.
+  void InstallReplacingScene(std::unique_ptr<PSession> Imported);
   std::string RecentFolder() const;
 
   int FFirstShow;

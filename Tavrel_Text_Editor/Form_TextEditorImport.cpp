@@ -18,7 +18,6 @@
 #include <QListWidget>
 #include <QTabBar>
 
-#include <array>
 #include <cmath>
 #include <memory>
 
@@ -28,11 +27,14 @@ namespace {
 // The indicator painting a message's line yellow.
 constexpr int EditorMessageIndicator = 8;
 
-std::array<PAttributeCollection *, 14> ImportCollections(PScene &Scene) {
-  PAttributesCollection &A = Scene.Attributes;
-  return {&A.Finishes,  &A.ColorMaps, &A.Medias,    &A.Interiors,   &A.Pigments,
-          &A.Textures,  &A.Materials, &A.Normals,   &A.Densities,   &A.SlopeMaps,
-          &A.PigmentMaps, &A.TextureMaps, &A.NormalMaps, &A.DensityMaps};
+// Deletes what an import built and nobody took; a failure while tearing it down has been
+// reported already by the run that built it.
+void DiscardImportSession(std::unique_ptr<PSession> &Session) {
+  PSession *Rest = Session.release();
+  try {
+    delete Rest;
+  } catch (...) {
+  }
 }
 
 // Clears the views' loading flag however the import ends.
@@ -185,25 +187,16 @@ void TForm_TextEditor::SaveMessages() {
     ShowMessageBox(Error, "Information");
 }
 
-bool TForm_TextEditor::ImportGuardedRun(bool ReplaceScene) {
+bool TForm_TextEditor::ImportGuardedRun(PScene &Target) {
   ClearMessages();
   RVLEditorTextFile *File = CurrentFile();
   const std::string FileName = File->FileName();
   PPovParser Parser(FOptionsManager.ImporterOptions());
-  std::unique_ptr<PSession> Imported;
-  PScene *Target = Host->Scene();
-  if (!ReplaceScene) {
-    Imported = std::make_unique<PSession>();
-    Target = Imported->Scene();
-  }
-  const int ModelsBefore = Target->Interface().ChildCount();
-  std::array<int, 14> ItemsBefore{};
-  const auto Collections = ImportCollections(*Target);
-  for (std::size_t I = 0; I < Collections.size(); ++I)
-    ItemsBefore[I] = Collections[I]->Count();
+  if (OnImportBudget)
+    OnImportBudget(Parser.FMemoryBudget);
   TForm_ParserProgress Progress(this);
   Progress.FParser = &Parser;
-  Progress.FScene = Target;
+  Progress.FScene = &Target;
   Progress.EditorFiles = &TextEditorManager;
   Progress.FileName = FileName;
   Progress.OnError = [this](int Line, const char *Text, const char *F) { LogParserError(Line, Text, F); };
@@ -211,17 +204,18 @@ bool TForm_TextEditor::ImportGuardedRun(bool ReplaceScene) {
     LogParserWarning(Line, Text, F);
   };
   Progress.OnDebug = [this](int Line, const char *Text, const char *F) { LogParserDebug(Line, Text, F); };
-  if (ReplaceScene)
-    Host->SetSceneLoading(true);
   // Showing the window runs the whole import; its "Ok" closes it.
   Progress.ShowModal();
-  // A cancel counts as an error of the run: a stopped import leaves nothing behind.
-  if (Progress.HasErrors())
-    return false;
-  if (!ReplaceScene) {
-    Host->MergeImportedScene(Target);
-    return true;
-  }
+  // A cancel counts as an error of the run, and so does a window closed before the run (the
+  // program is ending): a stopped import leaves nothing behind.
+  return Progress.HasRun() && !Progress.HasErrors();
+}
+
+void TForm_TextEditor::InstallReplacingScene(std::unique_ptr<PSession> Imported) {
+  const std::string FileName = CurrentFile()->FileName();
+  TImportSceneLoading Loading(*Host);
+  Host->SetSceneLoading(true);
+  Host->InstallImportedSession(std::move(Imported));
   PScene *Scene = Host->Scene();
   Host->CheckRenderCameraChange();
   if (Scene->RenderCamera() == nullptr) {
@@ -235,36 +229,30 @@ bool TForm_TextEditor::ImportGuardedRun(bool ReplaceScene) {
     }
   }
   Host->SetViewerLeftHanded(Scene->Handness() == PScene::shLeftHanded);
-  for (int I = ModelsBefore; I < Scene->Interface().ChildCount(); ++I)
-    Host->AppendChildNode(Scene);
-  for (std::size_t C = 0; C < Collections.size(); ++C)
-    for (int I = ItemsBefore[C]; I < Collections[C]->Count(); ++I)
-      Host->InsertItemNode(Collections[C], I);
   Host->SetModified();
   if (FOptionsManager.ImporterOptions()->FileNameOptions()->UseOriginalFileName())
     Host->SetFileName(QFileInfo(QString::fromStdString(FileName)).completeBaseName().toStdString() +
                       ".rvl");
-  return true;
 }
 
 void TForm_TextEditor::ReplaceCurrentScene() {
   if (FEditor == nullptr || Host == nullptr)
     return;
-  if (!Host->NewEmptyScene())
+  if (!Host->QuerySaveChanges())
     return;
-  std::string Template;
-  if (Host->FindNewSceneTemplate(Template) && !Host->LoadSceneTemplate(Template))
-    return;
-  {
-    TImportSceneLoading Loading(*Host);
-    try {
-      if (!ImportGuardedRun(true))
-        Host->NewEmptyScene();
-    } catch (...) {
-      LogParserError(-1, "Internal Parser Error", nullptr);
-      Host->NewEmptyScene();
-    }
+  // The script is built into a scene of its own, which takes the document's place only when the
+  // whole import succeeded: a failed or cancelled one leaves the document, its file name, its
+  // undo history and the views as they were.
+  std::unique_ptr<PSession> Imported;
+  try {
+    Imported = Host->NewImportSession();
+    // None: the template could not be read, and the user was told.
+    if (Imported != nullptr && ImportGuardedRun(*Imported->Scene()))
+      InstallReplacingScene(std::move(Imported));
+  } catch (...) {
+    LogParserError(-1, "Internal Parser Error", nullptr);
   }
+  DiscardImportSession(Imported);
   Host->InvalidateViews();
   Host->ReloadObjectDialogs();
 }
@@ -272,11 +260,15 @@ void TForm_TextEditor::ReplaceCurrentScene() {
 void TForm_TextEditor::MergeWithCurrentScene() {
   if (FEditor == nullptr || Host == nullptr)
     return;
+  std::unique_ptr<PSession> Imported;
   try {
-    ImportGuardedRun(false);
+    Imported = std::make_unique<PSession>();
+    if (ImportGuardedRun(*Imported->Scene()))
+      Host->MergeImportedScene(Imported->Scene());
   } catch (...) {
     LogParserError(-1, "Internal Parser Error", nullptr);
   }
+  DiscardImportSession(Imported);
 }
 
 } // namespace RVL

@@ -1,24 +1,27 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace RVL {
 
-class PItem;
-class PObject;
 class PScene;
+class PSession;
 
 // What the script editor's import commands need of the main window: its document, views, trees
 // and undo stack. The main window implements it; the editor runs the import steps over it.
 class TRVLTextEditorHost {
 public:
   virtual ~TRVLTextEditorHost() {}
-  // Asks about a modified scene and replaces the document by an empty one; false when cancelled.
-  virtual bool NewEmptyScene() = 0;
-  // The new-scene template as New finds it; false when there is none.
-  virtual bool FindNewSceneTemplate(std::string &Path) = 0;
-  // Loads a template into the document; false (the user was told) when it fails.
-  virtual bool LoadSceneTemplate(const std::string &Path) = 0;
+  // Asks whether to save a modified scene; false when the user cancelled (or a save failed).
+  virtual bool QuerySaveChanges() = 0;
+  // The session a replacing import builds into, apart from the document: the new-scene template
+  // stripped of its content, or an empty scene. None when the template could not be read (the
+  // user was told).
+  virtual std::unique_ptr<PSession> NewImportSession() = 0;
+  // The document becomes the imported session, untitled, with an empty undo history; the trees
+  // and views show it.
+  virtual void InstallImportedSession(std::unique_ptr<PSession> Imported) = 0;
   virtual PScene *Scene() = 0;
   // While set the views do not draw.
   virtual void SetSceneLoading(bool Value) = 0;
@@ -29,8 +32,6 @@ public:
   // (0, 0, 1) and the vertical angle given in degrees.
   virtual void SetPerspectiveViewCamera(float FovyDegrees) = 0;
   virtual void SetViewerLeftHanded(bool Value) = 0;
-  virtual void AppendChildNode(PObject *Parent) = 0;
-  virtual void InsertItemNode(PItem *Collection, int Index) = 0;
   virtual void SetModified() = 0;
   virtual void SetFileName(const std::string &Name) = 0;
   virtual void InvalidateViews() = 0;

@@ -9,6 +9,7 @@
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLSceneTreeView.h"
 #include "Tavrel_Parser/Form_ParserProgress.h"
+#include "Tavrel_Parser/RVLPovArray.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 #include "Tavrel_Text_Editor/RVLTextEditorHost.h"
 
@@ -86,9 +87,16 @@ const char *const ScriptWithoutCamera =
 
 TEST_F(DocumentScriptImport, ReplaceBuildsTheScriptIntoAnEmptyLeftHandedDocument) {
   AddCamera(*Main->Scene(), "Old");
+  Main->File.FileName = Path("old.rvl");
+  Main->File.AutoNamed = false;
+  Edit();
+  Prompts.Answers.push_back(mrNo);
   OpenScript("shapes.pov", ScriptWithoutCamera);
   Editor->ReplaceCurrentScene();
   EXPECT_TRUE(Messages().empty()) << Messages()[0];
+  // The document is new: untitled but for the script's name, its undo history empty.
+  EXPECT_FALSE(Main->UndoRedoManager.GetCanUndo());
+  EXPECT_TRUE(Main->File.AutoNamed);
   PScene &Scene = *Main->Scene();
   ASSERT_EQ(Scene.ChildCount(), 2) << TopLevelNames(Scene).size();
   EXPECT_EQ(Scene.Attributes.Textures.Count(), 1);
@@ -130,42 +138,84 @@ TEST_F(DocumentScriptImport, ReplaceReadsUnsavedTextOfIncludedFilesOpenInOtherTa
   EXPECT_EQ(ReadBytes(Path("parts.inc")), "#declare Count = 1;\n");
 }
 
-TEST_F(DocumentScriptImport, ErrorsAndACancelLeaveAnEmptyDocumentOrChangeNothing) {
+// A Replace that fails (an error in the script, an import that outgrows its budget) or is
+// cancelled leaves the document as it was: its scene, file name, undo history and views. The
+// messages stay listed, and going to one still paints its line in the script.
+TEST_F(DocumentScriptImport, AFailedOrCancelledReplaceLeavesTheDocumentAsItWas) {
   struct Case {
     const char *Name;
-    const char *Tag;
     std::string Text;
     bool Cancel;
-    const char *FirstMessage;
+    std::int64_t ByteLimit; // 0: the import's own
+    std::string FirstMessage; // after the file's path
+    int Line; // of the first message, from 1; 0 for none
   };
+  std::string Stray;
+  for (int I = 1; I < 50; ++I)
+    Stray += "sphere { <" + std::to_string(I) + ", 0, 0>, 0.5 }\n";
+  Stray += "}\nbox { 0, 1 }\n";
   std::string Long = "background { rgb <1, 0> }\n";
   for (int I = 0; I < 300; ++I)
     Long += "sphere { <" + std::to_string(I) + ", 0, 0>, 1 }\n";
   const Case Cases[] = {
-      {"broken.pov", "broken", "sphere { <0, 0, 0>, 1 }\nbox { <0, 0, 0> \n", false, "[Error: "},
-      {"long.pov", "long", Long, true, "[Warning: "},
+      {"stray.pov", Stray, false, 0, " Line: 50] ", 50},
+      {"long.pov", Long, true, 0, " Line: 1] ", 1},
+      {"endless.pov", "#declare I = 0;\n#while (I < 10)\n  sphere { <I, 0, 0>, 0.2 }\n#end\n",
+       false, std::int64_t(1) << 20, " Line: 3] Memory Exhaustion", 3},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
     Editor = std::make_unique<TForm_TextEditor>(Main->OptionsManager(), Main);
     Editor->Host = Host.get();
+    if (C.ByteLimit > 0)
+      Editor->OnImportBudget = [&C](PPovMemoryBudget &Budget) { Budget.SetByteLimit(C.ByteLimit); };
     if (C.Cancel)
       CancelOnFirstMessage();
     OpenScript(C.Name, C.Text);
-    // Replace: the document is empty and untitled again.
-    AddCamera(*Main->Scene(), std::string("Old_") + C.Tag);
-    Main->File.Modified = false;
+    // A named document with an edit in its undo history, its views turned.
+    Prompts.Answers.push_back(mrNo);
+    ASSERT_TRUE(Main->NewEmptyScene());
+    Prompts.Log.clear();
+    AddCamera(*Main->Scene(), "Kept");
+    Main->RefreshSceneTree();
+    Main->File.FileName = Path("kept.rvl");
+    Main->File.AutoNamed = false;
+    Edit();
+    TRVLTavrelView &View = *Main->TavrelViewer->PerspectiveView;
+    View.Camera().SetPosition(Vector3D(3, 4, 5));
+    const bool LeftHanded = Main->TavrelViewer->FLeftHanded;
+    PScene *Before = Main->Scene();
+    // "No" to saving the changes first.
+    Prompts.Answers.push_back(mrNo);
     Editor->ReplaceCurrentScene();
+    EXPECT_EQ(Prompts.Log, std::vector<std::string>{"Tavrel3D|Save changes to file kept.rvl?"});
+    Prompts.Log.clear();
+    EXPECT_EQ(Main->Scene(), Before);
+    EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Kept"});
+    EXPECT_EQ(SceneTreeRows(), 1);
+    EXPECT_EQ(Main->File.FileName, Path("kept.rvl"));
+    EXPECT_FALSE(Main->File.AutoNamed);
+    EXPECT_TRUE(Main->File.Modified);
+    EXPECT_EQ(Main->UndoRedoManager.UndoCount(), 1);
+    EXPECT_EQ(View.Camera().FPosition, Vector3D(3, 4, 5));
+    EXPECT_EQ(Main->TavrelViewer->FLeftHanded, LeftHanded);
+    EXPECT_FALSE(Main->ViewsSuspended());
+    // The messages, and the jump to the first one's line.
     const std::vector<std::string> Lines = Messages();
     ASSERT_FALSE(Lines.empty());
-    EXPECT_EQ(Lines[0].rfind(C.FirstMessage, 0), 0u) << Lines[0];
-    if (C.Cancel)
+    const std::string Place = "[Error: " + Path(C.Name) + C.FirstMessage;
+    if (C.Cancel) {
       EXPECT_EQ(Lines.back(), "[Error] Parser Canceled by User");
-    EXPECT_EQ(Main->Scene()->ChildCount(), 0);
-    EXPECT_EQ(Main->File.FileName, "untitled.rvl");
-    EXPECT_FALSE(Main->ViewsSuspended());
+    } else {
+      EXPECT_EQ(Lines[0].substr(0, Place.size()), Place) << Lines[0];
+      Editor->ListBox_MessageView->setCurrentRow(0);
+      Editor->GotoMessage();
+      EXPECT_EQ(Editor->HighlightedLine(), C.Line - 1);
+      int Line = -1, Index = -1;
+      Editor->CurrentEditor()->getCursorPosition(&Line, &Index);
+      EXPECT_EQ(Line, C.Line - 1);
+    }
     // Merge: the current scene stays as it was, and nothing goes on the undo stack.
-    AddCamera(*Main->Scene(), "Kept");
     Main->UndoRedoManager.Clear();
     Editor->MergeWithCurrentScene();
     EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Kept"});

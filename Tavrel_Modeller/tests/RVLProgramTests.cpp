@@ -143,6 +143,56 @@ TEST(Program, ASecondInstanceShowsOnlyTheRefusalAndEndsWithZero) {
   EXPECT_EQ(0, First.Process.exitCode());
 }
 
+// SIGTERM ends the program whatever it is doing, without a question and without saving: during
+// an import in the script editor (a loop that only computes, which would run until cancelled) and
+// with the editor still open after a Replace left the scene modified.
+TEST(Program, SigtermEndsTheProgramDuringAnImportAndWithTheScriptEditorOpen) {
+  struct Case {
+    const char *Tag;
+    const char *Script;
+    const char *Waited;
+  };
+  const Case Cases[] = {
+      {"importing", "#declare I = 0;\n#while (I < 10)\n  #declare J = I;\n#end\n",
+       "Import started"},
+      {"replaced", "sphere { <0, 1, 2>, 1 }\n", "Import ended"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Tag);
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    const QString Home = MakeHome(Folder);
+    const QString Script = Folder.path() + "/scene.pov";
+    {
+      QFile File(Script);
+      ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+      File.write(C.Script);
+    }
+    TProgram Program(Home, C.Tag, true);
+    QProcessEnvironment Environment = Program.Process.processEnvironment();
+    Environment.insert("TAVREL_EDITOR_IMPORT", "1");
+    Program.Process.setProcessEnvironment(Environment);
+    Program.Process.setProcessChannelMode(QProcess::SeparateChannels);
+    Program.Start(QString(), {Script});
+    ASSERT_TRUE(Program.WaitForLine(C.Waited)) << Program.Log().toStdString();
+    // Give the import a moment to be under way (nothing depends on it).
+    QThread::msleep(300);
+    ASSERT_EQ(QProcess::Running, Program.Process.state());
+    Program.Terminate();
+    ASSERT_TRUE(Program.WaitForEnd());
+    EXPECT_EQ(QProcess::NormalExit, Program.Process.exitStatus());
+    EXPECT_EQ(0, Program.Process.exitCode());
+    // Nothing asked, nothing saved; the replaced scene's changes are named as not saved.
+    EXPECT_EQ(Program.Prompts().count("Save changes"), 0) << Program.Prompts().toStdString();
+    EXPECT_EQ(QDir(Folder.path()).entryList({"*.rvl"}, QDir::Files), QStringList());
+    const QString Errors = QString::fromUtf8(Program.Process.readAllStandardError());
+    EXPECT_EQ(Errors.contains("Tavrel3D: ended by SIGTERM; the changes to ") &&
+                  Errors.contains(" were not saved\n"),
+              std::string(C.Tag) == "replaced")
+        << Errors.toStdString();
+  }
+}
+
 // The views in the window's picture: the areas between black frame lines that hold at least 100
 // pixels of the views' background colour (the picture's commonest), counted along two rows that
 // cross the upper and the lower pair.

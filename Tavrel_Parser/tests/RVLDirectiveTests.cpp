@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
@@ -509,13 +510,79 @@ TEST_F(Directives, StringsOfArgumentsAndLocalsCountAgainstTheBudget) {
          "#macro M(X, N) #local Y = X; #if (N > 0) M(concat(Y, \"\"), N - 1) #end #end M(S, 100)");
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_EQ(Errors[0].Text, "Memory Exhaustion");
-  EXPECT_EQ(Errors[0].Line, -1);
+  // Where the budget ran out: inside the macro, on the second line.
+  EXPECT_EQ(Errors[0].Line, 1);
+  EXPECT_EQ(Errors[0].File, "/scenes/scene.pov");
   EXPECT_EQ(Parser->FMemoryBudget.Bytes(), 0);
   // Within the limit the same text runs.
   Import("#declare S = \"0123456789abcdef\"; #declare I = 0; "
          "#while (I < 16) #declare S = concat(S, S); #declare I = I + 1; #end\n"
          "#macro M(X, N) #local Y = X; #if (N > 0) M(concat(Y, \"\"), N - 1) #end #end M(S, 10)");
   EXPECT_EQ(Errors.size(), 1u);
+}
+
+// What an import builds counts against the budget as well: a loop that builds without end stops
+// by itself, naming the place where the budget ran out, and leaves an empty scene; a lower limit
+// spares the test building the whole budget (and the kernel's naming and point lists, which grow
+// slower the more they hold).
+TEST_F(Directives, WhatAnImportBuildsCountsAgainstTheBudget) {
+  struct Case {
+    const char *Name;
+    std::string Text;
+    int Line; // from 0
+  };
+  const Case Cases[] = {
+      {"objects", "#declare I = 0;\n#while (I < 10)\n  sphere { <I, 0, 0>, 0.2 }\n#end\n", 2},
+      // A member is made when its keyword is seen ahead, still at the line before it.
+      {"a union's members", "union {\n#while (1)\n  box { 0, 1 }\n#end\n}\n", 1},
+      {"a mesh's triangles",
+       "mesh {\n#while (1)\n  triangle { <0, 0, 0>, <1, 0, 0>, <0, 1, 0> }\n#end\n}\n", 2},
+      {"declared textures", "#while (1)\n  #declare T = texture { pigment { rgb 1 } }\n#end\n", 1},
+      {"texture layers",
+       "sphere { 0, 1\n#while (1)\n  texture { pigment { rgb 1 } }\n#end\n}\n", 2},
+      {"a prism's points", "prism { 0, 1, 1000000000\n#while (1)\n  <0, 0>,\n#end\n}\n", 2},
+  };
+  // A loop nothing stops would end in a cancel instead.
+  CancelAtProgress = 1000;
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Parser->FMemoryBudget.SetByteLimit(std::int64_t(64) << 10);
+    Progress.clear();
+    Errors.clear();
+    Import(C.Text);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0].Text, "Memory Exhaustion");
+    EXPECT_EQ(Errors[0].Line, C.Line);
+    EXPECT_EQ(Errors[0].File, "/scenes/scene.pov");
+    EXPECT_EQ(Scene->ChildCount(), 0);
+    EXPECT_EQ(Scene->Attributes.Count(), 0);
+    EXPECT_EQ(Parser->FMemoryBudget.Bytes(), 0);
+    EXPECT_EQ(Cancels, 0);
+  }
+  // The next import starts with the whole budget again.
+  Errors.clear();
+  Import("sphere { 0, 1 }\n");
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(Scene->ChildCount(), 1);
+}
+
+// A loop that only computes builds nothing: it runs in flat memory until it is cancelled.
+TEST_F(Directives, ALoopThatOnlyComputesRunsUntilCancelled) {
+  Parser->FMemoryBudget.SetByteLimit(std::int64_t(64) << 10);
+  std::int64_t MostBuilt = 0;
+  std::int64_t MostBytes = 0;
+  WhileProgress = [&] {
+    MostBuilt = std::max(MostBuilt, Parser->FMemoryBudget.Built());
+    MostBytes = std::max(MostBytes, Parser->FMemoryBudget.Bytes());
+  };
+  CancelAtProgress = 100;
+  Import("#declare I = 0;\n#while (I < 10)\n  #declare J = I;\n"
+         "  #declare S = concat(\"a\", str(J, 0, 0));\n#end\n");
+  EXPECT_EQ(Cancels, 1);
+  EXPECT_TRUE(Errors.empty()) << Errors[0].Text;
+  EXPECT_EQ(static_cast<int>(Progress.size()), 100);
+  EXPECT_EQ(MostBuilt, 0);
+  EXPECT_LT(MostBytes, 1024);
 }
 
 } // namespace

@@ -134,7 +134,7 @@ TEST_F(Parse, EveryFailureReachesOneCallback) {
        "/scenes/scene.pov"},
       {"Kernel", [] { RVL_THROW("kernel refusal"); }, 0, "Uncategorized Parser Error",
        "/scenes/scene.pov"},
-      {"Memory", [] { throw std::bad_alloc(); }, -1, "Memory Exhaustion", ""}};
+      {"Memory", [] { throw std::bad_alloc(); }, 0, "Memory Exhaustion", "/scenes/scene.pov"}};
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
     Errors.clear();
