@@ -159,8 +159,9 @@ TEST_F(DocumentScriptImport, ErrorsAndACancelLeaveAnEmptyDocumentOrChangeNothing
     const std::vector<std::string> Lines = Messages();
     ASSERT_FALSE(Lines.empty());
     EXPECT_EQ(Lines[0].rfind(C.FirstMessage, 0), 0u) << Lines[0];
-    if (C.Cancel)
+    if (C.Cancel) {
       EXPECT_EQ(Lines.back(), "[Error] Parser Canceled by User");
+    }
     EXPECT_EQ(Main->Scene()->ChildCount(), 0);
     EXPECT_EQ(Main->File.FileName, "untitled.rvl");
     EXPECT_FALSE(Main->ViewsSuspended());

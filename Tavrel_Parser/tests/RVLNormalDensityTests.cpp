@@ -188,8 +188,9 @@ TEST_F(Opticals, WarpKindsAndTheirValues) {
     ASSERT_EQ(N->PatternModifierCount(), 1);
     C.Check(N->PatternModifier(0));
     EXPECT_EQ(static_cast<int>(Warnings.size()), C.Warnings);
-    if (C.Warnings > 0)
+    if (C.Warnings > 0) {
       EXPECT_EQ(Warnings.front().Text, "repeat vector must lie along one axis - last axis taken");
+    }
   }
 }
 
@@ -293,8 +294,9 @@ TEST_F(Opticals, Reflections) {
     EXPECT_FLOAT_EQ(R->Metallic(), C.Metallic);
     EXPECT_EQ(R->FresnelFlag(), C.Fresnel);
     EXPECT_EQ(static_cast<int>(Warnings.size()), C.Warnings);
-    if (C.Warnings > 0)
+    if (C.Warnings > 0) {
       EXPECT_EQ(Warnings.front().Text, "old syntax - use reflection{}");
+    }
   }
   PReflection *F = Named<PFinish>(Scene->Attributes.Finishes, "F")->Reflection();
   EXPECT_FLOAT_EQ(F->FallOff(), 2);
