@@ -17,6 +17,10 @@ extern "C" __attribute__((visibility("default"))) const char *__lsan_default_sup
       // tests that pick or use feedback leave them; the contexts themselves are freed). The driver is
       // loaded up front under Xvfb (scripts/run-under-xvfb.sh) so that its blocks carry its name.
       "leak:swrast_dri.so\n"
+      // glibc's newlocale splits LOCPATH into a list that it never frees (57 bytes for the
+      // locale folder in the build tree); only the tests under a locale built into the build
+      // folder set LOCPATH. Nothing of ours calls the C library's argz functions.
+      "leak:argz_add_sep\n"
       // OSMesa keeps its driver screen and the state of contexts made current until the
       // process ends, after every context of ours is destroyed.
       "leak:libOSMesa.so\n";

@@ -26,6 +26,7 @@ if [ -n "$unprivileged" ] && [ "$(id -u)" = 0 ]; then
   fi
   mkdir -p "$work/home"
   chown "$user:$group" "$work/home"
+  chmod 711 "$work"
   export HOME="$work/home" TMPDIR="$work/home"
   unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
   command=(setpriv --reuid="$user" --regid="$group" --clear-groups -- "$@")
