@@ -198,7 +198,7 @@ TEST(ScreenshotProgramPlugins, AThrowingPluginIsReportedEachTimeAndTheProgramGoe
   EXPECT_TRUE(Prompts.contains("File Corrupted|")) << Prompts.toStdString();
   // The program still runs, and ends with 0.
   EXPECT_EQ(Program.Process.state(), QProcess::Running);
-  EXPECT_TRUE(Program.End());
+  EXPECT_TRUE(Program.End()) << Program.Errors().toStdString();
   // A failed drawing is written to the error output, not shown: it comes again with every paint.
   EXPECT_TRUE(Program.Errors().contains("Throwing test plug-in: Draw"))
       << Program.Errors().toStdString();
