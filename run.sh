@@ -6,8 +6,11 @@ source scripts/deps.sh
 tavrel_install_packages "${TAVREL_PACKAGES[@]}"
 tavrel_ccache_env
 
+# Optimised, and compiled in batches as the test build is: a first start then compiles about a
+# tenth as many units (the README gives the time it takes).
 build=build/run
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_BUILD_TESTS=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_BUILD_TESTS=OFF \
+  -DTAVREL_UNITY_BUILD=ON
 cmake --build "$build"
 if [ ! -x "$build/bin/tavrel3d" ]; then
   echo "The modeler program was not built." >&2

@@ -31,4 +31,13 @@ fi
 export DISPLAY=":$display"
 export QT_QPA_PLATFORM=xcb
 export LIBGL_ALWAYS_SOFTWARE=1
+# Mesa unloads its software driver when the X connection closes, before the leak checker runs at
+# exit: what the driver's globals still hold then looks lost, in a module with no name. Loaded
+# up front, the driver stays to the end and its memory is seen as the driver's. A sanitizer
+# runtime linked dynamically (gcc's) must stay first among the preloaded libraries.
+driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+if [ -n "$driver" ]; then
+  runtime=$(ldd "$1" 2>/dev/null | awk '/libasan\.so/ { print $3; exit }')
+  export LD_PRELOAD="${runtime:+$runtime:}$driver${LD_PRELOAD:+:$LD_PRELOAD}"
+fi
 timeout -k 10 240 "$@"

@@ -463,15 +463,17 @@ TEST_P(CameraToolTest, PanFollowsTheMouse) {
 TEST_P(CameraToolTest, DynamicZoomAndItsLowerLimit) {
   Viewer.SetZoomFactor(0.1f);
   ToolDrag(vemZoomDynamic, {200, 150}, {200, 160});
-  if (GetParam() == pmOrthogonal)
+  if (GetParam() == pmOrthogonal) {
     EXPECT_FLOAT_EQ(Projection().Radius(), 4.0f);
-  else
+  } else {
     EXPECT_FLOAT_EQ(Projection().Fovy(), 60.0f);
+  }
   ToolDrag(vemZoomDynamic, {200, 150}, {200, 140});
-  if (GetParam() == pmOrthogonal)
+  if (GetParam() == pmOrthogonal) {
     EXPECT_FLOAT_EQ(Projection().Radius(), 0.001f);
-  else
+  } else {
     EXPECT_FLOAT_EQ(Projection().Fovy(), 1.0f);
+  }
 }
 
 TEST_P(CameraToolTest, RotateAndOrbitKeepTheFocalDistance) {
@@ -523,11 +525,12 @@ TEST_P(CameraToolTest, ZoomBoxKeepsItsMinimumAndZoomsAtTheRelease) {
   EXPECT_EQ(Viewer.FRubberBand, Bounds(134, 100, 266, 200));
   View(0).MouseUp(mbLeft, 0, 240, 200);
   EXPECT_TRUE(Near(Camera().FLookAt, Vector3D(0, 0, 0))); // centred already
-  if (GetParam() == pmOrthogonal)
+  if (GetParam() == pmOrthogonal) {
     EXPECT_FLOAT_EQ(Projection().Radius(), 132.0f * 2 / 400);
-  else
+  } else {
     EXPECT_NEAR(Projection().Fovy(),
                 2 * std::atan(50 / (150 / std::tan(15 * Pi / 180))) * 180 / Pi, 1e-4);
+  }
 
   // An off-centre box brings its centre to the view's centre.
   Camera().SetLookAt(Vector3D(0, 0, 0));

@@ -212,8 +212,9 @@ TEST_F(OptionsLegacyTest, ShortcutTextsAreTakenWholeOrNotAtAll) {
     TRVLOptionsLegacy::Load(options);
     const TRVLModelerToolsShortcutsOptions &keys = *options.ModelerOptions()->ToolsShortcutsOptions();
     EXPECT_EQ(keys.ZoomDynamic(), c.Taken ? 'F' : before);
-    if (c.Taken)
+    if (c.Taken) {
       EXPECT_EQ(keys.Ik(), ' ');
+    }
   }
 }
 

@@ -233,12 +233,13 @@ TEST(KeyDialog, AFailedEditClearsItsStateSoTheNextEditWorks) {
     TKeyDialog Dialog;
     Dialog.ThrowInCreate = Failure == 0;
     Dialog.ThrowInEdit = Failure == 1;
-    if (Failure == 2)
+    if (Failure == 2) {
       EXPECT_NE(CheckText([&] { Dialog.Edit(F.Box.get(), nullptr, F.Key(0), QPoint()); })
                     .find("'Track != NULL'"),
                 std::string::npos);
-    else
+    } else {
       EXPECT_THROW(Dialog.Edit(F.Box.get(), F.Track(), F.Key(0), QPoint()), std::runtime_error);
+    }
     EXPECT_EQ(Dialog.Object(), nullptr);
     EXPECT_EQ(Dialog.Track(), nullptr);
     EXPECT_EQ(Dialog.EditionTarget(), nullptr);

@@ -231,17 +231,17 @@ TEST(BlendMapDensityBodyTest, PigmentPatternReportsAndFiles) {
     Body->Pattern().SetDensityFileName(C.File);
     PScriptSanityCheckReport Report;
     Body->Interface().LoadScriptReport(Report, true);
-    if (C.Message == nullptr)
+    if (C.Message == nullptr) {
       EXPECT_EQ(Report.Count(), 0);
-    else {
+    } else {
       ASSERT_EQ(Report.Count(), 1);
       EXPECT_EQ(Report.Entries()[0].Message, C.Message);
     }
     PFileDependencyReport Files;
     Body->Interface().LoadFileDependencyReport(Files);
-    if (C.Dependency == nullptr)
+    if (C.Dependency == nullptr) {
       EXPECT_EQ(Files.Count(), 0);
-    else {
+    } else {
       ASSERT_EQ(Files.Count(), 1);
       EXPECT_EQ(Files.Entries()[0].FileName, C.Dependency);
       EXPECT_EQ(Files.Entries()[0].FileKind, C.DependencyKind);

@@ -17,10 +17,11 @@ using Testing::POffscreenContext;
 void ExpectVector(const Vector3D &actual, const Vector3D &expected, double tolerance = 0.0) {
   for (int axis = 0; axis < 3; ++axis) {
     SCOPED_TRACE(axis);
-    if (tolerance == 0.0)
+    if (tolerance == 0.0) {
       EXPECT_EQ(actual[axis], expected[axis]);
-    else
+    } else {
       EXPECT_NEAR(actual[axis], expected[axis], tolerance);
+    }
   }
 }
 

@@ -56,10 +56,11 @@ TEST(NurbsSphere, DrawsAQuadricFilledOrAsLines) {
       Polygons += P.Token == GL_POLYGON_TOKEN;
       Lines += P.Token == GL_LINE_TOKEN || P.Token == GL_LINE_RESET_TOKEN;
     }
-    if (Filled)
+    if (Filled) {
       EXPECT_GT(Polygons, 400);
-    else
+    } else {
       EXPECT_GT(Lines, 400);
+    }
     EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
   }
 }

@@ -4,12 +4,6 @@
 
 #include <stdexcept>
 
-// Mesa keeps some of a context's allocations until the process ends (its driver screen and the
-// state of contexts made current); the leak checker is told to ignore what Mesa itself holds.
-extern "C" __attribute__((visibility("default"))) const char *__lsan_default_suppressions() {
-  return "leak:libOSMesa.so\n";
-}
-
 namespace RVL {
 namespace Testing {
 

@@ -246,10 +246,13 @@ TEST_F(SceneFileTests, RefusalsBeforeTheSessionIsRead) {
        "File Version incompatibility"},
       {"compatible.rvl", "", ""},
   };
+  bool LockedUntested = false;
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    if (Case.Name == "locked.rvl" && ::geteuid() == 0)
-      continue; // root reads any file
+    if (Case.Name == "locked.rvl" && ::geteuid() == 0) {
+      LockedUntested = true; // the superuser reads any file
+      continue;
+    }
     PSceneFileRefusal Refusal{"stale", "stale"};
     std::unique_ptr<PSession> Loaded =
         OpenSceneFile(Folder / Case.Name, PSceneFileReadOptions(), Refusal);
@@ -257,6 +260,8 @@ TEST_F(SceneFileTests, RefusalsBeforeTheSessionIsRead) {
     EXPECT_EQ(Refusal.Caption, Case.Caption);
     EXPECT_EQ(Loaded == nullptr, !Case.Text.empty());
   }
+  if (LockedUntested)
+    GTEST_SKIP() << "run as the superuser, who reads any file: the locked file was not tried";
 }
 
 // The records of the plug-ins a file needs: a shape plug-in's and an object-property plug-in's

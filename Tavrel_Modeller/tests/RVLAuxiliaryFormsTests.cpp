@@ -244,7 +244,10 @@ TEST(ReferenceWindows, RowsPerTopLevelCaptionByteOrderAndSelectedRowsDetachedAsO
                                              QItemSelectionModel::Select);
   EXPECT_TRUE(Form.BitBtn_Detach->isEnabled());
   Form.BitBtn_DetachClick();
-  EXPECT_EQ((std::vector<std::string>{"Ball<-Box10", "Ball<-PartA", "Ball<-PartB"}), S.Dialog.Calls);
+  // The group's parts go in the order of their rows, their addresses' order.
+  EXPECT_EQ(PartAFirst ? (std::vector<std::string>{"Ball<-Box10", "Ball<-PartA", "Ball<-PartB"})
+                       : (std::vector<std::string>{"Ball<-Box10", "Ball<-PartB", "Ball<-PartA"}),
+            S.Dialog.Calls);
   EXPECT_EQ(1, S.Manager.UndoCount());
   EXPECT_EQ("Undo Detach Ball From Multiple Objects", S.Manager.GetDescription(0));
   for (const char *Name : {"Box10", "PartA", "PartB"})
@@ -332,6 +335,15 @@ struct TAuxReportScene {
     Models.push_back(std::make_unique<TestModel>(Name));
     Models.back()->SetScene(&Scene);
     return Models.back().get();
+  }
+  // The model leaves the scene and is freed, as when its delete command leaves the undo buffer
+  // before any window has heard of it: reading it after is a use after free.
+  void Free(PModel *Model) {
+    for (std::unique_ptr<TestModel> &Owned : Models)
+      if (Owned.get() == Model) {
+        Owned->SetScene(nullptr);
+        Owned.reset();
+      }
   }
 };
 
@@ -434,8 +446,10 @@ TEST_F(ReportWindows, HeaderClicksSortErrorsFirstAndRemovedTargetDisablesItsOwnR
   Form->VirtualStringTree1HeaderClick(3);
   EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), AuxShownColumn(*Form, 3));
 
-  // Box2 (row 0, shown second now) leaves the scene: exactly its row is disabled, by row index.
+  // Box2 (row 0, shown second now) leaves the scene and is freed: exactly its row is disabled,
+  // by row index, without reading it.
   std::set<PObject *> Live{Box10, Apple};
+  S.Free(Box2);
   Form->OnLoadSceneItems = [&](TRVLSceneReportRows::TSceneItems &Items) { Items.Objects = Live; };
   std::vector<PObject *> Shown;
   Form->OnShowObject = [&](PObject *Object) { Shown.push_back(Object); };
@@ -454,8 +468,10 @@ TEST_F(ReportWindows, HeaderClicksSortErrorsFirstAndRemovedTargetDisablesItsOwnR
   Form->VirtualStringTree1->setCurrentIndex(View->index(2, 0));
   Form->VirtualStringTree1DblClick();
   EXPECT_EQ((std::vector<PObject *>{Apple}), Shown);
-  // A target that leaves between notifications is looked up before the double click reads it.
+  // A target that leaves and is freed between notifications is looked up before the double
+  // click reads it.
   Live.erase(Apple);
+  S.Free(Apple);
   Form->VirtualStringTree1DblClick();
   EXPECT_EQ((std::vector<PObject *>{Apple, nullptr}), Shown);
   EXPECT_EQ(0, static_cast<int>(View->index(2, 0).flags() & Qt::ItemIsEnabled));

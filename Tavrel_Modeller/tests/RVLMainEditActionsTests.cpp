@@ -635,21 +635,63 @@ TEST_F(SceneEditingActions, ObjectClonesKeepOrPruneTheirReferences) {
   EXPECT_EQ(nullptr, Pasted->Interface().Scene());
 }
 
-// Paste asks the parent about the selected object's own place, as its enabling does: an enabled
-// Paste lands just before the selected object, inside a group too.
+// A group that takes solids at every place but one, which no kernel parent does yet: it shows
+// which place a rule asks about.
+class TPickyGroup : public PCSG {
+public:
+  class TInterface : public PCSG::PInterface {
+  public:
+    TInterface(TPickyGroup &AOwner, const PObjectInterfaceInfo &AInfo)
+        : PCSG::PInterface(AOwner, AInfo), FPicky(AOwner) {}
+    InsertResult CanInsertFiniteParametricSolid(int Index, PFiniteParametricSolid &rhs) override {
+      if (Index == FPicky.RefusedPlace)
+        return InsertResult(irNotAccepted, -1);
+      return PCSG::PInterface::CanInsertFiniteParametricSolid(Index, rhs);
+    }
+
+  private:
+    TPickyGroup &FPicky;
+  };
+
+  explicit TPickyGroup(const PObjectInterfaceInfo &Info) : PCSG(Info), FPicky(*this, Info) {}
+  PCSG::PInterface &Interface() override { return FPicky; }
+
+  int RefusedPlace = -1;
+
+private:
+  TInterface FPicky;
+};
+
+// Paste asks the parent about the selected object's own place, as the paste takes it: with the
+// third of three spheres selected, a group refusing the first place still takes the paste just
+// before the selected sphere, and a group refusing the selected sphere's place disables Paste.
 TEST_F(SceneEditingActions, EnabledPasteAsksThePlaceItPastesAt) {
-  PModel *Group = Make(EditCsgId, Scene());
-  Make(EditSphereId, Group);
-  PModel *Third = Make(EditSphereId, Group);
-  Make(EditSphereId, Group);
-  Form_Main->SelectItemNode(Third);
-  Execute(&TForm_Main::Action_CopyExecute);
-  Form_Main->SelectItemNode(Third);
-  ASSERT_TRUE(Form_Main->Action("Action_Paste")->isEnabled());
-  EXPECT_EQ(std::string(), EditCheckText([] { Execute(&TForm_Main::Action_PasteExecute); }));
-  EXPECT_EQ(2, Form_Main->ChildIndex(Third));
-  EXPECT_EQ(4, Group->Interface().ChildCount());
-  EXPECT_EQ("Paste Object " + Group->Interface().Children(1)->Interface().Caption(), LastCommand());
+  PModel *Made = Make(EditCsgId, Scene());
+  const PObjectInterfaceInfo &GroupInfo = Made->Interface().Info();
+  for (int RefusedPlace : {0, 2}) {
+    SCOPED_TRACE(RefusedPlace);
+    auto *Group = new TPickyGroup(GroupInfo);
+    Group->SetName("Picky" + std::to_string(RefusedPlace));
+    Group->Interface().InsertTo(Scene()->Interface().ChildCount(), Scene()->Interface());
+    Form_Main->RefreshSceneTree();
+    Make(EditSphereId, Group);
+    Make(EditSphereId, Group);
+    PModel *Third = Make(EditSphereId, Group);
+    Group->RefusedPlace = RefusedPlace;
+    Form_Main->SelectItemNode(Third);
+    Execute(&TForm_Main::Action_CopyExecute);
+    Form_Main->SelectItemNode(Third);
+    if (RefusedPlace == 2) {
+      EXPECT_FALSE(Form_Main->Action("Action_Paste")->isEnabled());
+      continue;
+    }
+    ASSERT_TRUE(Form_Main->Action("Action_Paste")->isEnabled());
+    EXPECT_EQ(std::string(), EditCheckText([] { Execute(&TForm_Main::Action_PasteExecute); }));
+    EXPECT_EQ(3, Form_Main->ChildIndex(Third));
+    EXPECT_EQ(4, Group->Interface().ChildCount());
+    EXPECT_EQ("Paste Object " + Group->Interface().Children(2)->Interface().Caption(),
+              LastCommand());
+  }
 }
 
 // Free Dependencies And Delete: one undo step that frees every reference and deletes; when a

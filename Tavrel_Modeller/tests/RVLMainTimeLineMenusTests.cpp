@@ -336,8 +336,9 @@ TEST_F(MainWindowTimeLineMenus, NewTrackLeavesCreateTheTrackOfTheirParameterUndo
     for (QAction *Action : Menu->actions()) {
       if (Action->text() == QString::fromLatin1(Case.Leaf))
         Leaf = Action;
-      if (Action->text() == QStringLiteral("fovx"))
+      if (Action->text() == QStringLiteral("fovx")) {
         EXPECT_FALSE(Action->isEnabled()) << "fovx has its track";
+      }
     }
     ASSERT_NE(Leaf, nullptr);
     const std::string Parameter = Case.Parameter->Interface().Caption();

@@ -90,10 +90,11 @@ TEST(MainWindow, MenusNameTheirItemsAndTheWindowCommandsHaveTheirKeys) {
   RVL::PFactories::Factories().ShapePluginFactories().LoadFactories(Shapes);
   const QList<QAction *> Entries = Form_Main->MenuItem_MainMenu_Plugins->actions();
   ASSERT_EQ(std::max<qsizetype>(1, static_cast<qsizetype>(Shapes.size())), Entries.size());
-  if (Shapes.empty())
+  if (Shapes.empty()) {
     EXPECT_EQ(QStringLiteral("(Empty)"), Entries[0]->text());
-  else
+  } else {
     EXPECT_NE(QStringLiteral("(Empty)"), Entries[0]->text());
+  }
   for (int I = 0; I < 10; ++I) {
     EXPECT_NE(nullptr, Item(QStringLiteral("Reopen%1").arg(I).toLatin1().constData()));
     EXPECT_NE(nullptr, Item(QStringLiteral("OpenTemplate%1").arg(I).toLatin1().constData()));

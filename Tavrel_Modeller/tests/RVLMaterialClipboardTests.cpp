@@ -511,8 +511,9 @@ TEST(ScreenshotMaterialEditorPreview, ThumbnailAndPropertyIcon) {
     QApplication::processEvents();
   const QImage Shot = Editor->grab().toImage();
   EXPECT_EQ(Shot.width(), Editor->width());
-  if (const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR"))
+  if (const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR")) {
     EXPECT_TRUE(Shot.save(QString::fromLocal8Bit(Folder) + "/material-editor-preview.png"));
+  }
   Editor->hide();
   Form_Main->UndoRedoManager.Clear();
 }

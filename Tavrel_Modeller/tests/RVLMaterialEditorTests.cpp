@@ -790,8 +790,9 @@ TEST(ScreenshotMaterialEditor, EveryCollectionFilled) {
     QApplication::processEvents();
   const QImage Picture = Editor->grab().toImage();
   EXPECT_EQ(Picture.width(), Editor->width());
-  if (const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR"))
+  if (const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR")) {
     EXPECT_TRUE(Picture.save(QString::fromLocal8Bit(Folder) + "/material-editor.png"));
+  }
   Editor->hide();
   Form_Main->UndoRedoManager.Clear();
 }

@@ -174,9 +174,10 @@ TEST_F(MaterialEditorNavigation, UnusedRulesClimbToTheAttributesThatHoldTheRefer
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Optical->Interface().Caption());
     EXPECT_EQ(Editor->IsOpticalUsed(Case.Optical), Case.Used);
-    if (Case.Optical != Map)
+    if (Case.Optical != Map) {
       EXPECT_EQ(Editor->IsUsedOutsideCollection(Case.Optical, &Attributes().Pigments),
                 Case.UsedOutsidePigments);
+    }
   }
 
   // The collection's command keeps what a kept pigment uses and what another collection uses.

@@ -826,8 +826,9 @@ TEST_F(MaterialEditorThumbnails, AllNotRenderedOneAfterAnother) {
     EXPECT_EQ(Manager->Request.FileName, Path("data") + "/Temp/thumbnail.ini");
     Manager->Finish(QColor(10 * I, 0, 200));
     QCoreApplication::processEvents();
-    if (I < 4)
+    if (I < 4) {
       EXPECT_EQ(Window.ProgressBar1->value(), I + 1);
+    }
   }
   EXPECT_EQ(Window.Label1->text(), "done");
   EXPECT_EQ(Window.result(), QDialog::Accepted);
@@ -948,8 +949,9 @@ TEST_F(ScreenshotRenderThumbnails, SecondOfThree) {
   EXPECT_EQ(Window.Label1->text(), "Rendering 2 of 3");
   const QImage Picture = Window.grab().toImage();
   EXPECT_EQ(Picture.size(), QSize(282, 85));
-  if (const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR"))
+  if (const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR")) {
     EXPECT_TRUE(Picture.save(QString::fromLocal8Bit(Folder) + "/render-thumbnails.png"));
+  }
   Window.BitBtn2->click();
   Settle();
 }

@@ -177,8 +177,9 @@ TEST_F(MainWindowObjectsTimeLineCommands, ActionsCarryTheirCaptionsShortcutsAndH
     ASSERT_NE(nullptr, Action);
     EXPECT_EQ(QString::fromLatin1(Row.Caption), Action->text());
     EXPECT_EQ(QKeySequence(QString::fromLatin1(Row.Shortcut)), Action->shortcut());
-    if (*Row.ToolTip != '\0')
+    if (*Row.ToolTip != '\0') {
       EXPECT_EQ(QString::fromLatin1(Row.ToolTip), Action->toolTip());
+    }
     EXPECT_EQ(QString::fromLatin1(Row.StatusTip), Action->statusTip());
     // Each is one action of the window: its shortcut fires once, wherever it shows.
     EXPECT_EQ(1, Window->findChildren<QAction *>(QString::fromLatin1(Row.Name)).size());

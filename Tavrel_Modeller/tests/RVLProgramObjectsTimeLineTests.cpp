@@ -100,8 +100,9 @@ void ExpectObjectsTimeLineEdits(const QString &Home, const QString &Scene, bool 
   const QStringList Lines = QString::fromUtf8(LogFile.readAll()).split('\n');
   EXPECT_TRUE(Lines.contains("Probe: listed Group Outer Nest Inner Free")) << Lines.join('\n').toStdString();
   EXPECT_TRUE(Lines.contains("Probe: scene saved"));
-  if (!Picture.isEmpty())
+  if (!Picture.isEmpty()) {
     EXPECT_TRUE(Lines.contains("Probe: window saved"));
+  }
 
   PSceneFileRefusal Refusal;
   std::unique_ptr<PSession> Reopened =

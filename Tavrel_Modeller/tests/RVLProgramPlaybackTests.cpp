@@ -72,8 +72,9 @@ void ExpectAnimatedSpherePlayback(const QString &Home, const QString &Scene, boo
       << Lines.join('\n').toStdString();
   EXPECT_TRUE(Lines.contains("Probe: stopped at the frame on edition"));
   EXPECT_TRUE(Lines.contains("Probe: closing while playing"));
-  if (!Picture.isEmpty())
+  if (!Picture.isEmpty()) {
     EXPECT_TRUE(Lines.contains("Probe: time line saved"));
+  }
 }
 
 TEST(ProgramPlayback, AnimatedSpherePlaysStopsAndClosesWhilePlaying) {

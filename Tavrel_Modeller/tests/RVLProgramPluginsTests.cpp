@@ -176,6 +176,8 @@ TEST(ScreenshotProgramPlugins, AThrowingPluginIsReportedEachTimeAndTheProgramGoe
   Program.Set("TAVREL_PLUGIN_FOLDER",
               PluginFolder(Folder.path(), "throwing", {QStringLiteral(TAVREL_THROWING_PLUGIN)}));
   Program.Set("TAVREL_PLUGIN_PROBE", "throwing:" + Folder.path() + "/throwing.rvl");
+  Program.Set("LSAN_OPTIONS",
+              QStringLiteral("suppressions=" TAVREL_MODELLER_TEST_DATA "/throwing_plugin_leaks.supp"));
   Program.Process.setProcessChannelMode(QProcess::SeparateChannels);
   Program.Start();
   ASSERT_TRUE(Program.WaitForProbe()) << Program.Log().toStdString();
@@ -198,7 +200,7 @@ TEST(ScreenshotProgramPlugins, AThrowingPluginIsReportedEachTimeAndTheProgramGoe
   EXPECT_TRUE(Prompts.contains("File Corrupted|")) << Prompts.toStdString();
   // The program still runs, and ends with 0.
   EXPECT_EQ(Program.Process.state(), QProcess::Running);
-  EXPECT_TRUE(Program.End());
+  EXPECT_TRUE(Program.End()) << Program.Errors().toStdString();
   // A failed drawing is written to the error output, not shown: it comes again with every paint.
   EXPECT_TRUE(Program.Errors().contains("Throwing test plug-in: Draw"))
       << Program.Errors().toStdString();

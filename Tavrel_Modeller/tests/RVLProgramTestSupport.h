@@ -18,8 +18,6 @@ inline QProcessEnvironment ProgramEnvironment(const QString &Home, const QString
   Environment.insert("XDG_RUNTIME_DIR", Home + "/runtime");
   Environment.insert("TAVREL_STARTUP_LOG", Log);
   Environment.insert("TAVREL_PROMPT_LOG", Prompts);
-  // Qt's and Mesa's caches of a process that ends are no leak of ours.
-  Environment.insert("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
   if (Offscreen)
     Environment.insert("QT_QPA_PLATFORM", "offscreen");
   return Environment;

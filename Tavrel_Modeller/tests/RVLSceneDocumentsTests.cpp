@@ -242,15 +242,15 @@ TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
   EXPECT_NE(Main->Scene(), Before);
   EXPECT_FALSE(Main->File.Modified);
 
-  if (::geteuid() != 0) {
-    const std::string Locked = Path("locked.rvl");
-    WriteBytes(Locked, GoodBytes);
-    QFile::setPermissions(QString::fromStdString(Locked), QFileDevice::Permissions());
-    Prompts.Log.clear();
-    EXPECT_FALSE(Main->LoadScene(Locked, false));
-    EXPECT_EQ(Prompts.Log,
-              std::vector<std::string>{"Access Denied|Cannot open file locked.rvl. Access denied"});
-  }
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "run as the superuser, who reads any file: the locked file was not tried";
+  const std::string Locked = Path("locked.rvl");
+  WriteBytes(Locked, GoodBytes);
+  QFile::setPermissions(QString::fromStdString(Locked), QFileDevice::Permissions());
+  Prompts.Log.clear();
+  EXPECT_FALSE(Main->LoadScene(Locked, false));
+  EXPECT_EQ(Prompts.Log,
+            std::vector<std::string>{"Access Denied|Cannot open file locked.rvl. Access denied"});
 }
 
 TEST_F(Documents, FilerExceptionWindowListsTheFaultsPlace) {
@@ -510,16 +510,16 @@ TEST_F(Documents, FailedSavesKeepTheOldBytesAndTheDocument) {
   EXPECT_EQ(QDir(Folder.path()).entryList({"*saving*"}).size(), 0);
   EXPECT_TRUE(Main->File.Modified);
 
-  if (::geteuid() != 0) {
-    QFile::setPermissions(Folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    Prompts.Log.clear();
-    EXPECT_FALSE(Main->SaveScene(File));
-    QFile::setPermissions(Folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ExeOwner);
-    EXPECT_EQ(Prompts.Log,
-              std::vector<std::string>{"File Not Saved|Cannot save file kept.rvl. Permission denied"});
-    EXPECT_EQ(ReadBytes(File), OldBytes);
-  }
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "run as the superuser, who writes anywhere: the locked folder was not tried";
+  QFile::setPermissions(Folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  Prompts.Log.clear();
+  EXPECT_FALSE(Main->SaveScene(File));
+  QFile::setPermissions(Folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+  EXPECT_EQ(Prompts.Log,
+            std::vector<std::string>{"File Not Saved|Cannot save file kept.rvl. Permission denied"});
+  EXPECT_EQ(ReadBytes(File), OldBytes);
 }
 
 TEST_F(Documents, RecentFilesMenuAndPathsWithBlanksCommasAndQuotes) {

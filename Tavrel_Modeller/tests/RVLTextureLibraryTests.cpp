@@ -499,8 +499,9 @@ TEST(ScreenshotTextureLibrary, ShowsALibrary) {
       QApplication::processEvents();
     const QImage Picture = Window.grab().toImage();
     EXPECT_EQ(Picture.width(), Window.width());
-    if (const char *Out = std::getenv("TAVREL_SCREENSHOT_DIR"))
+    if (const char *Out = std::getenv("TAVREL_SCREENSHOT_DIR")) {
       EXPECT_TRUE(Picture.save(QString::fromLocal8Bit(Out) + "/texture-library.png"));
+    }
     Window.hide();
   }
   Recent.Assign(Saved);

@@ -113,10 +113,11 @@ TEST_F(CameraBuilder, Refusals) {
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Text);
     const std::string Error = ImportError(Case.Text);
-    if (std::string(Case.Error) == "<none>")
+    if (std::string(Case.Error) == "<none>") {
       EXPECT_NE(Error, "<none>"); // a missing closing brace, in the front end's words
-    else
+    } else {
       EXPECT_EQ(Error, Case.Error);
+    }
   }
 }
 

@@ -153,10 +153,11 @@ TEST(Render, DirectivesAndMacrosAgreeWithPovRay) {
     SCOPED_TRACE("P" + std::to_string(i));
     ASSERT_EQ(Mine.count(i), 1u) << Ours;
     ASSERT_EQ(Theirs.count(i), 1u) << Text;
-    if (Divergences().count(i) != 0)
+    if (Divergences().count(i) != 0) {
       EXPECT_NE(Mine.at(i), Theirs.at(i)) << "no longer diverges: " << Divergences().at(i);
-    else
+    } else {
       EXPECT_EQ(Mine.at(i), Theirs.at(i));
+    }
   }
 }
 

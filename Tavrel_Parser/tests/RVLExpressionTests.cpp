@@ -510,10 +510,11 @@ TEST_F(Evaluate, RenderAgreesOnTheTable) {
   const auto &Cases = RendererCases();
   for (const RendererCase &Case : Cases) {
     SCOPED_TRACE(Case.Text);
-    if (Case.K == kString)
+    if (Case.K == kString) {
       EXPECT_NO_THROW(StringValue(*Parser, Case.Text));
-    else
+    } else {
       EXPECT_EQ(Error(Case.Text, Case.K == kColour), "<none>");
+    }
   }
 }
 

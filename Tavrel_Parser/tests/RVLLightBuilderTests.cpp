@@ -106,10 +106,11 @@ TEST_F(LightBuilder, Errors) {
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Text);
     const std::string Error = ImportError(Case.Text);
-    if (std::string(Case.Error).rfind("No closing", 0) == 0)
+    if (std::string(Case.Error).rfind("No closing", 0) == 0) {
       EXPECT_NE(Error, "<none>");
-    else
+    } else {
       EXPECT_EQ(Error, Case.Error);
+    }
   }
 }
 

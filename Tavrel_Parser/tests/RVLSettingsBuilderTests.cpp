@@ -59,10 +59,11 @@ TEST_F(SettingsBuilder, Errors) {
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Text);
     const std::string Error = ImportError(Case.Text);
-    if (std::string(Case.Error) == "?")
+    if (std::string(Case.Error) == "?") {
       EXPECT_NE(Error, "<none>");
-    else
+    } else {
       EXPECT_EQ(Error, Case.Error);
+    }
   }
 }
 

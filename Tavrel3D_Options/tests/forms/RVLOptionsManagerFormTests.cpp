@@ -134,10 +134,11 @@ TEST_F(OptionsFormTest, TreeShowsTheNodesPagesCaptionsAndHelpContexts) {
     EXPECT_EQ(Form.FocusedOption(), Case.Node);
     EXPECT_EQ(Form.Frame() != nullptr, Case.HasPage);
     EXPECT_EQ(Form.Label_Caption->isVisible(), !Case.HasPage);
-    if (Case.HasPage)
+    if (Case.HasPage) {
       EXPECT_EQ(Form.Frame()->parentWidget(), Form.Panel_Dialogs);
-    else
+    } else {
       EXPECT_EQ(Form.Label_Caption->text().toStdString(), Case.Node->Name());
+    }
     Helps.clear();
     Form.BitBtn1->click();
     EXPECT_EQ(Helps, std::vector<int>{Case.Help});

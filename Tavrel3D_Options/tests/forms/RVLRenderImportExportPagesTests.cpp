@@ -439,11 +439,12 @@ TEST_F(PagesTest, WarningsFormListsTextsInByteOrderAndOnlyOkReplacesTheDisabledS
     });
     const int Result = Form.exec();
     EXPECT_EQ(Result, How == Ok ? QDialog::Accepted : QDialog::Rejected);
-    if (How == Ok)
+    if (How == Ok) {
       EXPECT_EQ(Set.DisabledWarnings(), std::set<Parser_Warning>{pwAbsoluteScaleTooSmall});
-    else
+    } else {
       EXPECT_EQ(Set.DisabledWarnings(),
                 (std::set<Parser_Warning>{pwPolygonNotCoplanar, static_cast<Parser_Warning>(200)}));
+    }
   }
   TRVLImporterWarningsOptions Set;
   TRVLParserWarningsForm Form(nullptr, Set);

@@ -255,8 +255,9 @@ TEST(KeyedPoints, DragTablesOverPlainKeyedAndKeylessCoordinates) {
         Dragged[A] = S != nullptr ? S->GetKey(5) : nullptr;
         if (S != nullptr) {
           ASSERT_NE(Dragged[A], nullptr);
-          if (Before[A] != nullptr)
+          if (Before[A] != nullptr) {
             EXPECT_EQ(Dragged[A], Before[A]);
+          }
         }
       }
       EXPECT_EQ(B->Host->Undos(), (std::vector<std::string>{"Edit object P1"}));
@@ -269,16 +270,18 @@ TEST(KeyedPoints, DragTablesOverPlainKeyedAndKeylessCoordinates) {
       for (int A = 0; A < 3; ++A) {
         EXPECT_DOUBLE_EQ(Axes[A]->Value(5), Start[A]);
         PSequence *S = KeyedSequence(*Axes[A]);
-        if (S != nullptr)
+        if (S != nullptr) {
           EXPECT_EQ(S->GetKey(5), Before[A]);
+        }
       }
       // Redo: the same key objects, holding the dragged values.
       B->Host->Manager.Redo(1);
       for (int A = 0; A < 3; ++A) {
         EXPECT_DOUBLE_EQ(Axes[A]->Value(5), Start[A] + Offsets[A]);
         PSequence *S = KeyedSequence(*Axes[A]);
-        if (S != nullptr)
+        if (S != nullptr) {
           EXPECT_EQ(S->GetKey(5), Dragged[A]);
+        }
       }
       // The undone drag is freed with its owned keys by the manager.
       B->Host->Manager.Undo(1);

@@ -364,12 +364,14 @@ TEST(TriangleForms, TypedCornersAndNormalsWithUndo) {
     EXPECT_DOUBLE_EQ(P.Value(5), -3.25);
     EXPECT_EQ(Host->Log, Row.Notices);
     EXPECT_EQ(Host->Undos(), (std::vector<std::string>{"Edit Object P1"}));
-    if (Sequence != nullptr)
+    if (Sequence != nullptr) {
       EXPECT_TRUE(Sequence->HasKey(5));
+    }
     Host->Manager.Undo(1);
     EXPECT_DOUBLE_EQ(P.Value(5), Before);
-    if (Sequence != nullptr)
+    if (Sequence != nullptr) {
       EXPECT_FALSE(Sequence->HasKey(5));
+    }
     // The form was reloaded with the value that came back.
     EXPECT_DOUBLE_EQ(Field->Value(), Before);
     Host->Manager.Redo(1);

@@ -145,8 +145,9 @@ TEST_F(LightForm, CommittedNumberIsOneStepOnItsParameter) {
     Case.Commit(*Form, Case.Value);
     EXPECT_DOUBLE_EQ(P.Value(10), Case.Value);
     for (size_t I = 0; I < 6; ++I)
-      if (All[I] != &P)
+      if (All[I] != &P) {
         EXPECT_EQ(All[I]->Value(10), Before[I]);
+      }
     ASSERT_EQ(Manager.UndoCount(), 1);
     EXPECT_EQ(Manager.GetDescription(0), "Undo Edit Object Sun");
     EXPECT_EQ(Host->Log, TLog{"change Sun redraw"});

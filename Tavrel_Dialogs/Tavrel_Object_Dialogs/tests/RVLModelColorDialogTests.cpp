@@ -328,8 +328,9 @@ TEST_F(ModelColorForm, OverrideBoxShiftsTheFlags) {
     SCOPED_TRACE(Step.Model->Name());
     Form = &Edit(Step.Model);
     EXPECT_EQ(!Form->CheckBox_OverrideChildren->isHidden(), Step.Shown);
-    if (Step.Caption != nullptr)
+    if (Step.Caption != nullptr) {
       EXPECT_EQ(Form->CheckBox_OverrideChildren->text().toStdString(), Step.Caption);
+    }
     EXPECT_EQ(Form->CheckBox_VisibleInEditor->geometry(), QRect(9, Step.FlagsTop, 97, 17));
     EXPECT_EQ(Form->CheckBox_ForceExport->geometry(), QRect(125, Step.FlagsTop + 24, 84, 17));
     EXPECT_EQ(Form->height(), Step.Height);

@@ -168,8 +168,9 @@ TEST(RevolutionSolidDialog, DragsAreLimitedForTheWholeGroup) {
     B.D.DoOnMouseEdition(Row.DX, Row.DY, 9, 0); // the whole displacement since the start
     B.D.DoOnFinishMouseEdition();
     ExpectRevolutionProfile(*B.S, Row.After);
-    if (Row.Snapping)
+    if (Row.Snapping) {
       EXPECT_EQ(Kinds, (std::set<int>{Row.Selected.size() == 1 ? 5 : 4}));
+    }
     EXPECT_EQ(B.Host.Undos(), (std::vector<std::string>{"Edit Object R1"}));
     B.Host.Manager.Undo(1);
     ExpectRevolutionProfile(*B.S, RevolutionFour);
@@ -406,10 +407,11 @@ TEST(RevolutionSolidForm, TypedCoordinatesAndExactUndo) {
     const PRevolutionSolid::PXYPoint P = B.S->Point(1);
     EXPECT_EQ(Row.Column == 1 ? P.X() : P.Y(), Row.Expected);
     EXPECT_EQ(B.Host.Undos().size(), Row.Step ? 1u : 0u);
-    if (Row.Step)
+    if (Row.Step) {
       EXPECT_EQ(B.Host.Log, (TLog{"change R1 redraw"}));
-    else
+    } else {
       EXPECT_TRUE(B.Host.Log.empty());
+    }
   }
   // Undo gives back the point exactly as the kernel held it, in double precision.
   TRevolutionFormBench B(false);

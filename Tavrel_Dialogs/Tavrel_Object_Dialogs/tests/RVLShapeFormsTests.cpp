@@ -137,10 +137,11 @@ TEST(ShapeForms, ControlsSitWhereTheFormsPutThem) {
                 QRect(Row.Left, Row.Top, Row.Width, Row.Height < 0 ? Control->height() : Row.Height));
       if (Row.Text == nullptr)
         continue;
-      if (auto *Label = qobject_cast<QLabel *>(Control))
+      if (auto *Label = qobject_cast<QLabel *>(Control)) {
         EXPECT_EQ(Label->text().toStdString(), Row.Text);
-      else if (auto *Box = qobject_cast<QCheckBox *>(Control))
+      } else if (auto *Box = qobject_cast<QCheckBox *>(Control)) {
         EXPECT_EQ(Box->text().toStdString(), Row.Text);
+      }
     }
   }
 }

@@ -217,8 +217,9 @@ TEST(SphereSweepDialog, DeletionKeepsTheKernelsMinimum) {
       B.D.AddToSelection(I);
     EXPECT_EQ(SweepDeleteVerb(B.D),
               std::string("Delete Selected Spheres") + (Row.Enabled ? " on" : " off"));
-    if (!Row.Enabled && !Row.Selected.empty())
+    if (!Row.Enabled && !Row.Selected.empty()) {
       EXPECT_THROW(B.D.DeleteSelectedSpheres(), std::exception);
+    }
     EXPECT_EQ(B.S->Count(), Row.Count);
   }
   // Deleting spheres 1 and 3 of six is one step; undo brings both back with their radii.

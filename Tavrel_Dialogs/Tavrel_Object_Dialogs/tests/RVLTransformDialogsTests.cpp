@@ -185,10 +185,11 @@ TEST_F(TransformDrag, EveryDragKindIsOneUndoableCommandOnEveryKindOfComponent) {
           const Vector3D After = Values(Triple, 10);
           const Vector3D Expected = Kind.Expect(Before, Single);
           for (int I = 0; I < 3; ++I) {
-            if (Single && I != Moving)
+            if (Single && I != Moving) {
               EXPECT_TRUE(SameBits(After[I], Before[I])) << I;
-            else
+            } else {
               EXPECT_NEAR(After[I], Expected[I], 1e-9) << I;
+            }
           }
           const bool NewKeys = Keying == kKeyedElsewhere;
           EXPECT_EQ(KeyCount(Triple), KeysBefore + (NewKeys ? (Single ? 1 : 3) : 0));
