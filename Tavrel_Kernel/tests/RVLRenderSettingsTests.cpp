@@ -30,11 +30,11 @@ TEST(RenderSettingsTest, RenderOptions) {
   const Case cases[] = {
       {"new", [](RS &) {},
        "Width = 320\nHeight = 240\nAntialias = Off\nOutput_to_File = On\n"
-       "Output_File_Type = S\nVerbose = Off\n"},
+       "Output_File_Type = B\nVerbose = Off\n"},
       {"anti-aliasing without jitter", [](RS &r) { r.SetUseAA(true); },
        "Width = 320\nHeight = 240\nAntialias = On\nSampling_Method = 1\n"
        "Antialias_Threshold = 0.300\nJitter = Off\nAntialias_Depth = 3\nOutput_to_File = On\n"
-       "Output_File_Type = S\nVerbose = Off\n"},
+       "Output_File_Type = B\nVerbose = Off\n"},
       {"anti-aliasing with jitter, PNG with alpha",
        [](RS &r) {
          r.SetWidth(640);
@@ -86,7 +86,7 @@ TEST(RenderSettingsTest, RenderOptions) {
 }
 
 TEST(RenderSettingsTest, FileTypeLettersAndQualities) {
-  const char letters[] = {'S', 'C', 'T', 'P', 'N'};
+  const char letters[] = {'B', 'C', 'T', 'P', 'N'};
   for (int type = 0; type <= 4; ++type) {
     SCOPED_TRACE(type);
     RS settings(RenderSettingsInfo());

@@ -89,7 +89,7 @@ protected:
 const char *const IniHead = "; Tavrel3D 1.0.5.2\n;settings\n\n";
 const char *const PlainSettings =
     "Width = 320\nHeight = 240\nAntialias = Off\nOutput_To_File = On\n"
-    "Output_File_Type = S\nDisplay = On\nVerbose = Off\n";
+    "Output_File_Type = B\nDisplay = On\nVerbose = Off\n";
 
 TEST_F(DocumentRender, HeaderNotesByCase) {
   const std::string Date =
@@ -335,7 +335,7 @@ TEST_F(DocumentRender, RangeWritesEachFramesScriptThenTheIncludeScript) {
   EXPECT_EQ(ReadBytes(Path("scene.ini")),
             std::string(IniHead) +
                 "Width = 320\nHeight = 100\nAntialias = Off\nOutput_To_File = On\n"
-                "Output_File_Type = S\nDisplay = On\nVerbose = Off\nInput_File_Name = scene.pov\n"
+                "Output_File_Type = B\nDisplay = On\nVerbose = Off\nInput_File_Name = scene.pov\n"
                 "Output_File_Name = scene\nInitial_Frame = 0\nFinal_Frame = 9999\n"
                 "Subset_Start_Frame = 0\nSubset_End_Frame = 2\nTest_Abort = On\n"
                 "Test_Abort_Count = 100");
