@@ -113,8 +113,6 @@ TEST(Render, FinishPatternsColourAndSlopeMaps) {
 
   {
     PPovStream S(Base + ".pov");
-    // What the program sets when it writes for the renderer.
-    S.OmitSysImageType = true;
     S << "#version 3.7;\n"
          "camera { location <0,1,-6> look_at <0,0,0> }\n"
          "light_source { <3,5,-4> rgb 1 }\n";
@@ -231,7 +229,6 @@ TEST(Render, LayeredTextureNormalAndColourMap) {
 
   {
     PPovStream S(Base + ".pov");
-    S.OmitSysImageType = true;
     S << "#version 3.7;\n"
          "camera { location <0,1,-6> look_at <0,0,0> }\n"
          "light_source { <3,5,-4> rgb 1 }\n";
