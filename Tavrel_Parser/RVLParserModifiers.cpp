@@ -80,6 +80,9 @@ PReflection *PPovParser::ParseReflection(PReflection *present) {
 PWaveModifier *PPovParser::ParseWaveModifier(PWaveModifier *present) {
   PAutoPointer<PWaveModifier> Wave;
   HoldModifier(Wave, present, 0x70280000);
+  // Without a noise_generator of its own the pattern takes the global one.
+  if (present == nullptr)
+    Wave->SetNoiseGeneratorGiven(false);
   for (;;) {
     GetToken();
     switch (FTokenizer.FToken) {
