@@ -185,7 +185,7 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   SetCameraVector(Camera->LookAt(), CameraLocationOf(*Camera) + Vector3D(0.0, 0.0, 1.0));
   Vector3D Sky(0.0, 1.0, 0.0);
   bool Roll = false;
-  bool AngleGiven = false, ViewVectorGiven = false;
+  bool AngleGiven = false, VectorsGiven = false;
   double OrthographicAngle = 0.0;
   double RightLength = 1.33, UpLength = 1.0, DirectionLength = 1.0;
   for (;;) {
@@ -238,7 +238,7 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
       if (V[0] < 0)
         LeftHanded = !LeftHanded;
       RightLength = V.Length();
-      ViewVectorGiven = true;
+      VectorsGiven = true;
       continue;
     }
     case tkUp:
@@ -246,13 +246,13 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
       if (V[1] < 0)
         LeftHanded = !LeftHanded;
       UpLength = V.Length();
+      VectorsGiven = true;
       continue;
     case tkDirection:
       ToVector3D(V, ParseExpression(true, true));
       if (!LookAtGiven && V.SqrLength() > 0.0)
         SetCameraVector(Camera->LookAt(), CameraLocationOf(*Camera) + V);
       DirectionLength = V.Length();
-      ViewVectorGiven = true;
       continue;
     case tkSky:
       ToVector3D(Sky, ParseExpression(true, true));
@@ -280,8 +280,8 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   ExpectClosingBrace("camera");
 
   // Without an angle the renderer derives the field of view from the lengths of right and
-  // direction.
-  if (Perspective && ViewVectorGiven && !AngleGiven && DirectionLength > 0.0)
+  // direction (its defaults 1.33 and 1).
+  if (Perspective && !AngleGiven && DirectionLength > 0.0)
     Camera->Fovx().SetValue(
         2.0 * std::atan(RightLength / (2.0 * DirectionLength)) * 57.29577951308232, -1);
   // The shape of the view as the script gives it (the renderer's default right is 1.33).
@@ -290,12 +290,17 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   if (!Perspective) {
     // The width of the view: the length of right (the renderer's default 1.33), or, with an
     // angle, the width that angle spans at the look-at distance.
+    // Without right, up or an angle the renderer widens the view with the distance; the width
+    // it shows at the look-at distance (from the origin when no look_at is given) is taken from
+    // the perspective camera's, which comes close but is not the renderer's exactly.
     double Width = RightLength;
-    if (AngleGiven && OrthographicAngle > 0.0 && OrthographicAngle < 180.0) {
-      const double Distance =
-          (CameraVectorOf(Camera->LookAt()) - CameraLocationOf(*Camera)).Length();
+    const double Distance =
+        LookAtGiven ? (CameraVectorOf(Camera->LookAt()) - CameraLocationOf(*Camera)).Length()
+                    : CameraLocationOf(*Camera).Length();
+    if (AngleGiven && OrthographicAngle > 0.0 && OrthographicAngle < 180.0)
       Width = 2.0 * Distance * std::tan(OrthographicAngle / 2.0 / 57.29577951308232);
-    }
+    else if (!AngleGiven && !VectorsGiven && DirectionLength > 0.0)
+      Width = Distance * RightLength / DirectionLength;
     if (Width > 0.00001)
       Camera->HorizontalRange().SetValue(Width, -1);
   }

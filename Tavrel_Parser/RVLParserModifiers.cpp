@@ -80,9 +80,11 @@ PReflection *PPovParser::ParseReflection(PReflection *present) {
 PWaveModifier *PPovParser::ParseWaveModifier(PWaveModifier *present) {
   PAutoPointer<PWaveModifier> Wave;
   HoldModifier(Wave, present, 0x70280000);
-  // Without a noise_generator of its own the pattern takes the global one.
-  if (present == nullptr)
+  // What the script leaves out is the renderer's: the ramp wave, and the global noise generator.
+  if (present == nullptr) {
+    Wave->SetWaveForm(PWaveModifier::wfRampWave);
     Wave->SetNoiseGeneratorGiven(false);
+  }
   for (;;) {
     GetToken();
     switch (FTokenizer.FToken) {
