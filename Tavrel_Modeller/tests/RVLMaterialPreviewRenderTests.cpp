@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <memory>
 
 namespace RVL {
 namespace {
@@ -168,6 +169,8 @@ TEST_F(RenderMaterialPreview, ImageMappedPigment) {
   PNonPatternedTexture *Texture = RedTexture();
   auto *Body = dynamic_cast<PPlainTextureBody *>(Texture->TextureBody());
   ASSERT_NE(Body, nullptr);
+  // The solid colour it replaces is the caller's to delete.
+  std::unique_ptr<PPigmentBody> Solid(Body->Pigment()->PigmentBody());
   Body->Pigment()->SetPigmentBody(Image);
   Editor->ResetForScene();
   RenderAndCompare(Texture, {"thumbnail.ini", "thumbnail.pov"}, "thumbnail.ini");
