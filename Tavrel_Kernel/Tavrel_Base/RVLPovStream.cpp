@@ -228,6 +228,10 @@ bool ReadsBack(const char *Text, std::size_t Length, double Value) {
     return false;
   if (Read == Value)
     return true;
+  // Rounding noise of a zero (the cosine of a right angle) is no digit the renderer needs.
+  constexpr double Noise = 1e-12;
+  if (std::fabs(Value) < Noise && std::fabs(Read) < Noise)
+    return true;
   // Values beyond the single range compare as they are.
   constexpr double FloatMax = 3.4028234663852886e38;
   return std::fabs(Value) <= FloatMax && std::fabs(Read) <= FloatMax &&

@@ -168,6 +168,7 @@ TEST(PPovStream, FloatingPointIsFixedWithTheCurrentPrecision) {
       {3, 1, "1.000"},
       {3, -2.25, "-2.250"},
       {3, 0.00001, "1e-05"},
+      {3, 6.123234e-17, "0.000"}, // the rounding noise of a zero
       {3, 1234567.8, "1234567.800"},
       {3, -0.0001, "-1e-04"},
       {3, -0.0, "-0.000"},
@@ -237,7 +238,8 @@ TEST(PPovStream, FloatingPointTextMatchesTheStandardFixedNotation) {
       return true;
     double Read = 0.0;
     std::from_chars(Text.data(), Text.data() + Text.size(), Read);
-    return Read == Value || (std::fabs(Value) <= FloatMax && std::fabs(Read) <= FloatMax &&
+    return Read == Value || (std::fabs(Value) < 1e-12 && std::fabs(Read) < 1e-12) ||
+           (std::fabs(Value) <= FloatMax && std::fabs(Read) <= FloatMax &&
                              static_cast<float>(Read) == static_cast<float>(Value));
   };
   for (unsigned int Precision : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 17u, 120u}) {

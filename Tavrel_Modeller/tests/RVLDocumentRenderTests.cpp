@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QTreeWidget>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -191,11 +192,14 @@ TEST_F(DocumentRender, ModelerCameraOfTheWorkingView) {
   };
 
   Projection.SetProjectionMode(pmPerspective);
+  // Numbers whose three decimals would lose digits are written with the digits they need.
   char Angle[32];
-  std::snprintf(Angle, sizeof Angle, "%.3f",
-                2 * std::atan(std::tan(15 * M_PI / 180) * 4.0 / 3.0) * 180 / M_PI);
-  EXPECT_EQ(Text(640, 480), Head + "  perspective\n" + Eye + "  up y\n  right -1.333*x\n  angle " +
-                                Angle + "\n" + Tail);
+  const std::to_chars_result Written = std::to_chars(
+      Angle, Angle + sizeof Angle,
+      static_cast<float>(2 * std::atan(std::tan(15 * M_PI / 180) * 4.0 / 3.0) * 180 / M_PI));
+  *Written.ptr = '\0';
+  EXPECT_EQ(Text(640, 480), Head + "  perspective\n" + Eye +
+                                "  up y\n  right -1.3333334*x\n  angle " + Angle + "\n" + Tail);
 
   // Orthographic: the view's radius lies along its shorter side.
   Projection.SetProjectionMode(pmOrthogonal);
