@@ -295,7 +295,7 @@ void TForm_RenderPreview::WriteScript(PPovStream &S, int Width, int Height) {
     return;
   // The renderer's own adjustments of the exporter's writer; the frame stays the window's.
   const int Frame = S.Frame;
-  Main()->PrepareRenderStream(S, false);
+  Main()->PrepareRenderStream(S);
   S.Frame = Frame;
   Main()->WritePovScript(S, Width, Height);
 }

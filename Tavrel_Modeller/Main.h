@@ -932,9 +932,8 @@ public:
   // link is there.
   static bool LinkRenderFont(const std::string &Folder, const std::string &Name,
                              const std::string &Target);
-  // Prepares a writer for the renderer's files: exporter options, export flags and the switch
-  // that leaves out the image type this platform's renderer refuses.
-  void PrepareRenderStream(PPovStream &S, bool ForScriptView);
+  // Prepares a writer for the renderer's files: exporter options and export flags.
+  void PrepareRenderStream(PPovStream &S);
   // Tells the scene the folder of the document's file, where the renderer finds the outside
   // files the scene names relatively (none for an untitled document).
   void UpdateSceneFileFolder();

@@ -147,7 +147,7 @@ void TForm_Main::Action_RenderCurrentFrameExecute(QObject *Sender) {
     }
     {
       PPovStream S(Folder + PovName);
-      PrepareRenderStream(S, false);
+      PrepareRenderStream(S);
       S.Frame = Frame;
       WritePovScript(S, Options.Width(), Options.Height());
       if (!RenderFileWritten(S, Folder + PovName))
@@ -204,7 +204,7 @@ void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
       TForm_ExportProgress Progress(this, Initial, Final, Width, Height, PovName, Folder);
       Progress.OnWritePovScript = [this](PPovStream &S, int W, int H) {
         const int Frame = S.Frame;
-        PrepareRenderStream(S, false);
+        PrepareRenderStream(S);
         S.Frame = Frame;
         WritePovScript(S, W, H);
       };
@@ -221,13 +221,13 @@ void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
         return;
       }
       PPovStream S(Folder + PovName);
-      PrepareRenderStream(S, false);
+      PrepareRenderStream(S);
       WriteFramesScript(S, BaseName);
       if (!RenderFileWritten(S, Folder + PovName))
         return;
     } else {
       PPovStream S(Folder + PovName);
-      PrepareRenderStream(S, false);
+      PrepareRenderStream(S);
       S.Frame = Initial;
       WritePovScript(S, Width, Height);
       if (!RenderFileWritten(S, Folder + PovName))

@@ -377,9 +377,8 @@ void TForm_Main::UpdateSceneFileFolder() {
                                                                        : Path.substr(0, Slash));
 }
 
-void TForm_Main::PrepareRenderStream(PPovStream &S, bool ForScriptView) {
+void TForm_Main::PrepareRenderStream(PPovStream &S) {
   RVLAssign(*FOptionsManager.ExporterOptions(), S);
-  S.OmitSysImageType = !ForScriptView;
 }
 
 } // namespace RVL

@@ -48,7 +48,8 @@ void RVLRenderingOptions::SetQuickRenderQuality(int rhs) {
 char RVLRenderingOptions::FileTypeLetter(int Type) {
   switch (Type) {
   case 0:
-    return 'S';
+    // The system's own picture format, BMP on this platform, whose povray knows no S.
+    return 'B';
   case 1:
     return 'C';
   case 2:

@@ -182,10 +182,16 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   }
   const bool Perspective = Camera->CameraType() == PCamera::ctPerspective;
 
+  // Without look_at the renderer looks along direction (z) from the location: the kernel's
+  // camera always looks at a point, so the point one direction ahead stands in for it, moved with
+  // the location and turned with the transformations until a look_at is given.
+  bool LookAtGiven = false;
+  SetCameraVector(Camera->LookAt(), CameraLocationOf(*Camera) + Vector3D(0.0, 0.0, 1.0));
   Vector3D Sky(0.0, 1.0, 0.0);
   bool Roll = false;
-  bool AngleGiven = false, ViewVectorGiven = false;
-  double RightLength = 1.33, DirectionLength = 1.0;
+  bool AngleGiven = false, VectorsGiven = false;
+  double OrthographicAngle = 0.0;
+  double RightLength = 1.33, UpLength = 1.0, DirectionLength = 1.0;
   for (;;) {
     while (ParseCameraTransformations(Camera.get(), Sky))
       Roll = true;
@@ -194,11 +200,15 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
     switch (FTokenizer.FToken) {
     case tkLocation:
       ToVector3D(V, ParseExpression(true, true));
+      if (!LookAtGiven)
+        SetCameraVector(Camera->LookAt(),
+                        CameraVectorOf(Camera->LookAt()) - CameraLocationOf(*Camera) + V);
       SetCameraLocation(*Camera, V);
       continue;
     case tkLookAt:
       ToVector3D(V, ParseExpression(true, true));
       SetCameraVector(Camera->LookAt(), V);
+      LookAtGiven = true;
       continue;
     case tkFocalPoint:
       ToVector3D(V, ParseExpression(true, true));
@@ -220,32 +230,33 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
     case tkAngle:
       if (NextTokenStartsExpression()) {
         const double Angle = ParseExpression(true, true).ToFloat();
-        if (Perspective) {
+        if (Perspective)
           Camera->Fovx().SetValue(Angle, -1);
-          AngleGiven = true;
-        }
+        else
+          OrthographicAngle = Angle;
+        AngleGiven = true;
       }
       continue;
     case tkRight: {
       ToVector3D(V, ParseExpression(true, true));
       if (V[0] < 0)
         LeftHanded = !LeftHanded;
-      const float Length = std::fabs(static_cast<float>(V.Length()));
-      if (!Perspective && Length > 0.00001f)
-        Camera->HorizontalRange().SetValue(Length, -1);
       RightLength = V.Length();
-      ViewVectorGiven = true;
+      VectorsGiven = true;
       continue;
     }
     case tkUp:
       ToVector3D(V, ParseExpression(true, true));
       if (V[1] < 0)
         LeftHanded = !LeftHanded;
+      UpLength = V.Length();
+      VectorsGiven = true;
       continue;
     case tkDirection:
       ToVector3D(V, ParseExpression(true, true));
+      if (!LookAtGiven && V.SqrLength() > 0.0)
+        SetCameraVector(Camera->LookAt(), CameraLocationOf(*Camera) + V);
       DirectionLength = V.Length();
-      ViewVectorGiven = true;
       continue;
     case tkSky:
       ToVector3D(Sky, ParseExpression(true, true));
@@ -273,10 +284,30 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   ExpectClosingBrace("camera");
 
   // Without an angle the renderer derives the field of view from the lengths of right and
-  // direction.
-  if (Perspective && ViewVectorGiven && !AngleGiven && DirectionLength > 0.0)
+  // direction (its defaults 1.33 and 1).
+  if (Perspective && !AngleGiven && DirectionLength > 0.0)
     Camera->Fovx().SetValue(
         2.0 * std::atan(RightLength / (2.0 * DirectionLength)) * 57.29577951308232, -1);
+  // The shape of the view as the script gives it (the renderer's default right is 1.33).
+  if (RightLength > 0.0 && UpLength > 0.0)
+    Camera->SetAspectRatio(static_cast<float>(RightLength / UpLength));
+  if (!Perspective) {
+    // The width of the view: the length of right (the renderer's default 1.33), or, with an
+    // angle, the width that angle spans at the look-at distance.
+    // Without right, up or an angle the renderer widens the view with the distance; the width
+    // it shows at the look-at distance (from the origin when no look_at is given) is taken from
+    // the perspective camera's, which comes close but is not the renderer's exactly.
+    double Width = RightLength;
+    const double Distance =
+        LookAtGiven ? (CameraVectorOf(Camera->LookAt()) - CameraLocationOf(*Camera)).Length()
+                    : CameraLocationOf(*Camera).Length();
+    if (AngleGiven && OrthographicAngle > 0.0 && OrthographicAngle < 180.0)
+      Width = 2.0 * Distance * std::tan(OrthographicAngle / 2.0 / 57.29577951308232);
+    else if (!AngleGiven && !VectorsGiven && DirectionLength > 0.0)
+      Width = Distance * RightLength / DirectionLength;
+    if (Width > 0.00001)
+      Camera->HorizontalRange().SetValue(Width, -1);
+  }
   if (Roll)
     Camera->RollAngle().SetValue(CameraRollFromSky(*Camera, Sky), -1);
   return Camera.release();

@@ -506,6 +506,22 @@ void PPovParser::ParseDefault() {
     PFinish *Finish = ParseFinish(true);
     delete DefaultFinish;
     DefaultFinish = Finish;
+    // The renderer gives the finish to its default texture, which the scene keeps: a copy of the
+    // scene's default texture (or of an empty one) takes it and becomes the scene's default.
+    if (Scene == nullptr)
+      break;
+    const PNonPatternedTexture *Base =
+        Scene->DefaultTexture() != nullptr ? Scene->DefaultTexture() : DefaultTexture;
+    RVL_PARSER_CHECK(Base != nullptr, "Base != NULL");
+    std::unique_ptr<PNonPatternedTexture> Named(Base->Clone());
+    auto *Body = dynamic_cast<PPlainTextureBody *>(Named->TextureBody());
+    if (Body == nullptr)
+      break;
+    Body->SetFinish(Finish->Clone());
+    Named->SetName("default_texture");
+    PNonPatternedTexture *Inserted = Named.get();
+    InsertOpticalAttribute(&Scene->Attributes.Textures, Named.release(), false);
+    Scene->SetDefaultTexture(Inserted);
     break;
   }
   case tkPigment: {

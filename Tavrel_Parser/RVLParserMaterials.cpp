@@ -254,6 +254,11 @@ PMedia *PPovParser::ParseMedia(bool newItem) {
   } else {
     UngetToken();
     PAutoPointer<PMedia> Made(NewMaterialOptical<PMedia>(0x70240000));
+    // The renderer's own defaults for what the script leaves out, where the kernel's differ.
+    Made->SetIntervals(1);
+    Made->SetSamplesMin(1);
+    Made->SetSamplesMax(1);
+    Made->SetAaLevel(3);
     Media = Made;
   }
   RVL_PARSER_CHECK(Media.get() != nullptr, "Media.get() != NULL");

@@ -80,6 +80,11 @@ PReflection *PPovParser::ParseReflection(PReflection *present) {
 PWaveModifier *PPovParser::ParseWaveModifier(PWaveModifier *present) {
   PAutoPointer<PWaveModifier> Wave;
   HoldModifier(Wave, present, 0x70280000);
+  // What the script leaves out is the renderer's: the ramp wave, and the global noise generator.
+  if (present == nullptr) {
+    Wave->SetWaveForm(PWaveModifier::wfRampWave);
+    Wave->SetNoiseGeneratorGiven(false);
+  }
   for (;;) {
     GetToken();
     switch (FTokenizer.FToken) {

@@ -29,6 +29,9 @@ PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *settings) {
   PAutoPointer<PGlobalSettings> GlobalSettings;
   SettingsPropertyFor(GlobalSettings, settings, idGlobalSettings);
   RVL_PARSER_CHECK(GlobalSettings.get() != nullptr, "GlobalSettings.get() != NULL");
+  // The renderer's own generator when the script names none; the kernel's default differs.
+  if (settings == nullptr)
+    GlobalSettings->SetNoiseGenerator(PGlobalSettings::ngRangeCorrected);
   ExpectToken(tkGlobalSettings);
   ExpectOpeningBrace("global_settings");
   for (;;) {

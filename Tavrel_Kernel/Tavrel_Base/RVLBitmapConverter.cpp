@@ -2,7 +2,10 @@
 
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -52,6 +55,53 @@ Bitmap_Result PBitmapConverter::GetBitmap(PBitmap *&Bitmap, const std::string &F
   bool LoaderGray = Gray;
   OnGetBitmap(Bitmap, FileName, BitsPerSample, LoaderGray);
   return Bitmap == nullptr ? brLoadFailed : brOk;
+}
+
+const char *SystemImageTypeKeyword(const std::string &FileName) {
+  unsigned char Head[12] = {};
+  std::ifstream In(FileName, std::ios::binary);
+  if (In)
+    In.read(reinterpret_cast<char *>(Head), sizeof Head);
+  const std::size_t Read = In ? sizeof Head : static_cast<std::size_t>(In.gcount());
+  auto Starts = [&](const char *Magic, std::size_t Length) {
+    return Read >= Length && std::memcmp(Head, Magic, Length) == 0;
+  };
+  if (Starts("\x89PNG", 4))
+    return "png";
+  if (Starts("GIF8", 4))
+    return "gif";
+  if (Starts("\xFF\xD8\xFF", 3))
+    return "jpeg";
+  if (Starts("II*\0", 4) || Starts("MM\0*", 4))
+    return "tiff";
+  if (Starts("FORM", 4))
+    return "iff";
+  if (Starts("P6", 2) || Starts("P3", 2))
+    return "ppm";
+  if (Starts("P5", 2) || Starts("P2", 2))
+    return "pgm";
+  if (Starts("#?", 2))
+    return "hdr";
+  if (Starts("\x76\x2F\x31\x01", 4))
+    return "exr";
+  if (Read == 0) {
+    // Not found here (a name the renderer resolves through its library path): the extension.
+    const std::size_t Dot = FileName.rfind('.');
+    const std::size_t Slash = FileName.find_last_of("/\\");
+    if (Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash)) {
+      std::string Extension = FileName.substr(Dot + 1);
+      for (char &C : Extension)
+        C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+      static const char *const Known[][2] = {
+          {"gif", "gif"},   {"tga", "tga"},   {"iff", "iff"}, {"ppm", "ppm"}, {"pgm", "pgm"},
+          {"png", "png"},   {"jpg", "jpeg"},  {"jpeg", "jpeg"}, {"tif", "tiff"}, {"tiff", "tiff"},
+          {"hdr", "hdr"},   {"exr", "exr"}};
+      for (const auto &Entry : Known)
+        if (Extension == Entry[0])
+          return Entry[1];
+    }
+  }
+  return "bmp";
 }
 
 } // namespace RVL

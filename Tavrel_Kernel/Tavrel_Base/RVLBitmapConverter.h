@@ -73,4 +73,10 @@ public:
   Loader OnGetBitmap;
 };
 
+// The image type keyword that names what FileName holds, for an image stored with the system's
+// own type ("sys"), which the renderer on this platform does not define. The file's first bytes
+// decide (BMP, PNG, GIF, JPEG, TIFF, IFF, PPM/PGM, Radiance HDR, OpenEXR); a file that cannot
+// be read is known by its extension; any other is taken for the system's format, BMP here.
+TAVREL3D_KERNEL_API const char *SystemImageTypeKeyword(const std::string &FileName);
+
 } // namespace RVL

@@ -7,18 +7,14 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 namespace RVL {
 
 namespace {
 
-// Negative numbers and NaN give 0, numbers above 1 give 1.
-float Clamped(float value) {
-  if (!(value >= 0.0f))
-    return 0.0f;
-  if (value > 1.0f)
-    return 1.0f;
-  return value;
-}
+// The renderer's colours are unbounded: any finite component is kept; NaN and infinities give 0.
+float Clamped(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 } // namespace
 

@@ -9,8 +9,9 @@ namespace RVL {
 
 class PPovStream;
 
-// The plain colour of POV-Ray: red, green, blue, filter and transmit, each in [0, 1]. Every setter
-// and constructor clamps (a NaN becomes 0); Load stores what the file holds.
+// The plain colour of POV-Ray: red, green, blue, filter and transmit, each any finite number (the
+// renderer's colours are unbounded: over-bright, negative, transmit above 1). Every setter and
+// constructor makes a NaN or an infinity 0; Load stores what the file holds.
 class TAVREL3D_KERNEL_API PColor : public PPersistent {
 public:
   PColor(float red, float green, float blue, float filter, float transmit);

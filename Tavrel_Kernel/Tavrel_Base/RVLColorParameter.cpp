@@ -14,16 +14,20 @@ namespace {
 using Kind = PParameter::PInterface::Parameter_Kind;
 
 constexpr Kind ColorKind = PParameter::PInterface::pkColor;
+// The renderer's colours are unbounded: over-bright, negative and transmit above 1 all count.
+// The bounds are those of every float parameter.
+constexpr double ColorMax = 1.0e7;
+constexpr double ColorMin = -1.0e7;
 
 } // namespace
 
 PColorParameter::PColorParameter(std::string_view name, float red, float green, float blue,
                                  float filter, float transmit)
-    : FRed(PCaption::Join(name, ".red"), 1.0, 0.0, red, ColorKind),
-      FGreen(PCaption::Join(name, ".green"), 1.0, 0.0, green, ColorKind),
-      FBlue(PCaption::Join(name, ".blue"), 1.0, 0.0, blue, ColorKind),
-      FFilter(PCaption::Join(name, ".filter"), 1.0, 0.0, filter, ColorKind),
-      FTransmit(PCaption::Join(name, ".transmit"), 1.0, 0.0, transmit, ColorKind) {}
+    : FRed(PCaption::Join(name, ".red"), ColorMax, ColorMin, red, ColorKind),
+      FGreen(PCaption::Join(name, ".green"), ColorMax, ColorMin, green, ColorKind),
+      FBlue(PCaption::Join(name, ".blue"), ColorMax, ColorMin, blue, ColorKind),
+      FFilter(PCaption::Join(name, ".filter"), ColorMax, ColorMin, filter, ColorKind),
+      FTransmit(PCaption::Join(name, ".transmit"), ColorMax, ColorMin, transmit, ColorKind) {}
 
 PColorParameter::PColorParameter(const PColorParameter &rhs)
     : PPersistent(rhs), FRed(rhs.FRed), FGreen(rhs.FGreen), FBlue(rhs.FBlue), FFilter(rhs.FFilter),
@@ -50,9 +54,9 @@ void PColorParameter::ExportPov(PPovStream &stream) const {
 
 PLightColorParameter::PLightColorParameter(std::string_view name, float red, float green,
                                            float blue)
-    : FRed(PCaption::Join(name, ".red"), 1.0, 0.0, red, ColorKind),
-      FGreen(PCaption::Join(name, ".green"), 1.0, 0.0, green, ColorKind),
-      FBlue(PCaption::Join(name, ".blue"), 1.0, 0.0, blue, ColorKind) {}
+    : FRed(PCaption::Join(name, ".red"), ColorMax, ColorMin, red, ColorKind),
+      FGreen(PCaption::Join(name, ".green"), ColorMax, ColorMin, green, ColorKind),
+      FBlue(PCaption::Join(name, ".blue"), ColorMax, ColorMin, blue, ColorKind) {}
 
 PLightColorParameter::PLightColorParameter(std::string_view name, float value)
     : PLightColorParameter(name, value, value, value) {}

@@ -216,6 +216,40 @@ bool SmallFixedText(double Value, std::streamsize Precision, char *Buffer, std::
   return StandardText(Value, std::ios_base::fixed, Precision);
 }
 
+// Whether Text, read back as the renderer reads it, gives Value again, at least to single
+// precision (what the kernel keeps of most values): a fixed number of decimals loses small
+// coefficients and the digits of values the user typed finely.
+bool ReadsBack(const char *Text, std::size_t Length, double Value) {
+  if (!std::isfinite(Value))
+    return true;
+  double Read = 0.0;
+  const std::from_chars_result Result = std::from_chars(Text, Text + Length, Read);
+  if (Result.ec != std::errc() || Result.ptr != Text + Length)
+    return false;
+  if (Read == Value)
+    return true;
+  // Rounding noise of a zero (the cosine of a right angle) is no digit the renderer needs.
+  constexpr double Noise = 1e-12;
+  if (std::fabs(Value) < Noise && std::fabs(Read) < Noise)
+    return true;
+  // Values beyond the single range compare as they are.
+  constexpr double FloatMax = 3.4028234663852886e38;
+  return std::fabs(Value) <= FloatMax && std::fabs(Read) <= FloatMax &&
+         static_cast<float>(Read) == static_cast<float>(Value);
+}
+
+// The shortest text that reads back as Value to single precision (at most nine significant
+// digits); a value beyond the single range takes the shortest text of the double.
+[[gnu::noinline]] std::string ShortestText(double Value) {
+  char Buffer[64];
+  constexpr double FloatMax = 3.4028234663852886e38;
+  const std::to_chars_result Result =
+      std::fabs(Value) <= FloatMax
+          ? std::to_chars(Buffer, Buffer + sizeof Buffer, static_cast<float>(Value))
+          : std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+  return std::string(Buffer, Result.ptr);
+}
+
 } // namespace
 
 PPovStream::PPovStream() : FBuffer(new char[FlushSize]), FCursor(FBuffer.get()), FBuffered(true) {
@@ -246,7 +280,6 @@ void PPovStream::Init() {
   IndentLevel = 0;
   TexturedReferenceTargets = nullptr;
   AfterItem = false;
-  OmitSysImageType = false;
 
   // The file takes text itself only to pad a text longer than the buffer, or to drop it.
   if (FFile) {
@@ -397,11 +430,20 @@ PPovStream &PPovStream::operator<<(const double &Value) {
   // Most numbers of a script are short: they are written straight into the buffer.
   std::size_t Length = 0;
   if (FRoom >= MaxSmallFixedLength && SmallFixedText(Value, FPrecision, FCursor, Length)) {
-    FCursor += Length;
-    FRoom -= static_cast<std::ptrdiff_t>(Length);
-    return *this;
+    if (ReadsBack(FCursor, Length, Value)) {
+      FCursor += Length;
+      FRoom -= static_cast<std::ptrdiff_t>(Length);
+      return *this;
+    }
+  } else {
+    const std::string Text = FixedText(Value, FPrecision);
+    if (ReadsBack(Text.data(), Text.size(), Value)) {
+      Append(Text.data(), Text.size());
+      return *this;
+    }
   }
-  const std::string Text = FixedText(Value, FPrecision);
+  // The decimals asked for would lose the value: all the digits it needs instead.
+  const std::string Text = ShortestText(Value);
   Append(Text.data(), Text.size());
   return *this;
 }

@@ -29,8 +29,10 @@ class Vector3D;
 // it knows nothing of POV-Ray syntax itself.
 //
 // Text conventions: numbers in fixed notation with the current precision (3 after
-// construction), rounded as printf's %f writes them, in the classic "C" locale whatever the
-// program's global locale (decimal point '.', no grouping); integers in decimal; bool as the
+// construction), rounded as printf's %f writes them, unless that text would not read back as the
+// number (to single precision at least): then the shortest text that does ("1e-05",
+// "0.33333334"); all in the classic "C" locale whatever the program's global locale (decimal
+// point '.', no grouping); integers in decimal; bool as the
 // digit 1 or 0; left adjustment, so a field width pads on the right; line ends are "\n".
 //
 // Failures: a file that cannot be created, or a write or close that fails, drops every later
@@ -187,12 +189,6 @@ public:
   // Tells the plug-in properties of an object whether they write their text for before (false)
   // or after (true) the object.
   bool AfterItem;
-  // Set by the program while it writes files for the renderer (false after Init()): every writer
-  // of an image file's type then leaves out the keyword of the sys type, which the renderer on
-  // this platform refuses ("This platform has not defined a SYS file type") and which it replaces
-  // by the type of the file's extension when no keyword is given. The model and the scene file
-  // keep the sys type, and the script shown or saved otherwise names it.
-  bool OmitSysImageType;
 
 private:
   // The keyword output writes the table's text with its known length.

@@ -248,7 +248,7 @@ bool PLight::PInterface::IsActorOf(const PObject *Object) const {
 PLight::PLight(const PObjectInterfaceInfo &Info)
     : FRadius("radius", 90.0, 0.0, 70.0, Kind::pkShape),
       FFalloff("falloff", 90.0, 0.0, 70.0, Kind::pkShape),
-      FMultiplier("multiplier", 10.0, 0.0, 1.0, Kind::pkRenderControl),
+      FMultiplier("multiplier", 1.0e7, -1.0e7, 1.0, Kind::pkRenderControl),
       FTransform("", Kind::pkGeometric), FLightType(ltPoint), FAreaLight(false), FOrient(false),
       FJitter(false), FCircular(false), FAdaptive(0), FRowCount(2), FColumnCount(2),
       FMediaAttenuation(false), FMediaInteraction(true), FShadowless(false), FParallel(false),

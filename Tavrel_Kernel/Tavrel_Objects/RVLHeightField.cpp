@@ -337,9 +337,10 @@ void PHeightField::Load(PFiler &filer) {
 void PHeightField::DoExportPov(PPovStream &S) const {
   ShapeSupport::BeginStatement(*this, S, kwHeightField);
   S.Indent();
-  // The renderer defines no sys type on this platform and takes the type from the file's
-  // extension when no keyword is given.
-  if (FBitmapType != btUnknown && !(FBitmapType == btSys && S.OmitSysImageType))
+  // The renderer defines no sys type on this platform: the file's own type is named instead.
+  if (FBitmapType == btSys)
+    S << SystemImageTypeKeyword(FFileName);
+  else if (FBitmapType != btUnknown)
     S << BitmapKeyWords[FBitmapType];
   S << " \"" << StringLiteral(FFileName) << "\"\n";
   const double Water = FWaterLevel.Value(S.Frame);

@@ -1,5 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLCustomPattern.h"
 
+#include "Tavrel_Kernel/Tavrel_Base/RVLBitmapConverter.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalsShared.h"
@@ -262,9 +263,10 @@ void PCustomPattern::ExportImagePattern(PPovStream &S, const float *BumpDepth) c
              << " ";
   if (FBitmapType < btGif || FBitmapType > btSys)
     CustomPatternNotHere();
-  // The renderer defines no sys type on this platform and takes the type from the file's
-  // extension when no keyword is given.
-  if (!(FBitmapType == btSys && S.OmitSysImageType))
+  // The renderer defines no sys type on this platform: the file's own type is named instead.
+  if (FBitmapType == btSys)
+    S << SystemImageTypeKeyword(FImageFileName) << " ";
+  else
     S << BitmapKeyWords[FBitmapType] << " ";
   S << "\"" << FImageFileName << "\""
     << "\n";

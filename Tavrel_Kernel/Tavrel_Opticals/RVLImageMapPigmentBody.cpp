@@ -1,6 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLImageMapPigmentBody.h"
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/Tavrel_Base/RVLBitmapConverter.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLScriptSanityCheckReport.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
@@ -273,9 +274,10 @@ void PImageMapPigmentBody::ExportPov(PPovStream &S) const {
   if (FBitmapType < btGif || FBitmapType > btSys)
     ImageMapNotHere();
   S.Indent();
-  // The renderer defines no sys type on this platform and takes the type from the file's
-  // extension when no keyword is given.
-  if (!(FBitmapType == btSys && S.OmitSysImageType))
+  // The renderer defines no sys type on this platform: the file's own type is named instead.
+  if (FBitmapType == btSys)
+    S << SystemImageTypeKeyword(FImageFileName) << " ";
+  else
     S << BitmapKeyWords[FBitmapType] << " ";
   S << "\"" << FImageFileName << "\"\n";
   switch (FInterpolateType) {

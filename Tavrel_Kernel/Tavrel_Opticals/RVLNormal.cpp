@@ -314,6 +314,10 @@ void PNormal::DoRemoveProperty(POpticalProperty *rhs) {
 PNormal *PNormal::Clone() const { return new PNormal(*this); }
 
 void PNormal::DoExportPov(PPovStream &S) const {
+  // A normal without a type is no normal to the renderer, which refuses the block ("No normal
+  // type given"): it is left out, unless a declaration of it needs a body.
+  if (FNormalBody == nullptr && !(S.Declaring && IsParentCollection()))
+    return;
   S.Indent() << kwNormal << " {\n";
   ++S.IndentLevel;
   ExportPovNormalBody(S);

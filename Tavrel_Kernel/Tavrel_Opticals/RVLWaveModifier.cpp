@@ -28,12 +28,12 @@ InsertResult PWaveModifier::PInterface::CanInsertTo(int Index, POptical::PInterf
 
 PWaveModifier::PWaveModifier(const POpticalInterfaceInfo &AInfo)
     : FPhase(0.0f), FFrequency(1.0f), FWaveExponent(1.0f), FNoiseGenerator(ngPov31),
-      FWaveForm(wfTriangleWave), FInterface(*this, AInfo) {}
+      FNoiseGeneratorGiven(true), FWaveForm(wfTriangleWave), FInterface(*this, AInfo) {}
 
 PWaveModifier::PWaveModifier(const PWaveModifier &rhs)
     : POpticalAttributeModifier(rhs), FPhase(rhs.FPhase), FFrequency(rhs.FFrequency),
       FWaveExponent(rhs.FWaveExponent), FNoiseGenerator(rhs.FNoiseGenerator),
-      FWaveForm(rhs.FWaveForm), FInterface(*this, rhs.FInterface) {}
+      FNoiseGeneratorGiven(rhs.FNoiseGeneratorGiven), FWaveForm(rhs.FWaveForm), FInterface(*this, rhs.FInterface) {}
 
 PWaveModifier::~PWaveModifier() noexcept(false) {}
 
@@ -43,6 +43,8 @@ void PWaveModifier::Save(PFiler &filer) const {
   POpticalAttributeModifier::Save(filer);
   filer << static_cast<int>(FNoiseGenerator) << static_cast<int>(FWaveForm) << FPhase << FFrequency
         << FWaveExponent;
+  // Last, so that a file without it still reads: older files always wrote the generator.
+  filer << FNoiseGeneratorGiven;
 }
 
 void PWaveModifier::Load(PFiler &filer) {
@@ -52,6 +54,9 @@ void PWaveModifier::Load(PFiler &filer) {
   filer >> Generator >> Form >> FPhase >> FFrequency >> FWaveExponent;
   FNoiseGenerator = static_cast<Noise_Generator>(static_cast<std::uint8_t>(Generator));
   FWaveForm = static_cast<Wave_Form>(static_cast<std::uint8_t>(Form));
+  FNoiseGeneratorGiven = true;
+  if (filer.BytesLeftInChunk() >= 2)
+    filer >> FNoiseGeneratorGiven;
 }
 
 void PWaveModifier::ExportPov(PPovStream &S) const {
@@ -81,7 +86,8 @@ void PWaveModifier::ExportPov(PPovStream &S) const {
     RVL_CHECK_TEXT(false, "false && \"not here\"");
   }
   S << "\n";
-  S.Indent() << kwNoiseGenerator << " " << static_cast<int>(FNoiseGenerator) + 1 << "\n";
+  if (FNoiseGeneratorGiven)
+    S.Indent() << kwNoiseGenerator << " " << static_cast<int>(FNoiseGenerator) + 1 << "\n";
 }
 
 PWaveModifier *PWaveModifier::Clone() const { return new PWaveModifier(*this); }

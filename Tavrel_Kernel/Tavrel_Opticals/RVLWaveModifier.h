@@ -43,7 +43,8 @@ public:
   ~PWaveModifier() noexcept(false) override;
 
   std::uint32_t Identifier() const override;
-  // The base, then the generator and the form as ints, phase, frequency and exponent.
+  // The base, then the generator and the form as ints, phase, frequency and exponent, then
+  // whether the generator was given (a bool that older files lack: theirs was).
   void Save(PFiler &filer) const override;
   void Load(PFiler &filer) override;
   PInterface &Interface() override { return FInterface; }
@@ -59,7 +60,15 @@ public:
   float WaveExponent() const { return FWaveExponent; }
   void SetWaveExponent(float rhs) { FWaveExponent = rhs; }
   Noise_Generator NoiseGenerator() const { return FNoiseGenerator; }
-  void SetNoiseGenerator(Noise_Generator rhs) { FNoiseGenerator = rhs; }
+  // Setting a generator also marks it given.
+  void SetNoiseGenerator(Noise_Generator rhs) {
+    FNoiseGenerator = rhs;
+    FNoiseGeneratorGiven = true;
+  }
+  // Whether the script names the generator (true for a new modifier); without one the pattern
+  // takes the scene's global generator, and no noise_generator line is written.
+  bool NoiseGeneratorGiven() const { return FNoiseGeneratorGiven; }
+  void SetNoiseGeneratorGiven(bool rhs) { FNoiseGeneratorGiven = rhs; }
   Wave_Form WaveForm() const { return FWaveForm; }
   void SetWaveForm(Wave_Form rhs) { FWaveForm = rhs; }
 
@@ -68,6 +77,7 @@ private:
   float FFrequency;
   float FWaveExponent;
   Noise_Generator FNoiseGenerator;
+  bool FNoiseGeneratorGiven;
   Wave_Form FWaveForm;
   PInterface FInterface;
 };

@@ -107,7 +107,8 @@ void PRenderSettings::ExportPov(PPovStream &S) const {
     S << "Output_File_Type = ";
     switch (FOutputFileType) {
     case oftBMP:
-      S << 'S';
+      // The system's own picture format is BMP here, and povray on this platform knows no S.
+      S << 'B';
       break;
     case oftTGARLE:
       S << 'C';

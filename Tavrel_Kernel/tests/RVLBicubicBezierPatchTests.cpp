@@ -32,7 +32,7 @@ TEST(BicubicBezierPatch, NewPatchWritesItsSettingsAndTheFlatSquare) {
   auto Patch = MakePatch();
   PPovStream S;
   Patch->ExportPov(S);
-  const std::string a = "-1.000000", b = "-0.333333", c = "0.333333", d = "1.000000";
+  const std::string a = "-1.000000", b = "-0.3333333", c = "0.33333337", d = "1.000000";
   std::string Rows;
   const std::string Coordinates[4] = {a, b, c, d};
   for (int Row = 0; Row < 4; ++Row) {

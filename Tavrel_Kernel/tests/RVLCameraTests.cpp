@@ -191,9 +191,9 @@ TEST(CameraTest, DefaultScript) {
                               "  perspective\n"
                               "  location <5.000,5.000,5.000>\n"
                               "  up y\n"
-                              "  right -1.333*x\n"
+                              "  right -1.3333334*x\n"
                               "  angle 67.380\n"
-                              "  sky <-0.408,0.816,-0.408>\n"
+                              "  sky <-0.40824825,0.8164966,-0.40824825>\n"
                               "  look_at < 0.000, 0.000, 0.000 >\n"
                               "}  // end Camera1\n");
 }
@@ -209,11 +209,11 @@ TEST(CameraTest, ProjectionLines) {
   };
   const Case cases[] = {
       {"perspective, right-handed", PCamera::ctPerspective, PScene::shRightHanded, true,
-       "  up y\n  right -1.333*x\n  angle 67.380\n", "  perspective\n"},
+       "  up y\n  right -1.3333334*x\n  angle 67.380\n", "  perspective\n"},
       {"perspective, left-handed", PCamera::ctPerspective, PScene::shLeftHanded, true,
-       "  up y\n  right 1.333*x\n  angle 67.380\n", "  perspective\n"},
+       "  up y\n  right 1.3333334*x\n  angle 67.380\n", "  perspective\n"},
       {"perspective, no scene", PCamera::ctPerspective, PScene::shRightHanded, false,
-       "  up y\n  right 1.333*x\n  angle 67.380\n", "  perspective\n"},
+       "  up y\n  right 1.3333334*x\n  angle 67.380\n", "  perspective\n"},
       {"orthographic, right-handed", PCamera::ctOrthogonal, PScene::shRightHanded, true,
        "  up 1.875*y\n  right -2.500*x\n", "  orthographic\n"},
       {"orthographic, left-handed", PCamera::ctOrthogonal, PScene::shLeftHanded, true,
@@ -252,7 +252,7 @@ TEST(CameraTest, FocalBlurNormalAndForms) {
                            "  aperture 0.500\n"
                            "  blur_samples 7\n"
                            "  confidence 0.950\n"
-                           "  variance 0.007812\n"
+                           "  variance 0.0078125\n"
                            "  focal_point < 1.000, 2.000, 3.000 >\n"
                            "}  // end Camera1\n";
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);

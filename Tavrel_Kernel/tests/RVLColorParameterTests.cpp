@@ -24,9 +24,10 @@ TEST(ColorParameterTest, MembersAndScriptText) {
   EXPECT_EQ(color.Red().Interface().Caption(), "color.red");
   EXPECT_EQ(color.Transmit().Interface().Caption(), "color.transmit");
   EXPECT_EQ(color.Filter().Interface().ParameterKind(), PParameter::PInterface::pkColor);
-  EXPECT_EQ(color.Red().Value(-1), 1.0);
+  // Colours are unbounded: over-bright and negative components are kept.
+  EXPECT_EQ(color.Red().Value(-1), 1.2f);
   color.Green().SetValue(-3, -1);
-  EXPECT_EQ(color.Green().Value(-1), 0.0);
+  EXPECT_EQ(color.Green().Value(-1), -3.0);
 
   PColorParameter grey("fog", 0.5f, 0.5f, 0.5f, 0.0f, 0.0f);
   EXPECT_EQ(Exported(grey, 0), "< 0.500, 0.500, 0.500, 0.000, 0.000 >");
@@ -70,10 +71,10 @@ TEST(LightColorParameterTest, ScriptTextAndClone) {
   EXPECT_EQ(Exported(black, 17), "rgb <0.000,0.000,0.000>");
 
   PLightColorParameter light("color", 1.0f, 0.5f, 2.0f);
-  EXPECT_EQ(Exported(light, -1), "rgb <1.000,0.500,1.000>");
+  EXPECT_EQ(Exported(light, -1), "rgb <1.000,0.500,2.000>");
   std::unique_ptr<PLightColorParameter> clone(light.Clone());
-  clone->Green().SetValue(0.25, -1);
-  EXPECT_EQ(Exported(*clone, 0), "rgb <1.000,0.250,1.000>");
+  clone->Green().SetValue(-0.25, -1);
+  EXPECT_EQ(Exported(*clone, 0), "rgb <1.000,-0.250,2.000>");
   EXPECT_EQ(light.Green().Value(-1), 0.5);
 }
 

@@ -18,18 +18,20 @@ std::vector<float> Components(const PColor &color) {
   return {color.Red(), color.Green(), color.Blue(), color.Filter(), color.Transmit()};
 }
 
-TEST(ColorTest, EverySetterClamps) {
-  EXPECT_EQ(Components(PColor(1.5f)), (std::vector<float>{1, 1, 1, 1, 1}));
+TEST(ColorTest, EverySetterKeepsFiniteComponents) {
+  // The renderer's colours are unbounded; only NaN and infinities become 0.
+  const float Inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(Components(PColor(1.5f)), (std::vector<float>{1.5f, 1.5f, 1.5f, 1.5f, 1.5f}));
   EXPECT_EQ(Components(PColor(NaN)), (std::vector<float>{0, 0, 0, 0, 0}));
-  EXPECT_EQ(Components(PColor(-0.2f, 2.0f, 0.5f, NaN, 0.0f)),
-            (std::vector<float>{0, 1, 0.5f, 0, 0}));
+  EXPECT_EQ(Components(PColor(-0.2f, 2.0f, 0.5f, NaN, Inf)),
+            (std::vector<float>{-0.2f, 2.0f, 0.5f, 0, 0}));
   PColor color(0.5f);
   color.SetRed(-1);
   color.SetGreen(3);
   color.SetBlue(0.25f);
   color.SetFilter(NaN);
-  color.SetComponent(4, 7);
-  EXPECT_EQ(Components(color), (std::vector<float>{0, 1, 0.25f, 0, 1}));
+  color.SetComponent(4, 100);
+  EXPECT_EQ(Components(color), (std::vector<float>{-1, 3, 0.25f, 0, 100}));
   EXPECT_EQ(color.Component(2), 0.25f);
   PColor copy(color);
   PColor assigned(0.0f);

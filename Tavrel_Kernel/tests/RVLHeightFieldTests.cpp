@@ -85,9 +85,8 @@ PBitmap *TrueColour(int w, int h, std::uint8_t Red, std::uint8_t Green, std::uin
   return Bitmap;
 }
 
-std::string HeightFieldScript(const PShape &Shape, bool OmitSys = false) {
+std::string HeightFieldScript(const PShape &Shape) {
   PPovStream S;
-  S.OmitSysImageType = OmitSys;
   Shape.ExportPov(S);
   return S.Text();
 }
@@ -97,11 +96,9 @@ TEST_F(HeightFieldTest, NewFieldWritesSysAndAnEmptyName) {
   EXPECT_EQ(Field->ModelStatus(), 2);
   EXPECT_EQ(Field->BitmapType(), PHeightField::btSys);
   EXPECT_EQ(HeightFieldScript(*Field), "height_field {  // Field\n"
-                            "  sys \"\"\n"
+                            "  bmp \"\"\n"
                             "  hierarchy\n"
                             "}  // end Field\n\n");
-  // For the renderer the sys keyword is left out.
-  EXPECT_NE(HeightFieldScript(*Field, true).find("\n   \"\"\n"), std::string::npos);
   PBoundingBox Box;
   Field->GetUntransformedBoundingBox(Box, -1);
   EXPECT_EQ(Box.Min()[1], 0.0);

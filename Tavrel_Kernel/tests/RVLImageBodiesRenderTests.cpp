@@ -50,7 +50,7 @@ TEST(Render, ImageMapAndBumpMap) {
   auto *Embossed = Make<PNormal>(idNormal, "Embossed");
   auto *Bumps = Make<PBumpMapNormalBody>(idBumpMapNormalBody, "B");
   Bumps->SetImageFileName("ramp.ppm");
-  // The sys type, which the renderer does not know: the writer leaves it out for the renderer.
+  // The sys type, which the renderer does not know: the writer names the file's own type.
   Bumps->SetBitmapType(PBumpMapNormalBody::btSys);
   Bumps->SetInterpolateType(PBumpMapNormalBody::itBilinear);
   Bumps->SetBumpDepth(0.3f);
@@ -66,7 +66,6 @@ TEST(Render, ImageMapAndBumpMap) {
 
   {
     PPovStream S((Folder / "scene.pov").string());
-    S.OmitSysImageType = true;
     S << "#version 3.7;\n"
          "camera { orthographic location <0,0,-10> look_at <0,0,0> right <2,0,0> up <0,1,0> }\n"
          "light_source { <0,0,-20> color rgb 1 }\n";

@@ -36,9 +36,8 @@ std::vector<std::string> ReportOf(POptical::PInterface &I) {
   return Texts;
 }
 
-std::string ScriptFor(const PItem &Item, bool OmitSys) {
+std::string ScriptFor(const PItem &Item) {
   PPovStream S;
-  S.OmitSysImageType = OmitSys;
   Item.ExportPov(S);
   return S.Text();
 }
@@ -47,13 +46,12 @@ TEST(ImageMapPigmentBodyTest, ScriptForATableOfSettings) {
   struct Case {
     const char *Name;
     std::function<void(Image &)> Set;
-    bool OmitSys;
     std::string Expected;
   };
   const Case Cases[] = {
-      {"new body", nullptr, false, "image_map{\n  sys \"\"\n  map_type 0\n}\n"},
-      {"sys left out for the renderer", [](Image &B) { B.SetImageFileName("wall.bmp"); }, true,
-       "image_map{\n  \"wall.bmp\"\n  map_type 0\n}\n"},
+      {"new body", nullptr, "image_map{\n  bmp \"\"\n  map_type 0\n}\n"},
+      {"the system type named as the file's own", [](Image &B) { B.SetImageFileName("wall.bmp"); },
+       "image_map{\n  bmp \"wall.bmp\"\n  map_type 0\n}\n"},
       {"png, toroidal, bilinear, once",
        [](Image &B) {
          B.SetImageFileName("C:\\maps\\wall.PNG");
@@ -61,7 +59,6 @@ TEST(ImageMapPigmentBodyTest, ScriptForATableOfSettings) {
          B.SetInterpolateType(Image::itBilinear);
          B.SetOnce(true);
        },
-       true,
        "image_map{\n  png \"C:\\maps\\wall.PNG\"\n  interpolate 2 \n  map_type 5\n  once\n}\n"},
       {"type overridden, parametric, normalized",
        [](Image &B) {
@@ -70,7 +67,7 @@ TEST(ImageMapPigmentBodyTest, ScriptForATableOfSettings) {
          B.SetMapType(Image::mtParametric);
          B.SetInterpolateType(Image::itNormalized);
        },
-       false, "image_map{\n  gif \"a.png\"\n  interpolate 4 \n  map_type 8\n}\n"},
+       "image_map{\n  gif \"a.png\"\n  interpolate 4 \n  map_type 8\n}\n"},
       {"filter and transmit, all and by index",
        [](Image &B) {
          B.SetImageFileName("p.gif");
@@ -82,7 +79,6 @@ TEST(ImageMapPigmentBodyTest, ScriptForATableOfSettings) {
          B.TransmitIndexList.SetEntry(2, 0.5f);
          B.SetTransmitAmount(0.9f);
        },
-       false,
        "image_map{\n  gif \"p.gif\"\n  map_type 1\n  filter all 0.400\n  filter 1, 0.200\n"
        "  transmit 2, 0.500\n  transmit 7, 1.000\n}\n"},
       {"transmit all, cylindrical",
@@ -91,20 +87,20 @@ TEST(ImageMapPigmentBodyTest, ScriptForATableOfSettings) {
          B.SetTransmitAll(true);
          B.SetTransmitAmount(2);
        },
-       false, "image_map{\n  sys \"\"\n  map_type 2\n  transmit all 1.000\n}\n"},
+       "image_map{\n  bmp \"\"\n  map_type 2\n  transmit all 1.000\n}\n"},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
     std::unique_ptr<Image> Body(Make<Image>(idImageMapPigmentBody, "I"));
     if (C.Set)
       C.Set(*Body);
-    EXPECT_EQ(ScriptFor(*Body, C.OmitSys), C.Expected);
+    EXPECT_EQ(ScriptFor(*Body), C.Expected);
   }
   // The wave modifier follows the block.
   std::unique_ptr<Image> Body(Make<Image>(idImageMapPigmentBody, "I"));
   Body->SetWaveModifier(Make<PWaveModifier>(idWaveModifier, "W"));
   EXPECT_EQ(Script(*Body),
-            "image_map{\n  sys \"\"\n  map_type 0\n}\n" + Script(*Body->WaveModifier()));
+            "image_map{\n  bmp \"\"\n  map_type 0\n}\n" + Script(*Body->WaveModifier()));
 }
 
 TEST(ImageBodiesTest, TypeFromTheFileName) {
@@ -245,13 +241,12 @@ TEST(BumpMapNormalBodyTest, ScriptForATableOfSettings) {
   struct Case {
     const char *Name;
     std::function<void(Bump &)> Set;
-    bool OmitSys;
     std::string Expected;
   };
   const Case Cases[] = {
-      {"new body", nullptr, false, "bump_map{\n  sys \"\"\n  use_color\n  map_type 0\n}\n0.500"},
-      {"sys left out for the renderer", [](Bump &B) { B.SetImageFileName("relief"); }, true,
-       "bump_map{\n  \"relief\"\n  use_color\n  map_type 0\n}\n0.500"},
+      {"new body", nullptr, "bump_map{\n  bmp \"\"\n  use_color\n  map_type 0\n}\n0.500"},
+      {"the system type named as the file's own", [](Bump &B) { B.SetImageFileName("relief"); },
+       "bump_map{\n  bmp \"relief\"\n  use_color\n  map_type 0\n}\n0.500"},
       {"toroidal, normalized, index, once",
        [](Bump &B) {
          B.SetImageFileName("r.ppm");
@@ -261,7 +256,6 @@ TEST(BumpMapNormalBodyTest, ScriptForATableOfSettings) {
          B.SetOnce(true);
          B.SetBumpDepth(-1.5f);
        },
-       true,
        "bump_map{\n  ppm \"r.ppm\"\n  interpolate 4 \n  use_index\n  map_type 5\n  once\n}\n"
        "-1.500"},
       {"bilinear, parametric",
@@ -269,20 +263,20 @@ TEST(BumpMapNormalBodyTest, ScriptForATableOfSettings) {
          B.SetInterpolateType(Bump::itBilinear);
          B.SetMapType(Bump::mtParametric);
        },
-       false, "bump_map{\n  sys \"\"\n  interpolate 2 \n  use_color\n  map_type 8\n}\n0.500"},
+       "bump_map{\n  bmp \"\"\n  interpolate 2 \n  use_color\n  map_type 8\n}\n0.500"},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
     std::unique_ptr<Bump> Body(Make<Bump>(idBumpMapNormalBody, "B"));
     if (C.Set)
       C.Set(*Body);
-    EXPECT_EQ(ScriptFor(*Body, C.OmitSys), C.Expected);
+    EXPECT_EQ(ScriptFor(*Body), C.Expected);
   }
   // The modifiers continue the line of the amount.
   std::unique_ptr<Bump> Body(Make<Bump>(idBumpMapNormalBody, "B"));
   Body->SetWaveModifier(Make<PWaveModifier>(idWaveModifier, "W"));
   Body->SetNormalModifier(Make<PNormalModifier>(idNormalModifier, "X"));
-  EXPECT_EQ(Script(*Body), "bump_map{\n  sys \"\"\n  use_color\n  map_type 0\n}\n0.500" +
+  EXPECT_EQ(Script(*Body), "bump_map{\n  bmp \"\"\n  use_color\n  map_type 0\n}\n0.500" +
                                Script(*Body->NormalModifier()) + Script(*Body->WaveModifier()));
 }
 

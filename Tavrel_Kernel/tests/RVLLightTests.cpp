@@ -130,6 +130,11 @@ TEST(LightTest, ScriptSettings) {
        FirstLine + "*1.001\n" + Tail},
       {"multiplier 0", [](PLight &l) { l.Multiplier().SetValue(0.0, -1); },
        FirstLine + "*0.000\n" + Tail},
+      // Any finite multiplier is kept: bright and negative lights are the renderer's own.
+      {"multiplier 25", [](PLight &l) { l.Multiplier().SetValue(25.0, -1); },
+       FirstLine + "*25.000\n" + Tail},
+      {"multiplier -2", [](PLight &l) { l.Multiplier().SetValue(-2.0, -1); },
+       FirstLine + "*-2.000\n" + Tail},
       {"parallel point light",
        [](PLight &l) {
          l.SetParallel(true);

@@ -49,7 +49,7 @@ const std::string Black = "rgb <0.000,0.000,0.000>";
 std::string DefaultMediaLines(const std::string &In) {
   return In + Field("method", 11) + "3\n" + In + Field("intervals", 11) + "10\n" + In +
          Field("samples", 11) + "10, 10\n" + In + Field("confidence", 11) + "0.900\n" + In +
-         Field("variance", 11) + "0.008\n" + In + Field("ratio", 11) + "0.900\n" + In +
+         Field("variance", 11) + "0.0078125\n" + In + Field("ratio", 11) + "0.900\n" + In +
          Field("absorption", 11) + Black + "\n" + In + Field("emission", 11) + Black + "\n" +
          In + "aa_threshold 0.100\n" + In + "aa_level    4\n";
 }

@@ -38,7 +38,8 @@ std::unique_ptr<PNormal> FullNormal() {
 
 TEST(NormalTest, EmptyNormal) {
   std::unique_ptr<PNormal> Normal(Make<PNormal>(idNormal, "N"));
-  EXPECT_EQ(Script(*Normal), "normal {\n}\n\n");
+  // The renderer refuses a normal without a type: the block is left out.
+  EXPECT_EQ(Script(*Normal), "\n");
   PScriptSanityCheckReport Report;
   Normal->Interface().LoadScriptReport(Report, false);
   ASSERT_EQ(Report.Count(), 1);

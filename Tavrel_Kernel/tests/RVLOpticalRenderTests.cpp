@@ -113,8 +113,6 @@ TEST(Render, FinishPatternsColourAndSlopeMaps) {
 
   {
     PPovStream S(Base + ".pov");
-    // What the program sets when it writes for the renderer.
-    S.OmitSysImageType = true;
     S << "#version 3.7;\n"
          "camera { location <0,1,-6> look_at <0,0,0> }\n"
          "light_source { <3,5,-4> rgb 1 }\n";
@@ -231,7 +229,6 @@ TEST(Render, LayeredTextureNormalAndColourMap) {
 
   {
     PPovStream S(Base + ".pov");
-    S.OmitSysImageType = true;
     S << "#version 3.7;\n"
          "camera { location <0,1,-6> look_at <0,0,0> }\n"
          "light_source { <3,5,-4> rgb 1 }\n";
@@ -241,6 +238,45 @@ TEST(Render, LayeredTextureNormalAndColourMap) {
     S.Declaring = false;
     S << "sphere { <-1.2,0,0>, 1 texture { Stone } }\n"
          "sphere { <1.2,0,0>, 1 texture { pigment { gradient y color_map { Fire } } } }\n";
+    S.Close();
+    ASSERT_TRUE(S.Good());
+  }
+  Render(Folder, Base);
+  if (!HasFailure())
+    std::filesystem::remove_all(Folder);
+}
+
+// A normal without a type (as the program makes a new one) leaves no block the renderer refuses
+// ("No normal type given"): the texture around it renders.
+TEST(Render, ATexturesUntypedNormalIsLeftOut) {
+  if (!HasPovray())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): renders skipped";
+  const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
+                                       ("tavrel_normal_render_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Folder);
+  const std::string Base = (Folder / "untyped").string();
+
+  TestDoubles::TestScene Scene;
+  using OpticalTest::Make;
+  auto *Body = Make<PPlainTextureBody>(idPlainTextureBody, "B");
+  auto *Pigment = Make<PPigment>(idPigment, "P");
+  auto *Colour = Make<PSolidColorPigmentBody>(idSolidColorPigmentBody, "C");
+  Colour->Color = PColor(0.8f, 0.1f, 0.1f, 0, 0);
+  Pigment->SetPigmentBody(Colour);
+  Body->SetPigment(Pigment);
+  Body->SetNormal(Make<PNormal>(idNormal, "N"));
+  auto *Plain = Make<PNonPatternedTexture>(idNonPatternedTexture, "Plain");
+  Plain->SetTextureBody(Body);
+  Scene.Attributes.Textures.Add(Plain);
+  {
+    PPovStream S(Base + ".pov");
+    S << "#version 3.7;\n"
+         "camera { location <0,1,-6> look_at <0,0,0> }\n"
+         "light_source { <3,5,-4> rgb 1 }\n";
+    S.Declaring = true;
+    Scene.Attributes.Textures.ExportPov(S);
+    S.Declaring = false;
+    S << "sphere { 0, 1 texture { Plain } }\n";
     S.Close();
     ASSERT_TRUE(S.Good());
   }

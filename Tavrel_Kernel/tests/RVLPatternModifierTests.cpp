@@ -227,8 +227,8 @@ TEST(PatternModifierTest, ChunksByteForByte) {
     W->SetNoiseGenerator(PWaveModifier::ngPerlin);
     W->SetWaveForm(PWaveModifier::wfScallopWave);
     W->SetPhase(0.25f);
-    EXPECT_EQ(Chunk(*W),
-              Framed(0x70280000, Base + Int(2) + Int(3) + Float(0.25f) + Float(1) + Float(1)));
+    EXPECT_EQ(Chunk(*W), Framed(0x70280000, Base + Int(2) + Int(3) + Float(0.25f) + Float(1) +
+                                                Float(1) + Bool(true)));
   }
   {
     std::unique_ptr<PWarpBlackHole> W(Make<PWarpBlackHole>(idWarpBlackHole, "M"));
@@ -301,6 +301,19 @@ TEST(PatternModifierTest, LoadKeepsStoredValues) {
   EXPECT_EQ(W->NoiseGenerator(), PWaveModifier::ngPov31Squeezed);
   EXPECT_EQ(W->WaveForm(), PWaveModifier::wfPolyWave);
   EXPECT_EQ(Script(*W), "frequency 2.000\nphase 0.500\npoly_wave 3.000\nnoise_generator 2\n");
+  // A generator the script did not name is not written (the pattern takes the global one); a
+  // chunk without the flag, as older files hold, names its generator.
+  Load(*W, Framed(idWaveModifier,
+                  Base + Int(1) + Int(5) + Float(0.5f) + Float(2) + Float(3) + Bool(false)));
+  EXPECT_FALSE(W->NoiseGeneratorGiven());
+  EXPECT_EQ(Script(*W), "frequency 2.000\nphase 0.500\npoly_wave 3.000\n");
+  std::unique_ptr<PWaveModifier> Copy(W->Clone());
+  EXPECT_FALSE(Copy->NoiseGeneratorGiven());
+  Load(*W, Framed(idWaveModifier, Base + Int(1) + Int(5) + Float(0.5f) + Float(2) + Float(3)));
+  EXPECT_TRUE(W->NoiseGeneratorGiven());
+  W->SetNoiseGeneratorGiven(false);
+  W->SetNoiseGenerator(PWaveModifier::ngPerlin);
+  EXPECT_TRUE(W->NoiseGeneratorGiven());
 
   // A damaged form or axis fails the check once the lines before it are written.
   Load(*W, Framed(idWaveModifier, Base + Int(0) + Int(9) + Float(0) + Float(1) + Float(1)));

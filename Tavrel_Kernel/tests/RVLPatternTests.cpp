@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace RVL {
 
@@ -24,10 +28,9 @@ using AnimationTest::MakeChunk;
 using AnimationTest::SaveChunk;
 using TestDoubles::OpticalInfo;
 
-template <class Pattern> std::string PatternTestScript(const Pattern &P, int Level = 0, bool Omit = false) {
+template <class Pattern> std::string PatternTestScript(const Pattern &P, int Level = 0) {
   PPovStream S;
   S.IndentLevel = Level;
-  S.OmitSysImageType = Omit;
   P.ExportPov(S);
   return S.Text();
 }
@@ -184,7 +187,7 @@ const KindCase KindCases[] = {
      "gradient < 1.000, 2.000, 0.000 >\n"},
     {"granite", PPigmentPattern::ptGranite, nullptr, "granite\n"},
     {"image", PPigmentPattern::ptImage, [](PCustomPattern &P) { P.SetImageFileName("wall.bmp"); },
-     "image_pattern { sys \"wall.bmp\"\nmap_type 0\n}\n"},
+     "image_pattern { bmp \"wall.bmp\"\nmap_type 0\n}\n"},
     {"image once", PPigmentPattern::ptImage,
      [](PCustomPattern &P) {
        P.SetImageFileName("a.png");
@@ -350,28 +353,46 @@ TEST(PatternTest, LinesFollowTheStreamsIndentation) {
             "  crackle\n  form < -1.000, 1.000, 0.000 >\n  metric 2.000\n  offset 0.000\n");
 }
 
-TEST(PatternTest, TheRendererSwitchLeavesOutOnlyTheSysType) {
+TEST(PatternTest, TheSysTypeIsWrittenAsTheFilesOwnType) {
   PBlendMapPigmentBody Body(OpticalInfo());
   PBlendMapNormalBody NormalBody(OpticalInfo());
   PPigmentPattern P(Body);
   PNormalPattern N(NormalBody);
   P.SetPattern(PPigmentPattern::ptImage);
   N.SetPattern(PNormalPattern::ptImage);
+  // Files that cannot be read are taken for the system's format, BMP here.
   P.SetImageFileName("wall.bmp");
   N.SetImageFileName("noextension");
-  EXPECT_EQ(PatternTestScript(P), "image_pattern { sys \"wall.bmp\"\nmap_type 0\n}\n");
-  EXPECT_EQ(PatternTestScript(P, 0, true), "image_pattern { \"wall.bmp\"\nmap_type 0\n}\n");
-  EXPECT_EQ(PatternTestScript(N, 0, true), "image_pattern { \"noextension\"\nmap_type 0\n}, 1.000\n");
+  EXPECT_EQ(PatternTestScript(P), "image_pattern { bmp \"wall.bmp\"\nmap_type 0\n}\n");
+  EXPECT_EQ(PatternTestScript(N), "image_pattern { bmp \"noextension\"\nmap_type 0\n}, 1.000\n");
   // The model keeps the type.
   EXPECT_EQ(P.BitmapType(), PCustomPattern::btSys);
   P.SetImageFileName("wall.png");
-  EXPECT_EQ(PatternTestScript(P, 0, true), "image_pattern { png \"wall.png\"\nmap_type 0\n}\n");
-  // The switch is off in a new stream and after Init().
-  PPovStream S;
-  EXPECT_FALSE(S.OmitSysImageType);
-  S.OmitSysImageType = true;
-  S.Init();
-  EXPECT_FALSE(S.OmitSysImageType);
+  EXPECT_EQ(PatternTestScript(P), "image_pattern { png \"wall.png\"\nmap_type 0\n}\n");
+
+  // A readable file names the type its first bytes tell.
+  const std::filesystem::path Folder =
+      std::filesystem::temp_directory_path() / ("tavrel_sys_type_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Folder);
+  const struct {
+    std::string Head;
+    const char *Type;
+  } Files[] = {
+      {"BM\x36\x00", "bmp"},         {"\x89PNG\r\n\x1a\n", "png"},  {"GIF89a", "gif"},
+      {"\xff\xd8\xff\xe0", "jpeg"}, {std::string("II*\0", 4), "tiff"}, {"MM", "bmp"},
+      {"P6\n2 2\n255\n", "ppm"},     {"P5\n2 2\n255\n", "pgm"},     {"FORM", "iff"},
+      {"#?RADIANCE\n", "hdr"},        {"\x76\x2f\x31\x01", "exr"},   {"", "bmp"},
+  };
+  for (const auto &File : Files) {
+    SCOPED_TRACE(File.Type);
+    const std::string Name = (Folder / "image").string();
+    std::ofstream(Name, std::ios::binary) << File.Head;
+    EXPECT_STREQ(SystemImageTypeKeyword(Name), File.Type);
+    N.SetImageFileName(Name);
+    EXPECT_EQ(PatternTestScript(N).rfind(std::string("image_pattern { ") + File.Type + " \"", 0), 0u)
+        << PatternTestScript(N);
+  }
+  std::filesystem::remove_all(Folder);
 }
 
 // The parameter block of a pattern at its defaults, both names empty.

@@ -319,15 +319,10 @@ TEST(MaterialMapTextureTest, Script) {
   Texture->SetTextureBody(Body);
   EXPECT_EQ(Script(*Texture), "texture {\n"
                               "  material_map{\n"
-                              "    sys \"map.bmp\"\n"
+                              "    bmp \"map.bmp\"\n"
                               "    map_type 0\n"
                               "  }\n"
                               "}\n\n");
-  // The stream may leave the sys type out, as the renderer here has none.
-  PPovStream Omitting;
-  Omitting.OmitSysImageType = true;
-  Body->ExportPov(Omitting);
-  EXPECT_EQ(Omitting.Text(), "material_map{\n  \"map.bmp\"\n  map_type 0\n}\n");
 
   Body->SetImageFileName("map.png");
   Body->SetInterpolateType(PMaterialMapTextureBody::itNormalized);

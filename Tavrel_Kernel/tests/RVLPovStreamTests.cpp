@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -105,7 +107,7 @@ void WriteSample(PPovStream &s) {
 const char *const SampleText = "sphere {  // Ball\n"
                                "  radius 1.250\n"
                                "  offset  1234567.800\n"
-                               "  translate -0.000 42 1\n"
+                               "  translate -1e-04 42 1\n"
                                "  threshold 0.500000\n"
                                "}  // end Ball\n"
                                "#declare Ball =\n";
@@ -155,6 +157,8 @@ TEST(PPovStream, InitRestoresEveryDefault) {
 }
 
 TEST(PPovStream, FloatingPointIsFixedWithTheCurrentPrecision) {
+  // Fixed at the precision while that text reads back as the number (to single precision at
+  // least); otherwise the shortest text that does, so that no digit the renderer needs is lost.
   const struct {
     unsigned int Precision;
     double Value;
@@ -163,20 +167,25 @@ TEST(PPovStream, FloatingPointIsFixedWithTheCurrentPrecision) {
       {3, 0.5, "0.500"},
       {3, 1, "1.000"},
       {3, -2.25, "-2.250"},
-      {3, 0.00001, "0.000"},
+      {3, 0.00001, "1e-05"},
+      {3, 6.123234e-17, "0.000"}, // the rounding noise of a zero
       {3, 1234567.8, "1234567.800"},
-      {3, -0.0001, "-0.000"},
+      {3, -0.0001, "-1e-04"},
       {3, -0.0, "-0.000"},
-      {3, 0.0005, "0.001"}, // the double just above 0.0005
-      {2, 2.675, "2.67"},   // the double just below 2.675
-      {3, 1.0005, "1.000"}, // the double just below 1.0005
+      {3, 0.0005, "5e-04"},
+      {2, 2.675, "2.675"},
+      {3, 1.0005, "1.0005"},
       {3, 1e20, "100000000000000000000.000"},
       {3, 1e7, "10000000.000"},
-      {0, 2.5, "2"},
-      {0, 3.5, "4"},
-      {1, 0.25, "0.2"},
+      {0, 2.5, "2.5"},
+      {0, 3.5, "3.5"},
+      {0, 4, "4"},
+      {1, 0.25, "0.25"},
       {6, 0.5, "0.500000"},
-      {6, 1.0 / 3.0, "0.333333"},
+      {6, 1.0 / 3.0, "0.33333334"},
+      {3, 1.0 / 128.0, "0.0078125"},
+      {3, 0.1f, "0.100"},
+      {3, 4.0f / 3.0f, "1.3333334"},
       {10, 0.1, "0.1000000000"},
   };
   for (const auto &c : Cases) {
@@ -189,7 +198,8 @@ TEST(PPovStream, FloatingPointIsFixedWithTheCurrentPrecision) {
 }
 
 // Numbers are formatted apart from the standard stream: the text must stay what a classic
-// stream in fixed notation writes, in its field, for any value and precision.
+// stream in fixed notation writes, in its field, for any value and precision, wherever that text
+// reads back as the number; elsewhere the text reads back, to single precision at least.
 TEST(PPovStream, FloatingPointTextMatchesTheStandardFixedNotation) {
   std::vector<double> Values = {0.0,
                                 -0.0,
@@ -221,16 +231,38 @@ TEST(PPovStream, FloatingPointTextMatchesTheStandardFixedNotation) {
          {Power, std::nextafter(Power, 0.0), std::nextafter(Power, 2 * Power), -1.5 * Power})
       Values.push_back(Value);
   }
+  const double FloatMax = std::numeric_limits<float>::max();
+  // Whether Text reads back as Value: exactly, or to single precision within the single range.
+  auto ReadsBackAs = [&](const std::string &Text, double Value) {
+    if (!std::isfinite(Value))
+      return true;
+    double Read = 0.0;
+    std::from_chars(Text.data(), Text.data() + Text.size(), Read);
+    return Read == Value || (std::fabs(Value) < 1e-12 && std::fabs(Read) < 1e-12) ||
+           (std::fabs(Value) <= FloatMax && std::fabs(Read) <= FloatMax &&
+                             static_cast<float>(Read) == static_cast<float>(Value));
+  };
   for (unsigned int Precision : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 17u, 120u}) {
     for (double Value : Values) {
-      std::ostringstream Expected;
-      Expected.imbue(std::locale::classic());
-      Expected << std::fixed << std::left << std::setprecision(Precision) << std::setw(12) << Value
-               << '|' << static_cast<double>(static_cast<float>(Value));
+      std::ostringstream Fixed;
+      Fixed.imbue(std::locale::classic());
+      Fixed << std::fixed << std::setprecision(Precision) << Value;
       PPovStream s;
       s.Precision(Precision);
-      s.FieldWidth(12) << Value << '|' << static_cast<float>(Value);
-      ASSERT_EQ(s.Text(), Expected.str()) << "precision " << Precision;
+      s << Value;
+      if (ReadsBackAs(Fixed.str(), Value)) {
+        ASSERT_EQ(s.Text(), Fixed.str()) << "precision " << Precision;
+      } else {
+        ASSERT_TRUE(ReadsBackAs(s.Text(), Value)) << s.Text() << " precision " << Precision;
+        ASSERT_LE(s.Text().size(), 24u) << s.Text();
+      }
+      // A field width pads whichever text on its right.
+      PPovStream Padded;
+      Padded.Precision(Precision);
+      Padded.FieldWidth(40) << Value << '|';
+      std::string Expected = s.Text();
+      Expected.resize(std::max<std::size_t>(Expected.size(), 40), ' ');
+      ASSERT_EQ(Padded.Text(), Expected + "|");
     }
   }
 }
@@ -280,7 +312,7 @@ TEST(PPovStream, VectorIsWrittenWithoutSpacesAtTheCurrentPrecision) {
   s.Precision(Previous);
   s << ' ' << Vector3D();
   EXPECT_EQ(s.Text(),
-            "<1.000,-2.000,0.500> <0.250000,-0.000000,1000000.000000> <0.000,0.000,0.000>");
+            "<1.000,-2.000,0.500> <0.250000,-1e-07,1000000.000000> <0.000,0.000,0.000>");
 }
 
 // An item whose script is one keyword block naming its frame.
@@ -393,7 +425,7 @@ TEST(PPovStream, WritersComposeBlocksFromTheConventions) {
   EXPECT_EQ(Bare.Text(), "    sphere {\n"
                          "        radius 1.250\n"
                          "        offset  1234567.800\n"
-                         "        translate -0.000 42 1\n"
+                         "        translate -1e-04 42 1\n"
                          "        threshold 0.500000\n"
                          "    }\n"
                          "    #declare Ball =\n");
@@ -466,7 +498,7 @@ std::vector<std::pair<std::function<void(PPovStream &)>, std::string>> LongScrip
   const std::string Long(70000, 'L'); // longer than the whole buffer
   for (int i = 0; Outputs.size() < 60000; ++i) {
     const int Value = static_cast<int>(Random() % 2000001) - 1000000;
-    const double Number = Value / 1024.0;
+    const double Number = Value / 1000.0;
     std::ostringstream Fixed;
     Fixed.imbue(std::locale::classic());
     Fixed << std::fixed << std::setprecision(3) << Number;

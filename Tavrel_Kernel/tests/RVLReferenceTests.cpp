@@ -310,7 +310,7 @@ TEST(ReferenceArray, FlagsWaveAndCountShapeTheScript) {
   EXPECT_NE(ReferenceScript(*Array).find("cos(0.000000+Count*0.000000)"), std::string::npos);
   Array->Frequency().SetValue(1.0, -1);
   Array->SetCopies(4);
-  EXPECT_NE(ReferenceScript(*Array).find("cos(1.570796+Count*1.570796)"), std::string::npos);
+  EXPECT_NE(ReferenceScript(*Array).find("cos(1.5707964+Count*1.5707964)"), std::string::npos);
   Array->SetTranslateXGlobalOffset(true);
   Array->SetScaleYGlobalFactor(true);
   Array->SetRotateZIgnoreWave(false);

@@ -1,12 +1,19 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRenderSettings.h"
 
 #include "RVLAnimationTestSupport.h"
+#include "RVLItemTestDoubles.h"
 #include "RVLSettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace RVL {
 namespace {
@@ -30,11 +37,11 @@ TEST(RenderSettingsTest, RenderOptions) {
   const Case cases[] = {
       {"new", [](RS &) {},
        "Width = 320\nHeight = 240\nAntialias = Off\nOutput_to_File = On\n"
-       "Output_File_Type = S\nVerbose = Off\n"},
+       "Output_File_Type = B\nVerbose = Off\n"},
       {"anti-aliasing without jitter", [](RS &r) { r.SetUseAA(true); },
        "Width = 320\nHeight = 240\nAntialias = On\nSampling_Method = 1\n"
        "Antialias_Threshold = 0.300\nJitter = Off\nAntialias_Depth = 3\nOutput_to_File = On\n"
-       "Output_File_Type = S\nVerbose = Off\n"},
+       "Output_File_Type = B\nVerbose = Off\n"},
       {"anti-aliasing with jitter, PNG with alpha",
        [](RS &r) {
          r.SetWidth(640);
@@ -86,7 +93,7 @@ TEST(RenderSettingsTest, RenderOptions) {
 }
 
 TEST(RenderSettingsTest, FileTypeLettersAndQualities) {
-  const char letters[] = {'S', 'C', 'T', 'P', 'N'};
+  const char letters[] = {'B', 'C', 'T', 'P', 'N'};
   for (int type = 0; type <= 4; ++type) {
     SCOPED_TRACE(type);
     RS settings(RenderSettingsInfo());
@@ -236,6 +243,54 @@ TEST(RenderSettingsTest, CloneKeepsQuickRenderAndInsertion) {
   EXPECT_EQ(parent.Argument, &settings);
   settings.Interface().InsertTo(parent.Interface());
   EXPECT_EQ(parent.Called, "InsertRenderSettings");
+}
+
+} // namespace
+} // namespace RVL
+
+namespace RVL {
+namespace {
+
+// Each output type's settings file, beside a small scene, runs in povray alone and leaves the
+// picture it names.
+TEST(Render, EverySettingsFileRunsInPovrayAlone) {
+  if (!TestDoubles::HasPovray())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): renders skipped";
+  const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
+                                       ("tavrel_settings_render_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Folder / "home");
+  std::ofstream(Folder / "scene.pov") << "camera { location <0,0,-3> look_at 0 }\n"
+                                         "light_source { <2,4,-3> rgb 1 }\n"
+                                         "sphere { 0, 1 pigment { rgb <1,0.5,0.2> } }\n";
+  const struct {
+    RS::Output_File_Type Type;
+    const char *Extension;
+    const char *Magic;
+  } Types[] = {{RS::oftBMP, ".bmp", "BM"},
+               {RS::oftTGARLE, ".tga", ""},
+               {RS::oftTGA, ".tga", ""},
+               {RS::oftPPM, ".ppm", "P6"},
+               {RS::oftPNG, ".png", "\x89PNG"}};
+  for (const auto &Type : Types) {
+    SCOPED_TRACE(Type.Extension);
+    RS settings(RenderSettingsInfo());
+    settings.SetWidth(16);
+    settings.SetHeight(12);
+    settings.SetOutputFileType(Type.Type);
+    std::ofstream(Folder / "scene.ini") << Script(settings) << "Input_File_Name = scene.pov\n"
+                                        << "Output_File_Name = picture\n";
+    std::filesystem::remove(Folder / (std::string("picture") + Type.Extension));
+    const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
+                                (Folder / "home").string() +
+                                "' timeout 60 povray scene.ini -D > povray.log 2>&1";
+    ASSERT_EQ(std::system(Command.c_str()), 0) << (Folder / "povray.log");
+    std::ifstream Picture(Folder / (std::string("picture") + Type.Extension), std::ios::binary);
+    std::string Head(4, '\0');
+    ASSERT_TRUE(Picture.read(&Head[0], 4)) << "no picture";
+    EXPECT_EQ(Head.compare(0, std::strlen(Type.Magic), Type.Magic), 0);
+  }
+  if (!HasFailure())
+    std::filesystem::remove_all(Folder);
 }
 
 } // namespace

@@ -155,13 +155,13 @@ TEST(RevolutionSolid, PointsAndResolutionRules) {
 TEST(RevolutionSolid, Scripts) {
   auto Lathe = RevolutionSolidMake<PLathe>("Lathe1");
   const std::string Text = RevolutionSolidScript(*Lathe);
-  EXPECT_EQ(Text.substr(0, Text.find("  < 0.951057")),
+  EXPECT_EQ(Text.substr(0, Text.find("  < 0.95105654")),
             "lathe {  // Lathe1\n"
             "  linear_spline\n"
             "  10\n"
             "  < 1.000000, 0.000000 >\n"
-            "  < 0.987688, 0.156434 >\n");
-  EXPECT_EQ(Text.substr(Text.find("  < 0.156434")), "  < 0.156434, 0.987688 >\n"
+            "  < 0.98768836, 0.15643446 >\n");
+  EXPECT_EQ(Text.substr(Text.find("  < 0.15643446")), "  < 0.15643446, 0.98768836 >\n"
                                                     "}  // end Lathe1\n"
                                                     "\n");
 
@@ -210,7 +210,7 @@ TEST(RevolutionSolid, Scripts) {
   Quadratic->SetSplineType(PLathe::stCubic);
   Quadratic->SetSturm(true);
   EXPECT_NE(RevolutionSolidScript(*Quadratic).find("  cubic_spline\n  10\n"), std::string::npos);
-  EXPECT_NE(RevolutionSolidScript(*Quadratic).find("< 0.156434, 0.987688 >\n  sturm\n}"), std::string::npos);
+  EXPECT_NE(RevolutionSolidScript(*Quadratic).find("< 0.15643446, 0.98768836 >\n  sturm\n}"), std::string::npos);
 }
 
 // -------------------------------------------------------------------------------------------------

@@ -38,18 +38,19 @@ TEST(Render, WholeSceneScript) {
     ASSERT_TRUE(Script.Good());
   }
 
-  const Testing::PPovRayPicture Picture = Testing::RenderScene(folder, 16, 12);
+  // Large enough that the box's top face is several pixels high, not an edge row.
+  const Testing::PPovRayPicture Picture = Testing::RenderScene(folder, 64, 48);
   const std::string &text = Picture.Log;
   ASSERT_EQ(Picture.Status, 0) << text;
   ASSERT_EQ(Picture.Magic, "P6");
-  ASSERT_EQ(Picture.Width, 16);
-  ASSERT_EQ(Picture.Height, 12);
+  ASSERT_EQ(Picture.Width, 64);
+  ASSERT_EQ(Picture.Height, 48);
   ASSERT_EQ(Picture.Maximum, 255);
-  ASSERT_EQ(Picture.Pixels.size(), static_cast<std::size_t>(16 * 12 * 3));
+  ASSERT_EQ(Picture.Pixels.size(), static_cast<std::size_t>(64 * 48 * 3));
   // The box's top face, lit from above by the key light: bright orange (unlit, ambient light and
   // fog would leave its red near 60).
-  EXPECT_GT(Picture.At(7, 4).R, 120) << text;
-  EXPECT_LT(Picture.At(7, 4).B, 80) << text;
+  EXPECT_GT(Picture.At(32, 16).R, 120) << text;
+  EXPECT_LT(Picture.At(32, 16).B, 80) << text;
   // Around the box the white fog hides the black background.
   EXPECT_GT(Picture.At(0, 0).B, 200) << text;
   if (!HasFailure())

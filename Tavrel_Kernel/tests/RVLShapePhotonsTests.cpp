@@ -49,7 +49,7 @@ TEST(ShapePhotonsTest, PhotonsBlocks) {
          p.SetTarget(true);
          p.SetSpacingMultiplier(0.9999f);
        },
-       "  photons {\n    target 1.000\n" + defaults + "  }\n"},
+       "  photons {\n    target 0.9999\n" + defaults + "  }\n"},
       {"multiplier without target", [](PShapePhotons &p) { p.SetSpacingMultiplier(0.5f); },
        "  photons {\n" + defaults + "  }\n"},
       {"everything off, pass through",

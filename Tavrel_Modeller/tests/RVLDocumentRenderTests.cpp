@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QTreeWidget>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -89,7 +90,7 @@ protected:
 const char *const IniHead = "; Tavrel3D 1.0.5.2\n;settings\n\n";
 const char *const PlainSettings =
     "Width = 320\nHeight = 240\nAntialias = Off\nOutput_To_File = On\n"
-    "Output_File_Type = S\nDisplay = On\nVerbose = Off\n";
+    "Output_File_Type = B\nDisplay = On\nVerbose = Off\n";
 
 TEST_F(DocumentRender, HeaderNotesByCase) {
   const std::string Date =
@@ -191,11 +192,14 @@ TEST_F(DocumentRender, ModelerCameraOfTheWorkingView) {
   };
 
   Projection.SetProjectionMode(pmPerspective);
+  // Numbers whose three decimals would lose digits are written with the digits they need.
   char Angle[32];
-  std::snprintf(Angle, sizeof Angle, "%.3f",
-                2 * std::atan(std::tan(15 * M_PI / 180) * 4.0 / 3.0) * 180 / M_PI);
-  EXPECT_EQ(Text(640, 480), Head + "  perspective\n" + Eye + "  up y\n  right -1.333*x\n  angle " +
-                                Angle + "\n" + Tail);
+  const std::to_chars_result Written = std::to_chars(
+      Angle, Angle + sizeof Angle,
+      static_cast<float>(2 * std::atan(std::tan(15 * M_PI / 180) * 4.0 / 3.0) * 180 / M_PI));
+  *Written.ptr = '\0';
+  EXPECT_EQ(Text(640, 480), Head + "  perspective\n" + Eye +
+                                "  up y\n  right -1.3333334*x\n  angle " + Angle + "\n" + Tail);
 
   // Orthographic: the view's radius lies along its shorter side.
   Projection.SetProjectionMode(pmOrthogonal);
@@ -335,7 +339,7 @@ TEST_F(DocumentRender, RangeWritesEachFramesScriptThenTheIncludeScript) {
   EXPECT_EQ(ReadBytes(Path("scene.ini")),
             std::string(IniHead) +
                 "Width = 320\nHeight = 100\nAntialias = Off\nOutput_To_File = On\n"
-                "Output_File_Type = S\nDisplay = On\nVerbose = Off\nInput_File_Name = scene.pov\n"
+                "Output_File_Type = B\nDisplay = On\nVerbose = Off\nInput_File_Name = scene.pov\n"
                 "Output_File_Name = scene\nInitial_Frame = 0\nFinal_Frame = 9999\n"
                 "Subset_Start_Frame = 0\nSubset_End_Frame = 2\nTest_Abort = On\n"
                 "Test_Abort_Count = 100");

@@ -31,7 +31,7 @@ using namespace DocumentsTest;
 const char *const RenderWindowIniHead = "; Tavrel3D 1.0.5.2\n;settings\n\n";
 const char *const RenderWindowSettings =
     "Width = 320\nHeight = 240\nAntialias = Off\nOutput_To_File = On\n"
-    "Output_File_Type = S\nDisplay = On\nVerbose = Off\n";
+    "Output_File_Type = B\nDisplay = On\nVerbose = Off\n";
 
 // Records the requests of the window and accepts them; its per-user folder is the test's.
 class TRenderWindowRecordingManager : public TRVLManager {

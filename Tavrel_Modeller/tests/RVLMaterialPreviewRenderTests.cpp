@@ -5,7 +5,12 @@
 
 #include "Tavrel3D_Compression/RVLThumbnailQImage.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLBumpMapNormalBody.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLImageMapPigmentBody.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLMaterialMapTexture.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLMaterialMapTextureBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNormal.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLSolidColorPigmentBody.h"
@@ -24,6 +29,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <memory>
 
 namespace RVL {
 namespace {
@@ -71,7 +77,7 @@ protected:
 
   // Renders the texture's preview through the program and compares its thumbnail with povray's
   // own picture of the files left in the Temp folder.
-  void RenderAndCompare(PNonPatternedTexture *Texture, const std::vector<std::string> &Files,
+  void RenderAndCompare(PTexture *Texture, const std::vector<std::string> &Files,
                         const std::string &Ini) {
     Editor->FocusOpticalNode(Texture);
     ASSERT_EQ(Editor->PreviewTarget, Texture);
@@ -120,6 +126,22 @@ protected:
     EXPECT_TRUE(Red);
   }
 
+  template <class T> T *Created(std::uint32_t Id) {
+    return dynamic_cast<T *>(PFactories::Factories().OpticalFactories().Create(Id));
+  }
+
+  // A picture of red and green stripes saved as BMP under Name (no extension: the system's type,
+  // which the scripts must name as the file's own), whose full path it returns.
+  std::string StripesBmp(const std::string &Name) {
+    QImage Stripes(8, 8, QImage::Format_RGB888);
+    for (int Y = 0; Y < 8; ++Y)
+      for (int X = 0; X < 8; ++X)
+        Stripes.setPixelColor(X, Y, X < 4 ? QColor(230, 20, 20) : QColor(20, 200, 20));
+    const std::string File = Path(Name);
+    EXPECT_TRUE(Stripes.save(QString::fromStdString(File), "BMP"));
+    return File;
+  }
+
   TForm_MaterialEditor *Editor = nullptr;
 };
 
@@ -135,6 +157,59 @@ TEST_F(RenderMaterialPreview, RedTextureInTheUsersOwnScene) {
                    {"custom_thumbnail_preview.ini", "custom_thumbnail_preview.pov",
                     "custom_thumbnail_preview.inc"},
                    "custom_thumbnail_preview.ini");
+}
+
+// The previews of image-fed opticals: the image is a BMP of the system type, which povray here
+// knows only by its own name (bmp); each preview renders through pvengine to a thumbnail that
+// shows the picture.
+TEST_F(RenderMaterialPreview, ImageMappedPigment) {
+  auto *Image = Created<PImageMapPigmentBody>(idImageMapPigmentBody);
+  Image->SetImageFileName(StripesBmp("stripes"));
+  ASSERT_EQ(Image->BitmapType(), PImageMapPigmentBody::btSys);
+  PNonPatternedTexture *Texture = RedTexture();
+  auto *Body = dynamic_cast<PPlainTextureBody *>(Texture->TextureBody());
+  ASSERT_NE(Body, nullptr);
+  // The solid colour it replaces is the caller's to delete.
+  std::unique_ptr<PPigmentBody> Solid(Body->Pigment()->PigmentBody());
+  Body->Pigment()->SetPigmentBody(Image);
+  Editor->ResetForScene();
+  RenderAndCompare(Texture, {"thumbnail.ini", "thumbnail.pov"}, "thumbnail.ini");
+  EXPECT_NE(ReadBytes(Path("alone/thumbnail.pov")).find("bmp \"" + Path("stripes") + "\""),
+            std::string::npos);
+}
+
+TEST_F(RenderMaterialPreview, BumpMap) {
+  auto *Bumps = Created<PBumpMapNormalBody>(idBumpMapNormalBody);
+  Bumps->SetImageFileName(StripesBmp("relief.bmp"));
+  ASSERT_EQ(Bumps->BitmapType(), PBumpMapNormalBody::btSys);
+  auto *Normal = Created<PNormal>(idNormal);
+  Normal->SetNormalBody(Bumps);
+  PNonPatternedTexture *Texture = RedTexture();
+  auto *Body = dynamic_cast<PPlainTextureBody *>(Texture->TextureBody());
+  ASSERT_NE(Body, nullptr);
+  Body->SetNormal(Normal);
+  Editor->ResetForScene();
+  RenderAndCompare(Texture, {"thumbnail.ini", "thumbnail.pov"}, "thumbnail.ini");
+  EXPECT_NE(ReadBytes(Path("alone/thumbnail.pov")).find("bmp \"" + Path("relief.bmp") + "\""),
+            std::string::npos);
+}
+
+TEST_F(RenderMaterialPreview, MaterialMap) {
+  PNonPatternedTexture *Red = RedTexture();
+  PNonPatternedTexture *Green = ColouredTexture("Green", 0.1f, 0.8f, 0.1f);
+  auto *Map = Created<PMaterialMapTextureBody>(idMaterialMapTextureBody);
+  Map->SetImageFileName(StripesBmp("map.bmp"));
+  ASSERT_EQ(Map->BitmapType(), PMaterialMapTextureBody::btSys);
+  Map->AddTexture(Red->Clone());
+  Map->AddTexture(Green->Clone());
+  auto *Texture = Created<PMaterialMapTexture>(idMaterialMapTexture);
+  Texture->SetName("Mapped");
+  Texture->SetTextureBody(Map);
+  Main->Scene()->Attributes.Textures.Add(Texture);
+  Editor->ResetForScene();
+  RenderAndCompare(Texture, {"thumbnail.ini", "thumbnail.pov"}, "thumbnail.ini");
+  EXPECT_NE(ReadBytes(Path("alone/thumbnail.pov")).find("bmp \"" + Path("map.bmp") + "\""),
+            std::string::npos);
 }
 
 // "Render All Not Rendered" of the collection preview: the thumbnail window renders both textures

@@ -53,8 +53,7 @@ protected:
       Text += "\nshown: " + Line;
     Text += "\nsettings:\n" + ReadBytes(Folder + "/my scene.ini");
     // povray's own account of the same files.
-    const std::string Command = "cd '" + Folder + "' && cp 'my scene.ini' probe.ini && " +
-                                "sed -i 's/Output_File_Type = S/Output_File_Type = B/' probe.ini " +
+    const std::string Command = "cd '" + Folder + "' && cp 'my scene.ini' probe.ini " +
                                 "&& timeout 60 povray probe.ini -D > probe.log 2>&1";
     if (std::system(Command.c_str()) != 0)
       Text += "\npovray:\n" + ReadBytes(Folder + "/probe.log");
@@ -167,18 +166,15 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   const std::string Links =
       Main->RenderManager()->GetFullyQualifiedUserDataFolder("Temp") + "/Fonts";
   EXPECT_NE(Settings.find("Library_Path = \"" + Links + "\"\n"), std::string::npos) << Settings;
-  EXPECT_NE(Settings.find("Output_File_Type = S\n"), std::string::npos);
-  // The renderer's script leaves out the sys type, which povray 3.7 refuses.
+  EXPECT_NE(Settings.find("Output_File_Type = B\n"), std::string::npos);
+  // The renderer's script names the image's own type: povray here has no sys type.
   EXPECT_EQ(ReadBytes(Folder + "/my scene.pov").find("sys"), std::string::npos);
+  EXPECT_NE(ReadBytes(Folder + "/my scene.pov").find("png \""), std::string::npos);
 
-  // povray alone on copies of the same files, only S made B.
+  // povray alone on copies of the same files, unchanged.
   const std::string Alone = Path("alone");
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Alone)));
-  std::string Copy = Settings;
-  const std::size_t Type = Copy.find("Output_File_Type = S");
-  ASSERT_NE(Type, std::string::npos);
-  Copy[Type + 19] = 'B';
-  WriteBytes(Alone + "/my scene.ini", Copy);
+  WriteBytes(Alone + "/my scene.ini", Settings);
   WriteBytes(Alone + "/my scene.pov", ReadBytes(Folder + "/my scene.pov"));
   WriteBytes(Alone + "/tiles.png", ReadBytes(Folder + "/tiles.png"));
   const std::string Command =

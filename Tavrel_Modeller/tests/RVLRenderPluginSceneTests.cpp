@@ -140,15 +140,11 @@ TEST_F(RenderCommandsPluginScene, GrassAndRawScriptRenderedAsPovrayRendersTheSam
   EXPECT_NE(PovText.find(Raw + "\n", Begin), std::string::npos) << PovText;
   EXPECT_NE(PovText.find("//------- Sphere0 Raw Script End ---------\n", Begin), std::string::npos);
 
-  // povray alone on copies of the same files, only the output type made B.
+  // povray alone on copies of the same files, unchanged.
   const std::string Settings = ReadBytes(Folder + "/grass scene.ini");
   const std::string Alone = Path("alone");
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Alone)));
-  std::string Copy = Settings;
-  const std::size_t Type = Copy.find("Output_File_Type = S");
-  ASSERT_NE(Type, std::string::npos);
-  Copy[Type + 19] = 'B';
-  WriteBytes(Alone + "/grass scene.ini", Copy);
+  WriteBytes(Alone + "/grass scene.ini", Settings);
   WriteBytes(Alone + "/grass scene.pov", PovText);
   const std::string Command =
       "cd '" + Alone + "' && timeout 120 povray '\"grass scene.ini\"' +W64 +H48 -D > log.txt 2>&1";

@@ -179,7 +179,7 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
   RenderWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
                       30000);
 
-  // povray alone on each frame's own files, only the platform's picture type made BMP.
+  // povray alone on each frame's own files, unchanged.
   for (const char *Frame : {"0", "1", "2"}) {
     SCOPED_TRACE(Frame);
     const std::string Copy = Alone + "/" + Frame;
@@ -187,10 +187,7 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
     EXPECT_NE(Settings.find(std::string("Output_File_Name = ball") + Frame + "\n"),
               std::string::npos)
         << Settings;
-    const std::size_t Type = Settings.find("Output_File_Type = S");
-    ASSERT_NE(Type, std::string::npos);
-    Settings[Type + 19] = 'B';
-    WriteBytes(Copy + "/ball.ini", Settings);
+    EXPECT_NE(Settings.find("Output_File_Type = B\n"), std::string::npos) << Settings;
     const std::string Command =
         "cd '" + Copy + "' && timeout 120 povray ball.ini +W64 +H48 -D > log.txt 2>&1";
     ASSERT_EQ(std::system(Command.c_str()), 0) << ReadBytes(Copy + "/log.txt");

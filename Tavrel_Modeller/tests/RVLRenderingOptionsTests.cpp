@@ -83,7 +83,7 @@ TEST(RenderingOptions, WriteIniLinesByCase) {
     const char *Expected;
   } Cases[] = {
       {"defaults", [](Options &) {}, false,
-       "Width = 320\nHeight = 240\nAntialias = Off\nOutput_To_File = On\nOutput_File_Type = S\n"
+       "Width = 320\nHeight = 240\nAntialias = Off\nOutput_To_File = On\nOutput_File_Type = B\n"
        "Display = Off\nVerbose = Off\n"},
       {"antialias without jitter, PNG with alpha, displayed",
        [](Options &O) {

@@ -30,7 +30,9 @@ TEST_F(CameraBuilder, AnEmptyCameraIsALeftHandedPerspectiveOfTheDefaultAngle) {
   PCamera *C = RenderCamera();
   ASSERT_NE(C, nullptr);
   EXPECT_EQ(C->CameraType(), PCamera::ctPerspective);
-  EXPECT_NEAR(C->Fovx().Value(-1), 67.38, 1e-4);
+  // The renderer's right (1.33) and direction (1) give the angle.
+  EXPECT_NEAR(C->Fovx().Value(-1), 67.2478, 1e-4);
+  EXPECT_FLOAT_EQ(C->AspectRatio(), 1.33f);
   EXPECT_EQ(C->RollAngle().Value(-1), 0.0);
   EXPECT_FALSE(C->UseFocalBlur());
   EXPECT_EQ(Scene->Handness(), PScene::Scene_Handness(1));
@@ -63,7 +65,7 @@ TEST_F(CameraBuilder, FieldOfViewFromRightAndDirection) {
       {"camera { right 2*x direction z }", 90.0},
       {"camera { direction 1.5*z angle 30 }", 30.0},
       {"camera { angle 30 direction 1.5*z }", 30.0},
-      {"camera { angle }", 67.38},
+      {"camera { angle }", 67.2478},
       {"camera { orthographic direction 2*z }", 67.38},
   };
   for (const auto &Case : Cases) {

@@ -11,7 +11,6 @@ namespace {
 // own export writes only what its objects use, and the objects here stand outside the import.
 std::string ExportedDeclarations(const PScene &Scene) {
   PPovStream Export;
-  Export.OmitSysImageType = true;
   Export.Declaring = true;
   Scene.Attributes.ExportPov(Export);
   return Export.Text();

@@ -231,12 +231,14 @@ TEST_F(Opticals, WaveAndNormalModifiers) {
     int Form;
     float Frequency, Phase, Exponent;
     int Generator;
+    bool GeneratorGiven;
   } Cases[] = {
-      {"frequency 2", PWaveModifier::wfTriangleWave, 2, 0, 1, 0},
-      {"phase 0.1 ramp_wave phase 0.3", PWaveModifier::wfRampWave, 1, 0.3f, 1, 0},
-      {"poly_wave 3 noise_generator 2.9", PWaveModifier::wfPolyWave, 1, 0, 3, 1},
-      {"poly_wave scale 2 noise_generator 3", PWaveModifier::wfPolyWave, 1, 0, 1, 2},
-      {"sine_wave scallop_wave cubic_wave", PWaveModifier::wfCubicWave, 1, 0, 1, 0},
+      // Left out, the wave is the renderer's ramp and the generator the global one.
+      {"frequency 2", PWaveModifier::wfRampWave, 2, 0, 1, 0, false},
+      {"phase 0.1 triangle_wave phase 0.3", PWaveModifier::wfTriangleWave, 1, 0.3f, 1, 0, false},
+      {"poly_wave 3 noise_generator 2.9", PWaveModifier::wfPolyWave, 1, 0, 3, 1, true},
+      {"poly_wave scale 2 noise_generator 3", PWaveModifier::wfPolyWave, 1, 0, 1, 2, true},
+      {"sine_wave scallop_wave cubic_wave", PWaveModifier::wfCubicWave, 1, 0, 1, 0, false},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Items);
@@ -248,6 +250,7 @@ TEST_F(Opticals, WaveAndNormalModifiers) {
     EXPECT_FLOAT_EQ(W->Phase(), C.Phase);
     EXPECT_FLOAT_EQ(W->WaveExponent(), C.Exponent);
     EXPECT_EQ(W->NoiseGenerator(), C.Generator);
+    EXPECT_EQ(W->NoiseGeneratorGiven(), C.GeneratorGiven);
   }
   Good("#declare N = normal { bumps accuracy 0.1 scale 2 bump_size 3 no_bump_scale }\n"
        "#declare P = pigment { rgb 1 quick_color rgb <1, 0, 0> sine_wave quick_colour 0.5 }\n"

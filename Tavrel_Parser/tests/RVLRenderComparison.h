@@ -89,11 +89,9 @@ struct POptions {
   std::vector<std::string> SearchPaths;
 };
 
-// The scene's script as the program writes it for the renderer: without the sys image type,
-// which the renderer here refuses.
+// The scene's script as the program writes it for the renderer.
 inline std::string ExportedScript(const PScene &Scene) {
   PPovStream Export;
-  Export.OmitSysImageType = true;
   Scene.ExportPov(Export);
   return Export.Text();
 }

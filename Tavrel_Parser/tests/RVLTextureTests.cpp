@@ -540,12 +540,14 @@ TEST_F(Textures, MediaValuesAndTheSceneMedia) {
     const char *Items;
     int Method, Intervals, Min, Max, AaLevel;
     float Confidence;
-  } Cases[] = {{"", 2, 10, 10, 10, 4, 0.9f},
-               {"method 1 intervals 0", 0, 1, 10, 10, 4, 0.9f},
-               {"samples 5", 2, 10, 5, 5, 4, 0.9f},
-               {"samples 5, 20 aa_level 12", 2, 10, 5, 20, 9, 0.9f},
-               {"samples 30, 20 confidence 1.5", 2, 10, 30, 30, 4, 1.0f},
-               {"samples 0 method 2", 1, 10, 1, 1, 4, 0.9f}};
+  } Cases[] = {// What the script leaves out takes the renderer's defaults.
+               {"", 2, 1, 1, 1, 3, 0.9f},
+               {"method 1 intervals 0", 0, 1, 1, 1, 3, 0.9f},
+               {"intervals 4", 2, 4, 1, 1, 3, 0.9f},
+               {"samples 5", 2, 1, 5, 5, 3, 0.9f},
+               {"samples 5, 20 aa_level 12", 2, 1, 5, 20, 9, 0.9f},
+               {"samples 30, 20 confidence 1.5", 2, 1, 30, 30, 3, 1.0f},
+               {"samples 0 method 2", 1, 1, 1, 1, 3, 0.9f}};
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Items);
     Good(std::string("#declare X = media { ") + C.Items + " }");

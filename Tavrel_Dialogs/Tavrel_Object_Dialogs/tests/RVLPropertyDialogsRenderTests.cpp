@@ -72,7 +72,6 @@ protected:
   // The scene as the kernel writes it, at 64 x 48.
   Testing::PPovRayPicture Render(const std::string &Name) {
     PPovStream Export;
-    Export.OmitSysImageType = true;
     Session->Scene()->ExportPov(Export);
     const std::string Script = "global_settings { assumed_gamma 1.0 }\n"
                                "#default { texture { pigment { rgb 1 } finish { ambient 0 diffuse 1 } } }\n" +
