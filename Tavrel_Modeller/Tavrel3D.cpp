@@ -13,11 +13,20 @@
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTextStream>
 #include <QTimer>
 
 #include <clocale>
@@ -92,6 +101,116 @@ void StartupLog(const std::string &Line) {
     Out << Line << '\n';
   }
 }
+
+// Test builds only: a test that drives the program from outside, with the mouse and keyboard of
+// the X server, asks with SIGUSR1 where things are; the answer goes to the file TAVREL_WIDGET_MAP
+// (written whole, then renamed into place), one tab-separated line each, in screen coordinates:
+//   window  <title> <class> <x> <y> <w> <h> <active 0|1>
+//   widget  <objectName> <class> <x> <y> <w> <h> <text>   (named visible widgets)
+//   item    <view objectName> <x> <y> <w> <h> <text>      (visible rows of item views)
+//   action  <menu title> <x> <y> <w> <h> <text> <enabled 0|1>   (items of open menus)
+// SIGUSR2 asks for a picture of the whole screen, saved as PNG to the same path with ".png"
+// appended (also written whole, then renamed).
+int MapPipe[2] = {-1, -1};
+
+void OnMapRequest(int Signal) {
+  const char Byte = Signal == SIGUSR2 ? 2 : 1;
+  [[maybe_unused]] const ssize_t Written = ::write(MapPipe[0], &Byte, 1);
+}
+
+void WriteScreenPicture(const QString &Path) {
+  QScreen *Screen = QGuiApplication::primaryScreen();
+  if (Screen == nullptr)
+    return;
+  const QString Part = Path + QStringLiteral(".part.png");
+  if (Screen->grabWindow(0).save(Part, "PNG")) {
+    QFile::remove(Path);
+    QFile::rename(Part, Path);
+  }
+}
+
+QString MapText(QString Text) {
+  return Text.replace(QLatin1Char('\t'), QLatin1Char(' '))
+      .replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString MapRect(const QRect &Rect) {
+  return QStringLiteral("%1\t%2\t%3\t%4")
+      .arg(Rect.x())
+      .arg(Rect.y())
+      .arg(Rect.width())
+      .arg(Rect.height());
+}
+
+QString WidgetText(const QWidget *Widget) {
+  if (const auto *Edit = qobject_cast<const QLineEdit *>(Widget))
+    return Edit->text();
+  if (const auto *Label = qobject_cast<const QLabel *>(Widget))
+    return Label->text();
+  if (const auto *Button = qobject_cast<const QAbstractButton *>(Widget))
+    return Button->text();
+  return QString();
+}
+
+void MapItems(QTextStream &Out, const QAbstractItemView &View, const QModelIndex &Parent,
+              int Depth) {
+  const QAbstractItemModel *Model = View.model();
+  if (Model == nullptr || Depth > 12)
+    return;
+  const QRect Shown = View.viewport()->rect();
+  for (int Row = 0; Row < Model->rowCount(Parent); ++Row) {
+    const QModelIndex Index = Model->index(Row, 0, Parent);
+    const QRect Rect = View.visualRect(Index);
+    if (Rect.isValid() && Shown.intersects(Rect)) {
+      const QRect Global(View.viewport()->mapToGlobal(Rect.topLeft()), Rect.size());
+      Out << "item\t" << View.objectName() << '\t' << MapRect(Global) << '\t'
+          << MapText(Index.data().toString()) << '\n';
+    }
+    if (Model->hasChildren(Index))
+      MapItems(Out, View, Index, Depth + 1);
+  }
+}
+
+void WriteWidgetMap(const QString &Path) {
+  QFile File(Path + QStringLiteral(".part"));
+  if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return;
+  QTextStream Out(&File);
+  for (QWidget *Top : QApplication::topLevelWidgets()) {
+    if (!Top->isVisible())
+      continue;
+    const QRect Frame(Top->mapToGlobal(QPoint(0, 0)), Top->size());
+    Out << "window\t" << MapText(Top->windowTitle()) << '\t' << Top->metaObject()->className()
+        << '\t' << MapRect(Frame) << '\t' << (Top->isActiveWindow() ? 1 : 0) << '\n';
+    if (const auto *Menu = qobject_cast<const QMenu *>(Top)) {
+      for (QAction *Item : Menu->actions()) {
+        if (!Item->isVisible() || Item->isSeparator())
+          continue;
+        const QRect Rect = Menu->actionGeometry(Item);
+        Out << "action\t" << MapText(Menu->title()) << '\t'
+            << MapRect(QRect(Menu->mapToGlobal(Rect.topLeft()), Rect.size())) << '\t'
+            << MapText(Item->text()) << '\t' << (Item->isEnabled() ? 1 : 0) << '\n';
+      }
+    }
+    QList<QWidget *> Children = Top->findChildren<QWidget *>();
+    Children.prepend(Top);
+    for (QWidget *Child : Children) {
+      if (!Child->isVisible())
+        continue;
+      if (!Child->objectName().isEmpty() && !Child->objectName().startsWith(QLatin1String("qt_"))) {
+        const QRect Rect(Child->mapToGlobal(QPoint(0, 0)), Child->size());
+        Out << "widget\t" << Child->objectName() << '\t' << Child->metaObject()->className() << '\t'
+            << MapRect(Rect) << '\t' << MapText(WidgetText(Child)) << '\n';
+      }
+      if (const auto *View = qobject_cast<const QAbstractItemView *>(Child))
+        MapItems(Out, *View, View->rootIndex(), 0);
+    }
+  }
+  Out.flush();
+  File.close();
+  QFile::remove(Path);
+  File.rename(Path);
+}
 #endif
 
 int WinMain(int argc, char **argv) {
@@ -121,6 +240,23 @@ int WinMain(int argc, char **argv) {
     });
     std::signal(SIGTERM, OnTerminate);
   }
+#ifdef TAVREL_TEST_HOOKS
+  if (const char *MapPath = std::getenv("TAVREL_WIDGET_MAP");
+      MapPath != nullptr && ::socketpair(AF_UNIX, SOCK_STREAM, 0, MapPipe) == 0) {
+    auto *Notifier = new QSocketNotifier(MapPipe[1], QSocketNotifier::Read, &Application);
+    const QString Path = QString::fromLocal8Bit(MapPath);
+    QObject::connect(Notifier, &QSocketNotifier::activated, &Application, [Path] {
+      char Byte = 0;
+      [[maybe_unused]] const ssize_t Read = ::read(MapPipe[1], &Byte, 1);
+      if (Byte == 2)
+        WriteScreenPicture(Path + QStringLiteral(".png"));
+      else
+        WriteWidgetMap(Path);
+    });
+    std::signal(SIGUSR1, OnMapRequest);
+    std::signal(SIGUSR2, OnMapRequest);
+  }
+#endif
 
   std::unique_ptr<TForm_Main> Main;
   std::unique_ptr<TForm_MaterialEditor> MaterialEditor;
@@ -220,14 +356,17 @@ int WinMain(int argc, char **argv) {
           Main->grab().save(QString::fromLocal8Bit(Path));
         StartupLog("Shown");
         if (const char *Probe = std::getenv("TAVREL_PLAYBACK_PROBE"))
-          RunPlaybackProbe(*Main, [](const std::string &Line) { StartupLog(Line); },
-                           QString::fromLocal8Bit(Probe));
+          RunPlaybackProbe(
+              *Main, [](const std::string &Line) { StartupLog(Line); },
+              QString::fromLocal8Bit(Probe));
         if (const char *Probe = std::getenv("TAVREL_OBJECTS_TIME_LINE_PROBE"))
-          RunObjectsTimeLineProbe(*Main, [](const std::string &Line) { StartupLog(Line); },
-                                  QString::fromLocal8Bit(Probe));
+          RunObjectsTimeLineProbe(
+              *Main, [](const std::string &Line) { StartupLog(Line); },
+              QString::fromLocal8Bit(Probe));
         if (const char *Probe = std::getenv("TAVREL_PLUGIN_PROBE"))
-          RunPluginProbe(*Main, [](const std::string &Line) { StartupLog(Line); },
-                         QString::fromLocal8Bit(Probe));
+          RunPluginProbe(
+              *Main, [](const std::string &Line) { StartupLog(Line); },
+              QString::fromLocal8Bit(Probe));
       });
 #endif
       Application.exec();

@@ -1,0 +1,662 @@
+#!/usr/bin/env bash
+# A new user's first session with the program, driven from outside: the real tavrel3d (and, for
+# the render, pvengine and povray) as processes on the X server that run-under-xvfb.sh started,
+# in a home and XDG folders that hold nothing beforehand, worked with the X server's keyboard and
+# mouse (xdotool). The program tells where its widgets are and pictures the screen on request
+# (SIGUSR1, SIGUSR2: the test hooks of test builds); everything else is seen from outside: window
+# titles, files on disk, the program's exit and its leak report.
+#
+# journey.sh BIN_DIR SCREENSHOT_DIR
+# Every step runs even when one before it failed (a step needs what the earlier ones made, so
+# later failures may follow from an earlier one); the run fails when any step failed.
+set -uo pipefail
+
+bin=$1
+shots=$2
+here=$(cd "$(dirname "$0")" && pwd)
+program="$bin/tavrel3d"
+[ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
+command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: run under scripts/run-under-xvfb.sh" >&2; exit 1; }
+
+rm -rf "$shots"
+mkdir -p "$shots"
+work=$(mktemp -d)
+home="$work/home"
+mkdir -p "$home"
+map="$work/map"
+pid=
+failures=()
+step_name=
+shot_number=0
+
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+  fi
+  if [ -n "${TAVREL_JOURNEY_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+log() { echo "[$(date +%T)] $*"; }
+fail() {
+  log "FAILED ($step_name): $*"
+  failures+=("$step_name: $*")
+}
+step() {
+  step_name=$1
+  log "step: $step_name"
+}
+
+# --- the program as a process -----------------------------------------------------------------
+
+start_program() {
+  rm -f "$map" "$map.png"
+  (
+    cd "$home" || exit 1
+    export HOME="$home"
+    export XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+    export XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    export TAVREL_WIDGET_MAP="$map"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    export LSAN_OPTIONS="suppressions=$here/journey-leaks.supp:print_suppressions=0"
+    exec "$program" "$@"
+  ) >>"$work/tavrel3d.out" 2>>"$work/tavrel3d.err" &
+  pid=$!
+  log "tavrel3d started (pid $pid)"
+}
+
+# Waits up to $1 seconds for the program to end; prints its exit status.
+wait_exit() {
+  local seconds=$1
+  for _ in $(seq $((seconds * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      echo $?
+      pid=
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo timeout
+}
+
+# Asks the program where its windows and widgets are; the answer is in $map. False when it does
+# not answer within 10 s (it ended, or hangs).
+refresh_map() {
+  rm -f "$map"
+  kill -USR1 "$pid" 2>/dev/null || return 1
+  for _ in $(seq 200); do
+    [ -f "$map" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# shot NAME: a picture of the whole screen, numbered in the order taken.
+shot() {
+  rm -f "$map.png"
+  if kill -USR2 "$pid" 2>/dev/null; then
+    for _ in $(seq 200); do
+      if [ -f "$map.png" ]; then
+        shot_number=$((shot_number + 1))
+        mv "$map.png" "$shots/$(printf %02d "$shot_number")-$1.png"
+        return 0
+      fi
+      sleep 0.05
+    done
+  fi
+  log "no picture for $1"
+}
+
+# Lines of the map, by kind and first field (an extended regular expression matched whole).
+map_lines() { awk -F'\t' -v kind="$1" -v name="^($2)\$" '$1 == kind && $2 ~ name' "$map"; }
+# The centre of a rectangle given as fields 3..6 (widgets) or 3..6 after the view name (items).
+centre() { awk -F'\t' '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; exit }'; }
+item_lines() { awk -F'\t' -v view="^($1)\$" -v text="^($2)\$" '$1 == "item" && $2 ~ view && $7 ~ text' "$map"; }
+action_line() { awk -F'\t' -v text="^($1)\$" '$1 == "action" && $7 ~ text' "$map" | head -n 1; }
+
+# wait_for SECONDS KIND NAME: waits until the map holds such a line; prints it.
+wait_for() {
+  local seconds=$1 kind=$2 name=$3 line
+  for _ in $(seq $((seconds * 4))); do
+    if refresh_map; then
+      line=$(map_lines "$kind" "$name" | head -n 1)
+      if [ -n "$line" ]; then
+        echo "$line"
+        return 0
+      fi
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+
+# wait_gone SECONDS KIND NAME
+wait_gone() {
+  local seconds=$1 kind=$2 name=$3
+  for _ in $(seq $((seconds * 4))); do
+    refresh_map || return 1
+    [ -z "$(map_lines "$kind" "$name")" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# wait_item SECONDS VIEW TEXT: waits until a visible row of the view shows the text; prints it.
+wait_item() {
+  local seconds=$1 line
+  for _ in $(seq $((seconds * 4))); do
+    if refresh_map; then
+      line=$(item_lines "$2" "$3" | head -n 1)
+      if [ -n "$line" ]; then
+        echo "$line"
+        return 0
+      fi
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+
+# wait_action SECONDS TEXT: waits until an open menu shows the item; prints it.
+wait_action() {
+  local seconds=$1 line
+  for _ in $(seq $((seconds * 4))); do
+    if refresh_map; then
+      line=$(action_line "$2")
+      if [ -n "$line" ]; then
+        echo "$line"
+        return 0
+      fi
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+
+# The X window of a top-level window whose title matches (the newest one).
+window_id() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1; }
+
+# focus TITLE_REGEX: gives the keyboard to that window (there is no window manager to do it).
+focus() {
+  local id
+  for _ in $(seq 40); do
+    id=$(window_id "$1")
+    [ -n "$id" ] && break
+    sleep 0.25
+  done
+  if [ -z "$id" ]; then
+    log "no window titled $1"
+    return 1
+  fi
+  xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+  sleep 0.2
+}
+
+click_at() { # X Y [BUTTON]
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.1
+  xdotool click "${3:-1}"
+  sleep 0.3
+}
+
+# click_line LINE [BUTTON]: clicks the centre of a map line's rectangle.
+click_line() {
+  local xy
+  xy=$(echo "$1" | centre)
+  # shellcheck disable=SC2086
+  click_at $xy "${2:-1}"
+}
+
+# menu_item MENU_KEY ITEM_TEXT...: opens a menu of the focused window with its Alt key and
+# clicks the items in turn (submenus open on the click).
+menu_item() {
+  local key=$1 line
+  shift
+  xdotool key "$key"
+  for text in "$@"; do
+    if ! line=$(wait_action 5 "$text"); then
+      xdotool key Escape Escape Escape
+      return 1
+    fi
+    click_line "$line"
+  done
+}
+
+# The answer of a file dialog: the full path typed into its name field.
+answer_file_dialog() {
+  local path=$1 line
+  if ! line=$(wait_for 15 window "[^\t]*\t(QFileDialog|[A-Za-z_]*FileDialog[A-Za-z_]*)"); then
+    # Any title: find the dialog by its class.
+    line=$(awk -F'\t' '$1 == "window" && $3 ~ /FileDialog/' "$map" | head -n 1)
+  fi
+  if [ -z "$line" ]; then
+    log "no file dialog"
+    return 1
+  fi
+  local title
+  title=$(echo "$line" | cut -f2)
+  focus "^$title\$" || return 1
+  if line=$(map_lines widget fileNameEdit | head -n 1) && [ -n "$line" ]; then
+    click_line "$line"
+  fi
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$path"
+  sleep 0.2
+  xdotool key Return
+  sleep 0.5
+}
+
+main_title() { map_lines window '[^\t]*' | awk -F'\t' '$3 == "TForm_Main" { print $2; exit }'; }
+scene_items() { item_lines VirtualDrawTree_Main '.*' | cut -f7; }
+
+# --- the journey ------------------------------------------------------------------------------
+
+scene="$home/Journey/journey.rvl"
+mkdir -p "$home/Journey"
+
+step "start"
+start_program
+if ! wait_for 60 window "Tavrel3D - [^\t]*" >/dev/null; then
+  fail "the main window did not appear"
+  cat "$work/tavrel3d.err" >&2
+  exit 1
+fi
+# The first activation loads the new-scene template, if any: let it settle.
+wait_item 10 VirtualDrawTree_Main '.+' >/dev/null
+shot start
+log "main window: $(main_title)"
+
+step "create a sphere, a box and a light"
+focus "^Tavrel3D - " || fail "cannot focus the main window"
+before=$(scene_items | wc -l)
+menu_item alt+c "Light Source" || fail "no Light Source item"
+menu_item alt+c "Box" || fail "no Box item"
+menu_item alt+c "Sphere" || fail "no Sphere item"
+refresh_map
+sphere=$(scene_items | grep -E '^Sphere' | tail -n 1)
+box=$(scene_items | grep -E '^Box' | tail -n 1)
+light=$(scene_items | grep -Ei '^Light' | tail -n 1)
+log "scene rows: $(scene_items | tr '\n' ',')"
+[ -n "$sphere" ] && [ -n "$box" ] && [ -n "$light" ] ||
+  fail "the scene tree does not show a new sphere, box and light (rows: $(scene_items | tr '\n' ','))"
+[ "$(scene_items | wc -l)" -ge $((before + 3)) ] || fail "fewer than three new rows"
+shot created
+
+step "move the sphere with a view drag"
+if [ -n "$sphere" ] && line=$(wait_item 5 VirtualDrawTree_Main "$sphere"); then
+  click_line "$line"
+fi
+refresh_map
+translate=$(map_lines widget ToolButton_Translate | head -n 1)
+if [ -n "$translate" ]; then click_line "$translate"; else fail "no translation tool button"; fi
+refresh_map
+# The views: the GL widgets of the viewer, the largest first.
+views=$(awk -F'\t' '$1 == "widget" && $3 ~ /View|GL/ && $5 > 100 && $6 > 100' "$map" | sort -t$'\t' -k5,5nr)
+log "views: $(echo "$views" | cut -f2,3 | tr '\n' ' ')"
+transform_before=$(awk -F'\t' '$1 == "widget" && $3 ~ /LineEdit|Edit/' "$map" | cut -f2,7 | tr '\n' ' ')
+view=$(echo "$views" | head -n 1)
+if [ -n "$view" ]; then
+  read -r vx vy vw vh < <(echo "$view" | cut -f4-7 | tr '\t' ' ')
+  cx=$((vx + vw / 2))
+  cy=$((vy + vh / 2))
+  shot before-drag
+  xdotool mousemove --sync "$cx" "$cy"
+  sleep 0.2
+  xdotool mousedown 1
+  for d in 10 20 30 40 50 60; do
+    xdotool mousemove --sync $((cx + d)) "$cy"
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.5
+  refresh_map
+  transform_after=$(awk -F'\t' '$1 == "widget" && $3 ~ /LineEdit|Edit/' "$map" | cut -f2,7 | tr '\n' ' ')
+  [ "$transform_before" != "$transform_after" ] ||
+    fail "no edit field changed with the drag (fields: $transform_after)"
+  shot dragged
+else
+  fail "no view found"
+fi
+
+step "rename the sphere"
+focus "^Tavrel3D - "
+if [ -n "$sphere" ] && line=$(wait_item 5 VirtualDrawTree_Main "$sphere"); then
+  click_line "$line"
+fi
+xdotool key F2
+if line=$(wait_for 10 window "[^\t]*\tTForm_Rename"); then
+  focus "^$(echo "$line" | cut -f2)\$"
+  xdotool key ctrl+a
+  xdotool type --delay 5 "JourneyBall"
+  shot rename-dialog
+  xdotool key Return
+  wait_item 10 VirtualDrawTree_Main JourneyBall >/dev/null || fail "the tree does not show JourneyBall"
+else
+  fail "no rename window"
+fi
+shot renamed
+
+step "undo and redo"
+focus "^Tavrel3D - "
+xdotool key ctrl+z
+if wait_item 10 VirtualDrawTree_Main "$sphere" >/dev/null; then
+  shot undone
+else
+  fail "undo did not bring back the name $sphere"
+fi
+xdotool key ctrl+y
+wait_item 10 VirtualDrawTree_Main JourneyBall >/dev/null || fail "redo did not bring back JourneyBall"
+shot redone
+
+step "material editor: a texture with a solid colour pigment"
+focus "^Tavrel3D - "
+xdotool key F12
+if wait_for 15 window "Material Editor" >/dev/null; then
+  focus "^Material Editor\$"
+  for button in ToolButton_NewPigment ToolButton_NewNonPatternedTexture; do
+    refresh_map
+    line=$(map_lines widget "$button" | head -n 1)
+    if [ -n "$line" ]; then click_line "$line"; else fail "no button $button"; fi
+  done
+  refresh_map
+  log "material rows: $(item_lines VirtualDrawTree_Main '.*' | cut -f7 | tr '\n' ',')"
+  shot material-editor
+  # The texture's pigment: the texture dialog's pigment list, the new pigment in it.
+  combo=$(awk -F'\t' '$1 == "widget" && $2 ~ /Pigment/ && $3 ~ /Combo/' "$map" | head -n 1)
+  if [ -n "$combo" ]; then
+    click_line "$combo"
+    xdotool key Down Return
+    sleep 0.3
+  else
+    fail "no pigment list in the texture's dialog"
+  fi
+  shot texture-pigment
+  # The sphere wears the texture: the shape dialog's texture list in the main window.
+  focus "^Tavrel3D - "
+  if line=$(wait_item 5 VirtualDrawTree_Main JourneyBall); then click_line "$line"; fi
+  refresh_map
+  combo=$(map_lines widget RVLComboBox_Texture | head -n 1)
+  if [ -n "$combo" ]; then
+    click_line "$combo"
+    xdotool key Down Return
+    sleep 0.3
+    refresh_map
+    worn=$(map_lines widget RVLComboBox_Texture | cut -f7)
+    log "texture worn: $worn"
+    [ -n "$worn" ] && [ "$worn" != "<<none>>" ] || fail "the sphere wears no texture"
+  else
+    fail "no texture list for the sphere"
+  fi
+  shot textured
+else
+  fail "no material editor window"
+fi
+
+step "save"
+focus "^Tavrel3D - "
+xdotool key ctrl+s
+answer_file_dialog "$scene" || fail "no save dialog"
+for _ in $(seq 40); do [ -s "$scene" ] && break; sleep 0.25; done
+[ -s "$scene" ] || fail "no scene file at $scene"
+grep -qa JourneyBall "$scene" || fail "the saved scene does not hold JourneyBall"
+refresh_map
+[[ "$(main_title)" == *journey.rvl* ]] || fail "the caption does not name journey.rvl: $(main_title)"
+shot saved
+
+step "quit"
+focus "^Tavrel3D - "
+menu_item alt+f "E&xit" || fail "no Exit item"
+status=$(wait_exit 30)
+[ "$status" = 0 ] || fail "the program ended with $status"
+grep -q "LeakSanitizer" "$work/tavrel3d.err" && fail "leak report at the first quit"
+
+step "start again and reopen"
+start_program
+wait_for 60 window "Tavrel3D - [^\t]*" >/dev/null || fail "the main window did not appear again"
+wait_item 10 VirtualDrawTree_Main '.+' >/dev/null
+focus "^Tavrel3D - "
+menu_item alt+f "&Reopen" ".*journey.rvl" || fail "no Reopen item naming journey.rvl"
+wait_item 15 VirtualDrawTree_Main JourneyBall >/dev/null || fail "the reopened scene has no JourneyBall"
+refresh_map
+[[ "$(main_title)" == *journey.rvl* ]] || fail "the caption does not name journey.rvl: $(main_title)"
+rows_saved=$(scene_items | wc -l)
+shot reopened
+
+step "merge a script"
+script="$home/Journey/spheres.pov"
+cp "$here/spheres.pov" "$script"
+focus "^Tavrel3D - "
+menu_item alt+f "&Open..." || fail "no Open item"
+answer_file_dialog "$script" || fail "no open dialog for the script"
+if wait_for 20 window "[^\t]*spheres.pov[^\t]*" >/dev/null; then
+  editor=$(map_lines window "[^\t]*spheres.pov[^\t]*" | cut -f2 | head -n 1)
+  focus "^$editor\$"
+  # The editor's Import menu has no key of its own: open Search, then go right.
+  xdotool key alt+s Right
+  line=$(wait_action 5 "Merge With Current Scene") && click_line "$line" || fail "no Merge With Current Scene"
+  sleep 1
+  shot merged-editor
+  focus "^Tavrel3D - "
+  for _ in $(seq 40); do
+    refresh_map
+    [ "$(scene_items | wc -l)" -ge $((rows_saved + 10)) ] && break
+    sleep 0.25
+  done
+  log "rows after merge: $(scene_items | wc -l) (before $rows_saved)"
+  [ "$(scene_items | wc -l)" -ge $((rows_saved + 10)) ] || fail "the merge did not add 10 spheres"
+  shot merged
+else
+  fail "no script editor for spheres.pov"
+fi
+
+step "replace with an error at line 50"
+broken="$home/Journey/broken.pov"
+cp "$here/broken.pov" "$broken"
+refresh_map
+rows_before=$(scene_items | wc -l)
+title_before=$(main_title)
+focus "^Tavrel3D - "
+menu_item alt+f "&Open..." || fail "no Open item"
+answer_file_dialog "$broken" || fail "no open dialog for the broken script"
+if wait_for 20 window "[^\t]*broken.pov[^\t]*" >/dev/null; then
+  editor=$(map_lines window "[^\t]*broken.pov[^\t]*" | cut -f2 | head -n 1)
+  focus "^$editor\$"
+  xdotool key alt+s Right
+  line=$(wait_action 5 "Replace Current Scene") && click_line "$line" || fail "no Replace Current Scene"
+  sleep 1
+  # The parser's message names the line; the program may also tell it in a message box.
+  refresh_map
+  shot replace-error
+  if ! grep -q $'\t'"[^\t]*50" <(item_lines ListBox_MessageView '.*'); then
+    fail "the message list does not name line 50: $(item_lines ListBox_MessageView '.*' | cut -f7 | tr '\n' '|')"
+  fi
+  # Close any message box the failure showed.
+  for _ in 1 2 3; do
+    box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox|TForm_Exception|TForm_FileCorrupted/' "$map" | head -n 1)
+    [ -z "$box" ] && break
+    focus "^$(echo "$box" | cut -f2)\$" && xdotool key Return
+    sleep 0.5
+    refresh_map
+  done
+  focus "^Tavrel3D - "
+  refresh_map
+  [ "$(scene_items | wc -l)" -eq "$rows_before" ] ||
+    fail "the failed Replace changed the scene: $rows_before rows before, $(scene_items | wc -l) after"
+  [ "$(main_title)" = "$title_before" ] ||
+    fail "the failed Replace changed the caption: '$title_before' became '$(main_title)'"
+  item_lines VirtualDrawTree_Main JourneyBall | grep -q . || fail "JourneyBall is gone after the failed Replace"
+  shot replace-kept
+else
+  fail "no script editor for broken.pov"
+fi
+
+step "render"
+focus "^Tavrel3D - "
+marker="$work/before-render"
+touch "$marker"
+xdotool key F9
+# The first render asks whether to enable the link with POV-Ray: Yes.
+rendered=
+for _ in $(seq 240); do
+  refresh_map || break
+  box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox/' "$map" | head -n 1)
+  if [ -n "$box" ]; then
+    text=$(awk -F'\t' '$1 == "widget" && $2 == "qt_msgbox_label"' "$map" | cut -f7)
+    shot "render-question"
+    log "message: $(echo "$box" | cut -f2): $text"
+    focus "^$(echo "$box" | cut -f2)\$"
+    xdotool key y
+    sleep 0.5
+    continue
+  fi
+  picture=$(find "$home/Journey" -maxdepth 1 -newer "$marker" -type f \
+    \( -iname '*.png' -o -iname '*.bmp' -o -iname '*.tga' -o -iname '*.ppm' \) -size +0 | head -n 1)
+  if [ -n "$picture" ] && map_lines window "Render" | grep -q .; then
+    rendered=$picture
+    break
+  fi
+  sleep 0.25
+done
+if [ -n "$rendered" ]; then
+  log "picture: $rendered"
+  sleep 1
+  shot rendered
+else
+  fail "no picture beside the scene and a Render window after F9"
+  log "files: $(find "$home" -newer "$marker" -type f | tr '\n' ' ')"
+  shot render-failed
+fi
+refresh_map
+box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox/' "$map" | head -n 1)
+if [ -n "$box" ]; then
+  focus "^$(echo "$box" | cut -f2)\$" && xdotool key Return
+fi
+
+step "objects time line: keys at frames 0 and 20 on the sphere's translation, playback"
+focus "^Tavrel3D - "
+menu_item alt+w "Time Line" || fail "no Window > Time Line item"
+tree=VirtualDrawTree_TimeLine_Objects
+if wait_for 15 window "Time Line" >/dev/null; then
+  focus "^Time Line\$"
+  if row=$(wait_item 5 "$tree" JourneyBall); then
+    click_line "$row"
+    # New Track > translate > x: the track starts with a key at the frame on edition, 0.
+    click_line "$row" 3
+    if line=$(wait_action 5 "New Track"); then
+      click_line "$line"
+      if line=$(wait_action 5 "translate"); then
+        click_line "$line"
+        if line=$(wait_action 5 "x"); then click_line "$line"; else fail "no translate > x"; fi
+      else
+        fail "no translate under New Track"
+      fi
+    else
+      fail "no New Track item"
+    fi
+    xdotool key Escape Escape Escape
+    shot track
+    # Frame 20 on the track's row: the frame-on-edition marker stands at frame 0, frames are
+    # 7 pixels apart.
+    if track=$(wait_item 5 "$tree" "[^\t]*translate.x[^\t]*|x"); then
+      refresh_map
+      marker=$(map_lines widget RVLTimeLineScanner_FrameOnEdition | head -n 1)
+      read -r tx ty tw th < <(echo "$track" | cut -f3-6 | tr '\t' ' ')
+      read -r mx _ mw _ < <(echo "$marker" | cut -f4-7 | tr '\t' ' ')
+      key_x=$((mx + mw / 2 + 20 * 7))
+      key_y=$((ty + th / 2))
+      click_at "$key_x" "$key_y"
+      click_at "$key_x" "$key_y" 3
+      if line=$(wait_action 5 "New Key"); then click_line "$line"; else fail "no New Key item"; fi
+      xdotool key Escape
+      click_at "$key_x" "$key_y"
+      click_at "$key_x" "$key_y" 3
+      if line=$(wait_action 5 "Edit Key"); then
+        click_line "$line"
+        if edit=$(wait_for 10 widget RVLEdit_Value); then
+          click_line "$edit"
+          xdotool key ctrl+a
+          xdotool type "3"
+          xdotool key Return
+          sleep 0.5
+          shot key-20
+          # The key dialog, when it is a window of its own, closes with Escape.
+          xdotool key Escape
+        else
+          fail "no value field for the key"
+        fi
+      else
+        fail "no Edit Key item"
+        xdotool key Escape
+      fi
+    else
+      fail "no translate.x track row under JourneyBall"
+    fi
+    shot keys
+  else
+    fail "the time line does not list JourneyBall"
+  fi
+  # Playback from the main window: the sphere's translation changes while it plays.
+  focus "^Tavrel3D - "
+  if line=$(wait_item 5 VirtualDrawTree_Main JourneyBall); then click_line "$line"; fi
+  refresh_map
+  fields_before=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,7 | md5sum)
+  play=$(map_lines widget ToolButton_Play | head -n 1)
+  if [ -n "$play" ]; then
+    click_line "$play"
+    moved=
+    for _ in $(seq 40); do
+      refresh_map
+      fields_now=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,7 | md5sum)
+      if [ "$fields_now" != "$fields_before" ]; then
+        moved=1
+        break
+      fi
+      sleep 0.1
+    done
+    shot playing
+    [ -n "$moved" ] || fail "nothing changed while playing"
+    refresh_map
+    play=$(map_lines widget ToolButton_Play | head -n 1)
+    [ -n "$play" ] && click_line "$play"
+  else
+    fail "no play button"
+  fi
+else
+  fail "no Time Line window"
+fi
+
+step "quit at the end"
+focus "^Tavrel3D - "
+menu_item alt+f "E&xit" || fail "no Exit item"
+# A modified scene asks whether to save: No.
+for _ in $(seq 20); do
+  kill -0 "$pid" 2>/dev/null || break
+  refresh_map || break
+  box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox/' "$map" | head -n 1)
+  if [ -n "$box" ]; then
+    shot quit-question
+    focus "^$(echo "$box" | cut -f2)\$" && xdotool key n
+  fi
+  sleep 0.5
+done
+status=$(wait_exit 30)
+[ "$status" = 0 ] || fail "the program ended with $status"
+if grep -q "LeakSanitizer" "$work/tavrel3d.err"; then
+  fail "leak report at the end"
+fi
+
+echo
+if [ ${#failures[@]} -gt 0 ]; then
+  echo "--- tavrel3d's standard error ---"
+  tail -n 60 "$work/tavrel3d.err"
+  echo "--- ${#failures[@]} step(s) failed ---"
+  printf '%s\n' "${failures[@]}"
+  exit 1
+fi
+echo "the journey passed; pictures in $shots"
