@@ -197,7 +197,7 @@ void WriteWidgetMap(const QString &Path) {
     for (QWidget *Child : Children) {
       if (!Child->isVisible())
         continue;
-      if (!Child->objectName().isEmpty() && !Child->objectName().startsWith(QLatin1String("qt_"))) {
+      if (!Child->objectName().isEmpty()) {
         const QRect Rect(Child->mapToGlobal(QPoint(0, 0)), Child->size());
         Out << "widget\t" << Child->objectName() << '\t' << Child->metaObject()->className() << '\t'
             << MapRect(Rect) << '\t' << MapText(WidgetText(Child)) << '\n';

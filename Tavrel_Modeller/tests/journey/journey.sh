@@ -30,11 +30,24 @@ failures=()
 step_name=
 shot_number=0
 
+# The processes this run started (the program, the renderer host it started, povray): the ones
+# whose environment names this run's widget map.
+own_processes() {
+  local entry
+  for entry in /proc/[0-9]*; do
+    grep -qsF "TAVREL_WIDGET_MAP=$map" "$entry/environ" 2>/dev/null && echo "${entry#/proc/}"
+  done
+}
+
 cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
+  local left
+  left=$(own_processes)
+  if [ -n "$left" ]; then
+    # shellcheck disable=SC2086
+    kill $left 2>/dev/null
+    sleep 1
+    # shellcheck disable=SC2086
+    kill -9 $left 2>/dev/null
   fi
   if [ -n "${TAVREL_JOURNEY_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
@@ -136,6 +149,76 @@ wait_for() {
   return 1
 }
 
+# wait_class SECONDS CLASS: waits until a shown window is of that class (a regular expression
+# matched whole); prints its line.
+wait_class() {
+  local seconds=$1 line
+  for _ in $(seq $((seconds * 4))); do
+    if refresh_map; then
+      line=$(awk -F'\t' -v class="^($2)\$" '$1 == "window" && $3 ~ class' "$map" | tail -n 1)
+      if [ -n "$line" ]; then
+        echo "$line"
+        return 0
+      fi
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+
+# The message boxes shown: each one's caption and text are logged and kept in $boxes_seen, and
+# the box is answered: Yes where it asks, OK where it tells. Prints how many there were.
+boxes_seen=
+answer_boxes() {
+  local count=0 box title text
+  for _ in 1 2 3 4 5; do
+    refresh_map || break
+    box=$(awk -F'\t' '$1 == "window" && $3 == "QMessageBox"' "$map" | head -n 1)
+    [ -z "$box" ] && break
+    count=$((count + 1))
+    title=$(echo "$box" | cut -f2)
+    text=$(map_lines widget qt_msgbox_label | cut -f7 | head -n 1)
+    boxes_seen+="[$title: $text] "
+    log "message box '$title': $text" >&2
+    shot "message-box" >&2
+    focus_title "$title" >&2
+    # A question takes Yes (its key needs no Alt in a message box), a notice OK.
+    xdotool key y
+    sleep 0.3
+    refresh_map || break
+    if awk -F'\t' '$1 == "window" && $3 == "QMessageBox"' "$map" | grep -q .; then
+      xdotool key Return
+      sleep 0.3
+    fi
+  done
+  echo "$count"
+}
+
+# Starts the program and waits for its main window; message boxes on the way are answered and
+# count as a failure of the step (a new user should meet none).
+start_and_wait() {
+  start_program
+  boxes_seen=
+  for _ in $(seq 240); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      fail "the program ended while starting"
+      return 1
+    fi
+    if refresh_map; then
+      if map_lines window "Tavrel3D - [^\t]*" | awk -F'\t' '$3 == "TForm_Main"' | grep -q .; then
+        [ -z "$boxes_seen" ] || fail "message boxes while starting: $boxes_seen"
+        # The first activation loads the new-scene template, if any: let it settle.
+        wait_item 10 VirtualDrawTree_Main '.+' >/dev/null
+        return 0
+      fi
+      answer_boxes >/dev/null
+    fi
+    sleep 0.25
+  done
+  fail "the main window did not appear"
+  return 1
+}
+
 # wait_gone SECONDS KIND NAME
 wait_gone() {
   local seconds=$1 kind=$2 name=$3
@@ -198,6 +281,9 @@ focus() {
   sleep 0.2
 }
 
+# focus_title TITLE: the same for a window whose whole title is known.
+focus_title() { focus "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"; }
+
 click_at() { # X Y [BUTTON]
   xdotool mousemove --sync "$1" "$2"
   sleep 0.1
@@ -231,17 +317,13 @@ menu_item() {
 # The answer of a file dialog: the full path typed into its name field.
 answer_file_dialog() {
   local path=$1 line
-  if ! line=$(wait_for 15 window "[^\t]*\t(QFileDialog|[A-Za-z_]*FileDialog[A-Za-z_]*)"); then
-    # Any title: find the dialog by its class.
-    line=$(awk -F'\t' '$1 == "window" && $3 ~ /FileDialog/' "$map" | head -n 1)
-  fi
-  if [ -z "$line" ]; then
+  if ! line=$(wait_class 15 "QFileDialog"); then
     log "no file dialog"
     return 1
   fi
   local title
   title=$(echo "$line" | cut -f2)
-  focus "^$title\$" || return 1
+  focus_title "$title" || return 1
   if line=$(map_lines widget fileNameEdit | head -n 1) && [ -n "$line" ]; then
     click_line "$line"
   fi
@@ -261,14 +343,10 @@ scene="$home/Journey/journey.rvl"
 mkdir -p "$home/Journey"
 
 step "start"
-start_program
-if ! wait_for 60 window "Tavrel3D - [^\t]*" >/dev/null; then
-  fail "the main window did not appear"
+if ! start_and_wait; then
   cat "$work/tavrel3d.err" >&2
   exit 1
 fi
-# The first activation loads the new-scene template, if any: let it settle.
-wait_item 10 VirtualDrawTree_Main '.+' >/dev/null
 shot start
 log "main window: $(main_title)"
 
@@ -330,8 +408,8 @@ if [ -n "$sphere" ] && line=$(wait_item 5 VirtualDrawTree_Main "$sphere"); then
   click_line "$line"
 fi
 xdotool key F2
-if line=$(wait_for 10 window "[^\t]*\tTForm_Rename"); then
-  focus "^$(echo "$line" | cut -f2)\$"
+if line=$(wait_class 10 TForm_Rename); then
+  focus_title "$(echo "$line" | cut -f2)"
   xdotool key ctrl+a
   xdotool type --delay 5 "JourneyBall"
   shot rename-dialog
@@ -417,9 +495,7 @@ status=$(wait_exit 30)
 grep -q "LeakSanitizer" "$work/tavrel3d.err" && fail "leak report at the first quit"
 
 step "start again and reopen"
-start_program
-wait_for 60 window "Tavrel3D - [^\t]*" >/dev/null || fail "the main window did not appear again"
-wait_item 10 VirtualDrawTree_Main '.+' >/dev/null
+start_and_wait
 focus "^Tavrel3D - "
 menu_item alt+f "&Reopen" ".*journey.rvl" || fail "no Reopen item naming journey.rvl"
 wait_item 15 VirtualDrawTree_Main JourneyBall >/dev/null || fail "the reopened scene has no JourneyBall"
@@ -436,7 +512,7 @@ menu_item alt+f "&Open..." || fail "no Open item"
 answer_file_dialog "$script" || fail "no open dialog for the script"
 if wait_for 20 window "[^\t]*spheres.pov[^\t]*" >/dev/null; then
   editor=$(map_lines window "[^\t]*spheres.pov[^\t]*" | cut -f2 | head -n 1)
-  focus "^$editor\$"
+  focus_title "$editor"
   # The editor's Import menu has no key of its own: open Search, then go right.
   xdotool key alt+s Right
   line=$(wait_action 5 "Merge With Current Scene") && click_line "$line" || fail "no Merge With Current Scene"
@@ -466,7 +542,7 @@ menu_item alt+f "&Open..." || fail "no Open item"
 answer_file_dialog "$broken" || fail "no open dialog for the broken script"
 if wait_for 20 window "[^\t]*broken.pov[^\t]*" >/dev/null; then
   editor=$(map_lines window "[^\t]*broken.pov[^\t]*" | cut -f2 | head -n 1)
-  focus "^$editor\$"
+  focus_title "$editor"
   xdotool key alt+s Right
   line=$(wait_action 5 "Replace Current Scene") && click_line "$line" || fail "no Replace Current Scene"
   sleep 1
@@ -480,7 +556,7 @@ if wait_for 20 window "[^\t]*broken.pov[^\t]*" >/dev/null; then
   for _ in 1 2 3; do
     box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox|TForm_Exception|TForm_FileCorrupted/' "$map" | head -n 1)
     [ -z "$box" ] && break
-    focus "^$(echo "$box" | cut -f2)\$" && xdotool key Return
+    focus_title "$(echo "$box" | cut -f2)" && xdotool key Return
     sleep 0.5
     refresh_map
   done
@@ -501,42 +577,34 @@ focus "^Tavrel3D - "
 marker="$work/before-render"
 touch "$marker"
 xdotool key F9
-# The first render asks whether to enable the link with POV-Ray: Yes.
+# The first render asks whether to enable the link with POV-Ray: Yes. The picture is written
+# beside the scene and shown in the render window.
 rendered=
+boxes_seen=
 for _ in $(seq 240); do
-  refresh_map || break
-  box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox/' "$map" | head -n 1)
-  if [ -n "$box" ]; then
-    text=$(awk -F'\t' '$1 == "widget" && $2 == "qt_msgbox_label"' "$map" | cut -f7)
-    shot "render-question"
-    log "message: $(echo "$box" | cut -f2): $text"
-    focus "^$(echo "$box" | cut -f2)\$"
-    xdotool key y
-    sleep 0.5
-    continue
-  fi
+  kill -0 "$pid" 2>/dev/null || break
+  [ "$(answer_boxes)" -gt 0 ] && continue
   picture=$(find "$home/Journey" -maxdepth 1 -newer "$marker" -type f \
     \( -iname '*.png' -o -iname '*.bmp' -o -iname '*.tga' -o -iname '*.ppm' \) -size +0 | head -n 1)
-  if [ -n "$picture" ] && map_lines window "Render" | grep -q .; then
+  # The render window: the renderer host's own ("POV-Ray", another process) or the program's.
+  if [ -n "$picture" ] && { [ -n "$(window_id '^POV-Ray$')" ] ||
+    awk -F'\t' '$1 == "window" && $3 == "TForm_RenderPreview"' "$map" | grep -q .; }; then
     rendered=$picture
     break
   fi
   sleep 0.25
 done
+log "messages on the way: ${boxes_seen:-none}"
 if [ -n "$rendered" ]; then
-  log "picture: $rendered"
+  log "picture: $rendered ($(stat -c %s "$rendered") bytes)"
   sleep 1
   shot rendered
 else
-  fail "no picture beside the scene and a Render window after F9"
-  log "files: $(find "$home" -newer "$marker" -type f | tr '\n' ' ')"
+  fail "no picture beside the scene and a Render window after F9 (messages: ${boxes_seen:-none})"
+  log "files written since F9: $(find "$home" -newer "$marker" -type f | tr '\n' ' ')"
   shot render-failed
 fi
-refresh_map
-box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox/' "$map" | head -n 1)
-if [ -n "$box" ]; then
-  focus "^$(echo "$box" | cut -f2)\$" && xdotool key Return
-fi
+answer_boxes >/dev/null
 
 step "objects time line: keys at frames 0 and 20 on the sphere's translation, playback"
 focus "^Tavrel3D - "
@@ -641,7 +709,7 @@ for _ in $(seq 20); do
   box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox/' "$map" | head -n 1)
   if [ -n "$box" ]; then
     shot quit-question
-    focus "^$(echo "$box" | cut -f2)\$" && xdotool key n
+    focus_title "$(echo "$box" | cut -f2)" && xdotool key n
   fi
   sleep 0.5
 done
@@ -649,6 +717,13 @@ status=$(wait_exit 30)
 [ "$status" = 0 ] || fail "the program ended with $status"
 if grep -q "LeakSanitizer" "$work/tavrel3d.err"; then
   fail "leak report at the end"
+fi
+
+step "nothing left running"
+sleep 1
+left=$(own_processes)
+if [ -n "$left" ]; then
+  fail "processes still running after the quit: $(for p in $left; do tr '\0' ' ' <"/proc/$p/cmdline"; echo -n '; '; done)"
 fi
 
 echo
