@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -106,7 +107,7 @@ void StartupLog(const std::string &Line) {
 // the X server, asks with SIGUSR1 where things are; the answer goes to the file TAVREL_WIDGET_MAP
 // (written whole, then renamed into place), one tab-separated line each, in screen coordinates:
 //   window  <title> <class> <x> <y> <w> <h> <active 0|1>
-//   widget  <objectName> <class> <x> <y> <w> <h> <text>   (named visible widgets)
+//   widget  <objectName> <class> <x> <y> <w> <h> <text>   (named visible widgets, and views)
 //   item    <view objectName> <x> <y> <w> <h> <text>      (visible rows of item views)
 //   action  <menu title> <x> <y> <w> <h> <text> <enabled 0|1>   (items of open menus)
 // SIGUSR2 asks for a picture of the whole screen, saved as PNG to the same path with ".png"
@@ -149,6 +150,8 @@ QString WidgetText(const QWidget *Widget) {
     return Label->text();
   if (const auto *Button = qobject_cast<const QAbstractButton *>(Widget))
     return Button->text();
+  if (const auto *Combo = qobject_cast<const QComboBox *>(Widget))
+    return Combo->currentText();
   return QString();
 }
 
@@ -197,7 +200,8 @@ void WriteWidgetMap(const QString &Path) {
     for (QWidget *Child : Children) {
       if (!Child->isVisible())
         continue;
-      if (!Child->objectName().isEmpty()) {
+      // The drawing views are unnamed: listed by their class.
+      if (!Child->objectName().isEmpty() || Child->inherits("QOpenGLWidget")) {
         const QRect Rect(Child->mapToGlobal(QPoint(0, 0)), Child->size());
         Out << "widget\t" << Child->objectName() << '\t' << Child->metaObject()->className() << '\t'
             << MapRect(Rect) << '\t' << MapText(WidgetText(Child)) << '\n';

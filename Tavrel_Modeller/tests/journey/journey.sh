@@ -128,8 +128,11 @@ shot() {
 
 # Lines of the map, by kind and first field (an extended regular expression matched whole).
 map_lines() { awk -F'\t' -v kind="$1" -v name="^($2)\$" '$1 == kind && $2 ~ name' "$map"; }
-# The centre of a rectangle given as fields 3..6 (widgets) or 3..6 after the view name (items).
-centre() { awk -F'\t' '{ printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; exit }'; }
+# The centre of a map line's rectangle: fields 4..7 of a widget, 3..6 of an item or action.
+centre() {
+  awk -F'\t' '{ o = $1 == "widget" || $1 == "window" ? 1 : 0
+                 printf "%d %d\n", $(3 + o) + $(5 + o) / 2, $(4 + o) + $(6 + o) / 2; exit }'
+}
 item_lines() { awk -F'\t' -v view="^($1)\$" -v text="^($2)\$" '$1 == "item" && $2 ~ view && $7 ~ text' "$map"; }
 action_line() { awk -F'\t' -v text="^($1)\$" '$1 == "action" && $7 ~ text' "$map" | head -n 1; }
 
@@ -177,7 +180,7 @@ answer_boxes() {
     [ -z "$box" ] && break
     count=$((count + 1))
     title=$(echo "$box" | cut -f2)
-    text=$(map_lines widget qt_msgbox_label | cut -f7 | head -n 1)
+    text=$(map_lines widget qt_msgbox_label | cut -f8 | head -n 1)
     boxes_seen+="[$title: $text] "
     log "message box '$title': $text" >&2
     shot "message-box" >&2
@@ -205,7 +208,7 @@ start_and_wait() {
       return 1
     fi
     if refresh_map; then
-      if map_lines window "Tavrel3D - [^\t]*" | awk -F'\t' '$3 == "TForm_Main"' | grep -q .; then
+      if map_lines window "Tavrel3D - [^\t]*" | awk -F'\t' '$3 ~ /TForm_Main$/' | grep -q .; then
         [ -z "$boxes_seen" ] || fail "message boxes while starting: $boxes_seen"
         # The first activation loads the new-scene template, if any: let it settle.
         wait_item 10 VirtualDrawTree_Main '.+' >/dev/null
@@ -334,7 +337,7 @@ answer_file_dialog() {
   sleep 0.5
 }
 
-main_title() { map_lines window '[^\t]*' | awk -F'\t' '$3 == "TForm_Main" { print $2; exit }'; }
+main_title() { map_lines window '[^\t]*' | awk -F'\t' '$3 ~ /TForm_Main$/ { print $2; exit }'; }
 scene_items() { item_lines VirtualDrawTree_Main '.*' | cut -f7; }
 
 # --- the journey ------------------------------------------------------------------------------
@@ -375,9 +378,9 @@ translate=$(map_lines widget ToolButton_Translate | head -n 1)
 if [ -n "$translate" ]; then click_line "$translate"; else fail "no translation tool button"; fi
 refresh_map
 # The views: the GL widgets of the viewer, the largest first.
-views=$(awk -F'\t' '$1 == "widget" && $3 ~ /View|GL/ && $5 > 100 && $6 > 100' "$map" | sort -t$'\t' -k5,5nr)
+views=$(awk -F'\t' '$1 == "widget" && $3 ~ /TavrelView$/ && $6 > 100 && $7 > 100' "$map" | sort -t$'\t' -k6,6nr)
 log "views: $(echo "$views" | cut -f2,3 | tr '\n' ' ')"
-transform_before=$(awk -F'\t' '$1 == "widget" && $3 ~ /LineEdit|Edit/' "$map" | cut -f2,7 | tr '\n' ' ')
+transform_before=$(awk -F'\t' '$1 == "widget" && $3 ~ /LineEdit|Edit/' "$map" | cut -f2,8 | tr '\n' ' ')
 view=$(echo "$views" | head -n 1)
 if [ -n "$view" ]; then
   read -r vx vy vw vh < <(echo "$view" | cut -f4-7 | tr '\t' ' ')
@@ -394,7 +397,7 @@ if [ -n "$view" ]; then
   xdotool mouseup 1
   sleep 0.5
   refresh_map
-  transform_after=$(awk -F'\t' '$1 == "widget" && $3 ~ /LineEdit|Edit/' "$map" | cut -f2,7 | tr '\n' ' ')
+  transform_after=$(awk -F'\t' '$1 == "widget" && $3 ~ /LineEdit|Edit/' "$map" | cut -f2,8 | tr '\n' ' ')
   [ "$transform_before" != "$transform_after" ] ||
     fail "no edit field changed with the drag (fields: $transform_after)"
   shot dragged
@@ -408,7 +411,7 @@ if [ -n "$sphere" ] && line=$(wait_item 5 VirtualDrawTree_Main "$sphere"); then
   click_line "$line"
 fi
 xdotool key F2
-if line=$(wait_class 10 TForm_Rename); then
+if line=$(wait_class 10 "(RVL::)?TForm_Rename"); then
   focus_title "$(echo "$line" | cut -f2)"
   xdotool key ctrl+a
   xdotool type --delay 5 "JourneyBall"
@@ -465,7 +468,7 @@ if wait_for 15 window "Material Editor" >/dev/null; then
     xdotool key Down Return
     sleep 0.3
     refresh_map
-    worn=$(map_lines widget RVLComboBox_Texture | cut -f7)
+    worn=$(map_lines widget RVLComboBox_Texture | cut -f8)
     log "texture worn: $worn"
     [ -n "$worn" ] && [ "$worn" != "<<none>>" ] || fail "the sphere wears no texture"
   else
@@ -588,7 +591,7 @@ for _ in $(seq 240); do
     \( -iname '*.png' -o -iname '*.bmp' -o -iname '*.tga' -o -iname '*.ppm' \) -size +0 | head -n 1)
   # The render window: the renderer host's own ("POV-Ray", another process) or the program's.
   if [ -n "$picture" ] && { [ -n "$(window_id '^POV-Ray$')" ] ||
-    awk -F'\t' '$1 == "window" && $3 == "TForm_RenderPreview"' "$map" | grep -q .; }; then
+    awk -F'\t' '$1 == "window" && $3 ~ /TForm_RenderPreview$/' "$map" | grep -q .; }; then
     rendered=$picture
     break
   fi
@@ -673,14 +676,14 @@ if wait_for 15 window "Time Line" >/dev/null; then
   focus "^Tavrel3D - "
   if line=$(wait_item 5 VirtualDrawTree_Main JourneyBall); then click_line "$line"; fi
   refresh_map
-  fields_before=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,7 | md5sum)
+  fields_before=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,8 | md5sum)
   play=$(map_lines widget ToolButton_Play | head -n 1)
   if [ -n "$play" ]; then
     click_line "$play"
     moved=
     for _ in $(seq 40); do
       refresh_map
-      fields_now=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,7 | md5sum)
+      fields_now=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,8 | md5sum)
       if [ "$fields_now" != "$fields_before" ]; then
         moved=1
         break
