@@ -26,6 +26,8 @@ home="$work/home"
 mkdir -p "$home"
 map="$work/map"
 pid=
+# The main window's caption: "Tavrel3D <version> - <scene file>".
+main_re='^Tavrel3D [0-9.]+ - '
 failures=()
 step_name=
 shot_number=0
@@ -208,7 +210,7 @@ start_and_wait() {
       return 1
     fi
     if refresh_map; then
-      if map_lines window "Tavrel3D - [^\t]*" | awk -F'\t' '$3 ~ /TForm_Main$/' | grep -q .; then
+      if map_lines window "Tavrel3D [0-9.]+ - [^\t]*" | awk -F'\t' '$3 ~ /TForm_Main$/' | grep -q .; then
         [ -z "$boxes_seen" ] || fail "message boxes while starting: $boxes_seen"
         # The first activation loads the new-scene template, if any: let it settle.
         wait_item 10 VirtualDrawTree_Main '.+' >/dev/null
@@ -354,7 +356,7 @@ shot start
 log "main window: $(main_title)"
 
 step "create a sphere, a box and a light"
-focus "^Tavrel3D - " || fail "cannot focus the main window"
+focus "$main_re" || fail "cannot focus the main window"
 before=$(scene_items | wc -l)
 menu_item alt+c "Light Source" || fail "no Light Source item"
 menu_item alt+c "Box" || fail "no Box item"
@@ -406,7 +408,7 @@ else
 fi
 
 step "rename the sphere"
-focus "^Tavrel3D - "
+focus "$main_re"
 if [ -n "$sphere" ] && line=$(wait_item 5 VirtualDrawTree_Main "$sphere"); then
   click_line "$line"
 fi
@@ -424,7 +426,7 @@ fi
 shot renamed
 
 step "undo and redo"
-focus "^Tavrel3D - "
+focus "$main_re"
 xdotool key ctrl+z
 if wait_item 10 VirtualDrawTree_Main "$sphere" >/dev/null; then
   shot undone
@@ -436,7 +438,7 @@ wait_item 10 VirtualDrawTree_Main JourneyBall >/dev/null || fail "redo did not b
 shot redone
 
 step "material editor: a texture with a solid colour pigment"
-focus "^Tavrel3D - "
+focus "$main_re"
 xdotool key F12
 if wait_for 15 window "Material Editor" >/dev/null; then
   focus "^Material Editor\$"
@@ -459,7 +461,7 @@ if wait_for 15 window "Material Editor" >/dev/null; then
   fi
   shot texture-pigment
   # The sphere wears the texture: the shape dialog's texture list in the main window.
-  focus "^Tavrel3D - "
+  focus "$main_re"
   if line=$(wait_item 5 VirtualDrawTree_Main JourneyBall); then click_line "$line"; fi
   refresh_map
   combo=$(map_lines widget RVLComboBox_Texture | head -n 1)
@@ -480,7 +482,7 @@ else
 fi
 
 step "save"
-focus "^Tavrel3D - "
+focus "$main_re"
 xdotool key ctrl+s
 answer_file_dialog "$scene" || fail "no save dialog"
 for _ in $(seq 40); do [ -s "$scene" ] && break; sleep 0.25; done
@@ -491,7 +493,7 @@ refresh_map
 shot saved
 
 step "quit"
-focus "^Tavrel3D - "
+focus "$main_re"
 menu_item alt+f "E&xit" || fail "no Exit item"
 status=$(wait_exit 30)
 [ "$status" = 0 ] || fail "the program ended with $status"
@@ -499,7 +501,7 @@ grep -q "LeakSanitizer" "$work/tavrel3d.err" && fail "leak report at the first q
 
 step "start again and reopen"
 start_and_wait
-focus "^Tavrel3D - "
+focus "$main_re"
 menu_item alt+f "&Reopen" ".*journey.rvl" || fail "no Reopen item naming journey.rvl"
 wait_item 15 VirtualDrawTree_Main JourneyBall >/dev/null || fail "the reopened scene has no JourneyBall"
 refresh_map
@@ -510,7 +512,7 @@ shot reopened
 step "merge a script"
 script="$home/Journey/spheres.pov"
 cp "$here/spheres.pov" "$script"
-focus "^Tavrel3D - "
+focus "$main_re"
 menu_item alt+f "&Open..." || fail "no Open item"
 answer_file_dialog "$script" || fail "no open dialog for the script"
 if wait_for 20 window "[^\t]*spheres.pov[^\t]*" >/dev/null; then
@@ -521,7 +523,7 @@ if wait_for 20 window "[^\t]*spheres.pov[^\t]*" >/dev/null; then
   line=$(wait_action 5 "Merge With Current Scene") && click_line "$line" || fail "no Merge With Current Scene"
   sleep 1
   shot merged-editor
-  focus "^Tavrel3D - "
+  focus "$main_re"
   for _ in $(seq 40); do
     refresh_map
     [ "$(scene_items | wc -l)" -ge $((rows_saved + 10)) ] && break
@@ -540,7 +542,7 @@ cp "$here/broken.pov" "$broken"
 refresh_map
 rows_before=$(scene_items | wc -l)
 title_before=$(main_title)
-focus "^Tavrel3D - "
+focus "$main_re"
 menu_item alt+f "&Open..." || fail "no Open item"
 answer_file_dialog "$broken" || fail "no open dialog for the broken script"
 if wait_for 20 window "[^\t]*broken.pov[^\t]*" >/dev/null; then
@@ -552,7 +554,7 @@ if wait_for 20 window "[^\t]*broken.pov[^\t]*" >/dev/null; then
   # The parser's message names the line; the program may also tell it in a message box.
   refresh_map
   shot replace-error
-  if ! grep -q $'\t'"[^\t]*50" <(item_lines ListBox_MessageView '.*'); then
+  if ! item_lines ListBox_MessageView '.*' | cut -f7 | grep -qw 50; then
     fail "the message list does not name line 50: $(item_lines ListBox_MessageView '.*' | cut -f7 | tr '\n' '|')"
   fi
   # Close any message box the failure showed.
@@ -563,7 +565,7 @@ if wait_for 20 window "[^\t]*broken.pov[^\t]*" >/dev/null; then
     sleep 0.5
     refresh_map
   done
-  focus "^Tavrel3D - "
+  focus "$main_re"
   refresh_map
   [ "$(scene_items | wc -l)" -eq "$rows_before" ] ||
     fail "the failed Replace changed the scene: $rows_before rows before, $(scene_items | wc -l) after"
@@ -576,7 +578,7 @@ else
 fi
 
 step "render"
-focus "^Tavrel3D - "
+focus "$main_re"
 marker="$work/before-render"
 touch "$marker"
 xdotool key F9
@@ -610,7 +612,7 @@ fi
 answer_boxes >/dev/null
 
 step "objects time line: keys at frames 0 and 20 on the sphere's translation, playback"
-focus "^Tavrel3D - "
+focus "$main_re"
 menu_item alt+w "Time Line" || fail "no Window > Time Line item"
 tree=VirtualDrawTree_TimeLine_Objects
 if wait_for 15 window "Time Line" >/dev/null; then
@@ -673,7 +675,7 @@ if wait_for 15 window "Time Line" >/dev/null; then
     fail "the time line does not list JourneyBall"
   fi
   # Playback from the main window: the sphere's translation changes while it plays.
-  focus "^Tavrel3D - "
+  focus "$main_re"
   if line=$(wait_item 5 VirtualDrawTree_Main JourneyBall); then click_line "$line"; fi
   refresh_map
   fields_before=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,8 | md5sum)
@@ -703,7 +705,7 @@ else
 fi
 
 step "quit at the end"
-focus "^Tavrel3D - "
+focus "$main_re"
 menu_item alt+f "E&xit" || fail "no Exit item"
 # A modified scene asks whether to save: No.
 for _ in $(seq 20); do
