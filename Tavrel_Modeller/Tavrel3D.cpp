@@ -4,6 +4,9 @@
 #include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLObjectsTimeLineProbe.h"
@@ -107,11 +110,14 @@ void StartupLog(const std::string &Line) {
 // the X server, asks with SIGUSR1 where things are; the answer goes to the file TAVREL_WIDGET_MAP
 // (written whole, then renamed into place), one tab-separated line each, in screen coordinates:
 //   window  <title> <class> <x> <y> <w> <h> <active 0|1>
-//   widget  <objectName> <class> <x> <y> <w> <h> <text>   (named visible widgets, and views)
-//   item    <view objectName> <x> <y> <w> <h> <text>      (visible rows of item views)
+//   widget  <objectName> <class> <x> <y> <w> <h> <text> <window's objectName>
+//           (named visible widgets, and the views)
+//   item    <window's objectName>/<view's objectName> <x> <y> <w> <h> <text>
+//           (visible rows of item views, and the caption bars of the roll-up dialogs)
 //   action  <menu title> <x> <y> <w> <h> <text> <enabled 0|1>   (items of open menus)
-// SIGUSR2 asks for a picture of the whole screen, saved as PNG to the same path with ".png"
-// appended (also written whole, then renamed).
+// The map is written once as soon as the program can answer. SIGUSR2 asks for a picture of the
+// whole screen, saved as PNG to the same path with ".png" appended (also written whole, then
+// renamed).
 int MapPipe[2] = {-1, -1};
 
 void OnMapRequest(int Signal) {
@@ -155,8 +161,8 @@ QString WidgetText(const QWidget *Widget) {
   return QString();
 }
 
-void MapItems(QTextStream &Out, const QAbstractItemView &View, const QModelIndex &Parent,
-              int Depth) {
+void MapItems(QTextStream &Out, const QString &Path, const QAbstractItemView &View,
+              const QModelIndex &Parent, int Depth) {
   const QAbstractItemModel *Model = View.model();
   if (Model == nullptr || Depth > 12)
     return;
@@ -166,11 +172,11 @@ void MapItems(QTextStream &Out, const QAbstractItemView &View, const QModelIndex
     const QRect Rect = View.visualRect(Index);
     if (Rect.isValid() && Shown.intersects(Rect)) {
       const QRect Global(View.viewport()->mapToGlobal(Rect.topLeft()), Rect.size());
-      Out << "item\t" << View.objectName() << '\t' << MapRect(Global) << '\t'
-          << MapText(Index.data().toString()) << '\n';
+      Out << "item\t" << Path << '\t' << MapRect(Global) << '\t' << MapText(Index.data().toString())
+          << '\n';
     }
     if (Model->hasChildren(Index))
-      MapItems(Out, View, Index, Depth + 1);
+      MapItems(Out, Path, View, Index, Depth + 1);
   }
 }
 
@@ -198,16 +204,27 @@ void WriteWidgetMap(const QString &Path) {
     QList<QWidget *> Children = Top->findChildren<QWidget *>();
     Children.prepend(Top);
     for (QWidget *Child : Children) {
-      if (!Child->isVisible())
+      // A window of its own is listed as such.
+      if (!Child->isVisible() || Child->window() != Top)
         continue;
       // The drawing views are unnamed: listed by their class.
       if (!Child->objectName().isEmpty() || Child->inherits("QOpenGLWidget")) {
         const QRect Rect(Child->mapToGlobal(QPoint(0, 0)), Child->size());
         Out << "widget\t" << Child->objectName() << '\t' << Child->metaObject()->className() << '\t'
-            << MapRect(Rect) << '\t' << MapText(WidgetText(Child)) << '\n';
+            << MapRect(Rect) << '\t' << MapText(WidgetText(Child)) << '\t' << Top->objectName()
+            << '\n';
+      }
+      if (const auto *Manager = qobject_cast<const TRVLDialogsManager *>(Child)) {
+        const std::vector<QRect> &Bars = Manager->CaptionRectangles();
+        const std::vector<TRVLCustomDialog *> &InUse = Manager->DialogsInUse();
+        for (std::size_t I = 0; I < Bars.size() && I < InUse.size(); ++I)
+          Out << "item\t" << Top->objectName() << '/' << Manager->objectName() << '\t'
+              << MapRect(QRect(Manager->mapToGlobal(Bars[I].topLeft()), Bars[I].size())) << '\t'
+              << MapText(InUse[I]->Caption) << '\n';
       }
       if (const auto *View = qobject_cast<const QAbstractItemView *>(Child))
-        MapItems(Out, *View, View->rootIndex(), 0);
+        MapItems(Out, Top->objectName() + QLatin1Char('/') + View->objectName(), *View,
+                 View->rootIndex(), 0);
     }
   }
   Out.flush();
@@ -259,6 +276,8 @@ int WinMain(int argc, char **argv) {
     });
     std::signal(SIGUSR1, OnMapRequest);
     std::signal(SIGUSR2, OnMapRequest);
+    // The first map, with no window yet, tells the test that it may ask from now on.
+    WriteWidgetMap(Path);
   }
 #endif
 

@@ -11,8 +11,9 @@
 # later failures may follow from an earlier one); the run fails when any step failed.
 set -uo pipefail
 
-bin=$1
-shots=$2
+bin=$(cd "$1" && pwd)
+mkdir -p "$2"
+shots=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 program="$bin/tavrel3d"
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
@@ -28,6 +29,9 @@ map="$work/map"
 pid=
 # The main window's caption: "Tavrel3D <version> - <scene file>".
 main_re='^Tavrel3D [0-9.]+ - '
+# The trees, as the map names them: window/view.
+scene_tree=Form_Main/VirtualDrawTree_Main
+material_tree=Form_MaterialEditor/VirtualDrawTree_Main
 failures=()
 step_name=
 shot_number=0
@@ -79,16 +83,28 @@ start_program() {
     export TAVREL_WIDGET_MAP="$map"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export LSAN_OPTIONS="suppressions=$here/journey-leaks.supp:print_suppressions=0"
+    # Ignored until the program handles them: a request that comes too early is lost, not fatal.
+    trap '' USR1 USR2
     exec "$program" "$@"
   ) >>"$work/tavrel3d.out" 2>>"$work/tavrel3d.err" &
   pid=$!
   log "tavrel3d started (pid $pid)"
+  # The program writes its first map as soon as it can answer.
+  for _ in $(seq 600); do
+    [ -f "$map" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
 }
 
 # Waits up to $1 seconds for the program to end; prints its exit status.
 wait_exit() {
   local seconds=$1
   for _ in $(seq $((seconds * 10))); do
+    # The libraries as last mapped: a leak report names code of a library unloaded at exit
+    # only by its address.
+    cp "/proc/$pid/maps" "$work/maps.$pid" 2>/dev/null
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       echo $?
@@ -98,6 +114,19 @@ wait_exit() {
     sleep 0.1
   done
   echo timeout
+}
+
+# The libraries behind the addresses a leak report could not name.
+unknown_modules() {
+  local address maps
+  grep -o '0x[0-9a-f]*  (<unknown module>)' "$work/tavrel3d.err" | cut -d' ' -f1 | sort -u |
+    while read -r address; do
+      for maps in "$work"/maps.*; do
+        [ -f "$maps" ] || continue
+        awk -v a="$address" 'BEGIN { a = strtonum(a) }
+          { split($1, r, "-"); if (strtonum("0x" r[1]) <= a && a < strtonum("0x" r[2])) print $6 }' "$maps"
+      done
+    done | sort | uniq -c
 }
 
 # Asks the program where its windows and widgets are; the answer is in $map. False when it does
@@ -135,6 +164,8 @@ centre() {
   awk -F'\t' '{ o = $1 == "widget" || $1 == "window" ? 1 : 0
                  printf "%d %d\n", $(3 + o) + $(5 + o) / 2, $(4 + o) + $(6 + o) / 2; exit }'
 }
+# widget_in WINDOW NAME: the widget lines of one window (by the window's objectName).
+widget_in() { awk -F'\t' -v w="$1" -v name="^($2)\$" '$1 == "widget" && $9 == w && $2 ~ name' "$map"; }
 item_lines() { awk -F'\t' -v view="^($1)\$" -v text="^($2)\$" '$1 == "item" && $2 ~ view && $7 ~ text' "$map"; }
 action_line() { awk -F'\t' -v text="^($1)\$" '$1 == "action" && $7 ~ text' "$map" | head -n 1; }
 
@@ -212,8 +243,9 @@ start_and_wait() {
     if refresh_map; then
       if map_lines window "Tavrel3D [0-9.]+ - [^\t]*" | awk -F'\t' '$3 ~ /TForm_Main$/' | grep -q .; then
         [ -z "$boxes_seen" ] || fail "message boxes while starting: $boxes_seen"
+        place "$main_re" 0 0 1280 1000
         # The first activation loads the new-scene template, if any: let it settle.
-        wait_item 10 VirtualDrawTree_Main '.+' >/dev/null
+        wait_item 10 "$scene_tree" '.+' >/dev/null
         return 0
       fi
       answer_boxes >/dev/null
@@ -282,8 +314,24 @@ focus() {
     log "no window titled $1"
     return 1
   fi
+  xdotool windowraise "$id" 2>/dev/null
   xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
   sleep 0.2
+}
+
+# place TITLE_REGEX X Y W H: puts a window where a user would drag it (there is no window
+# manager): large enough that no tool bar hides its buttons.
+place() {
+  local id
+  for _ in $(seq 40); do
+    id=$(window_id "$1")
+    [ -n "$id" ] && break
+    sleep 0.25
+  done
+  [ -n "$id" ] || return 1
+  xdotool windowmove --sync "$id" "$2" "$3" 2>/dev/null || xdotool windowmove "$id" "$2" "$3"
+  xdotool windowsize --sync "$id" "$4" "$5" 2>/dev/null || xdotool windowsize "$id" "$4" "$5"
+  sleep 0.5
 }
 
 # focus_title TITLE: the same for a window whose whole title is known.
@@ -339,8 +387,70 @@ answer_file_dialog() {
   sleep 0.5
 }
 
+# The import's progress window waits for its OK once the import is done.
+confirm_import() {
+  local line
+  if wait_class 30 "(RVL::)?TForm_ParserProgress" >/dev/null; then
+    for _ in $(seq 120); do
+      refresh_map || break
+      line=$(widget_in Form_ParserProgress BitBtn1 | head -n 1)
+      [ -z "$line" ] && return 0
+      if [ "$(echo "$line" | cut -f8)" = "Ok" ]; then
+        shot "$1"
+        click_line "$line"
+        sleep 0.5
+        return 0
+      fi
+      sleep 0.25
+    done
+  fi
+  return 1
+}
+
+# close_editor TITLE: the script editor is modal: File > Exit gives the main window back.
+close_editor() {
+  focus_title "$1"
+  menu_item alt+f "Exit" || fail "no Exit in the script editor"
+  answer_boxes >/dev/null
+  wait_class 1 "(RVL::)?TForm_TextEditor" >/dev/null && fail "the script editor stays open"
+}
+
+# click_tool WINDOW NAME: clicks a tool button of a window; one that its tool bar has no room
+# for is reached through the bar's extension button.
+click_tool() {
+  local line ext
+  refresh_map
+  line=$(widget_in "$1" "$2" | head -n 1)
+  if [ -z "$line" ]; then
+    while read -r ext; do
+      [ -n "$ext" ] || continue
+      click_line "$ext"
+      refresh_map
+      line=$(widget_in "$1" "$2" | head -n 1)
+      [ -n "$line" ] && break
+      click_line "$ext"
+    done < <(widget_in "$1" qt_toolbar_ext_button)
+  fi
+  if [ -z "$line" ]; then
+    log "no tool button $2 in $1"
+    return 1
+  fi
+  click_line "$line"
+}
+
+# open_rollup WINDOW CAPTION: expands that roll-up dialog of the window's dialogs pane.
+open_rollup() {
+  local line
+  if line=$(wait_item 5 "$1/RVLDialogsManager_[A-Za-z]*" "$2"); then
+    click_line "$line"
+    return 0
+  fi
+  log "no roll-up $2 in $1 (bars: $(item_lines "$1/RVLDialogsManager_[A-Za-z]*" '.*' | cut -f7 | tr '\n' '|'))"
+  return 1
+}
+
 main_title() { map_lines window '[^\t]*' | awk -F'\t' '$3 ~ /TForm_Main$/ { print $2; exit }'; }
-scene_items() { item_lines VirtualDrawTree_Main '.*' | cut -f7; }
+scene_items() { item_lines "$scene_tree" '.*' | cut -f7; }
 
 # --- the journey ------------------------------------------------------------------------------
 
@@ -372,15 +482,18 @@ log "scene rows: $(scene_items | tr '\n' ',')"
 shot created
 
 step "move the sphere with a view drag"
-if [ -n "$sphere" ] && line=$(wait_item 5 VirtualDrawTree_Main "$sphere"); then
+if [ -n "$sphere" ] && line=$(wait_item 5 "$scene_tree" "$sphere"); then
   click_line "$line"
 fi
 refresh_map
-translate=$(map_lines widget ToolButton_Translate | head -n 1)
-if [ -n "$translate" ]; then click_line "$translate"; else fail "no translation tool button"; fi
+# The tools' keys work while no control has the keyboard: Defocus All Controls, then T.
+focus "$main_re"
+xdotool key ctrl+space t
+open_rollup Form_Main Transform || fail "no Transform roll-up"
+sleep 0.3
 refresh_map
 # The views: the GL widgets of the viewer, the largest first.
-views=$(awk -F'\t' '$1 == "widget" && $3 ~ /TavrelView$/ && $6 > 100 && $7 > 100' "$map" | sort -t$'\t' -k6,6nr)
+views=$(awk -F'\t' '$1 == "widget" && $3 ~ /OpenGL|TavrelView/ && $6 > 100 && $7 > 100' "$map")
 log "views: $(echo "$views" | cut -f2,3 | tr '\n' ' ')"
 transform_before=$(awk -F'\t' '$1 == "widget" && $3 ~ /LineEdit|Edit/' "$map" | cut -f2,8 | tr '\n' ' ')
 view=$(echo "$views" | head -n 1)
@@ -409,7 +522,7 @@ fi
 
 step "rename the sphere"
 focus "$main_re"
-if [ -n "$sphere" ] && line=$(wait_item 5 VirtualDrawTree_Main "$sphere"); then
+if [ -n "$sphere" ] && line=$(wait_item 5 "$scene_tree" "$sphere"); then
   click_line "$line"
 fi
 xdotool key F2
@@ -419,7 +532,7 @@ if line=$(wait_class 10 "(RVL::)?TForm_Rename"); then
   xdotool type --delay 5 "JourneyBall"
   shot rename-dialog
   xdotool key Return
-  wait_item 10 VirtualDrawTree_Main JourneyBall >/dev/null || fail "the tree does not show JourneyBall"
+  wait_item 10 "$scene_tree" JourneyBall >/dev/null || fail "the tree does not show JourneyBall"
 else
   fail "no rename window"
 fi
@@ -428,27 +541,30 @@ shot renamed
 step "undo and redo"
 focus "$main_re"
 xdotool key ctrl+z
-if wait_item 10 VirtualDrawTree_Main "$sphere" >/dev/null; then
+if wait_item 10 "$scene_tree" "$sphere" >/dev/null; then
   shot undone
 else
   fail "undo did not bring back the name $sphere"
 fi
 xdotool key ctrl+y
-wait_item 10 VirtualDrawTree_Main JourneyBall >/dev/null || fail "redo did not bring back JourneyBall"
+wait_item 10 "$scene_tree" JourneyBall >/dev/null || fail "redo did not bring back JourneyBall"
 shot redone
 
 step "material editor: a texture with a solid colour pigment"
 focus "$main_re"
 xdotool key F12
 if wait_for 15 window "Material Editor" >/dev/null; then
+  place "^Material Editor\$" 0 0 1280 700
   focus "^Material Editor\$"
   for button in ToolButton_NewPigment ToolButton_NewNonPatternedTexture; do
-    refresh_map
-    line=$(map_lines widget "$button" | head -n 1)
-    if [ -n "$line" ]; then click_line "$line"; else fail "no button $button"; fi
+    click_tool Form_MaterialEditor "$button" || fail "no button $button"
   done
   refresh_map
-  log "material rows: $(item_lines VirtualDrawTree_Main '.*' | cut -f7 | tr '\n' ',')"
+  log "material rows: $(item_lines "$material_tree" '.*' | cut -f7 | tr '\n' ',')"
+  if line=$(wait_item 5 "$material_tree" "Non_Patterned_Texture.*"); then click_line "$line"; fi
+  refresh_map
+  log "texture roll-ups: $(item_lines "Form_MaterialEditor/RVLDialogsManager_[A-Za-z]*" '.*' | cut -f7 | tr '\n' '|')"
+  log "texture widgets: $(widget_in Form_MaterialEditor '.*' | awk -F'\t' '$3 ~ /Combo|Edit|Button/' | cut -f2,8 | tr '\n' '|')"
   shot material-editor
   # The texture's pigment: the texture dialog's pigment list, the new pigment in it.
   combo=$(awk -F'\t' '$1 == "widget" && $2 ~ /Pigment/ && $3 ~ /Combo/' "$map" | head -n 1)
@@ -462,15 +578,17 @@ if wait_for 15 window "Material Editor" >/dev/null; then
   shot texture-pigment
   # The sphere wears the texture: the shape dialog's texture list in the main window.
   focus "$main_re"
-  if line=$(wait_item 5 VirtualDrawTree_Main JourneyBall); then click_line "$line"; fi
+  if line=$(wait_item 5 "$scene_tree" JourneyBall); then click_line "$line"; fi
+  open_rollup Form_Main Texture
+  sleep 0.3
   refresh_map
-  combo=$(map_lines widget RVLComboBox_Texture | head -n 1)
+  combo=$(widget_in Form_Main RVLComboBox_Texture | head -n 1)
   if [ -n "$combo" ]; then
     click_line "$combo"
     xdotool key Down Return
     sleep 0.3
     refresh_map
-    worn=$(map_lines widget RVLComboBox_Texture | cut -f8)
+    worn=$(widget_in Form_Main RVLComboBox_Texture | cut -f8)
     log "texture worn: $worn"
     [ -n "$worn" ] && [ "$worn" != "<<none>>" ] || fail "the sphere wears no texture"
   else
@@ -503,7 +621,7 @@ step "start again and reopen"
 start_and_wait
 focus "$main_re"
 menu_item alt+f "&Reopen" ".*journey.rvl" || fail "no Reopen item naming journey.rvl"
-wait_item 15 VirtualDrawTree_Main JourneyBall >/dev/null || fail "the reopened scene has no JourneyBall"
+wait_item 15 "$scene_tree" JourneyBall >/dev/null || fail "the reopened scene has no JourneyBall"
 refresh_map
 [[ "$(main_title)" == *journey.rvl* ]] || fail "the caption does not name journey.rvl: $(main_title)"
 rows_saved=$(scene_items | wc -l)
@@ -520,8 +638,12 @@ if wait_for 20 window "[^\t]*spheres.pov[^\t]*" >/dev/null; then
   focus_title "$editor"
   # The editor's Import menu has no key of its own: open Search, then go right.
   xdotool key alt+s Right
-  line=$(wait_action 5 "Merge With Current Scene") && click_line "$line" || fail "no Merge With Current Scene"
-  sleep 1
+  if line=$(wait_action 5 "Merge With Current Scene"); then
+    click_line "$line"
+    confirm_import merge-progress || fail "no end of the import"
+  else
+    fail "no Merge With Current Scene"
+  fi
   shot merged-editor
   focus "$main_re"
   for _ in $(seq 40); do
@@ -532,6 +654,7 @@ if wait_for 20 window "[^\t]*spheres.pov[^\t]*" >/dev/null; then
   log "rows after merge: $(scene_items | wc -l) (before $rows_saved)"
   [ "$(scene_items | wc -l)" -ge $((rows_saved + 10)) ] || fail "the merge did not add 10 spheres"
   shot merged
+  close_editor "$editor"
 else
   fail "no script editor for spheres.pov"
 fi
@@ -549,13 +672,23 @@ if wait_for 20 window "[^\t]*broken.pov[^\t]*" >/dev/null; then
   editor=$(map_lines window "[^\t]*broken.pov[^\t]*" | cut -f2 | head -n 1)
   focus_title "$editor"
   xdotool key alt+s Right
-  line=$(wait_action 5 "Replace Current Scene") && click_line "$line" || fail "no Replace Current Scene"
-  sleep 1
+  if line=$(wait_action 5 "Replace Current Scene"); then
+    click_line "$line"
+    # A modified scene asks first whether to save it: No, the Replace is to take its place.
+    if box=$(wait_class 5 QMessageBox); then
+      log "question: $(map_lines widget qt_msgbox_label | cut -f8 | head -n 1)"
+      focus_title "$(echo "$box" | cut -f2)"
+      xdotool key n
+    fi
+    confirm_import replace-progress || log "no progress window to confirm"
+  else
+    fail "no Replace Current Scene"
+  fi
   # The parser's message names the line; the program may also tell it in a message box.
   refresh_map
   shot replace-error
-  if ! item_lines ListBox_MessageView '.*' | cut -f7 | grep -qw 50; then
-    fail "the message list does not name line 50: $(item_lines ListBox_MessageView '.*' | cut -f7 | tr '\n' '|')"
+  if ! item_lines '.*/ListBox_MessageView' '.*' | cut -f7 | grep -qw 50; then
+    fail "the message list does not name line 50: $(item_lines '.*/ListBox_MessageView' '.*' | cut -f7 | tr '\n' '|')"
   fi
   # Close any message box the failure showed.
   for _ in 1 2 3; do
@@ -571,8 +704,9 @@ if wait_for 20 window "[^\t]*broken.pov[^\t]*" >/dev/null; then
     fail "the failed Replace changed the scene: $rows_before rows before, $(scene_items | wc -l) after"
   [ "$(main_title)" = "$title_before" ] ||
     fail "the failed Replace changed the caption: '$title_before' became '$(main_title)'"
-  item_lines VirtualDrawTree_Main JourneyBall | grep -q . || fail "JourneyBall is gone after the failed Replace"
+  item_lines "$scene_tree" JourneyBall | grep -q . || fail "JourneyBall is gone after the failed Replace"
   shot replace-kept
+  close_editor "$editor"
 else
   fail "no script editor for broken.pov"
 fi
@@ -586,9 +720,13 @@ xdotool key F9
 # beside the scene and shown in the render window.
 rendered=
 boxes_seen=
-for _ in $(seq 240); do
+for _ in $(seq 180); do
   kill -0 "$pid" 2>/dev/null || break
-  [ "$(answer_boxes)" -gt 0 ] && continue
+  if [ "$(answer_boxes)" -gt 0 ]; then
+    # A notice that the render cannot go on ends the wait.
+    case "$boxes_seen" in *Could\ not* | *Unable* | *rror*) break ;; esac
+    continue
+  fi
   picture=$(find "$home/Journey" -maxdepth 1 -newer "$marker" -type f \
     \( -iname '*.png' -o -iname '*.bmp' -o -iname '*.tga' -o -iname '*.ppm' \) -size +0 | head -n 1)
   # The render window: the renderer host's own ("POV-Ray", another process) or the program's.
@@ -614,8 +752,9 @@ answer_boxes >/dev/null
 step "objects time line: keys at frames 0 and 20 on the sphere's translation, playback"
 focus "$main_re"
 menu_item alt+w "Time Line" || fail "no Window > Time Line item"
-tree=VirtualDrawTree_TimeLine_Objects
+tree=Form_ObjectsTimeLine/VirtualDrawTree_TimeLine_Objects
 if wait_for 15 window "Time Line" >/dev/null; then
+  place "^Time Line\$" 0 500 1280 500
   focus "^Time Line\$"
   if row=$(wait_item 5 "$tree" JourneyBall); then
     click_line "$row"
@@ -676,7 +815,7 @@ if wait_for 15 window "Time Line" >/dev/null; then
   fi
   # Playback from the main window: the sphere's translation changes while it plays.
   focus "$main_re"
-  if line=$(wait_item 5 VirtualDrawTree_Main JourneyBall); then click_line "$line"; fi
+  if line=$(wait_item 5 "$scene_tree" JourneyBall); then click_line "$line"; fi
   refresh_map
   fields_before=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,8 | md5sum)
   play=$(map_lines widget ToolButton_Play | head -n 1)
@@ -733,6 +872,8 @@ fi
 
 echo
 if [ ${#failures[@]} -gt 0 ]; then
+  echo "--- libraries of the addresses a leak report could not name ---"
+  unknown_modules
   echo "--- tavrel3d's standard error ---"
   tail -n 60 "$work/tavrel3d.err"
   echo "--- ${#failures[@]} step(s) failed ---"
