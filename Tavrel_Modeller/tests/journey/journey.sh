@@ -102,9 +102,6 @@ start_program() {
 wait_exit() {
   local seconds=$1
   for _ in $(seq $((seconds * 10))); do
-    # The libraries as last mapped: a leak report names code of a library unloaded at exit
-    # only by its address.
-    cp "/proc/$pid/maps" "$work/maps.$pid" 2>/dev/null
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       echo $?
@@ -118,13 +115,17 @@ wait_exit() {
 
 # The libraries behind the addresses a leak report could not name.
 unknown_modules() {
-  local address maps
+  local address maps start end path a
   grep -o '0x[0-9a-f]*  (<unknown module>)' "$work/tavrel3d.err" | cut -d' ' -f1 | sort -u |
     while read -r address; do
+      a=$((address))
       for maps in "$work"/maps.*; do
         [ -f "$maps" ] || continue
-        awk -v a="$address" 'BEGIN { a = strtonum(a) }
-          { split($1, r, "-"); if (strtonum("0x" r[1]) <= a && a < strtonum("0x" r[2])) print $6 }' "$maps"
+        while read -r range _ _ _ _ path; do
+          start=$((16#${range%-*}))
+          end=$((16#${range#*-}))
+          if [ "$a" -ge "$start" ] && [ "$a" -lt "$end" ]; then echo "${path:-anonymous}"; fi
+        done < <(sort -u "$maps")
       done
     done | sort | uniq -c
 }
@@ -132,6 +133,9 @@ unknown_modules() {
 # Asks the program where its windows and widgets are; the answer is in $map. False when it does
 # not answer within 10 s (it ended, or hangs).
 refresh_map() {
+  # The libraries mapped meanwhile: a leak report names code of a library unloaded before the
+  # exit only by its address.
+  grep -F '.so' "/proc/$pid/maps" >>"$work/maps.$pid" 2>/dev/null
   rm -f "$map"
   kill -USR1 "$pid" 2>/dev/null || return 1
   for _ in $(seq 200); do
@@ -215,6 +219,7 @@ answer_boxes() {
     title=$(echo "$box" | cut -f2)
     text=$(map_lines widget qt_msgbox_label | cut -f8 | head -n 1)
     boxes_seen+="[$title: $text] "
+    echo "[$title: $text]" >>"$work/boxes"
     log "message box '$title': $text" >&2
     shot "message-box" >&2
     focus_title "$title" >&2
@@ -418,18 +423,23 @@ close_editor() {
 # click_tool WINDOW NAME: clicks a tool button of a window; one that its tool bar has no room
 # for is reached through the bar's extension button.
 click_tool() {
-  local line ext
+  local line ext exts
   refresh_map
   line=$(widget_in "$1" "$2" | head -n 1)
   if [ -z "$line" ]; then
-    while read -r ext; do
-      [ -n "$ext" ] || continue
+    mapfile -t exts < <(widget_in "$1" qt_toolbar_ext_button)
+    for ext in "${exts[@]}"; do
       click_line "$ext"
-      refresh_map
-      line=$(widget_in "$1" "$2" | head -n 1)
+      for _ in 1 2 3 4; do
+        sleep 0.3
+        refresh_map
+        line=$(widget_in "$1" "$2" | head -n 1)
+        [ -n "$line" ] && break
+      done
       [ -n "$line" ] && break
-      click_line "$ext"
-    done < <(widget_in "$1" qt_toolbar_ext_button)
+      log "extension $(echo "$ext" | cut -f4,5): $(widget_in "$1" 'ToolButton.*' | cut -f2 | tr '\n' ' ')"
+      xdotool key Escape
+    done
   fi
   if [ -z "$line" ]; then
     log "no tool button $2 in $1"
@@ -486,9 +496,7 @@ if [ -n "$sphere" ] && line=$(wait_item 5 "$scene_tree" "$sphere"); then
   click_line "$line"
 fi
 refresh_map
-# The tools' keys work while no control has the keyboard: Defocus All Controls, then T.
-focus "$main_re"
-xdotool key ctrl+space t
+click_tool Form_Main ToolButton_Translate || fail "no translation tool button"
 open_rollup Form_Main Transform || fail "no Transform roll-up"
 sleep 0.3
 refresh_map
@@ -720,11 +728,12 @@ xdotool key F9
 # beside the scene and shown in the render window.
 rendered=
 boxes_seen=
+rm -f "$work/boxes"
 for _ in $(seq 180); do
   kill -0 "$pid" 2>/dev/null || break
   if [ "$(answer_boxes)" -gt 0 ]; then
     # A notice that the render cannot go on ends the wait.
-    case "$boxes_seen" in *Could\ not* | *Unable* | *rror*) break ;; esac
+    grep -qE 'Could not|Unable|rror' "$work/boxes" 2>/dev/null && break
     continue
   fi
   picture=$(find "$home/Journey" -maxdepth 1 -newer "$marker" -type f \
@@ -737,6 +746,7 @@ for _ in $(seq 180); do
   fi
   sleep 0.25
 done
+boxes_seen=$(tr '\n' ' ' <"$work/boxes" 2>/dev/null)
 log "messages on the way: ${boxes_seen:-none}"
 if [ -n "$rendered" ]; then
   log "picture: $rendered ($(stat -c %s "$rendered") bytes)"
