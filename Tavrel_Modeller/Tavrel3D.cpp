@@ -15,6 +15,7 @@
 #include "Tavrel_Modeller/RVLPluginProbe.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -161,8 +162,10 @@ QString WidgetText(const QWidget *Widget) {
   return QString();
 }
 
-void MapItems(QTextStream &Out, const QString &Path, const QAbstractItemView &View,
-              const QModelIndex &Parent, int Depth) {
+// The item views, and the objects time line's tree, which draws its rows itself.
+template <typename TView>
+void MapItems(QTextStream &Out, const QString &Path, const TView &View, const QModelIndex &Parent,
+              int Depth) {
   const QAbstractItemModel *Model = View.model();
   if (Model == nullptr || Depth > 12)
     return;
@@ -222,6 +225,9 @@ void WriteWidgetMap(const QString &Path) {
               << MapRect(QRect(Manager->mapToGlobal(Bars[I].topLeft()), Bars[I].size())) << '\t'
               << MapText(InUse[I]->Caption) << '\n';
       }
+      if (const auto *Tree = dynamic_cast<const TRVLObjectsTimeLineTree *>(Child))
+        MapItems(Out, Top->objectName() + QLatin1Char('/') + Tree->objectName(), *Tree,
+                 QModelIndex(), 0);
       if (const auto *View = qobject_cast<const QAbstractItemView *>(Child))
         MapItems(Out, Top->objectName() + QLatin1Char('/') + View->objectName(), *View,
                  View->rootIndex(), 0);

@@ -765,18 +765,24 @@ if wait_for 15 window "Time Line" >/dev/null; then
   focus "^Time Line\$"
   if row=$(wait_item 5 "$tree" JourneyBall); then
     click_line "$row"
-    # New Track > translate > x: the track starts with a key at the frame on edition, 0.
+    # New Track > translate.x: the track starts with a key at the frame on edition, 0.
     click_line "$row" 3
     if line=$(wait_action 5 "New Track"); then
       click_line "$line"
-      if line=$(wait_action 5 "translate"); then
+      if line=$(wait_action 5 "translate\.x"); then
         click_line "$line"
-        if line=$(wait_action 5 "x"); then click_line "$line"; else fail "no translate > x"; fi
       else
-        fail "no translate under New Track"
+        fail "no translate.x under New Track"
       fi
     else
       fail "no New Track item"
+    fi
+    # A failure shows a window of its own: its text goes to the log.
+    answer_boxes >/dev/null
+    if failure=$(wait_class 2 "(RVL::)?TForm_Exception"); then
+      fail "New Track failed: $(widget_in "$(echo "$failure" | cut -f2)" '.*' | cut -f8 | tr '\n' ' ')"
+      shot new-track-failure
+      focus_title "$(echo "$failure" | cut -f2)" && xdotool key Return
     fi
     xdotool key Escape Escape Escape
     shot track
