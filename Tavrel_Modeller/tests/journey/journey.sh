@@ -780,7 +780,7 @@ if wait_for 15 window "Time Line" >/dev/null; then
     # A failure shows a window of its own: its text goes to the log.
     answer_boxes >/dev/null
     if failure=$(wait_class 2 "(RVL::)?TForm_Exception"); then
-      fail "New Track failed: $(widget_in "$(echo "$failure" | cut -f2)" '.*' | cut -f8 | tr '\n' ' ')"
+      fail "New Track failed: $(awk -F'\t' '$1 == "widget" && $9 ~ /Exception/' "$map" | cut -f8 | tr '\n' ' ')"
       shot new-track-failure
       focus_title "$(echo "$failure" | cut -f2)" && xdotool key Return
     fi
