@@ -104,19 +104,21 @@ start_program() {
   return 1
 }
 
-# Waits up to $1 seconds for the program to end; prints its exit status.
+# Waits up to $1 seconds for the program to end; its exit status goes to $exit_status
+# ("timeout" when it did not end).
+exit_status=
 wait_exit() {
   local seconds=$1
+  exit_status=timeout
   for _ in $(seq $((seconds * 10))); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
-      echo $?
+      exit_status=$?
       pid=
       return 0
     fi
     sleep 0.1
   done
-  echo timeout
 }
 
 # The libraries behind the addresses a leak report could not name.
@@ -618,8 +620,8 @@ shot saved
 step "quit"
 focus "$main_re"
 menu_item alt+f "E&xit" || fail "no Exit item"
-status=$(wait_exit 30)
-[ "$status" = 0 ] || fail "the program ended with $status"
+wait_exit 30
+[ "$exit_status" = 0 ] || fail "the program ended with $exit_status"
 grep -q "LeakSanitizer" "$work/tavrel3d.err" && fail "leak report at the first quit"
 
 step "start again and reopen"
@@ -870,8 +872,8 @@ for _ in $(seq 20); do
   fi
   sleep 0.5
 done
-status=$(wait_exit 30)
-[ "$status" = 0 ] || fail "the program ended with $status"
+wait_exit 30
+[ "$exit_status" = 0 ] || fail "the program ended with $exit_status"
 if grep -q "LeakSanitizer" "$work/tavrel3d.err"; then
   fail "leak report at the end"
 fi
