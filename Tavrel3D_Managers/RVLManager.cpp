@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -75,31 +76,26 @@ bool SameText(const std::string &a, const std::string &b) {
   return true;
 }
 
-// The user's documents folder, or empty when there is none.
-std::string DocumentsFolder() {
-  const char *documents = std::getenv("XDG_DOCUMENTS_DIR");
-  if (documents != nullptr && documents[0] == '/')
-    return documents;
-  const char *home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/')
-    return std::string(home) + "/Documents";
-  return std::string();
-}
-
 // pvengine.ini as its lines, each with its own line end, so that an edit keeps the rest.
 struct TIniFile {
   std::vector<std::string> Lines;
+  // The reason (errno) of the last failed Read or Write.
+  int Error = 0;
 
   bool Read(const std::string &path) {
     FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    if (file == nullptr) {
+      Error = errno;
       return false;
+    }
     std::string text;
     char buffer[4096];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
       text.append(buffer, got);
     const bool failed = std::ferror(file) != 0;
+    if (failed)
+      Error = errno;
     std::fclose(file);
     std::size_t start = 0;
     while (start < text.size()) {
@@ -112,15 +108,18 @@ struct TIniFile {
   }
 
   // Writes through a temporary file in the same folder, renamed over the old one.
-  bool Write(const std::string &path) const {
+  bool Write(const std::string &path) {
     const std::string temporary = path + ".tmp";
     struct stat info;
     const mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
     const int handle = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (handle < 0)
+    if (handle < 0) {
+      Error = errno;
       return false;
+    }
     FILE *file = fdopen(handle, "wb");
     if (file == nullptr) {
+      Error = errno;
       close(handle);
       std::remove(temporary.c_str());
       return false;
@@ -130,12 +129,19 @@ struct TIniFile {
       ok = std::fwrite(line.data(), 1, line.size(), file) == line.size() && ok;
     ok = std::fflush(file) == 0 && ok;
     ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-      std::remove(temporary.c_str());
-      return false;
+    if (!ok)
+      Error = errno;
+    if (std::fclose(file) != 0 && ok) {
+      Error = errno;
+      ok = false;
     }
-    return true;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+      Error = errno;
+      ok = false;
+    }
+    if (!ok)
+      std::remove(temporary.c_str());
+    return ok;
   }
 
   static bool IsSection(const std::string &line, std::string &name) {
@@ -184,6 +190,16 @@ struct TIniFile {
     return "\n";
   }
 };
+
+// Writes the edited file; a failure is told with the file and the reason, and is false.
+bool WriteIni(TIniFile &file, const std::string &path) {
+  if (file.Write(path))
+    return true;
+  PromptOk("Could not write " + path + ": " + std::strerror(file.Error) +
+               ".\nCannot set Tavrel3D POV-Ray communication channel",
+           800);
+  return false;
+}
 
 const char *const CannotFindPovRay =
     "Cannot find POV-Ray 3.6 (32 bits).\n"
@@ -270,7 +286,7 @@ bool TRVLManager::LaunchRenderer(bool wait) {
     PromptOk(CannotFindPovRay, 1600);
     return false;
   }
-  if (!SetPvengineIni(ParentFolder(ParentFolder(path))))
+  if (!SetPvengineIni())
     return false;
   FCommunicator->OnDirectoryUpdate = [this](TRVLTavrelPovCommunicator *sender) {
     TavrelPovCommunicatorDirectoryUpdate(sender);
@@ -332,16 +348,33 @@ bool TRVLManager::StartDetached(const std::string &path) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
-bool TRVLManager::SetPvengineIni(const std::string &povrayHome) {
-  std::string ini;
-  const std::string documents = DocumentsFolder();
-  if (!documents.empty() && FileExists(documents + "/POV-Ray/v3.6/ini/pvengine.ini"))
-    ini = documents + "/POV-Ray/v3.6/ini/pvengine.ini";
-  else
-    ini = povrayHome + "/ini/pvengine.ini";
+bool TRVLManager::SetPvengineIni() {
+  const std::string ini = PvengineIniFile();
+  if (ini.empty()) {
+    PromptOk("Could not find pvengine.ini: neither XDG_DATA_HOME nor HOME names a folder.\n"
+             "Unable to set Tavrel3D POV-Ray communication channel",
+             800);
+    return false;
+  }
   TIniFile file;
-  if (!FileExists(ini) || !file.Read(ini)) {
-    PromptOk("Could not find pvengine.ini.\nUnable to set Tavrel3D POV-Ray communication channel",
+  struct stat info;
+  if (stat(ini.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    // A new account: the file is made with the section the extension is registered in.
+    file.Lines.push_back("[GUIExtensions]\n");
+    const bool folder = MakeFolders(ParentFolder(ini));
+    if (!folder)
+      file.Error = errno;
+    if (!folder || !file.Write(ini)) {
+      PromptOk("Could not create " + ini + ": " + std::strerror(file.Error) +
+                   ".\nUnable to set Tavrel3D POV-Ray communication channel",
+               800);
+      return false;
+    }
+    file.Lines.clear();
+  }
+  if (!file.Read(ini)) {
+    PromptOk("Could not read " + ini + ": " + std::strerror(file.Error) +
+                 ".\nUnable to set Tavrel3D POV-Ray communication channel",
              800);
     return false;
   }
@@ -380,7 +413,7 @@ bool TRVLManager::SetPvengineIni(const std::string &povrayHome) {
       return true;
     for (auto line = doomed.rbegin(); line != doomed.rend(); ++line)
       file.Lines.erase(file.Lines.begin() + *line);
-    return file.Write(ini);
+    return WriteIni(file, ini);
   }
   if (freeSlot < 0) {
     PromptOk("All slots on pvengine.ini GUIExtensions are taken.\n"
@@ -410,7 +443,7 @@ bool TRVLManager::SetPvengineIni(const std::string &povrayHome) {
       file.Lines[static_cast<std::size_t>(at - 1)] += end;
     file.Lines.insert(file.Lines.begin() + at, entry);
   }
-  return file.Write(ini);
+  return WriteIni(file, ini);
 }
 
 void TRVLManager::TavrelPovCommunicatorDirectoryUpdate(TRVLTavrelPovCommunicator *Sender) {
@@ -422,13 +455,7 @@ void TRVLManager::TavrelPovCommunicatorDirectoryUpdate(TRVLTavrelPovCommunicator
 }
 
 std::string TRVLManager::GetFullyQualifiedUserDataFolder(const std::string &subFolder) {
-  std::string appData;
-  const char *data = std::getenv("XDG_DATA_HOME");
-  const char *home = std::getenv("HOME");
-  if (data != nullptr && data[0] == '/')
-    appData = data;
-  else if (home != nullptr && home[0] == '/')
-    appData = std::string(home) + "/.local/share";
+  const std::string appData = UserDataHome();
   if (appData.empty() || !MakeFolders(appData))
     throw PException(UnitName(__FILE__).c_str(), __LINE__, "could not get app data folder");
   const std::string folder = appData + "/Tavrel3D/" + subFolder;

@@ -35,9 +35,12 @@ public:
   void RestoreAndPushCommand(TRVLCustomUndoRedoManager::TRVLCommand *command);
   void PushCommand(TRVLCustomUndoRedoManager::TRVLCommand *command);
 
-  // True when pvengine.ini loads the extension. The file is edited line by line (every other
-  // line stays as it was) through a temporary file renamed over it; a failed write is false.
-  bool SetPvengineIni(const std::string &povrayHome);
+  // True when pvengine.ini (PvengineIniFile(): the renderer host reads the same file) loads the
+  // extension. A missing file is made with an empty GUIExtensions section, so that a new
+  // account goes on to the question. The file is edited line by line (every other line stays
+  // as it was) through a temporary file renamed over it. A file or folder that cannot be made,
+  // read or written is told with its full path and the reason, and is false.
+  bool SetPvengineIni();
   void TavrelPovCommunicatorDirectoryUpdate(TRVLTavrelPovCommunicator *Sender);
 
   // The folder of the running program; the extension and this build's renderer host lie there.

@@ -8,6 +8,7 @@
 #include "Tavrel3D_Options/RVLRecentFilesOptions.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_Options/RVLRegistryIniFile.h"
+#include "Tavrel3D_Options/RVLUserFolders.h"
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterAssign.h"
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerAnimationOptions.h"

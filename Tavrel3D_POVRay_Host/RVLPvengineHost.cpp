@@ -1,5 +1,7 @@
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 
+#include "Tavrel3D_Options/RVLUserFolders.h"
+
 #include <QMetaObject>
 #include <QWidget>
 
@@ -9,7 +11,6 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace RVL {
@@ -35,11 +36,6 @@ std::string Lower(std::string text) {
     if (c >= 'A' && c <= 'Z')
       c = static_cast<char>(c - 'A' + 'a');
   return text;
-}
-
-bool FileExists(const std::string &path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string ParentFolder(const std::string &path) {
@@ -96,16 +92,7 @@ std::string TRVLPvengineHost::HomeFolder() {
   return ParentFolder(ParentFolder(path));
 }
 
-std::string TRVLPvengineHost::IniFile(const std::string &home) {
-  std::string documents;
-  if (const char *folder = std::getenv("XDG_DOCUMENTS_DIR"); folder != nullptr && folder[0] == '/')
-    documents = folder;
-  else if (const char *user = std::getenv("HOME"); user != nullptr && user[0] == '/')
-    documents = std::string(user) + "/Documents";
-  if (!documents.empty() && FileExists(documents + "/POV-Ray/v3.6/ini/pvengine.ini"))
-    return documents + "/POV-Ray/v3.6/ini/pvengine.ini";
-  return home + "/ini/pvengine.ini";
-}
+std::string TRVLPvengineHost::IniFile() { return PvengineIniFile(); }
 
 std::vector<std::string> TRVLPvengineHost::ExtensionPaths(const std::string &iniFile) {
   std::ifstream in(iniFile, std::ios::binary);

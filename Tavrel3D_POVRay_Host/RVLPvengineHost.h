@@ -36,8 +36,8 @@ public:
 
   // The folder above the one that holds the running host.
   static std::string HomeFolder();
-  // The user's pvengine.ini: the one under the documents folder, else the home folder's.
-  static std::string IniFile(const std::string &home);
+  // The user's pvengine.ini, the one the program registers the extension in.
+  static std::string IniFile();
   // The values of ExtDLL16 to ExtDLL32 of the section GUIExtensions, in that order.
   static std::vector<std::string> ExtensionPaths(const std::string &iniFile);
 

@@ -32,8 +32,7 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
 TRVLPvengineWindow::~TRVLPvengineWindow() { Shutdown(); }
 
 void TRVLPvengineWindow::LoadExtensions() {
-  const std::string home = TRVLPvengineHost::HomeFolder();
-  FHost->LoadExtensions(TRVLPvengineHost::ExtensionPaths(TRVLPvengineHost::IniFile(home)));
+  FHost->LoadExtensions(TRVLPvengineHost::ExtensionPaths(TRVLPvengineHost::IniFile()));
   for (const auto &extension : FHost->Extensions()) {
     auto *menu = static_cast<QMenu *>(extension->Init.Menu);
     if (menu == nullptr)

@@ -138,6 +138,8 @@ void RunStartupSteps(TForm_Splash *Splash) {
   SetSplashStatus(Splash, QStringLiteral("Initiating Session"));
   Form_Main->ConnectFactoryDialogs(true);
   Form_Main->ConnectMaterialEditor();
+  // Wired before anything can show it, so that no way of showing it finds it unwired.
+  Form_Main->ObjectsTimeLine();
   Form_Main->CreateSession();
   Form_Main->RefreshAfterSessionChange();
   Form_Main->BuildPluginsMenu();

@@ -1166,11 +1166,15 @@ void TForm_Main::ShowMaterialEditor() {
 }
 
 void TForm_Main::ShowObjectsTimeLine() {
-  if (Form_ObjectsTimeLine == nullptr)
+  // Through ObjectsTimeLine, so that the window shown is wired to this one whichever way it is
+  // asked for (the Window menu, F11, the tool button, Shift+F11).
+  TForm_ObjectsTimeLine *TimeLine = ObjectsTimeLine();
+  if (TimeLine == nullptr)
     return;
-  Form_ObjectsTimeLine->setWindowState(Form_ObjectsTimeLine->windowState() & ~Qt::WindowMinimized);
-  Form_ObjectsTimeLine->show();
-  Form_ObjectsTimeLine->raise();
+  TimeLineObjectsTree();
+  TimeLine->setWindowState(TimeLine->windowState() & ~Qt::WindowMinimized);
+  TimeLine->show();
+  TimeLine->raise();
 }
 
 // ---------------------------------------------------------------------------------------------

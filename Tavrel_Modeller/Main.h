@@ -711,6 +711,9 @@ public:
   bool CheckRequiredPlugins(PFiler &Filer);
   void ShowKernelException(const PException &Error);
   void ShowFilerException(const PFilerException &Error);
+  // The "File Corrupted" window naming the file: a scene file that is cut short or damaged
+  // (the reader's exception) or that failed otherwise while it was read.
+  void ShowFileCorrupted(const std::string &FileName);
   void StoreViewPortsInSession();
   void RestoreViewPortsFromSession();
   void StripLoadedScene();

@@ -225,7 +225,10 @@ void TForm_Main::ListSceneTemplates(std::vector<std::string> *StringList) {
 void TForm_Main::OpenSceneFile(std::string Path) {
   try {
     while (!IsExistingFile(Path)) {
-      if (ShowQuestionBox("Retry ?", "Could not Loacate File") != mrYes)
+      // A folder is there, but is no file to open: saying it is missing would mislead.
+      const bool Folder = !Path.empty() && QFileInfo(QString::fromStdString(Path)).isDir();
+      if (ShowQuestionBox(Folder ? Path + " is a folder, not a scene file.\nRetry ?" : "Retry ?",
+                          Folder ? "Not a File" : "Could not Loacate File") != mrYes)
         return;
       TRVLFileDialogRequest Request;
       Request.Kind = TRVLFileDialogRequest::TKind::Open;

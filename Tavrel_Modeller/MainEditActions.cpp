@@ -198,7 +198,8 @@ void TForm_Main::CreateEditActions() {
 }
 
 TForm_ObjectsTimeLine *TForm_Main::ObjectsTimeLine() {
-  // The window comes after the main window: it is wired to it the first time it is needed.
+  // The window comes after the main window: it is wired to it the first time it is needed, here
+  // and nowhere else, so that it is wired once whatever reaches it first.
   if (Form_ObjectsTimeLine != nullptr && Form_ObjectsTimeLine->UndoRedoManager == nullptr)
     WireObjectsTimeLine(Form_ObjectsTimeLine);
   return Form_ObjectsTimeLine;

@@ -14,7 +14,6 @@
 #include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
-#include "Tavrel_Shared_Units/Form_FileCorrupted.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -127,14 +126,18 @@ void TForm_Main::MenuItem_MainMenu_MergeClick() {
       return;
     const QFileInfo Chosen(QString::fromStdString(Request.FileName));
     std::string Caption = "Could not Loacate File";
-    if (Chosen.isFile()) {
+    std::string Text = "Retry ?";
+    if (Chosen.isDir()) {
+      Caption = "Not a File";
+      Text = Request.FileName + " is a folder, not a scene file.\nRetry ?";
+    } else if (Chosen.isFile()) {
       if (Chosen.suffix().toLower() == QStringLiteral("rvl")) {
         MergeSceneFile(Request.FileName);
         return;
       }
       Caption = "Could not Recognize the File Extension";
     }
-    if (ShowQuestionBox("Retry ?", Caption) != mrYes)
+    if (ShowQuestionBox(Text, Caption) != mrYes)
       return;
   }
 }
@@ -177,13 +180,12 @@ void TForm_Main::MergeSceneFile(const std::string &FileName) {
         }
         Read = true;
       }
-    } catch (const PFilerException &Failure) {
-      ShowFilerException(Failure);
+    } catch (const PFilerException &) {
+      ShowFileCorrupted(FileName);
     } catch (const PException &Failure) {
       ShowKernelException(Failure);
     } catch (...) {
-      TForm_FileCorrupted Window(this);
-      Window.ShowModal();
+      ShowFileCorrupted(FileName);
     }
     Filer.SetInputStream(nullptr);
   }

@@ -173,11 +173,21 @@ void TForm_Main::ShowFilerException(const PFilerException &Error) {
   Window.ShowModal();
 }
 
+void TForm_Main::ShowFileCorrupted(const std::string &FileName) {
+  TForm_FileCorrupted Window(this);
+  Window.SetFileName(FileName);
+  Window.ShowModal();
+}
+
 bool TForm_Main::LoadScene(const std::string &Path, bool Strip) {
   try {
     namespace fs = std::filesystem;
     const std::string Name = FileNamePartOf(Path);
     std::error_code Error;
+    if (fs::is_directory(Path, Error)) {
+      ShowMessageBox(Path + " is a folder, not a scene file", "Not a File");
+      return false;
+    }
     if (!fs::is_regular_file(Path, Error)) {
       ShowMessageBox("Cannot locate file " + Name, "File Not Found");
       return false;
@@ -214,13 +224,14 @@ bool TForm_Main::LoadScene(const std::string &Path, bool Strip) {
           }
         }
         Read = Loaded != nullptr;
-      } catch (const PFilerException &Failure) {
-        ShowFilerException(Failure);
+      } catch (const PFilerException &) {
+        // A file cut short or damaged: the user is told which file and what is wrong with it,
+        // not where in the reader it stopped.
+        ShowFileCorrupted(Path);
       } catch (const PException &Failure) {
         ShowKernelException(Failure);
       } catch (...) {
-        TForm_FileCorrupted Window(this);
-        Window.ShowModal();
+        ShowFileCorrupted(Path);
       }
       Filer.SetInputStream(nullptr);
     }

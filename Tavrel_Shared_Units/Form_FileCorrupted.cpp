@@ -34,6 +34,11 @@ TForm_FileCorrupted::TForm_FileCorrupted(QWidget *Owner) : QDialog(Owner) {
   Label2 = new QLabel(QString::fromLatin1(Text2), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Layout->addWidget(Label2, 1, 1);
+  Label_FileName = new QLabel(this);
+  Label_FileName->setObjectName(QStringLiteral("Label_FileName"));
+  Label_FileName->setWordWrap(true);
+  Label_FileName->hide();
+  Layout->addWidget(Label_FileName, 2, 1);
   auto *Row = new QHBoxLayout;
   BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -45,14 +50,23 @@ TForm_FileCorrupted::TForm_FileCorrupted(QWidget *Owner) : QDialog(Owner) {
   Row->addStretch();
   Row->addWidget(BitBtn1);
   Row->addWidget(BitBtn2);
-  Layout->addLayout(Row, 2, 0, 1, 2);
+  Layout->addLayout(Row, 3, 0, 1, 2);
   resize(350, 103);
+}
+
+void TForm_FileCorrupted::SetFileName(const std::string &FileName) {
+  Label_FileName->setText(
+      QString::fromStdString("The file " + FileName + " is damaged or cut short."));
+  Label_FileName->show();
+  adjustSize();
 }
 
 int TForm_FileCorrupted::ShowModal() {
   TRVLPrompt Prompt;
   Prompt.Caption = Caption;
   Prompt.Text = std::string(Text1) + Text2;
+  if (!Label_FileName->text().isEmpty())
+    Prompt.Text += "\n" + Label_FileName->text().toStdString();
   return ShowModalWindow(Prompt, this);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QPushButton;
 
@@ -9,7 +11,8 @@ namespace RVL {
 
 // The notice "File Corrupted": reading a scene file failed with something other than a kernel
 // exception, and the operation that read it has been abandoned. Buttons OK and "&Help" (no
-// action is bound to Help).
+// action is bound to Help). The program also shows it for a scene file that is cut short or
+// damaged (a scene-file exception), naming the file.
 class TForm_FileCorrupted : public QDialog {
   Q_OBJECT
 
@@ -20,13 +23,18 @@ public:
   static const char *const Text1;
   static const char *const Text2;
 
+  // Names the file that could not be read, on a line of its own: "The file <path> is damaged or
+  // cut short.", so that the user knows which file it was.
+  void SetFileName(const std::string &FileName);
+
   // Shows the window modally through the prompt service: its caption, and its two texts one
-  // after the other as the text.
+  // after the other as the text, then the file's line when a file was named.
   int ShowModal();
 
   QLabel *Image1;
   QLabel *Label1;
   QLabel *Label2;
+  QLabel *Label_FileName;
   QPushButton *BitBtn1;
   QPushButton *BitBtn2;
 };

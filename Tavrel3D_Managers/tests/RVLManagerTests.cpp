@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -226,7 +227,7 @@ TEST_F(ManagerTest, PvengineIniSlots) {
     Prompts.Shown.clear();
     Prompts.Answers = {test.Answer};
     WriteIni(test.Before);
-    EXPECT_EQ(Manager->SetPvengineIni(Folder() + "/nowhere"), test.Result);
+    EXPECT_EQ(Manager->SetPvengineIni(), test.Result);
     EXPECT_EQ(ReadFile(Ini()), test.After.empty() ? test.Before : test.After);
     if (test.Prompt.empty()) {
       EXPECT_TRUE(Prompts.Shown.empty());
@@ -239,28 +240,75 @@ TEST_F(ManagerTest, PvengineIniSlots) {
   }
 }
 
-TEST_F(ManagerTest, PvengineIniIsLookedForInPovRayHomeAndAFailedWriteIsFalse) {
-  const std::string home = Folder() + "/povray";
-  Prompts.Answers = {mrYes};
-  EXPECT_FALSE(Manager->SetPvengineIni(home));
+TEST_F(ManagerTest, PvengineIniIsMadeInTheUserDataFolderOnAFreshAccount) {
+  // Nothing in the documents folder: the file is the data folder's, made on the first request.
+  const std::string ini = Folder() + "/data/Tavrel3D/pvengine.ini";
+  Prompts.Answers = {mrNo};
+  EXPECT_FALSE(Manager->SetPvengineIni());
   ASSERT_EQ(Prompts.Shown.size(), 1u);
-  EXPECT_EQ(Prompts.Shown[0].Text,
-            "Could not find pvengine.ini.\nUnable to set Tavrel3D POV-Ray communication channel");
-  EXPECT_EQ(Prompts.Shown[0].HelpContext, 800);
+  EXPECT_NE(Prompts.Shown[0].Text.find("Enable Tavrel3D POV-Ray communication?"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(ini), "[GUIExtensions]\n");
 
-  MakePath(home + "/ini");
-  WriteFile(home + "/ini/pvengine.ini", "[GUIExtensions]\n");
+  Prompts.Shown.clear();
   Prompts.Answers = {mrYes};
-  EXPECT_TRUE(Manager->SetPvengineIni(home));
-  EXPECT_EQ(ReadFile(home + "/ini/pvengine.ini"),
-            "[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+  EXPECT_TRUE(Manager->SetPvengineIni());
+  EXPECT_EQ(Prompts.Shown.size(), 1u);
+  EXPECT_EQ(ReadFile(ini), "[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+  // Registered: no more questions.
+  Prompts.Shown.clear();
+  EXPECT_TRUE(Manager->SetPvengineIni());
+  EXPECT_TRUE(Prompts.Shown.empty());
+  EXPECT_EQ(access((Folder() + "/home/Documents").c_str(), F_OK), -1);
+}
 
-  // The temporary file cannot be made: the old file stays and the answer is false.
-  WriteFile(home + "/ini/pvengine.ini", "[GUIExtensions]\n");
-  mkdir((home + "/ini/pvengine.ini.tmp").c_str(), 0700);
-  Prompts.Answers = {mrYes};
-  EXPECT_FALSE(Manager->SetPvengineIni(home));
-  EXPECT_EQ(ReadFile(home + "/ini/pvengine.ini"), "[GUIExtensions]\n");
+TEST_F(ManagerTest, PvengineIniThatCannotBeMadeReadOrWrittenIsToldWithPathAndReason) {
+  const std::string unable = ".\nUnable to set Tavrel3D POV-Ray communication channel";
+  struct TCase {
+    const char *What;
+    std::function<void()> Prepare;
+    std::string Message;
+  };
+  const std::string data = Folder() + "/data/Tavrel3D";
+  const std::vector<TCase> cases = {
+      {"the data folder is a file",
+       [&] {
+         WriteFile(Folder() + "/plain", "");
+         setenv("XDG_DATA_HOME", (Folder() + "/plain").c_str(), 1);
+       },
+       "Could not create " + Folder() + "/plain/Tavrel3D/pvengine.ini: Not a directory" + unable},
+      {"the file is a folder", [&] { MakePath(data + "/pvengine.ini"); },
+       "Could not read " + data + "/pvengine.ini: Is a directory" + unable},
+      {"no data folder at all",
+       [] {
+         unsetenv("XDG_DATA_HOME");
+         unsetenv("HOME");
+       },
+       "Could not find pvengine.ini: neither XDG_DATA_HOME nor HOME names a folder" + unable},
+      {"the edited file cannot be written",
+       [&] {
+         MakePath(data + "/pvengine.ini.tmp");
+         WriteFile(data + "/pvengine.ini", "[GUIExtensions]\n");
+       },
+       "Could not write " + data +
+           "/pvengine.ini: Is a directory.\nCannot set Tavrel3D POV-Ray communication channel"},
+  };
+  for (const TCase &test : cases) {
+    SCOPED_TRACE(test.What);
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    EXPECT_EQ(system(("rm -rf '" + Folder() + "/data' '" + Folder() + "/plain'").c_str()), 0);
+    test.Prepare();
+    Prompts.Shown.clear();
+    Prompts.Answers = {mrYes};
+    EXPECT_FALSE(Manager->SetPvengineIni());
+    setenv("XDG_DATA_HOME", (Folder() + "/data").c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    ASSERT_FALSE(Prompts.Shown.empty());
+    EXPECT_EQ(Prompts.Shown.back().Text, test.Message);
+    EXPECT_EQ(Prompts.Shown.back().HelpContext, 800);
+  }
+  // The file that could not be written (the last case) is as it was.
+  EXPECT_EQ(ReadFile(data + "/pvengine.ini"), "[GUIExtensions]\n");
 }
 
 TEST_F(ManagerTest, LaunchWithoutARendererTellsWhereToGetOne) {
@@ -280,9 +328,10 @@ TEST_F(ManagerTest, LaunchWithoutARendererTellsWhereToGetOne) {
 TEST_F(ManagerTest, LaunchFindsTheRendererThroughHomeAndWaitsForItsExtension) {
   const std::string home = Folder() + "/povray";
   MakePath(home + "/bin");
-  MakePath(home + "/ini");
   ASSERT_EQ(symlink(TLinkPeer::PeerPath().c_str(), (home + "/bin/pvengine").c_str()), 0);
-  WriteFile(home + "/ini/pvengine.ini", "[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+  MakePath(Folder() + "/data/Tavrel3D");
+  WriteFile(Folder() + "/data/Tavrel3D/pvengine.ini",
+            "[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
   TRVLSettingsStore::WriteString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", home);
   setenv("TAVREL_LINK_PEER_SCRIPT", ("client log=" + PeerLog("launched")).c_str(), 1);
   LaunchLogs.push_back(PeerLog("launched"));

@@ -266,6 +266,29 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   EXPECT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }, 5000));
 }
 
+// A new account: no pvengine.ini anywhere and no renderer path stored. The first request makes
+// the file in the data folder, asks the one question, and the host started from the program's
+// folder reads that same file, loads the extension and renders.
+TEST_F(PvengineTest, FreshAccountRendersOnTheFirstRequest) {
+  EXPECT_EQ(system(("rm -rf '" + Folder() + "/home/Documents' '" + Folder() + "/data'").c_str()),
+            0);
+  Options.RenderOptions()->IntegrationOptions()->SetPvenginePath("");
+  Prompts.Answers.push_back(mrYes);
+  Events first;
+  ASSERT_TRUE(Render("small", first, nullptr));
+  ASSERT_TRUE(WaitEvents(first));
+  EXPECT_EQ(first, Events{"finished"});
+  ASSERT_EQ(Prompts.Shown.size(), 1u);
+  EXPECT_EQ(Prompts.Shown[0].Buttons, TRVLPromptButtons::YesNo);
+  EXPECT_NE(Prompts.Shown[0].Text.find("Enable Tavrel3D POV-Ray communication?"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(Folder() + "/data/Tavrel3D/pvengine.ini"),
+            "[GUIExtensions]\nExtDLL16=" + TRVLManager::ProgramFolder() +
+                "/libTavrel3DPovComm.so\n");
+  EXPECT_GT(QImageReader(QString::fromStdString(Folder() + "/scene/small.bmp")).size().width(), 0);
+  EXPECT_EQ(access((Folder() + "/home/Documents").c_str(), F_OK), -1);
+}
+
 TEST_F(PvengineTest, KilledHostFailsOnceAndTheNextRequestLaunchesANewOne) {
   Prompts.Answers.push_back(mrYes);
   Events slow;

@@ -11,11 +11,18 @@
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace RVL {
 namespace {
@@ -79,6 +86,66 @@ TEST_F(MainWindowObjectsTimeLine, ShiftF11FocusesTheSelectedObjectAndShowsTheWin
   EXPECT_EQ(Camera, Form_ObjectsTimeLine->SelectionInfo.Object());
   EXPECT_EQ(Camera, Form_ObjectsTimeLine->NodeObject(
                         Form_ObjectsTimeLine->VirtualDrawTree_TimeLine_Objects->currentIndex()));
+}
+
+// Each way the window can be asked for, on a window as the program makes it (not yet wired to the
+// main window; one for each way), shows a wired window: its New Track makes the track in the
+// scene, recorded on the shared history, instead of failing its check of the scene.
+TEST_F(MainWindowObjectsTimeLine, EveryWayOfShowingTheWindowGivesTheWiredWindow) {
+  const auto MenuItem = [] {
+    Form_Main->findChild<QAction *>(QStringLiteral("MenuItem_MainMenu_TimeLine"))->trigger();
+  };
+  const struct {
+    const char *Name;
+    std::function<void()> Show;
+  } Ways[] = {
+      {"Window > Time Line", MenuItem},
+      {"F11",
+       [] {
+         Form_Main->show();
+         QApplication::setActiveWindow(Form_Main);
+         QTest::keyClick(Form_Main, Qt::Key_F11);
+       }},
+      {"the tool button",
+       [] { Form_Main->findChild<QToolButton *>(QStringLiteral("ToolButton_TimeLine"))->click(); }},
+      {"Shift+F11 from the main time line",
+       [] { Form_Main->Action("Action_TimeLine_Selecte")->trigger(); }},
+      {"restored when minimised",
+       [MenuItem] {
+         Form_ObjectsTimeLine->showMinimized();
+         MenuItem();
+       }},
+  };
+  // The shell's window stays: the factories' track dialogs are its dialogs.
+  struct TRestore {
+    TForm_ObjectsTimeLine *Saved = Form_ObjectsTimeLine;
+    ~TRestore() { Form_ObjectsTimeLine = Saved; }
+  };
+  for (const auto &Way : Ways) {
+    SCOPED_TRACE(Way.Name);
+    const auto Fresh = std::make_unique<TForm_ObjectsTimeLine>();
+    const TRestore Restore;
+    Form_ObjectsTimeLine = Fresh.get();
+    PCamera *Camera = NewCamera();
+    Form_Main->RefreshSceneTree();
+    ASSERT_TRUE(Form_Main->SelectItemNode(Camera));
+    Form_Main->UndoRedoManager.Clear();
+    Way.Show();
+    QApplication::processEvents();
+    TForm_ObjectsTimeLine *Window = Form_ObjectsTimeLine;
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_FALSE(Window->isMinimized());
+    ASSERT_NE(nullptr, Window->VirtualDrawTree_TimeLine_Objects);
+    Window->VirtualDrawTree_TimeLine_Objects->setCurrentIndex(
+        Form_Main->FindItemNode(Window->VirtualDrawTree_TimeLine_Objects, Camera));
+    ASSERT_EQ(Camera, Window->SelectionInfo.Object());
+    QAction *Item = Window->MenuItem_TimeLine_Tracks->addAction(QStringLiteral("&roll"));
+    EXPECT_NO_THROW(Window->MenuItem_TimeLine_NewTrackItemClick(Item));
+    EXPECT_NE(nullptr, Camera->RollAngle().Track());
+    EXPECT_EQ(1, Form_Main->UndoRedoManager.UndoCount());
+    Window->hide();
+    Clean();
+  }
 }
 
 // An edit recorded by the window is undone through the window's own Undo action, which runs the

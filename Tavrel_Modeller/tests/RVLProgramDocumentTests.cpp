@@ -108,20 +108,34 @@ void ExpectCommandLineFileNamesTheWindow(bool Offscreen) {
 
 TEST(ProgramDocuments, CommandLineFileNamesTheWindow) { ExpectCommandLineFileNamesTheWindow(true); }
 
-// A file that is not there: the retry prompt, answered No, keeps the empty untitled scene.
+// A file that is not there, or a folder given as the file: the retry prompt says which, and,
+// answered No, keeps the empty untitled scene.
 TEST(ProgramDocuments, MissingCommandLineFileOffersARetry) {
-  QTemporaryDir Folder;
-  ASSERT_TRUE(Folder.isValid());
-  TDocumentProgram Program(Folder.path(), true);
-  Program.Start({Folder.path() + "/gone.rvl"});
-  ASSERT_TRUE(Program.WaitFor("Shown")) << Program.Log().toStdString();
-  QElapsedTimer Timer;
-  Timer.start();
-  while (Program.Prompts().isEmpty() && Timer.elapsed() < 60000)
-    Program.Process.waitForFinished(100);
-  EXPECT_EQ(Program.Prompts(), QStringLiteral("Could not Loacate File|Retry ?\n"));
-  EXPECT_FALSE(Program.Log().contains("gone.rvl"));
-  EXPECT_TRUE(Program.End());
+  const struct {
+    const char *Name;
+    bool Folder;
+  } Cases[] = {{"gone.rvl", false}, {"scenes.rvl", true}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    const QString Given = Folder.path() + "/" + QString::fromLatin1(Case.Name);
+    if (Case.Folder) {
+      ASSERT_TRUE(QDir().mkpath(Given));
+    }
+    TDocumentProgram Program(Folder.path(), true);
+    Program.Start({Given});
+    ASSERT_TRUE(Program.WaitFor("Shown")) << Program.Log().toStdString();
+    QElapsedTimer Timer;
+    Timer.start();
+    while (Program.Prompts().isEmpty() && Timer.elapsed() < 60000)
+      Program.Process.waitForFinished(100);
+    EXPECT_EQ(Program.Prompts(),
+              Case.Folder ? "Not a File|" + Given + " is a folder, not a scene file.\nRetry ?\n"
+                          : QStringLiteral("Could not Loacate File|Retry ?\n"));
+    EXPECT_FALSE(Program.Log().contains(QString::fromLatin1(Case.Name)));
+    EXPECT_TRUE(Program.End());
+  }
 }
 
 // Under an X server (scripts/run-under-xvfb.sh).

@@ -7,6 +7,7 @@
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
 
 #include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 
@@ -16,6 +17,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -37,17 +39,19 @@ inline bool RenderWaitFor(const std::function<bool()> &Done, int Milliseconds) {
   return true;
 }
 
-// Skipped without povray. The sandboxed home gets pvengine's settings file, the program the
-// built pvengine; the hosts started during a test are ended after it and the document closed.
+// Skipped without povray. The sandboxed home has no pvengine.ini, the program the built
+// pvengine; the hosts started during a test are ended after it and the document closed.
 class TRenderHostFixture : public TDocumentFixture {
 protected:
   void SetUp() override {
     if (std::system("command -v povray > /dev/null 2>&1") != 0)
       GTEST_SKIP() << "povray is not installed";
     TDocumentFixture::SetUp();
-    const std::string Documents = std::string(std::getenv("HOME")) + "/Documents";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Documents + "/POV-Ray/v3.6/ini")));
-    WriteBytes(Documents + "/POV-Ray/v3.6/ini/pvengine.ini", "[GUIExtensions]\n");
+    // Each test starts as a new account does: the program makes pvengine.ini itself and asks
+    // before it registers the extension there.
+    const std::string Ini = PvengineIniFile();
+    ASSERT_FALSE(Ini.empty());
+    std::remove(Ini.c_str());
     TRVLRenderIntegrationOptions &Integration =
         *Main->OptionsManager().RenderOptions()->IntegrationOptions();
     Integration.SetPvenginePath(TRVLManager::ProgramFolder() + "/pvengine");

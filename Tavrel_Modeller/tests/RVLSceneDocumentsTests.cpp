@@ -197,10 +197,15 @@ TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
            PVersionInfo::Description(10500) +
            ".\nTo load this file you'll need Tavrel3D Version " +
            PVersionInfo::Description(10383) + " or newer."},
-      {"truncated.rvl", GoodBytes.substr(0, GoodBytes.size() - 40), "PFilerException|File: "},
+      // A file cut short names itself and says what is wrong, in the user's words.
+      {"truncated.rvl", GoodBytes.substr(0, GoodBytes.size() - 40),
+       "File Corrupted|Tavrel3D has encountered problems reading the file. The operation will be "
+       "aborted. \nThe file " +
+           Path("truncated.rvl") + " is damaged or cut short."},
       {"oddplugin.rvl", UnknownPluginType,
        "File Corrupted|Tavrel3D has encountered problems reading the file. The operation will be "
-       "aborted. "},
+       "aborted. \nThe file " +
+           Path("oddplugin.rvl") + " is damaged or cut short."},
   };
   PScene *Before = Main->Scene();
   for (const TCase &Case : Cases) {
@@ -212,7 +217,7 @@ TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
     Main->OpenSceneFile(Path(Case.Name));
     ASSERT_EQ(Prompts.Log.size(), 2u);
     EXPECT_EQ(Prompts.Log[0], "Tavrel3D|Save changes to file good.rvl?");
-    EXPECT_EQ(Prompts.Log[1].substr(0, Case.Shown.size()), Case.Shown);
+    EXPECT_EQ(Prompts.Log[1], Case.Shown);
     EXPECT_EQ(Main->Scene(), Before);
     EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Kept"});
     EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + Good);
@@ -252,8 +257,20 @@ TEST_F(Documents, FilerExceptionWindowListsTheFaultsPlace) {
   const std::string Good = Path("good.rvl");
   WriteKernelScene(Good, {"Kept"});
   const std::string Bytes = ReadBytes(Good);
-  WriteBytes(Path("cut.rvl"), Bytes.substr(0, Bytes.size() - 40));
-  EXPECT_FALSE(Main->LoadScene(Path("cut.rvl"), false));
+  // The reader's exception for a file cut short, as the window shows it to a reporter.
+  std::istringstream Cut(Bytes.substr(0, Bytes.size() - 40), std::ios::binary);
+  PFiler Filer;
+  Filer.SetInputStream(&Cut);
+  PSession Session;
+  try {
+    ASSERT_TRUE(Main->CheckSceneSignature(Filer, Good) && Main->CheckSceneVersion(Filer, Good) &&
+                Main->CheckRequiredPlugins(Filer));
+    Filer >> Session;
+    FAIL() << "a file cut short was read";
+  } catch (const PFilerException &Failure) {
+    Main->ShowFilerException(Failure);
+  }
+  Filer.SetInputStream(nullptr);
   ASSERT_EQ(Prompts.Log.size(), 1u);
   std::vector<std::string> Lines;
   std::stringstream Text(Prompts.Log[0]);
@@ -267,6 +284,30 @@ TEST_F(Documents, FilerExceptionWindowListsTheFaultsPlace) {
   EXPECT_EQ(Lines[3].size(), std::string("ChunkRead: ").size() + 8);
   EXPECT_EQ(Lines[4].rfind("PPersistent Id: ", 0), 0u);
   EXPECT_EQ(Lines[4].size(), std::string("PPersistent Id: ").size() + 8);
+}
+
+// A folder given as the scene file (on the command line, or by File > Open or Merge) is said to
+// be a folder, not a missing file.
+TEST_F(Documents, AFolderGivenAsTheFileIsSaidToBeAFolder) {
+  const std::string Folder = Path("scenes.rvl");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder)));
+  PScene *Before = Main->Scene();
+  Prompts.Log.clear();
+  Prompts.Answers = {mrNo};
+  Main->OpenSceneFile(Folder);
+  EXPECT_EQ(Prompts.Log, std::vector<std::string>{"Not a File|" + Folder +
+                                                  " is a folder, not a scene file.\nRetry ?"});
+  Prompts.Log.clear();
+  EXPECT_FALSE(Main->LoadScene(Folder, false));
+  EXPECT_EQ(Prompts.Log,
+            std::vector<std::string>{"Not a File|" + Folder + " is a folder, not a scene file"});
+  Prompts.Log.clear();
+  Prompts.Answers = {mrNo};
+  Prompts.Files = {Folder};
+  Main->MenuItem_MainMenu_MergeClick();
+  EXPECT_EQ(Prompts.Log, std::vector<std::string>{"Not a File|" + Folder +
+                                                  " is a folder, not a scene file.\nRetry ?"});
+  EXPECT_EQ(Main->Scene(), Before);
 }
 
 TEST_F(Documents, MissingPluginsAskAndOkReadsWithoutThem) {
@@ -328,7 +369,8 @@ TEST_F(Documents, FrameCountRepairOfOldFilesAndRefusalOfNewOnes) {
   EXPECT_FALSE(Main->LoadScene(Path("new.rvl"), false));
   EXPECT_EQ(Prompts.Log,
             std::vector<std::string>{"File Corrupted|Tavrel3D has encountered problems reading "
-                                     "the file. The operation will be aborted. "});
+                                     "the file. The operation will be aborted. \nThe file " +
+                                     Path("new.rvl") + " is damaged or cut short."});
   EXPECT_EQ(Main->Scene(), Before);
 
   ASSERT_TRUE(Main->LoadScene(Path("old.rvl"), false));
