@@ -728,7 +728,7 @@ xdotool key F9
 rendered=
 boxes_seen=
 rm -f "$work/boxes"
-for _ in $(seq 180); do
+for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
   if [ "$(answer_boxes)" -gt 0 ]; then
     # A notice that the render cannot go on ends the wait.
@@ -879,7 +879,20 @@ if grep -q "LeakSanitizer" "$work/tavrel3d.err"; then
 fi
 
 step "nothing left running"
-sleep 1
+# The renderer host is an application of its own, which the user closes: File > Exit.
+host=$(window_id '^POV-Ray$')
+if [ -n "$host" ]; then
+  xdotool windowraise "$host" 2>/dev/null
+  xdotool windowfocus --sync "$host" 2>/dev/null || xdotool windowfocus "$host"
+  sleep 0.3
+  xdotool key alt+f
+  sleep 0.5
+  xdotool key x
+fi
+for _ in $(seq 50); do
+  [ -z "$(own_processes)" ] && break
+  sleep 0.2
+done
 left=$(own_processes)
 if [ -n "$left" ]; then
   fail "processes still running after the quit: $(for p in $left; do tr '\0' ' ' <"/proc/$p/cmdline"; echo -n '; '; done)"
