@@ -4,6 +4,9 @@
 #include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLObjectsTimeLineProbe.h"
@@ -13,13 +16,24 @@
 #include "Tavrel_Parser/Form_ParserProgress.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTextStream>
 #include <QTimer>
 
 #include <clocale>
@@ -118,6 +132,138 @@ void StartupLog(const std::string &Line) {
     Out << Line << '\n';
   }
 }
+
+// Test builds only: a test that drives the program from outside, with the mouse and keyboard of
+// the X server, asks with SIGUSR1 where things are; the answer goes to the file TAVREL_WIDGET_MAP
+// (written whole, then renamed into place), one tab-separated line each, in screen coordinates:
+//   window  <title> <class> <x> <y> <w> <h> <active 0|1>
+//   widget  <objectName> <class> <x> <y> <w> <h> <text> <window's objectName>
+//           (named visible widgets, and the views)
+//   item    <window's objectName>/<view's objectName> <x> <y> <w> <h> <text>
+//           (visible rows of item views, and the caption bars of the roll-up dialogs)
+//   action  <menu title> <x> <y> <w> <h> <text> <enabled 0|1>   (items of open menus)
+// The map is written once as soon as the program can answer. SIGUSR2 asks for a picture of the
+// whole screen, saved as PNG to the same path with ".png" appended (also written whole, then
+// renamed).
+int MapPipe[2] = {-1, -1};
+
+void OnMapRequest(int Signal) {
+  const char Byte = Signal == SIGUSR2 ? 2 : 1;
+  [[maybe_unused]] const ssize_t Written = ::write(MapPipe[0], &Byte, 1);
+}
+
+void WriteScreenPicture(const QString &Path) {
+  QScreen *Screen = QGuiApplication::primaryScreen();
+  if (Screen == nullptr)
+    return;
+  const QString Part = Path + QStringLiteral(".part.png");
+  if (Screen->grabWindow(0).save(Part, "PNG")) {
+    QFile::remove(Path);
+    QFile::rename(Part, Path);
+  }
+}
+
+QString MapText(QString Text) {
+  return Text.replace(QLatin1Char('\t'), QLatin1Char(' '))
+      .replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString MapRect(const QRect &Rect) {
+  return QStringLiteral("%1\t%2\t%3\t%4")
+      .arg(Rect.x())
+      .arg(Rect.y())
+      .arg(Rect.width())
+      .arg(Rect.height());
+}
+
+QString WidgetText(const QWidget *Widget) {
+  if (const auto *Edit = qobject_cast<const QLineEdit *>(Widget))
+    return Edit->text();
+  if (const auto *Label = qobject_cast<const QLabel *>(Widget))
+    return Label->text();
+  if (const auto *Button = qobject_cast<const QAbstractButton *>(Widget))
+    return Button->text();
+  if (const auto *Combo = qobject_cast<const QComboBox *>(Widget))
+    return Combo->currentText();
+  return QString();
+}
+
+// The item views, and the objects time line's tree, which draws its rows itself.
+template <typename TView>
+void MapItems(QTextStream &Out, const QString &Path, const TView &View, const QModelIndex &Parent,
+              int Depth) {
+  const QAbstractItemModel *Model = View.model();
+  if (Model == nullptr || Depth > 12)
+    return;
+  const QRect Shown = View.viewport()->rect();
+  for (int Row = 0; Row < Model->rowCount(Parent); ++Row) {
+    const QModelIndex Index = Model->index(Row, 0, Parent);
+    const QRect Rect = View.visualRect(Index);
+    if (Rect.isValid() && Shown.intersects(Rect)) {
+      const QRect Global(View.viewport()->mapToGlobal(Rect.topLeft()), Rect.size());
+      Out << "item\t" << Path << '\t' << MapRect(Global) << '\t' << MapText(Index.data().toString())
+          << '\n';
+    }
+    if (Model->hasChildren(Index))
+      MapItems(Out, Path, View, Index, Depth + 1);
+  }
+}
+
+void WriteWidgetMap(const QString &Path) {
+  QFile File(Path + QStringLiteral(".part"));
+  if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return;
+  QTextStream Out(&File);
+  for (QWidget *Top : QApplication::topLevelWidgets()) {
+    if (!Top->isVisible())
+      continue;
+    const QRect Frame(Top->mapToGlobal(QPoint(0, 0)), Top->size());
+    Out << "window\t" << MapText(Top->windowTitle()) << '\t' << Top->metaObject()->className()
+        << '\t' << MapRect(Frame) << '\t' << (Top->isActiveWindow() ? 1 : 0) << '\n';
+    if (const auto *Menu = qobject_cast<const QMenu *>(Top)) {
+      for (QAction *Item : Menu->actions()) {
+        if (!Item->isVisible() || Item->isSeparator())
+          continue;
+        const QRect Rect = Menu->actionGeometry(Item);
+        Out << "action\t" << MapText(Menu->title()) << '\t'
+            << MapRect(QRect(Menu->mapToGlobal(Rect.topLeft()), Rect.size())) << '\t'
+            << MapText(Item->text()) << '\t' << (Item->isEnabled() ? 1 : 0) << '\n';
+      }
+    }
+    QList<QWidget *> Children = Top->findChildren<QWidget *>();
+    Children.prepend(Top);
+    for (QWidget *Child : Children) {
+      // A window of its own is listed as such.
+      if (!Child->isVisible() || Child->window() != Top)
+        continue;
+      // The drawing views are unnamed: listed by their class.
+      if (!Child->objectName().isEmpty() || Child->inherits("QOpenGLWidget")) {
+        const QRect Rect(Child->mapToGlobal(QPoint(0, 0)), Child->size());
+        Out << "widget\t" << Child->objectName() << '\t' << Child->metaObject()->className() << '\t'
+            << MapRect(Rect) << '\t' << MapText(WidgetText(Child)) << '\t' << Top->objectName()
+            << '\n';
+      }
+      if (const auto *Manager = qobject_cast<const TRVLDialogsManager *>(Child)) {
+        const std::vector<QRect> &Bars = Manager->CaptionRectangles();
+        const std::vector<TRVLCustomDialog *> &InUse = Manager->DialogsInUse();
+        for (std::size_t I = 0; I < Bars.size() && I < InUse.size(); ++I)
+          Out << "item\t" << Top->objectName() << '/' << Manager->objectName() << '\t'
+              << MapRect(QRect(Manager->mapToGlobal(Bars[I].topLeft()), Bars[I].size())) << '\t'
+              << MapText(InUse[I]->Caption) << '\n';
+      }
+      if (const auto *Tree = dynamic_cast<const TRVLObjectsTimeLineTree *>(Child))
+        MapItems(Out, Top->objectName() + QLatin1Char('/') + Tree->objectName(), *Tree,
+                 QModelIndex(), 0);
+      if (const auto *View = qobject_cast<const QAbstractItemView *>(Child))
+        MapItems(Out, Top->objectName() + QLatin1Char('/') + View->objectName(), *View,
+                 View->rootIndex(), 0);
+    }
+  }
+  Out.flush();
+  File.close();
+  QFile::remove(Path);
+  File.rename(Path);
+}
 #endif
 
 int WinMain(int argc, char **argv) {
@@ -144,6 +290,25 @@ int WinMain(int argc, char **argv) {
     });
     std::signal(SIGTERM, OnTerminate);
   }
+#ifdef TAVREL_TEST_HOOKS
+  if (const char *MapPath = std::getenv("TAVREL_WIDGET_MAP");
+      MapPath != nullptr && ::socketpair(AF_UNIX, SOCK_STREAM, 0, MapPipe) == 0) {
+    auto *Notifier = new QSocketNotifier(MapPipe[1], QSocketNotifier::Read, &Application);
+    const QString Path = QString::fromLocal8Bit(MapPath);
+    QObject::connect(Notifier, &QSocketNotifier::activated, &Application, [Path] {
+      char Byte = 0;
+      [[maybe_unused]] const ssize_t Read = ::read(MapPipe[1], &Byte, 1);
+      if (Byte == 2)
+        WriteScreenPicture(Path + QStringLiteral(".png"));
+      else
+        WriteWidgetMap(Path);
+    });
+    std::signal(SIGUSR1, OnMapRequest);
+    std::signal(SIGUSR2, OnMapRequest);
+    // The first map, with no window yet, tells the test that it may ask from now on.
+    WriteWidgetMap(Path);
+  }
+#endif
 
   std::unique_ptr<TForm_Main> Main;
   std::unique_ptr<TForm_MaterialEditor> MaterialEditor;
@@ -260,14 +425,17 @@ int WinMain(int argc, char **argv) {
           Main->grab().save(QString::fromLocal8Bit(Path));
         StartupLog("Shown");
         if (const char *Probe = std::getenv("TAVREL_PLAYBACK_PROBE"))
-          RunPlaybackProbe(*Main, [](const std::string &Line) { StartupLog(Line); },
-                           QString::fromLocal8Bit(Probe));
+          RunPlaybackProbe(
+              *Main, [](const std::string &Line) { StartupLog(Line); },
+              QString::fromLocal8Bit(Probe));
         if (const char *Probe = std::getenv("TAVREL_OBJECTS_TIME_LINE_PROBE"))
-          RunObjectsTimeLineProbe(*Main, [](const std::string &Line) { StartupLog(Line); },
-                                  QString::fromLocal8Bit(Probe));
+          RunObjectsTimeLineProbe(
+              *Main, [](const std::string &Line) { StartupLog(Line); },
+              QString::fromLocal8Bit(Probe));
         if (const char *Probe = std::getenv("TAVREL_PLUGIN_PROBE"))
-          RunPluginProbe(*Main, [](const std::string &Line) { StartupLog(Line); },
-                         QString::fromLocal8Bit(Probe));
+          RunPluginProbe(
+              *Main, [](const std::string &Line) { StartupLog(Line); },
+              QString::fromLocal8Bit(Probe));
       });
 #endif
       // A SIGTERM taken while starting up: the loop would not run, the session ends here.

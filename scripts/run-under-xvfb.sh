@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a test program on an X server of its own with Mesa's software renderer. Xvfb picks a free
 # display itself and reports it, so parallel runs do not race for one; the server is stopped when
-# the program ends, and every wait is bounded (a program that hangs is stopped after four minutes).
+# the program ends, and every wait is bounded (a program that hangs is stopped after four minutes,
+# or after TAVREL_XVFB_TIMEOUT seconds).
 set -euo pipefail
 if [ -n "${TAVREL_SCREENSHOT_DIR:-}" ]; then mkdir -p "$TAVREL_SCREENSHOT_DIR"; fi
 work=$(mktemp -d)
@@ -40,4 +41,4 @@ if [ -n "$driver" ]; then
   runtime=$(ldd "$1" 2>/dev/null | awk '/libasan\.so/ { print $3; exit }')
   export LD_PRELOAD="${runtime:+$runtime:}$driver${LD_PRELOAD:+:$LD_PRELOAD}"
 fi
-timeout -k 10 240 "$@"
+timeout -k 10 "${TAVREL_XVFB_TIMEOUT:-240}" "$@"

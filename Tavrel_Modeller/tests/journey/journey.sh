@@ -1,0 +1,911 @@
+#!/usr/bin/env bash
+# A new user's first session with the program, driven from outside: the real tavrel3d (and, for
+# the render, pvengine and povray) as processes on the X server that run-under-xvfb.sh started,
+# in a home and XDG folders that hold nothing beforehand, worked with the X server's keyboard and
+# mouse (xdotool). The program tells where its widgets are and pictures the screen on request
+# (SIGUSR1, SIGUSR2: the test hooks of test builds); everything else is seen from outside: window
+# titles, files on disk, the program's exit and its leak report.
+#
+# journey.sh BIN_DIR SCREENSHOT_DIR
+# Every step runs even when one before it failed (a step needs what the earlier ones made, so
+# later failures may follow from an earlier one); the run fails when any step failed.
+set -uo pipefail
+
+bin=$(cd "$1" && pwd)
+mkdir -p "$2"
+shots=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+program="$bin/tavrel3d"
+[ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
+command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: run under scripts/run-under-xvfb.sh" >&2; exit 1; }
+
+rm -rf "$shots"
+mkdir -p "$shots"
+work=$(mktemp -d)
+home="$work/home"
+mkdir -p "$home"
+map="$work/map"
+pid=
+# The main window's caption: "Tavrel3D <version> - <scene file>".
+main_re='^Tavrel3D [0-9.]+ - '
+# The trees, as the map names them: window/view.
+scene_tree=Form_Main/VirtualDrawTree_Main
+material_tree=Form_MaterialEditor/VirtualDrawTree_Main
+failures=()
+step_name=
+shot_number=0
+
+# The processes this run started (the program, the renderer host it started, povray): the ones
+# whose environment names this run's widget map.
+own_processes() {
+  local entry
+  for entry in /proc/[0-9]*; do
+    grep -qsF "TAVREL_WIDGET_MAP=$map" "$entry/environ" 2>/dev/null && echo "${entry#/proc/}"
+  done
+}
+
+cleanup() {
+  local left
+  left=$(own_processes)
+  if [ -n "$left" ]; then
+    # shellcheck disable=SC2086
+    kill $left 2>/dev/null
+    sleep 1
+    # shellcheck disable=SC2086
+    kill -9 $left 2>/dev/null
+  fi
+  if [ -n "${TAVREL_JOURNEY_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+log() { echo "[$(date +%T)] $*"; }
+fail() {
+  log "FAILED ($step_name): $*"
+  failures+=("$step_name: $*")
+}
+step() {
+  step_name=$1
+  log "step: $step_name"
+}
+
+# --- the program as a process -----------------------------------------------------------------
+
+start_program() {
+  rm -f "$map" "$map.png"
+  (
+    cd "$home" || exit 1
+    export HOME="$home"
+    export XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+    export XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    export TAVREL_WIDGET_MAP="$map"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    export LSAN_OPTIONS="suppressions=$here/journey-leaks.supp:print_suppressions=0"
+    # Mesa's software driver is unloaded when the display closes, before the leak check at the
+    # exit, which then could not name it: loaded from the start, it stays, and its own leaks meet
+    # their suppression.
+    local driver
+    driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
+    [ -n "$driver" ] && export LD_PRELOAD="$driver"
+    # Ignored until the program handles them: a request that comes too early is lost, not fatal.
+    trap '' USR1 USR2
+    exec "$program" "$@"
+  ) >>"$work/tavrel3d.out" 2>>"$work/tavrel3d.err" &
+  pid=$!
+  log "tavrel3d started (pid $pid)"
+  # The program writes its first map as soon as it can answer.
+  for _ in $(seq 600); do
+    [ -f "$map" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits up to $1 seconds for the program to end; its exit status goes to $exit_status
+# ("timeout" when it did not end).
+exit_status=
+wait_exit() {
+  local seconds=$1
+  exit_status=timeout
+  for _ in $(seq $((seconds * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      exit_status=$?
+      pid=
+      return 0
+    fi
+    sleep 0.1
+  done
+}
+
+# The libraries behind the addresses a leak report could not name.
+unknown_modules() {
+  local address maps start end path a
+  grep -o '0x[0-9a-f]*  (<unknown module>)' "$work/tavrel3d.err" | cut -d' ' -f1 | sort -u |
+    while read -r address; do
+      a=$((address))
+      for maps in "$work"/maps.*; do
+        [ -f "$maps" ] || continue
+        while read -r range _ _ _ _ path; do
+          start=$((16#${range%-*}))
+          end=$((16#${range#*-}))
+          if [ "$a" -ge "$start" ] && [ "$a" -lt "$end" ]; then echo "${path:-anonymous}"; fi
+        done < <(sort -u "$maps")
+      done
+    done | sort | uniq -c
+}
+
+# Asks the program where its windows and widgets are; the answer is in $map. False when it does
+# not answer within 10 s (it ended, or hangs).
+refresh_map() {
+  # The libraries mapped meanwhile: a leak report names code of a library unloaded before the
+  # exit only by its address.
+  grep -F '.so' "/proc/$pid/maps" >>"$work/maps.$pid" 2>/dev/null
+  rm -f "$map"
+  kill -USR1 "$pid" 2>/dev/null || return 1
+  for _ in $(seq 200); do
+    [ -f "$map" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# shot NAME: a picture of the whole screen, numbered in the order taken.
+shot() {
+  rm -f "$map.png"
+  if kill -USR2 "$pid" 2>/dev/null; then
+    for _ in $(seq 200); do
+      if [ -f "$map.png" ]; then
+        # Counted in a file: pictures are also taken in subshells.
+        shot_number=$(($(cat "$work/shots" 2>/dev/null || echo 0) + 1))
+        echo "$shot_number" >"$work/shots"
+        mv "$map.png" "$shots/$(printf %02d "$shot_number")-$1.png"
+        return 0
+      fi
+      sleep 0.05
+    done
+  fi
+  log "no picture for $1"
+}
+
+# Lines of the map, by kind and first field (an extended regular expression matched whole).
+map_lines() { awk -F'\t' -v kind="$1" -v name="^($2)\$" '$1 == kind && $2 ~ name' "$map"; }
+# The centre of a map line's rectangle: fields 4..7 of a widget, 3..6 of an item or action.
+centre() {
+  awk -F'\t' '{ o = $1 == "widget" || $1 == "window" ? 1 : 0
+                 printf "%d %d\n", $(3 + o) + $(5 + o) / 2, $(4 + o) + $(6 + o) / 2; exit }'
+}
+# widget_in WINDOW NAME: the widget lines of one window (by the window's objectName).
+widget_in() { awk -F'\t' -v w="$1" -v name="^($2)\$" '$1 == "widget" && $9 == w && $2 ~ name' "$map"; }
+item_lines() { awk -F'\t' -v view="^($1)\$" -v text="^($2)\$" '$1 == "item" && $2 ~ view && $7 ~ text' "$map"; }
+action_line() { awk -F'\t' -v text="^($1)\$" '$1 == "action" && $7 ~ text' "$map" | head -n 1; }
+
+# wait_for SECONDS KIND NAME: waits until the map holds such a line; prints it.
+wait_for() {
+  local seconds=$1 kind=$2 name=$3 line
+  for _ in $(seq $((seconds * 4))); do
+    if refresh_map; then
+      line=$(map_lines "$kind" "$name" | head -n 1)
+      if [ -n "$line" ]; then
+        echo "$line"
+        return 0
+      fi
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+
+# wait_class SECONDS CLASS: waits until a shown window is of that class (a regular expression
+# matched whole); prints its line.
+wait_class() {
+  local seconds=$1 line
+  for _ in $(seq $((seconds * 4))); do
+    if refresh_map; then
+      line=$(awk -F'\t' -v class="^($2)\$" '$1 == "window" && $3 ~ class' "$map" | tail -n 1)
+      if [ -n "$line" ]; then
+        echo "$line"
+        return 0
+      fi
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+
+# The message boxes shown: each one's caption and text are logged and kept in $boxes_seen, and
+# the box is answered: Yes where it asks, OK where it tells. Prints how many there were.
+boxes_seen=
+answer_boxes() {
+  local count=0 box title text
+  for _ in 1 2 3 4 5; do
+    refresh_map || break
+    box=$(awk -F'\t' '$1 == "window" && $3 == "QMessageBox"' "$map" | head -n 1)
+    [ -z "$box" ] && break
+    count=$((count + 1))
+    title=$(echo "$box" | cut -f2)
+    text=$(map_lines widget qt_msgbox_label | cut -f8 | head -n 1)
+    boxes_seen+="[$title: $text] "
+    echo "[$title: $text]" >>"$work/boxes"
+    log "message box '$title': $text" >&2
+    shot "message-box" >&2
+    focus_title "$title" >&2
+    # A question takes Yes (its key needs no Alt in a message box), a notice OK.
+    xdotool key y
+    sleep 0.3
+    refresh_map || break
+    if awk -F'\t' '$1 == "window" && $3 == "QMessageBox"' "$map" | grep -q .; then
+      xdotool key Return
+      sleep 0.3
+    fi
+  done
+  echo "$count"
+}
+
+# Starts the program and waits for its main window; message boxes on the way are answered and
+# count as a failure of the step (a new user should meet none).
+start_and_wait() {
+  start_program
+  boxes_seen=
+  for _ in $(seq 240); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      fail "the program ended while starting"
+      return 1
+    fi
+    if refresh_map; then
+      if map_lines window "Tavrel3D [0-9.]+ - [^\t]*" | awk -F'\t' '$3 ~ /TForm_Main$/' | grep -q .; then
+        [ -z "$boxes_seen" ] || fail "message boxes while starting: $boxes_seen"
+        place "$main_re" 0 0 1280 1000
+        # The first activation loads the new-scene template, if any: let it settle.
+        wait_item 10 "$scene_tree" '.+' >/dev/null
+        return 0
+      fi
+      answer_boxes >/dev/null
+    fi
+    sleep 0.25
+  done
+  fail "the main window did not appear"
+  return 1
+}
+
+# wait_gone SECONDS KIND NAME
+wait_gone() {
+  local seconds=$1 kind=$2 name=$3
+  for _ in $(seq $((seconds * 4))); do
+    refresh_map || return 1
+    [ -z "$(map_lines "$kind" "$name")" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# wait_item SECONDS VIEW TEXT: waits until a visible row of the view shows the text; prints it.
+wait_item() {
+  local seconds=$1 line
+  for _ in $(seq $((seconds * 4))); do
+    if refresh_map; then
+      line=$(item_lines "$2" "$3" | head -n 1)
+      if [ -n "$line" ]; then
+        echo "$line"
+        return 0
+      fi
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+
+# wait_action SECONDS TEXT: waits until an open menu shows the item; prints it.
+wait_action() {
+  local seconds=$1 line
+  for _ in $(seq $((seconds * 4))); do
+    if refresh_map; then
+      line=$(action_line "$2")
+      if [ -n "$line" ]; then
+        echo "$line"
+        return 0
+      fi
+    fi
+    sleep 0.25
+  done
+  return 1
+}
+
+# The X window of a top-level window whose title matches (the newest one).
+window_id() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1; }
+
+# focus TITLE_REGEX: gives the keyboard to that window (there is no window manager to do it).
+focus() {
+  local id
+  for _ in $(seq 40); do
+    id=$(window_id "$1")
+    [ -n "$id" ] && break
+    sleep 0.25
+  done
+  if [ -z "$id" ]; then
+    log "no window titled $1"
+    return 1
+  fi
+  xdotool windowraise "$id" 2>/dev/null
+  xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+  sleep 0.2
+}
+
+# place TITLE_REGEX X Y W H: puts a window where a user would drag it (there is no window
+# manager): large enough that no tool bar hides its buttons.
+place() {
+  local id
+  for _ in $(seq 40); do
+    id=$(window_id "$1")
+    [ -n "$id" ] && break
+    sleep 0.25
+  done
+  [ -n "$id" ] || return 1
+  xdotool windowmove --sync "$id" "$2" "$3" 2>/dev/null || xdotool windowmove "$id" "$2" "$3"
+  xdotool windowsize --sync "$id" "$4" "$5" 2>/dev/null || xdotool windowsize "$id" "$4" "$5"
+  sleep 0.5
+}
+
+# focus_title TITLE: the same for a window whose whole title is known.
+focus_title() { focus "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"; }
+
+click_at() { # X Y [BUTTON]
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.1
+  xdotool click "${3:-1}"
+  sleep 0.3
+}
+
+# click_line LINE [BUTTON]: clicks the centre of a map line's rectangle.
+click_line() {
+  local xy
+  xy=$(echo "$1" | centre)
+  # shellcheck disable=SC2086
+  click_at $xy "${2:-1}"
+}
+
+# menu_item MENU_KEY ITEM_TEXT...: opens a menu of the focused window with its Alt key and
+# clicks the items in turn (submenus open on the click).
+menu_item() {
+  local key=$1 line
+  shift
+  xdotool key "$key"
+  for text in "$@"; do
+    if ! line=$(wait_action 5 "$text"); then
+      xdotool key Escape Escape Escape
+      return 1
+    fi
+    click_line "$line"
+  done
+}
+
+# The answer of a file dialog: the full path typed into its name field.
+answer_file_dialog() {
+  local path=$1 line
+  if ! line=$(wait_class 15 "QFileDialog"); then
+    log "no file dialog"
+    return 1
+  fi
+  local title
+  title=$(echo "$line" | cut -f2)
+  focus_title "$title" || return 1
+  if line=$(map_lines widget fileNameEdit | head -n 1) && [ -n "$line" ]; then
+    click_line "$line"
+  fi
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$path"
+  sleep 0.2
+  xdotool key Return
+  sleep 0.5
+}
+
+# The import's progress window waits for its OK once the import is done.
+confirm_import() {
+  local line
+  if wait_class 30 "(RVL::)?TForm_ParserProgress" >/dev/null; then
+    for _ in $(seq 120); do
+      refresh_map || break
+      line=$(widget_in Form_ParserProgress BitBtn1 | head -n 1)
+      [ -z "$line" ] && return 0
+      if [ "$(echo "$line" | cut -f8)" = "Ok" ]; then
+        shot "$1"
+        click_line "$line"
+        sleep 0.5
+        return 0
+      fi
+      sleep 0.25
+    done
+  fi
+  return 1
+}
+
+# close_editor TITLE: the script editor is modal: File > Exit gives the main window back.
+close_editor() {
+  focus_title "$1"
+  menu_item alt+f "Exit" || fail "no Exit in the script editor"
+  answer_boxes >/dev/null
+  wait_class 1 "(RVL::)?TForm_TextEditor" >/dev/null && fail "the script editor stays open"
+}
+
+# click_tool WINDOW NAME: clicks a tool button of a window; one that its tool bar has no room
+# for is reached through the bar's extension button.
+click_tool() {
+  local line ext exts
+  refresh_map
+  line=$(widget_in "$1" "$2" | head -n 1)
+  if [ -z "$line" ]; then
+    mapfile -t exts < <(widget_in "$1" qt_toolbar_ext_button)
+    for ext in "${exts[@]}"; do
+      click_line "$ext"
+      for _ in 1 2 3 4; do
+        sleep 0.3
+        refresh_map
+        line=$(widget_in "$1" "$2" | head -n 1)
+        [ -n "$line" ] && break
+      done
+      [ -n "$line" ] && break
+      log "extension $(echo "$ext" | cut -f4,5): $(widget_in "$1" 'ToolButton.*' | cut -f2 | tr '\n' ' ')"
+      xdotool key Escape
+    done
+  fi
+  if [ -z "$line" ]; then
+    log "no tool button $2 in $1"
+    return 1
+  fi
+  click_line "$line"
+}
+
+# open_rollup WINDOW CAPTION: expands that roll-up dialog of the window's dialogs pane.
+open_rollup() {
+  local line
+  if line=$(wait_item 5 "$1/RVLDialogsManager_[A-Za-z]*" "$2"); then
+    click_line "$line"
+    return 0
+  fi
+  log "no roll-up $2 in $1 (bars: $(item_lines "$1/RVLDialogsManager_[A-Za-z]*" '.*' | cut -f7 | tr '\n' '|'))"
+  return 1
+}
+
+main_title() { map_lines window '[^\t]*' | awk -F'\t' '$3 ~ /TForm_Main$/ { print $2; exit }'; }
+scene_items() { item_lines "$scene_tree" '.*' | cut -f7; }
+
+# --- the journey ------------------------------------------------------------------------------
+
+scene="$home/Journey/journey.rvl"
+mkdir -p "$home/Journey"
+
+step "start"
+if ! start_and_wait; then
+  cat "$work/tavrel3d.err" >&2
+  exit 1
+fi
+shot start
+log "main window: $(main_title)"
+
+step "create a sphere, a box and a light"
+focus "$main_re" || fail "cannot focus the main window"
+before=$(scene_items | wc -l)
+menu_item alt+c "Light Source" || fail "no Light Source item"
+menu_item alt+c "Box" || fail "no Box item"
+menu_item alt+c "Sphere" || fail "no Sphere item"
+refresh_map
+sphere=$(scene_items | grep -E '^Sphere' | tail -n 1)
+box=$(scene_items | grep -E '^Box' | tail -n 1)
+light=$(scene_items | grep -Ei '^Light' | tail -n 1)
+log "scene rows: $(scene_items | tr '\n' ',')"
+[ -n "$sphere" ] && [ -n "$box" ] && [ -n "$light" ] ||
+  fail "the scene tree does not show a new sphere, box and light (rows: $(scene_items | tr '\n' ','))"
+[ "$(scene_items | wc -l)" -ge $((before + 3)) ] || fail "fewer than three new rows"
+shot created
+
+step "move the sphere with a view drag"
+if [ -n "$sphere" ] && line=$(wait_item 5 "$scene_tree" "$sphere"); then
+  click_line "$line"
+fi
+refresh_map
+click_tool Form_Main ToolButton_Translate || fail "no translation tool button"
+open_rollup Form_Main Transform || fail "no Transform roll-up"
+sleep 0.3
+refresh_map
+# The views: the GL widgets of the viewer, the largest first.
+views=$(awk -F'\t' '$1 == "widget" && $3 ~ /OpenGL|TavrelView/ && $6 > 100 && $7 > 100' "$map")
+log "views: $(echo "$views" | cut -f2,3 | tr '\n' ' ')"
+transform_before=$(awk -F'\t' '$1 == "widget" && $3 ~ /LineEdit|Edit/' "$map" | cut -f2,8 | tr '\n' ' ')
+view=$(echo "$views" | head -n 1)
+if [ -n "$view" ]; then
+  read -r vx vy vw vh < <(echo "$view" | cut -f4-7 | tr '\t' ' ')
+  cx=$((vx + vw / 2))
+  cy=$((vy + vh / 2))
+  shot before-drag
+  xdotool mousemove --sync "$cx" "$cy"
+  sleep 0.2
+  xdotool mousedown 1
+  for d in 10 20 30 40 50 60; do
+    xdotool mousemove --sync $((cx + d)) "$cy"
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.5
+  refresh_map
+  transform_after=$(awk -F'\t' '$1 == "widget" && $3 ~ /LineEdit|Edit/' "$map" | cut -f2,8 | tr '\n' ' ')
+  [ "$transform_before" != "$transform_after" ] ||
+    fail "no edit field changed with the drag (fields: $transform_after)"
+  shot dragged
+else
+  fail "no view found"
+fi
+
+step "rename the sphere"
+focus "$main_re"
+if [ -n "$sphere" ] && line=$(wait_item 5 "$scene_tree" "$sphere"); then
+  click_line "$line"
+fi
+xdotool key F2
+if line=$(wait_class 10 "(RVL::)?TForm_Rename"); then
+  focus_title "$(echo "$line" | cut -f2)"
+  xdotool key ctrl+a
+  xdotool type --delay 5 "JourneyBall"
+  shot rename-dialog
+  xdotool key Return
+  wait_item 10 "$scene_tree" JourneyBall >/dev/null || fail "the tree does not show JourneyBall"
+else
+  fail "no rename window"
+fi
+shot renamed
+
+step "undo and redo"
+focus "$main_re"
+xdotool key ctrl+z
+if wait_item 10 "$scene_tree" "$sphere" >/dev/null; then
+  shot undone
+else
+  fail "undo did not bring back the name $sphere"
+fi
+xdotool key ctrl+y
+wait_item 10 "$scene_tree" JourneyBall >/dev/null || fail "redo did not bring back JourneyBall"
+shot redone
+
+step "material editor: a new pigment and texture, the texture worn by the sphere"
+focus "$main_re"
+xdotool key F12
+if wait_for 15 window "Material Editor" >/dev/null; then
+  place "^Material Editor\$" 0 0 1280 700
+  focus "^Material Editor\$"
+  for button in ToolButton_NewPigment ToolButton_NewNonPatternedTexture; do
+    click_tool Form_MaterialEditor "$button" || fail "no button $button"
+  done
+  refresh_map
+  log "material rows: $(item_lines "$material_tree" '.*' | cut -f7 | tr '\n' ',')"
+  item_lines "$material_tree" 'Pigment[0-9]*' | grep -q . || fail "no new pigment in the material tree"
+  if line=$(wait_item 5 "$material_tree" "Non_Patterned_Texture.*"); then click_line "$line"; fi
+  refresh_map
+  shot material-editor
+  # The sphere wears the texture: the shape dialog's texture list in the main window.
+  focus "$main_re"
+  if line=$(wait_item 5 "$scene_tree" JourneyBall); then click_line "$line"; fi
+  open_rollup Form_Main Texture
+  sleep 0.3
+  refresh_map
+  combo=$(widget_in Form_Main RVLComboBox_Texture | head -n 1)
+  if [ -n "$combo" ]; then
+    click_line "$combo"
+    xdotool key Down Return
+    sleep 0.3
+    refresh_map
+    worn=$(widget_in Form_Main RVLComboBox_Texture | cut -f8)
+    log "texture worn: $worn"
+    [ -n "$worn" ] && [ "$worn" != "<<none>>" ] || fail "the sphere wears no texture"
+  else
+    fail "no texture list for the sphere"
+  fi
+  shot textured
+else
+  fail "no material editor window"
+fi
+
+step "save"
+focus "$main_re"
+xdotool key ctrl+s
+answer_file_dialog "$scene" || fail "no save dialog"
+for _ in $(seq 40); do [ -s "$scene" ] && break; sleep 0.25; done
+[ -s "$scene" ] || fail "no scene file at $scene"
+grep -qa JourneyBall "$scene" || fail "the saved scene does not hold JourneyBall"
+refresh_map
+[[ "$(main_title)" == *journey.rvl* ]] || fail "the caption does not name journey.rvl: $(main_title)"
+shot saved
+
+step "quit"
+focus "$main_re"
+menu_item alt+f "E&xit" || fail "no Exit item"
+wait_exit 30
+[ "$exit_status" = 0 ] || fail "the program ended with $exit_status"
+grep -q "LeakSanitizer" "$work/tavrel3d.err" && fail "leak report at the first quit"
+
+step "start again and reopen"
+start_and_wait
+focus "$main_re"
+menu_item alt+f "&Reopen" ".*journey.rvl" || fail "no Reopen item naming journey.rvl"
+wait_item 15 "$scene_tree" JourneyBall >/dev/null || fail "the reopened scene has no JourneyBall"
+refresh_map
+[[ "$(main_title)" == *journey.rvl* ]] || fail "the caption does not name journey.rvl: $(main_title)"
+rows_saved=$(scene_items | wc -l)
+shot reopened
+
+step "merge a script"
+script="$home/Journey/spheres.pov"
+cp "$here/spheres.pov" "$script"
+focus "$main_re"
+menu_item alt+f "&Open..." || fail "no Open item"
+answer_file_dialog "$script" || fail "no open dialog for the script"
+if wait_for 20 window "[^\t]*spheres.pov[^\t]*" >/dev/null; then
+  editor=$(map_lines window "[^\t]*spheres.pov[^\t]*" | cut -f2 | head -n 1)
+  focus_title "$editor"
+  # The editor's Import menu has no key of its own: open Search, then go right.
+  xdotool key alt+s Right
+  if line=$(wait_action 5 "Merge With Current Scene"); then
+    click_line "$line"
+    confirm_import merge-progress || fail "no end of the import"
+  else
+    fail "no Merge With Current Scene"
+  fi
+  shot merged-editor
+  focus "$main_re"
+  for _ in $(seq 40); do
+    refresh_map
+    [ "$(scene_items | wc -l)" -ge $((rows_saved + 10)) ] && break
+    sleep 0.25
+  done
+  log "rows after merge: $(scene_items | wc -l) (before $rows_saved)"
+  [ "$(scene_items | wc -l)" -ge $((rows_saved + 10)) ] || fail "the merge did not add 10 spheres"
+  shot merged
+  close_editor "$editor"
+else
+  fail "no script editor for spheres.pov"
+fi
+
+step "replace with an error at line 50"
+broken="$home/Journey/broken.pov"
+cp "$here/broken.pov" "$broken"
+refresh_map
+rows_before=$(scene_items | wc -l)
+title_before=$(main_title)
+focus "$main_re"
+menu_item alt+f "&Open..." || fail "no Open item"
+answer_file_dialog "$broken" || fail "no open dialog for the broken script"
+if wait_for 20 window "[^\t]*broken.pov[^\t]*" >/dev/null; then
+  editor=$(map_lines window "[^\t]*broken.pov[^\t]*" | cut -f2 | head -n 1)
+  focus_title "$editor"
+  xdotool key alt+s Right
+  if line=$(wait_action 5 "Replace Current Scene"); then
+    click_line "$line"
+    # A modified scene asks first whether to save it: No, the Replace is to take its place.
+    if box=$(wait_class 5 QMessageBox); then
+      log "question: $(map_lines widget qt_msgbox_label | cut -f8 | head -n 1)"
+      focus_title "$(echo "$box" | cut -f2)"
+      xdotool key n
+    fi
+    confirm_import replace-progress || log "no progress window to confirm"
+  else
+    fail "no Replace Current Scene"
+  fi
+  # The parser's message names the line; the program may also tell it in a message box.
+  refresh_map
+  shot replace-error
+  if ! item_lines '.*/ListBox_MessageView' '.*' | cut -f7 | grep -qw 50; then
+    fail "the message list does not name line 50: $(item_lines '.*/ListBox_MessageView' '.*' | cut -f7 | tr '\n' '|')"
+  fi
+  # Close any message box the failure showed.
+  for _ in 1 2 3; do
+    box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox|TForm_Exception|TForm_FileCorrupted/' "$map" | head -n 1)
+    [ -z "$box" ] && break
+    focus_title "$(echo "$box" | cut -f2)" && xdotool key Return
+    sleep 0.5
+    refresh_map
+  done
+  focus "$main_re"
+  refresh_map
+  [ "$(scene_items | wc -l)" -eq "$rows_before" ] ||
+    fail "the failed Replace changed the scene: $rows_before rows before, $(scene_items | wc -l) after"
+  [ "$(main_title)" = "$title_before" ] ||
+    fail "the failed Replace changed the caption: '$title_before' became '$(main_title)'"
+  item_lines "$scene_tree" JourneyBall | grep -q . || fail "JourneyBall is gone after the failed Replace"
+  shot replace-kept
+  close_editor "$editor"
+else
+  fail "no script editor for broken.pov"
+fi
+
+step "render"
+focus "$main_re"
+marker="$work/before-render"
+touch "$marker"
+xdotool key F9
+# The first render asks whether to enable the link with POV-Ray: Yes. The picture is written
+# beside the scene and shown in the render window.
+rendered=
+boxes_seen=
+rm -f "$work/boxes"
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  if [ "$(answer_boxes)" -gt 0 ]; then
+    # A notice that the render cannot go on ends the wait.
+    grep -qE 'Could not|Unable|rror' "$work/boxes" 2>/dev/null && break
+    continue
+  fi
+  picture=$(find "$home/Journey" -maxdepth 1 -newer "$marker" -type f \
+    \( -iname '*.png' -o -iname '*.bmp' -o -iname '*.tga' -o -iname '*.ppm' \) -size +0 | head -n 1)
+  # The render window: the renderer host's own ("POV-Ray", another process) or the program's.
+  if [ -n "$picture" ] && { [ -n "$(window_id '^POV-Ray$')" ] ||
+    awk -F'\t' '$1 == "window" && $3 ~ /TForm_RenderPreview$/' "$map" | grep -q .; }; then
+    rendered=$picture
+    break
+  fi
+  sleep 0.25
+done
+boxes_seen=$(tr '\n' ' ' <"$work/boxes" 2>/dev/null)
+log "messages on the way: ${boxes_seen:-none}"
+if [ -n "$rendered" ]; then
+  log "picture: $rendered ($(stat -c %s "$rendered") bytes)"
+  sleep 1
+  shot rendered
+else
+  fail "no picture beside the scene and a Render window after F9 (messages: ${boxes_seen:-none})"
+  log "files written since F9: $(find "$home" -newer "$marker" -type f | tr '\n' ' ')"
+  shot render-failed
+fi
+answer_boxes >/dev/null
+
+step "objects time line: keys at frames 0 and 20 on the sphere's translation, playback"
+focus "$main_re"
+menu_item alt+w "Time Line" || fail "no Window > Time Line item"
+tree=Form_ObjectsTimeLine/VirtualDrawTree_TimeLine_Objects
+if wait_for 15 window "Time Line" >/dev/null; then
+  place "^Time Line\$" 0 500 1280 500
+  focus "^Time Line\$"
+  if row=$(wait_item 5 "$tree" JourneyBall); then
+    click_line "$row"
+    # New Track > translate.x: the track starts with a key at the frame on edition, 0.
+    click_line "$row" 3
+    if line=$(wait_action 5 "New Track"); then
+      click_line "$line"
+      if line=$(wait_action 5 "translate\.x"); then
+        click_line "$line"
+      else
+        fail "no translate.x under New Track"
+      fi
+    else
+      fail "no New Track item"
+    fi
+    # A failure shows a window of its own: its text goes to the log.
+    answer_boxes >/dev/null
+    if failure=$(wait_class 2 "(RVL::)?TForm_Exception"); then
+      fail "New Track failed: $(awk -F'\t' '$1 == "widget" && $9 ~ /Exception/' "$map" | cut -f8 | tr '\n' ' ')"
+      shot new-track-failure
+      focus_title "$(echo "$failure" | cut -f2)" && xdotool key Return
+    fi
+    xdotool key Escape Escape Escape
+    shot track
+    # Frame 20 on the track's row: the frame-on-edition marker stands at frame 0, frames are
+    # 7 pixels apart.
+    if track=$(wait_item 5 "$tree" "[^\t]*translate.x[^\t]*|x"); then
+      refresh_map
+      marker=$(map_lines widget RVLTimeLineScanner_FrameOnEdition | head -n 1)
+      read -r tx ty tw th < <(echo "$track" | cut -f3-6 | tr '\t' ' ')
+      read -r mx _ mw _ < <(echo "$marker" | cut -f4-7 | tr '\t' ' ')
+      key_x=$((mx + mw / 2 + 20 * 7))
+      key_y=$((ty + th / 2))
+      click_at "$key_x" "$key_y"
+      click_at "$key_x" "$key_y" 3
+      if line=$(wait_action 5 "New Key"); then click_line "$line"; else fail "no New Key item"; fi
+      xdotool key Escape
+      click_at "$key_x" "$key_y"
+      click_at "$key_x" "$key_y" 3
+      if line=$(wait_action 5 "Edit Key"); then
+        click_line "$line"
+        if edit=$(wait_for 10 widget RVLEdit_Value); then
+          click_line "$edit"
+          xdotool key ctrl+a
+          xdotool type "3"
+          xdotool key Return
+          sleep 0.5
+          shot key-20
+          # The key dialog, when it is a window of its own, closes with Escape.
+          xdotool key Escape
+        else
+          fail "no value field for the key"
+        fi
+      else
+        fail "no Edit Key item"
+        xdotool key Escape
+      fi
+    else
+      fail "no translate.x track row under JourneyBall"
+    fi
+    shot keys
+  else
+    fail "the time line does not list JourneyBall"
+  fi
+  # Playback from the main window: the sphere's translation changes while it plays.
+  focus "$main_re"
+  if line=$(wait_item 5 "$scene_tree" JourneyBall); then click_line "$line"; fi
+  refresh_map
+  fields_before=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,8 | md5sum)
+  play=$(map_lines widget ToolButton_Play | head -n 1)
+  if [ -n "$play" ]; then
+    click_line "$play"
+    moved=
+    for _ in $(seq 40); do
+      refresh_map
+      fields_now=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,8 | md5sum)
+      if [ "$fields_now" != "$fields_before" ]; then
+        moved=1
+        break
+      fi
+      sleep 0.1
+    done
+    shot playing
+    [ -n "$moved" ] || fail "nothing changed while playing"
+    refresh_map
+    play=$(map_lines widget ToolButton_Play | head -n 1)
+    [ -n "$play" ] && click_line "$play"
+  else
+    fail "no play button"
+  fi
+else
+  fail "no Time Line window"
+fi
+
+step "quit at the end"
+focus "$main_re"
+menu_item alt+f "E&xit" || fail "no Exit item"
+# A modified scene asks whether to save: No.
+for _ in $(seq 20); do
+  kill -0 "$pid" 2>/dev/null || break
+  refresh_map || break
+  box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox/' "$map" | head -n 1)
+  if [ -n "$box" ]; then
+    shot quit-question
+    focus_title "$(echo "$box" | cut -f2)" && xdotool key n
+  fi
+  sleep 0.5
+done
+wait_exit 30
+[ "$exit_status" = 0 ] || fail "the program ended with $exit_status"
+if grep -q "LeakSanitizer" "$work/tavrel3d.err"; then
+  fail "leak report at the end"
+fi
+
+step "nothing left running"
+# The renderer host is an application of its own, which the user closes: File > Exit.
+host=$(window_id '^POV-Ray$')
+if [ -n "$host" ]; then
+  xdotool windowraise "$host" 2>/dev/null
+  xdotool windowfocus --sync "$host" 2>/dev/null || xdotool windowfocus "$host"
+  sleep 0.3
+  xdotool key alt+f
+  sleep 0.5
+  xdotool key x
+fi
+for _ in $(seq 50); do
+  [ -z "$(own_processes)" ] && break
+  sleep 0.2
+done
+left=$(own_processes)
+if [ -n "$left" ]; then
+  fail "processes still running after the quit: $(for p in $left; do tr '\0' ' ' <"/proc/$p/cmdline"; echo -n '; '; done)"
+fi
+
+echo
+if [ ${#failures[@]} -gt 0 ]; then
+  echo "--- libraries of the addresses a leak report could not name ---"
+  unknown_modules
+  echo "--- tavrel3d's standard error ---"
+  tail -n 60 "$work/tavrel3d.err"
+  echo "--- ${#failures[@]} step(s) failed ---"
+  printf '%s\n' "${failures[@]}"
+  exit 1
+fi
+echo "the journey passed; pictures in $shots"
