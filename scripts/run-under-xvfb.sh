@@ -38,7 +38,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # runtime linked dynamically (gcc's) must stay first among the preloaded libraries.
 driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
 if [ -n "$driver" ]; then
-  runtime=$(ldd "$1" 2>/dev/null | awk '/libasan\.so/ { print $3; exit }')
+  runtime=$(ldd "$1" 2>/dev/null | awk '/libasan\.so/ { print $3; exit }' || true)
   export LD_PRELOAD="${runtime:+$runtime:}$driver${LD_PRELOAD:+:$LD_PRELOAD}"
 fi
 timeout -k 10 "${TAVREL_XVFB_TIMEOUT:-240}" "$@"
