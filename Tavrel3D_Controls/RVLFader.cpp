@@ -515,8 +515,10 @@ void TRVLFader::TimerExpired() {
   const int Y = FMousePos.y();
   const long long HeadRight = static_cast<long long>(FHeadX) + FHeadWidth;
   const long long HeadBottom = static_cast<long long>(FHeadY) + FHeadHeight;
+  // A pointer on either edge of the head counts as reached: taken as beside it, the run would
+  // step past it and back again on every tick for as long as the button is held.
   if (Horizontal()) {
-    if ((FHeadX < X && X < HeadRight) || !IsCtrlZone(X, Y))
+    if ((FHeadX <= X && X <= HeadRight) || !IsCtrlZone(X, Y))
       return;
     if (X > HeadRight) {
       if (FMode == 4 || FMode == 6)
@@ -525,7 +527,7 @@ void TRVLFader::TimerExpired() {
       ++FMode;
     }
   } else {
-    if ((FHeadY < Y && Y < HeadBottom) || !IsCtrlZone(X, Y))
+    if ((FHeadY <= Y && Y <= HeadBottom) || !IsCtrlZone(X, Y))
       return;
     if (Y > HeadBottom) {
       if (FMode == 3 || FMode == 5)

@@ -32,7 +32,7 @@ bool ReadPattern(const std::string &Pattern, int &MinDecimals, int &MaxDecimals)
   while (i < Pattern.size() && Pattern[i] == '#')
     ++i;
   MaxDecimals = static_cast<int>(i - 2);
-  return i == Pattern.size() && MinDecimals > 0 && MaxDecimals <= 64;
+  return i == Pattern.size() && MaxDecimals > 0 && MaxDecimals <= 64;
 }
 
 } // namespace

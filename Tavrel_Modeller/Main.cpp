@@ -613,6 +613,8 @@ void TForm_Main::CreateActions() {
   }
   Add("Action_ResetCameraTools", QStringLiteral("Reset Camera Tools"), QKeySequence(Qt::Key_Escape),
       false);
+  connect(Action("Action_DefocusAllControls"), &QAction::triggered, this,
+          [this] { Action_DefocusAllControlsExecute(); });
   // Help: there is no help file, so the contents command does nothing.
   connect(Action("Action_HelpContents"), &QAction::triggered, this, [] {});
   connect(Action("Action_About"), &QAction::triggered, this,

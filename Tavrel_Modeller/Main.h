@@ -743,6 +743,12 @@ public:
   // true: the edit commands act on the focused text field; false: on the scene.
   void RouteEditActions(bool Standard);
   void UpdateToolHints();
+  // Ctrl+Space: no control of the window keeps the focus, so that the tool keys reach the tools.
+  void Action_DefocusAllControlsExecute();
+  // The focus leaves the panel of the viewer and the time line: a custom tool waiting for its
+  // edit in a view stops waiting.
+  void Panel2Exit();
+  bool InViewerPanel(const QWidget *Widget) const;
   // The window's shortcut handler; true when the key was handled here.
   bool FormShortCut(int Key);
   // Opens the layers dialog with Layer focused (null: none); true when the user accepted it (one

@@ -384,9 +384,12 @@ void TForm_Main::FormActivate() {
   try {
     if (!FToolHintsInstalled) {
       FToolHintsInstalled = true;
-      connect(qApp, &QApplication::focusChanged, this, [this] {
-        if (!FClosed)
-          UpdateToolHints();
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget *Old, QWidget *New) {
+        if (FClosed)
+          return;
+        if (InViewerPanel(Old) && !InViewerPanel(New))
+          Panel2Exit();
+        UpdateToolHints();
       });
     }
     TavrelViewer->SetCustomToolEditionMode(false);
@@ -397,5 +400,12 @@ void TForm_Main::FormActivate() {
     throw std::runtime_error("An error has occurred on main form activation");
   }
 }
+
+bool TForm_Main::InViewerPanel(const QWidget *Widget) const {
+  const QWidget *Panel = findChild<QWidget *>(QStringLiteral("Panel2"));
+  return Widget != nullptr && Panel != nullptr && (Widget == Panel || Panel->isAncestorOf(Widget));
+}
+
+void TForm_Main::Panel2Exit() { TavrelViewer->SetCustomToolEditionMode(false); }
 
 } // namespace RVL

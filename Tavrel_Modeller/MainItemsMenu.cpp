@@ -56,7 +56,8 @@ void InsertObjectVerbsMenuItems(QAction *Marker, QMenu *Menu, const std::list<PV
     delete Old;
   }
   for (auto It = ItemVerbs.rbegin(); It != ItemVerbs.rend(); ++It) {
-    auto *Item = new QAction(QString::fromStdString(It->Name), Menu);
+    // A separator keeps no caption: styles draw a captioned separator as a labelled section.
+    auto *Item = new QAction(It->Name == "-" ? QString() : QString::fromStdString(It->Name), Menu);
     if (It->Name == "-") {
       Item->setSeparator(true);
     } else {
@@ -135,9 +136,11 @@ void TForm_Main::CreateItemsMenu() {
                                         QStringLiteral("Rename the Selected Object"));
   connect(MenuItem_ItemsMenu_Rename, &QAction::triggered, this, [this] { Action_RenameExecute(); });
   Separator(Menu, "MenuItem_ItemsMenu_EditSeparator");
-  NamedItem(Menu, "MenuItem_ItemsMenu_InspectScript", QStringLiteral("Inspect Generated Script"),
-            QStringLiteral("Inspect the POV-Ray SDL Script for the Selected Object"))
-      ->setEnabled(false);
+  // Wired here, with the menu: the render components are made before the menu exists.
+  connect(NamedItem(Menu, "MenuItem_ItemsMenu_InspectScript",
+                    QStringLiteral("Inspect Generated Script"),
+                    QStringLiteral("Inspect the POV-Ray SDL Script for the Selected Object")),
+          &QAction::triggered, this, [this] { MenuItem_ItemsMenu_InspectScriptClick(); });
   Separator(Menu, "MenuItem_ItemsMenu_InspectSeparator");
   const char *Edits[][2] = {{"MenuItem_ItemsMenu_Cut", "Action_Cut"},
                             {"MenuItem_ItemsMenu_Copy", "Action_Copy"},
@@ -212,11 +215,12 @@ void TForm_Main::LoadPropertyVerbsMenu(PObjectVerbs &AVerbs, PObject::PInterface
   MenuItem_ItemsMenu_Properties->menuAction()->setVisible(true);
   const PFactories &Registry = PFactories::Factories();
   for (const PVerb &Verb : AVerbs.PropertyVerbs) {
-    QAction *Item = MenuItem_ItemsMenu_Properties->addAction(QString::fromStdString(Verb.Name));
+    // A separator keeps no caption: styles draw a captioned separator as a labelled section.
     if (Verb.Name == "-") {
-      Item->setSeparator(true);
+      MenuItem_ItemsMenu_Properties->addSeparator();
       continue;
     }
+    QAction *Item = MenuItem_ItemsMenu_Properties->addAction(QString::fromStdString(Verb.Name));
     connect(Item, &QAction::triggered, this, [this, Item] { InsertPropertyVerbClick(Item); });
     Item->setEnabled(Interface.GetVerbStatus(Verb.Name));
     const int Image = Verb.PluginIdentifier.empty()

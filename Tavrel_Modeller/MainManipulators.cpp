@@ -453,7 +453,9 @@ void TForm_Main::BuildViewsMenu() {
   FViewsMenuBuilt = true;
   for (int I = 0; I < FViewsVerbs->Count(); ++I) {
     const TRVLVerb &Verb = FViewsVerbs->Verb(I);
-    auto *Item = new QAction(QString::fromStdString(Verb.Caption), PopupMenu_ViewsMenu);
+    // A separator keeps no caption: styles draw a captioned separator as a labelled section.
+    auto *Item = new QAction(Verb.Caption == "-" ? QString() : QString::fromStdString(Verb.Caption),
+                             PopupMenu_ViewsMenu);
     const QList<QAction *> Items = PopupMenu_ViewsMenu->actions();
     PopupMenu_ViewsMenu->insertAction(Items.isEmpty() ? nullptr : Items.first(), Item);
     if (Verb.Caption == "-") {

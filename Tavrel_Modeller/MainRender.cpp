@@ -76,10 +76,6 @@ void TForm_Main::CreateRenderComponents() {
     Item->setEnabled(true);
     connect(Item, &QAction::triggered, this, [this] { MenuItem_MainMenu_ExternalFilesClick(); });
   }
-  if (auto *Item = findChild<QAction *>(QStringLiteral("MenuItem_ItemsMenu_InspectScript"))) {
-    Item->setEnabled(true);
-    connect(Item, &QAction::triggered, this, [this] { MenuItem_ItemsMenu_InspectScriptClick(); });
-  }
 }
 
 void TForm_Main::ClearFocus() {

@@ -305,6 +305,8 @@ void TForm_Main::RouteEditActions(bool Standard) {
 
 void TForm_Main::UpdateToolHints() {
   const bool Live = focusWidget() == nullptr;
+  // Defocusing is offered exactly while a control holds the focus.
+  Action("Action_DefocusAllControls")->setEnabled(!Live);
   const TRVLModelerToolsShortcutsOptions &Keys =
       *FOptionsManager.ModelerOptions()->ToolsShortcutsOptions();
   if (Live != Action("Action_ControlPointsManipulator")->isEnabled()) {
@@ -376,6 +378,12 @@ void TForm_Main::LayersChanged() {
   VirtualDrawTree_TimeLine->viewport()->update();
   if (!RVLAnimationManager.Playing())
     TavrelViewer->InvalidateViews(nullptr);
+}
+
+void TForm_Main::Action_DefocusAllControlsExecute() {
+  if (QWidget *Focused = focusWidget())
+    Focused->clearFocus();
+  UpdateToolHints();
 }
 
 } // namespace RVL

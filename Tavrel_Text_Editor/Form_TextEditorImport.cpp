@@ -13,19 +13,22 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QColor>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace RVL {
 namespace {
 
-// The indicator painting a message's line yellow.
-constexpr int EditorMessageIndicator = 8;
+// The marker painting a message's line yellow over the editor's whole width; the bookmarks use
+// markers 0 to 9.
+constexpr int EditorMessageMarker = 10;
 
 // Deletes what an import built and nobody took; a failure while tearing it down has been
 // reported already by the run that built it.
@@ -96,13 +99,8 @@ int TForm_TextEditor::HighlightedLine() const {
 }
 
 void TForm_TextEditor::DropSelectedMessage() {
-  if (FHighlightedEditor != nullptr) {
-    FHighlightedEditor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT,
-                                      static_cast<unsigned long>(EditorMessageIndicator));
-    FHighlightedEditor->SendScintilla(
-        QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
-        FHighlightedEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-  }
+  if (FHighlightedEditor != nullptr)
+    FHighlightedEditor->markerDeleteAll(EditorMessageMarker);
   FHighlightedEditor = nullptr;
   FSelectedMessage.reset();
 }
@@ -141,28 +139,12 @@ void TForm_TextEditor::GotoMessage() {
   const int Line = FSelectedMessage->Line;
   if (Line < 1 || FEditor == nullptr)
     return;
-  // A whole-line yellow background that keeps the text's own colours.
-  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE,
-                         static_cast<unsigned long>(EditorMessageIndicator),
-                         static_cast<long>(QsciScintillaBase::INDIC_FULLBOX));
-  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE,
-                         static_cast<unsigned long>(EditorMessageIndicator), 0x00FFFFL);
-  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETALPHA,
-                         static_cast<unsigned long>(EditorMessageIndicator), 255L);
-  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER,
-                         static_cast<unsigned long>(EditorMessageIndicator), 1L);
-  FEditor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT,
-                         static_cast<unsigned long>(EditorMessageIndicator));
-  const long Start = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
-                                            static_cast<unsigned long>(Line - 1));
-  const long End = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
-                                          static_cast<unsigned long>(Line));
-  if (Start >= 0)
-    FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE,
-                           static_cast<unsigned long>(Start),
-                           (End > Start ? End
-                                        : FEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)) -
-                               Start);
+  // A whole-line yellow background that keeps the text's own colours, across the whole width of
+  // the editor and not only under the line's characters.
+  FEditor->markerDefine(QsciScintilla::Background, EditorMessageMarker);
+  FEditor->setMarkerBackgroundColor(QColor(255, 255, 0), EditorMessageMarker);
+  FEditor->markerDeleteAll(EditorMessageMarker);
+  FEditor->markerAdd(std::min(Line - 1, std::max(0, FEditor->lines() - 1)), EditorMessageMarker);
   FHighlightedEditor = FEditor;
   const int Visible = static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
   FEditor->setFirstVisibleLine(std::max(0, Line - Visible / 2 - 1));

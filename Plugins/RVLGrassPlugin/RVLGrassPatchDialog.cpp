@@ -352,6 +352,8 @@ void TRVLGrassPatchDialogForm::RVLEdit_SeedChanged(QObject *) {
   Command->Value = FGrassPatch->Seed();
   PushCommand(Command);
   FGrassPatch->SetSeed(static_cast<int>(std::trunc(RVLEdit_Seed->Value())));
+  // The box rounds what was typed ("18" for 17.9); it shows the seed the patch keeps instead.
+  RVLEdit_Seed->SetValue(0, FGrassPatch->Seed());
   NotifyChange(FGrassPatch, ChangeTypes(), GrassPatchShowsBlades(*FGrassPatch));
 }
 

@@ -325,6 +325,38 @@ TEST(Fader, APressBesideTheHeadWalksToThePointerAndTurns) {
   EXPECT_EQ(F.Events.Changed, 1);
 }
 
+// Held beside the head, the run ends where the head reaches the pointer and stays there, also
+// when the pointer is exactly on the head's far edge.
+TEST(Fader, AHeldPressStopsAtThePointerOnEverySide) {
+  struct TCase {
+    TFaderKind Kind;
+    bool Along; // the pointer moves along x (horizontal) or y (vertical)
+  };
+  for (const TCase &Case : {TCase{fkHorizontal, true}, TCase{fkVertical, false}}) {
+    for (int At = 2; At < 148; ++At) {
+      SCOPED_TRACE(testing::Message() << "kind " << Case.Kind << " pointer at " << At);
+      TFaderFixture F(Case.Kind);
+      F.SetValue(0.5);
+      const QPoint Pointer = Case.Along ? QPoint(At, 9) : QPoint(9, At);
+      Press(*F.Fader, Pointer);
+      // The head is placed where it is drawn; placing it is what drawing does to it.
+      const auto Tick = [&F] {
+        F.Fader->GetHeadX();
+        F.Fader->GetHeadY();
+        F.Fader->TimerExpired();
+      };
+      for (int Run = 0; Run < 80; ++Run)
+        Tick();
+      const double Reached = F.Fader->GetValue();
+      for (int Run = 0; Run < 3; ++Run) {
+        Tick();
+        EXPECT_EQ(F.Fader->GetValue(), Reached);
+      }
+      Release(*F.Fader, Pointer);
+    }
+  }
+}
+
 TEST(Fader, PressModesBySideAndButton) {
   struct TCase {
     TFaderKind Kind;

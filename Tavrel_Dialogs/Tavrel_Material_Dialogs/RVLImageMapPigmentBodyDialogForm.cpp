@@ -445,8 +445,13 @@ TRVLImageMapPigmentBodyDialogForm::Side(bool Filter) const {
 }
 
 void TRVLImageMapPigmentBodyDialogForm::Edit(PPersistent *Target) {
-  // A spin in progress belongs to the body that the form leaves: it is dropped, not pushed.
-  IndexEditionCommand.reset();
+  // A spin in progress has already changed the list of the body that the form leaves: its
+  // command is pushed now, so that the change stays undoable; the spin's end finds none pending.
+  if (IndexEditionCommand) {
+    PImageMapPigmentBody *Body = IndexEditionCommand->PigmentBody;
+    PushCommand(IndexEditionCommand.release());
+    NotifyChange(Body, ChangeTypes(), true);
+  }
   PigmentBody = dynamic_cast<PImageMapPigmentBody *>(Target);
   LoadPigmentBody();
 }

@@ -6,6 +6,8 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLVectorParameter.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
+#include "Tavrel3D_Controls/RVLNumEdit.h"
+#include "Tavrel3D_Controls/RVLSpin.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace RVL {
 
@@ -171,6 +174,19 @@ TRVLCameraDialogForm::TRVLCameraDialogForm(TRVLCustomObjectDialog *Dialog)
     Spin->SetMax(Max);
     Spin->SetDecimalPlaces(Decimals);
     Spin->SetEditDecimalPlaces(EditDecimals);
+    // The box is made wide enough for its widest number, within the field's room: too narrow, it
+    // shows only the tail of the text ("007813" for a variance of 0.0078125).
+    QString Widest = QString::number(std::trunc(std::max(std::fabs(Min), std::fabs(Max))), 'f', 0);
+    if (Min < 0)
+      Widest.prepend(QLatin1Char('-'));
+    if (EditDecimals > 0)
+      Widest += QLatin1Char('.') + QString(EditDecimals, QLatin1Char('0'));
+    // The frame and the inner margins of a line edit on both sides.
+    const int Padding = 12;
+    const int Needed = Spin->EditPart()->fontMetrics().horizontalAdvance(Widest) + Padding;
+    const int Room = FieldWidth - Spin->SpinPart()->width() + 1;
+    if (Needed > Spin->GetEditWidth())
+      Spin->SetEditWidth(std::min(Needed, Room));
     Spin->move(CameraFormEditLeft, Top);
   };
 

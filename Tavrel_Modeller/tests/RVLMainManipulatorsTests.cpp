@@ -347,6 +347,8 @@ TEST_F(MainManipulators, ViewsMenuVerbsAndTheWaitingTool) {
   ASSERT_EQ(3, Items.size());
   EXPECT_EQ(QStringLiteral("B"), Items[0]->text());
   EXPECT_TRUE(Items[1]->isSeparator());
+  // A captioned separator is drawn as a labelled section: the "-" would show as an item.
+  EXPECT_EQ(QString(), Items[1]->text());
   EXPECT_EQ(QStringLiteral("A"), Items[2]->text());
   EXPECT_EQ(3, Items[2]->property("ImageIndex").toInt());
   Items[2]->setText(QStringLiteral("&A"));

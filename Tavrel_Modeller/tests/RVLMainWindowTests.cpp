@@ -40,7 +40,8 @@ struct TActionCase {
 };
 
 // The commands keep their names, captions and shortcuts; those whose handlers come later, and
-// the tools (live only while no control has the focus), start disabled.
+// the tools (live only while no control has the focus), start disabled; defocusing is offered
+// while a control has the focus.
 TEST(MainWindow, ActionsCarryTheirCaptionsShortcutsAndStartState) {
   Shell();
   const TActionCase Cases[] = {
@@ -50,7 +51,7 @@ TEST(MainWindow, ActionsCarryTheirCaptionsShortcutsAndStartState) {
       {"Action_CopySpecial", "Copy Special", "Ctrl+Shift+C", false},
       {"Action_EditDelete_Workaround", "&Delete", "", false},
       {"Action_Rename", "Rename", "F2", true},
-      {"Action_DefocusAllControls", "Defocus All Controls", "Ctrl+Space", false},
+      {"Action_DefocusAllControls", "Defocus All Controls", "Ctrl+Space", true},
       {"Action_HelpContents", "&Contents", "F1", true},
       {"Action_RenderCurrentFrame", "Render Current Frame", "F9", true},
       {"Action_QuickRenderCurrentFrame", "Quick Render Current Frame", "Shift+F9", true},
@@ -61,6 +62,11 @@ TEST(MainWindow, ActionsCarryTheirCaptionsShortcutsAndStartState) {
       {"Action_Toggle", "Toggle texture axis tool/object tool", "Space", false},
       {"Action_ResetCameraTools", "Reset Camera Tools", "Esc", false},
   };
+  // As after start-up, a control holds the focus: the tools are off and defocusing is offered.
+  Form_Main->show();
+  Form_Main->findChild<QWidget *>(QStringLiteral("VirtualDrawTree_Main"))->setFocus();
+  ASSERT_NE(nullptr, Form_Main->focusWidget());
+  Form_Main->UpdateToolHints();
   for (const TActionCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     QAction *Action = Form_Main->Action(Case.Name);

@@ -309,14 +309,22 @@ TEST_F(SceneEditing, ItemsMenuOffersTheObjectsVerbsAndThePropertysEntries) {
   EXPECT_EQ(Expected, Items);
   EXPECT_FALSE(Items.empty());
   std::vector<std::string> Properties;
-  for (QAction *Item : Form_Main->MenuItem_ItemsMenu_Properties->actions())
+  for (QAction *Item : Form_Main->MenuItem_ItemsMenu_Properties->actions()) {
     Properties.push_back(Item->isSeparator() ? "-" : Item->text().toStdString());
+    // A captioned separator is drawn as a labelled section: the "-" would show as an item.
+    if (Item->isSeparator()) {
+      EXPECT_EQ(QString(), Item->text());
+    }
+  }
   std::vector<std::string> ExpectedProperties;
   for (const PVerb &Verb : Verbs.PropertyVerbs)
     ExpectedProperties.push_back(Verb.Name);
   EXPECT_EQ(ExpectedProperties, Properties);
   EXPECT_TRUE(Form_Main->MenuItem_ItemsMenu_Rename->isVisible());
   EXPECT_FALSE(Form_Main->MenuItem_ItemsMenu_Edit->isVisible());
+  auto *Inspect = Menu->findChild<QAction *>(QStringLiteral("MenuItem_ItemsMenu_InspectScript"));
+  ASSERT_NE(nullptr, Inspect);
+  EXPECT_TRUE(Inspect->isEnabled());
   // Beside the label, no menu.
   EXPECT_EQ(nullptr, Form_Main->VirtualDrawTree_MainGetPopupMenu(QPoint(Cell.right() - 2, Cell.center().y())));
 

@@ -4,6 +4,7 @@
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
 
 #include "Tavrel3D_Managers/RVLManager.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Commands/RVLMergeSceneCommand.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 #include "Tavrel_Modeller/Form_LayersDialog.h"
@@ -259,6 +260,46 @@ protected:
   }
   QLineEdit *Field = nullptr;
 };
+
+// Ctrl+Space takes the focus from the control that holds it, which makes the tools live; it is
+// offered only while a control holds the focus.
+TEST_F(DocumentRouting, DefocusAllControlsFreesTheToolKeys) {
+  QAction *Defocus = Main->Action("Action_DefocusAllControls");
+  EXPECT_FALSE(Defocus->isEnabled());
+  Focus(Field);
+  EXPECT_TRUE(Defocus->isEnabled());
+  EXPECT_FALSE(Main->Action("Action_CameraPan")->isEnabled());
+  Defocus->trigger();
+  EXPECT_EQ(Main->focusWidget(), nullptr);
+  EXPECT_TRUE(Main->Action("Action_CameraPan")->isEnabled());
+  EXPECT_EQ(Main->ToolButton("ToolButton_Pan")->toolTip(), "Camera Pan (P)");
+  EXPECT_FALSE(Defocus->isEnabled());
+}
+
+// A custom tool waiting for its edit in a view stops waiting when the focus leaves the panel of
+// the views and the time line, and keeps waiting while it moves within that panel.
+TEST_F(DocumentRouting, LeavingTheViewerPanelEndsTheCustomToolWait) {
+  auto *Panel = Main->findChild<QWidget *>(QStringLiteral("Panel2"));
+  ASSERT_NE(Panel, nullptr);
+  // A field of the panel, standing for the views and the time line, which take the focus there.
+  auto InPanelOwner = std::make_unique<QLineEdit>(Panel);
+  QLineEdit *InPanel = InPanelOwner.get();
+  InPanel->show();
+  ASSERT_TRUE(Main->InViewerPanel(InPanel));
+  ASSERT_FALSE(Main->InViewerPanel(Field));
+  Focus(InPanel);
+  Main->TavrelViewer->SetCustomToolEditionMode(true);
+  Focus(nullptr);
+  EXPECT_FALSE(Main->TavrelViewer->CustomToolEditionMode);
+  Focus(InPanel);
+  Main->TavrelViewer->SetCustomToolEditionMode(true);
+  Focus(Field);
+  EXPECT_FALSE(Main->TavrelViewer->CustomToolEditionMode);
+  Main->TavrelViewer->SetCustomToolEditionMode(true);
+  Focus(InPanel);
+  EXPECT_TRUE(Main->TavrelViewer->CustomToolEditionMode);
+  Main->TavrelViewer->SetCustomToolEditionMode(false);
+}
 
 TEST_F(DocumentRouting, EditCommandsFollowTheFocusAndTheToolsLiveWithoutIt) {
   // No control focused: the tools are live, their hints name the key, the scene gets the edits.

@@ -4,6 +4,8 @@
 #include "Tavrel3D_Shared/Tavrel3D_TextEditor/RVLTextEditorGotoLineNumberForm.h"
 #include "Tavrel3D_Shared/Tavrel3D_TextEditor/RVLTextEditorSearchDialogForm.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -149,6 +151,19 @@ TEST_F(TextEditorSearch, EditingKeysActOnce) {
   Window->hide();
 }
 
+// The colour of a line near the right edge of the editor, far beyond its characters.
+QColor LineEndColour(QsciScintilla &Editor, int Line) {
+  const QImage Picture = Editor.viewport()->grab().toImage();
+  const long Position =
+      Editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(Line));
+  const long Top = Editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, Position);
+  const long Height =
+      Editor.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(Line));
+  const int Y = static_cast<int>(Top + Height / 2) * Picture.height() / Editor.viewport()->height();
+  // A line scrolled out of sight has no colour (invalid).
+  return Y >= 0 && Y < Picture.height() ? Picture.pixelColor(Picture.width() - 3, Y) : QColor();
+}
+
 TEST_F(TextEditorSearch, MessagesReadAsSpecifiedAndJumpToTheirPlace) {
   RVLEditorTextFile *Main = Open("main.pov", "one\ntwo\nthree\n");
   WriteBytes(Path("inc.inc"), "a\nb\n");
@@ -198,8 +213,19 @@ TEST_F(TextEditorSearch, MessagesReadAsSpecifiedAndJumpToTheirPlace) {
   Main->Editor->getCursorPosition(&Line, &Index);
   EXPECT_EQ(Line, 2);
   EXPECT_EQ(Window->HighlightedLine(), 2);
+  // The yellow spans the editor's whole width, not only the line's characters.
+  Window->show();
+  QCoreApplication::processEvents();
+  Main->Editor->setFirstVisibleLine(0);
+  EXPECT_EQ(LineEndColour(*Main->Editor, 2), QColor(255, 255, 0));
+  const QColor Plain = LineEndColour(*Main->Editor, 1);
+  EXPECT_TRUE(Plain.isValid());
+  EXPECT_NE(Plain, QColor(255, 255, 0));
   QTest::keyClicks(Main->Editor, "x");
   EXPECT_EQ(Window->HighlightedLine(), -1);
+  Main->Editor->setFirstVisibleLine(0);
+  EXPECT_EQ(LineEndColour(*Main->Editor, 2), Plain);
+  Window->hide();
   EXPECT_EQ(Window->SelectedMessage(), nullptr);
   Window->ListBox_MessageView->setCurrentRow(5);
   Window->GotoMessage();

@@ -275,6 +275,7 @@ TEST_F(GrassPatchDialogTest, LevelOfDetailAndSeedArePushedWithTheirRedraws) {
   // The seed: truncated toward zero; the views redraw only when they show more than the patch.
   TypeGrassPatchField(Form.RVLEdit_Seed, "17.9");
   EXPECT_EQ(Patch->Seed(), 17);
+  EXPECT_EQ(Form.RVLEdit_Seed->text(), QStringLiteral("17"));
   EXPECT_EQ(Host.Log, TLog{"change Lawn quiet"});
   // The level of detail always asks for a redraw.
   Host.Log.clear();
@@ -285,6 +286,7 @@ TEST_F(GrassPatchDialogTest, LevelOfDetailAndSeedArePushedWithTheirRedraws) {
   Host.Log.clear();
   TypeGrassPatchField(Form.RVLEdit_Seed, "30000");
   EXPECT_EQ(Host.Log, TLog{"change Lawn redraw"});
+  EXPECT_EQ(Form.RVLEdit_Seed->text(), QStringLiteral("30000"));
   EXPECT_EQ(Host.Undos().size(), 3u);
   Host.Manager.Undo(1);
   Host.Manager.Undo(1);

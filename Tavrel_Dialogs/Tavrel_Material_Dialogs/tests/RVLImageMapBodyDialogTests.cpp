@@ -298,18 +298,26 @@ TEST(ImageMapBodyDialog, UndoOfAFieldAnnouncesItAndReloadsOnlyTheSameBody) {
               testing::HasSubstr("PigmentBody != NULL"));
 }
 
-TEST(ImageMapBodyDialog, APendingSpinDiesWithItsFormOrBinding) {
+TEST(ImageMapBodyDialog, APendingSpinIsPushedOnRebindingAndDiesWithItsForm) {
   {
-    // Rebound in mid-spin: the spin's end records nothing.
+    // Rebound in mid-spin: the entry the spin made is one undo step, and the spin's end records
+    // nothing more.
     TImageFx Fx;
     auto &F = Fx.F();
     Fx.Type("RVLSpinEdit_FilterIndex", "4");
     F.RVLSpinEdit_FilterAmount->SetValue(0.2);
     EXPECT_NE(F.IndexEditionCommand, nullptr);
+    EXPECT_EQ(ListOf(Fx.Body->FilterIndexList), (TEntries{{4, 0.2f}}));
+    Fx.Host.TakeNotices();
     Fx.Dialog.SetEditionTarget(Fx.Other);
     EXPECT_EQ(F.IndexEditionCommand, nullptr);
+    ASSERT_EQ(Fx.Host.Undo.UndoCount(), 1);
+    EXPECT_EQ(Fx.Host.NextUndo(), "edit texture body");
+    EXPECT_EQ(Fx.Host.TakeNotices(), std::vector<std::string>{Fx.Notice()});
     F.RVLSpinEdit_FilterAmount->SpinPart()->OnChanged(F.RVLSpinEdit_FilterAmount->SpinPart());
-    EXPECT_EQ(Fx.Host.Undo.UndoCount(), 0);
+    EXPECT_EQ(Fx.Host.Undo.UndoCount(), 1);
+    Fx.Host.Undo.Undo(1);
+    EXPECT_EQ(ListOf(Fx.Body->FilterIndexList), TEntries{});
   }
   {
     // The form goes in mid-spin: the leak check of the test run sees the command freed.

@@ -8,8 +8,12 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLVectorParameter.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 
+#include "Tavrel3D_Controls/RVLNumEdit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +180,37 @@ TEST_F(CameraDialog, FormEnablingFollowsTypeAndFocalBlur) {
   Dialog->Reload();
   for (QWidget *W : Group)
     EXPECT_FALSE(W->isEnabled());
+}
+
+// Each spin shows its whole number: a variance of 1/128 in six decimals is "0.007813", not its tail.
+TEST_F(CameraDialog, SpinsShowTheirWholeNumbers) {
+  Cam->SetVariance(1.0f / 128.0f);
+  Cam->SetConfidence(0.999f);
+  Dialog->Reload();
+  struct TCase {
+    TRVLSpinEdit *Spin;
+    double Value; // the value with the most digits the spin shows, or NAN for the loaded one
+  };
+  const TCase Cases[] = {{Form->RVLSpinEdit_Variance, NAN},   {Form->RVLSpinEdit_Confidence, NAN},
+                         {Form->RVLSpinEdit_RollAngle, -99999.999}, {Form->RVLSpinEdit_AspectRatio, 99.999},
+                         {Form->RVLSpinEdit_Fovx, 178.999},   {Form->RVLSpinEdit_Aperture, 99.999},
+                         {Form->RVLSpinEdit_Samples, 9999}};
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Spin->objectName().toStdString());
+    if (!std::isnan(Case.Value))
+      Case.Spin->SetValue(Case.Value);
+    QLineEdit *Edit = Case.Spin->EditPart();
+    QStyleOptionFrame Option;
+    Option.initFrom(Edit);
+    Option.rect = Edit->rect();
+    Option.lineWidth = Edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, Edit);
+    const QRect Contents = Edit->style()->subElementRect(QStyle::SE_LineEditContents, &Option, Edit);
+    // A line edit keeps 2 pixels of margin on each side of its text.
+    EXPECT_LE(Edit->fontMetrics().horizontalAdvance(Edit->text()), Contents.width() - 4)
+        << Edit->text().toStdString();
+    EXPECT_LE(Case.Spin->x() + Case.Spin->width(), Form->width());
+  }
+  EXPECT_EQ(Form->RVLSpinEdit_Variance->EditPart()->text(), QStringLiteral("0.007813"));
 }
 
 // Plain settings: one step each, redrawn on undo only where the picture changes; a sky component
