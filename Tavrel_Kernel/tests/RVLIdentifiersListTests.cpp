@@ -143,5 +143,129 @@ TEST(RVLIdentifiersListTests, SuffixedNamesStayWithinTheIdentifierLength) {
   }
 }
 
+// Steps on one list: insert a name, remove a name, or ask for a unique name from a base (forced
+// or not) and check the answer; an asked name is inserted when Keep is set.
+struct NamingStep {
+  enum Kind { Insert, Remove, Ask } What;
+  std::string Name;
+  bool Forced;
+  std::string Expected;
+  bool Keep;
+};
+
+NamingStep Ins(const std::string &Name) { return {NamingStep::Insert, Name, false, "", false}; }
+NamingStep Rem(const std::string &Name) { return {NamingStep::Remove, Name, false, "", false}; }
+NamingStep Ask(const std::string &Base, bool Forced, const std::string &Expected,
+               bool Keep = true) {
+  return {NamingStep::Ask, Base, Forced, Expected, Keep};
+}
+
+TEST(RVLIdentifiersListTests, UniqueNamesAfterRemovalsAndCollisions) {
+  const std::vector<NamingStep> steps = {
+      // Ten numbered names, then a removal in the middle: the restarted numbering finds the hole.
+      Ask("Normal", true, "Normal0"),
+      Ask("Normal", true, "Normal1"),
+      Ask("Normal", true, "Normal2"),
+      Ask("Normal", true, "Normal3"),
+      Ask("Normal", true, "Normal4"),
+      Ask("Normal", true, "Normal5"),
+      Ask("Normal", true, "Normal6"),
+      Ask("Normal", true, "Normal7"),
+      Ask("Normal", true, "Normal8"),
+      Ask("Normal", true, "Normal9"),
+      Ask("Normal", true, "Normal10"),
+      Ask("Normal", true, "Normal11"),
+      Ask("Normal", true, "Normal12"),
+      Rem("Normal3"),
+      Ask("Normal", true, "Normal3"),
+      Ask("Normal", true, "Normal13"),
+      // "Normal12" is also base "Normal1" numbered 2: both numberings see the hole.
+      Ask("Normal1", true, "Normal14", false),
+      Rem("Normal12"),
+      Ask("Normal1", true, "Normal12", false),
+      Ask("Normal", true, "Normal12"),
+      // Without insertions in between, distinct names; a removal restarts at the first free.
+      Ask("Density", true, "Density0", false),
+      Ask("Density", true, "Density1", false),
+      Ask("Density", false, "Density"),
+      Ask("Density", false, "Density2"),
+      Rem("Normal0"),
+      Ask("Density", false, "Density0"),
+      Ask("Normal", false, "Normal"),
+      Ask("Normal", false, "Normal0"),
+      // Names compare case-sensitively; a keyword base always gets a number.
+      Ask("normal", false, "normal0"),
+      Ask("NORMAL", false, "NORMAL"),
+      Ask("normal", false, "normal1"),
+      Rem("normal0"),
+      Ask("normal", false, "normal0"),
+      // A numbered name that spells a keyword moves on to the next.
+      Ins("hf_gray_10"),
+      Ins("hf_gray_11"),
+      Ins("hf_gray_12"),
+      Ins("hf_gray_13"),
+      Ins("hf_gray_14"),
+      Ins("hf_gray_15"),
+      Ask("hf_gray_1", true, "hf_gray_160"),
+      Ask("hf_gray_1", true, "hf_gray_17"),
+      Rem("hf_gray_12"),
+      Ask("hf_gray_1", true, "hf_gray_12"),
+      Ask("hf_gray_1", true, "hf_gray_161", false),
+      // A name inserted by hand inside a numbering is skipped; removing it frees its number.
+      Ins("Tex0"),
+      Ins("Tex1"),
+      Ins("Tex3"),
+      Ask("Tex", true, "Tex2"),
+      Ask("Tex", true, "Tex4"),
+      Rem("Tex1"),
+      Ask("Tex", true, "Tex1"),
+      Ask("Tex", false, "Tex"),
+      Rem("Tex"),
+      Ask("Tex", false, "Tex", false),
+      // A base with leading-zero digits is a base of its own.
+      Ins("P0"),
+      Ins("P01"),
+      Ask("P0", true, "P00"),
+      Rem("P01"),
+      Ask("P", true, "P1"),
+      Ask("P0", true, "P01"),
+  };
+  PIdentifiersList list;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const NamingStep &step = steps[i];
+    SCOPED_TRACE(std::to_string(i) + ": " + step.Name);
+    if (step.What == NamingStep::Insert) {
+      list.InsertIdentifier(step.Name);
+    } else if (step.What == NamingStep::Remove) {
+      list.RemoveIdentifier(step.Name);
+    } else {
+      const std::string name = list.MakeUniqueValidIdentifier(step.Name, step.Forced);
+      EXPECT_EQ(name, step.Expected);
+      if (step.Keep && name == step.Expected) {
+        list.InsertIdentifier(name);
+      }
+    }
+  }
+}
+
+// The longest names: a removed name of the longest length frees the numbers of a longer base cut
+// short.
+TEST(RVLIdentifiersListTests, CutShortNumberedNamesAreFreedByRemoval) {
+  PIdentifiersList list;
+  const std::string longest(255, 'L');
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) {
+    names.push_back(list.MakeUniqueValidIdentifier(longest, true));
+    list.InsertIdentifier(names.back());
+  }
+  EXPECT_EQ(names[3], std::string(254, 'L') + "3");
+  EXPECT_EQ(names[11], std::string(253, 'L') + "11");
+  list.RemoveIdentifier(names[3]);
+  EXPECT_EQ(list.MakeUniqueValidIdentifier(longest, true), names[3]);
+  list.InsertIdentifier(names[3]);
+  list.RemoveIdentifier(names[10]);
+  EXPECT_EQ(list.MakeUniqueValidIdentifier(longest, true), names[10]);
+}
+
 } // namespace
 } // namespace RVL
