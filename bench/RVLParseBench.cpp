@@ -8,8 +8,10 @@
 // parses the same scene side by side; the import should take no longer than the parse time that
 // povray reports (ratio at most 1).
 //
-// A third scene declares 20,000 normals and densities with warps, turbulence, wave modifiers,
-// lists and maps; the import should take at most twice the parse time that povray reports for it.
+// A third scene declares normals and densities (5,000, 10,000 and 20,000 declarations, half of
+// each) with warps, turbulence, wave modifiers, lists and maps; the import should grow linearly
+// with their number (the counter us_per_declaration stays flat) and take no longer than the parse
+// time that povray reports for the same file (ratio at most 1).
 //
 // Two more read the renderer's colour, texture, metal and wood files through a search path: alone,
 // and followed by about 20,000 objects of every builder kind wearing their textures and materials;
@@ -202,38 +204,35 @@ void BM_WhileMacroRatio(benchmark::State &state) {
 }
 BENCHMARK(BM_WhileMacroRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 10,000 declared normals and as many densities.
-const std::string &OpticalsScene() {
-  static const std::string Text = [] {
-    std::string Result;
-    for (int i = 0; i < 10000; ++i) {
-      const std::string N = std::to_string(i);
-      switch (i % 4) {
-      case 0:
-        Result += "#declare N" + N + " = normal { bumps 0.5 scale 0.2 warp { repeat x*0.5 flip y } "
-                  "turbulence 0.3 octaves 3 }\n#declare D" + N +
-                  " = density { spherical density_map { [0 rgb 0] [1 rgb 1] } "
-                  "warp { turbulence 0.2 } scale 2 }\n";
-        break;
-      case 1:
-        Result += "#declare N" + N + " = normal { checker normal { dents 0.3 }, normal { ripples "
-                  "0.6 frequency 2 }, 0.5 rotate 30*y }\n#declare D" + N +
-                  " = density { checker density { rgb 1 } density { rgb 0.5 } omega 0.6 }\n";
-        break;
-      case 2:
-        Result += "#declare N" + N + " = normal { marble 0.4 sine_wave slope_map { [0 <0, 1>] "
-                  "[1 <1, 0>] } warp { black_hole 0, 1 strength 2 } }\n#declare D" + N +
-                  " = density { bozo color_map { [0 rgb 0] [1 rgb 1] } lambda 3 translate x }\n";
-        break;
-      default:
-        Result += "#declare N" + N + " = normal { average normal_map { [1 bumps 0.5] "
-                  "[1 wrinkles scale 0.3] } warp { planar y, 1 } }\n#declare D" + N +
-                  " = density { rgb 0.5 ramp_wave warp { cylindrical orientation y } }\n";
-      }
+// Pairs declared normals and as many densities.
+std::string OpticalsScene(int Pairs) {
+  std::string Result;
+  for (int i = 0; i < Pairs; ++i) {
+    const std::string N = std::to_string(i);
+    switch (i % 4) {
+    case 0:
+      Result += "#declare N" + N + " = normal { bumps 0.5 scale 0.2 warp { repeat x*0.5 flip y } "
+                "turbulence 0.3 octaves 3 }\n#declare D" + N +
+                " = density { spherical density_map { [0 rgb 0] [1 rgb 1] } "
+                "warp { turbulence 0.2 } scale 2 }\n";
+      break;
+    case 1:
+      Result += "#declare N" + N + " = normal { checker normal { dents 0.3 }, normal { ripples "
+                "0.6 frequency 2 }, 0.5 rotate 30*y }\n#declare D" + N +
+                " = density { checker density { rgb 1 } density { rgb 0.5 } omega 0.6 }\n";
+      break;
+    case 2:
+      Result += "#declare N" + N + " = normal { marble 0.4 sine_wave slope_map { [0 <0, 1>] "
+                "[1 <1, 0>] } warp { black_hole 0, 1 strength 2 } }\n#declare D" + N +
+                " = density { bozo color_map { [0 rgb 0] [1 rgb 1] } lambda 3 translate x }\n";
+      break;
+    default:
+      Result += "#declare N" + N + " = normal { average normal_map { [1 bumps 0.5] "
+                "[1 wrinkles scale 0.3] } warp { planar y, 1 } }\n#declare D" + N +
+                " = density { rgb 0.5 ramp_wave warp { cylindrical orientation y } }\n";
     }
-    return Result;
-  }();
-  return Text;
+  }
+  return Result;
 }
 
 // One script open in the editor under a name.
@@ -295,10 +294,18 @@ void ImportAgainstPovRay(benchmark::State &state, const std::string &Name, const
   state.counters["ratio"] = PovRayMs > 0 ? OursMs / PovRayMs : 0;
 }
 
+// The argument: the number of declarations, normals and densities alike.
 void BM_OpticalsRatio(benchmark::State &state) {
-  ImportAgainstPovRay(state, "opticals.pov", OpticalsScene());
+  const int Declarations = static_cast<int>(state.range(0));
+  ImportAgainstPovRay(state, "opticals.pov", OpticalsScene(Declarations / 2));
+  state.counters["us_per_declaration"] = state.counters["ms_ours"] * 1000 / Declarations;
 }
-BENCHMARK(BM_OpticalsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpticalsRatio)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000);
 
 const std::vector<std::string> &RendererIncludeFolder() {
   static const std::vector<std::string> Folders = {"/usr/share/povray-3.7/include"};

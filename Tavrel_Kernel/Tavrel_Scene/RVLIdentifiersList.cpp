@@ -3,6 +3,8 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 
+#include <algorithm>
+
 namespace RVL {
 
 namespace {
@@ -69,6 +71,36 @@ void PIdentifiersList::RemoveIdentifier(const std::string &Name) {
   if (FIdentifiersKept)
     FIdentifiers.erase(Name);
   FPostFixesCache.Clear();
+  ForgetTakenNumber(Name);
+}
+
+void PIdentifiersList::ForgetTakenNumber(const std::string &Name) {
+  // A name of the longest length may be a longer base cut short: forget every base then.
+  if (Name.size() >= MaxIdentifierLength) {
+    FTakenBelow.Clear();
+    return;
+  }
+  // Name is Base followed by the decimal spelling of a number (no leading zero but "0" itself)
+  // for each split inside its trailing digits.
+  std::size_t DigitsStart = Name.size();
+  while (DigitsStart > 0 && Name[DigitsStart - 1] >= '0' && Name[DigitsStart - 1] <= '9')
+    --DigitsStart;
+  for (std::size_t Split = DigitsStart; Split < Name.size(); ++Split) {
+    if (Name[Split] == '0' && Split + 1 != Name.size())
+      continue;
+    const std::string_view Base(Name.data(), Split);
+    int *Below = FTakenBelow.Find(Base);
+    if (Below == nullptr)
+      continue;
+    const std::size_t Length = Name.size() - Split;
+    if (Length > 9) {
+      FTakenBelow.Erase(Base);
+      continue;
+    }
+    const int Number = std::stoi(Name.substr(Split));
+    if (Number < *Below)
+      *Below = Number;
+  }
 }
 
 void PIdentifiersList::ResetPostFixesCache() const { FPostFixesCache.Clear(); }
@@ -82,15 +114,24 @@ std::string PIdentifiersList::MakeUniqueValidIdentifier(const std::string &Base,
     ForceSuffix = true;
   }
 
-  // Nothing below touches the cache before the number is stored back.
+  // Nothing below touches the caches before the numbers are stored back.
   int &Stored = FPostFixesCache[Base];
+  int &TakenBelow = FTakenBelow[Base];
   const int First = Stored;
   int n = First;
   std::string candidate = Base;
-  if (ForceSuffix)
+  if (ForceSuffix || IsIdentifierInUse(candidate)) {
+    // Numbers below both the numbering and the known taken ones are skipped unseen.
+    const int Start = std::max(First, TakenBelow);
+    n = Start;
     candidate = Suffixed(Base, n++);
-  while (IsIdentifierInUse(candidate))
-    candidate = Suffixed(Base, n++);
+    while (IsIdentifierInUse(candidate))
+      candidate = Suffixed(Base, n++);
+    // Every number from Start to the one handed out is taken; below Start they are too when the
+    // scan began at the known bound.
+    if (Start == TakenBelow)
+      TakenBelow = n - 1;
+  }
   Stored = n;
 
   // A base followed by digits can spell a keyword ("hf_gray_16"); an unnumbered candidate is

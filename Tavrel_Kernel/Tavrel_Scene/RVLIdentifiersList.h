@@ -43,6 +43,9 @@ public:
   std::string MakeUniqueValidIdentifier(const std::string &Base, bool ForceSuffix) const;
 
 private:
+  // Lowers the known taken bound of every base whose numbered names include Name.
+  void ForgetTakenNumber(const std::string &Name);
+
   // Loading a scene inserts, looks up and removes names several times per item, so membership
   // lives in a hash table. The ordered set is only built when someone asks for it; from then on
   // it follows every change, so the reference Identifiers() gave stays current.
@@ -50,6 +53,11 @@ private:
   mutable std::set<std::string> FIdentifiers;
   mutable bool FIdentifiersKept = false;
   mutable PStringHashMap<int> FPostFixesCache;
+  // Per base, a number below which every numbered name of the base is known to be in use. Unlike
+  // the numbering above it survives removals (a removal only lowers the bases the removed name
+  // belongs to), so that a numbering restarted by a removal does not test again, one by one,
+  // thousands of names known to be taken.
+  mutable PStringHashMap<int> FTakenBelow;
 };
 
 } // namespace RVL

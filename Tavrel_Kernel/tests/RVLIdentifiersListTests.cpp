@@ -143,5 +143,133 @@ TEST(RVLIdentifiersListTests, SuffixedNamesStayWithinTheIdentifierLength) {
   }
 }
 
+// Steps on one list: insert a name, remove a name, or ask for a unique name from a base (forced
+// or not) and check the answer; an asked name is inserted when Keep is set.
+struct NamingStep {
+  enum Kind { Insert, Remove, Ask } What;
+  std::string Name;
+  bool Forced;
+  std::string Expected;
+  bool Keep;
+};
+
+NamingStep NameInsert(const std::string &Name) {
+  return {NamingStep::Insert, Name, false, "", false};
+}
+NamingStep NameRemove(const std::string &Name) {
+  return {NamingStep::Remove, Name, false, "", false};
+}
+NamingStep NameAsk(const std::string &Base, bool Forced, const std::string &Expected,
+                   bool Keep = true) {
+  return {NamingStep::Ask, Base, Forced, Expected, Keep};
+}
+
+TEST(RVLIdentifiersListTests, UniqueNamesAfterRemovalsAndCollisions) {
+  const std::vector<NamingStep> steps = {
+      // Ten numbered names, then a removal in the middle: the restarted numbering finds the hole.
+      NameAsk("Normal", true, "Normal0"),
+      NameAsk("Normal", true, "Normal1"),
+      NameAsk("Normal", true, "Normal2"),
+      NameAsk("Normal", true, "Normal3"),
+      NameAsk("Normal", true, "Normal4"),
+      NameAsk("Normal", true, "Normal5"),
+      NameAsk("Normal", true, "Normal6"),
+      NameAsk("Normal", true, "Normal7"),
+      NameAsk("Normal", true, "Normal8"),
+      NameAsk("Normal", true, "Normal9"),
+      NameAsk("Normal", true, "Normal10"),
+      NameAsk("Normal", true, "Normal11"),
+      NameAsk("Normal", true, "Normal12"),
+      NameRemove("Normal3"),
+      NameAsk("Normal", true, "Normal3"),
+      NameAsk("Normal", true, "Normal13"),
+      // "Normal12" is also base "Normal1" numbered 2: both numberings see the hole.
+      NameAsk("Normal1", true, "Normal14", false),
+      NameRemove("Normal12"),
+      NameAsk("Normal1", true, "Normal12", false),
+      NameAsk("Normal", true, "Normal12"),
+      // Without insertions in between, distinct names; a removal restarts at the first free.
+      NameAsk("Density", true, "Density0", false),
+      NameAsk("Density", true, "Density1", false),
+      NameAsk("Density", false, "Density"),
+      NameAsk("Density", false, "Density2"),
+      NameRemove("Normal0"),
+      NameAsk("Density", false, "Density0"),
+      NameAsk("Normal", false, "Normal"),
+      NameAsk("Normal", false, "Normal0"),
+      // Names compare case-sensitively; a keyword base always gets a number.
+      NameAsk("normal", false, "normal0"),
+      NameAsk("NORMAL", false, "NORMAL"),
+      NameAsk("normal", false, "normal1"),
+      NameRemove("normal0"),
+      NameAsk("normal", false, "normal0"),
+      // A numbered name that spells a keyword moves on to the next.
+      NameInsert("hf_gray_10"),
+      NameInsert("hf_gray_11"),
+      NameInsert("hf_gray_12"),
+      NameInsert("hf_gray_13"),
+      NameInsert("hf_gray_14"),
+      NameInsert("hf_gray_15"),
+      NameAsk("hf_gray_1", true, "hf_gray_160"),
+      NameAsk("hf_gray_1", true, "hf_gray_17"),
+      NameRemove("hf_gray_12"),
+      NameAsk("hf_gray_1", true, "hf_gray_12"),
+      NameAsk("hf_gray_1", true, "hf_gray_161", false),
+      // A name inserted by hand inside a numbering is skipped; removing it frees its number.
+      NameInsert("Tex0"),
+      NameInsert("Tex1"),
+      NameInsert("Tex3"),
+      NameAsk("Tex", true, "Tex2"),
+      NameAsk("Tex", true, "Tex4"),
+      NameRemove("Tex1"),
+      NameAsk("Tex", true, "Tex1"),
+      NameAsk("Tex", false, "Tex"),
+      NameRemove("Tex"),
+      NameAsk("Tex", false, "Tex", false),
+      // A base with leading-zero digits is a base of its own.
+      NameInsert("P0"),
+      NameInsert("P01"),
+      NameAsk("P0", true, "P00"),
+      NameRemove("P01"),
+      NameAsk("P", true, "P1"),
+      NameAsk("P0", true, "P01"),
+  };
+  PIdentifiersList list;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const NamingStep &step = steps[i];
+    SCOPED_TRACE(std::to_string(i) + ": " + step.Name);
+    if (step.What == NamingStep::Insert) {
+      list.InsertIdentifier(step.Name);
+    } else if (step.What == NamingStep::Remove) {
+      list.RemoveIdentifier(step.Name);
+    } else {
+      const std::string name = list.MakeUniqueValidIdentifier(step.Name, step.Forced);
+      EXPECT_EQ(name, step.Expected);
+      if (step.Keep && name == step.Expected) {
+        list.InsertIdentifier(name);
+      }
+    }
+  }
+}
+
+// The longest names: a removed name of the longest length frees the numbers of a longer base cut
+// short.
+TEST(RVLIdentifiersListTests, CutShortNumberedNamesAreFreedByRemoval) {
+  PIdentifiersList list;
+  const std::string longest(255, 'L');
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) {
+    names.push_back(list.MakeUniqueValidIdentifier(longest, true));
+    list.InsertIdentifier(names.back());
+  }
+  EXPECT_EQ(names[3], std::string(254, 'L') + "3");
+  EXPECT_EQ(names[11], std::string(253, 'L') + "11");
+  list.RemoveIdentifier(names[3]);
+  EXPECT_EQ(list.MakeUniqueValidIdentifier(longest, true), names[3]);
+  list.InsertIdentifier(names[3]);
+  list.RemoveIdentifier(names[10]);
+  EXPECT_EQ(list.MakeUniqueValidIdentifier(longest, true), names[10]);
+}
+
 } // namespace
 } // namespace RVL
