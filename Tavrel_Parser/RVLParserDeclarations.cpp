@@ -9,6 +9,18 @@
 #include <memory>
 
 namespace RVL {
+namespace {
+
+// One more level of the parser's recursion for as long as it lives.
+struct PDeclarationLevel {
+  explicit PDeclarationLevel(int &ADepth) : Depth(ADepth) { ++Depth; }
+  ~PDeclarationLevel() { --Depth; }
+  PDeclarationLevel(const PDeclarationLevel &) = delete;
+  PDeclarationLevel &operator=(const PDeclarationLevel &) = delete;
+  int &Depth;
+};
+
+} // namespace
 
 PPovParser::RValue_Category PPovParser::ClassifyRValue() {
   GetToken();
@@ -130,11 +142,7 @@ void PPovParser::ParseDeclare() {
   bool Unsupported = false;
   {
     // The peek may run a macro, which counts as a level of the value, as in the value's own.
-    struct PDepth {
-      explicit PDepth(int &ADepth) : Depth(ADepth) { ++Depth; }
-      ~PDepth() { --Depth; }
-      int &Depth;
-    } Depth(FDirectiveDepth);
+    const PDeclarationLevel Level(FDirectiveDepth);
     if (FDirectiveDepth + FExpressionDepth > MaxExpressionDepth)
       RaiseError("too deeply nested expression");
     GetToken();
@@ -281,11 +289,7 @@ PPovSymbolData *ObjectData(PObjectWrap *Wrap) {
 
 PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool terminatorRead) {
   // A declaration inside the value of a declaration is a level of the parser's recursion.
-  struct PDepth {
-    explicit PDepth(int &ADepth) : Depth(ADepth) { ++Depth; }
-    ~PDepth() { --Depth; }
-    int &Depth;
-  } Depth(FDirectiveDepth);
+  const PDeclarationLevel Level(FDirectiveDepth);
   if (FDirectiveDepth + FExpressionDepth > MaxExpressionDepth)
     RaiseError("too deeply nested expression");
   // Only the declaration's own value leaves its ';': the values read inside it read theirs.
