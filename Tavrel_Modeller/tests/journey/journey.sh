@@ -469,6 +469,23 @@ open_rollup() {
   return 1
 }
 
+# material_verb ROW ITEM: the material tree's popup on the last row of that caption (on the
+# caption, where the popup offers what the row can hold), and the item clicked.
+material_verb() {
+  local row line x y
+  wait_item 5 "$material_tree" "$1" >/dev/null || return 1
+  row=$(item_lines "$material_tree" "$1" | tail -n 1)
+  read -r x y < <(echo "$row" | awk -F'\t' '{ printf "%d %d\n", $3 + 12, $4 + $6 / 2 }')
+  click_at "$x" "$y"
+  click_at "$x" "$y" 3
+  if ! line=$(wait_action 5 "$2"); then
+    xdotool key Escape
+    return 1
+  fi
+  click_line "$line"
+  sleep 0.3
+}
+
 main_title() { map_lines window '[^\t]*' | awk -F'\t' '$3 ~ /TForm_Main$/ { print $2; exit }'; }
 scene_items() { item_lines "$scene_tree" '.*' | cut -f7; }
 
@@ -581,7 +598,14 @@ if wait_for 15 window "Material Editor" >/dev/null; then
   log "material rows: $(item_lines "$material_tree" '.*' | cut -f7 | tr '\n' ',')"
   item_lines "$material_tree" 'Pigment[0-9]*' | grep -q . || fail "no new pigment in the material tree"
   if line=$(wait_item 5 "$material_tree" "Non_Patterned_Texture.*"); then click_line "$line"; fi
+  # The texture's body, and in the body a pigment of one solid colour: each made from the popup
+  # of the row it goes in, where the new row becomes the current one.
+  texture=$(item_lines "$material_tree" "Non_Patterned_Texture.*" | tail -n 1 | cut -f7)
+  material_verb "$texture" "plain texture" || fail "no plain texture item for $texture"
+  material_verb "Plain_Texture_Body.*" "pigment" || fail "no pigment item for the texture's body"
+  material_verb "Pigment.*" "solid color pigment" || fail "no solid color item for the body's pigment"
   refresh_map
+  log "material rows: $(item_lines "$material_tree" '.*' | cut -f7 | tr '\n' ',')"
   shot material-editor
   # The sphere wears the texture: the shape dialog's texture list in the main window.
   focus "$main_re"
