@@ -353,7 +353,10 @@ place() {
 focus_title() { focus "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"; }
 
 click_at() { # X Y [BUTTON]
-  xdotool mousemove --sync "$1" "$2"
+  # A synchronous move to where the pointer already is waits for a motion that never comes.
+  if [ "$(xdotool getmouselocation --shell | awk -F= '$1 == "X" || $1 == "Y" { printf "%s ", $2 }')" != "$1 $2 " ]; then
+    xdotool mousemove --sync "$1" "$2"
+  fi
   sleep 0.1
   xdotool click "${3:-1}"
   sleep 0.3
@@ -791,14 +794,20 @@ if wait_for 15 window "Time Line" >/dev/null; then
   focus "^Time Line\$"
   if row=$(wait_item 5 "$tree" JourneyBall); then
     click_line "$row"
-    # New Track > translate.x: the track starts with a key at the frame on edition, 0.
+    # New Track > translate > x (the submenu groups the parameters by their dotted captions):
+    # the track starts with a key at the frame on edition, 0.
     click_line "$row" 3
     if line=$(wait_action 5 "New Track"); then
       click_line "$line"
-      if line=$(wait_action 5 "translate\.x"); then
+      if line=$(wait_action 5 "&?translate"); then
         click_line "$line"
+        if line=$(wait_action 5 "&?x"); then
+          click_line "$line"
+        else
+          fail "no x under New Track > translate"
+        fi
       else
-        fail "no translate.x under New Track"
+        fail "no translate under New Track"
       fi
     else
       fail "no New Track item"
@@ -813,8 +822,10 @@ if wait_for 15 window "Time Line" >/dev/null; then
     xdotool key Escape Escape Escape
     shot track
     # Frame 20 on the track's row: the frame-on-edition marker stands at frame 0, frames are
-    # 7 pixels apart.
-    if track=$(wait_item 5 "$tree" "[^\t]*translate.x[^\t]*|x"); then
+    # 7 pixels apart. An object's first track is drawn on the object's own row (its caption in
+    # the Tracks column); only the New Key item below tells that the track is there.
+    if track=$(item_lines "$tree" "[^\t]*translate.x[^\t]*|x" | head -n 1) && [ -n "$track" ] ||
+      track=$(wait_item 5 "$tree" JourneyBall); then
       refresh_map
       marker=$(map_lines widget RVLTimeLineScanner_FrameOnEdition | head -n 1)
       read -r tx ty tw th < <(echo "$track" | cut -f3-6 | tr '\t' ' ')
