@@ -353,7 +353,10 @@ place() {
 focus_title() { focus "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"; }
 
 click_at() { # X Y [BUTTON]
-  xdotool mousemove --sync "$1" "$2"
+  # A synchronous move to where the pointer already is waits for a motion that never comes.
+  if [ "$(xdotool getmouselocation --shell | awk -F= '$1 == "X" || $1 == "Y" { printf "%s ", $2 }')" != "$1 $2 " ]; then
+    xdotool mousemove --sync "$1" "$2"
+  fi
   sleep 0.1
   xdotool click "${3:-1}"
   sleep 0.3
@@ -469,6 +472,23 @@ open_rollup() {
   return 1
 }
 
+# material_verb ROW ITEM: the material tree's popup on the last row of that caption (on the
+# caption, where the popup offers what the row can hold), and the item clicked.
+material_verb() {
+  local row line x y
+  wait_item 5 "$material_tree" "$1" >/dev/null || return 1
+  row=$(item_lines "$material_tree" "$1" | tail -n 1)
+  read -r x y < <(echo "$row" | awk -F'\t' '{ printf "%d %d\n", $3 + 12, $4 + $6 / 2 }')
+  click_at "$x" "$y"
+  click_at "$x" "$y" 3
+  if ! line=$(wait_action 5 "$2"); then
+    xdotool key Escape
+    return 1
+  fi
+  click_line "$line"
+  sleep 0.3
+}
+
 main_title() { map_lines window '[^\t]*' | awk -F'\t' '$3 ~ /TForm_Main$/ { print $2; exit }'; }
 scene_items() { item_lines "$scene_tree" '.*' | cut -f7; }
 
@@ -581,7 +601,14 @@ if wait_for 15 window "Material Editor" >/dev/null; then
   log "material rows: $(item_lines "$material_tree" '.*' | cut -f7 | tr '\n' ',')"
   item_lines "$material_tree" 'Pigment[0-9]*' | grep -q . || fail "no new pigment in the material tree"
   if line=$(wait_item 5 "$material_tree" "Non_Patterned_Texture.*"); then click_line "$line"; fi
+  # The texture's body, and in the body a pigment of one solid colour: each made from the popup
+  # of the row it goes in, where the new row becomes the current one.
+  texture=$(item_lines "$material_tree" "Non_Patterned_Texture.*" | tail -n 1 | cut -f7)
+  material_verb "$texture" "plain texture" || fail "no plain texture item for $texture"
+  material_verb "Plain_Texture_Body.*" "pigment" || fail "no pigment item for the texture's body"
+  material_verb "Pigment.*" "solid color pigment" || fail "no solid color item for the body's pigment"
   refresh_map
+  log "material rows: $(item_lines "$material_tree" '.*' | cut -f7 | tr '\n' ',')"
   shot material-editor
   # The sphere wears the texture: the shape dialog's texture list in the main window.
   focus "$main_re"
@@ -767,14 +794,20 @@ if wait_for 15 window "Time Line" >/dev/null; then
   focus "^Time Line\$"
   if row=$(wait_item 5 "$tree" JourneyBall); then
     click_line "$row"
-    # New Track > translate.x: the track starts with a key at the frame on edition, 0.
+    # New Track > translate > x (the submenu groups the parameters by their dotted captions):
+    # the track starts with a key at the frame on edition, 0.
     click_line "$row" 3
     if line=$(wait_action 5 "New Track"); then
       click_line "$line"
-      if line=$(wait_action 5 "translate\.x"); then
+      if line=$(wait_action 5 "&?translate"); then
         click_line "$line"
+        if line=$(wait_action 5 "&?x"); then
+          click_line "$line"
+        else
+          fail "no x under New Track > translate"
+        fi
       else
-        fail "no translate.x under New Track"
+        fail "no translate under New Track"
       fi
     else
       fail "no New Track item"
@@ -789,8 +822,10 @@ if wait_for 15 window "Time Line" >/dev/null; then
     xdotool key Escape Escape Escape
     shot track
     # Frame 20 on the track's row: the frame-on-edition marker stands at frame 0, frames are
-    # 7 pixels apart.
-    if track=$(wait_item 5 "$tree" "[^\t]*translate.x[^\t]*|x"); then
+    # 7 pixels apart. An object's first track is drawn on the object's own row (its caption in
+    # the Tracks column); only the New Key item below tells that the track is there.
+    if track=$(item_lines "$tree" "[^\t]*translate.x[^\t]*|x" | head -n 1) && [ -n "$track" ] ||
+      track=$(wait_item 5 "$tree" JourneyBall); then
       refresh_map
       marker=$(map_lines widget RVLTimeLineScanner_FrameOnEdition | head -n 1)
       read -r tx ty tw th < <(echo "$track" | cut -f3-6 | tr '\t' ' ')
