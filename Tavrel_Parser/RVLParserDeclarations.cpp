@@ -521,7 +521,10 @@ void PPovParser::ParseDefault() {
     auto *Body = dynamic_cast<PPlainTextureBody *>(Named->TextureBody());
     if (Body == nullptr)
       break;
+    // The body's setter leaves the finish it replaces to its caller.
+    PFinish *Replaced = Body->Finish();
     Body->SetFinish(Finish->Clone());
+    delete Replaced;
     Named->SetName("default_texture");
     PNonPatternedTexture *Inserted = Named.get();
     InsertOpticalAttribute(&Scene->Attributes.Textures, Named.release(), false);
