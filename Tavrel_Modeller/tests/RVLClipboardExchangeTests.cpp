@@ -44,6 +44,12 @@ QString RunPeer(QProcess &Peer) {
   return QString::fromUtf8(Peer.readLine()).trimmed();
 }
 
+// True when the peer has ended. A peer that printed its line and ended while RunPeer served the
+// clipboard is already finished, and QProcess::waitForFinished answers false for such a process.
+bool PeerEnded(QProcess &Peer) {
+  return Peer.state() == QProcess::NotRunning || Peer.waitForFinished(60000);
+}
+
 TEST(ClipboardExchange, AnotherProcessReadsTheContentAndWritesItBackByteForByte) {
   if (std::getenv("DISPLAY") == nullptr)
     GTEST_SKIP() << "needs an X server";
@@ -70,7 +76,7 @@ TEST(ClipboardExchange, AnotherProcessReadsTheContentAndWritesItBackByteForByte)
   EXPECT_EQ(Bytes, std::string(Back.constData(), static_cast<std::size_t>(Back.size())));
   // Taking the clipboard back lets the peer end.
   Offer(Bytes);
-  EXPECT_TRUE(Peer.waitForFinished(60000));
+  EXPECT_TRUE(PeerEnded(Peer));
   EXPECT_EQ(0, Peer.exitCode());
 }
 
@@ -85,7 +91,7 @@ TEST(ClipboardExchange, DamagedContentChangesNothingInTheOtherProcess) {
   Offer(Bytes.substr(0, Bytes.size() - 9));
   QProcess Peer;
   EXPECT_EQ(QStringLiteral("kept PeerBall"), RunPeer(Peer));
-  EXPECT_TRUE(Peer.waitForFinished(60000));
+  EXPECT_TRUE(PeerEnded(Peer));
   EXPECT_EQ(2, Peer.exitCode());
 }
 
