@@ -114,7 +114,7 @@ struct TMappedFile {
 
 // More than the link's own nine mappings of a process, with room for a second copy of the link
 // code and for tests; a mapping beyond these is only not protected.
-constexpr int MaxMappedFiles = 32;
+constexpr int MaxMappedFiles = 64;
 constexpr unsigned MaxFaultRetries = 8;
 TMappedFile MappedFiles[MaxMappedFiles];
 struct sigaction PreviousBusHandler;
