@@ -161,13 +161,17 @@ void OnBusError(int signal, siginfo_t *info, void *context) {
   }
   errno = savedErrno;
   // Not ours: what was there before decides.
+  const bool sent = info == nullptr || info->si_code <= 0;
+  if (PreviousBusHandler.sa_handler == SIG_IGN && sent)
+    return;
   if (PreviousBusHandler.sa_handler == SIG_DFL || PreviousBusHandler.sa_handler == SIG_IGN) {
-    // The default again; the access faults once more and ends the process as it would have.
+    // The default again: a faulting access faults once more (a fault cannot be ignored) and
+    // ends the process as it would have; a sent signal is raised again.
     struct sigaction standard;
     std::memset(&standard, 0, sizeof(standard));
     standard.sa_handler = SIG_DFL;
     sigaction(SIGBUS, &standard, nullptr);
-    if (info == nullptr || info->si_code <= 0)
+    if (sent)
       raise(SIGBUS);
     return;
   }

@@ -7,10 +7,13 @@
 #include <atomic>
 #include <csignal>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -150,6 +153,28 @@ TEST_F(LinkTest, AccessToAFileCutToNothingUnderTheMappingGoesOn) {
   bytes[100] = 10;
   EXPECT_EQ(static_cast<const std::uint8_t *>(other.Buffer())[100], 10);
   EXPECT_FALSE(mapped.RestoreSize());
+}
+
+// The handler takes only faults inside the link's mappings: any other bus error still ends the
+// process, as it did before the handler was installed.
+TEST_F(LinkTest, BusErrorsOutsideTheLinkStillEndTheProcess) {
+  TSharedMem mapped("TAVREL3D_POV_CUT", 3372);
+  const std::string path = Folder() + "/other";
+  WriteFile(path, std::string(4096, 'x'));
+  const int handle = open(path.c_str(), O_RDWR);
+  ASSERT_GE(handle, 0);
+  void *view = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, handle, 0);
+  ASSERT_NE(view, MAP_FAILED);
+  ASSERT_EQ(ftruncate(handle, 0), 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        volatile const char *byte = static_cast<const char *>(view);
+        std::fprintf(stderr, "read %d\n", byte[10]);
+      },
+      "");
+  munmap(view, 4096);
+  close(handle);
 }
 
 // Whatever the lock's file holds, the lock works; a holder that is stopped makes a bounded
