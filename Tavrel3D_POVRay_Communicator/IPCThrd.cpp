@@ -32,6 +32,8 @@ constexpr int WatchIntervalMs = 250;
 constexpr int WatchLockWaitMs = 20;
 // How often a connect signal is repeated while its answer is awaited.
 constexpr int ConnectRepeatMs = 300;
+// How long a connected client waits for its live monitor to write back a cleared monitor word.
+constexpr int MonitorWordGraceMs = 1500;
 
 const char *const DirectoryName = "TAVREL3D_POV_CLIENT_DIRECTORY";
 const char *const DirectoryMutexName = "TAVREL3D_POV_DIRECTORY_MUTEX";
@@ -82,6 +84,142 @@ bool LockWithin(int handle, int operation, int milliseconds) {
       return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
   }
+}
+
+// --- Files cut short under a mapping
+//
+// Another process of the user may cut a link file short while it is mapped here. Every access to
+// a page that now lies wholly past the end of the file raises SIGBUS, which would end the
+// process. The handler below finds the mapping the fault lies in and grows the file back to its
+// size (zero-filled, as a recreated file is), so the access goes on against the file every peer
+// maps; the link's own checks then see the damage. Only when the file cannot be grown are
+// anonymous zero pages put over the mapping; the watch maps the file there again (RestoreSize).
+// The handler uses only system calls and lock-free atomics, which are safe in a signal handler.
+
+struct TMappedFile {
+  std::atomic<bool> Used{false};
+  // [Begin, End) of the mapping, whole pages; Begin is 0 while the entry is not published.
+  std::atomic<std::uintptr_t> Begin{0};
+  std::atomic<std::uintptr_t> End{0};
+  std::atomic<int> Handle{-1};
+  std::atomic<std::uint32_t> Size{0};
+  // A fault was put right; the next RestoreSize reports it.
+  std::atomic<bool> Faulted{false};
+  // Zero pages stand in for the file.
+  std::atomic<bool> Detached{false};
+  // Faults seen while the file already had its size (another process had grown it between the
+  // fault and the handler); a few are tried again, more mean the pages cannot be had at all.
+  std::atomic<unsigned> Retries{0};
+};
+
+// More than the link's own nine mappings of a process, with room for a second copy of the link
+// code and for tests; a mapping beyond these is only not protected.
+constexpr int MaxMappedFiles = 64;
+constexpr unsigned MaxFaultRetries = 8;
+TMappedFile MappedFiles[MaxMappedFiles];
+struct sigaction PreviousBusHandler;
+
+// The fault lay in a link mapping: true when the access may go on.
+bool RepairFault(TMappedFile &file) {
+  const int handle = file.Handle.load();
+  const std::uint32_t size = file.Size.load();
+  struct stat info;
+  if (fstat(handle, &info) == 0) {
+    if (info.st_size < static_cast<off_t>(size) && ftruncate(handle, size) == 0) {
+      file.Retries = 0;
+      file.Faulted = true;
+      IPCNoteDamage();
+      return true;
+    }
+    if (info.st_size >= static_cast<off_t>(size) && file.Retries.fetch_add(1) < MaxFaultRetries)
+      return true;
+  }
+  const std::uintptr_t begin = file.Begin.load();
+  void *zeros = mmap(reinterpret_cast<void *>(begin), file.End.load() - begin,
+                     PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+  if (zeros == MAP_FAILED)
+    return false;
+  file.Retries = 0;
+  file.Detached = true;
+  file.Faulted = true;
+  IPCNoteDamage();
+  return true;
+}
+
+void OnBusError(int signal, siginfo_t *info, void *context) {
+  const int savedErrno = errno;
+  // Only faults raised by an access (not a SIGBUS sent by kill) name an address.
+  if (info != nullptr && info->si_code > 0) {
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (TMappedFile &file : MappedFiles) {
+      const std::uintptr_t begin = file.Begin.load();
+      if (begin != 0 && address >= begin && address < file.End.load() && RepairFault(file)) {
+        errno = savedErrno;
+        return;
+      }
+    }
+  }
+  errno = savedErrno;
+  // Not ours: what was there before decides.
+  const bool sent = info == nullptr || info->si_code <= 0;
+  if (PreviousBusHandler.sa_handler == SIG_IGN && sent)
+    return;
+  if (PreviousBusHandler.sa_handler == SIG_DFL || PreviousBusHandler.sa_handler == SIG_IGN) {
+    // The default again: a faulting access faults once more (a fault cannot be ignored) and
+    // ends the process as it would have; a sent signal is raised again.
+    struct sigaction standard;
+    std::memset(&standard, 0, sizeof(standard));
+    standard.sa_handler = SIG_DFL;
+    sigaction(SIGBUS, &standard, nullptr);
+    if (sent)
+      raise(SIGBUS);
+    return;
+  }
+  if ((PreviousBusHandler.sa_flags & SA_SIGINFO) != 0)
+    PreviousBusHandler.sa_sigaction(signal, info, context);
+  else
+    PreviousBusHandler.sa_handler(signal);
+}
+
+void InstallBusHandler() {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGBUS, &action, &PreviousBusHandler);
+  });
+}
+
+// The entry of a new mapping; -1 when the table is full.
+int RegisterMapping(void *view, std::uint32_t size, int handle) {
+  InstallBusHandler();
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  for (int i = 0; i < MaxMappedFiles; ++i) {
+    bool unused = false;
+    TMappedFile &file = MappedFiles[i];
+    if (!file.Used.compare_exchange_strong(unused, true))
+      continue;
+    const auto begin = reinterpret_cast<std::uintptr_t>(view);
+    file.Handle = handle;
+    file.Size = size;
+    file.Faulted = false;
+    file.Detached = false;
+    file.Retries = 0;
+    file.End = begin + (size + page - 1) / page * page;
+    file.Begin = begin; // published last
+    return i;
+  }
+  return -1;
+}
+
+void UnregisterMapping(int index) {
+  if (index < 0)
+    return;
+  MappedFiles[index].Begin = 0;
+  MappedFiles[index].Used = false;
 }
 
 } // namespace
@@ -192,6 +330,8 @@ void TSharedMem::Open() {
     else
       FView = view;
   }
+  if (FView != nullptr)
+    FMapping = RegisterMapping(FView, FSize, FHandle);
   if (failure != 0)
     throw EIPCException(ErrorText(FName, failure));
   if (FRecreated)
@@ -202,16 +342,28 @@ void TSharedMem::Open() {
 }
 
 bool TSharedMem::RestoreSize() {
+  TMappedFile *mapping = FMapping >= 0 ? &MappedFiles[FMapping] : nullptr;
+  // A fault under the mapping that the bus error handler put right.
+  const bool faulted = mapping != nullptr && mapping->Faulted.exchange(false);
   struct stat info;
-  if (FHandle < 0 || fstat(FHandle, &info) != 0 || info.st_size == static_cast<off_t>(FSize))
-    return false;
-  if (ftruncate(FHandle, FSize) != 0)
-    return false;
-  IPCNoteDamage();
-  return true;
+  bool resized = false;
+  if (FHandle >= 0 && fstat(FHandle, &info) == 0 && info.st_size != static_cast<off_t>(FSize) &&
+      ftruncate(FHandle, FSize) == 0) {
+    IPCNoteDamage();
+    resized = true;
+  }
+  if (mapping != nullptr && mapping->Detached.load() && fstat(FHandle, &info) == 0 &&
+      info.st_size == static_cast<off_t>(FSize)) {
+    // Zero pages stood in for the file while it could not be grown: the file goes back there.
+    void *view = mmap(FView, FSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, FHandle, 0);
+    if (view == FView)
+      mapping->Detached = false;
+  }
+  return faulted || resized;
 }
 
 TSharedMem::~TSharedMem() {
+  UnregisterMapping(FMapping);
   if (FView != nullptr)
     munmap(FView, FSize);
 }
@@ -717,14 +869,18 @@ void TIPCMonitor::Execute() {
   DisconnectFromClient(false);
 }
 
-void TIPCMonitor::WatchFiles() {
-  if (Stopping())
-    return;
+bool TIPCThread::RestoreFiles() {
   bool damaged = false;
   for (TIPCEvent *event :
        {FMonitorEvent.get(), FClientEvent.get(), FConnectEvent.get(), FConfirmationEvent.get()})
     damaged = event->RestoreSizes() || damaged;
-  damaged = FDirectory->Memory().RestoreSize() || damaged;
+  return FDirectory->Memory().RestoreSize() || damaged;
+}
+
+void TIPCMonitor::WatchFiles() {
+  if (Stopping())
+    return;
+  bool damaged = RestoreFiles();
   // A short wait: the lock is held for moments only, and the watch comes again soon; a holder
   // that was stopped must not stall the link's messages.
   damaged = FDirectory->Repair(FID, WatchLockWaitMs) || damaged;
@@ -934,6 +1090,8 @@ void TIPCClient::WaitMonitorTook() {
 }
 
 void TIPCClient::WatchMonitor() {
+  // Files cut short are put back here too: a renderer may run while no modeler watches them.
+  RestoreFiles();
   if (FDirectory->IndexOf(FID) < 0) {
     // The record was lost (a damaged directory that the monitor cleared): without it the
     // modeler no longer knows this renderer and would start another one.
@@ -947,12 +1105,28 @@ void TIPCClient::WatchMonitor() {
   if (FState != 2)
     return;
   const int monitor = FDirectory->GetMonitorID();
-  if (monitor == FConnectedMonitorID && IPCProcessAlive(monitor))
+  const bool connectedLives = IPCProcessAlive(FConnectedMonitorID);
+  if (monitor != 0 || !connectedLives)
+    FMonitorWordCleared = false;
+  if (monitor == FConnectedMonitorID && connectedLives)
     return;
   // A monitor word that names no process while the monitor this client is connected to lives
   // was scribbled; that monitor puts it right.
-  if (monitor != 0 && !IPCProcessAlive(monitor) && IPCProcessAlive(FConnectedMonitorID))
+  if (monitor != 0 && !IPCProcessAlive(monitor) && connectedLives)
     return;
+  // No monitor at all while the connected one lives: a monitor that leaves tells its client on
+  // the channel before it clears the word, so the directory was cut to nothing or cleared, and
+  // that monitor writes its id back within its next watch. Only when it does not is it let go.
+  if (monitor == 0 && connectedLives) {
+    const Clock::time_point now = Clock::now();
+    if (!FMonitorWordCleared) {
+      FMonitorWordCleared = true;
+      FMonitorWordClearedAt = now;
+    }
+    if (now - FMonitorWordClearedAt < std::chrono::milliseconds(MonitorWordGraceMs))
+      return;
+    FMonitorWordCleared = false;
+  }
   // The modeler ended without letting go, or another one runs now: wait for a connect again.
   FState = 1;
   FWaitEvent = FConnectEvent.get();

@@ -11,6 +11,7 @@
 // and files that another process of the user damaged are recreated or repaired.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -181,7 +182,10 @@ public:
   bool Recreated() const { return FRecreated; }
   // True when no other process maps the file (it was created or recreated by this object).
   bool Alone() const { return FAlone; }
-  // Puts a file that was cut or grown since back to its size; true when it had to.
+  // Puts a file that was cut or grown since back to its size; true when it had to, or when an
+  // access faulted on the file cut short under the mapping (a bus error, which a handler of the
+  // link puts right at once: it grows the file back, or puts zero pages over the mapping when it
+  // cannot, and then the file is mapped there again here).
   bool RestoreSize();
 
 private:
@@ -193,6 +197,8 @@ private:
   bool FCreated = false;
   bool FRecreated = false;
   bool FAlone = false;
+  // The entry of the mapping in the bus error handler's table (-1: none).
+  int FMapping = -1;
 };
 
 // An auto-reset event: one futex word in the shared file name + ".Data". A signal wakes one
@@ -374,6 +380,8 @@ protected:
   void Synchronize(const std::function<void()> &call);
   // Sleeps in short slices; false when the thread was told to stop.
   bool SleepUnlessStopping(int milliseconds);
+  // Puts every file of the link back to its size; true when any was damaged.
+  bool RestoreFiles();
 
   int FID;
   std::string FName;
@@ -496,6 +504,9 @@ protected:
 private:
   std::atomic<TIPCEvent *> FWaitEvent{nullptr};
   int FConnectedMonitorID = 0;
+  // Since when the directory has named no monitor while the connected one lives.
+  bool FMonitorWordCleared = false;
+  std::chrono::steady_clock::time_point FMonitorWordClearedAt;
 };
 
 } // namespace RVL

@@ -7,10 +7,15 @@
 #include <atomic>
 #include <csignal>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -103,6 +108,73 @@ TEST_F(LinkTest, FileOfAWrongSizeIsRecreatedNotRefused) {
   TSharedMem again("TAVREL3D_POV_BROKEN", 3372);
   EXPECT_FALSE(again.Recreated());
   EXPECT_FALSE(again.Created());
+}
+
+// Cut to nothing while mapped, a file has no page left to access: the access faults (SIGBUS).
+// The link's handler grows the file back, so the access reads the file's zeros; when the file
+// cannot grow (here: a file size limit), zero pages stand in until the file has its size again,
+// and then the file is mapped there again. Each fault is reported once by RestoreSize.
+TEST_F(LinkTest, AccessToAFileCutToNothingUnderTheMappingGoesOn) {
+  const std::string path = IPCObjectFolder() + "/TAVREL3D_POV_CUT";
+  TSharedMem mapped("TAVREL3D_POV_CUT", 3372);
+  TSharedMem other("TAVREL3D_POV_CUT", 3372);
+  volatile std::uint8_t *bytes = static_cast<std::uint8_t *>(mapped.Buffer());
+  const unsigned damage = IPCDamageCount();
+
+  bytes[100] = 7;
+  ASSERT_EQ(truncate(path.c_str(), 0), 0);
+  EXPECT_EQ(bytes[100], 0);
+  EXPECT_EQ(ReadFile(path), std::string(3372, '\0'));
+  EXPECT_EQ(IPCDamageCount(), damage + 1);
+  EXPECT_TRUE(mapped.RestoreSize());
+  EXPECT_FALSE(mapped.RestoreSize());
+  bytes[100] = 8;
+  EXPECT_EQ(static_cast<const std::uint8_t *>(other.Buffer())[100], 8);
+
+  // A file that cannot grow: the access goes on over zero pages of its own.
+  struct rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const struct rlimit none = {0, limit.rlim_max};
+  void (*const oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(truncate(path.c_str(), 0), 0);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  EXPECT_EQ(bytes[100], 0);
+  bytes[100] = 9;
+  EXPECT_EQ(bytes[100], 9);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(IPCDamageCount(), damage + 2);
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 0);
+  // The file grows back and is mapped there again: what is written reaches the other mapping.
+  EXPECT_TRUE(mapped.RestoreSize());
+  EXPECT_EQ(ReadFile(path), std::string(3372, '\0'));
+  bytes[100] = 10;
+  EXPECT_EQ(static_cast<const std::uint8_t *>(other.Buffer())[100], 10);
+  EXPECT_FALSE(mapped.RestoreSize());
+}
+
+// The handler takes only faults inside the link's mappings: any other bus error still ends the
+// process, as it did before the handler was installed.
+TEST_F(LinkTest, BusErrorsOutsideTheLinkStillEndTheProcess) {
+  TSharedMem mapped("TAVREL3D_POV_CUT", 3372);
+  const std::string path = Folder() + "/other";
+  WriteFile(path, std::string(4096, 'x'));
+  const int handle = open(path.c_str(), O_RDWR);
+  ASSERT_GE(handle, 0);
+  void *view = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, handle, 0);
+  ASSERT_NE(view, MAP_FAILED);
+  ASSERT_EQ(ftruncate(handle, 0), 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        volatile const char *byte = static_cast<const char *>(view);
+        std::fprintf(stderr, "read %d\n", byte[10]);
+      },
+      "");
+  munmap(view, 4096);
+  close(handle);
 }
 
 // Whatever the lock's file holds, the lock works; a holder that is stopped makes a bounded

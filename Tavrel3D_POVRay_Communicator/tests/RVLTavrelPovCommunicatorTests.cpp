@@ -510,11 +510,29 @@ const std::vector<std::string> &LinkFiles() {
   return files;
 }
 
-// Writes garbage over a file of the link in place (as a stray writer would), or cuts it short.
-void Damage(const std::string &file, bool cut, unsigned seed) {
+// What another process of the user does to a file of the link.
+enum class THarm {
+  Scribble,    // garbage written over it in place (a stray writer)
+  CutShort,    // cut to 3 bytes (a full disk): the mapped page still lies in the file
+  CutToNothing // cut to 0 bytes: every access to the mapping faults until the file grows again
+};
+
+const char *HarmName(THarm harm) {
+  switch (harm) {
+  case THarm::Scribble:
+    return " scribbled";
+  case THarm::CutShort:
+    return " cut short";
+  case THarm::CutToNothing:
+    return " cut to nothing";
+  }
+  return "";
+}
+
+void Damage(const std::string &file, THarm harm, unsigned seed) {
   const std::string path = IPCObjectFolder() + "/" + file;
-  if (cut) {
-    ASSERT_EQ(truncate(path.c_str(), 3), 0) << file;
+  if (harm != THarm::Scribble) {
+    ASSERT_EQ(truncate(path.c_str(), harm == THarm::CutShort ? 3 : 0), 0) << file;
     return;
   }
   struct stat info;
@@ -534,25 +552,27 @@ void Damage(const std::string &file, bool cut, unsigned seed) {
 // ends once within its time, a box (if any) says what happened, and the next request works.
 class DamagedLinkTest : public CommunicatorTest {
 protected:
-  void Run(bool cut, const std::vector<bool> &moments) {
+  void Run(THarm harm, const std::vector<bool> &moments) {
     TLinkPeer client;
     client.Start("client log=" + PeerLog("client") + " else=late300");
     ASSERT_TRUE(PumpUntil([&] { return Communicator->GetClientID() == client.Pid(); }));
-    unsigned seed = cut ? 100 : 1;
+    unsigned seed = harm == THarm::Scribble ? 1 : 100;
+    // How many times the damage was told: by each file's first request or the next one.
+    int told = 0;
     for (const std::string &file : LinkFiles())
       for (const bool during : moments) {
-        SCOPED_TRACE(file + (cut ? " cut" : " scribbled") + (during ? " during" : " between"));
+        SCOPED_TRACE(file + HarmName(harm) + (during ? " during" : " between"));
         Prompts.Shown.clear();
         TOutcome damaged;
         if (!during) {
-          Damage(file, cut, ++seed);
+          Damage(file, harm, ++seed);
           Pump(400);
         }
         auto start = Clock::now();
         ASSERT_TRUE(Communicator->RequestRender(Request(damaged)));
         if (during) {
           Pump(100);
-          Damage(file, cut, ++seed);
+          Damage(file, harm, ++seed);
         }
         ASSERT_TRUE(PumpUntil([&] { return damaged.Ends() > 0; }, 6000));
         EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(6000));
@@ -565,25 +585,38 @@ protected:
         } else if (!Prompts.Shown.empty()) {
           EXPECT_EQ(Prompts.Shown[0].Text, DamagedBox);
         }
-        // The next request works and says nothing more.
+        told += Prompts.Shown.empty() ? 0 : 1;
+        // The next request works and says nothing more (or what the damage was, if it was
+        // found only now).
         Prompts.Shown.clear();
         TOutcome next;
         ASSERT_TRUE(Communicator->RequestRender(Request(next)));
         ASSERT_TRUE(PumpUntil([&] { return next.Ends() > 0; }, 6000));
         EXPECT_EQ(next.Finished, 1);
         EXPECT_TRUE(Boxes().empty() || (Boxes().size() == 1 && Boxes()[0].first == DamagedBox));
+        told += Boxes().empty() ? 0 : 1;
         EXPECT_EQ(Communicator->GetClientID(), client.Pid());
+        EXPECT_TRUE(IPCProcessAlive(client.Pid()));
       }
     EXPECT_EQ(Communicator->ClientCount(), 1);
+    EXPECT_GT(told, 0);
     client.Kill();
     EXPECT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }));
   }
 };
 
-TEST_F(DamagedLinkTest, ScribbledFilesBetweenAndDuringRenders) { Run(false, {false, true}); }
+TEST_F(DamagedLinkTest, ScribbledFilesBetweenAndDuringRenders) {
+  Run(THarm::Scribble, {false, true});
+}
 
 // Cut short (a full disk): the mapping never faults and the size is put back.
-TEST_F(DamagedLinkTest, CutFilesBetweenRenders) { Run(true, {false}); }
+TEST_F(DamagedLinkTest, CutFilesBetweenRenders) { Run(THarm::CutShort, {false}); }
+
+// Cut to nothing under both processes' mappings: their next access faults (SIGBUS, which ended
+// both before), the file grows back and the link goes on.
+TEST_F(DamagedLinkTest, FilesCutToNothingUnderTheMappingsBetweenAndDuringRenders) {
+  Run(THarm::CutToNothing, {false, true});
+}
 
 // A scribbled event word repeats the last request to the renderer: it must not render it again
 // (the real request would then find it busy).

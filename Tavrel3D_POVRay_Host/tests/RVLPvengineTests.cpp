@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -71,6 +72,8 @@ std::vector<std::pair<int, std::string>> Children(int parent) {
   closedir(proc);
   return children;
 }
+
+using Events = std::vector<std::string>;
 
 class PvengineTest : public TLinkTest {
 protected:
@@ -181,6 +184,59 @@ protected:
     return texts;
   }
 
+  // Harms each of the files in turn, between renders and during one (which is then cancelled),
+  // on a link whose host has rendered once: the modeler and the host live, each request ends
+  // once in its time with at most `said` as its message, the next render works on the same
+  // host, and no povray is left. The number of requests that said it.
+  int HarmEachFileInTurn(const std::vector<std::string> &files,
+                         const std::function<void(const std::string &file, unsigned seed)> &harm,
+                         const std::string &said) {
+    const int host = CurrentHost();
+    EXPECT_GT(host, 0);
+    unsigned seed = 7;
+    int told = 0;
+    for (const std::string &file : files)
+      for (const bool during : {false, true}) {
+        SCOPED_TRACE(file + (during ? " during a render" : " between renders"));
+        Prompts.Shown.clear();
+        Events events;
+        int povray = 0;
+        if (during) {
+          EXPECT_TRUE(Render("slow", events, nullptr));
+          povray = WaitForRenderer(host);
+          EXPECT_NE(povray, 0);
+          harm(file, ++seed);
+          Pump(600);
+          Manager->RequestCancelRender();
+        } else {
+          harm(file, ++seed);
+          Pump(600);
+          EXPECT_TRUE(Render("small", events, nullptr));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(WaitEvents(events));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        EXPECT_EQ(events.size(), 1u);
+        EXPECT_LE(Prompts.Shown.size(), 1u);
+        for (const std::string &text : Messages())
+          EXPECT_EQ(text, said);
+        told += Prompts.Shown.empty() ? 0 : 1;
+        if (povray != 0) {
+          EXPECT_TRUE(PumpUntil([povray] { return !IPCProcessAlive(povray); }, 10000));
+        }
+        Events next;
+        EXPECT_TRUE(Render("small", next, nullptr));
+        EXPECT_TRUE(WaitEvents(next));
+        EXPECT_EQ(next, Events{"finished"});
+        EXPECT_EQ(Communicator->GetClientID(), host);
+        EXPECT_TRUE(IPCProcessAlive(host));
+        EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
+        if (HasFatalFailure() || events.size() != 1u || next != Events{"finished"})
+          return told;
+      }
+    return told;
+  }
+
   TRVLOptionsManager Options;
   std::unique_ptr<TRVLTavrelPovCommunicator> Communicator;
   std::unique_ptr<TRVLManager> Manager;
@@ -188,8 +244,6 @@ protected:
   std::set<int> Renderers;
   std::string FPath;
 };
-
-using Events = std::vector<std::string>;
 
 TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   Prompts.Answers.push_back(mrYes);
@@ -456,37 +510,9 @@ TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
   ASSERT_EQ(first, Events{"finished"});
   const int host = CurrentHost();
   ASSERT_GT(host, 0);
-  unsigned seed = 7;
-  for (const std::string &file : LinkFileNames)
-    for (const bool during : {false, true}) {
-      SCOPED_TRACE(file + (during ? " during a render" : " between renders"));
-      Prompts.Shown.clear();
-      Events events;
-      if (during) {
-        ASSERT_TRUE(Render("slow", events, nullptr));
-        ASSERT_NE(WaitForRenderer(host), 0);
-        Scribble(file, ++seed);
-        Pump(600);
-        Manager->RequestCancelRender();
-      } else {
-        Scribble(file, ++seed);
-        Pump(600);
-        ASSERT_TRUE(Render("small", events, nullptr));
-      }
-      const auto start = std::chrono::steady_clock::now();
-      ASSERT_TRUE(WaitEvents(events));
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
-      EXPECT_EQ(events.size(), 1u);
-      EXPECT_LE(Prompts.Shown.size(), 1u);
-      for (const std::string &text : Messages())
-        EXPECT_EQ(text, DamagedText);
-      Events next;
-      ASSERT_TRUE(Render("small", next, nullptr));
-      ASSERT_TRUE(WaitEvents(next));
-      EXPECT_EQ(next, Events{"finished"});
-      EXPECT_EQ(Communicator->GetClientID(), host);
-      EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
-    }
+  HarmEachFileInTurn(LinkFileNames, Scribble, DamagedText);
+  ASSERT_FALSE(HasFailure());
+  unsigned seed = 100;
   // Every file but the lock at once: still no second host, and requests end.
   Prompts.Shown.clear();
   for (const std::string &file : LinkFileNames)
@@ -504,6 +530,27 @@ TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
     EXPECT_EQ(text, DamagedText);
   EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
   // No povray is left behind.
+  EXPECT_TRUE(PumpUntil([host] { return Children(host).empty(); }, 5000));
+}
+
+// Each file of the link cut to nothing under the mappings of the modeler and the host, between
+// renders and during one: the next access of either faulted (SIGBUS) and ended it. Both live,
+// the files grow back, the same host renders on, and the modeler said so on the way.
+TEST_F(PvengineTest, LinkFilesCutToNothingUnderTheMappingsAreRecreated) {
+  Prompts.Answers.push_back(mrYes);
+  Events first;
+  ASSERT_TRUE(Render("small", first, nullptr));
+  ASSERT_TRUE(WaitEvents(first));
+  ASSERT_EQ(first, Events{"finished"});
+  const int host = CurrentHost();
+  ASSERT_GT(host, 0);
+  const int told = HarmEachFileInTurn(
+      LinkFileNames,
+      [](const std::string &file, unsigned) {
+        ASSERT_EQ(truncate((IPCObjectFolder() + "/" + file).c_str(), 0), 0) << file;
+      },
+      DamagedText);
+  EXPECT_GT(told, 0);
   EXPECT_TRUE(PumpUntil([host] { return Children(host).empty(); }, 5000));
 }
 
