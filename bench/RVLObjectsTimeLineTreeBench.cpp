@@ -1,9 +1,10 @@
 // The objects time line's repaint, scrolled to the middle of a scene of 10 000 animated cameras,
 // against the same window over a scene of 100: the same number of rows shows in both, so the
 // repaint should cost about the same (counter "x_100" of the large scene: its time as a multiple
-// of the small one's; it should stay within 1.5). The window walks an item model whose nodes
-// carry the objects' interfaces, as the scene tree's do, and lays its rows out once; a repaint
-// looks for the first row in view and stops below the viewport.
+// of the small one's; it should stay within 1.5). The window walks the program's own scene tree
+// model over the scene, as the main window hands it (its nodes made as the tree walks into
+// them), and lays its rows out once; a repaint looks for the first row in view and stops below
+// the viewport.
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatTrack.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
 
@@ -53,8 +53,6 @@ struct TObjectsTimeLineScene {
   explicit TObjectsTimeLineScene(int Count)
       : Scene(std::make_unique<RVL::PScene>(BenchSceneInfo())) {
     Scene->SetFrameCount(200);
-    auto *Root = new QStandardItem(QStringLiteral("Scene"));
-    Root->setData(Pointer(Scene.get()), RVL::TRVLSceneTreeModel::InterfaceRole);
     for (int I = 0; I < Count; ++I) {
       auto Camera = std::make_unique<RVL::PCamera>(BenchCameraInfo());
       Camera->SetName("Camera_" + std::to_string(I));
@@ -68,11 +66,9 @@ struct TObjectsTimeLineScene {
         Sequence->InsertKey(Key, K * 9);
       }
       Camera->Interface().InsertTo(Scene->ChildCount(), Scene->Interface());
-      auto *Item = new QStandardItem(QString::fromStdString(Camera->Interface().Caption()));
-      Item->setData(Pointer(Camera.release()), RVL::TRVLSceneTreeModel::InterfaceRole);
-      Root->appendRow(Item);
+      Camera.release();
     }
-    Model.appendRow(Root);
+    Model.SetScene(Scene.get());
     Window = std::make_unique<RVL::TForm_ObjectsTimeLine>();
     Window->TimeLineRows = &Rows;
     Window->OnGetScene = [this] { return Scene.get(); };
@@ -80,6 +76,7 @@ struct TObjectsTimeLineScene {
     auto *Tree = new RVL::TRVLObjectsTimeLineTree;
     Tree->setModel(&Model);
     Window->SetObjectsTree(Tree);
+    Tree->expand(Model.RootNode());
     Window->ResetTree();
     Rows.ApplyFrameCount(200, Tree->font());
     Window->FrameCountChanged();
@@ -91,18 +88,14 @@ struct TObjectsTimeLineScene {
   }
   ~TObjectsTimeLineScene() {
     Window.reset();
-    Model.clear();
-  }
-  static QVariant Pointer(RVL::PObject *Object) {
-    return QVariant::fromValue(
-        static_cast<void *>(static_cast<RVL::PObject::PInterface *>(&Object->Interface())));
+    Model.SetScene(nullptr);
   }
   void Paint() { Window->VirtualDrawTree_TimeLine_Objects->viewport()->render(&Image); }
 
   RVL::PTrackInterfaceInfo TrackInfo{
       RVL::PTrackInterfaceInfoInitStruct{0, nullptr, nullptr, nullptr}};
   std::unique_ptr<RVL::PScene> Scene;
-  QStandardItemModel Model;
+  RVL::TRVLSceneTreeModel Model;
   RVL::TRVLTimeLineRows Rows;
   std::unique_ptr<RVL::TForm_ObjectsTimeLine> Window;
   QImage Image;

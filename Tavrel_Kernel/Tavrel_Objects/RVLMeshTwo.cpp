@@ -502,18 +502,22 @@ void PMeshTwo::DrawTriangles(const PRenderInfo &Info) const {
   RVL_CHECK_AT(FFlatTrianglesNormals.size() >= static_cast<std::size_t>(Faces - Smooth),
                "FlatTriangleNormalIndex < FFlatTrianglesNormals.size()", 1057);
   const bool Colored = Info.DrawInModelColor();
+  // Only corners that name a texture entry change the colour: without them every corner takes
+  // the colour in force, which OpenGL keeps without a colour array to fetch and light.
+  const bool CornerColors = Colored && !FTextureIndices.empty();
   const std::vector<IndicesTriple> &NormalIndices =
       FFaceNormalsIndices.empty() ? FFaceVerticesIndices : FFaceNormalsIndices;
 
   // The corners go to OpenGL as vertex arrays, a block of faces at a time, so that a large mesh
   // costs a few calls per block instead of several per corner. The blocks hold what immediate
-  // mode would send corner by corner: the normal in force and the colour in force at each corner
-  // (a corner without texture keeps the colour before it).
+  // mode would send corner by corner: the normal in force and, with corner colours, the colour in
+  // force at each corner (a corner without texture keeps the colour before it). Drawn by index
+  // from the mesh's own lists instead, Mesa's software renderer takes several times as long.
   constexpr int BlockFaces = 8192;
   std::vector<GLfloat> Points, Normals, Colors;
   Points.reserve(9 * BlockFaces);
   Normals.reserve(9 * BlockFaces);
-  if (Colored)
+  if (CornerColors)
     Colors.reserve(9 * BlockFaces);
   GLfloat Color[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   glGetFloatv(GL_CURRENT_COLOR, Color);
@@ -524,14 +528,14 @@ void PMeshTwo::DrawTriangles(const PRenderInfo &Info) const {
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
-  if (Colored)
+  if (CornerColors)
     glEnableClientState(GL_COLOR_ARRAY);
   const auto Flush = [&]() {
     if (Points.empty())
       return;
     glVertexPointer(3, GL_FLOAT, 0, Points.data());
     glNormalPointer(GL_FLOAT, 0, Normals.data());
-    if (Colored)
+    if (CornerColors)
       glColorPointer(3, GL_FLOAT, 0, Colors.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Points.size() / 3));
     Points.clear();
@@ -543,7 +547,7 @@ void PMeshTwo::DrawTriangles(const PRenderInfo &Info) const {
     const IndicesTriple &Textures =
         FTextureIndices.empty() ? NoTextures : FTextureIndices[static_cast<std::size_t>(i)];
     for (int k = 0; k < 3; ++k) {
-      if (Colored && Textures.V[k] != -1) {
+      if (CornerColors && Textures.V[k] != -1) {
         const EuclideanVector &Entry = FColors[static_cast<std::size_t>(Textures.V[k])];
         if (Entry.x >= 0.0f) {
           Color[0] = Entry.x;
@@ -569,7 +573,7 @@ void PMeshTwo::DrawTriangles(const PRenderInfo &Info) const {
       const EuclideanVector &V = FVertices[static_cast<std::size_t>(Face.V[k])];
       Points.insert(Points.end(), {V.x, V.y, V.z});
       Normals.insert(Normals.end(), Normal, Normal + 3);
-      if (Colored)
+      if (CornerColors)
         Colors.insert(Colors.end(), Color, Color + 3);
     }
     if (Points.size() >= 9u * BlockFaces)

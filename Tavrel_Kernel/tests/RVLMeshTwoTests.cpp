@@ -441,6 +441,102 @@ TEST(MeshTwo, DrawsThePictureOfImmediateMode) {
   EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Without texture indices no colour array goes with the corners: the picture and the current
+// normal a mesh leaves equal those of its corners sent one by one in the colour in force, for a
+// mesh whose normals are its vertices', one with an inverted normal and a flat face, and the
+// first again after new data replaced the second's.
+TEST(MeshTwo, MeshWithoutTextureIndicesDrawsThePictureOfImmediateMode) {
+  Testing::POffscreenContext Context(48, 48);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_NORMALIZE);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  const auto Tilted = [](Data D) {
+    D.FNormals = {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {-1, -1, 1}};
+    D.FInvertedNormalFlags.assign(D.FFaceVerticesIndices.size(), {{false, false, false}});
+    return D;
+  };
+  Data Shared = Tilted(Square());
+  Data Mixed = Tilted(Square());
+  Mixed.FInvertedNormalFlags[1].V[1] = true;
+  Mixed.FVertices.push_back({0.5f, -0.5f, 0});
+  Mixed.FFaceVerticesIndices.push_back({{0, 4, 1}});
+  Mixed.FFaceNormalsIndices = Mixed.FFaceVerticesIndices;
+  Mixed.FFaceNormalsIndices.pop_back();
+  Mixed.FFlatTrianglesNormals = {{0, -1, 1}};
+  const auto Immediate = [](const Data &D) {
+    const int Smooth = static_cast<int>(
+        D.FFaceNormalsIndices.empty() ? D.FFaceVerticesIndices.size() : D.FFaceNormalsIndices.size());
+    const auto &NormalIndices = D.FFaceNormalsIndices.empty() ? D.FFaceVerticesIndices
+                                                              : D.FFaceNormalsIndices;
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < static_cast<int>(D.FFaceVerticesIndices.size()); ++i)
+      for (int k = 0; k < 3; ++k) {
+        if (i < Smooth) {
+          const auto &N = D.FNormals[NormalIndices[i].V[k]];
+          const float s = D.FInvertedNormalFlags[i].V[k] ? -1.0f : 1.0f;
+          glNormal3f(s * N.x, s * N.y, s * N.z);
+        } else if (k == 0) {
+          const auto &N = D.FFlatTrianglesNormals[i - Smooth];
+          glNormal3f(N.x, N.y, N.z);
+        }
+        const auto &V = D.FVertices[D.FFaceVerticesIndices[i].V[k]];
+        glVertex3f(V.x, V.y, V.z);
+      }
+    glEnd();
+  };
+  auto Mesh = MakeMesh();
+  PRenderInfo Info;
+  Info.Lighting = true;
+  Info.SetDrawInModelColor(true);
+  struct Case {
+    const char *Label;
+    const Data *Drawn;
+  };
+  const Case Cases[] = {{"normals of the vertices", &Shared},
+                        {"inverted normal and a flat face", &Mixed},
+                        {"normals of the vertices again", &Shared}};
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Label);
+    Mesh->SetData(*C.Drawn);
+    for (int Frame = 0; Frame < 2; ++Frame) {
+      Clear();
+      glColor3f(0.2f, 0.7f, 0.9f);
+      glNormal3f(0, 0, 1);
+      glPushMatrix();
+      glTranslatef(-0.5f, -0.2f, 0);
+      int Name = 0;
+      Mesh->Draw(Info, nullptr, Name);
+      glPopMatrix();
+      const std::vector<unsigned char> Drawn = Pixels(48, 48);
+      GLfloat After[3];
+      glGetFloatv(GL_CURRENT_NORMAL, After);
+
+      Clear();
+      glColor3f(0.2f, 0.7f, 0.9f);
+      glNormal3f(0, 0, 1);
+      glPushMatrix();
+      glTranslatef(-0.5f, -0.2f, 0);
+      int Other = 0;
+      Mesh->PModel::Draw(Info, nullptr, Other);
+      Immediate(*C.Drawn);
+      glPopMatrix();
+      GLfloat Expected[3];
+      glGetFloatv(GL_CURRENT_NORMAL, Expected);
+      EXPECT_TRUE(Pixels(48, 48) == Drawn) << "frame " << Frame;
+      EXPECT_EQ(After[0], Expected[0]);
+      EXPECT_EQ(After[1], Expected[1]);
+      EXPECT_EQ(After[2], Expected[2]);
+      int Lit = 0;
+      for (std::size_t i = 0; i < Drawn.size(); i += 4)
+        Lit += Drawn[i] + Drawn[i + 1] + Drawn[i + 2] > 0;
+      EXPECT_GT(Lit, 100);
+    }
+  }
+  EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST(MeshTwo, BoundingBoxModeDrawsTheCachedBoxAsLines) {
   Testing::POffscreenContext Context;
   auto Mesh = MakeMesh();
