@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +169,9 @@ const std::vector<TThumbnailBenchPicture> &Previews() {
           DecodePng(ReadThumbnailBenchFile(Base + ".png"), Picture))
         Pictures.push_back(std::move(Picture));
     }
+    // The pictures are decoded in memory; the scenes and files rendered for them are not kept.
+    std::error_code Ignored;
+    std::filesystem::remove_all(Folder, Ignored);
     return Pictures;
   }();
   return Made;
