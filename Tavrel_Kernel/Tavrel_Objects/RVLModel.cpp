@@ -146,7 +146,7 @@ PModel::PModel()
 PModel::PModel(const PModel &rhs)
     : PObject(rhs), FVisibleInEditor(rhs.FVisibleInEditor), FVisibleInRender(rhs.FVisibleInRender),
       FUseLayerColor(rhs.FUseLayerColor), FForceDeclaration(rhs.FForceDeclaration),
-      FForceExport(rhs.FForceExport), FBeforeDefaultTexture(rhs.FBeforeDefaultTexture),
+      FForceExport(rhs.FForceExport), FBeforeDefaultTexture(false),
       FUpdateCounter(0), FScene(nullptr), FParent(nullptr), FName(rhs.FName), FLayer(nullptr),
       FModelColor(rhs.FModelColor) {}
 

@@ -153,7 +153,8 @@ public:
   void SetForceExport(bool rhs) { FForceExport = rhs; }
   // Made before its scene's default texture was given (a script that gives its #default after
   // the model): the scene writes such a top-level model before its #default statement, so that
-  // it keeps the default the renderer had then. Saved by the scene.
+  // it keeps the default the renderer had then. Saved by the scene; a copy is made later, so it
+  // starts without it.
   bool BeforeDefaultTexture() const { return FBeforeDefaultTexture; }
   void SetBeforeDefaultTexture(bool rhs) { FBeforeDefaultTexture = rhs; }
   // The own switches, also off when the model's layer is hidden.

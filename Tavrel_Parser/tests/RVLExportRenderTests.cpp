@@ -84,6 +84,12 @@ TEST(Render, ExportsOfImportsAgreeWithPovRay) {
        "#default { texture { pigment { rgb <0.2, 0.4, 1> } } }\n"
        "sphere { <1.5, 0.5, 0>, 1.2 }\n",
        nullptr},
+      {"declared object used before and after #default",
+       "#declare S = sphere { 0, 1.2 }\n"
+       "object { S translate <-1.5, 0.5, 0> }\n"
+       "#default { texture { pigment { rgb <0.2, 0.4, 1> } } }\n"
+       "object { S translate <1.5, 0.5, 0> }\n",
+       nullptr},
       {"object before #default finish",
        "box { <-3, -1, -1>, <-1, 1, 1> }\n"
        "#default { finish { ambient 0.9 diffuse 0 } }\n"
