@@ -511,6 +511,9 @@ public:
 
   // ---- Finishes
   PFinish *ParseFinishItems(PFinish *Finish);
+  // Adds a finish's emission to its ambient colour, divided by what the renderer multiplies the
+  // ambient colour with (the scene's ambient light read so far, the finish's multiplier).
+  void AddEmissionToAmbient(PFinish &Finish, const PColor &Emission);
   PIridescence *ParseIridescence(PIridescence *present);
 
   // ---- Warps and turbulence
@@ -784,7 +787,9 @@ public:
   PCamera *ParseCameraModifiers(PCamera *camera);
   // A run of transformations on a camera: they move its location, look-at and focal points and
   // turn the sky vector, as the renderer does. Returns whether any was read.
-  bool ParseCameraTransformations(PCamera *camera, Vector3D &sky);
+  // Frame, when given, holds the camera's direction, up and right, which turn with it as the sky
+  // does.
+  bool ParseCameraTransformations(PCamera *camera, Vector3D &sky, Vector3D *frame = nullptr);
   // The camera's roll angle that turns its view up onto the sky vector, and back.
   static float CameraRollFromSky(const PCamera &camera, const Vector3D &sky);
   static Vector3D CameraSkyFromRoll(const PCamera &camera);
@@ -862,6 +867,10 @@ public:
   TRVLParserWarningMessages FWarningMessages;
   RVLTextEditorManager *FEditorFiles;
   PScene *Scene;
+  // The scene's first top-level model that this import made, and whether the import has given
+  // the scene its default texture yet: the models made before are written before it.
+  int FFirstImportedModel = 0;
+  bool FDefaultTextureGiven = false;
 
 private:
   void ParseDotSelector(PPovVector &value);

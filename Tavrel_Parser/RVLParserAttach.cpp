@@ -692,8 +692,11 @@ PFinish *PPovParser::ParseFinishFrom(PFinish *start) {
     if (Start.get() != nullptr) {
       Finish = Start;
     } else {
-      PAutoPointer<PFinish> Made(NewAttachOptical<PFinish>(0x70120000));
-      RVL_PARSER_CHECK(Made.get() != nullptr, "Finish.get() != NULL");
+      // A shape without a finish of its own has the default texture's, which the renderer
+      // changes in place.
+      RVL_PARSER_CHECK(DefaultFinish != nullptr, "DefaultFinish != NULL");
+      PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
+      PAutoPointer<PFinish> Made(DefaultFinish->Clone());
       Finish = Made;
     }
   }

@@ -61,6 +61,44 @@ bool CameraVectorIsFinite(const Vector3D &V) {
   return std::isfinite(V[0]) && std::isfinite(V[1]) && std::isfinite(V[2]);
 }
 
+// Without look_at the renderer casts its rays along direction plus parts of right and up: a
+// direction that is not square to a square right and up gives an oblique view. The camera then
+// looks square to right and up, its angle spans right at the direction's depth, and it keeps the
+// direction's lean. Frame holds direction, up and right; Angle, when not 0, the perspective angle
+// that sets the direction's length. False, the camera unchanged, when the direction does not
+// lean or right and up are not square.
+bool LeanOffAxis(PCamera &Camera, const Vector3D (&Frame)[3], double Angle) {
+  Vector3D Direction = Frame[0], Up = Frame[1], Right = Frame[2];
+  const double RightLength = Right.Length();
+  if (Direction.SqrLength() < 1e-18 || Up.SqrLength() < 1e-18 || RightLength < 1e-9)
+    return false;
+  Up.Normalize();
+  Right.Normalize();
+  if (std::fabs(Up * Right) > 1e-6)
+    return false;
+  if (Angle > 0.0 && Angle < 180.0) {
+    Direction.Normalize();
+    Direction = Direction * (0.5 * RightLength / std::tan(Angle / 2.0 / 57.29577951308232));
+  }
+  Vector3D Axis = Right ^ Up;
+  Axis.Normalize();
+  double Depth = Direction * Axis;
+  if (Depth < 0.0) {
+    Axis = Axis * -1.0;
+    Depth = -Depth;
+  }
+  if (Depth < 1e-9)
+    return false;
+  const double LeanRight = (Direction * Right) / Depth, LeanUp = (Direction * Up) / Depth;
+  if (std::fabs(LeanRight) < 1e-6 && std::fabs(LeanUp) < 1e-6)
+    return false;
+  SetCameraVector(Camera.LookAt(), CameraLocationOf(Camera) + Axis * Depth);
+  if (Camera.CameraType() == PCamera::ctPerspective)
+    Camera.Fovx().SetValue(2.0 * std::atan(RightLength / (2.0 * Depth)) * 57.29577951308232, -1);
+  Camera.SetShift(static_cast<float>(LeanRight), static_cast<float>(LeanUp));
+  return true;
+}
+
 } // namespace
 
 float PPovParser::CameraRollFromSky(const PCamera &camera, const Vector3D &sky) {
@@ -88,7 +126,7 @@ Vector3D PPovParser::CameraSkyFromRoll(const PCamera &camera) {
   return camera.Up(-1) * std::cos(A) + camera.Right(-1) * std::sin(A);
 }
 
-bool PPovParser::ParseCameraTransformations(PCamera *camera, Vector3D &sky) {
+bool PPovParser::ParseCameraTransformations(PCamera *camera, Vector3D &sky, Vector3D *frame) {
   RVL_PARSER_CHECK(camera != nullptr, "Camera != NULL");
   GetToken();
   const bool Any = IsTransformationToken();
@@ -103,13 +141,21 @@ bool PPovParser::ParseCameraTransformations(PCamera *camera, Vector3D &sky) {
   const Vector3D LookAt = CameraMovedPoint(M, CameraVectorOf(camera->LookAt()));
   const Vector3D Focal = CameraMovedPoint(M, CameraVectorOf(camera->FocalPoint()));
   const Vector3D Sky = CameraTurnedDirection(M, sky);
-  if (!CameraVectorIsFinite(Location) || !CameraVectorIsFinite(LookAt) ||
-      !CameraVectorIsFinite(Focal) || !CameraVectorIsFinite(Sky))
+  Vector3D Frame[3];
+  bool Finite = CameraVectorIsFinite(Location) && CameraVectorIsFinite(LookAt) &&
+                CameraVectorIsFinite(Focal) && CameraVectorIsFinite(Sky);
+  for (int i = 0; frame != nullptr && i < 3; ++i) {
+    Frame[i] = CameraTurnedDirection(M, frame[i]);
+    Finite = Finite && CameraVectorIsFinite(Frame[i]);
+  }
+  if (!Finite)
     RaiseError("could not decode the transform - nearly singular matrix?");
   SetCameraLocation(*camera, Location);
   SetCameraVector(camera->LookAt(), LookAt);
   SetCameraVector(camera->FocalPoint(), Focal);
   sky = Sky;
+  for (int i = 0; frame != nullptr && i < 3; ++i)
+    frame[i] = Frame[i];
   return true;
 }
 
@@ -188,12 +234,23 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   bool LookAtGiven = false;
   SetCameraVector(Camera->LookAt(), CameraLocationOf(*Camera) + Vector3D(0.0, 0.0, 1.0));
   Vector3D Sky(0.0, 1.0, 0.0);
+  // The renderer turns its view up towards the sky only when it aims the camera at a look_at;
+  // without one, it takes direction, up and right as they are, turned with the camera.
+  Vector3D Frame[3] = {Vector3D(0.0, 0.0, 1.0), Vector3D(0.0, 1.0, 0.0), Vector3D(1.33, 0.0, 0.0)};
+  Vector3D &DirectionVector = Frame[0];
+  Vector3D &UpVector = Frame[1];
+  Vector3D &RightVector = Frame[2];
+  double PerspectiveAngle = 0.0;
+  // The location and look_at as the script gives them, before the camera's transformations: an
+  // orthographic view without up and right is sized by their distance, the renderer's look_at
+  // being <0, 0, 1> until one is given.
+  Vector3D GivenLocation(0.0, 0.0, 0.0), GivenLookAt(0.0, 0.0, 1.0);
   bool Roll = false;
   bool AngleGiven = false, VectorsGiven = false;
   double OrthographicAngle = 0.0;
   double RightLength = 1.33, UpLength = 1.0, DirectionLength = 1.0;
   for (;;) {
-    while (ParseCameraTransformations(Camera.get(), Sky))
+    while (ParseCameraTransformations(Camera.get(), Sky, Frame))
       Roll = true;
     GetToken();
     Vector3D V;
@@ -204,10 +261,12 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
         SetCameraVector(Camera->LookAt(),
                         CameraVectorOf(Camera->LookAt()) - CameraLocationOf(*Camera) + V);
       SetCameraLocation(*Camera, V);
+      GivenLocation = V;
       continue;
     case tkLookAt:
       ToVector3D(V, ParseExpression(true, true));
       SetCameraVector(Camera->LookAt(), V);
+      GivenLookAt = V;
       LookAtGiven = true;
       continue;
     case tkFocalPoint:
@@ -230,10 +289,12 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
     case tkAngle:
       if (NextTokenStartsExpression()) {
         const double Angle = ParseExpression(true, true).ToFloat();
-        if (Perspective)
+        if (Perspective) {
           Camera->Fovx().SetValue(Angle, -1);
-        else
+          PerspectiveAngle = Angle;
+        } else {
           OrthographicAngle = Angle;
+        }
         AngleGiven = true;
       }
       continue;
@@ -242,6 +303,7 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
       if (V[0] < 0)
         LeftHanded = !LeftHanded;
       RightLength = V.Length();
+      RightVector = V;
       VectorsGiven = true;
       continue;
     }
@@ -250,6 +312,7 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
       if (V[1] < 0)
         LeftHanded = !LeftHanded;
       UpLength = V.Length();
+      UpVector = V;
       VectorsGiven = true;
       continue;
     case tkDirection:
@@ -257,6 +320,7 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
       if (!LookAtGiven && V.SqrLength() > 0.0)
         SetCameraVector(Camera->LookAt(), CameraLocationOf(*Camera) + V);
       DirectionLength = V.Length();
+      DirectionVector = V;
       continue;
     case tkSky:
       ToVector3D(Sky, ParseExpression(true, true));
@@ -293,14 +357,10 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
     Camera->SetAspectRatio(static_cast<float>(RightLength / UpLength));
   if (!Perspective) {
     // The width of the view: the length of right (the renderer's default 1.33), or, with an
-    // angle, the width that angle spans at the look-at distance.
-    // Without right, up or an angle the renderer widens the view with the distance; the width
-    // it shows at the look-at distance (from the origin when no look_at is given) is taken from
-    // the perspective camera's, which comes close but is not the renderer's exactly.
+    // angle, the width that angle spans at the look-at distance; without right, up or an angle
+    // the renderer shows the width a perspective view with right and direction shows there.
     double Width = RightLength;
-    const double Distance =
-        LookAtGiven ? (CameraVectorOf(Camera->LookAt()) - CameraLocationOf(*Camera)).Length()
-                    : CameraLocationOf(*Camera).Length();
+    const double Distance = (GivenLookAt - GivenLocation).Length();
     if (AngleGiven && OrthographicAngle > 0.0 && OrthographicAngle < 180.0)
       Width = 2.0 * Distance * std::tan(OrthographicAngle / 2.0 / 57.29577951308232);
     else if (!AngleGiven && !VectorsGiven && DirectionLength > 0.0)
@@ -308,8 +368,10 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
     if (Width > 0.00001)
       Camera->HorizontalRange().SetValue(Width, -1);
   }
+  if (!LookAtGiven && LeanOffAxis(*Camera, Frame, AngleGiven ? PerspectiveAngle : 0.0))
+    Roll = true;
   if (Roll)
-    Camera->RollAngle().SetValue(CameraRollFromSky(*Camera, Sky), -1);
+    Camera->RollAngle().SetValue(CameraRollFromSky(*Camera, LookAtGiven ? Sky : UpVector), -1);
   return Camera.release();
 }
 

@@ -500,47 +500,65 @@ void PPovParser::ParseDeclarationSemicolon() {
   ParseOptionalSemicolon();
 }
 
+namespace {
+
+// Puts a copy of Part into Body in place of what it held, which the body's setter leaves to its
+// caller.
+template <class PART>
+void ReplaceBodyPart(PPlainTextureBody &Body, PART *(PPlainTextureBody::*Get)() const,
+                     void (PPlainTextureBody::*Set)(PART *), const PART &Part) {
+  PART *Replaced = (Body.*Get)();
+  (Body.*Set)(Part.Clone());
+  delete Replaced;
+}
+
+// Makes Held a copy of Part, when there is one.
+template <class PART> void TakeCopyOf(PART *&Held, const PART *Part) {
+  if (Part == nullptr)
+    return;
+  PART *Copy = Part->Clone();
+  delete Held;
+  Held = Copy;
+}
+
+} // namespace
+
+// The renderer keeps one default texture: #default { pigment }, { normal } and { finish } change
+// a part of it, #default { texture } replaces it (the new one starts, as every texture does, from
+// a copy of it), and every pigment, normal or finish statement starts from the matching part. The
+// parser's defaults follow it as one, and the scene takes a copy of the default texture as its
+// default after each change, so that what the renderer gives a shape without a texture is written.
 void PPovParser::ParseDefault() {
   ExpectOpeningBrace("default");
   GetToken();
   const int Token = FTokenizer.FToken;
   UngetToken();
+  RVL_PARSER_CHECK(DefaultTexture != nullptr, "DefaultTexture != NULL");
+  auto *DefaultBody = dynamic_cast<PPlainTextureBody *>(DefaultTexture->TextureBody());
+  RVL_PARSER_CHECK(DefaultBody != nullptr, "DefaultBody != NULL");
   switch (Token) {
   case tkFinish: {
     PFinish *Finish = ParseFinish(true);
     delete DefaultFinish;
     DefaultFinish = Finish;
-    // The renderer gives the finish to its default texture, which the scene keeps: a copy of the
-    // scene's default texture (or of an empty one) takes it and becomes the scene's default.
-    if (Scene == nullptr)
-      break;
-    const PNonPatternedTexture *Base =
-        Scene->DefaultTexture() != nullptr ? Scene->DefaultTexture() : DefaultTexture;
-    RVL_PARSER_CHECK(Base != nullptr, "Base != NULL");
-    std::unique_ptr<PNonPatternedTexture> Named(Base->Clone());
-    auto *Body = dynamic_cast<PPlainTextureBody *>(Named->TextureBody());
-    if (Body == nullptr)
-      break;
-    // The body's setter leaves the finish it replaces to its caller.
-    PFinish *Replaced = Body->Finish();
-    Body->SetFinish(Finish->Clone());
-    delete Replaced;
-    Named->SetName("default_texture");
-    PNonPatternedTexture *Inserted = Named.get();
-    InsertOpticalAttribute(&Scene->Attributes.Textures, Named.release(), false);
-    Scene->SetDefaultTexture(Inserted);
+    ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Finish, &PPlainTextureBody::SetFinish,
+                    *Finish);
     break;
   }
   case tkPigment: {
     PPigment *Pigment = ParsePigment(true, false);
     delete DefaultPigment;
     DefaultPigment = Pigment;
+    ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Pigment, &PPlainTextureBody::SetPigment,
+                    *Pigment);
     break;
   }
   case tkNormal: {
     PNormal *Normal = ParseNormal(true);
     delete DefaultNormal;
     DefaultNormal = Normal;
+    ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Normal, &PPlainTextureBody::SetNormal,
+                    *Normal);
     break;
   }
   case tkTexture: {
@@ -548,24 +566,35 @@ void PPovParser::ParseDefault() {
     auto *Plain = dynamic_cast<PNonPatternedTexture *>(Texture.get());
     if (Plain == nullptr || Plain->UVMapping() != nullptr)
       RaiseError("default texture cannot be patterned");
-    if (dynamic_cast<PLayeredTextureBody *>(Plain->TextureBody()) != nullptr)
+    auto *Body = dynamic_cast<PPlainTextureBody *>(Plain->TextureBody());
+    if (Body == nullptr)
       RaiseError("default texture cannot be layered");
+    TakeCopyOf(DefaultPigment, Body->Pigment());
+    TakeCopyOf(DefaultNormal, Body->Normal());
+    TakeCopyOf(DefaultFinish, Body->Finish());
     Texture.release();
     delete DefaultTexture;
     DefaultTexture = Plain;
     // Outside an import (one expression evaluated) no scene takes the default texture.
     RaiseUnlessSceneForDeclaration();
-    std::unique_ptr<PNonPatternedTexture> Named(
-        dynamic_cast<PNonPatternedTexture *>(DefaultTexture->Clone()));
+    break;
+  }
+  default:
+    ExpectClosingBrace("defaut");
+    return;
+  }
+  if (Scene != nullptr) {
+    // What the import made before its first default keeps the default the renderer had then.
+    if (!FDefaultTextureGiven)
+      for (int i = FFirstImportedModel; i < Scene->ChildCount(); ++i)
+        Scene->Children(i)->SetBeforeDefaultTexture(true);
+    FDefaultTextureGiven = true;
+    std::unique_ptr<PNonPatternedTexture> Named(DefaultTexture->Clone());
     RVL_PARSER_CHECK(Named != nullptr, "Named != NULL");
     Named->SetName("default_texture");
     PNonPatternedTexture *Inserted = Named.get();
     InsertOpticalAttribute(&Scene->Attributes.Textures, Named.release(), false);
     Scene->SetDefaultTexture(Inserted);
-    break;
-  }
-  default:
-    break;
   }
   ExpectClosingBrace("defaut");
 }

@@ -263,6 +263,8 @@ PLightGroup *PPovParser::ParseLightGroup() {
   PStatementNesting Nesting(*this);
   PAutoPointer<PLightGroup> LightGroup(CreateLightModel<PLightGroup>(idLightGroup));
   RVL_PARSER_CHECK(LightGroup.get() != nullptr, "LightGroup.get() != NULL");
+  // The renderer lights a group by its own lights alone unless the script says otherwise.
+  LightGroup->SetGlobalLights(false);
   ExpectToken(tkLightGroup);
   ExpectOpeningBrace("light_group");
   ParseChildObjects(LightGroup.get());

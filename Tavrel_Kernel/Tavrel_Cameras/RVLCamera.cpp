@@ -105,7 +105,7 @@ PCamera::PCamera(const PObjectInterfaceInfo &Info)
       FUp(0.0, 1.0, 0.0), FRight(0.0, 0.0, 1.0), FSight(1.0, 0.0, 0.0),
       FLookAt("look_at", 0.0, 0.0, 0.0, PParameter::PInterface::pkShape),
       FRoll("roll", PParameter::PInterface::pkShape), FSkyX(0.0f), FSkyY(1.0f), FSkyZ(0.0f),
-      FInterface(*this, Info) {
+      FShiftRight(0.0f), FShiftUp(0.0f), FInterface(*this, Info) {
   FLocation.Translation().X()->SetValue(5.0, -1);
   FLocation.Translation().Y()->SetValue(5.0, -1);
   FLocation.Translation().Z()->SetValue(5.0, -1);
@@ -120,7 +120,8 @@ PCamera::PCamera(const PCamera &rhs)
       FCylindricalCameraType(rhs.FCylindricalCameraType),
       FPreviewCameraType(rhs.FPreviewCameraType), FLocation(rhs.FLocation), FUp(rhs.FUp),
       FRight(rhs.FRight), FSight(rhs.FSight), FLookAt(rhs.FLookAt), FRoll(rhs.FRoll),
-      FSkyX(rhs.FSkyX), FSkyY(rhs.FSkyY), FSkyZ(rhs.FSkyZ), FInterface(*this, rhs.FInterface) {
+      FSkyX(rhs.FSkyX), FSkyY(rhs.FSkyY), FSkyZ(rhs.FSkyZ), FShiftRight(rhs.FShiftRight),
+      FShiftUp(rhs.FShiftUp), FInterface(*this, rhs.FInterface) {
   SetNormal(rhs.Normal());
   SetVisibleInRender(false);
 }
@@ -160,6 +161,14 @@ void PCamera::SetNormal(POpticalAttribute *rhs) {
 }
 
 void PCamera::SetAspectRatio(float rhs) { FAspectRatio = std::min(std::max(rhs, 0.001f), 1000.0f); }
+
+void PCamera::SetShift(float Right, float Up) {
+  auto Kept = [](float Value) {
+    return std::isfinite(Value) ? std::min(std::max(Value, -1000.0f), 1000.0f) : 0.0f;
+  };
+  FShiftRight = Kept(Right);
+  FShiftUp = Kept(Up);
+}
 
 void PCamera::SetSamples(int rhs) { FSamples = rhs < 1 ? 1 : rhs; }
 
@@ -311,6 +320,10 @@ void PCamera::Save(PFiler &filer) const {
   filer << FAperture;
   filer << FSkyX << FSkyY << FSkyZ;
   filer << (FNormal != nullptr ? FNormal->Name() : std::string());
+  // Last and only when there is one, so that older files and every other camera read and write
+  // as before.
+  if (FShiftRight != 0.0f || FShiftUp != 0.0f)
+    filer << FShiftRight << FShiftUp;
 }
 
 void PCamera::Load(PFiler &filer) {
@@ -355,6 +368,10 @@ void PCamera::Load(PFiler &filer) {
     SetNormal(Scene()->Attributes.Normals[NormalName]);
     RVL_CHECK_AT(FNormal != nullptr, "FNormal != NULL", 200);
   }
+  float Right = 0.0f, Up = 0.0f;
+  if (filer.BytesLeftInChunk() > 0)
+    filer >> Right >> Up;
+  SetShift(Right, Up);
   SetVisibleInRender(false);
 }
 
@@ -387,7 +404,9 @@ void PCamera::DoExportPov(PPovStream &S) const {
   // POV-Ray is left-handed: a right-handed scene mirrors the image with a negative right.
   const char *RightSign =
       Scene() != nullptr && Scene()->Handness() == PScene::shRightHanded ? "-" : "";
-  if (FCameraType == ctPerspective) {
+  if (FShiftRight != 0.0f || FShiftUp != 0.0f) {
+    ExportObliqueView(S, RightSign[0] != '\0');
+  } else if (FCameraType == ctPerspective) {
     S.Indent() << kwUp << " " << kwY << "\n";
     S.Indent() << kwRight << " " << RightSign << FAspectRatio << "*" << kwX << "\n";
     S.Indent() << kwAngle << " " << FFovx.Value(f) << "\n";
@@ -396,10 +415,12 @@ void PCamera::DoExportPov(PPovStream &S) const {
     S.Indent() << kwUp << " " << h / FAspectRatio << "*" << kwY << "\n";
     S.Indent() << kwRight << " " << RightSign << h << "*" << kwX << "\n";
   }
-  S.Indent() << kwSky << " " << FUp << "\n";
-  S.Indent() << kwLookAt << " ";
-  FLookAt.ExportPov(S);
-  S << "\n";
+  if (FShiftRight == 0.0f && FShiftUp == 0.0f) {
+    S.Indent() << kwSky << " " << FUp << "\n";
+    S.Indent() << kwLookAt << " ";
+    FLookAt.ExportPov(S);
+    S << "\n";
+  }
   if (FNormal != nullptr)
     S.Indent() << kwNormal << " "
                << "{" << FNormal->Name() << "}"
@@ -419,6 +440,37 @@ void PCamera::DoExportPov(PPovStream &S) const {
   S.Indent() << "}";
   if (S.CommentClosingBrace())
     S << "  // end " << Name();
+}
+
+void PCamera::ExportObliqueView(PPovStream &S, bool Mirrored) const {
+  // The renderer's own frame for this camera's look_at and sky (the frame a look_at gives), with
+  // the direction leaning off its axis; without look_at the renderer takes the vectors as they
+  // are written.
+  const int f = S.Frame;
+  Vector3D Sight = Direction(f);
+  if (Sight.SqrLength() > 1e-12)
+    Sight.Normalize();
+  Vector3D Right = FUp ^ Sight;
+  if (Right.SqrLength() > 1e-12)
+    Right.Normalize();
+  Vector3D Up = Sight ^ Right;
+  if (Up.SqrLength() > 1e-12)
+    Up.Normalize();
+  double Width = FAspectRatio, Height = 1.0, Length = 1.0;
+  if (FCameraType == ctPerspective) {
+    // The direction's length that makes the view as wide as its angle.
+    Length = 0.5 * FAspectRatio / std::tan(FFovx.Value(f) * Pi / 360.0);
+  } else {
+    Width = FHorizontalRange.Value(f);
+    Height = Width / FAspectRatio;
+  }
+  // The lean is along the right as written, which a mirrored view turns round.
+  if (Mirrored)
+    Right = Right * -1.0;
+  const Vector3D Lean = (Sight + Right * FShiftRight + Up * FShiftUp) * Length;
+  S.Indent() << kwDirection << " " << Lean << "\n";
+  S.Indent() << kwUp << " " << Up * Height << "\n";
+  S.Indent() << kwRight << " " << Right * Width << "\n";
 }
 
 void PCamera::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {

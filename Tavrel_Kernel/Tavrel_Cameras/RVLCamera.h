@@ -132,6 +132,14 @@ public:
   void SetSkyY(float rhs);
   void SetSkyZ(float rhs);
 
+  // How far the direction leans off the view's axis, along the view's right and up, in lengths of
+  // the direction: an imported camera without look_at whose direction is not square to its right
+  // and up, through which the renderer shows an oblique view. Zero for cameras the modeller
+  // makes; the lean turns and moves with the camera. Kept finite and within [-1000, 1000].
+  float ShiftRight() const { return FShiftRight; }
+  float ShiftUp() const { return FShiftUp; }
+  void SetShift(float Right, float Up);
+
   // The named normal the camera block names, or null. The camera observes it, and loses it when
   // the normal is deleted.
   POpticalAttribute *Normal() const { return FNormal; }
@@ -149,6 +157,8 @@ public:
   void Roll(float Angle) const;
 
 private:
+  // The direction, up and right of a camera whose direction leans off its axis.
+  void ExportObliqueView(PPovStream &S, bool Mirrored) const;
   // The point looked at minus the location, at Frame.
   Vector3D Direction(int Frame) const;
   void SetSkyComponent(float &Component, float Value, float Other1, float Other2);
@@ -175,6 +185,8 @@ private:
   float FSkyX;
   float FSkyY;
   float FSkyZ;
+  float FShiftRight;
+  float FShiftUp;
   PInterface FInterface;
 };
 

@@ -139,14 +139,16 @@ void PModel::PInterface::SetModelColorFromAttribute(bool Recursive) {
 
 PModel::PModel()
     : FVisibleInEditor(true), FVisibleInRender(true), FUseLayerColor(false),
-      FForceDeclaration(false), FForceExport(false), FUpdateCounter(0), FScene(nullptr),
-      FParent(nullptr), FName("autonamed"), FLayer(nullptr), FModelColor(0.75f) {}
+      FForceDeclaration(false), FForceExport(false), FBeforeDefaultTexture(false),
+      FUpdateCounter(0), FScene(nullptr), FParent(nullptr), FName("autonamed"), FLayer(nullptr),
+      FModelColor(0.75f) {}
 
 PModel::PModel(const PModel &rhs)
     : PObject(rhs), FVisibleInEditor(rhs.FVisibleInEditor), FVisibleInRender(rhs.FVisibleInRender),
       FUseLayerColor(rhs.FUseLayerColor), FForceDeclaration(rhs.FForceDeclaration),
-      FForceExport(rhs.FForceExport), FUpdateCounter(0), FScene(nullptr), FParent(nullptr),
-      FName(rhs.FName), FLayer(nullptr), FModelColor(rhs.FModelColor) {}
+      FForceExport(rhs.FForceExport), FBeforeDefaultTexture(false),
+      FUpdateCounter(0), FScene(nullptr), FParent(nullptr), FName(rhs.FName), FLayer(nullptr),
+      FModelColor(rhs.FModelColor) {}
 
 PModel::~PModel() noexcept(false) {
   // Each RemoveSubject ends with the observer's last reference gone, which takes the observer

@@ -151,6 +151,12 @@ public:
   void SetForceDeclaration(bool rhs) { FForceDeclaration = rhs; }
   bool ForceExport() const { return FForceExport; }
   void SetForceExport(bool rhs) { FForceExport = rhs; }
+  // Made before its scene's default texture was given (a script that gives its #default after
+  // the model): the scene writes such a top-level model before its #default statement, so that
+  // it keeps the default the renderer had then. Saved by the scene; a copy is made later, so it
+  // starts without it.
+  bool BeforeDefaultTexture() const { return FBeforeDefaultTexture; }
+  void SetBeforeDefaultTexture(bool rhs) { FBeforeDefaultTexture = rhs; }
   // The own switches, also off when the model's layer is hidden.
   bool IsVisibleInEditor() const;
   bool IsVisibleInRender() const;
@@ -181,6 +187,7 @@ private:
   bool FUseLayerColor;
   bool FForceDeclaration;
   bool FForceExport;
+  bool FBeforeDefaultTexture;
   int FUpdateCounter;
   PScene *FScene;
   PObject *FParent;

@@ -107,6 +107,18 @@ void PScene::Save(PFiler &filer) const {
   filer << ChildCount();
   for (int i = 0; i < ChildCount(); ++i)
     filer << Children(i)->Name();
+
+  // The top-level models written before the default texture, last and only when there are any,
+  // so that older files (and a scene without them) read and write as before.
+  std::vector<std::string> BeforeDefault;
+  for (int i = 0; i < ChildCount(); ++i)
+    if (Children(i)->BeforeDefaultTexture())
+      BeforeDefault.push_back(Children(i)->Name());
+  if (!BeforeDefault.empty()) {
+    filer << static_cast<int>(BeforeDefault.size());
+    for (const std::string &ModelName : BeforeDefault)
+      filer << ModelName;
+  }
 }
 
 void PScene::Load(PFiler &filer) {
@@ -310,6 +322,20 @@ void PScene::Load(PFiler &filer) {
       // Null for a plug-in shape that was skipped: its place is passed over.
       if (PModel *Model = filer.GetModel(ModelName))
         AddChild(Model);
+    }
+
+    // Older files end here: every model takes the default texture.
+    if (filer.BytesLeftInChunk() > 0) {
+      filer >> Count;
+      SceneCheck(Count >= 0 && static_cast<std::uint64_t>(Count) <= filer.BytesLeftInChunk(),
+                 "Count <= BytesLeftInChunk()", __LINE__);
+      for (int i = 0; i < Count; ++i) {
+        std::string ModelName;
+        filer >> ModelName;
+        PModel *Model = filer.GetModel(ModelName);
+        if (Model != nullptr && Model->Parent() == this)
+          Model->SetBeforeDefaultTexture(true);
+      }
     }
 
     // A model that no parent took would stay in the scene's indexes, owned by nothing.

@@ -68,6 +68,28 @@ void WriteSectionBanner(PPovStream &S, const char *Title) {
   S << SectionSeparator << "\n" << Title << "\n" << SectionSeparator << "\n\n";
 }
 
+void WriteDefaultTexture(PPovStream &S, const std::string &Texture) {
+  S.Indent() << "#" << kwDefault << "{ " << kwTexture << "{ " << Texture << " "
+             << "}"
+             << " "
+             << "}"
+             << "\n\n";
+}
+
+// Whether top-level models made before the scene's default texture are written before it: the
+// renderer gives the default in force to a shape when the shape's statement is read.
+bool DefaultTextureAfterSomeModels(const PScene &Scene, int Frame) {
+  const PNonPatternedTexture *Texture = Scene.DefaultTexture();
+  if (Texture == nullptr || !Texture->MustBeExported(Frame))
+    return false;
+  for (int i = 0; i < Scene.ChildCount(); ++i) {
+    const PModel *Model = Scene.Children(i);
+    if (Model->BeforeDefaultTexture() && Model->IsVisibleInRender())
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
 void PScene::ExportPov(PPovStream &S) const {
@@ -109,6 +131,13 @@ void PScene::ExportPov(PPovStream &S) const {
   S << " }"
     << "\n\n";
 
+  // Models made before the default texture take the default the renderer has before the scene
+  // gives its own: an empty texture, declared before anything else, keeps a copy of it.
+  std::string RendererDefault;
+  if (DefaultTextureAfterSomeModels(*this, S.Frame)) {
+    RendererDefault = FIdentifiersList.MakeUniqueValidIdentifier("renderer_default_texture", false);
+    S.Indent() << "#" << kwDeclare << " " << RendererDefault << " = " << kwTexture << " { }\n\n";
+  }
   ExportNeededDeclarations(S);
   S.Declaring = false;
 
@@ -118,9 +147,21 @@ void PScene::ExportPov(PPovStream &S) const {
   if (FMediaLayers.Count() > 0)
     S << "\n";
 
-  for (int i = 0; i < FModels.Count(); ++i)
-    if (FModels[i]->IsVisibleInRender())
-      FModels[i]->ExportPov(S);
+  if (!RendererDefault.empty()) {
+    WriteDefaultTexture(S, RendererDefault);
+    for (int i = 0; i < FModels.Count(); ++i)
+      if (FModels[i]->IsVisibleInRender() && FModels[i]->BeforeDefaultTexture())
+        FModels[i]->ExportPov(S);
+    S << "\n";
+    WriteDefaultTexture(S, FDefaultTexture->Name());
+    for (int i = 0; i < FModels.Count(); ++i)
+      if (FModels[i]->IsVisibleInRender() && !FModels[i]->BeforeDefaultTexture())
+        FModels[i]->ExportPov(S);
+  } else {
+    for (int i = 0; i < FModels.Count(); ++i)
+      if (FModels[i]->IsVisibleInRender())
+        FModels[i]->ExportPov(S);
+  }
 
   if (FRenderCamera != nullptr) {
     S << "\n";
@@ -223,12 +264,7 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
         continue;
       Item->ExportPov(S);
       if (Item == FDefaultTexture)
-        S.Indent() << "#" << kwDefault << "{ " << kwTexture << "{ " << FDefaultTexture->Name()
-                   << " "
-                   << "}"
-                   << " "
-                   << "}"
-                   << "\n\n";
+        WriteDefaultTexture(S, FDefaultTexture->Name());
     }
     S << "\n";
     WriteSectionBanner(S, "// referenced scene items and forced visible scene items declaration "

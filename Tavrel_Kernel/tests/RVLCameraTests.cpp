@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,39 @@ TEST(CameraTest, DefaultScript) {
                               "  sky <-0.40824825,0.8164966,-0.40824825>\n"
                               "  look_at < 0.000, 0.000, 0.000 >\n"
                               "}  // end Camera1\n");
+}
+
+// A camera whose direction leans off its axis writes the renderer's own vectors, the lean along
+// the right as written (mirrored in a right-handed scene), and neither sky nor look_at; it saves
+// the lean after everything else, and a camera without one saves as before.
+TEST(CameraTest, ObliqueViewWrittenAsVectorsAndSavedLast) {
+  SceneCamera c;
+  SetLocation(c.Camera, 0, 0, -10);
+  const std::string Plain = SaveBody(c.Camera);
+  c.Camera.SetShift(0.25f, -0.5f);
+  EXPECT_EQ(CameraScript(c.Camera), "camera {  // Camera1\n"
+                                    "  perspective\n"
+                                    "  location <0.000,0.000,-10.000>\n"
+                                    // The default angle's depth is 1.0000026.
+                                    "  direction <-0.25000066,-0.5000013,1.0000026>\n"
+                                    "  up <0.000,1.000,0.000>\n"
+                                    "  right <-1.3333334,-0.000,-0.000>\n"
+                                    "}  // end Camera1\n");
+  const std::string Leaning = SaveBody(c.Camera);
+  EXPECT_EQ(Leaning, Plain + Le<float>(0.25f) + Le<float>(-0.5f));
+
+  TestScene scene;
+  PCamera loaded(CameraInfo());
+  loaded.SetScene(&scene);
+  LoadChunk(SaveChunk(c.Camera), loaded, 10400);
+  EXPECT_EQ(loaded.ShiftRight(), 0.25f);
+  EXPECT_EQ(loaded.ShiftUp(), -0.5f);
+  EXPECT_EQ(SaveBody(loaded), Leaning);
+  loaded.SetScene(nullptr);
+
+  c.Camera.SetShift(std::numeric_limits<float>::quiet_NaN(), 5000.0f);
+  EXPECT_EQ(c.Camera.ShiftRight(), 0.0f);
+  EXPECT_EQ(c.Camera.ShiftUp(), 1000.0f);
 }
 
 TEST(CameraTest, ProjectionLines) {

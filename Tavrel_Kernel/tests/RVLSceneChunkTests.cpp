@@ -415,6 +415,38 @@ TEST_F(SceneChunkTest, AModelFailingItsOwnChunkIsFreed) {
   EXPECT_FALSE(Scene.IdentifiersList().IsIdentifierInUse("Lamp"));
 }
 
+// The top-level models written before the default texture are saved after the models' names,
+// only when there are any, and load back; a file without them (every older file) loads with none.
+TEST_F(SceneChunkTest, ModelsBeforeTheDefaultTextureAreSavedLastAndLoadBack) {
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  SceneFileTest::FillScene(Scene);
+  const std::string Without = Chunk(Scene);
+  ASSERT_GE(Scene.ChildCount(), 2);
+  PModel *Before = Scene.Children(1);
+  Before->SetBeforeDefaultTexture(true);
+  const std::string With = Chunk(Scene);
+  const std::string Name = Before->Name();
+  const std::string Listed = Le<std::int32_t>(1) +
+                             Le<std::uint32_t>(static_cast<std::uint32_t>(Name.size())) + Name +
+                             std::string(Name.size() % 2, '\0');
+  EXPECT_EQ(With.substr(8, With.size() - 12), Without.substr(8, Without.size() - 12) + Listed);
+
+  TestScene Loaded;
+  LoadChunk(With, Loaded, ThisVersion);
+  ASSERT_EQ(Loaded.ChildCount(), Scene.ChildCount());
+  for (int i = 0; i < Loaded.ChildCount(); ++i)
+    EXPECT_EQ(Loaded.Children(i)->BeforeDefaultTexture(), Loaded.Children(i)->Name() == Name)
+        << Loaded.Children(i)->Name();
+  EXPECT_EQ(Chunk(Loaded), With);
+
+  TestScene Older;
+  LoadChunk(Without, Older, ThisVersion);
+  for (int i = 0; i < Older.ChildCount(); ++i)
+    EXPECT_FALSE(Older.Children(i)->BeforeDefaultTexture()) << Older.Children(i)->Name();
+  EXPECT_EQ(Chunk(Older), Without);
+}
+
 TEST_F(SceneChunkTest, LoadedItemsKeepTheirStoredNames) {
   PSession Session;
   SceneFileTest::FillScene(*Session.Scene());

@@ -342,6 +342,46 @@ TEST(SceneExportTest, MediaDefaultTextureAndReferredModel) {
                                "\n");
 }
 
+// Top-level models made before the scene's default texture are written, in their order, under
+// a copy of the default the renderer had before (an empty texture declared first), then the
+// scene's #default again, then the others; the declarations keep the #default where it was.
+TEST(SceneExportTest, ModelsMadeBeforeTheDefaultTextureComeBeforeIt) {
+  TestScene Scene;
+  auto *Stone = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Stone");
+  Stone->SetTextureBody(TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody));
+  Scene.Attributes.Textures.Add(Stone);
+  Scene.SetDefaultTexture(Stone);
+  AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light1");
+  auto *Early = AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light2");
+  AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light3");
+  const std::string Default = "#default{ texture{ Stone } }\n\n";
+  const std::string Saved = "#declare renderer_default_texture = texture { }\n\n";
+  const std::string Renderer = "#default{ texture{ renderer_default_texture } }\n";
+  const std::string Plain = Export(Scene);
+  EXPECT_EQ(Plain.find(Saved), std::string::npos);
+
+  Early->SetBeforeDefaultTexture(true);
+  const std::string Script = Export(Scene);
+  // The same declarations, after the copy of the renderer's default.
+  EXPECT_EQ(Section(Script, FirstBegin, FirstEnd), Section(Plain, FirstBegin, FirstEnd));
+  EXPECT_EQ(Script.find(Head + Saved + FirstBegin), 0u);
+  const std::size_t Models = Script.find(FirstEnd) + FirstEnd.size();
+  EXPECT_EQ(Script.find(Renderer), Models);
+  const std::size_t Light2 = Script.find("// Light2");
+  const std::size_t Again = Script.find(Default, Models);
+  EXPECT_LT(Models, Light2);
+  EXPECT_LT(Light2, Again);
+  EXPECT_LT(Again, Script.find("// Light1"));
+  EXPECT_LT(Script.find("// Light1"), Script.find("// Light3"));
+
+  // A hidden early model leaves the script as it was.
+  Early->SetVisibleInRender(false);
+  Early->SetBeforeDefaultTexture(false);
+  const std::string HiddenPlain = Export(Scene);
+  Early->SetBeforeDefaultTexture(true);
+  EXPECT_EQ(Export(Scene), HiddenPlain);
+}
+
 // The declarations come in the order of the scene's whole dependency walk, also where plain
 // models that are not declared stand between them and a declared box is first reached through a
 // light that comes before it.

@@ -32,13 +32,31 @@ TEST(Render, ExportsOfImportsAgreeWithPovRay) {
   const PExportCase Cases[] = {
       // A camera without look_at looks along its direction, not at the origin.
       {"camera without look_at", "camera { location <0, 0.5, -7> }\n", "cameras"},
-      {"camera without look_at, moved", "camera { location <0, 1, -8> rotate y*15 }\n",
-       "cameras"},
+      {"camera without look_at, moved", "camera { location <0, 1, -8> rotate y*15 }\n", "cameras"},
       {"camera without look_at, direction", "camera { location <1, 1, -7> direction 1.5*z }\n",
        "cameras"},
+      // Without look_at the renderer turns no view towards the sky.
+      {"sky without look_at", "camera { location <0, 0.5, -7> sky <0.4, 1, 0> }\n", "cameras"},
+      {"sky without look_at, moved",
+       "camera { location <0, 1, -8> sky <-0.3, 1, 0.2> rotate y*15 }\n", "cameras"},
+      // A direction off the axis of right and up gives an oblique view.
+      {"direction off the z axis", "camera { location <0, 1, -8> direction <0.3, 0.1, 1> }\n",
+       "cameras"},
+      {"direction off the z axis, angle and turn",
+       "camera { location <0, 1, -8> direction <-0.2, 0, 1.2> angle 60 rotate y*10 }\n", "cameras"},
+      {"direction off the z axis, orthographic",
+       "camera { orthographic location <0, 1, -10> direction <0.2, -0.1, 1> }\n", "cameras"},
+      // An orthographic camera sized by neither an angle nor up and right: the renderer's view
+      // grows with the distance to its look_at, <0, 0, 1> when none is given.
+      {"orthographic by its distance", "camera { orthographic location <0, 1, -10> }\n", "cameras"},
+      {"orthographic by its distance, direction",
+       "camera { orthographic location <1, 1, -9> direction 1.5*z translate -2*z }\n", "cameras"},
+      {"orthographic by angle without look_at",
+       "camera { orthographic location <0, 1, -10> angle 40 }\n", "cameras"},
       // An orthographic camera sized by an angle.
-      {"orthographic by angle", "camera { orthographic location <0, 1, -10> look_at <0, 1, 0> "
-                                "angle 50 }\n",
+      {"orthographic by angle",
+       "camera { orthographic location <0, 1, -10> look_at <0, 1, 0> "
+       "angle 50 }\n",
        "cameras"},
       // right as the script gives it, and the renderer's own 1.33 without one.
       {"right as given", "camera { location <0, 3, -10> look_at 0 right 2*x up y }\n", "cameras"},
@@ -48,6 +66,57 @@ TEST(Render, ExportsOfImportsAgreeWithPovRay) {
        "#default { finish { ambient 0.6 diffuse 0.3 } }\n"
        "sphere { <0, 0.5, 0>, 1.5 pigment { rgb <0.2, 0.6, 0.9> } }\n",
        nullptr},
+      // Objects made before a #default keep the default in force when they were made.
+      {"objects before #default",
+       "sphere { <-1.5, 0.5, 0>, 1.2 }\n"
+       "#default { texture { pigment { rgb <0.2, 0.4, 1> } finish { ambient 0.4 diffuse 0.6 } } }\n"
+       "sphere { <1.5, 0.5, 0>, 1.2 }\n",
+       nullptr},
+      // A light group is lit by its own lights alone unless the script says otherwise.
+      {"light group's own lights",
+       "light_group { light_source { <0, 20, -20> color rgb <1, 0.3, 0.3> } "
+       "sphere { <-1.5, 0.5, 0>, 1.2 } }\n"
+       "sphere { <1.5, 0.5, 0>, 1.2 }\n",
+       nullptr},
+      {"light group before #default",
+       "light_group { light_source { <0, 20, -20> color rgb <1, 0.3, 0.3> } "
+       "sphere { <-1.5, 0.5, 0>, 1.2 } }\n"
+       "#default { texture { pigment { rgb <0.2, 0.4, 1> } } }\n"
+       "sphere { <1.5, 0.5, 0>, 1.2 }\n",
+       nullptr},
+      {"declared object used before and after #default",
+       "#declare S = sphere { 0, 1.2 }\n"
+       "object { S translate <-1.5, 0.5, 0> }\n"
+       "#default { texture { pigment { rgb <0.2, 0.4, 1> } } }\n"
+       "object { S translate <1.5, 0.5, 0> }\n",
+       nullptr},
+      {"object before #default finish",
+       "box { <-3, -1, -1>, <-1, 1, 1> }\n"
+       "#default { finish { ambient 0.9 diffuse 0 } }\n"
+       "sphere { <1.5, 0.5, 0>, 1.2 }\n",
+       nullptr},
+      // A finish starts from the finish of the default texture, however the default was given.
+      {"finish under #default texture's finish",
+       "#default { texture { pigment { rgb <1, 0.75, 0.5> } finish { ambient 0.6 diffuse 0.3 } "
+       "} }\n"
+       "sphere { <0, 0.5, 0>, 1.5 finish { phong 0.9 } }\n",
+       "finishes"},
+      {"#default texture keeps the default finish",
+       "#default { finish { ambient 0.6 diffuse 0.3 } }\n"
+       "#default { texture { pigment { rgb <0.2, 0.6, 0.9> } } }\n"
+       "sphere { <0, 0.5, 0>, 1.5 }\n"
+       "sphere { <0, 0.5, -2>, 0.5 pigment { rgb <1, 0.2, 0.2> } }\n",
+       "finishes"},
+      // A finish's emission.
+      {"emission",
+       "sphere { <0, 0.5, 0>, 1.5 pigment { rgb <0.3, 0.5, 0.9> } finish { emission "
+       "0.4 } }\n",
+       "finishes"},
+      {"emission under an ambient light",
+       "global_settings { ambient_light 0.5 }\n"
+       "sphere { <0, 0.5, 0>, 1.5 pigment { rgb <0.3, 0.5, 0.9> } finish { emission "
+       "<0.6, 0.3, 0.1> ambient 0.3 } }\n",
+       "finishes"},
       {"finishes compared",
        "sphere { <-1.5, 0.5, 0>, 1.2 finish { phong 0.9 phong_size 20 specular 0.5 } }\n"
        "sphere { <1.5, 0.5, 0>, 1.2 finish { ambient 0.05 diffuse 0.9 brilliance 3 } }\n",
@@ -63,8 +132,8 @@ TEST(Render, ExportsOfImportsAgreeWithPovRay) {
        "plane { z, 3 pigment { checker rgb 1 rgb <0.2, 0.3, 0.9> } }\n"
        "sphere { <0, 0.5, 0>, 1.5 pigment { rgbt <1, 0.2, 0.2, 100> } }\n",
        nullptr},
-      {"ambient above 1", "sphere { <0, 0.5, 0>, 1.5 pigment { rgb 0.3 } finish { ambient 2.5 } }\n",
-       "finishes"},
+      {"ambient above 1",
+       "sphere { <0, 0.5, 0>, 1.5 pigment { rgb 0.3 } finish { ambient 2.5 } }\n", "finishes"},
       {"ambient colour above 1",
        "sphere { <0, 0.5, 0>, 1.5 pigment { rgb 0.3 } finish { ambient <1.5, 2, 3> } }\n",
        "finishes"},

@@ -515,6 +515,20 @@ TEST_F(Materials, DefaultFinishAndFinishErrors) {
   }
 }
 
+// Emission is kept in the ambient colour, divided by the ambient light read so far; an ambient
+// after it does not replace it. With no ambient light to divide by it is refused.
+TEST_F(Materials, EmissionIsKeptInTheAmbientColour) {
+  Good("#declare E = finish { emission <0.2, 0.4, 0.6> ambient 0.1 }\n"
+       "global_settings { ambient_light <0.5, 1, 2> }\n"
+       "#declare G = finish { ambient 0.1 emission 0.4 }\n");
+  ExpectColour(Finish("E")->Ambient, 0.3f, 0.5f, 0.7f, 0.1f, 0.1f);
+  ExpectColour(Finish("G")->Ambient, 0.9f, 0.5f, 0.3f, 0.1f, 0.1f);
+  EXPECT_EQ(Bad("global_settings { ambient_light <1, 0, 1> }\n"
+                "#declare F = finish { emission <0.5, 0.5, 0> }"),
+            "the finish's emission cannot be kept with an ambient_light of 0: Tavrel3D keeps "
+            "emission in the ambient colour");
+}
+
 } // namespace
 } // namespace ParserTest
 } // namespace RVL
