@@ -285,7 +285,7 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     ParseScene();
     // Only what a declaration put into the scene may be dropped: a second camera or a hidden fog
     // that the script made directly stays.
-    const std::set<PItem *> Declared = FDeclaredItems;
+    const std::set<PItem *> Declared = std::move(FDeclaredItems);
     Reset();
 
     if (!FOptions->DeclarationsOptions()->ImportObjectDeclarations()) {

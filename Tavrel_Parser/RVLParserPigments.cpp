@@ -185,6 +185,14 @@ PPigmentBody *PPovParser::ParseColorListPigmentHead(PPigment *Pigment, int kind)
   const int Maximum = kind == 2 ? 3 : 2;
   Body->SetPatternType(static_cast<PColorListPigmentBody::Pattern_Type>(kind));
   PColor *Colours[] = {&Body->Color1, &Body->Color2, &Body->Color3};
+  // The keyword starts afresh from the renderer's own colours for the pattern (grey mortar and
+  // brownish red bricks; blue and green squares; blue, green and red hexagons), whatever the
+  // pigment held before; the colours given replace them in order.
+  static const float Defaults[3][3][3] = {{{0.5f, 0.5f, 0.5f}, {0.6f, 0.15f, 0.15f}, {0, 0, 1}},
+                                          {{0, 0, 1}, {0, 1, 0}, {0, 0, 1}},
+                                          {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}};
+  for (int i = 0; i < Maximum; ++i)
+    *Colours[i] = PColor(Defaults[kind][i][0], Defaults[kind][i][1], Defaults[kind][i][2], 0, 0);
   for (int Count = 0; Count < Maximum && NextTokenIsColourKeyword(); ++Count) {
     ToColour(*Colours[Count], ParseColour());
     ParseOptionalComma();

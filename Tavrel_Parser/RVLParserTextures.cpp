@@ -329,8 +329,6 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
   RVL_PARSER_CHECK(TextureBody != nullptr, "TextureBody != NULL");
   RVL_PARSER_CHECK(Texture->TextureBody() == TextureBody, "Texture->TextureBody() == TextureBody");
   const bool UVMapped = Texture->UVMapping() != nullptr;
-  // A second pigment statement goes on from the first, as the renderer has it.
-  bool PigmentRead = false;
   for (;;) {
     const bool Transformed = ParseTextureTransformations(Texture);
     if (UVMapped)
@@ -342,9 +340,10 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
       if (Token == tkPigment) {
         UngetToken();
         RVL_PARSER_CHECK(DefaultPigment != nullptr, "DefaultPigment != NULL");
+        // The pigment the texture holds: one read before in this texture, or the one a declared
+        // texture brought along, as the renderer has it.
         const PPigment *From =
-            PigmentRead && TextureBody->Pigment() != nullptr ? TextureBody->Pigment()
-                                                              : DefaultPigment;
+            TextureBody->Pigment() != nullptr ? TextureBody->Pigment() : DefaultPigment;
         PAutoPointer<PPigment> Start(TexturePigmentStart(*this, Texture, From));
         PAutoPointer<PPigment> Read(ParsePigment(true, false, Start.get()));
         Pigment = Read;
@@ -356,7 +355,6 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
       CompensateTextureTransforms(*this, Texture, Pigment.get());
       ReplaceBodyItem(TextureBody, Pigment, &PPlainTextureBody::Pigment,
                       &PPlainTextureBody::SetPigment);
-      PigmentRead = true;
     } else if (Token == tkNormal || (Token == tkNormalId && !Transformed)) {
       PAutoPointer<PNormal> Normal;
       if (Token == tkNormal) {

@@ -16,12 +16,17 @@
 // Two more read the renderer's colour, texture, metal and wood files through a search path: alone,
 // and followed by about 20,000 objects of every builder kind wearing their textures and materials;
 // each import should take no longer than povray's parse of the same file.
+//
+// The last imports a corpus of 120 scenes of our own making, each using one group of the
+// renderer's include files, macros, #while loops, arrays and strings, beside povray's parse of
+// each: the median ratio should be at most 1 and none above 1.5.
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/Tavrel3DParser.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -371,5 +376,197 @@ void BM_TwentyThousandObjectsRatio(benchmark::State &state) {
   ImportAgainstPovRay(state, "objects.pov", ObjectsScene(), RendererIncludeFolder());
 }
 BENCHMARK(BM_TwentyThousandObjectsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- The corpus: 120 scenes of our own making
+
+// Each scene includes the renderer's colour file and one group of its other files, declares
+// arrays of the group's textures and colours, defines macros, lays out a grid of objects in a
+// #while loop whose size varies from scene to scene, and builds strings for text objects.
+struct CorpusGroup {
+  const char *Includes;
+  const char *Textures; // four textures, an array's initialiser
+  const char *Extra;    // statements that use the group's macros or declarations
+};
+
+const CorpusGroup CorpusGroups[] = {
+    {"#include \"textures.inc\"\n", "Cork, Rosewood, Brass_Texture, PinkAlabaster",
+     "sphere { <0, 1, 4>, 1 pigment { Candy_Cane } }\n"
+     "box { <-8, 0, 6>, <8, 3, 6.5> material { M_Glass } }\n"},
+    {"#include \"metals.inc\"\n#include \"golds.inc\"\n",
+     "T_Brass_3C, T_Gold_1A, T_Chrome_2A, T_Silver_3B",
+     "sphere { <0, 1, 4>, 1 texture { T_Gold_5E } }\n"},
+    {"#include \"woods.inc\"\n", "T_Wood1, T_Wood10, T_Wood20, T_Wood30",
+     "box { <-8, 0, 6>, <8, 3, 6.5> texture { T_Wood35 rotate 90*y } }\n"},
+    {"#include \"stones.inc\"\n", "T_Stone1, T_Stone8, T_Stone15, T_Stone22",
+     "box { <-8, 0, 6>, <8, 3, 6.5> texture { T_Grnt9 } }\n"},
+    {"#include \"glass.inc\"\n",
+     "texture { pigment { Col_Glass_Ruby } finish { F_Glass5 } }, "
+     "texture { pigment { Col_Glass_Green } finish { F_Glass6 } }, "
+     "texture { pigment { Col_Glass_Orange } finish { F_Glass7 } }, "
+     "texture { pigment { Col_Glass_Bluish } finish { F_Glass8 } }",
+     "sphere { <0, 1, 4>, 1 pigment { Col_Glass_Clear } finish { F_Glass9 } "
+     "interior { I_Glass1 } }\n"},
+    {"#include \"shapes.inc\"\n#include \"transforms.inc\"\n",
+     "texture { pigment { Red } }, texture { pigment { Green } }, "
+     "texture { pigment { Blue } }, texture { pigment { Yellow } }",
+     "object { Round_Box(<-1, 0, -1>, <1, 1.5, 1>, 0.2, 0) pigment { Orange } "
+     "translate <4, 0, 5> }\n"
+     "object { Wire_Box(<-1, 0, -1>, <1, 1.5, 1>, 0.05, 0) pigment { White } "
+     "translate <-4, 0, 5> }\n"
+     "object { Round_Cylinder(<0, 0, 0>, <0, 2, 0>, 0.6, 0.1, 0) pigment { Cyan } "
+     "transform { Rotate_Around_Trans(20*z, <0, 1, 5>) } translate 5*z }\n"},
+    {"#include \"finish.inc\"\n#include \"skies.inc\"\n",
+     "texture { pigment { Red } finish { Shiny } }, "
+     "texture { pigment { Green } finish { Phong_Glossy } }, "
+     "texture { pigment { Blue } finish { Dull } }, "
+     "texture { pigment { Yellow } finish { Glossy } }",
+     "sky_sphere { S_Cloud1 }\n"},
+    {"#include \"rand.inc\"\n#include \"math.inc\"\n#include \"strings.inc\"\n",
+     "texture { pigment { Red } }, texture { pigment { Green } }, "
+     "texture { pigment { Blue } }, texture { pigment { Yellow } }",
+     "#declare Samples = array[20];\n"
+     "#declare K = 0;\n"
+     "#while (K < 20)\n"
+     "  #declare Samples[K] = RRand(0, 2, Seed);\n"
+     "  #declare K = K + 1;\n"
+     "#end\n"
+     "#declare Average = Mean(Samples);\n"
+     "sphere { <0, Average + 0.5, 4>, 0.5 + VRand(Seed).x pigment { Magenta } }\n"
+     "text { ttf \"timrom.ttf\" concat(\"mean \", Str(Average)) 0.1, 0 pigment { White } "
+     "translate <-3, 5, 0> }\n"},
+};
+
+const int CorpusSize = 120;
+
+std::string CorpusScene(int Index) {
+  const int GroupCount = sizeof CorpusGroups / sizeof CorpusGroups[0];
+  const CorpusGroup &Group = CorpusGroups[Index % GroupCount];
+  const std::string N = std::to_string(Index);
+  // From 20 to 419 objects in the loop.
+  const std::string Count = std::to_string(20 + Index * 53 % 400);
+  std::string Result =
+      "// Scene " + N + " of the corpus\n"
+      "#version 3.7;\n"
+      "global_settings { assumed_gamma 1.0 }\n"
+      "#include \"colors.inc\"\n" +
+      Group.Includes +
+      "#declare Seed = seed(" + N + ");\n"
+      "#declare Palette = array[5] { Red, Green, Blue, Yellow, Orange }\n"
+      "#declare Textures = array[4] { " + Group.Textures + " }\n"
+      "#declare Title = concat(\"Scene \", str(" + N + ", 0, 0), \" of the corpus\");\n"
+      "#macro Tint(N) Palette[mod(N, 5)] #end\n"
+      "#macro Post(P, H, T)\n"
+      "  union {\n"
+      "    cylinder { P, P + H*y, 0.2 }\n"
+      "    sphere { P + H*y, 0.35 }\n"
+      "    texture { T }\n"
+      "  }\n"
+      "#end\n"
+      "camera { location <0, 6, -14> look_at <0, 1, 0> }\n"
+      "light_source { <10, 20, -10> color White }\n"
+      "plane { y, 0 pigment { checker Tint(" + N + ") White scale 2 } }\n"
+      "#declare I = 0;\n"
+      "#while (I < " + Count + ")\n"
+      "  #declare Height = 0.5 + rand(Seed) * 2;\n"
+      "  #declare Where = <mod(I, 10) * 1.5 - 7, 0, div(I, 10) * 1.5>;\n"
+      "  #if (mod(I, 3) = 0)\n"
+      "    object { Post(Where, Height, Textures[mod(I, 4)]) }\n"
+      "  #else\n"
+      "    #if (mod(I, 3) = 1)\n"
+      "      box { Where - 0.4, Where + <0.4, Height, 0.4> texture { Textures[mod(I + 1, 4)] } }\n"
+      "    #else\n"
+      "      sphere { Where + 0.5*y, 0.5 pigment { color Tint(I) } finish { phong 0.5 } }\n"
+      "    #end\n"
+      "  #end\n"
+      "  #declare I = I + 1;\n"
+      "#end\n"
+      "#declare Names = array[3] { \"alpha\", \"beta\", \"gamma\" }\n"
+      "#declare J = 0;\n"
+      "#while (J < 3)\n"
+      "  #declare Word = concat(Names[J], \"-\", str(J + " + N + ", 0, 0));\n"
+      "  #if (strlen(Word) > 5)\n"
+      "    text { ttf \"timrom.ttf\" Word 0.1, 0 pigment { Tint(J) } translate <J*3 - 4, 4, 0> }\n"
+      "  #end\n"
+      "  #declare J = J + 1;\n"
+      "#end\n"
+      "text { ttf \"timrom.ttf\" Title 0.1, 0 pigment { White } translate <-4, 6, 0> }\n" +
+      Group.Extra;
+  return Result;
+}
+
+// Every scene of the corpus is imported and parsed by povray in turn, 3 times each; each
+// scene's ratio is its fastest import over povray's fastest parse of it, so that a moment of
+// load on a shared machine does not make a scene's figure. Counters: the median and the worst
+// ratio (targets: at most 1 and at most 1.5), the scene with the worst, and the total ratio of
+// all runs' times.
+void BM_SceneCorpusRatio(benchmark::State &state) {
+  RVL::Support::RegisterKernelFactories();
+  RVL::TRVLImporterOptions Options;
+  Options.SearchPathsOptions()->AssignSearchPaths(RendererIncludeFolder());
+  RVL::PPovParser Parser(&Options);
+  char Folder[] = "/tmp/RVLParseBenchXXXXXX";
+  if (::mkdtemp(Folder) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  std::vector<std::string> Texts, Files;
+  for (int i = 0; i < CorpusSize; ++i) {
+    Texts.push_back(CorpusScene(i));
+    Files.push_back(std::string(Folder) + "/scene" + std::to_string(i) + ".pov");
+    std::ofstream(Files.back(), std::ios::binary) << Texts.back();
+  }
+  std::vector<double> OursMs(CorpusSize, 0), PovRayMs(CorpusSize, 0);
+  std::vector<double> OursBestMs(CorpusSize, 1e300), PovRayBestMs(CorpusSize, 1e300);
+  bool Failed = false;
+  for (auto _ : state) {
+    for (int i = 0; i < CorpusSize && !Failed; ++i) {
+      ScriptFile Editor(Files[i], Texts[i]);
+      std::unique_ptr<RVL::PScene> Scene(RVL::PFactories::Factories().SceneFactory()->Create());
+      const std::string Name = Files[i];
+      Parser.OnError = [Name](int Line, const char *Message, const char *) {
+        std::fprintf(stderr, "import of %s failed at line %d: %s\n", Name.c_str(), Line, Message);
+        std::abort();
+      };
+      const auto Start = std::chrono::steady_clock::now();
+      Parser.Parse(Scene.get(), Files[i].c_str(), &Editor);
+      const auto End = std::chrono::steady_clock::now();
+      const double Ours = std::chrono::duration<double, std::milli>(End - Start).count();
+      OursMs[i] += Ours;
+      OursBestMs[i] = std::min(OursBestMs[i], Ours);
+      const double Seconds = PovRayParseSeconds(Files[i]);
+      if (Seconds <= 0) {
+        state.SkipWithError(("povray did not parse " + Files[i]).c_str());
+        Failed = true;
+      }
+      PovRayMs[i] += Seconds * 1000;
+      PovRayBestMs[i] = std::min(PovRayBestMs[i], Seconds * 1000);
+    }
+  }
+  for (const std::string &File : Files)
+    ::unlink(File.c_str());
+  ::rmdir(Folder);
+  if (Failed)
+    return;
+  std::vector<double> Ratios;
+  double OursTotal = 0, PovRayTotal = 0;
+  int Worst = 0;
+  for (int i = 0; i < CorpusSize; ++i) {
+    Ratios.push_back(OursBestMs[i] / PovRayBestMs[i]);
+    if (Ratios.back() > Ratios[Worst])
+      Worst = i;
+    OursTotal += OursMs[i];
+    PovRayTotal += PovRayMs[i];
+  }
+  std::sort(Ratios.begin(), Ratios.end());
+  state.counters["scenes"] = CorpusSize;
+  state.counters["ratio_median"] = (Ratios[CorpusSize / 2 - 1] + Ratios[CorpusSize / 2]) / 2;
+  state.counters["ratio_worst"] = Ratios.back();
+  state.counters["worst_scene"] = Worst;
+  state.counters["ratio_total"] = OursTotal / PovRayTotal;
+  const double Iterations = static_cast<double>(state.iterations());
+  state.counters["ms_ours_total"] = OursTotal / Iterations;
+  state.counters["ms_povray_total"] = PovRayTotal / Iterations;
+}
+BENCHMARK(BM_SceneCorpusRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

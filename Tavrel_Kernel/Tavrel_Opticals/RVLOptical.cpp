@@ -7,6 +7,8 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <algorithm>
+
 namespace RVL {
 
 POptical::PInterface::PInterface(const POpticalInterfaceInfo &AInfo)
@@ -330,17 +332,37 @@ POptical::POptical() {}
 POptical::POptical(const POptical &rhs) : PSceneItem(rhs) {}
 
 POptical::~POptical() noexcept(false) {
-  RVL_CHECK_TEXT(FCustomAttributes == nullptr, "FCustomAttributes == NULL");
+  RVL_CHECK_TEXT(HasNoCustomAttributes(), "FCustomAttributes == NULL");
+}
+
+template <class F> bool POptical::AnyCustomAttribute(F Visit) const {
+  if (FCustomAttributes != nullptr) {
+    for (PCustomOpticalAttribute *Child : *FCustomAttributes)
+      if (Visit(Child))
+        return true;
+    return false;
+  }
+  for (int i = 0; i < FFewCustomAttributeCount; ++i)
+    if (Visit(FFewCustomAttributes[i]))
+      return true;
+  return false;
+}
+
+bool POptical::HasNoCustomAttributes() const {
+  return FCustomAttributes == nullptr && FFewCustomAttributeCount == 0;
 }
 
 void POptical::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                                     std::list<PItem *> &SortedList) {
   RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
                  "ItemsInList.find( this ) == ItemsInList.end()");
-  if (FCustomAttributes != nullptr) {
+  if (!HasNoCustomAttributes()) {
     // A child may leave the registry while it is walked only by a faulty class; walk a copy.
-    const std::vector<PCustomOpticalAttribute *> Children(FCustomAttributes->begin(),
-                                                          FCustomAttributes->end());
+    std::vector<PCustomOpticalAttribute *> Children;
+    AnyCustomAttribute([&](PCustomOpticalAttribute *Child) {
+      Children.push_back(Child);
+      return false;
+    });
     for (PCustomOpticalAttribute *Child : Children)
       if (ItemsInList.find(Child) == ItemsInList.end())
         Child->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
@@ -351,21 +373,18 @@ void POptical::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInLi
 bool POptical::RefersTo(PItem *Item) const {
   if (PSceneItem::RefersTo(Item))
     return true;
-  if (FCustomAttributes == nullptr)
-    return false;
-  for (PCustomOpticalAttribute *Child : *FCustomAttributes)
-    if (Child == Item || Child->RefersTo(Item))
-      return true;
-  return false;
+  return AnyCustomAttribute([Item](PCustomOpticalAttribute *Child) {
+    return Child == Item || Child->RefersTo(Item);
+  });
 }
 
 void POptical::LoadDependencyRecord(std::set<PItem *> &Dependencies) const {
   PSceneItem::LoadDependencyRecord(Dependencies);
-  if (FCustomAttributes == nullptr)
-    return;
-  for (PCustomOpticalAttribute *Child : *FCustomAttributes)
+  AnyCustomAttribute([&Dependencies](PCustomOpticalAttribute *Child) {
     if (Dependencies.find(Child) == Dependencies.end())
       Child->LoadDependencyRecord(Dependencies);
+    return false;
+  });
 }
 
 void POptical::RegisterCustomAttribute(PCustomOpticalAttribute *rhs) {
@@ -391,8 +410,15 @@ void POptical::RegisterCustomAttribute(PCustomOpticalAttribute *rhs) {
     Scene()->IdentifiersList().InsertIdentifier(rhs->Name());
   }
   rhs->FParent = this;
-  if (FCustomAttributes == nullptr)
-    FCustomAttributes = std::make_unique<std::set<PCustomOpticalAttribute *>>();
+  if (FCustomAttributes == nullptr && FFewCustomAttributeCount < FewCustomAttributes) {
+    FFewCustomAttributes[FFewCustomAttributeCount++] = rhs;
+    return;
+  }
+  if (FCustomAttributes == nullptr) {
+    FCustomAttributes = std::make_unique<std::set<PCustomOpticalAttribute *>>(
+        FFewCustomAttributes, FFewCustomAttributes + FFewCustomAttributeCount);
+    FFewCustomAttributeCount = 0;
+  }
   FCustomAttributes->insert(rhs);
 }
 
@@ -407,8 +433,17 @@ void POptical::UnregisterCustomAttribute(PCustomOpticalAttribute *rhs) {
     Scene()->IdentifiersList().RemoveIdentifier(rhs->Name());
   }
   rhs->FParent = nullptr;
-  RVL_CHECK_TEXT(FCustomAttributes != nullptr, "FCustomAttributes!= NULL");
-  RVL_CHECK_TEXT(FCustomAttributes->count(rhs) != 0, "FCustomAttributes->count( rhs ) != 0");
+  RVL_CHECK_TEXT(!HasNoCustomAttributes(), "FCustomAttributes!= NULL");
+  RVL_CHECK_TEXT(HasCustomAttribute(rhs), "FCustomAttributes->count( rhs ) != 0");
+  if (FCustomAttributes == nullptr) {
+    // The last child takes the place of the one that leaves.
+    int i = 0;
+    while (FFewCustomAttributes[i] != rhs)
+      ++i;
+    FFewCustomAttributes[i] = FFewCustomAttributes[--FFewCustomAttributeCount];
+    FFewCustomAttributes[FFewCustomAttributeCount] = nullptr;
+    return;
+  }
   FCustomAttributes->erase(rhs);
   if (FCustomAttributes->empty())
     FCustomAttributes.reset();
@@ -416,10 +451,10 @@ void POptical::UnregisterCustomAttribute(PCustomOpticalAttribute *rhs) {
 
 void POptical::RemoveCustomAttribute(PCustomOpticalAttribute *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  RVL_CHECK_TEXT(FCustomAttributes != nullptr && FCustomAttributes->count(rhs) != 0,
+  RVL_CHECK_TEXT(HasCustomAttribute(rhs),
                  "FCustomAttributes != NULL && FCustomAttributes->count( rhs ) != 0");
   DoRemoveCustomAttribute(rhs);
-  RVL_CHECK_TEXT(FCustomAttributes == nullptr || FCustomAttributes->count(rhs) == 0,
+  RVL_CHECK_TEXT(!HasCustomAttribute(rhs),
                  "FCustomAttributes == NULL || FCustomAttributes->count( rhs ) == 0");
 }
 
@@ -436,11 +471,11 @@ bool POptical::OkToChildHaveUvMapping(POptical *AChild) {
 }
 
 int POptical::DescendantCount() const {
-  if (FCustomAttributes == nullptr)
-    return 0;
-  int Count = static_cast<int>(FCustomAttributes->size());
-  for (const PCustomOpticalAttribute *Child : *FCustomAttributes)
-    Count += Child->DescendantCount();
+  int Count = 0;
+  AnyCustomAttribute([&Count](const PCustomOpticalAttribute *Child) {
+    Count += 1 + Child->DescendantCount();
+    return false;
+  });
   return Count;
 }
 
@@ -450,8 +485,10 @@ bool POptical::IsSceneCollection() const {
 }
 
 bool POptical::HasCustomAttribute(const PCustomOpticalAttribute *rhs) const {
-  return FCustomAttributes != nullptr &&
-         FCustomAttributes->count(const_cast<PCustomOpticalAttribute *>(rhs)) != 0;
+  if (FCustomAttributes != nullptr)
+    return FCustomAttributes->count(const_cast<PCustomOpticalAttribute *>(rhs)) != 0;
+  return std::find(FFewCustomAttributes, FFewCustomAttributes + FFewCustomAttributeCount, rhs) !=
+         FFewCustomAttributes + FFewCustomAttributeCount;
 }
 
 } // namespace RVL

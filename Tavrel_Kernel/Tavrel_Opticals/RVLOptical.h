@@ -260,7 +260,16 @@ protected:
   }
 
 private:
-  // Null exactly when the optical has no children.
+  // Calls Visit for each child until it answers true; answers whether one did.
+  template <class F> bool AnyCustomAttribute(F Visit) const;
+  bool HasNoCustomAttributes() const;
+
+  // Most opticals hold a few children: those stand in FFewCustomAttributes, which costs no
+  // allocation per child. Past that many, every child moves into the set, which then stays
+  // until the last child leaves; it is null whenever the few hold them.
+  static constexpr int FewCustomAttributes = 4;
+  PCustomOpticalAttribute *FFewCustomAttributes[FewCustomAttributes] = {};
+  int FFewCustomAttributeCount = 0;
   std::unique_ptr<std::set<PCustomOpticalAttribute *>> FCustomAttributes;
 };
 

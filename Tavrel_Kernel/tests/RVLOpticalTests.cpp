@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -162,6 +163,48 @@ TEST(OpticalTest, DescendantsAndDependencyOrder) {
   B->LoadDependencyRecord(Record);
   EXPECT_EQ(Record, (std::set<PItem *>{A}));
   BBody->SetReference(nullptr);
+}
+
+// The registry keeps its first children in place and moves them all into a set past that: the
+// queries and walks agree with what was registered whichever storage holds them and whatever
+// order the children leave in.
+TEST(OpticalTest, ChildrenRegisterAndLeaveInAnyOrderAndNumber) {
+  TestOpticalAttribute Parent;
+  std::vector<std::unique_ptr<TestModifier>> Children;
+  for (int i = 0; i < 9; ++i)
+    Children.push_back(std::make_unique<TestModifier>());
+  auto *Grandchild = new TestModifier;
+  Children[6]->SetChild(Grandchild);
+  std::set<PCustomOpticalAttribute *> Registered;
+  auto ExpectRegistered = [&] {
+    int Descendants = 0;
+    for (const auto &Child : Children) {
+      const bool In = Registered.count(Child.get()) != 0;
+      EXPECT_EQ(Parent.HasCustomAttribute(Child.get()), In);
+      EXPECT_EQ(Parent.RefersTo(Child.get()), In);
+      EXPECT_EQ(Child->Parent(), In ? &Parent : nullptr);
+      Descendants += In ? 1 + Child->DescendantCount() : 0;
+    }
+    EXPECT_EQ(Parent.DescendantCount(), Descendants);
+    EXPECT_EQ(Parent.RefersTo(Grandchild), Registered.count(Children[6].get()) != 0);
+  };
+  for (const std::vector<int> &Run : std::vector<std::vector<int>>{
+           {4, 0, 8, 1, 7, 2, 6, 3, 5}, {8, 7, 6, 5, 4, 3, 2, 1, 0}, {1, 2, 0}}) {
+    const int Count = static_cast<int>(Run.size());
+    for (int i = 0; i < Count; ++i) {
+      Parent.RegisterCustomAttribute(Children[i].get());
+      Registered.insert(Children[i].get());
+      ExpectRegistered();
+    }
+    for (int i : Run) {
+      Parent.UnregisterCustomAttribute(Children[i].get());
+      Registered.erase(Children[i].get());
+      ExpectRegistered();
+    }
+  }
+  EXPECT_TRUE(OpticalMentions(
+      OpticalThrownText([&] { Parent.UnregisterCustomAttribute(Children[0].get()); }),
+      "unregistration failed - not owned subject"));
 }
 
 TEST(OpticalTest, RenamingKeepsTheIdentifiersInStep) {

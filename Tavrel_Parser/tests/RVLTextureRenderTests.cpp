@@ -82,6 +82,52 @@ TEST(Render, PigmentsAfterTransformationsAndSecondPigmentsAgreeWithPovRay) {
   }
 }
 
+// A pigment statement after a declared texture goes on from the pigment that texture brought
+// along (moved by its transformations), not from the default pigment.
+TEST(Render, PigmentsAfterADeclaredTextureAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Declared =
+      "#declare T = texture { pigment { gradient x color_map { [0 rgb <1, 0.3, 0>] "
+      "[1 rgb <0, 0.2, 1>] } } finish { ambient 0.15 diffuse 0.85 } }\n"
+      "#declare Moved = texture { pigment { checker rgb <1, 0.8, 0> rgb <0.1, 0, 0.4> } "
+      "finish { ambient 0.15 diffuse 0.85 } scale 0.7 }\n"
+      "#declare L = texture { T } texture { pigment { rgbt <1, 1, 1, 0.6> } }\n";
+  const std::vector<std::string> Cases = {
+      Declared + "box { -2, 2 texture { T pigment { checker } } }",
+      Declared + "box { -2, 2 texture { T pigment { scale 0.4 } } }",
+      Declared + "box { -2, 2 texture { T pigment { bozo scale 0.5 } } }",
+      Declared + "box { -2, 2 texture { Moved pigment { rotate 30*z } } }",
+      Declared + "box { -2, 2 texture { Moved pigment { checker rgb <1, 0.2, 0.6> } } }",
+      Declared + "box { -2, 2 texture { Moved translate 0.3*x pigment { scale 1.5 } } }",
+      Declared + "box { -2, 2 texture { L pigment { scale 0.5 } } }",
+  };
+  for (const std::string &Case : Cases) {
+    SCOPED_TRACE(Case);
+    EXPECT_TRUE(RenderComparison::AgreesWithPovRay(Case));
+  }
+}
+
+// The checker, hexagon and brick keywords start from the renderer's own colours, whatever the
+// pigment held; the colours given replace them in order.
+TEST(Render, ColourListPatternsStartFromTheRenderersColours) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Declared = "#declare C = pigment { checker rgb 1 rgb <1, 0, 0> }\n";
+  const std::vector<std::string> Cases = {
+      "box { -2, 2 pigment { checker } }",
+      "box { -2, 2 pigment { hexagon scale 0.5 } }",
+      "box { -2, 2 pigment { brick scale 0.1 } }",
+      "box { -2, 2 pigment { brick rgb <0, 0, 1> scale 0.1 } }",
+      Declared + "box { -2, 2 pigment { C checker } }",
+      Declared + "box { -2, 2 pigment { C checker rgb <1, 1, 0> } }",
+  };
+  for (const std::string &Case : Cases) {
+    SCOPED_TRACE(Case);
+    EXPECT_TRUE(RenderComparison::AgreesWithPovRay(Case));
+  }
+}
+
 TEST(Render, TheRenderersTextureFilesAgreeWithPovRay) {
   if (!RenderComparison::PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
