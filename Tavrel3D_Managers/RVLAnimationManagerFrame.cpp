@@ -1,66 +1,18 @@
 #include "Tavrel3D_Managers/RVLAnimationManagerFrame.h"
 
 #include "Tavrel3D_Controls/RVLFaderSpinEdit.h"
+#include "Tavrel3D_Controls/RVLGlyphs.h"
 #include "Tavrel3D_Managers/RVLAnimationManager.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
-#include <QPolygon>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <functional>
 
 namespace RVL {
-namespace {
-
-// The buttons' pictures, in the order of the animation image list: first, last, stop, play,
-// previous, next, pause.
-QIcon AnimationFrameIcon(int Index) {
-  QPixmap Picture(16, 16);
-  Picture.fill(Qt::transparent);
-  QPainter Painter(&Picture);
-  Painter.setRenderHint(QPainter::Antialiasing);
-  Painter.setPen(Qt::NoPen);
-  Painter.setBrush(QColor(40, 40, 40));
-  const auto Right = [&](int X) { Painter.drawPolygon(QPolygon({{X, 3}, {X + 6, 8}, {X, 13}})); };
-  const auto Left = [&](int X) { Painter.drawPolygon(QPolygon({{X + 6, 3}, {X, 8}, {X + 6, 13}})); };
-  switch (Index) {
-  case 0: // first frame
-    Painter.drawRect(3, 3, 2, 10);
-    Left(6);
-    break;
-  case 1: // last frame
-    Right(5);
-    Painter.drawRect(11, 3, 2, 10);
-    break;
-  case 2: // stop
-    Painter.drawRect(4, 4, 8, 8);
-    break;
-  case 3: // play
-    Painter.setBrush(QColor(0, 128, 0));
-    Painter.drawPolygon(QPolygon({{4, 2}, {13, 8}, {4, 14}}));
-    break;
-  case 4: // previous frame
-    Left(3);
-    Left(8);
-    break;
-  case 5: // next frame
-    Right(3);
-    Right(8);
-    break;
-  default: // pause
-    Painter.drawRect(4, 3, 3, 10);
-    Painter.drawRect(9, 3, 3, 10);
-    break;
-  }
-  return QIcon(Picture);
-}
-
-} // namespace
 
 TRVLAnimationManagerFrame::TRVLAnimationManagerFrame(TRVLAnimationManager &Player,
                                                      QWidget *Parent)
@@ -117,7 +69,7 @@ TRVLAnimationManagerFrame::TRVLAnimationManagerFrame(TRVLAnimationManager &Playe
     auto *Button = new QToolButton(ToolBar1);
     Button->setObjectName(QString::fromLatin1(Row.Name));
     Button->setToolTip(QString::fromLatin1(Row.Hint));
-    Button->setIcon(AnimationFrameIcon(Row.Image));
+    SetGlyph(Button, TRVLGlyphList::Animation, Row.Image);
     Button->setAutoRaise(true);
     ToolBar1->addWidget(Button);
     this->*Row.Button = Button;

@@ -2,6 +2,7 @@
 
 #include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
 
+#include "Tavrel3D_Controls/RVLGlyphs.h"
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel_Custom_Dialogs/RVLFormlessDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLBlendMapDensityBodyDialog.h"
@@ -175,46 +176,48 @@ const TEditorActionRow EditorActionRows[] = {
 };
 
 // A creation button: its name, hint, the class it creates and the root of its collection.
+// Each creation button shows the glyph of the class it creates.
 struct TCreationButtonRow {
   const char *Name;
   const char *Hint;
   void (TForm_MaterialEditor::*Click)();
+  int Image;
 };
 
 const TCreationButtonRow CreationButtonRows[] = {
     {"ToolButton_NewColorMap", "Color Map|Create a New Color Map",
-     &TForm_MaterialEditor::ToolButton_NewColorMapClick},
+     &TForm_MaterialEditor::ToolButton_NewColorMapClick, 48},
     {"ToolButton_NewDensity", "Density|Create a New Density",
-     &TForm_MaterialEditor::ToolButton_NewDensityClick},
+     &TForm_MaterialEditor::ToolButton_NewDensityClick, 84},
     {"ToolButton_NewDensityMap", "Density Map|Create a New Density Map",
-     &TForm_MaterialEditor::ToolButton_NewDensityMapClick},
+     &TForm_MaterialEditor::ToolButton_NewDensityMapClick, 85},
     {"ToolButton_NewFinish", "Finish|Create a New Finish",
-     &TForm_MaterialEditor::ToolButton_NewFinishClick},
+     &TForm_MaterialEditor::ToolButton_NewFinishClick, 52},
     {"ToolButton_NewInterior", "Interior|Create a New Interior",
-     &TForm_MaterialEditor::ToolButton_NewInteriorClick},
+     &TForm_MaterialEditor::ToolButton_NewInteriorClick, 86},
     {"ToolButton_NewMaterial", "Material|Create a New Material",
-     &TForm_MaterialEditor::ToolButton_NewMaterialClick},
+     &TForm_MaterialEditor::ToolButton_NewMaterialClick, 55},
     {"ToolButton_NewMedia", "Media|Create a New Media",
-     &TForm_MaterialEditor::ToolButton_NewMediaClick},
+     &TForm_MaterialEditor::ToolButton_NewMediaClick, 90},
     {"ToolButton_NewNormal", "Normal|Create a New Normal",
-     &TForm_MaterialEditor::ToolButton_NewNormalClick},
+     &TForm_MaterialEditor::ToolButton_NewNormalClick, 91},
     {"ToolButton_NewNormalMap", "Normal Map|Create a New Normal Map",
-     &TForm_MaterialEditor::ToolButton_NewNormalMapClick},
+     &TForm_MaterialEditor::ToolButton_NewNormalMapClick, 92},
     {"ToolButton_NewPigment", "Pigment|Create a New Pigment",
-     &TForm_MaterialEditor::ToolButton_NewPigmentClick},
+     &TForm_MaterialEditor::ToolButton_NewPigmentClick, 51},
     {"ToolButton_NewPigmentMap", "Pigment Map|Create a New Pigment Map",
-     &TForm_MaterialEditor::ToolButton_NewPigmentMapClick},
+     &TForm_MaterialEditor::ToolButton_NewPigmentMapClick, 77},
     {"ToolButton_NewSlopeMap", "Slope Map|Create a New Slope Map",
-     &TForm_MaterialEditor::ToolButton_NewSlopeMapClick},
+     &TForm_MaterialEditor::ToolButton_NewSlopeMapClick, 73},
     {"ToolButton_NewNonPatternedTexture",
      "Non-Patterned Texure|Create a New Non-Patterned Texture",
-     &TForm_MaterialEditor::ToolButton_NewNonPatternedTextureClick},
+     &TForm_MaterialEditor::ToolButton_NewNonPatternedTextureClick, 75},
     {"ToolButton_NewPatternedTexture", "Patterned Texture|Create a New Patterned Texture",
-     &TForm_MaterialEditor::ToolButton_NewPatternedTextureClick},
+     &TForm_MaterialEditor::ToolButton_NewPatternedTextureClick, 76},
     {"ToolButton_NewMaterialMap", "Material Map Texture|Create a New Material Map Texture",
-     &TForm_MaterialEditor::ToolButton_NewMaterialMapClick},
+     &TForm_MaterialEditor::ToolButton_NewMaterialMapClick, 74},
     {"ToolButton_NewTextureMap", "Texture Map|Create a New Texture Map",
-     &TForm_MaterialEditor::ToolButton_NewTextureMapClick},
+     &TForm_MaterialEditor::ToolButton_NewTextureMapClick, 78},
 };
 
 // The short part of a hint goes to the tool tip, the long part to the status bar.
@@ -352,6 +355,7 @@ void TForm_MaterialEditor::CreateToolBars() {
     Bar->addWidget(Button);
     return Button;
   };
+  SetEditActionGlyphs(findChildren<QAction *>());
   auto *Edit = addToolBar(QStringLiteral("Edit"));
   Edit->setObjectName(QStringLiteral("ToolBar_Edit"));
   ActionButton(Edit, "ToolButton_Cut", "Action_Cut");
@@ -373,6 +377,7 @@ void TForm_MaterialEditor::CreateToolBars() {
     QToolButton *Button =
         HintButton(Creation, Row.Name, Hint.left(Hint.indexOf(QLatin1Char('|'))).toLatin1(),
                    Row.Hint);
+    SetGlyph(Button, TRVLGlyphList::Objects, Row.Image);
     auto Click = Row.Click;
     connect(Button, &QToolButton::clicked, this, [this, Click] { (this->*Click)(); });
   }

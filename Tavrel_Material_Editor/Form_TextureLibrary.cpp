@@ -1,6 +1,7 @@
 #include "Form_TextureLibrary.h"
 
 #include "Tavrel3D_Compression/RVLThumbnailQImage.h"
+#include "Tavrel3D_Controls/RVLGlyphs.h"
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel3D_Custom_Dialogs/RVLCustomUndoRedoManager.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
@@ -274,15 +275,15 @@ private:
   TRVLLibraryItemsModel &FModel;
 };
 
+// Image is the button's picture in the edit image list.
 QToolButton *MakeLibraryToolButton(QToolBar *Bar, const char *Name, const char *Hint,
-                                   const char *LongHint, int Image, TRVLImageList *Images) {
+                                   const char *LongHint, int Image) {
   auto *Button = new QToolButton(Bar);
   Button->setObjectName(QString::fromLatin1(Name));
   Button->setText(QString::fromLatin1(Hint));
   Button->setToolTip(QString::fromLatin1(Hint));
   Button->setStatusTip(QString::fromLatin1(LongHint));
-  if (Images != nullptr && Image < Images->Count())
-    Button->setIcon(Images->Images[Image]);
+  SetGlyph(Button, TRVLGlyphList::Edit, Image);
   Bar->addWidget(Button);
   return Button;
 }
@@ -303,17 +304,13 @@ TForm_TextureLibrary::TForm_TextureLibrary(QWidget *Owner, const TRVLTextureLibr
   ToolBar1 = new QToolBar(this);
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   ToolBar1->setIconSize(QSize(16, 16));
-  ToolButton1 = MakeLibraryToolButton(ToolBar1, "ToolButton1", "Open", "Open Library", 16,
-                                      FShell.Images);
-  ToolButton2 = MakeLibraryToolButton(ToolBar1, "ToolButton2", "Close", "Close Library", 13,
-                                      FShell.Images);
-  ToolButton4 = MakeLibraryToolButton(ToolBar1, "ToolButton4", "Refresh", "Refresh Library", 39,
-                                      FShell.Images);
-  ToolButton3 = MakeLibraryToolButton(ToolBar1, "ToolButton3", "Actual size", "Actual size", 38,
-                                      FShell.Images);
+  ToolButton1 = MakeLibraryToolButton(ToolBar1, "ToolButton1", "Open", "Open Library", 16);
+  ToolButton2 = MakeLibraryToolButton(ToolBar1, "ToolButton2", "Close", "Close Library", 13);
+  ToolButton4 = MakeLibraryToolButton(ToolBar1, "ToolButton4", "Refresh", "Refresh Library", 39);
+  ToolButton3 = MakeLibraryToolButton(ToolBar1, "ToolButton3", "Actual size", "Actual size", 38);
   ToolButton3->setCheckable(true);
   ToolButton7 = MakeLibraryToolButton(ToolBar1, "ToolButton7", "Copy Selected to Scene",
-                                      "Copy Selected to Scene", 40, FShell.Images);
+                                      "Copy Selected to Scene", 40);
   ToolButton2->setEnabled(false);
   ToolButton4->setEnabled(false);
   ToolButton7->setEnabled(false);

@@ -67,6 +67,7 @@ TForm_ObjectCreationBar::TForm_ObjectCreationBar(QWidget *Owner, TRVLImageList *
     Made->setStatusTip(Hint.section(QLatin1Char('|'), 1));
     if (Images != nullptr && Place.ImageIndex < Images->Count())
       Made->setIcon(Images->Images[Place.ImageIndex]);
+    Made->setProperty("ImageIndex", Place.ImageIndex);
     ToolBar1->widgetForAction(Made)->setObjectName(QString::fromLatin1(Place.Name));
     const std::uint32_t ClassId = Place.ClassId;
     connect(Made, &QAction::triggered, this, [this, ClassId] {

@@ -1,5 +1,6 @@
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Controls/RVLGlyphs.h"
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel3D_Controls/RVLStatusBar.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
@@ -436,6 +437,7 @@ void TForm_Main::CreateComponents() {
   RVLTavrelPovCommunicator = new TRVLTavrelPovCommunicator(this);
   PngImageList_Manager16 = new TRVLImageList(QSize(16, 16), this);
   PngImageList_Manager16->setObjectName(QStringLiteral("PngImageList_Manager16"));
+  FillImageList(*PngImageList_Manager16, TRVLGlyphList::Objects);
   PngImageList_Plugins = new TRVLImageList(QSize(16, 16), this);
   PngImageList_Plugins->setObjectName(QStringLiteral("PngImageList_Plugins"));
   ColorDialog = new QColorDialog(this);
@@ -613,6 +615,7 @@ void TForm_Main::CreateActions() {
   }
   Add("Action_ResetCameraTools", QStringLiteral("Reset Camera Tools"), QKeySequence(Qt::Key_Escape),
       false);
+  SetEditActionGlyphs(ActionList_Main->findChildren<QAction *>());
   connect(Action("Action_DefocusAllControls"), &QAction::triggered, this,
           [this] { Action_DefocusAllControlsExecute(); });
   // Help: there is no help file, so the contents command does nothing.

@@ -525,6 +525,8 @@ public:
   void TavrelViewerStartMouseWheelZoom(TRVLTavrelView *Sender);
   void TavrelViewerMouseWheelZoom(TRVLTavrelView *Sender);
   void TavrelViewerChangeViewEditionMode(TRVLTavrelViewer *Sender);
+  // The camera tool buttons follow the viewer's view edition mode.
+  void ShowCameraToolMode();
   void FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, const QPoint &MousePos,
                       bool &Handled);
   void ToolButton_ZoomDynamicClick(QObject *Sender);
@@ -743,6 +745,11 @@ public:
   // true: the edit commands act on the focused text field; false: on the scene.
   void RouteEditActions(bool Standard);
   void UpdateToolHints();
+  // The control of the window that holds the keyboard focus; null while none does (the window
+  // itself may hold it then, so that its activation hands it to no control).
+  QWidget *FocusedControl() const;
+  // No control keeps the focus: the window takes it, and the tool keys reach the tools.
+  void DefocusControls();
   // Ctrl+Space: no control of the window keeps the focus, so that the tool keys reach the tools.
   void Action_DefocusAllControlsExecute();
   // The focus leaves the panel of the viewer and the time line: a custom tool waiting for its

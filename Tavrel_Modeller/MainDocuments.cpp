@@ -391,9 +391,13 @@ void TForm_Main::FormActivate() {
           Panel2Exit();
         UpdateToolHints();
       });
+      // The window opens with no control focused, so that the tools and their keys work at
+      // once; the activation would otherwise hand the focus to the first control.
+      DefocusControls();
+      UpdateToolHints();
     }
     TavrelViewer->SetCustomToolEditionMode(false);
-    QWidget *Active = focusWidget();
+    QWidget *Active = FocusedControl();
     RouteEditActions(Active != nullptr && Active != qobject_cast<QWidget *>(VirtualDrawTree_Main) &&
                      Active != qobject_cast<QWidget *>(VirtualDrawTree_TimeLine));
   } catch (...) {

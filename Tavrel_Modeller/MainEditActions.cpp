@@ -309,7 +309,7 @@ void TForm_Main::GetLocked(TRVLCustomDialog *, PPersistent *Target, bool &Locked
 }
 
 TRVLEditFocus TForm_Main::EditFocus() const {
-  QWidget *Active = focusWidget();
+  QWidget *Active = FocusedControl();
   if (Active == nullptr || Active == VirtualDrawTree_Main ||
       VirtualDrawTree_Main->isAncestorOf(Active))
     return efSceneTree;

@@ -5,6 +5,7 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Controls/RVLGlyphs.h"
 #include "Tavrel3D_Managers/RVLSnapper.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -25,20 +26,22 @@ namespace RVL {
 
 namespace {
 
-// The six manipulator buttons with their actions and the viewer mode each stands for.
+// The six manipulator buttons with their actions, the viewer mode each stands for and its picture
+// in the manipulators' image list.
 struct TManipulatorTool {
   const char *Button;
   const char *Action;
   TObjectEditionMode Mode;
+  int Image;
 };
 
 const std::array<TManipulatorTool, 6> ManipulatorTools = {{
-    {"ToolButton_Select", "Action_ControlPointsManipulator", oemSelect},
-    {"ToolButton_Translate", "Action_TranslateManipulator", oemTranslate},
-    {"ToolButton_Rotate", "Action_RotationManipulator", oemRotate},
-    {"ToolButton_Scale", "Action_ScaleManipulator", oemScale},
-    {"ToolButton_ScaleAxis", "Action_ScaleAxisManipulator", oemScaleAxis},
-    {"ToolButton_Ik", "Action_IkManipulator", oemIk},
+    {"ToolButton_Select", "Action_ControlPointsManipulator", oemSelect, 4},
+    {"ToolButton_Translate", "Action_TranslateManipulator", oemTranslate, 0},
+    {"ToolButton_Rotate", "Action_RotationManipulator", oemRotate, 3},
+    {"ToolButton_Scale", "Action_ScaleManipulator", oemScale, 1},
+    {"ToolButton_ScaleAxis", "Action_ScaleAxisManipulator", oemScaleAxis, 2},
+    {"ToolButton_Ik", "Action_IkManipulator", oemIk, 5},
 }};
 
 // The images of ToolButton_TextureAxisObject while the mode is off and on.
@@ -115,6 +118,7 @@ void TForm_Main::CreateManipulatorTools() {
     Button->removeAction(ToolAction);
     Button->setCheckable(true);
     Button->setEnabled(true);
+    SetGlyph(Button, TRVLGlyphList::Manipulators, Tool.Image);
     Group->addButton(Button);
     connect(Button, &QToolButton::clicked, this, [this, Button] { ToolButton_Translate_Click(Button); });
     connect(ToolAction, &QAction::triggered, this,
@@ -125,7 +129,7 @@ void TForm_Main::CreateManipulatorTools() {
   QAction *Toggle = Action("Action_Toggle");
   TextureAxis->removeAction(Toggle);
   TextureAxis->setEnabled(true);
-  TextureAxis->setProperty("ImageIndex", TextureAxisOffImage);
+  SetGlyph(TextureAxis, TRVLGlyphList::Manipulators, TextureAxisOffImage);
   connect(TextureAxis, &QToolButton::clicked, this, [this] { ToolButton_TextureAxisObjectClick(); });
   connect(Toggle, &QAction::triggered, this, [this] { ToolButton_TextureAxisObjectClick(); });
   PopupMenu_ViewsMenu = new QMenu(this);
@@ -251,7 +255,7 @@ void TForm_Main::ToolButton_TextureAxisObjectClick() {
   FTextureAxisMode = !FTextureAxisMode;
   QToolButton *TextureAxis = ToolButton("ToolButton_TextureAxisObject");
   if (FTextureAxisMode) {
-    TextureAxis->setProperty("ImageIndex", TextureAxisOnImage);
+    SetGlyph(TextureAxis, TRVLGlyphList::Manipulators, TextureAxisOnImage);
     const TObjectEditionMode Mode = TavrelViewer->FObjectEditionMode;
     if (Mode == oemIk || Mode == oemSelect) {
       ToolButton_Translate_Click(ToolButton("ToolButton_Translate"));
@@ -262,7 +266,7 @@ void TForm_Main::ToolButton_TextureAxisObjectClick() {
     ToolButton("ToolButton_Select")->setEnabled(false);
     ToolButton("ToolButton_Ik")->setEnabled(false);
   } else {
-    TextureAxis->setProperty("ImageIndex", TextureAxisOffImage);
+    SetGlyph(TextureAxis, TRVLGlyphList::Manipulators, TextureAxisOffImage);
     ToolButton("ToolButton_Select")->setEnabled(true);
     ToolButton("ToolButton_Ik")->setEnabled(true);
   }
@@ -527,9 +531,8 @@ void TForm_Main::TavrelViewerCustomToolViewClick(TRVLTavrelView *Sender, int X, 
 void TForm_Main::TavrelViewerNotifyMouseDown(TRVLTavrelView *) {
   // The manipulator shortcuts work, and the allowed operations follow the rules for no focused
   // control, once no control of the window has the focus.
-  if (QWidget *Focused = QApplication::focusWidget())
-    if (isAncestorOf(Focused))
-      Focused->clearFocus();
+  if (FocusedControl() != nullptr)
+    DefocusControls();
 }
 
 void TForm_Main::RequestSnap(int Type, double &InitialValue) {

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace RVL {
 namespace {
@@ -142,6 +143,18 @@ protected:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       return KeypadDecimal(Watched, static_cast<QKeyEvent *>(Event));
+    case QEvent::Wheel: {
+      // The wheel anywhere over the window is the window's: the viewer zooms, elsewhere the
+      // control under the mouse scrolls.
+      auto *Widget = qobject_cast<QWidget *>(Watched);
+      if (Widget == nullptr || Widget->window() != &FMain)
+        return false;
+      auto *Wheel = static_cast<QWheelEvent *>(Event);
+      bool Handled = false;
+      FMain.FormMouseWheel(Wheel->modifiers(), Wheel->angleDelta().y(),
+                           Wheel->globalPosition().toPoint(), Handled);
+      return Handled;
+    }
     case QEvent::ShortcutOverride: {
       auto *Widget = qobject_cast<QWidget *>(Watched);
       if (Widget != nullptr && Widget->window() == &FMain &&
@@ -156,7 +169,7 @@ protected:
     case QEvent::ApplicationActivate:
       // The edit commands go to the field that kept the focus, else to the scene.
       if (Watched == qApp) {
-        QWidget *Active = FMain.focusWidget();
+        QWidget *Active = FMain.FocusedControl();
         FMain.RouteEditActions(Active != nullptr &&
                                Active != qobject_cast<QWidget *>(FMain.VirtualDrawTree_Main) &&
                                Active != qobject_cast<QWidget *>(FMain.VirtualDrawTree_TimeLine));
@@ -282,7 +295,7 @@ void TForm_Main::RouteEditActions(bool Standard) {
   } else {
     // Live only for the scene tree or no control; whether there is something to copy is the
     // edit actions' update to decide.
-    QWidget *Active = focusWidget();
+    QWidget *Active = FocusedControl();
     if (Active != nullptr && Active != qobject_cast<QWidget *>(VirtualDrawTree_Main))
       CopySpecial->setEnabled(false);
   }
@@ -303,8 +316,22 @@ void TForm_Main::RouteEditActions(bool Standard) {
   UpdateDebugPanel();
 }
 
+QWidget *TForm_Main::FocusedControl() const {
+  QWidget *Focused = focusWidget();
+  return Focused == this ? nullptr : Focused;
+}
+
+void TForm_Main::DefocusControls() {
+  // The window keeps the focus itself: cleared instead, its next activation would hand the
+  // focus to its first control again.
+  setFocus(Qt::OtherFocusReason);
+  if (focusWidget() != this)
+    if (QWidget *Focused = focusWidget())
+      Focused->clearFocus();
+}
+
 void TForm_Main::UpdateToolHints() {
-  const bool Live = focusWidget() == nullptr;
+  const bool Live = FocusedControl() == nullptr;
   // Defocusing is offered exactly while a control holds the focus.
   Action("Action_DefocusAllControls")->setEnabled(!Live);
   const TRVLModelerToolsShortcutsOptions &Keys =
@@ -362,7 +389,7 @@ bool TForm_Main::FormShortCut(int Key) {
     return Carried == Workaround && !Workaround->isEnabled();
   }
   case Qt::Key_F2:
-    return Carried != Action("Action_Delete") && focusWidget() != nullptr;
+    return Carried != Action("Action_Delete") && FocusedControl() != nullptr;
   case Qt::Key_Escape:
     TavrelViewer->SetCustomToolEditionMode(false);
     TavrelViewer->SetViewEditionMode(static_cast<TViewEditionMode>(0));
@@ -381,8 +408,7 @@ void TForm_Main::LayersChanged() {
 }
 
 void TForm_Main::Action_DefocusAllControlsExecute() {
-  if (QWidget *Focused = focusWidget())
-    Focused->clearFocus();
+  DefocusControls();
   UpdateToolHints();
 }
 

@@ -4,6 +4,7 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -91,12 +92,27 @@ void TForm_Main::WireViewerSceneEditing() {
     TavrelViewerProcessHits(Sender, HitBuffer, HitCount, Shift, Redo);
   };
   TavrelViewer->OnAfterPaint = [this](TRVLTavrelView *Sender) { TavrelViewerAfterPaint(Sender); };
+  // The seven camera buttons are grouped check buttons, clickable whenever the viewer is there;
+  // their actions, live only while no control has the focus, carry the single-key shortcuts.
   for (const TCameraTool &Tool : CameraTools) {
     QToolButton *Button = ToolButton(Tool.Button);
     QAction *ToolAction = Action(Tool.Action);
+    if (Button != nullptr) {
+      if (ToolAction != nullptr)
+        Button->removeAction(ToolAction);
+      Button->setCheckable(true);
+      Button->setEnabled(true);
+      connect(Button, &QToolButton::clicked, this, [this, Button] {
+        ToolButton_ZoomDynamicClick(Button);
+        // A click on the tool already chosen leaves it chosen.
+        ShowCameraToolMode();
+      });
+    }
     if (ToolAction != nullptr)
-      connect(ToolAction, &QAction::triggered, this,
-              [this, Button] { ToolButton_ZoomDynamicClick(Button); });
+      connect(ToolAction, &QAction::triggered, this, [this, Button] {
+        ToolButton_ZoomDynamicClick(Button);
+        ShowCameraToolMode();
+      });
   }
   if (QAction *Reset = Action("Action_ResetCameraTools"))
     connect(Reset, &QAction::triggered, this, [this] {
@@ -306,16 +322,22 @@ void TForm_Main::EditRenderCameraCommandDone(TRVLEditRenderCameraCommand *AComma
   RefreshAfterCameraWriteBack(true);
 }
 
-void TForm_Main::TavrelViewerChangeViewEditionMode(TRVLTavrelViewer *) {
+void TForm_Main::TavrelViewerChangeViewEditionMode(TRVLTavrelViewer *) { ShowCameraToolMode(); }
+
+void TForm_Main::ShowCameraToolMode() {
   const TViewEditionMode Mode = TavrelViewer->FViewEditionMode;
+  bool Camera = Mode == vemNone;
+  for (const TCameraTool &Tool : CameraTools)
+    Camera = Camera || Mode == Tool.Mode;
+  // Modes of no button leave the buttons as they are.
+  if (!Camera)
+    return;
   for (const TCameraTool &Tool : CameraTools) {
-    QAction *ToolAction = Action(Tool.Action);
-    if (ToolAction == nullptr)
-      continue;
-    if (Mode == vemNone)
-      ToolAction->setChecked(false);
-    else if (Mode == Tool.Mode)
-      ToolAction->setChecked(true);
+    const bool Down = Mode == Tool.Mode;
+    if (QAction *ToolAction = Action(Tool.Action))
+      ToolAction->setChecked(Down);
+    if (QToolButton *Button = ToolButton(Tool.Button))
+      Button->setChecked(Down);
   }
 }
 
@@ -330,8 +352,9 @@ void TForm_Main::ToolButton_ZoomDynamicClick(QObject *Sender) {
 
 void TForm_Main::FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta,
                                 const QPoint &MousePos, bool &Handled) {
+  // A viewer that is not shown lies under no mouse.
   const QRect Bounds(TavrelViewer->mapToGlobal(QPoint(0, 0)), TavrelViewer->size());
-  if (Bounds.contains(MousePos)) {
+  if (TavrelViewer->isVisible() && Bounds.contains(MousePos)) {
     if (TavrelViewer->FInEdition) {
       Handled = false;
       return;
@@ -344,6 +367,8 @@ void TForm_Main::FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta,
     if (Shift & Qt::AltModifier)
       State |= ssAlt;
     TavrelViewer->MouseWheelNotification(State, WheelDelta, MousePos);
+  } else {
+    HandleMouseWheel(this, Shift, WheelDelta, MousePos);
   }
   Handled = true;
 }

@@ -6,6 +6,7 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
+#include "Tavrel3D_Controls/RVLGlyphs.h"
 #include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel3D_Options/RVLOptionsManager.h"
@@ -326,6 +327,7 @@ void TForm_ObjectsTimeLine::CreateMainMenuAndToolBars() {
     Bar->addWidget(Made);
     return Made;
   };
+  SetEditActionGlyphs(findChildren<QAction *>());
   ActionButton(ToolBar_Edit, "ToolButton_Cut", TimeLineAction("Action_Cut"));
   ActionButton(ToolBar_Edit, "ToolButton_Copy", TimeLineAction("Action_Copy"));
   ActionButton(ToolBar_Edit, "ToolButton_CopySpecial", TimeLineAction("Action_CopySpecial"));

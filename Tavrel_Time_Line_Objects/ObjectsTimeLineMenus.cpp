@@ -4,6 +4,7 @@
 
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
+#include "Tavrel3D_Controls/RVLGlyphs.h"
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -191,17 +192,19 @@ void TForm_ObjectsTimeLine::CreatePopupMenu() {
       {"MenuItem_TimeLine_Paste", "Action_Paste"},
       {"MenuItem_TimeLine_Delete", "Action_Delete"},
       {"MenuItem_ItemsMenu_FreeDependenciesAndDelete", "Action_FreeDependenciesAndDelete"}};
-  const int EditImageIndices[] = {0, 1, 2, 3, 4, 5};
   for (int I = 0; I < 6; ++I) {
     QAction *Target = EditAction(EditItems[I][1]);
     QAction *Item = PopupItem(PopupMenu_TimeLine, EditItems[I][0], "");
     Item->setText(Target->text());
     Item->setShortcut(Target->shortcut());
     Item->setEnabled(Target->isEnabled());
-    Item->setProperty("ImageIndex", EditImageIndices[I]);
+    // The item shows its action's picture of the edit image list.
+    Item->setProperty("ImageIndex", EditActionImage(QString::fromLatin1(EditItems[I][1])));
+    Item->setIcon(Target->icon());
     connect(Target, &QAction::changed, Item, [Item, Target] {
       Item->setText(Target->text());
       Item->setEnabled(Target->isEnabled());
+      Item->setIcon(Target->icon());
     });
     connect(Item, &QAction::triggered, Target, [Target] { Target->trigger(); });
     if (I == 5)

@@ -270,7 +270,8 @@ TEST_F(DocumentRouting, DefocusAllControlsFreesTheToolKeys) {
   EXPECT_TRUE(Defocus->isEnabled());
   EXPECT_FALSE(Main->Action("Action_CameraPan")->isEnabled());
   Defocus->trigger();
-  EXPECT_EQ(Main->focusWidget(), nullptr);
+  EXPECT_EQ(Main->FocusedControl(), nullptr);
+  EXPECT_FALSE(Field->hasFocus());
   EXPECT_TRUE(Main->Action("Action_CameraPan")->isEnabled());
   EXPECT_EQ(Main->ToolButton("ToolButton_Pan")->toolTip(), "Camera Pan (P)");
   EXPECT_FALSE(Defocus->isEnabled());
