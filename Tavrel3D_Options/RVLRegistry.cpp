@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -248,8 +249,30 @@ struct TStoreState {
   std::string KeptAsidePath;  // where an unreadable file was copied, once per process
 };
 
-TStoreState &StoreState() {
+} // namespace
+
+// The store's unit is compiled into more than one module of a process: the options library is
+// static, and the program links it as well as the controls library that the program and the
+// plug-ins share. Each copy kept its own parsed file and its own write batch, so a batch opened
+// through one copy held the file lock while a change through another copy waited for that lock
+// for ever (and, had it got it, the batch's write would have undone the change). Every module
+// exports its state under this name, and every copy uses the one the dynamic linker finds first:
+// one state, one batch and one lock holder per process.
+extern "C" __attribute__((visibility("default"))) void *RVLSettingsStoreStateOfModule() {
   static TStoreState state;
+  return &state;
+}
+
+namespace {
+
+TStoreState &StoreState() {
+  static TStoreState &state = *static_cast<TStoreState *>([] {
+    using TStateOf = void *(*)();
+    if (auto shared =
+            reinterpret_cast<TStateOf>(dlsym(RTLD_DEFAULT, "RVLSettingsStoreStateOfModule")))
+      return shared();
+    return RVLSettingsStoreStateOfModule();
+  }());
   return state;
 }
 

@@ -1226,13 +1226,19 @@ void TForm_Main::FormClose() {
   if (FClosed)
     return;
   FClosed = true;
-  try {
-    PFactories::Factories().SceneFactory();
-    ConnectFactoryDialogs(false);
-  } catch (const PException &) {
-    // No factories were registered (start-up ended early): no dialog state to keep.
+  {
+    // The state of every dialog and the options: one write of the settings file for all (one
+    // write per dialog took most of the time the program needs to end).
+    TRVLSettingsStore::TWriteBatch Batch;
+    try {
+      PFactories::Factories().SceneFactory();
+      ConnectFactoryDialogs(false);
+    } catch (const PException &) {
+      // No factories were registered (start-up ended early): no dialog state to keep.
+    }
+    if (SaveOptions() && !Batch.End())
+      ShowMessageBox("The options could not be saved: " + Batch.Error(), "Tavrel3D");
   }
-  SaveOptions();
   UndoRedoManager.Clear();
   FTreeEventsDetached = true;
   SceneTreeModel->SetScene(nullptr);

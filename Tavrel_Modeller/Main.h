@@ -141,8 +141,9 @@ public:
   // exists, else from the older flat layout when the store holds it, else the readers' defaults.
   // Stored values that cannot be used are named to the user in one message.
   void LoadOptions();
-  // Writes the whole tree in one replacement of the settings file; a failure is shown.
-  void SaveOptions();
+  // Writes the whole tree in one replacement of the settings file (inside an open batch, with
+  // the batch's); a failure is shown, and false answered.
+  bool SaveOptions();
   // "Options...": the options dialog on "Modeler options"; the preferences are applied again
   // however it closes.
   void MenuItem_OptionsClick();
@@ -982,6 +983,8 @@ public:
   void ShowReferencesWindow(TRVLItemsListForm &Form, std::set<PItem *> &Items, PItem *Item);
   std::function<void(TRVLItemsListForm &Form)> OnShowReferencesWindow;
   void MarkRemovedReportItems();
+  // The open report windows add rows for items they do not show yet.
+  void AddNewReportItems();
   void ConnectReportWindow(TRVLSceneReportForm &Form);
   void OpticalSelectionRequest(POptical *Optical);
   // "Objects Tool Bar": the object creation bar.

@@ -322,6 +322,7 @@ void TForm_Main::ObjectDialogsChangeNotification(TRVLCustomDialog *Sender, PObje
     if (Object == SelectionInfo.Object())
       UpdateSelectedObjectLabel(Object);
     SceneTreeModel->InvalidateNode(FindItemNode(VirtualDrawTree_Main, Object));
+    AddNewReportItems();
   }
   if (RedrawNeeded)
     InvalidateViews();
@@ -329,7 +330,7 @@ void TForm_Main::ObjectDialogsChangeNotification(TRVLCustomDialog *Sender, PObje
 }
 
 void TForm_Main::MaterialEditorChangeNotification(TRVLCustomDialog *Sender, POptical *,
-                                                  ChangeTypes, bool RedrawNeeded) {
+                                                  ChangeTypes Types, bool RedrawNeeded) {
   if (PObject *Selected = SelectionInfo.Object()) {
     const PObjectInterfaceInfo &Info = Selected->Interface().Info();
     for (int I = 0; I < Info.DialogCount(); ++I) {
@@ -338,6 +339,8 @@ void TForm_Main::MaterialEditorChangeNotification(TRVLCustomDialog *Sender, POpt
         Dialog->DoOnChangeNotification(ChangeTypes());
     }
   }
+  if (!Types.Empty())
+    AddNewReportItems();
   if (RedrawNeeded)
     InvalidateViews();
   MarkRemovedReportItems();

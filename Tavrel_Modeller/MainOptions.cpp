@@ -43,12 +43,14 @@ void TForm_Main::LoadOptions() {
     ShowMessageBox(Text, "Tavrel3D");
 }
 
-void TForm_Main::SaveOptions() {
+bool TForm_Main::SaveOptions() {
   // Hundreds of values: one locked write of the settings file for all of them.
   TRVLRegistry Registry(TRVLRegistry::Batched);
   Registry << FOptionsManager;
-  if (!Registry.Commit())
-    ShowMessageBox("The options could not be saved: " + Registry.Error(), "Tavrel3D");
+  if (Registry.Commit())
+    return true;
+  ShowMessageBox("The options could not be saved: " + Registry.Error(), "Tavrel3D");
+  return false;
 }
 
 void TForm_Main::MenuItem_OptionsClick() {

@@ -151,6 +151,13 @@ void TForm_Main::MarkRemovedReportItems() {
     Form_FileDependencies->MarkRemovedItems();
 }
 
+void TForm_Main::AddNewReportItems() {
+  if (Form_SceneInspect != nullptr)
+    Form_SceneInspect->AddNewItems();
+  if (Form_FileDependencies != nullptr)
+    Form_FileDependencies->AddNewItems();
+}
+
 void TForm_Main::OpticalSelectionRequest(POptical *Optical) {
   RVL_MAIN_CHECK(Optical != nullptr, "Optical != NULL");
   if (Form_MaterialEditor == nullptr)

@@ -3,6 +3,7 @@
 
 #include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
@@ -452,11 +453,15 @@ int WinMain(int argc, char **argv) {
     Form_Splash = nullptr;
     ShowMessageBox(Error.what(), "Tavrel3D");
   }
-  Main.reset();
-  ObjectsTimeLine.reset();
-  Form_ObjectsTimeLine = nullptr;
-  MaterialEditor.reset();
-  Form_MaterialEditor = nullptr;
+  {
+    // The windows keep their places and states as they go: one write of the settings file.
+    TRVLSettingsStore::TWriteBatch Batch;
+    Main.reset();
+    ObjectsTimeLine.reset();
+    Form_ObjectsTimeLine = nullptr;
+    MaterialEditor.reset();
+    Form_MaterialEditor = nullptr;
+  }
   SetPromptService(nullptr);
   return 0;
 }

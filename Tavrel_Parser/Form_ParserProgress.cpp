@@ -212,6 +212,13 @@ void TForm_ParserProgress::OnParserProgress(int line, int totalLines, int, const
 }
 
 void TForm_ParserProgress::OnParserError(int line, const char *text, const char *file) {
+  // An error ends the run up to a thousand tokens after the last progress report: the counts
+  // shown are those at the error. (A run that failed for want of memory has already dropped its
+  // counts; the last report's stay.)
+  if (FParser != nullptr && FParser->FTokenCount > 0) {
+    Label_TotalLines->setText(QString::number(FParser->FTokenizer.FTotalLines));
+    Label_TotalTokens->setText(QString::number(FParser->FTokenCount));
+  }
   ++FErrorCount;
   Label_Errors->setText(QString::number(FErrorCount));
   if (OnError)

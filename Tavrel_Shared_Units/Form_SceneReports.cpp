@@ -72,6 +72,11 @@ public:
     endResetModel();
   }
   void RowChanged(int Row) { emit dataChanged(index(Row, 0), index(Row, 3)); }
+  // The rows from First to the last one were appended.
+  void RowsAppended(int First) {
+    beginInsertRows(QModelIndex(), First, static_cast<int>(FRows.RowCount()) - 1);
+    endInsertRows();
+  }
 
   TRVLImageList *Images = nullptr;
 
@@ -289,6 +294,18 @@ void TRVLSceneReportForm::MarkRemovedItems() {
   }
 }
 
+void TRVLSceneReportForm::AddNewItems() {
+  // A target freed since the last look must be known removed first: a new item may have taken
+  // its address.
+  MarkRemovedItems();
+  const int First = static_cast<int>(RowCount());
+  if (LoadNewRows() == 0)
+    return;
+  FModel->RowsAppended(First);
+  Sort();
+  setWindowTitle(QString::fromStdString(Caption()));
+}
+
 void TRVLSceneReportForm::VirtualStringTree1DblClick() {
   const QModelIndex Focused = VirtualStringTree1->currentIndex();
   if (!Focused.isValid())
@@ -359,6 +376,13 @@ void TForm_SceneInspect::LoadRows() {
   Build(FReport);
 }
 
+std::size_t TForm_SceneInspect::LoadNewRows() {
+  FReport.Clear();
+  if (OnLoadReport)
+    OnLoadReport(FReport);
+  return AddNew(FReport);
+}
+
 TForm_FileDependencies::TForm_FileDependencies(QWidget *Owner) : TRVLSceneReportForm(Owner, false) {
   setObjectName(QStringLiteral("Form_FileDependencies"));
   setWindowTitle(QStringLiteral("External Files Summary"));
@@ -376,6 +400,13 @@ void TForm_FileDependencies::LoadRows() {
   if (OnLoadReport)
     OnLoadReport(FReport);
   Build(FReport);
+}
+
+std::size_t TForm_FileDependencies::LoadNewRows() {
+  FReport.Clear();
+  if (OnLoadReport)
+    OnLoadReport(FReport);
+  return AddNew(FReport);
 }
 
 } // namespace RVL

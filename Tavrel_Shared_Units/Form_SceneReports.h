@@ -36,6 +36,9 @@ public:
   void RebuildTree();
   // Disables the rows whose target left the scene since the last look.
   void MarkRemovedItems();
+  // Adds rows for what a fresh report holds and no row shows yet (items made or changed since
+  // the last rebuild); the rows shown keep their place, state and focus.
+  void AddNewItems();
 
   // The header click: the sort column's direction flips, another column sorts ascending.
   void VirtualStringTree1HeaderClick(int Column);
@@ -76,6 +79,8 @@ protected:
   TRVLSceneReportForm(QWidget *Owner, bool Inspection);
   // Reads the report through OnLoadReport and builds the rows from it.
   virtual void LoadRows() = 0;
+  // Reads a fresh report through OnLoadReport and appends the rows not shown yet; their count.
+  virtual std::size_t LoadNewRows() = 0;
   // The registry section and the help topic of the kind.
   virtual const char *Section() const = 0;
   virtual int HelpContext() const = 0;
@@ -111,6 +116,7 @@ public:
 
 protected:
   void LoadRows() override;
+  std::size_t LoadNewRows() override;
   const char *Section() const override { return "Inspect Script Dialog"; }
   int HelpContext() const override { return 2500; }
 };
@@ -129,6 +135,7 @@ public:
 
 protected:
   void LoadRows() override;
+  std::size_t LoadNewRows() override;
   const char *Section() const override { return "File Dependecies Dialog"; }
   int HelpContext() const override { return 3900; }
 };

@@ -16,6 +16,7 @@ void TRVLSceneReportRows::Clear() {
   FFileTypes.clear();
   FProblems.clear();
   FWarnings.clear();
+  FItems.clear();
   FOpticalTargets.clear();
   FObjectTargets.clear();
   FRemovedItems.clear();
@@ -24,6 +25,7 @@ void TRVLSceneReportRows::Clear() {
 
 void TRVLSceneReportRows::AddRow(PItem *Item, PObject *Object, POptical *Optical) {
   PItem::PInterface &Interface = Item->Interface();
+  FItems.push_back(Item);
   FItemNames.push_back(Interface.Caption());
   FItemImageIndex.push_back(Interface.ImageIndex());
   PItem *OwnerItem = nullptr;
@@ -58,6 +60,7 @@ void TRVLSceneReportRows::CheckSizes() const {
     RVL_CHECK_TEXT(N == FFileNames.size(), "FOwnerNames.size() == FFileNames.size()");
     RVL_CHECK_TEXT(N == FFileTypes.size(), "FOwnerNames.size() == FFileTypes.size()");
   }
+  RVL_CHECK_TEXT(N == FItems.size(), "FOwnerNames.size() == FItems.size()");
   RVL_CHECK_TEXT(N == FOpticalTargets.size(), "FOwnerNames.size() == FOpticalTargets.size()");
   RVL_CHECK_TEXT(N == FObjectTargets.size(), "FOwnerNames.size() == FObjectTargets.size()");
 }
@@ -88,6 +91,79 @@ void TRVLSceneReportRows::Build(const PScriptSanityCheckReport &Report) {
     AddRow(Entry.Item, Entry.Model, Entry.Attribute);
   }
   CheckSizes();
+}
+
+bool TRVLSceneReportRows::LastRowShown(std::size_t First, std::vector<bool> &Matched) const {
+  const std::size_t Last = RowCount() - 1;
+  for (std::size_t Row = 0; Row < First; ++Row) {
+    if (Matched[Row] || RowDisabled(Row) || Removed(Row) || FItems[Row] != FItems[Last] ||
+        FObjectTargets[Row] != FObjectTargets[Last] ||
+        FOpticalTargets[Row] != FOpticalTargets[Last])
+      continue;
+    const bool Same = FInspection ? FProblems[Row] == FProblems[Last] &&
+                                        FWarnings[Row] == FWarnings[Last]
+                                  : FFileNames[Row] == FFileNames[Last] &&
+                                        FFileTypes[Row] == FFileTypes[Last];
+    if (Same) {
+      Matched[Row] = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TRVLSceneReportRows::RemoveLastRow() {
+  FOwnerNames.pop_back();
+  FItemNames.pop_back();
+  FOwnerImageIndex.pop_back();
+  FItemImageIndex.pop_back();
+  if (FInspection) {
+    FProblems.pop_back();
+    FWarnings.pop_back();
+  } else {
+    FFileNames.pop_back();
+    FFileTypes.pop_back();
+  }
+  FItems.pop_back();
+  FOpticalTargets.pop_back();
+  FObjectTargets.pop_back();
+  FDisabled.pop_back();
+}
+
+std::size_t TRVLSceneReportRows::AddNew(const PFileDependencyReport &Report) {
+  const std::size_t First = RowCount();
+  std::vector<bool> Matched(First, false);
+  for (const PFileDependencyReportEntry &Entry : Report) {
+    RVL_CHECK_TEXT(Entry.Item != nullptr, "MyEntry.Item != NULL");
+    if (FShowOnlyExported && !Entry.Item->MustBeExported(-1))
+      continue;
+    FFileNames.push_back(Entry.FileName);
+    FFileTypes.push_back(Entry.FileKind);
+    AddRow(Entry.Item, Entry.Model, Entry.Attribute);
+    if (LastRowShown(First, Matched))
+      RemoveLastRow();
+  }
+  CheckSizes();
+  return RowCount() - First;
+}
+
+std::size_t TRVLSceneReportRows::AddNew(const PScriptSanityCheckReport &Report) {
+  const std::size_t First = RowCount();
+  std::vector<bool> Matched(First, false);
+  for (const PScriptSanityCheckReportEntry &Entry : Report) {
+    RVL_CHECK_TEXT(Entry.Item != nullptr, "MyEntry.Item != NULL");
+    if (FShowErrorsOnly && !Entry.IsError)
+      continue;
+    if (FShowOnlyExported && !Entry.Item->MustBeExported(-1))
+      continue;
+    FProblems.push_back(Entry.Message);
+    FWarnings.push_back(!Entry.IsError);
+    AddRow(Entry.Item, Entry.Model, Entry.Attribute);
+    if (LastRowShown(First, Matched))
+      RemoveLastRow();
+  }
+  CheckSizes();
+  return RowCount() - First;
 }
 
 std::string TRVLSceneReportRows::Text(std::size_t Row, int Column) const {

@@ -31,6 +31,12 @@ public:
   void Build(const PFileDependencyReport &Report);
   void Build(const PScriptSanityCheckReport &Report);
 
+  // Appends a row for every entry of a fresh report that passes the filters and that no enabled
+  // row shows yet (the same item, target and file or problem); the rows already there stay as
+  // they are. Answers how many rows were added.
+  std::size_t AddNew(const PFileDependencyReport &Report);
+  std::size_t AddNew(const PScriptSanityCheckReport &Report);
+
   std::size_t RowCount() const { return FItemNames.size(); }
   // Column text and glyph of a row (0 "Item", 1 "Owner", 2 "File"/"Type", 3 "Description").
   std::string Text(std::size_t Row, int Column) const;
@@ -66,6 +72,8 @@ public:
   std::vector<std::string> FFileTypes;
   std::vector<std::string> FProblems;
   std::vector<bool> FWarnings;
+  // The report's item of each row: compared by address only, never read.
+  std::vector<const PItem *> FItems;
   std::vector<POptical *> FOpticalTargets;
   std::vector<PObject *> FObjectTargets;
   std::set<const void *> FRemovedItems;
@@ -74,6 +82,10 @@ private:
   bool Removed(std::size_t Row) const;
   bool Gone(std::size_t Row, const TSceneItems &Items) const;
   void AddRow(PItem *Item, PObject *Object, POptical *Optical);
+  // Whether the last row repeats an enabled row below First that is not in Matched yet; that
+  // row then joins Matched.
+  bool LastRowShown(std::size_t First, std::vector<bool> &Matched) const;
+  void RemoveLastRow();
   void CheckSizes() const;
   static const void *Key(PObject *Object);
   static const void *Key(POptical *Optical);

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ftw.h>
+#include <future>
+#include <memory>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,6 +123,43 @@ TEST_F(PersistenceTest, ExpansionIsWrittenByOneRunAndReadByTheNextAsTheHostAllow
   Host(Box, true, true, Key);
   Box.LoadPersistentData(); // stored collapsed
   EXPECT_FALSE(Box.Expanded());
+}
+
+// The dialogs keep their state through the controls library's copy of the store's code, this
+// program through its own copy: a batch opened here takes in what the dialogs save, and the file
+// is written once, when it ends. (With a store of each copy's own, the dialogs waited for ever
+// for the lock the batch held; they save on a thread of their own so that such a wait fails the
+// test instead of hanging it, and ends when the batch does.)
+TEST_F(PersistenceTest, DialogsSaveIntoABatchOpenedElsewhereInTheProcess) {
+  const std::string Key = "Software\\Tavrel3D\\v1.0";
+  TLog Log;
+  TTestDialog Sphere("Dialog_Sphere", Log), Box("Dialog_Box", Log);
+  Host(Sphere, true, true, Key);
+  Host(Box, true, true, Key);
+  Sphere.SetExpanded(true);
+  const unsigned long Before = TRVLSettingsStore::FileWrites();
+  auto Batch = std::make_unique<TRVLSettingsStore::TWriteBatch>();
+  auto Saved = std::async(std::launch::async, [&] {
+    Sphere.SavePersistentData();
+    Box.SavePersistentData();
+  });
+  const bool InTime = Saved.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(InTime) << "the dialogs waited for the lock of the open batch";
+  if (InTime) {
+    EXPECT_TRUE(TRVLSettingsStore::KeyExists("\\" + Key + "\\Dialog_Box"));
+    EXPECT_EQ(Before, TRVLSettingsStore::FileWrites());
+  }
+  EXPECT_TRUE(Batch->End());
+  Saved.wait();
+  EXPECT_EQ(Before + 1, TRVLSettingsStore::FileWrites());
+  InAnotherProcess([&] {
+    TLog Other;
+    TTestDialog Read("Dialog_Sphere", Other);
+    Host(Read, true, true, Key);
+    Read.LoadPersistentData();
+    if (!Read.Expanded())
+      throw std::runtime_error("the sphere dialog's state was not stored");
+  });
 }
 
 TEST_F(PersistenceTest, WithoutAKeyTheStoreIsNotTouchedAndANamelessDialogFails) {

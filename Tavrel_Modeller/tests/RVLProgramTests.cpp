@@ -65,6 +65,14 @@ public:
   }
   void Terminate() { ::kill(static_cast<pid_t>(Process.processId()), SIGTERM); }
   bool WaitForEnd() { return Process.waitForFinished(60000); }
+  // Sends SIGTERM and waits up to a minute for the end: the milliseconds from the signal to the
+  // end, or -1 when it did not end.
+  qint64 TerminateAndWait() {
+    QElapsedTimer Timer;
+    Timer.start();
+    Terminate();
+    return WaitForEnd() ? Timer.elapsed() : -1;
+  }
 
   QProcess Process;
 
@@ -111,8 +119,10 @@ TEST(Program, StaysUpEndsOnSigtermWithZeroAndLeavesTheOptionsTree) {
   EXPECT_TRUE(Program.Log().startsWith("Creating Application Enviroment\nCreating Factories\n"
                                        "  Initiating Scene Factory\n"));
   EXPECT_FALSE(StoreHasKey(Home, "Software\\Tavrel3D\\v1.0\\Tavrel3D options"));
-  Program.Terminate();
-  ASSERT_TRUE(Program.WaitForEnd());
+  const qint64 Ended = Program.TerminateAndWait();
+  ASSERT_GE(Ended, 0);
+  // The options and every dialog's state are stored on the way, and the end comes within 2 s.
+  EXPECT_LT(Ended, 2000);
   EXPECT_EQ(QProcess::NormalExit, Program.Process.exitStatus());
   EXPECT_EQ(0, Program.Process.exitCode());
   EXPECT_TRUE(StoreHasKey(Home, "Software\\Tavrel3D\\v1.0\\Tavrel3D options"));
@@ -143,8 +153,8 @@ TEST(Program, ASecondInstanceShowsOnlyTheRefusalAndEndsWithZero) {
   EXPECT_EQ(0, First.Process.exitCode());
 }
 
-// SIGTERM ends the program whatever it is doing, without a question and without saving: during
-// an import in the script editor (a loop that only computes, which would run until cancelled) and
+// SIGTERM ends the program within 2 s whatever it is doing, without a question and without
+// saving: during an import in the script editor (a loop that only computes, which would run until cancelled) and
 // with the editor still open after a Replace left the scene modified.
 TEST(Program, SigtermEndsTheProgramDuringAnImportAndWithTheScriptEditorOpen) {
   struct Case {
@@ -178,8 +188,9 @@ TEST(Program, SigtermEndsTheProgramDuringAnImportAndWithTheScriptEditorOpen) {
     // Give the import a moment to be under way (nothing depends on it).
     QThread::msleep(300);
     ASSERT_EQ(QProcess::Running, Program.Process.state());
-    Program.Terminate();
-    ASSERT_TRUE(Program.WaitForEnd());
+    const qint64 Ended = Program.TerminateAndWait();
+    ASSERT_GE(Ended, 0);
+    EXPECT_LT(Ended, 2000);
     EXPECT_EQ(QProcess::NormalExit, Program.Process.exitStatus());
     EXPECT_EQ(0, Program.Process.exitCode());
     // Nothing asked, nothing saved; the replaced scene's changes are named as not saved.

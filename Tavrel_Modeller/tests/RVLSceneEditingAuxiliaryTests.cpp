@@ -129,6 +129,66 @@ TEST_F(SceneEditingAuxiliary, RowOfAnUndoneCreationFreedByTheNextCommandIsNeverR
   delete Form_FileDependencies;
 }
 
+// An item made while a report window is open reaches it with the next change of kind 1 (from a
+// dialog or from the material editor): one row more, the rows shown left as they were, nothing
+// twice; a change of values only adds nothing.
+TEST_F(SceneEditingAuxiliary, ReportWindowsAddTheItemsMadeWhileTheyAreOpen) {
+  PModel *First = Make(AuxSphereId, Scene());
+  std::vector<PModel *> Reported = {First};
+  Form_Main->MenuItem_MainMenu_ExternalFilesClick();
+  Form_Main->MenuItem_MainMenu_SceneSanityClick();
+  ASSERT_NE(nullptr, Form_FileDependencies);
+  ASSERT_NE(nullptr, Form_SceneInspect);
+  Form_FileDependencies->OnLoadReport = [&](PFileDependencyReport &Report) {
+    for (PModel *Model : Reported) {
+      PFileDependencyReportEntry Entry;
+      Entry.Model = Model;
+      Entry.Item = Model;
+      Entry.FileName = Model->Interface().Caption() + ".png";
+      Report.Add(Entry);
+    }
+  };
+  Form_SceneInspect->OnLoadReport = [&](PScriptSanityCheckReport &Report) {
+    for (PModel *Model : Reported) {
+      PScriptSanityCheckReportEntry Entry;
+      Entry.Model = Model;
+      Entry.Item = Model;
+      Entry.Message = "No texture given";
+      Report.Add(Entry);
+    }
+  };
+  Form_FileDependencies->RebuildTree();
+  Form_SceneInspect->RebuildTree();
+  QAbstractItemModel *Files = Form_FileDependencies->VirtualStringTree1->model();
+  Form_FileDependencies->VirtualStringTree1->setCurrentIndex(Files->index(0, 0));
+
+  PModel *Second = Make(AuxSphereId, Scene());
+  Reported.push_back(Second);
+  Form_Main->ObjectDialogsChangeNotification(nullptr, Second, ChangeTypes(), false);
+  EXPECT_EQ(1u, Form_FileDependencies->RowCount());
+  Form_Main->ObjectDialogsChangeNotification(nullptr, Second, ChangeTypes{ctFlags}, false);
+  ASSERT_EQ(2u, Form_FileDependencies->RowCount());
+  ASSERT_EQ(2u, Form_SceneInspect->RowCount());
+  EXPECT_EQ(Second, Form_FileDependencies->FObjectTargets[1]);
+  EXPECT_EQ(Second, Form_SceneInspect->FObjectTargets[1]);
+  EXPECT_EQ(2, Files->rowCount());
+  EXPECT_EQ(QStringLiteral("Scene Needs 2 external files"), Form_FileDependencies->windowTitle());
+  EXPECT_EQ(QStringLiteral("Scene Inspection (2 problems found)"),
+            Form_SceneInspect->windowTitle());
+  // The focused row keeps the focus.
+  EXPECT_EQ(0, Form_FileDependencies->RowAt(
+                   Form_FileDependencies->VirtualStringTree1->currentIndex().row()));
+
+  PModel *Third = Make(AuxSphereId, Scene());
+  Reported.push_back(Third);
+  Form_Main->MaterialEditorChangeNotification(nullptr, nullptr, ChangeTypes{ctReferences}, false);
+  Form_Main->ObjectDialogsChangeNotification(nullptr, Third, ChangeTypes{ctFlags}, false);
+  EXPECT_EQ(3u, Form_FileDependencies->RowCount());
+  EXPECT_EQ(3u, Form_SceneInspect->RowCount());
+  EXPECT_EQ(3, Files->rowCount());
+  delete Form_FileDependencies;
+}
+
 TEST_F(SceneEditingAuxiliary, FindListsObjectsAndAttributesMixedOrByKindSortedByteWise) {
   PModel *Lower = Make(AuxSphereId, Scene());
   PModel *Group = Make(AuxCsgId, Scene());

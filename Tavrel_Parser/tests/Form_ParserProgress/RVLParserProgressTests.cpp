@@ -144,6 +144,17 @@ TEST_F(ProgressWindow, AnError) {
   EXPECT_TRUE(Form->HasErrors());
 }
 
+// An error between two progress reports: the window shows the lines and tokens the run read up
+// to it, not the counts of the last report (the start of the scene).
+TEST_F(ProgressWindow, AnErrorShowsTheCountsAtTheError) {
+  Run(std::string(49, '\n') + "sphere { <0, 0, 0>, 1 }\n}");
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Label("Label_TotalLines"), "50");
+  // sphere { < 0 , 0 , 0 > , 1 } and the stray }
+  EXPECT_EQ(Label("Label_TotalTokens"), "13");
+  EXPECT_EQ(Label("Label_CurrentLine"), "0");
+}
+
 TEST_F(ProgressWindow, CancelClosesTheWindow) {
   // The user presses Cancel while the first warning is shown; the run stops at the next progress
   // report.
