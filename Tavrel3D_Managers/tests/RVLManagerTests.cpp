@@ -435,8 +435,12 @@ TEST_F(ManagerTest, RendererThatEndedWithoutLeavingDoesNotStopALaunch) {
   TLinkPeer gone;
   gone.Start("register log=" + PeerLog("gone"));
   ASSERT_TRUE(gone.WaitForLine("registered"));
+  ASSERT_TRUE(PumpUntil([this] { return Communicator->ClientCount() == 1; }));
+  // The request follows the kill at once, while the dead renderer's record is still listed. The
+  // monitor's own look at the directory (every quarter second) also drops such a record, so the
+  // count is not checked again here: the test once failed when that look came first on a busy
+  // machine. Either way the request must launch a renderer.
   gone.Kill();
-  EXPECT_EQ(Communicator->ClientCount(), 1);
   UsePeerAsRenderer("client jobs=finish0", PeerLog("launched"));
   std::vector<std::string> events;
   ASSERT_TRUE(Manager->RequestRender(Request(events)));

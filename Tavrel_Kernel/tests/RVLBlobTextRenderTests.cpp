@@ -1,6 +1,7 @@
 // The blob's evaluated mesh and the text's glyph meshes against POV-Ray's own inside() for the
 // scripts that the two objects write.
 
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST(Render, BlobAndTextMeshesAgreeWithTheRenderer) {
   const std::string Command = "cd " + Folder.string() + " && timeout 120 povray +I" + Base +
                               ".pov +O" + Base + ".png +FN +W2 +H2 -D -V +L" + FontFolder +
                               " +GDinside.txt > " + Base + ".log 2>&1";
-  ASSERT_EQ(std::system(Command.c_str()), 0) << "see " << Base << ".log";
+  ASSERT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0) << "see " << Base << ".log";
   std::ifstream Debug(Base + ".txt");
   std::vector<bool> Rendered;
   std::string Word;

@@ -1,6 +1,7 @@
 // The CSG object, the light group and the polygonizer on the simple solids: evaluation results,
 // progress and cancel, insertion, chunks, scripts and scene files.
 
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "RVLSceneFileTestSupport.h"
 #include "Tavrel_Kernel/tests/RVLMeshTestSupport.h"
 
@@ -627,7 +628,7 @@ TEST(Render, CSGInsideTestsAgreeWithTheRenderer) {
   const std::string Command = "cd " + Folder.string() + " && timeout 120 povray +I" + Base +
                               ".pov +O" + Base + ".png +FN +W2 +H2 -D -V +GDinside.txt > " + Base +
                               ".log 2>&1";
-  ASSERT_EQ(std::system(Command.c_str()), 0) << "see " << Base << ".log";
+  ASSERT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0) << "see " << Base << ".log";
   std::ifstream Debug(Base + ".txt");
   std::vector<bool> Rendered;
   std::string Word;

@@ -2,6 +2,7 @@
 // opticals, and rendered by the real renderer in the test suite "Render". No object or media
 // class carries them yet, so a small hand-written scene uses them by name.
 
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLBodyTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
@@ -79,7 +80,7 @@ TEST(Render, TextureMapAndDensity) {
   const std::string Command = "cd " + Folder.string() + " && timeout 120 povray +I" + Base +
                               ".pov +O" + Base + ".png +FN +W16 +H8 -D -V -GA > " + Base +
                               ".log 2>&1";
-  EXPECT_EQ(std::system(Command.c_str()), 0) << "see " << Base << ".log and " << Base << ".pov";
+  EXPECT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0) << "see " << Base << ".log and " << Base << ".pov";
   EXPECT_TRUE(std::filesystem::exists(Base + ".png"));
   if (!HasFailure())
     std::filesystem::remove_all(Folder);

@@ -2,6 +2,7 @@
 // real renderer, in the test suite "Render" (--gtest_filter='Render.*'). No object class carries
 // a texture yet, so the exported blocks are placed into a small hand-written scene.
 
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
@@ -153,7 +154,7 @@ TEST(Render, FinishPatternsColourAndSlopeMaps) {
   const std::string Command = "cd " + Folder.string() + " && timeout 120 povray +I" + Base +
                               ".pov +O" + Base + ".png +FN +W16 +H8 -D -V -GA > " + Base +
                               ".log 2>&1";
-  EXPECT_EQ(std::system(Command.c_str()), 0) << "see " << Base << ".log and " << Base << ".pov";
+  EXPECT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0) << "see " << Base << ".log and " << Base << ".pov";
   EXPECT_TRUE(std::filesystem::exists(Base + ".png"));
   // The files stay for inspection when the render failed.
   if (!HasFailure())
@@ -166,7 +167,7 @@ void Render(const std::filesystem::path &Folder, const std::string &Base) {
   const std::string Command = "cd " + Folder.string() + " && timeout 120 povray +I" + Base +
                               ".pov +O" + Base + ".png +FN +W16 +H8 -D -V -GA > " + Base +
                               ".log 2>&1";
-  EXPECT_EQ(std::system(Command.c_str()), 0) << "see " << Base << ".log and " << Base << ".pov";
+  EXPECT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0) << "see " << Base << ".log and " << Base << ".pov";
   EXPECT_TRUE(std::filesystem::exists(Base + ".png"));
 }
 

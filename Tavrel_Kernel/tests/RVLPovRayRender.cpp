@@ -70,7 +70,7 @@ PPovRayPicture RenderScene(const std::filesystem::path &Folder, int Width, int H
       "' timeout 120 povray +Iscene.pov +Oscene.ppm +FP +W" + std::to_string(Width) + " +H" +
       std::to_string(Height) + " -D -V -GA > povray.log 2>&1";
   PPovRayPicture Picture;
-  Picture.Status = std::system(Command.c_str());
+  Picture.Status = RunPovRay(Command, Folder / "povray.log");
   Picture.Log = FileText(Folder / "povray.log");
   if (Picture.Status == 0)
     ReadPpm(Folder / "scene.ppm", Picture);

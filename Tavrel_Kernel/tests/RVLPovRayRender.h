@@ -4,12 +4,44 @@
 // each scene, one command line for every render, and the picture read back from a plain PPM, so
 // the check of the pixels needs no image library.
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace RVL {
 namespace Testing {
+
+// The number of the PixelCount pixels at Rgb (red, green, blue bytes) that differ from the colour
+// most of them have by more than Tolerance in a channel: what a picture shows beyond its
+// background. A comparison of two pictures for which this is (almost) nothing proves nothing: two
+// all-black renders agree whatever either scene held.
+inline int PixelsBesideTheCommonColour(const unsigned char *Rgb, std::size_t PixelCount,
+                                       int Tolerance = 8) {
+  std::map<std::uint32_t, int> Colours;
+  for (std::size_t i = 0; i < PixelCount; ++i)
+    ++Colours[static_cast<std::uint32_t>(Rgb[3 * i] << 16 | Rgb[3 * i + 1] << 8 | Rgb[3 * i + 2])];
+  std::uint32_t Common = 0;
+  int Most = -1;
+  for (const auto &[Colour, Count] : Colours)
+    if (Count > Most) {
+      Common = Colour;
+      Most = Count;
+    }
+  int Beside = 0;
+  for (std::size_t i = 0; i < PixelCount; ++i) {
+    bool Differs = false;
+    for (int c = 0; c < 3; ++c)
+      Differs = Differs || std::abs(static_cast<int>(Rgb[3 * i + static_cast<std::size_t>(c)]) -
+                                    static_cast<int>((Common >> (16 - 8 * c)) & 0xFFu)) > Tolerance;
+    Beside += Differs ? 1 : 0;
+  }
+  return Beside;
+}
 
 // The reason a render test gives when it skips on a machine without the renderer.
 inline constexpr const char *PovRayMissing =
@@ -17,6 +49,25 @@ inline constexpr const char *PovRayMissing =
 
 // True when the povray command is on the path.
 bool PovRayInstalled();
+
+// Runs Command, a shell line that starts povray with its messages going to LogFile, and returns
+// its status. On a busy machine povray 3.7 sometimes gives up before it reads the scene, with
+// "Timed out waiting for worker thread startup" (its start waits a fixed time for its worker
+// threads): such a start says nothing of the scene and is made again, three tries in all. Any
+// other failure is returned as it came.
+inline int RunPovRay(const std::string &Command, const std::filesystem::path &LogFile) {
+  int Status = 0;
+  for (int Try = 0; Try < 3; ++Try) {
+    Status = std::system(Command.c_str());
+    if (Status == 0)
+      break;
+    std::ifstream In(LogFile, std::ios::binary);
+    const std::string Log((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    if (Log.find("Timed out waiting for worker thread startup") == std::string::npos)
+      break;
+  }
+  return Status;
+}
 
 // An emptied folder Name_<process id> in the temporary folder, with the "home" folder inside that
 // the renderer gets as its home, so that it neither reads nor writes the user's settings.

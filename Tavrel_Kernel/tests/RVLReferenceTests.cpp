@@ -1,6 +1,7 @@
 // References and reference arrays: targets, script, faces, boxes, chunks and scene files, the
 // placement of array copies, and the renderer's view of an array.
 
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "RVLSceneFileTestSupport.h"
 #include "Tavrel_Kernel/tests/RVLOffscreenContext.h"
 
@@ -595,7 +596,7 @@ TEST(Render, ReferenceArrayExtentsAgreeWithTheRenderer) {
   const std::string Command = "cd " + Folder.string() + " && timeout 120 povray +I" + Base +
                               ".pov +O" + Base + ".png +FN +W64 +H48 -D -V +GDextents.txt > " +
                               Base + ".log 2>&1";
-  ASSERT_EQ(std::system(Command.c_str()), 0) << "see " << Base << ".log";
+  ASSERT_EQ(Testing::RunPovRay(Command, Base + ".log"), 0) << "see " << Base << ".log";
   EXPECT_TRUE(std::filesystem::exists(Base + ".png"));
   std::ifstream Debug((Folder / "extents.txt").string());
   std::vector<PBoundingBox> Rendered;

@@ -1,3 +1,4 @@
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRenderSettings.h"
 
 #include "RVLAnimationTestSupport.h"
@@ -283,7 +284,7 @@ TEST(Render, EverySettingsFileRunsInPovrayAlone) {
     const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
                                 (Folder / "home").string() +
                                 "' timeout 60 povray scene.ini -D > povray.log 2>&1";
-    ASSERT_EQ(std::system(Command.c_str()), 0) << (Folder / "povray.log");
+    ASSERT_EQ(Testing::RunPovRay(Command, Folder / "povray.log"), 0) << (Folder / "povray.log");
     std::ifstream Picture(Folder / (std::string("picture") + Type.Extension), std::ios::binary);
     std::string Head(4, '\0');
     ASSERT_TRUE(Picture.read(&Head[0], 4)) << "no picture";

@@ -1,6 +1,7 @@
 // Scripts of cameras, fogs and lights rendered by the real renderer: a few tiny renders, in the
 // test suite "Render" so that they can be run apart (--gtest_filter='Render.*').
 
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
@@ -113,7 +114,7 @@ TEST(Render, CamerasFogsAndLights) {
     camera.SetScene(nullptr);
     const std::string command = "timeout 120 povray +I" + base + ".pov +O" + base +
                                 ".png +FN +W8 +H8 -D -V -GA > " + base + ".log 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "see " << base << ".log";
+    EXPECT_EQ(Testing::RunPovRay(command, base + ".log"), 0) << "see " << base << ".log";
     EXPECT_TRUE(std::filesystem::exists(base + ".png"));
   }
   std::filesystem::remove_all(folder);

@@ -1,6 +1,7 @@
 // The scene settings blocks and render options, rendered by the real POV-Ray: the script and
 // the options must be accepted as they are written.
 
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "RVLSettingsTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
@@ -79,7 +80,7 @@ TEST(Render, SettingsBlocks) {
 
   const std::string command = "cd '" + folder.string() + "' && HOME='" +
                               (folder / "home").string() + "' povray scene.ini > povray.log 2>&1";
-  const int status = std::system(command.c_str());
+  const int status = Testing::RunPovRay(command, folder / "povray.log");
   std::ifstream log(folder / "povray.log");
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_EQ(status, 0) << text;

@@ -2,6 +2,7 @@
 // POV-Ray: the renderer must take every statement, and the picture shows the sky and the lit
 // surfaces.
 
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "RVLSceneFileTestSupport.h"
 #include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
 
@@ -124,7 +125,7 @@ TEST(Render, HeightFieldPatchSkySphereAndRainbow) {
                               (Folder / "home").string() +
                               "' timeout 120 povray +Iscene.pov +Oscene.ppm +FP +W32 +H24 -D -V "
                               "-GA > povray.log 2>&1";
-  const int Status = std::system(Command.c_str());
+  const int Status = Testing::RunPovRay(Command, Folder / "povray.log");
   std::ifstream Log(Folder / "povray.log");
   const std::string LogText((std::istreambuf_iterator<char>(Log)),
                             std::istreambuf_iterator<char>());

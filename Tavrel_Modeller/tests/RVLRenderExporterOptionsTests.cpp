@@ -7,6 +7,7 @@
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 
 #include <QAction>
 
@@ -59,7 +60,26 @@ TEST_F(RenderExporterOptions, LayoutSpellingCommentsAndNotesKeepThePicture) {
     GTEST_SKIP() << "povray is not installed";
   Main->CreateObject(idSphere, Main->Scene());
   Main->CreateObject(idLight, Main->Scene());
-  Main->Scene()->Children(Main->Scene()->ChildCount() - 2)->SetName("Ball");
+  auto *Ball = dynamic_cast<PShape *>(Main->Scene()->Children(Main->Scene()->ChildCount() - 2));
+  ASSERT_NE(Ball, nullptr);
+  Ball->SetName("Ball");
+  // An orange ball: untextured it rendered in the renderer's default black, so both pictures were
+  // all black and agreed whatever the files held.
+  auto *Solid = dynamic_cast<PSolidColorPigmentBody *>(
+      PFactories::Factories().OpticalFactories().Create(idSolidColorPigmentBody));
+  Solid->Color = PColor(1, 0.5f, 0.1f, 0, 0);
+  auto *Pigment =
+      dynamic_cast<PPigment *>(PFactories::Factories().OpticalFactories().Create(idPigment));
+  Pigment->SetPigmentBody(Solid);
+  auto *Body = dynamic_cast<PPlainTextureBody *>(
+      PFactories::Factories().OpticalFactories().Create(idPlainTextureBody));
+  Body->SetPigment(Pigment);
+  auto *Orange = dynamic_cast<PNonPatternedTexture *>(
+      PFactories::Factories().OpticalFactories().Create(idNonPatternedTexture));
+  Orange->SetName("Orange");
+  Orange->SetTextureBody(Body);
+  Main->Scene()->Attributes.Textures.Add(Orange);
+  Ball->SetTexture(Orange);
   // The system's own picture format is Windows's; Debian's renderer writes PPM.
   TRVLRenderOutputDefaultOptions &Output =
       *Main->OptionsManager().RenderOptions()->DefaultOptions()->OutputDefaultOptions();
@@ -68,6 +88,11 @@ TEST_F(RenderExporterOptions, LayoutSpellingCommentsAndNotesKeepThePicture) {
   std::string Plain;
   const std::string Defaults = Rendered("defaults", Plain);
   ASSERT_EQ(Defaults.size(), 48u * 36u * 3u);
+  // The lit ball fills a good part of the picture: the comparison below compares something.
+  EXPECT_GT(Testing::PixelsBesideTheCommonColour(
+                reinterpret_cast<const unsigned char *>(Defaults.data()), 48u * 36u),
+            48 * 36 / 100)
+      << Plain;
 
   TRVLExporterOptions &Exporter = *Main->OptionsManager().ExporterOptions();
   Exporter.SpellingOptions()->SetUseBritishSpelling(true);

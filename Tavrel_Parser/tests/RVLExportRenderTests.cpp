@@ -3,6 +3,11 @@
 #include "Tavrel_Parser/tests/RVLObjectBuilderTestSupport.h"
 #include "Tavrel_Parser/tests/RVLRenderComparison.h"
 
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
 namespace RVL {
 namespace ParserTest {
 namespace RenderComparison {
@@ -214,6 +219,35 @@ TEST(Render, MediaDefaultsAreTheRenderersOwn) {
                             "sphere { <0, 0.5, 0>, 2 pigment { bozo frequency 2 color_map { [0 rgb "
                             "<1, 0, 0>] [1 rgb <0, 0, 1>] } scale 0.4 } }\n",
                             Options));
+}
+
+// Two pictures of one colour agree whatever the scenes held: the comparison refuses them unless the
+// test says it means one colour.
+TEST(Render, PicturesOfOneColourAreRefused) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  // The refused comparisons leave their pictures for inspection: here in a folder of the test's.
+  const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
+                                       ("tavrel_one_colour_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Folder);
+  const char *OldTemp = std::getenv("TMPDIR");
+  const std::string KeptTemp = OldTemp != nullptr ? OldTemp : "";
+  ::setenv("TMPDIR", Folder.c_str(), 1);
+  // Behind the camera: both all black, though one ball is red and the other has no pigment.
+  EXPECT_FALSE(PicturesAgree("sphere { <0, 0, -20>, 1 }\n",
+                             "sphere { <0, 0, -20>, 1 pigment { rgb <1, 0, 0> } }\n"));
+  // A background alone: one colour, not black.
+  const std::string Sky = "background { rgb <0.2, 0.4, 0.6> }\n";
+  EXPECT_FALSE(PicturesAgree(Sky, Sky));
+  POptions Uniform;
+  Uniform.ExpectUniform = true;
+  EXPECT_TRUE(PicturesAgree(Sky, Sky, Uniform));
+  EXPECT_FALSE(PicturesAgree(Sky + "sphere { 0, 2 }\n", Sky + "sphere { 0, 2 }\n", Uniform));
+  if (OldTemp != nullptr)
+    ::setenv("TMPDIR", KeptTemp.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  std::filesystem::remove_all(Folder);
 }
 
 } // namespace

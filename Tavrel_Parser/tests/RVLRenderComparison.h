@@ -4,6 +4,7 @@
 // rendered by the real POV-Ray (Debian's povray 3.7), and the two pictures must agree. Every
 // builder's render tests use it, in the Render suite (label render).
 
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "Tavrel_Parser/tests/RVLParserTestSupport.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -59,6 +61,12 @@ inline bool ReadPpm(const std::filesystem::path &File, PPicture &Picture) {
   return Picture.Pixels.size() == static_cast<std::size_t>(Picture.Width * Picture.Height * 3);
 }
 
+// What Picture shows beyond its background (PixelsBesideTheCommonColour).
+inline int PixelsBesideTheCommonColour(const PPicture &Picture) {
+  return Testing::PixelsBesideTheCommonColour(
+      Picture.Pixels.data(), static_cast<std::size_t>(Picture.Width * Picture.Height));
+}
+
 inline bool PovRayInstalled() { return std::system("command -v povray > /dev/null 2>&1") == 0; }
 
 // Renders Script at 64x48 without anti-aliasing into Picture; the renderer's output on failure.
@@ -69,7 +77,7 @@ inline bool Render(const std::filesystem::path &Folder, const std::string &Name,
                               (Folder / "home").string() + "' timeout 120 povray +I" + Name +
                               ".pov +O" + Name + ".ppm +FP +W64 +H48 -A -D -V +GA > " + Name +
                               ".log 2>&1";
-  const int Status = std::system(Command.c_str());
+  const int Status = Testing::RunPovRay(Command, Folder / (Name + ".log"));
   std::ifstream In(Folder / (Name + ".log"));
   Log.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
   return Status == 0 && ReadPpm(Folder / (Name + ".ppm"), Picture);
@@ -82,9 +90,11 @@ struct POptions {
   int ChannelTolerance = 3;
   // At most this share of the pixels may differ (edges fall on either side).
   double DifferingShare = 0.01;
-  // At least this share of the pixels must show something other than the black background, so
-  // that two empty pictures do not pass for agreement.
+  // At least this share of each picture's pixels must differ from the colour most of its pixels
+  // have, so that two empty pictures (all black, or all one colour) do not pass for agreement.
   double CoveredShare = 0.01;
+  // Set when the test means both pictures to be of one colour (a background, a fog alone).
+  bool ExpectUniform = false;
   // Where the import looks for included files (the renderer finds them through its own library path).
   std::vector<std::string> SearchPaths;
 };
@@ -121,21 +131,29 @@ inline ::testing::AssertionResult PicturesAgree(const std::string &Text,
     return ::testing::AssertionFailure() << "the pictures differ in size";
 
   const int PixelCount = Original.Width * Original.Height;
-  int Differing = 0, Covered = 0;
+  int Differing = 0;
   for (int i = 0; i < PixelCount; ++i) {
-    bool Differs = false, Shows = false;
+    bool Differs = false;
     for (int c = 0; c < 3; ++c) {
       const int A = Original.Pixels[static_cast<std::size_t>(i * 3 + c)];
       const int B = Imported.Pixels[static_cast<std::size_t>(i * 3 + c)];
       Differs = Differs || std::abs(A - B) > Options.ChannelTolerance;
-      Shows = Shows || A > 8;
     }
     Differing += Differs ? 1 : 0;
-    Covered += Shows ? 1 : 0;
   }
-  if (Covered < Options.CoveredShare * PixelCount)
-    return ::testing::AssertionFailure() << "the original shows almost nothing (" << Covered
-                                         << " pixels); the pictures are in " << Folder;
+  // Two pictures of one colour agree whatever the scenes held: they prove nothing.
+  const std::pair<const char *, const PPicture *> Pictures[] = {{"original", &Original},
+                                                                {"export", &Imported}};
+  for (const auto &[Which, Picture] : Pictures) {
+    const int Shown = PixelsBesideTheCommonColour(*Picture);
+    if (!Options.ExpectUniform && Shown < Options.CoveredShare * PixelCount)
+      return ::testing::AssertionFailure()
+             << "the " << Which << "'s picture is almost all one colour (" << Shown
+             << " other pixels): it shows nothing to compare; the pictures are in " << Folder;
+    if (Options.ExpectUniform && Shown != 0)
+      return ::testing::AssertionFailure() << "the " << Which << "'s picture was to be of one "
+                                           << "colour; the pictures are in " << Folder;
+  }
   if (Differing > Options.DifferingShare * PixelCount)
     return ::testing::AssertionFailure() << Differing << " of " << PixelCount
                                          << " pixels differ; the pictures are in " << Folder
