@@ -73,8 +73,8 @@ void TRVLCustomDialogForm::TRVLFloatParameterCommand::DoRestore(PFloatParameter 
 
 namespace {
 
-// The strip is 15 pixels high, or as high as its caption's font needs.
-int TitleHeight(const QLabel &Title) { return std::max(15, Title.fontMetrics().height()); }
+// The strip is 15 pixels high, or as high as its caption needs in its font.
+int TitleHeight(const QLabel &Title) { return std::max(15, Title.sizeHint().height()); }
 
 } // namespace
 
