@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
@@ -42,6 +43,19 @@ std::vector<QWidget *> Siblings(const QWidget *Widget) {
 
 bool SharesRows(const QRect &A, const QRect &B) { return A.top() <= B.bottom() && B.top() <= A.bottom(); }
 
+// Whether a widget across a widened column grows with it: containers of other controls and
+// framing lines do; a field or a picture keeps its size (and what it draws) and its place.
+bool Stretches(const QWidget *Widget) {
+  for (const QObject *Child : Widget->children())
+    if (Child->isWidgetType() && !static_cast<const QWidget *>(Child)->isWindow())
+      return true;
+  if (const auto *Frame = qobject_cast<const QFrame *>(Widget))
+    return qobject_cast<const QLabel *>(Widget) == nullptr &&
+           (Frame->frameShape() == QFrame::HLine || Frame->frameShape() == QFrame::Box ||
+            Frame->frameShape() == QFrame::Panel || Frame->frameShape() == QFrame::StyledPanel);
+  return false;
+}
+
 // Makes Widget Extra pixels wider inside its container: first into the free room on the side it
 // prefers, then on the other one, then by widening the container at the widget's right edge.
 void Widen(QWidget *Widget, int Extra, bool PreferLeft);
@@ -55,7 +69,7 @@ void InsertColumn(QWidget *Parent, int X, int Extra, const QWidget *Except) {
     const QRect R = Child->geometry();
     if (R.left() >= X)
       Child->move(R.left() + Extra, R.top());
-    else if (R.right() >= X)
+    else if (R.right() >= X && Stretches(Child))
       Child->resize(R.width() + Extra, R.height());
   }
   if (PlacedByHand(Parent)) {
