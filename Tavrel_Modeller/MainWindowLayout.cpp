@@ -95,7 +95,7 @@ void TForm_Main::LoadWindowLayout() {
   const std::string Key = WindowsKey() + "\\" + objectName().toStdString();
   if (!TRVLSettingsStore::KeyExists(Key)) {
     // The first start fills the work area of the primary screen; the edit column is wide
-    // enough for the dialogs, and their panel takes most of its height.
+    // enough for the dialogs, and their panel takes more than half of its height.
     const QRect Area = Areas.isEmpty() ? QRect(0, 0, 1024, 768) : Areas.first();
     setGeometry(Area);
     if (QLayout *Layout = layout())
@@ -108,7 +108,7 @@ void TForm_Main::LoadWindowLayout() {
     }
     if (Column != nullptr && Column->count() == 3) {
       const int Bar = Column->widget(1)->height();
-      const int Tree = Column->height() * 3 / 10;
+      const int Tree = Column->height() * 45 / 100;
       Column->setSizes({Tree, Bar, std::max(1, Column->height() - Tree - Bar)});
     }
     setWindowState(windowState() | Qt::WindowMaximized);

@@ -259,10 +259,12 @@ TEST_F(WindowLayout, FirstStartFillsTheScreenAndLaterStartsRestoreTheLayout) {
   Main->LoadWindowLayout();
   EXPECT_EQ(Main->geometry(), Areas.first());
   EXPECT_TRUE(Main->windowState() & Qt::WindowMaximized);
-  // The dialogs panel takes most of the edit column.
+  // The dialogs panel and its caption bar take about half of the edit column, the scene tree
+  // the rest.
   auto *Column = Main->findChild<QSplitter *>(QStringLiteral("Panel_Edit_Select"));
   ASSERT_NE(Column, nullptr);
-  EXPECT_GE(Main->ScrollBox_Dialogs->height(), Column->height() / 2);
+  EXPECT_GE(Main->ScrollBox_Dialogs->height() + Main->RVLDialogsManager_Modeller->height(),
+            Column->height() * 45 / 100);
   EXPECT_GE(Main->findChild<QSplitter *>(QStringLiteral("Splitter_EditTab"))->sizes().at(0), 290);
 
   // What the user left comes back.
