@@ -3,6 +3,7 @@
 #include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
@@ -12,11 +13,17 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace RVL {
 
 namespace {
 
+// The rows' designed height; a font whose lines are taller (descenders such as the underscore of
+// "Light_Source0" included) gets rows of its own line height instead.
 constexpr int ItemHeight = 13;
+
+int RowHeight(const QFont &Font) { return std::max(ItemHeight, QFontMetrics(Font).height() + 2); }
 
 // The list's owner drawing: every row goes to the form's draw handler.
 class TActionDelegate : public QStyledItemDelegate {
@@ -31,7 +38,7 @@ public:
     Painter->restore();
   }
   QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override {
-    return QSize(QStyledItemDelegate::sizeHint(Option, Index).width(), ItemHeight);
+    return QSize(QStyledItemDelegate::sizeHint(Option, Index).width(), RowHeight(Option.font));
   }
 
 private:

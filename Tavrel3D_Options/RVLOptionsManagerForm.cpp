@@ -1,5 +1,6 @@
 #include "Tavrel3D_Options/RVLOptionsManagerForm.h"
 
+#include "Tavrel3D_Controls/RVLTextFit.h"
 #include "Tavrel3D_Custom_Dialogs/RVLCustomOptionsDialogFrame.h"
 #include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
@@ -238,6 +239,7 @@ void TRVLOptionsManagerForm::FocusChanged(TRVLCustomOptions *Option) {
     FDialog = Dialog;
     FDialog->setParent(Panel_Dialogs);
     FDialog->setGeometry(Panel_Dialogs->rect());
+    FitControlsToText(FDialog);
     FDialog->show();
     FDialog->Edit(Option);
   });

@@ -5,6 +5,7 @@
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 #include "Tavrel3D_POVRay_Host/RVLPvengineWindow.h"
+#include "Tavrel3D_Controls/RVLWindowPlacement.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -57,6 +58,26 @@ int main(int argc, char **argv) {
     sigaction(SIGINT, &action, nullptr);
   }
   std::signal(SIGPIPE, SIG_IGN);
+  // The window opens where it was last closed, or the first time in the middle of the screen;
+  // a place on a screen that is gone comes back onto one.
+  const char *placement = "\\SOFTWARE\\POV-RAY\\v3.6\\Windows\\Placement";
+  QRect saved;
+  if (RVL::TRVLSettingsStore::KeyExists(placement)) {
+    RVL::TRVLRegistry registry;
+    registry.OpenKey(placement);
+    saved = QRect(registry.ReadInt("Left", 0), registry.ReadInt("Top", 0),
+                  registry.ReadInt("Width", -1), registry.ReadInt("Height", -1));
+  }
+  RVL::PlaceWindow(&window, saved, nullptr);
+  QObject::connect(&application, &QCoreApplication::aboutToQuit, &window, [&window, placement] {
+    const QRect place = window.geometry();
+    RVL::TRVLRegistry registry;
+    registry.OpenKey(placement);
+    registry.WriteInt("Left", place.x());
+    registry.WriteInt("Top", place.y());
+    registry.WriteInt("Width", place.width());
+    registry.WriteInt("Height", place.height());
+  });
   window.show();
   window.LoadExtensions();
   application.setQuitOnLastWindowClosed(true);

@@ -1,5 +1,6 @@
 #include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
 
+#include "Tavrel3D_Controls/RVLTextFit.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialogsManager.h"
@@ -80,6 +81,7 @@ void TRVLCustomDialog::SetEditionTarget(PPersistent *Target) {
       FDialogForm = CreateDialogForm();
       if (FDialogForm == nullptr)
         return;
+      FitControlsToText(FDialogForm);
     }
   }
   if (Target != FEditionTarget) {
@@ -111,6 +113,7 @@ void TRVLCustomDialog::SetExpanded(bool Value) {
     FDialogForm = CreateDialogForm();
     if (FDialogForm == nullptr)
       return;
+    FitControlsToText(FDialogForm);
   }
   if (FDialogsManager != nullptr)
     FDialogsManager->ShowDialogForm(FDialogForm);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <iostream>
 
 namespace RVL {
@@ -70,6 +71,13 @@ void TRVLCustomDialogForm::TRVLFloatParameterCommand::DoRestore(PFloatParameter 
   DoRestoreFloatParameter(Parameter, Frame, Key, Value, OwnsKey);
 }
 
+namespace {
+
+// The strip is 15 pixels high, or as high as its caption needs in its font.
+int TitleHeight(const QLabel &Title) { return std::max(15, Title.sizeHint().height()); }
+
+} // namespace
+
 TRVLCustomDialogForm::TRVLCustomDialogForm(TRVLCustomDialog *Dialog)
     : QWidget(nullptr, Qt::Widget | Qt::FramelessWindowHint), FDialog(Dialog) {
   RVL_CHECK_TEXT(FDialog != nullptr, "FDialog != NULL");
@@ -87,7 +95,7 @@ TRVLCustomDialogForm::TRVLCustomDialogForm(TRVLCustomDialog *Dialog)
     Palette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     Palette.setColor(QPalette::WindowText, Qt::black);
     FTitle->setPalette(Palette);
-    FTitle->setGeometry(0, 0, width(), 15);
+    FTitle->setGeometry(0, 0, width(), TitleHeight(*FTitle));
   }
 }
 
@@ -97,7 +105,7 @@ void TRVLCustomDialogForm::resizeEvent(QResizeEvent *Event) {
   QWidget::resizeEvent(Event);
   // The strip keeps the top of the form, across its whole width.
   if (FTitle != nullptr)
-    FTitle->setGeometry(0, 0, width(), 15);
+    FTitle->setGeometry(0, 0, width(), TitleHeight(*FTitle));
 }
 
 bool TRVLCustomDialogForm::DisabledControlIfLocked(QWidget *Control) {

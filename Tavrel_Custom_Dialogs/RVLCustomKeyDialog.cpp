@@ -1,5 +1,7 @@
 #include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
 
+#include "Tavrel3D_Controls/RVLTextFit.h"
+
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -218,6 +220,7 @@ void TRVLCustomKeyDialog::DoEdit(Owner *AOwner, PTrack *Track, PKey *Target, con
   FTrack = Track;
   RVL_CHECK_TEXT(Track != nullptr, "Track != NULL");
   FForm = CreateDialogForm();
+  FitControlsToText(FForm);
   PlaceForm(*FForm, P);
   FForm->Edit(Target);
   FForm->exec();
@@ -256,6 +259,7 @@ void TRVLCustomKeysDialog::DoEdit(Owner *AOwner, PTrack *Track, std::vector<PKey
   FTrack = Track;
   RVL_CHECK_TEXT(Track != nullptr, "Track != NULL");
   FForm = CreateDialogForm();
+  FitControlsToText(FForm);
   PlaceForm(*FForm, P);
   FForm->Edit(FKeys);
   FForm->exec();

@@ -1,5 +1,6 @@
 #include "Tavrel_Custom_Dialogs/RVLCustomPopupDialog.h"
 
+#include "Tavrel3D_Controls/RVLTextFit.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -116,6 +117,7 @@ void TRVLCustomPopupDialog::SetEditionTarget(PPersistent *Target) {
   FForm = Run.Form.get();
   if (FForm == nullptr)
     return;
+  FitControlsToText(FForm);
   ApplyPlacement(FForm);
   FForm->Edit(Target);
   FForm->exec();

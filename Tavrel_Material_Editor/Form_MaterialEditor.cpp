@@ -30,6 +30,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,15 +38,18 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -266,6 +270,9 @@ TForm_MaterialEditor::~TForm_MaterialEditor() {
   qApp->removeEventFilter(this);
   RVLNavigator_MaterialEditor.OnChange = nullptr;
   RVLNavigator_MaterialEditor.RequestSelection = nullptr;
+  // A window still shown closes here, while it is still this window: the focus and activation
+  // news of its closing reach the handlers of its children, which read this window.
+  hide();
 }
 
 PScene *TForm_MaterialEditor::Scene() const { return OnGetScene ? OnGetScene() : nullptr; }
@@ -370,17 +377,49 @@ void TForm_MaterialEditor::CreateToolBars() {
   HintButton(Edit, "ToolButton_DeleteUnusedItems", "Delete Unused Items",
              "Delete Unused Items|Delete All Unused Items in the Material Tree");
 
+  // The creation buttons take rows of their own, as many as the window's width needs, so that
+  // none hides behind a bar's overflow button.
+  addToolBarBreak();
   auto *Creation = addToolBar(QStringLiteral("Items Creation"));
   Creation->setObjectName(QStringLiteral("ToolBar_ItemsCreation"));
+  // The window's width, or the screen's when that is narrower; a bar's frame, handle and
+  // margins take part of it.
+  int Available = width();
+  if (QScreen *Screen = QGuiApplication::primaryScreen())
+    Available = std::min(Available, Screen->availableGeometry().width());
+  const int RowWidth = Available - 2 * style()->pixelMetric(QStyle::PM_ToolBarHandleExtent) -
+                       4 * style()->pixelMetric(QStyle::PM_ToolBarFrameWidth) -
+                       2 * style()->pixelMetric(QStyle::PM_ToolBarItemMargin) -
+                       style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent) - 16;
+  int Used = 0;
+  int Rows = 1;
   for (const TCreationButtonRow &Row : CreationButtonRows) {
     const QString Hint = QString::fromLatin1(Row.Hint);
-    QToolButton *Button =
-        HintButton(Creation, Row.Name, Hint.left(Hint.indexOf(QLatin1Char('|'))).toLatin1(),
-                   Row.Hint);
+    auto *Button = new QToolButton(Creation);
+    Button->setObjectName(QString::fromLatin1(Row.Name));
+    Button->setText(Hint.left(Hint.indexOf(QLatin1Char('|'))));
     SetGlyph(Button, TRVLGlyphList::Objects, Row.Image);
+    ApplyEditorHint(Button, Hint);
+    // Sized as the bar shows it: with the bar's style of buttons.
+    Button->setAutoRaise(true);
+    Button->setToolButtonStyle(Creation->toolButtonStyle());
+    Button->setIconSize(Creation->iconSize());
+    const int Width = Button->sizeHint().width() +
+                      Creation->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing) + 2;
+    if (Used > 0 && Used + Width > RowWidth) {
+      // The button starts the next row: a new bar below.
+      addToolBarBreak();
+      Creation = addToolBar(QStringLiteral("Items Creation"));
+      Creation->setObjectName(QStringLiteral("ToolBar_ItemsCreation%1").arg(++Rows));
+      Button->setParent(Creation);
+      Used = 0;
+    }
+    Creation->addWidget(Button);
+    Used += Width;
     auto Click = Row.Click;
     connect(Button, &QToolButton::clicked, this, [this, Click] { (this->*Click)(); });
   }
+  addToolBarBreak();
 
   auto *Navigator = addToolBar(QStringLiteral("Navigator"));
   Navigator->setObjectName(QStringLiteral("ToolBar_Navigator"));

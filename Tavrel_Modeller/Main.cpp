@@ -465,14 +465,16 @@ void TForm_Main::CreateComponents() {
   ScrollBox_Dialogs = new QScrollArea(Left);
   ScrollBox_Dialogs->setObjectName(QStringLiteral("ScrollBox_Dialogs"));
   ScrollBox_Dialogs->setFrameShape(QFrame::NoFrame);
-  ScrollBox_Dialogs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The dialogs manager places the forms in the panel and sets its height; the panel follows the
-  // box's width (see ConnectTransformDialogs).
+  // box's width, and is no narrower than its widest form (see ConnectTransformDialogs).
   ScrollBox_Dialogs->setWidgetResizable(false);
   Panel_Dialogs = new QWidget();
   Panel_Dialogs->setObjectName(QStringLiteral("Panel_Dialogs"));
   ScrollBox_Dialogs->setWidget(Panel_Dialogs);
   RVLDialogsManager_Modeller->SetDialogsParent(Panel_Dialogs);
+  // Height gained or lost by the column goes to the dialogs panel; the scene tree keeps its own.
+  Left->setStretchFactor(0, 0);
+  Left->setStretchFactor(2, 1);
   auto *Right = new QSplitter(Qt::Vertical, Splitter);
   Right->setObjectName(QStringLiteral("Panel2"));
   // A platform without OpenGL (the offscreen one of tests and headless runs) cannot compose
@@ -528,8 +530,8 @@ void TForm_Main::CreateComponents() {
   };
   CreateDocumentComponents();
   CreateRenderComponents();
-  resize(1024, 768);
-  setWindowState(Qt::WindowMaximized);
+  InstallWindowPlacer();
+  LoadWindowLayout();
 }
 
 void TForm_Main::CreateDialogs() {
@@ -1236,6 +1238,7 @@ void TForm_Main::FormClose() {
     } catch (const PException &) {
       // No factories were registered (start-up ended early): no dialog state to keep.
     }
+    SaveWindowLayout();
     if (SaveOptions() && !Batch.End())
       ShowMessageBox("The options could not be saved: " + Batch.Error(), "Tavrel3D");
   }

@@ -44,6 +44,10 @@ class QWheelEvent;
 
 namespace RVL {
 
+// The place a window of that object name had when last stored (an invalid one when none).
+QRect ReadWindowPlace(const std::string &Name);
+void WriteWindowPlace(const std::string &Name, const QRect &Place);
+
 class PLayer;
 class TForm_ObjectsTimeLine;
 class TRVLObjectsTimeLineTree;
@@ -66,6 +70,7 @@ class TRVLPicturedLabel;
 class TRVLRenameModelCommand;
 class TRVLSceneTreeModel;
 class TRVLTavrelView;
+class TRVLWindowPlacer;
 class TRVLCustomPopupDialog;
 class TRVLCustomTextureAxisTransformDialog;
 class TRVLCustomTransformDialog;
@@ -144,6 +149,13 @@ public:
   // Writes the whole tree in one replacement of the settings file (inside an open batch, with
   // the batch's); a failure is shown, and false answered.
   bool SaveOptions();
+  // The window's size, place, splitter positions and panel heights, kept with the options. The
+  // first start fills the screen's work area; a stored place that lies on no screen comes back
+  // onto one. Companion windows get their places through the window placer.
+  void LoadWindowLayout();
+  void SaveWindowLayout();
+  // Places every companion window when it is first shown (see TRVLWindowPlacer).
+  void InstallWindowPlacer();
   // "Options...": the options dialog on "Modeler options"; the preferences are applied again
   // however it closes.
   void MenuItem_OptionsClick();
@@ -907,6 +919,7 @@ private:
   std::string FHelpFile;
   QLabel *FStatusPanels[3] = {nullptr, nullptr, nullptr};
   bool FClosed = false;
+  TRVLWindowPlacer *FWindowPlacer = nullptr;
   int FAnimationRepaints = 0;
   bool FPlaybackRepainting = false;
   void CreateTimeLinePanel(QWidget *Parent);

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstring>
 
 namespace RVL {
@@ -36,9 +37,13 @@ public:
   }
   bool eventFilter(QObject *Watched, QEvent *Event) override {
     if (Event->type() == QEvent::Resize) {
-      const int Width = FScroll->viewport()->width();
+      // A form whose captions needed more room than designed keeps it as its minimum width.
+      int Width = FScroll->viewport()->width();
+      const auto Forms = FPanel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+      for (QWidget *Form : Forms)
+        Width = std::max(Width, Form->minimumWidth());
       FPanel->resize(Width, FPanel->height());
-      for (QWidget *Form : FPanel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+      for (QWidget *Form : Forms)
         Form->resize(Width, Form->height());
     }
     return QObject::eventFilter(Watched, Event);

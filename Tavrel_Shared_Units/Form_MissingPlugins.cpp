@@ -6,6 +6,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -48,8 +49,12 @@ TForm_MissingPlugins::TForm_MissingPlugins(QWidget *Owner)
   SynEdit1->setMarginWidth(0, 0);
   SynEdit1->setMarginWidth(1, 0);
   SynEdit1->setPaper(palette().color(QPalette::Button));
-  QFont Font(QStringLiteral("Courier New"));
-  Font.setPixelSize(13);
+  // The editor sizes its styles in points: a font given in pixels has no point size and
+  // comes out a few pixels high. The system's fixed font at the system font's size reads as
+  // the rest of the window does.
+  QFont Font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  Font.setPointSizeF(QApplication::font().pointSizeF() > 0 ? QApplication::font().pointSizeF()
+                                                           : 9.0);
   SynEdit1->setFont(Font);
   SynEdit1->viewport()->installEventFilter(this);
   Layout->addWidget(SynEdit1, 1);

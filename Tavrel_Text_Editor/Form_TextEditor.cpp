@@ -1,5 +1,6 @@
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 
+#include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Options/RVLOptionsManagerForm.h"
 #include "Tavrel3D_Options/RVLRegistryIniFile.h"
@@ -501,7 +502,9 @@ void TForm_TextEditor::LoadWindowLayout() {
   const int Height = Ini.ReadInteger(Section, "Height", height());
   if (Ini.ReadBool(Section, "Maximized", false))
     setWindowState(windowState() | Qt::WindowMaximized);
-  setGeometry(Left, Top, Width, Height);
+  // A stored place on a screen that is gone comes back onto one that exists.
+  const QRect Stored(Left, Top, Width, Height);
+  setGeometry(PlaceWindowRect(Stored.size(), Stored, QRect(), ScreenWorkAreas()));
 }
 
 bool TForm_TextEditor::event(QEvent *Event) {

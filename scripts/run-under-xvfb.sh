@@ -2,7 +2,7 @@
 # Runs a test program on an X server of its own with Mesa's software renderer. Xvfb picks a free
 # display itself and reports it, so parallel runs do not race for one; the server is stopped when
 # the program ends, and every wait is bounded (a program that hangs is stopped after four minutes,
-# or after TAVREL_XVFB_TIMEOUT seconds).
+# or after TAVREL_XVFB_TIMEOUT seconds). TAVREL_XVFB_SCREEN sets the screen (1280x1024x24).
 set -euo pipefail
 if [ -n "${TAVREL_SCREENSHOT_DIR:-}" ]; then mkdir -p "$TAVREL_SCREENSHOT_DIR"; fi
 work=$(mktemp -d)
@@ -15,7 +15,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+Xvfb -displayfd 3 -screen 0 "${TAVREL_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" \
   2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 200); do

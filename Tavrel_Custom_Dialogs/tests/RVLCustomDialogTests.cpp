@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace RVL {
 namespace {
 
@@ -147,7 +149,8 @@ TEST_F(CustomDialogTest, LockWalksDirectChildrenWithTheFormsOverrides) {
   auto *Title = Form->TitleStrip();
   ASSERT_NE(Title, nullptr);
   EXPECT_EQ(Title->text(), " Dialog_Model");
-  EXPECT_EQ(Title->height(), 15);
+  // 15 pixels, or what the caption needs where that is more.
+  EXPECT_EQ(Title->height(), std::max(15, Title->sizeHint().height()));
   EXPECT_TRUE(Title->font().bold());
 
   Form->SetLocked(true);

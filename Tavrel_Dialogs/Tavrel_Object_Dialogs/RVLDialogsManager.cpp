@@ -15,6 +15,13 @@ namespace {
 constexpr int BarHeight = 15;
 constexpr int RowPitch = 16;
 
+// The height is also the parent's minimum, so that a scroll area that sizes its contents to its
+// own view scrolls to the bottom of the stack instead of cutting the last form.
+void SetParentHeight(QWidget &Parent, int Height) {
+  Parent.setMinimumHeight(Height);
+  Parent.resize(Parent.width(), Height);
+}
+
 // The bottom of a widget as the stacking counts it: one below its last row.
 int Bottom(const QWidget *Widget) { return Widget->y() + Widget->height(); }
 
@@ -91,7 +98,7 @@ void TRVLDialogsManager::ShiftLaterForms(std::size_t Index, int Offset) {
 }
 
 void TRVLDialogsManager::ResizeParent(int Offset) {
-  FDialogsParent->resize(FDialogsParent->width(), std::max(0, FDialogsParent->height() + Offset));
+  SetParentHeight(*FDialogsParent, std::max(0, FDialogsParent->height() + Offset));
 }
 
 void TRVLDialogsManager::ShowDialogForm(TRVLCustomDialogForm *Form) {
@@ -103,6 +110,13 @@ void TRVLDialogsManager::ShowDialogForm(TRVLCustomDialogForm *Form) {
   for (std::size_t i = 0; i < FDialogsInUse.size(); ++i) {
     TRVLCustomDialog *InUse = FDialogsInUse[i];
     if (InUse->DialogForm() == Form) {
+      // A form that needs more width than the panel has (its captions in a large font) widens
+      // the panel, which then scrolls sideways.
+      if (Form->minimumWidth() > FDialogsParent->minimumWidth()) {
+        FDialogsParent->setMinimumWidth(Form->minimumWidth());
+        FDialogsParent->resize(std::max(FDialogsParent->width(), Form->minimumWidth()),
+                               FDialogsParent->height());
+      }
       Form->setParent(FDialogsParent);
       Form->setGeometry(0, y, FDialogsParent->width(), Form->height());
       Form->show();
@@ -149,7 +163,7 @@ void TRVLDialogsManager::DialogFormHeightChangeNotification(TRVLCustomDialogForm
     Stacked->move(0, y);
     y = Bottom(Stacked);
   }
-  FDialogsParent->resize(FDialogsParent->width(), y);
+  SetParentHeight(*FDialogsParent, y);
 }
 
 void TRVLDialogsManager::UpdateDialogs(const std::vector<TRVLCustomDialog *> &Dialogs,

@@ -24,6 +24,8 @@
 #include "Tavrel_Shared_Units/Form_SceneReports.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QTest>
@@ -684,6 +686,24 @@ TEST(PluginWindows, MissingPluginsListSevenLinesEachAndAddressesOpenOnAClick) {
   int Numbers[4] = {7, 7, 7, 7};
   RVLGetFileVersionInfo(Numbers[0], Numbers[1], Numbers[2], Numbers[3], "/bin/sh");
   EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), std::vector<int>(Numbers, Numbers + 4));
+}
+
+// The list's lines are as tall as the system font's, at two system font sizes.
+TEST(PluginWindows, MissingPluginsListReadsAtTheSystemFontSize) {
+  const QFont Saved = QApplication::font();
+  for (const double Points : {9.0, 12.0}) {
+    SCOPED_TRACE(Points);
+    QFont System = Saved;
+    System.setPointSizeF(Points);
+    QApplication::setFont(System);
+    TForm_MissingPlugins Form(nullptr);
+    const PPluginInfo Grass = AuxPluginInfo("Grass", 1001, "grass@example.org", 0);
+    Form.SetPlugins({&Grass});
+    const long LineHeight =
+        Form.SynEdit1->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, static_cast<unsigned long>(0));
+    EXPECT_GE(LineHeight, QFontMetrics(System).height() - 2);
+  }
+  QApplication::setFont(Saved);
 }
 
 TEST(PluginWindows, InspectionShowsTheFocusedRecordAndOpensItsLinksThroughTheHook) {

@@ -3,6 +3,7 @@
 // undone.
 
 #include "Plugins/RVLGrassPlugin/RVLGrassBladeDialog.h"
+#include "Tavrel3D_Controls/RVLTextFit.h"
 
 #include "Tavrel3D_Compression/RVLThumbnailCompressor.h"
 #include "Tavrel3D_Controls/RVLColorPanel.h"
@@ -95,7 +96,11 @@ protected:
 
 TEST_F(GrassBladeDialogTest, SettingsAreUndoableAndRedrawOnlyWhatTheViewsShow) {
   ASSERT_NE(Form, nullptr);
-  EXPECT_EQ(Form->size(), QSize(232, 746));
+  // The designed size; wider only by what its captions need whole in the present font.
+  EXPECT_EQ(Form->height(), 746);
+  EXPECT_GE(Form->width(), 232);
+  for (const QWidget *Control : Form->findChildren<QWidget *>())
+    EXPECT_FALSE(TextClipped(Control)) << Control->objectName().toStdString();
   // Each edit at each level of detail: the value stored and the redraw asked for.
   const struct {
     const char *Title;

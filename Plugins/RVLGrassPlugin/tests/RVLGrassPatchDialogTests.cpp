@@ -3,6 +3,7 @@
 // views need.
 
 #include "Plugins/RVLGrassPlugin/RVLGrassPatchDialog.h"
+#include "Tavrel3D_Controls/RVLTextFit.h"
 
 #include "Tavrel3D_Controls/RVLComboBox.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
@@ -227,7 +228,12 @@ TEST_F(GrassPatchDialogTest, FormShowsThePatchAndItsFieldsEditIt) {
   Animate(Patch->Density(), {{5, 2.0}});
   Host.Frame = 5;
   TRVLGrassPatchDialogForm &Form = OpenForm();
-  EXPECT_EQ(Form.size(), QSize(232, 312));
+  // The designed size; wider only by what its captions need whole ("Density:", "Random seed:"
+  // in the present font).
+  EXPECT_EQ(Form.height(), 312);
+  EXPECT_GE(Form.width(), 232);
+  for (const QWidget *Control : Form.findChildren<QWidget *>())
+    EXPECT_FALSE(TextClipped(Control)) << Control->objectName().toStdString();
   EXPECT_DOUBLE_EQ(Form.RVLEdit_LengthX->Value(), 4.0);
   EXPECT_DOUBLE_EQ(Form.RVLEdit_Density->Value(), 2.0);
   EXPECT_EQ(Form.RVLComboBox_LOD->ItemIndex(), Patch->LevelOfDetail());

@@ -1,6 +1,8 @@
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel3D_Managers/RVLUndoRedoMultipleActionsForm.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QListWidget>
 #include <QPixmap>
@@ -115,6 +117,25 @@ TEST(UndoRedoMultipleActionsFormTest, DesignHelpAndFirstActivation) {
   Form.move(100000, 100000);
   Form.FormActivate();
   EXPECT_EQ(Form.x(), 100000);
+}
+
+// Each row is as tall as its text, descenders included, at two font sizes: an underscore in
+// "Light_Source0" shows.
+TEST(UndoRedoMultipleActionsFormTest, RowsFitTheirText) {
+  for (const int Pixels : {11, 13, 16}) {
+    SCOPED_TRACE(Pixels);
+    TForm Form;
+    QFont Font = Form.font();
+    Font.setPixelSize(Pixels);
+    Form.ListBox_Action->setFont(Font);
+    Form.ListBox_Action->addItem("Create Light_Source0");
+    Form.ListBox_Action->addItem("Move Light_Source0");
+    Form.show();
+    QCoreApplication::processEvents();
+    const QRect Row = Form.ListBox_Action->visualItemRect(Form.ListBox_Action->item(0));
+    EXPECT_GE(Row.height(), QFontMetrics(Font).height());
+    EXPECT_GE(Row.height(), 13);
+  }
 }
 
 TEST(Screenshot, UndoRedoMultipleActions) {

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -331,8 +333,17 @@ TEST_F(ModelColorForm, OverrideBoxShiftsTheFlags) {
     if (Step.Caption != nullptr) {
       EXPECT_EQ(Form->CheckBox_OverrideChildren->text().toStdString(), Step.Caption);
     }
-    EXPECT_EQ(Form->CheckBox_VisibleInEditor->geometry(), QRect(9, Step.FlagsTop, 97, 17));
-    EXPECT_EQ(Form->CheckBox_ForceExport->geometry(), QRect(125, Step.FlagsTop + 24, 84, 17));
+    // The designed places (9, top) and (125, top + 24), 97 and 84 wide and 17 high; a caption
+    // that needs more room than designed gets it, the second column moving right as far.
+    const QWidget *Editor = Form->CheckBox_VisibleInEditor;
+    const QWidget *Export = Form->CheckBox_ForceExport;
+    EXPECT_EQ(Editor->x(), 9);
+    EXPECT_EQ(Editor->geometry().center().y(), QRect(9, Step.FlagsTop, 97, 17).center().y());
+    EXPECT_EQ(Editor->width(), std::max(97, Editor->sizeHint().width()));
+    EXPECT_EQ(Export->geometry().center().y(), QRect(125, Step.FlagsTop + 24, 84, 17).center().y());
+    EXPECT_GE(Export->x(), 125);
+    EXPECT_LT(Editor->geometry().right(), Form->CheckBox_VisibleInRender->x());
+    EXPECT_GE(Export->width(), std::max(84, Export->sizeHint().width()));
     EXPECT_EQ(Form->height(), Step.Height);
     EXPECT_FALSE(Form->CheckBox_VisibleInRender->isHidden());
   }

@@ -5,6 +5,7 @@
 #include "RVLTransformDialogsTestSupport.h"
 
 #include "RVLFloatParameterSteps.h"
+#include "Tavrel3D_Controls/RVLTextFit.h"
 #include "RVLLineTransformDialog.h"
 #include "RVLPointTransformDialog.h"
 #include "RVLSolidTransformDialog.h"
@@ -107,7 +108,12 @@ TEST(TransformFormLayout, RowsCaptionsColoursAndTabOrder) {
     TRVLCustomDialogForm *Form = Dialog->DialogForm();
     ASSERT_NE(Form, nullptr);
     SCOPED_TRACE(Form->objectName().toStdString());
-    EXPECT_EQ(Form->size(), Case.Size);
+    // The designed size; wider only by what a caption needs whole in the present font.
+    EXPECT_EQ(Form->height(), Case.Size.height());
+    EXPECT_GE(Form->width(), Case.Size.width());
+    EXPECT_LE(Form->width(), Case.Size.width() + 8);
+    for (const QWidget *Control : Form->findChildren<QWidget *>())
+      EXPECT_FALSE(TextClipped(Control)) << Control->objectName().toStdString();
     int PreviousTop = -1;
     for (size_t I = 0; I < Case.Rows.size(); ++I) {
       const std::string &Row = Case.Rows[I];
