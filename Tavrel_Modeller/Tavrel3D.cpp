@@ -142,6 +142,8 @@ void StartupLog(const std::string &Line) {
 //           (named visible widgets, and the views)
 //   item    <window's objectName>/<view's objectName> <x> <y> <w> <h> <text>
 //           (visible rows of item views, and the caption bars of the roll-up dialogs)
+//   row     <window's objectName>/<view's objectName> <text>
+//           (every laid-out row of an item view, also those scrolled out of sight)
 //   action  <menu title> <x> <y> <w> <h> <text> <enabled 0|1>   (items of open menus)
 // The map is written once as soon as the program can answer. SIGUSR2 asks for a picture of the
 // whole screen, saved as PNG to the same path with ".png" appended (also written whole, then
@@ -200,6 +202,8 @@ void MapItems(QTextStream &Out, const QString &Path, const TView &View, const QM
   for (int Row = 0; Row < Model->rowCount(Parent); ++Row) {
     const QModelIndex Index = Model->index(Row, 0, Parent);
     const QRect Rect = View.visualRect(Index);
+    if (Rect.isValid())
+      Out << "row\t" << Path << '\t' << MapText(Index.data().toString()) << '\n';
     if (Rect.isValid() && Shown.intersects(Rect)) {
       const QRect Global(View.viewport()->mapToGlobal(Rect.topLeft()), Rect.size());
       Out << "item\t" << Path << '\t' << MapRect(Global) << '\t' << MapText(Index.data().toString())

@@ -65,33 +65,38 @@ void TRVLSceneReportRows::CheckSizes() const {
   RVL_CHECK_TEXT(N == FObjectTargets.size(), "FOwnerNames.size() == FObjectTargets.size()");
 }
 
-void TRVLSceneReportRows::Build(const PFileDependencyReport &Report) {
+bool TRVLSceneReportRows::AddEntry(const PFileDependencyReportEntry &Entry) {
+  RVL_CHECK_TEXT(Entry.Item != nullptr, "MyEntry.Item != NULL");
+  if (FShowOnlyExported && !Entry.Item->MustBeExported(-1))
+    return false;
+  FFileNames.push_back(Entry.FileName);
+  FFileTypes.push_back(Entry.FileKind);
+  AddRow(Entry.Item, Entry.Model, Entry.Attribute);
+  return true;
+}
+
+bool TRVLSceneReportRows::AddEntry(const PScriptSanityCheckReportEntry &Entry) {
+  RVL_CHECK_TEXT(Entry.Item != nullptr, "MyEntry.Item != NULL");
+  if (FShowErrorsOnly && !Entry.IsError)
+    return false;
+  if (FShowOnlyExported && !Entry.Item->MustBeExported(-1))
+    return false;
+  FProblems.push_back(Entry.Message);
+  FWarnings.push_back(!Entry.IsError);
+  AddRow(Entry.Item, Entry.Model, Entry.Attribute);
+  return true;
+}
+
+template <typename TReport> void TRVLSceneReportRows::BuildRows(const TReport &Report) {
   Clear();
-  for (const PFileDependencyReportEntry &Entry : Report) {
-    RVL_CHECK_TEXT(Entry.Item != nullptr, "MyEntry.Item != NULL");
-    if (FShowOnlyExported && !Entry.Item->MustBeExported(-1))
-      continue;
-    FFileNames.push_back(Entry.FileName);
-    FFileTypes.push_back(Entry.FileKind);
-    AddRow(Entry.Item, Entry.Model, Entry.Attribute);
-  }
+  for (const auto &Entry : Report)
+    AddEntry(Entry);
   CheckSizes();
 }
 
-void TRVLSceneReportRows::Build(const PScriptSanityCheckReport &Report) {
-  Clear();
-  for (const PScriptSanityCheckReportEntry &Entry : Report) {
-    RVL_CHECK_TEXT(Entry.Item != nullptr, "MyEntry.Item != NULL");
-    if (FShowErrorsOnly && !Entry.IsError)
-      continue;
-    if (FShowOnlyExported && !Entry.Item->MustBeExported(-1))
-      continue;
-    FProblems.push_back(Entry.Message);
-    FWarnings.push_back(!Entry.IsError);
-    AddRow(Entry.Item, Entry.Model, Entry.Attribute);
-  }
-  CheckSizes();
-}
+void TRVLSceneReportRows::Build(const PFileDependencyReport &Report) { BuildRows(Report); }
+
+void TRVLSceneReportRows::Build(const PScriptSanityCheckReport &Report) { BuildRows(Report); }
 
 bool TRVLSceneReportRows::LastRowShown(std::size_t First, std::vector<bool> &Matched) const {
   const std::size_t Last = RowCount() - 1;
@@ -130,40 +135,22 @@ void TRVLSceneReportRows::RemoveLastRow() {
   FDisabled.pop_back();
 }
 
-std::size_t TRVLSceneReportRows::AddNew(const PFileDependencyReport &Report) {
+template <typename TReport> std::size_t TRVLSceneReportRows::AddNewRows(const TReport &Report) {
   const std::size_t First = RowCount();
   std::vector<bool> Matched(First, false);
-  for (const PFileDependencyReportEntry &Entry : Report) {
-    RVL_CHECK_TEXT(Entry.Item != nullptr, "MyEntry.Item != NULL");
-    if (FShowOnlyExported && !Entry.Item->MustBeExported(-1))
-      continue;
-    FFileNames.push_back(Entry.FileName);
-    FFileTypes.push_back(Entry.FileKind);
-    AddRow(Entry.Item, Entry.Model, Entry.Attribute);
-    if (LastRowShown(First, Matched))
+  for (const auto &Entry : Report)
+    if (AddEntry(Entry) && LastRowShown(First, Matched))
       RemoveLastRow();
-  }
   CheckSizes();
   return RowCount() - First;
 }
 
+std::size_t TRVLSceneReportRows::AddNew(const PFileDependencyReport &Report) {
+  return AddNewRows(Report);
+}
+
 std::size_t TRVLSceneReportRows::AddNew(const PScriptSanityCheckReport &Report) {
-  const std::size_t First = RowCount();
-  std::vector<bool> Matched(First, false);
-  for (const PScriptSanityCheckReportEntry &Entry : Report) {
-    RVL_CHECK_TEXT(Entry.Item != nullptr, "MyEntry.Item != NULL");
-    if (FShowErrorsOnly && !Entry.IsError)
-      continue;
-    if (FShowOnlyExported && !Entry.Item->MustBeExported(-1))
-      continue;
-    FProblems.push_back(Entry.Message);
-    FWarnings.push_back(!Entry.IsError);
-    AddRow(Entry.Item, Entry.Model, Entry.Attribute);
-    if (LastRowShown(First, Matched))
-      RemoveLastRow();
-  }
-  CheckSizes();
-  return RowCount() - First;
+  return AddNewRows(Report);
 }
 
 std::string TRVLSceneReportRows::Text(std::size_t Row, int Column) const {

@@ -9,10 +9,12 @@
 namespace RVL {
 
 class PFileDependencyReport;
+struct PFileDependencyReportEntry;
 class PItem;
 class PObject;
 class POptical;
 class PScriptSanityCheckReport;
+struct PScriptSanityCheckReportEntry;
 
 // The rows of a report window, without the window: one row per report entry that passes the
 // filters, in report order, as parallel sequences; the cell texts and glyphs, the order of two
@@ -85,6 +87,11 @@ private:
   // Whether the last row repeats an enabled row below First that is not in Matched yet; that
   // row then joins Matched.
   bool LastRowShown(std::size_t First, std::vector<bool> &Matched) const;
+  // A row for the entry unless the filters hide it; true when one was added.
+  bool AddEntry(const PFileDependencyReportEntry &Entry);
+  bool AddEntry(const PScriptSanityCheckReportEntry &Entry);
+  template <typename TReport> void BuildRows(const TReport &Report);
+  template <typename TReport> std::size_t AddNewRows(const TReport &Report);
   void RemoveLastRow();
   void CheckSizes() const;
   static const void *Key(PObject *Object);

@@ -491,6 +491,8 @@ material_verb() {
 
 main_title() { map_lines window '[^\t]*' | awk -F'\t' '$3 ~ /TForm_Main$/ { print $2; exit }'; }
 scene_items() { item_lines "$scene_tree" '.*' | cut -f7; }
+# Every row of the scene tree, also those scrolled out of sight.
+scene_rows() { awk -F'\t' -v view="^($scene_tree)\$" '$1 == "row" && $2 ~ view' "$map" | cut -f3; }
 
 # --- the journey ------------------------------------------------------------------------------
 
@@ -658,7 +660,7 @@ menu_item alt+f "&Reopen" ".*journey.rvl" || fail "no Reopen item naming journey
 wait_item 15 "$scene_tree" JourneyBall >/dev/null || fail "the reopened scene has no JourneyBall"
 refresh_map
 [[ "$(main_title)" == *journey.rvl* ]] || fail "the caption does not name journey.rvl: $(main_title)"
-rows_saved=$(scene_items | wc -l)
+rows_saved=$(scene_rows | wc -l)
 shot reopened
 
 step "merge a script"
@@ -682,11 +684,11 @@ if wait_for 20 window "[^\t]*spheres.pov[^\t]*" >/dev/null; then
   focus "$main_re"
   for _ in $(seq 40); do
     refresh_map
-    [ "$(scene_items | wc -l)" -ge $((rows_saved + 10)) ] && break
+    [ "$(scene_rows | wc -l)" -ge $((rows_saved + 10)) ] && break
     sleep 0.25
   done
-  log "rows after merge: $(scene_items | wc -l) (before $rows_saved)"
-  [ "$(scene_items | wc -l)" -ge $((rows_saved + 10)) ] || fail "the merge did not add 10 spheres"
+  log "rows after merge: $(scene_rows | wc -l) (before $rows_saved)"
+  [ "$(scene_rows | wc -l)" -ge $((rows_saved + 10)) ] || fail "the merge did not add 10 spheres"
   shot merged
   close_editor "$editor"
 else
@@ -697,7 +699,7 @@ step "replace with an error at line 50"
 broken="$home/Journey/broken.pov"
 cp "$here/broken.pov" "$broken"
 refresh_map
-rows_before=$(scene_items | wc -l)
+rows_before=$(scene_rows | wc -l)
 title_before=$(main_title)
 focus "$main_re"
 menu_item alt+f "&Open..." || fail "no Open item"
@@ -734,8 +736,8 @@ if wait_for 20 window "[^\t]*broken.pov[^\t]*" >/dev/null; then
   done
   focus "$main_re"
   refresh_map
-  [ "$(scene_items | wc -l)" -eq "$rows_before" ] ||
-    fail "the failed Replace changed the scene: $rows_before rows before, $(scene_items | wc -l) after"
+  [ "$(scene_rows | wc -l)" -eq "$rows_before" ] ||
+    fail "the failed Replace changed the scene: $rows_before rows before, $(scene_rows | wc -l) after"
   [ "$(main_title)" = "$title_before" ] ||
     fail "the failed Replace changed the caption: '$title_before' became '$(main_title)'"
   item_lines "$scene_tree" JourneyBall | grep -q . || fail "JourneyBall is gone after the failed Replace"
