@@ -49,47 +49,67 @@ QList<int> SizesOf(const std::string &Text, int Count) {
 }
 
 // The panes get their stored sizes, except those of a fixed size (the dialogs' caption bar, as
-// high as its rows of captions), which keep theirs; the last pane takes what is left over.
+// high as its rows of captions), which keep theirs; the pane that takes a splitter's growth (the
+// greatest stretch factor: the dialogs panel, not the scene tree) takes what is left over.
 void RestoreSizes(QSplitter &Splitter, QList<int> Sizes) {
   const QList<int> Now = Splitter.sizes();
   int Total = 0;
   for (int Size : Now)
     Total += Size;
-  int Used = 0;
+  const bool Vertical = Splitter.orientation() == Qt::Vertical;
+  int Growing = Sizes.size() - 1;
+  int Stretch = -1;
   for (int I = 0; I < Sizes.size(); ++I) {
     const QWidget *Pane = Splitter.widget(I);
-    const bool Fixed = Splitter.orientation() == Qt::Vertical
-                           ? Pane->minimumHeight() == Pane->maximumHeight()
-                           : Pane->minimumWidth() == Pane->maximumWidth();
-    if (Fixed)
-      Sizes[I] = Now.at(I);
-    if (I + 1 < Sizes.size())
-      Used += Sizes[I];
+    const int Least = Vertical ? Pane->minimumHeight() : Pane->minimumWidth();
+    const int Most = Vertical ? Pane->maximumHeight() : Pane->maximumWidth();
+    if (Least == Most) {
+      Sizes[I] = Least;
+      continue;
+    }
+    const int Factor =
+        Vertical ? Pane->sizePolicy().verticalStretch() : Pane->sizePolicy().horizontalStretch();
+    if (Factor > Stretch) {
+      Stretch = Factor;
+      Growing = I;
+    }
   }
+  int Used = 0;
+  for (int I = 0; I < Sizes.size(); ++I)
+    if (I != Growing)
+      Used += Sizes[I];
   if (Total > 0)
-    Sizes.last() = std::max(0, Total - Used);
+    Sizes[Growing] = std::max(0, Total - Used);
   Splitter.setSizes(Sizes);
 }
 
 // Stored sizes that a splitter takes again after each of its resizes until the window has settled:
 // the window's showing and maximizing resize the splitter after the sizes were set, and a
 // splitter shares such a change out by its panes' stretch factors (the scene tree, with none,
-// would keep the height it had in the small window before the first show). The settling ends
-// when the user moves a handle, or a moment after the window was first shown.
+// would keep the height it had in the small window before the first show). A splitter whose panes
+// are not all made yet (the edit column's last pane comes with the scene tree's wiring) takes the
+// sizes once it has as many as were stored. The settling ends when the user moves a handle, or a
+// moment after the window was first shown; a later restore replaces it.
 class TSettlingSizes : public QObject {
 public:
-  TSettlingSizes(QSplitter *Splitter, QList<int> Sizes, QWidget *Window)
-      : QObject(Splitter), FSplitter(Splitter), FSizes(std::move(Sizes)) {
+  TSettlingSizes(QSplitter *Splitter, std::string Text, QWidget *Window)
+      : QObject(Splitter), FSplitter(Splitter), FText(std::move(Text)) {
+    const QObjectList Children = Splitter->children();
+    for (QObject *Child : Children)
+      if (Child != this && Child->objectName() == QLatin1String(Name))
+        delete Child;
+    setObjectName(QLatin1String(Name));
     Splitter->installEventFilter(this);
     Window->installEventFilter(this);
     QObject::connect(Splitter, &QSplitter::splitterMoved, this, &QObject::deleteLater);
-    RestoreSizes(*Splitter, FSizes);
+    Apply();
   }
 
   bool eventFilter(QObject *Watched, QEvent *Event) override {
-    if (Watched == FSplitter && Event->type() == QEvent::Resize) {
+    if (Watched == FSplitter &&
+        (Event->type() == QEvent::Resize || Event->type() == QEvent::ChildAdded)) {
       // After the splitter has shared out the change itself.
-      QTimer::singleShot(0, this, [this] { RestoreSizes(*FSplitter, FSizes); });
+      QTimer::singleShot(0, this, [this] { Apply(); });
     } else if (Watched != FSplitter && Event->type() == QEvent::Show && !FEnding) {
       FEnding = true;
       QTimer::singleShot(SettleMs, this, &QObject::deleteLater);
@@ -98,10 +118,18 @@ public:
   }
 
 private:
+  static constexpr const char *Name = "TavrelSettlingSizes";
   // Long enough for a window manager's maximizing of the shown window.
   static constexpr int SettleMs = 1500;
+
+  void Apply() {
+    const QList<int> Sizes = SizesOf(FText, FSplitter->count());
+    if (!Sizes.isEmpty())
+      RestoreSizes(*FSplitter, Sizes);
+  }
+
   QSplitter *FSplitter;
-  QList<int> FSizes;
+  std::string FText;
   bool FEnding = false;
 };
 
@@ -160,10 +188,9 @@ void TForm_Main::LoadWindowLayout() {
     Layout->activate();
   for (const char *Name : LayoutSplitters)
     if (auto *Splitter = findChild<QSplitter *>(QString::fromLatin1(Name))) {
-      const QList<int> Sizes = SizesOf(Registry.ReadString(Name, ""), Splitter->count());
-      if (Sizes.isEmpty())
-        continue;
-      new TSettlingSizes(Splitter, Sizes, this);
+      const std::string Text = Registry.ReadString(Name, "");
+      if (!Text.empty())
+        new TSettlingSizes(Splitter, Text, this);
     }
   if (Registry.ReadBool("Maximized", false))
     setWindowState(windowState() | Qt::WindowMaximized);

@@ -301,6 +301,42 @@ TEST_F(WindowLayout, FirstStartFillsTheScreenAndLaterStartsRestoreTheLayout) {
   ASSERT_TRUE(TRVLSettingsStore::DeleteKey(Key));
 }
 
+// The edit column's last pane is made after the window's layout is read (with the scene tree's
+// wiring): the stored sizes wait for it, instead of being dropped for naming one pane too many.
+TEST_F(WindowLayout, StoredSizesWaitForTheSplittersLastPane) {
+  const std::string Key = "\\" + TForm_Main::ApplicationRegistryTopKey() + "\\Windows\\Form_Main";
+  ASSERT_TRUE(TRVLSettingsStore::DeleteKey(Key));
+  const QList<QRect> Areas = ScreenWorkAreas();
+  ASSERT_FALSE(Areas.isEmpty());
+  Main->setWindowState(Qt::WindowNoState);
+  Main->setGeometry(Areas.first().adjusted(20, 20, -20, -20));
+  QCoreApplication::processEvents();
+  auto *Column = Main->findChild<QSplitter *>(QStringLiteral("Panel_Edit_Select"));
+  ASSERT_NE(Column, nullptr);
+  const QList<int> Now = Column->sizes();
+  QList<int> Left = Now;
+  Left[0] = 150;
+  Left[2] += Now.at(0) - 150;
+  Column->setSizes(Left);
+  QCoreApplication::processEvents();
+  const int Tree = Column->sizes().at(0);
+  Main->SaveWindowLayout();
+  // The last pane is not there when the layout is read.
+  QWidget *Last = Column->widget(Column->count() - 1);
+  Last->setParent(nullptr);
+  QList<int> Other = Column->sizes();
+  Other[0] += 200;
+  Other[2] -= 200;
+  Column->setSizes(Other);
+  Main->LoadWindowLayout();
+  QCoreApplication::processEvents();
+  Column->addWidget(Last);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Column->sizes().at(0), Tree);
+  ASSERT_TRUE(TRVLSettingsStore::DeleteKey(Key));
+}
+
 TEST_F(WindowLayout, CompanionWindowsOpenOverTheMainWindowOrWhereTheyWereLeft) {
   const std::string Key =
       "\\" + TForm_Main::ApplicationRegistryTopKey() + "\\Windows\\Form_LayoutProbe";
