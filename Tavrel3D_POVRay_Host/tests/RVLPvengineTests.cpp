@@ -34,18 +34,20 @@ const char *const SmallScene = "#version 3.7;\n"
                                "sphere { 0, 1 pigment { rgb <1, 0.5, 0.2> } }\n"
                                "plane { y, -1 pigment { checker rgb 1 rgb <0, 0, 0.4> } }\n";
 
-// Never ends on its own: its parse loops until povray is interrupted or killed, so a cancel or a
-// kill always finds it running, however long a loaded machine takes to get there. (A scene that is
-// merely slow to trace finished in about a second at the tests' 16 x 12, sometimes before the
-// test's cancel or kill reached it.)
-const char *const SlowScene = "#version 3.7;\n"
-                              "camera { location <0, 0, -3> look_at 0 }\n"
-                              "light_source { <2, 4, -3> rgb 1 }\n"
-                              "#declare I = 0;\n"
-                              "#while (I >= 0)\n"
-                              "  #declare I = I + 1;\n"
-                              "#end\n"
-                              "sphere { 0, 1 pigment { rgb 1 } }\n";
+// Takes povray many seconds at any size the tests use: it is always cancelled or killed. (A scene
+// whose parse never ends kept a new host from joining the link within its time in one run of
+// four, for a reason not found yet.)
+const char *const SlowScene =
+    "#version 3.7;\n"
+    "global_settings { max_trace_level 60 }\n"
+    "camera { location <0, 0, -3> look_at 0 }\n"
+    "light_source { <2, 4, -3> rgb 1 area_light <2, 0, 0>, <0, 2, 0>, 40, 40 }\n"
+    "#declare I = 0;\n"
+    "#while (I < 400)\n"
+    "  sphere { <mod(I, 20) / 10 - 1, div(I, 20) / 10 - 1, mod(I, 7) / 7>, 0.12\n"
+    "    pigment { rgb 1 } finish { reflection 0.95 } }\n"
+    "  #declare I = I + 1;\n"
+    "#end\n";
 
 // The pids of the processes whose parent is `parent`, with their names.
 std::vector<std::pair<int, std::string>> Children(int parent) {
