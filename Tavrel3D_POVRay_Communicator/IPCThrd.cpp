@@ -837,6 +837,21 @@ void TIPCMonitor::Execute() {
     case ClientStop:
       Synchronize([this] { DoOnDirUpdate(); });
       break;
+    case ClientConnect:
+      // An answer that came after the handshake's wait (a client slow to be scheduled): that
+      // client counts itself connected and no longer hears connects, so the link is taken up
+      // here, or, with another client connected meanwhile, it is let go to wait for a connect.
+      // Dropping it would leave both sides half open for good.
+      if (id == 0 || id == FClientID || FMonitorEvent->Data().Flag != cfConnected)
+        break;
+      if (FClientID == 0 && FDirectory->IndexOf(id) >= 0 && IPCProcessAlive(id)) {
+        FClientID = id;
+        FState = 2;
+        Synchronize([this] { DoOnConnect(); });
+      } else {
+        FClientEvent->SignalID(MonitorDisconnect, id);
+      }
+      break;
     case ClientDisconnect:
       // Only the connected client's own leaving drops the connection: a late answer to an
       // earlier disconnect must not cut the connection made since.

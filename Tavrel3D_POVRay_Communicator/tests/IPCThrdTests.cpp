@@ -530,6 +530,37 @@ TEST_F(LinkTest, ClientThatNeverAnswersLeavesTheMonitorUnconnected) {
   EXPECT_EQ(recorder.Monitor.ClientCount(), 1);
 }
 
+// A client that answers the connect after the monitor stopped waiting counts itself connected
+// and listens for requests only: the monitor takes the late answer up, or, connected to another
+// client by then, lets the late one go so that it waits for a connect again.
+TEST_F(LinkTest, ConnectAnsweredAfterTheHandshakesWaitIsTakenUpOrLetGo) {
+  TLinkPeer slow;
+  slow.Start("register log=" + PeerLog("slow"));
+  ASSERT_TRUE(slow.WaitForLine("registered"));
+  TRecordingMonitor recorder;
+  recorder.Monitor.Activate();
+  ASSERT_TRUE(PumpUntil([&] { return !recorder.ConnectsSeen().empty(); }, 4000));
+  ASSERT_EQ(recorder.Monitor.ClientID(), 0);
+  TIPCEvent answer(nullptr, "TAVREL3D_POV_MONITOR_EVENT", false);
+  answer.Data().Flag = cfConnected;
+  answer.SignalID(ClientConnect, slow.Pid());
+  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == slow.Pid(); }));
+  EXPECT_EQ(recorder.Monitor.State(), 2);
+  EXPECT_TRUE(PumpUntil([&] { return recorder.ConnectsSeen() == std::vector<bool>({false, true}); }));
+
+  // A second late answer, from another client, while this one is connected.
+  TLinkPeer other;
+  other.Start("register log=" + PeerLog("other"));
+  ASSERT_TRUE(other.WaitForLine("registered"));
+  Pump(300);
+  answer.Data().Flag = cfConnected;
+  answer.SignalID(ClientConnect, other.Pid());
+  TSharedMem request("TAVREL3D_POV_CLIENT_EVENT", 3372);
+  const auto *bytes = static_cast<const std::uint8_t *>(request.Buffer());
+  EXPECT_TRUE(PumpUntil([&] { return Word(bytes, 0) == other.Pid() && bytes[4] == MonitorDisconnect; }));
+  EXPECT_EQ(recorder.Monitor.ClientID(), slow.Pid());
+}
+
 TEST_F(LinkTest, ConnectedClientKilledIsDroppedAndDeactivationIsBounded) {
   TRecordingMonitor recorder;
   recorder.Monitor.Activate();
