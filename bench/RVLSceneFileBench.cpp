@@ -1,13 +1,15 @@
 // Saving, loading and exporting a large scene against plain buffered stream writes and reads of
 // the same number of bytes. The scene holds 10 000 lights and 10 000 cameras, each with three
 // animated parameters of four keys. Each whole-scene benchmark reports its time as a multiple of
-// the plain one (counter "x_plain"); it should stay within three times the plain time.
+// the plain one (counter "x_plain"): saving and loading should stay within 1.25 times the plain
+// time, exporting within 1.5 times.
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -75,30 +78,41 @@ void PlainRead(const std::string &Bytes) {
   benchmark::DoNotOptimize(Sum);
 }
 
-// Mean seconds of one run of Action over Runs runs.
-double MeanSeconds(const std::function<void()> &Action, int Runs) {
+double SecondsOf(const std::function<void()> &Action) {
   const Clock::time_point Start = Clock::now();
-  for (int i = 0; i < Runs; ++i)
-    Action();
-  return std::chrono::duration<double>(Clock::now() - Start).count() / Runs;
+  Action();
+  return std::chrono::duration<double>(Clock::now() - Start).count();
 }
 
-// Runs Action as the benchmark's body and reports its mean time against the plain baseline's.
-// What Action returns is destroyed outside the timing: the benchmarks time making things, not
-// tearing them down.
+double Median(std::vector<double> Values) {
+  const std::size_t Middle = Values.size() / 2;
+  std::nth_element(Values.begin(), Values.begin() + static_cast<std::ptrdiff_t>(Middle),
+                   Values.end());
+  return Values[Middle];
+}
+
+// Runs Action as the benchmark's body and reports its time against the plain baseline's
+// (counter "x_plain"). Each run of Action is followed by a run of the baseline, so that both meet
+// the same load of a shared machine, and the counter divides the median times of the two, so that
+// a run slowed by another process's burst does not decide it. What Action returns is destroyed
+// outside the timing: the benchmarks time making things, not tearing them down.
 void RunAgainstPlain(benchmark::State &State, const std::function<std::shared_ptr<void>()> &Action,
                      const std::function<void()> &Plain, std::size_t Bytes) {
-  double Seconds = 0;
+  std::vector<double> Made;
+  std::vector<double> Plains;
   for (auto _ : State) {
     const Clock::time_point Start = Clock::now();
-    std::shared_ptr<void> Made = Action();
-    Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
+    std::shared_ptr<void> Result = Action();
+    Made.push_back(std::chrono::duration<double>(Clock::now() - Start).count());
     State.PauseTiming();
-    Made.reset();
+    Result.reset();
+    Plains.push_back(SecondsOf(Plain));
     State.ResumeTiming();
   }
-  const int Runs = static_cast<int>(State.iterations());
-  State.counters["x_plain"] = (Seconds / Runs) / MeanSeconds(Plain, Runs < 5 ? 5 : Runs);
+  // A run too long to be repeated still meets a few baselines.
+  while (Plains.size() < 5)
+    Plains.push_back(SecondsOf(Plain));
+  State.counters["x_plain"] = Median(Made) / Median(Plains);
   State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes));
 }
 
@@ -114,7 +128,7 @@ void BM_SceneSave(benchmark::State &State) {
       },
       [&] { PlainWrite(Bytes); }, Bytes.size());
 }
-BENCHMARK(BM_SceneSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ScenePlainWrite(benchmark::State &State) {
   const std::string &Bytes = SavedScene();
@@ -139,7 +153,7 @@ void BM_SceneLoad(benchmark::State &State) {
       },
       [&] { PlainRead(Bytes); }, Bytes.size());
 }
-BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ScenePlainRead(benchmark::State &State) {
   const std::string &Bytes = SavedScene();
@@ -161,7 +175,7 @@ void BM_SceneExportPov(benchmark::State &State) {
       },
       [&] { PlainWrite(Text); }, Text.size());
 }
-BENCHMARK(BM_SceneExportPov)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneExportPov)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ScenePlainWriteOfScript(benchmark::State &State) {
   const std::string &Text = ExportedScene();
