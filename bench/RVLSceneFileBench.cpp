@@ -92,25 +92,24 @@ double Median(std::vector<double> Values) {
 }
 
 // Runs Action as the benchmark's body and reports its time against the plain baseline's
-// (counter "x_plain"). Each run of Action is followed by a run of the baseline, so that both meet
-// the same load of a shared machine, and the counter divides the median times of the two, so that
-// a run slowed by another process's burst does not decide it. What Action returns is destroyed
-// outside the timing: the benchmarks time making things, not tearing them down.
+// (counter "x_plain"), the baseline run as many times after it. The counter divides the median
+// times of the two, so that a run slowed by another process's burst on a shared machine does not
+// decide it. The runs of each are kept together: a run of the baseline straight after a run of
+// Action would meet the heap as Action left it, and the other way round. What Action returns is
+// destroyed outside the timing: the benchmarks time making things, not tearing them down.
 void RunAgainstPlain(benchmark::State &State, const std::function<std::shared_ptr<void>()> &Action,
                      const std::function<void()> &Plain, std::size_t Bytes) {
   std::vector<double> Made;
-  std::vector<double> Plains;
   for (auto _ : State) {
     const Clock::time_point Start = Clock::now();
     std::shared_ptr<void> Result = Action();
     Made.push_back(std::chrono::duration<double>(Clock::now() - Start).count());
     State.PauseTiming();
     Result.reset();
-    Plains.push_back(SecondsOf(Plain));
     State.ResumeTiming();
   }
-  // A run too long to be repeated still meets a few baselines.
-  while (Plains.size() < 5)
+  std::vector<double> Plains;
+  while (Plains.size() < Made.size() || Plains.size() < 5)
     Plains.push_back(SecondsOf(Plain));
   State.counters["x_plain"] = Median(Made) / Median(Plains);
   State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes));
