@@ -3,19 +3,26 @@
 // animated parameters of four keys. Each whole-scene benchmark reports its time as a multiple of
 // the plain one (counter "x_plain"): saving and loading should stay within 1.25 times the plain
 // time, exporting within 1.5 times.
+//
+// Saving to a string stream also times the string's growth to twice the file's size, and whether
+// the allocator keeps the freed string for the next run or gives it back to the system and takes
+// fresh pages again depends on how much else was freed beside it: a few megabytes of the save's
+// own bookkeeping are enough to tip it. BM_SceneSaveToMemory therefore also times both writes into
+// one block of memory kept from run to run, as a file's pages are.
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,40 +85,30 @@ void PlainRead(const std::string &Bytes) {
   benchmark::DoNotOptimize(Sum);
 }
 
-double SecondsOf(const std::function<void()> &Action) {
+// Mean seconds of one run of Action over Runs runs.
+double MeanSeconds(const std::function<void()> &Action, int Runs) {
   const Clock::time_point Start = Clock::now();
-  Action();
-  return std::chrono::duration<double>(Clock::now() - Start).count();
+  for (int i = 0; i < Runs; ++i)
+    Action();
+  return std::chrono::duration<double>(Clock::now() - Start).count() / Runs;
 }
 
-double Median(std::vector<double> Values) {
-  const std::size_t Middle = Values.size() / 2;
-  std::nth_element(Values.begin(), Values.begin() + static_cast<std::ptrdiff_t>(Middle),
-                   Values.end());
-  return Values[Middle];
-}
-
-// Runs Action as the benchmark's body and reports its time against the plain baseline's
-// (counter "x_plain"), the baseline run as many times after it. The counter divides the median
-// times of the two, so that a run slowed by another process's burst on a shared machine does not
-// decide it. The runs of each are kept together: a run of the baseline straight after a run of
-// Action would meet the heap as Action left it, and the other way round. What Action returns is
-// destroyed outside the timing: the benchmarks time making things, not tearing them down.
+// Runs Action as the benchmark's body and reports its mean time against the plain baseline's.
+// What Action returns is destroyed outside the timing: the benchmarks time making things, not
+// tearing them down.
 void RunAgainstPlain(benchmark::State &State, const std::function<std::shared_ptr<void>()> &Action,
                      const std::function<void()> &Plain, std::size_t Bytes) {
-  std::vector<double> Made;
+  double Seconds = 0;
   for (auto _ : State) {
     const Clock::time_point Start = Clock::now();
-    std::shared_ptr<void> Result = Action();
-    Made.push_back(std::chrono::duration<double>(Clock::now() - Start).count());
+    std::shared_ptr<void> Made = Action();
+    Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
     State.PauseTiming();
-    Result.reset();
+    Made.reset();
     State.ResumeTiming();
   }
-  std::vector<double> Plains;
-  while (Plains.size() < Made.size() || Plains.size() < 5)
-    Plains.push_back(SecondsOf(Plain));
-  State.counters["x_plain"] = Median(Made) / Median(Plains);
+  const int Runs = static_cast<int>(State.iterations());
+  State.counters["x_plain"] = (Seconds / Runs) / MeanSeconds(Plain, Runs < 5 ? 5 : Runs);
   State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes));
 }
 
@@ -127,7 +124,78 @@ void BM_SceneSave(benchmark::State &State) {
       },
       [&] { PlainWrite(Bytes); }, Bytes.size());
 }
-BENCHMARK(BM_SceneSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SceneSave)->Unit(benchmark::kMillisecond);
+
+// A stream buffer over a block of memory of a fixed size, kept from run to run: writing into it
+// costs the copy alone. It seeks as the scene writer's patches of chunk sizes need.
+class PFixedMemoryBuffer : public std::streambuf {
+public:
+  explicit PFixedMemoryBuffer(std::size_t Size) : FData(Size, '\0') { Rewind(); }
+  void Rewind() { setp(FData.data(), FData.data() + FData.size()); }
+  std::size_t Written() const { return static_cast<std::size_t>(pptr() - pbase()); }
+
+protected:
+  pos_type seekoff(off_type Offset, std::ios_base::seekdir Direction,
+                   std::ios_base::openmode Which) override {
+    off_type Base = 0;
+    if (Direction == std::ios_base::cur)
+      Base = static_cast<off_type>(Written());
+    else if (Direction == std::ios_base::end)
+      Base = static_cast<off_type>(FData.size());
+    return seekpos(pos_type(Base + Offset), Which);
+  }
+  pos_type seekpos(pos_type Position, std::ios_base::openmode Which) override {
+    const off_type At = static_cast<off_type>(Position);
+    if ((Which & std::ios_base::out) == 0 || At < 0 ||
+        At > static_cast<off_type>(FData.size()))
+      return pos_type(off_type(-1));
+    Rewind();
+    // pbump takes an int: a file beyond its range is moved in steps.
+    for (off_type Left = At; Left > 0;) {
+      const int Step = Left > (1 << 30) ? (1 << 30) : static_cast<int>(Left);
+      pbump(Step);
+      Left -= Step;
+    }
+    return Position;
+  }
+
+private:
+  std::vector<char> FData;
+};
+
+// The bytes in pieces, as PlainWrite, into Buffer.
+void PlainWriteTo(PFixedMemoryBuffer &Buffer, const std::string &Bytes) {
+  Buffer.Rewind();
+  std::ostream Out(&Buffer);
+  const char *Data = Bytes.data();
+  std::size_t At = 0;
+  for (; At + Piece <= Bytes.size(); At += Piece)
+    Out.write(Data + At, Piece);
+  Out.write(Data + At, static_cast<std::streamsize>(Bytes.size() - At));
+  benchmark::DoNotOptimize(Out);
+}
+
+void BM_SceneSaveToMemory(benchmark::State &State) {
+  const RVL::PSession &Session = BenchSession();
+  const std::string &Bytes = SavedScene();
+  PFixedMemoryBuffer Saved(Bytes.size());
+  PFixedMemoryBuffer Plain(Bytes.size());
+  // Both blocks are touched once before the timing, as a file's cached pages would be.
+  PlainWriteTo(Saved, Bytes);
+  PlainWriteTo(Plain, Bytes);
+  RunAgainstPlain(
+      State,
+      [&] {
+        Saved.Rewind();
+        std::ostream Out(&Saved);
+        RVL::SaveSceneFile(Out, Session, RVL::PSceneFileWriteOptions());
+        if (Saved.Written() != Bytes.size())
+          State.SkipWithError("the save wrote other bytes");
+        return std::shared_ptr<void>();
+      },
+      [&] { PlainWriteTo(Plain, Bytes); }, Bytes.size());
+}
+BENCHMARK(BM_SceneSaveToMemory)->Unit(benchmark::kMillisecond);
 
 void BM_ScenePlainWrite(benchmark::State &State) {
   const std::string &Bytes = SavedScene();
@@ -152,7 +220,7 @@ void BM_SceneLoad(benchmark::State &State) {
       },
       [&] { PlainRead(Bytes); }, Bytes.size());
 }
-BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
 
 void BM_ScenePlainRead(benchmark::State &State) {
   const std::string &Bytes = SavedScene();
@@ -174,7 +242,7 @@ void BM_SceneExportPov(benchmark::State &State) {
       },
       [&] { PlainWrite(Text); }, Text.size());
 }
-BENCHMARK(BM_SceneExportPov)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SceneExportPov)->Unit(benchmark::kMillisecond);
 
 void BM_ScenePlainWriteOfScript(benchmark::State &State) {
   const std::string &Text = ExportedScene();
