@@ -175,28 +175,6 @@ void PlainWriteTo(PFixedMemoryBuffer &Buffer, const std::string &Bytes) {
   benchmark::DoNotOptimize(Out);
 }
 
-void BM_SceneSaveToMemory(benchmark::State &State) {
-  const RVL::PSession &Session = BenchSession();
-  const std::string &Bytes = SavedScene();
-  PFixedMemoryBuffer Saved(Bytes.size());
-  PFixedMemoryBuffer Plain(Bytes.size());
-  // Both blocks are touched once before the timing, as a file's cached pages would be.
-  PlainWriteTo(Saved, Bytes);
-  PlainWriteTo(Plain, Bytes);
-  RunAgainstPlain(
-      State,
-      [&] {
-        Saved.Rewind();
-        std::ostream Out(&Saved);
-        RVL::SaveSceneFile(Out, Session, RVL::PSceneFileWriteOptions());
-        if (Saved.Written() != Bytes.size())
-          State.SkipWithError("the save wrote other bytes");
-        return std::shared_ptr<void>();
-      },
-      [&] { PlainWriteTo(Plain, Bytes); }, Bytes.size());
-}
-BENCHMARK(BM_SceneSaveToMemory)->Unit(benchmark::kMillisecond);
-
 void BM_ScenePlainWrite(benchmark::State &State) {
   const std::string &Bytes = SavedScene();
   for (auto _ : State)
@@ -251,5 +229,29 @@ void BM_ScenePlainWriteOfScript(benchmark::State &State) {
   State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Text.size()));
 }
 BENCHMARK(BM_ScenePlainWriteOfScript)->Unit(benchmark::kMillisecond);
+
+// Last, so that its blocks of memory are not in the heap the other benchmarks meet.
+void BM_SceneSaveToMemory(benchmark::State &State) {
+  const RVL::PSession &Session = BenchSession();
+  const std::string &Bytes = SavedScene();
+  // Both blocks are made and touched once, before any timing, as a file's cached pages would
+  // be, and kept: freeing them would change the heap that later benchmarks meet.
+  static PFixedMemoryBuffer &Saved = *new PFixedMemoryBuffer(Bytes.size());
+  static PFixedMemoryBuffer &Plain = *new PFixedMemoryBuffer(Bytes.size());
+  PlainWriteTo(Saved, Bytes);
+  PlainWriteTo(Plain, Bytes);
+  RunAgainstPlain(
+      State,
+      [&] {
+        Saved.Rewind();
+        std::ostream Out(&Saved);
+        RVL::SaveSceneFile(Out, Session, RVL::PSceneFileWriteOptions());
+        if (Saved.Written() != Bytes.size())
+          State.SkipWithError("the save wrote other bytes");
+        return std::shared_ptr<void>();
+      },
+      [&] { PlainWriteTo(Plain, Bytes); }, Bytes.size());
+}
+BENCHMARK(BM_SceneSaveToMemory)->Unit(benchmark::kMillisecond);
 
 } // namespace
