@@ -1,7 +1,14 @@
 // Saving, loading and exporting a large scene against plain buffered stream writes and reads of
 // the same number of bytes. The scene holds 10 000 lights and 10 000 cameras, each with three
 // animated parameters of four keys. Each whole-scene benchmark reports its time as a multiple of
-// the plain one (counter "x_plain"); it should stay within three times the plain time.
+// the plain one (counter "x_plain"): saving and loading should stay within 1.25 times the plain
+// time, exporting within 1.5 times.
+//
+// Saving to a string stream also times the string's growth to twice the file's size, and whether
+// the allocator keeps the freed string for the next run or gives it back to the system and takes
+// fresh pages again depends on how much else was freed beside it: a few megabytes of the save's
+// own bookkeeping are enough to tip it. BM_SceneSaveToMemory therefore also times both writes into
+// one block of memory kept from run to run, as a file's pages are.
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -13,9 +20,12 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,6 +126,55 @@ void BM_SceneSave(benchmark::State &State) {
 }
 BENCHMARK(BM_SceneSave)->Unit(benchmark::kMillisecond);
 
+// A stream buffer over a block of memory of a fixed size, kept from run to run: writing into it
+// costs the copy alone. It seeks as the scene writer's patches of chunk sizes need.
+class PFixedMemoryBuffer : public std::streambuf {
+public:
+  explicit PFixedMemoryBuffer(std::size_t Size) : FData(Size, '\0') { Rewind(); }
+  void Rewind() { setp(FData.data(), FData.data() + FData.size()); }
+  std::size_t Written() const { return static_cast<std::size_t>(pptr() - pbase()); }
+
+protected:
+  pos_type seekoff(off_type Offset, std::ios_base::seekdir Direction,
+                   std::ios_base::openmode Which) override {
+    off_type Base = 0;
+    if (Direction == std::ios_base::cur)
+      Base = static_cast<off_type>(Written());
+    else if (Direction == std::ios_base::end)
+      Base = static_cast<off_type>(FData.size());
+    return seekpos(pos_type(Base + Offset), Which);
+  }
+  pos_type seekpos(pos_type Position, std::ios_base::openmode Which) override {
+    const off_type At = static_cast<off_type>(Position);
+    if ((Which & std::ios_base::out) == 0 || At < 0 ||
+        At > static_cast<off_type>(FData.size()))
+      return pos_type(off_type(-1));
+    Rewind();
+    // pbump takes an int: a file beyond its range is moved in steps.
+    for (off_type Left = At; Left > 0;) {
+      const int Step = Left > (1 << 30) ? (1 << 30) : static_cast<int>(Left);
+      pbump(Step);
+      Left -= Step;
+    }
+    return Position;
+  }
+
+private:
+  std::vector<char> FData;
+};
+
+// The bytes in pieces, as PlainWrite, into Buffer.
+void PlainWriteTo(PFixedMemoryBuffer &Buffer, const std::string &Bytes) {
+  Buffer.Rewind();
+  std::ostream Out(&Buffer);
+  const char *Data = Bytes.data();
+  std::size_t At = 0;
+  for (; At + Piece <= Bytes.size(); At += Piece)
+    Out.write(Data + At, Piece);
+  Out.write(Data + At, static_cast<std::streamsize>(Bytes.size() - At));
+  benchmark::DoNotOptimize(Out);
+}
+
 void BM_ScenePlainWrite(benchmark::State &State) {
   const std::string &Bytes = SavedScene();
   for (auto _ : State)
@@ -170,5 +229,29 @@ void BM_ScenePlainWriteOfScript(benchmark::State &State) {
   State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Text.size()));
 }
 BENCHMARK(BM_ScenePlainWriteOfScript)->Unit(benchmark::kMillisecond);
+
+// Last, so that its blocks of memory are not in the heap the other benchmarks meet.
+void BM_SceneSaveToMemory(benchmark::State &State) {
+  const RVL::PSession &Session = BenchSession();
+  const std::string &Bytes = SavedScene();
+  // Both blocks are made and touched once, before any timing, as a file's cached pages would
+  // be, and kept: freeing them would change the heap that later benchmarks meet.
+  static PFixedMemoryBuffer &Saved = *new PFixedMemoryBuffer(Bytes.size());
+  static PFixedMemoryBuffer &Plain = *new PFixedMemoryBuffer(Bytes.size());
+  PlainWriteTo(Saved, Bytes);
+  PlainWriteTo(Plain, Bytes);
+  RunAgainstPlain(
+      State,
+      [&] {
+        Saved.Rewind();
+        std::ostream Out(&Saved);
+        RVL::SaveSceneFile(Out, Session, RVL::PSceneFileWriteOptions());
+        if (Saved.Written() != Bytes.size())
+          State.SkipWithError("the save wrote other bytes");
+        return std::shared_ptr<void>();
+      },
+      [&] { PlainWriteTo(Plain, Bytes); }, Bytes.size());
+}
+BENCHMARK(BM_SceneSaveToMemory)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -67,8 +67,15 @@ double PFloatParameter::Validate(double value, int) const {
 }
 
 double PFloatParameter::Value(int frame) const {
-  if (frame >= 0 && Track() != nullptr && !Track()->IsEmpty())
-    return Validate(Track()->Sequence()->GetValue(frame), frame);
+  // Read for every number of every exported item: the track and its sequence are reached by
+  // their own classes' accessors, not through the virtual ones of the bases.
+  if (frame >= 0) {
+    const PFloatTrack *track = PTemplateParameter::Track();
+    const PFloatSequence *sequence =
+        track != nullptr ? track->PTemplateTrack<PFloatTrackTypes>::Sequence() : nullptr;
+    if (sequence != nullptr && !sequence->PFloatSequence::IsEmpty())
+      return Validate(sequence->GetValue(frame), frame);
+  }
   return Validate(FValue, frame);
 }
 

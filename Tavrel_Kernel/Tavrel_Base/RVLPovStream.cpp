@@ -7,8 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iomanip>
 #include <fstream>
+#include <iomanip>
+#include <limits>
 #include <locale>
 #include <ostream>
 #include <sstream>
@@ -114,12 +115,17 @@ int DigitCount(std::uint64_t Value) {
 // Value in the C locale's fixed notation at Precision decimals, as the standard stream writes it
 // with std::fixed (both follow printf's %f), written to Buffer, which has room for
 // MaxSmallFixedLength bytes; false, with nothing written, for a value it does not cover.
+// Read is set to the double that the text reads back as, or to NaN when that is not known
+// without parsing the text.
 //
 // The usual case, a number of moderate size at a few decimals, is done in integers: the double is
 // exactly Mantissa * 2^-Shift, so Value * 10^Precision is rounded to the nearest integer (ties to
 // even, as printf rounds the exact value) by one shift of the product.
 constexpr std::ptrdiff_t MaxSmallFixedLength = 24; // sign, 18 digits, point
-template <int Precision> bool SmallFixedText(double Value, char *Buffer, std::size_t &Length) {
+// Integers below this are exact doubles.
+constexpr std::uint64_t ExactDoubleIntegers = std::uint64_t(1) << 53;
+template <int Precision>
+bool SmallFixedText(double Value, char *Buffer, std::size_t &Length, double &Read) {
   constexpr std::uint64_t Scale = PowersOfTen[Precision];
   // Large numbers, infinities and NaN take the general way; the rest gives at most 18 digits,
   // which a 64-bit integer holds.
@@ -170,6 +176,15 @@ template <int Precision> bool SmallFixedText(double Value, char *Buffer, std::si
                 ((Rest > Half || (Rest == Half && (Whole & 1) != 0)) ? 1 : 0);
     }
   }
+  // The text's value is exactly Rounded / 10^Precision. Reading it back rounds that quotient to
+  // the nearest double, and so does one division of the two when both are exact doubles: the
+  // text need not be parsed to know what it reads back as.
+  if (Rounded < ExactDoubleIntegers) {
+    const double Magnitude = static_cast<double>(Rounded) / static_cast<double>(Scale);
+    Read = std::signbit(Value) ? -Magnitude : Magnitude;
+  } else {
+    Read = std::numeric_limits<double>::quiet_NaN();
+  }
   // The integer part has at least one digit ("0.250"), the fraction exactly Precision digits.
   const std::uint64_t Whole = Rounded / Scale;
   const std::uint64_t Fraction = Rounded - Whole * Scale;
@@ -188,15 +203,16 @@ template <int Precision> bool SmallFixedText(double Value, char *Buffer, std::si
 
 // SmallFixedText() at a precision known at run time; many decimals take the general way. Each
 // precision has its own function: the small ones, the usual case, then need few registers.
-bool SmallFixedText(double Value, std::streamsize Precision, char *Buffer, std::size_t &Length) {
-  using PWriter = bool (*)(double, char *, std::size_t &);
+bool SmallFixedText(double Value, std::streamsize Precision, char *Buffer, std::size_t &Length,
+                    double &Read) {
+  using PWriter = bool (*)(double, char *, std::size_t &, double &);
   static constexpr PWriter Writers[] = {&SmallFixedText<0>, &SmallFixedText<1>, &SmallFixedText<2>,
                                         &SmallFixedText<3>, &SmallFixedText<4>, &SmallFixedText<5>,
                                         &SmallFixedText<6>, &SmallFixedText<7>, &SmallFixedText<8>,
                                         &SmallFixedText<9>};
   if (Precision < 0 || Precision > 9)
     return false;
-  return Writers[Precision](Value, Buffer, Length);
+  return Writers[Precision](Value, Buffer, Length, Read);
 }
 
 // Value in fixed notation at Precision decimals, whatever its size. Kept out of the output
@@ -204,7 +220,8 @@ bool SmallFixedText(double Value, std::streamsize Precision, char *Buffer, std::
 [[gnu::noinline]] std::string FixedText(double Value, std::streamsize Precision) {
   char Buffer[512];
   std::size_t Length = 0;
-  if (SmallFixedText(Value, Precision, Buffer, Length))
+  double Read = 0.0;
+  if (SmallFixedText(Value, Precision, Buffer, Length, Read))
     return std::string(Buffer, Length);
   if (Precision >= 0 && Precision <= 100) {
     const std::to_chars_result Result =
@@ -216,16 +233,10 @@ bool SmallFixedText(double Value, std::streamsize Precision, char *Buffer, std::
   return StandardText(Value, std::ios_base::fixed, Precision);
 }
 
-// Whether Text, read back as the renderer reads it, gives Value again, at least to single
-// precision (what the kernel keeps of most values): a fixed number of decimals loses small
+// Whether a text of the finite Value that reads back as Read gives Value again, at least to
+// single precision (what the kernel keeps of most values): a fixed number of decimals loses small
 // coefficients and the digits of values the user typed finely.
-bool ReadsBack(const char *Text, std::size_t Length, double Value) {
-  if (!std::isfinite(Value))
-    return true;
-  double Read = 0.0;
-  const std::from_chars_result Result = std::from_chars(Text, Text + Length, Read);
-  if (Result.ec != std::errc() || Result.ptr != Text + Length)
-    return false;
+bool ReadsBackAs(double Read, double Value) {
   if (Read == Value)
     return true;
   // Rounding noise of a zero (the cosine of a right angle) is no digit the renderer needs.
@@ -236,6 +247,17 @@ bool ReadsBack(const char *Text, std::size_t Length, double Value) {
   constexpr double FloatMax = 3.4028234663852886e38;
   return std::fabs(Value) <= FloatMax && std::fabs(Read) <= FloatMax &&
          static_cast<float>(Read) == static_cast<float>(Value);
+}
+
+// ReadsBackAs() for Text read back as the renderer reads it.
+bool ReadsBack(const char *Text, std::size_t Length, double Value) {
+  if (!std::isfinite(Value))
+    return true;
+  double Read = 0.0;
+  const std::from_chars_result Result = std::from_chars(Text, Text + Length, Read);
+  if (Result.ec != std::errc() || Result.ptr != Text + Length)
+    return false;
+  return ReadsBackAs(Read, Value);
 }
 
 // The shortest text that reads back as Value to single precision (at most nine significant
@@ -429,8 +451,10 @@ PPovStream &PPovStream::operator<<(const float &Value) {
 PPovStream &PPovStream::operator<<(const double &Value) {
   // Most numbers of a script are short: they are written straight into the buffer.
   std::size_t Length = 0;
-  if (FRoom >= MaxSmallFixedLength && SmallFixedText(Value, FPrecision, FCursor, Length)) {
-    if (ReadsBack(FCursor, Length, Value)) {
+  double Read = 0.0;
+  if (FRoom >= MaxSmallFixedLength && SmallFixedText(Value, FPrecision, FCursor, Length, Read)) {
+    // The values the short form covers are finite.
+    if (std::isnan(Read) ? ReadsBack(FCursor, Length, Value) : ReadsBackAs(Read, Value)) {
       FCursor += Length;
       FRoom -= static_cast<std::ptrdiff_t>(Length);
       return *this;
