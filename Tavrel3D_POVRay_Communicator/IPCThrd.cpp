@@ -1242,6 +1242,8 @@ void TIPCClient::SignalMonitor(const _TRVLEventData &data, bool waitConfirmation
   shared.X = data.X;
   shared.Y = data.Y;
   shared.Status = data.Status;
+  // The end of a failed render carries the renderer's reason there.
+  std::memcpy(shared.FileName, data.FileName, sizeof(shared.FileName));
   FMonitorEvent->SignalData(ClientSignal, FID);
   if (waitConfirmation)
     FConfirmationEvent->Wait(ConfirmationWaitMs);
