@@ -807,6 +807,8 @@ void TIPCMonitor::Execute() {
     FMonitorEvent->SignalID(ClientStart, FDirectory->Last());
   Clock::time_point nextWatch = Clock::now();
   for (;;) {
+    if (const int asked = FSwitchTo.exchange(0); asked != 0)
+      SwitchTo(asked);
     if (!FMonitorEvent->Wait(SliceMs)) {
       if (Stopping())
         break;
@@ -861,12 +863,7 @@ void TIPCMonitor::Execute() {
       }
       break;
     case ClientSwitch:
-      // Asked for the client it connected to meanwhile (a ClientStart came first): the one
-      // who asked still hears that it is connected.
-      if (id != 0 && id == FClientID)
-        Synchronize([this] { DoOnConnect(); });
-      else
-        ConnectToClient(id);
+      SwitchTo(id);
       break;
     case ClientSignal:
       if (OnSignal) {
@@ -950,6 +947,15 @@ void TIPCMonitor::ConnectToClient(int id) {
   Synchronize([this] { DoOnConnect(); });
 }
 
+void TIPCMonitor::SwitchTo(int id) {
+  // Asked for the client it connected to meanwhile (a ClientStart came first): the one who
+  // asked still hears that it is connected.
+  if (id != 0 && id == FClientID)
+    Synchronize([this] { DoOnConnect(); });
+  else
+    ConnectToClient(id);
+}
+
 void TIPCMonitor::DisconnectFromClient(bool wait) {
   if (FState != 2)
     return;
@@ -1012,8 +1018,12 @@ void TIPCMonitor::SignalClientConfirmation() {
 void TIPCMonitor::SetCurrentClient(int id) {
   if (id == 0)
     id = FDirectory->Last();
+  // Handed to the link's thread in this process, not through the channel's record: the
+  // clients answer a connect in that record, and a switch written there while an answer waits
+  // to be taken would overwrite it. The connect then failed while the client took itself for
+  // connected, and no request reached it again.
   if (id != 0)
-    FMonitorEvent->SignalID(ClientSwitch, id);
+    FSwitchTo = id;
 }
 
 void TIPCMonitor::SetAsCurrent(int index) {
@@ -1247,6 +1257,8 @@ void TIPCClient::SignalMonitor(const _TRVLEventData &data, bool waitConfirmation
   shared.X = data.X;
   shared.Y = data.Y;
   shared.Status = data.Status;
+  // The end of a failed render carries the renderer's reason there.
+  std::memcpy(shared.FileName, data.FileName, sizeof(shared.FileName));
   FMonitorEvent->SignalData(ClientSignal, FID);
   if (waitConfirmation)
     FConfirmationEvent->Wait(ConfirmationWaitMs);

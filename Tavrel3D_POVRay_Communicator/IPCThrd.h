@@ -428,6 +428,7 @@ public:
   // FileName is cut to 259 bytes at a character boundary; callers refuse longer names first.
   void SignalClient(TClientFlag flag, int width, int height, const std::string &fileName);
   void SignalClientConfirmation();
+  // Asks the link's thread to connect to the client (0: the last one registered).
   void SetCurrentClient(int id);
   void SetAsCurrent(int index);
 
@@ -459,9 +460,13 @@ protected:
   void WatchClient();
   // Checks the link's files: sizes, and the directory's records; repairs what is damaged.
   void WatchFiles();
+  // Connects to the client, or tells again that it is connected when it is already.
+  void SwitchTo(int id);
 
 private:
   std::atomic<int> FClientID{0};
+  // A switch asked for on the owner's thread, for the link's thread to make (0: none).
+  std::atomic<int> FSwitchTo{0};
   std::atomic<bool> FConnecting{false};
   // The message being handed over, copied as it was taken: the client may write the channel's
   // record again as soon as the signal was consumed.

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -189,7 +190,18 @@ void TRVLPovTavrelCommunicator::Signal(TClientFlag kind, bool wait) {
 void TRVLPovTavrelCommunicator::SendRenderFinished(int status) {
   FRendering = false;
   FPreview = false;
+  // A failure goes with the renderer's own words, in the record's name field, for the user.
+  std::string reason;
+  if (status == 1 && FInstance->Request != nullptr) {
+    std::vector<char> text(PovRenderErrorSize, '\0');
+    if ((FInstance->Request(prGetRenderError, text.data()) & 0xFF) == 1) {
+      text.back() = '\0';
+      reason = IPCCutText(text.data(), IPCMaxFileName - 1);
+    }
+  }
   std::lock_guard<std::recursive_mutex> lock(FEventLock);
+  std::memset(FEventData.FileName, 0, sizeof(FEventData.FileName));
+  std::memcpy(FEventData.FileName, reason.data(), reason.size());
   FEventData.Status = status;
   Signal(cfFinished, false);
 }

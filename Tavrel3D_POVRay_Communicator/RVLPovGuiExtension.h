@@ -25,8 +25,14 @@ enum TPovRequestCode {
   prGetRenderVars = 1,
   prSetRenderVars = 2,
   prStartRendering = 3,
-  prStopRendering = 4
+  prStopRendering = 4,
+  // Why the last render failed, as the renderer said it: data points to PovRenderErrorSize
+  // bytes that receive a zero-terminated text (empty when it said nothing). Made from the thread
+  // that reported the end; a host that does not know the code answers 0.
+  prGetRenderError = 5
 };
+
+constexpr int PovRenderErrorSize = 1024;
 
 // Event codes the host reports to ExtensionEvent.
 enum TPovEventCode { peRenderEnded = 2, peStatusMessage = 4 };

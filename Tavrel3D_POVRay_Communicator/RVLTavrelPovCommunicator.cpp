@@ -348,7 +348,11 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
       if (finished)
         finished(this);
     } else if (status == 1) {
-      ShowMessageBox("POV-Ray Has Encountered an Error", "Render Error");
+      // The renderer's own words, when its host passed them on, go below.
+      const std::string reason = IPCReadText(Data.FileName, IPCMaxFileName);
+      ShowMessageBox(reason.empty() ? std::string("POV-Ray Has Encountered an Error")
+                                    : "POV-Ray Has Encountered an Error\n\n" + reason,
+                     "Render Error");
       TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
       Reset();
       if (failed)

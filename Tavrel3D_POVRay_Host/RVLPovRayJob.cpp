@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -192,6 +193,40 @@ std::string TRVLPovRayJob::FixSettings(const std::string &text, bool &outputOff)
   return result;
 }
 
+std::string TRVLPovRayJob::ErrorLinesOf(const std::string &messages) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < messages.size()) {
+    std::size_t end = messages.find_first_of("\r\n", start);
+    if (end == std::string::npos)
+      end = messages.size();
+    lines.push_back(messages.substr(start, end - start));
+    start = end + 1;
+  }
+  std::vector<std::string> errors;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string &line = lines[i];
+    // The option summary's lines are indented by two blanks ("  Error Stream to console...").
+    if (line.compare(0, 2, "  ") == 0 ||
+        (line.find("Error") == std::string::npos && line.find("error") == std::string::npos &&
+         line.find(StartupTimeoutText) == std::string::npos))
+      continue;
+    // povray breaks a long message between words before 80 columns; the rest follows on lines
+    // indented by one blank.
+    std::string text = line;
+    while (i + 1 < lines.size() && lines[i + 1].size() > 1 && lines[i + 1][0] == ' ' &&
+           lines[i + 1][1] != ' ')
+      text += lines[++i];
+    text = Trim(text);
+    if (std::find(errors.begin(), errors.end(), text) == errors.end())
+      errors.push_back(text);
+  }
+  std::string result;
+  for (const std::string &error : errors)
+    result += (result.empty() ? "" : "\n") + error;
+  return result;
+}
+
 std::string TRVLPovRayJob::OutputFileOf(const std::string &messages) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -277,18 +312,31 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
     arguments.push_back("+O\"" + FCapture + "\"");
   }
 
-  const std::string program = FindInPath("povray");
-  if (program.empty()) {
+  FProgram = FindInPath("povray");
+  if (FProgram.empty()) {
     Cleanup();
     return false;
   }
+  FArguments = std::move(arguments);
+  FStopRequested = false;
+  FFinished = false;
+  FErrorText.clear();
+  const int output = Launch();
+  if (output < 0) {
+    Cleanup();
+    return false;
+  }
+  FThread = std::thread([this, output] { Feed(output); });
+  return true;
+}
+
+int TRVLPovRayJob::Launch() {
   int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-    Cleanup();
-    return false;
-  }
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+    return -1;
   // Everything the child needs is made before the fork: after it, only calls that are safe in
   // the child of a threaded process.
+  std::vector<std::string> arguments = FArguments;
   std::vector<char *> argv;
   for (std::string &argument : arguments)
     argv.push_back(argument.data());
@@ -316,7 +364,7 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    execve(program.c_str(), argv.data(), environ);
+    execve(FProgram.c_str(), argv.data(), environ);
     _exit(127);
   }
   if (devNull >= 0)
@@ -324,21 +372,17 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
   close(pipeEnds[1]);
   if (pid < 0) {
     close(pipeEnds[0]);
-    Cleanup();
-    return false;
+    return -1;
   }
   FPid = pid;
-  FStopRequested = false;
-  FFinished = false;
   FReaped = false;
-  const int output = pipeEnds[0];
-  FThread = std::thread([this, output] { Feed(output); });
-  return true;
+  return pipeEnds[0];
 }
 
 void TRVLPovRayJob::Stop() {
   std::lock_guard<std::mutex> lock(FPidLock);
-  if (FPid > 0 && !FReaped && !FStopRequested.exchange(true))
+  // Noted also between two runs of povray, so that no second run starts.
+  if (FPid > 0 && !FStopRequested.exchange(true) && !FReaped)
     kill(FPid, SIGINT);
 }
 
@@ -347,8 +391,7 @@ void TRVLPovRayJob::Wait() {
     FThread.join();
 }
 
-void TRVLPovRayJob::Feed(int output) {
-  std::string messages;
+int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
   std::string line;
   Clock::time_point lastProgress = Clock::now() - std::chrono::milliseconds(ProgressIntervalMs);
   Clock::time_point killAt = Clock::time_point::max();
@@ -402,13 +445,39 @@ void TRVLPovRayJob::Feed(int output) {
     const pid_t done = waitpid(FPid, &status, WNOHANG);
     if (done == FPid) {
       FReaped = true;
+      stopped = FStopRequested;
       ended = true;
     }
   }
   close(output);
+  return status;
+}
+
+void TRVLPovRayJob::Feed(int output) {
+  std::string messages;
+  bool stopped = false;
+  int status = Watch(output, messages, stopped);
+  const bool failed = !stopped && !(WIFEXITED(status) && (WEXITSTATUS(status) == 0 ||
+                                                          WEXITSTATUS(status) == 2));
+  if (failed && messages.find(StartupTimeoutText) != std::string::npos) {
+    // povray gave up on its own start: once more, unless a stop came meanwhile.
+    int again = -1;
+    {
+      std::lock_guard<std::mutex> lock(FPidLock);
+      if (FStopRequested)
+        stopped = true;
+      else
+        again = Launch();
+    }
+    if (again >= 0) {
+      std::fprintf(stderr, "pvengine: povray: %s; started once more\n", StartupTimeoutText);
+      messages.clear();
+      status = Watch(again, messages, stopped);
+    }
+  }
 
   int result = 1;
-  if (FStopRequested || (WIFEXITED(status) && WEXITSTATUS(status) == 2)) {
+  if (stopped || (WIFEXITED(status) && WEXITSTATUS(status) == 2)) {
     result = 2;
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
     std::string file = FCapture.empty() ? OutputFileOf(messages) : FCapture;
@@ -424,6 +493,18 @@ void TRVLPovRayJob::Feed(int output) {
   }
   if (!FCapture.empty())
     std::remove(FCapture.c_str());
+  if (result == 1) {
+    // Told to the modeler with the failure, and kept in the host's own log.
+    FErrorText = ErrorLinesOf(messages);
+    std::size_t start = 0;
+    while (start < FErrorText.size()) {
+      std::size_t end = FErrorText.find('\n', start);
+      if (end == std::string::npos)
+        end = FErrorText.size();
+      std::fprintf(stderr, "pvengine: povray: %s\n", FErrorText.substr(start, end - start).c_str());
+      start = end + 1;
+    }
+  }
   if (OnEnd)
     OnEnd(result);
   FFinished = true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/types.h>
 #include <thread>
+#include <vector>
 
 namespace RVL {
 
@@ -42,6 +43,8 @@ public:
   void Wait();
   bool Finished() const { return FFinished; }
   pid_t Pid() const { return FPid; }
+  // povray's error lines of a failed render, one a line; set before the end is reported.
+  const std::string &ErrorText() const { return FErrorText; }
 
   TEndEvent OnEnd;
   TFrameEvent OnFrame;
@@ -61,11 +64,23 @@ public:
   // The settings file with Output_File_Type S made B; outputOff tells whether it turns the
   // output file off. Every other line is kept as it is.
   static std::string FixSettings(const std::string &text, bool &outputOff);
+  // povray's error lines in its messages (the lines that name an error, joined across povray's
+  // 80-column wrap), each once, one a line; the option summary's lines are none.
+  static std::string ErrorLinesOf(const std::string &messages);
+  // What povray 3.7 says when its worker threads did not come up in its time, as happens on a
+  // loaded machine: the render is run once more.
+  static constexpr const char *StartupTimeoutText = "Timed out waiting for worker thread startup";
+
   // The output file named in povray's messages (the "Output file" line of the option summary,
   // joined across povray's 80-column wrap), or empty.
   static std::string OutputFileOf(const std::string &messages);
 
 private:
+  // Starts povray with the prepared arguments; the read end of its output, or -1.
+  int Launch();
+  // Reads povray's messages until it has ended and was reaped; its wait status. stopped: a stop
+  // was asked for before it ended.
+  int Watch(int output, std::string &messages, bool &stopped);
   void Feed(int output);
   void Cleanup();
 
@@ -80,6 +95,9 @@ private:
   std::string FFolder;    // the source file's folder, povray's working folder
   std::string FTemporary; // our temporary folder: the settings copy and the capture
   std::string FCapture;   // the capture file, when the settings turn output off
+  std::string FProgram;   // povray, as found on PATH
+  std::vector<std::string> FArguments;
+  std::string FErrorText;
 };
 
 } // namespace RVL

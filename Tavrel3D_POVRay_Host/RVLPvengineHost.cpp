@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -205,6 +206,20 @@ int TRVLPvengineHost::Request(int code, void *data) {
     if (FJob)
       FJob->Stop();
     return 1;
+  case prGetRenderError: {
+    if (data == nullptr)
+      return 0;
+    std::lock_guard<std::mutex> lock(FErrorLock);
+    // Cut within the buffer at a character boundary.
+    std::size_t length = std::min(FLastError.size(), std::size_t(PovRenderErrorSize - 1));
+    while (length > 0 && length < FLastError.size() &&
+           (static_cast<unsigned char>(FLastError[length]) & 0xC0) == 0x80)
+      --length;
+    char *text = static_cast<char *>(data);
+    std::memcpy(text, FLastError.data(), length);
+    text[length] = '\0';
+    return 1;
+  }
   default:
     return 0;
   }
@@ -227,7 +242,8 @@ int TRVLPvengineHost::StartRendering() {
         extension->Block.ExtensionEvent(&extension->Record, peStatusMessage, 0);
   };
   job->OnFrame = [this](const QImage &frame) { Deliver(frame); };
-  job->OnEnd = [this](int status) { Ended(status); };
+  TRVLPovRayJob *started = job.get();
+  job->OnEnd = [this, started](int status) { Ended(status, started->ErrorText()); };
   FRendering = 1;
   if (!job->Start(source, SwitchValue(commandLine, 'W', 320), SwitchValue(commandLine, 'H', 240))) {
     FRendering = 0;
@@ -267,7 +283,11 @@ void TRVLPvengineHost::Deliver(const QImage &image) {
   }
 }
 
-void TRVLPvengineHost::Ended(int status) {
+void TRVLPvengineHost::Ended(int status, const std::string &error) {
+  {
+    std::lock_guard<std::mutex> lock(FErrorLock);
+    FLastError = status == 1 ? error : std::string();
+  }
   for (auto &extension : FExtensions)
     if (extension->Block.ExtensionEvent != nullptr)
       extension->Block.ExtensionEvent(&extension->Record, peRenderEnded, status);

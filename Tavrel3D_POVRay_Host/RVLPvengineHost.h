@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ public:
 private:
   int StartRendering();
   void Deliver(const QImage &frame);
-  void Ended(int status);
+  void Ended(int status, const std::string &error);
 
   QWidget *FMainWindow;
   int FInterfaceVersion;
@@ -65,6 +66,9 @@ private:
   HostRenderVars FVars{};
   std::atomic<int> FRendering{0};
   std::unique_ptr<TRVLPovRayJob> FJob;
+  // povray's error lines of the last render that failed, for the extensions to ask for.
+  std::string FLastError;
+  std::mutex FErrorLock;
 };
 
 } // namespace RVL

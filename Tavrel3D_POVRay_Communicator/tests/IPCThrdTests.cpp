@@ -561,6 +561,35 @@ TEST_F(LinkTest, ConnectAnsweredAfterTheHandshakesWaitIsTakenUpOrLetGo) {
   EXPECT_EQ(recorder.Monitor.ClientID(), slow.Pid());
 }
 
+// The modeler asks for a client (a render request) just as that client answers the monitor's
+// connect: the client's answer is in the channel's record, its wake-up not yet given. The ask
+// must not take the answer's place, or the monitor never sees it while the client counts itself
+// connected, and no request reaches the client again.
+TEST_F(LinkTest, SwitchAskedForWhileAClientAnswersKeepsTheAnswer) {
+  TLinkPeer client;
+  client.Start("register log=" + PeerLog("client"));
+  ASSERT_TRUE(client.WaitForLine("registered"));
+  TRecordingMonitor recorder;
+  TIPCEvent connect(nullptr, "TAVREL3D_POV_CONNECT_EVENT", false);
+  recorder.Monitor.Activate();
+  // The test answers for the client.
+  ASSERT_TRUE(connect.Wait(3000));
+  ASSERT_EQ(connect.GetID(), client.Pid());
+  ASSERT_EQ(connect.GetKind(), MonitorConnect);
+  TIPCEvent answer(nullptr, "TAVREL3D_POV_MONITOR_EVENT", false);
+  TIPCEventRecord *record = answer.Record();
+  record->Data.Flag = cfConnected;
+  record->ID = client.Pid();
+  record->Kind = ClientConnect;
+  record->Padding[0] = 0;
+  recorder.Monitor.SetCurrentClient(client.Pid());
+  answer.TRVLEvent::Signal();
+  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); }, 4000));
+  // Told once for the connect, and once more for the ask, which found it connected.
+  EXPECT_TRUE(PumpUntil([&] { return recorder.ConnectsSeen().size() == 2; }));
+  EXPECT_EQ(recorder.ConnectsSeen(), std::vector<bool>({true, true}));
+}
+
 TEST_F(LinkTest, ConnectedClientKilledIsDroppedAndDeactivationIsBounded) {
   TRecordingMonitor recorder;
   recorder.Monitor.Activate();

@@ -47,5 +47,25 @@ TEST(PovRayJobTest, OutputFileIsReadAcrossTheWrap) {
   EXPECT_EQ(TRVLPovRayJob::OutputFileOf("  Graphic display......Off\n"), "");
 }
 
+TEST(PovRayJobTest, ErrorLinesAreJoinedAcrossTheWrapAndTakenOnce) {
+  const std::string messages =
+      "Information Output Options\n"
+      "  Error Stream to console......On\n"
+      "==== [Parsing...] ==========================================================\n"
+      "Parse Warning: something harmless\n"
+      "File 'a.pov' line 3: Parse Error: No matching } in 'sphere', undeclared\n"
+      " identifier 'oops' found instead\n"
+      "Fatal error in parser: Frontend halted render.\r\n"
+      "Fatal error in parser: Frontend halted render.\n"
+      "Render failed\n";
+  EXPECT_EQ(TRVLPovRayJob::ErrorLinesOf(messages),
+            "File 'a.pov' line 3: Parse Error: No matching } in 'sphere', undeclared identifier "
+            "'oops' found instead\n"
+            "Fatal error in parser: Frontend halted render.");
+  EXPECT_EQ(TRVLPovRayJob::ErrorLinesOf("Timed out waiting for worker thread startup\n"),
+            "Timed out waiting for worker thread startup");
+  EXPECT_EQ(TRVLPovRayJob::ErrorLinesOf("Rendered 192 of 192 pixels\rPOV-Ray finished\n"), "");
+}
+
 } // namespace
 } // namespace RVL

@@ -34,20 +34,18 @@ const char *const SmallScene = "#version 3.7;\n"
                                "sphere { 0, 1 pigment { rgb <1, 0.5, 0.2> } }\n"
                                "plane { y, -1 pigment { checker rgb 1 rgb <0, 0, 0.4> } }\n";
 
-// Takes povray many seconds at any size the tests use: it is always cancelled or killed. (A scene
-// whose parse never ends kept a new host from joining the link within its time in one run of
-// four, for a reason not found yet.)
-const char *const SlowScene =
-    "#version 3.7;\n"
-    "global_settings { max_trace_level 60 }\n"
-    "camera { location <0, 0, -3> look_at 0 }\n"
-    "light_source { <2, 4, -3> rgb 1 area_light <2, 0, 0>, <0, 2, 0>, 40, 40 }\n"
-    "#declare I = 0;\n"
-    "#while (I < 400)\n"
-    "  sphere { <mod(I, 20) / 10 - 1, div(I, 20) / 10 - 1, mod(I, 7) / 7>, 0.12\n"
-    "    pigment { rgb 1 } finish { reflection 0.95 } }\n"
-    "  #declare I = I + 1;\n"
-    "#end\n";
+// Never ends on its own: its parse loops until povray is interrupted (which it heeds within a
+// second) or killed, so a cancel, a kill or the host's end always finds it running however long
+// a loaded machine takes to get there. (A scene merely slow to trace finished in about a second
+// at the tests' 16 x 12, sometimes before the cancel reached it.)
+const char *const SlowScene = "#version 3.7;\n"
+                              "camera { location <0, 0, -3> look_at 0 }\n"
+                              "light_source { <2, 4, -3> rgb 1 }\n"
+                              "#declare I = 0;\n"
+                              "#while (I >= 0)\n"
+                              "  #declare I = I + 1;\n"
+                              "#end\n"
+                              "sphere { 0, 1 pigment { rgb 1 } }\n";
 
 // The pids of the processes whose parent is `parent`, with their names.
 std::vector<std::pair<int, std::string>> Children(int parent) {
@@ -289,7 +287,12 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   ASSERT_TRUE(Render("broken", broken, nullptr));
   ASSERT_TRUE(WaitEvents(broken));
   EXPECT_EQ(broken, Events{"failed 1"});
-  EXPECT_EQ(Messages().back(), "POV-Ray Has Encountered an Error");
+  // povray's own reason follows, its wrapped line joined.
+  EXPECT_EQ(Messages().back(),
+            "POV-Ray Has Encountered an Error\n\n"
+            "File 'broken.pov' line 1: Parse Error: No matching } in 'sphere', undeclared "
+            "identifier 'oops' found instead\n"
+            "Fatal error in parser: Cannot parse input.");
 
   // A settings file the host cannot read: povray is not started at all.
   Events missing;
@@ -361,7 +364,7 @@ TEST_F(PvengineTest, KilledHostFailsOnceAndTheNextRequestLaunchesANewOne) {
   Events next;
   ASSERT_TRUE(Render("small", next, nullptr));
   ASSERT_TRUE(WaitEvents(next));
-  EXPECT_EQ(next, Events{"finished"});
+  EXPECT_EQ(next, Events{"finished"}) << ::testing::PrintToString(Messages());
   EXPECT_NE(Communicator->GetClientID(), host);
   int questions = 0;
   for (const TRVLPrompt &prompt : Prompts.Shown)
@@ -387,6 +390,53 @@ TEST_F(PvengineTest, CancelEndsAPovrayThatIgnoresInterrupts) {
   EXPECT_TRUE(PumpUntil([stubborn] { return !IPCProcessAlive(stubborn); },
                         TRVLPovRayJob::StopGraceMs + 5000));
   EXPECT_TRUE(IPCProcessAlive(host));
+}
+
+// povray 3.7 gives up on its start when its worker threads come up late (a loaded machine): the
+// host runs it once more, and only a second such failure reaches the user, with povray's words.
+TEST_F(PvengineTest, PovrayThatTimesOutStartingItsThreadsIsRunOnceMore) {
+  const struct {
+    int Failures;
+    Events Ends;
+    const char *Message; // the last message shown, or none
+  } rows[] = {
+      {1, {"finished"}, nullptr},
+      {2,
+       {"failed 1"},
+       "POV-Ray Has Encountered an Error\n\n"
+       "Possible Rendering Error: Timed out waiting for worker thread startup"},
+  };
+  EXPECT_EQ(system(("mkdir -p '" + Folder() + "/bin'").c_str()), 0);
+  setenv("PATH", (Folder() + "/bin:" + FPath).c_str(), 1);
+  Prompts.Answers.push_back(mrYes);
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Failures);
+    const std::string runs = Folder() + "/bin/runs";
+    std::remove(runs.c_str());
+    // Fails as povray does, the first `Failures` times, then is povray.
+    WriteFile(Folder() + "/bin/povray",
+              "#!/bin/sh\necho run >> '" + runs + "'\nif [ $(wc -l < '" + runs + "') -le " +
+                  std::to_string(row.Failures) +
+                  " ]; then\n  echo '==== [Rendering...] ===='\n"
+                  "  echo 'Possible Rendering Error: Timed out waiting for worker thread startup' "
+                  ">&2\n  echo 'Render failed' >&2\n  exit 1\nfi\nexec env PATH='" +
+                  FPath + "' povray \"$@\"\n");
+    chmod((Folder() + "/bin/povray").c_str(), 0700);
+    Prompts.Shown.clear();
+    Events events;
+    ASSERT_TRUE(Render("small", events, nullptr));
+    ASSERT_TRUE(WaitEvents(events));
+    EXPECT_EQ(events, row.Ends);
+    EXPECT_EQ(ReadFile(runs), "run\nrun\n");
+    const std::vector<std::string> texts = Messages();
+    if (row.Message == nullptr) {
+      for (const std::string &text : texts)
+        EXPECT_EQ(text.find("Error"), std::string::npos) << text;
+    } else {
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.back(), row.Message);
+    }
+  }
 }
 
 TEST_F(PvengineTest, Interface101DeliversTheFrameRowByRow) {
