@@ -1,11 +1,13 @@
-// One mesh2 of 100 000 lit triangles in the Perspective view, 400 by 300, painted through the
-// main window's TavrelViewerRender, against the best bare drawing of the same mesh with the same
-// light state: its corners handed to OpenGL from client vertex arrays and from a buffer object.
-// Each road has a context of its own; all are warmed first and then alternate frame by frame,
-// so that they see the same state of the machine. Targets:
-// 60 frames per second or more with Mesa's llvmpipe, and the view's frame within 1.1 times the
-// faster bare road's. Counters: frames per second of each road and of the faster bare one, and
-// the viewer's time as a multiple of the faster bare road's.
+// One mesh2 of 100 000 lit triangles drawn by the viewer in views of 400 by 300, against the
+// best bare drawing of the same mesh with the same light state: its corners handed to OpenGL
+// from client vertex arrays and from a buffer object. The viewer's roads are the view's whole
+// paint (the main window's TavrelViewerRender, then the grid, world axes, editing aids, frame
+// lines and label) and the main window's handler alone. One benchmark draws the Perspective view,
+// the other all four views one after the other, as a paint of the main window does. Targets:
+// 60 frames per second or more with Mesa's llvmpipe for the four views, and the view's frame
+// within 1.1 times the faster bare road's. Counters: frames per second of each road and of the
+// faster bare one, each viewer road's time as a multiple of the faster bare road's, and the
+// machine's load average over the last minute (other work shares the cores).
 #define GL_GLEXT_PROTOTYPES
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -112,109 +114,179 @@ struct TBareMesh {
   GLuint Buffer = 0;
 };
 
-void BM_ViewerRenderAgainstBareDrawing(benchmark::State &State) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  int Argc = 1;
-  char Name[] = "RVLViewerRenderBench";
-  char *Argv[] = {Name, nullptr};
-  QApplication Application(Argc, Argv);
-  RVL::TForm_Splash Splash;
-  RVL::InitSplashStatus(&Splash);
-  auto *Main = new RVL::TForm_Main;
-  RVL::Form_MaterialEditor = new RVL::TForm_MaterialEditor;
-  RVL::Form_ObjectsTimeLine = new RVL::TForm_ObjectsTimeLine;
-  RVL::RunStartupSteps(&Splash);
+// One off-screen Mesa context of Width x Height pixels, set up as the viewer sets up a view.
+struct TContext {
+  std::vector<unsigned char> Pixels;
+  OSMesaContext Context = nullptr;
 
-  const RVL::PMeshTwo::MeshTwoData Data = GridData();
-  auto *Mesh = static_cast<RVL::PMeshTwo *>(
-      RVL::PFactories::Factories().ModelFactories().Create(RVL::idMeshTwo));
-  Mesh->SetName("Grid");
-  Mesh->SetData(Data);
-  RVL::PObject::PInterface &Scene = Main->Scene()->Interface();
-  Mesh->Interface().InsertTo(Mesh->Interface().CanInsertTo(0, Scene).Index, Scene);
-
-  enum { Viewer, Arrays, Buffers, Roads };
-  // Each road draws in a context of its own, set up alike: in one shared context, once the bare
-  // roads have drawn, Mesa's software renderer slows every later draw of it several times.
-  std::array<std::vector<unsigned char>, Roads> Pixels;
-  std::array<OSMesaContext, Roads> Contexts{};
-  std::array<std::unique_ptr<TBareMesh>, Roads> Bare;
-  RVL::TRVLTavrelView *View = Main->TavrelViewer->PerspectiveView;
-  for (int Road = 0; Road < Roads; ++Road) {
-    std::vector<unsigned char> &Buffer = Pixels[static_cast<std::size_t>(Road)];
-    Buffer.resize(Width * Height * 4);
-    OSMesaContext &Context = Contexts[static_cast<std::size_t>(Road)];
+  bool Create() {
+    Pixels.resize(Width * Height * 4);
     Context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
-    if (Context == nullptr ||
-        !OSMesaMakeCurrent(Context, Buffer.data(), GL_UNSIGNED_BYTE, Width, Height)) {
-      State.SkipWithError("no off-screen OpenGL context");
-      return;
-    }
-    glViewport(0, 0, Width, Height);
-    Main->TavrelViewerSetup(View, false);
-    if (Road != Viewer)
-      Bare[static_cast<std::size_t>(Road)] = std::make_unique<TBareMesh>(Data);
-    // A fresh Mesa context draws triangles several times slower until one primitive went
-    // through in line mode.
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glBegin(GL_TRIANGLES);
-    glVertex3f(0, 0, 0);
-    glVertex3f(1, 0, 0);
-    glVertex3f(0, 1, 0);
-    glEnd();
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    return Context != nullptr && MakeCurrent();
   }
-  auto Frame = [&](int Road) {
-    OSMesaMakeCurrent(Contexts[static_cast<std::size_t>(Road)],
-                      Pixels[static_cast<std::size_t>(Road)].data(), GL_UNSIGNED_BYTE, Width,
-                      Height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    View->Projection().LoadProjectionMatrix(static_cast<float>(Width) / Height);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    View->Camera().LoadCameraMatrix();
-    if (Road == Viewer) {
-      Main->TavrelViewerRender(View, false);
+  bool MakeCurrent() {
+    return OSMesaMakeCurrent(Context, Pixels.data(), GL_UNSIGNED_BYTE, Width, Height) != 0;
+  }
+  ~TContext() {
+    if (Context != nullptr)
+      OSMesaDestroyContext(Context);
+  }
+};
+
+// The main window with the mesh in its scene, and its viewer's views sized Width x Height.
+struct TScene {
+  TScene() {
+    RVL::InitSplashStatus(&Splash);
+    Main = new RVL::TForm_Main;
+    RVL::Form_MaterialEditor = new RVL::TForm_MaterialEditor;
+    RVL::Form_ObjectsTimeLine = new RVL::TForm_ObjectsTimeLine;
+    RVL::RunStartupSteps(&Splash);
+    auto *Mesh = static_cast<RVL::PMeshTwo *>(
+        RVL::PFactories::Factories().ModelFactories().Create(RVL::idMeshTwo));
+    Mesh->SetName("Grid");
+    Mesh->SetData(Data);
+    RVL::PObject::PInterface &Scene = Main->Scene()->Interface();
+    Mesh->Interface().InsertTo(Mesh->Interface().CanInsertTo(0, Scene).Index, Scene);
+    for (RVL::TRVLTavrelView *View : Views())
+      View->resize(Width, Height);
+  }
+  std::vector<RVL::TRVLTavrelView *> Views() const {
+    const RVL::TRVLTavrelViewer &Viewer = *Main->TavrelViewer;
+    return {Viewer.FView1, Viewer.FView2, Viewer.FView3, Viewer.FView4};
+  }
+  ~TScene() {
+    Main->close();
+    delete RVL::Form_ObjectsTimeLine;
+    RVL::Form_ObjectsTimeLine = nullptr;
+    delete RVL::Form_MaterialEditor;
+    RVL::Form_MaterialEditor = nullptr;
+    delete Main;
+  }
+
+  int Argc = 1;
+  char Name[21] = "RVLViewerRenderBench";
+  char *Argv[2] = {Name, nullptr};
+  bool Offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 1) == 0;
+  QApplication Application{Argc, Argv};
+  RVL::TForm_Splash Splash;
+  RVL::TForm_Main *Main = nullptr;
+  const RVL::PMeshTwo::MeshTwoData Data = GridData();
+};
+
+// The ways of drawing a frame of one view: the view's whole paint (the main window's handler,
+// the grid, the world axes, the editing aids and the frame lines), the handler alone, and the
+// bare mesh from client vertex arrays and from a buffer object.
+enum TRoad { ViewPaint, Handler, Arrays, Buffers, Roads };
+
+// Each road draws each view in a context of its own, set up alike: in one shared context, once
+// the bare roads have drawn, Mesa's software renderer slows every later draw of it several
+// times. All are warmed first and then alternate frame by frame, so that they see the same state
+// of the machine. Returns the seconds each road spent over its frames of all the views.
+std::array<double, Roads> TimeRoads(benchmark::State &State, TScene &Scene,
+                                    const std::vector<RVL::TRVLTavrelView *> &Views) {
+  std::array<double, Roads> Seconds{};
+  const std::size_t Count = Views.size();
+  std::vector<std::unique_ptr<TContext>> Contexts;
+  std::vector<std::unique_ptr<TBareMesh>> Bare(Roads * Count);
+  const auto Slot = [Count](int Road, std::size_t V) {
+    return static_cast<std::size_t>(Road) * Count + V;
+  };
+  for (int Road = 0; Road < Roads; ++Road)
+    for (std::size_t V = 0; V < Count; ++V) {
+      Contexts.push_back(std::make_unique<TContext>());
+      if (!Contexts.back()->Create()) {
+        State.SkipWithError("no off-screen OpenGL context");
+        return Seconds;
+      }
+      glViewport(0, 0, Width, Height);
+      Scene.Main->TavrelViewerSetup(Views[V], false);
+      if (Road == Arrays || Road == Buffers)
+        Bare[Slot(Road, V)] = std::make_unique<TBareMesh>(Scene.Data);
+      // A fresh Mesa context draws triangles several times slower until one primitive went
+      // through in line mode.
+      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+      glBegin(GL_TRIANGLES);
+      glVertex3f(0, 0, 0);
+      glVertex3f(1, 0, 0);
+      glVertex3f(0, 1, 0);
+      glEnd();
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
+  auto Frame = [&](int Road, std::size_t V) {
+    Contexts[Slot(Road, V)]->MakeCurrent();
+    RVL::TRVLTavrelView *View = Views[V];
+    if (Road == ViewPaint) {
+      // The view loads its viewport only when it changed; each context needs its own.
+      View->ViewPort().SetChanged(true);
+      View->OnDoRender();
+      glDisable(GL_DEPTH_TEST);
+      View->OnDoRenderControlLayer();
+      glEnable(GL_DEPTH_TEST);
     } else {
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      glEnable(GL_LIGHTING);
-      Bare[static_cast<std::size_t>(Road)]->Draw(Road == Buffers);
-      glDisable(GL_LIGHTING);
+      View->PrepareToRender();
+      if (Road == Handler) {
+        Scene.Main->TavrelViewerRender(View, false);
+      } else {
+        glEnable(GL_LIGHTING);
+        Bare[Slot(Road, V)]->Draw(Road == Buffers);
+        glDisable(GL_LIGHTING);
+      }
     }
     glFinish();
   };
-  // All roads start after a few frames each.
   for (int I = 0; I < 3; ++I)
     for (int Road = 0; Road < Roads; ++Road)
-      Frame(Road);
-  std::array<double, Roads> Seconds{};
+      for (std::size_t V = 0; V < Count; ++V)
+        Frame(Road, V);
   for (auto _ : State)
     for (int Road = 0; Road < Roads; ++Road) {
       const Clock::time_point Start = Clock::now();
-      Frame(Road);
-      Seconds[static_cast<std::size_t>(Road)] +=
-          std::chrono::duration<double>(Clock::now() - Start).count();
+      for (std::size_t V = 0; V < Count; ++V)
+        Frame(Road, V);
+      Seconds[static_cast<std::size_t>(Road)] += std::chrono::duration<double>(Clock::now() - Start).count();
     }
+  // The buffers go with the context current that made them.
+  for (std::size_t I = 0; I < Contexts.size(); ++I)
+    if (Bare[I] != nullptr) {
+      Contexts[I]->MakeCurrent();
+      Bare[I].reset();
+    }
+  return Seconds;
+}
+
+void ReportRoads(benchmark::State &State, const std::array<double, Roads> &Seconds) {
   const double Frames = static_cast<double>(State.iterations());
   const double Best = std::min(Seconds[Arrays], Seconds[Buffers]);
-  State.counters["viewer_fps"] = Frames / Seconds[Viewer];
+  State.counters["view_fps"] = Frames / Seconds[ViewPaint];
+  State.counters["handler_fps"] = Frames / Seconds[Handler];
   State.counters["arrays_fps"] = Frames / Seconds[Arrays];
   State.counters["buffers_fps"] = Frames / Seconds[Buffers];
   State.counters["best_bare_fps"] = Frames / Best;
-  State.counters["viewer/best"] = Seconds[Viewer] / Best;
-  for (int Road = 0; Road < Roads; ++Road) {
-    Frame(Road);
-    Bare[static_cast<std::size_t>(Road)].reset();
-    OSMesaDestroyContext(Contexts[static_cast<std::size_t>(Road)]);
-  }
-  Main->close();
-  delete RVL::Form_ObjectsTimeLine;
-  RVL::Form_ObjectsTimeLine = nullptr;
-  delete RVL::Form_MaterialEditor;
-  RVL::Form_MaterialEditor = nullptr;
-  delete Main;
+  State.counters["view/best"] = Seconds[ViewPaint] / Best;
+  State.counters["handler/best"] = Seconds[Handler] / Best;
+  double Load[1] = {0.0};
+  if (getloadavg(Load, 1) == 1)
+    State.counters["load_1min"] = Load[0];
+}
+
+// One main window serves both benchmarks: the program's start-up steps run once a process.
+TScene &SharedScene() {
+  static TScene Scene;
+  return Scene;
+}
+
+void BM_ViewerRenderAgainstBareDrawing(benchmark::State &State) {
+  TScene &Scene = SharedScene();
+  ReportRoads(State, TimeRoads(State, Scene, {Scene.Main->TavrelViewer->PerspectiveView}));
 }
 BENCHMARK(BM_ViewerRenderAgainstBareDrawing)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The four views of the viewer, each 400 by 300, drawn one after the other as a paint of the
+// main window draws them: frames per second of all four.
+void BM_FourViewsAgainstBareDrawing(benchmark::State &State) {
+  TScene &Scene = SharedScene();
+  ReportRoads(State, TimeRoads(State, Scene, Scene.Views()));
+}
+BENCHMARK(BM_FourViewsAgainstBareDrawing)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace

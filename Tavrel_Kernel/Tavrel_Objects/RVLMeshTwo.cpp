@@ -15,7 +15,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace RVL {
 
@@ -80,7 +83,43 @@ template <class T> void ReadList(PFiler &filer, std::vector<T> &List) {
                static_cast<unsigned long>(Count * sizeof(T)));
 }
 
-const PMeshTwo::IndicesTriple NoTextures = {{-1, -1, -1}};
+// The corners of a mesh in drawing order, a point and a normal each, as the viewer hands them to
+// OpenGL. They depend on the geometry alone, which changes only in SetData and Load, so they are
+// made at a mesh's first drawing and kept until its geometry changes or it dies: building them
+// anew cost every view about a millisecond a frame for 100 000 triangles, near a tenth of their
+// drawing by Mesa's software renderer. Kept here rather than in the mesh, by the mesh's address;
+// each mesh forgets its own entry in SetData, Load and its destructor.
+struct PCornerArrays {
+  std::vector<GLfloat> Points;
+  std::vector<GLfloat> Normals;
+};
+
+class PCornerArraysCache {
+public:
+  std::shared_ptr<const PCornerArrays> Find(const PMeshTwo *Mesh) {
+    std::lock_guard<std::mutex> Lock(FMutex);
+    const auto Found = FEntries.find(Mesh);
+    return Found != FEntries.end() ? Found->second : nullptr;
+  }
+  void Keep(const PMeshTwo *Mesh, std::shared_ptr<const PCornerArrays> Arrays) {
+    std::lock_guard<std::mutex> Lock(FMutex);
+    FEntries[Mesh] = std::move(Arrays);
+  }
+  void Forget(const PMeshTwo *Mesh) {
+    std::lock_guard<std::mutex> Lock(FMutex);
+    FEntries.erase(Mesh);
+  }
+
+private:
+  std::mutex FMutex;
+  std::unordered_map<const PMeshTwo *, std::shared_ptr<const PCornerArrays>> FEntries;
+};
+
+// Never destroyed: meshes held by other statics may still forget their entries at exit.
+PCornerArraysCache &CornerArraysCache() {
+  static PCornerArraysCache *const Cache = new PCornerArraysCache;
+  return *Cache;
+}
 
 } // namespace
 
@@ -124,7 +163,10 @@ PMeshTwo::PMeshTwo(const PMeshTwo &rhs)
   RegisterTextures();
 }
 
-PMeshTwo::~PMeshTwo() noexcept(false) { UnregisterTextures(); }
+PMeshTwo::~PMeshTwo() noexcept(false) {
+  CornerArraysCache().Forget(this);
+  UnregisterTextures();
+}
 
 std::uint32_t PMeshTwo::Identifier() const { return idMeshTwo; }
 
@@ -244,6 +286,7 @@ void PMeshTwo::CheckData(bool Loading) const {
 }
 
 void PMeshTwo::SetData(const MeshTwoData &Data) {
+  CornerArraysCache().Forget(this);
   UnregisterTextures();
   FVertices = Data.FVertices;
   FNormals = Data.FNormals;
@@ -328,6 +371,7 @@ void PMeshTwo::Save(PFiler &filer) const {
 }
 
 void PMeshTwo::Load(PFiler &filer) {
+  CornerArraysCache().Forget(this);
   PShape::Load(filer);
   ReadList(filer, FVertices);
   ReadList(filer, FNormals);
@@ -505,85 +549,90 @@ void PMeshTwo::DrawTriangles(const PRenderInfo &Info) const {
   // Only corners that name a texture entry change the colour: without them every corner takes
   // the colour in force, which OpenGL keeps without a colour array to fetch and light.
   const bool CornerColors = Colored && !FTextureIndices.empty();
-  const std::vector<IndicesTriple> &NormalIndices =
-      FFaceNormalsIndices.empty() ? FFaceVerticesIndices : FFaceNormalsIndices;
 
   // The corners go to OpenGL as vertex arrays, a block of faces at a time, so that a large mesh
-  // costs a few calls per block instead of several per corner. The blocks hold what immediate
+  // costs a few calls per block instead of several per corner. The arrays hold what immediate
   // mode would send corner by corner: the normal in force and, with corner colours, the colour in
   // force at each corner (a corner without texture keeps the colour before it). Drawn by index
   // from the mesh's own lists instead, Mesa's software renderer takes several times as long.
-  constexpr int BlockFaces = 8192;
-  std::vector<GLfloat> Points, Normals, Colors;
-  Points.reserve(9 * BlockFaces);
-  Normals.reserve(9 * BlockFaces);
-  if (CornerColors)
-    Colors.reserve(9 * BlockFaces);
+  std::shared_ptr<const PCornerArrays> Corners = CornerArraysCache().Find(this);
+  if (Corners == nullptr) {
+    auto Made = std::make_shared<PCornerArrays>();
+    Made->Points.reserve(9 * static_cast<std::size_t>(Faces));
+    Made->Normals.reserve(9 * static_cast<std::size_t>(Faces));
+    const std::vector<IndicesTriple> &NormalIndices =
+        FFaceNormalsIndices.empty() ? FFaceVerticesIndices : FFaceNormalsIndices;
+    GLfloat Normal[3] = {0.0f, 0.0f, 1.0f};
+    for (int i = 0; i < Faces; ++i) {
+      const IndicesTriple &Face = FFaceVerticesIndices[static_cast<std::size_t>(i)];
+      for (int k = 0; k < 3; ++k) {
+        if (i < Smooth) {
+          const EuclideanVector &N =
+              FNormals[static_cast<std::size_t>(NormalIndices[static_cast<std::size_t>(i)].V[k])];
+          const float Sign = FInvertedNormalFlags[static_cast<std::size_t>(i)].V[k] ? -1.0f : 1.0f;
+          Normal[0] = Sign * N.x;
+          Normal[1] = Sign * N.y;
+          Normal[2] = Sign * N.z;
+        } else if (k == 0) {
+          const EuclideanVector &N = FFlatTrianglesNormals[static_cast<std::size_t>(i - Smooth)];
+          Normal[0] = N.x;
+          Normal[1] = N.y;
+          Normal[2] = N.z;
+        }
+        const EuclideanVector &V = FVertices[static_cast<std::size_t>(Face.V[k])];
+        Made->Points.insert(Made->Points.end(), {V.x, V.y, V.z});
+        Made->Normals.insert(Made->Normals.end(), Normal, Normal + 3);
+      }
+    }
+    CornerArraysCache().Keep(this, Made);
+    Corners = std::move(Made);
+  }
+  const std::vector<GLfloat> &Points = Corners->Points;
+  const std::vector<GLfloat> &Normals = Corners->Normals;
+
   GLfloat Color[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-  glGetFloatv(GL_CURRENT_COLOR, Color);
-  GLfloat Model[3] = {ModelColor().Red(), ModelColor().Green(), ModelColor().Blue()};
-  GLfloat Normal[3] = {0.0f, 0.0f, 1.0f};
-  glGetFloatv(GL_CURRENT_NORMAL, Normal);
+  if (Colored)
+    glGetFloatv(GL_CURRENT_COLOR, Color);
+  std::vector<GLfloat> Colors;
+  if (CornerColors) {
+    const GLfloat Model[3] = {ModelColor().Red(), ModelColor().Green(), ModelColor().Blue()};
+    Colors.reserve(Points.size());
+    for (int i = 0; i < Faces; ++i) {
+      const IndicesTriple &Textures = FTextureIndices[static_cast<std::size_t>(i)];
+      for (int k = 0; k < 3; ++k) {
+        if (Textures.V[k] != -1) {
+          const EuclideanVector &Entry = FColors[static_cast<std::size_t>(Textures.V[k])];
+          if (Entry.x >= 0.0f) {
+            Color[0] = Entry.x;
+            Color[1] = Entry.y;
+            Color[2] = Entry.z;
+          } else {
+            std::copy(Model, Model + 3, Color);
+          }
+        }
+        Colors.insert(Colors.end(), Color, Color + 3);
+      }
+    }
+  }
 
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   if (CornerColors)
     glEnableClientState(GL_COLOR_ARRAY);
-  const auto Flush = [&]() {
-    if (Points.empty())
-      return;
-    glVertexPointer(3, GL_FLOAT, 0, Points.data());
-    glNormalPointer(GL_FLOAT, 0, Normals.data());
+  constexpr std::size_t Block = 9 * 8192;
+  for (std::size_t First = 0; First < Points.size(); First += Block) {
+    glVertexPointer(3, GL_FLOAT, 0, Points.data() + First);
+    glNormalPointer(GL_FLOAT, 0, Normals.data() + First);
     if (CornerColors)
-      glColorPointer(3, GL_FLOAT, 0, Colors.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Points.size() / 3));
-    Points.clear();
-    Normals.clear();
-    Colors.clear();
-  };
-  for (int i = 0; i < Faces; ++i) {
-    const IndicesTriple &Face = FFaceVerticesIndices[static_cast<std::size_t>(i)];
-    const IndicesTriple &Textures =
-        FTextureIndices.empty() ? NoTextures : FTextureIndices[static_cast<std::size_t>(i)];
-    for (int k = 0; k < 3; ++k) {
-      if (CornerColors && Textures.V[k] != -1) {
-        const EuclideanVector &Entry = FColors[static_cast<std::size_t>(Textures.V[k])];
-        if (Entry.x >= 0.0f) {
-          Color[0] = Entry.x;
-          Color[1] = Entry.y;
-          Color[2] = Entry.z;
-        } else {
-          std::copy(Model, Model + 3, Color);
-        }
-      }
-      if (i < Smooth) {
-        const EuclideanVector &N =
-            FNormals[static_cast<std::size_t>(NormalIndices[static_cast<std::size_t>(i)].V[k])];
-        const float Sign = FInvertedNormalFlags[static_cast<std::size_t>(i)].V[k] ? -1.0f : 1.0f;
-        Normal[0] = Sign * N.x;
-        Normal[1] = Sign * N.y;
-        Normal[2] = Sign * N.z;
-      } else if (k == 0) {
-        const EuclideanVector &N = FFlatTrianglesNormals[static_cast<std::size_t>(i - Smooth)];
-        Normal[0] = N.x;
-        Normal[1] = N.y;
-        Normal[2] = N.z;
-      }
-      const EuclideanVector &V = FVertices[static_cast<std::size_t>(Face.V[k])];
-      Points.insert(Points.end(), {V.x, V.y, V.z});
-      Normals.insert(Normals.end(), Normal, Normal + 3);
-      if (CornerColors)
-        Colors.insert(Colors.end(), Color, Color + 3);
-    }
-    if (Points.size() >= 9u * BlockFaces)
-      Flush();
+      glColorPointer(3, GL_FLOAT, 0, Colors.data() + First);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(std::min(Block, Points.size() - First) / 3));
   }
-  Flush();
   glPopClientAttrib();
   // After the arrays OpenGL's current normal and colour are undefined; leave those that the last
   // corner set, as immediate mode would.
-  glNormal3fv(Normal);
+  if (!Normals.empty())
+    glNormal3fv(Normals.data() + Normals.size() - 3);
   if (Colored)
     glColor3fv(Color);
   Info.SetDrawInModelColor(InModelColor);
