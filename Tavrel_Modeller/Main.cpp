@@ -49,6 +49,7 @@
 #include <QScrollArea>
 #include <QSessionManager>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -291,6 +292,29 @@ void SplitHint(QWidget *Button, QAction *Action, const QString &Hint) {
   }
 }
 
+// Breaks Window's tool bars into as many rows as the screen's width needs, so that no button
+// hides behind a bar's overflow button when the window fills the screen; measured once the
+// buttons show their final captions and pictures.
+void WrapToolBarRows(QMainWindow &Window, const std::vector<const char *> &Names) {
+  int Available = Window.width();
+  if (QScreen *Screen = QGuiApplication::primaryScreen())
+    Available = Screen->availableGeometry().width();
+  Available -= 2 * Window.style()->pixelMetric(QStyle::PM_ToolBarFrameWidth) + 8;
+  int Used = 0;
+  for (const char *Name : Names) {
+    auto *Bar = Window.findChild<QToolBar *>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly);
+    if (Bar == nullptr)
+      continue;
+    Bar->ensurePolished();
+    const int Width = Bar->sizeHint().width();
+    if (Used > 0 && Used + Width > Available) {
+      Window.insertToolBarBreak(Bar);
+      Used = 0;
+    }
+    Used += Width;
+  }
+}
+
 // The picture format normalized as the kernel expects it: 24 bits for pictures of 15 to 32 bits
 // per pixel, 8 bits (with their palette) for the others.
 PBitmap *ToBitmap(const QImage &Image, bool &Grey) {
@@ -514,6 +538,8 @@ void TForm_Main::CreateComponents() {
   CreateMenus();
   CreateToolBars();
   CreateManipulatorTools();
+  WrapToolBarRows(*this, {"ToolBar_File", "ToolBar_Edit", "ToolBar_Tools", "ToolBar_Windows",
+                          "ToolBar_Render"});
   CreateDebugPanel();
   ConnectHandleDialogs();
   ConnectShapeDialogs();

@@ -446,6 +446,22 @@ TEST_F(XvfbLayout, MainWindowOnFirstStartAndEachCompanionWindow) {
   Main->show();
   Picture("main-window-first-start");
   EXPECT_EQ(Main->geometry(), Area);
+  // Every button of the window's tool bars shows: none waits behind an overflow button.
+  int Buttons = 0;
+  for (QToolBar *Bar : Main->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(Bar->objectName().toStdString());
+    for (QToolButton *Button : Bar->findChildren<QToolButton *>()) {
+      const std::string Name = Button->objectName().toStdString();
+      if (Name == "qt_toolbar_ext_button") {
+        EXPECT_FALSE(Button->isVisible());
+        continue;
+      }
+      ++Buttons;
+      EXPECT_TRUE(Button->isVisible()) << Name;
+      EXPECT_TRUE(Bar->rect().contains(Button->geometry())) << Name;
+    }
+  }
+  EXPECT_GT(Buttons, 20);
 
   // Each companion shown opens over the main window, never at the screen's corner.
   auto ExpectPlaced = [](QWidget *Window) {
