@@ -292,26 +292,45 @@ void SplitHint(QWidget *Button, QAction *Action, const QString &Hint) {
   }
 }
 
-// Breaks Window's tool bars into as many rows as the screen's width needs, so that no button
-// hides behind a bar's overflow button when the window fills the screen; measured once the
-// buttons show their final captions and pictures.
+// Lays Window's tool bars out in as few rows as the screen's width allows, so that no button
+// hides behind a bar's overflow button when the window fills the screen: each bar goes on the
+// first row that has room for it (keeping their order within a row), a bar wider than any row on
+// a row of its own. Measured once the buttons show their final captions and pictures.
 void WrapToolBarRows(QMainWindow &Window, const std::vector<const char *> &Names) {
   int Available = Window.width();
   if (QScreen *Screen = QGuiApplication::primaryScreen())
     Available = Screen->availableGeometry().width();
   Available -= 2 * Window.style()->pixelMetric(QStyle::PM_ToolBarFrameWidth) + 8;
-  int Used = 0;
+  std::vector<std::vector<QToolBar *>> Rows;
+  std::vector<int> Used;
   for (const char *Name : Names) {
     auto *Bar = Window.findChild<QToolBar *>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly);
     if (Bar == nullptr)
       continue;
     Bar->ensurePolished();
     const int Width = Bar->sizeHint().width();
-    if (Used > 0 && Used + Width > Available) {
-      Window.insertToolBarBreak(Bar);
-      Used = 0;
+    std::size_t Row = 0;
+    while (Row < Rows.size() && Used[Row] + Width > Available)
+      ++Row;
+    if (Row == Rows.size()) {
+      Rows.emplace_back();
+      Used.push_back(0);
     }
-    Used += Width;
+    Rows[Row].push_back(Bar);
+    Used[Row] += Width;
+  }
+  if (Rows.size() < 2)
+    return;
+  for (const std::vector<QToolBar *> &Row : Rows)
+    for (QToolBar *Bar : Row)
+      Window.removeToolBar(Bar);
+  for (const std::vector<QToolBar *> &Row : Rows) {
+    if (&Row != &Rows.front())
+      Window.addToolBarBreak();
+    for (QToolBar *Bar : Row) {
+      Window.addToolBar(Bar);
+      Bar->show();
+    }
   }
 }
 
