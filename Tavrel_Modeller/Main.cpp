@@ -452,6 +452,9 @@ TForm_Main::~TForm_Main() {
   // The focus leaves the window's widgets only once this part is gone; the application's focus
   // news would reach a window that is no longer one.
   QObject::disconnect(qApp, nullptr, this, nullptr);
+  // Nor do the application's events (the deactivation as the window closes, among them).
+  delete FApplicationEvents;
+  FApplicationEvents = nullptr;
   RVLAnimationManager.TerminateThread();
   // The time control goes with the window's children, after the player.
   RVLAnimationManager.OnFaderChange = nullptr;
