@@ -347,11 +347,10 @@ void TForm_MaterialEditor::CreateMenus() {
 }
 
 void TForm_MaterialEditor::CreateToolBars() {
-  auto ActionButton = [this](QToolBar *Bar, const char *Name, const char *ActionName) {
-    auto *Button = new QToolButton(Bar);
+  auto ActionButton = [this](const char *Name, const char *ActionName) {
+    auto *Button = new QToolButton(this);
     Button->setObjectName(QString::fromLatin1(Name));
     Button->setDefaultAction(Action(ActionName));
-    Bar->addWidget(Button);
     return Button;
   };
   auto HintButton = [](QToolBar *Bar, const char *Name, const char *Caption, const char *Hint) {
@@ -362,28 +361,8 @@ void TForm_MaterialEditor::CreateToolBars() {
     Bar->addWidget(Button);
     return Button;
   };
-  SetEditActionGlyphs(findChildren<QAction *>());
-  auto *Edit = addToolBar(QStringLiteral("Edit"));
-  Edit->setObjectName(QStringLiteral("ToolBar_Edit"));
-  ActionButton(Edit, "ToolButton_Cut", "Action_Cut");
-  ActionButton(Edit, "ToolButton_Copy", "Action_Copy");
-  ActionButton(Edit, "ToolButton_Paste", "Action_Paste");
-  ActionButton(Edit, "ToolButton_Delete", "Action_Delete");
-  ActionButton(Edit, "ToolButton_FreeDependenciesAndDelete", "Action_FreeDependenciesAndDelete");
-  Edit->addSeparator();
-  ActionButton(Edit, "ToolButton_Undo", "Action_Undo");
-  ActionButton(Edit, "ToolButton_Redo", "Action_Redo");
-  Edit->addSeparator();
-  HintButton(Edit, "ToolButton_DeleteUnusedItems", "Delete Unused Items",
-             "Delete Unused Items|Delete All Unused Items in the Material Tree");
-
-  // The creation buttons take rows of their own, as many as the window's width needs, so that
-  // none hides behind a bar's overflow button.
-  addToolBarBreak();
-  auto *Creation = addToolBar(QStringLiteral("Items Creation"));
-  Creation->setObjectName(QStringLiteral("ToolBar_ItemsCreation"));
-  // The window's width, or the screen's when that is narrower; a bar's frame, handle and
-  // margins take part of it.
+  // The width of a row of bars: the window's, or the screen's when that is narrower, less a
+  // bar's frame, handle, margins and overflow button.
   int Available = width();
   if (QScreen *Screen = QGuiApplication::primaryScreen())
     Available = std::min(Available, Screen->availableGeometry().width());
@@ -391,34 +370,77 @@ void TForm_MaterialEditor::CreateToolBars() {
                        4 * style()->pixelMetric(QStyle::PM_ToolBarFrameWidth) -
                        2 * style()->pixelMetric(QStyle::PM_ToolBarItemMargin) -
                        style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent) - 16;
-  int Used = 0;
-  int Rows = 1;
+  // Puts Buttons (a null one stands for a separator) on bars of their own, one below the other,
+  // each as full as a row allows, so that none hides behind a bar's overflow button whatever
+  // its caption and the font: the first bar is named Name, the next ones Name2, Name3, ….
+  auto AddRows = [this, RowWidth](const QString &Title, const QString &Name,
+                                  const std::vector<QToolButton *> &Buttons) {
+    if (!findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+      addToolBarBreak();
+    QToolBar *Bar = addToolBar(Title);
+    Bar->setObjectName(Name);
+    const int Spacing = Bar->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing) + 2;
+    const int Separator = Bar->style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent) + Spacing;
+    int Used = 0;
+    int Rows = 1;
+    // A separator shows only between two buttons of one row.
+    bool Separated = false;
+    for (QToolButton *Button : Buttons) {
+      if (Button == nullptr) {
+        Separated = Used > 0;
+        continue;
+      }
+      // Sized as the bar shows it: with the bar's style of buttons.
+      Button->setAutoRaise(true);
+      Button->setToolButtonStyle(Bar->toolButtonStyle());
+      Button->setIconSize(Bar->iconSize());
+      const int Width = Button->sizeHint().width() + Spacing;
+      if (Used > 0 && Used + (Separated ? Separator : 0) + Width > RowWidth) {
+        // The button starts the next row: a new bar below.
+        addToolBarBreak();
+        Bar = addToolBar(Title);
+        Bar->setObjectName(Name + QString::number(++Rows));
+        Used = 0;
+        Separated = false;
+      }
+      if (Separated) {
+        Bar->addSeparator();
+        Used += Separator;
+        Separated = false;
+      }
+      Bar->addWidget(Button);
+      Used += Width;
+    }
+  };
+
+  SetEditActionGlyphs(findChildren<QAction *>());
+  auto *DeleteUnused = new QToolButton(this);
+  DeleteUnused->setObjectName(QStringLiteral("ToolButton_DeleteUnusedItems"));
+  DeleteUnused->setText(QStringLiteral("Delete Unused Items"));
+  ApplyEditorHint(DeleteUnused,
+                  QStringLiteral("Delete Unused Items|Delete All Unused Items in the Material Tree"));
+  AddRows(QStringLiteral("Edit"), QStringLiteral("ToolBar_Edit"),
+          {ActionButton("ToolButton_Cut", "Action_Cut"),
+           ActionButton("ToolButton_Copy", "Action_Copy"),
+           ActionButton("ToolButton_Paste", "Action_Paste"),
+           ActionButton("ToolButton_Delete", "Action_Delete"),
+           ActionButton("ToolButton_FreeDependenciesAndDelete", "Action_FreeDependenciesAndDelete"),
+           nullptr, ActionButton("ToolButton_Undo", "Action_Undo"),
+           ActionButton("ToolButton_Redo", "Action_Redo"), nullptr, DeleteUnused});
+
+  std::vector<QToolButton *> Creation;
   for (const TCreationButtonRow &Row : CreationButtonRows) {
     const QString Hint = QString::fromLatin1(Row.Hint);
-    auto *Button = new QToolButton(Creation);
+    auto *Button = new QToolButton(this);
     Button->setObjectName(QString::fromLatin1(Row.Name));
     Button->setText(Hint.left(Hint.indexOf(QLatin1Char('|'))));
     SetGlyph(Button, TRVLGlyphList::Objects, Row.Image);
     ApplyEditorHint(Button, Hint);
-    // Sized as the bar shows it: with the bar's style of buttons.
-    Button->setAutoRaise(true);
-    Button->setToolButtonStyle(Creation->toolButtonStyle());
-    Button->setIconSize(Creation->iconSize());
-    const int Width = Button->sizeHint().width() +
-                      Creation->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing) + 2;
-    if (Used > 0 && Used + Width > RowWidth) {
-      // The button starts the next row: a new bar below.
-      addToolBarBreak();
-      Creation = addToolBar(QStringLiteral("Items Creation"));
-      Creation->setObjectName(QStringLiteral("ToolBar_ItemsCreation%1").arg(++Rows));
-      Button->setParent(Creation);
-      Used = 0;
-    }
-    Creation->addWidget(Button);
-    Used += Width;
     auto Click = Row.Click;
     connect(Button, &QToolButton::clicked, this, [this, Click] { (this->*Click)(); });
+    Creation.push_back(Button);
   }
+  AddRows(QStringLiteral("Items Creation"), QStringLiteral("ToolBar_ItemsCreation"), Creation);
   addToolBarBreak();
 
   auto *Navigator = addToolBar(QStringLiteral("Navigator"));

@@ -49,6 +49,7 @@
 #include <QScrollArea>
 #include <QSessionManager>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -291,6 +292,48 @@ void SplitHint(QWidget *Button, QAction *Action, const QString &Hint) {
   }
 }
 
+// Lays Window's tool bars out in as few rows as the screen's width allows, so that no button
+// hides behind a bar's overflow button when the window fills the screen: each bar goes on the
+// first row that has room for it (keeping their order within a row), a bar wider than any row on
+// a row of its own. Measured once the buttons show their final captions and pictures.
+void WrapToolBarRows(QMainWindow &Window, const std::vector<const char *> &Names) {
+  int Available = Window.width();
+  if (QScreen *Screen = QGuiApplication::primaryScreen())
+    Available = Screen->availableGeometry().width();
+  Available -= 2 * Window.style()->pixelMetric(QStyle::PM_ToolBarFrameWidth) + 8;
+  std::vector<std::vector<QToolBar *>> Rows;
+  std::vector<int> Used;
+  for (const char *Name : Names) {
+    auto *Bar = Window.findChild<QToolBar *>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly);
+    if (Bar == nullptr)
+      continue;
+    Bar->ensurePolished();
+    const int Width = Bar->sizeHint().width();
+    std::size_t Row = 0;
+    while (Row < Rows.size() && Used[Row] + Width > Available)
+      ++Row;
+    if (Row == Rows.size()) {
+      Rows.emplace_back();
+      Used.push_back(0);
+    }
+    Rows[Row].push_back(Bar);
+    Used[Row] += Width;
+  }
+  if (Rows.size() < 2)
+    return;
+  for (const std::vector<QToolBar *> &Row : Rows)
+    for (QToolBar *Bar : Row)
+      Window.removeToolBar(Bar);
+  for (const std::vector<QToolBar *> &Row : Rows) {
+    if (&Row != &Rows.front())
+      Window.addToolBarBreak();
+    for (QToolBar *Bar : Row) {
+      Window.addToolBar(Bar);
+      Bar->show();
+    }
+  }
+}
+
 // The picture format normalized as the kernel expects it: 24 bits for pictures of 15 to 32 bits
 // per pixel, 8 bits (with their palette) for the others.
 PBitmap *ToBitmap(const QImage &Image, bool &Grey) {
@@ -409,6 +452,9 @@ TForm_Main::~TForm_Main() {
   // The focus leaves the window's widgets only once this part is gone; the application's focus
   // news would reach a window that is no longer one.
   QObject::disconnect(qApp, nullptr, this, nullptr);
+  // Nor do the application's events (the deactivation as the window closes, among them).
+  delete FApplicationEvents;
+  FApplicationEvents = nullptr;
   RVLAnimationManager.TerminateThread();
   // The time control goes with the window's children, after the player.
   RVLAnimationManager.OnFaderChange = nullptr;
@@ -514,6 +560,8 @@ void TForm_Main::CreateComponents() {
   CreateMenus();
   CreateToolBars();
   CreateManipulatorTools();
+  WrapToolBarRows(*this, {"ToolBar_File", "ToolBar_Edit", "ToolBar_Tools", "ToolBar_Windows",
+                          "ToolBar_Render"});
   CreateDebugPanel();
   ConnectHandleDialogs();
   ConnectShapeDialogs();

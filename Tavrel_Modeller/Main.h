@@ -700,6 +700,10 @@ public:
   // Every activation; the first one opens the command line's file or the new-scene template.
   void FormActivate();
   bool FirstActivation() const { return FFirstActivation; }
+  // The window lost the activation: its actions are suspended (their shortcuts run nothing)
+  // until FormActivate.
+  void FormDeactivate();
+  bool ActionListSuspended() const { return FActionListSuspended; }
 
   // ---- Script editor (MainTextEditor.cpp) -------------------------------------------------
   // "Text Editor" and a file that is no scene file: the script editor shown modally over this
@@ -900,6 +904,7 @@ private:
   bool FViewsSuspended = false;
   // Cleared by the first activation, which opens the command line's file.
   bool FFirstActivation = true;
+  bool FActionListSuspended = false;
   TRVLManager *FRenderManager = nullptr;
   TRVLOptionsManager FOptionsManager;
   TRVLSnapper *FSnapper = nullptr;

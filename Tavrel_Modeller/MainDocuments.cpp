@@ -368,6 +368,7 @@ void TForm_Main::OpenTemplate9Click(QAction *Sender) {
 }
 
 void TForm_Main::FormActivate() {
+  FActionListSuspended = false;
   if (FFirstActivation) {
     // Cleared first: the pending messages processed here may activate the window again.
     FFirstActivation = false;
@@ -409,6 +410,8 @@ bool TForm_Main::InViewerPanel(const QWidget *Widget) const {
   const QWidget *Panel = findChild<QWidget *>(QStringLiteral("Panel2"));
   return Widget != nullptr && Panel != nullptr && (Widget == Panel || Panel->isAncestorOf(Widget));
 }
+
+void TForm_Main::FormDeactivate() { FActionListSuspended = true; }
 
 void TForm_Main::Panel2Exit() { TavrelViewer->SetCustomToolEditionMode(false); }
 

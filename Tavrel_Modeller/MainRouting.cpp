@@ -166,6 +166,13 @@ protected:
       if (Watched == &FMain)
         FMain.FormActivate();
       return false;
+    case QEvent::WindowDeactivate:
+      if (Watched == &FMain)
+        FMain.FormDeactivate();
+      return false;
+    case QEvent::Shortcut:
+      // A suspended action list runs none of its actions' shortcuts.
+      return FMain.ActionListSuspended() && Watched->parent() == FMain.ActionList_Main;
     case QEvent::ApplicationActivate:
       // The edit commands go to the field that kept the focus, else to the scene.
       if (Watched == qApp) {

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QShortcutEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -75,6 +76,35 @@ TEST(MainWindow, ActionsCarryTheirCaptionsShortcutsAndStartState) {
     EXPECT_EQ(QKeySequence(QString::fromLatin1(Case.Shortcut)), Action->shortcut());
     EXPECT_EQ(Case.Enabled, Action->isEnabled());
   }
+}
+
+// While another window is active the window's action list is suspended: a shortcut that reaches
+// one of its actions runs nothing; the next activation makes the list live again.
+TEST(MainWindow, DeactivationSuspendsTheActionsUntilTheNextActivation) {
+  Shell();
+  // The window is active, as when the user works in it.
+  Form_Main->FormActivate();
+  QAction *Help = Form_Main->Action("Action_HelpContents");
+  ASSERT_NE(nullptr, Help);
+  ASSERT_TRUE(Help->isEnabled());
+  int Runs = 0;
+  QObject Counter;
+  QObject::connect(Help, &QAction::triggered, &Counter, [&Runs] { ++Runs; });
+  auto PressShortcut = [Help] {
+    QShortcutEvent Event(Help->shortcut(), 0);
+    QCoreApplication::sendEvent(Help, &Event);
+  };
+  PressShortcut();
+  EXPECT_EQ(1, Runs);
+  QEvent Deactivate(QEvent::WindowDeactivate);
+  QCoreApplication::sendEvent(Form_Main, &Deactivate);
+  EXPECT_TRUE(Form_Main->ActionListSuspended());
+  PressShortcut();
+  EXPECT_EQ(1, Runs);
+  Form_Main->FormActivate();
+  EXPECT_FALSE(Form_Main->ActionListSuspended());
+  PressShortcut();
+  EXPECT_EQ(2, Runs);
 }
 
 TEST(MainWindow, MenusNameTheirItemsAndTheWindowCommandsHaveTheirKeys) {

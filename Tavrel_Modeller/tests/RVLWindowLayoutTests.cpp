@@ -250,6 +250,41 @@ TEST_F(WindowLayout, MaterialEditorCreationButtonsAllShowAtTheDefaultWidth) {
   }
 }
 
+// Every tool bar of the editor shows all it holds whole, the edit bar with its long captions
+// included (as they show when an action has no picture): nothing waits behind an overflow button
+// at the default width, at either font size.
+TEST_F(WindowLayout, MaterialEditorToolBarsShowEveryItemAtTheDefaultWidth) {
+  for (const double Points : FontPoints) {
+    SCOPED_TRACE(Points);
+    UseFont(Points);
+    TForm_MaterialEditor Editor(nullptr);
+    Editor.setObjectName(QStringLiteral("MaterialEditorBarsProbe"));
+    Editor.show();
+    QCoreApplication::processEvents();
+    int Items = 0;
+    for (QToolBar *Bar : Editor.findChildren<QToolBar *>()) {
+      SCOPED_TRACE(Bar->objectName().toStdString());
+      EXPECT_TRUE(Bar->isVisible());
+      for (QToolButton *Button : Bar->findChildren<QToolButton *>()) {
+        const std::string Name = Button->objectName().toStdString();
+        if (Name == "qt_toolbar_ext_button") {
+          EXPECT_FALSE(Button->isVisible());
+          continue;
+        }
+        ++Items;
+        EXPECT_TRUE(Button->isVisible()) << Name;
+        EXPECT_TRUE(Bar->rect().contains(Button->geometry())) << Name;
+        // As wide as its caption and picture need.
+        EXPECT_GE(Button->width(), Button->sizeHint().width()) << Name;
+      }
+    }
+    // The edit bar's eight buttons, the sixteen creation buttons, the navigator's three, the
+    // sanity report and the texture library.
+    EXPECT_EQ(Items, 29);
+    EXPECT_LE(Editor.width(), 900);
+  }
+}
+
 TEST_F(WindowLayout, FirstStartFillsTheScreenAndLaterStartsRestoreTheLayout) {
   const std::string Key = "\\" + TForm_Main::ApplicationRegistryTopKey() + "\\Windows\\Form_Main";
   ASSERT_TRUE(TRVLSettingsStore::DeleteKey(Key));
@@ -411,6 +446,22 @@ TEST_F(XvfbLayout, MainWindowOnFirstStartAndEachCompanionWindow) {
   Main->show();
   Picture("main-window-first-start");
   EXPECT_EQ(Main->geometry(), Area);
+  // Every button of the window's tool bars shows: none waits behind an overflow button.
+  int Buttons = 0;
+  for (QToolBar *Bar : Main->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(Bar->objectName().toStdString());
+    for (QToolButton *Button : Bar->findChildren<QToolButton *>()) {
+      const std::string Name = Button->objectName().toStdString();
+      if (Name == "qt_toolbar_ext_button") {
+        EXPECT_FALSE(Button->isVisible());
+        continue;
+      }
+      ++Buttons;
+      EXPECT_TRUE(Button->isVisible()) << Name;
+      EXPECT_TRUE(Bar->rect().contains(Button->geometry())) << Name;
+    }
+  }
+  EXPECT_GT(Buttons, 20);
 
   // Each companion shown opens over the main window, never at the screen's corner.
   auto ExpectPlaced = [](QWidget *Window) {
