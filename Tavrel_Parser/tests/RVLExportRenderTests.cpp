@@ -122,6 +122,24 @@ TEST(Render, ExportsOfImportsAgreeWithPovRay) {
        "sphere { <0, 0.5, 0>, 1.5 pigment { rgb <0.3, 0.5, 0.9> } finish { emission "
        "<0.6, 0.3, 0.1> ambient 0.3 } }\n",
        "finishes"},
+      // The ambient light scales the ambient colour alone, wherever the global settings stand.
+      {"emission before a later ambient light",
+       "sphere { <-1.5, 0.5, 0>, 1.2 pigment { rgb <0.3, 0.5, 0.9> } finish { emission "
+       "<0.6, 0.3, 0.1> ambient 0.3 } }\n"
+       "sphere { <1.5, 0.5, 0>, 1.2 pigment { rgb <0.9, 0.5, 0.3> } finish { ambient 0.8 } }\n"
+       "global_settings { ambient_light 0.3 }\n",
+       "finishes"},
+      {"emission with no ambient light",
+       "global_settings { ambient_light 0 }\n"
+       "sphere { <0, 0.5, 0>, 1.5 pigment { rgb <0.3, 0.5, 0.9> } finish { emission 0.7 } }\n",
+       "finishes"},
+      // An ambient in a copy of a finish with an emission leaves the emission.
+      {"ambient in a copy of an emitting finish",
+       "#declare Glow = finish { emission <0.6, 0.3, 0.1> }\n"
+       "sphere { <-1.5, 0.5, 0>, 1.2 pigment { rgb <0.3, 0.5, 0.9> } finish { Glow ambient 0 } }\n"
+       "#default { finish { emission 0.5 } }\n"
+       "sphere { <1.5, 0.5, 0>, 1.2 pigment { rgb <0.9, 0.5, 0.3> } finish { ambient 0.2 } }\n",
+       "finishes"},
       {"finishes compared",
        "sphere { <-1.5, 0.5, 0>, 1.2 finish { phong 0.9 phong_size 20 specular 0.5 } }\n"
        "sphere { <1.5, 0.5, 0>, 1.2 finish { ambient 0.05 diffuse 0.9 brilliance 3 } }\n",
