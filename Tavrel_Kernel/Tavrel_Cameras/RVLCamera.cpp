@@ -46,9 +46,16 @@ float KeptLean(float Value) {
 }
 
 // Writes Value so that the renderer reads the same double back: the stream's own text when it
-// does, else every digit the double needs. An angle rounded to single precision turns the rays
-// far from the centre, and moves edges that fall on a pixel's centre to the next pixel.
+// does or when Value is a single-precision number (the stream's text is then the one meant),
+// else every digit the double needs. An angle rounded to single precision turns the rays far
+// from the centre, and moves edges that fall on a pixel's centre to the next pixel.
 void ExactNumber(PPovStream &S, double Value) {
+  constexpr double FloatMax = 3.4028234663852886e38;
+  if (!std::isfinite(Value) ||
+      (std::fabs(Value) <= FloatMax && static_cast<double>(static_cast<float>(Value)) == Value)) {
+    S << Value;
+    return;
+  }
   const unsigned int Decimals = S.Precision(3);
   S.Precision(Decimals);
   PPovStream Probe;
@@ -58,7 +65,7 @@ void ExactNumber(PPovStream &S, double Value) {
   double Read = 0.0;
   const std::from_chars_result Parsed =
       std::from_chars(Text.data(), Text.data() + Text.size(), Read);
-  if (!std::isfinite(Value) || (Parsed.ec == std::errc() && Read == Value)) {
+  if (Parsed.ec == std::errc() && Read == Value) {
     S << Value;
     return;
   }

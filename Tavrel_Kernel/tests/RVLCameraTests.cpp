@@ -269,6 +269,26 @@ TEST(CameraTest, ShearedViewWrittenAsVectorsAndSavedAfterTheShift) {
   EXPECT_EQ(c.Camera.Shear(), -1000.0f);
 }
 
+// The angle is written with every digit its double needs, so that the renderer's rays are the
+// imported camera's; an angle the stream's short text gives back, or one of single precision,
+// is written as before.
+TEST(CameraTest, TheAngleKeepsItsDigits) {
+  const struct {
+    double Angle;
+    const char *Line;
+  } Cases[] = {
+      {29.791499978645597, "  angle 29.791499978645597\n"},
+      {67.38, "  angle 67.380\n"},
+      {static_cast<double>(45.3f), "  angle 45.300\n"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Line);
+    SceneCamera c;
+    c.Camera.Fovx().SetValue(Case.Angle, -1);
+    EXPECT_NE(CameraScript(c.Camera).find(Case.Line), std::string::npos) << CameraScript(c.Camera);
+  }
+}
+
 TEST(CameraTest, ProjectionLines) {
   struct Case {
     const char *Name;
