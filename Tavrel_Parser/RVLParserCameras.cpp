@@ -380,8 +380,8 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
       Camera->HorizontalRange().SetValue(Width, -1);
   }
   // The renderer mirrors the picture when up, direction and right (as given, before a look_at
-  // turns them) make a right-handed frame: a right or an up turned round, or a direction
-  // looking back.
+  // turns them) turn the other way round than its defaults y, z and x: a right or an up turned
+  // round, or a direction looking back.
   LeftHanded = ((UpVector ^ DirectionVector) * RightVector) >= 0.0;
   if (LookAtGiven) {
     if (Roll)
