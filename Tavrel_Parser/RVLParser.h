@@ -511,9 +511,6 @@ public:
 
   // ---- Finishes
   PFinish *ParseFinishItems(PFinish *Finish);
-  // Adds a finish's emission to its ambient colour, divided by what the renderer multiplies the
-  // ambient colour with (the scene's ambient light read so far, the finish's multiplier).
-  void AddEmissionToAmbient(PFinish &Finish, const PColor &Emission);
   PIridescence *ParseIridescence(PIridescence *present);
 
   // ---- Warps and turbulence

@@ -61,21 +61,26 @@ bool CameraVectorIsFinite(const Vector3D &V) {
   return std::isfinite(V[0]) && std::isfinite(V[1]) && std::isfinite(V[2]);
 }
 
-// Without look_at the renderer casts its rays along direction plus parts of right and up: a
-// direction that is not square to a square right and up gives an oblique view. The camera then
-// looks square to right and up, its angle spans right at the direction's depth, and it keeps the
-// direction's lean. Frame holds direction, up and right; Angle, when not 0, the perspective angle
-// that sets the direction's length. False, the camera unchanged, when the direction does not
-// lean or right and up are not square.
+// Without look_at the renderer casts its rays along direction plus parts of right and up as
+// they are: a direction that is not square to right and up gives an oblique view, an up that is
+// not square to right a sheared one. The camera then looks square to right and up, its angle
+// spans right at the direction's depth, its up is the part of up square to right, and it keeps
+// the direction's lean and up's shear. Frame holds direction, up and right; Angle, when not 0,
+// the perspective angle that sets the direction's length. False, the camera unchanged, when the
+// view is neither oblique nor sheared, or right and up are parallel.
 bool LeanOffAxis(PCamera &Camera, const Vector3D (&Frame)[3], double Angle) {
   Vector3D Direction = Frame[0], Up = Frame[1], Right = Frame[2];
   const double RightLength = Right.Length();
   if (Direction.SqrLength() < 1e-18 || Up.SqrLength() < 1e-18 || RightLength < 1e-9)
     return false;
-  Up.Normalize();
   Right.Normalize();
-  if (std::fabs(Up * Right) > 1e-6)
+  const double UpAlongRight = Up * Right;
+  Up = Up - Right * UpAlongRight;
+  const double UpLength = Up.Length();
+  if (UpLength < 1e-9)
     return false;
+  Up.Normalize();
+  const double Shear = UpAlongRight / UpLength;
   if (Angle > 0.0 && Angle < 180.0) {
     Direction.Normalize();
     Direction = Direction * (0.5 * RightLength / std::tan(Angle / 2.0 / 57.29577951308232));
@@ -90,13 +95,23 @@ bool LeanOffAxis(PCamera &Camera, const Vector3D (&Frame)[3], double Angle) {
   if (Depth < 1e-9)
     return false;
   const double LeanRight = (Direction * Right) / Depth, LeanUp = (Direction * Up) / Depth;
-  if (std::fabs(LeanRight) < 1e-6 && std::fabs(LeanUp) < 1e-6)
+  if (std::fabs(LeanRight) < 1e-6 && std::fabs(LeanUp) < 1e-6 && std::fabs(Shear) < 1e-6)
     return false;
   SetCameraVector(Camera.LookAt(), CameraLocationOf(Camera) + Axis * Depth);
   if (Camera.CameraType() == PCamera::ctPerspective)
     Camera.Fovx().SetValue(2.0 * std::atan(RightLength / (2.0 * Depth)) * 57.29577951308232, -1);
+  Camera.SetAspectRatio(static_cast<float>(RightLength / UpLength));
   Camera.SetShift(static_cast<float>(LeanRight), static_cast<float>(LeanUp));
+  Camera.SetShear(static_cast<float>(Shear));
   return true;
+}
+
+// The part of Up square to Right: the up the renderer's picture shows (all of Up when Right is
+// zero).
+Vector3D SquareUp(const Vector3D &Up, const Vector3D &Right) {
+  if (Right.SqrLength() < 1e-18)
+    return Up;
+  return Up - Right * ((Up * Right) / Right.SqrLength());
 }
 
 } // namespace
@@ -300,8 +315,6 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
       continue;
     case tkRight: {
       ToVector3D(V, ParseExpression(true, true));
-      if (V[0] < 0)
-        LeftHanded = !LeftHanded;
       RightLength = V.Length();
       RightVector = V;
       VectorsGiven = true;
@@ -309,8 +322,6 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
     }
     case tkUp:
       ToVector3D(V, ParseExpression(true, true));
-      if (V[1] < 0)
-        LeftHanded = !LeftHanded;
       UpLength = V.Length();
       UpVector = V;
       VectorsGiven = true;
@@ -368,10 +379,19 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
     if (Width > 0.00001)
       Camera->HorizontalRange().SetValue(Width, -1);
   }
-  if (!LookAtGiven && LeanOffAxis(*Camera, Frame, AngleGiven ? PerspectiveAngle : 0.0))
-    Roll = true;
-  if (Roll)
-    Camera->RollAngle().SetValue(CameraRollFromSky(*Camera, LookAtGiven ? Sky : UpVector), -1);
+  // The renderer mirrors the picture when up, direction and right (as given, before a look_at
+  // turns them) turn the other way round than its defaults y, z and x: a right or an up turned
+  // round, or a direction looking back.
+  LeftHanded = ((UpVector ^ DirectionVector) * RightVector) >= 0.0;
+  if (LookAtGiven) {
+    if (Roll)
+      Camera->RollAngle().SetValue(CameraRollFromSky(*Camera, Sky), -1);
+  } else {
+    // Without look_at the picture's up is the given up (its part square to right), however it
+    // is turned: upside down, or leaning.
+    LeanOffAxis(*Camera, Frame, AngleGiven ? PerspectiveAngle : 0.0);
+    Camera->RollAngle().SetValue(CameraRollFromSky(*Camera, SquareUp(UpVector, RightVector)), -1);
+  }
   return Camera.release();
 }
 

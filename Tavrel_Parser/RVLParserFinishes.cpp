@@ -47,11 +47,6 @@ PFinish *PPovParser::ParseFinish(bool newItem) {
 PFinish *PPovParser::ParseFinishItems(PFinish *Finish) {
   RVL_PARSER_CHECK(Finish != nullptr, "Finish != NULL");
   auto Float = [this] { return static_cast<float>(ParseExpression(true, true).ToFloat()); };
-  // Emission is light the surface gives whatever the scene's ambient light, where the ambient
-  // colour is scaled by it: the finish keeps it in its ambient colour once the items are read
-  // (an ambient after it does not replace it).
-  bool EmissionGiven = false;
-  PColor Emission(0.0f);
   for (;;) {
     GetToken();
     switch (FTokenizer.FToken) {
@@ -59,8 +54,9 @@ PFinish *PPovParser::ParseFinishItems(PFinish *Finish) {
       ToColour(Finish->Ambient, ParseColour());
       break;
     case tkEmission:
-      ToColour(Emission, ParseColour());
-      EmissionGiven = true;
+      // Apart from the ambient colour: the scene's ambient light, wherever its global settings
+      // stand, scales the ambient colour alone.
+      ToColour(Finish->Emission, ParseColour());
       break;
     case tkBrilliance:
       Finish->SetBrilliance(Float());
@@ -110,25 +106,8 @@ PFinish *PPovParser::ParseFinishItems(PFinish *Finish) {
       break;
     default:
       UngetToken();
-      if (EmissionGiven)
-        AddEmissionToAmbient(*Finish, Emission);
       return Finish;
     }
-  }
-}
-
-void PPovParser::AddEmissionToAmbient(PFinish &Finish, const PColor &Emission) {
-  const PGlobalSettings *Settings = Scene != nullptr ? Scene->GlobalSettings() : nullptr;
-  const PColor Light = Settings != nullptr ? Settings->AmbientLight : PColor(1.0f);
-  for (int i = 0; i < 3; ++i) {
-    if (Emission.Component(i) == 0.0f)
-      continue;
-    if (Light.Component(i) == 0.0f)
-      RaiseError("the finish's emission cannot be kept with an ambient_light of 0: Tavrel3D "
-                 "keeps emission in the ambient colour");
-    Finish.Ambient.SetComponent(i, Finish.Ambient.Component(i) +
-                                       Emission.Component(i) /
-                                           (Light.Component(i) * Finish.Multiplier()));
   }
 }
 

@@ -15,7 +15,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace RVL {
 
@@ -37,6 +39,40 @@ float AngleOf(double Cosine) {
 
 // The component of V perpendicular to the unit vector Axis.
 Vector3D Perpendicular(const Vector3D &V, const Vector3D &Axis) { return V - (V * Axis) * Axis; }
+
+// A lean of the view (shift or shear): finite and within [-1000, 1000].
+float KeptLean(float Value) {
+  return std::isfinite(Value) ? std::min(std::max(Value, -1000.0f), 1000.0f) : 0.0f;
+}
+
+// Writes Value so that the renderer reads the same double back: the stream's own text when it
+// does or when Value is a single-precision number (the stream's text is then the one meant),
+// else every digit the double needs. An angle rounded to single precision turns the rays far
+// from the centre, and moves edges that fall on a pixel's centre to the next pixel.
+void ExactNumber(PPovStream &S, double Value) {
+  constexpr double FloatMax = 3.4028234663852886e38;
+  if (!std::isfinite(Value) ||
+      (std::fabs(Value) <= FloatMax && static_cast<double>(static_cast<float>(Value)) == Value)) {
+    S << Value;
+    return;
+  }
+  const unsigned int Decimals = S.Precision(3);
+  S.Precision(Decimals);
+  PPovStream Probe;
+  Probe.Precision(Decimals);
+  Probe << Value;
+  const std::string Text = Probe.Text();
+  double Read = 0.0;
+  const std::from_chars_result Parsed =
+      std::from_chars(Text.data(), Text.data() + Text.size(), Read);
+  if (Parsed.ec == std::errc() && Read == Value) {
+    S << Value;
+    return;
+  }
+  char Buffer[64];
+  const std::to_chars_result Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+  S << std::string(Buffer, Result.ptr);
+}
 
 void Vertex(const Vector3D &V) { glVertex3d(V[0], V[1], V[2]); }
 
@@ -105,7 +141,7 @@ PCamera::PCamera(const PObjectInterfaceInfo &Info)
       FUp(0.0, 1.0, 0.0), FRight(0.0, 0.0, 1.0), FSight(1.0, 0.0, 0.0),
       FLookAt("look_at", 0.0, 0.0, 0.0, PParameter::PInterface::pkShape),
       FRoll("roll", PParameter::PInterface::pkShape), FSkyX(0.0f), FSkyY(1.0f), FSkyZ(0.0f),
-      FShiftRight(0.0f), FShiftUp(0.0f), FInterface(*this, Info) {
+      FShiftRight(0.0f), FShiftUp(0.0f), FShear(0.0f), FInterface(*this, Info) {
   FLocation.Translation().X()->SetValue(5.0, -1);
   FLocation.Translation().Y()->SetValue(5.0, -1);
   FLocation.Translation().Z()->SetValue(5.0, -1);
@@ -121,7 +157,7 @@ PCamera::PCamera(const PCamera &rhs)
       FPreviewCameraType(rhs.FPreviewCameraType), FLocation(rhs.FLocation), FUp(rhs.FUp),
       FRight(rhs.FRight), FSight(rhs.FSight), FLookAt(rhs.FLookAt), FRoll(rhs.FRoll),
       FSkyX(rhs.FSkyX), FSkyY(rhs.FSkyY), FSkyZ(rhs.FSkyZ), FShiftRight(rhs.FShiftRight),
-      FShiftUp(rhs.FShiftUp), FInterface(*this, rhs.FInterface) {
+      FShiftUp(rhs.FShiftUp), FShear(rhs.FShear), FInterface(*this, rhs.FInterface) {
   SetNormal(rhs.Normal());
   SetVisibleInRender(false);
 }
@@ -163,12 +199,11 @@ void PCamera::SetNormal(POpticalAttribute *rhs) {
 void PCamera::SetAspectRatio(float rhs) { FAspectRatio = std::min(std::max(rhs, 0.001f), 1000.0f); }
 
 void PCamera::SetShift(float Right, float Up) {
-  auto Kept = [](float Value) {
-    return std::isfinite(Value) ? std::min(std::max(Value, -1000.0f), 1000.0f) : 0.0f;
-  };
-  FShiftRight = Kept(Right);
-  FShiftUp = Kept(Up);
+  FShiftRight = KeptLean(Right);
+  FShiftUp = KeptLean(Up);
 }
+
+void PCamera::SetShear(float rhs) { FShear = KeptLean(rhs); }
 
 void PCamera::SetSamples(int rhs) { FSamples = rhs < 1 ? 1 : rhs; }
 
@@ -321,9 +356,11 @@ void PCamera::Save(PFiler &filer) const {
   filer << FSkyX << FSkyY << FSkyZ;
   filer << (FNormal != nullptr ? FNormal->Name() : std::string());
   // Last and only when there is one, so that older files and every other camera read and write
-  // as before.
-  if (FShiftRight != 0.0f || FShiftUp != 0.0f)
+  // as before; the shear follows the shift.
+  if (FShiftRight != 0.0f || FShiftUp != 0.0f || FShear != 0.0f)
     filer << FShiftRight << FShiftUp;
+  if (FShear != 0.0f)
+    filer << FShear;
 }
 
 void PCamera::Load(PFiler &filer) {
@@ -368,10 +405,13 @@ void PCamera::Load(PFiler &filer) {
     SetNormal(Scene()->Attributes.Normals[NormalName]);
     RVL_CHECK_AT(FNormal != nullptr, "FNormal != NULL", 200);
   }
-  float Right = 0.0f, Up = 0.0f;
+  float Right = 0.0f, Up = 0.0f, Shear = 0.0f;
   if (filer.BytesLeftInChunk() > 0)
     filer >> Right >> Up;
+  if (filer.BytesLeftInChunk() > 0)
+    filer >> Shear;
   SetShift(Right, Up);
+  SetShear(Shear);
   SetVisibleInRender(false);
 }
 
@@ -404,18 +444,21 @@ void PCamera::DoExportPov(PPovStream &S) const {
   // POV-Ray is left-handed: a right-handed scene mirrors the image with a negative right.
   const char *RightSign =
       Scene() != nullptr && Scene()->Handness() == PScene::shRightHanded ? "-" : "";
-  if (FShiftRight != 0.0f || FShiftUp != 0.0f) {
+  const bool Oblique = FShiftRight != 0.0f || FShiftUp != 0.0f || FShear != 0.0f;
+  if (Oblique) {
     ExportObliqueView(S, RightSign[0] != '\0');
   } else if (FCameraType == ctPerspective) {
     S.Indent() << kwUp << " " << kwY << "\n";
     S.Indent() << kwRight << " " << RightSign << FAspectRatio << "*" << kwX << "\n";
-    S.Indent() << kwAngle << " " << FFovx.Value(f) << "\n";
+    S.Indent() << kwAngle << " ";
+    ExactNumber(S, FFovx.Value(f));
+    S << "\n";
   } else if (FCameraType == ctOrthogonal) {
     const double h = FHorizontalRange.Value(f);
     S.Indent() << kwUp << " " << h / FAspectRatio << "*" << kwY << "\n";
     S.Indent() << kwRight << " " << RightSign << h << "*" << kwX << "\n";
   }
-  if (FShiftRight == 0.0f && FShiftUp == 0.0f) {
+  if (!Oblique) {
     S.Indent() << kwSky << " " << FUp << "\n";
     S.Indent() << kwLookAt << " ";
     FLookAt.ExportPov(S);
@@ -469,7 +512,8 @@ void PCamera::ExportObliqueView(PPovStream &S, bool Mirrored) const {
     Right = Right * -1.0;
   const Vector3D Lean = (Sight + Right * FShiftRight + Up * FShiftUp) * Length;
   S.Indent() << kwDirection << " " << Lean << "\n";
-  S.Indent() << kwUp << " " << Up * Height << "\n";
+  // A sheared up leans towards the right as written.
+  S.Indent() << kwUp << " " << (Up + Right * FShear) * Height << "\n";
   S.Indent() << kwRight << " " << Right * Width << "\n";
 }
 

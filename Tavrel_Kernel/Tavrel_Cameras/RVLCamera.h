@@ -139,6 +139,11 @@ public:
   float ShiftRight() const { return FShiftRight; }
   float ShiftUp() const { return FShiftUp; }
   void SetShift(float Right, float Up);
+  // How far the view's up leans towards its right, in lengths of the part of up square to right:
+  // an imported camera without look_at whose up and right are not square, which the renderer
+  // shows as a sheared picture. Zero for cameras the modeller makes; kept as the shift is.
+  float Shear() const { return FShear; }
+  void SetShear(float rhs);
 
   // The named normal the camera block names, or null. The camera observes it, and loses it when
   // the normal is deleted.
@@ -157,7 +162,8 @@ public:
   void Roll(float Angle) const;
 
 private:
-  // The direction, up and right of a camera whose direction leans off its axis.
+  // The direction, up and right of a camera whose direction leans off its axis or whose up leans
+  // towards its right.
   void ExportObliqueView(PPovStream &S, bool Mirrored) const;
   // The point looked at minus the location, at Frame.
   Vector3D Direction(int Frame) const;
@@ -187,6 +193,7 @@ private:
   float FSkyZ;
   float FShiftRight;
   float FShiftUp;
+  float FShear;
   PInterface FInterface;
 };
 

@@ -1,5 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLFinish.h"
 
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
@@ -15,6 +16,10 @@
 namespace RVL {
 
 namespace {
+
+bool Emits(const PColor &Emission) {
+  return Emission.Red() != 0.0f || Emission.Green() != 0.0f || Emission.Blue() != 0.0f;
+}
 
 // A new child of class T made by the optical factories under Id, for a chunk of that id that the
 // loader has seen next.
@@ -104,14 +109,14 @@ PFinish::PFinish(const POpticalInterfaceInfo &AInfo)
     : FConserveEnergyFlag(false), FDiffuse(0.6f), FBrilliance(1.0f), FPhong(0.0f),
       FPhongSize(40.0f), FSpecular(0.0f), FRoughness(0.05f), FMetallic(0.0f), FCrand(0.0f),
       FMultiplier(1.0f), FReflection(nullptr), FIridescence(nullptr), FInterface(*this, AInfo),
-      Ambient(0.1f) {}
+      Ambient(0.1f), Emission(0.0f) {}
 
 PFinish::PFinish(const PFinish &rhs)
     : POpticalAttribute(rhs), FConserveEnergyFlag(rhs.FConserveEnergyFlag), FDiffuse(rhs.FDiffuse),
       FBrilliance(rhs.FBrilliance), FPhong(rhs.FPhong), FPhongSize(rhs.FPhongSize),
       FSpecular(rhs.FSpecular), FRoughness(rhs.FRoughness), FMetallic(rhs.FMetallic),
       FCrand(rhs.FCrand), FMultiplier(rhs.FMultiplier), FReflection(nullptr), FIridescence(nullptr),
-      FInterface(*this, rhs.FInterface), Ambient(rhs.Ambient) {
+      FInterface(*this, rhs.FInterface), Ambient(rhs.Ambient), Emission(rhs.Emission) {
   // The clones are owned here once the setters have taken them; until then a failure frees them.
   if (rhs.FReflection != nullptr) {
     std::unique_ptr<PReflection> Copy(rhs.FReflection->Clone());
@@ -149,6 +154,8 @@ void PFinish::Save(PFiler &filer) const {
     filer << *FReflection;
   if (FIridescence != nullptr)
     filer << *FIridescence;
+  if (Emits(Emission))
+    filer << Emission;
 }
 
 void PFinish::Load(PFiler &filer) {
@@ -167,6 +174,11 @@ void PFinish::Load(PFiler &filer) {
     SetIridescence(Made.get());
     filer >> *Made.release();
   }
+  // A finish with an emission ends with its colour's chunk.
+  if (filer.BytesLeftInChunk() > 0 && filer.LookAheadNextChunkId() == idColor)
+    filer >> Emission;
+  else
+    Emission = PColor(0.0f);
 }
 
 PFinish::PInterface &PFinish::Interface() { return FInterface; }
@@ -191,6 +203,11 @@ void PFinish::DoExportPov(PPovStream &S) const {
   if (FMultiplier >= 1.001f)
     S << "*" << FMultiplier;
   S << "\n";
+  if (Emits(Emission)) {
+    S.Indent().FieldWidth(12) << kwEmission;
+    Emission.ExportPov(S, true);
+    S << "\n";
+  }
   S.Indent().FieldWidth(12) << kwBrilliance << FBrilliance << "\n";
   S.Indent().FieldWidth(12) << kwCrand << FCrand << "\n";
   S.Indent().FieldWidth(12) << kwDiffuse << FDiffuse << "\n";

@@ -55,7 +55,7 @@ public:
   std::uint32_t Identifier() const override;
   void Save(PFiler &filer) const override;
   // Stores the values as the file holds them (no clamping); a reflection and an iridescence are
-  // read when their chunks follow.
+  // read when their chunks follow, an emission when the chunk ends with one.
   void Load(PFiler &filer) override;
   PInterface &Interface() override;
   // Clears the place of the held reflection or iridescence (not deleted).
@@ -111,6 +111,10 @@ private:
 public:
   // Written as rgb only; filter and transmit are kept in the file.
   PColor Ambient;
+  // Light the surface gives whatever the scene's ambient light (which scales the ambient colour
+  // only): an imported finish's emission. Written as rgb only and only when not black; saved
+  // last and only then, so that older files and finishes without one read and write as before.
+  PColor Emission;
 };
 
 } // namespace RVL

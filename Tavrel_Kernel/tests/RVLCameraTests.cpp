@@ -232,6 +232,63 @@ TEST(CameraTest, ObliqueViewWrittenAsVectorsAndSavedLast) {
   EXPECT_EQ(c.Camera.ShiftUp(), 1000.0f);
 }
 
+// A camera whose up leans towards its right writes the leaning up, and saves the shear after the
+// shift (zero when there is none); a file holding the shift alone loads without a shear.
+TEST(CameraTest, ShearedViewWrittenAsVectorsAndSavedAfterTheShift) {
+  SceneCamera c;
+  SetLocation(c.Camera, 0, 0, -10);
+  const std::string Plain = SaveBody(c.Camera);
+  c.Camera.SetShear(0.5f);
+  EXPECT_EQ(CameraScript(c.Camera), "camera {  // Camera1\n"
+                                    "  perspective\n"
+                                    "  location <0.000,0.000,-10.000>\n"
+                                    // Half the unit right as written, mirrored here.
+                                    "  direction <0.000,0.000,1.0000026>\n"
+                                    "  up <-0.500,1.000,0.000>\n"
+                                    "  right <-1.3333334,-0.000,-0.000>\n"
+                                    "}  // end Camera1\n");
+  const std::string Sheared = SaveBody(c.Camera);
+  EXPECT_EQ(Sheared, Plain + Le<float>(0.0f) + Le<float>(0.0f) + Le<float>(0.5f));
+
+  TestScene scene;
+  PCamera loaded(CameraInfo());
+  loaded.SetScene(&scene);
+  LoadChunk(SaveChunk(c.Camera), loaded, 10400);
+  EXPECT_EQ(loaded.Shear(), 0.5f);
+  EXPECT_EQ(SaveBody(loaded), Sheared);
+  c.Camera.SetShear(0.0f);
+  c.Camera.SetShift(0.25f, 0.0f);
+  LoadChunk(SaveChunk(c.Camera), loaded, 10400);
+  EXPECT_EQ(loaded.Shear(), 0.0f);
+  EXPECT_EQ(loaded.ShiftRight(), 0.25f);
+  loaded.SetScene(nullptr);
+
+  c.Camera.SetShear(std::numeric_limits<float>::infinity());
+  EXPECT_EQ(c.Camera.Shear(), 0.0f);
+  c.Camera.SetShear(-5000.0f);
+  EXPECT_EQ(c.Camera.Shear(), -1000.0f);
+}
+
+// The angle is written with every digit its double needs, so that the renderer's rays are the
+// imported camera's; an angle the stream's short text gives back, or one of single precision,
+// is written as before.
+TEST(CameraTest, TheAngleKeepsItsDigits) {
+  const struct {
+    double Angle;
+    const char *Line;
+  } Cases[] = {
+      {29.791499978645597, "  angle 29.791499978645597\n"},
+      {67.38, "  angle 67.380\n"},
+      {static_cast<double>(45.3f), "  angle 45.300\n"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Line);
+    SceneCamera c;
+    c.Camera.Fovx().SetValue(Case.Angle, -1);
+    EXPECT_NE(CameraScript(c.Camera).find(Case.Line), std::string::npos) << CameraScript(c.Camera);
+  }
+}
+
 TEST(CameraTest, ProjectionLines) {
   struct Case {
     const char *Name;

@@ -289,6 +289,44 @@ TEST_F(FinishTest, LoadingTakesStoredValuesAsTheyAreAndOptionalChildren) {
   EXPECT_EQ(Copy.Interface().Children(0), Copy.Iridescence());
 }
 
+// An emission is written after the ambient colour and saved as a colour chunk after the
+// children, only when it is not black: a finish without one writes and saves as before.
+TEST_F(FinishTest, AnEmissionIsWrittenAndSavedLast) {
+  PFinish Finish(OpticalInfo());
+  const std::string Plain = SaveChunk(Finish);
+  const std::string PlainScript = FinishScript(Finish);
+  Finish.Emission = PColor(0.0f, 0.0f, 0.0f, 0.5f, 0.5f);
+  EXPECT_EQ(SaveChunk(Finish), Plain);
+  EXPECT_EQ(FinishScript(Finish), PlainScript);
+
+  Finish.Emission = PColor(0.25f, 2.5f, 0.0f, 0.0f, 0.0f);
+  Finish.SetIridescence(new PIridescence(OpticalInfo()));
+  const std::string Full = SaveChunk(Finish);
+  const std::string Colour = FinishColorChunk(0.25f, 2.5f, 0.0f, 0.0f, 0.0f);
+  EXPECT_EQ(Full.substr(Full.size() - 4 - Colour.size(), Colour.size()), Colour);
+  const std::string Script = FinishScript(Finish);
+  EXPECT_NE(Script.find("  ambient     rgb <0.100,0.100,0.100>\n"
+                        "  emission    rgb <0.250,2.500,0.000>\n"
+                        "  brilliance"),
+            std::string::npos)
+      << Script;
+
+  PFinish Loaded(OpticalInfo());
+  LoadChunk(Full, Loaded, 10200);
+  EXPECT_EQ(Loaded.Emission.Green(), 2.5f);
+  ASSERT_NE(Loaded.Iridescence(), nullptr);
+  EXPECT_EQ(SaveChunk(Loaded), Full);
+  std::unique_ptr<PFinish> Clone(Finish.Clone());
+  EXPECT_EQ(Clone->Emission.Red(), 0.25f);
+
+  // Loaded over a finish with an emission, a file without one leaves none.
+  PFinish Glowing(OpticalInfo());
+  Glowing.Emission = PColor(1.0f);
+  LoadChunk(Plain, Glowing, 10200);
+  EXPECT_EQ(Glowing.Emission.Green(), 0.0f);
+  EXPECT_EQ(SaveChunk(Glowing), Plain);
+}
+
 TEST_F(FinishTest, CopiesCloneTheChildren) {
   PFinish Finish(OpticalInfo());
   Finish.SetName("Gold");

@@ -122,6 +122,24 @@ TEST(Render, ExportsOfImportsAgreeWithPovRay) {
        "sphere { <0, 0.5, 0>, 1.5 pigment { rgb <0.3, 0.5, 0.9> } finish { emission "
        "<0.6, 0.3, 0.1> ambient 0.3 } }\n",
        "finishes"},
+      // The ambient light scales the ambient colour alone, wherever the global settings stand.
+      {"emission before a later ambient light",
+       "sphere { <-1.5, 0.5, 0>, 1.2 pigment { rgb <0.3, 0.5, 0.9> } finish { emission "
+       "<0.6, 0.3, 0.1> ambient 0.3 } }\n"
+       "sphere { <1.5, 0.5, 0>, 1.2 pigment { rgb <0.9, 0.5, 0.3> } finish { ambient 0.8 } }\n"
+       "global_settings { ambient_light 0.3 }\n",
+       "finishes"},
+      {"emission with no ambient light",
+       "global_settings { ambient_light 0 }\n"
+       "sphere { <0, 0.5, 0>, 1.5 pigment { rgb <0.3, 0.5, 0.9> } finish { emission 0.7 } }\n",
+       "finishes"},
+      // An ambient in a copy of a finish with an emission leaves the emission.
+      {"ambient in a copy of an emitting finish",
+       "#declare Glow = finish { emission <0.6, 0.3, 0.1> }\n"
+       "sphere { <-1.5, 0.5, 0>, 1.2 pigment { rgb <0.3, 0.5, 0.9> } finish { Glow ambient 0 } }\n"
+       "#default { finish { emission 0.5 } }\n"
+       "sphere { <1.5, 0.5, 0>, 1.2 pigment { rgb <0.9, 0.5, 0.3> } finish { ambient 0.2 } }\n",
+       "finishes"},
       {"finishes compared",
        "sphere { <-1.5, 0.5, 0>, 1.2 finish { phong 0.9 phong_size 20 specular 0.5 } }\n"
        "sphere { <1.5, 0.5, 0>, 1.2 finish { ambient 0.05 diffuse 0.9 brilliance 3 } }\n",
@@ -187,6 +205,54 @@ TEST(Render, ExportsOfImportsAgreeWithPovRay) {
       Options.Before = Plain + "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n";
     }
     EXPECT_TRUE(AgreesWithPovRay(Script, Options)) << Script;
+  }
+}
+
+// Without look_at povray casts its rays along direction plus parts of right and up as the script
+// gives them (defaults <0,0,1>, <0,1,0> and <1.33,0,0>), an angle setting direction's length
+// against right's, and the sky playing no part: the export shows the same view.
+TEST(Render, CamerasWithoutLookAtAgreeWithPovRay) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const char *Cameras[] = {
+      // Right and up of other lengths than the defaults, or leaning.
+      "camera { location <0, 1, -8> up y right 2*x }\n",
+      "camera { location <0.13, 1.07, -8.3> right x*image_width/image_height }\n",
+      "camera { location <0, 1, -8> right x*640/300 up y }\n",
+      "camera { location <0, 1, -8> up <0, 1, 0.2> }\n",
+      "camera { location <0.13, 1.07, -8.3> up <0, 1, 0.2> right 1.5*x sky <0.3, 1, 0> }\n",
+      "camera { location <0.13, 1.07, -8.3> up <0.3, 1, 0> }\n",
+      "camera { location <0.13, 1.07, -8.3> right <1.33, 0.2, 0> }\n",
+      "camera { location <0.13, 1.07, -8.3> right <1.33, 0, 0.3> }\n",
+      "camera { location <0.13, 1.07, -8.3> direction <0.2, 0.1, 1> up <0, 1, 0.1> "
+      "right <1.3, 0.1, 0> }\n",
+      // Direction of other lengths, and the angle that sets its length against right's.
+      "camera { location <0, 1, -8> direction 2.5*z }\n",
+      "camera { location <0, 1, -8> direction 0.7*z right x up 0.8*y }\n",
+      "camera { location <0, 1, -8> angle 70 }\n",
+      "camera { location <0, 1, -8> right 2*x up y angle 80 }\n",
+      "camera { location <0, 1, -8> direction 2*z up 1.5*y right 1.5*x angle 65 }\n",
+      "camera { location <0, 1, -8> up <0, 1, 0.2> angle 60 rotate y*10 }\n",
+      "camera { location <0.13, 1.07, -8.3> up <0, 1, 0.2> right 2*x angle 60 rotate y*10 "
+      "translate x }\n",
+      // Turned round: the picture upside down, mirrored, or looking back.
+      "camera { location <0.13, 1.07, -8.3> up -y }\n",
+      "camera { location <0.13, 1.07, -8.3> right -1.33*x }\n",
+      "camera { location <0.13, 1.07, -8.3> right -1.33*x up <0, 1, 0.2> angle 60 }\n",
+      "camera { location <0.13, 1.07, 8.3> direction -z }\n",
+      "camera { location <0.13, 1.07, -8.3> up y right 2*x sky <1, 1, 0> rotate z*10 }\n",
+      // Orthographic.
+      "camera { orthographic location <0, 1, -10> up 5*y right 8*x }\n",
+      "camera { orthographic location <0, 1, -10> up <0, 5, 1> right 8*x }\n",
+      "camera { orthographic location <0.13, 1.07, -10> up <1, 5, 0> right 8*x }\n",
+      "camera { orthographic location <0.13, 1.07, -10> up 5*y right 8*x angle 30 }\n",
+      "camera { orthographic location <0.13, 1.07, -10> direction 2*z angle 30 }\n",
+  };
+  POptions Options;
+  Options.Before = "#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n";
+  for (const char *Camera : Cameras) {
+    SCOPED_TRACE(Camera);
+    EXPECT_TRUE(AgreesWithPovRay(std::string(Camera) + ExportCameraBody(), Options));
   }
 }
 

@@ -515,18 +515,20 @@ TEST_F(Materials, DefaultFinishAndFinishErrors) {
   }
 }
 
-// Emission is kept in the ambient colour, divided by the ambient light read so far; an ambient
-// after it does not replace it. With no ambient light to divide by it is refused.
-TEST_F(Materials, EmissionIsKeptInTheAmbientColour) {
+// Emission is kept apart from the ambient colour, which the scene's ambient light alone scales
+// (wherever the global settings stand, even at 0); an ambient given in a copy of a finish with an
+// emission replaces the ambient colour and leaves the emission.
+TEST_F(Materials, EmissionIsKeptApartFromTheAmbientColour) {
   Good("#declare E = finish { emission <0.2, 0.4, 0.6> ambient 0.1 }\n"
-       "global_settings { ambient_light <0.5, 1, 2> }\n"
-       "#declare G = finish { ambient 0.1 emission 0.4 }\n");
-  ExpectColour(Finish("E")->Ambient, 0.3f, 0.5f, 0.7f, 0.1f, 0.1f);
-  ExpectColour(Finish("G")->Ambient, 0.9f, 0.5f, 0.3f, 0.1f, 0.1f);
-  EXPECT_EQ(Bad("global_settings { ambient_light <1, 0, 1> }\n"
-                "#declare F = finish { emission <0.5, 0.5, 0> }"),
-            "the finish's emission cannot be kept with an ambient_light of 0: Tavrel3D keeps "
-            "emission in the ambient colour");
+       "global_settings { ambient_light 0 }\n"
+       "#declare G = finish { E ambient 0.3 }\n"
+       "#declare H = finish { ambient 0.2 emission 2.5 }\n");
+  ExpectColour(Finish("E")->Ambient, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f);
+  ExpectColour(Finish("E")->Emission, 0.2f, 0.4f, 0.6f, 0.0f, 0.0f);
+  ExpectColour(Finish("G")->Ambient, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f);
+  ExpectColour(Finish("G")->Emission, 0.2f, 0.4f, 0.6f, 0.0f, 0.0f);
+  ExpectColour(Finish("H")->Ambient, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f);
+  ExpectColour(Finish("H")->Emission, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f);
 }
 
 } // namespace

@@ -69,13 +69,19 @@ inline int PixelsBesideTheCommonColour(const PPicture &Picture) {
 
 inline bool PovRayInstalled() { return std::system("command -v povray > /dev/null 2>&1") == 0; }
 
-// Renders Script at 64x48 without anti-aliasing into Picture; the renderer's output on failure.
+// The size of every picture compared, which the import also gives image_width and image_height.
+constexpr int PictureWidth = 64;
+constexpr int PictureHeight = 48;
+
+// Renders Script at PictureWidth x PictureHeight without anti-aliasing into Picture; the
+// renderer's output on failure.
 inline bool Render(const std::filesystem::path &Folder, const std::string &Name,
                    const std::string &Script, PPicture &Picture, std::string &Log) {
   std::ofstream(Folder / (Name + ".pov"), std::ios::binary) << Script;
   const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
                               (Folder / "home").string() + "' timeout 120 povray +I" + Name +
-                              ".pov +O" + Name + ".ppm +FP +W64 +H48 -A -D -V +GA > " + Name +
+                              ".pov +O" + Name + ".ppm +FP +W" + std::to_string(PictureWidth) +
+                              " +H" + std::to_string(PictureHeight) + " -A -D -V +GA > " + Name +
                               ".log 2>&1";
   const int Status = Testing::RunPovRay(Command, Folder / (Name + ".log"));
   std::ifstream In(Folder / (Name + ".log"));
@@ -171,6 +177,8 @@ inline ::testing::AssertionResult AgreesWithPovRay(const std::string &Text,
   Support::RegisterKernelFactories();
   std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
   TRVLImporterOptions ImporterOptions;
+  ImporterOptions.PovRayPresetsOptions()->SetImageWidth(PictureWidth);
+  ImporterOptions.PovRayPresetsOptions()->SetImageHeight(PictureHeight);
   if (!Options.SearchPaths.empty())
     ImporterOptions.SearchPathsOptions()->AssignSearchPaths(Options.SearchPaths);
   PPovParser Parser(&ImporterOptions);
