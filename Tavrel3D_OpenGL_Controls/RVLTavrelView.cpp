@@ -157,7 +157,11 @@ int TruncToInt(double Value) {
 float TRVLViewPort::GetAspectRatio() const { return FView.GetAspectRatio(); }
 
 void TRVLViewPort::LoadViewPort() {
-  glViewport(0, 0, FView.width(), FView.height());
+  // The view's frame buffer has device pixels: on a scaled screen (120 dpi is 1.25) a viewport
+  // of the widget's own size would fill only part of it. Everything drawn in pixels is given in
+  // the widget's units and scales with it.
+  const qreal Ratio = FView.devicePixelRatioF();
+  glViewport(0, 0, qRound(FView.width() * Ratio), qRound(FView.height() * Ratio));
   FChanged = false;
 }
 

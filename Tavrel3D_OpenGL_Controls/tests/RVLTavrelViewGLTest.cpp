@@ -123,6 +123,25 @@ TEST_F(TavrelViewTest, GridAndFrameAtTheirPixels) {
   EXPECT_TRUE(PixelIs(Image, 200, 297, Black));
 }
 
+// On a scaled screen the frame buffer has more pixels than the widget; the picture fills all of
+// them (run with QT_SCALE_FACTOR=1.25 by its own test entry too).
+TEST_F(TavrelViewTest, PictureFillsTheFrameBufferAtEveryPixelRatio) {
+  ASSERT_NE(View().FRC, nullptr);
+  const QImage Image = View().grabFramebuffer();
+  SaveScreenshot(Image, "view-scaled");
+  const qreal Ratio = View().devicePixelRatioF();
+  ASSERT_EQ(Image.size(), QSize(qRound(400 * Ratio), qRound(300 * Ratio)));
+  // The frame's outer grey runs along every edge of the buffer, and the major grid line x = 0
+  // lies in the middle.
+  const QRgb Outer = qRgb(191, 191, 191);
+  const int W = Image.width(), H = Image.height();
+  EXPECT_TRUE(PixelIs(Image, 0, H / 2, Outer));
+  EXPECT_TRUE(PixelIs(Image, W - 1, H / 2, Outer));
+  EXPECT_TRUE(PixelIs(Image, W / 2, 0, Outer));
+  EXPECT_TRUE(PixelIs(Image, W / 2, H - 1, Outer));
+  EXPECT_TRUE(ColourNear(Image, W / 2, H / 3, 2, Major));
+}
+
 TEST_F(TavrelViewTest, CaptionBoxAtItsCorner) {
   ASSERT_NE(View().FRC, nullptr);
   const QImage Image = View().grabFramebuffer();
