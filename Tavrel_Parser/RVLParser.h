@@ -401,6 +401,10 @@ public:
   // result. Unless TerminatorRead, a float, vector or colour must be followed by ';'.
   PPovSymbolData *ParseDeclarationValue(const std::string &name, bool terminatorRead);
   void ParseDefault();
+  // Makes the #default attributes start from the scene's default texture, when it has one: a
+  // script read into a scene comes after what the scene writes, so its #defaults change what
+  // the scene gives, as the renderer's do.
+  void StartFromSceneDefault();
   // Whether Token starts a value the importer does not build but lets a declaration hold:
   // quadric, poly, cubic, quartic, isosurface, parametric, julia_fractal and function.
   static bool IsUnsupportedValueToken(int token);
@@ -867,10 +871,8 @@ public:
   TRVLParserWarningMessages FWarningMessages;
   RVLTextEditorManager *FEditorFiles;
   PScene *Scene;
-  // The scene's first top-level model that this import made, and whether the import has given
-  // the scene its default texture yet: the models made before are written before it.
+  // The scene's first top-level model that this import made.
   int FFirstImportedModel = 0;
-  bool FDefaultTextureGiven = false;
 
 private:
   void ParseDotSelector(PPovVector &value);
