@@ -606,9 +606,23 @@ void PPovParser::ParseDefault() {
   ExpectClosingBrace("defaut");
 }
 
+void PPovParser::KeepDefaultsOfMergedModels(PScene &Imported, bool StartedFromItsDefault) {
+  PNonPatternedTexture *Last = Imported.DefaultTexture();
+  for (int i = 0; i < Imported.ChildCount(); ++i) {
+    PModel *Model = Imported.Children(i);
+    if (Model->BeforeDefaultTexture()) {
+      if (StartedFromItsDefault)
+        Model->SetBeforeDefaultTexture(false);
+    } else if (Model->MadeUnderDefault() == nullptr && Last != nullptr) {
+      Model->SetMadeUnderDefault(Last);
+    }
+  }
+}
+
 void PPovParser::StartFromSceneDefault() {
   RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
-  const PNonPatternedTexture *Given = Scene->DefaultTexture();
+  const PNonPatternedTexture *Given =
+      Scene->DefaultTexture() != nullptr ? Scene->DefaultTexture() : StartingDefaultTexture;
   if (Given == nullptr)
     return;
   // The scene keeps its default texture plain (no layers, no UV mapping).
