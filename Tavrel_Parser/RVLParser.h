@@ -877,8 +877,6 @@ public:
   TRVLParserWarningMessages FWarningMessages;
   RVLTextEditorManager *FEditorFiles;
   PScene *Scene;
-  // The scene's first top-level model that this import made.
-  int FFirstImportedModel = 0;
   // The default texture the #defaults of a run start from when its scene has none: the default
   // of a scene that the script is merged into after the run. Not owned; kept across runs.
   const PNonPatternedTexture *StartingDefaultTexture = nullptr;
