@@ -142,8 +142,6 @@ void PPovParser::Reset() {
 
   FLastParsedSymbolDataHolder = nullptr;
   Scene = nullptr;
-  FFirstImportedModel = 0;
-  FDefaultTextureGiven = false;
   FEditorFiles = nullptr;
   ungot = false;
   FReadingDirectiveWord = false;
@@ -277,7 +275,7 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     Scene = scene;
     RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");
     const int firstChild = Scene->ChildCount();
-    FFirstImportedModel = firstChild;
+    StartFromSceneDefault();
     // The scene's references, counted here, get their colour override in step 10 once the
     // kernel keeps a collection of them.
     IncludeFile(fileName != nullptr ? fileName : "");

@@ -401,6 +401,16 @@ public:
   // result. Unless TerminatorRead, a float, vector or colour must be followed by ';'.
   PPovSymbolData *ParseDeclarationValue(const std::string &name, bool terminatorRead);
   void ParseDefault();
+  // Makes the #default attributes start from the scene's default texture, when it has one, else
+  // from StartingDefaultTexture: a script read into (or merged with) a scene comes after what
+  // the scene writes, so its #defaults change what the scene gives, as the renderer's do.
+  void StartFromSceneDefault();
+  // Prepares a scene that an import built for a merge, which leaves the scene's default texture
+  // behind while the default of the scene merged into is in force where the script begins: the
+  // top-level models made after the script's last #default keep that default, and, when the
+  // import started from the other scene's default (StartedFromItsDefault), those made before
+  // the script's first #default take the other scene's default rather than the renderer's.
+  static void KeepDefaultsOfMergedModels(PScene &Imported, bool StartedFromItsDefault);
   // Whether Token starts a value the importer does not build but lets a declaration hold:
   // quadric, poly, cubic, quartic, isosurface, parametric, julia_fractal and function.
   static bool IsUnsupportedValueToken(int token);
@@ -864,10 +874,9 @@ public:
   TRVLParserWarningMessages FWarningMessages;
   RVLTextEditorManager *FEditorFiles;
   PScene *Scene;
-  // The scene's first top-level model that this import made, and whether the import has given
-  // the scene its default texture yet: the models made before are written before it.
-  int FFirstImportedModel = 0;
-  bool FDefaultTextureGiven = false;
+  // The default texture the #defaults of a run start from when its scene has none: the default
+  // of a scene that the script is merged into after the run. Not owned; kept across runs.
+  const PNonPatternedTexture *StartingDefaultTexture = nullptr;
 
 private:
   void ParseDotSelector(PPovVector &value);

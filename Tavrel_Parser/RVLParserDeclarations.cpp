@@ -584,11 +584,18 @@ void PPovParser::ParseDefault() {
     return;
   }
   if (Scene != nullptr) {
-    // What the import made before its first default keeps the default the renderer had then.
-    if (!FDefaultTextureGiven)
-      for (int i = FFirstImportedModel; i < Scene->ChildCount(); ++i)
-        Scene->Children(i)->SetBeforeDefaultTexture(true);
-    FDefaultTextureGiven = true;
+    // Every top-level model made so far, by this import or before it, keeps the default in force
+    // when it was made: the renderer's own before the scene had one, else the scene's until now.
+    PNonPatternedTexture *Previous = Scene->DefaultTexture();
+    for (int i = 0; i < Scene->ChildCount(); ++i) {
+      PModel *Model = Scene->Children(i);
+      if (Model->BeforeDefaultTexture() || Model->MadeUnderDefault() != nullptr)
+        continue;
+      if (Previous == nullptr)
+        Model->SetBeforeDefaultTexture(true);
+      else
+        Model->SetMadeUnderDefault(Previous);
+    }
     std::unique_ptr<PNonPatternedTexture> Named(DefaultTexture->Clone());
     RVL_PARSER_CHECK(Named != nullptr, "Named != NULL");
     Named->SetName("default_texture");
@@ -597,6 +604,38 @@ void PPovParser::ParseDefault() {
     Scene->SetDefaultTexture(Inserted);
   }
   ExpectClosingBrace("defaut");
+}
+
+void PPovParser::KeepDefaultsOfMergedModels(PScene &Imported, bool StartedFromItsDefault) {
+  PNonPatternedTexture *Last = Imported.DefaultTexture();
+  for (int i = 0; i < Imported.ChildCount(); ++i) {
+    PModel *Model = Imported.Children(i);
+    if (Model->BeforeDefaultTexture()) {
+      if (StartedFromItsDefault)
+        Model->SetBeforeDefaultTexture(false);
+    } else if (Model->MadeUnderDefault() == nullptr && Last != nullptr) {
+      Model->SetMadeUnderDefault(Last);
+    }
+  }
+}
+
+void PPovParser::StartFromSceneDefault() {
+  RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
+  const PNonPatternedTexture *Given =
+      Scene->DefaultTexture() != nullptr ? Scene->DefaultTexture() : StartingDefaultTexture;
+  if (Given == nullptr)
+    return;
+  // The scene keeps its default texture plain (no layers, no UV mapping).
+  const auto *Body = dynamic_cast<const PPlainTextureBody *>(Given->TextureBody());
+  if (Body == nullptr || Given->UVMapping() != nullptr)
+    return;
+  std::unique_ptr<PNonPatternedTexture> Copy(Given->Clone());
+  RVL_PARSER_CHECK(Copy != nullptr, "Copy != NULL");
+  TakeCopyOf(DefaultPigment, Body->Pigment());
+  TakeCopyOf(DefaultNormal, Body->Normal());
+  TakeCopyOf(DefaultFinish, Body->Finish());
+  delete DefaultTexture;
+  DefaultTexture = Copy.release();
 }
 
 } // namespace RVL

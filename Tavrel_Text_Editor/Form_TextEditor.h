@@ -23,6 +23,7 @@ class QsciScintilla;
 
 namespace RVL {
 
+class PNonPatternedTexture;
 class PPovMemoryBudget;
 class PScene;
 class PSession;
@@ -208,7 +209,8 @@ private:
   void DropSelectedMessage();
   void SearchAndReport(const QString &Search, const QString &ReplaceText);
   // Runs the importer on the current tab's file into Target; true when it ended without error.
-  bool ImportGuardedRun(PScene &Target);
+  // The script's #defaults start from StartingDefault when Target has no default texture.
+  bool ImportGuardedRun(PScene &Target, const PNonPatternedTexture *StartingDefault = nullptr);
   // The imported session becomes the document, with the camera, handedness and name a replacing
   // import gives it.
   void InstallReplacingScene(std::unique_ptr<PSession> Imported);

@@ -169,11 +169,13 @@ void TForm_TextEditor::SaveMessages() {
     ShowMessageBox(Error, "Information");
 }
 
-bool TForm_TextEditor::ImportGuardedRun(PScene &Target) {
+bool TForm_TextEditor::ImportGuardedRun(PScene &Target,
+                                        const PNonPatternedTexture *StartingDefault) {
   ClearMessages();
   RVLEditorTextFile *File = CurrentFile();
   const std::string FileName = File->FileName();
   PPovParser Parser(FOptionsManager.ImporterOptions());
+  Parser.StartingDefaultTexture = StartingDefault;
   if (OnImportBudget)
     OnImportBudget(Parser.FMemoryBudget);
   TForm_ParserProgress Progress(this);
@@ -245,8 +247,13 @@ void TForm_TextEditor::MergeWithCurrentScene() {
   std::unique_ptr<PSession> Imported;
   try {
     Imported = std::make_unique<PSession>();
-    if (ImportGuardedRun(*Imported->Scene()))
+    // The merged script renders as it does after what the current scene writes: its #defaults
+    // start from the current default texture.
+    const PNonPatternedTexture *Current = Host->Scene()->DefaultTexture();
+    if (ImportGuardedRun(*Imported->Scene(), Current)) {
+      PPovParser::KeepDefaultsOfMergedModels(*Imported->Scene(), Current != nullptr);
       Host->MergeImportedScene(Imported->Scene());
+    }
   } catch (...) {
     LogParserError(-1, "Internal Parser Error", nullptr);
   }

@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayersManager.h"
@@ -140,14 +141,14 @@ void PModel::PInterface::SetModelColorFromAttribute(bool Recursive) {
 PModel::PModel()
     : FVisibleInEditor(true), FVisibleInRender(true), FUseLayerColor(false),
       FForceDeclaration(false), FForceExport(false), FBeforeDefaultTexture(false),
-      FUpdateCounter(0), FScene(nullptr), FParent(nullptr), FName("autonamed"), FLayer(nullptr),
+      FMadeUnderDefault(nullptr), FUpdateCounter(0), FScene(nullptr), FParent(nullptr), FName("autonamed"), FLayer(nullptr),
       FModelColor(0.75f) {}
 
 PModel::PModel(const PModel &rhs)
     : PObject(rhs), FVisibleInEditor(rhs.FVisibleInEditor), FVisibleInRender(rhs.FVisibleInRender),
       FUseLayerColor(rhs.FUseLayerColor), FForceDeclaration(rhs.FForceDeclaration),
       FForceExport(rhs.FForceExport), FBeforeDefaultTexture(false),
-      FUpdateCounter(0), FScene(nullptr), FParent(nullptr), FName(rhs.FName), FLayer(nullptr),
+      FMadeUnderDefault(nullptr), FUpdateCounter(0), FScene(nullptr), FParent(nullptr), FName(rhs.FName), FLayer(nullptr),
       FModelColor(rhs.FModelColor) {}
 
 PModel::~PModel() noexcept(false) {
@@ -155,6 +156,7 @@ PModel::~PModel() noexcept(false) {
   // out of the record; the record goes with the last one.
   while (FObservers != nullptr)
     (*FObservers->begin())->RemoveSubject(this);
+  SetMadeUnderDefault(nullptr);
   SetLayer(nullptr);
   // A model deleted while it still belongs to a scene must not leave its name taken, nor a
   // dangling entry in the scene's indexes.
@@ -247,6 +249,23 @@ bool PModel::MustBeExported(int Frame) const {
         return true;
   }
   return false;
+}
+
+void PModel::SetMadeUnderDefault(PNonPatternedTexture *rhs) {
+  if (rhs == FMadeUnderDefault)
+    return;
+  // Registered first: a refused reference leaves the model as it was.
+  if (rhs != nullptr)
+    RegisterSubject(rhs);
+  if (FMadeUnderDefault != nullptr)
+    UnregisterSubject(FMadeUnderDefault);
+  FMadeUnderDefault = rhs;
+}
+
+void PModel::DoRemoveSubject(PItem *Subject) {
+  if (FMadeUnderDefault != nullptr && Subject == static_cast<PItem *>(FMadeUnderDefault))
+    SetMadeUnderDefault(nullptr);
+  PObject::DoRemoveSubject(Subject);
 }
 
 bool PModel::HasAsParent(const PItem *Item) const {

@@ -15,6 +15,7 @@ namespace RVL {
 
 class PFaces;
 class PLayer;
+class PNonPatternedTexture;
 class POpticalAttribute;
 class PScene;
 
@@ -97,6 +98,8 @@ public:
   bool OkToReferTo(PModel *rhs) override;
   // Whether the model must be written to the script at Frame.
   bool MustBeExported(int Frame) const override;
+  // Drops the default texture the model was made under when that is Subject.
+  void DoRemoveSubject(PItem *Subject) override;
   PInterface &Interface() override = 0;
   bool HasAsParent(const PItem *Item) const override;
   PObject *Parent() const override;
@@ -157,6 +160,14 @@ public:
   // starts without it.
   bool BeforeDefaultTexture() const { return FBeforeDefaultTexture; }
   void SetBeforeDefaultTexture(bool rhs) { FBeforeDefaultTexture = rhs; }
+  // The default texture in force when the model was made, where that is not the scene's own
+  // (a script that gives another #default after the model, a script read into a scene that had
+  // a default): the scene writes a top-level model's #default before it whenever it differs from
+  // the one last written, so the model keeps what the renderer gave it. Null when the model
+  // takes the scene's default. A subject of the model, dropped when the texture goes; saved by
+  // the scene; a copy is made later, so it starts without it.
+  PNonPatternedTexture *MadeUnderDefault() const { return FMadeUnderDefault; }
+  void SetMadeUnderDefault(PNonPatternedTexture *rhs);
   // The own switches, also off when the model's layer is hidden.
   bool IsVisibleInEditor() const;
   bool IsVisibleInRender() const;
@@ -188,6 +199,7 @@ private:
   bool FForceDeclaration;
   bool FForceExport;
   bool FBeforeDefaultTexture;
+  PNonPatternedTexture *FMadeUnderDefault;
   int FUpdateCounter;
   PScene *FScene;
   PObject *FParent;

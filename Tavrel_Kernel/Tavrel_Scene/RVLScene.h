@@ -210,8 +210,11 @@ public:
   PMedia *Media(int Index) const { return FMediaLayers[Index]; }
 
   // Writes the two declaration sections of the export; needs the stream's map of textured
-  // reference targets (check "S.TexturedReferenceTargets != NULL").
-  void ExportNeededDeclarations(PPovStream &S) const;
+  // reference targets (check "S.TexturedReferenceTargets != NULL"). When RendererDefault names a
+  // declared copy of the renderer's own default, the earlier default textures that top-level
+  // models were made under are declared under it, as they were made, and the scene's #default
+  // is given again after each.
+  void ExportNeededDeclarations(PPovStream &S, const std::string &RendererDefault = "") const;
 
   // Frames: Frame and FrameOnEdition stay within 0 .. FrameCount() - 1, FrameCount within
   // 10 .. 10000; setters clamp.

@@ -109,15 +109,27 @@ void PScene::Save(PFiler &filer) const {
     filer << Children(i)->Name();
 
   // The top-level models written before the default texture, last and only when there are any,
-  // so that older files (and a scene without them) read and write as before.
+  // so that older files (and a scene without them) read and write as before. After them, again
+  // only when there are any, the top-level models made under an earlier default texture, each
+  // with the name of that texture; the first list is then written also when it is empty.
   std::vector<std::string> BeforeDefault;
-  for (int i = 0; i < ChildCount(); ++i)
-    if (Children(i)->BeforeDefaultTexture())
-      BeforeDefault.push_back(Children(i)->Name());
-  if (!BeforeDefault.empty()) {
+  std::vector<std::pair<std::string, std::string>> MadeUnder;
+  for (int i = 0; i < ChildCount(); ++i) {
+    const PModel *Model = Children(i);
+    if (Model->BeforeDefaultTexture())
+      BeforeDefault.push_back(Model->Name());
+    if (Model->MadeUnderDefault() != nullptr)
+      MadeUnder.emplace_back(Model->Name(), Model->MadeUnderDefault()->Name());
+  }
+  if (!BeforeDefault.empty() || !MadeUnder.empty()) {
     filer << static_cast<int>(BeforeDefault.size());
     for (const std::string &ModelName : BeforeDefault)
       filer << ModelName;
+  }
+  if (!MadeUnder.empty()) {
+    filer << static_cast<int>(MadeUnder.size());
+    for (const auto &[ModelName, TextureName] : MadeUnder)
+      filer << ModelName << TextureName;
   }
 }
 
@@ -335,6 +347,25 @@ void PScene::Load(PFiler &filer) {
         PModel *Model = filer.GetModel(ModelName);
         if (Model != nullptr && Model->Parent() == this)
           Model->SetBeforeDefaultTexture(true);
+      }
+    }
+    // Files without models made under an earlier default end here.
+    if (filer.BytesLeftInChunk() > 0) {
+      filer >> Count;
+      SceneCheck(Count >= 0 && static_cast<std::uint64_t>(Count) <= filer.BytesLeftInChunk(),
+                 "Count <= BytesLeftInChunk()", __LINE__);
+      for (int i = 0; i < Count; ++i) {
+        std::string ModelName;
+        std::string EarlierName;
+        filer >> ModelName >> EarlierName;
+        PNonPatternedTexture *Earlier = Attributes.Textures.NonPatternedTextures()[EarlierName];
+        if (Earlier == nullptr)
+          RVL_THROW_FILER("unknown default texture " + EarlierName + " of model " + ModelName,
+                          idScene, idScene, idScene);
+        // A plug-in shape that was skipped has no model to take it.
+        PModel *Model = filer.GetModel(ModelName);
+        if (Model != nullptr && Model->Parent() == this)
+          Model->SetMadeUnderDefault(Earlier);
       }
     }
 

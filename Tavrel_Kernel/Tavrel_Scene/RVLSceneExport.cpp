@@ -76,18 +76,51 @@ void WriteDefaultTexture(PPovStream &S, const std::string &Texture) {
              << "\n\n";
 }
 
-// Whether top-level models made before the scene's default texture are written before it: the
-// renderer gives the default in force to a shape when the shape's statement is read.
-bool DefaultTextureAfterSomeModels(const PScene &Scene, int Frame) {
-  const PNonPatternedTexture *Texture = Scene.DefaultTexture();
-  if (Texture == nullptr || !Texture->MustBeExported(Frame))
-    return false;
+// The scene's default texture when its #default is written (after its declaration), else null:
+// the default in force where the models begin.
+const PNonPatternedTexture *WrittenSceneDefault(const PScene &Scene, int Frame) {
+  const PNonPatternedTexture *SceneDefault = Scene.DefaultTexture();
+  return SceneDefault != nullptr && SceneDefault->MustBeExported(Frame) ? SceneDefault : nullptr;
+}
+
+// The default texture a top-level model takes in the export: null for the renderer's own (the
+// model was made before any default, or the scene's default is not written), else the scene's
+// default or the earlier one the model was made under.
+const PNonPatternedTexture *DefaultTextureOf(const PScene &Scene, const PModel &Model,
+                                             int Frame) {
+  if (Model.BeforeDefaultTexture())
+    return nullptr;
+  const PNonPatternedTexture *Earlier = Model.MadeUnderDefault();
+  if (Earlier != nullptr && Earlier != Scene.DefaultTexture() && Earlier->MustBeExported(Frame))
+    return Earlier;
+  return WrittenSceneDefault(Scene, Frame);
+}
+
+// Whether some visible top-level model takes another default than the one in force where the
+// models begin: the export then writes the #defaults among the models, and declares a copy of
+// the renderer's own default first.
+bool ModelsSwitchDefaults(const PScene &Scene, int Frame) {
+  const PNonPatternedTexture *InForce = WrittenSceneDefault(Scene, Frame);
   for (int i = 0; i < Scene.ChildCount(); ++i) {
     const PModel *Model = Scene.Children(i);
-    if (Model->BeforeDefaultTexture() && Model->IsVisibleInRender())
+    if (Model->IsVisibleInRender() && DefaultTextureOf(Scene, *Model, Frame) != InForce)
       return true;
   }
   return false;
+}
+
+// The earlier default textures that visible top-level models take, other than the scene's own.
+std::set<const PItem *> EarlierDefaultTextures(const PScene &Scene, int Frame) {
+  std::set<const PItem *> Earlier;
+  for (int i = 0; i < Scene.ChildCount(); ++i) {
+    const PModel *Model = Scene.Children(i);
+    if (!Model->IsVisibleInRender())
+      continue;
+    const PNonPatternedTexture *Texture = DefaultTextureOf(Scene, *Model, Frame);
+    if (Texture != nullptr && Texture != Scene.DefaultTexture())
+      Earlier.insert(Texture);
+  }
+  return Earlier;
 }
 
 } // namespace
@@ -131,14 +164,15 @@ void PScene::ExportPov(PPovStream &S) const {
   S << " }"
     << "\n\n";
 
-  // Models made before the default texture take the default the renderer has before the scene
-  // gives its own: an empty texture, declared before anything else, keeps a copy of it.
+  // Models made under another default than the scene's take the one the renderer had when
+  // each was made: the renderer's own (an empty texture, declared before anything else, keeps a
+  // copy of it) or an earlier default of the script.
   std::string RendererDefault;
-  if (DefaultTextureAfterSomeModels(*this, S.Frame)) {
+  if (ModelsSwitchDefaults(*this, S.Frame)) {
     RendererDefault = FIdentifiersList.MakeUniqueValidIdentifier("renderer_default_texture", false);
     S.Indent() << "#" << kwDeclare << " " << RendererDefault << " = " << kwTexture << " { }\n\n";
   }
-  ExportNeededDeclarations(S);
+  ExportNeededDeclarations(S, RendererDefault);
   S.Declaring = false;
 
   for (int i = 0; i < FMediaLayers.Count(); ++i)
@@ -147,21 +181,23 @@ void PScene::ExportPov(PPovStream &S) const {
   if (FMediaLayers.Count() > 0)
     S << "\n";
 
-  if (!RendererDefault.empty()) {
-    WriteDefaultTexture(S, RendererDefault);
-    for (int i = 0; i < FModels.Count(); ++i)
-      if (FModels[i]->IsVisibleInRender() && FModels[i]->BeforeDefaultTexture())
-        FModels[i]->ExportPov(S);
-    S << "\n";
-    WriteDefaultTexture(S, FDefaultTexture->Name());
-    for (int i = 0; i < FModels.Count(); ++i)
-      if (FModels[i]->IsVisibleInRender() && !FModels[i]->BeforeDefaultTexture())
-        FModels[i]->ExportPov(S);
-  } else {
-    for (int i = 0; i < FModels.Count(); ++i)
-      if (FModels[i]->IsVisibleInRender())
-        FModels[i]->ExportPov(S);
+  // The models in their order, each after the #default it takes whenever that is not the one
+  // in force; the declarations leave the scene's own in force.
+  const PNonPatternedTexture *InForce = WrittenSceneDefault(*this, S.Frame);
+  for (int i = 0; i < FModels.Count(); ++i) {
+    if (!FModels[i]->IsVisibleInRender())
+      continue;
+    const PNonPatternedTexture *Wanted = DefaultTextureOf(*this, *FModels[i], S.Frame);
+    if (!RendererDefault.empty() && Wanted != InForce) {
+      WriteDefaultTexture(S, Wanted != nullptr ? Wanted->Name() : RendererDefault);
+      InForce = Wanted;
+    }
+    FModels[i]->ExportPov(S);
   }
+  // What follows the scene's script takes the scene's default, as it follows the original's.
+  if (const PNonPatternedTexture *SceneDefault = WrittenSceneDefault(*this, S.Frame);
+      InForce != SceneDefault)
+    WriteDefaultTexture(S, SceneDefault != nullptr ? SceneDefault->Name() : RendererDefault);
 
   if (FRenderCamera != nullptr) {
     S << "\n";
@@ -174,7 +210,7 @@ void PScene::ExportPov(PPovStream &S) const {
   // The guard takes the map away from the stream and resets the identifiers' numbering.
 }
 
-void PScene::ExportNeededDeclarations(PPovStream &S) const {
+void PScene::ExportNeededDeclarations(PPovStream &S, const std::string &RendererDefault) const {
   if (S.TexturedReferenceTargets == nullptr)
     FailCheck("S.TexturedReferenceTargets != NULL", "RVLScene", __LINE__);
 
@@ -259,12 +295,22 @@ void PScene::ExportNeededDeclarations(PPovStream &S) const {
     WriteSectionBanner(S, "// referenced scene items and forced visible scene items declaration "
                           "begin");
     S.Declaring = true;
+    // An earlier default was made under the renderer's own default, not under the scene's.
+    std::set<const PItem *> Earlier;
+    if (!RendererDefault.empty())
+      Earlier = EarlierDefaultTextures(*this, Frame);
+    bool SceneDefaultWritten = false;
     for (PItem *Item : SortedList) {
       if (Referenced.count(Item) == 0)
         continue;
+      const bool Restore = SceneDefaultWritten && Earlier.count(Item) != 0;
+      if (Restore)
+        WriteDefaultTexture(S, RendererDefault);
       Item->ExportPov(S);
-      if (Item == FDefaultTexture)
+      if (Item == FDefaultTexture || Restore) {
         WriteDefaultTexture(S, FDefaultTexture->Name());
+        SceneDefaultWritten = true;
+      }
     }
     S << "\n";
     WriteSectionBanner(S, "// referenced scene items and forced visible scene items declaration "

@@ -447,6 +447,77 @@ TEST_F(SceneChunkTest, ModelsBeforeTheDefaultTextureAreSavedLastAndLoadBack) {
   EXPECT_EQ(Chunk(Older), Without);
 }
 
+// The top-level models made under an earlier default texture are saved after the list of those
+// made before any default (then written also when it is empty), each with the texture's name,
+// and load back; files without the pairs (older ones, scenes without them) load with none, and a
+// texture name that the file does not hold is refused naming it.
+TEST_F(SceneChunkTest, ModelsMadeUnderAnEarlierDefaultAreSavedLastAndLoadBack) {
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  SceneFileTest::FillScene(Scene);
+  auto *Earlier =
+      TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Earlier");
+  Earlier->SetTextureBody(TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody));
+  Scene.Attributes.Textures.Add(Earlier);
+  const std::string Without = Chunk(Scene);
+  ASSERT_GE(Scene.ChildCount(), 3);
+  PModel *Under = Scene.Children(0);
+  PModel *Before = Scene.Children(2);
+  Under->SetMadeUnderDefault(Earlier);
+  auto Str = [](const std::string &Text) {
+    return Le<std::uint32_t>(static_cast<std::uint32_t>(Text.size())) + Text +
+           std::string(Text.size() % 2, '\0');
+  };
+  const std::string Body = Without.substr(8, Without.size() - 12);
+  const std::string Pairs = Le<std::int32_t>(1) + Str(Under->Name()) + Str("Earlier");
+  const std::string Alone = Chunk(Scene);
+  EXPECT_EQ(Alone.substr(8, Alone.size() - 12), Body + Le<std::int32_t>(0) + Pairs);
+  Before->SetBeforeDefaultTexture(true);
+  const std::string With = Chunk(Scene);
+  EXPECT_EQ(With.substr(8, With.size() - 12),
+            Body + Le<std::int32_t>(1) + Str(Before->Name()) + Pairs);
+
+  for (const std::string *Stored : {&Alone, &With}) {
+    TestScene Loaded;
+    LoadChunk(*Stored, Loaded, ThisVersion);
+    ASSERT_EQ(Loaded.ChildCount(), Scene.ChildCount());
+    for (int i = 0; i < Loaded.ChildCount(); ++i) {
+      const PModel *Model = Loaded.Children(i);
+      SCOPED_TRACE(Model->Name());
+      if (Model->Name() == Under->Name()) {
+        ASSERT_NE(Model->MadeUnderDefault(), nullptr);
+        EXPECT_EQ(Model->MadeUnderDefault()->Name(), "Earlier");
+        EXPECT_EQ(Model->MadeUnderDefault()->Scene(), &Loaded);
+      } else {
+        EXPECT_EQ(Model->MadeUnderDefault(), nullptr);
+      }
+      EXPECT_EQ(Model->BeforeDefaultTexture(), Stored == &With && Model->Name() == Before->Name());
+    }
+    EXPECT_EQ(Chunk(Loaded), *Stored);
+  }
+
+  // The layout before the pairs: the list of models made before any default alone.
+  Under->SetMadeUnderDefault(nullptr);
+  const std::string BeforeOnly = Chunk(Scene);
+  EXPECT_EQ(BeforeOnly.substr(8, BeforeOnly.size() - 12),
+            Body + Le<std::int32_t>(1) + Str(Before->Name()));
+  for (const std::string *Stored : {&Without, &BeforeOnly}) {
+    TestScene Older;
+    LoadChunk(*Stored, Older, ThisVersion);
+    for (int i = 0; i < Older.ChildCount(); ++i)
+      EXPECT_EQ(Older.Children(i)->MadeUnderDefault(), nullptr) << Older.Children(i)->Name();
+    EXPECT_EQ(Chunk(Older), *Stored);
+  }
+
+  std::string Unknown = Alone;
+  Unknown.replace(Unknown.rfind("Earlier"), 7, "Elsewhe");
+  TestScene Refused;
+  const std::string Failure = FailureText([&] { LoadChunk(Unknown, Refused, ThisVersion); });
+  EXPECT_NE(Failure.find("unknown default texture Elsewhe of model " + Under->Name()),
+            std::string::npos)
+      << Failure;
+}
+
 TEST_F(SceneChunkTest, LoadedItemsKeepTheirStoredNames) {
   PSession Session;
   SceneFileTest::FillScene(*Session.Scene());

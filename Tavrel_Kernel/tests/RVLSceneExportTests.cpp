@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -342,10 +343,10 @@ TEST(SceneExportTest, MediaDefaultTextureAndReferredModel) {
                                "\n");
 }
 
-// Top-level models made before the scene's default texture are written, in their order, under
-// a copy of the default the renderer had before (an empty texture declared first), then the
-// scene's #default again, then the others; the declarations keep the #default where it was.
-TEST(SceneExportTest, ModelsMadeBeforeTheDefaultTextureComeBeforeIt) {
+// Top-level models made before the scene's default texture are written in the tree's order, each
+// under the #default it takes: a copy of the default the renderer had before (an empty texture
+// declared first) or the scene's own again; the declarations keep the #default where it was.
+TEST(SceneExportTest, ModelsMadeBeforeTheDefaultTextureKeepTheRenderersDefault) {
   TestScene Scene;
   auto *Stone = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Stone");
   Stone->SetTextureBody(TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody));
@@ -356,7 +357,7 @@ TEST(SceneExportTest, ModelsMadeBeforeTheDefaultTextureComeBeforeIt) {
   AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light3");
   const std::string Default = "#default{ texture{ Stone } }\n\n";
   const std::string Saved = "#declare renderer_default_texture = texture { }\n\n";
-  const std::string Renderer = "#default{ texture{ renderer_default_texture } }\n";
+  const std::string Renderer = "#default{ texture{ renderer_default_texture } }\n\n";
   const std::string Plain = Export(Scene);
   EXPECT_EQ(Plain.find(Saved), std::string::npos);
 
@@ -366,13 +367,17 @@ TEST(SceneExportTest, ModelsMadeBeforeTheDefaultTextureComeBeforeIt) {
   EXPECT_EQ(Section(Script, FirstBegin, FirstEnd), Section(Plain, FirstBegin, FirstEnd));
   EXPECT_EQ(Script.find(Head + Saved + FirstBegin), 0u);
   const std::size_t Models = Script.find(FirstEnd) + FirstEnd.size();
-  EXPECT_EQ(Script.find(Renderer), Models);
+  const std::size_t Light1 = Script.find("// Light1");
+  const std::size_t Switch = Script.find(Renderer, Models);
   const std::size_t Light2 = Script.find("// Light2");
   const std::size_t Again = Script.find(Default, Models);
-  EXPECT_LT(Models, Light2);
+  const std::size_t Light3 = Script.find("// Light3");
+  EXPECT_LT(Models, Light1);
+  EXPECT_LT(Light1, Switch);
+  EXPECT_LT(Switch, Light2);
   EXPECT_LT(Light2, Again);
-  EXPECT_LT(Again, Script.find("// Light1"));
-  EXPECT_LT(Script.find("// Light1"), Script.find("// Light3"));
+  EXPECT_LT(Again, Light3);
+  EXPECT_EQ(Script.find(Default, Light3), std::string::npos);
 
   // A hidden early model leaves the script as it was.
   Early->SetVisibleInRender(false);
@@ -380,6 +385,87 @@ TEST(SceneExportTest, ModelsMadeBeforeTheDefaultTextureComeBeforeIt) {
   const std::string HiddenPlain = Export(Scene);
   Early->SetBeforeDefaultTexture(true);
   EXPECT_EQ(Export(Scene), HiddenPlain);
+}
+
+// A model made under an earlier default texture is written under that texture's #default; the
+// earlier texture is declared under the renderer's default, as it was made, and the scene's
+// #default follows it again; after the last model the scene's default is in force again.
+TEST(SceneExportTest, ModelsMadeUnderAnEarlierDefaultTextureKeepIt) {
+  TestScene Scene;
+  auto MakeTexture = [&Scene](const char *Name) {
+    auto *Texture = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, Name);
+    Texture->SetTextureBody(TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody));
+    Scene.Attributes.Textures.Add(Texture);
+    return Texture;
+  };
+  auto *Stone = MakeTexture("Stone");
+  auto *Moss = MakeTexture("Moss");
+  Scene.SetDefaultTexture(Stone);
+  auto *Light1 = AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light1");
+  auto *Light2 = AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light2");
+  auto *Light3 = AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light3");
+  Light1->SetBeforeDefaultTexture(true);
+  Light2->SetMadeUnderDefault(Moss);
+  Light3->SetMadeUnderDefault(Moss);
+  const std::string Script = Export(Scene);
+  auto LightText = [](const char *Name) {
+    return std::string("light_source {  // ") + Name +
+           "\n"
+           "  < 0.000000, 3.000000, 0.000000 >, color rgb <1.000,1.000,1.000>\n"
+           "  fade_power 0.000\n"
+           "  fade_distance 100.000\n"
+           "  media_attenuation off\n"
+           "  media_interaction on\n"
+           "}  // end " +
+           Name + "\n\n";
+  };
+  EXPECT_EQ(Script, Head +
+                        "#declare renderer_default_texture = texture { }\n"
+                        "\n" +
+                        FirstBegin +
+                        "#declare Stone =\n"
+                        "texture {\n"
+                        "}\n"
+                        "\n"
+                        "#default{ texture{ Stone } }\n"
+                        "\n"
+                        "#default{ texture{ renderer_default_texture } }\n"
+                        "\n"
+                        "#declare Moss =\n"
+                        "texture {\n"
+                        "}\n"
+                        "\n"
+                        "#default{ texture{ Stone } }\n"
+                        "\n" +
+                        FirstEnd +
+                        "#default{ texture{ renderer_default_texture } }\n"
+                        "\n" +
+                        LightText("Light1") +
+                        "#default{ texture{ Moss } }\n"
+                        "\n" +
+                        LightText("Light2") + LightText("Light3") +
+                        "#default{ texture{ Stone } }\n"
+                        "\n")
+      << Script;
+
+  // An earlier default that is the scene's own again changes nothing.
+  Light1->SetBeforeDefaultTexture(false);
+  Light2->SetMadeUnderDefault(Stone);
+  Light3->SetMadeUnderDefault(nullptr);
+  const std::string Plain = Export(Scene);
+  EXPECT_EQ(Plain.find("renderer_default_texture"), std::string::npos) << Plain;
+  EXPECT_EQ(Plain.find("#default"), Plain.rfind("#default")) << Plain;
+
+  // The texture going away leaves the model on the scene's default.
+  Light2->SetMadeUnderDefault(Moss);
+  Moss->Interface().DetachFromParent();
+  delete Moss;
+  EXPECT_EQ(Light2->MadeUnderDefault(), nullptr);
+  EXPECT_EQ(Export(Scene), Plain);
+  // A copy is made later: it takes the scene's default.
+  Light2->SetMadeUnderDefault(Stone);
+  std::unique_ptr<PModel> Copy(Light2->Clone());
+  EXPECT_EQ(Copy->MadeUnderDefault(), nullptr);
 }
 
 // The declarations come in the order of the scene's whole dependency walk, also where plain

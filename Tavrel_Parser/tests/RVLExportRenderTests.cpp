@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -285,6 +288,130 @@ TEST(Render, MediaDefaultsAreTheRenderersOwn) {
                             "sphere { <0, 0.5, 0>, 2 pigment { bozo frequency 2 color_map { [0 rgb "
                             "<1, 0, 0>] [1 rgb <0, 0, 1>] } scale 0.4 } }\n",
                             Options));
+}
+
+// Every object takes the #default in force where it was made, also between two #defaults and
+// inside light groups: texture, pigment and finish defaults each build on the one before.
+TEST(Render, ObjectsKeepTheDefaultTheyWereMadeUnder) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Script =
+      "sphere { <-3.5, 0.5, 0>, 0.8 }\n"
+      "#default { texture { pigment { rgb <0.2, 0.4, 1> } finish { ambient 0.4 diffuse 0.6 } } }\n"
+      "sphere { <-2, 0.5, 0>, 0.8 }\n"
+      "light_group { light_source { <0, 20, -20> color rgb <1, 0.3, 0.3> } "
+      "sphere { <-1, 0.5, -2>, 0.6 } global_lights on }\n"
+      "#default { pigment { rgb <0.9, 0.8, 0.1> } }\n"
+      "sphere { <0, 0.5, 1.5>, 0.8 }\n"
+      "#default { finish { ambient 0.9 diffuse 0.1 } }\n"
+      "box { <1, -0.3, -0.5>, <2, 0.7, 0.5> }\n"
+      "light_group { light_source { <0, 20, -20> color rgb <0.3, 1, 0.3> } "
+      "sphere { <1, 0.5, -2.5>, 0.5 } }\n"
+      "#default { texture { pigment { rgb <0.3, 0.9, 0.4> } } }\n"
+      "sphere { <3.5, 0.5, 0>, 0.8 }\n"
+      "#default { finish { ambient 0.2 diffuse 0.8 } }\n";
+  EXPECT_TRUE(AgreesWithPovRay(Script)) << Script;
+}
+
+// A script read into a scene that has a default comes after what the scene writes: its
+// #default { finish } and #default { pigment } change the scene's default, and the objects it
+// makes before its first #default take the scene's. The scene here is another script's import.
+TEST(Render, AScriptReadIntoASceneStartsFromItsDefault) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string First =
+      "#default { texture { pigment { rgb <0.2, 0.4, 1> } finish { ambient 0.5 diffuse 0.4 } } }\n"
+      "sphere { <-3, 0.5, 0>, 0.9 }\n";
+  const std::string Second = "sphere { <-1, 0.5, 0>, 0.9 }\n"
+                             "#default { finish { phong 0.9 } }\n"
+                             "sphere { <1, 0.5, 0>, 0.9 }\n"
+                             "#default { pigment { rgb <1, 0.3, 0.2> } }\n"
+                             "sphere { <3, 0.5, 0>, 0.9 }\n";
+  Support::RegisterKernelFactories();
+  std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
+  TRVLImporterOptions ImporterOptions;
+  PPovParser Parser(&ImporterOptions);
+  std::string Error;
+  Parser.OnError = [&Error](int Line, const char *Message, const char *) {
+    Error = std::to_string(Line) + ": " + Message;
+  };
+  FakeEditorFiles Editor;
+  Editor.Set("/render/first.pov", First);
+  Editor.Set("/render/second.pov", Second);
+  Parser.Parse(Scene.get(), "/render/first.pov", &Editor);
+  ASSERT_EQ(Error, "");
+  Parser.Parse(Scene.get(), "/render/second.pov", &Editor);
+  ASSERT_EQ(Error, "");
+  EXPECT_TRUE(PicturesAgree(First + Second, ExportedScript(*Scene))) << First + Second;
+}
+
+// A script merged with the current scene is built into a scene of its own, from the current
+// scene's default, and its models and textures then join the current scene without the script's
+// default texture (as the merge command takes them over): the merge renders as the current
+// scene's script followed by the merged one.
+TEST(Render, AMergedScriptStartsFromTheCurrentDefault) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string First =
+      "#default { texture { pigment { rgb <0.2, 0.4, 1> } finish { ambient 0.5 diffuse 0.4 } } }\n"
+      "sphere { <-3, 0.5, 0>, 0.9 }\n";
+  const std::string Merged = "sphere { <-1, 0.5, 0>, 0.9 }\n"
+                             "#default { finish { phong 0.9 } }\n"
+                             "sphere { <1, 0.5, 0>, 0.9 }\n"
+                             "#default { pigment { rgb <1, 0.3, 0.2> } }\n"
+                             "sphere { <3, 0.5, 0>, 0.9 }\n";
+  Support::RegisterKernelFactories();
+  auto NewScene = [] {
+    return std::unique_ptr<PScene>(PFactories::Factories().SceneFactory()->Create());
+  };
+  std::unique_ptr<PScene> Current = NewScene();
+  std::unique_ptr<PScene> Imported = NewScene();
+  TRVLImporterOptions ImporterOptions;
+  PPovParser Parser(&ImporterOptions);
+  std::string Error;
+  Parser.OnError = [&Error](int Line, const char *Message, const char *) {
+    Error = std::to_string(Line) + ": " + Message;
+  };
+  FakeEditorFiles Editor;
+  Editor.Set("/render/current.pov", First);
+  Editor.Set("/render/merged.pov", Merged);
+  Parser.Parse(Current.get(), "/render/current.pov", &Editor);
+  ASSERT_EQ(Error, "");
+  const std::string Before = ExportedScript(*Current);
+  Parser.StartingDefaultTexture = Current->DefaultTexture();
+  Parser.Parse(Imported.get(), "/render/merged.pov", &Editor);
+  ASSERT_EQ(Error, "");
+  PPovParser::KeepDefaultsOfMergedModels(*Imported, true);
+
+  // The merge: the imported scene's default stays behind; models, then textures, leave it and
+  // join the current scene.
+  Imported->SetDefaultTexture(nullptr);
+  ASSERT_EQ(Imported->Attributes.Count(), Imported->Attributes.Textures.Count());
+  std::vector<PModel *> Models;
+  while (Imported->ChildCount() > 0) {
+    PModel *Model = Imported->Children(0);
+    Model->Interface().SetScene(nullptr);
+    Model->Interface().DetachFromParent();
+    Models.push_back(Model);
+  }
+  std::vector<POpticalAttribute *> Textures;
+  while (Imported->Attributes.Textures.Count() > 0) {
+    POpticalAttribute *Texture = Imported->Attributes.Textures[0];
+    Texture->Interface().DetachFromParent();
+    Textures.push_back(Texture);
+  }
+  for (PModel *Model : Models) {
+    Model->SetName(Current->IdentifiersList().MakeUniqueValidIdentifier(Model->Name(), true));
+    Model->Interface().SetScene(Current.get());
+    Current->AddChild(Model);
+  }
+  PTextureCollection &Into = Current->Attributes.Textures;
+  for (POpticalAttribute *Texture : Textures) {
+    const InsertResult R = Texture->Interface().CanInsertTo(Into.Count(), Into.Interface());
+    ASSERT_EQ(R.Result, irOk);
+    Texture->Interface().InsertTo(R.Index, Into.Interface());
+  }
+  EXPECT_TRUE(PicturesAgree(Before + Merged, ExportedScript(*Current))) << Before + Merged;
 }
 
 // Two pictures of one colour agree whatever the scenes held: the comparison refuses them unless the
