@@ -63,7 +63,11 @@ inline int RunPovRay(const std::string &Command, const std::filesystem::path &Lo
       break;
     std::ifstream In(LogFile, std::ios::binary);
     const std::string Log((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    if (Log.find("Timed out waiting for worker thread startup") == std::string::npos)
+    // povray 3.7 sometimes fails to start its worker threads on a machine loaded past its
+    // cores, and says so; once in a long while under such load it also ends without a word.
+    // Both are the renderer's start-up, not the script: the render is tried again. A script
+    // povray refuses always says why.
+    if (!Log.empty() && Log.find("Timed out waiting for worker thread startup") == std::string::npos)
       break;
   }
   return Status;

@@ -86,6 +86,8 @@ inline bool Render(const std::filesystem::path &Folder, const std::string &Name,
   const int Status = Testing::RunPovRay(Command, Folder / (Name + ".log"));
   std::ifstream In(Folder / (Name + ".log"));
   Log.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  if (Status != 0)
+    Log += "\n(povray's exit status " + std::to_string(Status) + ")";
   return Status == 0 && ReadPpm(Folder / (Name + ".ppm"), Picture);
 }
 
