@@ -313,36 +313,53 @@ TEST(Render, ObjectsKeepTheDefaultTheyWereMadeUnder) {
   EXPECT_TRUE(AgreesWithPovRay(Script)) << Script;
 }
 
+// The scene a script is read into or merged with: a default texture, then an object under it.
+const char *const SceneUnderADefault =
+    "#default { texture { pigment { rgb <0.2, 0.4, 1> } finish { ambient 0.5 diffuse 0.4 } } }\n"
+    "sphere { <-3, 0.5, 0>, 0.9 }\n";
+// The script read in or merged: an object before its first #default, a finish default and a
+// pigment default, each followed by an object.
+const char *const ScriptWithDefaults = "sphere { <-1, 0.5, 0>, 0.9 }\n"
+                                       "#default { finish { phong 0.9 } }\n"
+                                       "sphere { <1, 0.5, 0>, 0.9 }\n"
+                                       "#default { pigment { rgb <1, 0.3, 0.2> } }\n"
+                                       "sphere { <3, 0.5, 0>, 0.9 }\n";
+
+// One parser over the two scripts above, as files "/render/scene.pov" and "/render/script.pov",
+// keeping its last error.
+struct PTwoScripts {
+  PTwoScripts() {
+    Support::RegisterKernelFactories();
+    Parser.OnError = [this](int Line, const char *Message, const char *) {
+      Error = std::to_string(Line) + ": " + Message;
+    };
+    Editor.Set("/render/scene.pov", SceneUnderADefault);
+    Editor.Set("/render/script.pov", ScriptWithDefaults);
+  }
+  static std::unique_ptr<PScene> NewScene() {
+    return std::unique_ptr<PScene>(PFactories::Factories().SceneFactory()->Create());
+  }
+
+  TRVLImporterOptions Options;
+  PPovParser Parser{&Options};
+  std::string Error;
+  FakeEditorFiles Editor;
+};
+
 // A script read into a scene that has a default comes after what the scene writes: its
 // #default { finish } and #default { pigment } change the scene's default, and the objects it
 // makes before its first #default take the scene's. The scene here is another script's import.
 TEST(Render, AScriptReadIntoASceneStartsFromItsDefault) {
   if (!PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
-  const std::string First =
-      "#default { texture { pigment { rgb <0.2, 0.4, 1> } finish { ambient 0.5 diffuse 0.4 } } }\n"
-      "sphere { <-3, 0.5, 0>, 0.9 }\n";
-  const std::string Second = "sphere { <-1, 0.5, 0>, 0.9 }\n"
-                             "#default { finish { phong 0.9 } }\n"
-                             "sphere { <1, 0.5, 0>, 0.9 }\n"
-                             "#default { pigment { rgb <1, 0.3, 0.2> } }\n"
-                             "sphere { <3, 0.5, 0>, 0.9 }\n";
-  Support::RegisterKernelFactories();
-  std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
-  TRVLImporterOptions ImporterOptions;
-  PPovParser Parser(&ImporterOptions);
-  std::string Error;
-  Parser.OnError = [&Error](int Line, const char *Message, const char *) {
-    Error = std::to_string(Line) + ": " + Message;
-  };
-  FakeEditorFiles Editor;
-  Editor.Set("/render/first.pov", First);
-  Editor.Set("/render/second.pov", Second);
-  Parser.Parse(Scene.get(), "/render/first.pov", &Editor);
-  ASSERT_EQ(Error, "");
-  Parser.Parse(Scene.get(), "/render/second.pov", &Editor);
-  ASSERT_EQ(Error, "");
-  EXPECT_TRUE(PicturesAgree(First + Second, ExportedScript(*Scene))) << First + Second;
+  PTwoScripts Import;
+  std::unique_ptr<PScene> Scene = PTwoScripts::NewScene();
+  Import.Parser.Parse(Scene.get(), "/render/scene.pov", &Import.Editor);
+  ASSERT_EQ(Import.Error, "");
+  Import.Parser.Parse(Scene.get(), "/render/script.pov", &Import.Editor);
+  ASSERT_EQ(Import.Error, "");
+  const std::string Both = std::string(SceneUnderADefault) + ScriptWithDefaults;
+  EXPECT_TRUE(PicturesAgree(Both, ExportedScript(*Scene))) << Both;
 }
 
 // A script merged with the current scene is built into a scene of its own, from the current
@@ -352,35 +369,15 @@ TEST(Render, AScriptReadIntoASceneStartsFromItsDefault) {
 TEST(Render, AMergedScriptStartsFromTheCurrentDefault) {
   if (!PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
-  const std::string First =
-      "#default { texture { pigment { rgb <0.2, 0.4, 1> } finish { ambient 0.5 diffuse 0.4 } } }\n"
-      "sphere { <-3, 0.5, 0>, 0.9 }\n";
-  const std::string Merged = "sphere { <-1, 0.5, 0>, 0.9 }\n"
-                             "#default { finish { phong 0.9 } }\n"
-                             "sphere { <1, 0.5, 0>, 0.9 }\n"
-                             "#default { pigment { rgb <1, 0.3, 0.2> } }\n"
-                             "sphere { <3, 0.5, 0>, 0.9 }\n";
-  Support::RegisterKernelFactories();
-  auto NewScene = [] {
-    return std::unique_ptr<PScene>(PFactories::Factories().SceneFactory()->Create());
-  };
-  std::unique_ptr<PScene> Current = NewScene();
-  std::unique_ptr<PScene> Imported = NewScene();
-  TRVLImporterOptions ImporterOptions;
-  PPovParser Parser(&ImporterOptions);
-  std::string Error;
-  Parser.OnError = [&Error](int Line, const char *Message, const char *) {
-    Error = std::to_string(Line) + ": " + Message;
-  };
-  FakeEditorFiles Editor;
-  Editor.Set("/render/current.pov", First);
-  Editor.Set("/render/merged.pov", Merged);
-  Parser.Parse(Current.get(), "/render/current.pov", &Editor);
-  ASSERT_EQ(Error, "");
+  PTwoScripts Import;
+  std::unique_ptr<PScene> Current = PTwoScripts::NewScene();
+  std::unique_ptr<PScene> Imported = PTwoScripts::NewScene();
+  Import.Parser.Parse(Current.get(), "/render/scene.pov", &Import.Editor);
+  ASSERT_EQ(Import.Error, "");
   const std::string Before = ExportedScript(*Current);
-  Parser.StartingDefaultTexture = Current->DefaultTexture();
-  Parser.Parse(Imported.get(), "/render/merged.pov", &Editor);
-  ASSERT_EQ(Error, "");
+  Import.Parser.StartingDefaultTexture = Current->DefaultTexture();
+  Import.Parser.Parse(Imported.get(), "/render/script.pov", &Import.Editor);
+  ASSERT_EQ(Import.Error, "");
   PPovParser::KeepDefaultsOfMergedModels(*Imported, true);
 
   // The merge: the imported scene's default stays behind; models, then textures, leave it and
@@ -411,7 +408,8 @@ TEST(Render, AMergedScriptStartsFromTheCurrentDefault) {
     ASSERT_EQ(R.Result, irOk);
     Texture->Interface().InsertTo(R.Index, Into.Interface());
   }
-  EXPECT_TRUE(PicturesAgree(Before + Merged, ExportedScript(*Current))) << Before + Merged;
+  const std::string Both = Before + ScriptWithDefaults;
+  EXPECT_TRUE(PicturesAgree(Both, ExportedScript(*Current))) << Both;
 }
 
 // Two pictures of one colour agree whatever the scenes held: the comparison refuses them unless the
