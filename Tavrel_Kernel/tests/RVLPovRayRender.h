@@ -155,5 +155,17 @@ PPovRayPicture RenderScene(const std::filesystem::path &Folder, int Width, int H
 PPovRayPicture RenderScript(const std::filesystem::path &Folder, const std::string &Script,
                             int Width, int Height);
 
+// A script to render with RenderScript: in Folder, at Width x Height.
+struct PScriptToRender {
+  std::filesystem::path Folder;
+  std::string Script;
+  int Width = 0;
+  int Height = 0;
+};
+
+// RenderScript for each of Scripts, at most ConcurrentRenders at once; the pictures in their
+// order. Each script needs a folder of its own, which is made, with its "home", when missing.
+std::vector<PPovRayPicture> RenderScripts(const std::vector<PScriptToRender> &Scripts);
+
 } // namespace Testing
 } // namespace RVL
