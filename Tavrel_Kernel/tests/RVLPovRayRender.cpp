@@ -86,5 +86,16 @@ PPovRayPicture RenderScript(const std::filesystem::path &Folder, const std::stri
   return RenderScene(Folder, Width, Height);
 }
 
+std::vector<PPovRayPicture> RenderScripts(const std::vector<PScriptToRender> &Scripts) {
+  for (const PScriptToRender &Script : Scripts)
+    std::filesystem::create_directories(Script.Folder / "home");
+  std::vector<PPovRayPicture> Pictures(Scripts.size());
+  RunConcurrently(Scripts.size(), [&](std::size_t i) {
+    Pictures[i] = RenderScript(Scripts[i].Folder, Scripts[i].Script, Scripts[i].Width,
+                               Scripts[i].Height);
+  });
+  return Pictures;
+}
+
 } // namespace Testing
 } // namespace RVL

@@ -4,14 +4,21 @@
 // each scene, one command line for every render, and the picture read back from a plain PPM, so
 // the check of the pixels needs no image library.
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace RVL {
 namespace Testing {
@@ -73,6 +80,39 @@ inline int RunPovRay(const std::string &Command, const std::filesystem::path &Lo
   return Status;
 }
 
+// A render at the tests' small sizes waits far longer than it computes: povray 3.7 sleeps while it
+// starts and stops its threads. So this many renders run at once, whatever the number of cores.
+inline constexpr std::size_t ConcurrentRenders = 8;
+
+// Calls Job(0) .. Job(Count - 1) on threads of their own, at most Limit at once, and returns when
+// all have returned; the first exception a job threw is thrown again here. The jobs write
+// scripts, run povray and read its files: the kernel and the importer serve one thread, so all
+// their work stays on the caller's, before and after.
+inline void RunConcurrently(std::size_t Count, const std::function<void(std::size_t)> &Job,
+                            std::size_t Limit = ConcurrentRenders) {
+  std::atomic<std::size_t> Next{0};
+  std::exception_ptr Thrown;
+  std::mutex ThrownLock;
+  auto Worker = [&]() {
+    for (std::size_t i = Next++; i < Count; i = Next++) {
+      try {
+        Job(i);
+      } catch (...) {
+        const std::lock_guard<std::mutex> Lock(ThrownLock);
+        if (!Thrown)
+          Thrown = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> Workers;
+  for (std::size_t i = 0; i < std::min(Count, std::max<std::size_t>(Limit, 1)); ++i)
+    Workers.emplace_back(Worker);
+  for (std::thread &Thread : Workers)
+    Thread.join();
+  if (Thrown)
+    std::rethrow_exception(Thrown);
+}
+
 // An emptied folder Name_<process id> in the temporary folder, with the "home" folder inside that
 // the renderer gets as its home, so that it neither reads nor writes the user's settings.
 std::filesystem::path FreshRenderFolder(const std::string &Name);
@@ -114,6 +154,18 @@ PPovRayPicture RenderScene(const std::filesystem::path &Folder, int Width, int H
 // Writes Script to Folder/"scene.pov", then renders it as above.
 PPovRayPicture RenderScript(const std::filesystem::path &Folder, const std::string &Script,
                             int Width, int Height);
+
+// A script to render with RenderScript: in Folder, at Width x Height.
+struct PScriptToRender {
+  std::filesystem::path Folder;
+  std::string Script;
+  int Width = 0;
+  int Height = 0;
+};
+
+// RenderScript for each of Scripts, at most ConcurrentRenders at once; the pictures in their
+// order. Each script needs a folder of its own, which is made, with its "home", when missing.
+std::vector<PPovRayPicture> RenderScripts(const std::vector<PScriptToRender> &Scripts);
 
 } // namespace Testing
 } // namespace RVL

@@ -12,7 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -260,9 +263,6 @@ TEST(Render, EverySettingsFileRunsInPovrayAlone) {
   const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
                                        ("tavrel_settings_render_" + std::to_string(::getpid()));
   std::filesystem::create_directories(Folder / "home");
-  std::ofstream(Folder / "scene.pov") << "camera { location <0,0,-3> look_at 0 }\n"
-                                         "light_source { <2,4,-3> rgb 1 }\n"
-                                         "sphere { 0, 1 pigment { rgb <1,0.5,0.2> } }\n";
   const struct {
     RS::Output_File_Type Type;
     const char *Extension;
@@ -272,23 +272,43 @@ TEST(Render, EverySettingsFileRunsInPovrayAlone) {
                {RS::oftTGA, ".tga", ""},
                {RS::oftPPM, ".ppm", "P6"},
                {RS::oftPNG, ".png", "\x89PNG"}};
-  for (const auto &Type : Types) {
-    SCOPED_TRACE(Type.Extension);
+  // Each type in a folder of its own: the settings written one after another, then rendered
+  // side by side.
+  const std::size_t Count = std::size(Types);
+  std::vector<std::filesystem::path> Folders;
+  for (std::size_t i = 0; i < Count; ++i) {
+    Folders.push_back(Folder / std::to_string(i));
+    std::filesystem::create_directories(Folders[i]);
+    std::ofstream(Folders[i] / "scene.pov") << "camera { location <0,0,-3> look_at 0 }\n"
+                                               "light_source { <2,4,-3> rgb 1 }\n"
+                                               "sphere { 0, 1 pigment { rgb <1,0.5,0.2> } }\n";
     RS settings(RenderSettingsInfo());
     settings.SetWidth(16);
     settings.SetHeight(12);
-    settings.SetOutputFileType(Type.Type);
-    std::ofstream(Folder / "scene.ini") << Script(settings) << "Input_File_Name = scene.pov\n"
-                                        << "Output_File_Name = picture\n";
-    std::filesystem::remove(Folder / (std::string("picture") + Type.Extension));
-    const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
+    settings.SetOutputFileType(Types[i].Type);
+    std::ofstream(Folders[i] / "scene.ini") << Script(settings) << "Input_File_Name = scene.pov\n"
+                                            << "Output_File_Name = picture\n";
+  }
+  std::vector<int> Statuses(Count, -1);
+  Testing::RunConcurrently(Count, [&](std::size_t i) {
+    const std::string Command = "cd '" + Folders[i].string() + "' && HOME='" +
                                 (Folder / "home").string() +
                                 "' timeout 60 povray scene.ini -D > povray.log 2>&1";
-    ASSERT_EQ(Testing::RunPovRay(Command, Folder / "povray.log"), 0) << (Folder / "povray.log");
-    std::ifstream Picture(Folder / (std::string("picture") + Type.Extension), std::ios::binary);
+    Statuses[i] = Testing::RunPovRay(Command, Folders[i] / "povray.log");
+  });
+  for (std::size_t i = 0; i < Count; ++i) {
+    SCOPED_TRACE(Types[i].Extension);
+    EXPECT_EQ(Statuses[i], 0) << (Folders[i] / "povray.log");
+    if (Statuses[i] != 0)
+      continue;
+    std::ifstream Picture(Folders[i] / (std::string("picture") + Types[i].Extension),
+                          std::ios::binary);
     std::string Head(4, '\0');
-    ASSERT_TRUE(Picture.read(&Head[0], 4)) << "no picture";
-    EXPECT_EQ(Head.compare(0, std::strlen(Type.Magic), Type.Magic), 0);
+    if (!Picture.read(&Head[0], 4)) {
+      ADD_FAILURE() << "no picture";
+      continue;
+    }
+    EXPECT_EQ(Head.compare(0, std::strlen(Types[i].Magic), Types[i].Magic), 0);
   }
   if (!HasFailure())
     std::filesystem::remove_all(Folder);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -76,6 +77,8 @@ TEST(Render, CamerasFogsAndLights) {
          l.SetPhotons(Photons);
        }},
   };
+  // The scripts are written one after another, then rendered side by side.
+  std::vector<std::string> bases;
   int index = 0;
   for (const RenderCase &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -112,10 +115,19 @@ TEST(Render, CamerasFogsAndLights) {
       ASSERT_TRUE(stream.Good());
     }
     camera.SetScene(nullptr);
+    bases.push_back(base);
+  }
+  std::vector<int> statuses(bases.size(), -1);
+  Testing::RunConcurrently(bases.size(), [&](std::size_t i) {
+    const std::string &base = bases[i];
     const std::string command = "timeout 120 povray +I" + base + ".pov +O" + base +
                                 ".png +FN +W8 +H8 -D -V -GA > " + base + ".log 2>&1";
-    EXPECT_EQ(Testing::RunPovRay(command, base + ".log"), 0) << "see " << base << ".log";
-    EXPECT_TRUE(std::filesystem::exists(base + ".png"));
+    statuses[i] = Testing::RunPovRay(command, base + ".log");
+  });
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    EXPECT_EQ(statuses[i], 0) << "see " << bases[i] << ".log";
+    EXPECT_TRUE(std::filesystem::exists(bases[i] + ".png"));
   }
   std::filesystem::remove_all(folder);
 }

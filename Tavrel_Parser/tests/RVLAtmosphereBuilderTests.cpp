@@ -152,9 +152,11 @@ TEST(Render, AtmosphereAgreesWithPovRay) {
       "<0, 0, 1, 0.5>] } }\n"
       "sky_sphere { pigment { rgb 0.3 } }\nsphere { 0, 1 }\n",
   };
-  for (const char *Text : Scenes) {
-    SCOPED_TRACE(Text);
-    EXPECT_TRUE(AgreesWithPovRay(Text));
+  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(
+      std::vector<std::string>(std::begin(Scenes), std::end(Scenes)));
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Scenes[i]);
+    EXPECT_TRUE(Results[i]);
   }
 }
 

@@ -228,9 +228,14 @@ TEST(Render, CamerasAgreeWithPovRay) {
   };
   POptions Options;
   Options.Before = "#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n";
-  for (const char *Camera : Cameras) {
-    SCOPED_TRACE(Camera);
-    EXPECT_TRUE(AgreesWithPovRay(std::string(Camera) + CameraSceneBody(), Options));
+  std::vector<std::string> Scripts;
+  for (const char *Camera : Cameras)
+    Scripts.push_back(std::string(Camera) + CameraSceneBody());
+  const std::vector<::testing::AssertionResult> Results =
+      RenderComparison::AgreeWithPovRay(Scripts, Options);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Cameras[i]);
+    EXPECT_TRUE(Results[i]);
   }
 }
 

@@ -73,9 +73,11 @@ TEST(Render, CompositeShapesAgreeWithPovRay) {
       "mesh2 { vertex_vectors { 3, <0, 0, 0>, <1, 0, 0>, <0, 1, 0> } "
       "face_indices { 1, <0, 1, 2> } scale 1.5 translate <3.5, 0, 0> }\n",
   };
-  for (const char *Text : Scenes) {
-    SCOPED_TRACE(Text);
-    EXPECT_TRUE(AgreesWithPovRay(Text));
+  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(
+      std::vector<std::string>(std::begin(Scenes), std::end(Scenes)));
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Scenes[i]);
+    EXPECT_TRUE(Results[i]);
   }
 }
 

@@ -190,8 +190,10 @@ TEST(Render, ExportsOfImportsAgreeWithPovRay) {
        "plane { z, 3 pigment { checker rgb 1 rgb <0.2, 0.3, 0.9> } }\n",
        nullptr},
   };
+  // The imports one after another, the renders side by side.
+  std::vector<PComparison> Comparisons;
+  std::vector<std::string> Scripts;
   for (const PExportCase &Case : Cases) {
-    SCOPED_TRACE(Case.Fault);
     POptions Options;
     std::string Script = Case.Script;
     if (Case.Before != nullptr && std::string(Case.Before) == "cameras") {
@@ -207,7 +209,13 @@ TEST(Render, ExportsOfImportsAgreeWithPovRay) {
     } else if (Case.Before != nullptr) {
       Options.Before = Plain + "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n";
     }
-    EXPECT_TRUE(AgreesWithPovRay(Script, Options)) << Script;
+    Comparisons.push_back(Imported(Script, Options));
+    Scripts.push_back(Script);
+  }
+  const std::vector<::testing::AssertionResult> Results = PicturesAgree(Comparisons);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Cases[i].Fault);
+    EXPECT_TRUE(Results[i]) << Scripts[i];
   }
 }
 
@@ -253,9 +261,13 @@ TEST(Render, CamerasWithoutLookAtAgreeWithPovRay) {
   };
   POptions Options;
   Options.Before = "#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n";
-  for (const char *Camera : Cameras) {
-    SCOPED_TRACE(Camera);
-    EXPECT_TRUE(AgreesWithPovRay(std::string(Camera) + ExportCameraBody(), Options));
+  std::vector<std::string> Scripts;
+  for (const char *Camera : Cameras)
+    Scripts.push_back(std::string(Camera) + ExportCameraBody());
+  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts, Options);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Cameras[i]);
+    EXPECT_TRUE(Results[i]);
   }
 }
 
@@ -277,17 +289,20 @@ TEST(Render, MediaDefaultsAreTheRenderersOwn) {
   // Exact agreement: the same numbers, the same picture.
   Options.ChannelTolerance = 0;
   Options.DifferingShare = 0.0;
-  EXPECT_TRUE(PicturesAgree(With(""), With("method 3 intervals 1 samples 1, 1 aa_level 3 "
-                                            "aa_threshold 0.1 confidence 0.9 "
-                                            "variance 1/128 ratio 0.9"),
-                            Options));
-  EXPECT_TRUE(PicturesAgree("global_settings { max_trace_level 6 }\n"
-                            "sphere { <0, 0.5, 0>, 2 pigment { bozo frequency 2 color_map { [0 rgb "
-                            "<1, 0, 0>] [1 rgb <0, 0, 1>] } scale 0.4 } }\n",
-                            "global_settings { noise_generator 2 }\n"
-                            "sphere { <0, 0.5, 0>, 2 pigment { bozo frequency 2 color_map { [0 rgb "
-                            "<1, 0, 0>] [1 rgb <0, 0, 1>] } scale 0.4 } }\n",
-                            Options));
+  const std::vector<::testing::AssertionResult> Results = PicturesAgree(std::vector<PComparison>{
+      {With(""),
+       With("method 3 intervals 1 samples 1, 1 aa_level 3 aa_threshold 0.1 confidence 0.9 "
+            "variance 1/128 ratio 0.9"),
+       Options, ""},
+      {"global_settings { max_trace_level 6 }\n"
+       "sphere { <0, 0.5, 0>, 2 pigment { bozo frequency 2 color_map { [0 rgb "
+       "<1, 0, 0>] [1 rgb <0, 0, 1>] } scale 0.4 } }\n",
+       "global_settings { noise_generator 2 }\n"
+       "sphere { <0, 0.5, 0>, 2 pigment { bozo frequency 2 color_map { [0 rgb "
+       "<1, 0, 0>] [1 rgb <0, 0, 1>] } scale 0.4 } }\n",
+       Options, ""}});
+  EXPECT_TRUE(Results[0]) << "media";
+  EXPECT_TRUE(Results[1]) << "noise generator";
 }
 
 // Every object takes the #default in force where it was made, also between two #defaults and
@@ -424,16 +439,21 @@ TEST(Render, PicturesOfOneColourAreRefused) {
   const char *OldTemp = std::getenv("TMPDIR");
   const std::string KeptTemp = OldTemp != nullptr ? OldTemp : "";
   ::setenv("TMPDIR", Folder.c_str(), 1);
-  // Behind the camera: both all black, though one ball is red and the other has no pigment.
-  EXPECT_FALSE(PicturesAgree("sphere { <0, 0, -20>, 1 }\n",
-                             "sphere { <0, 0, -20>, 1 pigment { rgb <1, 0, 0> } }\n"));
-  // A background alone: one colour, not black.
   const std::string Sky = "background { rgb <0.2, 0.4, 0.6> }\n";
-  EXPECT_FALSE(PicturesAgree(Sky, Sky));
   POptions Uniform;
   Uniform.ExpectUniform = true;
-  EXPECT_TRUE(PicturesAgree(Sky, Sky, Uniform));
-  EXPECT_FALSE(PicturesAgree(Sky + "sphere { 0, 2 }\n", Sky + "sphere { 0, 2 }\n", Uniform));
+  const std::vector<::testing::AssertionResult> Results = PicturesAgree(std::vector<PComparison>{
+      // Behind the camera: both all black, though one ball is red and the other has no pigment.
+      {"sphere { <0, 0, -20>, 1 }\n", "sphere { <0, 0, -20>, 1 pigment { rgb <1, 0, 0> } }\n",
+       POptions(), ""},
+      // A background alone: one colour, not black.
+      {Sky, Sky, POptions(), ""},
+      {Sky, Sky, Uniform, ""},
+      {Sky + "sphere { 0, 2 }\n", Sky + "sphere { 0, 2 }\n", Uniform, ""}});
+  EXPECT_FALSE(Results[0]) << "all black";
+  EXPECT_FALSE(Results[1]) << "a background alone";
+  EXPECT_TRUE(Results[2]) << "a background alone, meant";
+  EXPECT_FALSE(Results[3]) << "a ball where one colour was meant";
   if (OldTemp != nullptr)
     ::setenv("TMPDIR", KeptTemp.c_str(), 1);
   else

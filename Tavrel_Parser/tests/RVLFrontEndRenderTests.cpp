@@ -13,8 +13,6 @@ namespace RVL {
 namespace ParserTest {
 namespace {
 
-using RenderComparison::AgreesWithPovRay;
-
 // Probes that print "F<n>|<answer>" through #debug; sub/f6.inc and sub/f7.inc lie beside them.
 const char *const FrontEndProbes[] = {
     // A name being declared is declared again by the macro its value runs, at any depth.
@@ -62,12 +60,13 @@ std::filesystem::path FreshFolder(const std::string &Name) {
   return Folder;
 }
 
-// Runs povray on File in Folder; its console output, and whether it succeeded.
+// Runs povray on File in Folder; its console output, and whether it succeeded. A start that
+// failed for want of threads is made again (Testing::RunPovRay).
 bool RunPovRay(const std::filesystem::path &Folder, const std::string &File, std::string &Log) {
   const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
                               (Folder / "home").string() + "' timeout 120 povray +I" + File +
                               " -O/dev/null +W8 +H6 -D -V > povray.log 2>&1";
-  const int Status = std::system(Command.c_str());
+  const int Status = Testing::RunPovRay(Command, Folder / "povray.log");
   std::ifstream In(Folder / "povray.log");
   Log.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
   return Status == 0;
@@ -153,9 +152,11 @@ TEST(Render, MacroParametersAndMeshTexturesAgreeWithPovRay) {
       "texture_list { 2, texture { Blue }, texture { Red } } "
       "face_indices { 2, <0, 1, 2>, 0, 1, 1, <0, 2, 3>, 1, 0, 0, } }\n",
   };
-  for (const char *Scene : Scenes) {
-    SCOPED_TRACE(Scene);
-    EXPECT_TRUE(AgreesWithPovRay(Scene));
+  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(
+      std::vector<std::string>(std::begin(Scenes), std::end(Scenes)));
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Scenes[i]);
+    EXPECT_TRUE(Results[i]);
   }
 }
 
@@ -183,27 +184,39 @@ TEST(Render, RefusedObjectKeywordsAreNamedWhereverTheyStand) {
   const char *Contexts[] = {"\n\n%", "object {\n\n% }", "union { sphere { 0, 1 }\n\n% }",
                             "#declare Q =\n\n%;\nobject { Q }"};
   namespace fs = std::filesystem;
-  const fs::path Folder = FreshFolder("refused");
+  // Each script in a folder of its own: the imports one after another, then povray's runs side
+  // by side.
+  std::vector<fs::path> Folders;
+  std::vector<std::string> Texts;
   for (const auto &Object : Objects)
     for (const char *Context : Contexts) {
       std::string Text = Context;
       Text.replace(Text.find('%'), 1, Object.Object);
       Text = "#version 3.7;\n" + Text + "\n";
       SCOPED_TRACE(Text);
-      const PImportResult Ours = ImportText(Folder, Text);
+      Folders.push_back(FreshFolder("refused"));
+      Texts.push_back(Text);
+      const PImportResult Ours = ImportText(Folders.back(), Text);
       const std::string Refusal =
           std::string("'") + Object.Keyword + "' object is not currently supported by Tavrel3D";
       // A declared one is refused where it is used, naming where it was declared.
       if (Context == Contexts[3]) {
         EXPECT_EQ(Ours.Error, "4: " + Refusal + " - 'Q' is declared as one in \"" +
-                                  (Folder / "scene.pov").string() + "\" line 2");
+                                  (Folders.back() / "scene.pov").string() + "\" line 2");
       } else {
         EXPECT_EQ(Ours.Error, "3: " + Refusal);
       }
-      std::string Log;
-      EXPECT_TRUE(RunPovRay(Folder, "scene.pov", Log)) << Log;
     }
-  fs::remove_all(Folder);
+  std::vector<std::string> Logs(Folders.size());
+  std::vector<char> Read(Folders.size(), 0);
+  Testing::RunConcurrently(Folders.size(), [&](std::size_t i) {
+    Read[i] = RunPovRay(Folders[i], "scene.pov", Logs[i]) ? 1 : 0;
+  });
+  for (std::size_t i = 0; i < Folders.size(); ++i) {
+    SCOPED_TRACE(Texts[i]);
+    EXPECT_TRUE(Read[i] != 0) << Logs[i];
+    fs::remove_all(Folders[i]);
+  }
 }
 
 // Scripts that povray refuses as well (it fails), or that it reads while the importer refuses
@@ -236,21 +249,31 @@ TEST(Render, RefusalsNameWhatAndWhere) {
       {"sphere { 0, 1 }\n\f\n", "1: Ilegal Character In File: code 12", true},
   };
   namespace fs = std::filesystem;
-  const fs::path Folder = FreshFolder("messages");
+  // Each script in a folder of its own: the imports one after another, then povray's runs side
+  // by side.
+  std::vector<fs::path> Folders;
   for (const auto &Case : Cases) {
     const std::string Text = std::string("#version 3.7;\n") + Case.Text;
     SCOPED_TRACE(Text);
-    const PImportResult Ours = ImportText(Folder, Text);
+    Folders.push_back(FreshFolder("messages"));
+    const PImportResult Ours = ImportText(Folders.back(), Text);
     // The script starts with the version line: lines move by one.
     const std::string::size_type Colon = std::string(Case.Error).find(':');
     const std::string Expected =
         std::to_string(std::stoi(std::string(Case.Error).substr(0, Colon)) + 1) +
         std::string(Case.Error).substr(Colon);
     EXPECT_EQ(Ours.Error, Expected);
-    std::string Log;
-    EXPECT_EQ(RunPovRay(Folder, "scene.pov", Log), Case.PovRayReads) << Log;
   }
-  fs::remove_all(Folder);
+  std::vector<std::string> Logs(Folders.size());
+  std::vector<char> Read(Folders.size(), 0);
+  Testing::RunConcurrently(Folders.size(), [&](std::size_t i) {
+    Read[i] = RunPovRay(Folders[i], "scene.pov", Logs[i]) ? 1 : 0;
+  });
+  for (std::size_t i = 0; i < Folders.size(); ++i) {
+    SCOPED_TRACE(std::string("#version 3.7;\n") + Cases[i].Text);
+    EXPECT_EQ(Read[i] != 0, Cases[i].PovRayReads) << Logs[i];
+    fs::remove_all(Folders[i]);
+  }
 }
 
 // A stream that failed before it was given (a file that could not be opened) does not read as an

@@ -41,8 +41,8 @@ PIncludeImport ImportWithIncludes(const std::string &Text) {
   return Result;
 }
 
-// Parses Text with povray (one pixel, no display); its console output in Log.
-bool PovRayParses(const std::string &Text, std::string &Log) {
+// A fresh folder for one parse by povray, with a home for the renderer.
+std::filesystem::path ParseFolder() {
   namespace fs = std::filesystem;
   static int Count = 0;
   const fs::path Folder = fs::temp_directory_path() /
@@ -50,15 +50,26 @@ bool PovRayParses(const std::string &Text, std::string &Log) {
                            std::to_string(++Count));
   fs::remove_all(Folder);
   fs::create_directories(Folder / "home");
+  return Folder;
+}
+
+// Parses Text with povray (one pixel, no display) in Folder, which it then removes; its console
+// output in Log. A start that failed for want of threads is made again (Testing::RunPovRay).
+bool PovRayParsesIn(const std::filesystem::path &Folder, const std::string &Text,
+                    std::string &Log) {
   std::ofstream(Folder / "scene.pov", std::ios::binary) << Text;
   const std::string Command = "cd '" + Folder.string() + "' && HOME='" +
                               (Folder / "home").string() +
                               "' timeout 120 povray +Iscene.pov -D -F +W1 +H1 > scene.log 2>&1";
-  const int Status = std::system(Command.c_str());
+  const int Status = Testing::RunPovRay(Command, Folder / "scene.log");
   std::ifstream In(Folder / "scene.log");
   Log.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-  fs::remove_all(Folder);
+  std::filesystem::remove_all(Folder);
   return Status == 0;
+}
+
+bool PovRayParses(const std::string &Text, std::string &Log) {
+  return PovRayParsesIn(ParseFolder(), Text, Log);
 }
 
 struct PIncludeCase {
@@ -145,12 +156,23 @@ TEST(Render, DebiansIncludeFilesImportOnTheirOwnOrRefuseOnlyAtAUse) {
   for (const auto &File : std::filesystem::directory_iterator(IncludeFolder))
     Files += File.path().extension() == ".inc" ? 1 : 0;
   EXPECT_EQ(Files, static_cast<int>(std::size(Cases)));
+  // The imports one after another, povray's parses side by side.
+  std::vector<std::string> Texts;
+  std::vector<std::filesystem::path> Folders;
   for (const PIncludeCase &Case : Cases) {
     SCOPED_TRACE(Case.File);
-    const std::string Text = std::string(Case.Before) + "#include \"" + Case.File + "\"\n";
-    std::string Log;
-    EXPECT_TRUE(PovRayParses(Text, Log)) << Log;
-    EXPECT_EQ(ImportWithIncludes(Text).Error, Case.Refusal);
+    Texts.push_back(std::string(Case.Before) + "#include \"" + Case.File + "\"\n");
+    Folders.push_back(ParseFolder());
+    EXPECT_EQ(ImportWithIncludes(Texts.back()).Error, Case.Refusal);
+  }
+  std::vector<std::string> Logs(Texts.size());
+  std::vector<char> Parsed(Texts.size(), 0);
+  Testing::RunConcurrently(Texts.size(), [&](std::size_t i) {
+    Parsed[i] = PovRayParsesIn(Folders[i], Texts[i], Logs[i]) ? 1 : 0;
+  });
+  for (std::size_t i = 0; i < Texts.size(); ++i) {
+    SCOPED_TRACE(Cases[i].File);
+    EXPECT_TRUE(Parsed[i] != 0) << Logs[i];
   }
 }
 

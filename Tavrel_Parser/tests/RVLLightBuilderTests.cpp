@@ -258,9 +258,14 @@ TEST(Render, LightsAgreeWithPovRay) {
   POptions Options;
   Options.Before = "#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n"
                    "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n";
-  for (const char *Lighting : Lights) {
-    SCOPED_TRACE(Lighting);
-    EXPECT_TRUE(AgreesWithPovRay(Body + std::string(Lighting), Options));
+  std::vector<std::string> Scripts;
+  for (const char *Lighting : Lights)
+    Scripts.push_back(Body + std::string(Lighting));
+  const std::vector<::testing::AssertionResult> Results =
+      RenderComparison::AgreeWithPovRay(Scripts, Options);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Lights[i]);
+    EXPECT_TRUE(Results[i]);
   }
 }
 

@@ -61,9 +61,11 @@ TEST(Render, PrimitivesAgreeWithPovRay) {
       "object { sphere { 0, 1 } scale <0.5, 1, 0.5> translate <-3, 2, 0> }\n"
       "object { object { torus { 1, 0.25 } rotate 90*z } translate <3, 2, 0> }\n",
   };
-  for (const char *Text : Scenes) {
-    SCOPED_TRACE(Text);
-    EXPECT_TRUE(AgreesWithPovRay(Text));
+  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(
+      std::vector<std::string>(std::begin(Scenes), std::end(Scenes)));
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Scenes[i]);
+    EXPECT_TRUE(Results[i]);
   }
 }
 

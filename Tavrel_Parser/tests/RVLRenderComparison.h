@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -114,27 +115,39 @@ inline std::string ExportedScript(const PScene &Scene) {
   return Export.Text();
 }
 
-// Renders Before + Text + After and Before + Exported + After and compares the pictures.
-inline ::testing::AssertionResult PicturesAgree(const std::string &Text,
-                                                const std::string &Exported,
-                                                const POptions &Options = POptions()) {
-  namespace fs = std::filesystem;
-  static int Count = 0;
-  const fs::path Folder = fs::temp_directory_path() /
-                          ("tavrel_import_render_" + std::to_string(::getpid()) + "_" +
-                           std::to_string(++Count));
-  fs::remove_all(Folder);
-  fs::create_directories(Folder / "home");
+// Two scripts whose pictures are to agree: Text as written and Exported, the kernel's export of
+// what the importer made of it (or another script meant to render alike).
+struct PComparison {
+  std::string Text;
+  std::string Exported;
+  POptions Options;
+  // Set when the import failed: the comparison fails with it and renders nothing.
+  std::string ImportError;
+};
+
+// What the renders of one comparison left in Folder.
+struct PRenderedPair {
+  std::filesystem::path Folder;
   PPicture Original, Imported;
   std::string OriginalLog, ImportedLog;
-  if (!Render(Folder, "original", Options.Before + Text + "\n" + Options.After, Original,
-              OriginalLog))
-    return ::testing::AssertionFailure() << "the original did not render:\n" << OriginalLog;
-  if (!Render(Folder, "imported", Options.Before + Exported + "\n" + Options.After, Imported,
-              ImportedLog))
+  bool OriginalRendered = false;
+  bool ImportedRendered = false;
+};
+
+// Holds the pictures of Comparison against each other.
+inline ::testing::AssertionResult PicturesAgree(const PComparison &Comparison,
+                                                const PRenderedPair &Rendered) {
+  const POptions &Options = Comparison.Options;
+  const std::filesystem::path &Folder = Rendered.Folder;
+  const PPicture &Original = Rendered.Original;
+  const PPicture &Imported = Rendered.Imported;
+  if (!Rendered.OriginalRendered)
+    return ::testing::AssertionFailure() << "the original did not render:\n"
+                                         << Rendered.OriginalLog;
+  if (!Rendered.ImportedRendered)
     return ::testing::AssertionFailure() << "the export did not render:\n"
-                                         << ImportedLog << "\n"
-                                         << Exported;
+                                         << Rendered.ImportedLog << "\n"
+                                         << Comparison.Exported;
   if (Original.Width != Imported.Width || Original.Height != Imported.Height)
     return ::testing::AssertionFailure() << "the pictures differ in size";
 
@@ -166,15 +179,67 @@ inline ::testing::AssertionResult PicturesAgree(const std::string &Text,
     return ::testing::AssertionFailure() << Differing << " of " << PixelCount
                                          << " pixels differ; the pictures are in " << Folder
                                          << "\nexport:\n"
-                                         << Exported;
-  fs::remove_all(Folder);
+                                         << Comparison.Exported;
   return ::testing::AssertionSuccess();
 }
 
-// Imports Text, exports the scene through the kernel and compares the renders of the text and
-// of the export (PicturesAgree). The caller skips when the renderer is missing.
-inline ::testing::AssertionResult AgreesWithPovRay(const std::string &Text,
-                                                   const POptions &Options = POptions()) {
+// Renders Before + Text + After and Before + Exported + After of every comparison, at most
+// Testing::ConcurrentRenders at once, and compares each pair of pictures; one result for each
+// comparison, in their order. A pair that agrees leaves no folder behind; the others' pictures
+// stay for inspection.
+inline std::vector<::testing::AssertionResult>
+PicturesAgree(const std::vector<PComparison> &Comparisons) {
+  namespace fs = std::filesystem;
+  static int Count = 0;
+  std::vector<PRenderedPair> Rendered(Comparisons.size());
+  for (std::size_t i = 0; i < Comparisons.size(); ++i) {
+    if (!Comparisons[i].ImportError.empty())
+      continue;
+    Rendered[i].Folder = fs::temp_directory_path() /
+                         ("tavrel_import_render_" + std::to_string(::getpid()) + "_" +
+                          std::to_string(++Count));
+    fs::remove_all(Rendered[i].Folder);
+    fs::create_directories(Rendered[i].Folder / "home");
+  }
+  // Each comparison's two renders are jobs 2i and 2i + 1.
+  Testing::RunConcurrently(2 * Comparisons.size(), [&](std::size_t Job) {
+    const PComparison &Comparison = Comparisons[Job / 2];
+    PRenderedPair &Pair = Rendered[Job / 2];
+    if (!Comparison.ImportError.empty())
+      return;
+    const POptions &Options = Comparison.Options;
+    if (Job % 2 == 0)
+      Pair.OriginalRendered = Render(Pair.Folder, "original",
+                                     Options.Before + Comparison.Text + "\n" + Options.After,
+                                     Pair.Original, Pair.OriginalLog);
+    else
+      Pair.ImportedRendered = Render(Pair.Folder, "imported",
+                                     Options.Before + Comparison.Exported + "\n" + Options.After,
+                                     Pair.Imported, Pair.ImportedLog);
+  });
+  std::vector<::testing::AssertionResult> Results;
+  for (std::size_t i = 0; i < Comparisons.size(); ++i) {
+    if (!Comparisons[i].ImportError.empty()) {
+      Results.push_back(::testing::AssertionFailure() << Comparisons[i].ImportError);
+      continue;
+    }
+    Results.push_back(PicturesAgree(Comparisons[i], Rendered[i]));
+    if (Results.back())
+      fs::remove_all(Rendered[i].Folder);
+  }
+  return Results;
+}
+
+// Renders Before + Text + After and Before + Exported + After and compares the pictures.
+inline ::testing::AssertionResult PicturesAgree(const std::string &Text,
+                                                const std::string &Exported,
+                                                const POptions &Options = POptions()) {
+  return PicturesAgree(std::vector<PComparison>{{Text, Exported, Options, ""}}).front();
+}
+
+// Imports Text and exports the scene through the kernel, on the caller's thread: the comparison
+// of the renders of the text and of the export, ready for PicturesAgree.
+inline PComparison Imported(const std::string &Text, const POptions &Options = POptions()) {
   SaveSeed(Text);
   Support::RegisterKernelFactories();
   std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
@@ -192,8 +257,25 @@ inline ::testing::AssertionResult AgreesWithPovRay(const std::string &Text,
   Editor.Set("/render/scene.pov", Text);
   Parser.Parse(Scene.get(), "/render/scene.pov", &Editor);
   if (!Error.empty())
-    return ::testing::AssertionFailure() << "the import failed: " << Error;
-  return PicturesAgree(Text, ExportedScript(*Scene), Options);
+    return {Text, "", Options, "the import failed: " + Error};
+  return {Text, ExportedScript(*Scene), Options, ""};
+}
+
+// Imports Text, exports the scene through the kernel and compares the renders of the text and
+// of the export (PicturesAgree). The caller skips when the renderer is missing.
+inline ::testing::AssertionResult AgreesWithPovRay(const std::string &Text,
+                                                   const POptions &Options = POptions()) {
+  return PicturesAgree(std::vector<PComparison>{Imported(Text, Options)}).front();
+}
+
+// AgreesWithPovRay for each of Texts under the same Options: the imports one after another, the
+// renders side by side. One result for each text, in their order.
+inline std::vector<::testing::AssertionResult>
+AgreeWithPovRay(const std::vector<std::string> &Texts, const POptions &Options = POptions()) {
+  std::vector<PComparison> Comparisons;
+  for (const std::string &Text : Texts)
+    Comparisons.push_back(Imported(Text, Options));
+  return PicturesAgree(Comparisons);
 }
 
 } // namespace RenderComparison

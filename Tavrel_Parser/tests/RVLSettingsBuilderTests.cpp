@@ -216,9 +216,11 @@ TEST(Render, GlobalSettingsAndPhotonsAgreeWithPovRay) {
       "target refraction on reflection off } }\n"
       "plane { y, -1 pigment { rgb 0.8 } }\n",
   };
-  for (const char *Text : Scenes) {
-    SCOPED_TRACE(Text);
-    EXPECT_TRUE(AgreesWithPovRay(Text, Options));
+  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(
+      std::vector<std::string>(std::begin(Scenes), std::end(Scenes)), Options);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Scenes[i]);
+    EXPECT_TRUE(Results[i]);
   }
 }
 

@@ -76,9 +76,10 @@ TEST(Render, PigmentsAfterTransformationsAndSecondPigmentsAgreeWithPovRay) {
       "sphere { 0, 2 texture { pigment { bozo color_map { [0 rgb 1] [1 rgb <0, 0, 1>] } } "
       "finish { ambient 0.15 diffuse 0.85 } scale 0.5 pigment { scale 2 } } }",
   };
-  for (const std::string &Case : Cases) {
-    SCOPED_TRACE(Case);
-    EXPECT_TRUE(RenderComparison::AgreesWithPovRay(Case));
+  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(Cases);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Cases[i]);
+    EXPECT_TRUE(Results[i]);
   }
 }
 
@@ -102,9 +103,10 @@ TEST(Render, PigmentsAfterADeclaredTextureAgreeWithPovRay) {
       Declared + "box { -2, 2 texture { Moved translate 0.3*x pigment { scale 1.5 } } }",
       Declared + "box { -2, 2 texture { L pigment { scale 0.5 } } }",
   };
-  for (const std::string &Case : Cases) {
-    SCOPED_TRACE(Case);
-    EXPECT_TRUE(RenderComparison::AgreesWithPovRay(Case));
+  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(Cases);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Cases[i]);
+    EXPECT_TRUE(Results[i]);
   }
 }
 
@@ -122,9 +124,10 @@ TEST(Render, ColourListPatternsStartFromTheRenderersColours) {
       Declared + "box { -2, 2 pigment { C checker } }",
       Declared + "box { -2, 2 pigment { C checker rgb <1, 1, 0> } }",
   };
-  for (const std::string &Case : Cases) {
-    SCOPED_TRACE(Case);
-    EXPECT_TRUE(RenderComparison::AgreesWithPovRay(Case));
+  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(Cases);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Cases[i]);
+    EXPECT_TRUE(Results[i]);
   }
 }
 

@@ -27,6 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -69,17 +72,27 @@ protected:
     Ball = SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PSphere>(idSphere, "Ball"));
     Floor = SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PPlane>(idPlane, "Floor"));
   }
-  // The scene as the kernel writes it, at 64 x 48.
-  Testing::PPovRayPicture Render(const std::string &Name) {
+  // The scene as the kernel writes it, for a render at 64 x 48.
+  std::string Script() const {
     PPovStream Export;
     Session->Scene()->ExportPov(Export);
-    const std::string Script = "global_settings { assumed_gamma 1.0 }\n"
-                               "#default { texture { pigment { rgb 1 } finish { ambient 0 diffuse 1 } } }\n" +
-                               Export.Text();
-    Testing::PPovRayPicture Picture =
-        Testing::RenderScript(Testing::FreshRenderFolder("tavrel_property_" + Name), Script, 64, 48);
-    EXPECT_EQ(Picture.Status, 0) << Picture.Log << "\n" << Script;
-    return Picture;
+    return "global_settings { assumed_gamma 1.0 }\n"
+           "#default { texture { pigment { rgb 1 } finish { ambient 0 diffuse 1 } } }\n" +
+           Export.Text();
+  }
+  // Renders the named scripts at 64 x 48, side by side, each in a folder of its own; the pictures
+  // in their order.
+  static std::vector<Testing::PPovRayPicture>
+  Render(const std::vector<std::pair<std::string, std::string>> &Scripts) {
+    std::vector<Testing::PScriptToRender> Renders;
+    for (const auto &[Name, Text] : Scripts)
+      Renders.push_back({Testing::FreshRenderFolder("tavrel_property_" + Name), Text, 64, 48});
+    std::vector<Testing::PPovRayPicture> Pictures = Testing::RenderScripts(Renders);
+    for (std::size_t i = 0; i < Pictures.size(); ++i) {
+      EXPECT_EQ(Pictures[i].Status, 0)
+          << Scripts[i].first << ":\n" << Pictures[i].Log << "\n" << Scripts[i].second;
+    }
+    return Pictures;
   }
   static int Lit(const Testing::PPovRayPicture &P) {
     return P.Count([](const Testing::PPixel &X) { return X.R + X.G + X.B > 60; });
@@ -111,9 +124,9 @@ TEST_F(PropertyRender, EditsChangeThePicture) {
     Dialog->SetExpanded(true);
   }
   LightDialog.ColorDialog = &ColorDialog;
-  const Testing::PPovRayPicture Before = Render("before");
-  ASSERT_GT(Lit(Before), 0);
-  EXPECT_EQ(Reddish(Before), 0);
+  // The scene is written after each edit; the scripts are rendered side by side at the end.
+  std::vector<std::pair<std::string, std::string>> Scripts;
+  Scripts.emplace_back("before", Script());
 
   // The colour dialog turns the light red.
   TRedColourPrompts Prompts;
@@ -123,8 +136,7 @@ TEST_F(PropertyRender, EditsChangeThePicture) {
   LightForm->Panel_ColorClick(LightForm->Panel_Color);
   LightDialog.SetEditionTarget(nullptr);
   SetPromptService(Previous);
-  const Testing::PPovRayPicture Red = Render("red");
-  EXPECT_GT(Reddish(Red), Lit(Before) / 2);
+  Scripts.emplace_back("red", Script());
   Manager.Undo(1);
 
   // The spot widened in the form lights more of the floor.
@@ -135,8 +147,7 @@ TEST_F(PropertyRender, EditsChangeThePicture) {
   GeometryForm->RVLSpinEdit_Radius->SetValue(25);
   GeometryForm->RVLSpinEdit_FalloffChanged(GeometryForm->RVLSpinEdit_Radius);
   GeometryDialog.SetEditionTarget(nullptr);
-  const Testing::PPovRayPicture Wide = Render("wide");
-  EXPECT_GT(Lit(Wide), Lit(Before) * 3 / 2);
+  Scripts.emplace_back("wide", Script());
   Manager.Undo(2);
 
   // Dragging the look-at far to the right moves the lit ball out of the view's middle.
@@ -147,12 +158,7 @@ TEST_F(PropertyRender, EditsChangeThePicture) {
   CameraDialog.DoOnFinishMouseEdition();
   CameraDialog.SetEditionTarget(nullptr);
   EXPECT_EQ(Manager.UndoCount(), 1);
-  const Testing::PPovRayPicture Turned = Render("turned");
-  const auto MiddleLit = [](const Testing::PPovRayPicture &P) {
-    const Testing::PPixel X = P.At(32, 24);
-    return X.R + X.G + X.B;
-  };
-  EXPECT_LT(MiddleLit(Turned), MiddleLit(Before));
+  Scripts.emplace_back("turned", Script());
   Manager.Undo(1);
 
   // A light group whose own light is off and whose global lights are switched off leaves its
@@ -161,15 +167,33 @@ TEST_F(PropertyRender, EditsChangeThePicture) {
   SceneFileTest::AddTopLevel(*Session->Scene(), Group);
   Ball->Interface().DetachFromParent();
   Ball->Interface().InsertTo(0, Group->Interface());
-  const Testing::PPovRayPicture Grouped = Render("grouped");
+  Scripts.emplace_back("grouped", Script());
   GroupDialog.SetEditionTarget(Group);
   auto *Box = GroupDialog.DialogForm()->findChild<QCheckBox *>(QStringLiteral("CheckBox_GlobalLights"));
   ASSERT_NE(Box, nullptr);
   ASSERT_TRUE(Box->isChecked());
   Box->click();
   GroupDialog.SetEditionTarget(nullptr);
-  const Testing::PPovRayPicture Dark = Render("dark");
-  EXPECT_LT(Lit(Dark), Lit(Grouped));
+  Scripts.emplace_back("dark", Script());
+
+  const std::vector<Testing::PPovRayPicture> Pictures = Render(Scripts);
+  for (const Testing::PPovRayPicture &Picture : Pictures)
+    ASSERT_EQ(Picture.Status, 0);
+  const Testing::PPovRayPicture &Before = Pictures[0];
+  ASSERT_GT(Lit(Before), 0);
+  EXPECT_EQ(Reddish(Before), 0);
+  // The colour dialog turned the light red.
+  EXPECT_GT(Reddish(Pictures[1]), Lit(Before) / 2);
+  // The widened spot lights more of the floor.
+  EXPECT_GT(Lit(Pictures[2]), Lit(Before) * 3 / 2);
+  // The turned camera has the lit ball out of the view's middle.
+  const auto MiddleLit = [](const Testing::PPovRayPicture &P) {
+    const Testing::PPixel X = P.At(32, 24);
+    return X.R + X.G + X.B;
+  };
+  EXPECT_LT(MiddleLit(Pictures[3]), MiddleLit(Before));
+  // The group's ball went dark.
+  EXPECT_LT(Lit(Pictures[5]), Lit(Pictures[4]));
 }
 
 // The background turned red by the colour dialog reddens the sky; a white distance fog switched to
@@ -191,33 +215,29 @@ TEST_F(PropertyRender, SceneRollUpsChangeThePicture) {
   BackgroundDialog.ColorDialog = &ColorDialog;
   const auto Sky = [](const Testing::PPovRayPicture &P) { return P.At(32, 2); };
 
-  const Testing::PPovRayPicture Black = Render("black_sky");
-  EXPECT_LT(Sky(Black).R + Sky(Black).G + Sky(Black).B, 10);
+  // The scene is written after each edit; the scripts are rendered side by side at the end.
+  std::vector<std::pair<std::string, std::string>> Scripts;
+  Scripts.emplace_back("black_sky", Script());
   TRedColourPrompts Prompts;
   TRVLPromptService *Previous = SetPromptService(&Prompts);
   BackgroundDialog.SetEditionTarget(&Scene);
   auto *BackgroundForm = static_cast<TRVLBackgroundDialogForm *>(BackgroundDialog.DialogForm());
   BackgroundForm->Panel_ColorClick(BackgroundForm->Panel_Color);
   SetPromptService(Previous);
-  const Testing::PPovRayPicture RedSky = Render("red_sky");
-  EXPECT_GT(Sky(RedSky).R, 200);
-  EXPECT_LT(Sky(RedSky).G + Sky(RedSky).B, 20);
+  Scripts.emplace_back("red_sky", Script());
 
   auto *Fog = SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PFog>(idFog, "Mist"));
   Fog->Color().Red().SetValue(1, -1);
   Fog->Color().Green().SetValue(1, -1);
   Fog->Color().Blue().SetValue(1, -1);
   Fog->Distance().SetValue(2, -1);
-  const Testing::PPovRayPicture Misty = Render("distance_fog");
-  EXPECT_GT(Sky(Misty).G, 200) << "the distance fog whitens the sky";
+  Scripts.emplace_back("distance_fog", Script());
   FogDialog.SetEditionTarget(Fog);
   auto *FogForm = static_cast<TRVLFogDialogForm *>(FogDialog.DialogForm());
   FogForm->ComboBox_FogType->setCurrentIndex(1);
   FogForm->ComboBox_FogTypeChange();
   ASSERT_EQ(Fog->FogType(), PFog::ftGround);
-  const Testing::PPovRayPicture Ground = Render("ground_fog");
-  EXPECT_LT(Sky(Ground).G, 60) << "above the ground fog the red sky shows again";
-  EXPECT_GT(Sky(Ground).R, 200);
+  Scripts.emplace_back("ground_fog", Script());
   // The ground fog stays: it leaves the sky above it alone.
 
   auto *Sphere =
@@ -231,20 +251,33 @@ TEST_F(PropertyRender, SceneRollUpsChangeThePicture) {
     Scene.Attributes.Pigments.Add(Pigment);
     Sphere->AddPigment(Pigment);
   }
-  const Testing::PPovRayPicture Layered = Render("sky_sphere");
+  Scripts.emplace_back("sky_sphere", Script());
   SkyDialog.SetEditionTarget(Sphere);
   auto *SkyForm = static_cast<TRVLSkySphereDialogForm *>(SkyDialog.DialogForm());
   SkyForm->VirtualStringTree_Pigments->setCurrentIndex(SkyForm->Model->index(1));
   SkyForm->DragDrop(0, TRVLLayerDrop::Above);
   ASSERT_EQ(Sphere->Pigment(0)->Name(), "Blue_Layer");
-  const Testing::PPovRayPicture Swapped = Render("sky_sphere_swapped");
-  const Testing::PPixel A = Sky(Layered), B = Sky(Swapped);
-  EXPECT_GT(std::abs(A.G - B.G), 150) << "one layer shows instead of the other";
-  EXPECT_GT(std::abs(A.B - B.B), 150);
-  EXPECT_LT(A.R + B.R, 20);
+  Scripts.emplace_back("sky_sphere_swapped", Script());
   SkyDialog.SetEditionTarget(nullptr);
   BackgroundDialog.SetEditionTarget(nullptr);
   FogDialog.SetEditionTarget(nullptr);
+
+  const std::vector<Testing::PPovRayPicture> Pictures = Render(Scripts);
+  for (const Testing::PPovRayPicture &Picture : Pictures)
+    ASSERT_EQ(Picture.Status, 0);
+  const Testing::PPixel Black = Sky(Pictures[0]);
+  EXPECT_LT(Black.R + Black.G + Black.B, 10);
+  const Testing::PPixel RedSky = Sky(Pictures[1]);
+  EXPECT_GT(RedSky.R, 200);
+  EXPECT_LT(RedSky.G + RedSky.B, 20);
+  EXPECT_GT(Sky(Pictures[2]).G, 200) << "the distance fog whitens the sky";
+  const Testing::PPixel Ground = Sky(Pictures[3]);
+  EXPECT_LT(Ground.G, 60) << "above the ground fog the red sky shows again";
+  EXPECT_GT(Ground.R, 200);
+  const Testing::PPixel A = Sky(Pictures[4]), B = Sky(Pictures[5]);
+  EXPECT_GT(std::abs(A.G - B.G), 150) << "one layer shows instead of the other";
+  EXPECT_GT(std::abs(A.B - B.B), 150);
+  EXPECT_LT(A.R + B.R, 20);
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -69,9 +71,8 @@ TEST(Render, AmbientLightSetToBlackDarkensTheUnlitSide) {
       "camera { location <0, 0, -4> look_at <0, 0, 0> }\n"
       "light_source { <-20, 0, 0> color rgb 1 }\n"
       "sphere { 0, 1 pigment { rgb 1 } finish { ambient 0.5 diffuse 0.5 } }\n";
-  const Testing::PPovRayPicture Before =
-      Testing::RenderScript(Folder, Settings.Script(Geometry), 32, 24);
-  ASSERT_EQ(Before.Status, 0) << Before.Log;
+  // Rendered beside the picture after the edit.
+  const std::string BeforeScript = Settings.Script(Geometry);
 
   TPopupPrompts Prompts;
   Prompts.Rgb = 0x000000;
@@ -81,8 +82,12 @@ TEST(Render, AmbientLightSetToBlackDarkensTheUnlitSide) {
     EndPopup(&F, TPopupExit::Ok);
   });
   ASSERT_FLOAT_EQ(Settings.Global->AmbientLight.Red(), 0.0f);
-  const Testing::PPovRayPicture After =
-      Testing::RenderScript(Folder, Settings.Script(Geometry), 32, 24);
+  const std::vector<Testing::PPovRayPicture> Pictures =
+      Testing::RenderScripts({{Folder / "before", BeforeScript, 32, 24},
+                              {Folder / "after", Settings.Script(Geometry), 32, 24}});
+  const Testing::PPovRayPicture &Before = Pictures[0];
+  const Testing::PPovRayPicture &After = Pictures[1];
+  ASSERT_EQ(Before.Status, 0) << Before.Log;
   ASSERT_EQ(After.Status, 0) << After.Log;
   // The light comes from the left: the right half of the ball sees only the ambient light.
   EXPECT_GT(PopupBrightness(Before.At(21, 12)), 60);
@@ -106,9 +111,8 @@ TEST(Render, RadiosityBrightnessRaisedLightsTheShadows) {
       "plane { y, 0 pigment { rgb 1 } }\n"
       "plane { z, 2 pigment { rgb 1 } }\n"
       "box { <-0.5, 0, -0.5>, <0.5, 1.5, 0.5> pigment { rgb 1 } }\n";
-  const Testing::PPovRayPicture Before =
-      Testing::RenderScript(Folder, Settings.Script(Geometry), 32, 24);
-  ASSERT_EQ(Before.Status, 0) << Before.Log;
+  // Rendered beside the picture after the edit.
+  const std::string BeforeScript = Settings.Script(Geometry);
 
   TPopupHost<TRVLRadiosityDialog> Host;
   Host.Open<TRVLRadiosityDialogForm>(Radiosity, [](TRVLRadiosityDialogForm &F) {
@@ -116,8 +120,12 @@ TEST(Render, RadiosityBrightnessRaisedLightsTheShadows) {
     EndPopup(&F, TPopupExit::Ok);
   });
   ASSERT_FLOAT_EQ(Radiosity->Brightness(), 4.0f);
-  const Testing::PPovRayPicture After =
-      Testing::RenderScript(Folder, Settings.Script(Geometry), 32, 24);
+  const std::vector<Testing::PPovRayPicture> Pictures =
+      Testing::RenderScripts({{Folder / "before", BeforeScript, 32, 24},
+                              {Folder / "after", Settings.Script(Geometry), 32, 24}});
+  const Testing::PPovRayPicture &Before = Pictures[0];
+  const Testing::PPovRayPicture &After = Pictures[1];
+  ASSERT_EQ(Before.Status, 0) << Before.Log;
   ASSERT_EQ(After.Status, 0) << After.Log;
   // The pixels in shadow before the edit are lit by the brighter bounced light after it.
   double DarkBefore = 0, DarkAfter = 0;
@@ -171,8 +179,8 @@ TEST(Render, ShapePhotonsRefractionTurnedOffRemovesTheCaustic) {
   PShapePhotons &Ball = *Owners.ShapePhotons;
   Ball.SetTarget(true);
   Ball.SetRefraction(true);
-  const Testing::PPovRayPicture Before = Testing::RenderScript(Folder, Caustic.Script(Ball), 48, 36);
-  ASSERT_EQ(Before.Status, 0) << Before.Log;
+  // Rendered beside the picture after the edit.
+  const std::string BeforeScript = Caustic.Script(Ball);
 
   TPopupHost<TRVLShapePhotonsDialog> Host;
   Host.Open<TRVLShapePhotonsDialogForm>(&Ball, [](TRVLShapePhotonsDialogForm &F) {
@@ -180,7 +188,12 @@ TEST(Render, ShapePhotonsRefractionTurnedOffRemovesTheCaustic) {
     EndPopup(&F, TPopupExit::Ok);
   });
   ASSERT_FALSE(Ball.Refraction());
-  const Testing::PPovRayPicture After = Testing::RenderScript(Folder, Caustic.Script(Ball), 48, 36);
+  const std::vector<Testing::PPovRayPicture> Pictures =
+      Testing::RenderScripts({{Folder / "before", BeforeScript, 48, 36},
+                              {Folder / "after", Caustic.Script(Ball), 48, 36}});
+  const Testing::PPovRayPicture &Before = Pictures[0];
+  const Testing::PPovRayPicture &After = Pictures[1];
+  ASSERT_EQ(Before.Status, 0) << Before.Log;
   ASSERT_EQ(After.Status, 0) << After.Log;
   EXPECT_GE(TCausticScene::Bright(Before), 4) << Before.Log;
   EXPECT_LE(TCausticScene::Bright(After) * 4, TCausticScene::Bright(Before));
