@@ -325,9 +325,8 @@ void PScene::ExportNeededDeclarations(PPovStream &S, const std::string &Renderer
     for (PItem *Item : SortedList) {
       if (Referenced.count(Item) == 0)
         continue;
-      const bool Restore =
-          SceneDefaultWritten && !RendererDefault.empty() &&
-          (Earlier.count(Item) != 0 || AttributeMadeBeforeDefault(*this, Item));
+      const bool Restore = SceneDefaultWritten && !RendererDefault.empty() &&
+                           (Earlier.count(Item) != 0 || AttributeMadeBeforeDefault(*this, Item));
       if (Restore)
         WriteDefaultTexture(S, RendererDefault);
       Item->ExportPov(S);
