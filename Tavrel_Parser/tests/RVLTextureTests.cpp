@@ -237,8 +237,9 @@ TEST_F(Textures, DeclarationsBeforeALaterDefaultAreMarked) {
   for (int i = 0; i < Scene->Attributes.Count(); ++i) {
     const POpticalAttribute *Attribute = Scene->Attributes[i];
     if (Attribute->Name().rfind("Texture", 0) == 0 ||
-        Attribute->Name().rfind("default_texture", 0) == 0)
+        Attribute->Name().rfind("default_texture", 0) == 0) {
       EXPECT_FALSE(Attribute->BeforeDefaultTexture()) << Attribute->Name();
+    }
   }
   ASSERT_NE(Scene->DefaultTexture(), nullptr);
   EXPECT_FALSE(Scene->DefaultTexture()->BeforeDefaultTexture());
