@@ -596,9 +596,18 @@ void PPovParser::ParseDefault() {
       else
         Model->SetMadeUnderDefault(Previous);
     }
+    // What the script declared so far holds what the defaults gave it where it was declared:
+    // this default must not add to it.
+    for (int i = 0; i < Scene->Attributes.Count(); ++i) {
+      POpticalAttribute *Attribute = Scene->Attributes[i];
+      if (!Attribute->BeforeDefaultTexture() && IsDeclaredItem(Attribute))
+        Attribute->SetBeforeDefaultTexture(true);
+    }
     std::unique_ptr<PNonPatternedTexture> Named(DefaultTexture->Clone());
     RVL_PARSER_CHECK(Named != nullptr, "Named != NULL");
     Named->SetName("default_texture");
+    // A default given as a declared texture is the scene's default all the same.
+    Named->SetBeforeDefaultTexture(false);
     PNonPatternedTexture *Inserted = Named.get();
     InsertOpticalAttribute(&Scene->Attributes.Textures, Named.release(), false);
     Scene->SetDefaultTexture(Inserted);

@@ -55,7 +55,8 @@ POpticalAttribute &POpticalAttribute::PInterface::OwnerOpticalAttribute() const 
 
 POpticalAttribute::POpticalAttribute() {}
 
-POpticalAttribute::POpticalAttribute(const POpticalAttribute &rhs) : PCustomOpticalAttribute(rhs) {}
+POpticalAttribute::POpticalAttribute(const POpticalAttribute &rhs)
+    : PCustomOpticalAttribute(rhs), FBeforeDefaultTexture(rhs.FBeforeDefaultTexture) {}
 
 POpticalAttribute::~POpticalAttribute() noexcept(false) {
   // Each RemoveSubject ends with the observer's last reference gone, which takes the observer

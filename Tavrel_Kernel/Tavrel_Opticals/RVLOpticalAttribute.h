@@ -81,9 +81,19 @@ public:
   // The attribute's own POV-Ray block; nothing here.
   virtual void DoExportPov(PPovStream &S) const;
 
+  // Declared by a script before a later #default of it. The importer fills in what a declared
+  // texture or material leaves out (pigment, normal, finish) from the default in force, and a
+  // declared pigment or normal starts from the default's, as the renderer does: such an
+  // attribute holds all the default gave it and leaves out only what the renderer's own default
+  // leaves out, so the scene writes it under the renderer's default rather than its own. Saved
+  // by the scene; a copy keeps it, as it renders alike.
+  bool BeforeDefaultTexture() const { return FBeforeDefaultTexture; }
+  void SetBeforeDefaultTexture(bool rhs) { FBeforeDefaultTexture = rhs; }
+
 private:
   // Null whenever no item refers to the attribute.
   std::unique_ptr<std::set<PItem *>> FObservers;
+  bool FBeforeDefaultTexture = false;
 };
 
 } // namespace RVL

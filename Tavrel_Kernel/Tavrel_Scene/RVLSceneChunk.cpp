@@ -111,7 +111,8 @@ void PScene::Save(PFiler &filer) const {
   // The top-level models written before the default texture, last and only when there are any,
   // so that older files (and a scene without them) read and write as before. After them, again
   // only when there are any, the top-level models made under an earlier default texture, each
-  // with the name of that texture; the first list is then written also when it is empty.
+  // with the name of that texture, and after those the named attributes made before the
+  // default texture; each list is written also when it is empty if a later one is written.
   std::vector<std::string> BeforeDefault;
   std::vector<std::pair<std::string, std::string>> MadeUnder;
   for (int i = 0; i < ChildCount(); ++i) {
@@ -121,15 +122,24 @@ void PScene::Save(PFiler &filer) const {
     if (Model->MadeUnderDefault() != nullptr)
       MadeUnder.emplace_back(Model->Name(), Model->MadeUnderDefault()->Name());
   }
-  if (!BeforeDefault.empty() || !MadeUnder.empty()) {
+  std::vector<std::string> AttributesBeforeDefault;
+  for (int i = 0; i < Attributes.Count(); ++i)
+    if (const POpticalAttribute *Attribute = Attributes[i]; Attribute->BeforeDefaultTexture())
+      AttributesBeforeDefault.push_back(Attribute->Name());
+  if (!BeforeDefault.empty() || !MadeUnder.empty() || !AttributesBeforeDefault.empty()) {
     filer << static_cast<int>(BeforeDefault.size());
     for (const std::string &ModelName : BeforeDefault)
       filer << ModelName;
   }
-  if (!MadeUnder.empty()) {
+  if (!MadeUnder.empty() || !AttributesBeforeDefault.empty()) {
     filer << static_cast<int>(MadeUnder.size());
     for (const auto &[ModelName, TextureName] : MadeUnder)
       filer << ModelName << TextureName;
+  }
+  if (!AttributesBeforeDefault.empty()) {
+    filer << static_cast<int>(AttributesBeforeDefault.size());
+    for (const std::string &AttributeName : AttributesBeforeDefault)
+      filer << AttributeName;
   }
 }
 
@@ -366,6 +376,21 @@ void PScene::Load(PFiler &filer) {
         PModel *Model = filer.GetModel(ModelName);
         if (Model != nullptr && Model->Parent() == this)
           Model->SetMadeUnderDefault(Earlier);
+      }
+    }
+    // Files without attributes made before the default texture end here.
+    if (filer.BytesLeftInChunk() > 0) {
+      filer >> Count;
+      SceneCheck(Count >= 0 && static_cast<std::uint64_t>(Count) <= filer.BytesLeftInChunk(),
+                 "Count <= BytesLeftInChunk()", __LINE__);
+      for (int i = 0; i < Count; ++i) {
+        std::string AttributeName;
+        filer >> AttributeName;
+        POpticalAttribute *Attribute = Attributes[AttributeName];
+        if (Attribute == nullptr)
+          RVL_THROW_FILER("unknown attribute " + AttributeName + " made before the default texture",
+                          idScene, idScene, idScene);
+        Attribute->SetBeforeDefaultTexture(true);
       }
     }
 

@@ -123,6 +123,26 @@ std::set<const PItem *> EarlierDefaultTextures(const PScene &Scene, int Frame) {
   return Earlier;
 }
 
+// Whether Item is a named attribute made before the default texture, other than the scene's
+// default itself: written under the renderer's own default.
+bool AttributeMadeBeforeDefault(const PScene &Scene, const PItem *Item) {
+  const auto *Attribute = dynamic_cast<const POpticalAttribute *>(Item);
+  return Attribute != nullptr && Attribute->BeforeDefaultTexture() &&
+         Item != Scene.DefaultTexture();
+}
+
+// Whether the scene writes its default texture and some named attribute made before it.
+bool AttributesPrecedeTheDefault(const PScene &Scene, int Frame) {
+  if (WrittenSceneDefault(Scene, Frame) == nullptr)
+    return false;
+  for (int i = 0; i < Scene.Attributes.Count(); ++i) {
+    const POpticalAttribute *Attribute = Scene.Attributes[i];
+    if (AttributeMadeBeforeDefault(Scene, Attribute) && Attribute->MustBeExported(Frame))
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
 void PScene::ExportPov(PPovStream &S) const {
@@ -166,9 +186,10 @@ void PScene::ExportPov(PPovStream &S) const {
 
   // Models made under another default than the scene's take the one the renderer had when
   // each was made: the renderer's own (an empty texture, declared before anything else, keeps a
-  // copy of it) or an earlier default of the script.
+  // copy of it) or an earlier default of the script; attributes made before the default take the
+  // renderer's own.
   std::string RendererDefault;
-  if (ModelsSwitchDefaults(*this, S.Frame)) {
+  if (ModelsSwitchDefaults(*this, S.Frame) || AttributesPrecedeTheDefault(*this, S.Frame)) {
     RendererDefault = FIdentifiersList.MakeUniqueValidIdentifier("renderer_default_texture", false);
     S.Indent() << "#" << kwDeclare << " " << RendererDefault << " = " << kwTexture << " { }\n\n";
   }
@@ -295,7 +316,8 @@ void PScene::ExportNeededDeclarations(PPovStream &S, const std::string &Renderer
     WriteSectionBanner(S, "// referenced scene items and forced visible scene items declaration "
                           "begin");
     S.Declaring = true;
-    // An earlier default was made under the renderer's own default, not under the scene's.
+    // An earlier default was made under the renderer's own default, not under the scene's, and
+    // so was an attribute made before the default.
     std::set<const PItem *> Earlier;
     if (!RendererDefault.empty())
       Earlier = EarlierDefaultTextures(*this, Frame);
@@ -303,7 +325,8 @@ void PScene::ExportNeededDeclarations(PPovStream &S, const std::string &Renderer
     for (PItem *Item : SortedList) {
       if (Referenced.count(Item) == 0)
         continue;
-      const bool Restore = SceneDefaultWritten && Earlier.count(Item) != 0;
+      const bool Restore = SceneDefaultWritten && !RendererDefault.empty() &&
+                           (Earlier.count(Item) != 0 || AttributeMadeBeforeDefault(*this, Item));
       if (Restore)
         WriteDefaultTexture(S, RendererDefault);
       Item->ExportPov(S);

@@ -518,6 +518,73 @@ TEST_F(SceneChunkTest, ModelsMadeUnderAnEarlierDefaultAreSavedLastAndLoadBack) {
       << Failure;
 }
 
+// The named attributes made before the default texture are saved after the models' two lists
+// (then written also when they are empty) and load back; files without them (older ones, with
+// or without the models' lists) load with none, and an attribute name that the file does not
+// hold is refused naming it.
+TEST_F(SceneChunkTest, AttributesMadeBeforeTheDefaultAreSavedLastAndLoadBack) {
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  SceneFileTest::FillScene(Scene);
+  auto *Kept = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Kept");
+  Kept->SetTextureBody(TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody));
+  Scene.Attributes.Textures.Add(Kept);
+  auto *Other = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Other");
+  Other->SetTextureBody(TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody));
+  Scene.Attributes.Textures.Add(Other);
+  const std::string Without = Chunk(Scene);
+  auto Str = [](const std::string &Text) {
+    return Le<std::uint32_t>(static_cast<std::uint32_t>(Text.size())) + Text +
+           std::string(Text.size() % 2, '\0');
+  };
+  const std::string Body = Without.substr(8, Without.size() - 12);
+  Kept->SetBeforeDefaultTexture(true);
+  const std::string Alone = Chunk(Scene);
+  EXPECT_EQ(Alone.substr(8, Alone.size() - 12),
+            Body + Le<std::int32_t>(0) + Le<std::int32_t>(0) + Le<std::int32_t>(1) + Str("Kept"));
+  ASSERT_GE(Scene.ChildCount(), 1);
+  PModel *Before = Scene.Children(0);
+  Before->SetBeforeDefaultTexture(true);
+  const std::string WithModels = Chunk(Scene);
+  EXPECT_EQ(WithModels.substr(8, WithModels.size() - 12),
+            Body + Le<std::int32_t>(1) + Str(Before->Name()) + Le<std::int32_t>(0) +
+                Le<std::int32_t>(1) + Str("Kept"));
+
+  for (const std::string *Stored : {&Alone, &WithModels}) {
+    TestScene Loaded;
+    LoadChunk(*Stored, Loaded, ThisVersion);
+    const POpticalAttribute *LoadedKept = Loaded.Attributes["Kept"];
+    const POpticalAttribute *LoadedOther = Loaded.Attributes["Other"];
+    ASSERT_NE(LoadedKept, nullptr);
+    ASSERT_NE(LoadedOther, nullptr);
+    EXPECT_TRUE(LoadedKept->BeforeDefaultTexture());
+    EXPECT_FALSE(LoadedOther->BeforeDefaultTexture());
+    EXPECT_EQ(Chunk(Loaded), *Stored);
+  }
+
+  // Older layouts: nothing after the models, or the models' list of those made before the
+  // default alone.
+  Kept->SetBeforeDefaultTexture(false);
+  const std::string ModelsOnly = Chunk(Scene);
+  EXPECT_EQ(ModelsOnly.substr(8, ModelsOnly.size() - 12),
+            Body + Le<std::int32_t>(1) + Str(Before->Name()));
+  for (const std::string *Stored : {&Without, &ModelsOnly}) {
+    TestScene Older;
+    LoadChunk(*Stored, Older, ThisVersion);
+    for (int i = 0; i < Older.Attributes.Count(); ++i)
+      EXPECT_FALSE(Older.Attributes[i]->BeforeDefaultTexture()) << Older.Attributes[i]->Name();
+    EXPECT_EQ(Chunk(Older), *Stored);
+  }
+
+  std::string Unknown = Alone;
+  Unknown.replace(Unknown.rfind("Kept"), 4, "Gone");
+  TestScene Refused;
+  const std::string Failure = FailureText([&] { LoadChunk(Unknown, Refused, ThisVersion); });
+  EXPECT_NE(Failure.find("unknown attribute Gone made before the default texture"),
+            std::string::npos)
+      << Failure;
+}
+
 TEST_F(SceneChunkTest, LoadedItemsKeepTheirStoredNames) {
   PSession Session;
   SceneFileTest::FillScene(*Session.Scene());

@@ -468,6 +468,61 @@ TEST(SceneExportTest, ModelsMadeUnderAnEarlierDefaultTextureKeepIt) {
   EXPECT_EQ(Copy->MadeUnderDefault(), nullptr);
 }
 
+// A named attribute made before the scene's default texture is declared under the renderer's
+// default, and the scene's #default follows it again. Without such attributes, or without a
+// default, the script is as before.
+TEST(SceneExportTest, AttributesMadeBeforeTheDefaultTextureTakeTheRenderersDefault) {
+  TestScene Scene;
+  auto MakeTexture = [&Scene](const char *Name) {
+    auto *Texture = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, Name);
+    Texture->SetTextureBody(TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody));
+    Scene.Attributes.Textures.Add(Texture);
+    return Texture;
+  };
+  auto *Stone = MakeTexture("Stone");
+  auto *Early = MakeTexture("Early");
+  auto *Wood = MakeTexture("Wood");
+  auto *Moss = MakeTexture("Moss");
+  Scene.SetDefaultTexture(Stone);
+  int Number = 0;
+  for (PNonPatternedTexture *Texture : {Early, Wood, Moss})
+    AddTopLevel(Scene, new TestBox("Box" + std::to_string(++Number)))->SetTexture(Texture);
+  const std::string Plain = Export(Scene);
+  EXPECT_EQ(Plain.find("renderer_default_texture"), std::string::npos) << Plain;
+
+  Early->SetBeforeDefaultTexture(true);
+  Wood->SetBeforeDefaultTexture(true);
+  const std::string Script = Export(Scene);
+  auto Declared = [](const std::string &Name) {
+    return "#declare " + Name + " =\ntexture {\n}\n\n";
+  };
+  const std::string Default = "#default{ texture{ Stone } }\n\n";
+  const std::string Renderer = "#default{ texture{ renderer_default_texture } }\n\n";
+  EXPECT_EQ(Section(Script, FirstBegin, FirstEnd),
+            Declared("Stone") + Default + Renderer + Declared("Early") + Default + Renderer +
+                Declared("Wood") + Default + Declared("Moss"))
+      << Script;
+  EXPECT_EQ(Script.find(Head + "#declare renderer_default_texture = texture { }\n\n" + FirstBegin),
+            0u)
+      << Script;
+  // The models that follow are written as before.
+  EXPECT_EQ(Script.substr(Script.find(FirstEnd)), Plain.substr(Plain.find(FirstEnd)));
+
+  // The scene's default itself, or no default, changes nothing.
+  Early->SetBeforeDefaultTexture(false);
+  Wood->SetBeforeDefaultTexture(false);
+  Stone->SetBeforeDefaultTexture(true);
+  EXPECT_EQ(Export(Scene), Plain);
+  Scene.SetDefaultTexture(nullptr);
+  const std::string NoDefault = Export(Scene);
+  Wood->SetBeforeDefaultTexture(true);
+  EXPECT_EQ(Export(Scene), NoDefault);
+
+  // A copy renders as its original: it keeps the mark.
+  std::unique_ptr<PNonPatternedTexture> Copy(Wood->Clone());
+  EXPECT_TRUE(Copy->BeforeDefaultTexture());
+}
+
 // The declarations come in the order of the scene's whole dependency walk, also where plain
 // models that are not declared stand between them and a declared box is first reached through a
 // light that comes before it.

@@ -328,6 +328,80 @@ TEST(Render, ObjectsKeepTheDefaultTheyWereMadeUnder) {
   EXPECT_TRUE(AgreesWithPovRay(Script)) << Script;
 }
 
+// A texture, pigment, normal, finish or material declared between two #defaults takes what it
+// leaves out from the default in force at its declaration, not from the later one.
+TEST(Render, DeclaredItemsKeepTheDefaultTheyWereDeclaredUnder) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const char *const Cases[] = {
+      // The case: the pigment left to the default.
+      "#default { texture { pigment { rgb <1, 0, 0> } } }\n"
+      "#declare T = texture { finish { phong 1 } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 texture { T } }\n",
+      // The normal and the finish left to the default, a later #default changing only them.
+      "#default { texture { pigment { rgb 1 } normal { bumps 1 scale 0.2 } "
+      "finish { ambient 0.6 diffuse 0.4 } } }\n"
+      "#declare T = texture { pigment { rgb <0.3, 0.9, 0.4> } }\n"
+      "#default { normal { dents 1 scale 0.5 } }\n"
+      "#default { finish { ambient 0.1 diffuse 0.9 } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 texture { T } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+      // A texture declared before the script's first #default takes the one in force there.
+      "#declare T = texture { finish { phong 1 } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 texture { T } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+      // A declared texture used by another declared one and by an object's own statement.
+      "#default { texture { pigment { rgb <1, 0, 0> } } }\n"
+      "#declare T = texture { finish { phong 1 } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } } }\n"
+      "#declare U = texture { T normal { bumps 0.5 scale 0.3 } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 texture { U } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 texture { T finish { phong 0.2 } } }\n",
+      // Declared pigments, normals and finishes start from the default in force.
+      "#default { texture { pigment { rgb <1, 0, 0> } normal { bumps 1 scale 0.2 } "
+      "finish { ambient 0.6 diffuse 0.4 } } }\n"
+      "#declare P = pigment { scale 2 }\n"
+      "#declare N = normal { scale 2 }\n"
+      "#declare F = finish { phong 1 }\n"
+      "#declare T = texture { pigment { rgb 1 } normal { N } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } normal { dents 1 scale 0.5 } "
+      "finish { ambient 0.1 diffuse 0.9 } } }\n"
+      "sphere { <-2, 0.5, 0>, 1 pigment { P } }\n"
+      "sphere { <0, 0.5, 0>, 1 texture { T } }\n"
+      "sphere { <2, 0.5, 0>, 1 finish { F } }\n",
+      // Copies of a texture declared before the first #default, made after it, leave out what
+      // the texture leaves out.
+      "#declare T = texture { finish { phong 1 } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } normal { bumps 1 scale 0.2 } } }\n"
+      "#declare U = texture { T finish { phong 0.5 } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 texture { U } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 texture { T finish { phong 0.2 } } }\n",
+      // A material declared before the first #default.
+      "#declare M = material { texture { finish { phong 1 } } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 material { M } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+      // A declared material's texture.
+      "#default { texture { pigment { rgb <1, 0, 0> } } }\n"
+      "#declare M = material { texture { finish { phong 1 } } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 material { M } }\n",
+  };
+  // The scripts start from the renderer's own default, as the import does.
+  POptions Options;
+  Options.Before = "#version 3.6;\n"
+                   "global_settings { assumed_gamma 1.0 }\n"
+                   "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
+                   "light_source { <-20, 30, -25> color rgb 1 }\n"
+                   "light_source { <25, 10, -20> color rgb 0.5 }\n";
+  for (const char *Script : Cases) {
+    SCOPED_TRACE(Script);
+    EXPECT_TRUE(AgreesWithPovRay(Script, Options));
+  }
+}
+
 // The scene a script is read into or merged with: a default texture, then an object under it.
 const char *const SceneUnderADefault =
     "#default { texture { pigment { rgb <0.2, 0.4, 1> } finish { ambient 0.5 diffuse 0.4 } } }\n"

@@ -212,6 +212,45 @@ TEST_F(Textures, DeclaredItemsAreSharedAndNeverChanged) {
   EXPECT_EQ(dynamic_cast<PShape *>(Scene->Children(1))->Texture()->Name(), "Texture0");
 }
 
+// What a script declares before a later #default holds what the defaults gave it and is marked
+// so (BeforeDefaultTexture), as are later copies of it; what it declares after its last
+// #default, what objects make for themselves and the default textures are not.
+TEST_F(Textures, DeclarationsBeforeALaterDefaultAreMarked) {
+  Good("#declare T = texture { finish { phong 1 } }\n"
+       "#declare P = pigment { rgb 1 }\n"
+       "#declare M = material { texture { T } }\n"
+       "sphere { 0, 1 texture { finish { phong 0.5 } } }\n"
+       "#default { texture { pigment { rgb x } } }\n"
+       "#declare U = texture { T normal { bumps 1 } }\n"
+       "#declare V = texture { finish { phong 0.2 } }\n"
+       "#default { texture { T } }\n"
+       "#declare W = texture { finish { phong 0.3 } }\n");
+  for (const char *Name : {"T", "P", "M", "U", "V"}) {
+    const POpticalAttribute *Attribute = Scene->Attributes[Name];
+    ASSERT_NE(Attribute, nullptr) << Name;
+    EXPECT_TRUE(Attribute->BeforeDefaultTexture()) << Name;
+  }
+  const POpticalAttribute *W = Scene->Attributes["W"];
+  ASSERT_NE(W, nullptr);
+  // Started from the default given as T: it keeps what T left out.
+  EXPECT_TRUE(W->BeforeDefaultTexture());
+  for (int i = 0; i < Scene->Attributes.Count(); ++i) {
+    const POpticalAttribute *Attribute = Scene->Attributes[i];
+    if (Attribute->Name().rfind("Texture", 0) == 0 ||
+        Attribute->Name().rfind("default_texture", 0) == 0) {
+      EXPECT_FALSE(Attribute->BeforeDefaultTexture()) << Attribute->Name();
+    }
+  }
+  ASSERT_NE(Scene->DefaultTexture(), nullptr);
+  EXPECT_FALSE(Scene->DefaultTexture()->BeforeDefaultTexture());
+
+  // Without a later #default nothing is marked.
+  Good("#default { texture { pigment { rgb x } } }\n"
+       "#declare T = texture { finish { phong 1 } }\n");
+  for (int i = 0; i < Scene->Attributes.Count(); ++i)
+    EXPECT_FALSE(Scene->Attributes[i]->BeforeDefaultTexture()) << Scene->Attributes[i]->Name();
+}
+
 TEST_F(Textures, SecondFinishStartsFromTheFirst) {
   Good("sphere { 0, 1 finish { phong 1 diffuse 0.3 } finish { diffuse 0.4 } }");
   PPlainTextureBody *Body = PlainBody(dynamic_cast<PTexture *>(LastShape()->Texture()));
