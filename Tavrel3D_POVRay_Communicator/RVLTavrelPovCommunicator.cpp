@@ -22,6 +22,17 @@
 namespace RVL {
 namespace {
 
+// A failure on the link's side, not povray's, says which one it was below the general message:
+// without a reason the user could not tell it from povray's own failure.
+const char *const LostText = "POV-Ray Has Encountered an Error\n\n"
+                             "The POV-Ray that was rendering ended or left before the render did.";
+const char *const NoConnectText = "POV-Ray Has Encountered an Error\n\n"
+                                  "POV-Ray did not answer the connection.";
+const char *const NotStartedText = "POV-Ray Has Encountered an Error\n\n"
+                                   "POV-Ray could not start the render.";
+const char *const NobodyLeftText = "POV-Ray Has Encountered an Error\n\n"
+                                   "No POV-Ray is left to render.";
+
 // One call handed from the link's thread to the GUI thread.
 struct THandOver {
   std::mutex Mutex;
@@ -190,7 +201,7 @@ void TRVLTavrelPovCommunicator::SendOrConnect() {
     FMonitor->SetAsCurrent(FCurrentClientIndex);
   } catch (const EIPCException &) {
     // The directory shrank meanwhile: nobody is left to render.
-    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    EndWithMessage(NobodyLeftText, "Render Error", 1);
   }
 }
 
@@ -211,10 +222,12 @@ void TRVLTavrelPovCommunicator::Connect(TIPCThread *Sender, bool Connecting) {
     }
     return;
   }
-  // A connect attempt that failed (not the drop of the old client at the start of a switch):
-  // the request moves on, or ends when nobody is left.
+  // A connect attempt that failed (not the drop of the old client at the start of a switch, nor
+  // a notice that the link's thread handed over before it took up the connect asked for, such
+  // as the loss of a renderer that ended while the GUI thread was busy): the request moves on,
+  // or ends when nobody is left.
   if (FRendering && FSentToID == 0 && !FPending.FileName.empty() && !FMonitor->Connecting() &&
-      FMonitor->ClientID() == 0)
+      !FMonitor->SwitchPending() && FMonitor->ClientID() == 0)
     MoveToNextClient(cfStartFailed0);
 }
 
@@ -246,7 +259,7 @@ void TRVLTavrelPovCommunicator::MoveToNextClient(TClientFlag refusal) {
     EndWithMessage("POV-Ray is Busy Rendering.", "POV-Ray is Busy", 3);
     break;
   default:
-    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    EndWithMessage(NoConnectText, "Render Error", 1);
     break;
   }
 }
@@ -293,10 +306,16 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
       UpdatePixelTarget();
       return;
     }
-    if (flag == cfDisabled || flag == cfBusy)
+    if (flag == cfDisabled || flag == cfBusy) {
       MoveToNextClient(static_cast<TClientFlag>(flag));
-    else
-      EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    } else {
+      // The host's reason for refusing the start, when it gave one.
+      const std::string reason = IPCReadText(Data.FileName, IPCMaxFileName);
+      const std::string text =
+          reason.empty() ? std::string(NotStartedText)
+                         : "POV-Ray Has Encountered an Error\n\n" + reason;
+      EndWithMessage(text.c_str(), "Render Error", 1);
+    }
     return;
   case cfStatus:
     if (FOnStatus && !FCancelPending)
@@ -547,7 +566,7 @@ void TRVLTavrelPovCommunicator::EndCancelWait() {
     return;
   FHeld = false;
   if (ClientCount() == 0) {
-    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    EndWithMessage(NobodyLeftText, "Render Error", 1);
     return;
   }
   if (FCurrentClientIndex >= ClientCount())
@@ -615,7 +634,7 @@ void TRVLTavrelPovCommunicator::CheckLostClient() {
   if (damaged)
     EndWithMessage(DamagedText, "Render Error", 1);
   else
-    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    EndWithMessage(LostText, "Render Error", 1);
 }
 
 bool TRVLTavrelPovCommunicator::DamageNoted() {
