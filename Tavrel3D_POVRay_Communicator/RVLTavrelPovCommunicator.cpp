@@ -172,6 +172,8 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
   FNextClientIndex = -1;
   FSentToID = 0;
   FFirstClientIndex = -1;
+  FAskedID = 0;
+  FAskedAgainID = 0;
   if (FCancelPending)
     FHeld = true; // goes out once the cancelled render has ended
   else
@@ -197,11 +199,18 @@ void TRVLTavrelPovCommunicator::SendOrConnect() {
   };
   if (FFirstClientIndex < 0)
     FFirstClientIndex = FCurrentClientIndex;
-  try {
-    FMonitor->SetAsCurrent(FCurrentClientIndex);
-  } catch (const EIPCException &) {
-    // The directory shrank meanwhile: nobody is left to render.
+  // The directory shrank meanwhile: nobody is left to render.
+  if (!AskForClient(FCurrentClientIndex))
     EndWithMessage(NobodyLeftText, "Render Error", 1);
+}
+
+bool TRVLTavrelPovCommunicator::AskForClient(int index) {
+  try {
+    FAskedID = FMonitor->Directory().GetClientRec(index).ID;
+    FMonitor->SetAsCurrent(index);
+    return true;
+  } catch (const EIPCException &) {
+    return false;
   }
 }
 
@@ -227,8 +236,18 @@ void TRVLTavrelPovCommunicator::Connect(TIPCThread *Sender, bool Connecting) {
   // as the loss of a renderer that ended while the GUI thread was busy): the request moves on,
   // or ends when nobody is left.
   if (FRendering && FSentToID == 0 && !FPending.FileName.empty() && !FMonitor->Connecting() &&
-      !FMonitor->SwitchPending() && FMonitor->ClientID() == 0)
+      !FMonitor->SwitchPending() && FMonitor->ClientID() == 0) {
+    // A renderer that lives and is still registered but did not answer within the handshake's
+    // time (a machine loaded past its cores) is asked once more for this request: the link
+    // takes its late answer then.
+    if (FAskedID != 0 && FAskedID != FAskedAgainID &&
+        FMonitor->Directory().IndexOf(FAskedID) >= 0 && IPCProcessAlive(FAskedID)) {
+      FAskedAgainID = FAskedID;
+      FMonitor->SetCurrentClient(FAskedID);
+      return;
+    }
     MoveToNextClient(cfStartFailed0);
+  }
 }
 
 void TRVLTavrelPovCommunicator::MoveToNextClient(TClientFlag refusal) {
@@ -242,13 +261,11 @@ void TRVLTavrelPovCommunicator::MoveToNextClient(TClientFlag refusal) {
     FMonitor->OnConnect = [this](TIPCThread *sender, bool connecting) {
       Connect(sender, connecting);
     };
-    try {
-      FMonitor->SetAsCurrent(FNextClientIndex);
+    if (AskForClient(FNextClientIndex)) {
       FCurrentClientIndex = FNextClientIndex;
       return;
-    } catch (const EIPCException &) {
-      // fall through: nobody is left
     }
+    // nobody is left
   }
   FCurrentClientIndex = 0;
   switch (refusal) {

@@ -459,7 +459,8 @@ TEST_F(CommunicatorTest, ClientThatCannotBeConnectedEndsTheRequest) {
   const auto start = Clock::now();
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
-  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 4000));
+  // Asked twice, the handshake's time each.
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 8000));
   EXPECT_EQ(outcome.Failed, std::vector<int>({1}));
   EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error\n\n"
                               "POV-Ray did not answer the connection.",
@@ -499,6 +500,23 @@ TEST_F(CommunicatorTest, NoticeOfAClientLostBeforeARequestDoesNotEndIt) {
   EXPECT_EQ(Boxes(), TBoxes());
   EXPECT_EQ(second.CountLines("request"), 1);
   EXPECT_EQ(Communicator->GetClientID(), second.Pid());
+}
+
+// A renderer that registered but answers the connect only after the handshake's time (a machine
+// loaded past its cores) still gets the request: it is asked once more, and its late answer is
+// taken then.
+TEST_F(CommunicatorTest, RendererThatAnswersTheConnectLateStillGetsTheRequest) {
+  TLinkPeer slow;
+  slow.Start("client log=" + PeerLog("slow") + " jobs=finish0 slow=3000");
+  ASSERT_TRUE(slow.WaitForLine("registered"));
+  TOutcome outcome;
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 10000));
+  Pump(100);
+  EXPECT_EQ(outcome.Finished, 1);
+  EXPECT_TRUE(outcome.Failed.empty());
+  EXPECT_EQ(Boxes(), TBoxes());
+  EXPECT_EQ(slow.CountLines("request"), 1);
 }
 
 TEST_F(CommunicatorTest, HungClientNeverHoldsTheGuiThreadLongerThanTheTimeOuts) {

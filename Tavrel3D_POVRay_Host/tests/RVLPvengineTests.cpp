@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <functional>
@@ -302,7 +304,7 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   // The host's reason for refusing the start reaches the user.
   EXPECT_EQ(Messages().back(), "POV-Ray Has Encountered an Error\n\nCannot read the render "
                                "settings " +
-                                   Folder() + "/scene/missing.ini: No such file or directory");
+                                   Folder() + "/scene/missing.ini: " + std::strerror(ENOENT));
 
   Events killed;
   ASSERT_TRUE(Render("slow", killed, nullptr));
