@@ -182,7 +182,16 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
 }
 
 void TRVLTavrelPovCommunicator::SendOrConnect() {
-  if (FMonitor->ClientID() != 0) {
+  const int connected = FMonitor->ClientID();
+  if (connected != 0 && !IPCProcessAlive(connected)) {
+    // The connected renderer's process ended and the link has not let it go yet (its thread
+    // may be waiting for this one, or be slow on a loaded machine): the request would go
+    // nowhere. It asks for a connect instead, as when none is connected, to a client that
+    // lives; the link drops the dead one first.
+    FMonitor->Directory().PurgeDeadClients();
+    if (FCurrentClientIndex >= ClientCount())
+      FCurrentClientIndex = 0;
+  } else if (connected != 0) {
     // The monitor may have connected to another client than the current index names (it
     // connects to the last one registered); the index follows it, so that a refusal moves the
     // request on to the others rather than back to the same client.

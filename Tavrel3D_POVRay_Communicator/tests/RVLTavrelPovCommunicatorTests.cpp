@@ -502,6 +502,38 @@ TEST_F(CommunicatorTest, NoticeOfAClientLostBeforeARequestDoesNotEndIt) {
   EXPECT_EQ(Communicator->GetClientID(), second.Pid());
 }
 
+// The connected renderer ended while the link's thread waited for the busy GUI thread, so the
+// link still names it when the next request comes: the request goes to the renderer that lives,
+// not to the dead one.
+TEST_F(CommunicatorTest, RequestAfterTheConnectedClientDiedUnnoticedGoesToOneThatLives) {
+  TLinkPeer first;
+  StartClient(first, "first", "finish0");
+  Pump(300); // the connection's own hand-overs
+  // From here on the GUI thread is busy until the request has been made. The second renderer's
+  // arrival makes the link's thread wait for it (with the news of the directory).
+  TLinkPeer second;
+  second.Start("client log=" + PeerLog("second") + " jobs=finish0");
+  const auto deadline = Clock::now() + std::chrono::milliseconds(5000);
+  while (second.CountLines("registered") == 0 && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(second.CountLines("registered"), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const int dead = first.Pid();
+  first.Kill();
+  // More than the link's watch interval: a link thread that were free would have let go.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_EQ(Communicator->GetClientID(), dead);
+  TOutcome outcome;
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 8000));
+  Pump(100);
+  EXPECT_EQ(outcome.Finished, 1);
+  EXPECT_TRUE(outcome.Failed.empty());
+  EXPECT_EQ(Boxes(), TBoxes());
+  EXPECT_EQ(second.CountLines("request"), 1);
+  EXPECT_EQ(Communicator->GetClientID(), second.Pid());
+}
+
 // A renderer that registered but answers the connect only after the handshake's time (a machine
 // loaded past its cores) still gets the request: it is asked once more, and its late answer is
 // taken then.
