@@ -961,7 +961,9 @@ void TIPCMonitor::DisconnectFromClient(bool wait) {
     return;
   const int id = FClientID;
   FClientEvent->SignalID(MonitorDisconnect, id);
-  if (wait && !FMonitorEvent->WaitFor(HandshakeWaitMs, id, ClientDisconnect))
+  // A client whose process ended answers nothing: its record goes without the wait.
+  if (wait && (!IPCProcessAlive(id) ||
+               !FMonitorEvent->WaitFor(HandshakeWaitMs, id, ClientDisconnect)))
     FDirectory->RemoveClient(id);
   FClientID = 0;
   FState = 1;

@@ -437,6 +437,10 @@ public:
   bool ClientMessagePending() const { return FClientEvent->Signalled(); }
   // True from the start of a connect attempt until just before its result is handed over.
   bool Connecting() const { return FConnecting.load(); }
+  // True while a connect asked for with SetCurrentClient waits for the link's thread to take it
+  // up: a notice handed over meanwhile (the loss of a client, the end of an earlier attempt) is
+  // no answer to it.
+  bool SwitchPending() const { return FSwitchTo.load() != 0; }
   int ClientCount() const;
   std::string GetClientName() const;
   void GetClientNames(std::vector<TIPCClientName> &list) const;

@@ -219,7 +219,19 @@ void TRVLPovTavrelCommunicator::SendStartResult(std::int8_t result) {
     kind = cfBusy;
   else if (result == 4)
     kind = cfStartFailed7;
+  // The host's reason for a start it refused goes in the record's name field, as a failed
+  // render's does.
+  std::string reason;
+  if (result == 4 && FInstance->Request != nullptr) {
+    std::vector<char> text(PovRenderErrorSize, '\0');
+    if ((FInstance->Request(prGetRenderError, text.data()) & 0xFF) == 1) {
+      text.back() = '\0';
+      reason = IPCCutText(text.data(), IPCMaxFileName - 1);
+    }
+  }
   std::lock_guard<std::recursive_mutex> lock(FEventLock);
+  std::memset(FEventData.FileName, 0, sizeof(FEventData.FileName));
+  std::memcpy(FEventData.FileName, reason.data(), reason.size());
   Signal(kind, false);
 }
 

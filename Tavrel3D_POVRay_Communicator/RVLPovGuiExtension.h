@@ -26,9 +26,10 @@ enum TPovRequestCode {
   prSetRenderVars = 2,
   prStartRendering = 3,
   prStopRendering = 4,
-  // Why the last render failed, as the renderer said it: data points to PovRenderErrorSize
-  // bytes that receive a zero-terminated text (empty when it said nothing). Made from the thread
-  // that reported the end; a host that does not know the code answers 0.
+  // Why the last render failed, as the renderer said it, or why the last start of one was
+  // refused: data points to PovRenderErrorSize bytes that receive a zero-terminated text (empty
+  // when there is nothing to say). Made from the thread that reported the end, or after a
+  // refused start; a host that does not know the code answers 0.
   prGetRenderError = 5
 };
 

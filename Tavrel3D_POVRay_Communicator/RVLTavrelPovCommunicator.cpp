@@ -22,6 +22,17 @@
 namespace RVL {
 namespace {
 
+// A failure on the link's side, not povray's, says which one it was below the general message:
+// without a reason the user could not tell it from povray's own failure.
+const char *const LostText = "POV-Ray Has Encountered an Error\n\n"
+                             "The POV-Ray that was rendering ended or left before the render did.";
+const char *const NoConnectText = "POV-Ray Has Encountered an Error\n\n"
+                                  "POV-Ray did not answer the connection.";
+const char *const NotStartedText = "POV-Ray Has Encountered an Error\n\n"
+                                   "POV-Ray could not start the render.";
+const char *const NobodyLeftText = "POV-Ray Has Encountered an Error\n\n"
+                                   "No POV-Ray is left to render.";
+
 // One call handed from the link's thread to the GUI thread.
 struct THandOver {
   std::mutex Mutex;
@@ -161,6 +172,8 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
   FNextClientIndex = -1;
   FSentToID = 0;
   FFirstClientIndex = -1;
+  FAskedID = 0;
+  FAskedAgainID = 0;
   if (FCancelPending)
     FHeld = true; // goes out once the cancelled render has ended
   else
@@ -169,7 +182,16 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
 }
 
 void TRVLTavrelPovCommunicator::SendOrConnect() {
-  if (FMonitor->ClientID() != 0) {
+  const int connected = FMonitor->ClientID();
+  if (connected != 0 && !IPCProcessAlive(connected)) {
+    // The connected renderer's process ended and the link has not let it go yet (its thread
+    // may be waiting for this one, or be slow on a loaded machine): the request would go
+    // nowhere. It asks for a connect instead, as when none is connected, to a client that
+    // lives; the link drops the dead one first.
+    FMonitor->Directory().PurgeDeadClients();
+    if (FCurrentClientIndex >= ClientCount())
+      FCurrentClientIndex = 0;
+  } else if (connected != 0) {
     // The monitor may have connected to another client than the current index names (it
     // connects to the last one registered); the index follows it, so that a refusal moves the
     // request on to the others rather than back to the same client.
@@ -186,11 +208,18 @@ void TRVLTavrelPovCommunicator::SendOrConnect() {
   };
   if (FFirstClientIndex < 0)
     FFirstClientIndex = FCurrentClientIndex;
+  // The directory shrank meanwhile: nobody is left to render.
+  if (!AskForClient(FCurrentClientIndex))
+    EndWithMessage(NobodyLeftText, "Render Error", 1);
+}
+
+bool TRVLTavrelPovCommunicator::AskForClient(int index) {
   try {
-    FMonitor->SetAsCurrent(FCurrentClientIndex);
+    FAskedID = FMonitor->Directory().GetClientRec(index).ID;
+    FMonitor->SetAsCurrent(index);
+    return true;
   } catch (const EIPCException &) {
-    // The directory shrank meanwhile: nobody is left to render.
-    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    return false;
   }
 }
 
@@ -211,11 +240,23 @@ void TRVLTavrelPovCommunicator::Connect(TIPCThread *Sender, bool Connecting) {
     }
     return;
   }
-  // A connect attempt that failed (not the drop of the old client at the start of a switch):
-  // the request moves on, or ends when nobody is left.
+  // A connect attempt that failed (not the drop of the old client at the start of a switch, nor
+  // a notice that the link's thread handed over before it took up the connect asked for, such
+  // as the loss of a renderer that ended while the GUI thread was busy): the request moves on,
+  // or ends when nobody is left.
   if (FRendering && FSentToID == 0 && !FPending.FileName.empty() && !FMonitor->Connecting() &&
-      FMonitor->ClientID() == 0)
+      !FMonitor->SwitchPending() && FMonitor->ClientID() == 0) {
+    // A renderer that lives and is still registered but did not answer within the handshake's
+    // time (a machine loaded past its cores) is asked once more for this request: the link
+    // takes its late answer then.
+    if (FAskedID != 0 && FAskedID != FAskedAgainID &&
+        FMonitor->Directory().IndexOf(FAskedID) >= 0 && IPCProcessAlive(FAskedID)) {
+      FAskedAgainID = FAskedID;
+      FMonitor->SetCurrentClient(FAskedID);
+      return;
+    }
     MoveToNextClient(cfStartFailed0);
+  }
 }
 
 void TRVLTavrelPovCommunicator::MoveToNextClient(TClientFlag refusal) {
@@ -229,13 +270,11 @@ void TRVLTavrelPovCommunicator::MoveToNextClient(TClientFlag refusal) {
     FMonitor->OnConnect = [this](TIPCThread *sender, bool connecting) {
       Connect(sender, connecting);
     };
-    try {
-      FMonitor->SetAsCurrent(FNextClientIndex);
+    if (AskForClient(FNextClientIndex)) {
       FCurrentClientIndex = FNextClientIndex;
       return;
-    } catch (const EIPCException &) {
-      // fall through: nobody is left
     }
+    // nobody is left
   }
   FCurrentClientIndex = 0;
   switch (refusal) {
@@ -246,7 +285,7 @@ void TRVLTavrelPovCommunicator::MoveToNextClient(TClientFlag refusal) {
     EndWithMessage("POV-Ray is Busy Rendering.", "POV-Ray is Busy", 3);
     break;
   default:
-    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    EndWithMessage(NoConnectText, "Render Error", 1);
     break;
   }
 }
@@ -293,10 +332,16 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
       UpdatePixelTarget();
       return;
     }
-    if (flag == cfDisabled || flag == cfBusy)
+    if (flag == cfDisabled || flag == cfBusy) {
       MoveToNextClient(static_cast<TClientFlag>(flag));
-    else
-      EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    } else {
+      // The host's reason for refusing the start, when it gave one.
+      const std::string reason = IPCReadText(Data.FileName, IPCMaxFileName);
+      const std::string text =
+          reason.empty() ? std::string(NotStartedText)
+                         : "POV-Ray Has Encountered an Error\n\n" + reason;
+      EndWithMessage(text.c_str(), "Render Error", 1);
+    }
     return;
   case cfStatus:
     if (FOnStatus && !FCancelPending)
@@ -547,7 +592,7 @@ void TRVLTavrelPovCommunicator::EndCancelWait() {
     return;
   FHeld = false;
   if (ClientCount() == 0) {
-    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    EndWithMessage(NobodyLeftText, "Render Error", 1);
     return;
   }
   if (FCurrentClientIndex >= ClientCount())
@@ -615,7 +660,7 @@ void TRVLTavrelPovCommunicator::CheckLostClient() {
   if (damaged)
     EndWithMessage(DamagedText, "Render Error", 1);
   else
-    EndWithMessage("POV-Ray Has Encountered an Error", "Render Error", 1);
+    EndWithMessage(LostText, "Render Error", 1);
 }
 
 bool TRVLTavrelPovCommunicator::DamageNoted() {

@@ -88,6 +88,9 @@ public:
 
 private:
   void SendOrConnect();
+  // Asks the link to connect the client at the index for the running request; false when the
+  // directory no longer holds it.
+  bool AskForClient(int index);
   void Send();
   void MoveToNextClient(TClientFlag refusal);
   void EndWithMessage(const char *text, const char *caption, int code);
@@ -121,6 +124,9 @@ private:
 
   // The client the running request went to; 0 while it waits for a connection.
   int FSentToID = 0;
+  // The client the running request asked the link to connect last, and the one it asked twice.
+  int FAskedID = 0;
+  int FAskedAgainID = 0;
   // A cancelled render has not reported its end yet; a request accepted meanwhile is held.
   bool FCancelPending = false;
   bool FHeld = false;

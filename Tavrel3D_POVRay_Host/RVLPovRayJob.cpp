@@ -227,6 +227,24 @@ std::string TRVLPovRayJob::ErrorLinesOf(const std::string &messages) {
   return result;
 }
 
+std::string TRVLPovRayJob::SilentFailureText(int waitStatus, const std::string &pictureFile,
+                                             const std::string &readError) {
+  if (WIFSIGNALED(waitStatus)) {
+    const int signal = WTERMSIG(waitStatus);
+    const char *name = sigdescr_np(signal);
+    return "povray was ended by signal " + std::to_string(signal) +
+           (name != nullptr ? std::string(" (") + name + ")" : std::string()) +
+           " without a message";
+  }
+  if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) != 0)
+    return "povray ended with exit status " + std::to_string(WEXITSTATUS(waitStatus)) +
+           " without a message";
+  if (pictureFile.empty())
+    return "povray ended without naming the picture it wrote";
+  return "The picture povray wrote could not be read: " + pictureFile +
+         (readError.empty() ? std::string() : " (" + readError + ")");
+}
+
 std::string TRVLPovRayJob::OutputFileOf(const std::string &messages) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -272,8 +290,17 @@ std::string TRVLPovRayJob::OutputFileOf(const std::string &messages) {
 }
 
 bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) {
-  if (FPid > 0 || sourceFile.empty())
+  if (FPid > 0)
     return false;
+  FErrorText.clear();
+  // Why the start is refused, with the system's reason when one was given.
+  const auto refuse = [this](const std::string &reason, int error = 0) {
+    FErrorText = error != 0 ? reason + ": " + std::strerror(error) : reason;
+    Cleanup();
+    return false;
+  };
+  if (sourceFile.empty())
+    return refuse("No file to render was given");
   FFolder = FolderOf(sourceFile);
   // The user's temporary folder, which povray's default configuration lets it write. The
   // folder is named after the host, so that the next host removes it when this one was killed.
@@ -283,22 +310,18 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
   pattern.insert(pattern.end(), name.begin(), name.end());
   pattern.push_back('\0');
   if (mkdtemp(pattern.data()) == nullptr)
-    return false;
+    return refuse("Cannot make a temporary folder in " + base, errno);
   FTemporary = pattern.data();
 
   std::string input = sourceFile;
   bool outputOff = false;
   if (EndsWith(Lower(sourceFile), ".ini")) {
     std::string text;
-    if (!ReadText(sourceFile, text)) {
-      Cleanup();
-      return false;
-    }
+    if (!ReadText(sourceFile, text))
+      return refuse("Cannot read the render settings " + sourceFile, errno);
     input = FTemporary + "/render.ini";
-    if (!WriteText(input, FixSettings(text, outputOff))) {
-      Cleanup();
-      return false;
-    }
+    if (!WriteText(input, FixSettings(text, outputOff)))
+      return refuse("Cannot write " + input, errno);
   }
   // povray splits its command line again at blanks, so a name holding a blank (a scene saved as
   // "my scene.rvl") reaches it whole only between double quotes.
@@ -313,19 +336,14 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
   }
 
   FProgram = FindInPath("povray");
-  if (FProgram.empty()) {
-    Cleanup();
-    return false;
-  }
+  if (FProgram.empty())
+    return refuse("povray is not found on the PATH");
   FArguments = std::move(arguments);
   FStopRequested = false;
   FFinished = false;
-  FErrorText.clear();
   const int output = Launch();
-  if (output < 0) {
-    Cleanup();
-    return false;
-  }
+  if (output < 0)
+    return refuse("Cannot start povray", errno);
   FThread = std::thread([this, output] { Feed(output); });
   return true;
 }
@@ -477,10 +495,12 @@ void TRVLPovRayJob::Feed(int output) {
   }
 
   int result = 1;
+  std::string file;
+  std::string readError;
   if (stopped || (WIFEXITED(status) && WEXITSTATUS(status) == 2)) {
     result = 2;
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    std::string file = FCapture.empty() ? OutputFileOf(messages) : FCapture;
+    file = FCapture.empty() ? OutputFileOf(messages) : FCapture;
     if (!file.empty() && file[0] != '/')
       file = FFolder + "/" + file;
     QImageReader reader(QString::fromStdString(file));
@@ -489,13 +509,19 @@ void TRVLPovRayJob::Feed(int output) {
       if (OnFrame)
         OnFrame(frame);
       result = 0;
+    } else if (!file.empty()) {
+      readError = reader.errorString().toStdString();
     }
   }
   if (!FCapture.empty())
     std::remove(FCapture.c_str());
   if (result == 1) {
-    // Told to the modeler with the failure, and kept in the host's own log.
+    // Told to the modeler with the failure, and kept in the host's own log. A povray that ends
+    // without a word (killed, or dead of a fault) or without a picture still gets a reason:
+    // without one the user could not tell it from a failure of the link.
     FErrorText = ErrorLinesOf(messages);
+    if (FErrorText.empty())
+      FErrorText = SilentFailureText(status, file, readError);
     std::size_t start = 0;
     while (start < FErrorText.size()) {
       std::size_t end = FErrorText.find('\n', start);

@@ -35,7 +35,7 @@ public:
   // file (.ini) in which only an Output_File_Type of S is made B (povray 3.7 has no S), or on a
   // scene file as it is; then +W +H -D +V. When the settings turn the output file off, povray
   // writes a capture in the temporary folder ($TMPDIR, else /tmp) instead, deleted after use.
-  // False when povray could not be started (nothing is reported then).
+  // False when povray could not be started (nothing is reported then; ErrorText says why).
   bool Start(const std::string &sourceFile, int width, int height);
   // Asks povray to stop (SIGINT), and kills it when it has not ended after the grace period.
   void Stop();
@@ -43,7 +43,8 @@ public:
   void Wait();
   bool Finished() const { return FFinished; }
   pid_t Pid() const { return FPid; }
-  // povray's error lines of a failed render, one a line; set before the end is reported.
+  // povray's error lines of a failed render, one a line, set before the end is reported; or
+  // why Start refused.
   const std::string &ErrorText() const { return FErrorText; }
 
   TEndEvent OnEnd;
@@ -70,6 +71,11 @@ public:
   // What povray 3.7 says when its worker threads did not come up in its time, as happens on a
   // loaded machine: the render is run once more.
   static constexpr const char *StartupTimeoutText = "Timed out waiting for worker thread startup";
+
+  // What the user is told of a failed run in which povray named no error of its own: how it
+  // ended (its wait status), or, when it ended well, that its picture could not be read.
+  static std::string SilentFailureText(int waitStatus, const std::string &pictureFile,
+                                       const std::string &readError);
 
   // The output file named in povray's messages (the "Output file" line of the option summary,
   // joined across povray's 80-column wrap), or empty.

@@ -246,6 +246,10 @@ int TRVLPvengineHost::StartRendering() {
   job->OnEnd = [this, started](int status) { Ended(status, started->ErrorText()); };
   FRendering = 1;
   if (!job->Start(source, SwitchValue(commandLine, 'W', 320), SwitchValue(commandLine, 'H', 240))) {
+    {
+      std::lock_guard<std::mutex> lock(FErrorLock);
+      FLastError = job->ErrorText();
+    }
     FRendering = 0;
     return 4;
   }

@@ -3,9 +3,10 @@
 // that never registers. The script is the first argument, or the environment variable
 // TAVREL_LINK_PEER_SCRIPT when it is started without arguments (as the render manager starts
 // the renderer). Script: the mode, then key=value words:
-//   client   log=PATH jobs=JOB,JOB,... [else=JOB]
+//   client   log=PATH jobs=JOB,JOB,... [else=JOB] [slow=MS]
 //                                        answers each render request with the next job (once
-//                                        they are used up, with the else job, or hang)
+//                                        they are used up, with the else job, or hang); with
+//                                        slow, its link thread starts MS after it registered
 //   monitor  log=PATH                    starts a monitor; stays while it runs
 //   register log=PATH                    registers in the directory, never connects
 //   idle     log=PATH                    never registers
@@ -77,6 +78,16 @@ std::deque<TMessage> Inbox;
 class TPeerClient : public TIPCClient {
 public:
   using TIPCClient::TIPCClient;
+
+  // How long the link's thread waits before it tells the monitor of the client and listens,
+  // as on a machine loaded past its cores.
+  int StartDelayMs = 0;
+
+protected:
+  void Execute() override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(StartDelayMs));
+    TIPCClient::Execute();
+  }
 };
 
 void Send(TPeerClient &client, TRVLEvent &confirmation, std::uint8_t flag, int status = 0) {
@@ -143,6 +154,8 @@ int RunClient(const std::map<std::string, std::string> &options) {
   const auto name = options.find("name");
   TPeerClient client(pid, name != options.end() ? name->second
                                                 : "POVTavrelCommunication " + std::to_string(pid));
+  if (const auto slow = options.find("slow"); slow != options.end())
+    client.StartDelayMs = std::atoi(slow->second.c_str());
   TRVLEvent confirmation("TAVREL3D_POV_CONFIRMATION_EVENT", false);
   TSharedMem monitorRecord("TAVREL3D_POV_MONITOR_EVENT", sizeof(TIPCEventRecord));
   std::deque<std::string> jobs;

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -292,6 +293,7 @@ TEST_F(CommunicatorTest, EveryEndOfARequestHasItsTextCaptionAndCode) {
     std::vector<int> Failed;
   };
   const std::string error = "POV-Ray Has Encountered an Error";
+  const std::string notStarted = error + "\n\nPOV-Ray could not start the render.";
   const std::vector<TCase> cases = {
       {"finish0", {}, 1, {}},
       {"finish1", {{error, "Render Error"}}, 0, {1}},
@@ -302,9 +304,9 @@ TEST_F(CommunicatorTest, EveryEndOfARequestHasItsTextCaptionAndCode) {
       {"finish5", {}, 0, {}},
       {"busy", {{"POV-Ray is Busy Rendering.", "POV-Ray is Busy"}}, 0, {3}},
       {"disabled", {{"The Tavrel-POV Communication is Disabled.", "Extension Disabled"}}, 0, {0}},
-      {"fail0", {{error, "Render Error"}}, 0, {1}},
-      {"fail7", {{error, "Render Error"}}, 0, {1}},
-      {"fail9", {{error, "Render Error"}}, 0, {1}},
+      {"fail0", {{notStarted, "Render Error"}}, 0, {1}},
+      {"fail7", {{notStarted, "Render Error"}}, 0, {1}},
+      {"fail9", {{notStarted, "Render Error"}}, 0, {1}},
   };
   TLinkPeer client;
   std::string jobs;
@@ -401,7 +403,9 @@ TEST_F(CommunicatorTest, RequestHeldBehindACancelEndsWhenTheClientIsLost) {
   ASSERT_TRUE(PumpUntil([&] { return held.Ends() > 0; }));
   EXPECT_EQ(held.Failed, std::vector<int>({1}));
   EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
-  EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error", "Render Error"}}));
+  EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error\n\n"
+                              "No POV-Ray is left to render.",
+                              "Render Error"}}));
   EXPECT_FALSE(Communicator->RenderingByRequest());
 }
 
@@ -437,7 +441,10 @@ TEST_F(CommunicatorTest, ClientLostMidRenderEndsTheRequestOnce) {
     ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 5000));
     Pump(400);
     EXPECT_EQ(outcome.Failed, std::vector<int>({1}));
-    EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error", "Render Error"}}));
+    EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error\n\n"
+                                "The POV-Ray that was rendering ended or left before the "
+                                "render did.",
+                                "Render Error"}}));
     EXPECT_FALSE(Communicator->RenderingByRequest());
     EXPECT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }));
     client.Kill();
@@ -452,10 +459,96 @@ TEST_F(CommunicatorTest, ClientThatCannotBeConnectedEndsTheRequest) {
   const auto start = Clock::now();
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
-  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 4000));
+  // Asked twice, the handshake's time each.
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 8000));
   EXPECT_EQ(outcome.Failed, std::vector<int>({1}));
-  EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error", "Render Error"}}));
+  EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error\n\n"
+                              "POV-Ray did not answer the connection.",
+                              "Render Error"}}));
   EXPECT_FALSE(Communicator->RenderingByRequest());
+}
+
+// A renderer that ended while the GUI thread was busy (as it is while the render manager waits
+// for a new one to start) leaves the link's notice that it is no longer connected queued. That
+// notice is no answer to the connect the next request asks for: the request goes to the new
+// renderer.
+TEST_F(CommunicatorTest, NoticeOfAClientLostBeforeARequestDoesNotEndIt) {
+  TLinkPeer first;
+  StartClient(first, "first", "finish0");
+  Pump(300); // the connection's own hand-overs
+  // From here on the GUI thread is busy until the request has been made.
+  first.Kill();
+  const auto busyUntil = [](const std::function<bool()> &done) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(5000);
+    while (!done() && Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+  };
+  // The link's watch finds the renderer gone and waits for the GUI thread with its notice.
+  ASSERT_TRUE(busyUntil([&] { return Communicator->GetClientID() == 0; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  TLinkPeer second;
+  second.Start("client log=" + PeerLog("second") + " jobs=finish0");
+  ASSERT_TRUE(busyUntil([&] { return second.CountLines("registered") > 0; }));
+  ASSERT_EQ(Communicator->ClientCount(), 1);
+  TOutcome outcome;
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }));
+  Pump(100);
+  EXPECT_EQ(outcome.Finished, 1);
+  EXPECT_TRUE(outcome.Failed.empty());
+  EXPECT_EQ(Boxes(), TBoxes());
+  EXPECT_EQ(second.CountLines("request"), 1);
+  EXPECT_EQ(Communicator->GetClientID(), second.Pid());
+}
+
+// The connected renderer ended while the link's thread waited for the busy GUI thread, so the
+// link still names it when the next request comes: the request goes to the renderer that lives,
+// not to the dead one.
+TEST_F(CommunicatorTest, RequestAfterTheConnectedClientDiedUnnoticedGoesToOneThatLives) {
+  TLinkPeer first;
+  StartClient(first, "first", "finish0");
+  Pump(300); // the connection's own hand-overs
+  // From here on the GUI thread is busy until the request has been made. The second renderer's
+  // arrival makes the link's thread wait for it (with the news of the directory).
+  TLinkPeer second;
+  second.Start("client log=" + PeerLog("second") + " jobs=finish0");
+  const auto deadline = Clock::now() + std::chrono::milliseconds(5000);
+  while (second.CountLines("registered") == 0 && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(second.CountLines("registered"), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const int dead = first.Pid();
+  first.Kill();
+  // More than the link's watch interval: a link thread that were free would have let go.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_EQ(Communicator->GetClientID(), dead);
+  TOutcome outcome;
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 8000));
+  Pump(100);
+  EXPECT_EQ(outcome.Finished, 1);
+  EXPECT_TRUE(outcome.Failed.empty());
+  EXPECT_EQ(Boxes(), TBoxes());
+  EXPECT_EQ(second.CountLines("request"), 1);
+  EXPECT_EQ(Communicator->GetClientID(), second.Pid());
+}
+
+// A renderer that registered but answers the connect only after the handshake's time (a machine
+// loaded past its cores) still gets the request: it is asked once more, and its late answer is
+// taken then.
+TEST_F(CommunicatorTest, RendererThatAnswersTheConnectLateStillGetsTheRequest) {
+  TLinkPeer slow;
+  slow.Start("client log=" + PeerLog("slow") + " jobs=finish0 slow=3000");
+  ASSERT_TRUE(slow.WaitForLine("registered"));
+  TOutcome outcome;
+  ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 10000));
+  Pump(100);
+  EXPECT_EQ(outcome.Finished, 1);
+  EXPECT_TRUE(outcome.Failed.empty());
+  EXPECT_EQ(Boxes(), TBoxes());
+  EXPECT_EQ(slow.CountLines("request"), 1);
 }
 
 TEST_F(CommunicatorTest, HungClientNeverHoldsTheGuiThreadLongerThanTheTimeOuts) {

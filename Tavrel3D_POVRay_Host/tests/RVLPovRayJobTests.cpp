@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <sys/wait.h>
 
 namespace RVL {
 namespace {
@@ -65,6 +67,28 @@ TEST(PovRayJobTest, ErrorLinesAreJoinedAcrossTheWrapAndTakenOnce) {
   EXPECT_EQ(TRVLPovRayJob::ErrorLinesOf("Timed out waiting for worker thread startup\n"),
             "Timed out waiting for worker thread startup");
   EXPECT_EQ(TRVLPovRayJob::ErrorLinesOf("Rendered 192 of 192 pixels\rPOV-Ray finished\n"), "");
+}
+
+// A failure in which povray named no error still tells how povray ended.
+TEST(PovRayJobTest, FailureWithoutPovraysWordsSaysHowItEnded) {
+  const struct {
+    int Status;
+    const char *File, *ReadError, *Text;
+  } rows[] = {
+      {W_EXITCODE(0, SIGKILL), "", "", "povray was ended by signal 9 (Killed) without a message"},
+      {W_EXITCODE(0, SIGSEGV), "", "",
+       "povray was ended by signal 11 (Segmentation fault) without a message"},
+      {W_EXITCODE(1, 0), "", "", "povray ended with exit status 1 without a message"},
+      {W_EXITCODE(0, 0), "", "", "povray ended without naming the picture it wrote"},
+      {W_EXITCODE(0, 0), "/tmp/a.png", "Unsupported image format",
+       "The picture povray wrote could not be read: /tmp/a.png (Unsupported image format)"},
+      {W_EXITCODE(0, 0), "/tmp/a.png", "",
+       "The picture povray wrote could not be read: /tmp/a.png"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Text);
+    EXPECT_EQ(TRVLPovRayJob::SilentFailureText(row.Status, row.File, row.ReadError), row.Text);
+  }
 }
 
 } // namespace

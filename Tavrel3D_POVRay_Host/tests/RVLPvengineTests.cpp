@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <functional>
@@ -299,6 +301,10 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   ASSERT_TRUE(Render("missing", missing, nullptr));
   ASSERT_TRUE(WaitEvents(missing));
   EXPECT_EQ(missing, Events{"failed 1"});
+  // The host's reason for refusing the start reaches the user.
+  EXPECT_EQ(Messages().back(), "POV-Ray Has Encountered an Error\n\nCannot read the render "
+                               "settings " +
+                                   Folder() + "/scene/missing.ini: " + std::strerror(ENOENT));
 
   Events killed;
   ASSERT_TRUE(Render("slow", killed, nullptr));
@@ -307,6 +313,9 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   kill(victim, SIGKILL);
   ASSERT_TRUE(WaitEvents(killed));
   EXPECT_EQ(killed, Events{"failed 1"});
+  // povray said nothing of its end: how it ended is the reason.
+  EXPECT_EQ(Messages().back(), "POV-Ray Has Encountered an Error\n\n"
+                               "povray was ended by signal 9 (Killed) without a message");
   Events after;
   ASSERT_TRUE(Render("small", after, nullptr));
   ASSERT_TRUE(WaitEvents(after));
@@ -370,7 +379,8 @@ TEST_F(PvengineTest, KilledHostFailsOnceAndTheNextRequestLaunchesANewOne) {
   for (const TRVLPrompt &prompt : Prompts.Shown)
     questions += prompt.Buttons == TRVLPromptButtons::YesNo ? 1 : 0;
   EXPECT_EQ(questions, 1) << "the second launch found the extension in pvengine.ini";
-  EXPECT_EQ(Messages()[1], "POV-Ray Has Encountered an Error");
+  EXPECT_EQ(Messages()[1], "POV-Ray Has Encountered an Error\n\n"
+                          "The POV-Ray that was rendering ended or left before the render did.");
 }
 
 TEST_F(PvengineTest, CancelEndsAPovrayThatIgnoresInterrupts) {

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -75,6 +76,8 @@ struct THostState {
   std::vector<TRequest> Requests;
   HostRenderVars Vars{};
   int StartAnswer = 1;
+  // The answer to prGetRenderError.
+  std::string Error;
 };
 
 THostState Host;
@@ -96,6 +99,8 @@ int RecordRequest(int code, void *data) {
     const std::int32_t rendering = Host.Vars.Rendering;
     Host.Vars = *vars;
     Host.Vars.Rendering = rendering;
+  } else if (code == prGetRenderError && data != nullptr) {
+    std::snprintf(static_cast<char *>(data), PovRenderErrorSize, "%s", Host.Error.c_str());
   }
   Host.Requests.push_back(request);
   return code == prStartRendering ? Host.StartAnswer : 1;
@@ -114,6 +119,8 @@ std::vector<int> RequestCodes() {
 struct TMessage {
   int Flag, X, Y, Width, Height, AreaWidth, AreaHeight, Status;
   std::vector<std::uint8_t> Pixels;
+  // The name field, which carries a reason with a failure.
+  std::string Text;
 };
 
 class TRecordingMonitor : public TIPCMonitor {
@@ -121,7 +128,8 @@ public:
   TRecordingMonitor() : TIPCMonitor(static_cast<int>(getpid()), "TAVREL") {
     OnSignal = [this](TIPCThread *, _TRVLEventData &data) {
       TMessage message{data.Flag,      data.X,          data.Y,      data.Width, data.Height,
-                       data.AreaWidth, data.AreaHeight, data.Status, {}};
+                       data.AreaWidth, data.AreaHeight, data.Status, {},
+                       IPCReadText(data.FileName, IPCMaxFileName)};
       int count = 0;
       if (data.Flag == cfPixel || data.Flag == cfRectangle)
         count = 1;
@@ -427,14 +435,18 @@ TEST_F(ExtensionTest, StartFailuresAreMappedAndTheHostsVariablesComeBack) {
     int Busy, MayRender, StartAnswer;
     std::vector<int> Codes;
     int Kind;
+    const char *Text; // the reason that goes with the refusal
   } rows[] = {
-      {"disabled", false, 0, 1, 1, {1}, cfDisabled},
-      {"host says no renders", true, 0, 0, 1, {1}, cfDisabled},
-      {"busy", true, 1, 1, 1, {1}, cfBusy},
-      {"start refused with 4", true, 0, 1, 4, {1, 2, 3, 2}, cfStartFailed7},
-      {"start refused with 3", true, 0, 1, 3, {1, 2, 3, 2}, cfBusy},
-      {"start refused with 9", true, 0, 1, 9, {1, 2, 3, 2}, cfStartFailed0},
+      {"disabled", false, 0, 1, 1, {1}, cfDisabled, ""},
+      {"host says no renders", true, 0, 0, 1, {1}, cfDisabled, ""},
+      {"busy", true, 1, 1, 1, {1}, cfBusy, ""},
+      // The host's reason for the refusal is asked for and goes along.
+      {"start refused with 4", true, 0, 1, 4, {1, 2, 3, 2, 5}, cfStartFailed7, "no povray"},
+      // No earlier reason goes with the next refusal.
+      {"start refused with 3", true, 0, 1, 3, {1, 2, 3, 2}, cfBusy, ""},
+      {"start refused with 9", true, 0, 1, 9, {1, 2, 3, 2}, cfStartFailed0, ""},
   };
+  Host.Error = "no povray";
   for (const auto &row : rows) {
     SCOPED_TRACE(row.Name);
     {
@@ -450,6 +462,7 @@ TEST_F(ExtensionTest, StartFailuresAreMappedAndTheHostsVariablesComeBack) {
     const std::vector<TMessage> messages = WaitMessages(1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Flag, row.Kind);
+    EXPECT_EQ(messages[0].Text, row.Text);
     EXPECT_EQ(RequestCodes(), row.Codes);
     std::lock_guard<std::mutex> lock(Host.Mutex);
     EXPECT_STREQ(Host.Vars.CommandLine, "+W640 +H480") << "the host's own settings are back";
