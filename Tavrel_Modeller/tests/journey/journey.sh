@@ -937,9 +937,27 @@ if wait_for 15 window "Time Line" >/dev/null; then
     done
     shot playing
     [ -n "$moved" ] || fail "nothing changed while playing"
+    # Stop: the fields keep still from then on (a second Play would play on, into the quit).
     refresh_map
-    play=$(map_lines widget ToolButton_Play | head -n 1)
-    [ -n "$play" ] && click_line "$play"
+    stop=$(map_lines widget ToolButton_Stop | head -n 1)
+    if [ -n "$stop" ]; then
+      click_line "$stop"
+      still=
+      fields_before=
+      for _ in $(seq 20); do
+        refresh_map
+        fields_now=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,8 | md5sum)
+        if [ "$fields_now" = "$fields_before" ]; then
+          still=1
+          break
+        fi
+        fields_before=$fields_now
+        nap 0.5
+      done
+      [ -n "$still" ] || fail "the fields still change after Stop"
+    else
+      fail "no stop button"
+    fi
   else
     fail "no play button"
   fi
