@@ -398,6 +398,8 @@ place() {
 focus_title() { focus "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"; }
 
 click_at() { # X Y [BUTTON]
+  # The pointer's place, as shell assignments of all four.
+  # shellcheck disable=SC2034
   local X Y SCREEN WINDOW
   eval "$(xdotool getmouselocation --shell)"
   # A synchronous move to where the pointer already is waits for a motion that never comes.
