@@ -10,6 +10,10 @@
 # Every step runs even when one before it failed (a step needs what the earlier ones made, so
 # later failures may follow from an earlier one); the run fails when any step failed.
 set -uo pipefail
+# run-under-xvfb.sh preloads Mesa's software driver for the program it runs, here this script:
+# every helper it starts (thousands of awk, grep, sleep and xdotool runs) would load the driver
+# and the libraries under it, half a second each. Only the program gets it (start_program).
+unset LD_PRELOAD
 
 bin=$(cd "$1" && pwd)
 mkdir -p "$2"
@@ -39,11 +43,13 @@ shot_number=0
 # The processes this run started (the program, the renderer host it started, povray): the ones
 # whose environment names this run's widget map.
 own_processes() {
-  local entry
-  for entry in /proc/[0-9]*; do
-    grep -qsF "TAVREL_WIDGET_MAP=$map" "$entry/environ" 2>/dev/null && echo "${entry#/proc/}"
-  done
+  grep -lsF "TAVREL_WIDGET_MAP=$map" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3
 }
+
+# A pause that starts no process: a read that times out on a pipe no one writes. The waits poll
+# often, and a process started under load may take longer than the pause itself.
+exec {nap_fd}<> <(:)
+nap() { read -rt "$1" -u "$nap_fd" _ || :; }
 
 cleanup() {
   local left
@@ -51,7 +57,7 @@ cleanup() {
   if [ -n "$left" ]; then
     # shellcheck disable=SC2086
     kill $left 2>/dev/null
-    sleep 1
+    nap 1
     # shellcheck disable=SC2086
     kill -9 $left 2>/dev/null
   fi
@@ -72,6 +78,7 @@ step() {
 # --- the program as a process -----------------------------------------------------------------
 
 start_program() {
+  local i
   rm -f "$map" "$map.png"
   (
     cd "$home" || exit 1
@@ -86,9 +93,12 @@ start_program() {
     # Mesa's software driver is unloaded when the display closes, before the leak check at the
     # exit, which then could not name it: loaded from the start, it stays, and its own leaks meet
     # their suppression.
-    local driver
+    # A sanitizer runtime linked dynamically (gcc's) must stay first among the preloaded
+    # libraries.
+    local driver runtime
     driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
-    [ -n "$driver" ] && export LD_PRELOAD="$driver"
+    runtime=$(ldd "$program" 2>/dev/null | awk '/libasan\.so/ { print $3; exit }')
+    [ -n "$driver" ] && export LD_PRELOAD="${runtime:+$runtime:}$driver"
     # Ignored until the program handles them: a request that comes too early is lost, not fatal.
     trap '' USR1 USR2
     exec "$program" "$@"
@@ -96,10 +106,10 @@ start_program() {
   pid=$!
   log "tavrel3d started (pid $pid)"
   # The program writes its first map as soon as it can answer.
-  for _ in $(seq 600); do
+  for ((i = 0; i < 1500; i++)); do
     [ -f "$map" ] && return 0
     kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
+    nap 0.02
   done
   return 1
 }
@@ -108,16 +118,16 @@ start_program() {
 # ("timeout" when it did not end).
 exit_status=
 wait_exit() {
-  local seconds=$1
+  local seconds=$1 i
   exit_status=timeout
-  for _ in $(seq $((seconds * 10))); do
+  for ((i = 0; i < seconds * 20; i++)); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       exit_status=$?
       pid=
       return 0
     fi
-    sleep 0.1
+    nap 0.05
   done
 }
 
@@ -139,25 +149,44 @@ unknown_modules() {
 }
 
 # Asks the program where its windows and widgets are; the answer is in $map. False when it does
-# not answer within 10 s (it ended, or hangs).
+# not answer within 10 s (it hangs) or ends meanwhile. The program answers from its event loop,
+# so an answer also tells that it has taken the input sent before the question.
 refresh_map() {
+  local i old=
   # The libraries mapped meanwhile: a leak report names code of a library unloaded before the
   # exit only by its address.
   grep -F '.so' "/proc/$pid/maps" >>"$work/maps.$pid" 2>/dev/null
+  # The answer takes the place of the last map (written aside, then renamed): it is another file
+  # than the one held open here.
+  [ -f "$map" ] && exec {old}<"$map"
+  if kill -USR1 "$pid" 2>/dev/null; then
+    for ((i = 0; i < 500; i++)); do
+      if [ -f "$map" ] && { [ -z "$old" ] || ! [ "$map" -ef "/dev/fd/$old" ]; }; then
+        [ -z "$old" ] || exec {old}<&-
+        return 0
+      fi
+      kill -0 "$pid" 2>/dev/null || break
+      nap 0.02
+    done
+  fi
+  [ -z "$old" ] || exec {old}<&-
   rm -f "$map"
-  kill -USR1 "$pid" 2>/dev/null || return 1
-  for _ in $(seq 200); do
-    [ -f "$map" ] && return 0
-    sleep 0.05
-  done
   return 1
+}
+
+# Waits until the program has taken the input sent so far: two answers in a row (in one turn of
+# its event loop the question may be answered before the window system's events are taken; by the
+# second answer they are). A program that does not answer gets a fixed pause.
+settle() {
+  refresh_map && refresh_map || nap 0.3
 }
 
 # shot NAME: a picture of the whole screen, numbered in the order taken.
 shot() {
+  local i
   rm -f "$map.png"
   if kill -USR2 "$pid" 2>/dev/null; then
-    for _ in $(seq 200); do
+    for ((i = 0; i < 500; i++)); do
       if [ -f "$map.png" ]; then
         # Counted in a file: pictures are also taken in subshells.
         shot_number=$(($(cat "$work/shots" 2>/dev/null || echo 0) + 1))
@@ -165,7 +194,8 @@ shot() {
         mv "$map.png" "$shots/$(printf %02d "$shot_number")-$1.png"
         return 0
       fi
-      sleep 0.05
+      kill -0 "$pid" 2>/dev/null || break
+      nap 0.02
     done
   fi
   log "no picture for $1"
@@ -173,10 +203,14 @@ shot() {
 
 # Lines of the map, by kind and first field (an extended regular expression matched whole).
 map_lines() { awk -F'\t' -v kind="$1" -v name="^($2)\$" '$1 == kind && $2 ~ name' "$map"; }
-# The centre of a map line's rectangle: fields 4..7 of a widget, 3..6 of an item or action.
+# The centre of a map line's rectangle (its first line): fields 4..7 of a widget, 3..6 of an
+# item or action. Read in the shell: the tabs become a separator that is not white space, so
+# that empty fields count.
 centre() {
-  awk -F'\t' '{ o = $1 == "widget" || $1 == "window" ? 1 : 0
-                 printf "%d %d\n", $(3 + o) + $(5 + o) / 2, $(4 + o) + $(6 + o) / 2; exit }'
+  local f o=0
+  IFS=$'\x1f' read -r -a f <<<"${1//$'\t'/$'\x1f'}"
+  if [ "${f[0]}" = widget ] || [ "${f[0]}" = window ]; then o=1; fi
+  echo "$((f[2 + o] + f[4 + o] / 2)) $((f[3 + o] + f[5 + o] / 2))"
 }
 # widget_in WINDOW NAME: the widget lines of one window (by the window's objectName).
 widget_in() { awk -F'\t' -v w="$1" -v name="^($2)\$" '$1 == "widget" && $9 == w && $2 ~ name' "$map"; }
@@ -194,7 +228,7 @@ wait_for() {
         return 0
       fi
     fi
-    sleep 0.25
+    nap 0.25
   done
   return 1
 }
@@ -211,7 +245,18 @@ wait_class() {
         return 0
       fi
     fi
-    sleep 0.25
+    nap 0.25
+  done
+  return 1
+}
+
+# wait_class_gone SECONDS CLASS: waits until no shown window is of that class.
+wait_class_gone() {
+  local seconds=$1
+  for _ in $(seq $((seconds * 4))); do
+    refresh_map || return 1
+    awk -F'\t' -v class="^($2)\$" '$1 == "window" && $3 ~ class' "$map" | grep -q . || return 0
+    nap 0.25
   done
   return 1
 }
@@ -235,11 +280,11 @@ answer_boxes() {
     focus_title "$title" >&2
     # A question takes Yes (its key needs no Alt in a message box), a notice OK.
     xdotool key y
-    sleep 0.3
-    refresh_map || break
+    # Looked at again once the program has taken the key.
+    refresh_map && refresh_map || break
     if awk -F'\t' '$1 == "window" && $3 == "QMessageBox"' "$map" | grep -q .; then
       xdotool key Return
-      sleep 0.3
+      settle
     fi
   done
   echo "$count"
@@ -265,7 +310,7 @@ start_and_wait() {
       fi
       answer_boxes >/dev/null
     fi
-    sleep 0.25
+    nap 0.25
   done
   fail "the main window did not appear"
   return 1
@@ -277,7 +322,7 @@ wait_gone() {
   for _ in $(seq $((seconds * 4))); do
     refresh_map || return 1
     [ -z "$(map_lines "$kind" "$name")" ] && return 0
-    sleep 0.25
+    nap 0.25
   done
   return 1
 }
@@ -293,7 +338,7 @@ wait_item() {
         return 0
       fi
     fi
-    sleep 0.25
+    nap 0.25
   done
   return 1
 }
@@ -309,7 +354,7 @@ wait_action() {
         return 0
       fi
     fi
-    sleep 0.25
+    nap 0.25
   done
   return 1
 }
@@ -323,7 +368,7 @@ focus() {
   for _ in $(seq 40); do
     id=$(window_id "$1")
     [ -n "$id" ] && break
-    sleep 0.25
+    nap 0.25
   done
   if [ -z "$id" ]; then
     log "no window titled $1"
@@ -331,7 +376,7 @@ focus() {
   fi
   xdotool windowraise "$id" 2>/dev/null
   xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-  sleep 0.2
+  settle
 }
 
 # place TITLE_REGEX X Y W H: puts a window where a user would drag it (there is no window
@@ -341,33 +386,36 @@ place() {
   for _ in $(seq 40); do
     id=$(window_id "$1")
     [ -n "$id" ] && break
-    sleep 0.25
+    nap 0.25
   done
   [ -n "$id" ] || return 1
   xdotool windowmove --sync "$id" "$2" "$3" 2>/dev/null || xdotool windowmove "$id" "$2" "$3"
   xdotool windowsize --sync "$id" "$4" "$5" 2>/dev/null || xdotool windowsize "$id" "$4" "$5"
-  sleep 0.5
+  settle
 }
 
 # focus_title TITLE: the same for a window whose whole title is known.
 focus_title() { focus "^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"; }
 
 click_at() { # X Y [BUTTON]
+  # The pointer's place, as shell assignments of all four.
+  # shellcheck disable=SC2034
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell)"
   # A synchronous move to where the pointer already is waits for a motion that never comes.
-  if [ "$(xdotool getmouselocation --shell | awk -F= '$1 == "X" || $1 == "Y" { printf "%s ", $2 }')" != "$1 $2 " ]; then
+  if [ "$X $Y" != "$1 $2" ]; then
     xdotool mousemove --sync "$1" "$2"
   fi
-  sleep 0.1
+  nap 0.1
   xdotool click "${3:-1}"
-  sleep 0.3
+  settle
 }
 
 # click_line LINE [BUTTON]: clicks the centre of a map line's rectangle.
 click_line() {
-  local xy
-  xy=$(echo "$1" | centre)
-  # shellcheck disable=SC2086
-  click_at $xy "${2:-1}"
+  local x y
+  read -r x y < <(centre "$1")
+  click_at "$x" "$y" "${2:-1}"
 }
 
 # menu_item MENU_KEY ITEM_TEXT...: opens a menu of the focused window with its Alt key and
@@ -400,9 +448,9 @@ answer_file_dialog() {
   fi
   xdotool key ctrl+a
   xdotool type --delay 5 "$path"
-  sleep 0.2
+  nap 0.2
   xdotool key Return
-  sleep 0.5
+  nap 0.5
 }
 
 # The import's progress window waits for its OK once the import is done.
@@ -416,10 +464,10 @@ confirm_import() {
       if [ "$(echo "$line" | cut -f8)" = "Ok" ]; then
         shot "$1"
         click_line "$line"
-        sleep 0.5
+        nap 0.5
         return 0
       fi
-      sleep 0.25
+      nap 0.25
     done
   fi
   return 1
@@ -430,7 +478,7 @@ close_editor() {
   focus_title "$1"
   menu_item alt+f "Exit" || fail "no Exit in the script editor"
   answer_boxes >/dev/null
-  wait_class 1 "(RVL::)?TForm_TextEditor" >/dev/null && fail "the script editor stays open"
+  wait_class_gone 5 "(RVL::)?TForm_TextEditor" || fail "the script editor stays open"
 }
 
 # click_tool WINDOW NAME: clicks a tool button of a window; one that its tool bar has no room
@@ -444,7 +492,7 @@ click_tool() {
     for ext in "${exts[@]}"; do
       click_line "$ext"
       for _ in 1 2 3 4; do
-        sleep 0.3
+        nap 0.3
         refresh_map
         line=$(widget_in "$1" "$2" | head -n 1)
         [ -n "$line" ] && break
@@ -486,7 +534,7 @@ material_verb() {
     return 1
   fi
   click_line "$line"
-  sleep 0.3
+  nap 0.3
 }
 
 main_title() { map_lines window '[^\t]*' | awk -F'\t' '$3 ~ /TForm_Main$/ { print $2; exit }'; }
@@ -530,7 +578,7 @@ fi
 refresh_map
 click_tool Form_Main ToolButton_Translate || fail "no translation tool button"
 open_rollup Form_Main Transform || fail "no Transform roll-up"
-sleep 0.3
+nap 0.3
 refresh_map
 # The views: the GL widgets of the viewer, the largest first.
 views=$(awk -F'\t' '$1 == "widget" && $3 ~ /OpenGL|TavrelView/ && $6 > 100 && $7 > 100' "$map")
@@ -543,16 +591,20 @@ if [ -n "$view" ]; then
   cy=$((vy + vh / 2))
   shot before-drag
   xdotool mousemove --sync "$cx" "$cy"
-  sleep 0.2
+  nap 0.2
   xdotool mousedown 1
   for d in 10 20 30 40 50 60; do
     xdotool mousemove --sync $((cx + d)) "$cy"
-    sleep 0.05
+    nap 0.05
   done
   xdotool mouseup 1
-  sleep 0.5
-  refresh_map
-  transform_after=$(awk -F'\t' '$1 == "widget" && $3 ~ /LineEdit|Edit/' "$map" | cut -f2,8 | tr '\n' ' ')
+  # The program follows the drag at its own pace: the fields show the move once it has caught up.
+  for _ in $(seq 40); do
+    refresh_map
+    transform_after=$(awk -F'\t' '$1 == "widget" && $3 ~ /LineEdit|Edit/' "$map" | cut -f2,8 | tr '\n' ' ')
+    [ "$transform_before" != "$transform_after" ] && break
+    nap 0.25
+  done
   [ "$transform_before" != "$transform_after" ] ||
     fail "no edit field changed with the drag (fields: $transform_after)"
   shot dragged
@@ -616,13 +668,13 @@ if wait_for 15 window "Material Editor" >/dev/null; then
   focus "$main_re"
   if line=$(wait_item 5 "$scene_tree" JourneyBall); then click_line "$line"; fi
   open_rollup Form_Main Texture
-  sleep 0.3
+  nap 0.3
   refresh_map
   combo=$(widget_in Form_Main RVLComboBox_Texture | head -n 1)
   if [ -n "$combo" ]; then
     click_line "$combo"
     xdotool key Down Return
-    sleep 0.3
+    nap 0.3
     refresh_map
     worn=$(widget_in Form_Main RVLComboBox_Texture | cut -f8)
     log "texture worn: $worn"
@@ -639,7 +691,7 @@ step "save"
 focus "$main_re"
 xdotool key ctrl+s
 answer_file_dialog "$scene" || fail "no save dialog"
-for _ in $(seq 40); do [ -s "$scene" ] && break; sleep 0.25; done
+for _ in $(seq 40); do [ -s "$scene" ] && break; nap 0.25; done
 [ -s "$scene" ] || fail "no scene file at $scene"
 grep -qa JourneyBall "$scene" || fail "the saved scene does not hold JourneyBall"
 refresh_map
@@ -685,7 +737,7 @@ if wait_for 20 window "[^\t]*spheres.pov[^\t]*" >/dev/null; then
   for _ in $(seq 40); do
     refresh_map
     [ "$(scene_rows | wc -l)" -ge $((rows_saved + 10)) ] && break
-    sleep 0.25
+    nap 0.25
   done
   log "rows after merge: $(scene_rows | wc -l) (before $rows_saved)"
   [ "$(scene_rows | wc -l)" -ge $((rows_saved + 10)) ] || fail "the merge did not add 10 spheres"
@@ -731,7 +783,7 @@ if wait_for 20 window "[^\t]*broken.pov[^\t]*" >/dev/null; then
     box=$(awk -F'\t' '$1 == "window" && $3 ~ /MessageBox|TForm_Exception|TForm_FileCorrupted/' "$map" | head -n 1)
     [ -z "$box" ] && break
     focus_title "$(echo "$box" | cut -f2)" && xdotool key Return
-    sleep 0.5
+    nap 0.5
     refresh_map
   done
   focus "$main_re"
@@ -772,13 +824,13 @@ for _ in $(seq 100); do
     rendered=$picture
     break
   fi
-  sleep 0.25
+  nap 0.25
 done
 boxes_seen=$(tr '\n' ' ' <"$work/boxes" 2>/dev/null)
 log "messages on the way: ${boxes_seen:-none}"
 if [ -n "$rendered" ]; then
   log "picture: $rendered ($(stat -c %s "$rendered") bytes)"
-  sleep 1
+  nap 1
   shot rendered
 else
   fail "no picture beside the scene and a Render window after F9 (messages: ${boxes_seen:-none})"
@@ -814,9 +866,11 @@ if wait_for 15 window "Time Line" >/dev/null; then
     else
       fail "no New Track item"
     fi
-    # A failure shows a window of its own: its text goes to the log.
+    # A failure shows a window of its own, modal, from the click on the item: once the program
+    # answers after the click, it is there. Its text goes to the log.
     answer_boxes >/dev/null
-    if failure=$(wait_class 2 "(RVL::)?TForm_Exception"); then
+    settle
+    if failure=$(awk -F'\t' '$1 == "window" && $3 ~ /^(RVL::)?TForm_Exception$/' "$map" | grep .); then
       fail "New Track failed: $(awk -F'\t' '$1 == "widget" && $9 ~ /Exception/' "$map" | cut -f8 | tr '\n' ' ')"
       shot new-track-failure
       focus_title "$(echo "$failure" | cut -f2)" && xdotool key Return
@@ -847,7 +901,7 @@ if wait_for 15 window "Time Line" >/dev/null; then
           xdotool key ctrl+a
           xdotool type "3"
           xdotool key Return
-          sleep 0.5
+          nap 0.5
           shot key-20
           # The key dialog, when it is a window of its own, closes with Escape.
           xdotool key Escape
@@ -881,13 +935,31 @@ if wait_for 15 window "Time Line" >/dev/null; then
         moved=1
         break
       fi
-      sleep 0.1
+      nap 0.1
     done
     shot playing
     [ -n "$moved" ] || fail "nothing changed while playing"
+    # Stop: the fields keep still from then on (a second Play would play on, into the quit).
     refresh_map
-    play=$(map_lines widget ToolButton_Play | head -n 1)
-    [ -n "$play" ] && click_line "$play"
+    stop=$(map_lines widget ToolButton_Stop | head -n 1)
+    if [ -n "$stop" ]; then
+      click_line "$stop"
+      still=
+      fields_before=
+      for _ in $(seq 20); do
+        refresh_map
+        fields_now=$(awk -F'\t' '$1 == "widget" && $3 ~ /Edit/' "$map" | cut -f2,8 | md5sum)
+        if [ "$fields_now" = "$fields_before" ]; then
+          still=1
+          break
+        fi
+        fields_before=$fields_now
+        nap 0.5
+      done
+      [ -n "$still" ] || fail "the fields still change after Stop"
+    else
+      fail "no stop button"
+    fi
   else
     fail "no play button"
   fi
@@ -906,8 +978,11 @@ for _ in $(seq 20); do
   if [ -n "$box" ]; then
     shot quit-question
     focus_title "$(echo "$box" | cut -f2)" && xdotool key n
+    # The next look is at a program that has taken the answer (or has ended).
+    settle
+  else
+    nap 0.5
   fi
-  sleep 0.5
 done
 wait_exit 30
 [ "$exit_status" = 0 ] || fail "the program ended with $exit_status"
@@ -921,14 +996,14 @@ host=$(window_id '^POV-Ray$')
 if [ -n "$host" ]; then
   xdotool windowraise "$host" 2>/dev/null
   xdotool windowfocus --sync "$host" 2>/dev/null || xdotool windowfocus "$host"
-  sleep 0.3
+  nap 0.3
   xdotool key alt+f
-  sleep 0.5
+  nap 0.5
   xdotool key x
 fi
 for _ in $(seq 50); do
   [ -z "$(own_processes)" ] && break
-  sleep 0.2
+  nap 0.2
 done
 left=$(own_processes)
 if [ -n "$left" ]; then
