@@ -186,6 +186,13 @@ public:
   // each with the identifier of its declaration without textures. Not owned (the scene's export
   // creates and deletes the map); null otherwise.
   std::map<const PModel *, std::string> *TexturedReferenceTargets;
+  // During the export of a scene under a default texture whose pigment or normal is moved,
+  // warped or turbulent: the identifier of a copy of the renderer's own default pigment or
+  // normal, written first in every pigment or normal block. The renderer starts such a block
+  // from the default's pattern, transformations included, and the block written holds them
+  // already; started from the copy, they apply once. Empty otherwise.
+  std::string DefaultPigmentStart;
+  std::string DefaultNormalStart;
   // Tells the plug-in properties of an object whether they write their text for before (false)
   // or after (true) the object.
   bool AfterItem;

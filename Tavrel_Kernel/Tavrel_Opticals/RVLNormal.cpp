@@ -320,6 +320,8 @@ void PNormal::DoExportPov(PPovStream &S) const {
     return;
   S.Indent() << kwNormal << " {\n";
   ++S.IndentLevel;
+  if (!S.DefaultNormalStart.empty())
+    S.Indent() << S.DefaultNormalStart << "\n";
   ExportPovNormalBody(S);
   --S.IndentLevel;
   S.Indent() << "}\n";

@@ -377,6 +377,8 @@ PPigment *PPigment::Clone() const { return new PPigment(*this); }
 void PPigment::DoExportPov(PPovStream &S) const {
   S.Indent() << kwPigment << " {\n";
   ++S.IndentLevel;
+  if (!S.DefaultPigmentStart.empty())
+    S.Indent() << S.DefaultPigmentStart << "\n";
   ExportPovPigmentBody(S);
   --S.IndentLevel;
   S.Indent() << "}\n";

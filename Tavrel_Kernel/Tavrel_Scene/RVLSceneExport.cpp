@@ -15,6 +15,9 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSpline.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNormal.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
@@ -42,7 +45,8 @@ public:
   PSceneExportGuard(PPovStream &S, const PIdentifiersList &Identifiers)
       : FStream(S), FIdentifiers(Identifiers), FDeclaring(S.Declaring),
         FNonTexturized(S.NonTexturized), FAfterItem(S.AfterItem), FIndentLevel(S.IndentLevel),
-        FTargets(S.TexturedReferenceTargets) {}
+        FTargets(S.TexturedReferenceTargets), FPigmentStart(S.DefaultPigmentStart),
+        FNormalStart(S.DefaultNormalStart) {}
   PSceneExportGuard(const PSceneExportGuard &) = delete;
   PSceneExportGuard &operator=(const PSceneExportGuard &) = delete;
   ~PSceneExportGuard() {
@@ -51,6 +55,8 @@ public:
     FStream.AfterItem = FAfterItem;
     FStream.IndentLevel = FIndentLevel;
     FStream.TexturedReferenceTargets = FTargets;
+    FStream.DefaultPigmentStart = FPigmentStart;
+    FStream.DefaultNormalStart = FNormalStart;
     FIdentifiers.ResetPostFixesCache();
   }
 
@@ -62,6 +68,8 @@ private:
   bool FAfterItem;
   int FIndentLevel;
   std::map<const PModel *, std::string> *FTargets;
+  std::string FPigmentStart;
+  std::string FNormalStart;
 };
 
 void WriteSectionBanner(PPovStream &S, const char *Title) {
@@ -143,6 +151,27 @@ bool AttributesPrecedeTheDefault(const PScene &Scene, int Frame) {
   return false;
 }
 
+// Whether a pattern's transformations, warps or turbulence are there: a pigment or normal that
+// starts from it takes them too.
+template <class Pattern> bool PatternMoved(const Pattern *Held) {
+  return Held != nullptr && (Held->PatternModifierCount() > 0 || Held->Turbulence() != nullptr);
+}
+
+// Whether some default texture the export writes (the scene's, or an earlier one that models
+// take) has a moved, warped or turbulent pigment (Pigment true) or normal (false).
+bool WrittenDefaultMovesPattern(const PScene &Scene, int Frame, bool Pigment) {
+  std::set<const PItem *> Defaults = EarlierDefaultTextures(Scene, Frame);
+  if (const PNonPatternedTexture *SceneDefault = WrittenSceneDefault(Scene, Frame))
+    Defaults.insert(SceneDefault);
+  for (const PItem *Item : Defaults) {
+    const auto *Body = dynamic_cast<const PPlainTextureBody *>(
+        static_cast<const PNonPatternedTexture *>(Item)->TextureBody());
+    if (Body != nullptr && (Pigment ? PatternMoved(Body->Pigment()) : PatternMoved(Body->Normal())))
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
 void PScene::ExportPov(PPovStream &S) const {
@@ -192,6 +221,21 @@ void PScene::ExportPov(PPovStream &S) const {
   if (ModelsSwitchDefaults(*this, S.Frame) || AttributesPrecedeTheDefault(*this, S.Frame)) {
     RendererDefault = FIdentifiersList.MakeUniqueValidIdentifier("renderer_default_texture", false);
     S.Indent() << "#" << kwDeclare << " " << RendererDefault << " = " << kwTexture << " { }\n\n";
+  }
+  // Under a default whose pigment or normal is moved, every pigment or normal block starts from
+  // a copy of the renderer's own, declared before any default: what the block holds already
+  // includes what it took from the default where it was made.
+  if (WrittenDefaultMovesPattern(*this, S.Frame, true)) {
+    const std::string Start =
+        FIdentifiersList.MakeUniqueValidIdentifier("renderer_default_pigment", false);
+    S.Indent() << "#" << kwDeclare << " " << Start << " = " << kwPigment << " { }\n\n";
+    S.DefaultPigmentStart = Start;
+  }
+  if (WrittenDefaultMovesPattern(*this, S.Frame, false)) {
+    const std::string Start =
+        FIdentifiersList.MakeUniqueValidIdentifier("renderer_default_normal", false);
+    S.Indent() << "#" << kwDeclare << " " << Start << " = " << kwNormal << " { }\n\n";
+    S.DefaultNormalStart = Start;
   }
   ExportNeededDeclarations(S, RendererDefault);
   S.Declaring = false;

@@ -523,6 +523,61 @@ TEST(SceneExportTest, AttributesMadeBeforeTheDefaultTextureTakeTheRenderersDefau
   EXPECT_TRUE(Copy->BeforeDefaultTexture());
 }
 
+// Under a default texture whose pigment or normal is moved, every pigment or normal block starts
+// from a copy of the renderer's own, declared before any default; without such a default the
+// script is as before.
+TEST(SceneExportTest, PatternsUnderAMovedDefaultStartFromTheRenderersOwn) {
+  TestScene Scene;
+  auto MakeTexture = [&Scene](const char *Name) {
+    auto *Texture = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, Name);
+    auto *Body = TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody);
+    Body->SetPigment(TestSupport::CreateOptical<PPigment>(idPigment));
+    Body->SetNormal(TestSupport::CreateOptical<PNormal>(idNormal));
+    Body->Normal()->SetNormalBody(
+        TestSupport::CreateOptical<PBlendMapNormalBody>(idBlendMapNormalBody));
+    Texture->SetTextureBody(Body);
+    Scene.Attributes.Textures.Add(Texture);
+    return Body;
+  };
+  PPlainTextureBody *Stone = MakeTexture("Stone");
+  MakeTexture("Wood");
+  Scene.SetDefaultTexture(static_cast<PNonPatternedTexture *>(Scene.Attributes["Stone"]));
+  AddTopLevel(Scene, new TestBox("Box"))
+      ->SetTexture(static_cast<PNonPatternedTexture *>(Scene.Attributes["Wood"]));
+  const std::string Plain = Export(Scene);
+  EXPECT_EQ(Plain.find("renderer_default"), std::string::npos) << Plain;
+
+  auto Count = [](const std::string &Script, const std::string &Text) {
+    int Found = 0;
+    for (std::size_t At = Script.find(Text); At != std::string::npos;
+         At = Script.find(Text, At + 1))
+      ++Found;
+    return Found;
+  };
+  Stone->Pigment()->AddPatternModifier(
+      TestSupport::CreateOptical<PPatternTransform>(idPatternTransform));
+  const std::string Script = Export(Scene);
+  EXPECT_EQ(Script.find(Head + "#declare renderer_default_pigment = pigment { }\n\n" + FirstBegin),
+            0u)
+      << Script;
+  // The two textures' pigments, and nothing else.
+  EXPECT_EQ(Count(Script, "pigment {\n    renderer_default_pigment\n"), 2) << Script;
+  EXPECT_EQ(Count(Script, "renderer_default_pigment"), 3) << Script;
+  EXPECT_EQ(Script.find("renderer_default_normal"), std::string::npos) << Script;
+
+  Stone->Normal()->AddPatternModifier(
+      TestSupport::CreateOptical<PPatternTransform>(idPatternTransform));
+  const std::string Both = Export(Scene);
+  EXPECT_EQ(Both.find(Head + "#declare renderer_default_pigment = pigment { }\n\n" +
+                      "#declare renderer_default_normal = normal { }\n\n" + FirstBegin),
+            0u)
+      << Both;
+  EXPECT_EQ(Count(Both, "normal {\n    renderer_default_normal\n"), 2) << Both;
+  EXPECT_EQ(Count(Both, "pigment {\n    renderer_default_pigment\n"), 2) << Both;
+  Scene.SetDefaultTexture(nullptr);
+  EXPECT_EQ(Export(Scene).find("renderer_default"), std::string::npos);
+}
+
 // The declarations come in the order of the scene's whole dependency walk, also where plain
 // models that are not declared stand between them and a declared box is first reached through a
 // light that comes before it.

@@ -402,6 +402,44 @@ TEST(Render, DeclaredItemsKeepTheDefaultTheyWereDeclaredUnder) {
   }
 }
 
+// A pigment or normal made under a default whose pigment or normal is moved, warped or
+// turbulent starts from the default's, transformations included: the export applies them once.
+TEST(Render, PatternsMadeUnderAMovedDefaultAreMovedOnce) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const char *const Cases[] = {
+      // An object's normal and a declared one under a scaled default normal.
+      "#default { texture { normal { dents 1 scale 0.1 } } }\n"
+      "#declare N = normal { bumps 1 scale 2 }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 normal { bumps 1 scale 3 } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 texture { pigment { rgb 1 } normal { N } } }\n",
+      // Pigments under a moved and rotated default pigment, one of another pattern, and an
+      // object that takes the default's own.
+      "#default { texture { pigment { checker rgb 1, rgb <0, 0, 1> scale 0.7 rotate y * 30 "
+      "translate x * 0.2 } } }\n"
+      "box { <-3, -0.5, -1>, <-1, 1.5, 1> pigment { gradient x color_map { [0 rgb <1, 0, 0>] "
+      "[1 rgb 1] } scale 2 } }\n"
+      "sphere { <0.5, 0.5, 0>, 1 texture { pigment { checker rgb 1, rgb 0 scale 2 } } }\n"
+      "sphere { <2.8, 0.5, 0>, 0.8 }\n",
+      // A warped default pigment.
+      "#default { pigment { marble warp { turbulence 0.6 } warp { repeat x * 2 } "
+      "color_map { [0 rgb <1, 1, 0>] [1 rgb <0, 0.3, 1>] } scale 0.8 } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 pigment { marble scale 0.5 } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+  };
+  POptions Options;
+  Options.Before = "#version 3.6;\n"
+                   "global_settings { assumed_gamma 1.0 }\n"
+                   "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
+                   "light_source { <-20, 30, -25> color rgb 1 }\n"
+                   "light_source { <25, 10, -20> color rgb 0.5 }\n";
+  const std::vector<std::string> Scripts(std::begin(Cases), std::end(Cases));
+  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts, Options);
+  for (std::size_t i = 0; i < Scripts.size(); ++i) {
+    EXPECT_TRUE(Results[i]) << Scripts[i];
+  }
+}
+
 // The scene a script is read into or merged with: a default texture, then an object under it.
 const char *const SceneUnderADefault =
     "#default { texture { pigment { rgb <0.2, 0.4, 1> } finish { ambient 0.5 diffuse 0.4 } } }\n"
