@@ -17,7 +17,7 @@ namespace RVL {
 namespace {
 
 // Refusals whose line numbers are part of the texts the program shows and the tests pin.
-[[noreturn]] void Refuse(int line, const char *message) {
+[[noreturn]] void FloatSequenceRefuse(int line, const char *message) {
   throw PException(UnitName(__FILE__).c_str(), line, message);
 }
 
@@ -254,7 +254,7 @@ void PFloatSequence::InsertKey(PFloatKey *key, int frame) {
   // cannot be taken, and its key goes to the end without a search.
   const bool append = FKeys.empty() || FKeys.back().first < frame;
   if (!append && Find(frame) != FKeys.cend())
-    Refuse(104, "key overwrite");
+    FloatSequenceRefuse(104, "key overwrite");
   // Every allocation comes before the key is registered, so that running out of memory leaves the
   // key free and the sequence as it was.
   Grow(FKeys, FKeys.size() + 1);

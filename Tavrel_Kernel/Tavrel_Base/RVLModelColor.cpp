@@ -14,7 +14,7 @@ namespace {
 constexpr unsigned char MaxTransparencyLevel = 9;
 
 // Negative numbers and NaN give 0, numbers above 1 give 1.
-float Clamped(float value) {
+float ModelColorClamped(float value) {
   if (!(value >= 0.0f))
     return 0.0f;
   if (value > 1.0f)
@@ -29,11 +29,12 @@ unsigned char ClampedLevel(unsigned char level) {
 } // namespace
 
 PModelColor::PModelColor(float red, float green, float blue, unsigned char level)
-    : FRed(Clamped(red)), FGreen(Clamped(green)), FBlue(Clamped(blue)),
-      FTransparencyLevel(ClampedLevel(level)) {}
+    : FRed(ModelColorClamped(red)), FGreen(ModelColorClamped(green)),
+      FBlue(ModelColorClamped(blue)), FTransparencyLevel(ClampedLevel(level)) {}
 
 PModelColor::PModelColor(float value)
-    : FRed(Clamped(value)), FGreen(Clamped(value)), FBlue(Clamped(value)), FTransparencyLevel(0) {}
+    : FRed(ModelColorClamped(value)), FGreen(ModelColorClamped(value)),
+      FBlue(ModelColorClamped(value)), FTransparencyLevel(0) {}
 
 PModelColor::PModelColor(const PModelColor &rhs)
     : PPersistent(rhs), FRed(rhs.FRed), FGreen(rhs.FGreen), FBlue(rhs.FBlue),
@@ -74,9 +75,9 @@ void PModelColor::Load(PFiler &filer) {
   }
 }
 
-void PModelColor::SetRed(float value) { FRed = Clamped(value); }
-void PModelColor::SetGreen(float value) { FGreen = Clamped(value); }
-void PModelColor::SetBlue(float value) { FBlue = Clamped(value); }
+void PModelColor::SetRed(float value) { FRed = ModelColorClamped(value); }
+void PModelColor::SetGreen(float value) { FGreen = ModelColorClamped(value); }
+void PModelColor::SetBlue(float value) { FBlue = ModelColorClamped(value); }
 
 float PModelColor::Component(int index) const {
   RVL_CHECK_AT(index >= 0 && index < 3, "index >= 0 && index < 3", 80);
@@ -85,7 +86,7 @@ float PModelColor::Component(int index) const {
 
 void PModelColor::SetComponent(int index, float value) {
   RVL_CHECK_AT(index >= 0 && index < 3, "index >= 0 && index < 3", 74);
-  (index == 0 ? FRed : index == 1 ? FGreen : FBlue) = Clamped(value);
+  (index == 0 ? FRed : index == 1 ? FGreen : FBlue) = ModelColorClamped(value);
 }
 
 void PModelColor::SetTransparencyLevel(unsigned char level) {

@@ -25,7 +25,6 @@ namespace {
 
 // Files before this version hold no sky vector.
 constexpr std::uint32_t SkySinceVersion = 10121;
-constexpr double Pi = 3.14159265358979323846;
 
 // The angle in degrees whose cosine is Cosine, as a float; cosines beyond [-1, 1] give 180 or 0.
 float AngleOf(double Cosine) {
@@ -34,7 +33,7 @@ float AngleOf(double Cosine) {
     return 180.0f;
   if (q > 1.0f)
     return 0.0f;
-  return static_cast<float>(std::acos(q) * 180.0 * (1.0 / Pi));
+  return static_cast<float>(std::acos(q) * 180.0 * (1.0 / M_PI));
 }
 
 // The component of V perpendicular to the unit vector Axis.
@@ -74,11 +73,11 @@ void ExactNumber(PPovStream &S, double Value) {
   S << std::string(Buffer, Result.ptr);
 }
 
-void Vertex(const Vector3D &V) { glVertex3d(V[0], V[1], V[2]); }
+void CameraVertex(const Vector3D &V) { glVertex3d(V[0], V[1], V[2]); }
 
 void Line(const Vector3D &From, const Vector3D &To) {
-  Vertex(From);
-  Vertex(To);
+  CameraVertex(From);
+  CameraVertex(To);
 }
 
 } // namespace
@@ -502,7 +501,7 @@ void PCamera::ExportObliqueView(PPovStream &S, bool Mirrored) const {
   double Width = FAspectRatio, Height = 1.0, Length = 1.0;
   if (FCameraType == ctPerspective) {
     // The direction's length that makes the view as wide as its angle.
-    Length = 0.5 * FAspectRatio / std::tan(FFovx.Value(f) * Pi / 360.0);
+    Length = 0.5 * FAspectRatio / std::tan(FFovx.Value(f) * M_PI / 360.0);
   } else {
     Width = FHorizontalRange.Value(f);
     Height = Width / FAspectRatio;
@@ -537,14 +536,20 @@ void PCamera::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) 
                static_cast<float>(FSight[2] * -0.5));
   glBegin(GL_QUADS);
   // Back and front.
-  Vertex(-l + w - h), Vertex(-l + w + h), Vertex(-l - w + h), Vertex(-l - w - h);
-  Vertex(l - w - h), Vertex(l - w + h), Vertex(l + w + h), Vertex(l + w - h);
+  CameraVertex(-l + w - h), CameraVertex(-l + w + h), CameraVertex(-l - w + h),
+      CameraVertex(-l - w - h);
+  CameraVertex(l - w - h), CameraVertex(l - w + h), CameraVertex(l + w + h),
+      CameraVertex(l + w - h);
   // Sides.
-  Vertex(w - l - h), Vertex(w + l - h), Vertex(w + l + h), Vertex(w - l + h);
-  Vertex(-w - l + h), Vertex(-w + l + h), Vertex(-w + l - h), Vertex(-w - l - h);
+  CameraVertex(w - l - h), CameraVertex(w + l - h), CameraVertex(w + l + h),
+      CameraVertex(w - l + h);
+  CameraVertex(-w - l + h), CameraVertex(-w + l + h), CameraVertex(-w + l - h),
+      CameraVertex(-w - l - h);
   // Top and bottom.
-  Vertex(h - l + w), Vertex(h + l + w), Vertex(h + l - w), Vertex(h - l - w);
-  Vertex(-h - l - w), Vertex(-h + l - w), Vertex(-h + l + w), Vertex(-h - l + w);
+  CameraVertex(h - l + w), CameraVertex(h + l + w), CameraVertex(h + l - w),
+      CameraVertex(h - l - w);
+  CameraVertex(-h - l - w), CameraVertex(-h + l - w), CameraVertex(-h + l + w),
+      CameraVertex(-h - l + w);
   glEnd();
 
   // Two film reels on top of the body.
@@ -554,7 +559,7 @@ void PCamera::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) 
   for (int Reel = 0; Reel < 2; ++Reel) {
     glBegin(GL_LINE_LOOP);
     for (int i = 0; i < 10; ++i)
-      Vertex(m + lr * std::cos(i * Pi * 0.2) + hr * std::sin(i * Pi * 0.2));
+      CameraVertex(m + lr * std::cos(i * M_PI * 0.2) + hr * std::sin(i * M_PI * 0.2));
     glEnd();
     m += 0.4 * FSight;
   }
@@ -568,7 +573,7 @@ void PCamera::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) 
   const Vector3D O;
   glBegin(GL_LINES);
   if (IsPreviewPerspective()) {
-    const float a = static_cast<float>(std::tan(FFovx.Value(Frame) * Pi / 360.0) * L);
+    const float a = static_cast<float>(std::tan(FFovx.Value(Frame) * M_PI / 360.0) * L);
     const float b = a / FAspectRatio;
     const Vector3D B = b * FUp;
     const Vector3D A = a * FRight;

@@ -29,19 +29,19 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 
 // Files before this version hold one more float parameter after the colour, an older radius.
 constexpr std::uint32_t SingleRadiusSinceVersion = 10331;
-constexpr double Pi = 3.14159265358979323846;
 
 PModel *AsModel(PCustomShape *Shape) { return Shape; }
 PCustomShape *AsCustomShape(PModel *Model) { return dynamic_cast<PCustomShape *>(Model); }
 std::string ShapeName(const PCustomShape *Shape) { return Shape->Name(); }
 
-void AppendTriple(std::vector<PParameter *> &Parameters, PTransform::PCustomParameters &Triple) {
+void LightAppendTriple(std::vector<PParameter *> &Parameters,
+                       PTransform::PCustomParameters &Triple) {
   Parameters.push_back(Triple.X());
   Parameters.push_back(Triple.Y());
   Parameters.push_back(Triple.Z());
 }
 
-void AppendVector(std::vector<PParameter *> &Parameters, PVectorParameter &Vector) {
+void LightAppendVector(std::vector<PParameter *> &Parameters, PVectorParameter &Vector) {
   Parameters.push_back(&Vector.X());
   Parameters.push_back(&Vector.Y());
   Parameters.push_back(&Vector.Z());
@@ -51,15 +51,15 @@ Vector3D ValueOf(const PVectorParameter &V, int Frame) {
   return Vector3D(V.X().Value(Frame), V.Y().Value(Frame), V.Z().Value(Frame));
 }
 
-void Vertex(const Vector3D &V) { glVertex3d(V[0], V[1], V[2]); }
+void LightVertex(const Vector3D &V) { glVertex3d(V[0], V[1], V[2]); }
 
-const char *OnOff(bool Value) { return Value ? "on" : "off"; }
+const char *LightOnOff(bool Value) { return Value ? "on" : "off"; }
 
 // A closed loop of 20 points on the circle of radius R at height H on the z axis.
 void Circle(double R, double H) {
   glBegin(GL_LINE_LOOP);
   for (int k = 0; k < 20; ++k) {
-    const double Theta = k * Pi / 10.0;
+    const double Theta = k * M_PI / 10.0;
     glVertex3d(std::cos(Theta) * R, std::sin(Theta) * R, H);
   }
   glEnd();
@@ -149,8 +149,8 @@ void PLight::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool
 }
 
 void PLight::PInterface::GetParameters(std::vector<PParameter *> &Parameters) const {
-  AppendVector(Parameters, FOwner.FPosition);
-  AppendVector(Parameters, FOwner.FPointAt);
+  LightAppendVector(Parameters, FOwner.FPosition);
+  LightAppendVector(Parameters, FOwner.FPointAt);
   Parameters.push_back(&FOwner.FColor.Red());
   Parameters.push_back(&FOwner.FColor.Green());
   Parameters.push_back(&FOwner.FColor.Blue());
@@ -160,10 +160,10 @@ void PLight::PInterface::GetParameters(std::vector<PParameter *> &Parameters) co
   Parameters.push_back(&FOwner.FRadius);
   Parameters.push_back(&FOwner.FFalloff);
   PSolidTransform &Transform = FOwner.FTransform;
-  AppendTriple(Parameters, Transform.RotateAxis());
-  AppendTriple(Parameters, Transform.Scaling());
-  AppendTriple(Parameters, Transform.Rotation());
-  AppendTriple(Parameters, Transform.Translation());
+  LightAppendTriple(Parameters, Transform.RotateAxis());
+  LightAppendTriple(Parameters, Transform.Scaling());
+  LightAppendTriple(Parameters, Transform.Rotation());
+  LightAppendTriple(Parameters, Transform.Translation());
   PModel::PInterface::GetParameters(Parameters);
 }
 
@@ -511,8 +511,8 @@ void PLight::DoExportPov(PPovStream &S) const {
   S.Indent() << kwFadePower << " " << FFadePower.Value(-1) << "\n";
   S.Indent() << kwFadeDistance << " " << FFadeDistance.Value(-1) << "\n";
   S.Precision(Precision);
-  S.Indent() << kwMediaAttenuation << " " << OnOff(FMediaAttenuation) << "\n";
-  S.Indent() << kwMediaInteraction << " " << OnOff(FMediaInteraction) << "\n";
+  S.Indent() << kwMediaAttenuation << " " << LightOnOff(FMediaAttenuation) << "\n";
+  S.Indent() << kwMediaInteraction << " " << LightOnOff(FMediaInteraction) << "\n";
   if (FShadowless)
     S.Indent() << kwShadowless << "\n";
   if (FLooksLike != nullptr)
@@ -554,8 +554,8 @@ void PLight::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
                              Vector3D(0, 0, 0.5)};
   glBegin(GL_LINES);
   for (const Vector3D &Arm : Arms) {
-    Vertex(P + Arm);
-    Vertex(P - Arm);
+    LightVertex(P + Arm);
+    LightVertex(P - Arm);
   }
   glEnd();
 
@@ -563,8 +563,8 @@ void PLight::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
   if (Spot || FParallel) {
     FColor.glColor(Frame);
     glBegin(GL_LINES);
-    Vertex(P);
-    Vertex(Target);
+    LightVertex(P);
+    LightVertex(Target);
     glEnd();
     GetMeshColor(this).glColor();
   }
@@ -577,7 +577,7 @@ void PLight::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
     if (Distance > 0.001) {
       D.Normalize();
       const double Cosine = std::min(std::max(D[2], -1.0), 1.0);
-      const double Angle = std::acos(Cosine) * 180.0 / Pi;
+      const double Angle = std::acos(Cosine) * 180.0 / M_PI;
       if (Angle > 0.001) {
         Vector3D Axis = Vector3D(0.0, 0.0, 1.0) ^ D;
         if (Axis.Length() > 0.00001) {
@@ -588,8 +588,8 @@ void PLight::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
         }
       }
     }
-    const double Radius = FRadius.Value(Frame) * Pi / 180.0;
-    const double Falloff = FFalloff.Value(Frame) * Pi / 180.0;
+    const double Radius = FRadius.Value(Frame) * M_PI / 180.0;
+    const double Falloff = FFalloff.Value(Frame) * M_PI / 180.0;
 
     FColor.glColor(Frame);
     const double r = std::sin(Radius) * L;
@@ -597,7 +597,7 @@ void PLight::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
     Circle(r, h);
     glBegin(GL_LINES);
     for (int k = 0; k < 20; k += 5) {
-      const double Theta = k * Pi / 10.0;
+      const double Theta = k * M_PI / 10.0;
       glVertex3d(0.0, 0.0, 0.0);
       glVertex3d(std::cos(Theta) * r, std::sin(Theta) * r, h);
     }
@@ -608,7 +608,7 @@ void PLight::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
     const double hf = std::cos(Falloff) * L;
     glBegin(GL_LINES);
     for (int k = 0; k < 20; k += 5) {
-      const double Theta = (k + 2.5) * Pi / 10.0;
+      const double Theta = (k + 2.5) * M_PI / 10.0;
       glVertex3d(0.0, 0.0, 0.0);
       glVertex3d(std::cos(Theta) * rf, std::sin(Theta) * rf, hf);
     }
@@ -621,10 +621,10 @@ void PLight::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
     const Vector3D &a1 = FAreaAxis1;
     const Vector3D &a2 = FAreaAxis2;
     glBegin(GL_LINE_LOOP);
-    Vertex((a1 - a2) / 2.0);
-    Vertex((a1 + a2) / 2.0);
-    Vertex((a2 - a1) / 2.0);
-    Vertex(-(a1 + a2) / 2.0);
+    LightVertex((a1 - a2) / 2.0);
+    LightVertex((a1 + a2) / 2.0);
+    LightVertex((a2 - a1) / 2.0);
+    LightVertex(-(a1 + a2) / 2.0);
     glEnd();
   }
 

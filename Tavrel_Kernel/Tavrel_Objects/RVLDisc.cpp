@@ -19,7 +19,7 @@ namespace {
 using Kind = PParameter::PInterface::Parameter_Kind;
 
 constexpr int DiscSegments = 20;
-constexpr double SmallestSize = 0.000001;
+constexpr double DiscSmallestSize = 0.000001;
 
 } // namespace
 
@@ -66,7 +66,7 @@ void PDisc::PInterface::GetParameters(std::vector<PParameter *> &Parameters) con
 
 PDisc::PDisc(const PObjectInterfaceInfo &Info)
     : FCachedRadius(0.0f), FCachedHoleRadius(0.0f),
-      FRadius("radius", SmallestSize, 1.0, Kind::pkShape),
+      FRadius("radius", DiscSmallestSize, 1.0, Kind::pkShape),
       FHoleRadius(*this, "hole_radius", 0.0f, Kind::pkShape), FRings(nullptr),
       FInterface(*this, Info) {
   CreateDisc(-1);
@@ -98,14 +98,14 @@ double PDisc::Validate(double Value, int Frame, const PFloatParameter *Which) co
   if (Which != &FHoleRadius)
     RVL_CHECK_AT(false, "false", 225);
   const double Radius = FRadius.Value(Frame);
-  return Radius - Value < SmallestSize ? Radius : Value;
+  return Radius - Value < DiscSmallestSize ? Radius : Value;
 }
 
 void PDisc::CreateDisc(int Frame) const {
   const double Radius = FRadius.Value(Frame);
   const double Hole = FHoleRadius.Value(Frame);
-  if (FRings != nullptr && std::fabs(Radius - FCachedRadius) < SmallestSize &&
-      std::fabs(Hole - FCachedHoleRadius) < SmallestSize)
+  if (FRings != nullptr && std::fabs(Radius - FCachedRadius) < DiscSmallestSize &&
+      std::fabs(Hole - FCachedHoleRadius) < DiscSmallestSize)
     return;
   FCachedRadius = static_cast<float>(Radius);
   FCachedHoleRadius = static_cast<float>(Hole);
@@ -142,7 +142,9 @@ void PDisc::DoExportPov(PPovStream &S) const {
 void PDisc::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   PModel::Draw(Info, Relative, Name);
   CreateDisc(Info.Frame);
-  const auto Ring = [this](int k, int j) { return &FRings[DiscSegments * k + j % DiscSegments][0]; };
+  const auto Ring = [this](int k, int j) {
+    return &FRings[DiscSegments * k + j % DiscSegments][0];
+  };
   if (FCachedHoleRadius < 0.001f) {
     glBegin(GL_TRIANGLE_FAN);
     glNormal3f(0.0f, 1.0f, 0.0f);
@@ -151,7 +153,7 @@ void PDisc::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
       glVertex3dv(Ring(1, j));
     glEnd();
   }
-  for (int k = FCachedHoleRadius >= SmallestSize ? 0 : 1; k < 2; ++k) {
+  for (int k = FCachedHoleRadius >= DiscSmallestSize ? 0 : 1; k < 2; ++k) {
     glBegin(GL_QUAD_STRIP);
     glNormal3f(0.0f, 1.0f, 0.0f);
     for (int j = 0; j <= DiscSegments; ++j) {

@@ -31,8 +31,8 @@ constexpr long long MostImagePixels = 1LL << 25;
 
 int ClampDivisions(int Value) { return std::min(std::max(Value, 1), MostDivisions); }
 
-const Key_Word BitmapKeyWords[] = {kwGif, kwTga, kwPpm, kwPgm, kwPng,
-                                   kwJpeg, kwTiff, kwPot, kwSys};
+const Key_Word HeightFieldKeyWords[] = {kwGif,  kwTga,  kwPpm, kwPgm, kwPng,
+                                        kwJpeg, kwTiff, kwPot, kwSys};
 
 } // namespace
 
@@ -108,9 +108,9 @@ std::uint8_t PHeightField::PMesh::Decode(const std::string &FileName) {
       const double Blue = Line[3 * x], Green = Line[3 * x + 1], Red = Line[3 * x + 2];
       // A true-colour image gives its grey value; otherwise red and green are the high and the
       // low byte of a 16-bit height.
-      *Height++ = static_cast<float>(Depth > 8
-                                         ? (0.297 * Red + 0.589 * Green + 0.114 * Blue) / 255.0
-                                         : (Red + Green / 256.0) / 256.0);
+      *Height++ =
+          static_cast<float>(Depth > 8 ? (0.297 * Red + 0.589 * Green + 0.114 * Blue) / 255.0
+                                       : (Red + Green / 256.0) / 256.0);
     }
   }
   FDecodedFile = FileName;
@@ -247,8 +247,8 @@ void PHeightField::PInterface::LoadFileDependencyReport(PFileDependencyReport &R
 // PHeightField
 
 PHeightField::PHeightField(const PObjectInterfaceInfo &Info)
-    : FWaterLevel("water_level", 1.0, 0.0, 0.0, Kind::pkShape), FStatus(msNoFile),
-      FXDivisions(10), FZDivisions(10), FHierarchy(true), FSmooth(false), FBitmapType(btSys),
+    : FWaterLevel("water_level", 1.0, 0.0, 0.0, Kind::pkShape), FStatus(msNoFile), FXDivisions(10),
+      FZDivisions(10), FHierarchy(true), FSmooth(false), FBitmapType(btSys),
       FInterface(*this, Info) {}
 
 PHeightField::PHeightField(const PHeightField &rhs)
@@ -341,7 +341,7 @@ void PHeightField::DoExportPov(PPovStream &S) const {
   if (FBitmapType == btSys)
     S << SystemImageTypeKeyword(FFileName);
   else if (FBitmapType != btUnknown)
-    S << BitmapKeyWords[FBitmapType];
+    S << HeightFieldKeyWords[FBitmapType];
   S << " \"" << StringLiteral(FFileName) << "\"\n";
   const double Water = FWaterLevel.Value(S.Frame);
   if (Water > 0.001)

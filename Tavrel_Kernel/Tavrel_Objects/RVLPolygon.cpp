@@ -18,7 +18,7 @@ namespace RVL {
 
 namespace {
 
-const char *const Unit = "RVLPolygon";
+const char *const PolygonUnit = "RVLPolygon";
 // A stored point takes three doubles of the chunk.
 constexpr std::uint64_t PointBytes = 3 * 8;
 
@@ -35,8 +35,9 @@ PPolygon::PInterface::~PInterface() = default;
 PPolygon *PPolygon::PInterface::Owner() const { return &FOwner; }
 
 PPolygon::PPolygon(const PObjectInterfaceInfo &Info)
-    : FCount(-1), FRebuild(true), FVertices(nullptr), FEdgeFlags(nullptr),
-      FPoints{Vector3D(-1.0, 0.0, -1.0), Vector3D(1.0, 0.0, -1.0), Vector3D(0.0, 0.0, 1.0)},
+    : FCount(-1), FRebuild(true), FVertices(nullptr),
+      FEdgeFlags(nullptr), FPoints{Vector3D(-1.0, 0.0, -1.0), Vector3D(1.0, 0.0, -1.0),
+                                   Vector3D(0.0, 0.0, 1.0)},
       FInterface(*this, Info) {}
 
 PPolygon::PPolygon(const PPolygon &rhs)
@@ -59,7 +60,7 @@ PModel *PPolygon::Clone() const { return new PPolygon(*this); }
 
 Vector3D PPolygon::Point(int Index) const {
   if (Index < 0 || Index >= Count())
-    throw PException(Unit, 98, "index out of bounds");
+    throw PException(PolygonUnit, 98, "index out of bounds");
   return FPoints[static_cast<std::size_t>(Index)];
 }
 
@@ -70,23 +71,23 @@ void PPolygon::AddPoint(const Vector3D &Point) {
 
 void PPolygon::SetPoint(int Index, const Vector3D &Point) {
   if (Index < 0 || Index >= Count())
-    throw PException(Unit, 117, "index out of bounds");
+    throw PException(PolygonUnit, 117, "index out of bounds");
   FPoints[static_cast<std::size_t>(Index)] = Point;
   FRebuild = true;
 }
 
 void PPolygon::InsertPoint(int Index, const Vector3D &Point) {
   if (Index < 0 || Index > Count())
-    throw PException(Unit, 131, "index out of bounds");
+    throw PException(PolygonUnit, 131, "index out of bounds");
   FPoints.insert(FPoints.begin() + Index, Point);
   FRebuild = true;
 }
 
 void PPolygon::RemovePoint(int Index) {
   if (Index < 0 || Index >= Count())
-    throw PException(Unit, 150, "index out of bounds");
+    throw PException(PolygonUnit, 150, "index out of bounds");
   if (Count() <= 3)
-    throw PException(Unit, 154, "minimum of 3 vertex in a polygon alread reached");
+    throw PException(PolygonUnit, 154, "minimum of 3 vertex in a polygon alread reached");
   FPoints.erase(FPoints.begin() + Index);
   FRebuild = true;
 }

@@ -27,16 +27,16 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 constexpr int LargestFileDivisions = 256;
 
 // An outline value in single precision, as the curve samples are computed.
-struct Float2 {
+struct PrismFloat2 {
   float x, z;
 };
 
-Float2 operator+(Float2 a, Float2 b) { return {a.x + b.x, a.z + b.z}; }
-Float2 operator-(Float2 a, Float2 b) { return {a.x - b.x, a.z - b.z}; }
-Float2 operator*(float k, Float2 a) { return {k * a.x, k * a.z}; }
+PrismFloat2 operator+(PrismFloat2 a, PrismFloat2 b) { return {a.x + b.x, a.z + b.z}; }
+PrismFloat2 operator-(PrismFloat2 a, PrismFloat2 b) { return {a.x - b.x, a.z - b.z}; }
+PrismFloat2 operator*(float k, PrismFloat2 a) { return {k * a.x, k * a.z}; }
 
 // One sample of a curve: the vertex on it and the tangent turned a quarter turn.
-void AddSample(PPolygonTriangulator::PContour &Contour, Float2 F, Float2 dF) {
+void AddSample(PPolygonTriangulator::PContour &Contour, PrismFloat2 F, PrismFloat2 dF) {
   Contour.Vertices.emplace_back(F.x, 0.0, F.z);
   Contour.Normals.emplace_back(-dF.z, 0.0, dF.x);
 }
@@ -82,19 +82,18 @@ void PPrism::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool
 // PPrism
 
 PPrism::PPrism(const PObjectInterfaceInfo &Info)
-    : FSturm(false), FOpen(false), FDivisions(4), FSplineType(stLinear),
-      FSweepType(stLinearSweep), FCount(-1), FMeshInvalid(true),
-      FHeight1("height1", 0.0, Kind::pkShape), FHeight2("height2", 1.0, Kind::pkShape),
-      FInterface(*this, Info) {
-  FControlPoints = {PXZPoint(1.0, 0.0),     PXZPoint(0.5, 0.866),   PXZPoint(-0.5, 0.866),
-                    PXZPoint(-1.0, 0.0),    PXZPoint(-0.5, -0.866), PXZPoint(0.5, -0.866)};
+    : FSturm(false), FOpen(false), FDivisions(4), FSplineType(stLinear), FSweepType(stLinearSweep),
+      FCount(-1), FMeshInvalid(true), FHeight1("height1", 0.0, Kind::pkShape),
+      FHeight2("height2", 1.0, Kind::pkShape), FInterface(*this, Info) {
+  FControlPoints = {PXZPoint(1.0, 0.0),  PXZPoint(0.5, 0.866),   PXZPoint(-0.5, 0.866),
+                    PXZPoint(-1.0, 0.0), PXZPoint(-0.5, -0.866), PXZPoint(0.5, -0.866)};
 }
 
 PPrism::PPrism(const PPrism &rhs)
-    : PFiniteParametricSolid(rhs), FSturm(rhs.FSturm), FOpen(rhs.FOpen),
-      FDivisions(rhs.FDivisions), FSplineType(rhs.FSplineType), FSweepType(rhs.FSweepType),
-      FCount(-1), FMeshInvalid(true), FHeight1(rhs.FHeight1), FHeight2(rhs.FHeight2),
-      FControlPoints(rhs.FControlPoints), FInterface(*this, rhs.FInterface) {}
+    : PFiniteParametricSolid(rhs), FSturm(rhs.FSturm), FOpen(rhs.FOpen), FDivisions(rhs.FDivisions),
+      FSplineType(rhs.FSplineType), FSweepType(rhs.FSweepType), FCount(-1), FMeshInvalid(true),
+      FHeight1(rhs.FHeight1), FHeight2(rhs.FHeight2), FControlPoints(rhs.FControlPoints),
+      FInterface(*this, rhs.FInterface) {}
 
 PPrism::~PPrism() noexcept(false) = default;
 
@@ -395,7 +394,7 @@ void PPrism::LoadContour(int FirstIndex, int LastIndex,
   const int D = FDivisions;
   const auto P = [this](int i) {
     const PXZPoint &p = FControlPoints[static_cast<std::size_t>(i)];
-    return Float2{static_cast<float>(p.X()), static_cast<float>(p.Z())};
+    return PrismFloat2{static_cast<float>(p.X()), static_cast<float>(p.Z())};
   };
   std::vector<int> L;
   for (int i = FirstIndex; i <= LastIndex; ++i)
@@ -415,9 +414,9 @@ void PPrism::LoadContour(int FirstIndex, int LastIndex,
       L.insert(L.end(), {FirstIndex, FirstIndex + 1});
     const int Segments = static_cast<int>(L.size()) - 2;
     for (int k = 1; k <= Segments; ++k) {
-      const Float2 P0 = P(L[k]), P1 = P(L[k + 1]), Pm = P(L[k - 1]);
-      const Float2 T = 0.5f * (P1 - Pm);
-      const Float2 B = P1 - P0 - T;
+      const PrismFloat2 P0 = P(L[k]), P1 = P(L[k + 1]), Pm = P(L[k - 1]);
+      const PrismFloat2 T = 0.5f * (P1 - Pm);
+      const PrismFloat2 B = P1 - P0 - T;
       const int Last = k == Segments ? D + 1 : D;
       for (int l = 0; l <= Last; ++l) {
         const float t = static_cast<float>(l) / static_cast<float>(D + 1);
@@ -433,10 +432,10 @@ void PPrism::LoadContour(int FirstIndex, int LastIndex,
       L.insert(L.end(), {FirstIndex, FirstIndex + 1, FirstIndex + 2});
     const int Segments = static_cast<int>(L.size()) - 3;
     for (int k = 1; k <= Segments; ++k) {
-      const Float2 P0 = P(L[k]), P1 = P(L[k + 1]), Pm = P(L[k - 1]), P2 = P(L[k + 2]);
-      const Float2 T0 = 0.5f * (P1 - Pm), T1 = 0.5f * (P2 - P0);
-      const Float2 K2 = 3.0f * (P1 - P0) - 2.0f * T0 - T1;
-      const Float2 K3 = 2.0f * (P0 - P1) + T0 + T1;
+      const PrismFloat2 P0 = P(L[k]), P1 = P(L[k + 1]), Pm = P(L[k - 1]), P2 = P(L[k + 2]);
+      const PrismFloat2 T0 = 0.5f * (P1 - Pm), T1 = 0.5f * (P2 - P0);
+      const PrismFloat2 K2 = 3.0f * (P1 - P0) - 2.0f * T0 - T1;
+      const PrismFloat2 K3 = 2.0f * (P0 - P1) + T0 + T1;
       const int Last = k == Segments ? D + 1 : D;
       for (int l = 0; l <= Last; ++l) {
         const float t = static_cast<float>(l) / static_cast<float>(D + 1);
@@ -473,14 +472,14 @@ void PPrism::LoadContour(int FirstIndex, int LastIndex,
     }
     const int Steps = 3 * (D + 1);
     for (std::size_t g = 0; g + 3 < L.size(); g += 4) {
-      const Float2 Q0 = P(L[g]), Q1 = P(L[g + 1]), Q2 = P(L[g + 2]), Q3 = P(L[g + 3]);
+      const PrismFloat2 Q0 = P(L[g]), Q1 = P(L[g + 1]), Q2 = P(L[g + 2]), Q3 = P(L[g + 3]);
       for (int k = 0; k <= Steps; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(Steps);
         const float r = 1.0f - t;
-        const Float2 F = (r * r * r) * Q0 + (3.0f * t * r * r) * Q1 + (3.0f * t * t * r) * Q2 +
-                         (t * t * t) * Q3;
-        const Float2 dF = (-3.0f * r * r) * Q0 + (3.0f * r * r) * Q1 - (6.0f * t * r) * Q1 +
-                          (6.0f * t * r) * Q2 - (3.0f * t * t) * Q2 + (3.0f * t * t) * Q3;
+        const PrismFloat2 F =
+            (r * r * r) * Q0 + (3.0f * t * r * r) * Q1 + (3.0f * t * t * r) * Q2 + (t * t * t) * Q3;
+        const PrismFloat2 dF = (-3.0f * r * r) * Q0 + (3.0f * r * r) * Q1 - (6.0f * t * r) * Q1 +
+                               (6.0f * t * r) * Q2 - (3.0f * t * t) * Q2 + (3.0f * t * t) * Q3;
         AddSample(Contour, F, dF);
       }
     }

@@ -17,7 +17,7 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-void AppendVector(std::vector<PParameter *> &Parameters, PVectorParameter &Vector) {
+void RainbowAppendVector(std::vector<PParameter *> &Parameters, PVectorParameter &Vector) {
   Parameters.push_back(&Vector.X());
   Parameters.push_back(&Vector.Y());
   Parameters.push_back(&Vector.Z());
@@ -45,8 +45,8 @@ void PRainbow::PInterface::GetParameters(std::vector<PParameter *> &Parameters) 
   Parameters.push_back(&FOwner.FJitter);
   Parameters.push_back(&FOwner.FArcAngle);
   Parameters.push_back(&FOwner.FFalloffAngle);
-  AppendVector(Parameters, FOwner.FDirection);
-  AppendVector(Parameters, FOwner.FUp);
+  RainbowAppendVector(Parameters, FOwner.FDirection);
+  RainbowAppendVector(Parameters, FOwner.FUp);
   PModel::PInterface::GetParameters(Parameters);
 }
 
@@ -75,9 +75,9 @@ PRainbow::PRainbow(const PObjectInterfaceInfo &Info)
 }
 
 PRainbow::PRainbow(const PRainbow &rhs)
-    : PModel(rhs), FColorMap(nullptr), FDirection(rhs.FDirection), FUp(rhs.FUp),
-      FAngle(rhs.FAngle), FWidth(rhs.FWidth), FDistance(rhs.FDistance), FJitter(rhs.FJitter),
-      FArcAngle(rhs.FArcAngle), FFalloffAngle(rhs.FFalloffAngle), FInterface(*this, rhs.FInterface) {
+    : PModel(rhs), FColorMap(nullptr), FDirection(rhs.FDirection), FUp(rhs.FUp), FAngle(rhs.FAngle),
+      FWidth(rhs.FWidth), FDistance(rhs.FDistance), FJitter(rhs.FJitter), FArcAngle(rhs.FArcAngle),
+      FFalloffAngle(rhs.FFalloffAngle), FInterface(*this, rhs.FInterface) {
   SetColorMap(rhs.FColorMap);
 }
 

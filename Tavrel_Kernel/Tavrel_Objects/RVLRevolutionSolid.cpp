@@ -18,11 +18,11 @@ namespace {
 // The largest division and slice counts a file may hold: far above what the setters allow, low
 // enough that a damaged count cannot make the preview mesh exhaust memory.
 constexpr int LargestFileResolution = 256;
-constexpr double Pi = 3.141592653589793;
 
 } // namespace
 
-PRevolutionSolid::PInterface::PInterface(PRevolutionSolid &AOwner, const PObjectInterfaceInfo &AInfo)
+PRevolutionSolid::PInterface::PInterface(PRevolutionSolid &AOwner,
+                                         const PObjectInterfaceInfo &AInfo)
     : PFiniteParametricSolid::PInterface(AOwner, AInfo) {}
 
 PRevolutionSolid::PInterface::PInterface(PRevolutionSolid &AOwner, const PInterface &rhs)
@@ -130,9 +130,9 @@ void PRevolutionSolid::DoExportPov(PPovStream &S) const {
   PShape::DoExportPov(S);
 }
 
-double PRevolutionSolid::SliceCos(int j, int Slices) { return std::cos(2.0 * Pi * j / Slices); }
+double PRevolutionSolid::SliceCos(int j, int Slices) { return std::cos(2.0 * M_PI * j / Slices); }
 
-double PRevolutionSolid::SliceSin(int j, int Slices) { return std::sin(2.0 * Pi * j / Slices); }
+double PRevolutionSolid::SliceSin(int j, int Slices) { return std::sin(2.0 * M_PI * j / Slices); }
 
 void PRevolutionSolid::AddRing(std::vector<Vector3D> &Points, std::vector<Vector3D> &Normals,
                                int Slices, double Radius, double Height, double dRadius,
@@ -163,8 +163,8 @@ void PRevolutionSolid::DrawBands(const std::vector<Vector3D> &Points,
 
 void PRevolutionSolid::AddBandFaces(PFaces &Faces, const ShapeSupport::PMeshPlacement &Placement,
                                     const std::vector<Vector3D> &Points,
-                                    const std::vector<Vector3D> &Normals, int Slices,
-                                    int FirstRing, int LastRing) {
+                                    const std::vector<Vector3D> &Normals, int Slices, int FirstRing,
+                                    int LastRing) {
   for (int r = FirstRing; r < LastRing; ++r)
     for (int j = 0; j < Slices; ++j) {
       const int Next = (j + 1) % Slices;

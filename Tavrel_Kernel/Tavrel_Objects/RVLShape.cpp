@@ -15,7 +15,7 @@ namespace {
 // Shapes write their transforms with more decimals than the stream's default.
 constexpr unsigned int TransformPrecision = 6;
 
-void AppendTransformParameters(PSolidTransform &T, std::vector<PParameter *> &Parameters) {
+void ShapeAppendTransformParameters(PSolidTransform &T, std::vector<PParameter *> &Parameters) {
   PTransform::PCustomParameters *Groups[] = {&T.RotateAxis(), &T.Scaling(), &T.Rotation(),
                                              &T.Translation()};
   for (PTransform::PCustomParameters *Group : Groups) {
@@ -63,8 +63,8 @@ void PShape::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool
 
 void PShape::PInterface::GetParameters(std::vector<PParameter *> &Parameters) const {
   PShape &Shape = OwnerShapeObject();
-  AppendTransformParameters(Shape.Transform(), Parameters);
-  AppendTransformParameters(Shape.TextureAxisTransform(), Parameters);
+  ShapeAppendTransformParameters(Shape.Transform(), Parameters);
+  ShapeAppendTransformParameters(Shape.TextureAxisTransform(), Parameters);
   PSceneItem::PInterface::GetParameters(Parameters);
 }
 

@@ -19,17 +19,18 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-void AppendTriple(std::vector<PParameter *> &Parameters, PTransform::PCustomParameters &Triple) {
+void SkySphereAppendTriple(std::vector<PParameter *> &Parameters,
+                           PTransform::PCustomParameters &Triple) {
   Parameters.push_back(Triple.X());
   Parameters.push_back(Triple.Y());
   Parameters.push_back(Triple.Z());
 }
 
 void AppendTransform(std::vector<PParameter *> &Parameters, PSolidTransform &Transform) {
-  AppendTriple(Parameters, Transform.RotateAxis());
-  AppendTriple(Parameters, Transform.Scaling());
-  AppendTriple(Parameters, Transform.Rotation());
-  AppendTriple(Parameters, Transform.Translation());
+  SkySphereAppendTriple(Parameters, Transform.RotateAxis());
+  SkySphereAppendTriple(Parameters, Transform.Scaling());
+  SkySphereAppendTriple(Parameters, Transform.Rotation());
+  SkySphereAppendTriple(Parameters, Transform.Translation());
 }
 
 } // namespace

@@ -44,8 +44,8 @@ void PSor::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool C
     PScriptSanityCheckReportEntry Entry;
     Entry.Item = &FOwner;
     Entry.Model = &FOwner;
-    Entry.Message =
-        "The heights of the points of a surface of revolution must rise from one point to the next.";
+    Entry.Message = "The heights of the points of a surface of revolution must rise from one point "
+                    "to the next.";
     Entry.IsError = true;
     Report.Add(Entry);
   }
@@ -58,8 +58,8 @@ void PSor::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool C
 PSor::PSor(const PObjectInterfaceInfo &Info)
     : FOpen(false), FLoading(false), FInterface(*this, Info) {
   for (int i = 0; i < 10; ++i)
-    AddPoint(PXYPoint(std::cos(i * 3.141592653589793 * 0.05),
-                      std::sin(i * 3.141592653589793 * 0.05)));
+    AddPoint(
+        PXYPoint(std::cos(i * 3.141592653589793 * 0.05), std::sin(i * 3.141592653589793 * 0.05)));
 }
 
 PSor::PSor(const PSor &rhs)
@@ -115,7 +115,7 @@ PRevolutionSolid::PXYPoint PSor::KeepHeightsApart(const PXYPoint &p, const PXYPo
 
 namespace {
 
-PRevolutionSolid::PXYPoint NonNegative(PRevolutionSolid::PXYPoint q) {
+PRevolutionSolid::PXYPoint SorNonNegative(PRevolutionSolid::PXYPoint q) {
   if (q.X() < 0.0)
     q.SetX(0.0);
   return q;
@@ -134,7 +134,7 @@ void PSor::DoSetPoint(int index, const PXYPoint &p) {
     q = KeepHeightsApart(p, index > 0 ? &Prev : nullptr, index < Count() - 1 ? &Next : nullptr,
                          true);
   }
-  PRevolutionSolid::DoSetPoint(index, NonNegative(q));
+  PRevolutionSolid::DoSetPoint(index, SorNonNegative(q));
   InvalidateMesh();
 }
 
@@ -148,7 +148,7 @@ void PSor::DoInsertPoint(int index, const PXYPoint &p) {
       Next = Point(index);
     q = KeepHeightsApart(p, index > 0 ? &Prev : nullptr, index < Count() ? &Next : nullptr, false);
   }
-  PRevolutionSolid::DoInsertPoint(index, NonNegative(q));
+  PRevolutionSolid::DoInsertPoint(index, SorNonNegative(q));
   InvalidateMesh();
 }
 
@@ -158,7 +158,7 @@ void PSor::DoAddPoint(const PXYPoint &p) {
     const PXYPoint Prev = Point(Count() - 1);
     q = KeepHeightsApart(p, &Prev, nullptr, false);
   }
-  PRevolutionSolid::DoAddPoint(NonNegative(q));
+  PRevolutionSolid::DoAddPoint(SorNonNegative(q));
   InvalidateMesh();
 }
 

@@ -20,7 +20,7 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 constexpr int SphereRings = 19;
 constexpr int SphereSegments = 20;
 
-void Vertex(const Vector3D &p) {
+void SphereVertex(const Vector3D &p) {
   glNormal3dv(&p[0]);
   glVertex3dv(&p[0]);
 }
@@ -108,23 +108,23 @@ void PSphere::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) 
   glScalef(r, r, r);
   const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
   glBegin(GL_TRIANGLE_FAN);
-  Vertex(South);
+  SphereVertex(South);
   for (int j = SphereSegments - 1; j >= 0; --j)
-    Vertex(FPoints[j]);
-  Vertex(FPoints[SphereSegments - 1]);
+    SphereVertex(FPoints[j]);
+  SphereVertex(FPoints[SphereSegments - 1]);
   glEnd();
   for (int i = 0; i < SphereRings - 1; ++i) {
     glBegin(GL_QUAD_STRIP);
     for (int j = 0; j <= SphereSegments; ++j) {
-      Vertex(FPoints[SphereSegments * (i + 1) + j % SphereSegments]);
-      Vertex(FPoints[SphereSegments * i + j % SphereSegments]);
+      SphereVertex(FPoints[SphereSegments * (i + 1) + j % SphereSegments]);
+      SphereVertex(FPoints[SphereSegments * i + j % SphereSegments]);
     }
     glEnd();
   }
   glBegin(GL_TRIANGLE_FAN);
-  Vertex(North);
+  SphereVertex(North);
   for (int j = 0; j <= SphereSegments; ++j)
-    Vertex(FPoints[SphereSegments * (SphereRings - 1) + j % SphereSegments]);
+    SphereVertex(FPoints[SphereSegments * (SphereRings - 1) + j % SphereSegments]);
   glEnd();
 }
 
@@ -132,7 +132,9 @@ void PSphere::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   const double r = FRadius.Value(Frame);
   const ShapeSupport::PMeshPlacement Placement(*this, Frame, Vector3D(r, r, r));
   CreateSphere(Frame);
-  const auto P = [this](int i, int j) { return FPoints[SphereSegments * i + (j + SphereSegments) % SphereSegments]; };
+  const auto P = [this](int i, int j) {
+    return FPoints[SphereSegments * i + (j + SphereSegments) % SphereSegments];
+  };
   const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
   for (int k = SphereSegments - 1; k >= 0; --k) {
     const Vector3D V[3] = {South, P(0, k), P(0, k - 1)};

@@ -22,7 +22,6 @@ namespace {
 constexpr int SphereSweepSlices = 12;
 constexpr int SphereSweepStacks = 6;
 constexpr int CapPoints = (SphereSweepStacks - 1) * SphereSweepSlices;
-constexpr double Pi = 3.14159265358979323846;
 // A control sphere takes four floats of the chunk.
 constexpr std::uint64_t SphereBytes = 16;
 // More refused steps than this in a row mean the frame cannot follow the spline there.
@@ -85,11 +84,11 @@ void PSphereSweep::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report
 // PSphereSweep
 
 PSphereSweep::PSphereSweep(const PObjectInterfaceInfo &Info)
-    : FDeltat(0.0f), FDivisions(4), FTolerance(0.000001), FSplineType(stLinear),
-      FBodyRingCount(0), FMeshInvalid(true), FTopCapPoints(nullptr), FTopCapNormals(nullptr),
-      FBottomCapPoints(nullptr), FBottomCapNormals(nullptr), FDegenerateRings(0),
-      FControlSpheres{PControlSphere(0.0f, -1.0f, 0.0f, 0.5f),
-                      PControlSphere(0.0f, 1.0f, 0.0f, 0.5f)},
+    : FDeltat(0.0f), FDivisions(4), FTolerance(0.000001), FSplineType(stLinear), FBodyRingCount(0),
+      FMeshInvalid(true), FTopCapPoints(nullptr), FTopCapNormals(nullptr),
+      FBottomCapPoints(nullptr), FBottomCapNormals(nullptr),
+      FDegenerateRings(0), FControlSpheres{PControlSphere(0.0f, -1.0f, 0.0f, 0.5f),
+                                           PControlSphere(0.0f, 1.0f, 0.0f, 0.5f)},
       FInterface(*this, Info) {}
 
 PSphereSweep::PSphereSweep(const PSphereSweep &rhs)
@@ -218,8 +217,7 @@ void PSphereSweep::Load(PFiler &filer) {
   RVL_CHECK_TEXT(c > 1, "c > 1");
   // The count comes from the file: it must fit in the chunk before any sphere is added.
   if (static_cast<std::uint64_t>(c) * SphereBytes > filer.BytesLeftInChunk())
-    RVL_THROW_FILER("sphere sweep count out of range", idSphereSweep, idSphereSweep,
-                    idSphereSweep);
+    RVL_THROW_FILER("sphere sweep count out of range", idSphereSweep, idSphereSweep, idSphereSweep);
   for (int i = 0; i < c; ++i) {
     float x = 0.0f, y = 0.0f, z = 0.0f, r = 0.0f;
     filer >> x >> y >> z >> r;
@@ -420,9 +418,9 @@ void PSphereSweep::BuildBottomCap(float Radius, const Vector3D &Position, const 
                               (std::cos(Phi) * std::cos(Lambda)) * X;
       FBottomCapNormals[SphereSweepSlices * i + j] = Normal;
       FBottomCapPoints[SphereSweepSlices * i + j] = Position + static_cast<double>(Radius) * Normal;
-      Lambda += 2.0 * Pi / SphereSweepSlices;
+      Lambda += 2.0 * M_PI / SphereSweepSlices;
     }
-    Phi -= (Pi / 2.0) / SphereSweepStacks;
+    Phi -= (M_PI / 2.0) / SphereSweepStacks;
   }
   FBottomCapApex = Position - static_cast<double>(Radius) * Z;
   FBottomCapApexNormal = -Z;
@@ -442,9 +440,9 @@ void PSphereSweep::BuildTopCap(float Radius, const Vector3D &Position, const Vec
                               (std::cos(Phi) * std::cos(Lambda)) * X;
       FTopCapNormals[SphereSweepSlices * i + j] = Normal;
       FTopCapPoints[SphereSweepSlices * i + j] = Position + static_cast<double>(Radius) * Normal;
-      Lambda += 2.0 * Pi / SphereSweepSlices;
+      Lambda += 2.0 * M_PI / SphereSweepSlices;
     }
-    Phi += (Pi / 2.0) / SphereSweepStacks;
+    Phi += (M_PI / 2.0) / SphereSweepStacks;
   }
   FTopCapApex = Position + static_cast<double>(Radius) * Z;
   FTopCapApexNormal = Z;
@@ -477,7 +475,7 @@ void PSphereSweep::BuildMesh() const {
   Vector3D X = Normalized(Y ^ Z);
   BuildBottomCap(Radius, Position, X, Y, Z);
 
-  const float dTheta = static_cast<float>(2.0 * Pi / SphereSweepSlices);
+  const float dTheta = static_cast<float>(2.0 * M_PI / SphereSweepSlices);
   const float dt = 1.0f / static_cast<float>(FDivisions);
   FDeltat = dt / 2.0f;
   FBodyRingCount = 0;
@@ -651,8 +649,8 @@ void PSphereSweep::Draw(const PRenderInfo &Info, const PObject *Relative, int &N
   Send(FBottomCapPoints[CapPoints - 1], FBottomCapNormals[CapPoints - 1]);
   glEnd();
   for (int i = 0; i < SphereSweepStacks - 2; ++i)
-    Band(GL_QUAD_STRIP, FTopCapPoints, FTopCapNormals, Cap(i + 1, 0), FTopCapPoints,
-         FTopCapNormals, Cap(i, 0));
+    Band(GL_QUAD_STRIP, FTopCapPoints, FTopCapNormals, Cap(i + 1, 0), FTopCapPoints, FTopCapNormals,
+         Cap(i, 0));
   glBegin(GL_TRIANGLE_FAN);
   Send(FTopCapApex, FTopCapApexNormal);
   for (int m = CapPoints - SphereSweepSlices; m < CapPoints; ++m)
@@ -694,7 +692,7 @@ void PSphereSweep::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
       BandCells(P, N, SphereSweepSlices * (r + 1), P, N, SphereSweepSlices * r);
     BandCells(TP, TN, 0, P, N, SphereSweepSlices * (K - 1));
   }
-  const auto Quad = [&](const Vector3D *CP, const Vector3D *CN, const int (&Index)[4]) {
+  const auto Quad = [&](const Vector3D *CP, const Vector3D *CN, const int(&Index)[4]) {
     const Vector3D V[4] = {CP[Index[0]], CP[Index[1]], CP[Index[2]], CP[Index[3]]};
     const Vector3D Ns[4] = {CN[Index[0]], CN[Index[1]], CN[Index[2]], CN[Index[3]]};
     Placement.AddQuadrangle(Faces, V, Ns);
@@ -703,7 +701,8 @@ void PSphereSweep::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
     for (int j = 0; j < SphereSweepSlices; ++j) {
       const int j1 = (j + 1) % SphereSweepSlices;
       Quad(BP, BN,
-           {SphereSweepSlices * i + j, SphereSweepSlices * (i + 1) + j, SphereSweepSlices * (i + 1) + j1, SphereSweepSlices * i + j1});
+           {SphereSweepSlices * i + j, SphereSweepSlices * (i + 1) + j,
+            SphereSweepSlices * (i + 1) + j1, SphereSweepSlices * i + j1});
     }
   for (int m = CapPoints - 1; m >= CapPoints - SphereSweepSlices; --m) {
     const int Next = m == CapPoints - SphereSweepSlices ? CapPoints - 1 : m - 1;
@@ -713,7 +712,8 @@ void PSphereSweep::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
     for (int j = 0; j < SphereSweepSlices; ++j) {
       const int j1 = (j + 1) % SphereSweepSlices;
       Quad(TP, TN,
-           {SphereSweepSlices * (i + 1) + j, SphereSweepSlices * i + j, SphereSweepSlices * i + j1, SphereSweepSlices * (i + 1) + j1});
+           {SphereSweepSlices * (i + 1) + j, SphereSweepSlices * i + j, SphereSweepSlices * i + j1,
+            SphereSweepSlices * (i + 1) + j1});
     }
   for (int m = CapPoints - SphereSweepSlices; m < CapPoints; ++m) {
     const int Next = m == CapPoints - 1 ? CapPoints - SphereSweepSlices : m + 1;

@@ -20,7 +20,7 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 constexpr int SuperEllipsoidStacks = 20;
 constexpr int SuperEllipsoidSlices = 20;
 constexpr int SuperEllipsoidRings = SuperEllipsoidStacks - 1;
-constexpr double SmallestChange = 0.001;
+constexpr double SuperEllipsoidSmallestChange = 0.001;
 // Files before this version hold one more flag between the shape fields and the exponents.
 constexpr int FirstVersionWithoutFlag = 10211;
 
@@ -96,8 +96,8 @@ void PSuperEllipsoid::CreateSuperEllipsoid(int Frame) const {
   const double N = FNorthSouthExponent.Value(Frame);
   const double E = FEastWestExponent.Value(Frame);
   if (FPoints != nullptr && FNormals != nullptr &&
-      std::fabs(N - FCachedNorthSouth) < SmallestChange &&
-      std::fabs(E - FCachedEastWest) < SmallestChange)
+      std::fabs(N - FCachedNorthSouth) < SuperEllipsoidSmallestChange &&
+      std::fabs(E - FCachedEastWest) < SuperEllipsoidSmallestChange)
     return;
   FCachedNorthSouth = static_cast<float>(N);
   FCachedEastWest = static_cast<float>(E);
@@ -203,7 +203,8 @@ void PSuperEllipsoid::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
     }
   for (int k = 0; k < SuperEllipsoidSlices; ++k) {
     const int Next = (k + 1) % SuperEllipsoidSlices;
-    const Vector3D V[3] = {North, FPoints[Index(SuperEllipsoidRings - 1, k)], FPoints[Index(SuperEllipsoidRings - 1, Next)]};
+    const Vector3D V[3] = {North, FPoints[Index(SuperEllipsoidRings - 1, k)],
+                           FPoints[Index(SuperEllipsoidRings - 1, Next)]};
     const Vector3D N[3] = {North, FNormals[Index(SuperEllipsoidRings - 1, k)],
                            FNormals[Index(SuperEllipsoidRings - 1, Next)]};
     Placement.AddTriangle(Faces, V, N);

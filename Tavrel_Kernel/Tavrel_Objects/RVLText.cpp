@@ -33,7 +33,7 @@ std::string FileExtension(const std::string &Name) {
   return Name.substr(Dot);
 }
 
-std::string LowerFilePart(const std::string &Name) {
+std::string TextLowerFilePart(const std::string &Name) {
   const std::size_t Slash = Name.find_last_of("/\\:");
   std::string Part = Slash == std::string::npos ? Name : Name.substr(Slash + 1);
   for (char &c : Part)
@@ -130,13 +130,13 @@ void PText::PInterface::LoadFileDependencyReport(PFileDependencyReport &Report) 
 
 PText::PText(const PObjectInterfaceInfo &Info)
     : FLeftBearing(0.0f), FOffset("offset", 0.0, 0.0, 0.0, Kind::pkShape),
-      FExtrude("extrude", 0.000001, 0.25, Kind::pkShape), FModelStatus(msNoFont),
-      FMeshStale(true), FLookupDone(false), FInterface(*this, Info) {}
+      FExtrude("extrude", 0.000001, 0.25, Kind::pkShape), FModelStatus(msNoFont), FMeshStale(true),
+      FLookupDone(false), FInterface(*this, Info) {}
 
 PText::PText(const PText &rhs)
-    : PFiniteParametricSolid(rhs), FLeftBearing(0.0f), FOffset(rhs.FOffset),
-      FExtrude(rhs.FExtrude), FText(rhs.FText), FFont(rhs.FFont), FModelStatus(msNoFont),
-      FMeshStale(true), FLookupDone(false), FInterface(*this, rhs.FInterface) {}
+    : PFiniteParametricSolid(rhs), FLeftBearing(0.0f), FOffset(rhs.FOffset), FExtrude(rhs.FExtrude),
+      FText(rhs.FText), FFont(rhs.FFont), FModelStatus(msNoFont), FMeshStale(true),
+      FLookupDone(false), FInterface(*this, rhs.FInterface) {}
 
 PText::~PText() noexcept(false) { ClearMeshes(); }
 
@@ -173,7 +173,7 @@ std::uint8_t PText::CreateMesh() const {
     return msBlankText;
   if (FileExtension(FFont) != ".ttf")
     return msUnknownFontType;
-  const std::string FilePart = LowerFilePart(FFont);
+  const std::string FilePart = TextLowerFilePart(FFont);
   if (!FLookupDone || FLookedUpName != FilePart) {
     std::string Face, Path;
     FFoundPath = InstalledFonts::FindFontFile(FilePart, Face, Path) ? Path : std::string();

@@ -19,9 +19,9 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 
 constexpr int TorusRings = 10;
 constexpr int TorusSegments = 20;
-constexpr double SmallestSize = 0.000001;
+constexpr double TorusSmallestSize = 0.000001;
 
-int Index(int i, int j) { return TorusSegments * (i % TorusRings) + j % TorusSegments; }
+int TorusIndex(int i, int j) { return TorusSegments * (i % TorusRings) + j % TorusSegments; }
 
 } // namespace
 
@@ -49,8 +49,8 @@ void PTorus::PInterface::GetParameters(std::vector<PParameter *> &Parameters) co
 
 PTorus::PTorus(const PObjectInterfaceInfo &Info)
     : FCachedMinorRadius(0.0f), FCachedMajorRadius(0.0f),
-      FMinorRadius("minor_radius", SmallestSize, 0.25, Kind::pkShape),
-      FMajorRadius("major_radius", SmallestSize, 0.75, Kind::pkShape), FSturm(false),
+      FMinorRadius("minor_radius", TorusSmallestSize, 0.25, Kind::pkShape),
+      FMajorRadius("major_radius", TorusSmallestSize, 0.75, Kind::pkShape), FSturm(false),
       FPoints(nullptr), FNormals(nullptr), FInterface(*this, Info) {
   CreateTorus(-1);
 }
@@ -85,8 +85,8 @@ void PTorus::CreateTorus(int Frame) const {
   const double Minor = FMinorRadius.Value(Frame);
   const double Major = FMajorRadius.Value(Frame);
   if (FPoints != nullptr && FNormals != nullptr &&
-      std::fabs(Minor - FCachedMinorRadius) < SmallestSize &&
-      std::fabs(Major - FCachedMajorRadius) < SmallestSize)
+      std::fabs(Minor - FCachedMinorRadius) < TorusSmallestSize &&
+      std::fabs(Major - FCachedMajorRadius) < TorusSmallestSize)
     return;
   FCachedMinorRadius = static_cast<float>(Minor);
   FCachedMajorRadius = static_cast<float>(Major);
@@ -132,11 +132,11 @@ void PTorus::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
     glBegin(GL_QUAD_STRIP);
     for (int j = 0; j <= TorusSegments; ++j) {
       if (Info.Lighting)
-        glNormal3dv(&FNormals[Index(i + 1, j)][0]);
-      glVertex3dv(&FPoints[Index(i + 1, j)][0]);
+        glNormal3dv(&FNormals[TorusIndex(i + 1, j)][0]);
+      glVertex3dv(&FPoints[TorusIndex(i + 1, j)][0]);
       if (Info.Lighting && Info.Smooth)
-        glNormal3dv(&FNormals[Index(i, j)][0]);
-      glVertex3dv(&FPoints[Index(i, j)][0]);
+        glNormal3dv(&FNormals[TorusIndex(i, j)][0]);
+      glVertex3dv(&FPoints[TorusIndex(i, j)][0]);
     }
     glEnd();
   }
@@ -147,7 +147,8 @@ void PTorus::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   CreateTorus(Frame);
   for (int i = 0; i < TorusRings; ++i)
     for (int j = 0; j < TorusSegments; ++j) {
-      const int k[4] = {Index(i + 1, j), Index(i, j), Index(i, j + 1), Index(i + 1, j + 1)};
+      const int k[4] = {TorusIndex(i + 1, j), TorusIndex(i, j), TorusIndex(i, j + 1),
+                        TorusIndex(i + 1, j + 1)};
       const Vector3D V[4] = {FPoints[k[0]], FPoints[k[1]], FPoints[k[2]], FPoints[k[3]]};
       const Vector3D N[4] = {FNormals[k[0]], FNormals[k[1]], FNormals[k[2]], FNormals[k[3]]};
       Placement.AddQuadrangle(Faces, V, N, ShapeSupport::PMeshPlacement::fnFourthCorner);

@@ -34,7 +34,7 @@ bool Coincide(const Vector3D &A, const Vector3D &B) {
   return true;
 }
 
-void PushCoordinates(PVectorParameter &P, std::vector<PParameter *> &Parameters) {
+void TrianglePushCoordinates(PVectorParameter &P, std::vector<PParameter *> &Parameters) {
   Parameters.push_back(&P.X());
   Parameters.push_back(&P.Y());
   Parameters.push_back(&P.Z());
@@ -56,9 +56,9 @@ PTriangle::PInterface::~PInterface() = default;
 PTriangle *PTriangle::PInterface::Owner() const { return &FOwner; }
 
 void PTriangle::PInterface::GetParameters(std::vector<PParameter *> &Parameters) const {
-  PushCoordinates(FOwner.FV0, Parameters);
-  PushCoordinates(FOwner.FV1, Parameters);
-  PushCoordinates(FOwner.FV2, Parameters);
+  TrianglePushCoordinates(FOwner.FV0, Parameters);
+  TrianglePushCoordinates(FOwner.FV1, Parameters);
+  TrianglePushCoordinates(FOwner.FV2, Parameters);
   PShape::PInterface::GetParameters(Parameters);
 }
 

@@ -27,9 +27,9 @@ namespace {
 
 const char *const SlopeMapVerb = "slope_map";
 const char *const NormalMapVerb = "normal_map";
-const char *const NormalModifierVerb = "normal modifier";
-using OpticalsShared::WaveModifierVerb;
+using OpticalsShared::NormalModifierVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::WaveModifierVerb;
 
 } // namespace
 

@@ -23,7 +23,7 @@ namespace RVL {
 
 namespace {
 
-const char *const NormalModifierVerb = "normal modifier";
+using OpticalsShared::NormalModifierVerb;
 using OpticalsShared::WaveModifierVerb;
 
 using OpticalsShared::BitmapKeyWords;

@@ -22,9 +22,7 @@ namespace {
 
 using OpticalsShared::WaveModifierVerb;
 
-// The writers' lower bound of the brick sizes and mortar; a value that is not a number fails
-// the comparison and takes the bound too.
-float AtLeastMinimum(float Value) { return Value >= 0.001f ? Value : 0.001f; }
+using OpticalsShared::AtLeastMinimum;
 
 void ExportColorLine(PPovStream &S, const PColor &Color) {
   S.Indent() << kwColor << " ";

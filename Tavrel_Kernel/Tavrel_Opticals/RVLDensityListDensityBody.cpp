@@ -22,13 +22,11 @@ namespace {
 
 constexpr int MaxDensities = 3;
 
-const char *const DensityVerb = "density";
-using OpticalsShared::WaveModifierVerb;
+using OpticalsShared::DensityVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::WaveModifierVerb;
 
-// The writers' lower bound of the brick sizes and mortar; a value that is not a number fails
-// the comparison and takes the bound too.
-float AtLeastMinimum(float Value) { return Value >= 0.001f ? Value : 0.001f; }
+using OpticalsShared::AtLeastMinimum;
 
 } // namespace
 

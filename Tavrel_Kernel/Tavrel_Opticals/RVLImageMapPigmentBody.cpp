@@ -31,7 +31,7 @@ using OpticalsShared::BitmapKeyWords;
 void ImageMapNotHere() { RVL_CHECK_TEXT(false, "false && \"not here\""); }
 
 // Clamped into 0 .. 1; a value that is not a number gives 0.
-float Unit(float Value) { return Value >= 0.0f ? std::min(Value, 1.0f) : 0.0f; }
+float ImageMapUnitAmount(float Value) { return Value >= 0.0f ? std::min(Value, 1.0f) : 0.0f; }
 
 } // namespace
 
@@ -41,9 +41,11 @@ float Unit(float Value) { return Value >= 0.0f ? std::min(Value, 1.0f) : 0.0f; }
 PImageMapPigmentBody::PIndexListEntry::PIndexListEntry() : FIndex(0), FAmount(0.0f) {}
 
 PImageMapPigmentBody::PIndexListEntry::PIndexListEntry(int AIndex, float AAmount)
-    : FIndex(AIndex < 0 ? 0 : AIndex), FAmount(Unit(AAmount)) {}
+    : FIndex(AIndex < 0 ? 0 : AIndex), FAmount(ImageMapUnitAmount(AAmount)) {}
 
-void PImageMapPigmentBody::PIndexListEntry::SetAmount(float rhs) { FAmount = Unit(rhs); }
+void PImageMapPigmentBody::PIndexListEntry::SetAmount(float rhs) {
+  FAmount = ImageMapUnitAmount(rhs);
+}
 
 // ---------------------------------------------------------------------------------------------
 // PIndexList
@@ -371,8 +373,10 @@ PImageMapPigmentBody::Bitmap_Type PImageMapPigmentBody::ExtractBitmapTypeFromIma
   return btSys;
 }
 
-void PImageMapPigmentBody::SetFilterAmount(float rhs) { FFilterAmount = Unit(rhs); }
+void PImageMapPigmentBody::SetFilterAmount(float rhs) { FFilterAmount = ImageMapUnitAmount(rhs); }
 
-void PImageMapPigmentBody::SetTransmitAmount(float rhs) { FTransmitAmount = Unit(rhs); }
+void PImageMapPigmentBody::SetTransmitAmount(float rhs) {
+  FTransmitAmount = ImageMapUnitAmount(rhs);
+}
 
 } // namespace RVL

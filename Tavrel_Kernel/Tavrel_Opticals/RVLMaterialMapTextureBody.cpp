@@ -36,9 +36,7 @@ using OpticalsShared::BitmapKeyWords;
 
 void MaterialMapNotHere() { RVL_CHECK_TEXT(false, "false && \"not here\""); }
 
-bool IsTextureId(std::uint32_t Id) {
-  return Id == idPatternedTexture || Id == idNonPatternedTexture || Id == idMaterialMapTexture;
-}
+using OpticalsShared::IsTextureChunkId;
 
 } // namespace
 
@@ -125,7 +123,8 @@ void PMaterialMapTextureBody::PInterface::LoadVerbs(POpticalVerbs &Verbs) const 
 }
 
 bool PMaterialMapTextureBody::PInterface::GetVerbStatus(const std::string &Verb) const {
-  if (Verb == MaterialMapBodyPatternedVerb || Verb == MaterialMapBodyNonPatternedVerb || Verb == MaterialMapBodyMaterialMapVerb)
+  if (Verb == MaterialMapBodyPatternedVerb || Verb == MaterialMapBodyNonPatternedVerb ||
+      Verb == MaterialMapBodyMaterialMapVerb)
     return FOwner.TextureCount() < MaxTextures;
   return POpticalAttributeModifier::PInterface::GetVerbStatus(Verb);
 }
@@ -215,7 +214,7 @@ void PMaterialMapTextureBody::Load(PFiler &filer) {
   filer >> FImageFileName;
   int temp = 0;
   filer >> temp;
-  for (std::uint32_t Id = filer.LookAheadNextChunkId(); IsTextureId(Id);
+  for (std::uint32_t Id = filer.LookAheadNextChunkId(); IsTextureChunkId(Id);
        Id = filer.LookAheadNextChunkId()) {
     // A damaged file may hold more textures than a body takes.
     if (FTextures.Count() >= MaxTextures)

@@ -19,9 +19,9 @@ namespace RVL {
 namespace {
 
 const char *const ScatteringVerb = "scattering";
-const char *const DensityVerb = "density";
-using OpticalsShared::TransformVerb;
+using OpticalsShared::DensityVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::TransformVerb;
 
 int ClampInt(int rhs, int Low, int High) { return std::max(Low, std::min(rhs, High)); }
 

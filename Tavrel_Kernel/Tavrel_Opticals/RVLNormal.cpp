@@ -26,17 +26,17 @@ namespace RVL {
 
 namespace {
 
-const char *const ListMapVerb = "list map normal";
+const char *const NormalListMapVerb = "list map normal";
 const char *const NormalBlendMapVerb = "blend map normal";
 const char *const BumpMapVerb = "bump map normal";
-using OpticalsShared::TurbulenceVerb;
-using OpticalsShared::TransformVerb;
 using OpticalsShared::BlackHoleVerb;
 using OpticalsShared::MappingVerb;
 using OpticalsShared::RepeatVerb;
-using OpticalsShared::WarpTurbulenceVerb;
-using OpticalsShared::UVMappingVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::TransformVerb;
+using OpticalsShared::TurbulenceVerb;
+using OpticalsShared::UVMappingVerb;
+using OpticalsShared::WarpTurbulenceVerb;
 
 bool IsNormalBodyId(std::uint32_t Id) {
   return Id == idNormalListNormalBody || Id == idBumpMapNormalBody || Id == idBlendMapNormalBody;
@@ -71,7 +71,7 @@ void PNormal::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, boo
 void PNormal::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
   Verbs.PropertyVerbs.emplace_back(UVMappingVerb, idUVMapping);
   std::vector<PVerb> &Custom = Verbs.CustomAttributeVerbs;
-  Custom.emplace_back(ListMapVerb, idNormalListNormalBody);
+  Custom.emplace_back(NormalListMapVerb, idNormalListNormalBody);
   Custom.emplace_back(NormalBlendMapVerb, idBlendMapNormalBody);
   Custom.emplace_back(BumpMapVerb, idBumpMapNormalBody);
   Custom.emplace_back(Separator, POpticalVerbs::NoVerb);
@@ -86,7 +86,7 @@ void PNormal::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
 }
 
 bool PNormal::PInterface::GetVerbStatus(const std::string &Verb) const {
-  if (Verb == ListMapVerb || Verb == NormalBlendMapVerb || Verb == BumpMapVerb)
+  if (Verb == NormalListMapVerb || Verb == NormalBlendMapVerb || Verb == BumpMapVerb)
     return FOwner.NormalBody() == nullptr;
   if (Verb == TurbulenceVerb)
     return FOwner.Turbulence() == nullptr;
@@ -327,17 +327,13 @@ void PNormal::DoExportPov(PPovStream &S) const {
   S.Indent() << "}\n";
 }
 
-void PNormal::RemovePatternModifier(PPatternModifier *rhs) {
-  FModifiers.Remove(rhs);
-}
+void PNormal::RemovePatternModifier(PPatternModifier *rhs) { FModifiers.Remove(rhs); }
 
 void PNormal::InsertPatternModifier(int Index, PPatternModifier *rhs) {
   FModifiers.Insert(Index, rhs);
 }
 
-void PNormal::AddPatternModifier(PPatternModifier *rhs) {
-  FModifiers.Add(rhs);
-}
+void PNormal::AddPatternModifier(PPatternModifier *rhs) { FModifiers.Add(rhs); }
 
 void PNormal::ExportPovNormalBody(PPovStream &S) const {
   if (FUVMapping != nullptr)

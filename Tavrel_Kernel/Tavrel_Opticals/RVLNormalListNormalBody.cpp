@@ -23,14 +23,12 @@ namespace {
 
 constexpr int MaxNormals = 3;
 
-const char *const NormalVerb = "normal";
-const char *const NormalModifierVerb = "normal modifier";
-using OpticalsShared::WaveModifierVerb;
+using OpticalsShared::NormalModifierVerb;
+using OpticalsShared::NormalVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::WaveModifierVerb;
 
-// The writers' lower bound of the brick sizes and mortar; a value that is not a number fails
-// the comparison and takes the bound too.
-float AtLeastMinimum(float Value) { return Value >= 0.001f ? Value : 0.001f; }
+using OpticalsShared::AtLeastMinimum;
 
 } // namespace
 

@@ -8,11 +8,12 @@ namespace RVL {
 
 namespace {
 
-const char *const EntryVerb = "normal";
+const char *const NormalMapEntryVerb = "normal";
 
 } // namespace
 
-bool NormalMapEntriesCompare(const PNormalMap::PNormalMapEntry &lhs, const PNormalMap::PNormalMapEntry &rhs) {
+bool NormalMapEntriesCompare(const PNormalMap::PNormalMapEntry &lhs,
+                             const PNormalMap::PNormalMapEntry &rhs) {
   return MapEntriesCompare(lhs, rhs);
 }
 
@@ -34,7 +35,9 @@ InsertResult PNormalMap::PInterface::CanInsertTo(int Index, POptical::PInterface
   return Target.CanInsertNormalMap(Index, FOwner);
 }
 
-void PNormalMap::PInterface::InsertNormal(int Index, PNormal &rhs) { FOwner.InsertNormal(Index, &rhs); }
+void PNormalMap::PInterface::InsertNormal(int Index, PNormal &rhs) {
+  FOwner.InsertNormal(Index, &rhs);
+}
 
 InsertResult PNormalMap::PInterface::CanInsertNormal(int Index, PNormal &rhs) {
   return CanInsertEntry(Index, rhs);
@@ -42,7 +45,8 @@ InsertResult PNormalMap::PInterface::CanInsertNormal(int Index, PNormal &rhs) {
 
 PNormalMap::PNormalMap(const POpticalInterfaceInfo &AInfo) : FInterface(*this, AInfo) {}
 
-PNormalMap::PNormalMap(const PNormalMap &rhs) : POpticalMap(rhs), FInterface(*this, rhs.FInterface) {}
+PNormalMap::PNormalMap(const PNormalMap &rhs)
+    : POpticalMap(rhs), FInterface(*this, rhs.FInterface) {}
 
 PNormalMap::~PNormalMap() noexcept(false) {}
 
@@ -60,13 +64,15 @@ PNormal *PNormalMap::Normal(int Index) const { return static_cast<PNormal *>(Ent
 
 bool PNormalMap::AcceptsEntryId(std::uint32_t Id) const { return Id == idNormal; }
 
-std::string PNormalMap::EmptyMapMessage() const { return "Normal Map must have at least one entry"; }
-
-void PNormalMap::LoadEntryVerbs(std::vector<PVerb> &Verbs) const {
-  Verbs.emplace_back(EntryVerb, idNormal);
+std::string PNormalMap::EmptyMapMessage() const {
+  return "Normal Map must have at least one entry";
 }
 
-bool PNormalMap::IsEntryVerb(const std::string &Verb) const { return Verb == EntryVerb; }
+void PNormalMap::LoadEntryVerbs(std::vector<PVerb> &Verbs) const {
+  Verbs.emplace_back(NormalMapEntryVerb, idNormal);
+}
+
+bool PNormalMap::IsEntryVerb(const std::string &Verb) const { return Verb == NormalMapEntryVerb; }
 
 void PNormalMap::AddEntryOptical(POpticalAttribute *rhs) { AddNormal(static_cast<PNormal *>(rhs)); }
 

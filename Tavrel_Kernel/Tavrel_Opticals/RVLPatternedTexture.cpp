@@ -26,14 +26,14 @@ namespace {
 
 using OpticalsShared::UVMappingVerb;
 const char *const TextureBlendMapVerb = "blend map texture";
-const char *const ListMapVerb = "list map texture";
-using OpticalsShared::TurbulenceVerb;
-using OpticalsShared::TransformVerb;
+const char *const TextureListMapVerb = "list map texture";
 using OpticalsShared::BlackHoleVerb;
 using OpticalsShared::MappingVerb;
 using OpticalsShared::RepeatVerb;
-using OpticalsShared::WarpTurbulenceVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::TransformVerb;
+using OpticalsShared::TurbulenceVerb;
+using OpticalsShared::WarpTurbulenceVerb;
 
 bool IsPatternedTextureBodyId(std::uint32_t Id) {
   return Id == idTextureListTextureBody || Id == idBlendMapTextureBody;
@@ -108,8 +108,8 @@ void PPatternedTexture::PInterface::InsertPatternedTextureBody(int, PPatternedTe
   FOwner.SetTextureBody(&rhs);
 }
 
-InsertResult PPatternedTexture::PInterface::CanInsertPatternedTextureBody(int,
-                                                                          PPatternedTextureBody &rhs) {
+InsertResult
+PPatternedTexture::PInterface::CanInsertPatternedTextureBody(int, PPatternedTextureBody &rhs) {
   if (!CanInsertModifier(rhs))
     return InsertResult(irNotAllowed, -1);
   if (FOwner.TextureBody() != nullptr && FOwner.TextureBody() != &rhs)
@@ -184,7 +184,7 @@ void PPatternedTexture::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
   Verbs.PropertyVerbs.emplace_back(UVMappingVerb, idUVMapping);
   std::vector<PVerb> &Custom = Verbs.CustomAttributeVerbs;
   Custom.emplace_back(TextureBlendMapVerb, idBlendMapTextureBody);
-  Custom.emplace_back(ListMapVerb, idTextureListTextureBody);
+  Custom.emplace_back(TextureListMapVerb, idTextureListTextureBody);
   Custom.emplace_back(Separator, POpticalVerbs::NoVerb);
   Custom.emplace_back(TurbulenceVerb, idTurbulence);
   Custom.emplace_back(Separator, POpticalVerbs::NoVerb);
@@ -199,7 +199,7 @@ void PPatternedTexture::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
 bool PPatternedTexture::PInterface::GetVerbStatus(const std::string &Verb) const {
   if (Verb == TurbulenceVerb)
     return FOwner.Turbulence() == nullptr;
-  if (Verb == TextureBlendMapVerb || Verb == ListMapVerb)
+  if (Verb == TextureBlendMapVerb || Verb == TextureListMapVerb)
     return FOwner.TextureBody() == nullptr;
   if (Verb == TransformVerb || Verb == BlackHoleVerb || Verb == MappingVerb || Verb == RepeatVerb ||
       Verb == WarpTurbulenceVerb)
@@ -337,22 +337,20 @@ void PPatternedTexture::ExportPovTextureBody(PPovStream &S) const {
     FTurbulence->ExportPov(S);
 }
 
-void PPatternedTexture::RemovePatternModifier(PPatternModifier *rhs) {
-  FModifiers.Remove(rhs);
-}
+void PPatternedTexture::RemovePatternModifier(PPatternModifier *rhs) { FModifiers.Remove(rhs); }
 
 void PPatternedTexture::InsertPatternModifier(int Index, PPatternModifier *rhs) {
   FModifiers.Insert(Index, rhs);
 }
 
-void PPatternedTexture::AddPatternModifier(PPatternModifier *rhs) {
-  FModifiers.Add(rhs);
-}
+void PPatternedTexture::AddPatternModifier(PPatternModifier *rhs) { FModifiers.Add(rhs); }
 
 void PPatternedTexture::SetTextureBody(PPatternedTextureBody *rhs) {
   ReplaceCustomAttribute(FTextureBody, rhs);
 }
 
-void PPatternedTexture::SetTurbulence(PTurbulence *rhs) { ReplaceCustomAttribute(FTurbulence, rhs); }
+void PPatternedTexture::SetTurbulence(PTurbulence *rhs) {
+  ReplaceCustomAttribute(FTurbulence, rhs);
+}
 
 } // namespace RVL

@@ -28,20 +28,20 @@ namespace RVL {
 
 namespace {
 
-const char *const SolidColorVerb = "solid color pigment";
+const char *const PigmentSolidColorVerb = "solid color pigment";
 const char *const ColorListVerb = "color list pigment";
 const char *const PigmentListVerb = "pigment list pigment";
 const char *const PigmentBlendMapVerb = "blend map pigment";
 const char *const ImageMapVerb = "image map pigment";
-using OpticalsShared::TurbulenceVerb;
-using OpticalsShared::TransformVerb;
 using OpticalsShared::BlackHoleVerb;
 using OpticalsShared::MappingVerb;
 using OpticalsShared::RepeatVerb;
+using OpticalsShared::TransformVerb;
+using OpticalsShared::TurbulenceVerb;
 using OpticalsShared::WarpTurbulenceVerb;
 const char *const QuickColorVerb = "quick color";
-using OpticalsShared::UVMappingVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::UVMappingVerb;
 
 bool IsPigmentBodyId(std::uint32_t Id) {
   return Id == idSolidColorPigmentBody || Id == idColorListPigmentBody ||
@@ -78,7 +78,7 @@ void PPigment::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bo
 void PPigment::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
   Verbs.PropertyVerbs.emplace_back(UVMappingVerb, idUVMapping);
   std::vector<PVerb> &Custom = Verbs.CustomAttributeVerbs;
-  Custom.emplace_back(SolidColorVerb, idSolidColorPigmentBody);
+  Custom.emplace_back(PigmentSolidColorVerb, idSolidColorPigmentBody);
   Custom.emplace_back(ColorListVerb, idColorListPigmentBody);
   Custom.emplace_back(PigmentListVerb, idPigmentListPigmentBody);
   Custom.emplace_back(PigmentBlendMapVerb, idBlendMapPigmentBody);
@@ -99,7 +99,7 @@ void PPigment::PInterface::LoadVerbs(POpticalVerbs &Verbs) const {
 bool PPigment::PInterface::GetVerbStatus(const std::string &Verb) const {
   if (Verb == QuickColorVerb)
     return FOwner.QuickColor() == nullptr;
-  if (Verb == SolidColorVerb || Verb == ColorListVerb || Verb == PigmentListVerb ||
+  if (Verb == PigmentSolidColorVerb || Verb == ColorListVerb || Verb == PigmentListVerb ||
       Verb == PigmentBlendMapVerb || Verb == ImageMapVerb)
     return FOwner.PigmentBody() == nullptr;
   if (Verb == TurbulenceVerb)
@@ -384,17 +384,13 @@ void PPigment::DoExportPov(PPovStream &S) const {
   S.Indent() << "}\n";
 }
 
-void PPigment::RemovePatternModifier(PPatternModifier *rhs) {
-  FModifiers.Remove(rhs);
-}
+void PPigment::RemovePatternModifier(PPatternModifier *rhs) { FModifiers.Remove(rhs); }
 
 void PPigment::InsertPatternModifier(int Index, PPatternModifier *rhs) {
   FModifiers.Insert(Index, rhs);
 }
 
-void PPigment::AddPatternModifier(PPatternModifier *rhs) {
-  FModifiers.Add(rhs);
-}
+void PPigment::AddPatternModifier(PPatternModifier *rhs) { FModifiers.Add(rhs); }
 
 void PPigment::ExportPovPigmentBody(PPovStream &S) const {
   if (FUVMapping != nullptr)

@@ -8,11 +8,12 @@ namespace RVL {
 
 namespace {
 
-const char *const EntryVerb = "pigment";
+const char *const PigmentMapEntryVerb = "pigment";
 
 } // namespace
 
-bool PigmentMapEntriesCompare(const PPigmentMap::PPigmentMapEntry &lhs, const PPigmentMap::PPigmentMapEntry &rhs) {
+bool PigmentMapEntriesCompare(const PPigmentMap::PPigmentMapEntry &lhs,
+                              const PPigmentMap::PPigmentMapEntry &rhs) {
   return MapEntriesCompare(lhs, rhs);
 }
 
@@ -34,7 +35,9 @@ InsertResult PPigmentMap::PInterface::CanInsertTo(int Index, POptical::PInterfac
   return Target.CanInsertPigmentMap(Index, FOwner);
 }
 
-void PPigmentMap::PInterface::InsertPigment(int Index, PPigment &rhs) { FOwner.InsertPigment(Index, &rhs); }
+void PPigmentMap::PInterface::InsertPigment(int Index, PPigment &rhs) {
+  FOwner.InsertPigment(Index, &rhs);
+}
 
 InsertResult PPigmentMap::PInterface::CanInsertPigment(int Index, PPigment &rhs) {
   return CanInsertEntry(Index, rhs);
@@ -49,7 +52,8 @@ bool PPigmentMap::PInterface::GetColor(PModelColor &Color) {
 
 PPigmentMap::PPigmentMap(const POpticalInterfaceInfo &AInfo) : FInterface(*this, AInfo) {}
 
-PPigmentMap::PPigmentMap(const PPigmentMap &rhs) : POpticalMap(rhs), FInterface(*this, rhs.FInterface) {}
+PPigmentMap::PPigmentMap(const PPigmentMap &rhs)
+    : POpticalMap(rhs), FInterface(*this, rhs.FInterface) {}
 
 PPigmentMap::~PPigmentMap() noexcept(false) {}
 
@@ -63,19 +67,25 @@ void PPigmentMap::InsertPigment(int Index, PPigment *rhs) { InsertEntry(Index, r
 
 void PPigmentMap::AddPigment(PPigment *rhs) { AddEntry(rhs); }
 
-PPigment *PPigmentMap::Pigment(int Index) const { return static_cast<PPigment *>(EntryOptical(Index)); }
+PPigment *PPigmentMap::Pigment(int Index) const {
+  return static_cast<PPigment *>(EntryOptical(Index));
+}
 
 bool PPigmentMap::AcceptsEntryId(std::uint32_t Id) const { return Id == idPigment; }
 
-std::string PPigmentMap::EmptyMapMessage() const { return "Pigment Map must have at least one entry"; }
-
-void PPigmentMap::LoadEntryVerbs(std::vector<PVerb> &Verbs) const {
-  Verbs.emplace_back(EntryVerb, idPigment);
+std::string PPigmentMap::EmptyMapMessage() const {
+  return "Pigment Map must have at least one entry";
 }
 
-bool PPigmentMap::IsEntryVerb(const std::string &Verb) const { return Verb == EntryVerb; }
+void PPigmentMap::LoadEntryVerbs(std::vector<PVerb> &Verbs) const {
+  Verbs.emplace_back(PigmentMapEntryVerb, idPigment);
+}
 
-void PPigmentMap::AddEntryOptical(POpticalAttribute *rhs) { AddPigment(static_cast<PPigment *>(rhs)); }
+bool PPigmentMap::IsEntryVerb(const std::string &Verb) const { return Verb == PigmentMapEntryVerb; }
+
+void PPigmentMap::AddEntryOptical(POpticalAttribute *rhs) {
+  AddPigment(static_cast<PPigment *>(rhs));
+}
 
 POpticalAttribute *PPigmentMap::CreateEntryOptical(std::uint32_t Id) const {
   return CreateOpticalChild<PPigment>(Id).release();

@@ -22,8 +22,8 @@ namespace RVL {
 
 namespace {
 
-const char *const PigmentVerb = "pigment";
-const char *const NormalVerb = "normal";
+using OpticalsShared::NormalVerb;
+using OpticalsShared::PigmentVerb;
 const char *const FinishVerb = "finish";
 using OpticalsShared::Separator;
 

@@ -23,22 +23,18 @@ namespace RVL {
 
 namespace {
 
-constexpr int MaxTextures = 3;
+constexpr int MaxListTextures = 3;
 
 const char *const TextureListPatternedVerb = "new patterned texture";
 const char *const TextureListNonPatternedVerb = "new non-patterned texture";
 const char *const TextureListMaterialMapVerb = "new material map texture";
-using OpticalsShared::WaveModifierVerb;
 using OpticalsShared::Separator;
+using OpticalsShared::WaveModifierVerb;
 
-// The writers' lower bound of the brick sizes and mortar; a value that is not a number fails
-// the comparison and takes the bound too.
-float AtLeastMinimum(float Value) { return Value >= 0.001f ? Value : 0.001f; }
+using OpticalsShared::AtLeastMinimum;
 
 // The texture classes that a list can hold.
-bool IsTextureId(std::uint32_t Id) {
-  return Id == idNonPatternedTexture || Id == idPatternedTexture || Id == idMaterialMapTexture;
-}
+using OpticalsShared::IsTextureChunkId;
 
 } // namespace
 
@@ -113,7 +109,7 @@ InsertResult PTextureListTextureBody::PInterface::CanInsertTexture(int Index, PT
   if (!CanInsertAttribute(rhs))
     return InsertResult(irNotAllowed, -1);
   const int Count = FOwner.TextureCount();
-  if (Count < MaxTextures || rhs.Parent() == &FOwner)
+  if (Count < MaxListTextures || rhs.Parent() == &FOwner)
     return InsertResult(irOk, std::max(0, std::min(Index, Count)));
   return InsertResult(irOccupied, -1);
 }
@@ -145,8 +141,9 @@ void PTextureListTextureBody::PInterface::LoadVerbs(POpticalVerbs &Verbs) const 
 bool PTextureListTextureBody::PInterface::GetVerbStatus(const std::string &Verb) const {
   if (Verb == WaveModifierVerb)
     return FOwner.WaveModifier() == nullptr;
-  if (Verb == TextureListPatternedVerb || Verb == TextureListNonPatternedVerb || Verb == TextureListMaterialMapVerb)
-    return FOwner.TextureCount() < MaxTextures;
+  if (Verb == TextureListPatternedVerb || Verb == TextureListNonPatternedVerb ||
+      Verb == TextureListMaterialMapVerb)
+    return FOwner.TextureCount() < MaxListTextures;
   return PPatternedTextureBody::PInterface::GetVerbStatus(Verb);
 }
 
@@ -227,12 +224,12 @@ void PTextureListTextureBody::Load(PFiler &filer) {
   int Count = 0;
   filer >> Count;
   // A damaged file must neither overfill the list nor slip another class in as a texture.
-  if (Count < 0 || Count > MaxTextures)
+  if (Count < 0 || Count > MaxListTextures)
     RVL_THROW_FILER("too many textures in a texture list", Identifier(), Identifier(),
                     Identifier());
   for (int i = 0; i < Count; ++i) {
     const std::uint32_t Id = filer.LookAheadNextChunkId();
-    if (!IsTextureId(Id))
+    if (!IsTextureChunkId(Id))
       RVL_THROW_FILER("texture expected in a texture list", Id, idNonPatternedTexture,
                       Identifier());
     std::unique_ptr<PTexture> Made = CreateOpticalChild<PTexture>(Id);
@@ -303,14 +300,14 @@ void PTextureListTextureBody::RemoveTexture(PTexture *rhs) {
 }
 
 void PTextureListTextureBody::InsertTexture(int Index, PTexture *rhs) {
-  RVL_CHECK_TEXT(Index >= 0 && Index <= FTextures.Count() && FTextures.Count() < MaxTextures,
+  RVL_CHECK_TEXT(Index >= 0 && Index <= FTextures.Count() && FTextures.Count() < MaxListTextures,
                  "index >= 0 && index <= FTextures.Count() && FTextures.Count() < 3");
   RegisterCustomAttribute(rhs);
   FTextures.Insert(Index, rhs);
 }
 
 void PTextureListTextureBody::AddTexture(PTexture *rhs) {
-  RVL_CHECK_TEXT(FTextures.Count() < MaxTextures, "FTextures.Count() < 3");
+  RVL_CHECK_TEXT(FTextures.Count() < MaxListTextures, "FTextures.Count() < 3");
   RegisterCustomAttribute(rhs);
   FTextures.Add(rhs);
 }

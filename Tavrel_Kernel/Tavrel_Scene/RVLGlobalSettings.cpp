@@ -18,7 +18,7 @@ constexpr unsigned char GlobalSettingsKeywordField = 18;
 constexpr int DefaultMaxIntersections = 64;
 
 // The low byte of a file's integer, as the one-byte enumerations hold it.
-std::int8_t LowByte(int Value) {
+std::int8_t GlobalLowByte(int Value) {
   return static_cast<std::int8_t>(static_cast<std::uint8_t>(Value & 0xFF));
 }
 
@@ -72,8 +72,8 @@ void PGlobalSettings::Load(PFiler &filer) {
   float AdcBailout = 0.0f, AssumedGamma = 0.0f;
   filer >> NoiseGenerator >> Charset >> MaxIntersections >> MaxTraceLevel >> NumberOfWaves >>
       AdcBailout >> AssumedGamma >> FHfGray16;
-  SetNoiseGenerator(static_cast<Noise_Generator>(LowByte(NoiseGenerator)));
-  SetCharset(static_cast<Global_Charset>(LowByte(Charset)));
+  SetNoiseGenerator(static_cast<Noise_Generator>(GlobalLowByte(NoiseGenerator)));
+  SetCharset(static_cast<Global_Charset>(GlobalLowByte(Charset)));
   SetMaxIntersections(MaxIntersections);
   SetMaxTraceLevel(MaxTraceLevel);
   SetNumberOfWaves(NumberOfWaves);
@@ -103,7 +103,8 @@ void PGlobalSettings::ExportPov(const PScene *Scene, PPovStream &S) const {
   IridWavelength.ExportPov(S, true);
   S << '\n';
   if (FMaxIntersections != DefaultMaxIntersections)
-    S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwMaxIntersections << FMaxIntersections << '\n';
+    S.Indent().FieldWidth(GlobalSettingsKeywordField)
+        << kwMaxIntersections << FMaxIntersections << '\n';
   S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwMaxTraceLevel << FMaxTraceLevel << '\n';
   S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwNumberOfWaves << FNumberOfWaves << '\n';
   S.Indent().FieldWidth(GlobalSettingsKeywordField)

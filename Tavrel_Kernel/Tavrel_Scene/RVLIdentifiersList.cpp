@@ -9,7 +9,7 @@ namespace RVL {
 
 namespace {
 
-constexpr std::size_t MaxIdentifierLength = 255;
+constexpr std::size_t MaxIdentifierListLength = 255;
 
 // The language's tests take C strings: a name with an embedded NUL would be judged by its first
 // part only.
@@ -18,9 +18,9 @@ bool HasNul(const std::string &Name) { return Name.find('\0') != std::string::np
 // Base followed by n, Base cut short where both would pass the identifier length.
 std::string Suffixed(const std::string &Base, int n) {
   const std::string digits = std::to_string(n);
-  if (Base.size() + digits.size() <= MaxIdentifierLength)
+  if (Base.size() + digits.size() <= MaxIdentifierListLength)
     return Base + digits;
-  return Base.substr(0, MaxIdentifierLength - digits.size()) + digits;
+  return Base.substr(0, MaxIdentifierListLength - digits.size()) + digits;
 }
 
 } // namespace
@@ -76,7 +76,7 @@ void PIdentifiersList::RemoveIdentifier(const std::string &Name) {
 
 void PIdentifiersList::ForgetTakenNumber(const std::string &Name) {
   // A name of the longest length may be a longer base cut short: forget every base then.
-  if (Name.size() >= MaxIdentifierLength) {
+  if (Name.size() >= MaxIdentifierListLength) {
     FTakenBelow.Clear();
     return;
   }

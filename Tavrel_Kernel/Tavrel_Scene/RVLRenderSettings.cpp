@@ -11,7 +11,7 @@ namespace RVL {
 namespace {
 
 // The low byte of a file's integer, as the one-byte enumerations hold it.
-std::int8_t LowByte(int Value) {
+std::int8_t RenderLowByte(int Value) {
   return static_cast<std::int8_t>(static_cast<std::uint8_t>(Value & 0xFF));
 }
 
@@ -77,9 +77,9 @@ void PRenderSettings::Load(PFiler &filer) {
       SamplingMethod >> FJitter >> FJitterAmount >> FDepth >> FThreshold >> FInitialFrame >>
       FFinalFrame >> OutputFileType >> FQuickRenderQuality >> FQuickRenderAntiAlias >>
       FQuickRenderSaveImage;
-  SetDeformingStrategy(static_cast<Deforming_Strategy>(LowByte(DeformingStrategy)));
-  SetSamplingMethod(static_cast<Sampling_Method>(LowByte(SamplingMethod)));
-  SetOutputFileType(static_cast<Output_File_Type>(LowByte(OutputFileType)));
+  SetDeformingStrategy(static_cast<Deforming_Strategy>(RenderLowByte(DeformingStrategy)));
+  SetSamplingMethod(static_cast<Sampling_Method>(RenderLowByte(SamplingMethod)));
+  SetOutputFileType(static_cast<Output_File_Type>(RenderLowByte(OutputFileType)));
 }
 
 PRenderSettings::PInterface &PRenderSettings::Interface() { return FInterface; }

@@ -34,7 +34,7 @@ namespace {
 // The scene's interface reports its failures under the scene's own unit name.
 constexpr const char *SceneUnit = "RVLScene";
 
-[[noreturn]] void Refuse(int Line, const char *Message) {
+[[noreturn]] void SceneRefuse(int Line, const char *Message) {
   throw PException(SceneUnit, Line, Message);
 }
 
@@ -68,7 +68,7 @@ void TakeProperty(PScene &Scene, T *Held, T &rhs, Setter Set, int Line) {
   if (Held == nullptr)
     (Scene.*Set)(&rhs);
   else if (Held != &rhs)
-    Refuse(Line, "property overwrite attempt");
+    SceneRefuse(Line, "property overwrite attempt");
 }
 
 template <class Collection, class Action> void ForEachIn(const Collection &Models, Action Act) {
@@ -208,7 +208,7 @@ bool PScene::PInterface::GetVerbStatus(const std::string &Verb) const {
 }
 
 void PScene::PInterface::InsertTo(int, PObject::PInterface &) {
-  Refuse(__LINE__, "a scene cannot be parented");
+  SceneRefuse(__LINE__, "a scene cannot be parented");
 }
 
 InsertResult PScene::PInterface::CanInsertTo(int, PObject::PInterface &) {
@@ -382,10 +382,10 @@ Delete_Result PScene::PInterface::CanDelete(std::set<PItem *> &, PObject *) cons
 
 bool PScene::PInterface::CanClone() const { return false; }
 
-PObject *PScene::PInterface::Clone() const { Refuse(__LINE__, "attempt to clone the scene"); }
+PObject *PScene::PInterface::Clone() const { SceneRefuse(__LINE__, "attempt to clone the scene"); }
 
 PObject *PScene::PInterface::CloneSpecial() const {
-  Refuse(__LINE__, "attempt to clone special the scene");
+  SceneRefuse(__LINE__, "attempt to clone special the scene");
 }
 
 } // namespace RVL
