@@ -45,7 +45,10 @@ mkdir -p "$TAVREL_THUMBNAIL_SEED_DIR"
 export TAVREL_SCRIPT_SEED_DIR="$PWD/$build/script-seeds"
 rm -rf "$TAVREL_SCRIPT_SEED_DIR"
 mkdir -p "$TAVREL_SCRIPT_SEED_DIR"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# Half again as many tests as cores: many of them spend most of their time waiting for povray's
+# start and end, an X server or another process, and on two cores a core would otherwise idle a
+# third of the time.
+ctest --test-dir "$build" --output-on-failure -j"$(( $(nproc) * 3 / 2 ))"
 
 # The fuzz targets came with the build above, under the same sanitizers, with libFuzzer's coverage
 # in the libraries they link. Each runs for a set time from its corpus; a crash, a leak or a
