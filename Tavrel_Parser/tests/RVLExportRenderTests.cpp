@@ -438,6 +438,15 @@ TEST(Render, PatternsMadeUnderAMovedDefaultAreMovedOnce) {
   for (std::size_t i = 0; i < Scripts.size(); ++i) {
     EXPECT_TRUE(Results[i]) << Scripts[i];
   }
+  // The export reads back in as it renders: the renderer's own pigment and normal it declares,
+  // and the patterns that start from them.
+  std::vector<std::string> Exports;
+  for (const std::string &Script : Scripts)
+    Exports.push_back(Imported(Script, Options).Exported);
+  const std::vector<::testing::AssertionResult> Again = AgreeWithPovRay(Exports, Options);
+  for (std::size_t i = 0; i < Exports.size(); ++i) {
+    EXPECT_TRUE(Again[i]) << Exports[i];
+  }
 }
 
 // The scene a script is read into or merged with: a default texture, then an object under it.
