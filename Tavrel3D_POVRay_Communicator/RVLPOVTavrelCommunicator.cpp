@@ -187,18 +187,22 @@ void TRVLPovTavrelCommunicator::Signal(TClientFlag kind, bool wait) {
     FClient->SignalMonitor(FEventData, wait);
 }
 
+std::string TRVLPovTavrelCommunicator::HostErrorText() const {
+  // Hosts that do not know the request answer 0 and the reason stays empty.
+  if (FInstance->Request == nullptr)
+    return std::string();
+  std::vector<char> text(PovRenderErrorSize, '\0');
+  if ((FInstance->Request(prGetRenderError, text.data()) & 0xFF) != 1)
+    return std::string();
+  text.back() = '\0';
+  return IPCCutText(text.data(), IPCMaxFileName - 1);
+}
+
 void TRVLPovTavrelCommunicator::SendRenderFinished(int status) {
   FRendering = false;
   FPreview = false;
   // A failure goes with the renderer's own words, in the record's name field, for the user.
-  std::string reason;
-  if (status == 1 && FInstance->Request != nullptr) {
-    std::vector<char> text(PovRenderErrorSize, '\0');
-    if ((FInstance->Request(prGetRenderError, text.data()) & 0xFF) == 1) {
-      text.back() = '\0';
-      reason = IPCCutText(text.data(), IPCMaxFileName - 1);
-    }
-  }
+  const std::string reason = status == 1 ? HostErrorText() : std::string();
   std::lock_guard<std::recursive_mutex> lock(FEventLock);
   std::memset(FEventData.FileName, 0, sizeof(FEventData.FileName));
   std::memcpy(FEventData.FileName, reason.data(), reason.size());
@@ -221,14 +225,7 @@ void TRVLPovTavrelCommunicator::SendStartResult(std::int8_t result) {
     kind = cfStartFailed7;
   // The host's reason for a start it refused goes in the record's name field, as a failed
   // render's does.
-  std::string reason;
-  if (result == 4 && FInstance->Request != nullptr) {
-    std::vector<char> text(PovRenderErrorSize, '\0');
-    if ((FInstance->Request(prGetRenderError, text.data()) & 0xFF) == 1) {
-      text.back() = '\0';
-      reason = IPCCutText(text.data(), IPCMaxFileName - 1);
-    }
-  }
+  const std::string reason = result == 4 ? HostErrorText() : std::string();
   std::lock_guard<std::recursive_mutex> lock(FEventLock);
   std::memset(FEventData.FileName, 0, sizeof(FEventData.FileName));
   std::memcpy(FEventData.FileName, reason.data(), reason.size());

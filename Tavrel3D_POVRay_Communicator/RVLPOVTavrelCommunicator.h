@@ -60,6 +60,9 @@ private:
   // Sends FEventData as the kind; the caller holds FEventLock.
   void Signal(TClientFlag kind, bool wait);
   bool PixelsWanted() const;
+  // The host's reason for the last failed or refused render, cut to the record's name field;
+  // empty when it gave none.
+  std::string HostErrorText() const;
 
   InstanceData *FInstance = nullptr;
   std::unique_ptr<TIPCClient> FClient;

@@ -346,11 +346,18 @@ void PScene::Load(PFiler &filer) {
         AddChild(Model);
     }
 
+    // The lists stored after the models, each its length and then its names: no longer than
+    // what is left of the chunk.
+    auto ListLength = [&filer]() {
+      int Length = 0;
+      filer >> Length;
+      SceneCheck(Length >= 0 && static_cast<std::uint64_t>(Length) <= filer.BytesLeftInChunk(),
+                 "Count <= BytesLeftInChunk()", __LINE__);
+      return Length;
+    };
     // Older files end here: every model takes the default texture.
     if (filer.BytesLeftInChunk() > 0) {
-      filer >> Count;
-      SceneCheck(Count >= 0 && static_cast<std::uint64_t>(Count) <= filer.BytesLeftInChunk(),
-                 "Count <= BytesLeftInChunk()", __LINE__);
+      Count = ListLength();
       for (int i = 0; i < Count; ++i) {
         std::string ModelName;
         filer >> ModelName;
@@ -361,9 +368,7 @@ void PScene::Load(PFiler &filer) {
     }
     // Files without models made under an earlier default end here.
     if (filer.BytesLeftInChunk() > 0) {
-      filer >> Count;
-      SceneCheck(Count >= 0 && static_cast<std::uint64_t>(Count) <= filer.BytesLeftInChunk(),
-                 "Count <= BytesLeftInChunk()", __LINE__);
+      Count = ListLength();
       for (int i = 0; i < Count; ++i) {
         std::string ModelName;
         std::string EarlierName;
@@ -380,9 +385,7 @@ void PScene::Load(PFiler &filer) {
     }
     // Files without attributes made before the default texture end here.
     if (filer.BytesLeftInChunk() > 0) {
-      filer >> Count;
-      SceneCheck(Count >= 0 && static_cast<std::uint64_t>(Count) <= filer.BytesLeftInChunk(),
-                 "Count <= BytesLeftInChunk()", __LINE__);
+      Count = ListLength();
       for (int i = 0; i < Count; ++i) {
         std::string AttributeName;
         filer >> AttributeName;
