@@ -158,18 +158,21 @@ template <class Pattern> bool PatternMoved(const Pattern *Held) {
 }
 
 // Whether some default texture the export writes (the scene's, or an earlier one that models
-// take) has a moved, warped or turbulent pigment (Pigment true) or normal (false).
-bool WrittenDefaultMovesPattern(const PScene &Scene, int Frame, bool Pigment) {
+// take) has a moved, warped or turbulent pigment (PigmentMoved) or normal (NormalMoved).
+void WrittenDefaultsMovePatterns(const PScene &Scene, int Frame, bool &PigmentMoved,
+                                 bool &NormalMoved) {
+  PigmentMoved = NormalMoved = false;
   std::set<const PItem *> Defaults = EarlierDefaultTextures(Scene, Frame);
   if (const PNonPatternedTexture *SceneDefault = WrittenSceneDefault(Scene, Frame))
     Defaults.insert(SceneDefault);
   for (const PItem *Item : Defaults) {
     const auto *Body = dynamic_cast<const PPlainTextureBody *>(
         static_cast<const PNonPatternedTexture *>(Item)->TextureBody());
-    if (Body != nullptr && (Pigment ? PatternMoved(Body->Pigment()) : PatternMoved(Body->Normal())))
-      return true;
+    if (Body == nullptr)
+      continue;
+    PigmentMoved = PigmentMoved || PatternMoved(Body->Pigment());
+    NormalMoved = NormalMoved || PatternMoved(Body->Normal());
   }
-  return false;
 }
 
 } // namespace
@@ -225,13 +228,16 @@ void PScene::ExportPov(PPovStream &S) const {
   // Under a default whose pigment or normal is moved, every pigment or normal block starts from
   // a copy of the renderer's own, declared before any default: what the block holds already
   // includes what it took from the default where it was made.
-  if (WrittenDefaultMovesPattern(*this, S.Frame, true)) {
+  bool PigmentMoved = false;
+  bool NormalMoved = false;
+  WrittenDefaultsMovePatterns(*this, S.Frame, PigmentMoved, NormalMoved);
+  if (PigmentMoved) {
     const std::string Start =
         FIdentifiersList.MakeUniqueValidIdentifier("renderer_default_pigment", false);
     S.Indent() << "#" << kwDeclare << " " << Start << " = " << kwPigment << " { }\n\n";
     S.DefaultPigmentStart = Start;
   }
-  if (WrittenDefaultMovesPattern(*this, S.Frame, false)) {
+  if (NormalMoved) {
     const std::string Start =
         FIdentifiersList.MakeUniqueValidIdentifier("renderer_default_normal", false);
     S.Indent() << "#" << kwDeclare << " " << Start << " = " << kwNormal << " { }\n\n";

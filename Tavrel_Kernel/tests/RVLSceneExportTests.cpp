@@ -387,19 +387,21 @@ TEST(SceneExportTest, ModelsMadeBeforeTheDefaultTextureKeepTheRenderersDefault) 
   EXPECT_EQ(Export(Scene), HiddenPlain);
 }
 
+// A named texture with an empty plain body, added to the scene's textures.
+PNonPatternedTexture *AddPlainTexture(PScene &Scene, const char *Name) {
+  auto *Texture = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, Name);
+  Texture->SetTextureBody(TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody));
+  Scene.Attributes.Textures.Add(Texture);
+  return Texture;
+}
+
 // A model made under an earlier default texture is written under that texture's #default; the
 // earlier texture is declared under the renderer's default, as it was made, and the scene's
 // #default follows it again; after the last model the scene's default is in force again.
 TEST(SceneExportTest, ModelsMadeUnderAnEarlierDefaultTextureKeepIt) {
   TestScene Scene;
-  auto MakeTexture = [&Scene](const char *Name) {
-    auto *Texture = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, Name);
-    Texture->SetTextureBody(TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody));
-    Scene.Attributes.Textures.Add(Texture);
-    return Texture;
-  };
-  auto *Stone = MakeTexture("Stone");
-  auto *Moss = MakeTexture("Moss");
+  auto *Stone = AddPlainTexture(Scene, "Stone");
+  auto *Moss = AddPlainTexture(Scene, "Moss");
   Scene.SetDefaultTexture(Stone);
   auto *Light1 = AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light1");
   auto *Light2 = AddTopLevel(Scene, new PLight(TestDoubles::ModelInfo()), "Light2");
@@ -473,16 +475,10 @@ TEST(SceneExportTest, ModelsMadeUnderAnEarlierDefaultTextureKeepIt) {
 // default, the script is as before.
 TEST(SceneExportTest, AttributesMadeBeforeTheDefaultTextureTakeTheRenderersDefault) {
   TestScene Scene;
-  auto MakeTexture = [&Scene](const char *Name) {
-    auto *Texture = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, Name);
-    Texture->SetTextureBody(TestSupport::CreateOptical<PPlainTextureBody>(idPlainTextureBody));
-    Scene.Attributes.Textures.Add(Texture);
-    return Texture;
-  };
-  auto *Stone = MakeTexture("Stone");
-  auto *Early = MakeTexture("Early");
-  auto *Wood = MakeTexture("Wood");
-  auto *Moss = MakeTexture("Moss");
+  auto *Stone = AddPlainTexture(Scene, "Stone");
+  auto *Early = AddPlainTexture(Scene, "Early");
+  auto *Wood = AddPlainTexture(Scene, "Wood");
+  auto *Moss = AddPlainTexture(Scene, "Moss");
   Scene.SetDefaultTexture(Stone);
   int Number = 0;
   for (PNonPatternedTexture *Texture : {Early, Wood, Moss})
