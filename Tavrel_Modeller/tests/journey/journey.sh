@@ -69,6 +69,9 @@ log() { echo "[$(date +%T)] $*"; }
 fail() {
   log "FAILED ($step_name): $*"
   failures+=("$step_name: $*")
+  # What stood on the screen when the program last answered: a window left open by a step (a
+  # popup, a message box) is what makes the steps after it fail.
+  [ -f "$map" ] && log "windows shown: $(awk -F'\t' '$1 == "window" { printf "[%s %s] ", $2, $3 }' "$map")"
 }
 step() {
   step_name=$1
@@ -537,6 +540,40 @@ material_verb() {
   nap 0.3
 }
 
+# choose_in_combo WINDOW COMBO TEXT: opens the combo box's list with a click and clicks the item
+# of that text in it. The list is a window of its own; the click that opens it may come while the
+# dialog still lays itself out, so the list is looked for before anything is chosen, and a list
+# left open is closed (it would take every key and click meant for the steps after).
+choose_in_combo() {
+  local combo popup item
+  for _ in 1 2 3; do
+    combo=$(widget_in "$1" "$2" | head -n 1)
+    [ -n "$combo" ] || return 1
+    click_line "$combo"
+    for _ in $(seq 20); do
+      popup=$(awk -F'\t' '$1 == "window" && $3 == "QComboBoxPrivateContainer"' "$map")
+      [ -n "$popup" ] && break
+      nap 0.25
+      refresh_map
+    done
+    if [ -n "$popup" ]; then
+      item=$(awk -F'\t' -v text="^($3)\$" '$1 == "item" && $2 !~ /^Form_/ && $7 ~ text' "$map" | head -n 1)
+      if [ -n "$item" ]; then
+        click_line "$item"
+      else
+        log "the list shows: $(awk -F'\t' '$1 == "item" && $2 !~ /^Form_/' "$map" | cut -f7 | tr '\n' ',')"
+        xdotool key Escape
+      fi
+      wait_class_gone 10 QComboBoxPrivateContainer || xdotool key Escape
+      refresh_map
+      [ -n "$item" ] && [ "$(widget_in "$1" "$2" | cut -f8)" = "$3" ] && return 0
+    else
+      log "no list opened with a click on $2"
+    fi
+  done
+  return 1
+}
+
 main_title() { map_lines window '[^\t]*' | awk -F'\t' '$3 ~ /TForm_Main$/ { print $2; exit }'; }
 scene_items() { item_lines "$scene_tree" '.*' | cut -f7; }
 # Every row of the scene tree, also those scrolled out of sight.
@@ -670,12 +707,8 @@ if wait_for 15 window "Material Editor" >/dev/null; then
   open_rollup Form_Main Texture
   nap 0.3
   refresh_map
-  combo=$(widget_in Form_Main RVLComboBox_Texture | head -n 1)
-  if [ -n "$combo" ]; then
-    click_line "$combo"
-    xdotool key Down Return
-    nap 0.3
-    refresh_map
+  if widget_in Form_Main RVLComboBox_Texture | grep -q .; then
+    choose_in_combo Form_Main RVLComboBox_Texture "$texture" || fail "no $texture in the texture list"
     worn=$(widget_in Form_Main RVLComboBox_Texture | cut -f8)
     log "texture worn: $worn"
     [ -n "$worn" ] && [ "$worn" != "<<none>>" ] || fail "the sphere wears no texture"
