@@ -71,7 +71,11 @@ fail() {
   failures+=("$step_name: $*")
   # What stood on the screen when the program last answered: a window left open by a step (a
   # popup, a message box) is what makes the steps after it fail.
-  [ -f "$map" ] && log "windows shown: $(awk -F'\t' '$1 == "window" { printf "[%s %s] ", $2, $3 }' "$map")"
+  if [ -f "$map" ]; then
+    log "windows shown: $(awk -F'\t' '$1 == "window" { printf "[%s %s] ", $2, $3 }' "$map")"
+  elif [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    log "the program gave no answer to the last question"
+  fi
 }
 step() {
   step_name=$1
@@ -91,7 +95,9 @@ start_program() {
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     export TAVREL_WIDGET_MAP="$map"
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    # handle_abort: a program that does not end is aborted (end_hung), and the sanitizer then
+    # prints where it stood.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:handle_abort=1"
     export LSAN_OPTIONS="suppressions=$here/journey-leaks.supp:print_suppressions=0"
     # Mesa's software driver is unloaded when the display closes, before the leak check at the
     # exit, which then could not name it: loaded from the start, it stays, and its own leaks meet
@@ -132,6 +138,20 @@ wait_exit() {
     fi
     nap 0.05
   done
+}
+
+# wait_exit_or_abort SECONDS: wait_exit, and a program that has not ended by then is aborted, so
+# that its standard error (printed when the run fails) shows where it stood; the steps after then
+# meet a program of their own, not the one that hangs.
+wait_exit_or_abort() {
+  wait_exit "$1"
+  [ "$exit_status" = timeout ] || return 0
+  log "the program did not end: aborted to see where it stands"
+  kill -ABRT "$pid" 2>/dev/null
+  local hung=$pid
+  wait_exit 30
+  [ "$exit_status" = timeout ] && kill -9 "$hung" 2>/dev/null && wait_exit 5
+  exit_status=timeout
 }
 
 # The libraries behind the addresses a leak report could not name.
@@ -734,7 +754,7 @@ shot saved
 step "quit"
 focus "$main_re"
 menu_item alt+f "E&xit" || fail "no Exit item"
-wait_exit 30
+wait_exit_or_abort 30
 [ "$exit_status" = 0 ] || fail "the program ended with $exit_status"
 grep -q "LeakSanitizer" "$work/tavrel3d.err" && fail "leak report at the first quit"
 
@@ -1017,7 +1037,7 @@ for _ in $(seq 20); do
     nap 0.5
   fi
 done
-wait_exit 30
+wait_exit_or_abort 30
 [ "$exit_status" = 0 ] || fail "the program ended with $exit_status"
 if grep -q "LeakSanitizer" "$work/tavrel3d.err"; then
   fail "leak report at the end"
@@ -1048,7 +1068,7 @@ if [ ${#failures[@]} -gt 0 ]; then
   echo "--- libraries of the addresses a leak report could not name ---"
   unknown_modules
   echo "--- tavrel3d's standard error ---"
-  tail -n 60 "$work/tavrel3d.err"
+  tail -n 120 "$work/tavrel3d.err"
   echo "--- ${#failures[@]} step(s) failed ---"
   printf '%s\n' "${failures[@]}"
   exit 1
