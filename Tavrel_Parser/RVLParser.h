@@ -52,6 +52,7 @@ class PMaterial;
 class PMedia;
 class PNormalMap;
 class PPigmentMap;
+class PPlainTextureBody;
 class PSlopeMap;
 class PTexture;
 class PTextureMap;
@@ -401,6 +402,14 @@ public:
   // result. Unless TerminatorRead, a float, vector or colour must be followed by ';'.
   PPovSymbolData *ParseDeclarationValue(const std::string &name, bool terminatorRead);
   void ParseDefault();
+  // Marks the scene's declared attributes and the textures and materials its models hold as
+  // made before a later #default (BeforeDefaultTexture), so that the export writes them under
+  // the renderer's own default: the parts a model's texture left to the default are first given
+  // from InForce, the default texture's body where they were made. Before a #default every such
+  // attribute not yet marked was made under InForce; with Holding, at the end of the script,
+  // only those that hold a marked texture or part (a layer laid over a texture declared before
+  // a #default), which must not take the last default either.
+  void KeepTheDefaultOfAttributes(const PPlainTextureBody &InForce, bool Holding);
   // Makes the #default attributes start from the scene's default texture, when it has one, else
   // from StartingDefaultTexture: a script read into (or merged with) a scene comes after what
   // the scene writes, so its #defaults change what the scene gives, as the renderer's do.

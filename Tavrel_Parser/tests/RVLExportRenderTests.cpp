@@ -402,6 +402,58 @@ TEST(Render, DeclaredItemsKeepTheDefaultTheyWereDeclaredUnder) {
   }
 }
 
+// An object's own texture, pigment, normal or finish statement takes what it leaves out from
+// the default in force where it stands, not from a later #default; so do layers laid after a
+// #default over a texture declared before it, which keeps what it was declared with.
+TEST(Render, ObjectStatementsKeepTheDefaultTheyWereMadeUnder) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const char *const Cases[] = {
+      // A finish statement under one default, its pigment left to it, and another default.
+      "#default { texture { pigment { rgb <1, 0, 0> } } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 finish { phong 1 } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+      // A normal statement before the first #default.
+      "sphere { <-1.5, 0.5, 0>, 1.4 normal { bumps 1 scale 0.2 } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+      // A texture statement and a pigment statement before a default that adds a normal.
+      "sphere { <-1.5, 0.5, 0>, 1.4 texture { pigment { rgb 1 } } }\n"
+      "box { <0.5, -0.5, -1>, <2.5, 1.5, 1> pigment { rgb <0.3, 0.9, 0.4> } }\n"
+      "#default { texture { normal { bumps 1 scale 0.2 } } }\n"
+      "sphere { <1.5, 0.5, -2>, 0.6 }\n",
+      // A declared object's finish, and a material's, each under a default a later one replaces.
+      "#default { texture { pigment { rgb <1, 0, 0> } finish { ambient 0.4 } } }\n"
+      "#declare O = sphere { <-1.5, 0.5, 0>, 1.4 finish { phong 1 } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 material { interior { ior 1.2 } } normal { bumps 1 scale 0.2 } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } finish { ambient 0.1 } } }\n"
+      "object { O }\n",
+      // Layers over a texture declared before the #default: it keeps no normal.
+      "#declare T = texture { pigment { rgb <1, 0, 0> } }\n"
+      "#default { texture { pigment { rgb 1 } normal { bumps 1 scale 0.2 } } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 texture { T } texture { pigment { rgbt <0, 0, 1, 0.5> } } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+      // An object's pigment statement under the second default, with a texture laid over it.
+      "#declare T = texture { pigment { rgbt <0, 0, 1, 0.6> } }\n"
+      "#default { texture { pigment { rgb 1 } normal { bumps 1 scale 0.2 } } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 pigment { rgb <1, 0.5, 0> } texture { T } }\n"
+      "#default { texture { pigment { rgb <0, 1, 0> } finish { phong 1 } } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+  };
+  POptions Options;
+  Options.Before = "#version 3.6;\n"
+                   "global_settings { assumed_gamma 1.0 }\n"
+                   "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
+                   "light_source { <-20, 30, -25> color rgb 1 }\n"
+                   "light_source { <25, 10, -20> color rgb 0.5 }\n";
+  const std::vector<std::string> Scripts(std::begin(Cases), std::end(Cases));
+  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts, Options);
+  for (std::size_t i = 0; i < Scripts.size(); ++i) {
+    EXPECT_TRUE(Results[i]) << Scripts[i];
+  }
+}
+
 // A pigment or normal made under a default whose pigment or normal is moved, warped or
 // turbulent starts from the default's, transformations included: the export applies them once.
 TEST(Render, PatternsMadeUnderAMovedDefaultAreMovedOnce) {

@@ -212,9 +212,10 @@ TEST_F(Textures, DeclaredItemsAreSharedAndNeverChanged) {
   EXPECT_EQ(dynamic_cast<PShape *>(Scene->Children(1))->Texture()->Name(), "Texture0");
 }
 
-// What a script declares before a later #default holds what the defaults gave it and is marked
-// so (BeforeDefaultTexture), as are later copies of it; what it declares after its last
-// #default, what objects make for themselves and the default textures are not.
+// What a script declares, and the textures and materials its objects make, before a later
+// #default hold what the defaults gave them and are marked so (BeforeDefaultTexture), as are
+// later copies of them and what is later laid over them; what it makes after its last #default
+// over nothing marked and the default textures are not.
 TEST_F(Textures, DeclarationsBeforeALaterDefaultAreMarked) {
   Good("#declare T = texture { finish { phong 1 } }\n"
        "#declare P = pigment { rgb 1 }\n"
@@ -223,8 +224,12 @@ TEST_F(Textures, DeclarationsBeforeALaterDefaultAreMarked) {
        "#default { texture { pigment { rgb x } } }\n"
        "#declare U = texture { T normal { bumps 1 } }\n"
        "#declare V = texture { finish { phong 0.2 } }\n"
+       "sphere { 0, 1 finish { phong 0.4 } }\n"
        "#default { texture { T } }\n"
-       "#declare W = texture { finish { phong 0.3 } }\n");
+       "#declare W = texture { finish { phong 0.3 } }\n"
+       "#default { texture { pigment { rgb y } } }\n"
+       "sphere { 0, 1 finish { phong 0.6 } }\n"
+       "sphere { 0, 1 texture { U } texture { pigment { rgbt 0.5 } } }\n");
   for (const char *Name : {"T", "P", "M", "U", "V"}) {
     const POpticalAttribute *Attribute = Scene->Attributes[Name];
     ASSERT_NE(Attribute, nullptr) << Name;
@@ -234,10 +239,24 @@ TEST_F(Textures, DeclarationsBeforeALaterDefaultAreMarked) {
   ASSERT_NE(W, nullptr);
   // Started from the default given as T: it keeps what T left out.
   EXPECT_TRUE(W->BeforeDefaultTexture());
+  // The objects' own textures: the two made before a later #default are marked, the second
+  // given the pigment of the default in force where its finish statement stood; the finish
+  // made after the last #default is not; the layers laid over U are.
+  const char *const Made[] = {"plain(--F)", "plain(P-F)", "plain(--F)",
+                              "layers[plain(-NF),plain(P-F)]"};
+  const bool Marked[] = {true, true, false, true};
+  ASSERT_EQ(Scene->ChildCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    const auto *Shape = dynamic_cast<const PShape *>(Scene->Children(i));
+    ASSERT_NE(Shape, nullptr);
+    const auto *Texture = dynamic_cast<const PTexture *>(Shape->Texture());
+    ASSERT_NE(Texture, nullptr);
+    EXPECT_EQ(DescribeTexture(Texture), Made[i]) << i;
+    EXPECT_EQ(Texture->BeforeDefaultTexture(), Marked[i]) << i;
+  }
   for (int i = 0; i < Scene->Attributes.Count(); ++i) {
     const POpticalAttribute *Attribute = Scene->Attributes[i];
-    if (Attribute->Name().rfind("Texture", 0) == 0 ||
-        Attribute->Name().rfind("default_texture", 0) == 0) {
+    if (Attribute->Name().rfind("default_texture", 0) == 0) {
       EXPECT_FALSE(Attribute->BeforeDefaultTexture()) << Attribute->Name();
     }
   }
@@ -246,9 +265,73 @@ TEST_F(Textures, DeclarationsBeforeALaterDefaultAreMarked) {
 
   // Without a later #default nothing is marked.
   Good("#default { texture { pigment { rgb x } } }\n"
-       "#declare T = texture { finish { phong 1 } }\n");
+       "#declare T = texture { finish { phong 1 } }\n"
+       "sphere { 0, 1 texture { T } texture { pigment { rgbt 0.5 } } }\n"
+       "sphere { 0, 1 finish { phong 0.6 } }\n");
   for (int i = 0; i < Scene->Attributes.Count(); ++i)
     EXPECT_FALSE(Scene->Attributes[i]->BeforeDefaultTexture()) << Scene->Attributes[i]->Name();
+}
+
+// The export of an object's finish statement made between two #defaults: its texture holds the
+// pigment of the first and is declared under the renderer's own default, so that neither
+// #default adds to it.
+TEST_F(Textures, AnObjectsStatementIsWrittenWithTheDefaultItWasMadeUnder) {
+  Good("#default { texture { pigment { rgb <1, 0, 0> } } }\n"
+       "sphere { 0, 1 finish { phong 1 } }\n"
+       "#default { texture { pigment { rgb <0, 0, 1> } } }\n");
+  PPovStream S;
+  Scene->ExportPov(S);
+  const std::string Banner =
+      "// ****************************************************************************\n";
+  const std::string Pigment =
+      "  pigment {\n    color rgbft <1.000,0.000,0.000,0.000,0.000>\n  }\n\n";
+  EXPECT_EQ(S.Text(),
+            "#version 3.6;\n\n"
+            "background { color rgb <0.000,0.000,0.000> }\n\n"
+            "#declare renderer_default_texture = texture { }\n\n" +
+                Banner + "// referenced scene items and forced visible scene items declaration begin\n" +
+                Banner +
+                "\n"
+                "#declare default_texture0 =\n"
+                "texture {\n"
+                "  pigment {\n"
+                "    color rgbft <0.000,0.000,1.000,0.000,0.000>\n"
+                "  }\n\n"
+                "}\n\n"
+                "#default{ texture{ default_texture0 } }\n\n"
+                "#default{ texture{ renderer_default_texture } }\n\n"
+                "#declare default_texture =\n"
+                "texture {\n" +
+                Pigment +
+                "}\n\n"
+                "#default{ texture{ default_texture0 } }\n\n"
+                "#default{ texture{ renderer_default_texture } }\n\n"
+                "#declare Texture =\n"
+                "texture {\n" +
+                Pigment +
+                "  finish {\n"
+                "    ambient     rgb <0.100,0.100,0.100>\n"
+                "    brilliance  1.000\n"
+                "    crand       0.000\n"
+                "    diffuse     0.600\n"
+                "    metallic    0.000\n"
+                "    phong       1.000\n"
+                "    phong_size  40.000\n"
+                "    specular    0.000\n"
+                "    roughness   0.050\n"
+                "  }\n\n"
+                "}\n\n"
+                "#default{ texture{ default_texture0 } }\n\n"
+                "\n" +
+                Banner + "// referenced scene items and forced visible scene items declaration end\n" +
+                Banner +
+                "\n"
+                "#default{ texture{ default_texture } }\n\n"
+                "sphere {  // Sphere0\n"
+                "  0.0, 1.000000\n"
+                "  texture{ Texture }\n"
+                "}  // end Sphere0\n\n"
+                "#default{ texture{ default_texture0 } }\n\n");
 }
 
 TEST_F(Textures, SecondFinishStartsFromTheFirst) {
