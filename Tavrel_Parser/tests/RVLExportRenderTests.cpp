@@ -501,6 +501,39 @@ TEST(Render, PatternsMadeUnderAMovedDefaultAreMovedOnce) {
   }
 }
 
+// Marble and wood set the triangle wave, and a pattern that takes the place of theirs in a pigment
+// or normal statement keeps it; marble or wood read in place of a pattern with another wave sets
+// it again.
+TEST(Render, PatternsInPlaceOfMarbleOrWoodKeepTheTriangleWave) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::vector<std::string> Scripts = {
+      // A default marble pigment, a gradient in its place, and a later default.
+      "#default { pigment { marble color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { gradient x scale 2 } }\n"
+      "#default { pigment { rgb 1 } }\n",
+      // A default wood pigment, onion in its place.
+      "#default { pigment { wood color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { onion scale 2 } }\n"
+      "#default { pigment { rgb 1 } }\n",
+      // A declared marble pigment used with another pattern.
+      "#declare P = pigment { marble color_map { [0 rgb <1, 1, 0>] [1 rgb <0, 0.5, 1>] } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient y scale 1.5 } }\n",
+      // A default marble normal, a gradient in its place.
+      "#default { normal { marble 1 } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { rgb 1 } normal { gradient x 1 scale 2 } }\n"
+      "#default { normal { bumps 0.1 } }\n",
+      // Marble in place of a gradient with a sine wave.
+      "#default { pigment { gradient x sine_wave color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } "
+      "} }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { marble scale 2 } }\n",
+  };
+  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts);
+  for (std::size_t i = 0; i < Scripts.size(); ++i) {
+    EXPECT_TRUE(Results[i]) << Scripts[i];
+  }
+}
+
 // The scene a script is read into or merged with: a default texture, then an object under it.
 const char *const SceneUnderADefault =
     "#default { texture { pigment { rgb <0.2, 0.4, 1> } finish { ambient 0.5 diffuse 0.4 } } }\n"

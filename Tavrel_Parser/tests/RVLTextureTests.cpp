@@ -334,6 +334,60 @@ TEST_F(Textures, AnObjectsStatementIsWrittenWithTheDefaultItWasMadeUnder) {
                 "#default{ texture{ default_texture0 } }\n\n");
 }
 
+// A pattern read in place of marble or wood keeps their triangle wave, and marble or wood read in
+// place of another pattern takes it again: the pigments and normals say so when written.
+TEST_F(Textures, PatternsInPlaceOfMarbleOrWoodKeepTheTriangleWave) {
+  auto Written = [this](bool Normal) {
+    PPlainTextureBody *Body = PlainBody(dynamic_cast<PTexture *>(LastShape()->Texture()));
+    PPovStream S;
+    if (Body == nullptr) {
+      ADD_FAILURE() << "no plain texture";
+    } else if (Normal) {
+      Body->Normal()->ExportPov(S);
+    } else {
+      Body->Pigment()->ExportPov(S);
+    }
+    return S.Text();
+  };
+  Good("#default { pigment { marble color_map { [0 rgb 0] [1 rgb 1] } } }\n"
+       "sphere { 0, 1 pigment { gradient x } }\n");
+  EXPECT_EQ(Written(false), "pigment {\n"
+                            "  gradient < 1.000, 0.000, 0.000 >\n"
+                            "  color_map {\n"
+                            "    [0.000 rgbft <0.000,0.000,0.000,0.000,0.000>]\n"
+                            "    [1.000 rgbft <1.000,1.000,1.000,0.000,0.000>]\n"
+                            "  }\n\n"
+                            "  frequency 1.000\n"
+                            "  phase 0.000\n"
+                            "  triangle_wave\n"
+                            "}\n\n");
+  Good("#default { normal { wood 0.5 } }\n"
+       "sphere { 0, 1 normal { gradient y } }\n");
+  EXPECT_EQ(Written(true), "normal {\n"
+                           "  gradient < 0.000, 1.000, 0.000 >, 0.500\n"
+                           "  frequency 1.000\n"
+                           "  phase 0.000\n"
+                           "  triangle_wave\n"
+                           "}\n\n");
+  // Marble in place of a sine wave, and a wave named after the pattern.
+  Good("#default { pigment { gradient x sine_wave frequency 2 } }\n"
+       "sphere { 0, 1 pigment { marble } }\n");
+  EXPECT_EQ(Written(false), "pigment {\n"
+                            "  marble\n"
+                            "  frequency 2.000\n"
+                            "  phase 0.000\n"
+                            "  triangle_wave\n"
+                            "}\n\n");
+  Good("#default { pigment { marble } }\n"
+       "sphere { 0, 1 pigment { gradient x ramp_wave } }\n");
+  EXPECT_EQ(Written(false), "pigment {\n"
+                            "  gradient < 1.000, 0.000, 0.000 >\n"
+                            "  frequency 1.000\n"
+                            "  phase 0.000\n"
+                            "  ramp_wave\n"
+                            "}\n\n");
+}
+
 TEST_F(Textures, SecondFinishStartsFromTheFirst) {
   Good("sphere { 0, 1 finish { phong 1 diffuse 0.3 } finish { diffuse 0.4 } }");
   PPlainTextureBody *Body = PlainBody(dynamic_cast<PTexture *>(LastShape()->Texture()));
