@@ -418,7 +418,8 @@ public:
   // behind while the default of the scene merged into is in force where the script begins: the
   // top-level models made after the script's last #default keep that default, and, when the
   // import started from the other scene's default (StartedFromItsDefault), those made before
-  // the script's first #default take the other scene's default rather than the renderer's.
+  // the script's first #default take the other scene's default rather than the renderer's. The
+  // textures and materials its models hold keep the script's last default likewise.
   static void KeepDefaultsOfMergedModels(PScene &Imported, bool StartedFromItsDefault);
   // Whether Token starts a value the importer does not build but lets a declaration hold:
   // quadric, poly, cubic, quartic, isosurface, parametric, julia_fractal and function.

@@ -694,6 +694,20 @@ void PPovParser::KeepDefaultsOfMergedModels(PScene &Imported, bool StartedFromIt
       Model->SetMadeUnderDefault(Last);
     }
   }
+  // The textures and materials the script's models hold, made after its last #default, were
+  // made under that one, which the merge leaves behind: they take what they leave to it now and
+  // are written under the renderer's own default.
+  const auto *InForce =
+      Last != nullptr ? dynamic_cast<const PPlainTextureBody *>(Last->TextureBody()) : nullptr;
+  if (InForce == nullptr)
+    return;
+  for (int i = 0; i < Imported.Attributes.Count(); ++i) {
+    POpticalAttribute *Attribute = Imported.Attributes[i];
+    if (Attribute != Last && !Attribute->BeforeDefaultTexture() && HeldByAModel(*Attribute)) {
+      FillFromDefault(*Attribute, *InForce);
+      Attribute->SetBeforeDefaultTexture(true);
+    }
+  }
 }
 
 void PPovParser::StartFromSceneDefault() {

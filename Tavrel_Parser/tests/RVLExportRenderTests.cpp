@@ -583,28 +583,28 @@ TEST(Render, AScriptReadIntoASceneStartsFromItsDefault) {
   EXPECT_TRUE(PicturesAgree(Both, ExportedScript(*Scene))) << Both;
 }
 
-// A script merged with the current scene is built into a scene of its own, from the current
-// scene's default, and its models and textures then join the current scene without the script's
-// default texture (as the merge command takes them over): the merge renders as the current
-// scene's script followed by the merged one.
-TEST(Render, AMergedScriptStartsFromTheCurrentDefault) {
-  if (!PovRayInstalled())
-    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+// Merges ScriptText with the import of SceneText as the merge command does: the script is built
+// into a scene of its own from the current scene's default, and its models and opticals then
+// join the current scene without the script's default texture. Before takes the current
+// scene's export from before the merge; the result is the export after it.
+std::string MergedExport(const std::string &SceneText, const std::string &ScriptText,
+                         std::string &Before) {
   PTwoScripts Import;
+  Import.Editor.Set("/render/scene.pov", SceneText);
+  Import.Editor.Set("/render/script.pov", ScriptText);
   std::unique_ptr<PScene> Current = PTwoScripts::NewScene();
   std::unique_ptr<PScene> Imported = PTwoScripts::NewScene();
   Import.Parser.Parse(Current.get(), "/render/scene.pov", &Import.Editor);
-  ASSERT_EQ(Import.Error, "");
-  const std::string Before = ExportedScript(*Current);
+  EXPECT_EQ(Import.Error, "");
+  Before = ExportedScript(*Current);
   Import.Parser.StartingDefaultTexture = Current->DefaultTexture();
   Import.Parser.Parse(Imported.get(), "/render/script.pov", &Import.Editor);
-  ASSERT_EQ(Import.Error, "");
-  PPovParser::KeepDefaultsOfMergedModels(*Imported, true);
+  EXPECT_EQ(Import.Error, "");
+  PPovParser::KeepDefaultsOfMergedModels(*Imported, Current->DefaultTexture() != nullptr);
 
-  // The merge: the imported scene's default stays behind; models, then textures, leave it and
-  // join the current scene.
+  // The imported scene's default stays behind; models, then opticals, leave it and join the
+  // current scene.
   Imported->SetDefaultTexture(nullptr);
-  ASSERT_EQ(Imported->Attributes.Count(), Imported->Attributes.Textures.Count());
   std::vector<PModel *> Models;
   while (Imported->ChildCount() > 0) {
     PModel *Model = Imported->Children(0);
@@ -612,25 +612,77 @@ TEST(Render, AMergedScriptStartsFromTheCurrentDefault) {
     Model->Interface().DetachFromParent();
     Models.push_back(Model);
   }
-  std::vector<POpticalAttribute *> Textures;
-  while (Imported->Attributes.Textures.Count() > 0) {
-    POpticalAttribute *Texture = Imported->Attributes.Textures[0];
-    Texture->Interface().DetachFromParent();
-    Textures.push_back(Texture);
+  std::vector<POpticalAttribute *> Opticals;
+  while (Imported->Attributes.Count() > 0) {
+    POpticalAttribute *Optical = Imported->Attributes[0];
+    Optical->Interface().DetachFromParent();
+    Opticals.push_back(Optical);
   }
   for (PModel *Model : Models) {
     Model->SetName(Current->IdentifiersList().MakeUniqueValidIdentifier(Model->Name(), true));
     Model->Interface().SetScene(Current.get());
     Current->AddChild(Model);
   }
-  PTextureCollection &Into = Current->Attributes.Textures;
-  for (POpticalAttribute *Texture : Textures) {
-    const InsertResult R = Texture->Interface().CanInsertTo(Into.Count(), Into.Interface());
-    ASSERT_EQ(R.Result, irOk);
-    Texture->Interface().InsertTo(R.Index, Into.Interface());
+  PAttributesCollection &Into = Current->Attributes;
+  for (POpticalAttribute *Optical : Opticals) {
+    POptical *Collection = &Into.Materials;
+    if (dynamic_cast<PTexture *>(Optical) != nullptr)
+      Collection = &Into.Textures;
+    else if (dynamic_cast<PPigment *>(Optical) != nullptr)
+      Collection = &Into.Pigments;
+    else if (dynamic_cast<PNormal *>(Optical) != nullptr)
+      Collection = &Into.Normals;
+    else if (dynamic_cast<PFinish *>(Optical) != nullptr)
+      Collection = &Into.Finishes;
+    POptical::PInterface &Parent = Collection->Interface();
+    const InsertResult R = Optical->Interface().CanInsertTo(Parent.ChildCount(), Parent);
+    EXPECT_EQ(R.Result, irOk) << Optical->Name();
+    Optical->Interface().InsertTo(R.Index, Parent);
   }
+  return ExportedScript(*Current);
+}
+
+// A merged script renders as the current scene's script followed by the merged one.
+TEST(Render, AMergedScriptStartsFromTheCurrentDefault) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  std::string Before;
+  const std::string Merged = MergedExport(SceneUnderADefault, ScriptWithDefaults, Before);
   const std::string Both = Before + ScriptWithDefaults;
-  EXPECT_TRUE(PicturesAgree(Both, ExportedScript(*Current))) << Both;
+  EXPECT_TRUE(PicturesAgree(Both, Merged)) << Both;
+}
+
+// What the objects of a merged script make after its last #default keeps that default, which
+// the merge leaves behind, whether the current scene has a default of its own or not.
+TEST(Render, AMergedScriptsObjectsKeepItsLastDefault) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Script =
+      "#default { texture { pigment { gradient y color_map { [0 rgb <1, 1, 0>] [1 rgb <1, 0, 0>] "
+      "} scale 3 } } }\n"
+      "sphere { <0, 0.5, 0>, 1.4 normal { bumps 1 scale 0.3 } }\n"
+      "#declare T = texture { finish { phong 1 } }\n"
+      "sphere { <2.5, 0.5, 0>, 1 texture { T } }\n";
+  const char *const Scenes[] = {
+      "#default { texture { pigment { checker rgb 1, rgb <0, 0, 1> scale 0.7 rotate y * 30 } } }\n"
+      "sphere { <-3, 0.5, 0>, 0.9 }\n",
+      "sphere { <-3, 0.5, 0>, 0.9 }\n"};
+  // The scripts start from the renderer's own default, as the import does.
+  POptions Options;
+  Options.Before = "#version 3.6;\n"
+                   "global_settings { assumed_gamma 1.0 }\n"
+                   "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
+                   "light_source { <-20, 30, -25> color rgb 1 }\n";
+  std::vector<PComparison> Comparisons;
+  for (const char *Scene : Scenes) {
+    std::string Before;
+    const std::string Merged = MergedExport(Scene, Script, Before);
+    Comparisons.push_back({Before + Script, Merged, Options, ""});
+  }
+  const std::vector<::testing::AssertionResult> Results = PicturesAgree(Comparisons);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    EXPECT_TRUE(Results[i]) << Scenes[i];
+  }
 }
 
 // Two pictures of one colour agree whatever the scenes held: the comparison refuses them unless the

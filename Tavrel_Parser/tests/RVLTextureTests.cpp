@@ -388,6 +388,34 @@ TEST_F(Textures, PatternsInPlaceOfMarbleOrWoodKeepTheTriangleWave) {
                             "}\n\n");
 }
 
+// A merged script's objects made after its last #default keep it when the merge leaves it
+// behind: their textures take what they leave to it and are marked; the default textures are not.
+TEST_F(Textures, AMergedScriptsTexturesKeepItsLastDefault) {
+  Good("#default { texture { pigment { rgb x } } }\n"
+       "sphere { 0, 1 normal { bumps 1 } }\n"
+       "#declare T = texture { finish { phong 1 } }\n"
+       "sphere { 0, 1 texture { T } }\n");
+  PPovParser::KeepDefaultsOfMergedModels(*Scene, false);
+  const auto *Made = dynamic_cast<const PTexture *>(Child<PShape>(0)->Texture());
+  ASSERT_NE(Made, nullptr);
+  EXPECT_EQ(DescribeTexture(Made), "plain(PN-)");
+  EXPECT_TRUE(Made->BeforeDefaultTexture());
+  const PPlainTextureBody *Body = PlainBody(const_cast<PTexture *>(Made));
+  ASSERT_TRUE(Body != nullptr && Body->Pigment() != nullptr);
+  PPovStream S;
+  Body->Pigment()->ExportPov(S);
+  EXPECT_EQ(S.Text(), "pigment {\n  color rgbft <1.000,0.000,0.000,0.000,0.000>\n}\n\n");
+  EXPECT_TRUE(Texture("T")->BeforeDefaultTexture());
+  ASSERT_NE(Scene->DefaultTexture(), nullptr);
+  EXPECT_FALSE(Scene->DefaultTexture()->BeforeDefaultTexture());
+
+  // Without a #default the script's objects take the current default where they are written.
+  Good("sphere { 0, 1 normal { bumps 1 } }\n");
+  PPovParser::KeepDefaultsOfMergedModels(*Scene, true);
+  EXPECT_EQ(Held(), "texture Texture plain(-N-)");
+  EXPECT_FALSE(dynamic_cast<const PTexture *>(LastShape()->Texture())->BeforeDefaultTexture());
+}
+
 TEST_F(Textures, SecondFinishStartsFromTheFirst) {
   Good("sphere { 0, 1 finish { phong 1 diffuse 0.3 } finish { diffuse 0.4 } }");
   PPlainTextureBody *Body = PlainBody(dynamic_cast<PTexture *>(LastShape()->Texture()));
