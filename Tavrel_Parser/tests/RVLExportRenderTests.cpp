@@ -426,7 +426,8 @@ TEST(Render, ObjectStatementsKeepTheDefaultTheyWereMadeUnder) {
       // A declared object's finish, and a material's, each under a default a later one replaces.
       "#default { texture { pigment { rgb <1, 0, 0> } finish { ambient 0.4 } } }\n"
       "#declare O = sphere { <-1.5, 0.5, 0>, 1.4 finish { phong 1 } }\n"
-      "sphere { <1.5, 0.5, 0>, 1.4 material { interior { ior 1.2 } } normal { bumps 1 scale 0.2 } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 material { interior { ior 1.2 } } "
+      "normal { bumps 1 scale 0.2 } }\n"
       "#default { texture { pigment { rgb <0, 0, 1> } finish { ambient 0.1 } } }\n"
       "object { O }\n",
       // Layers over a texture declared before the #default: it keeps no normal.

@@ -281,16 +281,18 @@ TEST_F(Textures, AnObjectsStatementIsWrittenWithTheDefaultItWasMadeUnder) {
        "#default { texture { pigment { rgb <0, 0, 1> } } }\n");
   PPovStream S;
   Scene->ExportPov(S);
-  const std::string Banner =
+  const std::string Line =
       "// ****************************************************************************\n";
+  const std::string Items = "// referenced scene items and forced visible scene items declaration";
+  const std::string Begin = Line + Items + " begin\n" + Line;
+  const std::string End = Line + Items + " end\n" + Line;
   const std::string Pigment =
       "  pigment {\n    color rgbft <1.000,0.000,0.000,0.000,0.000>\n  }\n\n";
   EXPECT_EQ(S.Text(),
             "#version 3.6;\n\n"
             "background { color rgb <0.000,0.000,0.000> }\n\n"
             "#declare renderer_default_texture = texture { }\n\n" +
-                Banner + "// referenced scene items and forced visible scene items declaration begin\n" +
-                Banner +
+                Begin +
                 "\n"
                 "#declare default_texture0 =\n"
                 "texture {\n"
@@ -323,8 +325,7 @@ TEST_F(Textures, AnObjectsStatementIsWrittenWithTheDefaultItWasMadeUnder) {
                 "}\n\n"
                 "#default{ texture{ default_texture0 } }\n\n"
                 "\n" +
-                Banner + "// referenced scene items and forced visible scene items declaration end\n" +
-                Banner +
+                End +
                 "\n"
                 "#default{ texture{ default_texture } }\n\n"
                 "sphere {  // Sphere0\n"
