@@ -441,6 +441,19 @@ TEST(Render, ObjectStatementsKeepTheDefaultTheyWereMadeUnder) {
       "sphere { <-1.5, 0.5, 0>, 1.4 pigment { rgb <1, 0.5, 0> } texture { T } }\n"
       "#default { texture { pigment { rgb <0, 1, 0> } finish { phong 1 } } }\n"
       "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+      // A blob component's finish and a union's.
+      "#default { texture { pigment { rgb <1, 0, 0> } } }\n"
+      "blob { threshold 0.5 sphere { <-1, 0.5, 0>, 1.5, 1 finish { phong 1 } } "
+      "sphere { <1, 0.5, 0>, 1.5, 1 } }\n"
+      "union { sphere { <-1.5, 0.5, -2.5>, 0.8 } sphere { <1.5, 0.5, -2.5>, 0.8 } "
+      "finish { phong 1 } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } } }\n",
+      // A texture map and a material holding a texture declared before the #default.
+      "#declare T = texture { pigment { rgb <1, 0, 0> } }\n"
+      "#default { texture { pigment { rgb 1 } normal { bumps 1 scale 0.2 } } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 texture { checker texture { T } "
+      "texture { pigment { rgb <0, 1, 0> } } scale 0.8 } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 material { texture { T } interior { ior 1.3 } } }\n",
   };
   POptions Options;
   Options.Before = "#version 3.6;\n"
