@@ -281,6 +281,14 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     IncludeFile(fileName != nullptr ? fileName : "");
     DeclareConditionalDefines();
     ParseScene();
+    // What the script made after its last #default over what it made before one keeps the
+    // default that was in force there as well.
+    const auto *InForce =
+        DefaultTexture != nullptr
+            ? dynamic_cast<const PPlainTextureBody *>(DefaultTexture->TextureBody())
+            : nullptr;
+    if (InForce != nullptr)
+      KeepTheDefaultOfAttributes(*InForce, true);
     // Only what a declaration put into the scene may be dropped: a second camera or a hidden fog
     // that the script made directly stays.
     const std::set<PItem *> Declared = std::move(FDeclaredItems);

@@ -52,6 +52,7 @@ class PMaterial;
 class PMedia;
 class PNormalMap;
 class PPigmentMap;
+class PPlainTextureBody;
 class PSlopeMap;
 class PTexture;
 class PTextureMap;
@@ -401,6 +402,14 @@ public:
   // result. Unless TerminatorRead, a float, vector or colour must be followed by ';'.
   PPovSymbolData *ParseDeclarationValue(const std::string &name, bool terminatorRead);
   void ParseDefault();
+  // Marks the scene's declared attributes and the textures and materials its models hold as
+  // made before a later #default (BeforeDefaultTexture), so that the export writes them under
+  // the renderer's own default: the parts a model's texture left to the default are first given
+  // from InForce, the default texture's body where they were made. Before a #default every such
+  // attribute not yet marked was made under InForce; with Holding, at the end of the script,
+  // only those that hold a marked texture or part (a layer laid over a texture declared before
+  // a #default), which must not take the last default either.
+  void KeepTheDefaultOfAttributes(const PPlainTextureBody &InForce, bool Holding);
   // Makes the #default attributes start from the scene's default texture, when it has one, else
   // from StartingDefaultTexture: a script read into (or merged with) a scene comes after what
   // the scene writes, so its #defaults change what the scene gives, as the renderer's do.
@@ -409,7 +418,8 @@ public:
   // behind while the default of the scene merged into is in force where the script begins: the
   // top-level models made after the script's last #default keep that default, and, when the
   // import started from the other scene's default (StartedFromItsDefault), those made before
-  // the script's first #default take the other scene's default rather than the renderer's.
+  // the script's first #default take the other scene's default rather than the renderer's. The
+  // textures and materials its models hold keep the script's last default likewise.
   static void KeepDefaultsOfMergedModels(PScene &Imported, bool StartedFromItsDefault);
   // Whether Token starts a value the importer does not build but lets a declaration hold:
   // quadric, poly, cubic, quartic, isosurface, parametric, julia_fractal and function.

@@ -521,6 +521,61 @@ template <class PART> void TakeCopyOf(PART *&Held, const PART *Part) {
   Held = Copy;
 }
 
+// Whether Optical, or an optical it holds, is marked as made before a later #default.
+bool HoldsMarked(POptical &Optical) {
+  if (const auto *Attribute = dynamic_cast<const POpticalAttribute *>(&Optical);
+      Attribute != nullptr && Attribute->BeforeDefaultTexture())
+    return true;
+  const POptical::PInterface &Interface = Optical.Interface();
+  for (int i = 0; i < Interface.ChildCount(); ++i)
+    if (POptical *Child = Interface.Children(i); Child != nullptr && HoldsMarked(*Child))
+      return true;
+  return false;
+}
+
+// Gives every plain texture in Optical, other than those marked, what it leaves to the default
+// from Default, the body of the default texture in force where it was made. The pigment, normal
+// or finish statement of an object makes a texture of that one part, which takes the others from
+// the default wherever it is written; every other texture the importer makes starts from a copy
+// of the default and so already holds what Default holds.
+void FillFromDefault(POptical &Optical, const PPlainTextureBody &Default) {
+  if (const auto *Attribute = dynamic_cast<const POpticalAttribute *>(&Optical);
+      Attribute != nullptr && Attribute->BeforeDefaultTexture())
+    return;
+  if (auto *Texture = dynamic_cast<PNonPatternedTexture *>(&Optical)) {
+    if (auto *Body = dynamic_cast<PPlainTextureBody *>(Texture->TextureBody())) {
+      if (Body->Pigment() == nullptr && Default.Pigment() != nullptr)
+        Body->SetPigment(Default.Pigment()->Clone());
+      if (Body->Normal() == nullptr && Default.Normal() != nullptr)
+        Body->SetNormal(Default.Normal()->Clone());
+      if (Body->Finish() == nullptr && Default.Finish() != nullptr)
+        Body->SetFinish(Default.Finish()->Clone());
+      return;
+    }
+  }
+  const POptical::PInterface &Interface = Optical.Interface();
+  for (int i = 0; i < Interface.ChildCount(); ++i)
+    if (POptical *Child = Interface.Children(i))
+      FillFromDefault(*Child, Default);
+}
+
+// Whether a model holds Attribute, a texture or material, as its own: a model refers to it other
+// than as the default it was made under (the scene refers to its default texture, and the models
+// made under an earlier default to that one).
+bool HeldByAModel(const POpticalAttribute &Attribute) {
+  if (dynamic_cast<const PTexture *>(&Attribute) == nullptr &&
+      dynamic_cast<const PMaterial *>(&Attribute) == nullptr)
+    return false;
+  std::set<PItem *> Observers;
+  Attribute.LoadObserversRecord(Observers);
+  for (PItem *Observer : Observers) {
+    const auto *Model = dynamic_cast<const PModel *>(Observer);
+    if (Model != nullptr && Model->MadeUnderDefault() != &Attribute)
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
 // The renderer keeps one default texture: #default { pigment }, { normal } and { finish } change
@@ -536,6 +591,9 @@ void PPovParser::ParseDefault() {
   RVL_PARSER_CHECK(DefaultTexture != nullptr, "DefaultTexture != NULL");
   auto *DefaultBody = dynamic_cast<PPlainTextureBody *>(DefaultTexture->TextureBody());
   RVL_PARSER_CHECK(DefaultBody != nullptr, "DefaultBody != NULL");
+  if (Scene != nullptr &&
+      (Token == tkFinish || Token == tkPigment || Token == tkNormal || Token == tkTexture))
+    KeepTheDefaultOfAttributes(*DefaultBody, false);
   switch (Token) {
   case tkFinish: {
     PFinish *Finish = ParseFinish(true);
@@ -596,13 +654,6 @@ void PPovParser::ParseDefault() {
       else
         Model->SetMadeUnderDefault(Previous);
     }
-    // What the script declared so far holds what the defaults gave it where it was declared:
-    // this default must not add to it.
-    for (int i = 0; i < Scene->Attributes.Count(); ++i) {
-      POpticalAttribute *Attribute = Scene->Attributes[i];
-      if (!Attribute->BeforeDefaultTexture() && IsDeclaredItem(Attribute))
-        Attribute->SetBeforeDefaultTexture(true);
-    }
     std::unique_ptr<PNonPatternedTexture> Named(DefaultTexture->Clone());
     RVL_PARSER_CHECK(Named != nullptr, "Named != NULL");
     Named->SetName("default_texture");
@@ -615,6 +666,23 @@ void PPovParser::ParseDefault() {
   ExpectClosingBrace("defaut");
 }
 
+void PPovParser::KeepTheDefaultOfAttributes(const PPlainTextureBody &InForce, bool Holding) {
+  RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
+  for (int i = 0; i < Scene->Attributes.Count(); ++i) {
+    POpticalAttribute *Attribute = Scene->Attributes[i];
+    if (Attribute->BeforeDefaultTexture())
+      continue;
+    // What the script declared holds what the defaults gave it where it was declared.
+    if (IsDeclaredItem(Attribute)) {
+      if (!Holding || HoldsMarked(*Attribute))
+        Attribute->SetBeforeDefaultTexture(true);
+    } else if (HeldByAModel(*Attribute) && (!Holding || HoldsMarked(*Attribute))) {
+      FillFromDefault(*Attribute, InForce);
+      Attribute->SetBeforeDefaultTexture(true);
+    }
+  }
+}
+
 void PPovParser::KeepDefaultsOfMergedModels(PScene &Imported, bool StartedFromItsDefault) {
   PNonPatternedTexture *Last = Imported.DefaultTexture();
   for (int i = 0; i < Imported.ChildCount(); ++i) {
@@ -624,6 +692,20 @@ void PPovParser::KeepDefaultsOfMergedModels(PScene &Imported, bool StartedFromIt
         Model->SetBeforeDefaultTexture(false);
     } else if (Model->MadeUnderDefault() == nullptr && Last != nullptr) {
       Model->SetMadeUnderDefault(Last);
+    }
+  }
+  // The textures and materials the script's models hold, made after its last #default, were
+  // made under that one, which the merge leaves behind: they take what they leave to it now and
+  // are written under the renderer's own default.
+  const auto *InForce =
+      Last != nullptr ? dynamic_cast<const PPlainTextureBody *>(Last->TextureBody()) : nullptr;
+  if (InForce == nullptr)
+    return;
+  for (int i = 0; i < Imported.Attributes.Count(); ++i) {
+    POpticalAttribute *Attribute = Imported.Attributes[i];
+    if (Attribute != Last && !Attribute->BeforeDefaultTexture() && HeldByAModel(*Attribute)) {
+      FillFromDefault(*Attribute, *InForce);
+      Attribute->SetBeforeDefaultTexture(true);
     }
   }
 }

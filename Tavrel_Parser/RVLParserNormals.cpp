@@ -12,6 +12,7 @@ namespace RVL {
 namespace {
 
 using ParserOpticals::CreatedOptical;
+using ParserOpticals::KeepTheTriangleWave;
 
 PNormal *DeclaredNormalOf(PPovSymbolData *Data) {
   auto *MyData = dynamic_cast<PTemplateSymbolData<PNormal *, tkNormalId> *>(Data);
@@ -158,6 +159,7 @@ PNormal *PPovParser::ParseNormalBody(PNormal *Normal) {
 }
 
 PBlendMapNormalBody *PPovParser::ParsePatternedNormal(PNormal *Normal) {
+  const bool Stayed = dynamic_cast<PBlendMapNormalBody *>(Normal->NormalBody()) != nullptr;
   PBlendMapNormalBody *Body = ReplaceNormalBody<PBlendMapNormalBody>(Normal, 0x70340000);
   PNormalPattern &Pattern = Body->Pattern();
   GetToken();
@@ -167,6 +169,10 @@ PBlendMapNormalBody *PPovParser::ParsePatternedNormal(PNormal *Normal) {
   // pattern read is the one the keyword names.
   if (Type == PNormalPattern::ptAverage && Body->SlopeMap() != nullptr)
     DropNormalBodyMap(Body);
+  auto TriangleWaved = [](PNormalPattern::Pattern_Type Kind) {
+    return Kind == PNormalPattern::ptMarble || Kind == PNormalPattern::ptWood;
+  };
+  KeepTheTriangleWave(*Body, Stayed && TriangleWaved(Pattern.Pattern()), TriangleWaved(Type));
   Pattern.SetPattern(Type);
   if (FTokenizer.FToken == tkPigmentPattern) {
     UngetToken();

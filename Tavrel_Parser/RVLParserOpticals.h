@@ -4,6 +4,7 @@
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/RVLParser.h"
+#include "Tavrel_Parser/RVLParserCheck.h"
 
 #include <cstdint>
 
@@ -18,6 +19,25 @@ template <class T> T *CreatedOptical(std::uint32_t Id) {
   if (Result == nullptr)
     delete Made;
   return Result;
+}
+
+// Marble and wood set the triangle wave (what the script names after them may change it), and a
+// pattern read in place of theirs keeps it, as the renderer's do. Body held marble or wood
+// (Was) and takes another kind, or takes marble or wood (Is): its wave modifier, if it has one,
+// becomes a triangle wave, and in the first case one is made when it has none.
+template <class BODY> void KeepTheTriangleWave(BODY &Body, bool Was, bool Is) {
+  if (PWaveModifier *Held = Body.WaveModifier()) {
+    if (Is)
+      Held->SetWaveForm(PWaveModifier::wfTriangleWave);
+    return;
+  }
+  if (!Was || Is)
+    return;
+  PWaveModifier *Wave = CreatedOptical<PWaveModifier>(0x70280000);
+  RVL_PARSER_CHECK(Wave != nullptr, "Wave != NULL");
+  Wave->SetWaveForm(PWaveModifier::wfTriangleWave);
+  Wave->SetNoiseGeneratorGiven(false);
+  Body.SetWaveModifier(Wave);
 }
 
 } // namespace ParserOpticals

@@ -12,6 +12,7 @@ namespace RVL {
 namespace {
 
 using ParserOpticals::CreatedOptical;
+using ParserOpticals::KeepTheTriangleWave;
 
 // The declared item of the identifier just read.
 template <class T, int Id> T *DeclaredTarget(PPovSymbolData *Data) {
@@ -255,6 +256,10 @@ PPigmentBody *PPovParser::ParseBlendMapPigmentHead(PPigment *Pigment) {
     // pattern read is the one the keyword names.
     if (Type == PPigmentPattern::ptAverage && Body->ColorMap() != nullptr)
       DropMap(Body);
+    auto TriangleWaved = [](PPigmentPattern::Pattern_Type Kind) {
+      return Kind == PPigmentPattern::ptMarble || Kind == PPigmentPattern::ptWood;
+    };
+    KeepTheTriangleWave(*Body, Stayed && TriangleWaved(Pattern.Pattern()), TriangleWaved(Type));
     Pattern.SetPattern(Type);
     if (FTokenizer.FToken != tkPigmentPattern) {
       UngetToken();

@@ -81,8 +81,9 @@ public:
   // The attribute's own POV-Ray block; nothing here.
   virtual void DoExportPov(PPovStream &S) const;
 
-  // Declared by a script before a later #default of it. The importer fills in what a declared
-  // texture or material leaves out (pigment, normal, finish) from the default in force, and a
+  // Declared by a script, or made by one of its objects, before a later #default of it, or laid
+  // over such an attribute after it. The importer fills in what such a texture or material
+  // leaves out (pigment, normal, finish) from the default in force where it was made, and a
   // declared pigment or normal starts from the default's, as the renderer does: such an
   // attribute holds all the default gave it and leaves out only what the renderer's own default
   // leaves out, so the scene writes it under the renderer's default rather than its own. Saved

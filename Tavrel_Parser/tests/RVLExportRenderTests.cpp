@@ -402,6 +402,72 @@ TEST(Render, DeclaredItemsKeepTheDefaultTheyWereDeclaredUnder) {
   }
 }
 
+// An object's own texture, pigment, normal or finish statement takes what it leaves out from
+// the default in force where it stands, not from a later #default; so do layers laid after a
+// #default over a texture declared before it, which keeps what it was declared with.
+TEST(Render, ObjectStatementsKeepTheDefaultTheyWereMadeUnder) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const char *const Cases[] = {
+      // A finish statement under one default, its pigment left to it, and another default.
+      "#default { texture { pigment { rgb <1, 0, 0> } } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 finish { phong 1 } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+      // A normal statement before the first #default.
+      "sphere { <-1.5, 0.5, 0>, 1.4 normal { bumps 1 scale 0.2 } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+      // A texture statement and a pigment statement before a default that adds a normal.
+      "sphere { <-1.5, 0.5, 0>, 1.4 texture { pigment { rgb 1 } } }\n"
+      "box { <0.5, -0.5, -1>, <2.5, 1.5, 1> pigment { rgb <0.3, 0.9, 0.4> } }\n"
+      "#default { texture { normal { bumps 1 scale 0.2 } } }\n"
+      "sphere { <1.5, 0.5, -2>, 0.6 }\n",
+      // A declared object's finish, and a material's, each under a default a later one replaces.
+      "#default { texture { pigment { rgb <1, 0, 0> } finish { ambient 0.4 } } }\n"
+      "#declare O = sphere { <-1.5, 0.5, 0>, 1.4 finish { phong 1 } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 material { interior { ior 1.2 } } "
+      "normal { bumps 1 scale 0.2 } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } finish { ambient 0.1 } } }\n"
+      "object { O }\n",
+      // Layers over a texture declared before the #default: it keeps no normal.
+      "#declare T = texture { pigment { rgb <1, 0, 0> } }\n"
+      "#default { texture { pigment { rgb 1 } normal { bumps 1 scale 0.2 } } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 texture { T } texture { pigment { rgbt <0, 0, 1, 0.5> } } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+      // An object's pigment statement under the second default, with a texture laid over it.
+      "#declare T = texture { pigment { rgbt <0, 0, 1, 0.6> } }\n"
+      "#default { texture { pigment { rgb 1 } normal { bumps 1 scale 0.2 } } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 pigment { rgb <1, 0.5, 0> } texture { T } }\n"
+      "#default { texture { pigment { rgb <0, 1, 0> } finish { phong 1 } } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 }\n",
+      // A blob component's finish and a union's.
+      "#default { texture { pigment { rgb <1, 0, 0> } } }\n"
+      "blob { threshold 0.5 sphere { <-1, 0.5, 0>, 1.5, 1 finish { phong 1 } } "
+      "sphere { <1, 0.5, 0>, 1.5, 1 } }\n"
+      "union { sphere { <-1.5, 0.5, -2.5>, 0.8 } sphere { <1.5, 0.5, -2.5>, 0.8 } "
+      "finish { phong 1 } }\n"
+      "#default { texture { pigment { rgb <0, 0, 1> } } }\n",
+      // A texture map and a material holding a texture declared before the #default.
+      "#declare T = texture { pigment { rgb <1, 0, 0> } }\n"
+      "#default { texture { pigment { rgb 1 } normal { bumps 1 scale 0.2 } } }\n"
+      "sphere { <-1.5, 0.5, 0>, 1.4 texture { checker texture { T } "
+      "texture { pigment { rgb <0, 1, 0> } } scale 0.8 } }\n"
+      "sphere { <1.5, 0.5, 0>, 1.4 material { texture { T } interior { ior 1.3 } } }\n",
+  };
+  POptions Options;
+  Options.Before = "#version 3.6;\n"
+                   "global_settings { assumed_gamma 1.0 }\n"
+                   "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
+                   "light_source { <-20, 30, -25> color rgb 1 }\n"
+                   "light_source { <25, 10, -20> color rgb 0.5 }\n";
+  const std::vector<std::string> Scripts(std::begin(Cases), std::end(Cases));
+  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts, Options);
+  for (std::size_t i = 0; i < Scripts.size(); ++i) {
+    EXPECT_TRUE(Results[i]) << Scripts[i];
+  }
+}
+
 // A pigment or normal made under a default whose pigment or normal is moved, warped or
 // turbulent starts from the default's, transformations included: the export applies them once.
 TEST(Render, PatternsMadeUnderAMovedDefaultAreMovedOnce) {
@@ -446,6 +512,39 @@ TEST(Render, PatternsMadeUnderAMovedDefaultAreMovedOnce) {
   const std::vector<::testing::AssertionResult> Again = AgreeWithPovRay(Exports, Options);
   for (std::size_t i = 0; i < Exports.size(); ++i) {
     EXPECT_TRUE(Again[i]) << Exports[i];
+  }
+}
+
+// Marble and wood set the triangle wave, and a pattern that takes the place of theirs in a pigment
+// or normal statement keeps it; marble or wood read in place of a pattern with another wave sets
+// it again.
+TEST(Render, PatternsInPlaceOfMarbleOrWoodKeepTheTriangleWave) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::vector<std::string> Scripts = {
+      // A default marble pigment, a gradient in its place, and a later default.
+      "#default { pigment { marble color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { gradient x scale 2 } }\n"
+      "#default { pigment { rgb 1 } }\n",
+      // A default wood pigment, onion in its place.
+      "#default { pigment { wood color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { onion scale 2 } }\n"
+      "#default { pigment { rgb 1 } }\n",
+      // A declared marble pigment used with another pattern.
+      "#declare P = pigment { marble color_map { [0 rgb <1, 1, 0>] [1 rgb <0, 0.5, 1>] } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient y scale 1.5 } }\n",
+      // A default marble normal, a gradient in its place.
+      "#default { normal { marble 1 } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { rgb 1 } normal { gradient x 1 scale 2 } }\n"
+      "#default { normal { bumps 0.1 } }\n",
+      // Marble in place of a gradient with a sine wave.
+      "#default { pigment { gradient x sine_wave color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } "
+      "} }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { marble scale 2 } }\n",
+  };
+  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts);
+  for (std::size_t i = 0; i < Scripts.size(); ++i) {
+    EXPECT_TRUE(Results[i]) << Scripts[i];
   }
 }
 
@@ -498,28 +597,28 @@ TEST(Render, AScriptReadIntoASceneStartsFromItsDefault) {
   EXPECT_TRUE(PicturesAgree(Both, ExportedScript(*Scene))) << Both;
 }
 
-// A script merged with the current scene is built into a scene of its own, from the current
-// scene's default, and its models and textures then join the current scene without the script's
-// default texture (as the merge command takes them over): the merge renders as the current
-// scene's script followed by the merged one.
-TEST(Render, AMergedScriptStartsFromTheCurrentDefault) {
-  if (!PovRayInstalled())
-    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+// Merges ScriptText with the import of SceneText as the merge command does: the script is built
+// into a scene of its own from the current scene's default, and its models and opticals then
+// join the current scene without the script's default texture. Before takes the current
+// scene's export from before the merge; the result is the export after it.
+std::string MergedExport(const std::string &SceneText, const std::string &ScriptText,
+                         std::string &Before) {
   PTwoScripts Import;
+  Import.Editor.Set("/render/scene.pov", SceneText);
+  Import.Editor.Set("/render/script.pov", ScriptText);
   std::unique_ptr<PScene> Current = PTwoScripts::NewScene();
   std::unique_ptr<PScene> Imported = PTwoScripts::NewScene();
   Import.Parser.Parse(Current.get(), "/render/scene.pov", &Import.Editor);
-  ASSERT_EQ(Import.Error, "");
-  const std::string Before = ExportedScript(*Current);
+  EXPECT_EQ(Import.Error, "");
+  Before = ExportedScript(*Current);
   Import.Parser.StartingDefaultTexture = Current->DefaultTexture();
   Import.Parser.Parse(Imported.get(), "/render/script.pov", &Import.Editor);
-  ASSERT_EQ(Import.Error, "");
-  PPovParser::KeepDefaultsOfMergedModels(*Imported, true);
+  EXPECT_EQ(Import.Error, "");
+  PPovParser::KeepDefaultsOfMergedModels(*Imported, Current->DefaultTexture() != nullptr);
 
-  // The merge: the imported scene's default stays behind; models, then textures, leave it and
-  // join the current scene.
+  // The imported scene's default stays behind; models, then opticals, leave it and join the
+  // current scene.
   Imported->SetDefaultTexture(nullptr);
-  ASSERT_EQ(Imported->Attributes.Count(), Imported->Attributes.Textures.Count());
   std::vector<PModel *> Models;
   while (Imported->ChildCount() > 0) {
     PModel *Model = Imported->Children(0);
@@ -527,25 +626,77 @@ TEST(Render, AMergedScriptStartsFromTheCurrentDefault) {
     Model->Interface().DetachFromParent();
     Models.push_back(Model);
   }
-  std::vector<POpticalAttribute *> Textures;
-  while (Imported->Attributes.Textures.Count() > 0) {
-    POpticalAttribute *Texture = Imported->Attributes.Textures[0];
-    Texture->Interface().DetachFromParent();
-    Textures.push_back(Texture);
+  std::vector<POpticalAttribute *> Opticals;
+  while (Imported->Attributes.Count() > 0) {
+    POpticalAttribute *Optical = Imported->Attributes[0];
+    Optical->Interface().DetachFromParent();
+    Opticals.push_back(Optical);
   }
   for (PModel *Model : Models) {
     Model->SetName(Current->IdentifiersList().MakeUniqueValidIdentifier(Model->Name(), true));
     Model->Interface().SetScene(Current.get());
     Current->AddChild(Model);
   }
-  PTextureCollection &Into = Current->Attributes.Textures;
-  for (POpticalAttribute *Texture : Textures) {
-    const InsertResult R = Texture->Interface().CanInsertTo(Into.Count(), Into.Interface());
-    ASSERT_EQ(R.Result, irOk);
-    Texture->Interface().InsertTo(R.Index, Into.Interface());
+  PAttributesCollection &Into = Current->Attributes;
+  for (POpticalAttribute *Optical : Opticals) {
+    POptical *Collection = &Into.Materials;
+    if (dynamic_cast<PTexture *>(Optical) != nullptr)
+      Collection = &Into.Textures;
+    else if (dynamic_cast<PPigment *>(Optical) != nullptr)
+      Collection = &Into.Pigments;
+    else if (dynamic_cast<PNormal *>(Optical) != nullptr)
+      Collection = &Into.Normals;
+    else if (dynamic_cast<PFinish *>(Optical) != nullptr)
+      Collection = &Into.Finishes;
+    POptical::PInterface &Parent = Collection->Interface();
+    const InsertResult R = Optical->Interface().CanInsertTo(Parent.ChildCount(), Parent);
+    EXPECT_EQ(R.Result, irOk) << Optical->Name();
+    Optical->Interface().InsertTo(R.Index, Parent);
   }
+  return ExportedScript(*Current);
+}
+
+// A merged script renders as the current scene's script followed by the merged one.
+TEST(Render, AMergedScriptStartsFromTheCurrentDefault) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  std::string Before;
+  const std::string Merged = MergedExport(SceneUnderADefault, ScriptWithDefaults, Before);
   const std::string Both = Before + ScriptWithDefaults;
-  EXPECT_TRUE(PicturesAgree(Both, ExportedScript(*Current))) << Both;
+  EXPECT_TRUE(PicturesAgree(Both, Merged)) << Both;
+}
+
+// What the objects of a merged script make after its last #default keeps that default, which
+// the merge leaves behind, whether the current scene has a default of its own or not.
+TEST(Render, AMergedScriptsObjectsKeepItsLastDefault) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Script =
+      "#default { texture { pigment { gradient y color_map { [0 rgb <1, 1, 0>] [1 rgb <1, 0, 0>] "
+      "} scale 3 } } }\n"
+      "sphere { <0, 0.5, 0>, 1.4 normal { bumps 1 scale 0.3 } }\n"
+      "#declare T = texture { finish { phong 1 } }\n"
+      "sphere { <2.5, 0.5, 0>, 1 texture { T } }\n";
+  const char *const Scenes[] = {
+      "#default { texture { pigment { checker rgb 1, rgb <0, 0, 1> scale 0.7 rotate y * 30 } } }\n"
+      "sphere { <-3, 0.5, 0>, 0.9 }\n",
+      "sphere { <-3, 0.5, 0>, 0.9 }\n"};
+  // The scripts start from the renderer's own default, as the import does.
+  POptions Options;
+  Options.Before = "#version 3.6;\n"
+                   "global_settings { assumed_gamma 1.0 }\n"
+                   "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
+                   "light_source { <-20, 30, -25> color rgb 1 }\n";
+  std::vector<PComparison> Comparisons;
+  for (const char *Scene : Scenes) {
+    std::string Before;
+    const std::string Merged = MergedExport(Scene, Script, Before);
+    Comparisons.push_back({Before + Script, Merged, Options, ""});
+  }
+  const std::vector<::testing::AssertionResult> Results = PicturesAgree(Comparisons);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    EXPECT_TRUE(Results[i]) << Scenes[i];
+  }
 }
 
 // Two pictures of one colour agree whatever the scenes held: the comparison refuses them unless the

@@ -212,9 +212,10 @@ TEST_F(Textures, DeclaredItemsAreSharedAndNeverChanged) {
   EXPECT_EQ(dynamic_cast<PShape *>(Scene->Children(1))->Texture()->Name(), "Texture0");
 }
 
-// What a script declares before a later #default holds what the defaults gave it and is marked
-// so (BeforeDefaultTexture), as are later copies of it; what it declares after its last
-// #default, what objects make for themselves and the default textures are not.
+// What a script declares, and the textures and materials its objects make, before a later
+// #default hold what the defaults gave them and are marked so (BeforeDefaultTexture), as are
+// later copies of them and what is later laid over them; what it makes after its last #default
+// over nothing marked and the default textures are not.
 TEST_F(Textures, DeclarationsBeforeALaterDefaultAreMarked) {
   Good("#declare T = texture { finish { phong 1 } }\n"
        "#declare P = pigment { rgb 1 }\n"
@@ -223,8 +224,12 @@ TEST_F(Textures, DeclarationsBeforeALaterDefaultAreMarked) {
        "#default { texture { pigment { rgb x } } }\n"
        "#declare U = texture { T normal { bumps 1 } }\n"
        "#declare V = texture { finish { phong 0.2 } }\n"
+       "sphere { 0, 1 finish { phong 0.4 } }\n"
        "#default { texture { T } }\n"
-       "#declare W = texture { finish { phong 0.3 } }\n");
+       "#declare W = texture { finish { phong 0.3 } }\n"
+       "#default { texture { pigment { rgb y } } }\n"
+       "sphere { 0, 1 finish { phong 0.6 } }\n"
+       "sphere { 0, 1 texture { U } texture { pigment { rgbt 0.5 } } }\n");
   for (const char *Name : {"T", "P", "M", "U", "V"}) {
     const POpticalAttribute *Attribute = Scene->Attributes[Name];
     ASSERT_NE(Attribute, nullptr) << Name;
@@ -234,10 +239,24 @@ TEST_F(Textures, DeclarationsBeforeALaterDefaultAreMarked) {
   ASSERT_NE(W, nullptr);
   // Started from the default given as T: it keeps what T left out.
   EXPECT_TRUE(W->BeforeDefaultTexture());
+  // The objects' own textures: the two made before a later #default are marked, the second
+  // given the pigment of the default in force where its finish statement stood; the finish
+  // made after the last #default is not; the layers laid over U are.
+  const char *const Made[] = {"plain(--F)", "plain(P-F)", "plain(--F)",
+                              "layers[plain(-NF),plain(P-F)]"};
+  const bool Marked[] = {true, true, false, true};
+  ASSERT_EQ(Scene->ChildCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    const auto *Shape = dynamic_cast<const PShape *>(Scene->Children(i));
+    ASSERT_NE(Shape, nullptr);
+    const auto *Texture = dynamic_cast<const PTexture *>(Shape->Texture());
+    ASSERT_NE(Texture, nullptr);
+    EXPECT_EQ(DescribeTexture(Texture), Made[i]) << i;
+    EXPECT_EQ(Texture->BeforeDefaultTexture(), Marked[i]) << i;
+  }
   for (int i = 0; i < Scene->Attributes.Count(); ++i) {
     const POpticalAttribute *Attribute = Scene->Attributes[i];
-    if (Attribute->Name().rfind("Texture", 0) == 0 ||
-        Attribute->Name().rfind("default_texture", 0) == 0) {
+    if (Attribute->Name().rfind("default_texture", 0) == 0) {
       EXPECT_FALSE(Attribute->BeforeDefaultTexture()) << Attribute->Name();
     }
   }
@@ -246,9 +265,156 @@ TEST_F(Textures, DeclarationsBeforeALaterDefaultAreMarked) {
 
   // Without a later #default nothing is marked.
   Good("#default { texture { pigment { rgb x } } }\n"
-       "#declare T = texture { finish { phong 1 } }\n");
+       "#declare T = texture { finish { phong 1 } }\n"
+       "sphere { 0, 1 texture { T } texture { pigment { rgbt 0.5 } } }\n"
+       "sphere { 0, 1 finish { phong 0.6 } }\n");
   for (int i = 0; i < Scene->Attributes.Count(); ++i)
     EXPECT_FALSE(Scene->Attributes[i]->BeforeDefaultTexture()) << Scene->Attributes[i]->Name();
+}
+
+// The export of an object's finish statement made between two #defaults: its texture holds the
+// pigment of the first and is declared under the renderer's own default, so that neither
+// #default adds to it.
+TEST_F(Textures, AnObjectsStatementIsWrittenWithTheDefaultItWasMadeUnder) {
+  Good("#default { texture { pigment { rgb <1, 0, 0> } } }\n"
+       "sphere { 0, 1 finish { phong 1 } }\n"
+       "#default { texture { pigment { rgb <0, 0, 1> } } }\n");
+  PPovStream S;
+  Scene->ExportPov(S);
+  const std::string Line =
+      "// ****************************************************************************\n";
+  const std::string Items = "// referenced scene items and forced visible scene items declaration";
+  const std::string Begin = Line + Items + " begin\n" + Line;
+  const std::string End = Line + Items + " end\n" + Line;
+  const std::string Pigment =
+      "  pigment {\n    color rgbft <1.000,0.000,0.000,0.000,0.000>\n  }\n\n";
+  EXPECT_EQ(S.Text(),
+            "#version 3.6;\n\n"
+            "background { color rgb <0.000,0.000,0.000> }\n\n"
+            "#declare renderer_default_texture = texture { }\n\n" +
+                Begin +
+                "\n"
+                "#declare default_texture0 =\n"
+                "texture {\n"
+                "  pigment {\n"
+                "    color rgbft <0.000,0.000,1.000,0.000,0.000>\n"
+                "  }\n\n"
+                "}\n\n"
+                "#default{ texture{ default_texture0 } }\n\n"
+                "#default{ texture{ renderer_default_texture } }\n\n"
+                "#declare default_texture =\n"
+                "texture {\n" +
+                Pigment +
+                "}\n\n"
+                "#default{ texture{ default_texture0 } }\n\n"
+                "#default{ texture{ renderer_default_texture } }\n\n"
+                "#declare Texture =\n"
+                "texture {\n" +
+                Pigment +
+                "  finish {\n"
+                "    ambient     rgb <0.100,0.100,0.100>\n"
+                "    brilliance  1.000\n"
+                "    crand       0.000\n"
+                "    diffuse     0.600\n"
+                "    metallic    0.000\n"
+                "    phong       1.000\n"
+                "    phong_size  40.000\n"
+                "    specular    0.000\n"
+                "    roughness   0.050\n"
+                "  }\n\n"
+                "}\n\n"
+                "#default{ texture{ default_texture0 } }\n\n"
+                "\n" +
+                End +
+                "\n"
+                "#default{ texture{ default_texture } }\n\n"
+                "sphere {  // Sphere0\n"
+                "  0.0, 1.000000\n"
+                "  texture{ Texture }\n"
+                "}  // end Sphere0\n\n"
+                "#default{ texture{ default_texture0 } }\n\n");
+}
+
+// A pattern read in place of marble or wood keeps their triangle wave, and marble or wood read in
+// place of another pattern takes it again: the pigments and normals say so when written.
+TEST_F(Textures, PatternsInPlaceOfMarbleOrWoodKeepTheTriangleWave) {
+  auto Written = [this](bool Normal) {
+    PPlainTextureBody *Body = PlainBody(dynamic_cast<PTexture *>(LastShape()->Texture()));
+    PPovStream S;
+    if (Body == nullptr) {
+      ADD_FAILURE() << "no plain texture";
+    } else if (Normal) {
+      Body->Normal()->ExportPov(S);
+    } else {
+      Body->Pigment()->ExportPov(S);
+    }
+    return S.Text();
+  };
+  Good("#default { pigment { marble color_map { [0 rgb 0] [1 rgb 1] } } }\n"
+       "sphere { 0, 1 pigment { gradient x } }\n");
+  EXPECT_EQ(Written(false), "pigment {\n"
+                            "  gradient < 1.000, 0.000, 0.000 >\n"
+                            "  color_map {\n"
+                            "    [0.000 rgbft <0.000,0.000,0.000,0.000,0.000>]\n"
+                            "    [1.000 rgbft <1.000,1.000,1.000,0.000,0.000>]\n"
+                            "  }\n\n"
+                            "  frequency 1.000\n"
+                            "  phase 0.000\n"
+                            "  triangle_wave\n"
+                            "}\n\n");
+  Good("#default { normal { wood 0.5 } }\n"
+       "sphere { 0, 1 normal { gradient y } }\n");
+  EXPECT_EQ(Written(true), "normal {\n"
+                           "  gradient < 0.000, 1.000, 0.000 >, 0.500\n"
+                           "  frequency 1.000\n"
+                           "  phase 0.000\n"
+                           "  triangle_wave\n"
+                           "}\n\n");
+  // Marble in place of a sine wave, and a wave named after the pattern.
+  Good("#default { pigment { gradient x sine_wave frequency 2 } }\n"
+       "sphere { 0, 1 pigment { marble } }\n");
+  EXPECT_EQ(Written(false), "pigment {\n"
+                            "  marble\n"
+                            "  frequency 2.000\n"
+                            "  phase 0.000\n"
+                            "  triangle_wave\n"
+                            "}\n\n");
+  Good("#default { pigment { marble } }\n"
+       "sphere { 0, 1 pigment { gradient x ramp_wave } }\n");
+  EXPECT_EQ(Written(false), "pigment {\n"
+                            "  gradient < 1.000, 0.000, 0.000 >\n"
+                            "  frequency 1.000\n"
+                            "  phase 0.000\n"
+                            "  ramp_wave\n"
+                            "}\n\n");
+}
+
+// A merged script's objects made after its last #default keep it when the merge leaves it
+// behind: their textures take what they leave to it and are marked; the default textures are not.
+TEST_F(Textures, AMergedScriptsTexturesKeepItsLastDefault) {
+  Good("#default { texture { pigment { rgb x } } }\n"
+       "sphere { 0, 1 normal { bumps 1 } }\n"
+       "#declare T = texture { finish { phong 1 } }\n"
+       "sphere { 0, 1 texture { T } }\n");
+  PPovParser::KeepDefaultsOfMergedModels(*Scene, false);
+  const auto *Made = dynamic_cast<const PTexture *>(Child<PShape>(0)->Texture());
+  ASSERT_NE(Made, nullptr);
+  EXPECT_EQ(DescribeTexture(Made), "plain(PN-)");
+  EXPECT_TRUE(Made->BeforeDefaultTexture());
+  const PPlainTextureBody *Body = PlainBody(const_cast<PTexture *>(Made));
+  ASSERT_TRUE(Body != nullptr && Body->Pigment() != nullptr);
+  PPovStream S;
+  Body->Pigment()->ExportPov(S);
+  EXPECT_EQ(S.Text(), "pigment {\n  color rgbft <1.000,0.000,0.000,0.000,0.000>\n}\n\n");
+  EXPECT_TRUE(Texture("T")->BeforeDefaultTexture());
+  ASSERT_NE(Scene->DefaultTexture(), nullptr);
+  EXPECT_FALSE(Scene->DefaultTexture()->BeforeDefaultTexture());
+
+  // Without a #default the script's objects take the current default where they are written.
+  Good("sphere { 0, 1 normal { bumps 1 } }\n");
+  PPovParser::KeepDefaultsOfMergedModels(*Scene, true);
+  EXPECT_EQ(Held(), "texture Texture plain(-N-)");
+  EXPECT_FALSE(dynamic_cast<const PTexture *>(LastShape()->Texture())->BeforeDefaultTexture());
 }
 
 TEST_F(Textures, SecondFinishStartsFromTheFirst) {
