@@ -100,9 +100,9 @@ bool LeanOffAxis(PCamera &Camera, const Vector3D (&Frame)[3], double Angle) {
   SetCameraVector(Camera.LookAt(), CameraLocationOf(Camera) + Axis * Depth);
   if (Camera.CameraType() == PCamera::ctPerspective)
     Camera.Fovx().SetValue(2.0 * std::atan(RightLength / (2.0 * Depth)) * 57.29577951308232, -1);
-  Camera.SetAspectRatio(static_cast<float>(RightLength / UpLength));
-  Camera.SetShift(static_cast<float>(LeanRight), static_cast<float>(LeanUp));
-  Camera.SetShear(static_cast<float>(Shear));
+  Camera.SetPreciseAspectRatio(RightLength / UpLength);
+  Camera.SetPreciseShift(LeanRight, LeanUp);
+  Camera.SetPreciseShear(Shear);
   return true;
 }
 
@@ -365,7 +365,7 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
         2.0 * std::atan(RightLength / (2.0 * DirectionLength)) * 57.29577951308232, -1);
   // The shape of the view as the script gives it (the renderer's default right is 1.33).
   if (RightLength > 0.0 && UpLength > 0.0)
-    Camera->SetAspectRatio(static_cast<float>(RightLength / UpLength));
+    Camera->SetPreciseAspectRatio(RightLength / UpLength);
   if (!Perspective) {
     // The width of the view: the length of right (the renderer's default 1.33), or, with an
     // angle, the width that angle spans at the look-at distance; without right, up or an angle

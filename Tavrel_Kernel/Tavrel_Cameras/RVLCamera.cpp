@@ -44,14 +44,34 @@ float KeptLean(float Value) {
   return std::isfinite(Value) ? std::min(std::max(Value, -1000.0f), 1000.0f) : 0.0f;
 }
 
+// Largest finite single-precision value: a double beyond it has no float to round to.
+constexpr double CameraFloatMax = 3.4028234663852886e38;
+
+// Precise while Field still holds its rounding, else Field itself.
+double PreciseOr(double Precise, float Field) {
+  return std::fabs(Precise) <= CameraFloatMax && static_cast<float>(Precise) == Field
+             ? Precise
+             : static_cast<double>(Field);
+}
+
+// Whether Precise counts for Field (PreciseOr) and says more than Field.
+bool PreciseDiffers(double Precise, float Field) {
+  return std::fabs(Precise) <= CameraFloatMax && static_cast<float>(Precise) == Field &&
+         Precise != static_cast<double>(Field);
+}
+
+// KeptLean at double precision.
+double KeptPreciseLean(double Value) {
+  return std::isfinite(Value) ? std::min(std::max(Value, -1000.0), 1000.0) : 0.0;
+}
+
 // Writes Value so that the renderer reads the same double back: the stream's own text when it
 // does or when Value is a single-precision number (the stream's text is then the one meant),
 // else every digit the double needs. An angle rounded to single precision turns the rays far
 // from the centre, and moves edges that fall on a pixel's centre to the next pixel.
 void ExactNumber(PPovStream &S, double Value) {
-  constexpr double FloatMax = 3.4028234663852886e38;
-  if (!std::isfinite(Value) ||
-      (std::fabs(Value) <= FloatMax && static_cast<double>(static_cast<float>(Value)) == Value)) {
+  if (!std::isfinite(Value) || (std::fabs(Value) <= CameraFloatMax &&
+                                static_cast<double>(static_cast<float>(Value)) == Value)) {
     S << Value;
     return;
   }
@@ -140,7 +160,8 @@ PCamera::PCamera(const PObjectInterfaceInfo &Info)
       FUp(0.0, 1.0, 0.0), FRight(0.0, 0.0, 1.0), FSight(1.0, 0.0, 0.0),
       FLookAt("look_at", 0.0, 0.0, 0.0, PParameter::PInterface::pkShape),
       FRoll("roll", PParameter::PInterface::pkShape), FSkyX(0.0f), FSkyY(1.0f), FSkyZ(0.0f),
-      FShiftRight(0.0f), FShiftUp(0.0f), FShear(0.0f), FInterface(*this, Info) {
+      FShiftRight(0.0f), FShiftUp(0.0f), FShear(0.0f), FPreciseAspectRatio(4.0f / 3.0f),
+      FPreciseShiftRight(0.0), FPreciseShiftUp(0.0), FPreciseShear(0.0), FInterface(*this, Info) {
   FLocation.Translation().X()->SetValue(5.0, -1);
   FLocation.Translation().Y()->SetValue(5.0, -1);
   FLocation.Translation().Z()->SetValue(5.0, -1);
@@ -156,7 +177,9 @@ PCamera::PCamera(const PCamera &rhs)
       FPreviewCameraType(rhs.FPreviewCameraType), FLocation(rhs.FLocation), FUp(rhs.FUp),
       FRight(rhs.FRight), FSight(rhs.FSight), FLookAt(rhs.FLookAt), FRoll(rhs.FRoll),
       FSkyX(rhs.FSkyX), FSkyY(rhs.FSkyY), FSkyZ(rhs.FSkyZ), FShiftRight(rhs.FShiftRight),
-      FShiftUp(rhs.FShiftUp), FShear(rhs.FShear), FInterface(*this, rhs.FInterface) {
+      FShiftUp(rhs.FShiftUp), FShear(rhs.FShear), FPreciseAspectRatio(rhs.FPreciseAspectRatio),
+      FPreciseShiftRight(rhs.FPreciseShiftRight), FPreciseShiftUp(rhs.FPreciseShiftUp),
+      FPreciseShear(rhs.FPreciseShear), FInterface(*this, rhs.FInterface) {
   SetNormal(rhs.Normal());
   SetVisibleInRender(false);
 }
@@ -203,6 +226,37 @@ void PCamera::SetShift(float Right, float Up) {
 }
 
 void PCamera::SetShear(float rhs) { FShear = KeptLean(rhs); }
+
+double PCamera::PreciseAspectRatio() const { return PreciseOr(FPreciseAspectRatio, FAspectRatio); }
+
+void PCamera::SetPreciseAspectRatio(double rhs) {
+  const double Kept = std::isnan(rhs) ? rhs : std::min(std::max(rhs, 0.001), 1000.0);
+  SetAspectRatio(static_cast<float>(Kept));
+  FPreciseAspectRatio = Kept;
+}
+
+double PCamera::PreciseShiftRight() const { return PreciseOr(FPreciseShiftRight, FShiftRight); }
+
+double PCamera::PreciseShiftUp() const { return PreciseOr(FPreciseShiftUp, FShiftUp); }
+
+void PCamera::SetPreciseShift(double Right, double Up) {
+  FPreciseShiftRight = KeptPreciseLean(Right);
+  FPreciseShiftUp = KeptPreciseLean(Up);
+  SetShift(static_cast<float>(FPreciseShiftRight), static_cast<float>(FPreciseShiftUp));
+}
+
+double PCamera::PreciseShear() const { return PreciseOr(FPreciseShear, FShear); }
+
+void PCamera::SetPreciseShear(double rhs) {
+  FPreciseShear = KeptPreciseLean(rhs);
+  SetShear(static_cast<float>(FPreciseShear));
+}
+
+bool PCamera::HoldsPreciseView() const {
+  return PreciseDiffers(FPreciseAspectRatio, FAspectRatio) ||
+         PreciseDiffers(FPreciseShiftRight, FShiftRight) ||
+         PreciseDiffers(FPreciseShiftUp, FShiftUp) || PreciseDiffers(FPreciseShear, FShear);
+}
 
 void PCamera::SetSamples(int rhs) { FSamples = rhs < 1 ? 1 : rhs; }
 
@@ -355,11 +409,15 @@ void PCamera::Save(PFiler &filer) const {
   filer << FSkyX << FSkyY << FSkyZ;
   filer << (FNormal != nullptr ? FNormal->Name() : std::string());
   // Last and only when there is one, so that older files and every other camera read and write
-  // as before; the shear follows the shift.
-  if (FShiftRight != 0.0f || FShiftUp != 0.0f || FShear != 0.0f)
+  // as before; the shear follows the shift, and the precise values (as doubles: ratio, shift
+  // right, shift up, shear) follow both, which are then written even when zero.
+  const bool Precise = HoldsPreciseView();
+  if (FShiftRight != 0.0f || FShiftUp != 0.0f || FShear != 0.0f || Precise)
     filer << FShiftRight << FShiftUp;
-  if (FShear != 0.0f)
+  if (FShear != 0.0f || Precise)
     filer << FShear;
+  if (Precise)
+    filer << PreciseAspectRatio() << PreciseShiftRight() << PreciseShiftUp() << PreciseShear();
 }
 
 void PCamera::Load(PFiler &filer) {
@@ -411,6 +469,15 @@ void PCamera::Load(PFiler &filer) {
     filer >> Shear;
   SetShift(Right, Up);
   SetShear(Shear);
+  // Without precise values the fields are the view; a precise value that does not round to its
+  // field is not the field's and is dropped.
+  double Precise[4] = {FAspectRatio, FShiftRight, FShiftUp, FShear};
+  if (filer.BytesLeftInChunk() > 0)
+    filer >> Precise[0] >> Precise[1] >> Precise[2] >> Precise[3];
+  FPreciseAspectRatio = PreciseOr(Precise[0], FAspectRatio);
+  FPreciseShiftRight = PreciseOr(Precise[1], FShiftRight);
+  FPreciseShiftUp = PreciseOr(Precise[2], FShiftUp);
+  FPreciseShear = PreciseOr(Precise[3], FShear);
   SetVisibleInRender(false);
 }
 
@@ -448,14 +515,25 @@ void PCamera::DoExportPov(PPovStream &S) const {
     ExportObliqueView(S, RightSign[0] != '\0');
   } else if (FCameraType == ctPerspective) {
     S.Indent() << kwUp << " " << kwY << "\n";
-    S.Indent() << kwRight << " " << RightSign << FAspectRatio << "*" << kwX << "\n";
+    S.Indent() << kwRight << " " << RightSign;
+    ExactNumber(S, PreciseAspectRatio());
+    S << "*" << kwX << "\n";
     S.Indent() << kwAngle << " ";
     ExactNumber(S, FFovx.Value(f));
     S << "\n";
   } else if (FCameraType == ctOrthogonal) {
     const double h = FHorizontalRange.Value(f);
-    S.Indent() << kwUp << " " << h / FAspectRatio << "*" << kwY << "\n";
-    S.Indent() << kwRight << " " << RightSign << h << "*" << kwX << "\n";
+    if (HoldsPreciseView()) {
+      S.Indent() << kwUp << " ";
+      ExactNumber(S, h / PreciseAspectRatio());
+      S << "*" << kwY << "\n";
+      S.Indent() << kwRight << " " << RightSign;
+      ExactNumber(S, h);
+      S << "*" << kwX << "\n";
+    } else {
+      S.Indent() << kwUp << " " << h / FAspectRatio << "*" << kwY << "\n";
+      S.Indent() << kwRight << " " << RightSign << h << "*" << kwX << "\n";
+    }
   }
   if (!Oblique) {
     S.Indent() << kwSky << " " << FUp << "\n";
@@ -498,22 +576,43 @@ void PCamera::ExportObliqueView(PPovStream &S, bool Mirrored) const {
   Vector3D Up = Sight ^ Right;
   if (Up.SqrLength() > 1e-12)
     Up.Normalize();
-  double Width = FAspectRatio, Height = 1.0, Length = 1.0;
+  const double Ratio = PreciseAspectRatio();
+  double Width = Ratio, Height = 1.0, Length = 1.0;
   if (FCameraType == ctPerspective) {
     // The direction's length that makes the view as wide as its angle.
-    Length = 0.5 * FAspectRatio / std::tan(FFovx.Value(f) * M_PI / 360.0);
+    Length = 0.5 * Ratio / std::tan(FFovx.Value(f) * M_PI / 360.0);
   } else {
     Width = FHorizontalRange.Value(f);
-    Height = Width / FAspectRatio;
+    Height = Width / Ratio;
   }
   // The lean is along the right as written, which a mirrored view turns round.
   if (Mirrored)
     Right = Right * -1.0;
-  const Vector3D Lean = (Sight + Right * FShiftRight + Up * FShiftUp) * Length;
-  S.Indent() << kwDirection << " " << Lean << "\n";
+  const Vector3D Lean = (Sight + Right * PreciseShiftRight() + Up * PreciseShiftUp()) * Length;
+  S.Indent() << kwDirection << " ";
+  ExportViewVector(S, Lean);
+  S << "\n";
   // A sheared up leans towards the right as written.
-  S.Indent() << kwUp << " " << (Up + Right * FShear) * Height << "\n";
-  S.Indent() << kwRight << " " << Right * Width << "\n";
+  S.Indent() << kwUp << " ";
+  ExportViewVector(S, (Up + Right * PreciseShear()) * Height);
+  S << "\n";
+  S.Indent() << kwRight << " ";
+  ExportViewVector(S, Right * Width);
+  S << "\n";
+}
+
+void PCamera::ExportViewVector(PPovStream &S, const Vector3D &V) const {
+  if (!HoldsPreciseView()) {
+    S << V;
+    return;
+  }
+  S << '<';
+  ExactNumber(S, V[0]);
+  S << ',';
+  ExactNumber(S, V[1]);
+  S << ',';
+  ExactNumber(S, V[2]);
+  S << '>';
 }
 
 void PCamera::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {

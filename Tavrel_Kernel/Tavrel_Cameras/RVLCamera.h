@@ -145,6 +145,21 @@ public:
   float Shear() const { return FShear; }
   void SetShear(float rhs);
 
+  // The ratio, the shift and the shear as precisely as a script gives them: the renderer reads
+  // them as doubles, and a single-precision view moves an edge that falls on a pixel's centre to
+  // the next pixel. A precise value counts while the single-precision field above still holds
+  // its rounding, so that setting the field to another value leaves it, and putting the field
+  // back (an undo, a render that adjusts the ratio for a while) restores it; otherwise, and for
+  // cameras that never had one, these answer the field's own value. The setters clamp as the
+  // fields' setters do, and set the fields to the rounded values.
+  double PreciseAspectRatio() const;
+  void SetPreciseAspectRatio(double rhs);
+  double PreciseShiftRight() const;
+  double PreciseShiftUp() const;
+  void SetPreciseShift(double Right, double Up);
+  double PreciseShear() const;
+  void SetPreciseShear(double rhs);
+
   // The named normal the camera block names, or null. The camera observes it, and loses it when
   // the normal is deleted.
   POpticalAttribute *Normal() const { return FNormal; }
@@ -165,6 +180,11 @@ private:
   // The direction, up and right of a camera whose direction leans off its axis or whose up leans
   // towards its right.
   void ExportObliqueView(PPovStream &S, bool Mirrored) const;
+  // Whether a precise value differs from its field, so that it is saved and its digits written.
+  bool HoldsPreciseView() const;
+  // Writes V with the digits ExactNumber writes when the camera holds a precise value, else as
+  // the stream writes a vector.
+  void ExportViewVector(PPovStream &S, const Vector3D &V) const;
   // The point looked at minus the location, at Frame.
   Vector3D Direction(int Frame) const;
   void SetSkyComponent(float &Component, float Value, float Other1, float Other2);
@@ -194,6 +214,10 @@ private:
   float FShiftRight;
   float FShiftUp;
   float FShear;
+  double FPreciseAspectRatio;
+  double FPreciseShiftRight;
+  double FPreciseShiftUp;
+  double FPreciseShear;
   PInterface FInterface;
 };
 

@@ -513,6 +513,160 @@ std::string CameraChunk(int type, int samples, const std::vector<float> &sky, bo
   return CameraChunk(0x30390000, patched);
 }
 
+// A precise ratio, shift or shear is saved after the shift and the shear (then written even when
+// zero) as four doubles, only when one of them says more than its single-precision field; a
+// camera without one saves as before, and a file without them loads the fields alone.
+TEST(CameraTest, PreciseViewSavedAfterTheLeans) {
+  SceneCamera c;
+  const std::string Plain = SaveBody(c.Camera);
+  const auto Doubles = [](double Ratio, double Right, double Up, double Shear) {
+    return Le<double>(Ratio) + Le<double>(Right) + Le<double>(Up) + Le<double>(Shear);
+  };
+  // 4/3 rounds to the ratio a new camera holds.
+  c.Camera.SetPreciseAspectRatio(4.0 / 3.0);
+  EXPECT_EQ(c.Camera.AspectRatio(), 4.0f / 3.0f);
+  const std::string Ratio = SaveBody(c.Camera);
+  EXPECT_EQ(Ratio, Plain + Le<float>(0.0f) + Le<float>(0.0f) + Le<float>(0.0f) +
+                       Doubles(4.0 / 3.0, 0.0, 0.0, 0.0));
+  c.Camera.SetPreciseShift(1.0 / 3.0, -0.1);
+  c.Camera.SetPreciseShear(0.2);
+  const std::string Leaning = SaveBody(c.Camera);
+  EXPECT_EQ(Leaning, Plain + Le<float>(1.0f / 3.0f) + Le<float>(-0.1f) + Le<float>(0.2f) +
+                         Doubles(4.0 / 3.0, 1.0 / 3.0, -0.1, 0.2));
+
+  TestScene scene;
+  PCamera loaded(CameraInfo());
+  loaded.SetScene(&scene);
+  LoadChunk(SaveChunk(c.Camera), loaded, 10400);
+  EXPECT_EQ(loaded.PreciseAspectRatio(), 4.0 / 3.0);
+  EXPECT_EQ(loaded.PreciseShiftRight(), 1.0 / 3.0);
+  EXPECT_EQ(loaded.PreciseShiftUp(), -0.1);
+  EXPECT_EQ(loaded.PreciseShear(), 0.2);
+  EXPECT_EQ(loaded.ShiftRight(), 1.0f / 3.0f);
+  EXPECT_EQ(SaveBody(loaded), Leaning);
+  // The older layouts, read over a camera that held precise values: the fields alone.
+  const struct {
+    const char *Layout;
+    std::string Tail;
+    float Right, Shear;
+  } Older[] = {
+      {"no lean", "", 0.0f, 0.0f},
+      {"shift", Le<float>(0.25f) + Le<float>(0.0f), 0.25f, 0.0f},
+      {"shift and shear", Le<float>(0.0f) + Le<float>(0.0f) + Le<float>(0.5f), 0.0f, 0.5f},
+  };
+  for (const auto &Old : Older) {
+    SCOPED_TRACE(Old.Layout);
+    const std::string Body = Plain + Old.Tail;
+    LoadChunk(CameraChunk(idCamera, Body), loaded, 10400);
+    EXPECT_EQ(loaded.AspectRatio(), 4.0f / 3.0f);
+    EXPECT_EQ(loaded.PreciseAspectRatio(), double(4.0f / 3.0f));
+    EXPECT_EQ(loaded.PreciseShiftRight(), double(Old.Right));
+    EXPECT_EQ(loaded.PreciseShiftUp(), 0.0);
+    EXPECT_EQ(loaded.PreciseShear(), double(Old.Shear));
+    EXPECT_EQ(SaveBody(loaded), Body);
+  }
+  // A precise value that does not round to its field is not the field's: dropped.
+  LoadChunk(CameraChunk(idCamera, Plain + Le<float>(0.25f) + Le<float>(0.0f) + Le<float>(0.0f) +
+                                      Doubles(2.0, 1.0 / 3.0, 0.0, 0.0)),
+            loaded, 10400);
+  EXPECT_EQ(loaded.PreciseAspectRatio(), double(4.0f / 3.0f));
+  EXPECT_EQ(loaded.PreciseShiftRight(), 0.25);
+  EXPECT_EQ(SaveBody(loaded), Plain + Le<float>(0.25f) + Le<float>(0.0f));
+  loaded.SetScene(nullptr);
+
+  // Precise values equal to their fields are not saved.
+  SceneCamera Exact;
+  Exact.Camera.SetPreciseAspectRatio(2.0);
+  Exact.Camera.SetPreciseShift(0.25, 0.0);
+  SceneCamera Fields;
+  Fields.Camera.SetAspectRatio(2.0f);
+  Fields.Camera.SetShift(0.25f, 0.0f);
+  EXPECT_EQ(SaveBody(Exact.Camera), SaveBody(Fields.Camera));
+}
+
+// A precise value holds while its field keeps the rounding, so that a field set to another value
+// and back (an undo, a render that adjusts the ratio for a while) gives it back; the setters clamp
+// as the fields' do, and a copy keeps them.
+TEST(CameraTest, PreciseViewFollowsItsFields) {
+  SceneCamera c;
+  c.Camera.SetPreciseAspectRatio(1.33);
+  c.Camera.SetPreciseShift(0.1, 1.0 / 3.0);
+  c.Camera.SetPreciseShear(-0.3);
+  EXPECT_EQ(c.Camera.AspectRatio(), 1.33f);
+  EXPECT_EQ(c.Camera.ShiftUp(), 1.0f / 3.0f);
+  EXPECT_EQ(c.Camera.Shear(), -0.3f);
+  c.Camera.SetAspectRatio(2.0f);
+  c.Camera.SetShift(0.1f, 0.5f);
+  c.Camera.SetShear(0.0f);
+  EXPECT_EQ(c.Camera.PreciseAspectRatio(), 2.0);
+  EXPECT_EQ(c.Camera.PreciseShiftRight(), 0.1);
+  EXPECT_EQ(c.Camera.PreciseShiftUp(), 0.5);
+  EXPECT_EQ(c.Camera.PreciseShear(), 0.0);
+  c.Camera.SetAspectRatio(1.33f);
+  c.Camera.SetShift(0.1f, 1.0f / 3.0f);
+  c.Camera.SetShear(-0.3f);
+  const PCamera Copy(c.Camera);
+  const PCamera *const Cameras[] = {&c.Camera, &Copy};
+  for (const PCamera *Camera : Cameras) {
+    EXPECT_EQ(Camera->PreciseAspectRatio(), 1.33);
+    EXPECT_EQ(Camera->PreciseShiftUp(), 1.0 / 3.0);
+    EXPECT_EQ(Camera->PreciseShear(), -0.3);
+  }
+  c.Camera.SetPreciseAspectRatio(1e6);
+  EXPECT_EQ(c.Camera.PreciseAspectRatio(), 1000.0);
+  c.Camera.SetPreciseAspectRatio(1e-9);
+  EXPECT_EQ(c.Camera.PreciseAspectRatio(), 0.001);
+  EXPECT_EQ(c.Camera.AspectRatio(), 0.001f);
+  c.Camera.SetPreciseShift(std::numeric_limits<double>::quiet_NaN(), -1e300);
+  EXPECT_EQ(c.Camera.PreciseShiftRight(), 0.0);
+  EXPECT_EQ(c.Camera.PreciseShiftUp(), -1000.0);
+  c.Camera.SetPreciseShear(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(c.Camera.PreciseShear(), 0.0);
+}
+
+// The precise view is written with every digit the renderer needs: the ratio of a perspective
+// view, up and right of an orthographic one, and the vectors of an oblique one. A camera without
+// a precise value writes these lines as before (DefaultScript, ProjectionLines and the oblique
+// tests above).
+TEST(CameraTest, PreciseViewWrittenWithItsDigits) {
+  SceneCamera c;
+  SetLocation(c.Camera, 0, 0, -10);
+  c.Camera.SetPreciseAspectRatio(4.0 / 3.0);
+  EXPECT_EQ(CameraScript(c.Camera), "camera {  // Camera1\n"
+                                    "  perspective\n"
+                                    "  location <0.000,0.000,-10.000>\n"
+                                    "  up y\n"
+                                    "  right -1.3333333333333333*x\n"
+                                    "  angle 67.380\n"
+                                    "  sky <0.000,1.000,0.000>\n"
+                                    "  look_at < 0.000, 0.000, 0.000 >\n"
+                                    "}  // end Camera1\n");
+  // The view's width as the stream writes it when that reads back; once the field no longer
+  // holds the precise ratio's rounding, the lines are written as before.
+  c.Camera.SetCameraType(PCamera::ctOrthogonal);
+  c.Camera.HorizontalRange().SetValue(11.0, -1);
+  c.Camera.SetPreciseAspectRatio(3.3);
+  std::string Text = CameraScript(c.Camera);
+  EXPECT_NE(Text.find("  up 3.3333333333333335*y\n  right -11.000*x\n"), std::string::npos)
+      << Text;
+  c.Camera.SetAspectRatio(3.0f);
+  Text = CameraScript(c.Camera);
+  EXPECT_NE(Text.find("  up 3.6666667*y\n  right -11.000*x\n"), std::string::npos) << Text;
+
+  c.Camera.SetCameraType(PCamera::ctPerspective);
+  c.Camera.SetPreciseAspectRatio(1.0);
+  c.Camera.Fovx().SetValue(90.0, -1);
+  c.Camera.SetPreciseShift(1.0 / 3.0, 0.0);
+  c.Camera.SetPreciseShear(-0.1);
+  Text = CameraScript(c.Camera);
+  // The shear along the mirrored right; 0.1 and the zeros read back from the stream's text.
+  EXPECT_NE(Text.find("  direction <-0.16666666666666669,0.000,0.5000000000000001>\n"
+                      "  up <0.100,1.000,0.000>\n"
+                      "  right <-1.000,-0.000,-0.000>\n"),
+            std::string::npos)
+      << Text;
+}
+
 TEST(CameraTest, LoadVersionsAndChecks) {
   TestScene scene;
   {

@@ -77,6 +77,33 @@ TEST_F(CameraBuilder, FieldOfViewFromRightAndDirection) {
   }
 }
 
+// The shape of the view as the script gives it, in double precision: the ratio of right to up,
+// and without look_at the lean of direction and of up.
+TEST_F(CameraBuilder, TheViewsShapeKeepsTheScriptsPrecision) {
+  const struct {
+    const char *Text;
+    double Ratio, Right, Up, Shear;
+  } Cases[] = {
+      {"camera { }", 1.33, 0.0, 0.0, 0.0},
+      {"camera { look_at z right 4*x up 3*y }", 4.0 / 3.0, 0.0, 0.0, 0.0},
+      {"camera { orthographic look_at z right 1.1*x up y/3 }", 1.1 / (1.0 / 3.0), 0.0, 0.0, 0.0},
+      {"camera { direction <1/3, -0.1, 1> right x up y }", 1.0, 1.0 / 3.0, -0.1, 0.0},
+      {"camera { right x up <1/3, 1, 0> }", 1.0, 0.0, 0.0, 1.0 / 3.0},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    Errors.clear();
+    Import(Case.Text);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
+    const PCamera &C = *RenderCamera();
+    EXPECT_DOUBLE_EQ(C.PreciseAspectRatio(), Case.Ratio);
+    EXPECT_DOUBLE_EQ(C.PreciseShiftRight(), Case.Right);
+    EXPECT_DOUBLE_EQ(C.PreciseShiftUp(), Case.Up);
+    EXPECT_DOUBLE_EQ(C.PreciseShear(), Case.Shear);
+    EXPECT_EQ(C.AspectRatio(), static_cast<float>(Case.Ratio));
+  }
+}
+
 TEST_F(CameraBuilder, HandednessAndHorizontalRangeFromRightAndUp) {
   const struct {
     const char *Text;

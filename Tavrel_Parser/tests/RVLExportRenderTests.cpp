@@ -271,6 +271,55 @@ TEST(Render, CamerasWithoutLookAtAgreeWithPovRay) {
   }
 }
 
+// The shape of a camera's view is kept as precisely as the script gives it: the ratio of right
+// to up, and without look_at the lean of direction off the axis and of up towards right. Each
+// camera looks from the origin at a white box whose edge passes a pixel's centre between the
+// script's ray through it and the ray of the view rounded to single precision (4/3, 3.3 and 1/3
+// are not exact in 32 bits), so only an export that keeps the view's digits shows that pixel as
+// the original does. The boxes are centred on the line of sight, so that the export writes their
+// edges as given.
+TEST(Render, CameraShapesKeepTheScriptsPrecision) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  // At 64 by 48 pixels, column c's centre is (c + 0.5) / 64 - 0.5 right of the middle and row
+  // r's 0.5 - (r + 0.5) / 48 above it, in lengths of right and up.
+  const struct {
+    const char *Shape;
+    const char *Camera;
+    const char *Box;
+  } Cases[] = {
+      // Row 15's ray meets the box's front at y = 15 * 1.5 * 8.5 / 48 = 3.984375.
+      {"ratio of right to up", "camera { location 0 look_at z right 4*x up 3*y angle 90 }\n",
+       "box { <-100, -3.9843749, 15>, <100, 3.9843749, 16>"},
+      // Row 4's ray starts at y = 10 / 3 * 19.5 / 48 = 1.3541666...; up is 11 / 3.3.
+      {"ratio of an orthographic view",
+       "camera { orthographic location 0 look_at z right 11*x up y*10/3 }\n",
+       "box { <-100, -1.3541667, 10>, <100, 1.3541667, 11>"},
+      // Column 11's ray meets the box's front at x = 19 * (1/3 - 20.5/64) = 0.2473958...
+      {"direction leaning right", "camera { location 0 direction <1/3, 0, 1> right x up y }\n",
+       "box { <-0.2473959, -100, 19>, <0.2473959, 100, 20>"},
+      // Row 39's at y = 10 * (1/3 - 15.5/48) = 0.1041666...
+      {"direction leaning up", "camera { location 0 direction <0, 1/3, 1> right x up y }\n",
+       "box { <-100, -0.1041667, 10>, <100, 0.1041667, 11>"},
+      // Column 25 of row 8 at x = 10 * (-6.5/64 + 15.5/48/3) = 0.0607638...
+      {"up leaning towards right", "camera { location 0 right x up <1/3, 1, 0> }\n",
+       "box { <-0.0607639, -100, 10>, <0.0607639, 100, 11>"},
+  };
+  POptions Options;
+  Options.Before = "#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n";
+  Options.ChannelTolerance = 0;
+  Options.DifferingShare = 0.0;
+  std::vector<std::string> Scripts;
+  for (const auto &Case : Cases)
+    Scripts.push_back(std::string(Case.Camera) + Case.Box +
+                      " pigment { rgb 1 } finish { ambient 1 diffuse 0 } }\n");
+  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts, Options);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Cases[i].Shape);
+    EXPECT_TRUE(Results[i]) << Scripts[i];
+  }
+}
+
 // Each default the importer fills in for media is povray's own: a script naming them renders as
 // one that leaves them out.
 TEST(Render, MediaDefaultsAreTheRenderersOwn) {
