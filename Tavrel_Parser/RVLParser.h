@@ -595,7 +595,9 @@ public:
   PInterior *ParseInterior(bool newItem);
   PMaterial *ParseMaterial(bool newItem);
   virtual PMedia *ParseMedia(bool newItem);
-  PNormal *ParseNormal(bool newItem);
+  // A body that does not begin with a declared normal goes on from a copy of Start (the #default
+  // normal when none).
+  PNormal *ParseNormal(bool newItem, const PNormal *start = nullptr);
   PNormalMap *ParseNormalMap(bool newItem);
   // A body that does not begin with a declared pigment goes on from a copy of Start (the
   // #default pigment when none).

@@ -8,6 +8,7 @@
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <cmath>
+#include <vector>
 
 namespace RVL {
 
@@ -98,10 +99,11 @@ PTexture *PPovParser::LayerTextures(PTexture *base, PTexture *top) {
 
 namespace {
 
-// The one procedure of the three Add...ToTexture operations. Replace: a pigment fills an empty
-// slot only, a normal or finish takes the place of the one the top plain layer holds.
+// The one procedure of the three Add...ToTexture operations: the item takes the place of the one
+// the top plain layer holds, as the renderer changes that layer's pigment, normal or finish in
+// place (the statement that made the item went on from the one it replaces).
 template <class A>
-PTexture *AddItemToTexture(PPovParser &Parser, PTexture *texture, A *item, bool Replace,
+PTexture *AddItemToTexture(PPovParser &Parser, PTexture *texture, A *item,
                            A *(PPlainTextureBody::*Get)() const,
                            void (PPlainTextureBody::*Set)(A *)) {
   PAutoPointer<PTexture> Texture(texture);
@@ -114,7 +116,9 @@ PTexture *AddItemToTexture(PPovParser &Parser, PTexture *texture, A *item, bool 
   RVL_PARSER_CHECK(item->ObserversCount() == 0, "Item->ObserversCount() == 0");
   RVL_PARSER_CHECK(texture->Parent() == nullptr, "Texture->Parent() == NULL");
   RVL_PARSER_CHECK(item->Parent() == nullptr, "Item->Parent() == NULL");
-  if (auto *Plain = dynamic_cast<PNonPatternedTexture *>(texture)) {
+  // The renderer takes a uv-mapped texture for a patterned one here: it refuses, as below.
+  if (auto *Plain = dynamic_cast<PNonPatternedTexture *>(texture);
+      Plain != nullptr && Plain->UVMapping() == nullptr) {
     PLayeredTextureBody *Empty = nullptr;
     PNonPatternedTexture *Top = PPovParser::TopPlainLayer(Plain, Empty);
     if (Empty != nullptr) {
@@ -134,12 +138,10 @@ PTexture *AddItemToTexture(PPovParser &Parser, PTexture *texture, A *item, bool 
     }
     if (auto *Body = dynamic_cast<PPlainTextureBody *>(Top->TextureBody())) {
       A *Old = (Body->*Get)();
-      if (Replace || Old == nullptr) {
-        (Body->*Set)(Item.get());
-        Item.release();
-        delete Old;
-        return Texture.release();
-      }
+      (Body->*Set)(Item.get());
+      Item.release();
+      delete Old;
+      return Texture.release();
     }
   }
   PNonPatternedTexture *Layer = NewPlainTextureHolding(Item, Set);
@@ -149,17 +151,17 @@ PTexture *AddItemToTexture(PPovParser &Parser, PTexture *texture, A *item, bool 
 } // namespace
 
 PTexture *PPovParser::AddPigmentToTexture(PTexture *texture, PPigment *pigment) {
-  return AddItemToTexture(*this, texture, pigment, false, &PPlainTextureBody::Pigment,
+  return AddItemToTexture(*this, texture, pigment, &PPlainTextureBody::Pigment,
                           &PPlainTextureBody::SetPigment);
 }
 
 PTexture *PPovParser::AddNormalToTexture(PTexture *texture, PNormal *normal) {
-  return AddItemToTexture(*this, texture, normal, true, &PPlainTextureBody::Normal,
+  return AddItemToTexture(*this, texture, normal, &PPlainTextureBody::Normal,
                           &PPlainTextureBody::SetNormal);
 }
 
 PTexture *PPovParser::AddFinishToTexture(PTexture *texture, PFinish *finish) {
-  return AddItemToTexture(*this, texture, finish, true, &PPlainTextureBody::Finish,
+  return AddItemToTexture(*this, texture, finish, &PPlainTextureBody::Finish,
                           &PPlainTextureBody::SetFinish);
 }
 
@@ -176,6 +178,138 @@ PFinish *PPovParser::CopyTopLayerFinish(PTexture *texture) {
     return nullptr;
   return Body->Finish()->Clone();
 }
+
+// ---- Where an object's pigment, normal or finish statement goes
+
+namespace {
+
+PMaterial *MaterialOf(PShape *Shape) { return dynamic_cast<PMaterial *>(Shape->Material()); }
+PMaterial *MaterialOf(PBlobComponent *) { return nullptr; }
+
+// A pigment, normal or finish statement on an object changes the texture the object already
+// shows (its own, or its material's) in its top plain layer, as the renderer has it: a second
+// statement goes on from what the first made, and one after a texture from what the texture
+// holds. What that layer holds has been moved since it was made by its own transformations, by
+// those of the textures it is a layer of and of the material, and by the target's
+// transformations read since (its transform after its texture axis); the renderer moves it by
+// them before the statement's own. Moves lists them in the order applied.
+struct PStatementPlace {
+  // The target holds a texture or a material: what the statement makes goes into it.
+  bool Held = false;
+  // The texture the statement changes; null when the target holds neither, or a material
+  // without one (the statement then makes a new texture, which nothing has moved yet).
+  PTexture *Texture = nullptr;
+  // The plain body of that texture's top plain layer, when it has one.
+  PPlainTextureBody *Body = nullptr;
+  std::vector<const PTransform *> Moves;
+};
+
+template <class Target> PStatementPlace StatementPlace(Target *target) {
+  PStatementPlace Place;
+  PMaterial *Material = nullptr;
+  if (auto *Own = dynamic_cast<PTexture *>(target->Texture())) {
+    Place.Texture = Own;
+  } else {
+    Material = MaterialOf(target);
+    if (Material == nullptr)
+      return Place;
+    Place.Texture = Material->Texture();
+  }
+  Place.Held = true;
+  if (auto *Plain = dynamic_cast<PNonPatternedTexture *>(Place.Texture)) {
+    // From the texture down to its top plain layer, whose transformations apply first.
+    std::vector<PNonPatternedTexture *> Path{Plain};
+    while (auto *Layers = dynamic_cast<PLayeredTextureBody *>(Path.back()->TextureBody())) {
+      if (Layers->NonPatternedTextureCount() == 0)
+        break;
+      Path.push_back(Layers->NonPatternedTexture(Layers->NonPatternedTextureCount() - 1));
+    }
+    Place.Body = dynamic_cast<PPlainTextureBody *>(Path.back()->TextureBody());
+    for (auto Level = Path.rbegin(); Level != Path.rend(); ++Level)
+      for (int i = 0; i < (*Level)->PatternTransformCount(); ++i)
+        Place.Moves.push_back(&(*Level)->PatternTransform(i)->Transform());
+  }
+  if (Material != nullptr)
+    for (int i = 0; i < Material->PatternTransformCount(); ++i)
+      Place.Moves.push_back(&Material->PatternTransform(i)->Transform());
+  Place.Moves.push_back(&target->TextureAxisTransform());
+  Place.Moves.push_back(&target->Transform());
+  return Place;
+}
+
+bool IsIdentityMatrix(const Matrix4D &M) {
+  for (int Row = 0; Row < 4; ++Row)
+    for (int Column = 0; Column < 4; ++Column)
+      if (std::fabs(M[Row][Column] - (Row == Column ? 1.0 : 0.0)) >= 0.00001)
+        return false;
+  return true;
+}
+
+// Adds M to Item's pattern modifiers, unless it does nothing.
+template <class A> void AddMatrixModifier(PPovParser &Parser, A *Item, const Matrix4D &M) {
+  if (IsIdentityMatrix(M))
+    return;
+  PAutoPointer<PPatternTransform> MyTransform(NewAttachOptical<PPatternTransform>(0x70170000));
+  RVL_PARSER_CHECK(MyTransform.get() != nullptr, "MyTransform.get() != NULL");
+  Parser.SetTransformMatrix(&MyTransform->Transform(), M);
+  Item->AddPatternModifier(MyTransform.get());
+  MyTransform.release();
+}
+
+// What a pigment or normal statement at Place starts from: a copy of From, moved as the place
+// moves what it holds.
+template <class A>
+A *MovedStart(PPovParser &Parser, const A &From, const PStatementPlace &Place) {
+  PAutoPointer<A> Start(CopyOfAttached(&From));
+  // Applied first to last: M <- M * T from the last one down to the first.
+  Matrix4D M(1.0);
+  for (auto Move = Place.Moves.rbegin(); Move != Place.Moves.rend(); ++Move)
+    (*Move)->LoadMatrix(M, -1);
+  AddMatrixModifier(Parser, Start.get(), M);
+  return Start.release();
+}
+
+// Undoes on Item, made for Place, the moves that the place applies to what it holds, so that
+// Item stays where the statement put it.
+template <class A> void MoveBack(PPovParser &Parser, A *Item, const PStatementPlace &Place) {
+  Matrix4D M(1.0);
+  for (const PTransform *Move : Place.Moves)
+    Move->LoadInverseMatrix(M, -1);
+  AddMatrixModifier(Parser, Item, M);
+}
+
+PPigment *ParseObjectPigment(PPovParser &Parser, const PStatementPlace &Place) {
+  PAutoPointer<PPigment> Start;
+  if (Place.Texture != nullptr) {
+    // The layer holds the default's pigment when it holds none: the renderer starts every
+    // texture from a copy of the default texture.
+    const PPigment *Held = Place.Body != nullptr ? Place.Body->Pigment() : nullptr;
+    PAutoPointer<PPigment> Moved(
+        MovedStart(Parser, Held != nullptr ? *Held : *Parser.DefaultPigment, Place));
+    Start = Moved;
+  }
+  return Parser.ParsePigment(true, false, Start.get());
+}
+
+PNormal *ParseObjectNormal(PPovParser &Parser, const PStatementPlace &Place) {
+  PAutoPointer<PNormal> Start;
+  if (Place.Texture != nullptr) {
+    // A layer without a normal has the default's when the default holds one; otherwise it has
+    // none, and the renderer makes a new one, which nothing has moved.
+    const PNormal *Held = Place.Body != nullptr ? Place.Body->Normal() : nullptr;
+    const auto *Default =
+        dynamic_cast<const PPlainTextureBody *>(Parser.DefaultTexture->TextureBody());
+    if (Held == nullptr && Default != nullptr && Default->Normal() != nullptr)
+      Held = Parser.DefaultNormal;
+    if (Held != nullptr) {
+      PAutoPointer<PNormal> Moved(MovedStart(Parser, *Held, Place));
+      Start = Moved;
+    }
+  }
+  return Parser.ParseNormal(true, Start.get());
+}
+
+} // namespace
 
 // ---- The dispatch
 
@@ -197,14 +331,13 @@ void PPovParser::ParseShapeOptical(PShape *shape) {
     AttachInteriorToShape(shape, ParseInterior(true));
     break;
   case tkPigment:
-    AttachPigmentToShape(shape, ParsePigment(true, false));
+    AttachPigmentToShape(shape, ParseObjectPigment(*this, StatementPlace(shape)));
     break;
   case tkNormal:
-    AttachNormalToShape(shape, ParseNormal(true));
+    AttachNormalToShape(shape, ParseObjectNormal(*this, StatementPlace(shape)));
     break;
   case tkFinish:
-    AttachFinishToShape(
-        shape, ParseFinishFrom(CopyTopLayerFinish(dynamic_cast<PTexture *>(shape->Texture()))));
+    AttachFinishToShape(shape, ParseFinishFrom(CopyTopLayerFinish(StatementPlace(shape).Texture)));
     break;
   default:
     RVL_PARSER_CHECK(false, "false");
@@ -220,15 +353,15 @@ void PPovParser::ParseBlobComponentOptical(PBlobComponent *blobComponent) {
     AttachTextureToBlobComponent(blobComponent, ParseTexture(false, true, false));
     break;
   case tkPigment:
-    AttachPigmentToBlobComponent(blobComponent, ParsePigment(true, false));
+    AttachPigmentToBlobComponent(blobComponent,
+                                 ParseObjectPigment(*this, StatementPlace(blobComponent)));
     break;
   case tkNormal:
-    AttachNormalToBlobComponent(blobComponent, ParseNormal(true));
+    AttachNormalToBlobComponent(blobComponent, ParseObjectNormal(*this, StatementPlace(blobComponent)));
     break;
   case tkFinish:
     AttachFinishToBlobComponent(
-        blobComponent,
-        ParseFinishFrom(CopyTopLayerFinish(dynamic_cast<PTexture *>(blobComponent->Texture()))));
+        blobComponent, ParseFinishFrom(CopyTopLayerFinish(StatementPlace(blobComponent).Texture)));
     break;
   default:
     RVL_PARSER_CHECK(false, "false");
@@ -294,38 +427,6 @@ void PPovParser::SetTextureAxisTransform(PTransform *axis, PTransform *model) {
         "could not decode the texture axis transform - nearly singular matrix?");
   }
 }
-
-namespace {
-
-// A normal put into a texture whose top plain layer has none is kept where the script put it:
-// the target's transformations read since its texture was made (its transform after the inverse
-// of the texture axis) do not move it.
-template <class Target>
-void CompensateLateNormal(PPovParser &Parser, Target *target, PTexture *texture, PNormal *normal) {
-  if (auto *Plain = dynamic_cast<PNonPatternedTexture *>(texture)) {
-    PLayeredTextureBody *Empty = nullptr;
-    PNonPatternedTexture *Top = PPovParser::TopPlainLayer(Plain, Empty);
-    auto *Body = Empty == nullptr ? dynamic_cast<PPlainTextureBody *>(Top->TextureBody()) : nullptr;
-    if (Body != nullptr && Body->Normal() != nullptr)
-      return;
-  }
-  Matrix4D M(1.0);
-  target->TextureAxisTransform().LoadInverseMatrix(M, -1);
-  target->Transform().LoadInverseMatrix(M, -1);
-  bool Identity = true;
-  for (int Row = 0; Row < 4; ++Row)
-    for (int Column = 0; Column < 4; ++Column)
-      Identity = Identity && std::fabs(M[Row][Column] - (Row == Column ? 1.0 : 0.0)) < 0.00001;
-  if (Identity)
-    return;
-  PAutoPointer<PPatternTransform> MyTransform(NewAttachOptical<PPatternTransform>(0x70170000));
-  RVL_PARSER_CHECK(MyTransform.get() != nullptr, "MyTransform.get() != NULL");
-  Parser.SetTransformMatrix(&MyTransform->Transform(), M);
-  normal->AddPatternModifier(MyTransform.get());
-  MyTransform.release();
-}
-
-} // namespace
 
 // ---- Textures
 
@@ -586,8 +687,6 @@ bool AttachItemToTextureOrNothing(PPovParser &Parser, Target *target, PAutoPoint
   PScene *Scene = Parser.Scene;
   if (target->Texture() != nullptr) {
     PAutoPointer<PTexture> Base(TakeTargetTexture(Parser, target));
-    if constexpr (PTextureItemTraits<A>::Kind == tiNormal)
-      CompensateLateNormal(Parser, target, Base.get(), Item.get());
     PAutoPointer<PTexture> Result(AddTextureItem(Parser, Base.release(), Item.release()));
     Parser.InsertOpticalAttribute(&Scene->Attributes.Textures, Result.get(), false);
     target->SetTexture(Result.release());
@@ -606,11 +705,24 @@ void AttachItemToNothing(PPovParser &Parser, Target *target, PAutoPointer<A> &It
   Parser.SetTextureAxisTransform(&target->TextureAxisTransform(), &target->Transform());
 }
 
+// A pigment or normal going into a texture the target holds was made as the renderer has it where
+// that texture's top plain layer is: the moves of the place are undone on it, so that the place
+// moves it once.
+template <class Target, class A>
+void KeepWhereTheStatementPutIt(PPovParser &Parser, Target *target, A *Item) {
+  if constexpr (PTextureItemTraits<A>::Kind != tiFinish) {
+    const PStatementPlace Place = StatementPlace(target);
+    if (Place.Held)
+      MoveBack(Parser, Item, Place);
+  }
+}
+
 template <class A> void AttachItemToShape(PPovParser &Parser, PShape *Shape, A *item) {
   PAutoPointer<A> Item(item);
   RVL_PARSER_CHECK(Shape != nullptr, "Shape != NULL");
   CheckFreeTextureItem(Parser, item);
   Parser.RaiseUnlessSceneForDeclaration();
+  KeepWhereTheStatementPutIt(Parser, Shape, item);
   if (AttachItemToTextureOrNothing(Parser, Shape, Item))
     return;
   if (Shape->Material() != nullptr) {
@@ -619,14 +731,10 @@ template <class A> void AttachItemToShape(PPovParser &Parser, PShape *Shape, A *
       Material->SetTexture(nullptr);
       RVL_PARSER_CHECK(Material->Texture() == nullptr, "Shape->Material()->Texture() == NULL");
       PAutoPointer<PTexture> Base(X);
-      if constexpr (PTextureItemTraits<A>::Kind == tiNormal)
-        CompensateLateNormal(Parser, Shape, X, Item.get());
       PAutoPointer<PTexture> Result(AddTextureItem(Parser, Base.release(), Item.release()));
       Material->SetTexture(Result.get());
       Result.release();
     } else {
-      if constexpr (PTextureItemTraits<A>::Kind == tiNormal)
-        CompensateLateNormal(Parser, Shape, static_cast<PTexture *>(nullptr), Item.get());
       PAutoPointer<PNonPatternedTexture> Texture(
           NewPlainTextureHolding(Item, PTextureItemTraits<A>::Set));
       Material->SetTexture(Texture.get());
@@ -643,6 +751,7 @@ void AttachItemToBlobComponent(PPovParser &Parser, PBlobComponent *BlobComponent
   RVL_PARSER_CHECK(BlobComponent != nullptr, "BlobComponent != NULL");
   CheckFreeTextureItem(Parser, item);
   Parser.RaiseUnlessSceneForDeclaration();
+  KeepWhereTheStatementPutIt(Parser, BlobComponent, item);
   if (!AttachItemToTextureOrNothing(Parser, BlobComponent, Item))
     AttachItemToNothing(Parser, BlobComponent, Item);
 }

@@ -66,7 +66,7 @@ void DropNormalBodyMap(PBlendMapNormalBody *Body) {
 
 } // namespace
 
-PNormal *PPovParser::ParseNormal(bool newItem) {
+PNormal *PPovParser::ParseNormal(bool newItem, const PNormal *start) {
   PStatementNesting Nesting(*this);
   ExpectToken(tkNormal);
   ExpectOpeningBrace("normal");
@@ -97,7 +97,9 @@ PNormal *PPovParser::ParseNormal(bool newItem) {
     RVL_PARSER_CHECK(DefaultNormal != nullptr, "DefaultNormal != NULL");
     RVL_PARSER_CHECK(DefaultNormal->NormalBody() != nullptr,
                      "DefaultNormal->NormalBody() != NULL");
-    PAutoPointer<PNormal> Copy(DefaultNormal->Clone());
+    const PNormal *From = start != nullptr ? start : DefaultNormal;
+    RVL_PARSER_CHECK(From->NormalBody() != nullptr, "Start->NormalBody() != NULL");
+    PAutoPointer<PNormal> Copy(From->Clone());
     Normal = Copy;
   }
   RVL_PARSER_CHECK(Normal.get() != nullptr, "Normal.get() != NULL");

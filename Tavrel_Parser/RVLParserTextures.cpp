@@ -285,18 +285,18 @@ void CompensateTextureTransforms(PPovParser &Parser, PNonPatternedTexture *Textu
   MyTransform.release();
 }
 
-// What a pigment statement of a texture starts from, unless it names a declared pigment: a copy
-// of From, moved by the texture's transformations read so far. The renderer moves the pigment
-// that a texture holds by them, and a pigment statement goes on from that pigment, keeping what
-// the statement does not change; the compensation below then keeps the texture's
-// transformations from moving it twice.
-PPigment *TexturePigmentStart(PPovParser &Parser, PNonPatternedTexture *Texture,
-                              const PPigment *From) {
+// What a pigment or normal statement of a texture starts from, unless it names a declared one: a
+// copy of From, moved by the texture's transformations read so far. The renderer moves the
+// pigment and normal that a texture holds by them, and a statement goes on from the one the
+// texture holds, keeping what it does not change; the compensation below then keeps the
+// texture's transformations from moving it twice.
+template <class A>
+A *TextureItemStart(PPovParser &Parser, PNonPatternedTexture *Texture, const A *From) {
   PCustomOpticalAttribute *Made = From->Clone();
-  PAutoPointer<PPigment> Start(dynamic_cast<PPigment *>(Made));
+  PAutoPointer<A> Start(dynamic_cast<A *>(Made));
   if (Start.get() == nullptr)
     delete Made;
-  RVL_PARSER_CHECK(Start.get() != nullptr, "Pigment.get() != NULL");
+  RVL_PARSER_CHECK(Start.get() != nullptr, "Start.get() != NULL");
   if (Texture->PatternTransformCount() == 0)
     return Start.release();
   // Applied first to last: M <- M * T from the last one down to the first.
@@ -344,7 +344,7 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
         // texture brought along, as the renderer has it.
         const PPigment *From =
             TextureBody->Pigment() != nullptr ? TextureBody->Pigment() : DefaultPigment;
-        PAutoPointer<PPigment> Start(TexturePigmentStart(*this, Texture, From));
+        PAutoPointer<PPigment> Start(TextureItemStart(*this, Texture, From));
         PAutoPointer<PPigment> Read(ParsePigment(true, false, Start.get()));
         Pigment = Read;
       } else {
@@ -359,7 +359,14 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
       PAutoPointer<PNormal> Normal;
       if (Token == tkNormal) {
         UngetToken();
-        PAutoPointer<PNormal> Read(ParseNormal(true));
+        // A second normal goes on from the first, moved like a pigment; without one the texture
+        // has none (the default it started from had none) and the renderer makes a new one.
+        PAutoPointer<PNormal> Start;
+        if (const PNormal *Held = TextureBody->Normal()) {
+          PAutoPointer<PNormal> Moved(TextureItemStart(*this, Texture, Held));
+          Start = Moved;
+        }
+        PAutoPointer<PNormal> Read(ParseNormal(true, Start.get()));
         Normal = Read;
       } else {
         PAutoPointer<PNormal> Copy(
@@ -373,7 +380,9 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
       PAutoPointer<PFinish> Finish;
       if (Token == tkFinish) {
         UngetToken();
-        PAutoPointer<PFinish> Read(ParseFinish(true));
+        // A second finish goes on from the first.
+        PFinish *Held = TextureBody->Finish();
+        PAutoPointer<PFinish> Read(ParseFinishFrom(Held != nullptr ? Held->Clone() : nullptr));
         Finish = Read;
       } else {
         PAutoPointer<PFinish> Copy(

@@ -110,6 +110,70 @@ TEST(Render, PigmentsAfterADeclaredTextureAgreeWithPovRay) {
   }
 }
 
+// A second pigment, normal or finish statement on an object, or in one texture, changes the one
+// the texture holds, as the renderer has it: the second goes on from the first (its pattern, its
+// map, its transformations, and the object's transformations read in between), whether the first
+// came from a statement of its own, a texture or a material.
+TEST(Render, SecondOpticalStatementsGoOnFromTheFirst) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Ball = "sphere { <0, 0.5, 0>, 2.5 ";
+  const std::string Checker = "checker rgb 1 rgb <1, 0, 0>";
+  const std::string Gradient = "gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] }";
+  // Every finish names its ambient and diffuse: the import does not read the default texture
+  // both files begin with.
+  const std::string Matte = "finish { ambient 0.15 diffuse 0.85 phong 1 }";
+  const std::vector<std::string> Cases = {
+      // Object statements: a second that only transforms, one that only changes the colours,
+      // one that changes the pattern, one that gives a colour alone.
+      Ball + "pigment { " + Checker + " } pigment { scale 0.3 } }",
+      Ball + "pigment { " + Gradient + " scale 2 } pigment { color_map { [0 rgb <0, 1, 0>] "
+             "[1 rgb 1] } } }",
+      Ball + "pigment { " + Gradient + " scale 0.7 } pigment { gradient y } }",
+      Ball + "pigment { " + Checker + " scale 0.5 } pigment { rgbt <0, 0, 1, 0.5> } }",
+      Ball + "pigment { " + Checker + " scale 0.5 } pigment { checker rgb <0, 1, 0> } }",
+      // The object's transformations between the two.
+      Ball + "pigment { " + Checker + " } translate 0.5*x rotate 20*z pigment { scale 0.3 } }",
+      Ball + "normal { bumps 1 scale 0.3 } normal { scale 2 } }",
+      Ball + "normal { bumps 1 scale 0.3 } normal { 0.2 } }",
+      Ball + "normal { bumps 1 scale 0.3 } translate 0.5*x normal { scale 2 } }",
+      // A pigment after transformations into a texture that holds the default's pigment, a normal
+      // into one that holds the default's normal.
+      Ball + "normal { bumps 1 scale 0.3 } translate 0.5*x rotate 20*z pigment { " + Checker +
+          " scale 0.4 } }",
+      "#default { normal { bumps 1 scale 0.3 } }\n" + Ball + "pigment { " + Checker +
+          " } translate 0.5*x rotate 20*z normal { scale 2 } }\n"
+          "#default { normal { bumps 0 } }\n",
+      Ball + Matte + " finish { ambient 0.5 } }",
+      // Inside one texture.
+      Ball + "texture { pigment { " + Checker + " } pigment { scale 0.3 } } }",
+      Ball + "texture { normal { bumps 1 scale 0.3 } normal { scale 2 } } }",
+      Ball + "texture { normal { bumps 1 scale 0.3 } scale 2 normal { 0.2 } } }",
+      Ball + "texture { " + Matte + " finish { ambient 0.5 } } }",
+      // A texture, then statements on the object: they change the texture's top layer.
+      Ball + "texture { pigment { " + Checker + " } normal { bumps 1 scale 0.2 } scale 0.5 } "
+             "pigment { scale 0.6 } normal { bumps 0.2 } }",
+      Ball + "texture { pigment { rgb <0, 0, 1> } } texture { pigment { checker rgb 1 "
+             "rgbt <1, 0, 0, 1> } } pigment { scale 0.3 } }",
+      "#declare T = texture { pigment { " + Gradient + " } " + Matte + " }\n" + Ball +
+          "texture { T } pigment { color_map { [0 rgb 1] [1 rgb <0, 1, 0>] } } "
+          "finish { ambient 0.4 } }",
+      Ball + "material { texture { pigment { " + Checker + " } " + Matte + " } scale 0.8 } "
+             "translate 0.5*x pigment { scale 0.3 } finish { ambient 0.4 } }",
+      // A material without a texture: the statement makes a texture afresh.
+      Ball + "material { interior { ior 1.2 } scale 1.5 } translate 0.5*x pigment { " + Checker +
+          " scale 0.4 } }",
+      // A blob component's statements.
+      "blob { threshold 0.5 sphere { <0, 0.5, 0>, 3.5, 1 pigment { " + Checker +
+          " } pigment { scale 0.3 } normal { bumps 1 scale 0.3 } normal { 0.2 } } }",
+  };
+  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(Cases);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Cases[i]);
+    EXPECT_TRUE(Results[i]);
+  }
+}
+
 // The checker, hexagon and brick keywords start from the renderer's own colours, whatever the
 // pigment held; the colours given replace them in order.
 TEST(Render, ColourListPatternsStartFromTheRenderersColours) {

@@ -134,16 +134,16 @@ TEST_F(Textures, WhatEachShapeHolds) {
   const std::pair<const char *, const char *> Cases[] = {
       {"sphere { 0, 1 pigment { rgb 1 } }", "texture Texture plain(P--)"},
       {"sphere { 0, 1 finish { phong 1 } pigment { rgb 1 } }", "texture Texture plain(P-F)"},
-      {"sphere { 0, 1 pigment { rgb 1 } pigment { rgb x } }",
-       "texture Non_Patterned_Texture layers[plain(P--),plain(P--)]"},
+      // A second pigment changes the first, in the same texture.
+      {"sphere { 0, 1 pigment { rgb 1 } pigment { rgb x } }", "texture Texture plain(P--)"},
       {"sphere { 0, 1 texture { pigment { rgb 1 } } }", "texture Texture plain(P--)"},
       {"#default { texture { finish { phong 1 } } } sphere { 0, 1 texture { pigment { rgb 1 } } }",
        "texture Texture plain(P-F)"},
       {"sphere { 0, 1 texture { T1 } }", "texture T1 plain(P--)"},
-      {"sphere { 0, 1 texture { T1 } pigment { rgb x } }",
-       "texture Non_Patterned_Texture layers[plain(P--),plain(P--)]"},
+      // A pigment or finish after a texture changes a copy of it.
+      {"sphere { 0, 1 texture { T1 } pigment { rgb x } }", "texture T plain(P--)"},
       {"sphere { 0, 1 texture { T2 } pigment { rgb x } finish { ambient 1 } }",
-       "texture Non_Patterned_Texture layers[plain(P-F),plain(P-F)]"},
+       "texture T plain(P-F)"},
       {"sphere { 0, 1 texture { T1 } texture { T2 } }",
        "texture Texture layers[plain(P--),plain(P-F)]"},
       {"sphere { 0, 1 texture { L } texture { T2 } }",
@@ -154,15 +154,13 @@ TEST_F(Textures, WhatEachShapeHolds) {
        "texture L0 layers[plain(P--),plain(P-F)]+T1"},
       {"sphere { 0, 1 texture { C } }", "texture C checker[plain(P--),plain(P-F)]"},
       {"sphere { 0, 1 texture { C scale 2 } }", "texture C0 checker[plain(P--),plain(P-F)]+M1"},
-      {"sphere { 0, 1 texture { U } finish { phong 1 } }", "texture U0 uv plain(P-F)"},
       {"sphere { 0, 1 texture { uv_mapping T1 } }", "texture T uv plain(P--)"},
       {"sphere { 0, 1 texture { T1 } material { texture { T2 } } }",
        "material Material {layers[plain(P--),plain(P-F)]}"},
       {"sphere { 0, 1 material { M1 } }", "material M1 {plain(P--) interior}"},
       {"sphere { 0, 1 material { M1 } material { texture { T2 } scale 2 } }",
        "material M {layers[plain(P--),plain(P-F)] interior +T1}"},
-      {"sphere { 0, 1 material { M1 } pigment { rgb x } }",
-       "material M {layers[plain(P--),plain(P--)] interior}"},
+      {"sphere { 0, 1 material { M1 } pigment { rgb x } }", "material M {plain(P--) interior}"},
       {"sphere { 0, 1 interior { ior 1.3 } }", "material Material {none interior}"},
       {"sphere { 0, 1 interior { ior 1.3 } pigment { rgb 1 } }",
        "material Material {plain(P--) interior}"},
@@ -205,8 +203,9 @@ TEST_F(Textures, DeclaredItemsAreSharedAndNeverChanged) {
   EXPECT_EQ(Copy->Name(), "M");
   EXPECT_FLOAT_EQ(Copy->Interior()->Ior(), 2);
   EXPECT_FLOAT_EQ(M1->Interior()->Ior(), 1.5);
-  // A texture made by layering keeps the kernel's name; every top-level item has its own.
-  EXPECT_EQ(Shape(2)->Texture()->Name(), "Non_Patterned_Texture");
+  // The changed copy of a declared texture is named as that of a material is; every top-level
+  // item has its own name.
+  EXPECT_EQ(Shape(2)->Texture()->Name(), "T");
   Good("sphere { 0, 1 pigment { rgb 1 } } sphere { 0, 1 pigment { rgb 1 } }");
   EXPECT_EQ(dynamic_cast<PShape *>(Scene->Children(0))->Texture()->Name(), "Texture");
   EXPECT_EQ(dynamic_cast<PShape *>(Scene->Children(1))->Texture()->Name(), "Texture0");
@@ -523,7 +522,7 @@ TEST_F(Textures, BlobComponentsTakeTheFourTextureItems) {
   const std::pair<const char *, const char *> Cases[] = {
       {"pigment { rgb 1 }", "plain(P--)"},
       {"finish { phong 1 } pigment { rgb 1 }", "plain(P-F)"},
-      {"texture { pigment { rgb 1 } } pigment { rgb 0 }", "layers[plain(P--),plain(P--)]"},
+      {"texture { pigment { rgb 1 } } pigment { rgb 0 }", "plain(P--)"},
       {"texture { pigment { rgb 1 } } texture { finish { phong 1 } }",
        "layers[plain(P--),plain(--F)]"},
       {"pigment { rgb 1 } finish { phong 1 } finish { diffuse 0.2 }", "plain(P-F)"},
@@ -649,7 +648,12 @@ TEST_F(Textures, ErrorsEndTheImportAndLeaveNothing) {
        "cannot layer a patterned texture over another"},
       {"sphere { 0, 1 texture { } texture { checker } }",
        "cannot layer a patterned texture over another"},
-      {"sphere { 0, 1 texture { uv_mapping } pigment { rgb 1 } pigment { rgb 1 } }",
+      // The renderer takes a uv-mapped texture for a patterned one: no item goes into it.
+      {"sphere { 0, 1 texture { uv_mapping } pigment { rgb 1 } }",
+       "cannot layer over a patterned texture"},
+      {"sphere { 0, 1 texture { uv_mapping } finish { phong 1 } }",
+       "cannot layer over a patterned texture"},
+      {"blob { sphere { 0, 1, 1 texture { uv_mapping } normal { bumps 1 } } }",
        "cannot layer over a patterned texture"},
       {"sphere { 0, 1 pigment { rgb 1 } material { texture { checker } } }",
        "cannot layer a patterned texture over another"},
