@@ -432,6 +432,84 @@ TEST_F(Textures, SecondFinishStartsFromTheFirst) {
   EXPECT_FLOAT_EQ(Body->Finish()->Diffuse(), 0.2f);
 }
 
+// A second pigment, normal or finish, on an object or in one texture, changes the first in place:
+// it goes on from it, and the shape keeps one plain texture.
+TEST_F(Textures, SecondItemsGoOnFromTheFirst) {
+  auto Written = [this](const char *Text) {
+    Good(Text);
+    PPlainTextureBody *Body = PlainBody(dynamic_cast<PTexture *>(LastShape()->Texture()));
+    PPovStream S;
+    if (Body == nullptr) {
+      ADD_FAILURE() << "no plain texture";
+      return std::string();
+    }
+    if (Body->Pigment() != nullptr)
+      Body->Pigment()->ExportPov(S);
+    if (Body->Normal() != nullptr)
+      Body->Normal()->ExportPov(S);
+    if (Body->Finish() != nullptr)
+      Body->Finish()->ExportPov(S);
+    return S.Text();
+  };
+  EXPECT_EQ(Written("sphere { 0, 1 pigment { checker rgb 1 rgb x scale 2 } pigment { scale 0.5 } "
+                    "normal { bumps 0.5 scale 0.3 } normal { 0.2 } }"),
+            "pigment {\n"
+            "  checker\n"
+            "  color rgbft <1.000,1.000,1.000,0.000,0.000>\n"
+            "  color rgbft <1.000,0.000,0.000,0.000,0.000>\n"
+            "  scale     <2.000,2.000,2.000>\n"
+            "  scale     <0.500,0.500,0.500>\n"
+            "}\n\n"
+            "normal {\n"
+            "  bumps, 0.200\n"
+            "  scale     <0.300,0.300,0.300>\n"
+            "}\n\n");
+  EXPECT_EQ(Held(), "texture Texture plain(PN-)");
+  EXPECT_EQ(Written("sphere { 0, 1 texture { pigment { gradient x color_map { [0 rgb 0] "
+                    "[1 rgb 1] } } pigment { gradient y } finish { phong 1 } "
+                    "finish { diffuse 0.3 } } }"),
+            "pigment {\n"
+            "  gradient < 0.000, 1.000, 0.000 >\n"
+            "  color_map {\n"
+            "    [0.000 rgbft <0.000,0.000,0.000,0.000,0.000>]\n"
+            "    [1.000 rgbft <1.000,1.000,1.000,0.000,0.000>]\n"
+            "  }\n\n"
+            "}\n\n"
+            "finish {\n"
+            "  ambient     rgb <0.100,0.100,0.100>\n"
+            "  brilliance  1.000\n"
+            "  crand       0.000\n"
+            "  diffuse     0.300\n"
+            "  metallic    0.000\n"
+            "  phong       1.000\n"
+            "  phong_size  40.000\n"
+            "  specular    0.000\n"
+            "  roughness   0.050\n"
+            "}\n\n");
+  EXPECT_EQ(Held(), "texture Texture plain(P-F)");
+}
+
+// A pigment statement after the shape's transformations goes on from the pigment its texture
+// holds as the renderer has moved it: the shape's transformations first, then the statement's.
+TEST_F(Textures, ASecondPigmentGoesOnFromTheFirstAsTheShapeMovedIt) {
+  Good("sphere { 0, 1 pigment { checker } translate x pigment { scale 0.5 } }");
+  PShape *Shape = LastShape();
+  PPigment *Pigment = PlainBody(dynamic_cast<PTexture *>(Shape->Texture()))->Pigment();
+  ASSERT_NE(Pigment, nullptr);
+  ASSERT_EQ(Pigment->PatternModifierCount(), 3);
+  // The modifiers apply first to last, then the texture axis and the shape's transform.
+  Matrix4D World = MatrixOf(Shape->Transform()) * MatrixOf(Shape->TextureAxisTransform());
+  for (int i = Pigment->PatternModifierCount() - 1; i >= 0; --i) {
+    auto *Modifier = dynamic_cast<PPatternTransform *>(Pigment->PatternModifier(i));
+    ASSERT_NE(Modifier, nullptr);
+    World = World * MatrixOf(Modifier->Transform());
+  }
+  Matrix4D Expected(1.0);
+  Expected.PostMultiplyScale(0.5, 0.5, 0.5);
+  Expected.PostMultiplyTranslate(1, 0, 0);
+  EXPECT_TRUE(SameMapping(World, Expected));
+}
+
 TEST_F(Textures, TextureAxisCompensatesTheTransformationsBeforeTheFirstItem) {
   Matrix4D Translation(1.0), Inverse(1.0);
   Translation[0][3] = 1;
