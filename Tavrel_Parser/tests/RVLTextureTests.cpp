@@ -494,7 +494,9 @@ TEST_F(Textures, SecondItemsGoOnFromTheFirst) {
 TEST_F(Textures, ASecondPigmentGoesOnFromTheFirstAsTheShapeMovedIt) {
   Good("sphere { 0, 1 pigment { checker } translate x pigment { scale 0.5 } }");
   PShape *Shape = LastShape();
-  PPigment *Pigment = PlainBody(dynamic_cast<PTexture *>(Shape->Texture()))->Pigment();
+  PPlainTextureBody *Body = PlainBody(dynamic_cast<PTexture *>(Shape->Texture()));
+  ASSERT_NE(Body, nullptr);
+  PPigment *Pigment = Body->Pigment();
   ASSERT_NE(Pigment, nullptr);
   ASSERT_EQ(Pigment->PatternModifierCount(), 3);
   // The modifiers apply first to last, then the texture axis and the shape's transform.
