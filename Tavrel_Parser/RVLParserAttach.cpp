@@ -258,8 +258,7 @@ template <class A> void AddMatrixModifier(PPovParser &Parser, A *Item, const Mat
 
 // What a pigment or normal statement at Place starts from: a copy of From, moved as the place
 // moves what it holds.
-template <class A>
-A *MovedStart(PPovParser &Parser, const A &From, const PStatementPlace &Place) {
+template <class A> A *MovedStart(PPovParser &Parser, const A &From, const PStatementPlace &Place) {
   PAutoPointer<A> Start(CopyOfAttached(&From));
   // Applied first to last: M <- M * T from the last one down to the first.
   Matrix4D M(1.0);
@@ -297,6 +296,7 @@ PNormal *ParseObjectNormal(PPovParser &Parser, const PStatementPlace &Place) {
     // A layer without a normal has the default's when the default holds one; otherwise it has
     // none, and the renderer makes a new one, which nothing has moved.
     const PNormal *Held = Place.Body != nullptr ? Place.Body->Normal() : nullptr;
+    RVL_PARSER_CHECK(Parser.DefaultTexture != nullptr, "DefaultTexture != NULL");
     const auto *Default =
         dynamic_cast<const PPlainTextureBody *>(Parser.DefaultTexture->TextureBody());
     if (Held == nullptr && Default != nullptr && Default->Normal() != nullptr)
@@ -357,7 +357,8 @@ void PPovParser::ParseBlobComponentOptical(PBlobComponent *blobComponent) {
                                  ParseObjectPigment(*this, StatementPlace(blobComponent)));
     break;
   case tkNormal:
-    AttachNormalToBlobComponent(blobComponent, ParseObjectNormal(*this, StatementPlace(blobComponent)));
+    AttachNormalToBlobComponent(blobComponent,
+                                ParseObjectNormal(*this, StatementPlace(blobComponent)));
     break;
   case tkFinish:
     AttachFinishToBlobComponent(
