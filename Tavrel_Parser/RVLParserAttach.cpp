@@ -201,6 +201,12 @@ struct PStatementPlace {
   PTexture *Texture = nullptr;
   // The plain body of that texture's top plain layer, when it has one.
   PPlainTextureBody *Body = nullptr;
+  // The texture was made before a later #default (it or a texture on the way to its top layer
+  // is marked so). What such a layer leaves to the default was povray's own where it was made:
+  // only a #default gives the default texture a pigment, normal or finish, every texture
+  // statement starts from a copy of it, and the textures objects' statements made hold what the
+  // default gave them once a later one comes.
+  bool Marked = false;
   std::vector<const PTransform *> Moves;
 };
 
@@ -216,6 +222,7 @@ template <class Target> PStatementPlace StatementPlace(Target *target) {
     Place.Texture = Material->Texture();
   }
   Place.Held = true;
+  Place.Marked = Place.Texture != nullptr && Place.Texture->BeforeDefaultTexture();
   if (auto *Plain = dynamic_cast<PNonPatternedTexture *>(Place.Texture)) {
     // From the texture down to its top plain layer, whose transformations apply first.
     std::vector<PNonPatternedTexture *> Path{Plain};
@@ -225,6 +232,8 @@ template <class Target> PStatementPlace StatementPlace(Target *target) {
       Path.push_back(Layers->NonPatternedTexture(Layers->NonPatternedTextureCount() - 1));
     }
     Place.Body = dynamic_cast<PPlainTextureBody *>(Path.back()->TextureBody());
+    for (PNonPatternedTexture *Level : Path)
+      Place.Marked = Place.Marked || Level->BeforeDefaultTexture();
     for (auto Level = Path.rbegin(); Level != Path.rend(); ++Level)
       for (int i = 0; i < (*Level)->PatternTransformCount(); ++i)
         Place.Moves.push_back(&(*Level)->PatternTransform(i)->Transform());
@@ -283,6 +292,17 @@ PPigment *ParseObjectPigment(PPovParser &Parser, const PStatementPlace &Place) {
     // The layer holds the default's pigment when it holds none: the renderer starts every
     // texture from a copy of the default texture.
     const PPigment *Held = Place.Body != nullptr ? Place.Body->Pigment() : nullptr;
+    PAutoPointer<PPigment> Own;
+    if (Held == nullptr && Place.Marked) {
+      // Povray's own pigment: a solid colour of the kernel's default values.
+      PAutoPointer<PPigment> Made(NewAttachOptical<PPigment>(0x70020000));
+      RVL_PARSER_CHECK(Made.get() != nullptr, "MyPigment != NULL");
+      PSolidColorPigmentBody *Body = NewAttachOptical<PSolidColorPigmentBody>(0x70130000);
+      RVL_PARSER_CHECK(Body != nullptr, "MyPigmentBody != NULL");
+      Made->SetPigmentBody(Body);
+      Own = Made;
+      Held = Own.get();
+    }
     PAutoPointer<PPigment> Moved(
         MovedStart(Parser, Held != nullptr ? *Held : *Parser.DefaultPigment, Place));
     Start = Moved;
@@ -299,7 +319,7 @@ PNormal *ParseObjectNormal(PPovParser &Parser, const PStatementPlace &Place) {
     RVL_PARSER_CHECK(Parser.DefaultTexture != nullptr, "DefaultTexture != NULL");
     const auto *Default =
         dynamic_cast<const PPlainTextureBody *>(Parser.DefaultTexture->TextureBody());
-    if (Held == nullptr && Default != nullptr && Default->Normal() != nullptr)
+    if (Held == nullptr && !Place.Marked && Default != nullptr && Default->Normal() != nullptr)
       Held = Parser.DefaultNormal;
     if (Held != nullptr) {
       PAutoPointer<PNormal> Moved(MovedStart(Parser, *Held, Place));
@@ -307,6 +327,18 @@ PNormal *ParseObjectNormal(PPovParser &Parser, const PStatementPlace &Place) {
     }
   }
   return Parser.ParseNormal(true, Start.get());
+}
+
+// What a finish statement at Place starts from: the top plain layer's finish, else, in a
+// texture made before a later #default, povray's own; null for the #default finish.
+PFinish *FinishStart(PPovParser &Parser, const PStatementPlace &Place) {
+  if (PFinish *Copy = Parser.CopyTopLayerFinish(Place.Texture))
+    return Copy;
+  if (Place.Texture == nullptr || !Place.Marked)
+    return nullptr;
+  PFinish *Made = NewAttachOptical<PFinish>(0x70120000);
+  RVL_PARSER_CHECK(Made != nullptr, "Finish.get() != NULL");
+  return Made;
 }
 
 } // namespace
@@ -337,7 +369,7 @@ void PPovParser::ParseShapeOptical(PShape *shape) {
     AttachNormalToShape(shape, ParseObjectNormal(*this, StatementPlace(shape)));
     break;
   case tkFinish:
-    AttachFinishToShape(shape, ParseFinishFrom(CopyTopLayerFinish(StatementPlace(shape).Texture)));
+    AttachFinishToShape(shape, ParseFinishFrom(FinishStart(*this, StatementPlace(shape))));
     break;
   default:
     RVL_PARSER_CHECK(false, "false");
@@ -361,8 +393,8 @@ void PPovParser::ParseBlobComponentOptical(PBlobComponent *blobComponent) {
                                 ParseObjectNormal(*this, StatementPlace(blobComponent)));
     break;
   case tkFinish:
-    AttachFinishToBlobComponent(
-        blobComponent, ParseFinishFrom(CopyTopLayerFinish(StatementPlace(blobComponent).Texture)));
+    AttachFinishToBlobComponent(blobComponent,
+                                ParseFinishFrom(FinishStart(*this, StatementPlace(blobComponent))));
     break;
   default:
     RVL_PARSER_CHECK(false, "false");

@@ -163,6 +163,17 @@ TEST(Render, SecondOpticalStatementsGoOnFromTheFirst) {
       // A material without a texture: the statement makes a texture afresh.
       Ball + "material { interior { ior 1.2 } scale 1.5 } translate 0.5*x pigment { " + Checker +
           " scale 0.4 } }",
+      // A texture declared before a later #default: what it leaves to the default is what the
+      // default held where it was declared, not the later one.
+      "#declare T = texture { normal { bumps 1 scale 0.3 } }\n"
+      "#default { pigment { " + Checker + " scale 0.5 } }\n" +
+          Ball + "texture { T } pigment { checker } }",
+      "#declare T = texture { pigment { " + Checker + " } }\n"
+      "#default { normal { bumps 1 scale 0.3 } }\n" +
+          Ball + "texture { T } translate x normal { scale 3 } }",
+      "#declare T = texture { pigment { " + Checker + " } }\n"
+      "#default { finish { brilliance 4 } }\n" +
+          Ball + "texture { T } finish { ambient 0.15 diffuse 0.85 phong 1 } }",
       // A blob component's statements.
       "blob { threshold 0.5 sphere { <0, 0.5, 0>, 3.5, 1 pigment { " + Checker +
           " } pigment { scale 0.3 } normal { bumps 1 scale 0.3 } normal { 0.2 } } }",
