@@ -708,14 +708,32 @@ protected:
     client.Start("client log=" + PeerLog("client") + " else=late300");
     ASSERT_TRUE(PumpUntil([&] { return Communicator->GetClientID() == client.Pid(); }));
     unsigned seed = harm == THarm::Scribble ? 1 : 100;
-    // How many times the damage was told: by each file's first request or the next one.
+    // How many times the damage was told: by each file's first request or the next one; and
+    // how many of the harms this modeler found by itself before the next request (each of
+    // which must be told).
     int told = 0;
+    int found = 0;
     for (const std::string &file : LinkFiles())
       for (const bool during : moments) {
         SCOPED_TRACE(file + HarmName(harm) + (during ? " during" : " between"));
         Prompts.Shown.clear();
         TOutcome damaged;
-        if (!during) {
+        if (!during && harm != THarm::Scribble && file != "TAVREL3D_POV_DIRECTORY_MUTEX") {
+          // A file of a wrong size is put right by whichever process's watch comes first, and
+          // only that process counts the damage: the renderer is held still until this
+          // modeler has found it, or which of the two watches ran first would decide whether
+          // the user hears of it at all. (The mutex file's size and bytes are never used.)
+          kill(client.Pid(), SIGSTOP);
+          int status = 0;
+          ASSERT_EQ(waitpid(client.Pid(), &status, WUNTRACED), client.Pid());
+          const unsigned count = IPCDamageCount();
+          Damage(file, harm, ++seed);
+          EXPECT_TRUE(PumpUntil([&] { return IPCDamageCount() != count; }))
+              << "the modeler's watch did not find the damage";
+          ++found;
+          kill(client.Pid(), SIGCONT);
+          Pump(400);
+        } else if (!during) {
           Damage(file, harm, ++seed);
           Pump(400);
         }
@@ -751,6 +769,7 @@ protected:
       }
     EXPECT_EQ(Communicator->ClientCount(), 1);
     EXPECT_GT(told, 0);
+    EXPECT_GE(told, found);
     client.Kill();
     EXPECT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }));
   }
