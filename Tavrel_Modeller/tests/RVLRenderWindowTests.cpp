@@ -142,6 +142,10 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
         QMetaObject::invokeMethod(Form->ToolButton_Cancel, "click", Qt::QueuedConnection);
       }
     });
+    // What the window showed and what it said, for a failure.
+    auto Said = [&] {
+      return ::testing::PrintToString(Captions) + "\n" + ::testing::PrintToString(Prompts.Log);
+    };
     auto RunUntil = [&](const char *Caption) {
       return RenderWaitFor(
           [&] { return !Captions.empty() && Captions.back() == Caption; }, 120000);
@@ -149,7 +153,7 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
 
     Form->ToolButton_Render->click();
     NoteHosts();
-    ASSERT_TRUE(RunUntil("Render Job Finished")) << ::testing::PrintToString(Captions);
+    ASSERT_TRUE(RunUntil("Render Job Finished")) << Said();
     EXPECT_EQ(Captions, (std::vector<std::string>{
                             "Rendering Frame 0 (1 of 3)", "Rendering Frame 1 (2 of 3)",
                             "Rendering Frame 2 (3 of 3)", "Render Job Finished"}));
@@ -161,14 +165,14 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
     Captions.clear();
     StopAtFrameOne = true;
     Form->ToolButton_Render->click();
-    ASSERT_TRUE(RunUntil("Render Canceled By User")) << ::testing::PrintToString(Captions);
+    ASSERT_TRUE(RunUntil("Render Canceled By User")) << Said();
     EXPECT_EQ(Captions,
               (std::vector<std::string>{"Rendering Frame 0 (1 of 3)", "Rendering Frame 1 (2 of 3)",
                                         "Render canceled by user", "Render Canceled By User"}));
     EXPECT_EQ(Form->Control().FCurrentFrame, 1);
     Captions.clear();
     Form->ToolButton_Render->click();
-    ASSERT_TRUE(RunUntil("Render Job Finished")) << ::testing::PrintToString(Captions);
+    ASSERT_TRUE(RunUntil("Render Job Finished")) << Said();
     EXPECT_EQ(Captions, (std::vector<std::string>{"Rendering Frame 1 (2 of 3)",
                                                   "Rendering Frame 2 (3 of 3)",
                                                   "Render Job Finished"}));
