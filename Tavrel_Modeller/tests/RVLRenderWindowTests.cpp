@@ -7,6 +7,7 @@
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
@@ -194,7 +195,8 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
     EXPECT_NE(Settings.find("Output_File_Type = B\n"), std::string::npos) << Settings;
     const std::string Command =
         "cd '" + Copy + "' && timeout 120 povray ball.ini +W64 +H48 -D > log.txt 2>&1";
-    ASSERT_EQ(std::system(Command.c_str()), 0) << ReadBytes(Copy + "/log.txt");
+    // povray's own start may time out on a loaded machine: that start is made again.
+    ASSERT_EQ(Testing::RunPovRay(Command, Copy + "/log.txt"), 0) << ReadBytes(Copy + "/log.txt");
     const std::string Expected = ReadBytes(Copy + "/ball" + Frame + ".bmp");
     ASSERT_FALSE(Expected.empty());
     EXPECT_EQ(ReadBytes(Folder + "/ball" + Frame + ".bmp"), Expected);
