@@ -376,9 +376,9 @@ int TRVLPovRayJob::Launch() {
     std::memset(&action, 0, sizeof(action));
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (int signal = 1; signal < NSIG; ++signal)
-      if (signal != SIGKILL && signal != SIGSTOP)
-        sigaction(signal, &action, nullptr);
+    for (int number = 1; number < NSIG; ++number)
+      if (number != SIGKILL && number != SIGSTOP)
+        sigaction(number, &action, nullptr);
     // povray is killed when the host is (its parent-death signal); a host that died before
     // this line ran is caught by the parent check.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
