@@ -224,6 +224,7 @@ bool TRVLTavrelPovCommunicator::AskForClient(int index) {
 }
 
 void TRVLTavrelPovCommunicator::Send() {
+  FSendAgain = false;
   FSentToID = FMonitor->ClientID();
   ++FRequestGeneration;
   UpdatePixelTarget();
@@ -332,6 +333,21 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
       UpdatePixelTarget();
       return;
     }
+    if (flag == cfBusy && FStoppingID != 0 && FSentToID == FStoppingID) {
+      // The renderer is still ending the render cancelled before: the wait for its end ran out
+      // first (povray slow to stop on a loaded machine). Its busy answer is no refusal of this
+      // request, which goes out again once the renderer is free; past the bound the renderer
+      // is stuck, and the request ends saying so.
+      if (std::chrono::steady_clock::now() < FStoppingUntil) {
+        WaitForStoppingClient();
+        return;
+      }
+      if (FLateEndFrom == FStoppingID) {
+        FStoppingID = 0;
+        EndWithMessage(StillStoppingText, "POV-Ray is Busy", 3);
+        return;
+      }
+    }
     if (flag == cfDisabled || flag == cfBusy) {
       MoveToNextClient(static_cast<TClientFlag>(flag));
     } else {
@@ -371,6 +387,13 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
       return;
     }
     const std::int32_t status = Data.Status;
+    if (FSendAgain) {
+      // No request of ours is out: this is the end of the cancelled render, and the renderer
+      // takes the request now.
+      FLateEndFrom = 0;
+      SendAgain();
+      return;
+    }
     if (FLateEndFrom != 0) {
       // The end of the render cancelled before: it came after the wait, and it is no end of
       // the request running now (which the client handles after it).
@@ -565,6 +588,9 @@ void TRVLTavrelPovCommunicator::RequestCancelRendering() {
       // The end did not come in time; when it comes later it is dropped, not taken for the
       // end of another request.
       const int client = FCancelledID;
+      FStoppingID = client;
+      FStoppingUntil =
+          std::chrono::steady_clock::now() + std::chrono::milliseconds(StoppingWaitMs);
       const bool unanswered =
           FMonitor && FMonitor->ClientID() == client && FMonitor->ClientMessagePending();
       if (FHeld && unanswered) {
@@ -600,6 +626,31 @@ void TRVLTavrelPovCommunicator::EndCancelWait() {
   SendOrConnect();
 }
 
+void TRVLTavrelPovCommunicator::WaitForStoppingClient() {
+  FSentToID = 0;
+  FSendAgain = true;
+  UpdatePixelTarget();
+  const unsigned generation = ++FSendAgainGeneration;
+  QTimer::singleShot(StoppingRetryMs, FContext.get(), [this, generation] {
+    if (FSendAgain && generation == FSendAgainGeneration)
+      SendAgain();
+  });
+}
+
+void TRVLTavrelPovCommunicator::SendAgain() {
+  FSendAgain = false;
+  ++FSendAgainGeneration;
+  if (!FRendering || FSentToID != 0 || FPending.FileName.empty())
+    return;
+  if (ClientCount() == 0) {
+    EndWithMessage(NobodyLeftText, "Render Error", 1);
+    return;
+  }
+  if (FCurrentClientIndex >= ClientCount())
+    FCurrentClientIndex = 0;
+  SendOrConnect();
+}
+
 void TRVLTavrelPovCommunicator::AbandonRenderJob() {
   if (!FRendering)
     return;
@@ -611,6 +662,7 @@ void TRVLTavrelPovCommunicator::AbandonRenderJob() {
   FOnStatus = nullptr;
   FBitmap = nullptr;
   FCancelledHere = false;
+  FSendAgain = false;
   if (FHeld) {
     // Nothing was sent for it: it simply goes.
     FHeld = false;
@@ -637,6 +689,7 @@ void TRVLTavrelPovCommunicator::Reset() {
   FRendering = false;
   FPending.FileName.clear();
   FHeld = false;
+  FSendAgain = false;
   UpdatePixelTarget();
 }
 

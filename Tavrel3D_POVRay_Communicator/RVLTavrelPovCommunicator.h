@@ -3,6 +3,7 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,7 +48,9 @@ struct TRenderRequestInfo {
 // Beyond the plain protocol it keeps requests from never ending: a client that cannot be
 // connected moves the request on, a client that dies or leaves mid-render ends it with a render
 // error, and the late end of a cancelled render is waited for (at most a few seconds) before
-// the next request is sent, so that it cannot end the next one.
+// the next request is sent, so that it cannot end the next one. A request sent after that wait
+// to a renderer still ending the cancelled render is refused as busy: it is sent again once the
+// renderer is free, for a while (StoppingWaitMs), and only then ends, saying why.
 class TRVLTavrelPovCommunicator {
 public:
   using TNotifyEvent = std::function<void(TRVLTavrelPovCommunicator *Sender)>;
@@ -79,11 +82,22 @@ public:
 
   // How long a cancelled render may take to report its end before the next request goes out.
   static constexpr int CancelWaitMs = 5000;
+  // How long, after that wait, a request that finds the renderer still busy with the cancelled
+  // render is sent again. The host kills povray 2 s after the cancel, so a render still not
+  // ended 15 s after it is stuck, not slow: on a machine loaded past its cores each hand-over
+  // between the host's threads can lag by a second or more, and several come before the end.
+  static constexpr int StoppingWaitMs = 10000;
+  // How often a request refused meanwhile is sent again when the renderer's end does not come
+  // first.
+  static constexpr int StoppingRetryMs = 250;
 
   static constexpr const char *DamagedText =
       "The render link's files are damaged; they were recreated.";
   static constexpr const char *NoAnswerText =
       "POV-Ray has not answered the cancel of the last render (it may be stopped or hung); "
+      "the render was not started.";
+  static constexpr const char *StillStoppingText =
+      "POV-Ray is still busy with the render cancelled before (it may be hung); "
       "the render was not started.";
 
 private:
@@ -95,6 +109,10 @@ private:
   void MoveToNextClient(TClientFlag refusal);
   void EndWithMessage(const char *text, const char *caption, int code);
   void EndCancelWait();
+  // The running request was refused as busy by a renderer still ending the render cancelled
+  // before: it goes out again when that render's end comes, or after a short while.
+  void WaitForStoppingClient();
+  void SendAgain();
   void CheckLostClient();
   static void CopyPixels(QImage *Bitmap, const _TRVLEventData &Data);
   // Tells the link's thread where the running request's pixels go (if anywhere) and whether
@@ -135,6 +153,13 @@ private:
   int FCancelledID = 0;
   // A cancelled render whose end did not come within the wait: its late end is dropped.
   int FLateEndFrom = 0;
+  // The client of that render, and until when a request it refuses as busy is sent again.
+  int FStoppingID = 0;
+  std::chrono::steady_clock::time_point FStoppingUntil;
+  // The running request waits to be sent again to that client; the generation drops the
+  // timers of waits that ended otherwise.
+  bool FSendAgain = false;
+  unsigned FSendAgainGeneration = 0;
   unsigned FDamageSeen = 0;
 
   // What the link's thread may touch, under the lock.

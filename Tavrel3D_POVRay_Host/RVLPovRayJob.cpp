@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
+#include <pthread.h>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -361,8 +362,23 @@ int TRVLPovRayJob::Launch() {
   argv.push_back(nullptr);
   const pid_t host = getpid();
   const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  // Every signal is held back across the fork: until the child has put the default handling
+  // back, it runs the host's handlers, and a stop that comes as povray starts (a cancel right
+  // after the request) ran the host's own end handler there, which told the host to end. Held
+  // back, the signal waits and then ends the child as it would end povray.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
   const pid_t pid = fork();
   if (pid == 0) {
+    // povray gets the signals' default handling and no blocked signals, whatever the host's.
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int number = 1; number < NSIG; ++number)
+      if (number != SIGKILL && number != SIGSTOP)
+        sigaction(number, &action, nullptr);
     // povray is killed when the host is (its parent-death signal); a host that died before
     // this line ran is caught by the parent check.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -371,20 +387,13 @@ int TRVLPovRayJob::Launch() {
     if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(pipeEnds[1], 1) < 0 ||
         dup2(pipeEnds[1], 2) < 0 || chdir(FFolder.c_str()) != 0)
       _exit(127);
-    // povray gets the signals' default handling and no blocked signals, whatever the host's.
-    struct sigaction action;
-    std::memset(&action, 0, sizeof(action));
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGPIPE, &action, nullptr);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     execve(FProgram.c_str(), argv.data(), environ);
     _exit(127);
   }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (devNull >= 0)
     close(devNull);
   close(pipeEnds[1]);

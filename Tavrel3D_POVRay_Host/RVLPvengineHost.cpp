@@ -229,7 +229,8 @@ int TRVLPvengineHost::StartRendering() {
   if (FRendering != 0)
     return 3;
   if (FJob) {
-    // The last render has reported its end; its feed thread is about to finish.
+    // The last render has ended; its feed thread may still be telling the extensions, and
+    // finishes then.
     FJob->Wait();
     FJob.reset();
   }
@@ -292,10 +293,13 @@ void TRVLPvengineHost::Ended(int status, const std::string &error) {
     std::lock_guard<std::mutex> lock(FErrorLock);
     FLastError = status == 1 ? error : std::string();
   }
+  // Free before anybody hears of the end: the modeler sends its next request (a render held
+  // behind a cancel, the next frame) as soon as it does, and a host that still said it was
+  // rendering refused that as busy. The next start waits for this thread to finish.
+  FRendering = 0;
   for (auto &extension : FExtensions)
     if (extension->Block.ExtensionEvent != nullptr)
       extension->Block.ExtensionEvent(&extension->Record, peRenderEnded, status);
-  FRendering = 0;
 }
 
 } // namespace RVL

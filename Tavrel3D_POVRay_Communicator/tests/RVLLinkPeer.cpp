@@ -3,10 +3,13 @@
 // that never registers. The script is the first argument, or the environment variable
 // TAVREL_LINK_PEER_SCRIPT when it is started without arguments (as the render manager starts
 // the renderer). Script: the mode, then key=value words:
-//   client   log=PATH jobs=JOB,JOB,... [else=JOB] [slow=MS]
+//   client   log=PATH jobs=JOB,JOB,... [else=JOB] [slow=MS] [stop=MS]
 //                                        answers each render request with the next job (once
 //                                        they are used up, with the else job, or hang); with
-//                                        slow, its link thread starts MS after it registered
+//                                        slow, its link thread starts MS after it registered;
+//                                        with stop, a cancelled render takes MS to end, and
+//                                        requests meanwhile are refused as busy (as the host
+//                                        refuses them while povray is still stopping)
 //   monitor  log=PATH                    starts a monitor; stays while it runs
 //   register log=PATH                    registers in the directory, never connects
 //   idle     log=PATH                    never registers
@@ -182,18 +185,37 @@ int RunClient(const std::map<std::string, std::string> &options) {
   }
   Log("registered " + std::to_string(pid));
 
+  const auto stop = options.find("stop");
+  const int stopMs = stop != options.end() ? std::atoi(stop->second.c_str()) : -1;
   bool cancellable = false;
+  // A cancelled render that is still stopping, and when it ends.
+  bool stopping = false;
+  std::chrono::steady_clock::time_point stoppedAt;
   for (;;) {
     TMessage message;
     {
       std::unique_lock<std::mutex> lock(Mutex);
-      Arrived.wait(lock, [] { return !Inbox.empty(); });
+      if (stopping) {
+        if (!Arrived.wait_until(lock, stoppedAt, [] { return !Inbox.empty(); })) {
+          lock.unlock();
+          stopping = false;
+          Log("stopped");
+          Send(client, confirmation, cfFinished, 2);
+          continue;
+        }
+      } else {
+        Arrived.wait(lock, [] { return !Inbox.empty(); });
+      }
       message = Inbox.front();
       Inbox.pop_front();
     }
     if (message.Flag == cfCancel) {
       Log("cancel");
-      if (cancellable) {
+      if (cancellable && stopMs >= 0) {
+        cancellable = false;
+        stopping = true;
+        stoppedAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(stopMs);
+      } else if (cancellable) {
         cancellable = false;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         Send(client, confirmation, cfFinished, 2);
@@ -206,6 +228,12 @@ int RunClient(const std::map<std::string, std::string> &options) {
     }
     Log("request flag=" + std::to_string(message.Flag) + " width=" + std::to_string(message.Width) +
         " height=" + std::to_string(message.Height) + " file=" + message.FileName);
+    if (stopping) {
+      // The cancelled render has not ended yet: the request is refused, and no job is used.
+      Log("busy while stopping");
+      Send(client, confirmation, cfBusy);
+      continue;
+    }
     const auto otherwise = options.find("else");
     const std::string job = !jobs.empty()                ? jobs.front()
                             : otherwise != options.end() ? otherwise->second

@@ -387,6 +387,64 @@ TEST_F(CommunicatorTest, CancelEndsAtOnceAndTheLateEndDoesNotEndTheNextRequest) 
   EXPECT_EQ(client.CountLines("request"), 2);
 }
 
+// The cancelled render takes longer to stop than the cancel wait allows (a loaded machine): a
+// request sent after the wait, held behind the cancel or made after it, finds the renderer
+// still busy with that render and goes out again once it has ended, rather than failing. A
+// renderer that never ends it fails the request within a bound, saying why.
+TEST_F(CommunicatorTest, RequestAfterAnExpiredCancelWaitWaitsForTheStoppingRenderer) {
+  using C = TRVLTavrelPovCommunicator;
+  const struct {
+    const char *What;
+    int StopMs;
+    bool Held;
+  } cases[] = {{"held, slow to stop", C::CancelWaitMs + 3000, true},
+               {"made after the wait, slow to stop", C::CancelWaitMs + 3000, false},
+               {"held, never stops", 600000, true}};
+  int number = 0;
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.What);
+    Prompts.Shown.clear();
+    TLinkPeer client;
+    StartClient(client, "stopping" + std::to_string(++number),
+                "cancellable,finish0 stop=" + std::to_string(test.StopMs));
+    TOutcome cancelled, next;
+    ASSERT_TRUE(Communicator->RequestRender(Request(cancelled)));
+    ASSERT_TRUE(client.WaitForLine("request"));
+    const auto cancelledAt = Clock::now();
+    Communicator->RequestCancelRendering();
+    EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
+    if (test.Held) {
+      ASSERT_TRUE(Communicator->RequestRender(Request(next)));
+    } else {
+      Pump(C::CancelWaitMs + 300);
+      ASSERT_TRUE(Communicator->RequestRender(Request(next)));
+    }
+    const int bound = C::CancelWaitMs + C::StoppingWaitMs + 3000;
+    ASSERT_TRUE(PumpUntil([&] { return next.Ends() > 0; }, bound));
+    Pump(300);
+    // The request did reach the renderer while it was still stopping.
+    EXPECT_GE(client.CountLines("busy while stopping"), 1);
+    if (test.StopMs < bound) {
+      EXPECT_EQ(next.Finished, 1);
+      EXPECT_TRUE(next.Failed.empty());
+      EXPECT_EQ(Boxes(), TBoxes());
+      EXPECT_TRUE(client.WaitForLine("stopped"));
+    } else {
+      EXPECT_EQ(next.Failed, std::vector<int>({3}));
+      EXPECT_EQ(Boxes(), TBoxes({{C::StillStoppingText, "POV-Ray is Busy"}}));
+      EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelledAt)
+                    .count(),
+                C::CancelWaitMs + C::StoppingWaitMs);
+      EXPECT_EQ(client.CountLines("stopped"), 0);
+    }
+    EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
+    EXPECT_EQ(cancelled.Finished, 0);
+    EXPECT_FALSE(Communicator->RenderingByRequest());
+    client.Kill();
+    ASSERT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }));
+  }
+}
+
 TEST_F(CommunicatorTest, RequestHeldBehindACancelEndsWhenTheClientIsLost) {
   TLinkPeer client;
   StartClient(client, "client", "hang");
@@ -650,14 +708,32 @@ protected:
     client.Start("client log=" + PeerLog("client") + " else=late300");
     ASSERT_TRUE(PumpUntil([&] { return Communicator->GetClientID() == client.Pid(); }));
     unsigned seed = harm == THarm::Scribble ? 1 : 100;
-    // How many times the damage was told: by each file's first request or the next one.
+    // How many times the damage was told: by each file's first request or the next one; and
+    // how many of the harms this modeler found by itself before the next request (each of
+    // which must be told).
     int told = 0;
+    int found = 0;
     for (const std::string &file : LinkFiles())
       for (const bool during : moments) {
         SCOPED_TRACE(file + HarmName(harm) + (during ? " during" : " between"));
         Prompts.Shown.clear();
         TOutcome damaged;
-        if (!during) {
+        if (!during && harm != THarm::Scribble && file != "TAVREL3D_POV_DIRECTORY_MUTEX") {
+          // A file of a wrong size is put right by whichever process's watch comes first, and
+          // only that process counts the damage: the renderer is held still until this
+          // modeler has found it, or which of the two watches ran first would decide whether
+          // the user hears of it at all. (The mutex file's size and bytes are never used.)
+          kill(client.Pid(), SIGSTOP);
+          int status = 0;
+          ASSERT_EQ(waitpid(client.Pid(), &status, WUNTRACED), client.Pid());
+          const unsigned count = IPCDamageCount();
+          Damage(file, harm, ++seed);
+          EXPECT_TRUE(PumpUntil([&] { return IPCDamageCount() != count; }))
+              << "the modeler's watch did not find the damage";
+          ++found;
+          kill(client.Pid(), SIGCONT);
+          Pump(400);
+        } else if (!during) {
           Damage(file, harm, ++seed);
           Pump(400);
         }
@@ -693,6 +769,7 @@ protected:
       }
     EXPECT_EQ(Communicator->ClientCount(), 1);
     EXPECT_GT(told, 0);
+    EXPECT_GE(told, found);
     client.Kill();
     EXPECT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }));
   }

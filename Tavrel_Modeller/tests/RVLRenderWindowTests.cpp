@@ -7,6 +7,7 @@
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
@@ -142,6 +143,10 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
         QMetaObject::invokeMethod(Form->ToolButton_Cancel, "click", Qt::QueuedConnection);
       }
     });
+    // What the window showed and what it said, for a failure.
+    auto Said = [&] {
+      return ::testing::PrintToString(Captions) + "\n" + ::testing::PrintToString(Prompts.Log);
+    };
     auto RunUntil = [&](const char *Caption) {
       return RenderWaitFor(
           [&] { return !Captions.empty() && Captions.back() == Caption; }, 120000);
@@ -149,7 +154,7 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
 
     Form->ToolButton_Render->click();
     NoteHosts();
-    ASSERT_TRUE(RunUntil("Render Job Finished")) << ::testing::PrintToString(Captions);
+    ASSERT_TRUE(RunUntil("Render Job Finished")) << Said();
     EXPECT_EQ(Captions, (std::vector<std::string>{
                             "Rendering Frame 0 (1 of 3)", "Rendering Frame 1 (2 of 3)",
                             "Rendering Frame 2 (3 of 3)", "Render Job Finished"}));
@@ -161,14 +166,14 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
     Captions.clear();
     StopAtFrameOne = true;
     Form->ToolButton_Render->click();
-    ASSERT_TRUE(RunUntil("Render Canceled By User")) << ::testing::PrintToString(Captions);
+    ASSERT_TRUE(RunUntil("Render Canceled By User")) << Said();
     EXPECT_EQ(Captions,
               (std::vector<std::string>{"Rendering Frame 0 (1 of 3)", "Rendering Frame 1 (2 of 3)",
                                         "Render canceled by user", "Render Canceled By User"}));
     EXPECT_EQ(Form->Control().FCurrentFrame, 1);
     Captions.clear();
     Form->ToolButton_Render->click();
-    ASSERT_TRUE(RunUntil("Render Job Finished")) << ::testing::PrintToString(Captions);
+    ASSERT_TRUE(RunUntil("Render Job Finished")) << Said();
     EXPECT_EQ(Captions, (std::vector<std::string>{"Rendering Frame 1 (2 of 3)",
                                                   "Rendering Frame 2 (3 of 3)",
                                                   "Render Job Finished"}));
@@ -190,7 +195,8 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
     EXPECT_NE(Settings.find("Output_File_Type = B\n"), std::string::npos) << Settings;
     const std::string Command =
         "cd '" + Copy + "' && timeout 120 povray ball.ini +W64 +H48 -D > log.txt 2>&1";
-    ASSERT_EQ(std::system(Command.c_str()), 0) << ReadBytes(Copy + "/log.txt");
+    // povray's own start may time out on a loaded machine: that start is made again.
+    ASSERT_EQ(Testing::RunPovRay(Command, Copy + "/log.txt"), 0) << ReadBytes(Copy + "/log.txt");
     const std::string Expected = ReadBytes(Copy + "/ball" + Frame + ".bmp");
     ASSERT_FALSE(Expected.empty());
     EXPECT_EQ(ReadBytes(Folder + "/ball" + Frame + ".bmp"), Expected);

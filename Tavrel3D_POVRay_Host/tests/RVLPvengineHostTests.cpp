@@ -1,0 +1,139 @@
+// The host's side of the extension interface, driven in this process with a probe extension and
+// a stand-in for povray on PATH.
+#include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
+#include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
+
+#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RVL {
+namespace {
+
+class PvengineHostTest : public TLinkTest {
+protected:
+  void SetUp() override {
+    TLinkTest::SetUp();
+    const char *path = std::getenv("PATH");
+    FPath = path != nullptr ? path : "/usr/bin:/bin";
+    ASSERT_EQ(mkdir((Folder() + "/bin").c_str(), 0700), 0);
+    setenv("PATH", (Folder() + "/bin:" + FPath).c_str(), 1);
+    setenv("TMPDIR", Folder().c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", FPath.c_str(), 1);
+    unsetenv("TMPDIR");
+    TLinkTest::TearDown();
+  }
+
+  std::string FPath;
+};
+
+// Whoever hears that a render ended (the extension, and through it the modeler) may ask for the
+// next one at once: the host's busy flag is down before it tells anybody, or that request would
+// be refused as busy.
+TEST_F(PvengineHostTest, IsFreeWhenItReportsTheEndOfARender) {
+  TRVLPvengineHost host(nullptr, 102);
+  host.LoadExtensions({TAVREL_END_PROBE});
+  ASSERT_EQ(host.Extensions().size(), 1u);
+  void *probe = dlopen(TAVREL_END_PROBE, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(probe, nullptr);
+  using TRead = void (*)(int *ends, int *status, int *rendering);
+  const auto read = reinterpret_cast<TRead>(dlsym(probe, "RVLEndProbeRead"));
+  ASSERT_NE(read, nullptr);
+  WriteFile(Folder() + "/scene.pov", "sphere { 0, 1 pigment { rgb 1 } }\n");
+  const struct {
+    const char *What;
+    const char *Povray;
+    bool Stop;
+    int Status;
+  } cases[] = {{"a failed render", "#!/bin/sh\nexit 3\n", false, 1},
+               {"a stopped render", "#!/bin/sh\nexec sleep 30\n", true, 2}};
+  int heard = 0;
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.What);
+    WriteFile(Folder() + "/bin/povray", test.Povray);
+    ASSERT_EQ(chmod((Folder() + "/bin/povray").c_str(), 0700), 0);
+    auto vars = std::make_unique<HostRenderVars>();
+    std::memset(vars.get(), 0, sizeof(HostRenderVars));
+    vars->Size = HostRenderVarsSize;
+    std::snprintf(vars->CommandLine, sizeof(vars->CommandLine), "+W16 +H12");
+    std::snprintf(vars->SourceFileName, sizeof(vars->SourceFileName), "%s",
+                  (Folder() + "/scene.pov").c_str());
+    ASSERT_EQ(host.Request(prSetRenderVars, vars.get()), 1);
+    ASSERT_EQ(host.Request(prStartRendering, nullptr), 1);
+    EXPECT_TRUE(host.Rendering());
+    if (test.Stop) {
+      EXPECT_EQ(host.Request(prStopRendering, nullptr), 1);
+    }
+    int ends = 0, status = -1, rendering = -1;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          read(&ends, &status, &rendering);
+          return ends > heard;
+        },
+        10000));
+    heard = ends;
+    EXPECT_EQ(status, test.Status);
+    EXPECT_EQ(rendering, 0) << "the host still said it was rendering when it told of the end";
+  }
+  dlclose(probe);
+}
+
+// The write end of the pipe that the host's end-signal handler writes to, as pvengine's does.
+int HostSignalPipe = -1;
+
+void NoteEndSignal(int) {
+  const char byte = 1;
+  ssize_t written = write(HostSignalPipe, &byte, 1);
+  (void)written;
+}
+
+// A cancel that comes as povray is being started (the user stops a render the moment it was
+// asked for) reaches povray's process before it runs povray: it must never run the host's own
+// handler of the signal there, which tells the host to end (pvengine then closed its window,
+// left the link and the modeler lost its renderer).
+TEST_F(PvengineHostTest, PovrayStoppedAsItStartsNeverRunsTheHostsSignalHandler) {
+  WriteFile(Folder() + "/bin/povray", "#!/bin/sh\nexec sleep 30\n");
+  ASSERT_EQ(chmod((Folder() + "/bin/povray").c_str(), 0700), 0);
+  WriteFile(Folder() + "/scene.pov", "sphere { 0, 1 pigment { rgb 1 } }\n");
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+  HostSignalPipe = ends[1];
+  struct sigaction action, previous;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = NoteEndSignal;
+  sigemptyset(&action.sa_mask);
+  ASSERT_EQ(sigaction(SIGINT, &action, &previous), 0);
+  int stopped = 0;
+  for (int i = 0; i < 40; ++i) {
+    TRVLPovRayJob job;
+    int status = -1;
+    job.OnEnd = [&status](int end) { status = end; };
+    ASSERT_TRUE(job.Start(Folder() + "/scene.pov", 16, 12)) << job.ErrorText();
+    job.Stop();
+    job.Wait();
+    stopped += status == 2 ? 1 : 0;
+  }
+  sigaction(SIGINT, &previous, nullptr);
+  char byte;
+  EXPECT_EQ(read(ends[0], &byte, 1), -1) << "povray's process ran the host's signal handler";
+  EXPECT_EQ(stopped, 40);
+  close(ends[0]);
+  close(ends[1]);
+  HostSignalPipe = -1;
+}
+
+} // namespace
+} // namespace RVL
