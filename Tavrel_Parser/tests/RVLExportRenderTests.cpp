@@ -597,6 +597,47 @@ TEST(Render, PatternsInPlaceOfMarbleOrWoodKeepTheTriangleWave) {
   }
 }
 
+// A pattern read in place of a checker, hexagon or brick takes their first two colours or pigments
+// as its map's entries at 0 and 1; a checker read in place of another pattern starts afresh from
+// its own colours.
+TEST(Render, PatternsInPlaceOfAListPatternMapItsColours) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::vector<std::string> Scripts = {
+      // A declared checker of two colours, a gradient in its place.
+      "#declare P = pigment { checker rgb <1, 0.2, 0>, rgb <0, 0.3, 1> }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient x scale 3 translate -1.5 * x } }\n",
+      // A hexagon of three colours: its third lies beyond what a pattern reaches.
+      "#declare P = pigment { hexagon rgb <1, 1, 0>, rgb <0, 0.5, 1>, rgb <1, 0, 0> }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P onion scale 2 } }\n",
+      // A default brick of the renderer's own colours, wood in its place.
+      "#default { pigment { brick } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { wood scale 0.5 } }\n"
+      "#default { pigment { rgb 1 } }\n",
+      // A checker of pigments, a gradient in its place: a pigment map.
+      "#declare P = pigment { checker pigment { rgb <1, 0, 0> } pigment { gradient y } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient x scale 3 translate -1.5 * x } }\n",
+      // A checker of one pigment: the second entry is the default pigment.
+      "#default { pigment { rgb <0.2, 0.3, 1> } }\n"
+      "#declare P = pigment { checker pigment { rgb <0, 1, 0.5> } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient x scale 3 translate -1.5 * x } }\n",
+      // The average of a checker's pigments weighs them by their entries: the second alone.
+      "#declare P = pigment { checker pigment { rgb <1, 0, 0> } pigment { rgb <0, 0, 1> } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P average } }\n",
+      // A map named after the pattern takes the colours' place.
+      "#declare P = pigment { checker rgb <1, 0.2, 0>, rgb <0, 0.3, 1> }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient x color_map { [0 rgb 1] [1 rgb 0.2] } "
+      "scale 3 translate -1.5 * x } }\n",
+      // A checker in place of a gradient's colour map: the checker's own blue and green.
+      "#declare P = pigment { gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <1, 1, 0>] } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P checker } }\n",
+  };
+  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts);
+  for (std::size_t i = 0; i < Scripts.size(); ++i) {
+    EXPECT_TRUE(Results[i]) << Scripts[i];
+  }
+}
+
 // The scene a script is read into or merged with: a default texture, then an object under it.
 const char *const SceneUnderADefault =
     "#default { texture { pigment { rgb <0.2, 0.4, 1> } finish { ambient 0.5 diffuse 0.4 } } }\n"

@@ -388,6 +388,61 @@ TEST_F(Textures, PatternsInPlaceOfMarbleOrWoodKeepTheTriangleWave) {
                             "}\n\n");
 }
 
+// A pattern read in place of a checker, hexagon or brick maps their first two colours or
+// pigments at 0 and 1; a map named after it replaces them.
+TEST_F(Textures, PatternsInPlaceOfAListPatternMapItsColours) {
+  auto Written = [this] {
+    PPlainTextureBody *Body = PlainBody(dynamic_cast<PTexture *>(LastShape()->Texture()));
+    PPovStream S;
+    if (Body == nullptr) {
+      ADD_FAILURE() << "no plain texture";
+    } else {
+      Body->Pigment()->ExportPov(S);
+    }
+    return S.Text();
+  };
+  Good("#declare P = pigment { hexagon rgb x, rgb y, rgb z }\n"
+       "sphere { 0, 1 pigment { P gradient x } }\n");
+  EXPECT_EQ(Written(), "pigment {\n"
+                       "  gradient < 1.000, 0.000, 0.000 >\n"
+                       "  color_map {\n"
+                       "    [0.000 rgbft <1.000,0.000,0.000,0.000,0.000>]\n"
+                       "    [1.000 rgbft <0.000,1.000,0.000,0.000,0.000>]\n"
+                       "  }\n\n"
+                       "}\n\n");
+  Good("#default { pigment { brick } }\n"
+       "sphere { 0, 1 pigment { onion } }\n");
+  EXPECT_EQ(Written(), "pigment {\n"
+                       "  onion\n"
+                       "  color_map {\n"
+                       "    [0.000 rgbft <0.500,0.500,0.500,0.000,0.000>]\n"
+                       "    [1.000 rgbft <0.600,0.150,0.150,0.000,0.000>]\n"
+                       "  }\n\n"
+                       "}\n\n");
+  Good("#declare P = pigment { checker pigment { rgb 1 } }\n"
+       "sphere { 0, 1 pigment { P bozo } }\n");
+  EXPECT_EQ(Written(), "pigment {\n"
+                       "  bozo\n"
+                       "  pigment_map {\n"
+                       "    [0.000,\n"
+                       "      color rgbft <1.000,1.000,1.000,0.000,0.000>\n"
+                       "    ]\n"
+                       "    [1.000,\n"
+                       "      color rgbft <0.000,0.000,0.000,0.000,0.000>\n"
+                       "    ]\n"
+                       "  }\n\n"
+                       "}\n\n");
+  Good("#declare P = pigment { checker rgb x, rgb y }\n"
+       "sphere { 0, 1 pigment { P gradient y color_map { [0 rgb 1] [1 rgb 0] } } }\n");
+  EXPECT_EQ(Written(), "pigment {\n"
+                       "  gradient < 0.000, 1.000, 0.000 >\n"
+                       "  color_map {\n"
+                       "    [0.000 rgbft <1.000,1.000,1.000,0.000,0.000>]\n"
+                       "    [1.000 rgbft <0.000,0.000,0.000,0.000,0.000>]\n"
+                       "  }\n\n"
+                       "}\n\n");
+}
+
 // A merged script's objects made after its last #default keep it when the merge leaves it
 // behind: their textures take what they leave to it and are marked; the default textures are not.
 TEST_F(Textures, AMergedScriptsTexturesKeepItsLastDefault) {
