@@ -61,8 +61,8 @@ void DropMap(PBlendMapPigmentBody *Body) {
   }
 }
 
-// The renderer keeps a checker's, hexagon's or brick's colours or pigments as a map, the first at 0,
-// the second at 1 and a hexagon's third at 2: a pattern read in place of theirs blends the first
+// The renderer keeps a checker's, hexagon's or brick's colours or pigments as a map: the first at
+// 0, the second at 1, a hexagon's third at 2. A pattern read in place of theirs blends the first
 // two (no pattern reaches beyond 1). The map of Body's list goes to Map; a pigment it lacks is the
 // default one, as the renderer fills it in where the list was read.
 void ListColourMap(const PColorListPigmentBody &Body, PAutoPointer<PColorMap> &Map) {
