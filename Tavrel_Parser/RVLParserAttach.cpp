@@ -341,6 +341,40 @@ PFinish *FinishStart(PPovParser &Parser, const PStatementPlace &Place) {
   return Made;
 }
 
+// A reference that shows the texture of the declared object it refers to: the renderer's
+// pigment, normal or finish statement on it changes (a copy of) that object's texture, not a new
+// one. The reference wears a copy of its own, which takes the place of its target's when written,
+// moved as the target moves its texture, so that it sits where the target's did; the reference's
+// transformations, those read before the statement too, move it as they moved the target's. The
+// statement then goes on from it.
+void WearTheReferencedTexture(PPovParser &Parser, PShape *Shape) {
+  auto *Reference = dynamic_cast<PCustomReference *>(Shape);
+  if (Reference == nullptr || Shape->Texture() != nullptr || Shape->Material() != nullptr)
+    return;
+  auto *Target = dynamic_cast<PShape *>(Reference->Target());
+  if (Target == nullptr || Target->Material() != nullptr)
+    return;
+  auto *Texture = dynamic_cast<PTexture *>(Target->Texture());
+  if (Texture == nullptr)
+    return;
+  Parser.RaiseUnlessSceneForDeclaration();
+  PAutoPointer<PTexture> Copy(CopyOfAttached(Texture));
+  for (const PTransform *Move : {&Target->TextureAxisTransform(), &Target->Transform()}) {
+    Matrix4D M(1.0);
+    Move->LoadMatrix(M, -1);
+    if (IsIdentityMatrix(M))
+      continue;
+    PAutoPointer<PPatternTransform> Moved(NewAttachOptical<PPatternTransform>(0x70170000));
+    RVL_PARSER_CHECK(Moved.get() != nullptr, "MyTransform.get() != NULL");
+    Parser.SetTransformMatrix(&Moved->Transform(), M);
+    Copy->AddPatternTransform(Moved.get());
+    Moved.release();
+  }
+  NameTopLevelOptical(Copy.get(), "Texture");
+  Parser.InsertOpticalAttribute(&Parser.Scene->Attributes.Textures, Copy.get(), false);
+  Shape->SetTexture(Copy.release());
+}
+
 } // namespace
 
 // ---- The dispatch
@@ -349,7 +383,10 @@ void PPovParser::ParseShapeOptical(PShape *shape) {
   RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
   GetToken();
   UngetToken();
-  switch (FTokenizer.FToken) {
+  const int Token = FTokenizer.FToken;
+  if (Token == tkPigment || Token == tkNormal || Token == tkFinish)
+    WearTheReferencedTexture(*this, shape);
+  switch (Token) {
   case tkTexture:
     AttachTextureToShape(shape, ParseTexture(false, true, false));
     break;

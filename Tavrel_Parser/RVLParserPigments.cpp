@@ -61,6 +61,38 @@ void DropMap(PBlendMapPigmentBody *Body) {
   }
 }
 
+// The renderer keeps a checker's, hexagon's or brick's colours or pigments as a map: the first at
+// 0, the second at 1, a hexagon's third at 2. A pattern read in place of theirs blends the first
+// two (no pattern reaches beyond 1). The map of Body's list goes to Map; a pigment it lacks is the
+// default one, as the renderer fills it in where the list was read.
+void ListColourMap(const PColorListPigmentBody &Body, PAutoPointer<PColorMap> &Map) {
+  PAutoPointer<PColorMap> Made(CreatedOptical<PColorMap>(0x70030000));
+  RVL_PARSER_CHECK(Made.get() != nullptr, "ColorMap.get() != NULL");
+  Made->Entries.Add(PColorMap::PColorMapEntry(0, Body.Color1));
+  Made->Entries.Add(PColorMap::PColorMapEntry(1, Body.Color2));
+  Map = Made;
+}
+
+void ListPigmentMap(const PPigmentListPigmentBody &Body, const PPigment &Default,
+                    PAutoPointer<PPigmentMap> &Map) {
+  PAutoPointer<PPigmentMap> Made(CreatedOptical<PPigmentMap>(0x70090000));
+  RVL_PARSER_CHECK(Made.get() != nullptr, "PigmentMap.get() != NULL");
+  for (int i = 0; i < 2; ++i) {
+    PAutoPointer<PPigment> Item;
+    if (i < Body.PigmentCount()) {
+      PAutoPointer<PPigment> Copy(Body.Pigment(i)->Clone());
+      Item = Copy;
+    } else {
+      PAutoPointer<PPigment> Copy(Default.Clone());
+      Item = Copy;
+    }
+    PPigment *Added = Item.release();
+    Made->AddPigment(Added);
+    Made->SetPosition(static_cast<float>(i), Added);
+  }
+  Map = Made;
+}
+
 } // namespace
 
 PPigment *PPovParser::ParsePigment(bool newItem, bool patternForm, const PPigment *start) {
@@ -229,6 +261,17 @@ PPigmentBody *PPovParser::ParsePigmentListPigmentHead(PPigment *Pigment, int kin
 
 PPigmentBody *PPovParser::ParseBlendMapPigmentHead(PPigment *Pigment) {
   const bool Stayed = dynamic_cast<PBlendMapPigmentBody *>(Pigment->PigmentBody()) != nullptr;
+  // A pattern keyword read over a list pattern takes over its colours (a map keyword drops them).
+  PAutoPointer<PColorMap> ListColours;
+  PAutoPointer<PPigmentMap> ListPigments;
+  GetToken();
+  if (FTokenizer.FToken != tkColorMap && FTokenizer.FToken != tkPigmentMap) {
+    if (const auto *Colours = dynamic_cast<PColorListPigmentBody *>(Pigment->PigmentBody()))
+      ListColourMap(*Colours, ListColours);
+    else if (const auto *Pigments = dynamic_cast<PPigmentListPigmentBody *>(Pigment->PigmentBody()))
+      ListPigmentMap(*Pigments, *DefaultPigment, ListPigments);
+  }
+  UngetToken();
   PBlendMapPigmentBody *Body = ReplacePigmentBody<PBlendMapPigmentBody>(Pigment, 0x70350000);
   PPigmentPattern &Pattern = Body->Pattern();
   GetToken();
@@ -260,6 +303,11 @@ PPigmentBody *PPovParser::ParseBlendMapPigmentHead(PPigment *Pigment) {
       return Kind == PPigmentPattern::ptMarble || Kind == PPigmentPattern::ptWood;
     };
     KeepTheTriangleWave(*Body, Stayed && TriangleWaved(Pattern.Pattern()), TriangleWaved(Type));
+    // An average of colours is no pattern the renderer can make: it asks for a pigment map below.
+    if (ListColours.get() != nullptr && Type != PPigmentPattern::ptAverage)
+      Body->SetColorMap(ListColours.release());
+    else if (ListPigments.get() != nullptr)
+      Body->SetPigmentMap(ListPigments.release());
     Pattern.SetPattern(Type);
     if (FTokenizer.FToken != tkPigmentPattern) {
       UngetToken();

@@ -597,6 +597,85 @@ TEST(Render, PatternsInPlaceOfMarbleOrWoodKeepTheTriangleWave) {
   }
 }
 
+// A pattern read in place of a checker, hexagon or brick takes their first two colours or pigments
+// as its map's entries at 0 and 1; a checker read in place of another pattern starts afresh from
+// its own colours.
+TEST(Render, PatternsInPlaceOfAListPatternMapItsColours) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::vector<std::string> Scripts = {
+      // A declared checker of two colours, a gradient in its place.
+      "#declare P = pigment { checker rgb <1, 0.2, 0>, rgb <0, 0.3, 1> }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient x scale 3 translate -1.5 * x } }\n",
+      // A hexagon of three colours: its third lies beyond what a pattern reaches.
+      "#declare P = pigment { hexagon rgb <1, 1, 0>, rgb <0, 0.5, 1>, rgb <1, 0, 0> }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P onion scale 2 } }\n",
+      // A default brick of the renderer's own colours, wood in its place.
+      "#default { pigment { brick } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { wood scale 0.5 } }\n"
+      "#default { pigment { rgb 1 } }\n",
+      // A checker of pigments, a gradient in its place: a pigment map.
+      "#declare P = pigment { checker pigment { rgb <1, 0, 0> } pigment { gradient y } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient x scale 3 translate -1.5 * x } }\n",
+      // A checker of one pigment: the second entry is the default pigment.
+      "#default { pigment { rgb <0.2, 0.3, 1> } }\n"
+      "#declare P = pigment { checker pigment { rgb <0, 1, 0.5> } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient x scale 3 translate -1.5 * x } }\n",
+      // The average of a checker's pigments weighs them by their entries: the second alone.
+      "#declare P = pigment { checker pigment { rgb <1, 0, 0> } pigment { rgb <0, 0, 1> } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P average } }\n",
+      // A map named after the pattern takes the colours' place.
+      "#declare P = pigment { checker rgb <1, 0.2, 0>, rgb <0, 0.3, 1> }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient x color_map { [0 rgb 1] [1 rgb 0.2] } "
+      "scale 3 translate -1.5 * x } }\n",
+      // A checker in place of a gradient's colour map: the checker's own blue and green.
+      "#declare P = pigment { gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <1, 1, 0>] } }\n"
+      "sphere { <0, 0.5, 0>, 2.5 pigment { P checker } }\n",
+  };
+  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts);
+  for (std::size_t i = 0; i < Scripts.size(); ++i) {
+    EXPECT_TRUE(Results[i]) << Scripts[i];
+  }
+}
+
+// A pigment, normal or finish statement on a reference to a declared textured object changes a
+// copy of that object's texture, in its top layer, where the object's transformations moved it.
+TEST(Render, StatementsOnAReferenceGoOnFromTheReferencedTexture) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::vector<std::string> Scripts = {
+      // A finish keeps the object's pigment.
+      "#declare O = sphere { <0, 0.5, 0>, 2.5 texture { pigment { gradient x "
+      "color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } scale 2 } } }\n"
+      "object { O finish { ambient 0.6 } }\n",
+      // A pigment keeps the object's normal and finish.
+      "#declare O = sphere { <0, 0.5, 0>, 2.5 pigment { rgb 1 } normal { bumps 1 scale 0.3 } "
+      "finish { ambient 0.5 } }\n"
+      "object { O pigment { rgb <1, 0.5, 0> } }\n",
+      // A pigment that goes on from the object's, which its transformations moved, and moves
+      // with the reference's.
+      "#declare O = sphere { 0, 1 pigment { gradient x color_map { [0 rgb <1, 1, 0>] "
+      "[1 rgb <0, 0.5, 1>] } } scale 2.5 translate 0.5 * y }\n"
+      "object { O translate 0.4 * x pigment { frequency 2 } rotate 10 * z }\n",
+      // The top layer of a layered texture.
+      "#declare O = sphere { <0, 0.5, 0>, 2.5 texture { pigment { rgb <0, 0.3, 1> } } "
+      "texture { pigment { checker rgbt 1, rgb <1, 0.2, 0> scale 0.6 } } }\n"
+      "object { O finish { ambient 0.7 diffuse 0.2 } }\n",
+  };
+  // The import reads no #default before the script: the finish a statement writes in full starts
+  // from povray's own.
+  POptions Options;
+  Options.Before = "#version 3.6;\n"
+                   "global_settings { assumed_gamma 1.0 }\n"
+                   "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
+                   "light_source { <-20, 30, -25> color rgb 1 }\n"
+                   "light_source { <25, 10, -20> color rgb 0.5 }\n";
+  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts, Options);
+  for (std::size_t i = 0; i < Scripts.size(); ++i) {
+    EXPECT_TRUE(Results[i]) << Scripts[i];
+  }
+}
+
 // The scene a script is read into or merged with: a default texture, then an object under it.
 const char *const SceneUnderADefault =
     "#default { texture { pigment { rgb <0.2, 0.4, 1> } finish { ambient 0.5 diffuse 0.4 } } }\n"

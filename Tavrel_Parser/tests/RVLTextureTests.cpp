@@ -388,6 +388,123 @@ TEST_F(Textures, PatternsInPlaceOfMarbleOrWoodKeepTheTriangleWave) {
                             "}\n\n");
 }
 
+// A pattern read in place of a checker, hexagon or brick maps their first two colours or
+// pigments at 0 and 1; a map named after it replaces them.
+TEST_F(Textures, PatternsInPlaceOfAListPatternMapItsColours) {
+  auto Written = [this] {
+    PPlainTextureBody *Body = PlainBody(dynamic_cast<PTexture *>(LastShape()->Texture()));
+    PPovStream S;
+    if (Body == nullptr) {
+      ADD_FAILURE() << "no plain texture";
+    } else {
+      Body->Pigment()->ExportPov(S);
+    }
+    return S.Text();
+  };
+  Good("#declare P = pigment { hexagon rgb x, rgb y, rgb z }\n"
+       "sphere { 0, 1 pigment { P gradient x } }\n");
+  EXPECT_EQ(Written(), "pigment {\n"
+                       "  gradient < 1.000, 0.000, 0.000 >\n"
+                       "  color_map {\n"
+                       "    [0.000 rgbft <1.000,0.000,0.000,0.000,0.000>]\n"
+                       "    [1.000 rgbft <0.000,1.000,0.000,0.000,0.000>]\n"
+                       "  }\n\n"
+                       "}\n\n");
+  Good("#default { pigment { brick } }\n"
+       "sphere { 0, 1 pigment { onion } }\n");
+  EXPECT_EQ(Written(), "pigment {\n"
+                       "  onion\n"
+                       "  color_map {\n"
+                       "    [0.000 rgbft <0.500,0.500,0.500,0.000,0.000>]\n"
+                       "    [1.000 rgbft <0.600,0.150,0.150,0.000,0.000>]\n"
+                       "  }\n\n"
+                       "}\n\n");
+  Good("#declare P = pigment { checker pigment { rgb 1 } }\n"
+       "sphere { 0, 1 pigment { P bozo } }\n");
+  EXPECT_EQ(Written(), "pigment {\n"
+                       "  bozo\n"
+                       "  pigment_map {\n"
+                       "    [0.000,\n"
+                       "      color rgbft <1.000,1.000,1.000,0.000,0.000>\n"
+                       "    ]\n"
+                       "    [1.000,\n"
+                       "      color rgbft <0.000,0.000,0.000,0.000,0.000>\n"
+                       "    ]\n"
+                       "  }\n\n"
+                       "}\n\n");
+  Good("#declare P = pigment { checker rgb x, rgb y }\n"
+       "sphere { 0, 1 pigment { P gradient y color_map { [0 rgb 1] [1 rgb 0] } } }\n");
+  EXPECT_EQ(Written(), "pigment {\n"
+                       "  gradient < 0.000, 1.000, 0.000 >\n"
+                       "  color_map {\n"
+                       "    [0.000 rgbft <1.000,1.000,1.000,0.000,0.000>]\n"
+                       "    [1.000 rgbft <0.000,0.000,0.000,0.000,0.000>]\n"
+                       "  }\n\n"
+                       "}\n\n");
+}
+
+// A finish statement on a reference to a declared textured object: the reference wears a copy
+// of the object's texture under a name of its own, moved by the object's transformations, and
+// the finish goes into it; the object keeps its texture, and the reference is written with the
+// object's untextured declaration.
+TEST_F(Textures, AStatementOnAReferenceChangesACopyOfTheReferencedTexture) {
+  Good("#declare O = sphere { 0, 1 pigment { rgb x } scale 2 }\n"
+       "object { O translate y finish { phong 1 } }\n");
+  PPovStream S;
+  Scene->ExportPov(S);
+  EXPECT_EQ(S.Text(),
+            "#version 3.6;\n\n"
+            "background { color rgb <0.000,0.000,0.000> }\n\n"
+            "// ****************************************************************************\n"
+            "// referenced scene items and forced visible scene items declaration begin\n"
+            "// ****************************************************************************\n\n"
+            "#declare Texture =\n"
+            "texture {\n"
+            "  pigment {\n"
+            "    color rgbft <1.000,0.000,0.000,0.000,0.000>\n"
+            "  }\n\n"
+            "}\n\n"
+            "#declare Texture0 =\n"
+            "texture {\n"
+            "  pigment {\n"
+            "    color rgbft <1.000,0.000,0.000,0.000,0.000>\n"
+            "  }\n\n"
+            "  finish {\n"
+            "    ambient     rgb <0.100,0.100,0.100>\n"
+            "    brilliance  1.000\n"
+            "    crand       0.000\n"
+            "    diffuse     0.600\n"
+            "    metallic    0.000\n"
+            "    phong       1.000\n"
+            "    phong_size  40.000\n"
+            "    specular    0.000\n"
+            "    roughness   0.050\n"
+            "  }\n\n"
+            "  scale     <2.000,2.000,2.000>\n"
+            "}\n\n"
+            "//non-texturized O\n"
+            "#declare O0 =\n"
+            "sphere {\n"
+            "  0.0, 1.000000\n"
+            "  scale     <2.000000,2.000000,2.000000>\n"
+            "}  // end O\n\n"
+            "#declare O =\n"
+            "object {\n"
+            "  O0\n"
+            "  scale     <0.500,0.500,0.500>\n"
+            "  texture{ Texture }\n"
+            "  scale     <2.000,2.000,2.000>\n"
+            "}\n\n\n"
+            "// ****************************************************************************\n"
+            "// referenced scene items and forced visible scene items declaration end\n"
+            "// ****************************************************************************\n\n"
+            "object {  // Reference0\n"
+            "  O0\n"
+            "  texture{ Texture0 }\n"
+            "  translate <0.000000,1.000000,0.000000>\n"
+            "}  // end Reference0\n\n");
+}
+
 // A merged script's objects made after its last #default keep it when the merge leaves it
 // behind: their textures take what they leave to it and are marked; the default textures are not.
 TEST_F(Textures, AMergedScriptsTexturesKeepItsLastDefault) {
