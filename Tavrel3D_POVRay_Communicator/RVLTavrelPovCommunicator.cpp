@@ -617,13 +617,7 @@ void TRVLTavrelPovCommunicator::EndCancelWait() {
   if (!FHeld)
     return;
   FHeld = false;
-  if (ClientCount() == 0) {
-    EndWithMessage(NobodyLeftText, "Render Error", 1);
-    return;
-  }
-  if (FCurrentClientIndex >= ClientCount())
-    FCurrentClientIndex = 0;
-  SendOrConnect();
+  SendToAClientLeft();
 }
 
 void TRVLTavrelPovCommunicator::WaitForStoppingClient() {
@@ -642,6 +636,11 @@ void TRVLTavrelPovCommunicator::SendAgain() {
   ++FSendAgainGeneration;
   if (!FRendering || FSentToID != 0 || FPending.FileName.empty())
     return;
+  SendToAClientLeft();
+}
+
+// The held request goes to a client still in the directory; with none left the render ends.
+void TRVLTavrelPovCommunicator::SendToAClientLeft() {
   if (ClientCount() == 0) {
     EndWithMessage(NobodyLeftText, "Render Error", 1);
     return;

@@ -102,6 +102,7 @@ public:
 
 private:
   void SendOrConnect();
+  void SendToAClientLeft();
   // Asks the link to connect the client at the index for the running request; false when the
   // directory no longer holds it.
   bool AskForClient(int index);

@@ -440,11 +440,7 @@ TEST(Render, DeclaredItemsKeepTheDefaultTheyWereDeclaredUnder) {
   };
   // The scripts start from the renderer's own default, as the import does.
   POptions Options;
-  Options.Before = "#version 3.6;\n"
-                   "global_settings { assumed_gamma 1.0 }\n"
-                   "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
-                   "light_source { <-20, 30, -25> color rgb 1 }\n"
-                   "light_source { <25, 10, -20> color rgb 0.5 }\n";
+  Options.Before = CameraAndLightsBefore();
   for (const char *Script : Cases) {
     SCOPED_TRACE(Script);
     EXPECT_TRUE(AgreesWithPovRay(Script, Options));
@@ -505,16 +501,9 @@ TEST(Render, ObjectStatementsKeepTheDefaultTheyWereMadeUnder) {
       "sphere { <1.5, 0.5, 0>, 1.4 material { texture { T } interior { ior 1.3 } } }\n",
   };
   POptions Options;
-  Options.Before = "#version 3.6;\n"
-                   "global_settings { assumed_gamma 1.0 }\n"
-                   "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
-                   "light_source { <-20, 30, -25> color rgb 1 }\n"
-                   "light_source { <25, 10, -20> color rgb 0.5 }\n";
+  Options.Before = CameraAndLightsBefore();
   const std::vector<std::string> Scripts(std::begin(Cases), std::end(Cases));
-  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts, Options);
-  for (std::size_t i = 0; i < Scripts.size(); ++i) {
-    EXPECT_TRUE(Results[i]) << Scripts[i];
-  }
+  ExpectAgreeWithPovRay(Scripts, Options);
 }
 
 // A pigment or normal made under a default whose pigment or normal is moved, warped or
@@ -543,16 +532,9 @@ TEST(Render, PatternsMadeUnderAMovedDefaultAreMovedOnce) {
       "sphere { <1.5, 0.5, 0>, 1.4 }\n",
   };
   POptions Options;
-  Options.Before = "#version 3.6;\n"
-                   "global_settings { assumed_gamma 1.0 }\n"
-                   "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
-                   "light_source { <-20, 30, -25> color rgb 1 }\n"
-                   "light_source { <25, 10, -20> color rgb 0.5 }\n";
+  Options.Before = CameraAndLightsBefore();
   const std::vector<std::string> Scripts(std::begin(Cases), std::end(Cases));
-  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts, Options);
-  for (std::size_t i = 0; i < Scripts.size(); ++i) {
-    EXPECT_TRUE(Results[i]) << Scripts[i];
-  }
+  ExpectAgreeWithPovRay(Scripts, Options);
   // The export reads back in as it renders: the renderer's own pigment and normal it declares,
   // and the patterns that start from them.
   std::vector<std::string> Exports;
@@ -591,10 +573,7 @@ TEST(Render, PatternsInPlaceOfMarbleOrWoodKeepTheTriangleWave) {
       "} }\n"
       "sphere { <0, 0.5, 0>, 2.5 pigment { marble scale 2 } }\n",
   };
-  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts);
-  for (std::size_t i = 0; i < Scripts.size(); ++i) {
-    EXPECT_TRUE(Results[i]) << Scripts[i];
-  }
+  ExpectAgreeWithPovRay(Scripts);
 }
 
 // A pattern read in place of a checker, hexagon or brick takes their first two colours or pigments
@@ -632,10 +611,7 @@ TEST(Render, PatternsInPlaceOfAListPatternMapItsColours) {
       "#declare P = pigment { gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <1, 1, 0>] } }\n"
       "sphere { <0, 0.5, 0>, 2.5 pigment { P checker } }\n",
   };
-  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts);
-  for (std::size_t i = 0; i < Scripts.size(); ++i) {
-    EXPECT_TRUE(Results[i]) << Scripts[i];
-  }
+  ExpectAgreeWithPovRay(Scripts);
 }
 
 // A pigment, normal or finish statement on a reference to a declared textured object changes a
@@ -665,15 +641,8 @@ TEST(Render, StatementsOnAReferenceGoOnFromTheReferencedTexture) {
   // The import reads no #default before the script: the finish a statement writes in full starts
   // from povray's own.
   POptions Options;
-  Options.Before = "#version 3.6;\n"
-                   "global_settings { assumed_gamma 1.0 }\n"
-                   "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
-                   "light_source { <-20, 30, -25> color rgb 1 }\n"
-                   "light_source { <25, 10, -20> color rgb 0.5 }\n";
-  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Scripts, Options);
-  for (std::size_t i = 0; i < Scripts.size(); ++i) {
-    EXPECT_TRUE(Results[i]) << Scripts[i];
-  }
+  Options.Before = CameraAndLightsBefore();
+  ExpectAgreeWithPovRay(Scripts, Options);
 }
 
 // The scene a script is read into or merged with: a default texture, then an object under it.

@@ -24,13 +24,18 @@ namespace RVL {
 namespace ParserTest {
 namespace RenderComparison {
 
-// Until scenes carry their own camera, light and default texture, both files start with these.
-inline const char *DefaultBefore() {
+// The camera and lights of the comparisons, for scripts whose defaults are what they test.
+inline const char *CameraAndLightsBefore() {
   return "#version 3.6;\n"
          "global_settings { assumed_gamma 1.0 }\n"
          "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
          "light_source { <-20, 30, -25> color rgb 1 }\n"
-         "light_source { <25, 10, -20> color rgb 0.5 }\n"
+         "light_source { <25, 10, -20> color rgb 0.5 }\n";
+}
+
+// Until scenes carry their own camera, light and default texture, both files start with these.
+inline std::string DefaultBefore() {
+  return std::string(CameraAndLightsBefore()) +
          "#default { texture { pigment { rgb <1, 0.75, 0.5> } "
          "finish { ambient 0.15 diffuse 0.85 } } }\n";
 }
@@ -276,6 +281,15 @@ AgreeWithPovRay(const std::vector<std::string> &Texts, const POptions &Options =
   for (const std::string &Text : Texts)
     Comparisons.push_back(Imported(Text, Options));
   return PicturesAgree(Comparisons);
+}
+
+// AgreeWithPovRay, each text's result expected, the text shown with a failure.
+inline void ExpectAgreeWithPovRay(const std::vector<std::string> &Texts,
+                                  const POptions &Options = POptions()) {
+  const std::vector<::testing::AssertionResult> Results = AgreeWithPovRay(Texts, Options);
+  for (std::size_t i = 0; i < Texts.size(); ++i) {
+    EXPECT_TRUE(Results[i]) << Texts[i];
+  }
 }
 
 } // namespace RenderComparison
