@@ -73,8 +73,10 @@ TEST_F(PvengineHostTest, IsFreeWhenItReportsTheEndOfARender) {
                   (Folder() + "/scene.pov").c_str());
     ASSERT_EQ(host.Request(prSetRenderVars, vars.get()), 1);
     ASSERT_EQ(host.Request(prStartRendering, nullptr), 1);
-    EXPECT_TRUE(host.Rendering());
+    // A povray that fails at once may have ended before the host is asked: only the one that
+    // sleeps is surely still rendering here.
     if (test.Stop) {
+      EXPECT_TRUE(host.Rendering());
       EXPECT_EQ(host.Request(prStopRendering, nullptr), 1);
     }
     int ends = 0, status = -1, rendering = -1;
