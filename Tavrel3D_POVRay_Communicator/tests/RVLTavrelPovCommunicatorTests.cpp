@@ -69,6 +69,19 @@ protected:
     ASSERT_TRUE(PumpUntil([&] { return Communicator->GetClientID() == peer.Pid(); }));
   }
 
+  // One render asked for: it must end finished within WaitMs, without a message, rendered by
+  // the renderer, which took exactly this one request.
+  void ExpectOneRenderBy(TLinkPeer &renderer, int waitMs) {
+    TOutcome outcome;
+    ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+    ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, waitMs));
+    Pump(100);
+    EXPECT_EQ(outcome.Finished, 1);
+    EXPECT_TRUE(outcome.Failed.empty());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(renderer.CountLines("request"), 1);
+  }
+
   std::vector<std::pair<std::string, std::string>> Boxes() const {
     std::vector<std::pair<std::string, std::string>> boxes;
     for (const TRVLPrompt &prompt : Prompts.Shown)
@@ -549,14 +562,7 @@ TEST_F(CommunicatorTest, NoticeOfAClientLostBeforeARequestDoesNotEndIt) {
   second.Start("client log=" + PeerLog("second") + " jobs=finish0");
   ASSERT_TRUE(busyUntil([&] { return second.CountLines("registered") > 0; }));
   ASSERT_EQ(Communicator->ClientCount(), 1);
-  TOutcome outcome;
-  ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
-  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }));
-  Pump(100);
-  EXPECT_EQ(outcome.Finished, 1);
-  EXPECT_TRUE(outcome.Failed.empty());
-  EXPECT_EQ(Boxes(), TBoxes());
-  EXPECT_EQ(second.CountLines("request"), 1);
+  ExpectOneRenderBy(second, 5000);
   EXPECT_EQ(Communicator->GetClientID(), second.Pid());
 }
 
@@ -581,14 +587,7 @@ TEST_F(CommunicatorTest, RequestAfterTheConnectedClientDiedUnnoticedGoesToOneTha
   // More than the link's watch interval: a link thread that were free would have let go.
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   ASSERT_EQ(Communicator->GetClientID(), dead);
-  TOutcome outcome;
-  ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
-  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 8000));
-  Pump(100);
-  EXPECT_EQ(outcome.Finished, 1);
-  EXPECT_TRUE(outcome.Failed.empty());
-  EXPECT_EQ(Boxes(), TBoxes());
-  EXPECT_EQ(second.CountLines("request"), 1);
+  ExpectOneRenderBy(second, 8000);
   EXPECT_EQ(Communicator->GetClientID(), second.Pid());
 }
 
@@ -599,14 +598,7 @@ TEST_F(CommunicatorTest, RendererThatAnswersTheConnectLateStillGetsTheRequest) {
   TLinkPeer slow;
   slow.Start("client log=" + PeerLog("slow") + " jobs=finish0 slow=3000");
   ASSERT_TRUE(slow.WaitForLine("registered"));
-  TOutcome outcome;
-  ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
-  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 10000));
-  Pump(100);
-  EXPECT_EQ(outcome.Finished, 1);
-  EXPECT_TRUE(outcome.Failed.empty());
-  EXPECT_EQ(Boxes(), TBoxes());
-  EXPECT_EQ(slow.CountLines("request"), 1);
+  ExpectOneRenderBy(slow, 10000);
 }
 
 TEST_F(CommunicatorTest, HungClientNeverHoldsTheGuiThreadLongerThanTheTimeOuts) {

@@ -76,11 +76,7 @@ TEST(Render, PigmentsAfterTransformationsAndSecondPigmentsAgreeWithPovRay) {
       "sphere { 0, 2 texture { pigment { bozo color_map { [0 rgb 1] [1 rgb <0, 0, 1>] } } "
       "finish { ambient 0.15 diffuse 0.85 } scale 0.5 pigment { scale 2 } } }",
   };
-  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(Cases);
-  for (std::size_t i = 0; i < Results.size(); ++i) {
-    SCOPED_TRACE(Cases[i]);
-    EXPECT_TRUE(Results[i]);
-  }
+  RenderComparison::ExpectAgreeWithPovRay(Cases);
 }
 
 // A pigment statement after a declared texture goes on from the pigment that texture brought
@@ -103,11 +99,7 @@ TEST(Render, PigmentsAfterADeclaredTextureAgreeWithPovRay) {
       Declared + "box { -2, 2 texture { Moved translate 0.3*x pigment { scale 1.5 } } }",
       Declared + "box { -2, 2 texture { L pigment { scale 0.5 } } }",
   };
-  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(Cases);
-  for (std::size_t i = 0; i < Results.size(); ++i) {
-    SCOPED_TRACE(Cases[i]);
-    EXPECT_TRUE(Results[i]);
-  }
+  RenderComparison::ExpectAgreeWithPovRay(Cases);
 }
 
 // A second pigment, normal or finish statement on an object, or in one texture, changes the one
@@ -178,11 +170,7 @@ TEST(Render, SecondOpticalStatementsGoOnFromTheFirst) {
       "blob { threshold 0.5 sphere { <0, 0.5, 0>, 3.5, 1 pigment { " + Checker +
           " } pigment { scale 0.3 } normal { bumps 1 scale 0.3 } normal { 0.2 } } }",
   };
-  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(Cases);
-  for (std::size_t i = 0; i < Results.size(); ++i) {
-    SCOPED_TRACE(Cases[i]);
-    EXPECT_TRUE(Results[i]);
-  }
+  RenderComparison::ExpectAgreeWithPovRay(Cases);
 }
 
 // The checker, hexagon and brick keywords start from the renderer's own colours, whatever the
@@ -199,11 +187,7 @@ TEST(Render, ColourListPatternsStartFromTheRenderersColours) {
       Declared + "box { -2, 2 pigment { C checker } }",
       Declared + "box { -2, 2 pigment { C checker rgb <1, 1, 0> } }",
   };
-  const std::vector<::testing::AssertionResult> Results = RenderComparison::AgreeWithPovRay(Cases);
-  for (std::size_t i = 0; i < Results.size(); ++i) {
-    SCOPED_TRACE(Cases[i]);
-    EXPECT_TRUE(Results[i]);
-  }
+  RenderComparison::ExpectAgreeWithPovRay(Cases);
 }
 
 TEST(Render, TheRenderersTextureFilesAgreeWithPovRay) {

@@ -62,6 +62,20 @@ template <class TProperty> std::string PopupKernelBlock(const TProperty &Propert
 
 double PopupBrightness(const Testing::PPixel &P) { return (P.R + P.G + P.B) / 3.0; }
 
+// The scene before and after the edit, rendered side by side at Width x Height into Pictures
+// (before, after); each must render.
+::testing::AssertionResult RenderBeforeAndAfter(const fs::path &Folder, const std::string &Before,
+                                                const std::string &After, int Width, int Height,
+                                                std::vector<Testing::PPovRayPicture> &Pictures) {
+  Pictures = Testing::RenderScripts(
+      {{Folder / "before", Before, Width, Height}, {Folder / "after", After, Width, Height}});
+  for (const Testing::PPovRayPicture &Picture : Pictures)
+    if (Picture.Status != 0)
+      return ::testing::AssertionFailure()
+             << "povray ended with " << Picture.Status << ": " << Picture.Log;
+  return ::testing::AssertionSuccess();
+}
+
 TEST(Render, AmbientLightSetToBlackDarkensTheUnlitSide) {
   if (!Testing::PovRayInstalled())
     GTEST_SKIP() << Testing::PovRayMissing;
@@ -82,13 +96,11 @@ TEST(Render, AmbientLightSetToBlackDarkensTheUnlitSide) {
     EndPopup(&F, TPopupExit::Ok);
   });
   ASSERT_FLOAT_EQ(Settings.Global->AmbientLight.Red(), 0.0f);
-  const std::vector<Testing::PPovRayPicture> Pictures =
-      Testing::RenderScripts({{Folder / "before", BeforeScript, 32, 24},
-                              {Folder / "after", Settings.Script(Geometry), 32, 24}});
+  std::vector<Testing::PPovRayPicture> Pictures;
+  ASSERT_TRUE(
+      RenderBeforeAndAfter(Folder, BeforeScript, Settings.Script(Geometry), 32, 24, Pictures));
   const Testing::PPovRayPicture &Before = Pictures[0];
   const Testing::PPovRayPicture &After = Pictures[1];
-  ASSERT_EQ(Before.Status, 0) << Before.Log;
-  ASSERT_EQ(After.Status, 0) << After.Log;
   // The light comes from the left: the right half of the ball sees only the ambient light.
   EXPECT_GT(PopupBrightness(Before.At(21, 12)), 60);
   EXPECT_LT(PopupBrightness(After.At(21, 12)), 5);
@@ -120,13 +132,11 @@ TEST(Render, RadiosityBrightnessRaisedLightsTheShadows) {
     EndPopup(&F, TPopupExit::Ok);
   });
   ASSERT_FLOAT_EQ(Radiosity->Brightness(), 4.0f);
-  const std::vector<Testing::PPovRayPicture> Pictures =
-      Testing::RenderScripts({{Folder / "before", BeforeScript, 32, 24},
-                              {Folder / "after", Settings.Script(Geometry), 32, 24}});
+  std::vector<Testing::PPovRayPicture> Pictures;
+  ASSERT_TRUE(
+      RenderBeforeAndAfter(Folder, BeforeScript, Settings.Script(Geometry), 32, 24, Pictures));
   const Testing::PPovRayPicture &Before = Pictures[0];
   const Testing::PPovRayPicture &After = Pictures[1];
-  ASSERT_EQ(Before.Status, 0) << Before.Log;
-  ASSERT_EQ(After.Status, 0) << After.Log;
   // The pixels in shadow before the edit are lit by the brighter bounced light after it.
   double DarkBefore = 0, DarkAfter = 0;
   int Dark = 0;
@@ -188,13 +198,11 @@ TEST(Render, ShapePhotonsRefractionTurnedOffRemovesTheCaustic) {
     EndPopup(&F, TPopupExit::Ok);
   });
   ASSERT_FALSE(Ball.Refraction());
-  const std::vector<Testing::PPovRayPicture> Pictures =
-      Testing::RenderScripts({{Folder / "before", BeforeScript, 48, 36},
-                              {Folder / "after", Caustic.Script(Ball), 48, 36}});
+  std::vector<Testing::PPovRayPicture> Pictures;
+  ASSERT_TRUE(
+      RenderBeforeAndAfter(Folder, BeforeScript, Caustic.Script(Ball), 48, 36, Pictures));
   const Testing::PPovRayPicture &Before = Pictures[0];
   const Testing::PPovRayPicture &After = Pictures[1];
-  ASSERT_EQ(Before.Status, 0) << Before.Log;
-  ASSERT_EQ(After.Status, 0) << After.Log;
   EXPECT_GE(TCausticScene::Bright(Before), 4) << Before.Log;
   EXPECT_LE(TCausticScene::Bright(After) * 4, TCausticScene::Bright(Before));
   if (!HasFailure())
