@@ -615,7 +615,8 @@ TEST(Render, PatternsInPlaceOfAListPatternMapItsColours) {
 }
 
 // A pigment, normal or finish statement on a reference to a declared textured object changes a
-// copy of that object's texture, in its top layer, where the object's transformations moved it.
+// copy of that object's texture (or its material's), in its top layer, where the object's
+// transformations moved it.
 TEST(Render, StatementsOnAReferenceGoOnFromTheReferencedTexture) {
   if (!PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
@@ -637,6 +638,15 @@ TEST(Render, StatementsOnAReferenceGoOnFromTheReferencedTexture) {
       "#declare O = sphere { <0, 0.5, 0>, 2.5 texture { pigment { rgb <0, 0.3, 1> } } "
       "texture { pigment { checker rgbt 1, rgb <1, 0.2, 0> scale 0.6 } } }\n"
       "object { O finish { ambient 0.7 diffuse 0.2 } }\n",
+      // A material's texture, moved by the object; its interior stays.
+      "#declare O = sphere { 0, 1 material { texture { pigment { gradient x color_map { "
+      "[0 rgbf <1, 1, 0, 0.6>] [1 rgbf <0, 0.5, 1, 0.6>] } } } interior { ior 1.5 } } "
+      "scale 2.5 translate 0.5 * y }\n"
+      "object { O finish { ambient 0.6 } rotate 10 * z }\n",
+      // A material moved by its own transformation, then changed by a pigment.
+      "#declare O = sphere { <0, 0.5, 0>, 2.5 material { texture { pigment { rgb 1 } "
+      "normal { bumps 1 scale 0.3 } finish { ambient 0.5 } } scale 2 } }\n"
+      "object { O pigment { rgb <1, 0.5, 0> } }\n",
   };
   // The import reads no #default before the script: the finish a statement writes in full starts
   // from povray's own.
