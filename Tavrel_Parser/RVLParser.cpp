@@ -468,8 +468,16 @@ void PPovParser::IncludeFile(const std::string &name) {
       if (!Resolved.empty())
         break;
     }
-    if (Resolved.empty())
-      RaiseError("unable to locate file: '" + Name + "'");
+    if (Resolved.empty()) {
+      // A new user's first import of a scene that includes the renderer's own files ends here:
+      // say where the folders to look in are set.
+      const bool Searchable = !Name.empty() && !HasSeparator(Name) && !FileStack.empty();
+      RaiseError("unable to locate file: '" + Name + "'" +
+                 (Searchable && FSearchPaths.empty()
+                      ? " (the importer has no search paths: add the folder that holds it in "
+                        "the options, under Importer options, Search paths)"
+                      : ""));
+    }
     Name = Resolved;
     if (OpenedFile == nullptr && FEditorFiles != nullptr)
       OpenedFile = FEditorFiles->FindFile(Name);
