@@ -584,6 +584,9 @@ public:
   virtual PRainbow *ParseRainbow(bool newItem);
   virtual PSkySphere *ParseSkySphere(bool newItem);
   virtual PGlobalSettings *ParseGlobalSettings(PGlobalSettings *settings);
+  // Gives the scene an assumed gamma of 1, as the renderer assumes for a scene of version 3.7 or
+  // later that names none.
+  void AssumeTheGammaOfLaterVersions();
   virtual PObjectWrap *ParseObject(bool newItem);
   // The modifiers that may follow a declared light source.
   virtual PLight *ParseLightSourceModifiers(PLight *light);
@@ -868,6 +871,9 @@ public:
 
   std::vector<std::string> FSearchPaths;
   double FVersion;
+  // Whether the script's global_settings gave an assumed_gamma: a scene of version 3.7 or later
+  // that gives none is rendered with an assumed gamma of 1.
+  bool FAssumedGammaRead = false;
   PRandomStreams FRandomStreams;
 
   // ---- #default attributes, owned; never in a scene.

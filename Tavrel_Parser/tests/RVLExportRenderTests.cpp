@@ -354,6 +354,28 @@ TEST(Render, MediaDefaultsAreTheRenderersOwn) {
   EXPECT_TRUE(Results[1]) << "noise generator";
 }
 
+// The version a script ends under decides the gamma povray assumes when the script names none:
+// 1 from 3.7 on, none before. The export is written for version 3.6 and names the gamma.
+TEST(Render, TheScriptsVersionDecidesTheAssumedGamma) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Shapes =
+      "sphere { <-1.5, 0.5, 0>, 1.4 pigment { rgb <0.5, 0.25, 0.1> } }\n"
+      "box { <0.5, -1, -1>, <3, 2, 1> pigment { rgb 0.3 } finish { ambient 0.4 } }\n";
+  const std::vector<std::string> Scripts = {
+      "#version 3.7;\n" + Shapes,
+      "#version 3.7;\nglobal_settings { max_trace_level 6 }\n" + Shapes,
+      "#version 3.6;\n" + Shapes + "#version 3.7;\n",
+      "#version 3.7;\n" + Shapes + "#version 3.6;\n",
+      "#version 3.7;\nglobal_settings { assumed_gamma 1.6 }\n" + Shapes,
+      Shapes,
+  };
+  POptions Options;
+  Options.Before = "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
+                   "light_source { <-20, 30, -25> color rgb 1 }\n";
+  ExpectAgreeWithPovRay(Scripts, Options);
+}
+
 // Every object takes the #default in force where it was made, also between two #defaults and
 // inside light groups: texture, pigment and finish defaults each build on the one before.
 TEST(Render, ObjectsKeepTheDefaultTheyWereMadeUnder) {
