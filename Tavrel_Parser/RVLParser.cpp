@@ -90,7 +90,7 @@ template <class T> T *Created(std::uint32_t Id) {
 
 PPovParser::PPovParser(TRVLImporterOptions *options)
     : FStatementDepth(0), ungot(false), FSavedLine(0), FProgressCounter(0), FTokenCount(0),
-      FExpressionDepth(0), FLastParsedSymbolDataHolder(nullptr), FVersion(3.6),
+      FExpressionDepth(0), FLastParsedSymbolDataHolder(nullptr), FVersion(RendererVersion),
       DefaultPigment(nullptr), DefaultNormal(nullptr), DefaultDensity(nullptr),
       DefaultTexture(nullptr), DefaultFinish(nullptr), FOptions(options), FEditorFiles(nullptr),
       Scene(nullptr), FReadingDirectiveWord(false) {
@@ -158,7 +158,8 @@ void PPovParser::Reset() {
   FDirectiveDepth = 0;
   ReleaseRetiredData();
   FSavedLine = 0;
-  FVersion = 3.6;
+  FVersion = RendererVersion;
+  FVersionSet = false;
   FAssumedGammaRead = false;
   FMemoryBudget.ResetBuilt();
 
@@ -284,9 +285,10 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     DeclareConditionalDefines();
     ParseScene();
     // The version in force at the script's end decides the gamma the renderer assumes when the
-    // script names none; the export is written for version 3.6, so it names it. A scene read into
+    // script names none, once any #version was read (an include file's restoring its caller's
+    // version counts): the export is written for version 3.6, so it names it. A scene read into
     // one that has its settings keeps them.
-    if (FVersion >= 3.7 - 1e-9 && !FAssumedGammaRead && !HadGlobalSettings)
+    if (FVersionSet && FVersion >= 3.7 - 1e-9 && !FAssumedGammaRead && !HadGlobalSettings)
       AssumeTheGammaOfLaterVersions();
     // What the script made after its last #default over what it made before one keeps the
     // default that was in force there as well.

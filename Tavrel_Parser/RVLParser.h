@@ -870,7 +870,12 @@ public:
   bool FSkippingValue = false;
 
   std::vector<std::string> FSearchPaths;
+  // The renderer's own language version (Debian's povray 3.7): what `version` gives until a
+  // #version changes it, as in the renderer, whose include files save and restore it.
+  static constexpr double RendererVersion = 3.7;
   double FVersion;
+  // Whether a #version was read: a script without one is rendered as one older than 3.7.
+  bool FVersionSet = false;
   // Whether the script's global_settings gave an assumed_gamma: a scene of version 3.7 or later
   // that gives none is rendered with an assumed gamma of 1.
   bool FAssumedGammaRead = false;

@@ -355,7 +355,8 @@ TEST(Render, MediaDefaultsAreTheRenderersOwn) {
 }
 
 // The version a script ends under decides the gamma povray assumes when the script names none:
-// 1 from 3.7 on, none before. The export is written for version 3.6 and names the gamma.
+// 1 from 3.7 on, none before or without any #version. The export is written for version 3.6
+// and names the gamma.
 TEST(Render, TheScriptsVersionDecidesTheAssumedGamma) {
   if (!PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
@@ -368,7 +369,10 @@ TEST(Render, TheScriptsVersionDecidesTheAssumedGamma) {
       "#version 3.6;\n" + Shapes + "#version 3.7;\n",
       "#version 3.7;\n" + Shapes + "#version 3.6;\n",
       "#version 3.7;\nglobal_settings { assumed_gamma 1.6 }\n" + Shapes,
+      // No #version: an older scene. Restoring the version an include file saved, as the
+      // renderer's include files do, sets it: to the renderer's own, 3.7.
       Shapes,
+      "#declare Saved = version;\n#version 3.5;\n#version Saved;\n" + Shapes,
   };
   POptions Options;
   Options.Before = "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
