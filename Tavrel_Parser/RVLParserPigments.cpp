@@ -255,6 +255,11 @@ PPigmentBody *PPovParser::ParsePigmentListPigmentHead(PPigment *Pigment, int kin
     GetToken();
   }
   UngetToken();
+  // The renderer gives a list of too few pigments the default pigment in force where it reads
+  // the list; written out under a later #default, the list would take that one's.
+  RVL_PARSER_CHECK(DefaultPigment != nullptr, "DefaultPigment != NULL");
+  while (Body->PigmentCount() > 0 && Body->PigmentCount() < Maximum)
+    Body->AddPigment(DefaultPigment->Clone());
   ParsePigmentListPigmentBody(Pigment, Body);
   return Body;
 }

@@ -640,6 +640,24 @@ TEST(Render, PatternsInPlaceOfAListPatternMapItsColours) {
   ExpectAgreeWithPovRay(Scripts);
 }
 
+// A checker, hexagon or brick of too few pigments takes the default pigment in force where it
+// is read, also where it is used, written or turned into another pattern under a later #default.
+TEST(Render, ListsOfTooFewPigmentsTakeTheDefaultWhereRead) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string First = "#default { pigment { rgb <1, 0.2, 0> } }\n";
+  const std::string Later = "#default { pigment { rgb <0, 0.8, 0.3> } }\n";
+  const std::vector<std::string> Scripts = {
+      First + "sphere { <0, 0.5, 0>, 2.5 pigment { checker pigment { rgb <0, 0, 1> } } }\n" +
+          Later + "box { <-4, -2, 1>, <4, -1.5, 2> }\n",
+      First + "#declare P = pigment { hexagon pigment { rgb <0, 0, 1> } scale 0.5 }\n" + Later +
+          "sphere { <0, 0.5, 0>, 2.5 pigment { P } rotate 80 * x }\n",
+      First + "#declare P = pigment { checker pigment { rgb <0, 0, 1> } }\n" + Later +
+          "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient x scale 3 translate -1.5 * x } }\n",
+  };
+  ExpectAgreeWithPovRay(Scripts);
+}
+
 // A pigment, normal or finish statement on a reference to a declared textured object changes a
 // copy of that object's texture (or its material's), in its top layer, where the object's
 // transformations moved it.

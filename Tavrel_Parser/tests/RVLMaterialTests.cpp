@@ -323,7 +323,12 @@ TEST_F(Materials, BodyReplacementAndDeclaredPigments) {
   ExpectColour(Body<PSolidColorPigmentBody>("Red")->Color, 1, 0, 0);
   EXPECT_NE(Body<PColorListPigmentBody>("Ch"), nullptr);
   EXPECT_NE(Pigment("Same"), Pigment("Ch"));
-  EXPECT_EQ(Body<PPigmentListPigmentBody>("Pl2")->PigmentCount(), 1);
+  // A new list replaces the old one whole; the pigment it lacks is the default one (black).
+  ASSERT_EQ(Body<PPigmentListPigmentBody>("Pl2")->PigmentCount(), 2);
+  const auto *Missing = dynamic_cast<const PSolidColorPigmentBody *>(
+      Body<PPigmentListPigmentBody>("Pl2")->Pigment(1)->PigmentBody());
+  ASSERT_NE(Missing, nullptr);
+  ExpectColour(Missing->Color, 0, 0, 0);
   EXPECT_EQ(Body<PPigmentListPigmentBody>("Pl")->PigmentCount(), 2);
   EXPECT_NE(Body<PColorListPigmentBody>("Cl"), nullptr);
   EXPECT_EQ(Body<PBlendMapPigmentBody>("Cm")->Pattern().Pattern(), PPigmentPattern::ptBoxed);
