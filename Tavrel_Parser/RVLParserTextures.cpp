@@ -549,6 +549,15 @@ void PPovParser::ParseTextureListTexture(PPatternedTexture *texture) {
     GetToken();
   }
   UngetToken();
+  // The renderer gives a list of too few textures the default texture in force where it reads
+  // the list, as it does a list of pigments.
+  RVL_PARSER_CHECK(DefaultTexture != nullptr, "DefaultTexture != NULL");
+  while (Body->TextureCount() > 0 && Body->TextureCount() < Maximum) {
+    PAutoPointer<PTexture> Missing(DefaultTexture->Clone());
+    Missing->SetBeforeDefaultTexture(false);
+    Body->AddTexture(Missing.get());
+    Missing.release();
+  }
   const bool Brick = Body->PatternType() == PTextureListTextureBody::ptBrick;
   for (;;) {
     ParsePatternedTextureModifiers(texture);

@@ -641,8 +641,9 @@ TEST(Render, PatternsInPlaceOfAListPatternMapItsColours) {
 }
 
 // A checker, hexagon or brick of too few pigments takes the default pigment in force where it
-// is read, also where it is used, written or turned into another pattern under a later #default.
-TEST(Render, ListsOfTooFewPigmentsTakeTheDefaultWhereRead) {
+// is read, also where it is used, written or turned into another pattern under a later #default;
+// one of too few textures takes the default texture so.
+TEST(Render, ListsOfTooFewPigmentsOrTexturesTakeTheDefaultWhereRead) {
   if (!PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
   const std::string First = "#default { pigment { rgb <1, 0.2, 0> } }\n";
@@ -654,6 +655,12 @@ TEST(Render, ListsOfTooFewPigmentsTakeTheDefaultWhereRead) {
           "sphere { <0, 0.5, 0>, 2.5 pigment { P } rotate 80 * x }\n",
       First + "#declare P = pigment { checker pigment { rgb <0, 0, 1> } }\n" + Later +
           "sphere { <0, 0.5, 0>, 2.5 pigment { P gradient x scale 3 translate -1.5 * x } }\n",
+      // Textures alike: the default texture where the list is read.
+      First + "sphere { <0, 0.5, 0>, 2.5 texture { checker texture { pigment { rgb <0, 0, 1> } "
+              "} } }\n" +
+          Later + "box { <-4, -2, 1>, <4, -1.5, 2> }\n",
+      First + "#declare T = texture { hexagon texture { pigment { rgb <0, 0, 1> } } scale 0.5 }\n" +
+          Later + "sphere { <0, 0.5, 0>, 2.5 texture { T } rotate 80 * x }\n",
   };
   ExpectAgreeWithPovRay(Scripts);
 }
