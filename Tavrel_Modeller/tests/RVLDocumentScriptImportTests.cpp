@@ -345,20 +345,12 @@ TEST_F(RenderImportedScript, ReplacedScenesRenderAsPovRayRendersTheirScripts) {
     // The include files' old syntax draws warnings; nothing may fail.
     for (const std::string &Message : Messages())
       ASSERT_EQ(Message.rfind("[Error", 0), std::string::npos) << Message;
-    std::vector<std::string> Requests;
-    Main->OnRenderRequest = [&Requests](const TRenderRequestInfo &Info) {
-      Requests.push_back(Info.FileName);
-      return true;
-    };
-    Main->File.FileName = Path(Name + ".rvl");
-    Main->File.AutoNamed = false;
-    Main->Action("Action_RenderSelectedFrames")->trigger();
-    Main->OnRenderRequest = nullptr;
-    ASSERT_EQ(Requests.size(), 1u) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
+    const std::string Requested = RequestedRenderFile(*Main, Path(Name + ".rvl"));
+    ASSERT_NE(Requested, "") << (Prompts.Log.empty() ? "" : Prompts.Log.back());
     // Both alone: the script as the user wrote it, and the settings file the render sent.
     const std::string Original = RunPovRay(Script.Name, Name + "-script.ppm");
     ASSERT_EQ(Original, "");
-    const std::filesystem::path Ini(Requests[0]);
+    const std::filesystem::path Ini(Requested);
     ASSERT_EQ(Ini.parent_path().string(), Folder.path().toStdString());
     ASSERT_EQ(RunPovRay(Ini.filename().string(), Name + "-render.ppm"), "")
         << ReadBytes(Ini.string());

@@ -26,19 +26,11 @@ protected:
   // Writes the render files of the scene, renders them by povray into a PPM (Debian's renderer
   // writes no BMP) and returns its bytes and, through Script, the scene script.
   std::string Rendered(const std::string &Name, std::string &Script) {
-    std::vector<std::string> Requests;
-    Main->OnRenderRequest = [&Requests](const TRenderRequestInfo &Info) {
-      Requests.push_back(Info.FileName);
-      return true;
-    };
-    Main->File.FileName = Path(Name + ".rvl");
-    Main->File.AutoNamed = false;
-    Main->Action("Action_RenderSelectedFrames")->trigger();
-    Main->OnRenderRequest = nullptr;
-    EXPECT_EQ(Requests.size(), 1u);
-    if (Requests.size() != 1)
+    const std::string Requested = RequestedRenderFile(*Main, Path(Name + ".rvl"));
+    EXPECT_NE(Requested, "");
+    if (Requested.empty())
       return std::string();
-    const std::filesystem::path Ini(Requests[0]);
+    const std::filesystem::path Ini(Requested);
     std::filesystem::path Pov = Ini;
     Script = ReadBytes(Pov.replace_extension(".pov").string());
     const std::string Home = Path("home");

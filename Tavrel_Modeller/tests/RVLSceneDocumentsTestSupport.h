@@ -2,11 +2,13 @@
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include <QAction>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,22 @@ inline void AnimateAt(PModel &Model, int Frame) {
     return;
   }
   ADD_FAILURE() << "no float parameter to animate";
+}
+
+// Renders the document's selected frames as the user does, saved as FileName, the request for
+// the render catching the settings file instead of sending it: that file's path, or "" when the
+// command made no single request.
+inline std::string RequestedRenderFile(TForm_Main &Main, const std::string &FileName) {
+  std::vector<std::string> Requests;
+  Main.OnRenderRequest = [&Requests](const TRenderRequestInfo &Info) {
+    Requests.push_back(Info.FileName);
+    return true;
+  };
+  Main.File.FileName = FileName;
+  Main.File.AutoNamed = false;
+  Main.Action("Action_RenderSelectedFrames")->trigger();
+  Main.OnRenderRequest = nullptr;
+  return Requests.size() == 1 ? Requests[0] : std::string();
 }
 
 inline std::vector<std::string> TopLevelNames(const PScene &Scene) {
