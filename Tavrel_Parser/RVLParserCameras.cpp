@@ -381,8 +381,10 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   }
   // The renderer mirrors the picture when up, direction and right (as given, before a look_at
   // turns them) turn the other way round than its defaults y, z and x: a right or an up turned
-  // round, or a direction looking back.
-  LeftHanded = ((UpVector ^ DirectionVector) * RightVector) >= 0.0;
+  // round, or a direction looking back. A look_at also mirrors it when they do not turn at all
+  // (an up along direction, as in the usual camera of z-up scenes: up z, the default direction).
+  const double Handedness = (UpVector ^ DirectionVector) * RightVector;
+  LeftHanded = LookAtGiven ? Handedness > 0.0 : Handedness >= 0.0;
   if (LookAtGiven) {
     if (Roll)
       Camera->RollAngle().SetValue(CameraRollFromSky(*Camera, Sky), -1);

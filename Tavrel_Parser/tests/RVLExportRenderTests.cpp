@@ -320,6 +320,26 @@ TEST(Render, CameraShapesKeepTheScriptsPrecision) {
   }
 }
 
+// The usual camera of scenes built with z up: up along the default direction, which a look_at
+// turns. up, direction and right then turn neither way, and povray mirrors the picture.
+TEST(Render, CamerasOfZUpScenesAgreeWithPovRay) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Scene = "light_source { <10, -10, 10> rgb 1 }\n"
+                            "plane { z, 0 pigment { checker rgb 1 rgb 0.2 } }\n"
+                            "sphere { <0, 0, 1>, 1 pigment { rgb <1, 0, 0> } }\n"
+                            "box { <1, 1, 0>, <2, 2, 2> pigment { rgb <0, 0, 1> } }\n";
+  const std::vector<std::string> Scripts = {
+      "camera { location <5, -6, 3> sky <0, 0, 1> up <0, 0, 1> right <-4/3, 0, 0> "
+      "look_at <0, 0, 0.5> angle 40 }\n" + Scene,
+      "camera { location <5, -6, 3> sky z up z right x*4/3 look_at <0, 0, 0.5> }\n" + Scene,
+      "camera { location <5, -6, 3> sky z look_at <0, 0, 0.5> angle 40 }\n" + Scene,
+  };
+  POptions Options;
+  Options.Before = "#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n";
+  ExpectAgreeWithPovRay(Scripts, Options);
+}
+
 // Each default the importer fills in for media is povray's own: a script naming them renders as
 // one that leaves them out.
 TEST(Render, MediaDefaultsAreTheRenderersOwn) {
