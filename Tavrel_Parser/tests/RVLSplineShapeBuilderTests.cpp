@@ -207,6 +207,22 @@ TEST_F(SplineShapes, PrismKeywordsHeightsAndLinearPoints) {
   Prism = Only<PPrism>("prism { linear_spline cubic_spline 0, 1, 6, <0,0> <1,0> <2,0> <1,1> "
                        "<1,0> <0,0> }");
   EXPECT_EQ(Prism->SplineType(), PPrism::stCubic);
+  EXPECT_FALSE(Prism->Open());
+}
+
+// "open" stands straight after the points, before the modifiers and sturm, as povray reads it.
+TEST_F(SplineShapes, PrismOpenAfterThePoints) {
+  PPrism *Prism = Only<PPrism>("prism { 0, 1, 4, <0, 0>, <1, 0>, <0, 1>, <0, 0> open sturm "
+                               "translate y }");
+  ASSERT_NE(Prism, nullptr);
+  EXPECT_TRUE(Prism->Open());
+  EXPECT_TRUE(Prism->Sturm());
+  ExpectErrors({
+      {"prism { 0, 1, 3, <0, 0>, <1, 0>, <0, 1> sturm open }",
+       "no closing brace in prism, object modifier keyword 'open' found instead"},
+      {"prism { 0, 1, 3, <0, 0>, <1, 0>, <0, 1> translate y open }",
+       "no closing brace in prism, object modifier keyword 'open' found instead"},
+  });
 }
 
 TEST_F(SplineShapes, PrismClosureRules) {

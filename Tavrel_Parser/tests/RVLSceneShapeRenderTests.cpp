@@ -1,0 +1,39 @@
+// Shapes as real scenes write them render after import and export as povray renders the
+// original: one case for each way the import or the export used to lose a shape.
+#include "Tavrel_Parser/tests/RVLRenderComparison.h"
+
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace ParserTest {
+namespace RenderComparison {
+namespace {
+
+TEST(Render, SceneShapesAgreeWithPovRay) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  ExpectAgreeWithPovRay({
+      // An open prism: seen from above, its inside shows through the missing caps.
+      "prism { 0, 1, 10, <-1,-1>, <1,-1>, <1,1>, <-1,1>, <-1,-1>, <-0.5,-0.5>, <0.5,-0.5>, "
+      "<0.5,0.5>, <-0.5,0.5>, <-0.5,-0.5> open rotate y*20 translate <-1.5,-1,0> }\n",
+      // A mesh with an inside vector is a solid that a difference cuts away.
+      "difference {\n"
+      "  box { <-1,-1,-1>, <1,1,1> }\n"
+      "  mesh {\n"
+      "    triangle { <0,-2,0>, <2,0.5,-2>, <-2,0.5,-2> }\n"
+      "    triangle { <0,-2,0>, <-2,0.5,-2>, <0,0.5,2> }\n"
+      "    inside_vector y\n"
+      "    triangle { <0,-2,0>, <0,0.5,2>, <2,0.5,-2> }\n"
+      "    triangle { <2,0.5,-2>, <0,0.5,2>, <-2,0.5,-2> }\n"
+      "    translate y*0.9\n"
+      "  }\n"
+      "  rotate y*30\n"
+      "}\n",
+  });
+}
+
+} // namespace
+} // namespace RenderComparison
+} // namespace ParserTest
+} // namespace RVL
