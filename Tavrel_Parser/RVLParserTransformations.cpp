@@ -191,8 +191,10 @@ void PPovParser::ParseShapeFlags(PShape *shape) {
   for (;;) {
     GetToken();
     switch (FTokenizer.FToken) {
+    // povray reads a value after these as after hollow ("no_image off"), not after inverse and
+    // no_shadow.
     case tkDoubleIlluminate:
-      shape->SetDoubleIlluminate(true);
+      shape->SetDoubleIlluminate(ParseOptionalBool());
       break;
     case tkHollow:
       shape->SetHollow(ParseOptionalBool());
@@ -201,10 +203,10 @@ void PPovParser::ParseShapeFlags(PShape *shape) {
       shape->SetInverse(true);
       break;
     case tkNoImage:
-      shape->SetNoImage(true);
+      shape->SetNoImage(ParseOptionalBool());
       break;
     case tkNoReflection:
-      shape->SetNoReflection(true);
+      shape->SetNoReflection(ParseOptionalBool());
       break;
     case tkNoShadow:
       shape->SetNoShadow(true);

@@ -338,9 +338,11 @@ TEST_F(Objects, ShapeFlags) {
   ASSERT_EQ(ImportError("sphere { 0, 1 double_illuminate hollow inverse no_image no_reflection "
                         "no_shadow }\n"
                         "sphere { 0, 1 hollow hollow off }\n"
-                        "sphere { 0, 1 hollow 1 > 2 }\n"),
+                        "sphere { 0, 1 hollow 1 > 2 }\n"
+                        "sphere { 0, 1 no_image no_image off double_illuminate 0 "
+                        "no_reflection on no_reflection false }\n"),
             "<none>");
-  ASSERT_EQ(Scene->ChildCount(), 3);
+  ASSERT_EQ(Scene->ChildCount(), 4);
   PSphere *All = Child<PSphere>(0);
   EXPECT_TRUE(All->DoubleIlluminate());
   EXPECT_TRUE(All->Hollow());
@@ -351,9 +353,14 @@ TEST_F(Objects, ShapeFlags) {
   EXPECT_FALSE(Child<PSphere>(1)->Hollow());
   EXPECT_FALSE(Child<PSphere>(1)->NoShadow());
   EXPECT_FALSE(Child<PSphere>(2)->Hollow());
+  EXPECT_FALSE(Child<PSphere>(3)->NoImage());
+  EXPECT_FALSE(Child<PSphere>(3)->DoubleIlluminate());
+  EXPECT_FALSE(Child<PSphere>(3)->NoReflection());
 
-  // Only hollow takes a value.
+  // no_shadow and inverse take no value.
   EXPECT_EQ(ImportError("sphere { 0, 1 no_shadow off }"),
+            "no closing brace in sphere, built in float identifier 'off' found instead");
+  EXPECT_EQ(ImportError("sphere { 0, 1 inverse off }"),
             "no closing brace in sphere, built in float identifier 'off' found instead");
   EXPECT_EQ(ImportError("sphere { 0, 1 hollow <1, 0, 0> }"), "float expected");
 }

@@ -30,6 +30,10 @@ TEST(Render, SceneShapesAgreeWithPovRay) {
       "  }\n"
       "  rotate y*30\n"
       "}\n",
+      // Flags switched off by their value.
+      "sphere { <-1.5, 0.5, 0>, 1 no_image off }\n"
+      "box { <0.5, -0.5, -0.5>, <2.5, 1.5, 0.5> no_image 1 no_image 0 double_illuminate off "
+      "no_reflection false }\n",
   });
 }
 
