@@ -30,6 +30,12 @@ TEST(Render, SceneShapesAgreeWithPovRay) {
       "  }\n"
       "  rotate y*30\n"
       "}\n",
+      // A surface of revolution's end points set its slopes wherever they lie, and its inner
+      // points may rise by less than a thousandth.
+      "sor { 6, <0,0.8>, <1,0>, <0.8,0.5>, <0.6,1>, <0.5,1.5>, <2,0.2> scale 1.5 "
+      "translate <-1.5,-1,0> }\n"
+      "sor { 6, <0,0>, <1,0.0001>, <0.8,0.5>, <0.9,0.5005>, <0.6,1>, <0.3,1.3> scale 1.5 "
+      "translate <1.5,-1,0> }\n",
       // Flags switched off by their value.
       "sphere { <-1.5, 0.5, 0>, 1 no_image off }\n"
       "box { <0.5, -0.5, -0.5>, <2.5, 1.5, 0.5> no_image 1 no_image 0 double_illuminate off "
