@@ -36,6 +36,10 @@ TEST(Render, SceneShapesAgreeWithPovRay) {
       "translate <-1.5,-1,0> }\n"
       "sor { 6, <0,0>, <1,0.0001>, <0.8,0.5>, <0.9,0.5005>, <0.6,1>, <0.3,1.3> scale 1.5 "
       "translate <1.5,-1,0> }\n",
+      // Each inverse turns the object inside out once more.
+      "#declare Hole = sphere { 0, 1.2 inverse }\n"
+      "intersection { box { -1, 1 } object { Hole inverse inverse } translate -1.5*x }\n"
+      "intersection { box { -1, 1 } sphere { 0, 1.2 inverse inverse } translate 1.5*x }\n",
       // Flags switched off by their value.
       "sphere { <-1.5, 0.5, 0>, 1 no_image off }\n"
       "box { <0.5, -0.5, -0.5>, <2.5, 1.5, 0.5> no_image 1 no_image 0 double_illuminate off "
