@@ -384,7 +384,8 @@ void PPovParser::ParseShapeOptical(PShape *shape) {
   GetToken();
   UngetToken();
   const int Token = FTokenizer.FToken;
-  if (Token == tkPigment || Token == tkNormal || Token == tkFinish)
+  // A texture statement layers over the referenced texture as the others change it.
+  if (Token == tkPigment || Token == tkNormal || Token == tkFinish || Token == tkTexture)
     WearTheReferencedTexture(*this, shape);
   switch (Token) {
   case tkTexture:
@@ -500,6 +501,40 @@ void PPovParser::SetTextureAxisTransform(PTransform *axis, PTransform *model) {
 
 // ---- Textures
 
+namespace {
+
+// A texture statement on a target that shows a texture already makes a layer over it. The
+// renderer puts the layer where the statement stands, after the target's transformations read
+// so far, while the texture it joins has been moved since it was made: by its own
+// transformations when it is layered already (the layer joins its layers), by those of the
+// material that holds it, and by the target's transformations read since (its transform after
+// its texture axis). Undoes those moves on Layer, so that it stays where its statement put it.
+void PlaceNewLayer(PPovParser &Parser, PTexture *Layer, PTexture *Base, PMaterial *Material,
+                   const PTransform &Axis, const PTransform &Model) {
+  std::vector<const PTransform *> Moves;
+  auto *Plain = dynamic_cast<PNonPatternedTexture *>(Base);
+  if (Plain != nullptr && dynamic_cast<PLayeredTextureBody *>(Plain->TextureBody()) != nullptr)
+    for (int i = 0; i < Plain->PatternTransformCount(); ++i)
+      Moves.push_back(&Plain->PatternTransform(i)->Transform());
+  if (Material != nullptr)
+    for (int i = 0; i < Material->PatternTransformCount(); ++i)
+      Moves.push_back(&Material->PatternTransform(i)->Transform());
+  Moves.push_back(&Axis);
+  Moves.push_back(&Model);
+  Matrix4D M(1.0);
+  for (const PTransform *Move : Moves)
+    Move->LoadInverseMatrix(M, -1);
+  if (IsIdentityMatrix(M))
+    return;
+  PAutoPointer<PPatternTransform> Back(NewAttachOptical<PPatternTransform>(0x70170000));
+  RVL_PARSER_CHECK(Back.get() != nullptr, "MyTransform.get() != NULL");
+  Parser.SetTransformMatrix(&Back->Transform(), M);
+  Layer->AddPatternTransform(Back.get());
+  Back.release();
+}
+
+} // namespace
+
 void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
   RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
   PAutoPointer<PTexture> Texture;
@@ -509,6 +544,8 @@ void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
   if (shape->Texture() != nullptr) {
     PAutoPointer<PTexture> Base(TakeTargetTexture(*this, shape));
     MakeIncomingPrivate(*this, Texture);
+    PlaceNewLayer(*this, Texture.get(), Base.get(), nullptr, shape->TextureAxisTransform(),
+                  shape->Transform());
     PAutoPointer<PTexture> Result(LayerTextures(Base.release(), Texture.release()));
     InsertOpticalAttribute(&Scene->Attributes.Textures, Result.get(), false);
     shape->SetTexture(Result.release());
@@ -526,6 +563,8 @@ void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
       Material->SetTexture(nullptr);
     RVL_PARSER_CHECK(Material->Texture() == nullptr, "Shape->Material()->Texture() == NULL");
     MakeIncomingPrivate(*this, Texture);
+    PlaceNewLayer(*this, Texture.get(), Base.get(), Material, shape->TextureAxisTransform(),
+                  shape->Transform());
     PTexture *Result = LayerTextures(Base.release(), Texture.release());
     PAutoPointer<PTexture> Held(Result);
     Material->SetTexture(Result);
@@ -550,6 +589,8 @@ void PPovParser::AttachTextureToBlobComponent(PBlobComponent *blobComponent, PTe
   if (blobComponent->Texture() != nullptr) {
     PAutoPointer<PTexture> Base(TakeTargetTexture(*this, blobComponent));
     MakeIncomingPrivate(*this, Texture);
+    PlaceNewLayer(*this, Texture.get(), Base.get(), nullptr,
+                  blobComponent->TextureAxisTransform(), blobComponent->Transform());
     PAutoPointer<PTexture> Result(LayerTextures(Base.release(), Texture.release()));
     InsertOpticalAttribute(&Scene->Attributes.Textures, Result.get(), false);
     blobComponent->SetTexture(Result.release());

@@ -40,6 +40,23 @@ TEST(Render, SceneShapesAgreeWithPovRay) {
       "#declare Hole = sphere { 0, 1.2 inverse }\n"
       "intersection { box { -1, 1 } object { Hole inverse inverse } translate -1.5*x }\n"
       "intersection { box { -1, 1 } sphere { 0, 1.2 inverse inverse } translate 1.5*x }\n",
+      // A texture statement layers over the texture the object shows where it stands: the
+      // transformations before it move only the layers under it.
+      "sphere { 0, 1 texture { pigment { rgb <1,0,0> } } translate <-1.5,0.3,0> "
+      "texture { pigment { checker rgbt <0,0,1,0> rgbt 1 scale 0.5 } } }\n"
+      "box { -0.8, 0.8 material { texture { pigment { rgb <1,1,0> } } } rotate y*45 "
+      "scale <1,1.5,1> texture { pigment { gradient x color_map { [0.5 rgbt <0,0,1,0>] "
+      "[0.5 rgbt 1] } scale 0.6 } } translate <1.5,0,0> }\n"
+      "blob { threshold 0.5 sphere { 0, 1, 1 texture { pigment { rgb <1,0,0> } } translate y*0.3 "
+      "texture { pigment { checker rgbt <0,1,0,0> rgbt 1 scale 0.3 } } } translate <0,1.6,0> }\n",
+      // on an object statement, over the declared object's texture.
+      "#declare E = box { -0.7, 0.7 texture { pigment { rgb <1,0,0> } } }\n"
+      "object { E rotate y*30 texture { pigment { checker rgbt <0,0,1,0> rgbt 1 scale 0.35 } } "
+      "translate -1.5*x }\n"
+      "#declare U = union { sphere { 0, 0.8 } sphere { y, 0.5 texture { pigment { rgb <0,1,0> } } } "
+      "texture { pigment { rgb <1,1,0> } } }\n"
+      "object { U texture { pigment { checker rgbt <0,0,1,0> rgbt 1 scale 0.35 } } "
+      "translate 1.5*x }\n",
       // Flags switched off by their value.
       "sphere { <-1.5, 0.5, 0>, 1 no_image off }\n"
       "box { <0.5, -0.5, -0.5>, <2.5, 1.5, 0.5> no_image 1 no_image 0 double_illuminate off "
