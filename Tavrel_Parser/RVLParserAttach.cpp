@@ -384,8 +384,9 @@ void PPovParser::ParseShapeOptical(PShape *shape) {
   GetToken();
   UngetToken();
   const int Token = FTokenizer.FToken;
-  // A texture statement layers over the referenced texture as the others change it.
-  if (Token == tkPigment || Token == tkNormal || Token == tkFinish || Token == tkTexture)
+  // A texture or material statement layers over the referenced texture as the others change it.
+  if (Token == tkPigment || Token == tkNormal || Token == tkFinish || Token == tkTexture ||
+      Token == tkMaterial)
     WearTheReferencedTexture(*this, shape);
   switch (Token) {
   case tkTexture:
@@ -533,6 +534,37 @@ void PlaceNewLayer(PPovParser &Parser, PTexture *Layer, PTexture *Base, PMateria
   Back.release();
 }
 
+// A material statement on a target that holds a texture or material already layers its
+// texture and interior texture over those: they go where the statement stands, as a texture
+// statement's layer does, and the material's own transformations, which the renderer applies
+// to what the material brings when it reads it, move those alone, not what the target holds.
+// A material with an interior of its own keeps its transformations for the interior's sake.
+void PlaceNewMaterial(PPovParser &Parser, PMaterial *New, PMaterial *Target, PShape *Shape) {
+  if (New->Interior() != nullptr && New->PatternTransformCount() > 0)
+    return;
+  PTexture *Inside =
+      New->InteriorTexture() != nullptr ? New->InteriorTexture()->Texture() : nullptr;
+  while (New->PatternTransformCount() > 0) {
+    PAutoPointer<PPatternTransform> Move(New->PatternTransform(0));
+    New->RemovePatternTransform(Move.get());
+    for (PTexture *Brought : {New->Texture(), Inside}) {
+      if (Brought == nullptr)
+        continue;
+      PAutoPointer<PPatternTransform> Copy(Move->Clone());
+      Brought->AddPatternTransform(Copy.get());
+      Copy.release();
+    }
+  }
+  if (New->Texture() != nullptr)
+    PlaceNewLayer(Parser, New->Texture(), Target->Texture(), Target, Shape->TextureAxisTransform(),
+                  Shape->Transform());
+  if (Inside != nullptr) {
+    PTexture *Under =
+        Target->InteriorTexture() != nullptr ? Target->InteriorTexture()->Texture() : nullptr;
+    PlaceNewLayer(Parser, Inside, Under, Target, Shape->TextureAxisTransform(), Shape->Transform());
+  }
+}
+
 } // namespace
 
 void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
@@ -589,8 +621,8 @@ void PPovParser::AttachTextureToBlobComponent(PBlobComponent *blobComponent, PTe
   if (blobComponent->Texture() != nullptr) {
     PAutoPointer<PTexture> Base(TakeTargetTexture(*this, blobComponent));
     MakeIncomingPrivate(*this, Texture);
-    PlaceNewLayer(*this, Texture.get(), Base.get(), nullptr,
-                  blobComponent->TextureAxisTransform(), blobComponent->Transform());
+    PlaceNewLayer(*this, Texture.get(), Base.get(), nullptr, blobComponent->TextureAxisTransform(),
+                  blobComponent->Transform());
     PAutoPointer<PTexture> Result(LayerTextures(Base.release(), Texture.release()));
     InsertOpticalAttribute(&Scene->Attributes.Textures, Result.get(), false);
     blobComponent->SetTexture(Result.release());
@@ -669,10 +701,14 @@ void PPovParser::AttachMaterialToShape(PShape *shape, PMaterial *material) {
   if (shape->Texture() != nullptr) {
     MoveShapeTextureIntoMaterial(shape);
     MakeIncomingPrivate(*this, Material);
-    MergeMaterial(dynamic_cast<PMaterial *>(shape->Material()), Material.release());
+    auto *Target = dynamic_cast<PMaterial *>(shape->Material());
+    RVL_PARSER_CHECK(Target != nullptr, "Shape->Material() != NULL");
+    PlaceNewMaterial(*this, Material.get(), Target, shape);
+    MergeMaterial(Target, Material.release());
   } else if (shape->Material() != nullptr) {
     PMaterial *Target = PrivateShapeMaterial(*this, shape, true);
     MakeIncomingPrivate(*this, Material);
+    PlaceNewMaterial(*this, Material.get(), Target, shape);
     MergeMaterial(Target, Material.release());
   } else {
     if (material->Parent() == nullptr) {

@@ -385,9 +385,8 @@ TEST_F(Objects, InverseTurnsEachTime) {
 TEST_F(Objects, AReferenceCannotSwitchOffItsTargetsFlag) {
   const std::pair<const char *, const char *> Cases[] = {
       {"no_image", "#declare D = box { 0, 1 no_image }\nobject { D no_image off }\n"},
-      {"no_reflection",
-       "#declare D = box { 0, 1 no_reflection }\n#declare E = object { D }\n"
-       "object { E no_reflection 0 }\n"},
+      {"no_reflection", "#declare D = box { 0, 1 no_reflection }\n#declare E = object { D }\n"
+                        "object { E no_reflection 0 }\n"},
       {"double_illuminate", "#declare D = box { 0, 1 double_illuminate }\n"
                             "object { D double_illuminate false }\n"},
       {"hollow", "#declare D = box { 0, 1 hollow }\nobject { D hollow off }\n"},

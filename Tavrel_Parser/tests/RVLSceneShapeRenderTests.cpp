@@ -49,14 +49,25 @@ TEST(Render, SceneShapesAgreeWithPovRay) {
       "[0.5 rgbt 1] } scale 0.6 } } translate <1.5,0,0> }\n"
       "blob { threshold 0.5 sphere { 0, 1, 1 texture { pigment { rgb <1,0,0> } } translate y*0.3 "
       "texture { pigment { checker rgbt <0,1,0,0> rgbt 1 scale 0.3 } } } translate <0,1.6,0> }\n",
+      // A material's texture likewise, moved by the material's own transformations alone.
+      "#declare M = material { texture { pigment { checker rgbt <0,0,1,0> rgbt 1 scale 0.4 } } "
+      "scale 1.5 }\n"
+      "sphere { 0, 1 texture { pigment { gradient y color_map { [0 rgb <1,0,0>][1 rgb <1,1,0>] } "
+      "} } rotate z*30 translate 0.2*x material { M } translate -1.5*x }\n"
+      "sphere { 0, 1 material { texture { pigment { gradient x color_map { [0 rgb <1,0,0>] "
+      "[1 rgb <1,1,0>] } } } scale 0.5 } rotate y*40 material { M } translate 1.5*x }\n",
       // on an object statement, over the declared object's texture.
+      "#declare M = material { texture { pigment { checker rgbt <0,0,1,0> rgbt 1 scale 0.4 } } "
+      "scale 1.5 }\n"
       "#declare E = box { -0.7, 0.7 texture { pigment { rgb <1,0,0> } } }\n"
       "object { E rotate y*30 texture { pigment { checker rgbt <0,0,1,0> rgbt 1 scale 0.35 } } "
       "translate -1.5*x }\n"
-      "#declare U = union { sphere { 0, 0.8 } sphere { y, 0.5 texture { pigment { rgb <0,1,0> } } } "
-      "texture { pigment { rgb <1,1,0> } } }\n"
+      "#declare U = union { sphere { 0, 0.8 }\n"
+      "  sphere { y, 0.5 texture { pigment { rgb <0,1,0> } } }\n"
+      "  texture { pigment { rgb <1,1,0> } } }\n"
       "object { U texture { pigment { checker rgbt <0,0,1,0> rgbt 1 scale 0.35 } } "
-      "translate 1.5*x }\n",
+      "translate 1.5*x }\n"
+      "object { E rotate y*30 translate 0.3*y material { M } translate <0,1.6,-1> }\n",
       // Flags switched off by their value.
       "sphere { <-1.5, 0.5, 0>, 1 no_image off }\n"
       "box { <0.5, -0.5, -0.5>, <2.5, 1.5, 0.5> no_image 1 no_image 0 double_illuminate off "

@@ -158,8 +158,9 @@ TEST_F(Textures, WhatEachShapeHolds) {
       {"sphere { 0, 1 texture { T1 } material { texture { T2 } } }",
        "material Material {layers[plain(P--),plain(P-F)]}"},
       {"sphere { 0, 1 material { M1 } }", "material M1 {plain(P--) interior}"},
+      // The second material's scale moves its own texture, not the first's.
       {"sphere { 0, 1 material { M1 } material { texture { T2 } scale 2 } }",
-       "material M {layers[plain(P--),plain(P-F)] interior +T1}"},
+       "material M {layers[plain(P--),plain(P-F)+T1] interior}"},
       {"sphere { 0, 1 material { M1 } pigment { rgb x } }", "material M {plain(P--) interior}"},
       {"sphere { 0, 1 interior { ior 1.3 } }", "material Material {none interior}"},
       {"sphere { 0, 1 interior { ior 1.3 } pigment { rgb 1 } }",
@@ -733,6 +734,17 @@ TEST_F(Textures, ALateTextureLayerIsNotMovedByTheTransformationsBeforeIt) {
       {"#declare O = sphere { 0, 1 pigment { rgb x } }\n"
        "object { O translate y texture { pigment { checker } } }",
        "texture Non_Patterned_Texture layers[plain(P--),plain(P--)+T1]"},
+      // A material's texture layers the same way; the material's own transformations move
+      // what it brings, not what the target holds.
+      {"sphere { 0, 1 texture { pigment { rgb x } } translate x "
+       "material { texture { pigment { checker } } } }",
+       "material Material {layers[plain(P--),plain(P--)+T1]}"},
+      {"sphere { 0, 1 texture { pigment { rgb x } } material { texture { pigment { checker } } "
+       "scale 2 } }",
+       "material Material {layers[plain(P--),plain(P--)+T1]}"},
+      {"#declare O = sphere { 0, 1 pigment { rgb x } }\n"
+       "object { O material { texture { pigment { checker } } } }",
+       "material Material {layers[plain(P--),plain(P--)]}"},
       // Nothing between the two: nothing to undo.
       {"sphere { 0, 1 translate x texture { pigment { rgb x } } texture { pigment { checker } } }",
        "texture Texture layers[plain(P--),plain(P--)]"},
@@ -752,8 +764,7 @@ TEST_F(Textures, ALateTextureLayerIsNotMovedByTheTransformationsBeforeIt) {
   ASSERT_NE(Layers, nullptr);
   PNonPatternedTexture *Top = Layers->NonPatternedTexture(Layers->NonPatternedTextureCount() - 1);
   ASSERT_EQ(Top->PatternTransformCount(), 1);
-  const Matrix4D Product = MatrixOf(Shape->Transform()) *
-                           MatrixOf(Shape->TextureAxisTransform()) *
+  const Matrix4D Product = MatrixOf(Shape->Transform()) * MatrixOf(Shape->TextureAxisTransform()) *
                            MatrixOf(Top->PatternTransform(0)->Transform());
   EXPECT_TRUE(SameMapping(Product, Matrix4D(1.0)));
 }
