@@ -90,7 +90,7 @@ template <class T> T *Created(std::uint32_t Id) {
 
 PPovParser::PPovParser(TRVLImporterOptions *options)
     : FStatementDepth(0), ungot(false), FSavedLine(0), FProgressCounter(0), FTokenCount(0),
-      FExpressionDepth(0), FLastParsedSymbolDataHolder(nullptr), FVersion(3.6),
+      FExpressionDepth(0), FLastParsedSymbolDataHolder(nullptr), FVersion(RendererVersion),
       DefaultPigment(nullptr), DefaultNormal(nullptr), DefaultDensity(nullptr),
       DefaultTexture(nullptr), DefaultFinish(nullptr), FOptions(options), FEditorFiles(nullptr),
       Scene(nullptr), FReadingDirectiveWord(false) {
@@ -158,7 +158,9 @@ void PPovParser::Reset() {
   FDirectiveDepth = 0;
   ReleaseRetiredData();
   FSavedLine = 0;
-  FVersion = 3.6;
+  FVersion = RendererVersion;
+  FVersionSet = false;
+  FAssumedGammaRead = false;
   FMemoryBudget.ResetBuilt();
 
   CreateDefaults();
@@ -275,12 +277,19 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     Scene = scene;
     RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");
     const int firstChild = Scene->ChildCount();
+    const bool HadGlobalSettings = Scene->GlobalSettings() != nullptr;
     StartFromSceneDefault();
     // The scene's references, counted here, get their colour override in step 10 once the
     // kernel keeps a collection of them.
     IncludeFile(fileName != nullptr ? fileName : "");
     DeclareConditionalDefines();
     ParseScene();
+    // The version in force at the script's end decides the gamma the renderer assumes when the
+    // script names none, once any #version was read (an include file's restoring its caller's
+    // version counts): the export is written for version 3.6, so it names it. A scene read into
+    // one that has its settings keeps them.
+    if (FVersionSet && FVersion >= 3.7 - 1e-9 && !FAssumedGammaRead && !HadGlobalSettings)
+      AssumeTheGammaOfLaterVersions();
     // What the script made after its last #default over what it made before one keeps the
     // default that was in force there as well.
     const auto *InForce =
@@ -468,8 +477,16 @@ void PPovParser::IncludeFile(const std::string &name) {
       if (!Resolved.empty())
         break;
     }
-    if (Resolved.empty())
-      RaiseError("unable to locate file: '" + Name + "'");
+    if (Resolved.empty()) {
+      // A new user's first import of a scene that includes the renderer's own files ends here:
+      // say where the folders to look in are set.
+      const bool Searchable = !Name.empty() && !HasSeparator(Name) && !FileStack.empty();
+      RaiseError("unable to locate file: '" + Name + "'" +
+                 (Searchable && FSearchPaths.empty()
+                      ? " (the importer has no search paths: add the folder that holds it in "
+                        "the options, under Importer options, Search paths)"
+                      : ""));
+    }
     Name = Resolved;
     if (OpenedFile == nullptr && FEditorFiles != nullptr)
       OpenedFile = FEditorFiles->FindFile(Name);

@@ -341,25 +341,10 @@ PFinish *FinishStart(PPovParser &Parser, const PStatementPlace &Place) {
   return Made;
 }
 
-// A reference that shows the texture of the declared object it refers to: the renderer's
-// pigment, normal or finish statement on it changes (a copy of) that object's texture, not a new
-// one. The reference wears a copy of its own, which takes the place of its target's when written,
-// moved as the target moves its texture, so that it sits where the target's did; the reference's
-// transformations, those read before the statement too, move it as they moved the target's. The
-// statement then goes on from it.
-void WearTheReferencedTexture(PPovParser &Parser, PShape *Shape) {
-  auto *Reference = dynamic_cast<PCustomReference *>(Shape);
-  if (Reference == nullptr || Shape->Texture() != nullptr || Shape->Material() != nullptr)
-    return;
-  auto *Target = dynamic_cast<PShape *>(Reference->Target());
-  if (Target == nullptr || Target->Material() != nullptr)
-    return;
-  auto *Texture = dynamic_cast<PTexture *>(Target->Texture());
-  if (Texture == nullptr)
-    return;
-  Parser.RaiseUnlessSceneForDeclaration();
-  PAutoPointer<PTexture> Copy(CopyOfAttached(Texture));
-  for (const PTransform *Move : {&Target->TextureAxisTransform(), &Target->Transform()}) {
+// Adds to Item, a copy of Target's texture or material, the moves that Target applies to its
+// own, so that the copy sits where Target's did.
+template <class A> void MoveAsTheTargetMoves(PPovParser &Parser, A *Item, const PShape &Target) {
+  for (const PTransform *Move : {&Target.TextureAxisTransform(), &Target.Transform()}) {
     Matrix4D M(1.0);
     Move->LoadMatrix(M, -1);
     if (IsIdentityMatrix(M))
@@ -367,9 +352,42 @@ void WearTheReferencedTexture(PPovParser &Parser, PShape *Shape) {
     PAutoPointer<PPatternTransform> Moved(NewAttachOptical<PPatternTransform>(0x70170000));
     RVL_PARSER_CHECK(Moved.get() != nullptr, "MyTransform.get() != NULL");
     Parser.SetTransformMatrix(&Moved->Transform(), M);
-    Copy->AddPatternTransform(Moved.get());
+    Item->AddPatternTransform(Moved.get());
     Moved.release();
   }
+}
+
+// A reference that shows the texture of the declared object it refers to: the renderer's
+// pigment, normal or finish statement on it changes (a copy of) that object's texture, not a new
+// one. The reference wears a copy of its own, which takes the place of its target's when written,
+// moved as the target moves its texture, so that it sits where the target's did; the reference's
+// transformations, those read before the statement too, move it as they moved the target's. The
+// statement then goes on from it. A target's material is worn whole: its interior stays with the
+// texture the statement changes.
+void WearTheReferencedTexture(PPovParser &Parser, PShape *Shape) {
+  auto *Reference = dynamic_cast<PCustomReference *>(Shape);
+  if (Reference == nullptr || Shape->Texture() != nullptr || Shape->Material() != nullptr)
+    return;
+  auto *Target = dynamic_cast<PShape *>(Reference->Target());
+  if (Target == nullptr)
+    return;
+  if (auto *Material = dynamic_cast<PMaterial *>(Target->Material())) {
+    if (Material->Texture() == nullptr)
+      return;
+    Parser.RaiseUnlessSceneForDeclaration();
+    PAutoPointer<PMaterial> Copy(CopyOfAttached(Material));
+    MoveAsTheTargetMoves(Parser, Copy.get(), *Target);
+    NameTopLevelOptical(Copy.get(), "Material");
+    Parser.InsertOpticalAttribute(&Parser.Scene->Attributes.Materials, Copy.get(), false);
+    Shape->SetMaterial(Copy.release());
+    return;
+  }
+  auto *Texture = dynamic_cast<PTexture *>(Target->Texture());
+  if (Texture == nullptr)
+    return;
+  Parser.RaiseUnlessSceneForDeclaration();
+  PAutoPointer<PTexture> Copy(CopyOfAttached(Texture));
+  MoveAsTheTargetMoves(Parser, Copy.get(), *Target);
   NameTopLevelOptical(Copy.get(), "Texture");
   Parser.InsertOpticalAttribute(&Parser.Scene->Attributes.Textures, Copy.get(), false);
   Shape->SetTexture(Copy.release());

@@ -19,19 +19,32 @@ template <class T> T *SettingsPropertyFor(PAutoPointer<T> &Holder, T *Present, s
   return Holder.get();
 }
 
+// The scene's global settings as the renderer starts them: its own noise generator, which the
+// kernel's default differs from.
+PGlobalSettings *NewGlobalSettings(PAutoPointer<PGlobalSettings> &Holder, PGlobalSettings *Present) {
+  SettingsPropertyFor(Holder, Present, idGlobalSettings);
+  RVL_PARSER_CHECK(Holder.get() != nullptr, "GlobalSettings.get() != NULL");
+  if (Present == nullptr)
+    Holder->SetNoiseGenerator(PGlobalSettings::ngRangeCorrected);
+  return Holder.get();
+}
+
 } // namespace
 
 bool PPovParser::ParseSettingsOptionalBool() {
   return NextTokenStartsExpression() ? ParseExpression(true, true).ToBool() : true;
 }
 
+void PPovParser::AssumeTheGammaOfLaterVersions() {
+  PAutoPointer<PGlobalSettings> GlobalSettings;
+  NewGlobalSettings(GlobalSettings, Scene->GlobalSettings());
+  GlobalSettings->SetAssumedGamma(1.0f);
+  Scene->SetGlobalSettings(GlobalSettings.release());
+}
+
 PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *settings) {
   PAutoPointer<PGlobalSettings> GlobalSettings;
-  SettingsPropertyFor(GlobalSettings, settings, idGlobalSettings);
-  RVL_PARSER_CHECK(GlobalSettings.get() != nullptr, "GlobalSettings.get() != NULL");
-  // The renderer's own generator when the script names none; the kernel's default differs.
-  if (settings == nullptr)
-    GlobalSettings->SetNoiseGenerator(PGlobalSettings::ngRangeCorrected);
+  NewGlobalSettings(GlobalSettings, settings);
   ExpectToken(tkGlobalSettings);
   ExpectOpeningBrace("global_settings");
   for (;;) {
@@ -46,6 +59,7 @@ PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *settings) {
       ToColour(GlobalSettings->AmbientLight, ParseColour());
       continue;
     case tkAssumedGamma:
+      FAssumedGammaRead = true;
       GlobalSettings->SetAssumedGamma(static_cast<float>(ParseExpression(true, true).ToFloat()));
       continue;
     case tkCharset:

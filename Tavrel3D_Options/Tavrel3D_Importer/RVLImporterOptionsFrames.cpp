@@ -617,7 +617,8 @@ void TRVLImporterSearchPathsOptionsDialogFrame::SpeedButton_DeleteInvalidPathsCl
 
 void TRVLImporterSearchPathsOptionsDialogFrame::SpeedButton_ImportClick() {
   const std::string Candidate =
-      RVLImporterPovrayIniCandidate(RVLImporterPovRayHome(), RVLImporterDocumentsFolder());
+      RVLImporterPovrayIniCandidate(RVLImporterPovRayHome(), RVLImporterDocumentsFolder(),
+                                    RVLImporterSystemPovrayIni());
   FILE *Probe = std::fopen(Candidate.c_str(), "rb");
   if (Probe == nullptr) {
     ShowMessageBox("Could not locate the file povray.ini", "File not found");

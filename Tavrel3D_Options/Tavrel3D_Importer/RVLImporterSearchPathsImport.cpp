@@ -30,11 +30,19 @@ bool RVLImporterFolderExists(const std::string &Path) {
   return !Path.empty() && stat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
 }
 
-std::string RVLImporterPovrayIniCandidate(const std::string &Home, const std::string &Documents) {
+std::string RVLImporterPovrayIniCandidate(const std::string &Home, const std::string &Documents,
+                                          const std::string &System) {
   std::string Candidate = Home + "/renderer/povray.ini";
   if (!SearchPathsImportFileExists(Candidate) && !Documents.empty())
     Candidate = Documents + "/POV-Ray/v3.6/ini/povray.ini";
+  if (!SearchPathsImportFileExists(Candidate) && SearchPathsImportFileExists(System))
+    Candidate = System;
   return Candidate;
+}
+
+std::string &RVLImporterSystemPovrayIni() {
+  static std::string File = "/etc/povray/3.7/povray.ini";
+  return File;
 }
 
 std::string RVLImporterPovRayHome() {

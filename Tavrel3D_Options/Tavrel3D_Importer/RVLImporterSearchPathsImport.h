@@ -12,9 +12,14 @@ namespace RVL {
 bool RVLImporterFolderExists(const std::string &Path);
 
 // The povray.ini to read: "<Home>/renderer/povray.ini" when it exists, else
-// "<Documents>/POV-Ray/v3.6/ini/povray.ini" when there is a documents folder. An empty Home gives
-// "/renderer/povray.ini". The answer may name no file.
-std::string RVLImporterPovrayIniCandidate(const std::string &Home, const std::string &Documents);
+// "<Documents>/POV-Ray/v3.6/ini/povray.ini" when there is a documents folder, else System when
+// that file exists. An empty Home gives "/renderer/povray.ini". The answer may name no file.
+std::string RVLImporterPovrayIniCandidate(const std::string &Home, const std::string &Documents,
+                                          const std::string &System = std::string());
+
+// The renderer's own povray.ini on this system, where the renderer installed here (Debian's
+// povray) lists its library paths: the place looked in last. Tests point it elsewhere.
+std::string &RVLImporterSystemPovrayIni();
 
 // POV-Ray's installation folder as the settings store keeps it ("Home" of its key), or empty.
 std::string RVLImporterPovRayHome();

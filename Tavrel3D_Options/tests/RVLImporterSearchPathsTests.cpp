@@ -162,14 +162,24 @@ TEST_F(ImporterSearchPathsTest, LibraryPathsComeFromQuotedLinesOfExistingUnliste
   EXPECT_EQ(RVLImporterNewPathsMessage(3), "3 new paths added to search list");
 }
 
-TEST_F(ImporterSearchPathsTest, TheIniIsLookedForUnderHomeThenInTheDocumentsFolder) {
+TEST_F(ImporterSearchPathsTest, TheIniIsLookedForUnderHomeThenInTheDocumentsFolderThenTheSystems) {
   const std::string Home = MakeFolder("install");
   const std::string Documents = MakeFolder("Documents");
   const std::string Fallback = Documents + "/POV-Ray/v3.6/ini/povray.ini";
   EXPECT_EQ(RVLImporterPovrayIniCandidate(Home, Documents), Fallback);
   EXPECT_EQ(RVLImporterPovrayIniCandidate("", ""), "/renderer/povray.ini");
+  // The system's file, when it exists, stands in for both.
+  const std::string System = Folder + "/system.ini";
+  EXPECT_EQ(RVLImporterPovrayIniCandidate(Home, Documents, System), Fallback);
+  Write(System, "");
+  EXPECT_EQ(RVLImporterPovrayIniCandidate(Home, Documents, System), System);
+  EXPECT_EQ(RVLImporterPovrayIniCandidate("", "", System), System);
+  MakeFolder("Documents/POV-Ray/v3.6/ini");
+  Write(Fallback, "");
+  EXPECT_EQ(RVLImporterPovrayIniCandidate(Home, Documents, System), Fallback);
   MakeFolder("install/renderer");
   Write(Home + "/renderer/povray.ini", "");
+  EXPECT_EQ(RVLImporterPovrayIniCandidate(Home, Documents, System), Home + "/renderer/povray.ini");
   EXPECT_EQ(RVLImporterPovrayIniCandidate(Home, Documents), Home + "/renderer/povray.ini");
   // The installation folder comes from the settings store; the documents from the home folder.
   EXPECT_EQ(RVLImporterPovRayHome(), "");

@@ -6,6 +6,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLSceneTreeView.h"
 #include "Tavrel_Parser/Form_ParserProgress.h"
@@ -23,6 +24,9 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace RVL {
 namespace DocumentsTest {
@@ -246,6 +250,141 @@ TEST_F(DocumentScriptImport, MergeAddsTheScriptAsOneUndoableCommand) {
   Main->UndoRedoManager.Redo(1);
   EXPECT_EQ(Scene.ChildCount(), 4);
   EXPECT_EQ(Scene.Attributes.Textures.Count(), 1);
+}
+
+// The way a user renders a POV-Ray scene of their own: open it, Replace Current Scene, render.
+// The shell's render files, run by povray alone, must draw what povray draws from the script.
+class RenderImportedScript : public DocumentScriptImport {
+protected:
+  // The pixels of a PPM povray wrote into the test's folder, or "" (the header carries the time).
+  std::string Pixels(const std::string &Picture) const {
+    const std::string Bytes = ReadBytes(Path(Picture));
+    const std::size_t Start = Bytes.find("\n255\n");
+    return Start == std::string::npos ? std::string() : Bytes.substr(Start + 5);
+  }
+  // Runs povray in the test's folder on Input (a script or a settings file) at the comparison's
+  // size, without anti-aliasing, into Picture; its console output on failure.
+  std::string RunPovRay(const std::string &Input, const std::string &Picture) const {
+    const std::string Log = Path(Picture + ".log");
+    const std::string Command = "cd '" + Folder.path().toStdString() + "' && HOME='" +
+                                Path("home") + "' timeout 120 povray '" + Input + "' +O" +
+                                Picture + " +FP +W64 +H48 -A -D -V +GA > '" + Log + "' 2>&1";
+    return Testing::RunPovRay(Command, Log) == 0 ? std::string() : ReadBytes(Log) + "\n";
+  }
+};
+
+TEST_F(RenderImportedScript, ReplacedScenesRenderAsPovRayRendersTheirScripts) {
+  if (std::system("command -v povray > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Includes = "/usr/share/povray-3.7/include";
+  if (!std::ifstream(Includes + "/colors.inc"))
+    GTEST_SKIP() << "the renderer's include files are not installed (Debian package "
+                    "povray-includes): render skipped";
+  // The user took the renderer's library paths over (Import paths from povray.ini).
+  TRVLImporterSearchPathsOptions &Search =
+      *Main->OptionsManager().ImporterOptions()->SearchPathsOptions();
+  Search.AssignSearchPaths({Includes});
+  // The size the scripts' image_width and image_height read: the size both are rendered at.
+  TRVLImporterPovRayPresetsOptions &Presets =
+      *Main->OptionsManager().ImporterOptions()->PovRayPresetsOptions();
+  const unsigned int Width = Presets.ImageWidth(), Height = Presets.ImageHeight();
+  Presets.SetImageWidth(64);
+  Presets.SetImageHeight(48);
+  std::filesystem::create_directories(Path("home"));
+  const struct {
+    const char *Name;
+    const char *Text;
+  } Scripts[] = {
+      {"chrome.pov", "#version 3.7;\n"
+                     "global_settings { assumed_gamma 1.0 }\n"
+                     "#include \"colors.inc\"\n"
+                     "#include \"textures.inc\"\n"
+                     "camera { location <0, 2, -6> look_at <0, 0.5, 0> angle 45 }\n"
+                     "light_source { <10, 20, -10> color White }\n"
+                     "plane { y, 0 pigment { checker color White color Gray50 } }\n"
+                     "sphere { <0, 1, 0>, 1 texture { Polished_Chrome } }\n"
+                     "box { <-3, 0, -1>, <-2, 1, 0> texture { Jade } }\n"
+                     "cylinder { <2, 0, 0>, <2, 1.5, 0>, 0.5 pigment { Red } "
+                     "finish { phong 0.8 } }\n"},
+      // A version 3.7 scene that names no gamma, and objects made in a loop.
+      {"pillars.pov", "#version 3.7;\n"
+                      "#include \"colors.inc\"\n"
+                      "camera { location <0, 3, -8> look_at <0, 1, 0> }\n"
+                      "light_source { <-5, 10, -5> color rgb 1 }\n"
+                      "background { color SkyBlue }\n"
+                      "plane { y, 0 pigment { color Tan } }\n"
+                      "#declare Pillar = union {\n"
+                      "  cylinder { 0, 2*y, 0.3 }\n"
+                      "  box { <-0.4, 0, -0.4>, <0.4, 0.2, 0.4> }\n"
+                      "  box { <-0.4, 1.8, -0.4>, <0.4, 2, 0.4> }\n"
+                      "  pigment { White }\n"
+                      "}\n"
+                      "#declare I = 0;\n"
+                      "#while (I < 5)\n"
+                      "  object { Pillar translate <-4 + I*2, 0, 2> }\n"
+                      "  #declare I = I + 1;\n"
+                      "#end\n"},
+      // A scene of the old language: a #default finish, a material from the include files, a
+      // camera sized by the picture.
+      {"glass.pov", "#include \"colors.inc\"\n"
+                    "#include \"textures.inc\"\n"
+                    "#default { finish { ambient 0.2 diffuse 0.7 } }\n"
+                    "camera { location <0, 1.5, -4> look_at <0, 0.7, 0> "
+                    "right x*image_width/image_height }\n"
+                    "light_source { <3, 5, -3> color White }\n"
+                    "plane { y, 0 pigment { checker Black White } }\n"
+                    "sphere { <-1, 0.7, 0>, 0.7 pigment { Orange } }\n"
+                    "sphere { <1, 0.7, 0>, 0.7 material { M_Glass } }\n"},
+  };
+  for (const auto &Script : Scripts) {
+    SCOPED_TRACE(Script.Name);
+    const std::string Name = std::filesystem::path(Script.Name).stem().string();
+    OpenScript(Script.Name, Script.Text);
+    Prompts.Answers.push_back(mrNo);
+    Editor->ReplaceCurrentScene();
+    // The include files' old syntax draws warnings; nothing may fail.
+    for (const std::string &Message : Messages())
+      ASSERT_EQ(Message.rfind("[Error", 0), std::string::npos) << Message;
+    std::vector<std::string> Requests;
+    Main->OnRenderRequest = [&Requests](const TRenderRequestInfo &Info) {
+      Requests.push_back(Info.FileName);
+      return true;
+    };
+    Main->File.FileName = Path(Name + ".rvl");
+    Main->File.AutoNamed = false;
+    Main->Action("Action_RenderSelectedFrames")->trigger();
+    Main->OnRenderRequest = nullptr;
+    ASSERT_EQ(Requests.size(), 1u) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
+    // Both alone: the script as the user wrote it, and the settings file the render sent.
+    const std::string Original = RunPovRay(Script.Name, Name + "-script.ppm");
+    ASSERT_EQ(Original, "");
+    const std::filesystem::path Ini(Requests[0]);
+    ASSERT_EQ(Ini.parent_path().string(), Folder.path().toStdString());
+    ASSERT_EQ(RunPovRay(Ini.filename().string(), Name + "-render.ppm"), "")
+        << ReadBytes(Ini.string());
+    const std::string A = Pixels(Name + "-script.ppm"), B = Pixels(Name + "-render.ppm");
+    ASSERT_EQ(A.size(), 64u * 48u * 3u);
+    ASSERT_EQ(B.size(), A.size());
+    int Differing = 0;
+    for (std::size_t I = 0; I < A.size(); I += 3) {
+      bool Differs = false;
+      for (std::size_t C = 0; C < 3; ++C)
+        Differs = Differs || std::abs(int(static_cast<unsigned char>(A[I + C])) -
+                                      int(static_cast<unsigned char>(B[I + C]))) > 3;
+      Differing += Differs ? 1 : 0;
+    }
+    EXPECT_GT(Testing::PixelsBesideTheCommonColour(
+                  reinterpret_cast<const unsigned char *>(A.data()), 64u * 48u),
+              64 * 48 / 100);
+    EXPECT_LE(Differing, 64 * 48 / 100)
+        << Differing << " pixels differ; the render's script:\n"
+        << ReadBytes((std::filesystem::path(Ini).replace_extension(".pov")).string());
+  }
+  Search.AssignSearchPaths({});
+  Presets.SetImageWidth(Width);
+  Presets.SetImageHeight(Height);
+  Main->File.AutoNamed = true;
+  Main->File.FileName = "untitled.rvl";
 }
 
 } // namespace

@@ -354,6 +354,32 @@ TEST(Render, MediaDefaultsAreTheRenderersOwn) {
   EXPECT_TRUE(Results[1]) << "noise generator";
 }
 
+// The version a script ends under decides the gamma povray assumes when the script names none:
+// 1 from 3.7 on, none before or without any #version. The export is written for version 3.6
+// and names the gamma.
+TEST(Render, TheScriptsVersionDecidesTheAssumedGamma) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Shapes =
+      "sphere { <-1.5, 0.5, 0>, 1.4 pigment { rgb <0.5, 0.25, 0.1> } }\n"
+      "box { <0.5, -1, -1>, <3, 2, 1> pigment { rgb 0.3 } finish { ambient 0.4 } }\n";
+  const std::vector<std::string> Scripts = {
+      "#version 3.7;\n" + Shapes,
+      "#version 3.7;\nglobal_settings { max_trace_level 6 }\n" + Shapes,
+      "#version 3.6;\n" + Shapes + "#version 3.7;\n",
+      "#version 3.7;\n" + Shapes + "#version 3.6;\n",
+      "#version 3.7;\nglobal_settings { assumed_gamma 1.6 }\n" + Shapes,
+      // No #version: an older scene. Restoring the version an include file saved, as the
+      // renderer's include files do, sets it: to the renderer's own, 3.7.
+      Shapes,
+      "#declare Saved = version;\n#version 3.5;\n#version Saved;\n" + Shapes,
+  };
+  POptions Options;
+  Options.Before = "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n"
+                   "light_source { <-20, 30, -25> color rgb 1 }\n";
+  ExpectAgreeWithPovRay(Scripts, Options);
+}
+
 // Every object takes the #default in force where it was made, also between two #defaults and
 // inside light groups: texture, pigment and finish defaults each build on the one before.
 TEST(Render, ObjectsKeepTheDefaultTheyWereMadeUnder) {
@@ -615,7 +641,8 @@ TEST(Render, PatternsInPlaceOfAListPatternMapItsColours) {
 }
 
 // A pigment, normal or finish statement on a reference to a declared textured object changes a
-// copy of that object's texture, in its top layer, where the object's transformations moved it.
+// copy of that object's texture (or its material's), in its top layer, where the object's
+// transformations moved it.
 TEST(Render, StatementsOnAReferenceGoOnFromTheReferencedTexture) {
   if (!PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
@@ -637,6 +664,15 @@ TEST(Render, StatementsOnAReferenceGoOnFromTheReferencedTexture) {
       "#declare O = sphere { <0, 0.5, 0>, 2.5 texture { pigment { rgb <0, 0.3, 1> } } "
       "texture { pigment { checker rgbt 1, rgb <1, 0.2, 0> scale 0.6 } } }\n"
       "object { O finish { ambient 0.7 diffuse 0.2 } }\n",
+      // A material's texture, moved by the object; its interior stays.
+      "#declare O = sphere { 0, 1 material { texture { pigment { gradient x color_map { "
+      "[0 rgbf <1, 1, 0, 0.6>] [1 rgbf <0, 0.5, 1, 0.6>] } } } interior { ior 1.5 } } "
+      "scale 2.5 translate 0.5 * y }\n"
+      "object { O finish { ambient 0.6 } rotate 10 * z }\n",
+      // A material moved by its own transformation, then changed by a pigment.
+      "#declare O = sphere { <0, 0.5, 0>, 2.5 material { texture { pigment { rgb 1 } "
+      "normal { bumps 1 scale 0.3 } finish { ambient 0.5 } } scale 2 } }\n"
+      "object { O pigment { rgb <1, 0.5, 0> } }\n",
   };
   // The import reads no #default before the script: the finish a statement writes in full starts
   // from povray's own.

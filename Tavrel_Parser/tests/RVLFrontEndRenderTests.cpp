@@ -233,7 +233,10 @@ TEST(Render, RefusalsNameWhatAndWhere) {
       {"#macro M()\n#else\n#end\n#debug \"after\"\n", "1: unexpected #else directive", false},
       {"#declare A = 1;\n#declare B = B + A;\n",
        "1: Identifier must be fully declared before it can be referenced: 'B'", false},
-      {"\n#include \"missing.inc\"\n", "1: unable to locate file: 'missing.inc'", false},
+      {"\n#include \"missing.inc\"\n",
+       "1: unable to locate file: 'missing.inc' (the importer has no search paths: add the "
+       "folder that holds it in the options, under Importer options, Search paths)",
+       false},
       // Values that are no finite number cannot be a shape's parameters.
       {"sphere { 0, 1 }\nsphere {\n<1e308 * 10 - 1e308 * 10, 0, 0>, 1 }\n",
        "2: value is not a finite number in 'sphere'", true},

@@ -104,6 +104,11 @@ TEST_F(Include, NamesAreResolvedInOrder) {
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_EQ(Errors[0].Text, "unable to locate file: 'b/y.inc'");
   EXPECT_EQ(Errors[0].File, "/scenes/scene.pov");
+  // Nor found in them.
+  Errors.clear();
+  Import("#include \"none.inc\"", "/scenes/scene.pov");
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0].Text, "unable to locate file: 'none.inc'");
 }
 
 TEST_F(Include, OnlyRegularFilesAreReadAndNothingBlocks) {
@@ -112,7 +117,10 @@ TEST_F(Include, OnlyRegularFilesAreReadAndNothingBlocks) {
   const std::vector<std::pair<std::string, std::string>> Cases = {
       {"fifo.inc", "unable to read file: '" + Folder + "/fifo.inc'"},
       {"folder.inc", "unable to read file: '" + Folder + "/folder.inc'"},
-      {"missing.inc", "unable to locate file: 'missing.inc'"},
+      // Without search paths the message says where they are set.
+      {"missing.inc", "unable to locate file: 'missing.inc' (the importer has no search paths: "
+                      "add the folder that holds it in the options, under Importer options, "
+                      "Search paths)"},
       {"", "unable to locate file: ''"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);

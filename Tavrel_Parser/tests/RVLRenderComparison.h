@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "Tavrel_Parser/tests/RVLParserTestSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -244,10 +245,27 @@ inline ::testing::AssertionResult PicturesAgree(const std::string &Text,
 
 // Imports Text and exports the scene through the kernel, on the caller's thread: the comparison
 // of the renders of the text and of the export, ready for PicturesAgree.
+// The scene's export after it was saved into a scene file and read back: what a user who saved
+// the import renders the next day. Empty, with Error set, when the file was refused.
+inline std::string ExportedAfterSaveAndLoad(const PSession &Session, std::string &Error) {
+  std::stringstream File;
+  PSceneFileWriteOptions Write;
+  Write.SaveThumbnails = false;
+  SaveSceneFile(File, Session, Write);
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Loaded = OpenSceneFile(File, "scene.rvl", PSceneFileReadOptions(), Refusal);
+  if (Loaded == nullptr) {
+    Error = "the saved import was refused: " + Refusal.Caption + ": " + Refusal.Text;
+    return std::string();
+  }
+  return ExportedScript(*Loaded->Scene());
+}
+
 inline PComparison Imported(const std::string &Text, const POptions &Options = POptions()) {
   SaveSeed(Text);
   Support::RegisterKernelFactories();
-  std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
+  PSession Session;
+  PScene *const Scene = Session.Scene();
   TRVLImporterOptions ImporterOptions;
   ImporterOptions.PovRayPresetsOptions()->SetImageWidth(PictureWidth);
   ImporterOptions.PovRayPresetsOptions()->SetImageHeight(PictureHeight);
@@ -260,10 +278,24 @@ inline PComparison Imported(const std::string &Text, const POptions &Options = P
   };
   FakeEditorFiles Editor;
   Editor.Set("/render/scene.pov", Text);
-  Parser.Parse(Scene.get(), "/render/scene.pov", &Editor);
+  Parser.Parse(Scene, "/render/scene.pov", &Editor);
   if (!Error.empty())
     return {Text, "", Options, "the import failed: " + Error};
-  return {Text, ExportedScript(*Scene), Options, ""};
+  const std::string Exported = ExportedScript(*Scene);
+  const std::string Reloaded = ExportedAfterSaveAndLoad(Session, Error);
+  if (!Error.empty())
+    return {Text, Exported, Options, Error};
+  if (Reloaded != Exported) {
+    std::size_t At = 0;
+    while (At < Exported.size() && At < Reloaded.size() && Exported[At] == Reloaded[At])
+      ++At;
+    const std::size_t From = Exported.rfind('\n', At) == std::string::npos ? 0 : Exported.rfind('\n', At) + 1;
+    return {Text, Exported, Options,
+            "saved and read back, the import exports differently from line " +
+                std::to_string(std::count(Exported.begin(), Exported.begin() + From, '\n') + 1) +
+                ":\n" + Exported.substr(From, 300) + "\n--- read back:\n" + Reloaded.substr(From, 300)};
+  }
+  return {Text, Exported, Options, ""};
 }
 
 // Imports Text, exports the scene through the kernel and compares the renders of the text and

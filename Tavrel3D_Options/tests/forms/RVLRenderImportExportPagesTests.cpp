@@ -7,6 +7,7 @@
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptionsFrames.h"
 #include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterOptionsFrames.h"
+#include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterSearchPathsImport.h"
 #include "Tavrel3D_Options/Tavrel3D_Render/RVLRenderOptionsFrames.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -568,6 +569,9 @@ TEST_F(PagesTest, SearchPathsImportPovrayIniAndSayWhatTheyFound) {
   Set.Add(Listed);
   TRVLImporterSearchPathsOptionsDialogFrame Frame(nullptr);
   Frame.Edit(&Set);
+  // No installation, no documents' file and no system file.
+  const std::string SystemIni = RVLImporterSystemPovrayIni();
+  RVLImporterSystemPovrayIni() = Folder + "/no-system/povray.ini";
   Frame.SpeedButton_ImportClick();
   ASSERT_EQ(Prompts.Shown.size(), 1u);
   EXPECT_EQ(Prompts.Shown[0].Text, "Could not locate the file povray.ini");
@@ -586,12 +590,19 @@ TEST_F(PagesTest, SearchPathsImportPovrayIniAndSayWhatTheyFound) {
   EXPECT_EQ(Prompts.Shown[2].Text, "No new paths found");
   EXPECT_EQ(Prompts.Shown[2].Caption, "No new paths added");
 
-  // An installation's own file comes first: here Debian's, through "Home".
-  if (std::ifstream("/etc/povray/3.7/povray.ini")) {
-    const std::string Home = MakeFolder("povray");
-    MakeFolder("povray/renderer");
-    symlink("/etc/povray/3.7/povray.ini", (Home + "/renderer/povray.ini").c_str());
-    TRVLSettingsStore::WriteString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", Home);
+  // An installation's own file comes first: here an empty one, through "Home".
+  const std::string Home = MakeFolder("povray");
+  MakeFolder("povray/renderer");
+  std::ofstream(Home + "/renderer/povray.ini") << "; nothing\n";
+  TRVLSettingsStore::WriteString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", Home);
+  Frame.SpeedButton_ImportClick();
+  EXPECT_EQ(Prompts.Shown.back().Text, "No new paths found");
+
+  // With neither, the renderer installed on this system gives its own: Debian's povray's.
+  RVLImporterSystemPovrayIni() = SystemIni;
+  TRVLSettingsStore::WriteString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", "");
+  std::remove((Folder + "/Documents/POV-Ray/v3.6/ini/povray.ini").c_str());
+  if (std::ifstream(SystemIni)) {
     Frame.SpeedButton_ImportClick();
     EXPECT_NE(Prompts.Shown.back().Text.find("added to search list"), std::string::npos);
     Frame.Commit();
