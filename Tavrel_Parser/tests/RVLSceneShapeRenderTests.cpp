@@ -68,6 +68,13 @@ TEST(Render, SceneShapesAgreeWithPovRay) {
       "object { U texture { pigment { checker rgbt <0,0,1,0> rgbt 1 scale 0.35 } } "
       "translate 1.5*x }\n"
       "object { E rotate y*30 translate 0.3*y material { M } translate <0,1.6,-1> }\n",
+      // and over the texture of the declared object's material.
+      "#declare F = sphere { 0, 0.8 material { texture { pigment { rgb <1,1,0> } } "
+      "interior { ior 1.2 } } }\n"
+      "object { F rotate y*20 texture { pigment { checker rgbt <0,0,1,0> rgbt 1 scale 0.3 } } "
+      "translate 1.5*x }\n"
+      "object { F scale 1.3 material { texture { pigment { checker rgbt <1,0,0,0> rgbt 1 "
+      "scale 0.3 } } } translate -1.5*x }\n",
       // Flags switched off by their value.
       "sphere { <-1.5, 0.5, 0>, 1 no_image off }\n"
       "box { <0.5, -0.5, -0.5>, <2.5, 1.5, 0.5> no_image 1 no_image 0 double_illuminate off "
