@@ -528,21 +528,33 @@ namespace {
 // transformations when it is layered already (the layer joins its layers), by those of the
 // material that holds it, and by the target's transformations read since (its transform after
 // its texture axis). Undoes those moves on Layer, so that it stays where its statement put it.
+// A layer that a material statement brings is moved by that material's transformations
+// (Incoming), which join the target's material and move what it held too, as the renderer's
+// material statement goes on from what the object holds.
 void PlaceNewLayer(PPovParser &Parser, PTexture *Layer, PTexture *Base, PMaterial *Material,
-                   const PTransform &Axis, const PTransform &Model) {
+                   const PTransform &Axis, const PTransform &Model,
+                   const PMaterial *Incoming = nullptr) {
   std::vector<const PTransform *> Moves;
   auto *Plain = dynamic_cast<PNonPatternedTexture *>(Base);
   if (Plain != nullptr && dynamic_cast<PLayeredTextureBody *>(Plain->TextureBody()) != nullptr)
     for (int i = 0; i < Plain->PatternTransformCount(); ++i)
       Moves.push_back(&Plain->PatternTransform(i)->Transform());
+  std::vector<const PTransform *> Brought;
+  if (Incoming != nullptr)
+    for (int i = 0; i < Incoming->PatternTransformCount(); ++i)
+      Brought.push_back(&Incoming->PatternTransform(i)->Transform());
   if (Material != nullptr)
     for (int i = 0; i < Material->PatternTransformCount(); ++i)
       Moves.push_back(&Material->PatternTransform(i)->Transform());
+  Moves.insert(Moves.end(), Brought.begin(), Brought.end());
   Moves.push_back(&Axis);
   Moves.push_back(&Model);
   Matrix4D M(1.0);
   for (const PTransform *Move : Moves)
     Move->LoadInverseMatrix(M, -1);
+  // Then the incoming material's own moves, first to last.
+  for (auto Move = Brought.rbegin(); Move != Brought.rend(); ++Move)
+    (*Move)->LoadMatrix(M, -1);
   if (IsIdentityMatrix(M))
     return;
   PAutoPointer<PPatternTransform> Back(NewAttachOptical<PPatternTransform>(0x70170000));
@@ -553,33 +565,32 @@ void PlaceNewLayer(PPovParser &Parser, PTexture *Layer, PTexture *Base, PMateria
 }
 
 // A material statement on a target that holds a texture or material already layers its
-// texture and interior texture over those: they go where the statement stands, as a texture
-// statement's layer does, and the material's own transformations, which the renderer applies
-// to what the material brings when it reads it, move those alone, not what the target holds.
-// A material with an interior of its own keeps its transformations for the interior's sake.
-void PlaceNewMaterial(PPovParser &Parser, PMaterial *New, PMaterial *Target, PShape *Shape) {
-  if (New->Interior() != nullptr && New->PatternTransformCount() > 0)
-    return;
+// texture and interior texture over those, where the statement stands. A declared material
+// named alone (Declared) was moved by its own transformations where it was declared, what it
+// holds alone: they go to its textures, unless an interior of its own needs them.
+void PlaceNewMaterial(PPovParser &Parser, PMaterial *New, PMaterial *Target, PShape *Shape,
+                      bool Declared) {
   PTexture *Inside =
       New->InteriorTexture() != nullptr ? New->InteriorTexture()->Texture() : nullptr;
-  while (New->PatternTransformCount() > 0) {
+  while (Declared && New->Interior() == nullptr && New->PatternTransformCount() > 0) {
     PAutoPointer<PPatternTransform> Move(New->PatternTransform(0));
     New->RemovePatternTransform(Move.get());
-    for (PTexture *Brought : {New->Texture(), Inside}) {
-      if (Brought == nullptr)
+    for (PTexture *Moved : {New->Texture(), Inside}) {
+      if (Moved == nullptr)
         continue;
       PAutoPointer<PPatternTransform> Copy(Move->Clone());
-      Brought->AddPatternTransform(Copy.get());
+      Moved->AddPatternTransform(Copy.get());
       Copy.release();
     }
   }
   if (New->Texture() != nullptr)
     PlaceNewLayer(Parser, New->Texture(), Target->Texture(), Target, Shape->TextureAxisTransform(),
-                  Shape->Transform());
+                  Shape->Transform(), New);
   if (Inside != nullptr) {
     PTexture *Under =
         Target->InteriorTexture() != nullptr ? Target->InteriorTexture()->Texture() : nullptr;
-    PlaceNewLayer(Parser, Inside, Under, Target, Shape->TextureAxisTransform(), Shape->Transform());
+    PlaceNewLayer(Parser, Inside, Under, Target, Shape->TextureAxisTransform(), Shape->Transform(),
+                  New);
   }
 }
 
@@ -716,17 +727,18 @@ void PPovParser::AttachMaterialToShape(PShape *shape, PMaterial *material) {
   HoldIncoming(Material, material);
   RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
   RaiseUnlessSceneForDeclaration();
+  const bool Declared = IsDeclaredItem(material);
   if (shape->Texture() != nullptr) {
     MoveShapeTextureIntoMaterial(shape);
     MakeIncomingPrivate(*this, Material);
     auto *Target = dynamic_cast<PMaterial *>(shape->Material());
     RVL_PARSER_CHECK(Target != nullptr, "Shape->Material() != NULL");
-    PlaceNewMaterial(*this, Material.get(), Target, shape);
+    PlaceNewMaterial(*this, Material.get(), Target, shape, Declared);
     MergeMaterial(Target, Material.release());
   } else if (shape->Material() != nullptr) {
     PMaterial *Target = PrivateShapeMaterial(*this, shape, true);
     MakeIncomingPrivate(*this, Material);
-    PlaceNewMaterial(*this, Material.get(), Target, shape);
+    PlaceNewMaterial(*this, Material.get(), Target, shape, Declared);
     MergeMaterial(Target, Material.release());
   } else {
     if (material->Parent() == nullptr) {

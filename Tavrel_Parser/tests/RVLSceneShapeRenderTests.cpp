@@ -49,13 +49,15 @@ TEST(Render, SceneShapesAgreeWithPovRay) {
       "[0.5 rgbt 1] } scale 0.6 } } translate <1.5,0,0> }\n"
       "blob { threshold 0.5 sphere { 0, 1, 1 texture { pigment { rgb <1,0,0> } } translate y*0.3 "
       "texture { pigment { checker rgbt <0,1,0,0> rgbt 1 scale 0.3 } } } translate <0,1.6,0> }\n",
-      // A material's texture likewise, moved by the material's own transformations alone.
+      // A material's texture likewise; the material statement's own transformations move what
+      // the object held too, a declared material's moved only what it holds.
       "#declare M = material { texture { pigment { checker rgbt <0,0,1,0> rgbt 1 scale 0.4 } } "
       "scale 1.5 }\n"
       "sphere { 0, 1 texture { pigment { gradient y color_map { [0 rgb <1,0,0>][1 rgb <1,1,0>] } "
       "} } rotate z*30 translate 0.2*x material { M } translate -1.5*x }\n"
       "sphere { 0, 1 material { texture { pigment { gradient x color_map { [0 rgb <1,0,0>] "
-      "[1 rgb <1,1,0>] } } } scale 0.5 } rotate y*40 material { M } translate 1.5*x }\n",
+      "[1 rgb <1,1,0>] } } } scale 0.5 } rotate y*40 material { texture { pigment { checker "
+      "rgbt <0,0,1,0> rgbt 1 scale 0.4 } } scale 1.5 } translate 1.5*x }\n",
       // on an object statement, over the declared object's texture.
       "#declare M = material { texture { pigment { checker rgbt <0,0,1,0> rgbt 1 scale 0.4 } } "
       "scale 1.5 }\n"

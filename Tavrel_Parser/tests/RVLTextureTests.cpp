@@ -158,9 +158,8 @@ TEST_F(Textures, WhatEachShapeHolds) {
       {"sphere { 0, 1 texture { T1 } material { texture { T2 } } }",
        "material Material {layers[plain(P--),plain(P-F)]}"},
       {"sphere { 0, 1 material { M1 } }", "material M1 {plain(P--) interior}"},
-      // The second material's scale moves its own texture, not the first's.
       {"sphere { 0, 1 material { M1 } material { texture { T2 } scale 2 } }",
-       "material M {layers[plain(P--),plain(P-F)+T1] interior}"},
+       "material M {layers[plain(P--),plain(P-F)] interior +T1}"},
       {"sphere { 0, 1 material { M1 } pigment { rgb x } }", "material M {plain(P--) interior}"},
       {"sphere { 0, 1 interior { ior 1.3 } }", "material Material {none interior}"},
       {"sphere { 0, 1 interior { ior 1.3 } pigment { rgb 1 } }",
@@ -734,13 +733,20 @@ TEST_F(Textures, ALateTextureLayerIsNotMovedByTheTransformationsBeforeIt) {
       {"#declare O = sphere { 0, 1 pigment { rgb x } }\n"
        "object { O translate y texture { pigment { checker } } }",
        "texture Non_Patterned_Texture layers[plain(P--),plain(P--)+T1]"},
-      // A material's texture layers the same way; the material's own transformations move
-      // what it brings, not what the target holds.
+      // A material's texture layers the same way; the material's own transformations move what
+      // the target held too, as povray's material statement goes on from it.
       {"sphere { 0, 1 texture { pigment { rgb x } } translate x "
        "material { texture { pigment { checker } } } }",
        "material Material {layers[plain(P--),plain(P--)+T1]}"},
       {"sphere { 0, 1 texture { pigment { rgb x } } material { texture { pigment { checker } } "
        "scale 2 } }",
+       "material Material {layers[plain(P--),plain(P--)] +T1}"},
+      {"sphere { 0, 1 texture { pigment { rgb x } } translate x material { texture { pigment { "
+       "checker } } scale 2 } }",
+       "material Material {layers[plain(P--),plain(P--)+T1] +T1}"},
+      // A declared material's own transformations moved what it held where it was declared.
+      {"#declare N = material { texture { pigment { checker } } scale 2 }\n"
+       "sphere { 0, 1 texture { pigment { rgb x } } material { N } }",
        "material Material {layers[plain(P--),plain(P--)+T1]}"},
       {"#declare O = sphere { 0, 1 pigment { rgb x } }\n"
        "object { O material { texture { pigment { checker } } } }",
