@@ -402,7 +402,9 @@ void PPovParser::ParseShapeOptical(PShape *shape) {
   GetToken();
   UngetToken();
   const int Token = FTokenizer.FToken;
-  if (Token == tkPigment || Token == tkNormal || Token == tkFinish)
+  // A texture or material statement layers over the referenced texture as the others change it.
+  if (Token == tkPigment || Token == tkNormal || Token == tkFinish || Token == tkTexture ||
+      Token == tkMaterial)
     WearTheReferencedTexture(*this, shape);
   switch (Token) {
   case tkTexture:
@@ -518,6 +520,82 @@ void PPovParser::SetTextureAxisTransform(PTransform *axis, PTransform *model) {
 
 // ---- Textures
 
+namespace {
+
+// A texture statement on a target that shows a texture already makes a layer over it. The
+// renderer puts the layer where the statement stands, after the target's transformations read
+// so far, while the texture it joins has been moved since it was made: by its own
+// transformations when it is layered already (the layer joins its layers), by those of the
+// material that holds it, and by the target's transformations read since (its transform after
+// its texture axis). Undoes those moves on Layer, so that it stays where its statement put it.
+// A layer that a material statement brings is moved by that material's transformations
+// (Incoming), which join the target's material and move what it held too, as the renderer's
+// material statement goes on from what the object holds.
+void PlaceNewLayer(PPovParser &Parser, PTexture *Layer, PTexture *Base, PMaterial *Material,
+                   const PTransform &Axis, const PTransform &Model,
+                   const PMaterial *Incoming = nullptr) {
+  std::vector<const PTransform *> Moves;
+  auto *Plain = dynamic_cast<PNonPatternedTexture *>(Base);
+  if (Plain != nullptr && dynamic_cast<PLayeredTextureBody *>(Plain->TextureBody()) != nullptr)
+    for (int i = 0; i < Plain->PatternTransformCount(); ++i)
+      Moves.push_back(&Plain->PatternTransform(i)->Transform());
+  std::vector<const PTransform *> Brought;
+  if (Incoming != nullptr)
+    for (int i = 0; i < Incoming->PatternTransformCount(); ++i)
+      Brought.push_back(&Incoming->PatternTransform(i)->Transform());
+  if (Material != nullptr)
+    for (int i = 0; i < Material->PatternTransformCount(); ++i)
+      Moves.push_back(&Material->PatternTransform(i)->Transform());
+  Moves.insert(Moves.end(), Brought.begin(), Brought.end());
+  Moves.push_back(&Axis);
+  Moves.push_back(&Model);
+  Matrix4D M(1.0);
+  for (const PTransform *Move : Moves)
+    Move->LoadInverseMatrix(M, -1);
+  // Then the incoming material's own moves, first to last.
+  for (auto Move = Brought.rbegin(); Move != Brought.rend(); ++Move)
+    (*Move)->LoadMatrix(M, -1);
+  if (IsIdentityMatrix(M))
+    return;
+  PAutoPointer<PPatternTransform> Back(NewAttachOptical<PPatternTransform>(0x70170000));
+  RVL_PARSER_CHECK(Back.get() != nullptr, "MyTransform.get() != NULL");
+  Parser.SetTransformMatrix(&Back->Transform(), M);
+  Layer->AddPatternTransform(Back.get());
+  Back.release();
+}
+
+// A material statement on a target that holds a texture or material already layers its
+// texture and interior texture over those, where the statement stands. A declared material
+// named alone (Declared) was moved by its own transformations where it was declared, what it
+// holds alone: they go to its textures, unless an interior of its own needs them.
+void PlaceNewMaterial(PPovParser &Parser, PMaterial *New, PMaterial *Target, PShape *Shape,
+                      bool Declared) {
+  PTexture *Inside =
+      New->InteriorTexture() != nullptr ? New->InteriorTexture()->Texture() : nullptr;
+  while (Declared && New->Interior() == nullptr && New->PatternTransformCount() > 0) {
+    PAutoPointer<PPatternTransform> Move(New->PatternTransform(0));
+    New->RemovePatternTransform(Move.get());
+    for (PTexture *Moved : {New->Texture(), Inside}) {
+      if (Moved == nullptr)
+        continue;
+      PAutoPointer<PPatternTransform> Copy(Move->Clone());
+      Moved->AddPatternTransform(Copy.get());
+      Copy.release();
+    }
+  }
+  if (New->Texture() != nullptr)
+    PlaceNewLayer(Parser, New->Texture(), Target->Texture(), Target, Shape->TextureAxisTransform(),
+                  Shape->Transform(), New);
+  if (Inside != nullptr) {
+    PTexture *Under =
+        Target->InteriorTexture() != nullptr ? Target->InteriorTexture()->Texture() : nullptr;
+    PlaceNewLayer(Parser, Inside, Under, Target, Shape->TextureAxisTransform(), Shape->Transform(),
+                  New);
+  }
+}
+
+} // namespace
+
 void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
   RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
   PAutoPointer<PTexture> Texture;
@@ -527,6 +605,8 @@ void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
   if (shape->Texture() != nullptr) {
     PAutoPointer<PTexture> Base(TakeTargetTexture(*this, shape));
     MakeIncomingPrivate(*this, Texture);
+    PlaceNewLayer(*this, Texture.get(), Base.get(), nullptr, shape->TextureAxisTransform(),
+                  shape->Transform());
     PAutoPointer<PTexture> Result(LayerTextures(Base.release(), Texture.release()));
     InsertOpticalAttribute(&Scene->Attributes.Textures, Result.get(), false);
     shape->SetTexture(Result.release());
@@ -544,6 +624,8 @@ void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
       Material->SetTexture(nullptr);
     RVL_PARSER_CHECK(Material->Texture() == nullptr, "Shape->Material()->Texture() == NULL");
     MakeIncomingPrivate(*this, Texture);
+    PlaceNewLayer(*this, Texture.get(), Base.get(), Material, shape->TextureAxisTransform(),
+                  shape->Transform());
     PTexture *Result = LayerTextures(Base.release(), Texture.release());
     PAutoPointer<PTexture> Held(Result);
     Material->SetTexture(Result);
@@ -568,6 +650,8 @@ void PPovParser::AttachTextureToBlobComponent(PBlobComponent *blobComponent, PTe
   if (blobComponent->Texture() != nullptr) {
     PAutoPointer<PTexture> Base(TakeTargetTexture(*this, blobComponent));
     MakeIncomingPrivate(*this, Texture);
+    PlaceNewLayer(*this, Texture.get(), Base.get(), nullptr, blobComponent->TextureAxisTransform(),
+                  blobComponent->Transform());
     PAutoPointer<PTexture> Result(LayerTextures(Base.release(), Texture.release()));
     InsertOpticalAttribute(&Scene->Attributes.Textures, Result.get(), false);
     blobComponent->SetTexture(Result.release());
@@ -643,13 +727,18 @@ void PPovParser::AttachMaterialToShape(PShape *shape, PMaterial *material) {
   HoldIncoming(Material, material);
   RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
   RaiseUnlessSceneForDeclaration();
+  const bool Declared = IsDeclaredItem(material);
   if (shape->Texture() != nullptr) {
     MoveShapeTextureIntoMaterial(shape);
     MakeIncomingPrivate(*this, Material);
-    MergeMaterial(dynamic_cast<PMaterial *>(shape->Material()), Material.release());
+    auto *Target = dynamic_cast<PMaterial *>(shape->Material());
+    RVL_PARSER_CHECK(Target != nullptr, "Shape->Material() != NULL");
+    PlaceNewMaterial(*this, Material.get(), Target, shape, Declared);
+    MergeMaterial(Target, Material.release());
   } else if (shape->Material() != nullptr) {
     PMaterial *Target = PrivateShapeMaterial(*this, shape, true);
     MakeIncomingPrivate(*this, Material);
+    PlaceNewMaterial(*this, Material.get(), Target, shape, Declared);
     MergeMaterial(Target, Material.release());
   } else {
     if (material->Parent() == nullptr) {

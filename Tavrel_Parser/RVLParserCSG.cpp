@@ -164,7 +164,8 @@ PHeightField *PPovParser::ParseHeightField() {
       }
       break;
     case tkHierarchy:
-      HeightField->SetHierarchy(true);
+      // povray reads a value after it here too ("hierarchy off").
+      HeightField->SetHierarchy(ParseOptionalBool());
       Hierarchy = true;
       break;
     default:

@@ -244,6 +244,11 @@ PMeshTwo *PPovParser::ParseMesh() {
       MyData.FUVIndices.push_back(ReadUVPart());
       MyData.FTextureIndices.push_back(ReadTexturePart());
       ExpectClosingBrace("smooth_triangle");
+    } else if (FTokenizer.FToken == tkInsideVector) {
+      // Among the triangles, as povray reads it: without it a mesh has no inside, and a CSG
+      // of it would cut nothing.
+      MyData.FUseInsideVector = true;
+      ToVector3D(MyData.FInsideVector, ParseExpression(true, true));
     } else {
       UngetToken();
       break;

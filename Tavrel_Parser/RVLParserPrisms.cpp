@@ -199,6 +199,15 @@ PPrism *PPovParser::ParsePrism() {
   while (Prism->Count() > Effective)
     Prism->RemovePoint(Prism->Count() - 1);
   Prism->SetSplineType(Kind);
+  // "open" only straight after the points, where povray takes it.
+  for (;;) {
+    GetToken();
+    if (FTokenizer.FToken != tkOpen) {
+      UngetToken();
+      break;
+    }
+    Prism->SetOpen(true);
+  }
   ParsePrismModifiers(Prism.get());
   ExpectClosingBrace("prism");
   return Prism.release();

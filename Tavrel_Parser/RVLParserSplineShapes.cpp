@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace RVL {
 
@@ -174,24 +175,23 @@ PSor *PPovParser::ParseSor() {
   if (Count < 4)
     RaiseError("Surface of revolution must have at least four points");
   ParseOptionalComma();
-  double Previous = 0.0;
+  // The heights as povray takes them: the inner points rise, however little; the first and the
+  // last point only set the slopes at the ends and may lie anywhere but at the height of the
+  // point after the next (before the previous), where no slope is defined.
+  std::vector<double> Heights;
   for (int i = 0; i < Count; ++i) {
     PRevolutionSolid::PXYPoint Point =
         ParseXYPoint(*this, "2D Vector expected but higher dimension vector found instead");
     ParseOptionalComma();
     const double y = Point.Y();
-    if (i == 1 && y - Previous < 0.001) {
-      PRevolutionSolid::PXYPoint First = Sor->Point(0);
-      First.SetY(y - 0.001);
-      Sor->PRevolutionSolid::DoSetPoint(0, First);
-      Warning(pwSorPointOrderViolation);
-    } else if (i > 0 && i == Count - 1 && y - Previous < 0.001) {
-      Point.SetY(Previous + 0.001);
-      Warning(pwSorPointOrderViolation);
-    } else if (i > 1 && !(y - Previous >= 0.001)) {
+    const bool Inner = i > 1 && i < Count - 1;
+    if (Inner && !(y > Heights.back()))
       RaiseError("Unordered SOR points");
-    }
-    Previous = Point.Y();
+    // Point 2 against point 0, the last against the last but two.
+    const bool EndSlope = i == 2 || (i > 2 && i == Count - 1);
+    if (EndSlope && !(std::fabs(y - Heights[static_cast<std::size_t>(i - 2)]) >= 1e-10))
+      RaiseError("Unordered SOR points");
+    Heights.push_back(y);
     // The points are stored as read: the kernel's own correction, which keeps a point apart from
     // its neighbours, would compare it with default points not yet replaced.
     if (i < Sor->Count()) {

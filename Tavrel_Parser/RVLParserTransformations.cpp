@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace RVL {
 
@@ -186,25 +187,55 @@ void PPovParser::ParseShapeModifiers(PShape *shape) {
   }
 }
 
+namespace {
+
+// Whether the declared object that Shape names (or one that it names in turn) has Flag on.
+bool TargetHasFlag(const PShape *Shape, bool (PShape::*Flag)() const) {
+  const PCustomReference *Reference = dynamic_cast<const PCustomReference *>(Shape);
+  while (Reference != nullptr) {
+    const PShape *Target = dynamic_cast<const PShape *>(Reference->Target());
+    if (Target == nullptr)
+      return false;
+    if ((Target->*Flag)())
+      return true;
+    Reference = dynamic_cast<const PCustomReference *>(Target);
+  }
+  return false;
+}
+
+} // namespace
+
 void PPovParser::ParseShapeFlags(PShape *shape) {
   RVL_PARSER_CHECK(shape != nullptr, "Shape != NULL");
+  // povray reads a value after these as after hollow ("no_image off"), not after inverse and
+  // no_shadow. A reference writes a flag only when it is on, so it cannot switch off what its
+  // declared object has on.
+  const auto Switch = [&](void (PShape::*Set)(bool), bool (PShape::*Get)() const,
+                          const char *Keyword) {
+    const bool On = ParseOptionalBool();
+    if (!On && TargetHasFlag(shape, Get))
+      RaiseError(std::string("'") + Keyword + " off' on an object whose declared object has '" +
+                 Keyword + "' is not currently supported by Tavrel3D");
+    (shape->*Set)(On);
+  };
   for (;;) {
     GetToken();
     switch (FTokenizer.FToken) {
     case tkDoubleIlluminate:
-      shape->SetDoubleIlluminate(true);
+      Switch(&PShape::SetDoubleIlluminate, &PShape::DoubleIlluminate, "double_illuminate");
       break;
     case tkHollow:
-      shape->SetHollow(ParseOptionalBool());
+      Switch(&PShape::SetHollow, &PShape::Hollow, "hollow");
       break;
     case tkInverse:
-      shape->SetInverse(true);
+      // Each inverse turns the object inside out once more.
+      shape->SetInverse(!shape->Inverse());
       break;
     case tkNoImage:
-      shape->SetNoImage(true);
+      Switch(&PShape::SetNoImage, &PShape::NoImage, "no_image");
       break;
     case tkNoReflection:
-      shape->SetNoReflection(true);
+      Switch(&PShape::SetNoReflection, &PShape::NoReflection, "no_reflection");
       break;
     case tkNoShadow:
       shape->SetNoShadow(true);

@@ -178,13 +178,15 @@ void PSor::InvalidateMesh() const {
 
 bool PSor::HeightsRise() const {
   const int n = Count();
-  for (int i = 0; i + 1 < n; ++i) {
-    const double a = Point(i).Y(), b = Point(i + 1).Y();
-    const bool Inner = i >= 1 && i + 1 <= n - 2;
-    if (Inner ? !(a < b) : !(a <= b))
+  for (int i = 1; i + 1 <= n - 2; ++i)
+    if (!(Point(i).Y() < Point(i + 1).Y()))
       return false;
-  }
-  return true;
+  // The first and the last point give the slopes at the ends over two steps: anywhere but at
+  // the height of the point two steps away.
+  const auto Apart = [this](int i, int j) {
+    return std::fabs(Point(i).Y() - Point(j).Y()) >= 1e-10;
+  };
+  return n < 3 || (Apart(0, 2) && Apart(n - 1, n - 3));
 }
 
 void PSor::BuildMesh() const {

@@ -59,8 +59,8 @@ public:
   void DoRemovePoint(int index) override;
   void InvalidateMesh() const override;
 
-  // Whether the heights rise as the renderer requires: never falling, and no two inner
-  // neighbours at the same height.
+  // Whether the heights rise as the renderer requires: each inner point above the one before
+  // it, the first and the last point anywhere but at the height of the point two steps away.
   bool HeightsRise() const;
 
   // Rebuilds both caches; checks "c > 3". Height differences of 0 give a slope of 0 instead of

@@ -506,7 +506,7 @@ TEST(Sor, LoadedHeightsStayAsReadAndAreReported) {
             "The heights of the points of a surface of revolution must rise from one point to the "
             "next.");
 
-  // The renderer takes equal heights at either end, never falling ones.
+  // The renderer takes any height at either end but that of the point two steps away.
   struct RiseCase {
     std::vector<XY> P;
     bool Rises;
@@ -517,6 +517,9 @@ TEST(Sor, LoadedHeightsStayAsReadAndAreReported) {
       {{XY(1, 0), XY(1, 1), XY(1, 1), XY(1, 2)}, false},
       {{XY(1, 1), XY(1, 0), XY(1, 1), XY(1, 2)}, false},
       {{XY(1, 0), XY(1, 1), XY(1, 2), XY(1, 1)}, false},
+      {{XY(1, 2), XY(1, 0), XY(1, 1), XY(1, 3)}, true},
+      {{XY(1, 0), XY(1, 1), XY(1, 2), XY(1, 0.5)}, true},
+      {{XY(1, -1), XY(1, 0), XY(1, 0.0000001), XY(1, 2)}, true},
   };
   for (const RiseCase &Case : Cases) {
     EXPECT_EQ(LoadedSor(Case.P)->HeightsRise(), Case.Rises);

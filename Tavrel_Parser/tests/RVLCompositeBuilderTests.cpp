@@ -187,8 +187,12 @@ TEST_F(HeightFields, OwnKeywordsBeforeHierarchy) {
   EXPECT_DOUBLE_EQ(HeightField->WaterLevel().Value(-1), 1);
   EXPECT_EQ(FreshError("height_field { \"a.png\" hierarchy smooth }"),
             "no closing brace in height_field, keyword 'smooth' found instead");
-  EXPECT_EQ(FreshError("height_field { \"a.png\" hierarchy off }"),
-            "no closing brace in height_field, built in float identifier 'off' found instead");
+  // As povray reads it, hierarchy takes a value here too.
+  HeightField = Only<PHeightField>("height_field { \"a.png\" smooth hierarchy off }");
+  EXPECT_TRUE(HeightField->Smooth());
+  EXPECT_FALSE(HeightField->Hierarchy());
+  EXPECT_EQ(FreshError("height_field { \"a.png\" hierarchy off smooth }"),
+            "no closing brace in height_field, keyword 'smooth' found instead");
   // After a modifier, the modifier parser reads hierarchy with its value.
   HeightField = Only<PHeightField>("height_field { \"a.png\" scale 2 hierarchy off }");
   EXPECT_FALSE(HeightField->Hierarchy());

@@ -126,6 +126,22 @@ TEST_F(Meshes, MeshPutsSmoothTrianglesFirst) {
   ASSERT_NE(Mesh, nullptr);
   EXPECT_TRUE(Mesh->Vertices().empty());
   EXPECT_TRUE(Mesh->FaceVerticesIndices().empty());
+  EXPECT_FALSE(Mesh->UseInsideVector());
+}
+
+// A mesh's inside vector stands among its triangles; the last one given counts.
+TEST_F(Meshes, MeshInsideVectorAmongTheTriangles) {
+  PMeshTwo *Mesh = Only("mesh { triangle { <0,0,0>, <1,0,0>, <0,1,0> } inside_vector x "
+                        "triangle { <1,0,0> <0,1,0> <1,1,0> } inside_vector <0, 0.5, 1> "
+                        "translate y }");
+  ASSERT_NE(Mesh, nullptr);
+  EXPECT_EQ(Mesh->FaceVerticesIndices().size(), 2u);
+  EXPECT_TRUE(Mesh->UseInsideVector());
+  EXPECT_DOUBLE_EQ(Mesh->InsideVector()[0], 0);
+  EXPECT_DOUBLE_EQ(Mesh->InsideVector()[1], 0.5);
+  EXPECT_DOUBLE_EQ(Mesh->InsideVector()[2], 1);
+  ExpectErrors({{"mesh { triangle { 0, x, y } translate y inside_vector z }",
+                 "no closing brace in mesh, 'inside_vector' found instead"}});
 }
 
 TEST_F(Meshes, MeshUVsAndTextures) {

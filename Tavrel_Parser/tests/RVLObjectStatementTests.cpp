@@ -338,9 +338,11 @@ TEST_F(Objects, ShapeFlags) {
   ASSERT_EQ(ImportError("sphere { 0, 1 double_illuminate hollow inverse no_image no_reflection "
                         "no_shadow }\n"
                         "sphere { 0, 1 hollow hollow off }\n"
-                        "sphere { 0, 1 hollow 1 > 2 }\n"),
+                        "sphere { 0, 1 hollow 1 > 2 }\n"
+                        "sphere { 0, 1 no_image no_image off double_illuminate 0 "
+                        "no_reflection on no_reflection false }\n"),
             "<none>");
-  ASSERT_EQ(Scene->ChildCount(), 3);
+  ASSERT_EQ(Scene->ChildCount(), 4);
   PSphere *All = Child<PSphere>(0);
   EXPECT_TRUE(All->DoubleIlluminate());
   EXPECT_TRUE(All->Hollow());
@@ -351,10 +353,56 @@ TEST_F(Objects, ShapeFlags) {
   EXPECT_FALSE(Child<PSphere>(1)->Hollow());
   EXPECT_FALSE(Child<PSphere>(1)->NoShadow());
   EXPECT_FALSE(Child<PSphere>(2)->Hollow());
+  EXPECT_FALSE(Child<PSphere>(3)->NoImage());
+  EXPECT_FALSE(Child<PSphere>(3)->DoubleIlluminate());
+  EXPECT_FALSE(Child<PSphere>(3)->NoReflection());
 
-  // Only hollow takes a value.
+  // no_shadow and inverse take no value.
   EXPECT_EQ(ImportError("sphere { 0, 1 no_shadow off }"),
             "no closing brace in sphere, built in float identifier 'off' found instead");
+  EXPECT_EQ(ImportError("sphere { 0, 1 inverse off }"),
+            "no closing brace in sphere, built in float identifier 'off' found instead");
+}
+
+// Each inverse turns the object inside out once more, on a shape and on a reference alike.
+TEST_F(Objects, InverseTurnsEachTime) {
+  ASSERT_EQ(ImportError("#declare D = sphere { 0, 1 inverse }\n"
+                        "sphere { 0, 1 inverse inverse }\n"
+                        "sphere { 0, 1 inverse inverse inverse }\n"
+                        "object { D inverse inverse }\n"
+                        "object { D inverse }\n"),
+            "<none>");
+  ASSERT_EQ(Scene->ChildCount(), 5);
+  EXPECT_TRUE(Child<PSphere>(0)->Inverse());
+  EXPECT_FALSE(Child<PSphere>(1)->Inverse());
+  EXPECT_TRUE(Child<PSphere>(2)->Inverse());
+  EXPECT_FALSE(Child<PReference>(3)->Inverse());
+  EXPECT_TRUE(Child<PReference>(4)->Inverse());
+}
+
+// A reference writes its flags only when they are on: it cannot switch off its declared
+// object's flag, and says so.
+TEST_F(Objects, AReferenceCannotSwitchOffItsTargetsFlag) {
+  const std::pair<const char *, const char *> Cases[] = {
+      {"no_image", "#declare D = box { 0, 1 no_image }\nobject { D no_image off }\n"},
+      {"no_reflection", "#declare D = box { 0, 1 no_reflection }\n#declare E = object { D }\n"
+                        "object { E no_reflection 0 }\n"},
+      {"double_illuminate", "#declare D = box { 0, 1 double_illuminate }\n"
+                            "object { D double_illuminate false }\n"},
+      {"hollow", "#declare D = box { 0, 1 hollow }\nobject { D hollow off }\n"},
+  };
+  for (const auto &[Keyword, Text] : Cases) {
+    SCOPED_TRACE(Text);
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    EXPECT_EQ(ImportError(Text), std::string("'") + Keyword +
+                                     " off' on an object whose declared object has '" + Keyword +
+                                     "' is not currently supported by Tavrel3D");
+  }
+  // Off over a flag that is off anyway, and on over one that is on, are kept.
+  Scene.reset(PFactories::Factories().SceneFactory()->Create());
+  ASSERT_EQ(ImportError("#declare D = box { 0, 1 no_image }\n"
+                        "object { D no_image on no_reflection off hollow off }\n"),
+            "<none>");
   EXPECT_EQ(ImportError("sphere { 0, 1 hollow <1, 0, 0> }"), "float expected");
 }
 

@@ -118,20 +118,22 @@ TEST_F(SplineShapes, LatheKindsCountsAndPoints) {
   });
 }
 
-TEST_F(SplineShapes, SorHeightsAndFixes) {
+TEST_F(SplineShapes, SorHeightsAsRead) {
   struct Case {
     const char *Heights;
     Points2 Stored;
-    bool Warns;
   };
+  // Heights are kept as read: the inner points rise however little, the first and the last
+  // point lie anywhere but two steps from a point of their height.
   const Case Cases[] = {
-      {"<1, 0>, <1, 1>, <1, 2>, <1, 3>", {{1, 0}, {1, 1}, {1, 2}, {1, 3}}, false},
-      {"<1, 0>, <2, 0>, <1, 1>, <1, 2>", {{1, -0.001}, {2, 0}, {1, 1}, {1, 2}}, true},
-      {"<1, 0>, <1, 1>, <1, 2>, <1, 2>,", {{1, 0}, {1, 1}, {1, 2}, {1, 2.001}}, true},
+      {"<1, 0>, <1, 1>, <1, 2>, <1, 3>", {{1, 0}, {1, 1}, {1, 2}, {1, 3}}},
+      {"<1, 0>, <2, 0>, <1, 1>, <1, 2>", {{1, 0}, {2, 0}, {1, 1}, {1, 2}}},
+      {"<1, 0>, <1, 1>, <1, 2>, <1, 2>,", {{1, 0}, {1, 1}, {1, 2}, {1, 2}}},
+      {"<1, 5>, <1, 1>, <1, 2>, <1, -3>,", {{1, 5}, {1, 1}, {1, 2}, {1, -3}}},
+      {"<0, 0>, <1, 1>, <1, 1.0005>, <0, 2>", {{0, 0}, {1, 1}, {1, 1.0005}, {0, 2}}},
       // Heights that the kernel's defaults would have pushed apart are kept as read.
       {"<0.5, 5> <0.5, 6> <0.2, 7> <0.5, 8> <1, 9>",
-       {{0.5, 5}, {0.5, 6}, {0.2, 7}, {0.5, 8}, {1, 9}},
-       false},
+       {{0.5, 5}, {0.5, 6}, {0.2, 7}, {0.5, 8}, {1, 9}}},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Heights);
@@ -145,10 +147,8 @@ TEST_F(SplineShapes, SorHeightsAndFixes) {
       EXPECT_NEAR(Stored[i].second, C.Stored[i].second, 1e-12) << i;
     }
     EXPECT_TRUE(Sor->Open());
-    ASSERT_EQ(Warnings.size(), C.Warns ? 1u : 0u);
-    if (C.Warns) {
-      EXPECT_EQ(Warnings[0].Text, "order violation on first or last SOR points - fixing");
-    }
+    EXPECT_TRUE(Sor->HeightsRise());
+    EXPECT_TRUE(Warnings.empty());
   }
   // "open" after a modifier goes to the modifier parser, which does not take it.
   ExpectErrors({
@@ -157,6 +157,9 @@ TEST_F(SplineShapes, SorHeightsAndFixes) {
       {"sor { 3, <1, 0>, <1, 1>, <1, 2> }", "Surface of revolution must have at least four points"},
       {"sor { 5, <1, 0>, <1, 1>, <1, 3>, <1, 2>, <1, 4> }", "Unordered SOR points"},
       {"sor { 4, <1, 0>, <1, 5>, <1, 3>, <1, 6> }", "Unordered SOR points"},
+      {"sor { 5, <1, 0>, <1, 1>, <1, 2>, <1, 2>, <1, 4> }", "Unordered SOR points"},
+      {"sor { 4, <1, 1>, <1, 0>, <1, 1>, <1, 2> }", "Unordered SOR points"},
+      {"sor { 5, <1, 0>, <1, 1>, <1, 2>, <1, 3>, <1, 2> }", "Unordered SOR points"},
       {"sor { 4, <1, 0>, <1, 1>, <1, 2, 0>, <1, 3> }",
        "2D Vector expected but higher dimension vector found instead"},
   });
@@ -207,6 +210,22 @@ TEST_F(SplineShapes, PrismKeywordsHeightsAndLinearPoints) {
   Prism = Only<PPrism>("prism { linear_spline cubic_spline 0, 1, 6, <0,0> <1,0> <2,0> <1,1> "
                        "<1,0> <0,0> }");
   EXPECT_EQ(Prism->SplineType(), PPrism::stCubic);
+  EXPECT_FALSE(Prism->Open());
+}
+
+// "open" stands straight after the points, before the modifiers and sturm, as povray reads it.
+TEST_F(SplineShapes, PrismOpenAfterThePoints) {
+  PPrism *Prism = Only<PPrism>("prism { 0, 1, 4, <0, 0>, <1, 0>, <0, 1>, <0, 0> open sturm "
+                               "translate y }");
+  ASSERT_NE(Prism, nullptr);
+  EXPECT_TRUE(Prism->Open());
+  EXPECT_TRUE(Prism->Sturm());
+  ExpectErrors({
+      {"prism { 0, 1, 3, <0, 0>, <1, 0>, <0, 1> sturm open }",
+       "no closing brace in prism, object modifier keyword 'open' found instead"},
+      {"prism { 0, 1, 3, <0, 0>, <1, 0>, <0, 1> translate y open }",
+       "no closing brace in prism, object modifier keyword 'open' found instead"},
+  });
 }
 
 TEST_F(SplineShapes, PrismClosureRules) {

@@ -712,6 +712,69 @@ TEST_F(Textures, ALateNormalIsNotMovedByTheShapesLaterTransformations) {
   Parser->Scene = nullptr;
 }
 
+// A texture statement on a target that shows a texture layers over it where the statement
+// stands: the transformations read before it do not move the new layer, whichever way the
+// target came by its texture (its own, its material's, a referenced object's, a blob
+// component's).
+TEST_F(Textures, ALateTextureLayerIsNotMovedByTheTransformationsBeforeIt) {
+  const struct {
+    const char *Text;
+    const char *Held;
+  } Cases[] = {
+      {"sphere { 0, 1 texture { pigment { rgb x } } translate x "
+       "texture { pigment { checker } } }",
+       "texture Non_Patterned_Texture layers[plain(P--),plain(P--)+T1]"},
+      {"sphere { 0, 1 texture { pigment { rgb x } } texture { pigment { rgb y } } scale 2 "
+       "rotate y*30 texture { pigment { checker } } }",
+       "texture Texture layers[plain(P--),plain(P--),plain(P--)+T1]"},
+      {"sphere { 0, 1 material { texture { pigment { rgb x } } } translate x "
+       "texture { pigment { checker } } }",
+       "material Material {layers[plain(P--),plain(P--)+T1]}"},
+      {"#declare O = sphere { 0, 1 pigment { rgb x } }\n"
+       "object { O translate y texture { pigment { checker } } }",
+       "texture Non_Patterned_Texture layers[plain(P--),plain(P--)+T1]"},
+      // A material's texture layers the same way; the material's own transformations move what
+      // the target held too, as povray's material statement goes on from it.
+      {"sphere { 0, 1 texture { pigment { rgb x } } translate x "
+       "material { texture { pigment { checker } } } }",
+       "material Material {layers[plain(P--),plain(P--)+T1]}"},
+      {"sphere { 0, 1 texture { pigment { rgb x } } material { texture { pigment { checker } } "
+       "scale 2 } }",
+       "material Material {layers[plain(P--),plain(P--)] +T1}"},
+      {"sphere { 0, 1 texture { pigment { rgb x } } translate x material { texture { pigment { "
+       "checker } } scale 2 } }",
+       "material Material {layers[plain(P--),plain(P--)+T1] +T1}"},
+      // A declared material's own transformations moved what it held where it was declared.
+      {"#declare N = material { texture { pigment { checker } } scale 2 }\n"
+       "sphere { 0, 1 texture { pigment { rgb x } } material { N } }",
+       "material Material {layers[plain(P--),plain(P--)+T1]}"},
+      {"#declare O = sphere { 0, 1 pigment { rgb x } }\n"
+       "object { O material { texture { pigment { checker } } } }",
+       "material Material {layers[plain(P--),plain(P--)]}"},
+      // Nothing between the two: nothing to undo.
+      {"sphere { 0, 1 translate x texture { pigment { rgb x } } texture { pigment { checker } } }",
+       "texture Texture layers[plain(P--),plain(P--)]"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Text);
+    Good(C.Text);
+    EXPECT_EQ(Held(), C.Held);
+  }
+  // The layer's own move after the target's: the statement's place, the identity here.
+  Good("sphere { 0, 1 texture { pigment { rgb x } } scale 2 translate x "
+       "texture { pigment { checker } } }");
+  PShape *Shape = LastShape();
+  auto *Layered = dynamic_cast<PNonPatternedTexture *>(Shape->Texture());
+  ASSERT_NE(Layered, nullptr);
+  auto *Layers = dynamic_cast<PLayeredTextureBody *>(Layered->TextureBody());
+  ASSERT_NE(Layers, nullptr);
+  PNonPatternedTexture *Top = Layers->NonPatternedTexture(Layers->NonPatternedTextureCount() - 1);
+  ASSERT_EQ(Top->PatternTransformCount(), 1);
+  const Matrix4D Product = MatrixOf(Shape->Transform()) * MatrixOf(Shape->TextureAxisTransform()) *
+                           MatrixOf(Top->PatternTransform(0)->Transform());
+  EXPECT_TRUE(SameMapping(Product, Matrix4D(1.0)));
+}
+
 TEST_F(Textures, BlobComponentsTakeTheFourTextureItems) {
   Matrix4D Translation(1.0), Inverse(1.0);
   Translation[0][3] = 1;
