@@ -16,6 +16,7 @@
 #include "Tavrel_Parser/RVLTextEditorFiles.h"
 #include "Tavrel_Parser/RVLTokenizer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -713,6 +715,30 @@ public:
     PPovParser &FParser;
   };
   int FStatementDepth;
+  // The entries of the map read while it lives. An average's values are weights that count only
+  // against each other: scaled so that the largest is 1, they survive the kernel's positions of
+  // 0 to 1.
+  template <class ITEM> class PAverageWeights {
+  public:
+    explicit PAverageWeights(PPovParser &parser)
+        : FWeights(std::exchange(parser.FAverageMapWeights, false)) {}
+    void Add(ITEM *item, float value) {
+      if (FWeights)
+        FEntries.emplace_back(item, value);
+    }
+    template <class MAP> void Scale(MAP &map) const {
+      float Largest = 1.0f;
+      for (const auto &Entry : FEntries)
+        Largest = std::max(Largest, Entry.second);
+      if (Largest > 1.0f)
+        for (const auto &Entry : FEntries)
+          map.SetPosition(std::max(Entry.second, 0.0f) / Largest, Entry.first);
+    }
+
+  private:
+    bool FWeights;
+    std::vector<std::pair<ITEM *, float>> FEntries;
+  };
   // Names the statement of the token (its keyword) in the messages about the values read while
   // it lives.
   class PStatementWord {
@@ -865,6 +891,8 @@ public:
   std::multiset<std::string> FReservedMacroIdentifiers;
   // Set while an unsupported value is skipped: its names are read as names only, none used.
   bool FSkippingValue = false;
+  // Set just before the map of an average pattern is read: its entries' values are weights.
+  bool FAverageMapWeights = false;
 
   std::vector<std::string> FSearchPaths;
   double FVersion;

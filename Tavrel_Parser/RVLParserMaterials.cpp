@@ -379,6 +379,7 @@ Map *ParseOpticalMap(PPovParser &Parser, bool NewItem, Pov_Token Keyword, const 
                      std::uint32_t Id, const char *CreationCheck, Item *(PPovParser::*Read)(),
                      void (Map::*Add)(Item *)) {
   PPovParser::PStatementNesting Nesting(Parser);
+  PPovParser::PAverageWeights<Item> Weights(Parser);
   Parser.ExpectToken(Keyword);
   Parser.ExpectOpeningBrace(KeywordText);
   Parser.GetToken();
@@ -401,16 +402,17 @@ Map *ParseOpticalMap(PPovParser &Parser, bool NewItem, Pov_Token Keyword, const 
     // The kernel's maps hold no more; a longer map is the script's fault, not a broken check.
     if (Result->EntryCount() >= PPovParser::MaxMapEntries)
       Parser.RaiseError(std::string("too many entries in ") + KeywordText + " (maximum is 256)");
-    const float Position = std::clamp(
-        static_cast<float>(Parser.ParseExpression(true, true).ToFloat()), 0.0f, 1.0f);
+    const float Value = static_cast<float>(Parser.ParseExpression(true, true).ToFloat());
     Parser.ParseOptionalComma();
     PAutoPointer<Item> Entry((Parser.*Read)());
     Item *Added = Entry.get();
     (Result.get()->*Add)(Added);
     Entry.release();
-    Result->SetPosition(Position, Added);
+    Result->SetPosition(std::clamp(Value, 0.0f, 1.0f), Added);
+    Weights.Add(Added, Value);
     Parser.ExpectToken(tkRightSquare);
   }
+  Weights.Scale(*Result);
   Result->Sort();
   return Result.release();
 }

@@ -35,8 +35,32 @@ void AttachNormalUVMapping(PNormal *Normal) {
   Held.release();
 }
 
+// The amount of a normal's bumps, which the renderer keeps on the normal whatever pattern it
+// holds; false for a body that has none.
+bool BumpDepthOf(const PNormalBody *Body, float &Depth) {
+  if (const auto *List = dynamic_cast<const PNormalListNormalBody *>(Body))
+    Depth = List->BumpDepth();
+  else if (const auto *Blend = dynamic_cast<const PBlendMapNormalBody *>(Body))
+    Depth = Blend->Pattern().BumpDepth();
+  else if (const auto *Map = dynamic_cast<const PBumpMapNormalBody *>(Body))
+    Depth = Map->BumpDepth();
+  else
+    return false;
+  return true;
+}
+
+void SetBumpDepthOf(PNormalBody *Body, float Depth) {
+  if (auto *List = dynamic_cast<PNormalListNormalBody *>(Body))
+    List->SetBumpDepth(Depth);
+  else if (auto *Blend = dynamic_cast<PBlendMapNormalBody *>(Body))
+    Blend->Pattern().SetBumpDepth(Depth);
+  else if (auto *Map = dynamic_cast<PBumpMapNormalBody *>(Body))
+    Map->SetBumpDepth(Depth);
+}
+
 // Makes the normal's body one of class T: the body stays when it has that class; otherwise a new
-// one takes its place with copies of the old body's normal and wave modifiers, and the old goes.
+// one takes its place with the old body's bump depth and copies of its normal and wave
+// modifiers, and the old goes.
 template <class T> T *ReplaceNormalBody(PNormal *Normal, std::uint32_t Id) {
   PNormalBody *Old = Normal->NormalBody();
   if (T *Same = dynamic_cast<T *>(Old))
@@ -47,6 +71,9 @@ template <class T> T *ReplaceNormalBody(PNormal *Normal, std::uint32_t Id) {
     NormalBody->SetNormalModifier(Old->NormalModifier()->Clone());
   if (Old != nullptr && Old->WaveModifier() != nullptr)
     NormalBody->SetWaveModifier(Old->WaveModifier()->Clone());
+  float Depth = 0.0f;
+  if (BumpDepthOf(Old, Depth))
+    SetBumpDepthOf(NormalBody.get(), Depth);
   T *Body = NormalBody.release();
   Normal->SetNormalBody(Body);
   delete Old;
@@ -172,7 +199,8 @@ PBlendMapNormalBody *PPovParser::ParsePatternedNormal(PNormal *Normal) {
   if (Type == PNormalPattern::ptAverage && Body->SlopeMap() != nullptr)
     DropNormalBodyMap(Body);
   auto TriangleWaved = [](PNormalPattern::Pattern_Type Kind) {
-    return Kind == PNormalPattern::ptMarble || Kind == PNormalPattern::ptWood;
+    return Kind == PNormalPattern::ptMarble || Kind == PNormalPattern::ptWood ||
+             Kind == PNormalPattern::ptSpiral1 || Kind == PNormalPattern::ptSpiral2;
   };
   KeepTheTriangleWave(*Body, Stayed && TriangleWaved(Pattern.Pattern()), TriangleWaved(Type));
   Pattern.SetPattern(Type);
@@ -353,6 +381,7 @@ POpticalAttribute *PPovParser::ParseBlendMapNormalBody(PNormal *Normal, PBlendMa
     } else if (Token == tkNormalMap) {
       DropNormalBodyMap(Body);
       UngetToken();
+      FAverageMapWeights = Kind == PNormalPattern::ptAverage;
       Body->SetNormalMap(ParseNormalMap(true));
     } else if (Token == tkSlopeMap) {
       if (Kind == PNormalPattern::ptAverage)

@@ -300,7 +300,8 @@ PPigmentBody *PPovParser::ParseBlendMapPigmentHead(PPigment *Pigment) {
     if (Type == PPigmentPattern::ptAverage && Body->ColorMap() != nullptr)
       DropMap(Body);
     auto TriangleWaved = [](PPigmentPattern::Pattern_Type Kind) {
-      return Kind == PPigmentPattern::ptMarble || Kind == PPigmentPattern::ptWood;
+      return Kind == PPigmentPattern::ptMarble || Kind == PPigmentPattern::ptWood ||
+             Kind == PPigmentPattern::ptSpiral1 || Kind == PPigmentPattern::ptSpiral2;
     };
     KeepTheTriangleWave(*Body, Stayed && TriangleWaved(Pattern.Pattern()), TriangleWaved(Type));
     // An average of colours is no pattern the renderer can make: it asks for a pigment map below.
@@ -535,6 +536,7 @@ POpticalAttribute *PPovParser::ParseBlendMapPigmentBody(PPigment *Pigment,
     } else if (FTokenizer.FToken == tkPigmentMap) {
       DropMap(PigmentBody);
       UngetToken();
+      FAverageMapWeights = Pattern.Pattern() == PPigmentPattern::ptAverage;
       PigmentBody->SetPigmentMap(ParsePigmentMap(true));
     } else {
       UngetToken();
@@ -616,6 +618,7 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
 
 PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
   PStatementNesting Nesting(*this);
+  PAverageWeights<PPigment> Weights(*this);
   ExpectToken(tkPigmentMap);
   ExpectOpeningBrace("pigment_map");
   GetToken();
@@ -638,15 +641,16 @@ PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
     // The kernel's maps hold no more; a longer map is the script's fault, not a broken check.
     if (PigmentMap->PigmentCount() >= MaxPigmentMapEntries)
       RaiseError("too many entries in pigment_map (maximum is 256)");
-    const float Position = std::clamp(
-        static_cast<float>(ParseExpression(true, true).ToFloat()), 0.0f, 1.0f);
+    const float Value = static_cast<float>(ParseExpression(true, true).ToFloat());
     ParseOptionalComma();
     PAutoPointer<PPigment> Item(ParseUnbracedPigment());
     PPigment *Added = Item.release();
     PigmentMap->AddPigment(Added);
-    PigmentMap->SetPosition(Position, Added);
+    PigmentMap->SetPosition(std::clamp(Value, 0.0f, 1.0f), Added);
+    Weights.Add(Added, Value);
     ExpectToken(tkRightSquare);
   }
+  Weights.Scale(*PigmentMap);
   PigmentMap->Sort();
   return PigmentMap.release();
 }

@@ -516,6 +516,7 @@ void PPovParser::ParseBlendMapTexture(PPatternedTexture *texture) {
         delete Old;
       }
       UngetToken();
+      FAverageMapWeights = Pattern.Pattern() == PTexturePattern::ptAverage;
       PAutoPointer<PTextureMap> Map(ParseTextureMap(true));
       Body->SetTextureMap(Map.get());
       Map.release();
