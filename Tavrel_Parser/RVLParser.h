@@ -564,7 +564,8 @@ public:
   PBumpMapNormalBody *ParseBumpMapNormal(PNormal *Normal);
   bool ParseNormalPatternModifiers(PNormal *Normal);
   bool ParseNormalBodyModifier(PNormalBody *Body);
-  template <class BODY> void ParseNormalBumpDepth(BODY *Body, void (BODY::*Set)(float));
+  template <class BODY>
+  void ParseNormalBumpDepth(PNormalBody *Owner, BODY *Body, void (BODY::*Set)(float));
   // The pigment of a pigment_pattern: a new one is named for its use and inserted into the
   // scene's pigments; a declared one that stands alone is used itself.
   PPigment *ParsePatternPigment();

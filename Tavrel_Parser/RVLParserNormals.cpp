@@ -211,6 +211,10 @@ PBlendMapNormalBody *PPovParser::ParsePatternedNormal(PNormal *Normal) {
   } else if (FTokenizer.FToken != tkFacets) {
     UngetToken();
     ParsePattern(&Pattern, ToNormalPatternType(Pattern.Pattern()));
+  } else {
+    // The keyword gives the facets their size again, as the renderer does.
+    Pattern.SetUseCoords(false);
+    Pattern.SetSize(0.1f);
   }
   ParseBlendMapNormalBody(Normal, Body);
   if (Pattern.Pattern() == PNormalPattern::ptAverage && Body->NormalMap() == nullptr)
@@ -292,11 +296,18 @@ PBumpMapNormalBody *PPovParser::ParseBumpMapNormal(PNormal *Normal) {
   return Body;
 }
 
-// The optional comma and bump depth that open the items of every normal body.
-template <class BODY> void PPovParser::ParseNormalBumpDepth(BODY *Body, void (BODY::*Set)(float)) {
+// The optional comma and bump depth that open the items of every normal body. The renderer
+// keeps one depth, which a bump_size before sets too: the kernel writes the normal modifier's
+// bump size last, so a modifier takes the depth read here.
+template <class BODY>
+void PPovParser::ParseNormalBumpDepth(PNormalBody *Owner, BODY *Body, void (BODY::*Set)(float)) {
   ParseOptionalComma();
-  if (NextTokenStartsExpression())
-    (Body->*Set)(static_cast<float>(ParseExpression(true, true).ToFloat()));
+  if (!NextTokenStartsExpression())
+    return;
+  const float Depth = static_cast<float>(ParseExpression(true, true).ToFloat());
+  (Body->*Set)(Depth);
+  if (Owner->NormalModifier() != nullptr)
+    Owner->NormalModifier()->SetBumpSize(Depth);
 }
 
 // The wave and normal modifiers that every normal body takes; false, with the token put back,
@@ -310,6 +321,15 @@ bool PPovParser::ParseNormalBodyModifier(PNormalBody *Body) {
   const int Token = FTokenizer.FToken;
   if (Token == tkAccuracy || Token == tkBumpSize || Token == tkNoBumpScale) {
     UngetToken();
+    // A new modifier's bump size, written after the body's depth, is that depth until the
+    // script names one.
+    float Depth = 0.0f;
+    if (Body->NormalModifier() == nullptr && BumpDepthOf(Body, Depth)) {
+      PAutoPointer<PNormalModifier> Made(CreatedOptical<PNormalModifier>(0x70470000));
+      RVL_PARSER_CHECK(Made.get() != nullptr, "Modifier.get() != NULL");
+      Made->SetBumpSize(Depth);
+      Body->SetNormalModifier(Made.release());
+    }
     Body->SetNormalModifier(ParseNormalModifier(Body->NormalModifier()));
     return true;
   }
@@ -321,7 +341,7 @@ POpticalAttribute *PPovParser::ParseNormalListNormalBody(PNormal *Normal,
   RVL_PARSER_CHECK(Normal != nullptr, "Normal != NULL");
   RVL_PARSER_CHECK(Body != nullptr, "NormalBody != NULL");
   RVL_PARSER_CHECK(Normal->NormalBody() == Body, "Normal->NormalBody() == NormalBody");
-  ParseNormalBumpDepth(Body, &PNormalListNormalBody::SetBumpDepth);
+  ParseNormalBumpDepth(Body, Body, &PNormalListNormalBody::SetBumpDepth);
   for (;;) {
     ParseNormalPatternModifiers(Normal);
     GetToken();
@@ -353,7 +373,7 @@ POpticalAttribute *PPovParser::ParseBlendMapNormalBody(PNormal *Normal, PBlendMa
   RVL_PARSER_CHECK(Body != nullptr, "NormalBody != NULL");
   RVL_PARSER_CHECK(Normal->NormalBody() == Body, "Normal->NormalBody() == NormalBody");
   PNormalPattern &Pattern = Body->Pattern();
-  ParseNormalBumpDepth(&Pattern, &PNormalPattern::SetBumpDepth);
+  ParseNormalBumpDepth(Body, &Pattern, &PNormalPattern::SetBumpDepth);
   for (;;) {
     ParseNormalPatternModifiers(Normal);
     GetToken();
@@ -400,7 +420,7 @@ POpticalAttribute *PPovParser::ParseBumpMapNormalBody(PNormal *Normal, PBumpMapN
   RVL_PARSER_CHECK(Normal != nullptr, "Normal != NULL");
   RVL_PARSER_CHECK(Body != nullptr, "NormalBody != NULL");
   RVL_PARSER_CHECK(Normal->NormalBody() == Body, "Normal->NormalBody() == NormalBody");
-  ParseNormalBumpDepth(Body, &PBumpMapNormalBody::SetBumpDepth);
+  ParseNormalBumpDepth(Body, Body, &PBumpMapNormalBody::SetBumpDepth);
   for (;;) {
     ParseNormalPatternModifiers(Normal);
     GetToken();

@@ -60,6 +60,26 @@ TEST_F(PatternDefaults, ANormalsDepthIsTheRenderersUnlessNamed) {
             "}\n\n");
 }
 
+// The kernel writes a normal modifier's bump size after the depth: it is the depth the normal
+// ends with, whichever of the two the script named last.
+TEST_F(PatternDefaults, TheModifiersBumpSizeIsTheNormalsDepth) {
+  const struct {
+    const char *Script;
+    const char *Depth;
+  } Cases[] = {
+      {"sphere { 0, 1 normal { granite 0.8 accuracy 0.05 } }", "granite, 0.800\n  bump_size 0.800"},
+      {"sphere { 0, 1 normal { bumps no_bump_scale } }", "bumps, 0.500\n  bump_size 0.500"},
+      {"sphere { 0, 1 normal { bumps 0.2 bump_size 1.5 } }", "bumps, 0.200\n  bump_size 1.500"},
+      {"#declare N = normal { bumps 0.3 bump_size 1.5 }\nsphere { 0, 1 normal { N bumps 0.7 } }",
+       "bumps, 0.700\n  bump_size 0.700"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Script);
+    const std::string Text = Written(Case.Script, true);
+    EXPECT_NE(Text.find(Case.Depth), std::string::npos) << Text;
+  }
+}
+
 // The agate's turbulence is 1 unless the script names it, also where agate is read in place of
 // an agate with another; crackle's parameters go back to the renderer's defaults.
 TEST_F(PatternDefaults, APatternsKeywordSetsItsParametersAgain) {

@@ -19,6 +19,13 @@ TEST(Render, PatternsLeftToTheRenderersDefaultsAgreeWithPovRay) {
       Ball + "pigment { rgb <0.8, 0.8, 0.9> } normal { ripples scale 0.5 } }",
       "#declare N = normal { bumps 2 scale 0.5 }\n" + Ball +
           "pigment { rgb <0.8, 0.8, 0.9> } normal { N gradient x scale 0.5 } }",
+      // The depth stays the normal's one amount: an accuracy keeps it, a later depth replaces
+      // a bump_size before it; facets read again are of their default size.
+      Ball + "pigment { rgb <0.8, 0.8, 0.9> } normal { granite 0.8 accuracy 0.05 scale 2 } }",
+      "#declare N = normal { bumps 0.3 bump_size 1.5 scale 0.4 }\n" + Ball +
+          "pigment { rgb <0.8, 0.8, 0.9> } normal { N bumps 0.7 } }",
+      "#declare N = normal { facets coords 0.3 }\n" + Ball +
+          "pigment { rgb <0.8, 0.8, 0.9> } normal { N facets } }",
       // The agate's turbulence, and a keyword that sets its pattern's parameters again.
       Ball + "pigment { agate " + Map + " } }",
       "#declare P = pigment { crackle metric 1 offset 0.5 solid form <1, 0, 0> " + Map +
