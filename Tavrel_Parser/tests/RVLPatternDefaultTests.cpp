@@ -12,6 +12,12 @@ namespace {
 
 class PatternDefaults : public ObjectFixture {
 protected:
+  // The scene as the program writes it for the renderer.
+  std::string RenderText() const {
+    PPovStream S;
+    Scene->ExportPov(S);
+    return S.Text();
+  }
   // Imports Text into a new scene and returns what the last shape's plain texture writes of its
   // normal (Normal) or its pigment; every error fails the test.
   std::string Written(const std::string &Text, bool Normal) {
@@ -77,6 +83,19 @@ TEST_F(PatternDefaults, TheModifiersBumpSizeIsTheNormalsDepth) {
     SCOPED_TRACE(Case.Script);
     const std::string Text = Written(Case.Script, true);
     EXPECT_NE(Text.find(Case.Depth), std::string::npos) << Text;
+  }
+}
+
+// A reflection the script makes falls off as the renderer's: with a falloff of 1.
+TEST_F(PatternDefaults, AReflectionFallsOffAsTheRenderers) {
+  for (const char *Finish : {"reflection { 0.2, 0.8 }", "reflection 0.3 reflection_exponent 2"}) {
+    SCOPED_TRACE(Finish);
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    Errors.clear();
+    Import(std::string("sphere { 0, 1 finish { ") + Finish + " } }");
+    ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
+    const std::string Text = RenderText();
+    EXPECT_NE(Text.find("falloff   1.000\n"), std::string::npos) << Text;
   }
 }
 
