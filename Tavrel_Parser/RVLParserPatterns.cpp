@@ -293,6 +293,15 @@ void PPovParser::ParsePattern(PCustomPattern *pattern, Custom_Pattern_Type Patte
     break;
   }
   case tkSlope: {
+    // The renderer still reads the older form: the direction alone, without braces.
+    GetToken();
+    const bool Braced = FTokenizer.FToken == tkLeftCurly;
+    UngetToken();
+    if (!Braced) {
+      SetNonZeroVector(pattern, Vector(), &PCustomPattern::SetDirectionX,
+                       &PCustomPattern::SetDirectionY, &PCustomPattern::SetDirectionZ);
+      break;
+    }
     ExpectOpeningBrace("slope");
     SetNonZeroVector(pattern, Vector(), &PCustomPattern::SetDirectionX,
                      &PCustomPattern::SetDirectionY, &PCustomPattern::SetDirectionZ);

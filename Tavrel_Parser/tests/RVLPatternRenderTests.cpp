@@ -42,6 +42,9 @@ TEST(Render, PatternsLeftToTheRenderersDefaultsAgreeWithPovRay) {
              "[0.5 rgb <0, 1, 0>] } } }",
       Ball + "pigment { rgb 0.8 } normal { average normal_map { [1 bumps 1 scale 0.3] "
              "[3 gradient x 2] } } }",
+      // The slope's older form: its direction without braces.
+      Ball + "pigment { rgb 1 } normal { slope <0.3, 1, 0> 1 slope_map { [0 <0, 1>] "
+             "[1 <1, 0>] } } }",
       // A reflection's falloff.
       "plane { z, 5 pigment { gradient x " + Map + " } }\n" + Ball +
           "pigment { rgb <0.8, 0.6, 0.2> } finish { reflection { 0.2, 0.8 metallic 0.8 } } }",
