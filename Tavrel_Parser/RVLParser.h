@@ -723,6 +723,8 @@ public:
   public:
     explicit PAverageWeights(PPovParser &parser)
         : FWeights(std::exchange(parser.FAverageMapWeights, false)) {}
+    // Whether the entries are weights, which the script may leave out for a weight of 1.
+    bool AreWeights() const { return FWeights; }
     void Add(ITEM *item, float value) {
       if (FWeights)
         FEntries.emplace_back(item, value);

@@ -402,7 +402,9 @@ Map *ParseOpticalMap(PPovParser &Parser, bool NewItem, Pov_Token Keyword, const 
     // The kernel's maps hold no more; a longer map is the script's fault, not a broken check.
     if (Result->EntryCount() >= PPovParser::MaxMapEntries)
       Parser.RaiseError(std::string("too many entries in ") + KeywordText + " (maximum is 256)");
-    const float Value = static_cast<float>(Parser.ParseExpression(true, true).ToFloat());
+    const float Value = Weights.AreWeights() && !Parser.NextTokenStartsExpression()
+                            ? 1.0f
+                            : static_cast<float>(Parser.ParseExpression(true, true).ToFloat());
     Parser.ParseOptionalComma();
     PAutoPointer<Item> Entry((Parser.*Read)());
     Item *Added = Entry.get();

@@ -641,7 +641,9 @@ PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
     // The kernel's maps hold no more; a longer map is the script's fault, not a broken check.
     if (PigmentMap->PigmentCount() >= MaxPigmentMapEntries)
       RaiseError("too many entries in pigment_map (maximum is 256)");
-    const float Value = static_cast<float>(ParseExpression(true, true).ToFloat());
+    const float Value = Weights.AreWeights() && !NextTokenStartsExpression()
+                            ? 1.0f
+                            : static_cast<float>(ParseExpression(true, true).ToFloat());
     ParseOptionalComma();
     PAutoPointer<PPigment> Item(ParseUnbracedPigment());
     PPigment *Added = Item.release();

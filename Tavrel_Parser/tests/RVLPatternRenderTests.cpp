@@ -42,6 +42,9 @@ TEST(Render, PatternsLeftToTheRenderersDefaultsAgreeWithPovRay) {
              "[0.5 rgb <0, 1, 0>] } } }",
       Ball + "pigment { rgb 0.8 } normal { average normal_map { [1 bumps 1 scale 0.3] "
              "[3 gradient x 2] } } }",
+      // An average's weight left out is 1.
+      Ball + "texture { average texture_map { [pigment { rgb <1, 0, 0> } normal { bumps 1 "
+             "scale 0.2 }] [3 pigment { gradient y " + Map + " }] } } }",
       // The slope's older form: its direction without braces.
       Ball + "pigment { rgb 1 } normal { slope <0.3, 1, 0> 1 slope_map { [0 <0, 1>] "
              "[1 <1, 0>] } } }",
