@@ -45,6 +45,9 @@ TEST(Render, PatternsLeftToTheRenderersDefaultsAgreeWithPovRay) {
       // An average's weight left out is 1.
       Ball + "texture { average texture_map { [pigment { rgb <1, 0, 0> } normal { bumps 1 "
              "scale 0.2 }] [3 pigment { gradient y " + Map + " }] } } }",
+      // A black hole's falloff.
+      Ball + "pigment { checker rgb 1 rgb <0, 0, 1> scale 0.4 warp { black_hole <0, 0.5, -2>, "
+             "2 } } }",
       // The slope's older form: its direction without braces.
       Ball + "pigment { rgb 1 } normal { slope <0.3, 1, 0> 1 slope_map { [0 <0, 1>] "
              "[1 <1, 0>] } } }",
