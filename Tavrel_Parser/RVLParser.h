@@ -524,6 +524,10 @@ public:
   // The optional file type keyword of an image or material map, as the kernel's bitmap type
   // number; without a keyword the system-specific type (the token is put back).
   int ParseBitmapTypeKeyword();
+  // Whether the current token names an image type of the renderer's later versions ("bmp",
+  // "exr", "hdr", as our own exports write them): the kernel keeps such a file under the
+  // system-specific type and writes its real type again.
+  bool IsLaterImageTypeWord() const;
   bool ParsePigmentModifiers(PPigment *Pigment);
   // Reads one transformation, warp or turbulence into Target (a pigment or a patterned texture);
   // false, with the token put back, when the next one is none of them.

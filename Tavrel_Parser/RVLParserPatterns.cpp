@@ -222,7 +222,8 @@ void PPovParser::ParsePattern(PCustomPattern *pattern, Custom_Pattern_Type Patte
       }
     if (!Typed) {
       pattern->SetBitmapType(PCustomPattern::btSys);
-      UngetToken();
+      if (!IsLaterImageTypeWord())
+        UngetToken();
     }
     // The kernel takes the file's type from the name's extension, as it does for image maps.
     pattern->SetImageFileName(ParseStringExpression(true));

@@ -338,9 +338,17 @@ int PPovParser::ParseBitmapTypeKeyword() {
   case tkTiff: return 7;
   case tkSys: return 8;
   default:
-    UngetToken();
+    if (!IsLaterImageTypeWord())
+      UngetToken();
     return 8;
   }
+}
+
+bool PPovParser::IsLaterImageTypeWord() const {
+  if (FTokenizer.FToken != tkIdentifier)
+    return false;
+  const std::string Word = FTokenizer.FText;
+  return Word == "bmp" || Word == "exr" || Word == "hdr";
 }
 
 PPigmentBody *PPovParser::ParseImageMapPigmentHead(PPigment *Pigment) {

@@ -2,12 +2,75 @@
 // renders of the script and of the kernel's export agree.
 #include "Tavrel_Parser/tests/RVLRenderComparison.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace RVL {
 namespace ParserTest {
 namespace {
+
+// A small 24-bit BMP picture of colours and greys for the maps below, written once per run.
+std::string BmpPictureFile() {
+  const std::filesystem::path File = std::filesystem::temp_directory_path() /
+                                     ("tavrel_pattern_render_" + std::to_string(::getpid()) +
+                                      ".bmp");
+  const int Side = 4;
+  const int Size = 54 + Side * Side * 3;
+  auto Le = [](std::ofstream &Out, unsigned Value, int Bytes) {
+    for (int i = 0; i < Bytes; ++i)
+      Out.put(static_cast<char>((Value >> (8 * i)) & 0xFF));
+  };
+  std::ofstream Out(File, std::ios::binary);
+  Out << "BM";
+  Le(Out, Size, 4);
+  Le(Out, 0, 4);
+  Le(Out, 54, 4);
+  Le(Out, 40, 4);
+  Le(Out, Side, 4);
+  Le(Out, Side, 4);
+  Le(Out, 1, 2);
+  Le(Out, 24, 2);
+  Le(Out, 0, 4);
+  Le(Out, Side * Side * 3, 4);
+  Le(Out, 2835, 4);
+  Le(Out, 2835, 4);
+  Le(Out, 0, 4);
+  Le(Out, 0, 4);
+  // Rows from the bottom, each pixel blue, green, red; a row of 12 bytes needs no padding.
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x) {
+      const bool Odd = ((x + y) & 1) != 0;
+      Out.put(static_cast<char>(Odd ? 0 : 255));
+      Out.put(static_cast<char>(x * 60));
+      Out.put(static_cast<char>(Odd ? 255 : 40));
+    }
+  return File.string();
+}
+
+// Our own exports name a BMP file's type "bmp", as povray 3.7 does: their import reads it.
+TEST(Render, BmpFilesNamedByTheirTypeAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Picture = "\"" + BmpPictureFile() + "\"";
+  const std::string Box = "box { <-2, -1.5, -0.5>, <2, 2.5, 0.5> ";
+  const std::vector<std::string> Scripts = {
+      Box + "pigment { image_map { bmp " + Picture + " } translate -0.5 scale 4 } }",
+      Box + "texture { material_map { bmp " + Picture + " texture { pigment { rgb <1, 0, 0> } } "
+            "texture { pigment { rgb <0, 1, 0> } } } translate -0.5 scale 4 } }",
+      "sphere { <0, 0.5, 0>, 2.5 pigment { rgb 1 } normal { bump_map { bmp " + Picture +
+          " interpolate 2 } 3 scale 3 } }",
+      "sphere { <0, 0.5, 0>, 2.5 pigment { image_pattern { bmp " + Picture + " } color_map { "
+          "[0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } scale 3 } }",
+  };
+  RenderComparison::POptions Options;
+  Options.Before = RenderComparison::CameraAndLightsBefore();
+  RenderComparison::ExpectAgreeWithPovRay(Scripts, Options);
+  std::filesystem::remove(Picture.substr(1, Picture.size() - 2));
+}
 
 TEST(Render, PatternsLeftToTheRenderersDefaultsAgreeWithPovRay) {
   if (!RenderComparison::PovRayInstalled())
