@@ -668,6 +668,9 @@ public:
   PTexture *AddPigmentToTexture(PTexture *texture, PPigment *pigment);
   PTexture *AddNormalToTexture(PTexture *texture, PNormal *normal);
   PTexture *AddFinishToTexture(PTexture *texture, PFinish *finish);
+  // The transformations of a layered texture move each of its layers, not the layers laid on it
+  // later: they go into every layer it holds (after the layer's own) before another is added.
+  static void MoveTransformationsIntoLayers(PNonPatternedTexture *texture);
   // The non-patterned texture where later pigments, normals and finishes go: down through
   // layered bodies into their last layer. An empty layered body ends the search there (Empty).
   static PNonPatternedTexture *TopPlainLayer(PNonPatternedTexture *texture,

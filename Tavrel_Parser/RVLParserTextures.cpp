@@ -198,6 +198,7 @@ PTexture *PPovParser::ParseTextureLayers(PTexture *first, bool interiorTexture) 
     First.release();
     Result.Reset(Layered.release(), true);
   } else {
+    MoveTransformationsIntoLayers(Bottom);
     First.release();
     Result.Reset(Bottom, true);
   }
@@ -394,6 +395,22 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
     } else {
       UngetToken();
       return Texture;
+    }
+  }
+}
+
+void PPovParser::MoveTransformationsIntoLayers(PNonPatternedTexture *Texture) {
+  auto *Layers = dynamic_cast<PLayeredTextureBody *>(Texture->TextureBody());
+  if (Layers == nullptr)
+    return;
+  while (Texture->PatternTransformCount() > 0) {
+    PPatternTransform *Moved = Texture->PatternTransform(0);
+    Texture->RemovePatternTransform(Moved);
+    PAutoPointer<PPatternTransform> Held(Moved);
+    for (int i = 0; i < Layers->NonPatternedTextureCount(); ++i) {
+      PAutoPointer<PPatternTransform> Copy(Moved->Clone());
+      Layers->NonPatternedTexture(i)->AddPatternTransform(Copy.get());
+      Copy.release();
     }
   }
 }

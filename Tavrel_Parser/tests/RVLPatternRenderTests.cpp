@@ -51,6 +51,27 @@ std::string BmpPictureFile() {
   return File.string();
 }
 
+// The transformations of a layered texture move its own layers, not a layer laid on it later.
+TEST(Render, LayersLaidOnATransformedLayeredTextureAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Layered =
+      "#declare L = texture { pigment { checker rgb 1 rgb <1, 0, 0> scale 0.5 } } "
+      "texture { pigment { gradient x color_map { [0 rgbt 1] [0.5 rgbt 1] [0.5 rgb <0, 0, 1>] "
+      "[1 rgb <0, 0, 1>] } scale 0.7 } }\n";
+  const std::string Top = "texture { pigment { gradient y color_map { [0 rgbt 1] [0.8 rgbt 1] "
+                          "[1 rgbt <0, 1, 0, 0.3>] } scale 2 } }";
+  const std::vector<std::string> Scripts = {
+      // On an object, and in a declared texture.
+      Layered + "sphere { <0, 0.5, 0>, 2.5 texture { L rotate 30 * z } " + Top + " }",
+      Layered + "#declare L2 = texture { L rotate 30 * z scale 1.2 } " + Top + "\n"
+                "sphere { <0, 0.5, 0>, 2.5 texture { L2 } }",
+  };
+  RenderComparison::POptions Options;
+  Options.Before = RenderComparison::CameraAndLightsBefore();
+  RenderComparison::ExpectAgreeWithPovRay(Scripts, Options);
+}
+
 // Our own exports name a BMP file's type "bmp", as povray 3.7 does: their import reads it.
 TEST(Render, BmpFilesNamedByTheirTypeAgreeWithPovRay) {
   if (!RenderComparison::PovRayInstalled())
