@@ -159,6 +159,7 @@ void PPovParser::Reset() {
   ReleaseRetiredData();
   FSavedLine = 0;
   FVersion = 3.6;
+  FMapValues.clear();
   FMemoryBudget.ResetBuilt();
 
   CreateDefaults();

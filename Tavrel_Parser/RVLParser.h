@@ -35,6 +35,8 @@ class PColor;
 class PItem;
 class PObject;
 class POptical;
+class POpticalAttribute;
+class POpticalMap;
 class PCustomOpticalAttribute;
 class PScene;
 class PModel;
@@ -725,30 +727,34 @@ public:
   int FStatementDepth;
   // The entries of the map read while it lives. An average's values are weights that count only
   // against each other: scaled so that the largest is 1, they survive the kernel's positions of
-  // 0 to 1.
-  template <class ITEM> class PAverageWeights {
+  // 0 to 1. The values as the script wrote them stay known for an average that names the map.
+  class PAverageWeights {
   public:
     explicit PAverageWeights(PPovParser &parser)
-        : FWeights(std::exchange(parser.FAverageMapWeights, false)) {}
+        : FParser(parser), FWeights(std::exchange(parser.FAverageMapWeights, false)) {}
     // Whether the entries are weights, which the script may leave out for a weight of 1.
     bool AreWeights() const { return FWeights; }
-    void Add(ITEM *item, float value) {
-      if (FWeights)
-        FEntries.emplace_back(item, value);
-    }
-    template <class MAP> void Scale(MAP &map) const {
-      float Largest = 1.0f;
-      for (const auto &Entry : FEntries)
-        Largest = std::max(Largest, Entry.second);
-      if (Largest > 1.0f)
-        for (const auto &Entry : FEntries)
-          map.SetPosition(std::max(Entry.second, 0.0f) / Largest, Entry.first);
+    void Add(POpticalAttribute *item, float value) { FEntries.emplace_back(item, value); }
+    // Scales an average's weights, sorts the map and keeps its values in the order of its
+    // entries.
+    void Finish(POpticalMap &map);
+    // The declared map a map names: a copy when NewItem, whose weights are scaled from the
+    // values of the declared one for an average.
+    template <class MAP> MAP *Named(MAP *declared, bool newItem) {
+      MAP *Result = newItem ? declared->Clone() : declared;
+      KeepValues(*declared, *Result);
+      return Result;
     }
 
   private:
+    void KeepValues(const POpticalMap &declared, POpticalMap &result);
+
+    PPovParser &FParser;
     bool FWeights;
-    std::vector<std::pair<ITEM *, float>> FEntries;
+    std::vector<std::pair<POpticalAttribute *, float>> FEntries;
   };
+  // The values each map read gave its entries, in the order of the entries.
+  std::map<const POpticalMap *, std::vector<float>> FMapValues;
   // Names the statement of the token (its keyword) in the messages about the values read while
   // it lives.
   class PStatementWord {

@@ -626,7 +626,7 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
 
 PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
   PStatementNesting Nesting(*this);
-  PAverageWeights<PPigment> Weights(*this);
+  PAverageWeights Weights(*this);
   ExpectToken(tkPigmentMap);
   ExpectOpeningBrace("pigment_map");
   GetToken();
@@ -635,7 +635,7 @@ PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
     GetToken();
     if (FTokenizer.FToken != tkRightCurly)
       RaiseNoClosingBrace("pigment_map");
-    return newItem ? Declared->Clone() : Declared;
+    return Weights.Named(Declared, newItem);
   }
   UngetToken();
   PAutoPointer<PPigmentMap> PigmentMap(CreatedOptical<PPigmentMap>(0x70090000));
@@ -660,8 +660,7 @@ PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
     Weights.Add(Added, Value);
     ExpectToken(tkRightSquare);
   }
-  Weights.Scale(*PigmentMap);
-  PigmentMap->Sort();
+  Weights.Finish(*PigmentMap);
   return PigmentMap.release();
 }
 

@@ -140,6 +140,13 @@ TEST_F(PatternDefaults, AnAveragesWeightsKeepTheirShares) {
             "    ]\n"
             "  }\n\n"
             "}\n\n");
+  // A declared map keeps the weights it was written with for an average that names it.
+  EXPECT_EQ(Written("#declare PM = pigment_map { [1 rgb x] [4 rgb y] [2 rgb z] }\n"
+                    "sphere { 0, 1 pigment { average pigment_map { PM } } }",
+                    false),
+            Written("sphere { 0, 1 pigment { average pigment_map { [1 rgb x] [4 rgb y] "
+                    "[2 rgb z] } } }",
+                    false));
   // A map of another pattern keeps its positions clamped to 0..1.
   EXPECT_EQ(Written("sphere { 0, 1 pigment { gradient x pigment_map { [0 rgb x] [4 rgb y] } } }",
                     false),

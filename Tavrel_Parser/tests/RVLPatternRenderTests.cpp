@@ -126,6 +126,9 @@ TEST(Render, PatternsLeftToTheRenderersDefaultsAgreeWithPovRay) {
              "[0.5 rgb <0, 1, 0>] } } }",
       Ball + "pigment { rgb 0.8 } normal { average normal_map { [1 bumps 1 scale 0.3] "
              "[3 gradient x 2] } } }",
+      // A declared map's weights.
+      "#declare NM = normal_map { [1 bumps 1 scale 0.3] [3 gradient x 2] }\n" + Ball +
+          "pigment { rgb 0.8 } normal { average normal_map { NM } } }",
       // An average's weight left out is 1.
       Ball + "texture { average texture_map { [pigment { rgb <1, 0, 0> } normal { bumps 1 "
              "scale 0.2 }] [3 pigment { gradient y " + Map + " }] } } }",
