@@ -386,11 +386,13 @@ POpticalAttribute *PPovParser::ParseBlendMapNormalBody(PNormal *Normal, PBlendMa
         RaiseError(std::string("keyword '") + FTokenizer.FText +
                    "' cannot be used with this pattern");
       const float Value = static_cast<float>(ParseExpression(true, true).ToFloat());
-      Pattern.SetUseCoords(Token == tkCoords);
-      if (Token == tkCoords)
+      // As in the renderer, coords are used once given, and the size counts with them.
+      if (Token == tkCoords) {
+        Pattern.SetUseCoords(true);
         Pattern.SetCoords(Value);
-      else
+      } else {
         Pattern.SetSize(Value);
+      }
     } else if (IsPatternSpecificToken()) {
       // Facets and pigment_pattern have no parameters of this kind.
       if (Kind == PNormalPattern::ptFacets || Kind == PNormalPattern::ptPigmentPattern)

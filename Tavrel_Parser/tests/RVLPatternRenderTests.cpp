@@ -110,6 +110,8 @@ TEST(Render, PatternsLeftToTheRenderersDefaultsAgreeWithPovRay) {
           "pigment { rgb <0.8, 0.8, 0.9> } normal { N bumps 0.7 } }",
       "#declare N = normal { facets coords 0.3 }\n" + Ball +
           "pigment { rgb <0.8, 0.8, 0.9> } normal { N facets } }",
+      // Facets use their size also with coords.
+      Ball + "pigment { rgb <0.8, 0.8, 0.9> } normal { facets coords 0.5 size 0.3 } }",
       // The agate's turbulence, and a keyword that sets its pattern's parameters again.
       Ball + "pigment { agate " + Map + " } }",
       "#declare P = pigment { crackle metric 1 offset 0.5 solid form <1, 0, 0> " + Map +
