@@ -161,6 +161,7 @@ void PPovParser::Reset() {
   FVersion = RendererVersion;
   FVersionSet = false;
   FAssumedGammaRead = false;
+  FMapValues.clear();
   FMemoryBudget.ResetBuilt();
 
   CreateDefaults();
@@ -182,6 +183,8 @@ void PPovParser::CreateDefaults() {
   RVL_CHECK_TEXT(DefaultNormal != nullptr, "DefaultNormal != NULL");
   PNormalListNormalBody *MyNormalBody = Created<PNormalListNormalBody>(0x70360000);
   RVL_CHECK_TEXT(MyNormalBody != nullptr, "MyNormalBody != NULL");
+  // The renderer's bumps are half as deep as the kernel's unless the script names a depth.
+  MyNormalBody->SetBumpDepth(0.5f);
   DefaultNormal->SetNormalBody(MyNormalBody);
 
   DefaultDensity = Created<PDensity>(0x70250000);

@@ -16,6 +16,7 @@
 #include "Tavrel_Parser/RVLTextEditorFiles.h"
 #include "Tavrel_Parser/RVLTokenizer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -33,6 +35,8 @@ class PColor;
 class PItem;
 class PObject;
 class POptical;
+class POpticalAttribute;
+class POpticalMap;
 class PCustomOpticalAttribute;
 class PScene;
 class PModel;
@@ -522,6 +526,10 @@ public:
   // The optional file type keyword of an image or material map, as the kernel's bitmap type
   // number; without a keyword the system-specific type (the token is put back).
   int ParseBitmapTypeKeyword();
+  // Whether the current token names an image type of the renderer's later versions ("bmp",
+  // "exr", "hdr", as our own exports write them): the kernel keeps such a file under the
+  // system-specific type and writes its real type again.
+  bool IsLaterImageTypeWord() const;
   bool ParsePigmentModifiers(PPigment *Pigment);
   // Reads one transformation, warp or turbulence into Target (a pigment or a patterned texture);
   // false, with the token put back, when the next one is none of them.
@@ -562,7 +570,8 @@ public:
   PBumpMapNormalBody *ParseBumpMapNormal(PNormal *Normal);
   bool ParseNormalPatternModifiers(PNormal *Normal);
   bool ParseNormalBodyModifier(PNormalBody *Body);
-  template <class BODY> void ParseNormalBumpDepth(BODY *Body, void (BODY::*Set)(float));
+  template <class BODY>
+  void ParseNormalBumpDepth(PNormalBody *Owner, BODY *Body, void (BODY::*Set)(float));
   // The pigment of a pigment_pattern: a new one is named for its use and inserted into the
   // scene's pigments; a declared one that stands alone is used itself.
   PPigment *ParsePatternPigment();
@@ -664,6 +673,9 @@ public:
   PTexture *AddPigmentToTexture(PTexture *texture, PPigment *pigment);
   PTexture *AddNormalToTexture(PTexture *texture, PNormal *normal);
   PTexture *AddFinishToTexture(PTexture *texture, PFinish *finish);
+  // The transformations of a layered texture move each of its layers, not the layers laid on it
+  // later: they go into every layer it holds (after the layer's own) before another is added.
+  static void MoveTransformationsIntoLayers(PNonPatternedTexture *texture);
   // The non-patterned texture where later pigments, normals and finishes go: down through
   // layered bodies into their last layer. An empty layered body ends the search there (Empty).
   static PNonPatternedTexture *TopPlainLayer(PNonPatternedTexture *texture,
@@ -716,6 +728,36 @@ public:
     PPovParser &FParser;
   };
   int FStatementDepth;
+  // The entries of the map read while it lives. An average's values are weights that count only
+  // against each other: scaled so that the largest is 1, they survive the kernel's positions of
+  // 0 to 1. The values as the script wrote them stay known for an average that names the map.
+  class PAverageWeights {
+  public:
+    explicit PAverageWeights(PPovParser &parser)
+        : FParser(parser), FWeights(std::exchange(parser.FAverageMapWeights, false)) {}
+    // Whether the entries are weights, which the script may leave out for a weight of 1.
+    bool AreWeights() const { return FWeights; }
+    void Add(POpticalAttribute *item, float value) { FEntries.emplace_back(item, value); }
+    // Scales an average's weights, sorts the map and keeps its values in the order of its
+    // entries.
+    void Finish(POpticalMap &map);
+    // The declared map a map names: a copy when NewItem, whose weights are scaled from the
+    // values of the declared one for an average.
+    template <class MAP> MAP *Named(MAP *declared, bool newItem) {
+      MAP *Result = newItem ? declared->Clone() : declared;
+      KeepValues(*declared, *Result);
+      return Result;
+    }
+
+  private:
+    void KeepValues(const POpticalMap &declared, POpticalMap &result);
+
+    PPovParser &FParser;
+    bool FWeights;
+    std::vector<std::pair<POpticalAttribute *, float>> FEntries;
+  };
+  // The values each map read gave its entries, in the order of the entries.
+  std::map<const POpticalMap *, std::vector<float>> FMapValues;
   // Names the statement of the token (its keyword) in the messages about the values read while
   // it lives.
   class PStatementWord {
@@ -868,6 +910,8 @@ public:
   std::multiset<std::string> FReservedMacroIdentifiers;
   // Set while an unsupported value is skipped: its names are read as names only, none used.
   bool FSkippingValue = false;
+  // Set just before the map of an average pattern is read: its entries' values are weights.
+  bool FAverageMapWeights = false;
 
   std::vector<std::string> FSearchPaths;
   // The renderer's own language version (Debian's povray 3.7): what `version` gives until a

@@ -80,6 +80,7 @@ PTexture *PPovParser::LayerTextures(PTexture *base, PTexture *top) {
   if (Layer == nullptr || Layer->UVMapping() != nullptr)
     RaiseError("cannot layer a patterned texture over another");
   if (auto *Layers = dynamic_cast<PLayeredTextureBody *>(Bottom->TextureBody())) {
+    MoveTransformationsIntoLayers(Bottom);
     Layers->AddNonPatternedTexture(Layer);
     Top.release();
     return Base.release();

@@ -131,7 +131,10 @@ PHeightField *PPovParser::ParseHeightField() {
   case tkFunction:
     RaiseError("function height field is not currently supported by Tavrel3D");
   default:
-    UngetToken();
+    if (IsLaterImageTypeWord())
+      HeightField->SetBitmapType(PHeightField::btSys);
+    else
+      UngetToken();
     break;
   }
   // A new name makes the kernel take the type from the file's extension and read the preview,

@@ -253,6 +253,7 @@ POpticalAttribute *PPovParser::ParseBlendMapDensityBody(PDensity *Density,
     } else if (Token == tkDensityMap) {
       DropDensityBodyMap(Body);
       UngetToken();
+      FAverageMapWeights = Pattern.Pattern() == PDensityPattern::ptAverage;
       Body->SetDensityMap(ParseDensityMap(true));
     } else {
       UngetToken();

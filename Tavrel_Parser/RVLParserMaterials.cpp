@@ -379,6 +379,7 @@ Map *ParseOpticalMap(PPovParser &Parser, bool NewItem, Pov_Token Keyword, const 
                      std::uint32_t Id, const char *CreationCheck, Item *(PPovParser::*Read)(),
                      void (Map::*Add)(Item *)) {
   PPovParser::PStatementNesting Nesting(Parser);
+  PPovParser::PAverageWeights Weights(Parser);
   Parser.ExpectToken(Keyword);
   Parser.ExpectOpeningBrace(KeywordText);
   Parser.GetToken();
@@ -387,7 +388,7 @@ Map *ParseOpticalMap(PPovParser &Parser, bool NewItem, Pov_Token Keyword, const 
     Parser.GetToken();
     if (Parser.FTokenizer.FToken != tkRightCurly)
       Parser.RaiseNoClosingBrace(KeywordText);
-    return NewItem ? Declared->Clone() : Declared;
+    return Weights.Named(Declared, NewItem);
   }
   Parser.UngetToken();
   PAutoPointer<Map> Result(NewMaterialOptical<Map>(Id));
@@ -401,21 +402,63 @@ Map *ParseOpticalMap(PPovParser &Parser, bool NewItem, Pov_Token Keyword, const 
     // The kernel's maps hold no more; a longer map is the script's fault, not a broken check.
     if (Result->EntryCount() >= PPovParser::MaxMapEntries)
       Parser.RaiseError(std::string("too many entries in ") + KeywordText + " (maximum is 256)");
-    const float Position = std::clamp(
-        static_cast<float>(Parser.ParseExpression(true, true).ToFloat()), 0.0f, 1.0f);
+    const float Value = Weights.AreWeights() && !Parser.NextTokenStartsExpression()
+                            ? 1.0f
+                            : static_cast<float>(Parser.ParseExpression(true, true).ToFloat());
     Parser.ParseOptionalComma();
     PAutoPointer<Item> Entry((Parser.*Read)());
     Item *Added = Entry.get();
     (Result.get()->*Add)(Added);
     Entry.release();
-    Result->SetPosition(Position, Added);
+    Result->SetPosition(std::clamp(Value, 0.0f, 1.0f), Added);
+    Weights.Add(Added, Value);
     Parser.ExpectToken(tkRightSquare);
   }
-  Result->Sort();
+  Weights.Finish(*Result);
   return Result.release();
 }
 
 } // namespace
+
+void PPovParser::PAverageWeights::Finish(POpticalMap &Map) {
+  float Largest = 1.0f;
+  for (const auto &Entry : FEntries)
+    Largest = std::max(Largest, Entry.second);
+  if (FWeights && Largest > 1.0f)
+    for (const auto &Entry : FEntries)
+      Map.SetPosition(std::max(Entry.second, 0.0f) / Largest, Entry.first);
+  Map.Sort();
+  std::vector<float> &Values = FParser.FMapValues[&Map];
+  Values.clear();
+  for (int i = 0; i < Map.EntryCount(); ++i)
+    for (const auto &Entry : FEntries)
+      if (Entry.first == Map.EntryOptical(i)) {
+        Values.push_back(Entry.second);
+        break;
+      }
+}
+
+void PPovParser::PAverageWeights::KeepValues(const POpticalMap &Declared, POpticalMap &Result) {
+  const auto Found = FParser.FMapValues.find(&Declared);
+  if (Found == FParser.FMapValues.end() ||
+      static_cast<int>(Found->second.size()) != Result.EntryCount()) {
+    FParser.FMapValues.erase(&Result);
+    return;
+  }
+  const std::vector<float> Values = Found->second;
+  FParser.FMapValues[&Result] = Values;
+  if (!FWeights || &Result == &Declared || Values.empty())
+    return;
+  const float Largest = std::max(1.0f, *std::max_element(Values.begin(), Values.end()));
+  if (Largest <= 1.0f)
+    return;
+  std::vector<POpticalAttribute *> Items;
+  for (int i = 0; i < Result.EntryCount(); ++i)
+    Items.push_back(Result.EntryOptical(i));
+  for (std::size_t i = 0; i < Items.size(); ++i)
+    Result.SetPosition(std::max(Values[i], 0.0f) / Largest, Items[i]);
+  Result.Sort();
+}
 
 PNormalMap *PPovParser::ParseNormalMap(bool newItem) {
   return ParseOpticalMap<PNormalMap, PNormal, tkNormalMapId>(

@@ -35,8 +35,32 @@ void AttachNormalUVMapping(PNormal *Normal) {
   Held.release();
 }
 
+// The amount of a normal's bumps, which the renderer keeps on the normal whatever pattern it
+// holds; false for a body that has none.
+bool BumpDepthOf(const PNormalBody *Body, float &Depth) {
+  if (const auto *List = dynamic_cast<const PNormalListNormalBody *>(Body))
+    Depth = List->BumpDepth();
+  else if (const auto *Blend = dynamic_cast<const PBlendMapNormalBody *>(Body))
+    Depth = Blend->Pattern().BumpDepth();
+  else if (const auto *Map = dynamic_cast<const PBumpMapNormalBody *>(Body))
+    Depth = Map->BumpDepth();
+  else
+    return false;
+  return true;
+}
+
+void SetBumpDepthOf(PNormalBody *Body, float Depth) {
+  if (auto *List = dynamic_cast<PNormalListNormalBody *>(Body))
+    List->SetBumpDepth(Depth);
+  else if (auto *Blend = dynamic_cast<PBlendMapNormalBody *>(Body))
+    Blend->Pattern().SetBumpDepth(Depth);
+  else if (auto *Map = dynamic_cast<PBumpMapNormalBody *>(Body))
+    Map->SetBumpDepth(Depth);
+}
+
 // Makes the normal's body one of class T: the body stays when it has that class; otherwise a new
-// one takes its place with copies of the old body's normal and wave modifiers, and the old goes.
+// one takes its place with the old body's bump depth and copies of its normal and wave
+// modifiers, and the old goes.
 template <class T> T *ReplaceNormalBody(PNormal *Normal, std::uint32_t Id) {
   PNormalBody *Old = Normal->NormalBody();
   if (T *Same = dynamic_cast<T *>(Old))
@@ -47,6 +71,9 @@ template <class T> T *ReplaceNormalBody(PNormal *Normal, std::uint32_t Id) {
     NormalBody->SetNormalModifier(Old->NormalModifier()->Clone());
   if (Old != nullptr && Old->WaveModifier() != nullptr)
     NormalBody->SetWaveModifier(Old->WaveModifier()->Clone());
+  float Depth = 0.0f;
+  if (BumpDepthOf(Old, Depth))
+    SetBumpDepthOf(NormalBody.get(), Depth);
   T *Body = NormalBody.release();
   Normal->SetNormalBody(Body);
   delete Old;
@@ -172,7 +199,8 @@ PBlendMapNormalBody *PPovParser::ParsePatternedNormal(PNormal *Normal) {
   if (Type == PNormalPattern::ptAverage && Body->SlopeMap() != nullptr)
     DropNormalBodyMap(Body);
   auto TriangleWaved = [](PNormalPattern::Pattern_Type Kind) {
-    return Kind == PNormalPattern::ptMarble || Kind == PNormalPattern::ptWood;
+    return Kind == PNormalPattern::ptMarble || Kind == PNormalPattern::ptWood ||
+             Kind == PNormalPattern::ptSpiral1 || Kind == PNormalPattern::ptSpiral2;
   };
   KeepTheTriangleWave(*Body, Stayed && TriangleWaved(Pattern.Pattern()), TriangleWaved(Type));
   Pattern.SetPattern(Type);
@@ -183,6 +211,10 @@ PBlendMapNormalBody *PPovParser::ParsePatternedNormal(PNormal *Normal) {
   } else if (FTokenizer.FToken != tkFacets) {
     UngetToken();
     ParsePattern(&Pattern, ToNormalPatternType(Pattern.Pattern()));
+  } else {
+    // The keyword gives the facets their size again, as the renderer does.
+    Pattern.SetUseCoords(false);
+    Pattern.SetSize(0.1f);
   }
   ParseBlendMapNormalBody(Normal, Body);
   if (Pattern.Pattern() == PNormalPattern::ptAverage && Body->NormalMap() == nullptr)
@@ -264,11 +296,18 @@ PBumpMapNormalBody *PPovParser::ParseBumpMapNormal(PNormal *Normal) {
   return Body;
 }
 
-// The optional comma and bump depth that open the items of every normal body.
-template <class BODY> void PPovParser::ParseNormalBumpDepth(BODY *Body, void (BODY::*Set)(float)) {
+// The optional comma and bump depth that open the items of every normal body. The renderer
+// keeps one depth, which a bump_size before sets too: the kernel writes the normal modifier's
+// bump size last, so a modifier takes the depth read here.
+template <class BODY>
+void PPovParser::ParseNormalBumpDepth(PNormalBody *Owner, BODY *Body, void (BODY::*Set)(float)) {
   ParseOptionalComma();
-  if (NextTokenStartsExpression())
-    (Body->*Set)(static_cast<float>(ParseExpression(true, true).ToFloat()));
+  if (!NextTokenStartsExpression())
+    return;
+  const float Depth = static_cast<float>(ParseExpression(true, true).ToFloat());
+  (Body->*Set)(Depth);
+  if (Owner->NormalModifier() != nullptr)
+    Owner->NormalModifier()->SetBumpSize(Depth);
 }
 
 // The wave and normal modifiers that every normal body takes; false, with the token put back,
@@ -282,6 +321,15 @@ bool PPovParser::ParseNormalBodyModifier(PNormalBody *Body) {
   const int Token = FTokenizer.FToken;
   if (Token == tkAccuracy || Token == tkBumpSize || Token == tkNoBumpScale) {
     UngetToken();
+    // A new modifier's bump size, written after the body's depth, is that depth until the
+    // script names one.
+    float Depth = 0.0f;
+    if (Body->NormalModifier() == nullptr && BumpDepthOf(Body, Depth)) {
+      PAutoPointer<PNormalModifier> Made(CreatedOptical<PNormalModifier>(0x70470000));
+      RVL_PARSER_CHECK(Made.get() != nullptr, "Modifier.get() != NULL");
+      Made->SetBumpSize(Depth);
+      Body->SetNormalModifier(Made.release());
+    }
     Body->SetNormalModifier(ParseNormalModifier(Body->NormalModifier()));
     return true;
   }
@@ -293,7 +341,7 @@ POpticalAttribute *PPovParser::ParseNormalListNormalBody(PNormal *Normal,
   RVL_PARSER_CHECK(Normal != nullptr, "Normal != NULL");
   RVL_PARSER_CHECK(Body != nullptr, "NormalBody != NULL");
   RVL_PARSER_CHECK(Normal->NormalBody() == Body, "Normal->NormalBody() == NormalBody");
-  ParseNormalBumpDepth(Body, &PNormalListNormalBody::SetBumpDepth);
+  ParseNormalBumpDepth(Body, Body, &PNormalListNormalBody::SetBumpDepth);
   for (;;) {
     ParseNormalPatternModifiers(Normal);
     GetToken();
@@ -325,7 +373,7 @@ POpticalAttribute *PPovParser::ParseBlendMapNormalBody(PNormal *Normal, PBlendMa
   RVL_PARSER_CHECK(Body != nullptr, "NormalBody != NULL");
   RVL_PARSER_CHECK(Normal->NormalBody() == Body, "Normal->NormalBody() == NormalBody");
   PNormalPattern &Pattern = Body->Pattern();
-  ParseNormalBumpDepth(&Pattern, &PNormalPattern::SetBumpDepth);
+  ParseNormalBumpDepth(Body, &Pattern, &PNormalPattern::SetBumpDepth);
   for (;;) {
     ParseNormalPatternModifiers(Normal);
     GetToken();
@@ -338,11 +386,13 @@ POpticalAttribute *PPovParser::ParseBlendMapNormalBody(PNormal *Normal, PBlendMa
         RaiseError(std::string("keyword '") + FTokenizer.FText +
                    "' cannot be used with this pattern");
       const float Value = static_cast<float>(ParseExpression(true, true).ToFloat());
-      Pattern.SetUseCoords(Token == tkCoords);
-      if (Token == tkCoords)
+      // As in the renderer, coords are used once given, and the size counts with them.
+      if (Token == tkCoords) {
+        Pattern.SetUseCoords(true);
         Pattern.SetCoords(Value);
-      else
+      } else {
         Pattern.SetSize(Value);
+      }
     } else if (IsPatternSpecificToken()) {
       // Facets and pigment_pattern have no parameters of this kind.
       if (Kind == PNormalPattern::ptFacets || Kind == PNormalPattern::ptPigmentPattern)
@@ -353,6 +403,7 @@ POpticalAttribute *PPovParser::ParseBlendMapNormalBody(PNormal *Normal, PBlendMa
     } else if (Token == tkNormalMap) {
       DropNormalBodyMap(Body);
       UngetToken();
+      FAverageMapWeights = Kind == PNormalPattern::ptAverage;
       Body->SetNormalMap(ParseNormalMap(true));
     } else if (Token == tkSlopeMap) {
       if (Kind == PNormalPattern::ptAverage)
@@ -371,7 +422,7 @@ POpticalAttribute *PPovParser::ParseBumpMapNormalBody(PNormal *Normal, PBumpMapN
   RVL_PARSER_CHECK(Normal != nullptr, "Normal != NULL");
   RVL_PARSER_CHECK(Body != nullptr, "NormalBody != NULL");
   RVL_PARSER_CHECK(Normal->NormalBody() == Body, "Normal->NormalBody() == NormalBody");
-  ParseNormalBumpDepth(Body, &PBumpMapNormalBody::SetBumpDepth);
+  ParseNormalBumpDepth(Body, Body, &PBumpMapNormalBody::SetBumpDepth);
   for (;;) {
     ParseNormalPatternModifiers(Normal);
     GetToken();

@@ -21,10 +21,10 @@ template <class T> T *CreatedOptical(std::uint32_t Id) {
   return Result;
 }
 
-// Marble and wood set the triangle wave (what the script names after them may change it), and a
-// pattern read in place of theirs keeps it, as the renderer's do. Body held marble or wood
-// (Was) and takes another kind, or takes marble or wood (Is): its wave modifier, if it has one,
-// becomes a triangle wave, and in the first case one is made when it has none.
+// Marble, wood and the spirals set the triangle wave (what the script names after them may
+// change it), and a pattern read in place of theirs keeps it, as the renderer's do. Body held
+// one of them (Was) and takes another kind, or takes one of them (Is): its wave modifier, if it
+// has one, becomes a triangle wave, and in the first case one is made when it has none.
 template <class BODY> void KeepTheTriangleWave(BODY &Body, bool Was, bool Is) {
   if (PWaveModifier *Held = Body.WaveModifier()) {
     if (Is)

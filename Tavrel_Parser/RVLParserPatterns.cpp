@@ -162,6 +162,36 @@ void PPovParser::ParsePattern(PCustomPattern *pattern, Custom_Pattern_Type Patte
     return V;
   };
 
+  // The renderer gives a pattern's own parameters their defaults again wherever its keyword is
+  // read, also over a declared pattern of the same kind; the agate's turbulence is 1 there.
+  switch (Keyword) {
+  case tkAgate:
+    pattern->SetAgateTurb(1.0f);
+    break;
+  case tkCrackle:
+    pattern->SetSolid(false);
+    pattern->SetMetric(2.0f);
+    pattern->SetOffset(0.0f);
+    SetNonZeroVector(pattern, Vector3D(-1, 1, 0), &PCustomPattern::SetFormX,
+                     &PCustomPattern::SetFormY, &PCustomPattern::SetFormZ);
+    break;
+  case tkQuilted:
+    pattern->SetControl0(1.0f);
+    pattern->SetControl1(1.0f);
+    break;
+  case tkJulia:
+  case tkMagnet:
+  case tkMandel:
+    pattern->SetExponent(2);
+    pattern->SetExterior(1);
+    pattern->SetExteriorFactor(1.0f);
+    pattern->SetInterior(0);
+    pattern->SetInteriorFactor(1.0f);
+    break;
+  default:
+    break;
+  }
+
   switch (Keyword) {
   case tkDensityFile:
     GetToken();
@@ -192,7 +222,8 @@ void PPovParser::ParsePattern(PCustomPattern *pattern, Custom_Pattern_Type Patte
       }
     if (!Typed) {
       pattern->SetBitmapType(PCustomPattern::btSys);
-      UngetToken();
+      if (!IsLaterImageTypeWord())
+        UngetToken();
     }
     // The kernel takes the file's type from the name's extension, as it does for image maps.
     pattern->SetImageFileName(ParseStringExpression(true));
@@ -263,6 +294,15 @@ void PPovParser::ParsePattern(PCustomPattern *pattern, Custom_Pattern_Type Patte
     break;
   }
   case tkSlope: {
+    // The renderer still reads the older form: the direction alone, without braces.
+    GetToken();
+    const bool Braced = FTokenizer.FToken == tkLeftCurly;
+    UngetToken();
+    if (!Braced) {
+      SetNonZeroVector(pattern, Vector(), &PCustomPattern::SetDirectionX,
+                       &PCustomPattern::SetDirectionY, &PCustomPattern::SetDirectionZ);
+      break;
+    }
     ExpectOpeningBrace("slope");
     SetNonZeroVector(pattern, Vector(), &PCustomPattern::SetDirectionX,
                      &PCustomPattern::SetDirectionY, &PCustomPattern::SetDirectionZ);

@@ -305,7 +305,8 @@ PPigmentBody *PPovParser::ParseBlendMapPigmentHead(PPigment *Pigment) {
     if (Type == PPigmentPattern::ptAverage && Body->ColorMap() != nullptr)
       DropMap(Body);
     auto TriangleWaved = [](PPigmentPattern::Pattern_Type Kind) {
-      return Kind == PPigmentPattern::ptMarble || Kind == PPigmentPattern::ptWood;
+      return Kind == PPigmentPattern::ptMarble || Kind == PPigmentPattern::ptWood ||
+             Kind == PPigmentPattern::ptSpiral1 || Kind == PPigmentPattern::ptSpiral2;
     };
     KeepTheTriangleWave(*Body, Stayed && TriangleWaved(Pattern.Pattern()), TriangleWaved(Type));
     // An average of colours is no pattern the renderer can make: it asks for a pigment map below.
@@ -342,9 +343,17 @@ int PPovParser::ParseBitmapTypeKeyword() {
   case tkTiff: return 7;
   case tkSys: return 8;
   default:
-    UngetToken();
+    if (!IsLaterImageTypeWord())
+      UngetToken();
     return 8;
   }
+}
+
+bool PPovParser::IsLaterImageTypeWord() const {
+  if (FTokenizer.FToken != tkIdentifier)
+    return false;
+  const std::string Word = FTokenizer.FText;
+  return Word == "bmp" || Word == "exr" || Word == "hdr";
 }
 
 PPigmentBody *PPovParser::ParseImageMapPigmentHead(PPigment *Pigment) {
@@ -540,6 +549,7 @@ POpticalAttribute *PPovParser::ParseBlendMapPigmentBody(PPigment *Pigment,
     } else if (FTokenizer.FToken == tkPigmentMap) {
       DropMap(PigmentBody);
       UngetToken();
+      FAverageMapWeights = Pattern.Pattern() == PPigmentPattern::ptAverage;
       PigmentBody->SetPigmentMap(ParsePigmentMap(true));
     } else {
       UngetToken();
@@ -621,6 +631,7 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
 
 PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
   PStatementNesting Nesting(*this);
+  PAverageWeights Weights(*this);
   ExpectToken(tkPigmentMap);
   ExpectOpeningBrace("pigment_map");
   GetToken();
@@ -629,7 +640,7 @@ PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
     GetToken();
     if (FTokenizer.FToken != tkRightCurly)
       RaiseNoClosingBrace("pigment_map");
-    return newItem ? Declared->Clone() : Declared;
+    return Weights.Named(Declared, newItem);
   }
   UngetToken();
   PAutoPointer<PPigmentMap> PigmentMap(CreatedOptical<PPigmentMap>(0x70090000));
@@ -643,16 +654,18 @@ PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
     // The kernel's maps hold no more; a longer map is the script's fault, not a broken check.
     if (PigmentMap->PigmentCount() >= MaxPigmentMapEntries)
       RaiseError("too many entries in pigment_map (maximum is 256)");
-    const float Position = std::clamp(
-        static_cast<float>(ParseExpression(true, true).ToFloat()), 0.0f, 1.0f);
+    const float Value = Weights.AreWeights() && !NextTokenStartsExpression()
+                            ? 1.0f
+                            : static_cast<float>(ParseExpression(true, true).ToFloat());
     ParseOptionalComma();
     PAutoPointer<PPigment> Item(ParseUnbracedPigment());
     PPigment *Added = Item.release();
     PigmentMap->AddPigment(Added);
-    PigmentMap->SetPosition(Position, Added);
+    PigmentMap->SetPosition(std::clamp(Value, 0.0f, 1.0f), Added);
+    Weights.Add(Added, Value);
     ExpectToken(tkRightSquare);
   }
-  PigmentMap->Sort();
+  Weights.Finish(*PigmentMap);
   return PigmentMap.release();
 }
 

@@ -198,6 +198,7 @@ PTexture *PPovParser::ParseTextureLayers(PTexture *first, bool interiorTexture) 
     First.release();
     Result.Reset(Layered.release(), true);
   } else {
+    MoveTransformationsIntoLayers(Bottom);
     First.release();
     Result.Reset(Bottom, true);
   }
@@ -398,6 +399,22 @@ POpticalAttribute *PPovParser::ParsePlainTextureBody(PNonPatternedTexture *Textu
   }
 }
 
+void PPovParser::MoveTransformationsIntoLayers(PNonPatternedTexture *Texture) {
+  auto *Layers = dynamic_cast<PLayeredTextureBody *>(Texture->TextureBody());
+  if (Layers == nullptr)
+    return;
+  while (Texture->PatternTransformCount() > 0) {
+    PPatternTransform *Moved = Texture->PatternTransform(0);
+    Texture->RemovePatternTransform(Moved);
+    PAutoPointer<PPatternTransform> Held(Moved);
+    for (int i = 0; i < Layers->NonPatternedTextureCount(); ++i) {
+      PAutoPointer<PPatternTransform> Copy(Moved->Clone());
+      Layers->NonPatternedTexture(i)->AddPatternTransform(Copy.get());
+      Copy.release();
+    }
+  }
+}
+
 PNonPatternedTexture *PPovParser::TopPlainLayer(PNonPatternedTexture *Texture,
                                                PLayeredTextureBody *&Empty) {
   Empty = nullptr;
@@ -516,6 +533,7 @@ void PPovParser::ParseBlendMapTexture(PPatternedTexture *texture) {
         delete Old;
       }
       UngetToken();
+      FAverageMapWeights = Pattern.Pattern() == PTexturePattern::ptAverage;
       PAutoPointer<PTextureMap> Map(ParseTextureMap(true));
       Body->SetTextureMap(Map.get());
       Map.release();

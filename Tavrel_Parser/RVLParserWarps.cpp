@@ -142,6 +142,8 @@ PWarpRepeat *PPovParser::ParseRepeatWarp() {
 PWarpBlackHole *PPovParser::ParseBlackHoleWarp() {
   PAutoPointer<PWarpBlackHole> Warp(CreatedOptical<PWarpBlackHole>(0x70050000));
   RVL_PARSER_CHECK(Warp.get() != nullptr, "Warp.get() != NULL");
+  // The renderer's falloff, which the kernel's default differs from.
+  Warp->SetFallOff(2.0f);
   auto Float = [this] { return static_cast<float>(ParseExpression(true, true).ToFloat()); };
   ExpectToken(tkBlackHole);
   ToVector3D(Warp->Location, ParseExpression(true, true));

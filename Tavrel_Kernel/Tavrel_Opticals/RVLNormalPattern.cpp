@@ -37,7 +37,8 @@ void PNormalPattern::ExportPov(PPovStream &S) const {
     S.Indent() << kwFacets << ", " << FBumpDepth << "\n";
     if (FUseCoords)
       S.Indent() << kwCoords << " " << FCoords << "\n";
-    else
+    // The renderer's facets use their size also with coords: a size of its own follows them.
+    if (!FUseCoords || FSize != 0.1f)
       S.Indent() << kwSize << " " << FSize << "\n";
     return;
   }

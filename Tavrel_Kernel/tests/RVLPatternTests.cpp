@@ -284,6 +284,14 @@ TEST(PatternTest, NormalPatternsAddTheirDepthAndHaveFacets) {
          P.SetCoords(2);
        },
        "facets, 1.000\ncoords 2.000\n"},
+      // The renderer uses the size also with coords.
+      {"facets with coords and a size", PNormalPattern::ptFacets,
+       [](PNormalPattern &P) {
+         P.SetUseCoords(true);
+         P.SetCoords(2);
+         P.SetSize(0.3f);
+       },
+       "facets, 1.000\ncoords 2.000\nsize 0.300\n"},
       {"fractal", PNormalPattern::ptFractal, nullptr,
        "mandel 5, 1.000\nexponent 2\ninterior 0,1.000\nexterior 1,1.000\n"},
       {"gradient", PNormalPattern::ptGradient, nullptr,

@@ -431,7 +431,8 @@ TEST_F(Opticals, NormalMapsFacetsAndPigmentPatterns) {
   EXPECT_EQ(CB->NormalMap(), nullptr);
   auto *FB = NormalBody<PBlendMapNormalBody>("F");
   EXPECT_EQ(FB->Pattern().Pattern(), PNormalPattern::ptFacets);
-  EXPECT_FALSE(FB->Pattern().UseCoords());
+  // The size after coords leaves them in use, as in the renderer.
+  EXPECT_TRUE(FB->Pattern().UseCoords());
   EXPECT_FLOAT_EQ(FB->Pattern().Size(), 0.2f);
   EXPECT_FLOAT_EQ(FB->Pattern().Coords(), 0.5);
   EXPECT_TRUE(NormalBody<PBlendMapNormalBody>("G")->Pattern().UseCoords());
