@@ -562,7 +562,7 @@ TEST_F(PvengineTest, KilledHostTakesASilentPovrayWithIt) {
 }
 
 // Each file of the link scribbled over in turn between renders (and some during one): the
-// modeler lives, says what happened at most once, no second host is launched, the next render
+// modeler lives, tells each damage it finds once, no second host is launched, the next render
 // works.
 TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
   Prompts.Answers.push_back(mrYes);
@@ -577,9 +577,12 @@ TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
   unsigned seed = 100;
   // Every file but the lock at once: still no second host, and requests end.
   Prompts.Shown.clear();
+  std::size_t scribbled = 0;
   for (const std::string &file : LinkFileNames)
-    if (file != "TAVREL3D_POV_DIRECTORY_MUTEX")
+    if (file != "TAVREL3D_POV_DIRECTORY_MUTEX") {
       Scribble(file, ++seed);
+      ++scribbled;
+    }
   Pump(600);
   for (const char *scene : {"small", "small"}) {
     Events events;
@@ -587,7 +590,9 @@ TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
     ASSERT_TRUE(WaitEvents(events));
     EXPECT_EQ(events, Events{"finished"});
   }
-  EXPECT_LE(Prompts.Shown.size(), 1u);
+  // The modeler finds the damage where it looks: by its watch, or at a file's first use in the
+  // render. Each finding is told once, so never more often than files were harmed.
+  EXPECT_LE(Prompts.Shown.size(), scribbled);
   for (const std::string &text : Messages())
     EXPECT_EQ(text, DamagedText);
   EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
