@@ -88,6 +88,7 @@ PFinish *PPovParser::ParseFinishItems(PFinish *Finish) {
       if (Finish->Reflection() == nullptr) {
         PAutoPointer<PReflection> Reflection(CreatedOptical<PReflection>(0x70110000));
         RVL_PARSER_CHECK(Reflection.get() != nullptr, "Reflection != NULL");
+        Reflection->SetFallOff(1.0f);
         Finish->SetReflection(Reflection.release());
       }
       Finish->Reflection()->SetExponent(Exponent);

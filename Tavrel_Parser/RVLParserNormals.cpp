@@ -13,6 +13,7 @@ namespace {
 
 using ParserOpticals::CreatedOptical;
 using ParserOpticals::KeepTheTriangleWave;
+using ParserOpticals::StartFromTheTriangleWave;
 
 PNormal *DeclaredNormalOf(PPovSymbolData *Data) {
   auto *MyData = dynamic_cast<PTemplateSymbolData<PNormal *, tkNormalId> *>(Data);
@@ -276,6 +277,11 @@ template <class BODY> void PPovParser::ParseNormalBumpDepth(BODY *Body, void (BO
 bool PPovParser::ParseNormalBodyModifier(PNormalBody *Body) {
   if (IsWaveModifierToken()) {
     UngetToken();
+    if (auto *Patterned = dynamic_cast<PBlendMapNormalBody *>(Body)) {
+      const PNormalPattern::Pattern_Type Kind = Patterned->Pattern().Pattern();
+      StartFromTheTriangleWave(*Body,
+                               Kind == PNormalPattern::ptMarble || Kind == PNormalPattern::ptWood);
+    }
     Body->SetWaveModifier(ParseWaveModifier(Body->WaveModifier()));
     return true;
   }

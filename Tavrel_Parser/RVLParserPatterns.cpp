@@ -163,6 +163,10 @@ void PPovParser::ParsePattern(PCustomPattern *pattern, Custom_Pattern_Type Patte
   };
 
   switch (Keyword) {
+  case tkAgate:
+    // The renderer's own agate_turb for an agate that names none (the kernel's is the dialogs').
+    pattern->SetAgateTurb(1.0f);
+    break;
   case tkDensityFile:
     GetToken();
     if (FTokenizer.FToken != tkDf3)
