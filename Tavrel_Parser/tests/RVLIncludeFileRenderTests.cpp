@@ -179,8 +179,8 @@ TEST(Render, DebiansIncludeFilesImportOnTheirOwnOrRefuseOnlyAtAUse) {
 
 // Materials of Debian's include files as scenes wear them, each case a way the export of their
 // import used to render differently: an agate's own agate_turb, a reflection's falloff, a
-// roughness below 0.001, a colour map written out of order, a wave on marble or wood, and a
-// material's later texture and interior statements.
+// roughness below 0.001, a colour map written out of order or at positions between thousandths,
+// a wave on marble or wood, and a material's later texture and interior statements.
 TEST(Render, IncludeFileMaterialsAgreeWithPovRay) {
   if (!RenderComparison::PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): comparison skipped";
@@ -209,6 +209,11 @@ TEST(Render, IncludeFileMaterialsAgreeWithPovRay) {
       "box { -1.5, 1.5 rotate <20, 30, 0> translate <-2, 0.3, 0> texture { T_Wood32 } }\n"
       "sphere { <2.5, 0.3, 0>, 1.8 pigment { wood color_map { [0.8 rgb <1, 0, 0>] "
       "[0.2 rgb <0, 0, 1>] [0.5 rgb 1] } scale 0.5 } }\n",
+      "#include \"orngwood.map\"\n"
+      "sphere { <-2, 0.3, 0>, 1.8 pigment { wood color_map { M_Orangewood } scale 0.3 "
+      "turbulence 0.1 } }\n"
+      "box { -1.3, 1.3 rotate <20, 30, 0> translate <2.5, 0.3, 0> pigment { gradient x "
+      "color_map { M_Orangewood } scale 2.6 translate -1.3*x } finish { ambient 0.6 } }\n",
       "#include \"textures.inc\"\n"
       "sphere { <-2, 0.3, 0>, 1.8 pigment { White_Marble frequency 2 } }\n"
       "box { -1.3, 1.3 rotate <20, 30, 0> translate <2.5, 0.3, 0> "
