@@ -180,7 +180,8 @@ TEST(Render, DebiansIncludeFilesImportOnTheirOwnOrRefuseOnlyAtAUse) {
 // Materials of Debian's include files as scenes wear them, each case a way the export of their
 // import used to render differently: an agate's own agate_turb, a reflection's falloff, a
 // roughness below 0.001, a colour map written out of order or at positions between thousandths,
-// a wave on marble or wood, and a material's later texture and interior statements.
+// a wave on marble or wood, a material's later texture and interior statements, and skies.inc's
+// declared sky spheres, which nothing uses.
 TEST(Render, IncludeFileMaterialsAgreeWithPovRay) {
   if (!RenderComparison::PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): comparison skipped";
@@ -224,6 +225,10 @@ TEST(Render, IncludeFileMaterialsAgreeWithPovRay) {
           "material { M_Orange_Glass texture { pigment { rgbf <1, 0.5, 0, 0.7> } } } }\n"
           "sphere { <2, 0.3, -1>, 1.8 material { texture { pigment { rgbf <1, 1, 1, 0.9> } } "
           "interior { I_Glass1 fade_color rgb <1, 0, 0> } interior { ior 1.2 } } }\n",
+      "#include \"colors.inc\"\n#include \"skies.inc\"\n"
+      "#declare Haze = fog { distance 2 color rgb <1, 0, 0> }\n"
+      "sphere { <-2, 0.3, 0>, 1.8 pigment { rgb 1 } finish { reflection 0.8 } }\n"
+      "box { -1.3, 1.3 rotate <20, 30, 0> translate <2.5, 0.3, 0> pigment { P_Cloud2 } }\n",
   };
   RenderComparison::ExpectAgreeWithPovRay(Cases, Options);
 }
