@@ -604,7 +604,9 @@ public:
   PDensity *ParseDensity(bool newItem);
   PDensityMap *ParseDensityMap(bool newItem);
   PFinish *ParseFinish(bool newItem);
-  PInterior *ParseInterior(bool newItem);
+  // An interior statement that names no declared interior goes on from Continued (a copy of it)
+  // when there is one, as the renderer's goes on from the interior already worn.
+  PInterior *ParseInterior(bool newItem, const PInterior *Continued = nullptr);
   PMaterial *ParseMaterial(bool newItem);
   virtual PMedia *ParseMedia(bool newItem);
   // A body that does not begin with a declared normal goes on from a copy of Start (the #default

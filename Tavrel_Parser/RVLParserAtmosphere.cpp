@@ -47,6 +47,8 @@ bool PPovParser::StartAtmosphereItem(PAutoPointer<T> &Item, bool newItem, std::u
     PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
     Item.Reset(dynamic_cast<T *>(Declared->Clone()), true);
     RVL_PARSER_CHECK(Item.get() != nullptr, "Copy.get() != NULL");
+    // The declared item takes no part in the picture; the copy a statement makes of it does.
+    Item->SetVisibleInRender(true);
     if (!Bare)
       UngetToken();
     return Bare;

@@ -417,9 +417,11 @@ void PPovParser::ParseShapeOptical(PShape *shape) {
   case tkMaterial:
     AttachMaterialToShape(shape, ParseMaterial(false));
     break;
-  case tkInterior:
-    AttachInteriorToShape(shape, ParseInterior(true));
+  case tkInterior: {
+    const auto *Worn = dynamic_cast<const PMaterial *>(shape->Material());
+    AttachInteriorToShape(shape, ParseInterior(true, Worn != nullptr ? Worn->Interior() : nullptr));
     break;
+  }
   case tkPigment:
     AttachPigmentToShape(shape, ParseObjectPigment(*this, StatementPlace(shape)));
     break;

@@ -274,6 +274,13 @@ template <class T, int Id, class F> PPovSymbolData *BuiltItem(F Build) {
   return Data.release();
 }
 
+// A declared fog, rainbow or sky sphere takes no part in the picture: in the renderer only a
+// statement that uses it (a copy of it) does.
+template <class T> T *Unrendered(T *Model) {
+  Model->SetVisibleInRender(false);
+  return Model;
+}
+
 // The declared-object data of what the object builder read: the wrap's own kind of declared
 // value, which owns the new model until the declaration puts it into the scene.
 PPovSymbolData *ObjectData(PObjectWrap *Wrap) {
@@ -415,13 +422,14 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
         Built = BuiltItem<PCamera, tkCameraId>([&] { return ParseCamera(true); });
         break;
       case rcFog:
-        Built = BuiltItem<PFog, tkFogId>([&] { return ParseFog(true); });
+        Built = BuiltItem<PFog, tkFogId>([&] { return Unrendered(ParseFog(true)); });
         break;
       case rcRainbow:
-        Built = BuiltItem<PRainbow, tkRainbowId>([&] { return ParseRainbow(true); });
+        Built = BuiltItem<PRainbow, tkRainbowId>([&] { return Unrendered(ParseRainbow(true)); });
         break;
       case rcSkySphere:
-        Built = BuiltItem<PSkySphere, tkSkySphereId>([&] { return ParseSkySphere(true); });
+        Built =
+            BuiltItem<PSkySphere, tkSkySphereId>([&] { return Unrendered(ParseSkySphere(true)); });
         break;
       case rcColorMap:
         Built = BuiltItem<PColorMap, tkColorMapId>([&] { return ParseColorMap(true); });

@@ -190,6 +190,11 @@ bool PPovParser::ParseDensityBodyWave(PDensityBody *Body) {
   if (!IsWaveModifierToken())
     return false;
   UngetToken();
+  if (auto *Patterned = dynamic_cast<PBlendMapDensityBody *>(Body)) {
+    const PDensityPattern::Pattern_Type Kind = Patterned->Pattern().Pattern();
+    ParserOpticals::StartFromTheTriangleWave(*Body, Kind == PDensityPattern::ptMarble ||
+                                                        Kind == PDensityPattern::ptWood);
+  }
   Body->SetWaveModifier(ParseWaveModifier(Body->WaveModifier()));
   return true;
 }

@@ -66,21 +66,22 @@ void PPovParser::ParseMaterialItems(PMaterial *material) {
       material->AddPatternTransform(Transform.get());
       Transform.release();
     } else if (FTokenizer.FToken == tkTexture) {
-      if (PTexture *Old = material->Texture()) {
-        material->SetTexture(nullptr);
-        delete Old;
-      }
+      // The renderer lays a later texture over the one the material holds.
       UngetToken();
       PAutoPointer<PTexture> Texture(ParseTexture(true, true, false));
-      material->SetTexture(Texture.get());
-      Texture.release();
+      PAutoPointer<PTexture> Base(material->Texture());
+      if (Base.get() != nullptr)
+        material->SetTexture(nullptr);
+      PAutoPointer<PTexture> Result(LayerTextures(Base.release(), Texture.release()));
+      material->SetTexture(Result.get());
+      Result.release();
     } else if (FTokenizer.FToken == tkInterior) {
+      UngetToken();
+      PAutoPointer<PInterior> Interior(ParseInterior(true, material->Interior()));
       if (PInterior *Old = material->Interior()) {
         material->SetInterior(nullptr);
         delete Old;
       }
-      UngetToken();
-      PAutoPointer<PInterior> Interior(ParseInterior(true));
       material->SetInterior(Interior.get());
       Interior.release();
     } else if (FTokenizer.FToken == tkInteriorTexture) {
@@ -168,7 +169,7 @@ void PPovParser::MergeMaterial(PMaterial *material, PMaterial *newMaterial) {
 
 // ---- Interiors
 
-PInterior *PPovParser::ParseInterior(bool newItem) {
+PInterior *PPovParser::ParseInterior(bool newItem, const PInterior *Continued) {
   PStatementNesting Nesting(*this);
   ExpectToken(tkInterior);
   ExpectOpeningBrace("interior");
@@ -181,6 +182,11 @@ PInterior *PPovParser::ParseInterior(bool newItem) {
       return newItem ? Declared->Clone() : Declared;
     UngetToken();
     PAutoPointer<PInterior> Copy(Declared->Clone());
+    Interior = Copy;
+  } else if (Continued != nullptr) {
+    UngetToken();
+    PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
+    PAutoPointer<PInterior> Copy(Continued->Clone());
     Interior = Copy;
   } else {
     UngetToken();

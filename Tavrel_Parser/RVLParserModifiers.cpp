@@ -28,7 +28,7 @@ template <class T> void HoldModifier(PAutoPointer<T> &Holder, T *Present, std::u
 PReflection *PPovParser::ParseReflection(PReflection *present) {
   PAutoPointer<PReflection> Reflection;
   HoldModifier(Reflection, present, 0x70110000);
-  // The renderer's falloff, which the kernel's default differs from.
+  // The renderer's own falloff for a reflection that names none.
   if (present == nullptr)
     Reflection->SetFallOff(1.0f);
   ExpectToken(tkReflection);

@@ -13,6 +13,7 @@ namespace {
 
 using ParserOpticals::CreatedOptical;
 using ParserOpticals::KeepTheTriangleWave;
+using ParserOpticals::StartFromTheTriangleWave;
 
 PNormal *DeclaredNormalOf(PPovSymbolData *Data) {
   auto *MyData = dynamic_cast<PTemplateSymbolData<PNormal *, tkNormalId> *>(Data);
@@ -315,6 +316,11 @@ void PPovParser::ParseNormalBumpDepth(PNormalBody *Owner, BODY *Body, void (BODY
 bool PPovParser::ParseNormalBodyModifier(PNormalBody *Body) {
   if (IsWaveModifierToken()) {
     UngetToken();
+    if (auto *Patterned = dynamic_cast<PBlendMapNormalBody *>(Body)) {
+      const PNormalPattern::Pattern_Type Kind = Patterned->Pattern().Pattern();
+      StartFromTheTriangleWave(*Body,
+                               Kind == PNormalPattern::ptMarble || Kind == PNormalPattern::ptWood);
+    }
     Body->SetWaveModifier(ParseWaveModifier(Body->WaveModifier()));
     return true;
   }

@@ -40,6 +40,12 @@ template <class BODY> void KeepTheTriangleWave(BODY &Body, bool Was, bool Is) {
   Body.SetWaveModifier(Wave);
 }
 
+// A wave modifier the script starts on marble or wood (TriangleWaved) starts from their triangle
+// wave, as the renderer's does: only a wave form the script names changes it.
+template <class BODY> void StartFromTheTriangleWave(BODY &Body, bool TriangleWaved) {
+  KeepTheTriangleWave(Body, TriangleWaved, false);
+}
+
 } // namespace ParserOpticals
 
 template <class TARGET> bool PPovParser::ParseCommonPatternModifier(TARGET *Target) {

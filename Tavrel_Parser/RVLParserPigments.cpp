@@ -6,6 +6,8 @@
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace RVL {
 
@@ -13,6 +15,7 @@ namespace {
 
 using ParserOpticals::CreatedOptical;
 using ParserOpticals::KeepTheTriangleWave;
+using ParserOpticals::StartFromTheTriangleWave;
 
 // The declared item of the identifier just read.
 template <class T, int Id> T *DeclaredTarget(PPovSymbolData *Data) {
@@ -91,6 +94,83 @@ void ListPigmentMap(const PPigmentListPigmentBody &Body, const PPigment &Default
     Made->SetPosition(static_cast<float>(i), Added);
   }
   Map = Made;
+}
+
+// The renderer looks a value up in a colour map in the order the script wrote it: the first
+// entry at or beyond the value and the entry before it, or the last entry for a value at or
+// beyond the last entry's position. The entry pair chosen for Thousandths, in that order.
+std::pair<std::size_t, std::size_t>
+EntriesAround(const std::vector<PColorMap::PColorMapEntry> &Entries, double Thousandths) {
+  if (Thousandths >= Entries.back().Thousandths())
+    return {Entries.size() - 1, Entries.size() - 1};
+  std::size_t Next = 0;
+  std::size_t Before = 0;
+  while (Thousandths > Entries[Next].Thousandths())
+    Before = Next++;
+  return {Before, Next};
+}
+
+// The colour the pair gives at Thousandths, on the line through the pair's two entries.
+PColor ColourBetween(const std::vector<PColorMap::PColorMapEntry> &Entries,
+                     std::pair<std::size_t, std::size_t> Pair, double Thousandths) {
+  const PColorMap::PColorMapEntry &A = Entries[Pair.first];
+  const PColorMap::PColorMapEntry &B = Entries[Pair.second];
+  if (Pair.first == Pair.second)
+    return B.Color;
+  const double t = (Thousandths - A.Thousandths()) / (B.Thousandths() - A.Thousandths());
+  PColor Result(0.0f);
+  for (int i = 0; i < 5; ++i)
+    Result.SetComponent(i, static_cast<float>(A.Color.Component(i) +
+                                              (B.Color.Component(i) - A.Color.Component(i)) * t));
+  return Result;
+}
+
+bool SameColour(const PColor &A, const PColor &B) {
+  for (int i = 0; i < 5; ++i)
+    if (A.Component(i) != B.Component(i))
+      return false;
+  return true;
+}
+
+// Sorts the map's entries. The kernel keeps a map's entries in ascending order, so entries the
+// script wrote out of order (woods.inc has such a map) are replaced first by the ascending map
+// that gives every value the colour the script's order gives it: at each position the colour
+// reached from below and, where it differs, the colour that leaves it upwards. A map that
+// ascends keeps its entries.
+void PutColourMapInOrder(PColorMap &Map) {
+  std::vector<PColorMap::PColorMapEntry> Written;
+  for (int i = 0; i < Map.Entries.Count(); ++i)
+    Written.push_back(Map.Entries.Entry(i));
+  const bool Ascending =
+      std::is_sorted(Written.begin(), Written.end(),
+                     [](const PColorMap::PColorMapEntry &A, const PColorMap::PColorMapEntry &B) {
+                       return A.Thousandths() < B.Thousandths();
+                     });
+  if (!Ascending) {
+    std::vector<int> Positions;
+    for (const PColorMap::PColorMapEntry &Entry : Written)
+      Positions.push_back(Entry.Thousandths());
+    std::sort(Positions.begin(), Positions.end());
+    Positions.erase(std::unique(Positions.begin(), Positions.end()), Positions.end());
+    while (Map.Entries.Count() > 0)
+      Map.Entries.Remove(Map.Entries.Count() - 1);
+    for (std::size_t k = 0; k < Positions.size(); ++k) {
+      const double At = Positions[k];
+      const double Below = k == 0 ? At - 0.5 : (Positions[k - 1] + At) / 2;
+      const double Above = k + 1 == Positions.size() ? At + 0.5 : (At + Positions[k + 1]) / 2;
+      // No pattern value lies below 0 or above 1: there the colour at the position itself counts.
+      const PColor Exact = ColourBetween(Written, EntriesAround(Written, At), At);
+      const PColor FromBelow =
+          At == 0 ? Exact : ColourBetween(Written, EntriesAround(Written, Below), At);
+      const PColor Upwards =
+          At == 1000 ? Exact : ColourBetween(Written, EntriesAround(Written, Above), At);
+      const float Position = static_cast<float>(At / 1000);
+      Map.Entries.Add(PColorMap::PColorMapEntry(Position, FromBelow));
+      if (!SameColour(FromBelow, Upwards))
+        Map.Entries.Add(PColorMap::PColorMapEntry(Position, Upwards));
+    }
+  }
+  Map.Entries.Sort();
 }
 
 } // namespace
@@ -532,6 +612,8 @@ POpticalAttribute *PPovParser::ParseBlendMapPigmentBody(PPigment *Pigment,
     GetToken();
     if (IsWaveModifierToken()) {
       UngetToken();
+      StartFromTheTriangleWave(*PigmentBody, Pattern.Pattern() == PPigmentPattern::ptMarble ||
+                                                 Pattern.Pattern() == PPigmentPattern::ptWood);
       PigmentBody->SetWaveModifier(ParseWaveModifier(PigmentBody->WaveModifier()));
     } else if (IsPatternSpecificToken()) {
       // A pigment_pattern has no parameters of its own to set.
@@ -625,7 +707,7 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
     }
     ExpectToken(tkRightSquare);
   }
-  Map->Entries.Sort();
+  PutColourMapInOrder(*Map);
   return Map.release();
 }
 

@@ -523,6 +523,9 @@ void PPovParser::ParseBlendMapTexture(PPatternedTexture *texture) {
     GetToken();
     if (IsWaveModifierToken()) {
       UngetToken();
+      ParserOpticals::StartFromTheTriangleWave(*Body,
+                                               Pattern.Pattern() == PTexturePattern::ptMarble ||
+                                                   Pattern.Pattern() == PTexturePattern::ptWood);
       Body->SetWaveModifier(ParseWaveModifier(Body->WaveModifier()));
     } else if (IsPatternSpecificToken()) {
       UngetToken();

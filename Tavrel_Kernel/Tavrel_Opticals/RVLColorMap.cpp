@@ -24,17 +24,38 @@ bool ColorMapEntriesCompare(const PColorMap::PColorMapEntry &lhs,
   return lhs.Thousandths() < rhs.Thousandths();
 }
 
-PColorMap::PColorMapEntry::PColorMapEntry() : FPosition(0), Color(0.0f) {}
+namespace {
+
+// The position given, clamped into 0..1 as its thousandths are (not a number gives 0).
+float ClampedPosition(float Position) {
+  if (!(Position >= 0.0f))
+    return 0.0f;
+  return Position > 1.0f ? 1.0f : Position;
+}
+
+} // namespace
+
+PColorMap::PColorMapEntry::PColorMapEntry() : FPosition(0), FExact(0.0f), Color(0.0f) {}
 
 PColorMap::PColorMapEntry::PColorMapEntry(float APosition, const PColor &AColor)
-    : FPosition(PositionToThousandths(APosition)), Color(AColor) {}
+    : FPosition(PositionToThousandths(APosition)), FExact(ClampedPosition(APosition)),
+      Color(AColor) {}
 
 float PColorMap::PColorMapEntry::Position() const { return FPosition * 0.001f; }
 
-void PColorMap::PColorMapEntry::SetPosition(float rhs) { FPosition = PositionToThousandths(rhs); }
+void PColorMap::PColorMapEntry::SetPosition(float rhs) {
+  FPosition = PositionToThousandths(rhs);
+  FExact = ClampedPosition(rhs);
+}
+
+float PColorMap::PColorMapEntry::ExactPosition() const {
+  const bool Counts = PositionToThousandths(FExact) == FPosition &&
+                      FExact != static_cast<float>(FPosition / 1000.0);
+  return Counts ? FExact : Position();
+}
 
 void PColorMap::PColorMapEntry::ExportPov(PPovStream &S) const {
-  S.Indent() << "[" << Position() << " ";
+  S.Indent() << "[" << ExactPosition() << " ";
   Color.ExportPov(S, false);
   S << "]";
 }
@@ -147,10 +168,17 @@ std::uint32_t PColorMap::Identifier() const { return idColorMap; }
 void PColorMap::Save(PFiler &filer) const {
   POpticalAttribute::Save(filer);
   filer << Entries.Count();
+  bool Exact = false;
   for (int i = 0; i < Entries.Count(); ++i) {
     const PColorMapEntry Entry = Entries.Entry(i);
     filer << Entry.Position() << Entry.Color;
+    Exact = Exact || Entry.ExactPosition() != Entry.Position();
   }
+  if (!Exact)
+    return;
+  filer << Entries.Count();
+  for (int i = 0; i < Entries.Count(); ++i)
+    filer << Entries.Entry(i).ExactPosition();
 }
 
 void PColorMap::Load(PFiler &filer) {
@@ -164,6 +192,24 @@ void PColorMap::Load(PFiler &filer) {
     Entry.SetPosition(Position);
     filer >> Entry.Color;
     Entries.Add(Entry);
+  }
+  // The exact positions, when the file has them for these entries: each counts only where it
+  // rounds to the thousandths read.
+  if (filer.BytesLeftInChunk() < 4)
+    return;
+  int ExactCount = 0;
+  filer >> ExactCount;
+  if (ExactCount != Count || static_cast<std::uint64_t>(Count) * 4 > filer.BytesLeftInChunk())
+    RVL_THROW_FILER("exact position count out of range", static_cast<std::uint32_t>(ExactCount),
+                    static_cast<std::uint32_t>(Count), Identifier());
+  const int First = Entries.Count() - Count;
+  for (int i = 0; i < Count; ++i) {
+    float Exact = 0.0f;
+    filer >> Exact;
+    PColorMapEntry Entry = Entries.Entry(First + i);
+    if (PositionToThousandths(Exact) == Entry.Thousandths())
+      Entry.SetPosition(Exact);
+    Entries.SetColorMapEntry(First + i, Entry);
   }
 }
 

@@ -26,9 +26,15 @@ public:
     // The stored thousandths times 0.001.
     float Position() const;
     // Clamped into 0..1 (not a number gives 0), then rounded to the nearest thousandth in double
-    // precision from the float given, so 0.2346 reads back as 0.235.
+    // precision from the float given, so 0.2346 reads back as 0.235. The value given is kept
+    // beside it for the renderer (ExactPosition).
     void SetPosition(float rhs);
-    // "[position rgbft <r,g,b,f,t>]" at the stream's indentation, without a line break.
+    // The position as given, for the renderer, while the thousandths are still its rounding and
+    // it is no whole thousandth itself; else Position(). Sorting, searching and the editors use
+    // the thousandths alone.
+    float ExactPosition() const;
+    // "[position rgbft <r,g,b,f,t>]" at the stream's indentation, without a line break; the
+    // position is ExactPosition().
     void ExportPov(PPovStream &S) const;
 
     // The whole thousandths, 0 to 1000.
@@ -36,6 +42,7 @@ public:
 
   private:
     int FPosition;
+    float FExact;
 
   public:
     PColor Color;
@@ -93,9 +100,12 @@ public:
   ~PColorMap() noexcept(false) override;
 
   std::uint32_t Identifier() const override;
-  // The entries in stored order: the count, then each position and its colour chunk.
+  // The entries in stored order: the count, then each position and its colour chunk; after them,
+  // only when an entry's exact position differs from its thousandths, the count again and each
+  // entry's ExactPosition() (older files end before it).
   void Save(PFiler &filer) const override;
-  // Appends what the file holds, positions rounded to thousandths; the list is left unsorted.
+  // Appends what the file holds, positions rounded to thousandths, with the exact positions when
+  // the file has them; the list is left unsorted.
   void Load(PFiler &filer) override;
   PInterface &Interface() override;
   PColorMap *Clone() const override;

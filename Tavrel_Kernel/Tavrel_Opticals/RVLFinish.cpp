@@ -11,6 +11,7 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <cmath>
 #include <memory>
 
 namespace RVL {
@@ -227,11 +228,9 @@ void PFinish::DoExportPov(PPovStream &S) const {
 }
 
 void PFinish::SetRoughness(float rhs) {
-  if (!(rhs >= 0.001f))
-    rhs = 0.001f;
-  else if (rhs > 1.0f)
-    rhs = 1.0f;
-  FRoughness = rhs;
+  // The renderer takes any roughness (finish.inc's Glossy is 0.0001); the dialog keeps its own
+  // range.
+  FRoughness = std::isfinite(rhs) ? rhs : 0.001f;
 }
 
 void PFinish::SetMultiplier(float rhs) {

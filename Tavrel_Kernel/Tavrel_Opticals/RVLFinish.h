@@ -76,7 +76,7 @@ public:
   float Specular() const { return FSpecular; }
   void SetSpecular(float rhs) { FSpecular = rhs; }
   float Roughness() const { return FRoughness; }
-  // Below 0.001 (or not a number) stores 0.001, above 1 stores 1.
+  // Keeps any finite value, as the renderer does; not a number or an infinity stores 0.001.
   void SetRoughness(float rhs);
   float Metallic() const { return FMetallic; }
   void SetMetallic(float rhs) { FMetallic = rhs; }

@@ -190,6 +190,65 @@ TEST(ColorMapTest, ScriptChunkAndPreview) {
   EXPECT_EQ(SaveChunk(*Clone), Chunk);
 }
 
+// A position that is no whole thousandth (the renderer's .map files step by 1/255) is written and
+// saved as given beside its thousandths; maps on whole thousandths save as they always did.
+TEST(ColorMapTest, ExactPositionsAreWrittenAndSavedAfterTheEntries) {
+  TestDoubles::TestScene Scene;
+  auto *Map = new PColorMap(OpticalInfo());
+  Map->SetName("Ash");
+  Map->Entries.Add(Entry(0.003922f, Red));
+  Map->Entries.Add(Entry(0.5f, Blue));
+  Scene.Attributes.ColorMaps.Add(Map);
+  EXPECT_EQ(Map->Entries.Entry(0).Thousandths(), 4);
+  EXPECT_EQ(Map->Entries.Entry(0).Position(), 4 * 0.001f);
+  EXPECT_EQ(Map->Entries.Entry(0).ExactPosition(), 0.003922f);
+  EXPECT_EQ(Map->Entries.Entry(1).ExactPosition(), Map->Entries.Entry(1).Position());
+  PPovStream S;
+  Map->DoExportPov(S);
+  EXPECT_EQ(S.Text(), "color_map {\n"
+                      "  [0.003922 rgbft <1.000,0.000,0.000,0.000,0.000>]\n"
+                      "  [0.500 rgbft <0.000,0.000,1.000,0.000,0.000>]\n"
+                      "}\n");
+  const std::string Chunk = SaveChunk(*Map);
+  EXPECT_EQ(Chunk, MakeChunk(0x70030000, [](PFiler &F) {
+              F << std::string("Ash") << 2 << 4 * 0.001f << Red << 0.5f << Blue << 2 << 0.003922f
+                << 0.5f;
+            }));
+  PColorMap Loaded(OpticalInfo());
+  LoadChunk(Chunk, Loaded, 10200);
+  ASSERT_EQ(Loaded.Entries.Count(), 2);
+  EXPECT_EQ(Loaded.Entries.Entry(0).ExactPosition(), 0.003922f);
+  EXPECT_EQ(SaveChunk(Loaded), Chunk);
+
+  // A position set again replaces the exact one.
+  Entry Moved = Map->Entries.Entry(0);
+  Moved.SetPosition(0.25f);
+  EXPECT_EQ(Moved.ExactPosition(), Moved.Position());
+
+  // An older file ends after the entries; an exact position that does not round to its entry's
+  // thousandths is left out; a count that does not match the entries is refused.
+  const auto Stored = [](bool Exact, int ExactCount, float First) {
+    return MakeChunk(0x70030000, [=](PFiler &F) {
+      F << std::string("Ash") << 2 << 4 * 0.001f << Red << 0.5f << Blue;
+      if (Exact)
+        F << ExactCount << First << 0.5f;
+    });
+  };
+  const std::pair<std::string, float> Files[] = {{Stored(false, 0, 0), 4 * 0.001f},
+                                                 {Stored(true, 2, 0.3f), 4 * 0.001f}};
+  for (const auto &[File, Position] : Files) {
+    PColorMap Older(OpticalInfo());
+    LoadChunk(File, Older, 10200);
+    ASSERT_EQ(Older.Entries.Count(), 2);
+    EXPECT_EQ(Older.Entries.Entry(0).ExactPosition(), Position);
+  }
+  PColorMap Damaged(OpticalInfo());
+  EXPECT_NE(FailureText([&] {
+              LoadChunk(Stored(true, 3, 0.003922f), Damaged, 10200);
+            }).find("exact position count out of range"),
+            std::string::npos);
+}
+
 using SlopeEntry = PSlopeMap::PSlopeMapEntry;
 
 TEST(SlopeMapTest, HeightsAndSlopesAreClampedBySetters) {

@@ -127,14 +127,18 @@ TEST_F(FinishTest, TheAmbientFactorIsWrittenFromOnePointZeroZeroOne) {
   }
 }
 
-TEST_F(FinishTest, RoughnessAndMultiplierAreClamped) {
+// The renderer takes any roughness (finish.inc's Glossy is 0.0001); the multiplier is clamped.
+TEST_F(FinishTest, RoughnessKeepsAnyFiniteValueAndTheMultiplierIsClamped) {
   const float NaN = std::numeric_limits<float>::quiet_NaN();
+  const float Infinity = std::numeric_limits<float>::infinity();
   struct Case {
     float Given, Roughness, Multiplier;
   };
-  const Case Cases[] = {{0.0f, 0.001f, 1.0f},    {5.0f, 1.0f, 5.0f},    {0.5f, 0.5f, 1.0f},
-                        {20.0f, 1.0f, 10.0f},    {-3.0f, 0.001f, 1.0f}, {NaN, 0.001f, 1.0f},
-                        {0.0005f, 0.001f, 1.0f}, {1.0f, 1.0f, 1.0f}};
+  const Case Cases[] = {{0.0f, 0.0f, 1.0f},        {5.0f, 5.0f, 5.0f},
+                        {0.5f, 0.5f, 1.0f},        {20.0f, 20.0f, 10.0f},
+                        {-3.0f, -3.0f, 1.0f},      {NaN, 0.001f, 1.0f},
+                        {Infinity, 0.001f, 10.0f}, {0.0001f, 0.0001f, 1.0f},
+                        {0.0005f, 0.0005f, 1.0f},  {1.0f, 1.0f, 1.0f}};
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Given);
     PFinish Finish(OpticalInfo());
@@ -143,6 +147,11 @@ TEST_F(FinishTest, RoughnessAndMultiplierAreClamped) {
     EXPECT_EQ(Finish.Roughness(), C.Roughness);
     EXPECT_EQ(Finish.Multiplier(), C.Multiplier);
   }
+  // Written with the digits it needs.
+  PFinish Glossy(OpticalInfo());
+  Glossy.SetRoughness(0.0001f);
+  EXPECT_NE(FinishScript(Glossy).find("\n  roughness   1e-04\n"), std::string::npos)
+      << FinishScript(Glossy);
 }
 
 TEST_F(FinishTest, TheInterfaceHoldsOneReflectionAndOneIridescence) {

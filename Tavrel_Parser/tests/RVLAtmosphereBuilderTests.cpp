@@ -28,15 +28,15 @@ TEST_F(AtmosphereBuilder, Fogs) {
          "turb_depth 0.4 omega 0.6 lambda 2.5 octaves 5 up <0, 0, 1> }\n"
          "fog { F }\n");
   ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
-  // The declaration's fog is in the scene too, hidden.
+  // The declaration's fog takes no part in the picture: like a declared object that nothing
+  // uses, it is not kept.
   std::vector<PFog *> Fogs;
   for (int i = 0; i < Scene->ChildCount(); ++i)
     if (auto *Found = Child<PFog>(i))
       Fogs.push_back(Found);
-  ASSERT_EQ(Fogs.size(), 3u);
-  PFog *Moved = Fogs[1];
-  PFog *Plain = Fogs[2];
-  EXPECT_DOUBLE_EQ(Fogs[0]->Distance().Value(-1), 10);
+  ASSERT_EQ(Fogs.size(), 2u);
+  PFog *Moved = Fogs[0];
+  PFog *Plain = Fogs[1];
   EXPECT_DOUBLE_EQ(Moved->Distance().Value(-1), 50);
   EXPECT_DOUBLE_EQ(Plain->Distance().Value(-1), 10); // the declared fog is unchanged
   EXPECT_EQ(Moved->FogType(), PFog::Fog_Type(1));
@@ -130,6 +130,33 @@ TEST_F(AtmosphereBuilder, SkySpheres) {
     M.PreMultiplyTranslate(0, 1, 0);
     return M;
   }()));
+}
+
+// A declared fog, rainbow or sky sphere is in the scene but takes no part in the picture, as in
+// the renderer; a statement that uses it renders its copy.
+TEST_F(AtmosphereBuilder, DeclaredItemsRenderOnlyWhereAStatementUsesThem) {
+  // Kept after the import, as declared objects are on request.
+  Options.DeclarationsOptions()->SetImportObjectDeclarations(true);
+  Import("#declare F = fog { distance 10 }\n"
+         "#declare R = rainbow { angle 42.5 width 5 distance 1000 direction z "
+         "color_map { [0 rgbt <1, 0, 0, 0.5>] [1 rgbt <0, 0, 1, 0.5>] } }\n"
+         "#declare S = sky_sphere { pigment { rgb 1 } }\n"
+         "fog { F }\nrainbow { R }\nsky_sphere { S }\n");
+  ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
+  std::vector<const PModel *> Fogs, Rainbows, SkySpheres;
+  for (int i = 0; i < Scene->ChildCount(); ++i) {
+    if (Child<PFog>(i) != nullptr)
+      Fogs.push_back(Child<PFog>(i));
+    if (Child<PRainbow>(i) != nullptr)
+      Rainbows.push_back(Child<PRainbow>(i));
+    if (Child<PSkySphere>(i) != nullptr)
+      SkySpheres.push_back(Child<PSkySphere>(i));
+  }
+  for (const auto *Kind : {&Fogs, &Rainbows, &SkySpheres}) {
+    ASSERT_EQ(Kind->size(), 2u);
+    EXPECT_FALSE((*Kind)[0]->IsVisibleInRender()) << (*Kind)[0]->Name();
+    EXPECT_TRUE((*Kind)[1]->IsVisibleInRender()) << (*Kind)[1]->Name();
+  }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <regex>
 #include <unistd.h>
+#include <vector>
 
 namespace RVL {
 namespace ParserTest {
@@ -174,6 +175,62 @@ TEST(Render, DebiansIncludeFilesImportOnTheirOwnOrRefuseOnlyAtAUse) {
     SCOPED_TRACE(Cases[i].File);
     EXPECT_TRUE(Parsed[i] != 0) << Logs[i];
   }
+}
+
+// Materials of Debian's include files as scenes wear them, each case a way the export of their
+// import used to render differently: an agate's own agate_turb, a reflection's falloff, a
+// roughness below 0.001, a colour map written out of order or at positions between thousandths,
+// a wave on marble or wood, a material's later texture and interior statements, and skies.inc's
+// declared sky spheres, which nothing uses.
+TEST(Render, IncludeFileMaterialsAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): comparison skipped";
+  if (!std::filesystem::exists(std::string(IncludeFolder) + "/woods.inc"))
+    GTEST_SKIP() << "the renderer's include files are not installed (Debian package "
+                    "povray-includes): comparison skipped";
+  // The files leave finishes to the renderer's default, which a #default before the script
+  // would change for the original alone.
+  RenderComparison::POptions Options;
+  Options.SearchPaths = {IncludeFolder};
+  Options.Before = Options.Before.substr(0, Options.Before.find("#default"));
+  const std::string Floor = "plane { y, -1.2 pigment { checker rgb 1 rgb 0.2 } }\n";
+  const std::vector<std::string> Cases = {
+      "#include \"textures.inc\"\n"
+      "sphere { <-2, 0.3, 0>, 1.8 pigment { Sapphire_Agate } }\n"
+      "box { -1.3, 1.3 rotate <20, 30, 0> translate <2.5, 0.3, 0> pigment { Brown_Agate } }\n",
+      "#include \"glass.inc\"\n" + Floor +
+          "sphere { <-2, 0.5, 0>, 1.6 pigment { rgb <0.8, 0.5, 0.3> } finish { F_Glass9 } }\n"
+          "box { -1.2, 1.2 rotate <20, 30, 0> translate <2.5, 0.3, 0> "
+          "pigment { rgb <0.3, 0.5, 0.8> } finish { F_Glass10 } }\n",
+      "#include \"finish.inc\"\n#include \"textures.inc\"\n"
+      "sphere { <-3, 0.5, 0>, 1.6 pigment { rgb <0.8, 0.5, 0.3> } finish { Glossy } }\n"
+      "sphere { <0.5, 0.5, 0>, 1.6 texture { PinkAlabaster } }\n"
+      "sphere { <3.8, 0.5, 0>, 1.6 pigment { rgb 0.15 } finish { specular 0.5 roughness 3 } }\n",
+      "#include \"woods.inc\"\n"
+      "box { -1.5, 1.5 rotate <20, 30, 0> translate <-2, 0.3, 0> texture { T_Wood32 } }\n"
+      "sphere { <2.5, 0.3, 0>, 1.8 pigment { wood color_map { [0.8 rgb <1, 0, 0>] "
+      "[0.2 rgb <0, 0, 1>] [0.5 rgb 1] } scale 0.5 } }\n",
+      "#include \"orngwood.map\"\n"
+      "sphere { <-2, 0.3, 0>, 1.8 pigment { wood color_map { M_Orangewood } scale 0.3 "
+      "turbulence 0.1 } }\n"
+      "box { -1.3, 1.3 rotate <20, 30, 0> translate <2.5, 0.3, 0> pigment { gradient x "
+      "color_map { M_Orangewood } scale 2.6 translate -1.3*x } finish { ambient 0.6 } }\n",
+      "#include \"textures.inc\"\n"
+      "sphere { <-2, 0.3, 0>, 1.8 pigment { White_Marble frequency 2 } }\n"
+      "box { -1.3, 1.3 rotate <20, 30, 0> translate <2.5, 0.3, 0> "
+      "pigment { wood phase 0.3 color_map { [0 rgb 1] [1 rgb <1, 0, 0>] } scale 0.4 } "
+      "normal { marble 1 frequency 2 } }\n",
+      "#include \"textures.inc\"\n#include \"glass.inc\"\n" + Floor +
+          "box { -1.2, 1.2 rotate <20, 30, 0> translate <-2.5, 0.3, 0> "
+          "material { M_Orange_Glass texture { pigment { rgbf <1, 0.5, 0, 0.7> } } } }\n"
+          "sphere { <2, 0.3, -1>, 1.8 material { texture { pigment { rgbf <1, 1, 1, 0.9> } } "
+          "interior { I_Glass1 fade_color rgb <1, 0, 0> } interior { ior 1.2 } } }\n",
+      "#include \"colors.inc\"\n#include \"skies.inc\"\n"
+      "#declare Haze = fog { distance 2 color rgb <1, 0, 0> }\n"
+      "sphere { <-2, 0.3, 0>, 1.8 pigment { rgb 1 } finish { reflection 0.8 } }\n"
+      "box { -1.3, 1.3 rotate <20, 30, 0> translate <2.5, 0.3, 0> pigment { P_Cloud2 } }\n",
+  };
+  RenderComparison::ExpectAgreeWithPovRay(Cases, Options);
 }
 
 int Occurrences(const std::string &Text, const std::string &Part) {

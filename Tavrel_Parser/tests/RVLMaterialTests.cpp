@@ -187,6 +187,79 @@ TEST_F(Materials, FractalForms) {
   EXPECT_FLOAT_EQ(E->InteriorFactor(), 0.25f);
 }
 
+// What the script leaves out is the renderer's: an agate's agate_turb 1, a reflection's falloff
+// 1, and the triangle wave of marble and wood under a wave modifier that names no wave form.
+TEST_F(Materials, UnnamedValuesAreTheRenderers) {
+  Good("#declare A = pigment { agate }\n"
+       "#declare A2 = pigment { agate agate_turb 0.7 }\n"
+       "#declare A3 = pigment { A2 agate }\n"
+       "#declare F = finish { reflection { 0.1, 0.5 } }\n"
+       "#declare F2 = finish { reflection 0.3 }\n"
+       "#declare F3 = finish { reflection { 0.1, 0.5 falloff 2 } }\n"
+       "#declare F4 = finish { F3 reflection { 0.2 } }\n"
+       "#declare M = pigment { marble frequency 2 }\n"
+       "#declare W = pigment { wood color_map { [0 rgb 1] [1 rgb 0] } }\n"
+       "#declare W2 = pigment { W phase 0.5 }\n"
+       "#declare W3 = pigment { wood ramp_wave frequency 2 }\n"
+       "#declare G = pigment { gradient x frequency 2 }\n");
+  EXPECT_FLOAT_EQ(Pattern("A")->AgateTurb(), 1);
+  EXPECT_FLOAT_EQ(Pattern("A2")->AgateTurb(), 0.7f);
+  // The keyword itself starts the agate over.
+  EXPECT_FLOAT_EQ(Pattern("A3")->AgateTurb(), 1);
+  const std::pair<const char *, float> FallOffs[] = {{"F", 1}, {"F2", 1}, {"F3", 2}, {"F4", 2}};
+  for (const auto &[Name, FallOff] : FallOffs) {
+    SCOPED_TRACE(Name);
+    ASSERT_NE(Finish(Name)->Reflection(), nullptr);
+    EXPECT_FLOAT_EQ(Finish(Name)->Reflection()->FallOff(), FallOff);
+  }
+  const std::pair<const char *, PWaveModifier::Wave_Form> Waves[] = {
+      {"M", PWaveModifier::wfTriangleWave},
+      {"W2", PWaveModifier::wfTriangleWave},
+      {"W3", PWaveModifier::wfRampWave},
+      {"G", PWaveModifier::wfRampWave}};
+  for (const auto &[Name, Form] : Waves) {
+    SCOPED_TRACE(Name);
+    const PWaveModifier *Wave = Body<PBlendMapPigmentBody>(Name)->WaveModifier();
+    ASSERT_NE(Wave, nullptr);
+    EXPECT_EQ(Wave->WaveForm(), Form);
+  }
+  EXPECT_FLOAT_EQ(Body<PBlendMapPigmentBody>("M")->WaveModifier()->Frequency(), 2);
+  EXPECT_FLOAT_EQ(Body<PBlendMapPigmentBody>("W2")->WaveModifier()->Phase(), 0.5f);
+}
+
+// Entries written out of order become the ascending entries that give each value the colour the
+// renderer gives it: it takes the first entry at or beyond the value and the entry before that,
+// so here blue is reached only beyond 0.9, on the way from 0.7 to green.
+TEST_F(Materials, ColourMapsWrittenOutOfOrderKeepTheRenderersColours) {
+  Good("#declare C = color_map { [0 rgb 0] [0.5 rgb <1, 0, 0>] [0.9 rgb 1] [0.7 rgb <0, 0, 1>] "
+       "[1 rgb <0, 1, 0>] }\n"
+       "#declare D = color_map { [0.2 rgb 1] [0.4 rgb 0] [0.4 rgb <1, 0, 0>] }\n");
+  PColorMap *C = ColorMap("C");
+  ASSERT_NE(C, nullptr);
+  const struct {
+    int Thousandths;
+    float R, G, B;
+  } Expected[] = {{0, 0, 0, 0},
+                  {500, 1, 0, 0},
+                  {700, 1, 0.5f, 0.5f},
+                  {900, 1, 1, 1},
+                  {900, 0, 2.0f / 3, 1.0f / 3},
+                  {1000, 0, 1, 0}};
+  ASSERT_EQ(C->Entries.Count(), static_cast<int>(std::size(Expected)));
+  EXPECT_TRUE(C->Entries.Sorted());
+  for (int i = 0; i < C->Entries.Count(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(C->Entries.Entry(i).Thousandths(), Expected[i].Thousandths);
+    ExpectColour(C->Entries.Entry(i).Color, Expected[i].R, Expected[i].G, Expected[i].B);
+  }
+  // Ascending already (a repeated position included): the entries stay as written.
+  PColorMap *D = ColorMap("D");
+  ASSERT_NE(D, nullptr);
+  ASSERT_EQ(D->Entries.Count(), 3);
+  ExpectColour(D->Entries.Entry(1).Color, 0, 0, 0);
+  ExpectColour(D->Entries.Entry(2).Color, 1, 0, 0);
+}
+
 TEST_F(Materials, PatternArgumentsAndSpecificKeywords) {
   Good("#declare A = pigment { agate agate_turb 0.7 }\n"
        "#declare Q = pigment { quilted control0 0.2 control1 0.8 }\n"
@@ -303,10 +376,14 @@ TEST_F(Materials, PigmentBodiesAndColours) {
   auto *Bm = Body<PBlendMapPigmentBody>("Bm");
   EXPECT_EQ(Bm->Pattern().Pattern(), PPigmentPattern::ptBozo);
   ASSERT_NE(Bm->ColorMap(), nullptr);
-  ASSERT_EQ(Bm->ColorMap()->Entries.Count(), 2);
+  // Written out of order: the renderer gives white below 0.2 and blue from there on.
+  ASSERT_EQ(Bm->ColorMap()->Entries.Count(), 3);
   EXPECT_EQ(Bm->ColorMap()->Entries.Entry(0).Thousandths(), 200);
-  EXPECT_EQ(Bm->ColorMap()->Entries.Entry(1).Thousandths(), 700);
-  ExpectColour(Bm->ColorMap()->Entries.Entry(0).Color, 0, 0, 1);
+  EXPECT_EQ(Bm->ColorMap()->Entries.Entry(1).Thousandths(), 200);
+  EXPECT_EQ(Bm->ColorMap()->Entries.Entry(2).Thousandths(), 700);
+  ExpectColour(Bm->ColorMap()->Entries.Entry(0).Color, 1, 1, 1);
+  ExpectColour(Bm->ColorMap()->Entries.Entry(1).Color, 0, 0, 1);
+  ExpectColour(Bm->ColorMap()->Entries.Entry(2).Color, 0, 0, 1);
 }
 
 TEST_F(Materials, BodyReplacementAndDeclaredPigments) {
@@ -418,7 +495,10 @@ TEST_F(Materials, ColourMapsAndTheOldForm) {
   EXPECT_EQ(C->Entries.Entry(0).Thousandths(), 0);
   EXPECT_EQ(C->Entries.Entry(1).Thousandths(), 400);
   EXPECT_EQ(C->Entries.Entry(2).Thousandths(), 1000);
-  ExpectColour(C->Entries.Entry(2).Color, 1, 0, 0);
+  // Out of order: the renderer's last entry, at 0, gives every value its black.
+  for (int i = 0; i < 3; ++i) {
+    ExpectColour(C->Entries.Entry(i).Color, 0, 0, 0);
+  }
   PColorMap *O = ColorMap("O");
   ASSERT_EQ(O->Entries.Count(), 4);
   EXPECT_EQ(O->Entries.Entry(0).Thousandths(), 200);
@@ -477,14 +557,15 @@ TEST_F(Materials, FinishItems) {
   EXPECT_FLOAT_EQ(F->Phong(), 1);
   EXPECT_FLOAT_EQ(F->PhongSize(), 30);
   EXPECT_FLOAT_EQ(F->Specular(), 0.4f);
-  EXPECT_FLOAT_EQ(F->Roughness(), 0.001f);
+  // Any roughness stands, as the renderer takes it.
+  EXPECT_FLOAT_EQ(F->Roughness(), 0);
   EXPECT_FLOAT_EQ(F->Metallic(), 1);
   EXPECT_FLOAT_EQ(F->Crand(), 0.1f);
   EXPECT_TRUE(F->ConserveEnergyFlag());
   EXPECT_EQ(F->Reflection(), nullptr);
   PFinish *G = Finish("G");
   EXPECT_FLOAT_EQ(G->Metallic(), 0.5f);
-  EXPECT_FLOAT_EQ(G->Roughness(), 1);
+  EXPECT_FLOAT_EQ(G->Roughness(), 2);
   EXPECT_TRUE(G->ConserveEnergyFlag());
   ASSERT_NE(G->Reflection(), nullptr);
   EXPECT_FLOAT_EQ(G->Reflection()->Exponent(), 2);

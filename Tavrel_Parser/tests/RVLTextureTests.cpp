@@ -977,10 +977,42 @@ TEST_F(Textures, OutsideAnImportNoSceneItemIsMade) {
   }
 }
 
+// An interior statement that names no declared interior goes on from the interior worn, in a
+// material and on an object, as the renderer's does; one that names a declared interior starts
+// from a copy of it.
+TEST_F(Textures, InteriorStatementsGoOnFromTheInteriorWorn) {
+  Good("#declare I = interior { ior 1.5 fade_distance 2 fade_power 3 }\n"
+       "#declare M = material { interior { I } interior { ior 1.2 } }\n"
+       "#declare N = material { M interior { caustics 0.5 } }\n"
+       "#declare O = material { N interior { I } }\n"
+       "sphere { 0, 1 material { M } interior { ior 1.1 } }\n");
+  const struct {
+    const char *Name;
+    float Ior, Caustics;
+  } Cases[] = {{"M", 1.2f, 0}, {"N", 1.2f, 0.5f}, {"O", 1.5f, 0}};
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const PInterior *Worn = Material(C.Name)->Interior();
+    ASSERT_NE(Worn, nullptr);
+    EXPECT_FLOAT_EQ(Worn->Ior(), C.Ior);
+    EXPECT_FLOAT_EQ(Worn->Caustics(), C.Caustics);
+    EXPECT_FLOAT_EQ(Worn->FadeDistance(), 2);
+    EXPECT_FLOAT_EQ(Worn->FadePower(), 3);
+  }
+  auto *OnTheSphere = dynamic_cast<PMaterial *>(LastShape()->Material());
+  ASSERT_NE(OnTheSphere, nullptr);
+  ASSERT_NE(OnTheSphere->Interior(), nullptr);
+  EXPECT_FLOAT_EQ(OnTheSphere->Interior()->Ior(), 1.1f);
+  EXPECT_FLOAT_EQ(OnTheSphere->Interior()->FadeDistance(), 2);
+  // The declared material itself is left as it was.
+  EXPECT_FLOAT_EQ(Material("M")->Interior()->Ior(), 1.2f);
+}
+
 TEST_F(Textures, MaterialsMergeAndInteriorValues) {
   Good("#declare X = material { texture { pigment { rgb 1 } } interior { ior 1.2 } "
        "texture { finish { phong 1 } } scale 2 }");
-  EXPECT_EQ(DescribeMaterial(Material("X")), "{plain(--F) interior +T1}");
+  // The renderer lays the later texture over the earlier one.
+  EXPECT_EQ(DescribeMaterial(Material("X")), "{layers[plain(P--),plain(--F)] interior +T1}");
   Good("#declare X = material { }");
   EXPECT_EQ(DescribeMaterial(Material("X")), "{none}");
   Good("#declare X = interior { ior 1.5 caustics 0.5 dispersion 1.1 dispersion_samples 3.9 "
