@@ -474,6 +474,8 @@ void PLight::DoExportPov(PPovStream &S) const {
   case ltSpotlight:
   case ltCylinder:
     S.Indent() << (FLightType == ltSpotlight ? kwSpotlight : kwCylinder) << "\n";
+    if (FParallel)
+      S.Indent() << kwParallel << "\n";
     S.Precision(6);
     S.Indent() << kwPointAt << " ";
     FPointAt.ExportPov(S);

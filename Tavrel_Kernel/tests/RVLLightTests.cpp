@@ -141,13 +141,14 @@ TEST(LightTest, ScriptSettings) {
          l.PointAt().Y().SetValue(-1.0, -1);
        },
        FirstLine + "\n  parallel\n  point_at < 0.000000, -1.000000, 0.000000 >\n" + Tail},
-      {"spotlight, parallel not written",
+      // A parallel spotlight's rays are parallel: the renderer lights the scene otherwise.
+      {"spotlight, parallel",
        [&](PLight &l) {
          spot(l);
          l.SetLightType(PLight::ltSpotlight);
          l.SetParallel(true);
        },
-       FirstLine + "\n  spotlight\n" + spotLines + Tail},
+       FirstLine + "\n  spotlight\n  parallel\n" + spotLines + Tail},
       {"cylinder",
        [&](PLight &l) {
          spot(l);
