@@ -145,7 +145,12 @@ TEST(MediaTest, SettersClamp) {
   EXPECT_EQ(Media->SamplingMethod(), PMedia::smType3);
 
   std::unique_ptr<PScattering> Scattering(NewScattering());
+  // A negative eccentricity scatters backwards: it keeps its sign, within the same bound.
   Scattering->SetEccentricity(-0.5f);
+  EXPECT_EQ(Scattering->Eccentricity(), -0.5f);
+  Scattering->SetEccentricity(-20000.0f);
+  EXPECT_EQ(Scattering->Eccentricity(), -10000.0f);
+  Scattering->SetEccentricity(NaN);
   EXPECT_EQ(Scattering->Eccentricity(), 0.0f);
   Scattering->SetExtinction(20000.0f);
   EXPECT_EQ(Scattering->Extinction(), 10000.0f);

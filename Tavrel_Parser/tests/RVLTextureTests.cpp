@@ -947,9 +947,9 @@ TEST_F(Textures, MediaValuesAndTheSceneMedia) {
     int Method, Intervals, Min, Max, AaLevel;
     float Confidence;
   } Cases[] = {// What the script leaves out takes the renderer's defaults.
-               {"", 2, 1, 1, 1, 3, 0.9f},
-               {"method 1 intervals 0", 0, 1, 1, 1, 3, 0.9f},
-               {"intervals 4", 2, 4, 1, 1, 3, 0.9f},
+               {"", 2, 1, 10, 10, 3, 0.9f},
+               {"method 1 intervals 0", 0, 1, 10, 10, 3, 0.9f},
+               {"intervals 4", 2, 4, 10, 10, 3, 0.9f},
                {"samples 5", 2, 1, 5, 5, 3, 0.9f},
                {"samples 5, 20 aa_level 12", 2, 1, 5, 20, 9, 0.9f},
                {"samples 30, 20 confidence 1.5", 2, 1, 30, 30, 3, 1.0f},
