@@ -5,6 +5,8 @@
 #include "Tavrel_Parser/RVLParserCheck.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
+#include <type_traits>
+
 namespace RVL {
 
 namespace {
@@ -47,12 +49,21 @@ bool PPovParser::StartAtmosphereItem(PAutoPointer<T> &Item, bool newItem, std::u
     PPovBuildCharge::Charge(PPovMemoryBudget::ModelBytes);
     Item.Reset(dynamic_cast<T *>(Declared->Clone()), true);
     RVL_PARSER_CHECK(Item.get() != nullptr, "Copy.get() != NULL");
+    // The declared item is hidden from the render; its copy is the script's to show.
+    Item->SetVisibleInRender(true);
     if (!Bare)
       UngetToken();
     return Bare;
   }
   UngetToken();
   Item.Reset(CreateAtmosphereModel<T>(classId), true);
+  // A rainbow given neither angle spans the renderer's whole circle without fading.
+  if constexpr (std::is_same<T, PRainbow>::value) {
+    if (Item.get() != nullptr) {
+      Item->ArcAngle().SetValue(360.0, -1);
+      Item->FalloffAngle().SetValue(360.0, -1);
+    }
+  }
   return false;
 }
 

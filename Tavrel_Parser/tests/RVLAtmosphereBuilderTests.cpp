@@ -28,15 +28,17 @@ TEST_F(AtmosphereBuilder, Fogs) {
          "turb_depth 0.4 omega 0.6 lambda 2.5 octaves 5 up <0, 0, 1> }\n"
          "fog { F }\n");
   ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
-  // The declaration's fog is in the scene too, hidden.
+  // The declaration's fog is hidden from the render, so that only the statements' fogs are
+  // rendered; used by nothing, it goes with the unused declarations.
   std::vector<PFog *> Fogs;
   for (int i = 0; i < Scene->ChildCount(); ++i)
     if (auto *Found = Child<PFog>(i))
       Fogs.push_back(Found);
-  ASSERT_EQ(Fogs.size(), 3u);
-  PFog *Moved = Fogs[1];
-  PFog *Plain = Fogs[2];
-  EXPECT_DOUBLE_EQ(Fogs[0]->Distance().Value(-1), 10);
+  ASSERT_EQ(Fogs.size(), 2u);
+  PFog *Moved = Fogs[0];
+  PFog *Plain = Fogs[1];
+  EXPECT_TRUE(Moved->VisibleInRender());
+  EXPECT_TRUE(Plain->VisibleInRender());
   EXPECT_DOUBLE_EQ(Moved->Distance().Value(-1), 50);
   EXPECT_DOUBLE_EQ(Plain->Distance().Value(-1), 10); // the declared fog is unchanged
   EXPECT_EQ(Moved->FogType(), PFog::Fog_Type(1));
@@ -85,7 +87,9 @@ TEST_F(AtmosphereBuilder, RainbowAngles) {
       {"rainbow { falloff_angle 30 arc_angle 120 }", 120, 30},
       {"rainbow { arc_angle 120 falloff_angle 30 }", 120, 30},
       {"rainbow { arc_angle 120 }", 120, 120},
-      {"rainbow { }", 180, 180},
+      // Neither angle: the whole circle, unfaded, as the renderer draws it.
+      {"rainbow { }", 360, 360},
+      {"rainbow { arc_angle 300 }", 300, 300},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Text);
