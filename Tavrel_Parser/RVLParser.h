@@ -584,6 +584,8 @@ public:
   virtual PRainbow *ParseRainbow(bool newItem);
   virtual PSkySphere *ParseSkySphere(bool newItem);
   virtual PGlobalSettings *ParseGlobalSettings(PGlobalSettings *settings);
+  // The assumed gamma of a script that names none, once the version in force at its end is known.
+  void SettleAssumedGamma();
   virtual PObjectWrap *ParseObject(bool newItem);
   // The modifiers that may follow a declared light source.
   virtual PLight *ParseLightSourceModifiers(PLight *light);

@@ -30,8 +30,11 @@ PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *settings) {
   SettingsPropertyFor(GlobalSettings, settings, idGlobalSettings);
   RVL_PARSER_CHECK(GlobalSettings.get() != nullptr, "GlobalSettings.get() != NULL");
   // The renderer's own generator when the script names none; the kernel's default differs.
-  if (settings == nullptr)
+  if (settings == nullptr) {
     GlobalSettings->SetNoiseGenerator(PGlobalSettings::ngRangeCorrected);
+    // No gamma named (yet): the renderer's own, which the version at the end decides.
+    GlobalSettings->SetAssumedGamma(0.0f);
+  }
   ExpectToken(tkGlobalSettings);
   ExpectOpeningBrace("global_settings");
   for (;;) {
@@ -90,6 +93,24 @@ PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *settings) {
     default:
       RaiseNoClosingBrace("global_settings");
     }
+  }
+}
+
+void PPovParser::SettleAssumedGamma() {
+  // Before povray 3.7 a script that names no assumed_gamma renders without gamma correction,
+  // which the export keeps by naming none; from 3.7 on the renderer assumes 1.
+  if (Scene == nullptr || FVersion < 3.7 - 1e-9)
+    return;
+  PGlobalSettings *Settings = Scene->GlobalSettings();
+  if (Settings == nullptr) {
+    PAutoPointer<PGlobalSettings> Made;
+    SettingsPropertyFor(Made, static_cast<PGlobalSettings *>(nullptr), idGlobalSettings);
+    RVL_PARSER_CHECK(Made.get() != nullptr, "Made.get() != NULL");
+    Made->SetNoiseGenerator(PGlobalSettings::ngRangeCorrected);
+    Made->SetAssumedGamma(1.0f);
+    Scene->SetGlobalSettings(Made.release());
+  } else if (Settings->AssumedGamma() == 0.0f) {
+    Settings->SetAssumedGamma(1.0f);
   }
 }
 
