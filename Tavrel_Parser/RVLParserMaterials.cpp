@@ -297,6 +297,9 @@ PMedia *PPovParser::ParseMedia(bool newItem) {
     case tkAaThreshold:
       Media->SetAaThreshold(Float());
       break;
+    case tkJitter:
+      Media->SetJitter(Float());
+      break;
     case tkConfidence:
       Media->SetConfidence(Float());
       break;

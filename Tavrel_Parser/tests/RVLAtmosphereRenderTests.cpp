@@ -66,6 +66,11 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
        "light_source { <-10, 20, -15> color rgb 1 }\n"
        "sphere { <0, 2.5, -3>, 1.5 pigment { rgbt 1 } hollow interior { media { emission 1 "
        "density { bozo scale 0.3 } } } }\n"},
+      // Jittered samples.
+      {"media jitter",
+       "light_source { <-10, 20, -15> color rgb 1 }\n"
+       "sphere { <0, 2.5, -3>, 1.5 pigment { rgbt 1 } hollow interior { media { method 2 "
+       "intervals 3 samples 5, 10 jitter 0.5 emission 0.6 density { granite scale 0.8 } } } }\n"},
       // A negative eccentricity scatters backwards.
       {"backward scattering",
        "light_source { <-10, 20, -15> color rgb 1 }\n"

@@ -966,6 +966,8 @@ TEST_F(Textures, MediaValuesAndTheSceneMedia) {
     EXPECT_EQ(M->AaLevel(), C.AaLevel);
     EXPECT_FLOAT_EQ(M->Confidence(), C.Confidence);
   }
+  Good("#declare X = media { method 2 jitter 0.4 }");
+  EXPECT_FLOAT_EQ(Media("X")->Jitter(), 0.4f);
   Good("#declare X = media { scale 2 absorption rgb <1, 0, 0> emission 0.5 translate y "
        "variance 0.5 ratio 0.2 aa_threshold 0.3 }");
   PMedia *M = Media("X");
