@@ -210,6 +210,11 @@ PRadiosity *PPovParser::ParseRadiosity(PRadiosity *present) {
   PAutoPointer<PRadiosity> Radiosity;
   SettingsPropertyFor(Radiosity, present, idRadiosity);
   RVL_PARSER_CHECK(Radiosity.get() != nullptr, "Radiosity.get() != NULL");
+  // The renderer's own defaults where the kernel's differ.
+  if (present == nullptr) {
+    Radiosity->SetAlwaysSampleFlag(false);
+    Radiosity->SetRecursionLimit(2);
+  }
   ExpectToken(tkRadiosity);
   ExpectOpeningBrace("radiosity");
   auto Float = [&] { return static_cast<float>(ParseExpression(true, true).ToFloat()); };

@@ -177,6 +177,17 @@ TEST_F(SettingsBuilder, Radiosity) {
   EXPECT_EQ(R->RecursionLimit(), 2);
 }
 
+// What the script leaves out takes povray's own defaults, where the kernel's differ.
+TEST_F(SettingsBuilder, RadiosityDefaultsAreTheRenderersOwn) {
+  Import("global_settings { radiosity { count 20 } }");
+  ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
+  PRadiosity *R = Scene->Radiosity();
+  ASSERT_NE(R, nullptr);
+  EXPECT_EQ(R->Count(), 20);
+  EXPECT_FALSE(R->AlwaysSampleFlag());
+  EXPECT_EQ(R->RecursionLimit(), 2);
+}
+
 TEST_F(SettingsBuilder, ShapePhotons) {
   Import("sphere { 0, 1 photons { target refraction off reflection collect off pass_through } "
          "photons { target 0.5 } }\n"
