@@ -5,8 +5,6 @@
 #include "Tavrel_Parser/RVLParserCheck.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
-#include <type_traits>
-
 namespace RVL {
 
 namespace {
@@ -57,13 +55,6 @@ bool PPovParser::StartAtmosphereItem(PAutoPointer<T> &Item, bool newItem, std::u
   }
   UngetToken();
   Item.Reset(CreateAtmosphereModel<T>(classId), true);
-  // A rainbow given neither angle spans the renderer's whole circle without fading.
-  if constexpr (std::is_same<T, PRainbow>::value) {
-    if (Item.get() != nullptr) {
-      Item->ArcAngle().SetValue(360.0, -1);
-      Item->FalloffAngle().SetValue(360.0, -1);
-    }
-  }
   return false;
 }
 

@@ -68,8 +68,8 @@ PRainbow::PRainbow(const PObjectInterfaceInfo &Info)
       FUp("up", 0.0, 1.0, 0.0, Kind::pkShape), FAngle("angle", 1.0, Kind::pkShape),
       FWidth("width", 5.0, Kind::pkShape), FDistance("distance", 10000.0, Kind::pkShape),
       FJitter("jitter", 0.0, Kind::pkRenderControl),
-      FArcAngle("arc_angle", 360.0, 0.0, Kind::pkShape),
-      FFalloffAngle("falloff_angle", 360.0, 0.0, Kind::pkShape), FInterface(*this, Info) {
+      FArcAngle("arc_angle", 180.0, 0.0, Kind::pkShape),
+      FFalloffAngle("falloff_angle", 180.0, 0.0, Kind::pkShape), FInterface(*this, Info) {
   FArcAngle.SetValue(180.0, -1);
   FFalloffAngle.SetValue(180.0, -1);
 }

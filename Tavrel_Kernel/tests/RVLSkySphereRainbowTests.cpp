@@ -172,9 +172,7 @@ TEST_F(SkyAndRainbow, RainbowAnglesAndItsFalloff) {
   } Cases[] = {
       {120.0, 150.0, "  arc_angle 120.000\n  falloff_angle 120.000\n"},
       {120.0, 90.0, "  arc_angle 120.000\n  falloff_angle 90.000\n"},
-      // The renderer's angles reach a whole turn.
-      {200.0, 180.0, "  arc_angle 200.000\n  falloff_angle 180.000\n"},
-      {400.0, 380.0, "  arc_angle 360.000\n  falloff_angle 360.000\n"},
+      {200.0, 180.0, "  arc_angle 180.000\n  falloff_angle 180.000\n"},
       {-5.0, 10.0, "  arc_angle 0.000\n  falloff_angle 0.000\n"},
   };
   for (const auto &Case : Cases) {
