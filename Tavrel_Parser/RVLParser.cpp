@@ -90,7 +90,7 @@ template <class T> T *Created(std::uint32_t Id) {
 
 PPovParser::PPovParser(TRVLImporterOptions *options)
     : FStatementDepth(0), ungot(false), FSavedLine(0), FProgressCounter(0), FTokenCount(0),
-      FExpressionDepth(0), FLastParsedSymbolDataHolder(nullptr), FVersion(3.6),
+      FExpressionDepth(0), FLastParsedSymbolDataHolder(nullptr), FVersion(3.7),
       DefaultPigment(nullptr), DefaultNormal(nullptr), DefaultDensity(nullptr),
       DefaultTexture(nullptr), DefaultFinish(nullptr), FOptions(options), FEditorFiles(nullptr),
       Scene(nullptr), FReadingDirectiveWord(false) {
@@ -158,7 +158,9 @@ void PPovParser::Reset() {
   FDirectiveDepth = 0;
   ReleaseRetiredData();
   FSavedLine = 0;
-  FVersion = 3.6;
+  // The renderer's own version until a #version names one.
+  FVersion = 3.7;
+  FVersionSet = false;
   FMemoryBudget.ResetBuilt();
 
   CreateDefaults();

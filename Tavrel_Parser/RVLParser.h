@@ -870,6 +870,8 @@ public:
 
   std::vector<std::string> FSearchPaths;
   double FVersion;
+  // Whether a #version has run: a script without one renders as one older than povray 3.7.
+  bool FVersionSet = false;
   PRandomStreams FRandomStreams;
 
   // ---- #default attributes, owned; never in a scene.

@@ -392,6 +392,7 @@ void PPovParser::ParseUndef() {
 
 void PPovParser::ParseVersion() {
   FVersion = ParseExpression(true, true).ToFloat();
+  FVersionSet = true;
   ExpectToken(tkSemicolon);
 }
 

@@ -97,9 +97,10 @@ PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *settings) {
 }
 
 void PPovParser::SettleAssumedGamma() {
-  // Before povray 3.7 a script that names no assumed_gamma renders without gamma correction,
-  // which the export keeps by naming none; from 3.7 on the renderer assumes 1.
-  if (Scene == nullptr || FVersion < 3.7 - 1e-9)
+  // Before povray 3.7, and without any #version, a script that names no assumed_gamma renders
+  // without gamma correction, which the export keeps by naming none; from 3.7 on the renderer
+  // assumes 1. An include file that restores the version it found sets povray's own 3.7.
+  if (Scene == nullptr || !FVersionSet || FVersion < 3.7 - 1e-9)
     return;
   PGlobalSettings *Settings = Scene->GlobalSettings();
   if (Settings == nullptr) {

@@ -91,7 +91,7 @@ TEST_F(Builtins, FloatFunctionsAndValues) {
       {"strcmp(\"abc\", \"abd\")", -1}, {"strcmp(\"a\", \"z\")", -25},
       {"strcmp(\"ab\", \"a\")", 98}, {"strlen(\"hello\")", 5}, {"tan(0)", 0}, {"tanh(0)", 0},
       {"val(\"2.5e1\")", 25}, {"vdot(<1,2,3>, <4,5,6>)", 32}, {"vdot(2, x)", 2},
-      {"vlength(<3,4>)", 5}, {"version", 3.6}, {"defined(Undeclared)", 0},
+      {"vlength(<3,4>)", 5}, {"version", 3.7}, {"defined(Undeclared)", 0},
       {"defined(Known)", 1}, {"Known * 2", 4}, {"1.5e1", 15}};
   DeclareFloat("Known", 2);
   for (const auto &Case : Cases) {
