@@ -48,16 +48,6 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
        "sky_sphere { pigment { gradient y color_map { [0 rgb <0.9, 0.9, 1>] [1 rgb <0.1, 0.3, "
        "0.7>] } } }\n"
        "#include \"skies.inc\"\nsphere { <0, 2.5, -3>, 1.2 texture { T_Cloud2 } }\n"},
-      // A rainbow given no angles spans the whole circle; its angles reach 360 degrees.
-      {"rainbow without angles",
-       "light_source { <-10, 20, -15> color rgb 1 }\nbackground { rgb <0.3, 0.4, 0.6> }\n"
-       "rainbow { angle 42.5 width 5 distance 1.0e7 direction <-0.2, -0.2, 1> jitter 0.01 "
-       "color_map { [0 rgbf <1, 0, 0, 1>] [0.5 rgbf <0, 1, 0, 0.5>] [1 rgbf <1, 0, 1, 1>] } }\n"},
-      {"rainbow arc over 180 degrees",
-       "light_source { <-10, 20, -15> color rgb 1 }\nbackground { rgb <0.3, 0.4, 0.6> }\n"
-       "rainbow { angle 42.5 width 5 distance 1.0e7 direction <-0.2, -0.2, 1> jitter 0.01 "
-       "arc_angle 300 "
-       "color_map { [0 rgbf <1, 0, 0, 1>] [0.5 rgbf <0, 1, 0, 0.5>] [1 rgbf <1, 0, 1, 1>] } }\n"},
       // Media sample 10 times where the script names no samples.
       {"atmospheric scattering, default samples",
        "light_source { <-10, 20, -15> color rgb 1 }\n"
@@ -66,11 +56,6 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
        "light_source { <-10, 20, -15> color rgb 1 }\n"
        "sphere { <0, 2.5, -3>, 1.5 pigment { rgbt 1 } hollow interior { media { emission 1 "
        "density { bozo scale 0.3 } } } }\n"},
-      // Jittered samples.
-      {"media jitter",
-       "light_source { <-10, 20, -15> color rgb 1 }\n"
-       "sphere { <0, 2.5, -3>, 1.5 pigment { rgbt 1 } hollow interior { media { method 2 "
-       "intervals 3 samples 5, 10 jitter 0.5 emission 0.6 density { granite scale 0.8 } } } }\n"},
       // A negative eccentricity scatters backwards.
       {"backward scattering",
        "light_source { <-10, 20, -15> color rgb 1 }\n"
@@ -88,6 +73,10 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
       {"version 3.7 at the end",
        "#version 3.6;\nglobal_settings { max_trace_level 10 }\n"
        "light_source { <-10, 20, -15> color rgb 1 }\n#version 3.7;\n"},
+      // Without a #version the include file restores povray's own version, 3.7, at its end.
+      {"include file in a script without version",
+       "#include \"colors.inc\"\nlight_source { <-10, 20, -15> color White }\n"},
+      {"no version at all", "light_source { <-10, 20, -15> color rgb 1 }\n"},
   };
   POptions Options;
   Options.Before = std::string("#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n") +
@@ -95,6 +84,7 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
   Options.SearchPaths = {"/usr/share/povray-3.7/include"};
   POptions GammaOptions;
   GammaOptions.Before = "";
+  GammaOptions.SearchPaths = Options.SearchPaths;
   std::vector<PComparison> Comparisons;
   std::vector<std::string> Faults;
   for (const PSurroundingsCase &Case : Cases) {

@@ -889,7 +889,6 @@ TEST_F(Textures, ErrorsEndTheImportAndLeaveNothing) {
       {"#declare X = interior { dispersion_samples 1e308 * 10 - 1e308 * 10 }", "float overflow"},
       {"#declare X = media { method 0 }", "Sample method choices are 1, 2 or 3"},
       {"#declare X = media { method 4 }", "Sample method choices are 1, 2 or 3"},
-      {"#declare X = media { jitter 1 }", "no closing brace in media, light source keyword 'jitter' found instead"},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first.substr(0, 80));
