@@ -62,8 +62,8 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
        "sphere { <0, 2.5, -3>, 1.5 pigment { rgbt 1 } hollow interior { media { scattering { "
        "5, rgb 0.8 eccentricity -0.7 } } } }\n"},
   };
-  // Scripts that name no assumed_gamma: before povray 3.7 without gamma correction, from 3.7 on
-  // with a gamma of 1.
+  // What depends on the script's version: without an assumed_gamma, before povray 3.7 no gamma
+  // correction and from 3.7 on a gamma of 1; a background's transmit.
   const PSurroundingsCase Gammas[] = {
       {"global_settings without gamma",
        "#version 3.6;\nglobal_settings { max_trace_level 10 }\n"
@@ -77,6 +77,15 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
       {"include file in a script without version",
        "#include \"colors.inc\"\nlight_source { <-10, 20, -15> color White }\n"},
       {"no version at all", "light_source { <-10, 20, -15> color rgb 1 }\n"},
+      // From 3.7 on a background's transmit shows the black behind it.
+      {"version 3.7 background with transmit",
+       "#version 3.7;\nglobal_settings { assumed_gamma 1 }\n"
+       "light_source { <-10, 20, -15> color rgb 1 }\n"
+       "background { rgbt <0.2, 0.3, 0.5, 0.5> }\n"},
+      {"version 3.6 background with transmit",
+       "#version 3.6;\nglobal_settings { assumed_gamma 1 }\n"
+       "light_source { <-10, 20, -15> color rgb 1 }\n"
+       "background { rgbt <0.2, 0.3, 0.5, 0.5> }\n"},
   };
   POptions Options;
   Options.Before = std::string("#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n") +
