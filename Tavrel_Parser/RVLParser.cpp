@@ -283,7 +283,7 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     IncludeFile(fileName != nullptr ? fileName : "");
     DeclareConditionalDefines();
     ParseScene();
-    SettleAssumedGamma();
+    SettleVersionSettings();
     // What the script made after its last #default over what it made before one keeps the
     // default that was in force there as well.
     const auto *InForce =

@@ -584,8 +584,9 @@ public:
   virtual PRainbow *ParseRainbow(bool newItem);
   virtual PSkySphere *ParseSkySphere(bool newItem);
   virtual PGlobalSettings *ParseGlobalSettings(PGlobalSettings *settings);
-  // The assumed gamma of a script that names none, once the version in force at its end is known.
-  void SettleAssumedGamma();
+  // What povray decides by the version in force at the script's end: the assumed gamma of a
+  // script that names none, the ambient under radiosity.
+  void SettleVersionSettings();
   virtual PObjectWrap *ParseObject(bool newItem);
   // The modifiers that may follow a declared light source.
   virtual PLight *ParseLightSourceModifiers(PLight *light);

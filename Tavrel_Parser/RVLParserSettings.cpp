@@ -96,10 +96,11 @@ PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *settings) {
   }
 }
 
-void PPovParser::SettleAssumedGamma() {
-  // Before povray 3.7, and without any #version, a script that names no assumed_gamma renders
-  // without gamma correction, which the export keeps by naming none; from 3.7 on the renderer
-  // assumes 1. An include file that restores the version it found sets povray's own 3.7.
+void PPovParser::SettleVersionSettings() {
+  // Povray decides these by the version in force at the script's end. Before povray 3.7, and
+  // without any #version, a script that names no assumed_gamma renders without gamma
+  // correction, which the export keeps by naming none; from 3.7 on the renderer assumes 1. An
+  // include file that restores the version it found sets povray's own 3.7.
   if (Scene == nullptr || !FVersionSet || FVersion < 3.7 - 1e-9)
     return;
   PGlobalSettings *Settings = Scene->GlobalSettings();
@@ -112,6 +113,12 @@ void PPovParser::SettleAssumedGamma() {
     Scene->SetGlobalSettings(Made.release());
   } else if (Settings->AssumedGamma() == 0.0f) {
     Settings->SetAssumedGamma(1.0f);
+  }
+  // With radiosity povray 3.7 ignores every ambient, which the export's older version adds
+  // scaled by the ambient light.
+  if (Scene->Radiosity() != nullptr && Scene->GlobalSettings() != nullptr) {
+    PColor &Ambient = Scene->GlobalSettings()->AmbientLight;
+    Ambient = PColor(0.0f, 0.0f, 0.0f, Ambient.Filter(), Ambient.Transmit());
   }
 }
 

@@ -87,6 +87,12 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
        "light_source { <-10, 20, -15> color rgb 1 }\n"
        "background { rgbt <0.2, 0.3, 0.5, 0.5> }\n"},
   };
+  // Radiosity: a povray 3.7 script's ambients are ignored. The renderer's threads sample
+  // radiosity in their own order, so the pictures agree within a wider margin.
+  const char *Radiosity37 =
+      "#version 3.7;\nglobal_settings { assumed_gamma 1 radiosity { count 30 } }\n"
+      "light_source { <-10, 20, -15> color rgb 1 }\n"
+      "sphere { <0, 3, 0>, 0.5 pigment { rgb 1 } finish { ambient 5 diffuse 0 } }\n";
   POptions Options;
   Options.Before = std::string("#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n") +
                    SurroundingsCamera();
@@ -105,6 +111,13 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
         std::string(Case.Script) + SurroundingsCamera() + SurroundingsBody(), GammaOptions));
     Faults.push_back(Case.Fault);
   }
+  POptions RadiosityOptions = GammaOptions;
+  RadiosityOptions.ChannelTolerance = 16;
+  RadiosityOptions.DifferingShare = 0.03;
+  Comparisons.push_back(Imported(std::string(Radiosity37) + SurroundingsCamera() +
+                                     SurroundingsBody(),
+                                 RadiosityOptions));
+  Faults.push_back("version 3.7 radiosity");
   const std::vector<::testing::AssertionResult> Results = PicturesAgree(Comparisons);
   for (std::size_t i = 0; i < Results.size(); ++i) {
     EXPECT_TRUE(Results[i]) << Faults[i] << "\n" << Comparisons[i].Text;
