@@ -271,7 +271,7 @@ public:
     Target->SetName(name);
   }
   void SetVisibleInEditor(bool) override { RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL"); }
-  void SetVisibleInRender(bool rhs) override {
+  void SetVisibleInRender([[maybe_unused]] bool rhs) override {
     RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL");
     // A declared fog, rainbow or sky sphere is rendered only where a statement uses a copy.
     if constexpr (std::is_same<T, PFog>::value || std::is_same<T, PRainbow>::value ||

@@ -136,15 +136,15 @@ int PMedia::PInterface::DensitiesOffset() const { return FOwner.Scattering() != 
 PMedia::PMedia(const POpticalInterfaceInfo &AInfo)
     : FScattering(nullptr), FSamplingMethod(smType3), FIntervals(10), FSamplesMin(10),
       FSamplesMax(10), FAaLevel(4), FConfidence(0.9f), FVariance(1.0f / 128.0f), FRatio(0.9f),
-      FAaThreshold(0.1f), FJitter(0.0f), FInterface(*this, AInfo), Absorption(0.0f), Emission(0.0f) {}
+      FAaThreshold(0.1f), FJitter(0.0f), FInterface(*this, AInfo), Absorption(0.0f),
+      Emission(0.0f) {}
 
 PMedia::PMedia(const PMedia &rhs)
     : POpticalAttribute(rhs), FScattering(nullptr), FSamplingMethod(rhs.FSamplingMethod),
       FIntervals(rhs.FIntervals), FSamplesMin(rhs.FSamplesMin), FSamplesMax(rhs.FSamplesMax),
       FAaLevel(rhs.FAaLevel), FConfidence(rhs.FConfidence), FVariance(rhs.FVariance),
       FRatio(rhs.FRatio), FAaThreshold(rhs.FAaThreshold), FJitter(rhs.FJitter),
-      FInterface(*this, rhs.FInterface),
-      Absorption(rhs.Absorption), Emission(rhs.Emission) {
+      FInterface(*this, rhs.FInterface), Absorption(rhs.Absorption), Emission(rhs.Emission) {
   // Each clone is owned here once attached; until then a failure frees it.
   if (rhs.FScattering != nullptr) {
     std::unique_ptr<PScattering> Copy(rhs.FScattering->Clone());
@@ -359,8 +359,6 @@ void PMedia::SetRatio(float rhs) { FRatio = ClampUnit(rhs); }
 
 void PMedia::SetAaThreshold(float rhs) { FAaThreshold = ClampUnit(rhs); }
 
-void PMedia::SetJitter(float rhs) {
-  FJitter = rhs >= 0.0f ? std::min(rhs, 10000.0f) : 0.0f;
-}
+void PMedia::SetJitter(float rhs) { FJitter = rhs >= 0.0f ? std::min(rhs, 10000.0f) : 0.0f; }
 
 } // namespace RVL

@@ -334,8 +334,8 @@ TEST(MediaTest, AJitterIsWrittenAndStoredLast) {
       Framed(idMedia, Text("J") + MediaValues(2, 10, 10, 10, 4) + Int(0) + Int(0));
   EXPECT_EQ(Chunk(*Media), Plain);
   Media->SetJitter(0.25f);
-  const std::string Jittered = Framed(
-      idMedia, Text("J") + MediaValues(2, 10, 10, 10, 4) + Int(0) + Int(0) + Float(0.25f));
+  const std::string Jittered =
+      Framed(idMedia, Text("J") + MediaValues(2, 10, 10, 10, 4) + Int(0) + Int(0) + Float(0.25f));
   EXPECT_EQ(Chunk(*Media), Jittered);
   EXPECT_NE(Script(*Media).find("\n  " + Field("ratio", 11) + "0.900\n  " + Field("jitter", 11) +
                                 "0.250\n  " + Field("absorption", 11)),

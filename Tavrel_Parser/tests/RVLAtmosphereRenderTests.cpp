@@ -37,9 +37,8 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
       // A fade_power without a fade_distance fades nothing.
       {"fade_power alone", "light_source { <0, 3, -3> color rgb 1 fade_power 2 }\n"},
       // A declared fog, sky sphere or rainbow shows only where a statement uses it.
-      {"declared fog unused",
-       "light_source { <-10, 20, -15> color rgb 1 }\n"
-       "#declare F = fog { distance 3 color rgb <0.7, 0.7, 0.8> }\n"},
+      {"declared fog unused", "light_source { <-10, 20, -15> color rgb 1 }\n"
+                              "#declare F = fog { distance 3 color rgb <0.7, 0.7, 0.8> }\n"},
       {"declared fog used",
        "light_source { <-10, 20, -15> color rgb 1 }\n"
        "#declare F = fog { distance 8 color rgb <0.7, 0.7, 0.8> }\nfog { F }\n"},
@@ -65,14 +64,11 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
   // What depends on the script's version: without an assumed_gamma, before povray 3.7 no gamma
   // correction and from 3.7 on a gamma of 1; a background's transmit.
   const PSurroundingsCase Gammas[] = {
-      {"global_settings without gamma",
-       "#version 3.6;\nglobal_settings { max_trace_level 10 }\n"
-       "light_source { <-10, 20, -15> color rgb 1 }\n"},
-      {"version 3.7 without gamma",
-       "#version 3.7;\nlight_source { <-10, 20, -15> color rgb 1 }\n"},
-      {"version 3.7 at the end",
-       "#version 3.6;\nglobal_settings { max_trace_level 10 }\n"
-       "light_source { <-10, 20, -15> color rgb 1 }\n#version 3.7;\n"},
+      {"global_settings without gamma", "#version 3.6;\nglobal_settings { max_trace_level 10 }\n"
+                                        "light_source { <-10, 20, -15> color rgb 1 }\n"},
+      {"version 3.7 without gamma", "#version 3.7;\nlight_source { <-10, 20, -15> color rgb 1 }\n"},
+      {"version 3.7 at the end", "#version 3.6;\nglobal_settings { max_trace_level 10 }\n"
+                                 "light_source { <-10, 20, -15> color rgb 1 }\n#version 3.7;\n"},
       // Without a #version the include file restores povray's own version, 3.7, at its end.
       {"include file in a script without version",
        "#include \"colors.inc\"\nlight_source { <-10, 20, -15> color White }\n"},
@@ -94,8 +90,8 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
       "light_source { <-10, 20, -15> color rgb 1 }\n"
       "sphere { <0, 3, 0>, 0.5 pigment { rgb 1 } finish { ambient 5 diffuse 0 } }\n";
   POptions Options;
-  Options.Before = std::string("#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n") +
-                   SurroundingsCamera();
+  Options.Before =
+      std::string("#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n") + SurroundingsCamera();
   Options.SearchPaths = {"/usr/share/povray-3.7/include"};
   POptions GammaOptions;
   GammaOptions.Before = "";
@@ -114,9 +110,8 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
   POptions RadiosityOptions = GammaOptions;
   RadiosityOptions.ChannelTolerance = 16;
   RadiosityOptions.DifferingShare = 0.03;
-  Comparisons.push_back(Imported(std::string(Radiosity37) + SurroundingsCamera() +
-                                     SurroundingsBody(),
-                                 RadiosityOptions));
+  Comparisons.push_back(Imported(
+      std::string(Radiosity37) + SurroundingsCamera() + SurroundingsBody(), RadiosityOptions));
   Faults.push_back("version 3.7 radiosity");
   const std::vector<::testing::AssertionResult> Results = PicturesAgree(Comparisons);
   for (std::size_t i = 0; i < Results.size(); ++i) {
