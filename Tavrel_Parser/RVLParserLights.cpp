@@ -134,7 +134,7 @@ PLight *PPovParser::ParseLightSource() {
     case tkTightness:
       if (!SpotOrCylinder())
         RaiseError("keyword 'tightness' cannot be used with standard light sources");
-      Light->SetTightness(ParseExpression(true, true).ToInt());
+      Light->SetTightness(ParseExpression(true, true).ToFloat());
       continue;
     case tkAreaLight: {
       Light->SetAreaLight(true);

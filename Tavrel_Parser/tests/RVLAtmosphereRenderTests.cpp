@@ -34,6 +34,10 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
       {"parallel spotlight",
        "light_source { <0, 10, -5> color rgb 1 spotlight parallel point_at <0, 0, 0> radius 8 "
        "falloff 12 }\n"},
+      // A tightness between whole numbers.
+      {"cylinder light's tightness fraction",
+       "light_source { <0, 10, -5> color rgb 1 cylinder point_at 0 radius 1 falloff 3 "
+       "tightness 0.5 }\n"},
       // A fade_power without a fade_distance fades nothing.
       {"fade_power alone", "light_source { <0, 3, -3> color rgb 1 fade_power 2 }\n"},
       // A declared fog, sky sphere or rainbow shows only where a statement uses it.
