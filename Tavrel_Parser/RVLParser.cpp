@@ -158,9 +158,9 @@ void PPovParser::Reset() {
   FDirectiveDepth = 0;
   ReleaseRetiredData();
   FSavedLine = 0;
+  // The renderer's own version until a #version names one.
   FVersion = RendererVersion;
   FVersionSet = false;
-  FAssumedGammaRead = false;
   FMapValues.clear();
   FMemoryBudget.ResetBuilt();
 
@@ -280,19 +280,13 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     Scene = scene;
     RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");
     const int firstChild = Scene->ChildCount();
-    const bool HadGlobalSettings = Scene->GlobalSettings() != nullptr;
     StartFromSceneDefault();
     // The scene's references, counted here, get their colour override in step 10 once the
     // kernel keeps a collection of them.
     IncludeFile(fileName != nullptr ? fileName : "");
     DeclareConditionalDefines();
     ParseScene();
-    // The version in force at the script's end decides the gamma the renderer assumes when the
-    // script names none, once any #version was read (an include file's restoring its caller's
-    // version counts): the export is written for version 3.6, so it names it. A scene read into
-    // one that has its settings keeps them.
-    if (FVersionSet && FVersion >= 3.7 - 1e-9 && !FAssumedGammaRead && !HadGlobalSettings)
-      AssumeTheGammaOfLaterVersions();
+    SettleVersionSettings();
     // What the script made after its last #default over what it made before one keeps the
     // default that was in force there as well.
     const auto *InForce =

@@ -593,9 +593,9 @@ public:
   virtual PRainbow *ParseRainbow(bool newItem);
   virtual PSkySphere *ParseSkySphere(bool newItem);
   virtual PGlobalSettings *ParseGlobalSettings(PGlobalSettings *settings);
-  // Gives the scene an assumed gamma of 1, as the renderer assumes for a scene of version 3.7 or
-  // later that names none.
-  void AssumeTheGammaOfLaterVersions();
+  // What povray decides by the version in force at the script's end: the assumed gamma of a
+  // script that names none, the ambient under radiosity.
+  void SettleVersionSettings();
   virtual PObjectWrap *ParseObject(bool newItem);
   // The modifiers that may follow a declared light source.
   virtual PLight *ParseLightSourceModifiers(PLight *light);
@@ -920,11 +920,8 @@ public:
   // #version changes it, as in the renderer, whose include files save and restore it.
   static constexpr double RendererVersion = 3.7;
   double FVersion;
-  // Whether a #version was read: a script without one is rendered as one older than 3.7.
+  // Whether a #version has run: a script without one renders as one older than povray 3.7.
   bool FVersionSet = false;
-  // Whether the script's global_settings gave an assumed_gamma: a scene of version 3.7 or later
-  // that gives none is rendered with an assumed gamma of 1.
-  bool FAssumedGammaRead = false;
   PRandomStreams FRandomStreams;
 
   // ---- #default attributes, owned; never in a scene.

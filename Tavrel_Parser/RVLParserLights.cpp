@@ -71,7 +71,7 @@ PLight *PPovParser::ParseLightSource() {
   const std::string File = CurrentFile() != nullptr ? CurrentFile() : "";
   PLightDeferredWarning Circular{pwCircularOnlyAreaLights};
   PLightDeferredWarning Orient{pwOrientOnlyCircularLights};
-  bool RadiusGiven = false, FalloffGiven = false;
+  bool RadiusGiven = false, FalloffGiven = false, FadeDistanceGiven = false;
   Matrix4D M(1.0);
   // Points and axes read now are stored in the light's frame: through the inverse of what has
   // been applied so far.
@@ -134,7 +134,7 @@ PLight *PPovParser::ParseLightSource() {
     case tkTightness:
       if (!SpotOrCylinder())
         RaiseError("keyword 'tightness' cannot be used with standard light sources");
-      Light->SetTightness(ParseExpression(true, true).ToInt());
+      Light->SetTightness(ParseExpression(true, true).ToFloat());
       continue;
     case tkAreaLight: {
       Light->SetAreaLight(true);
@@ -173,6 +173,7 @@ PLight *PPovParser::ParseLightSource() {
       continue;
     case tkFadeDistance:
       Light->FadeDistance().SetValue(ParseExpression(true, true).ToFloat(), -1);
+      FadeDistanceGiven = true;
       continue;
     case tkFadePower:
       Light->FadePower().SetValue(ParseExpression(true, true).ToFloat(), -1);
@@ -217,6 +218,10 @@ PLight *PPovParser::ParseLightSource() {
     }
   }
   SetTransformMatrix(&Light->Transform(), M);
+  // The renderer fades no light whose fade_distance is left at its own default of 0, whatever
+  // its fade_power.
+  if (!FadeDistanceGiven && Light->FadePower().Value(-1) != 0.0)
+    Light->FadeDistance().SetValue(0.0, -1);
 
   if (Light->LightType() == PLight::ltCylinder) {
     if (!FalloffGiven)

@@ -262,8 +262,8 @@ PMedia *PPovParser::ParseMedia(bool newItem) {
     PAutoPointer<PMedia> Made(NewMaterialOptical<PMedia>(0x70240000));
     // The renderer's own defaults for what the script leaves out, where the kernel's differ.
     Made->SetIntervals(1);
-    Made->SetSamplesMin(1);
-    Made->SetSamplesMax(1);
+    Made->SetSamplesMin(10);
+    Made->SetSamplesMax(10);
     Made->SetAaLevel(3);
     Media = Made;
   }
@@ -302,6 +302,9 @@ PMedia *PPovParser::ParseMedia(bool newItem) {
       break;
     case tkAaThreshold:
       Media->SetAaThreshold(Float());
+      break;
+    case tkJitter:
+      Media->SetJitter(Float());
       break;
     case tkConfidence:
       Media->SetConfidence(Float());

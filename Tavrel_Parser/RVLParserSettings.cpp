@@ -19,32 +19,22 @@ template <class T> T *SettingsPropertyFor(PAutoPointer<T> &Holder, T *Present, s
   return Holder.get();
 }
 
-// The scene's global settings as the renderer starts them: its own noise generator, which the
-// kernel's default differs from.
-PGlobalSettings *NewGlobalSettings(PAutoPointer<PGlobalSettings> &Holder, PGlobalSettings *Present) {
-  SettingsPropertyFor(Holder, Present, idGlobalSettings);
-  RVL_PARSER_CHECK(Holder.get() != nullptr, "GlobalSettings.get() != NULL");
-  if (Present == nullptr)
-    Holder->SetNoiseGenerator(PGlobalSettings::ngRangeCorrected);
-  return Holder.get();
-}
-
 } // namespace
 
 bool PPovParser::ParseSettingsOptionalBool() {
   return NextTokenStartsExpression() ? ParseExpression(true, true).ToBool() : true;
 }
 
-void PPovParser::AssumeTheGammaOfLaterVersions() {
-  PAutoPointer<PGlobalSettings> GlobalSettings;
-  NewGlobalSettings(GlobalSettings, Scene->GlobalSettings());
-  GlobalSettings->SetAssumedGamma(1.0f);
-  Scene->SetGlobalSettings(GlobalSettings.release());
-}
-
 PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *settings) {
   PAutoPointer<PGlobalSettings> GlobalSettings;
-  NewGlobalSettings(GlobalSettings, settings);
+  SettingsPropertyFor(GlobalSettings, settings, idGlobalSettings);
+  RVL_PARSER_CHECK(GlobalSettings.get() != nullptr, "GlobalSettings.get() != NULL");
+  // The renderer's own generator when the script names none; the kernel's default differs.
+  if (settings == nullptr) {
+    GlobalSettings->SetNoiseGenerator(PGlobalSettings::ngRangeCorrected);
+    // No gamma named (yet): the renderer's own, which the version at the end decides.
+    GlobalSettings->SetAssumedGamma(0.0f);
+  }
   ExpectToken(tkGlobalSettings);
   ExpectOpeningBrace("global_settings");
   for (;;) {
@@ -59,7 +49,6 @@ PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *settings) {
       ToColour(GlobalSettings->AmbientLight, ParseColour());
       continue;
     case tkAssumedGamma:
-      FAssumedGammaRead = true;
       GlobalSettings->SetAssumedGamma(static_cast<float>(ParseExpression(true, true).ToFloat()));
       continue;
     case tkCharset:
@@ -104,6 +93,32 @@ PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *settings) {
     default:
       RaiseNoClosingBrace("global_settings");
     }
+  }
+}
+
+void PPovParser::SettleVersionSettings() {
+  // Povray decides these by the version in force at the script's end. Before povray 3.7, and
+  // without any #version, a script that names no assumed_gamma renders without gamma
+  // correction, which the export keeps by naming none; from 3.7 on the renderer assumes 1. An
+  // include file that restores the version it found sets povray's own 3.7.
+  if (Scene == nullptr || !FVersionSet || FVersion < 3.7 - 1e-9)
+    return;
+  PGlobalSettings *Settings = Scene->GlobalSettings();
+  if (Settings == nullptr) {
+    PAutoPointer<PGlobalSettings> Made;
+    SettingsPropertyFor(Made, static_cast<PGlobalSettings *>(nullptr), idGlobalSettings);
+    RVL_PARSER_CHECK(Made.get() != nullptr, "Made.get() != NULL");
+    Made->SetNoiseGenerator(PGlobalSettings::ngRangeCorrected);
+    Made->SetAssumedGamma(1.0f);
+    Scene->SetGlobalSettings(Made.release());
+  } else if (Settings->AssumedGamma() == 0.0f) {
+    Settings->SetAssumedGamma(1.0f);
+  }
+  // With radiosity povray 3.7 ignores every ambient, which the export's older version adds
+  // scaled by the ambient light.
+  if (Scene->Radiosity() != nullptr && Scene->GlobalSettings() != nullptr) {
+    PColor &Ambient = Scene->GlobalSettings()->AmbientLight;
+    Ambient = PColor(0.0f, 0.0f, 0.0f, Ambient.Filter(), Ambient.Transmit());
   }
 }
 
@@ -203,6 +218,11 @@ PRadiosity *PPovParser::ParseRadiosity(PRadiosity *present) {
   PAutoPointer<PRadiosity> Radiosity;
   SettingsPropertyFor(Radiosity, present, idRadiosity);
   RVL_PARSER_CHECK(Radiosity.get() != nullptr, "Radiosity.get() != NULL");
+  // The renderer's own defaults where the kernel's differ.
+  if (present == nullptr) {
+    Radiosity->SetAlwaysSampleFlag(false);
+    Radiosity->SetRecursionLimit(2);
+  }
   ExpectToken(tkRadiosity);
   ExpectOpeningBrace("radiosity");
   auto Float = [&] { return static_cast<float>(ParseExpression(true, true).ToFloat()); };

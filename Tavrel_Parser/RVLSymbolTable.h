@@ -237,7 +237,7 @@ void InsertAttribute(PPovParser &Parser, PCustomOpticalAttribute *Attribute, Pov
 
 // A kernel item built by a material or atmosphere builder: an optical attribute, which goes into
 // the scene collection of its kind, or a camera, fog, sky sphere or rainbow, which becomes a
-// top-level model. Visibility is not theirs to change.
+// top-level model; a declared fog, sky sphere or rainbow stays out of the render.
 template <class T, int id> class PTemplateSymbolData;
 
 template <class T, int id> class PTemplateSymbolData<T *, id> : public PPovSymbolData {
@@ -271,7 +271,13 @@ public:
     Target->SetName(name);
   }
   void SetVisibleInEditor(bool) override { RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL"); }
-  void SetVisibleInRender(bool) override { RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL"); }
+  void SetVisibleInRender([[maybe_unused]] bool rhs) override {
+    RVL_SYMBOL_CHECK(Target != nullptr, "Target != NULL");
+    // A declared fog, rainbow or sky sphere is rendered only where a statement uses a copy.
+    if constexpr (std::is_same<T, PFog>::value || std::is_same<T, PRainbow>::value ||
+                  std::is_same<T, PSkySphere>::value)
+      Target->SetVisibleInRender(rhs);
+  }
   // Set by the creator at once; owned here until InsertToScene.
   T *Target;
 

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace RVL {
 
@@ -96,7 +97,8 @@ void TRVLLightGeometryDialogForm::TRVLCommand::Restore() {
   };
   switch (Kind) {
   case 0:
-    SwapInt(static_cast<int>(Light->Tightness()), &PLight::SetTightness);
+    // The whole tightness as stored, so that an undo brings back a fraction read with it.
+    SwapInt(static_cast<int>(std::lround(Light->Tightness())), &PLight::SetTightness);
     break;
   case 1: {
     const unsigned char Old = Light->LightType();
@@ -474,7 +476,7 @@ void TRVLLightGeometryDialogForm::SettingChanged(int Kind) {
   const double AxisValue = Kind >= 10 ? Axes[Kind - 10]->Value() : 0;
   switch (Kind) {
   case 0:
-    Command->Integer = static_cast<int>(FLight->Tightness());
+    Command->Integer = static_cast<int>(std::lround(FLight->Tightness()));
     break;
   case 1:
     RVL_CHECK_TEXT(TypeIndex >= 0 && TypeIndex <= 2, "false");

@@ -266,6 +266,7 @@ PLight::PLight(const PLight &rhs)
       FAdaptive(rhs.FAdaptive), FRowCount(rhs.FRowCount), FColumnCount(rhs.FColumnCount),
       FMediaAttenuation(rhs.FMediaAttenuation), FMediaInteraction(rhs.FMediaInteraction),
       FShadowless(rhs.FShadowless), FParallel(rhs.FParallel), FTightness(rhs.FTightness),
+      FPreciseTightness(rhs.FPreciseTightness),
       FPointAt(rhs.FPointAt), FPosition(rhs.FPosition), FFadeDistance(rhs.FFadeDistance),
       FFadePower(rhs.FFadePower), FLooksLike(nullptr), FProjectedThrough(nullptr),
       FPhotons(nullptr), FColor(rhs.FColor), FInterface(*this, rhs.FInterface),
@@ -303,6 +304,12 @@ void PLight::SetLightType(Light_Type rhs) {
 }
 
 void PLight::SetTightness(int rhs) { FTightness = std::min(std::max(rhs, 0), 100); }
+
+void PLight::SetTightness(double rhs) {
+  const double Kept = rhs >= 0.0 ? std::min(rhs, 100.0) : 0.0;
+  FTightness = static_cast<int>(std::lround(Kept));
+  FPreciseTightness = Kept;
+}
 
 void PLight::SetShape(PCustomShape *&Slot, PCustomShape *rhs) {
   if (rhs == Slot)
@@ -372,6 +379,9 @@ void PLight::Save(PFiler &filer) const {
   filer << (FProjectedThrough != nullptr ? ShapeName(FProjectedThrough) : std::string());
   if (FPhotons != nullptr)
     filer << *static_cast<PObjectProperty *>(FPhotons);
+  // A tightness with a fraction ends the chunk; one without ends it as older files do.
+  if (HoldsPreciseTightness())
+    filer << FPreciseTightness;
 }
 
 void PLight::Load(PFiler &filer) {
@@ -409,7 +419,9 @@ void PLight::Load(PFiler &filer) {
   SetLooksLike(LooksLikeName.empty() ? nullptr : AsCustomShape(filer.GetModel(LooksLikeName)));
   SetProjectedThrough(
       ProjectedThroughName.empty() ? nullptr : AsCustomShape(filer.GetModel(ProjectedThroughName)));
-  if (filer.BytesLeftInChunk() >= 4 && filer.LookAheadNextChunkId() == idLightPhotons) {
+  FPreciseTightness = -1.0;
+  // Eight bytes left are the tightness's fraction: a photons chunk is longer.
+  if (filer.BytesLeftInChunk() > sizeof(double) && filer.LookAheadNextChunkId() == idLightPhotons) {
     std::unique_ptr<PObjectProperty> Created(
         PFactories::Factories().ObjectPropertyFactories().Create(idLightPhotons));
     auto *NewPhotons = dynamic_cast<PLightPhotons *>(Created.get());
@@ -422,6 +434,8 @@ void PLight::Load(PFiler &filer) {
     Created.release();
     filer >> *static_cast<PObjectProperty *>(NewPhotons);
   }
+  if (filer.BytesLeftInChunk() == sizeof(double))
+    filer >> FPreciseTightness;
 }
 
 void PLight::ExportPov(PPovStream &S) const {
@@ -474,6 +488,8 @@ void PLight::DoExportPov(PPovStream &S) const {
   case ltSpotlight:
   case ltCylinder:
     S.Indent() << (FLightType == ltSpotlight ? kwSpotlight : kwCylinder) << "\n";
+    if (FParallel)
+      S.Indent() << kwParallel << "\n";
     S.Precision(6);
     S.Indent() << kwPointAt << " ";
     FPointAt.ExportPov(S);
@@ -481,7 +497,12 @@ void PLight::DoExportPov(PPovStream &S) const {
     S.Precision(3);
     S.Indent() << kwRadius << " " << FRadius.Value(f) << "\n";
     S.Indent() << kwFalloff << " " << FFalloff.Value(f) << "\n";
-    S.Indent() << kwTightness << " " << FTightness << "\n";
+    S.Indent() << kwTightness << " ";
+    if (HoldsPreciseTightness())
+      S << FPreciseTightness;
+    else
+      S << FTightness;
+    S << "\n";
     S.Precision(Precision);
     break;
   default:

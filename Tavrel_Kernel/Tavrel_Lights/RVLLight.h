@@ -10,6 +10,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -182,8 +183,15 @@ public:
   void SetColumnCount(int rhs) { FColumnCount = rhs < 1 ? 1 : rhs; }
   int Adaptive() const { return FAdaptive; }
   void SetAdaptive(int rhs) { FAdaptive = rhs < 0 ? 0 : rhs; }
-  double Tightness() const { return FTightness; }
+  // The tightness; a fraction the script gave counts while the whole tightness is its rounding.
+  double Tightness() const { return HoldsPreciseTightness() ? FPreciseTightness : FTightness; }
   void SetTightness(int rhs);
+  // A tightness with a fraction: the whole tightness is its rounding, clamped as above.
+  void SetTightness(double rhs);
+  bool HoldsPreciseTightness() const {
+    return FPreciseTightness >= 0.0 && FPreciseTightness != FTightness &&
+           std::lround(FPreciseTightness) == FTightness;
+  }
 
   // The two axes of the area light (not animatable).
   const Vector3D &AreaAxis1() const { return FAreaAxis1; }
@@ -222,6 +230,8 @@ private:
   bool FShadowless;
   bool FParallel;
   int FTightness;
+  // Negative when none was given.
+  double FPreciseTightness = -1.0;
   PVectorParameter FPointAt;
   PVectorParameter FPosition;
   PFloatParameter FFadeDistance;

@@ -12,6 +12,8 @@
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace RVL {
@@ -134,14 +136,15 @@ int PMedia::PInterface::DensitiesOffset() const { return FOwner.Scattering() != 
 PMedia::PMedia(const POpticalInterfaceInfo &AInfo)
     : FScattering(nullptr), FSamplingMethod(smType3), FIntervals(10), FSamplesMin(10),
       FSamplesMax(10), FAaLevel(4), FConfidence(0.9f), FVariance(1.0f / 128.0f), FRatio(0.9f),
-      FAaThreshold(0.1f), FInterface(*this, AInfo), Absorption(0.0f), Emission(0.0f) {}
+      FAaThreshold(0.1f), FJitter(0.0f), FInterface(*this, AInfo), Absorption(0.0f),
+      Emission(0.0f) {}
 
 PMedia::PMedia(const PMedia &rhs)
     : POpticalAttribute(rhs), FScattering(nullptr), FSamplingMethod(rhs.FSamplingMethod),
       FIntervals(rhs.FIntervals), FSamplesMin(rhs.FSamplesMin), FSamplesMax(rhs.FSamplesMax),
       FAaLevel(rhs.FAaLevel), FConfidence(rhs.FConfidence), FVariance(rhs.FVariance),
-      FRatio(rhs.FRatio), FAaThreshold(rhs.FAaThreshold), FInterface(*this, rhs.FInterface),
-      Absorption(rhs.Absorption), Emission(rhs.Emission) {
+      FRatio(rhs.FRatio), FAaThreshold(rhs.FAaThreshold), FJitter(rhs.FJitter),
+      FInterface(*this, rhs.FInterface), Absorption(rhs.Absorption), Emission(rhs.Emission) {
   // Each clone is owned here once attached; until then a failure frees it.
   if (rhs.FScattering != nullptr) {
     std::unique_ptr<PScattering> Copy(rhs.FScattering->Clone());
@@ -189,6 +192,9 @@ void PMedia::Save(PFiler &filer) const {
   filer << FTransforms.Count();
   for (int i = 0; i < FTransforms.Count(); ++i)
     filer << *FTransforms[i];
+  // A jittered media ends with its jitter; any other ends as older files do.
+  if (FJitter != 0.0f)
+    filer << FJitter;
 }
 
 void PMedia::Load(PFiler &filer) {
@@ -228,6 +234,12 @@ void PMedia::Load(PFiler &filer) {
     filer >> *Made.release();
   }
   RVL_CHECK_TEXT(FTransforms.Count() == c, "FTransforms.Count() == c");
+  // Read within the media's chunk only: a chunk without a jitter ends here.
+  float Jitter = 0.0f;
+  const std::uint64_t Left = filer.BytesLeftInChunk();
+  if (Left >= sizeof(float) && Left != std::numeric_limits<std::uint64_t>::max())
+    filer >> Jitter;
+  SetJitter(Jitter);
 }
 
 PMedia::PInterface &PMedia::Interface() { return FInterface; }
@@ -257,6 +269,8 @@ void PMedia::DoExportPov(PPovStream &S) const {
   S.Indent().FieldWidth(11) << kwConfidence << FConfidence << "\n";
   S.Indent().FieldWidth(11) << kwVariance << FVariance << "\n";
   S.Indent().FieldWidth(11) << kwRatio << FRatio << "\n";
+  if (FJitter != 0.0f)
+    S.Indent().FieldWidth(11) << kwJitter << FJitter << "\n";
   S.Indent().FieldWidth(11) << kwAbsorption;
   Absorption.ExportPov(S, true);
   S << "\n";
@@ -344,5 +358,7 @@ void PMedia::SetVariance(float rhs) { FVariance = ClampUnit(rhs); }
 void PMedia::SetRatio(float rhs) { FRatio = ClampUnit(rhs); }
 
 void PMedia::SetAaThreshold(float rhs) { FAaThreshold = ClampUnit(rhs); }
+
+void PMedia::SetJitter(float rhs) { FJitter = rhs >= 0.0f ? std::min(rhs, 10000.0f) : 0.0f; }
 
 } // namespace RVL

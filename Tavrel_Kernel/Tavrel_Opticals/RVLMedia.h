@@ -117,6 +117,10 @@ public:
   void SetRatio(float rhs);
   float AaThreshold() const { return FAaThreshold; }
   void SetAaThreshold(float rhs);
+  // How far the samples of methods 1 and 2 stray; 0 for none. Clamped to 0 .. 10000; not a
+  // number stores 0.
+  float Jitter() const { return FJitter; }
+  void SetJitter(float rhs);
 
 private:
   PScattering *FScattering;
@@ -131,6 +135,7 @@ private:
   float FVariance;
   float FRatio;
   float FAaThreshold;
+  float FJitter;
   PInterface FInterface;
 
 public:

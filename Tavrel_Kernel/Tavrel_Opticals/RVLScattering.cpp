@@ -91,6 +91,9 @@ void PScattering::SetScatteringType(Scattering_Type rhs) {
 
 void PScattering::SetExtinction(float rhs) { FExtinction = ClampTo10000(rhs); }
 
-void PScattering::SetEccentricity(float rhs) { FEccentricity = ClampTo10000(rhs); }
+// The renderer scatters backwards for a negative eccentricity: the sign is kept.
+void PScattering::SetEccentricity(float rhs) {
+  FEccentricity = rhs < 0.0f ? -ClampTo10000(-rhs) : ClampTo10000(rhs);
+}
 
 } // namespace RVL

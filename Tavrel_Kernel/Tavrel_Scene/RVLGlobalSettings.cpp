@@ -96,7 +96,9 @@ void PGlobalSettings::ExportPov(const PScene *Scene, PPovStream &S) const {
   S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwAmbientLight;
   AmbientLight.ExportPov(S, true);
   S << '\n';
-  S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwAssumedGamma << FAssumedGamma << '\n';
+  // A gamma of 0, which the renderer refuses, stands for none named: the renderer's own.
+  if (FAssumedGamma > 0.0f)
+    S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwAssumedGamma << FAssumedGamma << '\n';
   if (FHfGray16)
     S.Indent() << kwHfGray16 << '\n';
   S.Indent().FieldWidth(GlobalSettingsKeywordField) << kwIridWavelength;

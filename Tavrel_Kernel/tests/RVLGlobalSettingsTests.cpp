@@ -79,6 +79,11 @@ TEST(GlobalSettingsTest, OptionalLinesAndCharsets) {
   EXPECT_NE(Script(settings).find(L("charset", "sys")), std::string::npos);
   settings.SetMaxIntersections(64);
   EXPECT_EQ(Script(settings).find("max_intersections"), std::string::npos);
+  // A gamma of 0, which the renderer refuses, is none named: the renderer's own is left to it.
+  settings.SetAssumedGamma(0.0f);
+  EXPECT_EQ(Script(settings).find("assumed_gamma"), std::string::npos);
+  EXPECT_NE(Script(settings).find(L("ambient_light", "rgb <0.500,0.250,0.000>") + "  hf_gray_16\n"),
+            std::string::npos);
 
   // The precision of the stream is what it was before the block.
   PPovStream S;

@@ -21,10 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -141,13 +143,14 @@ TEST(LightTest, ScriptSettings) {
          l.PointAt().Y().SetValue(-1.0, -1);
        },
        FirstLine + "\n  parallel\n  point_at < 0.000000, -1.000000, 0.000000 >\n" + Tail},
-      {"spotlight, parallel not written",
+      // A parallel spotlight's rays are parallel: the renderer lights the scene otherwise.
+      {"spotlight, parallel",
        [&](PLight &l) {
          spot(l);
          l.SetLightType(PLight::ltSpotlight);
          l.SetParallel(true);
        },
-       FirstLine + "\n  spotlight\n" + spotLines + Tail},
+       FirstLine + "\n  spotlight\n  parallel\n" + spotLines + Tail},
       {"cylinder",
        [&](PLight &l) {
          spot(l);
@@ -397,6 +400,48 @@ TEST(LightTest, ChunkBytesAndRoundTrip) {
                 Le<std::uint32_t>(0xFFFFFFFF),
             wide, 10400);
   EXPECT_EQ(wide.Tightness(), 150.0);
+}
+
+// A tightness with a fraction is written as given and stored as a double at the end of the
+// chunk, after the photons; a whole tightness writes and stores what older files hold.
+TEST(LightTest, ATightnessWithAFractionIsWrittenAndStoredLast) {
+  RegisterPhotonsFactory();
+  NamedLight l;
+  PLight &light = l.Light;
+  light.SetLightType(PLight::ltCylinder);
+  light.SetTightness(2);
+  const std::string Whole = SaveBody(light);
+  light.SetTightness(2.25);
+  EXPECT_EQ(light.Tightness(), 2.25);
+  EXPECT_NE(LightScript(light).find("\n  tightness 2.250\n"), std::string::npos)
+      << LightScript(light);
+  EXPECT_EQ(SaveBody(light), Whole + Le<double>(2.25));
+  PLight loaded(LightInfo());
+  LoadChunk(SaveChunk(light), loaded, 10400);
+  EXPECT_EQ(loaded.Tightness(), 2.25);
+
+  // After the photons.
+  auto *photons = new PLightPhotons(PhotonsInfo());
+  photons->SetRefraction(true);
+  light.SetPhotons(photons);
+  const std::string Body = SaveBody(light);
+  EXPECT_EQ(Body.substr(Body.size() - 8), Le<double>(2.25));
+  PLight withPhotons(LightInfo());
+  LoadChunk(SaveChunk(light), withPhotons, 10400);
+  EXPECT_EQ(withPhotons.Tightness(), 2.25);
+  ASSERT_NE(withPhotons.Photons(), nullptr);
+  EXPECT_TRUE(withPhotons.Photons()->Refraction());
+
+  // A whole tightness set later drops the fraction.
+  light.SetTightness(7);
+  EXPECT_EQ(light.Tightness(), 7.0);
+  EXPECT_NE(LightScript(light).find("\n  tightness 7\n"), std::string::npos);
+  const std::pair<double, double> Clamps[] = {
+      {-1.5, 0.0}, {150.5, 100.0}, {std::numeric_limits<double>::quiet_NaN(), 0.0}, {0.5, 0.5}};
+  for (const auto &[Given, Kept] : Clamps) {
+    light.SetTightness(Given);
+    EXPECT_EQ(light.Tightness(), Kept);
+  }
 }
 
 std::string LightChunk(const std::string &body) {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace RVL {
 namespace {
@@ -145,7 +146,12 @@ TEST(MediaTest, SettersClamp) {
   EXPECT_EQ(Media->SamplingMethod(), PMedia::smType3);
 
   std::unique_ptr<PScattering> Scattering(NewScattering());
+  // A negative eccentricity scatters backwards: it keeps its sign, within the same bound.
   Scattering->SetEccentricity(-0.5f);
+  EXPECT_EQ(Scattering->Eccentricity(), -0.5f);
+  Scattering->SetEccentricity(-20000.0f);
+  EXPECT_EQ(Scattering->Eccentricity(), -10000.0f);
+  Scattering->SetEccentricity(NaN);
   EXPECT_EQ(Scattering->Eccentricity(), 0.0f);
   Scattering->SetExtinction(20000.0f);
   EXPECT_EQ(Scattering->Extinction(), 10000.0f);
@@ -316,6 +322,42 @@ TEST(MediaTest, ChildrenInsertionVerbsAndReport) {
   I.LoadScriptReport(Report, false);
   ASSERT_EQ(Report.Count(), 1);
   EXPECT_EQ(Report.Entries()[0].Message, "no density given");
+}
+
+// A jitter is written after the ratio and stored at the end of the media's chunk, only when
+// there is one: media without it write and store what older files hold, and those load
+// unjittered.
+TEST(MediaTest, AJitterIsWrittenAndStoredLast) {
+  std::unique_ptr<PMedia> Media(NewMedia("J"));
+  Media->Emission = PColor(0.5f, 0, 0, 0, 0);
+  const std::string Plain =
+      Framed(idMedia, Text("J") + MediaValues(2, 10, 10, 10, 4) + Int(0) + Int(0));
+  EXPECT_EQ(Chunk(*Media), Plain);
+  Media->SetJitter(0.25f);
+  const std::string Jittered =
+      Framed(idMedia, Text("J") + MediaValues(2, 10, 10, 10, 4) + Int(0) + Int(0) + Float(0.25f));
+  EXPECT_EQ(Chunk(*Media), Jittered);
+  EXPECT_NE(Script(*Media).find("\n  " + Field("ratio", 11) + "0.900\n  " + Field("jitter", 11) +
+                                "0.250\n  " + Field("absorption", 11)),
+            std::string::npos)
+      << Script(*Media);
+
+  std::unique_ptr<PMedia> Loaded(NewMedia("X"));
+  Load(*Loaded, Jittered);
+  EXPECT_FLOAT_EQ(Loaded->Jitter(), 0.25f);
+  EXPECT_EQ(Chunk(*Loaded), Jittered);
+  Load(*Loaded, Plain);
+  EXPECT_EQ(Loaded->Jitter(), 0.0f);
+  EXPECT_EQ(Script(*Loaded).find("jitter"), std::string::npos);
+  std::unique_ptr<PMedia> Copy(Media->Clone());
+  EXPECT_FLOAT_EQ(Copy->Jitter(), 0.25f);
+
+  const float NaN = std::numeric_limits<float>::quiet_NaN();
+  const std::pair<float, float> Clamps[] = {{-1.0f, 0.0f}, {NaN, 0.0f}, {20000.0f, 10000.0f}};
+  for (const auto &[Given, Kept] : Clamps) {
+    Media->SetJitter(Given);
+    EXPECT_EQ(Media->Jitter(), Kept);
+  }
 }
 
 TEST(MediaTest, CopiesAreDeep) {

@@ -37,6 +37,8 @@ TEST_F(AtmosphereBuilder, Fogs) {
   ASSERT_EQ(Fogs.size(), 2u);
   PFog *Moved = Fogs[0];
   PFog *Plain = Fogs[1];
+  EXPECT_TRUE(Moved->VisibleInRender());
+  EXPECT_TRUE(Plain->VisibleInRender());
   EXPECT_DOUBLE_EQ(Moved->Distance().Value(-1), 50);
   EXPECT_DOUBLE_EQ(Plain->Distance().Value(-1), 10); // the declared fog is unchanged
   EXPECT_EQ(Moved->FogType(), PFog::Fog_Type(1));

@@ -360,7 +360,7 @@ TEST(Render, MediaDefaultsAreTheRenderersOwn) {
   Options.DifferingShare = 0.0;
   const std::vector<::testing::AssertionResult> Results = PicturesAgree(std::vector<PComparison>{
       {With(""),
-       With("method 3 intervals 1 samples 1, 1 aa_level 3 aa_threshold 0.1 confidence 0.9 "
+       With("method 3 intervals 1 samples 10, 10 aa_level 3 aa_threshold 0.1 confidence 0.9 "
             "variance 1/128 ratio 0.9"),
        Options, ""},
       {"global_settings { max_trace_level 6 }\n"

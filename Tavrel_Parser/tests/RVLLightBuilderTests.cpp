@@ -80,6 +80,20 @@ TEST_F(LightBuilder, SpotlightAndCylinderDefaults) {
   }
 }
 
+// A light's tightness keeps its fraction, and the fade of a fade_power alone is none.
+TEST_F(LightBuilder, TightnessFractionsAndAFadePowerAlone) {
+  Import("light_source { 0, 1 cylinder tightness 0.5 }");
+  ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
+  EXPECT_EQ(Light()->Tightness(), 0.5);
+  Import("light_source { 0, 1 fade_power 2 }");
+  ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
+  EXPECT_EQ(Light()->FadeDistance().Value(-1), 0.0);
+  EXPECT_EQ(Light()->FadePower().Value(-1), 2.0);
+  Import("light_source { 0, 1 fade_distance 3 fade_power 2 }");
+  ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
+  EXPECT_EQ(Light()->FadeDistance().Value(-1), 3.0);
+}
+
 TEST_F(LightBuilder, Errors) {
   const struct {
     const char *Text;

@@ -177,6 +177,49 @@ TEST_F(SettingsBuilder, Radiosity) {
   EXPECT_EQ(R->RecursionLimit(), 2);
 }
 
+// The version in force at the script's end decides the gamma of a script that names none (0
+// stands for none, which the export leaves out) and whether radiosity drops the ambients.
+TEST_F(SettingsBuilder, TheLastVersionSettlesGammaAndTheAmbientUnderRadiosity) {
+  const struct {
+    const char *Text;
+    bool Settings;
+    float Gamma, Ambient;
+  } Cases[] = {
+      {"sphere { 0, 1 }", false, 0, 0},
+      {"#version 3.7; sphere { 0, 1 }", true, 1, 1},
+      {"global_settings { ambient_light 2 }", true, 0, 2},
+      {"#version 3.6; global_settings { ambient_light 2 }", true, 0, 2},
+      {"#version 3.6; global_settings { ambient_light 2 } #version 3.7;", true, 1, 2},
+      {"#version 3.7; global_settings { ambient_light 2 assumed_gamma 2.2 }", true, 2.2f, 2},
+      {"#version 3.7; global_settings { ambient_light 2 radiosity { } }", true, 1, 0},
+      {"#version 3.6; global_settings { ambient_light 2 radiosity { } }", true, 0, 2},
+      {"#declare V = version; #version 3.5; #version V; sphere { 0, 1 }", true, 1, 1},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    Import(Case.Text);
+    ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
+    const PGlobalSettings *G = Scene->GlobalSettings();
+    ASSERT_EQ(G != nullptr, Case.Settings);
+    if (G != nullptr) {
+      EXPECT_FLOAT_EQ(G->AssumedGamma(), Case.Gamma);
+      EXPECT_FLOAT_EQ(G->AmbientLight.Red(), Case.Ambient);
+    }
+  }
+}
+
+// What the script leaves out takes povray's own defaults, where the kernel's differ.
+TEST_F(SettingsBuilder, RadiosityDefaultsAreTheRenderersOwn) {
+  Import("global_settings { radiosity { count 20 } }");
+  ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
+  PRadiosity *R = Scene->Radiosity();
+  ASSERT_NE(R, nullptr);
+  EXPECT_EQ(R->Count(), 20);
+  EXPECT_FALSE(R->AlwaysSampleFlag());
+  EXPECT_EQ(R->RecursionLimit(), 2);
+}
+
 TEST_F(SettingsBuilder, ShapePhotons) {
   Import("sphere { 0, 1 photons { target refraction off reflection collect off pass_through } "
          "photons { target 0.5 } }\n"

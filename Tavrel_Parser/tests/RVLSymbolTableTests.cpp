@@ -223,16 +223,16 @@ TEST_F(Declared, CamerasAndFogsBecomeNamedTopLevelModels) {
   Camera->Target = MadeModel<PCamera>(idCamera);
   auto Fog = std::make_unique<PFogSymbolData>();
   Fog->Target = MadeModel<PFog>(idFog);
-  const bool FogShown = Fog->Target->VisibleInRender();
   Declare(*Camera, "MyCam");
   Declare(*Fog, "MyFog");
   ASSERT_EQ(Scene->ChildCount(), 2);
   EXPECT_EQ(Scene->Children(0), Camera->Target);
   EXPECT_EQ(Camera->Target->Name(), "MyCam");
   EXPECT_EQ(Fog->Target->Name(), "MyFog");
-  // Their visibility is not the declaration's to change.
+  // The camera's visibility is not the declaration's to change; a declared fog is rendered
+  // only through the copies that statements make of it.
   EXPECT_TRUE(Camera->Target->VisibleInEditor());
-  EXPECT_EQ(Fog->Target->VisibleInRender(), FogShown);
+  EXPECT_FALSE(Fog->Target->VisibleInRender());
   EXPECT_TRUE(Parser->IsDeclaredItem(Camera->Target));
   EXPECT_TRUE(Parser->IsDeclaredItem(Fog->Target));
   // A clone is independent and in no scene; deleting the data leaves the items in the scene.

@@ -952,7 +952,6 @@ TEST_F(Textures, ErrorsEndTheImportAndLeaveNothing) {
       {"#declare X = interior { dispersion_samples 1e308 * 10 - 1e308 * 10 }", "float overflow"},
       {"#declare X = media { method 0 }", "Sample method choices are 1, 2 or 3"},
       {"#declare X = media { method 4 }", "Sample method choices are 1, 2 or 3"},
-      {"#declare X = media { jitter 1 }", "no closing brace in media, light source keyword 'jitter' found instead"},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.first.substr(0, 80));
@@ -1042,9 +1041,9 @@ TEST_F(Textures, MediaValuesAndTheSceneMedia) {
     int Method, Intervals, Min, Max, AaLevel;
     float Confidence;
   } Cases[] = {// What the script leaves out takes the renderer's defaults.
-               {"", 2, 1, 1, 1, 3, 0.9f},
-               {"method 1 intervals 0", 0, 1, 1, 1, 3, 0.9f},
-               {"intervals 4", 2, 4, 1, 1, 3, 0.9f},
+               {"", 2, 1, 10, 10, 3, 0.9f},
+               {"method 1 intervals 0", 0, 1, 10, 10, 3, 0.9f},
+               {"intervals 4", 2, 4, 10, 10, 3, 0.9f},
                {"samples 5", 2, 1, 5, 5, 3, 0.9f},
                {"samples 5, 20 aa_level 12", 2, 1, 5, 20, 9, 0.9f},
                {"samples 30, 20 confidence 1.5", 2, 1, 30, 30, 3, 1.0f},
@@ -1061,6 +1060,8 @@ TEST_F(Textures, MediaValuesAndTheSceneMedia) {
     EXPECT_EQ(M->AaLevel(), C.AaLevel);
     EXPECT_FLOAT_EQ(M->Confidence(), C.Confidence);
   }
+  Good("#declare X = media { method 2 jitter 0.4 }");
+  EXPECT_FLOAT_EQ(Media("X")->Jitter(), 0.4f);
   Good("#declare X = media { scale 2 absorption rgb <1, 0, 0> emission 0.5 translate y "
        "variance 0.5 ratio 0.2 aa_threshold 0.3 }");
   PMedia *M = Media("X");

@@ -119,6 +119,16 @@ TEST_F(LightGeometryForm, EnablingFollowsTypeAndSwitches) {
   EXPECT_EQ(Enabled(), "-----");
 }
 
+// A tightness with a fraction, read from a script, comes back whole with the undo of a change.
+TEST_F(LightGeometryForm, UndoBringsBackATightnessFraction) {
+  Sun->SetTightness(2.5);
+  Form->RVLSpinEdit_Tightness->SetValue(7);
+  Form->SettingChanged(0);
+  EXPECT_EQ(Sun->Tightness(), 7.0);
+  Manager.Undo(1);
+  EXPECT_EQ(Sun->Tightness(), 2.5);
+}
+
 // Tightness rounds to the nearest integer; each setting is one step, pushed before it is applied.
 TEST_F(LightGeometryForm, SettingsAreStepsPushedFirst) {
   const std::pair<double, int> Cases[] = {{10.6, 11}, {10.4, 10}};
