@@ -180,13 +180,21 @@ void PFog::DoExportPov(PPovStream &S) const {
     S.Indent() << kwFogOffset << " " << FFogOffset.Value(f) << "\n";
     S.Indent() << kwFogAlt << " " << FFogAlt.Value(f) << "\n";
   }
-  S.Indent() << kwTurbulence << " ";
-  FTurbulence.ExportPov(S);
-  S << "\n";
+  // Any of turbulence, omega, lambda and octaves makes povray's fog turbulent, even with a
+  // turbulence of zero, which then thins it everywhere: a fog without turbulence names none.
+  const bool Turbulent = FTurbulence.X().Value(f) != 0.0 || FTurbulence.Y().Value(f) != 0.0 ||
+                         FTurbulence.Z().Value(f) != 0.0;
+  if (Turbulent) {
+    S.Indent() << kwTurbulence << " ";
+    FTurbulence.ExportPov(S);
+    S << "\n";
+  }
   S.Indent() << kwTurbDepth << " " << FTurbDepth.Value(f) << "\n";
-  S.Indent() << kwOmega << " " << FOmega.Value(f) << "\n";
-  S.Indent() << kwLambda << " " << FLambda.Value(f) << "\n";
-  S.Indent() << kwOctaves << " " << FOctaves << "\n";
+  if (Turbulent) {
+    S.Indent() << kwOmega << " " << FOmega.Value(f) << "\n";
+    S.Indent() << kwLambda << " " << FLambda.Value(f) << "\n";
+    S.Indent() << kwOctaves << " " << FOctaves << "\n";
+  }
   FTransform.ExportPov(S);
   --S.IndentLevel;
   S.Indent() << "}";

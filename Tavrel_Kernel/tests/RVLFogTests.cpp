@@ -42,11 +42,7 @@ const char *const FogDefaultBody = "fog {  // Fog1\n"
                                 "  fog_type 1\n"
                                 "  distance 10.000\n"
                                 "  color < 1.000, 1.000, 1.000, 0.000, 0.000 >\n"
-                                "  turbulence < 0.000, 0.000, 0.000 >\n"
-                                "  turb_depth 0.500\n"
-                                "  omega 0.500\n"
-                                "  lambda 2.000\n"
-                                "  octaves 6\n";
+                                "  turb_depth 0.500\n";
 
 struct NamedFog {
   NamedFog() : Fog(FogInfo()) { Fog.SetName("Fog1"); }
@@ -80,6 +76,7 @@ TEST(FogTest, GroundFogAndTransform) {
   f.Fog.FogOffset().SetValue(1.5, -1);
   f.Fog.FogAlt().SetValue(0.25, -1);
   f.Fog.SetOctaves(-1);
+  f.Fog.Turbulence().Y().SetValue(0.25, -1);
   f.Fog.Transform().Translation().Y()->SetValue(2.0, -1);
   EXPECT_EQ(FogScript(f.Fog), "fog {  // Fog1\n"
                            "  fog_type 2\n"
@@ -88,7 +85,7 @@ TEST(FogTest, GroundFogAndTransform) {
                            "  up < 0.000, 1.000, 0.000 >\n"
                            "  fog_offset 1.500\n"
                            "  fog_alt 0.250\n"
-                           "  turbulence < 0.000, 0.000, 0.000 >\n"
+                           "  turbulence < 0.000, 0.250, 0.000 >\n"
                            "  turb_depth 0.500\n"
                            "  omega 0.500\n"
                            "  lambda 2.000\n"
@@ -106,6 +103,11 @@ TEST(FogTest, FormsAndAnimation) {
   f.Fog.Turbulence().X().SetValue(0.0, 0);
   f.Fog.Turbulence().X().SetValue(1.0, 10);
   EXPECT_NE(FogScript(f.Fog, 5).find("  turbulence < 0.500, 0.000, 0.000 >\n"), std::string::npos);
+  EXPECT_NE(FogScript(f.Fog, 5).find("  octaves 6\n"), std::string::npos);
+  // Where the turbulence is zero the fog names none of it: any of those words makes povray's
+  // fog turbulent.
+  EXPECT_EQ(FogScript(f.Fog, 0).find("turbulence"), std::string::npos);
+  EXPECT_EQ(FogScript(f.Fog, 0).find("octaves"), std::string::npos);
 
   PPovStream declared;
   declared.Declaring = true;

@@ -43,6 +43,11 @@ TEST(Render, LightsSkiesFogsAndMediaAgreeWithPovRay) {
       // A declared fog, sky sphere or rainbow shows only where a statement uses it.
       {"declared fog unused", "light_source { <-10, 20, -15> color rgb 1 }\n"
                               "#declare F = fog { distance 3 color rgb <0.7, 0.7, 0.8> }\n"},
+      // A fog without turbulence over a floor that reaches the horizon: the words of a
+      // turbulence, even of zero, would thin it.
+      {"fog without turbulence", "light_source { <-10, 20, -15> color rgb 1 }\n"
+                                 "fog { distance 30 color rgb <0.7, 0.8, 0.9> }\n"
+                                 "plane { y, -0.5 pigment { rgb <0, 1, 0> } }\n"},
       {"declared fog used",
        "light_source { <-10, 20, -15> color rgb 1 }\n"
        "#declare F = fog { distance 8 color rgb <0.7, 0.7, 0.8> }\nfog { F }\n"},
