@@ -255,15 +255,24 @@ bool IsIdentityMatrix(const Matrix4D &M) {
   return true;
 }
 
+// A new pattern transformation of M, or null when M does nothing.
+PPatternTransform *NewPatternTransform(PPovParser &Parser, const Matrix4D &M) {
+  if (IsIdentityMatrix(M))
+    return nullptr;
+  PPatternTransform *Made = NewAttachOptical<PPatternTransform>(0x70170000);
+  RVL_PARSER_CHECK(Made != nullptr, "MyTransform.get() != NULL");
+  PAutoPointer<PPatternTransform> Held(Made);
+  Parser.SetTransformMatrix(&Made->Transform(), M);
+  return Held.release();
+}
+
 // Adds M to Item's pattern modifiers, unless it does nothing.
 template <class A> void AddMatrixModifier(PPovParser &Parser, A *Item, const Matrix4D &M) {
-  if (IsIdentityMatrix(M))
+  PAutoPointer<PPatternTransform> Made(NewPatternTransform(Parser, M));
+  if (Made.get() == nullptr)
     return;
-  PAutoPointer<PPatternTransform> MyTransform(NewAttachOptical<PPatternTransform>(0x70170000));
-  RVL_PARSER_CHECK(MyTransform.get() != nullptr, "MyTransform.get() != NULL");
-  Parser.SetTransformMatrix(&MyTransform->Transform(), M);
-  Item->AddPatternModifier(MyTransform.get());
-  MyTransform.release();
+  Item->AddPatternModifier(Made.get());
+  Made.release();
 }
 
 // What a pigment or normal statement at Place starts from: a copy of From, moved as the place
@@ -348,11 +357,9 @@ template <class A> void MoveAsTheTargetMoves(PPovParser &Parser, A *Item, const 
   for (const PTransform *Move : {&Target.TextureAxisTransform(), &Target.Transform()}) {
     Matrix4D M(1.0);
     Move->LoadMatrix(M, -1);
-    if (IsIdentityMatrix(M))
+    PAutoPointer<PPatternTransform> Moved(NewPatternTransform(Parser, M));
+    if (Moved.get() == nullptr)
       continue;
-    PAutoPointer<PPatternTransform> Moved(NewAttachOptical<PPatternTransform>(0x70170000));
-    RVL_PARSER_CHECK(Moved.get() != nullptr, "MyTransform.get() != NULL");
-    Parser.SetTransformMatrix(&Moved->Transform(), M);
     Item->AddPatternTransform(Moved.get());
     Moved.release();
   }
