@@ -190,11 +190,9 @@ bool PPovParser::ParseDensityBodyWave(PDensityBody *Body) {
   if (!IsWaveModifierToken())
     return false;
   UngetToken();
-  if (auto *Patterned = dynamic_cast<PBlendMapDensityBody *>(Body)) {
-    const PDensityPattern::Pattern_Type Kind = Patterned->Pattern().Pattern();
-    ParserOpticals::StartFromTheTriangleWave(*Body, Kind == PDensityPattern::ptMarble ||
-                                                        Kind == PDensityPattern::ptWood);
-  }
+  if (auto *Patterned = dynamic_cast<PBlendMapDensityBody *>(Body))
+    ParserOpticals::StartFromTheTriangleWave(
+        *Body, ParserOpticals::TriangleWaved<PDensityPattern>(Patterned->Pattern().Pattern()));
   Body->SetWaveModifier(ParseWaveModifier(Body->WaveModifier()));
   return true;
 }

@@ -14,6 +14,7 @@ namespace {
 using ParserOpticals::CreatedOptical;
 using ParserOpticals::KeepTheTriangleWave;
 using ParserOpticals::StartFromTheTriangleWave;
+using ParserOpticals::TriangleWaved;
 
 PNormal *DeclaredNormalOf(PPovSymbolData *Data) {
   auto *MyData = dynamic_cast<PTemplateSymbolData<PNormal *, tkNormalId> *>(Data);
@@ -199,11 +200,8 @@ PBlendMapNormalBody *PPovParser::ParsePatternedNormal(PNormal *Normal) {
   // pattern read is the one the keyword names.
   if (Type == PNormalPattern::ptAverage && Body->SlopeMap() != nullptr)
     DropNormalBodyMap(Body);
-  auto TriangleWaved = [](PNormalPattern::Pattern_Type Kind) {
-    return Kind == PNormalPattern::ptMarble || Kind == PNormalPattern::ptWood ||
-             Kind == PNormalPattern::ptSpiral1 || Kind == PNormalPattern::ptSpiral2;
-  };
-  KeepTheTriangleWave(*Body, Stayed && TriangleWaved(Pattern.Pattern()), TriangleWaved(Type));
+  KeepTheTriangleWave(*Body, Stayed && TriangleWaved<PNormalPattern>(Pattern.Pattern()),
+                      TriangleWaved<PNormalPattern>(Type));
   Pattern.SetPattern(Type);
   if (FTokenizer.FToken == tkPigmentPattern) {
     UngetToken();
@@ -316,11 +314,9 @@ void PPovParser::ParseNormalBumpDepth(PNormalBody *Owner, BODY *Body, void (BODY
 bool PPovParser::ParseNormalBodyModifier(PNormalBody *Body) {
   if (IsWaveModifierToken()) {
     UngetToken();
-    if (auto *Patterned = dynamic_cast<PBlendMapNormalBody *>(Body)) {
-      const PNormalPattern::Pattern_Type Kind = Patterned->Pattern().Pattern();
+    if (auto *Patterned = dynamic_cast<PBlendMapNormalBody *>(Body))
       StartFromTheTriangleWave(*Body,
-                               Kind == PNormalPattern::ptMarble || Kind == PNormalPattern::ptWood);
-    }
+                               TriangleWaved<PNormalPattern>(Patterned->Pattern().Pattern()));
     Body->SetWaveModifier(ParseWaveModifier(Body->WaveModifier()));
     return true;
   }

@@ -21,6 +21,13 @@ template <class T> T *CreatedOptical(std::uint32_t Id) {
   return Result;
 }
 
+// Whether a pattern of the kind sets the triangle wave, as marble, wood and the spirals do in the
+// renderer; PATTERN is the pattern class whose kinds Kind counts.
+template <class PATTERN> bool TriangleWaved(typename PATTERN::Pattern_Type Kind) {
+  return Kind == PATTERN::ptMarble || Kind == PATTERN::ptWood || Kind == PATTERN::ptSpiral1 ||
+         Kind == PATTERN::ptSpiral2;
+}
+
 // Marble, wood and the spirals set the triangle wave (what the script names after them may
 // change it), and a pattern read in place of theirs keeps it, as the renderer's do. Body held
 // one of them (Was) and takes another kind, or takes one of them (Is): its wave modifier, if it
@@ -40,8 +47,8 @@ template <class BODY> void KeepTheTriangleWave(BODY &Body, bool Was, bool Is) {
   Body.SetWaveModifier(Wave);
 }
 
-// A wave modifier the script starts on marble or wood (TriangleWaved) starts from their triangle
-// wave, as the renderer's does: only a wave form the script names changes it.
+// A wave modifier the script starts on a pattern that sets the triangle wave (TriangleWaved)
+// starts from it, as the renderer's does: only a wave form the script names changes it.
 template <class BODY> void StartFromTheTriangleWave(BODY &Body, bool TriangleWaved) {
   KeepTheTriangleWave(Body, TriangleWaved, false);
 }

@@ -16,6 +16,7 @@ namespace {
 using ParserOpticals::CreatedOptical;
 using ParserOpticals::KeepTheTriangleWave;
 using ParserOpticals::StartFromTheTriangleWave;
+using ParserOpticals::TriangleWaved;
 
 // The declared item of the identifier just read.
 template <class T, int Id> T *DeclaredTarget(PPovSymbolData *Data) {
@@ -384,11 +385,8 @@ PPigmentBody *PPovParser::ParseBlendMapPigmentHead(PPigment *Pigment) {
     // pattern read is the one the keyword names.
     if (Type == PPigmentPattern::ptAverage && Body->ColorMap() != nullptr)
       DropMap(Body);
-    auto TriangleWaved = [](PPigmentPattern::Pattern_Type Kind) {
-      return Kind == PPigmentPattern::ptMarble || Kind == PPigmentPattern::ptWood ||
-             Kind == PPigmentPattern::ptSpiral1 || Kind == PPigmentPattern::ptSpiral2;
-    };
-    KeepTheTriangleWave(*Body, Stayed && TriangleWaved(Pattern.Pattern()), TriangleWaved(Type));
+    KeepTheTriangleWave(*Body, Stayed && TriangleWaved<PPigmentPattern>(Pattern.Pattern()),
+                        TriangleWaved<PPigmentPattern>(Type));
     // An average of colours is no pattern the renderer can make: it asks for a pigment map below.
     if (ListColours.get() != nullptr && Type != PPigmentPattern::ptAverage)
       Body->SetColorMap(ListColours.release());
@@ -612,8 +610,7 @@ POpticalAttribute *PPovParser::ParseBlendMapPigmentBody(PPigment *Pigment,
     GetToken();
     if (IsWaveModifierToken()) {
       UngetToken();
-      StartFromTheTriangleWave(*PigmentBody, Pattern.Pattern() == PPigmentPattern::ptMarble ||
-                                                 Pattern.Pattern() == PPigmentPattern::ptWood);
+      StartFromTheTriangleWave(*PigmentBody, TriangleWaved<PPigmentPattern>(Pattern.Pattern()));
       PigmentBody->SetWaveModifier(ParseWaveModifier(PigmentBody->WaveModifier()));
     } else if (IsPatternSpecificToken()) {
       // A pigment_pattern has no parameters of its own to set.

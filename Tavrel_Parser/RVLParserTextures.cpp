@@ -523,9 +523,8 @@ void PPovParser::ParseBlendMapTexture(PPatternedTexture *texture) {
     GetToken();
     if (IsWaveModifierToken()) {
       UngetToken();
-      ParserOpticals::StartFromTheTriangleWave(*Body,
-                                               Pattern.Pattern() == PTexturePattern::ptMarble ||
-                                                   Pattern.Pattern() == PTexturePattern::ptWood);
+      ParserOpticals::StartFromTheTriangleWave(
+          *Body, ParserOpticals::TriangleWaved<PTexturePattern>(Pattern.Pattern()));
       Body->SetWaveModifier(ParseWaveModifier(Body->WaveModifier()));
     } else if (IsPatternSpecificToken()) {
       UngetToken();

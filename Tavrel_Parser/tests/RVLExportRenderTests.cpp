@@ -618,6 +618,10 @@ TEST(Render, PatternsInPlaceOfMarbleOrWoodKeepTheTriangleWave) {
       "#default { pigment { gradient x sine_wave color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } "
       "} }\n"
       "sphere { <0, 0.5, 0>, 2.5 pigment { marble scale 2 } }\n",
+      // The spirals' triangle wave stays under a frequency, in a pigment and in a normal.
+      "sphere { <0, 0.5, 0>, 2.5 pigment { spiral1 3 frequency 2 color_map { [0 rgb <1, 0, 0>] "
+      "[1 rgb <0, 0, 1>] } } }\n",
+      "sphere { <0, 0.5, 0>, 2.5 pigment { rgb 1 } normal { spiral2 3, 1 frequency 2 } }\n",
   };
   ExpectAgreeWithPovRay(Scripts);
 }
