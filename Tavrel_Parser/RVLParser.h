@@ -596,6 +596,9 @@ public:
   // What povray decides by the version in force at the script's end: the assumed gamma of a
   // script that names none, the ambient under radiosity.
   void SettleVersionSettings();
+  // Whether povray renders the script by its rules from version 3.7 on: a #version ran and the
+  // last one named 3.7 or later.
+  bool UnderLaterVersion() const { return FVersionSet && FVersion >= 3.7 - 1e-9; }
   virtual PObjectWrap *ParseObject(bool newItem);
   // The modifiers that may follow a declared light source.
   virtual PLight *ParseLightSourceModifiers(PLight *light);

@@ -272,7 +272,7 @@ void PPovParser::ParseBackground(PScene *scene) {
   const PPovVector Colour = ParseColour();
   // From povray 3.7 on a background's transmit lets the black behind it through, where older
   // versions, the export's among them, ignore it: the import keeps the colour that shows.
-  const double Shown = FVersionSet && FVersion >= 3.7 - 1e-9 ? 1.0 - Colour[4] : 1.0;
+  const double Shown = UnderLaterVersion() ? 1.0 - Colour[4] : 1.0;
   scene->Background().Red().SetValue(Colour[0] * Shown, -1);
   scene->Background().Green().SetValue(Colour[1] * Shown, -1);
   scene->Background().Blue().SetValue(Colour[2] * Shown, -1);

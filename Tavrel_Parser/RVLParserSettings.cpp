@@ -19,6 +19,17 @@ template <class T> T *SettingsPropertyFor(PAutoPointer<T> &Holder, T *Present, s
   return Holder.get();
 }
 
+// Global settings as the renderer starts them: its own noise generator, which the kernel's
+// default differs from, and no gamma named, which leaves the gamma to the version.
+PGlobalSettings *NewGlobalSettings() {
+  PAutoPointer<PGlobalSettings> Made;
+  SettingsPropertyFor(Made, static_cast<PGlobalSettings *>(nullptr), idGlobalSettings);
+  RVL_PARSER_CHECK(Made.get() != nullptr, "GlobalSettings.get() != NULL");
+  Made->SetNoiseGenerator(PGlobalSettings::ngRangeCorrected);
+  Made->SetAssumedGamma(0.0f);
+  return Made.release();
+}
+
 } // namespace
 
 bool PPovParser::ParseSettingsOptionalBool() {
@@ -27,14 +38,10 @@ bool PPovParser::ParseSettingsOptionalBool() {
 
 PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *settings) {
   PAutoPointer<PGlobalSettings> GlobalSettings;
-  SettingsPropertyFor(GlobalSettings, settings, idGlobalSettings);
-  RVL_PARSER_CHECK(GlobalSettings.get() != nullptr, "GlobalSettings.get() != NULL");
-  // The renderer's own generator when the script names none; the kernel's default differs.
-  if (settings == nullptr) {
-    GlobalSettings->SetNoiseGenerator(PGlobalSettings::ngRangeCorrected);
-    // No gamma named (yet): the renderer's own, which the version at the end decides.
-    GlobalSettings->SetAssumedGamma(0.0f);
-  }
+  if (settings != nullptr)
+    GlobalSettings.Reset(settings, false);
+  else
+    GlobalSettings.Reset(NewGlobalSettings(), true);
   ExpectToken(tkGlobalSettings);
   ExpectOpeningBrace("global_settings");
   for (;;) {
@@ -101,19 +108,13 @@ void PPovParser::SettleVersionSettings() {
   // without any #version, a script that names no assumed_gamma renders without gamma
   // correction, which the export keeps by naming none; from 3.7 on the renderer assumes 1. An
   // include file that restores the version it found sets povray's own 3.7.
-  if (Scene == nullptr || !FVersionSet || FVersion < 3.7 - 1e-9)
+  if (Scene == nullptr || !UnderLaterVersion())
     return;
+  if (Scene->GlobalSettings() == nullptr)
+    Scene->SetGlobalSettings(NewGlobalSettings());
   PGlobalSettings *Settings = Scene->GlobalSettings();
-  if (Settings == nullptr) {
-    PAutoPointer<PGlobalSettings> Made;
-    SettingsPropertyFor(Made, static_cast<PGlobalSettings *>(nullptr), idGlobalSettings);
-    RVL_PARSER_CHECK(Made.get() != nullptr, "Made.get() != NULL");
-    Made->SetNoiseGenerator(PGlobalSettings::ngRangeCorrected);
-    Made->SetAssumedGamma(1.0f);
-    Scene->SetGlobalSettings(Made.release());
-  } else if (Settings->AssumedGamma() == 0.0f) {
+  if (Settings->AssumedGamma() == 0.0f)
     Settings->SetAssumedGamma(1.0f);
-  }
   // With radiosity povray 3.7 ignores every ambient, which the export's older version adds
   // scaled by the ambient light.
   if (Scene->Radiosity() != nullptr && Scene->GlobalSettings() != nullptr) {
