@@ -3,11 +3,18 @@
 # display itself and reports it, so parallel runs do not race for one; the server is stopped when
 # the program ends, and every wait is bounded (a program that hangs is stopped after four minutes,
 # or after TAVREL_XVFB_TIMEOUT seconds). TAVREL_XVFB_SCREEN sets the screen (1280x1024x24).
+# TAVREL_XVFB_WM=openbox runs that window manager on the server first, for tests of what a window
+# manager decides (stacking, focus, placement, decorations); the program starts once it manages.
 set -euo pipefail
 if [ -n "${TAVREL_SCREENSHOT_DIR:-}" ]; then mkdir -p "$TAVREL_SCREENSHOT_DIR"; fi
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 cleanup() {
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -32,6 +39,26 @@ fi
 export DISPLAY=":$display"
 export QT_QPA_PLATFORM=xcb
 export LIBGL_ALWAYS_SOFTWARE=1
+if [ -n "${TAVREL_XVFB_WM:-}" ]; then
+  command -v "$TAVREL_XVFB_WM" >/dev/null || { echo "no window manager $TAVREL_XVFB_WM (scripts/deps.sh installs openbox)" >&2; exit 1; }
+  # A home of its own: the manager's settings and session files stay out of the test's.
+  mkdir -p "$work/wm-home"
+  HOME="$work/wm-home" XDG_CONFIG_HOME="$work/wm-home/.config" XDG_CACHE_HOME="$work/wm-home/.cache" \
+    "$TAVREL_XVFB_WM" --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  # A manager announces itself on the root window once it manages.
+  managing=
+  for _ in $(seq 200); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then managing=1; break; fi
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -z "$managing" ]; then
+    cat "$work/wm.log" >&2
+    echo "the window manager $TAVREL_XVFB_WM did not start" >&2
+    exit 1
+  fi
+fi
 # Mesa unloads its software driver when the X connection closes, before the leak checker runs at
 # exit: what the driver's globals still hold then looks lost, in a module with no name. Loaded
 # up front, the driver stays to the end and its memory is seen as the driver's. A sanitizer
