@@ -19,11 +19,13 @@ struct TRVLSceneFileSaveOptions {
 
 // Writes the session as a whole scene file: the signature, the version record, the records of
 // the plug-ins that the scene uses (ordered by identifier, so the same scene gives the same
-// bytes) and the session. The file is written beside the target under a temporary name, every
-// write and the close are checked, and only then the previous file becomes the backup (or is
-// replaced) and the new one takes its name. Returns false with the reason (the system's text
-// where it gives one) when anything failed; the previous file and its backup are then as they
-// were, and no temporary file is left.
+// bytes) and the session. The file is replaced as PFileReplacement does it: written beside the
+// target under a temporary name with the target's mode, every write, the sync and the close
+// checked; only then does the previous file get a second name as the backup and the new one
+// take its name in one step, so a file is under the name at every moment. A symbolic link stays
+// and the file it names is written. Returns false with the reason (the system's text where it
+// gives one; "The file is read-only" for a file without write permission) when anything failed;
+// the previous file and its backup are then as they were, and no temporary file is left.
 bool SaveSceneFileSafely(const std::string &Path, const PSession &Session,
                          const TRVLSceneFileSaveOptions &Options, std::string &Reason);
 

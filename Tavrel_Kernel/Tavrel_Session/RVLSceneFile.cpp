@@ -8,9 +8,8 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLVersionInfo.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLSession.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
 #include "Tavrel_Math/RVLAssertion.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -142,29 +141,27 @@ void SaveSceneFile(std::ostream &Stream, const PSession &Session,
 
 void SaveSceneFile(const std::string &FileName, const PSession &Session,
                    const PSceneFileWriteOptions &Options) {
-  namespace fs = std::filesystem;
   const std::string Name = WithoutFolders(FileName);
-  // The file is written beside the target and renamed over it only once complete, so a failed
-  // save never loses the previous file.
-  const std::string Temporary = FileName + "." + std::to_string(::getpid()) + ".saving";
-  std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
-  if (!Out.is_open())
-    RVL_THROW_FILER("cannot create file " + Name, 0, 0, 0);
-  try {
-    SaveSceneFile(Out, Session, Options);
-    Out.close();
-    if (Out.fail())
-      RVL_THROW_FILER("write failure", 0, 0, 0);
-    std::error_code Error;
-    fs::rename(Temporary, FileName, Error);
-    if (Error)
-      RVL_THROW_FILER("cannot replace file " + Name, 0, 0, 0);
-  } catch (...) {
-    Out.close();
-    std::error_code Ignored;
-    fs::remove(Temporary, Ignored);
-    throw;
+  PFileReplacement Replacement;
+  if (Replacement.Begin(FileName)) {
+    SaveSceneFile(Replacement.Stream(), Session, Options);
+    if (Replacement.Commit(false))
+      return;
   }
+  switch (Replacement.Failure()) {
+  case PFileReplacement::TFailure::ReadOnly:
+    RVL_THROW_FILER("cannot replace read-only file " + Name, 0, 0, 0);
+  case PFileReplacement::TFailure::Create:
+    RVL_THROW_FILER("cannot create file " + Name, 0, 0, 0);
+  case PFileReplacement::TFailure::Write:
+    RVL_THROW_FILER("write failure", 0, 0, 0);
+  case PFileReplacement::TFailure::None:
+  case PFileReplacement::TFailure::NotRegular:
+  case PFileReplacement::TFailure::Backup:
+  case PFileReplacement::TFailure::Replace:
+    break;
+  }
+  RVL_THROW_FILER("cannot replace file " + Name, 0, 0, 0);
 }
 
 std::unique_ptr<PSession> OpenSceneFile(const std::string &FileName,

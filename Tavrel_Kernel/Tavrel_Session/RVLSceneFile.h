@@ -35,8 +35,10 @@ struct TAVREL3D_KERNEL_API PSceneFileReadOptions {
 
 // Writes a whole scene file: the signature, the version record, one record per plug-in that the
 // scene uses, then the session. Throws PFilerException when the file cannot be written. The named
-// file is written beside the target and renamed over it once complete, so a failed save leaves
-// the previous file as it was.
+// file is replaced as PFileReplacement does it (without a backup): written beside the target,
+// synced, and renamed over it once complete, so a failed or killed save leaves the previous file
+// as it was; a symbolic link stays and its file is written; the file's mode, owner and group are
+// kept; a read-only file is refused ("cannot replace read-only file <name>").
 TAVREL3D_KERNEL_API void SaveSceneFile(const std::string &FileName, const PSession &Session,
                                        const PSceneFileWriteOptions &Options);
 TAVREL3D_KERNEL_API void SaveSceneFile(std::ostream &Stream, const PSession &Session,

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -26,13 +27,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace RVL {
@@ -520,6 +524,101 @@ TEST_F(Documents, FailedSavesKeepTheOldBytesAndTheDocument) {
   EXPECT_EQ(Prompts.Log,
             std::vector<std::string>{"File Not Saved|Cannot save file kept.rvl. Permission denied"});
   EXPECT_EQ(ReadBytes(File), OldBytes);
+}
+
+// Through a link, the save writes the file the link names, with its backup beside it, and the
+// link stays; a read-only file is refused with the reason and stays as it was; a private file
+// and its temporary stay private. With the backup option on, a file is under the name at every
+// moment of every save.
+TEST_F(Documents, SavesThroughLinksKeepModesRefuseReadOnlyFilesAndAlwaysLeaveAFile) {
+  AddCamera(*Main->Scene(), "Camera_Saved");
+  struct TCase {
+    const char *Name;
+    mode_t Mode;
+    bool Link;
+    const char *Refusal;
+  };
+  const TCase Cases[] = {
+      {"link", 0644, true, nullptr},
+      {"read-only", 0444, false, "File Not Saved|Cannot save file scene.rvl. The file is read-only"},
+      {"private", 0600, false, nullptr},
+  };
+  const mode_t Mask = ::umask(022);
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Sub = Path(Case.Name);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Sub + "/real")));
+    const std::string File = Sub + "/real/scene.rvl";
+    WriteBytes(File, "previous file");
+    ::chmod(File.c_str(), Case.Mode);
+    const std::string Named = Case.Link ? Sub + "/scene.rvl" : File;
+    if (Case.Link)
+      ASSERT_EQ(::symlink("real/scene.rvl", Named.c_str()), 0);
+    std::vector<unsigned> WrittenModes;
+    PFileReplacement::Hooks().AfterStep = [&](const std::string &Step) {
+      if (Step != "written")
+        return;
+      const QDir Real(QString::fromStdString(Sub + "/real"));
+      for (const QString &Name : Real.entryList({"*saving*"}, QDir::Files | QDir::Hidden)) {
+        struct stat Info;
+        if (::stat(Real.filePath(Name).toStdString().c_str(), &Info) == 0)
+          WrittenModes.push_back(Info.st_mode & 07777);
+      }
+    };
+    Prompts.Log.clear();
+    const bool Saved = Main->SaveScene(Named);
+    PFileReplacement::Hooks() = PFileReplacement::THooks();
+    EXPECT_EQ(Saved, Case.Refusal == nullptr);
+    const QStringList Files = QDir(QString::fromStdString(Sub + "/real")).entryList(QDir::Files);
+    if (Case.Refusal != nullptr) {
+      EXPECT_EQ(Prompts.Log, std::vector<std::string>{Case.Refusal});
+      EXPECT_EQ(ReadBytes(File), "previous file");
+      EXPECT_EQ(Files, QStringList{"scene.rvl"});
+    } else {
+      EXPECT_TRUE(Prompts.Log.empty());
+      PSceneFileRefusal Refusal;
+      std::unique_ptr<PSession> Read = OpenSceneFile(File, PSceneFileReadOptions(), Refusal);
+      ASSERT_NE(Read, nullptr) << Refusal.Text;
+      EXPECT_EQ(TopLevelNames(*Read->Scene()), std::vector<std::string>{"Camera_Saved"});
+      EXPECT_EQ(ReadBytes(Sub + "/real/scene.bak"), "previous file");
+      EXPECT_EQ(WrittenModes, std::vector<unsigned>{static_cast<unsigned>(Case.Mode)});
+      EXPECT_EQ(Files, (QStringList{"scene.bak", "scene.rvl"}));
+    }
+    struct stat Info;
+    ASSERT_EQ(::stat(File.c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 07777, Case.Mode);
+    if (Case.Link) {
+      const QFileInfo Link(QString::fromStdString(Named));
+      EXPECT_TRUE(Link.isSymLink());
+      EXPECT_EQ(QDir(QString::fromStdString(Sub)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                            QDir::System),
+                (QStringList{"real", "scene.rvl"}));
+    }
+  }
+  ::umask(Mask);
+
+  // A thread that looks for the file all through a hundred saves never misses it.
+  const std::string File = Path("present.rvl");
+  ASSERT_TRUE(Main->SaveScene(File));
+  std::atomic<bool> Saving{true};
+  std::atomic<long> Looks{0}, Missed{0};
+  std::thread Looker([&] {
+    struct stat Info;
+    while (Saving) {
+      ++Looks;
+      if (::stat(File.c_str(), &Info) != 0)
+        ++Missed;
+    }
+  });
+  int Saves = 0;
+  while (Saves < 100 && Main->SaveScene(File))
+    ++Saves;
+  Saving = false;
+  Looker.join();
+  EXPECT_EQ(Saves, 100);
+  EXPECT_GT(Looks, 0);
+  EXPECT_EQ(Missed, 0) << "times the file was missing, of " << Looks << " looks";
+  EXPECT_EQ(ReadBytes(RVLBackupFileName(File)), ReadBytes(File));
 }
 
 TEST_F(Documents, RecentFilesMenuAndPathsWithBlanksCommasAndQuotes) {

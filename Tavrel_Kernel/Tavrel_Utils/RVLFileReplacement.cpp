@@ -1,0 +1,419 @@
+#include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
+
+#include "Tavrel_Math/RVLAssertion.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <streambuf>
+#include <string>
+
+namespace RVL {
+namespace {
+
+// Links followed before a chain counts as a loop, as the system counts them.
+constexpr int MostLinksFollowed = 40;
+
+// The temporaries of this process that are in use, so that a sweep spares them and two
+// replacements of one file at once get names of their own.
+std::mutex &LiveTemporariesLock() {
+  static std::mutex Lock;
+  return Lock;
+}
+
+std::set<std::string> &LiveTemporaries() {
+  static std::set<std::string> Names;
+  return Names;
+}
+
+// Claims the first free name of the form File.saving-<pid>[-<n>].
+std::string ClaimTemporaryName(const std::string &File) {
+  const std::lock_guard<std::mutex> Guard(LiveTemporariesLock());
+  const std::string Stem = File + ".saving-" + std::to_string(::getpid());
+  std::string Name = Stem;
+  for (int N = 2; LiveTemporaries().count(Name) != 0; ++N)
+    Name = Stem + "-" + std::to_string(N);
+  LiveTemporaries().insert(Name);
+  return Name;
+}
+
+void ReleaseTemporaryName(const std::string &Name) {
+  if (Name.empty())
+    return;
+  const std::lock_guard<std::mutex> Guard(LiveTemporariesLock());
+  LiveTemporaries().erase(Name);
+}
+
+bool IsLiveTemporary(const std::string &Name) {
+  const std::lock_guard<std::mutex> Guard(LiveTemporariesLock());
+  return LiveTemporaries().count(Name) != 0;
+}
+
+// Reads a process id of up to nine digits at Text[At], advancing At past it.
+bool ReadProcessId(const std::string &Text, std::size_t &At, pid_t &Id) {
+  const std::size_t Start = At;
+  long Value = 0;
+  while (At < Text.size() && Text[At] >= '0' && Text[At] <= '9' && At - Start < 9)
+    Value = Value * 10 + (Text[At++] - '0');
+  Id = static_cast<pid_t>(Value);
+  return At > Start && Value > 0;
+}
+
+// Whether Entry is a temporary of a save of the file named Base, and of which process:
+// "Base.saving-<pid>" or "Base.saving-<pid>-<n>", and "Base.<pid>.saving", the name the kernel's
+// save once used.
+bool IsTemporaryOf(const std::string &Entry, const std::string &Base, pid_t &Owner) {
+  if (Entry.size() <= Base.size() + 1 || Entry.compare(0, Base.size(), Base) != 0 ||
+      Entry[Base.size()] != '.')
+    return false;
+  std::size_t At = Base.size() + 1;
+  static const std::string Saving = "saving-";
+  if (Entry.compare(At, Saving.size(), Saving) == 0) {
+    At += Saving.size();
+    if (!ReadProcessId(Entry, At, Owner))
+      return false;
+    if (At == Entry.size())
+      return true;
+    pid_t Number = 0;
+    ++At;
+    return Entry[At - 1] == '-' && ReadProcessId(Entry, At, Number) && At == Entry.size();
+  }
+  return ReadProcessId(Entry, At, Owner) && Entry.compare(At, std::string::npos, ".saving") == 0;
+}
+
+bool ProcessIsGone(pid_t Id) { return ::kill(Id, 0) != 0 && errno == ESRCH; }
+
+// Removes the temporaries that saves of Folder + Base by processes now gone left behind.
+void SweepStaleTemporaries(const std::string &Folder, const std::string &Base) {
+  DIR *Entries = ::opendir(Folder.empty() ? "." : Folder.c_str());
+  if (Entries == nullptr)
+    return;
+  while (const dirent *Entry = ::readdir(Entries)) {
+    pid_t Owner = 0;
+    if (!IsTemporaryOf(Entry->d_name, Base, Owner))
+      continue;
+    const std::string Name = Folder + Entry->d_name;
+    if (Owner == ::getpid() ? IsLiveTemporary(Name) : !ProcessIsGone(Owner))
+      continue;
+    struct stat Info;
+    if (::lstat(Name.c_str(), &Info) == 0 && S_ISREG(Info.st_mode))
+      ::unlink(Name.c_str());
+  }
+  ::closedir(Entries);
+}
+
+// The folder part of a path, with its slash; "" for a bare name.
+std::string FolderOf(const std::string &Path) {
+  const std::size_t Slash = Path.rfind('/');
+  return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
+}
+
+// Follows the symbolic links that name Path's last component, to the file they end at (which may
+// not exist yet). Returns false with errno set for a loop or an unreadable link.
+bool FollowLinks(const std::string &Path, std::string &Resolved) {
+  Resolved = Path;
+  for (int Followed = 0;; ++Followed) {
+    struct stat Info;
+    if (::lstat(Resolved.c_str(), &Info) != 0 || !S_ISLNK(Info.st_mode))
+      return true;
+    if (Followed == MostLinksFollowed) {
+      errno = ELOOP;
+      return false;
+    }
+    std::string Link(PATH_MAX, '\0');
+    const ssize_t Length = ::readlink(Resolved.c_str(), &Link[0], Link.size());
+    if (Length < 0)
+      return false;
+    Link.resize(static_cast<std::size_t>(Length));
+    Resolved = !Link.empty() && Link[0] == '/' ? Link : FolderOf(Resolved) + Link;
+  }
+}
+
+int SyncDescriptor(int Descriptor) {
+  const PFileReplacement::THooks &Hooks = PFileReplacement::Hooks();
+  return Hooks.Sync ? Hooks.Sync(Descriptor) : ::fsync(Descriptor);
+}
+
+void Told(const char *Step) {
+  const PFileReplacement::THooks &Hooks = PFileReplacement::Hooks();
+  if (Hooks.AfterStep)
+    Hooks.AfterStep(Step);
+}
+
+// Gives a new file the owner and group of the file it stands for, where the system allows (the
+// superuser: both; a member of the group: the group), then its mode, which a change of owner may
+// have cleared bits of.
+bool TakeOwnerAndMode(int Descriptor, const struct stat &Original) {
+  struct stat Info;
+  if (::fstat(Descriptor, &Info) == 0 &&
+      (Info.st_uid != Original.st_uid || Info.st_gid != Original.st_gid) &&
+      ::fchown(Descriptor, Original.st_uid, Original.st_gid) != 0)
+    (void)::fchown(Descriptor, static_cast<uid_t>(-1), Original.st_gid);
+  return ::fchmod(Descriptor, Original.st_mode & 07777) == 0;
+}
+
+// Closes a descriptor, keeping errno when it was set before.
+void CloseQuietly(int Descriptor) {
+  const int Saved = errno;
+  ::close(Descriptor);
+  errno = Saved;
+}
+
+// Writes Bytes whole into Descriptor; false with errno set.
+bool WriteAll(int Descriptor, const char *Bytes, std::size_t Size) {
+  while (Size > 0) {
+    const ssize_t Written = ::write(Descriptor, Bytes, Size);
+    if (Written < 0 && errno == EINTR)
+      continue;
+    if (Written <= 0) {
+      if (Written == 0)
+        errno = EIO;
+      return false;
+    }
+    Bytes += Written;
+    Size -= static_cast<std::size_t>(Written);
+  }
+  return true;
+}
+
+// A stream buffer that writes into a file descriptor and keeps the error number of the first
+// write that failed; after it, every write fails.
+class TDescriptorBuffer : public std::streambuf {
+public:
+  TDescriptorBuffer() { setp(FBytes, FBytes + sizeof FBytes); }
+  void Attach(int Descriptor) { FDescriptor = Descriptor; }
+  int Error() const { return FError; }
+
+protected:
+  int_type overflow(int_type Char) override {
+    if (!Drain())
+      return traits_type::eof();
+    if (!traits_type::eq_int_type(Char, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(Char);
+      pbump(1);
+    }
+    return traits_type::not_eof(Char);
+  }
+  int sync() override { return Drain() ? 0 : -1; }
+
+private:
+  bool Drain() {
+    if (FError == 0 && FDescriptor >= 0 &&
+        !WriteAll(FDescriptor, pbase(), static_cast<std::size_t>(pptr() - pbase())))
+      FError = errno;
+    setp(FBytes, FBytes + sizeof FBytes);
+    return FError == 0 && FDescriptor >= 0;
+  }
+
+  char FBytes[65536];
+  int FDescriptor = -1;
+  int FError = 0;
+};
+
+// Copies the file From into a new file To with From's mode, owner and group, synced to disk.
+// False with errno set; nothing of To is left then.
+bool CopyFile(const std::string &From, const std::string &To) {
+  const int Source = ::open(From.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Source < 0)
+    return false;
+  struct stat Info;
+  const int Copy = ::fstat(Source, &Info) == 0
+                       ? ::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                Info.st_mode & 0777)
+                       : -1;
+  if (Copy < 0) {
+    CloseQuietly(Source);
+    return false;
+  }
+  bool Done = TakeOwnerAndMode(Copy, Info);
+  char Bytes[65536];
+  while (Done) {
+    const ssize_t Read = ::read(Source, Bytes, sizeof Bytes);
+    if (Read < 0 && errno == EINTR)
+      continue;
+    if (Read <= 0) {
+      Done = Read == 0;
+      break;
+    }
+    Done = WriteAll(Copy, Bytes, static_cast<std::size_t>(Read));
+  }
+  Done = Done && SyncDescriptor(Copy) == 0;
+  CloseQuietly(Source);
+  if (::close(Copy) != 0)
+    Done = false;
+  if (!Done) {
+    const int Saved = errno;
+    ::unlink(To.c_str());
+    errno = Saved;
+  }
+  return Done;
+}
+
+} // namespace
+
+std::string RVLBackupFileName(const std::string &FileName) {
+  const std::size_t Slash = FileName.rfind('/');
+  const std::size_t Dot = FileName.rfind('.');
+  if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash) ||
+      Dot == (Slash == std::string::npos ? 0 : Slash + 1))
+    return FileName + ".bak";
+  return FileName.substr(0, Dot) + ".bak";
+}
+
+struct PFileReplacement::TState {
+  TState() : Out(&Buffer) {}
+
+  // Fails with the given step and error number, removing the temporaries.
+  bool Fail(TFailure Step, int Error) {
+    Failure = Step;
+    ErrorNumber = Error;
+    Discard();
+    return false;
+  }
+  // Closes and removes the temporary, if there is one, and gives its name up.
+  void Discard() {
+    if (Descriptor >= 0)
+      CloseQuietly(Descriptor);
+    Descriptor = -1;
+    Buffer.Attach(-1);
+    if (Temporary.empty())
+      return;
+    const int Saved = errno;
+    ::unlink(Temporary.c_str());
+    errno = Saved;
+    ReleaseTemporaryName(Temporary);
+    Temporary.clear();
+  }
+  // Keeps the old file under its backup name, replacing an older backup only once the new one
+  // is complete.
+  bool MakeBackup() {
+    const std::string Backup = RVLBackupFileName(Target);
+    const std::string Staged = ClaimTemporaryName(Target);
+    const THooks &Seams = Hooks();
+    bool Made = (Seams.Link ? Seams.Link(Target.c_str(), Staged.c_str())
+                            : ::link(Target.c_str(), Staged.c_str())) == 0;
+    if (!Made)
+      Made = CopyFile(Target, Staged);
+    // A backup that is already the target itself (a save that stopped between its steps) makes
+    // the rename do nothing and leave the staged name: it goes in any case.
+    Made = Made && ::rename(Staged.c_str(), Backup.c_str()) == 0;
+    const int Error = errno;
+    ::unlink(Staged.c_str());
+    ReleaseTemporaryName(Staged);
+    errno = Error;
+    return Made;
+  }
+
+  TDescriptorBuffer Buffer;
+  std::ostream Out;
+  std::string Target;
+  std::string Temporary;
+  int Descriptor = -1;
+  bool Existed = false;
+  TFailure Failure = TFailure::None;
+  int ErrorNumber = 0;
+};
+
+PFileReplacement::PFileReplacement() : FState(std::make_unique<TState>()) {}
+
+PFileReplacement::~PFileReplacement() { FState->Discard(); }
+
+PFileReplacement::THooks &PFileReplacement::Hooks() {
+  static THooks Seams;
+  return Seams;
+}
+
+bool PFileReplacement::Begin(const std::string &FileName) {
+  TState &S = *FState;
+  RVL_CHECK_TEXT(S.Temporary.empty(), "Temporary.empty()");
+  if (!FollowLinks(FileName, S.Target))
+    return S.Fail(TFailure::Create, errno);
+  struct stat Info;
+  S.Existed = ::stat(S.Target.c_str(), &Info) == 0;
+  if (S.Existed && !S_ISREG(Info.st_mode))
+    return S.Fail(TFailure::NotRegular, 0);
+  if (S.Existed && (Info.st_mode & 0222) == 0)
+    return S.Fail(TFailure::ReadOnly, 0);
+  if (S.Existed && ::access(S.Target.c_str(), W_OK) != 0)
+    return S.Fail(TFailure::ReadOnly, errno);
+
+  const std::string Folder = FolderOf(S.Target);
+  SweepStaleTemporaries(Folder, S.Target.substr(Folder.size()));
+  S.Temporary = ClaimTemporaryName(S.Target);
+  // Created no more open than the file it replaces (the umask may take more away), so that a
+  // private file's new content is never readable by others, not even for a moment.
+  S.Descriptor = ::open(S.Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                        S.Existed ? (Info.st_mode & 0777) : 0666);
+  if (S.Descriptor < 0) {
+    const int Error = errno;
+    ReleaseTemporaryName(S.Temporary);
+    S.Temporary.clear();
+    return S.Fail(TFailure::Create, Error);
+  }
+  if (S.Existed && !TakeOwnerAndMode(S.Descriptor, Info))
+    return S.Fail(TFailure::Create, errno);
+  S.Buffer.Attach(S.Descriptor);
+  S.Out.clear();
+  Told("created");
+  return true;
+}
+
+std::ostream &PFileReplacement::Stream() { return FState->Out; }
+
+bool PFileReplacement::Commit(bool Backup) {
+  TState &S = *FState;
+  RVL_CHECK_TEXT(S.Descriptor >= 0, "Descriptor >= 0");
+  S.Out.flush();
+  if (S.Buffer.Error() != 0 || !S.Out)
+    return S.Fail(TFailure::Write, S.Buffer.Error() != 0 ? S.Buffer.Error() : EIO);
+  // The bytes are on the disk before any name points at them.
+  if (SyncDescriptor(S.Descriptor) != 0)
+    return S.Fail(TFailure::Write, errno);
+  const int Descriptor = S.Descriptor;
+  S.Descriptor = -1;
+  S.Buffer.Attach(-1);
+  if (::close(Descriptor) != 0)
+    return S.Fail(TFailure::Write, errno);
+  Told("written");
+
+  if (Backup && S.Existed) {
+    if (!S.MakeBackup())
+      return S.Fail(TFailure::Backup, errno);
+    Told("backup");
+  }
+  if (::rename(S.Temporary.c_str(), S.Target.c_str()) != 0)
+    return S.Fail(TFailure::Replace, errno);
+  ReleaseTemporaryName(S.Temporary);
+  S.Temporary.clear();
+  Told("replaced");
+  // The rename lasts once the folder is on the disk too.
+  const std::string Folder = FolderOf(S.Target);
+  const int FolderDescriptor =
+      ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (FolderDescriptor >= 0) {
+    (void)SyncDescriptor(FolderDescriptor);
+    ::close(FolderDescriptor);
+  }
+  return true;
+}
+
+PFileReplacement::TFailure PFileReplacement::Failure() const { return FState->Failure; }
+
+int PFileReplacement::ErrorNumber() const {
+  // A write that failed is known before Commit reports it.
+  return FState->ErrorNumber != 0 ? FState->ErrorNumber : FState->Buffer.Error();
+}
+
+const std::string &PFileReplacement::Target() const { return FState->Target; }
+
+const std::string &PFileReplacement::Temporary() const { return FState->Temporary; }
+
+} // namespace RVL

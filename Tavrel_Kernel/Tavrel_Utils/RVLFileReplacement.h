@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace RVL {
+
+// The backup name of a file: its extension replaced by ".bak" (appended when it has none), so
+// two files that differ only in their extension share one backup.
+TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
+
+// Replaces a whole file so that its name holds the old or the complete new content at every
+// moment, also when the process is killed or the power fails:
+// - Begin follows a symbolic link to the file it names, which is replaced beside itself while
+//   the link stays a link. It refuses anything but a regular file, a read-only file (no write
+//   permission bit: refused to the superuser too) and a file the user may not write. It removes
+//   the temporaries that replacements of the same file by processes now gone left behind, and
+//   creates its own beside the file, from the start with the file's mode (a new file: what the
+//   umask leaves of 0666) and, where the system allows, the file's owner and group.
+// - The new bytes go through Stream().
+// - Commit syncs the temporary to disk; with Backup, it keeps the old file under its backup name
+//   (a hard link, a copy where links are impossible), replacing an older backup in one step; it
+//   renames the temporary over the file in one step and syncs the folder, so that the rename
+//   lasts.
+// A replacement that was not committed removes its temporary when destroyed. Temporaries are
+// named "<file>.saving-<process id>", with "-<n>" added when one process has several at once.
+class TAVREL3D_KERNEL_API PFileReplacement {
+public:
+  // Where a replacement failed. Nothing was changed but the temporaries, which are removed.
+  enum class TFailure { None, NotRegular, ReadOnly, Create, Write, Backup, Replace };
+
+  PFileReplacement();
+  ~PFileReplacement();
+  PFileReplacement(const PFileReplacement &) = delete;
+  PFileReplacement &operator=(const PFileReplacement &) = delete;
+
+  bool Begin(const std::string &FileName);
+  // Valid between a successful Begin and Commit. A failed write is kept for Commit to report.
+  std::ostream &Stream();
+  bool Commit(bool Backup);
+
+  TFailure Failure() const;
+  // The system's error number of the failure; 0 for a file that is not regular or has no write
+  // permission bit.
+  int ErrorNumber() const;
+  // The file replaced (links followed), and its temporary while there is one.
+  const std::string &Target() const;
+  const std::string &Temporary() const;
+
+  // Seams for tests: told after each step ("created", "written", "backup", "replaced"), and in
+  // place of the system's link and fsync calls when set.
+  struct THooks {
+    std::function<void(const std::string &Step)> AfterStep;
+    std::function<int(const char *Existing, const char *NewName)> Link;
+    std::function<int(int Descriptor)> Sync;
+  };
+  static THooks &Hooks();
+
+private:
+  struct TState;
+  std::unique_ptr<TState> FState;
+};
+
+} // namespace RVL
