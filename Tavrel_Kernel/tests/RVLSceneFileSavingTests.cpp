@@ -13,13 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,36 +26,8 @@ namespace RVL {
 namespace {
 
 using SceneFileTest::FileBytes;
-
-// A folder of its own under the system's temporary folder, removed with its files.
-class SavingFolder {
-public:
-  SavingFolder() {
-    std::string Pattern = (std::filesystem::temp_directory_path() / "rvlsaving-XXXXXX").string();
-    FPath = ::mkdtemp(&Pattern[0]);
-  }
-  ~SavingFolder() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(FPath, Ignored);
-  }
-  std::string operator/(const std::string &Name) const { return FPath + "/" + Name; }
-  // The names in the folder (or one of its folders), sorted.
-  std::vector<std::string> Names(const std::string &Sub = "") const {
-    std::vector<std::string> Names;
-    for (const auto &Entry : std::filesystem::directory_iterator(FPath + "/" + Sub))
-      Names.push_back(Entry.path().filename().string());
-    std::sort(Names.begin(), Names.end());
-    return Names;
-  }
-
-private:
-  std::string FPath;
-};
-
-std::string SavedBytes(const std::string &Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
+using SceneFileTest::FileContents;
+using SceneFileTest::TemporaryFolder;
 
 void PutBytes(const std::string &Path, const std::string &Bytes) {
   std::ofstream(Path, std::ios::binary | std::ios::trunc) << Bytes;
@@ -70,9 +40,9 @@ struct stat StatOf(const std::string &Path) {
 }
 
 // The modes of the temporaries of saves in a folder.
-std::vector<unsigned> TemporaryModes(const SavingFolder &Folder, const std::string &Sub) {
+std::vector<unsigned> TemporaryModes(const TemporaryFolder &Folder, const std::string &Sub) {
   std::vector<unsigned> Modes;
-  for (const std::string &Name : Folder.Names(Sub))
+  for (const std::string &Name : Folder.Files(Sub))
     if (Name.find(".saving") != std::string::npos)
       Modes.push_back(StatOf(Folder / (Sub + "/" + Name)).st_mode & 07777);
   return Modes;
@@ -119,7 +89,7 @@ TEST_F(SceneFileSaving, LinksReadOnlyFilesModesAndOwners) {
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    SavingFolder Folder;
+    TemporaryFolder Folder;
     std::filesystem::create_directory(Folder / "real");
     const std::string File = Folder / "real/scene.rvl";
     PutBytes(File, FileBytes(*Old));
@@ -140,10 +110,10 @@ TEST_F(SceneFileSaving, LinksReadOnlyFilesModesAndOwners) {
       } catch (const PFilerException &Error) {
         EXPECT_EQ(Error.Message, Case.Refusal);
       }
-      EXPECT_EQ(SavedBytes(File), FileBytes(*Old));
+      EXPECT_EQ(FileContents(File), FileBytes(*Old));
     } else {
       SaveSceneFile(Named, *New, PSceneFileWriteOptions());
-      EXPECT_EQ(SavedBytes(File), FileBytes(*New));
+      EXPECT_EQ(FileContents(File), FileBytes(*New));
       EXPECT_EQ(WrittenModes, std::vector<unsigned>{static_cast<unsigned>(Case.Mode)});
     }
     EXPECT_EQ(StatOf(File).st_mode & 07777, Case.Mode);
@@ -155,9 +125,9 @@ TEST_F(SceneFileSaving, LinksReadOnlyFilesModesAndOwners) {
       std::error_code Error;
       EXPECT_TRUE(std::filesystem::is_symlink(Named, Error));
       EXPECT_EQ(std::filesystem::read_symlink(Named, Error), "real/scene.rvl");
-      EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"link.rvl", "real"}));
+      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"link.rvl", "real"}));
     }
-    EXPECT_EQ(Folder.Names("real"), std::vector<std::string>{"scene.rvl"});
+    EXPECT_EQ(Folder.Files("real"), std::vector<std::string>{"scene.rvl"});
   }
 }
 
@@ -180,7 +150,7 @@ TEST_F(SceneFileSaving, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveNoTempo
   Next.Scene()->SetFrameCount(40);
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(std::string(Case.Step) + (Case.Backup ? ", with a backup" : ""));
-    SavingFolder Folder;
+    TemporaryFolder Folder;
     const std::string File = Folder / "scene.rvl";
     PutBytes(File, FileBytes(*Old));
     ::chmod(File.c_str(), 0600);
@@ -210,14 +180,14 @@ TEST_F(SceneFileSaving, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveNoTempo
     ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
     ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << Status;
 
-    EXPECT_EQ(SavedBytes(File), FileBytes(Case.NewUnderName ? *New : *Old));
+    EXPECT_EQ(FileContents(File), FileBytes(Case.NewUnderName ? *New : *Old));
     const bool Backed = Case.Backup && (Case.NewUnderName || std::string(Case.Step) == "backup");
-    EXPECT_EQ(SavedBytes(Folder / "scene.bak"), Backed ? FileBytes(*Old) : "older backup");
+    EXPECT_EQ(FileContents(Folder / "scene.bak"), Backed ? FileBytes(*Old) : "older backup");
     const std::string Left = "scene.rvl.saving-" + std::to_string(Child);
     if (Case.NewUnderName) {
-      EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"scene.bak", "scene.rvl"}));
+      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.bak", "scene.rvl"}));
     } else {
-      EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"scene.bak", "scene.rvl", Left}));
+      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.bak", "scene.rvl", Left}));
       EXPECT_EQ(StatOf(Folder / Left).st_mode & 07777, 0600u);
     }
 
@@ -229,8 +199,8 @@ TEST_F(SceneFileSaving, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveNoTempo
     PutBytes(Folder / "scene.rvl.saving-1", "being written");
     PutBytes(Folder / Others, "another file's");
     SaveSceneFile(File, Next, PSceneFileWriteOptions());
-    EXPECT_EQ(SavedBytes(File), FileBytes(Next));
-    EXPECT_EQ(Folder.Names(), (std::vector<std::string>{Others, "scene.bak", "scene.rvl",
+    EXPECT_EQ(FileContents(File), FileBytes(Next));
+    EXPECT_EQ(Folder.Files(), (std::vector<std::string>{Others, "scene.bak", "scene.rvl",
                                                         "scene.rvl.saving-1"}));
   }
 }
@@ -239,7 +209,7 @@ TEST_F(SceneFileSaving, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveNoTempo
 // the temporary is synced before the rename, its folder after it. A sync that fails fails the
 // save, which leaves the file as it was.
 TEST_F(SceneFileSaving, TheBytesAreSyncedBeforeTheRenameAndTheFolderAfterIt) {
-  SavingFolder Folder;
+  TemporaryFolder Folder;
   const std::string File = Folder / "scene.rvl";
   PutBytes(File, FileBytes(*Old));
   char Real[PATH_MAX];
@@ -253,7 +223,7 @@ TEST_F(SceneFileSaving, TheBytesAreSyncedBeforeTheRenameAndTheFolderAfterIt) {
     const std::string What = Name == Real ? "folder"
                              : Name.find("/scene.rvl.saving-") != std::string::npos ? "temporary"
                                                                                      : Name;
-    Synced.push_back(What + (SavedBytes(File) == FileBytes(*New) ? ", new file" : ", old file"));
+    Synced.push_back(What + (FileContents(File) == FileBytes(*New) ? ", new file" : ", old file"));
     return ::fsync(Descriptor);
   };
   SaveSceneFile(File, *New, PSceneFileWriteOptions());
@@ -269,8 +239,8 @@ TEST_F(SceneFileSaving, TheBytesAreSyncedBeforeTheRenameAndTheFolderAfterIt) {
   } catch (const PFilerException &Error) {
     EXPECT_EQ(Error.Message, "write failure");
   }
-  EXPECT_EQ(SavedBytes(File), FileBytes(*New));
-  EXPECT_EQ(Folder.Names(), std::vector<std::string>{"scene.rvl"});
+  EXPECT_EQ(FileContents(File), FileBytes(*New));
+  EXPECT_EQ(Folder.Files(), std::vector<std::string>{"scene.rvl"});
 }
 
 // The backup is a second name of the old file; where the file system has no links, a copy of it
@@ -278,7 +248,7 @@ TEST_F(SceneFileSaving, TheBytesAreSyncedBeforeTheRenameAndTheFolderAfterIt) {
 TEST_F(SceneFileSaving, TheBackupIsALinkOrWhereLinksAreImpossibleACopy) {
   for (const bool Links : {true, false}) {
     SCOPED_TRACE(Links ? "links" : "no links");
-    SavingFolder Folder;
+    TemporaryFolder Folder;
     const std::string File = Folder / "scene.rvl";
     PutBytes(File, "old");
     ::chmod(File.c_str(), 0640);
@@ -294,11 +264,11 @@ TEST_F(SceneFileSaving, TheBackupIsALinkOrWhereLinksAreImpossibleACopy) {
     ASSERT_TRUE(Replacement.Begin(File));
     Replacement.Stream() << "new";
     ASSERT_TRUE(Replacement.Commit(true)) << static_cast<int>(Replacement.Failure());
-    EXPECT_EQ(SavedBytes(File), "new");
-    EXPECT_EQ(SavedBytes(Folder / "scene.bak"), "old");
+    EXPECT_EQ(FileContents(File), "new");
+    EXPECT_EQ(FileContents(Folder / "scene.bak"), "old");
     EXPECT_EQ(StatOf(Folder / "scene.bak").st_mode & 07777, 0640u);
     EXPECT_EQ(StatOf(Folder / "scene.bak").st_ino == OldFile, Links);
-    EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"scene.bak", "scene.rvl"}));
+    EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.bak", "scene.rvl"}));
   }
 }
 

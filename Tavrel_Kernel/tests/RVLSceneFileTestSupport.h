@@ -13,14 +13,20 @@
 #include "Tavrel_Kernel/tests/RVLTestFactories.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace RVL {
 namespace SceneFileTest {
@@ -478,6 +484,39 @@ inline std::unique_ptr<PSession> Read(const std::string &Bytes, PSceneFileRefusa
                                       const PSceneFileReadOptions &Options = {}) {
   std::istringstream In(Bytes, std::ios::binary);
   return OpenSceneFile(In, "scene.rvl", Options, Refusal);
+}
+
+// A folder of its own under the system's temporary folder, removed with its files.
+class TemporaryFolder {
+public:
+  TemporaryFolder() {
+    std::string Pattern = (std::filesystem::temp_directory_path() / "rvlscenefile-XXXXXX").string();
+    FPath = ::mkdtemp(&Pattern[0]);
+  }
+  ~TemporaryFolder() {
+    std::error_code Ignored;
+    std::filesystem::permissions(FPath + "/locked.rvl", std::filesystem::perms::owner_all, Ignored);
+    std::filesystem::remove_all(FPath, Ignored);
+  }
+  TemporaryFolder(const TemporaryFolder &) = delete;
+  TemporaryFolder &operator=(const TemporaryFolder &) = delete;
+  std::string operator/(const std::string &Name) const { return FPath + "/" + Name; }
+  // The names in the folder, or in one of its folders, sorted.
+  std::vector<std::string> Files(const std::string &Sub = "") const {
+    std::vector<std::string> Names;
+    for (const auto &Entry : std::filesystem::directory_iterator(FPath + "/" + Sub))
+      Names.push_back(Entry.path().filename().string());
+    std::sort(Names.begin(), Names.end());
+    return Names;
+  }
+
+private:
+  std::string FPath;
+};
+
+inline std::string FileContents(const std::string &Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
 }
 
 } // namespace SceneFileTest

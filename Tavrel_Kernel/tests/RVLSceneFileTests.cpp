@@ -25,7 +25,9 @@ using AnimationTest::MakeChunk;
 using SceneFileTest::Chunk;
 using SceneFileTest::FileBytes;
 using SceneFileTest::KeepAsSeed;
+using SceneFileTest::FileContents;
 using SceneFileTest::Read;
+using SceneFileTest::TemporaryFolder;
 using SceneFileTest::TopLevelNames;
 
 const std::string Signature("\xD5RVLsdf\x1A", 8);
@@ -47,35 +49,6 @@ std::uint32_t WordAt(const std::string &Bytes, std::size_t At) {
   for (int i = 3; i >= 0; --i)
     Word = (Word << 8) | static_cast<unsigned char>(Bytes.at(At + i));
   return Word;
-}
-
-// A folder of its own under the system's temporary folder, removed with its files.
-class TemporaryFolder {
-public:
-  TemporaryFolder() {
-    std::string Pattern = (std::filesystem::temp_directory_path() / "rvlscenefile-XXXXXX").string();
-    FPath = ::mkdtemp(&Pattern[0]);
-  }
-  ~TemporaryFolder() {
-    std::error_code Ignored;
-    std::filesystem::permissions(FPath + "/locked.rvl", std::filesystem::perms::owner_all, Ignored);
-    std::filesystem::remove_all(FPath, Ignored);
-  }
-  std::string operator/(const std::string &Name) const { return FPath + "/" + Name; }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> Names;
-    for (const auto &Entry : std::filesystem::directory_iterator(FPath))
-      Names.push_back(Entry.path().filename().string());
-    return Names;
-  }
-
-private:
-  std::string FPath;
-};
-
-std::string FileContents(const std::string &Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
 }
 
 void WriteFile(const std::string &Path, const std::string &Bytes) {

@@ -104,6 +104,12 @@ TEST_F(SafeFileWriter, AFailureNamesFileAndReasonAndKeepsOldFileAndBackup) {
   EXPECT_EQ(Read(Path), "old");
   EXPECT_EQ(Read(Folder + "/scene.bak"), "older");
   EXPECT_EQ(Entries(), "scene.bak\nscene.pov\n");
+  // A read-only file is refused, to the superuser too, and stays as it was.
+  chmod(Path.c_str(), 0444);
+  EXPECT_FALSE(RVLSafeWriteFile(Path, "new text", true, Error));
+  EXPECT_EQ(Error, "Cannot write file " + Path + ": it is read-only");
+  EXPECT_EQ(Read(Path), "old");
+  EXPECT_EQ(Entries(), "scene.bak\nscene.pov\n");
   // A folder in the target's place is refused as well.
   mkdir((Folder + "/dir.pov").c_str(), 0700);
   EXPECT_FALSE(RVLSafeWriteFile(Folder + "/dir.pov", "x", false, Error));
