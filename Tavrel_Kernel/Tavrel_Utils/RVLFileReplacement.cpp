@@ -155,8 +155,10 @@ bool TakeOwnerAndMode(int Descriptor, const struct stat &Original) {
   struct stat Info;
   if (::fstat(Descriptor, &Info) == 0 &&
       (Info.st_uid != Original.st_uid || Info.st_gid != Original.st_gid) &&
-      ::fchown(Descriptor, Original.st_uid, Original.st_gid) != 0)
-    (void)::fchown(Descriptor, static_cast<uid_t>(-1), Original.st_gid);
+      ::fchown(Descriptor, Original.st_uid, Original.st_gid) != 0 &&
+      ::fchown(Descriptor, static_cast<uid_t>(-1), Original.st_gid) != 0) {
+    // Neither is allowed: the new file belongs to this user, as any file the user makes.
+  }
   return ::fchmod(Descriptor, Original.st_mode & 07777) == 0;
 }
 
@@ -336,6 +338,9 @@ bool PFileReplacement::Begin(const std::string &FileName) {
   RVL_CHECK_TEXT(S.Temporary.empty(), "Temporary.empty()");
   if (!FollowLinks(FileName, S.Target))
     return S.Fail(TFailure::Create, errno);
+  const std::string Folder = FolderOf(S.Target);
+  if (S.Target.size() == Folder.size())
+    return S.Fail(TFailure::Create, ENOENT);
   struct stat Info;
   S.Existed = ::stat(S.Target.c_str(), &Info) == 0;
   if (S.Existed && !S_ISREG(Info.st_mode))
@@ -345,7 +350,6 @@ bool PFileReplacement::Begin(const std::string &FileName) {
   if (S.Existed && ::access(S.Target.c_str(), W_OK) != 0)
     return S.Fail(TFailure::ReadOnly, errno);
 
-  const std::string Folder = FolderOf(S.Target);
   SweepStaleTemporaries(Folder, S.Target.substr(Folder.size()));
   S.Temporary = ClaimTemporaryName(S.Target);
   // Created no more open than the file it replaces (the umask may take more away), so that a

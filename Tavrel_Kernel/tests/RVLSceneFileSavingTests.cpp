@@ -96,8 +96,9 @@ TEST_F(SceneFileSaving, LinksReadOnlyFilesModesAndOwners) {
     ::chmod(File.c_str(), Case.Mode);
     const bool Chowned = Case.Nobody && ::geteuid() == 0 && ::chown(File.c_str(), 65534, 65534) == 0;
     const std::string Named = Case.Link ? Folder / "link.rvl" : File;
-    if (Case.Link)
+    if (Case.Link) {
       ASSERT_EQ(::symlink("real/scene.rvl", Named.c_str()), 0);
+    }
     std::vector<unsigned> WrittenModes;
     PFileReplacement::Hooks().AfterStep = [&](const std::string &Step) {
       if (Step == "written")

@@ -552,8 +552,9 @@ TEST_F(Documents, SavesThroughLinksKeepModesRefuseReadOnlyFilesAndAlwaysLeaveAFi
     WriteBytes(File, "previous file");
     ::chmod(File.c_str(), Case.Mode);
     const std::string Named = Case.Link ? Sub + "/scene.rvl" : File;
-    if (Case.Link)
+    if (Case.Link) {
       ASSERT_EQ(::symlink("real/scene.rvl", Named.c_str()), 0);
+    }
     std::vector<unsigned> WrittenModes;
     PFileReplacement::Hooks().AfterStep = [&](const std::string &Step) {
       if (Step != "written")
