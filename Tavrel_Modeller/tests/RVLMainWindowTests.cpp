@@ -191,7 +191,7 @@ TEST(MainWindow, MenuItemsShowTheKeysAndPicturesOfTheirActions) {
         continue;
       SCOPED_TRACE(Item->objectName().toStdString());
       ++Carrying;
-      EXPECT_EQ(Target->shortcut(), Item->shortcut());
+      EXPECT_EQ(Target->shortcut().toString(), Item->shortcut().toString());
       EXPECT_EQ(Target->icon().cacheKey(), Item->icon().cacheKey());
       EXPECT_EQ(Target->text(), Item->text());
     }
@@ -200,7 +200,7 @@ TEST(MainWindow, MenuItemsShowTheKeysAndPicturesOfTheirActions) {
       SCOPED_TRACE(Name);
       auto *Item = Form_Main->findChild<QAction *>(QString::fromLatin1(Name));
       ASSERT_NE(nullptr, Item);
-      EXPECT_EQ(QKeySequence(QString::fromLatin1(Key)), Item->shortcut());
+      EXPECT_EQ(QKeySequence(QString::fromLatin1(Key)).toString(), Item->shortcut().toString());
     }
   }
   for (const char *Name : {"MenuItem_MainMenu_Save", "MenuItem_MainMenu_Cut",
@@ -230,7 +230,10 @@ TEST(MainWindow, EachTopLevelMenuOpensWithAnAltKeyOfItsOwn) {
     // A closed menu leaves the window inactive without a window manager to hand it back.
     ActivateMainWindow();
     const QKeySequence Mnemonic = QKeySequence::mnemonic(Top->text());
-    ASSERT_FALSE(Mnemonic.isEmpty()) << "no letter";
+    if (Mnemonic.isEmpty()) {
+      ADD_FAILURE() << "no letter";
+      continue;
+    }
     EXPECT_TRUE(Keys.insert(Mnemonic[0].toCombined()).second) << "a letter of another menu";
     QTest::keyClick(Form_Main, Mnemonic[0].key(), Mnemonic[0].keyboardModifiers());
     EXPECT_EQ(Top->menu(), QApplication::activePopupWidget());
