@@ -4,6 +4,7 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomTrackDialog.h"
@@ -93,14 +94,6 @@ void Recarry(const TForm_Main &Main, QAction *Item, QAction *Target) {
     QObject::disconnect(Item, &QAction::triggered, Old, nullptr);
   }
   CarryAction(Item, Target);
-}
-
-// Moves a tool button to Target. The button drops the action it ran before: a button holding
-// more than one action shows them in a drop-down menu.
-void Rebind(QToolButton *Button, QAction *Target) {
-  if (QAction *Old = Button->defaultAction(); Old != nullptr && Old != Target)
-    Button->removeAction(Old);
-  Button->setDefaultAction(Target);
 }
 
 // The text field that has the focus, as the standard edit actions see it.
@@ -339,7 +332,7 @@ void TForm_Main::RouteEditActions(bool Standard) {
     // The carried shortcut moves with the action, so the item shows the key that runs it.
     Recarry(*this, Item, Target);
     if (QToolButton *Button = ToolButton(Route.Button))
-      Rebind(Button, Target);
+      SetToolButtonAction(Button, Target);
   }
   UpdateDebugPanel();
 }
