@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace RVL {
@@ -91,6 +92,12 @@ bool HandleMouseWheel(QWidget *, Qt::KeyboardModifiers, int WheelDelta, const QP
     }
   }
   return Scrolled;
+}
+
+void SetToolButtonAction(QToolButton *Button, QAction *Action) {
+  if (QAction *Old = Button->defaultAction(); Old != nullptr && Old != Action)
+    Button->removeAction(Old);
+  Button->setDefaultAction(Action);
 }
 
 } // namespace RVL

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <Qt>
 
+class QAction;
+class QToolButton;
 class QWidget;
 
 namespace RVL {
@@ -36,5 +38,9 @@ TAVREL3D_CONTROLS_API void SetWheelScrollLinesSource(TWheelScrollLinesSource Sou
 
 TAVREL3D_CONTROLS_API bool HandleMouseWheel(QWidget *Form, Qt::KeyboardModifiers Shift,
                                             int WheelDelta, const QPoint &MousePos);
+
+// Lets a tool button run and show Action from now on. The button drops the action it ran before:
+// a button holding more than one action offers them all in a drop-down menu.
+TAVREL3D_CONTROLS_API void SetToolButtonAction(QToolButton *Button, QAction *Action);
 
 } // namespace RVL

@@ -4,6 +4,7 @@
 
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel3D_Shared/Tavrel3D_TextEditor/RVLInspectScriptForm.h"
@@ -431,7 +432,7 @@ void TForm_MaterialEditor::SetEditShortcutsTarget(bool TextControls) {
       FEditMenu->removeAction(Other);
     }
     if (auto *Button = findChild<QToolButton *>(QString::fromLatin1(EditorEditButtons[K])))
-      Button->setDefaultAction(Target);
+      SetToolButtonAction(Button, Target);
   }
 }
 

@@ -252,17 +252,6 @@ QKeySequence ToolKey(const std::string &Key) {
   return QKeySequence(QString::fromStdString(Key).toUpper());
 }
 
-// Lets a menu item carry an action: the item shows the action's caption and state and runs it.
-void Carry(QAction *Item, QAction *Target) {
-  Item->setText(Target->text());
-  Item->setEnabled(Target->isEnabled());
-  QObject::connect(Target, &QAction::changed, Item, [Item, Target] {
-    Item->setEnabled(Target->isEnabled());
-    Item->setChecked(Target->isChecked());
-  });
-  QObject::connect(Item, &QAction::triggered, Target, [Target] { Target->trigger(); });
-}
-
 QAction *MenuItem(QMenu *Menu, const char *Name, const QString &Text, bool Enabled) {
   QAction *Item = Menu->addAction(Text);
   Item->setObjectName(QString::fromLatin1(Name));
@@ -686,7 +675,7 @@ void TForm_Main::CreateMenus() {
   };
   auto Carried = [&](QMenu *Menu, const char *Name, const char *ActionName) {
     QAction *Item = MenuItem(Menu, Name, QString(), false);
-    Carry(Item, Action(ActionName));
+    CarryAction(Item, Action(ActionName));
     return Item;
   };
 
@@ -791,7 +780,7 @@ void TForm_Main::CreateMenus() {
     MenuItem_MainMenu_EvaluateAllSceneObjectsButUnionsAndMergesClick(EvaluateSome);
   });
 
-  QMenu *RenderMenu = TopMenu("MenuItem_MainMenu_Render", QStringLiteral("Render"));
+  QMenu *RenderMenu = TopMenu("MenuItem_MainMenu_Render", QStringLiteral("&Render"));
   Carried(RenderMenu, "MenuItem_MainMenu_RenderCurrentFrame", "Action_RenderCurrentFrame");
   Carried(RenderMenu, "MenuItem_MainMenu_RenderSelectedFrames", "Action_RenderSelectedFrames");
   RenderMenu->addSeparator();
@@ -810,7 +799,7 @@ void TForm_Main::CreateMenus() {
   TimeLine->setShortcut(QKeySequence(Qt::Key_F11));
   connect(TimeLine, &QAction::triggered, this, [this] { ShowObjectsTimeLine(); });
 
-  QMenu *SettingsMenu = TopMenu("MenuItem_MainMenu_Settings", QStringLiteral("&Settings"));
+  QMenu *SettingsMenu = TopMenu("MenuItem_MainMenu_Settings", QStringLiteral("Setti&ngs"));
   connect(MenuItem(SettingsMenu, "MenuItem_Options", QStringLiteral("Options..."), true),
           &QAction::triggered, this, [this] { MenuItem_OptionsClick(); });
   CreateAnimationMenus(SettingsMenu);

@@ -48,6 +48,10 @@ namespace RVL {
 QRect ReadWindowPlace(const std::string &Name);
 void WriteWindowPlace(const std::string &Name, const QRect &Place);
 
+// Lets a menu item carry an action: the item shows the action's caption, picture, key and state
+// and runs it.
+void CarryAction(QAction *Item, QAction *Target);
+
 class PLayer;
 class TForm_ObjectsTimeLine;
 class TRVLObjectsTimeLineTree;
@@ -761,6 +765,10 @@ public:
   // ---- Command routing (MainRouting.cpp) ---------------------------------------------------
   // true: the edit commands act on the focused text field; false: on the scene.
   void RouteEditActions(bool Standard);
+  // The edit commands follow the control that took the focus: the scene tree, the time line and
+  // no control route them to the scene, a text field and the dialogs panel to the field; other
+  // controls keep the route.
+  void RouteEditActionsToFocus(QWidget *Focused);
   void UpdateToolHints();
   // The control of the window that holds the keyboard focus; null while none does (the window
   // itself may hold it then, so that its activation hands it to no control).

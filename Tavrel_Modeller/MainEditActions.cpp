@@ -183,13 +183,7 @@ void TForm_Main::CreateEditActions() {
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *Now) {
     if (Now != nullptr && Now->window() != this)
       return;
-    // A field of the dialogs panel edits text; the time line edits the scene.
-    const QWidget *Forms = RVLDialogsManager_Modeller->DialogsParent();
-    if (Now != nullptr && (RVLDialogsManager_Modeller->isAncestorOf(Now) ||
-                           (Forms != nullptr && Forms->isAncestorOf(Now))))
-      RouteEditActions(true);
-    else if (Now == VirtualDrawTree_TimeLine)
-      RouteEditActions(false);
+    RouteEditActionsToFocus(Now);
     RefreshSelectionActions();
   });
   UndoRedoManagerCanUndoChange();

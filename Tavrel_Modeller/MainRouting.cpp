@@ -4,9 +4,11 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomTrackDialog.h"
+#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
 #include <QAbstractSpinBox>
@@ -78,6 +80,7 @@ const TRoutedTool RoutedTools[] = {
      &TRVLModelerToolsShortcutsOptions::Toggle},
 };
 
+// The property of a menu item that names the action it carries.
 const char *const CarriesProperty = "carriesAction";
 
 QAction *CarriedBy(const TForm_Main &Main, QAction *Item) {
@@ -90,12 +93,7 @@ void Recarry(const TForm_Main &Main, QAction *Item, QAction *Target) {
     QObject::disconnect(Old, nullptr, Item, nullptr);
     QObject::disconnect(Item, &QAction::triggered, Old, nullptr);
   }
-  Item->setProperty(CarriesProperty, Target->objectName().toLatin1());
-  Item->setText(Target->text());
-  Item->setEnabled(Target->isEnabled());
-  QObject::connect(Target, &QAction::changed, Item,
-                   [Item, Target] { Item->setEnabled(Target->isEnabled()); });
-  QObject::connect(Item, &QAction::triggered, Target, [Target] { Target->trigger(); });
+  CarryAction(Item, Target);
 }
 
 // The text field that has the focus, as the standard edit actions see it.
@@ -217,10 +215,25 @@ private:
 
 } // namespace
 
+void CarryAction(QAction *Item, QAction *Target) {
+  Item->setProperty(CarriesProperty, Target->objectName().toLatin1());
+  // The item shows the action's key but leaves the key to the action: two actions of one window
+  // with the same key would run neither. Bound to its menu, which never holds the keyboard focus,
+  // the item's own key never fires.
+  Item->setShortcutContext(Qt::WidgetShortcut);
+  auto Show = [Item, Target] {
+    Item->setText(Target->text());
+    Item->setIcon(Target->icon());
+    Item->setShortcut(Target->shortcut());
+    Item->setEnabled(Target->isEnabled());
+    Item->setChecked(Target->isChecked());
+  };
+  Show();
+  QObject::connect(Target, &QAction::changed, Item, Show);
+  QObject::connect(Item, &QAction::triggered, Target, [Target] { Target->trigger(); });
+}
+
 void TForm_Main::CreateRoutingComponents() {
-  for (const TEditRoute &Route : EditRoutes)
-    if (auto *Item = findChild<QAction *>(QString::fromLatin1(Route.MenuItem)))
-      Item->setProperty(CarriesProperty, QByteArray(Route.Own));
   // The standard edit actions work on the focused text field.
   auto Focused = [this] {
     QWidget *Widget = QApplication::focusWidget();
@@ -316,11 +329,28 @@ void TForm_Main::RouteEditActions(bool Standard) {
       continue;
     Other->setShortcut(QKeySequence());
     Target->setShortcut(QKeySequence(QString::fromLatin1(Route.Shortcut)));
+    // The carried shortcut moves with the action, so the item shows the key that runs it.
     Recarry(*this, Item, Target);
     if (QToolButton *Button = ToolButton(Route.Button))
-      Button->setDefaultAction(Target);
+      SetToolButtonAction(Button, Target);
   }
   UpdateDebugPanel();
+}
+
+void TForm_Main::RouteEditActionsToFocus(QWidget *Focused) {
+  if (Focused == nullptr || Focused->window() != this)
+    return;
+  // The scene's own views and trees edit the scene; no control of the window does so too.
+  if (Focused == this || Focused == qobject_cast<QWidget *>(VirtualDrawTree_Main) ||
+      Focused == qobject_cast<QWidget *>(VirtualDrawTree_TimeLine)) {
+    RouteEditActions(false);
+    return;
+  }
+  // Every control of the dialogs panel edits text, and so does a text field anywhere.
+  const QWidget *Forms = RVLDialogsManager_Modeller->DialogsParent();
+  if (RVLDialogsManager_Modeller->isAncestorOf(Focused) ||
+      (Forms != nullptr && Forms->isAncestorOf(Focused)) || TFocusedText::Of(Focused).Any())
+    RouteEditActions(true);
 }
 
 QWidget *TForm_Main::FocusedControl() const {

@@ -579,6 +579,9 @@ void TForm_TextEditor::SetupEditor(QsciScintilla *Editor) {
               CurrentEditorStatusChange(scCaretX | scCaretY);
           });
   connect(Editor, &QsciScintilla::modificationChanged, this, [this, Editor] {
+    for (int I = 0; I < TextEditorManager.Count(); ++I)
+      if (TextEditorManager.File(I)->Editor == Editor)
+        ShowFileCaptions(TextEditorManager.File(I));
     if (Editor == FEditor)
       CurrentEditorStatusChange(scModified);
   });
@@ -721,7 +724,7 @@ void TForm_TextEditor::TabControl_MainChange() {
     FEditor->setOverwriteMode(!Insert);
     AttachHighlighter();
     FEditor->setFocus();
-    setWindowTitle(QString::fromStdString(File->FileName()));
+    ShowFileCaptions(File);
     CurrentEditorStatusChange(scAll);
     return;
   }
@@ -737,6 +740,19 @@ void TForm_TextEditor::TabControl_MainChange() {
   ToolButton_Save->setEnabled(false);
   ToolButton_SaveAll->setEnabled(false);
   ToolButton_Close->setEnabled(false);
+}
+
+void TForm_TextEditor::ShowFileCaptions(RVLEditorTextFile *File) {
+  const QString Mark = File->Editor != nullptr && File->Editor->isModified() ? QStringLiteral("*")
+                                                                             : QString();
+  for (int I = 0; I < TextEditorManager.Count(); ++I) {
+    if (TextEditorManager.File(I) != File)
+      continue;
+    TabControl_Main->setTabText(
+        I, QString::fromStdString(EditorNameWithoutFolder(File->FileName())) + Mark);
+    if (I == TabControl_Main->currentIndex())
+      setWindowTitle(QString::fromStdString(File->FileName()) + Mark);
+  }
 }
 
 void TForm_TextEditor::CurrentEditorStatusChange(unsigned Changes) {
@@ -947,14 +963,11 @@ bool TForm_TextEditor::SaveFileAs(RVLEditorTextFile *File) {
     File->AutoNamed = OldAutoNamed;
     return false;
   }
-  const int Index = TextEditorManager.IndexOf(Name);
   if (EditorLowerExtension(Name) != EditorLowerExtension(OldName))
     SelectFileHighlighter(File);
-  if (Index == TabControl_Main->currentIndex())
-    setWindowTitle(QString::fromStdString(Name));
-  TabControl_Main->setTabText(Index, QString::fromStdString(EditorNameWithoutFolder(Name)));
-  File->Editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+  // Saved, the text keeps its undo history: undoing past the save makes it modified again.
   File->Editor->setModified(false);
+  ShowFileCaptions(File);
   AddRecentFile(Name);
   return true;
 }
@@ -974,13 +987,11 @@ bool TForm_TextEditor::SaveModified(RVLEditorTextFile *File, bool CheckOpenNames
       File->AutoNamed = true;
       return false;
     }
-    const int Index = TextEditorManager.IndexOf(Name);
-    TabControl_Main->setTabText(Index, QString::fromStdString(EditorNameWithoutFolder(Name)));
   } else if (!SaveFile(File)) {
     return false;
   }
-  File->Editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
   File->Editor->setModified(false);
+  ShowFileCaptions(File);
   return true;
 }
 

@@ -90,6 +90,9 @@ public:
   void AddRecentFile(const std::string &Name);
   void TabControl_MainChange();
   void CurrentEditorStatusChange(unsigned Changes);
+  // The file's tab shows its name without the folder, the window's title (while its tab is the
+  // selected one) its full name; both end in "*" while its text differs from the file.
+  void ShowFileCaptions(RVLEditorTextFile *File);
   QsciScintilla *CurrentEditor() const { return FEditor; }
   RVLEditorTextFile *CurrentFile() const;
 

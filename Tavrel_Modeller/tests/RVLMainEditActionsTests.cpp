@@ -18,6 +18,7 @@
 #include "Tavrel_Kernel/tests/RVLTestFactories.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
+#include "Tavrel_Modeller/Form_Rename.h"
 #include "Tavrel_Modeller/Form_ViewPortSettings.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -818,6 +820,85 @@ TEST_F(SceneEditingActions, DebugPanelRoutingAndLockAnswer) {
   Sphere->SetLayer(nullptr);
   Scene()->LayersManager().Remove(Locked);
   delete Locked;
+}
+
+// The user clicks into the Radius field of a sphere's roll-up and then onto the sphere's row in
+// the scene tree: the keys and the edit tool buttons work on the sphere again, and each edit
+// button holds only the action it runs (a second one would hang a drop-down arrow on it).
+TEST_F(SceneEditingActions, TheTreeTakesTheEditKeysAndButtonsBackFromAField) {
+  struct TCase {
+    const char *What;
+    Qt::Key Key; // with Modifiers; none: the button is clicked
+    Qt::KeyboardModifiers Modifiers;
+    const char *Button;
+    bool Removed;
+    bool Copied;
+    bool Renamed;
+  };
+  const TCase Cases[] = {
+      {"F2", Qt::Key_F2, Qt::NoModifier, nullptr, false, false, true},
+      {"Delete", Qt::Key_Delete, Qt::NoModifier, nullptr, true, false, false},
+      {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, nullptr, true, true, false},
+      {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, nullptr, false, true, false},
+      {"Cut button", Qt::Key_unknown, Qt::NoModifier, "ToolButton_Cut", true, true, false},
+      {"Copy button", Qt::Key_unknown, Qt::NoModifier, "ToolButton_Copy", false, true, false},
+      {"Delete button", Qt::Key_unknown, Qt::NoModifier, "ToolButton_Delete", true, false, false},
+  };
+  const char *const Buttons[][2] = {{"ToolButton_Cut", "Action_Cut"},
+                                    {"ToolButton_Copy", "Action_Copy"},
+                                    {"ToolButton_Paste", "Action_Paste"},
+                                    {"ToolButton_Delete", "Action_Delete"}};
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Empty();
+    PModel *Sphere = Make(EditSphereId, Scene());
+    Form_Main->show();
+    QApplication::setActiveWindow(Form_Main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+    Form_Main->SelectItemNode(Sphere);
+    Form_Main->ObjectDialog("RVLSphereDialog_Modeller")->SetExpanded(true);
+    QApplication::processEvents();
+    // The forms of earlier selections may still wait for their deletion.
+    QLineEdit *Radius = nullptr;
+    for (QLineEdit *Field : Form_Main->findChildren<QLineEdit *>(QStringLiteral("RVLEdit_Radius")))
+      if (Field->isVisible())
+        Radius = Field;
+    ASSERT_NE(nullptr, Radius);
+    Radius->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(Radius->hasFocus());
+    ASSERT_TRUE(Form_Main->Action("Action_Cut")->shortcut().isEmpty()) << "the field edits text";
+    Tree()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(Tree()->hasFocus());
+    for (const auto &Row : Buttons) {
+      SCOPED_TRACE(Row[0]);
+      QToolButton *Button = Form_Main->ToolButton(Row[0]);
+      EXPECT_EQ(Form_Main->Action(Row[1]), Button->defaultAction());
+      EXPECT_EQ(QList<QAction *>{Form_Main->Action(Row[1])}, Button->actions());
+    }
+    Form_Main->Clipboard.Clear();
+    std::string Seen;
+    if (Case.Renamed)
+      WhenEditModal([&Seen](QWidget *Modal) {
+        auto *Rename = qobject_cast<TForm_Rename *>(Modal);
+        Seen = Modal->metaObject()->className();
+        if (Rename != nullptr)
+          Rename->SetItemName("Renamed");
+        static_cast<QDialog *>(Modal)->accept();
+      });
+    if (Case.Button != nullptr)
+      Form_Main->ToolButton(Case.Button)->click();
+    else
+      QTest::keyClick(Tree(), Case.Key, Case.Modifiers);
+    EXPECT_EQ(Case.Removed ? 0 : 1, Scene()->Interface().ChildCount());
+    EXPECT_EQ(Case.Copied, Form_Main->Clipboard.Object != nullptr);
+    if (Case.Renamed) {
+      EXPECT_EQ("RVL::TForm_Rename", Seen);
+      EXPECT_EQ("Renamed", Sphere->Interface().Caption());
+    }
+  }
+  Form_Main->ObjectDialog("RVLSphereDialog_Modeller")->SetExpanded(false);
 }
 
 // The view label menu, maximize and restore, shade models and framing.

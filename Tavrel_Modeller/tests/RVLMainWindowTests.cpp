@@ -17,13 +17,16 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QShortcutEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +146,102 @@ TEST(MainWindow, MenusNameTheirItemsAndTheWindowCommandsHaveTheirKeys) {
   EXPECT_TRUE(Save->isEnabled());
   Form_Main->Action("Action_Save")->setEnabled(false);
   EXPECT_FALSE(Save->isEnabled());
+}
+
+// Every item of the menus below the menu bar, submenus included.
+void MainMenuItems(const QList<QAction *> &Items, std::vector<QAction *> &Found) {
+  for (QAction *Item : Items) {
+    Found.push_back(Item);
+    if (Item->menu() != nullptr)
+      MainMenuItems(Item->menu()->actions(), Found);
+  }
+}
+
+// The main window, shown and active, so that its keys reach it.
+void ActivateMainWindow() {
+  Form_Main->show();
+  QApplication::setActiveWindow(Form_Main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form_Main));
+  Form_Main->FormActivate();
+}
+
+// Each item of the main menu that carries an action shows that action's key and picture, on the
+// scene's route of the edit commands and on the text fields' route; the key still runs the action
+// once (were the item's key live too, the window would run neither).
+TEST(MainWindow, MenuItemsShowTheKeysAndPicturesOfTheirActions) {
+  Shell();
+  ActivateMainWindow();
+  const std::pair<const char *, const char *> Shown[] = {
+      {"MenuItem_MainMenu_Save", "Ctrl+S"},   {"MenuItem_MainMenu_Undo", "Ctrl+Z"},
+      {"MenuItem_MainMenu_Redo", "Ctrl+Y"},   {"MenuItem_MainMenu_Cut", "Ctrl+X"},
+      {"MenuItem_MainMenu_Copy", "Ctrl+C"},   {"MenuItem_MainMenu_Paste", "Ctrl+V"},
+      {"MenuItem_MainMenu_Delete", "Del"},    {"MenuItem_MainMenu_Rename", "F2"},
+      {"MenuItem_MainMenu_HelpContents", "F1"}, {"MenuItem_MainMenu_RenderCurrentFrame", "F9"},
+  };
+  for (bool Text : {false, true, false}) {
+    SCOPED_TRACE(Text ? "text route" : "scene route");
+    Form_Main->RouteEditActions(Text);
+    std::vector<QAction *> Items;
+    MainMenuItems(Form_Main->menuBar()->actions(), Items);
+    int Carrying = 0;
+    for (QAction *Item : Items) {
+      QAction *Target =
+          Form_Main->Action(Item->property("carriesAction").toByteArray().constData());
+      if (Target == nullptr)
+        continue;
+      SCOPED_TRACE(Item->objectName().toStdString());
+      ++Carrying;
+      EXPECT_EQ(Target->shortcut().toString(), Item->shortcut().toString());
+      EXPECT_EQ(Target->icon().cacheKey(), Item->icon().cacheKey());
+      EXPECT_EQ(Target->text(), Item->text());
+    }
+    EXPECT_GE(Carrying, 18);
+    for (const auto &[Name, Key] : Shown) {
+      SCOPED_TRACE(Name);
+      auto *Item = Form_Main->findChild<QAction *>(QString::fromLatin1(Name));
+      ASSERT_NE(nullptr, Item);
+      EXPECT_EQ(QKeySequence(QString::fromLatin1(Key)).toString(), Item->shortcut().toString());
+    }
+  }
+  for (const char *Name : {"MenuItem_MainMenu_Save", "MenuItem_MainMenu_Cut",
+                           "MenuItem_MainMenu_Undo"}) {
+    SCOPED_TRACE(Name);
+    EXPECT_FALSE(Form_Main->findChild<QAction *>(QString::fromLatin1(Name))->icon().isNull());
+  }
+  QAction *Help = Form_Main->Action("Action_HelpContents");
+  int Runs = 0;
+  QObject Counter;
+  QObject::connect(Help, &QAction::triggered, &Counter, [&Runs] { ++Runs; });
+  QTest::keyClick(Form_Main, Qt::Key_F1);
+  EXPECT_EQ(1, Runs);
+}
+
+// Each menu of the menu bar has a letter of its own: Alt with that letter opens it.
+TEST(MainWindow, EachTopLevelMenuOpensWithAnAltKeyOfItsOwn) {
+  Shell();
+  ActivateMainWindow();
+  std::set<int> Keys;
+  int Menus = 0;
+  for (QAction *Top : Form_Main->menuBar()->actions()) {
+    if (Top->menu() == nullptr || !Top->isVisible())
+      continue;
+    SCOPED_TRACE(Top->text().toStdString());
+    ++Menus;
+    // A closed menu leaves the window inactive without a window manager to hand it back.
+    ActivateMainWindow();
+    const QKeySequence Mnemonic = QKeySequence::mnemonic(Top->text());
+    if (Mnemonic.isEmpty()) {
+      ADD_FAILURE() << "no letter";
+      continue;
+    }
+    EXPECT_TRUE(Keys.insert(Mnemonic[0].toCombined()).second) << "a letter of another menu";
+    QTest::keyClick(Form_Main, Mnemonic[0].key(), Mnemonic[0].keyboardModifiers());
+    EXPECT_EQ(Top->menu(), QApplication::activePopupWidget());
+    if (QWidget *Popup = QApplication::activePopupWidget())
+      Popup->close();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(11, Menus);
 }
 
 struct THintCase {

@@ -302,6 +302,8 @@ TEST_F(MaterialEditorDependencies, EditShortcutsGoWhereTheFocusIs) {
       EXPECT_EQ(On->shortcut(), QKeySequence(QString::fromLatin1(Keys[K])));
       EXPECT_TRUE(Off->shortcut().isEmpty());
       EXPECT_EQ(Editor->findChild<QToolButton *>(Buttons[K])->defaultAction(), On);
+      // No second action hangs a drop-down arrow on the button.
+      EXPECT_EQ(Editor->findChild<QToolButton *>(Buttons[K])->actions(), QList<QAction *>{On});
     }
   };
   // The field of a dialog and the tree, in the editor shown and active.

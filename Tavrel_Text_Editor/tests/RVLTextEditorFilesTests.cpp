@@ -158,6 +158,46 @@ TEST_F(TextEditorFiles, StatusBarFollowsCaretModeAndModifiedState) {
   EXPECT_FALSE(Window->Action_Paste->isEnabled());
 }
 
+// Save keeps the text's undo history. The file's tab and the window's title carry a mark while
+// the text differs from the file: it comes with an edit, goes with the save, comes back with an
+// undo past the save and goes with the redo to it; Save As and a second tab keep it right.
+TEST_F(TextEditorFiles, SaveKeepsUndoAndTheModifiedMarkFollowsTheText) {
+  RVLEditorTextFile *File = Open("kept.pov", "kept");
+  ASSERT_NE(File, nullptr);
+  auto Marked = [&](const std::string &Name, bool Modified) {
+    const int Tab = Window->TabControl_Main->currentIndex();
+    const std::string Mark = Modified ? "*" : "";
+    EXPECT_EQ(Window->TabControl_Main->tabText(Tab).toStdString(), Name + Mark);
+    EXPECT_EQ(Window->windowTitle().toStdString(), Path(Name) + Mark);
+  };
+  Marked("kept.pov", false);
+  File->Editor->setCursorPosition(0, 0);
+  QTest::keyClicks(File->Editor, "more ");
+  Marked("kept.pov", true);
+  Window->Save();
+  EXPECT_EQ(ReadBytes(Path("kept.pov")), "more kept");
+  Marked("kept.pov", false);
+  ASSERT_TRUE(Window->Action_Undo->isEnabled());
+  Window->Action_Undo->trigger();
+  EXPECT_NE(File->EditorText(), "more kept");
+  Marked("kept.pov", true);
+  while (File->Editor->isRedoAvailable())
+    Window->Action_Redo->trigger();
+  EXPECT_EQ(File->EditorText(), "more kept");
+  Marked("kept.pov", false);
+
+  QTest::keyClicks(File->Editor, "x");
+  Prompts.Files = {{Path("other.pov"), 1}};
+  ASSERT_TRUE(Window->SaveFileAs(File));
+  Marked("other.pov", false);
+  EXPECT_TRUE(File->Editor->isUndoAvailable());
+  // A change in a tab that is not shown marks that tab alone.
+  Open("second.pov", "second");
+  File->Editor->undo();
+  EXPECT_EQ(Window->TabControl_Main->tabText(0).toStdString(), "other.pov*");
+  Marked("second.pov", false);
+}
+
 TEST_F(TextEditorFiles, SaveWithBackupMovesTheOldTextToTheBakFile) {
   Manager.TextEditorOptions()->BackupOptions()->SetCreateBackup(true);
   WriteBytes(Path("scene.bak"), "older backup");
