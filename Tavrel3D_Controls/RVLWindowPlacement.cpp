@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QMargins>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -62,18 +66,57 @@ QRect Inside(QRect R, const QRect &Area) {
   return R;
 }
 
+// R inside Area, moved below Avoid when it covers it; what no longer fits below is cut off.
+QRect Clear(QRect R, const QRect &Area, const QRect &Avoid) {
+  R = Inside(R, Area);
+  if (!Avoid.isValid() || !R.intersects(Avoid) || Avoid.bottom() >= Area.bottom())
+    return R;
+  R.moveTop(Avoid.bottom() + 1);
+  if (Area.isValid() && R.bottom() > Area.bottom())
+    R.setBottom(Area.bottom());
+  return R;
+}
+
+// The frame a window manager has put around Window: none before it has.
+QMargins FrameAround(const QWidget *Window) {
+  const QRect Inner = Window->geometry();
+  const QRect Outer = Window->frameGeometry();
+  return QMargins(Inner.left() - Outer.left(), Inner.top() - Outer.top(),
+                  Outer.right() - Inner.right(), Outer.bottom() - Inner.bottom());
+}
+
+// The frame a window manager will put around Window: the window's own once it has been shown in
+// one, else Owner's (the same manager decorates both), else none. A frameless window has none.
+QMargins FrameOf(const QWidget *Window, const QWidget *Owner) {
+  if (Window->windowFlags().testFlag(Qt::FramelessWindowHint))
+    return QMargins();
+  for (const QWidget *Framed : {Window, Owner})
+    if (Framed != nullptr && Framed->isVisible() && !FrameAround(Framed).isNull())
+      return FrameAround(Framed);
+  return QMargins();
+}
+
+// Owner's menu bar on the screen, when it shows one.
+QRect MenuBarOf(const QWidget *Owner) {
+  const auto *Main = qobject_cast<const QMainWindow *>(Owner);
+  const QWidget *Bar = Main != nullptr ? Main->menuWidget() : nullptr;
+  if (Bar == nullptr || !Bar->isVisible())
+    return QRect();
+  return QRect(Bar->mapToGlobal(QPoint(0, 0)), Bar->size());
+}
+
 } // namespace
 
 QRect PlaceWindowRect(const QSize &Size, const QRect &Saved, const QRect &Owner,
-                      const QList<QRect> &WorkAreas) {
+                      const QList<QRect> &WorkAreas, const QRect &Avoid) {
   if (Saved.isValid())
-    return Inside(Saved, AreaOf(Saved, WorkAreas));
+    return Clear(Saved, AreaOf(Saved, WorkAreas), Avoid);
   QRect Around = Owner;
   if (!Around.isValid() && !WorkAreas.isEmpty())
     Around = WorkAreas.first();
   QRect R(QPoint(0, 0), Size);
   R.moveCenter(Around.center());
-  return Inside(R, AreaOf(Around, WorkAreas));
+  return Clear(R, AreaOf(Around, WorkAreas), Avoid);
 }
 
 QList<QRect> ScreenWorkAreas() {
@@ -89,10 +132,51 @@ QList<QRect> ScreenWorkAreas() {
 void PlaceWindow(QWidget *Window, const QRect &Saved, const QWidget *Owner) {
   if (Window == nullptr)
     return;
-  const QRect Around =
-      Owner != nullptr && Owner->isVisible() ? Owner->frameGeometry() : QRect();
-  // Places and sizes are the window's own area, without the frame around it, as stored.
-  Window->setGeometry(PlaceWindowRect(Window->size(), Saved, Around, ScreenWorkAreas()));
+  const bool Shown = Owner != nullptr && Owner->isVisible();
+  const QRect Around = Shown ? Owner->frameGeometry() : QRect();
+  // Places and sizes are stored as the window's own area, without the frame around it; the
+  // place is chosen for the frame, so that the title bar is on the screen too.
+  const QMargins Frame = FrameOf(Window, Owner);
+  const QRect Placed =
+      PlaceWindowRect(Window->size().grownBy(Frame), Saved.isValid() ? Saved + Frame : QRect(),
+                      Around, ScreenWorkAreas(), Shown ? MenuBarOf(Owner) : QRect());
+  // The window's own area inside the frame foreseen; the frame it gets is checked once it has
+  // one (KeepFrameClear).
+  Window->setGeometry(Placed.marginsRemoved(Frame));
+}
+
+void KeepFrameClear(QWidget *Window, const QWidget *Owner) {
+  if (Window == nullptr || !Window->isVisible() || Window->isMaximized() ||
+      Window->isMinimized() || Window->isFullScreen())
+    return;
+  const QRect Outer = Window->frameGeometry();
+  const QRect Fixed =
+      PlaceWindowRect(Outer.size(), Outer, QRect(), ScreenWorkAreas(),
+                      Owner != nullptr && Owner->isVisible() ? MenuBarOf(Owner) : QRect());
+  if (Fixed == Outer)
+    return;
+  // A shown window's move places its frame.
+  Window->resize(Fixed.size().shrunkBy(FrameAround(Window)));
+  Window->move(Fixed.topLeft());
+}
+
+void StackOverOpener(QWidget *Window) {
+  if (Window == nullptr || !Window->isWindow() ||
+      !(Window->isModal() || Window->testAttribute(Qt::WA_ShowModal)))
+    return;
+  switch (Window->windowType()) {
+  case Qt::Window:
+  case Qt::Dialog:
+  case Qt::Sheet:
+    break;
+  default:
+    return;
+  }
+  QWidget *Opener = QApplication::activeWindow();
+  if (Opener == nullptr || Opener == Window || Window->windowHandle() == nullptr ||
+      Opener->windowHandle() == nullptr)
+    return;
+  Window->windowHandle()->setTransientParent(Opener->windowHandle());
 }
 
 TRVLWindowPlacer::TRVLWindowPlacer(QObject *Owner) : QObject(Owner) {}
@@ -122,6 +206,22 @@ void TRVLWindowPlacer::Save(QWidget *Window) {
     OnWritePlace(Window->objectName().toStdString(), Window->geometry());
 }
 
+void TRVLWindowPlacer::Settle(QWidget *Window) {
+  // The window manager frames a window a moment after it is shown; a window without a frame by
+  // then (none is put around it) keeps its place.
+  auto *Timer = new QTimer(Window);
+  Timer->setInterval(SettleIntervalMs);
+  connect(Timer, &QTimer::timeout, Window, [this, Window, Timer, Ticks = 0]() mutable {
+    if (!FrameAround(Window).isNull() && Window->isVisible())
+      KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
+    else if (++Ticks < SettleTicks && Window->isVisible())
+      return;
+    Timer->stop();
+    Timer->deleteLater();
+  });
+  Timer->start();
+}
+
 void TRVLWindowPlacer::SavePlaces() {
   for (QWidget *Window : QApplication::topLevelWidgets())
     if (Window->isVisible() && Manages(Window))
@@ -134,6 +234,7 @@ bool TRVLWindowPlacer::eventFilter(QObject *Watched, QEvent *Event) {
   auto *Window = static_cast<QWidget *>(Watched);
   switch (Event->type()) {
   case QEvent::Show:
+    StackOverOpener(Window);
     // A window the program placed itself before showing it keeps that place (and stores its
     // own); a dialog that the toolkit merely centred on its parent counts as unplaced.
     if (FPlaced.count(Window) == 0 && FLeft.count(Window) == 0 && Manages(Window)) {
@@ -143,10 +244,12 @@ bool TRVLWindowPlacer::eventFilter(QObject *Watched, QEvent *Event) {
         FPlaced.erase(Window);
         FLeft.erase(Window);
       });
-      if (!Placed)
+      if (!Placed) {
         PlaceWindow(Window,
                     OnReadPlace ? OnReadPlace(Window->objectName().toStdString()) : QRect(),
                     OnGetMainWindow ? OnGetMainWindow() : nullptr);
+        Settle(Window);
+      }
     }
     break;
   case QEvent::Hide:

@@ -18,22 +18,38 @@ namespace RVL {
 // Where a window of Size goes among the screens' work areas. A Saved rectangle (valid) keeps its
 // place and size on the work area it overlaps most; one that overlaps none comes back onto the
 // nearest. Without one the window is centred over Owner (when valid; else over the first work
-// area). Either way the result lies wholly inside one work area, no larger than it.
+// area). Either way the result lies wholly inside one work area, no larger than it, and below
+// Avoid (the main window's menu bar) where it would cover it, shortened when it has to be.
 TAVREL3D_CONTROLS_API QRect PlaceWindowRect(const QSize &Size, const QRect &Saved,
-                                            const QRect &Owner, const QList<QRect> &WorkAreas);
+                                            const QRect &Owner, const QList<QRect> &WorkAreas,
+                                            const QRect &Avoid = QRect());
 
 // The work areas of the screens there are, the primary one first.
 TAVREL3D_CONTROLS_API QList<QRect> ScreenWorkAreas();
 
-// Places Window by PlaceWindowRect, over Owner's frame (or the primary screen, when null).
+// Places Window by PlaceWindowRect, over Owner's frame (or the primary screen, when null), clear
+// of Owner's menu bar. Saved is the window's own area, as geometry() gives it; the place is
+// chosen for the whole frame, title bar included, which the window manager adds around it: the
+// window's own frame when it had one, else one like Owner's.
 TAVREL3D_CONTROLS_API void PlaceWindow(QWidget *Window, const QRect &Saved, const QWidget *Owner);
+
+// Once the window manager has framed Window: the frame moved onto the work area it overlaps
+// most, no larger than it, and clear of Owner's menu bar (the frame foreseen before the window
+// was shown may have been smaller than the one it got).
+TAVREL3D_CONTROLS_API void KeepFrameClear(QWidget *Window, const QWidget *Owner);
+
+// Puts a modal Window above the window it is opened from (the active one): a window manager
+// stacks a dialog over the window it belongs to, and one that belongs to no window, or to
+// another, may open under a window that stays on top and never be seen.
+TAVREL3D_CONTROLS_API void StackOverOpener(QWidget *Window);
 
 // Gives every companion window of the program (a top-level window other than the main one:
 // tool windows, editors, modeless dialogs) its place when it is first shown: the place its name
 // had when it was last hidden, else centred over the main window, never at the screen's corner
 // over the main window's menu bar. A window the program placed itself before showing it, menus,
 // tool tips and windows without a name keep their own place. The places are read and written
-// through the hooks, by the window's object name. Install one on the application.
+// through the hooks, by the window's object name. Every modal window shown goes above the window
+// it was opened from (StackOverOpener). Install one on the application.
 class TAVREL3D_CONTROLS_API TRVLWindowPlacer : public QObject {
 public:
   explicit TRVLWindowPlacer(QObject *Owner = nullptr);
@@ -53,6 +69,11 @@ public:
 private:
   bool Manages(const QWidget *Window) const;
   void Save(QWidget *Window);
+  // Keeps the frame of a window placed here clear once the window manager has put it around.
+  void Settle(QWidget *Window);
+
+  static constexpr int SettleIntervalMs = 50;
+  static constexpr int SettleTicks = 60;
 
   // The windows placed here, whose places are stored; those that placed themselves.
   std::set<const QWidget *> FPlaced;

@@ -105,7 +105,10 @@ TAVREL3D_PROMPTS_API int PromptSaveAll(const std::string &text, int helpContext)
 // A window of the program shown modally through the service (without one: the prompt's default
 // answer, OK or Cancel).
 TAVREL3D_PROMPTS_API int ShowModalWindow(const TRVLPrompt &prompt, QDialog *window);
-// An open or save dialog through the service; false without one.
+// An open or save dialog through the service; false without one. A request that names no folder
+// (no InitialDir, no absolute FileName) starts where the user last chose a file in this process,
+// while that folder exists, else in the user's documents folder (XDG_DOCUMENTS_DIR of
+// user-dirs.dirs or of the environment, else the home folder).
 TAVREL3D_PROMPTS_API bool ExecuteFileDialog(TRVLFileDialogRequest &request);
 // A colour dialog through the service; false without one.
 TAVREL3D_PROMPTS_API bool ExecuteColorDialog(TRVLColorDialogRequest &request);

@@ -3,6 +3,7 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel_Modeller/Form_ObjectCreationBar.h"
 
 #include <QCursor>
@@ -19,7 +20,10 @@ void TForm_Main::MenuItem_MainMenu_ObjectsBarClick() {
     addDockWidget(Qt::TopDockWidgetArea, Form_ObjectCreationBar);
     Form_ObjectCreationBar->setFloating(true);
     Form_ObjectCreationBar->adjustSize();
-    Form_ObjectCreationBar->move(QCursor::pos());
+    // Its corner at the mouse, kept on the screen and off the menu bar (a bar asked for from the
+    // keyboard may find the mouse anywhere).
+    PlaceWindow(Form_ObjectCreationBar,
+                QRect(QCursor::pos(), Form_ObjectCreationBar->size()), this);
   }
   Form_ObjectCreationBar->show();
 }

@@ -342,12 +342,13 @@ int WinMain(int argc, char **argv) {
       // The first argument names the file opened at the first activation.
       for (int I = 1; I < argc; ++I)
         Main->CommandLine.push_back(argv[I]);
-      // 4. Another modeler owns the render link: refuse to run a second one.
+      // 4. Another modeler owns the render link: refuse to run a second one. The splash goes
+      // first: it stays on top, and the box under it would leave the start looking hung.
       if (Main->FAnotherInstance) {
-        ShowMessageBox("Another instance of Tavrel3D is already active",
-                       "Application Already Active");
         Splash.reset();
         Form_Splash = nullptr;
+        ShowMessageBox("Another instance of Tavrel3D is already active",
+                       "Application Already Active");
         return 0;
       }
       // 5. The two companion windows, before the factories take their dialogs.

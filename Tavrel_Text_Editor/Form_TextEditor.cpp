@@ -502,9 +502,8 @@ void TForm_TextEditor::LoadWindowLayout() {
   const int Height = Ini.ReadInteger(Section, "Height", height());
   if (Ini.ReadBool(Section, "Maximized", false))
     setWindowState(windowState() | Qt::WindowMaximized);
-  // A stored place on a screen that is gone comes back onto one that exists.
-  const QRect Stored(Left, Top, Width, Height);
-  setGeometry(PlaceWindowRect(Stored.size(), Stored, QRect(), ScreenWorkAreas()));
+  // A stored place on a screen that is gone comes back onto one that exists, title bar included.
+  PlaceWindow(this, QRect(Left, Top, Width, Height), nullptr);
 }
 
 bool TForm_TextEditor::event(QEvent *Event) {

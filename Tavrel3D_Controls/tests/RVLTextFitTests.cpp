@@ -159,5 +159,32 @@ TEST(WindowPlacementTest, SavedPlacesComeBackOntoAScreenAndNewWindowsAreCentred)
   }
 }
 
+TEST(WindowPlacementTest, NoPlaceCoversTheMainWindowsMenuBar) {
+  const QList<QRect> Screens = {QRect(0, 0, 1600, 1000)};
+  const QRect Main(0, 0, 1600, 1000);
+  const QRect MenuBar(0, 20, 1600, 22);
+  struct TCase {
+    const char *Name;
+    QSize Size;
+    QRect Saved;
+    QRect Expected;
+  };
+  const TCase Cases[] = {
+      {"saved at the screen's corner: below the bar", {900, 600}, QRect(0, 0, 500, 400),
+       QRect(0, 42, 500, 400)},
+      {"saved over the bar", {900, 600}, QRect(300, 30, 500, 400), QRect(300, 42, 500, 400)},
+      {"saved below the bar stays", {900, 600}, QRect(300, 42, 500, 400),
+       QRect(300, 42, 500, 400)},
+      {"as high as the screen: below the bar, shortened", {900, 600}, QRect(0, 0, 800, 1000),
+       QRect(0, 42, 800, 958)},
+      {"first time, taller than the room below the bar", {900, 990}, QRect(),
+       QRect(350, 42, 900, 958)},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EXPECT_EQ(PlaceWindowRect(C.Size, C.Saved, Main, Screens, MenuBar), C.Expected);
+  }
+}
+
 } // namespace
 } // namespace RVL

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,6 +208,129 @@ TEST(PromptsTest, FileDialogsTakeTheRequestAndGiveTheChosenPath) {
                                   "POV-Ray files(*.pov,*.inc) (*.pov *.inc)"}));
   QTimer::singleShot(0, [&] { dialog.reject(); });
   EXPECT_FALSE(ExecuteFileDialog(request));
+  SetPromptService(old);
+}
+
+// A double of the service: records each file dialog's request and confirms it with the next
+// path given, or cancels it when none is left.
+class TFileDialogs : public TRVLPromptService {
+public:
+  int Show(const TRVLPrompt &) override { return mrOk; }
+  bool ExecuteFileDialog(TRVLFileDialogRequest &request) override {
+    Requests.push_back(request);
+    if (Chosen.empty())
+      return false;
+    request.FileName = Chosen.front();
+    Chosen.erase(Chosen.begin());
+    return true;
+  }
+  std::vector<TRVLFileDialogRequest> Requests;
+  std::vector<std::string> Chosen;
+};
+
+// Sets an environment variable for the scope (unset for a null value), and puts back the old one.
+class TEnvironment {
+public:
+  TEnvironment(const char *name, const QString &value) : FName(name) {
+    if (const char *old = std::getenv(name))
+      FOld = std::string(old), FHad = true;
+    if (value.isNull())
+      unsetenv(name);
+    else
+      setenv(name, value.toLocal8Bit().constData(), 1);
+  }
+  ~TEnvironment() {
+    if (FHad)
+      setenv(FName, FOld.c_str(), 1);
+    else
+      unsetenv(FName);
+  }
+
+private:
+  const char *FName;
+  std::string FOld;
+  bool FHad = false;
+};
+
+// A file dialog told of no folder starts in the user's documents folder, never in the process's
+// working folder, and later ones where the user last chose a file.
+TEST(PromptsTest, FileDialogsStartInTheDocumentsFolderThenWhereTheUserLastWas) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString config = home.path() + "/.config";
+  ASSERT_TRUE(QDir().mkpath(config));
+  ASSERT_TRUE(QDir().mkpath(home.path() + "/Dokumente"));
+  ASSERT_TRUE(QDir().mkpath(home.path() + "/Elsewhere"));
+  ASSERT_TRUE(QDir().mkpath(home.path() + "/Scenes"));
+  TEnvironment homeVariable("HOME", home.path());
+  TEnvironment configVariable("XDG_CONFIG_HOME", config);
+  TFileDialogs dialogs;
+  TRVLPromptService *old = SetPromptService(&dialogs);
+  // A folder chosen earlier in this process that is gone no longer counts.
+  {
+    QTemporaryDir gone;
+    dialogs.Chosen = {(gone.path() + "/chosen.rvl").toStdString()};
+    TRVLFileDialogRequest request;
+    ASSERT_TRUE(ExecuteFileDialog(request));
+  }
+  const auto writeDirs = [&](const char *line) {
+    QFile file(config + "/user-dirs.dirs");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(line);
+  };
+  struct TCase {
+    const char *name;
+    const char *dirs; // user-dirs.dirs, none when null
+    QString environment;
+    QString expected;
+  };
+  const TCase cases[] = {
+      {"nothing names one: the home folder", nullptr, QString(), home.path()},
+      {"user-dirs.dirs names it", "# written by xdg-user-dirs-update\n"
+                                  "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                  "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+       QString(), home.path() + "/Dokumente"},
+      {"user-dirs.dirs before the environment", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+       home.path() + "/Elsewhere", home.path() + "/Dokumente"},
+      {"the environment names it", nullptr, home.path() + "/Elsewhere",
+       home.path() + "/Elsewhere"},
+      {"a folder that does not exist: the home folder", "XDG_DOCUMENTS_DIR=\"$HOME/Missing\"\n",
+       QString(), home.path()},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(config + "/user-dirs.dirs");
+    if (c.dirs != nullptr)
+      writeDirs(c.dirs);
+    TEnvironment documents("XDG_DOCUMENTS_DIR", c.environment);
+    for (auto kind : {TRVLFileDialogRequest::TKind::Open, TRVLFileDialogRequest::TKind::Save}) {
+      TRVLFileDialogRequest request;
+      request.Kind = kind;
+      // As Save As proposes an untitled scene: a name without a folder.
+      if (kind == TRVLFileDialogRequest::TKind::Save)
+        request.FileName = "untitled.rvl";
+      EXPECT_FALSE(ExecuteFileDialog(request));
+      EXPECT_EQ(dialogs.Requests.back().InitialDir, c.expected.toStdString());
+    }
+  }
+  // Once the user chose a file, the next dialog starts in its folder.
+  dialogs.Chosen = {(home.path() + "/Scenes/first.rvl").toStdString()};
+  TRVLFileDialogRequest save;
+  save.Kind = TRVLFileDialogRequest::TKind::Save;
+  save.FileName = "untitled.rvl";
+  ASSERT_TRUE(ExecuteFileDialog(save));
+  TRVLFileDialogRequest open;
+  EXPECT_FALSE(ExecuteFileDialog(open));
+  EXPECT_EQ(dialogs.Requests.back().InitialDir, (home.path() + "/Scenes").toStdString());
+  // A request that names its own folder, or a full path, keeps it.
+  TRVLFileDialogRequest own;
+  own.InitialDir = (home.path() + "/Elsewhere").toStdString();
+  EXPECT_FALSE(ExecuteFileDialog(own));
+  EXPECT_EQ(dialogs.Requests.back().InitialDir, own.InitialDir);
+  TRVLFileDialogRequest full;
+  full.FileName = (home.path() + "/Elsewhere/scene.rvl").toStdString();
+  EXPECT_FALSE(ExecuteFileDialog(full));
+  EXPECT_EQ(dialogs.Requests.back().InitialDir, "");
   SetPromptService(old);
 }
 

@@ -393,8 +393,9 @@ TEST_F(WindowLayout, CompanionWindowsOpenOverTheMainWindowOrWhereTheyWereLeft) {
   EXPECT_EQ(Window->geometry(),
             PlaceWindowRect(QSize(300, 200), QRect(), Main->frameGeometry(), Areas));
   EXPECT_NE(Window->pos(), QPoint(0, 0));
-  // Moved and closed, it opens there again.
-  const QRect Moved(Areas.first().x() + 10, Areas.first().y() + 20, 320, 210);
+  // Moved and closed, it opens there again (below the main window's menu bar, which no window's
+  // place covers).
+  const QRect Moved(Areas.first().x() + 10, Areas.first().y() + 200, 320, 210);
   Window->setGeometry(Moved);
   Window->hide();
   delete Window;

@@ -385,7 +385,7 @@ wait_action() {
 # The X window of a top-level window whose title matches (the newest one).
 window_id() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1; }
 
-# focus TITLE_REGEX: gives the keyboard to that window (there is no window manager to do it).
+# focus TITLE_REGEX: raises that window and gives it the keyboard, as a click on it would.
 focus() {
   local id
   for _ in $(seq 40); do
@@ -402,8 +402,8 @@ focus() {
   settle
 }
 
-# place TITLE_REGEX X Y W H: puts a window where a user would drag it (there is no window
-# manager): large enough that no tool bar hides its buttons.
+# place TITLE_REGEX X Y W H: puts a window where a user would drag it, large enough that no tool
+# bar hides its buttons (the window manager then adds its frame around that area).
 place() {
   local id
   for _ in $(seq 40); do
@@ -897,7 +897,8 @@ focus "$main_re"
 menu_item alt+w "Time Line" || fail "no Window > Time Line item"
 tree=Form_ObjectsTimeLine/VirtualDrawTree_TimeLine_Objects
 if wait_for 15 window "Time Line" >/dev/null; then
-  place "^Time Line\$" 0 500 1280 500
+  # Clear of the main window's playback buttons at its bottom: the time line stays on top.
+  place "^Time Line\$" 0 430 1280 440
   focus "^Time Line\$"
   if row=$(wait_item 5 "$tree" JourneyBall); then
     click_line "$row"
@@ -1018,6 +1019,75 @@ if wait_for 15 window "Time Line" >/dev/null; then
   fi
 else
   fail "no Time Line window"
+fi
+
+step "an Edit Key that lands in front"
+# The time line stays on top of the other windows; the key dialog it opens (modal) must come above
+# it, active, and take what is typed without a click on it: under the time line it would leave
+# the program looking frozen. The key is the one at frame 20 of JourneyBall's track.
+tree=Form_ObjectsTimeLine/VirtualDrawTree_TimeLine_Objects
+# The X windows' order from the bottom up, and the active one, as the window manager keeps them.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'; }
+active_window() { xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//'; }
+hex_id() { [ -n "$1" ] && printf '0x%x' "$1"; }
+# edit_key_dialog X Y: Edit Key from the popup of the key at X Y; prints the dialog's map line.
+edit_key_dialog() {
+  click_at "$1" "$2"
+  click_at "$1" "$2" 3
+  local line
+  line=$(wait_action 5 "Edit Key") || { xdotool key Escape; return 1; }
+  click_line "$line"
+  wait_class 10 "(RVL::)?TRVLFloatKeyDialogForm"
+}
+focus "$main_re"
+# Frame 0 on edition, where the time line's marker then stands.
+if line=$(wait_for 5 widget ToolButton_FirstFrame); then click_line "$line"; fi
+if [ -z "$(window_id '^Time Line$')" ]; then
+  focus "$main_re"
+  xdotool key F11
+fi
+if wait_for 15 window "Time Line" >/dev/null && focus "^Time Line\$" &&
+  row=$(wait_item 5 "$tree" JourneyBall); then
+  refresh_map
+  read -r _ ty _ th < <(echo "$row" | cut -f3-6 | tr '\t' ' ')
+  read -r mx _ mw _ < <(map_lines widget RVLTimeLineScanner_FrameOnEdition | head -n 1 | cut -f4-7 | tr '\t' ' ')
+  key_x=$((mx + mw / 2 + 20 * 7))
+  key_y=$((ty + th / 2))
+  if dialog=$(edit_key_dialog "$key_x" "$key_y"); then
+    settle
+    shot edit-key-in-front
+    dialog_id=$(hex_id "$(window_id "^$(echo "$dialog" | cut -f2)\$")")
+    line_id=$(hex_id "$(window_id '^Time Line$')")
+    order=" $(stacking) "
+    log "stacking: $order; key dialog $dialog_id, time line $line_id, active $(active_window)"
+    above=${order#* "$line_id" }
+    [ -n "$dialog_id" ] && [ "$above" != "$order" ] && [[ "$above" == *" $dialog_id "* ]] ||
+      fail "the key dialog is not above the time line"
+    [ "$(active_window)" = "$dialog_id" ] || fail "the key dialog is not the active window"
+    # Keys only: the value field has the keyboard from the start.
+    xdotool key ctrl+a
+    xdotool type "5"
+    xdotool key Return
+    wait_class_gone 10 "(RVL::)?TRVLFloatKeyDialogForm" || {
+      fail "the key dialog did not take Return"
+      xdotool key Escape
+    }
+    # Opened again, it shows the value typed.
+    if dialog=$(edit_key_dialog "$key_x" "$key_y"); then
+      value=$(widget_in RVLFloatKeyDialogForm RVLEdit_Value | head -n 1 | cut -f8)
+      log "the key's value: $value"
+      awk -v v="$value" 'BEGIN { exit !(v + 0 == 5) }' || fail "the key holds '$value', not 5"
+      xdotool key Escape
+      wait_class_gone 10 "(RVL::)?TRVLFloatKeyDialogForm" || fail "the key dialog did not close"
+    else
+      fail "no key dialog the second time"
+    fi
+  else
+    fail "no key dialog from Edit Key"
+    shot edit-key-missing
+  fi
+else
+  fail "no time line listing JourneyBall"
 fi
 
 step "quit at the end"

@@ -1,0 +1,344 @@
+// The program's windows as a window manager (openbox, on the test's own X server) places, stacks
+// and focuses them: every modal window opens above the window it is opened from, even one that
+// stays on top, and takes the keyboard; every companion window opens on the screen with its title
+// bar and clear of the main window's menu bar; a second instance's refusal is the window in front.
+// Each test skips without a window manager on an X server.
+
+#include "Tavrel_Modeller/tests/RVLProgramTestSupport.h"
+#include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+
+#include "Tavrel3D_Controls/RVLWindowPlacement.h"
+#include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
+#include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel_Modeller/Form_ObjectCreationBar.h"
+#include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+// What the window manager says: its output of xprop for the root window's property, or the
+// window's, as numbers.
+std::vector<unsigned long> RootWindows(const char *Property) {
+  QProcess Xprop;
+  Xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(Property)});
+  Xprop.waitForFinished(10000);
+  const QString Text = QString::fromLatin1(Xprop.readAllStandardOutput());
+  std::vector<unsigned long> Ids;
+  const int Hash = static_cast<int>(Text.indexOf(QLatin1Char('#')));
+  if (Hash < 0)
+    return Ids;
+  for (const QString &Part : Text.mid(Hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool Ok = false;
+    const unsigned long Id = Part.trimmed().toULong(&Ok, 16);
+    if (Ok)
+      Ids.push_back(Id);
+  }
+  return Ids;
+}
+
+QString WindowProperty(unsigned long Id, const char *Property) {
+  QProcess Xprop;
+  Xprop.start(QStringLiteral("xprop"),
+              {QStringLiteral("-id"), QString::number(Id), QString::fromLatin1(Property)});
+  Xprop.waitForFinished(10000);
+  return QString::fromLatin1(Xprop.readAllStandardOutput());
+}
+
+bool WindowManagerRuns() {
+  return QGuiApplication::platformName() == QLatin1String("xcb") &&
+         !RootWindows("_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+// Lets the program and the window manager work until Done, at most Milliseconds.
+bool WaitFor(const std::function<bool()> &Done, int Milliseconds = 8000) {
+  QElapsedTimer Timer;
+  Timer.start();
+  while (!Done()) {
+    if (Timer.elapsed() > Milliseconds)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return true;
+}
+
+// Whether the window manager has Upper above Lower.
+bool StackedAbove(const QWidget &Upper, const QWidget &Lower) {
+  const std::vector<unsigned long> Order = RootWindows("_NET_CLIENT_LIST_STACKING");
+  int UpperAt = -1;
+  int LowerAt = -1;
+  for (int I = 0; I < static_cast<int>(Order.size()); ++I) {
+    if (Order[I] == Upper.winId())
+      UpperAt = I;
+    if (Order[I] == Lower.winId())
+      LowerAt = I;
+  }
+  return UpperAt >= 0 && LowerAt >= 0 && UpperAt > LowerAt;
+}
+
+// A decorated window's frame, once the window manager has put one around it.
+bool Framed(const QWidget &Window) {
+  return Window.isVisible() && Window.frameGeometry() != Window.geometry();
+}
+
+class XvfbWindowManager : public DocumentsTest::TDocumentFixture {
+protected:
+  void SetUp() override {
+    DocumentsTest::TDocumentFixture::SetUp();
+    if (!WindowManagerRuns())
+      GTEST_SKIP() << "needs a window manager on an X server (TAVREL_XVFB_WM=openbox)";
+    Main->show();
+    ASSERT_TRUE(WaitFor([this] { return Framed(*Main) || Main->isMaximized(); }));
+    WaitFor([] { return false; }, 500);
+  }
+  // The main window's menu bar on the screen.
+  QRect MenuBar() const {
+    QWidget *Bar = Main->menuWidget();
+    return QRect(Bar->mapToGlobal(QPoint(0, 0)), Bar->size());
+  }
+  // The frame is on the screen's work area and clear of the main window's menu bar.
+  void ExpectClear(const QWidget &Window) const {
+    const QRect Frame = Window.frameGeometry();
+    EXPECT_TRUE(Window.screen()->availableGeometry().contains(Frame))
+        << "frame " << Frame.x() << "," << Frame.y() << " " << Frame.width() << "x"
+        << Frame.height();
+    EXPECT_FALSE(Frame.intersects(MenuBar()))
+        << "frame top " << Frame.y() << ", menu bar bottom " << MenuBar().bottom();
+  }
+};
+
+TEST_F(XvfbWindowManager, ModalWindowsOpenAboveTheWindowTheyAreOpenedFromAndTakeTheKeys) {
+  Main->ShowObjectsTimeLine();
+  TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
+  ASSERT_NE(TimeLine, nullptr);
+  TimeLine->activateWindow();
+  ASSERT_TRUE(WaitFor([TimeLine] { return QApplication::activeWindow() == TimeLine; }));
+  TRVLMessageBoxPromptService Boxes;
+  // Each opens a modal window while the time line (which stays on top) is the active window.
+  struct TCase {
+    const char *Name;
+    std::function<void()> Open;
+  };
+  const TCase Cases[] = {
+      {"a dialog of no window, as the key dialogs' forms are",
+       [] {
+         QDialog Dialog;
+         Dialog.resize(240, 120);
+         Dialog.exec();
+       }},
+      {"a dialog of the main window",
+       [this] {
+         QDialog Dialog(Main);
+         Dialog.resize(240, 120);
+         Dialog.exec();
+       }},
+      {"a message box through the program's prompt service",
+       [&Boxes] {
+         TRVLPrompt Prompt;
+         Prompt.Text = "A notice";
+         Prompt.Caption = "Tavrel3D";
+         Boxes.Show(Prompt);
+       }},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    bool Above = false;
+    bool Active = false;
+    bool Seen = false;
+    QTimer::singleShot(0, [&] {
+      Seen = WaitFor([] { return QApplication::activeModalWidget() != nullptr; });
+      QWidget *Modal = QApplication::activeModalWidget();
+      if (Modal == nullptr)
+        return;
+      Above = WaitFor([&] { return Modal->isVisible() && StackedAbove(*Modal, *TimeLine); });
+      Active = WaitFor([Modal] { return QApplication::activeWindow() == Modal; });
+      static_cast<QDialog *>(Modal)->reject();
+    });
+    Case.Open();
+    EXPECT_TRUE(Seen);
+    EXPECT_TRUE(Above) << "the modal window is not above the time line";
+    EXPECT_TRUE(Active) << "the modal window does not have the keyboard";
+    TimeLine->activateWindow();
+    WaitFor([TimeLine] { return QApplication::activeWindow() == TimeLine; });
+  }
+  TimeLine->hide();
+}
+
+TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOfTheMenuBar) {
+  const QRect Area = Main->screen()->availableGeometry();
+  // The objects time line where a place at the screen's corner was stored: as the user met it.
+  WriteWindowPlace("Form_ObjectsTimeLine", QRect(0, 0, 788, 280));
+  Main->ShowObjectsTimeLine();
+  TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
+  ASSERT_TRUE(WaitFor([TimeLine] { return Framed(*TimeLine); }));
+  WaitFor([] { return false; }, 300);
+  {
+    SCOPED_TRACE("the objects time line");
+    ExpectClear(*TimeLine);
+  }
+  TimeLine->hide();
+  // Windows of their own, staying on top as the time line does, first shown with each place.
+  struct TCase {
+    const char *Name;
+    QRect Stored;
+  };
+  const TCase Cases[] = {
+      {"nothing stored", QRect()},
+      {"stored at the screen's corner", QRect(Area.topLeft(), QSize(500, 300))},
+      {"stored over the menu bar", QRect(Area.x() + 200, MenuBar().y(), 500, 300)},
+      {"stored larger than the screen", QRect(Area.x() - 40, Area.y() - 40, Area.width() + 100,
+                                              Area.height() + 100)},
+      {"stored half off the bottom", QRect(Area.x() + 100, Area.bottom() - 150, 500, 300)},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Name = "Form_PlacementProbe";
+    ASSERT_TRUE(TRVLSettingsStore::DeleteKey("\\" + TForm_Main::ApplicationRegistryTopKey() +
+                                             "\\Windows\\" + Name));
+    if (Case.Stored.isValid())
+      WriteWindowPlace(Name, Case.Stored);
+    auto Window = std::make_unique<QMainWindow>(Main, Qt::Window | Qt::WindowStaysOnTopHint);
+    Window->setObjectName(QString::fromStdString(Name));
+    Window->resize(500, 300);
+    Window->show();
+    ASSERT_TRUE(WaitFor([&Window] { return Framed(*Window); }));
+    WaitFor([] { return false; }, 300);
+    ExpectClear(*Window);
+  }
+  // The objects tool bar, asked for with the mouse over the menu bar: its corner goes below it.
+  QCursor::setPos(MenuBar().center());
+  WaitFor([] { return false; }, 200);
+  Main->MenuItem_MainMenu_ObjectsBarClick();
+  ASSERT_NE(Form_ObjectCreationBar, nullptr);
+  ASSERT_TRUE(WaitFor([] { return Form_ObjectCreationBar->isVisible(); }));
+  WaitFor([] { return false; }, 500);
+  {
+    SCOPED_TRACE("the objects tool bar");
+    ExpectClear(*Form_ObjectCreationBar);
+  }
+  Form_ObjectCreationBar->hide();
+}
+
+// The program run twice in one home on the display: the second one's refusal.
+class XvfbWindowManagerProgram : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!WindowManagerRuns())
+      GTEST_SKIP() << "needs a window manager on an X server (TAVREL_XVFB_WM=openbox)";
+    ASSERT_TRUE(Folder.isValid());
+    for (const char *Sub : {"config", "data", "cache", "runtime"})
+      QDir(Folder.path()).mkpath(QString::fromLatin1(Sub));
+    QFile::setPermissions(Folder.path() + "/runtime", QFileDevice::ReadOwner |
+                                                          QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner);
+  }
+  void TearDown() override {
+    for (QProcess *Process : {&First, &Second})
+      if (Process->state() != QProcess::NotRunning) {
+        Process->kill();
+        Process->waitForFinished(10000);
+      }
+  }
+  QProcessEnvironment Environment(const char *Tag) const {
+    return TestSupport::ProgramEnvironment(Folder.path(), Folder.path() + "/" + Tag + ".log",
+                                           Folder.path() + "/" + Tag + ".prompts", false);
+  }
+  QString Log(const char *Tag) const {
+    QFile File(Folder.path() + "/" + Tag + ".log");
+    return File.open(QIODevice::ReadOnly) ? QString::fromUtf8(File.readAll()) : QString();
+  }
+
+  QTemporaryDir Folder;
+  QProcess First;
+  QProcess Second;
+};
+
+// The X windows shown whose title is Title.
+std::vector<unsigned long> WindowsTitled(const QString &Title) {
+  std::vector<unsigned long> Found;
+  for (unsigned long Id : RootWindows("_NET_CLIENT_LIST"))
+    if (WindowProperty(Id, "_NET_WM_NAME").contains(QLatin1Char('"') + Title + QLatin1Char('"')))
+      Found.push_back(Id);
+  return Found;
+}
+
+TEST_F(XvfbWindowManagerProgram, ASecondInstancesRefusalIsInFrontWithNoSplashOverIt) {
+  First.setProcessEnvironment(Environment("first"));
+  First.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  First.start(QStringLiteral(TAVREL3D_PROGRAM), QStringList());
+  ASSERT_TRUE(First.waitForStarted(30000));
+  ASSERT_TRUE(WaitFor([this] { return Log("first").contains("Shown\n"); }, 120000))
+      << Log("first").toStdString();
+  // The second one shows its box for real: a user answers it.
+  QProcessEnvironment Real = Environment("second");
+  Real.remove(QStringLiteral("TAVREL_PROMPT_LOG"));
+  Second.setProcessEnvironment(Real);
+  Second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  Second.start(QStringLiteral(TAVREL3D_PROGRAM), QStringList());
+  ASSERT_TRUE(Second.waitForStarted(30000));
+  std::vector<unsigned long> Box;
+  ASSERT_TRUE(WaitFor(
+      [&Box] {
+        Box = WindowsTitled(QStringLiteral("Application Already Active"));
+        return !Box.empty();
+      },
+      120000));
+  // Once the window manager has it where it stays: on top of everything, and active.
+  bool Front = false;
+  bool Active = false;
+  WaitFor(
+      [&] {
+        const std::vector<unsigned long> Order = RootWindows("_NET_CLIENT_LIST_STACKING");
+        const std::vector<unsigned long> Focus = RootWindows("_NET_ACTIVE_WINDOW");
+        Front = !Order.empty() && Order.back() == Box.front();
+        Active = !Focus.empty() && Focus.front() == Box.front();
+        return Front && Active;
+      },
+      5000);
+  std::vector<unsigned long> Splashes;
+  for (unsigned long Id : RootWindows("_NET_CLIENT_LIST"))
+    if (WindowProperty(Id, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_SPLASH"))
+      Splashes.push_back(Id);
+  EXPECT_TRUE(Front) << "the box is not the top window";
+  EXPECT_TRUE(Active) << "the box is not the active window";
+  EXPECT_TRUE(Splashes.empty()) << "a splash is still shown";
+  // Return answers it, and the second instance ends; the first one goes on.
+  QProcess::execute(QStringLiteral("xdotool"),
+                    {QStringLiteral("key"), QStringLiteral("--window"),
+                     QString::number(Box.front()), QStringLiteral("Return")});
+  if (!Second.waitForFinished(30000)) {
+    ADD_FAILURE() << "the second instance did not end on Return";
+    Second.kill();
+  }
+  EXPECT_EQ(0, Second.exitCode());
+  EXPECT_EQ(QProcess::Running, First.state());
+  ::kill(static_cast<pid_t>(First.processId()), SIGTERM);
+  EXPECT_TRUE(First.waitForFinished(60000));
+  EXPECT_EQ(0, First.exitCode());
+}
+
+} // namespace
+} // namespace RVL
