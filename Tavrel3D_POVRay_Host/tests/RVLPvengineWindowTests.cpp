@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,21 @@ TEST_F(PvengineWindowTest, ShowsTheRendersProgressInPlaceOfTheLastPicture) {
   EXPECT_TRUE(Stop()->isEnabled());
   Window->Host().Request(prStopRendering, nullptr);
   EXPECT_TRUE(PumpUntil([this] { return !Stop()->isEnabled(); }, 10000));
+}
+
+// A picture larger than the window is shown whole: the window scrolls to each of its corners.
+TEST_F(PvengineWindowTest, APictureLargerThanTheWindowScrollsToEveryPart) {
+  Window->resize(400, 300);
+  QImage large(1600, 1200, QImage::Format_RGB32);
+  large.fill(Qt::blue);
+  Window->Host().OnFrameShown(large);
+  QApplication::processEvents();
+  auto *scroller = Window->findChild<QScrollArea *>("FrameScroller");
+  ASSERT_NE(scroller, nullptr);
+  const QSize view = scroller->viewport()->size();
+  EXPECT_EQ(Picture().size(), large.size());
+  EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 1600 - view.width());
+  EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 1200 - view.height());
 }
 
 // Stop, from the Render menu or with Escape, ends the render as the modeler's cancel does: povray

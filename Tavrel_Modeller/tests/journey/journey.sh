@@ -963,6 +963,8 @@ log "messages of the second F9: ${busy:-none}"
 [ "$(own_povray)" = "$povray" ] || fail "the second F9 started another povray ($(own_povray), was $povray)"
 # Stop in POV-Ray's window (Escape) ends the render; the modeler says it was cancelled there.
 focus '^POV-Ray$'
+# Its status bar tells how far povray has come.
+shot rendering-progress
 rm -f "$work/boxes"
 xdotool key Escape
 for _ in $(seq 40); do
@@ -983,6 +985,7 @@ xdotool key ctrl+z
 settle
 [ "$(scene_rows | wc -l)" -eq "$rows_before_slow" ] ||
   fail "undoing the merge of slowlight.pov left $(scene_rows | wc -l) rows (before $rows_before_slow)"
+place "$main_re" 0 0 1280 1000
 # --- end of the F9 and Stop step ---
 
 step "objects time line: keys at frames 0 and 20 on the sphere's translation, playback"
