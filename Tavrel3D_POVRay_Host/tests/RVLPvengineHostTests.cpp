@@ -3,7 +3,7 @@
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 #include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
 
-#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+#include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +21,7 @@
 namespace RVL {
 namespace {
 
-class PvengineHostTest : public TLinkTest {
-protected:
-  void SetUp() override {
-    TLinkTest::SetUp();
-    const char *path = std::getenv("PATH");
-    FPath = path != nullptr ? path : "/usr/bin:/bin";
-    ASSERT_EQ(mkdir((Folder() + "/bin").c_str(), 0700), 0);
-    setenv("PATH", (Folder() + "/bin:" + FPath).c_str(), 1);
-    setenv("TMPDIR", Folder().c_str(), 1);
-  }
-  void TearDown() override {
-    setenv("PATH", FPath.c_str(), 1);
-    unsetenv("TMPDIR");
-    TLinkTest::TearDown();
-  }
-
-  std::string FPath;
-};
+class PvengineHostTest : public TPovrayStandInTest {};
 
 // Whoever hears that a render ended (the extension, and through it the modeler) may ask for the
 // next one at once: the host's busy flag is down before it tells anybody, or that request would

@@ -2,10 +2,7 @@
 // the user asked for the render in (here one of this process, which plays the modeler), also
 // when the user had minimised it. Seen from outside with xdotool and xprop on an X server of its
 // own with a window manager (openbox), whose focus-stealing prevention a raise must get past.
-#include "Tavrel3D_Managers/Tavrel3DManagers.h"
-#include "Tavrel3D_Options/Tavrel3DOptions.h"
-#include "Tavrel3D_POVRay_Communicator/Tavrel3DPovCommunicator.h"
-#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+#include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
 #include <QMainWindow>
 #include <QProcess>
@@ -22,20 +19,11 @@
 namespace RVL {
 namespace {
 
-// Runs a command and returns what it printed, trimmed; empty when it failed.
-QString Output(const QString &Program, const QStringList &Arguments) {
-  QProcess Process;
-  Process.start(Program, Arguments);
-  if (!Process.waitForFinished(10000) || Process.exitCode() != 0)
-    return QString();
-  return QString::fromLocal8Bit(Process.readAllStandardOutput()).trimmed();
-}
-
-QString Xdotool(const QStringList &Arguments) { return Output(QStringLiteral("xdotool"), Arguments); }
+QString Xdotool(const QStringList &Arguments) { return CommandOutput(QStringLiteral("xdotool"), Arguments); }
 
 // The window manager's stacking order, bottom first.
 std::vector<unsigned long> Stacking() {
-  const QString Line = Output(QStringLiteral("xprop"),
+  const QString Line = CommandOutput(QStringLiteral("xprop"),
                            {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
   std::vector<unsigned long> Windows;
   const int Hash = Line.indexOf('#');
@@ -52,7 +40,7 @@ bool OnTop(unsigned long Window) {
 }
 
 bool Hidden(unsigned long Window) {
-  return Output(QStringLiteral("xprop"),
+  return CommandOutput(QStringLiteral("xprop"),
              {QStringLiteral("-id"), QString::number(Window), QStringLiteral("_NET_WM_STATE")})
       .contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
 }
@@ -64,31 +52,21 @@ const char *const EndlessScene = "#version 3.7;\n"
                                  "  #declare I = I + 1;\n"
                                  "#end\n";
 
-class PvengineWindowFront : public TLinkTest {
+class PvengineWindowFront : public TLinkTest, protected TRenderRoad {
 protected:
   void SetUp() override {
     TLinkTest::SetUp();
     if (std::getenv("DISPLAY") == nullptr)
       GTEST_SKIP() << "needs an X server with a window manager (run under "
                       "TAVREL_XVFB_WM=openbox scripts/run-under-xvfb.sh)";
-    if (Output(QStringLiteral("xprop"), {QStringLiteral("-root"),
+    if (CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-root"),
                                       QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
             .isEmpty())
       GTEST_SKIP() << "no window manager runs on the X server";
     setenv("TMPDIR", Folder().c_str(), 1);
-    ASSERT_EQ(system(("mkdir -p '" + Folder() + "/home/Documents/POV-Ray/v3.6/ini' '" + Folder() +
-                      "/scene'")
-                         .c_str()),
-              0);
-    WriteFile(Folder() + "/home/Documents/POV-Ray/v3.6/ini/pvengine.ini", "[GUIExtensions]\n");
-    WriteFile(Folder() + "/scene/endless.pov", EndlessScene);
-    WriteFile(Folder() + "/scene/endless.ini", "Input_File_Name=endless.pov\nOutput_to_File=off\n");
-    Options.RenderOptions()->IntegrationOptions()->SetPvenginePath(TRVLManager::ProgramFolder() +
-                                                                   "/pvengine");
-    Options.RenderOptions()->IntegrationOptions()->SetMaxStartupDelay(20);
-    Communicator = std::make_unique<TRVLTavrelPovCommunicator>();
-    Communicator->StartMonitor();
-    Manager = std::make_unique<TRVLManager>(Options, *Communicator);
+    WriteFile(Folder() + "/endless.pov", EndlessScene);
+    WriteFile(Folder() + "/endless.ini", "Input_File_Name=endless.pov\nOutput_to_File=off\n");
+    OpenRenderRoad(Folder());
   }
 
   void TearDown() override {
@@ -108,7 +86,7 @@ protected:
     TRenderRequestInfo Info;
     Info.Width = 64;
     Info.Height = 48;
-    Info.FileName = Folder() + "/scene/endless.ini";
+    Info.FileName = Folder() + "/endless.ini";
     Info.OnFailed = [this](TRVLTavrelPovCommunicator *, int Code) { Failed = Code; };
     Failed = -1;
     if (!Manager->RequestRender(Info))
@@ -142,9 +120,6 @@ protected:
     return Ids.isEmpty() ? 0 : Ids.split('\n').last().toULong();
   }
 
-  TRVLOptionsManager Options;
-  std::unique_ptr<TRVLTavrelPovCommunicator> Communicator;
-  std::unique_ptr<TRVLManager> Manager;
   int Host = 0;
   int Failed = -1;
 };
@@ -185,7 +160,7 @@ TEST_F(PvengineWindowFront, ComesOverTheMaximisedWindowWhenARenderStarts) {
     EXPECT_TRUE(PumpUntil(
         [&] {
           return Xdotool({QStringLiteral("getactivewindow")}).toULong() == Window ||
-                 Output(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window),
+                 CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window),
                                                   QStringLiteral("_NET_WM_STATE")})
                      .contains(QStringLiteral("DEMANDS_ATTENTION"));
         },

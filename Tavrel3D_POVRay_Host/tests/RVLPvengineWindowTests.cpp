@@ -5,7 +5,7 @@
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 #include "Tavrel3D_POVRay_Host/RVLPvengineWindow.h"
 
-#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+#include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,17 +34,11 @@ const char *const QuarterThenWait = "#!/bin/sh\n"
                                     "printf 'Rendered 300 of 1200 pixels (25%%)\\r'\n"
                                     "exec sleep 30\n";
 
-class PvengineWindowTest : public TLinkTest {
+class PvengineWindowTest : public TPovrayStandInTest {
 protected:
   void SetUp() override {
-    TLinkTest::SetUp();
-    const char *path = std::getenv("PATH");
-    FPath = path != nullptr ? path : "/usr/bin:/bin";
-    ASSERT_EQ(mkdir((Folder() + "/bin").c_str(), 0700), 0);
-    setenv("PATH", (Folder() + "/bin:" + FPath).c_str(), 1);
-    setenv("TMPDIR", Folder().c_str(), 1);
-    WriteFile(Folder() + "/bin/povray", QuarterThenWait);
-    ASSERT_EQ(chmod((Folder() + "/bin/povray").c_str(), 0700), 0);
+    TPovrayStandInTest::SetUp();
+    WritePovray(QuarterThenWait);
     WriteFile(Folder() + "/scene.pov", "sphere { 0, 1 pigment { rgb 1 } }\n");
     Window = std::make_unique<TRVLPvengineWindow>(102);
     Window->Host().LoadExtensions({TAVREL_END_PROBE});
@@ -58,9 +52,7 @@ protected:
   }
   void TearDown() override {
     Window.reset();
-    setenv("PATH", FPath.c_str(), 1);
-    unsetenv("TMPDIR");
-    TLinkTest::TearDown();
+    TPovrayStandInTest::TearDown();
   }
 
   // Asks the host to render the scene at 40 by 30, as an extension does; the host's answer.
@@ -96,7 +88,6 @@ protected:
   using TRead = void (*)(int *ends, int *status, int *rendering);
   TRead ReadProbe = nullptr;
   std::unique_ptr<TRVLPvengineWindow> Window;
-  std::string FPath;
 };
 
 TEST_F(PvengineWindowTest, ShowsTheRendersProgressInPlaceOfTheLastPicture) {
