@@ -8,6 +8,7 @@
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/Tavrel3DPovCommunicator.h"
 #include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+#include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 
 #include <QProcess>
 #include <QString>
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -53,6 +56,20 @@ protected:
   void WritePovray(const std::string &script) {
     WriteFile(Folder() + "/bin/povray", script);
     ASSERT_EQ(chmod((Folder() + "/bin/povray").c_str(), 0700), 0);
+  }
+
+  // Asks the host to render the file as an extension does (the render variables, then the
+  // start); the host's answer to the start, or 0 when it refused the variables.
+  static int AskToRender(TRVLPvengineHost &host, const std::string &commandLine,
+                         const std::string &file) {
+    auto vars = std::make_unique<HostRenderVars>();
+    std::memset(vars.get(), 0, sizeof(HostRenderVars));
+    vars->Size = HostRenderVarsSize;
+    std::snprintf(vars->CommandLine, sizeof(vars->CommandLine), "%s", commandLine.c_str());
+    std::snprintf(vars->SourceFileName, sizeof(vars->SourceFileName), "%s", file.c_str());
+    if (host.Request(prSetRenderVars, vars.get()) != 1)
+      return 0;
+    return host.Request(prStartRendering, nullptr);
   }
 
   std::string FPath;

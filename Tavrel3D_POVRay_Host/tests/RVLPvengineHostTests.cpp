@@ -48,14 +48,7 @@ TEST_F(PvengineHostTest, IsFreeWhenItReportsTheEndOfARender) {
     SCOPED_TRACE(test.What);
     WriteFile(Folder() + "/bin/povray", test.Povray);
     ASSERT_EQ(chmod((Folder() + "/bin/povray").c_str(), 0700), 0);
-    auto vars = std::make_unique<HostRenderVars>();
-    std::memset(vars.get(), 0, sizeof(HostRenderVars));
-    vars->Size = HostRenderVarsSize;
-    std::snprintf(vars->CommandLine, sizeof(vars->CommandLine), "+W16 +H12");
-    std::snprintf(vars->SourceFileName, sizeof(vars->SourceFileName), "%s",
-                  (Folder() + "/scene.pov").c_str());
-    ASSERT_EQ(host.Request(prSetRenderVars, vars.get()), 1);
-    ASSERT_EQ(host.Request(prStartRendering, nullptr), 1);
+    ASSERT_EQ(AskToRender(host, "+W16 +H12", Folder() + "/scene.pov"), 1);
     // A povray that fails at once may have ended before the host is asked: only the one that
     // sleeps is surely still rendering here.
     if (test.Stop) {

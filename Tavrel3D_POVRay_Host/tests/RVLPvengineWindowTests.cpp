@@ -56,16 +56,7 @@ protected:
   }
 
   // Asks the host to render the scene at 40 by 30, as an extension does; the host's answer.
-  int StartRender() {
-    auto vars = std::make_unique<HostRenderVars>();
-    std::memset(vars.get(), 0, sizeof(HostRenderVars));
-    vars->Size = HostRenderVarsSize;
-    std::snprintf(vars->CommandLine, sizeof(vars->CommandLine), "+W40 +H30");
-    std::snprintf(vars->SourceFileName, sizeof(vars->SourceFileName), "%s",
-                  (Folder() + "/scene.pov").c_str());
-    EXPECT_EQ(Window->Host().Request(prSetRenderVars, vars.get()), 1);
-    return Window->Host().Request(prStartRendering, nullptr);
-  }
+  int StartRender() { return AskToRender(Window->Host(), "+W40 +H30", Folder() + "/scene.pov"); }
 
   int Ends() const {
     int ends = 0, status = -1, rendering = -1;
