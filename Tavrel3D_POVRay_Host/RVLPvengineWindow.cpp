@@ -146,15 +146,18 @@ void TRVLPvengineWindow::RenderProgress(long done, long total) {
 void TRVLPvengineWindow::RenderEnded(int status, const std::string &error) {
   FProgress->hide();
   FStop->setEnabled(false);
-  if (status == 0)
-    FState->setText(QStringLiteral("Done"));
-  else if (status == 2)
+  if (status == 2) {
+    // Stopped by the user, here or in the modeler, who is working where the stop came from.
     FState->setText(QStringLiteral("Rendering stopped"));
-  else
+    return;
+  }
+  if (status == 0) {
+    FState->setText(QStringLiteral("Done"));
+  } else {
     // povray's first error line says most.
-    FState->setText(QStringLiteral("Render failed") +
-                    (error.empty() ? QString()
-                                   : ": " + QString::fromStdString(error.substr(0, error.find('\n')))));
+    const QString reason = QString::fromStdString(error.substr(0, error.find('\n')));
+    FState->setText(QStringLiteral("Render failed") + (reason.isEmpty() ? "" : ": " + reason));
+  }
   BringToFront();
 }
 

@@ -18,8 +18,8 @@ class TRVLPvengineHost;
 // The renderer host's window: a menu bar with the Render menu and the extensions' menus, the
 // last frame (with scroll bars when it is larger than the window), and the status bar with the
 // render's progress and the menus' tips. It comes to the front when a render starts and when it
-// ends, so that the user who asked for the render in the modeler sees it. Closing it shuts the
-// host down.
+// ends (unless the user stopped it), so that the user who asked for the render in the modeler
+// sees it. Closing it shuts the host down.
 class TRVLPvengineWindow : public QMainWindow {
 public:
   explicit TRVLPvengineWindow(int interfaceVersion);

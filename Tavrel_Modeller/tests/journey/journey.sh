@@ -895,12 +895,24 @@ answer_boxes >/dev/null
 # --- F9 brings POV-Ray's window to the front; a second F9 is refused; Stop ends the render ---
 step "F9: POV-Ray's window comes to the front, a second F9 meets a busy renderer, Stop ends it"
 # The render window of another process stands over the maximised main window while the render
-# runs: the top of the window manager's stacking order.
+# runs: later in the window manager's stacking order (bottom first), or, with no window manager,
+# earlier in the X server's (top first).
 pov_on_top() {
-  local id top
-  id=$(window_id '^POV-Ray$')
-  top=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | awk -F', ' '{ print $NF }' | tr -d ' ')
-  [ -n "$id" ] && [ -n "$top" ] && [ "$((top))" = "$id" ]
+  local pov main order first second
+  pov=$(window_id '^POV-Ray$')
+  main=$(window_id "$main_re")
+  [ -n "$pov" ] && [ -n "$main" ] || return 1
+  order=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*')
+  if [ -n "$order" ]; then
+    first=$main second=$pov
+  else
+    order=$(xwininfo -root -children 2>/dev/null | grep -o '^ *0x[0-9a-f]*')
+    first=$pov second=$main
+  fi
+  order=$(for w in $order; do echo $((w)); done)
+  first=$(echo "$order" | grep -nx "$first" | cut -d: -f1)
+  second=$(echo "$order" | grep -nx "$second" | cut -d: -f1)
+  [ -n "$first" ] && [ -n "$second" ] && [ "$second" -gt "$first" ]
 }
 # The povray that this run's renderer host runs, if any.
 own_povray() {
