@@ -153,10 +153,8 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
   } else if (info.Width < 1 || info.Height < 1) {
     return false;
   }
-  if (FRendering) {
-    ShowMessageBox("POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy");
+  if (RefuseAsBusy())
     return false;
-  }
   // Damage found while no request ran (or when the files were opened) is told before the
   // request goes out: the files were put right, the request works.
   if (DamageNoted())
@@ -178,6 +176,13 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
     FHeld = true; // goes out once the cancelled render has ended
   else
     SendOrConnect();
+  return true;
+}
+
+bool TRVLTavrelPovCommunicator::RefuseAsBusy() {
+  if (!FRendering)
+    return false;
+  ShowMessageBox("POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy");
   return true;
 }
 

@@ -69,6 +69,10 @@ public:
   void Reset();
 
   bool RenderingByRequest() const { return FRendering; }
+  // While a request runs: tells the user that POV-Ray is busy and answers true. A new request
+  // would be refused; who asks first, before writing its render files, leaves alone the files
+  // the running render reads.
+  bool RefuseAsBusy();
   int ClientCount() const;
   int GetClientID() const;
   TIPCMonitor *Monitor() const { return FMonitor.get(); }

@@ -246,6 +246,24 @@ std::string TRVLPovRayJob::SilentFailureText(int waitStatus, const std::string &
          (readError.empty() ? std::string() : " (" + readError + ")");
 }
 
+bool TRVLPovRayJob::ProgressOf(const std::string &line, long &done, long &total) {
+  const char *text = line.c_str();
+  if (std::strncmp(text, "Rendered ", 9) != 0)
+    return false;
+  char *end = nullptr;
+  const long first = std::strtol(text + 9, &end, 10);
+  if (end == text + 9 || std::strncmp(end, " of ", 4) != 0)
+    return false;
+  const char *rest = end + 4;
+  const long all = std::strtol(rest, &end, 10);
+  if (end == rest || std::strncmp(end, " pixels", 7) != 0 || first < 0 || all <= 0 ||
+      first > all)
+    return false;
+  done = first;
+  total = all;
+  return true;
+}
+
 std::string TRVLPovRayJob::OutputFileOf(const std::string &messages) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -419,8 +437,8 @@ void TRVLPovRayJob::Wait() {
 }
 
 int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
-  std::string line;
-  Clock::time_point lastProgress = Clock::now() - std::chrono::milliseconds(ProgressIntervalMs);
+  std::string line, lastProgress;
+  Clock::time_point lastReport = Clock::now() - std::chrono::milliseconds(ProgressIntervalMs);
   Clock::time_point killAt = Clock::time_point::max();
   bool open = true;
   int status = 0;
@@ -449,17 +467,19 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
           for (ssize_t i = 0; i < got; ++i) {
             const char c = buffer[i];
             if (c == '\n' || c == '\r') {
-              if (line.compare(0, 9, "Rendered ") == 0)
+              if (line.compare(0, 9, "Rendered ") == 0) {
                 progress = true;
+                lastProgress = line;
+              }
               line.clear();
             } else if (line.size() < 256) {
               line += c;
             }
           }
           if (progress && OnProgress && !FStopRequested &&
-              Clock::now() - lastProgress >= std::chrono::milliseconds(ProgressIntervalMs)) {
-            lastProgress = Clock::now();
-            OnProgress();
+              Clock::now() - lastReport >= std::chrono::milliseconds(ProgressIntervalMs)) {
+            lastReport = Clock::now();
+            OnProgress(lastProgress);
           }
         }
       }

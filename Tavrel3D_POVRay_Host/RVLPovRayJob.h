@@ -14,14 +14,15 @@ namespace RVL {
 
 // One run of Debian's povray for the renderer host. povray has no pixel callback and writes its
 // image only when a frame ends, so the job watches povray's messages on a feed thread (progress
-// lines become status reports), and once povray has ended it reads the image file that povray's
+// lines become progress reports), and once povray has ended it reads the image file that povray's
 // option summary named and hands it over, then reports the end with its status.
 class TRVLPovRayJob {
 public:
   // Status of the end: 0 the frame was rendered and read, 1 failure, 2 stopped.
   using TEndEvent = std::function<void(int status)>;
   using TFrameEvent = std::function<void(const QImage &frame)>;
-  using TProgressEvent = std::function<void()>;
+  // povray's last progress line, such as "Rendered 1024 of 76800 pixels (1%)".
+  using TProgressEvent = std::function<void(const std::string &line)>;
 
   TRVLPovRayJob() = default;
   TRVLPovRayJob(const TRVLPovRayJob &) = delete;
@@ -76,6 +77,10 @@ public:
   // ended (its wait status), or, when it ended well, that its picture could not be read.
   static std::string SilentFailureText(int waitStatus, const std::string &pictureFile,
                                        const std::string &readError);
+
+  // The pixels done and in all of a progress line of povray's ("Rendered 1024 of 76800
+  // pixels"); false for any other line.
+  static bool ProgressOf(const std::string &line, long &done, long &total);
 
   // The output file named in povray's messages (the "Output file" line of the option summary,
   // joined across povray's 80-column wrap), or empty.

@@ -237,25 +237,47 @@ int TRVLPvengineHost::StartRendering() {
   const std::string commandLine = FVars.CommandLine;
   const std::string source = FVars.SourceFileName;
   auto job = std::make_unique<TRVLPovRayJob>();
-  job->OnProgress = [this] {
+  job->OnProgress = [this](const std::string &line) {
     for (auto &extension : FExtensions)
       if (extension->Block.ExtensionEvent != nullptr)
         extension->Block.ExtensionEvent(&extension->Record, peStatusMessage, 0);
+    long done = 0, total = 0;
+    if (TRVLPovRayJob::ProgressOf(line, done, total))
+      Show([this, done, total] {
+        if (OnProgressShown)
+          OnProgressShown(done, total);
+      });
   };
   job->OnFrame = [this](const QImage &frame) { Deliver(frame); };
   TRVLPovRayJob *started = job.get();
   job->OnEnd = [this, started](int status) { Ended(status, started->ErrorText()); };
   FRendering = 1;
-  if (!job->Start(source, SwitchValue(commandLine, 'W', 320), SwitchValue(commandLine, 'H', 240))) {
+  const int width = SwitchValue(commandLine, 'W', 320), height = SwitchValue(commandLine, 'H', 240);
+  // Told before povray runs: its progress and end come from the job's thread, after this.
+  Show([this, width, height] {
+    if (OnRenderStarted)
+      OnRenderStarted(width, height);
+  });
+  if (!job->Start(source, width, height)) {
+    const std::string error = job->ErrorText();
     {
       std::lock_guard<std::mutex> lock(FErrorLock);
-      FLastError = job->ErrorText();
+      FLastError = error;
     }
     FRendering = 0;
+    Show([this, error] {
+      if (OnRenderEnded)
+        OnRenderEnded(1, error);
+    });
     return 4;
   }
   FJob = std::move(job);
   return 1;
+}
+
+void TRVLPvengineHost::Show(std::function<void()> call) {
+  if (FMainWindow != nullptr)
+    QMetaObject::invokeMethod(FMainWindow, std::move(call), Qt::QueuedConnection);
 }
 
 void TRVLPvengineHost::Deliver(const QImage &image) {
@@ -282,10 +304,10 @@ void TRVLPvengineHost::Deliver(const QImage &image) {
       }
     }
   }
-  if (OnFrameShown && FMainWindow != nullptr) {
-    QMetaObject::invokeMethod(
-        FMainWindow, [this, frame] { OnFrameShown(frame); }, Qt::QueuedConnection);
-  }
+  Show([this, frame] {
+    if (OnFrameShown)
+      OnFrameShown(frame);
+  });
 }
 
 void TRVLPvengineHost::Ended(int status, const std::string &error) {
@@ -300,6 +322,10 @@ void TRVLPvengineHost::Ended(int status, const std::string &error) {
   for (auto &extension : FExtensions)
     if (extension->Block.ExtensionEvent != nullptr)
       extension->Block.ExtensionEvent(&extension->Record, peRenderEnded, status);
+  Show([this, status, error] {
+    if (OnRenderEnded)
+      OnRenderEnded(status, status == 1 ? error : std::string());
+  });
 }
 
 } // namespace RVL

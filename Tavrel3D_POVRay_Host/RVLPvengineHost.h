@@ -51,13 +51,20 @@ public:
   int Request(int code, void *data);
   bool Rendering() const { return FRendering != 0; }
 
-  // The last delivered frame, on the GUI thread.
+  // What the host's window shows, each on the GUI thread in the order it happened: a render
+  // started (of that size), povray's progress (pixels done of all), the delivered frame, and the
+  // end (0 done, 1 failed with povray's error lines, 2 stopped).
+  std::function<void(int width, int height)> OnRenderStarted;
+  std::function<void(long done, long total)> OnProgressShown;
   std::function<void(const QImage &frame)> OnFrameShown;
+  std::function<void(int status, const std::string &error)> OnRenderEnded;
 
 private:
   int StartRendering();
   void Deliver(const QImage &frame);
   void Ended(int status, const std::string &error);
+  // Runs the call later on the GUI thread, when there is a window.
+  void Show(std::function<void()> call);
 
   QWidget *FMainWindow;
   int FInterfaceVersion;

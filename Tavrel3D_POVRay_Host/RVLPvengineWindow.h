@@ -3,16 +3,23 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <string>
 
+class QAction;
 class QLabel;
 class QMenu;
+class QProgressBar;
+class QScrollArea;
 
 namespace RVL {
 
 class TRVLPvengineHost;
 
-// The renderer host's window: a menu bar with the extensions' menus, the last frame, and the
-// status bar for the menus' tips. Closing it shuts the host down.
+// The renderer host's window: a menu bar with the Render menu and the extensions' menus, the
+// last frame (with scroll bars when it is larger than the window), and the status bar with the
+// render's progress and the menus' tips. It comes to the front when a render starts and when it
+// ends (unless the user stopped it), so that the user who asked for the render in the modeler
+// sees it. Closing it shuts the host down.
 class TRVLPvengineWindow : public QMainWindow {
 public:
   explicit TRVLPvengineWindow(int interfaceVersion);
@@ -23,13 +30,24 @@ public:
   void LoadExtensions();
   // Stops the render and lets the extensions go; safe to call twice.
   void Shutdown();
+  // Shows the window over the others: a minimised one is restored; where the window manager
+  // refuses to hand over the focus, the window asks for the user's attention instead.
+  void BringToFront();
 
 protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
+  void RenderStarted(int width, int height);
+  void RenderProgress(long done, long total);
+  void RenderEnded(int status, const std::string &error);
+
   std::unique_ptr<TRVLPvengineHost> FHost;
+  QScrollArea *FScroller;
   QLabel *FFrame;
+  QProgressBar *FProgress;
+  QLabel *FState;
+  QAction *FStop;
 };
 
 } // namespace RVL

@@ -117,6 +117,10 @@ bool TForm_Main::SendRenderRequest(const RVLRenderingOptions &Options, const std
 void TForm_Main::Action_RenderCurrentFrameExecute(QObject *Sender) {
   const bool Quick = Sender == Action("Action_QuickRenderCurrentFrame");
   ClearFocus();
+  // A render of ours runs: it is refused before its files are written, since writing over the
+  // script that povray is still reading would break the running render.
+  if (RVLTavrelPovCommunicator->RefuseAsBusy())
+    return;
   try {
     RVLRenderingOptions Options;
     if (!PrepareRender(Options))
@@ -160,6 +164,8 @@ void TForm_Main::Action_RenderCurrentFrameExecute(QObject *Sender) {
 void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
   const bool Quick = Sender == Action("Action_QuickRenderSelectedFrames");
   ClearFocus();
+  if (RVLTavrelPovCommunicator->RefuseAsBusy())
+    return;
   try {
     RVLRenderingOptions Options;
     if (!PrepareRender(Options))

@@ -152,8 +152,9 @@ std::string TLinkTest::ReadFile(const std::string &path) {
 
 } // namespace RVL
 
-// The tests run on a Qt application's thread, which plays the GUI thread.
-int main(int argc, char **argv) {
+// The tests run on a Qt application's thread, which plays the GUI thread. A test program of
+// windows brings its own main, with a widgets application.
+__attribute__((weak)) int main(int argc, char **argv) {
   QCoreApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -3,7 +3,7 @@
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 #include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
 
-#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+#include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +21,7 @@
 namespace RVL {
 namespace {
 
-class PvengineHostTest : public TLinkTest {
-protected:
-  void SetUp() override {
-    TLinkTest::SetUp();
-    const char *path = std::getenv("PATH");
-    FPath = path != nullptr ? path : "/usr/bin:/bin";
-    ASSERT_EQ(mkdir((Folder() + "/bin").c_str(), 0700), 0);
-    setenv("PATH", (Folder() + "/bin:" + FPath).c_str(), 1);
-    setenv("TMPDIR", Folder().c_str(), 1);
-  }
-  void TearDown() override {
-    setenv("PATH", FPath.c_str(), 1);
-    unsetenv("TMPDIR");
-    TLinkTest::TearDown();
-  }
-
-  std::string FPath;
-};
+class PvengineHostTest : public TPovrayStandInTest {};
 
 // Whoever hears that a render ended (the extension, and through it the modeler) may ask for the
 // next one at once: the host's busy flag is down before it tells anybody, or that request would
@@ -65,14 +48,7 @@ TEST_F(PvengineHostTest, IsFreeWhenItReportsTheEndOfARender) {
     SCOPED_TRACE(test.What);
     WriteFile(Folder() + "/bin/povray", test.Povray);
     ASSERT_EQ(chmod((Folder() + "/bin/povray").c_str(), 0700), 0);
-    auto vars = std::make_unique<HostRenderVars>();
-    std::memset(vars.get(), 0, sizeof(HostRenderVars));
-    vars->Size = HostRenderVarsSize;
-    std::snprintf(vars->CommandLine, sizeof(vars->CommandLine), "+W16 +H12");
-    std::snprintf(vars->SourceFileName, sizeof(vars->SourceFileName), "%s",
-                  (Folder() + "/scene.pov").c_str());
-    ASSERT_EQ(host.Request(prSetRenderVars, vars.get()), 1);
-    ASSERT_EQ(host.Request(prStartRendering, nullptr), 1);
+    ASSERT_EQ(AskToRender(host, "+W16 +H12", Folder() + "/scene.pov"), 1);
     // A povray that fails at once may have ended before the host is asked: only the one that
     // sleeps is surely still rendering here.
     if (test.Stop) {

@@ -3,7 +3,7 @@
 #include "Tavrel3D_Managers/Tavrel3DManagers.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/Tavrel3DPovCommunicator.h"
-#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+#include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 #include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
 
 #include <QImage>
@@ -77,7 +77,7 @@ std::vector<std::pair<int, std::string>> Children(int parent) {
 
 using Events = std::vector<std::string>;
 
-class PvengineTest : public TLinkTest {
+class PvengineTest : public TLinkTest, protected TRenderRoad {
 protected:
   void SetUp() override {
     TLinkTest::SetUp();
@@ -85,20 +85,11 @@ protected:
     // The hosts' temporary files land in the test's folder, even those of a killed host.
     setenv("TMPDIR", Folder().c_str(), 1);
     FPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
-    EXPECT_EQ(system(("mkdir -p '" + Folder() + "/home/Documents/POV-Ray/v3.6/ini' '" + Folder() +
-                      "/scene'")
-                         .c_str()),
-              0);
-    WriteFile(Folder() + "/home/Documents/POV-Ray/v3.6/ini/pvengine.ini", "[GUIExtensions]\n");
+    EXPECT_EQ(mkdir((Folder() + "/scene").c_str(), 0700), 0);
     WriteScene("small", SmallScene, "on");
     WriteScene("slow", SlowScene, "off");
     WriteScene("broken", "sphere { 0, 1 pigment { rgb 1 } oops }\n", "on");
-    Options.RenderOptions()->IntegrationOptions()->SetPvenginePath(TRVLManager::ProgramFolder() +
-                                                                   "/pvengine");
-    Options.RenderOptions()->IntegrationOptions()->SetMaxStartupDelay(20);
-    Communicator = std::make_unique<TRVLTavrelPovCommunicator>();
-    Communicator->StartMonitor();
-    Manager = std::make_unique<TRVLManager>(Options, *Communicator);
+    OpenRenderRoad(Folder());
   }
 
   void TearDown() override {
@@ -239,9 +230,6 @@ protected:
     return told;
   }
 
-  TRVLOptionsManager Options;
-  std::unique_ptr<TRVLTavrelPovCommunicator> Communicator;
-  std::unique_ptr<TRVLManager> Manager;
   std::set<int> Hosts;
   std::set<int> Renderers;
   std::string FPath;

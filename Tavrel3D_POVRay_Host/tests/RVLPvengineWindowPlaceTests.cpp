@@ -3,7 +3,7 @@
 // the place it was left at lies off every screen.
 #include "Tavrel3D_Managers/Tavrel3DManagers.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
-#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+#include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
 #include <QProcess>
 #include <QRect>
@@ -20,15 +20,6 @@ namespace {
 
 const char *const PlaceKey = "\\SOFTWARE\\POV-RAY\\v3.6\\Windows\\Placement";
 
-// Runs a command and returns what it printed, trimmed; empty when it failed.
-QString Output(const QString &Program, const QStringList &Arguments) {
-  QProcess Process;
-  Process.start(Program, Arguments);
-  if (!Process.waitForFinished(10000) || Process.exitCode() != 0)
-    return QString();
-  return QString::fromLocal8Bit(Process.readAllStandardOutput()).trimmed();
-}
-
 class PvengineWindowPlace : public TLinkTest {
 protected:
   void SetUp() override {
@@ -36,7 +27,7 @@ protected:
     if (std::getenv("DISPLAY") == nullptr)
       GTEST_SKIP() << "needs an X server (run under scripts/run-under-xvfb.sh)";
     const QStringList Size =
-        Output(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).split(' ');
+        CommandOutput(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).split(' ');
     if (Size.size() != 2)
       GTEST_SKIP() << "xdotool cannot read the screen's size";
     // No window manager runs: the whole screen is the work area.
@@ -56,7 +47,7 @@ protected:
     const QString Pid = QString::number(Host.processId());
     const bool Shown = PumpUntil(
         [&Pid] {
-          return !Output(QStringLiteral("xdotool"),
+          return !CommandOutput(QStringLiteral("xdotool"),
                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                           QStringLiteral("--pid"), Pid})
                       .isEmpty();

@@ -15,9 +15,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QThread>
 
@@ -200,6 +202,64 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   RenderWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
                         30000);
   EXPECT_TRUE(Prompts.Log.size() <= 1) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
+}
+
+// F9 while a render of ours runs (the user who cannot see it asks again): the user is told that
+// POV-Ray is busy, and the running render goes on untouched. Its files are not written again:
+// povray that still parses a script written over fails.
+TEST_F(RenderCommands, AnF9WhileARenderRunsIsRefusedAsBusyAndLeavesItsFilesAlone) {
+  const std::string Folder = Path("scenes");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder)));
+  BuildScene(Folder);
+  if (HasFatalFailure())
+    return;
+  // A light of 100 by 100 samples: povray renders for minutes.
+  PScene &Built = *Main->Scene();
+  for (int I = 0; I < Built.ChildCount(); ++I)
+    if (auto *Sun = dynamic_cast<PLight *>(Built.Children(I))) {
+      Sun->SetAreaLight(true);
+      Sun->SetRowCount(100);
+      Sun->SetColumnCount(100);
+      Sun->SetAreaAxis1(Vector3D(4, 0, 0));
+      Sun->SetAreaAxis2(Vector3D(0, 0, 4));
+    }
+  TRVLRenderDefaultOptions &Defaults = *Main->OptionsManager().RenderOptions()->DefaultOptions();
+  Defaults.OutputDefaultOptions()->SetWidth(320);
+  Defaults.OutputDefaultOptions()->SetHeight(240);
+  Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
+  const std::string Scene = Folder + "/slow.rvl";
+  Prompts.Files.push_back(Scene);
+  Main->MenuItem_MainMenu_SaveAsClick();
+  ASSERT_EQ(Main->File.FileName, Scene);
+
+  Prompts.Answers.push_back(mrYes);
+  Main->Action("Action_RenderCurrentFrame")->trigger();
+  NoteHosts();
+  ASSERT_TRUE(RenderWaitFor([&] { return Main->RVLTavrelPovCommunicator->GetClientID() != 0; },
+                            30000));
+  ASSERT_TRUE(Main->RVLTavrelPovCommunicator->RenderingByRequest());
+  const QDateTime Script = QFileInfo(QString::fromStdString(Folder + "/slow.pov")).lastModified();
+  const QDateTime Settings =
+      QFileInfo(QString::fromStdString(Folder + "/slow.ini")).lastModified();
+  ASSERT_TRUE(Script.isValid());
+  QThread::msleep(50);
+
+  const std::size_t Shown = Prompts.Log.size();
+  for (const char *Command : {"Action_RenderCurrentFrame", "Action_RenderSelectedFrames"}) {
+    SCOPED_TRACE(Command);
+    Main->Action(Command)->trigger();
+    ASSERT_EQ(Prompts.Log.size(), Shown + 1);
+    EXPECT_EQ(Prompts.Log.back(), "POV-Ray is Busy|POV-Ray is busy rendering by Tavrel3D request");
+    Prompts.Log.pop_back();
+    EXPECT_EQ(QFileInfo(QString::fromStdString(Folder + "/slow.pov")).lastModified(), Script);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(Folder + "/slow.ini")).lastModified(), Settings);
+  }
+  // The first render still runs, and ends only when it is cancelled.
+  RenderWaitFor([] { return false; }, 1000);
+  EXPECT_TRUE(Main->RVLTavrelPovCommunicator->RenderingByRequest());
+  EXPECT_EQ(Prompts.Log.size(), Shown);
+  Main->RenderManager()->RequestCancelRender();
+  EXPECT_FALSE(Main->RVLTavrelPovCommunicator->RenderingByRequest());
 }
 
 } // namespace

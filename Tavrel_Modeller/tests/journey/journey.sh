@@ -892,6 +892,114 @@ else
 fi
 answer_boxes >/dev/null
 
+# --- F9 brings POV-Ray's window to the front; a second F9 is refused; Stop ends the render ---
+step "F9: POV-Ray's window comes to the front, a second F9 meets a busy renderer, Stop ends it"
+# The render window of another process stands over the maximised main window while the render
+# runs: later in the window manager's stacking order (bottom first), or, with no window manager,
+# earlier in the X server's (top first).
+pov_on_top() {
+  local pov main order first second
+  pov=$(window_id '^POV-Ray$')
+  main=$(window_id "$main_re")
+  [ -n "$pov" ] && [ -n "$main" ] || return 1
+  order=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*')
+  if [ -n "$order" ]; then
+    first=$main second=$pov
+  else
+    order=$(xwininfo -root -children 2>/dev/null | grep -o '^ *0x[0-9a-f]*')
+    first=$pov second=$main
+  fi
+  order=$(for w in $order; do echo $((w)); done)
+  first=$(echo "$order" | grep -nx "$first" | cut -d: -f1)
+  second=$(echo "$order" | grep -nx "$second" | cut -d: -f1)
+  [ -n "$first" ] && [ -n "$second" ] && [ "$second" -gt "$first" ]
+}
+# The povray that this run's renderer host runs, if any.
+own_povray() {
+  local p
+  for p in $(own_processes); do
+    [ "$(cat "/proc/$p/comm" 2>/dev/null)" = povray ] && echo "$p"
+  done | head -n 1
+}
+slow="$home/Journey/slowlight.pov"
+cp "$here/slowlight.pov" "$slow"
+refresh_map
+rows_before_slow=$(scene_rows | wc -l)
+focus "$main_re"
+menu_item alt+f "&Open..." || fail "no Open item"
+answer_file_dialog "$slow" || fail "no open dialog for slowlight.pov"
+if wait_for 20 window "[^\t]*slowlight.pov[^\t]*" >/dev/null; then
+  editor=$(map_lines window "[^\t]*slowlight.pov[^\t]*" | cut -f2 | head -n 1)
+  focus_title "$editor"
+  xdotool key alt+s Right
+  if line=$(wait_action 5 "Merge With Current Scene"); then
+    click_line "$line"
+    confirm_import slow-merge-progress || fail "no end of the import of slowlight.pov"
+  else
+    fail "no Merge With Current Scene"
+  fi
+  close_editor "$editor"
+else
+  fail "no script editor for slowlight.pov"
+fi
+# The main window fills the screen, as a user's does; the render window stands behind it.
+focus "$main_re"
+main_id=$(window_id "$main_re")
+xdotool windowstate --add MAXIMIZED_VERT,MAXIMIZED_HORZ "$main_id" 2>/dev/null ||
+  xdotool windowsize "$main_id" 100% 100%
+settle
+pov_on_top && fail "POV-Ray's window is on top before F9"
+xdotool key F9
+povray=
+for _ in $(seq 60); do
+  povray=$(own_povray)
+  [ -n "$povray" ] && pov_on_top && break
+  nap 0.25
+done
+nap 0.5
+shot f9-front
+[ -n "$povray" ] || fail "no povray runs after F9"
+pov_on_top || fail "POV-Ray's window did not come to the front over the maximised main window"
+# The window tells the render's progress.
+log "POV-Ray's window: $(xdotool getwindowname "$(window_id '^POV-Ray$')" 2>/dev/null)"
+# A second F9 while it renders: the render goes on, and the user is told that POV-Ray is busy.
+focus "$main_re"
+rm -f "$work/boxes"
+xdotool key F9
+answer_boxes >/dev/null
+busy=$(cat "$work/boxes" 2>/dev/null)
+log "messages of the second F9: ${busy:-none}"
+[[ "$busy" == *"POV-Ray is busy rendering by Tavrel3D request"* ]] ||
+  fail "a second F9 during the render did not say that POV-Ray is busy"
+[ -n "$povray" ] && ! kill -0 "$povray" 2>/dev/null && fail "the second F9 ended the running render"
+[ "$(own_povray)" = "$povray" ] || fail "the second F9 started another povray ($(own_povray), was $povray)"
+# Stop in POV-Ray's window (Escape) ends the render; the modeler says it was cancelled there.
+focus '^POV-Ray$'
+# Its status bar tells how far povray has come.
+shot rendering-progress
+rm -f "$work/boxes"
+xdotool key Escape
+for _ in $(seq 40); do
+  [ -z "$(own_povray)" ] && break
+  nap 0.25
+done
+[ -z "$(own_povray)" ] || fail "povray still runs after Stop"
+nap 0.5
+shot stopped
+answer_boxes >/dev/null
+stopped_boxes=$(cat "$work/boxes" 2>/dev/null)
+log "messages after Stop: ${stopped_boxes:-none}"
+[[ "$stopped_boxes" == *"Render Canceled By User Outside Tavrel3D"* ]] ||
+  fail "the modeler did not hear that the render was stopped"
+# The slow light goes again: later renders take their usual time.
+focus "$main_re"
+xdotool key ctrl+z
+settle
+[ "$(scene_rows | wc -l)" -eq "$rows_before_slow" ] ||
+  fail "undoing the merge of slowlight.pov left $(scene_rows | wc -l) rows (before $rows_before_slow)"
+place "$main_re" 0 0 1280 1000
+# --- end of the F9 and Stop step ---
+
 step "objects time line: keys at frames 0 and 20 on the sphere's translation, playback"
 focus "$main_re"
 menu_item alt+w "Time Line" || fail "no Window > Time Line item"

@@ -1,0 +1,101 @@
+#pragma once
+
+// What the renderer host's tests share: a stand-in for povray on PATH, the modeler's end of the
+// render road (a render manager that launches the built host), and commands run for their
+// output (xdotool, xprop).
+
+#include "Tavrel3D_Managers/Tavrel3DManagers.h"
+#include "Tavrel3D_Options/Tavrel3DOptions.h"
+#include "Tavrel3D_POVRay_Communicator/Tavrel3DPovCommunicator.h"
+#include "Tavrel3D_POVRay_Communicator/tests/RVLLinkTestSupport.h"
+#include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+namespace RVL {
+
+// Runs a command and returns what it printed, trimmed; empty when it failed.
+inline QString CommandOutput(const QString &Program, const QStringList &Arguments) {
+  QProcess Process;
+  Process.start(Program, Arguments);
+  if (!Process.waitForFinished(10000) || Process.exitCode() != 0)
+    return QString();
+  return QString::fromLocal8Bit(Process.readAllStandardOutput()).trimmed();
+}
+
+// A test whose povray is a script of its own: the test's bin folder comes first on PATH, and
+// the host's temporary files go to the test's folder.
+class TPovrayStandInTest : public TLinkTest {
+protected:
+  void SetUp() override {
+    TLinkTest::SetUp();
+    const char *path = std::getenv("PATH");
+    FPath = path != nullptr ? path : "/usr/bin:/bin";
+    ASSERT_EQ(mkdir((Folder() + "/bin").c_str(), 0700), 0);
+    setenv("PATH", (Folder() + "/bin:" + FPath).c_str(), 1);
+    setenv("TMPDIR", Folder().c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", FPath.c_str(), 1);
+    unsetenv("TMPDIR");
+    TLinkTest::TearDown();
+  }
+  // Makes the script povray.
+  void WritePovray(const std::string &script) {
+    WriteFile(Folder() + "/bin/povray", script);
+    ASSERT_EQ(chmod((Folder() + "/bin/povray").c_str(), 0700), 0);
+  }
+
+  // Asks the host to render the file as an extension does (the render variables, then the
+  // start); the host's answer to the start, or 0 when it refused the variables.
+  static int AskToRender(TRVLPvengineHost &host, const std::string &commandLine,
+                         const std::string &file) {
+    auto vars = std::make_unique<HostRenderVars>();
+    std::memset(vars.get(), 0, sizeof(HostRenderVars));
+    vars->Size = HostRenderVarsSize;
+    std::snprintf(vars->CommandLine, sizeof(vars->CommandLine), "%s", commandLine.c_str());
+    std::snprintf(vars->SourceFileName, sizeof(vars->SourceFileName), "%s", file.c_str());
+    if (host.Request(prSetRenderVars, vars.get()) != 1)
+      return 0;
+    return host.Request(prStartRendering, nullptr);
+  }
+
+  std::string FPath;
+};
+
+// The modeler's end of the render road in the test's process: the render manager, which
+// launches the built pvengine, and its link.
+class TRenderRoad {
+protected:
+  // Once the test's home is set up (`folder`): the user's pvengine.ini names no extension yet
+  // (the manager registers it on the first render, when the user agrees).
+  void OpenRenderRoad(const std::string &folder) {
+    EXPECT_EQ(std::system(("mkdir -p '" + folder + "/home/Documents/POV-Ray/v3.6/ini'").c_str()),
+              0);
+    std::ofstream(folder + "/home/Documents/POV-Ray/v3.6/ini/pvengine.ini") << "[GUIExtensions]\n";
+    Options.RenderOptions()->IntegrationOptions()->SetPvenginePath(TRVLManager::ProgramFolder() +
+                                                                   "/pvengine");
+    Options.RenderOptions()->IntegrationOptions()->SetMaxStartupDelay(20);
+    Communicator = std::make_unique<TRVLTavrelPovCommunicator>();
+    Communicator->StartMonitor();
+    Manager = std::make_unique<TRVLManager>(Options, *Communicator);
+  }
+
+  TRVLOptionsManager Options;
+  std::unique_ptr<TRVLTavrelPovCommunicator> Communicator;
+  std::unique_ptr<TRVLManager> Manager;
+};
+
+} // namespace RVL

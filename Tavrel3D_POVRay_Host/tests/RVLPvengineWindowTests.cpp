@@ -1,0 +1,179 @@
+// The renderer host's window as its user meets it during a render: the last picture gives way to
+// the new render, povray's progress shows, Stop (the menu item or Escape) ends the render the way
+// the modeler's cancel does, and a second start while one runs is refused without touching it.
+// In this process, on the offscreen platform, with a stand-in for povray on PATH.
+#include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
+#include "Tavrel3D_POVRay_Host/RVLPvengineWindow.h"
+
+#include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+namespace RVL {
+namespace {
+
+// povray that tells a quarter done and then renders until it is interrupted.
+const char *const QuarterThenWait = "#!/bin/sh\n"
+                                    "printf 'Rendered 300 of 1200 pixels (25%%)\\r'\n"
+                                    "exec sleep 30\n";
+
+class PvengineWindowTest : public TPovrayStandInTest {
+protected:
+  void SetUp() override {
+    TPovrayStandInTest::SetUp();
+    WritePovray(QuarterThenWait);
+    WriteFile(Folder() + "/scene.pov", "sphere { 0, 1 pigment { rgb 1 } }\n");
+    Window = std::make_unique<TRVLPvengineWindow>(102);
+    Window->Host().LoadExtensions({TAVREL_END_PROBE});
+    ASSERT_EQ(Window->Host().Extensions().size(), 1u);
+    void *probe = dlopen(TAVREL_END_PROBE, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(probe, nullptr);
+    ReadProbe = reinterpret_cast<TRead>(dlsym(probe, "RVLEndProbeRead"));
+    dlclose(probe);
+    ASSERT_NE(ReadProbe, nullptr);
+    Window->show();
+  }
+  void TearDown() override {
+    Window.reset();
+    TPovrayStandInTest::TearDown();
+  }
+
+  // Asks the host to render the scene at 40 by 30, as an extension does; the host's answer.
+  int StartRender() { return AskToRender(Window->Host(), "+W40 +H30", Folder() + "/scene.pov"); }
+
+  int Ends() const {
+    int ends = 0, status = -1, rendering = -1;
+    ReadProbe(&ends, &status, &rendering);
+    return ends;
+  }
+  int LastStatus() const {
+    int ends = 0, status = -1, rendering = -1;
+    ReadProbe(&ends, &status, &rendering);
+    return status;
+  }
+
+  QString State() const { return Window->findChild<QLabel *>("State")->text(); }
+  QProgressBar *Progress() const { return Window->findChild<QProgressBar *>("Progress"); }
+  QAction *Stop() const { return Window->findChild<QAction *>("StopRendering"); }
+  QImage Picture() const {
+    return Window->findChild<QLabel *>("Frame")->pixmap().toImage();
+  }
+
+  using TRead = void (*)(int *ends, int *status, int *rendering);
+  TRead ReadProbe = nullptr;
+  std::unique_ptr<TRVLPvengineWindow> Window;
+};
+
+TEST_F(PvengineWindowTest, ShowsTheRendersProgressInPlaceOfTheLastPicture) {
+  // The picture of the render before.
+  QImage last(64, 48, QImage::Format_RGB32);
+  last.fill(Qt::red);
+  Window->Host().OnFrameShown(last);
+  ASSERT_EQ(Picture().pixelColor(10, 10), QColor(Qt::red));
+  EXPECT_FALSE(Stop()->isEnabled());
+
+  ASSERT_EQ(StartRender(), 1);
+  EXPECT_TRUE(PumpUntil([this] { return Progress()->value() == 25; }, 10000))
+      << State().toStdString();
+  EXPECT_TRUE(Progress()->isVisible());
+  EXPECT_EQ(State(), "Rendered 300 of 1200 pixels");
+  // The old picture is gone; the new render's size stands in its place.
+  EXPECT_EQ(Picture().size(), QSize(40, 30));
+  EXPECT_NE(Picture().pixelColor(10, 10), QColor(Qt::red));
+  EXPECT_TRUE(Stop()->isEnabled());
+  Window->Host().Request(prStopRendering, nullptr);
+  EXPECT_TRUE(PumpUntil([this] { return !Stop()->isEnabled(); }, 10000));
+}
+
+// A picture larger than the window is shown whole: the window scrolls to each of its corners.
+TEST_F(PvengineWindowTest, APictureLargerThanTheWindowScrollsToEveryPart) {
+  Window->resize(400, 300);
+  QImage large(1600, 1200, QImage::Format_RGB32);
+  large.fill(Qt::blue);
+  Window->Host().OnFrameShown(large);
+  QApplication::processEvents();
+  auto *scroller = Window->findChild<QScrollArea *>("FrameScroller");
+  ASSERT_NE(scroller, nullptr);
+  const QSize view = scroller->viewport()->size();
+  EXPECT_EQ(Picture().size(), large.size());
+  EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 1600 - view.width());
+  EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 1200 - view.height());
+}
+
+// Stop, from the Render menu or with Escape, ends the render as the modeler's cancel does: povray
+// is interrupted and the extensions (and through them the modeler) hear of a stopped render.
+TEST_F(PvengineWindowTest, StopFromTheMenuOrWithEscapeEndsTheRender) {
+  const struct {
+    const char *What;
+    void (*Press)(TRVLPvengineWindow &window, QAction &stop);
+  } cases[] = {
+      {"the menu item", [](TRVLPvengineWindow &, QAction &stop) { stop.trigger(); }},
+      {"Escape",
+       [](TRVLPvengineWindow &window, QAction &) {
+         window.activateWindow();
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+         QTest::keyClick(&window, Qt::Key_Escape);
+       }},
+  };
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.What);
+    const int heard = Ends();
+    ASSERT_EQ(StartRender(), 1);
+    ASSERT_TRUE(PumpUntil([this] { return Progress()->value() == 25; }, 10000));
+    ASSERT_TRUE(Window->Host().Rendering());
+    test.Press(*Window, *Stop());
+    EXPECT_TRUE(PumpUntil([&] { return Ends() > heard; }, 10000));
+    EXPECT_EQ(LastStatus(), 2);
+    EXPECT_FALSE(Window->Host().Rendering());
+    EXPECT_TRUE(PumpUntil([this] { return State() == "Rendering stopped"; }, 5000))
+        << State().toStdString();
+    EXPECT_FALSE(Stop()->isEnabled());
+    EXPECT_FALSE(Progress()->isVisible());
+  }
+}
+
+// A start asked for while a render runs (the user's F9 in the modeler, which its link refuses
+// before; or a second modeler) is refused as busy: the running render goes on untouched.
+TEST_F(PvengineWindowTest, AStartWhileRenderingIsRefusedAsBusyAndTheRenderGoesOn) {
+  const int heard = Ends();
+  ASSERT_EQ(StartRender(), 1);
+  ASSERT_TRUE(PumpUntil([this] { return Progress()->value() == 25; }, 10000));
+  EXPECT_EQ(StartRender(), 3);
+  Pump(500);
+  EXPECT_TRUE(Window->Host().Rendering());
+  EXPECT_EQ(Ends(), heard) << "the running render ended";
+  EXPECT_EQ(Progress()->value(), 25);
+  EXPECT_TRUE(Stop()->isEnabled());
+  Stop()->trigger();
+  EXPECT_TRUE(PumpUntil([&] { return Ends() > heard; }, 10000));
+}
+
+} // namespace
+} // namespace RVL
+
+int main(int argc, char **argv) {
+  // Offscreen unless the test runs on an X server of its own (the window-manager tests), which
+  // names its platform.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
