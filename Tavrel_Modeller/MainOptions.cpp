@@ -6,6 +6,7 @@
 #include "Tavrel3D_Options/RVLOptionsLegacy.h"
 #include "Tavrel3D_Options/RVLOptionsManagerForm.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterSearchPathsImport.h"
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
 
 #include <string>
@@ -26,6 +27,9 @@ void TForm_Main::LoadOptions() {
     TRVLMemoryRegistry Empty;
     Empty >> FOptionsManager;
   }
+  // Include files are found from the first import: a search-path list never set takes the
+  // renderer's library paths, and the store keeps them.
+  RVLImporterTakeRendererPaths(FOptionsManager, Registry);
   // A store that cannot be written is told at exit, when the tree is written.
   Registry.Commit();
   std::string Text;

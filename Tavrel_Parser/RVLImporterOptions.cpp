@@ -123,14 +123,17 @@ void TRVLImporterWarningsOptions::Save(TRVLCustomRegistry &registry) const {
 
 void TRVLImporterSearchPathsOptions::Load(TRVLCustomRegistry &registry) {
   AssignSearchPaths(ParseCommaText(registry.ReadString("Paths", "")));
+  FSetByUser = registry.ReadBool("Set by user", false);
 }
 
 void TRVLImporterSearchPathsOptions::Save(TRVLCustomRegistry &registry) const {
   registry.WriteString("Paths", FSearchPaths.empty() ? std::string() : CommaText(FSearchPaths));
+  registry.WriteBool("Set by user", FSetByUser);
 }
 
 void TRVLImporterSearchPathsOptions::Reset() {
   Clear();
+  FSetByUser = false;
   TRVLCustomOptions::Reset();
 }
 

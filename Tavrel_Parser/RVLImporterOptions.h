@@ -108,7 +108,9 @@ private:
 // "Search paths": the folders searched for included files, in order. No entry but the root "/"
 // ends with '/': one trailing separator is removed when a path is taken. Paths are compared
 // without regard to letter case, so two folders that differ only in case count as one.
-// Stored as one comma text "Paths".
+// Stored as one comma text "Paths", and whether the user set the list as "Set by user": a list
+// that is empty and was never set is the renderer's to fill (its library paths), while one the
+// user emptied stays empty. A store written before the flag existed reads as never set.
 class TRVLImporterSearchPathsOptions : public TRVLCustomOptions {
 public:
   TRVLImporterSearchPathsOptions() : TRVLCustomOptions("Search paths") {}
@@ -130,10 +132,17 @@ public:
   static std::string WithoutTrailingSeparator(std::string Path);
   // Whether two paths are the same, compared as the file system compares names (case counts).
   static bool SamePath(const std::string &A, const std::string &B);
+  // Whether the list is the user's own: edited in the options, or read so from the store.
+  bool SetByUser() const { return FSetByUser; }
+  void SetSetByUser(bool rhs) { FSetByUser = rhs; }
+  // Empty and never set by the user: the list the renderer's settings may fill.
+  bool NeverSet() const { return FSearchPaths.empty() && !FSetByUser; }
+  // Empties the list and forgets that the user set it.
   void Reset() override;
 
 private:
   std::vector<std::string> FSearchPaths;
+  bool FSetByUser = false;
 };
 
 // "POV-Ray presets": what the script's built-in render values read. The image size setters clamp

@@ -212,6 +212,10 @@ public:
   [[noreturn]] void RaiseNoClosingBrace(const char *where);
   void Warning(Parser_Warning code);
   void WarningAt(int line, const char *file, Parser_Warning code);
+  // Warns of a form that version 3.7 calls old, unless a #version below 3.7 is in force: such a
+  // script, or an include file that sets its own older version as Debian's do, is read by that
+  // version's rules, and povray takes the form without a word.
+  void OldSyntaxWarning(Parser_Warning code);
   void ReportProgress();
   void DebugMessage(const char *text);
 
@@ -599,6 +603,8 @@ public:
   // Whether povray renders the script by its rules from version 3.7 on: a #version ran and the
   // last one named 3.7 or later.
   bool UnderLaterVersion() const { return FVersionSet && FVersion >= 3.7 - 1e-9; }
+  // Whether a #version ran and the last one named a version before 3.7.
+  bool UnderOlderVersion() const { return FVersionSet && !UnderLaterVersion(); }
   virtual PObjectWrap *ParseObject(bool newItem);
   // The modifiers that may follow a declared light source.
   virtual PLight *ParseLightSourceModifiers(PLight *light);

@@ -92,7 +92,7 @@ PFinish *PPovParser::ParseFinishItems(PFinish *Finish) {
         Finish->SetReflection(Reflection.release());
       }
       Finish->Reflection()->SetExponent(Exponent);
-      Warning(pwOldReflectionSyntax);
+      OldSyntaxWarning(pwOldReflectionSyntax);
       break;
     }
     case tkReflection:

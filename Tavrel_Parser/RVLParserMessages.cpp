@@ -71,6 +71,11 @@ void PPovParser::Warning(Parser_Warning code) {
     OnWarning(CurrentLine(), FWarningMessages[code], CurrentFile());
 }
 
+void PPovParser::OldSyntaxWarning(Parser_Warning code) {
+  if (!UnderOlderVersion())
+    Warning(code);
+}
+
 void PPovParser::WarningAt(int line, const char *file, Parser_Warning code) {
   if (WarningWanted(code))
     OnWarning(line, FWarningMessages[code], file);

@@ -35,7 +35,7 @@ PReflection *PPovParser::ParseReflection(PReflection *present) {
   GetToken();
   if (FTokenizer.FToken != tkLeftCurly) {
     UngetToken();
-    Warning(pwOldReflectionSyntax);
+    OldSyntaxWarning(pwOldReflectionSyntax);
     ToColour(Reflection->MinColor, ParseColour());
     Reflection->MaxColor = Reflection->MinColor;
     return Reflection.release();

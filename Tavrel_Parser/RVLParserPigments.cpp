@@ -695,7 +695,7 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
     Map->Entries.Add(Entry);
     if (OldForm) {
       if (!Warned)
-        Warning(pwOldColorMapSyntax);
+        OldSyntaxWarning(pwOldColorMapSyntax);
       Warned = true;
       Entry.SetPosition(Second);
       ParseOptionalComma();

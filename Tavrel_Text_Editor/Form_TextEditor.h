@@ -34,12 +34,18 @@ class TRVLTextEditorHost;
 struct RVLErrorLogEntry {
   int Line = 0;
   std::string FileName;
+  // An error's line, not a warning's or a debug message's.
+  bool Error = false;
 };
 
 // The parser messages, one entry per line of the message view, filled and cleared with it.
 class RVLErrorLog {
 public:
-  void AddEntry(int Line, const std::string &FileName) { Entries.push_back({Line, FileName}); }
+  void AddEntry(int Line, const std::string &FileName, bool Error = false) {
+    Entries.push_back({Line, FileName, Error});
+  }
+  // The line of the first error, or -1.
+  int FirstError() const;
   void Clear() { Entries.clear(); }
   int Count() const { return static_cast<int>(Entries.size()); }
   std::vector<RVLErrorLogEntry> Entries;
@@ -208,7 +214,11 @@ private:
   void UpdateActions();
   void SetMessageViewHeight(int Height);
   int MessageViewHeight() const;
-  void AddMessageLine(const std::string &Text, int Line, const std::string &File);
+  void AddMessageLine(const std::string &Text, int Line, const std::string &File,
+                      bool Error = false);
+  // Selects the first error's line of the message view and scrolls it into sight: an import's
+  // error is what the user must see first, however many warnings came before it.
+  void ShowFirstError();
   void DropSelectedMessage();
   void SearchAndReport(const QString &Search, const QString &ReplaceText);
   // Runs the importer on the current tab's file into Target; true when it ended without error.

@@ -54,15 +54,32 @@ private:
 
 } // namespace
 
-void TForm_TextEditor::AddMessageLine(const std::string &Text, int Line, const std::string &File) {
+int RVLErrorLog::FirstError() const {
+  for (std::size_t Row = 0; Row < Entries.size(); ++Row)
+    if (Entries[Row].Error)
+      return static_cast<int>(Row);
+  return -1;
+}
+
+void TForm_TextEditor::AddMessageLine(const std::string &Text, int Line, const std::string &File,
+                                      bool Error) {
   const QString Shown = QString::fromStdString(Text);
   const int Width = QFontMetrics(ListBox_MessageView->font()).horizontalAdvance(Shown) + 5;
   if (Width > ListBox_MessageView->property("HorizontalExtent").toInt())
     ListBox_MessageView->setProperty("HorizontalExtent", Width);
   ListBox_MessageView->addItem(Shown);
-  FErrorLog.AddEntry(Line, File);
+  FErrorLog.AddEntry(Line, File, Error);
   if (MessageViewHeight() == 0)
     ToggleMessageView();
+}
+
+void TForm_TextEditor::ShowFirstError() {
+  const int Row = FErrorLog.FirstError();
+  if (Row < 0 || Row >= ListBox_MessageView->count())
+    return;
+  ListBox_MessageView->setCurrentRow(Row);
+  ListBox_MessageView->scrollToItem(ListBox_MessageView->item(Row),
+                                    QAbstractItemView::PositionAtCenter);
 }
 
 void TForm_TextEditor::LogParserError(int Line, const char *Text, const char *File) {
@@ -70,9 +87,9 @@ void TForm_TextEditor::LogParserError(int Line, const char *Text, const char *Fi
   const std::string Message = Text != nullptr ? Text : "";
   if (Line + 1 > 0)
     AddMessageLine("[Error: " + FileName + " Line: " + std::to_string(Line + 1) + "] " + Message,
-                   Line + 1, FileName);
+                   Line + 1, FileName, true);
   else
-    AddMessageLine("[Error] " + Message, Line + 1, FileName);
+    AddMessageLine("[Error] " + Message, Line + 1, FileName, true);
 }
 
 void TForm_TextEditor::LogParserWarning(int Line, const char *Text, const char *File) {
@@ -190,6 +207,7 @@ bool TForm_TextEditor::ImportGuardedRun(PScene &Target,
   Progress.OnDebug = [this](int Line, const char *Text, const char *F) { LogParserDebug(Line, Text, F); };
   // Showing the window runs the whole import; its "Ok" closes it.
   Progress.ShowModal();
+  ShowFirstError();
   // A cancel counts as an error of the run, and so does a window closed before the run (the
   // program is ending): a stopped import leaves nothing behind.
   return Progress.HasRun() && !Progress.HasErrors();
@@ -235,6 +253,7 @@ void TForm_TextEditor::ReplaceCurrentScene() {
       InstallReplacingScene(std::move(Imported));
   } catch (...) {
     LogParserError(-1, "Internal Parser Error", nullptr);
+    ShowFirstError();
   }
   DiscardImportSession(Imported);
   Host->InvalidateViews();
@@ -256,6 +275,7 @@ void TForm_TextEditor::MergeWithCurrentScene() {
     }
   } catch (...) {
     LogParserError(-1, "Internal Parser Error", nullptr);
+    ShowFirstError();
   }
   DiscardImportSession(Imported);
 }

@@ -576,8 +576,14 @@ void TRVLImporterSearchPathsOptionsDialogFrame::DoEdit(TRVLCustomOptions *Option
 }
 
 void TRVLImporterSearchPathsOptionsDialogFrame::DoCommit() {
-  if (FSearchPathsOptions != nullptr)
-    FSearchPathsOptions->AssignSearchPaths(Entries());
+  if (FSearchPathsOptions == nullptr)
+    return;
+  // A list the user changed is theirs from then on, an emptied one too: the renderer's paths
+  // are no longer put into it.
+  const std::vector<std::string> Before = FSearchPathsOptions->SearchPathsList();
+  FSearchPathsOptions->AssignSearchPaths(Entries());
+  if (FSearchPathsOptions->SearchPathsList() != Before)
+    FSearchPathsOptions->SetSetByUser(true);
 }
 
 QString TRVLImporterSearchPathsOptionsDialogFrame::Taken(const QString &Text) const {
@@ -616,9 +622,7 @@ void TRVLImporterSearchPathsOptionsDialogFrame::SpeedButton_DeleteInvalidPathsCl
 }
 
 void TRVLImporterSearchPathsOptionsDialogFrame::SpeedButton_ImportClick() {
-  const std::string Candidate =
-      RVLImporterPovrayIniCandidate(RVLImporterPovRayHome(), RVLImporterDocumentsFolder(),
-                                    RVLImporterSystemPovrayIni());
+  const std::string Candidate = RVLImporterPovrayIni();
   FILE *Probe = std::fopen(Candidate.c_str(), "rb");
   if (Probe == nullptr) {
     ShowMessageBox("Could not locate the file povray.ini", "File not found");

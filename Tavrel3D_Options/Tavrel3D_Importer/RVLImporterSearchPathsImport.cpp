@@ -1,5 +1,7 @@
 #include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterSearchPathsImport.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLCustomRegistry.h"
+#include "Tavrel3D_Options/RVLOptionsManager.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Parser/RVLImporterOptions.h"
 
@@ -98,6 +100,41 @@ std::vector<std::string> RVLImporterLibraryPaths(const std::string &IniFile,
 std::string RVLImporterNewPathsMessage(int Count) {
   return std::to_string(Count) + (Count == 1 ? " new path" : " new paths") +
          " added to search list";
+}
+
+std::string RVLImporterPovrayIni() {
+  return RVLImporterPovrayIniCandidate(RVLImporterPovRayHome(), RVLImporterDocumentsFolder(),
+                                       RVLImporterSystemPovrayIni());
+}
+
+bool RVLImporterTakeRendererPaths(TRVLImporterSearchPathsOptions &Options) {
+  if (!Options.NeverSet())
+    return false;
+  const std::string Ini = RVLImporterPovrayIni();
+  std::vector<std::string> Found = RVLImporterLibraryPaths(Ini, {});
+  if (Found.empty() && Ini != RVLImporterSystemPovrayIni())
+    Found = RVLImporterLibraryPaths(RVLImporterSystemPovrayIni(), {});
+  for (const std::string &Path : Found)
+    Options.Add(Path);
+  return !Found.empty();
+}
+
+bool RVLImporterTakeRendererPaths(TRVLOptionsManager &Options, TRVLCustomRegistry &Registry) {
+  TRVLImporterSearchPathsOptions &Paths = *Options.ImporterOptions()->SearchPathsOptions();
+  if (!RVLImporterTakeRendererPaths(Paths))
+    return false;
+  // The set's key below the open one, as the tree is walked when it is read and written.
+  std::string Key;
+  for (const TRVLCustomOptions *Node = &Paths; Node != nullptr; Node = Node->Parent())
+    Key = Node->Name() + (Key.empty() ? "" : "\\" + Key);
+  const bool WasOpen = Registry.IsKeyOpen();
+  const std::string Before = Registry.CurrentPath();
+  if (Registry.OpenKey(Key))
+    Paths.Save(Registry);
+  Registry.CloseKey();
+  if (WasOpen)
+    Registry.OpenKey(Before);
+  return true;
 }
 
 } // namespace RVL

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <ftw.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -204,6 +205,83 @@ TEST(ImporterSearchPaths, DebiansPovrayIniGivesItsLibraryFolders) {
     for (char &C : Path)
       C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
   EXPECT_EQ(RVLImporterLibraryPaths(Ini, Upper), Found);
+}
+
+// The search paths of a tree read at start: a list never set takes the renderer's library paths
+// (the user's povray.ini before the system's), and the store keeps them; a list the user emptied
+// stays empty, also once stored and read again.
+TEST_F(ImporterSearchPathsTest, AListNeverSetTakesTheRenderersPathsAndOneTheUserEmptiedStaysEmpty) {
+  const std::string SystemInclude = MakeFolder("system/include");
+  const std::string UserInclude = MakeFolder("user/include");
+  const std::string SystemIni = RVLImporterSystemPovrayIni();
+  RVLImporterSystemPovrayIni() = Folder + "/system/povray.ini";
+  Write(RVLImporterSystemPovrayIni(), "Library_Path=\"" + SystemInclude + "\"\n");
+  const std::string UserIni = MakeFolder("Documents/POV-Ray/v3.6/ini") + "/povray.ini";
+  const auto Read = [](TRVLMemoryRegistry &Store) {
+    auto Tree = std::make_unique<TRVLOptionsManager>();
+    Store >> *Tree;
+    return Tree;
+  };
+  const auto List = [](const TRVLOptionsManager &Tree) {
+    return Tree.ImporterOptions()->SearchPathsOptions()->SearchPathsList();
+  };
+  const std::string Key = "Tavrel3D options\\Importer options\\Search paths";
+  const struct {
+    const char *Store; // what the store holds: nothing, or a list written before the flag
+    const char *UserIni;
+    std::vector<std::string> Taken;
+  } Cases[] = {
+      {"fresh", nullptr, {SystemInclude}},
+      {"older, empty", nullptr, {SystemInclude}},
+      {"fresh", "Library_Path=\"USER\"\n", {UserInclude}},
+      // The user's file names no folder: the system's gives them.
+      {"older, empty", "; nothing\n", {SystemInclude}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Store) + (Case.UserIni != nullptr ? ", a user's ini" : ""));
+    std::remove(UserIni.c_str());
+    if (Case.UserIni != nullptr) {
+      std::string Text = Case.UserIni;
+      const std::size_t At = Text.find("USER");
+      if (At != std::string::npos)
+        Text.replace(At, 4, UserInclude);
+      Write(UserIni, Text);
+    }
+    TRVLMemoryRegistry Store;
+    if (std::string(Case.Store) != "fresh") {
+      ASSERT_TRUE(Store.OpenKey(Key));
+      Store.WriteString("Paths", "");
+      Store.CloseKey();
+    }
+    std::unique_ptr<TRVLOptionsManager> Tree = Read(Store);
+    EXPECT_TRUE(RVLImporterTakeRendererPaths(*Tree, Store));
+    EXPECT_EQ(List(*Tree), Case.Taken);
+    EXPECT_FALSE(Store.IsKeyOpen());
+    // The store has them: read again, the list is there and nothing more is taken.
+    std::unique_ptr<TRVLOptionsManager> Again = Read(Store);
+    EXPECT_EQ(List(*Again), Case.Taken);
+    EXPECT_FALSE(RVLImporterTakeRendererPaths(*Again, Store));
+
+    // The user empties the list: it stays empty, stored and read again.
+    TRVLImporterSearchPathsOptions &Paths = *Again->ImporterOptions()->SearchPathsOptions();
+    Paths.Clear();
+    Paths.SetSetByUser(true);
+    Store << *Again;
+    std::unique_ptr<TRVLOptionsManager> Emptied = Read(Store);
+    EXPECT_FALSE(RVLImporterTakeRendererPaths(*Emptied, Store));
+    EXPECT_TRUE(List(*Emptied).empty());
+    // Reset puts the renderer's paths back in reach.
+    Emptied->Reset();
+    EXPECT_TRUE(RVLImporterTakeRendererPaths(*Emptied, Store));
+  }
+  // No povray.ini anywhere: the list stays empty and is tried again next time.
+  std::remove(UserIni.c_str());
+  RVLImporterSystemPovrayIni() = Folder + "/none/povray.ini";
+  TRVLMemoryRegistry Store;
+  std::unique_ptr<TRVLOptionsManager> Tree = Read(Store);
+  EXPECT_FALSE(RVLImporterTakeRendererPaths(*Tree, Store));
+  EXPECT_TRUE(Tree->ImporterOptions()->SearchPathsOptions()->NeverSet());
+  RVLImporterSystemPovrayIni() = SystemIni;
 }
 
 } // namespace

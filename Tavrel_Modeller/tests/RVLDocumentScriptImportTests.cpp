@@ -252,6 +252,79 @@ TEST_F(DocumentScriptImport, MergeAddsTheScriptAsOneUndoableCommand) {
   EXPECT_EQ(Scene.Attributes.Textures.Count(), 1);
 }
 
+// An import whose error follows many warnings: the message list shows and selects the error,
+// not the top of the list.
+TEST_F(DocumentScriptImport, AnImportWithAnErrorSelectsTheFirstErrorInTheMessageList) {
+  std::string Text;
+  for (int I = 0; I < 60; ++I)
+    Text += "#undef Nothing" + std::to_string(I) + "\n";
+  Text += "sphere { 0, 1 pigment { Nowhere } }\n";
+  Editor->resize(640, 480);
+  Editor->show();
+  OpenScript("warned.pov", Text);
+  Editor->MergeWithCurrentScene();
+  const std::vector<std::string> Lines = Messages();
+  ASSERT_EQ(Lines.size(), 61u);
+  QListWidget &List = *Editor->ListBox_MessageView;
+  EXPECT_EQ(List.currentRow(), 60);
+  ASSERT_NE(List.currentItem(), nullptr);
+  EXPECT_EQ(List.currentItem()->text().toStdString().substr(0, 7), "[Error:");
+  EXPECT_TRUE(List.currentItem()->isSelected());
+  // Its row is in sight (the text may run on to the right).
+  const QRect Row = List.visualItemRect(List.currentItem());
+  EXPECT_GE(Row.top(), 0);
+  EXPECT_LE(Row.bottom(), List.viewport()->rect().bottom());
+  // An import without error leaves the list as it came.
+  OpenScript("fine.pov", "#undef Nothing\nsphere { 0, 1 }\n");
+  Editor->MergeWithCurrentScene();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(List.currentRow(), -1);
+  Editor->hide();
+}
+
+// A new user's first import: the options read from an empty store know the renderer's include
+// folder, the store keeps it, and a scene of Debian's colours and textures merges without a
+// single message (Debian's files set their own older version, whose syntax they use).
+TEST_F(DocumentScriptImport, AFreshStoreImportsDebiansColoursAndTexturesWithoutAMessage) {
+  const std::string Includes = "/usr/share/povray-3.7/include";
+  if (!std::ifstream(Includes + "/textures.inc") || !std::ifstream("/etc/povray/3.7/povray.ini"))
+    GTEST_SKIP() << "the renderer's include files or its povray.ini are not installed (Debian "
+                    "packages povray, povray-includes)";
+  TRVLImporterSearchPathsOptions &Search =
+      *Main->OptionsManager().ImporterOptions()->SearchPathsOptions();
+  const std::vector<std::string> Paths = Search.SearchPathsList();
+  const bool SetByUser = Search.SetByUser();
+  const char *Previous = std::getenv("XDG_CONFIG_HOME");
+  const std::string Saved = Previous == nullptr ? std::string() : Previous;
+  setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+  Search.Reset();
+  Main->LoadOptions();
+  EXPECT_NE(Search.IndexOf(Includes), -1);
+  EXPECT_EQ(Prompts.Log, std::vector<std::string>{});
+  {
+    TRVLRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey("Tavrel3D options\\Importer options\\Search paths"));
+    EXPECT_NE(Registry.ReadString("Paths", "").find(Includes), std::string::npos);
+  }
+  OpenScript("colours.pov", "#version 3.7;\n"
+                            "global_settings { assumed_gamma 1 }\n"
+                            "#include \"colors.inc\"\n"
+                            "#include \"textures.inc\"\n"
+                            "sphere { 0, 1 texture { Jade } }\n"
+                            "box { 2, 3 pigment { Red } finish { Glossy } }\n");
+  const int Before = Main->Scene()->ChildCount();
+  Editor->MergeWithCurrentScene();
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  EXPECT_EQ(Main->Scene()->ChildCount(), Before + 2);
+  if (Previous != nullptr)
+    setenv("XDG_CONFIG_HOME", Saved.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  Main->LoadOptions();
+  Search.AssignSearchPaths(Paths);
+  Search.SetSetByUser(SetByUser);
+}
+
 // The way a user renders a POV-Ray scene of their own: open it, Replace Current Scene, render.
 // The shell's render files, run by povray alone, must draw what povray draws from the script.
 class RenderImportedScript : public DocumentScriptImport {

@@ -3,6 +3,7 @@
 // povray 3.7 does with the same scene.
 #include "Tavrel_Parser/tests/RVLRenderComparison.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -275,6 +276,109 @@ TEST(Render, DeprecatedDeclarationsWarnAsPovRayDoes) {
     EXPECT_GT(PovRayCount, 0);
   }
   EXPECT_EQ(Occurrences(Warnings, "Every message\n"), 2);
+}
+
+// The places ("file:line", the file without its folders) at which the importer warns of Text,
+// whose include file old.inc holds Included.
+std::vector<std::string> ImportWarningPlaces(const std::string &Text, const std::string &Included) {
+  SaveSeed(Text);
+  Support::RegisterKernelFactories();
+  std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
+  TRVLImporterOptions ImporterOptions;
+  PPovParser Parser(&ImporterOptions);
+  std::vector<std::string> Places;
+  std::string Error;
+  Parser.OnError = [&Error](int, const char *Message, const char *) { Error = Message; };
+  Parser.OnWarning = [&Places](int Line, const char *, const char *File) {
+    const std::string Name = File != nullptr && File[0] != '\0' ? File : "scene.pov";
+    Places.push_back(std::filesystem::path(Name).filename().string() + ":" +
+                     std::to_string(Line + 1));
+  };
+  FakeEditorFiles Editor;
+  Editor.Set("/render/scene.pov", Text);
+  Editor.Set("/render/old.inc", Included);
+  Parser.Parse(Scene.get(), "/render/scene.pov", &Editor);
+  EXPECT_EQ(Error, "");
+  return Places;
+}
+
+// The places at which povray's log warns ("File '<name>' line <n>: Parse Warning").
+std::vector<std::string> PovRayWarningPlaces(const std::string &Log) {
+  std::vector<std::string> Places;
+  const std::regex Warning("File '([^']*)' line ([0-9]+): Parse Warning");
+  for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Warning); It != std::sregex_iterator();
+       ++It)
+    Places.push_back(std::filesystem::path((*It)[1].str()).filename().string() + ":" +
+                     (*It)[2].str());
+  return Places;
+}
+
+// A form that version 3.7 calls old (a plain reflection colour, reflection_exponent outside a
+// reflection block, a colour map entry with two positions) is the own syntax of a file read under
+// an older #version, a whole scene or an include file that sets its own and restores the one it
+// found, as Debian's do: povray says nothing of it there, and neither does the importer. What
+// povray warns of under any version the importer warns of too. Under 3.7 itself povray is silent
+// as well, where the importer still points the old form out: those places are its own.
+TEST(Render, WarningsUnderAnOlderVersionAreWherePovRayWarns) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): comparison skipped";
+  const std::string Reflection = "sphere { 0, 1 finish { reflection 0.5 } }\n";
+  const std::string Exponent = "sphere { 0, 1 finish { reflection_exponent 0.5 } }\n";
+  const std::string OldMap =
+      "sphere { 0, 1 pigment { gradient x color_map { [0 0.5 color rgb 0 color rgb 1] } } }\n";
+  const std::string Alpha = "sphere { 0, 1 pigment { color rgb 1 alpha 0.5 } }\n";
+  const std::string Suspicious = "sphere { 0, 1 pigment { color rgb <1, 1, 1, 1> } }\n";
+  const std::string Gamma = "global_settings { assumed_gamma 1 }\n";
+  // An include file as Debian writes them: its own version for its declarations, the one it
+  // found put back at its end.
+  const auto OwnVersion = [](const std::string &Version, const std::string &Body) {
+    return "#declare Found_Version = version;\n#version " + Version + ";\n" + Body +
+           "#version Found_Version;\n";
+  };
+  const struct {
+    const char *Name;
+    std::string Scene;
+    std::string Included;
+    std::vector<std::string> Warned;       // by both
+    std::vector<std::string> ImporterOnly; // under 3.7, where povray is silent
+  } Cases[] = {
+      {"3.5: reflection", "#version 3.5;\n" + Gamma + Reflection, "", {}, {}},
+      {"3.6: reflection_exponent", "#version 3.6;\n" + Gamma + Exponent, "", {}, {}},
+      {"3.6: two positions", "#version 3.6;\n" + Gamma + OldMap, "", {}, {}},
+      {"3.5: alpha", "#version 3.5;\n" + Gamma + Alpha, "", {"scene.pov:3"}, {}},
+      {"3.6: rgb of four", "#version 3.6;\n" + Gamma + Suspicious, "", {"scene.pov:3"}, {}},
+      {"3.7: reflection", "#version 3.7;\n" + Gamma + Reflection, "", {}, {"scene.pov:3"}},
+      {"3.7: two positions", "#version 3.7;\n" + Gamma + OldMap, "", {}, {"scene.pov:3"}},
+      {"3.7 including a 3.5 file",
+       "#version 3.7;\n" + Gamma + "#include \"old.inc\"\n" + Reflection,
+       OwnVersion("3.5", Reflection + Exponent + OldMap + Alpha),
+       {"old.inc:6"},
+       {"scene.pov:4"}},
+      {"3.6 including a 3.5 file", "#version 3.6;\n" + Gamma + "#include \"old.inc\"\n" + OldMap,
+       OwnVersion("3.5", Reflection + Suspicious), {"old.inc:4"}, {}},
+  };
+  std::vector<std::filesystem::path> Folders;
+  std::vector<std::string> Logs(std::size(Cases));
+  for (const auto &Case : Cases) {
+    Folders.push_back(ParseFolder());
+    std::ofstream(Folders.back() / "old.inc", std::ios::binary) << Case.Included;
+  }
+  std::vector<char> Parsed(std::size(Cases), 0);
+  Testing::RunConcurrently(std::size(Cases), [&](std::size_t i) {
+    Parsed[i] = PovRayParsesIn(Folders[i], Cases[i].Scene, Logs[i]) ? 1 : 0;
+  });
+  for (std::size_t i = 0; i < std::size(Cases); ++i) {
+    const auto &Case = Cases[i];
+    SCOPED_TRACE(Case.Name);
+    ASSERT_TRUE(Parsed[i] != 0) << Logs[i];
+    EXPECT_EQ(PovRayWarningPlaces(Logs[i]), Case.Warned) << Logs[i];
+    std::vector<std::string> Expected = Case.Warned;
+    Expected.insert(Expected.end(), Case.ImporterOnly.begin(), Case.ImporterOnly.end());
+    std::vector<std::string> Warned = ImportWarningPlaces(Case.Scene, Case.Included);
+    std::sort(Expected.begin(), Expected.end());
+    std::sort(Warned.begin(), Warned.end());
+    EXPECT_EQ(Warned, Expected);
+  }
 }
 
 } // namespace

@@ -562,6 +562,22 @@ TEST_F(PagesTest, SearchPathRowsOfMissingFoldersAreGreyAndGoWithDeleteInvalidPat
   EXPECT_TRUE(Frame.SpeedButton_Add->isEnabled());
 }
 
+// A list committed unchanged stays the renderer's to fill; one the user emptied is theirs.
+TEST_F(PagesTest, SearchPathsTheUserEmptiedAreMarkedAsTheirs) {
+  TRVLImporterSearchPathsOptions Set;
+  Set.Add(MakeFolder("include"));
+  TRVLImporterSearchPathsOptionsDialogFrame Frame(nullptr);
+  Frame.Edit(&Set);
+  Frame.Commit();
+  EXPECT_FALSE(Set.SetByUser());
+  Frame.ListBox_Paths->setCurrentRow(0);
+  Frame.SpeedButton_Delete->click();
+  Frame.Commit();
+  EXPECT_EQ(Set.Count(), 0u);
+  EXPECT_TRUE(Set.SetByUser());
+  EXPECT_FALSE(Set.NeverSet());
+}
+
 TEST_F(PagesTest, SearchPathsImportPovrayIniAndSayWhatTheyFound) {
   const std::string Include = MakeFolder("include");
   const std::string Listed = MakeFolder("listed");

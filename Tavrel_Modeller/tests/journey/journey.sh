@@ -496,6 +496,31 @@ confirm_import() {
   return 1
 }
 
+# open_script PATH: File > Open of the main window opens the script in the script editor; prints
+# the editor's title (the log goes to standard error meanwhile).
+open_script() {
+  local name=${1##*/}
+  {
+    focus "$main_re"
+    menu_item alt+f "&Open..." || { log "no Open item"; return 1; }
+    answer_file_dialog "$1" || { log "no open dialog for $name"; return 1; }
+    wait_for 20 window "[^\t]*$name[^\t]*" >/dev/null || { log "no script editor for $name"; return 1; }
+  } >&2
+  map_lines window "[^\t]*$name[^\t]*" | cut -f2 | head -n 1
+}
+
+# merge_script EDITOR SHOT: Merge With Current Scene in that script editor, its progress window
+# pictured (SHOT) and confirmed. What went wrong is logged.
+merge_script() {
+  local line
+  focus_title "$1"
+  # The editor's Import menu has no key of its own: open Search, then go right.
+  xdotool key alt+s Right
+  line=$(wait_action 5 "Merge With Current Scene") || { log "no Merge With Current Scene"; return 1; }
+  click_line "$line"
+  confirm_import "$2" || { log "no end of the import"; return 1; }
+}
+
 # close_editor TITLE: the script editor is modal: File > Exit gives the main window back.
 close_editor() {
   focus_title "$1"
@@ -771,20 +796,8 @@ shot reopened
 step "merge a script"
 script="$home/Journey/spheres.pov"
 cp "$here/spheres.pov" "$script"
-focus "$main_re"
-menu_item alt+f "&Open..." || fail "no Open item"
-answer_file_dialog "$script" || fail "no open dialog for the script"
-if wait_for 20 window "[^\t]*spheres.pov[^\t]*" >/dev/null; then
-  editor=$(map_lines window "[^\t]*spheres.pov[^\t]*" | cut -f2 | head -n 1)
-  focus_title "$editor"
-  # The editor's Import menu has no key of its own: open Search, then go right.
-  xdotool key alt+s Right
-  if line=$(wait_action 5 "Merge With Current Scene"); then
-    click_line "$line"
-    confirm_import merge-progress || fail "no end of the import"
-  else
-    fail "no Merge With Current Scene"
-  fi
+if editor=$(open_script "$script"); then
+  merge_script "$editor" merge-progress || fail "the merge did not run to its end"
   shot merged-editor
   focus "$main_re"
   for _ in $(seq 40); do
@@ -798,6 +811,47 @@ if wait_for 20 window "[^\t]*spheres.pov[^\t]*" >/dev/null; then
   close_editor "$editor"
 else
   fail "no script editor for spheres.pov"
+fi
+
+# Debian's include files from a fresh account: the first start took povray's library paths into
+# the importer's search paths (nobody set any), and the files' own older #version keeps their
+# old syntax from being warned of, as povray keeps it. The merge is undone at the end: the
+# scene goes on as it was.
+step "merge a script of Debian's colours and textures"
+includes_script="$home/Journey/debian-includes.pov"
+cp "$here/debian-includes.pov" "$includes_script"
+# The store keeps names and values as hexadecimal digits.
+include_hex=$(printf '%s' /usr/share/povray-3.7/include | od -An -tx1 | tr -d ' \n')
+grep -qF "$include_hex" "$home/.config/Tavrel3D/registry" ||
+  fail "the settings store holds no search path to Debian's include folder"
+refresh_map
+rows_before=$(scene_rows | wc -l)
+if editor=$(open_script "$includes_script"); then
+  merge_script "$editor" includes-progress || fail "the merge did not run to its end"
+  refresh_map
+  shot includes-merged-editor
+  messages=$(item_lines '.*/ListBox_MessageView' '.*' | cut -f7)
+  [ -z "$messages" ] || fail "the merge left messages: $(echo "$messages" | head -n 5 | tr '\n' '|')"
+  focus "$main_re"
+  for _ in $(seq 40); do
+    refresh_map
+    [ "$(scene_rows | wc -l)" -ge $((rows_before + 2)) ] && break
+    nap 0.25
+  done
+  [ "$(scene_rows | wc -l)" -ge $((rows_before + 2)) ] ||
+    fail "the merge did not add the sphere and the box: $rows_before rows before, $(scene_rows | wc -l) after"
+  shot includes-merged
+  close_editor "$editor"
+  focus "$main_re"
+  xdotool key ctrl+z
+  for _ in $(seq 20); do
+    refresh_map
+    [ "$(scene_rows | wc -l)" -eq "$rows_before" ] && break
+    nap 0.25
+  done
+  [ "$(scene_rows | wc -l)" -eq "$rows_before" ] || fail "undo did not take the merge back"
+else
+  fail "no script editor for debian-includes.pov"
 fi
 
 step "replace with an error at line 50"
