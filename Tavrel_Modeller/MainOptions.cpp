@@ -8,6 +8,7 @@
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterSearchPathsImport.h"
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
+#include "Tavrel_Parser/RVLImporterOptions.h"
 
 #include <string>
 
@@ -28,8 +29,8 @@ void TForm_Main::LoadOptions() {
     Empty >> FOptionsManager;
   }
   // Include files are found from the first import: a search-path list never set takes the
-  // renderer's library paths, and the store keeps them.
-  RVLImporterTakeRendererPaths(FOptionsManager, Registry);
+  // renderer's library paths, which the store keeps when the tree is written.
+  RVLImporterTakeRendererPaths(*FOptionsManager.ImporterOptions()->SearchPathsOptions());
   // A store that cannot be written is told at exit, when the tree is written.
   Registry.Commit();
   std::string Text;

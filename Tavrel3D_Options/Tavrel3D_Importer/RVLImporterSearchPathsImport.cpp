@@ -1,7 +1,5 @@
 #include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterSearchPathsImport.h"
 
-#include "Tavrel3D_Custom_Dialogs/RVLCustomRegistry.h"
-#include "Tavrel3D_Options/RVLOptionsManager.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Parser/RVLImporterOptions.h"
 
@@ -117,24 +115,6 @@ bool RVLImporterTakeRendererPaths(TRVLImporterSearchPathsOptions &Options) {
   for (const std::string &Path : Found)
     Options.Add(Path);
   return !Found.empty();
-}
-
-bool RVLImporterTakeRendererPaths(TRVLOptionsManager &Options, TRVLCustomRegistry &Registry) {
-  TRVLImporterSearchPathsOptions &Paths = *Options.ImporterOptions()->SearchPathsOptions();
-  if (!RVLImporterTakeRendererPaths(Paths))
-    return false;
-  // The set's key below the open one, as the tree is walked when it is read and written.
-  std::string Key;
-  for (const TRVLCustomOptions *Node = &Paths; Node != nullptr; Node = Node->Parent())
-    Key = Node->Name() + (Key.empty() ? "" : "\\" + Key);
-  const bool WasOpen = Registry.IsKeyOpen();
-  const std::string Before = Registry.CurrentPath();
-  if (Registry.OpenKey(Key))
-    Paths.Save(Registry);
-  Registry.CloseKey();
-  if (WasOpen)
-    Registry.OpenKey(Before);
-  return true;
 }
 
 } // namespace RVL

@@ -5,9 +5,7 @@
 
 namespace RVL {
 
-class TRVLCustomRegistry;
 class TRVLImporterSearchPathsOptions;
-class TRVLOptionsManager;
 
 // The import of POV-Ray's library paths into the importer's search paths, apart from the page
 // that offers it.
@@ -46,12 +44,9 @@ std::string RVLImporterPovrayIni();
 // Gives a search-path list that the user never set the renderer's library paths, so that a
 // fresh account finds the renderer's include files from its first import: those of the user's
 // povray.ini, else (none found there) those of the system's. The list then stays as the
-// renderer gave it, not marked as set by the user. False when the list was set, or no folder
-// was found (it stays empty and is tried again at the next start).
+// renderer gave it, not marked as set by the user, and the store keeps it once the set is
+// written. False when the list was set, or no folder was found (it stays empty and is tried
+// again the next time).
 bool RVLImporterTakeRendererPaths(TRVLImporterSearchPathsOptions &Options);
-
-// The same for the program's options tree, read at start: paths taken are written at once into
-// the set's key of the store the tree was read from, so the store keeps them.
-bool RVLImporterTakeRendererPaths(TRVLOptionsManager &Options, TRVLCustomRegistry &Registry);
 
 } // namespace RVL

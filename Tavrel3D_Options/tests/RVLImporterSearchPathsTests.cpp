@@ -217,28 +217,29 @@ TEST_F(ImporterSearchPathsTest, AListNeverSetTakesTheRenderersPathsAndOneTheUser
   RVLImporterSystemPovrayIni() = Folder + "/system/povray.ini";
   Write(RVLImporterSystemPovrayIni(), "Library_Path=\"" + SystemInclude + "\"\n");
   const std::string UserIni = MakeFolder("Documents/POV-Ray/v3.6/ini") + "/povray.ini";
+  // A tree read from the store, as at start.
   const auto Read = [](TRVLMemoryRegistry &Store) {
     auto Tree = std::make_unique<TRVLOptionsManager>();
     Store >> *Tree;
     return Tree;
   };
-  const auto List = [](const TRVLOptionsManager &Tree) {
-    return Tree.ImporterOptions()->SearchPathsOptions()->SearchPathsList();
+  const auto Paths = [](TRVLOptionsManager &Tree) -> TRVLImporterSearchPathsOptions & {
+    return *Tree.ImporterOptions()->SearchPathsOptions();
   };
-  const std::string Key = "Tavrel3D options\\Importer options\\Search paths";
   const struct {
-    const char *Store; // what the store holds: nothing, or a list written before the flag
+    bool Older; // a store written before the flag, holding an empty list
     const char *UserIni;
     std::vector<std::string> Taken;
   } Cases[] = {
-      {"fresh", nullptr, {SystemInclude}},
-      {"older, empty", nullptr, {SystemInclude}},
-      {"fresh", "Library_Path=\"USER\"\n", {UserInclude}},
+      {false, nullptr, {SystemInclude}},
+      {true, nullptr, {SystemInclude}},
+      {false, "Library_Path=\"USER\"\n", {UserInclude}},
       // The user's file names no folder: the system's gives them.
-      {"older, empty", "; nothing\n", {SystemInclude}},
+      {true, "; nothing\n", {SystemInclude}},
   };
   for (const auto &Case : Cases) {
-    SCOPED_TRACE(std::string(Case.Store) + (Case.UserIni != nullptr ? ", a user's ini" : ""));
+    SCOPED_TRACE(std::string(Case.Older ? "an older store" : "a fresh store") +
+                 (Case.UserIni != nullptr ? ", a user's povray.ini" : ""));
     std::remove(UserIni.c_str());
     if (Case.UserIni != nullptr) {
       std::string Text = Case.UserIni;
@@ -248,39 +249,38 @@ TEST_F(ImporterSearchPathsTest, AListNeverSetTakesTheRenderersPathsAndOneTheUser
       Write(UserIni, Text);
     }
     TRVLMemoryRegistry Store;
-    if (std::string(Case.Store) != "fresh") {
-      ASSERT_TRUE(Store.OpenKey(Key));
+    if (Case.Older) {
+      ASSERT_TRUE(Store.OpenKey("Tavrel3D options\\Importer options\\Search paths"));
       Store.WriteString("Paths", "");
       Store.CloseKey();
     }
     std::unique_ptr<TRVLOptionsManager> Tree = Read(Store);
-    EXPECT_TRUE(RVLImporterTakeRendererPaths(*Tree, Store));
-    EXPECT_EQ(List(*Tree), Case.Taken);
-    EXPECT_FALSE(Store.IsKeyOpen());
-    // The store has them: read again, the list is there and nothing more is taken.
+    EXPECT_TRUE(RVLImporterTakeRendererPaths(Paths(*Tree)));
+    EXPECT_EQ(Paths(*Tree).SearchPathsList(), Case.Taken);
+    // Written and read again, the list is there and nothing more is taken.
+    Store << *Tree;
     std::unique_ptr<TRVLOptionsManager> Again = Read(Store);
-    EXPECT_EQ(List(*Again), Case.Taken);
-    EXPECT_FALSE(RVLImporterTakeRendererPaths(*Again, Store));
+    EXPECT_EQ(Paths(*Again).SearchPathsList(), Case.Taken);
+    EXPECT_FALSE(RVLImporterTakeRendererPaths(Paths(*Again)));
 
     // The user empties the list: it stays empty, stored and read again.
-    TRVLImporterSearchPathsOptions &Paths = *Again->ImporterOptions()->SearchPathsOptions();
-    Paths.Clear();
-    Paths.SetSetByUser(true);
+    Paths(*Again).Clear();
+    Paths(*Again).SetSetByUser(true);
     Store << *Again;
     std::unique_ptr<TRVLOptionsManager> Emptied = Read(Store);
-    EXPECT_FALSE(RVLImporterTakeRendererPaths(*Emptied, Store));
-    EXPECT_TRUE(List(*Emptied).empty());
+    EXPECT_FALSE(RVLImporterTakeRendererPaths(Paths(*Emptied)));
+    EXPECT_TRUE(Paths(*Emptied).SearchPathsList().empty());
     // Reset puts the renderer's paths back in reach.
     Emptied->Reset();
-    EXPECT_TRUE(RVLImporterTakeRendererPaths(*Emptied, Store));
+    EXPECT_TRUE(RVLImporterTakeRendererPaths(Paths(*Emptied)));
   }
   // No povray.ini anywhere: the list stays empty and is tried again next time.
   std::remove(UserIni.c_str());
   RVLImporterSystemPovrayIni() = Folder + "/none/povray.ini";
   TRVLMemoryRegistry Store;
   std::unique_ptr<TRVLOptionsManager> Tree = Read(Store);
-  EXPECT_FALSE(RVLImporterTakeRendererPaths(*Tree, Store));
-  EXPECT_TRUE(Tree->ImporterOptions()->SearchPathsOptions()->NeverSet());
+  EXPECT_FALSE(RVLImporterTakeRendererPaths(Paths(*Tree)));
+  EXPECT_TRUE(Paths(*Tree).NeverSet());
   RVLImporterSystemPovrayIni() = SystemIni;
 }
 

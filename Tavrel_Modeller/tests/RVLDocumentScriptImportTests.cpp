@@ -283,7 +283,7 @@ TEST_F(DocumentScriptImport, AnImportWithAnErrorSelectsTheFirstErrorInTheMessage
 }
 
 // A new user's first import: the options read from an empty store know the renderer's include
-// folder, the store keeps it, and a scene of Debian's colours and textures merges without a
+// folder, the store keeps it once they are written, and a scene of Debian's colours and textures merges without a
 // single message (Debian's files set their own older version, whose syntax they use).
 TEST_F(DocumentScriptImport, AFreshStoreImportsDebiansColoursAndTexturesWithoutAMessage) {
   const std::string Includes = "/usr/share/povray-3.7/include";
@@ -301,6 +301,7 @@ TEST_F(DocumentScriptImport, AFreshStoreImportsDebiansColoursAndTexturesWithoutA
   Main->LoadOptions();
   EXPECT_NE(Search.IndexOf(Includes), -1);
   EXPECT_EQ(Prompts.Log, std::vector<std::string>{});
+  ASSERT_TRUE(Main->SaveOptions());
   {
     TRVLRegistry Registry;
     ASSERT_TRUE(Registry.OpenKey("Tavrel3D options\\Importer options\\Search paths"));

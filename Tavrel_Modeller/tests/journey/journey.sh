@@ -624,6 +624,17 @@ scene_items() { item_lines "$scene_tree" '.*' | cut -f7; }
 # Every row of the scene tree, also those scrolled out of sight.
 scene_rows() { awk -F'\t' -v view="^($scene_tree)\$" '$1 == "row" && $2 ~ view' "$map" | cut -f3; }
 
+# wait_rows TEST COUNT: waits up to 10 s until the count of the scene tree's rows passes the test
+# (-eq, -ge) against COUNT.
+wait_rows() {
+  for _ in $(seq 40); do
+    refresh_map
+    [ "$(scene_rows | wc -l)" "$1" "$2" ] && return 0
+    nap 0.25
+  done
+  return 1
+}
+
 # --- the journey ------------------------------------------------------------------------------
 
 scene="$home/Journey/journey.rvl"
@@ -800,13 +811,8 @@ if editor=$(open_script "$script"); then
   merge_script "$editor" merge-progress || fail "the merge did not run to its end"
   shot merged-editor
   focus "$main_re"
-  for _ in $(seq 40); do
-    refresh_map
-    [ "$(scene_rows | wc -l)" -ge $((rows_saved + 10)) ] && break
-    nap 0.25
-  done
+  wait_rows -ge $((rows_saved + 10)) || fail "the merge did not add 10 spheres"
   log "rows after merge: $(scene_rows | wc -l) (before $rows_saved)"
-  [ "$(scene_rows | wc -l)" -ge $((rows_saved + 10)) ] || fail "the merge did not add 10 spheres"
   shot merged
   close_editor "$editor"
 else
@@ -833,23 +839,13 @@ if editor=$(open_script "$includes_script"); then
   messages=$(item_lines '.*/ListBox_MessageView' '.*' | cut -f7)
   [ -z "$messages" ] || fail "the merge left messages: $(echo "$messages" | head -n 5 | tr '\n' '|')"
   focus "$main_re"
-  for _ in $(seq 40); do
-    refresh_map
-    [ "$(scene_rows | wc -l)" -ge $((rows_before + 2)) ] && break
-    nap 0.25
-  done
-  [ "$(scene_rows | wc -l)" -ge $((rows_before + 2)) ] ||
+  wait_rows -ge $((rows_before + 2)) ||
     fail "the merge did not add the sphere and the box: $rows_before rows before, $(scene_rows | wc -l) after"
   shot includes-merged
   close_editor "$editor"
   focus "$main_re"
   xdotool key ctrl+z
-  for _ in $(seq 20); do
-    refresh_map
-    [ "$(scene_rows | wc -l)" -eq "$rows_before" ] && break
-    nap 0.25
-  done
-  [ "$(scene_rows | wc -l)" -eq "$rows_before" ] || fail "undo did not take the merge back"
+  wait_rows -eq "$rows_before" || fail "undo did not take the merge back"
 else
   fail "no script editor for debian-includes.pov"
 fi
