@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -652,6 +653,47 @@ TEST_F(PvengineTest, NoRenderLeavesPovraysStateFileOrItsTemporaryFolder) {
       EXPECT_EQ(FilesEndingIn(Folder(), ".pov-state"), std::vector<std::string>());
       EXPECT_EQ(TemporaryFoldersOf(Folder(), host), std::vector<std::string>());
     }
+}
+
+// The host a manager started ends when the manager goes (the program's end), stopping its
+// render on the way; a host that was running before the manager came is left alone.
+TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays) {
+  Prompts.Answers.push_back(mrYes);
+  Events rendering;
+  ASSERT_TRUE(Render("slow", rendering, nullptr));
+  const int started = CurrentHost();
+  ASSERT_GT(started, 0);
+  const int povray = WaitForRenderer(started);
+  ASSERT_NE(povray, 0);
+  Manager.reset();
+  EXPECT_TRUE(PumpUntil([&] { return !IPCProcessAlive(started) && !IPCProcessAlive(povray); },
+                        15000));
+  EXPECT_TRUE(TemporaryFoldersOf(Folder(), started).empty());
+  ASSERT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }, 5000));
+
+  // Started by the user.
+  const std::string program = TRVLManager::ProgramFolder() + "/pvengine";
+  const pid_t byHand = fork();
+  if (byHand == 0) {
+    execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(byHand, 0);
+  Hosts.insert(byHand);
+  ASSERT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 1; }, 25000));
+  Manager = std::make_unique<TRVLManager>(Options, *Communicator);
+  Events found;
+  ASSERT_TRUE(Render("small", found, nullptr));
+  ASSERT_TRUE(WaitEvents(found));
+  EXPECT_EQ(found, Events{"finished"});
+  EXPECT_EQ(CurrentHost(), byHand);
+  Manager.reset();
+  Pump(1500);
+  EXPECT_TRUE(IPCProcessAlive(byHand));
+  kill(byHand, SIGTERM);
+  int status = 0;
+  EXPECT_EQ(waitpid(byHand, &status, 0), byHand);
+  Manager = std::make_unique<TRVLManager>(Options, *Communicator);
 }
 
 // A povray that writes nothing for a long while (a long parse) is not ended by a broken pipe:

@@ -1044,20 +1044,12 @@ if grep -q "LeakSanitizer" "$work/tavrel3d.err"; then
 fi
 
 step "nothing left running"
-# The renderer host is an application of its own, which the user closes: File > Exit.
-host=$(window_id '^POV-Ray$')
-if [ -n "$host" ]; then
-  xdotool windowraise "$host" 2>/dev/null
-  xdotool windowfocus --sync "$host" 2>/dev/null || xdotool windowfocus "$host"
-  nap 0.3
-  xdotool key alt+f
-  nap 0.5
-  xdotool key x
-fi
-for _ in $(seq 50); do
-  [ -z "$(own_processes)" ] && break
+# The renderer host the program started ends with it, and its window goes.
+for _ in $(seq 75); do
+  [ -z "$(own_processes)" ] && [ -z "$(window_id '^POV-Ray$')" ] && break
   nap 0.2
 done
+[ -z "$(window_id '^POV-Ray$')" ] || fail "the renderer host's window is still there after the quit"
 left=$(own_processes)
 if [ -n "$left" ]; then
   fail "processes still running after the quit: $(for p in $left; do tr '\0' ' ' <"/proc/$p/cmdline"; echo -n '; '; done)"
