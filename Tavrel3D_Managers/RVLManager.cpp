@@ -333,12 +333,12 @@ bool TRVLManager::StartDetached(const std::string &path) {
     return false;
   }
   // Everything the grandchild needs is made before the fork.
+  const std::string named = std::string(PvengineLifelineVariable) + "=";
   std::vector<std::string> environment;
   for (char **variable = environ; *variable != nullptr; ++variable)
-    if (std::strncmp(*variable, PvengineLifelineVariable, std::strlen(PvengineLifelineVariable)) != 0 ||
-        (*variable)[std::strlen(PvengineLifelineVariable)] != '=')
+    if (std::strncmp(*variable, named.c_str(), named.size()) != 0)
       environment.push_back(*variable);
-  environment.push_back(std::string(PvengineLifelineVariable) + "=" + std::to_string(lifeline[0]));
+  environment.push_back(named + std::to_string(lifeline[0]));
   std::vector<char *> envp;
   for (std::string &variable : environment)
     envp.push_back(variable.data());

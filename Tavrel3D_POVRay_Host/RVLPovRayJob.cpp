@@ -143,8 +143,7 @@ void RemoveJobFolder(const std::string &folder) {
   std::string stateFile;
   if (ReadText(folder + "/" + StateNote, stateFile) && EndsWith(stateFile, ".pov-state")) {
     struct stat info;
-    if (lstat(stateFile.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        info.st_uid == getuid())
+    if (lstat(stateFile.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid())
       std::remove(stateFile.c_str());
   }
   if (DIR *entries = opendir(folder.c_str())) {
@@ -252,10 +251,10 @@ std::string TRVLPovRayJob::ErrorLinesOf(const std::string &messages) {
     // ("Possible Parse Error: assumed_gamma not specified ..."), save the one that fails the
     // start of its threads.
     const bool startupTimeout = text.find(StartupTimeoutText) != std::string::npos;
-    const bool warning = text.compare(0, 9, "Possible ") == 0 ||
-                         text.find("Warning") != std::string::npos;
-    const bool error = text.find("Error") != std::string::npos ||
-                       text.find("error") != std::string::npos;
+    const bool warning =
+        text.compare(0, 9, "Possible ") == 0 || text.find("Warning") != std::string::npos;
+    const bool error =
+        text.find("Error") != std::string::npos || text.find("error") != std::string::npos;
     if (!startupTimeout && (warning || !error))
       continue;
     if (std::find(errors.begin(), errors.end(), text) == errors.end())

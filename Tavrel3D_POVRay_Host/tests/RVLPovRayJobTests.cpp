@@ -92,7 +92,8 @@ TEST(PovRayJobTest, FailureSaysHowPovrayEndedThenItsLastErrors) {
     const char *File, *ReadError;
     std::string Text;
   } rows[] = {
-      {W_EXITCODE(0, SIGKILL), "", "", "", "povray was ended by signal 9 (Killed) without a message"},
+      {W_EXITCODE(0, SIGKILL), "", "", "",
+       "povray was ended by signal 9 (Killed) without a message"},
       {W_EXITCODE(0, SIGSEGV), "", "", "",
        "povray was ended by signal 11 (Segmentation fault) without a message"},
       {W_EXITCODE(1, 0), "", "", "", "povray ended with exit status 1 without a message"},

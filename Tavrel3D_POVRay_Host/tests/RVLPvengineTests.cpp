@@ -199,13 +199,22 @@ protected:
     return accepted;
   }
 
+  // Asks for a render and waits for its povray: its pid, or 0 when none came; `host` is the host
+  // that runs it.
+  int RenderUntilPovray(const std::string &scene, Events &events, int &host, int width = 16,
+                        int height = 12) {
+    EXPECT_TRUE(Render(scene, events, nullptr, width, height));
+    host = CurrentHost();
+    EXPECT_GT(host, 0);
+    const int povray = host > 0 ? WaitForRenderer(host) : 0;
+    EXPECT_NE(povray, 0);
+    return povray;
+  }
+
   // Renders the slow scene (the picture beside it, or captured in the host's temporary folder)
   // until povray's state file is there, which is the state file; empty when it never came.
   std::string RenderUntilTheStateFile(bool captured, Events &events, int &host, int &povray) {
-    EXPECT_TRUE(Render(captured ? "mirror-captured" : "mirror", events, nullptr, 400, 300));
-    host = CurrentHost();
-    povray = host > 0 ? WaitForRenderer(host) : 0;
-    EXPECT_NE(povray, 0);
+    povray = RenderUntilPovray(captured ? "mirror-captured" : "mirror", events, host, 400, 300);
     std::string state;
     PumpUntil(
         [&] {
@@ -594,14 +603,11 @@ TEST_F(PvengineTest, KilledHostTakesItsPovrayAndTheNextHostRemovesItsFolder) {
     SCOPED_TRACE(scene);
     Events killed;
     int host = 0, povray = 0;
-    if (scene == "slow") {
-      ASSERT_TRUE(Render("slow", killed, nullptr));
-      host = CurrentHost();
-      ASSERT_GT(host, 0);
-      povray = WaitForRenderer(host);
-    } else {
-      ASSERT_FALSE(RenderUntilTheStateFile(scene == "mirror-captured", killed, host, povray).empty());
-    }
+    if (scene == "slow")
+      povray = RenderUntilPovray("slow", killed, host);
+    else
+      ASSERT_FALSE(
+          RenderUntilTheStateFile(scene == "mirror-captured", killed, host, povray).empty());
     ASSERT_NE(povray, 0);
     EXPECT_EQ(TemporaryFoldersOf(Folder(), host).size(), 1u);
     kill(host, SIGKILL);
@@ -660,14 +666,12 @@ TEST_F(PvengineTest, NoRenderLeavesPovraysStateFileOrItsTemporaryFolder) {
 TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays) {
   Prompts.Answers.push_back(mrYes);
   Events rendering;
-  ASSERT_TRUE(Render("slow", rendering, nullptr));
-  const int started = CurrentHost();
-  ASSERT_GT(started, 0);
-  const int povray = WaitForRenderer(started);
+  int started = 0;
+  const int povray = RenderUntilPovray("slow", rendering, started);
   ASSERT_NE(povray, 0);
   Manager.reset();
-  EXPECT_TRUE(PumpUntil([&] { return !IPCProcessAlive(started) && !IPCProcessAlive(povray); },
-                        15000));
+  EXPECT_TRUE(
+      PumpUntil([&] { return !IPCProcessAlive(started) && !IPCProcessAlive(povray); }, 15000));
   EXPECT_TRUE(TemporaryFoldersOf(Folder(), started).empty());
   ASSERT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }, 5000));
 
@@ -804,10 +808,8 @@ TEST_F(PvengineTest, LinkFilesCutBeforeTheStartAreRecreated) {
 TEST_F(PvengineTest, CancelOfAStoppedHostEndsOnceWithoutAFalseMessage) {
   Prompts.Answers.push_back(mrYes);
   Events cancelled;
-  ASSERT_TRUE(Render("slow", cancelled, nullptr));
-  const int host = CurrentHost();
-  ASSERT_GT(host, 0);
-  const int povray = WaitForRenderer(host);
+  int host = 0;
+  const int povray = RenderUntilPovray("slow", cancelled, host);
   ASSERT_NE(povray, 0);
   kill(host, SIGSTOP);
   Manager->RequestCancelRender();

@@ -12,6 +12,8 @@ unset LD_PRELOAD
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 program="$bin/tavrel3d"
+# shellcheck source=program-environment.sh
+. "$here/program-environment.sh"
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 [ -x "$bin/pvengine" ] || { echo "no renderer host at $bin/pvengine" >&2; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
@@ -54,13 +56,14 @@ window_id() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1; 
 # Gives the keyboard to a window (there is no window manager to do it).
 focus() {
   local id=
-  for _ in $(seq 120); do
+  # A start on a loaded machine takes a while.
+  for _ in $(seq 240); do
     id=$(window_id "$1")
     [ -n "$id" ] && break
+    kill -0 "$pid" 2>/dev/null || return 1
     nap 0.25
   done
   [ -n "$id" ] || return 1
-  xdotool windowraise "$id" 2>/dev/null
   xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
   nap 0.5
 }
@@ -75,12 +78,7 @@ start_program() {
     export XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" TAVREL_LIFETIME_RUN="$work"
     # The one question, whether to let the program talk to POV-Ray: Yes; every prompt is logged.
     export TAVREL_PROMPT_LOG="$work/$ending.prompts" TAVREL_PROMPT_ANSWERS=6
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:handle_abort=1"
-    export LSAN_OPTIONS="suppressions=$here/journey-leaks.supp:print_suppressions=0"
-    local driver runtime
-    driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
-    runtime=$(ldd "$program" 2>/dev/null | awk '/libasan\.so/ { print $3; exit }')
-    [ -n "$driver" ] && export LD_PRELOAD="${runtime:+$runtime:}$driver"
+    sanitizer_environment "$program"
     exec "$program"
   ) >>"$work/$ending.out" 2>>"$work/$ending.err" &
   pid=$!
