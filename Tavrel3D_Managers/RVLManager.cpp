@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
+extern char **environ;
+
 namespace RVL {
 namespace {
 
@@ -212,7 +214,11 @@ const char *const CannotFindPovRay =
 TRVLManager::TRVLManager(TRVLOptionsManager &options, TRVLTavrelPovCommunicator &communicator)
     : FOptions(options), FCommunicator(&communicator) {}
 
-TRVLManager::~TRVLManager() = default;
+TRVLManager::~TRVLManager() {
+  // The hosts this manager started end with it.
+  for (const int lifeline : FHostLifelines)
+    close(lifeline);
+}
 
 int TRVLManager::GetMaxFrameCount() const { return 10000; }
 
@@ -317,18 +323,40 @@ bool TRVLManager::StartDetached(const std::string &path) {
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0)
     return false;
-  const pid_t child = fork();
-  if (child < 0) {
+  // The host's lifeline: it watches the read end, named in its environment, and ends when the
+  // write end, which only this process holds, closes: when this process ends, however it ends
+  // (a kill included).
+  int lifeline[2];
+  if (pipe2(lifeline, O_CLOEXEC) != 0) {
     close(report[0]);
     close(report[1]);
+    return false;
+  }
+  // Everything the grandchild needs is made before the fork.
+  const std::string named = std::string(PvengineLifelineVariable) + "=";
+  std::vector<std::string> environment;
+  for (char **variable = environ; *variable != nullptr; ++variable)
+    if (std::strncmp(*variable, named.c_str(), named.size()) != 0)
+      environment.push_back(*variable);
+  environment.push_back(named + std::to_string(lifeline[0]));
+  std::vector<char *> envp;
+  for (std::string &variable : environment)
+    envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    for (const int end : {report[0], report[1], lifeline[0], lifeline[1]})
+      close(end);
     return false;
   }
   if (child == 0) {
     setsid();
     const pid_t grandchild = fork();
     if (grandchild == 0) {
+      // The read end stays open across the exec; the write end closes there.
+      fcntl(lifeline[0], F_SETFD, 0);
       char *const arguments[] = {const_cast<char *>(path.c_str()), nullptr};
-      execv(path.c_str(), arguments);
+      execve(path.c_str(), arguments, envp.data());
       const int error = errno;
       ssize_t written = write(report[1], &error, sizeof(error));
       (void)written;
@@ -337,6 +365,7 @@ bool TRVLManager::StartDetached(const std::string &path) {
     _exit(grandchild < 0 ? 1 : 0);
   }
   close(report[1]);
+  close(lifeline[0]);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
@@ -345,7 +374,12 @@ bool TRVLManager::StartDetached(const std::string &path) {
   while ((got = read(report[0], &error, sizeof(error))) < 0 && errno == EINTR) {
   }
   close(report[0]);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+  const bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+  if (started)
+    FHostLifelines.push_back(lifeline[1]);
+  else
+    close(lifeline[1]);
+  return started;
 }
 
 bool TRVLManager::SetPvengineIni() {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace RVL {
 
@@ -56,11 +57,16 @@ protected:
   // The start-up wait's pause between two looks at the client count.
   virtual void Pause(int milliseconds);
   // Starts the renderer host detached, with no arguments; false when it could not be started.
+  // The host ends when this manager or its process ends (however it ends): it watches the read
+  // end of a pipe, named by PvengineLifelineVariable in its environment, whose write end only
+  // this manager holds. A host that was already running is not tied to the program.
   virtual bool StartDetached(const std::string &path);
 
 private:
   TRVLOptionsManager &FOptions;
   TRVLTavrelPovCommunicator *FCommunicator;
+  // The write ends of the lifelines of the hosts this manager started.
+  std::vector<int> FHostLifelines;
 };
 
 } // namespace RVL

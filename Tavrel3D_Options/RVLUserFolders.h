@@ -17,4 +17,9 @@ std::string UserDataHome();
 // made by hand. Empty when there is no per-user data folder either.
 std::string PvengineIniFile();
 
+// The environment variable in which the program hands a renderer host it starts the read end
+// of the host's lifeline, a pipe whose write end only the program holds: the host ends when it
+// closes, that is when the program ends, however it ends.
+constexpr const char *PvengineLifelineVariable = "TAVREL_PVENGINE_LIFELINE";
+
 } // namespace RVL

@@ -155,10 +155,11 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
   }
   if (RefuseAsBusy())
     return false;
-  // Damage found while no request ran (or when the files were opened) is told before the
-  // request goes out: the files were put right, the request works.
-  if (DamageNoted())
-    ShowMessageBox(DamagedText, "Render Error");
+  // Damage found while no request ran (or when the files were opened) and not told yet is told
+  // before the request goes out: the files were put right, the request works. From here on,
+  // damage is told once for this request, however often the link finds it again.
+  FDamageTold = false;
+  TellDamage();
   FPending = info;
   FOnFinished = info.OnFinished;
   FOnFailed = info.OnFailed;
@@ -707,25 +708,35 @@ void TRVLTavrelPovCommunicator::CheckLostClient() {
   }
   if (FLateEndFrom != 0 && FMonitor->ClientID() != FLateEndFrom)
     FLateEndFrom = 0;
-  const bool damaged = DamageNoted();
   if (!FRendering || FSentToID == 0 || FMonitor->ClientID() == FSentToID) {
-    if (damaged)
-      ShowMessageBox(DamagedText, "Render Error");
+    TellDamage();
     return;
   }
-  // The request is lost: one message says why.
-  if (damaged)
+  // The request is lost: one message says why, the damage when it was not told yet.
+  if (DamageUntold()) {
+    FDamageTold = true;
+    FDamageFound = false;
     EndWithMessage(DamagedText, "Render Error", 1);
-  else
+  } else {
     EndWithMessage(LostText, "Render Error", 1);
+  }
 }
 
-bool TRVLTavrelPovCommunicator::DamageNoted() {
+bool TRVLTavrelPovCommunicator::DamageUntold() {
   const unsigned count = IPCDamageCount();
-  if (count == FDamageSeen)
-    return false;
-  FDamageSeen = count;
-  return true;
+  if (count != FDamageSeen) {
+    FDamageSeen = count;
+    FDamageFound = true;
+  }
+  return FDamageFound && !FDamageTold;
+}
+
+void TRVLTavrelPovCommunicator::TellDamage() {
+  if (!DamageUntold())
+    return;
+  FDamageTold = true;
+  FDamageFound = false;
+  ShowMessageBox(DamagedText, "Render Error");
 }
 
 void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {

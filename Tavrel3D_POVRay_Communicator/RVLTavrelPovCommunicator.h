@@ -128,8 +128,12 @@ private:
   // renderer never waits for the GUI thread; OnPixels (and OnStatus for a progress report)
   // follows on the GUI thread. False for any other message, which is handed over as before.
   bool TakePixels(TIPCThread *Sender, const _TRVLEventData &Data);
-  // True (once) when the link found damage in its files since the last call.
-  bool DamageNoted();
+  // True when the link found damage in its files that the user has not been told of, and the
+  // user may be told now: once for each request (and once between two requests), however often
+  // lasting damage is found again meanwhile.
+  bool DamageUntold();
+  // Tells the damage when DamageUntold.
+  void TellDamage();
 
   int FNextClientIndex = -1;
   int FCurrentClientIndex = 0;
@@ -166,6 +170,9 @@ private:
   bool FSendAgain = false;
   unsigned FSendAgainGeneration = 0;
   unsigned FDamageSeen = 0;
+  // Damage was found since it was last told; it was told since the last request was accepted.
+  bool FDamageFound = false;
+  bool FDamageTold = false;
 
   // What the link's thread may touch, under the lock.
   std::mutex FPixelLock;

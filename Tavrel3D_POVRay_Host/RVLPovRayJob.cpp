@@ -1,5 +1,7 @@
 #include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
 
+#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+
 #include <QImageReader>
 
 #include <algorithm>
@@ -25,6 +27,10 @@
 extern char **environ;
 
 namespace RVL {
+
+static_assert(TRVLPovRayJob::ReasonRoom == IPCMaxFileName - 1,
+              "a failure's reason fills the render link's record");
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -126,6 +132,34 @@ bool ProcessExists(pid_t pid) {
          (line[close + 2] != 'Z' && line[close + 2] != 'X');
 }
 
+// The note in a job's folder that names the state file povray writes beside the picture, so
+// that the host that sweeps the folder of a killed host removes that file too.
+const char *const StateNote = "state-file";
+
+// Removes a job's folder: the state file its note names, every file povray or the job wrote
+// in it (the settings copy, the capture and the capture's state file among them), then the
+// folder itself.
+void RemoveJobFolder(const std::string &folder) {
+  std::string stateFile;
+  if (ReadText(folder + "/" + StateNote, stateFile) && EndsWith(stateFile, ".pov-state")) {
+    struct stat info;
+    if (lstat(stateFile.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid())
+      std::remove(stateFile.c_str());
+  }
+  if (DIR *entries = opendir(folder.c_str())) {
+    std::vector<std::string> names;
+    while (dirent *entry = readdir(entries)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..")
+        names.push_back(name);
+    }
+    closedir(entries);
+    for (const std::string &name : names)
+      unlink((folder + "/" + name).c_str());
+  }
+  rmdir(folder.c_str());
+}
+
 } // namespace
 
 std::string TRVLPovRayJob::TemporaryBase() {
@@ -156,12 +190,8 @@ void TRVLPovRayJob::RemoveLeftovers() {
       stale.push_back(path);
   }
   closedir(folder);
-  // Only the files a job writes there: the settings copy and the capture.
-  for (const std::string &path : stale) {
-    std::remove((path + "/render.ini").c_str());
-    std::remove((path + "/capture.bmp").c_str());
-    rmdir(path.c_str());
-  }
+  for (const std::string &path : stale)
+    RemoveJobFolder(path);
 }
 
 TRVLPovRayJob::~TRVLPovRayJob() {
@@ -206,19 +236,27 @@ std::string TRVLPovRayJob::ErrorLinesOf(const std::string &messages) {
   }
   std::vector<std::string> errors;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string &line = lines[i];
     // The option summary's lines are indented by two blanks ("  Error Stream to console...").
-    if (line.compare(0, 2, "  ") == 0 ||
-        (line.find("Error") == std::string::npos && line.find("error") == std::string::npos &&
-         line.find(StartupTimeoutText) == std::string::npos))
+    if (lines[i].compare(0, 2, "  ") == 0)
       continue;
     // povray breaks a long message between words before 80 columns; the rest follows on lines
-    // indented by one blank.
-    std::string text = line;
+    // indented by one blank. A warning's rest is the warning's too ("... may consider this a
+    // fatal error").
+    std::string text = lines[i];
     while (i + 1 < lines.size() && lines[i + 1].size() > 1 && lines[i + 1][0] == ' ' &&
            lines[i + 1][1] != ' ')
       text += lines[++i];
     text = Trim(text);
+    // povray's warnings: "Parse Warning: ...", and the "possible errors" it goes on after
+    // ("Possible Parse Error: assumed_gamma not specified ..."), save the one that fails the
+    // start of its threads.
+    const bool startupTimeout = text.find(StartupTimeoutText) != std::string::npos;
+    const bool warning =
+        text.compare(0, 9, "Possible ") == 0 || text.find("Warning") != std::string::npos;
+    const bool error =
+        text.find("Error") != std::string::npos || text.find("error") != std::string::npos;
+    if (!startupTimeout && (warning || !error))
+      continue;
     if (std::find(errors.begin(), errors.end(), text) == errors.end())
       errors.push_back(text);
   }
@@ -228,22 +266,36 @@ std::string TRVLPovRayJob::ErrorLinesOf(const std::string &messages) {
   return result;
 }
 
-std::string TRVLPovRayJob::SilentFailureText(int waitStatus, const std::string &pictureFile,
-                                             const std::string &readError) {
+std::string TRVLPovRayJob::FailureText(int waitStatus, const std::string &errorLines,
+                                       const std::string &pictureFile,
+                                       const std::string &readError) {
+  std::string ending;
   if (WIFSIGNALED(waitStatus)) {
     const int signal = WTERMSIG(waitStatus);
     const char *name = sigdescr_np(signal);
-    return "povray was ended by signal " + std::to_string(signal) +
-           (name != nullptr ? std::string(" (") + name + ")" : std::string()) +
-           " without a message";
-  }
-  if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) != 0)
-    return "povray ended with exit status " + std::to_string(WEXITSTATUS(waitStatus)) +
-           " without a message";
-  if (pictureFile.empty())
+    ending = "povray was ended by signal " + std::to_string(signal) +
+             (name != nullptr ? std::string(" (") + name + ")" : std::string());
+  } else if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) != 0) {
+    ending = "povray ended with exit status " + std::to_string(WEXITSTATUS(waitStatus));
+  } else if (pictureFile.empty()) {
     return "povray ended without naming the picture it wrote";
-  return "The picture povray wrote could not be read: " + pictureFile +
-         (readError.empty() ? std::string() : " (" + readError + ")");
+  } else {
+    return "The picture povray wrote could not be read: " + pictureFile +
+           (readError.empty() ? std::string() : " (" + readError + ")");
+  }
+  if (errorLines.empty())
+    return ending + " without a message";
+  // The last lines are the ones that tell why it ended: earlier ones give way to them when
+  // the text would not fit in the modeler's message; the last one is always there.
+  std::string lines = errorLines;
+  std::size_t room = ReasonRoom > ending.size() + 2 ? ReasonRoom - ending.size() - 2 : 0;
+  while (lines.size() > room) {
+    const std::size_t next = lines.find('\n');
+    if (next == std::string::npos)
+      break;
+    lines.erase(0, next + 1);
+  }
+  return ending + ":\n" + lines;
 }
 
 bool TRVLPovRayJob::ProgressOf(const std::string &line, long &done, long &total) {
@@ -293,6 +345,9 @@ std::string TRVLPovRayJob::OutputFileOf(const std::string &messages) {
     std::size_t at = label.size();
     while (at < text.size() && text[at] == '.')
       ++at;
+    // "  Output file: Disabled" names no file.
+    if (at == label.size())
+      return std::string();
     std::string name = text.substr(at);
     // The name is followed by ", <depth> bpp <format>".
     const std::size_t bpp = name.rfind(" bpp ");
@@ -306,6 +361,23 @@ std::string TRVLPovRayJob::OutputFileOf(const std::string &messages) {
     return Trim(name);
   }
   return std::string();
+}
+
+std::string TRVLPovRayJob::StateFileOf(const std::string &messages) {
+  // The output file's line is complete once the summary's next line has come.
+  const std::size_t label = messages.find("  Output file");
+  if (label == std::string::npos ||
+      messages.find("\n  ", messages.find('\n', label)) == std::string::npos)
+    return std::string();
+  const std::string output = OutputFileOf(messages);
+  if (output.empty())
+    return std::string();
+  // povray names it after the picture, whose extension it replaces.
+  const std::size_t slash = output.find_last_of('/');
+  const std::size_t dot = output.find_last_of('.');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const bool extension = dot != std::string::npos && dot > nameStart;
+  return (extension ? output.substr(0, dot) : output) + ".pov-state";
 }
 
 bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) {
@@ -463,6 +535,8 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
           // The messages are kept for the option summary, up to a limit.
           if (messages.size() < (1u << 20))
             messages.append(buffer, static_cast<std::size_t>(got));
+          if (FStateFile.empty())
+            NoteStateFile(messages);
           bool progress = false;
           for (ssize_t i = 0; i < got; ++i) {
             const char c = buffer[i];
@@ -498,6 +572,25 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
   }
   close(output);
   return status;
+}
+
+void TRVLPovRayJob::NoteStateFile(const std::string &messages) {
+  std::string stateFile = StateFileOf(messages);
+  if (stateFile.empty())
+    return;
+  if (stateFile[0] != '/')
+    stateFile = FFolder + "/" + stateFile;
+  FStateFile = stateFile;
+  // Written before povray starts to render, which is when it makes the file.
+  WriteText(FTemporary + "/" + StateNote, FStateFile);
+}
+
+void TRVLPovRayJob::RemoveStateFile() {
+  if (FStateFile.empty())
+    return;
+  std::remove(FStateFile.c_str());
+  std::remove((FTemporary + "/" + StateNote).c_str());
+  FStateFile.clear();
 }
 
 void TRVLPovRayJob::Feed(int output) {
@@ -542,15 +635,17 @@ void TRVLPovRayJob::Feed(int output) {
       readError = reader.errorString().toStdString();
     }
   }
-  if (!FCapture.empty())
-    std::remove(FCapture.c_str());
+  // povray keeps its state file (for a trace continued later, which the modeler never asks
+  // for) when it was stopped, failed or was killed: it goes with the render, and so does the
+  // temporary folder with all that povray and the job wrote there.
+  RemoveStateFile();
+  Cleanup();
   if (result == 1) {
-    // Told to the modeler with the failure, and kept in the host's own log. A povray that ends
-    // without a word (killed, or dead of a fault) or without a picture still gets a reason:
-    // without one the user could not tell it from a failure of the link.
-    FErrorText = ErrorLinesOf(messages);
-    if (FErrorText.empty())
-      FErrorText = SilentFailureText(status, file, readError);
+    // Told to the modeler with the failure, and kept in the host's own log. How povray ended
+    // comes first: a povray killed mid-render often said nothing since but a harmless warning,
+    // and one that ends without a word or without a picture still gets a reason, without which
+    // the user could not tell it from a failure of the link.
+    FErrorText = FailureText(status, ErrorLinesOf(messages), file, readError);
     std::size_t start = 0;
     while (start < FErrorText.size()) {
       std::size_t end = FErrorText.find('\n', start);
@@ -568,10 +663,7 @@ void TRVLPovRayJob::Feed(int output) {
 void TRVLPovRayJob::Cleanup() {
   if (FTemporary.empty())
     return;
-  if (!FCapture.empty())
-    std::remove(FCapture.c_str());
-  std::remove((FTemporary + "/render.ini").c_str());
-  rmdir(FTemporary.c_str());
+  RemoveJobFolder(FTemporary);
   FTemporary.clear();
 }
 

@@ -36,6 +36,7 @@ public:
   // file (.ini) in which only an Output_File_Type of S is made B (povray 3.7 has no S), or on a
   // scene file as it is; then +W +H -D +V. When the settings turn the output file off, povray
   // writes a capture in the temporary folder ($TMPDIR, else /tmp) instead, deleted after use.
+  // No render leaves povray's state file (.pov-state) behind, beside the picture or the capture.
   // False when povray could not be started (nothing is reported then; ErrorText says why).
   bool Start(const std::string &sourceFile, int width, int height);
   // Asks povray to stop (SIGINT), and kills it when it has not ended after the grace period.
@@ -53,7 +54,8 @@ public:
   TProgressEvent OnProgress;
 
   // Removes the temporary folders left by hosts that were killed: every pvengine-<pid>-* folder
-  // of ours in the temporary folder whose process no longer exists.
+  // of ours in the temporary folder whose process no longer exists, with every file in it and
+  // the state file its render left beside the picture.
   static void RemoveLeftovers();
   // The temporary folder of the hosts: $TMPDIR when it is absolute, else /tmp.
   static std::string TemporaryBase();
@@ -67,16 +69,21 @@ public:
   // output file off. Every other line is kept as it is.
   static std::string FixSettings(const std::string &text, bool &outputOff);
   // povray's error lines in its messages (the lines that name an error, joined across povray's
-  // 80-column wrap), each once, one a line; the option summary's lines are none.
+  // 80-column wrap), each once, one a line; the option summary's lines and povray's warnings
+  // (its "possible errors" among them) are none.
   static std::string ErrorLinesOf(const std::string &messages);
   // What povray 3.7 says when its worker threads did not come up in its time, as happens on a
   // loaded machine: the render is run once more.
   static constexpr const char *StartupTimeoutText = "Timed out waiting for worker thread startup";
 
-  // What the user is told of a failed run in which povray named no error of its own: how it
-  // ended (its wait status), or, when it ended well, that its picture could not be read.
-  static std::string SilentFailureText(int waitStatus, const std::string &pictureFile,
-                                       const std::string &readError);
+  // What the user is told of a failed run: how povray ended (its wait status), then its last
+  // error lines (those that fit in ReasonRoom), or that it ended without one; or, when it ended
+  // well, that its picture could not be read.
+  static std::string FailureText(int waitStatus, const std::string &errorLines,
+                                 const std::string &pictureFile, const std::string &readError);
+  // The bytes of a failure's reason that reach the modeler: the render link's record carries
+  // 259.
+  static constexpr std::size_t ReasonRoom = 259;
 
   // The pixels done and in all of a progress line of povray's ("Rendered 1024 of 76800
   // pixels"); false for any other line.
@@ -85,6 +92,9 @@ public:
   // The output file named in povray's messages (the "Output file" line of the option summary,
   // joined across povray's 80-column wrap), or empty.
   static std::string OutputFileOf(const std::string &messages);
+  // The state file povray writes while it renders to an output file (the file's name with
+  // ".pov-state" for its extension), once the option summary has named that file; or empty.
+  static std::string StateFileOf(const std::string &messages);
 
 private:
   // Starts povray with the prepared arguments; the read end of its output, or -1.
@@ -93,6 +103,9 @@ private:
   // was asked for before it ended.
   int Watch(int output, std::string &messages, bool &stopped);
   void Feed(int output);
+  // Notes povray's state file, once its messages name it, here and in the temporary folder.
+  void NoteStateFile(const std::string &messages);
+  void RemoveStateFile();
   void Cleanup();
 
   pid_t FPid = -1;
@@ -106,6 +119,7 @@ private:
   std::string FFolder;    // the source file's folder, povray's working folder
   std::string FTemporary; // our temporary folder: the settings copy and the capture
   std::string FCapture;   // the capture file, when the settings turn output off
+  std::string FStateFile; // povray's state file, once its messages named it
   std::string FProgram;   // povray, as found on PATH
   std::vector<std::string> FArguments;
   std::string FErrorText;

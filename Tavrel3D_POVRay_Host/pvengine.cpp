@@ -1,8 +1,9 @@
 // The renderer host: plays POV-Ray for Windows' side of the GUI-extension interface on Linux and
 // renders with Debian's povray. It records its home folder as POV-Ray's "Home" in the settings
-// store, loads the extensions that pvengine.ini lists and runs until its window is closed or it
-// is told to end (SIGTERM, SIGINT).
+// store, loads the extensions that pvengine.ini lists and runs until its window is closed, it
+// is told to end (SIGTERM, SIGINT) or the program that started it has ended.
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_Options/RVLUserFolders.h"
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 #include "Tavrel3D_POVRay_Host/RVLPvengineWindow.h"
 #include "Tavrel3D_Controls/RVLWindowPlacement.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -41,14 +43,35 @@ int main(int argc, char **argv) {
   RVL::TRVLSettingsStore::WriteString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", home);
 
   RVL::TRVLPvengineWindow window(version);
-  // The end signals go through a pipe to the GUI thread, which closes the window.
+  // The end closes the window (which stops the render and lets the extensions go) and leaves
+  // every event loop, a dialog's included.
+  const auto end = [&window] {
+    window.close();
+    QCoreApplication::exit(0);
+  };
+  // A host the program started ends with it: the program's end closes the lifeline.
+  if (const char *lifeline = std::getenv(RVL::PvengineLifelineVariable); lifeline != nullptr) {
+    const int watched = std::atoi(lifeline);
+    struct stat info;
+    if (watched > 2 && fstat(watched, &info) == 0 && S_ISFIFO(info.st_mode)) {
+      fcntl(watched, F_SETFD, FD_CLOEXEC);
+      auto *notifier = new QSocketNotifier(watched, QSocketNotifier::Read, &window);
+      // Nothing is ever written to it: it becomes readable when it closes.
+      QObject::connect(notifier, &QSocketNotifier::activated, &window, [notifier, end] {
+        notifier->setEnabled(false);
+        end();
+      });
+    }
+    unsetenv(RVL::PvengineLifelineVariable);
+  }
+  // The end signals go through a pipe to the GUI thread.
   if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
     auto *notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [end] {
       char byte;
       while (read(SignalPipe[0], &byte, 1) > 0) {
       }
-      window.close();
+      end();
     });
     struct sigaction action;
     std::memset(&action, 0, sizeof(action));

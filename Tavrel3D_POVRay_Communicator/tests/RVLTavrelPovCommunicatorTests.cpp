@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <climits>
@@ -801,6 +802,45 @@ TEST_F(CommunicatorTest, ScribbledEventWordDoesNotRepeatARequest) {
   EXPECT_EQ(first.Finished, 1);
   EXPECT_EQ(client.CountLines("request"), 2);
   EXPECT_EQ(Boxes(), TBoxes({{DamagedBox, "Render Error"}}));
+}
+
+// Garbage that lasts in the directory during a render (written again and again, as a stray
+// writer of the user would): the link repairs it at every watch, the user hears of it once for
+// each request, and not again between them.
+TEST_F(CommunicatorTest, LastingDamageIsToldOnceARequest) {
+  TLinkPeer client;
+  StartClient(client, "client", "late1500,late1500");
+  std::atomic<bool> scribbling{true};
+  std::thread scribbler([&scribbling] {
+    // The monitor's id made impossible, which leaves the clients' records sound.
+    const std::string path = IPCObjectFolder() + "/TAVREL3D_POV_CLIENT_DIRECTORY";
+    const std::int32_t impossible = -7;
+    while (scribbling) {
+      const int handle = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (handle >= 0) {
+        EXPECT_EQ(pwrite(handle, &impossible, sizeof(impossible), 0),
+                  static_cast<ssize_t>(sizeof(impossible)));
+        close(handle);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+  });
+  for (int request = 0; request < 2; ++request) {
+    SCOPED_TRACE(request);
+    Prompts.Shown.clear();
+    const unsigned found = IPCDamageCount();
+    TOutcome outcome;
+    ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
+    ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 8000));
+    // The repairs go on after the render's end.
+    Pump(1000);
+    EXPECT_EQ(outcome.Finished, 1);
+    EXPECT_GE(IPCDamageCount() - found, 4u) << "the damage did not last through the render";
+    EXPECT_EQ(Boxes(), TBoxes({{DamagedBox, "Render Error"}}));
+  }
+  scribbling = false;
+  scribbler.join();
+  client.Kill();
 }
 
 // The renderer is stopped (SIGSTOP) when the user cancels; its end comes after the wait.

@@ -67,27 +67,81 @@ TEST(PovRayJobTest, ErrorLinesAreJoinedAcrossTheWrapAndTakenOnce) {
   EXPECT_EQ(TRVLPovRayJob::ErrorLinesOf("Timed out waiting for worker thread startup\n"),
             "Timed out waiting for worker thread startup");
   EXPECT_EQ(TRVLPovRayJob::ErrorLinesOf("Rendered 192 of 192 pixels\rPOV-Ray finished\n"), "");
+  // povray's warnings are no errors, their wrapped rest included, whatever they say.
+  EXPECT_EQ(TRVLPovRayJob::ErrorLinesOf(
+                "==== [Parsing...] ==========================================================\n"
+                "Possible Parse Error: assumed_gamma not specified in this POV-Ray 3.7 or later\n"
+                " scene. Future versions of POV-Ray may consider this a fatal error. To avoid\n"
+                " this warning, explicitly specify 'assumed_gamma 1.0' in the global_settings\n"
+                " section. See the documentation for more details.\n"
+                "Parse Warning: an error in the making\n"
+                "Rendered 1024 of 76800 pixels (1%)"),
+            "");
+  EXPECT_EQ(TRVLPovRayJob::ErrorLinesOf("Possible Rendering Error: Timed out waiting for worker "
+                                        "thread startup\n"),
+            "Possible Rendering Error: Timed out waiting for worker thread startup");
 }
 
-// A failure in which povray named no error still tells how povray ended.
-TEST(PovRayJobTest, FailureWithoutPovraysWordsSaysHowItEnded) {
+// A failure says first how povray ended, then its last error lines; one in which povray named
+// no error still says how it ended.
+TEST(PovRayJobTest, FailureSaysHowPovrayEndedThenItsLastErrors) {
+  const std::string longLine(250, 'x');
   const struct {
     int Status;
-    const char *File, *ReadError, *Text;
+    std::string Errors;
+    const char *File, *ReadError;
+    std::string Text;
   } rows[] = {
-      {W_EXITCODE(0, SIGKILL), "", "", "povray was ended by signal 9 (Killed) without a message"},
-      {W_EXITCODE(0, SIGSEGV), "", "",
+      {W_EXITCODE(0, SIGKILL), "", "", "",
+       "povray was ended by signal 9 (Killed) without a message"},
+      {W_EXITCODE(0, SIGSEGV), "", "", "",
        "povray was ended by signal 11 (Segmentation fault) without a message"},
-      {W_EXITCODE(1, 0), "", "", "povray ended with exit status 1 without a message"},
-      {W_EXITCODE(0, 0), "", "", "povray ended without naming the picture it wrote"},
-      {W_EXITCODE(0, 0), "/tmp/a.png", "Unsupported image format",
+      {W_EXITCODE(1, 0), "", "", "", "povray ended with exit status 1 without a message"},
+      {W_EXITCODE(1, 0), "Parse Error: oops\nFatal error in parser: Cannot parse input.", "", "",
+       "povray ended with exit status 1:\nParse Error: oops\n"
+       "Fatal error in parser: Cannot parse input."},
+      {W_EXITCODE(0, SIGTERM), "Render error: a", "", "",
+       "povray was ended by signal 15 (Terminated):\nRender error: a"},
+      // The last lines fit in the modeler's message; earlier ones give way.
+      {W_EXITCODE(2, 0), "Error 1 " + longLine + "\nError 2\nError 3", "", "",
+       "povray ended with exit status 2:\nError 2\nError 3"},
+      {W_EXITCODE(2, 0), "Error 1\nError 2 " + longLine + longLine, "", "",
+       "povray ended with exit status 2:\nError 2 " + longLine + longLine},
+      {W_EXITCODE(0, 0), "", "", "", "povray ended without naming the picture it wrote"},
+      {W_EXITCODE(0, 0), "", "/tmp/a.png", "Unsupported image format",
        "The picture povray wrote could not be read: /tmp/a.png (Unsupported image format)"},
-      {W_EXITCODE(0, 0), "/tmp/a.png", "",
+      {W_EXITCODE(0, 0), "", "/tmp/a.png", "",
        "The picture povray wrote could not be read: /tmp/a.png"},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.Text);
-    EXPECT_EQ(TRVLPovRayJob::SilentFailureText(row.Status, row.File, row.ReadError), row.Text);
+    EXPECT_EQ(TRVLPovRayJob::FailureText(row.Status, row.Errors, row.File, row.ReadError),
+              row.Text);
+  }
+}
+
+// povray writes a state file beside the picture while it renders, named after it.
+TEST(PovRayJobTest, StateFileIsNamedAfterTheOutputFileOnceTheSummaryNamedIt) {
+  const std::string summary = "Image Output Options\n"
+                              "  Image resolution.....16 by 12 (rows 1 to 12, columns 1 to 16).\n";
+  const struct {
+    std::string Messages;
+    const char *State;
+  } rows[] = {
+      {summary + "  Output file..........small.png, 24 bpp PNG\n  Dithering............Off\n",
+       "small.pov-state"},
+      {summary + "  Output file..........my.scene.bmp, 24 bpp BMP\n  Dithering......",
+       "my.scene.pov-state"},
+      {summary + "  Output file........../a.b/noext, 24 bpp BMP\n  Dithering.....",
+       "/a.b/noext.pov-state"},
+      // Not complete yet: the name may go on in the next line.
+      {summary + "  Output file..........small.png, 24 bpp PNG\n", ""},
+      {summary + "  Output file: Disabled\n  Dithering............Off\n", ""},
+      {summary, ""},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Messages);
+    EXPECT_EQ(TRVLPovRayJob::StateFileOf(row.Messages), row.State);
   }
 }
 

@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +49,58 @@ const char *const SlowScene = "#version 3.7;\n"
                               "  #declare I = I + 1;\n"
                               "#end\n"
                               "sphere { 0, 1 pigment { rgb 1 } }\n";
+
+// Slow to trace (every ray bounces between two mirrors up to 256 times), so a render is still
+// tracing, and povray's state file is there, when it is cancelled or killed. It says nothing of
+// its gamma: povray warns of that ("Possible Parse Error: assumed_gamma not specified") before it
+// traces.
+const char *const MirrorScene = "#version 3.7;\n"
+                                "global_settings { max_trace_level 256 }\n"
+                                "camera { location <0, 0, -1> look_at <0.3, 0.2, 1> }\n"
+                                "light_source { <0, 0.5, 0> rgb 1 }\n"
+                                "plane { z, 2 pigment { rgb 0.5 } finish { reflection 0.99 } }\n"
+                                "plane { -z, 2 pigment { rgb 0.5 } finish { reflection 0.99 } }\n"
+                                "sphere { <0.3, 0, 0>, 0.2 pigment { rgb <1, 0.5, 0.2> } }\n";
+
+// The files under a folder whose names end so, found at any depth.
+std::vector<std::string> FilesEndingIn(const std::string &folder, const std::string &end) {
+  std::vector<std::string> found;
+  DIR *dir = opendir(folder.c_str());
+  if (dir == nullptr)
+    return found;
+  while (dirent *entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..")
+      continue;
+    const std::string path = folder + "/" + name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0)
+      continue;
+    if (S_ISDIR(info.st_mode)) {
+      const std::vector<std::string> below = FilesEndingIn(path, end);
+      found.insert(found.end(), below.begin(), below.end());
+    } else if (name.size() >= end.size() &&
+               name.compare(name.size() - end.size(), end.size(), end) == 0) {
+      found.push_back(path);
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+// The temporary folders of a host in the test's temporary folder.
+std::vector<std::string> TemporaryFoldersOf(const std::string &folder, int host) {
+  std::vector<std::string> found;
+  const std::string prefix = "pvengine-" + std::to_string(host) + "-";
+  DIR *dir = opendir(folder.c_str());
+  if (dir == nullptr)
+    return found;
+  while (dirent *entry = readdir(dir))
+    if (std::string(entry->d_name).compare(0, prefix.size(), prefix) == 0)
+      found.push_back(entry->d_name);
+  closedir(dir);
+  return found;
+}
 
 // The pids of the processes whose parent is `parent`, with their names.
 std::vector<std::pair<int, std::string>> Children(int parent) {
@@ -89,6 +142,8 @@ protected:
     WriteScene("small", SmallScene, "on");
     WriteScene("slow", SlowScene, "off");
     WriteScene("broken", "sphere { 0, 1 pigment { rgb 1 } oops }\n", "on");
+    WriteScene("mirror", MirrorScene, "on");
+    WriteScene("mirror-captured", MirrorScene, "off");
     OpenRenderRoad(Folder());
   }
 
@@ -117,11 +172,13 @@ protected:
                   "\nOutput_File_Type=S\nOutput_File_Name=" + name + ".bmp\nAntialias=Off\n");
   }
 
-  // Requests a preview render of a scene; its events go to `events`.
-  bool Render(const std::string &name, std::vector<std::string> &events, QImage *bitmap) {
+  // Requests a preview render of a scene (of the bitmap's size, else of 16 x 12 or the size
+  // given); its events go to `events`.
+  bool Render(const std::string &name, std::vector<std::string> &events, QImage *bitmap,
+              int width = 16, int height = 12) {
     TRenderRequestInfo info;
-    info.Width = bitmap != nullptr ? bitmap->width() : 16;
-    info.Height = bitmap != nullptr ? bitmap->height() : 12;
+    info.Width = bitmap != nullptr ? bitmap->width() : width;
+    info.Height = bitmap != nullptr ? bitmap->height() : height;
     info.FileName = Folder() + "/scene/" + name + ".ini";
     info.Bitmap = bitmap;
     info.OnFinished = [&events](TRVLTavrelPovCommunicator *) { events.push_back("finished"); };
@@ -131,6 +188,36 @@ protected:
     const bool accepted = Manager->RequestRender(info);
     NoteHosts();
     return accepted;
+  }
+
+  // Asks for a render and waits for its povray: its pid, or 0 when none came; `host` is the host
+  // that runs it.
+  int RenderUntilPovray(const std::string &scene, Events &events, int &host, int width = 16,
+                        int height = 12) {
+    EXPECT_TRUE(Render(scene, events, nullptr, width, height));
+    host = CurrentHost();
+    EXPECT_GT(host, 0);
+    const int povray = host > 0 ? WaitForRenderer(host) : 0;
+    EXPECT_NE(povray, 0);
+    return povray;
+  }
+
+  // Renders the slow scene (the picture beside it, or captured in the host's temporary folder)
+  // until povray's state file is there, which is the state file; empty when it never came.
+  std::string RenderUntilTheStateFile(bool captured, Events &events, int &host, int &povray) {
+    povray = RenderUntilPovray(captured ? "mirror-captured" : "mirror", events, host, 400, 300);
+    std::string state;
+    PumpUntil(
+        [&] {
+          const std::vector<std::string> found = FilesEndingIn(Folder(), ".pov-state");
+          state = found.empty() ? std::string() : found.front();
+          return !state.empty();
+        },
+        15000);
+    EXPECT_EQ(state, captured ? Folder() + "/" + TemporaryFoldersOf(Folder(), host).at(0) +
+                                    "/capture.pov-state"
+                              : Folder() + "/scene/mirror.pov-state");
+    return state;
   }
 
   // Every host registered on the link is ours to end.
@@ -280,6 +367,7 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   // povray's own reason follows, its wrapped line joined.
   EXPECT_EQ(Messages().back(),
             "POV-Ray Has Encountered an Error\n\n"
+            "povray ended with exit status 1:\n"
             "File 'broken.pov' line 1: Parse Error: No matching } in 'sphere', undeclared "
             "identifier 'oops' found instead\n"
             "Fatal error in parser: Cannot parse input.");
@@ -402,6 +490,7 @@ TEST_F(PvengineTest, PovrayThatTimesOutStartingItsThreadsIsRunOnceMore) {
       {2,
        {"failed 1"},
        "POV-Ray Has Encountered an Error\n\n"
+       "povray ended with exit status 1:\n"
        "Possible Rendering Error: Timed out waiting for worker thread startup"},
   };
   EXPECT_EQ(system(("mkdir -p '" + Folder() + "/bin'").c_str()), 0);
@@ -470,20 +559,6 @@ TEST_F(PvengineTest, DisabledExtensionRefusesTheRender) {
 namespace RVL {
 namespace {
 
-// The temporary folders of a host in the test's temporary folder.
-std::vector<std::string> TemporaryFoldersOf(const std::string &folder, int host) {
-  std::vector<std::string> found;
-  const std::string prefix = "pvengine-" + std::to_string(host) + "-";
-  DIR *dir = opendir(folder.c_str());
-  if (dir == nullptr)
-    return found;
-  while (dirent *entry = readdir(dir))
-    if (std::string(entry->d_name).compare(0, prefix.size(), prefix) == 0)
-      found.push_back(entry->d_name);
-  closedir(dir);
-  return found;
-}
-
 // Writes garbage over a file of the link in place, as a stray writer of the user would.
 void Scribble(const std::string &file, unsigned seed) {
   const std::string path = IPCObjectFolder() + "/" + file;
@@ -507,26 +582,110 @@ const std::vector<std::string> LinkFileNames = {
 
 const char *const DamagedText = "The render link's files are damaged; they were recreated.";
 
+// Killed while povray parses, and while it traces with its state file beside the picture or in
+// the host's temporary folder: povray goes with the host, and the next host removes the killed
+// one's folder, with all in it, and the state file.
 TEST_F(PvengineTest, KilledHostTakesItsPovrayAndTheNextHostRemovesItsFolder) {
   Prompts.Answers.push_back(mrYes);
-  Events slow;
-  ASSERT_TRUE(Render("slow", slow, nullptr));
-  const int host = CurrentHost();
-  ASSERT_GT(host, 0);
-  const int povray = WaitForRenderer(host);
+  for (const std::string scene : {"slow", "mirror", "mirror-captured"}) {
+    SCOPED_TRACE(scene);
+    Events killed;
+    int host = 0, povray = 0;
+    if (scene == "slow")
+      povray = RenderUntilPovray("slow", killed, host);
+    else
+      ASSERT_FALSE(
+          RenderUntilTheStateFile(scene == "mirror-captured", killed, host, povray).empty());
+    ASSERT_NE(povray, 0);
+    EXPECT_EQ(TemporaryFoldersOf(Folder(), host).size(), 1u);
+    kill(host, SIGKILL);
+    // povray goes with its host at once, not when it has finished the frame.
+    EXPECT_TRUE(PumpUntil([povray] { return !IPCProcessAlive(povray); }, 1000));
+    ASSERT_TRUE(WaitEvents(killed));
+    EXPECT_EQ(killed, Events{"failed 1"});
+    Events next;
+    ASSERT_TRUE(Render("small", next, nullptr));
+    ASSERT_TRUE(WaitEvents(next));
+    EXPECT_EQ(next, Events{"finished"});
+    EXPECT_NE(Communicator->GetClientID(), host);
+    EXPECT_TRUE(TemporaryFoldersOf(Folder(), host).empty());
+    EXPECT_EQ(FilesEndingIn(Folder(), ".pov-state"), std::vector<std::string>());
+  }
+}
+
+// A render cancelled or whose povray was killed while it traced leaves no state file, beside
+// the picture or in the host's temporary folder, and the folder goes too. The killed povray is
+// reported by how it ended, not by the warning it gave last.
+TEST_F(PvengineTest, NoRenderLeavesPovraysStateFileOrItsTemporaryFolder) {
+  Prompts.Answers.push_back(mrYes);
+  for (const bool captured : {false, true})
+    for (const bool killed : {false, true}) {
+      SCOPED_TRACE(std::string(captured ? "captured, " : "beside the scene, ") +
+                   (killed ? "povray killed" : "cancelled"));
+      Prompts.Shown.clear();
+      Events events;
+      int host = 0, povray = 0;
+      ASSERT_FALSE(RenderUntilTheStateFile(captured, events, host, povray).empty());
+      if (killed)
+        kill(povray, SIGKILL);
+      else
+        Manager->RequestCancelRender();
+      ASSERT_TRUE(WaitEvents(events));
+      EXPECT_EQ(events, Events{killed ? "failed 1" : "failed 2"});
+      if (killed) {
+        ASSERT_FALSE(Prompts.Shown.empty());
+        EXPECT_EQ(Messages().back(), "POV-Ray Has Encountered an Error\n\n"
+                                     "povray was ended by signal 9 (Killed) without a message");
+      }
+      // A cancel ends the request at once; the host stops povray after it.
+      EXPECT_TRUE(PumpUntil(
+          [&] {
+            return !IPCProcessAlive(povray) && TemporaryFoldersOf(Folder(), host).empty() &&
+                   FilesEndingIn(Folder(), ".pov-state").empty();
+          },
+          10000));
+      EXPECT_EQ(FilesEndingIn(Folder(), ".pov-state"), std::vector<std::string>());
+      EXPECT_EQ(TemporaryFoldersOf(Folder(), host), std::vector<std::string>());
+    }
+}
+
+// The host a manager started ends when the manager goes (the program's end), stopping its
+// render on the way; a host that was running before the manager came is left alone.
+TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays) {
+  Prompts.Answers.push_back(mrYes);
+  Events rendering;
+  int started = 0;
+  const int povray = RenderUntilPovray("slow", rendering, started);
   ASSERT_NE(povray, 0);
-  EXPECT_EQ(TemporaryFoldersOf(Folder(), host).size(), 1u);
-  kill(host, SIGKILL);
-  // povray goes with its host at once, not when it has finished the frame.
-  EXPECT_TRUE(PumpUntil([povray] { return !IPCProcessAlive(povray); }, 1000));
-  ASSERT_TRUE(WaitEvents(slow));
-  EXPECT_EQ(slow, Events{"failed 1"});
-  Events next;
-  ASSERT_TRUE(Render("small", next, nullptr));
-  ASSERT_TRUE(WaitEvents(next));
-  EXPECT_EQ(next, Events{"finished"});
-  EXPECT_NE(Communicator->GetClientID(), host);
-  EXPECT_TRUE(TemporaryFoldersOf(Folder(), host).empty());
+  Manager.reset();
+  EXPECT_TRUE(
+      PumpUntil([&] { return !IPCProcessAlive(started) && !IPCProcessAlive(povray); }, 15000));
+  EXPECT_TRUE(TemporaryFoldersOf(Folder(), started).empty());
+  ASSERT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }, 5000));
+
+  // Started by the user.
+  const std::string program = TRVLManager::ProgramFolder() + "/pvengine";
+  const pid_t byHand = fork();
+  if (byHand == 0) {
+    execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(byHand, 0);
+  Hosts.insert(byHand);
+  ASSERT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 1; }, 25000));
+  Manager = std::make_unique<TRVLManager>(Options, *Communicator);
+  Events found;
+  ASSERT_TRUE(Render("small", found, nullptr));
+  ASSERT_TRUE(WaitEvents(found));
+  EXPECT_EQ(found, Events{"finished"});
+  EXPECT_EQ(CurrentHost(), byHand);
+  Manager.reset();
+  Pump(1500);
+  EXPECT_TRUE(IPCProcessAlive(byHand));
+  kill(byHand, SIGTERM);
+  int status = 0;
+  EXPECT_EQ(waitpid(byHand, &status, 0), byHand);
+  Manager = std::make_unique<TRVLManager>(Options, *Communicator);
 }
 
 // A povray that writes nothing for a long while (a long parse) is not ended by a broken pipe:
@@ -637,10 +796,8 @@ TEST_F(PvengineTest, LinkFilesCutBeforeTheStartAreRecreated) {
 TEST_F(PvengineTest, CancelOfAStoppedHostEndsOnceWithoutAFalseMessage) {
   Prompts.Answers.push_back(mrYes);
   Events cancelled;
-  ASSERT_TRUE(Render("slow", cancelled, nullptr));
-  const int host = CurrentHost();
-  ASSERT_GT(host, 0);
-  const int povray = WaitForRenderer(host);
+  int host = 0;
+  const int povray = RenderUntilPovray("slow", cancelled, host);
   ASSERT_NE(povray, 0);
   kill(host, SIGSTOP);
   Manager->RequestCancelRender();

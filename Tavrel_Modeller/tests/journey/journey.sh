@@ -20,6 +20,8 @@ mkdir -p "$2"
 shots=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 program="$bin/tavrel3d"
+# shellcheck source=program-environment.sh
+. "$here/program-environment.sh"
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: run under scripts/run-under-xvfb.sh" >&2; exit 1; }
@@ -95,19 +97,8 @@ start_program() {
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     export TAVREL_WIDGET_MAP="$map"
-    # handle_abort: a program that does not end is aborted (end_hung), and the sanitizer then
-    # prints where it stood.
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:handle_abort=1"
-    export LSAN_OPTIONS="suppressions=$here/journey-leaks.supp:print_suppressions=0"
-    # Mesa's software driver is unloaded when the display closes, before the leak check at the
-    # exit, which then could not name it: loaded from the start, it stays, and its own leaks meet
-    # their suppression.
-    # A sanitizer runtime linked dynamically (gcc's) must stay first among the preloaded
-    # libraries.
-    local driver runtime
-    driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
-    runtime=$(ldd "$program" 2>/dev/null | awk '/libasan\.so/ { print $3; exit }')
-    [ -n "$driver" ] && export LD_PRELOAD="${runtime:+$runtime:}$driver"
+    # (a program that does not end is aborted by end_hung)
+    sanitizer_environment "$program"
     # Ignored until the program handles them: a request that comes too early is lost, not fatal.
     trap '' USR1 USR2
     exec "$program" "$@"
@@ -1272,20 +1263,12 @@ if grep -q "LeakSanitizer" "$work/tavrel3d.err"; then
 fi
 
 step "nothing left running"
-# The renderer host is an application of its own, which the user closes: File > Exit.
-host=$(window_id '^POV-Ray$')
-if [ -n "$host" ]; then
-  xdotool windowraise "$host" 2>/dev/null
-  xdotool windowfocus --sync "$host" 2>/dev/null || xdotool windowfocus "$host"
-  nap 0.3
-  xdotool key alt+f
-  nap 0.5
-  xdotool key x
-fi
-for _ in $(seq 50); do
-  [ -z "$(own_processes)" ] && break
+# The renderer host the program started ends with it, and its window goes.
+for _ in $(seq 75); do
+  [ -z "$(own_processes)" ] && [ -z "$(window_id '^POV-Ray$')" ] && break
   nap 0.2
 done
+[ -z "$(window_id '^POV-Ray$')" ] || fail "the renderer host's window is still there after the quit"
 left=$(own_processes)
 if [ -n "$left" ]; then
   fail "processes still running after the quit: $(for p in $left; do tr '\0' ' ' <"/proc/$p/cmdline"; echo -n '; '; done)"
