@@ -5,7 +5,7 @@
 // Each test skips without a window manager on an X server.
 
 #include "Tavrel_Modeller/tests/RVLProgramTestSupport.h"
-#include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
+#include "Tavrel_Modeller/tests/RVLRenderHostTestSupport.h"
 
 #include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
@@ -18,7 +18,6 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -75,14 +74,7 @@ bool WindowManagerRuns() {
 
 // Lets the program and the window manager work until Done, at most Milliseconds.
 bool WaitFor(const std::function<bool()> &Done, int Milliseconds = 8000) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done()) {
-    if (Timer.elapsed() > Milliseconds)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-  return true;
+  return DocumentsTest::RenderWaitFor(Done, Milliseconds);
 }
 
 // Whether the window manager has Upper above Lower.
