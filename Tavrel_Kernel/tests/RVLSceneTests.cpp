@@ -2,6 +2,7 @@
 
 #include "RVLAnimationTestSupport.h"
 #include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
 #include "RVLItemTestDoubles.h"
 #include "RVLOffscreenContext.h"
 #include "RVLSolidTestDoubles.h"
