@@ -89,8 +89,11 @@ corpus=$(tavrel_corpus scene "$TAVREL_SCENE_SEED_DIR")
 largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
 tavrel_fuzz RVLSceneFileFuzzer 30 "$corpus" $(( ${largest:-0} > 4096 ? ${largest:-0} : 4096 ))
 
-# Fifteen seconds of another instance's clipboard content, from the contents the tests wrote.
-tavrel_fuzz RVLClipboardFuzzer 15 "$(tavrel_corpus clipboard "$TAVREL_CLIPBOARD_SEED_DIR")" 8192
+# Fifteen seconds of another instance's clipboard content, from the contents the tests wrote (among
+# them objects nested as deep as content may nest them, and one level deeper).
+corpus=$(tavrel_corpus clipboard "$TAVREL_CLIPBOARD_SEED_DIR")
+largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
+tavrel_fuzz RVLClipboardFuzzer 15 "$corpus" $(( ${largest:-0} > 8192 ? ${largest:-0} : 8192 ))
 
 # Fifteen seconds of typed expressions, from the texts the tests evaluated.
 tavrel_fuzz RVLExpressionFuzzer 15 "$(tavrel_corpus expression "$TAVREL_EXPRESSION_SEED_DIR")" 4096

@@ -54,6 +54,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -1164,6 +1166,10 @@ void TForm_Main::CloseScene() {
   FSession = nullptr;
   std::unique_ptr<PSession> Release(Old);
   CreateSession();
+  // The allocator keeps what a large scene freed unless asked: File > New after a scene of tens
+  // of thousands of objects would keep the program at that scene's size.
+  Release.reset();
+  ::malloc_trim(0);
 }
 
 void TForm_Main::UndoRedoManagerModifiedChange() {

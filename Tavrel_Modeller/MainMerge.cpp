@@ -180,6 +180,9 @@ void TForm_Main::MergeSceneFile(const std::string &FileName) {
         }
         Read = true;
       }
+    } catch (const PNestingTooDeep &) {
+      const PSceneFileRefusal Refusal = TooDeeplyNestedRefusal(Name);
+      ShowMessageBox(Refusal.Text, Refusal.Caption);
     } catch (const PFilerException &) {
       ShowFileCorrupted(FileName);
     } catch (const PException &Failure) {

@@ -221,6 +221,9 @@ bool TForm_Main::ReadSceneFile(const std::string &Path, bool Strip,
         }
       }
       Read = Loaded != nullptr;
+    } catch (const PNestingTooDeep &) {
+      const PSceneFileRefusal Refusal = TooDeeplyNestedRefusal(Name);
+      ShowMessageBox(Refusal.Text, Refusal.Caption);
     } catch (const PFilerException &) {
       // A file cut short or damaged: the user is told which file and what is wrong with it,
       // not where in the reader it stopped.

@@ -342,6 +342,9 @@ bool ReadClipboardData(const std::string &Bytes, PObjectClipboard &Clipboard, st
       }
     }
     return true;
+  } catch (const PNestingTooDeep &Failure) {
+    Error = Failure.Message;
+    return false;
   } catch (const std::exception &Failure) {
     Error = Failure.what();
     return false;

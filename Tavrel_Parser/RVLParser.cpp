@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <strings.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <new>
 #include <sstream>
 #include <sys/stat.h>
@@ -235,17 +236,20 @@ void PPovParser::ReportFailure(int line, const std::string &text, const std::str
 void PPovParser::EmptyScene(PScene *scene) {
   if (scene == nullptr)
     return;
-  for (int i = scene->ChildCount() - 1; i >= 0; --i) {
-    PModel *Model = scene->Children(i);
-    Model->Interface().DetachFromParent();
-    DetachSceneRecursive(Model);
-    delete Model;
-  }
-  for (int i = scene->Attributes.Count() - 1; i >= 0; --i) {
-    POpticalAttribute *Attribute = scene->Attributes[i];
-    Attribute->Interface().DetachFromParent();
-    delete Attribute;
-  }
+  // A runaway import leaves up to half a million objects here. The scene lets go of them in one
+  // pass, and the progress window is told every so many of them, so that it paints and hears
+  // Cancel, which the run reports when it ends; the teardown itself goes on to the end.
+  PProgressReporter Reporter;
+  Reporter.OnProgress = [this](PProgressReporter &Teardown) {
+    if (!OnProgress || Teardown.Done() % TeardownReportInterval != 0)
+      return;
+    bool Cancel = false;
+    OnProgress(CurrentLine(), FTokenizer.FTotalLines, 0, CurrentFile(), Cancel);
+  };
+  scene->Clear(Reporter);
+  // The allocator keeps the freed pages unless asked: the program would stay at the size the
+  // runaway import reached.
+  ::malloc_trim(0);
 }
 
 namespace {

@@ -965,7 +965,10 @@ private:
   bool WarningWanted(Parser_Warning code) const;
   void DeleteDefaults();
   void ReportFailure(int line, const std::string &text, const std::string &file);
+  // Deletes what the scene holds after a run that ran out of memory, reporting progress every
+  // TeardownReportInterval objects, and hands the freed memory back to the system.
   void EmptyScene(PScene *scene);
+  static constexpr int TeardownReportInterval = 1024;
   // Set while ParseDirective reads the word after '#': a second '#' there is refused instead of
   // starting another directive.
   bool FReadingDirectiveWord;

@@ -234,5 +234,25 @@ inline void AddAnimatedLightsAndCameras(PScene &Scene, int Count) {
   }
 }
 
+// Appends to the scene's top level a tree Depth models deep: CSG objects and light groups in
+// turn, each holding the next, the innermost a sphere; the names start with Prefix. Returns the
+// top-level model.
+inline PModel &AddNestedGroups(PScene &Scene, int Depth, const std::string &Prefix = "Level") {
+  auto &Models = PFactories::Factories().ModelFactories();
+  PObject *Parent = &Scene;
+  PModel *Top = nullptr;
+  for (int Level = 1; Level <= Depth; ++Level) {
+    const std::uint32_t Id = Level == Depth ? idSphere : Level % 2 == 1 ? idCSG : idLightGroup;
+    std::unique_ptr<PModel> Created(Models.Create(Id));
+    Created->SetName(Prefix + std::to_string(Level));
+    PObject::PInterface &Into = Parent->Interface();
+    Created->Interface().InsertTo(Into.ChildCount(), Into);
+    Parent = Created.release();
+    if (Top == nullptr)
+      Top = static_cast<PModel *>(Parent);
+  }
+  return *Top;
+}
+
 } // namespace Support
 } // namespace RVL

@@ -1,8 +1,9 @@
 // Writes a few small, valid scene files into the folder given as its argument, as seeds from
 // which the scene-file fuzzer starts: an empty scene, and a scene with animated lights and
 // cameras, a fog, the four settings, a comment and the stored views, and a scene of named
-// opticals (a finish with reflection and iridescence, a colour map and a slope map), and a scene
-// of the simple shapes, one of them animated.
+// opticals (a finish with reflection and iridescence, a colour map and a slope map), a scene
+// of the simple shapes, one of them animated, and two scenes of CSG objects and light groups
+// nested as deep as a file may nest them and one level deeper, which is refused.
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -99,6 +100,16 @@ void WriteShapes(const std::string &Folder) {
   SaveSceneFile(Folder + "/shapes.rvl", Session, PSceneFileWriteOptions());
 }
 
+// The deepest tree a file may hold, and one level more.
+void WriteNested(const std::string &Folder) {
+  for (int Depth : {PScene::MaxNestingDepth, PScene::MaxNestingDepth + 1}) {
+    PSession Session;
+    Support::AddNestedGroups(*Session.Scene(), Depth);
+    SaveSceneFile(Folder + "/nested-" + std::to_string(Depth) + ".rvl", Session,
+                  PSceneFileWriteOptions());
+  }
+}
+
 } // namespace
 } // namespace RVL
 
@@ -113,6 +124,7 @@ int main(int argc, char **argv) {
     RVL::WriteLightsAndCameras(argv[1]);
     RVL::WriteOpticals(argv[1]);
     RVL::WriteShapes(argv[1]);
+    RVL::WriteNested(argv[1]);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -64,7 +64,7 @@ public:
     NoteAdded(index);
   }
 
-  // Removes the first position that holds rhs, which must be held; rhs is not deleted.
+  // Removes the position that holds rhs, which must be held; rhs is not deleted.
   void Remove(PPersistent *rhs) {
     const int i = IndexOf(rhs);
     RVL_CHECK_AT(i >= 0, "i >= 0", 129);
@@ -125,13 +125,22 @@ public:
     FHeld.reset();
   }
 
-  // The first index that holds rhs, or -1.
+  // The index that holds rhs, or -1. An item is held once at most, so the search runs from both
+  // ends at once: the first and the last items, those that lists take out most (a teardown from
+  // the end, an undone append), are found at once however long the list is.
   int IndexOf(PPersistent *rhs) const {
     if (FVector == nullptr)
       return -1;
-    for (std::size_t i = 0; i < FVector->size(); ++i)
-      if (static_cast<PPersistent *>((*FVector)[i]) == rhs)
-        return static_cast<int>(i);
+    std::size_t Front = 0;
+    std::size_t Back = FVector->size();
+    while (Front < Back) {
+      if (static_cast<PPersistent *>((*FVector)[Front]) == rhs)
+        return static_cast<int>(Front);
+      --Back;
+      if (static_cast<PPersistent *>((*FVector)[Back]) == rhs)
+        return static_cast<int>(Back);
+      ++Front;
+    }
     return -1;
   }
 

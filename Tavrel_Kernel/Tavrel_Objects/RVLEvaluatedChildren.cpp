@@ -60,12 +60,18 @@ void PEvaluatedChildren::Remove(PModel *rhs) {
 }
 
 void PEvaluatedChildren::DeleteAll() {
+  // Taken out from the last, so that each removal takes constant time however many children
+  // there are, and deleted in the order they stood.
+  std::vector<PModel *> Children;
+  Children.reserve(static_cast<std::size_t>(FModels.Count()));
   while (FModels.Count() > 0) {
-    PModel *temp = FModels[0];
+    PModel *temp = FModels[FModels.Count() - 1];
     FOwner.RemoveChild(temp);
     RVL_OWNER_CHECK(temp->Parent() == nullptr, "temp->Parent() == NULL");
-    delete temp;
+    Children.push_back(temp);
   }
+  for (auto It = Children.rbegin(); It != Children.rend(); ++It)
+    delete *It;
 }
 
 InsertResult PEvaluatedChildren::CanInsert(int Index, PModel &rhs) const {

@@ -4,7 +4,9 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 
+#include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace RVL {
@@ -18,6 +20,8 @@ public:
   virtual ~PCustomModelCollection();
   // Unlists Model, without asking it anything.
   virtual void Forget(const PModel *Model) = 0;
+  // Unlists every one of Models at once, in one pass over the index.
+  virtual void ForgetAll(const std::unordered_set<const PModel *> &Models) = 0;
 };
 
 // The scene keeps the list of its indexes, so that a model destroyed in it leaves all of them.
@@ -90,6 +94,14 @@ public:
         FModels.erase(It);
         return;
       }
+  }
+
+  void ForgetAll(const std::unordered_set<const PModel *> &Models) override {
+    FModels.erase(std::remove_if(FModels.begin(), FModels.end(),
+                                 [&Models](const T *Model) {
+                                   return Models.count(static_cast<const PModel *>(Model)) != 0;
+                                 }),
+                  FModels.end());
   }
 
 private:

@@ -11,6 +11,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSkySphere.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLProgressReporter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSpline.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
@@ -27,6 +28,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace RVL {
 
@@ -95,12 +97,18 @@ PScene::~PScene() noexcept(false) {
   SetRenderSettings(nullptr);
   delete RenderSettings;
   SetRenderCamera(nullptr);
+  // Taken out from the last, so that each removal takes constant time however many there are,
+  // and deleted in the order they stood.
+  std::vector<PModel *> Models;
+  Models.reserve(static_cast<std::size_t>(FModels.Count()));
   while (FModels.Count() > 0) {
-    PModel *temp = FModels[0];
+    PModel *temp = FModels[FModels.Count() - 1];
     RemoveChild(temp);
     RVL_CHECK_TEXT(temp->Parent() == nullptr, "temp->Parent() == NULL");
-    delete temp;
+    Models.push_back(temp);
   }
+  for (auto It = Models.rbegin(); It != Models.rend(); ++It)
+    delete *It;
   while (FMediaLayers.Count() > 0)
     RemoveMedia(0);
   SetDefaultTexture(nullptr);
@@ -352,8 +360,46 @@ void PScene::ForgetModel(const PModel *Model) {
   const std::string Name = Model->Name();
   if (FIdentifiersList.IsIdentifierInUse(Name))
     FIdentifiersList.RemoveIdentifier(Name);
+  // Each index is a list: searching them for every one of many models would take time growing
+  // with the square of their number.
+  if (FClearing) {
+    FCleared.insert(Model);
+    return;
+  }
   for (PCustomModelCollection *Collection : FCollections)
     Collection->Forget(Model);
+}
+
+void PScene::Clear(PProgressReporter &Reporter) {
+  Reporter.SetCount(FModels.Count() + Attributes.Count());
+  Reporter.SetDone(0);
+  SetRenderCamera(nullptr);
+  // The indexes let go of the models deleted so far, also when a deletion fails.
+  struct PEndClearing {
+    PScene &Scene;
+    ~PEndClearing() {
+      Scene.FClearing = false;
+      for (PCustomModelCollection *Collection : Scene.FCollections)
+        Collection->ForgetAll(Scene.FCleared);
+      Scene.FCleared.clear();
+    }
+  };
+  {
+    FClearing = true;
+    PEndClearing Ending{*this};
+    while (FModels.Count() > 0) {
+      PModel *Model = FModels[FModels.Count() - 1];
+      RemoveChild(Model);
+      delete Model;
+      Reporter.IncrementDoneAndNotifyProgress();
+    }
+  }
+  for (int i = Attributes.Count() - 1; i >= 0; --i) {
+    POpticalAttribute *Attribute = Attributes[i];
+    Attribute->Interface().DetachFromParent();
+    delete Attribute;
+    Reporter.IncrementDoneAndNotifyProgress();
+  }
 }
 
 } // namespace RVL

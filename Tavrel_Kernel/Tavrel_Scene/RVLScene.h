@@ -16,6 +16,7 @@
 #include <list>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace RVL {
@@ -26,6 +27,7 @@ class PFog;
 class PRainbow;
 class PSkySphere;
 class PGlobalSettings;
+class PProgressReporter;
 class PLight;
 class PNonPatternedTexture;
 class POpticalAttribute;
@@ -169,8 +171,21 @@ public:
   void Save(PFiler &filer) const override;
   // Reads a scene chunk into this scene. Models that the chunk creates but never places in the
   // tree are refused (PFilerException "model without parent: <name>"); when the load fails, the
-  // models it created that no parent took are deleted before the exception goes on.
+  // models it created that no parent took are deleted before the exception goes on. A model that
+  // would hold more than MaxNestingDepth levels of models, itself included, is refused as it is
+  // read (PNestingTooDeep), before any tree deeper than that exists.
   void Load(PFiler &filer) override;
+
+  // The deepest nesting of models that scene files and clipboard contents may hold: a top-level
+  // model and 255 levels below it. Saving, exporting, drawing, cloning, evaluating and destroying
+  // a model tree recurse once or more per level; under the sanitizers without optimisation the
+  // heaviest of them (a CSG evaluation) takes about 1.6 KB of stack a level, the others 200 to 800
+  // bytes, so 256 levels use well under half a megabyte of the 8 MB stack, while 10,000 levels
+  // already overflow it. The export also grows with the square of the depth (each level indents
+  // its children's lines further): about 340 KB of script at 256 levels, 500 MB at 10,000. The
+  // importer refuses statements nested deeper than 256 as well, so every scene it builds can be
+  // saved and read again.
+  static constexpr int MaxNestingDepth = 256;
   // Lets go of a medium, or of the render camera, that goes away.
   void DoRemoveSubject(PItem *Subject) override;
   // The default texture's dependencies, every named optical, the settings' and the top-level
@@ -274,6 +289,14 @@ public:
   void AddChild(PModel *rhs);
   void InsertChild(int Index, PModel *rhs);
 
+  // Deletes every model of the scene and then every named optical attribute, in time linear in
+  // their number (half a million objects of a runaway import go in seconds, not minutes): the
+  // top-level models from the last, each with its tree, and the scene's indexes and identifiers
+  // let go of them all at once. Reporter counts the top-level models and the attributes and is
+  // told after each one; a cancel asked through it is not followed, since a scene half cleared
+  // helps no one. The settings, the layers and the name stay.
+  void Clear(PProgressReporter &Reporter);
+
   PIdentifiersList &IdentifiersList() { return FIdentifiersList; }
   const PIdentifiersList &IdentifiersList() const { return FIdentifiersList; }
   // The indexes of the models of each kind, at any depth of the tree.
@@ -308,7 +331,8 @@ public:
   void RegisterCollection(PCustomModelCollection *Collection);
   void UnregisterCollection(PCustomModelCollection *Collection);
   // Takes a model that is being destroyed out of every index of the scene and its name out of
-  // the identifiers list. Nothing is done while the scene itself is being destroyed.
+  // the identifiers list. Nothing is done while the scene itself is being destroyed; while it is
+  // cleared, the indexes let go of the model when the clearing ends.
   void ForgetModel(const PModel *Model);
 
 private:
@@ -348,6 +372,10 @@ private:
   PModelCollection<PSpline> FSplines;
   PModelCollection<PCustomReference> FCustomReferences;
   bool FTearingDown;
+  // Set while Clear deletes the models; the models destroyed meanwhile, which the indexes
+  // forget together when it ends.
+  bool FClearing = false;
+  std::unordered_set<const PModel *> FCleared;
   std::string FFileFolder;
 
 public:

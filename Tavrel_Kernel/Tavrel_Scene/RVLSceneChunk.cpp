@@ -16,12 +16,14 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <set>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace RVL {
@@ -151,6 +153,25 @@ void PScene::Load(PFiler &filer) {
 
   // Names the new model provisionally, enters it in the scene and reads its chunk; the chunk
   // carries the name it keeps.
+  // The levels of models in the tree of each model read, itself included. A model takes its
+  // children by the names of models read before it, so their levels are known; a child made by
+  // the model itself (a blob's component) holds none.
+  std::unordered_map<const PModel *, int> Levels;
+  auto CheckNesting = [&](PModel &Model) {
+    PObject::PInterface &Tree = Model.Interface();
+    int Depth = 1;
+    for (int i = 0; i < Tree.ChildCount(); ++i) {
+      const auto Found = Levels.find(Tree.Children(i));
+      Depth = std::max(Depth, 1 + (Found != Levels.end() ? Found->second : 1));
+    }
+    if (Depth > MaxNestingDepth)
+      throw PNestingTooDeep("RVLScene", __LINE__,
+                            "too deeply nested objects (more than " +
+                                std::to_string(MaxNestingDepth) + " levels)",
+                            Model.Identifier());
+    Levels.emplace(&Model, Depth);
+  };
+
   auto ReadModel = [&](std::unique_ptr<PModel> Made) {
     PModel *Model = Made.get();
     Created.push_back(Model);
@@ -158,6 +179,7 @@ void PScene::Load(PFiler &filer) {
     Model->SetName(FIdentifiersList.MakeUniqueValidIdentifier("autonamed", false));
     Model->SetScene(this);
     filer >> *Model;
+    CheckNesting(*Model);
     filer.PushModel(Model);
   };
 

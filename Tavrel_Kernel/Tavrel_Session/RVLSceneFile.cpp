@@ -194,6 +194,8 @@ std::unique_ptr<PSession> OpenSceneFile(std::istream &Stream, const std::string 
     PFiler filer;
     filer.SetInputStream(&Stream);
     return ReadSceneFile(filer, Name, Options, Refusal, Session);
+  } catch (const PNestingTooDeep &) {
+    Refusal = TooDeeplyNestedRefusal(Name);
   } catch (const PFilerException &e) {
     Refuse(Refusal, e.what(), "PFilerException");
   } catch (const PException &e) {
@@ -206,6 +208,15 @@ std::unique_ptr<PSession> OpenSceneFile(std::istream &Stream, const std::string 
   }
   Discard(Session);
   return nullptr;
+}
+
+PSceneFileRefusal TooDeeplyNestedRefusal(const std::string &Name) {
+  PSceneFileRefusal Refusal;
+  Refuse(Refusal,
+         "Cannot open file " + Name + ". Its objects are too deeply nested (more than " +
+             std::to_string(PScene::MaxNestingDepth) + " levels).",
+         "Too Deeply Nested");
+  return Refusal;
 }
 
 } // namespace RVL

@@ -44,12 +44,17 @@ TAVREL3D_KERNEL_API void SaveSceneFile(const std::string &FileName, const PSessi
 TAVREL3D_KERNEL_API void SaveSceneFile(std::ostream &Stream, const PSession &Session,
                                        const PSceneFileWriteOptions &Options);
 
+// What tells the user that the file Name holds models nested deeper than PScene::MaxNestingDepth
+// levels, which the readers refuse (PNestingTooDeep).
+TAVREL3D_KERNEL_API PSceneFileRefusal TooDeeplyNestedRefusal(const std::string &Name);
+
 // Reads a whole scene file into a new session. A file that is refused, or that fails while its
 // session is read, gives null and the message for the user in Refusal; nothing of it is kept.
 // Name is the file name shown in the messages (without folders). A kernel exception met while
-// reading is shown with its own text under the caption "PException" or "PFilerException"; any
-// other failure is a "File Corrupted" one. When ConfirmMissingPlugins declines, the result is
-// null with an empty refusal: there is nothing to tell the user. No exception leaves either form.
+// reading is shown with its own text under the caption "PException" or "PFilerException", models
+// nested too deeply with TooDeeplyNestedRefusal; any other failure is a "File Corrupted" one.
+// When ConfirmMissingPlugins declines, the result is null with an empty refusal: there is
+// nothing to tell the user. No exception leaves either form.
 TAVREL3D_KERNEL_API std::unique_ptr<PSession> OpenSceneFile(const std::string &FileName,
                                                             const PSceneFileReadOptions &Options,
                                                             PSceneFileRefusal &Refusal);

@@ -40,4 +40,12 @@ PFilerException::~PFilerException() = default;
 
 const char *PFilerException::what() const noexcept { return FText.c_str(); }
 
+PNestingTooDeep::PNestingTooDeep(const char *file, int line, const std::string &message,
+                                 std::uint32_t persistentId)
+    : PFilerException(file, line, message, persistentId, persistentId, persistentId) {}
+
+PNestingTooDeep::PNestingTooDeep(const PNestingTooDeep &rhs) = default;
+
+PNestingTooDeep::~PNestingTooDeep() = default;
+
 } // namespace RVL

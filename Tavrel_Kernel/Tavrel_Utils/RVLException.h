@@ -55,6 +55,17 @@ private:
   std::string FText;
 };
 
+// A scene file or clipboard content whose models nest deeper than the kernel reads
+// (PScene::MaxNestingDepth): a PFilerException, so that every reader refuses it as a damaged
+// file, of a type of its own, so that the readers can tell the user what is wrong.
+class TAVREL3D_KERNEL_API PNestingTooDeep : public PFilerException {
+public:
+  PNestingTooDeep(const char *file, int line, const std::string &message,
+                  std::uint32_t persistentId);
+  PNestingTooDeep(const PNestingTooDeep &rhs);
+  ~PNestingTooDeep() override;
+};
+
 // The text both exceptions show: only the last component of `file` (after the last '/', '\\'
 // or ':') is named.
 TAVREL3D_KERNEL_API std::string ExceptionText(const std::string &file, int line,

@@ -1,6 +1,7 @@
 #include "RVLSceneFileTestSupport.h"
 
 #include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
+#include "fuzz/RVLSceneFileSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +395,29 @@ TEST_F(SceneFileTests, FailuresWhileTheSessionIsRead) {
   }
   PSceneFileRefusal Refusal;
   EXPECT_NE(Read(Whole, Refusal), nullptr) << Refusal.Text;
+}
+
+// Models nested deeper than the kernel can save, export and destroy are refused while the file
+// is read, with a message that names it; a file at the limit reads and is written again as it was.
+TEST_F(SceneFileTests, TooDeeplyNestedModelsAreRefused) {
+  for (int Depth : {PScene::MaxNestingDepth, PScene::MaxNestingDepth + 1}) {
+    SCOPED_TRACE(Depth);
+    PSession Session;
+    Support::AddNestedGroups(*Session.Scene(), Depth);
+    const std::string Bytes = FileBytes(Session);
+    KeepAsSeed("nested_" + std::to_string(Depth), Bytes);
+    PSceneFileRefusal Refusal;
+    const std::unique_ptr<PSession> Loaded = Read(Bytes, Refusal);
+    if (Depth == PScene::MaxNestingDepth) {
+      ASSERT_NE(Loaded, nullptr) << Refusal.Text;
+      EXPECT_EQ(FileBytes(*Loaded), Bytes);
+      continue;
+    }
+    EXPECT_TRUE(Loaded == nullptr);
+    EXPECT_EQ(Refusal.Caption, "Too Deeply Nested");
+    EXPECT_EQ(Refusal.Text, "Cannot open file scene.rvl. Its objects are too deeply nested (more "
+                            "than 256 levels).");
+  }
 }
 
 // Whatever a damaged file holds, reading it ends in a session or in a refusal: no exception

@@ -1,6 +1,8 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
 #include "RVLAnimationTestSupport.h"
+#include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
 #include "RVLItemTestDoubles.h"
 #include "RVLOffscreenContext.h"
 #include "RVLSolidTestDoubles.h"
@@ -467,6 +469,41 @@ TEST(SceneTest, BoxOfTheTopLevelModels) {
     EXPECT_EQ(Box.Min()[i], (Vector3D(-2, 0, 0)[i])) << i;
     EXPECT_EQ(Box.Max()[i], (Vector3D(1, 3, 1)[i])) << i;
   }
+}
+
+// Clearing deletes every model, each with its tree, and every named attribute, and the scene's
+// indexes and identifiers let go of them all; the reporter hears of each top-level model and
+// attribute. The settings stay.
+TEST(SceneTest, ClearDeletesEveryModelAndAttribute) {
+  SceneFileTest::InstallFactories();
+  TestDoubles::InstallTestFactories();
+  TestDoubles::TestScene Scene;
+  SceneFileTest::FillScene(Scene);
+  const int Steps = Scene.ChildCount() + Scene.Attributes.Count();
+  int Told = 0;
+  PProgressReporter Reporter;
+  Reporter.OnProgress = [&](PProgressReporter &R) {
+    ++Told;
+    EXPECT_EQ(R.Done(), Told);
+    EXPECT_EQ(R.Count(), Steps);
+  };
+  Scene.Clear(Reporter);
+  EXPECT_EQ(Told, Steps);
+  EXPECT_EQ(Scene.ChildCount(), 0);
+  EXPECT_EQ(Scene.Attributes.Count(), 0);
+  EXPECT_EQ(Scene.RenderCamera(), nullptr);
+  EXPECT_EQ(Scene.DefaultTexture(), nullptr);
+  EXPECT_EQ(Scene.MediaCount(), 0);
+  EXPECT_EQ(Scene.Solids().Count() + Scene.Lights().Count() + Scene.LightGroups().Count() +
+                Scene.CSGs().Count() + Scene.Cameras().Count() + Scene.Fogs().Count() +
+                Scene.CustomReferences().Count() + Scene.Patches().Count(),
+            0);
+  EXPECT_TRUE(Scene.IdentifiersList().Identifiers().empty());
+  EXPECT_NE(Scene.GlobalSettings(), nullptr);
+  // The names are free again, a group member's too.
+  SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PBox>(idBox, "Crate"));
+  SceneFileTest::AddTopLevel(Scene, new SceneFileTest::FiledMember("Member_A"));
+  EXPECT_EQ(Scene.Solids().Count(), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLClipboardData.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
+#include "fuzz/RVLSceneFileSupport.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -219,6 +220,35 @@ TEST(MainClipboard, OutsideReferencesAreDroppedInsideOnesKept) {
   for (PModel *Made : {static_cast<PModel *>(Group), static_cast<PModel *>(Outside)}) {
     Made->Interface().DetachFromParent();
     delete Made;
+  }
+}
+
+// Content whose objects nest deeper than the kernel can save, export and destroy is refused with
+// a message and changes nothing; content at the limit is read.
+TEST(MainClipboard, TooDeeplyNestedContentIsRefused) {
+  Shell();
+  for (int Depth : {PScene::MaxNestingDepth, PScene::MaxNestingDepth + 1}) {
+    SCOPED_TRACE(Depth);
+    PSession Source;
+    PObjectClipboard Copied;
+    Copied.SetObject(Support::AddNestedGroups(*Source.Scene(), Depth).Interface().Clone());
+    const std::string Bytes = WriteClipboardData(Copied);
+    ASSERT_FALSE(Bytes.empty());
+    SaveSeed(Bytes, "nested " + std::to_string(Depth));
+    PObjectClipboard Target;
+    Target.SetObject(PFactories::Factories().ModelFactories().Create(idSphere));
+    const PObject *Held = Target.Object;
+    const unsigned long Changes = Target.Changes();
+    std::string Error;
+    const bool Read = ReadClipboardData(Bytes, Target, Error);
+    if (Depth == PScene::MaxNestingDepth) {
+      EXPECT_TRUE(Read) << Error;
+      continue;
+    }
+    EXPECT_FALSE(Read);
+    EXPECT_EQ(Error, "too deeply nested objects (more than 256 levels)");
+    EXPECT_EQ(Held, Target.Object);
+    EXPECT_EQ(Changes, Target.Changes());
   }
 }
 

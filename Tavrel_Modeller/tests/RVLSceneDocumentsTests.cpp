@@ -15,6 +15,7 @@
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLSceneFileSaving.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
+#include "fuzz/RVLSceneFileSupport.h"
 
 #include <QAction>
 #include <QDir>
@@ -193,6 +194,14 @@ TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
     // After the version chunk's body and its end mark.
     UnknownPluginType.insert(GoodBytes.find(Versions) + 12, Out.str());
   }
+  std::string TooDeep;
+  {
+    PSession Nested;
+    Support::AddNestedGroups(*Nested.Scene(), PScene::MaxNestingDepth + 1);
+    std::ostringstream Out(std::ios::binary);
+    SaveSceneFile(Out, Nested, PSceneFileWriteOptions());
+    TooDeep = Out.str();
+  }
   const TCase Cases[] = {
       {"notascene.rvl", "not a scene file at all",
        "Invalid File Signature|Cannot open file notascene.rvl. It is not a Tavrel3D file"},
@@ -210,6 +219,10 @@ TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
        "File Corrupted|Tavrel3D has encountered problems reading the file. The operation will be "
        "aborted. \nThe file " +
            Path("oddplugin.rvl") + " is damaged or cut short."},
+      // Refused before the kernel holds a tree it could not save, export or destroy.
+      {"nested.rvl", TooDeep,
+       "Too Deeply Nested|Cannot open file nested.rvl. Its objects are too deeply nested (more "
+       "than 256 levels)."},
   };
   PScene *Before = Main->Scene();
   for (const TCase &Case : Cases) {

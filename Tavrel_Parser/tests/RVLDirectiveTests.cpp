@@ -566,6 +566,24 @@ TEST_F(Directives, WhatAnImportBuildsCountsAgainstTheBudget) {
   EXPECT_EQ(Scene->ChildCount(), 1);
 }
 
+// The teardown after a runaway import goes on telling the progress window, so that it paints and
+// hears Cancel while up to half a million objects are deleted: the reports see the scene shrink,
+// and it ends empty.
+TEST_F(Directives, TheTeardownOfARunawayImportReportsProgress) {
+  std::vector<int> Counts;
+  WhileProgress = [&] { Counts.push_back(Scene->ChildCount()); };
+  Parser->FMemoryBudget.SetByteLimit(std::int64_t(4) << 20);
+  Import("#declare I = 0;\n#while (I < 10)\n  sphere { <I, 0, 0>, 0.2 }\n#end\n");
+  WhileProgress = nullptr;
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0].Text, "Memory Exhaustion");
+  EXPECT_EQ(Scene->ChildCount(), 0);
+  const auto Most = std::max_element(Counts.begin(), Counts.end());
+  ASSERT_NE(Most, Counts.end());
+  EXPECT_GE(std::count_if(Most, Counts.end(), [&](int Count) { return Count < *Most; }), 2)
+      << "most " << *Most;
+}
+
 // A loop that only computes builds nothing: it runs in flat memory until it is cancelled.
 TEST_F(Directives, ALoopThatOnlyComputesRunsUntilCancelled) {
   Parser->FMemoryBudget.SetByteLimit(std::int64_t(64) << 10);

@@ -1,0 +1,73 @@
+// The teardown of a scene that a runaway import filled, against the building of it. The scene is
+// built as the importer builds it: each model named by the identifiers list, joined to the scene
+// and inserted, half of them top-level spheres, half the boxes of one union. PScene::Clear then
+// deletes it all, as the importer does when its memory budget runs out. The benchmark's time is
+// the teardown's; the counter "teardown_over_build" is the teardown's time as a share of the
+// building's, which must stay below 1 at every size: a teardown that grows with the square of the
+// number of objects (as it did, at about two minutes for half a million) passes it at once.
+#include "fuzz/RVLSceneFileSupport.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Names Model as the importer does, joins it to the scene and inserts it into Parent.
+void Place(RVL::PScene &Scene, RVL::PObject &Parent, RVL::PModel *Model, const char *Base) {
+  std::unique_ptr<RVL::PModel> Made(Model);
+  Made->SetName(Scene.IdentifiersList().MakeUniqueValidIdentifier(Base, true));
+  Made->Interface().SetScene(&Scene);
+  Made->Interface().InsertTo(Parent.Interface().ChildCount(), Parent.Interface());
+  Made.release();
+}
+
+void Build(RVL::PScene &Scene, int Count) {
+  auto &Models = RVL::PFactories::Factories().ModelFactories();
+  RVL::PModel *Union = Models.Create(RVL::idCSG);
+  Place(Scene, Scene, Union, "Union");
+  for (int i = 0; i < Count / 2; ++i) {
+    Place(Scene, Scene, Models.Create(RVL::idSphere), "Sphere");
+    Place(Scene, *Union, Models.Create(RVL::idBox), "Box");
+  }
+}
+
+void BM_RunawayImportTeardown(benchmark::State &State) {
+  RVL::Support::RegisterKernelFactories();
+  const int Count = static_cast<int>(State.range(0));
+  double Building = 0;
+  double Teardown = 0;
+  for (auto _ : State) {
+    RVL::PSession Session;
+    RVL::PScene &Scene = *Session.Scene();
+    const Clock::time_point Start = Clock::now();
+    Build(Scene, Count);
+    const Clock::time_point Built = Clock::now();
+    RVL::PProgressReporter Reporter;
+    Scene.Clear(Reporter);
+    const Clock::time_point End = Clock::now();
+    if (Scene.ChildCount() != 0)
+      State.SkipWithError("the scene is not empty");
+    const double Seconds = std::chrono::duration<double>(End - Built).count();
+    Building += std::chrono::duration<double>(Built - Start).count();
+    Teardown += Seconds;
+    State.SetIterationTime(Seconds);
+  }
+  State.counters["teardown_over_build"] = Building > 0 ? Teardown / Building : 0;
+  State.counters["objects"] = Count;
+}
+
+BENCHMARK(BM_RunawayImportTeardown)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Arg(500000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
