@@ -99,6 +99,8 @@ private:
   QSortFilterProxyModel *FProxy;
   int FSortColumn = 0;
   bool FSortAscending = true;
+  // Whether ReadSettings gave the window the size the user left it at.
+  bool FSizeRestored = false;
 };
 
 // The scene inspection window: the problems of the script sanity report, errors and warnings.

@@ -515,7 +515,8 @@ TEST(LayersDialogWindow, ColumnsPopupGlyphHelpAndClosing) {
     EXPECT_EQ(4, Model->rowCount());
     EXPECT_EQ("Layer2", Model->index(3, 0).data().toString().toStdString());
     Dialog.MenuItem_LockAll->trigger();
-    EXPECT_EQ("true", Model->index(3, 3).data().toString().toStdString());
+    EXPECT_EQ(Qt::Checked, Model->index(3, 3).data(Qt::CheckStateRole).value<Qt::CheckState>());
+    EXPECT_TRUE(Model->index(3, 3).data().toString().isEmpty());
 
     Dialog.BitBtn3->click();
     EXPECT_EQ(std::vector<int>{5900}, Help);
