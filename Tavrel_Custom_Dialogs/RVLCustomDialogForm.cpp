@@ -115,7 +115,7 @@ void TRVLCustomDialogForm::KeepDesignedLayout() {
     setMinimumWidth(std::max(minimumWidth(), width()));
   if (FTitle == nullptr)
     return;
-  constexpr int Gap = 4;
+  constexpr int Gap = 2;
   const QList<QWidget *> Controls =
       findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
   int Top = std::numeric_limits<int>::max();
