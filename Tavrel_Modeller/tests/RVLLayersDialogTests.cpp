@@ -549,9 +549,10 @@ TEST(LayersDialogWindow, LayoutIsKeptInTheSettings) {
     EXPECT_GE(Dialog.minimumHeight(), 155);
     DesignWidth = Dialog.width();
     EXPECT_EQ(138, Dialog.VirtualStringTree1->header()->sectionSize(0));
+    // The user sizes the window and a column once it shows its layers.
+    Dialog.Edit(&Manager, nullptr);
     Dialog.resize(700, 320);
     Dialog.VirtualStringTree1->header()->resizeSection(4, 77);
-    Dialog.Edit(&Manager, nullptr);
     Dialog.BitBtn2->click();
   }
   TRVLRegistry Registry;
