@@ -346,24 +346,21 @@ TEST_F(FormGeometry, EveryPopupAndKeyFormShowsAllItsControls) {
   PFactories::Factories().TrackFactories().LoadFactories(Tracks);
   ASSERT_FALSE(Tracks.empty());
   std::set<const QObject *> Done;
+  // A key or keys dialog's form, once per dialog; formless ones have none.
+  const auto LookAtKeyForm = [this, &Done](auto *Dialog, bool Formless) {
+    if (Dialog == nullptr || Formless || !Done.insert(Dialog).second)
+      return;
+    std::unique_ptr<QDialog> Form(Dialog->CreateDialogForm());
+    FitControlsToText(Form.get());
+    Form->show();
+    Look(Form.get(), Dialog->objectName().toStdString());
+  };
   for (PTrackFactory *Factory : Tracks) {
     const PTrackInterfaceInfo &Info = Factory->Info();
-    if (TRVLCustomKeyDialog *Key = Info.KeyDialog();
-        Key != nullptr && dynamic_cast<TRVLFormlessKeyDialog *>(Key) == nullptr &&
-        Done.insert(Key).second) {
-      std::unique_ptr<TRVLCustomKeyDialogForm> Form(Key->CreateDialogForm());
-      FitControlsToText(Form.get());
-      Form->show();
-      Look(Form.get(), Key->objectName().toStdString());
-    }
-    if (TRVLCustomKeysDialog *Keys = Info.KeysDialog();
-        Keys != nullptr && dynamic_cast<TRVLFormlessKeysDialog *>(Keys) == nullptr &&
-        Done.insert(Keys).second) {
-      std::unique_ptr<TRVLCustomKeysDialogForm> Form(Keys->CreateDialogForm());
-      FitControlsToText(Form.get());
-      Form->show();
-      Look(Form.get(), Keys->objectName().toStdString());
-    }
+    LookAtKeyForm(Info.KeyDialog(),
+                  dynamic_cast<TRVLFormlessKeyDialog *>(Info.KeyDialog()) != nullptr);
+    LookAtKeyForm(Info.KeysDialog(),
+                  dynamic_cast<TRVLFormlessKeysDialog *>(Info.KeysDialog()) != nullptr);
   }
   EXPECT_FALSE(Done.empty());
 }
