@@ -185,6 +185,7 @@ TRVLSceneReportForm::TRVLSceneReportForm(QWidget *Owner, bool Inspection)
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
   setAttribute(Qt::WA_DeleteOnClose);
+  FDesignedSize = size();
 }
 
 TRVLSceneReportForm::~TRVLSceneReportForm() {
@@ -254,7 +255,7 @@ void TRVLSceneReportForm::RebuildTree() {
   Sort();
   setWindowTitle(QString::fromStdString(Caption()));
   // Opened for the first time, the window is as big as its rows and descriptions need.
-  if (!isVisible() && !FSizeRestored)
+  if (!isVisible() && !FSizeRestored && size() == FDesignedSize)
     FitWindowToList(*this, *VirtualStringTree1);
 }
 
