@@ -48,7 +48,9 @@ TRVLFaderSpinEdit::TRVLFaderSpinEdit(QWidget *Parent)
   Edit->setText("0.0");
   Spin = new TRVLSpin(this);
   Spin->setObjectName("Spin");
-  Spin->move(Edit->x() + Edit->width() - 1, 0);
+  // The buttons as high as the box beside them, so that they reach no further than the row.
+  Spin->setFixedHeight(Edit->height());
+  Spin->move(Edit->x() + Edit->width() - 1, Edit->y());
   Spin->SetMin(FFirstMin);
   Spin->SetMax(FFirstMax);
   Spin->SetValue(FFirstValue);
@@ -213,6 +215,8 @@ void TRVLFaderSpinEdit::SetLabels(bool Labels) {
     return;
   FLabels = Labels;
   Fader->SetLabels(Labels);
+  // The labels make the fader taller: the composite takes its parts' size again.
+  AdjustSize();
 }
 
 void TRVLFaderSpinEdit::SetLabel(int Index, const QString &Label) {
@@ -275,6 +279,7 @@ void TRVLFaderSpinEdit::SetFont(int Index, const QFont &Font) {
     Edit->setFont(Font);
   else if (Index == 2)
     Fader->SetLabelsFont(Font);
+  AdjustSize();
 }
 
 void TRVLFaderSpinEdit::SetEnabled(bool Enabled) {

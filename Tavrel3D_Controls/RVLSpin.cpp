@@ -20,10 +20,27 @@ namespace {
 constexpr int SpinWidth = 19;
 constexpr int SpinHeight = 25;
 
-// Seeds inside the two arrows, from which they are filled.
+// Where the parts of the two buttons lie for a spin of a given height: the upper button over
+// rows 0 to Half - 2, a black band of three rows, the lower button from Half + 2 to the bottom;
+// each button's bevel from Top to Bottom, its arrow from Apex to Base (the upper one points up,
+// the lower one down) and the seed inside the arrow from which it is filled.
 constexpr int SeedX = 9;
-constexpr int UpperSeedY = 7;
-constexpr int LowerSeedY = 17;
+
+struct TSpinButton {
+  int Top, Bottom, Apex, Base, SeedY;
+};
+
+TSpinButton SpinButton(int Height, bool Lower) {
+  const int Half = (Height - 1) / 2;
+  if (!Lower) {
+    const int Bottom = Half - 2;
+    const int Apex = 3, Base = Bottom - 1;
+    return {1, Bottom, Apex, Base, (Apex + Base) / 2 + 1};
+  }
+  const int Top = Half + 2, Bottom = Height - 2;
+  const int Base = Top + 1, Apex = Bottom - 2;
+  return {Top, Bottom, Apex, Base, (Apex + Base) / 2 - 1};
+}
 
 double Rounded(const std::string &Pattern, double X) {
   double Result = X;
@@ -367,88 +384,91 @@ void TRVLSpin::UnPrepareTimer() {
   FAccumulated = 0;
 }
 
-// Drawing. The outline of the two buttons: the upper one over rows 0 to 10, the lower one over
-// rows 14 to 24, a black band across rows 11 to 13 between them, each with corners cut off over
-// three pixels.
+// Drawing, at the spin's height (25 pixels unless its number box gives it another): the
+// outline of the two buttons with their corners cut off over three pixels, the black band between
+// them, each button's bevel and embossed arrow.
 
 void TRVLSpin::PaintNormal() {
+  if (FBitmap.size() != size())
+    FBitmap = QImage(size(), QImage::Format_RGB32);
   TRVLCanvas Canvas(FBitmap);
+  const int W = SpinWidth - 1, H = height() - 1;
   const QColor Black = TRVLColors::Black();
   const QColor Light = TRVLColors::LightGray();
   const QColor Shadow = TRVLColors::Gray();
-  Canvas.FillRect(0, 0, SpinWidth, SpinHeight, palette().color(QPalette::Window));
+  const TSpinButton Upper = SpinButton(height(), false), Lower = SpinButton(height(), true);
+  Canvas.FillRect(0, 0, SpinWidth, height(), palette().color(QPalette::Window));
   const QColor Face = palette().color(QPalette::Button);
-  Canvas.FillRect(1, 1, SpinWidth - 1, 11, Face);
-  Canvas.FillRect(1, 14, SpinWidth - 1, SpinHeight - 1, Face);
+  Canvas.FillRect(1, 1, W, Upper.Bottom + 1, Face);
+  Canvas.FillRect(1, Lower.Top, W, H, Face);
   // The outline, corner to corner, and the band.
   Canvas.MoveTo(3, 0);
-  Canvas.LineTo(15, 0, Black);
-  Canvas.LineTo(18, 3, Black);
-  Canvas.LineTo(18, 21, Black);
-  Canvas.LineTo(15, 24, Black);
-  Canvas.LineTo(3, 24, Black);
-  Canvas.LineTo(0, 21, Black);
+  Canvas.LineTo(W - 3, 0, Black);
+  Canvas.LineTo(W, 3, Black);
+  Canvas.LineTo(W, H - 3, Black);
+  Canvas.LineTo(W - 3, H, Black);
+  Canvas.LineTo(3, H, Black);
+  Canvas.LineTo(0, H - 3, Black);
   Canvas.LineTo(0, 3, Black);
   Canvas.LineTo(3, 0, Black);
-  Canvas.FillRect(0, 11, SpinWidth, 14, Black);
+  Canvas.FillRect(0, Upper.Bottom + 1, SpinWidth, Lower.Top, Black);
   // The corners outside the cuts keep the control's colour.
-  for (const QPoint &Corner : {QPoint(0, 0), QPoint(18, 0), QPoint(0, 24), QPoint(18, 24)})
+  for (const QPoint &Corner : {QPoint(0, 0), QPoint(W, 0), QPoint(0, H), QPoint(W, H)})
     for (int I = 0; I < 3; ++I)
       for (int J = 0; I + J < 3; ++J) {
-        const int X = Corner.x() == 0 ? I : 18 - I;
-        const int Y = Corner.y() == 0 ? J : 24 - J;
+        const int X = Corner.x() == 0 ? I : W - I;
+        const int Y = Corner.y() == 0 ? J : H - J;
         Canvas.SetPixel(X, Y, palette().color(QPalette::Window));
       }
   // The bevels: light on the upper and left inner edges, grey on the lower and right ones.
-  for (const int Top : {1, 14}) {
-    const int Bottom = Top + 9;
-    Canvas.MoveTo(1, Bottom);
-    Canvas.LineTo(1, Top + 2, Light);
-    Canvas.LineTo(3, Top, Light);
-    Canvas.LineTo(16, Top, Light);
-    Canvas.MoveTo(17, Top + 2);
-    Canvas.LineTo(17, Bottom, Shadow);
-    Canvas.LineTo(1, Bottom, Shadow);
+  for (const TSpinButton &Button : {Upper, Lower}) {
+    Canvas.MoveTo(1, Button.Bottom);
+    Canvas.LineTo(1, Button.Top + 2, Light);
+    Canvas.LineTo(3, Button.Top, Light);
+    Canvas.LineTo(W - 2, Button.Top, Light);
+    Canvas.MoveTo(W - 1, Button.Top + 2);
+    Canvas.LineTo(W - 1, Button.Bottom, Shadow);
+    Canvas.LineTo(1, Button.Bottom, Shadow);
   }
-  // The embossed arrows: the upper one points up, the lower one down.
-  Canvas.MoveTo(9, 3);
-  Canvas.LineTo(4, 9, Light);
-  Canvas.LineTo(15, 9, Shadow);
-  Canvas.LineTo(9, 3, Shadow);
-  Canvas.MoveTo(4, 15);
-  Canvas.LineTo(15, 15, Light);
-  Canvas.LineTo(9, 21, Shadow);
-  Canvas.LineTo(4, 15, Light);
+  // The embossed arrows, as wide at their base as they are high, plus one.
+  const int UpperSpan = Upper.Base - Upper.Apex, LowerSpan = Lower.Apex - Lower.Base;
+  Canvas.MoveTo(SeedX, Upper.Apex);
+  Canvas.LineTo(SeedX - UpperSpan + 1, Upper.Base, Light);
+  Canvas.LineTo(SeedX + UpperSpan, Upper.Base, Shadow);
+  Canvas.LineTo(SeedX, Upper.Apex, Shadow);
+  Canvas.MoveTo(SeedX - LowerSpan + 1, Lower.Base);
+  Canvas.LineTo(SeedX + LowerSpan, Lower.Base, Light);
+  Canvas.LineTo(SeedX, Lower.Apex, Shadow);
+  Canvas.LineTo(SeedX - LowerSpan + 1, Lower.Base, Light);
 }
 
 void TRVLSpin::PaintFocus() {
   TRVLCanvas Canvas(FBitmap);
   const QColor Black = TRVLColors::Black();
-  for (const int Top : {1, 14}) {
-    const int Bottom = Top + 9;
-    Canvas.MoveTo(2, Top);
-    Canvas.LineTo(16, Top, Black);
-    Canvas.MoveTo(2, Bottom);
-    Canvas.LineTo(16, Bottom, Black);
+  for (const bool Lower : {false, true}) {
+    const TSpinButton Button = SpinButton(height(), Lower);
+    Canvas.MoveTo(2, Button.Top);
+    Canvas.LineTo(SpinWidth - 3, Button.Top, Black);
+    Canvas.MoveTo(2, Button.Bottom);
+    Canvas.LineTo(SpinWidth - 3, Button.Bottom, Black);
   }
 }
 
 void TRVLSpin::PaintPush(bool Lower) {
   TRVLCanvas Canvas(FBitmap);
-  const int Top = Lower ? 14 : 1;
-  const int Bottom = Top + 9;
-  Canvas.MoveTo(1, Bottom);
-  Canvas.LineTo(1, Top + 2, TRVLColors::Black());
-  Canvas.LineTo(3, Top, TRVLColors::Black());
-  Canvas.LineTo(16, Top, TRVLColors::Black());
-  Canvas.MoveTo(17, Top + 2);
-  Canvas.LineTo(17, Bottom, TRVLColors::Gray());
-  Canvas.LineTo(1, Bottom, TRVLColors::Gray());
+  const TSpinButton Button = SpinButton(height(), Lower);
+  Canvas.MoveTo(1, Button.Bottom);
+  Canvas.LineTo(1, Button.Top + 2, TRVLColors::Black());
+  Canvas.LineTo(3, Button.Top, TRVLColors::Black());
+  Canvas.LineTo(SpinWidth - 3, Button.Top, TRVLColors::Black());
+  Canvas.MoveTo(SpinWidth - 2, Button.Top + 2);
+  Canvas.LineTo(SpinWidth - 2, Button.Bottom, TRVLColors::Gray());
+  Canvas.LineTo(1, Button.Bottom, TRVLColors::Gray());
 }
 
 void TRVLSpin::FillBtn(bool Lower, const QColor &Color) {
   TRVLCanvas Canvas(FBitmap);
-  Canvas.FloodFillSurface(SeedX, Lower ? LowerSeedY : UpperSeedY, Color);
+  Canvas.FloodFillSurface(SeedX, SpinButton(height(), Lower).SeedY, Color);
 }
 
 void TRVLSpin::Paint() {
@@ -467,15 +487,17 @@ void TRVLSpin::Paint() {
     FillBtn(false, FColorOff);
     FillBtn(true, FColorOff);
   }
-  const QColor Face = palette().color(QPalette::Button);
+  // A button that does nothing shows its whole arrow in grey: filled with the button's face, the
+  // light edge of the arrow vanished into it and left only a slash.
+  const QColor Greyed = TRVLColors::Gray();
   if (!FEnabled) {
-    FillBtn(false, Face);
-    FillBtn(true, Face);
+    FillBtn(false, Greyed);
+    FillBtn(true, Greyed);
   } else if (FAutoDisable) {
     if (FValue >= FMax)
-      FillBtn(false, Face);
+      FillBtn(false, Greyed);
     if (FValue <= FMin)
-      FillBtn(true, Face);
+      FillBtn(true, Greyed);
   }
   QPainter Painter(this);
   Painter.drawImage(0, 0, FBitmap);

@@ -19,7 +19,9 @@ TRVLSpinEdit::TRVLSpinEdit(QWidget *Parent)
   Edit->setGeometry(0, 2, 50, Edit->height());
   Spin = new TRVLSpin(this);
   Spin->setObjectName("Spin");
-  Spin->move(Edit->width() - 1, 0);
+  // The buttons as high as the box beside them, so that they reach no further than the row.
+  Spin->setFixedHeight(Edit->height());
+  Spin->move(Edit->width() - 1, Edit->y());
   Spin->SetTabStop(false);
   Edit->OnChanged = [this](QObject *Sender) { EditChanged(Sender); };
   Spin->OnChange = [this](QObject *Sender) { SpinChange(Sender); };

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace RVL {
@@ -42,6 +43,13 @@ TAVREL3D_CONTROLS_API void KeepFrameClear(QWidget *Window, const QWidget *Owner)
 // stacks a dialog over the window it belongs to, and one that belongs to no window, or to
 // another, may open under a window that stays on top and never be seen.
 TAVREL3D_CONTROLS_API void StackOverOpener(QWidget *Window);
+
+// Grows Window, not yet shown, so that View shows every row of its list (as far as they are laid
+// out: a tree's open branches) and every column whole, its header's caption and its cells, as
+// far as the work area of Window's screen leaves room; a window is never made smaller. The
+// columns that were too narrow take the width they need. For a window's first size: a size the
+// user gave it and that is restored later wins.
+TAVREL3D_CONTROLS_API void FitWindowToList(QWidget &Window, QAbstractItemView &View);
 
 // Gives every companion window of the program (a top-level window other than the main one:
 // tool windows, editors, modeless dialogs) its place when it is first shown: the place its name

@@ -82,6 +82,7 @@ void TRVLCustomDialog::SetEditionTarget(PPersistent *Target) {
       if (FDialogForm == nullptr)
         return;
       FitControlsToText(FDialogForm);
+      FDialogForm->KeepDesignedLayout();
     }
   }
   if (Target != FEditionTarget) {
@@ -114,6 +115,7 @@ void TRVLCustomDialog::SetExpanded(bool Value) {
     if (FDialogForm == nullptr)
       return;
     FitControlsToText(FDialogForm);
+    FDialogForm->KeepDesignedLayout();
   }
   if (FDialogsManager != nullptr)
     FDialogsManager->ShowDialogForm(FDialogForm);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 
 namespace RVL {
 
@@ -106,6 +107,32 @@ void TRVLCustomDialogForm::resizeEvent(QResizeEvent *Event) {
   // The strip keeps the top of the form, across its whole width.
   if (FTitle != nullptr)
     FTitle->setGeometry(0, 0, width(), TitleHeight(*FTitle));
+}
+
+void TRVLCustomDialogForm::KeepDesignedLayout() {
+  // Only a width the form was given: an unsized widget's default width is no design.
+  if (testAttribute(Qt::WA_Resized))
+    setMinimumWidth(std::max(minimumWidth(), width()));
+  if (FTitle == nullptr)
+    return;
+  constexpr int Gap = 2;
+  const QList<QWidget *> Controls =
+      findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+  int Top = std::numeric_limits<int>::max();
+  for (const QWidget *Control : Controls)
+    if (Control != FTitle && !Control->isWindow())
+      Top = std::min(Top, Control->y());
+  const int Shift = TitleHeight(*FTitle) + Gap - Top;
+  if (Top == std::numeric_limits<int>::max() || Shift <= 0)
+    return;
+  for (QWidget *Control : Controls)
+    if (Control != FTitle && !Control->isWindow())
+      Control->move(Control->x(), Control->y() + Shift);
+  if (minimumHeight() > 0)
+    setMinimumHeight(minimumHeight() + Shift);
+  if (maximumHeight() < QWIDGETSIZE_MAX)
+    setMaximumHeight(maximumHeight() + Shift);
+  resize(width(), height() + Shift);
 }
 
 bool TRVLCustomDialogForm::DisabledControlIfLocked(QWidget *Control) {

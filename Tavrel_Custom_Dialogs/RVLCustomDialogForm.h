@@ -89,6 +89,14 @@ public:
 
   // The caption strip, or null when the dialog has no caption.
   QLabel *TitleStrip() const { return FTitle; }
+  // Forms place their controls at fixed pixels, some from the form's very top, where the strip
+  // is: when any control (shown or not) starts less than a small gap below the strip, every
+  // control moves down by as much and the form grows by as much, so nothing starts under the
+  // strip, whatever height its caption's font gives it. Forms whose controls start lower stay as
+  // they are. The width the form has now, as designed and fitted to its captions, becomes its
+  // least width: a narrower pane scrolls sideways instead of cutting its right-hand controls.
+  // Running it again changes nothing. The dialog runs it on each new form.
+  void KeepDesignedLayout();
 
 protected:
   void resizeEvent(QResizeEvent *Event) override;

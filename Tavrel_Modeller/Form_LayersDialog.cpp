@@ -1,6 +1,7 @@
 #include "Tavrel_Modeller/Form_LayersDialog.h"
 
 #include "Tavrel3D_Controls/RVLImageList.h"
+#include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
@@ -124,8 +125,8 @@ private:
 // The editor's rows as a table: texts, bullets, the swatch colour, and the name edited in place.
 class TRVLLayersTableModel : public QAbstractTableModel {
 public:
-  TRVLLayersTableModel(TRVLLayersEditor &AEditor, TRVLImageList &AImages, QObject *Owner)
-      : QAbstractTableModel(Owner), Editor(AEditor), Images(AImages) {}
+  TRVLLayersTableModel(TRVLLayersEditor &AEditor, QObject *Owner)
+      : QAbstractTableModel(Owner), Editor(AEditor) {}
 
   int rowCount(const QModelIndex &Parent) const override {
     return Parent.isValid() ? 0 : FRows;
@@ -136,14 +137,18 @@ public:
   QVariant data(const QModelIndex &Index, int Role) const override {
     if (!Index.isValid() || Index.row() >= Editor.RowCount())
       return QVariant();
+    // The flags are check boxes, not the words "true" and "false".
+    const bool Flag = Editor.CellImage(Index.row(), Index.column()) >= 0;
     switch (Role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+      if (Flag)
+        return QVariant();
       return QString::fromStdString(Editor.CellText(Index.row(), Index.column()));
-    case Qt::DecorationRole: {
-      const int Image = Editor.CellImage(Index.row(), Index.column());
-      return Image >= 0 && Image < Images.Count() ? QVariant(Images.Images[Image]) : QVariant();
-    }
+    case Qt::CheckStateRole:
+      if (!Flag)
+        return QVariant();
+      return Editor.CellImage(Index.row(), Index.column()) == 1 ? Qt::Checked : Qt::Unchecked;
     case Qt::UserRole:
       return static_cast<int>(TRVLEditLayersCommand::ColorOf(*Editor.Layer(Index.row())));
     default:
@@ -197,7 +202,6 @@ public:
 
 private:
   TRVLLayersEditor &Editor;
-  TRVLImageList &Images;
   int FRows = 0;
 };
 
@@ -213,7 +217,7 @@ TForm_LayersDialog::TForm_LayersDialog(QWidget *Owner) : QDialog(Owner) {
   auto *View = new TRVLLayersTreeView(Editor, this);
   VirtualStringTree1 = View;
   VirtualStringTree1->setObjectName(QStringLiteral("VirtualStringTree1"));
-  FModel = new TRVLLayersTableModel(Editor, *PngImageList1, this);
+  FModel = new TRVLLayersTableModel(Editor, this);
   VirtualStringTree1->setModel(FModel);
   VirtualStringTree1->setItemDelegate(new TRVLLayersSwatchDelegate(VirtualStringTree1));
   VirtualStringTree1->setRootIsDecorated(false);
@@ -317,6 +321,7 @@ TForm_LayersDialog::TForm_LayersDialog(QWidget *Owner) : QDialog(Owner) {
   if (Registry.OpenKey(LayersDialogSection) && Registry.ReadBool("Use Data", false)) {
     Width = Registry.ReadInt("Width", Width);
     Height = Registry.ReadInt("Height", Height);
+    FSizeRestored = true;
     for (int Column = 0; Column < TRVLLayersEditor::ColumnCount; ++Column)
       Header->resizeSection(Column, Registry.ReadInt("Column " + std::to_string(Column),
                                                      Header->sectionSize(Column)));
@@ -341,6 +346,9 @@ TForm_LayersDialog::~TForm_LayersDialog() {
 void TForm_LayersDialog::Edit(PLayersManager *LayersManager, PLayer *LayerToFocus) {
   Editor.Edit(LayersManager, LayerToFocus);
   ShowFocus();
+  // Opened for the first time, the window is as big as its layers and captions need.
+  if (!isVisible() && !FSizeRestored)
+    FitWindowToList(*this, *VirtualStringTree1);
 }
 
 void TForm_LayersDialog::Refresh() {

@@ -82,6 +82,8 @@ private:
   void ShowFocus();
   TRVLLayersTableModel *FModel;
   bool FClosed = false;
+  // Whether the window took the size the user left it at.
+  bool FSizeRestored = false;
 };
 
 } // namespace RVL

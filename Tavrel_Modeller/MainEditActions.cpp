@@ -5,6 +5,7 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
 #include "Tavrel3D_Managers/RVLUndoRedoMultipleActionsForm.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -223,6 +224,8 @@ void TForm_Main::Action_UndoMultipleExecute(QObject *) {
   for (const std::string &Line : List)
     Form->ListBox_Action->addItem(QString::fromStdString(Line));
   Form->ListBox_Action->setCurrentRow(0);
+  // As big as its entries need, within the screen; a size the user gave it comes back instead.
+  FitWindowToList(*Form, *Form->ListBox_Action);
   if (Form->exec() == QDialog::Accepted)
     UndoRedoManager.Undo(static_cast<unsigned>(Form->ActionCount()));
 }
@@ -235,6 +238,8 @@ void TForm_Main::Action_RedoMultipleExecute(QObject *) {
   for (const std::string &Line : List)
     Form->ListBox_Action->addItem(QString::fromStdString(Line));
   Form->ListBox_Action->setCurrentRow(0);
+  // As big as its entries need, within the screen; a size the user gave it comes back instead.
+  FitWindowToList(*Form, *Form->ListBox_Action);
   if (Form->exec() == QDialog::Accepted)
     UndoRedoManager.Redo(static_cast<unsigned>(Form->ActionCount()));
 }

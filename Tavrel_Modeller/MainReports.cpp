@@ -41,6 +41,7 @@ void TForm_Main::MenuItem_ItemsMenu_InspectScriptClick() {
   auto Form = std::make_unique<TRVLInspectScriptForm>(this, FOptionsManager);
   Form->SynEdit1->setText(QString::fromStdString(Script));
   Form->SynEdit1->setCursorPosition(0, 0);
+  Form->FitToScript();
   Form->exec();
 }
 

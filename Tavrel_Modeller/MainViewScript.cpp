@@ -50,6 +50,7 @@ void TForm_Main::ToolButton1Click(QObject *) {
   auto Form = std::make_unique<TRVLInspectScriptForm>(this, FOptionsManager);
   Form->SynEdit1->setText(QString::fromStdString(Script));
   Form->SynEdit1->setCursorPosition(0, 0);
+  Form->FitToScript();
   Form->exec();
 }
 

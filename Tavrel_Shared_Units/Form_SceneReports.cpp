@@ -1,6 +1,7 @@
 #include "Tavrel_Shared_Units/Form_SceneReports.h"
 
 #include "Tavrel3D_Controls/RVLImageList.h"
+#include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -184,6 +185,7 @@ TRVLSceneReportForm::TRVLSceneReportForm(QWidget *Owner, bool Inspection)
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
   setAttribute(Qt::WA_DeleteOnClose);
+  FDesignedSize = size();
 }
 
 TRVLSceneReportForm::~TRVLSceneReportForm() {
@@ -199,6 +201,7 @@ void TRVLSceneReportForm::ReadSettings() {
       const int Width = Registry.ReadInt("Width", width());
       const int Height = Registry.ReadInt("Height", height());
       resize(std::max(Width, 541), std::max(Height, 200));
+      FSizeRestored = true;
       for (int Column = 0; Column < 4; ++Column)
         VirtualStringTree1->setColumnWidth(
             Column, Registry.ReadInt("Column " + std::to_string(Column),
@@ -251,6 +254,9 @@ void TRVLSceneReportForm::RebuildTree() {
   FModel->Reset();
   Sort();
   setWindowTitle(QString::fromStdString(Caption()));
+  // Opened for the first time, the window is as big as its rows and descriptions need.
+  if (!isVisible() && !FSizeRestored && size() == FDesignedSize)
+    FitWindowToList(*this, *VirtualStringTree1);
 }
 
 void TRVLSceneReportForm::Sort() {

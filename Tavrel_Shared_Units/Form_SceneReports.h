@@ -99,6 +99,10 @@ private:
   QSortFilterProxyModel *FProxy;
   int FSortColumn = 0;
   bool FSortAscending = true;
+  // Whether ReadSettings gave the window the size the user left it at, and the size it was
+  // designed with: only a window still at that size is fitted to its rows.
+  bool FSizeRestored = false;
+  QSize FDesignedSize;
 };
 
 // The scene inspection window: the problems of the script sanity report, errors and warnings.

@@ -41,6 +41,17 @@ QLabel *NewGrassBladeCaption(QWidget *Form, const char *Name, const char *Captio
   return Label;
 }
 
+// The caption of the control that starts at ControlLeft: right-aligned, ending a few pixels
+// before it, so that its text stays clear of the control whatever the font (a text longer than
+// the room makes FitControlsToText widen the form there).
+QLabel *NewGrassBladeFieldCaption(QWidget *Form, const char *Name, const char *Caption,
+                                  int ControlLeft, int Top) {
+  QLabel *Label = NewGrassBladeCaption(Form, Name, Caption, 4, Top);
+  Label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label->setGeometry(4, Top, ControlLeft - 8, Label->height());
+  return Label;
+}
+
 QFrame *NewGrassBladeBevel(QWidget *Form, const char *Name, int Top) {
   auto *Bevel = new QFrame(Form);
   Bevel->setObjectName(QString::fromLatin1(Name));
@@ -259,7 +270,7 @@ TRVLGrassBladeDialogForm::TRVLGrassBladeDialogForm(TRVLGrassBladeDialog *Dialog)
       FFirstTextures(this, Dialog, "RVLComboBox_FirstBladeTexture", "<<default>>", 30, __FILE__),
       FLastTextures(this, Dialog, "RVLComboBox_LastBladeTexture", "<<default>>", 30, __FILE__) {
   resize(232, 746);
-  Label6 = NewGrassBladeCaption(this, "Label6", "Model Color:", 23, 24);
+  Label6 = NewGrassBladeFieldCaption(this, "Label6", "Model Color:", 88, 24);
   Panel1 = new TRVLColorPanel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameShadow(QFrame::Sunken);
@@ -267,7 +278,7 @@ TRVLGrassBladeDialogForm::TRVLGrassBladeDialogForm(TRVLGrassBladeDialog *Dialog)
   Panel1->OnClick = [this](QObject *Sender) { Panel1Click(Sender); };
 
   RVLParameterLabel1 =
-      NewShapeFormParameterLabel(this, "RVLParameterLabel1", "Intermediated blades:", -4, 48, 118);
+      NewShapeFormParameterLabel(this, "RVLParameterLabel1", "Intermediated blades:", 4, 48, 110);
   RVLEdit_IntermediatedBlades =
       NewGrassFormEdit(this, "RVLEdit_IntermediatedBlades", 45, 0, 30, "0");
   RVLEdit_IntermediatedBlades->SetValue(0, 1);
@@ -275,7 +286,7 @@ TRVLGrassBladeDialogForm::TRVLGrassBladeDialogForm(TRVLGrassBladeDialog *Dialog)
       NewGrassFormLabel(this, "RVLParameterLabel_BladeSegments", "Mesh segments:", 20, 75);
   RVLEdit_BladeSegments = NewGrassFormEdit(this, "RVLEdit_BladeSegments", 72, 3, 20, "0");
   RVLEdit_BladeSegments->SetValue(0, 3);
-  Label5 = NewGrassBladeCaption(this, "Label5", "Blade cross-section:", 19, 102);
+  Label5 = NewGrassBladeFieldCaption(this, "Label5", "Blade cross-section:", 120, 102);
   RVLComboBox_BladeType = new TRVLComboBox(this);
   RVLComboBox_BladeType->setObjectName(QStringLiteral("RVLComboBox_BladeType"));
   RVLComboBox_BladeType->setGeometry(120, 99, 104, 22);
@@ -311,7 +322,7 @@ TRVLGrassBladeDialogForm::TRVLGrassBladeDialogForm(TRVLGrassBladeDialog *Dialog)
     TRVLParameterLabel *TipLabel = NewGrassFormLabel(this, Row.TipLabel, "Tip width:", 51, T + 80);
     TRVLEdit *Tip = NewGrassFormEdit(this, Row.Tip, T + 78, 0, 10000000, "0.0#####");
     QLabel *CurvatureLabel =
-        NewGrassBladeCaption(this, B == 0 ? "Label3" : "Label4", "Curvature:", 19, T + 109);
+        NewGrassBladeFieldCaption(this, B == 0 ? "Label3" : "Label4", "Curvature:", 74, T + 109);
     auto *Image = new TRVLGrassCurvatureImage(this);
     Image->setObjectName(B == 0 ? QStringLiteral("Image_FirstBladeCurvature")
                                 : QStringLiteral("Image_LastBladeCurvature"));
@@ -324,7 +335,7 @@ TRVLGrassBladeDialogForm::TRVLGrassBladeDialogForm(TRVLGrassBladeDialog *Dialog)
                                 int Y) { Image_FirstBladeCurvatureMouseMove(Sender, Held, X, Y); };
     Image->OnMouseUp = [this](QObject *Sender, Qt::MouseButton Button, Qt::MouseButtons, int X,
                               int Y) { Image_LastBladeCurvatureMouseUp(Sender, Button, X, Y); };
-    QLabel *TextureLabel = NewGrassBladeCaption(this, Row.TextureLabel, "Texture:", 29, T + 268);
+    QLabel *TextureLabel = NewGrassBladeFieldCaption(this, Row.TextureLabel, "Texture:", 74, T + 268);
     TRVLAttributeCombo &List = B == 0 ? FFirstTextures : FLastTextures;
     List.Combo()->setGeometry(74, T + 265, 121, 22);
     List.Combo()->OnGetImageIndex = [this](QObject *Sender, int Index, int &ImageIndex) {

@@ -57,7 +57,7 @@ TEST(FaderSpinEdit, PartsAndSizeOnCreation) {
   EXPECT_EQ(F.Edit->size(), QSize(223, 27));
   EXPECT_EQ(F.Fader().geometry(), QRect(0, 0, 150, 27));
   EXPECT_EQ(F.Box().geometry(), QRect(155, 2, 50, 21));
-  EXPECT_EQ(F.Spin().geometry(), QRect(204, 0, 19, 25));
+  EXPECT_EQ(F.Spin().geometry(), QRect(204, 2, 19, 21));
   EXPECT_EQ(F.Fader().objectName(), "Fader");
   EXPECT_EQ(F.Box().objectName(), "Edit");
   EXPECT_EQ(F.Spin().objectName(), "Spin");

@@ -247,7 +247,8 @@ TEST(Spin, RangeAndDecimalRules) {
 TEST(Spin, ArrowColoursAtRestPressedAtAnEndAndDisabled) {
   TSpinFixture F;
   F.Spin->SetValue(50);
-  const QColor Face = F.Spin->palette().color(QPalette::Button);
+  // A button that does nothing shows its arrow whole, in grey.
+  const QColor Greyed(128, 128, 128);
   const auto Arrows = [&F] {
     const QImage Picture = F.Spin->grab().toImage();
     return std::make_pair(Picture.pixelColor(9, 7), Picture.pixelColor(9, 17));
@@ -261,15 +262,15 @@ TEST(Spin, ArrowColoursAtRestPressedAtAnEndAndDisabled) {
   EXPECT_EQ(Arrows(), std::make_pair(Navy, Blue));
   Release(*F.Spin, Lower);
   F.Spin->SetValue(100);
-  EXPECT_EQ(Arrows(), std::make_pair(Face, Navy));
+  EXPECT_EQ(Arrows(), std::make_pair(Greyed, Navy));
   F.Spin->SetValue(0);
-  EXPECT_EQ(Arrows(), std::make_pair(Navy, Face));
+  EXPECT_EQ(Arrows(), std::make_pair(Navy, Greyed));
   F.Spin->SetAutoDisable(false);
   EXPECT_EQ(Arrows(), std::make_pair(Navy, Navy));
   F.Spin->SetColorOff(Qt::darkGreen);
   EXPECT_EQ(Arrows(), std::make_pair(QColor(Qt::darkGreen), QColor(Qt::darkGreen)));
   F.Spin->SetEnabled(false);
-  EXPECT_EQ(Arrows(), std::make_pair(Face, Face));
+  EXPECT_EQ(Arrows(), std::make_pair(Greyed, Greyed));
   EXPECT_FALSE(F.Spin->isEnabled());
   // The outline and the band between the buttons.
   const QImage Picture = F.Spin->grab().toImage();
@@ -295,9 +296,10 @@ struct TSpinEditFixture {
 
 TEST(SpinEdit, PartsAndSize) {
   TSpinEditFixture F;
-  EXPECT_EQ(F.Edit->size(), QSize(68, 25));
+  EXPECT_EQ(F.Edit->size(), QSize(68, 23));
   EXPECT_EQ(F.Box().geometry(), QRect(0, 2, 50, 21));
-  EXPECT_EQ(F.Spin().pos(), QPoint(49, 0));
+  // The buttons are as high as the box: they reach neither above nor below its row.
+  EXPECT_EQ(F.Spin().geometry(), QRect(49, 2, 19, 21));
   EXPECT_EQ(F.Box().objectName(), "Edit");
   EXPECT_EQ(F.Spin().objectName(), "Spin");
   EXPECT_EQ(F.Spin().focusPolicy(), Qt::ClickFocus);
@@ -375,13 +377,13 @@ TEST(SpinEdit, LayoutFollowsTheEditWidth) {
   TSpinEditFixture F;
   F.Edit->SetEditWidth(80);
   EXPECT_EQ(F.Spin().x(), 79);
-  EXPECT_EQ(F.Edit->size(), QSize(98, 25));
+  EXPECT_EQ(F.Edit->size(), QSize(98, 23));
   F.Edit->SetEditWidth(-1);
   EXPECT_EQ(F.Edit->GetEditWidth(), 80);
   EXPECT_EQ(F.Spin().x(), 79);
   // The composite keeps its parts' size.
   F.Edit->resize(200, 60);
-  EXPECT_EQ(F.Edit->size(), QSize(98, 25));
+  EXPECT_EQ(F.Edit->size(), QSize(98, 23));
 }
 
 TEST(SpinEdit, ColoursFontAndEnabled) {

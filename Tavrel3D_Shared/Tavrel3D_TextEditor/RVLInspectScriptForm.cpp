@@ -17,13 +17,20 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace RVL {
 
@@ -227,6 +234,30 @@ void TRVLInspectScriptForm::MenuItem_GotoLineNumberClick() {
   if (Form.exec() == mrCancel || Form.LineNumber < 1)
     return;
   GotoLine(Form.LineNumber);
+}
+
+void TRVLInspectScriptForm::FitToScript() {
+  if (layout() != nullptr)
+    layout()->activate();
+  int Longest = 0;
+  for (int Line = 0; Line < SynEdit1->lines(); ++Line)
+    Longest = std::max(Longest, SynEdit1->lineLength(Line));
+  const int Lines = std::min(SynEdit1->lines(), 200);
+  // The text's room: the editor's area within its frame, the margins and a vertical scroll bar
+  // (whose room is kept) left out.
+  const QFontMetrics Metrics(SynEdit1->font());
+  const int Bar = SynEdit1->verticalScrollBar()->sizeHint().width();
+  const int WantedWidth = Longest * Metrics.horizontalAdvance(QLatin1Char('M')) + Bar + 8 +
+                          SynEdit1->marginWidth(0) + SynEdit1->marginWidth(1);
+  const int WantedHeight = Lines * SynEdit1->textHeight(0) + 2 * SynEdit1->frameWidth() + 4;
+  const QSize Extra(std::max(0, WantedWidth - SynEdit1->width()),
+                    std::max(0, WantedHeight - SynEdit1->height()));
+  const QScreen *Screen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (Screen == nullptr || Extra.isNull())
+    return;
+  // The frame the window manager adds: a title bar and borders.
+  const QSize Most = Screen->availableGeometry().size() - QSize(8, 32);
+  resize((size() + Extra).boundedTo(Most).expandedTo(size()));
 }
 
 void TRVLInspectScriptForm::MenuItem_SaveAsClick() {

@@ -39,6 +39,9 @@ public:
   static const char *const SaveDialogFilter;
   std::function<bool(QString &FileName, int &FilterIndex)> OnExecuteSaveDialog;
 
+  // Grows the window, not yet shown, so that it shows the whole script, as far as the screen
+  // leaves room; a size the user gave the window and that is restored later wins.
+  void FitToScript();
   void MenuItem_SaveAsClick();
   void MenuItem_FindClick();
   void MenuItem_FindNextClick();

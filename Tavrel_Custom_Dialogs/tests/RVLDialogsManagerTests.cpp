@@ -202,7 +202,9 @@ TEST_F(DialogsManagerTest, FormsStackHideAndFollowAHeightChange) {
   EXPECT_EQ(Tops(InUse), std::vector<int>({0, 30, 70}));
   EXPECT_EQ(Parent->height(), 120);
   EXPECT_EQ(InUse[1]->DialogForm()->parentWidget(), Parent.get());
-  EXPECT_EQ(InUse[1]->DialogForm()->width(), 100);
+  // A form keeps its designed width (120) in the narrower panel, which widens and scrolls.
+  EXPECT_EQ(InUse[1]->DialogForm()->width(), 120);
+  EXPECT_EQ(Parent->minimumWidth(), 120);
 
   InUse[0]->SetExpanded(false);
   EXPECT_EQ(Tops(InUse), std::vector<int>({-1, 0, 40}));

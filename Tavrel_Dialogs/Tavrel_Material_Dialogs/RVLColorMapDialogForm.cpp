@@ -38,7 +38,7 @@ TRVLFaderSpinEdit *ColorMapFader(QWidget *Parent, const char *Name, int Left, in
   auto *Fader = new TRVLFaderSpinEdit(Parent);
   Fader->setObjectName(QString::fromLatin1(Name));
   Fader->SetLabels(false);
-  Fader->SetFaderWidth(120);
+  Fader->SetFaderWidth(100);
   Fader->SetEditWidth(45);
   Fader->SetSeparation(0);
   Fader->SetMax(1);
@@ -51,6 +51,7 @@ QLabel *ColorMapLabel(QWidget *Parent, const char *Name, const char *Caption, in
   auto *Label = new QLabel(QString::fromLatin1(Caption), Parent);
   Label->setObjectName(QString::fromLatin1(Name));
   Label->move(Left, Top);
+  Label->adjustSize();
   return Label;
 }
 
@@ -147,26 +148,31 @@ TRVLColorMapDialogForm::TRVLColorMapDialogForm(TRVLCustomOpticalDialog *Dialog)
   RVLFaderSpinEdit_Position->SetMin(0);
   RVLFaderSpinEdit_Position->move(100, 352);
 
-  ColorMapLabel(this, "Label_EntryColor", "Entry Color:", 140, 175);
-  ColorMapLabel(this, "Label_Red", "Red:", 140, 195);
-  ColorMapLabel(this, "Label_Green", "Green:", 140, 222);
-  ColorMapLabel(this, "Label_Blue", "Blue:", 140, 249);
-  ColorMapLabel(this, "Label_Filter", "Filter:", 140, 283);
-  ColorMapLabel(this, "Label_Transmit", "Transm.", 140, 310);
-  RVLFaderSpinEdit_Red = ColorMapFader(this, "RVLFaderSpinEdit_Red", 185, 190);
-  RVLFaderSpinEdit_Green = ColorMapFader(this, "RVLFaderSpinEdit_Green", 185, 217);
-  RVLFaderSpinEdit_Blue = ColorMapFader(this, "RVLFaderSpinEdit_Blue", 185, 244);
-  RVLFaderSpinEdit_Filter = ColorMapFader(this, "RVLFaderSpinEdit_Filter", 185, 278);
-  RVLFaderSpinEdit_Transmit = ColorMapFader(this, "RVLFaderSpinEdit_Transmit", 185, 305);
+  // Three columns that meet without covering each other: the captions (wide enough for
+  // "Transm."), the faders with their number boxes and spin buttons, and the swatches.
+  constexpr int CaptionLeft = 136;
+  constexpr int FaderLeft = 192;
+  constexpr int SwatchLeft = 359;
+  ColorMapLabel(this, "Label_EntryColor", "Entry Color:", CaptionLeft, 175);
+  ColorMapLabel(this, "Label_Red", "Red:", CaptionLeft, 195);
+  ColorMapLabel(this, "Label_Green", "Green:", CaptionLeft, 222);
+  ColorMapLabel(this, "Label_Blue", "Blue:", CaptionLeft, 249);
+  ColorMapLabel(this, "Label_Filter", "Filter:", CaptionLeft, 283);
+  ColorMapLabel(this, "Label_Transmit", "Transm.", CaptionLeft, 310);
+  RVLFaderSpinEdit_Red = ColorMapFader(this, "RVLFaderSpinEdit_Red", FaderLeft, 190);
+  RVLFaderSpinEdit_Green = ColorMapFader(this, "RVLFaderSpinEdit_Green", FaderLeft, 217);
+  RVLFaderSpinEdit_Blue = ColorMapFader(this, "RVLFaderSpinEdit_Blue", FaderLeft, 244);
+  RVLFaderSpinEdit_Filter = ColorMapFader(this, "RVLFaderSpinEdit_Filter", FaderLeft, 278);
+  RVLFaderSpinEdit_Transmit = ColorMapFader(this, "RVLFaderSpinEdit_Transmit", FaderLeft, 305);
   Panel_Color = new TRVLColorPanel(this);
   Panel_Color->setObjectName("Panel_Color");
-  Panel_Color->setGeometry(355, 190, 25, 79);
+  Panel_Color->setGeometry(SwatchLeft, 190, 25, 79);
   Panel_Filter = new TRVLColorPanel(this);
   Panel_Filter->setObjectName("Panel_Filter");
-  Panel_Filter->setGeometry(355, 278, 25, 22);
+  Panel_Filter->setGeometry(SwatchLeft, 278, 25, 22);
   Panel_Transmit = new TRVLColorPanel(this);
   Panel_Transmit->setObjectName("Panel_Transmit");
-  Panel_Transmit->setGeometry(355, 305, 25, 22);
+  Panel_Transmit->setGeometry(SwatchLeft, 305, 25, 22);
   for (TRVLColorPanel *Panel : {Panel_Color, Panel_Filter, Panel_Transmit})
     Panel->SetColor(Qt::black);
 

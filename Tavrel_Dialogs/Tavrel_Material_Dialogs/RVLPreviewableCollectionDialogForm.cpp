@@ -195,10 +195,15 @@ void TRVLPreviewableCollectionDialogForm::FormDestroy() {
   PlaceholderBitmap = QImage();
 }
 
-void TRVLPreviewableCollectionDialogForm::resizeEvent(QResizeEvent *) {
+void TRVLPreviewableCollectionDialogForm::resizeEvent(QResizeEvent *Event) {
+  // The title strip keeps the form's top (the base's resize places it); the thumbnails start
+  // below it.
+  if (Event != nullptr)
+    TRVLCustomOpticalDialogForm::resizeEvent(Event);
+  const int Strip = TitleStrip() != nullptr ? TitleStrip()->geometry().bottom() + 1 : 0;
   const int Bottom = CollectionPreviewHeight + 40;
-  VirtualDrawTree_Thumbs->setGeometry(0, 0, width(), std::max(0, height() - Bottom));
-  const int Top = std::max(0, height() - Bottom) + 8;
+  VirtualDrawTree_Thumbs->setGeometry(0, Strip, width(), std::max(0, height() - Bottom - Strip));
+  const int Top = std::max(Strip, height() - Bottom) + 8;
   SpeedButton_EditSelected->setGeometry(4, Top, 158, 26);
   SpeedButton_RenderSelected->setGeometry(4, Top + 32, 158, 26);
   SpeedButton_RenderAll->setGeometry(4, Top + 64, 158, 26);

@@ -154,16 +154,19 @@ TRVLColorChannelsForm::TRVLColorChannelsForm(TRVLCustomObjectDialog *Dialog)
     Fader->OnChange = [this](QObject *Sender) { RVLFaderSpinEdit_RedChange(Sender); };
     Fader->OnChanged = [this](QObject *Sender) { RVLFaderSpinEdit_RedChanged(Sender); };
     *Row.Fader = Fader;
-    Top += 44;
+    Top += Fader->height() + 4;
   }
-  resize(ColorFormWidth, 133);
+  // The form ends below its last row: every fader can be seen and reached.
+  FNextRowTop = Top;
+  resize(ColorFormWidth, FNextRowTop);
 }
 
 TRVLColorChannelsForm::~TRVLColorChannelsForm() = default;
 
 void TRVLColorChannelsForm::MakeNumberRow(TRVLParameterLabel *&Label, const char *LabelName,
                                           const char *Caption, TRVLSpinEdit *&Spin,
-                                          const char *Name, int Top) {
+                                          const char *Name) {
+  const int Top = FNextRowTop;
   Label = new TRVLParameterLabel(this);
   Label->setObjectName(QString::fromLatin1(LabelName));
   Label->setText(QString::fromLatin1(Caption));
@@ -177,6 +180,8 @@ void TRVLColorChannelsForm::MakeNumberRow(TRVLParameterLabel *&Label, const char
   Spin->SetEditDecimalPlaces(3);
   Spin->move(ColorFormEditLeft, Top);
   Spin->OnChanged = [this](QObject *Sender) { RVLFaderSpinEdit_RedChanged(Sender); };
+  FNextRowTop = Top + Spin->height() + 4;
+  resize(width(), FNextRowTop);
 }
 
 QWidget *TRVLColorChannelsForm::Control(int Kind) const {

@@ -90,11 +90,14 @@ protected:
   // Shows every channel at the frame on edition with its key state, then the swatch.
   void LoadChannels();
   bool eventFilter(QObject *Watched, QEvent *Event) override;
-  // A label and a field below the faders, as the fog colour's filter and transmit.
+  // A label and a field in a row of their own below the last row, as the fog colour's filter and
+  // transmit; the form grows to hold it.
   void MakeNumberRow(TRVLParameterLabel *&Label, const char *LabelName, const char *Caption,
-                     TRVLSpinEdit *&Spin, const char *Name, int Top);
+                     TRVLSpinEdit *&Spin, const char *Name);
 
   bool FLoading = true;
+  // The top of the next row: the form ends there.
+  int FNextRowTop = 0;
   int FShownBytes[3] = {255, 255, 255};
 
 private:

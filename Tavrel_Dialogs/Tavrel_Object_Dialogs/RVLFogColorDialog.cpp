@@ -54,10 +54,9 @@ TRVLFogColorDialogForm::TRVLFogColorDialogForm(TRVLCustomObjectDialog *Dialog)
     : TRVLColorChannelsForm(Dialog) {
   setObjectName(QStringLiteral("RVLFogColorDialogForm"));
   MakeNumberRow(ParameterLabel_Filter, "ParameterLabel_Filter", "Filter:", RVLSpinEdit_Filter,
-                "RVLSpinEdit_Filter", 140);
+                "RVLSpinEdit_Filter");
   MakeNumberRow(ParameterLabel_Transmit, "ParameterLabel_Transmit", "Transmit:",
-                RVLSpinEdit_Transmit, "RVLSpinEdit_Transmit", 164);
-  resize(width(), 191);
+                RVLSpinEdit_Transmit, "RVLSpinEdit_Transmit");
 }
 
 TRVLFogColorDialogForm::~TRVLFogColorDialogForm() = default;

@@ -193,11 +193,12 @@ TRVLLightGeometryDialogForm::TRVLLightGeometryDialogForm(TRVLCustomObjectDialog 
     Spin->SetEditDecimalPlaces(Decimals);
     Spin->move(Left, Top);
   };
+  // A check box ends before the next one of its row starts (Width), or is 100 wide.
   auto MakeCheck = [this](QCheckBox *&Box, const char *Name, const char *Caption, int Left,
-                          int Top) {
+                          int Top, int Width = 100) {
     Box = new QCheckBox(QString::fromLatin1(Caption), this);
     Box->setObjectName(QString::fromLatin1(Name));
-    Box->setGeometry(Left, Top, 100, 17);
+    Box->setGeometry(Left, Top, Width, 17);
   };
   int Top = 20;
   const char *LocationNames[3][3] = {
@@ -271,9 +272,10 @@ TRVLLightGeometryDialogForm::TRVLLightGeometryDialogForm(TRVLCustomObjectDialog 
   MakeLabel(Label_Adaptive, "Label_Adaptive", "Adaptive:", GeometryFormLabelLeft, Top, 60);
   MakeSpin(RVLSpinEdit_Adaptive, "RVLSpinEdit_Adaptive", 0, 100, 0, 70, Top);
   Top += 27;
-  MakeCheck(CheckBox_Circular, "CheckBox_Circular", "Circular", GeometryFormLabelLeft + 4, Top);
-  MakeCheck(CheckBox_Orient, "CheckBox_Orient", "Orient", 80, Top);
-  MakeCheck(CheckBox_Jitter, "CheckBox_Jitter", "Jitter", 156, Top);
+  MakeCheck(CheckBox_Circular, "CheckBox_Circular", "Circular", GeometryFormLabelLeft + 4, Top,
+            80 - GeometryFormLabelLeft - 4 - 2);
+  MakeCheck(CheckBox_Orient, "CheckBox_Orient", "Orient", 80, Top, 156 - 80 - 2);
+  MakeCheck(CheckBox_Jitter, "CheckBox_Jitter", "Jitter", 156, Top, 70);
   resize(GeometryFormWidth, Top + 24);
 
   for (int Code = 0; Code < 8; ++Code) {

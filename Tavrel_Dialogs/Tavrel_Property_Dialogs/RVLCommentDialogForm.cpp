@@ -50,8 +50,9 @@ TRVLCommentDialogForm::TRVLCommentDialogForm(TRVLCustomObjectPropertyPopupDialog
   Layout->addWidget(SynEdit1, 1);
   Layout->addLayout(Bottom);
   setSizeGripEnabled(true);
-  setMinimumSize(400, 250);
-  resize(422, 304);
+  // Never so narrow that the check box's caption and the buttons run into each other.
+  setMinimumSize(Layout->minimumSize().expandedTo(QSize(400, 250)));
+  resize(Layout->sizeHint().expandedTo(QSize(422, 304)));
 }
 
 TRVLCommentDialogForm::~TRVLCommentDialogForm() = default;

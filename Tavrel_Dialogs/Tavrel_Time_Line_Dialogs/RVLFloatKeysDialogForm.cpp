@@ -43,12 +43,13 @@ TRVLFloatKeysDialogForm::TRVLFloatKeysDialogForm(TRVLCustomKeysDialog *Dialog)
   setObjectName(QStringLiteral("RVLFloatKeysDialogForm"));
   setWindowTitle(QStringLiteral("Float Keys"));
   SetFixedDialogFrame(*this, 262, 122);
+  // The fields start clear of their captions' text.
   Label2 = PlaceDialogLabel(this, "Label2", "Factor:", 13, 20);
-  RVLEdit_Factor = PlaceDialogEdit(this, "RVLEdit_Factor", 51, 16, 85, -10000000.0, 10000000.0,
+  RVLEdit_Factor = PlaceDialogEdit(this, "RVLEdit_Factor", 64, 16, 85, -10000000.0, 10000000.0,
                                    "0.0#####");
   RVLEdit_Factor->SetValue(1.0);
   Label1 = PlaceDialogLabel(this, "Label1", "Offset:", 15, 51);
-  RVLEdit_Offset = PlaceDialogEdit(this, "RVLEdit_Offset", 51, 47, 85, -10000000.0, 10000000.0,
+  RVLEdit_Offset = PlaceDialogEdit(this, "RVLEdit_Offset", 64, 47, 85, -10000000.0, 10000000.0,
                                    "0.0#####");
   RVLEdit_Offset->SetValue(0.0);
   BitBtn1 = PlaceDialogButton(this, "BitBtn1", "OK", 17, 89);

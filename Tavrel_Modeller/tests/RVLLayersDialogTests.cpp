@@ -515,7 +515,8 @@ TEST(LayersDialogWindow, ColumnsPopupGlyphHelpAndClosing) {
     EXPECT_EQ(4, Model->rowCount());
     EXPECT_EQ("Layer2", Model->index(3, 0).data().toString().toStdString());
     Dialog.MenuItem_LockAll->trigger();
-    EXPECT_EQ("true", Model->index(3, 3).data().toString().toStdString());
+    EXPECT_EQ(Qt::Checked, Model->index(3, 3).data(Qt::CheckStateRole).value<Qt::CheckState>());
+    EXPECT_TRUE(Model->index(3, 3).data().toString().isEmpty());
 
     Dialog.BitBtn3->click();
     EXPECT_EQ(std::vector<int>{5900}, Help);
@@ -548,9 +549,10 @@ TEST(LayersDialogWindow, LayoutIsKeptInTheSettings) {
     EXPECT_GE(Dialog.minimumHeight(), 155);
     DesignWidth = Dialog.width();
     EXPECT_EQ(138, Dialog.VirtualStringTree1->header()->sectionSize(0));
+    // The user sizes the window and a column once it shows its layers.
+    Dialog.Edit(&Manager, nullptr);
     Dialog.resize(700, 320);
     Dialog.VirtualStringTree1->header()->resizeSection(4, 77);
-    Dialog.Edit(&Manager, nullptr);
     Dialog.BitBtn2->click();
   }
   TRVLRegistry Registry;

@@ -15,6 +15,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -377,22 +378,27 @@ TEST(CommentPopup, OkStoresTheTextWithoutManagerOrWithALockedOne) {
 TEST(CommentPopup, IsSizeableAndRemembersItsSizeAndPlace) {
   TPopupScene Scene;
   TPopupHost<TRVLCommentDialog> Host;
+  QSize Given;
   Host.Open<TCommentForm>(Scene.Comment, [&](TCommentForm &F) {
     EXPECT_TRUE(F.Sizeable());
-    EXPECT_EQ(F.minimumSize(), QSize(400, 250));
-    EXPECT_EQ(F.size(), QSize(422, 304));
+    // At least 400 by 250 and the designed 422 by 304, and never so narrow that the check box's
+    // caption runs into the buttons.
+    const QSize Least = F.layout()->minimumSize().expandedTo(QSize(400, 250));
+    EXPECT_EQ(F.minimumSize(), Least);
+    EXPECT_EQ(F.size(), F.layout()->sizeHint().expandedTo(QSize(422, 304)));
     F.move(60, 70);
     F.resize(500, 350);
     F.resize(100, 100);
-    EXPECT_EQ(F.size(), QSize(400, 250));
-    F.resize(520, 360);
+    EXPECT_EQ(F.size(), Least);
+    Given = QSize(Least.width() + 72, 360);
+    F.resize(Given);
     EndPopup(&F, TPopupExit::Cancel);
   });
-  EXPECT_EQ(Host.Dialog.Placement().Width, 520);
+  EXPECT_EQ(Host.Dialog.Placement().Width, Given.width());
   EXPECT_EQ(Host.Dialog.Placement().Height, 360);
   const int Left = Host.Dialog.Placement().Left;
   Host.Open<TCommentForm>(Scene.Comment, [&](TCommentForm &F) {
-    EXPECT_EQ(F.size(), QSize(520, 360));
+    EXPECT_EQ(F.size(), Given);
     EXPECT_EQ(F.pos().x(), Left);
     F.reject();
   });
