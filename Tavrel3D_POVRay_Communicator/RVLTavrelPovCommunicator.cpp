@@ -142,7 +142,7 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
   if (info.FileName.size() >= static_cast<std::size_t>(IPCMaxFileName)) {
     ShowMessageBox("The path of the render settings file is too long for POV-Ray:\n" +
                        info.FileName,
-                   "Render Error");
+                   "Render Error", TRVLPromptIcon::Error);
     return false;
   }
   if (info.Bitmap != nullptr) {
@@ -154,13 +154,14 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
     return false;
   }
   if (FRendering) {
-    ShowMessageBox("POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy");
+    ShowMessageBox("POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy",
+                   TRVLPromptIcon::Warning);
     return false;
   }
   // Damage found while no request ran (or when the files were opened) is told before the
   // request goes out: the files were put right, the request works.
   if (DamageNoted())
-    ShowMessageBox(DamagedText, "Render Error");
+    ShowMessageBox(DamagedText, "Render Error", TRVLPromptIcon::Warning);
   FPending = info;
   FOnFinished = info.OnFinished;
   FOnFailed = info.OnFailed;
@@ -304,7 +305,7 @@ void TRVLTavrelPovCommunicator::EndWithMessage(const char *text, const char *cap
     Reset();
     return;
   }
-  ShowMessageBox(text, caption);
+  ShowMessageBox(text, caption, TRVLPromptIcon::Error);
   TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
   Reset();
   if (failed)
@@ -420,7 +421,7 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
       const std::string reason = IPCReadText(Data.FileName, IPCMaxFileName);
       ShowMessageBox(reason.empty() ? std::string("POV-Ray Has Encountered an Error")
                                     : "POV-Ray Has Encountered an Error\n\n" + reason,
-                     "Render Error");
+                     "Render Error", TRVLPromptIcon::Error);
       TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
       Reset();
       if (failed)
@@ -705,7 +706,7 @@ void TRVLTavrelPovCommunicator::CheckLostClient() {
   const bool damaged = DamageNoted();
   if (!FRendering || FSentToID == 0 || FMonitor->ClientID() == FSentToID) {
     if (damaged)
-      ShowMessageBox(DamagedText, "Render Error");
+      ShowMessageBox(DamagedText, "Render Error", TRVLPromptIcon::Warning);
     return;
   }
   // The request is lost: one message says why.

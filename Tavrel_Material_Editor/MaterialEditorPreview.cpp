@@ -348,7 +348,7 @@ std::string TForm_MaterialEditor::WriteMaterialPreviewFiles(POptical *AOptical) 
   if (Failed) {
     ShowMessageBox("The preview target failed the sanity check.\n"
                    "Use the Scene Sanity Report Tool to find out what is missing.",
-                   "Sanity Check");
+                   "Sanity Check", TRVLPromptIcon::Warning);
     return std::string();
   }
   RVL_EDITOR_CHECK(RenderManager != nullptr, "RenderManager != NULL");
@@ -357,7 +357,8 @@ std::string TForm_MaterialEditor::WriteMaterialPreviewFiles(POptical *AOptical) 
   // A file that could not be written completely must not be rendered: povray would render what
   // an earlier preview left there into this optical's thumbnail.
   const auto WriteFailed = [](const std::string &Path) {
-    ShowMessageBox("The preview file \"" + Path + "\" could not be written.", "Preview");
+    ShowMessageBox("The preview file \"" + Path + "\" could not be written.", "Preview",
+                   TRVLPromptIcon::Error);
     return std::string();
   };
   if (User) {
@@ -396,7 +397,8 @@ std::string TForm_MaterialEditor::WriteThumbnailIni(int Width, int Height) {
   S << "Display = On\n";
   S << "Verbose = Off\n";
   if (!ClosePreviewStream(S)) {
-    ShowMessageBox("The preview file \"" + Path + "\" could not be written.", "Preview");
+    ShowMessageBox("The preview file \"" + Path + "\" could not be written.", "Preview",
+                   TRVLPromptIcon::Error);
     return std::string();
   }
   return Path;

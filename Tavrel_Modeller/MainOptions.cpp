@@ -40,7 +40,7 @@ void TForm_Main::LoadOptions() {
       Text += "\n" + Value;
   }
   if (!Text.empty())
-    ShowMessageBox(Text, "Tavrel3D");
+    ShowMessageBox(Text, "Tavrel3D", TRVLPromptIcon::Warning);
 }
 
 bool TForm_Main::SaveOptions() {
@@ -49,7 +49,8 @@ bool TForm_Main::SaveOptions() {
   Registry << FOptionsManager;
   if (Registry.Commit())
     return true;
-  ShowMessageBox("The options could not be saved: " + Registry.Error(), "Tavrel3D");
+  ShowMessageBox("The options could not be saved: " + Registry.Error(), "Tavrel3D",
+                 TRVLPromptIcon::Error);
   return false;
 }
 

@@ -621,7 +621,8 @@ void TRVLImporterSearchPathsOptionsDialogFrame::SpeedButton_ImportClick() {
                                     RVLImporterSystemPovrayIni());
   FILE *Probe = std::fopen(Candidate.c_str(), "rb");
   if (Probe == nullptr) {
-    ShowMessageBox("Could not locate the file povray.ini", "File not found");
+    ShowMessageBox("Could not locate the file povray.ini", "File not found",
+                   TRVLPromptIcon::Warning);
     return;
   }
   std::fclose(Probe);
