@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFont>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,11 +124,13 @@ void TForm_MaterialEditor::CreatePreviewPanel(QWidget *Preview) {
 
   auto *SceneBox = new QGroupBox(QStringLiteral("Preview Scene"), Preview);
   SceneBox->setObjectName(QStringLiteral("GroupBox1"));
-  auto *SceneLayout = new QHBoxLayout(SceneBox);
+  // Two columns, so that the preview stays a narrow column beside the dialogs.
+  auto *SceneLayout = new QGridLayout(SceneBox);
   auto MakeCheckBox = [this, SceneBox, SceneLayout](const char *Name, const char *Caption) {
     auto *Box = new QCheckBox(QString::fromLatin1(Caption), SceneBox);
     Box->setObjectName(QString::fromLatin1(Name));
-    SceneLayout->addWidget(Box);
+    const int At = SceneLayout->count();
+    SceneLayout->addWidget(Box, At / 2, At % 2);
     connect(Box, &QCheckBox::clicked, this, [this, Box] { ComboBox_PreviewSceneChange(Box); });
     return Box;
   };
@@ -143,8 +146,9 @@ void TForm_MaterialEditor::CreatePreviewPanel(QWidget *Preview) {
   ComboBox_PreviewScene->setCurrentIndex(poStone);
   connect(ComboBox_PreviewScene, QOverload<int>::of(&QComboBox::activated), this,
           [this] { ComboBox_PreviewSceneChange(ComboBox_PreviewScene); });
-  SceneLayout->addWidget(ComboBox_PreviewScene);
+  SceneLayout->addWidget(ComboBox_PreviewScene, 1, 1);
   PreviewLayout->addWidget(SceneBox);
+  PreviewLayout->addStretch(1);
 }
 
 // -----------------------------------------------------------------------------------------------
