@@ -305,7 +305,9 @@ void TRVLTavrelPovCommunicator::EndWithMessage(const char *text, const char *cap
     Reset();
     return;
   }
-  ShowMessageBox(text, caption, TRVLPromptIcon::Error);
+  // A render that failed (code 1) shows the error icon; one the renderer refused (disabled,
+  // busy) warns.
+  ShowMessageBox(text, caption, code == 1 ? TRVLPromptIcon::Error : TRVLPromptIcon::Warning);
   TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
   Reset();
   if (failed)
