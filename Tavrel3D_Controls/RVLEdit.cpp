@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace RVL {
@@ -62,10 +63,15 @@ void TRVLEdit::SetFormatStr(const std::string &FormatStr) {
 bool TRVLEdit::ValidateInput() {
   const QString Previous = ShowNumber(FFormatStr, FValue);
   double Number = 0.0;
-  if (!ReadBoxNumber(text(), Number)) {
+  QString Why;
+  if (!ReadBoxNumber(text(), Number, &Why)) {
     setText(Previous);
+    TellBoxInput(*this, Why);
     return false;
   }
+  TellBoxInput(*this, FLimited
+                          ? BoundedNumberNote(FFormatStr, Number, std::clamp(Number, FMin, FMax))
+                          : QString());
   SetValue(0, Number);
   if (text().trimmed() != Previous && OnChanged)
     OnChanged(this);

@@ -57,10 +57,13 @@ void TRVLFloatEdit::SetDecimalPlaces(int DecimalPlaces) {
 bool TRVLFloatEdit::ValidateInput() {
   const QString Previous = ShowNumber(FPattern, FValue);
   double Number = 0.0;
-  if (!ReadBoxNumber(text(), Number)) {
+  QString Why;
+  if (!ReadBoxNumber(text(), Number, &Why)) {
     setText(Previous);
+    TellBoxInput(*this, Why);
     return false;
   }
+  TellBoxInput(*this, BoundedNumberNote(FPattern, Number, std::clamp(Number, FMin, FMax)));
   // SetValue already reports a changed value: one commit, one OnChanged.
   SetValue(Number);
   return true;

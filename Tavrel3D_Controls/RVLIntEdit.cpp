@@ -49,10 +49,13 @@ int TRVLIntEdit::ToInt(double X) const {
 bool TRVLIntEdit::ValidateInput() {
   const int Remembered = FValue;
   double Number = 0.0;
-  if (!ReadBoxNumber(text(), Number)) {
+  QString Why;
+  if (!ReadBoxNumber(text(), Number, &Why)) {
     setText(QString::number(FValue));
+    TellBoxInput(*this, Why);
     return false;
   }
+  TellBoxInput(*this, QString());
   SetValue(ToInt(Number));
   setText(QString::number(FValue));
   if (FValue != Remembered)

@@ -81,11 +81,15 @@ bool TRVLNumEdit::ValidateInput() {
     return true;
   }
   double Number = 0.0;
-  if (!ReadBoxNumber(text(), Number)) {
+  QString Why;
+  if (!ReadBoxNumber(text(), Number, &Why)) {
     setText(Previous);
+    TellBoxInput(*this, Why);
     return false;
   }
+  const double Typed = Number;
   Number = std::clamp(Number, FMin, FMax);
+  TellBoxInput(*this, BoundedNumberNote(FPattern, Typed, Number));
   const QString Text = ShowNumber(FPattern, Number);
   setText(Text);
   if (Text != Previous) {

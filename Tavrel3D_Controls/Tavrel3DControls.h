@@ -1,6 +1,7 @@
 #pragma once
 
 // The program's controls and the expression evaluator.
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel3D_Controls/RVLBoxNumbers.h"
 #include "Tavrel3D_Controls/RVLButtonEdit.h"
 #include "Tavrel3D_Controls/RVLCanvas.h"

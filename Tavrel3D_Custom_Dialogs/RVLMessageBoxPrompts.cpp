@@ -34,8 +34,21 @@ int TRVLMessageBoxPromptService::Show(const TRVLPrompt &prompt) {
               QMessageBox::Cancel;
     break;
   }
-  const QMessageBox::Icon icon =
-      prompt.Icon == TRVLPromptIcon::Question ? QMessageBox::Question : QMessageBox::Information;
+  QMessageBox::Icon icon = QMessageBox::Information;
+  switch (prompt.Icon) {
+  case TRVLPromptIcon::Information:
+    icon = QMessageBox::Information;
+    break;
+  case TRVLPromptIcon::Question:
+    icon = QMessageBox::Question;
+    break;
+  case TRVLPromptIcon::Warning:
+    icon = QMessageBox::Warning;
+    break;
+  case TRVLPromptIcon::Error:
+    icon = QMessageBox::Critical;
+    break;
+  }
   QWidget *owner = FOwner != nullptr ? FOwner : QApplication::activeWindow();
   QMessageBox box(icon, QString::fromStdString(prompt.Caption), QString::fromStdString(prompt.Text),
                   buttons, owner);

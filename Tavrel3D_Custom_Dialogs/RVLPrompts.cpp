@@ -136,10 +136,11 @@ int PromptSaveAll(const std::string &text, int helpContext) {
   return Ask(TRVLPromptButtons::YesNoAllCancel, text, helpContext);
 }
 
-int ShowMessageBox(const std::string &text, const std::string &caption) {
+int ShowMessageBox(const std::string &text, const std::string &caption, TRVLPromptIcon icon) {
   TRVLPrompt prompt;
   prompt.Text = text;
   prompt.Caption = caption;
+  prompt.Icon = icon;
   TRVLPromptService *service = Service.load();
   return service != nullptr ? service->Show(prompt) : mrOk;
 }

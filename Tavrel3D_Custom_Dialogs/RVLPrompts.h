@@ -29,7 +29,10 @@ enum TRVLModalResult {
 };
 
 enum class TRVLPromptButtons { Ok, YesNo, YesNoCancel, YesNoAllCancel };
-enum class TRVLPromptIcon { Information, Question };
+// What a message box tells: a notice (Information), a question, a request that was refused or
+// found nothing to do because of what the user gave (Warning), or work that failed and was not
+// done (Error).
+enum class TRVLPromptIcon { Information, Question, Warning, Error };
 
 // One message box or question as the caller asks for it.
 struct TRVLPrompt {
@@ -113,8 +116,10 @@ TAVREL3D_PROMPTS_API bool ExecuteFileDialog(TRVLFileDialogRequest &request);
 // A colour dialog through the service; false without one.
 TAVREL3D_PROMPTS_API bool ExecuteColorDialog(TRVLColorDialogRequest &request);
 
-// A message box owned by the application window: the information icon and one OK button.
-TAVREL3D_PROMPTS_API int ShowMessageBox(const std::string &text, const std::string &caption);
+// A message box owned by the application window with one OK button: the information icon
+// unless the message reports a failure (Warning or Error).
+TAVREL3D_PROMPTS_API int ShowMessageBox(const std::string &text, const std::string &caption,
+                                        TRVLPromptIcon icon = TRVLPromptIcon::Information);
 // The same with the question icon and the buttons Yes and No (No without a service).
 TAVREL3D_PROMPTS_API int ShowQuestionBox(const std::string &text, const std::string &caption);
 

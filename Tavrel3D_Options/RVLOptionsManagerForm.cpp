@@ -190,9 +190,9 @@ bool TRVLOptionsManagerForm::Guarded(const std::function<void()> &Step) {
     Step();
     return true;
   } catch (const std::exception &Failure) {
-    ShowMessageBox(Failure.what(), "Tavrel3D Options");
+    ShowMessageBox(Failure.what(), "Tavrel3D Options", TRVLPromptIcon::Error);
   } catch (...) {
-    ShowMessageBox("An unknown error has occurred", "Tavrel3D Options");
+    ShowMessageBox("An unknown error has occurred", "Tavrel3D Options", TRVLPromptIcon::Error);
   }
   return false;
 }
@@ -302,7 +302,8 @@ void TRVLOptionsManagerForm::done(int Result) {
       Registry << FOptionsManager;
       if (!Registry.Commit()) {
         FSaveError = Registry.Error();
-        ShowMessageBox("The options could not be saved: " + FSaveError, "Tavrel3D Options");
+        ShowMessageBox("The options could not be saved: " + FSaveError, "Tavrel3D Options",
+                       TRVLPromptIcon::Error);
       }
     } else {
       Guarded([this] { FSnapshot >> FOptionsManager; });

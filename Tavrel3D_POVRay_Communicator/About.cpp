@@ -1,5 +1,7 @@
 #include "Tavrel3D_POVRay_Communicator/About.h"
 
+#include "Tavrel3D_Shared/RVLProductInfo.h"
+
 #include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
@@ -12,8 +14,8 @@
 namespace RVL {
 namespace {
 
-const char *const ProductVersion = "1.0.5.2";
-const char *const ProductPage = "https://tavrel3d.org/";
+const char *const ProductVersion = RVLProductVersion;
+const char *const ProductPage = RVLProductWebAddress;
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &place) {
   QLabel *label = new QLabel(text, parent);
@@ -63,8 +65,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent) {
   Label_NotRunning =
       MakeLabel(this, "Label_NotRunning", "(Tavrel3D Is Not Running)", QRect(8, 258, 200, 16));
   Label_NotRunning->hide();
-  Label4 = MakeLabel(this, "Label4", "Version 1.0.4.0", QRect(8, 274, 200, 16));
-  Label4->setText(QString("Version: ") + ProductVersion + " ");
+  Label4 = MakeLabel(this, "Label4", QString("Version: ") + ProductVersion + " ",
+                     QRect(8, 274, 200, 16));
   BitBtn1 = new QPushButton("OK", this);
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setGeometry(232, 256, 80, 28);

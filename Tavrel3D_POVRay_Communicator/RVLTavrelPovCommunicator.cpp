@@ -142,7 +142,7 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
   if (info.FileName.size() >= static_cast<std::size_t>(IPCMaxFileName)) {
     ShowMessageBox("The path of the render settings file is too long for POV-Ray:\n" +
                        info.FileName,
-                   "Render Error");
+                   "Render Error", TRVLPromptIcon::Error);
     return false;
   }
   if (info.Bitmap != nullptr) {
@@ -183,7 +183,8 @@ bool TRVLTavrelPovCommunicator::RequestRender(const TRenderRequestInfo &info) {
 bool TRVLTavrelPovCommunicator::RefuseAsBusy() {
   if (!FRendering)
     return false;
-  ShowMessageBox("POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy");
+  ShowMessageBox("POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy",
+                 TRVLPromptIcon::Warning);
   return true;
 }
 
@@ -310,7 +311,9 @@ void TRVLTavrelPovCommunicator::EndWithMessage(const char *text, const char *cap
     Reset();
     return;
   }
-  ShowMessageBox(text, caption);
+  // A render that failed (code 1) shows the error icon; one the renderer refused (disabled,
+  // busy) warns.
+  ShowMessageBox(text, caption, code == 1 ? TRVLPromptIcon::Error : TRVLPromptIcon::Warning);
   TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
   Reset();
   if (failed)
@@ -426,7 +429,7 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
       const std::string reason = IPCReadText(Data.FileName, IPCMaxFileName);
       ShowMessageBox(reason.empty() ? std::string("POV-Ray Has Encountered an Error")
                                     : "POV-Ray Has Encountered an Error\n\n" + reason,
-                     "Render Error");
+                     "Render Error", TRVLPromptIcon::Error);
       TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);
       Reset();
       if (failed)
@@ -736,7 +739,7 @@ void TRVLTavrelPovCommunicator::TellDamage() {
     return;
   FDamageTold = true;
   FDamageFound = false;
-  ShowMessageBox(DamagedText, "Render Error");
+  ShowMessageBox(DamagedText, "Render Error", TRVLPromptIcon::Warning);
 }
 
 void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {

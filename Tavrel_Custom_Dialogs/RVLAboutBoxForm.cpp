@@ -1,6 +1,7 @@
 #include "Tavrel_Custom_Dialogs/RVLAboutBoxForm.h"
 
 #include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
+#include "Tavrel3D_Shared/RVLProductInfo.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -21,8 +22,7 @@
 namespace RVL {
 
 const char *const TRVLAboutBoxTexts::Caption = "About Tavrel3D";
-const char *const TRVLAboutBoxTexts::Version = "Version 1.0.4.0";
-const char *const TRVLAboutBoxTexts::WebAddress = "https://tavrel3d.example.org/";
+const char *const TRVLAboutBoxTexts::WebAddress = RVLProductWebAddress;
 const char *const TRVLAboutBoxTexts::CreditsWord = "CREDITS";
 const char *const TRVLAboutBoxTexts::TestersWord = "BETA";
 
@@ -77,7 +77,7 @@ TRVLAboutBoxForm::TRVLAboutBoxForm(QWidget *Owner)
   Image1->setGeometry(1, 0, 320, 240);
   Image1->setPixmap(TRVLAboutBoxTexts::Picture());
 
-  Label5 = new QLabel(TRVLAboutBoxTexts::Version, this);
+  Label5 = new QLabel(QStringLiteral("Version ") + QLatin1String(RVLProductVersion), this);
   Label5->setObjectName("Label5");
   Label5->setGeometry(163, 51, 149, 16);
   Label5->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -91,9 +91,10 @@ TRVLAboutBoxForm::TRVLAboutBoxForm(QWidget *Owner)
   Label4->setStyleSheet("color: blue; text-decoration: underline;");
   Label4->setCursor(Qt::PointingHandCursor);
   Label4->adjustSize();
-  // Kept inside the form, whatever the font makes of the address.
-  if (Label4->x() + Label4->width() > width())
-    Label4->move(std::max(0, width() - Label4->width() - 4), Label4->y());
+  // Kept inside the form with the version's margin, whatever the font makes of the address.
+  const int Right = Label5->geometry().right();
+  if (Label4->geometry().right() > Right)
+    Label4->move(std::max(0, Right + 1 - Label4->width()), Label4->y());
   Label4->installEventFilter(this);
 
   Bevel1 = new QFrame(this);

@@ -20,7 +20,6 @@ namespace RVL {
 // The product's own words, picture and web address, kept in one place.
 struct TAVREL3D_CONTROLS_API TRVLAboutBoxTexts {
   static const char *const Caption;
-  static const char *const Version;
   static const char *const WebAddress;
   // The two hidden words, in capitals.
   static const char *const CreditsWord;

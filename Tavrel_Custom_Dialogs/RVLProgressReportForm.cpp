@@ -76,10 +76,10 @@ void TRVLProgressReportForm::FormActivate(QObject *) {
     Evaluate();
   } catch (const std::exception &Error) {
     FRunning = false;
-    ShowMessageBox(Error.what(), "Tavrel3D");
+    ShowMessageBox(Error.what(), "Tavrel3D", TRVLPromptIcon::Error);
   } catch (...) {
     FRunning = false;
-    ShowMessageBox("The evaluation failed.", "Tavrel3D");
+    ShowMessageBox("The evaluation failed.", "Tavrel3D", TRVLPromptIcon::Error);
   }
   FRunning = false;
   FReporter.OnProgress = nullptr;

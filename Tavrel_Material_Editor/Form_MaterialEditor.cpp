@@ -1,6 +1,7 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 
 #include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
+#include "Tavrel3D_Options/RVLRegistry.h"
 
 #include "Tavrel3D_Controls/RVLGlyphs.h"
 #include "Tavrel3D_Controls/RVLImageList.h"
@@ -40,6 +41,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -237,13 +239,20 @@ void ApplyEditorHint(QWidget *Target, const QString &Hint) {
   Target->setStatusTip(Bar < 0 ? Hint : Hint.mid(Bar + 1));
 }
 
+// The widest of the optical dialogs' forms (a colour map editor's).
+constexpr int DialogsPaneWidth = 392;
+// Where the window keeps its splitter's division.
+const char *const LayoutKey = "\\Material Editor";
+
 } // namespace
 
 TForm_MaterialEditor::TForm_MaterialEditor(QWidget *Owner) : QMainWindow(Owner, Qt::Window) {
   setObjectName(QStringLiteral("Form_MaterialEditor"));
   setWindowTitle(QStringLiteral("Material Editor"));
   setMinimumWidth(750);
-  resize(900, 600);
+  // High enough for the dialogs to show a whole colour map editor beside the preview; the
+  // window placement keeps it within the screen's work area.
+  resize(900, 680);
   CreateActions();
   CreateAreas();
   CreateMenus();
@@ -264,6 +273,7 @@ TForm_MaterialEditor::~TForm_MaterialEditor() {
   if (RenderingTarget != nullptr)
     CancelRenderingOf(RenderingTarget);
   SavePreviewOptions();
+  SaveLayout();
   FFocusEventsDetached = true;
   // The children go after this body has run: focus moves among them reach no handler.
   disconnect(qApp, &QApplication::focusChanged, this, nullptr);
@@ -467,6 +477,8 @@ void TForm_MaterialEditor::CreateAreas() {
 
   auto *Splitter = new QSplitter(Qt::Horizontal, this);
   Splitter->setObjectName(QStringLiteral("Splitter_MaterialEditor"));
+  Splitter->setChildrenCollapsible(false);
+  Splitter_MaterialEditor = Splitter;
   setCentralWidget(Splitter);
 
   MaterialTreeModel = new TRVLMaterialTreeModel(this);
@@ -483,13 +495,14 @@ void TForm_MaterialEditor::CreateAreas() {
 
   auto *Back = new QWidget(Splitter);
   Back->setObjectName(QStringLiteral("Panel_Back"));
-  auto *BackLayout = new QVBoxLayout(Back);
+  // The dialogs take the whole height beside the preview's column, which keeps its width: a
+  // colour map editor, the tallest of them, fits whole.
+  auto *BackLayout = new QHBoxLayout(Back);
   BackLayout->setContentsMargins(0, 0, 0, 0);
 
   auto *Preview = new QWidget(Back);
   Preview->setObjectName(QStringLiteral("Panel_Preview"));
   CreatePreviewPanel(Preview);
-  BackLayout->addWidget(Preview);
 
   Panel1 = new QWidget(Back);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -510,8 +523,47 @@ void TForm_MaterialEditor::CreateAreas() {
   Scroll->setWidget(Panel_Dialogs);
   Panel1Layout->addWidget(Scroll, 1);
   RVLDialogsManager_MaterialEditor->SetDialogsParent(Panel_Dialogs);
+  // As wide as the widest dialog form with the scroll bar beside it.
+  Scroll->setMinimumWidth(DialogsPaneWidth + Scroll->verticalScrollBar()->sizeHint().width() +
+                          2 * Scroll->frameWidth());
   BackLayout->addWidget(Panel1, 1);
+  BackLayout->addWidget(Preview, 0, Qt::AlignTop);
+  // A larger window widens the tree and the dialogs alike.
   Splitter->setStretchFactor(0, 1);
+  Splitter->setStretchFactor(1, 1);
+}
+
+void TForm_MaterialEditor::LoadLayout() {
+  FLayoutLoaded = true;
+  TRVLRegistry Registry;
+  if (!Registry.KeyExists(LayoutKey) || !Registry.OpenKey(LayoutKey))
+    return;
+  const QByteArray State = QByteArray::fromBase64(
+      QByteArray::fromStdString(Registry.ReadString("Splitter", std::string())));
+  Registry.CloseKey();
+  if (!State.isEmpty())
+    Splitter_MaterialEditor->restoreState(State);
+}
+
+void TForm_MaterialEditor::SaveLayout() {
+  if (!FLayoutLoaded)
+    return;
+  TRVLRegistry Registry;
+  if (!Registry.OpenKey(LayoutKey))
+    return;
+  Registry.WriteString("Splitter", Splitter_MaterialEditor->saveState().toBase64().toStdString());
+  Registry.CloseKey();
+}
+
+void TForm_MaterialEditor::showEvent(QShowEvent *Event) {
+  QMainWindow::showEvent(Event);
+  if (!FLayoutLoaded)
+    LoadLayout();
+}
+
+void TForm_MaterialEditor::hideEvent(QHideEvent *Event) {
+  SaveLayout();
+  QMainWindow::hideEvent(Event);
 }
 
 void TForm_MaterialEditor::CreateOpticalDialogs() {
@@ -524,6 +576,8 @@ void TForm_MaterialEditor::CreateOpticalDialogs() {
     Made->setObjectName(QString::fromLatin1(Row.Name));
     Made->Caption = QString::fromLatin1(Row.Caption);
     Made->SetDialogsManager(RVLDialogsManager_MaterialEditor);
+    // A new optical's dialogs open ready to edit; the user may fold them.
+    Made->SetExpanded(true);
     Made->OnKeyCountChange = [this](POptical *Optical, PTrack *Track) {
       OpticalKeyCountChangeNotification(Optical, Track);
     };

@@ -28,6 +28,7 @@ class QCheckBox;
 class QComboBox;
 class QRadioButton;
 class QLabel;
+class QSplitter;
 class QMenu;
 class QToolButton;
 class QTreeView;
@@ -453,6 +454,9 @@ public:
   TRVLDialogsManager *RVLDialogsManager_MaterialEditor;
   QWidget *Panel1;
   QWidget *Panel_Dialogs;
+  // The tree on the left, the dialogs and the preview on the right; the user's division is kept
+  // between sessions.
+  QSplitter *Splitter_MaterialEditor;
   QLabel *Label_PreviewTarget;
   QLabel *Label_RenderingTarget;
   QToolButton *ToolButton_Upward;
@@ -460,9 +464,16 @@ public:
   TRVLImageList *ImageList_Patterns;
   TRVLNavigator RVLNavigator_MaterialEditor;
 
+  // The splitter's division, read from the settings store on the first showing and written
+  // there when the window is hidden or destroyed.
+  void LoadLayout();
+  void SaveLayout();
+
 protected:
   void closeEvent(QCloseEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;
+  void showEvent(QShowEvent *Event) override;
+  void hideEvent(QHideEvent *Event) override;
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
@@ -504,6 +515,7 @@ private:
   std::vector<QAction *> FVerbActions;
   // Set while the main window clears the tree: the focus events do nothing.
   bool FFocusEventsDetached = false;
+  bool FLayoutLoaded = false;
 };
 
 // The material editor of the running program, created by the start-up sequence.

@@ -520,12 +520,13 @@ PSession *TForm_TextureLibrary::ReadLibraryFile(const std::string &FileName) {
   const std::string Name = LibraryFileNamePart(FileName);
   std::error_code Error;
   if (!std::filesystem::is_regular_file(FileName, Error)) {
-    ShowMessageBox("Cannot locate file " + Name, "File Not Found");
+    ShowMessageBox("Cannot locate file " + Name, "File Not Found", TRVLPromptIcon::Warning);
     return nullptr;
   }
   std::ifstream In(FileName, std::ios::binary);
   if (!In.is_open()) {
-    ShowMessageBox("Cannot open file " + Name + ". Access denied", "Access Denied");
+    ShowMessageBox("Cannot open file " + Name + ". Access denied", "Access Denied",
+                   TRVLPromptIcon::Warning);
     return nullptr;
   }
   std::unique_ptr<PSession> Loaded;
@@ -695,7 +696,7 @@ void TForm_TextureLibrary::VirtualStringTree1FocusChanged(int Index) {
       try {
         LoadLibrarySession(FFileNames[Row]);
       } catch (const std::exception &Failure) {
-        ShowMessageBox(Failure.what(), "Tavrel3D");
+        ShowMessageBox(Failure.what(), "Tavrel3D", TRVLPromptIcon::Error);
       }
     }
     if (FSessions[Row] != FSelectedSession)
@@ -919,7 +920,7 @@ void TForm_TextureLibrary::ToolButton1Click() {
     else if (ShowQuestionBox("Reload?", "File is already loaded") == mrYes)
       LoadLibrarySession(FileName);
   } catch (const std::exception &Failure) {
-    ShowMessageBox(Failure.what(), "Tavrel3D");
+    ShowMessageBox(Failure.what(), "Tavrel3D", TRVLPromptIcon::Error);
   }
   const int I = IndexOfFile(FileName);
   if (I < 0)
@@ -938,7 +939,7 @@ void TForm_TextureLibrary::ToolButton4Click() {
   try {
     LoadLibrarySession(FFileNames[static_cast<std::size_t>(I)]);
   } catch (const std::exception &Failure) {
-    ShowMessageBox(Failure.what(), "Tavrel3D");
+    ShowMessageBox(Failure.what(), "Tavrel3D", TRVLPromptIcon::Error);
   }
 }
 

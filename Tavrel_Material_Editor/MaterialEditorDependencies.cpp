@@ -351,7 +351,7 @@ void TForm_MaterialEditor::Action_FreeDependenciesAndDeleteExecute() {
   if (!Remaining.empty())
     ShowMessageBox(Caption + " was not deleted: it is still used by " +
                        EditorTopLevelCaptions(Remaining) + ".",
-                   "Free Dependencies And Delete");
+                   "Free Dependencies And Delete", TRVLPromptIcon::Warning);
 }
 
 // -----------------------------------------------------------------------------------------------
@@ -486,7 +486,7 @@ void TForm_MaterialEditor::MenuItem_MaterialMenu_InspectScriptClick() {
     // The text ends where the writer stopped: no terminating character is shown.
     Script = S.Str();
   } catch (const std::exception &Failure) {
-    ShowMessageBox(Failure.what(), "Tavrel3D");
+    ShowMessageBox(Failure.what(), "Tavrel3D", TRVLPromptIcon::Error);
     return;
   }
   TRVLInspectScriptForm Form(this, *Options);

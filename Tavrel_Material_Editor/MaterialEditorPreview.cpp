@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFont>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,11 +124,13 @@ void TForm_MaterialEditor::CreatePreviewPanel(QWidget *Preview) {
 
   auto *SceneBox = new QGroupBox(QStringLiteral("Preview Scene"), Preview);
   SceneBox->setObjectName(QStringLiteral("GroupBox1"));
-  auto *SceneLayout = new QHBoxLayout(SceneBox);
+  // Two columns, so that the preview stays a narrow column beside the dialogs.
+  auto *SceneLayout = new QGridLayout(SceneBox);
   auto MakeCheckBox = [this, SceneBox, SceneLayout](const char *Name, const char *Caption) {
     auto *Box = new QCheckBox(QString::fromLatin1(Caption), SceneBox);
     Box->setObjectName(QString::fromLatin1(Name));
-    SceneLayout->addWidget(Box);
+    const int At = SceneLayout->count();
+    SceneLayout->addWidget(Box, At / 2, At % 2);
     connect(Box, &QCheckBox::clicked, this, [this, Box] { ComboBox_PreviewSceneChange(Box); });
     return Box;
   };
@@ -143,8 +146,9 @@ void TForm_MaterialEditor::CreatePreviewPanel(QWidget *Preview) {
   ComboBox_PreviewScene->setCurrentIndex(poStone);
   connect(ComboBox_PreviewScene, QOverload<int>::of(&QComboBox::activated), this,
           [this] { ComboBox_PreviewSceneChange(ComboBox_PreviewScene); });
-  SceneLayout->addWidget(ComboBox_PreviewScene);
+  SceneLayout->addWidget(ComboBox_PreviewScene, 1, 1);
   PreviewLayout->addWidget(SceneBox);
+  PreviewLayout->addStretch(1);
 }
 
 // -----------------------------------------------------------------------------------------------
@@ -348,7 +352,7 @@ std::string TForm_MaterialEditor::WriteMaterialPreviewFiles(POptical *AOptical) 
   if (Failed) {
     ShowMessageBox("The preview target failed the sanity check.\n"
                    "Use the Scene Sanity Report Tool to find out what is missing.",
-                   "Sanity Check");
+                   "Sanity Check", TRVLPromptIcon::Warning);
     return std::string();
   }
   RVL_EDITOR_CHECK(RenderManager != nullptr, "RenderManager != NULL");
@@ -357,7 +361,8 @@ std::string TForm_MaterialEditor::WriteMaterialPreviewFiles(POptical *AOptical) 
   // A file that could not be written completely must not be rendered: povray would render what
   // an earlier preview left there into this optical's thumbnail.
   const auto WriteFailed = [](const std::string &Path) {
-    ShowMessageBox("The preview file \"" + Path + "\" could not be written.", "Preview");
+    ShowMessageBox("The preview file \"" + Path + "\" could not be written.", "Preview",
+                   TRVLPromptIcon::Error);
     return std::string();
   };
   if (User) {
@@ -396,7 +401,8 @@ std::string TForm_MaterialEditor::WriteThumbnailIni(int Width, int Height) {
   S << "Display = On\n";
   S << "Verbose = Off\n";
   if (!ClosePreviewStream(S)) {
-    ShowMessageBox("The preview file \"" + Path + "\" could not be written.", "Preview");
+    ShowMessageBox("The preview file \"" + Path + "\" could not be written.", "Preview",
+                   TRVLPromptIcon::Error);
     return std::string();
   }
   return Path;

@@ -1,5 +1,6 @@
 #include "Tavrel_Modeller/Form_Rename.h"
 
+#include "Tavrel3D_Controls/RVLBoxNumbers.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
@@ -51,10 +52,24 @@ std::string TForm_Rename::GetItemName() const { return Edit_ItemName->text().toS
 
 void TForm_Rename::Edit_ItemNameChange() {
   const std::string Text = GetItemName();
-  const bool Ok = Text == FOldName ||
-                  (PPovSDL::PovSDL().IsValidIdentifier(Text) &&
-                   (Scene == nullptr || !Scene->IdentifiersList().IsIdentifierInUse(Text)));
-  BitBtn1->setEnabled(Ok);
+  const PPovSDL &Sdl = PPovSDL::PovSDL();
+  const QString Quoted = QStringLiteral("\"") + Edit_ItemName->text() + QStringLiteral("\"");
+  // Why OK is disabled, on the name and the button, so that a refused name is never a riddle.
+  QString Why;
+  if (Text == FOldName)
+    Why.clear();
+  else if (Text.empty())
+    Why = QStringLiteral("A name cannot be empty");
+  else if (Sdl.IsKeyWord(Text.c_str()))
+    Why = Quoted + QStringLiteral(" is a keyword of the scene language");
+  else if (!Sdl.IsValidIdentifier(Text))
+    Why = Quoted + QStringLiteral(" is not a name: it must begin with a letter or \"_\" and "
+                                  "hold only letters, digits and \"_\", at most 255 of them");
+  else if (Scene != nullptr && Scene->IdentifiersList().IsIdentifierInUse(Text))
+    Why = Quoted + QStringLiteral(" is already the name of another item");
+  BitBtn1->setEnabled(Why.isEmpty());
+  BitBtn1->setToolTip(Why);
+  TellBoxInput(*Edit_ItemName, Why);
 }
 
 void TForm_Rename::BitBtn3Click() {

@@ -329,7 +329,7 @@ void TForm_RenderPreview::ReportException(const std::exception &Error) {
   if (const auto *Kernel = dynamic_cast<const PException *>(&Error); Kernel && Main() != nullptr)
     Main()->ShowKernelException(*Kernel);
   else
-    ShowMessageBox(Error.what(), "Tavrel3D");
+    ShowMessageBox(Error.what(), "Tavrel3D", TRVLPromptIcon::Error);
 }
 
 void TForm_RenderPreview::SetCaption(const std::string &Caption) {

@@ -1,5 +1,6 @@
 #include "Tavrel_Modeller/Form_Splash.h"
 
+#include "Tavrel3D_Shared/RVLProductInfo.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
 #include "Tavrel_Modeller/RVLKernelFactories.h"
@@ -37,7 +38,7 @@ QPixmap SplashPicture() {
   Font.setPixelSize(14);
   Font.setBold(false);
   Painter.setFont(Font);
-  Painter.drawText(QRect(0, 130, 480, 24), Qt::AlignCenter, QStringLiteral("1.0"));
+  Painter.drawText(QRect(0, 130, 480, 24), Qt::AlignCenter, QLatin1String(RVLProductShortVersion));
   return Picture;
 }
 

@@ -1,5 +1,6 @@
 #include "Tavrel_Modeller/Form_ViewPortSettings.h"
 
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_Controls/RVLSpinEdit.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
@@ -65,7 +66,7 @@ TForm_ViewPortSettings::TForm_ViewPortSettings(QWidget *Owner) : QDialog(Owner) 
   GroupBox_Camera = new QGroupBox(QStringLiteral("Camera"), this);
   GroupBox_Camera->setObjectName(QStringLiteral("GroupBox_Camera"));
   auto *Camera = new QGridLayout(GroupBox_Camera);
-  const QColor Axis[3] = {Qt::red, QColor(0, 128, 0), Qt::blue};
+  const QColor Axis[3] = {Qt::red, QColor(RVLAxisYGreen), Qt::blue};
   auto Triple = [&](const char *Label, const char *LabelName, int Row, const char *const Names[3],
                     double Limit) {
     auto *Caption = new QLabel(QString::fromLatin1(Label), GroupBox_Camera);

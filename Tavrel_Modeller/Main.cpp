@@ -9,6 +9,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Managers/RVLAnimationManagerFrame.h"
+#include "Tavrel3D_Shared/RVLProductInfo.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineTree.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
@@ -69,7 +70,10 @@ TForm_Main *Form_Main = nullptr;
 
 namespace {
 
-const char *const Caption = "Tavrel3D 1.0";
+// "Tavrel3D 1.0", before the document's name.
+QString MainCaption() {
+  return QStringLiteral("Tavrel3D ") + QLatin1String(RVLProductShortVersion);
+}
 
 // Runs one step of the construction: whatever it raises is replaced by a plain exception with the
 // step's message.
@@ -900,8 +904,7 @@ void TForm_Main::CreateCursors() {
 }
 
 void TForm_Main::SetCaption() {
-  setWindowTitle(QString::fromLatin1(Caption) + QStringLiteral(" - ") +
-                 QString::fromStdString(File.FileName));
+  setWindowTitle(MainCaption() + QStringLiteral(" - ") + QString::fromStdString(File.FileName));
 }
 
 QAction *TForm_Main::Action(const char *Name) const {
@@ -1195,7 +1198,7 @@ void TForm_Main::MenuItem_MainMenu_PluginsFirstClick(QObject *Sender) {
   try {
     CreatePluginObject(Identifier, Scene());
   } catch (const std::exception &Error) {
-    ShowMessageBox(Error.what(), "Tavrel3D");
+    ShowMessageBox(Error.what(), "Tavrel3D", TRVLPromptIcon::Error);
   }
 }
 
@@ -1283,7 +1286,8 @@ void TForm_Main::FormClose() {
     }
     SaveWindowLayout();
     if (SaveOptions() && !Batch.End())
-      ShowMessageBox("The options could not be saved: " + Batch.Error(), "Tavrel3D");
+      ShowMessageBox("The options could not be saved: " + Batch.Error(), "Tavrel3D",
+                     TRVLPromptIcon::Error);
   }
   UndoRedoManager.Clear();
   FTreeEventsDetached = true;

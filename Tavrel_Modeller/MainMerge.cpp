@@ -147,12 +147,13 @@ void TForm_Main::MergeSceneFile(const std::string &FileName) {
   const std::string Name = FileNamePartOf(FileName);
   std::error_code Error;
   if (!fs::is_regular_file(FileName, Error)) {
-    ShowMessageBox("Cannot locate file " + Name, "File Not Found");
+    ShowMessageBox("Cannot locate file " + Name, "File Not Found", TRVLPromptIcon::Warning);
     return;
   }
   std::ifstream In(FileName, std::ios::binary);
   if (!In.is_open()) {
-    ShowMessageBox("Cannot open file " + Name + ". Access denied", "Access Denied");
+    ShowMessageBox("Cannot open file " + Name + ". Access denied", "Access Denied",
+                   TRVLPromptIcon::Warning);
     return;
   }
   std::unique_ptr<PSession> MySession;
@@ -182,7 +183,7 @@ void TForm_Main::MergeSceneFile(const std::string &FileName) {
       }
     } catch (const PNestingTooDeep &) {
       const PSceneFileRefusal Refusal = TooDeeplyNestedRefusal(Name);
-      ShowMessageBox(Refusal.Text, Refusal.Caption);
+      ShowMessageBox(Refusal.Text, Refusal.Caption, TRVLPromptIcon::Warning);
     } catch (const PFilerException &) {
       ShowFileCorrupted(FileName);
     } catch (const PException &Failure) {

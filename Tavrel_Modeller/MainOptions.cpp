@@ -45,7 +45,7 @@ void TForm_Main::LoadOptions() {
       Text += "\n" + Value;
   }
   if (!Text.empty())
-    ShowMessageBox(Text, "Tavrel3D");
+    ShowMessageBox(Text, "Tavrel3D", TRVLPromptIcon::Warning);
 }
 
 bool TForm_Main::SaveOptions() {
@@ -54,7 +54,8 @@ bool TForm_Main::SaveOptions() {
   Registry << FOptionsManager;
   if (Registry.Commit())
     return true;
-  ShowMessageBox("The options could not be saved: " + Registry.Error(), "Tavrel3D");
+  ShowMessageBox("The options could not be saved: " + Registry.Error(), "Tavrel3D",
+                 TRVLPromptIcon::Error);
   return false;
 }
 

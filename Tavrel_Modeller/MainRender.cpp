@@ -35,7 +35,8 @@ bool RenderFileWritten(PPovStream &S, const std::string &Path) {
   S.Close();
   if (S.Good())
     return true;
-  ShowMessageBox("The file \"" + Path + "\" could not be written.", "File Write Error");
+  ShowMessageBox("The file \"" + Path + "\" could not be written.", "File Write Error",
+                 TRVLPromptIcon::Error);
   return false;
 }
 
@@ -97,7 +98,7 @@ bool TForm_Main::PrepareRender(RVLRenderingOptions &Options) {
         Entry.Item->MustBeExported(Options.InitialFrame())) {
       ShowMessageBox("The scene failed the sanity check.\n"
                      "Use the Scene Sanity Report Tool to find out what is missing.",
-                     "Sanity Check");
+                     "Sanity Check", TRVLPromptIcon::Warning);
       return false;
     }
   }
@@ -157,7 +158,7 @@ void TForm_Main::Action_RenderCurrentFrameExecute(QObject *Sender) {
   } catch (const PException &Error) {
     ShowKernelException(Error);
   } catch (const std::exception &Error) {
-    ShowMessageBox(Error.what(), "Tavrel3D");
+    ShowMessageBox(Error.what(), "Tavrel3D", TRVLPromptIcon::Error);
   }
 }
 
@@ -219,7 +220,7 @@ void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
       if (!Progress.FCompleted) {
         if (!Progress.FFailedFile.empty())
           ShowMessageBox("The file \"" + Progress.FFailedFile + "\" could not be written.",
-                         "File Write Error");
+                         "File Write Error", TRVLPromptIcon::Error);
         return;
       }
       PPovStream S(Folder + PovName);
@@ -239,7 +240,7 @@ void TForm_Main::Action_RenderSelectedFramesExecute(QObject *Sender) {
   } catch (const PException &Error) {
     ShowKernelException(Error);
   } catch (const std::exception &Error) {
-    ShowMessageBox(Error.what(), "Tavrel3D");
+    ShowMessageBox(Error.what(), "Tavrel3D", TRVLPromptIcon::Error);
   }
 }
 
@@ -271,7 +272,7 @@ void TForm_Main::Action_RenderWindowExecute(QObject *) {
   } catch (const PException &Error) {
     ShowKernelException(Error);
   } catch (const std::exception &Error) {
-    ShowMessageBox(Error.what(), "Tavrel3D");
+    ShowMessageBox(Error.what(), "Tavrel3D", TRVLPromptIcon::Error);
   }
   TRVLPrompt Prompt;
   Prompt.Caption = "Render";

@@ -11,6 +11,7 @@
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Render/RVLRenderDefaultOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Render/RVLRenderOptions.h"
+#include "Tavrel3D_Shared/RVLProductInfo.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInstalledFonts.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLText.h"
@@ -32,7 +33,7 @@ namespace RVL {
 
 namespace {
 
-const char *const RenderScriptVersion = "1.0.5.2";
+const char *const RenderScriptVersion = RVLProductVersion;
 const char *const RenderScriptStars =
     "// ****************************************************************************";
 

@@ -35,7 +35,7 @@ void TForm_Main::MenuItem_ItemsMenu_InspectScriptClick() {
     S << '\0';
     Script = S.Str();
   } catch (const std::exception &Failure) {
-    ShowMessageBox(Failure.what(), "Tavrel3D");
+    ShowMessageBox(Failure.what(), "Tavrel3D", TRVLPromptIcon::Error);
     return;
   }
   auto Form = std::make_unique<TRVLInspectScriptForm>(this, FOptionsManager);

@@ -328,7 +328,7 @@ void TForm_Main::VirtualDrawTree_MainDblClick() {
         try {
           Dialog->SetEditionTarget(Property);
         } catch (const std::exception &Error) {
-          ShowMessageBox(Error.what(), "Tavrel3D");
+          ShowMessageBox(Error.what(), "Tavrel3D", TRVLPromptIcon::Error);
         }
       }
     return;

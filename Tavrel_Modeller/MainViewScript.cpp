@@ -44,7 +44,7 @@ void TForm_Main::ToolButton1Click(QObject *) {
     S << '\0';
     Script = S.Str();
   } catch (const std::exception &Failure) {
-    ShowMessageBox(Failure.what(), "Tavrel3D");
+    ShowMessageBox(Failure.what(), "Tavrel3D", TRVLPromptIcon::Error);
     return;
   }
   auto Form = std::make_unique<TRVLInspectScriptForm>(this, FOptionsManager);

@@ -35,7 +35,7 @@ void TRVLApplication::ReportFailure(const std::string &Text) {
   QMetaObject::invokeMethod(
       this,
       [this, Text] {
-        ShowMessageBox(Text, "Tavrel3D");
+        ShowMessageBox(Text, "Tavrel3D", TRVLPromptIcon::Error);
         FPending.erase(Text);
       },
       Qt::QueuedConnection);

@@ -66,7 +66,7 @@ bool TRVLRenderPreviewControl::SanityCheckPasses() {
     if (Entry.IsError && Entry.Item->MustBeExported(FCurrentFrame)) {
       ShowMessageBox("The scene failed the sanity check.\n"
                      "Use the Scene Sanity Report Tool to find out what is missing.",
-                     "Sanity Check");
+                     "Sanity Check", TRVLPromptIcon::Warning);
       return false;
     }
   }
@@ -85,7 +85,8 @@ bool TRVLRenderPreviewControl::WriteFrameFiles(std::string &IniPath) {
     S.Close();
     if (S.Good())
       return true;
-    ShowMessageBox("The file \"" + Path + "\" could not be written.", "File Write Error");
+    ShowMessageBox("The file \"" + Path + "\" could not be written.", "File Write Error",
+                   TRVLPromptIcon::Error);
     return false;
   };
   {

@@ -456,7 +456,7 @@ int WinMain(int argc, char **argv) {
     }
   } catch (const std::exception &Error) {
     Form_Splash = nullptr;
-    ShowMessageBox(Error.what(), "Tavrel3D");
+    ShowMessageBox(Error.what(), "Tavrel3D", TRVLPromptIcon::Error);
   }
   {
     // The windows keep their places and states as they go: one write of the settings file.

@@ -667,7 +667,7 @@ void TForm_TextEditor::CompleteKeyword() {
 RVLEditorTextFile *TForm_TextEditor::AddOpenedFile(const std::string &Name) {
   std::string Bytes, Error;
   if (!RVLReadRegularFile(Name, Bytes, Error)) {
-    EditorInformation(Error);
+    EditorInformation(Error, TRVLPromptIcon::Error);
     return nullptr;
   }
   RVLEditorTextFile *File = TextEditorManager.AddFile(Name);
@@ -900,7 +900,7 @@ bool TForm_TextEditor::SaveFile(RVLEditorTextFile *File) {
   const bool Backup = FOptionsManager.TextEditorOptions()->BackupOptions()->CreateBackup();
   std::string Error;
   if (!RVLSafeWriteFile(File->FileName(), RVLEditorBytes(*File->Editor), Backup, Error)) {
-    EditorInformation(Error);
+    EditorInformation(Error, TRVLPromptIcon::Error);
     return false;
   }
   return true;
@@ -938,7 +938,7 @@ bool TForm_TextEditor::AskFileName(RVLEditorTextFile *File, bool CheckOpenNames,
     if (CheckOpenNames) {
       const int Other = TextEditorManager.IndexOf(Name);
       if (Other != -1 && Other != Index) {
-        EditorInformation("File " + Name + " is open in the editor", TRVLPromptIcon::Information);
+        EditorInformation("File " + Name + " is open in the editor", TRVLPromptIcon::Error);
         Proposed = Name;
         continue;
       }
@@ -1204,7 +1204,7 @@ void TForm_TextEditor::ExportText(bool Html) {
                             Html ? RVLExportHtml(*File->Highlighter, Bytes, Utf8)
                                  : RVLExportRtf(*File->Highlighter, Bytes, Utf8),
                             false, Error))
-        EditorInformation(Error);
+        EditorInformation(Error, TRVLPromptIcon::Error);
     }
   }
   FEditor->setFocus();

@@ -183,7 +183,7 @@ void TForm_TextEditor::SaveMessages() {
     Bytes += ListBox_MessageView->item(I)->text().toStdString() + "\n";
   std::string Error;
   if (!RVLSafeWriteFile(Request.FileName, Bytes, false, Error))
-    ShowMessageBox(Error, "Information");
+    ShowMessageBox(Error, "Information", TRVLPromptIcon::Error);
 }
 
 bool TForm_TextEditor::ImportGuardedRun(PScene &Target,

@@ -54,9 +54,9 @@ void TForm_TextEditor::SearchAndReport(const QString &Search, const QString &Rep
   const int Found = RVLSearchReplace(*FEditor, Search, ReplaceText, FSearchOptions, Regex, &Error,
                                      &EditorReplacePrompt, &Context);
   if (Found < 0)
-    ShowMessageBox("Invalid regular expression '" + Search.toStdString() + "': " +
-                       Error.toStdString(),
-                   "Information");
+    ShowMessageBox("Invalid regular expression '" + Search.toStdString() +
+                       "': " + Error.toStdString(),
+                   "Information", TRVLPromptIcon::Warning);
   else if (Found == 0)
     ShowMessageBox("Search string '" + Search.toStdString() + "' not found.", "Information");
 }

@@ -313,7 +313,8 @@ void TForm_ViewAsText::BitBtn1Click() {
     done(mrOk);
     return;
   }
-  ShowMessageBox("Error [line " + std::to_string(ErrorLine) + "] : " + ErrorText, "Information");
+  ShowMessageBox("Error [line " + std::to_string(ErrorLine) + "] : " + ErrorText, "Information",
+                 TRVLPromptIcon::Error);
 }
 
 int TForm_ViewAsText::ExecForm(QDialog &Form) { return OnExecForm ? OnExecForm(&Form) : Form.exec(); }
@@ -375,7 +376,7 @@ void TForm_ViewAsText::MenuItem_SaveAsClick() {
     }
     std::string Error;
     if (!RVLSafeWriteFile(Name, RVLEditorBytes(*SynEdit1), false, Error))
-      ShowMessageBox(Error, "Information");
+      ShowMessageBox(Error, "Information", TRVLPromptIcon::Error);
     return;
   }
 }
@@ -390,7 +391,7 @@ void TForm_ViewAsText::MenuItem_OpenClick() {
     return;
   std::string Bytes, Error;
   if (!RVLReadRegularFile(Request.FileName, Bytes, Error)) {
-    ShowMessageBox(Error, "Information");
+    ShowMessageBox(Error, "Information", TRVLPromptIcon::Error);
     return;
   }
   RVLSetEditorBytes(*SynEdit1, Bytes);

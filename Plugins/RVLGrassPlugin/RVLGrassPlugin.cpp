@@ -4,6 +4,7 @@
 #include "Plugins/RVLGrassPlugin/RVLGrassBladeDialog.h"
 #include "Plugins/RVLGrassPlugin/RVLGrassPatch.h"
 #include "Plugins/RVLGrassPlugin/RVLGrassPatchDialog.h"
+#include "Tavrel3D_Shared/RVLProductInfo.h"
 #include "Tavrel_Custom_Dialogs/RVLAbstractPluginInitializer.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomTransformDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLPluginInterfaceVersionInfo.h"
@@ -94,7 +95,7 @@ RVL_PLUGIN_EXPORT void InitPlugin(TRVLAbstractPluginInitializer *Initializer) {
   Init.Name = "GrassPatch plugin";
   Init.Caption = "tube";
   Init.Author = "The Tavrel3D developers";
-  Init.WebPage = "https://tavrel3d.org";
+  Init.WebPage = RVLProductWebAddress;
   Init.EmailAdress = "plugins@tavrel3d.org";
   Init.Description = "grass patch - a plugin for creating grass patches";
   Init.PluginGlyphImageIndex = PluginGlyph;

@@ -191,6 +191,22 @@ bool TRVLRawScriptDialogForm::eventFilter(QObject *Watched, QEvent *Event) {
     BitBtn2Click();
     return true;
   }
+  // The editor keeps Tab for indenting, but, as Qt's own text boxes in a dialog, it lets go of
+  // Ctrl+Tab (Ctrl+Shift+Tab backwards), which moves on to the next control, and of Escape,
+  // which cancels the form unless it closes the editor's completion list or call tip first.
+  if (Watched == SynEdit1 && Event->type() == QEvent::KeyPress) {
+    const auto *Key = static_cast<QKeyEvent *>(Event);
+    const bool Control = (Key->modifiers() & Qt::ControlModifier) != 0;
+    if (Control && (Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab)) {
+      focusNextPrevChild(Key->key() == Qt::Key_Tab && (Key->modifiers() & Qt::ShiftModifier) == 0);
+      return true;
+    }
+    if (Key->key() == Qt::Key_Escape && Key->modifiers() == Qt::NoModifier &&
+        !SynEdit1->isListActive() && !SynEdit1->isCallTipActive()) {
+      reject();
+      return true;
+    }
+  }
   return TRVLCustomObjectPropertyPopupDialogForm::eventFilter(Watched, Event);
 }
 

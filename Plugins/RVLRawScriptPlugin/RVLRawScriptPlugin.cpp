@@ -3,6 +3,7 @@
 // program.
 #include "Plugins/RVLRawScriptPlugin/RVLRawScript.h"
 #include "Plugins/RVLRawScriptPlugin/RVLRawScriptDialog.h"
+#include "Tavrel3D_Shared/RVLProductInfo.h"
 #include "Tavrel_Custom_Dialogs/RVLAbstractPluginInitializer.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomTransformDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLPluginInterfaceVersionInfo.h"
@@ -66,7 +67,7 @@ RVL_PLUGIN_EXPORT void InitPlugin(TRVLAbstractPluginInitializer *Initializer) {
   Init.Name = "raw script plugin";
   Init.Caption = "raw script";
   Init.Author = "The Tavrel3D developers";
-  Init.WebPage = "https://tavrel3d.org";
+  Init.WebPage = RVLProductWebAddress;
   Init.EmailAdress = "plugins@tavrel3d.org";
   Init.Description = "raw script inserter plugin";
   Init.PluginIdentifier = RawScriptPluginIdentifier;

@@ -458,3 +458,56 @@ TEST(StringEdit, TrimsAndReportsChanges) {
 
 } // namespace
 } // namespace RVL
+
+namespace RVL {
+namespace {
+
+// What a box says about text it cannot read or a number its bounds moved: the reason is its tool
+// tip until a number is taken as typed, which gives the box its own tool tip back.
+template <class Box> void CheckBoxSaysWhy(Box &Edit, const std::string &Pattern, double Min) {
+  Edit.setToolTip(QStringLiteral("own hint"));
+  for (const char *Text : {"abc", "1/0", "1e999"}) {
+    SCOPED_TRACE(Text);
+    Commit(Edit, QString::fromLatin1(Text));
+    EXPECT_TRUE(Edit.toolTip().startsWith(QStringLiteral("\"%1\" cannot be read: ").arg(Text)))
+        << Edit.toolTip().toStdString();
+    EXPECT_GT(Edit.toolTip().size(), QString::fromLatin1(Text).size() + 20);
+  }
+  Commit(Edit, QStringLiteral("0.5"));
+  EXPECT_EQ(Edit.toolTip(), QStringLiteral("own hint"));
+  if (!Pattern.empty()) {
+    Commit(Edit, QStringLiteral("0"));
+    EXPECT_EQ(Edit.toolTip(), ShowNumber(Pattern, 0) +
+                                  QStringLiteral(" is less than this box allows: it takes ") +
+                                  ShowNumber(Pattern, Min));
+    Commit(Edit, QStringLiteral("0.25"));
+    EXPECT_EQ(Edit.toolTip(), QStringLiteral("own hint"));
+  }
+}
+
+} // namespace
+
+TEST(NumberBoxes, SayWhyTheyRefuseOrMoveWhatWasTyped) {
+  {
+    TRVLEdit Edit;
+    Edit.SetFormatStr("0.0#####");
+    Edit.SetValue(2, 0.000001);
+    CheckBoxSaysWhy(Edit, "0.0#####", 0.000001);
+  }
+  {
+    TRVLNumEdit Edit;
+    Edit.SetMin(0.001);
+    CheckBoxSaysWhy(Edit, "0.0##", 0.001);
+  }
+  {
+    TRVLFloatEdit Edit;
+    Edit.SetMin(0.001);
+    CheckBoxSaysWhy(Edit, "0.0##", 0.001);
+  }
+  {
+    TRVLIntEdit Edit;
+    CheckBoxSaysWhy(Edit, std::string(), 0);
+  }
+}
+
+} // namespace RVL

@@ -79,6 +79,33 @@ TEST(PromptsTest, MessageBoxServiceShowsCaptionButtonsIconAndHelp) {
   SetPromptService(old);
 }
 
+// A message box tells a failure apart from a notice by its icon: a refused request warns, work
+// that failed shows the error icon.
+TEST(PromptsTest, MessageBoxesShowTheIconOfWhatTheyTell) {
+  TRVLMessageBoxPromptService service;
+  TRVLPromptService *old = SetPromptService(&service);
+  const struct {
+    TRVLPromptIcon Icon;
+    QMessageBox::Icon Shown;
+  } cases[] = {{TRVLPromptIcon::Information, QMessageBox::Information},
+               {TRVLPromptIcon::Warning, QMessageBox::Warning},
+               {TRVLPromptIcon::Error, QMessageBox::Critical}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Icon));
+    int result = 0;
+    const TBoxSeen seen = AnswerNextBox(
+        QMessageBox::Ok,
+        [&c] {
+          return ShowMessageBox("Cannot save file a.rvl. Disk full", "File Not Saved", c.Icon);
+        },
+        result);
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(seen.Icon, c.Shown);
+    EXPECT_EQ(seen.Buttons, QMessageBox::Ok);
+  }
+  SetPromptService(old);
+}
+
 // Each of the four prompts as its real box shows it, answered with each of its buttons.
 TEST(PromptsTest, TheFourPromptsShowTheirButtonsAndReturnTheProgramsCodes) {
   TRVLMessageBoxPromptService service;

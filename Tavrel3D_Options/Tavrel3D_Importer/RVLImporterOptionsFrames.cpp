@@ -625,7 +625,8 @@ void TRVLImporterSearchPathsOptionsDialogFrame::SpeedButton_ImportClick() {
   const std::string Candidate = RVLImporterPovrayIni();
   FILE *Probe = std::fopen(Candidate.c_str(), "rb");
   if (Probe == nullptr) {
-    ShowMessageBox("Could not locate the file povray.ini", "File not found");
+    ShowMessageBox("Could not locate the file povray.ini", "File not found",
+                   TRVLPromptIcon::Warning);
     return;
   }
   std::fclose(Probe);

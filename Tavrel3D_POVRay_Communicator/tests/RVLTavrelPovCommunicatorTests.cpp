@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -337,9 +338,15 @@ TEST_F(CommunicatorTest, EveryEndOfARequestHasItsTextCaptionAndCode) {
     EXPECT_EQ(Boxes(), test.Boxes);
     EXPECT_EQ(outcome.Finished, test.Finished);
     EXPECT_EQ(outcome.Failed, test.Failed);
+    // A failed render shows the error icon, a refused one warns, a cancel is a notice.
+    const std::map<std::string, TRVLPromptIcon> icons = {
+        {"Render Error", TRVLPromptIcon::Error},
+        {"Render Canceled By User", TRVLPromptIcon::Information},
+        {"POV-Ray is Busy", TRVLPromptIcon::Warning},
+        {"Extension Disabled", TRVLPromptIcon::Warning}};
     for (const TRVLPrompt &prompt : Prompts.Shown) {
       EXPECT_EQ(prompt.Buttons, TRVLPromptButtons::Ok);
-      EXPECT_EQ(prompt.Icon, TRVLPromptIcon::Information);
+      EXPECT_EQ(prompt.Icon, icons.at(prompt.Caption)) << prompt.Caption;
     }
   }
 }

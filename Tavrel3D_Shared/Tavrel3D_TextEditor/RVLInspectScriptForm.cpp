@@ -188,7 +188,7 @@ bool TRVLInspectScriptForm::SearchAndReport(const QString &SearchFor, TSynSearch
   if (Found < 0) {
     ShowMessageBox("Invalid regular expression '" + SearchFor.toStdString() +
                        "': " + Error.toStdString(),
-                   "Information");
+                   "Information", TRVLPromptIcon::Warning);
     return false;
   }
   if (Found == 0)
@@ -285,7 +285,8 @@ bool TRVLInspectScriptForm::SaveToFile(const QString &FileName) {
   const QByteArray Bytes = SynEdit1->text().toUtf8();
   if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit()) {
     File.cancelWriting();
-    ShowMessageBox("The file '" + FileName.toStdString() + "' could not be written.", "Information");
+    ShowMessageBox("The file '" + FileName.toStdString() + "' could not be written.", "Information",
+                   TRVLPromptIcon::Error);
     return false;
   }
   return true;

@@ -3,6 +3,8 @@
 
 #include "Tavrel_Custom_Dialogs/RVLAboutBoxForm.h"
 
+#include "Tavrel3D_Shared/RVLProductInfo.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -52,8 +54,14 @@ private:
 TEST_F(AboutBox, ItsWordsPlacesAndLink) {
   EXPECT_EQ(Form.windowTitle().toStdString(), "About Tavrel3D");
   EXPECT_EQ(Form.size(), QSize(320, 330));
-  EXPECT_EQ(Form.Label5->text().toStdString(), "Version 1.0.4.0");
-  EXPECT_EQ(Form.Label4->text().toStdString(), TRVLAboutBoxTexts::WebAddress);
+  // The one version and address of the product, as the title, the scripts' headers and the
+  // plug-ins' pages show them; the address clear of the form's right edge.
+  EXPECT_EQ(Form.Label5->text().toStdString(), "Version 1.0.5.2");
+  EXPECT_EQ(Form.Label5->text().toStdString(), std::string("Version ") + RVLProductVersion);
+  EXPECT_EQ(Form.Label4->text().toStdString(), "https://tavrel3d.org/");
+  EXPECT_EQ(Form.Label4->text().toStdString(), RVLProductWebAddress);
+  EXPECT_GE(Form.Label4->width(), Form.Label4->sizeHint().width());
+  EXPECT_LE(Form.Label4->geometry().right(), Form.Label5->geometry().right());
   EXPECT_EQ(Form.Image1->geometry(), QRect(1, 0, 320, 240));
   EXPECT_EQ(Form.Image1->pixmap().size(), QSize(320, 240));
   EXPECT_EQ(Form.BitBtn1->text().toStdString(), "OK");

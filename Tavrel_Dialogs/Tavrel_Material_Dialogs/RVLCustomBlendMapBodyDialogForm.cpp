@@ -1,5 +1,6 @@
 #include "RVLCustomBlendMapBodyDialogForm.h"
 
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel3D_Controls/RVLButtonEdit.h"
 #include "Tavrel3D_Controls/RVLComboBox.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
@@ -44,7 +45,7 @@ const int BlendPatternPictures[] = {0,  1,  2,  3,  5,  6,  8,  9,  10, 11, 13, 
                                     20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
 constexpr int BlendFacetsPicture = 12;
 
-const QColor BlendVectorColours[] = {Qt::red, Qt::darkGreen, Qt::blue};
+const QColor BlendVectorColours[] = {Qt::red, RVLAxisYGreen, Qt::blue};
 
 bool BlendFieldSetsEnabled(int Field) {
   return Field == bfPattern || Field == bfFractalType || Field == bfMagnet ||

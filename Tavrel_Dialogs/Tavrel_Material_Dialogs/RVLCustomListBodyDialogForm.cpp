@@ -1,5 +1,6 @@
 #include "RVLCustomListBodyDialogForm.h"
 
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel3D_Controls/RVLComboBox.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_Controls/RVLImageList.h"
@@ -77,7 +78,7 @@ TRVLCustomListBodyDialogForm::TRVLCustomListBodyDialogForm(TRVLCustomOpticalDial
   // Red, blue and green, in that order.
   RVLEdit_BrickX = ListPatternEdit(this, "RVLEdit_BrickX", 0.001, 212, Top, Qt::red);
   RVLEdit_BrickY = ListPatternEdit(this, "RVLEdit_BrickY", 0.001, 272, Top, Qt::blue);
-  RVLEdit_BrickZ = ListPatternEdit(this, "RVLEdit_BrickZ", 0.001, 332, Top, Qt::darkGreen);
+  RVLEdit_BrickZ = ListPatternEdit(this, "RVLEdit_BrickZ", 0.001, 332, Top, RVLAxisYGreen);
 
   RVLComboBox_Pattern->OnChanged = [this](QObject *S) { RVLComboBox_PatternChanged(S); };
   RVLComboBox_Pattern->OnDrawHint = [this](QObject *S, QPainter *Canvas, int Index, bool &Show) {

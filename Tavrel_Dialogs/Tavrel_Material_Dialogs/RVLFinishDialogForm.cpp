@@ -1,5 +1,6 @@
 #include "RVLFinishDialogForm.h"
 
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel3D_Controls/RVLColorPanel.h"
 #include "Tavrel3D_Controls/RVLFaderSpinEdit.h"
 #include "Tavrel3D_Controls/RVLNumEdit.h"
@@ -128,7 +129,7 @@ TRVLFinishDialogForm::TRVLFinishDialogForm(TRVLCustomOpticalDialog *Dialog)
   FinishRowLabel(this, "Label_Ambient", "Ambient:", Top);
   RVLSpinEdit_Ambient_Red = FinishSpinEdit(this, "RVLSpinEdit_Ambient_Red", 1, 96, Top, Qt::red);
   RVLSpinEdit_Ambient_Green =
-      FinishSpinEdit(this, "RVLSpinEdit_Ambient_Green", 1, 166, Top, Qt::darkGreen);
+      FinishSpinEdit(this, "RVLSpinEdit_Ambient_Green", 1, 166, Top, RVLAxisYGreen);
   RVLSpinEdit_Ambient_Blue =
       FinishSpinEdit(this, "RVLSpinEdit_Ambient_Blue", 1, 236, Top, Qt::blue);
   Panel_Ambient = new TRVLColorPanel(this);

@@ -3,6 +3,7 @@
 // Building blocks of the modifier dialogs' forms: labelled rows of number fields, faders and
 // colour panels, and the swap of a colour's three components that their commands share.
 
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel3D_Controls/RVLColorPanel.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_Controls/RVLFaderSpinEdit.h"
@@ -118,7 +119,7 @@ inline TColorRow ColourRow(QWidget *Parent, const char *Label, const char *Capti
   TColorRow Row;
   RowLabel(Parent, Label, Caption, 8, Top);
   Row.Red = SpinEdit(Parent, RedName, 0, 1, 3, 96, Top, Qt::red);
-  Row.Green = SpinEdit(Parent, GreenName, 0, 1, 3, 166, Top, Qt::darkGreen);
+  Row.Green = SpinEdit(Parent, GreenName, 0, 1, 3, 166, Top, RVLAxisYGreen);
   Row.Blue = SpinEdit(Parent, BlueName, 0, 1, 3, 236, Top, Qt::blue);
   Row.Panel = ColorPanel(Parent, PanelName, 310, Top);
   return Row;

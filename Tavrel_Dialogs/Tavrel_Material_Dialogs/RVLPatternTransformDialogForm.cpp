@@ -1,5 +1,6 @@
 #include "RVLPatternTransformDialogForm.h"
 
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
@@ -79,7 +80,7 @@ TRVLPatternTransformDialogForm::TRVLPatternTransformDialogForm(TRVLCustomOptical
   for (const TPatternRow &Row : Rows) {
     RowLabel(this, Row.Label, Row.Caption, 8, Top, 120);
     const char *Names[] = {Row.X, Row.Y, Row.Z};
-    const QColor Digits[] = {Qt::red, Qt::darkGreen, Qt::blue};
+    const QColor Digits[] = {Qt::red, RVLAxisYGreen, Qt::blue};
     for (int i = 0; i < 3; ++i) {
       TRVLEdit *Edit = NumberEdit(this, Names[i], -1, 1, 132 + 84 * i, Top, Digits[i]);
       Edit->SetLimited(false);

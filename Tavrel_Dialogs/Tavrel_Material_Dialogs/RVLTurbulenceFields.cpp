@@ -1,6 +1,7 @@
 #include "RVLTurbulenceFields.h"
 
 #include "RVLModifierDialogSupport.h"
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 
 namespace RVL {
 namespace TurbulenceFields {
@@ -11,7 +12,7 @@ TControls Build(QWidget *Form, const std::function<void(QObject *)> &Changed) {
   TControls C;
   RowLabel(Form, "Label1", "Turbulence:", 8, 8);
   C.X = NumberEdit(Form, "RVLEdit_Turbulence_X", -5, 5, 96, 8, Qt::red);
-  C.Y = NumberEdit(Form, "RVLEdit_Turbulence_Y", -5, 5, 168, 8, Qt::darkGreen);
+  C.Y = NumberEdit(Form, "RVLEdit_Turbulence_Y", -5, 5, 168, 8, RVLAxisYGreen);
   C.Z = NumberEdit(Form, "RVLEdit_Turbulence_Z", -5, 5, 240, 8, Qt::blue);
   RowLabel(Form, "Label2", "Octaves", 8, 40);
   C.Octaves = SpinEdit(Form, "RVLSpinEdit_Octaves", 1, 10, 0, 96, 40);

@@ -1,5 +1,6 @@
 #include "RVLWarpBlackHoleDialogForm.h"
 
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWarpBlackHole.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -76,8 +77,7 @@ TRVLWarpBlackHoleDialogForm::TRVLWarpBlackHoleDialogForm(TRVLCustomOpticalDialog
   constexpr double Limit = 1000000;
   RowLabel(this, "Label1", "Location:", 8, 8);
   RVLEdit_Location_X = NumberEdit(this, "RVLEdit_Location_X", -Limit, Limit, 96, 8, Qt::red);
-  RVLEdit_Location_Y =
-      NumberEdit(this, "RVLEdit_Location_Y", -Limit, Limit, 168, 8, Qt::darkGreen);
+  RVLEdit_Location_Y = NumberEdit(this, "RVLEdit_Location_Y", -Limit, Limit, 168, 8, RVLAxisYGreen);
   RVLEdit_Location_Z = NumberEdit(this, "RVLEdit_Location_Z", -Limit, Limit, 240, 8, Qt::blue);
   RowLabel(this, "Label2", "Radius:", 8, 40);
   RVLEdit_Radius = NumberEdit(this, "RVLEdit_Radius", -Limit, Limit, 96, 40);
@@ -95,11 +95,11 @@ TRVLWarpBlackHoleDialogForm::TRVLWarpBlackHoleDialogForm(TRVLCustomOpticalDialog
   CheckBox_Repeat->setGeometry(8, 168, 84, 20);
   CheckBox_Repeat->setChecked(true);
   RVLEdit_Repeat_X = NumberEdit(this, "RVLEdit_Repeat_X", -Limit, Limit, 96, 168, Qt::red);
-  RVLEdit_Repeat_Y = NumberEdit(this, "RVLEdit_Repeat_Y", -Limit, Limit, 168, 168, Qt::darkGreen);
+  RVLEdit_Repeat_Y = NumberEdit(this, "RVLEdit_Repeat_Y", -Limit, Limit, 168, 168, RVLAxisYGreen);
   RVLEdit_Repeat_Z = NumberEdit(this, "RVLEdit_Repeat_Z", -Limit, Limit, 240, 168, Qt::blue);
   Label_Turbulence = RowLabel(this, "Label_Turbulence", "Turbulence:", 8, 200);
   RVLEdit_Turbulence_X = NumberEdit(this, "RVLEdit_Turbulence_X", -5, 5, 96, 200, Qt::red);
-  RVLEdit_Turbulence_Y = NumberEdit(this, "RVLEdit_Turbulence_Y", -5, 5, 168, 200, Qt::darkGreen);
+  RVLEdit_Turbulence_Y = NumberEdit(this, "RVLEdit_Turbulence_Y", -5, 5, 168, 200, RVLAxisYGreen);
   RVLEdit_Turbulence_Z = NumberEdit(this, "RVLEdit_Turbulence_Z", -5, 5, 240, 200, Qt::blue);
 
   for (TRVLEdit *Edit : {RVLEdit_Location_X, RVLEdit_Location_Y, RVLEdit_Location_Z,

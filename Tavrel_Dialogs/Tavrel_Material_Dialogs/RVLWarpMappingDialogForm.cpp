@@ -1,5 +1,6 @@
 #include "RVLWarpMappingDialogForm.h"
 
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWarpMapping.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -56,7 +57,7 @@ TRVLWarpMappingDialogForm::TRVLWarpMappingDialogForm(TRVLCustomOpticalDialog *Di
   RowLabel(this, "Label2", "Orientation:", 8, 40);
   RVLEdit_Orientation_X = NumberEdit(this, "RVLEdit_Orientation_X", -Limit, Limit, 96, 40, Qt::red);
   RVLEdit_Orientation_Y =
-      NumberEdit(this, "RVLEdit_Orientation_Y", -Limit, Limit, 168, 40, Qt::darkGreen);
+      NumberEdit(this, "RVLEdit_Orientation_Y", -Limit, Limit, 168, 40, RVLAxisYGreen);
   RVLEdit_Orientation_Z =
       NumberEdit(this, "RVLEdit_Orientation_Z", -Limit, Limit, 240, 40, Qt::blue);
   RowLabel(this, "Label3", "Distance:", 8, 72);

@@ -1,5 +1,6 @@
 #include "RVLWarpRepeatDialogForm.h"
 
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLWarpRepeat.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -84,7 +85,7 @@ TRVLWarpRepeatDialogForm::TRVLWarpRepeatDialogForm(TRVLCustomOpticalDialog *Dial
   RadioButton_Direction_X->setChecked(true);
   RowLabel(this, "Label3", "Offset:", 8, 42);
   RVLEdit_Offset_X = NumberEdit(this, "RVLEdit_Offset_X", -Limit, Limit, 96, 42, Qt::red);
-  RVLEdit_Offset_Y = NumberEdit(this, "RVLEdit_Offset_Y", -Limit, Limit, 168, 42, Qt::darkGreen);
+  RVLEdit_Offset_Y = NumberEdit(this, "RVLEdit_Offset_Y", -Limit, Limit, 168, 42, RVLAxisYGreen);
   RVLEdit_Offset_Z = NumberEdit(this, "RVLEdit_Offset_Z", -Limit, Limit, 240, 42, Qt::blue);
   RowLabel(this, "Label5", "Flip:", 8, 76);
   CheckBox_Flip_X = RepeatBox(this, "CheckBox_Flip_X", "x", 96, 76);

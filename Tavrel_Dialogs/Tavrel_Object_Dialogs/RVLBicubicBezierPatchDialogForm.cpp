@@ -2,6 +2,7 @@
 
 #include "RVLBicubicBezierPatchDialog.h"
 #include "RVLShapeFormSupport.h"
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel3D_Controls/RVLBoxNumbers.h"
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel3D_Controls/RVLSpinEdit.h"
@@ -348,7 +349,7 @@ QColor TRVLBicubicBezierPatchDialogForm::VirtualStringTree_PointsPaintText(int R
   case 1:
     return Qt::red;
   case 2:
-    return QColor(0, 128, 0);
+    return QColor(RVLAxisYGreen);
   case 3:
     return Qt::blue;
   default:

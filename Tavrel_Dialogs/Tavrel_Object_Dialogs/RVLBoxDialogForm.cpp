@@ -2,6 +2,7 @@
 
 #include "RVLBoxDialog.h"
 #include "RVLShapeFormSupport.h"
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -31,7 +32,7 @@ TRVLBoxDialogForm::TRVLBoxDialogForm(TRVLBoxDialog *Dialog) : TRVLCustomObjectDi
   RVLParameterLabel_LengthY =
       NewShapeFormParameterLabel(this, "RVLParameterLabel_LengthY", "Length.y:", 27, 53, 61);
   RVLEdit_LengthY = NewShapeFormEdit(this, "RVLEdit_LengthY", 94, 50, 0, 10000000, "0.0#####",
-                                     QColor(0, 0x80, 0));
+                                     QColor(RVLAxisYGreen));
   RVLParameterLabel_LengthZ =
       NewShapeFormParameterLabel(this, "RVLParameterLabel_LengthZ", "Length.z:", 27, 82, 61);
   RVLEdit_LengthZ = NewShapeFormEdit(this, "RVLEdit_LengthZ", 94, 79, 0, 10000000, "0.0#####",

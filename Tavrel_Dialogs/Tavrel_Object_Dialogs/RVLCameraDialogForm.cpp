@@ -2,6 +2,7 @@
 
 #include "RVLFloatParameterEdit.h"
 #include "RVLFloatParameterSteps.h"
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLVectorParameter.h"
@@ -216,7 +217,7 @@ TRVLCameraDialogForm::TRVLCameraDialogForm(TRVLCustomObjectDialog *Dialog)
   const int SkyWidth = (CameraFormWidth - 2 * CameraFormLabelLeft) / 3 - 2;
   const char *SkyNames[3] = {"RVLEdit_SkyX", "RVLEdit_SkyY", "RVLEdit_SkyZ"};
   TRVLEdit **SkyEdits[3] = {&RVLEdit_SkyX, &RVLEdit_SkyY, &RVLEdit_SkyZ};
-  const Qt::GlobalColor SkyColours[3] = {Qt::red, Qt::darkGreen, Qt::blue};
+  const Qt::GlobalColor SkyColours[3] = {Qt::red, RVLAxisYGreen, Qt::blue};
   for (int I = 0; I < 3; ++I) {
     MakeEdit(*SkyEdits[I], SkyNames[I], -1000, 1000, CameraFormLabelLeft + I * (SkyWidth + 2),
              Top, SkyWidth);

@@ -1,5 +1,6 @@
 #include "RVLLineTransformDialogForm.h"
 
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
@@ -53,7 +54,7 @@ TRVLLineTransformDialogForm::TRVLLineTransformDialogForm(TRVLCustomObjectDialog 
   MakeTransformRow(ParameterLabel_RotateX, "ParameterLabel_RotateX", "Rotate.x:", RVLEdit_RotateX,
                    "RVLEdit_RotateX", Qt::red, 0, Top, MouseUp, Changed);
   MakeTransformRow(ParameterLabel_RotateY, "ParameterLabel_RotateY", "Rotate.y:", RVLEdit_RotateY,
-                   "RVLEdit_RotateY", Qt::green, 1, Top + 23, MouseUp, Changed);
+                   "RVLEdit_RotateY", RVLAxisYGreen, 1, Top + 23, MouseUp, Changed);
   MakeTransformRow(ParameterLabel_RotateZ, "ParameterLabel_RotateZ", "Rotate.z:", RVLEdit_RotateZ,
                    "RVLEdit_RotateZ", Qt::blue, 2, Top + 46, MouseUp, Changed);
   ApplyTransformTabOrder();

@@ -2,6 +2,7 @@
 
 #include "RVLFloatParameterEdit.h"
 #include "RVLFloatParameterSteps.h"
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
@@ -81,8 +82,8 @@ TRVLPointTransformDialogForm::TRVLPointTransformDialogForm(TRVLCustomObjectDialo
   MakeTransformRow(ParameterLabel_TranslateX, "ParameterLabel_TranslateX", "Translate.x:",
                    RVLEdit_TranslateX, "RVLEdit_TranslateX", Qt::red, 0, PointFormFirstRow,
                    &Self::ParameterLabel_TranslateXMouseUp, &Self::RVLEdit_TranslateXChanged);
-  MakeTransformRow(ParameterLabel_TranslateY, "ParameterLabel_TranslateY", "Translate.y:",
-                   RVLEdit_TranslateY, "RVLEdit_TranslateY", Qt::green, 1,
+  MakeTransformRow(ParameterLabel_TranslateY, "ParameterLabel_TranslateY",
+                   "Translate.y:", RVLEdit_TranslateY, "RVLEdit_TranslateY", RVLAxisYGreen, 1,
                    PointFormFirstRow + PointFormRowStep, &Self::ParameterLabel_TranslateXMouseUp,
                    &Self::RVLEdit_TranslateXChanged);
   MakeTransformRow(ParameterLabel_TranslateZ, "ParameterLabel_TranslateZ", "Translate.z:",

@@ -2,6 +2,7 @@
 
 #include "RVLRevolutionSolidDialog.h"
 #include "RVLShapeFormSupport.h"
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel3D_Controls/RVLSpinEdit.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -233,7 +234,7 @@ QColor TRVLRevolutionSolidDialogForm::VirtualStringTree_PointsPaintText(int Row,
   case 1:
     return Qt::red;
   case 2:
-    return QColor(0, 128, 0);
+    return QColor(RVLAxisYGreen);
   default:
     return FRevolutionSolidDialog->FInnerObjectIndices.count(Row) != 0
                ? QColor(255, 128, 0)

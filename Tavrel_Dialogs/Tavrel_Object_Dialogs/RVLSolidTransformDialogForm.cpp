@@ -1,5 +1,6 @@
 #include "RVLSolidTransformDialogForm.h"
 
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
@@ -72,14 +73,14 @@ TRVLSolidTransformDialogForm::TRVLSolidTransformDialogForm(TRVLCustomObjectDialo
                    Qt::red, 0, Top, MouseUp, Changed);
   MakeTransformRow(ParameterLabel_RotateScaleAxisY, "ParameterLabel_RotateScaleAxisY",
                    "Scale Axis Rot.y:", RVLEdit_RotateScaleAxisY, "RVLEdit_RotateScaleAxisY",
-                   Qt::green, 1, Top + 23, MouseUp, Changed);
+                   RVLAxisYGreen, 1, Top + 23, MouseUp, Changed);
   MakeTransformRow(ParameterLabel_RotateScaleAxisZ, "ParameterLabel_RotateScaleAxisZ",
                    "Scale Axis Rot.z:", RVLEdit_RotateScaleAxisZ, "RVLEdit_RotateScaleAxisZ",
                    Qt::blue, 2, Top + 46, MouseUp, Changed);
   MakeTransformRow(ParameterLabel_ScaleX, "ParameterLabel_ScaleX", "Scale.x:", RVLEdit_ScaleX,
                    "RVLEdit_ScaleX", Qt::red, 3, Top + 69, MouseUp, Changed);
   MakeTransformRow(ParameterLabel_ScaleY, "ParameterLabel_ScaleY", "Scale.y:", RVLEdit_ScaleY,
-                   "RVLEdit_ScaleY", Qt::green, 4, Top + 92, MouseUp, Changed);
+                   "RVLEdit_ScaleY", RVLAxisYGreen, 4, Top + 92, MouseUp, Changed);
   MakeTransformRow(ParameterLabel_ScaleZ, "ParameterLabel_ScaleZ", "Scale.z:", RVLEdit_ScaleZ,
                    "RVLEdit_ScaleZ", Qt::blue, 5, Top + 115, MouseUp, Changed);
   ApplyTransformTabOrder();

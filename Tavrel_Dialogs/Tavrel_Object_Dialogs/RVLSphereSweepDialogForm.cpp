@@ -2,6 +2,7 @@
 
 #include "RVLShapeFormSupport.h"
 #include "RVLSphereSweepDialog.h"
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel3D_Controls/RVLComboBox.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_Controls/RVLSpinEdit.h"
@@ -274,7 +275,7 @@ QColor TRVLSphereSweepDialogForm::VirtualStringTree_PointsPaintText(int, int Col
   case 0:
     return Qt::red;
   case 1:
-    return QColor(0, 128, 0);
+    return QColor(RVLAxisYGreen);
   case 2:
     return Qt::blue;
   default:

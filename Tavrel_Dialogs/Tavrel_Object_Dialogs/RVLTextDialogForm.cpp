@@ -3,6 +3,7 @@
 #include "RVLShapeFormSupport.h"
 #include "RVLTextDialog.h"
 #include "RVLTrueTypeFontSelectorForm.h"
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel3D_Controls/RVLButtonEdit.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_Controls/RVLStringEdit.h"
@@ -132,7 +133,7 @@ TRVLTextDialogForm::TRVLTextDialogForm(TRVLTextDialog *Dialog)
   RVLParameterLabel_OffsetY =
       NewShapeFormParameterLabel(this, "RVLParameterLabel_OffsetY", "Offset Y", 36, 165, 53);
   RVLEdit_OffsetY = NewShapeFormEdit(this, "RVLEdit_OffsetY", 95, 162, -10000000, 10000000,
-                                     "0.0#####", QColor(Qt::darkGreen));
+                                     "0.0#####", QColor(RVLAxisYGreen));
   for (TRVLEdit *Field : {RVLEdit_Extrude, RVLEdit_OffsetX, RVLEdit_OffsetY}) {
     Field->SetValue(0, 1);
     Field->OnChanged = [this](QObject *Sender) { RVLEdit_ExtrudeChanged(Sender); };

@@ -2,6 +2,7 @@
 
 #include "RVLFloatParameterEdit.h"
 #include "RVLFloatParameterSteps.h"
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
@@ -70,7 +71,7 @@ TRVLTextureAxisTransformDialogForm::TRVLTextureAxisTransformDialogForm(
   resize(232, 300);
   static const char *const Names[4] = {"RotateScaleAxis", "Scale", "Rotate", "Translate"};
   static const char *const Captions[4] = {"Scale Axis Rot.", "Scale.", "Rotate.", "Translate."};
-  const QColor Colors[3] = {Qt::red, Qt::green, Qt::blue};
+  const QColor Colors[3] = {Qt::red, RVLAxisYGreen, Qt::blue};
   for (int Row = 0; Row < 12; ++Row) {
     const char Letter = "xyz"[Row % 3];
     const QString Suffix = QString(QChar::fromLatin1(Letter)).toUpper();

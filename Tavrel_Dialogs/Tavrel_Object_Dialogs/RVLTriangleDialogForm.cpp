@@ -1,6 +1,7 @@
 #include "RVLTriangleDialogForm.h"
 
 #include "RVLShapeFormSupport.h"
+#include "Tavrel3D_Controls/RVLAxisColors.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLVectorParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
@@ -35,7 +36,7 @@ TRVLCornerFieldsForm::~TRVLCornerFieldsForm() = default;
 void TRVLCornerFieldsForm::AddCornerRow(const char *Prefix, const char *const Captions[3],
                                         int FirstCode, int Top) {
   static const char *const Axes[3] = {"X", "Y", "Z"};
-  static const QColor Colours[3] = {Qt::red, QColor(0, 128, 0), Qt::blue};
+  static const QColor Colours[3] = {Qt::red, QColor(RVLAxisYGreen), Qt::blue};
   const int Width = 72;
   for (int I = 0; I < 3; ++I) {
     const int Left = 8 + I * Width;

@@ -29,6 +29,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -214,6 +217,52 @@ TEST_F(MaterialEditor, EachCreationButtonAppendsFocusesAndIsUndoable) {
   // Without a scene the buttons do nothing.
   Editor->CreateNewOptical(idPigment, nullptr);
   EXPECT_EQ(Collection(9)->Interface().ChildCount(), 2);
+}
+
+// At its first size the dialogs show a new colour map's editor unfolded and whole beside the
+// preview, with nothing to scroll; a larger window gives the dialogs their share of it; the
+// splitter's division is there again in the next session.
+TEST_F(MaterialEditor, DialogsShowAWholeColourMapEditorTakeTheirShareAndKeepTheDivision) {
+  Editor->resize(900, 680);
+  Editor->show();
+  QApplication::processEvents();
+  Editor->Dialog("RVLColorMapDialog")->SetExpanded(true);
+  Click("ToolButton_NewColorMap");
+  QApplication::processEvents();
+  auto *Scroll = Editor->findChild<QScrollArea *>(QStringLiteral("ScrollBox_Dialogs"));
+  ASSERT_NE(Scroll, nullptr);
+  QWidget *Form = Editor->Dialog("RVLColorMapDialog")->DialogForm();
+  ASSERT_NE(Form, nullptr) << "the colour map's dialog opened folded";
+  EXPECT_TRUE(Form->isVisible());
+  // The whole form, from its title strip down, in the pane's view.
+  const QRect Shown = QRect(Form->mapTo(Scroll->viewport(), QPoint(0, 0)), Form->size());
+  EXPECT_TRUE(Scroll->viewport()->rect().contains(Shown))
+      << Shown.bottom() << " below the view's " << Scroll->viewport()->height();
+  EXPECT_EQ(Scroll->horizontalScrollBar()->maximum(), 0);
+
+  const QSize Before = Scroll->size();
+  Editor->resize(1300, 900);
+  QApplication::processEvents();
+  EXPECT_GE(Scroll->width(), Before.width() + 100) << "the extra width all went to the tree";
+  EXPECT_GE(Scroll->height(), Before.height() + 200);
+
+  Editor->resize(780, 560);
+  QApplication::processEvents();
+  Editor->Splitter_MaterialEditor->setSizes({140, 640});
+  const QList<int> Kept = Editor->Splitter_MaterialEditor->sizes();
+  Editor->hide();
+  TForm_MaterialEditor Next(nullptr);
+  Next.setObjectName(QStringLiteral("MaterialEditorNextSession"));
+  // A new editor's dialogs start unfolded.
+  int Count = 0;
+  const char *const *Names = TForm_MaterialEditor::DialogNames(Count);
+  for (int I = 0; I < Count; ++I)
+    EXPECT_TRUE(Next.Dialog(Names[I])->Expanded()) << Names[I];
+  Next.resize(780, 560);
+  Next.show();
+  QApplication::processEvents();
+  EXPECT_EQ(Next.Splitter_MaterialEditor->sizes(), Kept);
+  Next.hide();
 }
 
 TEST_F(MaterialEditor, DialogStackFollowsTheFocusedClassAndKeepsFormsWithinAClass) {

@@ -31,6 +31,7 @@ class TDocumentPrompts : public TRVLPromptService {
 public:
   int Show(const TRVLPrompt &Prompt) override {
     Log.push_back(Prompt.Caption + "|" + Prompt.Text);
+    Icons.push_back(Prompt.Icon);
     if (!Answers.empty()) {
       const int Answer = Answers.front();
       Answers.pop_front();
@@ -63,6 +64,7 @@ public:
   }
 
   std::vector<std::string> Log;
+  std::vector<TRVLPromptIcon> Icons; // one for each line of Log
   std::deque<int> Answers;
   std::deque<std::string> Files;
   std::vector<TRVLFileDialogRequest> FileRequests;

@@ -246,6 +246,7 @@ TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
   // A missing file: the reader says so; the open command first offers to look for it.
   Prompts.Log.clear();
   EXPECT_FALSE(Main->LoadScene(Path("missing.rvl"), false));
+  EXPECT_EQ(Prompts.Icons.back(), TRVLPromptIcon::Warning) << "a refused file warns";
   Main->OpenSceneFile(Path("missing.rvl"));
   EXPECT_EQ(Prompts.Log, (std::vector<std::string>{"File Not Found|Cannot locate file missing.rvl",
                                                    "Could not Loacate File|Retry ?"}));
@@ -501,6 +502,7 @@ TEST_F(Documents, FailedSavesKeepTheOldBytesAndTheDocument) {
   Main->MenuItem_MainMenu_SaveAsClick();
   EXPECT_EQ(Prompts.Log, std::vector<std::string>{
                              "File Not Saved|Cannot save file folder.rvl. No such file or directory"});
+  EXPECT_EQ(Prompts.Icons.back(), TRVLPromptIcon::Error) << "a failed save shows the error icon";
   EXPECT_EQ(Caption(), "Tavrel3D 1.0 - " + File);
   EXPECT_TRUE(Main->File.Modified);
   EXPECT_EQ(Recent().Files(0), File);

@@ -58,6 +58,28 @@ TEST(SmallForms, RenameEnablesOkForTheOldNameOrAFreeIdentifier) {
       EXPECT_EQ(Row.Text, Form.GetItemName());
     }
   }
+  // A disabled OK says why, on the button and on the name; an enabled one says nothing.
+  const struct {
+    const char *Text;
+    const char *Why;
+  } Reasons[] = {
+      {"sphere", "\"sphere\" is a keyword of the scene language"},
+      {"Taken", "\"Taken\" is already the name of another item"},
+      {"", "A name cannot be empty"},
+      {"2Box", "\"2Box\" is not a name: it must begin with a letter or \"_\" and hold only "
+               "letters, digits and \"_\", at most 255 of them"},
+      {"Fresh", ""},
+  };
+  for (const auto &Row : Reasons) {
+    SCOPED_TRACE(Row.Text);
+    TForm_Rename Form(nullptr);
+    Form.Scene = &Scene;
+    Form.SetItemName("Box1");
+    Form.Edit_ItemName->setText(QString::fromLatin1(Row.Text));
+    EXPECT_EQ(Form.BitBtn1->isEnabled(), *Row.Why == '\0');
+    EXPECT_EQ(Form.BitBtn1->toolTip().toStdString(), Row.Why);
+    EXPECT_EQ(Form.Edit_ItemName->toolTip().toStdString(), Row.Why);
+  }
   TForm_Rename Form(nullptr);
   EXPECT_EQ("New Name:", Form.Label1->text().toStdString());
   std::vector<int> Help;

@@ -11,8 +11,11 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -122,6 +125,41 @@ TEST_F(RawScriptPopup, PositionsBothWaysAndOkWithoutChange) {
   }
   EXPECT_EQ(Manager.UndoCount(), 3);
   EXPECT_EQ(Undos().front(), "Edit raw script object Ball");
+}
+
+// In the editor Tab indents, but Ctrl+Tab and Ctrl+Shift+Tab leave it for the next and the
+// previous control and Escape cancels the form, keeping the property as it was.
+TEST_F(RawScriptPopup, CtrlTabLeavesTheEditorAndEscapeCancels) {
+  Script->Strings() = {"old"};
+  const auto Press = [](QWidget *Target, int Key, Qt::KeyboardModifiers Modifiers) {
+    QKeyEvent Down(QEvent::KeyPress, Key, Modifiers);
+    QApplication::sendEvent(Target, &Down);
+    QKeyEvent Up(QEvent::KeyRelease, Key, Modifiers);
+    QApplication::sendEvent(Target, &Up);
+  };
+  bool Closed = false;
+  Open([&](TRVLRawScriptDialogForm &F) {
+    F.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&F));
+    F.SynEdit1->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), F.SynEdit1);
+    F.SynEdit1->setText("new");
+    F.SynEdit1->setCursorPosition(0, 0);
+    Press(F.SynEdit1, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(F.SynEdit1->text(), "new") << "Ctrl+Tab inserted text";
+    EXPECT_NE(QApplication::focusWidget(), F.SynEdit1) << "Ctrl+Tab kept the focus";
+    F.SynEdit1->setFocus();
+    Press(F.SynEdit1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), F.SynEdit1) << "Ctrl+Shift+Tab kept the focus";
+    EXPECT_EQ(F.SynEdit1->text(), "new");
+    F.SynEdit1->setFocus();
+    Press(F.SynEdit1, Qt::Key_Escape, Qt::NoModifier);
+    Closed = !F.isVisible();
+    EXPECT_EQ(F.result(), QDialog::Rejected);
+  });
+  EXPECT_TRUE(Closed) << "Escape did not close the form";
+  EXPECT_EQ(Script->Strings(), std::vector<std::string>{"old"});
+  EXPECT_EQ(Manager.UndoCount(), 0);
 }
 
 // OK stores the editor's lines trimmed and the chosen position; undo and redo swap them, twice;

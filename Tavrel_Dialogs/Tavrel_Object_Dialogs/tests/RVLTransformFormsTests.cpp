@@ -125,7 +125,8 @@ TEST(TransformFormLayout, RowsCaptionsColoursAndTabOrder) {
       const std::string Stem = Row.substr(0, Row.size() - 1);
       const char Letter = static_cast<char>(std::tolower(Row.back()));
       EXPECT_EQ(Label->text().toStdString(), Captions.at(Stem) + Letter + ":");
-      const QColor Colours[3] = {Qt::red, Qt::green, Qt::blue};
+      // y in the readable green (0, 128, 0), not Qt's pure green.
+      const QColor Colours[3] = {Qt::red, QColor(0, 128, 0), Qt::blue};
       EXPECT_EQ(Edit->palette().color(QPalette::Text), Colours[Letter - 'x']);
       EXPECT_EQ(Edit->property("TabOrder").toInt(), Case.TabOrders[I]);
       EXPECT_EQ(Edit->Min(), -10000000);
