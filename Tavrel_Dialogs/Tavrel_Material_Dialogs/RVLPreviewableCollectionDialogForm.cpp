@@ -31,6 +31,8 @@ constexpr int CollectionPictureWidth = 120;
 constexpr int CollectionPictureHeight = 90;
 constexpr int CollectionPreviewWidth = 240;
 constexpr int CollectionPreviewHeight = 180;
+// Where the preview starts at the least: right of the buttons' column.
+constexpr int PreviewLeft = 168;
 
 QImage CollectionPlaceholder() {
   InitPreviewableCollectionResources();
@@ -113,6 +115,9 @@ TRVLPreviewableCollectionDialogForm::TRVLPreviewableCollectionDialogForm(
     TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomOpticalDialogForm(Dialog) {
   resize(392, 520);
+  // The buttons' column and the preview beside it: a narrower pane scrolls rather than cut the
+  // preview's right edge.
+  setMinimumWidth(PreviewLeft + CollectionPreviewWidth + 8);
   FModel = new TRVLThumbsModel(*this);
   VirtualDrawTree_Thumbs = new QTableView(this);
   VirtualDrawTree_Thumbs->setObjectName("VirtualDrawTree_Thumbs");
@@ -207,7 +212,7 @@ void TRVLPreviewableCollectionDialogForm::resizeEvent(QResizeEvent *Event) {
   SpeedButton_EditSelected->setGeometry(4, Top, 158, 26);
   SpeedButton_RenderSelected->setGeometry(4, Top + 32, 158, 26);
   SpeedButton_RenderAll->setGeometry(4, Top + 64, 158, 26);
-  const int Left = std::max(168, width() - CollectionPreviewWidth - 8);
+  const int Left = std::max(PreviewLeft, width() - CollectionPreviewWidth - 8);
   Bevel1->setGeometry(Left - 2, Top - 2, CollectionPreviewWidth + 4, CollectionPreviewHeight + 4);
   Image_Preview->setGeometry(Left, Top, CollectionPreviewWidth, CollectionPreviewHeight);
   Label_Name->setGeometry(Left, Top + CollectionPreviewHeight + 6, CollectionPreviewWidth, 18);
