@@ -966,22 +966,11 @@ slow="$home/Journey/slowlight.pov"
 cp "$here/slowlight.pov" "$slow"
 refresh_map
 rows_before_slow=$(scene_rows | wc -l)
-focus "$main_re"
-menu_item alt+f "&Open..." || fail "no Open item"
-answer_file_dialog "$slow" || fail "no open dialog for slowlight.pov"
-if wait_for 20 window "[^\t]*slowlight.pov[^\t]*" >/dev/null; then
-  editor=$(map_lines window "[^\t]*slowlight.pov[^\t]*" | cut -f2 | head -n 1)
-  focus_title "$editor"
-  xdotool key alt+s Right
-  if line=$(wait_action 5 "Merge With Current Scene"); then
-    click_line "$line"
-    confirm_import slow-merge-progress || fail "no end of the import of slowlight.pov"
-  else
-    fail "no Merge With Current Scene"
-  fi
+if editor=$(open_script "$slow"); then
+  merge_script "$editor" slow-merge-progress || fail "slowlight.pov was not merged"
   close_editor "$editor"
 else
-  fail "no script editor for slowlight.pov"
+  fail "slowlight.pov did not open in the script editor"
 fi
 # The main window fills the screen, as a user's does; the render window stands behind it.
 focus "$main_re"
