@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstring>
 
 // Resources of a static library are registered by name, outside any namespace.
@@ -31,8 +32,10 @@ constexpr int CollectionPictureWidth = 120;
 constexpr int CollectionPictureHeight = 90;
 constexpr int CollectionPreviewWidth = 240;
 constexpr int CollectionPreviewHeight = 180;
-// Where the preview starts at the least: right of the buttons' column.
-constexpr int PreviewLeft = 168;
+// The buttons' column (wide enough for "Render All Not Rendered"), and where the preview starts
+// at the least: right of it.
+constexpr int ButtonWidth = 158;
+constexpr int PreviewLeft = ButtonWidth + 10;
 
 QImage CollectionPlaceholder() {
   InitPreviewableCollectionResources();
@@ -115,9 +118,6 @@ TRVLPreviewableCollectionDialogForm::TRVLPreviewableCollectionDialogForm(
     TRVLCustomOpticalDialog *Dialog)
     : TRVLCustomOpticalDialogForm(Dialog) {
   resize(392, 520);
-  // The buttons' column and the preview beside it: a narrower pane scrolls rather than cut the
-  // preview's right edge.
-  setMinimumWidth(PreviewLeft + CollectionPreviewWidth + 8);
   FModel = new TRVLThumbsModel(*this);
   VirtualDrawTree_Thumbs = new QTableView(this);
   VirtualDrawTree_Thumbs->setObjectName("VirtualDrawTree_Thumbs");
@@ -209,13 +209,18 @@ void TRVLPreviewableCollectionDialogForm::resizeEvent(QResizeEvent *Event) {
   const int Bottom = CollectionPreviewHeight + 40;
   VirtualDrawTree_Thumbs->setGeometry(0, Strip, width(), std::max(0, height() - Bottom - Strip));
   const int Top = std::max(Strip, height() - Bottom) + 8;
-  SpeedButton_EditSelected->setGeometry(4, Top, 158, 26);
-  SpeedButton_RenderSelected->setGeometry(4, Top + 32, 158, 26);
-  SpeedButton_RenderAll->setGeometry(4, Top + 64, 158, 26);
-  const int Left = std::max(PreviewLeft, width() - CollectionPreviewWidth - 8);
-  Bevel1->setGeometry(Left - 2, Top - 2, CollectionPreviewWidth + 4, CollectionPreviewHeight + 4);
-  Image_Preview->setGeometry(Left, Top, CollectionPreviewWidth, CollectionPreviewHeight);
-  Label_Name->setGeometry(Left, Top + CollectionPreviewHeight + 6, CollectionPreviewWidth, 18);
+  SpeedButton_EditSelected->setGeometry(4, Top, ButtonWidth, 26);
+  SpeedButton_RenderSelected->setGeometry(4, Top + 32, ButtonWidth, 26);
+  SpeedButton_RenderAll->setGeometry(4, Top + 64, ButtonWidth, 26);
+  // The preview keeps its proportions and shrinks to the room beside the buttons where the form
+  // is narrower than both (its designed width): its picture is drawn to its size.
+  const int PreviewWidth =
+      std::clamp(width() - PreviewLeft - 8, CollectionPreviewWidth / 2, CollectionPreviewWidth);
+  const int PreviewHeight = PreviewWidth * CollectionPreviewHeight / CollectionPreviewWidth;
+  const int Left = std::max(PreviewLeft, width() - PreviewWidth - 8);
+  Bevel1->setGeometry(Left - 2, Top - 2, PreviewWidth + 4, PreviewHeight + 4);
+  Image_Preview->setGeometry(Left, Top, PreviewWidth, PreviewHeight);
+  Label_Name->setGeometry(Left, Top + PreviewHeight + 6, PreviewWidth, 18);
 }
 
 bool TRVLPreviewableCollectionDialogForm::eventFilter(QObject *Watched, QEvent *Event) {
