@@ -205,6 +205,21 @@ protected:
     return traits_type::not_eof(Char);
   }
   int sync() override { return Drain() ? 0 : -1; }
+  // The scene writer patches chunk sizes it wrote before: what is buffered goes first, then the
+  // file's own position moves.
+  pos_type seekoff(off_type Offset, std::ios_base::seekdir Direction,
+                   std::ios_base::openmode Which) override {
+    if ((Which & std::ios_base::out) == 0 || !Drain())
+      return pos_type(off_type(-1));
+    const int Whence = Direction == std::ios_base::beg   ? SEEK_SET
+                       : Direction == std::ios_base::cur ? SEEK_CUR
+                                                         : SEEK_END;
+    const off_t At = ::lseek(FDescriptor, static_cast<off_t>(Offset), Whence);
+    return At < 0 ? pos_type(off_type(-1)) : pos_type(static_cast<off_type>(At));
+  }
+  pos_type seekpos(pos_type Position, std::ios_base::openmode Which) override {
+    return seekoff(off_type(Position), std::ios_base::beg, Which);
+  }
 
 private:
   bool Drain() {

@@ -5,6 +5,7 @@
 #include "RVLSceneFileTestSupport.h"
 
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
+#include "fuzz/RVLSceneFileSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,19 @@ TEST_F(SceneFileSaving, TheBackupIsALinkOrWhereLinksAreImpossibleACopy) {
     EXPECT_EQ(StatOf(Folder / "scene.bak").st_ino == OldFile, Links);
     EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.bak", "scene.rvl"}));
   }
+}
+
+// A scene larger than what the writer holds back reaches the file whole: the chunk sizes it
+// patches after their bytes went out are written in place in the temporary.
+TEST_F(SceneFileSaving, AScenePastTheWritersBuffersIsSavedWhole) {
+  TemporaryFolder Folder;
+  PSession Large;
+  Support::AddNestedGroups(*Large.Scene(), PScene::MaxNestingDepth);
+  const std::string Bytes = FileBytes(Large);
+  ASSERT_GT(Bytes.size(), 65536u);
+  const std::string File = Folder / "large.rvl";
+  SaveSceneFile(File, Large, PSceneFileWriteOptions());
+  EXPECT_TRUE(FileContents(File) == Bytes);
 }
 
 } // namespace
