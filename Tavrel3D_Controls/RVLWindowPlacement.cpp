@@ -179,6 +179,20 @@ void StackOverOpener(QWidget *Window) {
     return;
   }
   QWidget *Opener = QApplication::activeWindow();
+  // A companion window that stays on top (the objects time line) would still cover a dialog that
+  // another window opened: the dialog then belongs to the companion, which a window manager
+  // stacks its dialogs over, in its own layer.
+  const auto StaysOnTop = [Window](const QWidget *Other) {
+    return Other != nullptr && Other != Window && Other->isVisible() &&
+           (Other->windowType() == Qt::Window || Other->windowType() == Qt::Dialog) &&
+           Other->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  };
+  if (!StaysOnTop(Opener))
+    for (QWidget *Other : QApplication::topLevelWidgets())
+      if (StaysOnTop(Other)) {
+        Opener = Other;
+        break;
+      }
   if (Opener == nullptr || Opener == Window || Window->windowHandle() == nullptr ||
       Opener->windowHandle() == nullptr)
     return;

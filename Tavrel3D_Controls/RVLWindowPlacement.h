@@ -41,7 +41,8 @@ TAVREL3D_CONTROLS_API void KeepFrameClear(QWidget *Window, const QWidget *Owner)
 
 // Puts a modal Window above the window it is opened from (the active one): a window manager
 // stacks a dialog over the window it belongs to, and one that belongs to no window, or to
-// another, may open under a window that stays on top and never be seen.
+// another, may open under a window that stays on top and never be seen. While a window that
+// stays on top is shown, the modal window stays on top as well, whichever window opened it.
 TAVREL3D_CONTROLS_API void StackOverOpener(QWidget *Window);
 
 // Grows Window, not yet shown, so that View shows every row of its list (as far as they are laid

@@ -96,6 +96,27 @@ bool Framed(const QWidget &Window) {
   return Window.isVisible() && Window.frameGeometry() != Window.geometry();
 }
 
+// Opens a modal window and, while it is open, waits for it to be above the time line and to have
+// the keyboard; then cancels it.
+void OpenAboveTheTimeLine(const std::function<void()> &Open, const QWidget &TimeLine) {
+  bool Above = false;
+  bool Active = false;
+  bool Seen = false;
+  QTimer::singleShot(0, [&] {
+    Seen = WaitFor([] { return QApplication::activeModalWidget() != nullptr; });
+    QWidget *Modal = QApplication::activeModalWidget();
+    if (Modal == nullptr)
+      return;
+    Above = WaitFor([&] { return Modal->isVisible() && StackedAbove(*Modal, TimeLine); });
+    Active = WaitFor([Modal] { return QApplication::activeWindow() == Modal; });
+    static_cast<QDialog *>(Modal)->reject();
+  });
+  Open();
+  EXPECT_TRUE(Seen);
+  EXPECT_TRUE(Above) << "the modal window is not above the time line";
+  EXPECT_TRUE(Active) << "the modal window does not have the keyboard";
+}
+
 class XvfbWindowManager : public DocumentsTest::TDocumentFixture {
 protected:
   void SetUp() override {
@@ -122,14 +143,14 @@ protected:
   }
 };
 
+// Each case opens a modal window while the time line (which stays on top) is shown: from the
+// time line itself (Edit Key), then from the main window (a first F9's question), which the time
+// line would otherwise cover.
 TEST_F(XvfbWindowManager, ModalWindowsOpenAboveTheWindowTheyAreOpenedFromAndTakeTheKeys) {
   Main->ShowObjectsTimeLine();
   TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
   ASSERT_NE(TimeLine, nullptr);
-  TimeLine->activateWindow();
-  ASSERT_TRUE(WaitFor([TimeLine] { return QApplication::activeWindow() == TimeLine; }));
   TRVLMessageBoxPromptService Boxes;
-  // Each opens a modal window while the time line (which stays on top) is the active window.
   struct TCase {
     const char *Name;
     std::function<void()> Open;
@@ -155,26 +176,15 @@ TEST_F(XvfbWindowManager, ModalWindowsOpenAboveTheWindowTheyAreOpenedFromAndTake
          Boxes.Show(Prompt);
        }},
   };
-  for (const TCase &Case : Cases) {
-    SCOPED_TRACE(Case.Name);
-    bool Above = false;
-    bool Active = false;
-    bool Seen = false;
-    QTimer::singleShot(0, [&] {
-      Seen = WaitFor([] { return QApplication::activeModalWidget() != nullptr; });
-      QWidget *Modal = QApplication::activeModalWidget();
-      if (Modal == nullptr)
-        return;
-      Above = WaitFor([&] { return Modal->isVisible() && StackedAbove(*Modal, *TimeLine); });
-      Active = WaitFor([Modal] { return QApplication::activeWindow() == Modal; });
-      static_cast<QDialog *>(Modal)->reject();
-    });
-    Case.Open();
-    EXPECT_TRUE(Seen);
-    EXPECT_TRUE(Above) << "the modal window is not above the time line";
-    EXPECT_TRUE(Active) << "the modal window does not have the keyboard";
-    TimeLine->activateWindow();
-    WaitFor([TimeLine] { return QApplication::activeWindow() == TimeLine; });
+  for (QWidget *Opener : {static_cast<QWidget *>(TimeLine), static_cast<QWidget *>(Main)}) {
+    Opener->activateWindow();
+    ASSERT_TRUE(WaitFor([Opener] { return QApplication::activeWindow() == Opener; }));
+    for (const TCase &Case : Cases) {
+      SCOPED_TRACE(std::string(Case.Name) + (Opener == Main ? ", from the main window" : ""));
+      OpenAboveTheTimeLine(Case.Open, *TimeLine);
+      Opener->activateWindow();
+      WaitFor([Opener] { return QApplication::activeWindow() == Opener; });
+    }
   }
   TimeLine->hide();
 }
