@@ -13,8 +13,8 @@ class TRVLNumEdit;
 class TRVLSpin;
 
 // A number box with spin buttons beside it, kept in step and reporting one Value: the box `Edit`
-// at (0, 2), 50 wide, and the spin `Spin` overlapping its last column, as high as the box. The composite takes the
-// size of its parts, 68 x 23 with the defaults.
+// at (0, 2), 50 wide, and the spin `Spin` overlapping its last column, as high as the box. The
+// composite takes the size of its parts, 68 x 23 with the defaults.
 //
 // OnChange fires with every step of the spin and with every SetValue, also one that changes
 // nothing; OnChanged when the spin's gesture ended with a change or a typed value was committed.

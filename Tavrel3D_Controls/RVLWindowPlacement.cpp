@@ -254,7 +254,14 @@ void FitWindowToList(QWidget &Window, QAbstractItemView &View) {
   } else if (Tree == nullptr) {
     ExtraWidth = std::max(0, View.sizeHintForColumn(0) - (View.width() - 2 * View.frameWidth()));
   }
-  if (ExtraHeight == 0 && ExtraWidth == 0)
+  // Room for a scroll bar under the rows besides: columns wider than the screen, or cells that
+  // grow once the window shows more of them, bring one.
+  const int Bar = ExtraHeight > 0 ? View.horizontalScrollBar()->sizeHint().height() : 0;
+  GrowWindow(Window, QSize(ExtraWidth, ExtraHeight + Bar));
+}
+
+void GrowWindow(QWidget &Window, const QSize &Extra) {
+  if (Extra.isNull())
     return;
   const QScreen *Screen = Window.screen() != nullptr ? Window.screen()
                                                      : QGuiApplication::primaryScreen();
@@ -265,12 +272,7 @@ void FitWindowToList(QWidget &Window, QAbstractItemView &View) {
   const QSize Frame = Window.frameGeometry().size() - Window.size();
   const QSize Most(Area.width() - std::max(Frame.width(), 8),
                    Area.height() - std::max(Frame.height(), 32));
-  // Room for a scroll bar under the rows besides: columns wider than the screen, or cells that
-  // grow once the window shows more of them, bring one.
-  const QSize Wanted(Window.width() + ExtraWidth,
-                     Window.height() + ExtraHeight +
-                         (ExtraHeight > 0 ? View.horizontalScrollBar()->sizeHint().height() : 0));
-  Window.resize(Wanted.boundedTo(Most).expandedTo(Window.size()));
+  Window.resize((Window.size() + Extra).boundedTo(Most).expandedTo(Window.size()));
 }
 
 TRVLWindowPlacer::TRVLWindowPlacer(QObject *Owner) : QObject(Owner) {}

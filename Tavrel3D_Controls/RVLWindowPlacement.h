@@ -52,6 +52,11 @@ TAVREL3D_CONTROLS_API void StackOverOpener(QWidget *Window);
 // user gave it and that is restored later wins.
 TAVREL3D_CONTROLS_API void FitWindowToList(QWidget &Window, QAbstractItemView &View);
 
+// Grows Window by Extra, as far as the work area of its screen leaves room for it and for the
+// frame the window manager adds (its own, once it has one; else a title bar and borders); a
+// window is never made smaller.
+TAVREL3D_CONTROLS_API void GrowWindow(QWidget &Window, const QSize &Extra);
+
 // Gives every companion window of the program (a top-level window other than the main one:
 // tool windows, editors, modeless dialogs) its place when it is first shown: the place its name
 // had when it was last hidden, else centred over the main window, never at the screen's corner

@@ -124,14 +124,17 @@ TEST(TextFitTest, WidgetsInLayoutsAreLeftAlone) {
   EXPECT_EQ(Label->geometry(), QRect(0, 0, 10, 5));
 }
 
+// No place covers the main window's menu bar (Avoid) either.
 TEST(WindowPlacementTest, SavedPlacesComeBackOntoAScreenAndNewWindowsAreCentred) {
   const QList<QRect> Screens = {QRect(0, 0, 1600, 1000), QRect(1600, 0, 1280, 1024)};
   const QRect Main(0, 0, 1600, 1000);
+  const QRect MenuBar(0, 20, 1600, 22);
   struct TCase {
     const char *Name;
     QSize Size;
     QRect Saved, Owner;
     QRect Expected;
+    QRect Avoid = QRect();
   };
   const TCase Cases[] = {
       {"first time, centred over the main window", {900, 600}, QRect(), Main,
@@ -152,37 +155,20 @@ TEST(WindowPlacementTest, SavedPlacesComeBackOntoAScreenAndNewWindowsAreCentred)
        QRect(0, 0, 1600, 1000)},
       {"centred over a main window near the edge", {900, 600}, QRect(), QRect(1200, 0, 400, 300),
        QRect(700, 0, 900, 600)},
+      {"saved at the screen's corner: below the menu bar", {900, 600}, QRect(0, 0, 500, 400),
+       Main, QRect(0, 42, 500, 400), MenuBar},
+      {"saved over the menu bar", {900, 600}, QRect(300, 30, 500, 400), Main,
+       QRect(300, 42, 500, 400), MenuBar},
+      {"saved below the menu bar stays", {900, 600}, QRect(300, 42, 500, 400), Main,
+       QRect(300, 42, 500, 400), MenuBar},
+      {"as high as the screen: below the menu bar, shortened", {900, 600},
+       QRect(0, 0, 800, 1000), Main, QRect(0, 42, 800, 958), MenuBar},
+      {"first time, taller than the room below the menu bar", {900, 990}, QRect(), Main,
+       QRect(350, 42, 900, 958), MenuBar},
   };
   for (const TCase &C : Cases) {
     SCOPED_TRACE(C.Name);
-    EXPECT_EQ(PlaceWindowRect(C.Size, C.Saved, C.Owner, Screens), C.Expected);
-  }
-}
-
-TEST(WindowPlacementTest, NoPlaceCoversTheMainWindowsMenuBar) {
-  const QList<QRect> Screens = {QRect(0, 0, 1600, 1000)};
-  const QRect Main(0, 0, 1600, 1000);
-  const QRect MenuBar(0, 20, 1600, 22);
-  struct TCase {
-    const char *Name;
-    QSize Size;
-    QRect Saved;
-    QRect Expected;
-  };
-  const TCase Cases[] = {
-      {"saved at the screen's corner: below the bar", {900, 600}, QRect(0, 0, 500, 400),
-       QRect(0, 42, 500, 400)},
-      {"saved over the bar", {900, 600}, QRect(300, 30, 500, 400), QRect(300, 42, 500, 400)},
-      {"saved below the bar stays", {900, 600}, QRect(300, 42, 500, 400),
-       QRect(300, 42, 500, 400)},
-      {"as high as the screen: below the bar, shortened", {900, 600}, QRect(0, 0, 800, 1000),
-       QRect(0, 42, 800, 958)},
-      {"first time, taller than the room below the bar", {900, 990}, QRect(),
-       QRect(350, 42, 900, 958)},
-  };
-  for (const TCase &C : Cases) {
-    SCOPED_TRACE(C.Name);
-    EXPECT_EQ(PlaceWindowRect(C.Size, C.Saved, Main, Screens, MenuBar), C.Expected);
+    EXPECT_EQ(PlaceWindowRect(C.Size, C.Saved, C.Owner, Screens, C.Avoid), C.Expected);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "Tavrel3D_Shared/Tavrel3D_TextEditor/RVLInspectScriptForm.h"
 
+#include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Options/RVLOptionsManager.h"
@@ -18,13 +19,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QSaveFile>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -250,14 +249,8 @@ void TRVLInspectScriptForm::FitToScript() {
   const int WantedWidth = Longest * Metrics.horizontalAdvance(QLatin1Char('M')) + Bar + 8 +
                           SynEdit1->marginWidth(0) + SynEdit1->marginWidth(1);
   const int WantedHeight = Lines * SynEdit1->textHeight(0) + 2 * SynEdit1->frameWidth() + 4;
-  const QSize Extra(std::max(0, WantedWidth - SynEdit1->width()),
-                    std::max(0, WantedHeight - SynEdit1->height()));
-  const QScreen *Screen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-  if (Screen == nullptr || Extra.isNull())
-    return;
-  // The frame the window manager adds: a title bar and borders.
-  const QSize Most = Screen->availableGeometry().size() - QSize(8, 32);
-  resize((size() + Extra).boundedTo(Most).expandedTo(size()));
+  GrowWindow(*this, QSize(std::max(0, WantedWidth - SynEdit1->width()),
+                          std::max(0, WantedHeight - SynEdit1->height())));
 }
 
 void TRVLInspectScriptForm::MenuItem_SaveAsClick() {

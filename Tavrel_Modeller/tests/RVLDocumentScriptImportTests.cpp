@@ -283,8 +283,9 @@ TEST_F(DocumentScriptImport, AnImportWithAnErrorSelectsTheFirstErrorInTheMessage
 }
 
 // A new user's first import: the options read from an empty store know the renderer's include
-// folder, the store keeps it once they are written, and a scene of Debian's colours and textures merges without a
-// single message (Debian's files set their own older version, whose syntax they use).
+// folder, the store keeps it once they are written, and a scene of Debian's colours and textures
+// merges without a single message (Debian's files set their own older version, whose syntax they
+// use).
 TEST_F(DocumentScriptImport, AFreshStoreImportsDebiansColoursAndTexturesWithoutAMessage) {
   const std::string Includes = "/usr/share/povray-3.7/include";
   if (!std::ifstream(Includes + "/textures.inc") || !std::ifstream("/etc/povray/3.7/povray.ini"))

@@ -376,6 +376,20 @@ wait_action() {
 # The X window of a top-level window whose title matches (the newest one).
 window_id() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1; }
 
+# The X windows' order from the bottom up, and the active one, as the window manager keeps them.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*'; }
+active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*' | head -n 1; }
+# stacked_above UPPER LOWER: whether the window manager has the X window UPPER above LOWER (ids
+# as window_id gives them).
+stacked_above() {
+  [ -n "$1" ] && [ -n "$2" ] || return 1
+  local order upper lower
+  order=$(for w in $(stacking); do echo $((w)); done)
+  upper=$(echo "$order" | grep -nx "$1" | cut -d: -f1)
+  lower=$(echo "$order" | grep -nx "$2" | cut -d: -f1)
+  [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
+}
+
 # focus TITLE_REGEX: raises that window and gives it the keyboard, as a click on it would.
 focus() {
   local id
@@ -936,25 +950,8 @@ answer_boxes >/dev/null
 # --- F9 brings POV-Ray's window to the front; a second F9 is refused; Stop ends the render ---
 step "F9: POV-Ray's window comes to the front, a second F9 meets a busy renderer, Stop ends it"
 # The render window of another process stands over the maximised main window while the render
-# runs: later in the window manager's stacking order (bottom first), or, with no window manager,
-# earlier in the X server's (top first).
-pov_on_top() {
-  local pov main order first second
-  pov=$(window_id '^POV-Ray$')
-  main=$(window_id "$main_re")
-  [ -n "$pov" ] && [ -n "$main" ] || return 1
-  order=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*')
-  if [ -n "$order" ]; then
-    first=$main second=$pov
-  else
-    order=$(xwininfo -root -children 2>/dev/null | grep -o '^ *0x[0-9a-f]*')
-    first=$pov second=$main
-  fi
-  order=$(for w in $order; do echo $((w)); done)
-  first=$(echo "$order" | grep -nx "$first" | cut -d: -f1)
-  second=$(echo "$order" | grep -nx "$second" | cut -d: -f1)
-  [ -n "$first" ] && [ -n "$second" ] && [ "$second" -gt "$first" ]
-}
+# runs.
+pov_on_top() { stacked_above "$(window_id '^POV-Ray$')" "$(window_id "$main_re")"; }
 # The povray that this run's renderer host runs, if any.
 own_povray() {
   local p
@@ -1164,10 +1161,6 @@ step "an Edit Key that lands in front"
 # it, active, and take what is typed without a click on it: under the time line it would leave
 # the program looking frozen. The key is the one at frame 20 of JourneyBall's track.
 tree=Form_ObjectsTimeLine/VirtualDrawTree_TimeLine_Objects
-# The X windows' order from the bottom up, and the active one, as the window manager keeps them.
-stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'; }
-active_window() { xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//'; }
-hex_id() { [ -n "$1" ] && printf '0x%x' "$1"; }
 # edit_key_dialog X Y: Edit Key from the popup of the key at X Y; prints the dialog's map line.
 edit_key_dialog() {
   click_at "$1" "$2"
@@ -1194,14 +1187,12 @@ if wait_for 15 window "Time Line" >/dev/null && focus "^Time Line\$" &&
   if dialog=$(edit_key_dialog "$key_x" "$key_y"); then
     settle
     shot edit-key-in-front
-    dialog_id=$(hex_id "$(window_id "^$(echo "$dialog" | cut -f2)\$")")
-    line_id=$(hex_id "$(window_id '^Time Line$')")
-    order=" $(stacking) "
-    log "stacking: $order; key dialog $dialog_id, time line $line_id, active $(active_window)"
-    above=${order#* "$line_id" }
-    [ -n "$dialog_id" ] && [ "$above" != "$order" ] && [[ "$above" == *" $dialog_id "* ]] ||
-      fail "the key dialog is not above the time line"
-    [ "$(active_window)" = "$dialog_id" ] || fail "the key dialog is not the active window"
+    dialog_id=$(window_id "^$(echo "$dialog" | cut -f2)\$")
+    line_id=$(window_id '^Time Line$')
+    log "stacking: $(stacking | tr '\n' ' '); key dialog $dialog_id, time line $line_id, active $(active_window)"
+    stacked_above "$dialog_id" "$line_id" || fail "the key dialog is not above the time line"
+    [ -n "$dialog_id" ] && [ $(($(active_window))) = "$dialog_id" ] ||
+      fail "the key dialog is not the active window"
     # Keys only: the value field has the keyboard from the start.
     xdotool key ctrl+a
     xdotool type "5"
