@@ -1,0 +1,26 @@
+// One way for every benchmark to say what it measured against what it must reach: the figure
+// and the target go out as counters beside Google Benchmark's own times, and the label says
+// whether the target holds, so `./bench.sh` can list every figure beside its target at the end.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace RVLBench {
+
+// Which way a figure must lie from its target: a ratio against an anchor must stay at or below
+// it, a throughput at or above it.
+enum class TTargetSense { AtMost, AtLeast };
+
+// Reports Figure against Target; What names the figure in the label, e.g. "x povray parse".
+inline void ReportTarget(benchmark::State &State, const std::string &What, double Figure,
+                         double Target, TTargetSense Sense = TTargetSense::AtMost) {
+  const bool Met = Sense == TTargetSense::AtMost ? Figure <= Target : Figure >= Target;
+  State.counters["figure"] = Figure;
+  State.counters["target"] = Target;
+  State.SetLabel(What + (Sense == TTargetSense::AtMost ? " <= " : " >= ") +
+                 std::to_string(Target) + (Met ? " met" : " MISSED"));
+}
+
+} // namespace RVLBench
