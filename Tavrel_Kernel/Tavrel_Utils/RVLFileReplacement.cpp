@@ -186,11 +186,14 @@ bool WriteAll(int Descriptor, const char *Bytes, std::size_t Size) {
   return true;
 }
 
+} // namespace
+
 // A stream buffer that writes into a file descriptor and keeps the error number of the first
-// write that failed; after it, every write fails.
-class TDescriptorBuffer : public std::streambuf {
+// write that failed; after it, every write fails. Outside the file's anonymous namespace because
+// the replacement's state, which has external linkage, holds one.
+class TReplacementBuffer : public std::streambuf {
 public:
-  TDescriptorBuffer() { setp(FBytes, FBytes + sizeof FBytes); }
+  TReplacementBuffer() { setp(FBytes, FBytes + sizeof FBytes); }
   void Attach(int Descriptor) { FDescriptor = Descriptor; }
   int Error() const { return FError; }
 
@@ -234,6 +237,8 @@ private:
   int FDescriptor = -1;
   int FError = 0;
 };
+
+namespace {
 
 // Copies the file From into a new file To with From's mode, owner and group, synced to disk.
 // False with errno set; nothing of To is left then.
@@ -329,7 +334,7 @@ struct PFileReplacement::TState {
     return Made;
   }
 
-  TDescriptorBuffer Buffer;
+  TReplacementBuffer Buffer;
   std::ostream Out;
   std::string Target;
   std::string Temporary;
