@@ -585,14 +585,6 @@ void TRVLPovRayJob::NoteStateFile(const std::string &messages) {
   WriteText(FTemporary + "/" + StateNote, FStateFile);
 }
 
-void TRVLPovRayJob::RemoveStateFile() {
-  if (FStateFile.empty())
-    return;
-  std::remove(FStateFile.c_str());
-  std::remove((FTemporary + "/" + StateNote).c_str());
-  FStateFile.clear();
-}
-
 void TRVLPovRayJob::Feed(int output) {
   std::string messages;
   bool stopped = false;
@@ -636,9 +628,8 @@ void TRVLPovRayJob::Feed(int output) {
     }
   }
   // povray keeps its state file (for a trace continued later, which the modeler never asks
-  // for) when it was stopped, failed or was killed: it goes with the render, and so does the
-  // temporary folder with all that povray and the job wrote there.
-  RemoveStateFile();
+  // for) when it was stopped, failed or was killed: it goes with the render, as the temporary
+  // folder's note names it, and so does the folder with all that povray and the job wrote there.
   Cleanup();
   if (result == 1) {
     // Told to the modeler with the failure, and kept in the host's own log. How povray ended

@@ -105,7 +105,6 @@ private:
   void Feed(int output);
   // Notes povray's state file, once its messages name it, here and in the temporary folder.
   void NoteStateFile(const std::string &messages);
-  void RemoveStateFile();
   void Cleanup();
 
   pid_t FPid = -1;
