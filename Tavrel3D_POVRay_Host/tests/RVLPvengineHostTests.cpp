@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace RVL {
@@ -46,8 +45,7 @@ TEST_F(PvengineHostTest, IsFreeWhenItReportsTheEndOfARender) {
   int heard = 0;
   for (const auto &test : cases) {
     SCOPED_TRACE(test.What);
-    WriteFile(Folder() + "/bin/povray", test.Povray);
-    ASSERT_EQ(chmod((Folder() + "/bin/povray").c_str(), 0700), 0);
+    WritePovray(test.Povray);
     ASSERT_EQ(AskToRender(host, "+W16 +H12", Folder() + "/scene.pov"), 1);
     // A povray that fails at once may have ended before the host is asked: only the one that
     // sleeps is surely still rendering here.
@@ -83,8 +81,7 @@ void NoteEndSignal(int) {
 // handler of the signal there, which tells the host to end (pvengine then closed its window,
 // left the link and the modeler lost its renderer).
 TEST_F(PvengineHostTest, PovrayStoppedAsItStartsNeverRunsTheHostsSignalHandler) {
-  WriteFile(Folder() + "/bin/povray", "#!/bin/sh\nexec sleep 30\n");
-  ASSERT_EQ(chmod((Folder() + "/bin/povray").c_str(), 0700), 0);
+  WritePovray("#!/bin/sh\nexec sleep 30\n");
   WriteFile(Folder() + "/scene.pov", "sphere { 0, 1 pigment { rgb 1 } }\n");
   int ends[2];
   ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);

@@ -130,14 +130,13 @@ std::vector<std::pair<int, std::string>> Children(int parent) {
 
 using Events = std::vector<std::string>;
 
-class PvengineTest : public TLinkTest, protected TRenderRoad {
+// The hosts' temporary files land in the test's folder, even those of a killed host; povray is
+// Debian's, unless a test writes a stand-in.
+class PvengineTest : public TPovrayStandInTest, protected TRenderRoad {
 protected:
   void SetUp() override {
-    TLinkTest::SetUp();
+    TPovrayStandInTest::SetUp();
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The hosts' temporary files land in the test's folder, even those of a killed host.
-    setenv("TMPDIR", Folder().c_str(), 1);
-    FPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
     EXPECT_EQ(mkdir((Folder() + "/scene").c_str(), 0700), 0);
     WriteScene("small", SmallScene, "on");
     WriteScene("slow", SlowScene, "off");
@@ -160,9 +159,7 @@ protected:
         kill(pid, SIGKILL);
     Manager.reset();
     Communicator.reset();
-    setenv("PATH", FPath.c_str(), 1);
-    unsetenv("TMPDIR");
-    TLinkTest::TearDown();
+    TPovrayStandInTest::TearDown();
   }
 
   void WriteScene(const std::string &name, const std::string &scene, const std::string &output) {
@@ -319,7 +316,6 @@ protected:
 
   std::set<int> Hosts;
   std::set<int> Renderers;
-  std::string FPath;
 };
 
 TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
@@ -461,10 +457,7 @@ TEST_F(PvengineTest, KilledHostFailsOnceAndTheNextRequestLaunchesANewOne) {
 
 TEST_F(PvengineTest, CancelEndsAPovrayThatIgnoresInterrupts) {
   Prompts.Answers.push_back(mrYes);
-  EXPECT_EQ(system(("mkdir -p '" + Folder() + "/bin'").c_str()), 0);
-  WriteFile(Folder() + "/bin/povray", "#!/bin/sh\ntrap '' INT\nexec sleep 60\n");
-  chmod((Folder() + "/bin/povray").c_str(), 0700);
-  setenv("PATH", (Folder() + "/bin:" + FPath).c_str(), 1);
+  WritePovray("#!/bin/sh\ntrap '' INT\nexec sleep 60\n");
   Events events;
   ASSERT_TRUE(Render("small", events, nullptr));
   const int host = CurrentHost();
@@ -493,22 +486,18 @@ TEST_F(PvengineTest, PovrayThatTimesOutStartingItsThreadsIsRunOnceMore) {
        "povray ended with exit status 1:\n"
        "Possible Rendering Error: Timed out waiting for worker thread startup"},
   };
-  EXPECT_EQ(system(("mkdir -p '" + Folder() + "/bin'").c_str()), 0);
-  setenv("PATH", (Folder() + "/bin:" + FPath).c_str(), 1);
   Prompts.Answers.push_back(mrYes);
   for (const auto &row : rows) {
     SCOPED_TRACE(row.Failures);
     const std::string runs = Folder() + "/bin/runs";
     std::remove(runs.c_str());
     // Fails as povray does, the first `Failures` times, then is povray.
-    WriteFile(Folder() + "/bin/povray",
-              "#!/bin/sh\necho run >> '" + runs + "'\nif [ $(wc -l < '" + runs + "') -le " +
-                  std::to_string(row.Failures) +
-                  " ]; then\n  echo '==== [Rendering...] ===='\n"
-                  "  echo 'Possible Rendering Error: Timed out waiting for worker thread startup' "
-                  ">&2\n  echo 'Render failed' >&2\n  exit 1\nfi\nexec env PATH='" +
-                  FPath + "' povray \"$@\"\n");
-    chmod((Folder() + "/bin/povray").c_str(), 0700);
+    WritePovray("#!/bin/sh\necho run >> '" + runs + "'\nif [ $(wc -l < '" + runs + "') -le " +
+                std::to_string(row.Failures) +
+                " ]; then\n  echo '==== [Rendering...] ===='\n"
+                "  echo 'Possible Rendering Error: Timed out waiting for worker thread startup' "
+                ">&2\n  echo 'Render failed' >&2\n  exit 1\nfi\nexec env PATH='" +
+                FPath + "' povray \"$@\"\n");
     Prompts.Shown.clear();
     Events events;
     ASSERT_TRUE(Render("small", events, nullptr));
@@ -692,10 +681,7 @@ TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays)
 // only its parent-death signal takes it with a killed host.
 TEST_F(PvengineTest, KilledHostTakesASilentPovrayWithIt) {
   Prompts.Answers.push_back(mrYes);
-  EXPECT_EQ(system(("mkdir -p '" + Folder() + "/bin'").c_str()), 0);
-  WriteFile(Folder() + "/bin/povray", "#!/bin/sh\nexec sleep 60\n");
-  chmod((Folder() + "/bin/povray").c_str(), 0700);
-  setenv("PATH", (Folder() + "/bin:" + FPath).c_str(), 1);
+  WritePovray("#!/bin/sh\nexec sleep 60\n");
   Events events;
   ASSERT_TRUE(Render("small", events, nullptr));
   const int host = CurrentHost();
