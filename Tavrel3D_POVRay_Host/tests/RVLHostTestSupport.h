@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -33,6 +34,27 @@ inline QString CommandOutput(const QString &Program, const QStringList &Argument
   if (!Process.waitForFinished(10000) || Process.exitCode() != 0)
     return QString();
   return QString::fromLocal8Bit(Process.readAllStandardOutput()).trimmed();
+}
+
+// What the end probe, an extension that a host of this process has loaded, heard last: the ends
+// the host told, the last one's status, and whether the host still said it was rendering then.
+struct TEndProbeReport {
+  int Ends = 0;
+  int Status = -1;
+  int Rendering = -1;
+};
+
+// Reads the end probe at `path`; a report of nothing heard when no host loaded it.
+inline TEndProbeReport ReadEndProbe(const char *path) {
+  TEndProbeReport report;
+  void *probe = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  if (probe == nullptr)
+    return report;
+  using TRead = void (*)(int *ends, int *status, int *rendering);
+  if (const auto read = reinterpret_cast<TRead>(dlsym(probe, "RVLEndProbeRead")))
+    read(&report.Ends, &report.Status, &report.Rendering);
+  dlclose(probe);
+  return report;
 }
 
 // A test whose povray is a script of its own: the test's bin folder comes first on PATH, and

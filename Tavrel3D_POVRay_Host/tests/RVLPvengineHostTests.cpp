@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -29,11 +28,6 @@ TEST_F(PvengineHostTest, IsFreeWhenItReportsTheEndOfARender) {
   TRVLPvengineHost host(nullptr, 102);
   host.LoadExtensions({TAVREL_END_PROBE});
   ASSERT_EQ(host.Extensions().size(), 1u);
-  void *probe = dlopen(TAVREL_END_PROBE, RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(probe, nullptr);
-  using TRead = void (*)(int *ends, int *status, int *rendering);
-  const auto read = reinterpret_cast<TRead>(dlsym(probe, "RVLEndProbeRead"));
-  ASSERT_NE(read, nullptr);
   WriteFile(Folder() + "/scene.pov", "sphere { 0, 1 pigment { rgb 1 } }\n");
   const struct {
     const char *What;
@@ -53,18 +47,17 @@ TEST_F(PvengineHostTest, IsFreeWhenItReportsTheEndOfARender) {
       EXPECT_TRUE(host.Rendering());
       EXPECT_EQ(host.Request(prStopRendering, nullptr), 1);
     }
-    int ends = 0, status = -1, rendering = -1;
+    TEndProbeReport probe;
     EXPECT_TRUE(PumpUntil(
         [&] {
-          read(&ends, &status, &rendering);
-          return ends > heard;
+          probe = ReadEndProbe(TAVREL_END_PROBE);
+          return probe.Ends > heard;
         },
         10000));
-    heard = ends;
-    EXPECT_EQ(status, test.Status);
-    EXPECT_EQ(rendering, 0) << "the host still said it was rendering when it told of the end";
+    heard = probe.Ends;
+    EXPECT_EQ(probe.Status, test.Status);
+    EXPECT_EQ(probe.Rendering, 0) << "the host still said it was rendering when it told of the end";
   }
-  dlclose(probe);
 }
 
 // The write end of the pipe that the host's end-signal handler writes to, as pvengine's does.

@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -43,11 +42,6 @@ protected:
     Window = std::make_unique<TRVLPvengineWindow>(102);
     Window->Host().LoadExtensions({TAVREL_END_PROBE});
     ASSERT_EQ(Window->Host().Extensions().size(), 1u);
-    void *probe = dlopen(TAVREL_END_PROBE, RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(probe, nullptr);
-    ReadProbe = reinterpret_cast<TRead>(dlsym(probe, "RVLEndProbeRead"));
-    dlclose(probe);
-    ASSERT_NE(ReadProbe, nullptr);
     Window->show();
   }
   void TearDown() override {
@@ -58,16 +52,8 @@ protected:
   // Asks the host to render the scene at 40 by 30, as an extension does; the host's answer.
   int StartRender() { return AskToRender(Window->Host(), "+W40 +H30", Folder() + "/scene.pov"); }
 
-  int Ends() const {
-    int ends = 0, status = -1, rendering = -1;
-    ReadProbe(&ends, &status, &rendering);
-    return ends;
-  }
-  int LastStatus() const {
-    int ends = 0, status = -1, rendering = -1;
-    ReadProbe(&ends, &status, &rendering);
-    return status;
-  }
+  static int Ends() { return ReadEndProbe(TAVREL_END_PROBE).Ends; }
+  static int LastStatus() { return ReadEndProbe(TAVREL_END_PROBE).Status; }
 
   QString State() const { return Window->findChild<QLabel *>("State")->text(); }
   QProgressBar *Progress() const { return Window->findChild<QProgressBar *>("Progress"); }
@@ -76,8 +62,6 @@ protected:
     return Window->findChild<QLabel *>("Frame")->pixmap().toImage();
   }
 
-  using TRead = void (*)(int *ends, int *status, int *rendering);
-  TRead ReadProbe = nullptr;
   std::unique_ptr<TRVLPvengineWindow> Window;
 };
 
