@@ -39,10 +39,15 @@ bool OnTop(unsigned long Window) {
   return !Windows.empty() && Windows.back() == Window;
 }
 
+// True when the window manager notes the state (such as _NET_WM_STATE_HIDDEN) of the window.
+bool HasState(unsigned long Window, const QString &State) {
+  return CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window),
+                                                 QStringLiteral("_NET_WM_STATE")})
+      .contains(State);
+}
+
 bool Hidden(unsigned long Window) {
-  return CommandOutput(QStringLiteral("xprop"),
-             {QStringLiteral("-id"), QString::number(Window), QStringLiteral("_NET_WM_STATE")})
-      .contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+  return HasState(Window, QStringLiteral("_NET_WM_STATE_HIDDEN"));
 }
 
 // Never ends on its own, so the render runs while the test looks.
@@ -160,9 +165,7 @@ TEST_F(PvengineWindowFront, ComesOverTheMaximisedWindowWhenARenderStarts) {
     EXPECT_TRUE(PumpUntil(
         [&] {
           return Xdotool({QStringLiteral("getactivewindow")}).toULong() == Window ||
-                 CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window),
-                                                  QStringLiteral("_NET_WM_STATE")})
-                     .contains(QStringLiteral("DEMANDS_ATTENTION"));
+                 HasState(Window, QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
         },
         5000));
     Cancel();
