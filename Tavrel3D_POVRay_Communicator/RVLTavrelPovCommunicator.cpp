@@ -716,30 +716,25 @@ void TRVLTavrelPovCommunicator::CheckLostClient() {
     return;
   }
   // The request is lost: one message says why, the damage when it was not told yet.
-  if (DamageUntold()) {
-    FDamageTold = true;
-    FDamageFound = false;
-    EndWithMessage(DamagedText, "Render Error", 1);
-  } else {
-    EndWithMessage(LostText, "Render Error", 1);
-  }
+  EndWithMessage(TakeUntoldDamage() ? DamagedText : LostText, "Render Error", 1);
 }
 
-bool TRVLTavrelPovCommunicator::DamageUntold() {
+bool TRVLTavrelPovCommunicator::TakeUntoldDamage() {
   const unsigned count = IPCDamageCount();
   if (count != FDamageSeen) {
     FDamageSeen = count;
     FDamageFound = true;
   }
-  return FDamageFound && !FDamageTold;
+  if (!FDamageFound || FDamageTold)
+    return false;
+  FDamageTold = true;
+  FDamageFound = false;
+  return true;
 }
 
 void TRVLTavrelPovCommunicator::TellDamage() {
-  if (!DamageUntold())
-    return;
-  FDamageTold = true;
-  FDamageFound = false;
-  ShowMessageBox(DamagedText, "Render Error", TRVLPromptIcon::Warning);
+  if (TakeUntoldDamage())
+    ShowMessageBox(DamagedText, "Render Error", TRVLPromptIcon::Warning);
 }
 
 void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {

@@ -130,9 +130,9 @@ private:
   bool TakePixels(TIPCThread *Sender, const _TRVLEventData &Data);
   // True when the link found damage in its files that the user has not been told of, and the
   // user may be told now: once for each request (and once between two requests), however often
-  // lasting damage is found again meanwhile.
-  bool DamageUntold();
-  // Tells the damage when DamageUntold.
+  // lasting damage is found again meanwhile. Who hears true tells it: it counts as told.
+  bool TakeUntoldDamage();
+  // Tells the damage when there is some to tell.
   void TellDamage();
 
   int FNextClientIndex = -1;
