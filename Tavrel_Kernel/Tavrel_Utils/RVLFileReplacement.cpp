@@ -438,6 +438,4 @@ int PFileReplacement::ErrorNumber() const {
 
 const std::string &PFileReplacement::Target() const { return FState->Target; }
 
-const std::string &PFileReplacement::Temporary() const { return FState->Temporary; }
-
 } // namespace RVL

@@ -47,9 +47,8 @@ public:
   // The system's error number of the failure; 0 for a file that is not regular or has no write
   // permission bit.
   int ErrorNumber() const;
-  // The file replaced (links followed), and its temporary while there is one.
+  // The file replaced (links followed).
   const std::string &Target() const;
-  const std::string &Temporary() const;
 
   // Seams for tests: told after each step ("created", "written", "backup", "replaced"), and in
   // place of the system's link and fsync calls when set.
