@@ -1225,6 +1225,7 @@ void TForm_Main::ShowObjectsTimeLine() {
   if (TimeLine == nullptr)
     return;
   TimeLineObjectsTree();
+  TimeLine->FitToRows();
   TimeLine->setWindowState(TimeLine->windowState() & ~Qt::WindowMinimized);
   TimeLine->show();
   TimeLine->raise();

@@ -1,6 +1,7 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
+#include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Custom_Dialogs/RVLChangeTypes.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"
@@ -181,6 +182,29 @@ void TForm_ObjectsTimeLine::SetStatusPanelText(int Panel, const QString &Text) {
   const QList<QLabel *> Panels = StatusBar_Main->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
   if (Panel >= 0 && Panel < Panels.size())
     Panels[Panel]->setText(Text);
+}
+
+void TForm_ObjectsTimeLine::FitToRows() {
+  TRVLObjectsTimeLineTree *Tree = VirtualDrawTree_TimeLine_Objects;
+  if (FFittedToRows || isVisible() || Tree == nullptr)
+    return;
+  FFittedToRows = true;
+  // The size the window would first show with (a window never resized takes its layout's size
+  // when shown), laid out, so that the tree has its first height. Its viewport learns that height
+  // only once shown: the rows' room is the tree's height under its header, its frame and its
+  // horizontal scroll bar.
+  ensurePolished();
+  if (!testAttribute(Qt::WA_Resized))
+    adjustSize();
+  for (QLayout *Layout : {layout(), centralWidget()->layout()}) {
+    Layout->invalidate();
+    Layout->activate();
+  }
+  const int Room = Tree->height() - 2 * Tree->frameWidth() - Tree->HeaderHeight() -
+                   Tree->horizontalScrollBar()->sizeHint().height();
+  const int Missing = Tree->ShownRowsHeight() - Room;
+  if (Missing > 0)
+    GrowWindow(*this, QSize(0, Missing));
 }
 
 void TForm_ObjectsTimeLine::SetObjectsTree(TRVLObjectsTimeLineTree *Tree) {

@@ -89,6 +89,9 @@ public:
   // painted here.
   TRVLObjectsTimeLineTree *VirtualDrawTree_TimeLine_Objects = nullptr;
   void SetObjectsTree(TRVLObjectsTimeLineTree *Tree);
+  // Before the window is first shown: grows it so that the tree shows every row laid out, as far
+  // as the screen leaves room. A place the user gave the window and that is restored later wins.
+  void FitToRows();
   // Opens the window's section of the settings under the main window's top key and closes it
   // again: the window keeps nothing from one run to the next.
   void LoadSettings();
@@ -423,6 +426,7 @@ private:
   TRVLTrackVerbs FOwnTrackVerbs;
   int FResetCount = 0;
   int FOpticalChangeCount = 0;
+  bool FFittedToRows = false;
   int FColumnWidths[3] = {150, 100, 700};
 };
 

@@ -198,6 +198,11 @@ int TRVLObjectsTimeLineTree::ShownRowCount() const {
   return static_cast<int>(FRows.size());
 }
 
+int TRVLObjectsTimeLineTree::ShownRowsHeight() const {
+  EnsureLayout();
+  return FTotalHeight;
+}
+
 void TRVLObjectsTimeLineTree::setCurrentIndex(const QModelIndex &Node) {
   const QModelIndex New = Node.isValid() ? Node.siblingAtColumn(0) : QModelIndex();
   const QModelIndex Old = FCurrent;

@@ -86,6 +86,8 @@ public:
   int NodeContentLeft(const QModelIndex &Node) const;
   // The rows laid out so far (the expanded part of the tree).
   int ShownRowCount() const;
+  // The height of those rows together.
+  int ShownRowsHeight() const;
   // The rows the last paint walked: the visible ones only.
   int PaintedRowCount() const { return FPaintedRows; }
 

@@ -5,6 +5,7 @@
 #include "Tavrel3D_Controls/RVLSpinEdit.h"
 #include "Tavrel3D_Controls/RVLTextFit.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
+#include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -270,6 +271,21 @@ public:
       }
   }
 
+  // The rows the objects time line hides at the window's first size, where the screen has room.
+  void Rows(const TRVLObjectsTimeLineTree &Tree, const QWidget &Window) {
+    if (!Tree.isVisibleTo(&Window))
+      return;
+    const QRect Screen = Window.screen() != nullptr
+                             ? Window.screen()->availableGeometry()
+                             : QGuiApplication::primaryScreen()->availableGeometry();
+    const int RoomDown = Screen.height() - Window.frameGeometry().height();
+    const int Missing = Tree.ShownRowsHeight() - Tree.viewport()->height();
+    if (Missing > 0 && Missing <= RoomDown)
+      Fault(&Tree, "shows " + std::to_string(Tree.viewport()->height()) + " of the " +
+                       std::to_string(Tree.ShownRowsHeight()) + " pixels of its " +
+                       std::to_string(Tree.ShownRowCount()) + " rows, with room on the screen");
+  }
+
   // The lines a script editor hides at the window's first size, where the screen has room.
   void Script(QsciScintilla &Editor, const QWidget &Window) {
     if (!Editor.isVisibleTo(&Window))
@@ -317,6 +333,11 @@ std::vector<std::string> GeometryFaults(QWidget *Form, const std::string &Name) 
     for (QsciScintilla *Editor : Form->findChildren<QsciScintilla *>())
       if (Editor->window() == Form)
         Checker.Script(*Editor, *Form);
+  if (Form->isWindow())
+    // The tree declares no meta-object of its own: told apart by its C++ type.
+    for (QAbstractScrollArea *Area : Form->findChildren<QAbstractScrollArea *>())
+      if (auto *Tree = dynamic_cast<TRVLObjectsTimeLineTree *>(Area); Tree && Tree->window() == Form)
+        Checker.Rows(*Tree, *Form);
   return Faults;
 }
 
