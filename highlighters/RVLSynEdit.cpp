@@ -1,8 +1,11 @@
 #include "highlighters/RVLSynEdit.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace RVL {
 
@@ -67,6 +70,24 @@ void TRVLSynEdit::ScrollBarDragged() {
   }
   At.rx() -= 120;
   QToolTip::showText(At, ScrollHintText(), this);
+}
+
+QSize ScriptRoomMissing(const QsciScintilla &Editor) {
+  int Longest = 0;
+  for (int Line = 0; Line < Editor.lines(); ++Line)
+    Longest = std::max(Longest, Editor.lineLength(Line));
+  const int Lines = std::min(Editor.lines(), 200);
+  const QFontMetrics Metrics(Editor.font());
+  const int Bar = Editor.verticalScrollBar()->sizeHint().width();
+  const int WantedWidth = Longest * Metrics.horizontalAdvance(QLatin1Char('M')) + Bar + 8 +
+                          Editor.marginWidth(0) + Editor.marginWidth(1);
+  // The horizontal scroll bar, where the editor keeps one, takes its height off the lines.
+  const bool HorizontalBar =
+      const_cast<QsciScintilla &>(Editor).SendScintilla(QsciScintillaBase::SCI_GETHSCROLLBAR) != 0;
+  const int WantedHeight = Lines * Editor.textHeight(0) + 2 * Editor.frameWidth() + 4 +
+                           (HorizontalBar ? Editor.horizontalScrollBar()->sizeHint().height() : 0);
+  return QSize(std::max(0, WantedWidth - Editor.width()),
+               std::max(0, WantedHeight - Editor.height()));
 }
 
 } // namespace RVL

@@ -4,6 +4,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QSize>
 #include <QString>
 
 namespace RVL {
@@ -35,5 +36,10 @@ protected:
 private:
   void ScrollBarDragged();
 };
+
+// What Editor lacks, across and down, to show its whole script without scrolling: its longest
+// line and its lines (the first 200: a longer script scrolls anyway), beside its margins and a
+// vertical scroll bar's room. Empty when the editor shows it all.
+TAVREL3D_HIGHLIGHTERS_API QSize ScriptRoomMissing(const QsciScintilla &Editor);
 
 } // namespace RVL

@@ -1,9 +1,11 @@
 #include "Plugins/RVLRawScriptPlugin/RVLRawScriptDialog.h"
 
+#include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "highlighters/RVLEditorLines.h"
+#include "highlighters/RVLSynEdit.h"
 #include "highlighters/SynHighlighterPov.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -166,6 +168,12 @@ void TRVLRawScriptDialogForm::Reload() {
                       : QString::fromStdString(Line));
   SynEdit1->setText(Lines.join(QLatin1Char('\n')));
   RadioGroup1Buttons->button(PositionIndex(FRawScript->ExportPosition()))->setChecked(true);
+  // Opened, the form is as big as its script needs, within the screen; a size the user gave it
+  // before is restored over this one.
+  if (!isVisible()) {
+    layout()->activate();
+    GrowWindow(*this, ScriptRoomMissing(*SynEdit1));
+  }
 }
 
 std::vector<std::string> TRVLRawScriptDialogForm::EditorLines() const {

@@ -12,19 +12,18 @@
 #include "Tavrel3D_Shared/Tavrel3D_TextEditor/RVLTextEditorGotoLineNumberForm.h"
 #include "Tavrel3D_Shared/Tavrel3D_TextEditor/RVLTextEditorSearchDialogForm.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "highlighters/RVLSynEdit.h"
 #include "highlighters/SynHighlighterPov.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QSaveFile>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -238,19 +237,7 @@ void TRVLInspectScriptForm::MenuItem_GotoLineNumberClick() {
 void TRVLInspectScriptForm::FitToScript() {
   if (layout() != nullptr)
     layout()->activate();
-  int Longest = 0;
-  for (int Line = 0; Line < SynEdit1->lines(); ++Line)
-    Longest = std::max(Longest, SynEdit1->lineLength(Line));
-  const int Lines = std::min(SynEdit1->lines(), 200);
-  // The text's room: the editor's area within its frame, the margins and a vertical scroll bar
-  // (whose room is kept) left out.
-  const QFontMetrics Metrics(SynEdit1->font());
-  const int Bar = SynEdit1->verticalScrollBar()->sizeHint().width();
-  const int WantedWidth = Longest * Metrics.horizontalAdvance(QLatin1Char('M')) + Bar + 8 +
-                          SynEdit1->marginWidth(0) + SynEdit1->marginWidth(1);
-  const int WantedHeight = Lines * SynEdit1->textHeight(0) + 2 * SynEdit1->frameWidth() + 4;
-  GrowWindow(*this, QSize(std::max(0, WantedWidth - SynEdit1->width()),
-                          std::max(0, WantedHeight - SynEdit1->height())));
+  GrowWindow(*this, ScriptRoomMissing(*SynEdit1));
 }
 
 void TRVLInspectScriptForm::MenuItem_SaveAsClick() {

@@ -231,5 +231,23 @@ TEST_F(RawScriptPopup, OverlongLineIsRefused) {
   EXPECT_EQ(Manager.UndoCount(), 1);
 }
 
+// The form opens big enough for its script, as far as the screen leaves room: every line and the
+// longest one whole, without scrolling.
+TEST_F(RawScriptPopup, OpensBigEnoughForItsScript) {
+  Script->Strings().assign(18, "#declare Long = <1, 2, 3>;");
+  Script->Strings()[7] = "// " + std::string(60, 'x');
+  Open([&](TRVLRawScriptDialogForm &F) {
+    QsciScintilla &Editor = *F.SynEdit1;
+    const long Shown = Editor.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    EXPECT_GE(Shown, 18) << "the editor shows " << Shown << " of 18 lines";
+    const QByteArray Longest = Editor.text(7).toUtf8();
+    const int LineWidth = static_cast<int>(
+        Editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, 0UL, Longest.constData()));
+    const int TextRoom = Editor.viewport()->width() - Editor.marginWidth(0) - Editor.marginWidth(1);
+    EXPECT_GE(TextRoom, LineWidth) << "the longest line needs " << LineWidth << " pixels";
+  });
+}
+
 } // namespace
+
 } // namespace RVL
