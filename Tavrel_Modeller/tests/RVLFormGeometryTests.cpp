@@ -179,7 +179,8 @@ protected:
             {"Form_LayersDialog", [this] { Main->EditLayers(nullptr); }},
             {"UndoRedoMultipleActionsForm", [this] { Main->Action_UndoMultipleExecute(nullptr); }},
             {"TRVLInspectScriptForm", [this] { Main->ToolButton1Click(nullptr); }},
-            {"Form_ObjectsTimeLine", [this] { Main->ShowObjectsTimeLine(); }}};
+            {"Form_ObjectsTimeLine", [this] { Main->ShowObjectsTimeLine(); }},
+            {"Form_MaterialEditor", [this] { Main->ShowMaterialEditor(); }}};
   }
 
   std::vector<std::string> Faults;
@@ -187,7 +188,6 @@ protected:
 };
 
 int ChildCount(PObject *Object) { return Object->Interface().ChildCount(); }
-
 
 // The roll-up forms of the scene, of every model and plug-in shape (each made in the scene, or
 // inside an object made before that takes it), and of every optical in the material editor (the
