@@ -75,18 +75,25 @@ double MedianOf(std::vector<double> Values) {
 }
 
 // The shell's way and the kernel's in turn in each run, so that both meet the same load of the
-// machine; the figure is the median of the shell's times over the median of the kernel's.
-void RunAgainstKernel(benchmark::State &State, const std::function<void()> &Shell,
-                      const std::function<void()> &Kernel) {
+// machine; the figure is the median of the shell's times over the median of the kernel's. Before
+// each shell run, Prepare sets the program up untimed; what the kernel returns is destroyed
+// outside the timing.
+void RunAgainstKernel(benchmark::State &State, const std::function<void()> &Prepare,
+                      const std::function<void()> &Shell,
+                      const std::function<std::shared_ptr<void>()> &Kernel) {
   std::vector<double> ShellTimes, KernelTimes;
   for (auto _ : State) {
+    State.PauseTiming();
+    Prepare();
+    State.ResumeTiming();
     Clock::time_point Start = Clock::now();
     Shell();
     ShellTimes.push_back(SecondsSince(Start));
     State.PauseTiming();
     Start = Clock::now();
-    Kernel();
+    std::shared_ptr<void> Made = Kernel();
     KernelTimes.push_back(SecondsSince(Start));
+    Made.reset();
     State.ResumeTiming();
   }
   if (ShellTimes.empty())
@@ -96,19 +103,23 @@ void RunAgainstKernel(benchmark::State &State, const std::function<void()> &Shel
   RVLBench::ReportTarget(State, "x kernel", Ratio, ShellTarget);
 }
 
+// The file opened into the program after File > New, as a user opens it, against the kernel's
+// read of it alone: both build the same scene, and neither pays for tearing one down.
 void BM_ShellOpenScene(benchmark::State &State) {
   TShellBench &Shell = Bench();
   RunAgainstKernel(
-      State,
+      State, [] { RVL::Form_Main->MenuItem_MainMenu_NewClick(); },
       [&] {
         if (!RVL::Form_Main->LoadScene(Shell.Source, false))
           State.SkipWithError("the scene is refused");
       },
       [&] {
         RVL::PSceneFileRefusal Refusal;
-        std::unique_ptr<RVL::PSession> Read =
+        std::shared_ptr<RVL::PSession> Read =
             RVL::OpenSceneFile(Shell.Source, RVL::PSceneFileReadOptions(), Refusal);
-        benchmark::DoNotOptimize(Read.get());
+        if (Read == nullptr)
+          State.SkipWithError("the kernel refused the scene");
+        return Read;
       });
 }
 BENCHMARK(BM_ShellOpenScene)->Unit(benchmark::kMillisecond)->Iterations(ShellRuns);
@@ -118,6 +129,7 @@ void BM_ShellSaveScene(benchmark::State &State) {
   const std::string Target = Shell.Folder + "/saved.rvl";
   RunAgainstKernel(
       State,
+      [] {},
       [&] {
         if (!RVL::Form_Main->SaveScene(Target))
           State.SkipWithError("the scene is not saved");
@@ -125,6 +137,7 @@ void BM_ShellSaveScene(benchmark::State &State) {
       [&] {
         RVL::SaveSceneFile(Shell.Folder + "/kernel.rvl", *RVL::Form_Main->Session(),
                            RVL::PSceneFileWriteOptions());
+        return std::shared_ptr<void>();
       });
 }
 BENCHMARK(BM_ShellSaveScene)->Unit(benchmark::kMillisecond)->Iterations(ShellRuns);
