@@ -1,7 +1,7 @@
 // Saving, loading and exporting a large scene against plain buffered stream writes and reads of
 // the same number of bytes. The scene holds 10 000 lights and 10 000 cameras, each with three
 // animated parameters of four keys. Each whole-scene benchmark reports the median of its times
-// as a multiple of the median of the plain one's, both timed in turn in each run (counter
+// as a multiple of the median of the plain one's, both timed in each run (counter
 // "x_plain", and the figure against its target): saving and loading should stay within 1.25
 // times the plain time, exporting within 1.5 times.
 //
@@ -40,8 +40,8 @@ constexpr std::size_t Piece = 4;
 constexpr double SaveTarget = 1.25;
 constexpr double LoadTarget = 1.25;
 constexpr double ExportTarget = 1.5;
-// Each ratio is the median of this many runs of both sides.
-constexpr int RatioRuns = 7;
+// Each ratio is the median of this many runs of both sides, half of them with either first.
+constexpr int RatioRuns = 8;
 
 RVL::PSession &BenchSession() {
   static std::unique_ptr<RVL::PSession> Session = [] {
@@ -103,23 +103,35 @@ double Median(std::vector<double> Values) {
   return Values.size() % 2 == 1 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
 }
 
-// Runs Action as the benchmark's body and the plain baseline right after it in each iteration,
-// so that both meet the same load of the machine, and reports the median of Action's times
-// against the median of the baseline's as the figure against Target. What Action returns is
-// destroyed outside the timing: the benchmarks time making things, not tearing them down.
+// Runs Action as the benchmark's body and the plain baseline beside it in each iteration, so that
+// both meet the same load of the machine, and reports the median of Action's times against the
+// median of the baseline's as the figure against Target. Which of the two runs first alternates:
+// each then meets the heap as the other left it equally often (a string stream's growth costs
+// more or less with what the allocator kept of the last run). What Action returns is destroyed
+// outside the timing: the benchmarks time making things, not tearing them down.
 void RunAgainstPlain(benchmark::State &State, const std::function<std::shared_ptr<void>()> &Action,
                      const std::function<void()> &Plain, std::size_t Bytes, const char *What,
                      double Target) {
   std::vector<double> Made, Baseline;
+  auto TimePlain = [&] {
+    const Clock::time_point Start = Clock::now();
+    Plain();
+    Baseline.push_back(SecondsSince(Start));
+  };
   for (auto _ : State) {
-    Clock::time_point Start = Clock::now();
+    const bool PlainFirst = Made.size() % 2 == 1;
+    if (PlainFirst) {
+      State.PauseTiming();
+      TimePlain();
+      State.ResumeTiming();
+    }
+    const Clock::time_point Start = Clock::now();
     std::shared_ptr<void> Result = Action();
     Made.push_back(SecondsSince(Start));
     State.PauseTiming();
     Result.reset();
-    Start = Clock::now();
-    Plain();
-    Baseline.push_back(SecondsSince(Start));
+    if (!PlainFirst)
+      TimePlain();
     State.ResumeTiming();
   }
   if (Made.empty())
