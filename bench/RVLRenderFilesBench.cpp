@@ -2,6 +2,7 @@
 // file, the sanity check, the summaries and the scene's script) side by side with the kernel's
 // scene export into a file stream alone. The counter "x_kernel" gives the command's time as a
 // multiple of the export's; it should stay within 1.1.
+#include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
@@ -29,6 +30,7 @@ using RenderFilesClock = std::chrono::steady_clock;
 
 // Each step adds a light and a camera.
 constexpr int RenderFilesBenchPairs = 10000;
+constexpr double RenderFilesTarget = 1.1;
 
 struct TRenderFilesBench {
   TRenderFilesBench() {
@@ -83,6 +85,7 @@ void BM_RenderCurrentFrameFiles(benchmark::State &State) {
       State.SkipWithError("the kernel's script was not written");
   }
   State.counters["x_kernel"] = Command / Kernel;
+  RVLBench::ReportTarget(State, "x kernel export", Command / Kernel, RenderFilesTarget);
 }
 BENCHMARK(BM_RenderCurrentFrameFiles)->Unit(benchmark::kMillisecond);
 

@@ -1,20 +1,23 @@
 // Saving, loading and exporting a large scene against plain buffered stream writes and reads of
 // the same number of bytes. The scene holds 10 000 lights and 10 000 cameras, each with three
-// animated parameters of four keys. Each whole-scene benchmark reports its time as a multiple of
-// the plain one (counter "x_plain"): saving and loading should stay within 1.25 times the plain
-// time, exporting within 1.5 times.
+// animated parameters of four keys. Each whole-scene benchmark reports the median of its times
+// as a multiple of the median of the plain one's, both timed in each run (counter
+// "x_plain", and the figure against its target): saving and loading should stay within 1.25
+// times the plain time, exporting within 1.5 times.
 //
 // Saving to a string stream also times the string's growth to twice the file's size, and whether
 // the allocator keeps the freed string for the next run or gives it back to the system and takes
 // fresh pages again depends on how much else was freed beside it: a few megabytes of the save's
 // own bookkeeping are enough to tip it. BM_SceneSaveToMemory therefore also times both writes into
 // one block of memory kept from run to run, as a file's pages are.
+#include "bench/RVLBenchTarget.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +37,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int LightAndCameraCount = 10000;
 // The plain baselines move the bytes in pieces of the size of a scene file's typical field.
 constexpr std::size_t Piece = 4;
+constexpr double SaveTarget = 1.25;
+constexpr double LoadTarget = 1.25;
+constexpr double ExportTarget = 1.5;
+// Each ratio is the median of this many runs of both sides, half of them with either first.
+constexpr int RatioRuns = 8;
 
 RVL::PSession &BenchSession() {
   static std::unique_ptr<RVL::PSession> Session = [] {
@@ -85,30 +93,52 @@ void PlainRead(const std::string &Bytes) {
   benchmark::DoNotOptimize(Sum);
 }
 
-// Mean seconds of one run of Action over Runs runs.
-double MeanSeconds(const std::function<void()> &Action, int Runs) {
-  const Clock::time_point Start = Clock::now();
-  for (int i = 0; i < Runs; ++i)
-    Action();
-  return std::chrono::duration<double>(Clock::now() - Start).count() / Runs;
+double SecondsSince(Clock::time_point Start) {
+  return std::chrono::duration<double>(Clock::now() - Start).count();
 }
 
-// Runs Action as the benchmark's body and reports its mean time against the plain baseline's.
-// What Action returns is destroyed outside the timing: the benchmarks time making things, not
-// tearing them down.
+double Median(std::vector<double> Values) {
+  std::sort(Values.begin(), Values.end());
+  const std::size_t Middle = Values.size() / 2;
+  return Values.size() % 2 == 1 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
+}
+
+// Runs Action as the benchmark's body and the plain baseline beside it in each iteration, so that
+// both meet the same load of the machine, and reports the median of Action's times against the
+// median of the baseline's as the figure against Target. Which of the two runs first alternates:
+// each then meets the heap as the other left it equally often (a string stream's growth costs
+// more or less with what the allocator kept of the last run). What Action returns is destroyed
+// outside the timing: the benchmarks time making things, not tearing them down.
 void RunAgainstPlain(benchmark::State &State, const std::function<std::shared_ptr<void>()> &Action,
-                     const std::function<void()> &Plain, std::size_t Bytes) {
-  double Seconds = 0;
-  for (auto _ : State) {
+                     const std::function<void()> &Plain, std::size_t Bytes, const char *What,
+                     double Target) {
+  std::vector<double> Made, Baseline;
+  auto TimePlain = [&] {
     const Clock::time_point Start = Clock::now();
-    std::shared_ptr<void> Made = Action();
-    Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
+    Plain();
+    Baseline.push_back(SecondsSince(Start));
+  };
+  for (auto _ : State) {
+    const bool PlainFirst = Made.size() % 2 == 1;
+    if (PlainFirst) {
+      State.PauseTiming();
+      TimePlain();
+      State.ResumeTiming();
+    }
+    const Clock::time_point Start = Clock::now();
+    std::shared_ptr<void> Result = Action();
+    Made.push_back(SecondsSince(Start));
     State.PauseTiming();
-    Made.reset();
+    Result.reset();
+    if (!PlainFirst)
+      TimePlain();
     State.ResumeTiming();
   }
-  const int Runs = static_cast<int>(State.iterations());
-  State.counters["x_plain"] = (Seconds / Runs) / MeanSeconds(Plain, Runs < 5 ? 5 : Runs);
+  if (Made.empty())
+    return;
+  const double Ratio = Median(Made) / Median(Baseline);
+  State.counters["x_plain"] = Ratio;
+  RVLBench::ReportTarget(State, What, Ratio, Target);
   State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes));
 }
 
@@ -122,9 +152,9 @@ void BM_SceneSave(benchmark::State &State) {
         RVL::SaveSceneFile(*Out, Session, RVL::PSceneFileWriteOptions());
         return Out;
       },
-      [&] { PlainWrite(Bytes); }, Bytes.size());
+      [&] { PlainWrite(Bytes); }, Bytes.size(), "x plain write", SaveTarget);
 }
-BENCHMARK(BM_SceneSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneSave)->Unit(benchmark::kMillisecond)->Iterations(RatioRuns);
 
 // A stream buffer over a block of memory of a fixed size, kept from run to run: writing into it
 // costs the copy alone. It seeks as the scene writer's patches of chunk sizes need.
@@ -196,9 +226,9 @@ void BM_SceneLoad(benchmark::State &State) {
           State.SkipWithError(("the saved scene is refused: " + Refusal.Text).c_str());
         return std::shared_ptr<RVL::PSession>(std::move(Loaded));
       },
-      [&] { PlainRead(Bytes); }, Bytes.size());
+      [&] { PlainRead(Bytes); }, Bytes.size(), "x plain read", LoadTarget);
 }
-BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond)->Iterations(RatioRuns);
 
 void BM_ScenePlainRead(benchmark::State &State) {
   const std::string &Bytes = SavedScene();
@@ -218,9 +248,9 @@ void BM_SceneExportPov(benchmark::State &State) {
         Scene.ExportPov(*Script);
         return Script;
       },
-      [&] { PlainWrite(Text); }, Text.size());
+      [&] { PlainWrite(Text); }, Text.size(), "x plain write", ExportTarget);
 }
-BENCHMARK(BM_SceneExportPov)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneExportPov)->Unit(benchmark::kMillisecond)->Iterations(RatioRuns);
 
 void BM_ScenePlainWriteOfScript(benchmark::State &State) {
   const std::string &Text = ExportedScene();
@@ -250,8 +280,8 @@ void BM_SceneSaveToMemory(benchmark::State &State) {
           State.SkipWithError("the save wrote other bytes");
         return std::shared_ptr<void>();
       },
-      [&] { PlainWriteTo(Plain, Bytes); }, Bytes.size());
+      [&] { PlainWriteTo(Plain, Bytes); }, Bytes.size(), "x plain write", SaveTarget);
 }
-BENCHMARK(BM_SceneSaveToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneSaveToMemory)->Unit(benchmark::kMillisecond)->Iterations(RatioRuns);
 
 } // namespace

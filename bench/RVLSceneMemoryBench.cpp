@@ -1,0 +1,181 @@
+// The program's memory for a scene of 20 000 objects: spheres, each in an inline texture of its
+// own, made by a #while, imported by the importer into a session of the main window's making and
+// installed as the script editor's Replace Current Scene installs it (scene tree, objects time
+// line, material editor); then saved and reopened through File > Open's reader; then closed by
+// File > New. Each figure is the process's resident memory above the idle program's, in MB, read
+// after Qt has handled the events the change posted: the imported scene and the reopened one at
+// most 150 MB each, and after File > New at most 15 MB (what the scene took goes back to the
+// system).
+#include "bench/RVLBenchTarget.h"
+#include "bench/RVLShellBenchSupport.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Modeller/Main.h"
+#include "Tavrel_Parser/Tavrel3DParser.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <malloc.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int MemoryBenchObjectCount = 20000;
+constexpr double SceneTargetMB = 150.0;
+constexpr double ClosedTargetMB = 15.0;
+
+// Every sphere wears a texture of its own, as scripts written by hand and by other programs do.
+std::string SpheresScript() {
+  return "#declare I = 0;\n"
+         "#while (I < " +
+         std::to_string(MemoryBenchObjectCount) +
+         ")\n"
+         "  sphere { <mod(I, 100), div(I, 100), 0>, 0.4\n"
+         "    texture { pigment { color rgb <mod(I, 7) / 7, 0.5, 0.25> }\n"
+         "              finish { phong 0.5 } }\n"
+         "  }\n"
+         "  #declare I = I + 1;\n"
+         "#end\n";
+}
+
+class PMemoryBenchScript : public RVLTextEditorManager, public RVLTextFile {
+public:
+  int Count() const override { return 1; }
+  RVLTextFile *File(int Index) const override {
+    return Index == 0 ? const_cast<PMemoryBenchScript *>(this) : nullptr;
+  }
+  std::string FileName() const override { return "/bench/spheres.pov"; }
+  std::string EditorText() const override { return SpheresScript(); }
+};
+
+// The process's resident memory in MB, after the events posted so far were handled.
+double ResidentMB() {
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  long Pages = 0, Resident = 0;
+  std::ifstream Statm("/proc/self/statm");
+  Statm >> Pages >> Resident;
+  return static_cast<double>(Resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
+}
+
+struct TMemoryBench {
+  TMemoryBench() {
+    static char Name[] = "RVLSceneMemoryBench";
+    RVL::Bench::TShellBenchStart Start = RVL::Bench::StartShellForBench(Name);
+    Home = std::move(Start.Home);
+    Application = std::move(Start.Application);
+    ::malloc_trim(0);
+    IdleMB = ResidentMB();
+  }
+
+  std::unique_ptr<QApplication> Application;
+  std::unique_ptr<QTemporaryDir> Home;
+  double IdleMB = 0;
+};
+
+TMemoryBench &MemoryBench() {
+  static TMemoryBench Made;
+  return Made;
+}
+
+// Imports the script into a session the main window made and installs it as the document.
+bool ImportIntoProgram() {
+  RVL::TForm_Main &Main = *RVL::Form_Main;
+  std::unique_ptr<RVL::PSession> Imported = Main.NewImportSession();
+  if (Imported == nullptr)
+    return false;
+  bool Failed = false;
+  {
+    RVL::PPovParser Parser(Main.OptionsManager().ImporterOptions());
+    PMemoryBenchScript Script;
+    Parser.OnError = [&Failed](int Line, const char *Text, const char *) {
+      std::fprintf(stderr, "import failed at line %d: %s\n", Line, Text);
+      Failed = true;
+    };
+    Parser.Parse(Imported->Scene(), Script.FileName().c_str(), &Script);
+  }
+  if (Failed || Imported->Scene()->ChildCount() != MemoryBenchObjectCount)
+    return false;
+  Main.InstallImportedSession(std::move(Imported));
+  return true;
+}
+
+// One scene's figure: Measure runs with the scene in the program and answers its MB above idle.
+void RunScene(benchmark::State &State, const char *What, double Target,
+              const std::function<bool(double &)> &Measure) {
+  TMemoryBench &Bench = MemoryBench();
+  double Figure = 0;
+  for (auto _ : State) {
+    double Resident = 0;
+    if (!Measure(Resident)) {
+      State.SkipWithError("the scene was not imported, saved or reopened");
+      return;
+    }
+    Figure = Resident - Bench.IdleMB;
+  }
+  State.counters["idle_MB"] = Bench.IdleMB;
+  RVLBench::ReportTarget(State, What, Figure, Target);
+}
+
+std::string SavedScenePath() { return MemoryBench().Home->path().toStdString() + "/spheres.rvl"; }
+
+// Imports, saves and reopens the scene; the scene stays in the program.
+bool ImportSaveAndReopen() {
+  RVL::TForm_Main &Main = *RVL::Form_Main;
+  if (!ImportIntoProgram() || !Main.SaveScene(SavedScenePath()))
+    return false;
+  Main.MenuItem_MainMenu_NewClick();
+  return Main.LoadScene(SavedScenePath(), false);
+}
+
+void BM_ImportedSceneMemory(benchmark::State &State) {
+  RunScene(State, "MB above idle, imported", SceneTargetMB, [](double &Resident) {
+    if (!ImportIntoProgram())
+      return false;
+    Resident = ResidentMB();
+    RVL::Form_Main->MenuItem_MainMenu_NewClick();
+    return true;
+  });
+}
+BENCHMARK(BM_ImportedSceneMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ReopenedSceneMemory(benchmark::State &State) {
+  RunScene(State, "MB above idle, reopened", SceneTargetMB, [&State](double &Resident) {
+    if (!ImportSaveAndReopen())
+      return false;
+    Resident = ResidentMB();
+    std::error_code Error;
+    State.counters["file_MB"] =
+        static_cast<double>(std::filesystem::file_size(SavedScenePath(), Error)) /
+        (1024.0 * 1024.0);
+    RVL::Form_Main->MenuItem_MainMenu_NewClick();
+    return true;
+  });
+}
+BENCHMARK(BM_ReopenedSceneMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// After both scenes were in the program and File > New closed the last.
+void BM_ClosedSceneMemory(benchmark::State &State) {
+  RunScene(State, "MB above idle after File > New", ClosedTargetMB, [](double &Resident) {
+    if (!ImportSaveAndReopen())
+      return false;
+    RVL::Form_Main->MenuItem_MainMenu_NewClick();
+    Resident = ResidentMB();
+    return true;
+  });
+}
+BENCHMARK(BM_ClosedSceneMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
