@@ -394,6 +394,8 @@ public:
   void ParseWarning();
   void ParseWhile();
   void ParseWrite();
+  // Refuses a directive of povray 3.7 that the importer does not read, naming it.
+  [[noreturn]] void RaiseUnreadDirective(const std::string &word);
 
   // ---- Declarations and #default
   // The value categories of a right-hand side.
@@ -699,6 +701,10 @@ public:
   void ParseShapeOptical(PShape *shape);
   void ParseBlobComponentOptical(PBlobComponent *blobComponent);
   void AttachTextureToShape(PShape *shape, PTexture *texture);
+  // An entry of a mesh2's texture_list: a declared texture named alone is the declared one; any
+  // other entry (written out, or a declared one changed) becomes a texture of the scene's, so that
+  // the faces name it as they name a declared one.
+  PTexture *ParseTextureListEntry();
   void AttachTextureToBlobComponent(PBlobComponent *blobComponent, PTexture *texture);
   void AttachMaterialToShape(PShape *shape, PMaterial *material);
   void AttachInteriorTextureToShape(PShape *shape, PTexture *texture);

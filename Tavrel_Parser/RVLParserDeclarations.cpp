@@ -338,7 +338,9 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
   bool NewArray = false;
   switch (Category) {
   case rcNumeric: {
-    const PPovVector Value = ParseExpression(true, true);
+    // In an array's list a '<' starts the next element, as in povray: vectors may follow each
+    // other without commas ({<1, 2, 3> <4, 5, 6>}).
+    const PPovVector Value = ParseExpression(true, !terminatorRead);
     Terminator();
     if (Value.Dimension() <= 1) {
       PAutoPointer<PFloatSymbolData> Data(new PFloatSymbolData());
@@ -591,65 +593,69 @@ bool HeldByAModel(const POpticalAttribute &Attribute) {
 // a copy of it), and every pigment, normal or finish statement starts from the matching part. The
 // parser's defaults follow it as one, and the scene takes a copy of the default texture as its
 // default after each change, so that what the renderer gives a shape without a texture is written.
+// povray takes any number of items in one block, each in turn, as if each stood in a block of
+// its own: #default { pigment { ... } finish { ... } } sets both.
 void PPovParser::ParseDefault() {
   ExpectOpeningBrace("default");
-  GetToken();
-  const int Token = FTokenizer.FToken;
-  UngetToken();
-  RVL_PARSER_CHECK(DefaultTexture != nullptr, "DefaultTexture != NULL");
-  auto *DefaultBody = dynamic_cast<PPlainTextureBody *>(DefaultTexture->TextureBody());
-  RVL_PARSER_CHECK(DefaultBody != nullptr, "DefaultBody != NULL");
-  if (Scene != nullptr &&
-      (Token == tkFinish || Token == tkPigment || Token == tkNormal || Token == tkTexture))
-    KeepTheDefaultOfAttributes(*DefaultBody, false);
-  switch (Token) {
-  case tkFinish: {
-    PFinish *Finish = ParseFinish(true);
-    delete DefaultFinish;
-    DefaultFinish = Finish;
-    ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Finish, &PPlainTextureBody::SetFinish,
-                    *Finish);
-    break;
+  bool Changed = false;
+  for (;;) {
+    GetToken();
+    const int Token = FTokenizer.FToken;
+    UngetToken();
+    if (Token != tkFinish && Token != tkPigment && Token != tkNormal && Token != tkTexture)
+      break;
+    RVL_PARSER_CHECK(DefaultTexture != nullptr, "DefaultTexture != NULL");
+    auto *DefaultBody = dynamic_cast<PPlainTextureBody *>(DefaultTexture->TextureBody());
+    RVL_PARSER_CHECK(DefaultBody != nullptr, "DefaultBody != NULL");
+    if (Scene != nullptr && !Changed)
+      KeepTheDefaultOfAttributes(*DefaultBody, false);
+    Changed = true;
+    switch (Token) {
+    case tkFinish: {
+      PFinish *Finish = ParseFinish(true);
+      delete DefaultFinish;
+      DefaultFinish = Finish;
+      ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Finish, &PPlainTextureBody::SetFinish,
+                      *Finish);
+      break;
+    }
+    case tkPigment: {
+      PPigment *Pigment = ParsePigment(true, false);
+      delete DefaultPigment;
+      DefaultPigment = Pigment;
+      ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Pigment, &PPlainTextureBody::SetPigment,
+                      *Pigment);
+      break;
+    }
+    case tkNormal: {
+      PNormal *Normal = ParseNormal(true);
+      delete DefaultNormal;
+      DefaultNormal = Normal;
+      ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Normal, &PPlainTextureBody::SetNormal,
+                      *Normal);
+      break;
+    }
+    default: {
+      std::unique_ptr<PTexture> Texture(ParseTexture(true, true, false));
+      auto *Plain = dynamic_cast<PNonPatternedTexture *>(Texture.get());
+      if (Plain == nullptr || Plain->UVMapping() != nullptr)
+        RaiseError("default texture cannot be patterned");
+      auto *Body = dynamic_cast<PPlainTextureBody *>(Plain->TextureBody());
+      if (Body == nullptr)
+        RaiseError("default texture cannot be layered");
+      TakeCopyOf(DefaultPigment, Body->Pigment());
+      TakeCopyOf(DefaultNormal, Body->Normal());
+      TakeCopyOf(DefaultFinish, Body->Finish());
+      Texture.release();
+      delete DefaultTexture;
+      DefaultTexture = Plain;
+      // Outside an import (one expression evaluated) no scene takes the default texture.
+      RaiseUnlessSceneForDeclaration();
+      break;
+    }
+    }
   }
-  case tkPigment: {
-    PPigment *Pigment = ParsePigment(true, false);
-    delete DefaultPigment;
-    DefaultPigment = Pigment;
-    ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Pigment, &PPlainTextureBody::SetPigment,
-                    *Pigment);
-    break;
-  }
-  case tkNormal: {
-    PNormal *Normal = ParseNormal(true);
-    delete DefaultNormal;
-    DefaultNormal = Normal;
-    ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Normal, &PPlainTextureBody::SetNormal,
-                    *Normal);
-    break;
-  }
-  case tkTexture: {
-    std::unique_ptr<PTexture> Texture(ParseTexture(true, true, false));
-    auto *Plain = dynamic_cast<PNonPatternedTexture *>(Texture.get());
-    if (Plain == nullptr || Plain->UVMapping() != nullptr)
-      RaiseError("default texture cannot be patterned");
-    auto *Body = dynamic_cast<PPlainTextureBody *>(Plain->TextureBody());
-    if (Body == nullptr)
-      RaiseError("default texture cannot be layered");
-    TakeCopyOf(DefaultPigment, Body->Pigment());
-    TakeCopyOf(DefaultNormal, Body->Normal());
-    TakeCopyOf(DefaultFinish, Body->Finish());
-    Texture.release();
-    delete DefaultTexture;
-    DefaultTexture = Plain;
-    // Outside an import (one expression evaluated) no scene takes the default texture.
-    RaiseUnlessSceneForDeclaration();
-    break;
-  }
-  default:
-    ExpectClosingBrace("defaut");
-    return;
-  }
-  if (Scene != nullptr) {
+  if (Changed && Scene != nullptr) {
     // Every top-level model made so far, by this import or before it, keeps the default in force
     // when it was made: the renderer's own before the scene had one, else the scene's until now.
     PNonPatternedTexture *Previous = Scene->DefaultTexture();

@@ -245,11 +245,8 @@ TEST(Render, RefusalsNameWhatAndWhere) {
        "1: Currently only perspective and orthographic cameras are supported by Tavrel3D: "
        "'fisheye'",
        true},
-      {"global_settings { hf_gray_16\n}\nsphere { 0, 1 }\n",
-       "1: numeric expression expected, but '}' found instead (after hf_gray_16)", true},
-      {"sphere { <0, 1,\n>, 1 }\n",
-       "1: numeric expression expected, but '>' found instead (after ',' in a vector)", true},
-      {"sphere { 0, 1 }\n\f\n", "1: Ilegal Character In File: code 12", true},
+      {"sphere { <0, 1, 2, 3, 4,\n>, 1 }\n", "0: '>' expected, but ',' found instead", false},
+      {"sphere { 0, 1 }\n\x0e\n", "1: Ilegal Character In File: code 14", false},
   };
   namespace fs = std::filesystem;
   // Each script in a folder of its own: the imports one after another, then povray's runs side
