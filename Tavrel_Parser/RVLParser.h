@@ -437,6 +437,14 @@ public:
   // Reads such a value up to its closing brace without building it (directives in it still run)
   // and returns the data that remembers it, declared at Line of File.
   PPovSymbolData *SkipUnsupportedValue(int line, const std::string &file);
+  // Passes over the rest of a block whose '{' was just read, up to its '}', building nothing:
+  // its names stay names (no macro runs), its directives run as anywhere. A missing '}' is the
+  // missing-brace error of Keyword.
+  void SkipBlockBody(const std::string &keyword);
+  // Leaves out a shape's bounded_by block: povray only speeds its render up with a bound that
+  // holds the shape (one that cuts it off shows less there). The first one of an import is
+  // reported in a warning naming it.
+  void SkipBoundedBy();
   // Refuses the use of the unsupported identifier just read: the construct's refusal, the name
   // and the place of its declaration (the use is the place of the error).
   [[noreturn]] void RaiseUnsupportedUse();
@@ -927,6 +935,8 @@ public:
   std::multiset<std::string> FReservedMacroIdentifiers;
   // Set while an unsupported value is skipped: its names are read as names only, none used.
   bool FSkippingValue = false;
+  // Set once a bounded_by left out was reported in this import.
+  bool FBoundedByReported = false;
   // Set just before the map of an average pattern is read: its entries' values are weights.
   bool FAverageMapWeights = false;
 

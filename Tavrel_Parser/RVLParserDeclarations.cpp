@@ -195,6 +195,23 @@ void PPovParser::ParsePendingDeclarationSemicolon() {
   ParseDeclarationSemicolon();
 }
 
+namespace {
+
+// Sets the parser's skipping flag for as long as it lives.
+class PSkippingValue {
+public:
+  explicit PSkippingValue(bool &AFlag) : Flag(AFlag), Old(AFlag) { Flag = true; }
+  ~PSkippingValue() { Flag = Old; }
+  PSkippingValue(const PSkippingValue &) = delete;
+  PSkippingValue &operator=(const PSkippingValue &) = delete;
+
+private:
+  bool &Flag;
+  bool Old;
+};
+
+} // namespace
+
 bool PPovParser::IsUnsupportedValueToken(int token) {
   switch (token) {
   case tkQuadric: case tkPoly: case tkCubic: case tkQuartic: case tkIsosurface:
@@ -217,12 +234,7 @@ PPovSymbolData *PPovParser::SkipUnsupportedValue(int line, const std::string &fi
   Data->FileName = file;
   Data->Line = line;
 
-  struct PSkipping {
-    explicit PSkipping(bool &AFlag) : Flag(AFlag), Old(AFlag) { Flag = true; }
-    ~PSkipping() { Flag = Old; }
-    bool &Flag;
-    bool Old;
-  } Skipping(FSkippingValue);
+  PSkippingValue Skipping(FSkippingValue);
   // A function may name its parameters before its body.
   GetToken();
   if (Token == tkFunction && FTokenizer.FToken == tkLeftParen) {
@@ -236,6 +248,13 @@ PPovSymbolData *PPovParser::SkipUnsupportedValue(int line, const std::string &fi
   }
   if (FTokenizer.FToken != tkLeftCurly)
     RaiseError("'{' expected after " + Keyword);
+  SkipBlockBody(Keyword);
+  ParseDeclarationSemicolon();
+  return Data.release();
+}
+
+void PPovParser::SkipBlockBody(const std::string &keyword) {
+  PSkippingValue Skipping(FSkippingValue);
   for (long Depth = 1; Depth > 0;) {
     GetToken();
     if (FTokenizer.FToken == tkLeftCurly)
@@ -243,10 +262,20 @@ PPovSymbolData *PPovParser::SkipUnsupportedValue(int line, const std::string &fi
     else if (FTokenizer.FToken == tkRightCurly)
       --Depth;
     else if (FTokenizer.FToken == tkEndOfFile)
-      RaiseNoClosingBrace(Keyword.c_str());
+      RaiseNoClosingBrace(keyword.c_str());
   }
-  ParseDeclarationSemicolon();
-  return Data.release();
+}
+
+void PPovParser::SkipBoundedBy() {
+  if (!FBoundedByReported && OnWarning &&
+      FOptions->WarningsOptions()->ParserWarnings() != TRVLImporterWarningsOptions::pwNone)
+    OnWarning(CurrentLine(),
+              "'bounded_by' is not currently supported by Tavrel3D - left out: the shapes it "
+              "bounds are shown whole",
+              CurrentFile());
+  FBoundedByReported = true;
+  ExpectOpeningBrace("bounded_by");
+  SkipBlockBody("bounded_by");
 }
 
 void PPovParser::RaiseUnsupportedUse() {

@@ -246,6 +246,13 @@ TEST(Render, RefusalsNameWhatAndWhere) {
        "'fisheye'",
        true},
       {"sphere { <0, 1, 2, 3, 4,\n>, 1 }\n", "0: '>' expected, but ',' found instead", false},
+      // povray reads an #elseif after a false #if: the importer, which does not, says so there.
+      {"#declare I = 2;\n#if (I = 1) sphere { 0, 1 }\n#elseif (I = 2) sphere { x, 1 }\n"
+       "#else sphere { y, 1 } #end\n",
+       "2: #elseif directive is not currently supported by Tavrel3D", true},
+      // A bounded_by is left out; a clip by the bound is refused with clipped_by.
+      {"sphere { 0, 1 bounded_by { box { -1, 1 } }\nclipped_by { bounded_by } }\n",
+       "1: 'clipped_by' keyword is not currently supported by Tavrel3D", true},
       {"sphere { 0, 1 }\n\x0e\n", "1: Ilegal Character In File: code 14", false},
   };
   namespace fs = std::filesystem;
