@@ -149,7 +149,7 @@ void PPovParser::ParseDeclare() {
     Unsupported = IsUnsupportedValueToken(FTokenizer.FToken);
     UngetToken();
   }
-  // An unsupported value reads its own ';'; any other leaves it to be read once the name is bound.
+  // Every value leaves its ';' to be read once the name is bound.
   if (!Unsupported)
     FDeferDeclarationSemicolon = true;
   PAutoPointer<PPovSymbolData> Value(Unsupported ? SkipUnsupportedValue(Line, File)
@@ -249,7 +249,9 @@ PPovSymbolData *PPovParser::SkipUnsupportedValue(int line, const std::string &fi
   if (FTokenizer.FToken != tkLeftCurly)
     RaiseError("'{' expected after " + Keyword);
   SkipBlockBody(Keyword);
-  ParseDeclarationSemicolon();
+  // The ';' is read once the name is bound (ParseDeclare): in a macro body reading it may run the
+  // next directive, which may use the name.
+  FDeclarationSemicolonPending = true;
   return Data.release();
 }
 
