@@ -404,7 +404,13 @@ TEST_F(Directives, MacrosDefinedCalledAndReturning) {
 TEST_F(Directives, ErrorsOfMacros) {
   const std::vector<std::pair<std::string, std::string>> Cases = {
       {"#macro M() #end M", "'(' expected, but end of file 'end of file' found instead"},
-      {"#macro M(A, B) #end M(1)", "rvalue expected"},
+      // povray's words: an argument list that ends early, also at a '>' (no operator between
+      // arguments), and a '<' that starts a vector there.
+      {"#macro M(A, B) #end M(1)", "Expected 2 parameters but only 1 found"},
+      {"#macro M(A, B) #end M()", "Expected 2 parameters but only 0 found"},
+      {"#macro M(A, B) #end M(3 > 2, \"x\")", "Expected 2 parameters but only 1 found"},
+      {"#macro M(A, B) #end M(3 < 2, \"x\")",
+       "numeric expression expected, but string function 'string literal' found instead"},
       {"#macro M(A, B) #end M(1, 2, 3)", "')' expected, but ',' found instead"},
       {"#macro A(A) #end", "macro name coincides with parameter name"},
       {"#declare A = 1; #macro A() #end",

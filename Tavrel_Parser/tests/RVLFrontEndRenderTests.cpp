@@ -250,6 +250,11 @@ TEST(Render, RefusalsNameWhatAndWhere) {
       {"#declare I = 2;\n#if (I = 1) sphere { 0, 1 }\n#elseif (I = 2) sphere { x, 1 }\n"
        "#else sphere { y, 1 } #end\n",
        "2: #elseif directive is not currently supported by Tavrel3D", true},
+      // Two scripts povray refuses, refused with its meaning.
+      {"#macro M(A, B) sphere { 0, A } #end\nM(3 > 2, \"x\")\n",
+       "1: Expected 2 parameters but only 1 found", false},
+      {"sphere { 0, 1\npigment { wood color_map { } } }\n",
+       "1: Must have at least one color in color map", false},
       // A bounded_by is left out; a clip by the bound is refused with clipped_by.
       {"sphere { 0, 1 bounded_by { box { -1, 1 } }\nclipped_by { bounded_by } }\n",
        "1: 'clipped_by' keyword is not currently supported by Tavrel3D", true},
