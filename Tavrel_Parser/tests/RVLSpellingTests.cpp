@@ -115,8 +115,8 @@ TEST_F(Spellings, EveryOnePovRayReadsIsImported) {
     Errors.clear();
     Scene.reset(PFactories::Factories().SceneFactory()->Create());
     Import(SpellingScript(Spelling));
-    ASSERT_TRUE(Errors.empty()) << Errors.front().Line << ": " << Errors.front().Text;
-    if (Spelling.Check)
+    EXPECT_TRUE(Errors.empty()) << Errors.front().Line << ": " << Errors.front().Text;
+    if (Errors.empty() && Spelling.Check)
       Spelling.Check(*Scene);
   }
 }
