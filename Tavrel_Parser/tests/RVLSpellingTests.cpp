@@ -36,10 +36,7 @@ const std::vector<PSpelling> &SpellingTable() {
        "  normal_vectors { 4, y, y, <0.3, 1, 0>, y, }\n"
        "  uv_vectors { 4, <0, 0>, <1, 0>, <1, 1>, <0, 1>, }\n"
        "  face_indices { 2, <0, 1, 2>, <0, 2, 3> } }\n",
-       [](PScene &Scene) {
-         PMeshTwo *Mesh = SpellingMesh(Scene);
-         ASSERT_NE(Mesh, nullptr);
-       }},
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 1); }},
       {"CommaAfterTheLastComponentOfAVector",
        "sphere { <-1.5, 0.5, 0,>, 2 pigment { rgb <0.2, 0.6, 1,> } }\n"
        "box { <1, -1, -1,>, <3, 1, 1> pigment { rgbf <1, 0.3, 0, 0.5,> } }\n",
