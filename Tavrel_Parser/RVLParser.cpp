@@ -138,6 +138,7 @@ void PPovParser::Reset() {
   FReservedIdentifiers.clear();
   FReservedMacroIdentifiers.clear();
   FSkippingValue = false;
+  FBoundedByReported = false;
   PopAllSymbolTables();
   FRandomStreams.Clear();
 

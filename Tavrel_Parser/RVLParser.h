@@ -394,6 +394,8 @@ public:
   void ParseWarning();
   void ParseWhile();
   void ParseWrite();
+  // Refuses a directive of povray 3.7 that the importer does not read, naming it.
+  [[noreturn]] void RaiseUnreadDirective(const std::string &word);
 
   // ---- Declarations and #default
   // The value categories of a right-hand side.
@@ -435,6 +437,14 @@ public:
   // Reads such a value up to its closing brace without building it (directives in it still run)
   // and returns the data that remembers it, declared at Line of File.
   PPovSymbolData *SkipUnsupportedValue(int line, const std::string &file);
+  // Passes over the rest of a block whose '{' was just read, up to its '}', building nothing:
+  // its names stay names (no macro runs), its directives run as anywhere. A missing '}' is the
+  // missing-brace error of Keyword.
+  void SkipBlockBody(const std::string &keyword);
+  // Leaves out a shape's bounded_by block: povray only speeds its render up with a bound that
+  // holds the shape (one that cuts it off shows less there). The first one of an import is
+  // reported in a warning naming it.
+  void SkipBoundedBy();
   // Refuses the use of the unsupported identifier just read: the construct's refusal, the name
   // and the place of its declaration (the use is the place of the error).
   [[noreturn]] void RaiseUnsupportedUse();
@@ -699,6 +709,10 @@ public:
   void ParseShapeOptical(PShape *shape);
   void ParseBlobComponentOptical(PBlobComponent *blobComponent);
   void AttachTextureToShape(PShape *shape, PTexture *texture);
+  // An entry of a mesh2's texture_list: a declared texture named alone is the declared one; any
+  // other entry (written out, or a declared one changed) becomes a texture of the scene's, so that
+  // the faces name it as they name a declared one.
+  PTexture *ParseTextureListEntry();
   void AttachTextureToBlobComponent(PBlobComponent *blobComponent, PTexture *texture);
   void AttachMaterialToShape(PShape *shape, PMaterial *material);
   void AttachInteriorTextureToShape(PShape *shape, PTexture *texture);
@@ -921,6 +935,8 @@ public:
   std::multiset<std::string> FReservedMacroIdentifiers;
   // Set while an unsupported value is skipped: its names are read as names only, none used.
   bool FSkippingValue = false;
+  // Set once a bounded_by left out was reported in this import.
+  bool FBoundedByReported = false;
   // Set just before the map of an average pattern is read: its entries' values are weights.
   bool FAverageMapWeights = false;
 

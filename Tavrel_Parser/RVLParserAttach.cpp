@@ -651,6 +651,17 @@ void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
   }
 }
 
+PTexture *PPovParser::ParseTextureListEntry() {
+  PTexture *Texture = ParseTexture(false, false, false);
+  if (IsDeclaredItem(Texture))
+    return Texture;
+  PAutoPointer<PTexture> Owned(Texture);
+  RaiseUnlessSceneForDeclaration();
+  NameTopLevelOptical(Texture, "Texture");
+  InsertOpticalAttribute(&Scene->Attributes.Textures, Texture, false);
+  return Owned.release();
+}
+
 void PPovParser::AttachTextureToBlobComponent(PBlobComponent *blobComponent, PTexture *texture) {
   RVL_PARSER_CHECK(texture != nullptr, "Texture != NULL");
   PAutoPointer<PTexture> Texture;

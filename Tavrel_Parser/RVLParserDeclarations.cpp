@@ -149,7 +149,7 @@ void PPovParser::ParseDeclare() {
     Unsupported = IsUnsupportedValueToken(FTokenizer.FToken);
     UngetToken();
   }
-  // An unsupported value reads its own ';'; any other leaves it to be read once the name is bound.
+  // Every value leaves its ';' to be read once the name is bound.
   if (!Unsupported)
     FDeferDeclarationSemicolon = true;
   PAutoPointer<PPovSymbolData> Value(Unsupported ? SkipUnsupportedValue(Line, File)
@@ -195,6 +195,23 @@ void PPovParser::ParsePendingDeclarationSemicolon() {
   ParseDeclarationSemicolon();
 }
 
+namespace {
+
+// Sets the parser's skipping flag for as long as it lives.
+class PSkippingValue {
+public:
+  explicit PSkippingValue(bool &AFlag) : Flag(AFlag), Old(AFlag) { Flag = true; }
+  ~PSkippingValue() { Flag = Old; }
+  PSkippingValue(const PSkippingValue &) = delete;
+  PSkippingValue &operator=(const PSkippingValue &) = delete;
+
+private:
+  bool &Flag;
+  bool Old;
+};
+
+} // namespace
+
 bool PPovParser::IsUnsupportedValueToken(int token) {
   switch (token) {
   case tkQuadric: case tkPoly: case tkCubic: case tkQuartic: case tkIsosurface:
@@ -217,12 +234,7 @@ PPovSymbolData *PPovParser::SkipUnsupportedValue(int line, const std::string &fi
   Data->FileName = file;
   Data->Line = line;
 
-  struct PSkipping {
-    explicit PSkipping(bool &AFlag) : Flag(AFlag), Old(AFlag) { Flag = true; }
-    ~PSkipping() { Flag = Old; }
-    bool &Flag;
-    bool Old;
-  } Skipping(FSkippingValue);
+  PSkippingValue Skipping(FSkippingValue);
   // A function may name its parameters before its body.
   GetToken();
   if (Token == tkFunction && FTokenizer.FToken == tkLeftParen) {
@@ -236,6 +248,15 @@ PPovSymbolData *PPovParser::SkipUnsupportedValue(int line, const std::string &fi
   }
   if (FTokenizer.FToken != tkLeftCurly)
     RaiseError("'{' expected after " + Keyword);
+  SkipBlockBody(Keyword);
+  // The ';' is read once the name is bound (ParseDeclare): in a macro body reading it may run the
+  // next directive, which may use the name.
+  FDeclarationSemicolonPending = true;
+  return Data.release();
+}
+
+void PPovParser::SkipBlockBody(const std::string &keyword) {
+  PSkippingValue Skipping(FSkippingValue);
   for (long Depth = 1; Depth > 0;) {
     GetToken();
     if (FTokenizer.FToken == tkLeftCurly)
@@ -243,10 +264,20 @@ PPovSymbolData *PPovParser::SkipUnsupportedValue(int line, const std::string &fi
     else if (FTokenizer.FToken == tkRightCurly)
       --Depth;
     else if (FTokenizer.FToken == tkEndOfFile)
-      RaiseNoClosingBrace(Keyword.c_str());
+      RaiseNoClosingBrace(keyword.c_str());
   }
-  ParseDeclarationSemicolon();
-  return Data.release();
+}
+
+void PPovParser::SkipBoundedBy() {
+  if (!FBoundedByReported && OnWarning &&
+      FOptions->WarningsOptions()->ParserWarnings() != TRVLImporterWarningsOptions::pwNone)
+    OnWarning(CurrentLine(),
+              "'bounded_by' is not currently supported by Tavrel3D - left out: the shapes it "
+              "bounds are shown whole",
+              CurrentFile());
+  FBoundedByReported = true;
+  ExpectOpeningBrace("bounded_by");
+  SkipBlockBody("bounded_by");
 }
 
 void PPovParser::RaiseUnsupportedUse() {
@@ -338,7 +369,9 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
   bool NewArray = false;
   switch (Category) {
   case rcNumeric: {
-    const PPovVector Value = ParseExpression(true, true);
+    // In an array's list a '<' starts the next element, as in povray: vectors may follow each
+    // other without commas ({<1, 2, 3> <4, 5, 6>}).
+    const PPovVector Value = ParseExpression(true, !terminatorRead);
     Terminator();
     if (Value.Dimension() <= 1) {
       PAutoPointer<PFloatSymbolData> Data(new PFloatSymbolData());
@@ -591,65 +624,69 @@ bool HeldByAModel(const POpticalAttribute &Attribute) {
 // a copy of it), and every pigment, normal or finish statement starts from the matching part. The
 // parser's defaults follow it as one, and the scene takes a copy of the default texture as its
 // default after each change, so that what the renderer gives a shape without a texture is written.
+// povray takes any number of items in one block, each in turn, as if each stood in a block of
+// its own: #default { pigment { ... } finish { ... } } sets both.
 void PPovParser::ParseDefault() {
   ExpectOpeningBrace("default");
-  GetToken();
-  const int Token = FTokenizer.FToken;
-  UngetToken();
-  RVL_PARSER_CHECK(DefaultTexture != nullptr, "DefaultTexture != NULL");
-  auto *DefaultBody = dynamic_cast<PPlainTextureBody *>(DefaultTexture->TextureBody());
-  RVL_PARSER_CHECK(DefaultBody != nullptr, "DefaultBody != NULL");
-  if (Scene != nullptr &&
-      (Token == tkFinish || Token == tkPigment || Token == tkNormal || Token == tkTexture))
-    KeepTheDefaultOfAttributes(*DefaultBody, false);
-  switch (Token) {
-  case tkFinish: {
-    PFinish *Finish = ParseFinish(true);
-    delete DefaultFinish;
-    DefaultFinish = Finish;
-    ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Finish, &PPlainTextureBody::SetFinish,
-                    *Finish);
-    break;
+  bool Changed = false;
+  for (;;) {
+    GetToken();
+    const int Token = FTokenizer.FToken;
+    UngetToken();
+    if (Token != tkFinish && Token != tkPigment && Token != tkNormal && Token != tkTexture)
+      break;
+    RVL_PARSER_CHECK(DefaultTexture != nullptr, "DefaultTexture != NULL");
+    auto *DefaultBody = dynamic_cast<PPlainTextureBody *>(DefaultTexture->TextureBody());
+    RVL_PARSER_CHECK(DefaultBody != nullptr, "DefaultBody != NULL");
+    if (Scene != nullptr && !Changed)
+      KeepTheDefaultOfAttributes(*DefaultBody, false);
+    Changed = true;
+    switch (Token) {
+    case tkFinish: {
+      PFinish *Finish = ParseFinish(true);
+      delete DefaultFinish;
+      DefaultFinish = Finish;
+      ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Finish, &PPlainTextureBody::SetFinish,
+                      *Finish);
+      break;
+    }
+    case tkPigment: {
+      PPigment *Pigment = ParsePigment(true, false);
+      delete DefaultPigment;
+      DefaultPigment = Pigment;
+      ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Pigment, &PPlainTextureBody::SetPigment,
+                      *Pigment);
+      break;
+    }
+    case tkNormal: {
+      PNormal *Normal = ParseNormal(true);
+      delete DefaultNormal;
+      DefaultNormal = Normal;
+      ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Normal, &PPlainTextureBody::SetNormal,
+                      *Normal);
+      break;
+    }
+    default: {
+      std::unique_ptr<PTexture> Texture(ParseTexture(true, true, false));
+      auto *Plain = dynamic_cast<PNonPatternedTexture *>(Texture.get());
+      if (Plain == nullptr || Plain->UVMapping() != nullptr)
+        RaiseError("default texture cannot be patterned");
+      auto *Body = dynamic_cast<PPlainTextureBody *>(Plain->TextureBody());
+      if (Body == nullptr)
+        RaiseError("default texture cannot be layered");
+      TakeCopyOf(DefaultPigment, Body->Pigment());
+      TakeCopyOf(DefaultNormal, Body->Normal());
+      TakeCopyOf(DefaultFinish, Body->Finish());
+      Texture.release();
+      delete DefaultTexture;
+      DefaultTexture = Plain;
+      // Outside an import (one expression evaluated) no scene takes the default texture.
+      RaiseUnlessSceneForDeclaration();
+      break;
+    }
+    }
   }
-  case tkPigment: {
-    PPigment *Pigment = ParsePigment(true, false);
-    delete DefaultPigment;
-    DefaultPigment = Pigment;
-    ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Pigment, &PPlainTextureBody::SetPigment,
-                    *Pigment);
-    break;
-  }
-  case tkNormal: {
-    PNormal *Normal = ParseNormal(true);
-    delete DefaultNormal;
-    DefaultNormal = Normal;
-    ReplaceBodyPart(*DefaultBody, &PPlainTextureBody::Normal, &PPlainTextureBody::SetNormal,
-                    *Normal);
-    break;
-  }
-  case tkTexture: {
-    std::unique_ptr<PTexture> Texture(ParseTexture(true, true, false));
-    auto *Plain = dynamic_cast<PNonPatternedTexture *>(Texture.get());
-    if (Plain == nullptr || Plain->UVMapping() != nullptr)
-      RaiseError("default texture cannot be patterned");
-    auto *Body = dynamic_cast<PPlainTextureBody *>(Plain->TextureBody());
-    if (Body == nullptr)
-      RaiseError("default texture cannot be layered");
-    TakeCopyOf(DefaultPigment, Body->Pigment());
-    TakeCopyOf(DefaultNormal, Body->Normal());
-    TakeCopyOf(DefaultFinish, Body->Finish());
-    Texture.release();
-    delete DefaultTexture;
-    DefaultTexture = Plain;
-    // Outside an import (one expression evaluated) no scene takes the default texture.
-    RaiseUnlessSceneForDeclaration();
-    break;
-  }
-  default:
-    ExpectClosingBrace("defaut");
-    return;
-  }
-  if (Scene != nullptr) {
+  if (Changed && Scene != nullptr) {
     // Every top-level model made so far, by this import or before it, keeps the default in force
     // when it was made: the renderer's own before the scene had one, else the scene's until now.
     PNonPatternedTexture *Previous = Scene->DefaultTexture();

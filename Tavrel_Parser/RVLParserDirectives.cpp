@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace RVL {
 
@@ -58,6 +59,13 @@ private:
   bool WasReadingDeclaredName;
 };
 
+// povray 3.7's directives that the importer does not read. Each is refused wherever it stands,
+// also in text that a condition passes over: povray would read an #elseif there, and a #for
+// opens a block whose #end would close another.
+bool IsUnreadDirectiveWord(const char *Word) {
+  return std::strcmp(Word, "elseif") == 0 || std::strcmp(Word, "for") == 0;
+}
+
 } // namespace
 
 void PPovParser::ParseDirective() {
@@ -67,6 +75,8 @@ void PPovParser::ParseDirective() {
   PDirectiveDepth Depth(FDirectiveDepth);
   if (FDirectiveDepth + FExpressionDepth > MaxExpressionDepth)
     RaiseError("too deeply nested expression");
+  const std::istream *HashStream = FTokenizer.Stream();
+  const std::int32_t HashLine = FTokenizer.FLine;
   FReadingDirectiveWord = true;
   try {
     GetToken(false);
@@ -100,8 +110,21 @@ void PPovParser::ParseDirective() {
   case tkWarning: ParseWarning(); return;
   case tkWhile: ParseWhile(); return;
   case tkWrite: ParseWrite(); return;
-  default: RaiseExpected("directive keyword");
+  default:
+    if (IsUnreadDirectiveWord(FTokenizer.FText))
+      RaiseUnreadDirective(FTokenizer.FText);
+    // A '#' alone at the end of its line stands for nothing when no directive word follows it:
+    // povray reads on with the next line's token.
+    if (FTokenizer.Stream() != HashStream || FTokenizer.FLine != HashLine) {
+      ungot = true;
+      return;
+    }
+    RaiseExpected("directive keyword");
   }
+}
+
+void PPovParser::RaiseUnreadDirective(const std::string &Word) {
+  RaiseError("#" + Word + " directive is not currently supported by Tavrel3D");
 }
 
 namespace {
@@ -114,6 +137,8 @@ template <class Parser> int ScanToNextDirective(Parser &P) {
   Pov_Token Id;
   if (P.FTokenizer.FToken == tkLowerCaseIdentifier && P.FKeywords.Find(P.FTokenizer.FText, Id))
     P.FTokenizer.FToken = Id;
+  else if (P.FTokenizer.FToken == tkLowerCaseIdentifier && IsUnreadDirectiveWord(P.FTokenizer.FText))
+    P.RaiseUnreadDirective(P.FTokenizer.FText);
   return P.FTokenizer.FToken;
 }
 
@@ -352,16 +377,28 @@ void PPovParser::ParseRange() {
   }
 }
 
+// #break leaves the innermost #switch or #while, as povray has it, also from inside the #if
+// blocks opened in it: each of those is passed to its #end first. A macro body between is a
+// wall: povray does not leave a loop from a macro it calls.
 void PPovParser::ParseBreak() {
-  switch (ClausePlace(*this)) {
-  case 0: RaiseError("#break directive outside a #switch");
-  case 2: RaiseError("#break directive wrapped by a conditional directive");
-  default:
+  RVL_PARSER_CHECK(!ConditionalStacks.empty(), "!ConditionalStacks.empty()");
+  PConditionalStack &Stack = ConditionalStacks.back();
+  if (Stack.empty())
+    RaiseError("#break directive outside a #switch");
+  std::size_t Left = Stack.size();
+  while (Left > 0 && (Stack[Left - 1] == cbIf || Stack[Left - 1] == cbElse))
+    --Left;
+  if (Left == 0 || (Stack[Left - 1] != cbSwitch && Stack[Left - 1] != cbWhile))
+    RaiseError("#break directive wrapped by a conditional directive");
+  while (Stack.size() >= Left) {
     do
       SkipToElseOrEnd();
     while (FTokenizer.FToken == tkElse);
-    RVL_PARSER_CHECK(!ConditionalStacks.empty(), "!ConditionalStacks.empty()");
-    ConditionalStacks.back().pop_back();
+    if (Stack.back() == cbWhile) {
+      RVL_PARSER_CHECK(!StreamStack.empty(), "!StreamStack.empty()");
+      StreamStack.pop_back();
+    }
+    Stack.pop_back();
   }
 }
 

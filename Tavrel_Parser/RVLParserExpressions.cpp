@@ -229,10 +229,9 @@ PPovVector PPovParser::ParseVectorLiteral() {
     if (!Comma) {
       UngetToken();
     } else {
-      // A ',' must be followed by a component.
+      // A ',' after the last component is passed, as povray passes it (a loop that writes
+      // "<x, y, z,>" is read); the fifth component takes none.
       GetToken();
-      if (FTokenizer.FToken == tkRightAngle)
-        RaiseExpected("numeric expression", "(after ',' in a vector)");
       UngetToken();
     }
     if (FTokenizer.FToken == tkRightAngle)

@@ -135,6 +135,11 @@ void PPovParser::InvokeMacro(PMacroSymbolData *Macro) {
     while (FTokenizer.FToken == tkComma);
     UngetToken();
     const int Token = FTokenizer.FToken;
+    // The arguments ended before the parameters did (the ')', or a '>' that povray takes for no
+    // operator between arguments: M(3 > 2, "x") passes one).
+    if (Token == tkRightParen || Token == tkRightAngle)
+      RaiseError("Expected " + std::to_string(Parameters.size()) + " parameters but only " +
+                 std::to_string(Arguments.size()) + " found");
     PPovSymbolDataHolder *ParameterDataHolder = nullptr;
     if (PassedByReference(Token)) {
       GetToken();
@@ -147,8 +152,10 @@ void PPovParser::InvokeMacro(PMacroSymbolData *Macro) {
                                     : Token == tkFloatId || Token == tkVectorId;
         PPovSymbolDataHolder *Remembered =
             Identifier ? Held.Hold(LastParsedSymbolDataHolder()) : nullptr;
+        // As in povray, '<' and '>' compare only inside parentheses here: M(3 < 2, "x") passes
+        // 3 and then a vector that starts at the '<'.
         const PPovVector Value =
-            Category == rcColor ? ParseColour() : ParseExpression(true, true);
+            Category == rcColor ? ParseColour() : ParseExpression(false, false);
         if (Value.FromIdentifier() && Remembered != nullptr) {
           ParameterDataHolder = Remembered;
         } else {

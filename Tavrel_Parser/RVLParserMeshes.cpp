@@ -302,8 +302,8 @@ PMeshTwo *PPovParser::ParseMesh2() {
         ToVector3D(Value, ParseExpression(true, false));
         PPovBuildCharge::Charge(PPovMemoryBudget::PointBytes);
         List.push_back(MeshToEuclidean(Value));
-        if (i < Count - 1)
-          ParseOptionalComma();
+        // povray passes a ',' after the last vector too (a loop writing "<...>," produces one).
+        ParseOptionalComma();
       }
       ExpectClosingBrace(Where);
       break;
@@ -318,8 +318,7 @@ PMeshTwo *PPovParser::ParseMesh2() {
         ParseMeshUV(*this, u, v);
         PPovBuildCharge::Charge(PPovMemoryBudget::PointBytes);
         MyData.FUVs.push_back({static_cast<float>(u), static_cast<float>(v)});
-        if (i < Count - 1)
-          ParseOptionalComma();
+        ParseOptionalComma();
       }
       ExpectClosingBrace("uv_vectors");
       break;
@@ -345,10 +344,9 @@ PMeshTwo *PPovParser::ParseMesh2() {
     ParseOptionalComma();
     for (int i = 0; i < Count; ++i) {
       ExpectToken(tkTexture);
-      ExpectOpeningBrace("texture");
+      UngetToken();
       PPovBuildCharge::Charge(PPovMemoryBudget::PointBytes);
-      MyData.FTextures.push_back(ParseMeshTextureIdentifier(*this));
-      ExpectClosingBrace("texture");
+      MyData.FTextures.push_back(ParseTextureListEntry());
       ParseOptionalComma();
     }
     ExpectClosingBrace("texture_list");

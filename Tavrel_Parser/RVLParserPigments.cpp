@@ -704,6 +704,9 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
     }
     ExpectToken(tkRightSquare);
   }
+  // povray refuses a map without colours, which would leave the pattern nothing to show.
+  if (Map->Entries.Count() == 0)
+    RaiseError("Must have at least one color in color map");
   PutColourMapInOrder(*Map);
   return Map.release();
 }

@@ -215,6 +215,11 @@ void PPovParser::ParseScene() {
     case tkGlobalSettings:
       Scene->SetGlobalSettings(ParseGlobalSettings(Scene->GlobalSettings()));
       break;
+    case tkDefault:
+      // povray reads the block of defaults without its '#' as well.
+      GetToken();
+      ParseDefault();
+      break;
     case tkBackground:
       ParseBackground(Scene);
       break;

@@ -62,11 +62,9 @@ PGlobalSettings *PPovParser::ParseGlobalSettings(PGlobalSettings *settings) {
       GlobalSettings->SetCharset(PGlobalSettings::Global_Charset(ParseCharset()));
       continue;
     case tkHfGray16:
-      if (!NextTokenStartsExpression()) {
-        GetToken();
-        RaiseExpected("numeric expression", "(after hf_gray_16)");
-      }
-      GlobalSettings->SetHfGray16(ParseExpression(true, true).ToBool());
+      // Without a value povray turns it on.
+      GlobalSettings->SetHfGray16(!NextTokenStartsExpression() ||
+                                  ParseExpression(true, true).ToBool());
       continue;
     case tkIridWavelength:
       ToColour(GlobalSettings->IridWavelength, ParseColour());

@@ -179,7 +179,8 @@ void PPovParser::ParseShapeModifiers(PShape *shape) {
     case tkClippedBy:
       RaiseError("'clipped_by' keyword is not currently supported by Tavrel3D");
     case tkBoundedBy:
-      RaiseError("'bounded_by' keyword is not currently supported by Tavrel3D");
+      SkipBoundedBy();
+      continue;
     default:
       UngetToken();
       return;

@@ -43,6 +43,7 @@ void PPovTokenizer::SkipWhiteSpace() {
     case ' ':
     case '\t':
     case '\v':
+    case '\f': // povray passes a form feed between tokens as it passes a blank
       ReadChar();
       break;
     case '\r':
@@ -286,17 +287,22 @@ void PPovTokenizer::ReadString() {
     switch (FChar) {
     case '\\':
       ReadChar();
-      if (!AtEnd() && FChar == '"') {
+      if (AtEnd())
+        RaiseError("no closing '\"'");
+      if (FChar == '"') {
         AppendChar(Overflow);
         ReadChar();
       } else {
-        // The backslash stays; the character after it is examined next.
+        // The backslash stays with the character after it, as povray reads the pair: a second
+        // backslash escapes nothing further, so "C:\\" ends at its quote.
         const char Next = FChar;
         FChar = '\\';
         AppendChar(Overflow);
         FChar = Next;
-        if (AtEnd())
-          RaiseError("no closing '\"'");
+        if (FChar == '\n')
+          CountLine();
+        AppendChar(Overflow);
+        ReadChar();
       }
       break;
     case '"':

@@ -78,7 +78,9 @@ TEST_F(Directives, ErrorsOfDirectives) {
       {"#else", "unexpected #else directive"},
       {"#end", "unexpected #end directive"},
       {"#while (1) #else #end", "unexpected #else directive"},
-      {"#switch (1) #case (1) #if (1) #break #end #end",
+      // povray: "Invalid context for #break" where no #switch or #while takes it.
+      {"#if (1) #break #end", "#break directive wrapped by a conditional directive"},
+      {"#while (1) #macro M() #break #end M() #end",
        "#break directive wrapped by a conditional directive"},
       {"#switch (1) #case (1) #while (1) #case (2) #end #end",
        "#case directive wrapped by a conditional directive"},
@@ -100,6 +102,67 @@ TEST_F(Directives, ErrorsOfDirectives) {
     SCOPED_TRACE(Case.first);
     EXPECT_EQ(ErrorOfImport(Case.first).Text, Case.second);
   }
+}
+
+// povray leaves the innermost #switch or #while at a #break, also from inside the #if blocks
+// opened in it (the answers are povray's #debug output for the same texts).
+TEST_F(Directives, BreakLeavesTheInnermostLoopOrSwitch) {
+  const std::vector<std::pair<std::string, std::string>> Cases = {
+      {"#switch (1) #case (1) #if (1) #debug \"A\" #break #end #debug \"B\" "
+       "#case (2) #debug \"C\" #end #debug \"|\"",
+       "A|"},
+      {"#declare J = 0; #while (J < 3) #switch (J) #case (1) #debug \"one\" #break "
+       "#else #debug \"other\" #end #declare J = J + 1; #end",
+       "otheroneother"},
+      {"#declare K = 0; #while (K < 3) #declare L = 0; #while (L < 3) #if (L = 1) #break #end "
+       "#debug concat(\"K\", str(K, 0, 0), \"L\", str(L, 0, 0)) #declare L = L + 1; #end "
+       "#declare K = K + 1; #end",
+       "K0L0K1L0K2L0"},
+      {"#declare Q = 0; #while (Q < 3) #debug concat(\"Q\", str(Q, 0, 0)) #declare Q = Q + 1; "
+       "#if (Q = 2) #break #else #debug \"else\" #end #end #debug \"end\"",
+       "Q0elseQ1end"},
+      {"#declare I = 0; #while (I < 5) #if (I = 2) #ifdef (I) #break #end #end "
+       "#debug str(I, 0, 0) #declare I = I + 1; #end #debug \"|\" #debug str(I, 0, 0)",
+       "01|2"}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.first);
+    EXPECT_EQ(Output(Case.first), Case.second);
+  }
+}
+
+// povray 3.7's #elseif and #for are refused where they stand, in read and in skipped text alike
+// (a skipped #elseif is one povray would read; a skipped #for opens a block povray counts).
+TEST_F(Directives, UnreadDirectivesAreRefusedWhereTheyStand) {
+  const struct {
+    const char *Text;
+    int Line;
+    const char *Error;
+  } Cases[] = {
+      {"#declare I = 2;\n#if (I = 1) sphere { 0, 1 }\n#elseif (I = 2) sphere { x, 1 }\n"
+       "#else sphere { y, 1 } #end",
+       2, "#elseif directive is not currently supported by Tavrel3D"},
+      {"#if (1) sphere { 0, 1 }\n#elseif (1) #end", 1,
+       "#elseif directive is not currently supported by Tavrel3D"},
+      {"#ifdef (Nothing)\n\n  # elseif (1) #end", 2,
+       "#elseif directive is not currently supported by Tavrel3D"},
+      {"#for (I, 1, 3) sphere { x * I, 0.5 } #end", 0,
+       "#for directive is not currently supported by Tavrel3D"},
+      {"#if (0)\n#for (I, 1, 3) #end\n#end\nsphere { 0, 1 }", 1,
+       "#for directive is not currently supported by Tavrel3D"},
+      // A macro's body is passed over where it is defined: refused there, called or not.
+      {"#macro M()\n  #for (I, 1, 3) #end\n#end", 1,
+       "#for directive is not currently supported by Tavrel3D"},
+      {"#switch (2)\n#case (1)\n#elseif (1)\n#case (2)\n#end", 2,
+       "#elseif directive is not currently supported by Tavrel3D"}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    const Message E = ErrorOfImport(Case.Text);
+    EXPECT_EQ(E.Text, Case.Error);
+    EXPECT_EQ(E.Line, Case.Line);
+  }
+  // A word that merely begins like one is no directive of povray's: it is passed over where
+  // skipped, as povray passes it.
+  EXPECT_EQ(Output("#if (0) #format #forward #elsewhere #end #debug \"read\""), "read");
 }
 
 TEST_F(Directives, UserMessagesGoToTheirSinksWithTheirPlace) {
@@ -341,7 +404,13 @@ TEST_F(Directives, MacrosDefinedCalledAndReturning) {
 TEST_F(Directives, ErrorsOfMacros) {
   const std::vector<std::pair<std::string, std::string>> Cases = {
       {"#macro M() #end M", "'(' expected, but end of file 'end of file' found instead"},
-      {"#macro M(A, B) #end M(1)", "rvalue expected"},
+      // povray's words: an argument list that ends early, also at a '>' (no operator between
+      // arguments), and a '<' that starts a vector there.
+      {"#macro M(A, B) #end M(1)", "Expected 2 parameters but only 1 found"},
+      {"#macro M(A, B) #end M()", "Expected 2 parameters but only 0 found"},
+      {"#macro M(A, B) #end M(3 > 2, \"x\")", "Expected 2 parameters but only 1 found"},
+      {"#macro M(A, B) #end M(3 < 2, \"x\")",
+       "numeric expression expected, but string function 'string literal' found instead"},
       {"#macro M(A, B) #end M(1, 2, 3)", "')' expected, but ',' found instead"},
       {"#macro A(A) #end", "macro name coincides with parameter name"},
       {"#declare A = 1; #macro A() #end",

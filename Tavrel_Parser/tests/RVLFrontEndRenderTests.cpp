@@ -245,11 +245,20 @@ TEST(Render, RefusalsNameWhatAndWhere) {
        "1: Currently only perspective and orthographic cameras are supported by Tavrel3D: "
        "'fisheye'",
        true},
-      {"global_settings { hf_gray_16\n}\nsphere { 0, 1 }\n",
-       "1: numeric expression expected, but '}' found instead (after hf_gray_16)", true},
-      {"sphere { <0, 1,\n>, 1 }\n",
-       "1: numeric expression expected, but '>' found instead (after ',' in a vector)", true},
-      {"sphere { 0, 1 }\n\f\n", "1: Ilegal Character In File: code 12", true},
+      {"sphere { <0, 1, 2, 3, 4,\n>, 1 }\n", "0: '>' expected, but ',' found instead", false},
+      // povray reads an #elseif after a false #if: the importer, which does not, says so there.
+      {"#declare I = 2;\n#if (I = 1) sphere { 0, 1 }\n#elseif (I = 2) sphere { x, 1 }\n"
+       "#else sphere { y, 1 } #end\n",
+       "2: #elseif directive is not currently supported by Tavrel3D", true},
+      // Two scripts povray refuses, refused with its meaning.
+      {"#macro M(A, B) sphere { 0, A } #end\nM(3 > 2, \"x\")\n",
+       "1: Expected 2 parameters but only 1 found", false},
+      {"sphere { 0, 1\npigment { wood color_map { } } }\n",
+       "1: Must have at least one color in color map", false},
+      // A bounded_by is left out; a clip by the bound is refused with clipped_by.
+      {"sphere { 0, 1 bounded_by { box { -1, 1 } }\nclipped_by { bounded_by } }\n",
+       "1: 'clipped_by' keyword is not currently supported by Tavrel3D", true},
+      {"sphere { 0, 1 }\n\x0e\n", "1: Ilegal Character In File: code 14", false},
   };
   namespace fs = std::filesystem;
   // Each script in a folder of its own: the imports one after another, then povray's runs side

@@ -84,7 +84,7 @@ struct PIncludeCase {
 
 // The 39 include files of Debian's povray-includes, each in a scene that povray parses. The
 // quadrics, polys, quartics, isosurfaces and functions they declare cost nothing until used;
-// five files still refuse, each for the reason its refusal gives.
+// three files still refuse, each for the reason its refusal gives.
 TEST(Render, DebiansIncludeFilesImportOnTheirOwnOrRefuseOnlyAtAUse) {
   if (!RenderComparison::PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): comparison skipped";
@@ -93,10 +93,8 @@ TEST(Render, DebiansIncludeFilesImportOnTheirOwnOrRefuseOnlyAtAUse) {
                     "povray-includes): comparison skipped";
   const PIncludeCase Cases[] = {
       {"arrays.inc", "", ""},
-      // Every character is an intersection with a bounded_by, which the Parts refuse.
-      {"chars.inc", "",
-       "/usr/share/povray-3.7/include/chars.inc:48: 'bounded_by' keyword is not currently "
-       "supported by Tavrel3D"},
+      // Every character is an intersection with a bounded_by, which is left out.
+      {"chars.inc", "", ""},
       {"colors.inc", "", ""},
       {"consts.inc", "", ""},
       {"debug.inc", "", ""},
@@ -127,10 +125,8 @@ TEST(Render, DebiansIncludeFilesImportOnTheirOwnOrRefuseOnlyAtAUse) {
       // Includes shapes_old.inc, whose quadrics nothing uses; its own isosurfaces and quartics
       // stand in macros that nothing calls.
       {"shapes.inc", "", ""},
-      // Its polyhedra are intersections with a bounded_by.
-      {"shapes2.inc", "#include \"shapes.inc\"\n",
-       "/usr/share/povray-3.7/include/shapes2.inc:35: 'bounded_by' keyword is not currently "
-       "supported by Tavrel3D"},
+      // Its polyhedra are intersections with a bounded_by, which is left out.
+      {"shapes2.inc", "#include \"shapes.inc\"\n", ""},
       {"shapes3.inc", "", ""},
       {"shapes_old.inc", "", ""},
       // Declares Helix_1 as a copy of its quartic Helix: a use of it.
@@ -231,6 +227,40 @@ TEST(Render, IncludeFileMaterialsAgreeWithPovRay) {
       "sphere { <-2, 0.3, 0>, 1.8 pigment { rgb 1 } finish { reflection 0.8 } }\n"
       "box { -1.3, 1.3 rotate <20, 30, 0> translate <2.5, 0.3, 0> pigment { P_Cloud2 } }\n",
   };
+  RenderComparison::ExpectAgreeWithPovRay(Cases, Options);
+}
+
+// The two include files that bound their shapes with bounded_by, and scenes that use them: the
+// import leaves every bounded_by out, with one warning, and renders as povray does with them.
+TEST(Render, ShapesBoundedByRenderAsPovRayRendersThem) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): comparison skipped";
+  if (!std::filesystem::exists(std::string(IncludeFolder) + "/chars.inc"))
+    GTEST_SKIP() << "the renderer's include files are not installed (Debian package "
+                    "povray-includes): comparison skipped";
+  RenderComparison::POptions Options;
+  Options.SearchPaths = {IncludeFolder};
+  const std::vector<std::string> Cases = {
+      "#include \"chars.inc\"\n"
+      "union { object { char_A translate -4 * x } object { char_P } object { char_B "
+      "translate 4 * x } translate <-2, -2, 0> scale 0.6 }\n",
+      "#include \"shapes.inc\"\n#include \"shapes2.inc\"\n"
+      "object { Tetrahedron translate <-3.5, 0, 0> }\n"
+      "object { Dodecahedron rotate <20, 30, 0> }\n"
+      "object { Icosahedron translate <3.5, 0, 0> }\n",
+      // Bounds that hold their shapes, one of them the shape's clip, which it has none of.
+      "sphere { 0, 2.5 bounded_by { box { -2.5, 2.5 } } }\n"
+      "box { <2.5, -1, -1>, <4.5, 1, 1> bounded_by { clipped_by } }\n",
+  };
+  for (const std::string &Text : Cases) {
+    SCOPED_TRACE(Text);
+    const PIncludeImport Import = ImportWithIncludes(Text);
+    EXPECT_EQ(Import.Error, "");
+    EXPECT_EQ(std::count(Import.Warnings.begin(), Import.Warnings.end(),
+                         "'bounded_by' is not currently supported by Tavrel3D - left out: the "
+                         "shapes it bounds are shown whole"),
+              1);
+  }
   RenderComparison::ExpectAgreeWithPovRay(Cases, Options);
 }
 

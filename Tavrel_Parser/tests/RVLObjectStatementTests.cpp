@@ -62,8 +62,12 @@ TEST_F(Objects, RefusalsEndTheImportWithTheirText) {
        "no closing brace in object, end of file '' found instead"},
       {"sphere { 0, 1 clipped_by { plane { y, 0 } } }",
        "'clipped_by' keyword is not currently supported by Tavrel3D"},
-      {"sphere { 0, 1 bounded_by { box { -1, 1 } } }",
-       "'bounded_by' keyword is not currently supported by Tavrel3D"},
+      // A bounded_by is left out, but only a whole block.
+      {"sphere { 0, 1 bounded_by box { -1, 1 } }", "'{' expected after bounded_by"},
+      {"sphere { 0, 1 bounded_by { box { -1, 1 }",
+       "no closing brace in bounded_by, end of file '' found instead"},
+      {"sphere { 0, 1 clipped_by { bounded_by } }",
+       "'clipped_by' keyword is not currently supported by Tavrel3D"},
       {"sphere { 0, 1 uv_mapping finish { } }",
        "in objects 'uv_mapping' keyword can only be used before normal, pigment, texture or "
        "material"},

@@ -49,7 +49,6 @@ TEST_F(SettingsBuilder, Errors) {
   } Cases[] = {
       {"global_settings { noise_generator 4 }", "noise_generator choices are 1, 2 and 3"},
       {"global_settings { charset latin1 }", "?"},
-      {"global_settings { hf_gray_16 }", "?"},
       {"global_settings { photons { gather 100, 20 } }",
        "min gather value cannot be greater then max gather value"},
       {"global_settings { photons { spacing 0.1 target } }", "?"},

@@ -80,8 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"NulEndsTheStream", std::string("a\0b", 3), "406:a@0 175:@0"},
         TokenCase{"EscapedQuote", "\"a\\\"b\"", "96:a\"b@0 175:@0"},
         TokenCase{"OtherEscapesStay", "\"a\\nb\\\\x\"", "96:a\\nb\\\\x@0 175:@0"},
-        // A second backslash escapes the quote after it.
-        TokenCase{"BackslashPairEscapesTheQuote", "\"a\\\\\" b", "!no closing '\"'"},
+        // povray reads a backslash and the character after it as a pair: the quote after an
+        // escaped backslash ends the string ("C:\\scenes\\").
+        TokenCase{"BackslashPairEndsAtTheQuote", "\"a\\\\\" b", "96:a\\\\@0 406:b@0 175:@0"},
+        TokenCase{"EscapedLinefeedCounts", "\"a\\\nb\" c", "96:a\\\nb@1 406:c@1 175:@1"},
         TokenCase{"LinefeedInString", "\"a\nb\" c", "96:a\nb@1 406:c@1 175:@1"},
         TokenCase{"UnclosedString", "\"abc", "!no closing '\"'"},
         TokenCase{"BackslashAtTheEnd", "\"abc\\", "!no closing '\"'"},
@@ -92,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"LongestString", "\"" + Long255 + "\"", "96:" + Long255 + "@0 175:@0"},
         TokenCase{"StringTooLong", "\"" + Long255 + "a\"", "!too long string literal"},
         TokenCase{"ControlCharacter", "a \x01", "406:a@0 !Ilegal Character In File: code 1"},
-        TokenCase{"FormFeed", "\x0c", "!Ilegal Character In File: code 12"},
+        // povray passes a form feed between tokens as a blank.
+        TokenCase{"FormFeedPassesAsBlank", "a\x0c\x0c b\x0c", "406:a@0 406:b@0 175:@0"},
+        TokenCase{"ShiftOut", "\x0e", "!Ilegal Character In File: code 14"},
         TokenCase{"Delete", "\x7f", "!Ilegal Character In File: code 127"},
         TokenCase{"HighCharacter", "\xc3\xa9", "!Ilegal Character In File: code 195"},
         TokenCase{"Empty", "", "175:@0"}),

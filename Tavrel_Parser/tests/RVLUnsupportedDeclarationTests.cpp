@@ -91,6 +91,16 @@ TEST_F(UnsupportedDeclarations, UsesRefuseNamingTheDeclaration) {
       {Function + "#declare G = function { F(x) }\n#declare V = G(1);",
        "2: 'function' is not currently supported by Tavrel3D - 'G' is declared as one in "
        "\"/scenes/scene.pov\" line 2"},
+      // Declared with #local in a macro and used by the next directive, as transforms.inc's
+      // vtransform does: the ';' after the function is read once its name stands.
+      {"#macro VT(V)\n  #local fn = function { x * 2 }\n  #local R = fn(V.x, V.y, V.z);\n  R\n"
+       "#end\n#declare P = VT(<1, 2, 3>);",
+       "2: 'function' is not currently supported by Tavrel3D - 'fn' is declared as one in "
+       "\"/scenes/scene.pov\" line 2"},
+      {"#macro VT(V)\n  #local fn = function { x * 2 }\n  #declare P = fn(V.x, 0, 0);\n#end\n"
+       "VT(<1, 2, 3>)",
+       "2: 'function' is not currently supported by Tavrel3D - 'fn' is declared as one in "
+       "\"/scenes/scene.pov\" line 2"},
       // A construct made directly refuses at once, declared or not.
       {"#declare U = object { quadric { <1, 1, 0>, 0, 0, -1 } }",
        "0: 'quadric' object is not currently supported by Tavrel3D"},

@@ -1,0 +1,135 @@
+// Spellings that povray 3.7 reads: each script is imported, and its export renders as povray
+// renders the script itself (label render).
+#include "Tavrel_Parser/tests/RVLRenderComparison.h"
+
+#include <functional>
+
+namespace RVL {
+namespace ParserTest {
+namespace {
+
+struct PSpelling {
+  const char *Name;
+  std::string Text;
+  // What the import must have made of it, beside reading it without an error.
+  std::function<void(PScene &)> Check;
+};
+
+PMeshTwo *SpellingMesh(PScene &Scene) {
+  for (int i = 0; i < Scene.ChildCount(); ++i)
+    if (auto *Mesh = dynamic_cast<PMeshTwo *>(Scene.Children(i)))
+      return Mesh;
+  return nullptr;
+}
+
+void ExpectSpellingShapes(PScene &Scene, int Count) {
+  int Shapes = 0;
+  for (int i = 0; i < Scene.ChildCount(); ++i)
+    Shapes += dynamic_cast<PShape *>(Scene.Children(i)) != nullptr ? 1 : 0;
+  EXPECT_EQ(Shapes, Count);
+}
+
+const std::vector<PSpelling> &SpellingTable() {
+  static const std::vector<PSpelling> Table = {
+      {"CommaAfterTheLastVectorOfAMeshList",
+       "mesh2 { vertex_vectors { 4, <-3, 0, -3>, <3, 0, -3>, <3, 0, 3>, <-3, 0, 3>, }\n"
+       "  normal_vectors { 4, y, y, <0.3, 1, 0>, y, }\n"
+       "  uv_vectors { 4, <0, 0>, <1, 0>, <1, 1>, <0, 1>, }\n"
+       "  face_indices { 2, <0, 1, 2>, <0, 2, 3> } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 1); }},
+      {"CommaAfterTheLastComponentOfAVector",
+       "sphere { <-1.5, 0.5, 0,>, 2 pigment { rgb <0.2, 0.6, 1,> } }\n"
+       "box { <1, -1, -1,>, <3, 1, 1> pigment { rgbf <1, 0.3, 0, 0.5,> } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
+      {"FormFeedBetweenTokens", "sphere { 0, 2 }\f\nbox {\f<2, -1, -1>, <4, 1, 1> }\f",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
+      {"LoneHashBeforeANewline", "sphere { 0, 2 }\n#\nbox { <2, -1, -1>, <4, 1, 1> }\n#  \n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
+      {"VectorsWithoutCommasInAnArray",
+       "#declare P = array[3] { <-3, 0, 0> <0, 1, 0> <3, 0, 0> }\n"
+       "#declare I = 0;\n"
+       "#while (I < 3) sphere { P[I], 1 } #declare I = I + 1; #end\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 3); }},
+      {"DefaultWithSeveralItems",
+       "#default { pigment { rgb <0.2, 0.8, 0.3> } finish { ambient 0.4 phong 1 } "
+       "normal { bumps 0.5 scale 0.3 } }\n"
+       "sphere { 0, 2.5 }\n",
+       [](PScene &Scene) { ASSERT_NE(Scene.DefaultTexture(), nullptr); }},
+      {"DefaultWithoutHash",
+       "default { pigment { rgb <0.2, 0.4, 1> } }\n"
+       "sphere { 0, 2.5 }\n",
+       [](PScene &Scene) { ASSERT_NE(Scene.DefaultTexture(), nullptr); }},
+      {"HfGray16WithoutAValue",
+       "global_settings { hf_gray_16 }\n"
+       "sphere { 0, 2.5 }\n",
+       [](PScene &Scene) {
+         ASSERT_NE(Scene.GlobalSettings(), nullptr);
+         EXPECT_TRUE(Scene.GlobalSettings()->HfGray16());
+       }},
+      {"BreakInsideWhile",
+       "#declare I = 0;\n"
+       "#while (I < 5)\n"
+       "  #if (I = 3) #break #end\n"
+       "  sphere { <I * 2 - 3, 0, 0>, 0.8 }\n"
+       "  #declare I = I + 1;\n"
+       "#end\n"
+       "sphere { <0, 2, 0>, 0.5 * I }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 4); }},
+      {"StringEndingInAnEscapedBackslash",
+       "#declare Folder = \"C:\\\\scenes\\\\\";\n"
+       "#declare Other = \"\\\\\";\n"
+       "#if (strlen(Folder) = 10 & strlen(Other) = 1) sphere { 0, 2.5 }\n"
+       "#else box { -2, 2 } #end\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 1); }},
+      {"InlineTexturesInATextureList",
+       "#declare Blue = texture { pigment { rgb <0.1, 0.3, 1> } }\n"
+       "mesh2 { vertex_vectors { 4, <-3, -2, 0>, <3, -2, 0>, <3, 2, 0>, <-3, 2, 0> }\n"
+       "  texture_list { 3, texture { pigment { rgb <1, 0.2, 0.1> } finish { ambient 0.3 } },\n"
+       "    texture { Blue }, texture { Blue finish { phong 1 } } }\n"
+       "  face_indices { 2, <0, 1, 2>, 0, 1, 2, <0, 2, 3>, 2, 0, 1 } }\n",
+       [](PScene &Scene) {
+         PMeshTwo *Mesh = SpellingMesh(Scene);
+         ASSERT_NE(Mesh, nullptr);
+         EXPECT_EQ(Mesh->TextureCount(), 3);
+       }},
+  };
+  return Table;
+}
+
+// Each script starts with the comparisons' default texture, written in it, so that what a later
+// #default or texture starts from is in the text the importer reads.
+std::string SpellingScript(const PSpelling &Spelling) {
+  return "#default { texture { pigment { rgb <1, 0.75, 0.5> } "
+         "finish { ambient 0.15 diffuse 0.85 } } }\n" +
+         Spelling.Text;
+}
+
+class Spellings : public ParserFixture {};
+
+TEST_F(Spellings, EveryOnePovRayReadsIsImported) {
+  for (const PSpelling &Spelling : SpellingTable()) {
+    SCOPED_TRACE(Spelling.Name);
+    Errors.clear();
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    Import(SpellingScript(Spelling));
+    EXPECT_TRUE(Errors.empty()) << Errors.front().Line << ": " << Errors.front().Text;
+    if (Errors.empty() && Spelling.Check)
+      Spelling.Check(*Scene);
+  }
+}
+
+} // namespace
+
+TEST(Render, SpellingsPovRayReadsAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  std::vector<std::string> Texts;
+  for (const PSpelling &Spelling : SpellingTable())
+    Texts.push_back(SpellingScript(Spelling));
+  RenderComparison::POptions Options;
+  Options.Before = RenderComparison::CameraAndLightsBefore();
+  RenderComparison::ExpectAgreeWithPovRay(Texts, Options);
+}
+
+} // namespace ParserTest
+} // namespace RVL
