@@ -116,7 +116,7 @@ Vector3D SquareUp(const Vector3D &Up, const Vector3D &Right) {
 
 } // namespace
 
-float PPovParser::CameraRollFromSky(const PCamera &camera, const Vector3D &sky) {
+double PPovParser::CameraRollFromSky(const PCamera &camera, const Vector3D &sky) {
   const Vector3D R = camera.Right(-1);
   const Vector3D U = camera.Up(-1);
   Vector3D S = sky;
@@ -124,15 +124,15 @@ float PPovParser::CameraRollFromSky(const PCamera &camera, const Vector3D &sky) 
     S.Normalize();
   else
     S = Vector3D(0.0, 1.0, 0.0);
-  Vector3D P = R * (S * R) + U * (S * U);
-  float A = 1.5707964f;
-  if (P.SqrLength() > 1e-6) {
-    P.Normalize();
-    A = static_cast<float>(std::acos(std::clamp(P * U, -1.0, 1.0)));
-  }
+  const Vector3D P = R * (S * R) + U * (S * U);
+  // In double precision, also for the smallest turns: far from the centre the renderer's rays
+  // show the roll's last digits.
+  double A = M_PI / 2.0;
+  if (P.SqrLength() > 1e-6)
+    A = std::atan2(std::fabs(S * R), S * U);
   if (R * S < 0.0)
     A = -A;
-  return A * 57.29577951308232f;
+  return A * (180.0 / M_PI);
 }
 
 Vector3D PPovParser::CameraSkyFromRoll(const PCamera &camera) {
@@ -150,17 +150,23 @@ bool PPovParser::ParseCameraTransformations(PCamera *camera, Vector3D &sky, Vect
     return false;
   Matrix4D M(1.0);
   ParseTransformations(M, false);
+  MoveCamera(camera, M, sky, frame);
+  return true;
+}
+
+void PPovParser::MoveCamera(PCamera *camera, const Matrix4D &m, Vector3D &sky, Vector3D *frame) {
+  RVL_PARSER_CHECK(camera != nullptr, "Camera != NULL");
   // The renderer moves the whole view: the look-at and focal points go with the location, and
   // the sky turns with it.
-  const Vector3D Location = CameraMovedPoint(M, CameraLocationOf(*camera));
-  const Vector3D LookAt = CameraMovedPoint(M, CameraVectorOf(camera->LookAt()));
-  const Vector3D Focal = CameraMovedPoint(M, CameraVectorOf(camera->FocalPoint()));
-  const Vector3D Sky = CameraTurnedDirection(M, sky);
+  const Vector3D Location = CameraMovedPoint(m, CameraLocationOf(*camera));
+  const Vector3D LookAt = CameraMovedPoint(m, CameraVectorOf(camera->LookAt()));
+  const Vector3D Focal = CameraMovedPoint(m, CameraVectorOf(camera->FocalPoint()));
+  const Vector3D Sky = CameraTurnedDirection(m, sky);
   Vector3D Frame[3];
   bool Finite = CameraVectorIsFinite(Location) && CameraVectorIsFinite(LookAt) &&
                 CameraVectorIsFinite(Focal) && CameraVectorIsFinite(Sky);
   for (int i = 0; frame != nullptr && i < 3; ++i) {
-    Frame[i] = CameraTurnedDirection(M, frame[i]);
+    Frame[i] = CameraTurnedDirection(m, frame[i]);
     Finite = Finite && CameraVectorIsFinite(Frame[i]);
   }
   if (!Finite)
@@ -171,7 +177,6 @@ bool PPovParser::ParseCameraTransformations(PCamera *camera, Vector3D &sky, Vect
   sky = Sky;
   for (int i = 0; frame != nullptr && i < 3; ++i)
     frame[i] = Frame[i];
-  return true;
 }
 
 PCamera *PPovParser::ParseCameraModifiers(PCamera *camera) {
@@ -264,10 +269,18 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   bool AngleGiven = false, VectorsGiven = false;
   double OrthographicAngle = 0.0;
   double RightLength = 1.33, UpLength = 1.0, DirectionLength = 1.0;
+  // The renderer moves the camera by its transformations after everything else, look_at
+  // included, wherever they stand: they gather here and apply once the statement is read.
+  Matrix4D Moves(1.0);
+  bool Moved = false;
   for (;;) {
-    while (ParseCameraTransformations(Camera.get(), Sky, Frame))
-      Roll = true;
     GetToken();
+    if (IsTransformationToken()) {
+      UngetToken();
+      ParseTransformations(Moves, false);
+      Moved = true;
+      continue;
+    }
     Vector3D V;
     switch (FTokenizer.FToken) {
     case tkLocation:
@@ -357,6 +370,10 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
     break;
   }
   ExpectClosingBrace("camera");
+  if (Moved) {
+    MoveCamera(Camera.get(), Moves, Sky, Frame);
+    Roll = true;
+  }
 
   // Without an angle the renderer derives the field of view from the lengths of right and
   // direction (its defaults 1.33 and 1).

@@ -340,6 +340,99 @@ TEST(Render, CamerasOfZUpScenesAgreeWithPovRay) {
   ExpectAgreeWithPovRay(Scripts, Options);
 }
 
+// Where povray's own rules place a thing exactly, the export keeps it there: the pictures agree
+// to the pixel. An interior stays where its statement stands among the object's
+// transformations; a camera's transformations apply after its look_at, wherever they stand; a
+// box flat along an axis keeps its face where the script put it; and a pattern moved deep into
+// a fractal, or a camera turned by its sky, keep every digit the renderer reads.
+TEST(Render, ExportsKeepWhatPovRayPlacesExactly) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  // Deep in the Mandelbrot set's seahorse valley, where the smallest move of the pattern changes
+  // the colours; flat and unlit, so that the pattern alone shows.
+  const std::string Valley =
+      "plane { %s pigment { mandel 2000 color_map { [0 rgb <0, 0, 0.3>] [0.05 rgb <1, 0.6, 0>] "
+      "[0.1 rgb <0.1, 0.9, 0.3>] [1 rgb 1] } frequency 37 %s } finish { ambient 1 diffuse 0 } }\n";
+  auto InValley = [&](const std::string &Plane, const std::string &Moves) {
+    std::string Text = Valley;
+    Text.replace(Text.find("%s"), 2, Plane);
+    Text.replace(Text.find("%s"), 2, Moves);
+    return Text;
+  };
+  const std::string Camera = "camera { location <0, 0, -10> look_at 0 angle 50 }\n";
+  const std::string DeepValley =
+      InValley("z, 0", "translate <0.7499738161281454, -0.0086354745579594171> scale 1e4");
+  // Moved by numbers exact in single precision, before a camera that looks almost along x and
+  // down, whose view the importer's frame reaches by its smallest turns.
+  const std::string SideValley = InValley("x, 10", "translate <0.75, 0.0078125> scale 1e4 rotate y*90");
+  const PExportCase Cases[] = {
+      // Item: an interior read after a transformation is moved only by what follows it.
+      {"interior after a translation",
+       "box { -1, 1 hollow pigment { rgbf 1 } translate x*0.5 interior { media { emission 2 "
+       "density { bozo scale 0.3 } } } }\n",
+       nullptr},
+      {"interior between transformations",
+       "sphere { 0, 1.5 hollow pigment { rgbt 1 } scale <1.5, 1, 1> rotate y*40 interior { media "
+       "{ emission <1, 0.6, 0.2> density { gradient x color_map { [0 rgb 0] [1 rgb 2] } scale 0.5 "
+       "} } } translate <0.3, 0.5, 0> }\n",
+       nullptr},
+      {"interior after a texture and a transformation, in a material",
+       "sphere { 0, 1.5 hollow texture { pigment { rgbt 1 } } rotate z*30 material { interior { "
+       "media { emission 1.5 density { granite color_map { [0 rgb 0] [1 rgb 1] } scale 0.7 } } } "
+       "} translate -0.5*x }\n",
+       nullptr},
+      // Item: a camera's transformations apply after its look_at, wherever they stand.
+      {"camera turned before look_at",
+       "camera { location <0, 2, -10> rotate y*30 look_at <2, 0, 0> }\n", "cameras"},
+      {"camera moved before its location",
+       "camera { translate <1, 0.5, 0> rotate y*-20 location <0, 2, -10> look_at <1, 0, 0> "
+       "sky <0.2, 1, 0> }\n",
+       "cameras"},
+      // Item: a box flat along an axis keeps its face at the script's coordinate, where a pattern
+      // boundary lies.
+      {"box flat along z",
+       "box { <0, 0, 0>, <1, 1, 0> pigment { checker rgb <1, 0, 0> rgb 1 } scale 3 }\n", nullptr},
+      {"box flat along x, turned",
+       "box { <0, -1, -2>, <0, 2, 1> pigment { checker rgb <1, 0, 0> rgb 1 scale 0.5 } "
+       "rotate y*-50 }\n",
+       nullptr},
+      {"box flat along x, turned the other way",
+       "box { <0, -1, -2>, <0, 2, 1> pigment { checker rgb <1, 0, 0> rgb 1 scale 0.5 } "
+       "rotate y*50 }\n",
+       nullptr},
+      // Item: the pattern's transformations and the camera's sky keep their double precision.
+      {"pattern moved deep into a fractal", DeepValley.c_str(), Camera.c_str()},
+      {"camera turned by its sky over a fractal", SideValley.c_str(),
+       "camera { location <0, 3, 0.0005> look_at <10, 0, 0> sky <0, 1, 0.2> angle 50 }\n"},
+      {"camera turned by its sky and moved over a fractal", SideValley.c_str(),
+       "camera { location <0, 3, 0.0005> look_at <10, 0, 0> sky <0.1, 1, -0.2> angle 50 "
+       "rotate x*3 }\n"},
+  };
+  const std::string Plain = "#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n";
+  std::vector<PComparison> Comparisons;
+  std::vector<std::string> Scripts;
+  for (const PExportCase &Case : Cases) {
+    POptions Options;
+    Options.ChannelTolerance = 0;
+    Options.DifferingShare = 0.0;
+    std::string Script = Case.Script;
+    if (Case.Before != nullptr && std::string(Case.Before) == "cameras") {
+      Options.Before = Plain;
+      Script += ExportCameraBody();
+    } else if (Case.Before != nullptr) {
+      Options.Before = Plain;
+      Script = std::string(Case.Before) + Script;
+    }
+    Comparisons.push_back(Imported(Script, Options));
+    Scripts.push_back(Script);
+  }
+  const std::vector<::testing::AssertionResult> Results = PicturesAgree(Comparisons);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Cases[i].Fault);
+    EXPECT_TRUE(Results[i]) << Scripts[i];
+  }
+}
+
 // Each default the importer fills in for media is povray's own: a script naming them renders as
 // one that leaves them out.
 TEST(Render, MediaDefaultsAreTheRenderersOwn) {
