@@ -114,6 +114,51 @@ Vector3D SquareUp(const Vector3D &Up, const Vector3D &Right) {
   return Up - Right * ((Up * Right) / Right.SqrLength());
 }
 
+// Whether M's linear part only turns, mirrors and scales evenly, which keeps a view's shape.
+bool IsSimilarity(const Matrix4D &M) {
+  Vector3D Columns[3];
+  for (int c = 0; c < 3; ++c)
+    Columns[c] = Vector3D(M[0][c], M[1][c], M[2][c]);
+  const double Scale = Columns[0].SqrLength();
+  if (!(Scale > 0.0))
+    return false;
+  const double Tolerance = Scale * 1e-12;
+  return std::fabs(Columns[1].SqrLength() - Scale) <= Tolerance &&
+         std::fabs(Columns[2].SqrLength() - Scale) <= Tolerance &&
+         std::fabs(Columns[0] * Columns[1]) <= Tolerance &&
+         std::fabs(Columns[0] * Columns[2]) <= Tolerance &&
+         std::fabs(Columns[1] * Columns[2]) <= Tolerance;
+}
+
+// The renderer's aim of a perspective camera at its look_at, before its transformations: the
+// direction towards the look_at (as long as given, or as the angle sets it against right), right
+// square to sky and direction (the right given where they are parallel), up square to both, each
+// as long as given, right turned round where the vectors given turn the other way. Frame holds
+// direction, up and right as given and takes the aimed ones; false, Frame unchanged, when the
+// camera looks at its own location.
+bool AimedFrame(const PCamera &Camera, const Vector3D &Sky, double Angle, Vector3D (&Frame)[3]) {
+  Vector3D Direction = CameraVectorOf(Camera.LookAt()) - CameraLocationOf(Camera);
+  if (Direction.SqrLength() < 1e-12)
+    return false;
+  const double RightLength = Frame[2].Length();
+  const double DirectionLength = Angle > 0.0 && Angle < 180.0
+                                     ? 0.5 * RightLength / std::tan(Angle / 2.0 / 57.29577951308232)
+                                     : Frame[0].Length();
+  const double Handedness = (Frame[1] ^ Frame[0]) * Frame[2];
+  Direction.Normalize();
+  Vector3D Right = Sky ^ Direction;
+  if (Right.SqrLength() < 1e-18)
+    Right = Frame[2];
+  if (Right.SqrLength() < 1e-18)
+    return false;
+  Right.Normalize();
+  const Vector3D Up = Direction ^ Right;
+  Frame[1] = Up * Frame[1].Length();
+  Frame[0] = Direction * DirectionLength;
+  Frame[2] = Right * (Handedness > 0.0 ? RightLength : -RightLength);
+  return true;
+}
+
 } // namespace
 
 double PPovParser::CameraRollFromSky(const PCamera &camera, const Vector3D &sky) {
@@ -371,8 +416,21 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   }
   ExpectClosingBrace("camera");
   if (Moved) {
+    // Transformations that do more than turn, move and scale evenly distort the view the
+    // renderer has aimed at the look_at: that view is taken as vectors, as if written without
+    // look_at, and distorted with them.
+    const bool Distorted = Perspective && LookAtGiven && !IsSimilarity(Moves) &&
+                           AimedFrame(*Camera, Sky, PerspectiveAngle, Frame);
     MoveCamera(Camera.get(), Moves, Sky, Frame);
     Roll = true;
+    if (Distorted) {
+      LookAtGiven = false;
+      AngleGiven = false;
+      VectorsGiven = true;
+      DirectionLength = DirectionVector.Length();
+      UpLength = UpVector.Length();
+      RightLength = RightVector.Length();
+    }
   }
 
   // Without an angle the renderer derives the field of view from the lengths of right and

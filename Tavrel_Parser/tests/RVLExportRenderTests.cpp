@@ -384,6 +384,14 @@ TEST(Render, ExportsKeepWhatPovRayPlacesExactly) {
       // Item: a camera's transformations apply after its look_at, wherever they stand.
       {"camera turned before look_at",
        "camera { location <0, 2, -10> rotate y*30 look_at <2, 0, 0> }\n", "cameras"},
+      {"camera sheared before look_at",
+       "camera { location <0, 2, -10> matrix <1, 0, 0, 0.3, 1, 0, 0, 0, 1, 0, 0, 0> "
+       "look_at <2, 0, 0> }\n",
+       "cameras"},
+      {"camera scaled unevenly before look_at",
+       "camera { location <0, 2, -10> scale <1.5, 1, 1> rotate y*10 look_at <1, 0.5, 0> "
+       "angle 60 }\n",
+       "cameras"},
       {"camera moved before its location",
        "camera { translate <1, 0.5, 0> rotate y*-20 location <0, 2, -10> look_at <1, 0, 0> "
        "sky <0.2, 1, 0> }\n",
