@@ -879,8 +879,10 @@ public:
   // Frame, when given, holds the camera's direction, up and right, which turn with it as the sky
   // does.
   bool ParseCameraTransformations(PCamera *camera, Vector3D &sky, Vector3D *frame = nullptr);
+  // Moves the camera, its sky and its frame (as above) by M.
+  void MoveCamera(PCamera *camera, const Matrix4D &m, Vector3D &sky, Vector3D *frame);
   // The camera's roll angle that turns its view up onto the sky vector, and back.
-  static float CameraRollFromSky(const PCamera &camera, const Vector3D &sky);
+  static double CameraRollFromSky(const PCamera &camera, const Vector3D &sky);
   static Vector3D CameraSkyFromRoll(const PCamera &camera);
   // What later parts read inside a shape, each refusing its keyword: the photons blocks of
   // shapes and lights.

@@ -537,15 +537,14 @@ namespace {
 // so far, while the texture it joins has been moved since it was made: by its own
 // transformations when it is layered already (the layer joins its layers), by those of the
 // material that holds it, and by the target's transformations read since (its transform after
-// its texture axis). Undoes those moves on Layer, so that it stays where its statement put it.
-// A layer that a material statement brings is moved by that material's transformations
-// (Incoming), which join the target's material and move what it held too, as the renderer's
-// material statement goes on from what the object holds.
-void PlaceNewLayer(PPovParser &Parser, PTexture *Layer, PTexture *Base, PMaterial *Material,
-                   const PTransform &Axis, const PTransform &Model,
-                   const PMaterial *Incoming = nullptr) {
+// its texture axis). The matrix that undoes those moves, so that what the statement brings stays
+// where the statement put it. A layer that a material statement brings is moved by that
+// material's transformations (Incoming), which join the target's material and move what it held
+// too, as the renderer's material statement goes on from what the object holds.
+Matrix4D MovesUndone(const PTexture *Base, const PMaterial *Material, const PTransform &Axis,
+                     const PTransform &Model, const PMaterial *Incoming) {
   std::vector<const PTransform *> Moves;
-  auto *Plain = dynamic_cast<PNonPatternedTexture *>(Base);
+  auto *Plain = dynamic_cast<const PNonPatternedTexture *>(Base);
   if (Plain != nullptr && dynamic_cast<PLayeredTextureBody *>(Plain->TextureBody()) != nullptr)
     for (int i = 0; i < Plain->PatternTransformCount(); ++i)
       Moves.push_back(&Plain->PatternTransform(i)->Transform());
@@ -565,6 +564,14 @@ void PlaceNewLayer(PPovParser &Parser, PTexture *Layer, PTexture *Base, PMateria
   // Then the incoming material's own moves, first to last.
   for (auto Move = Brought.rbegin(); Move != Brought.rend(); ++Move)
     (*Move)->LoadMatrix(M, -1);
+  return M;
+}
+
+// Undoes on Layer, joining Base, the moves above (MovesUndone).
+void PlaceNewLayer(PPovParser &Parser, PTexture *Layer, PTexture *Base, PMaterial *Material,
+                   const PTransform &Axis, const PTransform &Model,
+                   const PMaterial *Incoming = nullptr) {
+  const Matrix4D M = MovesUndone(Base, Material, Axis, Model, Incoming);
   if (IsIdentityMatrix(M))
     return;
   PAutoPointer<PPatternTransform> Back(NewAttachOptical<PPatternTransform>(0x70170000));
@@ -572,6 +579,24 @@ void PlaceNewLayer(PPovParser &Parser, PTexture *Layer, PTexture *Base, PMateria
   Parser.SetTransformMatrix(&Back->Transform(), M);
   Layer->AddPatternTransform(Back.get());
   Back.release();
+}
+
+// An interior statement, or a material statement's interior, on a target that already holds a
+// material: the renderer moves an interior only by what is written after it (and by the
+// material statement that brings it), while the target's material, texture axis and transform
+// move all they hold. Undoes those moves on the interior's media, after their own, as
+// PlaceNewLayer does for a texture.
+void PlaceNewInterior(PPovParser &Parser, PInterior *Interior, PMaterial *Material,
+                      const PTransform &Axis, const PTransform &Model,
+                      const PMaterial *Incoming = nullptr) {
+  const Matrix4D M = MovesUndone(nullptr, Material, Axis, Model, Incoming);
+  for (int i = 0; i < Interior->MediaCount(); ++i) {
+    PAutoPointer<PPatternTransform> Back(NewPatternTransform(Parser, M));
+    if (Back.get() == nullptr)
+      return;
+    Interior->Media(i)->AddPatternTransform(Back.get());
+    Back.release();
+  }
 }
 
 // A material statement on a target that holds a texture or material already layers its
@@ -602,6 +627,9 @@ void PlaceNewMaterial(PPovParser &Parser, PMaterial *New, PMaterial *Target, PSh
     PlaceNewLayer(Parser, Inside, Under, Target, Shape->TextureAxisTransform(), Shape->Transform(),
                   New);
   }
+  if (New->Interior() != nullptr)
+    PlaceNewInterior(Parser, New->Interior(), Target, Shape->TextureAxisTransform(),
+                     Shape->Transform(), New);
 }
 
 } // namespace
@@ -819,6 +847,7 @@ void PPovParser::AttachInteriorToShape(PShape *shape, PInterior *interior) {
     auto *Material = dynamic_cast<PMaterial *>(shape->Material());
     RVL_PARSER_CHECK(Material != nullptr && Material->Interior() == nullptr,
                      "Shape->Material()->Interior() == NULL");
+    PlaceNewInterior(*this, interior, Material, shape->TextureAxisTransform(), shape->Transform());
     Material->SetInterior(Interior.release());
   } else if (shape->Material() != nullptr) {
     PMaterial *Material = PrivateShapeMaterial(*this, shape, true);
@@ -826,6 +855,7 @@ void PPovParser::AttachInteriorToShape(PShape *shape, PInterior *interior) {
       Material->SetInterior(nullptr);
       delete Old;
     }
+    PlaceNewInterior(*this, interior, Material, shape->TextureAxisTransform(), shape->Transform());
     Material->SetInterior(Interior.release());
   } else {
     PAutoPointer<PMaterial> MyMaterial(NewAttachOptical<PMaterial>(0x70000000));

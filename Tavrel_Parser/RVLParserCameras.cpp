@@ -114,9 +114,54 @@ Vector3D SquareUp(const Vector3D &Up, const Vector3D &Right) {
   return Up - Right * ((Up * Right) / Right.SqrLength());
 }
 
+// Whether M's linear part only turns, mirrors and scales evenly, which keeps a view's shape.
+bool IsSimilarity(const Matrix4D &M) {
+  Vector3D Columns[3];
+  for (int c = 0; c < 3; ++c)
+    Columns[c] = Vector3D(M[0][c], M[1][c], M[2][c]);
+  const double Scale = Columns[0].SqrLength();
+  if (!(Scale > 0.0))
+    return false;
+  const double Tolerance = Scale * 1e-12;
+  return std::fabs(Columns[1].SqrLength() - Scale) <= Tolerance &&
+         std::fabs(Columns[2].SqrLength() - Scale) <= Tolerance &&
+         std::fabs(Columns[0] * Columns[1]) <= Tolerance &&
+         std::fabs(Columns[0] * Columns[2]) <= Tolerance &&
+         std::fabs(Columns[1] * Columns[2]) <= Tolerance;
+}
+
+// The renderer's aim of a perspective camera at its look_at, before its transformations: the
+// direction towards the look_at (as long as given, or as the angle sets it against right), right
+// square to sky and direction (the right given where they are parallel), up square to both, each
+// as long as given, right turned round where the vectors given turn the other way. Frame holds
+// direction, up and right as given and takes the aimed ones; false, Frame unchanged, when the
+// camera looks at its own location.
+bool AimedFrame(const PCamera &Camera, const Vector3D &Sky, double Angle, Vector3D (&Frame)[3]) {
+  Vector3D Direction = CameraVectorOf(Camera.LookAt()) - CameraLocationOf(Camera);
+  if (Direction.SqrLength() < 1e-12)
+    return false;
+  const double RightLength = Frame[2].Length();
+  const double DirectionLength = Angle > 0.0 && Angle < 180.0
+                                     ? 0.5 * RightLength / std::tan(Angle / 2.0 / 57.29577951308232)
+                                     : Frame[0].Length();
+  const double Handedness = (Frame[1] ^ Frame[0]) * Frame[2];
+  Direction.Normalize();
+  Vector3D Right = Sky ^ Direction;
+  if (Right.SqrLength() < 1e-18)
+    Right = Frame[2];
+  if (Right.SqrLength() < 1e-18)
+    return false;
+  Right.Normalize();
+  const Vector3D Up = Direction ^ Right;
+  Frame[1] = Up * Frame[1].Length();
+  Frame[0] = Direction * DirectionLength;
+  Frame[2] = Right * (Handedness > 0.0 ? RightLength : -RightLength);
+  return true;
+}
+
 } // namespace
 
-float PPovParser::CameraRollFromSky(const PCamera &camera, const Vector3D &sky) {
+double PPovParser::CameraRollFromSky(const PCamera &camera, const Vector3D &sky) {
   const Vector3D R = camera.Right(-1);
   const Vector3D U = camera.Up(-1);
   Vector3D S = sky;
@@ -124,15 +169,15 @@ float PPovParser::CameraRollFromSky(const PCamera &camera, const Vector3D &sky) 
     S.Normalize();
   else
     S = Vector3D(0.0, 1.0, 0.0);
-  Vector3D P = R * (S * R) + U * (S * U);
-  float A = 1.5707964f;
-  if (P.SqrLength() > 1e-6) {
-    P.Normalize();
-    A = static_cast<float>(std::acos(std::clamp(P * U, -1.0, 1.0)));
-  }
+  const Vector3D P = R * (S * R) + U * (S * U);
+  // In double precision, also for the smallest turns: far from the centre the renderer's rays
+  // show the roll's last digits.
+  double A = M_PI / 2.0;
+  if (P.SqrLength() > 1e-6)
+    A = std::atan2(std::fabs(S * R), S * U);
   if (R * S < 0.0)
     A = -A;
-  return A * 57.29577951308232f;
+  return A * (180.0 / M_PI);
 }
 
 Vector3D PPovParser::CameraSkyFromRoll(const PCamera &camera) {
@@ -150,17 +195,23 @@ bool PPovParser::ParseCameraTransformations(PCamera *camera, Vector3D &sky, Vect
     return false;
   Matrix4D M(1.0);
   ParseTransformations(M, false);
+  MoveCamera(camera, M, sky, frame);
+  return true;
+}
+
+void PPovParser::MoveCamera(PCamera *camera, const Matrix4D &m, Vector3D &sky, Vector3D *frame) {
+  RVL_PARSER_CHECK(camera != nullptr, "Camera != NULL");
   // The renderer moves the whole view: the look-at and focal points go with the location, and
   // the sky turns with it.
-  const Vector3D Location = CameraMovedPoint(M, CameraLocationOf(*camera));
-  const Vector3D LookAt = CameraMovedPoint(M, CameraVectorOf(camera->LookAt()));
-  const Vector3D Focal = CameraMovedPoint(M, CameraVectorOf(camera->FocalPoint()));
-  const Vector3D Sky = CameraTurnedDirection(M, sky);
+  const Vector3D Location = CameraMovedPoint(m, CameraLocationOf(*camera));
+  const Vector3D LookAt = CameraMovedPoint(m, CameraVectorOf(camera->LookAt()));
+  const Vector3D Focal = CameraMovedPoint(m, CameraVectorOf(camera->FocalPoint()));
+  const Vector3D Sky = CameraTurnedDirection(m, sky);
   Vector3D Frame[3];
   bool Finite = CameraVectorIsFinite(Location) && CameraVectorIsFinite(LookAt) &&
                 CameraVectorIsFinite(Focal) && CameraVectorIsFinite(Sky);
   for (int i = 0; frame != nullptr && i < 3; ++i) {
-    Frame[i] = CameraTurnedDirection(M, frame[i]);
+    Frame[i] = CameraTurnedDirection(m, frame[i]);
     Finite = Finite && CameraVectorIsFinite(Frame[i]);
   }
   if (!Finite)
@@ -171,7 +222,6 @@ bool PPovParser::ParseCameraTransformations(PCamera *camera, Vector3D &sky, Vect
   sky = Sky;
   for (int i = 0; frame != nullptr && i < 3; ++i)
     frame[i] = Frame[i];
-  return true;
 }
 
 PCamera *PPovParser::ParseCameraModifiers(PCamera *camera) {
@@ -264,10 +314,18 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   bool AngleGiven = false, VectorsGiven = false;
   double OrthographicAngle = 0.0;
   double RightLength = 1.33, UpLength = 1.0, DirectionLength = 1.0;
+  // The renderer moves the camera by its transformations after everything else, look_at
+  // included, wherever they stand: they gather here and apply once the statement is read.
+  Matrix4D Moves(1.0);
+  bool Moved = false;
   for (;;) {
-    while (ParseCameraTransformations(Camera.get(), Sky, Frame))
-      Roll = true;
     GetToken();
+    if (IsTransformationToken()) {
+      UngetToken();
+      ParseTransformations(Moves, false);
+      Moved = true;
+      continue;
+    }
     Vector3D V;
     switch (FTokenizer.FToken) {
     case tkLocation:
@@ -357,6 +415,23 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
     break;
   }
   ExpectClosingBrace("camera");
+  if (Moved) {
+    // Transformations that do more than turn, move and scale evenly distort the view the
+    // renderer has aimed at the look_at: that view is taken as vectors, as if written without
+    // look_at, and distorted with them.
+    const bool Distorted = Perspective && LookAtGiven && !IsSimilarity(Moves) &&
+                           AimedFrame(*Camera, Sky, PerspectiveAngle, Frame);
+    MoveCamera(Camera.get(), Moves, Sky, Frame);
+    Roll = true;
+    if (Distorted) {
+      LookAtGiven = false;
+      AngleGiven = false;
+      VectorsGiven = true;
+      DirectionLength = DirectionVector.Length();
+      UpLength = UpVector.Length();
+      RightLength = RightVector.Length();
+    }
+  }
 
   // Without an angle the renderer derives the field of view from the lengths of right and
   // direction (its defaults 1.33 and 1).

@@ -260,6 +260,33 @@ bool ReadsBack(const char *Text, std::size_t Length, double Value) {
   return ReadsBackAs(Read, Value);
 }
 
+// Whether a text that reads back as Read gives the double Value itself, as DoublePrecision asks,
+// or Value is a single-precision value (whose usual text is the one meant), or both are the
+// rounding noise of a zero, as ReadsBackAs() has it.
+bool KeepsTheDouble(double Read, double Value) {
+  if (Read == Value || !std::isfinite(Value))
+    return true;
+  constexpr double FloatMax = 3.4028234663852886e38;
+  if (std::fabs(Value) <= FloatMax && static_cast<double>(static_cast<float>(Value)) == Value)
+    return true;
+  constexpr double Noise = 1e-12;
+  return std::fabs(Value) < Noise && std::fabs(Read) < Noise;
+}
+
+// KeepsTheDouble() for Text, read back as the renderer reads it.
+bool TextKeepsTheDouble(const char *Text, std::size_t Length, double Value) {
+  double Read = 0.0;
+  const std::from_chars_result Result = std::from_chars(Text, Text + Length, Read);
+  return Result.ec == std::errc() && Result.ptr == Text + Length && KeepsTheDouble(Read, Value);
+}
+
+// The shortest text that reads back as the double Value.
+[[gnu::noinline]] std::string DoubleText(double Value) {
+  char Buffer[64];
+  const std::to_chars_result Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+  return std::string(Buffer, Result.ptr);
+}
+
 // The shortest text that reads back as Value to single precision (at most nine significant
 // digits); a value beyond the single range takes the shortest text of the double.
 [[gnu::noinline]] std::string ShortestText(double Value) {
@@ -302,6 +329,7 @@ void PPovStream::Init() {
   IndentLevel = 0;
   TexturedReferenceTargets = nullptr;
   AfterItem = false;
+  DoublePrecision = false;
 
   // The file takes text itself only to pad a text longer than the buffer, or to drop it.
   if (FFile) {
@@ -454,20 +482,25 @@ PPovStream &PPovStream::operator<<(const double &Value) {
   double Read = 0.0;
   if (FRoom >= MaxSmallFixedLength && SmallFixedText(Value, FPrecision, FCursor, Length, Read)) {
     // The values the short form covers are finite.
-    if (std::isnan(Read) ? ReadsBack(FCursor, Length, Value) : ReadsBackAs(Read, Value)) {
+    if ((std::isnan(Read) ? ReadsBack(FCursor, Length, Value) : ReadsBackAs(Read, Value)) &&
+        (!DoublePrecision || (std::isnan(Read) ? TextKeepsTheDouble(FCursor, Length, Value)
+                                               : KeepsTheDouble(Read, Value)))) {
       FCursor += Length;
       FRoom -= static_cast<std::ptrdiff_t>(Length);
       return *this;
     }
   } else {
     const std::string Text = FixedText(Value, FPrecision);
-    if (ReadsBack(Text.data(), Text.size(), Value)) {
+    if (ReadsBack(Text.data(), Text.size(), Value) &&
+        (!DoublePrecision || TextKeepsTheDouble(Text.data(), Text.size(), Value))) {
       Append(Text.data(), Text.size());
       return *this;
     }
   }
   // The decimals asked for would lose the value: all the digits it needs instead.
-  const std::string Text = ShortestText(Value);
+  std::string Text = ShortestText(Value);
+  if (DoublePrecision && !TextKeepsTheDouble(Text.data(), Text.size(), Value))
+    Text = DoubleText(Value);
   Append(Text.data(), Text.size());
   return *this;
 }

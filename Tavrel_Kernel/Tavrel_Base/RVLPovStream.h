@@ -196,6 +196,12 @@ public:
   // Tells the plug-in properties of an object whether they write their text for before (false)
   // or after (true) the object.
   bool AfterItem;
+  // While true, a number is written so that the renderer reads the double itself back, with
+  // every digit it needs where the usual text would keep only single precision; a number that
+  // is a single-precision value keeps the usual text, which is the one meant. Set for their own part, and restored, by the
+  // writers of values the renderer magnifies: a pattern moved deep into a fractal, a camera's
+  // view. False after Init().
+  bool DoublePrecision;
 
 private:
   // The keyword output writes the table's text with its known length.

@@ -15,7 +15,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -26,14 +25,11 @@ namespace {
 // Files before this version hold no sky vector.
 constexpr std::uint32_t SkySinceVersion = 10121;
 
-// The angle in degrees whose cosine is Cosine, as a float; cosines beyond [-1, 1] give 180 or 0.
-float AngleOf(double Cosine) {
-  const float q = static_cast<float>(Cosine);
-  if (q < -1.0f)
-    return 180.0f;
-  if (q > 1.0f)
-    return 0.0f;
-  return static_cast<float>(std::acos(q) * 180.0 * (1.0 / M_PI));
+// The angle in degrees between the unit vectors A and B, in double precision also where it is
+// small or near 180 degrees (where its cosine says little): the view's frame turns by it, and
+// the renderer reads the frame's last digits.
+double AngleBetween(const Vector3D &A, const Vector3D &B) {
+  return std::atan2((A ^ B).Length(), A * B) * (180.0 / M_PI);
 }
 
 // The component of V perpendicular to the unit vector Axis.
@@ -65,32 +61,22 @@ double KeptPreciseLean(double Value) {
   return std::isfinite(Value) ? std::min(std::max(Value, -1000.0), 1000.0) : 0.0;
 }
 
-// Writes Value so that the renderer reads the same double back: the stream's own text when it
-// does or when Value is a single-precision number (the stream's text is then the one meant),
-// else every digit the double needs. An angle rounded to single precision turns the rays far
-// from the centre, and moves edges that fall on a pixel's centre to the next pixel.
+// Writes Value so that the renderer reads the same double back: an angle rounded to single
+// precision turns the rays far from the centre, and moves edges that fall on a pixel's centre to
+// the next pixel.
 void ExactNumber(PPovStream &S, double Value) {
-  if (!std::isfinite(Value) || (std::fabs(Value) <= CameraFloatMax &&
-                                static_cast<double>(static_cast<float>(Value)) == Value)) {
-    S << Value;
-    return;
-  }
-  const unsigned int Decimals = S.Precision(3);
-  S.Precision(Decimals);
-  PPovStream Probe;
-  Probe.Precision(Decimals);
-  Probe << Value;
-  const std::string Text = Probe.Text();
-  double Read = 0.0;
-  const std::from_chars_result Parsed =
-      std::from_chars(Text.data(), Text.data() + Text.size(), Read);
-  if (Parsed.ec == std::errc() && Read == Value) {
-    S << Value;
-    return;
-  }
-  char Buffer[64];
-  const std::to_chars_result Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
-  S << std::string(Buffer, Result.ptr);
+  const bool Saved = S.DoublePrecision;
+  S.DoublePrecision = true;
+  S << Value;
+  S.DoublePrecision = Saved;
+}
+
+// ExactNumber() for the three components of V, written as the stream writes a vector.
+void ExportExactVector(PPovStream &S, const Vector3D &V) {
+  const bool Saved = S.DoublePrecision;
+  S.DoublePrecision = true;
+  S << V;
+  S.DoublePrecision = Saved;
 }
 
 void CameraVertex(const Vector3D &V) { glVertex3d(V[0], V[1], V[2]); }
@@ -316,17 +302,17 @@ Vector3D PCamera::Direction(int Frame) const {
   return Target - FLocation.Translation().Values(Frame);
 }
 
-void PCamera::Yaw(float Angle) const {
+void PCamera::Yaw(double Angle) const {
   FSight.Rotate(Angle, FUp);
   FRight.Rotate(Angle, FUp);
 }
 
-void PCamera::Pitch(float Angle) const {
+void PCamera::Pitch(double Angle) const {
   FUp.Rotate(Angle, FRight);
   FSight.Rotate(Angle, FRight);
 }
 
-void PCamera::Roll(float Angle) const {
+void PCamera::Roll(double Angle) const {
   FUp.Rotate(Angle, FSight);
   FRight.Rotate(Angle, FSight);
 }
@@ -345,13 +331,13 @@ void PCamera::Update(int Frame) const {
   Vector3D P = Perpendicular(Sky, FSight);
   if (P.SqrLength() > 1e-6) {
     P.Normalize();
-    const float a = AngleOf(FUp * P);
+    const double a = AngleBetween(FUp, P);
     Roll(P * FRight > 0.0 ? a : -a);
   }
   P = Perpendicular(Sky, FRight);
   if (P.SqrLength() > 1e-6) {
     P.Normalize();
-    const float a = AngleOf(FUp * P);
+    const double a = AngleBetween(FUp, P);
     Pitch(P * FSight > 0.0 ? -a : a);
   }
 
@@ -359,17 +345,17 @@ void PCamera::Update(int Frame) const {
   Vector3D T = Perpendicular(D, FUp);
   if (T.SqrLength() > 0.0001) {
     T.Normalize();
-    const float a = AngleOf(FSight * T);
+    const double a = AngleBetween(FSight, T);
     Yaw(D * FRight > 0.0 ? -a : a);
   }
   T = Perpendicular(D, FRight);
   if (T.SqrLength() > 0.0001) {
     T.Normalize();
-    const float a = AngleOf(FSight * T);
+    const double a = AngleBetween(FSight, T);
     Pitch(D * FUp > 0.0 ? a : -a);
   }
 
-  Roll(static_cast<float>(FRoll.Value(Frame)));
+  Roll(FRoll.Value(Frame));
 }
 
 Vector3D PCamera::Up(int Frame) const {
@@ -536,7 +522,11 @@ void PCamera::DoExportPov(PPovStream &S) const {
     }
   }
   if (!Oblique) {
-    S.Indent() << kwSky << " " << FUp << "\n";
+    // The turn about the line of sight as precisely as the roll holds it: far from the centre
+    // the rays of a chaotic pattern show its last digits.
+    S.Indent() << kwSky << " ";
+    ExportExactVector(S, FUp);
+    S << "\n";
     S.Indent() << kwLookAt << " ";
     FLookAt.ExportPov(S);
     S << "\n";
@@ -602,17 +592,10 @@ void PCamera::ExportObliqueView(PPovStream &S, bool Mirrored) const {
 }
 
 void PCamera::ExportViewVector(PPovStream &S, const Vector3D &V) const {
-  if (!HoldsPreciseView()) {
+  if (!HoldsPreciseView())
     S << V;
-    return;
-  }
-  S << '<';
-  ExactNumber(S, V[0]);
-  S << ',';
-  ExactNumber(S, V[1]);
-  S << ',';
-  ExactNumber(S, V[2]);
-  S << '>';
+  else
+    ExportExactVector(S, V);
 }
 
 void PCamera::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {

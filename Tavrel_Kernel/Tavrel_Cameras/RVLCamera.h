@@ -172,9 +172,9 @@ public:
   // Recomputes sight, up and right from location, look_at, sky and roll at Frame.
   void Update(int Frame) const;
   // Turn the cached frame in place, angles in degrees.
-  void Yaw(float Angle) const;
-  void Pitch(float Angle) const;
-  void Roll(float Angle) const;
+  void Yaw(double Angle) const;
+  void Pitch(double Angle) const;
+  void Roll(double Angle) const;
 
 private:
   // The direction, up and right of a camera whose direction leans off its axis or whose up leans

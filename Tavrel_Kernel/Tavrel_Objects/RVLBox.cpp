@@ -84,13 +84,22 @@ void PBox::Load(PFiler &filer) {
 
 void PBox::DoExportPov(PPovStream &S) const {
   const int f = S.Frame;
-  const double hx = FLengthX.Value(f) / 2.0;
-  const double hy = FLengthY.Value(f) / 2.0;
-  const double hz = FLengthZ.Value(f) / 2.0;
+  // A length at its least stands for a box flat along that axis, as the renderer draws it: its
+  // face lies at the centre, where the script put it. A thickness split about the centre would
+  // move the face seen off it, and a pattern's boundary there would fall on the other side.
+  auto Half = [f](const PLowerLimitedParameter &Length) {
+    const double Value = Length.Value(f);
+    return Value <= MinimumLength ? 0.0 : Value / 2.0;
+  };
+  const double hx = Half(FLengthX);
+  const double hy = Half(FLengthY);
+  const double hz = Half(FLengthZ);
   ShapeSupport::BeginStatement(*this, S, kwBox);
   const unsigned int Previous = S.Precision(7);
-  S.Indent() << "< " << -hx << ", " << -hy << ", " << -hz << " >, < " << hx << ", " << hy
-             << ", " << hz << " >"
+  // Without the sign of a negative zero on a flat side.
+  auto Low = [](double h) { return h == 0.0 ? 0.0 : -h; };
+  S.Indent() << "< " << Low(hx) << ", " << Low(hy) << ", " << Low(hz) << " >, < " << hx << ", "
+             << hy << ", " << hz << " >"
              << "\n";
   S.Precision(Previous);
   ShapeSupport::EndStatement(*this, S);

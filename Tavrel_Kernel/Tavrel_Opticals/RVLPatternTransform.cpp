@@ -1,5 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternTransform.h"
 
+#include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 
@@ -44,7 +45,13 @@ void PPatternTransform::Load(PFiler &filer) {
   filer >> FTransform;
 }
 
-void PPatternTransform::ExportPov(PPovStream &S) const { FTransform.ExportPov(S); }
+void PPatternTransform::ExportPov(PPovStream &S) const {
+  // A pattern moved deep into a fractal shows the last digits of its moves.
+  const bool Saved = S.DoublePrecision;
+  S.DoublePrecision = true;
+  FTransform.ExportPov(S);
+  S.DoublePrecision = Saved;
+}
 
 PPatternTransform *PPatternTransform::Clone() const { return new PPatternTransform(*this); }
 

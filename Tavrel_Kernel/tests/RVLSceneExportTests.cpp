@@ -196,7 +196,7 @@ TEST(SceneExportTest, SceneWithCameraLightsFogAndSettings) {
             "  up y\n"
             "  right -1.3333334*x\n"
             "  angle 67.380\n"
-            "  sky <0.000,0.9486833,0.31622773>\n"
+            "  sky <0.000,0.9486832980505138,0.316227766016838>\n"
             "  look_at < 0.000, 0.000, 0.000 >\n"
             "}  // end Camera1\n"
             "\n"

@@ -92,7 +92,7 @@ TEST(SimpleShapes, ScriptItemsForATableOfParameters) {
          B->LengthZ().SetValue(0.0, -1);
          return std::unique_ptr<PShape>(std::move(B));
        },
-       "  < -1.0000000, -2.0000000, -0.0000005 >, < 1.0000000, 2.0000000, 0.0000005 >\n"},
+       "  < -1.0000000, -2.0000000, 0.0000000 >, < 1.0000000, 2.0000000, 0.0000000 >\n"},
       {"default sphere", [] { return SimpleShapesMake<PSphere>("S"); }, "  0.0, 1.000000\n"},
       {"sphere of radius -3", [] {
          auto S = SimpleShapesMake<PSphere>("S");

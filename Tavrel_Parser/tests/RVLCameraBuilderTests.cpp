@@ -192,10 +192,11 @@ TEST_F(CameraBuilder, TransformationsMoveTheWholeView) {
   ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
   EXPECT_NEAR(std::fabs(RenderCamera()->RollAngle().Value(-1)), 30.0, 1e-3);
 
-  // A later location replaces the moved one; the look-at point keeps its move.
+  // The transformations move the camera once the statement is read, as povray 3.7 moves it:
+  // a location written after them moves too.
   Errors.clear();
   Import("camera { look_at 0 translate y location <0,0,-4> }");
-  EXPECT_TRUE(Near(Location(*RenderCamera()), Vector3D(0, 0, -4)));
+  EXPECT_TRUE(Near(Location(*RenderCamera()), Vector3D(0, 1, -4)));
   EXPECT_TRUE(Near(VectorOf(RenderCamera()->LookAt()), Vector3D(0, 1, 0)));
 }
 

@@ -28,8 +28,13 @@ const char *ExportCameraBody() {
 struct PExportCase {
   const char *Fault;
   const char *Script;
-  // Replaces the harness's opening lines (camera, lights, default texture) when set.
+  // Replaces the harness's opening lines (camera, lights, default texture) when set: "cameras"
+  // adds the objects every camera sees, "finishes" the camera, lights and a default texture that
+  // leaves povray's finish, "plain" nothing; anything else the camera alone.
   const char *Before;
+  // The pictures agree to the pixel: where povray's rules place a thing exactly, the export
+  // keeps it there.
+  bool ToThePixel = false;
 };
 
 TEST(Render, ExportsOfImportsAgreeWithPovRay) {
@@ -37,6 +42,31 @@ TEST(Render, ExportsOfImportsAgreeWithPovRay) {
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
   const std::string Plain = "#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n";
   const std::string CameraBody = ExportCameraBody();
+  // Deep in the Mandelbrot set's seahorse valley, where the smallest move of the pattern changes
+  // the colours; flat and unlit, so that the pattern alone shows.
+  const std::string Valley =
+      "plane { %s pigment { mandel 2000 color_map { [0 rgb <0, 0, 0.3>] [0.05 rgb <1, 0.6, 0>] "
+      "[0.1 rgb <0.1, 0.9, 0.3>] [1 rgb 1] } frequency 37 %s } finish { ambient 1 diffuse 0 } }\n";
+  auto InValley = [&](const std::string &Plane, const std::string &Moves) {
+    std::string Text = Valley;
+    Text.replace(Text.find("%s"), 2, Plane);
+    Text.replace(Text.find("%s"), 2, Moves);
+    return Text;
+  };
+  const std::string DeepValley =
+      "camera { location <0, 0, -10> look_at 0 angle 50 }\n" +
+      InValley("z, 0", "translate <0.7499738161281454, -0.0086354745579594171> scale 1e4");
+  // Moved by numbers exact in single precision, before a camera that looks almost along x and
+  // down, whose view the importer's frame reaches by its smallest turns.
+  const std::string SideValley =
+      InValley("x, 10", "translate <0.75, 0.0078125> scale 1e4 rotate y*90");
+  const std::string SkyOverTheValley =
+      "camera { location <0, 3, 0.0005> look_at <10, 0, 0> sky <0, 1, 0.2> angle 50 }\n" +
+      SideValley;
+  const std::string TurnedOverTheValley =
+      "camera { location <0, 3, 0.0005> look_at <10, 0, 0> sky <0.1, 1, -0.2> angle 50 "
+      "rotate x*3 }\n" +
+      SideValley;
   const PExportCase Cases[] = {
       // A camera without look_at looks along its direction, not at the origin.
       {"camera without look_at", "camera { location <0, 0.5, -7> }\n", "cameras"},
@@ -69,6 +99,54 @@ TEST(Render, ExportsOfImportsAgreeWithPovRay) {
       // right as the script gives it, and the renderer's own 1.33 without one.
       {"right as given", "camera { location <0, 3, -10> look_at 0 right 2*x up y }\n", "cameras"},
       {"right by default", "camera { location <0, 3, -10> look_at 0 angle 60 }\n", "cameras"},
+      // An interior read after a transformation is moved only by what follows it.
+      {"interior after a translation",
+       "box { -1, 1 hollow pigment { rgbf 1 } translate x*0.5 interior { media { emission 2 "
+       "density { bozo scale 0.3 } } } }\n",
+       nullptr, true},
+      {"interior between transformations",
+       "sphere { 0, 1.5 hollow pigment { rgbt 1 } scale <1.5, 1, 1> rotate y*40 interior { media "
+       "{ emission <1, 0.6, 0.2> density { gradient x color_map { [0 rgb 0] [1 rgb 2] } scale 0.5 "
+       "} } } translate <0.3, 0.5, 0> }\n",
+       nullptr, true},
+      {"interior after a texture and a transformation, in a material",
+       "sphere { 0, 1.5 hollow texture { pigment { rgbt 1 } } rotate z*30 material { interior { "
+       "media { emission 1.5 density { granite color_map { [0 rgb 0] [1 rgb 1] } scale 0.7 } } } "
+       "} translate -0.5*x }\n",
+       nullptr, true},
+      // A camera's transformations apply after its look_at, wherever they stand.
+      {"camera turned before look_at",
+       "camera { location <0, 2, -10> rotate y*30 look_at <2, 0, 0> }\n", "cameras", true},
+      {"camera sheared before look_at",
+       "camera { location <0, 2, -10> matrix <1, 0, 0, 0.3, 1, 0, 0, 0, 1, 0, 0, 0> "
+       "look_at <2, 0, 0> }\n",
+       "cameras", true},
+      {"camera scaled unevenly before look_at",
+       "camera { location <0, 2, -10> scale <1.5, 1, 1> rotate y*10 look_at <1, 0.5, 0> "
+       "angle 60 }\n",
+       "cameras", true},
+      {"camera moved before its location",
+       "camera { translate <1, 0.5, 0> rotate y*-20 location <0, 2, -10> look_at <1, 0, 0> "
+       "sky <0.2, 1, 0> }\n",
+       "cameras", true},
+      // A box flat along an axis keeps its face at the script's coordinate, where a pattern
+      // boundary lies.
+      {"box flat along z",
+       "box { <0, 0, 0>, <1, 1, 0> pigment { checker rgb <1, 0, 0> rgb 1 } scale 3 }\n", nullptr,
+       true},
+      {"box flat along x, turned",
+       "box { <0, -1, -2>, <0, 2, 1> pigment { checker rgb <1, 0, 0> rgb 1 scale 0.5 } "
+       "rotate y*-50 }\n",
+       nullptr, true},
+      {"box flat along x, turned the other way",
+       "box { <0, -1, -2>, <0, 2, 1> pigment { checker rgb <1, 0, 0> rgb 1 scale 0.5 } "
+       "rotate y*50 }\n",
+       nullptr, true},
+      // The pattern's transformations and the camera's sky keep their double precision.
+      {"pattern moved deep into a fractal", DeepValley.c_str(), "plain", true},
+      {"camera turned by its sky over a fractal", SkyOverTheValley.c_str(), "plain", true},
+      {"camera turned by its sky and moved over a fractal", TurnedOverTheValley.c_str(), "plain",
+       true},
       // The finish of #default is kept.
       {"#default finish",
        "#default { finish { ambient 0.6 diffuse 0.3 } }\n"
@@ -206,8 +284,14 @@ TEST(Render, ExportsOfImportsAgreeWithPovRay) {
                                "light_source { <-20, 30, -25> color rgb 1 }\n"
                                "light_source { <25, 10, -20> color rgb 0.5 }\n"
                                "#default { texture { pigment { rgb <1, 0.75, 0.5> } } }\n";
+    } else if (Case.Before != nullptr && std::string(Case.Before) == "plain") {
+      Options.Before = Plain;
     } else if (Case.Before != nullptr) {
       Options.Before = Plain + "camera { location <0, 6, -12> look_at <0, 0, 0> angle 50 }\n";
+    }
+    if (Case.ToThePixel) {
+      Options.ChannelTolerance = 0;
+      Options.DifferingShare = 0.0;
     }
     Comparisons.push_back(Imported(Script, Options));
     Scripts.push_back(Script);
