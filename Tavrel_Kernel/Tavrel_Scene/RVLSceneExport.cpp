@@ -187,9 +187,15 @@ void PScene::ExportPov(PPovStream &S) const {
     SceneComment->ExportPov(S);
     S << "\n";
   }
-  S << "#" << kwVersion << " "
-    << "3.6;"
-    << "\n\n";
+  S << "#" << kwVersion << " ";
+  if (FLanguageVersion > 0.0) {
+    const unsigned int Precision = S.Precision(3);
+    S << FLanguageVersion << ";";
+    S.Precision(Precision);
+  } else {
+    S << "3.6;";
+  }
+  S << "\n\n";
 
   S.AfterItem = false;
   ExportPluginProperty(S);
