@@ -377,8 +377,8 @@ TEST(Render, MediaDefaultsAreTheRenderersOwn) {
 }
 
 // The version a script ends under decides the gamma povray assumes when the script names none:
-// 1 from 3.7 on, none before or without any #version. The export is written for version 3.6
-// and names the gamma.
+// 1 from 3.7 on, none before or without any #version. The export names that version (3.6 for
+// one before 3.7 or none) and the gamma.
 TEST(Render, TheScriptsVersionDecidesTheAssumedGamma) {
   if (!PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
