@@ -144,6 +144,7 @@ void TRVLImporterPovRayPresetsOptions::Load(TRVLCustomRegistry &registry) {
   // Taken as stored; only the setters clamp.
   FImageWidth = static_cast<unsigned int>(registry.ReadInt("Image width", 360));
   FImageHeight = static_cast<unsigned int>(registry.ReadInt("Image height", 240));
+  FImageSizeSetByUser = registry.ReadBool("Image size set by user", false);
   FClock = static_cast<float>(registry.ReadFloat("Clock", 0.0));
   FFinalClock = static_cast<float>(registry.ReadFloat("Final clock", 0.0));
   FInitialClock = static_cast<float>(registry.ReadFloat("Initial clock", 0.0));
@@ -157,6 +158,7 @@ void TRVLImporterPovRayPresetsOptions::Save(TRVLCustomRegistry &registry) const 
   registry.WriteInt("Frame number", static_cast<int>(FFrameNumber));
   registry.WriteInt("Image width", static_cast<int>(FImageWidth));
   registry.WriteInt("Image height", static_cast<int>(FImageHeight));
+  registry.WriteBool("Image size set by user", FImageSizeSetByUser);
   registry.WriteFloat("Clock", FClock);
   registry.WriteFloat("Final clock", FFinalClock);
   registry.WriteFloat("Initial clock", FInitialClock);
@@ -168,6 +170,7 @@ void TRVLImporterPovRayPresetsOptions::Reset() {
   FInitialFrame = FFinalFrame = FFrameNumber = 0;
   FImageWidth = 360;
   FImageHeight = 240;
+  FImageSizeSetByUser = false;
   FClock = FFinalClock = FInitialClock = 0.0f;
   FClockDelta = 1.0f;
   FClockOn = false;

@@ -146,7 +146,9 @@ private:
 };
 
 // "POV-Ray presets": what the script's built-in render values read. The image size setters clamp
-// to 8 .. 16384; Load takes the stored size as it is.
+// to 8 .. 16384; Load takes the stored size as it is. Whether the user set the image size is
+// stored as "Image size set by user": an import in the program reads the size it will render at
+// unless the user set one (a store written before the flag existed reads as not set).
 class TRVLImporterPovRayPresetsOptions : public TRVLCustomOptions {
 public:
   TRVLImporterPovRayPresetsOptions() : TRVLCustomOptions("POV-Ray presets") {}
@@ -162,6 +164,8 @@ public:
   void SetImageWidth(unsigned int rhs);
   unsigned int ImageHeight() const { return FImageHeight; }
   void SetImageHeight(unsigned int rhs);
+  bool ImageSizeSetByUser() const { return FImageSizeSetByUser; }
+  void SetImageSizeSetByUser(bool rhs) { FImageSizeSetByUser = rhs; }
   float Clock() const { return FClock; }
   void SetClock(float rhs) { FClock = rhs; }
   float FinalClock() const { return FFinalClock; }
@@ -180,6 +184,7 @@ private:
   unsigned int FFrameNumber = 0;
   unsigned int FImageWidth = 360;
   unsigned int FImageHeight = 240;
+  bool FImageSizeSetByUser = false;
   float FClock = 0.0f;
   float FFinalClock = 0.0f;
   float FInitialClock = 0.0f;

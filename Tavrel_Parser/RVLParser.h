@@ -970,6 +970,11 @@ public:
   // The default texture the #defaults of a run start from when its scene has none: the default
   // of a scene that the script is merged into after the run. Not owned; kept across runs.
   const PNonPatternedTexture *StartingDefaultTexture = nullptr;
+  // The size the scene will be rendered at (its render settings), which image_width and
+  // image_height read unless the user set the importer's own size; 0 leaves them to the
+  // importer's options. Kept across runs.
+  unsigned int RenderImageWidth = 0;
+  unsigned int RenderImageHeight = 0;
 
 private:
   void ParseDotSelector(PPovVector &value);

@@ -182,9 +182,13 @@ PPovVector PPovParser::ParseFloatFunction() {
   case tkFrameNumber:
     return static_cast<double>(Presets.FrameNumber());
   case tkImageHeight:
-    return static_cast<double>(Presets.ImageHeight());
+    return static_cast<double>(Presets.ImageSizeSetByUser() || RenderImageHeight == 0
+                                   ? Presets.ImageHeight()
+                                   : RenderImageHeight);
   case tkImageWidth:
-    return static_cast<double>(Presets.ImageWidth());
+    return static_cast<double>(Presets.ImageSizeSetByUser() || RenderImageWidth == 0
+                                   ? Presets.ImageWidth()
+                                   : RenderImageWidth);
   case tkInitialClock:
     return static_cast<double>(Presets.InitialClock());
   case tkInitialFrame:

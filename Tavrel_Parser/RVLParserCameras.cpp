@@ -461,6 +461,21 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
   const double Handedness = (UpVector ^ DirectionVector) * RightVector;
   LeftHanded = LookAtGiven ? Handedness > 0.0 : Handedness >= 0.0;
   if (LookAtGiven) {
+    // The renderer's right is the sky (its default y) across the line of sight; where the sky
+    // lies along the line of sight, it keeps the right given and turns up square to both.
+    Vector3D Sight = CameraVectorOf(Camera->LookAt()) - CameraLocationOf(*Camera);
+    if (Sight.SqrLength() > 0.0) {
+      Sight.Normalize();
+      const Vector3D Across = Sky ^ Sight;
+      if (std::fabs(Across[0]) < 1e-10 && std::fabs(Across[1]) < 1e-10 &&
+          std::fabs(Across[2]) < 1e-10) {
+        Vector3D Right = RightVector;
+        if (Right.SqrLength() > 0.0)
+          Right.Normalize();
+        Sky = Sight ^ Right;
+        Roll = true;
+      }
+    }
     if (Roll)
       Camera->RollAngle().SetValue(CameraRollFromSky(*Camera, Sky), -1);
   } else {

@@ -31,6 +31,9 @@ struct PLightDeferredWarning {
   int Line = -1;
 };
 
+// The farthest the kernel places a light along any axis.
+constexpr double FarthestLightCoordinate = 1.0e7;
+
 Vector3D LightMapped(const Matrix4D &M, const Vector3D &V, double W) {
   const Vector4D R = M * Vector4D(V[0], V[1], V[2], W);
   return Vector3D(R[0], R[1], R[2]);
@@ -48,6 +51,12 @@ PLight *PPovParser::ParseLightSource() {
   Vector3D Location;
   ToVector3D(Location, ParseExpression(true, true));
   ParseOptionalComma();
+  // A farther light (a sun placed at its true distance) comes nearer along its direction, from
+  // which it lights the scene alike; its coordinates cut each to the limit would turn it.
+  const double Farthest =
+      std::max({std::fabs(Location[0]), std::fabs(Location[1]), std::fabs(Location[2])});
+  if (Farthest > FarthestLightCoordinate)
+    Location = Location * (FarthestLightCoordinate / Farthest);
   Light->Position().X().SetValue(Location[0], -1);
   Light->Position().Y().SetValue(Location[1], -1);
   Light->Position().Z().SetValue(Location[2], -1);
@@ -72,6 +81,7 @@ PLight *PPovParser::ParseLightSource() {
   PLightDeferredWarning Circular{pwCircularOnlyAreaLights};
   PLightDeferredWarning Orient{pwOrientOnlyCircularLights};
   bool RadiusGiven = false, FalloffGiven = false, FadeDistanceGiven = false;
+  double Radius = 0.0, Falloff = 0.0;
   Matrix4D M(1.0);
   // Points and axes read now are stored in the light's frame: through the inverse of what has
   // been applied so far.
@@ -122,13 +132,13 @@ PLight *PPovParser::ParseLightSource() {
     case tkRadius:
       if (!SpotOrCylinder())
         RaiseError("keyword 'radius' cannot be used with standard light sources");
-      Light->Radius().SetValue(ParseExpression(true, true).ToFloat(), -1);
+      Radius = ParseExpression(true, true).ToFloat();
       RadiusGiven = true;
       continue;
     case tkFalloff:
       if (!SpotOrCylinder())
         RaiseError("keyword 'faloff' cannot be used with standard light sources");
-      Light->Falloff().SetValue(ParseExpression(true, true).ToFloat(), -1);
+      Falloff = ParseExpression(true, true).ToFloat();
       FalloffGiven = true;
       continue;
     case tkTightness:
@@ -224,15 +234,14 @@ PLight *PPovParser::ParseLightSource() {
     Light->FadeDistance().SetValue(0.0, -1);
 
   if (Light->LightType() == PLight::ltCylinder) {
-    if (!FalloffGiven)
-      Light->Falloff().SetValue(1.0, -1);
-    if (!RadiusGiven)
-      Light->Radius().SetValue(0.75, -1);
+    // A negative radius or falloff of a cylinder counts as none, as the kernel keeps it.
+    Light->Falloff().SetValue(FalloffGiven ? Falloff : 1.0, -1);
+    Light->Radius().SetValue(RadiusGiven ? Radius : 0.75, -1);
   } else if (Light->LightType() == PLight::ltSpotlight) {
-    if (!FalloffGiven)
-      Light->Falloff().SetValue(45.0, -1);
-    if (!RadiusGiven)
-      Light->Radius().SetValue(30.0, -1);
+    // The renderer takes a spotlight's angles through their cosines: a negative angle (radius
+    // -90 is a cone fading by the cosine alone) is its positive one.
+    Light->Falloff().SetValue(FalloffGiven ? std::fabs(Falloff) : 45.0, -1);
+    Light->Radius().SetValue(RadiusGiven ? std::fabs(Radius) : 30.0, -1);
   }
   return Light.release();
 }

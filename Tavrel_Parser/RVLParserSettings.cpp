@@ -19,14 +19,16 @@ template <class T> T *SettingsPropertyFor(PAutoPointer<T> &Holder, T *Present, s
   return Holder.get();
 }
 
-// Global settings as the renderer starts them: its own noise generator, which the kernel's
-// default differs from, and no gamma named, which leaves the gamma to the version.
+// Global settings as the renderer starts them: its own noise generator and irid wavelengths,
+// which the kernel's defaults differ from, and no gamma named, which leaves the gamma to the
+// version.
 PGlobalSettings *NewGlobalSettings() {
   PAutoPointer<PGlobalSettings> Made;
   SettingsPropertyFor(Made, static_cast<PGlobalSettings *>(nullptr), idGlobalSettings);
   RVL_PARSER_CHECK(Made.get() != nullptr, "GlobalSettings.get() != NULL");
   Made->SetNoiseGenerator(PGlobalSettings::ngRangeCorrected);
   Made->SetAssumedGamma(0.0f);
+  Made->IridWavelength = PColor(0.70f, 0.52f, 0.48f, 0.0f, 0.0f);
   return Made.release();
 }
 
@@ -108,6 +110,9 @@ void PPovParser::SettleVersionSettings() {
   // include file that restores the version it found sets povray's own 3.7.
   if (Scene == nullptr || !UnderLaterVersion())
     return;
+  // Povray 3.7 also reads colours with filter and image files without gamma differently from
+  // 3.7 on: the export names the version, so that the renderer keeps the script's rules.
+  Scene->SetLanguageVersion(FVersion);
   if (Scene->GlobalSettings() == nullptr)
     Scene->SetGlobalSettings(NewGlobalSettings());
   PGlobalSettings *Settings = Scene->GlobalSettings();

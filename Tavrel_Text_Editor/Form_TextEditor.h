@@ -222,8 +222,10 @@ private:
   void DropSelectedMessage();
   void SearchAndReport(const QString &Search, const QString &ReplaceText);
   // Runs the importer on the current tab's file into Target; true when it ended without error.
-  // The script's #defaults start from StartingDefault when Target has no default texture.
-  bool ImportGuardedRun(PScene &Target, const PNonPatternedTexture *StartingDefault = nullptr);
+  // The script's #defaults start from StartingDefault when Target has no default texture; its
+  // image size is the one Rendered is rendered at, unless the user set the importer's own.
+  bool ImportGuardedRun(PScene &Target, const PScene &Rendered,
+                        const PNonPatternedTexture *StartingDefault = nullptr);
   // The imported session becomes the document, with the camera, handedness and name a replacing
   // import gives it.
   void InstallReplacingScene(std::unique_ptr<PSession> Imported);

@@ -40,6 +40,20 @@ void DiscardImportSession(std::unique_ptr<PSession> &Session) {
   }
 }
 
+// The size Scene is rendered at: its render settings', else the render options' default.
+void RenderedImageSize(const PScene &Scene, const TRVLOptionsManager &Options,
+                       unsigned int &Width, unsigned int &Height) {
+  if (const PRenderSettings *Settings = Scene.RenderSettings()) {
+    Width = static_cast<unsigned int>(std::max(Settings->Width(), 1));
+    Height = static_cast<unsigned int>(std::max(Settings->Height(), 1));
+    return;
+  }
+  const TRVLRenderOutputDefaultOptions &Output =
+      *Options.RenderOptions()->DefaultOptions()->OutputDefaultOptions();
+  Width = std::max(Output.Width(), 1u);
+  Height = std::max(Output.Height(), 1u);
+}
+
 // Clears the views' loading flag however the import ends.
 class TImportSceneLoading {
 public:
@@ -186,13 +200,16 @@ void TForm_TextEditor::SaveMessages() {
     ShowMessageBox(Error, "Information", TRVLPromptIcon::Error);
 }
 
-bool TForm_TextEditor::ImportGuardedRun(PScene &Target,
+bool TForm_TextEditor::ImportGuardedRun(PScene &Target, const PScene &Rendered,
                                         const PNonPatternedTexture *StartingDefault) {
   ClearMessages();
   RVLEditorTextFile *File = CurrentFile();
   const std::string FileName = File->FileName();
   PPovParser Parser(FOptionsManager.ImporterOptions());
   Parser.StartingDefaultTexture = StartingDefault;
+  // The script's image_width and image_height are the size its scene will be rendered at, as
+  // they are when povray renders the script itself.
+  RenderedImageSize(Rendered, FOptionsManager, Parser.RenderImageWidth, Parser.RenderImageHeight);
   if (OnImportBudget)
     OnImportBudget(Parser.FMemoryBudget);
   TForm_ParserProgress Progress(this);
@@ -249,7 +266,7 @@ void TForm_TextEditor::ReplaceCurrentScene() {
   try {
     Imported = Host->NewImportSession();
     // None: the template could not be read, and the user was told.
-    if (Imported != nullptr && ImportGuardedRun(*Imported->Scene()))
+    if (Imported != nullptr && ImportGuardedRun(*Imported->Scene(), *Imported->Scene()))
       InstallReplacingScene(std::move(Imported));
   } catch (...) {
     LogParserError(-1, "Internal Parser Error", nullptr);
@@ -269,7 +286,7 @@ void TForm_TextEditor::MergeWithCurrentScene() {
     // The merged script renders as it does after what the current scene writes: its #defaults
     // start from the current default texture.
     const PNonPatternedTexture *Current = Host->Scene()->DefaultTexture();
-    if (ImportGuardedRun(*Imported->Scene(), Current)) {
+    if (ImportGuardedRun(*Imported->Scene(), *Host->Scene(), Current)) {
       PPovParser::KeepDefaultsOfMergedModels(*Imported->Scene(), Current != nullptr);
       Host->MergeImportedScene(Imported->Scene());
     }

@@ -217,6 +217,11 @@ void TRVLImporterPovRayPresetsOptionsDialogFrame::DoCommit() {
     return static_cast<unsigned int>(Edit->Value());
   };
   Set.SetClockOn(CheckBox_ClockOn->isChecked());
+  // A size the user changed is theirs from then on: imports read it rather than the size the
+  // scene is rendered at.
+  if (Whole(RVLNumEdit_ImageWidth) != Set.ImageWidth() ||
+      Whole(RVLNumEdit_ImageHeight) != Set.ImageHeight())
+    Set.SetImageSizeSetByUser(true);
   Set.SetImageWidth(Whole(RVLNumEdit_ImageWidth));
   Set.SetImageHeight(Whole(RVLNumEdit_ImageHeight));
   Set.SetInitialFrame(Whole(RVLNumEdit_InitialFrame));

@@ -121,6 +121,26 @@ TEST(ImporterSearchPaths, PresetsLoadTheStoredImageSizeUnclamped) {
   EXPECT_EQ(Presets.ImageHeight(), 16384u);
 }
 
+// Whether the user set the image size is stored with it; a store without the flag (written
+// before it existed) and a reset leave the size to the render settings.
+TEST(ImporterSearchPaths, PresetsKeepWhetherTheUserSetTheImageSize) {
+  TRVLImporterPovRayPresetsOptions Presets;
+  TRVLMemoryRegistry Store;
+  ASSERT_TRUE(Store.OpenKey("POV-Ray presets"));
+  Store.WriteInt("Image width", 640);
+  Presets.Load(Store);
+  EXPECT_FALSE(Presets.ImageSizeSetByUser());
+  Presets.SetImageSizeSetByUser(true);
+  Presets.Save(Store);
+  TRVLImporterPovRayPresetsOptions Read;
+  Read.Load(Store);
+  EXPECT_TRUE(Read.ImageSizeSetByUser());
+  EXPECT_EQ(Read.ImageWidth(), 640u);
+  Read.Reset();
+  EXPECT_FALSE(Read.ImageSizeSetByUser());
+  EXPECT_EQ(Read.ImageWidth(), 360u);
+}
+
 TEST_F(ImporterSearchPathsTest, LibraryPathsComeFromQuotedLinesOfExistingUnlistedFolders) {
   const std::string Include = MakeFolder("povray/include");
   const std::string Listed = MakeFolder("povray/Listed");

@@ -243,6 +243,12 @@ public:
   Scene_Handness Handness() const { return FHandness; }
   void SetHandness(Scene_Handness rhs);
 
+  // The version of the scene language whose rules the scene was made under, which its export
+  // names: 0 for the modeler's own (the export names 3.6), else the version a script ended under
+  // (the importer keeps 3.7 and later, whose rules for colours and image files differ).
+  double LanguageVersion() const { return FLanguageVersion; }
+  void SetLanguageVersion(double rhs) { FLanguageVersion = rhs; }
+
   // Throws PException "invalid identifier: <name>". The scene's own name is not in its
   // identifiers list.
   void SetName(const std::string &rhs);
@@ -377,6 +383,7 @@ private:
   bool FClearing = false;
   std::unordered_set<const PModel *> FCleared;
   std::string FFileFolder;
+  double FLanguageVersion = 0.0;
 
 public:
   // The scene's fourteen collections of named optical attributes. Declared after the

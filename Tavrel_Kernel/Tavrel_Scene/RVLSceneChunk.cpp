@@ -42,6 +42,8 @@ constexpr unsigned int RenderSettingsSinceVersion = 10251;
 constexpr unsigned int LateCommentUntilVersion = 10191;
 // The only version whose files hold blob components among the scene's named items.
 constexpr unsigned int TopLevelBlobComponentsVersion = 10080;
+// Beyond any language version a script names: a larger one in a file is damage.
+constexpr double MaxLanguageVersion = 100.0;
 
 bool IsSceneModelChunkId(const PFiler &filer, std::uint32_t Id) {
   return filer.IsModelChunkId(Id) || Id == idRainbow || Id == idSkySphere || Id == idFog ||
@@ -114,7 +116,8 @@ void PScene::Save(PFiler &filer) const {
   // so that older files (and a scene without them) read and write as before. After them, again
   // only when there are any, the top-level models made under an earlier default texture, each
   // with the name of that texture, and after those the named attributes made before the
-  // default texture; each list is written also when it is empty if a later one is written.
+  // default texture; each list is written also when it is empty if a later one is written. Last
+  // of all, only when it is set, the language version the scene was made under.
   std::vector<std::string> BeforeDefault;
   std::vector<std::pair<std::string, std::string>> MadeUnder;
   for (int i = 0; i < ChildCount(); ++i) {
@@ -128,21 +131,25 @@ void PScene::Save(PFiler &filer) const {
   for (int i = 0; i < Attributes.Count(); ++i)
     if (const POpticalAttribute *Attribute = Attributes[i]; Attribute->BeforeDefaultTexture())
       AttributesBeforeDefault.push_back(Attribute->Name());
-  if (!BeforeDefault.empty() || !MadeUnder.empty() || !AttributesBeforeDefault.empty()) {
+  const bool Versioned = FLanguageVersion > 0.0;
+  if (!BeforeDefault.empty() || !MadeUnder.empty() || !AttributesBeforeDefault.empty() ||
+      Versioned) {
     filer << static_cast<int>(BeforeDefault.size());
     for (const std::string &ModelName : BeforeDefault)
       filer << ModelName;
   }
-  if (!MadeUnder.empty() || !AttributesBeforeDefault.empty()) {
+  if (!MadeUnder.empty() || !AttributesBeforeDefault.empty() || Versioned) {
     filer << static_cast<int>(MadeUnder.size());
     for (const auto &[ModelName, TextureName] : MadeUnder)
       filer << ModelName << TextureName;
   }
-  if (!AttributesBeforeDefault.empty()) {
+  if (!AttributesBeforeDefault.empty() || Versioned) {
     filer << static_cast<int>(AttributesBeforeDefault.size());
     for (const std::string &AttributeName : AttributesBeforeDefault)
       filer << AttributeName;
   }
+  if (Versioned)
+    filer << FLanguageVersion;
 }
 
 void PScene::Load(PFiler &filer) {
@@ -417,6 +424,16 @@ void PScene::Load(PFiler &filer) {
                           idScene, idScene, idScene);
         Attribute->SetBeforeDefaultTexture(true);
       }
+    }
+    // Files of scenes made in the modeler end here: they keep its own version.
+    FLanguageVersion = 0.0;
+    if (filer.BytesLeftInChunk() > 0) {
+      double Version = 0.0;
+      filer >> Version;
+      if (!(Version >= 0.0 && Version <= MaxLanguageVersion))
+        RVL_THROW_FILER("invalid language version " + std::to_string(Version), idScene, idScene,
+                        idScene);
+      FLanguageVersion = Version;
     }
 
     // A model that no parent took would stay in the scene's indexes, owned by nothing.

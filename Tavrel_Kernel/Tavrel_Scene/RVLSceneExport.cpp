@@ -24,6 +24,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <charconv>
 #include <list>
 #include <map>
 #include <set>
@@ -187,9 +188,16 @@ void PScene::ExportPov(PPovStream &S) const {
     SceneComment->ExportPov(S);
     S << "\n";
   }
-  S << "#" << kwVersion << " "
-    << "3.6;"
-    << "\n\n";
+  S << "#" << kwVersion << " ";
+  if (FLanguageVersion > 0.0) {
+    // As the script named it: the shortest text that reads back as the same number.
+    char Text[32];
+    const std::to_chars_result Written = std::to_chars(Text, Text + sizeof Text, FLanguageVersion);
+    S << std::string(Text, Written.ptr) << ";";
+  } else {
+    S << "3.6;";
+  }
+  S << "\n\n";
 
   S.AfterItem = false;
   ExportPluginProperty(S);

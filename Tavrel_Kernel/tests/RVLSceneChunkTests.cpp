@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -583,6 +584,58 @@ TEST_F(SceneChunkTest, AttributesMadeBeforeTheDefaultAreSavedLastAndLoadBack) {
   EXPECT_NE(Failure.find("unknown attribute Gone made before the default texture"),
             std::string::npos)
       << Failure;
+}
+
+// The language version a scene was made under is saved last, only when set (the lists before it
+// then written also when they are empty), and loads back; files without it (older ones, scenes
+// made in the modeler) load as the modeler's own version and save byte for byte as before, and
+// a version no script can name is refused as damage.
+TEST_F(SceneChunkTest, TheLanguageVersionIsSavedLastOnlyWhenSetAndLoadsBack) {
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  SceneFileTest::FillScene(Scene);
+  EXPECT_EQ(Scene.LanguageVersion(), 0.0);
+  const std::string Without = Chunk(Scene);
+  const std::string Body = Without.substr(8, Without.size() - 12);
+  auto Str = [](const std::string &Text) {
+    return Le<std::uint32_t>(static_cast<std::uint32_t>(Text.size())) + Text +
+           std::string(Text.size() % 2, '\0');
+  };
+  Scene.SetLanguageVersion(3.7);
+  const std::string Alone = Chunk(Scene);
+  EXPECT_EQ(Alone.substr(8, Alone.size() - 12),
+            Body + Le<std::int32_t>(0) + Le<std::int32_t>(0) + Le<std::int32_t>(0) +
+                Le<double>(3.7));
+  ASSERT_GE(Scene.ChildCount(), 1);
+  PModel *Before = Scene.Children(0);
+  Before->SetBeforeDefaultTexture(true);
+  const std::string WithList = Chunk(Scene);
+  EXPECT_EQ(WithList.substr(8, WithList.size() - 12),
+            Body + Le<std::int32_t>(1) + Str(Before->Name()) + Le<std::int32_t>(0) +
+                Le<std::int32_t>(0) + Le<double>(3.7));
+  for (const std::string *Stored : {&Alone, &WithList}) {
+    TestScene Loaded;
+    LoadChunk(*Stored, Loaded, ThisVersion);
+    EXPECT_EQ(Loaded.LanguageVersion(), 3.7);
+    EXPECT_EQ(Chunk(Loaded), *Stored);
+  }
+
+  Before->SetBeforeDefaultTexture(false);
+  Scene.SetLanguageVersion(0.0);
+  EXPECT_EQ(Chunk(Scene), Without);
+  TestScene Older;
+  Older.SetLanguageVersion(3.7);
+  LoadChunk(Without, Older, ThisVersion);
+  EXPECT_EQ(Older.LanguageVersion(), 0.0);
+  EXPECT_EQ(Chunk(Older), Without);
+
+  for (const double Damaged : {-1.0, 1e300, std::nan("")}) {
+    std::string Refused = Alone;
+    Refused.replace(Refused.size() - 12, 8, Le<double>(Damaged));
+    TestScene Scene2;
+    const std::string Failure = FailureText([&] { LoadChunk(Refused, Scene2, ThisVersion); });
+    EXPECT_NE(Failure.find("invalid language version"), std::string::npos) << Failure;
+  }
 }
 
 TEST_F(SceneChunkTest, LoadedItemsKeepTheirStoredNames) {

@@ -74,6 +74,20 @@ TEST(SceneExportTest, EmptySceneWritesVersionAndBackgroundOnly) {
                      "\n");
 }
 
+// A scene made under a later version of the scene language names it, so that the renderer keeps
+// that version's rules; one made in the modeler names its own 3.6.
+TEST(SceneExportTest, TheVersionIsTheOneTheSceneWasMadeUnder) {
+  TestScene Scene;
+  const struct {
+    double Version;
+    const char *Line;
+  } Cases[] = {{0.0, "#version 3.6;\n"}, {3.7, "#version 3.7;\n"}, {3.71, "#version 3.71;\n"}};
+  for (const auto &Case : Cases) {
+    Scene.SetLanguageVersion(Case.Version);
+    EXPECT_EQ(Export(Scene), Case.Line + Head.substr(Head.find('\n') + 1)) << Case.Version;
+  }
+}
+
 TEST(SceneExportTest, BackgroundChannels) {
   TestScene Scene;
   Scene.Background().Red().SetValue(0.25, -1);

@@ -282,6 +282,57 @@ TEST_F(DocumentScriptImport, AnImportWithAnErrorSelectsTheFirstErrorInTheMessage
   Editor->hide();
 }
 
+// A script's image_width and image_height are the size its scene will be rendered at, as when
+// povray renders the script: the render options' default for a replaced scene without render
+// settings, the render settings of the scene merged into; a size the user set in the
+// importer's options keeps its meaning.
+TEST_F(DocumentScriptImport, ImportsReadTheSizeTheSceneWillBeRenderedAt) {
+  TRVLImporterPovRayPresetsOptions &Presets =
+      *Main->OptionsManager().ImporterOptions()->PovRayPresetsOptions();
+  const unsigned int Width = Presets.ImageWidth(), Height = Presets.ImageHeight();
+  const bool SetByUser = Presets.ImageSizeSetByUser();
+  Presets.Reset();
+  const TRVLRenderOutputDefaultOptions &Output =
+      *Main->OptionsManager().RenderOptions()->DefaultOptions()->OutputDefaultOptions();
+  // A sphere as wide as the picture's shape.
+  OpenScript("sized.pov", "sphere { 0, image_width / image_height }\n");
+  auto LastRadius = [this] {
+    PScene &Scene = *Main->Scene();
+    const auto *Sphere = dynamic_cast<const PSphere *>(Scene.Children(Scene.ChildCount() - 1));
+    return Sphere != nullptr ? Sphere->Radius().Value(-1) : -1.0;
+  };
+  Prompts.Answers.push_back(mrNo);
+  Editor->ReplaceCurrentScene();
+  ASSERT_EQ(Messages(), std::vector<std::string>{});
+  ASSERT_EQ(Main->Scene()->RenderSettings(), nullptr);
+  EXPECT_DOUBLE_EQ(LastRadius(), static_cast<double>(Output.Width()) / Output.Height());
+  EXPECT_NE(LastRadius(), 1.5);
+
+  auto *Settings = dynamic_cast<PRenderSettings *>(
+      PFactories::Factories().ObjectPropertyFactories().Create(idRenderSettings));
+  ASSERT_NE(Settings, nullptr);
+  Settings->SetWidth(400);
+  Settings->SetHeight(100);
+  Main->Scene()->SetRenderSettings(Settings);
+  Editor->MergeWithCurrentScene();
+  ASSERT_EQ(Messages(), std::vector<std::string>{});
+  EXPECT_DOUBLE_EQ(LastRadius(), 4.0);
+
+  // The user's own size, set in the options.
+  Presets.SetImageWidth(300);
+  Presets.SetImageHeight(100);
+  Presets.SetImageSizeSetByUser(true);
+  Editor->MergeWithCurrentScene();
+  ASSERT_EQ(Messages(), std::vector<std::string>{});
+  EXPECT_DOUBLE_EQ(LastRadius(), 3.0);
+
+  Presets.SetImageWidth(Width);
+  Presets.SetImageHeight(Height);
+  Presets.SetImageSizeSetByUser(SetByUser);
+  Main->File.AutoNamed = true;
+  Main->File.FileName = "untitled.rvl";
+}
+
 // A new user's first import: the options read from an empty store know the renderer's include
 // folder, the store keeps it once they are written, and a scene of Debian's colours and textures
 // merges without a single message (Debian's files set their own older version, whose syntax they

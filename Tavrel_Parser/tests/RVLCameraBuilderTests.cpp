@@ -157,7 +157,9 @@ TEST_F(CameraBuilder, RollFromTheSky) {
   } Cases[] = {
       {"camera { location <0,0,-10> look_at 0 sky <0,0,0> }", 0.0},
       {"camera { location <0,0,-10> look_at 0 sky y }", 0.0},
-      {"camera { location <0,0,-10> look_at 0 sky z }", 90.0},
+      // A sky along the line of sight: povray keeps the right given (x) and the view upright.
+      {"camera { location <0,0,-10> look_at 0 sky z }", 0.0},
+      {"camera { location <0,10,0> look_at 0 }", 90.0},
       {"camera { location <0,0,-10> look_at 0 sky <1,1,0> }", 45.0},
       {"camera { location <0,0,-10> look_at 0 sky <-1,1,0> }", -45.0},
   };

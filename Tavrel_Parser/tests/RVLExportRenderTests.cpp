@@ -3,8 +3,10 @@
 #include "Tavrel_Parser/tests/RVLObjectBuilderTestSupport.h"
 #include "Tavrel_Parser/tests/RVLRenderComparison.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -459,8 +461,8 @@ TEST(Render, MediaDefaultsAreTheRenderersOwn) {
 }
 
 // The version a script ends under decides the gamma povray assumes when the script names none:
-// 1 from 3.7 on, none before or without any #version. The export is written for version 3.6
-// and names the gamma.
+// 1 from 3.7 on, none before or without any #version. The export names that version (3.6 for
+// one before 3.7 or none) and the gamma.
 TEST(Render, TheScriptsVersionDecidesTheAssumedGamma) {
   if (!PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
@@ -997,6 +999,158 @@ TEST(Render, PicturesOfOneColourAreRefused) {
   else
     ::unsetenv("TMPDIR");
   std::filesystem::remove_all(Folder);
+}
+
+
+// A PNG file without gamma information (no gAMA, sRGB or iCCP chunk) of a few mid shades, which
+// povray 3.7 decodes by the gamma of version 3.7's rules alone; written once per test run.
+std::string GammaFreePngFile() {
+  auto Word = [](std::string &Out, std::uint32_t Value) {
+    for (int Shift = 24; Shift >= 0; Shift -= 8)
+      Out += static_cast<char>((Value >> Shift) & 0xFF);
+  };
+  auto Crc = [](const std::string &Bytes) {
+    std::uint32_t C = 0xFFFFFFFFu;
+    for (const char Byte : Bytes) {
+      C ^= static_cast<unsigned char>(Byte);
+      for (int k = 0; k < 8; ++k)
+        C = (C & 1u) != 0 ? 0xEDB88320u ^ (C >> 1) : C >> 1;
+    }
+    return C ^ 0xFFFFFFFFu;
+  };
+  std::string Png = "\x89PNG\r\n\x1a\n";
+  auto Chunk = [&](const std::string &Type, const std::string &Data) {
+    Word(Png, static_cast<std::uint32_t>(Data.size()));
+    Png += Type + Data;
+    Word(Png, Crc(Type + Data));
+  };
+  constexpr int Side = 4;
+  std::string Header;
+  Word(Header, Side);
+  Word(Header, Side);
+  Header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits of RGB, no interlace
+  std::string Rows;
+  for (int y = 0; y < Side; ++y) {
+    Rows += '\0'; // no filter
+    for (int x = 0; x < Side; ++x) {
+      Rows += static_cast<char>(40 + 50 * x);
+      Rows += static_cast<char>(200 - 40 * y);
+      Rows += static_cast<char>(((x + y) & 1) != 0 ? 90 : 160);
+    }
+  }
+  // One stored deflate block in a zlib stream.
+  std::string Stream = "\x78\x01\x01";
+  const auto Length = static_cast<std::uint16_t>(Rows.size());
+  Stream += static_cast<char>(Length & 0xFF);
+  Stream += static_cast<char>(Length >> 8);
+  Stream += static_cast<char>(~Length & 0xFF);
+  Stream += static_cast<char>((~Length >> 8) & 0xFF);
+  Stream += Rows;
+  std::uint32_t A = 1, B = 0;
+  for (const char Byte : Rows) {
+    A = (A + static_cast<unsigned char>(Byte)) % 65521u;
+    B = (B + A) % 65521u;
+  }
+  Word(Stream, (B << 16) | A);
+  Chunk("IHDR", Header);
+  Chunk("IDAT", Stream);
+  Chunk("IEND", "");
+  const std::filesystem::path File =
+      std::filesystem::temp_directory_path() /
+      ("tavrel_export_render_" + std::to_string(::getpid()) + ".png");
+  std::ofstream(File, std::ios::binary) << Png;
+  return File.string();
+}
+
+// What povray renders by rules of its own survives the export to the pixel: the rules of the
+// version the script was made under, its defaults where the script names nothing, the view of a
+// camera whose sky lies along its line of sight, the direction of a light farther than the
+// kernel places one, and a spotlight's angles given negative.
+TEST(Render, ExportsKeepThePovRayRulesTheScriptRendersBy) {
+  if (!PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Png = GammaFreePngFile();
+  const std::string View = "camera { location <0, 3, -8> look_at <0, 0.5, 0> angle 50 }\n"
+                           "light_source { <-20, 30, -25> color rgb 1 }\n";
+  const std::string Floor = "plane { y, -1 pigment { checker rgb 1 rgb <0.2, 0.3, 0.8> } }\n";
+  const std::string Shapes =
+      Floor + "sphere { <-1.5, 0.5, 0>, 1 pigment { rgb <1, 0.4, 0.2> } finish { phong 0.6 } }\n"
+              "box { <0.5, -1, -0.5>, <2.5, 1, 1.5> pigment { rgb <0.3, 0.9, 0.4> } }\n"
+              "cone { <0, -1, 3>, 1, <0, 2, 3>, 0 pigment { rgb <0.9, 0.8, 0.1> } }\n";
+  const std::string Spot = "plane { y, 0 pigment { rgb 1 } }\n"
+                           "camera { location <0, 6, -12> look_at 0 angle 50 }\n";
+  struct PRuleCase {
+    const char *Fault;
+    std::string Script;
+  };
+  std::vector<PRuleCase> Cases = {
+      // The version the script was made under: povray decodes a PNG without gamma information,
+      // and blends colours with filter, by version 3.7's rules only under that version.
+      {"image map under version 3.7",
+       "#version 3.7;\n" + View +
+           "plane { z, 1 pigment { image_map { png \"" + Png +
+           "\" } translate -0.5 scale 6 } finish { ambient 1 diffuse 0 } }\n"},
+      {"colour map with filter under version 3.7",
+       "#version 3.7;\n" + View + Floor +
+           "box { <-3, -1, -0.5>, <3, 2, 0.5> pigment { gradient x color_map { "
+           "[0 rgbf <0, 1, 0, 0.1>] [1 rgbf <0, 0, 1, 0.9>] } scale 6 translate -3*x } }\n"},
+      // povray's own irid wavelengths where the script names none, under either version.
+      {"irid without irid_wavelength under version 3.7",
+       "#version 3.7;\n" + View + Floor +
+           "sphere { <0, 0.5, 0>, 2 pigment { rgb 0.6 } finish { irid { 0.5 thickness 0.5 } } }\n"},
+      {"irid under global settings without irid_wavelength",
+       "#version 3.6;\nglobal_settings { max_trace_level 6 }\n" + View + Floor +
+           "sphere { <0, 0.5, 0>, 2 pigment { rgb 0.6 } finish { irid { 0.5 thickness 0.5 } } }\n"},
+      // A sky along the line of sight: povray keeps the right given and turns up square to it.
+      {"camera looking straight down",
+       "#version 3.7;\ncamera { location <0, 10, 0> look_at 0 angle 60 }\n"
+       "light_source { <-20, 30, -25> color rgb 1 }\n" + Shapes},
+      {"camera looking along its sky",
+       "#version 3.7;\ncamera { location <0, 2, -10> look_at <0, 2, 0> sky z angle 60 }\n"
+       "light_source { <-20, 30, -25> color rgb 1 }\n" + Shapes},
+      // A light farther than the kernel's limit keeps its direction.
+      {"far light", "#version 3.7;\ncamera { location <0, 3, -8> look_at <0, 0.5, 0> angle 50 }\n"
+                    "light_source { <0, 2e8, -1e9> rgb 1 }\n" + Shapes},
+      {"far light off every axis",
+       "#version 3.7;\ncamera { location <0, 3, -8> look_at <0, 0.5, 0> angle 50 }\n"
+       "light_source { <-3e8, 2e8, -1e9> rgb 1 }\n" + Shapes},
+      // A spotlight's negative angles, radius -90 fading by the cosine alone.
+      {"spotlight radius -90",
+       "#version 3.7;\n" + Spot +
+           "light_source { <0, 5, 0> rgb 1 spotlight point_at <0, 0, 2> radius -90 }\n"},
+      {"spotlight radius -90 falloff 90 tightness 2",
+       "#version 3.7;\n" + Spot +
+           "light_source { <0, 5, 0> rgb 1 spotlight point_at <0, 0, 2> radius -90 falloff 90 "
+           "tightness 2 }\n"},
+      {"spotlight negative radius and falloff",
+       "#version 3.7;\n" + Spot +
+           "light_source { <0, 5, 0> rgb 1 spotlight point_at <0, 0, 2> radius -20 falloff -35 "
+           "tightness 5 }\n"},
+  };
+  // A sun placed by the renderer's own macro, a billion units away.
+  const std::string Includes = "/usr/share/povray-3.7/include";
+  const bool WithSun = std::ifstream(Includes + "/sunpos.inc").good();
+  if (WithSun)
+    Cases.push_back({"sun from sunpos.inc",
+                     "#version 3.7;\n#include \"sunpos.inc\"\n"
+                     "camera { location <0, 3, -8> look_at <0, 0.5, 0> angle 50 }\n"
+                     "light_source { SunPos(2000, 6, 21, 9, 30, 0, 51.4667, 0) rgb 1 }\n" +
+                         Shapes});
+  POptions Options;
+  Options.Before = "";
+  Options.ChannelTolerance = 0;
+  Options.DifferingShare = 0.0;
+  if (WithSun)
+    Options.SearchPaths = {Includes};
+  std::vector<PComparison> Comparisons;
+  for (const PRuleCase &Case : Cases)
+    Comparisons.push_back(Imported(Case.Script, Options));
+  const std::vector<::testing::AssertionResult> Results = PicturesAgree(Comparisons);
+  for (std::size_t i = 0; i < Results.size(); ++i) {
+    SCOPED_TRACE(Cases[i].Fault);
+    EXPECT_TRUE(Results[i]) << Cases[i].Script;
+  }
+  std::filesystem::remove(Png);
 }
 
 } // namespace

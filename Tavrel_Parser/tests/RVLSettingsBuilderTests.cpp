@@ -177,33 +177,42 @@ TEST_F(SettingsBuilder, Radiosity) {
 }
 
 // The version in force at the script's end decides the gamma of a script that names none (0
-// stands for none, which the export leaves out) and whether radiosity drops the ambients.
+// stands for none, which the export leaves out), whether radiosity drops the ambients, and the
+// version the scene keeps (0, the modeler's own, before 3.7). Global settings the script leaves
+// irid_wavelength out of take povray's own.
 TEST_F(SettingsBuilder, TheLastVersionSettlesGammaAndTheAmbientUnderRadiosity) {
   const struct {
     const char *Text;
     bool Settings;
     float Gamma, Ambient;
+    double Version;
   } Cases[] = {
-      {"sphere { 0, 1 }", false, 0, 0},
-      {"#version 3.7; sphere { 0, 1 }", true, 1, 1},
-      {"global_settings { ambient_light 2 }", true, 0, 2},
-      {"#version 3.6; global_settings { ambient_light 2 }", true, 0, 2},
-      {"#version 3.6; global_settings { ambient_light 2 } #version 3.7;", true, 1, 2},
-      {"#version 3.7; global_settings { ambient_light 2 assumed_gamma 2.2 }", true, 2.2f, 2},
-      {"#version 3.7; global_settings { ambient_light 2 radiosity { } }", true, 1, 0},
-      {"#version 3.6; global_settings { ambient_light 2 radiosity { } }", true, 0, 2},
-      {"#declare V = version; #version 3.5; #version V; sphere { 0, 1 }", true, 1, 1},
+      {"sphere { 0, 1 }", false, 0, 0, 0},
+      {"#version 3.7; sphere { 0, 1 }", true, 1, 1, 3.7},
+      {"#version 3.71; sphere { 0, 1 }", true, 1, 1, 3.71},
+      {"global_settings { ambient_light 2 }", true, 0, 2, 0},
+      {"#version 3.6; global_settings { ambient_light 2 }", true, 0, 2, 0},
+      {"#version 3.6; global_settings { ambient_light 2 } #version 3.7;", true, 1, 2, 3.7},
+      {"#version 3.7; global_settings { ambient_light 2 } #version 3.6;", true, 0, 2, 0},
+      {"#version 3.7; global_settings { ambient_light 2 assumed_gamma 2.2 }", true, 2.2f, 2, 3.7},
+      {"#version 3.7; global_settings { ambient_light 2 radiosity { } }", true, 1, 0, 3.7},
+      {"#version 3.6; global_settings { ambient_light 2 radiosity { } }", true, 0, 2, 0},
+      {"#declare V = version; #version 3.5; #version V; sphere { 0, 1 }", true, 1, 1, 3.7},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Text);
     Scene.reset(PFactories::Factories().SceneFactory()->Create());
     Import(Case.Text);
     ASSERT_TRUE(Errors.empty()) << Errors.front().Text;
+    EXPECT_DOUBLE_EQ(Scene->LanguageVersion(), Case.Version);
     const PGlobalSettings *G = Scene->GlobalSettings();
     ASSERT_EQ(G != nullptr, Case.Settings);
     if (G != nullptr) {
       EXPECT_FLOAT_EQ(G->AssumedGamma(), Case.Gamma);
       EXPECT_FLOAT_EQ(G->AmbientLight.Red(), Case.Ambient);
+      EXPECT_FLOAT_EQ(G->IridWavelength.Red(), 0.70f);
+      EXPECT_FLOAT_EQ(G->IridWavelength.Green(), 0.52f);
+      EXPECT_FLOAT_EQ(G->IridWavelength.Blue(), 0.48f);
     }
   }
 }

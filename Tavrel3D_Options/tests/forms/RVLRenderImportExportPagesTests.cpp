@@ -382,6 +382,35 @@ TEST_F(PagesTest, ImporterFlagPagesWriteAtOnceOrWhenThePageGoes) {
   EXPECT_EQ(Presets.Clock(), 0.125f);
 }
 
+// An image size committed unchanged (a stored one the setters would clamp included) stays the
+// render settings' to give; one the user changed is theirs from then on.
+TEST_F(PagesTest, PresetsImageSizeTheUserChangedIsMarkedAsTheirs) {
+  TRVLImporterPovRayPresetsOptions Presets;
+  TRVLMemoryRegistry Store;
+  ASSERT_TRUE(Store.OpenKey("POV-Ray presets"));
+  Store.WriteInt("Image width", 4);
+  Presets.Load(Store);
+  TRVLImporterPovRayPresetsOptionsDialogFrame Page(nullptr);
+  Page.Edit(&Presets);
+  Type(Page.RVLNumEdit_FrameNumber, "12");
+  Page.Commit();
+  EXPECT_FALSE(Presets.ImageSizeSetByUser());
+  const struct {
+    TRVLNumEdit *Edit;
+    const char *Typed;
+  } Cases[] = {{Page.RVLNumEdit_ImageWidth, "320"}, {Page.RVLNumEdit_ImageHeight, "200"}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Typed);
+    Presets.SetImageSizeSetByUser(false);
+    Page.Edit(&Presets);
+    Type(Case.Edit, Case.Typed);
+    Page.Commit();
+    EXPECT_TRUE(Presets.ImageSizeSetByUser());
+  }
+  EXPECT_EQ(Presets.ImageWidth(), 320u);
+  EXPECT_EQ(Presets.ImageHeight(), 200u);
+}
+
 TEST_F(PagesTest, WarningsPageEnablesTheSelectionOnlyForSelected) {
   TRVLImporterWarningsOptions Set;
   Set.SetParserWarnings(TRVLImporterWarningsOptions::pwSelected);
