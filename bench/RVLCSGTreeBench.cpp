@@ -6,11 +6,14 @@
 // of RVLCSGBench.
 //
 // Polygonizer: a cheap sphere field at grids of 10 to 100 cells a side, counted in cells per
-// second. Target: at least 10 M cells per second for such a field.
+// second. Target: at least 30 M cells per second for such a field at every grid size.
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+
+#include "RVLBenchTarget.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -135,14 +138,26 @@ void Polygonize(benchmark::State &State) {
   PPolygonizer Polygonizer;
   PProgressReporter Reporter;
   std::int64_t Cells = 0;
+  double Seconds = 0.0;
   for (auto _ : State) {
+    const auto Start = std::chrono::steady_clock::now();
     Polygonizer.Polygonize(Reporter, &Field, 0, 0.5f, Resolution);
+    Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     Cells += static_cast<std::int64_t>(Polygonizer.CellsX()) * Polygonizer.CellsY() *
              Polygonizer.CellsZ();
   }
   State.SetItemsProcessed(Cells);
   State.counters["triangles"] = static_cast<double>(Polygonizer.TrianglesCount());
+  RVLBench::ReportTarget(State, "M cells/s", static_cast<double>(Cells) / Seconds / 1e6, 30.0,
+                         RVLBench::TTargetSense::AtLeast);
 }
-BENCHMARK(Polygonize)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(Polygonize)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(40)
+    ->Arg(50)
+    ->Arg(75)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
