@@ -9,7 +9,7 @@
 // second. Target: at least 30 M cells per second for such a field at every grid size.
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
-#include "RVLBenchTarget.h"
+#include "bench/RVLBenchTarget.h"
 
 #include <benchmark/benchmark.h>
 
