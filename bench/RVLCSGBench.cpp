@@ -4,19 +4,26 @@
 // difference of two spheres at 1 k, 10 k and 100 k faces.
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLMeshTestSupport.h"
-
 #include "bench/RVLBenchTarget.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
 using RVL::PCSGOperations;
 using RVL::PFaces;
 using RVL::Vector3D;
+
+// This thread's CPU time in seconds: the time Google Benchmark's rates count, not the wall
+// clock that other work on the machine stretches.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 enum PShape { Spheres, Boxes };
 
@@ -49,9 +56,9 @@ void Operation(benchmark::State &State, PShape Shape, PCSGOperations::Boolean_Op
     RVL::PProgressReporter Reporter;
     PCSGOperations Operations;
     State.ResumeTiming();
-    const auto Start = std::chrono::steady_clock::now();
+    const double Start = CpuSeconds();
     Operations.Apply(Op, Lhs, Rhs, Result, Reporter);
-    Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    Seconds += CpuSeconds() - Start;
     State.PauseTiming();
     Output = Lhs.Faces.size();
     Lhs.Clear();

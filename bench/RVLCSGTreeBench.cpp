@@ -8,17 +8,24 @@
 // Polygonizer: a cheap sphere field at grids of 10 to 100 cells a side, counted in cells per
 // second. Target: at least 30 M cells per second for such a field at every grid size.
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-
 #include "bench/RVLBenchTarget.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 
 namespace {
 
 using namespace RVL;
+
+// This thread's CPU time in seconds: the time Google Benchmark's rates count, not the wall
+// clock that other work on the machine stretches.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 const PObjectInterfaceInfo &Info() {
   static const PObjectInterfaceInfo Made = [] {
@@ -140,9 +147,9 @@ void Polygonize(benchmark::State &State) {
   std::int64_t Cells = 0;
   double Seconds = 0.0;
   for (auto _ : State) {
-    const auto Start = std::chrono::steady_clock::now();
+    const double Start = CpuSeconds();
     Polygonizer.Polygonize(Reporter, &Field, 0, 0.5f, Resolution);
-    Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    Seconds += CpuSeconds() - Start;
     Cells += static_cast<std::int64_t>(Polygonizer.CellsX()) * Polygonizer.CellsY() *
              Polygonizer.CellsZ();
   }
