@@ -1,19 +1,29 @@
 // Throughput of the CSG operations on preview meshes: the union and the difference of two
 // spheres and of two boxes, each mesh of about 1 k to 100 k faces, counted in input faces (both
-// operands) per second. Target: at least 0.5 M input faces per second on one core for the
-// difference of two 10 k-face meshes.
+// operands) per second. Target: at least 1.0 M input faces per second on one core for the
+// difference of two spheres at 1 k, 10 k and 100 k faces.
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLMeshTestSupport.h"
+#include "bench/RVLBenchTarget.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 
 using RVL::PCSGOperations;
 using RVL::PFaces;
 using RVL::Vector3D;
+
+// This thread's CPU time in seconds: the time Google Benchmark's rates count, not the wall
+// clock that other work on the machine stretches.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 enum PShape { Spheres, Boxes };
 
@@ -32,10 +42,12 @@ void MakeOperands(PShape Shape, int Faces, PFaces &Lhs, PFaces &Rhs) {
   }
 }
 
-void Operation(benchmark::State &State, PShape Shape, PCSGOperations::Boolean_Operation Op) {
+void Operation(benchmark::State &State, PShape Shape, PCSGOperations::Boolean_Operation Op,
+               bool Target = false) {
   const int Faces = static_cast<int>(State.range(0));
   std::int64_t Input = 0;
   std::size_t Output = 0;
+  double Seconds = 0.0;
   for (auto _ : State) {
     State.PauseTiming();
     PFaces Lhs, Rhs, Result;
@@ -44,7 +56,9 @@ void Operation(benchmark::State &State, PShape Shape, PCSGOperations::Boolean_Op
     RVL::PProgressReporter Reporter;
     PCSGOperations Operations;
     State.ResumeTiming();
+    const double Start = CpuSeconds();
     Operations.Apply(Op, Lhs, Rhs, Result, Reporter);
+    Seconds += CpuSeconds() - Start;
     State.PauseTiming();
     Output = Lhs.Faces.size();
     Lhs.Clear();
@@ -52,11 +66,14 @@ void Operation(benchmark::State &State, PShape Shape, PCSGOperations::Boolean_Op
   }
   State.SetItemsProcessed(Input);
   State.counters["output_faces"] = static_cast<double>(Output);
+  if (Target)
+    RVLBench::ReportTarget(State, "M input faces/s", static_cast<double>(Input) / Seconds / 1e6,
+                           1.0, RVLBench::TTargetSense::AtLeast);
 }
 
 void SphereUnion(benchmark::State &S) { Operation(S, Spheres, PCSGOperations::boUnion); }
 void SphereDifference(benchmark::State &S) {
-  Operation(S, Spheres, PCSGOperations::boDifference);
+  Operation(S, Spheres, PCSGOperations::boDifference, true);
 }
 void BoxUnion(benchmark::State &S) { Operation(S, Boxes, PCSGOperations::boUnion); }
 void BoxDifference(benchmark::State &S) { Operation(S, Boxes, PCSGOperations::boDifference); }

@@ -6,16 +6,26 @@
 // of RVLCSGBench.
 //
 // Polygonizer: a cheap sphere field at grids of 10 to 100 cells a side, counted in cells per
-// second. Target: at least 10 M cells per second for such a field.
+// second. Target: at least 30 M cells per second for such a field at every grid size.
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "bench/RVLBenchTarget.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 namespace {
 
 using namespace RVL;
+
+// This thread's CPU time in seconds: the time Google Benchmark's rates count, not the wall
+// clock that other work on the machine stretches.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 const PObjectInterfaceInfo &Info() {
   static const PObjectInterfaceInfo Made = [] {
@@ -135,14 +145,26 @@ void Polygonize(benchmark::State &State) {
   PPolygonizer Polygonizer;
   PProgressReporter Reporter;
   std::int64_t Cells = 0;
+  double Seconds = 0.0;
   for (auto _ : State) {
+    const double Start = CpuSeconds();
     Polygonizer.Polygonize(Reporter, &Field, 0, 0.5f, Resolution);
+    Seconds += CpuSeconds() - Start;
     Cells += static_cast<std::int64_t>(Polygonizer.CellsX()) * Polygonizer.CellsY() *
              Polygonizer.CellsZ();
   }
   State.SetItemsProcessed(Cells);
   State.counters["triangles"] = static_cast<double>(Polygonizer.TrianglesCount());
+  RVLBench::ReportTarget(State, "M cells/s", static_cast<double>(Cells) / Seconds / 1e6, 30.0,
+                         RVLBench::TTargetSense::AtLeast);
 }
-BENCHMARK(Polygonize)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(Polygonize)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(40)
+    ->Arg(50)
+    ->Arg(75)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -261,8 +261,8 @@ void PBlob::Evaluate(PProgressReporter &Reporter, int Frame) {
   }
   for (int i = 0; i < FComponents.Count(); ++i)
     FComponents[i]->PrepareToEval(Frame);
-  // A cancelled run may leave the polygonizer's working containers filled.
-  FPolygonizer.Reset();
+  // The polygonizer keeps nothing of a cancelled or failed run, and a new run reuses the last
+  // mesh's storage.
   FPolygonizer.Polygonize(Reporter, this, Frame, static_cast<float>(FThreshold.Value(Frame)),
                           FGridResolution);
   FEvaluated = !Reporter.Cancel();

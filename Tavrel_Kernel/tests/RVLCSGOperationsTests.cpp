@@ -141,6 +141,51 @@ TEST(CSGOperationsTest, TheResultDoesNotDependOnTheFacesAddresses) {
   }
 }
 
+// The size of every operation's result for a table of operand pairs, and that the results of
+// closed operands that do not touch along shared planes are closed: the cuts and the inside
+// tests decide both, so any change in where faces are cut or how they are classified shows.
+TEST(CSGOperationsTest, ResultSizesOfOperandPairs) {
+  struct PCase {
+    const char *Name;
+    PMeshMaker A, B;
+    bool Closed;
+    std::size_t Union, Merge, Difference, Intersection;
+  };
+  const PCase Cases[] = {
+      {"overlapping boxes", Box({0, 0, 0}, {2, 2, 2}, 3), Box({1, 1, 1}, {3, 3, 3}, 3), true, 108,
+       114, 69, 24},
+      {"boxes sharing two planes", Box({0, 0, 0}, {2, 2, 2}, 2), Box({1, 0, 1}, {3, 2, 3}, 2),
+       false, 48, 40, 24, 8},
+      {"sphere and box", Sphere({0.05, 0.02, 0.03}, 1.0, 32, 16),
+       Box({0.11, -0.13, 0.07}, {2, 2, 2}, 2), true, 536, 597, 522, 133},
+      {"spheres", Sphere({0, 0, 0}, 1.0, 24, 12), Sphere({0.73, 0.21, -0.17}, 0.8, 20, 10), true,
+       488, 596, 491, 205},
+      {"equal spheres, offset", Sphere({0, 0, 0}, 1.0, 44, 22),
+       Sphere({0.53, 0.31, 0.22}, 1.0, 44, 22), true, 1936, 1899, 1380, 846},
+      {"sphere inside a sphere", Sphere({0, 0, 0}, 1.0, 24, 12),
+       Sphere({0.1, 0.1, 0.1}, 0.3, 12, 6), true, 360, 288, 360, 72},
+      {"sphere through a slab", Sphere({0, 0, 0}, 1.0, 30, 15),
+       Box({-2, -0.05, -2}, {2, 0.05, 2}, 4), true, 546, 804, 562, 240},
+  };
+  for (const PCase &c : Cases) {
+    SCOPED_TRACE(c.Name);
+    const struct {
+      Op Operation;
+      std::size_t Faces;
+    } Results[] = {{PCSGOperations::boUnion, c.Union},
+                   {PCSGOperations::boMerge, c.Merge},
+                   {PCSGOperations::boDifference, c.Difference},
+                   {PCSGOperations::boIntersection, c.Intersection}};
+    for (const auto &r : Results) {
+      SCOPED_TRACE(::testing::Message() << "operation " << int(r.Operation));
+      const PMeasures M = Evaluate(r.Operation, c.A, c.B);
+      EXPECT_EQ(M.Faces, r.Faces);
+      if (c.Closed)
+        ExpectClosed(M);
+    }
+  }
+}
+
 TEST(CSGOperationsTest, BoxesGiveTheirExactVolumes) {
   const PMeshMaker A = Box({0, 0, 0}, {2, 2, 2}, 3), B = Box({1, 1, 1}, {3, 3, 3}, 3);
   EXPECT_NEAR(Evaluate(PCSGOperations::boDifference, A, B).Volume, 7.0, 1e-9);

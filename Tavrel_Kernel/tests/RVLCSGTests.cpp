@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include <unistd.h>
@@ -514,6 +515,105 @@ TEST(Polygonizer, SphereFieldGivesAClosedOutwardMesh) {
   EXPECT_EQ(2 * Copy.VerticesCount(), Copy.TrianglesCount() + 4);
   EXPECT_FALSE(P.Evaluated());
   EXPECT_EQ(P.VerticesCount(), 0u);
+}
+
+// A field given by a function, over the box from -1 to 1.
+class FunctionField : public TestDoubles::TestBlob {
+public:
+  using PFunction = float (*)(float, float, float);
+  explicit FunctionField(PFunction AFunction) : TestBlob("Field"), FFunction(AFunction) {}
+  float Eval(float x, float y, float z) override {
+    ++Calls;
+    return FFunction(x, y, z);
+  }
+  void GetUntransformedBoundingBox(PBoundingBox &Box, int) const override {
+    Box.SetBounds(Vector3D(-1, -1, -1), Vector3D(1, 1, 1));
+  }
+  long Calls = 0;
+
+private:
+  PFunction FFunction;
+};
+
+// The meshes of a table of fields and grids keep their sizes; a closed surface comes out closed
+// and consistently wound (every edge used once each way), and every point lies on a grid line
+// between two grid points on either side of the threshold. The field is read once per grid point
+// (and at most twice more per surface point), not once per corner of every cell.
+TEST(Polygonizer, MeshesOfFieldsAndGrids) {
+  struct PCase {
+    const char *Name;
+    FunctionField::PFunction Field;
+    float Resolution;
+    bool Closed;
+    std::uint32_t Vertices, Triangles;
+  };
+  const auto Ball = [](float x, float y, float z) { return 1.0f - (x * x + y * y + z * z); };
+  const auto Torus = [](float x, float y, float z) {
+    const float r = std::sqrt(x * x + y * y) - 0.6f;
+    return 1.0f - 8.0f * (r * r + z * z);
+  };
+  const auto Slope = [](float x, float y, float z) { return 1.0f + x + 0.5f * y + 0.25f * z; };
+  const PCase Cases[] = {
+      {"ball, 10 cells", Ball, 10.0f, true, 222, 440},
+      {"ball, 14 cells", Ball, 7.0f, true, 414, 824},
+      {"ball, 33 cells", Ball, 3.0f, true, 2544, 5084},
+      {"torus, 14 cells", Torus, 7.0f, true, 368, 736},
+      {"torus, 50 cells", Torus, 2.0f, true, 5384, 10768},
+      {"slope cut by the box, 25 cells", Slope, 4.0f, false, 1097, 2061},
+      {"no cells", Ball, 250.0f, true, 0, 0},
+  };
+  // One polygonizer for all: each run replaces the last one's mesh.
+  PPolygonizer P;
+  for (const PCase &c : Cases) {
+    SCOPED_TRACE(c.Name);
+    FunctionField Field(c.Field);
+    PProgressReporter Reporter;
+    P.Polygonize(Reporter, &Field, 0, 0.5f, c.Resolution);
+    ASSERT_TRUE(P.Evaluated());
+    EXPECT_EQ(P.VerticesCount(), c.Vertices);
+    EXPECT_EQ(P.TrianglesCount(), c.Triangles);
+    // Each grid point is evaluated once, each surface point's ends at most once more.
+    const long n = static_cast<long>(P.CellsX()) + 1;
+    EXPECT_LE(Field.Calls, n * n * n + 2 * static_cast<long>(P.VerticesCount()));
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> Edges;
+    for (std::uint32_t t = 0; t < P.TrianglesCount(); ++t)
+      for (int e = 0; e < 3; ++e)
+        ++Edges[{P.Triangles()[3 * t + e], P.Triangles()[3 * t + (e + 1) % 3]}];
+    int Unpaired = 0;
+    for (const auto &Edge : Edges)
+      if (Edge.second != 1 || Edges.count({Edge.first.second, Edge.first.first}) == 0)
+        ++Unpaired;
+    if (c.Closed)
+      EXPECT_EQ(Unpaired, 0);
+    else
+      EXPECT_GT(Unpaired, 0);
+    const float Origin[3] = {P.OriginX(), P.OriginY(), P.OriginZ()};
+    const float Cell[3] = {P.CellLengthX(), P.CellLengthY(), P.CellLengthZ()};
+    int OffGrid = 0;
+    for (std::uint32_t v = 0; v < P.VerticesCount(); ++v) {
+      const float *V = P.Vertices() + 3 * v;
+      int OnLines = 0, Free = -1;
+      for (int a = 0; a < 3; ++a) {
+        const float Steps = (V[a] - Origin[a]) / Cell[a];
+        if (std::fabs(Steps - std::round(Steps)) < 1e-3f)
+          ++OnLines;
+        else
+          Free = a;
+      }
+      if (OnLines < 2) {
+        ++OffGrid;
+        continue;
+      }
+      if (Free < 0)
+        continue; // on a grid point: the field is at the threshold there
+      float Lo[3] = {V[0], V[1], V[2]}, Hi[3] = {V[0], V[1], V[2]};
+      Lo[Free] = Origin[Free] + std::floor((V[Free] - Origin[Free]) / Cell[Free]) * Cell[Free];
+      Hi[Free] = Lo[Free] + Cell[Free];
+      if ((c.Field(Lo[0], Lo[1], Lo[2]) >= 0.5f) == (c.Field(Hi[0], Hi[1], Hi[2]) >= 0.5f))
+        ++OffGrid;
+    }
+    EXPECT_EQ(OffGrid, 0);
+  }
 }
 
 TEST(Polygonizer, GridAndIdentifiers) {

@@ -300,6 +300,21 @@ void PIcosepNode::SetInterference() {
     Node->FInterferenceFree = false;
 }
 
+void PIcosepNode::GetBox(double *ALo, double *AHi) {
+  if (!FXInitialized)
+    InitX();
+  if (!FYInitialized)
+    InitY();
+  if (!FZInitialized)
+    InitZ();
+  ALo[0] = FMinX;
+  ALo[1] = FMinY;
+  ALo[2] = FMinZ;
+  AHi[0] = FMaxX;
+  AHi[1] = FMaxY;
+  AHi[2] = FMaxZ;
+}
+
 bool PIcosepNode::CanCollide(PIcosepNode *rhs) {
   RVL_CHECK(rhs != nullptr);
   if (FPlane > plZ)
@@ -357,10 +372,7 @@ void PIcosepNode::LoadCollisionMap(PCollisionMap &ACollisionMap, PIcosepNode *Co
 
 bool PIcosepNode::CheckHit(const Vector3D &AOrigin, const Vector3D &ADirection) {
   double Lo[3], Hi[3];
-  for (int i = 0; i < 3; ++i) {
-    Lo[i] = Min(i);
-    Hi[i] = Max(i);
-  }
+  GetBox(Lo, Hi);
   for (int i = 0; i < 3; ++i) {
     if (ADirection[i] > 0.0 && AOrigin[i] > Hi[i])
       return false;

@@ -87,6 +87,8 @@ public:
 private:
   template <int Axis> void Split();
   template <int Axis> void InitAxis();
+  // The node's box on all three axes.
+  void GetBox(double *ALo, double *AHi);
   bool Accepts(PFace *F, bool AInside, PIcosepNode *AOther, const Vector3D &APoint,
                bool AAimAtFaces, bool AOtherComplemented);
 

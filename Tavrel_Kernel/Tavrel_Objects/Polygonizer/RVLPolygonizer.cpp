@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace RVL {
@@ -349,34 +350,25 @@ const std::int32_t PPolygonizer::TriangleTable[256][16] = {
 PPolygonizer::PPolygonizer()
     : FEvaluated(false), FResolution(0), FSolid(nullptr), FCellsX(0), FCellsY(0), FCellsZ(0),
       FOriginX(0), FOriginY(0), FOriginZ(0), FCellLengthX(0), FCellLengthY(0), FCellLengthZ(0),
-      FThreshold(0), FTrianglesCount(0), FVerticesCount(0), FTriangles(nullptr),
-      FNormals(nullptr), FVertices(nullptr) {}
+      FThreshold(0), FTrianglesCount(0), FVerticesCount(0) {}
 
 PPolygonizer::PPolygonizer(const PPolygonizer &rhs) : PPolygonizer() {
   if (!rhs.FEvaluated)
     return;
   FTrianglesCount = rhs.FTrianglesCount;
   FVerticesCount = rhs.FVerticesCount;
-  FTriangles = new std::uint32_t[3 * FTrianglesCount];
-  std::copy(rhs.FTriangles, rhs.FTriangles + 3 * FTrianglesCount, FTriangles);
-  FVertices = new float[3 * FVerticesCount];
-  std::copy(rhs.FVertices, rhs.FVertices + 3 * FVerticesCount, FVertices);
-  FNormals = new float[3 * FVerticesCount];
-  std::copy(rhs.FNormals, rhs.FNormals + 3 * FVerticesCount, FNormals);
+  FTriangles = rhs.FTriangles;
+  FVertices = rhs.FVertices;
+  FNormals = rhs.FNormals;
   FEvaluated = true;
 }
 
 PPolygonizer::~PPolygonizer() { Reset(); }
 
 void PPolygonizer::Reset() {
-  delete[] FTriangles;
-  delete[] FNormals;
-  delete[] FVertices;
-  FTriangles = nullptr;
-  FNormals = nullptr;
-  FVertices = nullptr;
-  FVertexMap.clear();
-  FTriangleList.clear();
+  std::vector<std::uint32_t>().swap(FTriangles);
+  std::vector<float>().swap(FNormals);
+  std::vector<float>().swap(FVertices);
   FEvaluated = false;
   FSolid = nullptr;
   FResolution = FThreshold = 0;
@@ -397,22 +389,6 @@ std::uint32_t PPolygonizer::GetEdgeID(std::uint32_t i, std::uint32_t j, std::uin
          static_cast<std::uint32_t>(Edges[Edge].Axis);
 }
 
-PPolygonizer::POINT3DID PPolygonizer::CalculateIntersection(std::uint32_t i, std::uint32_t j,
-                                                            std::uint32_t k,
-                                                            std::uint32_t Edge) const {
-  const std::uint32_t *A = CornerOffset[Edges[Edge].First];
-  const std::uint32_t *B = CornerOffset[Edges[Edge].Second];
-  const float x1 = static_cast<float>((i + A[0]) * FCellLengthX + FOriginX);
-  const float y1 = static_cast<float>((j + A[1]) * FCellLengthY + FOriginY);
-  const float z1 = static_cast<float>((k + A[2]) * FCellLengthZ + FOriginZ);
-  const float x2 = static_cast<float>((i + B[0]) * FCellLengthX + FOriginX);
-  const float y2 = static_cast<float>((j + B[1]) * FCellLengthY + FOriginY);
-  const float z2 = static_cast<float>((k + B[2]) * FCellLengthZ + FOriginZ);
-  const float s1 = FSolid->Eval(x1, y1, z1);
-  const float s2 = FSolid->Eval(x2, y2, z2);
-  return Interpolate(x1, y1, z1, x2, y2, z2, s1, s2);
-}
-
 PPolygonizer::POINT3DID PPolygonizer::Interpolate(float x1, float y1, float z1, float x2,
                                                   float y2, float z2, float s1, float s2) const {
   const float mu = (FThreshold - s1) / (s2 - s1);
@@ -424,58 +400,228 @@ PPolygonizer::POINT3DID PPolygonizer::Interpolate(float x1, float y1, float z1, 
   return Point;
 }
 
-void PPolygonizer::ProcessCell(std::uint32_t i, std::uint32_t j, std::uint32_t k, float x,
-                               float y, float z) {
-  unsigned int Case = 0;
-  for (int c = 0; c < 8; ++c) {
-    const float Value = FSolid->Eval(x + CornerOffset[c][0] * FCellLengthX,
-                                     y + CornerOffset[c][1] * FCellLengthY,
-                                     z + CornerOffset[c][2] * FCellLengthZ);
-    // Not "Value < FThreshold": a value that compares unordered counts as outside.
-    if (!(Value >= FThreshold))
-      Case |= 1u << c;
+namespace {
+
+bool SameFloat(float a, float b) {
+  std::uint32_t A = 0, B = 0;
+  std::memcpy(&A, &a, sizeof A);
+  std::memcpy(&B, &b, sizeof B);
+  return A == B;
+}
+
+// The grid's coordinates on one axis, two ways. Field: the origin stepped by the cell length
+// (where the corners are classified). Exact: the index times the cell length from the origin
+// (where the surface points are interpolated). Same: whether both give the same float, so the
+// classified value serves the interpolation too.
+struct PAxisGrid {
+  std::vector<float> Field, Exact;
+  std::vector<bool> Same;
+
+  PAxisGrid(std::uint32_t Cells, float Origin, float Length)
+      : Field(Cells + 1), Exact(Cells + 1), Same(Cells + 1) {
+    float At = Origin;
+    for (std::uint32_t i = 0; i <= Cells; ++i) {
+      Field[i] = At;
+      At += Length;
+      Exact[i] = static_cast<float>(i * Length + Origin);
+      Same[i] = SameFloat(Field[i], Exact[i]);
+    }
   }
-  const std::int32_t Mask = EdgeTable[Case];
-  if (Mask == 0)
+};
+
+// The sweep's working storage, kept from run to run of a thread, so that a run allocates no more
+// than its mesh: the kept grid and cell layers and the mesh as it grows. A run that grew it
+// beyond MaxKeptBytes gives the excess back, so one fine grid does not hold memory for good.
+struct PSweepStore {
+  static constexpr std::size_t MaxKeptBytes = 4u << 20;
+
+  std::vector<float> Values;
+  std::vector<std::uint8_t> Outside, Cases;
+  std::vector<std::uint32_t> EdgeVertices, Triangles;
+  std::vector<float> Vertices;
+
+  template <class T> static void Trim(std::vector<T> &v) {
+    if (v.capacity() * sizeof(T) > MaxKeptBytes)
+      std::vector<T>().swap(v);
+    else
+      v.clear();
+  }
+  void Done() {
+    Trim(Values);
+    Trim(Outside);
+    Trim(Cases);
+    Trim(EdgeVertices);
+    Trim(Triangles);
+    Trim(Vertices);
+  }
+};
+
+PSweepStore &SweepStore() {
+  thread_local PSweepStore Store;
+  return Store;
+}
+
+} // namespace
+
+// Marching cubes, a layer of cells at a time. Every grid point is evaluated once; the two newest
+// grid layers of values, the cases of the last two cell layers and the vertex of every cut edge
+// of the last two grid layers are kept. A grid layer's vertices are numbered as they are found,
+// in the order of their edges' identifiers; the triangles of a cell layer are written once the
+// vertices of its upper grid layer are known, in the order of the cells.
+void PPolygonizer::Sweep(PProgressReporter &AReporter) {
+  FVertices.clear();
+  FTriangles.clear();
+  const std::uint32_t nx = FCellsX, ny = FCellsY, nz = FCellsZ;
+  if (nx == 0 || ny == 0 || nz == 0)
     return;
-  const bool LastX = i == FCellsX - 1, LastY = j == FCellsY - 1, LastZ = k == FCellsZ - 1;
-  const auto Store = [&](std::uint32_t Edge) {
-    if (Mask & (1 << Edge))
-      FVertexMap[GetEdgeID(i, j, k, Edge)] = CalculateIntersection(i, j, k, Edge);
+  PSweepStore &Store = SweepStore();
+  // Whichever way the run ends, the store is left empty for the next.
+  struct PEmpty {
+    PSweepStore &S;
+    ~PEmpty() { S.Done(); }
+  } const Emptied{Store};
+  const PAxisGrid X(nx, FOriginX, FCellLengthX), Y(ny, FOriginY, FCellLengthY),
+      Z(nz, FOriginZ, FCellLengthZ);
+  const std::size_t Stride = nx + 1;
+  const std::size_t Points = Stride * (ny + 1);
+  const std::size_t Cells = static_cast<std::size_t>(nx) * ny;
+  // Per kept grid layer: the values, and 1 for a point outside (a value that compares unordered
+  // with the threshold counts as outside); per kept cell layer the cube cases (bit c set for
+  // every outside corner c); per kept grid layer the vertex of each cut edge, three per point.
+  std::vector<float> &Values = Store.Values;
+  std::vector<std::uint8_t> &Outside = Store.Outside, &Cases = Store.Cases;
+  std::vector<std::uint32_t> &EdgeVertices = Store.EdgeVertices, &Triangles = Store.Triangles;
+  std::vector<float> &Vertices = Store.Vertices;
+  Values.resize(2 * Points);
+  Outside.resize(2 * Points);
+  Cases.resize(2 * Cells);
+  EdgeVertices.resize(2 * 3 * Points);
+  PFiniteImplicitSolid &Solid = *FSolid;
+  const float Threshold = FThreshold;
+  const auto EvaluateRow = [&](std::uint32_t j, std::uint32_t k) {
+    const std::size_t Row = (k & 1) * Points + j * Stride;
+    float *Value = Values.data() + Row;
+    std::uint8_t *Out = Outside.data() + Row;
+    const float y = Y.Field[j], z = Z.Field[k];
+    for (std::uint32_t i = 0; i <= nx; ++i) {
+      Value[i] = Solid.Eval(X.Field[i], y, z);
+      Out[i] = !(Value[i] >= Threshold);
+    }
   };
-  Store(3);
-  Store(0);
-  Store(8);
-  if (LastX) {
-    Store(2);
-    Store(11);
+  const auto ClassifyRow = [&](std::uint32_t j, std::uint32_t k) {
+    const std::uint8_t *L0 = Outside.data() + (k & 1) * Points + j * Stride;
+    const std::uint8_t *L1 = L0 + Stride;
+    const std::uint8_t *U0 = Outside.data() + ((k + 1) & 1) * Points + j * Stride;
+    const std::uint8_t *U1 = U0 + Stride;
+    std::uint8_t *Case = Cases.data() + (k & 1) * Cells + j * nx;
+    for (std::uint32_t i = 0; i < nx; ++i)
+      Case[i] = static_cast<std::uint8_t>(L0[i] | L1[i] << 1 | L1[i + 1] << 2 | L0[i + 1] << 3 |
+                                          U0[i] << 4 | U1[i] << 5 | U1[i + 1] << 6 |
+                                          U0[i + 1] << 7);
+  };
+  // The field at grid point (i, j, k) of a kept layer, as the interpolation reads it.
+  const auto ExactValue = [&](std::uint32_t i, std::uint32_t j, std::uint32_t k) {
+    if (X.Same[i] && Y.Same[j] && Z.Same[k])
+      return Values[(k & 1) * Points + j * Stride + i];
+    return Solid.Eval(X.Exact[i], Y.Exact[j], Z.Exact[k]);
+  };
+  // The surface point between grid points A and B, interpolated from A's side.
+  const auto AddVertex = [&](std::uint32_t ai, std::uint32_t aj, std::uint32_t ak,
+                             std::uint32_t bi, std::uint32_t bj, std::uint32_t bk) {
+    const POINT3DID P =
+        Interpolate(X.Exact[ai], Y.Exact[aj], Z.Exact[ak], X.Exact[bi], Y.Exact[bj],
+                    Z.Exact[bk], ExactValue(ai, aj, ak), ExactValue(bi, bj, bk));
+    const std::size_t n = Vertices.size();
+    Vertices.resize(n + 3);
+    Vertices[n] = P.X;
+    Vertices[n + 1] = P.Y;
+    Vertices[n + 2] = P.Z;
+    return static_cast<std::uint32_t>(n / 3);
+  };
+  // The vertices of the cut edges that start at grid layer k, in the order of their identifiers.
+  // Each edge is interpolated from the end that the cell owning its identifier starts it at: an
+  // edge along x from its upper end except on the last row, one along y from its lower end
+  // except in the last column, one along z from below.
+  const auto FindVertices = [&](std::uint32_t k) {
+    const bool UpperLayer = k < nz;
+    for (std::uint32_t j = 0; j <= ny; ++j) {
+      const bool UpperRow = j < ny;
+      const std::uint8_t *Here = Outside.data() + (k & 1) * Points + j * Stride;
+      const std::uint8_t *Above = Outside.data() + ((k + 1) & 1) * Points + j * Stride;
+      std::uint32_t *Vertex = EdgeVertices.data() + (k & 1) * 3 * Points + 3 * j * Stride;
+      for (std::uint32_t i = 0; i <= nx; ++i) {
+        const std::uint8_t Out = Here[i];
+        if (i < nx && Here[i + 1] != Out)
+          Vertex[3 * i] =
+              UpperRow ? AddVertex(i + 1, j, k, i, j, k) : AddVertex(i, j, k, i + 1, j, k);
+        if (UpperRow && Here[i + Stride] != Out)
+          Vertex[3 * i + 1] =
+              i < nx ? AddVertex(i, j, k, i, j + 1, k) : AddVertex(i, j + 1, k, i, j, k);
+        if (UpperLayer && Above[i] != Out)
+          Vertex[3 * i + 2] = AddVertex(i, j, k, i, j, k + 1);
+      }
+    }
+  };
+  // Where each edge of a cell finds its vertex: in the lower or upper grid layer, at this offset
+  // from the slot of the cell's lowest corner.
+  bool EdgeAbove[12];
+  std::size_t EdgeSlot[12];
+  for (int e = 0; e < 12; ++e) {
+    const std::uint32_t *Offset = CornerOffset[Edges[e].Named];
+    EdgeAbove[e] = Offset[2] != 0;
+    EdgeSlot[e] = 3 * (Offset[1] * Stride + Offset[0]) + static_cast<std::size_t>(Edges[e].Axis);
   }
-  if (LastY) {
-    Store(1);
-    Store(9);
+  const auto AddTriangles = [&](std::uint32_t k) {
+    const std::uint8_t *Case = Cases.data() + (k & 1) * Cells;
+    const std::uint32_t *Layer[2] = {EdgeVertices.data() + (k & 1) * 3 * Points,
+                                     EdgeVertices.data() + ((k + 1) & 1) * 3 * Points};
+    for (std::uint32_t j = 0; j < ny; ++j)
+      for (std::uint32_t i = 0; i < nx; ++i) {
+        const std::uint8_t c = Case[j * nx + i];
+        if (c == 0 || c == 0xFF)
+          continue;
+        const std::int32_t *Table = TriangleTable[c];
+        int Count = 0;
+        while (Table[Count] != -1)
+          ++Count;
+        const std::size_t Cell = 3 * (j * Stride + i), n = Triangles.size();
+        Triangles.resize(n + static_cast<std::size_t>(Count));
+        for (int t = 0; t < Count; ++t)
+          Triangles[n + static_cast<std::size_t>(t)] =
+              Layer[EdgeAbove[Table[t]]][Cell + EdgeSlot[Table[t]]];
+      }
+  };
+
+  for (std::uint32_t j = 0; j <= ny; ++j)
+    EvaluateRow(j, 0);
+  for (std::uint32_t k = 0; k < nz && !AReporter.Cancel(); ++k) {
+    for (std::uint32_t j = 0; j < ny && !AReporter.Cancel(); ++j) {
+      if (j == 0)
+        EvaluateRow(0, k + 1);
+      EvaluateRow(j + 1, k + 1);
+      ClassifyRow(j, k);
+      AReporter.SetDone(AReporter.Done() + static_cast<int>(nx));
+      AReporter.NotifyProgress();
+    }
+    if (AReporter.Cancel())
+      return;
+    FindVertices(k);
+    if (k > 0)
+      AddTriangles(k - 1);
   }
-  if (LastZ) {
-    Store(4);
-    Store(7);
-  }
-  if (LastX && LastY)
-    Store(10);
-  if (LastX && LastZ)
-    Store(6);
-  if (LastY && LastZ)
-    Store(5);
-  for (int t = 0; TriangleTable[Case][t] != -1; t += 3) {
-    TRIANGLE Triangle;
-    for (int n = 0; n < 3; ++n)
-      Triangle.PointIds[n] =
-          GetEdgeID(i, j, k, static_cast<std::uint32_t>(TriangleTable[Case][t + n]));
-    FTriangleList.push_back(Triangle);
-  }
+  if (AReporter.Cancel())
+    return;
+  FindVertices(nz);
+  AddTriangles(nz - 1);
+  FVertices.assign(Vertices.begin(), Vertices.end());
+  FTriangles.assign(Triangles.begin(), Triangles.end());
 }
 
 void PPolygonizer::Polygonize(PProgressReporter &AReporter, PFiniteImplicitSolid *ASolid,
                               int AFrame, float AThreshold, float AResolution) {
-  if (FEvaluated)
+  // A new run writes its mesh over the last one's storage; a refused one leaves nothing.
+  FEvaluated = false;
+  if (ASolid == nullptr || !(AThreshold > 0))
     Reset();
   RVL_CHECK_TEXT(ASolid != nullptr, "ASolid != NULL");
   FSolid = ASolid;
@@ -503,27 +649,14 @@ void PPolygonizer::Polygonize(PProgressReporter &AReporter, PFiniteImplicitSolid
   if (AReporter.Cancel())
     return;
   try {
-    float z = FOriginZ;
-    for (std::uint32_t k = 0; k < FCellsZ && !AReporter.Cancel(); ++k) {
-      float y = FOriginY;
-      for (std::uint32_t j = 0; j < FCellsY && !AReporter.Cancel(); ++j) {
-        float x = FOriginX;
-        for (std::uint32_t i = 0; i < FCellsX; ++i) {
-          ProcessCell(i, j, k, x, y, z);
-          x += FCellLengthX;
-        }
-        y += FCellLengthY;
-        AReporter.SetDone(AReporter.Done() + static_cast<int>(FCellsX));
-        AReporter.NotifyProgress();
-      }
-      z += FCellLengthZ;
-    }
+    Sweep(AReporter);
     AReporter.NotifyProgress();
     if (AReporter.Cancel()) {
       Reset();
       return;
     }
-    RenameVerticesAndTriangles();
+    FVerticesCount = static_cast<std::uint32_t>(FVertices.size() / 3);
+    FTrianglesCount = static_cast<std::uint32_t>(FTriangles.size() / 3);
     CalculateNormals();
     FEvaluated = true;
   } catch (...) {
@@ -532,57 +665,27 @@ void PPolygonizer::Polygonize(PProgressReporter &AReporter, PFiniteImplicitSolid
   }
 }
 
-void PPolygonizer::RenameVerticesAndTriangles() {
-  std::uint32_t Next = 0;
-  for (auto &Entry : FVertexMap)
-    Entry.second.NewIndex = Next++;
-  for (TRIANGLE &Triangle : FTriangleList)
-    for (std::uint32_t &Id : Triangle.PointIds)
-      Id = FVertexMap[Id].NewIndex;
-  delete[] FVertices;
-  delete[] FTriangles;
-  FVertices = nullptr;
-  FTriangles = nullptr;
-  FVerticesCount = static_cast<std::uint32_t>(FVertexMap.size());
-  FVertices = new float[3 * FVerticesCount];
-  for (const auto &Entry : FVertexMap) {
-    float *V = FVertices + 3 * Entry.second.NewIndex;
-    V[0] = Entry.second.X;
-    V[1] = Entry.second.Y;
-    V[2] = Entry.second.Z;
-  }
-  FTrianglesCount = static_cast<std::uint32_t>(FTriangleList.size());
-  FTriangles = new std::uint32_t[3 * FTrianglesCount];
-  for (std::uint32_t t = 0; t < FTrianglesCount; ++t)
-    for (int n = 0; n < 3; ++n)
-      FTriangles[3 * t + n] = FTriangleList[t].PointIds[n];
-  FVertexMap.clear();
-  FTriangleList.clear();
-}
-
 void PPolygonizer::CalculateNormals() {
-  delete[] FNormals;
-  FNormals = nullptr;
-  FNormals = new float[3 * FVerticesCount]();
+  FNormals.assign(3 * static_cast<std::size_t>(FVerticesCount), 0.0f);
   for (std::uint32_t t = 0; t < FTrianglesCount; ++t) {
-    const std::uint32_t *Tri = FTriangles + 3 * t;
-    const float *a = FVertices + 3 * Tri[0];
-    const float *b = FVertices + 3 * Tri[1];
-    const float *c = FVertices + 3 * Tri[2];
+    const std::uint32_t *Tri = FTriangles.data() + 3 * t;
+    const float *a = FVertices.data() + 3 * Tri[0];
+    const float *b = FVertices.data() + 3 * Tri[1];
+    const float *c = FVertices.data() + 3 * Tri[2];
     const float Ax = b[0] - a[0], Ay = b[1] - a[1], Az = b[2] - a[2];
     const float Bx = c[0] - a[0], By = c[1] - a[1], Bz = c[2] - a[2];
     const float Nx = Az * By - Ay * Bz;
     const float Ny = Ax * Bz - Az * Bx;
     const float Nz = Ay * Bx - Ax * By;
     for (int n = 0; n < 3; ++n) {
-      float *N = FNormals + 3 * Tri[n];
+      float *N = FNormals.data() + 3 * Tri[n];
       N[0] += Nx;
       N[1] += Ny;
       N[2] += Nz;
     }
   }
   for (std::uint32_t v = 0; v < FVerticesCount; ++v) {
-    float *N = FNormals + 3 * v;
+    float *N = FNormals.data() + 3 * v;
     const float Length = std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]);
     // Where every triangle of a vertex has no area there is no normal to give: it stays zero.
     if (Length > 0) {
@@ -598,11 +701,11 @@ void PPolygonizer::Draw(const PRenderInfo &) const {
     return;
   glBegin(GL_TRIANGLES);
   for (std::uint32_t t = 0; t < FTrianglesCount; ++t) {
-    const std::uint32_t *Tri = FTriangles + 3 * t;
+    const std::uint32_t *Tri = FTriangles.data() + 3 * t;
     RVL_CHECK_TEXT(Tri[2] < FVerticesCount, "Index2 < FVerticesCount");
     for (const std::uint32_t v : {Tri[0], Tri[2], Tri[1]}) {
-      glNormal3fv(FNormals + 3 * v);
-      glVertex3fv(FVertices + 3 * v);
+      glNormal3fv(FNormals.data() + 3 * v);
+      glVertex3fv(FVertices.data() + 3 * v);
     }
   }
   glEnd();
@@ -613,14 +716,14 @@ void PPolygonizer::LoadFaces(std::list<PTriangularFace *> &AFaces) const {
     return;
   const auto Point = [](const float *p) { return Vector3D(p[0], p[1], p[2]); };
   for (std::uint32_t t = 0; t < FTrianglesCount; ++t) {
-    const std::uint32_t *Tri = FTriangles + 3 * t;
+    const std::uint32_t *Tri = FTriangles.data() + 3 * t;
     RVL_CHECK_TEXT(Tri[2] < FVerticesCount, "Index2 < FVerticesCount");
     auto *Face = new PTriangularFace;
     AFaces.push_back(Face);
     const std::uint32_t Order[3] = {Tri[0], Tri[2], Tri[1]};
     for (int n = 0; n < 3; ++n) {
-      Face->Vertices[n] = Point(FVertices + 3 * Order[n]);
-      Face->VertexNormals[n] = Point(FNormals + 3 * Order[n]);
+      Face->Vertices[n] = Point(FVertices.data() + 3 * Order[n]);
+      Face->VertexNormals[n] = Point(FNormals.data() + 3 * Order[n]);
     }
     Face->Centre = (Face->Vertices[0] + Face->Vertices[1] + Face->Vertices[2]) / 3.0;
     Face->Normal = (Face->Vertices[1] - Face->Vertices[0]) ^ (Face->Vertices[2] - Face->Vertices[0]);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <list>
-#include <map>
 #include <vector>
 
 namespace RVL {
@@ -18,17 +17,14 @@ class PTriangularFace;
 // regular grid around the solid's untransformed box: the preview of a blob in the views and its
 // faces in a CSG evaluation. A point is inside where the field is at least the threshold.
 //
-// Every edge of the grid has one identifier, so each surface point is computed once and shared
-// by the triangles that use it. The mesh leaves the polygonizer with its triangles turning
+// The field is evaluated once at every grid point, and every edge of the grid has one identifier,
+// so each surface point is computed once and shared by the triangles that use it. The mesh leaves the polygonizer with its triangles turning
 // counter-clockwise seen from outside.
 class TAVREL3D_KERNEL_API PPolygonizer {
 public:
   struct POINT3DID {
     std::uint32_t NewIndex;
     float X, Y, Z;
-  };
-  struct TRIANGLE {
-    std::uint32_t PointIds[3];
   };
 
   // For each cube case (bit c set for every outside corner c), the edges that the surface cuts.
@@ -49,7 +45,7 @@ public:
   void Polygonize(PProgressReporter &AReporter, PFiniteImplicitSolid *ASolid, int AFrame,
                   float AThreshold, float AResolution);
   bool Evaluated() const { return FEvaluated; }
-  // Frees the mesh and the working containers and zeroes every number.
+  // Frees the mesh and zeroes every number.
   void Reset();
 
   // 3 x (i + (FCellsX + 1) x (j + (FCellsY + 1) x k)).
@@ -58,12 +54,9 @@ public:
   // 0xFFFFFFFF for an edge number outside 0 .. 11.
   std::uint32_t GetEdgeID(std::uint32_t i, std::uint32_t j, std::uint32_t k,
                           std::uint32_t Edge) const;
-  POINT3DID CalculateIntersection(std::uint32_t i, std::uint32_t j, std::uint32_t k,
-                                  std::uint32_t Edge) const;
   // The threshold crossing between two points with field values s1 and s2; NewIndex undefined.
   POINT3DID Interpolate(float x1, float y1, float z1, float x2, float y2, float z2, float s1,
                         float s2) const;
-  void RenameVerticesAndTriangles();
   // Area-weighted sums of the triangle normals, made unit; a vertex whose sum is zero keeps the
   // zero vector.
   void CalculateNormals();
@@ -87,12 +80,14 @@ public:
   PFiniteImplicitSolid *Solid() const { return FSolid; }
   std::uint32_t TrianglesCount() const { return FTrianglesCount; }
   std::uint32_t VerticesCount() const { return FVerticesCount; }
-  const std::uint32_t *Triangles() const { return FTriangles; }
-  const float *Vertices() const { return FVertices; }
-  const float *Normals() const { return FNormals; }
+  const std::uint32_t *Triangles() const { return FTriangles.data(); }
+  const float *Vertices() const { return FVertices.data(); }
+  const float *Normals() const { return FNormals.data(); }
 
 private:
-  void ProcessCell(std::uint32_t i, std::uint32_t j, std::uint32_t k, float x, float y, float z);
+  // Classifies every cell and appends the surface points and triangles to the mesh; returns
+  // early, with the mesh partly filled, when the reporter is cancelled.
+  void Sweep(PProgressReporter &AReporter);
 
   bool FEvaluated;
   float FResolution;
@@ -103,11 +98,10 @@ private:
   float FThreshold;
   std::uint32_t FTrianglesCount;
   std::uint32_t FVerticesCount;
-  std::uint32_t *FTriangles;
-  float *FNormals;
-  std::vector<TRIANGLE> FTriangleList;
-  float *FVertices;
-  std::map<std::uint32_t, POINT3DID> FVertexMap;
+  // Three point numbers per triangle, x, y, z per point and per point normal.
+  std::vector<std::uint32_t> FTriangles;
+  std::vector<float> FVertices;
+  std::vector<float> FNormals;
 };
 
 } // namespace RVL
