@@ -2,6 +2,7 @@
 // once) side by side with the kernel reading that scene's file. Target: the reset within 1 times
 // the kernel's read (figure "x kernel read", also the counter "x_kernel"). The read is long and
 // varies little from run to run: a fixed few reads give its time, however many resets run.
+#include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -43,7 +44,8 @@ struct TEditorResetBench {
                                        RVL::idInterior};
       RVL::POptical *Collections[] = {&Attributes.Pigments, &Attributes.Finishes,
                                       &Attributes.Normals, &Attributes.Interiors};
-      for (int I = 0; I < EditorBenchOpticalCount; ++I) {
+      const int Count = RVLBench::SizeForRun(EditorBenchOpticalCount, 400);
+      for (int I = 0; I < Count; ++I) {
         std::unique_ptr<RVL::PPersistent> Made(
             RVL::PFactories::Factories().OpticalFactories().Create(Classes[I % 4]));
         auto *Optical = dynamic_cast<RVL::PCustomOpticalAttribute *>(Made.get());
