@@ -10,9 +10,13 @@ set -euo pipefail
 jq -r '
   .benchmarks as $all
   | [$all[] | select(.run_type == "aggregate" and .aggregate_name == "median") | .run_name] as $medians
+  # Aggregates carry no label: theirs is that of their runs.
+  | (reduce ($all[] | select(.run_type != "aggregate" and .label != null)) as $run
+       ({}; .[$run.run_name] = $run.label)) as $labels
   | $all[]
   | select(if .run_type == "aggregate" then .aggregate_name == "median"
            else (.run_name as $r | $medians | index($r) | not) end)
+  | .label = (.label // $labels[.run_name])
   | if .error_occurred then ["error", .name, .error_message]
     elif (.figure != null and .target != null and ((.label // "") | test(" [<>]= ")))
     then (.label | capture("^(?<what>.*) (?<sense>[<>]=) ")) as $l
