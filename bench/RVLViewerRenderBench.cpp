@@ -10,6 +10,7 @@
 // of the faster bare road's, and the machine's load average over the last minute (other work shares
 // the cores).
 #define GL_GLEXT_PROTOTYPES
+#include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -285,7 +286,9 @@ void BM_ViewerRenderAgainstBareDrawing(benchmark::State &State) {
   RVLBench::ReportTarget(State, "x bare drawing",
                          Seconds[ViewPaint] / std::min(Seconds[Arrays], Seconds[Buffers]), 1.1);
 }
-BENCHMARK(BM_ViewerRenderAgainstBareDrawing)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_ViewerRenderAgainstBareDrawing)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(RVLBench::SizeForRun(60, 3));
 
 // The four views of the viewer, each 400 by 300, drawn one after the other as a paint of the
 // main window draws them: frames per second of all four.
@@ -297,6 +300,8 @@ void BM_FourViewsAgainstBareDrawing(benchmark::State &State) {
                          static_cast<double>(State.iterations()) / Seconds[ViewPaint], 60.0,
                          RVLBench::TTargetSense::AtLeast);
 }
-BENCHMARK(BM_FourViewsAgainstBareDrawing)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_FourViewsAgainstBareDrawing)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(RVLBench::SizeForRun(30, 3));
 
 } // namespace
