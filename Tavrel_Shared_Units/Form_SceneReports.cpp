@@ -14,30 +14,36 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace RVL {
 
 TForm_SceneInspect *Form_SceneInspect = nullptr;
 TForm_FileDependencies *Form_FileDependencies = nullptr;
 
-// The rows as a flat table of four columns; a disabled row can be neither selected nor focused.
+// The rows as a flat table of four columns, in the order of the sort column: the model shows
+// the rows at their display positions itself, so that a sort compares the rows' texts directly
+// and moves only a vector of row numbers. A disabled row can be neither selected nor focused.
 class TRVLSceneReportModel : public QAbstractTableModel {
 public:
   TRVLSceneReportModel(TRVLSceneReportRows &Rows, bool Inspection, QObject *Owner)
       : QAbstractTableModel(Owner), FRows(Rows), FInspection(Inspection) {}
 
   int rowCount(const QModelIndex &Parent) const override {
-    return Parent.isValid() ? 0 : static_cast<int>(FRows.RowCount());
+    return Parent.isValid() ? 0 : static_cast<int>(FOrder.size());
   }
   int columnCount(const QModelIndex &Parent) const override { return Parent.isValid() ? 0 : 4; }
   QVariant data(const QModelIndex &Index, int Role) const override {
     RVL_CHECK_TEXT(Index.isValid(), "Node != NULL");
-    const auto Row = static_cast<std::size_t>(Index.row());
+    const int Shown = RowAt(Index.row());
+    if (Shown < 0)
+      return QVariant();
+    const auto Row = static_cast<std::size_t>(Shown);
     if (Role == Qt::DisplayRole)
       return QString::fromStdString(FRows.Text(Row, Index.column()));
     if (Role == Qt::DecorationRole && Images != nullptr) {
@@ -64,19 +70,76 @@ public:
     }
   }
   Qt::ItemFlags flags(const QModelIndex &Index) const override {
-    if (!Index.isValid() || FRows.RowDisabled(static_cast<std::size_t>(Index.row())))
+    const int Row = Index.isValid() ? RowAt(Index.row()) : -1;
+    if (Row < 0 || FRows.RowDisabled(static_cast<std::size_t>(Row)))
       return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
   }
+  // The rows were rebuilt: they show in their own order until the next sort.
   void Reset() {
     beginResetModel();
+    FOrder.resize(FRows.RowCount());
+    std::iota(FOrder.begin(), FOrder.end(), 0);
+    FPositions = FOrder;
     endResetModel();
   }
-  void RowChanged(int Row) { emit dataChanged(index(Row, 0), index(Row, 3)); }
-  // The rows from First to the last one were appended.
+  void RowChanged(int Row) {
+    const int Shown = PositionOf(Row);
+    if (Shown >= 0)
+      emit dataChanged(index(Shown, 0), index(Shown, 3));
+  }
+  // The rows from First to the last one were appended; they show below the others.
   void RowsAppended(int First) {
-    beginInsertRows(QModelIndex(), First, static_cast<int>(FRows.RowCount()) - 1);
+    const int Count = static_cast<int>(FRows.RowCount());
+    beginInsertRows(QModelIndex(), static_cast<int>(FOrder.size()),
+                    static_cast<int>(FOrder.size()) + Count - First - 1);
+    for (int Row = First; Row < Count; ++Row) {
+      FPositions.push_back(static_cast<int>(FOrder.size()));
+      FOrder.push_back(Row);
+    }
     endInsertRows();
+  }
+  // Orders the shown rows by the column, stably from the order they show in (rows that compare
+  // equal keep their places relative to each other); the focus and selection stay on their rows.
+  void Sort(int Column, bool Ascending) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList Before = persistentIndexList();
+    std::vector<int> Rows;
+    Rows.reserve(static_cast<std::size_t>(Before.size()));
+    for (const QModelIndex &Index : Before)
+      Rows.push_back(RowAt(Index.row()));
+    const TRVLSceneReportRows &Texts = FRows;
+    if (Ascending)
+      std::stable_sort(FOrder.begin(), FOrder.end(), [&Texts, Column](int Left, int Right) {
+        return Texts.Compare(static_cast<std::size_t>(Left), static_cast<std::size_t>(Right),
+                             Column) < 0;
+      });
+    else
+      std::stable_sort(FOrder.begin(), FOrder.end(), [&Texts, Column](int Left, int Right) {
+        return Texts.Compare(static_cast<std::size_t>(Right), static_cast<std::size_t>(Left),
+                             Column) < 0;
+      });
+    for (std::size_t Shown = 0; Shown < FOrder.size(); ++Shown)
+      FPositions[static_cast<std::size_t>(FOrder[Shown])] = static_cast<int>(Shown);
+    QModelIndexList After;
+    After.reserve(Before.size());
+    for (qsizetype I = 0; I < Before.size(); ++I) {
+      const int Shown = PositionOf(Rows[static_cast<std::size_t>(I)]);
+      After.push_back(Shown >= 0 ? index(Shown, Before[I].column()) : QModelIndex());
+    }
+    changePersistentIndexList(Before, After);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  }
+  // The row shown at a display position and the display position of a row, -1 for none.
+  int RowAt(int Position) const {
+    return Position >= 0 && static_cast<std::size_t>(Position) < FOrder.size()
+               ? FOrder[static_cast<std::size_t>(Position)]
+               : -1;
+  }
+  int PositionOf(int Row) const {
+    return Row >= 0 && static_cast<std::size_t>(Row) < FPositions.size()
+               ? FPositions[static_cast<std::size_t>(Row)]
+               : -1;
   }
 
   TRVLImageList *Images = nullptr;
@@ -84,27 +147,12 @@ public:
 private:
   TRVLSceneReportRows &FRows;
   bool FInspection;
+  // The row at each display position, and the display position of each row.
+  std::vector<int> FOrder;
+  std::vector<int> FPositions;
 };
 
 namespace {
-
-// Orders the shown rows by the rows' own comparison of the sort column.
-class TRVLSceneReportProxy : public QSortFilterProxyModel {
-public:
-  TRVLSceneReportProxy(TRVLSceneReportRows &Rows, QObject *Owner)
-      : QSortFilterProxyModel(Owner), FRows(Rows) {}
-
-protected:
-  bool lessThan(const QModelIndex &Left, const QModelIndex &Right) const override {
-    RVL_CHECK_TEXT(Left.isValid(), "Node1 != NULL");
-    RVL_CHECK_TEXT(Right.isValid(), "Node2 != NULL");
-    return FRows.Compare(static_cast<std::size_t>(Left.row()),
-                         static_cast<std::size_t>(Right.row()), Left.column()) < 0;
-  }
-
-private:
-  TRVLSceneReportRows &FRows;
-};
 
 constexpr int SceneReportDesignedColumns[4] = {120, 120, 80, 209};
 constexpr int SceneReportMinimumColumns[4] = {120, 120, 80, 150};
@@ -149,10 +197,7 @@ TRVLSceneReportForm::TRVLSceneReportForm(QWidget *Owner, bool Inspection)
   VirtualStringTree1 = new QTreeView(this);
   VirtualStringTree1->setObjectName(QStringLiteral("VirtualStringTree1"));
   FModel = new TRVLSceneReportModel(*this, Inspection, this);
-  FProxy = new TRVLSceneReportProxy(*this, this);
-  FProxy->setSourceModel(FModel);
-  FProxy->setDynamicSortFilter(false);
-  VirtualStringTree1->setModel(FProxy);
+  VirtualStringTree1->setModel(FModel);
   VirtualStringTree1->setRootIsDecorated(false);
   VirtualStringTree1->setUniformRowHeights(true);
   VirtualStringTree1->setAllColumnsShowFocus(true);
@@ -260,7 +305,7 @@ void TRVLSceneReportForm::RebuildTree() {
 }
 
 void TRVLSceneReportForm::Sort() {
-  FProxy->sort(FSortColumn, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  FModel->Sort(FSortColumn, FSortAscending);
   VirtualStringTree1->header()->setSortIndicator(
       FSortColumn, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
@@ -278,17 +323,13 @@ void TRVLSceneReportForm::VirtualStringTree1HeaderClick(int Column) {
     VirtualStringTree1->scrollTo(Focused, QAbstractItemView::PositionAtCenter);
 }
 
-int TRVLSceneReportForm::RowAt(int Position) const {
-  return FProxy->mapToSource(FProxy->index(Position, 0)).row();
-}
+int TRVLSceneReportForm::RowAt(int Position) const { return FModel->RowAt(Position); }
 
-int TRVLSceneReportForm::PositionOf(int Row) const {
-  return FProxy->mapFromSource(FModel->index(Row, 0)).row();
-}
+int TRVLSceneReportForm::PositionOf(int Row) const { return FModel->PositionOf(Row); }
 
 void TRVLSceneReportForm::MarkRemovedItems() {
   const QModelIndex Focused = VirtualStringTree1->currentIndex();
-  const int FocusedRow = Focused.isValid() ? FProxy->mapToSource(Focused).row() : -1;
+  const int FocusedRow = Focused.isValid() ? FModel->RowAt(Focused.row()) : -1;
   for (std::size_t Row : CollectRemovedRows()) {
     const int Shown = static_cast<int>(Row);
     RVL_CHECK_TEXT(Shown < FModel->rowCount(QModelIndex()), "MyNode != NULL");
@@ -316,7 +357,7 @@ void TRVLSceneReportForm::VirtualStringTree1DblClick() {
   const QModelIndex Focused = VirtualStringTree1->currentIndex();
   if (!Focused.isValid())
     return;
-  const int Row = FProxy->mapToSource(Focused).row();
+  const int Row = FModel->RowAt(Focused.row());
   if (Row < 0 || RowDisabled(static_cast<std::size_t>(Row)))
     return;
   const auto R = static_cast<std::size_t>(Row);

@@ -10,7 +10,6 @@
 class QAction;
 class QMenu;
 class QPushButton;
-class QSortFilterProxyModel;
 class QTreeView;
 
 namespace RVL {
@@ -21,8 +20,8 @@ class TRVLImageList;
 // filtered from its Options menu, its layout and filters kept in the settings store. Not modal;
 // at most one of each kind exists (its global pointer), freed when closed.
 //
-// The rows sit in a source model; the tree shows them through a sorting proxy, and every lookup
-// from a shown row to its data goes back to the source row. Rows whose target left the scene are
+// The rows sit in a model that shows them in the order of the sort column; every lookup from a
+// shown position to its data goes back to the row. Rows whose target left the scene are
 // disabled (MarkRemovedItems, double clicks), never removed, until the next rebuild.
 class TRVLSceneReportForm : public QDialog, public TRVLSceneReportRows {
   Q_OBJECT
@@ -96,7 +95,6 @@ protected:
 private:
   TRVLImageList *FImages = nullptr;
   class TRVLSceneReportModel *FModel;
-  QSortFilterProxyModel *FProxy;
   int FSortColumn = 0;
   bool FSortAscending = true;
   // Whether ReadSettings gave the window the size the user left it at, and the size it was

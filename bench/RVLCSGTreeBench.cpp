@@ -115,8 +115,9 @@ class SphereField : public PFiniteImplicitSolid {
 public:
   class Interface_ : public PFiniteImplicitSolid::PInterface {
   public:
+    // The file's Info(): the base's own Info() would read the base before it is made.
     explicit Interface_(SphereField &AOwner)
-        : PFiniteImplicitSolid::PInterface(Info()), FOwner(AOwner) {}
+        : PFiniteImplicitSolid::PInterface(::Info()), FOwner(AOwner) {}
     SphereField *Owner() const override { return &FOwner; }
 
   private:

@@ -1,8 +1,9 @@
 // The colour map editor's repaint of a map of 255 entries (the most its insert button allows):
 // three bands blended per column by our own gradient fill, ticks, marker and curves. Beside it,
-// QPainter filling the same bands with QLinearGradient on the same bitmap. The editor's repaint
-// reports its time as a multiple of the painter's (counter "x_gradient"); it should stay within
-// 2 times the painter's time.
+// QPainter filling the same bands with QLinearGradient on the same bitmap. Target: the editor's
+// repaint within 2 times the painter's time (figure "x QLinearGradient", also the counter
+// "x_gradient").
+#include "bench/RVLBenchTarget.h"
 #include "RVLColorMapDialog.h"
 #include "RVLColorMapDialogForm.h"
 
@@ -90,7 +91,9 @@ void BM_ColorMapRepaintBitmap(benchmark::State &State) {
     Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
   }
   const int Runs = static_cast<int>(State.iterations());
-  State.counters["x_gradient"] = (Seconds / Runs) / MeanSecondsOfLinearGradients(Runs < 3 ? 3 : Runs);
+  const double Ratio = (Seconds / Runs) / MeanSecondsOfLinearGradients(Runs < 3 ? 3 : Runs);
+  State.counters["x_gradient"] = Ratio;
+  RVLBench::ReportTarget(State, "x QLinearGradient", Ratio, 2.0);
 }
 BENCHMARK(BM_ColorMapRepaintBitmap)->Unit(benchmark::kMicrosecond);
 

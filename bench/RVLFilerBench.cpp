@@ -1,9 +1,12 @@
 // Throughput of the scene-file stream against plain buffered stream writes and reads of the same
-// bytes, field by field. The stream should stay within twice the plain time.
+// bytes, field by field. Target: the stream within twice the plain time, both timed in one run
+// (figure "x plain stream").
+#include "bench/RVLBenchTarget.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -147,33 +150,79 @@ std::string FilerBytes() {
   return out.str();
 }
 
-void BM_FilerWrite(benchmark::State &state) {
-  const PNode node;
+// One pass of each side; each answers the bytes it wrote or read.
+std::size_t FilerWriteOnce(const PNode &node) {
+  std::ostringstream out(std::ios::binary);
+  PFiler filer;
+  filer.SetOutputStream(&out);
+  for (int i = 0; i < ItemCount; ++i)
+    filer << node;
+  filer.SetOutputStream(nullptr);
+  benchmark::DoNotOptimize(out);
+  return static_cast<std::size_t>(out.tellp());
+}
+
+std::size_t PlainWriteOnce(const PNode &node) {
+  std::ostringstream out(std::ios::binary);
+  for (int i = 0; i < ItemCount; ++i)
+    PlainWrite(out, node);
+  benchmark::DoNotOptimize(out);
+  return static_cast<std::size_t>(out.tellp());
+}
+
+std::size_t FilerReadOnce(const std::string &bytes, PNode &node) {
+  std::istringstream in(bytes, std::ios::binary);
+  PFiler filer;
+  filer.SetInputStream(&in);
+  for (int i = 0; i < ItemCount; ++i)
+    filer >> node;
+  benchmark::DoNotOptimize(node);
+  return bytes.size();
+}
+
+std::size_t PlainReadOnce(const std::string &bytes, PNode &node) {
+  std::istringstream in(bytes, std::ios::binary);
+  for (int i = 0; i < ItemCount; ++i)
+    PlainRead(in, node);
+  benchmark::DoNotOptimize(node);
+  return bytes.size();
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Times Stream once per iteration, then Plain as many times (at least three), and reports the
+// stream's time as a multiple of the plain one's against the target.
+template <typename TStream, typename TPlain>
+void StreamAgainstPlain(benchmark::State &state, TStream Stream, TPlain Plain) {
   std::size_t bytes = 0;
+  double seconds = 0;
   for (auto _ : state) {
-    std::ostringstream out(std::ios::binary);
-    PFiler filer;
-    filer.SetOutputStream(&out);
-    for (int i = 0; i < ItemCount; ++i)
-      filer << node;
-    filer.SetOutputStream(nullptr);
-    bytes = static_cast<std::size_t>(out.tellp());
-    benchmark::DoNotOptimize(out);
+    const Clock::time_point start = Clock::now();
+    bytes = Stream();
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  const int runs = static_cast<int>(state.iterations());
+  const int plainRuns = runs < 3 ? 3 : runs;
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < plainRuns; ++i)
+    Plain();
+  const double plain = std::chrono::duration<double>(Clock::now() - start).count() / plainRuns;
+  RVLBench::ReportTarget(state, "x plain stream", (seconds / runs) / plain, 2.0);
+}
+
+void BM_FilerWrite(benchmark::State &state) {
+  const PNode node;
+  StreamAgainstPlain(
+      state, [&node] { return FilerWriteOnce(node); }, [&node] { return PlainWriteOnce(node); });
 }
 BENCHMARK(BM_FilerWrite)->Unit(benchmark::kMillisecond);
 
 void BM_PlainWrite(benchmark::State &state) {
   const PNode node;
   std::size_t bytes = 0;
-  for (auto _ : state) {
-    std::ostringstream out(std::ios::binary);
-    for (int i = 0; i < ItemCount; ++i)
-      PlainWrite(out, node);
-    bytes = static_cast<std::size_t>(out.tellp());
-    benchmark::DoNotOptimize(out);
-  }
+  for (auto _ : state)
+    bytes = PlainWriteOnce(node);
   if (bytes != FilerBytes().size())
     state.SkipWithError("the plain writer wrote other bytes");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
@@ -183,27 +232,17 @@ BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
 void BM_FilerRead(benchmark::State &state) {
   const std::string bytes = FilerBytes();
   PNode node;
-  for (auto _ : state) {
-    std::istringstream in(bytes, std::ios::binary);
-    PFiler filer;
-    filer.SetInputStream(&in);
-    for (int i = 0; i < ItemCount; ++i)
-      filer >> node;
-    benchmark::DoNotOptimize(node);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  StreamAgainstPlain(
+      state, [&] { return FilerReadOnce(bytes, node); },
+      [&] { return PlainReadOnce(bytes, node); });
 }
 BENCHMARK(BM_FilerRead)->Unit(benchmark::kMillisecond);
 
 void BM_PlainRead(benchmark::State &state) {
   const std::string bytes = FilerBytes();
   PNode node;
-  for (auto _ : state) {
-    std::istringstream in(bytes, std::ios::binary);
-    for (int i = 0; i < ItemCount; ++i)
-      PlainRead(in, node);
-    benchmark::DoNotOptimize(node);
-  }
+  for (auto _ : state)
+    PlainReadOnce(bytes, node);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);

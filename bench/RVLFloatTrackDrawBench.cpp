@@ -1,10 +1,11 @@
 // The float track dialog's paint of one time-line row showing 1 000 frames of a 100 000-frame
 // track (a key every 50 frames, every kind of interpolation): curve, extent labels and keys.
-// Beside it, QPainter::drawPolyline of the same 1 001 curve points on the same bitmap. The
-// dialog reports its time as a multiple of the polyline's (counter "x_polyline"); it should stay
-// within 3 times the polyline's time. The labels need the extents of the whole curve, which the
+// Beside it, QPainter::drawPolyline of the same 1 001 curve points on the same bitmap. Target: the
+// dialog's paint within 3 times the polyline's time (figure "x drawPolyline", also the counter
+// "x_polyline"). The labels need the extents of the whole curve, which the
 // sequence finds by walking all its keys: with a key every 10 frames that walk brings the paint
 // to about 3 times the polyline.
+#include "bench/RVLBenchTarget.h"
 #include "Tavrel_Dialogs/Tavrel_Time_Line_Dialogs/RVLFloatTrackDialog.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -93,7 +94,9 @@ void BM_FloatTrackDraw(benchmark::State &State) {
     Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
   }
   const int Runs = static_cast<int>(State.iterations());
-  State.counters["x_polyline"] = (Seconds / Runs) / MeanSecondsOfPolyline(Runs < 3 ? 3 : Runs);
+  const double Ratio = (Seconds / Runs) / MeanSecondsOfPolyline(Runs < 3 ? 3 : Runs);
+  State.counters["x_polyline"] = Ratio;
+  RVLBench::ReportTarget(State, "x drawPolyline", Ratio, 3.0);
 }
 BENCHMARK(BM_FloatTrackDraw)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,10 @@
 // The script editor's highlighting over a generated script of about 10 MB. The scanner alone
 // against a plain pass that reads the same bytes one at a time from a stream (target: within four
-// times); and our lexer styling the whole document in an editor against the editor's own C++
-// lexer styling the same document (target: within three times). The ratio benchmarks time both
-// side by side and report their costs and the ratio as counters.
+// times, figure "x plain pass"); and our lexer styling the whole document in an editor against
+// the editor's own C++ lexer styling the same document (target: within three times, figure
+// "x C++ lexer"). The ratio benchmarks time both side by side and report their costs and the
+// ratio as counters.
+#include "bench/RVLBenchTarget.h"
 #include "highlighters/RVLPovScanner.h"
 #include "highlighters/SynHighlighterPov.h"
 
@@ -96,6 +98,7 @@ void BM_PovScannerRatio(benchmark::State &state) {
   state.counters["ms_scan"] = ScanMs / Iterations;
   state.counters["ms_plain"] = PlainMs / Iterations;
   state.counters["ratio"] = ScanMs / PlainMs;
+  RVLBench::ReportTarget(state, "x plain pass", ScanMs / PlainMs, 4.0);
 }
 BENCHMARK(BM_PovScannerRatio)->Unit(benchmark::kMillisecond);
 
@@ -142,6 +145,7 @@ void BM_LexerStylingRatio(benchmark::State &state) {
   state.counters["ms_ours"] = OursMs / Iterations;
   state.counters["ms_cpp"] = TheirsMs / Iterations;
   state.counters["ratio"] = OursMs / TheirsMs;
+  RVLBench::ReportTarget(state, "x C++ lexer", OursMs / TheirsMs, 3.0);
   Ours.setLexer(nullptr);
   Theirs.setLexer(nullptr);
 }

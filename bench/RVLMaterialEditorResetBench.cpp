@@ -1,6 +1,9 @@
 // The material editor's reset for a scene of 20 000 opticals (every node of its tree made at
-// once) side by side with the kernel reading that scene's file. The reset reports its time as a
-// multiple of the kernel's (counter "x_kernel"); it should stay within 1 times the kernel's time.
+// once) side by side with the kernel reading that scene's file. Target: the reset within 1 times
+// the kernel's read (figure "x kernel read", also the counter "x_kernel"). The read is long and
+// varies little from run to run: a fixed few reads give its time, however many resets run.
+#include "bench/RVLBenchSmoke.h"
+#include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/Main.h"
@@ -23,6 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int EditorBenchOpticalCount = 20000;
+constexpr int EditorBenchKernelReads = 3;
 
 // The program's windows on the offscreen platform with a scene of many named opticals, spread
 // over four collections, opened from its file.
@@ -40,7 +44,8 @@ struct TEditorResetBench {
                                        RVL::idInterior};
       RVL::POptical *Collections[] = {&Attributes.Pigments, &Attributes.Finishes,
                                       &Attributes.Normals, &Attributes.Interiors};
-      for (int I = 0; I < EditorBenchOpticalCount; ++I) {
+      const int Count = RVLBench::SizeForRun(EditorBenchOpticalCount, 400);
+      for (int I = 0; I < Count; ++I) {
         std::unique_ptr<RVL::PPersistent> Made(
             RVL::PFactories::Factories().OpticalFactories().Create(Classes[I % 4]));
         auto *Optical = dynamic_cast<RVL::PCustomOpticalAttribute *>(Made.get());
@@ -76,16 +81,17 @@ void BM_MaterialEditorResetForScene(benchmark::State &State) {
     Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
   }
   const int Runs = static_cast<int>(State.iterations());
-  const int KernelRuns = Runs < 3 ? 3 : Runs;
   const Clock::time_point Start = Clock::now();
-  for (int I = 0; I < KernelRuns; ++I) {
+  for (int I = 0; I < EditorBenchKernelReads; ++I) {
     RVL::PSceneFileRefusal Refusal;
     std::unique_ptr<RVL::PSession> Read =
         RVL::OpenSceneFile(Bench.Source, RVL::PSceneFileReadOptions(), Refusal);
     benchmark::DoNotOptimize(Read.get());
   }
-  const double Kernel = std::chrono::duration<double>(Clock::now() - Start).count() / KernelRuns;
+  const double Kernel =
+      std::chrono::duration<double>(Clock::now() - Start).count() / EditorBenchKernelReads;
   State.counters["x_kernel"] = (Seconds / Runs) / Kernel;
+  RVLBench::ReportTarget(State, "x kernel read", (Seconds / Runs) / Kernel, 1.0);
   State.counters["nodes"] = RVL::Form_MaterialEditor->MaterialTreeModel->rowCount(
       RVL::Form_MaterialEditor->MaterialTreeModel->RootNode(9));
 }

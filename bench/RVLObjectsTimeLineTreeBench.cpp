@@ -1,10 +1,11 @@
 // The objects time line's repaint, scrolled to the middle of a scene of 10 000 animated cameras,
 // against the same window over a scene of 100: the same number of rows shows in both, so the
-// repaint should cost about the same (counter "x_100" of the large scene: its time as a multiple
-// of the small one's; it should stay within 1.5). The window walks the program's own scene tree
-// model over the scene, as the main window hands it (its nodes made as the tree walks into
-// them), and lays its rows out once; a repaint looks for the first row in view and stops below
+// repaint should cost about the same. Target: the large scene's repaint within 1.5 times the small
+// one's (figure "x 100 cameras", also the counter "x_100"). The window walks the program's own
+// scene tree model over the scene, as the main window hands it (its nodes made as the tree walks
+// into them), and lays its rows out once; a repaint looks for the first row in view and stops below
 // the viewport.
+#include "bench/RVLBenchTarget.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatTrack.h"
@@ -101,19 +102,14 @@ struct TObjectsTimeLineScene {
   QImage Image;
 };
 
-QApplication &Application() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int Argc = 1;
-  static char Name[] = "RVLObjectsTimeLineTreeBench";
-  static char *Argv[] = {Name, nullptr};
-  static QApplication Made(Argc, Argv);
+// The scenes made so far, by camera count; main destroys them while its application lives.
+std::map<int, std::unique_ptr<TObjectsTimeLineScene>> &Scenes() {
+  static std::map<int, std::unique_ptr<TObjectsTimeLineScene>> Made;
   return Made;
 }
 
 TObjectsTimeLineScene &SceneOf(int Count) {
-  Application();
-  static std::map<int, std::unique_ptr<TObjectsTimeLineScene>> Scenes;
-  std::unique_ptr<TObjectsTimeLineScene> &Made = Scenes[Count];
+  std::unique_ptr<TObjectsTimeLineScene> &Made = Scenes()[Count];
   if (!Made)
     Made = std::make_unique<TObjectsTimeLineScene>(Count);
   return *Made;
@@ -139,8 +135,31 @@ void BM_ObjectsTimeLineRepaint(benchmark::State &State) {
   }
   const int Runs = static_cast<int>(State.iterations());
   State.counters["rows"] = Scene.Window->VirtualDrawTree_TimeLine_Objects->PaintedRowCount();
-  State.counters["x_100"] = (Seconds / Runs) / MeanSecondsOfRepaint(100, Runs < 3 ? 3 : Runs);
+  const double Ratio = (Seconds / Runs) / MeanSecondsOfRepaint(100, Runs < 3 ? 3 : Runs);
+  State.counters["x_100"] = Ratio;
+  // The small scene is the anchor; its own figure is 1 by construction.
+  if (Count != 100)
+    RVLBench::ReportTarget(State, "x 100 cameras", Ratio, 1.5);
 }
 BENCHMARK(BM_ObjectsTimeLineRepaint)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The windows and then the application go before the program returns: left to the destructors
+// of statics, they would be destroyed after Qt's own globals (the accessibility registry, the
+// input devices' list), which their destructors still reach.
+int main(int Argc, char **Argv) {
+  benchmark::Initialize(&Argc, Argv);
+  if (benchmark::ReportUnrecognizedArguments(Argc, Argv))
+    return 1;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int ApplicationArgc = 1;
+  char Name[] = "RVLObjectsTimeLineTreeBench";
+  char *ApplicationArgv[] = {Name, nullptr};
+  auto Application = std::make_unique<QApplication>(ApplicationArgc, ApplicationArgv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Scenes().clear();
+  Application.reset();
+  return 0;
+}

@@ -1,11 +1,13 @@
 // A 640 by 480 preview rendered through the whole render road (render manager, link, GUI
 // extension inside the pvengine host, povray), against povray writing the same image to a file
 // on its own. povray delivers its image only when the frame ends, so the preview should cost
-// little more than the render itself: the target is at most 1.2 times the time of povray alone,
-// timed from the modeler's request. BM_PreviewAgainstPovrayAlone times it to the request's end
-// with an idle GUI thread; BM_PreviewWithABusyGuiThread to the moment the last pixel is in the
-// modeler's image while the GUI thread is busy 40 ms of every 50 (the pixels must not wait for
-// it). Counters: pixels per second for both roads and the ratio of their times.
+// little more than the render itself. Target: at most 1.2 times the time of povray alone, timed
+// from the modeler's request (figure "x povray alone", medians of both).
+// BM_PreviewAgainstPovrayAlone times it to the request's end with an idle GUI thread;
+// BM_PreviewWithABusyGuiThread to the moment the last pixel is in the modeler's image while the GUI
+// thread is busy 40 ms of every 50 (the pixels must not wait for it). Counters: pixels per second
+// for both roads and the ratio of their times.
+#include "bench/RVLBenchTarget.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/Tavrel3DManagers.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
@@ -219,6 +221,8 @@ void RunPreviewBenchmark(benchmark::State &state, bool busyGui) {
         state.counters["preview_px_per_s"] = pixels / median(previewTimes);
         state.counters["povray_file_px_per_s"] = pixels / median(fileTimes);
         state.counters["time_ratio"] = median(previewTimes) / median(fileTimes);
+        RVLBench::ReportTarget(state, "x povray alone", median(previewTimes) / median(fileTimes),
+                               1.2);
       }
     }
   }

@@ -1,7 +1,7 @@
 // The render files of a scene of 20 000 items written by Render Current Frame (the settings
 // file, the sanity check, the summaries and the scene's script) side by side with the kernel's
-// scene export into a file stream alone. The counter "x_kernel" gives the command's time as a
-// multiple of the export's; it should stay within 1.1.
+// scene export into a file stream alone. Target: the command within 1.1 times the export's time
+// (figure "x kernel export", also the counter "x_kernel").
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
 #include "fuzz/RVLSceneFileSupport.h"

@@ -1,7 +1,8 @@
 // The report windows' rebuild of a 20 000-entry file dependency report, then a sort by each of
-// the four columns through the tree's sorting proxy. Beside it, the same rows built into plain
-// vectors and sorted by each column with std::stable_sort over row indexes. The window's time is
-// reported as a multiple of the plain one (counter "x_stable_sort"); it should stay within 2.
+// the four columns through the window's header. Beside it, the same rows built into plain
+// vectors and sorted by each column with std::stable_sort over row indexes. Target: the window's
+// time within 1.5 times the plain one (figure "x stable_sort", also the counter "x_stable_sort").
+#include "bench/RVLBenchTarget.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
 #include "Tavrel_Shared_Units/Form_SceneReports.h"
@@ -106,6 +107,7 @@ void BM_ReportRebuildAndSorts(benchmark::State &State) {
   }
   State.counters["rows"] = static_cast<double>(Bench().Form->RowCount());
   State.counters["x_stable_sort"] = Plain > 0 ? Window / Plain : 0;
+  RVLBench::ReportTarget(State, "x stable_sort", Plain > 0 ? Window / Plain : 0, 1.5);
 }
 BENCHMARK(BM_ReportRebuildAndSorts)->UseManualTime()->Unit(benchmark::kMillisecond);
 

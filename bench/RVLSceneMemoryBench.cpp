@@ -6,6 +6,7 @@
 // after Qt has handled the events the change posted: the imported scene and the reopened one at
 // most 150 MB each, and after File > New at most 15 MB (what the scene took goes back to the
 // system).
+#include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
 
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int MemoryBenchObjectCount = 20000;
+const int MemoryBenchObjectCount = RVLBench::SizeForRun(20000, 200);
 constexpr double SceneTargetMB = 150.0;
 constexpr double ClosedTargetMB = 15.0;
 

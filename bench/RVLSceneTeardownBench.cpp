@@ -2,9 +2,10 @@
 // built as the importer builds it: each model named by the identifiers list, joined to the scene
 // and inserted, half of them top-level spheres, half the boxes of one union. PScene::Clear then
 // deletes it all, as the importer does when its memory budget runs out. The benchmark's time is
-// the teardown's; the counter "teardown_over_build" is the teardown's time as a share of the
-// building's, which must stay below 1 at every size: a teardown that grows with the square of the
-// number of objects (as it did, at about two minutes for half a million) passes it at once.
+// the teardown's. Target: the teardown within 1 times the building at every size (figure
+// "x building", also the counter "teardown_over_build"): a teardown that grows with the square of
+// the number of objects (as it did, at about two minutes for half a million) passes it at once.
+#include "bench/RVLBenchTarget.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -59,6 +60,7 @@ void BM_RunawayImportTeardown(benchmark::State &State) {
     State.SetIterationTime(Seconds);
   }
   State.counters["teardown_over_build"] = Building > 0 ? Teardown / Building : 0;
+  RVLBench::ReportTarget(State, "x building", Building > 0 ? Teardown / Building : 0, 1.0);
   State.counters["objects"] = Count;
 }
 

@@ -1,8 +1,9 @@
-// The value of a float sequence at a frame, for 10 and for 10 000 keys: the large sequence should
-// cost no more than three times the small one, both frame after frame, as playback and the curve
-// display read it, and at scattered frames, where no earlier question helps. The ratio benchmarks
-// time both sizes side by side over the same questions and report the costs and their ratio as
-// counters.
+// The value of a float sequence at a frame, for 10 and for 10 000 keys, both frame after frame, as
+// playback and the curve display read it, and at scattered frames, where no earlier question
+// helps. Target: a value of the large sequence costs at most 1.1 times one of the small sequence
+// in both orders. The ratio benchmarks time both sizes side by side over the same questions and
+// report the costs and their ratio (figure "x 10 keys").
+#include "bench/RVLBenchTarget.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <benchmark/benchmark.h>
@@ -122,6 +123,7 @@ void FloatSequenceRatio(benchmark::State &state, bool scattered) {
   state.counters["ns_10"] = smallNs;
   state.counters["ns_10000"] = largeNs;
   state.counters["ratio"] = largeNs / smallNs;
+  RVLBench::ReportTarget(state, "x 10 keys", largeNs / smallNs, 1.1);
 }
 
 void BM_FloatSequenceRatioFrameAfterFrame(benchmark::State &state) {

@@ -1,8 +1,10 @@
 // The thumbnail compressor against libpng on the same pixels: three previews rendered by povray
 // from the material editor's own studio files (240 by 180, B,G,R), each encoded and decoded by
-// both. Targets: decoding no slower than libpng, buffers at most 1.05 times its PNGs' size (the
-// counters "bytes" and "png_bytes" give both sizes).
+// both. Targets: decoding within 1 times libpng's decoding of the same picture, timed side by
+// side (figure "x libpng decode"), buffers at most 1.05 times its PNGs' size (figure "x PNG
+// bytes"; the counters "bytes" and "png_bytes" give both sizes).
 
+#include "bench/RVLBenchTarget.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel3D_Compression/RVLThumbnailCompressor.h"
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,12 +180,18 @@ const std::vector<TThumbnailBenchPicture> &Previews() {
   return Made;
 }
 
-void ReportSizes(benchmark::State &State, const TThumbnailBenchPicture &Picture) {
-  State.counters["bytes"] = static_cast<double>(
-      PThumbnailCompressor::Compress(Picture.Pixels.data(), Picture.Width, Picture.Height,
-                                     Picture.Width * 3)
-          .size());
-  State.counters["png_bytes"] = static_cast<double>(EncodePng(Picture).size());
+// The sizes of both encodings; the ratio against its target where Ours is set.
+void ReportSizes(benchmark::State &State, const TThumbnailBenchPicture &Picture,
+                 bool Ours = false) {
+  const double Bytes =
+      static_cast<double>(PThumbnailCompressor::Compress(Picture.Pixels.data(), Picture.Width,
+                                                         Picture.Height, Picture.Width * 3)
+                              .size());
+  const double PngBytes = static_cast<double>(EncodePng(Picture).size());
+  State.counters["bytes"] = Bytes;
+  State.counters["png_bytes"] = PngBytes;
+  if (Ours)
+    RVLBench::ReportTarget(State, "x PNG bytes", Bytes / PngBytes, 1.05);
 }
 
 bool HavePreview(benchmark::State &State) {
@@ -199,7 +208,7 @@ void BM_ThumbnailEncode(benchmark::State &State) {
   for (auto _ : State)
     benchmark::DoNotOptimize(PThumbnailCompressor::Compress(
         Picture.Pixels.data(), Picture.Width, Picture.Height, Picture.Width * 3));
-  ReportSizes(State, Picture);
+  ReportSizes(State, Picture, true);
 }
 
 void BM_PngEncode(benchmark::State &State) {
@@ -220,14 +229,28 @@ void BM_ThumbnailDecode(benchmark::State &State) {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint8_t> Pixels;
+  using Clock = std::chrono::steady_clock;
+  double Seconds = 0;
   for (auto _ : State) {
+    const Clock::time_point Start = Clock::now();
     const bool Decoded =
         PThumbnailCompressor::Decompress(Buffer.data(), Buffer.size(), Width, Height, Pixels);
     benchmark::DoNotOptimize(Decoded);
+    Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
   }
   if (Pixels != Picture.Pixels)
     State.SkipWithError("the thumbnail did not decode to its picture");
   ReportSizes(State, Picture);
+  // libpng decodes the same picture as many times, at least three.
+  const std::vector<std::uint8_t> Png = EncodePng(Picture);
+  TThumbnailBenchPicture PngDecoded;
+  const int Runs = static_cast<int>(State.iterations());
+  const int PngRuns = Runs < 3 ? 3 : Runs;
+  const Clock::time_point Start = Clock::now();
+  for (int I = 0; I < PngRuns; ++I)
+    benchmark::DoNotOptimize(DecodePng(Png, PngDecoded));
+  const double PngSeconds = std::chrono::duration<double>(Clock::now() - Start).count() / PngRuns;
+  RVLBench::ReportTarget(State, "x libpng decode", (Seconds / Runs) / PngSeconds, 1.0);
 }
 
 void BM_PngDecode(benchmark::State &State) {

@@ -1,7 +1,8 @@
 // The time line's repaint of 100 float tracks of 1 000 keys each into 1200 x 400 pixels: the
 // rows' bands, buttons and the glyphs of the keys that show. Beside it, a bare QPainter loop that
-// draws only the visible glyphs at their places. The rows' repaint reports its time as a multiple
-// of the bare loop's (counter "x_glyphs"); it should stay within 2 times the loop's time.
+// draws only the visible glyphs at their places. Target: the rows' repaint within 2 times the
+// loop's time (figure "x bare glyphs", also the counter "x_glyphs").
+#include "bench/RVLBenchTarget.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineRows.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -99,7 +100,9 @@ void BM_TimeLineRowsRepaint(benchmark::State &State) {
     Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
   }
   const int Runs = static_cast<int>(State.iterations());
-  State.counters["x_glyphs"] = (Seconds / Runs) / MeanSecondsOfVisibleGlyphs(Runs < 3 ? 3 : Runs);
+  const double Ratio = (Seconds / Runs) / MeanSecondsOfVisibleGlyphs(Runs < 3 ? 3 : Runs);
+  State.counters["x_glyphs"] = Ratio;
+  RVLBench::ReportTarget(State, "x bare glyphs", Ratio, 2.0);
 }
 BENCHMARK(BM_TimeLineRowsRepaint)->Unit(benchmark::kMicrosecond);
 

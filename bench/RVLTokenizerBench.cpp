@@ -1,7 +1,8 @@
 // The importer's token stream over a generated script of about a million tokens, against a plain
-// pass that reads the same bytes one character at a time from the same kind of stream. The token
-// stream should cost no more than four times the plain pass; the ratio benchmark times both side
-// by side and reports their costs and the ratio as counters.
+// pass that reads the same bytes one character at a time from the same kind of stream. Target:
+// the token stream within four times the plain pass (figure "x plain pass"); the ratio benchmark
+// times both side by side and reports their costs and the ratio as counters.
+#include "bench/RVLBenchTarget.h"
 #include "Tavrel_Parser/Tavrel3DParser.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
@@ -84,7 +85,7 @@ void BM_PlainCharacterPass(benchmark::State &state) {
 }
 BENCHMARK(BM_PlainCharacterPass)->Unit(benchmark::kMillisecond);
 
-// Both in turn; counters: milliseconds of each and their ratio (target: 4 at most).
+// Both in turn; counters: milliseconds of each and their ratio.
 void BM_TokenStreamRatio(benchmark::State &state) {
   RVL::Support::RegisterKernelFactories();
   RVL::TRVLImporterOptions Options;
@@ -104,6 +105,7 @@ void BM_TokenStreamRatio(benchmark::State &state) {
   state.counters["ms_tokens"] = TokenMs / Iterations;
   state.counters["ms_plain"] = PlainMs / Iterations;
   state.counters["ratio"] = TokenMs / PlainMs;
+  RVLBench::ReportTarget(state, "x plain pass", TokenMs / PlainMs, 4.0);
 }
 BENCHMARK(BM_TokenStreamRatio)->Unit(benchmark::kMillisecond);
 

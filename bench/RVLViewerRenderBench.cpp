@@ -4,11 +4,14 @@
 // paint (the main window's TavrelViewerRender, then the grid, world axes, editing aids, frame
 // lines and label) and the main window's handler alone. One benchmark draws the Perspective view,
 // the other all four views one after the other, as a paint of the main window does. Targets:
-// 60 frames per second or more with Mesa's llvmpipe for the four views, and the view's frame
-// within 1.1 times the faster bare road's. Counters: frames per second of each road and of the
-// faster bare one, each viewer road's time as a multiple of the faster bare road's, and the
-// machine's load average over the last minute (other work shares the cores).
+// 60 frames per second or more with Mesa's llvmpipe for the four views (figure "four views fps"),
+// and the view's frame within 1.1 times the faster bare road's (figure "x bare drawing"). Counters:
+// frames per second of each road and of the faster bare one, each viewer road's time as a multiple
+// of the faster bare road's, and the machine's load average over the last minute (other work shares
+// the cores).
 #define GL_GLEXT_PROTOTYPES
+#include "bench/RVLBenchSmoke.h"
+#include "bench/RVLBenchTarget.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -277,16 +280,28 @@ TScene &SharedScene() {
 
 void BM_ViewerRenderAgainstBareDrawing(benchmark::State &State) {
   TScene &Scene = SharedScene();
-  ReportRoads(State, TimeRoads(State, Scene, {Scene.Main->TavrelViewer->PerspectiveView}));
+  const std::array<double, Roads> Seconds =
+      TimeRoads(State, Scene, {Scene.Main->TavrelViewer->PerspectiveView});
+  ReportRoads(State, Seconds);
+  RVLBench::ReportTarget(State, "x bare drawing",
+                         Seconds[ViewPaint] / std::min(Seconds[Arrays], Seconds[Buffers]), 1.1);
 }
-BENCHMARK(BM_ViewerRenderAgainstBareDrawing)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_ViewerRenderAgainstBareDrawing)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(RVLBench::SizeForRun(60, 3));
 
 // The four views of the viewer, each 400 by 300, drawn one after the other as a paint of the
 // main window draws them: frames per second of all four.
 void BM_FourViewsAgainstBareDrawing(benchmark::State &State) {
   TScene &Scene = SharedScene();
-  ReportRoads(State, TimeRoads(State, Scene, Scene.Views()));
+  const std::array<double, Roads> Seconds = TimeRoads(State, Scene, Scene.Views());
+  ReportRoads(State, Seconds);
+  RVLBench::ReportTarget(State, "four views fps",
+                         static_cast<double>(State.iterations()) / Seconds[ViewPaint], 60.0,
+                         RVLBench::TTargetSense::AtLeast);
 }
-BENCHMARK(BM_FourViewsAgainstBareDrawing)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_FourViewsAgainstBareDrawing)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(RVLBench::SizeForRun(30, 3));
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 namespace RVL {
@@ -44,9 +45,6 @@ template <class T> void Grow(std::vector<T> &vector, std::size_t count) {
   if (vector.capacity() < count)
     GrowTo(vector, count);
 }
-
-// Beyond this many points in a bucket a binary search beats stepping from point to point.
-constexpr std::size_t LinearScanLimit = 8;
 
 } // namespace
 
@@ -294,8 +292,8 @@ void PFloatSequence::KeyChanged(const PFloatKey &key) {
 }
 
 void PFloatSequence::ReserveIndex(std::size_t count) {
-  Grow(FIndex.Points, count);
-  if (count > LinearScanLimit)
+  Grow(FIndex.Points, count + PCurveIndex::ScanWidth);
+  if (count > PCurveIndex::ScanWidth)
     Grow(FIndex.Buckets, count + 1);
 }
 
@@ -303,13 +301,17 @@ void PFloatSequence::RebuildIndex() const {
   const PKeyMap &keys = FKeys;
   const std::size_t count = keys.size();
   // Within the room taken when the keys came in: no allocation.
-  FIndex.Points.resize(count);
+  FIndex.Points.resize(count + PCurveIndex::ScanWidth);
+  FIndex.Count = count;
   for (std::size_t i = 0; i < count; ++i) {
     const PFloatKey &key = *keys[i].second;
     FIndex.Points[i] = PCurvePoint{key.Value(), keys[i].first, key.InterpolationKind()};
   }
-  // A few points are stepped through from the first; only more need the table.
-  if (count <= LinearScanLimit) {
+  // Past the last key no point counts as before the asked frame.
+  std::fill(FIndex.Points.begin() + static_cast<std::ptrdiff_t>(count), FIndex.Points.end(),
+            PCurvePoint{0.0, std::numeric_limits<int>::max(), PFloatKey::ikClamp});
+  // A few points are counted from the second; only more need the table.
+  if (count <= PCurveIndex::ScanWidth) {
     FIndex.Buckets.clear();
     FIndex.Shift = 0;
     return;
@@ -348,55 +350,64 @@ double PFloatSequence::GetValue(int frame) const {
   RVL_CHECK_AT(FKeys.empty() == false, "FKeys->empty() == false", 140);
   const PCurveIndex &index = CurrentIndex();
   const PCurvePoint *points = index.Points.data();
-  const std::size_t last = index.Points.size() - 1;
+  const std::size_t last = index.Count - 1;
   if (frame <= points[0].Frame)
     return points[0].Value;
   if (frame >= points[last].Frame)
     return points[last].Value;
 
-  // The first point at or after the frame lies in the frame's bucket or is the first point after
-  // it; a point after the frame exists, so the steps stop. Without a table there are few points,
-  // stepped through from the second.
-  std::size_t b = 1;
+  // The first point at or after the frame, b, lies in the frame's bucket or is the first point
+  // after it; every point before the bucket lies before the frame. A bucket of a few points (the
+  // usual case) is counted whole: its points before the frame, over ScanWidth points from its
+  // first, the points past the bucket all after the frame. Without a table there are at most as
+  // many points, counted from the second.
+  std::size_t first = 1;
+  std::size_t b = 0;
+  bool counted = true;
   if (!index.Buckets.empty()) {
     const std::size_t bucket = static_cast<std::size_t>(
         static_cast<unsigned long long>(static_cast<long long>(frame) - points[0].Frame) >>
         index.Shift);
-    b = index.Buckets[bucket];
+    first = index.Buckets[bucket];
     const std::size_t end = index.Buckets[bucket + 1];
-    if (end - b > LinearScanLimit)
+    if (end - first > PCurveIndex::ScanWidth) {
       b = static_cast<std::size_t>(
-          std::partition_point(points + b, points + end,
+          std::partition_point(points + first, points + end,
                                [frame](const PCurvePoint &point) { return point.Frame < frame; }) -
           points);
+      counted = false;
+    }
   }
-  while (points[b].Frame < frame)
-    ++b;
-  const PCurvePoint &pointB = points[b];
-  if (pointB.Frame == frame)
-    return pointB.Value;
+  if (counted) {
+    const PCurvePoint *scanned = points + first;
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < PCurveIndex::ScanWidth; ++i)
+      before += static_cast<std::size_t>(scanned[i].Frame < frame);
+    b = first + before;
+  }
 
-  // Strictly between the keys A and B: A's kind alone shapes the segment.
+  // Strictly between the keys A and B, A's kind alone shapes the segment; at B itself the curve
+  // is B's value. Every shape is worked out and the one that holds is picked, so that no branch
+  // depends on the frame's place or the key's kind.
   const PCurvePoint &pointA = points[b - 1];
+  const PCurvePoint &pointB = points[b];
+  const auto kind = static_cast<PFloatKey::Interpolation_Kind>(pointA.Kind);
+  const bool atB = pointB.Frame == frame;
+  RVL_CHECK_AT(atB || kind == PFloatKey::ikLinear || kind == PFloatKey::ikCatmullRom ||
+                   kind == PFloatKey::ikClamp,
+               "false", 208);
   const double t = Fraction(frame, pointA.Frame, pointB.Frame);
   const double vA = pointA.Value;
   const double vB = pointB.Value;
-  switch (static_cast<PFloatKey::Interpolation_Kind>(pointA.Kind)) {
-  case PFloatKey::ikLinear:
-    return vA + (vB - vA) * t;
-  case PFloatKey::ikCatmullRom: {
-    const double p0 = b == 1 ? vA : points[b - 2].Value;
-    const double p3 = b == last ? vB : points[b + 1].Value;
-    return CatmullRom(p0, vA, vB, p3, t);
-  }
-  case PFloatKey::ikClamp:
-    return vA;
-  case PFloatKey::ikFirst:
-  case PFloatKey::ikLast:
-    break;
-  }
-  RVL_CHECK_AT(false, "false", 208);
-  return vA;
+  const double p0 = points[b - 1 - (b > 1 ? 1 : 0)].Value;
+  const double p3 = points[b + (b < last ? 1 : 0)].Value;
+  // The shapes by kind, then B's value: picked by an index worked out arithmetically, which
+  // compilers keep free of branches.
+  static_assert(PFloatKey::ikLinear == 1 && PFloatKey::ikCatmullRom == 2 && PFloatKey::ikClamp == 3,
+                "the shapes are indexed by kind");
+  const double shapes[4] = {vA + (vB - vA) * t, CatmullRom(p0, vA, vB, p3, t), vA, vB};
+  const std::size_t byKind = static_cast<std::size_t>(kind) - 1;
+  return shapes[byKind + static_cast<std::size_t>(atB) * (3 - byKind)];
 }
 
 void PFloatSequence::GetMaxAndMinOnSegment(PKeyMap::const_iterator position, double &maximum,

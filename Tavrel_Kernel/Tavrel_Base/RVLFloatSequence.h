@@ -101,8 +101,13 @@ private:
   // Buckets[b] is the first point at or after the start of bucket b. Buckets has one entry more
   // than there are buckets, the point count. A curve of a few points, the usual case, has no
   // table and takes no room for one.
+  // Points holds Count points and then ScanWidth more past every key: the search counts the
+  // points before the asked frame among ScanWidth of them at once, without a branch that depends
+  // on where the frame falls, and finds the segment's keys in the lines it read to count.
   struct PCurveIndex {
+    static constexpr std::size_t ScanWidth = 4;
     std::vector<PCurvePoint> Points;
+    std::size_t Count = 0;
     std::vector<std::uint32_t> Buckets;
     unsigned int Shift = 0;
   };

@@ -480,6 +480,62 @@ TEST_F(ReportWindows, HeaderClicksSortErrorsFirstAndRemovedTargetDisablesItsOwnR
   delete Form;
 }
 
+// A sort orders the rows as they show: rows equal in the clicked column keep the order of the
+// last sort, and the focus stays on its row wherever the row goes, also after rows are added.
+TEST_F(ReportWindows, SortsKeepTheLastOrderAmongEqualRowsAndTheFocusOnItsRow) {
+  TAuxReportScene S;
+  PModel *Alpha = S.Add("Alpha");
+  PModel *Beta = S.Add("Beta");
+  PModel *Gamma = S.Add("Gamma");
+  PModel *Delta = S.Add("Delta");
+  bool WithEpsilon = false;
+  auto *Form = new TForm_FileDependencies(nullptr);
+  Form->OnLoadReport = [&](PFileDependencyReport &Report) {
+    const auto Add = [&Report](PModel *Model, const char *File, const char *Kind) {
+      PFileDependencyReportEntry Entry = AuxFile(Model, File);
+      Entry.FileKind = Kind;
+      Report.Add(Entry);
+    };
+    Add(Alpha, "z.png", "image file");
+    Add(Beta, "y.ttf", "font file");
+    Add(Gamma, "x.png", "image file");
+    Add(Delta, "w.ttf", "font file");
+    if (WithEpsilon)
+      Add(S.Add("Epsilon"), "v.ttf", "font file");
+  };
+  Form->RebuildTree();
+  using TTexts = std::vector<std::string>;
+  EXPECT_EQ((TTexts{"Alpha", "Beta", "Delta", "Gamma"}), AuxShownColumn(*Form, 0));
+  QAbstractItemModel *View = Form->VirtualStringTree1->model();
+  Form->VirtualStringTree1->setCurrentIndex(View->index(3, 0));
+  const auto Focused = [Form] {
+    return Form->VirtualStringTree1->currentIndex().data().toString().toStdString();
+  };
+  Form->VirtualStringTree1HeaderClick(2);
+  EXPECT_EQ((TTexts{"Delta", "Gamma", "Beta", "Alpha"}), AuxShownColumn(*Form, 0));
+  EXPECT_EQ("Gamma", Focused());
+  Form->VirtualStringTree1HeaderClick(3);
+  EXPECT_EQ((TTexts{"Delta", "Beta", "Gamma", "Alpha"}), AuxShownColumn(*Form, 0));
+  EXPECT_EQ("Gamma", Focused());
+  EXPECT_EQ(2, Form->PositionOf(2));
+  EXPECT_EQ(2, Form->RowAt(2));
+  Form->VirtualStringTree1HeaderClick(3);
+  EXPECT_FALSE(Form->SortAscending());
+  EXPECT_EQ((TTexts{"Gamma", "Alpha", "Delta", "Beta"}), AuxShownColumn(*Form, 0));
+  EXPECT_EQ("Gamma", Focused());
+  // A new row joins the sort after the rows shown.
+  Form->OnLoadSceneItems = [&S](TRVLSceneReportRows::TSceneItems &Items) {
+    for (const std::unique_ptr<TestModel> &Model : S.Models)
+      Items.Objects.insert(Model.get());
+  };
+  WithEpsilon = true;
+  Form->AddNewItems();
+  EXPECT_EQ((TTexts{"Gamma", "Alpha", "Delta", "Beta", "Epsilon"}), AuxShownColumn(*Form, 0));
+  EXPECT_EQ("Gamma", Focused());
+  EXPECT_EQ(4, Form->RowAt(4));
+  delete Form;
+}
+
 TEST_F(ReportWindows, LayoutAndFlagsComeBackAfterClosingAndHelpTopics) {
   auto *First = new TForm_SceneInspect(nullptr);
   EXPECT_TRUE(First->FStayOnTop);
