@@ -146,7 +146,8 @@ double FreshImportMs(const std::string &File, const std::vector<std::string> &Se
 }
 
 // The importer as the program holds it: options with the search paths and one parser, which
-// imports a file from disk into a new scene each time. A failed import stops the process.
+// imports a file from disk into a new scene each time (the kernel's factories registered first,
+// as the program does when it starts). A failed import stops the process.
 class PImporter {
 public:
   explicit PImporter(const std::vector<std::string> &SearchPaths) {
@@ -154,8 +155,9 @@ public:
       FOptions.SearchPathsOptions()->AssignSearchPaths(SearchPaths);
     FParser.reset(new RVL::PPovParser(&FOptions));
   }
-  // Milliseconds of one import, the scene's teardown not counted.
-  double ImportMs(const std::string &File) {
+  // Milliseconds of one import, the scene's teardown not counted; the scene is left alone unless
+  // TearDown.
+  double ImportMs(const std::string &File, bool TearDown = true) {
     std::unique_ptr<RVL::PScene> Scene(RVL::PFactories::Factories().SceneFactory()->Create());
     FParser->OnError = [File](int Line, const char *Message, const char *In) {
       std::fprintf(stderr, "the import of %s failed at line %d of %s: %s\n", File.c_str(), Line,
@@ -165,6 +167,8 @@ public:
     const auto Start = std::chrono::steady_clock::now();
     FParser->Parse(Scene.get(), File.c_str(), nullptr);
     const auto End = std::chrono::steady_clock::now();
+    if (!TearDown)
+      Scene.release();
     return std::chrono::duration<double, std::milli>(End - Start).count();
   }
 
@@ -174,17 +178,19 @@ private:
 };
 
 // The child's side of FreshImportMs: the importer made and the file imported once, timed
-// together as a user's first import after the program has started.
+// together as a user's first import after the program has started. The process ends without
+// tearing the scene down, which is not part of the import.
 int ImportOnce(int argc, char **argv) {
   RVL::Support::RegisterKernelFactories();
   const std::vector<std::string> SearchPaths(argv + 3, argv + argc);
   const auto Start = std::chrono::steady_clock::now();
-  PImporter Importer(SearchPaths);
-  const double ParseMs = Importer.ImportMs(argv[2]);
-  const double Ms =
+  auto *Importer = new PImporter(SearchPaths);
+  const double MakeMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
-  std::printf("import ms %.3f (parse %.3f)\n", Ms, ParseMs);
-  return 0;
+  const double ParseMs = Importer->ImportMs(argv[2], false);
+  std::printf("import ms %.3f (parse %.3f)\n", MakeMs + ParseMs, ParseMs);
+  std::fflush(stdout);
+  ::_exit(0);
 }
 
 // A folder of files written for one benchmark, removed with it.
@@ -236,6 +242,7 @@ struct PImportTimes {
 // here), and has povray parse it. Sets the counters of the three medians and both ratios.
 PImportTimes TimeImports(benchmark::State &State, const std::string &File,
                          const std::vector<std::string> &SearchPaths) {
+  RVL::Support::RegisterKernelFactories();
   PImporter Warm(SearchPaths);
   Warm.ImportMs(File);
   std::vector<double> Cold, Warmed, PovRay;
@@ -737,6 +744,7 @@ void BM_SceneCorpusRatio(benchmark::State &state) {
   std::vector<std::string> Files;
   for (int i = 0; i < CorpusSize; ++i)
     Files.push_back(Folder.Write("scene" + std::to_string(i) + ".pov", CorpusScene(i)));
+  RVL::Support::RegisterKernelFactories();
   PImporter Warm(RendererIncludeFolder());
   std::vector<double> ColdBest(CorpusSize, 1e300), WarmBest(CorpusSize, 1e300),
       PovRayBest(CorpusSize, 1e300);
