@@ -49,6 +49,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <ctime>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -110,9 +111,10 @@ PChildRun RunChild(const std::vector<std::string> &Arguments) {
 }
 
 // The parse time in milliseconds that povray 3.7 reports for the scene in File, run in a fresh
-// process with the search paths given; negative when povray cannot be run or fails.
+// process with the search paths given, and the processor time it reports beside it; negative
+// when povray cannot be run or fails.
 double PovRayParseMs(const std::string &File, const std::vector<std::string> &SearchPaths,
-                     long *PeakKiB = nullptr) {
+                     long *PeakKiB = nullptr, double *CpuMs = nullptr) {
   std::vector<std::string> Arguments = {"povray", "-D", "+W1", "+H1", "+I" + File,
                                         "+O/dev/null"};
   for (const std::string &Path : SearchPaths)
@@ -124,13 +126,17 @@ double PovRayParseMs(const std::string &File, const std::vector<std::string> &Se
     return -1;
   if (PeakKiB != nullptr)
     *PeakKiB = Run.PeakKiB;
+  const char *Using = std::strstr(Open, " with ");
+  if (CpuMs != nullptr)
+    *CpuMs = Using != nullptr ? std::strtod(Using + 6, nullptr) * 1000 : -1;
   return std::strtod(Open + 1, nullptr) * 1000;
 }
 
 // Our first import of File in a fresh process (this benchmark run again with --import-once), in
-// milliseconds; negative, with the child's words on standard error, when it fails.
+// milliseconds, and the processor time it took; negative, with the child's words on standard
+// error, when it fails.
 double FreshImportMs(const std::string &File, const std::vector<std::string> &SearchPaths,
-                     long *PeakKiB = nullptr) {
+                     long *PeakKiB = nullptr, double *CpuMs = nullptr) {
   std::vector<std::string> Arguments = {"/proc/self/exe", ImportOnceOption, File};
   Arguments.insert(Arguments.end(), SearchPaths.begin(), SearchPaths.end());
   const PChildRun Run = RunChild(Arguments);
@@ -142,6 +148,9 @@ double FreshImportMs(const std::string &File, const std::vector<std::string> &Se
   }
   if (PeakKiB != nullptr)
     *PeakKiB = Run.PeakKiB;
+  const char *Cpu = std::strstr(Figure, " cpu ");
+  if (CpuMs != nullptr)
+    *CpuMs = Cpu != nullptr ? std::strtod(Cpu + 5, nullptr) : -1;
   return std::strtod(Figure + std::strlen("import ms "), nullptr);
 }
 
@@ -177,18 +186,27 @@ private:
   std::unique_ptr<RVL::PPovParser> FParser;
 };
 
+// The processor time this process has taken so far.
+double ProcessCpuMs() {
+  timespec Now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+  return static_cast<double>(Now.tv_sec) * 1000 + static_cast<double>(Now.tv_nsec) / 1e6;
+}
+
 // The child's side of FreshImportMs: the importer made and the file imported once, timed
 // together as a user's first import after the program has started. The process ends without
 // tearing the scene down, which is not part of the import.
 int ImportOnce(int argc, char **argv) {
   RVL::Support::RegisterKernelFactories();
   const std::vector<std::string> SearchPaths(argv + 3, argv + argc);
+  const double CpuStart = ProcessCpuMs();
   const auto Start = std::chrono::steady_clock::now();
   auto *Importer = new PImporter(SearchPaths);
   const double MakeMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
   const double ParseMs = Importer->ImportMs(argv[2], false);
-  std::printf("import ms %.3f (parse %.3f)\n", MakeMs + ParseMs, ParseMs);
+  std::printf("import ms %.3f cpu %.3f (parse %.3f)\n", MakeMs + ParseMs,
+              ProcessCpuMs() - CpuStart, ParseMs);
   std::fflush(stdout);
   ::_exit(0);
 }
@@ -245,12 +263,15 @@ PImportTimes TimeImports(benchmark::State &State, const std::string &File,
   RVL::Support::RegisterKernelFactories();
   PImporter Warm(SearchPaths);
   Warm.ImportMs(File);
-  std::vector<double> Cold, Warmed, PovRay;
+  std::vector<double> Cold, Warmed, PovRay, ColdCpu, PovRayCpu;
   PImportTimes Times;
   for (auto _ : State) {
-    Cold.push_back(FreshImportMs(File, SearchPaths));
+    double Cpu = 0, PovRayCpuMs = 0;
+    Cold.push_back(FreshImportMs(File, SearchPaths, nullptr, &Cpu));
     Warmed.push_back(Warm.ImportMs(File));
-    PovRay.push_back(PovRayParseMs(File, SearchPaths));
+    PovRay.push_back(PovRayParseMs(File, SearchPaths, nullptr, &PovRayCpuMs));
+    ColdCpu.push_back(Cpu);
+    PovRayCpu.push_back(PovRayCpuMs);
     if (Cold.back() < 0 || PovRay.back() <= 0) {
       State.SkipWithError(Cold.back() < 0 ? "our import failed" : "povray did not parse the file");
       Times.Failed = true;
@@ -265,6 +286,10 @@ PImportTimes TimeImports(benchmark::State &State, const std::string &File,
   State.counters["ms_povray"] = Times.PovRayMs;
   State.counters["ratio_cold"] = Times.ColdMs / Times.PovRayMs;
   State.counters["ratio_warm"] = Times.WarmMs / Times.PovRayMs;
+  // Processor times beside them: on a loaded machine they show the work apart from the waiting.
+  State.counters["ms_cold_cpu"] = Median(ColdCpu);
+  State.counters["ms_povray_cpu"] = Median(PovRayCpu);
+  State.counters["ratio_cold_cpu"] = Median(ColdCpu) / Median(PovRayCpu);
   return Times;
 }
 
@@ -747,27 +772,32 @@ void BM_SceneCorpusRatio(benchmark::State &state) {
   RVL::Support::RegisterKernelFactories();
   PImporter Warm(RendererIncludeFolder());
   std::vector<double> ColdBest(CorpusSize, 1e300), WarmBest(CorpusSize, 1e300),
-      PovRayBest(CorpusSize, 1e300);
+      PovRayBest(CorpusSize, 1e300), ColdCpuBest(CorpusSize, 1e300),
+      PovRayCpuBest(CorpusSize, 1e300);
   for (auto _ : state) {
     for (int i = 0; i < CorpusSize; ++i) {
-      const double Cold = FreshImportMs(Files[i], RendererIncludeFolder());
-      const double PovRay = PovRayParseMs(Files[i], RendererIncludeFolder());
+      double Cpu = 0, PovRayCpu = 0;
+      const double Cold = FreshImportMs(Files[i], RendererIncludeFolder(), nullptr, &Cpu);
+      const double PovRay = PovRayParseMs(Files[i], RendererIncludeFolder(), nullptr, &PovRayCpu);
       if (Cold < 0 || PovRay <= 0) {
         state.SkipWithError(("the import or povray's parse failed: " + Files[i]).c_str());
         return;
       }
       ColdBest[i] = std::min(ColdBest[i], Cold);
       PovRayBest[i] = std::min(PovRayBest[i], PovRay);
+      ColdCpuBest[i] = std::min(ColdCpuBest[i], Cpu);
+      PovRayCpuBest[i] = std::min(PovRayCpuBest[i], PovRayCpu);
       Warm.ImportMs(Files[i]);
       WarmBest[i] = std::min(WarmBest[i], Warm.ImportMs(Files[i]));
     }
   }
-  std::vector<double> Ratios, WarmRatios;
+  std::vector<double> Ratios, WarmRatios, CpuRatios;
   double ColdTotal = 0, WarmTotal = 0, PovRayTotal = 0;
   int Worst = 0;
   for (int i = 0; i < CorpusSize; ++i) {
     Ratios.push_back(ColdBest[i] / PovRayBest[i]);
     WarmRatios.push_back(WarmBest[i] / PovRayBest[i]);
+    CpuRatios.push_back(ColdCpuBest[i] / PovRayCpuBest[i]);
     if (Ratios.back() > Ratios[Worst])
       Worst = i;
     ColdTotal += ColdBest[i];
@@ -780,6 +810,7 @@ void BM_SceneCorpusRatio(benchmark::State &state) {
   state.counters["ratio_worst"] = Ratios[Worst];
   state.counters["worst_scene"] = Worst;
   state.counters["ratio_warm_median"] = Median(WarmRatios);
+  state.counters["ratio_cold_cpu_median"] = Median(CpuRatios);
   state.counters["ms_cold_total"] = ColdTotal;
   state.counters["ms_warm_total"] = WarmTotal;
   state.counters["ms_povray_total"] = PovRayTotal;
