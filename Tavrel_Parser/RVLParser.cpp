@@ -40,11 +40,13 @@ std::istream *OpenFileStream(const std::string &Name, PPovParser &Parser) {
   const int Flags = ::fcntl(Descriptor, F_GETFL);
   if (Flags >= 0)
     ::fcntl(Descriptor, F_SETFL, Flags & ~O_NONBLOCK);
-  std::string Text;
-  Text.reserve(static_cast<std::size_t>(std::max<off_t>(Status.st_size, 0)) + 1);
-  char Block[1 << 16];
+  // Room for the size the file has now and a little more, growing should it grow meanwhile.
+  std::string Text(static_cast<std::size_t>(std::max<off_t>(Status.st_size, 0)) + 4096, '\0');
+  std::size_t Size = 0;
   for (;;) {
-    const ssize_t Count = ::read(Descriptor, Block, sizeof Block);
+    if (Size == Text.size())
+      Text.resize(Text.size() * 2);
+    const ssize_t Count = ::read(Descriptor, &Text[Size], Text.size() - Size);
     if (Count == 0)
       break;
     if (Count < 0) {
@@ -52,8 +54,9 @@ std::istream *OpenFileStream(const std::string &Name, PPovParser &Parser) {
         continue;
       Parser.RaiseError("unable to read file: '" + Name + "'");
     }
-    Text.append(Block, static_cast<std::size_t>(Count));
+    Size += static_cast<std::size_t>(Count);
   }
+  Text.resize(Size);
   return new std::istringstream(Text, std::ios::binary);
 }
 

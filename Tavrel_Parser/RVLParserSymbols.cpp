@@ -14,7 +14,8 @@ void PPovParser::PushSymbolTable() { SymbolTables.emplace_back(); }
 
 void PPovParser::PopSymbolTable() {
   RVL_PARSER_CHECK(!SymbolTables.empty(), "!SymbolTables.empty()");
-  SymbolTables.back().ForEach([](const std::string &, PPovSymbolTableEntry *Entry) { delete Entry; });
+  SymbolTables.back().ForEach(
+      [](const std::string &, PPovSymbolTableEntry *Entry) { delete Entry; });
   SymbolTables.pop_back();
 }
 

@@ -525,6 +525,10 @@ void BM_TexturedSphereMemory(benchmark::State &state) {
   const double PovRay = (Growth.PovRayKiB[1] - Growth.PovRayKiB[0]) * 1024 / Added;
   state.counters["bytes_per_sphere"] = Ours;
   state.counters["povray_bytes_per_sphere"] = PovRay;
+  state.counters["peak_kib_5000"] = Growth.OursKiB[0];
+  state.counters["peak_kib_40000"] = Growth.OursKiB[1];
+  state.counters["povray_peak_kib_5000"] = Growth.PovRayKiB[0];
+  state.counters["povray_peak_kib_40000"] = Growth.PovRayKiB[1];
   ReportTarget(state, "x povray's bytes per textured sphere", Ours / PovRay, 2.0);
 }
 BENCHMARK(BM_TexturedSphereMemory)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -225,32 +225,25 @@ TEST_F(Parse, LoopsAndMacrosInFilesFromTheDisk) {
                                           "  sphere { <N, 0, 0>, 1 }\n"
                                           "#end\n";
   const std::string Name = Folder + "/scene.pov";
-  std::ofstream(Name) << "#include \"parts.inc\"\n"
-                         "#declare I = 0;\n"
-                         "#while (I < 3)\n"
-                         "  Ball(I)\n"
-                         "  #declare I = I + 1;\n"
-                         "#end\n"
-                         "#while (I < 6) #declare I = I + 1; #end\n"
-                         "#declare J = 0;\n"
-                         "#while (J < I)\n"
-                         "  #declare J = J + 1;\n"
-                         "  #if (J = 5)\n"
-                         "    }\n"
-                         "  #end\n"
-                         "#end\n";
+  const std::string Loops = "#include \"parts.inc\"\n"
+                            "#declare I = 0;\n"
+                            "#while (I < 3)\n"
+                            "  Ball(I)\n"
+                            "  #declare I = I + 1;\n"
+                            "#end\n"
+                            "#while (I < 6) #declare I = I + 1; #end\n";
+  std::ofstream(Name) << Loops << "#declare J = 0;\n"
+                                  "#while (J < I)\n"
+                                  "  #declare J = J + 1;\n"
+                                  "  #if (J = 5)\n"
+                                  "    }\n"
+                                  "  #end\n"
+                                  "#end\n";
   Parser->Parse(Scene.get(), Name.c_str(), nullptr);
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_EQ(Errors[0].Line, 12);
   EXPECT_EQ(Errors[0].File, Name);
-  std::ofstream(Name, std::ios::trunc) << "#include \"parts.inc\"\n"
-                                          "#declare I = 0;\n"
-                                          "#while (I < 3)\n"
-                                          "  Ball(I)\n"
-                                          "  #declare I = I + 1;\n"
-                                          "#end\n"
-                                          "#while (I < 6) #declare I = I + 1; #end\n"
-                                          "Ball(I)\n";
+  std::ofstream(Name, std::ios::trunc) << Loops << "Ball(I)\n";
   Errors.clear();
   Parser->Parse(Scene.get(), Name.c_str(), nullptr);
   EXPECT_TRUE(Errors.empty());
