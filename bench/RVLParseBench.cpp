@@ -61,6 +61,7 @@ namespace {
 using RVLBench::ReportTarget;
 
 const char *const ImportOnceOption = "--import-once";
+const char *const PeakOfOption = "--peak-of";
 
 // ---- Processes
 
@@ -68,10 +69,22 @@ const char *const ImportOnceOption = "--import-once";
 struct PChildRun {
   bool Succeeded = false;
   std::string Output;
-  long PeakKiB = 0; // the child's peak resident memory
+  long PeakKiB = 0; // the child's peak resident memory, see RunChild
 };
 
-PChildRun RunChild(const std::vector<std::string> &Arguments) {
+// Runs the command in Arguments to its end. Unless WithPeak, PeakKiB is what the system reports,
+// which is no measure: a child started from this process counts this process's own peak as its
+// start. With WithPeak the command runs under this benchmark started again as a small process
+// (--peak-of), whose child's peak is the command's own.
+PChildRun RunChild(const std::vector<std::string> &Arguments, bool WithPeak = false) {
+  if (WithPeak) {
+    std::vector<std::string> Measured = {"/proc/self/exe", PeakOfOption};
+    Measured.insert(Measured.end(), Arguments.begin(), Arguments.end());
+    PChildRun Run = RunChild(Measured);
+    const std::string::size_type At = Run.Output.rfind("\npeak kib ");
+    Run.PeakKiB = At != std::string::npos ? std::strtol(&Run.Output[At + 10], nullptr, 10) : 0;
+    return Run;
+  }
   PChildRun Run;
   int Pipe[2];
   if (::pipe2(Pipe, O_CLOEXEC) != 0)
@@ -119,7 +132,7 @@ double PovRayParseMs(const std::string &File, const std::vector<std::string> &Se
                                         "+O/dev/null"};
   for (const std::string &Path : SearchPaths)
     Arguments.push_back("+L" + Path);
-  const PChildRun Run = RunChild(Arguments);
+  const PChildRun Run = RunChild(Arguments, PeakKiB != nullptr);
   const char *Parse = std::strstr(Run.Output.c_str(), "Parse Time:");
   const char *Open = Parse != nullptr ? std::strchr(Parse, '(') : nullptr;
   if (!Run.Succeeded || Open == nullptr)
@@ -139,7 +152,7 @@ double FreshImportMs(const std::string &File, const std::vector<std::string> &Se
                      long *PeakKiB = nullptr, double *CpuMs = nullptr) {
   std::vector<std::string> Arguments = {"/proc/self/exe", ImportOnceOption, File};
   Arguments.insert(Arguments.end(), SearchPaths.begin(), SearchPaths.end());
-  const PChildRun Run = RunChild(Arguments);
+  const PChildRun Run = RunChild(Arguments, PeakKiB != nullptr);
   const char *Figure = std::strstr(Run.Output.c_str(), "import ms ");
   if (!Run.Succeeded || Figure == nullptr) {
     std::fprintf(stderr, "the import of %s in a fresh process failed:\n%s\n", File.c_str(),
@@ -185,6 +198,14 @@ private:
   RVL::TRVLImporterOptions FOptions;
   std::unique_ptr<RVL::PPovParser> FParser;
 };
+
+// The intermediate of RunChild's WithPeak: runs the command given, passes on what it printed, then
+// prints its peak memory and ends as it ended.
+int PeakOf(int argc, char **argv) {
+  const PChildRun Run = RunChild(std::vector<std::string>(argv + 2, argv + argc));
+  std::printf("%s\npeak kib %ld\n", Run.Output.c_str(), Run.PeakKiB);
+  return Run.Succeeded ? 0 : 1;
+}
 
 // The processor time this process has taken so far.
 double ProcessCpuMs() {
@@ -825,10 +846,13 @@ BENCHMARK(BM_SceneCorpusRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 // The benchmarks, or with --import-once FILE [SEARCH PATH ...] one import of the file in this
-// fresh process, which prints its time.
+// fresh process, which prints its time, or with --peak-of COMMAND ... the command run and its
+// peak memory printed.
 int main(int argc, char **argv) {
   if (argc >= 3 && std::strcmp(argv[1], ImportOnceOption) == 0)
     return ImportOnce(argc, argv);
+  if (argc >= 3 && std::strcmp(argv[1], PeakOfOption) == 0)
+    return PeakOf(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
