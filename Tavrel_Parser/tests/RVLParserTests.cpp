@@ -241,9 +241,12 @@ TEST_F(Parse, LoopsAndMacrosInFilesFromTheDisk) {
                                   "#end\n";
   Parser->Parse(Scene.get(), Name.c_str(), nullptr);
   ASSERT_EQ(Errors.size(), 1u);
-  EXPECT_EQ(Errors[0].Line, 12);
+  // Lines count from 0: the brace stands on the twelfth.
+  EXPECT_EQ(Errors[0].Line, 11);
   EXPECT_EQ(Errors[0].File, Name);
+  EXPECT_EQ(Errors[0].Text, "directive or object expected, but '}' found instead");
   std::ofstream(Name, std::ios::trunc) << Loops << "Ball(I)\n";
+  Scene.reset(PFactories::Factories().SceneFactory()->Create());
   Errors.clear();
   Parser->Parse(Scene.get(), Name.c_str(), nullptr);
   EXPECT_TRUE(Errors.empty());
