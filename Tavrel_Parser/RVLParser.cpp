@@ -3,8 +3,6 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
-#include <ext/stdio_filebuf.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -20,21 +18,11 @@ namespace RVL {
 
 namespace {
 
-// A regular file read through its descriptor. Opened without waiting: a FIFO or a device never
-// blocks the import, it is refused before any read.
-class PFileInputStream : public std::istream {
-public:
-  explicit PFileInputStream(int Descriptor)
-      : std::istream(nullptr), FBuffer(Descriptor, std::ios::in | std::ios::binary, 1 << 16) {
-    rdbuf(&FBuffer);
-  }
-
-private:
-  __gnu_cxx::stdio_filebuf<char> FBuffer;
-};
-
 // "unable to locate file" when nothing exists under the name, "unable to read file" when it is
-// not a regular file or cannot be read.
+// not a regular file or cannot be read. Opened without waiting: a FIFO or a device never blocks
+// the import, it is refused before any read. The file is read whole at once and served from
+// memory: a #while loop or a macro seeks back in its file on every pass, which then costs no
+// system call and no reading of the file again.
 std::istream *OpenFileStream(const std::string &Name, PPovParser &Parser) {
   const int Descriptor = ::open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (Descriptor < 0) {
@@ -42,20 +30,34 @@ std::istream *OpenFileStream(const std::string &Name, PPovParser &Parser) {
       Parser.RaiseError("unable to locate file: '" + Name + "'");
     Parser.RaiseError("unable to read file: '" + Name + "'");
   }
+  struct PClose {
+    int Descriptor;
+    ~PClose() { ::close(Descriptor); }
+  } Closing{Descriptor};
   struct stat Status;
-  if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode)) {
-    ::close(Descriptor);
+  if (::fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode))
     Parser.RaiseError("unable to read file: '" + Name + "'");
-  }
   const int Flags = ::fcntl(Descriptor, F_GETFL);
   if (Flags >= 0)
     ::fcntl(Descriptor, F_SETFL, Flags & ~O_NONBLOCK);
-  try {
-    return new PFileInputStream(Descriptor);
-  } catch (...) {
-    ::close(Descriptor);
-    throw;
+  // Room for the size the file has now and a little more, growing should it grow meanwhile.
+  std::string Text(static_cast<std::size_t>(std::max<off_t>(Status.st_size, 0)) + 4096, '\0');
+  std::size_t Size = 0;
+  for (;;) {
+    if (Size == Text.size())
+      Text.resize(Text.size() * 2);
+    const ssize_t Count = ::read(Descriptor, &Text[Size], Text.size() - Size);
+    if (Count == 0)
+      break;
+    if (Count < 0) {
+      if (errno == EINTR)
+        continue;
+      Parser.RaiseError("unable to read file: '" + Name + "'");
+    }
+    Size += static_cast<std::size_t>(Count);
   }
+  Text.resize(Size);
+  return new std::istringstream(Text, std::ios::binary);
 }
 
 std::string StripBlanks(const std::string &Name) {
@@ -286,6 +288,7 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");
     const int firstChild = Scene->ChildCount();
     StartFromSceneDefault();
+    FMarksPossible = SceneHoldsMarks();
     // The scene's references, counted here, get their colour override in step 10 once the
     // kernel keeps a collection of them.
     IncludeFile(fileName != nullptr ? fileName : "");
@@ -298,7 +301,7 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
         DefaultTexture != nullptr
             ? dynamic_cast<const PPlainTextureBody *>(DefaultTexture->TextureBody())
             : nullptr;
-    if (InForce != nullptr)
+    if (InForce != nullptr && FMarksPossible)
       KeepTheDefaultOfAttributes(*InForce, true);
     // Only what a declaration put into the scene may be dropped: a second camera or a hidden fog
     // that the script made directly stays.

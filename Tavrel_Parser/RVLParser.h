@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNormalPattern.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigmentPattern.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTexturePattern.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLStringHashMap.h"
 #include "Tavrel_Parser/RVLAutoPointer.h"
 #include "Tavrel_Parser/RVLImporterOptions.h"
 #include "Tavrel_Parser/RVLParserExceptions.h"
@@ -117,8 +118,9 @@ class PWarpRepeat;
 class PWarpBlackHole;
 class PWarpTurbulence;
 
-// One scope: names, compared byte by byte, to their entries (owned).
-using PSymbolTable = std::map<std::string, PPovSymbolTableEntry *>;
+// One scope: names, compared byte by byte, to their entries (owned). Every identifier a script
+// reads is looked up in each open scope, so a scope is a hash table.
+using PSymbolTable = PStringHashMap<PPovSymbolTableEntry *>;
 using PSymbolTables = std::vector<PSymbolTable>;
 
 // The kinds of open directive blocks of one file.
@@ -420,6 +422,8 @@ public:
   // only those that hold a marked texture or part (a layer laid over a texture declared before
   // a #default), which must not take the last default either.
   void KeepTheDefaultOfAttributes(const PPlainTextureBody &InForce, bool Holding);
+  // Whether an attribute of the scene or the #default texture holds a marked texture or part.
+  bool SceneHoldsMarks() const;
   // Makes the #default attributes start from the scene's default texture, when it has one, else
   // from StartingDefaultTexture: a script read into (or merged with) a scene comes after what
   // the scene writes, so its #defaults change what the scene gives, as the renderer's do.
@@ -960,6 +964,11 @@ public:
 
   // ---- Records of created items
   std::set<PItem *> FDeclaredItems;
+  // Whether an optical of the scene may be marked as made before a later #default: one was when
+  // the run began, or the run's #default marked one since. Marks spread only by copies of marked
+  // opticals, so while this is false no optical holds a mark and the walk at the end of the
+  // script, which changes only those that hold one, is left out.
+  bool FMarksPossible = false;
   std::map<PCamera *, bool> FCameras;
 
   // ---- Run context

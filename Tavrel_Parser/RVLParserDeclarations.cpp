@@ -163,12 +163,12 @@ void PPovParser::ParseDeclare() {
   }
   RVL_PARSER_CHECK(!SymbolTables.empty(), "!SymbolTables.empty()");
   if (Local) {
-    if (SymbolTables.back().count(Name) == 0)
+    if (!SymbolTables.back().Contains(Name))
       AddLocalSymbol(Name);
   } else {
     bool Held = false;
     for (const PSymbolTable &Table : SymbolTables)
-      Held = Held || Table.count(Name) != 0;
+      Held = Held || Table.Contains(Name);
     if (!Held)
       AddGlobalSymbol(Name);
   }
@@ -177,10 +177,9 @@ void PPovParser::ParseDeclare() {
   if (Deprecation != nullptr) {
     // A redefinition keeps the entry's holder: the one the name is bound to now.
     for (auto Table = SymbolTables.rbegin(); Table != SymbolTables.rend(); ++Table) {
-      const auto E = Table->find(Name);
-      if (E != Table->end()) {
-        if (E->second->Holder != nullptr)
-          E->second->Holder->Deprecation = std::move(Deprecation);
+      if (PPovSymbolTableEntry *const *E = Table->Find(Name)) {
+        if ((*E)->Holder != nullptr)
+          (*E)->Holder->Deprecation = std::move(Deprecation);
         break;
       }
     }
@@ -719,13 +718,24 @@ void PPovParser::KeepTheDefaultOfAttributes(const PPlainTextureBody &InForce, bo
       continue;
     // What the script declared holds what the defaults gave it where it was declared.
     if (IsDeclaredItem(Attribute)) {
-      if (!Holding || HoldsMarked(*Attribute))
+      if (!Holding || HoldsMarked(*Attribute)) {
         Attribute->SetBeforeDefaultTexture(true);
+        FMarksPossible = true;
+      }
     } else if (HeldByAModel(*Attribute) && (!Holding || HoldsMarked(*Attribute))) {
       FillFromDefault(*Attribute, InForce);
       Attribute->SetBeforeDefaultTexture(true);
+      FMarksPossible = true;
     }
   }
+}
+
+bool PPovParser::SceneHoldsMarks() const {
+  RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
+  for (int i = 0; i < Scene->Attributes.Count(); ++i)
+    if (HoldsMarked(*Scene->Attributes[i]))
+      return true;
+  return DefaultTexture != nullptr && HoldsMarked(*DefaultTexture);
 }
 
 void PPovParser::KeepDefaultsOfMergedModels(PScene &Imported, bool StartedFromItsDefault) {

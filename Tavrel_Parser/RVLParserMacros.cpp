@@ -195,13 +195,12 @@ void PPovParser::InvokeMacro(PMacroSymbolData *Macro) {
   for (std::size_t i = 0; i < Parameters.size(); ++i) {
     PSymbolTable &Table = SymbolTables.back();
     // A name given twice in the parameter list takes the later argument.
-    const auto Old = Table.find(Parameters[i]);
-    if (Old != Table.end()) {
-      delete Old->second;
-      Table.erase(Old);
+    if (PPovSymbolTableEntry *const *Old = Table.Find(Parameters[i])) {
+      delete *Old;
+      Table.Erase(Parameters[i]);
     }
     std::unique_ptr<PPovSymbolTableEntry> Entry(new PPovSymbolTableEntry());
-    Table.emplace(Parameters[i], Entry.get());
+    Table.Insert(Parameters[i], Entry.get());
     PPovSymbolTableEntry *Bound = Entry.release();
     Bound->Holder = Arguments[i];
     ++Arguments[i]->ReferenceCount;

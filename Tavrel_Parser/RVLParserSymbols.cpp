@@ -5,6 +5,8 @@
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace RVL {
 
@@ -12,11 +14,8 @@ void PPovParser::PushSymbolTable() { SymbolTables.emplace_back(); }
 
 void PPovParser::PopSymbolTable() {
   RVL_PARSER_CHECK(!SymbolTables.empty(), "!SymbolTables.empty()");
-  PSymbolTable &Table = SymbolTables.back();
-  for (auto &Entry : Table) {
-    delete Entry.second;
-    Entry.second = nullptr;
-  }
+  SymbolTables.back().ForEach(
+      [](const std::string &, PPovSymbolTableEntry *Entry) { delete Entry; });
   SymbolTables.pop_back();
 }
 
@@ -32,22 +31,22 @@ const char NotDeclaredText[] = "Identifier must be fully declared before it can 
 } // namespace
 
 void PPovParser::LookupSymbol() {
-  const std::string Name(FTokenizer.FText);
+  const std::string_view Name(FTokenizer.FText, std::strlen(FTokenizer.FText));
   const bool DeclaredName = FReadingDeclaredName;
   FReadingDeclaredName = false;
   for (auto Table = SymbolTables.rbegin(); Table != SymbolTables.rend(); ++Table) {
-    const auto E = Table->find(Name);
-    if (E == Table->end())
+    PPovSymbolTableEntry *const *E = Table->Find(Name);
+    if (E == nullptr)
       continue;
-    PPovSymbolDataHolder *Holder = E->second->Holder;
+    PPovSymbolDataHolder *Holder = (*E)->Holder;
     if (Holder == nullptr || Holder->Data == nullptr)
-      RaiseError(std::string(NotDeclaredText) + ": '" + Name + "'");
+      RaiseError(std::string(NotDeclaredText) + ": '" + std::string(Name) + "'");
     FTokenizer.FToken = static_cast<Pov_Token>(Holder->Data->Kind);
     FLastParsedSymbolDataHolder = Holder;
     return;
   }
-  if (!DeclaredName && FReservedIdentifiers.count(Name) != 0)
-    RaiseError(std::string(NotDeclaredText) + ": '" + Name + "'");
+  if (!DeclaredName && FReservedIdentifiers.count(std::string(Name)) != 0)
+    RaiseError(std::string(NotDeclaredText) + ": '" + std::string(Name) + "'");
   FTokenizer.FToken = tkIdentifier;
 }
 
@@ -66,12 +65,11 @@ PPovSymbolData *PPovParser::LastParsedSymbolData() const {
 namespace {
 
 void AddSymbol(PSymbolTable &Table, const std::string &Name) {
-  const auto E = Table.find(Name);
-  if (E != Table.end())
+  if (Table.Contains(Name))
     return;
   PPovSymbolTableEntry *Entry = new PPovSymbolTableEntry();
   try {
-    Table.emplace(Name, Entry);
+    Table.Insert(Name, Entry);
   } catch (...) {
     delete Entry;
     throw;
@@ -92,11 +90,11 @@ void PPovParser::AddGlobalSymbol(const std::string &name) {
 
 void PPovParser::RemoveSymbol(const std::string &name) {
   for (auto Table = SymbolTables.rbegin(); Table != SymbolTables.rend(); ++Table) {
-    const auto E = Table->find(name);
-    if (E == Table->end())
+    PPovSymbolTableEntry *const *E = Table->Find(name);
+    if (E == nullptr)
       continue;
-    PPovSymbolTableEntry *Entry = E->second;
-    Table->erase(E);
+    PPovSymbolTableEntry *Entry = *E;
+    Table->Erase(name);
     delete Entry;
     return;
   }
@@ -114,10 +112,10 @@ void PPovParser::BindSymbolData(PPovSymbolDataHolder *holder, const std::string 
   RVL_PARSER_CHECK(holder != nullptr, "Holder != NULL");
   RVL_PARSER_CHECK(holder->Data != nullptr, "Holder->Data != NULL");
   for (auto Table = SymbolTables.rbegin(); Table != SymbolTables.rend(); ++Table) {
-    const auto E = Table->find(name);
-    if (E == Table->end())
+    PPovSymbolTableEntry *const *E = Table->Find(name);
+    if (E == nullptr)
       continue;
-    PPovSymbolTableEntry *Entry = E->second;
+    PPovSymbolTableEntry *Entry = *E;
     if (Entry->Holder == nullptr) {
       ++holder->ReferenceCount;
       Entry->Holder = holder;
@@ -125,7 +123,7 @@ void PPovParser::BindSymbolData(PPovSymbolDataHolder *holder, const std::string 
       return;
     }
     RVL_PARSER_CHECK(holder->ReferenceCount == 0, "Holder->ReferenceCount == 0");
-    RVL_PARSER_CHECK((*E).second->Holder->Data, "(*E).second->Holder->Data");
+    RVL_PARSER_CHECK(Entry->Holder->Data, "(*E).second->Holder->Data");
     // Redefined in place: every name and slot sharing the entry's holder sees the new data.
     PPovSymbolData *Old = Entry->Holder->Data;
     Entry->Holder->Data = holder->Data;

@@ -1,45 +1,340 @@
-// A whole import of a generated script of about a million tokens, background statements whose
-// colours are expressions, against a plain pass that reads the same bytes one character at a
-// time from the same kind of stream. The import should cost no more than ten times the plain
-// pass; the ratio benchmark times both side by side and reports their costs and the ratio.
+// Imports timed as a user pays for them: the first import in a fresh process, against the parse
+// time that Debian's povray 3.7 reports for the same file in a fresh process of its own. Each
+// cold import runs in a child process of this benchmark (the binary run again with
+// --import-once), which builds the importer, imports the file from disk and reports the time;
+// the warm figure, a second import in this process by an importer that has imported the file
+// before, is kept beside it. Every figure is a median of the runs, each ratio measured in the same
+// run, and each benchmark reports its figure against its target through RVLBench::ReportTarget.
 //
-// A second scene runs a 200,000-pass #while whose body calls a macro (one argument by value, one
-// by reference), writes an array element and builds a string with concat. Debian's povray 3.7
-// parses the same scene side by side; the import should take no longer than the parse time that
-// povray reports (ratio at most 1).
-//
-// A third scene declares normals and densities (5,000, 10,000 and 20,000 declarations, half of
-// each) with warps, turbulence, wave modifiers, lists and maps; the import should grow linearly
-// with their number (the counter us_per_declaration stays flat) and take no longer than the parse
-// time that povray reports for the same file (ratio at most 1).
-//
-// Two more read the renderer's colour, texture, metal and wood files through a search path: alone,
-// and followed by about 20,000 objects of every builder kind wearing their textures and materials;
-// each import should take no longer than povray's parse of the same file.
-//
-// The last imports a corpus of 120 scenes of our own making, each using one group of the
-// renderer's include files, macros, #while loops, arrays and strings, beside povray's parse of
-// each: the median ratio should be at most 1 and none above 1.5.
+// - BM_ParseRatio: a whole import of a generated script of about a million tokens, background
+//   statements whose colours are expressions, against a plain pass that reads the same bytes one
+//   character at a time from the same kind of stream (warm, in this process): at most 10x.
+// - BM_WhileMacroRatio: a 200,000-pass #while whose body calls a macro (one argument by value,
+//   one by reference), writes an array element and builds a string with concat: at most 1x
+//   povray.
+// - BM_TexturedSpheresRatio: 5,000, 20,000 and 40,000 spheres from a #while, each with an inline
+//   texture of a pigment, a finish and transformations: at most 1x povray; and
+//   BM_PlainSpheresRatio: 20,000 spheres from a #while without a texture: at most 1x povray.
+// - BM_TexturedSpheresGrowth: the time per sphere at 40,000 over the time per sphere at 5,000
+//   (the import stays linear): at most 1.1.
+// - BM_TexturedSphereMemory: the bytes a textured sphere adds to the peak memory of the process
+//   (40,000 spheres against 5,000), ours over povray's: at most 2.
+// - BM_OpticalsRatio: 5,000, 10,000 and 20,000 declarations, half normals and half densities with
+//   warps, turbulence, wave modifiers, lists and maps: at most 1x povray; us_per_declaration stays
+//   flat.
+// - BM_IncludedFilesRatio: the renderer's colour, texture, metal and wood files read through a
+//   search path; BM_TwentyThousandObjectsRatio: the same followed by about 20,000 objects of every
+//   builder kind wearing their textures and materials: each at most 1x povray.
+// - BM_SceneCorpusRatio: a corpus of 120 scenes of our own making, each using one group of the
+//   renderer's include files, macros, #while loops, arrays and strings: the median of the
+//   scenes' ratios at most 1x povray (the worst, reported beside it, at most 1.5).
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/Tavrel3DParser.h"
+#include "bench/RVLBenchTarget.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <memory>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <ctime>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
+extern char **environ;
+
 namespace {
+
+using RVLBench::ReportTarget;
+
+const char *const ImportOnceOption = "--import-once";
+const char *const PeakOfOption = "--peak-of";
+
+// ---- Processes
+
+// What a child process printed (its standard output and error together) and how it ended.
+struct PChildRun {
+  bool Succeeded = false;
+  std::string Output;
+  long PeakKiB = 0; // the child's peak resident memory, see RunChild
+};
+
+// Runs the command in Arguments to its end. Unless WithPeak, PeakKiB is what the system reports,
+// which is no measure: a child started from this process counts this process's own peak as its
+// start. With WithPeak the command runs under this benchmark started again as a small process
+// (--peak-of), whose child's peak is the command's own.
+PChildRun RunChild(const std::vector<std::string> &Arguments, bool WithPeak = false) {
+  if (WithPeak) {
+    std::vector<std::string> Measured = {"/proc/self/exe", PeakOfOption};
+    Measured.insert(Measured.end(), Arguments.begin(), Arguments.end());
+    PChildRun Run = RunChild(Measured);
+    const std::string::size_type At = Run.Output.rfind("\npeak kib ");
+    Run.PeakKiB = At != std::string::npos ? std::strtol(&Run.Output[At + 10], nullptr, 10) : 0;
+    return Run;
+  }
+  PChildRun Run;
+  int Pipe[2];
+  if (::pipe2(Pipe, O_CLOEXEC) != 0)
+    return Run;
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 1);
+  posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 2);
+  std::vector<char *> Argv;
+  for (const std::string &Argument : Arguments)
+    Argv.push_back(const_cast<char *>(Argument.c_str()));
+  Argv.push_back(nullptr);
+  pid_t Child = 0;
+  const int Spawned = ::posix_spawnp(&Child, Argv[0], &Actions, nullptr, Argv.data(), environ);
+  posix_spawn_file_actions_destroy(&Actions);
+  ::close(Pipe[1]);
+  if (Spawned != 0) {
+    ::close(Pipe[0]);
+    return Run;
+  }
+  char Block[4096];
+  ssize_t Count;
+  while ((Count = ::read(Pipe[0], Block, sizeof Block)) != 0)
+    if (Count > 0)
+      Run.Output.append(Block, static_cast<std::size_t>(Count));
+    else if (errno != EINTR)
+      break;
+  ::close(Pipe[0]);
+  int Status = 0;
+  struct rusage Usage {};
+  while (::wait4(Child, &Status, 0, &Usage) < 0)
+    if (errno != EINTR)
+      return Run;
+  Run.Succeeded = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+  Run.PeakKiB = Usage.ru_maxrss;
+  return Run;
+}
+
+// The parse time in milliseconds that povray 3.7 reports for the scene in File, run in a fresh
+// process with the search paths given, and the processor time it reports beside it; negative
+// when povray cannot be run or fails.
+double PovRayParseMs(const std::string &File, const std::vector<std::string> &SearchPaths,
+                     long *PeakKiB = nullptr, double *CpuMs = nullptr) {
+  std::vector<std::string> Arguments = {"povray", "-D", "+W1", "+H1", "+I" + File,
+                                        "+O/dev/null"};
+  for (const std::string &Path : SearchPaths)
+    Arguments.push_back("+L" + Path);
+  const PChildRun Run = RunChild(Arguments, PeakKiB != nullptr);
+  const char *Parse = std::strstr(Run.Output.c_str(), "Parse Time:");
+  const char *Open = Parse != nullptr ? std::strchr(Parse, '(') : nullptr;
+  if (!Run.Succeeded || Open == nullptr)
+    return -1;
+  if (PeakKiB != nullptr)
+    *PeakKiB = Run.PeakKiB;
+  const char *Using = std::strstr(Open, " with ");
+  if (CpuMs != nullptr)
+    *CpuMs = Using != nullptr ? std::strtod(Using + 6, nullptr) * 1000 : -1;
+  return std::strtod(Open + 1, nullptr) * 1000;
+}
+
+// Our first import of File in a fresh process (this benchmark run again with --import-once), in
+// milliseconds, and the processor time it took; negative, with the child's words on standard
+// error, when it fails.
+double FreshImportMs(const std::string &File, const std::vector<std::string> &SearchPaths,
+                     long *PeakKiB = nullptr, double *CpuMs = nullptr) {
+  std::vector<std::string> Arguments = {"/proc/self/exe", ImportOnceOption, File};
+  Arguments.insert(Arguments.end(), SearchPaths.begin(), SearchPaths.end());
+  const PChildRun Run = RunChild(Arguments, PeakKiB != nullptr);
+  const char *Figure = std::strstr(Run.Output.c_str(), "import ms ");
+  if (!Run.Succeeded || Figure == nullptr) {
+    std::fprintf(stderr, "the import of %s in a fresh process failed:\n%s\n", File.c_str(),
+                 Run.Output.c_str());
+    return -1;
+  }
+  if (PeakKiB != nullptr)
+    *PeakKiB = Run.PeakKiB;
+  const char *Cpu = std::strstr(Figure, " cpu ");
+  if (CpuMs != nullptr)
+    *CpuMs = Cpu != nullptr ? std::strtod(Cpu + 5, nullptr) : -1;
+  return std::strtod(Figure + std::strlen("import ms "), nullptr);
+}
+
+// The importer as the program holds it: options with the search paths and one parser, which
+// imports a file from disk into a new scene each time (the kernel's factories registered first,
+// as the program does when it starts). A failed import stops the process.
+class PImporter {
+public:
+  explicit PImporter(const std::vector<std::string> &SearchPaths) {
+    if (!SearchPaths.empty())
+      FOptions.SearchPathsOptions()->AssignSearchPaths(SearchPaths);
+    FParser.reset(new RVL::PPovParser(&FOptions));
+  }
+  // Milliseconds of one import, the scene's teardown not counted; the scene is left alone unless
+  // TearDown.
+  double ImportMs(const std::string &File, bool TearDown = true) {
+    std::unique_ptr<RVL::PScene> Scene(RVL::PFactories::Factories().SceneFactory()->Create());
+    FParser->OnError = [File](int Line, const char *Message, const char *In) {
+      std::fprintf(stderr, "the import of %s failed at line %d of %s: %s\n", File.c_str(), Line,
+                   In, Message);
+      std::exit(1);
+    };
+    const auto Start = std::chrono::steady_clock::now();
+    FParser->Parse(Scene.get(), File.c_str(), nullptr);
+    const auto End = std::chrono::steady_clock::now();
+    if (!TearDown)
+      Scene.release();
+    return std::chrono::duration<double, std::milli>(End - Start).count();
+  }
+
+private:
+  RVL::TRVLImporterOptions FOptions;
+  std::unique_ptr<RVL::PPovParser> FParser;
+};
+
+// The intermediate of RunChild's WithPeak: runs the command given, passes on what it printed, then
+// prints its peak memory and ends as it ended.
+int PeakOf(int argc, char **argv) {
+  const PChildRun Run = RunChild(std::vector<std::string>(argv + 2, argv + argc));
+  std::printf("%s\npeak kib %ld\n", Run.Output.c_str(), Run.PeakKiB);
+  return Run.Succeeded ? 0 : 1;
+}
+
+// The processor time this process has taken so far.
+double ProcessCpuMs() {
+  timespec Now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+  return static_cast<double>(Now.tv_sec) * 1000 + static_cast<double>(Now.tv_nsec) / 1e6;
+}
+
+// The child's side of FreshImportMs: the importer made and the file imported once, timed
+// together as a user's first import after the program has started. The process ends without
+// tearing the scene down, which is not part of the import.
+int ImportOnce(int argc, char **argv) {
+  RVL::Support::RegisterKernelFactories();
+  const std::vector<std::string> SearchPaths(argv + 3, argv + argc);
+  const double CpuStart = ProcessCpuMs();
+  const auto Start = std::chrono::steady_clock::now();
+  auto *Importer = new PImporter(SearchPaths);
+  const double MakeMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+  const double ParseMs = Importer->ImportMs(argv[2], false);
+  std::printf("import ms %.3f cpu %.3f (parse %.3f)\n", MakeMs + ParseMs,
+              ProcessCpuMs() - CpuStart, ParseMs);
+  std::fflush(stdout);
+  ::_exit(0);
+}
+
+// A folder of files written for one benchmark, removed with it.
+class PScratchFolder {
+public:
+  PScratchFolder() {
+    char Name[] = "/tmp/RVLParseBenchXXXXXX";
+    if (::mkdtemp(Name) != nullptr)
+      FName = Name;
+  }
+  ~PScratchFolder() {
+    for (const std::string &File : FFiles)
+      ::unlink(File.c_str());
+    if (!FName.empty())
+      ::rmdir(FName.c_str());
+  }
+  PScratchFolder(const PScratchFolder &) = delete;
+  PScratchFolder &operator=(const PScratchFolder &) = delete;
+  bool Made() const { return !FName.empty(); }
+  // Writes Text under Name in the folder; answers the full name.
+  std::string Write(const std::string &Name, const std::string &Text) {
+    FFiles.push_back(FName + "/" + Name);
+    std::ofstream(FFiles.back(), std::ios::binary) << Text;
+    return FFiles.back();
+  }
+
+private:
+  std::string FName;
+  std::vector<std::string> FFiles;
+};
+
+double Median(std::vector<double> Values) {
+  if (Values.empty())
+    return 0;
+  std::sort(Values.begin(), Values.end());
+  const std::size_t Half = Values.size() / 2;
+  return Values.size() % 2 != 0 ? Values[Half] : (Values[Half - 1] + Values[Half]) / 2;
+}
+
+// The three times of one file, medians of the runs of a benchmark.
+struct PImportTimes {
+  double ColdMs = 0;
+  double WarmMs = 0;
+  double PovRayMs = 0;
+  bool Failed = false;
+};
+
+// Each iteration imports File in a fresh process and in this process (after a first import
+// here), and has povray parse it. Sets the counters of the three medians and both ratios.
+PImportTimes TimeImports(benchmark::State &State, const std::string &File,
+                         const std::vector<std::string> &SearchPaths) {
+  RVL::Support::RegisterKernelFactories();
+  PImporter Warm(SearchPaths);
+  Warm.ImportMs(File);
+  std::vector<double> Cold, Warmed, PovRay, ColdCpu, PovRayCpu;
+  PImportTimes Times;
+  for (auto _ : State) {
+    double Cpu = 0, PovRayCpuMs = 0;
+    Cold.push_back(FreshImportMs(File, SearchPaths, nullptr, &Cpu));
+    Warmed.push_back(Warm.ImportMs(File));
+    PovRay.push_back(PovRayParseMs(File, SearchPaths, nullptr, &PovRayCpuMs));
+    ColdCpu.push_back(Cpu);
+    PovRayCpu.push_back(PovRayCpuMs);
+    if (Cold.back() < 0 || PovRay.back() <= 0) {
+      State.SkipWithError(Cold.back() < 0 ? "our import failed" : "povray did not parse the file");
+      Times.Failed = true;
+      return Times;
+    }
+  }
+  Times.ColdMs = Median(Cold);
+  Times.WarmMs = Median(Warmed);
+  Times.PovRayMs = Median(PovRay);
+  State.counters["ms_cold"] = Times.ColdMs;
+  State.counters["ms_warm"] = Times.WarmMs;
+  State.counters["ms_povray"] = Times.PovRayMs;
+  State.counters["ratio_cold"] = Times.ColdMs / Times.PovRayMs;
+  State.counters["ratio_warm"] = Times.WarmMs / Times.PovRayMs;
+  // Processor times beside them: on a loaded machine they show the work apart from the waiting.
+  State.counters["ms_cold_cpu"] = Median(ColdCpu);
+  State.counters["ms_povray_cpu"] = Median(PovRayCpu);
+  State.counters["ratio_cold_cpu"] = Median(ColdCpu) / Median(PovRayCpu);
+  return Times;
+}
+
+// Writes Text, times it as TimeImports does and reports the cold ratio against Target.
+PImportTimes ImportAgainstPovRay(benchmark::State &State, const std::string &Name,
+                                 const std::string &Text, double Target,
+                                 const std::vector<std::string> &SearchPaths = {}) {
+  PScratchFolder Folder;
+  if (!Folder.Made()) {
+    State.SkipWithError("no temporary folder");
+    return PImportTimes{0, 0, 0, true};
+  }
+  const PImportTimes Times = TimeImports(State, Folder.Write(Name, Text), SearchPaths);
+  if (!Times.Failed)
+    ReportTarget(State, "x povray parse, first import", Times.ColdMs / Times.PovRayMs, Target);
+  return Times;
+}
+
+const std::vector<std::string> &RendererIncludeFolder() {
+  static const std::vector<std::string> Folders = {"/usr/share/povray-3.7/include"};
+  return Folders;
+}
+
+// ---- A million tokens against a plain pass over the same bytes (warm, in this process)
 
 // About a million tokens.
 const std::string &Script() {
@@ -126,9 +421,11 @@ void BM_ParseRatio(benchmark::State &state) {
   const double Iterations = static_cast<double>(state.iterations());
   state.counters["ms_parse"] = ParseMs / Iterations;
   state.counters["ms_plain"] = PlainMs / Iterations;
-  state.counters["ratio"] = ParseMs / PlainMs;
+  ReportTarget(state, "x plain character pass", ParseMs / PlainMs, 10);
 }
 BENCHMARK(BM_ParseRatio)->Unit(benchmark::kMillisecond);
+
+// ---- Loops
 
 const char *const LoopScene = "#declare A = array[100];\n"
                               "#declare S = \"\";\n"
@@ -144,70 +441,120 @@ const char *const LoopScene = "#declare A = array[100];\n"
                               "  #declare I = I + 1;\n"
                               "#end\n";
 
-class LoopFile : public RVLTextEditorManager, public RVLTextFile {
-public:
-  int Count() const override { return 1; }
-  RVLTextFile *File(int Index) const override {
-    return Index == 0 ? const_cast<LoopFile *>(this) : nullptr;
-  }
-  std::string FileName() const override { return "/bench/loop.pov"; }
-  std::string EditorText() const override { return LoopScene; }
-};
-
-// The parse time in seconds that povray 3.7 reports for the scene in File; negative when povray
-// cannot be run.
-double PovRayParseSeconds(const std::string &File) {
-  const std::string Command = "povray -D +W1 +H1 +I" + File + " +O/dev/null 2>&1";
-  FILE *Pipe = ::popen(Command.c_str(), "r");
-  if (Pipe == nullptr)
-    return -1;
-  double Seconds = -1;
-  char Line[512];
-  while (std::fgets(Line, sizeof Line, Pipe) != nullptr) {
-    const char *Parse = std::strstr(Line, "Parse Time:");
-    const char *Open = Parse != nullptr ? std::strchr(Parse, '(') : nullptr;
-    if (Open != nullptr)
-      Seconds = std::strtod(Open + 1, nullptr);
-  }
-  ::pclose(Pipe);
-  return Seconds;
-}
-
 void BM_WhileMacroRatio(benchmark::State &state) {
-  Importer I;
-  LoopFile Editor;
-  char Folder[] = "/tmp/RVLParseBenchXXXXXX";
-  if (::mkdtemp(Folder) == nullptr) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  const std::string File = std::string(Folder) + "/loop.pov";
-  std::ofstream(File, std::ios::binary) << LoopScene;
-  double OursMs = 0, PovRayMs = 0;
-  for (auto _ : state) {
-    I.Parser->OnError = [](int Line, const char *Text, const char *) {
-      std::fprintf(stderr, "import failed at line %d: %s\n", Line, Text);
-      std::abort();
-    };
-    const auto Start = std::chrono::steady_clock::now();
-    I.Parser->Parse(I.Scene.get(), "/bench/loop.pov", &Editor);
-    const auto End = std::chrono::steady_clock::now();
-    OursMs += std::chrono::duration<double, std::milli>(End - Start).count();
-    const double Seconds = PovRayParseSeconds(File);
-    if (Seconds < 0) {
-      state.SkipWithError("povray did not report a parse time");
-      break;
-    }
-    PovRayMs += Seconds * 1000;
-  }
-  ::unlink(File.c_str());
-  ::rmdir(Folder);
-  const double Iterations = static_cast<double>(state.iterations());
-  state.counters["ms_ours"] = OursMs / Iterations;
-  state.counters["ms_povray"] = PovRayMs / Iterations;
-  state.counters["ratio"] = PovRayMs > 0 ? OursMs / PovRayMs : 0;
+  ImportAgainstPovRay(state, "loop.pov", LoopScene, 1.0);
 }
 BENCHMARK(BM_WhileMacroRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Count spheres from a #while on a grid; each with an inline texture of a pigment, a finish and
+// transformations when Textured.
+std::string SpheresScene(int Count, bool Textured) {
+  return "#declare I = 0;\n"
+         "#while (I < " + std::to_string(Count) + ")\n"
+         "  sphere { <mod(I, 100), div(I, 100), 0>, 0.4" +
+         (Textured ? " texture { pigment { color rgb <1, 0.5, 0> } finish { phong 0.5 } "
+                     "scale 0.5 rotate 20*y }"
+                   : "") +
+         " }\n"
+         "  #declare I = I + 1;\n"
+         "#end\n";
+}
+
+// The argument: the number of spheres.
+void BM_TexturedSpheresRatio(benchmark::State &state) {
+  const int Spheres = static_cast<int>(state.range(0));
+  const PImportTimes Times =
+      ImportAgainstPovRay(state, "spheres.pov", SpheresScene(Spheres, true), 1.0);
+  state.counters["us_per_sphere"] = Times.ColdMs * 1000 / Spheres;
+}
+BENCHMARK(BM_TexturedSpheresRatio)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(40000);
+
+void BM_PlainSpheresRatio(benchmark::State &state) {
+  ImportAgainstPovRay(state, "spheres.pov", SpheresScene(20000, false), 1.0);
+}
+BENCHMARK(BM_PlainSpheresRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first imports of 5,000 and of 40,000 textured spheres in fresh processes, and povray's
+// parses of the same, in turn: medians of each kind's times and peak memories.
+struct PSphereGrowth {
+  double OursMs[2] = {0, 0};
+  double PovRayMs[2] = {0, 0};
+  double OursKiB[2] = {0, 0};
+  double PovRayKiB[2] = {0, 0};
+  bool Failed = false;
+};
+const int SphereCounts[2] = {5000, 40000};
+
+PSphereGrowth MeasureSphereGrowth(benchmark::State &State) {
+  PSphereGrowth Growth;
+  PScratchFolder Folder;
+  std::string Files[2];
+  for (int i = 0; i < 2; ++i)
+    Files[i] = Folder.Write("spheres" + std::to_string(SphereCounts[i]) + ".pov",
+                            SpheresScene(SphereCounts[i], true));
+  std::vector<double> OursMs[2], PovRayMs[2], OursKiB[2], PovRayKiB[2];
+  for (auto _ : State)
+    for (int i = 0; i < 2; ++i) {
+      long Peak = 0, PovRayPeak = 0;
+      OursMs[i].push_back(FreshImportMs(Files[i], {}, &Peak));
+      PovRayMs[i].push_back(PovRayParseMs(Files[i], {}, &PovRayPeak));
+      if (OursMs[i].back() < 0 || PovRayMs[i].back() <= 0) {
+        State.SkipWithError("an import or povray's parse failed");
+        Growth.Failed = true;
+        return Growth;
+      }
+      OursKiB[i].push_back(static_cast<double>(Peak));
+      PovRayKiB[i].push_back(static_cast<double>(PovRayPeak));
+    }
+  for (int i = 0; i < 2; ++i) {
+    Growth.OursMs[i] = Median(OursMs[i]);
+    Growth.PovRayMs[i] = Median(PovRayMs[i]);
+    Growth.OursKiB[i] = Median(OursKiB[i]);
+    Growth.PovRayKiB[i] = Median(PovRayKiB[i]);
+  }
+  return Growth;
+}
+
+// The time per sphere at 40,000 over the time per sphere at 5,000 (target: at most 1.1).
+void BM_TexturedSpheresGrowth(benchmark::State &state) {
+  const PSphereGrowth Growth = MeasureSphereGrowth(state);
+  if (Growth.Failed)
+    return;
+  const double PerSphere[2] = {Growth.OursMs[0] / SphereCounts[0],
+                               Growth.OursMs[1] / SphereCounts[1]};
+  state.counters["us_per_sphere_5000"] = PerSphere[0] * 1000;
+  state.counters["us_per_sphere_40000"] = PerSphere[1] * 1000;
+  state.counters["povray_growth"] = (Growth.PovRayMs[1] / SphereCounts[1]) /
+                                    (Growth.PovRayMs[0] / SphereCounts[0]);
+  ReportTarget(state, "x time per sphere at 5,000, at 40,000", PerSphere[1] / PerSphere[0], 1.1);
+}
+BENCHMARK(BM_TexturedSpheresGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peak memory that 35,000 more textured spheres add, per sphere, ours over povray's (target:
+// at most 2).
+void BM_TexturedSphereMemory(benchmark::State &state) {
+  const PSphereGrowth Growth = MeasureSphereGrowth(state);
+  if (Growth.Failed)
+    return;
+  const double Added = SphereCounts[1] - SphereCounts[0];
+  const double Ours = (Growth.OursKiB[1] - Growth.OursKiB[0]) * 1024 / Added;
+  const double PovRay = (Growth.PovRayKiB[1] - Growth.PovRayKiB[0]) * 1024 / Added;
+  state.counters["bytes_per_sphere"] = Ours;
+  state.counters["povray_bytes_per_sphere"] = PovRay;
+  state.counters["peak_kib_5000"] = Growth.OursKiB[0];
+  state.counters["peak_kib_40000"] = Growth.OursKiB[1];
+  state.counters["povray_peak_kib_5000"] = Growth.PovRayKiB[0];
+  state.counters["povray_peak_kib_40000"] = Growth.PovRayKiB[1];
+  ReportTarget(state, "x povray's bytes per textured sphere", Ours / PovRay, 2.0);
+}
+BENCHMARK(BM_TexturedSphereMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- Declarations
 
 // Pairs declared normals and as many densities.
 std::string OpticalsScene(int Pairs) {
@@ -240,70 +587,13 @@ std::string OpticalsScene(int Pairs) {
   return Result;
 }
 
-// One script open in the editor under a name.
-class ScriptFile : public RVLTextEditorManager, public RVLTextFile {
-public:
-  ScriptFile(std::string Name, const std::string &Text) : FName(std::move(Name)), FText(Text) {}
-  int Count() const override { return 1; }
-  RVLTextFile *File(int Index) const override {
-    return Index == 0 ? const_cast<ScriptFile *>(this) : nullptr;
-  }
-  std::string FileName() const override { return FName; }
-  std::string EditorText() const override { return FText; }
-
-private:
-  std::string FName;
-  const std::string &FText;
-};
-
-// Imports Text into a new scene per iteration (only the import is timed) and has povray parse the
-// same file in turn. Counters: milliseconds of each and their ratio.
-void ImportAgainstPovRay(benchmark::State &state, const std::string &Name, const std::string &Text,
-                         const std::vector<std::string> &SearchPaths = {}) {
-  RVL::Support::RegisterKernelFactories();
-  RVL::TRVLImporterOptions Options;
-  if (!SearchPaths.empty())
-    Options.SearchPathsOptions()->AssignSearchPaths(SearchPaths);
-  RVL::PPovParser Parser(&Options);
-  ScriptFile Editor("/bench/" + Name, Text);
-  char Folder[] = "/tmp/RVLParseBenchXXXXXX";
-  if (::mkdtemp(Folder) == nullptr) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  const std::string File = std::string(Folder) + "/" + Name;
-  std::ofstream(File, std::ios::binary) << Text;
-  double OursMs = 0, PovRayMs = 0;
-  for (auto _ : state) {
-    std::unique_ptr<RVL::PScene> Scene(RVL::PFactories::Factories().SceneFactory()->Create());
-    Parser.OnError = [](int Line, const char *Message, const char *) {
-      std::fprintf(stderr, "import failed at line %d: %s\n", Line, Message);
-      std::abort();
-    };
-    const auto Start = std::chrono::steady_clock::now();
-    Parser.Parse(Scene.get(), Editor.FileName().c_str(), &Editor);
-    const auto End = std::chrono::steady_clock::now();
-    OursMs += std::chrono::duration<double, std::milli>(End - Start).count();
-    const double Seconds = PovRayParseSeconds(File);
-    if (Seconds < 0) {
-      state.SkipWithError("povray did not report a parse time");
-      break;
-    }
-    PovRayMs += Seconds * 1000;
-  }
-  ::unlink(File.c_str());
-  ::rmdir(Folder);
-  const double Iterations = static_cast<double>(state.iterations());
-  state.counters["ms_ours"] = OursMs / Iterations;
-  state.counters["ms_povray"] = PovRayMs / Iterations;
-  state.counters["ratio"] = PovRayMs > 0 ? OursMs / PovRayMs : 0;
-}
 
 // The argument: the number of declarations, normals and densities alike.
 void BM_OpticalsRatio(benchmark::State &state) {
   const int Declarations = static_cast<int>(state.range(0));
-  ImportAgainstPovRay(state, "opticals.pov", OpticalsScene(Declarations / 2));
-  state.counters["us_per_declaration"] = state.counters["ms_ours"] * 1000 / Declarations;
+  const PImportTimes Times =
+      ImportAgainstPovRay(state, "opticals.pov", OpticalsScene(Declarations / 2), 1.0);
+  state.counters["us_per_declaration"] = Times.ColdMs * 1000 / Declarations;
 }
 BENCHMARK(BM_OpticalsRatio)
     ->Unit(benchmark::kMillisecond)
@@ -312,24 +602,20 @@ BENCHMARK(BM_OpticalsRatio)
     ->Arg(10000)
     ->Arg(20000);
 
-const std::vector<std::string> &RendererIncludeFolder() {
-  static const std::vector<std::string> Folders = {"/usr/share/povray-3.7/include"};
-  return Folders;
-}
+// ---- The renderer's include files
 
 const char *const IncludedFilesHeader = "#include \"colors.inc\"\n#include \"textures.inc\"\n"
                                         "#include \"metals.inc\"\n#include \"woods.inc\"\n";
 
 // The renderer's colour, texture, metal and wood files and nothing else: a few thousand
-// declarations read through the search path (target: no slower than povray).
+// declarations read through the search path.
 void BM_IncludedFilesRatio(benchmark::State &state) {
-  static const std::string Text = IncludedFilesHeader;
-  ImportAgainstPovRay(state, "included.pov", Text, RendererIncludeFolder());
+  ImportAgainstPovRay(state, "included.pov", IncludedFilesHeader, 1.0, RendererIncludeFolder());
 }
 BENCHMARK(BM_IncludedFilesRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // About 20,000 objects, one of every builder kind in turn, wearing the files' textures and
-// materials (target: no slower than povray).
+// materials.
 const std::string &ObjectsScene() {
   static const std::string Text = [] {
     static const char *const Textures[] = {"T_Wood1", "T_Brass_3C", "Jade", "Cork",
@@ -373,7 +659,7 @@ const std::string &ObjectsScene() {
 }
 
 void BM_TwentyThousandObjectsRatio(benchmark::State &state) {
-  ImportAgainstPovRay(state, "objects.pov", ObjectsScene(), RendererIncludeFolder());
+  ImportAgainstPovRay(state, "objects.pov", ObjectsScene(), 1.0, RendererIncludeFolder());
 }
 BENCHMARK(BM_TwentyThousandObjectsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -494,79 +780,83 @@ std::string CorpusScene(int Index) {
   return Result;
 }
 
-// Every scene of the corpus is imported and parsed by povray in turn, 3 times each; each
-// scene's ratio is its fastest import over povray's fastest parse of it, so that a moment of
-// load on a shared machine does not make a scene's figure. Counters: the median and the worst
-// ratio (targets: at most 1 and at most 1.5), the scene with the worst, and the total ratio of
-// all runs' times.
+// Every scene of the corpus is imported in a fresh process, imported again in this process and
+// parsed by povray, 3 times each; each scene's ratio is its fastest first import over povray's
+// fastest parse of it, so that a moment of load on a shared machine does not make a scene's
+// figure. Counters: the median ratio (target: at most 1), the worst (at most 1.5) and the scene
+// with the worst, the warm median beside them, and the totals of the fastest times.
 void BM_SceneCorpusRatio(benchmark::State &state) {
-  RVL::Support::RegisterKernelFactories();
-  RVL::TRVLImporterOptions Options;
-  Options.SearchPathsOptions()->AssignSearchPaths(RendererIncludeFolder());
-  RVL::PPovParser Parser(&Options);
-  char Folder[] = "/tmp/RVLParseBenchXXXXXX";
-  if (::mkdtemp(Folder) == nullptr) {
+  PScratchFolder Folder;
+  if (!Folder.Made()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  std::vector<std::string> Texts, Files;
-  for (int i = 0; i < CorpusSize; ++i) {
-    Texts.push_back(CorpusScene(i));
-    Files.push_back(std::string(Folder) + "/scene" + std::to_string(i) + ".pov");
-    std::ofstream(Files.back(), std::ios::binary) << Texts.back();
-  }
-  std::vector<double> OursMs(CorpusSize, 0), PovRayMs(CorpusSize, 0);
-  std::vector<double> OursBestMs(CorpusSize, 1e300), PovRayBestMs(CorpusSize, 1e300);
-  bool Failed = false;
+  std::vector<std::string> Files;
+  for (int i = 0; i < CorpusSize; ++i)
+    Files.push_back(Folder.Write("scene" + std::to_string(i) + ".pov", CorpusScene(i)));
+  RVL::Support::RegisterKernelFactories();
+  PImporter Warm(RendererIncludeFolder());
+  std::vector<double> ColdBest(CorpusSize, 1e300), WarmBest(CorpusSize, 1e300),
+      PovRayBest(CorpusSize, 1e300), ColdCpuBest(CorpusSize, 1e300),
+      PovRayCpuBest(CorpusSize, 1e300);
   for (auto _ : state) {
-    for (int i = 0; i < CorpusSize && !Failed; ++i) {
-      ScriptFile Editor(Files[i], Texts[i]);
-      std::unique_ptr<RVL::PScene> Scene(RVL::PFactories::Factories().SceneFactory()->Create());
-      const std::string Name = Files[i];
-      Parser.OnError = [Name](int Line, const char *Message, const char *) {
-        std::fprintf(stderr, "import of %s failed at line %d: %s\n", Name.c_str(), Line, Message);
-        std::abort();
-      };
-      const auto Start = std::chrono::steady_clock::now();
-      Parser.Parse(Scene.get(), Files[i].c_str(), &Editor);
-      const auto End = std::chrono::steady_clock::now();
-      const double Ours = std::chrono::duration<double, std::milli>(End - Start).count();
-      OursMs[i] += Ours;
-      OursBestMs[i] = std::min(OursBestMs[i], Ours);
-      const double Seconds = PovRayParseSeconds(Files[i]);
-      if (Seconds <= 0) {
-        state.SkipWithError(("povray did not parse " + Files[i]).c_str());
-        Failed = true;
+    for (int i = 0; i < CorpusSize; ++i) {
+      double Cpu = 0, PovRayCpu = 0;
+      const double Cold = FreshImportMs(Files[i], RendererIncludeFolder(), nullptr, &Cpu);
+      const double PovRay = PovRayParseMs(Files[i], RendererIncludeFolder(), nullptr, &PovRayCpu);
+      if (Cold < 0 || PovRay <= 0) {
+        state.SkipWithError(("the import or povray's parse failed: " + Files[i]).c_str());
+        return;
       }
-      PovRayMs[i] += Seconds * 1000;
-      PovRayBestMs[i] = std::min(PovRayBestMs[i], Seconds * 1000);
+      ColdBest[i] = std::min(ColdBest[i], Cold);
+      PovRayBest[i] = std::min(PovRayBest[i], PovRay);
+      ColdCpuBest[i] = std::min(ColdCpuBest[i], Cpu);
+      PovRayCpuBest[i] = std::min(PovRayCpuBest[i], PovRayCpu);
+      Warm.ImportMs(Files[i]);
+      WarmBest[i] = std::min(WarmBest[i], Warm.ImportMs(Files[i]));
     }
   }
-  for (const std::string &File : Files)
-    ::unlink(File.c_str());
-  ::rmdir(Folder);
-  if (Failed)
-    return;
-  std::vector<double> Ratios;
-  double OursTotal = 0, PovRayTotal = 0;
+  std::vector<double> Ratios, WarmRatios, CpuRatios;
+  double ColdTotal = 0, WarmTotal = 0, PovRayTotal = 0;
   int Worst = 0;
   for (int i = 0; i < CorpusSize; ++i) {
-    Ratios.push_back(OursBestMs[i] / PovRayBestMs[i]);
+    Ratios.push_back(ColdBest[i] / PovRayBest[i]);
+    WarmRatios.push_back(WarmBest[i] / PovRayBest[i]);
+    CpuRatios.push_back(ColdCpuBest[i] / PovRayCpuBest[i]);
     if (Ratios.back() > Ratios[Worst])
       Worst = i;
-    OursTotal += OursMs[i];
-    PovRayTotal += PovRayMs[i];
+    ColdTotal += ColdBest[i];
+    WarmTotal += WarmBest[i];
+    PovRayTotal += PovRayBest[i];
   }
-  std::sort(Ratios.begin(), Ratios.end());
   state.counters["scenes"] = CorpusSize;
-  state.counters["ratio_median"] = (Ratios[CorpusSize / 2 - 1] + Ratios[CorpusSize / 2]) / 2;
-  state.counters["ratio_worst"] = Ratios.back();
+  state.counters["slower_scenes"] = static_cast<double>(
+      std::count_if(Ratios.begin(), Ratios.end(), [](double Ratio) { return Ratio > 1; }));
+  state.counters["ratio_worst"] = Ratios[Worst];
   state.counters["worst_scene"] = Worst;
-  state.counters["ratio_total"] = OursTotal / PovRayTotal;
-  const double Iterations = static_cast<double>(state.iterations());
-  state.counters["ms_ours_total"] = OursTotal / Iterations;
-  state.counters["ms_povray_total"] = PovRayTotal / Iterations;
+  state.counters["ratio_warm_median"] = Median(WarmRatios);
+  state.counters["ratio_cold_cpu_median"] = Median(CpuRatios);
+  state.counters["ms_cold_total"] = ColdTotal;
+  state.counters["ms_warm_total"] = WarmTotal;
+  state.counters["ms_povray_total"] = PovRayTotal;
+  ReportTarget(state, "x povray parse, median scene, first import", Median(Ratios), 1.0);
 }
 BENCHMARK(BM_SceneCorpusRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+// The benchmarks, or with --import-once FILE [SEARCH PATH ...] one import of the file in this
+// fresh process, which prints its time, or with --peak-of COMMAND ... the command run and its
+// peak memory printed.
+int main(int argc, char **argv) {
+  if (argc >= 3 && std::strcmp(argv[1], ImportOnceOption) == 0)
+    return ImportOnce(argc, argv);
+  if (argc >= 3 && std::strcmp(argv[1], PeakOfOption) == 0)
+    return PeakOf(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -113,6 +113,10 @@ std::string PIdentifiersList::MakeUniqueValidIdentifier(const std::string &Base,
       RVL_THROW("Invalid Identifier: " + Base);
     ForceSuffix = true;
   }
+  // A free base is itself: the caches of its numbering are left alone, which keeps them from
+  // holding an entry for every name handed out so (Texture0, Texture1, ...).
+  if (!ForceSuffix && !IsIdentifierInUse(Base))
+    return Base;
 
   // Nothing below touches the caches before the numbers are stored back.
   int &Stored = FPostFixesCache[Base];

@@ -217,6 +217,47 @@ TEST_F(Parse, MainFileFromTheDisk) {
   EXPECT_TRUE(Errors.empty());
 }
 
+// Files read from the disk go back in their text for every pass of a loop and every call of a
+// macro, and an error in a later pass is placed at its line.
+TEST_F(Parse, LoopsAndMacrosInFilesFromTheDisk) {
+  const std::string Folder = TempFolder();
+  std::ofstream(Folder + "/parts.inc") << "#macro Ball(N)\n"
+                                          "  sphere { <N, 0, 0>, 1 }\n"
+                                          "#end\n";
+  const std::string Name = Folder + "/scene.pov";
+  const std::string Loops = "#include \"parts.inc\"\n"
+                            "#declare I = 0;\n"
+                            "#while (I < 3)\n"
+                            "  Ball(I)\n"
+                            "  #declare I = I + 1;\n"
+                            "#end\n"
+                            "#while (I < 6) #declare I = I + 1; #end\n";
+  std::ofstream(Name) << Loops << "#declare J = 0;\n"
+                                  "#while (J < I)\n"
+                                  "  #declare J = J + 1;\n"
+                                  "  #if (J = 5)\n"
+                                  "    }\n"
+                                  "  #end\n"
+                                  "#end\n";
+  Parser->Parse(Scene.get(), Name.c_str(), nullptr);
+  ASSERT_EQ(Errors.size(), 1u);
+  // Lines count from 0: the brace stands on the twelfth.
+  EXPECT_EQ(Errors[0].Line, 11);
+  EXPECT_EQ(Errors[0].File, Name);
+  EXPECT_EQ(Errors[0].Text, "directive or object expected, but '}' found instead");
+  std::ofstream(Name, std::ios::trunc) << Loops << "Ball(I)\n";
+  Scene.reset(PFactories::Factories().SceneFactory()->Create());
+  Errors.clear();
+  Parser->Parse(Scene.get(), Name.c_str(), nullptr);
+  EXPECT_TRUE(Errors.empty());
+  ASSERT_EQ(Scene->ChildCount(), 4);
+  const auto *Last = dynamic_cast<const PCustomShape *>(Scene->Children(3));
+  ASSERT_NE(Last, nullptr);
+  Matrix4D Placed(1.0);
+  Last->Transform().LoadMatrix(Placed, -1);
+  EXPECT_DOUBLE_EQ(Placed[0][3], 6.0);
+}
+
 TEST_F(Parse, FilesThatCannotBeReadEndInOneCleanError) {
   const std::string Folder = TempFolder();
   ASSERT_EQ(::mkfifo((Folder + "/fifo.pov").c_str(), 0600), 0);

@@ -42,7 +42,8 @@ protected:
     Parser->BindSymbolData(FloatHolder(V), Name);
   }
   PPovSymbolTableEntry *EntryOf(const std::string &Name, std::size_t Table) {
-    return Parser->SymbolTables[Table].at(Name);
+    PPovSymbolTableEntry *const *Entry = Parser->SymbolTables.at(Table).Find(Name);
+    return Entry != nullptr ? *Entry : nullptr;
   }
   int Texts = 0;
 };

@@ -211,6 +211,35 @@ TEST_F(Textures, DeclaredItemsAreSharedAndNeverChanged) {
   EXPECT_EQ(dynamic_cast<PShape *>(Scene->Children(1))->Texture()->Name(), "Texture0");
 }
 
+// Every texture an import makes has its own name when the import ends: an object's own texture
+// the kind's name with the next free number, a declared one its declared name, numbered when an
+// earlier texture took it, and a changed copy of a declared one the declared name without digits.
+TEST_F(Textures, NamesGivenToTexturesAfterImport) {
+  Good("sphere { 0, 1 pigment { rgb 1 } }\n"
+       "#declare I = 0;\n"
+       "#while (I < 3)\n"
+       "  sphere { 0, 1 texture { pigment { rgb I } } }\n"
+       "  #declare I = I + 1;\n"
+       "#end\n"
+       "#declare Texture1 = texture { pigment { rgb x } }\n"
+       "#declare T2 = texture { pigment { rgb y } }\n"
+       "sphere { 0, 1 texture { T2 } pigment { rgb z } }\n"
+       "sphere { 0, 1 texture { T2 } pigment { rgb x } }\n"
+       "sphere { 0, 1 texture { Texture1 } }\n"
+       "sphere { 0, 1 texture { pigment { rgb 0.5 } } }\n");
+  std::vector<std::string> Worn;
+  for (int i = 0; i < Scene->ChildCount(); ++i)
+    Worn.push_back(Child<PShape>(i)->Texture()->Name());
+  EXPECT_EQ(Worn, (std::vector<std::string>{"Texture", "Texture0", "Texture1", "Texture2", "T",
+                                            "T0", "Texture10", "Texture3"}));
+  std::vector<std::string> Collection;
+  const POptical::PInterface &Textures = Scene->Attributes.Textures.Interface();
+  for (int i = 0; i < Textures.ChildCount(); ++i)
+    Collection.push_back(dynamic_cast<const PTexture *>(Textures.Children(i))->Name());
+  EXPECT_EQ(Collection, (std::vector<std::string>{"Texture", "Texture0", "Texture1", "Texture2",
+                                                  "Texture10", "T2", "T", "T0", "Texture3"}));
+}
+
 // What a script declares, and the textures and materials its objects make, before a later
 // #default hold what the defaults gave them and are marked so (BeforeDefaultTexture), as are
 // later copies of them and what is later laid over them; what it makes after its last #default
