@@ -215,6 +215,8 @@ TRVLManager::TRVLManager(TRVLOptionsManager &options, TRVLTavrelPovCommunicator 
     : FOptions(options), FCommunicator(&communicator) {}
 
 TRVLManager::~TRVLManager() {
+  // The communicator outlives the manager: a directory update still awaited must not reach it.
+  FCommunicator->OnDirectoryUpdate = nullptr;
   // The hosts this manager started end with it.
   for (const int lifeline : FHostLifelines)
     close(lifeline);

@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace RVLBench {
 
@@ -21,6 +23,16 @@ inline void ReportTarget(benchmark::State &State, const std::string &What, doubl
   State.counters["target"] = Target;
   State.SetLabel(What + (Sense == TTargetSense::AtMost ? " <= " : " >= ") +
                  std::to_string(Target) + (Met ? " met" : " MISSED"));
+}
+
+// The median of the times of several runs (0 for none): the figure a ratio is taken of, so that
+// one run disturbed by the machine does not move it.
+inline double Median(std::vector<double> Values) {
+  if (Values.empty())
+    return 0;
+  std::sort(Values.begin(), Values.end());
+  const std::size_t Half = Values.size() / 2;
+  return Values.size() % 2 != 0 ? Values[Half] : (Values[Half - 1] + Values[Half]) / 2;
 }
 
 } // namespace RVLBench

@@ -261,13 +261,6 @@ private:
   std::vector<std::string> FFiles;
 };
 
-double Median(std::vector<double> Values) {
-  if (Values.empty())
-    return 0;
-  std::sort(Values.begin(), Values.end());
-  const std::size_t Half = Values.size() / 2;
-  return Values.size() % 2 != 0 ? Values[Half] : (Values[Half - 1] + Values[Half]) / 2;
-}
 
 // The three times of one file, medians of the runs of a benchmark.
 struct PImportTimes {
@@ -299,18 +292,18 @@ PImportTimes TimeImports(benchmark::State &State, const std::string &File,
       return Times;
     }
   }
-  Times.ColdMs = Median(Cold);
-  Times.WarmMs = Median(Warmed);
-  Times.PovRayMs = Median(PovRay);
+  Times.ColdMs = RVLBench::Median(Cold);
+  Times.WarmMs = RVLBench::Median(Warmed);
+  Times.PovRayMs = RVLBench::Median(PovRay);
   State.counters["ms_cold"] = Times.ColdMs;
   State.counters["ms_warm"] = Times.WarmMs;
   State.counters["ms_povray"] = Times.PovRayMs;
   State.counters["ratio_cold"] = Times.ColdMs / Times.PovRayMs;
   State.counters["ratio_warm"] = Times.WarmMs / Times.PovRayMs;
   // Processor times beside them: on a loaded machine they show the work apart from the waiting.
-  State.counters["ms_cold_cpu"] = Median(ColdCpu);
-  State.counters["ms_povray_cpu"] = Median(PovRayCpu);
-  State.counters["ratio_cold_cpu"] = Median(ColdCpu) / Median(PovRayCpu);
+  State.counters["ms_cold_cpu"] = RVLBench::Median(ColdCpu);
+  State.counters["ms_povray_cpu"] = RVLBench::Median(PovRayCpu);
+  State.counters["ratio_cold_cpu"] = RVLBench::Median(ColdCpu) / RVLBench::Median(PovRayCpu);
   return Times;
 }
 
@@ -512,10 +505,10 @@ PSphereGrowth MeasureSphereGrowth(benchmark::State &State) {
       PovRayKiB[i].push_back(static_cast<double>(PovRayPeak));
     }
   for (int i = 0; i < 2; ++i) {
-    Growth.OursMs[i] = Median(OursMs[i]);
-    Growth.PovRayMs[i] = Median(PovRayMs[i]);
-    Growth.OursKiB[i] = Median(OursKiB[i]);
-    Growth.PovRayKiB[i] = Median(PovRayKiB[i]);
+    Growth.OursMs[i] = RVLBench::Median(OursMs[i]);
+    Growth.PovRayMs[i] = RVLBench::Median(PovRayMs[i]);
+    Growth.OursKiB[i] = RVLBench::Median(OursKiB[i]);
+    Growth.PovRayKiB[i] = RVLBench::Median(PovRayKiB[i]);
   }
   return Growth;
 }
@@ -834,12 +827,12 @@ void BM_SceneCorpusRatio(benchmark::State &state) {
       std::count_if(Ratios.begin(), Ratios.end(), [](double Ratio) { return Ratio > 1; }));
   state.counters["ratio_worst"] = Ratios[Worst];
   state.counters["worst_scene"] = Worst;
-  state.counters["ratio_warm_median"] = Median(WarmRatios);
-  state.counters["ratio_cold_cpu_median"] = Median(CpuRatios);
+  state.counters["ratio_warm_median"] = RVLBench::Median(WarmRatios);
+  state.counters["ratio_cold_cpu_median"] = RVLBench::Median(CpuRatios);
   state.counters["ms_cold_total"] = ColdTotal;
   state.counters["ms_warm_total"] = WarmTotal;
   state.counters["ms_povray_total"] = PovRayTotal;
-  ReportTarget(state, "x povray parse, median scene, first import", Median(Ratios), 1.0);
+  ReportTarget(state, "x povray parse, median scene, first import", RVLBench::Median(Ratios), 1.0);
 }
 BENCHMARK(BM_SceneCorpusRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 

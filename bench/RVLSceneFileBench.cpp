@@ -97,11 +97,6 @@ double SecondsSince(Clock::time_point Start) {
   return std::chrono::duration<double>(Clock::now() - Start).count();
 }
 
-double Median(std::vector<double> Values) {
-  std::sort(Values.begin(), Values.end());
-  const std::size_t Middle = Values.size() / 2;
-  return Values.size() % 2 == 1 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
-}
 
 // Runs Action as the benchmark's body and the plain baseline beside it in each iteration, so that
 // both meet the same load of the machine, and reports the median of Action's times against the
@@ -136,7 +131,7 @@ void RunAgainstPlain(benchmark::State &State, const std::function<std::shared_pt
   }
   if (Made.empty())
     return;
-  const double Ratio = Median(Made) / Median(Baseline);
+  const double Ratio = RVLBench::Median(Made) / RVLBench::Median(Baseline);
   State.counters["x_plain"] = Ratio;
   RVLBench::ReportTarget(State, What, Ratio, Target);
   State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes));

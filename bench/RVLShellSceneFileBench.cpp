@@ -68,11 +68,6 @@ double SecondsSince(Clock::time_point Start) {
   return std::chrono::duration<double>(Clock::now() - Start).count();
 }
 
-double MedianOf(std::vector<double> Values) {
-  std::sort(Values.begin(), Values.end());
-  const std::size_t Middle = Values.size() / 2;
-  return Values.size() % 2 == 1 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
-}
 
 // The shell's way and the kernel's in turn in each run, so that both meet the same load of the
 // machine; the figure is the median of the shell's times over the median of the kernel's. Before
@@ -98,7 +93,7 @@ void RunAgainstKernel(benchmark::State &State, const std::function<void()> &Prep
   }
   if (ShellTimes.empty())
     return;
-  const double Ratio = MedianOf(ShellTimes) / MedianOf(KernelTimes);
+  const double Ratio = RVLBench::Median(ShellTimes) / RVLBench::Median(KernelTimes);
   State.counters["x_kernel"] = Ratio;
   RVLBench::ReportTarget(State, "x kernel", Ratio, ShellTarget);
 }

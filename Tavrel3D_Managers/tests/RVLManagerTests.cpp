@@ -346,6 +346,19 @@ TEST_F(ManagerTest, LaunchFindsTheRendererThroughHomeAndWaitsForItsExtension) {
   EXPECT_FALSE(static_cast<bool>(Communicator->OnDirectoryUpdate));
 }
 
+// A manager that goes before the host's first directory update reached it leaves the communicator
+// nothing that points at it (a host started by hand later would have called into it).
+TEST_F(ManagerTest, AManagerGoneBeforeTheHostsFirstUpdateLeavesNoHookBehind) {
+  MakePath(Folder() + "/data/Tavrel3D");
+  WriteFile(Folder() + "/data/Tavrel3D/pvengine.ini",
+            "[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+  UsePeerAsRenderer("client", PeerLog("unawaited"));
+  EXPECT_TRUE(Manager->LaunchRenderer(false));
+  EXPECT_TRUE(static_cast<bool>(Communicator->OnDirectoryUpdate));
+  Manager.reset();
+  EXPECT_FALSE(static_cast<bool>(Communicator->OnDirectoryUpdate));
+}
+
 TEST_F(ManagerTest, LaunchWaitsWithinOneToTwentySecondsWhateverDelayIsStored) {
   // The set keeps a stored delay as read; the wait takes it within 1 .. 20 s.
   const struct {
