@@ -247,8 +247,25 @@ public:
   [[noreturn]] void RaiseArrayElementRedefinition(PPovElementKind arrayKind, int token);
 
   // ---- Token stream
-  void GetToken(bool keepIdentifier = false);
+  // A token handed back by UngetToken that needs no lookup or processing is taken again here
+  // without a call: the expression reader peeks at the token after every operand at each of its
+  // levels.
+  void GetToken(bool keepIdentifier = false) {
+    if (ungot && FProgressCounter <= 1000 && IsPlainToken(FTokenizer.FToken)) {
+      ++FProgressCounter;
+      ungot = false;
+      return;
+    }
+    ReadToken(keepIdentifier);
+  }
   void UngetToken() { ungot = true; }
+  // GetToken's whole work: a fresh token read, or one handed back that names a symbol, a macro
+  // or an array, or ends a file or starts a directive.
+  void ReadToken(bool keepIdentifier);
+  static bool IsPlainToken(int token) {
+    return token != tkIdentifier && token != tkLowerCaseIdentifier && token != tkUnsupportedId &&
+           token != tkMacroId && token != tkArrayId && token != tkEndOfFile && token != tkHash;
+  }
   void ParseOptionalComma();
   void ParseOptionalSemicolon();
   void ExpectToken(Pov_Token token);
@@ -278,10 +295,10 @@ public:
   // ---- Expressions
   PPovVector ParseExpression(bool allowGreater, bool allowLess);
   PPovVector ParseConditionalExpression(bool allowGreater, bool allowLess);
-  PPovVector ParseLogicalExpression(bool allowGreater, bool allowLess);
-  PPovVector ParseRelationalExpression(bool allowGreater, bool allowLess);
-  PPovVector ParseAdditiveExpression();
-  PPovVector ParseMultiplicativeExpression();
+  // The binary operators at level and tighter: level 1 takes '&' and '|', 2 the comparisons, 3
+  // '+' and '-', 4 '*' and '/'; each level binds left to right. '<' and '>' end the expression
+  // where they are not allowed (a vector's components).
+  PPovVector ParseBinaryExpression(int level, bool allowGreater, bool allowLess);
   PPovVector ParseUnaryExpression();
   PPovVector ParsePrimaryExpression();
   PPovVector ParseParenthesisedExpression();

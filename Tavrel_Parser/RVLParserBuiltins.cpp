@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 #include <sys/stat.h>
@@ -21,6 +22,30 @@ namespace {
 const locale_t &CLocale() {
   static const locale_t Locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return Locale;
+}
+
+// The value strtod gives a number literal in the "C" locale. A literal of at most 15 digits
+// without an exponent, as nearly every literal of a script is, is converted here: its digits and
+// the power of ten below them are exact doubles, so the one division rounds as strtod rounds.
+double LiteralValue(const char *Text) {
+  static const double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::uint64_t Digits = 0;
+  int DigitCount = 0, Decimals = 0;
+  bool Point = false;
+  for (const char *p = Text; *p != '\0'; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      if (++DigitCount > 15)
+        return ::strtod_l(Text, nullptr, CLocale());
+      Digits = Digits * 10 + static_cast<std::uint64_t>(*p - '0');
+      Decimals += Point;
+    } else if (*p == '.' && !Point) {
+      Point = true;
+    } else {
+      return ::strtod_l(Text, nullptr, CLocale());
+    }
+  }
+  return static_cast<double>(Digits) / PowersOfTen[Decimals];
 }
 
 double Checked(double Value) {
@@ -48,7 +73,7 @@ PPovVector PPovParser::ParseFloatFunction() {
   const TRVLImporterPovRayPresetsOptions &Presets = *FOptions->PovRayPresetsOptions();
   switch (Token) {
   case tkFloat:
-    return PPovVector(::strtod_l(FTokenizer.FText, nullptr, CLocale()));
+    return PPovVector(LiteralValue(FTokenizer.FText));
   case tkFloatId: {
     const PFloatSymbolData *Data = dynamic_cast<const PFloatSymbolData *>(LastParsedSymbolData());
     RVL_PARSER_CHECK(Data != nullptr, "Data != NULL");

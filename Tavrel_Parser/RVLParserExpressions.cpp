@@ -43,7 +43,7 @@ PPovVector PPovParser::ParseExpression(bool allowGreater, bool allowLess) {
 }
 
 PPovVector PPovParser::ParseConditionalExpression(bool allowGreater, bool allowLess) {
-  PPovVector Value = ParseLogicalExpression(allowGreater, allowLess);
+  PPovVector Value = ParseBinaryExpression(1, allowGreater, allowLess);
   GetToken();
   if (FTokenizer.FToken != tkQuestion) {
     UngetToken();
@@ -58,86 +58,88 @@ PPovVector PPovParser::ParseConditionalExpression(bool allowGreater, bool allowL
   return Value;
 }
 
-PPovVector PPovParser::ParseLogicalExpression(bool allowGreater, bool allowLess) {
-  PPovVector Value = ParseRelationalExpression(allowGreater, allowLess);
-  for (;;) {
-    GetToken();
-    const int Token = FTokenizer.FToken;
-    if (Token == tkAmpersand)
-      Value = Value && ParseRelationalExpression(allowGreater, allowLess);
-    else if (Token == tkBar)
-      Value = Value || ParseRelationalExpression(allowGreater, allowLess);
-    else {
-      UngetToken();
-      return Value;
-    }
+namespace {
+
+// The level at which Token binds as a binary operator (see ParseBinaryExpression); 0 for a token
+// that is none, and for '<' and '>' where they end the expression.
+int BinaryLevel(int Token, bool allowGreater, bool allowLess) {
+  switch (Token) {
+  case tkAmpersand:
+  case tkBar:
+    return 1;
+  case tkEquals:
+  case tkNotEqual:
+  case tkLessEqual:
+  case tkGreaterEqual:
+    return 2;
+  case tkLeftAngle:
+    return allowLess ? 2 : 0;
+  case tkRightAngle:
+    return allowGreater ? 2 : 0;
+  case tkPlus:
+  case tkDash:
+    return 3;
+  case tkStar:
+  case tkSlash:
+    return 4;
+  default:
+    return 0;
   }
 }
 
-PPovVector PPovParser::ParseRelationalExpression(bool allowGreater, bool allowLess) {
-  PPovVector Value = ParseAdditiveExpression();
-  for (;;) {
-    GetToken();
-    switch (FTokenizer.FToken) {
-    case tkEquals:
-      Value = Value == ParseAdditiveExpression();
-      break;
-    case tkNotEqual:
-      Value = Value != ParseAdditiveExpression();
-      break;
-    case tkLessEqual:
-      Value = Value <= ParseAdditiveExpression();
-      break;
-    case tkGreaterEqual:
-      Value = Value >= ParseAdditiveExpression();
-      break;
-    case tkLeftAngle:
-      if (!allowLess) {
-        UngetToken();
-        return Value;
-      }
-      Value = Value < ParseAdditiveExpression();
-      break;
-    case tkRightAngle:
-      if (!allowGreater) {
-        UngetToken();
-        return Value;
-      }
-      Value = Value > ParseAdditiveExpression();
-      break;
-    default:
-      UngetToken();
-      return Value;
-    }
-  }
-}
+} // namespace
 
-PPovVector PPovParser::ParseAdditiveExpression() {
-  PPovVector Value = ParseMultiplicativeExpression();
-  for (;;) {
-    GetToken();
-    if (FTokenizer.FToken == tkPlus)
-      Value += ParseMultiplicativeExpression();
-    else if (FTokenizer.FToken == tkDash)
-      Value -= ParseMultiplicativeExpression();
-    else {
-      UngetToken();
-      return Value;
-    }
-  }
-}
-
-PPovVector PPovParser::ParseMultiplicativeExpression() {
+// One loop for every level rather than a function per level: each operand is followed by one
+// look at the next token, not one at each level it passes on its way out.
+PPovVector PPovParser::ParseBinaryExpression(int level, bool allowGreater, bool allowLess) {
   PPovVector Value = ParseUnaryExpression();
   for (;;) {
     GetToken();
-    if (FTokenizer.FToken == tkStar)
-      Value *= ParseUnaryExpression();
-    else if (FTokenizer.FToken == tkSlash)
-      Value /= ParseUnaryExpression();
-    else {
+    const int Token = FTokenizer.FToken;
+    const int Level = BinaryLevel(Token, allowGreater, allowLess);
+    if (Level < level || Level == 0) {
       UngetToken();
       return Value;
+    }
+    const PPovVector Right = Level < 4 ? ParseBinaryExpression(Level + 1, allowGreater, allowLess)
+                                       : ParseUnaryExpression();
+    switch (Token) {
+    case tkAmpersand:
+      Value = Value && Right;
+      break;
+    case tkBar:
+      Value = Value || Right;
+      break;
+    case tkEquals:
+      Value = Value == Right;
+      break;
+    case tkNotEqual:
+      Value = Value != Right;
+      break;
+    case tkLessEqual:
+      Value = Value <= Right;
+      break;
+    case tkGreaterEqual:
+      Value = Value >= Right;
+      break;
+    case tkLeftAngle:
+      Value = Value < Right;
+      break;
+    case tkRightAngle:
+      Value = Value > Right;
+      break;
+    case tkPlus:
+      Value += Right;
+      break;
+    case tkDash:
+      Value -= Right;
+      break;
+    case tkStar:
+      Value *= Right;
+      break;
+    default:
+      Value /= Right;
+      break;
     }
   }
 }

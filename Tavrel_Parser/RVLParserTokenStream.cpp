@@ -7,7 +7,7 @@ namespace RVL {
 
 // The ends of included files and the directives are handled by going round again rather than by
 // calling GetToken again, so that a long run of them costs no stack.
-void PPovParser::GetToken(bool keepIdentifier) {
+void PPovParser::ReadToken(bool keepIdentifier) {
   for (;;) {
     if (FProgressCounter++ > 1000) {
       ReportProgress();

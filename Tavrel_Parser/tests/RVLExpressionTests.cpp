@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -210,6 +212,21 @@ TEST_F(Evaluate, IntendedAnswers) {
   ASSERT_EQ(Warnings.size(), 1u);
   EXPECT_EQ(Warnings[0].Text, "suspicious expression after rgb");
   EXPECT_EQ(Warnings[0].Line, 0);
+}
+
+// A number literal is read to the same double as the C library's strtod reads it, to the last
+// bit: short literals, long ones, exponents, and decimals that no double holds exactly.
+TEST_F(Evaluate, LiteralsAreReadToTheLastBit) {
+  const char *const Literals[] = {
+      "0", "7", "0.1", "0.3", ".5", "5.", "2.675", "0.4", "123456789012345", "1234567890123456",
+      "12345678901234567890", "0.000000000000001", "0.0000000000000001", "3.141592653589793",
+      "99999999999999.9", "1e3", "1.5E-7", "2.5e+300", "000000000000000000001.25", "1e+"};
+  for (const char *Literal : Literals) {
+    SCOPED_TRACE(Literal);
+    const double Expected = std::strtod(Literal, nullptr);
+    const double Read = Value(Literal)[0];
+    EXPECT_EQ(std::memcmp(&Read, &Expected, sizeof Read), 0) << Read << " against " << Expected;
+  }
 }
 
 TEST_F(Evaluate, ColourWarnings) {
