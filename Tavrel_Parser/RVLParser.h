@@ -866,6 +866,10 @@ public:
   // one the transform cannot decompose, ends the import with "could not decode the transform -
   // nearly singular matrix?".
   void SetTransformMatrix(PTransform *transform, const Matrix4D &m);
+  // The same for a pattern transformation, whose parameters nothing reads while a scene is
+  // imported: a matrix whose entries are far from overflowing and underflowing is kept, to be
+  // decomposed when they are first asked for; any other is decomposed at once, as above.
+  void SetPatternTransformMatrix(PPatternTransform *transform, const Matrix4D &m);
   // The value after hollow, sturm, hierarchy: an expression when one follows, else true.
   bool ParseOptionalBool();
   void ParseShapeModifiers(PShape *shape);

@@ -262,7 +262,7 @@ PPatternTransform *NewPatternTransform(PPovParser &Parser, const Matrix4D &M) {
   PPatternTransform *Made = NewAttachOptical<PPatternTransform>(0x70170000);
   RVL_PARSER_CHECK(Made != nullptr, "MyTransform.get() != NULL");
   PAutoPointer<PPatternTransform> Held(Made);
-  Parser.SetTransformMatrix(&Made->Transform(), M);
+  Parser.SetPatternTransformMatrix(Made, M);
   return Held.release();
 }
 
@@ -576,7 +576,7 @@ void PlaceNewLayer(PPovParser &Parser, PTexture *Layer, PTexture *Base, PMateria
     return;
   PAutoPointer<PPatternTransform> Back(NewAttachOptical<PPatternTransform>(0x70170000));
   RVL_PARSER_CHECK(Back.get() != nullptr, "MyTransform.get() != NULL");
-  Parser.SetTransformMatrix(&Back->Transform(), M);
+  Parser.SetPatternTransformMatrix(Back.get(), M);
   Layer->AddPatternTransform(Back.get());
   Back.release();
 }

@@ -446,7 +446,7 @@ PPatternTransform *PPovParser::ParsePatternTransform() {
   Matrix4D M(1.0);
   ParseTransformations(M, false);
   // "could not decode the transform - nearly singular matrix?" for what the kernel cannot take.
-  SetTransformMatrix(&MyTransform->Transform(), M);
+  SetPatternTransformMatrix(MyTransform.get(), M);
   return MyTransform.release();
 }
 

@@ -281,7 +281,7 @@ void CompensateTextureTransforms(PPovParser &Parser, PNonPatternedTexture *Textu
     Texture->PatternTransform(i)->Transform().LoadInverseMatrix(M, -1);
   PAutoPointer<PPatternTransform> MyTransform(NewTextureOptical<PPatternTransform>(0x70170000));
   RVL_PARSER_CHECK(MyTransform.get() != nullptr, "MyTransform.get() != NULL");
-  Parser.SetTransformMatrix(&MyTransform->Transform(), M);
+  Parser.SetPatternTransformMatrix(MyTransform.get(), M);
   Item->AddPatternModifier(MyTransform.get());
   MyTransform.release();
 }
@@ -306,7 +306,7 @@ A *TextureItemStart(PPovParser &Parser, PNonPatternedTexture *Texture, const A *
     Texture->PatternTransform(i)->Transform().LoadMatrix(M, -1);
   PAutoPointer<PPatternTransform> MyTransform(NewTextureOptical<PPatternTransform>(0x70170000));
   RVL_PARSER_CHECK(MyTransform.get() != nullptr, "MyTransform.get() != NULL");
-  Parser.SetTransformMatrix(&MyTransform->Transform(), M);
+  Parser.SetPatternTransformMatrix(MyTransform.get(), M);
   Start->AddPatternModifier(MyTransform.get());
   MyTransform.release();
   return Start.release();

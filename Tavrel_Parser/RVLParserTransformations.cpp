@@ -27,6 +27,18 @@ bool IsFinite(const Matrix4D &M) {
 
 const char NearlySingularText[] = "could not decode the transform - nearly singular matrix?";
 
+// Whether every entry is 0 or of a magnitude whose squares and products neither overflow nor
+// underflow: the decomposition of such a matrix gives finite parameters.
+bool DecomposesSafely(const Matrix4D &M) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const double Magnitude = std::fabs(M[i][j]);
+      if (Magnitude != 0.0 && !(Magnitude >= 1e-100 && Magnitude <= 1e100))
+        return false;
+    }
+  return true;
+}
+
 } // namespace
 
 void PPovParser::ParseTransformations(Matrix4D &m, bool block) {
@@ -132,6 +144,14 @@ void PPovParser::SetTransformMatrix(PTransform *transform, const Matrix4D &m) {
   transform->LoadMatrix(Stored, -1);
   if (!IsFinite(Stored))
     throw PParserNumericException(NearlySingularText);
+}
+
+void PPovParser::SetPatternTransformMatrix(PPatternTransform *transform, const Matrix4D &m) {
+  RVL_PARSER_CHECK(transform != nullptr, "Transform != NULL");
+  if (DecomposesSafely(m))
+    transform->SetMatrixWhenAsked(m);
+  else
+    SetTransformMatrix(&transform->Transform(), m);
 }
 
 // ---- Shape modifiers

@@ -5,11 +5,20 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternModifier.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace RVL {
 
+class Matrix4D;
+
 // An animatable scale, rotation and translation of the pattern space. Its script is the
 // transform's own lines, so an identity writes nothing.
+//
+// An import makes one for every transformed pattern and texture, and nothing looks at their
+// parameters until the scene is saved, written or edited: the transform's parameters are made
+// only when they are first asked for (Transform()), and a matrix set by SetMatrixWhenAsked is
+// decomposed then. Until then the item holds the matrix alone; its file chunk and script are
+// those of the decomposed transform all the same.
 class TAVREL3D_KERNEL_API PPatternTransform : public PPatternModifier {
 public:
   class TAVREL3D_KERNEL_API PInterface : public PPatternModifier::PInterface {
@@ -38,11 +47,26 @@ public:
   void ExportPov(PPovStream &S) const override;
   PPatternTransform *Clone() const override;
 
-  PSolidTransform &Transform() { return FTransform; }
-  const PSolidTransform &Transform() const { return FTransform; }
+  PSolidTransform &Transform() { return Made(); }
+  const PSolidTransform &Transform() const { return Made(); }
+  // Sets the transform to m as PSolidTransform::SetMatrix at frame -1 does, decomposing m when
+  // the parameters are first asked for. A transform whose parameters exist or that holds a
+  // matrix already takes m at once, so the result never depends on when it is decomposed. The
+  // caller makes sure that m decomposes into finite values: a failing decomposition throws where
+  // the parameters are asked for.
+  void SetMatrixWhenAsked(const Matrix4D &m);
 
 private:
-  PSolidTransform FTransform;
+  // The parameters, made (and the held matrix decomposed into them) on the first call.
+  PSolidTransform &Made() const;
+  // Calls Use with the transform; while the parameters are not made, with a transform made for
+  // the call alone, so that saving and writing the scene leave them unmade.
+  template <class F> void WithTransform(F Use) const;
+
+  // Null until made; while null, FMatrix, when set, is the matrix to decompose, else the
+  // transform is the identity.
+  mutable std::unique_ptr<PSolidTransform> FTransform;
+  mutable std::unique_ptr<Matrix4D> FMatrix;
   PInterface FInterface;
 };
 

@@ -187,6 +187,47 @@ TEST(PatternTransformTest, WritesWhatItsTransformWrites) {
   EXPECT_EQ(Script(*Loaded), Own.Text());
 }
 
+// A matrix kept to be decomposed later gives the chunk, script, copies and parameters of the
+// transform set from it at once, before and after its parameters are asked for; one set over
+// another is decomposed from the first one's parameters, as the transform's own SetMatrix does.
+TEST(PatternTransformTest, AMatrixKeptForLaterGivesWhatItsDecompositionGives) {
+  Matrix4D Turned(1.0);
+  Turned.PreMultiplyScale(0.5, 0.5, 0.5);
+  Turned.PreMultiplyRotationY(20);
+  Matrix4D Sheared(1.0);
+  Sheared[0][1] = 0.75;
+  Sheared.PreMultiplyRotationX(-35);
+  Sheared.PreMultiplyTranslate(1, -2, 3.25);
+  Matrix4D Mirrored(1.0);
+  Mirrored.PreMultiplyScale(-1, 2, 3);
+  Mirrored.PreMultiplyRotationZ(170);
+  const std::vector<std::vector<Matrix4D>> Cases = {
+      {Matrix4D(1.0)}, {Turned}, {Sheared}, {Mirrored}, {Turned, Mirrored}, {Mirrored, Sheared}};
+  for (std::size_t i = 0; i < Cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::unique_ptr<PPatternTransform> Eager(Make<PPatternTransform>(idPatternTransform));
+    std::unique_ptr<PPatternTransform> Kept(Make<PPatternTransform>(idPatternTransform));
+    for (const Matrix4D &M : Cases[i]) {
+      Eager->Transform().SetMatrix(M, -1);
+      Kept->SetMatrixWhenAsked(M);
+    }
+    const std::string Bytes = Chunk(*Eager);
+    const std::string Lines = Script(*Eager);
+    EXPECT_EQ(Chunk(*Kept), Bytes);
+    EXPECT_EQ(Script(*Kept), Lines);
+    std::unique_ptr<PPatternTransform> Copy(Kept->Clone());
+    EXPECT_EQ(Chunk(*Copy), Bytes);
+    EXPECT_EQ(Chunk(Kept->Transform()), Chunk(Eager->Transform()));
+    EXPECT_EQ(Chunk(*Kept), Bytes);
+    EXPECT_EQ(Script(*Copy), Lines);
+    // A transform loaded from a file holds what the file holds, not a matrix kept before.
+    std::unique_ptr<PPatternTransform> Loaded(Make<PPatternTransform>(idPatternTransform));
+    Loaded->SetMatrixWhenAsked(Mirrored);
+    Load(*Loaded, Bytes);
+    EXPECT_EQ(Chunk(*Loaded), Bytes);
+  }
+}
+
 TEST(PatternModifierTest, WritersClampAndKeepTheWidthFromZero) {
   std::unique_ptr<PTurbulence> Turbulence(Make<PTurbulence>(idTurbulence));
   std::unique_ptr<PWarpTurbulence> Warp(Make<PWarpTurbulence>(idWarpTurbulence));
