@@ -6,6 +6,11 @@
 // after Qt has handled the events the change posted: the imported scene and the reopened one at
 // most 150 MB each, and after File > New at most 15 MB (what the scene took goes back to the
 // system).
+//
+// Beside the memory, BM_ReopenAgainstImport times what a user waits for: opening the saved file
+// through File > Open against importing the script it came from, each into the program after
+// File > New, in processor time (the machine is shared). Reopening should take no longer than the
+// import (a ratio of at most 1).
 #include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
@@ -22,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -29,12 +35,16 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 const int MemoryBenchObjectCount = RVLBench::SizeForRun(20000, 200);
 constexpr double SceneTargetMB = 150.0;
 constexpr double ClosedTargetMB = 15.0;
+constexpr double ReopenTarget = 1.0;
+// The reopen ratio is the median of this many runs of both ways.
+const int ReopenRuns = RVLBench::SizeForRun(3, 1);
 
 // Every sphere wears a texture of its own, as scripts written by hand and by other programs do.
 std::string SpheresScript() {
@@ -178,5 +188,48 @@ void BM_ClosedSceneMemory(benchmark::State &State) {
   });
 }
 BENCHMARK(BM_ClosedSceneMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double ProcessorSeconds() {
+  timespec Now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+  return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+}
+
+// Import and reopen in turn in each run, each after File > New (untimed), so both meet the same
+// program; the figure is the median reopen time over the median import time.
+void BM_ReopenAgainstImport(benchmark::State &State) {
+  MemoryBench();
+  RVL::TForm_Main &Main = *RVL::Form_Main;
+  std::vector<double> Imports, Reopens;
+  for (auto _ : State) {
+    Main.MenuItem_MainMenu_NewClick();
+    double Start = ProcessorSeconds();
+    const bool Imported = ImportIntoProgram();
+    QCoreApplication::processEvents();
+    Imports.push_back(ProcessorSeconds() - Start);
+    if (!Imported || !Main.SaveScene(SavedScenePath())) {
+      State.SkipWithError("the scene was not imported or saved");
+      return;
+    }
+    Main.MenuItem_MainMenu_NewClick();
+    Start = ProcessorSeconds();
+    const bool Reopened = Main.LoadScene(SavedScenePath(), false);
+    QCoreApplication::processEvents();
+    Reopens.push_back(ProcessorSeconds() - Start);
+    if (!Reopened) {
+      State.SkipWithError("the saved scene was not reopened");
+      return;
+    }
+  }
+  Main.MenuItem_MainMenu_NewClick();
+  const double Import = RVLBench::Median(Imports);
+  State.counters["import_s"] = Import;
+  State.counters["reopen_s"] = RVLBench::Median(Reopens);
+  RVLBench::ReportTarget(State, "x import", RVLBench::Median(Reopens) / Import, ReopenTarget);
+}
+BENCHMARK(BM_ReopenAgainstImport)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(ReopenRuns)
+    ->UseRealTime();
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalProperty.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLAttributeCollection.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -150,7 +151,11 @@ void PCustomOpticalAttribute::SetName(const std::string &NewName) {
   if (Identifiers.IsIdentifierInUse(NewName))
     RVL_THROW("identifier conflict: " + NewName);
   Identifiers.RemoveIdentifier(FName);
+  const std::string OldName = std::move(FName);
   FName = NewName;
+  // The collection finds its members by name.
+  if (auto *Member = dynamic_cast<POpticalAttribute *>(this))
+    static_cast<PAttributeCollection *>(FParent)->MemberRenamed(*Member, OldName);
   Identifiers.InsertIdentifier(NewName);
 }
 

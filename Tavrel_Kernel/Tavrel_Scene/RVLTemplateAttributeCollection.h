@@ -53,8 +53,9 @@ public:
     }
     RVL_CHECK_TEXT(Count() == (int)FAttributesVector.size(),
                    "Count() == (int) FAttributesVector.size()");
+    // From the back: taking the front out each time would move the rest every time.
     while (FAttributes.Count() > 0)
-      FAttributes.Remove(0);
+      FAttributes.Remove(FAttributes.Count() - 1);
     for (T *Item : FAttributesVector)
       FAttributes.Add(Item);
   }
@@ -81,6 +82,10 @@ public:
       RemoveCustomAttribute(Item);
       delete Item;
     }
+  }
+
+  void MemberRenamed(POpticalAttribute &Member, const std::string &OldName) override {
+    FAttributes.NoteRenamed(dynamic_cast<T *>(&Member), OldName);
   }
 
   // Admits rhs and appends it; nothing changes when the admission throws.

@@ -131,8 +131,9 @@ void PTextureCollection::Load(PFiler &filer) {
   }
   RVL_CHECK_TEXT(Count() == (int)FAttributesVector.size(),
                  "Count() == (int) FAttributesVector.size()");
+  // From the back: taking the front out each time would move the rest every time.
   while (FAttributes.Count() > 0)
-    FAttributes.Remove(0);
+    FAttributes.Remove(FAttributes.Count() - 1);
   for (POpticalAttribute *Texture : FAttributesVector)
     FAttributes.Add(Texture);
 }
@@ -153,6 +154,10 @@ POpticalAttribute *PTextureCollection::operator[](int Index) const { return FAtt
 
 POpticalAttribute *PTextureCollection::operator[](const std::string &Name) const {
   return FAttributes[Name];
+}
+
+void PTextureCollection::MemberRenamed(POpticalAttribute &Member, const std::string &OldName) {
+  FAttributes.NoteRenamed(&Member, OldName);
 }
 
 int PTextureCollection::Count() const { return FAttributes.Count(); }

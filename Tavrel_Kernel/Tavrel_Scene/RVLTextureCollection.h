@@ -90,6 +90,7 @@ public:
   POpticalAttribute *operator[](const std::string &Name) const override;
   int Count() const override;
   void Clear() override;
+  void MemberRenamed(POpticalAttribute &Member, const std::string &OldName) override;
 
   // Fails the check "false" when rhs is the scene's default texture and has a UV mapping.
   void Add(PNonPatternedTexture *rhs);

@@ -295,6 +295,44 @@ TEST(AttributeCollectionTest, LookupByName) {
   EXPECT_EQ(Normals["Oak"], nullptr);
 }
 
+// Once looked up, the names stay found through every later change: renames, an insertion in
+// front, a removal, a rename to a freed name and the order a file restores.
+TEST(AttributeCollectionTest, LookupByNameFollowsChanges) {
+  TestScene Scene;
+  PNormalCollection &Normals = Scene.Attributes.Normals;
+  auto *Oak = TestSupport::CreateOptical<PNormal>(idNormal, "oak");
+  auto *Elm = TestSupport::CreateOptical<PNormal>(idNormal, "elm");
+  Normals.Add(Oak);
+  Normals.Add(Elm);
+  EXPECT_EQ(Normals["elm"], Elm);
+  Oak->SetName("ash");
+  EXPECT_EQ(Normals["oak"], nullptr);
+  EXPECT_EQ(Normals["ash"], Oak);
+  auto *Fir = TestSupport::CreateOptical<PNormal>(idNormal, "fir");
+  Normals.Insert(0, Fir);
+  EXPECT_EQ(Normals["fir"], Fir);
+  Normals.RemoveCustomAttribute(Elm);
+  EXPECT_EQ(Normals["elm"], nullptr);
+  Oak->SetName("elm");
+  EXPECT_EQ(Normals["elm"], Oak);
+  // Renamed outside the collection, it is not found in it.
+  Elm->SetName("oak");
+  EXPECT_EQ(Normals["oak"], nullptr);
+  delete Elm;
+  LoadBody(Normals, OrderBody(2, {"elm", "fir"}));
+  EXPECT_EQ(Names(Normals), (std::vector<std::string>{"elm", "fir"}));
+  EXPECT_EQ(Normals["fir"], Fir);
+  EXPECT_EQ(Normals["elm"], Oak);
+
+  PTextureCollection &Textures = Scene.Attributes.Textures;
+  auto *Plain = TestSupport::CreateOptical<PNonPatternedTexture>(idNonPatternedTexture, "Plain");
+  Textures.Add(Plain);
+  EXPECT_EQ(Textures["Plain"], Plain);
+  Plain->SetName("Matte");
+  EXPECT_EQ(Textures["Plain"], nullptr);
+  EXPECT_EQ(Textures["Matte"], Plain);
+}
+
 TEST(TextureCollectionTest, ViewsVerbsAndOrder) {
   TestScene Scene;
   PTextureCollection &Textures = Scene.Attributes.Textures;
