@@ -46,6 +46,21 @@ struct PAxisBox {
   double Centre;
 };
 
+// What a face's ray test adds to the crossing count.
+int RayValue(int Result) {
+  switch (Result) {
+  case PFace::riNone:
+  case PFace::riAborted:
+    return 0;
+  case PFace::riFrontHit:
+    return -1;
+  case PFace::riBackHit:
+    return 1;
+  default:
+    RVL_UNREACHABLE();
+  }
+}
+
 } // namespace
 
 // Copies of the faces' boxes and centres, by face number (the face's position in the owner's
@@ -106,6 +121,73 @@ struct PIcosepTree {
   std::unique_ptr<std::uint8_t[]> Groups;
   std::unique_ptr<PFace *[]> MovedFaces;
   std::unique_ptr<std::uint32_t[]> MovedIds;
+
+  // A ray as plain numbers, read once for all the boxes it is tested against.
+  struct PRay {
+    double O[3];
+    double D[3];
+  };
+
+  // Whether the ray meets the node's box: the test of CheckHit.
+  static bool HitsBox(PIcosepNode &Node, const PRay &Ray) {
+    double Lo[3], Hi[3];
+    Node.GetBox(Lo, Hi);
+    const double *O = Ray.O, *D = Ray.D;
+    for (int i = 0; i < 3; ++i)
+      if ((D[i] > 0.0 && O[i] > Hi[i]) || (D[i] < 0.0 && O[i] < Lo[i]))
+        return false;
+    // The slab whose plane the ray reaches last; an axis on which the origin lies within the box
+    // offers no plane.
+    double T[3];
+    bool Inside = true;
+    for (int i = 0; i < 3; ++i) {
+      double Candidate;
+      if (O[i] < Lo[i])
+        Candidate = Lo[i];
+      else if (O[i] > Hi[i])
+        Candidate = Hi[i];
+      else {
+        T[i] = -1.0;
+        continue;
+      }
+      Inside = false;
+      T[i] = D[i] != 0.0 ? (Candidate - O[i]) / D[i] : -1.0;
+    }
+    if (Inside)
+      return true;
+    int W = 0;
+    if (T[1] > T[W])
+      W = 1;
+    if (T[2] > T[W])
+      W = 2;
+    if (T[W] < 0.0)
+      return false;
+    for (int i = 0; i < 3; ++i) {
+      if (i == W)
+        continue;
+      const double P = O[i] + T[W] * D[i];
+      if (P < Lo[i] || P > Hi[i])
+        return false;
+    }
+    return true;
+  }
+
+  // SumRayIntersections below a node whose box the ray meets.
+  static int SumHit(PIcosepNode &Node, const PRay &Ray, const Vector3D &AOrigin,
+                    const Vector3D &ADirection) {
+    if (!Node.FChildrenInitialized)
+      Node.InitializeChildren();
+    int Sum = 0;
+    if (Node.FLeft == nullptr && Node.FCenter == nullptr && Node.FRight == nullptr) {
+      for (auto It = Node.FFirst; It != Node.FLast; ++It)
+        Sum += RayValue((*It)->CheckRayIntersection(AOrigin, ADirection));
+      return Sum;
+    }
+    for (PIcosepNode *Child : {Node.FLeft, Node.FCenter, Node.FRight})
+      if (Child != nullptr && HitsBox(*Child, Ray))
+        Sum += SumHit(*Child, Ray, AOrigin, ADirection);
+    return Sum;
+  }
 };
 
 namespace {
@@ -158,20 +240,6 @@ PSplitResult SplitRange(PIcosepNode::PIterator First, PIcosepNode::PIterator Las
   Result.P2 = First + Sizes[0];
   Result.P1 = First + (Sizes[0] + Sizes[1]);
   return Result;
-}
-
-int RayValue(int Result) {
-  switch (Result) {
-  case PFace::riNone:
-  case PFace::riAborted:
-    return 0;
-  case PFace::riFrontHit:
-    return -1;
-  case PFace::riBackHit:
-    return 1;
-  default:
-    RVL_UNREACHABLE();
-  }
 }
 
 } // namespace
@@ -534,65 +602,17 @@ void PIcosepNode::LoadCollisionMap(PCollisionMap &ACollisionMap, PIcosepNode *Co
 }
 
 bool PIcosepNode::CheckHit(const Vector3D &AOrigin, const Vector3D &ADirection) {
-  double Lo[3], Hi[3];
-  GetBox(Lo, Hi);
-  for (int i = 0; i < 3; ++i) {
-    if (ADirection[i] > 0.0 && AOrigin[i] > Hi[i])
-      return false;
-    if (ADirection[i] < 0.0 && AOrigin[i] < Lo[i])
-      return false;
-  }
-  bool Inside = true;
-  bool Middle[3];
-  double Candidate[3] = {0.0, 0.0, 0.0};
-  for (int i = 0; i < 3; ++i) {
-    Middle[i] = false;
-    if (AOrigin[i] < Lo[i]) {
-      Candidate[i] = Lo[i];
-      Inside = false;
-    } else if (AOrigin[i] > Hi[i]) {
-      Candidate[i] = Hi[i];
-      Inside = false;
-    } else {
-      Middle[i] = true;
-    }
-  }
-  if (Inside)
-    return true;
-  double T[3];
-  for (int i = 0; i < 3; ++i)
-    T[i] = (!Middle[i] && ADirection[i] != 0.0) ? (Candidate[i] - AOrigin[i]) / ADirection[i]
-                                                 : -1.0;
-  int W = 0;
-  for (int i = 1; i < 3; ++i)
-    if (T[i] > T[W])
-      W = i;
-  if (T[W] < 0.0)
-    return false;
-  for (int i = 0; i < 3; ++i) {
-    if (i == W)
-      continue;
-    const double P = AOrigin[i] + T[W] * ADirection[i];
-    if (P < Lo[i] || P > Hi[i])
-      return false;
-  }
-  return true;
+  const PIcosepTree::PRay Ray{{AOrigin[0], AOrigin[1], AOrigin[2]},
+                              {ADirection[0], ADirection[1], ADirection[2]}};
+  return PIcosepTree::HitsBox(*this, Ray);
 }
 
 int PIcosepNode::SumRayIntersections(const Vector3D &AOrigin, const Vector3D &ADirection) {
-  if (!CheckHit(AOrigin, ADirection))
+  const PIcosepTree::PRay Ray{{AOrigin[0], AOrigin[1], AOrigin[2]},
+                              {ADirection[0], ADirection[1], ADirection[2]}};
+  if (!PIcosepTree::HitsBox(*this, Ray))
     return 0;
-  if (ChildCount() > 0) {
-    int Sum = 0;
-    for (PIcosepNode *Child : {FLeft, FCenter, FRight})
-      if (Child != nullptr)
-        Sum += Child->SumRayIntersections(AOrigin, ADirection);
-    return Sum;
-  }
-  int Sum = 0;
-  for (auto It = FFirst; It != FLast; ++It)
-    Sum += RayValue((*It)->CheckRayIntersection(AOrigin, ADirection));
-  return Sum;
+  return PIcosepTree::SumHit(*this, Ray, AOrigin, ADirection);
 }
 
 bool PIcosepNode::Accepts(PFace *F, bool AInside, PIcosepNode *AOther, const Vector3D &APoint,

@@ -94,6 +94,8 @@ public:
                  bool AAimAtFaces, bool AOtherComplemented, std::list<PFace *> &AResult);
 
 private:
+  friend struct PIcosepTree;
+
   template <int Axis> void Split();
   template <int Axis> void InitAxis();
   // The node's box on all three axes.
