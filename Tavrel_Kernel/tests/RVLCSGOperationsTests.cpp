@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <list>
 #include <set>
 
 namespace RVL {
@@ -24,6 +25,8 @@ struct PMeasures {
   std::size_t Faces = 0;
   double Volume = 0.0;
   Vector3D Area; // zero for a closed surface
+  // Faces whose corners wind against their Normal.
+  std::size_t Misturned = 0;
   bool Complemented = false;
   bool OpenMesh = false;
 };
@@ -32,6 +35,12 @@ PMeasures Measure(const PFaces &Mesh) {
   PMeasures M;
   M.Faces = Mesh.Faces.size();
   MeshTest::Measure(Mesh.Faces, M.Volume, M.Area);
+  for (const PFace *F : Mesh.Faces) {
+    double Volume = 0.0;
+    Vector3D Area;
+    MeshTest::Measure(std::list<const PFace *>{F}, Volume, Area);
+    M.Misturned += Area * F->Normal < 0.0;
+  }
   M.Complemented = Mesh.Complemented;
   M.OpenMesh = Mesh.OpenMesh;
   return M;
@@ -69,9 +78,11 @@ PMeshMaker Sphere(Vector3D Centre, double Radius, int Slices, int Stacks) {
 }
 
 // Corners within the plane tolerance of a cutting plane count as on it, so the cuts of two faces
-// may leave slivers of that width open; a missing face leaves far more.
+// may leave slivers of that width open; a missing face leaves far more. A closed surface also
+// faces one way throughout.
 void ExpectClosed(const PMeasures &M) {
   EXPECT_LT(M.Area.Length(), 1e-5) << "open surface: vector area " << M.Area;
+  EXPECT_EQ(M.Misturned, 0u);
 }
 
 struct POperandsCase {
@@ -161,7 +172,7 @@ TEST(CSGOperationsTest, ResultSizesOfOperandPairs) {
       {"spheres", Sphere({0, 0, 0}, 1.0, 24, 12), Sphere({0.73, 0.21, -0.17}, 0.8, 20, 10), true,
        488, 596, 491, 205},
       {"equal spheres, offset", Sphere({0, 0, 0}, 1.0, 44, 22),
-       Sphere({0.53, 0.31, 0.22}, 1.0, 44, 22), true, 1936, 1899, 1380, 846},
+       Sphere({0.53, 0.31, 0.22}, 1.0, 44, 22), true, 1936, 1900, 1381, 847},
       {"sphere inside a sphere", Sphere({0, 0, 0}, 1.0, 24, 12),
        Sphere({0.1, 0.1, 0.1}, 0.3, 12, 6), true, 360, 288, 360, 72},
       {"sphere through a slab", Sphere({0, 0, 0}, 1.0, 30, 15),

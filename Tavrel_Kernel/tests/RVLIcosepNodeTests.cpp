@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -104,6 +106,53 @@ TEST(IcosepNodeTest, TieBreaksAndGroups) {
   EXPECT_EQ(Root.Face(2), Right);
   std::list<PFace *> Out;
   EXPECT_THROW(Root.GetFaces(Out), EAssertionFailed);
+}
+
+// A split leaves the right group in ascending order of the faces' lower bounds on the split axis
+// and the other groups in ascending order of their upper bounds; faces with equal bounds keep the
+// order of the face list. A range reads as the ranges of its children, left, centre, right.
+TEST(IcosepNodeTest, GroupsAreOrderedByTheirBoundsAndTiesKeepTheListOrder) {
+  std::mt19937 Random(11);
+  std::uniform_int_distribution<int> U(0, 3);
+  PFaces Faces;
+  std::map<const PFace *, int> Index;
+  for (int i = 0; i < 200; ++i) {
+    const Vector3D a(U(Random), U(Random), U(Random));
+    PFace *F = Triangle(a, a + Vector3D(1 + U(Random), 0, U(Random)),
+                        a + Vector3D(0, 1 + U(Random), 1));
+    Index[F] = i;
+    Faces.Faces.push_back(F);
+  }
+  Ready(Faces);
+  const auto ExpectOrdered = [&](PIcosepNode &Parent, PIcosepNode *Node) {
+    const int Axis = Parent.Plane();
+    const bool ByLower = Node == Parent.Right();
+    const auto Key = [&](const PFace *F) {
+      const double Lo[3] = {F->MinX(), F->MinY(), F->MinZ()};
+      const double Hi[3] = {F->MaxX(), F->MaxY(), F->MaxZ()};
+      return ByLower ? Lo[Axis] : Hi[Axis];
+    };
+    for (int i = 1; i < Node->Count(); ++i) {
+      const PFace *P = Node->Face(i - 1), *F = Node->Face(i);
+      EXPECT_TRUE(Key(P) < Key(F) || (Key(P) == Key(F) && Index[P] < Index[F]))
+          << "axis " << Axis << ", position " << i;
+    }
+  };
+  PIcosepNode &Root = *Faces.Node;
+  ASSERT_EQ(Root.ChildCount(), 3);
+  std::vector<PFace *> Below;
+  for (PIcosepNode *Child : {Root.Left(), Root.Center(), Root.Right()}) {
+    ExpectOrdered(Root, Child);
+    for (PIcosepNode *Grandchild : {Child->Left(), Child->Center(), Child->Right()})
+      if (Grandchild != nullptr) {
+        ExpectOrdered(*Child, Grandchild);
+        for (int i = 0; i < Grandchild->Count(); ++i)
+          Below.push_back(Grandchild->Face(i));
+      }
+  }
+  ASSERT_EQ(static_cast<int>(Below.size()), Root.Count());
+  for (int i = 0; i < Root.Count(); ++i)
+    EXPECT_EQ(Root.Face(i), Below[static_cast<std::size_t>(i)]) << "position " << i;
 }
 
 TEST(IcosepNodeTest, BoundsMatchTheFacesAndEveryFaceIsInOneLeaf) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <new>
 
 namespace RVL {
 
@@ -14,6 +16,12 @@ namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
+// The order a node's range still owes (PIcosepNode::FOrder).
+constexpr std::uint8_t OrderNone = 0;
+constexpr std::uint8_t OrderByLower = 1;
+constexpr std::uint8_t OrderByUpper = 2;
+
+// A face's bounds on one axis, read through its virtual box functions.
 template <int Axis> double FaceMin(const PFace *F);
 template <> double FaceMin<0>(const PFace *F) { return F->MinX(); }
 template <> double FaceMin<1>(const PFace *F) { return F->MinY(); }
@@ -23,71 +31,22 @@ template <> double FaceMax<0>(const PFace *F) { return F->MaxX(); }
 template <> double FaceMax<1>(const PFace *F) { return F->MaxY(); }
 template <> double FaceMax<2>(const PFace *F) { return F->MaxZ(); }
 
-// A face with the bounds of one axis read once, so that sorting calls no virtual function.
+// A face's sort key, its number in the tree (which breaks ties, so that the order of a range
+// never depends on the order it had before) and its place in the range.
 struct PKeyedFace {
-  double Min;
-  double Max;
-  PFace *Face;
+  double Key;
+  std::uint32_t Id;
+  std::uint32_t Position;
 };
 
-// The three-way split of one range on one axis: the node's bounds on the axis and the limits of
-// the three groups. Fills the range in its new order.
-struct PSplitResult {
-  double Min, Max;
-  PIcosepNode::PIterator P2, P1;
+// A face's bounds and centre coordinate on one axis.
+struct PAxisBox {
+  double Lo;
+  double Hi;
+  double Centre;
 };
 
-template <int Axis>
-PSplitResult SplitRange(PIcosepNode::PIterator First, PIcosepNode::PIterator Last) {
-  const auto n = Last - First;
-  // One scratch buffer for every split of the thread: a split never starts another.
-  thread_local std::vector<PKeyedFace> Keys;
-  Keys.clear();
-  Keys.reserve(static_cast<std::size_t>(n));
-  double Sum = 0.0;
-  for (auto It = First; It != Last; ++It) {
-    Keys.push_back(PKeyedFace{FaceMin<Axis>(*It), FaceMax<Axis>(*It), *It});
-    Sum += (*It)->Centre[Axis];
-  }
-  const double m = Sum / static_cast<double>(n);
-  PSplitResult Result;
-  Result.Min = Infinity;
-  for (const PKeyedFace &k : Keys)
-    Result.Min = std::fmin(Result.Min, k.Min);
-  // The range sorted by the lower bound puts the faces that start at or above the mean (the right
-  // group) last: partitioning first sorts the two parts apart, the lower one by its upper bound as
-  // it ends up anyway. A bound that compares with nothing counts as below the mean.
-  auto K1 = std::partition(Keys.begin(), Keys.end(),
-                           [m](const PKeyedFace &k) { return !(k.Min >= m); });
-  std::sort(K1, Keys.end(),
-            [](const PKeyedFace &a, const PKeyedFace &b) { return a.Min < b.Min; });
-  double S = -Infinity;
-  if (K1 != Keys.end()) {
-    auto It1 = std::max_element(K1, Keys.end(), [](const PKeyedFace &a, const PKeyedFace &b) {
-      return a.Max < b.Max;
-    });
-    RVL_CHECK(It1 != Keys.end());
-    S = It1->Max;
-  }
-  auto K2 = Keys.begin();
-  if (K1 == Keys.begin()) {
-    Result.Max = S;
-  } else {
-    std::sort(Keys.begin(), K1,
-              [](const PKeyedFace &a, const PKeyedFace &b) { return a.Max < b.Max; });
-    const double LowerMax = (K1 - 1)->Max;
-    Result.Max = LowerMax >= S ? LowerMax : S;
-    K2 = std::partition_point(Keys.begin(), K1,
-                              [m](const PKeyedFace &k) { return !(k.Max > m); });
-  }
-  auto Out = First;
-  for (const PKeyedFace &k : Keys)
-    *Out++ = k.Face;
-  Result.P2 = First + (K2 - Keys.begin());
-  Result.P1 = First + (K1 - Keys.begin());
-  return Result;
-}
-
+// What a face's ray test adds to the crossing count.
 int RayValue(int Result) {
   switch (Result) {
   case PFace::riNone:
@@ -104,21 +63,223 @@ int RayValue(int Result) {
 
 } // namespace
 
+// Copies of the faces' boxes and centres, by face number (the face's position in the owner's
+// range when the tree was made), one array per axis so that a split reads only its own; the
+// face number of each position of the vector from Base, moved with the pointers; the nodes below
+// the owner, made in blocks and freed with the tree; and the scratch of the splits and sorts
+// (neither ever starts another).
+struct PIcosepTree {
+  PIcosepTree(PIcosepNode::PIterator First, PIcosepNode::PIterator Last)
+      : Base(First), Size(static_cast<std::size_t>(Last - First)), Ids(new std::uint32_t[Size]),
+        Keys(new PKeyedFace[Size]), Groups(new std::uint8_t[Size]),
+        MovedFaces(new PFace *[Size]), MovedIds(new std::uint32_t[Size]) {
+    for (auto &A : Axes)
+      A.reset(new PAxisBox[Size]);
+    for (std::size_t i = 0; i < Size; ++i) {
+      const PFace *F = First[static_cast<std::ptrdiff_t>(i)];
+      Axes[0][i] = PAxisBox{F->MinX(), F->MaxX(), F->Centre[0]};
+      Axes[1][i] = PAxisBox{F->MinY(), F->MaxY(), F->Centre[1]};
+      Axes[2][i] = PAxisBox{F->MinZ(), F->MaxZ(), F->Centre[2]};
+      Ids[i] = static_cast<std::uint32_t>(i);
+    }
+  }
+
+  void *NewNode() {
+    if (Used == Capacity) {
+      Capacity = Blocks.empty() ? 16 : std::min<std::size_t>(2 * Capacity, 4096);
+      Blocks.emplace_back(new PNodeStorage[Capacity]);
+      Used = 0;
+    }
+    return &Blocks.back()[Used++];
+  }
+
+  std::uint32_t *IdsOf(PIcosepNode::PIterator First) { return Ids.get() + (First - Base); }
+
+  // Moves the range's pointers and face numbers into the order of Keys.
+  void Reorder(PIcosepNode::PIterator First, std::uint32_t n) {
+    std::uint32_t *RangeIds = IdsOf(First);
+    for (std::uint32_t k = 0; k < n; ++k) {
+      MovedFaces[k] = First[Keys[k].Position];
+      MovedIds[k] = Keys[k].Id;
+    }
+    std::copy(MovedFaces.get(), MovedFaces.get() + n, First);
+    std::copy(MovedIds.get(), MovedIds.get() + n, RangeIds);
+  }
+
+  struct alignas(PIcosepNode) PNodeStorage {
+    unsigned char Bytes[sizeof(PIcosepNode)];
+  };
+
+  PIcosepNode::PIterator Base;
+  std::size_t Size;
+  std::unique_ptr<PAxisBox[]> Axes[3];
+  std::unique_ptr<std::uint32_t[]> Ids;
+  std::vector<std::unique_ptr<PNodeStorage[]>> Blocks;
+  std::size_t Used = 0;
+  std::size_t Capacity = 0;
+  std::unique_ptr<PKeyedFace[]> Keys;
+  std::unique_ptr<std::uint8_t[]> Groups;
+  std::unique_ptr<PFace *[]> MovedFaces;
+  std::unique_ptr<std::uint32_t[]> MovedIds;
+
+  // A ray as plain numbers, read once for all the boxes it is tested against.
+  struct PRay {
+    double O[3];
+    double D[3];
+  };
+
+  // Whether the ray meets the node's box: the test of CheckHit.
+  static bool HitsBox(PIcosepNode &Node, const PRay &Ray) {
+    double Lo[3], Hi[3];
+    Node.GetBox(Lo, Hi);
+    const double *O = Ray.O, *D = Ray.D;
+    for (int i = 0; i < 3; ++i)
+      if ((D[i] > 0.0 && O[i] > Hi[i]) || (D[i] < 0.0 && O[i] < Lo[i]))
+        return false;
+    // The slab whose plane the ray reaches last; an axis on which the origin lies within the box
+    // offers no plane.
+    double T[3];
+    bool Inside = true;
+    for (int i = 0; i < 3; ++i) {
+      double Candidate;
+      if (O[i] < Lo[i])
+        Candidate = Lo[i];
+      else if (O[i] > Hi[i])
+        Candidate = Hi[i];
+      else {
+        T[i] = -1.0;
+        continue;
+      }
+      Inside = false;
+      T[i] = D[i] != 0.0 ? (Candidate - O[i]) / D[i] : -1.0;
+    }
+    if (Inside)
+      return true;
+    int W = 0;
+    if (T[1] > T[W])
+      W = 1;
+    if (T[2] > T[W])
+      W = 2;
+    if (T[W] < 0.0)
+      return false;
+    for (int i = 0; i < 3; ++i) {
+      if (i == W)
+        continue;
+      const double P = O[i] + T[W] * D[i];
+      if (P < Lo[i] || P > Hi[i])
+        return false;
+    }
+    return true;
+  }
+
+  // SumRayIntersections below a node whose box the ray meets.
+  static int SumHit(PIcosepNode &Node, const PRay &Ray, const Vector3D &AOrigin,
+                    const Vector3D &ADirection) {
+    if (!Node.FChildrenInitialized)
+      Node.InitializeChildren();
+    int Sum = 0;
+    if (Node.FLeft == nullptr && Node.FCenter == nullptr && Node.FRight == nullptr) {
+      for (auto It = Node.FFirst; It != Node.FLast; ++It)
+        Sum += RayValue((*It)->CheckRayIntersection(AOrigin, ADirection));
+      return Sum;
+    }
+    for (PIcosepNode *Child : {Node.FLeft, Node.FCenter, Node.FRight})
+      if (Child != nullptr && HitsBox(*Child, Ray))
+        Sum += SumHit(*Child, Ray, AOrigin, ADirection);
+    return Sum;
+  }
+};
+
+namespace {
+
+// The three-way split of one range on one axis: the node's bounds on the axis and the limits of
+// the three groups.
+struct PSplitResult {
+  double Min, Max;
+  PIcosepNode::PIterator P2, P1;
+};
+
+// Moves the faces of the range into their groups (left, centre, right), each group keeping the
+// range's order. Sorting the groups is left to the children (see Order).
+template <int Axis>
+PSplitResult SplitRange(PIcosepNode::PIterator First, PIcosepNode::PIterator Last,
+                        PIcosepTree &Tree) {
+  const auto n = static_cast<std::uint32_t>(Last - First);
+  std::uint32_t *Ids = Tree.IdsOf(First);
+  const PAxisBox *Box = Tree.Axes[Axis].get();
+  // The mean is summed in the order the range is stored in, sorted or not: the same operands
+  // reach every split in the same way, so they are always split alike.
+  double Sum = 0.0;
+  for (std::uint32_t i = 0; i < n; ++i)
+    Sum += Box[Ids[i]].Centre;
+  const double m = Sum / static_cast<double>(n);
+  PSplitResult Result;
+  Result.Min = Infinity;
+  Result.Max = -Infinity;
+  std::uint32_t Sizes[3] = {0, 0, 0};
+  std::uint8_t *Groups = Tree.Groups.get();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const PAxisBox &b = Box[Ids[i]];
+    Result.Min = std::fmin(Result.Min, b.Lo);
+    if (b.Hi >= Result.Max)
+      Result.Max = b.Hi;
+    // Wholly at or above the mean goes right, wholly at or below it left, across it to the
+    // centre. A bound that compares with nothing counts as below the mean.
+    const std::uint8_t g = b.Lo >= m ? 2 : (b.Hi > m ? 1 : 0);
+    Groups[i] = g;
+    ++Sizes[g];
+  }
+  std::uint32_t Next[3] = {0, Sizes[0], Sizes[0] + Sizes[1]};
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t k = Next[Groups[i]]++;
+    Tree.MovedFaces[k] = First[i];
+    Tree.MovedIds[k] = Ids[i];
+  }
+  std::copy(Tree.MovedFaces.get(), Tree.MovedFaces.get() + n, First);
+  std::copy(Tree.MovedIds.get(), Tree.MovedIds.get() + n, Ids);
+  Result.P2 = First + Sizes[0];
+  Result.P1 = First + (Sizes[0] + Sizes[1]);
+  return Result;
+}
+
+} // namespace
+
 PIcosepNode::PIcosepNode(PIcosepNode *AParent, PPlane APlane, PIterator AFirst, PIterator ALast,
                          int AFailedSplits)
     : FXInitialized(false), FYInitialized(false), FZInitialized(false),
       FChildrenInitialized(false), FInterferenceFree(true), FMaxX(-Infinity), FMinX(Infinity),
       FMaxY(-Infinity), FMinY(Infinity), FMaxZ(-Infinity), FMinZ(Infinity), FParent(AParent),
       FLeft(nullptr), FCenter(nullptr), FRight(nullptr), FFirst(AFirst), FLast(ALast),
-      FPlane(APlane), FFailedSplits(AFailedSplits) {
+      FPlane(APlane), FFailedSplits(AFailedSplits), FTree(nullptr), FOwnsTree(false), FOrder(0) {
   RVL_CHECK(AParent != this);
   RVL_CHECK(FFirst != FLast);
 }
 
 PIcosepNode::~PIcosepNode() {
-  delete FLeft;
-  delete FCenter;
-  delete FRight;
+  // The children live in the tree's blocks: they end here and their memory goes with the tree.
+  for (PIcosepNode *Child : {FLeft, FCenter, FRight})
+    if (Child != nullptr)
+      Child->~PIcosepNode();
+  if (FOwnsTree)
+    delete FTree;
+}
+
+void PIcosepNode::FaceBox(int i, double *ALo, double *AHi) const {
+  if (FTree == nullptr) {
+    const PFace *F = *(FFirst + i);
+    ALo[0] = F->MinX();
+    ALo[1] = F->MinY();
+    ALo[2] = F->MinZ();
+    AHi[0] = F->MaxX();
+    AHi[1] = F->MaxY();
+    AHi[2] = F->MaxZ();
+    return;
+  }
+  const std::uint32_t Id = FTree->Ids[static_cast<std::size_t>((FFirst - FTree->Base) + i)];
+  for (int a = 0; a < 3; ++a) {
+    ALo[a] = FTree->Axes[a][Id].Lo;
+    AHi[a] = FTree->Axes[a][Id].Hi;
+  }
 }
 
 void PIcosepNode::InitializeChildren() {
@@ -146,18 +307,27 @@ void PIcosepNode::InitializeChildren() {
 }
 
 template <int Axis> void PIcosepNode::Split() {
-  const PSplitResult R = SplitRange<Axis>(FFirst, FLast);
+  if (FTree == nullptr) {
+    FTree = new PIcosepTree(FFirst, FLast);
+    FOwnsTree = true;
+  }
+  const PSplitResult R = SplitRange<Axis>(FFirst, FLast, *FTree);
   const PPlane ChildPlane = static_cast<PPlane>((Axis + 1) % 3);
-  const auto Make = [&](PIterator A, PIterator B) {
+  const auto Make = [&](PIterator A, PIterator B, std::uint8_t AOrder) {
     const int Failed = (A == FFirst && B == FLast) ? FFailedSplits + 1 : 0;
-    return new PIcosepNode(this, ChildPlane, A, B, Failed);
+    auto *Child = new (FTree->NewNode()) PIcosepNode(this, ChildPlane, A, B, Failed);
+    Child->FTree = FTree;
+    Child->FOrder = AOrder;
+    return Child;
   };
+  // The range's own order is now that of its children.
+  FOrder = OrderNone;
   if (R.P1 != FLast)
-    FRight = Make(R.P1, FLast);
+    FRight = Make(R.P1, FLast, OrderByLower);
   if (R.P2 != FFirst)
-    FLeft = Make(FFirst, R.P2);
+    FLeft = Make(FFirst, R.P2, OrderByUpper);
   if (R.P1 != R.P2)
-    FCenter = Make(R.P2, R.P1);
+    FCenter = Make(R.P2, R.P1, OrderByUpper);
   double *Bounds[3][2] = {{&FMinX, &FMaxX}, {&FMinY, &FMaxY}, {&FMinZ, &FMaxZ}};
   bool *Cached[3] = {&FXInitialized, &FYInitialized, &FZInitialized};
   *Bounds[Axis][0] = R.Min;
@@ -188,12 +358,60 @@ int PIcosepNode::ChildCount() {
 PFace *PIcosepNode::Face(int i) const {
   RVL_CHECK(i >= 0);
   RVL_CHECK(i < Count());
-  return *(FFirst + i);
+  // Sorting an unsorted range gives the order it would have had since the split that made it.
+  return const_cast<PIcosepNode *>(this)->OrderedFace(i);
+}
+
+PFace *PIcosepNode::OrderedFace(int i) {
+  const PIterator Position = FFirst + i;
+  PIcosepNode *Node = this;
+  for (;;) {
+    PIcosepNode *Holder = nullptr;
+    for (PIcosepNode *Child : {Node->FLeft, Node->FCenter, Node->FRight})
+      if (Child != nullptr && Child->FFirst <= Position && Position < Child->FLast)
+        Holder = Child;
+    if (Holder == nullptr)
+      break;
+    Node = Holder;
+  }
+  Node->Order();
+  return *Position;
+}
+
+void PIcosepNode::Order() {
+  if (FOrder == OrderNone)
+    return;
+  RVL_CHECK(FParent != nullptr && FTree != nullptr);
+  const auto n = static_cast<std::uint32_t>(Count());
+  const std::uint32_t *Ids = FTree->IdsOf(FFirst);
+  const PAxisBox *Box = FTree->Axes[FParent->FPlane].get();
+  PKeyedFace *Keys = FTree->Keys.get();
+  const bool ByLower = FOrder == OrderByLower;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const PAxisBox &b = Box[Ids[i]];
+    Keys[i] = PKeyedFace{ByLower ? b.Lo : b.Hi, Ids[i], i};
+  }
+  std::sort(Keys, Keys + n, [](const PKeyedFace &a, const PKeyedFace &b) {
+    return a.Key < b.Key || (!(b.Key < a.Key) && a.Id < b.Id);
+  });
+  FTree->Reorder(FFirst, n);
+  FOrder = OrderNone;
+}
+
+void PIcosepNode::OrderSubtree() {
+  if (FLeft == nullptr && FCenter == nullptr && FRight == nullptr) {
+    Order();
+    return;
+  }
+  for (PIcosepNode *Child : {FLeft, FCenter, FRight})
+    if (Child != nullptr)
+      Child->OrderSubtree();
 }
 
 void PIcosepNode::GetFaces(std::list<PFace *> &AFaces) {
   RVL_CHECK(FFirst != FLast);
   RVL_CHECK(ChildCount() == 0);
+  Order();
   AFaces.insert(AFaces.end(), FFirst, FLast);
 }
 
@@ -219,6 +437,16 @@ template <int Axis> void PIcosepNode::InitAxis() {
       const double ChildMin = Child->Min(Axis);
       if (ChildMin < Lo)
         Lo = ChildMin;
+    }
+  } else if (FTree != nullptr) {
+    RVL_CHECK(FFirst != FLast);
+    const std::uint32_t *Ids = FTree->Ids.get() + (FFirst - FTree->Base);
+    const PAxisBox *Box = FTree->Axes[Axis].get();
+    Lo = Box[Ids[0]].Lo;
+    Hi = Box[Ids[0]].Hi;
+    for (int i = 1; i < Count(); ++i) {
+      Lo = std::min(Lo, Box[Ids[i]].Lo);
+      Hi = std::max(Hi, Box[Ids[i]].Hi);
     }
   } else {
     auto It = FFirst;
@@ -356,80 +584,35 @@ void PIcosepNode::LoadCollisionMap(PCollisionMap &ACollisionMap, PIcosepNode *Co
     return;
   }
   // Two leaves: compare the face boxes. A face gets its key even when nothing overlaps it.
-  std::list<PFace *> L;
-  CollisionNode->GetFaces(L);
-  for (auto It = FFirst; It != FLast; ++It) {
-    PFace *F = *It;
-    std::list<PFace *> &Candidates = ACollisionMap[F];
-    const double FMaxX_ = F->MaxX(), FMinX_ = F->MinX(), FMaxY_ = F->MaxY(),
-                 FMinY_ = F->MinY(), FMaxZ_ = F->MaxZ(), FMinZ_ = F->MinZ();
-    for (PFace *G : L)
-      if (!(FMaxX_ < G->MinX()) && !(FMinX_ > G->MaxX()) && !(FMaxY_ < G->MinY()) &&
-          !(FMinY_ > G->MaxY()) && !(FMaxZ_ < G->MinZ()) && !(FMinZ_ > G->MaxZ()))
-        Candidates.push_back(G);
+  Order();
+  CollisionNode->Order();
+  const int MyCount = Count(), TheirCount = CollisionNode->Count();
+  for (int i = 0; i < MyCount; ++i) {
+    std::list<PFace *> &Candidates = ACollisionMap[*(FFirst + i)];
+    double FLo[3], FHi[3];
+    FaceBox(i, FLo, FHi);
+    for (int j = 0; j < TheirCount; ++j) {
+      double GLo[3], GHi[3];
+      CollisionNode->FaceBox(j, GLo, GHi);
+      if (!(FHi[0] < GLo[0]) && !(FLo[0] > GHi[0]) && !(FHi[1] < GLo[1]) &&
+          !(FLo[1] > GHi[1]) && !(FHi[2] < GLo[2]) && !(FLo[2] > GHi[2]))
+        Candidates.push_back(*(CollisionNode->FFirst + j));
+    }
   }
 }
 
 bool PIcosepNode::CheckHit(const Vector3D &AOrigin, const Vector3D &ADirection) {
-  double Lo[3], Hi[3];
-  GetBox(Lo, Hi);
-  for (int i = 0; i < 3; ++i) {
-    if (ADirection[i] > 0.0 && AOrigin[i] > Hi[i])
-      return false;
-    if (ADirection[i] < 0.0 && AOrigin[i] < Lo[i])
-      return false;
-  }
-  bool Inside = true;
-  bool Middle[3];
-  double Candidate[3] = {0.0, 0.0, 0.0};
-  for (int i = 0; i < 3; ++i) {
-    Middle[i] = false;
-    if (AOrigin[i] < Lo[i]) {
-      Candidate[i] = Lo[i];
-      Inside = false;
-    } else if (AOrigin[i] > Hi[i]) {
-      Candidate[i] = Hi[i];
-      Inside = false;
-    } else {
-      Middle[i] = true;
-    }
-  }
-  if (Inside)
-    return true;
-  double T[3];
-  for (int i = 0; i < 3; ++i)
-    T[i] = (!Middle[i] && ADirection[i] != 0.0) ? (Candidate[i] - AOrigin[i]) / ADirection[i]
-                                                 : -1.0;
-  int W = 0;
-  for (int i = 1; i < 3; ++i)
-    if (T[i] > T[W])
-      W = i;
-  if (T[W] < 0.0)
-    return false;
-  for (int i = 0; i < 3; ++i) {
-    if (i == W)
-      continue;
-    const double P = AOrigin[i] + T[W] * ADirection[i];
-    if (P < Lo[i] || P > Hi[i])
-      return false;
-  }
-  return true;
+  const PIcosepTree::PRay Ray{{AOrigin[0], AOrigin[1], AOrigin[2]},
+                              {ADirection[0], ADirection[1], ADirection[2]}};
+  return PIcosepTree::HitsBox(*this, Ray);
 }
 
 int PIcosepNode::SumRayIntersections(const Vector3D &AOrigin, const Vector3D &ADirection) {
-  if (!CheckHit(AOrigin, ADirection))
+  const PIcosepTree::PRay Ray{{AOrigin[0], AOrigin[1], AOrigin[2]},
+                              {ADirection[0], ADirection[1], ADirection[2]}};
+  if (!PIcosepTree::HitsBox(*this, Ray))
     return 0;
-  if (ChildCount() > 0) {
-    int Sum = 0;
-    for (PIcosepNode *Child : {FLeft, FCenter, FRight})
-      if (Child != nullptr)
-        Sum += Child->SumRayIntersections(AOrigin, ADirection);
-    return Sum;
-  }
-  int Sum = 0;
-  for (auto It = FFirst; It != FLast; ++It)
-    Sum += RayValue((*It)->CheckRayIntersection(AOrigin, ADirection));
-  return Sum;
+  return PIcosepTree::SumHit(*this, Ray, AOrigin, ADirection);
 }
 
 bool PIcosepNode::Accepts(PFace *F, bool AInside, PIcosepNode *AOther, const Vector3D &APoint,
@@ -472,7 +655,8 @@ void PIcosepNode::MarkFaces(bool AInside, bool AInvert, PIcosepNode *AOther,
   };
   if (FInterferenceFree) {
     // Nothing of the other mesh came near: one ray decides for the whole subtree.
-    const bool Inside = Accepts(Face(0), AInside, AOther, APoint, AAimAtFaces, AOtherComplemented);
+    OrderSubtree();
+    const bool Inside = Accepts(*FFirst, AInside, AOther, APoint, AAimAtFaces, AOtherComplemented);
     for (auto It = FFirst; It != FLast; ++It) {
       if (Inside && !(*It)->MarkedForRemoval)
         Accept(*It);
@@ -488,6 +672,7 @@ void PIcosepNode::MarkFaces(bool AInside, bool AInvert, PIcosepNode *AOther,
                          AResult);
     return;
   }
+  Order();
   for (auto It = FFirst; It != FLast; ++It) {
     PFace *F = *It;
     if (!F->MarkedForRemoval &&

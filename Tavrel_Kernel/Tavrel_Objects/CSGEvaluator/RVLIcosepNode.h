@@ -11,6 +11,8 @@ namespace RVL {
 
 class PFace;
 class Vector3D;
+// What the nodes of one tree share; private to the tree.
+struct PIcosepTree;
 
 // A node of the three-way subdivision tree over the faces of one mesh. A node covers a range of
 // its face list's vector of face pointers and splits it on one axis (x, y, z cycling by level)
@@ -22,6 +24,10 @@ class Vector3D;
 // signed ray crossings (SumRayIntersections) and keeps the faces that lie inside or outside the
 // other mesh (MarkFaces), classifying whole subtrees that came near nothing of the other mesh
 // with one ray.
+//
+// A tree keeps a copy of each face's box and centre, found through a face number moved along with
+// the pointers by every split, and its nodes in blocks of its own: the splits read no face and
+// ask the heap for no node.
 class TAVREL3D_KERNEL_API PIcosepNode {
 public:
   enum PPlane : std::uint8_t { plX = 0, plY = 1, plZ = 2 };
@@ -45,7 +51,10 @@ public:
   int ChildCount();
   PPlane Plane() const { return FPlane; }
   int Count() const { return static_cast<int>(FLast - FFirst); }
-  // The face at position i of the range in its current order (a split may reorder it).
+  // The face at position i of the range in its current order (a split may reorder it). A split
+  // leaves the faces that lie wholly at or above the split value in ascending order of their
+  // lower bound on the split axis, the others in ascending order of their upper bound; faces with
+  // equal bounds keep the order of the face list the tree was made from.
   PFace *Face(int i) const;
   // Appends the range's faces to AFaces; only for a leaf ("ChildCount() == 0").
   void GetFaces(std::list<PFace *> &AFaces);
@@ -85,10 +94,20 @@ public:
                  bool AAimAtFaces, bool AOtherComplemented, std::list<PFace *> &AResult);
 
 private:
+  friend struct PIcosepTree;
+
   template <int Axis> void Split();
   template <int Axis> void InitAxis();
   // The node's box on all three axes.
   void GetBox(double *ALo, double *AHi);
+  // The box of the face at position i of the range, from the tree's copy once there is one.
+  void FaceBox(int i, double *ALo, double *AHi) const;
+  // A split only moves the faces into their groups; each child sorts its range by its parent's
+  // order (see Face) the first time that order is read, unless it has split before. Order sorts
+  // this node's own range, OrderSubtree every range below this node that is still unsorted.
+  void Order();
+  void OrderSubtree();
+  PFace *OrderedFace(int i);
   bool Accepts(PFace *F, bool AInside, PIcosepNode *AOther, const Vector3D &APoint,
                bool AAimAtFaces, bool AOtherComplemented);
 
@@ -108,6 +127,12 @@ private:
   PIterator FLast;
   PPlane FPlane;
   std::int32_t FFailedSplits;
+  // Shared by the nodes of one tree; made by the first split and owned by the node that made it.
+  PIcosepTree *FTree;
+  bool FOwnsTree;
+  // The order that this node's range still owes: none, its parent's axis by lower bound (a right
+  // child) or by upper bound (a left or centre child).
+  std::uint8_t FOrder;
 };
 
 } // namespace RVL
