@@ -474,4 +474,7 @@ int WinMain(int argc, char **argv) {
 } // namespace
 } // namespace RVL
 
-int main(int argc, char **argv) { return RVL::WinMain(argc, argv); }
+int main(int argc, char **argv) {
+  RVL::RVLUseLargeHeapPages(argv);
+  return RVL::WinMain(argc, argv);
+}
