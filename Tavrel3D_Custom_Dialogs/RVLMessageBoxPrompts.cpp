@@ -1,9 +1,11 @@
 #include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -100,6 +102,19 @@ QStringList QtFilters(const std::string &filter) {
   return filters;
 }
 
+// Runs the file dialog. The program keeps its dialogs between uses, and a name typed into a
+// folder whose listing had not come yet is completed when it comes, after the dialog closed: the
+// completion list would then stand alone on the screen and take every key (F9 after a save did
+// nothing until a click closed it). Ended, the dialog's completions end with it.
+bool ExecuteAndEndCompletions(QFileDialog &dialog) {
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  for (QCompleter *completer : dialog.findChildren<QCompleter *>()) {
+    completer->setCompletionPrefix(QString());
+    completer->popup()->hide();
+  }
+  return accepted;
+}
+
 } // namespace
 
 bool TRVLMessageBoxPromptService::ExecuteFileDialog(TRVLFileDialogRequest &request) {
@@ -113,7 +128,7 @@ bool TRVLMessageBoxPromptService::ExecuteFileDialog(TRVLFileDialogRequest &reque
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     if (!request.InitialDir.empty())
       dialog->setDirectory(QString::fromStdString(request.InitialDir));
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (!ExecuteAndEndCompletions(*dialog) || dialog->selectedFiles().isEmpty())
       return false;
     request.FileName = dialog->selectedFiles().first().toStdString();
     return true;
@@ -137,7 +152,7 @@ bool TRVLMessageBoxPromptService::ExecuteFileDialog(TRVLFileDialogRequest &reque
   if (proposed.isAbsolute())
     dialog->setDirectory(proposed.absolutePath());
   dialog->selectFile(proposed.fileName());
-  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+  if (!ExecuteAndEndCompletions(*dialog) || dialog->selectedFiles().isEmpty())
     return false;
   request.FileName = dialog->selectedFiles().first().toStdString();
   request.FileNames.clear();

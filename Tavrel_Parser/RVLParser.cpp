@@ -510,6 +510,14 @@ void PPovParser::IncludeFile(const std::string &name) {
   EnterStream(Name, It->second.get());
 }
 
+std::string PPovParser::ParseDataFileName() {
+  const std::string Name = ParseStringExpression(true);
+  if (Name.empty() || Name[0] == '/' || Name.find('\\') != std::string::npos || FileStack.empty())
+    return Name;
+  const std::string Folder = FolderOf(FileStack.front());
+  return !Folder.empty() && Exists(Folder + Name) ? Folder + Name : Name;
+}
+
 void PPovParser::EnterStream(const std::string &name, std::istream *entered) {
   PStreamStackEntry Entry;
   Entry.ReturnStream = FTokenizer.Stream();

@@ -291,6 +291,11 @@ public:
   // match in its folder. The editor's text is read when the editor holds the resolved full name,
   // else the regular file ("unable to locate file", "unable to read file").
   void IncludeFile(const std::string &name);
+  // Reads the name of a file the scene's render reads (an image, a density file). povray looks
+  // such a name up in the folder it renders in, the scene's, before its library paths; the
+  // imported scene is rendered from another folder (where it is saved, or a temporary one), so a
+  // relative name that names a file beside the main file is given that file's folder.
+  std::string ParseDataFileName();
 
   // ---- Expressions
   PPovVector ParseExpression(bool allowGreater, bool allowLess);

@@ -256,7 +256,7 @@ PBumpMapNormalBody *PPovParser::ParseBumpMapNormal(PNormal *Normal) {
   ExpectToken(tkBumpMap);
   ExpectOpeningBrace("bump_map");
   Body->SetBitmapType(static_cast<PBumpMapNormalBody::Bitmap_Type>(ParseBitmapTypeKeyword()));
-  Body->SetImageFileName(ParseStringExpression(true));
+  Body->SetImageFileName(ParseDataFileName());
   for (;;) {
     GetToken();
     const int Token = FTokenizer.FToken;

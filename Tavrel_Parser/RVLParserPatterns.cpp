@@ -197,7 +197,7 @@ void PPovParser::ParsePattern(PCustomPattern *pattern, Custom_Pattern_Type Patte
     GetToken();
     if (FTokenizer.FToken != tkDf3)
       RaiseExpected("df3");
-    pattern->SetDensityFileName(ParseStringExpression(true));
+    pattern->SetDensityFileName(ParseDataFileName());
     break;
   case tkGradient:
     SetNonZeroVector(pattern, Vector(), &PCustomPattern::SetGradientX,
@@ -226,7 +226,7 @@ void PPovParser::ParsePattern(PCustomPattern *pattern, Custom_Pattern_Type Patte
         UngetToken();
     }
     // The kernel takes the file's type from the name's extension, as it does for image maps.
-    pattern->SetImageFileName(ParseStringExpression(true));
+    pattern->SetImageFileName(ParseDataFileName());
     for (;;) {
       GetToken();
       switch (FTokenizer.FToken) {

@@ -442,7 +442,7 @@ PPigmentBody *PPovParser::ParseImageMapPigmentHead(PPigment *Pigment) {
   using Bitmap = PImageMapPigmentBody::Bitmap_Type;
   Body->SetBitmapType(static_cast<Bitmap>(ParseBitmapTypeKeyword()));
   // The kernel takes the file's type from the name's extension again.
-  Body->SetImageFileName(ParseStringExpression(true));
+  Body->SetImageFileName(ParseDataFileName());
   // filter and transmit: "all" and an amount, or a palette index and its amount.
   auto ReadAmounts = [this](PImageMapPigmentBody::PIndexList &List, bool &All,
                             const std::function<void(float)> &SetAmount,

@@ -633,7 +633,7 @@ PMaterialMapTexture *PPovParser::ParseMaterialMapTexture(PMaterialMapTexture *te
   ExpectOpeningBrace("material_map");
   using Bitmap = PMaterialMapTextureBody::Bitmap_Type;
   Body->SetBitmapType(static_cast<Bitmap>(ParseBitmapTypeKeyword()));
-  Body->SetImageFileName(ParseStringExpression(true));
+  Body->SetImageFileName(ParseDataFileName());
   for (;;) {
     GetToken();
     if (FTokenizer.FToken == tkInterpolate) {

@@ -2,10 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -235,6 +239,59 @@ TEST(PromptsTest, FileDialogsTakeTheRequestAndGiveTheChosenPath) {
                                   "POV-Ray files(*.pov,*.inc) (*.pov *.inc)"}));
   QTimer::singleShot(0, [&] { dialog.reject(); });
   EXPECT_FALSE(ExecuteFileDialog(request));
+  SetPromptService(old);
+}
+
+// The program keeps its open and save dialogs between uses. A name typed into a folder whose
+// listing has not come yet is completed once the listing comes, also after the dialog closed: the
+// completion list it then opened stood alone on the screen and took every key, so that F9 after a
+// save did nothing until a click somewhere closed it.
+TEST(PromptsTest, AKeptFileDialogLeavesNoCompletionListOpen) {
+  TRVLMessageBoxPromptService service;
+  TRVLPromptService *old = SetPromptService(&service);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString scenes = folder.path() + "/scenes";
+  ASSERT_TRUE(QDir().mkpath(scenes));
+  for (const char *name : {"/ball.rvl", "/box.rvl"}) {
+    QFile file(scenes + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  auto *model = dialog.findChild<QFileSystemModel *>();
+  ASSERT_NE(model, nullptr);
+  bool listed = false;
+  QObject::connect(model, &QFileSystemModel::directoryLoaded,
+                   [&](const QString &path) { listed = listed || path == scenes; });
+  TRVLFileDialogRequest request;
+  request.Kind = TRVLFileDialogRequest::TKind::Save;
+  request.Filter = "Tavrel3D files(*.rvl)|*.rvl";
+  request.DefaultExt = "rvl";
+  request.FileName = (folder.path() + "/untitled.rvl").toStdString();
+  request.Dialog = &dialog;
+  QTimer::singleShot(0, [&] {
+    // What a key typed into the name field does: the text, and a completion of it.
+    auto *edit = dialog.findChild<QLineEdit *>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(edit->completer(), nullptr);
+    edit->setText(scenes + "/b");
+    edit->completer()->setCompletionPrefix(edit->text());
+    edit->completer()->complete();
+    static_cast<QDialog &>(dialog).accept();
+  });
+  ASSERT_TRUE(ExecuteFileDialog(request));
+  EXPECT_EQ(request.FileName, (scenes + "/b.rvl").toStdString());
+  // The listing comes from a thread of the model's; the completion follows it in the same turn.
+  QEventLoop wait;
+  QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, &wait, &QEventLoop::quit,
+                   Qt::QueuedConnection);
+  if (!listed)
+    wait.exec();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   SetPromptService(old);
 }
 

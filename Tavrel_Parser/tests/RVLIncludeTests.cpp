@@ -111,6 +111,31 @@ TEST_F(Include, NamesAreResolvedInOrder) {
   EXPECT_EQ(Errors[0].Text, "unable to locate file: 'none.inc'");
 }
 
+// povray reads an image named by a scene from the folder it renders in, the scene's; the
+// imported scene renders from where it is saved, or from a temporary folder before that.
+TEST_F(Include, AnImageBesideTheSceneKeepsItsFolder) {
+  Write("beside.png", "");
+  Write("sub/under.png", "");
+  const std::vector<std::pair<std::string, std::string>> Cases = {
+      {"beside.png", Folder + "/beside.png"},
+      {"sub/under.png", Folder + "/sub/under.png"},
+      {"bumpmap_.png", "bumpmap_.png"}, // not beside it: povray's library paths find it
+      {Folder + "/beside.png", Folder + "/beside.png"}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.first);
+    Import("#declare P = pigment { image_map { png \"" + Case.first + "\" } }", Main());
+    ASSERT_TRUE(Errors.empty()) << Errors[0].Text;
+    POptical::PInterface &Pigments = Scene->Attributes.Pigments.Interface();
+    // Each import adds to the scene: the newest pigment is this one's.
+    ASSERT_GE(Pigments.ChildCount(), 1);
+    auto *Pigment = dynamic_cast<PPigment *>(Pigments.Children(Pigments.ChildCount() - 1));
+    ASSERT_NE(Pigment, nullptr);
+    auto *Body = dynamic_cast<PImageMapPigmentBody *>(Pigment->PigmentBody());
+    ASSERT_NE(Body, nullptr);
+    EXPECT_EQ(Body->ImageFileName(), Case.second);
+  }
+}
+
 TEST_F(Include, OnlyRegularFilesAreReadAndNothingBlocks) {
   ASSERT_EQ(::mkfifo((Folder + "/fifo.inc").c_str(), 0600), 0);
   ::mkdir((Folder + "/folder.inc").c_str(), 0700);
