@@ -151,19 +151,20 @@ void PlaceWindow(QWidget *Window, const QRect &Saved, const QWidget *Owner) {
   Window->setGeometry(Placed.marginsRemoved(Frame));
 }
 
-void KeepFrameClear(QWidget *Window, const QWidget *Owner) {
+bool KeepFrameClear(QWidget *Window, const QWidget *Owner) {
   if (Window == nullptr || !Window->isVisible() || Window->isMaximized() ||
       Window->isMinimized() || Window->isFullScreen())
-    return;
+    return false;
   const QRect Outer = Window->frameGeometry();
   const QRect Fixed =
       PlaceWindowRect(Outer.size(), Outer, QRect(), ScreenWorkAreas(),
                       Owner != nullptr && Owner->isVisible() ? MenuBarOf(Owner) : QRect());
   if (Fixed == Outer)
-    return;
+    return false;
   // A shown window's move places its frame.
   Window->resize(Fixed.size().shrunkBy(FrameAround(Window)));
   Window->move(Fixed.topLeft());
+  return true;
 }
 
 void StackOverOpener(QWidget *Window) {
@@ -304,13 +305,15 @@ void TRVLWindowPlacer::Save(QWidget *Window) {
 
 void TRVLWindowPlacer::Settle(QWidget *Window) {
   // The window manager frames a window a moment after it is shown; a window without a frame by
-  // then (none is put around it) keeps its place.
+  // then (none is put around it) keeps its place. A manager that is slow to finish taking a
+  // window on may still put it back where it was first asked for after a correction (the
+  // toolkit shows the corrected place meanwhile): the frame is kept clear all that while.
   auto *Timer = new QTimer(Window);
   Timer->setInterval(SettleIntervalMs);
   connect(Timer, &QTimer::timeout, Window, [this, Window, Timer, Ticks = 0]() mutable {
     if (!FrameAround(Window).isNull() && Window->isVisible())
       KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
-    else if (++Ticks < SettleTicks && Window->isVisible())
+    if (++Ticks < SettleTicks && Window->isVisible())
       return;
     Timer->stop();
     Timer->deleteLater();

@@ -9,11 +9,40 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QString>
 #include <QStringList>
 
 namespace RVL {
+
+namespace {
+
+// The width a window needs so that the window manager's title bar shows Caption whole: the
+// caption in a bold face as title bars write it, and room beside it for the bar's icon and its
+// buttons.
+int TitleBarWidth(const QWidget &Window, const QString &Caption) {
+  QFont Font = Window.font();
+  Font.setBold(true);
+  const QFontMetrics Metrics(Font);
+  return Metrics.horizontalAdvance(Caption) + 8 * Metrics.height();
+}
+
+// A box is laid out as wide as its text; a caption longer than that would be cut short in the
+// title bar. The box keeps at least the width of its caption: a spacer under its buttons' row,
+// across all columns, that adds no height.
+void KeepCaptionWhole(QMessageBox &Box) {
+  auto *Grid = qobject_cast<QGridLayout *>(Box.layout());
+  if (Grid == nullptr)
+    return;
+  Grid->addItem(new QSpacerItem(TitleBarWidth(Box, Box.windowTitle()), 0, QSizePolicy::Minimum,
+                                QSizePolicy::Fixed),
+                Grid->rowCount() - 1, 0, 1, Grid->columnCount());
+}
+
+} // namespace
 
 TRVLMessageBoxPromptService::TRVLMessageBoxPromptService(QWidget *owner) : FOwner(owner) {}
 
@@ -65,6 +94,7 @@ int TRVLMessageBoxPromptService::Show(const TRVLPrompt &prompt) {
         OnHelp(context);
     });
   }
+  KeepCaptionWhole(box);
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
   case QMessageBox::Ok:

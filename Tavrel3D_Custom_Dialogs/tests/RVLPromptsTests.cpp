@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@ struct TBoxSeen {
   QMessageBox::StandardButtons Buttons;
   QVariant HelpContext;
   bool OpenAfterHelp = false;
+  int Width = 0;
 };
 
 TBoxSeen AnswerNextBox(QMessageBox::StandardButton answer, const std::function<int()> &ask,
@@ -44,6 +46,7 @@ TBoxSeen AnswerNextBox(QMessageBox::StandardButton answer, const std::function<i
     seen.Icon = box->icon();
     seen.Buttons = box->standardButtons();
     seen.HelpContext = box->property("helpContext");
+    seen.Width = box->width();
     if (QAbstractButton *help = box->button(QMessageBox::Help)) {
       help->click(); // does not close the box
       seen.OpenAfterHelp = box->isVisible();
@@ -106,6 +109,31 @@ TEST(PromptsTest, MessageBoxesShowTheIconOfWhatTheyTell) {
     EXPECT_EQ(result, mrOk);
     EXPECT_EQ(seen.Icon, c.Shown);
     EXPECT_EQ(seen.Buttons, QMessageBox::Ok);
+  }
+  SetPromptService(old);
+}
+
+// A window manager writes a box's caption in its title bar beside the bar's icon and buttons: a
+// box only as wide as a short text would show a longer caption cut short ("Plu... Use").
+TEST(PromptsTest, MessageBoxesAreWideEnoughForTheirCaptionBesideTheTitleBarsButtons) {
+  TRVLMessageBoxPromptService service;
+  TRVLPromptService *old = SetPromptService(&service);
+  const struct {
+    const char *Caption;
+    const char *Text;
+  } cases[] = {{"Plugins in Use", "No plugin in use"},
+               {"Necessary External Files Summary", "None"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Caption);
+    int result = 0;
+    const TBoxSeen seen = AnswerNextBox(
+        QMessageBox::Ok, [&c] { return ShowMessageBox(c.Text, c.Caption); }, result);
+    QFont Bold = QApplication::font();
+    Bold.setBold(true);
+    const QFontMetrics Title(Bold);
+    // An icon and three buttons, each about as wide as a line is high, and room around them.
+    EXPECT_GE(seen.Width - Title.horizontalAdvance(QString::fromLatin1(c.Caption)),
+              6 * Title.height());
   }
   SetPromptService(old);
 }

@@ -10,6 +10,7 @@
 #include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/Form_ObjectCreationBar.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
@@ -202,6 +203,15 @@ TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOf
     ExpectClear(*TimeLine);
   }
   TimeLine->hide();
+  // The material editor as a new user first opens it (F12), with nothing stored.
+  Main->ShowMaterialEditor();
+  ASSERT_TRUE(WaitFor([] { return Framed(*Form_MaterialEditor); }));
+  WaitFor([] { return false; }, 300);
+  {
+    SCOPED_TRACE("the material editor");
+    ExpectClear(*Form_MaterialEditor);
+  }
+  Form_MaterialEditor->hide();
   // Windows of their own, staying on top as the time line does, first shown with each place.
   struct TCase {
     const char *Name;

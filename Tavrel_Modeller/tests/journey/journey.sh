@@ -38,7 +38,6 @@ main_re='^Tavrel3D [0-9.]+ - '
 # The trees, as the map names them: window/view.
 scene_tree=Form_Main/VirtualDrawTree_Main
 material_tree=Form_MaterialEditor/VirtualDrawTree_Main
-failures=()
 step_name=
 shot_number=0
 
@@ -70,7 +69,8 @@ trap cleanup EXIT
 log() { echo "[$(date +%T)] $*"; }
 fail() {
   log "FAILED ($step_name): $*"
-  failures+=("$step_name: $*")
+  # Kept in a file: steps also fail in subshells (a picture taken while a box is answered).
+  echo "$step_name: $*" >>"$work/failures"
   # What stood on the screen when the program last answered: a window left open by a step (a
   # popup, a message box) is what makes the steps after it fail.
   if [ -f "$map" ]; then
@@ -195,9 +195,23 @@ settle() {
   refresh_map && refresh_map || nap 0.3
 }
 
-# shot NAME: a picture of the whole screen, numbered in the order taken.
+# Every window the window manager frames lies on the screen, title bar and borders included.
+frames_on_screen() {
+  local w fx fy fw fh
+  for w in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+    read -r fx fy fw fh < <(frame_of "$w") || continue
+    if [ "$fx" -lt 0 ] || [ "$fy" -lt 0 ] || [ $((fx + fw)) -gt "$screen_w" ] ||
+      [ $((fy + fh)) -gt "$screen_h" ]; then
+      fail "$1: the frame of $(xprop -id "$w" _NET_WM_NAME 2>/dev/null | cut -d= -f2-) is at $fx,$fy ${fw}x$fh, off the ${screen_w}x$screen_h screen"
+    fi
+  done
+}
+
+# shot NAME: a picture of the whole screen, numbered in the order taken; the windows on it are
+# checked to lie on the screen.
 shot() {
   local i
+  frames_on_screen "$1"
   rm -f "$map.png"
   if kill -USR2 "$pid" 2>/dev/null; then
     for ((i = 0; i < 500; i++)); do
@@ -407,18 +421,39 @@ focus() {
   settle
 }
 
-# place TITLE_REGEX X Y W H: puts a window where a user would drag it, large enough that no tool
-# bar hides its buttons (the window manager then adds its frame around that area).
+# The screen's size, and an X window's frame as the window manager put it around the window
+# ("X Y W H", title bar and borders included).
+read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | awk -F' = ' 'NF == 2 { gsub(",", "", $2); print $2 }'; }
+frame_of() {
+  local x y w h l r t b
+  read -r x y w h < <(xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ +Width:/ { w = $NF } /^ +Height:/ { h = $NF } END { print x, y, w, h }')
+  [ -n "$h" ] || return 1
+  read -r l r t b < <(frame_extents "$1")
+  echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+}
+
+# place TITLE_REGEX X Y W H: puts a window where a user would drag it: its frame's corner (the
+# title bar's) at X Y, its own area W by H, or as much of it as the screen holds beside the
+# frame. A request to move a window of the program names the place of its own area (the
+# toolkit's windows keep it where asked, as static gravity), so the move goes by the frame.
 place() {
-  local id
+  local id l r t b
   for _ in $(seq 40); do
     id=$(window_id "$1")
     [ -n "$id" ] && break
     nap 0.25
   done
   [ -n "$id" ] || return 1
-  xdotool windowmove --sync "$id" "$2" "$3" 2>/dev/null || xdotool windowmove "$id" "$2" "$3"
-  xdotool windowsize --sync "$id" "$4" "$5" 2>/dev/null || xdotool windowsize "$id" "$4" "$5"
+  read -r l r t b < <(frame_extents "$id")
+  l=${l:-0} r=${r:-0} t=${t:-0} b=${b:-0}
+  local w=$(($4 < screen_w - l - r ? $4 : screen_w - l - r))
+  local h=$(($5 < screen_h - t - b ? $5 : screen_h - t - b))
+  xdotool windowsize --sync "$id" "$w" "$h" 2>/dev/null || xdotool windowsize "$id" "$w" "$h"
+  xdotool windowmove --sync "$id" $(($2 + l)) $(($3 + t)) 2>/dev/null ||
+    xdotool windowmove "$id" $(($2 + l)) $(($3 + t))
   settle
 }
 
@@ -744,7 +779,8 @@ step "material editor: a new pigment and texture, the texture worn by the sphere
 focus "$main_re"
 xdotool key F12
 if wait_for 15 window "Material Editor" >/dev/null; then
-  place "^Material Editor\$" 0 0 1280 700
+  # Below the main window's menu bar, wide enough for every tool button.
+  place "^Material Editor\$" 0 50 1280 700
   focus "^Material Editor\$"
   for button in ToolButton_NewPigment ToolButton_NewNonPatternedTexture; do
     click_tool Form_MaterialEditor "$button" || fail "no button $button"
@@ -1255,13 +1291,13 @@ if [ -n "$left" ]; then
 fi
 
 echo
-if [ ${#failures[@]} -gt 0 ]; then
+if [ -s "$work/failures" ]; then
   echo "--- libraries of the addresses a leak report could not name ---"
   unknown_modules
   echo "--- tavrel3d's standard error ---"
   tail -n 120 "$work/tavrel3d.err"
-  echo "--- ${#failures[@]} step(s) failed ---"
-  printf '%s\n' "${failures[@]}"
+  echo "--- $(wc -l <"$work/failures") step(s) failed ---"
+  cat "$work/failures"
   exit 1
 fi
 echo "the journey passed; pictures in $shots"
