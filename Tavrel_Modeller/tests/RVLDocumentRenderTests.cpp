@@ -93,23 +93,22 @@ protected:
 
 const char *const IniHead = "; Tavrel3D 1.0.5.2\n;settings\n\n";
 // The settings after the font folders, and the script, written for RenderCurrentFrameFilesWholly.
-const char *const WholeIniRest =
-    "Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n"
-    "Width = 320\n"
-    "Height = 240\n"
-    "Antialias = Off\n"
-    "Output_To_File = On\n"
-    "Output_File_Type = B\n"
-    "Display = On\n"
-    "Verbose = Off\n"
-    "Input_File_Name = whole.pov\n"
-    "Output_File_Name = whole\n"
-    "Initial_Frame = 0\n"
-    "Final_Frame = 9999\n"
-    "Subset_Start_Frame = 0\n"
-    "Subset_End_Frame = 0\n"
-    "Test_Abort = On\n"
-    "Test_Abort_Count = 100";
+const char *const WholeIniRest = "Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n"
+                                 "Width = 320\n"
+                                 "Height = 240\n"
+                                 "Antialias = Off\n"
+                                 "Output_To_File = On\n"
+                                 "Output_File_Type = B\n"
+                                 "Display = On\n"
+                                 "Verbose = Off\n"
+                                 "Input_File_Name = whole.pov\n"
+                                 "Output_File_Name = whole\n"
+                                 "Initial_Frame = 0\n"
+                                 "Final_Frame = 9999\n"
+                                 "Subset_Start_Frame = 0\n"
+                                 "Subset_End_Frame = 0\n"
+                                 "Test_Abort = On\n"
+                                 "Test_Abort_Count = 100";
 const char *const WholePov =
     "// Script\n"
     "\n"
@@ -459,9 +458,8 @@ TEST_F(DocumentRender, RenderCurrentFrameFilesWholly) {
   Trigger("Action_RenderCurrentFrame");
   ASSERT_EQ(Requests.size(), 1u) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
   EXPECT_TRUE(Prompts.Log.empty());
-  EXPECT_EQ(ReadBytes(Path("whole.ini")),
-            std::string(IniHead) + "Library_Path = \"" + TempFolder() + "/Fonts\"\n" +
-                WholeIniRest);
+  EXPECT_EQ(ReadBytes(Path("whole.ini")), std::string(IniHead) + "Library_Path = \"" +
+                                              TempFolder() + "/Fonts\"\n" + WholeIniRest);
   EXPECT_EQ(ReadBytes(Path("whole.pov")), WholePov);
 }
 
