@@ -947,12 +947,17 @@ public:
   // placeholders replaced; an empty note writes nothing.
   void WriteScriptHeader(PPovStream &S, bool ForIni);
   // The comment block that lists the external files the scene needs at the writer's frame.
-  void WriteExternalFilesSummary(PPovStream &S);
+  // Dependencies, when given, is the scene's file dependency report, loaded once for all the
+  // files of a command; otherwise the scene is walked for it here.
+  void WriteExternalFilesSummary(PPovStream &S,
+                                 const PFileDependencyReport *Dependencies = nullptr);
   // The camera statement of the working view, for a scene without a render camera.
   void WriteModelerCamera(PPovStream &S, int Width, int Height);
   // The script of one frame, at the writer's frame. The render camera's aspect ratio, changed
-  // while the scene is written, is put back on every way out.
-  void WritePovScript(PPovStream &S, int Width, int Height);
+  // while the scene is written, is put back on every way out. Dependencies as for
+  // WriteExternalFilesSummary.
+  void WritePovScript(PPovStream &S, int Width, int Height,
+                      const PFileDependencyReport *Dependencies = nullptr);
   // The scene, and the working view's camera when the scene has no render camera, as the
   // script of one frame writes them after its header and summaries.
   void WritePovSceneAndCamera(PPovStream &S, int Width, int Height);
@@ -966,8 +971,10 @@ public:
   void RenderFileNames(std::string &Folder, std::string &PovName, std::string &IniName);
   // The renderer here finds no font by its bare file name: one Library_Path line per distinct
   // folder of the fonts that text objects exported at the frame name without a folder, after
-  // the folder of links that spell the fonts as the scene names them.
-  void WriteFontLibraryPaths(PPovStream &S, int Frame);
+  // the folder of links that spell the fonts as the scene names them. Dependencies as for
+  // WriteExternalFilesSummary.
+  void WriteFontLibraryPaths(PPovStream &S, int Frame,
+                             const PFileDependencyReport *Dependencies = nullptr);
   // Makes Folder/Name a link to the font file Target (replacing a link elsewhere); whether the
   // link is there.
   static bool LinkRenderFont(const std::string &Folder, const std::string &Name,

@@ -129,10 +129,13 @@ void TForm_Main::Action_RenderCurrentFrameExecute(QObject *Sender) {
     std::string Folder, PovName, IniName;
     RenderFileNames(Folder, PovName, IniName);
     const int Frame = FRenderManager->GetFrameOnEdition();
+    // The settings' font folders and the script's summary both list the scene's outside files.
+    PFileDependencyReport Dependencies;
+    Scene()->Interface().LoadFileDependencyReport(Dependencies);
     {
       PPovStream S(Folder + IniName);
       WriteScriptHeader(S, true);
-      WriteFontLibraryPaths(S, Frame);
+      WriteFontLibraryPaths(S, Frame, &Dependencies);
       Options.SetDisplay(true);
       Options.WriteIni(S, Quick);
       S << "Input_File_Name = " << PovName << "\n";
@@ -150,7 +153,7 @@ void TForm_Main::Action_RenderCurrentFrameExecute(QObject *Sender) {
       PPovStream S(Folder + PovName);
       PrepareRenderStream(S);
       S.Frame = Frame;
-      WritePovScript(S, Options.Width(), Options.Height());
+      WritePovScript(S, Options.Width(), Options.Height(), &Dependencies);
       if (!RenderFileWritten(S, Folder + PovName))
         return;
     }

@@ -60,6 +60,17 @@ QString RenderScriptTime(const QLocale &Locale) {
   return Locale.toString(QTime::currentTime(), Format.trimmed());
 }
 
+// The report the caller loaded, or Own filled by a walk of the scene: every model is touched, so
+// the writers of one command share one report.
+const PFileDependencyReport &RenderDependencies(PScene &Scene,
+                                                const PFileDependencyReport *Dependencies,
+                                                PFileDependencyReport &Own) {
+  if (Dependencies != nullptr)
+    return *Dependencies;
+  Scene.Interface().LoadFileDependencyReport(Own);
+  return Own;
+}
+
 // Puts the render camera's aspect ratio back however the scene's export ends.
 class TRenderCameraAspectGuard {
 public:
@@ -92,10 +103,11 @@ void TForm_Main::WriteScriptHeader(PPovStream &S, bool ForIni) {
   S << (ForIni ? "; " : "// ") << Text << "\n\n";
 }
 
-void TForm_Main::WriteExternalFilesSummary(PPovStream &S) {
+void TForm_Main::WriteExternalFilesSummary(PPovStream &S,
+                                           const PFileDependencyReport *Dependencies) {
   S << RenderScriptStars << "\n";
-  PFileDependencyReport Report;
-  Scene()->Interface().LoadFileDependencyReport(Report);
+  PFileDependencyReport Own;
+  const PFileDependencyReport &Report = RenderDependencies(*Scene(), Dependencies, Own);
   std::set<std::string> Names;
   for (const PFileDependencyReportEntry &Entry : Report)
     if (Entry.Item != nullptr && Entry.Item->MustBeExported(S.Frame))
@@ -161,13 +173,14 @@ void TForm_Main::WriteModelerCamera(PPovStream &S, int Width, int Height) {
              << "\n\n\n";
 }
 
-void TForm_Main::WritePovScript(PPovStream &S, int Width, int Height) {
+void TForm_Main::WritePovScript(PPovStream &S, int Width, int Height,
+                                const PFileDependencyReport *Dependencies) {
   WriteScriptHeader(S, false);
   const int W = std::max(Width, 8);
   const int H = std::max(Height, 8);
   const TRVLExporterOptions &Exporter = *FOptionsManager.ExporterOptions();
   if (Exporter.ContentsOptions()->IncludeExternalFilesSumary())
-    WriteExternalFilesSummary(S);
+    WriteExternalFilesSummary(S, Dependencies);
   if (Exporter.ContentsOptions()->IncludeSceneSumary())
     static_cast<PScene::PInterface &>(Scene()->Interface()).ExportSceneInfo(S);
   S.NonTexturized = false;
@@ -312,9 +325,10 @@ void TForm_Main::RenderFileNames(std::string &Folder, std::string &PovName, std:
   IniName = Base + Tail + ".ini";
 }
 
-void TForm_Main::WriteFontLibraryPaths(PPovStream &S, int Frame) {
-  PFileDependencyReport Report;
-  Scene()->Interface().LoadFileDependencyReport(Report);
+void TForm_Main::WriteFontLibraryPaths(PPovStream &S, int Frame,
+                                       const PFileDependencyReport *Dependencies) {
+  PFileDependencyReport Own;
+  const PFileDependencyReport &Report = RenderDependencies(*Scene(), Dependencies, Own);
   // The renderer opens a font only under its exact file name, while the scene may name it in
   // another case (the font selector stores names in lower case): such fonts are reached through
   // links of the scene's spelling, in a folder of the user's data given to the renderer first.

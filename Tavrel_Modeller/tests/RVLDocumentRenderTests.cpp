@@ -9,6 +9,10 @@
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLText.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLImageMapPigmentBody.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
 #include "Tavrel_Modeller/RVLRenderingOptions.h"
 #include "Tavrel_Shared_Units/Form_ExportProgress.h"
 #include "Tavrel_Shared_Units/Form_SceneReports.h"
@@ -88,6 +92,95 @@ protected:
 };
 
 const char *const IniHead = "; Tavrel3D 1.0.5.2\n;settings\n\n";
+// The settings after the font folders, and the script, written for RenderCurrentFrameFilesWholly.
+const char *const WholeIniRest = "Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n"
+                                 "Width = 320\n"
+                                 "Height = 240\n"
+                                 "Antialias = Off\n"
+                                 "Output_To_File = On\n"
+                                 "Output_File_Type = B\n"
+                                 "Display = On\n"
+                                 "Verbose = Off\n"
+                                 "Input_File_Name = whole.pov\n"
+                                 "Output_File_Name = whole\n"
+                                 "Initial_Frame = 0\n"
+                                 "Final_Frame = 9999\n"
+                                 "Subset_Start_Frame = 0\n"
+                                 "Subset_End_Frame = 0\n"
+                                 "Test_Abort = On\n"
+                                 "Test_Abort_Count = 100";
+const char *const WholePov =
+    "// Script\n"
+    "\n"
+    "// ****************************************************************************\n"
+    "// Scene needs 2 external files:\n"
+    "// dejavusans.ttf\n"
+    "// tiles.png\n"
+    "// ****************************************************************************\n"
+    "\n"
+    "// ****************************************************************************\n"
+    "// Scene contains:\n"
+    "// 1 light source\n"
+    "// 2 objects\n"
+    "// \n"
+    "// ****************************************************************************\n"
+    "\n"
+    "#version 3.6;\n"
+    "\n"
+    "background { color rgb <0.000,0.000,0.000> }\n"
+    "\n"
+    "// ****************************************************************************\n"
+    "// referenced scene items and forced visible scene items declaration begin\n"
+    "// ****************************************************************************\n"
+    "\n"
+    "#declare Floor =\n"
+    "texture {\n"
+    "  pigment {\n"
+    "    image_map{\n"
+    "      png \"tiles.png\"\n"
+    "      map_type 0\n"
+    "    }\n"
+    "  }\n"
+    "\n"
+    "}\n"
+    "\n"
+    "#declare View =\n"
+    "camera {\n"
+    "  perspective\n"
+    "  location <5.000,5.000,-5.000>\n"
+    "  up y\n"
+    "  right -1.3333334*x\n"
+    "  angle 67.380\n"
+    "  sky <-0.40824829046386296,0.816496580927726,0.408248290463863>\n"
+    "  look_at < 0.000, 0.000, 0.000 >\n"
+    "}  // end View\n"
+    "\n"
+    "// ****************************************************************************\n"
+    "// referenced scene items and forced visible scene items declaration end\n"
+    "// ****************************************************************************\n"
+    "\n"
+    "light_source {  // Sun\n"
+    "  < 0.000000, 3.000000, 0.000000 >, color rgb <1.000,1.000,1.000>\n"
+    "  fade_power 0.000\n"
+    "  fade_distance 100.000\n"
+    "  media_attenuation off\n"
+    "  media_interaction on\n"
+    "  translate <0.000000,5.000000,0.000000>\n"
+    "}  // end Sun\n"
+    "\n"
+    "plane {  // Ground\n"
+    "  y , 0\n"
+    "  texture{ Floor }\n"
+    "}  // end Ground\n"
+    "\n"
+    "text {  // Lettering\n"
+    "  ttf \"dejavusans.ttf\", \"\", 0.250000, <0.000000,0.000000>\n"
+    "}  // end Lettering\n"
+    "\n"
+    "\n"
+    "camera{ View }\n"
+    "\n";
+
 const char *const PlainSettings =
     "Width = 320\nHeight = 240\nAntialias = Off\nOutput_To_File = On\n"
     "Output_File_Type = B\nDisplay = On\nVerbose = Off\n";
@@ -320,6 +413,54 @@ TEST_F(DocumentRender, SettingsFilesOfEachCommand) {
     EXPECT_FALSE(Info.OnFinished);
   }
   EXPECT_TRUE(Prompts.Log.empty());
+}
+
+// Every part of both files of Render Current Frame, byte for byte, for a scene that needs a font
+// through a link, an image file and the render camera's adjusted aspect: the settings with their
+// library paths, the script with its header, both summaries, the declarations and the models.
+TEST_F(DocumentRender, RenderCurrentFrameFilesWholly) {
+  Name("whole.rvl");
+  Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
+  Defaults().OutputDefaultOptions()->SetDeformingStrategy(
+      TRVLRenderOutputDefaultOptions::dsAdjustAspectRatio);
+  auto *Camera = static_cast<PCamera *>(AddCamera(Scene(), "View"));
+  Camera->Transform().Translation().Z()->SetValue(-5.0, 0);
+  Scene().SetRenderCamera(Camera);
+  auto *Light = static_cast<PLight *>(PFactories::Factories().ModelFactories().Create(idLight));
+  Light->SetName("Sun");
+  Light->Transform().Translation().Y()->SetValue(5.0, 0);
+  Light->SetScene(&Scene());
+  Scene().AddChild(Light);
+  auto *Image = static_cast<PImageMapPigmentBody *>(
+      PFactories::Factories().OpticalFactories().Create(idImageMapPigmentBody));
+  WriteBytes(Path("tiles.png"), "");
+  Image->SetImageFileName("tiles.png");
+  auto *Pigment =
+      static_cast<PPigment *>(PFactories::Factories().OpticalFactories().Create(idPigment));
+  Pigment->SetPigmentBody(Image);
+  auto *Body = static_cast<PPlainTextureBody *>(
+      PFactories::Factories().OpticalFactories().Create(idPlainTextureBody));
+  Body->SetPigment(Pigment);
+  auto *Floor = static_cast<PNonPatternedTexture *>(
+      PFactories::Factories().OpticalFactories().Create(idNonPatternedTexture));
+  Floor->SetName("Floor");
+  Floor->SetTextureBody(Body);
+  Scene().Attributes.Textures.Add(Floor);
+  auto *Ground = static_cast<PShape *>(PFactories::Factories().ModelFactories().Create(idPlane));
+  Ground->SetName("Ground");
+  Ground->SetTexture(Floor);
+  Ground->SetScene(&Scene());
+  Scene().AddChild(Ground);
+  AddText("Lettering", "dejavusans.ttf");
+  AddText("Hidden", "DejaVuSerif.ttf")->SetVisibleInRender(false);
+  Main->RenderManager()->SetFrameOnEdition(0);
+
+  Trigger("Action_RenderCurrentFrame");
+  ASSERT_EQ(Requests.size(), 1u) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
+  EXPECT_TRUE(Prompts.Log.empty());
+  EXPECT_EQ(ReadBytes(Path("whole.ini")), std::string(IniHead) + "Library_Path = \"" +
+                                              TempFolder() + "/Fonts\"\n" + WholeIniRest);
+  EXPECT_EQ(ReadBytes(Path("whole.pov")), WholePov);
 }
 
 TEST_F(DocumentRender, RangeWritesEachFramesScriptThenTheIncludeScript) {
