@@ -12,6 +12,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNormal.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLSolidColorPigmentBody.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
@@ -94,7 +95,7 @@ protected:
     const std::string Command = "cd '" + Alone + "' && timeout 120 povray " + Ini +
                                 " Output_To_File=On Output_File_Type=N Output_File_Name=alone.png"
                                 " Display=Off > log.txt 2>&1";
-    EXPECT_EQ(std::system(Command.c_str()), 0) << ReadBytes(Alone + "/log.txt");
+    EXPECT_EQ(Testing::RunPovRay(Command, Alone + "/log.txt"), 0) << ReadBytes(Alone + "/log.txt");
     const QImage Expected =
         QImage(QString::fromStdString(Alone + "/alone.png")).convertToFormat(QImage::Format_BGR888);
     const bool Evaluated = Texture->Interface().Evaluated();

@@ -12,6 +12,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -181,7 +182,7 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   WriteBytes(Alone + "/tiles.png", ReadBytes(Folder + "/tiles.png"));
   const std::string Command =
       "cd '" + Alone + "' && timeout 120 povray '\"my scene.ini\"' +W64 +H48 -D > log.txt 2>&1";
-  ASSERT_EQ(std::system(Command.c_str()), 0) << ReadBytes(Alone + "/log.txt");
+  ASSERT_EQ(Testing::RunPovRay(Command, Alone + "/log.txt"), 0) << ReadBytes(Alone + "/log.txt");
   const std::string Expected = ReadBytes(Alone + "/my scene0000.bmp");
   ASSERT_FALSE(Expected.empty());
   EXPECT_EQ(ReadBytes(Picture), Expected);

@@ -38,7 +38,7 @@ protected:
     const std::string Command = "cd '" + Ini.parent_path().string() + "' && HOME='" + Home +
                                 "' timeout 120 povray '" + Ini.filename().string() + "' +O" + Name +
                                 ".ppm +FP +W48 +H36 -D -V -GA > povray.log 2>&1";
-    EXPECT_EQ(std::system(Command.c_str()), 0)
+    EXPECT_EQ(Testing::RunPovRay(Command, Ini.parent_path() / "povray.log"), 0)
         << ReadBytes(Ini.string()) << ReadBytes((Ini.parent_path() / "povray.log").string());
     // The pixels only: the header carries the time of the render.
     const std::string Picture = ReadBytes((Ini.parent_path() / (Name + ".ppm")).string());

@@ -14,6 +14,7 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/RVLPluginInitializer.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 
 #include <QAction>
 #include <QApplication>
@@ -148,7 +149,7 @@ TEST_F(RenderCommandsPluginScene, GrassAndRawScriptRenderedAsPovrayRendersTheSam
   WriteBytes(Alone + "/grass scene.pov", PovText);
   const std::string Command =
       "cd '" + Alone + "' && timeout 120 povray '\"grass scene.ini\"' +W64 +H48 -D > log.txt 2>&1";
-  ASSERT_EQ(std::system(Command.c_str()), 0) << ReadBytes(Alone + "/log.txt");
+  ASSERT_EQ(Testing::RunPovRay(Command, Alone + "/log.txt"), 0) << ReadBytes(Alone + "/log.txt");
   const std::string Expected = ReadBytes(Alone + "/grass scene0000.bmp");
   ASSERT_FALSE(Expected.empty());
   EXPECT_EQ(ReadBytes(Picture), Expected);

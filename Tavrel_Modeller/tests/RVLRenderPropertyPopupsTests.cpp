@@ -9,6 +9,7 @@
 #include "Tavrel_Dialogs/Tavrel_Property_Dialogs/RVLRenderSettingsDialogForm.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRenderSettings.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,7 +108,7 @@ TEST_F(RenderPropertyPopups, PreservedAspectWidth64GivesA64By40Picture) {
   const std::string Command = "cd '" + Ini.parent_path().string() + "' && HOME='" + Home +
                               "' timeout 120 povray '" + Ini.filename().string() +
                               "' +Owide.ppm +FP -D -V -GA > povray.log 2>&1";
-  ASSERT_EQ(std::system(Command.c_str()), 0)
+  ASSERT_EQ(Testing::RunPovRay(Command, Ini.parent_path() / "povray.log"), 0)
       << ReadBytes(Ini.string()) << ReadBytes((Ini.parent_path() / "povray.log").string());
   EXPECT_EQ(RenderedPopupPictureSize((Ini.parent_path() / "wide.ppm").string()),
             std::make_pair(64, 40));

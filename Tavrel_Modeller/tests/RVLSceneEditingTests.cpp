@@ -19,6 +19,7 @@
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
+#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -829,7 +830,7 @@ bool RenderWithPovRay(const std::string &Script, std::vector<unsigned char> &Red
   const std::string Command = "cd '" + Folder.string() + "' && HOME='" + (Folder / "home").string() +
                               "' timeout 120 povray +Icamera.pov +Ocamera.ppm +FP +W64 +H48 -A -D "
                               "-V +GA > camera.log 2>&1";
-  const int Status = std::system(Command.c_str());
+  const int Status = Testing::RunPovRay(Command, Folder / "camera.log");
   std::ifstream LogIn(Folder / "camera.log");
   Log.assign(std::istreambuf_iterator<char>(LogIn), std::istreambuf_iterator<char>());
   std::ifstream In(Folder / "camera.ppm", std::ios::binary);

@@ -31,21 +31,6 @@ template <> double FaceMax<0>(const PFace *F) { return F->MaxX(); }
 template <> double FaceMax<1>(const PFace *F) { return F->MaxY(); }
 template <> double FaceMax<2>(const PFace *F) { return F->MaxZ(); }
 
-// A face's sort key, its number in the tree (which breaks ties, so that the order of a range
-// never depends on the order it had before) and its place in the range.
-struct PKeyedFace {
-  double Key;
-  std::uint32_t Id;
-  std::uint32_t Position;
-};
-
-// A face's bounds and centre coordinate on one axis.
-struct PAxisBox {
-  double Lo;
-  double Hi;
-  double Centre;
-};
-
 // What a face's ray test adds to the crossing count.
 int RayValue(int Result) {
   switch (Result) {
@@ -62,6 +47,22 @@ int RayValue(int Result) {
 }
 
 } // namespace
+
+// The tree (declared in the header) holds arrays of these two, so they cannot be file-local.
+// A face's sort key, its number in the tree (which breaks ties, so that the order of a range
+// never depends on the order it had before) and its place in the range.
+struct PKeyedFace {
+  double Key;
+  std::uint32_t Id;
+  std::uint32_t Position;
+};
+
+// A face's bounds and centre coordinate on one axis.
+struct PAxisBox {
+  double Lo;
+  double Hi;
+  double Centre;
+};
 
 // Copies of the faces' boxes and centres, by face number (the face's position in the owner's
 // range when the tree was made), one array per axis so that a split reads only its own; the
