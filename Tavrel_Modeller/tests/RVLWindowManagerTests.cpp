@@ -133,8 +133,17 @@ protected:
     QWidget *Bar = Main->menuWidget();
     return QRect(Bar->mapToGlobal(QPoint(0, 0)), Bar->size());
   }
-  // The frame is on the screen's work area and clear of the main window's menu bar.
+  // The frame is on the screen's work area and clear of the main window's menu bar once the
+  // placer has kept it clear for its settling time: on a loaded machine the window manager may
+  // put a window back once after its first correction, and the next one follows.
   void ExpectClear(const QWidget &Window) const {
+    WaitFor(
+        [&] {
+          const QRect Frame = Window.frameGeometry();
+          return Window.screen()->availableGeometry().contains(Frame) &&
+                 !Frame.intersects(MenuBar());
+        },
+        3500); // the placer settles a window for 3 s
     const QRect Frame = Window.frameGeometry();
     EXPECT_TRUE(Window.screen()->availableGeometry().contains(Frame))
         << "frame " << Frame.x() << "," << Frame.y() << " " << Frame.width() << "x"
