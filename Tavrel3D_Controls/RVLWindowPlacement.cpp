@@ -151,20 +151,19 @@ void PlaceWindow(QWidget *Window, const QRect &Saved, const QWidget *Owner) {
   Window->setGeometry(Placed.marginsRemoved(Frame));
 }
 
-bool KeepFrameClear(QWidget *Window, const QWidget *Owner) {
+void KeepFrameClear(QWidget *Window, const QWidget *Owner) {
   if (Window == nullptr || !Window->isVisible() || Window->isMaximized() ||
       Window->isMinimized() || Window->isFullScreen())
-    return false;
+    return;
   const QRect Outer = Window->frameGeometry();
   const QRect Fixed =
       PlaceWindowRect(Outer.size(), Outer, QRect(), ScreenWorkAreas(),
                       Owner != nullptr && Owner->isVisible() ? MenuBarOf(Owner) : QRect());
   if (Fixed == Outer)
-    return false;
+    return;
   // A shown window's move places its frame.
   Window->resize(Fixed.size().shrunkBy(FrameAround(Window)));
   Window->move(Fixed.topLeft());
-  return true;
 }
 
 void StackOverOpener(QWidget *Window) {

@@ -36,8 +36,8 @@ TAVREL3D_CONTROLS_API void PlaceWindow(QWidget *Window, const QRect &Saved, cons
 
 // Once the window manager has framed Window: the frame moved onto the work area it overlaps
 // most, no larger than it, and clear of Owner's menu bar (the frame foreseen before the window
-// was shown may have been smaller than the one it got). True when the window had to be moved.
-TAVREL3D_CONTROLS_API bool KeepFrameClear(QWidget *Window, const QWidget *Owner);
+// was shown may have been smaller than the one it got).
+TAVREL3D_CONTROLS_API void KeepFrameClear(QWidget *Window, const QWidget *Owner);
 
 // Puts a modal Window above the window it is opened from (the active one): a window manager
 // stacks a dialog over the window it belongs to, and one that belongs to no window, or to
