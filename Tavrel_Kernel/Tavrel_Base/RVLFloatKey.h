@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLKey.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace RVL {
@@ -32,6 +33,32 @@ public:
     PFloatKey &FOwner;
   };
 
+  // Makes the keys of a sequence read from a file in one block of memory, one allocation for all
+  // of them instead of one each. Each key is still deleted on its own (a sequence hands keys out
+  // and deletes them one by one); the block is given back with its last key.
+  class TAVREL3D_KERNEL_API PBatch {
+  public:
+    // Room for `count` keys; the caller bounds the count before asking.
+    explicit PBatch(std::size_t count);
+    PBatch(const PBatch &) = delete;
+    PBatch &operator=(const PBatch &) = delete;
+    // The keys made stay valid; the block goes once they are all deleted.
+    ~PBatch();
+
+    // A new free key, as PFloatKey() makes it, in the block's next place; one allocated alone
+    // once the block is full. The caller owns it and deletes it as any key.
+    PFloatKey *Make();
+
+  private:
+    void *FBlock;
+    std::size_t FUsed;
+    std::size_t FCount;
+  };
+
+  // Every key, whether made alone or by a batch, is deleted with `delete`.
+  static void *operator new(std::size_t size);
+  static void operator delete(void *key) noexcept;
+
   // Value 0, blend false and the default kind in force now.
   PFloatKey();
   // Copies the values, bringing a kind outside ikLinear .. ikClamp into that range.
@@ -59,8 +86,9 @@ private:
   // Tells the sequence holding the key that its value or kind changed.
   void NotifyParent();
 
-  bool FBlend;
+  // The value first, then the two one-byte fields together: a key takes 48 bytes.
   double FValue;
+  bool FBlend;
   Interpolation_Kind FInterpolationKind;
   PInterface FInterface;
 };

@@ -109,15 +109,18 @@ void PFloatSequence::Load(PFiler &filer) {
   unsigned int count = 0;
   filer >> count;
   // Every key takes at least its frame and a float: a count that the chunk can hold gets its room
-  // at once, for the keys and for their index; one that it cannot is left to fail on reading.
-  if (count <= filer.BytesLeftInChunk() / 8) {
+  // at once, for the keys themselves (one block), their entries and their index; one that it
+  // cannot is left to fail on reading.
+  const bool fits = count <= filer.BytesLeftInChunk() / 8;
+  if (fits) {
     FKeys.reserve(count);
     ReserveIndex(count);
   }
+  PFloatKey::PBatch keys(fits ? count : 0);
   for (unsigned int i = 0; i < count; ++i) {
     int frame = 0;
     filer >> frame;
-    std::unique_ptr<PFloatKey> key(new PFloatKey());
+    std::unique_ptr<PFloatKey> key(keys.Make());
     if (filer.FileVersion() < 10121) {
       float value = 0.0f;
       filer >> value;

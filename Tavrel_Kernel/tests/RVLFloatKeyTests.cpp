@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -93,6 +94,36 @@ TEST_F(FloatKeyTest, CloneCopiesValuesButNotTheSequence) {
   trueKey.SetValue(true);
   std::unique_ptr<PBooleanKey> booleanClone(trueKey.Clone());
   EXPECT_TRUE(booleanClone->Value());
+}
+
+// Keys made together by a batch are still single keys: each is deleted on its own, in any order,
+// before or after the batch, and may join any sequence. The leak checker sees a block that stays.
+TEST_F(FloatKeyTest, KeysOfABatchLiveAndGoOneByOne) {
+  PFloatKey::DefaultInterpolation() = PFloatKey::ikLinear;
+  std::vector<std::unique_ptr<PFloatKey>> keys;
+  PFloatSequence sequence;
+  {
+    PFloatKey::PBatch batch(3);
+    for (int i = 0; i < 4; ++i) // the fourth is made alone
+      keys.emplace_back(batch.Make());
+    keys[1].reset();
+    keys[0]->SetValue(1.5);
+    keys[0]->Interface()->InsertTo(10, *sequence.Interface());
+    keys[0].release();
+  }
+  for (std::size_t i = 2; i < keys.size(); ++i) {
+    EXPECT_EQ(keys[i]->Value(), 0.0);
+    EXPECT_FALSE(keys[i]->Blend());
+    EXPECT_EQ(keys[i]->Parent(), nullptr);
+    EXPECT_EQ(keys[i]->InterpolationKind(), PFloatKey::ikLinear);
+    EXPECT_EQ(&keys[i]->Interface()->Owner(), keys[i].get());
+  }
+  keys[3].reset();
+  keys[2].reset();
+  EXPECT_EQ(sequence.GetValue(0), 1.5);
+
+  std::unique_ptr<PFloatKey> none(PFloatKey::PBatch(0).Make());
+  EXPECT_EQ(none->Value(), 0.0);
 }
 
 } // namespace

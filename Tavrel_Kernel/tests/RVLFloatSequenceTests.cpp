@@ -374,6 +374,27 @@ TEST_F(FloatSequenceTest, ChunkBytes) {
             CheckText("FKeys == NULL", "RVLFloatSequence", 453));
 }
 
+// The keys of a sequence read from a file are taken out, deleted and moved one by one as any key:
+// the last of them to go, wherever it went, takes their memory along.
+TEST_F(FloatSequenceTest, LoadedKeysLeaveOneByOne) {
+  PFloatSequence saved;
+  FloatSequenceFill(saved, {{0, 1.0, PFloatKey::ikLinear},
+                            {10, 2.0, PFloatKey::ikClamp},
+                            {20, 3.0, PFloatKey::ikLinear}});
+  auto loaded = std::make_unique<PFloatSequence>();
+  LoadChunk(SaveChunk(saved), *loaded, 10331);
+  std::unique_ptr<PFloatSequence> copy(loaded->Clone());
+
+  std::unique_ptr<PKey> middle(loaded->GetKey(10));
+  loaded->RemoveKeyFromFrame(10);
+  PFloatSequence other;
+  middle->Interface()->InsertTo(5, *other.Interface());
+  middle.release();
+  loaded.reset();
+  EXPECT_EQ(other.GetValue(5), 2.0);
+  EXPECT_EQ(SaveBody(*copy), SaveBody(saved));
+}
+
 TEST_F(FloatSequenceTest, OlderFilesHoldFewerFieldsPerKey) {
   PFloatKey::DefaultInterpolation() = PFloatKey::ikLinear;
   struct Case {
