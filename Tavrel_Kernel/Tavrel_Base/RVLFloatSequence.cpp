@@ -3,12 +3,15 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLLittleEndian.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -117,24 +120,34 @@ void PFloatSequence::Load(PFiler &filer) {
     ReserveIndex(count);
   }
   PFloatKey::PBatch keys(fits ? count : 0);
+  // A key's fields are read as one block, the words taken from it as the filer takes them: the
+  // frame, the value (a float before 10121), then from 10181 on the blend flag (a 2-byte word) and
+  // the kind.
+  const bool doubleValue = filer.FileVersion() >= 10121;
+  const bool blendAndKind = filer.FileVersion() >= 10181;
+  const unsigned long keySize = 4 + (doubleValue ? 8 : 4) + (blendAndKind ? 2 + 4 : 0);
+  unsigned char bytes[18];
   for (unsigned int i = 0; i < count; ++i) {
-    int frame = 0;
-    filer >> frame;
+    filer.Read(reinterpret_cast<char *>(bytes), keySize);
+    const int frame = static_cast<std::int32_t>(LoadLittle<std::uint32_t>(bytes));
     std::unique_ptr<PFloatKey> key(keys.Make());
-    if (filer.FileVersion() < 10121) {
-      float value = 0.0f;
-      filer >> value;
-      key->SetValue(value);
-    } else {
+    const unsigned char *field = bytes + 4;
+    if (doubleValue) {
+      const std::uint64_t bits = LoadLittle<std::uint64_t>(field);
       double value = 0.0;
-      filer >> value;
+      std::memcpy(&value, &bits, sizeof value);
       key->SetValue(value);
+      field += 8;
+    } else {
+      const std::uint32_t bits = LoadLittle<std::uint32_t>(field);
+      float value = 0.0f;
+      std::memcpy(&value, &bits, sizeof value);
+      key->SetValue(value);
+      field += 4;
     }
-    if (filer.FileVersion() >= 10181) {
-      bool blend = false;
-      int kind = 0;
-      filer >> blend >> kind;
-      key->SetBlend(blend);
+    if (blendAndKind) {
+      key->SetBlend((LoadLittle<std::uint16_t>(field) & 0xFF) != 0);
+      const int kind = static_cast<std::int32_t>(LoadLittle<std::uint32_t>(field + 2));
       // A kind the enumeration cannot hold is passed as one the check refuses, never narrowed
       // into a valid one.
       key->SetInterpolationKind(kind > PFloatKey::ikFirst && kind < PFloatKey::ikLast

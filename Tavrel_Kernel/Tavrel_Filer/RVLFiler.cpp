@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLLittleEndian.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
@@ -26,28 +27,6 @@ constexpr std::size_t KeepBehind = 16;
 constexpr std::uint64_t NoLimit = std::numeric_limits<std::uint64_t>::max();
 
 constexpr unsigned char Signature[8] = {0xD5, 'R', 'V', 'L', 's', 'd', 'f', 0x1A};
-
-// Little-endian words whatever the host's byte order.
-// On a little-endian host the file's byte order is the memory's: a word is one copy.
-template <typename U> inline void StoreLittle(unsigned char *out, U value) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  std::memcpy(out, &value, sizeof(U));
-#else
-  for (std::size_t i = 0; i < sizeof(U); ++i)
-    out[i] = static_cast<unsigned char>(value >> (8 * i));
-#endif
-}
-
-template <typename U> inline U LoadLittle(const unsigned char *in) {
-  U value = 0;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  std::memcpy(&value, in, sizeof(U));
-#else
-  for (std::size_t i = 0; i < sizeof(U); ++i)
-    value = static_cast<U>(value | (static_cast<U>(in[i]) << (8 * i)));
-#endif
-  return value;
-}
 
 // The 10-byte x87 extended format: 64-bit significand with an explicit integer bit, then 15
 // exponent bits (bias 16383) and the sign. Built from frexpl/ldexpl so it holds on hosts whose
