@@ -124,6 +124,8 @@ int DigitCount(std::uint64_t Value) {
 constexpr std::ptrdiff_t MaxSmallFixedLength = 24; // sign, 18 digits, point
 // Integers below this are exact doubles.
 constexpr std::uint64_t ExactDoubleIntegers = std::uint64_t(1) << 53;
+// Whole numbers below this take the short way: ten digits at most.
+constexpr double WholeFastLimit = 4294967296.0;
 template <int Precision>
 bool SmallFixedText(double Value, char *Buffer, std::size_t &Length, double &Read) {
   constexpr std::uint64_t Scale = PowersOfTen[Precision];
@@ -131,6 +133,26 @@ bool SmallFixedText(double Value, char *Buffer, std::size_t &Length, double &Rea
   // which a 64-bit integer holds.
   if (!(std::fabs(Value) * static_cast<double>(Scale) < 1e18))
     return false;
+  // Whole numbers (0, 1, the frame numbers of an animation) are the most common of all: their
+  // text is their digits and zeros, and it reads back exactly.
+  const double Magnitude = std::fabs(Value);
+  if (Magnitude < WholeFastLimit) {
+    const auto Whole = static_cast<std::uint64_t>(Magnitude);
+    if (static_cast<double>(Whole) == Magnitude) {
+      char *Out = Buffer;
+      if (std::signbit(Value))
+        *Out++ = '-';
+      Out = WriteWhole(Out, Whole);
+      if constexpr (Precision > 0) {
+        *Out = '.';
+        std::memset(Out + 1, '0', Precision);
+        Out += 1 + Precision;
+      }
+      Length = static_cast<std::size_t>(Out - Buffer);
+      Read = Value;
+      return true;
+    }
+  }
   std::uint64_t Bits = 0;
   std::memcpy(&Bits, &Value, sizeof Bits);
   const int BiasedExponent = static_cast<int>((Bits >> 52) & 0x7FF);

@@ -224,6 +224,13 @@ TEST(PPovStream, FloatingPointTextMatchesTheStandardFixedNotation) {
     Values.push_back(std::ldexp(static_cast<double>(Bits >> 11) * (Bits & 1 ? -1 : 1),
                                 static_cast<int>(Random() % 120) - 100));
   }
+  // Whole numbers, the most common of all, up to and past the largest that take the short way.
+  for (int Whole = -300; Whole <= 300; ++Whole)
+    Values.push_back(Whole);
+  for (const double Whole : {99999.0, 100000.0, 2147483647.0, 2147483648.0, 4294967295.0,
+                             4294967296.0, 4294967297.0, 9999999999.0, 10000000000.0})
+    for (const double Signed : {Whole, -Whole})
+      Values.push_back(Signed);
   // Around each power of two from 2^-70 to 2^64: the limits between the ways of rounding.
   for (int Exponent = -70; Exponent <= 64; ++Exponent) {
     const double Power = std::ldexp(1.0, Exponent);
