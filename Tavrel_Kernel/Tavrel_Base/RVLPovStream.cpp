@@ -133,26 +133,6 @@ bool SmallFixedText(double Value, char *Buffer, std::size_t &Length, double &Rea
   // which a 64-bit integer holds.
   if (!(std::fabs(Value) * static_cast<double>(Scale) < 1e18))
     return false;
-  // Whole numbers (0, 1, the frame numbers of an animation) are the most common of all: their
-  // text is their digits and zeros, and it reads back exactly.
-  const double Magnitude = std::fabs(Value);
-  if (Magnitude < WholeFastLimit) {
-    const auto Whole = static_cast<std::uint64_t>(Magnitude);
-    if (static_cast<double>(Whole) == Magnitude) {
-      char *Out = Buffer;
-      if (std::signbit(Value))
-        *Out++ = '-';
-      Out = WriteWhole(Out, Whole);
-      if constexpr (Precision > 0) {
-        *Out = '.';
-        std::memset(Out + 1, '0', Precision);
-        Out += 1 + Precision;
-      }
-      Length = static_cast<std::size_t>(Out - Buffer);
-      Read = Value;
-      return true;
-    }
-  }
   std::uint64_t Bits = 0;
   std::memcpy(&Bits, &Value, sizeof Bits);
   const int BiasedExponent = static_cast<int>((Bits >> 52) & 0x7FF);
@@ -218,6 +198,30 @@ bool SmallFixedText(double Value, char *Buffer, std::size_t &Length, double &Rea
     *Out = '.';
     Out += 1 + Precision;
     WriteDigits<Precision>(Out, Fraction);
+  }
+  Length = static_cast<std::size_t>(Out - Buffer);
+  return true;
+}
+
+// Whole numbers (0, 1, the frame numbers of an animation) are the most common numbers of all:
+// their fixed text at up to 9 decimals, their digits and zeros, is written to Buffer (room for
+// MaxSmallFixedLength bytes) and reads back exactly. False, with nothing written, for any other
+// number or precision.
+bool WholeFixedText(double Value, std::streamsize Precision, char *Buffer, std::size_t &Length) {
+  const double Magnitude = std::fabs(Value);
+  if (!(Magnitude < WholeFastLimit) || Precision < 0 || Precision > 9)
+    return false;
+  const auto Whole = static_cast<std::uint64_t>(Magnitude);
+  if (static_cast<double>(Whole) != Magnitude)
+    return false;
+  char *Out = Buffer;
+  if (std::signbit(Value))
+    *Out++ = '-';
+  Out = WriteWhole(Out, Whole);
+  if (Precision > 0) {
+    *Out = '.';
+    std::memcpy(Out + 1, "000000000", static_cast<std::size_t>(Precision));
+    Out += 1 + Precision;
   }
   Length = static_cast<std::size_t>(Out - Buffer);
   return true;
@@ -502,6 +506,11 @@ PPovStream &PPovStream::operator<<(const double &Value) {
   // Most numbers of a script are short: they are written straight into the buffer.
   std::size_t Length = 0;
   double Read = 0.0;
+  if (FRoom >= MaxSmallFixedLength && WholeFixedText(Value, FPrecision, FCursor, Length)) {
+    FCursor += Length;
+    FRoom -= static_cast<std::ptrdiff_t>(Length);
+    return *this;
+  }
   if (FRoom >= MaxSmallFixedLength && SmallFixedText(Value, FPrecision, FCursor, Length, Read)) {
     // The values the short form covers are finite.
     if ((std::isnan(Read) ? ReadsBack(FCursor, Length, Value) : ReadsBackAs(Read, Value)) &&
