@@ -10,8 +10,10 @@
 #include "Tavrel_Math/RVLMatrix3D.h"
 #include "Tavrel_Math/RVLMatrix4D.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
+#include <vector>
 
 namespace RVL {
 
@@ -23,6 +25,43 @@ constexpr int MarkNotifyLimit = 1000;
 bool BoxesOverlap(const PFace *F, const PFace *G) {
   return F->MinX() <= G->MaxX() && G->MinX() <= F->MaxX() && F->MinY() <= G->MaxY() &&
          G->MinY() <= F->MaxY() && F->MinZ() <= G->MaxZ() && G->MinZ() <= F->MaxZ();
+}
+
+// Splits F by G's plane; the pieces, with F's Model, go to AWork and F is marked for removal.
+template <class TWork> bool SplitInto(PFace *F, PFace *G, TWork &AWork, bool &ACut) {
+  const PFace::Split_Result Pieces = F->SplitFaceIfNecessary(*G, ACut);
+  if (Pieces.First == nullptr)
+    return false;
+  F->MarkedForRemoval = true;
+  for (PFace *Piece : {Pieces.First, Pieces.Second, Pieces.Third}) {
+    if (Piece == nullptr)
+      continue;
+    Piece->MarkedForRemoval = false;
+    Piece->Model = F->Model;
+    AWork.push_back(Piece);
+  }
+  return true;
+}
+
+// Groups the other faces of the pairs by the number of their key, each group in the pairs'
+// order: the group of number i is AFaces[AFirst[i]] up to AFaces[AFirst[i + 1]], with the other
+// faces' numbers in ANumbers beside them. Every key must lie below ACount.
+void GroupByNumber(const std::vector<PIcosepNode::PCollisionPair> &APairs, std::size_t ACount,
+                   std::vector<std::uint32_t> &AFirst, std::vector<PFace *> &AFaces,
+                   std::vector<std::uint32_t> &ANumbers) {
+  AFirst.assign(ACount + 1, 0);
+  for (const PIcosepNode::PCollisionPair &P : APairs)
+    ++AFirst[P.Key + 1];
+  for (std::size_t i = 0; i < ACount; ++i)
+    AFirst[i + 1] += AFirst[i];
+  AFaces.resize(APairs.size());
+  ANumbers.resize(APairs.size());
+  std::vector<std::uint32_t> Next(AFirst.begin(), AFirst.end() - 1);
+  for (const PIcosepNode::PCollisionPair &P : APairs) {
+    const std::uint32_t k = Next[P.Key]++;
+    AFaces[k] = P.OtherFace;
+    ANumbers[k] = P.Other;
+  }
 }
 
 Vector3D NodeCentre(PIcosepNode &Node) {
@@ -304,18 +343,7 @@ void PCSGOperations::Finish(PFaces &A, std::list<PFace *> *APieces, PFaces &B,
 
 bool PCSGOperations::SplitFace(PFace *F, PFace *G, std::list<PFace *> &AWork, bool &ACut,
                                PProgressReporter &) {
-  const PFace::Split_Result Pieces = F->SplitFaceIfNecessary(*G, ACut);
-  if (Pieces.First == nullptr)
-    return false;
-  F->MarkedForRemoval = true;
-  for (PFace *Piece : {Pieces.First, Pieces.Second, Pieces.Third}) {
-    if (Piece == nullptr)
-      continue;
-    Piece->MarkedForRemoval = false;
-    Piece->Model = F->Model;
-    AWork.push_back(Piece);
-  }
-  return true;
+  return SplitInto(F, G, AWork, ACut);
 }
 
 void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces &B,
@@ -323,18 +351,27 @@ void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces
   if (AReporter.Cancel())
     return;
   FProgress = 0;
-  PIcosepNode::PCollisionMap Map;
-  A.Node->LoadCollisionMap(Map, B.Node);
-  std::list<PFace *> Work;
-  // Splits the pieces in the work list by every candidate after Cursor, then keeps the pieces
-  // that were not split again and deletes the others.
-  const auto SplitPieces = [&](std::list<PFace *>::iterator Cursor, std::list<PFace *> &Candidates,
-                               std::list<PFace *> &Pieces) {
-    for (auto H = std::next(Cursor); H != Candidates.end(); ++H) {
-      for (auto P = Work.begin(); P != Work.end(); ++P) {
-        if (!(*P)->MarkedForRemoval) {
+  // The collision map of A against B, as arrays: the candidates of A's face number i (its place
+  // in A's list, which the tree describes) are Candidates[First[i]] up to Candidates[First[i + 1]],
+  // in the order the map would list them, with their own numbers in B beside them.
+  PIcosepNode::PCollisionPairs Found;
+  A.Node->LoadCollisionPairs(Found, B.Node);
+  const std::size_t KeyCount = Found.Keys.size();
+  std::vector<std::uint32_t> First;
+  std::vector<PFace *> Candidates;
+  std::vector<std::uint32_t> Numbers;
+  GroupByNumber(Found.Pairs, KeyCount, First, Candidates, Numbers);
+  Found.Pairs = {};
+  std::vector<PFace *> Work;
+  // Splits the pieces in the work list by every candidate from Next to End, then keeps the
+  // pieces that were not split again and deletes the others.
+  const auto SplitPieces = [&](PFace *const *Next, PFace *const *End, std::list<PFace *> &Pieces) {
+    for (; Next != End; ++Next) {
+      // Pieces appended during this walk are visited too.
+      for (std::size_t k = 0; k < Work.size(); ++k) {
+        if (!Work[k]->MarkedForRemoval) {
           bool Scratch = false;
-          SplitFace(*P, *H, Work, Scratch, AReporter);
+          SplitInto(Work[k], *Next, Work, Scratch);
         }
         Advance(SplitNotifyLimit, AReporter);
       }
@@ -349,61 +386,74 @@ void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces
     Work.clear();
     Advance(SplitNotifyLimit, AReporter);
   };
-  // The maps are ordered by address, which depends on the heap's history: the faces are visited
-  // in their lists' order instead. The order of the cuts decides where the plane tolerance snaps
-  // their ends, so the same operands must always be cut alike, or the pieces that one operation
-  // keeps would not fit those that another keeps (a merge and an intersection of A and B make
-  // up A and B only when both cut B along the same line).
+  // The faces are visited in their lists' order, never by address, which depends on the heap's
+  // history. The order of the cuts decides where the plane tolerance snaps their ends, so the
+  // same operands must always be cut alike, or the pieces that one operation keeps would not fit
+  // those that another keeps (a merge and an intersection of A and B make up A and B only when
+  // both cut B along the same line).
   try {
-    for (auto It = A.Faces.begin(); It != A.Faces.end() && !AReporter.Cancel(); ++It) {
-      const auto Entry = Map.find(*It);
-      if (Entry == Map.end())
+    // Only the candidates that a face's plane cuts may cut it back: the others leave its list.
+    std::vector<std::uint32_t> Kept(First.begin(), First.end() - 1);
+    std::size_t i = 0;
+    for (auto It = A.Faces.begin(); It != A.Faces.end() && !AReporter.Cancel(); ++It, ++i) {
+      if (i >= KeyCount || Found.Keys[i] == nullptr)
         continue;
-      PFace *MyFace = Entry->first;
-      std::list<PFace *> &Candidates = Entry->second;
+      PFace *MyFace = *It;
+      RVL_CHECK(Found.Keys[i] == MyFace);
       RVL_CHECK_TEXT(MyFace->MarkedForRemoval == false, "MyFace->MarkedForRemoval == false");
-      auto Cursor = Candidates.begin();
-      while (Cursor != Candidates.end() && !AReporter.Cancel()) {
-        PFace *G = *Cursor;
-        bool Cut = false;
-        if (!BoxesOverlap(MyFace, G)) {
-          Cursor = Candidates.erase(Cursor);
+      std::uint32_t k = First[i], Keep = First[i];
+      const std::uint32_t End = First[i + 1];
+      for (; k < End && !AReporter.Cancel(); ++k) {
+        PFace *G = Candidates[k];
+        if (!BoxesOverlap(MyFace, G))
           continue;
+        if (!MyFace->MarkedForRemoval) {
+          bool Cut = false;
+          if (SplitInto(MyFace, G, Work, Cut))
+            SplitPieces(Candidates.data() + k + 1, Candidates.data() + End, APieces);
+          if (!Cut)
+            continue;
         }
-        if (MyFace->MarkedForRemoval) {
-          ++Cursor;
-          continue;
-        }
-        if (SplitFace(MyFace, G, Work, Cut, AReporter))
-          SplitPieces(Cursor, Candidates, APieces);
-        // Only candidates that this face's plane cuts may cut it back.
-        if (!Cut)
-          Cursor = Candidates.erase(Cursor);
-        else
-          ++Cursor;
+        Candidates[Keep] = G;
+        Numbers[Keep++] = Numbers[k];
       }
+      for (; k < End; ++k) {
+        Candidates[Keep] = Candidates[k];
+        Numbers[Keep++] = Numbers[k];
+      }
+      Kept[i] = Keep;
     }
-    PIcosepNode::PCollisionMap Mirror;
-    for (auto It = A.Faces.begin(); It != A.Faces.end() && !AReporter.Cancel(); ++It) {
-      const auto Entry = Map.find(*It);
-      if (Entry == Map.end())
+    // The mirrored map: for each face of B, the faces of A whose lists kept it, in A's order.
+    std::vector<PIcosepNode::PCollisionPair> Mirrored;
+    std::size_t OtherCount = 0;
+    i = 0;
+    for (auto It = A.Faces.begin(); It != A.Faces.end() && !AReporter.Cancel(); ++It, ++i) {
+      if (i >= KeyCount || Found.Keys[i] == nullptr)
         continue;
       Advance(SplitNotifyLimit, AReporter);
-      for (PFace *G : Entry->second)
-        Mirror[G].push_back(Entry->first);
+      for (std::uint32_t k = First[i]; k < Kept[i]; ++k) {
+        Mirrored.push_back(PIcosepNode::PCollisionPair{Numbers[k], 0, *It});
+        OtherCount = std::max<std::size_t>(OtherCount, Numbers[k] + 1);
+      }
     }
-    for (auto It = B.Faces.begin(); It != B.Faces.end() && !AReporter.Cancel(); ++It) {
-      const auto Entry = Mirror.find(*It);
-      if (Entry == Mirror.end())
+    std::vector<PFace *> OtherKeys(OtherCount, nullptr);
+    for (std::size_t k = First[0]; k < First[KeyCount]; ++k)
+      if (Numbers[k] < OtherCount)
+        OtherKeys[Numbers[k]] = Candidates[k];
+    GroupByNumber(Mirrored, OtherCount, First, Candidates, Numbers);
+    std::size_t j = 0;
+    for (auto It = B.Faces.begin(); It != B.Faces.end() && !AReporter.Cancel(); ++It, ++j) {
+      if (j >= OtherCount || First[j] == First[j + 1])
         continue;
-      PFace *G = Entry->first;
-      std::list<PFace *> &Candidates = Entry->second;
-      for (auto Cursor = Candidates.begin(); Cursor != Candidates.end(); ++Cursor) {
-        if (!BoxesOverlap(G, *Cursor))
+      PFace *G = *It;
+      RVL_CHECK(OtherKeys[j] == G);
+      const std::uint32_t End = First[j + 1];
+      for (std::uint32_t k = First[j]; k < End; ++k) {
+        if (!BoxesOverlap(G, Candidates[k]))
           continue;
         bool Scratch = false;
-        if (!G->MarkedForRemoval && SplitFace(G, *Cursor, Work, Scratch, AReporter))
-          SplitPieces(Cursor, Candidates, BPieces);
+        if (!G->MarkedForRemoval && SplitInto(G, Candidates[k], Work, Scratch))
+          SplitPieces(Candidates.data() + k + 1, Candidates.data() + End, BPieces);
         Advance(SplitNotifyLimit, AReporter);
       }
     }
