@@ -22,10 +22,18 @@ namespace {
 constexpr int SplitNotifyLimit = 3000;
 constexpr int MarkNotifyLimit = 1000;
 
-bool BoxesOverlap(const PFace *F, const PFace *G) {
-  return F->MinX() <= G->MaxX() && G->MinX() <= F->MaxX() && F->MinY() <= G->MaxY() &&
-         G->MinY() <= F->MaxY() && F->MinZ() <= G->MaxZ() && G->MinZ() <= F->MaxZ();
-}
+// A face's box, read once for the many faces it is compared with.
+struct PFaceBox {
+  explicit PFaceBox(const PFace *F)
+      : MinX(F->MinX()), MaxX(F->MaxX()), MinY(F->MinY()), MaxY(F->MaxY()), MinZ(F->MinZ()),
+        MaxZ(F->MaxZ()) {}
+  // Whether the boxes overlap or touch.
+  bool Overlaps(const PFace *G) const {
+    return MinX <= G->MaxX() && G->MinX() <= MaxX && MinY <= G->MaxY() && G->MinY() <= MaxY &&
+           MinZ <= G->MaxZ() && G->MinZ() <= MaxZ;
+  }
+  double MinX, MaxX, MinY, MaxY, MinZ, MaxZ;
+};
 
 // Splits F by G's plane; the pieces, with F's Model, go to AWork and F is marked for removal.
 template <class TWork> bool SplitInto(PFace *F, PFace *G, TWork &AWork, bool &ACut) {
@@ -401,11 +409,12 @@ void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces
       PFace *MyFace = *It;
       RVL_CHECK(Found.Keys[i] == MyFace);
       RVL_CHECK_TEXT(MyFace->MarkedForRemoval == false, "MyFace->MarkedForRemoval == false");
+      const PFaceBox Box(MyFace);
       std::uint32_t k = First[i], Keep = First[i];
       const std::uint32_t End = First[i + 1];
       for (; k < End && !AReporter.Cancel(); ++k) {
         PFace *G = Candidates[k];
-        if (!BoxesOverlap(MyFace, G))
+        if (!Box.Overlaps(G))
           continue;
         if (!MyFace->MarkedForRemoval) {
           bool Cut = false;
@@ -447,9 +456,10 @@ void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces
         continue;
       PFace *G = *It;
       RVL_CHECK(OtherKeys[j] == G);
+      const PFaceBox Box(G);
       const std::uint32_t End = First[j + 1];
       for (std::uint32_t k = First[j]; k < End; ++k) {
-        if (!BoxesOverlap(G, Candidates[k]))
+        if (!Box.Overlaps(Candidates[k]))
           continue;
         bool Scratch = false;
         if (!G->MarkedForRemoval && SplitInto(G, Candidates[k], Work, Scratch))
