@@ -320,45 +320,16 @@ void PCSGOperations::DoIntersection(PFaces &Lhs, PFaces &Rhs, PFaces &Result,
   Result.OpenMesh = Open;
 }
 
-void PCSGOperations::Classify(PFaces &A, PFaces &B, PFaces &Result, bool AKeepA, bool AInvertA,
-                              bool AKeepB, bool AInvertB, PProgressReporter &AReporter) {
-  std::list<PFace *> PA, PB;
-  DoSplitFaces(A, PA, B, PB, AReporter);
-  const Vector3D CentreA = NodeCentre(*A.Node), CentreB = NodeCentre(*B.Node);
-  A.Node->MarkFaces(AKeepA, AInvertA, B.Node, CentreB, B.OpenMesh, B.Complemented,
-                    Result.Faces);
-  MarkFaces(PA, B, Result, AKeepA, AInvertA, AReporter);
-  B.Node->MarkFaces(AKeepB, AInvertB, A.Node, CentreA, A.OpenMesh, A.Complemented,
-                    Result.Faces);
-  MarkFaces(PB, A, Result, AKeepB, AInvertB, AReporter);
-  Finish(A, &PA, B, &PB, Result);
-}
+namespace {
 
-void PCSGOperations::Finish(PFaces &A, std::list<PFace *> *APieces, PFaces &B,
-                            std::list<PFace *> *BPieces, PFaces &Result) {
-  DoHouseKeeping(A.Faces);
-  if (APieces != nullptr)
-    DoHouseKeeping(*APieces);
-  DoHouseKeeping(B.Faces);
-  if (BPieces != nullptr)
-    DoHouseKeeping(*BPieces);
-  A.Faces.clear();
-  A.Clear();
-  B.Faces.clear();
-  B.Clear();
-  DoResetFaces(Result);
-}
-
-bool PCSGOperations::SplitFace(PFace *F, PFace *G, std::list<PFace *> &AWork, bool &ACut,
-                               PProgressReporter &) {
-  return SplitInto(F, G, AWork, ACut);
-}
-
-void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces &B,
-                                  std::list<PFace *> &BPieces, PProgressReporter &AReporter) {
+// DoSplitFaces into any list of pieces: AProgress is the operations' progress counter and
+// AAdvance advances it by one step.
+template <class TPieces, class TAdvance>
+void SplitOperands(PFaces &A, TPieces &APieces, PFaces &B, TPieces &BPieces,
+                   PProgressReporter &AReporter, int &AProgress, TAdvance AAdvance) {
   if (AReporter.Cancel())
     return;
-  FProgress = 0;
+  AProgress = 0;
   // The collision map of A against B, as arrays: the candidates of A's face number i (its place
   // in A's list, which the tree describes) are Candidates[First[i]] up to Candidates[First[i + 1]],
   // in the order the map would list them, with their own numbers in B beside them.
@@ -373,7 +344,7 @@ void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces
   std::vector<PFace *> Work;
   // Splits the pieces in the work list by every candidate from Next to End, then keeps the
   // pieces that were not split again and deletes the others.
-  const auto SplitPieces = [&](PFace *const *Next, PFace *const *End, std::list<PFace *> &Pieces) {
+  const auto SplitPieces = [&](PFace *const *Next, PFace *const *End, TPieces &Pieces) {
     for (; Next != End; ++Next) {
       // Pieces appended during this walk are visited too.
       for (std::size_t k = 0; k < Work.size(); ++k) {
@@ -381,9 +352,9 @@ void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces
           bool Scratch = false;
           SplitInto(Work[k], *Next, Work, Scratch);
         }
-        Advance(SplitNotifyLimit, AReporter);
+        AAdvance();
       }
-      Advance(SplitNotifyLimit, AReporter);
+      AAdvance();
     }
     for (PFace *P : Work) {
       if (P->MarkedForRemoval)
@@ -392,7 +363,7 @@ void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces
         Pieces.push_back(P);
     }
     Work.clear();
-    Advance(SplitNotifyLimit, AReporter);
+    AAdvance();
   };
   // The faces are visited in their lists' order, never by address, which depends on the heap's
   // history. The order of the cuts decides where the plane tolerance snaps their ends, so the
@@ -439,7 +410,7 @@ void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces
     for (auto It = A.Faces.begin(); It != A.Faces.end() && !AReporter.Cancel(); ++It, ++i) {
       if (i >= KeyCount || Found.Keys[i] == nullptr)
         continue;
-      Advance(SplitNotifyLimit, AReporter);
+      AAdvance();
       for (std::uint32_t k = First[i]; k < Kept[i]; ++k) {
         Mirrored.push_back(PIcosepNode::PCollisionPair{Numbers[k], 0, *It});
         OtherCount = std::max<std::size_t>(OtherCount, Numbers[k] + 1);
@@ -464,7 +435,7 @@ void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces
         bool Scratch = false;
         if (!G->MarkedForRemoval && SplitInto(G, Candidates[k], Work, Scratch))
           SplitPieces(Candidates.data() + k + 1, Candidates.data() + End, BPieces);
-        Advance(SplitNotifyLimit, AReporter);
+        AAdvance();
       }
     }
   } catch (...) {
@@ -474,10 +445,15 @@ void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces
   }
 }
 
-void PCSGOperations::MarkFaces(std::list<PFace *> &APieces, PFaces &AOther, PFaces &Result,
-                               bool AKeepInside, bool AInvert, PProgressReporter &AReporter) {
-  FProgress = 0;
-  FNotified = false;
+
+// MarkFaces over any list of pieces: AProgress and ANotified are the operations' progress counter
+// and its flag of a notification made, AAdvance advances the counter by one step.
+template <class TPieces, class TAdvance>
+void MarkPieces(TPieces &APieces, PFaces &AOther, PFaces &Result, bool AKeepInside, bool AInvert,
+                PProgressReporter &AReporter, int &AProgress, bool &ANotified,
+                TAdvance AAdvance) {
+  AProgress = 0;
+  ANotified = false;
   for (auto It = APieces.begin(); It != APieces.end() && !AReporter.Cancel(); ++It) {
     PFace *P = *It;
     if (P->MarkedForRemoval) {
@@ -490,13 +466,14 @@ void PCSGOperations::MarkFaces(std::list<PFace *> &APieces, PFaces &AOther, PFac
     } else {
       P->Taken = false;
     }
-    Advance(MarkNotifyLimit, AReporter);
+    AAdvance();
   }
-  if (!FNotified)
+  if (!ANotified)
     AReporter.NotifyProgress();
 }
 
-void PCSGOperations::DoHouseKeeping(std::list<PFace *> &AFaces) {
+// DoHouseKeeping over any list of faces.
+template <class TFaces> void DeleteUntaken(TFaces &AFaces) {
   for (PFace *&F : AFaces) {
     if (F != nullptr && !F->Taken) {
       delete F;
@@ -504,6 +481,61 @@ void PCSGOperations::DoHouseKeeping(std::list<PFace *> &AFaces) {
     }
   }
 }
+
+} // namespace
+
+void PCSGOperations::Classify(PFaces &A, PFaces &B, PFaces &Result, bool AKeepA, bool AInvertA,
+                              bool AKeepB, bool AInvertB, PProgressReporter &AReporter) {
+  // DoSplitFaces and MarkFaces as they are, on pieces kept in arrays rather than lists.
+  std::vector<PFace *> PA, PB;
+  const auto SplitStep = [this, &AReporter] { Advance(SplitNotifyLimit, AReporter); };
+  const auto MarkStep = [this, &AReporter] { Advance(MarkNotifyLimit, AReporter); };
+  SplitOperands(A, PA, B, PB, AReporter, FProgress, SplitStep);
+  const Vector3D CentreA = NodeCentre(*A.Node), CentreB = NodeCentre(*B.Node);
+  A.Node->MarkFaces(AKeepA, AInvertA, B.Node, CentreB, B.OpenMesh, B.Complemented,
+                    Result.Faces);
+  MarkPieces(PA, B, Result, AKeepA, AInvertA, AReporter, FProgress, FNotified, MarkStep);
+  B.Node->MarkFaces(AKeepB, AInvertB, A.Node, CentreA, A.OpenMesh, A.Complemented,
+                    Result.Faces);
+  MarkPieces(PB, A, Result, AKeepB, AInvertB, AReporter, FProgress, FNotified, MarkStep);
+  DeleteUntaken(PA);
+  DeleteUntaken(PB);
+  Finish(A, nullptr, B, nullptr, Result);
+}
+
+void PCSGOperations::Finish(PFaces &A, std::list<PFace *> *APieces, PFaces &B,
+                            std::list<PFace *> *BPieces, PFaces &Result) {
+  DoHouseKeeping(A.Faces);
+  if (APieces != nullptr)
+    DoHouseKeeping(*APieces);
+  DoHouseKeeping(B.Faces);
+  if (BPieces != nullptr)
+    DoHouseKeeping(*BPieces);
+  A.Faces.clear();
+  A.Clear();
+  B.Faces.clear();
+  B.Clear();
+  DoResetFaces(Result);
+}
+
+bool PCSGOperations::SplitFace(PFace *F, PFace *G, std::list<PFace *> &AWork, bool &ACut,
+                               PProgressReporter &) {
+  return SplitInto(F, G, AWork, ACut);
+}
+
+void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces &B,
+                                  std::list<PFace *> &BPieces, PProgressReporter &AReporter) {
+  SplitOperands(A, APieces, B, BPieces, AReporter, FProgress,
+                [this, &AReporter] { Advance(SplitNotifyLimit, AReporter); });
+}
+
+void PCSGOperations::MarkFaces(std::list<PFace *> &APieces, PFaces &AOther, PFaces &Result,
+                               bool AKeepInside, bool AInvert, PProgressReporter &AReporter) {
+  MarkPieces(APieces, AOther, Result, AKeepInside, AInvert, AReporter, FProgress, FNotified,
+             [this, &AReporter] { Advance(MarkNotifyLimit, AReporter); });
+}
+
+void PCSGOperations::DoHouseKeeping(std::list<PFace *> &AFaces) { DeleteUntaken(AFaces); }
 
 void PCSGOperations::DoResetFaces(PFaces &Result) {
   for (auto It = Result.Faces.begin(); It != Result.Faces.end(); ++It) {
