@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <set>
@@ -194,6 +195,105 @@ TEST(CSGOperationsTest, ResultSizesOfOperandPairs) {
       if (c.Closed)
         ExpectClosed(M);
     }
+  }
+}
+
+// A fingerprint of a result, face by face in its order: every corner, corner normal, edge flag,
+// the face's Normal and Centre, bit for bit.
+std::uint64_t Fingerprint(const std::list<PFace *> &Faces) {
+  std::uint64_t Hash = 14695981039346656037ull;
+  const auto Add = [&Hash](const void *Data, std::size_t Size) {
+    const auto *Bytes = static_cast<const unsigned char *>(Data);
+    for (std::size_t i = 0; i < Size; ++i)
+      Hash = (Hash ^ Bytes[i]) * 1099511628211ull;
+  };
+  const auto AddVector = [&Add](const Vector3D &V) {
+    for (int i = 0; i < 3; ++i) {
+      const double d = V[i];
+      Add(&d, sizeof d);
+    }
+  };
+  const auto AddCorners = [&](const Vector3D *V, const Vector3D *N, const bool *Flags, int n) {
+    Add(&n, sizeof n);
+    for (int i = 0; i < n; ++i) {
+      AddVector(V[i]);
+      AddVector(N[i]);
+      const unsigned char Flag = Flags[i] ? 1 : 0;
+      Add(&Flag, 1);
+    }
+  };
+  for (const PFace *F : Faces) {
+    if (const auto *T = dynamic_cast<const PTriangularFace *>(F))
+      AddCorners(T->Vertices, T->VertexNormals, T->EdgeFlags, 3);
+    else if (const auto *Q = dynamic_cast<const PQuadrangularFace *>(F))
+      AddCorners(Q->Vertices, Q->VertexNormals, Q->EdgeFlags, 4);
+    AddVector(F->Normal);
+    AddVector(F->Centre);
+  }
+  return Hash;
+}
+
+// Where the faces are cut, how the pieces are classified, the order they reach the result in and
+// how often progress is reported stay exactly as they are whatever is done to make the
+// operations faster: a fingerprint of each result and the count of notifications, for operands
+// that cut each other in general position, along shared planes, through an open mesh and
+// against a complemented one.
+TEST(CSGOperationsTest, ResultsStayFaceForFace) {
+  const PMeshMaker Plane = [](PFaces &F) {
+    const Vector3D C[4] = {{-10, -10, 0.3}, {10, -10, 0.3}, {10, 10, 0.3}, {-10, 10, 0.3}};
+    F.Faces.push_back(MeshTest::MakeFace(C, 4, Vector3D(0, 0, 1), nullptr));
+    F.OpenMesh = true;
+  };
+  const PMeshMaker InverseBox = [](PFaces &F) {
+    AddBox(F.Faces, Vector3D(0.4, 0.3, -0.2), Vector3D(2, 2, 2), 3, nullptr);
+    for (PFace *Face : F.Faces)
+      Face->InvertNormal();
+    F.Complemented = true;
+  };
+  struct PCase {
+    const char *Name;
+    PMeshMaker A, B;
+    std::uint64_t Merge, Difference, Intersection;
+    int Notifications;
+  };
+  const PCase Cases[] = {
+      {"equal spheres, offset", Sphere({0, 0, 0}, 1.0, 44, 22),
+       Sphere({0.53, 0.31, 0.22}, 1.0, 44, 22), 443163175721518595ull, 5586667610451891926ull,
+       857062934164430777ull, 12},
+      {"sphere and box", Sphere({0.05, 0.02, 0.03}, 1.0, 32, 16),
+       Box({0.11, -0.13, 0.07}, {2, 2, 2}, 2), 6161716368326636820ull, 4560953603622794538ull,
+       14494682030979318443ull, 6},
+      {"boxes sharing two planes", Box({0, 0, 0}, {2, 2, 2}, 2), Box({1, 0, 1}, {3, 2, 3}, 2),
+       2169193684012008676ull, 4698543619969476565ull, 15970589487327758176ull, 6},
+      {"sphere through a slab", Sphere({0, 0, 0}, 1.0, 30, 15),
+       Box({-2, -0.05, -2}, {2, 0.05, 2}, 4), 14380693486945701454ull, 16530870469253180465ull,
+       16412240889508123003ull, 9},
+      {"box and a plane", Box({0, 0, 0}, {1, 1, 1}, 2), Plane, 91156422693933459ull,
+       16320351258270337633ull, 16404611001185050628ull, 6},
+      {"sphere and an inverse box", Sphere({0, 0, 0}, 1.0, 24, 12), InverseBox,
+       15206475285370526066ull, 17198427529105681851ull, 12361277223935524724ull, 6},
+  };
+  for (const PCase &c : Cases) {
+    SCOPED_TRACE(c.Name);
+    int Notifications = 0;
+    const struct {
+      Op Operation;
+      std::uint64_t Fingerprint;
+    } Results[] = {{PCSGOperations::boMerge, c.Merge},
+                   {PCSGOperations::boDifference, c.Difference},
+                   {PCSGOperations::boIntersection, c.Intersection}};
+    for (const auto &r : Results) {
+      SCOPED_TRACE(::testing::Message() << "operation " << int(r.Operation));
+      PFaces Lhs, Rhs, Result;
+      c.A(Lhs);
+      c.B(Rhs);
+      PProgressReporter Reporter;
+      Reporter.OnProgress = [&Notifications](PProgressReporter &) { ++Notifications; };
+      PCSGOperations Operations;
+      Operations.Apply(r.Operation, Lhs, Rhs, Result, Reporter);
+      EXPECT_EQ(Fingerprint(Lhs.Faces), r.Fingerprint);
+    }
+    EXPECT_EQ(Notifications, c.Notifications);
   }
 }
 

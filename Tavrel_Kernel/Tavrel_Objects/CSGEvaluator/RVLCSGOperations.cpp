@@ -10,8 +10,10 @@
 #include "Tavrel_Math/RVLMatrix3D.h"
 #include "Tavrel_Math/RVLMatrix4D.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
+#include <vector>
 
 namespace RVL {
 
@@ -20,9 +22,54 @@ namespace {
 constexpr int SplitNotifyLimit = 3000;
 constexpr int MarkNotifyLimit = 1000;
 
-bool BoxesOverlap(const PFace *F, const PFace *G) {
-  return F->MinX() <= G->MaxX() && G->MinX() <= F->MaxX() && F->MinY() <= G->MaxY() &&
-         G->MinY() <= F->MaxY() && F->MinZ() <= G->MaxZ() && G->MinZ() <= F->MaxZ();
+// A face's box, read once for the many faces it is compared with.
+struct PFaceBox {
+  explicit PFaceBox(const PFace *F)
+      : MinX(F->MinX()), MaxX(F->MaxX()), MinY(F->MinY()), MaxY(F->MaxY()), MinZ(F->MinZ()),
+        MaxZ(F->MaxZ()) {}
+  // Whether the boxes overlap or touch.
+  bool Overlaps(const PFace *G) const {
+    return MinX <= G->MaxX() && G->MinX() <= MaxX && MinY <= G->MaxY() && G->MinY() <= MaxY &&
+           MinZ <= G->MaxZ() && G->MinZ() <= MaxZ;
+  }
+  double MinX, MaxX, MinY, MaxY, MinZ, MaxZ;
+};
+
+// Splits F by G's plane; the pieces, with F's Model, go to AWork and F is marked for removal.
+template <class TWork> bool SplitInto(PFace *F, PFace *G, TWork &AWork, bool &ACut) {
+  const PFace::Split_Result Pieces = F->SplitFaceIfNecessary(*G, ACut);
+  if (Pieces.First == nullptr)
+    return false;
+  F->MarkedForRemoval = true;
+  for (PFace *Piece : {Pieces.First, Pieces.Second, Pieces.Third}) {
+    if (Piece == nullptr)
+      continue;
+    Piece->MarkedForRemoval = false;
+    Piece->Model = F->Model;
+    AWork.push_back(Piece);
+  }
+  return true;
+}
+
+// Groups the other faces of the pairs by the number of their key, each group in the pairs'
+// order: the group of number i is AFaces[AFirst[i]] up to AFaces[AFirst[i + 1]], with the other
+// faces' numbers in ANumbers beside them. Every key must lie below ACount.
+void GroupByNumber(const std::vector<PIcosepNode::PCollisionPair> &APairs, std::size_t ACount,
+                   std::vector<std::uint32_t> &AFirst, std::vector<PFace *> &AFaces,
+                   std::vector<std::uint32_t> &ANumbers) {
+  AFirst.assign(ACount + 1, 0);
+  for (const PIcosepNode::PCollisionPair &P : APairs)
+    ++AFirst[P.Key + 1];
+  for (std::size_t i = 0; i < ACount; ++i)
+    AFirst[i + 1] += AFirst[i];
+  AFaces.resize(APairs.size());
+  ANumbers.resize(APairs.size());
+  std::vector<std::uint32_t> Next(AFirst.begin(), AFirst.end() - 1);
+  for (const PIcosepNode::PCollisionPair &P : APairs) {
+    const std::uint32_t k = Next[P.Key]++;
+    AFaces[k] = P.OtherFace;
+    ANumbers[k] = P.Other;
+  }
 }
 
 Vector3D NodeCentre(PIcosepNode &Node) {
@@ -273,18 +320,187 @@ void PCSGOperations::DoIntersection(PFaces &Lhs, PFaces &Rhs, PFaces &Result,
   Result.OpenMesh = Open;
 }
 
+namespace {
+
+// DoSplitFaces into any list of pieces: AProgress is the operations' progress counter and
+// AAdvance advances it by one step.
+template <class TPieces, class TAdvance>
+void SplitOperands(PFaces &A, TPieces &APieces, PFaces &B, TPieces &BPieces,
+                   PProgressReporter &AReporter, int &AProgress, TAdvance AAdvance) {
+  if (AReporter.Cancel())
+    return;
+  AProgress = 0;
+  // The collision map of A against B, as arrays: the candidates of A's face number i (its place
+  // in A's list, which the tree describes) are Candidates[First[i]] up to Candidates[First[i + 1]],
+  // in the order the map would list them, with their own numbers in B beside them.
+  PIcosepNode::PCollisionPairs Found;
+  A.Node->LoadCollisionPairs(Found, B.Node);
+  const std::size_t KeyCount = Found.Keys.size();
+  std::vector<std::uint32_t> First;
+  std::vector<PFace *> Candidates;
+  std::vector<std::uint32_t> Numbers;
+  GroupByNumber(Found.Pairs, KeyCount, First, Candidates, Numbers);
+  Found.Pairs = {};
+  std::vector<PFace *> Work;
+  // Splits the pieces in the work list by every candidate from Next to End, then keeps the
+  // pieces that were not split again and deletes the others.
+  const auto SplitPieces = [&](PFace *const *Next, PFace *const *End, TPieces &Pieces) {
+    for (; Next != End; ++Next) {
+      // Pieces appended during this walk are visited too.
+      for (std::size_t k = 0; k < Work.size(); ++k) {
+        if (!Work[k]->MarkedForRemoval) {
+          bool Scratch = false;
+          SplitInto(Work[k], *Next, Work, Scratch);
+        }
+        AAdvance();
+      }
+      AAdvance();
+    }
+    for (PFace *P : Work) {
+      if (P->MarkedForRemoval)
+        delete P;
+      else
+        Pieces.push_back(P);
+    }
+    Work.clear();
+    AAdvance();
+  };
+  // The faces are visited in their lists' order, never by address, which depends on the heap's
+  // history. The order of the cuts decides where the plane tolerance snaps their ends, so the
+  // same operands must always be cut alike, or the pieces that one operation keeps would not fit
+  // those that another keeps (a merge and an intersection of A and B make up A and B only when
+  // both cut B along the same line).
+  try {
+    // Only the candidates that a face's plane cuts may cut it back: the others leave its list.
+    std::vector<std::uint32_t> Kept(First.begin(), First.end() - 1);
+    std::size_t i = 0;
+    for (auto It = A.Faces.begin(); It != A.Faces.end() && !AReporter.Cancel(); ++It, ++i) {
+      if (i >= KeyCount || Found.Keys[i] == nullptr)
+        continue;
+      PFace *MyFace = *It;
+      RVL_CHECK(Found.Keys[i] == MyFace);
+      RVL_CHECK_TEXT(MyFace->MarkedForRemoval == false, "MyFace->MarkedForRemoval == false");
+      const PFaceBox Box(MyFace);
+      std::uint32_t k = First[i], Keep = First[i];
+      const std::uint32_t End = First[i + 1];
+      for (; k < End && !AReporter.Cancel(); ++k) {
+        PFace *G = Candidates[k];
+        if (!Box.Overlaps(G))
+          continue;
+        if (!MyFace->MarkedForRemoval) {
+          bool Cut = false;
+          if (SplitInto(MyFace, G, Work, Cut))
+            SplitPieces(Candidates.data() + k + 1, Candidates.data() + End, APieces);
+          if (!Cut)
+            continue;
+        }
+        Candidates[Keep] = G;
+        Numbers[Keep++] = Numbers[k];
+      }
+      for (; k < End; ++k) {
+        Candidates[Keep] = Candidates[k];
+        Numbers[Keep++] = Numbers[k];
+      }
+      Kept[i] = Keep;
+    }
+    // The mirrored map: for each face of B, the faces of A whose lists kept it, in A's order.
+    std::vector<PIcosepNode::PCollisionPair> Mirrored;
+    std::size_t OtherCount = 0;
+    i = 0;
+    for (auto It = A.Faces.begin(); It != A.Faces.end() && !AReporter.Cancel(); ++It, ++i) {
+      if (i >= KeyCount || Found.Keys[i] == nullptr)
+        continue;
+      AAdvance();
+      for (std::uint32_t k = First[i]; k < Kept[i]; ++k) {
+        Mirrored.push_back(PIcosepNode::PCollisionPair{Numbers[k], 0, *It});
+        OtherCount = std::max<std::size_t>(OtherCount, Numbers[k] + 1);
+      }
+    }
+    std::vector<PFace *> OtherKeys(OtherCount, nullptr);
+    for (std::size_t k = First[0]; k < First[KeyCount]; ++k)
+      if (Numbers[k] < OtherCount)
+        OtherKeys[Numbers[k]] = Candidates[k];
+    GroupByNumber(Mirrored, OtherCount, First, Candidates, Numbers);
+    std::size_t j = 0;
+    for (auto It = B.Faces.begin(); It != B.Faces.end() && !AReporter.Cancel(); ++It, ++j) {
+      if (j >= OtherCount || First[j] == First[j + 1])
+        continue;
+      PFace *G = *It;
+      RVL_CHECK(OtherKeys[j] == G);
+      const PFaceBox Box(G);
+      const std::uint32_t End = First[j + 1];
+      for (std::uint32_t k = First[j]; k < End; ++k) {
+        if (!Box.Overlaps(Candidates[k]))
+          continue;
+        bool Scratch = false;
+        if (!G->MarkedForRemoval && SplitInto(G, Candidates[k], Work, Scratch))
+          SplitPieces(Candidates.data() + k + 1, Candidates.data() + End, BPieces);
+        AAdvance();
+      }
+    }
+  } catch (...) {
+    for (PFace *P : Work)
+      delete P;
+    throw;
+  }
+}
+
+
+// MarkFaces over any list of pieces: AProgress and ANotified are the operations' progress counter
+// and its flag of a notification made, AAdvance advances the counter by one step.
+template <class TPieces, class TAdvance>
+void MarkPieces(TPieces &APieces, PFaces &AOther, PFaces &Result, bool AKeepInside, bool AInvert,
+                PProgressReporter &AReporter, int &AProgress, bool &ANotified,
+                TAdvance AAdvance) {
+  AProgress = 0;
+  ANotified = false;
+  for (auto It = APieces.begin(); It != APieces.end() && !AReporter.Cancel(); ++It) {
+    PFace *P = *It;
+    if (P->MarkedForRemoval) {
+      P->Taken = false;
+    } else if (AOther.IsFaceInsideMesh(P) == AKeepInside) {
+      if (AInvert)
+        P->InvertNormal();
+      Result.Faces.push_back(P);
+      P->Taken = true;
+    } else {
+      P->Taken = false;
+    }
+    AAdvance();
+  }
+  if (!ANotified)
+    AReporter.NotifyProgress();
+}
+
+// DoHouseKeeping over any list of faces.
+template <class TFaces> void DeleteUntaken(TFaces &AFaces) {
+  for (PFace *&F : AFaces) {
+    if (F != nullptr && !F->Taken) {
+      delete F;
+      F = nullptr;
+    }
+  }
+}
+
+} // namespace
+
 void PCSGOperations::Classify(PFaces &A, PFaces &B, PFaces &Result, bool AKeepA, bool AInvertA,
                               bool AKeepB, bool AInvertB, PProgressReporter &AReporter) {
-  std::list<PFace *> PA, PB;
-  DoSplitFaces(A, PA, B, PB, AReporter);
+  // DoSplitFaces and MarkFaces as they are, on pieces kept in arrays rather than lists.
+  std::vector<PFace *> PA, PB;
+  const auto SplitStep = [this, &AReporter] { Advance(SplitNotifyLimit, AReporter); };
+  const auto MarkStep = [this, &AReporter] { Advance(MarkNotifyLimit, AReporter); };
+  SplitOperands(A, PA, B, PB, AReporter, FProgress, SplitStep);
   const Vector3D CentreA = NodeCentre(*A.Node), CentreB = NodeCentre(*B.Node);
   A.Node->MarkFaces(AKeepA, AInvertA, B.Node, CentreB, B.OpenMesh, B.Complemented,
                     Result.Faces);
-  MarkFaces(PA, B, Result, AKeepA, AInvertA, AReporter);
+  MarkPieces(PA, B, Result, AKeepA, AInvertA, AReporter, FProgress, FNotified, MarkStep);
   B.Node->MarkFaces(AKeepB, AInvertB, A.Node, CentreA, A.OpenMesh, A.Complemented,
                     Result.Faces);
-  MarkFaces(PB, A, Result, AKeepB, AInvertB, AReporter);
-  Finish(A, &PA, B, &PB, Result);
+  MarkPieces(PB, A, Result, AKeepB, AInvertB, AReporter, FProgress, FNotified, MarkStep);
+  DeleteUntaken(PA);
+  DeleteUntaken(PB);
+  Finish(A, nullptr, B, nullptr, Result);
 }
 
 void PCSGOperations::Finish(PFaces &A, std::list<PFace *> *APieces, PFaces &B,
@@ -304,146 +520,22 @@ void PCSGOperations::Finish(PFaces &A, std::list<PFace *> *APieces, PFaces &B,
 
 bool PCSGOperations::SplitFace(PFace *F, PFace *G, std::list<PFace *> &AWork, bool &ACut,
                                PProgressReporter &) {
-  const PFace::Split_Result Pieces = F->SplitFaceIfNecessary(*G, ACut);
-  if (Pieces.First == nullptr)
-    return false;
-  F->MarkedForRemoval = true;
-  for (PFace *Piece : {Pieces.First, Pieces.Second, Pieces.Third}) {
-    if (Piece == nullptr)
-      continue;
-    Piece->MarkedForRemoval = false;
-    Piece->Model = F->Model;
-    AWork.push_back(Piece);
-  }
-  return true;
+  return SplitInto(F, G, AWork, ACut);
 }
 
 void PCSGOperations::DoSplitFaces(PFaces &A, std::list<PFace *> &APieces, PFaces &B,
                                   std::list<PFace *> &BPieces, PProgressReporter &AReporter) {
-  if (AReporter.Cancel())
-    return;
-  FProgress = 0;
-  PIcosepNode::PCollisionMap Map;
-  A.Node->LoadCollisionMap(Map, B.Node);
-  std::list<PFace *> Work;
-  // Splits the pieces in the work list by every candidate after Cursor, then keeps the pieces
-  // that were not split again and deletes the others.
-  const auto SplitPieces = [&](std::list<PFace *>::iterator Cursor, std::list<PFace *> &Candidates,
-                               std::list<PFace *> &Pieces) {
-    for (auto H = std::next(Cursor); H != Candidates.end(); ++H) {
-      for (auto P = Work.begin(); P != Work.end(); ++P) {
-        if (!(*P)->MarkedForRemoval) {
-          bool Scratch = false;
-          SplitFace(*P, *H, Work, Scratch, AReporter);
-        }
-        Advance(SplitNotifyLimit, AReporter);
-      }
-      Advance(SplitNotifyLimit, AReporter);
-    }
-    for (PFace *P : Work) {
-      if (P->MarkedForRemoval)
-        delete P;
-      else
-        Pieces.push_back(P);
-    }
-    Work.clear();
-    Advance(SplitNotifyLimit, AReporter);
-  };
-  // The maps are ordered by address, which depends on the heap's history: the faces are visited
-  // in their lists' order instead. The order of the cuts decides where the plane tolerance snaps
-  // their ends, so the same operands must always be cut alike, or the pieces that one operation
-  // keeps would not fit those that another keeps (a merge and an intersection of A and B make
-  // up A and B only when both cut B along the same line).
-  try {
-    for (auto It = A.Faces.begin(); It != A.Faces.end() && !AReporter.Cancel(); ++It) {
-      const auto Entry = Map.find(*It);
-      if (Entry == Map.end())
-        continue;
-      PFace *MyFace = Entry->first;
-      std::list<PFace *> &Candidates = Entry->second;
-      RVL_CHECK_TEXT(MyFace->MarkedForRemoval == false, "MyFace->MarkedForRemoval == false");
-      auto Cursor = Candidates.begin();
-      while (Cursor != Candidates.end() && !AReporter.Cancel()) {
-        PFace *G = *Cursor;
-        bool Cut = false;
-        if (!BoxesOverlap(MyFace, G)) {
-          Cursor = Candidates.erase(Cursor);
-          continue;
-        }
-        if (MyFace->MarkedForRemoval) {
-          ++Cursor;
-          continue;
-        }
-        if (SplitFace(MyFace, G, Work, Cut, AReporter))
-          SplitPieces(Cursor, Candidates, APieces);
-        // Only candidates that this face's plane cuts may cut it back.
-        if (!Cut)
-          Cursor = Candidates.erase(Cursor);
-        else
-          ++Cursor;
-      }
-    }
-    PIcosepNode::PCollisionMap Mirror;
-    for (auto It = A.Faces.begin(); It != A.Faces.end() && !AReporter.Cancel(); ++It) {
-      const auto Entry = Map.find(*It);
-      if (Entry == Map.end())
-        continue;
-      Advance(SplitNotifyLimit, AReporter);
-      for (PFace *G : Entry->second)
-        Mirror[G].push_back(Entry->first);
-    }
-    for (auto It = B.Faces.begin(); It != B.Faces.end() && !AReporter.Cancel(); ++It) {
-      const auto Entry = Mirror.find(*It);
-      if (Entry == Mirror.end())
-        continue;
-      PFace *G = Entry->first;
-      std::list<PFace *> &Candidates = Entry->second;
-      for (auto Cursor = Candidates.begin(); Cursor != Candidates.end(); ++Cursor) {
-        if (!BoxesOverlap(G, *Cursor))
-          continue;
-        bool Scratch = false;
-        if (!G->MarkedForRemoval && SplitFace(G, *Cursor, Work, Scratch, AReporter))
-          SplitPieces(Cursor, Candidates, BPieces);
-        Advance(SplitNotifyLimit, AReporter);
-      }
-    }
-  } catch (...) {
-    for (PFace *P : Work)
-      delete P;
-    throw;
-  }
+  SplitOperands(A, APieces, B, BPieces, AReporter, FProgress,
+                [this, &AReporter] { Advance(SplitNotifyLimit, AReporter); });
 }
 
 void PCSGOperations::MarkFaces(std::list<PFace *> &APieces, PFaces &AOther, PFaces &Result,
                                bool AKeepInside, bool AInvert, PProgressReporter &AReporter) {
-  FProgress = 0;
-  FNotified = false;
-  for (auto It = APieces.begin(); It != APieces.end() && !AReporter.Cancel(); ++It) {
-    PFace *P = *It;
-    if (P->MarkedForRemoval) {
-      P->Taken = false;
-    } else if (AOther.IsFaceInsideMesh(P) == AKeepInside) {
-      if (AInvert)
-        P->InvertNormal();
-      Result.Faces.push_back(P);
-      P->Taken = true;
-    } else {
-      P->Taken = false;
-    }
-    Advance(MarkNotifyLimit, AReporter);
-  }
-  if (!FNotified)
-    AReporter.NotifyProgress();
+  MarkPieces(APieces, AOther, Result, AKeepInside, AInvert, AReporter, FProgress, FNotified,
+             [this, &AReporter] { Advance(MarkNotifyLimit, AReporter); });
 }
 
-void PCSGOperations::DoHouseKeeping(std::list<PFace *> &AFaces) {
-  for (PFace *&F : AFaces) {
-    if (F != nullptr && !F->Taken) {
-      delete F;
-      F = nullptr;
-    }
-  }
-}
+void PCSGOperations::DoHouseKeeping(std::list<PFace *> &AFaces) { DeleteUntaken(AFaces); }
 
 void PCSGOperations::DoResetFaces(PFaces &Result) {
   for (auto It = Result.Faces.begin(); It != Result.Faces.end(); ++It) {

@@ -116,20 +116,33 @@ bool PrepareSplit(const PFace &AFace, const PFace &AOther, bool &AOtherSplit,
   return true;
 }
 
-PFace *BuildPiece(const PSplitSource &S, const PPieceRefs &Piece) {
-  PBoundaryPoint P[4];
-  for (int i = 0; i < Piece.Count; ++i) {
-    const int Ref = Piece.Refs[i];
-    if (Ref == RefQ)
-      P[i] = EndPoint(S, S.QEnd, S.Q, S.TQ, true);
-    else if (Ref == RefR)
-      P[i] = EndPoint(S, S.REnd, S.R, S.TR, false);
-    else
-      P[i] = CornerPoint(S, Ref);
-  }
-  if (Piece.Count == 3)
-    return MakePiece<PTriangularFace>(S, P);
-  return MakePiece<PQuadrangularFace>(S, P);
+PFace::Split_Result BuildPieces(const PSplitSource &S, const PPieceRefs &AFirst,
+                                const PPieceRefs &ASecond, const PPieceRefs &AThird) {
+  // The ends of the cut, blended once for all the pieces that share them.
+  const PBoundaryPoint Q = EndPoint(S, S.QEnd, S.Q, S.TQ, true);
+  const PBoundaryPoint R = EndPoint(S, S.REnd, S.R, S.TR, false);
+  const auto Build = [&](const PPieceRefs &Piece) -> PFace * {
+    if (Piece.Count == 0)
+      return nullptr;
+    PBoundaryPoint P[4];
+    for (int i = 0; i < Piece.Count; ++i) {
+      const int Ref = Piece.Refs[i];
+      if (Ref == RefQ)
+        P[i] = Q;
+      else if (Ref == RefR)
+        P[i] = R;
+      else
+        P[i] = CornerPoint(S, Ref);
+    }
+    if (Piece.Count == 3)
+      return MakePiece<PTriangularFace>(S, P);
+    return MakePiece<PQuadrangularFace>(S, P);
+  };
+  PFace::Split_Result Result;
+  Result.First = Build(AFirst);
+  Result.Second = Build(ASecond);
+  Result.Third = Build(AThird);
+  return Result;
 }
 
 } // namespace FaceSupport

@@ -118,10 +118,11 @@ struct PSplitSource {
   bool CutFlag;
 };
 
-// A new triangle or quadrangle for the references, with the split face's Normal, its Centre
-// from the first three corners, blended normals at crossing points and the edge flags of the
-// split face, of the cut or false on a diagonal.
-PFace *BuildPiece(const PSplitSource &Source, const PPieceRefs &Piece);
+// A new triangle or quadrangle for each set of references, none for a set without any, with
+// the split face's Normal, its Centre from the first three corners, blended normals at crossing
+// points and the edge flags of the split face, of the cut or false on a diagonal.
+PFace::Split_Result BuildPieces(const PSplitSource &Source, const PPieceRefs &AFirst,
+                                const PPieceRefs &ASecond, const PPieceRefs &AThird);
 
 } // namespace FaceSupport
 } // namespace RVL

@@ -132,22 +132,32 @@ struct PIcosepTree {
   // Whether the ray meets the node's box: the test of CheckHit.
   static bool HitsBox(PIcosepNode &Node, const PRay &Ray) {
     double Lo[3], Hi[3];
-    Node.GetBox(Lo, Hi);
+    if (Node.FXInitialized && Node.FYInitialized && Node.FZInitialized) {
+      Lo[0] = Node.FMinX;
+      Lo[1] = Node.FMinY;
+      Lo[2] = Node.FMinZ;
+      Hi[0] = Node.FMaxX;
+      Hi[1] = Node.FMaxY;
+      Hi[2] = Node.FMaxZ;
+    } else {
+      Node.GetBox(Lo, Hi);
+    }
     const double *O = Ray.O, *D = Ray.D;
-    for (int i = 0; i < 3; ++i)
-      if ((D[i] > 0.0 && O[i] > Hi[i]) || (D[i] < 0.0 && O[i] < Lo[i]))
-        return false;
     // The slab whose plane the ray reaches last; an axis on which the origin lies within the box
-    // offers no plane.
+    // offers no plane. A ray that starts beyond a slab and runs away from it misses the box.
     double T[3];
     bool Inside = true;
     for (int i = 0; i < 3; ++i) {
       double Candidate;
-      if (O[i] < Lo[i])
+      if (O[i] < Lo[i]) {
+        if (D[i] < 0.0 || (D[i] > 0.0 && O[i] > Hi[i]))
+          return false;
         Candidate = Lo[i];
-      else if (O[i] > Hi[i])
+      } else if (O[i] > Hi[i]) {
+        if (D[i] > 0.0)
+          return false;
         Candidate = Hi[i];
-      else {
+      } else {
         T[i] = -1.0;
         continue;
       }
@@ -184,9 +194,12 @@ struct PIcosepTree {
         Sum += RayValue((*It)->CheckRayIntersection(AOrigin, ADirection));
       return Sum;
     }
-    for (PIcosepNode *Child : {Node.FLeft, Node.FCenter, Node.FRight})
-      if (Child != nullptr && HitsBox(*Child, Ray))
-        Sum += SumHit(*Child, Ray, AOrigin, ADirection);
+    if (Node.FLeft != nullptr && HitsBox(*Node.FLeft, Ray))
+      Sum += SumHit(*Node.FLeft, Ray, AOrigin, ADirection);
+    if (Node.FCenter != nullptr && HitsBox(*Node.FCenter, Ray))
+      Sum += SumHit(*Node.FCenter, Ray, AOrigin, ADirection);
+    if (Node.FRight != nullptr && HitsBox(*Node.FRight, Ray))
+      Sum += SumHit(*Node.FRight, Ray, AOrigin, ADirection);
     return Sum;
   }
 };
@@ -221,7 +234,9 @@ PSplitResult SplitRange(PIcosepNode::PIterator First, PIcosepNode::PIterator Las
   std::uint8_t *Groups = Tree.Groups.get();
   for (std::uint32_t i = 0; i < n; ++i) {
     const PAxisBox &b = Box[Ids[i]];
-    Result.Min = std::fmin(Result.Min, b.Lo);
+    // What fmin gives on this machine (the minimum, the first one of equals, never a NaN of
+    // b.Lo), without the call.
+    Result.Min = (Result.Min < b.Lo || b.Lo != b.Lo) ? Result.Min : b.Lo;
     if (b.Hi >= Result.Max)
       Result.Max = b.Hi;
     // Wholly at or above the mean goes right, wholly at or below it left, across it to the
@@ -548,6 +563,12 @@ bool PIcosepNode::CanCollide(PIcosepNode *rhs) {
   RVL_CHECK(rhs != nullptr);
   if (FPlane > plZ)
     RVL_UNREACHABLE();
+  if (FXInitialized && FYInitialized && FZInitialized && rhs->FXInitialized &&
+      rhs->FYInitialized && rhs->FZInitialized) {
+    // Every bound is known: the order of the axes changes nothing.
+    return !(FMaxX < rhs->FMinX || FMinX > rhs->FMaxX || FMaxY < rhs->FMinY ||
+             FMinY > rhs->FMaxY || FMaxZ < rhs->FMinZ || FMinZ > rhs->FMaxZ);
+  }
   for (int k = 0; k < 3; ++k) {
     const int Axis = (FPlane + k) % 3;
     if (Max(Axis) < rhs->Min(Axis) || Min(Axis) > rhs->Max(Axis))
@@ -556,7 +577,15 @@ bool PIcosepNode::CanCollide(PIcosepNode *rhs) {
   return true;
 }
 
-void PIcosepNode::LoadCollisionMap(PCollisionMap &ACollisionMap, PIcosepNode *CollisionNode) {
+std::uint32_t PIcosepNode::FaceNumber(int i) const {
+  // Without a tree the node is a root that never split, whose range is still the list's order.
+  if (FTree == nullptr)
+    return static_cast<std::uint32_t>(i);
+  return FTree->Ids[static_cast<std::size_t>((FFirst - FTree->Base) + i)];
+}
+
+template <class TLeaves>
+void PIcosepNode::Collide(TLeaves &ALeaves, PIcosepNode *CollisionNode) {
   RVL_CHECK(CollisionNode != nullptr);
   if (!CanCollide(CollisionNode))
     return;
@@ -569,19 +598,19 @@ void PIcosepNode::LoadCollisionMap(PCollisionMap &ACollisionMap, PIcosepNode *Co
       if (K != nullptr)
         for (PIcosepNode *M : {CollisionNode->FLeft, CollisionNode->FCenter, CollisionNode->FRight})
           if (M != nullptr)
-            K->LoadCollisionMap(ACollisionMap, M);
+            K->Collide(ALeaves, M);
     return;
   }
   if (Mine) {
     for (PIcosepNode *K : {FLeft, FCenter, FRight})
       if (K != nullptr)
-        K->LoadCollisionMap(ACollisionMap, CollisionNode);
+        K->Collide(ALeaves, CollisionNode);
     return;
   }
   if (Theirs) {
     for (PIcosepNode *M : {CollisionNode->FLeft, CollisionNode->FCenter, CollisionNode->FRight})
       if (M != nullptr)
-        LoadCollisionMap(ACollisionMap, M);
+        Collide(ALeaves, M);
     return;
   }
   // Two leaves: compare the face boxes. A face gets its key even when nothing overlaps it.
@@ -589,7 +618,7 @@ void PIcosepNode::LoadCollisionMap(PCollisionMap &ACollisionMap, PIcosepNode *Co
   CollisionNode->Order();
   const int MyCount = Count(), TheirCount = CollisionNode->Count();
   for (int i = 0; i < MyCount; ++i) {
-    std::list<PFace *> &Candidates = ACollisionMap[*(FFirst + i)];
+    ALeaves.Key(*this, i);
     double FLo[3], FHi[3];
     FaceBox(i, FLo, FHi);
     for (int j = 0; j < TheirCount; ++j) {
@@ -597,9 +626,36 @@ void PIcosepNode::LoadCollisionMap(PCollisionMap &ACollisionMap, PIcosepNode *Co
       CollisionNode->FaceBox(j, GLo, GHi);
       if (!(FHi[0] < GLo[0]) && !(FLo[0] > GHi[0]) && !(FHi[1] < GLo[1]) &&
           !(FLo[1] > GHi[1]) && !(FHi[2] < GLo[2]) && !(FLo[2] > GHi[2]))
-        Candidates.push_back(*(CollisionNode->FFirst + j));
+        ALeaves.Pair(*CollisionNode, j);
     }
   }
+}
+
+void PIcosepNode::LoadCollisionMap(PCollisionMap &ACollisionMap, PIcosepNode *CollisionNode) {
+  struct PMapLeaves {
+    PCollisionMap &Map;
+    std::list<PFace *> *Candidates;
+    void Key(PIcosepNode &Node, int i) { Candidates = &Map[Node.FFirst[i]]; }
+    void Pair(PIcosepNode &Node, int j) { Candidates->push_back(Node.FFirst[j]); }
+  } Leaves{ACollisionMap, nullptr};
+  Collide(Leaves, CollisionNode);
+}
+
+void PIcosepNode::LoadCollisionPairs(PCollisionPairs &APairs, PIcosepNode *CollisionNode) {
+  struct PPairLeaves {
+    PCollisionPairs &Pairs;
+    std::uint32_t Current;
+    void Key(PIcosepNode &Node, int i) {
+      Current = Node.FaceNumber(i);
+      if (Current >= Pairs.Keys.size())
+        Pairs.Keys.resize(Current + 1, nullptr);
+      Pairs.Keys[Current] = Node.FFirst[i];
+    }
+    void Pair(PIcosepNode &Node, int j) {
+      Pairs.Pairs.push_back(PCollisionPair{Current, Node.FaceNumber(j), Node.FFirst[j]});
+    }
+  } Leaves{APairs, 0};
+  Collide(Leaves, CollisionNode);
 }
 
 bool PIcosepNode::CheckHit(const Vector3D &AOrigin, const Vector3D &ADirection) {

@@ -33,6 +33,20 @@ public:
   enum PPlane : std::uint8_t { plX = 0, plY = 1, plZ = 2 };
   using PIterator = std::vector<PFace *>::iterator;
   using PCollisionMap = std::map<PFace *, std::list<PFace *>>;
+  // The pairs of a collision map as plain arrays, for the face splitting, which asks for every
+  // face's candidates once and needs neither the map's lookups nor its allocations. A face's
+  // number is its place in the face list when the tree was made.
+  struct PCollisionPair {
+    std::uint32_t Key;   // number of the face of this tree
+    std::uint32_t Other; // number of the face of the other tree
+    PFace *OtherFace;
+  };
+  struct PCollisionPairs {
+    // By number: the face when it got a key, else null.
+    std::vector<PFace *> Keys;
+    // Every candidate pair, in the order in which the map would list it under its key.
+    std::vector<PCollisionPair> Pairs;
+  };
 
   // A node over [AFirst, ALast), which must not be empty ("FFirst != FLast").
   PIcosepNode(PIcosepNode *AParent, PPlane APlane, PIterator AFirst, PIterator ALast,
@@ -81,6 +95,8 @@ public:
   // Adds for every face of this subtree the faces of CollisionNode's subtree whose boxes overlap
   // it, and clears the interference flags of every node pair found close on both trees.
   void LoadCollisionMap(PCollisionMap &ACollisionMap, PIcosepNode *CollisionNode);
+  // The same search, flags included, giving the keys and pairs by face number instead.
+  void LoadCollisionPairs(PCollisionPairs &APairs, PIcosepNode *CollisionNode);
   // Whether the ray meets the node's box (boundary included).
   bool CheckHit(const Vector3D &AOrigin, const Vector3D &ADirection);
   // Faces that the ray leaves through minus faces that it enters through.
@@ -108,6 +124,10 @@ private:
   void Order();
   void OrderSubtree();
   PFace *OrderedFace(int i);
+  // The descent of LoadCollisionMap, handing each pair of leaves that came close to ALeaves.
+  template <class TLeaves> void Collide(TLeaves &ALeaves, PIcosepNode *CollisionNode);
+  // The number of the face at position i of the range.
+  std::uint32_t FaceNumber(int i) const;
   bool Accepts(PFace *F, bool AInside, PIcosepNode *AOther, const Vector3D &APoint,
                bool AAimAtFaces, bool AOtherComplemented);
 

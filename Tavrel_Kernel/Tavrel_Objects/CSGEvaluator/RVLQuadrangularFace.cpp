@@ -62,7 +62,7 @@ PCutEnds QuadrangleCut(PFace::Plane_Intersection Code) {
 }
 
 // The code of a quadrangle whose corners lie on the sides s (-1, 0, +1).
-PFace::Plane_Intersection QuadrangleCode(const int *s) {
+constexpr PFace::Plane_Intersection QuadrangleCode(const int *s) {
   const auto Crosses = [s](int e) { return s[e] * s[(e + 1) % 4] < 0; };
   const auto On = [s](int k) { return s[k] == 0; };
   if (Crosses(0)) {
@@ -120,6 +120,22 @@ PFace::Plane_Intersection QuadrangleCode(const int *s) {
   return 0;
 }
 
+// The codes of all 81 side patterns, indexed by 27 (s0 + 1) + 9 (s1 + 1) + 3 (s2 + 1) + s3 + 1.
+struct PQuadrangleCodes {
+  PFace::Plane_Intersection Codes[81];
+};
+
+constexpr PQuadrangleCodes MakeQuadrangleCodes() {
+  PQuadrangleCodes Table{};
+  for (int i = 0; i < 81; ++i) {
+    const int s[4] = {i / 27 - 1, i / 9 % 3 - 1, i / 3 % 3 - 1, i % 3 - 1};
+    Table.Codes[i] = QuadrangleCode(s);
+  }
+  return Table;
+}
+
+constexpr PQuadrangleCodes QuadrangleCodes = MakeQuadrangleCodes();
+
 } // namespace
 
 PQuadrangularFace::PQuadrangularFace() : EdgeFlags{true, true, true, true} {}
@@ -137,10 +153,9 @@ PQuadrangularFace::~PQuadrangularFace() = default;
 PFace *PQuadrangularFace::Clone() const { return new PQuadrangularFace(*this); }
 
 PFace::Plane_Intersection PQuadrangularFace::CheckPlaneIntersection(const PFace &AOther) const {
-  int s[4];
-  for (int i = 0; i < 4; ++i)
-    s[i] = Side(Vertices[i], AOther);
-  return QuadrangleCode(s);
+  return QuadrangleCodes.Codes[27 * (Side(Vertices[0], AOther) + 1) +
+                               9 * (Side(Vertices[1], AOther) + 1) +
+                               3 * (Side(Vertices[2], AOther) + 1) + Side(Vertices[3], AOther) + 1];
 }
 
 int PQuadrangularFace::CheckRayIntersection(const Vector3D &AOrigin,
@@ -249,11 +264,7 @@ PFace::Split_Result PQuadrangularFace::SplitFaceIfNecessary(const PFace &AOther,
   default:
     RVL_UNREACHABLE();
   }
-  Result.First = BuildPiece(S, P1);
-  Result.Second = BuildPiece(S, P2);
-  if (P3.Count != 0)
-    Result.Third = BuildPiece(S, P3);
-  return Result;
+  return BuildPieces(S, P1, P2, P3);
 }
 
 void PQuadrangularFace::Draw(bool ANormals, bool ASmooth) {

@@ -174,9 +174,7 @@ PFace::Split_Result PTriangularFace::SplitFaceIfNecessary(const PFace &AOther,
   default:
     RVL_UNREACHABLE();
   }
-  Result.First = BuildPiece(S, First);
-  Result.Second = BuildPiece(S, Second);
-  return Result;
+  return BuildPieces(S, First, Second, PPieceRefs{0, {}});
 }
 
 void PTriangularFace::Draw(bool ANormals, bool ASmooth) {
