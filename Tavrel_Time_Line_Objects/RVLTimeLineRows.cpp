@@ -232,30 +232,39 @@ void TRVLTimeLineRows::PaintTrackSequences(QPainter &Canvas, const QRect &Conten
                                            int ScrollOffset) const {
   QRect Work = Content;
   Work.setLeft(Content.x() + FButtonMargin);
+  // A row paints only within its own height, so the rows above and below the clip are passed
+  // over: a node of many tracks is mostly scrolled out of sight.
+  const QRect Clip = RowsClip(Canvas, Content);
+  const auto Shows = [&Clip](int RowTop, int Height) {
+    return RowTop < RowsBottom(Clip) && RowTop + Height > Clip.y();
+  };
   int Deferred = -1;
   int Top = Content.y();
   for (int i = 0; i < static_cast<int>(Tracks.size()); ++i) {
     PTrack *Track = Tracks[i];
+    const int Height = RowHeight(Track);
     if (PSequence *Sequence = Track->Sequence()) {
       TRVLCustomTrackDialog *Dialog = Track->Interface().Info().Dialog();
       if (Dialog != nullptr && Dialog->IsEditing(Track)) {
         Deferred = i;
-      } else {
+      } else if (Shows(Top, Height)) {
         const bool IsSelected = i == SelectedSequence;
-        PaintSequenceRow(Canvas, QRect(Work.x(), Top, Work.width(), RowHeight(Track)),
-                         ScrollOffset, Sequence, IsSelected, IsSelected ? FocusedKey : -1,
+        PaintSequenceRow(Canvas, QRect(Work.x(), Top, Work.width(), Height), ScrollOffset,
+                         Sequence, IsSelected, IsSelected ? FocusedKey : -1,
                          IsSelected ? Selected : nullptr);
       }
     }
-    Top += RowHeight(Track);
+    Top += Height;
   }
   // The track whose keys are being dragged in its graph is painted over the others.
   if (Deferred >= 0) {
     PSequence *MySequence = Tracks[Deferred]->Sequence();
     RVL_ROWS_CHECK(MySequence != nullptr, "MySequence != NULL");
     const int RowTop = Content.y() + TrackRowTop(Tracks, Deferred);
-    PaintSequenceRow(Canvas, QRect(Work.x(), RowTop, Work.width(), RowHeight(Tracks[Deferred])),
-                     ScrollOffset, MySequence, Deferred == SelectedSequence, FocusedKey, Selected);
+    const int Height = RowHeight(Tracks[Deferred]);
+    if (Shows(RowTop, Height))
+      PaintSequenceRow(Canvas, QRect(Work.x(), RowTop, Work.width(), Height), ScrollOffset,
+                       MySequence, Deferred == SelectedSequence, FocusedKey, Selected);
   }
 }
 

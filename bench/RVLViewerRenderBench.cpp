@@ -1,14 +1,14 @@
 // One mesh2 of 100 000 lit triangles drawn by the viewer in views of 400 by 300, against the
 // best bare drawing of the same mesh with the same light state: its corners handed to OpenGL
-// from client vertex arrays and from a buffer object. The viewer's roads are the view's whole
-// paint (the main window's TavrelViewerRender, then the grid, world axes, editing aids, frame
-// lines and label) and the main window's handler alone. One benchmark draws the Perspective view,
-// the other all four views one after the other, as a paint of the main window does. Targets:
-// 60 frames per second or more with Mesa's llvmpipe for the four views (figure "four views fps"),
-// and the view's frame within 1.1 times the faster bare road's (figure "x bare drawing"). Counters:
-// frames per second of each road and of the faster bare one, each viewer road's time as a multiple
-// of the faster bare road's, and the machine's load average over the last minute (other work shares
-// the cores).
+// from client vertex arrays and from a buffer object, and its shared vertices by index. The
+// viewer's roads are the view's whole paint (the main window's TavrelViewerRender, then the grid,
+// world axes, editing aids, frame lines and label) and the main window's handler alone. One
+// benchmark draws the Perspective view, the other all four views one after the other, as a paint
+// of the main window does. Targets: 60 frames per second or more with Mesa's llvmpipe for the
+// four views (figure "four views fps"), and the view's frame within 1.1 times the fastest bare
+// road's (figure "x bare drawing"). Counters: frames per second of each road and of the fastest
+// bare one, each viewer road's time as a multiple of the fastest bare road's, and the machine's
+// load average over the last minute (other work shares the cores).
 #define GL_GLEXT_PROTOTYPES
 #include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
@@ -65,10 +65,10 @@ RVL::PMeshTwo::MeshTwoData GridData() {
 }
 
 // The bare roads: the mesh's corners in drawing order, a point and a normal each, handed to
-// OpenGL from client vertex arrays (in blocks, as the viewer sends them) or from a buffer object
-// in one call, in the mesh's colour and lit by the light the viewer set. Indexed drawing of the
-// shared vertices would send a sixth as many, but Mesa's software renderer takes several times as
-// long over it.
+// OpenGL from client vertex arrays (in blocks) or from a buffer object in one call, or its shared
+// vertices from client arrays and the faces' corners by index in one call, in the mesh's colour
+// and lit by the light the viewer set. Mesa's software renderer lights each vertex it is handed:
+// by index it lights a sixth as many.
 struct TBareMesh {
   explicit TBareMesh(const RVL::PMeshTwo::MeshTwoData &Data) {
     for (const auto &Face : Data.FFaceVerticesIndices)
@@ -77,7 +77,14 @@ struct TBareMesh {
         const auto &N = Data.FNormals[static_cast<std::size_t>(Face.V[K])];
         Points.insert(Points.end(), {P.x, P.y, P.z});
         Normals.insert(Normals.end(), {N.x, N.y, N.z});
+        Indices.push_back(static_cast<GLuint>(Face.V[K]));
       }
+    for (std::size_t V = 0; V < Data.FVertices.size(); ++V) {
+      const auto &P = Data.FVertices[V];
+      const auto &N = Data.FNormals[V];
+      SharedPoints.insert(SharedPoints.end(), {P.x, P.y, P.z});
+      SharedNormals.insert(SharedNormals.end(), {N.x, N.y, N.z});
+    }
     glGenBuffers(1, &Buffer);
     glBindBuffer(GL_ARRAY_BUFFER, Buffer);
     const auto Bytes = static_cast<GLsizeiptr>(Points.size() * sizeof(GLfloat));
@@ -88,11 +95,17 @@ struct TBareMesh {
   }
   ~TBareMesh() { glDeleteBuffers(1, &Buffer); }
 
-  void Draw(bool FromBuffer) const {
+  enum TWay { FromArrays, FromBuffer, ByIndex };
+  void Draw(TWay Way) const {
     glColor3f(0.8f, 0.8f, 0.8f);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
-    if (FromBuffer) {
+    if (Way == ByIndex) {
+      glVertexPointer(3, GL_FLOAT, 0, SharedPoints.data());
+      glNormalPointer(GL_FLOAT, 0, SharedNormals.data());
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(Indices.size()), GL_UNSIGNED_INT,
+                     Indices.data());
+    } else if (Way == FromBuffer) {
       glBindBuffer(GL_ARRAY_BUFFER, Buffer);
       glVertexPointer(3, GL_FLOAT, 0, nullptr);
       glNormalPointer(GL_FLOAT, 0,
@@ -114,6 +127,9 @@ struct TBareMesh {
 
   std::vector<GLfloat> Points;
   std::vector<GLfloat> Normals;
+  std::vector<GLfloat> SharedPoints;
+  std::vector<GLfloat> SharedNormals;
+  std::vector<GLuint> Indices;
   GLuint Buffer = 0;
 };
 
@@ -178,8 +194,8 @@ struct TScene {
 
 // The ways of drawing a frame of one view: the view's whole paint (the main window's handler,
 // the grid, the world axes, the editing aids and the frame lines), the handler alone, and the
-// bare mesh from client vertex arrays and from a buffer object.
-enum TRoad { ViewPaint, Handler, Arrays, Buffers, Roads };
+// bare mesh from client vertex arrays, from a buffer object and by index.
+enum TRoad { ViewPaint, Handler, Arrays, Buffers, Elements, Roads };
 
 // Each road draws each view in a context of its own, set up alike: in one shared context, once
 // the bare roads have drawn, Mesa's software renderer slows every later draw of it several
@@ -203,7 +219,7 @@ std::array<double, Roads> TimeRoads(benchmark::State &State, TScene &Scene,
       }
       glViewport(0, 0, Width, Height);
       Scene.Main->TavrelViewerSetup(Views[V], false);
-      if (Road == Arrays || Road == Buffers)
+      if (Road >= Arrays)
         Bare[Slot(Road, V)] = std::make_unique<TBareMesh>(Scene.Data);
       // A fresh Mesa context draws triangles several times slower until one primitive went
       // through in line mode.
@@ -231,7 +247,9 @@ std::array<double, Roads> TimeRoads(benchmark::State &State, TScene &Scene,
         Scene.Main->TavrelViewerRender(View, false);
       } else {
         glEnable(GL_LIGHTING);
-        Bare[Slot(Road, V)]->Draw(Road == Buffers);
+        Bare[Slot(Road, V)]->Draw(Road == Arrays    ? TBareMesh::FromArrays
+                                  : Road == Buffers ? TBareMesh::FromBuffer
+                                                    : TBareMesh::ByIndex);
         glDisable(GL_LIGHTING);
       }
     }
@@ -257,13 +275,18 @@ std::array<double, Roads> TimeRoads(benchmark::State &State, TScene &Scene,
   return Seconds;
 }
 
+double BestBare(const std::array<double, Roads> &Seconds) {
+  return std::min({Seconds[Arrays], Seconds[Buffers], Seconds[Elements]});
+}
+
 void ReportRoads(benchmark::State &State, const std::array<double, Roads> &Seconds) {
   const double Frames = static_cast<double>(State.iterations());
-  const double Best = std::min(Seconds[Arrays], Seconds[Buffers]);
+  const double Best = BestBare(Seconds);
   State.counters["view_fps"] = Frames / Seconds[ViewPaint];
   State.counters["handler_fps"] = Frames / Seconds[Handler];
   State.counters["arrays_fps"] = Frames / Seconds[Arrays];
   State.counters["buffers_fps"] = Frames / Seconds[Buffers];
+  State.counters["elements_fps"] = Frames / Seconds[Elements];
   State.counters["best_bare_fps"] = Frames / Best;
   State.counters["view/best"] = Seconds[ViewPaint] / Best;
   State.counters["handler/best"] = Seconds[Handler] / Best;
@@ -284,7 +307,7 @@ void BM_ViewerRenderAgainstBareDrawing(benchmark::State &State) {
       TimeRoads(State, Scene, {Scene.Main->TavrelViewer->PerspectiveView});
   ReportRoads(State, Seconds);
   RVLBench::ReportTarget(State, "x bare drawing",
-                         Seconds[ViewPaint] / std::min(Seconds[Arrays], Seconds[Buffers]), 1.1);
+                         Seconds[ViewPaint] / BestBare(Seconds), 1.1);
 }
 BENCHMARK(BM_ViewerRenderAgainstBareDrawing)
     ->Unit(benchmark::kMillisecond)

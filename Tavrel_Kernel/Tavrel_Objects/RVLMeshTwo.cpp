@@ -83,15 +83,24 @@ template <class T> void ReadList(PFiler &filer, std::vector<T> &List) {
                static_cast<unsigned long>(Count * sizeof(T)));
 }
 
-// The corners of a mesh in drawing order, a point and a normal each, as the viewer hands them to
-// OpenGL. They depend on the geometry alone, which changes only in SetData and Load, so they are
-// made at a mesh's first drawing and kept until its geometry changes or it dies: building them
-// anew cost every view about a millisecond a frame for 100 000 triangles, near a tenth of their
-// drawing by Mesa's software renderer. Kept here rather than in the mesh, by the mesh's address;
-// each mesh forgets its own entry in SetData, Load and its destructor.
+// The corners of a mesh as the viewer hands them to OpenGL, a point and a normal each: every
+// distinct corner once (Points, Normals) and the faces' corners in drawing order as indices into
+// them (Indices). A corner of a smooth mesh is shared by some six triangles, and OpenGL lights
+// each distinct corner once instead of each time a face names it: Mesa's software renderer then
+// draws a frame of 100 000 triangles in about three quarters of the time. A mesh with texture
+// indices also keeps the corners in drawing order (CornerPoints, CornerNormals) for the draws
+// that give each corner its own colour, which may differ between faces sharing the corner.
+// They depend on the geometry alone, which changes only in SetData and Load, so they are made at
+// a mesh's first drawing and kept until its geometry changes or it dies: building them anew cost
+// every view about a millisecond a frame for 100 000 triangles. Kept here rather than in the
+// mesh, by the mesh's address; each mesh forgets its own entry in SetData, Load and its
+// destructor.
 struct PCornerArrays {
   std::vector<GLfloat> Points;
   std::vector<GLfloat> Normals;
+  std::vector<GLuint> Indices;
+  std::vector<GLfloat> CornerPoints;
+  std::vector<GLfloat> CornerNormals;
 };
 
 class PCornerArraysCache {
@@ -550,16 +559,24 @@ void PMeshTwo::DrawTriangles(const PRenderInfo &Info) const {
   // the colour in force, which OpenGL keeps without a colour array to fetch and light.
   const bool CornerColors = Colored && !FTextureIndices.empty();
 
-  // The corners go to OpenGL as vertex arrays, a block of faces at a time, so that a large mesh
-  // costs a few calls per block instead of several per corner. The arrays hold what immediate
-  // mode would send corner by corner: the normal in force and, with corner colours, the colour in
-  // force at each corner (a corner without texture keeps the colour before it). Drawn by index
-  // from the mesh's own lists instead, Mesa's software renderer takes several times as long.
+  // The corners go to OpenGL as vertex arrays, a block at a time, so that a large mesh costs a
+  // few calls per block instead of several per corner. They hold what immediate mode would send
+  // corner by corner: the normal in force and, with corner colours, the colour in force at each
+  // corner (a corner without texture keeps the colour before it). Two corners are one where
+  // their point and normal are the same to the bit, so the picture is immediate mode's.
   std::shared_ptr<const PCornerArrays> Corners = CornerArraysCache().Find(this);
   if (Corners == nullptr) {
     auto Made = std::make_shared<PCornerArrays>();
-    Made->Points.reserve(9 * static_cast<std::size_t>(Faces));
-    Made->Normals.reserve(9 * static_cast<std::size_t>(Faces));
+    const bool InDrawingOrder = !FTextureIndices.empty();
+    Made->Indices.reserve(3 * static_cast<std::size_t>(Faces));
+    if (InDrawingOrder) {
+      Made->CornerPoints.reserve(9 * static_cast<std::size_t>(Faces));
+      Made->CornerNormals.reserve(9 * static_cast<std::size_t>(Faces));
+    }
+    // The distinct corners of each vertex, chained: the first by vertex, the next by corner.
+    constexpr GLuint NoCorner = ~GLuint(0);
+    std::vector<GLuint> FirstCorner(FVertices.size(), NoCorner);
+    std::vector<GLuint> NextCorner;
     const std::vector<IndicesTriple> &NormalIndices =
         FFaceNormalsIndices.empty() ? FFaceVerticesIndices : FFaceNormalsIndices;
     GLfloat Normal[3] = {0.0f, 0.0f, 1.0f};
@@ -579,23 +596,41 @@ void PMeshTwo::DrawTriangles(const PRenderInfo &Info) const {
           Normal[1] = N.y;
           Normal[2] = N.z;
         }
-        const EuclideanVector &V = FVertices[static_cast<std::size_t>(Face.V[k])];
-        Made->Points.insert(Made->Points.end(), {V.x, V.y, V.z});
-        Made->Normals.insert(Made->Normals.end(), Normal, Normal + 3);
+        const auto Vertex = static_cast<std::size_t>(Face.V[k]);
+        const EuclideanVector &V = FVertices[Vertex];
+        GLuint Corner = FirstCorner[Vertex];
+        while (Corner != NoCorner &&
+               std::memcmp(Made->Normals.data() + 3 * std::size_t{Corner}, Normal, sizeof Normal) != 0)
+          Corner = NextCorner[Corner];
+        if (Corner == NoCorner) {
+          Corner = static_cast<GLuint>(NextCorner.size());
+          NextCorner.push_back(FirstCorner[Vertex]);
+          FirstCorner[Vertex] = Corner;
+          Made->Points.insert(Made->Points.end(), {V.x, V.y, V.z});
+          Made->Normals.insert(Made->Normals.end(), Normal, Normal + 3);
+        }
+        Made->Indices.push_back(Corner);
+        if (InDrawingOrder) {
+          Made->CornerPoints.insert(Made->CornerPoints.end(), {V.x, V.y, V.z});
+          Made->CornerNormals.insert(Made->CornerNormals.end(), Normal, Normal + 3);
+        }
       }
     }
     CornerArraysCache().Keep(this, Made);
     Corners = std::move(Made);
   }
-  const std::vector<GLfloat> &Points = Corners->Points;
-  const std::vector<GLfloat> &Normals = Corners->Normals;
 
   GLfloat Color[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   if (Colored)
     glGetFloatv(GL_CURRENT_COLOR, Color);
-  std::vector<GLfloat> Colors;
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
   if (CornerColors) {
+    const std::vector<GLfloat> &Points = Corners->CornerPoints;
+    const std::vector<GLfloat> &Normals = Corners->CornerNormals;
     const GLfloat Model[3] = {ModelColor().Red(), ModelColor().Green(), ModelColor().Blue()};
+    std::vector<GLfloat> Colors;
     Colors.reserve(Points.size());
     for (int i = 0; i < Faces; ++i) {
       const IndicesTriple &Textures = FTextureIndices[static_cast<std::size_t>(i)];
@@ -613,26 +648,30 @@ void PMeshTwo::DrawTriangles(const PRenderInfo &Info) const {
         Colors.insert(Colors.end(), Color, Color + 3);
       }
     }
-  }
-
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  if (CornerColors)
     glEnableClientState(GL_COLOR_ARRAY);
-  constexpr std::size_t Block = 9 * 8192;
-  for (std::size_t First = 0; First < Points.size(); First += Block) {
-    glVertexPointer(3, GL_FLOAT, 0, Points.data() + First);
-    glNormalPointer(GL_FLOAT, 0, Normals.data() + First);
-    if (CornerColors)
+    constexpr std::size_t Block = 9 * 8192;
+    for (std::size_t First = 0; First < Points.size(); First += Block) {
+      glVertexPointer(3, GL_FLOAT, 0, Points.data() + First);
+      glNormalPointer(GL_FLOAT, 0, Normals.data() + First);
       glColorPointer(3, GL_FLOAT, 0, Colors.data() + First);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(std::min(Block, Points.size() - First) / 3));
+      glDrawArrays(GL_TRIANGLES, 0,
+                   static_cast<GLsizei>(std::min(Block, Points.size() - First) / 3));
+    }
+  } else {
+    const std::vector<GLuint> &Indices = Corners->Indices;
+    glVertexPointer(3, GL_FLOAT, 0, Corners->Points.data());
+    glNormalPointer(GL_FLOAT, 0, Corners->Normals.data());
+    // A block of a million triangles keeps each call's count within GLsizei.
+    constexpr std::size_t Block = 3 * 1024 * 1024;
+    for (std::size_t First = 0; First < Indices.size(); First += Block)
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(std::min(Block, Indices.size() - First)),
+                     GL_UNSIGNED_INT, Indices.data() + First);
   }
   glPopClientAttrib();
   // After the arrays OpenGL's current normal and colour are undefined; leave those that the last
   // corner set, as immediate mode would.
-  if (!Normals.empty())
-    glNormal3fv(Normals.data() + Normals.size() - 3);
+  if (!Corners->Indices.empty())
+    glNormal3fv(Corners->Normals.data() + 3 * std::size_t{Corners->Indices.back()});
   if (Colored)
     glColor3fv(Color);
   Info.SetDrawInModelColor(InModelColor);

@@ -193,6 +193,35 @@ TEST_F(TimeLineRows, KeysFarOutPaintWithoutOverflow) {
   EXPECT_EQ(-1, Rows.KeyFrameAtPoint(-1000, 4, Tracks, QPoint(INT_MAX, 0), Frame));
 }
 
+// A clip that cuts rows anywhere shows exactly what the whole paint shows there: the rows wholly
+// outside it, the expanded one's graph included, may be left out but no row that shows.
+TEST_F(TimeLineRows, AClippedRepaintShowsWhatTheWholePaintShowsThere) {
+  std::set<int> Selected{7};
+  const QImage Whole = Paint(&Selected, 7, 0);
+  struct TCase {
+    int Top;
+    int Height;
+  };
+  for (const TCase &Case : std::vector<TCase>{
+           {0, 145}, {10, 120}, {17, 1}, {18, 18}, {35, 2}, {126, 2}, {144, 1}, {60, 40}}) {
+    SCOPED_TRACE(Case.Top);
+    const QRect Clip(0, Case.Top, 400, Case.Height);
+    QImage Picture(400, 145, QImage::Format_RGB32);
+    Picture.fill(Qt::white);
+    {
+      QPainter Canvas(&Picture);
+      Canvas.setClipRect(Clip);
+      Rows.PaintTrackSequences(Canvas, QRect(0, 0, 400, 145), &Selected, 7, 0, Tracks, 0);
+    }
+    int Wrong = 0;
+    for (int Y = 0; Y < Picture.height(); ++Y)
+      for (int X = 0; X < Picture.width(); ++X)
+        Wrong += Picture.pixel(X, Y) !=
+                 (Clip.contains(X, Y) ? Whole.pixel(X, Y) : QColor(Qt::white).rgb());
+    EXPECT_EQ(0, Wrong);
+  }
+}
+
 TEST_F(TimeLineRows, CaptionsShowTheSelectedRow) {
   QFont Font;
   Font.setPixelSize(11);
