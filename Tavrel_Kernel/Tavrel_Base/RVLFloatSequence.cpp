@@ -318,6 +318,7 @@ void PFloatSequence::RebuildIndex() const {
     FIndex.Bases.clear();
     FIndex.Shift = 0;
     FIndex.GroupShift = 0;
+    FIndex.Crowded = false;
     return;
   }
   const long long first = keys.front().first;
@@ -330,15 +331,15 @@ void PFloatSequence::RebuildIndex() const {
   // one group of 2^g buckets decides whether a byte reaches across that group.
   std::size_t longest[PCurveIndex::MaxGroupShift + 1] = {};
   std::size_t run[PCurveIndex::MaxGroupShift + 1] = {};
-  std::size_t previous = 0;
+  std::size_t previousBucket = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t bucket = static_cast<std::size_t>(
         static_cast<unsigned long long>(FIndex.Points[i].Frame - first) >> shift);
     for (unsigned int g = 0; g <= PCurveIndex::MaxGroupShift; ++g) {
-      run[g] = i > 0 && (bucket >> g) == (previous >> g) ? run[g] + 1 : 1;
+      run[g] = i > 0 && (bucket >> g) == (previousBucket >> g) ? run[g] + 1 : 1;
       longest[g] = std::max(longest[g], run[g]);
     }
-    previous = bucket;
+    previousBucket = bucket;
   }
   unsigned int groupShift = PCurveIndex::MaxGroupShift;
   while (groupShift > 0 && longest[groupShift] > std::numeric_limits<std::uint8_t>::max())
@@ -348,6 +349,8 @@ void PFloatSequence::RebuildIndex() const {
   FIndex.Offsets.resize(bucketCount + 1);
   FIndex.Bases.resize((bucketCount >> groupShift) + 1);
   std::size_t point = 0;
+  std::size_t bucketStart = 0;
+  bool crowded = false;
   for (std::size_t bucket = 0; bucket <= bucketCount; ++bucket) {
     if (bucket < bucketCount) {
       const long long start = first + static_cast<long long>(bucket << shift);
@@ -356,11 +359,14 @@ void PFloatSequence::RebuildIndex() const {
     } else {
       point = count;
     }
+    crowded = crowded || point - bucketStart > PCurveIndex::ScanWidth;
+    bucketStart = point;
     if ((bucket & ((std::size_t(1) << groupShift) - 1)) == 0)
       FIndex.Bases[bucket >> groupShift] = static_cast<std::uint32_t>(point);
     FIndex.Offsets[bucket] =
         static_cast<std::uint8_t>(point - FIndex.Bases[bucket >> groupShift]);
   }
+  FIndex.Crowded = crowded;
 }
 
 const PFloatSequence::PCurveIndex &PFloatSequence::CurrentIndex() const {
@@ -400,13 +406,17 @@ double PFloatSequence::GetValue(int frame) const {
     const std::uint32_t *bases = index.Bases.data();
     const std::uint8_t *offsets = index.Offsets.data();
     first = bases[bucket >> index.GroupShift] + offsets[bucket];
-    const std::size_t end = bases[(bucket + 1) >> index.GroupShift] + offsets[bucket + 1];
-    if (end - first > PCurveIndex::ScanWidth) {
-      b = static_cast<std::size_t>(
-          std::partition_point(points + first, points + end,
-                               [frame](const PCurvePoint &point) { return point.Frame < frame; }) -
-          points);
-      counted = false;
+    // Where the bucket ends matters only where some bucket holds more points than are counted.
+    if (index.Crowded) {
+      const std::size_t end = bases[(bucket + 1) >> index.GroupShift] + offsets[bucket + 1];
+      if (end - first > PCurveIndex::ScanWidth) {
+        b = static_cast<std::size_t>(std::partition_point(points + first, points + end,
+                                                          [frame](const PCurvePoint &point) {
+                                                            return point.Frame < frame;
+                                                          }) -
+                                     points);
+        counted = false;
+      }
     }
   }
   if (counted) {

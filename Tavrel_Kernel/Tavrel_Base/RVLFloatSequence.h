@@ -116,6 +116,9 @@ private:
     std::vector<std::uint8_t> Offsets;
     unsigned int Shift = 0;
     unsigned int GroupShift = 0;
+    // Some bucket holds more than ScanWidth points: only then does a search read where the
+    // frame's bucket ends.
+    bool Crowded = false;
   };
 
   // The first entry whose frame is `frame` or later (the map must exist).
