@@ -3,10 +3,12 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLBitmapConverter.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLThumbnail.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace RVL {
 
@@ -15,17 +17,25 @@ namespace {
 constexpr std::uint8_t ThumbnailMagic[4] = {'T', '3', 'T', 'H'};
 constexpr std::uint8_t ThumbnailVersion = 1;
 constexpr std::size_t ThumbnailHeaderSize = 10;
-// zlib's default: on rendered previews higher levels gain a fraction of a percent for twice the time.
-constexpr int ThumbnailDeflateLevel = 6;
+// The stream is written by libdeflate's near-optimal parser and read by zlib's inflate: rendered
+// previews come out 5 to 10 percent smaller than at zlib's best level, in a few hundredths of a
+// second. Higher levels gain about one percent more for twice the time.
+constexpr int ThumbnailDeflateLevel = 10;
 
 enum ThumbnailFilter : std::uint8_t { tfNone = 0, tfUp = 1 };
 
 bool ThumbnailSideValid(int Side) { return Side >= 1 && Side <= PThumbnailCompressor::MaxSide; }
 
-// One zlib stream of Raw behind the header; empty if zlib fails.
-std::vector<std::uint8_t> DeflateThumbnailRows(const std::vector<std::uint8_t> &Raw,
+struct ThumbnailDeflaterFree {
+  void operator()(libdeflate_compressor *Compressor) const { libdeflate_free_compressor(Compressor); }
+};
+using ThumbnailDeflater = std::unique_ptr<libdeflate_compressor, ThumbnailDeflaterFree>;
+
+// One zlib stream of Raw behind the header; empty if the deflater fails.
+std::vector<std::uint8_t> DeflateThumbnailRows(libdeflate_compressor &Deflater,
+                                               const std::vector<std::uint8_t> &Raw,
                                                ThumbnailFilter Filter, int Width, int Height) {
-  uLongf Bound = compressBound(static_cast<uLong>(Raw.size()));
+  const std::size_t Bound = libdeflate_zlib_compress_bound(&Deflater, Raw.size());
   std::vector<std::uint8_t> Out(ThumbnailHeaderSize + Bound);
   std::memcpy(Out.data(), ThumbnailMagic, 4);
   Out[4] = ThumbnailVersion;
@@ -34,10 +44,11 @@ std::vector<std::uint8_t> DeflateThumbnailRows(const std::vector<std::uint8_t> &
   Out[7] = static_cast<std::uint8_t>(Width >> 8);
   Out[8] = static_cast<std::uint8_t>(Height & 0xff);
   Out[9] = static_cast<std::uint8_t>(Height >> 8);
-  if (compress2(Out.data() + ThumbnailHeaderSize, &Bound, Raw.data(),
-                static_cast<uLong>(Raw.size()), ThumbnailDeflateLevel) != Z_OK)
+  const std::size_t Written = libdeflate_zlib_compress(&Deflater, Raw.data(), Raw.size(),
+                                                       Out.data() + ThumbnailHeaderSize, Bound);
+  if (Written == 0)
     return {};
-  Out.resize(ThumbnailHeaderSize + Bound);
+  Out.resize(ThumbnailHeaderSize + Written);
   return Out;
 }
 
@@ -68,8 +79,14 @@ std::vector<std::uint8_t> PThumbnailCompressor::Compress(const std::uint8_t *Pix
         UpRow[i] = static_cast<std::uint8_t>(Source[i] - Above[i]);
     }
   }
-  std::vector<std::uint8_t> Unfiltered = DeflateThumbnailRows(Plain, tfNone, Width, Height);
-  std::vector<std::uint8_t> Filtered = DeflateThumbnailRows(Up, tfUp, Width, Height);
+  // One deflater per call: it holds its match finder's tables, and callers may compress on
+  // several threads at once.
+  const ThumbnailDeflater Deflater(libdeflate_alloc_compressor(ThumbnailDeflateLevel));
+  if (!Deflater)
+    return {};
+  std::vector<std::uint8_t> Unfiltered =
+      DeflateThumbnailRows(*Deflater, Plain, tfNone, Width, Height);
+  std::vector<std::uint8_t> Filtered = DeflateThumbnailRows(*Deflater, Up, tfUp, Width, Height);
   if (Unfiltered.empty())
     return Filtered;
   if (Filtered.empty() || Unfiltered.size() <= Filtered.size())

@@ -8,7 +8,7 @@ TAVREL_PACKAGES=(
   clang libclang-rt-14-dev llvm lld
   qt6-base-dev libqt6opengl6-dev qt6-svg-dev xvfb xauth locales xdotool openbox x11-utils
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libqscintilla2-qt6-dev zlib1g-dev libpng-dev jq
+  libqscintilla2-qt6-dev zlib1g-dev libdeflate-dev libpng-dev jq
 )
 
 tavrel_install_packages() {

@@ -5,7 +5,10 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLThumbnail.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -75,7 +78,117 @@ bool SamePixels(const PBitmap &A, const PBitmap &B) {
   return true;
 }
 
+// A lit sphere on black, shaded smoothly as povray renders the material previews.
+TPictureCase ShadedSphere() {
+  return {"shaded sphere", 240, 180, [](int X, int Y, int C) {
+            const double Nx = (X - 120) / 80.0;
+            const double Ny = (Y - 90) / 80.0;
+            const double Rest = 1.0 - Nx * Nx - Ny * Ny;
+            if (Rest <= 0.0)
+              return std::uint8_t(0);
+            const double Light = std::max(0.0, -0.5 * Nx - 0.6 * Ny + 0.62 * std::sqrt(Rest));
+            const double Tint[3] = {0.1, 0.2, 0.9};
+            return std::uint8_t(std::lround(255.0 * (0.08 + 0.92 * Light) * Tint[C]));
+          }};
+}
+
+// The buffer's rows as the stored format defines them, read with zlib alone: the zlib stream
+// behind the 10-byte header, then the filter named in byte 5 undone.
+bool ReadWithZlib(const std::vector<std::uint8_t> &Bytes, int Width, int Height,
+                  std::vector<std::uint8_t> &Rows) {
+  const std::size_t RowBytes = static_cast<std::size_t>(Width) * 3;
+  Rows.assign(RowBytes * static_cast<std::size_t>(Height), 0);
+  uLongf Length = static_cast<uLongf>(Rows.size());
+  if (Bytes.size() < 10 ||
+      uncompress(Rows.data(), &Length, Bytes.data() + 10, static_cast<uLong>(Bytes.size() - 10)) !=
+          Z_OK ||
+      Length != Rows.size())
+    return false;
+  if (Bytes[5] == 1)
+    for (std::size_t I = RowBytes; I < Rows.size(); ++I)
+      Rows[I] = static_cast<std::uint8_t>(Rows[I] + Rows[I - RowBytes]);
+  return Bytes[5] <= 1;
+}
+
+std::vector<std::uint8_t> PackedRows(const PBitmap &Bitmap) {
+  std::vector<std::uint8_t> Rows;
+  for (int Y = 0; Y < Bitmap.Height(); ++Y)
+    Rows.insert(Rows.end(), Bitmap.ScanLine(Y), Bitmap.ScanLine(Y) + Bitmap.Width() * 3);
+  return Rows;
+}
+
 } // namespace
+
+TEST(ThumbnailCompressor, ReadsBuffersThatEarlierVersionsStored) {
+  // An 8 by 6 picture as the compressor stored it before, once with the rows as they are (a
+  // stored zlib block) and once with each byte less the byte above it.
+  const TPictureCase Case{"stored before", 8, 6, [](int X, int Y, int C) {
+                            return std::uint8_t(X * 37 + Y * 11 + C * 80 + X * Y * 5);
+                          }};
+  const std::vector<std::uint8_t> Plain = {
+      0x54, 0x33, 0x54, 0x48, 0x01, 0x00, 0x08, 0x00, 0x06, 0x00, 0x78, 0x9c, 0x01, 0x90, 0x00,
+      0x6f, 0xff, 0x00, 0x50, 0xa0, 0x25, 0x75, 0xc5, 0x4a, 0x9a, 0xea, 0x6f, 0xbf, 0x0f, 0x94,
+      0xe4, 0x34, 0xb9, 0x09, 0x59, 0xde, 0x2e, 0x7e, 0x03, 0x53, 0xa3, 0x0b, 0x5b, 0xab, 0x35,
+      0x85, 0xd5, 0x5f, 0xaf, 0xff, 0x89, 0xd9, 0x29, 0xb3, 0x03, 0x53, 0xdd, 0x2d, 0x7d, 0x07,
+      0x57, 0xa7, 0x31, 0x81, 0xd1, 0x16, 0x66, 0xb6, 0x45, 0x95, 0xe5, 0x74, 0xc4, 0x14, 0xa3,
+      0xf3, 0x43, 0xd2, 0x22, 0x72, 0x01, 0x51, 0xa1, 0x30, 0x80, 0xd0, 0x5f, 0xaf, 0xff, 0x21,
+      0x71, 0xc1, 0x55, 0xa5, 0xf5, 0x89, 0xd9, 0x29, 0xbd, 0x0d, 0x5d, 0xf1, 0x41, 0x91, 0x25,
+      0x75, 0xc5, 0x59, 0xa9, 0xf9, 0x8d, 0xdd, 0x2d, 0x2c, 0x7c, 0xcc, 0x65, 0xb5, 0x05, 0x9e,
+      0xee, 0x3e, 0xd7, 0x27, 0x77, 0x10, 0x60, 0xb0, 0x49, 0x99, 0xe9, 0x82, 0xd2, 0x22, 0xbb,
+      0x0b, 0x5b, 0x37, 0x87, 0xd7, 0x75, 0xc5, 0x15, 0xb3, 0x03, 0x53, 0xf1, 0x41, 0x91, 0x2f,
+      0x7f, 0xcf, 0x6d, 0xbd, 0x0d, 0xab, 0xfb, 0x4b, 0xe9, 0x39, 0x89, 0x66, 0x49, 0x45, 0xed};
+  const std::vector<std::uint8_t> Up = {
+      0x54, 0x33, 0x54, 0x48, 0x01, 0x01, 0x08, 0x00, 0x06, 0x00, 0x78, 0x9c, 0x63, 0x08, 0x58,
+      0xa0, 0x5a, 0x7a, 0xd4, 0x6b, 0xd6, 0xab, 0xfc, 0xfd, 0xfc, 0x53, 0x9e, 0x98, 0xec, 0xe4,
+      0x8c, 0xbc, 0xa7, 0x57, 0xc7, 0x1c, 0xbc, 0x98, 0x9b, 0x9b, 0x5b, 0x40, 0x40, 0x40, 0x54,
+      0x54, 0x54, 0x4a, 0x4a, 0x4a, 0x5e, 0x5e, 0x5e, 0x45, 0x45, 0x45, 0x53, 0x53, 0x53, 0x4f,
+      0x4f, 0x8f, 0xd6, 0xe2, 0x00, 0x86, 0x1c, 0x18, 0x01};
+  const PBitmap Expected = MakeBitmap(Case);
+  for (const auto *Stored : {&Plain, &Up}) {
+    SCOPED_TRACE(Stored == &Plain ? "plain rows" : "rows less the row above");
+    PThumbnail Thumbnail;
+    SetThumbnailBytes(Thumbnail, *Stored);
+    PBitmap Decoded(8, 6, 24);
+    ASSERT_TRUE(Compressor().CopyThumbnailBufferToBitmap(&Thumbnail, &Decoded));
+    EXPECT_TRUE(SamePixels(Expected, Decoded));
+  }
+}
+
+TEST(ThumbnailCompressor, WritesTheStoredFormatThatZlibAloneReads) {
+  std::vector<TPictureCase> Cases = PictureCases();
+  Cases.push_back(ShadedSphere());
+  for (const TPictureCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const PBitmap Source = MakeBitmap(Case);
+    PThumbnail Thumbnail;
+    ASSERT_TRUE(Compressor().CopyBitmapToThumbnailBuffer(&Source, &Thumbnail));
+    std::vector<std::uint8_t> Rows;
+    ASSERT_TRUE(ReadWithZlib(ThumbnailBytes(Thumbnail), Case.Width, Case.Height, Rows));
+    EXPECT_EQ(Rows, PackedRows(Source));
+  }
+}
+
+TEST(ThumbnailCompressor, StoresShadedPreviewsSmallerThanZlibsBestLevel) {
+  // The same rows in the same stored format, written by zlib at its highest level with either
+  // filter: the compressor's buffer must come out clearly smaller than the smaller of the two.
+  const PBitmap Source = MakeBitmap(ShadedSphere());
+  const std::vector<std::uint8_t> Plain = PackedRows(Source);
+  std::vector<std::uint8_t> Up = Plain;
+  for (std::size_t I = Up.size() - 1; I >= 240 * 3; --I)
+    Up[I] = static_cast<std::uint8_t>(Up[I] - Up[I - 240 * 3]);
+  std::size_t ZlibBest = Plain.size();
+  const std::vector<std::uint8_t> *Forms[] = {&Plain, &Up};
+  for (const std::vector<std::uint8_t> *Rows : Forms) {
+    std::vector<std::uint8_t> Stream(compressBound(static_cast<uLong>(Rows->size())));
+    uLongf Length = static_cast<uLongf>(Stream.size());
+    ASSERT_EQ(compress2(Stream.data(), &Length, Rows->data(), static_cast<uLong>(Rows->size()), 9),
+              Z_OK);
+    ZlibBest = std::min(ZlibBest, static_cast<std::size_t>(Length) + 10);
+  }
+  PThumbnail Thumbnail;
+  ASSERT_TRUE(Compressor().CopyBitmapToThumbnailBuffer(&Source, &Thumbnail));
+  EXPECT_LE(Thumbnail.BufferSize(), ZlibBest * 95 / 100) << "zlib's best: " << ZlibBest;
+}
 
 TEST(ThumbnailCompressor, RoundTripsEveryPictureExactly) {
   for (const TPictureCase &Case : PictureCases()) {

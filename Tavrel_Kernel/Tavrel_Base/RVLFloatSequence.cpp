@@ -309,8 +309,10 @@ void PFloatSequence::KeyChanged(const PFloatKey &key) {
 
 void PFloatSequence::ReserveIndex(std::size_t count) {
   Grow(FIndex.Points, count + PCurveIndex::ScanWidth);
-  if (count > PCurveIndex::ScanWidth)
-    Grow(FIndex.Buckets, count + 1);
+  if (count > PCurveIndex::ScanWidth) {
+    Grow(FIndex.Offsets, count + 1);
+    Grow(FIndex.Bases, count + 1);
+  }
 }
 
 void PFloatSequence::RebuildIndex() const {
@@ -328,8 +330,11 @@ void PFloatSequence::RebuildIndex() const {
             PCurvePoint{0.0, std::numeric_limits<int>::max(), PFloatKey::ikClamp});
   // A few points are counted from the second; only more need the table.
   if (count <= PCurveIndex::ScanWidth) {
-    FIndex.Buckets.clear();
+    FIndex.Offsets.clear();
+    FIndex.Bases.clear();
     FIndex.Shift = 0;
+    FIndex.GroupShift = 0;
+    FIndex.Crowded = false;
     return;
   }
   const long long first = keys.front().first;
@@ -338,16 +343,46 @@ void PFloatSequence::RebuildIndex() const {
   while ((range >> shift) >= count)
     ++shift;
   const std::size_t bucketCount = static_cast<std::size_t>(range >> shift) + 1;
-  FIndex.Shift = shift;
-  FIndex.Buckets.resize(bucketCount + 1);
-  std::size_t point = 0;
-  for (std::size_t bucket = 0; bucket < bucketCount; ++bucket) {
-    const long long start = first + static_cast<long long>(bucket << shift);
-    while (point < count && FIndex.Points[point].Frame < start)
-      ++point;
-    FIndex.Buckets[bucket] = static_cast<std::uint32_t>(point);
+  // The bucket of each point, for every run length at once: the longest run of points within
+  // one group of 2^g buckets decides whether a byte reaches across that group.
+  std::size_t longest[PCurveIndex::MaxGroupShift + 1] = {};
+  std::size_t run[PCurveIndex::MaxGroupShift + 1] = {};
+  std::size_t previousBucket = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t bucket = static_cast<std::size_t>(
+        static_cast<unsigned long long>(FIndex.Points[i].Frame - first) >> shift);
+    for (unsigned int g = 0; g <= PCurveIndex::MaxGroupShift; ++g) {
+      run[g] = i > 0 && (bucket >> g) == (previousBucket >> g) ? run[g] + 1 : 1;
+      longest[g] = std::max(longest[g], run[g]);
+    }
+    previousBucket = bucket;
   }
-  FIndex.Buckets[bucketCount] = static_cast<std::uint32_t>(count);
+  unsigned int groupShift = PCurveIndex::MaxGroupShift;
+  while (groupShift > 0 && longest[groupShift] > std::numeric_limits<std::uint8_t>::max())
+    --groupShift;
+  FIndex.Shift = shift;
+  FIndex.GroupShift = groupShift;
+  FIndex.Offsets.resize(bucketCount + 1);
+  FIndex.Bases.resize((bucketCount >> groupShift) + 1);
+  std::size_t point = 0;
+  std::size_t bucketStart = 0;
+  bool crowded = false;
+  for (std::size_t bucket = 0; bucket <= bucketCount; ++bucket) {
+    if (bucket < bucketCount) {
+      const long long start = first + static_cast<long long>(bucket << shift);
+      while (point < count && FIndex.Points[point].Frame < start)
+        ++point;
+    } else {
+      point = count;
+    }
+    crowded = crowded || point - bucketStart > PCurveIndex::ScanWidth;
+    bucketStart = point;
+    if ((bucket & ((std::size_t(1) << groupShift) - 1)) == 0)
+      FIndex.Bases[bucket >> groupShift] = static_cast<std::uint32_t>(point);
+    FIndex.Offsets[bucket] =
+        static_cast<std::uint8_t>(point - FIndex.Bases[bucket >> groupShift]);
+  }
+  FIndex.Crowded = crowded;
 }
 
 const PFloatSequence::PCurveIndex &PFloatSequence::CurrentIndex() const {
@@ -380,18 +415,24 @@ double PFloatSequence::GetValue(int frame) const {
   std::size_t first = 1;
   std::size_t b = 0;
   bool counted = true;
-  if (!index.Buckets.empty()) {
+  if (!index.Offsets.empty()) {
     const std::size_t bucket = static_cast<std::size_t>(
         static_cast<unsigned long long>(static_cast<long long>(frame) - points[0].Frame) >>
         index.Shift);
-    first = index.Buckets[bucket];
-    const std::size_t end = index.Buckets[bucket + 1];
-    if (end - first > PCurveIndex::ScanWidth) {
-      b = static_cast<std::size_t>(
-          std::partition_point(points + first, points + end,
-                               [frame](const PCurvePoint &point) { return point.Frame < frame; }) -
-          points);
-      counted = false;
+    const std::uint32_t *bases = index.Bases.data();
+    const std::uint8_t *offsets = index.Offsets.data();
+    first = bases[bucket >> index.GroupShift] + offsets[bucket];
+    // Where the bucket ends matters only where some bucket holds more points than are counted.
+    if (index.Crowded) {
+      const std::size_t end = bases[(bucket + 1) >> index.GroupShift] + offsets[bucket + 1];
+      if (end - first > PCurveIndex::ScanWidth) {
+        b = static_cast<std::size_t>(std::partition_point(points + first, points + end,
+                                                          [frame](const PCurvePoint &point) {
+                                                            return point.Frame < frame;
+                                                          }) -
+                                     points);
+        counted = false;
+      }
     }
   }
   if (counted) {

@@ -98,18 +98,27 @@ private:
 
   // The curve's points in frame order, and a table by frame into them: the range from the first
   // to the last key's frame is cut into at most one bucket per key, each 2^Shift frames wide, and
-  // Buckets[b] is the first point at or after the start of bucket b. Buckets has one entry more
-  // than there are buckets, the point count. A curve of a few points, the usual case, has no
-  // table and takes no room for one.
+  // the first point at or after the start of bucket b is Bases[b >> GroupShift] + Offsets[b]:
+  // runs of 2^GroupShift buckets share a base, so that each bucket takes one byte and the table
+  // stays in the nearest cache while the points come from further out. GroupShift is the
+  // largest (up to 6) whose runs hold at most 255 points; 0 where keys bunch, a base per bucket.
+  // Offsets has one entry more than there are buckets, leading to the point count. A curve of a
+  // few points, the usual case, has no table and takes no room for one.
   // Points holds Count points and then ScanWidth more past every key: the search counts the
   // points before the asked frame among ScanWidth of them at once, without a branch that depends
   // on where the frame falls, and finds the segment's keys in the lines it read to count.
   struct PCurveIndex {
     static constexpr std::size_t ScanWidth = 4;
+    static constexpr unsigned int MaxGroupShift = 6;
     std::vector<PCurvePoint> Points;
     std::size_t Count = 0;
-    std::vector<std::uint32_t> Buckets;
+    std::vector<std::uint32_t> Bases;
+    std::vector<std::uint8_t> Offsets;
     unsigned int Shift = 0;
+    unsigned int GroupShift = 0;
+    // Some bucket holds more than ScanWidth points: only then does a search read where the
+    // frame's bucket ends.
+    bool Crowded = false;
   };
 
   // The first entry whose frame is `frame` or later (the map must exist).

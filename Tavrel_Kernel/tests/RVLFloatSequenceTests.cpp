@@ -449,13 +449,24 @@ TEST_F(FloatSequenceTest, DamagedChunksFailPartWay) {
                }).empty());
 }
 
-// The curve's value at the frame worked out afresh from the keys, one step at a time.
-double ReferenceValue(PFloatSequence &sequence, int frame) {
+// The keys of a sequence in frame order, read once for many reference values.
+struct ReferenceKeys {
   std::vector<int> frames;
-  sequence.GetKeys(frames);
   std::vector<const PFloatKey *> keys;
-  for (int f : frames)
-    keys.push_back(static_cast<const PFloatKey *>(sequence.GetKey(f)));
+};
+
+ReferenceKeys KeysOf(PFloatSequence &sequence) {
+  ReferenceKeys all;
+  sequence.GetKeys(all.frames);
+  for (int f : all.frames)
+    all.keys.push_back(static_cast<const PFloatKey *>(sequence.GetKey(f)));
+  return all;
+}
+
+// The curve's value at the frame worked out afresh from the keys, one step at a time.
+double ReferenceValue(const ReferenceKeys &all, int frame) {
+  const std::vector<int> &frames = all.frames;
+  const std::vector<const PFloatKey *> &keys = all.keys;
   std::size_t b = 0;
   while (b < frames.size() && frames[b] < frame)
     ++b;
@@ -480,6 +491,10 @@ double ReferenceValue(PFloatSequence &sequence, int frame) {
            0.5 * t * t * t * (3.0 * p1 - p0 - 3.0 * p2 + p3);
   }
   }
+}
+
+double ReferenceValue(PFloatSequence &sequence, int frame) {
+  return ReferenceValue(KeysOf(sequence), frame);
 }
 
 std::uint64_t Bits(double value) {
@@ -509,10 +524,11 @@ std::vector<int> ProbeFrames(PFloatSequence &sequence) {
 
 // Every probe frame gives exactly the reference value, bit for bit.
 void ExpectReferenceValues(PFloatSequence &sequence) {
+  const ReferenceKeys all = KeysOf(sequence);
   for (int frame : ProbeFrames(sequence)) {
     SCOPED_TRACE(::testing::Message() << "frame " << frame);
     const double value = sequence.GetValue(frame);
-    const double expected = ReferenceValue(sequence, frame);
+    const double expected = ReferenceValue(all, frame);
     ASSERT_EQ(Bits(value), Bits(expected)) << value << " instead of " << expected;
   }
 }
@@ -629,6 +645,30 @@ TEST_F(FloatSequenceTest, ValuesFollowEveryChangeOfTheKeys) {
     ExpectReferenceValues(*copy);
   EXPECT_EQ(sequence.GetValue(1000000), 50);
   EXPECT_EQ(clone->GetValue(1000000), -50);
+}
+
+TEST_F(FloatSequenceTest, ValuesWhereManyKeysCrowdAFewFramesAmongSparseOnes) {
+  // A run of keys one frame apart, far more of them than fill the frame table's other buckets,
+  // the rest of the keys spread thinly or one of them far away.
+  struct Layout {
+    const char *Name;
+    int Dense;
+    int Sparse;
+    int SparseStep;
+  };
+  const Layout layouts[] = {
+      {"a run over a few buckets", 300, 300, 100},
+      {"a run inside one bucket", 300, 1, 10000000},
+  };
+  for (const Layout &layout : layouts) {
+    SCOPED_TRACE(layout.Name);
+    PFloatSequence sequence;
+    for (int i = 0; i < layout.Dense + layout.Sparse; ++i) {
+      const int frame = i < layout.Dense ? i : layout.Dense + (i - layout.Dense + 1) * layout.SparseStep;
+      FloatSequenceFill(sequence, {{frame, (i * 29) % 23 - 11.0, static_cast<FloatSequenceKind>(1 + i % 3)}});
+    }
+    ExpectReferenceValues(sequence);
+  }
 }
 
 TEST_F(FloatSequenceTest, ValuesReadOnSeveralThreadsAfterAChange) {
