@@ -150,6 +150,8 @@ public:
   // Reads the plain value as stored, then the track if one follows.
   void Load(PFiler &filer) override;
   PTrackClass *Track() const override { return FTrack; }
+  // The plain value as stored and saved, before Validate.
+  PValue StoredValue() const { return FValue; }
   // Maps a candidate value to the value the parameter may hold; here every value is kept.
   virtual PValue Validate(PValue value, int frame) const;
 
