@@ -22,18 +22,29 @@ Insert_Result PBooleanParameterInterface::CanInsertBooleanTrack(const std::strin
   return CanTakeTrack(caption);
 }
 
+PBooleanParameter::PInterface::PInterface(PBooleanParameter &owner, PCaption caption,
+                                          Parameter_Kind kind)
+    : PBooleanParameterInterface(caption, kind), FOwner(owner) {}
+
+PBooleanParameter::PInterface::PInterface(PBooleanParameter &owner, const PInterface &other)
+    : PBooleanParameterInterface(other), FOwner(owner) {}
+
+PBooleanParameter::PInterface::~PInterface() {}
+
+PParameter &PBooleanParameter::PInterface::Owner() { return FOwner; }
+
 // Parameter ------------------------------------------------------------------------------------
 
 PBooleanParameter::PBooleanParameter(PCaption caption, Parameter_Kind kind)
-    : PInterface(caption, kind) {}
+    : PBooleanParameterInterface(caption, kind) {}
 
 PBooleanParameter::PBooleanParameter(PCaption caption, bool value, Parameter_Kind kind)
-    : PInterface(caption, kind) {
+    : PBooleanParameterInterface(caption, kind) {
   SetValue(value, -1);
 }
 
 PBooleanParameter::PBooleanParameter(const PBooleanParameter &rhs)
-    : PTemplateParameter(rhs), PInterface(rhs) {}
+    : PTemplateParameter(rhs), PBooleanParameterInterface(rhs) {}
 
 PBooleanParameter::~PBooleanParameter() noexcept(false) {}
 

@@ -48,8 +48,22 @@ public:
 class TAVREL3D_KERNEL_API PBooleanParameter : public PTemplateParameter<PBooleanParameterTypes>,
                                               private PBooleanParameterInterface {
 public:
-  using PInterface = PBooleanParameterInterface;
   using Parameter_Kind = PParameter::Parameter_Kind;
+
+  // An interface that a derived parameter keeps apart from itself and answers with in place of
+  // its own (from its Interface()), as a parameter that refuses some tracks does; it holds its
+  // parameter.
+  class TAVREL3D_KERNEL_API PInterface : public PBooleanParameterInterface {
+  public:
+    PInterface(PBooleanParameter &owner, PCaption caption, Parameter_Kind kind);
+    PInterface(PBooleanParameter &owner, const PInterface &other);
+    ~PInterface() override;
+
+    PParameter &Owner() override;
+
+  private:
+    PBooleanParameter &FOwner;
+  };
 
   PBooleanParameter(PCaption caption, Parameter_Kind kind);
   PBooleanParameter(PCaption caption, bool value, Parameter_Kind kind);
@@ -58,7 +72,7 @@ public:
   // Detaches and deletes the track.
   ~PBooleanParameter() noexcept(false) override;
 
-  PInterface &Interface() override { return *this; }
+  PBooleanParameterInterface &Interface() override { return *this; }
 
   // With a frame of 0 or more and a track that has keys, the validated curve value; otherwise the
   // plain value. The frame -1 always reads the plain value.

@@ -29,19 +29,30 @@ Insert_Result PFloatParameterInterface::CanInsertFloatTrack(const std::string &c
   return CanTakeTrack(caption);
 }
 
+PFloatParameter::PInterface::PInterface(PFloatParameter &owner, PCaption caption,
+                                        Parameter_Kind kind)
+    : PFloatParameterInterface(caption, kind), FOwner(owner) {}
+
+PFloatParameter::PInterface::PInterface(PFloatParameter &owner, const PInterface &other)
+    : PFloatParameterInterface(other), FOwner(owner) {}
+
+PFloatParameter::PInterface::~PInterface() {}
+
+PParameter &PFloatParameter::PInterface::Owner() { return FOwner; }
+
 // Parameter ------------------------------------------------------------------------------------
 
 PFloatParameter::PFloatParameter(PCaption caption, Parameter_Kind kind)
-    : PInterface(caption, kind) {}
+    : PFloatParameterInterface(caption, kind) {}
 
 PFloatParameter::PFloatParameter(PCaption caption, double value, Parameter_Kind kind)
-    : PInterface(caption, kind) {
+    : PFloatParameterInterface(caption, kind) {
   // Inside the constructor this is the float parameter's own clamp, not a derived class's.
   SetValue(value, -1);
 }
 
 PFloatParameter::PFloatParameter(const PFloatParameter &rhs)
-    : PTemplateParameter(rhs), PInterface(rhs) {}
+    : PTemplateParameter(rhs), PFloatParameterInterface(rhs) {}
 
 PFloatParameter::~PFloatParameter() noexcept(false) {}
 

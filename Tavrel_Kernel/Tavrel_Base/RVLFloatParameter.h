@@ -50,8 +50,22 @@ public:
 class TAVREL3D_KERNEL_API PFloatParameter : public PTemplateParameter<PFloatParameterTypes>,
                                             private PFloatParameterInterface {
 public:
-  using PInterface = PFloatParameterInterface;
   using Parameter_Kind = PParameter::Parameter_Kind;
+
+  // An interface that a derived parameter keeps apart from itself and answers with in place of
+  // its own (from its Interface()), as a parameter that refuses some tracks does; it holds its
+  // parameter.
+  class TAVREL3D_KERNEL_API PInterface : public PFloatParameterInterface {
+  public:
+    PInterface(PFloatParameter &owner, PCaption caption, Parameter_Kind kind);
+    PInterface(PFloatParameter &owner, const PInterface &other);
+    ~PInterface() override;
+
+    PParameter &Owner() override;
+
+  private:
+    PFloatParameter &FOwner;
+  };
 
   PFloatParameter(PCaption caption, Parameter_Kind kind);
   PFloatParameter(PCaption caption, double value, Parameter_Kind kind);
@@ -62,7 +76,7 @@ public:
 
   // Reads values of files older than 10121 as float.
   void Load(PFiler &filer) override;
-  PInterface &Interface() override { return *this; }
+  PFloatParameterInterface &Interface() override { return *this; }
   // Maps a candidate value to the value the parameter may hold.
   double Validate(double value, int frame) const override;
 

@@ -22,16 +22,28 @@ Insert_Result PIntParameterInterface::CanInsertIntTrack(const std::string &capti
   return CanTakeTrack(caption);
 }
 
+PIntParameter::PInterface::PInterface(PIntParameter &owner, PCaption caption, Parameter_Kind kind)
+    : PIntParameterInterface(caption, kind), FOwner(owner) {}
+
+PIntParameter::PInterface::PInterface(PIntParameter &owner, const PInterface &other)
+    : PIntParameterInterface(other), FOwner(owner) {}
+
+PIntParameter::PInterface::~PInterface() {}
+
+PParameter &PIntParameter::PInterface::Owner() { return FOwner; }
+
 // Parameter ------------------------------------------------------------------------------------
 
-PIntParameter::PIntParameter(PCaption caption, Parameter_Kind kind) : PInterface(caption, kind) {}
+PIntParameter::PIntParameter(PCaption caption, Parameter_Kind kind)
+    : PIntParameterInterface(caption, kind) {}
 
 PIntParameter::PIntParameter(PCaption caption, int value, Parameter_Kind kind)
-    : PInterface(caption, kind) {
+    : PIntParameterInterface(caption, kind) {
   SetValue(value, -1);
 }
 
-PIntParameter::PIntParameter(const PIntParameter &rhs) : PTemplateParameter(rhs), PInterface(rhs) {}
+PIntParameter::PIntParameter(const PIntParameter &rhs)
+    : PTemplateParameter(rhs), PIntParameterInterface(rhs) {}
 
 PIntParameter::~PIntParameter() noexcept(false) {}
 

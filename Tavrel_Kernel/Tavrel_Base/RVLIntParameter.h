@@ -47,8 +47,22 @@ public:
 class TAVREL3D_KERNEL_API PIntParameter : public PTemplateParameter<PIntParameterTypes>,
                                           private PIntParameterInterface {
 public:
-  using PInterface = PIntParameterInterface;
   using Parameter_Kind = PParameter::Parameter_Kind;
+
+  // An interface that a derived parameter keeps apart from itself and answers with in place of
+  // its own (from its Interface()), as a parameter that refuses some tracks does; it holds its
+  // parameter.
+  class TAVREL3D_KERNEL_API PInterface : public PIntParameterInterface {
+  public:
+    PInterface(PIntParameter &owner, PCaption caption, Parameter_Kind kind);
+    PInterface(PIntParameter &owner, const PInterface &other);
+    ~PInterface() override;
+
+    PParameter &Owner() override;
+
+  private:
+    PIntParameter &FOwner;
+  };
 
   PIntParameter(PCaption caption, Parameter_Kind kind);
   PIntParameter(PCaption caption, int value, Parameter_Kind kind);
@@ -57,7 +71,7 @@ public:
   // Detaches and deletes the track.
   ~PIntParameter() noexcept(false) override;
 
-  PInterface &Interface() override { return *this; }
+  PIntParameterInterface &Interface() override { return *this; }
 
   // With a frame of 0 or more and a track that has keys, the validated curve value; otherwise the
   // plain value. The frame -1 always reads the plain value.

@@ -77,7 +77,7 @@ PTemplateParameterInterface<Types>::PTemplateParameterInterface(
 template <class Types> PTemplateParameterInterface<Types>::~PTemplateParameterInterface() {}
 
 template <class Types> PParameter &PTemplateParameterInterface<Types>::Owner() {
-  return Parameter();
+  return static_cast<PParameterClass &>(*this);
 }
 
 template <class Types> std::uint32_t PTemplateParameterInterface<Types>::TrackId() const {
@@ -85,7 +85,7 @@ template <class Types> std::uint32_t PTemplateParameterInterface<Types>::TrackId
 }
 
 template <class Types>
-Insert_Result PTemplateParameterInterface<Types>::CanTakeTrack(const std::string &caption) const {
+Insert_Result PTemplateParameterInterface<Types>::CanTakeTrack(const std::string &caption) {
   if (caption != Caption())
     return irCaptionMismatch;
   if (Parameter().Track() != nullptr)

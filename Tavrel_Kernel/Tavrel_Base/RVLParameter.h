@@ -109,9 +109,10 @@ inline void CheckInUnit(const char *unit, int line, bool condition, const char *
 // once, in the kernel, for the three kinds.
 
 // The part of a parameter's interface that does not name its kind; each kind adds the
-// double-dispatch operations that carry its name. The interface is a base of its parameter, so
-// that it reaches its owner without holding a reference to it: a parameter is as small as it can
-// be, and a scene holds tens of them per object.
+// double-dispatch operations that carry its name. A parameter's own interface is a base of the
+// parameter, so that it reaches its owner without holding a reference to it: a parameter is as
+// small as it can be, and a scene holds tens of them per object. An interface that a derived
+// parameter keeps apart from itself (the kind's PInterface) holds its parameter instead.
 template <class Types>
 class TAVREL3D_KERNEL_API PTemplateParameterInterface : public PParameter::PInterface {
 public:
@@ -121,19 +122,19 @@ public:
   PTemplateParameterInterface(const PTemplateParameterInterface &other);
   ~PTemplateParameterInterface() override;
 
+  // The parameter of which this interface is the base.
   PParameter &Owner() override;
   std::uint32_t TrackId() const override;
 
 protected:
   // irCaptionMismatch, else irOccupied, else irOk; the track is not examined.
-  Insert_Result CanTakeTrack(const std::string &caption) const;
+  Insert_Result CanTakeTrack(const std::string &caption);
   // Throws CaptionMismatch for another caption and "track overwrite" when the parameter has a
   // track; otherwise the parameter takes the track over.
   void TakeTrack(const std::string &caption, typename Types::Track &track);
 
 private:
-  PParameterClass &Parameter() { return static_cast<PParameterClass &>(*this); }
-  const PParameterClass &Parameter() const { return static_cast<const PParameterClass &>(*this); }
+  PParameterClass &Parameter() { return static_cast<PParameterClass &>(Owner()); }
 };
 
 // A parameter of one kind: a plain value and at most one track of its kind, which it owns.
