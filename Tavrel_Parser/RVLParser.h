@@ -753,6 +753,10 @@ public:
   // Sets the axis to the inverse of the model transform, so that a texture attached now is not
   // moved by the transformations read so far.
   void SetTextureAxisTransform(PTransform *axis, PTransform *model);
+  // The same for the target's own texture axis. A shape not moved yet keeps the axis it reads
+  // as, which it then holds no transform for.
+  void SetTextureAxisTransform(PShape &target);
+  void SetTextureAxisTransform(PBlobComponent &target);
   // A finish statement that changes Start (taken over; may be null) instead of the #default.
   PFinish *ParseFinishFrom(PFinish *start);
   void ParseMaterialItems(PMaterial *material);

@@ -8,6 +8,7 @@
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -242,7 +243,7 @@ template <class Target> PStatementPlace StatementPlace(Target *target) {
   if (Material != nullptr)
     for (int i = 0; i < Material->PatternTransformCount(); ++i)
       Place.Moves.push_back(&Material->PatternTransform(i)->Transform());
-  Place.Moves.push_back(&target->TextureAxisTransform());
+  Place.Moves.push_back(&std::as_const(*target).TextureAxisTransform());
   Place.Moves.push_back(&target->Transform());
   return Place;
 }
@@ -528,6 +529,15 @@ void PPovParser::SetTextureAxisTransform(PTransform *axis, PTransform *model) {
   }
 }
 
+void PPovParser::SetTextureAxisTransform(PShape &target) {
+  if (!target.Transform().IsIdentity(-1))
+    SetTextureAxisTransform(&target.TextureAxisTransform(), &target.Transform());
+}
+
+void PPovParser::SetTextureAxisTransform(PBlobComponent &target) {
+  SetTextureAxisTransform(&target.TextureAxisTransform(), &target.Transform());
+}
+
 // ---- Textures
 
 namespace {
@@ -675,7 +685,7 @@ void PPovParser::AttachTextureToShape(PShape *shape, PTexture *texture) {
     }
     Texture.release();
     shape->SetTexture(texture);
-    SetTextureAxisTransform(&shape->TextureAxisTransform(), &shape->Transform());
+    SetTextureAxisTransform(*shape);
   }
 }
 
@@ -711,7 +721,7 @@ void PPovParser::AttachTextureToBlobComponent(PBlobComponent *blobComponent, PTe
     }
     Texture.release();
     blobComponent->SetTexture(texture);
-    SetTextureAxisTransform(&blobComponent->TextureAxisTransform(), &blobComponent->Transform());
+    SetTextureAxisTransform(*blobComponent);
   }
 }
 
@@ -796,7 +806,7 @@ void PPovParser::AttachMaterialToShape(PShape *shape, PMaterial *material) {
     }
     Material.release();
     shape->SetMaterial(material);
-    SetTextureAxisTransform(&shape->TextureAxisTransform(), &shape->Transform());
+    SetTextureAxisTransform(*shape);
   }
   auto *Held = dynamic_cast<PMaterial *>(shape->Material());
   RVL_PARSER_CHECK(Held != nullptr, "Shape->Material() != NULL");
@@ -866,7 +876,7 @@ void PPovParser::AttachInteriorToShape(PShape *shape, PInterior *interior) {
     shape->SetMaterial(Material);
     RVL_PARSER_CHECK(Material->Interior() == nullptr, "MyMaterial->Interior() == NULL");
     Material->SetInterior(Interior.release());
-    SetTextureAxisTransform(&shape->TextureAxisTransform(), &shape->Transform());
+    SetTextureAxisTransform(*shape);
   }
 }
 
@@ -930,7 +940,7 @@ void AttachItemToNothing(PPovParser &Parser, Target *target, PAutoPointer<A> &It
   NameTopLevelOptical(Texture.get(), "Texture");
   Parser.InsertOpticalAttribute(&Parser.Scene->Attributes.Textures, Texture.get(), false);
   target->SetTexture(Texture.release());
-  Parser.SetTextureAxisTransform(&target->TextureAxisTransform(), &target->Transform());
+  Parser.SetTextureAxisTransform(*target);
 }
 
 // A pigment or normal going into a texture the target holds was made as the renderer has it where

@@ -4,37 +4,47 @@ namespace RVL {
 
 // Interface ------------------------------------------------------------------------------------
 
-PBooleanParameter::PInterface::PInterface(PBooleanParameter &owner, PCaption caption,
-                                          Parameter_Kind kind)
-    : PTemplateParameterInterface(owner, caption, kind) {}
+PBooleanParameterInterface::PBooleanParameterInterface(PCaption caption, Parameter_Kind kind)
+    : PTemplateParameterInterface(caption, kind) {}
 
-PBooleanParameter::PInterface::PInterface(PBooleanParameter &owner, const PInterface &other)
-    : PTemplateParameterInterface(owner, other) {}
+PBooleanParameterInterface::PBooleanParameterInterface(const PBooleanParameterInterface &other)
+    : PTemplateParameterInterface(other) {}
 
-PBooleanParameter::PInterface::~PInterface() {}
+PBooleanParameterInterface::~PBooleanParameterInterface() {}
 
-void PBooleanParameter::PInterface::InsertBooleanTrack(const std::string &caption,
-                                                       PBooleanTrack &track) {
+void PBooleanParameterInterface::InsertBooleanTrack(const std::string &caption,
+                                                    PBooleanTrack &track) {
   TakeTrack(caption, track);
 }
 
-Insert_Result PBooleanParameter::PInterface::CanInsertBooleanTrack(const std::string &caption,
-                                                                   PBooleanTrack &) {
+Insert_Result PBooleanParameterInterface::CanInsertBooleanTrack(const std::string &caption,
+                                                                PBooleanTrack &) {
   return CanTakeTrack(caption);
 }
+
+PBooleanParameter::PInterface::PInterface(PBooleanParameter &owner, PCaption caption,
+                                          Parameter_Kind kind)
+    : PBooleanParameterInterface(caption, kind), FOwner(owner) {}
+
+PBooleanParameter::PInterface::PInterface(PBooleanParameter &owner, const PInterface &other)
+    : PBooleanParameterInterface(other), FOwner(owner) {}
+
+PBooleanParameter::PInterface::~PInterface() {}
+
+PParameter &PBooleanParameter::PInterface::Owner() { return FOwner; }
 
 // Parameter ------------------------------------------------------------------------------------
 
 PBooleanParameter::PBooleanParameter(PCaption caption, Parameter_Kind kind)
-    : FInterface(*this, caption, kind) {}
+    : PBooleanParameterInterface(caption, kind) {}
 
 PBooleanParameter::PBooleanParameter(PCaption caption, bool value, Parameter_Kind kind)
-    : FInterface(*this, caption, kind) {
+    : PBooleanParameterInterface(caption, kind) {
   SetValue(value, -1);
 }
 
 PBooleanParameter::PBooleanParameter(const PBooleanParameter &rhs)
-    : PTemplateParameter(rhs), FInterface(*this, rhs.FInterface) {}
+    : PTemplateParameter(rhs), PBooleanParameterInterface(rhs) {}
 
 PBooleanParameter::~PBooleanParameter() noexcept(false) {}
 

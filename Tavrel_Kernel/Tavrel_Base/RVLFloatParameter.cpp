@@ -12,37 +12,47 @@ constexpr double ParameterLimit = 1.0e7;
 
 // Interface ------------------------------------------------------------------------------------
 
-PFloatParameter::PInterface::PInterface(PFloatParameter &owner, PCaption caption,
-                                        Parameter_Kind kind)
-    : PTemplateParameterInterface(owner, caption, kind) {}
+PFloatParameterInterface::PFloatParameterInterface(PCaption caption, Parameter_Kind kind)
+    : PTemplateParameterInterface(caption, kind) {}
 
-PFloatParameter::PInterface::PInterface(PFloatParameter &owner, const PInterface &other)
-    : PTemplateParameterInterface(owner, other) {}
+PFloatParameterInterface::PFloatParameterInterface(const PFloatParameterInterface &other)
+    : PTemplateParameterInterface(other) {}
 
-PFloatParameter::PInterface::~PInterface() {}
+PFloatParameterInterface::~PFloatParameterInterface() {}
 
-void PFloatParameter::PInterface::InsertFloatTrack(const std::string &caption, PFloatTrack &track) {
+void PFloatParameterInterface::InsertFloatTrack(const std::string &caption, PFloatTrack &track) {
   TakeTrack(caption, track);
 }
 
-Insert_Result PFloatParameter::PInterface::CanInsertFloatTrack(const std::string &caption,
-                                                               PFloatTrack &) {
+Insert_Result PFloatParameterInterface::CanInsertFloatTrack(const std::string &caption,
+                                                            PFloatTrack &) {
   return CanTakeTrack(caption);
 }
+
+PFloatParameter::PInterface::PInterface(PFloatParameter &owner, PCaption caption,
+                                        Parameter_Kind kind)
+    : PFloatParameterInterface(caption, kind), FOwner(owner) {}
+
+PFloatParameter::PInterface::PInterface(PFloatParameter &owner, const PInterface &other)
+    : PFloatParameterInterface(other), FOwner(owner) {}
+
+PFloatParameter::PInterface::~PInterface() {}
+
+PParameter &PFloatParameter::PInterface::Owner() { return FOwner; }
 
 // Parameter ------------------------------------------------------------------------------------
 
 PFloatParameter::PFloatParameter(PCaption caption, Parameter_Kind kind)
-    : FInterface(*this, caption, kind) {}
+    : PFloatParameterInterface(caption, kind) {}
 
 PFloatParameter::PFloatParameter(PCaption caption, double value, Parameter_Kind kind)
-    : FInterface(*this, caption, kind) {
+    : PFloatParameterInterface(caption, kind) {
   // Inside the constructor this is the float parameter's own clamp, not a derived class's.
   SetValue(value, -1);
 }
 
 PFloatParameter::PFloatParameter(const PFloatParameter &rhs)
-    : PTemplateParameter(rhs), FInterface(*this, rhs.FInterface) {}
+    : PTemplateParameter(rhs), PFloatParameterInterface(rhs) {}
 
 PFloatParameter::~PFloatParameter() noexcept(false) {}
 

@@ -27,23 +27,44 @@ struct TAVREL3D_KERNEL_API PFloatParameterTypes {
 extern template class PTemplateParameterInterface<PFloatParameterTypes>;
 extern template class PTemplateParameter<PFloatParameterTypes>;
 
+// The program's view of a float parameter, its PFloatParameter::PInterface: a base of the
+// parameter.
+class TAVREL3D_KERNEL_API PFloatParameterInterface
+    : public PTemplateParameterInterface<PFloatParameterTypes> {
+public:
+  PFloatParameterInterface(PCaption caption, Parameter_Kind kind);
+  PFloatParameterInterface(const PFloatParameterInterface &other);
+  ~PFloatParameterInterface() override;
+
+  // Throws "bad track - mismatched caption" for another caption and "track overwrite" when the
+  // parameter has a track; otherwise the parameter takes the track over.
+  void InsertFloatTrack(const std::string &caption, PFloatTrack &track) override;
+  // irCaptionMismatch, else irOccupied, else irOk; the track is not examined.
+  Insert_Result CanInsertFloatTrack(const std::string &caption, PFloatTrack &track) override;
+};
+
 // A double-valued parameter: the way the whole program reads and writes geometry and settings at
 // a frame. Values never raise errors: Validate clamps them, to [-1e7, 1e7] here and to tighter
 // bounds in derived classes. Keys and values read from files are stored as they are and clamped
 // each time they are read through Value.
-class TAVREL3D_KERNEL_API PFloatParameter : public PTemplateParameter<PFloatParameterTypes> {
+class TAVREL3D_KERNEL_API PFloatParameter : public PTemplateParameter<PFloatParameterTypes>,
+                                            private PFloatParameterInterface {
 public:
-  class TAVREL3D_KERNEL_API PInterface : public PTemplateParameterInterface<PFloatParameterTypes> {
+  using Parameter_Kind = PParameter::Parameter_Kind;
+
+  // An interface that a derived parameter keeps apart from itself and answers with in place of
+  // its own (from its Interface()), as a parameter that refuses some tracks does; it holds its
+  // parameter.
+  class TAVREL3D_KERNEL_API PInterface : public PFloatParameterInterface {
   public:
     PInterface(PFloatParameter &owner, PCaption caption, Parameter_Kind kind);
     PInterface(PFloatParameter &owner, const PInterface &other);
     ~PInterface() override;
 
-    // Throws "bad track - mismatched caption" for another caption and "track overwrite" when the
-    // parameter has a track; otherwise the parameter takes the track over.
-    void InsertFloatTrack(const std::string &caption, PFloatTrack &track) override;
-    // irCaptionMismatch, else irOccupied, else irOk; the track is not examined.
-    Insert_Result CanInsertFloatTrack(const std::string &caption, PFloatTrack &track) override;
+    PParameter &Owner() override;
+
+  private:
+    PFloatParameter &FOwner;
   };
 
   PFloatParameter(PCaption caption, Parameter_Kind kind);
@@ -55,7 +76,7 @@ public:
 
   // Reads values of files older than 10121 as float.
   void Load(PFiler &filer) override;
-  PInterface &Interface() override { return FInterface; }
+  PFloatParameterInterface &Interface() override { return *this; }
   // Maps a candidate value to the value the parameter may hold.
   double Validate(double value, int frame) const override;
 
@@ -64,7 +85,8 @@ public:
   double Value(int frame) const;
 
 private:
-  PInterface FInterface;
+  // The interface reaches its parameter through this base.
+  friend class PTemplateParameterInterface<PFloatParameterTypes>;
 };
 
 } // namespace RVL

@@ -6,35 +6,44 @@ namespace RVL {
 
 // Interface ------------------------------------------------------------------------------------
 
-PIntParameter::PInterface::PInterface(PIntParameter &owner, PCaption caption, Parameter_Kind kind)
-    : PTemplateParameterInterface(owner, caption, kind) {}
+PIntParameterInterface::PIntParameterInterface(PCaption caption, Parameter_Kind kind)
+    : PTemplateParameterInterface(caption, kind) {}
 
-PIntParameter::PInterface::PInterface(PIntParameter &owner, const PInterface &other)
-    : PTemplateParameterInterface(owner, other) {}
+PIntParameterInterface::PIntParameterInterface(const PIntParameterInterface &other)
+    : PTemplateParameterInterface(other) {}
 
-PIntParameter::PInterface::~PInterface() {}
+PIntParameterInterface::~PIntParameterInterface() {}
 
-void PIntParameter::PInterface::InsertIntTrack(const std::string &caption, PIntTrack &track) {
+void PIntParameterInterface::InsertIntTrack(const std::string &caption, PIntTrack &track) {
   TakeTrack(caption, track);
 }
 
-Insert_Result PIntParameter::PInterface::CanInsertIntTrack(const std::string &caption,
-                                                           PIntTrack &) {
+Insert_Result PIntParameterInterface::CanInsertIntTrack(const std::string &caption, PIntTrack &) {
   return CanTakeTrack(caption);
 }
+
+PIntParameter::PInterface::PInterface(PIntParameter &owner, PCaption caption, Parameter_Kind kind)
+    : PIntParameterInterface(caption, kind), FOwner(owner) {}
+
+PIntParameter::PInterface::PInterface(PIntParameter &owner, const PInterface &other)
+    : PIntParameterInterface(other), FOwner(owner) {}
+
+PIntParameter::PInterface::~PInterface() {}
+
+PParameter &PIntParameter::PInterface::Owner() { return FOwner; }
 
 // Parameter ------------------------------------------------------------------------------------
 
 PIntParameter::PIntParameter(PCaption caption, Parameter_Kind kind)
-    : FInterface(*this, caption, kind) {}
+    : PIntParameterInterface(caption, kind) {}
 
 PIntParameter::PIntParameter(PCaption caption, int value, Parameter_Kind kind)
-    : FInterface(*this, caption, kind) {
+    : PIntParameterInterface(caption, kind) {
   SetValue(value, -1);
 }
 
 PIntParameter::PIntParameter(const PIntParameter &rhs)
-    : PTemplateParameter(rhs), FInterface(*this, rhs.FInterface) {}
+    : PTemplateParameter(rhs), PIntParameterInterface(rhs) {}
 
 PIntParameter::~PIntParameter() noexcept(false) {}
 

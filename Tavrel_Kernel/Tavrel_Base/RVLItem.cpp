@@ -7,10 +7,6 @@
 
 namespace RVL {
 
-PPersistent::PPersistent() : FEpsilon(1.0e-6f) {}
-
-PPersistent::PPersistent(const PPersistent &) : FEpsilon(1.0e-6f) {}
-
 PPersistent::~PPersistent() noexcept(false) {}
 
 // ---------------------------------------------------------------------------------------------

@@ -27,9 +27,8 @@ class PScriptSanityCheckReport;
 // key of its factory) and writes and reads its own chunk body through the filer.
 class TAVREL3D_KERNEL_API PPersistent {
 public:
-  PPersistent();
-  // The copy takes the tolerance afresh rather than copying it.
-  PPersistent(const PPersistent &rhs);
+  PPersistent() = default;
+  PPersistent(const PPersistent &rhs) = default;
   PPersistent &operator=(const PPersistent &) = default;
   // Derived destructors check their invariants and throw on failure instead of terminating.
   virtual ~PPersistent() noexcept(false);
@@ -38,11 +37,9 @@ public:
   virtual void Save(PFiler &filer) const = 0;
   virtual void Load(PFiler &filer) = 0;
 
-  // The comparison tolerance (1e-6), never saved.
-  float Epsilon() const { return FEpsilon; }
-
-private:
-  float FEpsilon;
+  // The comparison tolerance (1e-6), never saved. It is the same for every item, so no item
+  // spends memory on it: the many small persistents (parameters, keys) stay small.
+  float Epsilon() const { return 1.0e-6f; }
 };
 
 // The answers of the insertion questions of the interface objects.

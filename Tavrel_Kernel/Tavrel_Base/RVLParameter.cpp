@@ -15,19 +15,18 @@
 
 namespace RVL {
 
-PParameter::PInterface::PInterface(PCaption caption, Parameter_Kind kind)
-    : FKind(kind), FCaption(&caption.Text()) {
+PParameter::PInterface::PInterface(PCaption caption, Parameter_Kind kind) : FCaptionAndKind(0) {
   RVL_CHECK_TEXT(kind >= pkRenderControl && kind <= pkGeometric,
                  "AKind >= pkRenderControl && AKind <= pkGeometric");
+  Keep(caption.Text(), kind);
 }
 
-PParameter::PInterface::PInterface(const PInterface &rhs)
-    : FKind(rhs.FKind), FCaption(rhs.FCaption) {}
+PParameter::PInterface::PInterface(const PInterface &rhs) : FCaptionAndKind(rhs.FCaptionAndKind) {}
 
-PParameter::PInterface::~PInterface() {}
+PParameter::PInterface::~PInterface() noexcept(false) {}
 
 void PParameter::PInterface::SetCaption(const std::string &caption) {
-  FCaption = &PCaption(caption).Text();
+  Keep(PCaption(caption).Text(), ParameterKind());
 }
 
 void PParameter::PInterface::InsertFloatTrack(const std::string &, PFloatTrack &) {
@@ -66,29 +65,30 @@ PParameter::~PParameter() noexcept(false) {}
 // Interface of a parameter kind ----------------------------------------------------------------
 
 template <class Types>
-PTemplateParameterInterface<Types>::PTemplateParameterInterface(PParameterClass &owner,
-                                                                PCaption caption,
+PTemplateParameterInterface<Types>::PTemplateParameterInterface(PCaption caption,
                                                                 Parameter_Kind kind)
-    : PParameter::PInterface(caption, kind), FOwner(owner) {}
+    : PParameter::PInterface(caption, kind) {}
 
 template <class Types>
 PTemplateParameterInterface<Types>::PTemplateParameterInterface(
-    PParameterClass &owner, const PTemplateParameterInterface &other)
-    : PParameter::PInterface(other), FOwner(owner) {}
+    const PTemplateParameterInterface &other)
+    : PParameter::PInterface(other) {}
 
 template <class Types> PTemplateParameterInterface<Types>::~PTemplateParameterInterface() {}
 
-template <class Types> PParameter &PTemplateParameterInterface<Types>::Owner() { return FOwner; }
+template <class Types> PParameter &PTemplateParameterInterface<Types>::Owner() {
+  return static_cast<PParameterClass &>(*this);
+}
 
 template <class Types> std::uint32_t PTemplateParameterInterface<Types>::TrackId() const {
   return Types::TrackId;
 }
 
 template <class Types>
-Insert_Result PTemplateParameterInterface<Types>::CanTakeTrack(const std::string &caption) const {
+Insert_Result PTemplateParameterInterface<Types>::CanTakeTrack(const std::string &caption) {
   if (caption != Caption())
     return irCaptionMismatch;
-  if (FOwner.Track() != nullptr)
+  if (Parameter().Track() != nullptr)
     return irOccupied;
   return irOk;
 }
@@ -98,9 +98,9 @@ void PTemplateParameterInterface<Types>::TakeTrack(const std::string &caption,
                                                    typename Types::Track &track) {
   if (caption != Caption())
     throw PException(Types::Unit, __LINE__, Types::CaptionMismatch);
-  if (FOwner.Track() != nullptr)
+  if (Parameter().Track() != nullptr)
     throw PException(Types::Unit, __LINE__, "track overwrite");
-  FOwner.SetTrack(&track);
+  Parameter().SetTrack(&track);
 }
 
 // Parameter of a kind --------------------------------------------------------------------------

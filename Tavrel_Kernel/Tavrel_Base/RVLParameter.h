@@ -39,7 +39,8 @@ public:
     PInterface(PCaption caption, Parameter_Kind kind);
     PInterface(const PInterface &rhs);
     PInterface &operator=(const PInterface &) = delete;
-    virtual ~PInterface();
+    // As its parameter's, of which it is a base.
+    virtual ~PInterface() noexcept(false);
 
     virtual void SetCaption(const std::string &caption);
     // The refusals of every track kind: "mismatched parameter track" and irNotAccepted.
@@ -55,16 +56,30 @@ public:
     virtual std::uint32_t TrackId() const = 0;
 
     // Captions are compared exactly: case-sensitive, whole string.
-    const std::string &Caption() const { return *FCaption; }
-    Parameter_Kind ParameterKind() const { return FKind; }
+    const std::string &Caption() const {
+      return *reinterpret_cast<const std::string *>(FCaptionAndKind & ~KindBits);
+    }
+    Parameter_Kind ParameterKind() const {
+      return static_cast<Parameter_Kind>(FCaptionAndKind & KindBits);
+    }
     // The frame of the last key of the parameter's track, or -1 when it has no track, no
     // sequence or no key.
     int HighestFrame();
 
   private:
-    Parameter_Kind FKind;
-    // A kept text, shared with every parameter of the same caption.
-    const std::string *FCaption;
+    // The kind lives in the low bits of the caption's address, which a kept text's alignment
+    // leaves zero: with its vptr, this word is the whole interface, carried by every parameter
+    // of the scene.
+    static constexpr std::uintptr_t KindBits = 7;
+    static_assert(alignof(std::string) > KindBits, "a kept text leaves room for the kind");
+
+    void Keep(const std::string &caption, Parameter_Kind kind) {
+      FCaptionAndKind =
+          reinterpret_cast<std::uintptr_t>(&caption) | static_cast<std::uintptr_t>(kind);
+    }
+
+    // A kept text, shared with every parameter of the same caption, and the kind.
+    std::uintptr_t FCaptionAndKind;
   };
 
   using Parameter_Kind = PInterface::Parameter_Kind;
@@ -94,28 +109,32 @@ inline void CheckInUnit(const char *unit, int line, bool condition, const char *
 // once, in the kernel, for the three kinds.
 
 // The part of a parameter's interface that does not name its kind; each kind adds the
-// double-dispatch operations that carry its name.
+// double-dispatch operations that carry its name. A parameter's own interface is a base of the
+// parameter, so that it reaches its owner without holding a reference to it: a parameter is as
+// small as it can be, and a scene holds tens of them per object. An interface that a derived
+// parameter keeps apart from itself (the kind's PInterface) holds its parameter instead.
 template <class Types>
 class TAVREL3D_KERNEL_API PTemplateParameterInterface : public PParameter::PInterface {
 public:
   using PParameterClass = typename Types::Parameter;
 
-  PTemplateParameterInterface(PParameterClass &owner, PCaption caption, Parameter_Kind kind);
-  PTemplateParameterInterface(PParameterClass &owner, const PTemplateParameterInterface &other);
+  PTemplateParameterInterface(PCaption caption, Parameter_Kind kind);
+  PTemplateParameterInterface(const PTemplateParameterInterface &other);
   ~PTemplateParameterInterface() override;
 
+  // The parameter of which this interface is the base.
   PParameter &Owner() override;
   std::uint32_t TrackId() const override;
 
 protected:
   // irCaptionMismatch, else irOccupied, else irOk; the track is not examined.
-  Insert_Result CanTakeTrack(const std::string &caption) const;
+  Insert_Result CanTakeTrack(const std::string &caption);
   // Throws CaptionMismatch for another caption and "track overwrite" when the parameter has a
   // track; otherwise the parameter takes the track over.
   void TakeTrack(const std::string &caption, typename Types::Track &track);
 
 private:
-  PParameterClass &FOwner;
+  PParameterClass &Parameter() { return static_cast<PParameterClass &>(Owner()); }
 };
 
 // A parameter of one kind: a plain value and at most one track of its kind, which it owns.
@@ -132,6 +151,8 @@ public:
   // Reads the plain value as stored, then the track if one follows.
   void Load(PFiler &filer) override;
   PTrackClass *Track() const override { return FTrack; }
+  // The plain value as stored and saved, before Validate.
+  PValue StoredValue() const { return FValue; }
   // Maps a candidate value to the value the parameter may hold; here every value is kept.
   virtual PValue Validate(PValue value, int frame) const;
 

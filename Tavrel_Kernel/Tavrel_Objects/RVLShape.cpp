@@ -8,6 +8,8 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <cstring>
+
 namespace RVL {
 
 namespace {
@@ -23,6 +25,32 @@ void ShapeAppendTransformParameters(PSolidTransform &T, std::vector<PParameter *
     Parameters.push_back(Group->Y());
     Parameters.push_back(Group->Z());
   }
+}
+
+// The texture-axis transform of a shape that has made none of its own: a new shape's.
+PSolidTransform &DefaultTextureAxis() {
+  static PSolidTransform Default("texture_axis.", PParameter::PInterface::pkTexture);
+  return Default;
+}
+
+PSolidTransform *NewTextureAxis() {
+  return new PSolidTransform("texture_axis.", PParameter::PInterface::pkTexture);
+}
+
+// Whether T holds nothing but what a new shape's texture axis holds: no track, and every plain
+// value the same to the bit (so that -0 or a NaN read from a file is kept and saved as read).
+bool IsDefaultTextureAxis(PSolidTransform &T) {
+  std::vector<PParameter *> Held, Default;
+  ShapeAppendTransformParameters(T, Held);
+  ShapeAppendTransformParameters(DefaultTextureAxis(), Default);
+  for (std::size_t i = 0; i < Held.size(); ++i) {
+    const auto *Value = static_cast<const PFloatParameter *>(Held[i]);
+    const double Stored = Value->StoredValue();
+    const double Expected = static_cast<const PFloatParameter *>(Default[i])->StoredValue();
+    if (Value->Track() != nullptr || std::memcmp(&Stored, &Expected, sizeof Stored) != 0)
+      return false;
+  }
+  return true;
 }
 
 void ExportPluginText(const PShape &Shape, PPovStream &S, bool After) {
@@ -94,18 +122,20 @@ bool PShape::PInterface::UseTexture() { return true; }
 bool PShape::PInterface::HasTexture() { return OwnerShapeObject().IsTexturized(); }
 
 PShape::PShape()
-    : FTransform("", PParameter::PInterface::pkGeometric),
-      FTextureAxisTransform("texture_axis.", PParameter::PInterface::Parameter_Kind(1)),
-      FAttributeSpace(asLocal), FTexture(nullptr), FMaterial(nullptr), FNoShadow(false),
-      FNoImage(false), FNoReflection(false), FDoubleIlluminate(false), FInverse(false),
-      FHollow(false), FUVMapping(false) {}
+    : FTransform("", PParameter::PInterface::pkGeometric), FAttributeSpace(asLocal),
+      FTexture(nullptr), FMaterial(nullptr), FNoShadow(false), FNoImage(false),
+      FNoReflection(false), FDoubleIlluminate(false), FInverse(false), FHollow(false),
+      FUVMapping(false) {}
 
 PShape::PShape(const PShape &rhs)
     : PCustomShape(rhs), FTransform(rhs.FTransform),
-      FTextureAxisTransform(rhs.FTextureAxisTransform), FAttributeSpace(rhs.FAttributeSpace),
-      FTexture(nullptr), FMaterial(nullptr), FNoShadow(rhs.FNoShadow), FNoImage(rhs.FNoImage),
-      FNoReflection(rhs.FNoReflection), FDoubleIlluminate(rhs.FDoubleIlluminate),
-      FInverse(rhs.FInverse), FHollow(rhs.FHollow), FUVMapping(rhs.FUVMapping) {
+      FTextureAxisTransform(rhs.FTextureAxisTransform != nullptr
+                                ? new PSolidTransform(*rhs.FTextureAxisTransform)
+                                : nullptr),
+      FAttributeSpace(rhs.FAttributeSpace), FTexture(nullptr), FMaterial(nullptr),
+      FNoShadow(rhs.FNoShadow), FNoImage(rhs.FNoImage), FNoReflection(rhs.FNoReflection),
+      FDoubleIlluminate(rhs.FDoubleIlluminate), FInverse(rhs.FInverse), FHollow(rhs.FHollow),
+      FUVMapping(rhs.FUVMapping) {
   if (rhs.FTexture != nullptr)
     SetTexture(rhs.FTexture);
   else if (rhs.FMaterial != nullptr)
@@ -119,7 +149,7 @@ PShape::~PShape() noexcept(false) {
 
 void PShape::Save(PFiler &filer) const {
   PCustomShape::Save(filer);
-  filer << FTextureAxisTransform;
+  filer << TextureAxisTransform();
   filer << static_cast<int>(FAttributeSpace);
   filer << FNoShadow << FNoImage << FNoReflection << FDoubleIlluminate << FInverse << FHollow
         << FUVMapping;
@@ -134,7 +164,9 @@ void PShape::Save(PFiler &filer) const {
 
 void PShape::Load(PFiler &filer) {
   PCustomShape::Load(filer);
-  filer >> FTextureAxisTransform;
+  filer >> TextureAxisTransform();
+  if (IsDefaultTextureAxis(*FTextureAxisTransform))
+    FTextureAxisTransform.reset();
   int Space = 0;
   filer >> Space;
   FAttributeSpace = static_cast<Attribute_Space>(Space);
@@ -224,12 +256,22 @@ void PShape::ExportTransform(PPovStream &S) const {
   S.Precision(Previous);
 }
 
+PSolidTransform &PShape::TextureAxisTransform() {
+  if (FTextureAxisTransform == nullptr)
+    FTextureAxisTransform.reset(NewTextureAxis());
+  return *FTextureAxisTransform;
+}
+
+const PSolidTransform &PShape::TextureAxisTransform() const {
+  return FTextureAxisTransform != nullptr ? *FTextureAxisTransform : DefaultTextureAxis();
+}
+
 void PShape::ExportTextureAxis(PPovStream &S, bool Inverse) const {
   const unsigned int Previous = S.Precision(TransformPrecision);
   if (Inverse)
-    FTextureAxisTransform.ExportPovInverse(S);
+    TextureAxisTransform().ExportPovInverse(S);
   else
-    FTextureAxisTransform.ExportPov(S);
+    TextureAxisTransform().ExportPov(S);
   S.Precision(Previous);
 }
 

@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace RVL {
@@ -73,8 +74,12 @@ public:
   // uv_mapping alone.
   virtual void ExportAttribute(PPovStream &S) const;
 
-  PSolidTransform &TextureAxisTransform() { return FTextureAxisTransform; }
-  const PSolidTransform &TextureAxisTransform() const { return FTextureAxisTransform; }
+  // Most shapes never move their texture: a shape holds no texture-axis transform of its own
+  // until one is asked for to be changed or walked (this call, the interface's, the parameter
+  // walk), and reads as an identity with default parameters until then. Saves, scripts and
+  // copies are the same either way.
+  PSolidTransform &TextureAxisTransform();
+  const PSolidTransform &TextureAxisTransform() const;
   Attribute_Space AttributeSpace() const { return FAttributeSpace; }
   // Fails the check "rhs >= asLocal && rhs <= asWorld" for another value.
   void SetAttributeSpace(Attribute_Space rhs);
@@ -105,7 +110,8 @@ private:
   void ExportTextureAxis(PPovStream &S, bool Inverse) const;
 
   PSolidTransform FTransform;
-  PSolidTransform FTextureAxisTransform;
+  // Null while the texture axis is the default identity.
+  std::unique_ptr<PSolidTransform> FTextureAxisTransform;
   Attribute_Space FAttributeSpace;
   POpticalAttribute *FTexture;
   POpticalAttribute *FMaterial;

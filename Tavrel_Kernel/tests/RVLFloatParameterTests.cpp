@@ -39,8 +39,12 @@ TEST(FloatParameterTest, PlainValuesAreClampedWhenStored) {
     double In, Stored;
   };
   const auto plain = [] { return new PFloatParameter("radius", FloatParameterShape); };
-  const auto fovx = [] { return new PConstrainedFloatParameter("fovx", 179, 1, 67.38, FloatParameterShape); };
-  const auto radius = [] { return new PLowerLimitedParameter("radius", 1e-06, 1, FloatParameterShape); };
+  const auto fovx = [] {
+    return new PConstrainedFloatParameter("fovx", 179, 1, 67.38, FloatParameterShape);
+  };
+  const auto radius = [] {
+    return new PLowerLimitedParameter("radius", 1e-06, 1, FloatParameterShape);
+  };
   const std::vector<Case> cases = {
       {"float", plain, 1e7, 1e7},
       {"float", plain, -1e7, -1e7},
@@ -84,9 +88,12 @@ TEST(FloatParameterTest, ConstructionAndBounds) {
   PFloatParameter big("x", 5e7, FloatParameterShape);
   EXPECT_EQ(big.Value(-1), 1e7);
 
-  EXPECT_EQ(FailureText([] { PConstrainedFloatParameter("a", 1, 1, FloatParameterShape); }).substr(0, 36),
-            "Debug Assertion Failed: 'Min < Max'.");
-  EXPECT_EQ(FailureText([] { PConstrainedFloatParameter("a", 0, 1, 0.5, FloatParameterShape); }).substr(0, 34),
+  EXPECT_EQ(
+      FailureText([] { PConstrainedFloatParameter("a", 1, 1, FloatParameterShape); }).substr(0, 36),
+      "Debug Assertion Failed: 'Min < Max'.");
+  EXPECT_EQ(FailureText([] {
+              PConstrainedFloatParameter("a", 0, 1, 0.5, FloatParameterShape);
+            }).substr(0, 34),
             "Debug Assertion Failed: 'Min<Max'.");
   EXPECT_TRUE(FailsCheck([] { PFloatParameter("a", static_cast<FloatParameterKind>(5)); },
                          "AKind >= pkRenderControl && AKind <= pkGeometric", "RVLParameter"));
@@ -158,6 +165,36 @@ TEST(FloatParameterTest, CopiesAreDeep) {
   PConstrainedFloatParameter boundedCopy(bounded);
   boundedCopy.SetValue(500, -1);
   EXPECT_EQ(boundedCopy.Value(-1), 179);
+}
+
+// A derived parameter may answer with an interface kept apart from itself (one that refuses
+// what its own would take): that interface, and a copy of it made for a copied parameter, stand
+// for the parameter that holds them, and a track inserted through it goes to that parameter.
+TEST(FloatParameterTest, InterfaceKeptApartStandsForItsParameter) {
+  class Apart : public PFloatParameter {
+  public:
+    Apart()
+        : PFloatParameter("radius", FloatParameterShape),
+          FApart(*this, "radius", FloatParameterShape) {}
+    Apart(const Apart &rhs) : PFloatParameter(rhs), FApart(*this, rhs.FApart) {}
+    PInterface &Interface() override { return FApart; }
+
+  private:
+    PInterface FApart;
+  };
+  Apart source;
+  Apart copy(source);
+  for (Apart *parameter : {&source, &copy}) {
+    PParameter::PInterface &apart = parameter->Interface();
+    EXPECT_EQ(&apart.Owner(), parameter);
+    EXPECT_EQ(apart.Caption(), "radius");
+    EXPECT_EQ(apart.ParameterKind(), FloatParameterShape);
+    auto *track = new PFloatTrack(TrackInfo());
+    EXPECT_EQ(apart.CanInsertFloatTrack("radius", *track), irOk);
+    apart.InsertFloatTrack("radius", *track);
+    EXPECT_EQ(parameter->Track(), track);
+    EXPECT_EQ(apart.CanInsertFloatTrack("radius", *track), irOccupied);
+  }
 }
 
 TEST(FloatParameterTest, SetTrackRegistersBeforeReleasing) {

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -292,6 +295,104 @@ TEST(ShapeTest, InterfaceParametersColourAndReport) {
   shape.Interface().LoadScriptReport(clean, true);
   EXPECT_EQ(clean.Count(), 0);
   shape.SetScene(nullptr);
+}
+
+// The texture-axis transform is the same to every reader whether the shape was ever asked for it
+// or not: the bytes saved (a new transform's chunk in its place), the script, a copy, a load that
+// keeps every value to the bit and every track, and the parameter walk, which lists the shape's
+// own texture-axis parameters, that a track then animates.
+TEST(ShapeTest, TextureAxisSavesExportsCopiesAndWalksAsMade) {
+  const PSolidTransform fresh("texture_axis.", PParameter::PInterface::pkTexture);
+  TestAttribute texture("Wood");
+  TestShape untouched("Ball");
+  untouched.SetTexture(&texture);
+  untouched.SetAttributeSpace(PShape::asWorld);
+  untouched.Transform().Translation().Y()->SetValue(4, -1);
+  const std::string saved = SaveBody(untouched);
+  const std::string middle = SaveChunk(fresh) + Le<std::int32_t>(1) + LeBool(false) +
+                             LeBool(false) + LeBool(false) + LeBool(false) + LeBool(false) +
+                             LeBool(false) + LeBool(false) + Le<std::uint32_t>(4) + "Wood" +
+                             SaveChunk(untouched.Transform());
+  EXPECT_EQ(saved.substr(saved.size() - middle.size()), middle);
+  TestShape asked(untouched);
+  asked.TextureAxisTransform();
+  EXPECT_EQ(SaveBody(asked), saved);
+  EXPECT_EQ(Body(asked), Body(untouched));
+
+  struct Case {
+    const char *Name;
+    std::function<void(PSolidTransform &)> Set;
+  };
+  const Case cases[] = {
+      {"new", [](PSolidTransform &) {}},
+      {"negative zero", [](PSolidTransform &T) { T.Translation().X()->SetValue(-0.0, -1); }},
+      {"scaled", [](PSolidTransform &T) { T.Scaling().Y()->SetValue(2, -1); }},
+      {"animated at rest",
+       [](PSolidTransform &T) {
+         AnimateKeys(*T.Rotation().Z(), new PFloatTrack(TrackInfo()), {{0, 0}, {10, 0}});
+       }},
+      {"turning",
+       [](PSolidTransform &T) {
+         AnimateKeys(*T.Rotation().Z(), new PFloatTrack(TrackInfo()), {{0, 0}, {10, 90}});
+       }},
+  };
+  TestDoubles::TestScene scene;
+  auto *wood = TestSupport::CreateOptical<PPatternedTexture>(idPatternedTexture, "Wood");
+  scene.Attributes.Textures.Add(wood);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TestShape source("Ball");
+    source.SetTexture(wood);
+    c.Set(source.TextureAxisTransform());
+    const std::string chunk = SaveChunk(source);
+    TestShape loaded("Other");
+    loaded.SetScene(&scene);
+    LoadChunk(chunk, loaded, 10400);
+    loaded.SetScene(nullptr);
+    EXPECT_EQ(SaveChunk(loaded), chunk);
+    for (int Frame : {-1, 5}) {
+      PPovStream Source, Loaded;
+      Source.Frame = Loaded.Frame = Frame;
+      source.DoExportPov(Source);
+      loaded.DoExportPov(Loaded);
+      EXPECT_EQ(Loaded.Text(), Source.Text());
+    }
+    const TestShape copy(loaded);
+    EXPECT_EQ(SaveChunk(copy), chunk);
+  }
+
+  const std::string plain = SaveChunk(TestShape("Plain"));
+  TestShape first("First"), second("Second");
+  LoadChunk(plain, first, 10400);
+  LoadChunk(plain, second, 10400);
+  std::vector<PParameter *> parameters, others;
+  first.Interface().GetParameters(parameters);
+  second.Interface().GetParameters(others);
+  ASSERT_GE(parameters.size(), 24u);
+  const char *const captions[] = {"rotate_scale_axis.x",
+                                  "rotate_scale_axis.y",
+                                  "rotate_scale_axis.z",
+                                  "scale.x",
+                                  "scale.y",
+                                  "scale.z",
+                                  "rotate.x",
+                                  "rotate.y",
+                                  "rotate.z",
+                                  "translate.x",
+                                  "translate.y",
+                                  "translate.z"};
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(parameters[12 + i]->Interface().Caption(),
+              std::string("texture_axis.") + captions[i]);
+    EXPECT_EQ(parameters[12 + i]->Interface().ParameterKind(), PParameter::PInterface::pkTexture);
+    EXPECT_NE(parameters[12 + i], others[12 + i]);
+  }
+  auto *track = new PFloatTrack(TrackInfo());
+  parameters[21]->Interface().InsertFloatTrack("texture_axis.translate.x", *track);
+  EXPECT_EQ(first.TextureAxisTransform().Translation().X()->Track(), track);
+  EXPECT_EQ(std::as_const(first).TextureAxisTransform().Translation().X()->Track(), track);
+  EXPECT_EQ(std::as_const(second).TextureAxisTransform().Translation().X()->Track(), nullptr);
+  EXPECT_NE(SaveChunk(first), SaveChunk(second));
 }
 
 } // namespace
