@@ -40,36 +40,54 @@ bool LargePagesOnRequest() {
   return std::getline(Mode, Line) && Line.find("[madvise]") != std::string::npos;
 }
 
+// Blocks of the heap taken once and kept unused (see StartHeapOnLargePageBoundary); their pages
+// are never touched but for the C library's few words at the start of each.
+void *KeptBlocks[64];
+std::size_t KeptCount = 0;
+
+// Takes the heap's free end (the part of the heap beyond its last block) in kept blocks, until at
+// most Left bytes of it remain; false when that cannot be done.
+bool TakeFreeEnd(std::size_t Left) {
+  // Below the size that the C library maps on its own, so that each block comes from the free end.
+  const std::size_t BlockSize = 120 << 10;
+  while (KeptCount < sizeof KeptBlocks / sizeof KeptBlocks[0]) {
+    const std::size_t FreeEnd = ::mallinfo2().keepcost;
+    if (FreeEnd <= Left)
+      return true;
+    void *Block = std::malloc(std::min(BlockSize, FreeEnd - Left));
+    if (Block == nullptr || ::mallinfo2().keepcost >= FreeEnd) {
+      // Served from memory freed earlier, not from the free end.
+      std::free(Block);
+      return false;
+    }
+    KeptBlocks[KeptCount++] = Block;
+  }
+  return false;
+}
+
 // The C library's heap starts wherever the system put the program's break, seldom on a large
-// page's boundary, and its first 2 MB come at once: the system gives a large page only to a whole
-// aligned 2 MB that asked for one, so that first stretch, which holds all of a small scene and
-// the start of any other, would be taken 4 KB at a time. Each new 4 KB page costs a fault, tens
-// of microseconds on a virtual machine: the import of a scene of a few hundred objects spent more
-// time on them than on its work. So the rest of that stretch is taken once and kept unused (its
-// pages are never touched), and the break is moved on to the next boundary: the heap's next
-// growth begins there, and the C library asks for large pages for it.
+// page's boundary, and the system gives a large page only to a whole aligned 2 MB that asked for
+// one. The C library asks for each 2 MB it adds, but its first stretch is off the boundaries and
+// its second, which only reaches the next one, is too short to ask: up to 4 MB at the start of the
+// heap, which hold all of a small scene and the start of any other, would be taken 4 KB at a time.
+// Each new 4 KB page costs a fault, tens of microseconds on a virtual machine: the import of a
+// scene of a few hundred objects spent more time on them than on its work. So the heap is grown
+// once to a boundary now and all of it is taken and kept unused: what the program takes after
+// this comes from the next 2 MB, in large pages.
 void StartHeapOnLargePageBoundary() {
   const std::uintptr_t LargePage = std::uintptr_t(2) << 20;
-  // Blocks below the size the C library would map on their own, so that they come from the
-  // heap's free end; the free end left may stay small.
-  const std::size_t BlockSize = 120 << 10, LeftOver = 64 << 10;
-  static void *Kept[64];
-  for (std::size_t i = 0; i < sizeof Kept / sizeof Kept[0]; ++i) {
-    const std::size_t FreeEnd = ::mallinfo2().keepcost;
-    if (FreeEnd <= LeftOver)
-      break;
-    Kept[i] = std::malloc(std::min(BlockSize, FreeEnd - LeftOver / 2));
-    if (::mallinfo2().keepcost >= FreeEnd) {
-      // Served from memory freed earlier, not from the free end: nothing is gained by keeping it.
-      std::free(Kept[i]);
-      Kept[i] = nullptr;
-      break;
-    }
+  // The least free end the C library keeps without growing the heap, with a margin.
+  const std::size_t Least = 64;
+  if (!TakeFreeEnd(Least))
+    return;
+  if (reinterpret_cast<std::uintptr_t>(::sbrk(0)) % LargePage != 0) {
+    // A block larger than the free end grows the heap; the C library ends it on a boundary.
+    void *Block = std::malloc(4096);
+    if (Block == nullptr)
+      return;
+    KeptBlocks[KeptCount++] = Block;
+    TakeFreeEnd(Least);
   }
-  const std::uintptr_t Break = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-  const std::uintptr_t Gap = (LargePage - Break % LargePage) % LargePage;
-  if (Break != static_cast<std::uintptr_t>(-1) && Gap != 0)
-    ::sbrk(static_cast<std::intptr_t>(Gap));
 }
 
 } // namespace

@@ -37,14 +37,14 @@ bool LargePagesOnRequest() {
   return std::getline(Mode, Line) && Line.find("[madvise]") != std::string::npos;
 }
 
-// A scene's worth of small blocks taken from a fresh heap (1.5 MB, more than a third of the
-// first 2 MB that the C library takes at once) costs a few page faults, not one for each 4 KB.
+// A scene's worth of small blocks taken from a fresh heap (3 MB, more than the first 2 MB that
+// the C library takes at once) costs a few page faults, not one for each 4 KB.
 TEST(RVLHeapPages, TheFirstMegabytesOfTheHeapComeInLargePages) {
   if (!LargePagesOnRequest())
     GTEST_SKIP() << "the system gives large pages always or never, not on request";
   const long RefusedBefore = LargePagesRefused();
   const long FaultsBefore = MinorFaults();
-  const std::size_t BlockSize = 1536, Blocks = 1000;
+  const std::size_t BlockSize = 1536, Blocks = 2000;
   std::vector<std::unique_ptr<char[]>> Taken;
   Taken.reserve(Blocks);
   for (std::size_t i = 0; i < Blocks; ++i) {
@@ -54,7 +54,7 @@ TEST(RVLHeapPages, TheFirstMegabytesOfTheHeapComeInLargePages) {
   const long Faults = MinorFaults() - FaultsBefore;
   if (LargePagesRefused() != RefusedBefore)
     GTEST_SKIP() << "the system had no large page free to give";
-  // In 4 KB pages they would cost about 375 faults.
+  // In 4 KB pages they would cost about 750 faults.
   EXPECT_LT(Faults, 40);
 }
 
