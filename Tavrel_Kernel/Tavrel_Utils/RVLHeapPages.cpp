@@ -15,7 +15,12 @@ namespace RVL {
 namespace {
 
 const char *const TunablesVariable = "GLIBC_TUNABLES";
-const char *const LargePagesTunable = "glibc.malloc.hugetlb=1";
+// Large pages for the heap, and blocks of up to 32 MB (the most the C library's own threshold ever
+// grows to) from the heap too: below that it would map each block of over 128 KB on its own, in
+// small pages, until a block of that size had been freed once; a table that grows by doubling,
+// as the scene's names and the importer's symbols do, then took every new page of every size
+// anew, 4 KB at a time.
+const char *const LargePagesTunable = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432";
 // Set in the environment of the process started again, so that it knows it is the second one.
 const char *const StartedAgainVariable = "TAVREL_LARGE_HEAP_PAGES";
 

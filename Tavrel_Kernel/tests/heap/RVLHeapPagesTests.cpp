@@ -58,6 +58,23 @@ TEST(RVLHeapPages, TheFirstMegabytesOfTheHeapComeInLargePages) {
   EXPECT_LT(Faults, 40);
 }
 
+// A table that grows by doubling to 2 MB, as the scene's names and the importer's symbols do,
+// takes its larger sizes from the heap's large pages too, not a fresh mapping of small pages each.
+TEST(RVLHeapPages, ATableGrownByDoublingComesInLargePages) {
+  if (!LargePagesOnRequest())
+    GTEST_SKIP() << "the system gives large pages always or never, not on request";
+  const long RefusedBefore = LargePagesRefused();
+  const long FaultsBefore = MinorFaults();
+  std::vector<const void *> Table;
+  for (std::size_t i = 0; i < (std::size_t(1) << 18); ++i)
+    Table.push_back(&Table);
+  const long Faults = MinorFaults() - FaultsBefore;
+  if (LargePagesRefused() != RefusedBefore)
+    GTEST_SKIP() << "the system had no large page free to give";
+  // Each size over 128 KB mapped on its own in 4 KB pages: about 770 faults.
+  EXPECT_LT(Faults, 40);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
