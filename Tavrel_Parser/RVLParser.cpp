@@ -8,15 +8,55 @@
 #include <dirent.h>
 #include <strings.h>
 #include <fcntl.h>
+#include <istream>
 #include <malloc.h>
 #include <new>
 #include <sstream>
+#include <streambuf>
+#include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace RVL {
 
 namespace {
+
+// A stream over a text that it keeps, taken over without a copy: std::istringstream copies the
+// text it is given, and a script of megabytes would then be held twice while it is read in, each
+// copy's pages taken anew. Reads, puts back and seeks as std::istringstream does.
+class PTextStream : public std::istream {
+public:
+  explicit PTextStream(std::string Text) : std::istream(nullptr), FBuffer(std::move(Text)) {
+    rdbuf(&FBuffer);
+  }
+
+private:
+  class PBuffer : public std::streambuf {
+  public:
+    explicit PBuffer(std::string Text) : FText(std::move(Text)) {
+      char *Start = &FText[0];
+      setg(Start, Start, Start + FText.size());
+    }
+
+  protected:
+    pos_type seekoff(off_type Offset, std::ios::seekdir Way, std::ios::openmode Which) override {
+      const off_type Size = egptr() - eback();
+      const off_type Base = Way == std::ios::beg ? 0 : Way == std::ios::cur ? gptr() - eback() : Size;
+      if ((Which & std::ios::in) == 0 || Offset < -Base || Offset > Size - Base)
+        return pos_type(off_type(-1));
+      setg(eback(), eback() + Base + Offset, egptr());
+      return pos_type(Base + Offset);
+    }
+    pos_type seekpos(pos_type Position, std::ios::openmode Which) override {
+      return seekoff(off_type(Position), std::ios::beg, Which);
+    }
+
+  private:
+    std::string FText;
+  };
+  PBuffer FBuffer;
+};
 
 // "unable to locate file" when nothing exists under the name, "unable to read file" when it is
 // not a regular file or cannot be read. Opened without waiting: a FIFO or a device never blocks
@@ -57,7 +97,7 @@ std::istream *OpenFileStream(const std::string &Name, PPovParser &Parser) {
     Size += static_cast<std::size_t>(Count);
   }
   Text.resize(Size);
-  return new std::istringstream(Text, std::ios::binary);
+  return new PTextStream(std::move(Text));
 }
 
 std::string StripBlanks(const std::string &Name) {
@@ -503,7 +543,7 @@ void PPovParser::IncludeFile(const std::string &name) {
   auto It = Streams.find(Name);
   if (It == Streams.end()) {
     std::istream *S = OpenedFile != nullptr
-                          ? new std::istringstream(OpenedFile->EditorText(), std::ios::binary)
+                          ? new PTextStream(OpenedFile->EditorText())
                           : OpenFileStream(Name, *this);
     It = Streams.emplace(Name, PAutoPointer<std::istream>(S)).first;
   }

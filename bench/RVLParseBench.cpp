@@ -146,10 +146,10 @@ double PovRayParseMs(const std::string &File, const std::vector<std::string> &Se
 }
 
 // Our first import of File in a fresh process (this benchmark run again with --import-once), in
-// milliseconds, and the processor time it took; negative, with the child's words on standard
-// error, when it fails.
+// milliseconds, the processor time it took and the new pages it took (page faults); negative,
+// with the child's words on standard error, when it fails.
 double FreshImportMs(const std::string &File, const std::vector<std::string> &SearchPaths,
-                     long *PeakKiB = nullptr, double *CpuMs = nullptr) {
+                     long *PeakKiB = nullptr, double *CpuMs = nullptr, long *Faults = nullptr) {
   std::vector<std::string> Arguments = {"/proc/self/exe", ImportOnceOption, File};
   Arguments.insert(Arguments.end(), SearchPaths.begin(), SearchPaths.end());
   const PChildRun Run = RunChild(Arguments, PeakKiB != nullptr);
@@ -164,6 +164,9 @@ double FreshImportMs(const std::string &File, const std::vector<std::string> &Se
   const char *Cpu = std::strstr(Figure, " cpu ");
   if (CpuMs != nullptr)
     *CpuMs = Cpu != nullptr ? std::strtod(Cpu + 5, nullptr) : -1;
+  const char *Taken = std::strstr(Figure, " faults ");
+  if (Faults != nullptr)
+    *Faults = Taken != nullptr ? std::strtol(Taken + 8, nullptr, 10) : -1;
   return std::strtod(Figure + std::strlen("import ms "), nullptr);
 }
 
@@ -207,6 +210,13 @@ int PeakOf(int argc, char **argv) {
   return Run.Succeeded ? 0 : 1;
 }
 
+// The page faults this process has taken so far: each new page of memory or of code costs one.
+long PageFaults() {
+  struct rusage Usage {};
+  ::getrusage(RUSAGE_SELF, &Usage);
+  return Usage.ru_minflt + Usage.ru_majflt;
+}
+
 // The processor time this process has taken so far.
 double ProcessCpuMs() {
   timespec Now{};
@@ -220,14 +230,16 @@ double ProcessCpuMs() {
 int ImportOnce(int argc, char **argv) {
   RVL::Support::RegisterKernelFactories();
   const std::vector<std::string> SearchPaths(argv + 3, argv + argc);
+  const long FaultsAtStart = PageFaults();
   const double CpuStart = ProcessCpuMs();
   const auto Start = std::chrono::steady_clock::now();
   auto *Importer = new PImporter(SearchPaths);
   const double MakeMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
   const double ParseMs = Importer->ImportMs(argv[2], false);
-  std::printf("import ms %.3f cpu %.3f (parse %.3f)\n", MakeMs + ParseMs,
-              ProcessCpuMs() - CpuStart, ParseMs);
+  const double CpuMs = ProcessCpuMs() - CpuStart;
+  std::printf("import ms %.3f cpu %.3f faults %ld (parse %.3f)\n", MakeMs + ParseMs, CpuMs,
+              PageFaults() - FaultsAtStart, ParseMs);
   std::fflush(stdout);
   ::_exit(0);
 }
@@ -277,11 +289,13 @@ PImportTimes TimeImports(benchmark::State &State, const std::string &File,
   RVL::Support::RegisterKernelFactories();
   PImporter Warm(SearchPaths);
   Warm.ImportMs(File);
-  std::vector<double> Cold, Warmed, PovRay, ColdCpu, PovRayCpu;
+  std::vector<double> Cold, Warmed, PovRay, ColdCpu, PovRayCpu, ColdFaults;
   PImportTimes Times;
   for (auto _ : State) {
     double Cpu = 0, PovRayCpuMs = 0;
-    Cold.push_back(FreshImportMs(File, SearchPaths, nullptr, &Cpu));
+    long Faults = 0;
+    Cold.push_back(FreshImportMs(File, SearchPaths, nullptr, &Cpu, &Faults));
+    ColdFaults.push_back(static_cast<double>(Faults));
     Warmed.push_back(Warm.ImportMs(File));
     PovRay.push_back(PovRayParseMs(File, SearchPaths, nullptr, &PovRayCpuMs));
     ColdCpu.push_back(Cpu);
@@ -304,6 +318,8 @@ PImportTimes TimeImports(benchmark::State &State, const std::string &File,
   State.counters["ms_cold_cpu"] = RVLBench::Median(ColdCpu);
   State.counters["ms_povray_cpu"] = RVLBench::Median(PovRayCpu);
   State.counters["ratio_cold_cpu"] = RVLBench::Median(ColdCpu) / RVLBench::Median(PovRayCpu);
+  // The new pages of the first import: on a virtual machine each costs tens of microseconds.
+  State.counters["faults_cold"] = RVLBench::Median(ColdFaults);
   return Times;
 }
 
@@ -791,11 +807,12 @@ void BM_SceneCorpusRatio(benchmark::State &state) {
   PImporter Warm(RendererIncludeFolder());
   std::vector<double> ColdBest(CorpusSize, 1e300), WarmBest(CorpusSize, 1e300),
       PovRayBest(CorpusSize, 1e300), ColdCpuBest(CorpusSize, 1e300),
-      PovRayCpuBest(CorpusSize, 1e300);
+      PovRayCpuBest(CorpusSize, 1e300), ColdFaults(CorpusSize, 0);
   for (auto _ : state) {
     for (int i = 0; i < CorpusSize; ++i) {
       double Cpu = 0, PovRayCpu = 0;
-      const double Cold = FreshImportMs(Files[i], RendererIncludeFolder(), nullptr, &Cpu);
+      long Faults = 0;
+      const double Cold = FreshImportMs(Files[i], RendererIncludeFolder(), nullptr, &Cpu, &Faults);
       const double PovRay = PovRayParseMs(Files[i], RendererIncludeFolder(), nullptr, &PovRayCpu);
       if (Cold < 0 || PovRay <= 0) {
         state.SkipWithError(("the import or povray's parse failed: " + Files[i]).c_str());
@@ -804,6 +821,7 @@ void BM_SceneCorpusRatio(benchmark::State &state) {
       ColdBest[i] = std::min(ColdBest[i], Cold);
       PovRayBest[i] = std::min(PovRayBest[i], PovRay);
       ColdCpuBest[i] = std::min(ColdCpuBest[i], Cpu);
+      ColdFaults[i] = static_cast<double>(Faults);
       PovRayCpuBest[i] = std::min(PovRayCpuBest[i], PovRayCpu);
       Warm.ImportMs(Files[i]);
       WarmBest[i] = std::min(WarmBest[i], Warm.ImportMs(Files[i]));
@@ -829,6 +847,7 @@ void BM_SceneCorpusRatio(benchmark::State &state) {
   state.counters["worst_scene"] = Worst;
   state.counters["ratio_warm_median"] = RVLBench::Median(WarmRatios);
   state.counters["ratio_cold_cpu_median"] = RVLBench::Median(CpuRatios);
+  state.counters["faults_cold_median"] = RVLBench::Median(ColdFaults);
   state.counters["ms_cold_total"] = ColdTotal;
   state.counters["ms_warm_total"] = WarmTotal;
   state.counters["ms_povray_total"] = PovRayTotal;

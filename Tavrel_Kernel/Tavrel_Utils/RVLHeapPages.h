@@ -10,7 +10,9 @@ namespace RVL {
 // building: an import of 20,000 spheres in a fresh process runs in about two thirds of the time
 // in large pages. The C library decides this only as a process starts, so the process is started
 // again, at once, with the same arguments and the setting made; the setting is taken out of the
-// environment again there, so that the programs it starts (the renderer) run as they would.
+// environment again there, so that the programs it starts (the renderer) run as they would, and
+// the heap's growth is moved on to a large page's boundary, so that its first megabytes too come
+// in large pages.
 // Call it first thing in main, before anything else is built. Nothing happens where the system
 // gives large pages always or never, where the user set the C library's settings himself, in a
 // build with the address sanitizer (which has its own heap) or when the start fails.
