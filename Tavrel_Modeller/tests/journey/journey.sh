@@ -1049,7 +1049,13 @@ done
 [ -z "$(own_povray)" ] || fail "povray still runs after Stop"
 nap 0.5
 shot stopped
-answer_boxes >/dev/null
+# The modeler hears of the stop through the renderer host's link, which a loaded machine may
+# deliver a few seconds late: its notice is waited for as a user waits for it.
+for _ in $(seq 20); do
+  answer_boxes >/dev/null
+  grep -q "Render Canceled By User Outside Tavrel3D" "$work/boxes" 2>/dev/null && break
+  nap 0.5
+done
 stopped_boxes=$(cat "$work/boxes" 2>/dev/null)
 log "messages after Stop: ${stopped_boxes:-none}"
 [[ "$stopped_boxes" == *"Render Canceled By User Outside Tavrel3D"* ]] ||
