@@ -13,8 +13,9 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 TAVREL_BENCH_SMOKE=1 "$program" --benchmark_filter="$filter" --benchmark_min_time=0 \
   --benchmark_out="$out" --benchmark_out_format=json "$@"
-runs=$(jq '.benchmarks | length' "$out")
-if [ "$runs" -eq 0 ]; then
+# A filter that matches nothing leaves the output empty: that counts as no case run, not as a pass.
+runs=$(jq '.benchmarks | length' "$out" 2>/dev/null || true)
+if [ "${runs:-0}" -eq 0 ]; then
   echo "$(basename "$program"): no case matches $filter" >&2
   exit 1
 fi
