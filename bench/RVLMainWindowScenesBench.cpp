@@ -69,7 +69,7 @@ constexpr double FreezeTargetSeconds = 1.0;
 constexpr int KernelLoadRuns = 3;
 // How long the views must stay still to count as painted, and how long a change may take at most.
 constexpr std::chrono::milliseconds PaintedQuiet(500);
-constexpr std::chrono::minutes ChangeDeadline(30);
+const std::chrono::minutes ChangeDeadline(RVLBench::SizeForRun(10, 2));
 
 double Seconds(Clock::duration Duration) { return std::chrono::duration<double>(Duration).count(); }
 
@@ -110,6 +110,7 @@ public:
   explicit TViewWatch(RVL::TForm_Main &Main) {
     for (RVL::TRVLTavrelView *View : Main.findChildren<RVL::TRVLTavrelView *>()) {
       const std::size_t Index = Swaps.size();
+      Views.push_back(View);
       Swaps.push_back(Clock::time_point());
       QObject::connect(View, &QOpenGLWidget::frameSwapped, View,
                        [this, Index] { Swaps[Index] = Clock::now(); });
@@ -157,7 +158,24 @@ public:
 
   double LongestUnansweredSeconds() const { return Seconds(LongestGap); }
 
+  // The views that showed no frame after Since, as the error of a change that never painted.
+  std::string Unpainted(Clock::time_point Since) const {
+    std::ostringstream Out;
+    Out << "no frame from";
+    for (std::size_t Index = 0; Index < Views.size(); ++Index)
+      if (Swaps[Index] <= Since)
+        Out << ' ' << Views[Index]->objectName().toStdString() << " ("
+            << (Views[Index]->isVisible() ? "shown " : "hidden ") << Views[Index]->width() << 'x'
+            << Views[Index]->height() << ')';
+    const QWidget *Window = Views.empty() ? nullptr : Views.front()->window();
+    if (Window != nullptr)
+      Out << "; window " << (Window->isMinimized() ? "minimized" : "not minimized") << ", "
+          << (Window->isActiveWindow() ? "active" : "not active");
+    return Out.str();
+  }
+
 private:
+  std::vector<const RVL::TRVLTavrelView *> Views;
   std::vector<Clock::time_point> Swaps;
   QTimer Ticker;
   Clock::time_point LastTick;
@@ -171,6 +189,7 @@ struct TImportFigures {
   double LongestUnansweredSeconds = 0;
   double MiB = 0;
   double AfterNewMiB = 0;
+  double NewSeconds = 0;
 };
 
 // Every figure of the journey; Error says what went wrong, if anything did.
@@ -183,6 +202,7 @@ struct TJourney {
   double KernelLoadSeconds = 0;
   double OpenedMiB = 0;
   double AfterOpenNewMiB = 0;
+  double AfterOpenNewSeconds = 0;
   double Load = 0;
 };
 
@@ -197,6 +217,7 @@ public:
 
   ~TJourneyRun() {
     // The windows go before the application, as the program ends them.
+    Watch.reset();
     delete RVL::Form_Main;
     delete RVL::Form_ObjectsTimeLine;
     RVL::Form_ObjectsTimeLine = nullptr;
@@ -209,14 +230,14 @@ public:
     RVL::TForm_Main &Main = *RVL::Form_Main;
     Watch = std::make_unique<TViewWatch>(Main);
     if (Watch->ViewCount() != 4)
-      return Fail(Figures, "the main window has " + std::to_string(Watch->ViewCount()) +
-                               " views, not 4");
+      return Fail(Figures,
+                  "the main window has " + std::to_string(Watch->ViewCount()) + " views, not 4");
     Clock::time_point Painted;
     // The window as the program shows it: its first activation opens the new-scene template.
     Clock::time_point Since = Watch->Start();
     Main.show();
     if (!Watch->WaitPainted(Since, Painted))
-      return Fail(Figures, "the views of the shown main window were never painted");
+      return Fail(Figures, "the shown main window was never painted: " + Watch->Unpainted(Since));
     Figures.IdleMiB = ResidentMiB();
 
     const std::string Saved = Home->path().toStdString() + "/spheres.rvl";
@@ -224,17 +245,17 @@ public:
       return;
     if (!Main.SaveScene(Saved))
       return Fail(Figures, "the imported scene was not saved");
-    if (!New(Figures.Drawn.AfterNewMiB, Figures))
+    if (!New(Figures.Drawn.AfterNewMiB, Figures.Drawn.NewSeconds, Figures))
       return;
 
     Since = Watch->Start();
     if (!Main.LoadScene(Saved, false))
       return Fail(Figures, "the saved scene was not opened");
     if (!Watch->WaitPainted(Since, Painted))
-      return Fail(Figures, "the views were not painted after opening the scene");
+      return Fail(Figures, "opening the scene was never painted: " + Watch->Unpainted(Since));
     Figures.OpenSeconds = Seconds(Painted - Since);
     Figures.OpenedMiB = ResidentMiB();
-    if (!New(Figures.AfterOpenNewMiB, Figures))
+    if (!New(Figures.AfterOpenNewMiB, Figures.AfterOpenNewSeconds, Figures))
       return;
     std::vector<double> Loads;
     for (int Run = 0; Run < KernelLoadRuns; ++Run) {
@@ -248,7 +269,8 @@ public:
     }
     Figures.KernelLoadSeconds = RVLBench::Median(Loads);
 
-    if (!Import(LargeSceneCount, Figures.Large, Figures) || !New(Figures.Large.AfterNewMiB, Figures))
+    if (!Import(LargeSceneCount, Figures.Large, Figures) ||
+        !New(Figures.Large.AfterNewMiB, Figures.Large.NewSeconds, Figures))
       return;
     Figures.Load = LoadAverage();
   }
@@ -256,16 +278,18 @@ public:
 private:
   void Fail(TJourney &Figures, const std::string &Error) { Figures.Error = Error; }
 
-  // File > New, as the menu gives it; Resident is the memory once the views have painted.
-  bool New(double &Resident, TJourney &Figures) {
+  // File > New, as the menu gives it: the memory above idle once the views have painted, and the
+  // time up to then.
+  bool New(double &Resident, double &Took, TJourney &Figures) {
     const Clock::time_point Since = Watch->Start();
     RVL::Form_Main->MenuItem_MainMenu_NewClick();
     Clock::time_point Painted;
     if (!Watch->WaitPainted(Since, Painted)) {
-      Fail(Figures, "the views were not painted after File > New");
+      Fail(Figures, "File > New was never painted: " + Watch->Unpainted(Since));
       return false;
     }
     Resident = ResidentMiB() - Figures.IdleMiB;
+    Took = Seconds(Painted - Since);
     return true;
   }
 
@@ -288,8 +312,7 @@ private:
       Clock::time_point Ran;
       QTimer Ok;
       QObject::connect(&Ok, &QTimer::timeout, &Editor, [&Editor, &Ran] {
-        for (TForm_ParserProgress *Progress :
-             Editor.findChildren<TForm_ParserProgress *>())
+        for (TForm_ParserProgress *Progress : Editor.findChildren<TForm_ParserProgress *>())
           if (Progress->isVisible() && Progress->HasRun()) {
             if (Ran == Clock::time_point())
               Ran = Clock::now();
@@ -304,7 +327,8 @@ private:
       if (Ran == Clock::time_point() || Main.Scene()->ChildCount() != Count)
         Error = "the import of " + std::to_string(Count) + " spheres did not run to its end";
       else if (!Watch->WaitPainted(Ran, Painted))
-        Error = "the views were not painted after the import of " + std::to_string(Count);
+        Error = "the import of " + std::to_string(Count) +
+                " spheres was never painted: " + Watch->Unpainted(Ran);
       else {
         Result.ImportSeconds = Seconds(Ran - Since);
         Result.InstallSeconds = Seconds(Painted - Ran);
@@ -364,31 +388,31 @@ void Report(benchmark::State &State, const std::string &What, double Target,
     State.counters["longest_unanswered_s"] = Figure.LongestUnansweredSeconds;
     State.counters["MiB_above_idle"] = Figure.MiB;
     State.counters["MiB_above_idle_after_new"] = Figure.AfterNewMiB;
+    State.counters["new_s"] = Figure.NewSeconds;
   }
   RVLBench::ReportTarget(State, What, Figure(Figures), Target);
 }
 
 void BM_OpenSavedScene(benchmark::State &State) {
-  Report(
-      State, "x kernel load, open to views painted", OpenTarget,
-      [](const TJourney &Figures) { return Figures.OpenSeconds / Figures.KernelLoadSeconds; },
-      {{"open_s", &TJourney::OpenSeconds},
-       {"kernel_load_s", &TJourney::KernelLoadSeconds},
-       {"MiB_above_idle", &TJourney::OpenedMiB}});
+  Report(State, "x kernel load, open to views painted", OpenTarget,
+         [](const TJourney &Figures) { return Figures.OpenSeconds / Figures.KernelLoadSeconds; },
+         {{"open_s", &TJourney::OpenSeconds},
+          {"kernel_load_s", &TJourney::KernelLoadSeconds},
+          {"MiB_above_idle", &TJourney::OpenedMiB}});
 }
 BENCHMARK(BM_OpenSavedScene)->Iterations(1);
 
 void BM_OpenedSceneMemory(benchmark::State &State) {
-  Report(
-      State, "MiB above idle, opened scene drawn", DrawnSceneTargetMiB,
-      [](const TJourney &Figures) { return Figures.OpenedMiB; },
-      {{"open_s", &TJourney::OpenSeconds}});
+  Report(State, "MiB above idle, opened scene drawn", DrawnSceneTargetMiB,
+         [](const TJourney &Figures) { return Figures.OpenedMiB; },
+         {{"open_s", &TJourney::OpenSeconds}});
 }
 BENCHMARK(BM_OpenedSceneMemory)->Iterations(1);
 
 void BM_NewAfterOpenMemory(benchmark::State &State) {
   Report(State, "MiB above idle after File > New", AfterNewTargetMiB,
-         [](const TJourney &Figures) { return Figures.AfterOpenNewMiB; });
+         [](const TJourney &Figures) { return Figures.AfterOpenNewMiB; },
+         {{"new_s", &TJourney::AfterOpenNewSeconds}});
 }
 BENCHMARK(BM_NewAfterOpenMemory)->Iterations(1);
 
