@@ -22,6 +22,7 @@
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/Main.h"
@@ -182,6 +183,23 @@ private:
   Clock::duration LongestGap = Clock::duration::zero();
 };
 
+// The user's answers: "No" to saving the scene before File > New replaces it, and the script
+// editor's window shown without waiting; any other prompt is kept, as the journey's error.
+class TBenchPrompts : public RVL::TRVLPromptService {
+public:
+  int Show(const RVL::TRVLPrompt &Prompt) override {
+    if (Prompt.Buttons == RVL::TRVLPromptButtons::YesNoCancel &&
+        Prompt.Text.rfind("Save changes", 0) == 0)
+      return RVL::mrNo;
+    if (Unexpected.empty())
+      Unexpected = "the program asked \"" + Prompt.Caption + ": " + Prompt.Text + "\"";
+    return RVL::mrCancel;
+  }
+  int ShowWindow(const RVL::TRVLPrompt &, QDialog *) override { return RVL::mrOk; }
+
+  std::string Unexpected;
+};
+
 // One import through the script editor's Replace Current Scene.
 struct TImportFigures {
   double ImportSeconds = 0;
@@ -213,6 +231,7 @@ public:
     RVL::Bench::TShellBenchStart Start = RVL::Bench::StartShellForBench(Name, "xcb");
     Home = std::move(Start.Home);
     Application = std::move(Start.Application);
+    RVL::SetPromptService(&Prompts);
   }
 
   ~TJourneyRun() {
@@ -223,10 +242,18 @@ public:
     RVL::Form_ObjectsTimeLine = nullptr;
     delete RVL::Form_MaterialEditor;
     RVL::Form_MaterialEditor = nullptr;
+    RVL::SetPromptService(nullptr);
     Application.reset();
   }
 
   void Run(TJourney &Figures) {
+    Walk(Figures);
+    if (Figures.Error.empty() && !Prompts.Unexpected.empty())
+      Figures.Error = Prompts.Unexpected;
+  }
+
+private:
+  void Walk(TJourney &Figures) {
     RVL::TForm_Main &Main = *RVL::Form_Main;
     Watch = std::make_unique<TViewWatch>(Main);
     if (Watch->ViewCount() != 4)
@@ -275,7 +302,6 @@ public:
     Figures.Load = LoadAverage();
   }
 
-private:
   void Fail(TJourney &Figures, const std::string &Error) { Figures.Error = Error; }
 
   // File > New, as the menu gives it: the memory above idle once the views have painted, and the
@@ -350,6 +376,7 @@ private:
   std::unique_ptr<QTemporaryDir> Home;
   std::unique_ptr<QApplication> Application;
   std::unique_ptr<TViewWatch> Watch;
+  TBenchPrompts Prompts;
 };
 
 std::unique_ptr<TJourneyRun> JourneyWindows;
