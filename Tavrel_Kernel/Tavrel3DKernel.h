@@ -6,7 +6,6 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
-#include "Tavrel_Kernel/Tavrel_Utils/RVLHeapPages.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLItem.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovSDL.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"

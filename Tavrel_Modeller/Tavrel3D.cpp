@@ -475,6 +475,5 @@ int WinMain(int argc, char **argv) {
 } // namespace RVL
 
 int main(int argc, char **argv) {
-  RVL::RVLUseLargeHeapPages(argv);
   return RVL::WinMain(argc, argv);
 }

@@ -861,11 +861,8 @@ BENCHMARK(BM_SceneCorpusRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 // fresh process, which prints its time, or with --peak-of COMMAND ... the command run and its
 // peak memory printed.
 int main(int argc, char **argv) {
-  if (argc >= 3 && std::strcmp(argv[1], ImportOnceOption) == 0) {
-    // A fresh process as the program is one.
-    RVL::RVLUseLargeHeapPages(argv);
+  if (argc >= 3 && std::strcmp(argv[1], ImportOnceOption) == 0)
     return ImportOnce(argc, argv);
-  }
   if (argc >= 3 && std::strcmp(argv[1], PeakOfOption) == 0)
     return PeakOf(argc, argv);
   benchmark::Initialize(&argc, argv);

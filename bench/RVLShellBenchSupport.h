@@ -1,5 +1,6 @@
-// The program's windows for a benchmark: started on the offscreen platform with a home of their
-// own (settings, data and the render link's named objects), as the program starts them.
+// The program's windows for a benchmark: started with a home of their own (settings, data and the
+// render link's named objects), as the program starts them, on the offscreen platform unless the
+// benchmark draws on an X server.
 #pragma once
 
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
@@ -24,9 +25,10 @@ struct TShellBenchStart {
   std::unique_ptr<QApplication> Application;
 };
 
-// Name is the benchmark program's name, kept for the application's whole life.
-inline TShellBenchStart StartShellForBench(char *Name) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+// Name is the benchmark program's name, kept for the application's whole life; Platform is Qt's
+// platform plug-in.
+inline TShellBenchStart StartShellForBench(char *Name, const char *Platform = "offscreen") {
+  setenv("QT_QPA_PLATFORM", Platform, 1);
   TShellBenchStart Start;
   Start.Home = std::make_unique<QTemporaryDir>();
   for (const char *Variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {

@@ -131,6 +131,21 @@ TEST(Program, StaysUpEndsOnSigtermWithZeroAndLeavesTheOptionsTree) {
   EXPECT_TRUE(Program.Prompts().isEmpty());
 }
 
+// ps, top, pgrep and killall know a process by its name in /proc: the started program, once its
+// window is shown, must still be the process that was started under its own name.
+TEST(Program, RunsUnderItsOwnName) {
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  TProgram Program(MakeHome(Folder), "name", true);
+  Program.Start();
+  ASSERT_TRUE(Program.WaitForLine("Shown")) << Program.Log().toStdString();
+  QFile Name(QStringLiteral("/proc/%1/comm").arg(Program.Process.processId()));
+  ASSERT_TRUE(Name.open(QIODevice::ReadOnly));
+  EXPECT_EQ("tavrel3d\n", Name.readAll().toStdString());
+  ASSERT_GE(Program.TerminateAndWait(), 0);
+  EXPECT_EQ(0, Program.Process.exitCode());
+}
+
 TEST(Program, ASecondInstanceShowsOnlyTheRefusalAndEndsWithZero) {
   QTemporaryDir Folder;
   ASSERT_TRUE(Folder.isValid());
