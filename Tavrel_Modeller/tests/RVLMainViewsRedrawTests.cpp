@@ -1,6 +1,6 @@
 // How often the main window's views draw the scene while a document operation runs, under an X
-// server (scripts/run-under-xvfb.sh): an operation on a scene of any size draws each view a
-// bounded number of times, not once per step of its progress.
+// server (scripts/run-under-xvfb.sh): an operation on a scene of any size draws each view once,
+// not once per step of its progress.
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
@@ -10,6 +10,7 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -17,15 +18,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace RVL {
 namespace {
 
 using TestSupport::Shell;
 
-// Handles the window's events until the views have drawn since Since and a few more rounds
-// bring nothing new: what the operation left to paint has been painted.
+// Handles the window's events until Done holds, then a few rounds more: what the operation left
+// to paint has been painted.
 template <typename Predicate> bool SettleUntil(const Predicate &Done) {
   QElapsedTimer Timer;
   Timer.start();
@@ -75,24 +80,39 @@ protected:
     Main->NewEmptyScene();
   }
 
-  // A scene of Count textured spheres saved by the program with its views' layout, then a
-  // new document with the views laid out otherwise, so that opening the file restores them.
-  std::string SaveSpheres(int Count) {
-    PScene &Scene = *Main->Scene();
+  // Count spheres in the scene.
+  static void AddSpheres(PScene &Scene, int Count) {
     for (int I = 0; I < Count; ++I) {
       PModel *Sphere = PFactories::Factories().ModelFactories().Create(idSphere);
       Sphere->SetName("Ball" + std::to_string(I));
       Sphere->Interface().InsertTo(Scene.ChildCount(), Scene.Interface());
     }
-    const std::string Path = Folder.filePath(QStringLiteral("spheres.rvl")).toStdString();
-    EXPECT_TRUE(Main->SaveScene(Path));
-    EXPECT_TRUE(Main->NewEmptyScene());
+  }
+  // The views laid out otherwise than the program lays them out and a file stores them, so
+  // that an operation that lays them out again resizes them.
+  void ChangeLayout() {
     const int W = Viewer->width();
     const int H = Viewer->height();
     Viewer->SetWorkspace(TRect{0, 0, W / 4, H / 4}, TRect{W / 4, 0, W, H / 4},
                          TRect{0, H / 4, W / 4, H}, TRect{W / 4, H / 4, W, H}, -1);
     SettleUntil([] { return true; });
-    return Path;
+  }
+  // Runs the operation and counts each view's drawings until all have drawn and the window is
+  // quiet again.
+  void ExpectEachViewDrawnOnce(const std::function<void()> &Operation) {
+    ChangeLayout();
+    Draws = {};
+    Operation();
+    ASSERT_TRUE(SettleUntil([&] {
+      for (int Count : Draws)
+        if (Count == 0)
+          return false;
+      return true;
+    }));
+    for (int I = 0; I < 4; ++I) {
+      SCOPED_TRACE("view " + std::to_string(I));
+      EXPECT_EQ(Draws[static_cast<std::size_t>(I)], 1);
+    }
   }
 
   TForm_Main *Main = nullptr;
@@ -104,26 +124,36 @@ protected:
   QTemporaryDir Folder;
 };
 
-// Opening a file draws each view once at the end, with its restored layout, however many
-// objects the scene holds: not once per step of the file's progress nor again for the layout.
-TEST_P(MainViewsRedraw, OpeningASceneDrawsEachViewABoundedNumberOfTimes) {
-  const std::string Path = SaveSpheres(GetParam());
-  Draws = {};
-  Main->OpenSceneFile(Path);
-  ASSERT_EQ(GetParam(), Main->Scene()->ChildCount());
-  ASSERT_TRUE(SettleUntil([&] {
-    for (int Count : Draws)
-      if (Count == 0)
-        return false;
-    return true;
-  }));
-  for (int I = 0; I < 4; ++I) {
-    SCOPED_TRACE("view " + std::to_string(I));
-    EXPECT_LE(Draws[static_cast<std::size_t>(I)], 1);
+// Each document operation on a scene of any size draws each view once, at its end, in the
+// layout it ends with: not once per step of a file's progress, nor again for the views' layout
+// restored from the file or started over.
+TEST_P(MainViewsRedraw, DocumentOperationsDrawEachViewOnce) {
+  const int Count = GetParam();
+  AddSpheres(*Main->Scene(), Count);
+  const std::string Path = Folder.filePath(QStringLiteral("spheres.rvl")).toStdString();
+  ASSERT_TRUE(Main->SaveScene(Path));
+  ASSERT_TRUE(Main->NewEmptyScene());
+  const std::vector<std::pair<const char *, std::function<void()>>> Operations = {
+      {"File > Open", [&] { Main->OpenSceneFile(Path); }},
+      {"File > New", [&] { Main->MenuItem_MainMenu_NewClick(); }},
+      {"File > Merge", [&] { Main->MergeSceneFile(Path); }},
+      {"Undo of the merge", [&] { Main->Action("Action_Undo")->trigger(); }},
+      {"an import installed",
+       [&] {
+         auto Imported = std::make_unique<PSession>();
+         AddSpheres(*Imported->Scene(), Count);
+         Main->InstallImportedSession(std::move(Imported));
+       }},
+  };
+  const std::vector<int> Expected = {Count, 0, Count, 0, Count};
+  for (std::size_t I = 0; I < Operations.size(); ++I) {
+    SCOPED_TRACE(Operations[I].first);
+    ExpectEachViewDrawnOnce(Operations[I].second);
+    EXPECT_EQ(Main->Scene()->ChildCount(), Expected[I]);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Objects, MainViewsRedraw, ::testing::Values(10, 1000));
+INSTANTIATE_TEST_SUITE_P(MainViewsOfScenes, MainViewsRedraw, ::testing::Values(10, 1000));
 
 } // namespace
 } // namespace RVL
