@@ -1283,8 +1283,12 @@ bool TForm_Main::FormCloseQuery() {
     Form_ObjectsTimeLine->close();
   if (Form_MaterialEditor != nullptr)
     Form_MaterialEditor->close();
-  // The views draw no more: the window is closing.
-  SuspendViews();
+  // The views draw no more: the window is closing. A document operation that still comes ends
+  // this suspension with its own.
+  if (!FViewsClosing) {
+    FViewsClosing = true;
+    SuspendViews();
+  }
   return true;
 }
 

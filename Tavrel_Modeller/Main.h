@@ -940,6 +940,7 @@ private:
   // The depth of the views' suspensions; the script editor's import holds one of them.
   int FViewsSuspended = 0;
   bool FSceneLoading = false;
+  bool FViewsClosing = false;
   // Cleared by the first activation, which opens the command line's file.
   bool FFirstActivation = true;
   bool FActionListSuspended = false;

@@ -149,6 +149,12 @@ void TForm_Main::AddOpenGLDebugLine(const QString &Line) {
 void TForm_Main::SuspendViews() {
   // A widget whose updates are disabled drops the paints asked of it and of its children, the
   // views' resizes included; enabling them again asks each view for one paint.
+  if (FViewsClosing) {
+    // The window did not close after all: the operation's suspension takes the closing one's
+    // place.
+    FViewsClosing = false;
+    --FViewsSuspended;
+  }
   if (FViewsSuspended++ == 0 && TavrelViewer != nullptr)
     TavrelViewer->setUpdatesEnabled(false);
 }
