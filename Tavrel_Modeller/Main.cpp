@@ -1176,9 +1176,15 @@ void TForm_Main::DetachWindowsFromScene() {
 }
 
 void TForm_Main::ReleaseSession(std::unique_ptr<PSession> Released) {
+  Released.reset();
+  ReturnFreedMemory();
+  // The views' buffers of the released scene go at their next paint: asked again then.
+  FReturnMemoryAfterPaint = true;
+}
+
+void TForm_Main::ReturnFreedMemory() {
   // The allocator keeps what a large scene freed unless asked: File > New after a scene of tens
   // of thousands of objects would keep the program at that scene's size.
-  Released.reset();
   ::malloc_trim(0);
 }
 

@@ -187,6 +187,8 @@ public:
   void DetachWindowsFromScene();
   // Deletes a session the windows no longer show and hands what it took back to the system.
   void ReleaseSession(std::unique_ptr<PSession> Released);
+  // Hands the memory the program freed back to the system.
+  void ReturnFreedMemory();
   void CloseScene();
   TRVLFile File;
   void UndoRedoManagerModifiedChange();
@@ -941,6 +943,7 @@ private:
   int FViewsSuspended = 0;
   bool FSceneLoading = false;
   bool FViewsClosing = false;
+  bool FReturnMemoryAfterPaint = false;
   // Cleared by the first activation, which opens the command line's file.
   bool FFirstActivation = true;
   bool FActionListSuspended = false;
