@@ -401,7 +401,7 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
     throw std::runtime_error("An error has occurred starting Tavrel3D-POV-Ray communicator");
   }
   // 8. to 12.
-  FViewsSuspended = false;
+  FViewsSuspended = 0;
   FSession = nullptr;
   FFirstActivation = true;
   FPendingSelection = nullptr;
@@ -1120,21 +1120,29 @@ void TForm_Main::InitNewSession() {
   TavrelViewer->ResetViewsBoundariesAndLabels();
 }
 
-void TForm_Main::RefreshAfterSessionChange() {
+bool TForm_Main::RefreshAfterSessionChange(const std::function<bool()> &Continue) {
+  auto Stopped = [&Continue] { return Continue && !Continue(); };
   SelectionInfo.SetObject(nullptr);
   FRenderManager->SetFrameOnEdition(0);
   RefreshSceneTree();
   RenderCamera = Scene()->RenderCamera();
+  if (Stopped())
+    return false;
   if (Form_ObjectsTimeLine != nullptr)
     Form_ObjectsTimeLine->ResetTree();
+  if (Stopped())
+    return false;
   if (Form_MaterialEditor != nullptr)
     Form_MaterialEditor->ResetForScene();
+  if (Stopped())
+    return false;
   TavrelViewer->SetLeftHanded(Scene()->Handness() == PScene::shLeftHanded);
   if (FSession->LoadedViewPorts() &&
       FOptionsManager.ModelerOptions()->StreamingOptions()->LoadWorkspace())
     RestoreViewPortsFromSession();
   if (FTextureAxisMode)
     FTextureAxisMode = false;
+  return true;
 }
 
 void TForm_Main::RefreshSceneTree() {
@@ -1151,7 +1159,7 @@ void TForm_Main::RefreshSceneTree() {
     Other->expand(Root);
 }
 
-void TForm_Main::CloseScene() {
+void TForm_Main::DetachWindowsFromScene() {
   if (RVLAnimationManager.ThreadStarted())
     RVLAnimationManager.Stop();
   // The selection goes first: the views may paint while the roll-ups let go of it, and the
@@ -1165,14 +1173,28 @@ void TForm_Main::CloseScene() {
   if (Form_MaterialEditor != nullptr)
     Form_MaterialEditor->ReleaseScene();
   FreeSceneReportWindows();
+}
+
+void TForm_Main::ReleaseSession(std::unique_ptr<PSession> Released) {
+  Released.reset();
+  ReturnFreedMemory();
+  // The views' buffers of the released scene go at their next paint: asked again then.
+  FReturnMemoryAfterPaint = true;
+}
+
+void TForm_Main::ReturnFreedMemory() {
+  // The allocator keeps what a large scene freed unless asked: File > New after a scene of tens
+  // of thousands of objects would keep the program at that scene's size.
+  ::malloc_trim(0);
+}
+
+void TForm_Main::CloseScene() {
+  DetachWindowsFromScene();
   PSession *Old = FSession;
   FSession = nullptr;
   std::unique_ptr<PSession> Release(Old);
   CreateSession();
-  // The allocator keeps what a large scene freed unless asked: File > New after a scene of tens
-  // of thousands of objects would keep the program at that scene's size.
-  Release.reset();
-  ::malloc_trim(0);
+  ReleaseSession(std::move(Release));
 }
 
 void TForm_Main::UndoRedoManagerModifiedChange() {
@@ -1267,7 +1289,12 @@ bool TForm_Main::FormCloseQuery() {
     Form_ObjectsTimeLine->close();
   if (Form_MaterialEditor != nullptr)
     Form_MaterialEditor->close();
-  FViewsSuspended = true;
+  // The views draw no more: the window is closing. A document operation that still comes ends
+  // this suspension with its own.
+  if (!FViewsClosing) {
+    FViewsClosing = true;
+    SuspendViews();
+  }
   return true;
 }
 

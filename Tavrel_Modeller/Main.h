@@ -179,7 +179,16 @@ public:
   PSession *Session() const { return FSession; }
   void CreateSession();
   void InitNewSession();
-  void RefreshAfterSessionChange();
+  // The windows show the session's scene. Continue, when given, is asked between the steps
+  // (scene tree, objects time line, material editor, views); its false stops the refresh there,
+  // answered as false.
+  bool RefreshAfterSessionChange(const std::function<bool()> &Continue = {});
+  // The windows let go of the scene: selection, trees, dialogs, navigator, reports.
+  void DetachWindowsFromScene();
+  // Deletes a session the windows no longer show and hands what it took back to the system.
+  void ReleaseSession(std::unique_ptr<PSession> Released);
+  // Hands the memory the program freed back to the system.
+  void ReturnFreedMemory();
   void CloseScene();
   TRVLFile File;
   void UndoRedoManagerModifiedChange();
@@ -364,7 +373,22 @@ public:
   QString StatusPanelText(int Index) const;
 
   bool FAnotherInstance = false;
-  bool ViewsSuspended() const { return FViewsSuspended; }
+  // While views are suspended they do not draw; each draws once when the last suspension ends,
+  // so that an operation of many steps (a file opened, an import installed, File > New, an
+  // undo) draws the views once at its end rather than at each step. Suspensions nest.
+  bool ViewsSuspended() const { return FViewsSuspended > 0; }
+  void SuspendViews();
+  void ResumeViews();
+  class TViewsSuspension {
+  public:
+    explicit TViewsSuspension(TForm_Main &Main) : FMain(Main) { FMain.SuspendViews(); }
+    ~TViewsSuspension() { FMain.ResumeViews(); }
+    TViewsSuspension(const TViewsSuspension &) = delete;
+    TViewsSuspension &operator=(const TViewsSuspension &) = delete;
+
+  private:
+    TForm_Main &FMain;
+  };
   std::string HelpFile() const { return FHelpFile; }
 
   // Design-time components.
@@ -717,7 +741,7 @@ public:
   // What the editor's import commands use of this window.
   std::unique_ptr<TRVLTextEditorHost> CreateTextEditorHost();
   // While set the views do not draw (the editor's Replace sets it during its import).
-  void SetSceneLoading(bool Value) { FViewsSuspended = Value; }
+  void SetSceneLoading(bool Value);
   // Called with the editor before it is shown; tests drive it from here.
   std::function<void(TForm_TextEditor &Editor)> OnTextEditorShow;
 
@@ -737,8 +761,9 @@ public:
   // read (the user was told).
   std::unique_ptr<PSession> NewImportSession();
   // The imported session becomes the document: untitled, empty undo history, trees and views
-  // rebuilt for it.
-  void InstallImportedSession(std::unique_ptr<PSession> Imported);
+  // rebuilt for it, step by step under a progress window whose Cancel (false) leaves the
+  // document, its scene, its undo history and its views as they were.
+  bool InstallImportedSession(std::unique_ptr<PSession> Imported);
   bool CheckSceneSignature(PFiler &Filer, const std::string &Path);
   bool CheckSceneVersion(PFiler &Filer, const std::string &Path);
   bool CheckRequiredPlugins(PFiler &Filer);
@@ -749,10 +774,15 @@ public:
   void ShowFileCorrupted(const std::string &FileName);
   void StoreViewPortsInSession();
   void RestoreViewPortsFromSession();
+  // The views' cameras, projections, shading and layout, into and from view ports.
+  void StoreViewPorts(PViewPort *Ports);
+  void RestoreViewPorts(const PViewPort *Ports);
   // Takes the settings, top-level models, media, default texture and opticals out of a scene
   // read as a template for an import.
   void StripLoadedScene(PScene &Loaded);
   void FileProgress(PProgressReporter &Reporter);
+  // Paints the file operations' bar now, without a flush of the views.
+  void ShowFileProgress();
   QProgressBar *ProgressBar_FileOperations = nullptr;
 
   // ---- Scene merge (MainMerge.cpp) ---------------------------------------------------------
@@ -909,7 +939,11 @@ private:
   // Pick names under the mouse at the last click in a view.
   std::set<int> FPickedNames;
   bool FTextureAxisMode = false;
-  bool FViewsSuspended = false;
+  // The depth of the views' suspensions; the script editor's import holds one of them.
+  int FViewsSuspended = 0;
+  bool FSceneLoading = false;
+  bool FViewsClosing = false;
+  bool FReturnMemoryAfterPaint = false;
   // Cleared by the first activation, which opens the command line's file.
   bool FFirstActivation = true;
   bool FActionListSuspended = false;

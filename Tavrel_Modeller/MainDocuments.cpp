@@ -175,6 +175,7 @@ bool TForm_Main::NewEmptyScene() {
     if (Cancel)
       return false;
   }
+  TViewsSuspension Suspended(*this);
   CloseScene();
   File = TRVLFile();
   SetCaption();
@@ -274,6 +275,8 @@ void TForm_Main::OpenSceneFile(std::string Path) {
 }
 
 void TForm_Main::MenuItem_MainMenu_NewClick() {
+  // The empty scene and the template read into it: the views draw once, the template.
+  TViewsSuspension Suspended(*this);
   if (!NewEmptyScene())
     return;
   std::string Template;
@@ -353,6 +356,7 @@ void TForm_Main::OpenTemplate9Click(QAction *Sender) {
   if (Sender == nullptr || !Sender->data().isValid())
     return;
   const std::string Name = Sender->data().toString().trimmed().toStdString();
+  TViewsSuspension Suspended(*this);
   if (!NewEmptyScene())
     return;
   std::string Path;

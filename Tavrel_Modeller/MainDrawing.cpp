@@ -146,6 +146,35 @@ void TForm_Main::AddOpenGLDebugLine(const QString &Line) {
     delete ListBox_OpenGLDebug->takeItem(0);
 }
 
+void TForm_Main::SuspendViews() {
+  // A widget whose updates are disabled drops the paints asked of it and of its children, the
+  // views' resizes included; enabling them again asks each view for one paint.
+  if (FViewsClosing) {
+    // The window did not close after all: the operation's suspension takes the closing one's
+    // place.
+    FViewsClosing = false;
+    --FViewsSuspended;
+  }
+  if (FViewsSuspended++ == 0 && TavrelViewer != nullptr)
+    TavrelViewer->setUpdatesEnabled(false);
+}
+
+void TForm_Main::ResumeViews() {
+  RVL_CHECK_TEXT(FViewsSuspended > 0, "FViewsSuspended > 0");
+  if (--FViewsSuspended == 0 && TavrelViewer != nullptr)
+    TavrelViewer->setUpdatesEnabled(true);
+}
+
+void TForm_Main::SetSceneLoading(bool Value) {
+  if (Value == FSceneLoading)
+    return;
+  FSceneLoading = Value;
+  if (Value)
+    SuspendViews();
+  else
+    ResumeViews();
+}
+
 void TForm_Main::InvalidateViews() {
   if (!RVLAnimationManager.Playing())
     TavrelViewer->InvalidateViews(nullptr);

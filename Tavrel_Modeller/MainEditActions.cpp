@@ -202,11 +202,14 @@ TForm_ObjectsTimeLine *TForm_Main::ObjectsTimeLine() {
 
 void TForm_Main::Action_UndoExecute(QObject *) {
   TavrelViewer->SetCustomToolEditionMode(false);
+  // A large change undone draws the views once, at its end.
+  TViewsSuspension Suspended(*this);
   UndoRedoManager.Undo(1);
 }
 
 void TForm_Main::Action_RedoExecute(QObject *) {
   TavrelViewer->SetCustomToolEditionMode(false);
+  TViewsSuspension Suspended(*this);
   UndoRedoManager.Redo(1);
 }
 
@@ -226,8 +229,10 @@ void TForm_Main::Action_UndoMultipleExecute(QObject *) {
   Form->ListBox_Action->setCurrentRow(0);
   // As big as its entries need, within the screen; a size the user gave it comes back instead.
   FitWindowToList(*Form, *Form->ListBox_Action);
-  if (Form->exec() == QDialog::Accepted)
+  if (Form->exec() == QDialog::Accepted) {
+    TViewsSuspension Suspended(*this);
     UndoRedoManager.Undo(static_cast<unsigned>(Form->ActionCount()));
+  }
 }
 
 void TForm_Main::Action_RedoMultipleExecute(QObject *) {
@@ -240,8 +245,10 @@ void TForm_Main::Action_RedoMultipleExecute(QObject *) {
   Form->ListBox_Action->setCurrentRow(0);
   // As big as its entries need, within the screen; a size the user gave it comes back instead.
   FitWindowToList(*Form, *Form->ListBox_Action);
-  if (Form->exec() == QDialog::Accepted)
+  if (Form->exec() == QDialog::Accepted) {
+    TViewsSuspension Suspended(*this);
     UndoRedoManager.Redo(static_cast<unsigned>(Form->ActionCount()));
+  }
 }
 
 void TForm_Main::Action_EditDelete_WorkaroundExecute(QObject *) {

@@ -6,6 +6,7 @@
 
 #include <QProgressBar>
 
+#include <chrono>
 #include <string>
 
 namespace RVL {
@@ -17,7 +18,9 @@ inline std::string FileNamePartOf(const std::string &Path) {
 }
 
 // The progress bar of the status bar while a file is written or read: shown at 0 of 100 with
-// the reporter's callback installed, hidden and uninstalled however the operation ends.
+// the reporter's callback installed, hidden and uninstalled however the operation ends. The bar
+// follows the reporter a few times a second at most: each showing paints the bar, which costs
+// the whole window's flush, so a file of many objects must not show every step.
 class TFileOperationProgress {
 public:
   TFileOperationProgress(TForm_Main &Main, PProgressReporter &Reporter)
@@ -26,8 +29,15 @@ public:
     Bar->setRange(0, 100);
     Bar->setValue(0);
     Bar->show();
-    Bar->repaint();
-    FReporter.OnProgress = [&Main](PProgressReporter &R) { Main.FileProgress(R); };
+    Main.ShowFileProgress();
+    FShown = std::chrono::steady_clock::now();
+    FReporter.OnProgress = [this](PProgressReporter &R) {
+      const auto Now = std::chrono::steady_clock::now();
+      if (Now - FShown < ShowingInterval)
+        return;
+      FShown = Now;
+      FMain.FileProgress(R);
+    };
   }
   ~TFileOperationProgress() {
     FMain.ProgressBar_FileOperations->hide();
@@ -36,9 +46,12 @@ public:
   TFileOperationProgress(const TFileOperationProgress &) = delete;
   TFileOperationProgress &operator=(const TFileOperationProgress &) = delete;
 
+  static constexpr std::chrono::milliseconds ShowingInterval{250};
+
 private:
   TForm_Main &FMain;
   PProgressReporter &FReporter;
+  std::chrono::steady_clock::time_point FShown;
 };
 
 } // namespace RVL

@@ -29,18 +29,6 @@ namespace {
 
 constexpr unsigned int LastMergedVersionWithoutFrameCountRule = 10382;
 
-// Clears the views-suspended flag however the completion handler ends.
-class TMergeViewsSuspension {
-public:
-  explicit TMergeViewsSuspension(bool &Flag) : FFlag(Flag) { FFlag = true; }
-  ~TMergeViewsSuspension() { FFlag = false; }
-  TMergeViewsSuspension(const TMergeViewsSuspension &) = delete;
-  TMergeViewsSuspension &operator=(const TMergeViewsSuspension &) = delete;
-
-private:
-  bool &FFlag;
-};
-
 void FailMergeCheck(const std::string &Text, int Line) {
   FailCheck(Text.c_str(), __FILE__, Line);
 }
@@ -144,6 +132,7 @@ void TForm_Main::MenuItem_MainMenu_MergeClick() {
 
 void TForm_Main::MergeSceneFile(const std::string &FileName) {
   namespace fs = std::filesystem;
+  TViewsSuspension Suspended(*this);
   const std::string Name = FileNamePartOf(FileName);
   std::error_code Error;
   if (!fs::is_regular_file(FileName, Error)) {
@@ -224,7 +213,7 @@ void TForm_Main::MergeCommand(PScene *Second, const std::string &Description) {
 
 void TForm_Main::MergeSceneCommandDone(TRVLMergeSceneCommand *Sender) {
   {
-    TMergeViewsSuspension Suspended(FViewsSuspended);
+    TViewsSuspension Suspended(*this);
     RVL_CHECK_TEXT(Sender != nullptr, "Sender != NULL");
     PScene *Current = Scene();
     PAttributesCollection &A = Current->Attributes;
@@ -287,11 +276,11 @@ void TForm_Main::MergeSceneCommandDone(TRVLMergeSceneCommand *Sender) {
         FRenderManager->SetFrameCount(Sender->OldFrameCount);
     }
     Sender->OwnsItems = !Sender->OwnsItems;
+    TavrelViewer->SetCustomToolEditionMode(false);
+    RefreshSceneTree();
+    if (!RVLAnimationManager.Playing())
+      TavrelViewer->InvalidateViews(nullptr);
   }
-  TavrelViewer->SetCustomToolEditionMode(false);
-  RefreshSceneTree();
-  if (!RVLAnimationManager.Playing())
-    TavrelViewer->InvalidateViews(nullptr);
 }
 
 } // namespace RVL

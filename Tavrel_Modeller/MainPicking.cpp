@@ -214,6 +214,11 @@ void TForm_Main::TavrelViewerProcessHits(TRVLTavrelView *, std::uint32_t *HitBuf
 }
 
 void TForm_Main::TavrelViewerAfterPaint(TRVLTavrelView *) {
+  // Mesa lets go of what it took to draw a released scene at the views' next paint only.
+  if (FReturnMemoryAfterPaint) {
+    FReturnMemoryAfterPaint = false;
+    ReturnFreedMemory();
+  }
   // The choice windows are modal: they open once the paint is over, from the event loop.
   if (FPendingObjectChoice) {
     QMetaObject::invokeMethod(this, [this] { ChoosePickedObject(); }, Qt::QueuedConnection);

@@ -20,7 +20,10 @@
 #include "Tavrel_Shared_Units/Form_FileCorrupted.h"
 #include "Tavrel_Shared_Units/Form_MissingPlugins.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QProgressBar>
+#include <QProgressDialog>
 
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +40,9 @@ namespace {
 constexpr unsigned int LastVersionWithoutFrameCountRule = 10382;
 // Files of this version or older name no plug-in type in their records.
 constexpr unsigned int LastVersionWithUntypedPlugins = 10210;
+// An import's installation: the session swapped in, the scene tree, the objects time line, the
+// material editor, the views.
+constexpr int ImportInstallSteps = 4;
 
 // Deletes what was read of a refused file; a failure while tearing it down has been reported
 // already in the failure that got us here.
@@ -59,7 +65,20 @@ std::uint8_t ShadeModelOfView(const TRVLTavrelView &View) {
 void TForm_Main::FileProgress(PProgressReporter &Reporter) {
   const int Count = Reporter.Count() > 0 ? Reporter.Count() : 1;
   const double Position = static_cast<double>(Reporter.Done()) * 100.0 / Count;
+  // The bar's own setValue repaints at once, which flushes the whole window; with its updates
+  // off for the call it only takes the value, and the paint below shows it.
+  ProgressBar_FileOperations->setUpdatesEnabled(false);
   ProgressBar_FileOperations->setValue(static_cast<int>(Position));
+  ProgressBar_FileOperations->setUpdatesEnabled(true);
+  ShowFileProgress();
+}
+
+void TForm_Main::ShowFileProgress() {
+  // Only what is marked for painting is painted: the bar (and whatever else asked for it). The
+  // views stay as they are while they are suspended, and no other event is handled, so that
+  // nothing runs in the middle of the file's reading or writing.
+  ProgressBar_FileOperations->update();
+  QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 bool TForm_Main::SaveScene(const std::string &Path) {
@@ -246,19 +265,19 @@ bool TForm_Main::ReadSceneFile(const std::string &Path, bool Strip,
 }
 
 bool TForm_Main::LoadScene(const std::string &Path, bool Strip) {
+  // The views draw once, the new scene in its restored layout, when the whole file is in.
+  TViewsSuspension Suspended(*this);
   try {
     // The file is read into a session of its own: the current scene goes only once the whole
     // file was read, so a refused or damaged file changes nothing.
     std::unique_ptr<PSession> Loaded;
     if (!ReadSceneFile(Path, Strip, Loaded))
       return false;
-    FViewsSuspended = true;
     ReplaceSession(Loaded.release());
     FRenderManager->SetFrameCount(Scene()->FrameCount());
     RefreshAfterFileOperation();
     return true;
   } catch (...) {
-    FViewsSuspended = false;
     throw std::runtime_error("Unexpected error opening " + Path);
   }
 }
@@ -283,14 +302,73 @@ std::unique_ptr<PSession> TForm_Main::NewImportSession() {
   return Empty;
 }
 
-void TForm_Main::InstallImportedSession(std::unique_ptr<PSession> Imported) {
+bool TForm_Main::InstallImportedSession(std::unique_ptr<PSession> Imported) {
   RVL_CHECK_TEXT(Imported != nullptr, "Imported != NULL");
+  TViewsSuspension Suspended(*this);
+  // A scene of many objects takes its time in the trees and the material editor: each step is
+  // shown, the windows paint between the steps, and Cancel puts the document back.
+  QWidget *Owner = QApplication::activeModalWidget();
+  QProgressDialog Progress(QStringLiteral("Installing the imported scene..."),
+                           QStringLiteral("Cancel"), 0, ImportInstallSteps,
+                           Owner != nullptr ? Owner : this);
+  Progress.setObjectName(QStringLiteral("ProgressDialog_ImportInstall"));
+  Progress.setWindowTitle(QStringLiteral("Tavrel3D"));
+  Progress.setWindowModality(Qt::ApplicationModal);
+  Progress.setMinimumDuration(0);
+  Progress.setAutoClose(false);
+  Progress.setAutoReset(false);
+  int Done = 0;
+  // The window is modal: handling the pending events between the steps paints the windows and
+  // takes Cancel's click, and no other window's input.
+  auto Continue = [&Progress, &Done] {
+    Progress.setValue(++Done);
+    QCoreApplication::processEvents();
+    return !Progress.wasCanceled();
+  };
+  Progress.setValue(0);
+  Progress.show();
+  QCoreApplication::processEvents();
+  if (Progress.wasCanceled())
+    return false;
+
+  const int PreviousFrame = Scene()->Frame();
+  PViewPort PreviousPorts[PSession::ViewPortCount];
+  StoreViewPorts(PreviousPorts);
+  DetachWindowsFromScene();
+  std::unique_ptr<PSession> Previous(FSession);
+  FSession = Imported.release();
+  Scene()->Interface().SetExpanded(true);
+  // The views start over as for a new document.
+  RenderCamera = nullptr;
+  TavrelViewer->ResetViewsCamerasAndProjections();
+  TavrelViewer->ResetViewsBoundariesAndLabels();
+  FRenderManager->SetFrameCount(Scene()->FrameCount());
+  if (!Continue() || !RefreshAfterSessionChange(Continue)) {
+    // The document's own session comes back untouched, its undo history still its own.
+    DetachWindowsFromScene();
+    std::unique_ptr<PSession> Discarded(FSession);
+    FSession = Previous.release();
+    FRenderManager->SetFrameCount(Scene()->FrameCount());
+    RefreshAfterSessionChange();
+    FRenderManager->SetFrameOnEdition(PreviousFrame);
+    RestoreViewPorts(PreviousPorts);
+    try {
+      ReleaseSession(std::move(Discarded));
+    } catch (...) {
+      // What the import made is of no further use; a failure tearing it down changes nothing.
+    }
+    return false;
+  }
   File = TRVLFile();
   SetCaption();
-  FViewsSuspended = true;
-  ReplaceSession(Imported.release());
-  FRenderManager->SetFrameCount(Scene()->FrameCount());
-  RefreshAfterFileOperation();
+  // The history's commands hold objects of the previous scene: they go before it.
+  UndoRedoManager.Clear();
+  ReleaseSession(std::move(Previous));
+  UndoRedoManager.ResetModified();
+  UndoRedoManagerModifiedChange();
+  if (!RVLAnimationManager.Playing())
+    TavrelViewer->InvalidateViews(nullptr);
+  return true;
 }
 
 void TForm_Main::ReplaceSession(PSession *Loaded) {
@@ -308,16 +386,22 @@ void TForm_Main::RefreshAfterFileOperation() {
   UndoRedoManager.Clear();
   UndoRedoManager.ResetModified();
   UndoRedoManagerModifiedChange();
-  FViewsSuspended = false;
   if (!RVLAnimationManager.Playing())
     TavrelViewer->InvalidateViews(nullptr);
 }
 
 void TForm_Main::StoreViewPortsInSession() {
   RVL_CHECK_TEXT(FSession != nullptr, "FSession != NULL");
+  PViewPort Ports[PSession::ViewPortCount];
+  StoreViewPorts(Ports);
+  for (int I = 0; I < PSession::ViewPortCount; ++I)
+    FSession->ViewPort(I) = Ports[I];
+}
+
+void TForm_Main::StoreViewPorts(PViewPort *Ports) {
   for (int I = 0; I < PSession::ViewPortCount; ++I) {
     TRVLTavrelView *View = TavrelViewer->GetViews(I);
-    PViewPort &Port = FSession->ViewPort(I);
+    PViewPort &Port = Ports[I];
     Port.SetCaption(View->GetLabel());
     Port.SetHideWorldAxes(View->FHideWorldAxes);
     Port.SetWorldAxesSize(View->WorldAxesSize());
@@ -352,11 +436,18 @@ void TForm_Main::StoreViewPortsInSession() {
 void TForm_Main::RestoreViewPortsFromSession() {
   RVL_CHECK_TEXT(FSession != nullptr, "FSession != NULL");
   RVL_CHECK_TEXT(FSession->LoadedViewPorts() == true, "FSession->LoadedViewPorts() == true");
+  PViewPort Ports[PSession::ViewPortCount];
+  for (int I = 0; I < PSession::ViewPortCount; ++I)
+    Ports[I] = FSession->ViewPort(I);
+  RestoreViewPorts(Ports);
+}
+
+void TForm_Main::RestoreViewPorts(const PViewPort *Ports) {
   TRect Bounds[PSession::ViewPortCount];
   int Maximized = -1;
   for (int I = 0; I < PSession::ViewPortCount; ++I) {
     TRVLTavrelView *View = TavrelViewer->GetViews(I);
-    const PViewPort &Port = FSession->ViewPort(I);
+    const PViewPort &Port = Ports[I];
     View->SetLabel(Port.Caption());
     View->FHideWorldAxes = Port.HideWorldAxes();
     View->SetWorldAxesSize(Port.WorldAxesSize());

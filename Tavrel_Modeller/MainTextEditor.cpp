@@ -26,8 +26,8 @@ public:
     return !Cancel;
   }
   std::unique_ptr<PSession> NewImportSession() override { return FMain.NewImportSession(); }
-  void InstallImportedSession(std::unique_ptr<PSession> Imported) override {
-    FMain.InstallImportedSession(std::move(Imported));
+  bool InstallImportedSession(std::unique_ptr<PSession> Imported) override {
+    return FMain.InstallImportedSession(std::move(Imported));
   }
   PScene *Scene() override { return FMain.Scene(); }
   void SetSceneLoading(bool Value) override { FMain.SetSceneLoading(Value); }

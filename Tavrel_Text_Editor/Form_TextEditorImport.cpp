@@ -234,7 +234,8 @@ void TForm_TextEditor::InstallReplacingScene(std::unique_ptr<PSession> Imported)
   const std::string FileName = CurrentFile()->FileName();
   TImportSceneLoading Loading(*Host);
   Host->SetSceneLoading(true);
-  Host->InstallImportedSession(std::move(Imported));
+  if (!Host->InstallImportedSession(std::move(Imported)))
+    return;
   PScene *Scene = Host->Scene();
   Host->CheckRenderCameraChange();
   if (Scene->RenderCamera() == nullptr) {

@@ -20,8 +20,9 @@ public:
   // user was told).
   virtual std::unique_ptr<PSession> NewImportSession() = 0;
   // The document becomes the imported session, untitled, with an empty undo history; the trees
-  // and views show it.
-  virtual void InstallImportedSession(std::unique_ptr<PSession> Imported) = 0;
+  // and views show it. False when the user cancelled the installation: the document, its scene
+  // and its undo history are then as they were, and the imported session is gone.
+  virtual bool InstallImportedSession(std::unique_ptr<PSession> Imported) = 0;
   virtual PScene *Scene() = 0;
   // While set the views do not draw.
   virtual void SetSceneLoading(bool Value) = 0;

@@ -101,6 +101,8 @@ protected:
       (*It)->Interface().DetachFromParent();
       delete *It;
     }
+    // The scene tree's rows named the models just deleted: the next test's events paint it.
+    Main->RefreshAfterSessionChange();
     for (int I = 0; I < 4; ++I)
       Viewer->GetViews(I)->FShadeModel = 0;
     Viewer->Grid.Visible = true;

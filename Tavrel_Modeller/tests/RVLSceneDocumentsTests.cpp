@@ -14,16 +14,20 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLSceneFileSaving.h"
+#include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -441,6 +445,73 @@ TEST_F(Documents, ViewPortsAreStoredAndRestoredWithTheWorkspaceOption) {
   Main->OptionsManager().ModelerOptions()->StreamingOptions()->SetLoadWorkspace(true);
   Main->TavrelViewer->ResetViewsCamerasAndProjections();
   Main->TavrelViewer->ResetViewsBoundariesAndLabels();
+}
+
+// Cancel in the window of an import's installation, whichever step it comes at, leaves the
+// document as it was: the same scene with its models, its undo history, its name and state, its
+// frame count, its scene tree and its views. An installation let run replaces it.
+TEST_F(Documents, CancelledImportInstallationLeavesTheDocumentAsItWas) {
+  PScene *Kept = Main->Scene();
+  AddCamera(*Kept, "Kept");
+  Kept->SetFrameCount(30);
+  Main->RenderManager()->SetFrameCount(30);
+  Main->RefreshAfterSessionChange();
+  Edit();
+  Main->SetFileName(Path("kept.rvl"));
+  Main->File.AutoNamed = false;
+  Main->TavrelViewer->GetViews(1)->SetLabel("Kept View");
+  const std::string KeptCaption = Caption();
+  auto ImportedSession = [] {
+    auto Imported = std::make_unique<PSession>();
+    AddCamera(*Imported->Scene(), "Imported");
+    Imported->Scene()->SetFrameCount(70);
+    return Imported;
+  };
+  auto ProgressWindow = []() -> QProgressDialog * {
+    for (QWidget *Window : QApplication::topLevelWidgets())
+      if (auto *Progress = qobject_cast<QProgressDialog *>(Window))
+        if (Progress->objectName() == "ProgressDialog_ImportInstall" && Progress->isVisible())
+          return Progress;
+    return nullptr;
+  };
+  // The installation has a step before any change and one after each window it refreshes.
+  for (int CancelAt = 0; CancelAt <= 4; ++CancelAt) {
+    SCOPED_TRACE("cancelled at step " + std::to_string(CancelAt));
+    bool Shown = false;
+    QTimer Clicker;
+    Clicker.setInterval(0);
+    QObject::connect(&Clicker, &QTimer::timeout, [&] {
+      QProgressDialog *Progress = ProgressWindow();
+      if (Progress == nullptr || Progress->value() < CancelAt)
+        return;
+      Shown = true;
+      Clicker.stop();
+      Progress->cancel();
+    });
+    Clicker.start();
+    EXPECT_FALSE(Main->InstallImportedSession(ImportedSession()));
+    EXPECT_TRUE(Shown);
+    EXPECT_EQ(Main->Scene(), Kept);
+    EXPECT_EQ(TopLevelNames(*Kept), std::vector<std::string>{"Kept"});
+    EXPECT_EQ(Main->SceneTreeModel->ItemOf(Main->SceneTreeModel->RootNode()), Kept);
+    EXPECT_TRUE(Main->UndoRedoManager.GetCanUndo());
+    EXPECT_TRUE(Main->File.Modified);
+    EXPECT_FALSE(Main->File.AutoNamed);
+    EXPECT_EQ(Main->File.FileName, Path("kept.rvl"));
+    EXPECT_EQ(Caption(), KeptCaption);
+    EXPECT_EQ(Main->RenderManager()->GetFrameCount(), 30);
+    EXPECT_EQ(Main->TavrelViewer->GetViews(1)->GetLabel(), "Kept View");
+    EXPECT_FALSE(Main->ViewsSuspended());
+    EXPECT_EQ(ProgressWindow(), nullptr);
+  }
+
+  EXPECT_TRUE(Main->InstallImportedSession(ImportedSession()));
+  EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Imported"});
+  EXPECT_EQ(Main->RenderManager()->GetFrameCount(), 70);
+  EXPECT_FALSE(Main->UndoRedoManager.GetCanUndo());
+  EXPECT_TRUE(Main->File.AutoNamed);
+  EXPECT_FALSE(Main->ViewsSuspended());
+  EXPECT_EQ(ProgressWindow(), nullptr);
 }
 
 // The previous file becomes the backup (replacing an older one) only with the option; the

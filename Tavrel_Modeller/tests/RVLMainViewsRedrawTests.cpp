@@ -1,0 +1,159 @@
+// How often the main window's views draw the scene while a document operation runs, under an X
+// server (scripts/run-under-xvfb.sh): an operation on a scene of any size draws each view once,
+// not once per step of its progress.
+
+#include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel_Modeller/Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using TestSupport::Shell;
+
+// Handles the window's events until Done holds, then a few rounds more: what the operation left
+// to paint has been painted.
+template <typename Predicate> bool SettleUntil(const Predicate &Done) {
+  QElapsedTimer Timer;
+  Timer.start();
+  while (!Done() && Timer.elapsed() < 60000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  for (int Round = 0; Round < 25; ++Round)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return Done();
+}
+
+class MainViewsRedraw : public ::testing::TestWithParam<int> {
+protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr)
+      GTEST_SKIP() << "needs an X server";
+    Shell();
+    Main = Form_Main;
+    Viewer = Main->TavrelViewer;
+    Previous = SetPromptService(&Prompts);
+    Main->setWindowState(Qt::WindowNoState);
+    Main->resize(1000, 800);
+    Main->show();
+    ASSERT_TRUE(SettleUntil([&] {
+      for (int I = 0; I < 4; ++I)
+        if (!Viewer->GetViews(I)->isValid())
+          return false;
+      return true;
+    }));
+    // Each drawing of the scene by a view, counted; the window's own drawing still runs.
+    Drawing = Viewer->OnRender;
+    Viewer->OnRender = [this](TRVLTavrelView *Sender, bool ToBitmap) {
+      for (int I = 0; I < 4; ++I)
+        if (Viewer->GetViews(I) == Sender && !ToBitmap)
+          ++Draws[static_cast<std::size_t>(I)];
+      Drawing(Sender, ToBitmap);
+    };
+  }
+  void TearDown() override {
+    if (Main == nullptr)
+      return;
+    Viewer->OnRender = Drawing;
+    SetPromptService(Previous);
+    Main->File.ForcedModified = false;
+    Main->UndoRedoManager.Clear();
+    Main->UndoRedoManager.ResetModified();
+    Main->UndoRedoManagerModifiedChange();
+    Main->NewEmptyScene();
+  }
+
+  // Count spheres in the scene.
+  static void AddSpheres(PScene &Scene, int Count) {
+    for (int I = 0; I < Count; ++I) {
+      PModel *Sphere = PFactories::Factories().ModelFactories().Create(idSphere);
+      Sphere->SetName("Ball" + std::to_string(I));
+      Sphere->Interface().InsertTo(Scene.ChildCount(), Scene.Interface());
+    }
+  }
+  // The views laid out otherwise than the program lays them out and a file stores them, so
+  // that an operation that lays them out again resizes them.
+  void ChangeLayout() {
+    const int W = Viewer->width();
+    const int H = Viewer->height();
+    Viewer->SetWorkspace(TRect{0, 0, W / 4, H / 4}, TRect{W / 4, 0, W, H / 4},
+                         TRect{0, H / 4, W / 4, H}, TRect{W / 4, H / 4, W, H}, -1);
+    SettleUntil([] { return true; });
+  }
+  // Runs the operation and counts each view's drawings until all have drawn and the window is
+  // quiet again.
+  void ExpectEachViewDrawnOnce(const std::function<void()> &Operation) {
+    ChangeLayout();
+    Draws = {};
+    Operation();
+    ASSERT_TRUE(SettleUntil([&] {
+      for (int Count : Draws)
+        if (Count == 0)
+          return false;
+      return true;
+    }));
+    for (int I = 0; I < 4; ++I) {
+      SCOPED_TRACE("view " + std::to_string(I));
+      EXPECT_EQ(Draws[static_cast<std::size_t>(I)], 1);
+    }
+  }
+
+  TForm_Main *Main = nullptr;
+  TRVLTavrelViewer *Viewer = nullptr;
+  TRVLTavrelViewer::TRenderEvent Drawing;
+  std::array<int, 4> Draws{};
+  TestSupport::TOkPrompts Prompts;
+  TRVLPromptService *Previous = nullptr;
+  QTemporaryDir Folder;
+};
+
+// Each document operation on a scene of any size draws each view once, at its end, in the
+// layout it ends with: not once per step of a file's progress, nor again for the views' layout
+// restored from the file or started over.
+TEST_P(MainViewsRedraw, DocumentOperationsDrawEachViewOnce) {
+  const int Count = GetParam();
+  AddSpheres(*Main->Scene(), Count);
+  const std::string Path = Folder.filePath(QStringLiteral("spheres.rvl")).toStdString();
+  ASSERT_TRUE(Main->SaveScene(Path));
+  ASSERT_TRUE(Main->NewEmptyScene());
+  const std::vector<std::pair<const char *, std::function<void()>>> Operations = {
+      {"File > Open", [&] { Main->OpenSceneFile(Path); }},
+      {"File > New", [&] { Main->MenuItem_MainMenu_NewClick(); }},
+      {"File > Merge", [&] { Main->MergeSceneFile(Path); }},
+      {"Undo of the merge", [&] { Main->Action("Action_Undo")->trigger(); }},
+      {"an import installed",
+       [&] {
+         auto Imported = std::make_unique<PSession>();
+         AddSpheres(*Imported->Scene(), Count);
+         Main->InstallImportedSession(std::move(Imported));
+       }},
+  };
+  const std::vector<int> Expected = {Count, 0, Count, 0, Count};
+  for (std::size_t I = 0; I < Operations.size(); ++I) {
+    SCOPED_TRACE(Operations[I].first);
+    ExpectEachViewDrawnOnce(Operations[I].second);
+    EXPECT_EQ(Main->Scene()->ChildCount(), Expected[I]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainViewsOfScenes, MainViewsRedraw, ::testing::Values(10, 1000));
+
+} // namespace
+} // namespace RVL
