@@ -392,9 +392,11 @@ void POptical::RegisterCustomAttribute(PCustomOpticalAttribute *rhs) {
   RVL_CHECK_TEXT(rhs != this, "rhs != this");
   if (!OkToHaveAsChild(rhs))
     RVL_THROW("registration failed - parenthood violation");
-  POpticalAttribute *TopLevel = GetOpticalAttribute();
-  if (TopLevel != nullptr && rhs->RefersTo(TopLevel))
-    RVL_THROW("registration failed - dependency violation");
+  if (!rhs->HoldsNothing()) {
+    POpticalAttribute *TopLevel = GetOpticalAttribute();
+    if (TopLevel != nullptr && rhs->RefersTo(TopLevel))
+      RVL_THROW("registration failed - dependency violation");
+  }
   if (rhs->Parent() != nullptr)
     RVL_THROW("registration failed - owned subject");
   const bool Collection = IsSceneCollection();
@@ -479,10 +481,9 @@ int POptical::DescendantCount() const {
   return Count;
 }
 
-bool POptical::IsSceneCollection() const {
-  const PScene *MyScene = Scene();
-  return MyScene != nullptr && MyScene->Attributes.IsCollection(this);
-}
+bool POptical::IsSceneCollection() const { return false; }
+
+bool POptical::HoldsNothing() const { return HasNoCustomAttributes() && IsSubjectsRecordEmpty(); }
 
 bool POptical::HasCustomAttribute(const PCustomOpticalAttribute *rhs) const {
   if (FCustomAttributes != nullptr)
