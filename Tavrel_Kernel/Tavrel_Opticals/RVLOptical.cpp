@@ -1,5 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
 
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLCustomOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttributeModifier.h"
@@ -480,6 +481,18 @@ int POptical::DescendantCount() const {
   });
   return Count;
 }
+
+int POptical::NestingDepth() const {
+  int Deepest = 0;
+  AnyCustomAttribute([&Deepest](const PCustomOpticalAttribute *Child) {
+    Deepest = std::max(Deepest, Child->NestingDepth());
+    return false;
+  });
+  return 1 + Deepest;
+}
+
+static_assert(POptical::MaxNestingDepth + 3 <= PFiler::MaxChunkNesting,
+              "an optical tree the importer builds must fit in a file");
 
 bool POptical::IsSceneCollection() const { return false; }
 

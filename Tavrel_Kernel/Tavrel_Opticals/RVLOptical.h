@@ -238,6 +238,12 @@ public:
   virtual PScene *Scene() const = 0;
   // The children registered below this optical, through all levels.
   virtual int DescendantCount() const;
+  // The levels of opticals in this optical's tree, itself included (1 without children).
+  int NestingDepth() const;
+  // The deepest optical tree that the importer builds: with the session's and the scene's chunks
+  // around a named optical and a property's chunk in its deepest part, its file stays within
+  // PFiler::MaxChunkNesting, so every scene the importer makes can be saved and read again.
+  static constexpr int MaxNestingDepth = 1000;
   // The top-level attribute that this optical is part of, or null.
   virtual POpticalAttribute *GetOpticalAttribute() = 0;
 

@@ -147,12 +147,14 @@ TEST(OpticalTest, AnOpticalThatHoldsNothingIsTakenWithoutAskingTheTreeAbove) {
   Fresh->SetName("Fresh");
   EXPECT_EQ(Top.Asked, 0);
   EXPECT_EQ(Fresh->Parent(), Bottom);
+  EXPECT_EQ(Top.NestingDepth(), 52);
 
   // An optical that holds a child is still checked against every ancestor.
   auto *Holder = new TestModifier;
   Holder->SetChild(new TestModifier);
   Fresh->SetChild(Holder);
   EXPECT_GT(Top.Asked, 0);
+  EXPECT_EQ(Top.NestingDepth(), 54);
 }
 
 TEST(OpticalTest, UnregistrationAndRemoval) {
