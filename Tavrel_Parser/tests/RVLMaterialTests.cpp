@@ -523,6 +523,21 @@ TEST_F(Materials, DeclarationsThatCopyEachOtherNestAgainstTheKernelsLimit) {
   }
 }
 
+// A declaration superseded by a later one of its name, and that nothing in the scene refers to,
+// leaves the scene: the script can no longer name it, and what used it holds copies of it.
+TEST_F(Materials, SupersededDeclarationsThatNothingRefersToLeaveTheScene) {
+  Good("#declare P = pigment { rgb <1,0,0> }\n#declare I = 0;\n#while (I < 5)\n"
+       "  #declare P = pigment { gradient x pigment_map { [0 P] [1 rgb <0,0,1>] } }\n"
+       "  #declare I = I + 1;\n#end\nsphere { 0, 1 pigment { P } }\n");
+  ASSERT_EQ(Scene->Attributes.Pigments.Count(), 1);
+  EXPECT_EQ(Scene->Attributes.Pigments[0]->NestingDepth(), 17);
+  // The first T, which the sphere wears, stays, as does what is never declared again.
+  const int Textures = Scene->Attributes.Textures.Count();
+  Good("#declare T = texture { pigment { rgb 1 } }\nsphere { 0, 1 texture { T } }\n"
+       "#declare T = texture { pigment { rgb 0 } }\n#declare U = texture { pigment { rgb 0.5 } }\n");
+  EXPECT_EQ(Scene->Attributes.Textures.Count(), Textures + 3);
+}
+
 TEST_F(Materials, ColourMapsAndTheOldForm) {
   Good("#declare C = color_map { [0.4 rgb 1] [1.5 rgb <1, 0, 0>] [0 rgb 0] }\n"
        "#declare O = colour_map { [0.2 0.4 color red 1 color blue 1] [0.6, 0.8 rgb 1, rgb 0] }\n"
