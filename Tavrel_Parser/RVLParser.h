@@ -510,6 +510,9 @@ public:
   // ---- Values in use under the parser
   // Data replaced while something reads it is kept until the reader lets go (see PPovSymbolPin).
   void RetireData(PPovSymbolData *data);
+  // Takes the declared attribute of data, whose name has just been declared anew, out of the scene
+  // when nothing can reach it any more (see the definition).
+  void DropSupersededAttribute(const PPovSymbolData *data);
   // Deletes the retired data that nothing reads any more.
   void ReleaseRetiredData() noexcept;
   std::vector<const PPovSymbolData *> FPinnedData;

@@ -5,6 +5,7 @@
 #include "Tavrel_Parser/RVLParserCheck.h"
 
 #include <memory>
+#include <string>
 
 namespace RVL {
 
@@ -66,6 +67,11 @@ void PPovParser::InsertOpticalAttribute(POptical *parent, PCustomOpticalAttribut
   // Opticals the scene keeps count, however they were made (most are copies of declared ones or
   // of the defaults).
   PPovBuildCharge::Charge(PPovMemoryBudget::OpticalBytes);
+  // Declarations that each take a copy of the one before nest maps in maps without end; a file
+  // holding a tree deeper than this could not be opened again.
+  if (attribute->NestingDepth() > POptical::MaxNestingDepth)
+    RaiseError("too deeply nested maps (more than " + std::to_string(POptical::MaxNestingDepth) +
+               " levels of pigments, normals, textures and their parts)");
   PScene *ParentScene = parent->Scene();
   if (ParentScene != nullptr && attribute->Scene() != ParentScene)
     attribute->SetName(

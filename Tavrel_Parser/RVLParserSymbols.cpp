@@ -128,6 +128,7 @@ void PPovParser::BindSymbolData(PPovSymbolDataHolder *holder, const std::string 
     PPovSymbolData *Old = Entry->Holder->Data;
     Entry->Holder->Data = holder->Data;
     holder->Data = nullptr;
+    DropSupersededAttribute(Old);
     RetireData(Old);
     return;
   }
@@ -141,6 +142,25 @@ void PPovParser::InsertArrayElements(PPovArray *array) {
     if (Holder != nullptr && Holder->Data != nullptr)
       Holder->Data->InsertToScene(*this);
   }
+}
+
+// The script can no longer name an attribute whose name now stands for another. When nothing in
+// the scene refers to it either, only copies of it were used (a later declaration that read it,
+// as a loop that blends a pigment with the one before it does), the renderer never sees it, and
+// the scene need not keep it: kept, such a loop of N passes left N named attributes, each holding
+// a copy of all the ones before it. An attribute still read by a statement or value being parsed
+// (pinned, or the declaration standing inside a statement) stays.
+void PPovParser::DropSupersededAttribute(const PPovSymbolData *data) {
+  if (data == nullptr || Scene == nullptr || FStatementDepth != 0 ||
+      std::find(FPinnedData.begin(), FPinnedData.end(), data) != FPinnedData.end())
+    return;
+  POpticalAttribute *Attribute = data->SceneAttribute();
+  if (Attribute == nullptr || !IsDeclaredItem(Attribute) || !Attribute->IsObserversRecordEmpty() ||
+      Attribute->Scene() != Scene || !Attribute->IsParentCollection())
+    return;
+  Attribute->Interface().DetachFromParent();
+  FDeclaredItems.erase(Attribute);
+  delete Attribute;
 }
 
 void PPovParser::RetireData(PPovSymbolData *data) {

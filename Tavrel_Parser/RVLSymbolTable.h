@@ -44,6 +44,8 @@ public:
   virtual void SetName(const std::string &name) = 0;
   virtual void SetVisibleInEditor(bool rhs) = 0;
   virtual void SetVisibleInRender(bool rhs) = 0;
+  // The optical attribute that InsertToScene handed to the scene, or null.
+  virtual POpticalAttribute *SceneAttribute() const { return nullptr; }
   const std::int16_t Kind;
 };
 
@@ -278,6 +280,12 @@ public:
                   std::is_same<T, PSkySphere>::value)
       Target->SetVisibleInRender(rhs);
   }
+  POpticalAttribute *SceneAttribute() const override {
+    if constexpr (std::is_base_of<POpticalAttribute, T>::value)
+      return FOwns ? nullptr : Target;
+    else
+      return nullptr;
+  }
   // Set by the creator at once; owned here until InsertToScene.
   T *Target;
 
@@ -349,6 +357,12 @@ public:
     T *Result = PObjectModifierParser<T>::Parse(parser, Clone.Item);
     Clone.Release();
     return Result;
+  }
+  POpticalAttribute *SceneAttribute() const override {
+    if constexpr (std::is_base_of<POpticalAttribute, T>::value)
+      return FOwns ? nullptr : Target;
+    else
+      return nullptr;
   }
   // Set by the creator at once; owned here until InsertToScene.
   T *Target;

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace RVL {
 namespace Support {
@@ -252,6 +253,101 @@ inline PModel &AddNestedGroups(PScene &Scene, int Depth, const std::string &Pref
       Top = static_cast<PModel *>(Parent);
   }
   return *Top;
+}
+
+template <class T> std::unique_ptr<T> MadeOptical(std::uint32_t Id) {
+  std::unique_ptr<PPersistent> Made(PFactories::Factories().OpticalFactories().Create(Id));
+  auto *Optical = dynamic_cast<T *>(Made.get());
+  if (Optical == nullptr)
+    return nullptr;
+  Made.release();
+  return std::unique_ptr<T>(Optical);
+}
+
+inline std::unique_ptr<PPigment> SolidPigment(const PColor &Color) {
+  std::unique_ptr<PPigment> Pigment = MadeOptical<PPigment>(idPigment);
+  auto Body = MadeOptical<PSolidColorPigmentBody>(idSolidColorPigmentBody);
+  Body->Color = Color;
+  Pigment->SetPigmentBody(Body.release());
+  return Pigment;
+}
+
+// A pigment that blends a copy of Inner with blue along x, as
+// "pigment { gradient x pigment_map { [0 Inner] [1 rgb <0,0,1>] } }" does: three levels of
+// opticals (pigment, body, map) above Inner's.
+inline std::unique_ptr<PPigment> BlendedPigment(const PPigment &Inner) {
+  auto Map = MadeOptical<PPigmentMap>(idPigmentMap);
+  std::unique_ptr<PPigment> First(static_cast<PPigment *>(Inner.Clone()));
+  Map->AddPigment(First.get());
+  Map->SetPosition(0.0f, First.release());
+  Map->AddPigment(SolidPigment(PColor(0, 0, 1, 0, 0)).release());
+  auto Body = MadeOptical<PBlendMapPigmentBody>(idBlendMapPigmentBody);
+  Body->Pattern().SetPattern(PPigmentPattern::ptGradient);
+  Body->SetPigmentMap(Map.release());
+  std::unique_ptr<PPigment> Pigment = MadeOptical<PPigment>(idPigment);
+  Pigment->SetPigmentBody(Body.release());
+  return Pigment;
+}
+
+// The scene that the importer made of "#declare P = pigment { rgb <1,0,0> }" followed by Levels
+// passes of "#declare P = pigment { gradient x pigment_map { [0 P] [1 rgb <0,0,1>] } }": every
+// declaration a named pigment of its own, each holding a copy of the one before, so that the
+// scene holds about 1.5 Levels² opticals nested up to 3 Levels + 2 deep. Returns the last one.
+inline PPigment &AddDeclaredPigmentChain(PScene &Scene, int Levels) {
+  PPigment *Last = nullptr;
+  for (int Level = 0; Level <= Levels; ++Level) {
+    std::unique_ptr<PPigment> Made =
+        Last == nullptr ? SolidPigment(PColor(1, 0, 0, 0, 0)) : BlendedPigment(*Last);
+    Made->SetName("P" + std::to_string(Level));
+    Scene.Attributes.Pigments.Add(Made.get());
+    Last = Made.release();
+  }
+  return *Last;
+}
+
+// A named pigment of pigments, gradient bodies and pigment maps in turn whose saved file nests
+// its chunks exactly ChunkDepth levels deep (at least 4): the session's and the scene's chunks
+// around the pigment, then a chunk per optical, and below the deepest one what it holds in chunks
+// of its own (a body its pattern, a pigment its UV mapping). The deepest optical is a pigment
+// without body, with a UV mapping where that makes up the count, or a map without entries.
+inline PPigment &AddChunkNestedPigment(PScene &Scene, int ChunkDepth, const std::string &Name) {
+  int Depth = ChunkDepth - 2;
+  const bool Mapped = Depth % 3 == 2;
+  if (Mapped)
+    --Depth;
+  std::unique_ptr<POptical> Inner;
+  for (int Level = Depth; Level >= 1; --Level) {
+    switch (Level % 3) {
+    case 1: {
+      std::unique_ptr<PPigment> Pigment = MadeOptical<PPigment>(idPigment);
+      if (Inner != nullptr)
+        Pigment->SetPigmentBody(static_cast<PPigmentBody *>(Inner.release()));
+      else if (Mapped)
+        Pigment->SetUVMapping(dynamic_cast<PUVMapping *>(
+            PFactories::Factories().OpticalPropertyFactories().Create(idUVMapping)));
+      Inner = std::move(Pigment);
+      break;
+    }
+    case 2: {
+      auto Body = MadeOptical<PBlendMapPigmentBody>(idBlendMapPigmentBody);
+      Body->Pattern().SetPattern(PPigmentPattern::ptGradient);
+      Body->SetPigmentMap(static_cast<PPigmentMap *>(Inner.release()));
+      Inner = std::move(Body);
+      break;
+    }
+    default: {
+      auto Map = MadeOptical<PPigmentMap>(idPigmentMap);
+      if (Inner != nullptr)
+        Map->AddPigment(static_cast<PPigment *>(Inner.release()));
+      Inner = std::move(Map);
+      break;
+    }
+    }
+  }
+  auto *Pigment = static_cast<PPigment *>(Inner.release());
+  Pigment->SetName(Name);
+  Scene.Attributes.Pigments.Add(Pigment);
+  return *Pigment;
 }
 
 } // namespace Support

@@ -2,8 +2,9 @@
 // which the scene-file fuzzer starts: an empty scene, and a scene with animated lights and
 // cameras, a fog, the four settings, a comment and the stored views, and a scene of named
 // opticals (a finish with reflection and iridescence, a colour map and a slope map), a scene
-// of the simple shapes, one of them animated, and two scenes of CSG objects and light groups
-// nested as deep as a file may nest them and one level deeper, which is refused.
+// of the simple shapes, one of them animated, two scenes of CSG objects and light groups
+// nested as deep as a file may nest them and one level deeper, which is refused, and two scenes
+// of a pigment whose maps nest its chunks as deep as a file may and one level deeper.
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -110,6 +111,18 @@ void WriteNested(const std::string &Folder) {
   }
 }
 
+// A pigment of pigment maps in pigment maps whose deepest chunk lies at the limit of the file's
+// chunk nesting, and one level deeper.
+void WriteNestedOpticals(const std::string &Folder) {
+  const int AtLimit = static_cast<int>(PFiler::MaxChunkNesting);
+  for (int Depth : {AtLimit, AtLimit + 1}) {
+    PSession Session;
+    Support::AddChunkNestedPigment(*Session.Scene(), Depth, "Deep");
+    SaveSceneFile(Folder + "/nested-pigment-" + std::to_string(Depth) + ".rvl", Session,
+                  PSceneFileWriteOptions());
+  }
+}
+
 } // namespace
 } // namespace RVL
 
@@ -125,6 +138,7 @@ int main(int argc, char **argv) {
     RVL::WriteOpticals(argv[1]);
     RVL::WriteShapes(argv[1]);
     RVL::WriteNested(argv[1]);
+    RVL::WriteNestedOpticals(argv[1]);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

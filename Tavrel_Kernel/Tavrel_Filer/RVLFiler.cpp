@@ -15,6 +15,7 @@
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <string>
 
 namespace RVL {
 
@@ -723,6 +724,10 @@ PFiler &PFiler::operator>>(PPersistent &rhs) {
   // The size must hold the end marker and the chunk must end before the enclosing end marker.
   if (size < 4 || (FInLimit != NoLimit && start + size > FInLimit - 4))
     RVL_THROW_FILER("wrong chunk size - Fatal", FCurrentChunkId, FCurrentChunkId, FCurrentChunkId);
+  if (FChunkLimits.size() >= MaxChunkNesting)
+    RVL_THROW_FILER("too deeply nested opticals (more than " + std::to_string(MaxChunkNesting) +
+                        " levels)",
+                    FCurrentChunkId, FCurrentChunkId, id);
   {
     PLimitGuard guard(FInLimit, FChunkLimits, start + size);
     try {

@@ -62,6 +62,15 @@ public:
   static constexpr std::uint32_t ChunkEndMarker = 0xFFFFFFFF;
   // The longest string a file may hold.
   static constexpr std::uint32_t MaxStringLength = 1024;
+  // The deepest nesting of chunks a file may hold; a chunk deeper than that is refused as it is
+  // met (PFilerException "too deeply nested opticals"). Models stand side by side in the scene's
+  // chunk and name their children, so only opticals nest deeply: a pigment holds its body, the
+  // body its map, the map its entries' pigments, and so on. Reading, saving, exporting, copying
+  // and destroying an optical tree recurse once or more per level, each level taking well under
+  // 2 KB of stack under the sanitizers without optimisation, so 1024 levels stay under a quarter
+  // of the 8 MB stack while a crafted file of a hundred thousand levels would overflow it.
+  // POptical::MaxNestingDepth keeps every tree the kernel is asked to build within this.
+  static constexpr std::size_t MaxChunkNesting = 1024;
 
   PFiler();
   PFiler(const PFiler &) = delete;

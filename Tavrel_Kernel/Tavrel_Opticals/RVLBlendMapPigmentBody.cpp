@@ -245,7 +245,7 @@ void PBlendMapPigmentBody::Load(PFiler &filer) {
     SetWaveModifier(Made.get());
     filer >> *Made.release();
   }
-  if (BlendMapSupport::LoadPigmentName(filer, *this, Scene(), FPigment))
+  if (BlendMapSupport::LoadPigmentName(filer, *this, FPigment))
     RVL_CHECK_TEXT(FPigment != nullptr, "FPigment != NULL");
 }
 

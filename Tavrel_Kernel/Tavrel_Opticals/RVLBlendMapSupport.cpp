@@ -28,12 +28,12 @@ void SavePigmentName(PFiler &filer, const PPigment *Held) {
   filer << (Held != nullptr ? Held->Name() : std::string());
 }
 
-bool LoadPigmentName(PFiler &filer, PItem &Body, PScene *Scene, PPigment *&Held) {
+bool LoadPigmentName(PFiler &filer, POptical &Body, PPigment *&Held) {
   std::string Name;
   filer >> Name;
   if (Name.empty())
     return false;
-  if (Scene != nullptr)
+  if (PScene *Scene = Body.Scene())
     SetPigment(Body, Held, Scene->Attributes.Pigments[Name]);
   return true;
 }

@@ -59,10 +59,10 @@ TAVREL3D_KERNEL_API void SetPigment(PItem &Body, PPigment *&Held, PPigment *rhs)
 TAVREL3D_KERNEL_API void RemovePigment(PItem &Body, PPigment *&Held, PItem *Subject);
 // The pigment's name, empty without one.
 TAVREL3D_KERNEL_API void SavePigmentName(PFiler &filer, const PPigment *Held);
-// Reads what SavePigmentName writes and refers to the scene's pigment of that name (none without
-// a scene); returns whether a name was stored, for the body's check that it was found.
-TAVREL3D_KERNEL_API bool LoadPigmentName(PFiler &filer, PItem &Body, PScene *Scene,
-                                         PPigment *&Held);
+// Reads what SavePigmentName writes and refers to the pigment of that name in the body's scene
+// (none without a scene, which is looked for only when a name was stored); returns whether a name
+// was stored, for the body's check that it was found.
+TAVREL3D_KERNEL_API bool LoadPigmentName(PFiler &filer, POptical &Body, PPigment *&Held);
 // "pigment_pattern { <name> }" at the stream's indentation, without the line end, for the
 // pigment_pattern kind with a pigment; returns whether it wrote it.
 TAVREL3D_KERNEL_API bool ExportPigmentPattern(PPovStream &S, bool PigmentPatternKind,

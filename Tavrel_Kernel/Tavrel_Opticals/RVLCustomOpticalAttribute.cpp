@@ -115,7 +115,13 @@ bool PCustomOpticalAttribute::OkToHaveAsChild(POptical *AChild) {
   RVL_CHECK_TEXT(AChild != nullptr, "AChild != NULL");
   if (AChild == this)
     return false;
+  if (AChild->HoldsNothing())
+    return true;
   return FParent == nullptr || FParent->OkToHaveAsChild(AChild);
+}
+
+bool PCustomOpticalAttribute::HoldsNothing() const {
+  return FProperties == nullptr && POptical::HoldsNothing();
 }
 
 PScene *PCustomOpticalAttribute::Scene() const {
@@ -126,9 +132,12 @@ void PCustomOpticalAttribute::RegisterProperty(POpticalProperty *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
   if (rhs->Parent() != nullptr)
     RVL_THROW("registration failed - owned subject");
-  POpticalAttribute *TopLevel = GetOpticalAttribute();
-  if (TopLevel != nullptr && rhs->RefersTo(TopLevel))
-    RVL_THROW("registration failed - dependency violation");
+  // A property that refers to nothing cannot close a cycle: no walk up to the top-level attribute.
+  if (!rhs->IsSubjectsRecordEmpty()) {
+    POpticalAttribute *TopLevel = GetOpticalAttribute();
+    if (TopLevel != nullptr && rhs->RefersTo(TopLevel))
+      RVL_THROW("registration failed - dependency violation");
+  }
   rhs->FParent = this;
   if (FProperties == nullptr)
     FProperties = std::make_unique<std::set<POpticalProperty *>>();
@@ -142,8 +151,9 @@ void PCustomOpticalAttribute::SetName(const std::string &NewName) {
     return;
   if (!PPovSDL::PovSDL().IsValidIdentifier(NewName))
     RVL_THROW("identifier conflict: " + NewName);
-  PScene *MyScene = Scene();
-  if (!IsParentCollection() || MyScene == nullptr) {
+  // Only a named attribute needs its scene, which a walk up the tree finds.
+  PScene *MyScene = IsParentCollection() ? Scene() : nullptr;
+  if (MyScene == nullptr) {
     FName = NewName;
     return;
   }

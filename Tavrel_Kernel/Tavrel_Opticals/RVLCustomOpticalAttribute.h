@@ -54,8 +54,11 @@ public:
                                             std::list<PItem *> &SortedList) override;
   bool RefersTo(PItem *Item) const override;
   void LoadDependencyRecord(std::set<PItem *> &Dependencies) const override;
-  // No ancestor may become a child: asks the parent in turn.
+  // No ancestor may become a child: asks the parent in turn, unless AChild holds nothing (an
+  // ancestor holds at least the optical below it).
   bool OkToHaveAsChild(POptical *AChild) override;
+  // Nor a property.
+  bool HoldsNothing() const override;
   // The parent's scene, or null without parent.
   PScene *Scene() const override;
 

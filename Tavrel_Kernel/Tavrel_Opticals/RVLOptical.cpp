@@ -1,5 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
 
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLCustomOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttributeModifier.h"
@@ -392,9 +393,11 @@ void POptical::RegisterCustomAttribute(PCustomOpticalAttribute *rhs) {
   RVL_CHECK_TEXT(rhs != this, "rhs != this");
   if (!OkToHaveAsChild(rhs))
     RVL_THROW("registration failed - parenthood violation");
-  POpticalAttribute *TopLevel = GetOpticalAttribute();
-  if (TopLevel != nullptr && rhs->RefersTo(TopLevel))
-    RVL_THROW("registration failed - dependency violation");
+  if (!rhs->HoldsNothing()) {
+    POpticalAttribute *TopLevel = GetOpticalAttribute();
+    if (TopLevel != nullptr && rhs->RefersTo(TopLevel))
+      RVL_THROW("registration failed - dependency violation");
+  }
   if (rhs->Parent() != nullptr)
     RVL_THROW("registration failed - owned subject");
   const bool Collection = IsSceneCollection();
@@ -479,10 +482,21 @@ int POptical::DescendantCount() const {
   return Count;
 }
 
-bool POptical::IsSceneCollection() const {
-  const PScene *MyScene = Scene();
-  return MyScene != nullptr && MyScene->Attributes.IsCollection(this);
+int POptical::NestingDepth() const {
+  int Deepest = 0;
+  AnyCustomAttribute([&Deepest](const PCustomOpticalAttribute *Child) {
+    Deepest = std::max(Deepest, Child->NestingDepth());
+    return false;
+  });
+  return 1 + Deepest;
 }
+
+static_assert(POptical::MaxNestingDepth + 3 <= PFiler::MaxChunkNesting,
+              "an optical tree the importer builds must fit in a file");
+
+bool POptical::IsSceneCollection() const { return false; }
+
+bool POptical::HoldsNothing() const { return HasNoCustomAttributes() && IsSubjectsRecordEmpty(); }
 
 bool POptical::HasCustomAttribute(const PCustomOpticalAttribute *rhs) const {
   if (FCustomAttributes != nullptr)

@@ -238,11 +238,23 @@ public:
   virtual PScene *Scene() const = 0;
   // The children registered below this optical, through all levels.
   virtual int DescendantCount() const;
+  // The levels of opticals in this optical's tree, itself included (1 without children).
+  int NestingDepth() const;
+  // The deepest optical tree that the importer builds: with the session's and the scene's chunks
+  // around a named optical and a property's chunk in its deepest part, its file stays within
+  // PFiler::MaxChunkNesting, so every scene the importer makes can be saved and read again.
+  static constexpr int MaxNestingDepth = 1000;
   // The top-level attribute that this optical is part of, or null.
   virtual POpticalAttribute *GetOpticalAttribute() = 0;
 
-  // Whether this optical is one of its scene's collections of named attributes.
-  bool IsSceneCollection() const;
+  // Whether this optical is one of its scene's collections of named attributes. Answered by the
+  // optical itself, without a walk up the tree: every registration and rename asks it of a parent.
+  virtual bool IsSceneCollection() const;
+  // Whether this optical holds no child and refers to nothing: such an optical, as every one that a
+  // file's reader makes before it reads its chunk, can neither be an ancestor of another nor close
+  // a cycle of references, so registering it asks nothing of the optical tree above. Without this,
+  // reading a tree cost as many steps up per optical as it stood deep: the square of the depth.
+  virtual bool HoldsNothing() const;
   // Whether rhs is registered as a child of this optical.
   bool HasCustomAttribute(const PCustomOpticalAttribute *rhs) const;
 

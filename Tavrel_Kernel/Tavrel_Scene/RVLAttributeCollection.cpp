@@ -68,6 +68,8 @@ std::uint32_t PAttributeCollection::Identifier() const { return 0; }
 
 PScene *PAttributeCollection::Scene() const { return &FScene; }
 
+bool PAttributeCollection::IsSceneCollection() const { return FScene.Attributes.IsCollection(this); }
+
 void PAttributeCollection::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                                                 std::list<PItem *> &SortedList) {
   RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),

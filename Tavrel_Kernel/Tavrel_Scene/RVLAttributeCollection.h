@@ -186,6 +186,8 @@ public:
   std::uint32_t Identifier() const override;
   PInterface &Interface() override = 0;
   PScene *Scene() const override;
+  // Whether the collection is one of its scene's (every collection the scene makes is).
+  bool IsSceneCollection() const override;
   // Each member in the collection's order, after whatever it depends on. The optical walk would
   // take them in the order of their addresses, and two saves or exports of one scene would then
   // differ.

@@ -108,6 +108,55 @@ TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
   }
 }
 
+// The top of a tree that counts how often the tree below asks it something.
+class CountingTop : public TestOpticalAttribute {
+public:
+  using TestOpticalAttribute::TestOpticalAttribute;
+  bool OkToHaveAsChild(POptical *AChild) override {
+    ++Asked;
+    return TestOpticalAttribute::OkToHaveAsChild(AChild);
+  }
+  PScene *Scene() const override {
+    ++Asked;
+    return TestOpticalAttribute::Scene();
+  }
+  POpticalAttribute *GetOpticalAttribute() override {
+    ++Asked;
+    return TestOpticalAttribute::GetOpticalAttribute();
+  }
+  mutable int Asked = 0;
+};
+
+// A reader registers and names every optical it makes before reading the optical's parts: such an
+// optical holds nothing, so it can be neither an ancestor nor part of a cycle, and the tree above
+// need not be asked. Asking it made reading a tree cost the square of its depth.
+TEST(OpticalTest, AnOpticalThatHoldsNothingIsTakenWithoutAskingTheTreeAbove) {
+  CountingTop Top;
+  TestModifier *Bottom = nullptr;
+  for (int Level = 0; Level < 50; ++Level) {
+    auto *Made = new TestModifier;
+    if (Bottom == nullptr)
+      Top.SetChild(Made);
+    else
+      Bottom->SetChild(Made);
+    Bottom = Made;
+  }
+  Top.Asked = 0;
+  auto *Fresh = new TestModifier;
+  Bottom->SetChild(Fresh);
+  Fresh->SetName("Fresh");
+  EXPECT_EQ(Top.Asked, 0);
+  EXPECT_EQ(Fresh->Parent(), Bottom);
+  EXPECT_EQ(Top.NestingDepth(), 52);
+
+  // An optical that holds a child is still checked against every ancestor.
+  auto *Holder = new TestModifier;
+  Holder->SetChild(new TestModifier);
+  Fresh->SetChild(Holder);
+  EXPECT_GT(Top.Asked, 0);
+  EXPECT_EQ(Top.NestingDepth(), 54);
+}
+
 TEST(OpticalTest, UnregistrationAndRemoval) {
   TestOpticalAttribute P, Q;
   auto *Body = new TestModifier;

@@ -420,6 +420,32 @@ TEST_F(SceneFileTests, TooDeeplyNestedModelsAreRefused) {
   }
 }
 
+// Opticals nest their parts in the file's chunks: a tree deeper than the kernel can read, save,
+// export and destroy on the stack is refused as it is read, with a message that names it; a file
+// at the limit reads and is written again as it was.
+TEST_F(SceneFileTests, TooDeeplyNestedOpticalsAreRefused) {
+  const int AtLimit = static_cast<int>(PFiler::MaxChunkNesting);
+  for (int Depth : {AtLimit, AtLimit + 1}) {
+    SCOPED_TRACE(Depth);
+    PSession Session;
+    Support::AddChunkNestedPigment(*Session.Scene(), Depth, "Deep");
+    const std::string Bytes = FileBytes(Session);
+    KeepAsSeed("nested_pigment_" + std::to_string(Depth), Bytes);
+    PSceneFileRefusal Refusal;
+    const std::unique_ptr<PSession> Loaded = Read(Bytes, Refusal);
+    if (Depth == AtLimit) {
+      ASSERT_NE(Loaded, nullptr) << Refusal.Text;
+      EXPECT_EQ(FileBytes(*Loaded), Bytes);
+      continue;
+    }
+    EXPECT_TRUE(Loaded == nullptr);
+    EXPECT_EQ(Refusal.Caption, "PFilerException");
+    EXPECT_NE(Refusal.Text.find("too deeply nested opticals (more than 1024 levels)"),
+              std::string::npos)
+        << Refusal.Text;
+  }
+}
+
 // Whatever a damaged file holds, reading it ends in a session or in a refusal: no exception
 // leaves the reader, nothing leaks, nothing crashes.
 TEST_F(SceneFileTests, DamagedFilesAreRefused) {

@@ -5,6 +5,7 @@
 
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace RVL {
@@ -484,6 +485,57 @@ TEST_F(Materials, MapsCountAndNestAgainstTheirLimits) {
   for (int i = 0; i < 1200; ++i)
     Deep += "pigment_pattern { ";
   EXPECT_EQ(Bad(Deep), "Too deeply nested statements (maximum is 256)");
+}
+
+// A declaration that takes a copy of the one before nests another map each time: the importer
+// refuses a tree deeper than the kernel reads from a file, where the declaration makes it,
+// whatever kind of map nests (pigment maps, texture maps). A pigment of N passes holds 3 N + 2
+// levels.
+TEST_F(Materials, DeclarationsThatCopyEachOtherNestAgainstTheKernelsLimit) {
+  auto Script = [](const std::string &First, const std::string &Next, int Passes) {
+    return "#declare P = " + First + "\n#declare I = 0;\n#while (I < " + std::to_string(Passes) +
+           ")\n  #declare P = " + Next + "\n  #declare I = I + 1;\n#end\n";
+  };
+  const std::string Pigment = "pigment { gradient x pigment_map { [0 P] [1 rgb <0,0,1>] } }";
+  const int AtLimit = (POptical::MaxNestingDepth - 2) / 3;
+  Good(Script("pigment { rgb <1,0,0> }", Pigment, AtLimit) + "sphere { 0, 1 pigment { P } }");
+  int Deepest = 0;
+  for (int i = 0; i < Scene->Attributes.Pigments.Count(); ++i)
+    Deepest = std::max(Deepest, Scene->Attributes.Pigments[i]->NestingDepth());
+  EXPECT_EQ(Deepest, 3 * AtLimit + 2);
+
+  const struct {
+    std::string First, Next;
+    int Passes;
+  } Cases[] = {
+      {"pigment { rgb <1,0,0> }", Pigment, AtLimit + 1},
+      {"pigment { rgb <1,0,0> }", Pigment, 3000},
+      {"texture { pigment { rgb 1 } }",
+       "texture { gradient x texture_map { [0 P] [1 pigment { rgb <0,0,1> }] } }", AtLimit + 1}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Next + " " + std::to_string(Case.Passes));
+    EXPECT_EQ(Bad(Script(Case.First, Case.Next, Case.Passes)),
+              "too deeply nested maps (more than 1000 levels of pigments, normals, textures and "
+              "their parts)");
+    ASSERT_EQ(Errors.size(), 1u);
+    // At the declaration inside the loop (lines count from 0).
+    EXPECT_EQ(Errors[0].Line, 3);
+  }
+}
+
+// A declaration superseded by a later one of its name, and that nothing in the scene refers to,
+// leaves the scene: the script can no longer name it, and what used it holds copies of it.
+TEST_F(Materials, SupersededDeclarationsThatNothingRefersToLeaveTheScene) {
+  Good("#declare P = pigment { rgb <1,0,0> }\n#declare I = 0;\n#while (I < 5)\n"
+       "  #declare P = pigment { gradient x pigment_map { [0 P] [1 rgb <0,0,1>] } }\n"
+       "  #declare I = I + 1;\n#end\nsphere { 0, 1 pigment { P } }\n");
+  ASSERT_EQ(Scene->Attributes.Pigments.Count(), 1);
+  EXPECT_EQ(Scene->Attributes.Pigments[0]->NestingDepth(), 17);
+  // The first T, which the sphere wears, stays, as does what is never declared again.
+  const int Textures = Scene->Attributes.Textures.Count();
+  Good("#declare T = texture { pigment { rgb 1 } }\nsphere { 0, 1 texture { T } }\n"
+       "#declare T = texture { pigment { rgb 0 } }\n#declare U = texture { pigment { rgb 0.5 } }\n");
+  EXPECT_EQ(Scene->Attributes.Textures.Count(), Textures + 3);
 }
 
 TEST_F(Materials, ColourMapsAndTheOldForm) {

@@ -64,6 +64,22 @@ TEST(Render, NormalsDensitiesAndWarpsAgreeWithPovRay) {
   EXPECT_TRUE(RenderComparison::AgreesWithPovRay(Text));
 }
 
+// Each pass blends the pigment of the pass before with blue; the scene keeps only the last one,
+// which holds copies of all before it.
+TEST(Render, PigmentsDeclaredFromTheOneBeforeAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Text =
+      "#declare P = pigment { rgb <1,0,0> }\n"
+      "#declare I = 0;\n"
+      "#while (I < 4)\n"
+      "  #declare P = pigment { gradient x pigment_map { [0 P] [1 rgb <0,0,1>] } scale 1.7 }\n"
+      "  #declare I = I + 1;\n"
+      "#end\n"
+      "sphere { 0, 4 pigment { P } finish { ambient 0.2 diffuse 0.8 } }\n";
+  EXPECT_TRUE(RenderComparison::AgreesWithPovRay(Text));
+}
+
 TEST(Render, TexturesOfTheRenderersIncludeFileAgreeWithPovRay) {
   if (!RenderComparison::PovRayInstalled())
     GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
