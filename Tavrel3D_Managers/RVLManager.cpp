@@ -4,6 +4,7 @@
 #include "Tavrel3D_Managers/RVLAnimationManager.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -212,11 +213,16 @@ const char *const CannotFindPovRay =
 } // namespace
 
 TRVLManager::TRVLManager(TRVLOptionsManager &options, TRVLTavrelPovCommunicator &communicator)
-    : FOptions(options), FCommunicator(&communicator) {}
+    : FOptions(options), FCommunicator(&communicator) {
+  // A renderer host that ended mid-render (killed, say) could not remove its temporary folder
+  // and povray's state file; nobody else would until the next host starts, which may be never.
+  FCommunicator->OnClientEnded = [](int) { TRVLPovRayJob::RemoveLeftovers(); };
+}
 
 TRVLManager::~TRVLManager() {
   // The communicator outlives the manager: a directory update still awaited must not reach it.
   FCommunicator->OnDirectoryUpdate = nullptr;
+  FCommunicator->OnClientEnded = nullptr;
   // The hosts this manager started end with it.
   for (const int lifeline : FHostLifelines)
     close(lifeline);

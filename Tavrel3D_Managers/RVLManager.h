@@ -16,7 +16,9 @@ class TRVLTavrelPovCommunicator;
 // The program's manager: pushes commands, passes frame changes on, and is the gateway to
 // POV-Ray. When no POV-Ray with the GUI extension is registered on the render link it finds
 // the renderer host, makes sure POV-Ray's pvengine.ini loads the extension (asking first),
-// starts the host and waits for the extension to register.
+// starts the host and waits for the extension to register. When a renderer registered on the
+// link ends, it removes what hosts that ended mid-render left behind (their temporary folders and
+// povray's state files).
 class TRVLManager : public TRVLCustomManager {
 public:
   TRVLManager(TRVLOptionsManager &options, TRVLTavrelPovCommunicator &communicator);

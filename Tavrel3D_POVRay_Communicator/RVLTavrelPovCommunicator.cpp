@@ -739,7 +739,28 @@ void TRVLTavrelPovCommunicator::TellDamage() {
 
 void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {
   (void)Sender;
+  // The renderers that lived at the last update and live no more, listed still or not.
+  std::vector<int> ended, live;
+  if (FMonitor) {
+    TClientDirectory &directory = FMonitor->Directory();
+    try {
+      for (int i = 0; i < directory.GetCount(); ++i) {
+        const int id = directory.GetClientRec(i).ID;
+        if (IPCProcessAlive(id))
+          live.push_back(id);
+      }
+    } catch (const EIPCException &) {
+      // The list shrank while it was read (a renderer left meanwhile): the next update sees it.
+    }
+  }
+  for (const int id : FLiveClients)
+    if (std::find(live.begin(), live.end(), id) == live.end() && !IPCProcessAlive(id))
+      ended.push_back(id);
+  FLiveClients = live;
   CheckLostClient();
+  for (const int id : ended)
+    if (OnClientEnded)
+      OnClientEnded(id);
   if (OnDirectoryUpdate)
     OnDirectoryUpdate(this);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class QImage;
 class QObject;
@@ -83,6 +84,11 @@ public:
   void DoOnDirectoryUpdate(TIPCThread *Sender);
 
   TNotifyEvent OnDirectoryUpdate;
+  // A renderer that was registered on the link has ended (its process is gone, however it
+  // went: killed mid-render too), as the link's watch of the connected renderer and the
+  // directory's updates show it; told once per renderer, on the GUI thread, with its id (its
+  // process id).
+  std::function<void(int ID)> OnClientEnded;
 
   // How long a cancelled render may take to report its end before the next request goes out.
   static constexpr int CancelWaitMs = 5000;
@@ -149,6 +155,8 @@ private:
   TRenderRequestInfo::TNotifyEvent FOnStatus;
   QImage *FBitmap = nullptr;
 
+  // The renderers registered at the last directory update whose processes lived then.
+  std::vector<int> FLiveClients;
   // The client the running request went to; 0 while it waits for a connection.
   int FSentToID = 0;
   // The client the running request asked the link to connect last, and the one it asked twice.
