@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -319,6 +320,34 @@ bool TRVLManager::LaunchRenderer(bool wait) {
     }
   }
   return started;
+}
+
+void TRVLManager::ShowOrLaunchRenderer() {
+  // A renderer that ended without leaving the directory does not count as running.
+  if (FCommunicator->Monitor() != nullptr)
+    FCommunicator->Monitor()->Directory().PurgeDeadClients();
+  if (FCommunicator->ClientCount() > 0) {
+    FCommunicator->RequestShowWindow();
+    return;
+  }
+  if (!StartedHostRuns())
+    LaunchRenderer(false);
+}
+
+bool TRVLManager::StartedHostRuns() {
+  bool runs = false;
+  for (auto lifeline = FHostLifelines.begin(); lifeline != FHostLifelines.end();) {
+    // The write end of a pipe whose readers have all gone reports an error.
+    pollfd watched{*lifeline, POLLOUT, 0};
+    if (poll(&watched, 1, 0) == 1 && (watched.revents & (POLLERR | POLLHUP)) != 0) {
+      close(*lifeline);
+      lifeline = FHostLifelines.erase(lifeline);
+      continue;
+    }
+    runs = true;
+    ++lifeline;
+  }
+  return runs;
 }
 
 void TRVLManager::Pause(int milliseconds) {

@@ -551,6 +551,13 @@ void TRVLTavrelPovCommunicator::CopyPixels(QImage *Bitmap, const _TRVLEventData 
   }
 }
 
+bool TRVLTavrelPovCommunicator::RequestShowWindow() {
+  if (!FMonitor || FMonitor->ClientID() == 0 || !IPCProcessAlive(FMonitor->ClientID()))
+    return false;
+  FMonitor->SignalClient(cfShowWindow);
+  return true;
+}
+
 void TRVLTavrelPovCommunicator::RequestCancelRendering() {
   if (!FRendering)
     return;

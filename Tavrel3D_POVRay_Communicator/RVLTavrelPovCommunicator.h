@@ -66,6 +66,8 @@ public:
   void StartMonitor();
   bool RequestRender(const TRenderRequestInfo &info);
   void RequestCancelRendering();
+  // Asks the connected renderer to bring its window to the front; false when none is connected.
+  bool RequestShowWindow();
   void AbandonRenderJob();
   void Reset();
 

@@ -16,8 +16,8 @@
 // Jobs: busy, disabled, fail0, fail7, fail9 (refusals), finish0, finish1, finish2, finish5,
 // pixels (a pixel, a row, a block, a rectangle, a status, then finish0), hang (nothing),
 // late (finish0 after 700 ms; lateN after N ms), die (SIGKILL itself), leave (deactivates and
-// ends), cancellable (finishes with status 2 once cancelled). Every event is appended to the log,
-// one line each.
+// ends), cancellable (finishes with status 2 once cancelled). A request to show the renderer's
+// window is logged and otherwise ignored. Every event is appended to the log, one line each.
 // Started by the render manager in place of the renderer host, it keeps the host's lifeline: it
 // ends (a client leaving the link first) when the pipe named in its environment closes, which is
 // when the manager or the process that made it goes, so no peer outlives the test that started it.
@@ -278,6 +278,10 @@ int RunClient(const std::map<std::string, std::string> &options) {
     }
     if (message.Flag == cfAbandon) {
       Log("abandon");
+      continue;
+    }
+    if (message.Flag == cfShowWindow) {
+      Log("show window");
       continue;
     }
     Log("request flag=" + std::to_string(message.Flag) + " width=" + std::to_string(message.Width) +
