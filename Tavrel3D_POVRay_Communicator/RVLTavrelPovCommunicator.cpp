@@ -746,28 +746,18 @@ void TRVLTavrelPovCommunicator::TellDamage() {
 
 void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {
   (void)Sender;
-  // The renderers that lived at the last update and live no more, listed still or not.
-  std::vector<int> ended, live;
-  if (FMonitor) {
-    TClientDirectory &directory = FMonitor->Directory();
-    try {
-      for (int i = 0; i < directory.GetCount(); ++i) {
-        const int id = directory.GetClientRec(i).ID;
-        if (IPCProcessAlive(id))
-          live.push_back(id);
-      }
-    } catch (const EIPCException &) {
-      // The list shrank while it was read (a renderer left meanwhile): the next update sees it.
-    }
-  }
-  for (const int id : FLiveClients)
-    if (std::find(live.begin(), live.end(), id) == live.end() && !IPCProcessAlive(id))
-      ended.push_back(id);
-  FLiveClients = live;
+  // The renderer connected at the last update, when its process is gone now. Only the monitor
+  // reads the directory's records (a file cut under the mapping is the monitor's to find): the
+  // renderer that renders for this modeler is always the connected one.
+  const int connected = FMonitor ? FMonitor->ClientID() : 0;
+  const int ended =
+      FLiveClient != 0 && FLiveClient != connected && !IPCProcessAlive(FLiveClient) ? FLiveClient
+                                                                                     : 0;
+  if (FLiveClient != connected)
+    FLiveClient = connected != 0 && IPCProcessAlive(connected) ? connected : 0;
   CheckLostClient();
-  for (const int id : ended)
-    if (OnClientEnded)
-      OnClientEnded(id);
+  if (ended != 0 && OnClientEnded)
+    OnClientEnded(ended);
   if (OnDirectoryUpdate)
     OnDirectoryUpdate(this);
 }

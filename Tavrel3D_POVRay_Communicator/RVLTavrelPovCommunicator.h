@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 class QImage;
 class QObject;
@@ -86,10 +85,9 @@ public:
   void DoOnDirectoryUpdate(TIPCThread *Sender);
 
   TNotifyEvent OnDirectoryUpdate;
-  // A renderer that was registered on the link has ended (its process is gone, however it
-  // went: killed mid-render too), as the link's watch of the connected renderer and the
-  // directory's updates show it; told once per renderer, on the GUI thread, with its id (its
-  // process id).
+  // The renderer connected to this modeler has ended (its process is gone, however it went:
+  // killed mid-render too), as the link's watch of the connected renderer shows it; told once,
+  // on the GUI thread, with its id (its process id).
   std::function<void(int ID)> OnClientEnded;
 
   // How long a cancelled render may take to report its end before the next request goes out.
@@ -157,8 +155,8 @@ private:
   TRenderRequestInfo::TNotifyEvent FOnStatus;
   QImage *FBitmap = nullptr;
 
-  // The renderers registered at the last directory update whose processes lived then.
-  std::vector<int> FLiveClients;
+  // The renderer connected at the last directory update, whose process lived then.
+  int FLiveClient = 0;
   // The client the running request went to; 0 while it waits for a connection.
   int FSentToID = 0;
   // The client the running request asked the link to connect last, and the one it asked twice.
