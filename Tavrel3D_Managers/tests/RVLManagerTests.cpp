@@ -419,8 +419,9 @@ TEST_F(ManagerTest, ALaunchedRendererEndsWithTheManagerThatStartedIt) {
     ASSERT_TRUE(Manager->LaunchRenderer(false));
     int pid = 0;
     ASSERT_TRUE(PumpUntil([&] { return (pid = StartedPid(log)) != 0; }, 10000));
-    if (mode == "client")
+    if (mode == "client") {
       ASSERT_TRUE(PumpUntil([this] { return Communicator->ClientCount() == 1; }, 10000));
+    }
     Pump(200);
     EXPECT_TRUE(IPCProcessAlive(pid));
     Manager.reset();
