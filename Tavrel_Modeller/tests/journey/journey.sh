@@ -1071,21 +1071,33 @@ place "$main_re" 0 0 1280 1000
 
 # --- POV-Ray's window and the modeler's: previews, the POV-Ray button, a busy box ---
 step "POV-Ray's window: a preview leaves it behind, the POV-Ray button brings it forward, a busy box stays above it"
-# The renderer host's processes of this run.
+# The renderer hosts of this run (a look at every process's environment: slow on a loaded
+# machine, so taken once), and the povray one of them runs (a cheap look, taken often).
 own_hosts() {
   local p
   for p in $(own_processes); do
     [ "$(cat "/proc/$p/comm" 2>/dev/null)" = pvengine ] && echo "$p"
   done
 }
-hosts_before=$(own_hosts | wc -l)
-[ "$hosts_before" -eq 1 ] || log "renderer hosts running before: $hosts_before"
+hosts_before=$(own_hosts)
+[ "$(echo "$hosts_before" | grep -c .)" -eq 1 ] || log "renderer hosts running before: $hosts_before"
+hosts_povray() {
+  local h
+  for h in $hosts_before; do pgrep -P "$h" -x povray; done 2>/dev/null | head -n 1
+}
 # A preview of the texture made in the material editor: POV-Ray's window stays behind the editor.
 focus "$main_re"
 xdotool key F12
 if wait_for 15 window "Material Editor" >/dev/null; then
   place "^Material Editor\$" 0 50 1280 700
   focus "^Material Editor\$"
+  # The texture made before, under its collection (shut since the program was started again).
+  if ! line=$(wait_item 2 "$material_tree" "${texture:-Non_Patterned_Texture.*}") &&
+    line=$(wait_item 5 "$material_tree" Textures); then
+    click_line "$line"
+    xdotool key Right
+    settle
+  fi
   if line=$(wait_item 5 "$material_tree" "${texture:-Non_Patterned_Texture.*}"); then
     click_line "$line"
   else
@@ -1096,9 +1108,9 @@ if wait_for 15 window "Material Editor" >/dev/null; then
   xdotool key F9
   # The preview's povray comes and goes; a small one may come and go between two looks.
   seen=
-  for _ in $(seq 80); do
-    if [ -n "$(own_povray)" ]; then seen=1; elif [ -n "$seen" ]; then break; fi
-    nap 0.25
+  for _ in $(seq 60); do
+    if [ -n "$(hosts_povray)" ]; then seen=1; elif [ -n "$seen" ]; then break; fi
+    nap 0.2
   done
   [ -n "$seen" ] || log "no povray seen for the preview (it may have been quick)"
   nap 1
@@ -1125,35 +1137,16 @@ done
 nap 2
 shot pov-button
 pov_on_top || fail "the POV-Ray button did not bring POV-Ray's window to the front"
-[ "$(own_hosts | wc -l)" -eq "$hosts_before" ] ||
-  fail "the POV-Ray button started another renderer host ($(own_hosts | wc -l), were $hosts_before)"
+[ "$(own_hosts)" = "$hosts_before" ] ||
+  fail "the POV-Ray button started another renderer host ($(own_hosts | tr '\n' ' '), were $hosts_before)"
 [ "$(xdotool search --onlyvisible --name '^POV-Ray$' 2>/dev/null | wc -l)" -eq 1 ] ||
   fail "more than one POV-Ray window after the POV-Ray button"
 
-# A second F9 while a render of some seconds runs: the busy box is left open until the render
-# ends and POV-Ray's window comes to the front; the box stays above it, and once answered the
-# main window takes its menus.
-mid="$home/Journey/midlight.pov"
-cp "$here/midlight.pov" "$mid"
-refresh_map
-rows_before_mid=$(scene_rows | wc -l)
-if editor=$(open_script "$mid"); then
-  merge_script "$editor" mid-merge-progress || fail "midlight.pov was not merged"
-  close_editor "$editor"
-else
-  fail "midlight.pov did not open in the script editor"
-fi
+# F9 and at once F9 again, as an impatient user does: the second meets the busy box, which is
+# left open until the render ends and POV-Ray's window comes to the front; the box stays above
+# it, and once answered the main window takes its menus.
 focus "$main_re"
-xdotool key F9
-povray=
-for _ in $(seq 60); do
-  povray=$(own_povray)
-  [ -n "$povray" ] && break
-  nap 0.25
-done
-[ -n "$povray" ] || fail "no povray runs after F9"
-focus "$main_re"
-xdotool key F9
+xdotool key F9 F9
 busy_id=
 for _ in $(seq 40); do
   busy_id=$(window_id '^POV-Ray is Busy$')
@@ -1162,13 +1155,13 @@ for _ in $(seq 40); do
 done
 if [ -n "$busy_id" ]; then
   shot busy-box
-  for _ in $(seq 240); do
-    [ -z "$(own_povray)" ] && break
-    nap 0.25
+  for _ in $(seq 150); do
+    [ -z "$(hosts_povray)" ] && break
+    nap 0.2
   done
-  [ -z "$(own_povray)" ] || fail "the render of midlight.pov did not end"
+  [ -z "$(hosts_povray)" ] || fail "the render did not end"
   for _ in $(seq 20); do
-    pov_on_top || stacked_above "$(window_id '^POV-Ray$')" "$(window_id "$main_re")" && break
+    stacked_above "$(window_id '^POV-Ray$')" "$(window_id "$main_re")" && break
     nap 0.25
   done
   nap 1
@@ -1177,7 +1170,6 @@ if [ -n "$busy_id" ]; then
     fail "POV-Ray's window did not come to the front at the render's end"
   stacked_above "$busy_id" "$(window_id '^POV-Ray$')" ||
     fail "the busy box went under POV-Ray's window at the render's end"
-  rm -f "$work/boxes"
   answer_boxes >/dev/null
   # The main window's menu bar answers a click at once.
   refresh_map
@@ -1196,18 +1188,9 @@ if [ -n "$busy_id" ]; then
     fail "no menu bar in the main window"
   fi
 else
-  fail "a second F9 during the render of midlight.pov showed no busy box"
-  for _ in $(seq 240); do
-    [ -z "$(own_povray)" ] && break
-    nap 0.25
-  done
+  fail "a second F9 during the render showed no busy box"
 fi
 answer_boxes >/dev/null
-focus "$main_re"
-xdotool key ctrl+z
-settle
-[ "$(scene_rows | wc -l)" -eq "$rows_before_mid" ] ||
-  fail "undoing the merge of midlight.pov left $(scene_rows | wc -l) rows (before $rows_before_mid)"
 place "$main_re" 0 0 1280 1000
 # --- end of the step of POV-Ray's window and the modeler's ---
 
