@@ -554,7 +554,10 @@ void TRVLTavrelPovCommunicator::CopyPixels(QImage *Bitmap, const _TRVLEventData 
 bool TRVLTavrelPovCommunicator::RequestShowWindow() {
   if (!FMonitor || FMonitor->ClientID() == 0 || !IPCProcessAlive(FMonitor->ClientID()))
     return false;
-  FMonitor->SignalClient(cfShowWindow);
+  // A message the renderer has not taken yet (a request, a cancel) would be lost under this
+  // one; the window comes forward with that render anyway.
+  if (!FMonitor->ClientMessagePending())
+    FMonitor->SignalClient(cfShowWindow);
   return true;
 }
 

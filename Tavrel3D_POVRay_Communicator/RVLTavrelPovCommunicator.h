@@ -65,7 +65,8 @@ public:
   void StartMonitor();
   bool RequestRender(const TRenderRequestInfo &info);
   void RequestCancelRendering();
-  // Asks the connected renderer to bring its window to the front; false when none is connected.
+  // Asks the connected renderer to bring its window to the front (not while a message to it is
+  // still untaken); false when none is connected.
   bool RequestShowWindow();
   void AbandonRenderJob();
   void Reset();
