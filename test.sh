@@ -48,7 +48,14 @@ mkdir -p "$TAVREL_SCRIPT_SEED_DIR"
 # Half again as many tests as cores: many of them spend most of their time waiting for povray's
 # start and end, an X server or another process, and on two cores a core would otherwise idle a
 # third of the time.
-ctest --test-dir "$build" --output-on-failure -j"$(( $(nproc) * 3 / 2 ))"
+# Every process the tests start carries the run's mark in its environment: one still running
+# after them fails the run, named (scripts/check-leftover-processes.sh), even when a test failed.
+run="$$-$(date +%s%N)"
+status=0
+TAVREL_TEST_RUN="$run" ctest --test-dir "$build" --output-on-failure -j"$(( $(nproc) * 3 / 2 ))" \
+  || status=$?
+scripts/check-leftover-processes.sh "$run" || status=1
+[ "$status" = 0 ] || exit "$status"
 
 # The fuzz targets came with the build above, under the same sanitizers, with libFuzzer's coverage
 # in the libraries they link. Each runs for a set time from its corpus; a crash, a leak or a

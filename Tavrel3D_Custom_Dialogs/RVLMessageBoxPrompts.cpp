@@ -95,6 +95,10 @@ int TRVLMessageBoxPromptService::Show(const TRVLPrompt &prompt) {
     });
   }
   KeepCaptionWhole(box);
+  // The box holds the program until it is answered: a window another program raises meanwhile
+  // (the renderer host's at a render's end) must not hide it, or the program seems to ignore the
+  // user.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
   case QMessageBox::Ok:

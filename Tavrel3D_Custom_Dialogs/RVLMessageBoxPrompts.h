@@ -11,7 +11,8 @@ namespace RVL {
 // The program's prompt service: Qt's modal message boxes, owned by the given window (the
 // application's active window when none is given). A Help button is shown for a help context
 // of 0 and more, which the box keeps as its "helpContext" property; the button hands the number
-// to the help hook, when one is set, and leaves the box open.
+// to the help hook, when one is set, and leaves the box open. A box stays above other windows
+// while it waits for its answer.
 class TRVLMessageBoxPromptService : public TRVLPromptService {
 public:
   explicit TRVLMessageBoxPromptService(QWidget *owner = nullptr);

@@ -4,6 +4,7 @@
 #include "Tavrel3D_Managers/RVLAnimationManager.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
+#include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -212,11 +214,16 @@ const char *const CannotFindPovRay =
 } // namespace
 
 TRVLManager::TRVLManager(TRVLOptionsManager &options, TRVLTavrelPovCommunicator &communicator)
-    : FOptions(options), FCommunicator(&communicator) {}
+    : FOptions(options), FCommunicator(&communicator) {
+  // A renderer host that ended mid-render (killed, say) could not remove its temporary folder
+  // and povray's state file; nobody else would until the next host starts, which may be never.
+  FCommunicator->OnClientEnded = [](int) { TRVLPovRayJob::RemoveLeftovers(); };
+}
 
 TRVLManager::~TRVLManager() {
   // The communicator outlives the manager: a directory update still awaited must not reach it.
   FCommunicator->OnDirectoryUpdate = nullptr;
+  FCommunicator->OnClientEnded = nullptr;
   // The hosts this manager started end with it.
   for (const int lifeline : FHostLifelines)
     close(lifeline);
@@ -313,6 +320,34 @@ bool TRVLManager::LaunchRenderer(bool wait) {
     }
   }
   return started;
+}
+
+void TRVLManager::ShowOrLaunchRenderer() {
+  // A renderer that ended without leaving the directory does not count as running.
+  if (FCommunicator->Monitor() != nullptr)
+    FCommunicator->Monitor()->Directory().PurgeDeadClients();
+  if (FCommunicator->ClientCount() > 0) {
+    FCommunicator->RequestShowWindow();
+    return;
+  }
+  if (!StartedHostRuns())
+    LaunchRenderer(false);
+}
+
+bool TRVLManager::StartedHostRuns() {
+  bool runs = false;
+  for (auto lifeline = FHostLifelines.begin(); lifeline != FHostLifelines.end();) {
+    // The write end of a pipe whose readers have all gone reports an error.
+    pollfd watched{*lifeline, POLLOUT, 0};
+    if (poll(&watched, 1, 0) == 1 && (watched.revents & (POLLERR | POLLHUP)) != 0) {
+      close(*lifeline);
+      lifeline = FHostLifelines.erase(lifeline);
+      continue;
+    }
+    runs = true;
+    ++lifeline;
+  }
+  return runs;
 }
 
 void TRVLManager::Pause(int milliseconds) {

@@ -16,7 +16,9 @@ class TRVLTavrelPovCommunicator;
 // The program's manager: pushes commands, passes frame changes on, and is the gateway to
 // POV-Ray. When no POV-Ray with the GUI extension is registered on the render link it finds
 // the renderer host, makes sure POV-Ray's pvengine.ini loads the extension (asking first),
-// starts the host and waits for the extension to register.
+// starts the host and waits for the extension to register. When a renderer registered on the
+// link ends, it removes what hosts that ended mid-render left behind (their temporary folders and
+// povray's state files).
 class TRVLManager : public TRVLCustomManager {
 public:
   TRVLManager(TRVLOptionsManager &options, TRVLTavrelPovCommunicator &communicator);
@@ -29,6 +31,10 @@ public:
   bool RequestRender(const TRenderRequestInfo &info) override;
   void RequestCancelRender() override;
   bool LaunchRenderer(bool wait) override;
+  // What the "POV-Ray" tool button asks for: with a renderer running, its window comes to the
+  // front (a host this manager started that has not joined the link yet comes up on its own);
+  // otherwise LaunchRenderer(false). Never a second host for the one running.
+  void ShowOrLaunchRenderer();
   std::string GetFullyQualifiedUserDataFolder(const std::string &subFolder) override;
 
   // Carries the command out by its Restore, then hands it to the undo/redo manager (which takes
@@ -63,6 +69,9 @@ protected:
   virtual bool StartDetached(const std::string &path);
 
 private:
+  // True while a host this manager started still runs (it holds its lifeline's read end).
+  bool StartedHostRuns();
+
   TRVLOptionsManager &FOptions;
   TRVLTavrelPovCommunicator *FCommunicator;
   // The write ends of the lifelines of the hosts this manager started.

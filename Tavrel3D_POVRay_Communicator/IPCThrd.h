@@ -59,7 +59,10 @@ enum TClientFlag : std::uint8_t {
   cfBlock = 12,
   cfRectangle = 13,
   cfFinished = 14,
-  cfConnected = 15
+  cfConnected = 15,
+  // Monitor to client: bring the renderer's window to the front (the user asked for POV-Ray
+  // while it runs).
+  cfShowWindow = 16
 };
 
 constexpr int IPCMaxFileName = 260;   // bytes of FileName, the terminating zero included

@@ -133,6 +133,11 @@ void TRVLPovTavrelCommunicator::OnMonitorSignal(TIPCThread *Sender, _TRVLEventDa
   } else if (kind == cfCancel) {
     FCancelled = true;
     RunOnGuiThread([this] { CancelRequestedRender(); });
+  } else if (kind == cfShowWindow) {
+    RunOnGuiThread([this] {
+      if (FInstance->Request != nullptr)
+        FInstance->Request(prShowWindow, nullptr);
+    });
   }
 }
 
@@ -159,6 +164,9 @@ void TRVLPovTavrelCommunicator::StartRequestedRender() {
               sizeof(FCommandLine));
   CopyBounded(FWorkVars.SourceFileName, sizeof(FWorkVars.SourceFileName), FFileName,
               sizeof(FFileName));
+  // The modeler shows a preview's pixels itself, in the window the user works in: the host's
+  // window must not come over it.
+  FWorkVars.StayBehind = FPreview ? 1 : 0;
   FWorkVars.Size = HostRenderVarsSize;
   answer = request(prSetRenderVars, &FWorkVars);
   if (answer != 1)

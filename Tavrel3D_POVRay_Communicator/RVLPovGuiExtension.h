@@ -30,7 +30,10 @@ enum TPovRequestCode {
   // refused: data points to PovRenderErrorSize bytes that receive a zero-terminated text (empty
   // when there is nothing to say). Made from the thread that reported the end, or after a
   // refused start; a host that does not know the code answers 0.
-  prGetRenderError = 5
+  prGetRenderError = 5,
+  // Brings the host's window to the front (a minimised one is restored), as when a render
+  // starts; data is unused. A host that does not know the code answers 0.
+  prShowWindow = 6
 };
 
 constexpr int PovRenderErrorSize = 1024;
@@ -126,7 +129,10 @@ struct HostRenderVars {
   char CommandLine[PovCommandLineSize];
   char SourceFileName[4240 - 784];
   std::int32_t Rendering; // non-zero while the host renders
-  std::uint8_t Reserved4244[4292 - 4244];
+  // Non-zero: the next render leaves the host's window where it is, at its start and its end
+  // (a preview, whose pixels the requester shows itself); zero: the window comes to the front.
+  std::int32_t StayBehind;
+  std::uint8_t Reserved4248[4292 - 4248];
   std::int32_t ExtensionsMayRender; // must be non-zero for an extension to start a render
   std::uint8_t Reserved4296[HostRenderVarsSize - 4296];
 };
@@ -134,6 +140,7 @@ static_assert(sizeof(HostRenderVars) == 37712, "render variables layout");
 static_assert(offsetof(HostRenderVars, CommandLine) == 4, "render variables layout");
 static_assert(offsetof(HostRenderVars, SourceFileName) == 784, "render variables layout");
 static_assert(offsetof(HostRenderVars, Rendering) == 4240, "render variables layout");
+static_assert(offsetof(HostRenderVars, StayBehind) == 4244, "render variables layout");
 static_assert(offsetof(HostRenderVars, ExtensionsMayRender) == 4292, "render variables layout");
 
 } // namespace RVL

@@ -551,6 +551,16 @@ void TRVLTavrelPovCommunicator::CopyPixels(QImage *Bitmap, const _TRVLEventData 
   }
 }
 
+bool TRVLTavrelPovCommunicator::RequestShowWindow() {
+  if (!FMonitor || FMonitor->ClientID() == 0 || !IPCProcessAlive(FMonitor->ClientID()))
+    return false;
+  // A message the renderer has not taken yet (a request, a cancel) would be lost under this
+  // one; the window comes forward with that render anyway.
+  if (!FMonitor->ClientMessagePending())
+    FMonitor->SignalClient(cfShowWindow);
+  return true;
+}
+
 void TRVLTavrelPovCommunicator::RequestCancelRendering() {
   if (!FRendering)
     return;
@@ -739,7 +749,18 @@ void TRVLTavrelPovCommunicator::TellDamage() {
 
 void TRVLTavrelPovCommunicator::DoOnDirectoryUpdate(TIPCThread *Sender) {
   (void)Sender;
+  // The renderer connected at the last update, when its process is gone now. Only the monitor
+  // reads the directory's records (a file cut under the mapping is the monitor's to find): the
+  // renderer that renders for this modeler is always the connected one.
+  const int connected = FMonitor ? FMonitor->ClientID() : 0;
+  const int ended =
+      FLiveClient != 0 && FLiveClient != connected && !IPCProcessAlive(FLiveClient) ? FLiveClient
+                                                                                     : 0;
+  if (FLiveClient != connected)
+    FLiveClient = connected != 0 && IPCProcessAlive(connected) ? connected : 0;
   CheckLostClient();
+  if (ended != 0 && OnClientEnded)
+    OnClientEnded(ended);
   if (OnDirectoryUpdate)
     OnDirectoryUpdate(this);
 }

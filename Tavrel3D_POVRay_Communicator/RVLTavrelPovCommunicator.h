@@ -65,6 +65,9 @@ public:
   void StartMonitor();
   bool RequestRender(const TRenderRequestInfo &info);
   void RequestCancelRendering();
+  // Asks the connected renderer to bring its window to the front (not while a message to it is
+  // still untaken); false when none is connected.
+  bool RequestShowWindow();
   void AbandonRenderJob();
   void Reset();
 
@@ -83,6 +86,10 @@ public:
   void DoOnDirectoryUpdate(TIPCThread *Sender);
 
   TNotifyEvent OnDirectoryUpdate;
+  // The renderer connected to this modeler has ended (its process is gone, however it went:
+  // killed mid-render too), as the link's watch of the connected renderer shows it; told once,
+  // on the GUI thread, with its id (its process id).
+  std::function<void(int ID)> OnClientEnded;
 
   // How long a cancelled render may take to report its end before the next request goes out.
   static constexpr int CancelWaitMs = 5000;
@@ -149,6 +156,8 @@ private:
   TRenderRequestInfo::TNotifyEvent FOnStatus;
   QImage *FBitmap = nullptr;
 
+  // The renderer connected at the last directory update, whose process lived then.
+  int FLiveClient = 0;
   // The client the running request went to; 0 while it waits for a connection.
   int FSentToID = 0;
   // The client the running request asked the link to connect last, and the one it asked twice.

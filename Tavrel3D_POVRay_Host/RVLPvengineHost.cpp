@@ -199,12 +199,19 @@ int TRVLPvengineHost::Request(int code, void *data) {
                 sizeof(vars->CommandLine));
     CopyBounded(FVars.SourceFileName, sizeof(FVars.SourceFileName), vars->SourceFileName,
                 sizeof(vars->SourceFileName));
+    FVars.StayBehind = vars->StayBehind != 0 ? 1 : 0;
     return 1;
   case prStartRendering:
     return StartRendering();
   case prStopRendering:
     if (FJob)
       FJob->Stop();
+    return 1;
+  case prShowWindow:
+    Show([this] {
+      if (OnShowWindow)
+        OnShowWindow();
+    });
     return 1;
   case prGetRenderError: {
     if (data == nullptr)
@@ -253,10 +260,11 @@ int TRVLPvengineHost::StartRendering() {
   job->OnEnd = [this, started](int status) { Ended(status, started->ErrorText()); };
   FRendering = 1;
   const int width = SwitchValue(commandLine, 'W', 320), height = SwitchValue(commandLine, 'H', 240);
+  const bool toFront = FVars.StayBehind == 0;
   // Told before povray runs: its progress and end come from the job's thread, after this.
-  Show([this, width, height] {
+  Show([this, width, height, toFront] {
     if (OnRenderStarted)
-      OnRenderStarted(width, height);
+      OnRenderStarted(width, height, toFront);
   });
   if (!job->Start(source, width, height)) {
     const std::string error = job->ErrorText();

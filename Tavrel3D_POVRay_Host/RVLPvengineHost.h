@@ -52,12 +52,15 @@ public:
   bool Rendering() const { return FRendering != 0; }
 
   // What the host's window shows, each on the GUI thread in the order it happened: a render
-  // started (of that size), povray's progress (pixels done of all), the delivered frame, and the
-  // end (0 done, 1 failed with povray's error lines, 2 stopped).
-  std::function<void(int width, int height)> OnRenderStarted;
+  // started (of that size; toFront: the window is to come to the front at its start and its
+  // end, false for a render its requester asked to stay behind), povray's progress (pixels done
+  // of all), the delivered frame, and the end (0 done, 1 failed with povray's error lines, 2
+  // stopped); and an extension's request to show the window.
+  std::function<void(int width, int height, bool toFront)> OnRenderStarted;
   std::function<void(long done, long total)> OnProgressShown;
   std::function<void(const QImage &frame)> OnFrameShown;
   std::function<void(int status, const std::string &error)> OnRenderEnded;
+  std::function<void()> OnShowWindow;
 
 private:
   int StartRendering();

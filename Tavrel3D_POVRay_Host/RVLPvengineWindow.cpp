@@ -68,7 +68,10 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
     FFrame->setPixmap(QPixmap::fromImage(frame));
     FFrame->adjustSize();
   };
-  FHost->OnRenderStarted = [this](int width, int height) { RenderStarted(width, height); };
+  FHost->OnRenderStarted = [this](int width, int height, bool toFront) {
+    RenderStarted(width, height, toFront);
+  };
+  FHost->OnShowWindow = [this] { BringToFront(); };
   FHost->OnProgressShown = [this](long done, long total) { RenderProgress(done, total); };
   FHost->OnRenderEnded = [this](int status, const std::string &error) {
     RenderEnded(status, error);
@@ -123,7 +126,7 @@ void TRVLPvengineWindow::BringToFront() {
   });
 }
 
-void TRVLPvengineWindow::RenderStarted(int width, int height) {
+void TRVLPvengineWindow::RenderStarted(int width, int height, bool toFront) {
   // The last picture goes: an empty one of the new render's size stands in until it is done.
   QPixmap empty(width, height);
   empty.fill(palette().color(QPalette::Mid));
@@ -133,7 +136,9 @@ void TRVLPvengineWindow::RenderStarted(int width, int height) {
   FProgress->show();
   FStop->setEnabled(true);
   FState->setText(QStringLiteral("Rendering..."));
-  BringToFront();
+  FToFront = toFront;
+  if (FToFront)
+    BringToFront();
 }
 
 void TRVLPvengineWindow::RenderProgress(long done, long total) {
@@ -158,7 +163,8 @@ void TRVLPvengineWindow::RenderEnded(int status, const std::string &error) {
     const QString reason = QString::fromStdString(error.substr(0, error.find('\n')));
     FState->setText(QStringLiteral("Render failed") + (reason.isEmpty() ? "" : ": " + reason));
   }
-  BringToFront();
+  if (FToFront)
+    BringToFront();
 }
 
 void TRVLPvengineWindow::closeEvent(QCloseEvent *event) {

@@ -19,7 +19,8 @@ class TRVLPvengineHost;
 // last frame (with scroll bars when it is larger than the window), and the status bar with the
 // render's progress and the menus' tips. It comes to the front when a render starts and when it
 // ends (unless the user stopped it), so that the user who asked for the render in the modeler
-// sees it. Closing it shuts the host down.
+// sees it, but not for a render asked to stay behind (a preview the modeler shows itself), and
+// when an extension asks for it. Closing it shuts the host down.
 class TRVLPvengineWindow : public QMainWindow {
 public:
   explicit TRVLPvengineWindow(int interfaceVersion);
@@ -38,7 +39,7 @@ protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
-  void RenderStarted(int width, int height);
+  void RenderStarted(int width, int height, bool toFront);
   void RenderProgress(long done, long total);
   void RenderEnded(int status, const std::string &error);
 
@@ -48,6 +49,8 @@ private:
   QProgressBar *FProgress;
   QLabel *FState;
   QAction *FStop;
+  // The running render (or the last one) brings the window to the front.
+  bool FToFront = true;
 };
 
 } // namespace RVL

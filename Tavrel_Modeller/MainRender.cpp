@@ -282,6 +282,7 @@ void TForm_Main::Action_RenderWindowExecute(QObject *) {
   ShowModalWindow(Prompt, &Form);
 }
 
-void TForm_Main::ToolButton_POVClick(QObject *) { FRenderManager->LaunchRenderer(false); }
+// A running POV-Ray comes to the front rather than a second one starting over it.
+void TForm_Main::ToolButton_POVClick(QObject *) { FRenderManager->ShowOrLaunchRenderer(); }
 
 } // namespace RVL

@@ -50,15 +50,8 @@ protected:
     Manager->OnActivateApplication = [this] { ++Activations; };
   }
   void TearDown() override {
-    // Renderers started detached are ours to end.
-    for (const std::string &log : LaunchLogs) {
-      std::ifstream in(log);
-      std::string word;
-      int pid;
-      while (in >> word)
-        if (word == "started" && in >> pid)
-          kill(pid, SIGKILL);
-    }
+    // The renderers the manager started end with it, as the host does; the fixture's tear-down
+    // makes sure they did.
     Manager.reset();
     Communicator.reset();
     TLinkTest::TearDown();
@@ -405,6 +398,38 @@ TEST_F(ManagerTest, LaunchWaitsSevenHalfSecondsAtDelayThree) {
   std::string first;
   EXPECT_TRUE(static_cast<bool>(std::getline(log, first)));
   EXPECT_EQ(first.rfind("started ", 0), 0u);
+}
+
+// The pid that the renderer's log says it started with, once it says so; 0 until then.
+int StartedPid(const std::string &log) {
+  std::ifstream in(log);
+  std::string word;
+  int pid = 0;
+  return in >> word && word == "started" && in >> pid ? pid : 0;
+}
+
+// A renderer the manager started, registered on the link or not yet (a host still starting),
+// ends when the manager goes: the program's end.
+TEST_F(ManagerTest, ALaunchedRendererEndsWithTheManagerThatStartedIt) {
+  WriteIni("[GUIExtensions]\nExtDLL16=" + Extension() + "\n");
+  for (const std::string mode : {"client", "idle"}) {
+    SCOPED_TRACE(mode);
+    const std::string log = PeerLog("lifeline-" + mode);
+    UsePeerAsRenderer(mode, log);
+    ASSERT_TRUE(Manager->LaunchRenderer(false));
+    int pid = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (pid = StartedPid(log)) != 0; }, 10000));
+    if (mode == "client") {
+      ASSERT_TRUE(PumpUntil([this] { return Communicator->ClientCount() == 1; }, 10000));
+    }
+    Pump(200);
+    EXPECT_TRUE(IPCProcessAlive(pid));
+    Manager.reset();
+    EXPECT_TRUE(PumpUntil([pid] { return !IPCProcessAlive(pid); }, 10000));
+    // A client leaves the link on its way out.
+    EXPECT_TRUE(PumpUntil([this] { return Communicator->ClientCount() == 0; }, 5000));
+    Manager = std::make_unique<TCountingManager>(Options, *Communicator);
+  }
 }
 
 TEST_F(ManagerTest, DeclinedIniEditStartsNothing) {

@@ -16,8 +16,12 @@
 // Jobs: busy, disabled, fail0, fail7, fail9 (refusals), finish0, finish1, finish2, finish5,
 // pixels (a pixel, a row, a block, a rectangle, a status, then finish0), hang (nothing),
 // late (finish0 after 700 ms; lateN after N ms), die (SIGKILL itself), leave (deactivates and
-// ends), cancellable (finishes with status 2 once cancelled). Every event is appended to the log,
-// one line each.
+// ends), cancellable (finishes with status 2 once cancelled). A request to show the renderer's
+// window is logged and otherwise ignored. Every event is appended to the log, one line each.
+// Started by the render manager in place of the renderer host, it keeps the host's lifeline: it
+// ends (a client leaving the link first) when the pipe named in its environment closes, which is
+// when the manager or the process that made it goes, so no peer outlives the test that started it.
+#include "Tavrel3D_Options/RVLUserFolders.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
 #include <chrono>
@@ -30,8 +34,10 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -69,13 +75,48 @@ struct TMessage {
   std::string FileName;
 };
 
+// No message of the link: the lifeline closed.
+constexpr std::uint8_t LifelineClosed = 0xFF;
+
 std::mutex Mutex;
 std::condition_variable Arrived;
 std::deque<TMessage> Inbox;
 
-[[noreturn]] void SleepForever() {
-  for (;;)
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+// The read end of the lifeline that the render manager handed over, or -1 when the peer was
+// started otherwise.
+int Lifeline = -1;
+
+void TakeLifeline() {
+  const char *named = std::getenv(PvengineLifelineVariable);
+  if (named == nullptr)
+    return;
+  const int handle = std::atoi(named);
+  struct stat info;
+  if (handle > 2 && fstat(handle, &info) == 0 && S_ISFIFO(info.st_mode)) {
+    fcntl(handle, F_SETFD, FD_CLOEXEC);
+    Lifeline = handle;
+  }
+  unsetenv(PvengineLifelineVariable);
+}
+
+// Returns when the lifeline closes (nothing is ever written to it); never without one.
+void WaitForLifeline() {
+  for (;;) {
+    if (Lifeline < 0) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      continue;
+    }
+    pollfd watched{Lifeline, POLLIN, 0};
+    if (poll(&watched, 1, -1) > 0)
+      return;
+  }
+}
+
+// Waits until the lifeline closes, then ends the peer.
+int StayUntilTheLifelineCloses() {
+  WaitForLifeline();
+  Log("lifeline closed");
+  return 0;
 }
 
 class TPeerClient : public TIPCClient {
@@ -184,6 +225,13 @@ int RunClient(const std::map<std::string, std::string> &options) {
     return 3;
   }
   Log("registered " + std::to_string(pid));
+  if (Lifeline >= 0)
+    std::thread([] {
+      WaitForLifeline();
+      std::lock_guard<std::mutex> lock(Mutex);
+      Inbox.push_back(TMessage{LifelineClosed, 0, 0, std::string()});
+      Arrived.notify_all();
+    }).detach();
 
   const auto stop = options.find("stop");
   const int stopMs = stop != options.end() ? std::atoi(stop->second.c_str()) : -1;
@@ -209,6 +257,12 @@ int RunClient(const std::map<std::string, std::string> &options) {
       message = Inbox.front();
       Inbox.pop_front();
     }
+    if (message.Flag == LifelineClosed) {
+      // As the host does when the program that started it goes: it leaves the link and ends.
+      Log("lifeline closed");
+      client.DeActivate();
+      return 0;
+    }
     if (message.Flag == cfCancel) {
       Log("cancel");
       if (cancellable && stopMs >= 0) {
@@ -224,6 +278,10 @@ int RunClient(const std::map<std::string, std::string> &options) {
     }
     if (message.Flag == cfAbandon) {
       Log("abandon");
+      continue;
+    }
+    if (message.Flag == cfShowWindow) {
+      Log("show window");
       continue;
     }
     Log("request flag=" + std::to_string(message.Flag) + " width=" + std::to_string(message.Width) +
@@ -276,7 +334,7 @@ int RunMonitor() {
     return 3;
   }
   Log("active");
-  SleepForever();
+  return StayUntilTheLifelineCloses();
 }
 
 int RunRegister() {
@@ -284,7 +342,7 @@ int RunRegister() {
   const int pid = static_cast<int>(getpid());
   directory.AddClient(pid, "POVTavrelCommunication " + std::to_string(pid));
   Log("registered " + std::to_string(pid));
-  SleepForever();
+  return StayUntilTheLifelineCloses();
 }
 
 } // namespace
@@ -307,6 +365,7 @@ int main(int argc, char **argv) {
       options[words[i].substr(0, equals)] = words[i].substr(equals + 1);
   }
   LogPath = options["log"];
+  TakeLifeline();
   const std::string mode = words.empty() ? "idle" : words[0];
   Log("started " + std::to_string(getpid()));
   if (mode == "client")
@@ -315,5 +374,5 @@ int main(int argc, char **argv) {
     return RunMonitor();
   if (mode == "register")
     return RunRegister();
-  SleepForever();
+  return StayUntilTheLifelineCloses();
 }

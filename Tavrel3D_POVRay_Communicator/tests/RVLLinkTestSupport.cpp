@@ -6,6 +6,8 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <ftw.h>
 #include <signal.h>
@@ -115,7 +117,49 @@ int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) {
   return std::remove(path);
 }
 
+std::string ReadWhole(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 } // namespace
+
+std::vector<std::pair<pid_t, std::string>> ProcessesMarked(const std::string &variable,
+                                                           const std::string &value) {
+  std::vector<std::pair<pid_t, std::string>> found;
+  const std::string entry = variable + "=" + value;
+  DIR *proc = opendir("/proc");
+  if (proc == nullptr)
+    return found;
+  while (dirent *item = readdir(proc)) {
+    char *end = nullptr;
+    const long pid = std::strtol(item->d_name, &end, 10);
+    if (end == item->d_name || *end != '\0' || pid <= 0 || pid == getpid())
+      continue;
+    const std::string folder = std::string("/proc/") + item->d_name;
+    // The environment as the process was started: NUL-separated entries.
+    const std::string environment = ReadWhole(folder + "/environ");
+    bool marked = false;
+    for (std::size_t at = 0; at < environment.size() && !marked;) {
+      const std::size_t stop = environment.find('\0', at);
+      const std::size_t length = (stop == std::string::npos ? environment.size() : stop) - at;
+      marked = environment.compare(at, length, entry) == 0;
+      at += length + 1;
+    }
+    if (!marked)
+      continue;
+    const std::string status = ReadWhole(folder + "/stat");
+    const std::size_t open = status.find('('), close = status.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 2 >= status.size() ||
+        status[close + 2] == 'Z' || status[close + 2] == 'X')
+      continue;
+    found.emplace_back(static_cast<pid_t>(pid), status.substr(open + 1, close - open - 1));
+  }
+  closedir(proc);
+  return found;
+}
 
 void TLinkTest::SetUp() {
   char pattern[] = "/tmp/tavrel-link-XXXXXX";
@@ -129,11 +173,24 @@ void TLinkTest::SetUp() {
   setenv("XDG_DATA_HOME", (FFolder + "/data").c_str(), 1);
   unsetenv("XDG_DOCUMENTS_DIR");
   unsetenv("TAVREL_LINK_PEER_SCRIPT");
+  // Unique among the tests of every process that runs at the same time: the folder's name is.
+  FMark = FFolder;
+  setenv(MarkVariable, FMark.c_str(), 1);
   FOldPrompts = SetPromptService(&Prompts);
 }
 
 void TLinkTest::TearDown() {
   SetPromptService(FOldPrompts);
+  if (!FMark.empty()) {
+    // A process told to end (a renderer whose lifeline closed) is given a while to get there.
+    PumpUntil([this] { return ProcessesMarked(MarkVariable, FMark).empty(); }, 15000);
+    for (const auto &process : ProcessesMarked(MarkVariable, FMark)) {
+      ADD_FAILURE() << "the test left process " << process.first << " (" << process.second
+                    << ") running";
+      kill(process.first, SIGKILL);
+    }
+    unsetenv(MarkVariable);
+  }
   if (!FFolder.empty())
     nftw(FFolder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }

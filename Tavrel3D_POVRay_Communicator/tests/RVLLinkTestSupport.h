@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -57,8 +58,17 @@ bool PumpUntil(const std::function<bool()> &condition, int milliseconds = 5000);
 // Lets queued calls run for the given time.
 void Pump(int milliseconds);
 
+// The processes (other than this one) that were started while the environment variable held
+// this value, which they inherited, however far they went from this process (a renderer started
+// detached): pid and name. Zombies and processes of other users are not seen.
+std::vector<std::pair<pid_t, std::string>> ProcessesMarked(const std::string &variable,
+                                                           const std::string &value);
+
 // Gives each test its own HOME and XDG folders (so parallel tests never share a link), a
-// scripted prompt service and a place for peer logs.
+// scripted prompt service and a place for peer logs. Every test ends what it starts: each
+// process started during it carries the test's mark in its environment, and one still running
+// when the test's own tear-down is done (after a grace for those told to end) fails the test,
+// named, and is killed.
 class TLinkTest : public ::testing::Test {
 protected:
   void SetUp() override;
@@ -71,8 +81,12 @@ protected:
 
   TScriptedPrompts Prompts;
 
+  // The variable that carries each test's mark.
+  static constexpr const char *MarkVariable = "TAVREL_LINK_TEST";
+
 private:
   std::string FFolder;
+  std::string FMark;
   TRVLPromptService *FOldPrompts = nullptr;
 };
 

@@ -602,6 +602,32 @@ TEST_F(PvengineTest, KilledHostTakesItsPovrayAndTheNextHostRemovesItsFolder) {
   }
 }
 
+// A host killed while povray traces, its state file beside the picture or in the host's
+// temporary folder: the modeler, which sees the host end, removes the folder and the state file
+// at once, with no other host started.
+TEST_F(PvengineTest, KilledHostsFolderAndStateFileGoWhenTheModelerSeesItEnd) {
+  Prompts.Answers.push_back(mrYes);
+  for (const bool captured : {false, true}) {
+    SCOPED_TRACE(captured ? "captured" : "beside the scene");
+    Events killed;
+    int host = 0, povray = 0;
+    ASSERT_FALSE(RenderUntilTheStateFile(captured, killed, host, povray).empty());
+    ASSERT_EQ(TemporaryFoldersOf(Folder(), host).size(), 1u);
+    kill(host, SIGKILL);
+    ASSERT_TRUE(WaitEvents(killed));
+    EXPECT_EQ(killed, Events{"failed 1"});
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          return TemporaryFoldersOf(Folder(), host).empty() &&
+                 FilesEndingIn(Folder(), ".pov-state").empty();
+        },
+        10000));
+    EXPECT_EQ(TemporaryFoldersOf(Folder(), host), std::vector<std::string>());
+    EXPECT_EQ(FilesEndingIn(Folder(), ".pov-state"), std::vector<std::string>());
+    EXPECT_EQ(Communicator->ClientCount(), 0);
+  }
+}
+
 // A render cancelled or whose povray was killed while it traced leaves no state file, beside
 // the picture or in the host's temporary folder, and the folder goes too. The killed povray is
 // reported by how it ended, not by the warning it gave last.

@@ -1,12 +1,19 @@
 // The renderer host's window comes to the front when a render starts, over the maximised window
 // the user asked for the render in (here one of this process, which plays the modeler), also
-// when the user had minimised it. Seen from outside with xdotool and xprop on an X server of its
-// own with a window manager (openbox), whose focus-stealing prevention a raise must get past.
+// when the user had minimised it, and when the user asks for POV-Ray while it runs; a preview
+// leaves it behind, and it never covers a message box of the modeler. Seen from outside with
+// xdotool and xprop on an X server of its own with a window manager (openbox), whose
+// focus-stealing prevention a raise must get past.
+#include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
 #include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +46,19 @@ bool OnTop(unsigned long Window) {
   return !Windows.empty() && Windows.back() == Window;
 }
 
+// True when the window manager stacks Upper above Lower (both managed).
+bool StackedAbove(unsigned long Upper, unsigned long Lower) {
+  const std::vector<unsigned long> Windows = Stacking();
+  int UpperAt = -1, LowerAt = -1;
+  for (int I = 0; I < static_cast<int>(Windows.size()); ++I) {
+    if (Windows[static_cast<std::size_t>(I)] == Upper)
+      UpperAt = I;
+    if (Windows[static_cast<std::size_t>(I)] == Lower)
+      LowerAt = I;
+  }
+  return UpperAt >= 0 && LowerAt >= 0 && UpperAt > LowerAt;
+}
+
 // True when the window manager notes the state (such as _NET_WM_STATE_HIDDEN) of the window.
 bool HasState(unsigned long Window, const QString &State) {
   return CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window),
@@ -49,6 +69,12 @@ bool HasState(unsigned long Window, const QString &State) {
 bool Hidden(unsigned long Window) {
   return HasState(Window, QStringLiteral("_NET_WM_STATE_HIDDEN"));
 }
+
+// Done in a moment.
+const char *const SmallScene = "#version 3.7;\n"
+                               "camera { location <0, 0, -3> look_at 0 }\n"
+                               "light_source { <2, 4, -3> rgb 1 }\n"
+                               "sphere { 0, 1 pigment { rgb <1, 0.5, 0.2> } }\n";
 
 // Never ends on its own, so the render runs while the test looks.
 const char *const EndlessScene = "#version 3.7;\n"
@@ -71,6 +97,8 @@ protected:
     setenv("TMPDIR", Folder().c_str(), 1);
     WriteFile(Folder() + "/endless.pov", EndlessScene);
     WriteFile(Folder() + "/endless.ini", "Input_File_Name=endless.pov\nOutput_to_File=off\n");
+    WriteFile(Folder() + "/small.pov", SmallScene);
+    WriteFile(Folder() + "/small.ini", "Input_File_Name=small.pov\nOutput_to_File=off\n");
     OpenRenderRoad(Folder());
   }
 
@@ -86,14 +114,18 @@ protected:
     TLinkTest::TearDown();
   }
 
-  // Asks for the endless render; true when it started. Its end goes to `Failed`.
-  bool Render() {
+  // Asks for the endless render (or the scene named), a preview into `Preview` when one is
+  // given; true when it started. Its end goes to `Failed`, or `Finished`.
+  bool Render(const std::string &Scene = "endless", QImage *Preview = nullptr) {
     TRenderRequestInfo Info;
     Info.Width = 64;
     Info.Height = 48;
-    Info.FileName = Folder() + "/endless.ini";
+    Info.FileName = Folder() + "/" + Scene + ".ini";
+    Info.Bitmap = Preview;
     Info.OnFailed = [this](TRVLTavrelPovCommunicator *, int Code) { Failed = Code; };
+    Info.OnFinished = [this](TRVLTavrelPovCommunicator *) { Finished = true; };
     Failed = -1;
+    Finished = false;
     if (!Manager->RequestRender(Info))
       return false;
     PumpUntil([this] { return Communicator->GetClientID() != 0; }, 25000);
@@ -125,8 +157,44 @@ protected:
     return Ids.isEmpty() ? 0 : Ids.split('\n').last().toULong();
   }
 
+  // The maximised window of the user's work, on top, and the host started (by a first render,
+  // cancelled); the host's window, or 0.
+  unsigned long StartHostBehind(QMainWindow &Other) {
+    Other.setWindowTitle(QStringLiteral("Modeler"));
+    Other.showMaximized();
+    EXPECT_TRUE(PumpUntil([&Other] { return OnTop(Other.winId()); }, 10000));
+    Prompts.Answers.push_back(mrYes);
+    if (!Render())
+      return 0;
+    unsigned long Window = 0;
+    PumpUntil([&] { return (Window = HostWindow()) != 0; }, 20000);
+    Cancel();
+    WorkIn(Other);
+    EXPECT_TRUE(PumpUntil([&] { return OnTop(Other.winId()); }, 5000))
+        << "the test's own window did not come to the front";
+    return Window;
+  }
+
+  // The host's povray, once it runs; 0 when none came.
+  int HostsPovray() const {
+    int Found = 0;
+    PumpUntil(
+        [&] {
+          Found = CommandOutput(QStringLiteral("pgrep"),
+                                {QStringLiteral("-P"), QString::number(Host), QStringLiteral("-x"),
+                                 QStringLiteral("povray")})
+                      .split('\n')
+                      .first()
+                      .toInt();
+          return Found > 0;
+        },
+        15000);
+    return Found;
+  }
+
   int Host = 0;
   int Failed = -1;
+  bool Finished = false;
 };
 
 TEST_F(PvengineWindowFront, ComesOverTheMaximisedWindowWhenARenderStarts) {
@@ -170,6 +238,116 @@ TEST_F(PvengineWindowFront, ComesOverTheMaximisedWindowWhenARenderStarts) {
         5000));
     Cancel();
   }
+}
+
+// A preview (the material editor's, the render window's) leaves POV-Ray's window behind the
+// window the user works in, at its start and its end, done or failed; a render the user asked
+// for (F9) still brings it forward.
+TEST_F(PvengineWindowFront, PreviewsLeaveTheWindowBehindARenderBringsItForward) {
+  QMainWindow Other;
+  const unsigned long Window = StartHostBehind(Other);
+  ASSERT_NE(Window, 0u);
+  QImage Preview(64, 48, QImage::Format_BGR888);
+  for (const std::string Scene : {"small", "endless"}) {
+    SCOPED_TRACE(Scene);
+    ASSERT_TRUE(Render(Scene, &Preview));
+    if (Scene == "small") {
+      ASSERT_TRUE(PumpUntil([this] { return Finished; }, 20000));
+    } else {
+      // Failed by povray's end, as when the scene cannot be rendered.
+      const int Povray = HostsPovray();
+      ASSERT_GT(Povray, 0);
+      kill(Povray, SIGKILL);
+      ASSERT_TRUE(PumpUntil([this] { return Failed == 1; }, 20000));
+    }
+    // The host would have raised its window by the time the modeler heard of the end; a moment
+    // more for the window manager.
+    Pump(1500);
+    EXPECT_TRUE(OnTop(Other.winId())) << "POV-Ray's window came over the preview's window";
+    EXPECT_FALSE(StackedAbove(Window, Other.winId()));
+  }
+  ASSERT_TRUE(Render());
+  EXPECT_TRUE(PumpUntil([&] { return OnTop(Window); }, 10000)) << "POV-Ray's window stayed behind";
+  Cancel();
+}
+
+// The "POV-Ray" tool button: clicked twice while no POV-Ray runs, it starts one host; clicked
+// with the host running behind the user's window, it brings that host's window to the front and
+// starts no other.
+TEST_F(PvengineWindowFront, POVRayButtonShowsTheRunningHostInsteadOfStartingAnother) {
+  QMainWindow Other;
+  Other.setWindowTitle(QStringLiteral("Modeler"));
+  Other.showMaximized();
+  ASSERT_TRUE(PumpUntil([&Other] { return OnTop(Other.winId()); }, 10000));
+  Prompts.Answers.push_back(mrYes);
+  // The second click comes while the first host is still starting.
+  Manager->ShowOrLaunchRenderer();
+  Manager->ShowOrLaunchRenderer();
+  ASSERT_TRUE(PumpUntil([this] { return Communicator->ClientCount() >= 1; }, 25000));
+  ASSERT_TRUE(PumpUntil([this] { return Communicator->GetClientID() != 0; }, 10000));
+  Host = Communicator->GetClientID();
+  unsigned long Window = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (Window = HostWindow()) != 0; }, 20000));
+  // A second host would have joined the link by now.
+  Pump(3000);
+  EXPECT_EQ(Communicator->ClientCount(), 1);
+  const QString Windows = Xdotool({QStringLiteral("search"), QStringLiteral("--name"),
+                                   QStringLiteral("^POV-Ray$")});
+  EXPECT_EQ(Windows.split('\n', Qt::SkipEmptyParts).size(), 1) << Windows.toStdString();
+
+  WorkIn(Other);
+  ASSERT_TRUE(PumpUntil([&] { return OnTop(Other.winId()); }, 5000))
+      << "the test's own window did not come to the front";
+  Manager->ShowOrLaunchRenderer();
+  EXPECT_TRUE(PumpUntil([&] { return OnTop(Window); }, 10000)) << "POV-Ray's window stayed behind";
+  Pump(1500);
+  EXPECT_EQ(Communicator->ClientCount(), 1);
+  EXPECT_EQ(Communicator->GetClientID(), Host);
+}
+
+// The modeler's message box (here "POV-Ray is Busy", asked while a render runs) stays above
+// POV-Ray's window when the render ends and the window comes to the front: the user sees what
+// holds the modeler and answers it.
+TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForward) {
+  QMainWindow Other;
+  const unsigned long Window = StartHostBehind(Other);
+  ASSERT_NE(Window, 0u);
+  ASSERT_TRUE(Render());
+  ASSERT_TRUE(PumpUntil([&] { return OnTop(Window); }, 10000));
+  const int Povray = HostsPovray();
+  ASSERT_GT(Povray, 0);
+  WorkIn(Other);
+  TRVLMessageBoxPromptService Boxes(&Other);
+  bool Looked = false;
+  QTimer::singleShot(0, &Other, [&] {
+    Looked = true;
+    QWidget *Box = nullptr;
+    if (!PumpUntil(
+            [&] {
+              Box = QApplication::activeModalWidget();
+              return Box != nullptr && Box->isVisible() && OnTop(Box->winId());
+            },
+            10000)) {
+      ADD_FAILURE() << "the box did not come up on top";
+    } else {
+      const unsigned long BoxId = Box->winId();
+      // The render ends (povray ended without a picture): POV-Ray's window comes to the front.
+      kill(Povray, SIGKILL);
+      EXPECT_TRUE(PumpUntil([this] { return Failed == 1; }, 20000));
+      EXPECT_TRUE(PumpUntil([&] { return StackedAbove(Window, Other.winId()); }, 10000))
+          << "POV-Ray's window did not come to the front";
+      Pump(1000);
+      EXPECT_TRUE(StackedAbove(BoxId, Window)) << "the box went under POV-Ray's window";
+    }
+    if (auto *Message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+      Message->accept();
+  });
+  TRVLPrompt Busy;
+  Busy.Caption = "POV-Ray is Busy";
+  Busy.Text = "POV-Ray is busy rendering by Tavrel3D request";
+  Busy.Icon = TRVLPromptIcon::Warning;
+  Boxes.Show(Busy);
+  EXPECT_TRUE(Looked);
 }
 
 } // namespace

@@ -1069,6 +1069,131 @@ settle
 place "$main_re" 0 0 1280 1000
 # --- end of the F9 and Stop step ---
 
+# --- POV-Ray's window and the modeler's: previews, the POV-Ray button, a busy box ---
+step "POV-Ray's window: a preview leaves it behind, the POV-Ray button brings it forward, a busy box stays above it"
+# The renderer hosts of this run (a look at every process's environment: slow on a loaded
+# machine, so taken once), and the povray one of them runs (a cheap look, taken often).
+own_hosts() {
+  local p
+  for p in $(own_processes); do
+    [ "$(cat "/proc/$p/comm" 2>/dev/null)" = pvengine ] && echo "$p"
+  done
+}
+hosts_before=$(own_hosts)
+[ "$(echo "$hosts_before" | grep -c .)" -eq 1 ] || log "renderer hosts running before: $hosts_before"
+hosts_povray() {
+  local h
+  for h in $hosts_before; do pgrep -P "$h" -x povray; done 2>/dev/null | head -n 1
+}
+# A preview of the texture made in the material editor: POV-Ray's window stays behind the editor.
+focus "$main_re"
+xdotool key F12
+if wait_for 15 window "Material Editor" >/dev/null; then
+  place "^Material Editor\$" 0 50 1280 700
+  focus "^Material Editor\$"
+  # The texture made before, under its collection (shut since the program was started again).
+  if ! line=$(wait_item 2 "$material_tree" "${texture:-Non_Patterned_Texture.*}") &&
+    line=$(wait_item 5 "$material_tree" Textures); then
+    click_line "$line"
+    xdotool key Right
+    settle
+  fi
+  if line=$(wait_item 5 "$material_tree" "${texture:-Non_Patterned_Texture.*}"); then
+    click_line "$line"
+  else
+    fail "no row of the texture in the material editor"
+  fi
+  stacked_above "$(window_id '^Material Editor$')" "$(window_id '^POV-Ray$')" ||
+    fail "the material editor is not over POV-Ray's window before the preview"
+  xdotool key F9
+  # The preview's povray comes and goes; a small one may come and go between two looks.
+  seen=
+  for _ in $(seq 60); do
+    if [ -n "$(hosts_povray)" ]; then seen=1; elif [ -n "$seen" ]; then break; fi
+    nap 0.2
+  done
+  [ -n "$seen" ] || log "no povray seen for the preview (it may have been quick)"
+  nap 1
+  shot preview-behind
+  stacked_above "$(window_id '^POV-Ray$')" "$(window_id '^Material Editor$')" &&
+    fail "the material preview brought POV-Ray's window over the material editor"
+  answer_boxes >/dev/null
+else
+  fail "no material editor window"
+fi
+
+# The POV-Ray tool button with POV-Ray running behind the main window: its window comes forward,
+# no second host starts, also when the button is clicked twice.
+focus "$main_re"
+stacked_above "$(window_id "$main_re")" "$(window_id '^POV-Ray$')" ||
+  fail "the main window is not over POV-Ray's window before the POV-Ray button"
+click_tool Form_Main ToolButton_POV || fail "no POV-Ray tool button"
+click_tool Form_Main ToolButton_POV || fail "no POV-Ray tool button"
+for _ in $(seq 40); do
+  pov_on_top && break
+  nap 0.25
+done
+# A second host would have opened its window by now.
+nap 2
+shot pov-button
+pov_on_top || fail "the POV-Ray button did not bring POV-Ray's window to the front"
+[ "$(own_hosts)" = "$hosts_before" ] ||
+  fail "the POV-Ray button started another renderer host ($(own_hosts | tr '\n' ' '), were $hosts_before)"
+[ "$(xdotool search --onlyvisible --name '^POV-Ray$' 2>/dev/null | wc -l)" -eq 1 ] ||
+  fail "more than one POV-Ray window after the POV-Ray button"
+
+# F9 and at once F9 again, as an impatient user does: the second meets the busy box, which is
+# left open until the render ends and POV-Ray's window comes to the front; the box stays above
+# it, and once answered the main window takes its menus.
+focus "$main_re"
+xdotool key F9 F9
+busy_id=
+for _ in $(seq 40); do
+  busy_id=$(window_id '^POV-Ray is Busy$')
+  [ -n "$busy_id" ] && break
+  nap 0.25
+done
+if [ -n "$busy_id" ]; then
+  shot busy-box
+  for _ in $(seq 150); do
+    [ -z "$(hosts_povray)" ] && break
+    nap 0.2
+  done
+  [ -z "$(hosts_povray)" ] || fail "the render did not end"
+  for _ in $(seq 20); do
+    stacked_above "$(window_id '^POV-Ray$')" "$(window_id "$main_re")" && break
+    nap 0.25
+  done
+  nap 1
+  shot busy-box-after-render
+  stacked_above "$(window_id '^POV-Ray$')" "$(window_id "$main_re")" ||
+    fail "POV-Ray's window did not come to the front at the render's end"
+  stacked_above "$busy_id" "$(window_id '^POV-Ray$')" ||
+    fail "the busy box went under POV-Ray's window at the render's end"
+  answer_boxes >/dev/null
+  # The main window's menu bar answers a click at once.
+  refresh_map
+  bar=$(widget_in Form_Main MainMenu1 | head -n 1)
+  if [ -n "$bar" ]; then
+    IFS=$'\x1f' read -r -a f <<<"${bar//$'\t'/$'\x1f'}"
+    click_at $((f[3] + 20)) $((f[4] + f[6] / 2))
+    if wait_action 5 "&Open..." >/dev/null; then
+      shot menus-after-busy
+    else
+      fail "the main window's File menu did not open after the busy box"
+    fi
+    xdotool key Escape Escape
+    settle
+  else
+    fail "no menu bar in the main window"
+  fi
+else
+  fail "a second F9 during the render showed no busy box"
+fi
+answer_boxes >/dev/null
+place "$main_re" 0 0 1280 1000
+# --- end of the step of POV-Ray's window and the modeler's ---
+
 step "objects time line: keys at frames 0 and 20 on the sphere's translation, playback"
 focus "$main_re"
 menu_item alt+w "Time Line" || fail "no Window > Time Line item"
