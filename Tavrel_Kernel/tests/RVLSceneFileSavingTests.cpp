@@ -400,7 +400,7 @@ TEST_F(SceneFileSaving, NamesUpToTheSystemsLimitSaveWithAndWithoutABackup) {
         const std::size_t Tilde = BackupName.rfind('~');
         ASSERT_NE(Tilde, std::string::npos);
         EXPECT_EQ(BackupName.compare(0, Tilde, Name, 0, Tilde), 0);
-        EXPECT_NE(static_cast<unsigned char>(Name[Tilde]) & 0xC0, 0x80u);
+        EXPECT_NE(static_cast<unsigned char>(Name[Tilde]) & 0xC0u, 0x80u);
         std::string Other = Name;
         Other[Stem - 1] = Other[Stem - 1] == 'x' ? 'y' : 'x';
         EXPECT_NE(RVLBackupFileName(Folder / Other), BackupFile);

@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLSceneInterfaceInfo.h"
 #include "Tavrel_Modeller/Form_InspectPlugins.h"
+#include "fuzz/RVLSceneFileSupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -186,6 +187,42 @@ TEST(PluginLoading, PluginsMenuCreatesAnUndoableObject) {
   UndoRedoManager.Undo(2);
   EXPECT_EQ(Scene.ChildCount(), 0);
   UndoRedoManager.Clear();
+}
+
+// A plug-in's object goes into the deepest group that a scene file holds, and its undo and redo
+// take it out and back; one level deeper it is refused with a message naming the limit, and
+// nothing is made or recorded.
+TEST(PluginLoading, APluginsObjectIsMadeNoDeeperThanAFileHolds) {
+  Loading();
+  PScene Scene(SceneInfo());
+  PObject *Group = &Support::AddNestedGroups(Scene, PScene::MaxNestingDepth + 1);
+  for (int Level = 1; Level < PScene::MaxNestingDepth - 1; ++Level)
+    Group = Group->Interface().Children(0);
+  for (const int Past : {0, 1}) {
+    SCOPED_TRACE(Past ? "a level past the limit" : "to the limit");
+    PObject *Target = Past ? Group->Interface().Children(0) : Group;
+    TRecordingPrompts Prompts;
+    TRVLUndoRedoManager UndoRedoManager;
+    PModel *Made = CreatePluginObject("test_good_plugin", Target, &Scene, &UndoRedoManager, 0);
+    EXPECT_EQ(Made == nullptr, Past == 1);
+    EXPECT_EQ(UndoRedoManager.GetCanUndo(), Past == 0);
+    EXPECT_EQ(Target->Interface().ChildCount(), Past ? 1 : 2);
+    if (Past) {
+      ASSERT_EQ(Prompts.Prompts.size(), 1u);
+      EXPECT_EQ(Prompts.Prompts[0].Caption, "Too Deeply Nested");
+      EXPECT_EQ(Prompts.Prompts[0].Text, PScene::TooDeeplyNestedText());
+      EXPECT_NE(Prompts.Prompts[0].Text.find("256"), std::string::npos);
+      continue;
+    }
+    EXPECT_TRUE(Prompts.Prompts.empty());
+    UndoRedoManager.Undo(1);
+    EXPECT_EQ(Target->Interface().ChildCount(), 1);
+    UndoRedoManager.Redo(1);
+    EXPECT_EQ(Target->Interface().ChildCount(), 2);
+    EXPECT_TRUE(Prompts.Prompts.empty());
+    UndoRedoManager.Undo(1);
+    UndoRedoManager.Clear();
+  }
 }
 
 TEST(PluginLoading, CreationWithoutFactoryOrTargetMakesNothing) {
