@@ -4,8 +4,8 @@
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLSceneInterfaceInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Modeller/Form_InspectPlugins.h"
-#include "fuzz/RVLSceneFileSupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -195,9 +195,23 @@ TEST(PluginLoading, PluginsMenuCreatesAnUndoableObject) {
 TEST(PluginLoading, APluginsObjectIsMadeNoDeeperThanAFileHolds) {
   Loading();
   PScene Scene(SceneInfo());
-  PObject *Group = &Support::AddNestedGroups(Scene, PScene::MaxNestingDepth + 1);
-  for (int Level = 1; Level < PScene::MaxNestingDepth - 1; ++Level)
-    Group = Group->Interface().Children(0);
+  // A chain of groups to the limit, made without the program's factories.
+  static const PObjectInterfaceInfo GroupInfo = [] {
+    PObjectInterfaceInfoInitStruct Init;
+    Init.DefaultName = "CSG";
+    Init.Caption = "CSG";
+    return PObjectInterfaceInfo(Init);
+  }();
+  PObject *Group = &Scene;
+  for (int Level = 1; Level < PScene::MaxNestingDepth; ++Level) {
+    auto *Made = new PCSG(GroupInfo);
+    Made->SetName("Group" + std::to_string(Level));
+    Made->Interface().InsertTo(Group->Interface().ChildCount(), Group->Interface());
+    Group = Made;
+  }
+  auto *Deepest = new PCSG(GroupInfo);
+  Deepest->SetName("Deepest");
+  Deepest->Interface().InsertTo(0, Group->Interface());
   for (const int Past : {0, 1}) {
     SCOPED_TRACE(Past ? "a level past the limit" : "to the limit");
     PObject *Target = Past ? Group->Interface().Children(0) : Group;
@@ -206,7 +220,7 @@ TEST(PluginLoading, APluginsObjectIsMadeNoDeeperThanAFileHolds) {
     PModel *Made = CreatePluginObject("test_good_plugin", Target, &Scene, &UndoRedoManager, 0);
     EXPECT_EQ(Made == nullptr, Past == 1);
     EXPECT_EQ(UndoRedoManager.GetCanUndo(), Past == 0);
-    EXPECT_EQ(Target->Interface().ChildCount(), Past ? 1 : 2);
+    EXPECT_EQ(Target->Interface().ChildCount(), Past ? 0 : 2);
     if (Past) {
       ASSERT_EQ(Prompts.Prompts.size(), 1u);
       EXPECT_EQ(Prompts.Prompts[0].Caption, "Too Deeply Nested");

@@ -603,6 +603,8 @@ TEST_F(SceneEditing, EditsAndSavesStopAtTheDeepestNestingAFileHolds) {
        }},
   };
   namespace fs = std::filesystem;
+  // The document record as the other tests of the shell's window expect it: untitled.
+  const TRVLFile Document = Form_Main->File;
   TestSupport::TOkPrompts Prompts;
   TRVLPromptService *Old = SetPromptService(&Prompts);
   const std::string Folder =
@@ -658,6 +660,9 @@ TEST_F(SceneEditing, EditsAndSavesStopAtTheDeepestNestingAFileHolds) {
   EXPECT_FALSE(fs::exists(Folder + "/deep.rvl"));
   SetPromptService(Old);
   Empty();
+  Form_Main->File = TRVLFile();
+  Form_Main->SetFileName(Document.FileName);
+  Form_Main->File = Document;
   fs::remove_all(Folder);
 }
 
