@@ -79,8 +79,8 @@ std::string TemporaryStem(const std::string &Base) {
 std::string ClaimTemporaryName(const std::string &File) {
   const std::lock_guard<std::mutex> Guard(LiveTemporariesLock());
   const std::string Folder = FolderOf(File);
-  const std::string Stem = Folder + TemporaryStem(File.substr(Folder.size())) + ".saving-" +
-                           std::to_string(::getpid());
+  const std::string Stem =
+      Folder + TemporaryStem(File.substr(Folder.size())) + ".saving-" + std::to_string(::getpid());
   std::string Name = Stem;
   for (int N = 2; LiveTemporaries().count(Name) != 0; ++N)
     Name = Stem + "-" + std::to_string(N);
@@ -297,10 +297,10 @@ bool CopyFile(const std::string &From, const std::string &To) {
   if (Source < 0)
     return false;
   struct stat Info;
-  const int Copy = ::fstat(Source, &Info) == 0
-                       ? ::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                                PrivateMode)
-                       : -1;
+  const int Copy =
+      ::fstat(Source, &Info) == 0
+          ? ::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, PrivateMode)
+          : -1;
   if (Copy < 0) {
     CloseQuietly(Source);
     return false;

@@ -346,8 +346,8 @@ TEST_F(SceneFileSaving, NoGroupButTheFilesOwnReadsTheSceneWhileItIsSaved) {
         const pid_t Child = ::fork();
         ASSERT_GE(Child, 0);
         if (Child == 0) {
-          const bool Dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 &&
-                               ::setuid(65534) == 0;
+          const bool Dropped =
+              ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
           ::_exit(!Dropped ? 2 : SaveWatched(Folder, File, FileBytes(*New), Links).empty() ? 0 : 1);
         }
         int Status = 0;

@@ -429,14 +429,14 @@ TEST_F(SceneFileTests, NestingFitsWhatTheReaderTakes) {
     int Length, Level, Height;
   };
   const TCase Cases[] = {
-      {150, 100, PScene::MaxNestingDepth - 100},  {150, 100, PScene::MaxNestingDepth - 99},
-      {150, 149, PScene::MaxNestingDepth - 149},  {150, 149, PScene::MaxNestingDepth - 148},
-      {0, 0, PScene::MaxNestingDepth},            {0, 0, PScene::MaxNestingDepth + 1},
-      {PScene::MaxNestingDepth, 1, 2},            {3, 2, 1},
+      {150, 100, PScene::MaxNestingDepth - 100}, {150, 100, PScene::MaxNestingDepth - 99},
+      {150, 149, PScene::MaxNestingDepth - 149}, {150, 149, PScene::MaxNestingDepth - 148},
+      {0, 0, PScene::MaxNestingDepth},           {0, 0, PScene::MaxNestingDepth + 1},
+      {PScene::MaxNestingDepth, 1, 2},           {3, 2, 1},
   };
   for (const TCase &Case : Cases) {
-    SCOPED_TRACE(std::to_string(Case.Length) + " levels, at " + std::to_string(Case.Level) +
-                 ", " + std::to_string(Case.Height) + " more");
+    SCOPED_TRACE(std::to_string(Case.Length) + " levels, at " + std::to_string(Case.Level) + ", " +
+                 std::to_string(Case.Height) + " more");
     PSession Session;
     PScene &Scene = *Session.Scene();
     PObject *Parent = &Scene;
