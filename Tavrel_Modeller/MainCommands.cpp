@@ -11,6 +11,7 @@
 #include "Tavrel_Commands/RVLMoveObjectPropertyCommand.h"
 #include "Tavrel_Commands/RVLRenameCommands.h"
 #include "Tavrel_Modeller/MainCheck.h"
+#include "Tavrel_Modeller/RVLSceneTreeDrop.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
@@ -133,6 +134,8 @@ template <typename TCommand> void RestoreObject(TForm_Main &Main, TCommand *ACom
   RVL_MAIN_CHECK(ACommand != nullptr, "ACommand != NULL");
   PObject *Object = ACommand->Object;
   if (ACommand->Detached) {
+    if (!NestingAllowsEdit(*ACommand->Parent, *Object))
+      return;
     // The kernel's parents refuse a model whose name is taken in their scene, so the subtree
     // is named (and enters the scene) before it goes back.
     Main.MakeUniqueNames(Object, false, false, false, false);
@@ -164,6 +167,8 @@ void TForm_Main::DeleteObjectCommandDone(TRVLDeleteObjectCommand *ACommand) {
 void TForm_Main::MoveObjectCommandDone(TRVLMoveObjectCommand *ACommand) {
   RVL_MAIN_CHECK(ACommand != nullptr, "ACommand != NULL");
   PObject *Object = ACommand->Object;
+  if (!NestingAllowsEdit(*ACommand->OldParent, *Object))
+    return;
   const TNode SourceNode1 = FindItemNode(VirtualDrawTree_Main, Object);
   const TNode SourceNode2 = SourceNode1;
   const int K = ChildIndex(Object);

@@ -7,6 +7,7 @@
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel_Commands/RVLMergeSceneCommand.h"
 #include "Tavrel_Modeller/MainCheck.h"
+#include "Tavrel_Modeller/RVLSceneTreeDrop.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 
 #include <QAction>
@@ -76,7 +77,7 @@ void CreateMade(TForm_Main &Main, std::unique_ptr<PModel> Object, PObject *Targe
   const QModelIndex TargetNode = Main.FindItemNode(Main.VirtualDrawTree_Main, Target);
   PObject::PInterface &Parent = Target->Interface();
   const InsertResult R = Object->Interface().CanInsertTo(Parent.ChildCount(), Parent);
-  if (!TargetNode.isValid() || R.Result != irOk)
+  if (!TargetNode.isValid() || R.Result != irOk || !NestingAllowsEdit(*Target, *Object))
     return;
   const auto Color = static_cast<std::uint32_t>(
       Main.OptionsManager().ModelerOptions()->ColorsOptions()->DefaultModelColor());

@@ -15,6 +15,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLSceneFileSaving.h"
+#include "Tavrel_Modeller/RVLSceneTreeDrop.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Shared_Units/Form_Exception.h"
 #include "Tavrel_Shared_Units/Form_FileCorrupted.h"
@@ -83,6 +84,12 @@ void TForm_Main::ShowFileProgress() {
 
 bool TForm_Main::SaveScene(const std::string &Path) {
   RVL_CHECK_TEXT(FSession != nullptr, "FSession != NULL");
+  // A file that could not be opened again is not written: the edits refuse such nesting with
+  // the same message, so only a scene made otherwise gets here.
+  if (PScene::NestingLevels(*Scene()) > PScene::MaxNestingDepth + 1) {
+    TellTooDeeplyNested();
+    return false;
+  }
   const TRVLModelerOptions &Modeler = *FOptionsManager.ModelerOptions();
   const bool Workspace = Modeler.StreamingOptions()->LoadWorkspace();
   FSession->SetSaveViewPorts(Workspace);

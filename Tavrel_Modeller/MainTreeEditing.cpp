@@ -6,6 +6,7 @@
 #include "Tavrel_Commands/RVLMergeSceneCommand.h"
 #include "Tavrel_Modeller/MainCheck.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
+#include "Tavrel_Modeller/RVLSceneTreeDrop.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
@@ -73,7 +74,7 @@ void TForm_Main::VirtualDrawTree_MainDragDrop(TRVLSceneTreeView *Sender,
   PObject *OldParent = Dragged->Interface().Parent();
   const int OldIndex = Focused.row();
   const TRVLObjectDrop Drop = PlanObjectDrop(Dragged, TargetObject, Mode);
-  if (!Drop.Move)
+  if (!Drop.Move || !NestingAllowsEdit(*Drop.Parent, *Dragged))
     return;
   // The nodes are found while the tree still mirrors the kernel.
   const TNode ParentNode = FindItemNode(Sender, Drop.Parent);
@@ -109,6 +110,8 @@ void TForm_Main::PasteObject(QAbstractScrollArea *ATree) {
   const int Position = std::max(0, ChildIndex(NodeItem(Focused)));
   const InsertResult R = Clipboard.Object->Interface().CanInsertTo(Position, Parent->Interface());
   RVL_MAIN_CHECK(R.Result == irOk, "R.Result == RVL::irOk");
+  if (!NestingAllowsEdit(*Parent, *Clipboard.Object))
+    return;
   PObject *MyObject = CloneObjectForPaste();
   // Named first: the kernel's parents refuse a model whose name is taken in their scene.
   MakeUniqueNames(MyObject, false, true, true, true);

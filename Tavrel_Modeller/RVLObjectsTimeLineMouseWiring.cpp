@@ -365,7 +365,7 @@ void TRVLObjectsTimeLineMouseWiring::ObjectDrop(const TRVLTimeLineHit &Hit,
       !SceneTreeDropAccepted(Dragged, nullptr, false, TargetObject, Mode))
     return;
   const TRVLObjectDrop Drop = PlanObjectDrop(Dragged, TargetObject, Mode);
-  if (!Drop.Move)
+  if (!Drop.Move || !NestingAllowsEdit(*Drop.Parent, *Dragged))
     return;
   PObject *OldParent = Dragged->Interface().Parent();
   const int OldIndex = Focused.row();

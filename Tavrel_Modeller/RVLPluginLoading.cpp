@@ -14,6 +14,7 @@
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Modeller/Form_InspectPlugins.h"
 #include "Tavrel_Modeller/RVLPluginInitializer.h"
+#include "Tavrel_Modeller/RVLSceneTreeDrop.h"
 
 #include <QAction>
 #include <QDir>
@@ -222,6 +223,8 @@ void RestoreObjectCommand(TRVLCreateObjectCommand *ACommand, PScene *Scene) {
   RVL_CHECK_TEXT(ACommand != nullptr, "ACommand != NULL");
   PObject *Object = ACommand->Object;
   if (ACommand->Detached) {
+    if (!NestingAllowsEdit(*ACommand->Parent, *Object))
+      return;
     // The kernel's parents refuse a model whose name is taken in their scene, so the subtree is
     // named (and enters the scene) before it goes back.
     MakeUniqueNames(Object, Scene, false, false, false, false);
@@ -247,7 +250,7 @@ PModel *CreatePluginObject(const std::string &Identifier, PObject *Target, PScen
 
   PObject::PInterface &Parent = Target->Interface();
   const InsertResult Answer = Object->Interface().CanInsertTo(Parent.ChildCount(), Parent);
-  if (Answer.Result != irOk)
+  if (Answer.Result != irOk || !NestingAllowsEdit(*Target, *Object))
     return nullptr;
 
   Object->ModelColor().SetRed(static_cast<float>((DefaultModelColor & 0xFF) / 255.0));

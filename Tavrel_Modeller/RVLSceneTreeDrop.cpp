@@ -1,6 +1,8 @@
 #include "Tavrel_Modeller/RVLSceneTreeDrop.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
 namespace RVL {
 
@@ -31,6 +33,18 @@ bool Accepts(PObject *Dragged, int Index, PObject *Parent) {
 }
 
 } // namespace
+
+bool NestingAllowsEdit(const PObject &Parent, const PObject &Model) {
+  if (PScene::NestingFits(Parent, Model))
+    return true;
+  TellTooDeeplyNested();
+  return false;
+}
+
+void TellTooDeeplyNested() {
+  ShowMessageBox(PScene::TooDeeplyNestedText(), PScene::TooDeeplyNestedCaption,
+                 TRVLPromptIcon::Error);
+}
 
 bool PropertyDropAccepted(PObjectProperty *Property, PObject *Target) {
   if (Property == nullptr || Target == nullptr)

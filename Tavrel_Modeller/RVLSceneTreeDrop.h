@@ -10,7 +10,8 @@ enum TRVLDropMode { dmNowhere = 0, dmAbove = 1, dmOnNode = 2, dmBelow = 3 };
 
 // The decisions of a drag in a scene tree, asked of the kernel by double dispatch: an object
 // goes into an object (as its first child) or beside it; a selected property goes onto another
-// object. The scene is the object that is its own parent.
+// object. The scene is the object that is its own parent. The nesting limit that every structural
+// edit (drops, paste, creation, and their undo and redo) asks is here too.
 
 // Whether a drag may drop at Target in Mode: the dragged object, or, when Property is given and
 // the drag is in the scene tree, the object's selected property.
@@ -29,5 +30,14 @@ TRVLObjectDrop PlanObjectDrop(PObject *Dragged, PObject *Target, TRVLDropMode Mo
 
 // Whether the selected property of a drag may move onto Target.
 bool PropertyDropAccepted(PObjectProperty *Property, PObject *Target);
+
+// Whether an edit may put Model's tree under Parent (or move it there): false, after telling the
+// user through the prompt service ("Too Deeply Nested"), where the result would nest models deeper
+// than scene files hold (PScene::NestingFits). Every edit that can deepen the scene asks this
+// before it changes anything.
+bool NestingAllowsEdit(const PObject &Parent, const PObject &Model);
+// Tells the user that models would nest deeper than scene files hold, as the edits and saving
+// refuse them.
+void TellTooDeeplyNested();
 
 } // namespace RVL

@@ -28,9 +28,48 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace RVL {
+
+int PScene::NestingLevels(const PObject &Model) {
+  // Each entry: a model and its level below Model.
+  std::vector<std::pair<const PObject *, int>> Pending{{&Model, 1}};
+  int Levels = 0;
+  while (!Pending.empty()) {
+    const auto [Object, Level] = Pending.back();
+    Pending.pop_back();
+    Levels = std::max(Levels, Level);
+    PObject::PInterface &Tree = const_cast<PObject *>(Object)->Interface();
+    for (int I = 0; I < Tree.ChildCount(); ++I)
+      Pending.emplace_back(Tree.Children(I), Level + 1);
+  }
+  return Levels;
+}
+
+int PScene::ChildLevel(const PObject &Parent) {
+  int Level = 1;
+  for (const PObject *Above = &Parent; Above != nullptr;) {
+    PObject *Next = const_cast<PObject *>(Above)->Interface().Parent();
+    // The scene is its own parent.
+    if (Next == Above)
+      break;
+    ++Level;
+    Above = Next;
+  }
+  return Level;
+}
+
+bool PScene::NestingFits(const PObject &Parent, const PObject &Model) {
+  return ChildLevel(Parent) - 1 + NestingLevels(Model) <= MaxNestingDepth;
+}
+
+std::string PScene::TooDeeplyNestedText() {
+  return "Objects cannot be nested more than " + std::to_string(MaxNestingDepth) +
+         " levels deep: a scene file holding them could not be opened again.";
+}
 
 PCustomModelCollection::~PCustomModelCollection() {}
 

@@ -186,6 +186,20 @@ public:
   // importer refuses statements nested deeper than 256 as well, so every scene it builds can be
   // saved and read again.
   static constexpr int MaxNestingDepth = 256;
+  // The levels of models in Model's tree, Model included: 1 for a model without children; for
+  // the scene, one more than its deepest top-level model's. Walks without recursion, so a tree of
+  // any depth is measured.
+  static int NestingLevels(const PObject &Model);
+  // The level at which a child of Parent stands: 1 under the scene or under nothing, one more than
+  // Parent's own level under a model.
+  static int ChildLevel(const PObject &Parent);
+  // Whether Model's tree, placed under Parent (or moved there), stays within MaxNestingDepth
+  // levels, as scene files and clipboard contents must. Every edit that can deepen the tree asks
+  // this first and refuses with TooDeeplyNestedText what does not fit; saving refuses so a scene
+  // whose NestingLevels pass MaxNestingDepth + 1.
+  static bool NestingFits(const PObject &Parent, const PObject &Model);
+  static std::string TooDeeplyNestedText();
+  static constexpr const char *TooDeeplyNestedCaption = "Too Deeply Nested";
   // Lets go of a medium, or of the render camera, that goes away.
   void DoRemoveSubject(PItem *Subject) override;
   // The default texture's dependencies, every named optical, the settings' and the top-level

@@ -38,7 +38,8 @@ struct TAVREL3D_KERNEL_API PSceneFileReadOptions {
 // file is replaced as PFileReplacement does it (without a backup): written beside the target,
 // synced, and renamed over it once complete, so a failed or killed save leaves the previous file
 // as it was; a symbolic link stays and its file is written; the file's mode, owner and group are
-// kept; a read-only file is refused ("cannot replace read-only file <name>").
+// kept where the system allows (where the group cannot be, without the group's permissions); a
+// read-only file is refused ("cannot replace read-only file <name>").
 TAVREL3D_KERNEL_API void SaveSceneFile(const std::string &FileName, const PSession &Session,
                                        const PSceneFileWriteOptions &Options);
 TAVREL3D_KERNEL_API void SaveSceneFile(std::ostream &Stream, const PSession &Session,

@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -21,6 +23,26 @@ namespace {
 
 // Links followed before a chain counts as a loop, as the system counts them.
 constexpr int MostLinksFollowed = 40;
+
+// Name cut to at most Room bytes (Room > 17) so that it stays apart from every other name cut
+// so: its first bytes, ending on a whole UTF-8 character, then "~" and the 16 hexadecimal digits
+// of its 64-bit FNV-1a hash.
+std::string ShortenedName(const std::string &Name, std::size_t Room) {
+  std::uint64_t Hash = 14695981039346656037ULL;
+  for (const char Byte : Name) {
+    Hash ^= static_cast<unsigned char>(Byte);
+    Hash *= 1099511628211ULL;
+  }
+  static const char Digits[] = "0123456789abcdef";
+  std::string Suffix = "~";
+  for (int Shift = 60; Shift >= 0; Shift -= 4)
+    Suffix += Digits[(Hash >> Shift) & 0xF];
+  std::size_t Kept = std::min(Name.size(), Room - Suffix.size());
+  // A UTF-8 character's continuation bytes are 10xxxxxx: never cut in front of one.
+  while (Kept > 0 && Kept < Name.size() && (static_cast<unsigned char>(Name[Kept]) & 0xC0) == 0x80)
+    --Kept;
+  return Name.substr(0, Kept) + Suffix;
+}
 
 // The temporaries of this process that are in use, so that a sweep spares them and two
 // replacements of one file at once get names of their own.
@@ -34,10 +56,31 @@ std::set<std::string> &LiveTemporaries() {
   return Names;
 }
 
-// Claims the first free name of the form File.saving-<pid>[-<n>].
+// The folder part of a path, with its slash; "" for a bare name.
+std::string FolderOf(const std::string &Path) {
+  const std::size_t Slash = Path.rfind('/');
+  return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
+}
+
+// The longest suffix a temporary's name adds to its stem: ".saving-", a process id (at most 7
+// digits on Linux) and "-<n>" for a process's further temporaries of one file.
+constexpr std::size_t TemporarySuffixRoom = 24;
+
+// What a temporary of the file named Base (without folders) is named after: Base itself where
+// the temporary's name stays within the system's limit on names; else Base's first bytes and a
+// hash of the whole name, so that the temporaries of each file still have names of their own.
+std::string TemporaryStem(const std::string &Base) {
+  if (Base.size() + TemporarySuffixRoom <= NAME_MAX)
+    return Base;
+  return ShortenedName(Base, NAME_MAX - TemporarySuffixRoom);
+}
+
+// Claims the first free name of the form <folder>/<stem>.saving-<pid>[-<n>].
 std::string ClaimTemporaryName(const std::string &File) {
   const std::lock_guard<std::mutex> Guard(LiveTemporariesLock());
-  const std::string Stem = File + ".saving-" + std::to_string(::getpid());
+  const std::string Folder = FolderOf(File);
+  const std::string Stem =
+      Folder + TemporaryStem(File.substr(Folder.size())) + ".saving-" + std::to_string(::getpid());
   std::string Name = Stem;
   for (int N = 2; LiveTemporaries().count(Name) != 0; ++N)
     Name = Stem + "-" + std::to_string(N);
@@ -96,9 +139,10 @@ void SweepStaleTemporaries(const std::string &Folder, const std::string &Base) {
   DIR *Entries = ::opendir(Folder.empty() ? "." : Folder.c_str());
   if (Entries == nullptr)
     return;
+  const std::string Stem = TemporaryStem(Base);
   while (const dirent *Entry = ::readdir(Entries)) {
     pid_t Owner = 0;
-    if (!IsTemporaryOf(Entry->d_name, Base, Owner))
+    if (!IsTemporaryOf(Entry->d_name, Stem, Owner))
       continue;
     const std::string Name = Folder + Entry->d_name;
     if (Owner == ::getpid() ? IsLiveTemporary(Name) : !ProcessIsGone(Owner))
@@ -108,12 +152,6 @@ void SweepStaleTemporaries(const std::string &Folder, const std::string &Base) {
       ::unlink(Name.c_str());
   }
   ::closedir(Entries);
-}
-
-// The folder part of a path, with its slash; "" for a bare name.
-std::string FolderOf(const std::string &Path) {
-  const std::size_t Slash = Path.rfind('/');
-  return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
 }
 
 // Follows the symbolic links that name Path's last component, to the file they end at (which may
@@ -148,18 +186,30 @@ void Told(const char *Step) {
     Hooks.AfterStep(Step);
 }
 
-// Gives a new file the owner and group of the file it stands for, where the system allows (the
-// superuser: both; a member of the group: the group), then its mode, which a change of owner may
-// have cleared bits of.
+// The mode a new file that will hold a file's content is created with: readable and writable by
+// its owner alone, until it has the file's group.
+constexpr mode_t PrivateMode = S_IRUSR | S_IWUSR;
+
+// Gives a new file, created with PrivateMode, the owner and group of the file it stands for,
+// where the system allows (the superuser: both; a member of the group: the group), then the
+// file's mode, which a change of owner may have cleared bits of. Where the group cannot be kept,
+// the new file is in the group its maker's files go to, which was never given the content: the
+// group's bits (and set-group-ID) are dropped then.
 bool TakeOwnerAndMode(int Descriptor, const struct stat &Original) {
   struct stat Info;
-  if (::fstat(Descriptor, &Info) == 0 &&
-      (Info.st_uid != Original.st_uid || Info.st_gid != Original.st_gid) &&
+  if (::fstat(Descriptor, &Info) != 0)
+    return false;
+  if ((Info.st_uid != Original.st_uid || Info.st_gid != Original.st_gid) &&
       ::fchown(Descriptor, Original.st_uid, Original.st_gid) != 0 &&
       ::fchown(Descriptor, static_cast<uid_t>(-1), Original.st_gid) != 0) {
     // Neither is allowed: the new file belongs to this user, as any file the user makes.
   }
-  return ::fchmod(Descriptor, Original.st_mode & 07777) == 0;
+  mode_t Mode = Original.st_mode & 07777;
+  if (::fstat(Descriptor, &Info) != 0)
+    return false;
+  if (Info.st_gid != Original.st_gid)
+    Mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+  return ::fchmod(Descriptor, Mode) == 0;
 }
 
 // Closes a descriptor, keeping errno when it was set before.
@@ -247,14 +297,15 @@ bool CopyFile(const std::string &From, const std::string &To) {
   if (Source < 0)
     return false;
   struct stat Info;
-  const int Copy = ::fstat(Source, &Info) == 0
-                       ? ::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                                Info.st_mode & 0777)
-                       : -1;
+  const int Copy =
+      ::fstat(Source, &Info) == 0
+          ? ::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, PrivateMode)
+          : -1;
   if (Copy < 0) {
     CloseQuietly(Source);
     return false;
   }
+  Told("opened");
   bool Done = TakeOwnerAndMode(Copy, Info);
   char Bytes[65536];
   while (Done) {
@@ -284,10 +335,15 @@ bool CopyFile(const std::string &From, const std::string &To) {
 std::string RVLBackupFileName(const std::string &FileName) {
   const std::size_t Slash = FileName.rfind('/');
   const std::size_t Dot = FileName.rfind('.');
-  if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash) ||
-      Dot == (Slash == std::string::npos ? 0 : Slash + 1))
-    return FileName + ".bak";
-  return FileName.substr(0, Dot) + ".bak";
+  const std::size_t NameStart = Slash == std::string::npos ? 0 : Slash + 1;
+  const std::size_t StemEnd =
+      Dot == std::string::npos || Dot < NameStart || Dot == NameStart ? FileName.size() : Dot;
+  static const std::string Extension = ".bak";
+  const std::string Stem = FileName.substr(NameStart, StemEnd - NameStart);
+  if (Stem.size() + Extension.size() <= NAME_MAX)
+    return FileName.substr(0, StemEnd) + Extension;
+  return FileName.substr(0, NameStart) + ShortenedName(Stem, NAME_MAX - Extension.size()) +
+         Extension;
 }
 
 struct PFileReplacement::TState {
@@ -372,16 +428,18 @@ bool PFileReplacement::Begin(const std::string &FileName) {
 
   SweepStaleTemporaries(Folder, S.Target.substr(Folder.size()));
   S.Temporary = ClaimTemporaryName(S.Target);
-  // Created no more open than the file it replaces (the umask may take more away), so that a
-  // private file's new content is never readable by others, not even for a moment.
+  // Created private and opened to the file's group and others only once it is in the file's
+  // group, so that the new content is never readable by anyone the file does not let read it,
+  // not even for a moment. A new file is made as any other file of this user.
   S.Descriptor = ::open(S.Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                        S.Existed ? (Info.st_mode & 0777) : 0666);
+                        S.Existed ? PrivateMode : 0666);
   if (S.Descriptor < 0) {
     const int Error = errno;
     ReleaseTemporaryName(S.Temporary);
     S.Temporary.clear();
     return S.Fail(TFailure::Create, Error);
   }
+  Told("opened");
   if (S.Existed && !TakeOwnerAndMode(S.Descriptor, Info))
     return S.Fail(TFailure::Create, errno);
   S.Buffer.Attach(S.Descriptor);

@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -271,6 +273,174 @@ TEST_F(SceneFileSaving, TheBackupIsALinkOrWhereLinksAreImpossibleACopy) {
     EXPECT_EQ(StatOf(Folder / "scene.bak").st_mode & 07777, 0640u);
     EXPECT_EQ(StatOf(Folder / "scene.bak").st_ino == OldFile, Links);
     EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.bak", "scene.rvl"}));
+  }
+}
+
+// What a watched save found wrong: each file of the folder, at each step of the save, that a group
+// other than Group may read or write, or that others may use more than Mode lets them.
+std::vector<std::string> OpenBeyond(const TemporaryFolder &Folder, gid_t Group, mode_t Mode,
+                                    const std::string &Step) {
+  std::vector<std::string> Found;
+  for (const std::string &Name : Folder.Files()) {
+    const struct stat Info = StatOf(Folder / Name);
+    if ((Info.st_gid != Group && (Info.st_mode & S_IRWXG) != 0) ||
+        (Info.st_mode & S_IRWXO & ~Mode) != 0)
+      Found.push_back(Step + ": " + Name);
+  }
+  return Found;
+}
+
+// Saves Bytes over File with a backup (linked or, without links, copied), watching every file of
+// the folder after every step.
+std::vector<std::string> SaveWatched(const TemporaryFolder &Folder, const std::string &File,
+                                     const std::string &Bytes, bool Links) {
+  const struct stat Original = StatOf(File);
+  std::vector<std::string> Found;
+  PFileReplacement::Hooks().AfterStep = [&](const std::string &Step) {
+    for (const std::string &Open : OpenBeyond(Folder, Original.st_gid, Original.st_mode, Step))
+      Found.push_back(Open);
+  };
+  PFileReplacement::Hooks().Link = [Links](const char *Existing, const char *NewName) {
+    if (Links)
+      return ::link(Existing, NewName);
+    errno = EPERM;
+    return -1;
+  };
+  PFileReplacement Replacement;
+  if (!Replacement.Begin(File) || !(Replacement.Stream() << Bytes) || !Replacement.Commit(true))
+    Found.push_back("failed: " + std::to_string(static_cast<int>(Replacement.Failure())));
+  return Found;
+}
+
+// No group but the file's own ever reads a scene being saved: the temporary and the backup copied
+// where links are impossible are made private and opened to others only once they are in the
+// file's group. Where the group cannot be kept (a user outside it saves a file that all may
+// write), the new file and the copied backup go without the group's permissions.
+TEST_F(SceneFileSaving, NoGroupButTheFilesOwnReadsTheSceneWhileItIsSaved) {
+  struct TCase {
+    const char *Name;
+    mode_t Mode;
+    // Saved by the user nobody, outside the file's group: only the superuser can set that up.
+    bool ByNobody;
+    mode_t Saved;
+  };
+  const TCase Cases[] = {
+      {"group-readable, of another owner and group", 0640, false, 0640},
+      {"open to all, saved from outside its group", 0666, true, 0606},
+  };
+  const bool Root = ::geteuid() == 0;
+  for (const TCase &Case : Cases) {
+    for (const bool Links : {true, false}) {
+      SCOPED_TRACE(std::string(Case.Name) + (Links ? ", backup linked" : ", backup copied"));
+      if (Case.ByNobody && !Root)
+        continue;
+      TemporaryFolder Folder;
+      ::chmod((Folder / ".").c_str(), 0777);
+      const std::string File = Folder / "scene.rvl";
+      PutBytes(File, FileBytes(*Old));
+      ::chmod(File.c_str(), Case.Mode);
+      if (Root && !Case.ByNobody)
+        ASSERT_EQ(::chown(File.c_str(), 65534, 65534), 0);
+      const struct stat Original = StatOf(File);
+      if (Case.ByNobody) {
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+          const bool Dropped =
+              ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+          ::_exit(!Dropped ? 2 : SaveWatched(Folder, File, FileBytes(*New), Links).empty() ? 0 : 1);
+        }
+        int Status = 0;
+        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+      } else {
+        EXPECT_EQ(SaveWatched(Folder, File, FileBytes(*New), Links), std::vector<std::string>());
+      }
+      EXPECT_EQ(FileContents(File), FileBytes(*New));
+      EXPECT_EQ(StatOf(File).st_mode & 07777, Case.Saved);
+      EXPECT_EQ(StatOf(File).st_gid, Case.ByNobody ? 65534u : Original.st_gid);
+      const std::string Backup = Folder / "scene.bak";
+      EXPECT_EQ(FileContents(Backup), FileBytes(*Old));
+      EXPECT_EQ(StatOf(Backup).st_mode & 07777, Links ? Case.Mode : Case.Saved);
+      EXPECT_EQ(Folder.Files(), (std::vector<std::string>{"scene.bak", "scene.rvl"}));
+    }
+  }
+}
+
+// Names up to the system's limit save, with and without a backup: the temporary takes a shorter
+// name of its own beside the file, and a backup name that would pass the limit is cut (on a whole
+// character) and marked with a hash of the scene's name, so that it begins as the scene's and is
+// that scene's alone. What a killed save of such a name left goes at its next save.
+TEST_F(SceneFileSaving, NamesUpToTheSystemsLimitSaveWithAndWithoutABackup) {
+  std::string Accented = "a";
+  while (Accented.size() < NAME_MAX)
+    Accented += "\xc3\xa9";
+  const std::string Names[] = {
+      std::string(242 - 4, 'n') + ".rvl",
+      std::string(NAME_MAX - 4, 'n') + ".rvl",
+      std::string(NAME_MAX, 'n'),
+      Accented,
+  };
+  for (const std::string &Name : Names) {
+    for (const bool Backup : {false, true}) {
+      SCOPED_TRACE(std::to_string(Name.size()) + " bytes, " + Name.substr(Name.size() - 4) +
+                   (Backup ? ", with a backup" : ""));
+      TemporaryFolder Folder;
+      const std::string File = Folder / Name;
+      PutBytes(File, FileBytes(*Old));
+      ASSERT_EQ(FileContents(File), FileBytes(*Old));
+      const std::string BackupFile = RVLBackupFileName(File);
+      const std::string BackupName = BackupFile.substr(BackupFile.rfind('/') + 1);
+      EXPECT_LE(BackupName.size(), static_cast<std::size_t>(NAME_MAX));
+      const std::size_t Stem = std::min(Name.rfind('.'), Name.size());
+      EXPECT_EQ(BackupName.compare(0, 200, Name, 0, 200), 0) << BackupName;
+      EXPECT_EQ(BackupName.substr(BackupName.size() - 4), ".bak");
+      if (Stem + 4 > NAME_MAX) {
+        // The cut name: the scene's first bytes up to a whole character, then its hash.
+        const std::size_t Tilde = BackupName.rfind('~');
+        ASSERT_NE(Tilde, std::string::npos);
+        EXPECT_EQ(BackupName.compare(0, Tilde, Name, 0, Tilde), 0);
+        EXPECT_NE(static_cast<unsigned char>(Name[Tilde]) & 0xC0u, 0x80u);
+        std::string Other = Name;
+        Other[Stem - 1] = Other[Stem - 1] == 'x' ? 'y' : 'x';
+        EXPECT_NE(RVLBackupFileName(Folder / Other), BackupFile);
+      }
+
+      // A save killed once its temporary is written.
+      const pid_t Child = ::fork();
+      ASSERT_GE(Child, 0);
+      if (Child == 0) {
+        PFileReplacement::Hooks().AfterStep = [](const std::string &Step) {
+          if (Step == "written")
+            ::raise(SIGKILL);
+        };
+        PFileReplacement Replacement;
+        if (Replacement.Begin(File)) {
+          Replacement.Stream() << FileBytes(*New);
+          Replacement.Commit(Backup);
+        }
+        ::_exit(3);
+      }
+      int Status = 0;
+      ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+      EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << Status;
+      EXPECT_EQ(Folder.Files().size(), 2u);
+
+      if (Backup) {
+        PFileReplacement Replacement;
+        ASSERT_TRUE(Replacement.Begin(File)) << Replacement.ErrorNumber();
+        Replacement.Stream() << FileBytes(*New);
+        ASSERT_TRUE(Replacement.Commit(true)) << Replacement.ErrorNumber();
+        EXPECT_EQ(FileContents(BackupFile), FileBytes(*Old));
+        std::vector<std::string> Expected{Name, BackupName};
+        std::sort(Expected.begin(), Expected.end());
+        EXPECT_EQ(Folder.Files(), Expected);
+      } else {
+        SaveSceneFile(File, *New, PSceneFileWriteOptions());
+        EXPECT_EQ(Folder.Files(), std::vector<std::string>{Name});
+      }
+      EXPECT_EQ(FileContents(File), FileBytes(*New));
+    }
   }
 }
 

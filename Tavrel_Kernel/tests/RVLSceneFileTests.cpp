@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -442,6 +443,45 @@ TEST_F(SceneFileTests, TooDeeplyNestedOpticalsAreRefused) {
     EXPECT_EQ(Refusal.Caption, "PFilerException");
     EXPECT_NE(Refusal.Text.find("too deeply nested opticals (more than 1024 levels)"),
               std::string::npos)
+        << Refusal.Text;
+  }
+}
+
+// What an edit asks before it places a tree of models somewhere is what the reader takes: a chain
+// of Height levels put under the model at Level of a chain of Length levels (0: under the scene)
+// fits exactly when the file that the scene makes then opens again.
+TEST_F(SceneFileTests, NestingFitsWhatTheReaderTakes) {
+  struct TCase {
+    int Length, Level, Height;
+  };
+  const TCase Cases[] = {
+      {150, 100, PScene::MaxNestingDepth - 100}, {150, 100, PScene::MaxNestingDepth - 99},
+      {150, 149, PScene::MaxNestingDepth - 149}, {150, 149, PScene::MaxNestingDepth - 148},
+      {0, 0, PScene::MaxNestingDepth},           {0, 0, PScene::MaxNestingDepth + 1},
+      {PScene::MaxNestingDepth, 1, 2},           {3, 2, 1},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(std::to_string(Case.Length) + " levels, at " + std::to_string(Case.Level) + ", " +
+                 std::to_string(Case.Height) + " more");
+    PSession Session;
+    PScene &Scene = *Session.Scene();
+    PObject *Parent = &Scene;
+    if (Case.Length > 0) {
+      Parent = &Support::AddNestedGroups(Scene, Case.Length);
+      for (int Level = 1; Level < Case.Level; ++Level)
+        Parent = Parent->Interface().Children(0);
+    }
+    PModel &Branch = Support::AddNestedGroups(Scene, Case.Height, "Branch");
+    const int Expected = std::max(Case.Length, Case.Level + Case.Height);
+    const bool Fits = PScene::NestingFits(*Parent, Branch);
+    EXPECT_EQ(PScene::ChildLevel(*Parent), Case.Level + 1);
+    EXPECT_EQ(Fits, Case.Level + Case.Height <= PScene::MaxNestingDepth);
+    Branch.Interface().DetachFromParent();
+    Branch.Interface().InsertTo(Parent->Interface().ChildCount(), Parent->Interface());
+    EXPECT_EQ(PScene::NestingLevels(Scene), Expected + 1);
+    EXPECT_EQ(PScene::NestingLevels(Branch), Case.Height);
+    PSceneFileRefusal Refusal;
+    EXPECT_EQ(Read(FileBytes(Session), Refusal) != nullptr, Expected <= PScene::MaxNestingDepth)
         << Refusal.Text;
   }
 }

@@ -4,6 +4,7 @@
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLSceneInterfaceInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Modeller/Form_InspectPlugins.h"
 
 #include <QAction>
@@ -186,6 +187,56 @@ TEST(PluginLoading, PluginsMenuCreatesAnUndoableObject) {
   UndoRedoManager.Undo(2);
   EXPECT_EQ(Scene.ChildCount(), 0);
   UndoRedoManager.Clear();
+}
+
+// A plug-in's object goes into the deepest group that a scene file holds, and its undo and redo
+// take it out and back; one level deeper it is refused with a message naming the limit, and
+// nothing is made or recorded.
+TEST(PluginLoading, APluginsObjectIsMadeNoDeeperThanAFileHolds) {
+  Loading();
+  PScene Scene(SceneInfo());
+  // A chain of groups to the limit, made without the program's factories.
+  static const PObjectInterfaceInfo GroupInfo = [] {
+    PObjectInterfaceInfoInitStruct Init;
+    Init.DefaultName = "CSG";
+    Init.Caption = "CSG";
+    return PObjectInterfaceInfo(Init);
+  }();
+  PObject *Group = &Scene;
+  for (int Level = 1; Level < PScene::MaxNestingDepth; ++Level) {
+    auto *Made = new PCSG(GroupInfo);
+    Made->SetName("Group" + std::to_string(Level));
+    Made->Interface().InsertTo(Group->Interface().ChildCount(), Group->Interface());
+    Group = Made;
+  }
+  auto *Deepest = new PCSG(GroupInfo);
+  Deepest->SetName("Deepest");
+  Deepest->Interface().InsertTo(0, Group->Interface());
+  for (const int Past : {0, 1}) {
+    SCOPED_TRACE(Past ? "a level past the limit" : "to the limit");
+    PObject *Target = Past ? Group->Interface().Children(0) : Group;
+    TRecordingPrompts Prompts;
+    TRVLUndoRedoManager UndoRedoManager;
+    PModel *Made = CreatePluginObject("test_good_plugin", Target, &Scene, &UndoRedoManager, 0);
+    EXPECT_EQ(Made == nullptr, Past == 1);
+    EXPECT_EQ(UndoRedoManager.GetCanUndo(), Past == 0);
+    EXPECT_EQ(Target->Interface().ChildCount(), Past ? 0 : 2);
+    if (Past) {
+      ASSERT_EQ(Prompts.Prompts.size(), 1u);
+      EXPECT_EQ(Prompts.Prompts[0].Caption, "Too Deeply Nested");
+      EXPECT_EQ(Prompts.Prompts[0].Text, PScene::TooDeeplyNestedText());
+      EXPECT_NE(Prompts.Prompts[0].Text.find("256"), std::string::npos);
+      continue;
+    }
+    EXPECT_TRUE(Prompts.Prompts.empty());
+    UndoRedoManager.Undo(1);
+    EXPECT_EQ(Target->Interface().ChildCount(), 1);
+    UndoRedoManager.Redo(1);
+    EXPECT_EQ(Target->Interface().ChildCount(), 2);
+    EXPECT_TRUE(Prompts.Prompts.empty());
+    UndoRedoManager.Undo(1);
+    UndoRedoManager.Clear();
+  }
 }
 
 TEST(PluginLoading, CreationWithoutFactoryOrTargetMakesNothing) {

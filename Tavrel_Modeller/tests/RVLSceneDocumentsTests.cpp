@@ -36,7 +36,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -550,6 +552,30 @@ TEST_F(Documents, BackupTable) {
     EXPECT_EQ(QDir(Folder.path()).entryList({"*saving*"}).size(), 0);
   }
   EXPECT_EQ(RVLBackupFileName("/a.b/scene"), "/a.b/scene.bak");
+}
+
+// A scene whose name is as long as the system allows saves, with and without a backup, and opens
+// again: the temporary takes a shorter name, and the backup's name is cut where it would be too
+// long.
+TEST_F(Documents, NamesAsLongAsTheSystemAllowsSave) {
+  const std::string Names[] = {std::string(NAME_MAX - 4, 'l') + ".rvl", std::string(NAME_MAX, 'l')};
+  for (const std::string &Name : Names) {
+    for (const bool Backup : {false, true}) {
+      SCOPED_TRACE(Name.substr(Name.size() - 4) + (Backup ? ", with a backup" : ""));
+      const std::string File = Path(Name);
+      WriteBytes(File, "previous file");
+      Main->OptionsManager().ModelerOptions()->BackupOptions()->SetCreateBackup(Backup);
+      Prompts.Log.clear();
+      ASSERT_TRUE(Main->SaveScene(File));
+      EXPECT_EQ(Prompts.Log, std::vector<std::string>());
+      PSceneFileRefusal Refusal;
+      EXPECT_NE(OpenSceneFile(File, PSceneFileReadOptions(), Refusal), nullptr) << Refusal.Text;
+      EXPECT_EQ(ReadBytes(RVLBackupFileName(File)), Backup ? "previous file" : "");
+      EXPECT_EQ(QDir(Folder.path()).entryList({"*saving*"}).size(), 0);
+      std::filesystem::remove(RVLBackupFileName(File));
+    }
+  }
+  Main->OptionsManager().ModelerOptions()->BackupOptions()->SetCreateBackup(true);
 }
 
 // A save that fails tells why, keeps the old file and its backup byte for byte, and leaves the

@@ -20,6 +20,7 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 #include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "fuzz/RVLSceneFileSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -537,6 +538,132 @@ TEST_F(SceneEditing, PasteCutAndDeleteAreUndoneAndRedone) {
   ExpectUndoRedo(Before, Outline(Scene()));
   Form_Main->SelectItemNode(Scene());
   EXPECT_NE(std::string(), FailedCheckText([] { Form_Main->DeleteSelectedItem(Tree()); }));
+}
+
+// Every edit that can deepen the scene takes it to the deepest nesting a scene file holds and
+// refuses, naming the limit, to go a level past it, leaving the scene and the history as they
+// were. What each edit made, undone and redone, saves and opens again; a scene nested deeper by
+// other means is not saved, with the same message.
+TEST_F(SceneEditing, EditsAndSavesStopAtTheDeepestNestingAFileHolds) {
+  const int Limit = PScene::MaxNestingDepth;
+  // The model at Level (1: top-level) of the chain that starts at Top.
+  auto At = [](PModel &Top, int Level) {
+    PObject *Model = &Top;
+    for (int I = 1; I < Level; ++I)
+      Model = Model->Interface().Children(0);
+    return Model;
+  };
+  // Each edit, given the levels by which it passes the limit (0 or 1).
+  struct TCase {
+    const char *Name;
+    std::function<void(int Past)> Edit;
+  };
+  const TCase Cases[] = {
+      {"paste beside the deepest model",
+       [&](int Past) {
+         PModel &Chain = Support::AddNestedGroups(*Scene(), 150);
+         PSession Source;
+         Form_Main->Clipboard.SetObject(
+             Support::AddNestedGroups(*Source.Scene(), Limit - 149 + Past, "Copied")
+                 .Interface()
+                 .Clone());
+         Form_Main->RefreshSceneTree();
+         Form_Main->SelectItemNode(At(Chain, 150));
+         Form_Main->PasteObject(Tree());
+       }},
+      {"drop into the deepest group",
+       [&](int Past) {
+         PModel &Chain = Support::AddNestedGroups(*Scene(), 150);
+         PModel &Dragged = Support::AddNestedGroups(*Scene(), Limit - 149 + Past, "Dragged");
+         Form_Main->RefreshSceneTree();
+         Form_Main->SelectItemNode(&Dragged);
+         Form_Main->VirtualDrawTree_MainDragDrop(Form_Main->VirtualDrawTree_Main,
+                                                 Form_Main->VirtualDrawTree_Main,
+                                                 Node(At(Chain, 149)), dmOnNode);
+       }},
+      {"drop beside the deepest model",
+       [&](int Past) {
+         PModel &Chain = Support::AddNestedGroups(*Scene(), 150);
+         PModel &Dragged = Support::AddNestedGroups(*Scene(), Limit - 149 + Past, "Dragged");
+         Form_Main->RefreshSceneTree();
+         Form_Main->SelectItemNode(&Dragged);
+         Form_Main->VirtualDrawTree_MainDragDrop(Form_Main->VirtualDrawTree_Main,
+                                                 Form_Main->VirtualDrawTree_Main,
+                                                 Node(At(Chain, 150)), dmBelow);
+       }},
+      {"create in the deepest group",
+       [&](int Past) {
+         PModel &Chain = Support::AddNestedGroups(*Scene(), Limit);
+         Form_Main->RefreshSceneTree();
+         PObject *Group = At(Chain, Limit - 1);
+         if (Past)
+           Group = Make(CsgId, Group);
+         Form_Main->UndoRedoManager.Clear();
+         Form_Main->CreateObject(SphereId, Group);
+       }},
+  };
+  namespace fs = std::filesystem;
+  // The document record as the other tests of the shell's window expect it: untitled.
+  const TRVLFile Document = Form_Main->File;
+  TestSupport::TOkPrompts Prompts;
+  TRVLPromptService *Old = SetPromptService(&Prompts);
+  const std::string Folder =
+      fs::temp_directory_path() / ("tavrel_nesting_" + std::to_string(::getpid()));
+  fs::create_directories(Folder);
+  const std::string Refusal =
+      std::string("Too Deeply Nested|Objects cannot be nested more than 256 levels deep: a scene "
+                  "file holding them could not be opened again.");
+  auto SavedAndOpened = [&](const std::string &Name) {
+    const std::string File = Folder + "/" + Name + ".rvl";
+    if (!Form_Main->SaveScene(File))
+      return false;
+    PSceneFileRefusal Refused;
+    const bool Opened = OpenSceneFile(File, PSceneFileReadOptions(), Refused) != nullptr;
+    EXPECT_TRUE(Opened) << Refused.Text;
+    return Opened;
+  };
+  for (const TCase &Case : Cases) {
+    for (const int Past : {0, 1}) {
+      SCOPED_TRACE(std::string(Case.Name) + (Past ? ", a level past the limit" : ", to the limit"));
+      Empty();
+      Prompts.Log.clear();
+      Case.Edit(Past);
+      if (Past) {
+        EXPECT_EQ(Prompts.Log, std::vector<std::string>{Refusal});
+        EXPECT_EQ(Form_Main->UndoRedoManager.UndoCount(), 0);
+        EXPECT_LE(PScene::NestingLevels(*Scene()), Limit + 1);
+        EXPECT_TRUE(SavedAndOpened("past"));
+        continue;
+      }
+      EXPECT_EQ(Prompts.Log, std::vector<std::string>());
+      EXPECT_EQ(PScene::NestingLevels(*Scene()), Limit + 1);
+      EXPECT_EQ(Form_Main->UndoRedoManager.UndoCount(), 1);
+      const std::string After = Outline(Scene());
+      EXPECT_TRUE(SavedAndOpened("edited"));
+      Form_Main->UndoRedoManager.Undo(1);
+      EXPECT_NE(After, Outline(Scene()));
+      EXPECT_TRUE(SavedAndOpened("undone"));
+      Form_Main->UndoRedoManager.Redo(1);
+      EXPECT_EQ(After, Outline(Scene()));
+      EXPECT_TRUE(SavedAndOpened("redone"));
+      EXPECT_EQ(Prompts.Log, std::vector<std::string>());
+    }
+  }
+
+  // Models nested past the limit by other means than these edits.
+  Empty();
+  Prompts.Log.clear();
+  Support::AddNestedGroups(*Scene(), Limit + 1);
+  Form_Main->RefreshSceneTree();
+  EXPECT_FALSE(Form_Main->SaveScene(Folder + "/deep.rvl"));
+  EXPECT_EQ(Prompts.Log, std::vector<std::string>{Refusal});
+  EXPECT_FALSE(fs::exists(Folder + "/deep.rvl"));
+  SetPromptService(Old);
+  Empty();
+  Form_Main->File = TRVLFile();
+  Form_Main->SetFileName(Document.FileName);
+  Form_Main->File = Document;
+  fs::remove_all(Folder);
 }
 
 TEST_F(SceneEditing, PropertyMovesBetweenObjectsAndBack) {
