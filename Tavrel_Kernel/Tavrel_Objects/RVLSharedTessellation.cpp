@@ -1,0 +1,65 @@
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
+
+#include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Math/RVLVector3D.h"
+
+#include <GL/gl.h>
+
+namespace RVL {
+
+PSharedTessellation::PSharedTessellation() : FNormal{0.0f, 0.0f, 1.0f}, FHasNormal(false), FOpen(false) {}
+
+void PSharedTessellation::Begin(unsigned int Mode) {
+  RVL_CHECK(!FOpen);
+  FOpen = true;
+  FModes.push_back(Mode);
+  FFirsts.push_back(static_cast<int>(FVertices.size()));
+  FCounts.push_back(0);
+}
+
+// OpenGL keeps the current normal in single precision: the double calls round as it would.
+void PSharedTessellation::Normal(double x, double y, double z) {
+  FNormal[0] = static_cast<float>(x);
+  FNormal[1] = static_cast<float>(y);
+  FNormal[2] = static_cast<float>(z);
+  FHasNormal = true;
+}
+
+void PSharedTessellation::Normal(const Vector3D &n) { Normal(n[0], n[1], n[2]); }
+
+void PSharedTessellation::Vertex(double x, double y, double z) {
+  RVL_CHECK(FOpen);
+  RVL_CHECK(FHasNormal);
+  FVertices.push_back({{FNormal[0], FNormal[1], FNormal[2]},
+                       {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}});
+  ++FCounts.back();
+}
+
+void PSharedTessellation::Vertex(const Vector3D &p) { Vertex(p[0], p[1], p[2]); }
+
+void PSharedTessellation::End() {
+  RVL_CHECK(FOpen);
+  FOpen = false;
+}
+
+void PSharedTessellation::Draw() const {
+  if (FVertices.empty())
+    return;
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glInterleavedArrays(GL_N3F_V3F, 0, FVertices.data());
+  // Runs of one mode go to OpenGL in one call, so that the vertices are handed over once.
+  std::size_t First = 0;
+  while (First < FModes.size()) {
+    std::size_t Last = First + 1;
+    while (Last < FModes.size() && FModes[Last] == FModes[First])
+      ++Last;
+    glMultiDrawArrays(FModes[First], FFirsts.data() + First, FCounts.data() + First,
+                      static_cast<GLsizei>(Last - First));
+    First = Last;
+  }
+  glPopClientAttrib();
+  // After the arrays OpenGL's current normal is undefined; leave the last one current.
+  glNormal3fv(FVertices.back().Normal);
+}
+
+} // namespace RVL
