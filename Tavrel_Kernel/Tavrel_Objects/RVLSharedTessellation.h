@@ -16,8 +16,10 @@ class Vector3D;
 // sphere instead of a call per vertex.
 //
 // It is recorded the way immediate mode draws (Begin, Normal, Vertex, End), so that the arrays
-// hold exactly the values the calls would have sent. The arrays live in client memory, which
-// every OpenGL context reads alike: the views may have contexts of their own or shared ones.
+// hold exactly the values the calls would have sent. A frame draws the distinct vertices by index,
+// so that Mesa lights a point of two strips once; selection and feedback passes draw the vertices
+// in order, which Mesa's selection takes from client arrays. The arrays live in client memory,
+// which every OpenGL context reads alike: the views may have contexts of their own or shared ones.
 class TAVREL3D_KERNEL_API PSharedTessellation {
 public:
   PSharedTessellation();
@@ -48,7 +50,9 @@ private:
     float Normal[3];
     float Point[3];
   };
-  std::vector<PVertex> FVertices;
+  std::vector<PVertex> FVertices;     // in drawing order
+  std::vector<PVertex> FDistinct;     // each vertex once
+  std::vector<unsigned short> FIndices; // FVertices as places in FDistinct
   std::vector<unsigned int> FModes;
   std::vector<int> FFirsts;
   std::vector<int> FCounts;
