@@ -11,7 +11,8 @@
 
 namespace RVL {
 
-PSharedTessellation::PSharedTessellation() : FNormal{0.0f, 0.0f, 1.0f}, FHasNormal(false), FOpen(false) {}
+PSharedTessellation::PSharedTessellation()
+    : FNormal{0.0f, 0.0f, 1.0f}, FHasNormal(false), FOpen(false) {}
 
 void PSharedTessellation::Begin(unsigned int Mode) {
   RVL_CHECK(!FOpen);

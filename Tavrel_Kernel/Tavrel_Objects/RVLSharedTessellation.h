@@ -50,8 +50,8 @@ private:
     float Normal[3];
     float Point[3];
   };
-  std::vector<PVertex> FVertices;     // in drawing order
-  std::vector<PVertex> FDistinct;     // each vertex once
+  std::vector<PVertex> FVertices;       // in drawing order
+  std::vector<PVertex> FDistinct;       // each vertex once
   std::vector<unsigned short> FIndices; // FVertices as places in FDistinct
   std::vector<unsigned int> FModes;
   std::vector<int> FFirsts;

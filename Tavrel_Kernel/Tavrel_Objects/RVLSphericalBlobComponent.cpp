@@ -26,7 +26,8 @@ constexpr int SphericalBlobSegments = 20;
 const Vector3D *UnitBlobSpherePoints() {
   static const std::vector<Vector3D> Points = [] {
     std::vector<Vector3D> Made(SphericalBlobRings * SphericalBlobSegments);
-    const double LatitudeStep = M_PI / SphericalBlobRings, LongitudeStep = 2.0 * M_PI / SphericalBlobSegments;
+    const double LatitudeStep = M_PI / SphericalBlobRings;
+    const double LongitudeStep = 2.0 * M_PI / SphericalBlobSegments;
     double Latitude = -M_PI / 2 + LatitudeStep;
     for (int i = 0; i < SphericalBlobRings; ++i) {
       const double CosLat = static_cast<float>(std::cos(Latitude));
@@ -73,7 +74,8 @@ const PSharedTessellation &BlobSphereTessellation() {
     Made.Begin(GL_TRIANGLE_FAN);
     BlobSphereVertex(North);
     for (int j = 0; j <= SphericalBlobSegments; ++j)
-      BlobSphereVertex(Points[SphericalBlobSegments * (SphericalBlobRings - 1) + j % SphericalBlobSegments]);
+      BlobSphereVertex(
+          Points[SphericalBlobSegments * (SphericalBlobRings - 1) + j % SphericalBlobSegments]);
     Made.End();
     return Made;
   }();
