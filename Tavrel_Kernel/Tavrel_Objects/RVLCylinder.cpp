@@ -6,10 +6,12 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 namespace RVL {
 
@@ -19,6 +21,82 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 
 constexpr int CylinderSegments = 20;
 constexpr int CylinderBands = 3;
+
+// The unit cylinder, from y = 0 to 1: the same for every cylinder, so made once.
+struct PUnitCylinder {
+  std::vector<Vector3D> SidePoints;  // the rings of the side, from the bottom
+  std::vector<Vector3D> SideNormals; // one a segment
+  std::vector<Vector3D> HalfRing;    // the caps' middle ring, at y = 0
+  PSharedTessellation Side;          // the side as drawn
+  PSharedTessellation Caps;          // a fan and a strip at each end, as drawn
+};
+
+const PUnitCylinder &UnitCylinder() {
+  static const PUnitCylinder Cylinder = [] {
+    PUnitCylinder Made;
+    Made.SidePoints.resize((CylinderBands + 1) * CylinderSegments);
+    Made.SideNormals.resize(CylinderSegments);
+    Made.HalfRing.resize(CylinderSegments);
+    double Angle = 0.0;
+    for (int j = 0; j < CylinderSegments; ++j) {
+      const double s = std::sin(Angle), c = std::cos(Angle);
+      Made.SideNormals[j] = Vector3D(s, 0.0, c);
+      Made.HalfRing[j] = Vector3D(s / 2.0, 0.0, c / 2.0);
+      double y = 0.0;
+      for (int k = 0; k <= CylinderBands; ++k) {
+        Made.SidePoints[CylinderSegments * k + j] = Vector3D(s, y, c);
+        y += 1.0 / 3.0;
+      }
+      Angle += 6.283185307179586 / CylinderSegments;
+    }
+    const auto Side = [&Made](int k, int j) -> const Vector3D & {
+      return Made.SidePoints[CylinderSegments * k + j % CylinderSegments];
+    };
+    PSharedTessellation &T = Made.Side;
+    for (int k = 0; k < CylinderBands; ++k) {
+      T.Begin(GL_QUAD_STRIP);
+      for (int j = 0; j <= CylinderSegments; ++j) {
+        T.Normal(Made.SideNormals[j % CylinderSegments]);
+        T.Vertex(Side(k + 1, j));
+        T.Vertex(Side(k, j));
+      }
+      T.End();
+    }
+    PSharedTessellation &C = Made.Caps;
+    C.Begin(GL_TRIANGLE_FAN);
+    C.Normal(0.0, -1.0, 0.0);
+    C.Vertex(0.0, 0.0, 0.0);
+    for (int j = CylinderSegments - 1; j >= 0; --j)
+      C.Vertex(Made.HalfRing[j]);
+    C.Vertex(Made.HalfRing[CylinderSegments - 1]);
+    C.End();
+    C.Begin(GL_QUAD_STRIP);
+    C.Normal(0.0, -1.0, 0.0);
+    for (int j = 0; j <= CylinderSegments; ++j) {
+      C.Vertex(Side(0, j));
+      C.Vertex(Made.HalfRing[j % CylinderSegments]);
+    }
+    C.End();
+    C.Begin(GL_TRIANGLE_FAN);
+    C.Normal(0.0, 1.0, 0.0);
+    C.Vertex(0.0, 1.0, 0.0);
+    for (int j = 0; j <= CylinderSegments; ++j) {
+      const Vector3D &p = Made.HalfRing[j % CylinderSegments];
+      C.Vertex(p[0], 1.0, p[2]);
+    }
+    C.End();
+    C.Begin(GL_QUAD_STRIP);
+    C.Normal(0.0, 1.0, 0.0);
+    for (int j = 0; j <= CylinderSegments; ++j) {
+      const Vector3D &p = Made.HalfRing[j % CylinderSegments];
+      C.Vertex(p[0], 1.0, p[2]);
+      C.Vertex(Side(CylinderBands, j));
+    }
+    C.End();
+    return Made;
+  }();
+  return Cylinder;
+}
 
 } // namespace
 
@@ -54,11 +132,7 @@ PCylinder::PCylinder(const PCylinder &rhs)
       FSidePoints(nullptr), FSideNormals(nullptr), FHalfRing(nullptr),
       FInterface(*this, rhs.FInterface) {}
 
-PCylinder::~PCylinder() noexcept(false) {
-  delete[] FSidePoints;
-  delete[] FSideNormals;
-  delete[] FHalfRing;
-}
+PCylinder::~PCylinder() noexcept(false) = default;
 
 std::uint32_t PCylinder::Identifier() const { return idCylinder; }
 
@@ -75,27 +149,12 @@ void PCylinder::Load(PFiler &filer) {
 }
 
 void PCylinder::CreateCylinder(int) const {
-  if (FSidePoints != nullptr && FSideNormals != nullptr && FHalfRing != nullptr)
+  if (FSidePoints != nullptr)
     return;
-  delete[] FSidePoints;
-  delete[] FSideNormals;
-  delete[] FHalfRing;
-  FSidePoints = FSideNormals = FHalfRing = nullptr;
-  FSidePoints = new Vector3D[(CylinderBands + 1) * CylinderSegments];
-  FSideNormals = new Vector3D[CylinderSegments];
-  FHalfRing = new Vector3D[CylinderSegments];
-  double Angle = 0.0;
-  for (int j = 0; j < CylinderSegments; ++j) {
-    const double s = std::sin(Angle), c = std::cos(Angle);
-    FSideNormals[j] = Vector3D(s, 0.0, c);
-    FHalfRing[j] = Vector3D(s / 2.0, 0.0, c / 2.0);
-    double y = 0.0;
-    for (int k = 0; k <= CylinderBands; ++k) {
-      FSidePoints[CylinderSegments * k + j] = Vector3D(s, y, c);
-      y += 1.0 / 3.0;
-    }
-    Angle += 6.283185307179586 / CylinderSegments;
-  }
+  const PUnitCylinder &Unit = UnitCylinder();
+  FSidePoints = Unit.SidePoints.data();
+  FSideNormals = Unit.SideNormals.data();
+  FHalfRing = Unit.HalfRing.data();
 }
 
 void PCylinder::DoExportPov(PPovStream &S) const {
@@ -123,48 +182,9 @@ void PCylinder::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name
   const float h = static_cast<float>(FHeight.Value(Info.Frame));
   glTranslatef(0.0f, -h / 2.0f, 0.0f);
   glScalef(r, h, r);
-  const auto Side = [this](int k, int j) { return &FSidePoints[CylinderSegments * k + j % CylinderSegments][0]; };
-  for (int k = 0; k < CylinderBands; ++k) {
-    glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= CylinderSegments; ++j) {
-      glNormal3dv(&FSideNormals[j % CylinderSegments][0]);
-      glVertex3dv(Side(k + 1, j));
-      glVertex3dv(Side(k, j));
-    }
-    glEnd();
-  }
-  if (FOpen)
-    return;
-  glBegin(GL_TRIANGLE_FAN);
-  glNormal3f(0.0f, -1.0f, 0.0f);
-  glVertex3f(0.0f, 0.0f, 0.0f);
-  for (int j = CylinderSegments - 1; j >= 0; --j)
-    glVertex3dv(&FHalfRing[j][0]);
-  glVertex3dv(&FHalfRing[CylinderSegments - 1][0]);
-  glEnd();
-  glBegin(GL_QUAD_STRIP);
-  glNormal3f(0.0f, -1.0f, 0.0f);
-  for (int j = 0; j <= CylinderSegments; ++j) {
-    glVertex3dv(Side(0, j));
-    glVertex3dv(&FHalfRing[j % CylinderSegments][0]);
-  }
-  glEnd();
-  glBegin(GL_TRIANGLE_FAN);
-  glNormal3f(0.0f, 1.0f, 0.0f);
-  glVertex3f(0.0f, 1.0f, 0.0f);
-  for (int j = 0; j <= CylinderSegments; ++j) {
-    const Vector3D &p = FHalfRing[j % CylinderSegments];
-    glVertex3d(p[0], 1.0, p[2]);
-  }
-  glEnd();
-  glBegin(GL_QUAD_STRIP);
-  glNormal3f(0.0f, 1.0f, 0.0f);
-  for (int j = 0; j <= CylinderSegments; ++j) {
-    const Vector3D &p = FHalfRing[j % CylinderSegments];
-    glVertex3d(p[0], 1.0, p[2]);
-    glVertex3dv(Side(CylinderBands, j));
-  }
-  glEnd();
+  UnitCylinder().Side.Draw();
+  if (!FOpen)
+    UnitCylinder().Caps.Draw();
 }
 
 void PCylinder::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

@@ -53,16 +53,16 @@ public:
   bool Open() const { return FOpen; }
   void SetOpen(bool rhs) { FOpen = rhs; }
 
-  // Builds the unit geometry when any of its arrays is missing; the frame is not used.
+  // Finds the unit geometry that all cylinders share; the frame is not used.
   void CreateCylinder(int Frame) const;
 
 private:
   PLowerLimitedParameter FRadius;
   PLowerLimitedParameter FHeight;
   bool FOpen;
-  mutable Vector3D *FSidePoints;
-  mutable Vector3D *FSideNormals;
-  mutable Vector3D *FHalfRing;
+  mutable const Vector3D *FSidePoints;
+  mutable const Vector3D *FSideNormals;
+  mutable const Vector3D *FHalfRing;
   PInterface FInterface;
 };
 

@@ -5,10 +5,12 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 namespace RVL {
 
@@ -19,7 +21,82 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 constexpr int CylindricalBlobSegments = 20;
 constexpr int CylindricalBlobBands = 3;
 
-void Point(const Vector3D &p) { glVertex3dv(&p[0]); }
+// The unit cylinder, from y = 0 to 1: the same for every component, so made once.
+struct PUnitBlobCylinder {
+  std::vector<Vector3D> Ring;     // the rings of the side, from the bottom
+  std::vector<Vector3D> Normals;  // one a segment
+  std::vector<Vector3D> InnerCap; // the caps' middle ring, at y = 0
+  PSharedTessellation Drawing;    // the side, then a fan and a strip at each end
+};
+
+const PUnitBlobCylinder &UnitBlobCylinder() {
+  static const PUnitBlobCylinder Cylinder = [] {
+    PUnitBlobCylinder Made;
+    Made.Ring.resize((CylindricalBlobBands + 1) * CylindricalBlobSegments);
+    Made.Normals.resize(CylindricalBlobSegments);
+    Made.InnerCap.resize(CylindricalBlobSegments);
+    double Angle = 0.0;
+    for (int j = 0; j < CylindricalBlobSegments; ++j) {
+      const Vector3D P(std::sin(Angle), 0.0, std::cos(Angle));
+      Made.Ring[j] = P;
+      Made.Normals[j] = P;
+      Made.InnerCap[j] = P * 0.5;
+      Angle += 2.0 * M_PI / CylindricalBlobSegments;
+    }
+    double y = 0.0;
+    for (int k = 1; k <= CylindricalBlobBands; ++k) {
+      y += 1.0 / CylindricalBlobBands;
+      for (int j = 0; j < CylindricalBlobSegments; ++j)
+        Made.Ring[CylindricalBlobSegments * k + j] = Vector3D(Made.Ring[j][0], y, Made.Ring[j][2]);
+    }
+    const auto Ring = [&Made](int k, int j) -> const Vector3D & {
+      return Made.Ring[CylindricalBlobSegments * k + j % CylindricalBlobSegments];
+    };
+    PSharedTessellation &T = Made.Drawing;
+    for (int b = 0; b < CylindricalBlobBands; ++b) {
+      T.Begin(GL_QUAD_STRIP);
+      for (int j = 0; j <= CylindricalBlobSegments; ++j) {
+        T.Normal(Made.Normals[j % CylindricalBlobSegments]);
+        T.Vertex(Ring(b + 1, j));
+        T.Vertex(Ring(b, j));
+      }
+      T.End();
+    }
+    T.Begin(GL_TRIANGLE_FAN);
+    T.Normal(0.0, -1.0, 0.0);
+    T.Vertex(0.0, 0.0, 0.0);
+    for (int j = CylindricalBlobSegments - 1; j >= 0; --j)
+      T.Vertex(Made.InnerCap[j]);
+    T.Vertex(Made.InnerCap[CylindricalBlobSegments - 1]);
+    T.End();
+    T.Begin(GL_QUAD_STRIP);
+    T.Normal(0.0, -1.0, 0.0);
+    for (int j = 0; j <= CylindricalBlobSegments; ++j) {
+      T.Vertex(Ring(0, j));
+      T.Vertex(Made.InnerCap[j % CylindricalBlobSegments]);
+    }
+    T.End();
+    const auto Lifted = [&Made, &Ring](int j) {
+      const Vector3D &P = Made.InnerCap[j % CylindricalBlobSegments];
+      return Vector3D(P[0], P[1] + Ring(CylindricalBlobBands, j)[1], P[2]);
+    };
+    T.Begin(GL_TRIANGLE_FAN);
+    T.Normal(0.0, 1.0, 0.0);
+    T.Vertex(0.0, 1.0, 0.0);
+    for (int j = 0; j <= CylindricalBlobSegments; ++j)
+      T.Vertex(Lifted(j));
+    T.End();
+    T.Begin(GL_QUAD_STRIP);
+    T.Normal(0.0, 1.0, 0.0);
+    for (int j = 0; j <= CylindricalBlobSegments; ++j) {
+      T.Vertex(Lifted(j));
+      T.Vertex(Ring(CylindricalBlobBands, j));
+    }
+    T.End();
+    return Made;
+  }();
+  return Cylinder;
+}
 
 } // namespace
 
@@ -54,11 +131,7 @@ PCylindricalBlobComponent::PCylindricalBlobComponent(const PCylindricalBlobCompo
       FCachedHalfHeight(0.5f), FRing(nullptr), FNormals(nullptr), FInnerCap(nullptr),
       FInterface(*this, rhs.FInterface) {}
 
-PCylindricalBlobComponent::~PCylindricalBlobComponent() noexcept(false) {
-  delete[] FRing;
-  delete[] FNormals;
-  delete[] FInnerCap;
-}
+PCylindricalBlobComponent::~PCylindricalBlobComponent() noexcept(false) = default;
 
 std::uint32_t PCylindricalBlobComponent::Identifier() const { return idCylindricalBlobComponent; }
 
@@ -113,28 +186,12 @@ void PCylindricalBlobComponent::ExportPov(PPovStream &S) const {
 }
 
 void PCylindricalBlobComponent::CreateCylindricalBlobComponent(int) const {
-  if (FRing != nullptr && FNormals != nullptr && FInnerCap != nullptr)
+  if (FRing != nullptr)
     return;
-  delete[] FRing;
-  delete[] FNormals;
-  delete[] FInnerCap;
-  FRing = new Vector3D[(CylindricalBlobBands + 1) * CylindricalBlobSegments];
-  FNormals = new Vector3D[CylindricalBlobSegments];
-  FInnerCap = new Vector3D[CylindricalBlobSegments];
-  double Angle = 0.0;
-  for (int j = 0; j < CylindricalBlobSegments; ++j) {
-    const Vector3D P(std::sin(Angle), 0.0, std::cos(Angle));
-    FRing[j] = P;
-    FNormals[j] = P;
-    FInnerCap[j] = P * 0.5;
-    Angle += 2.0 * M_PI / CylindricalBlobSegments;
-  }
-  double y = 0.0;
-  for (int k = 1; k <= CylindricalBlobBands; ++k) {
-    y += 1.0 / CylindricalBlobBands;
-    for (int j = 0; j < CylindricalBlobSegments; ++j)
-      FRing[CylindricalBlobSegments * k + j] = Vector3D(FRing[j][0], y, FRing[j][2]);
-  }
+  const PUnitBlobCylinder &Unit = UnitBlobCylinder();
+  FRing = Unit.Ring.data();
+  FNormals = Unit.Normals.data();
+  FInnerCap = Unit.InnerCap.data();
 }
 
 void PCylindricalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relative,
@@ -145,47 +202,7 @@ void PCylindricalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Rel
   const float h = static_cast<float>(FHeight.Value(Info.Frame));
   glTranslatef(0.0f, -h / 2.0f, 0.0f);
   glScalef(r, h, r);
-  const auto Ring = [this](int k, int j) { return FRing[CylindricalBlobSegments * k + j % CylindricalBlobSegments]; };
-  for (int b = 0; b < CylindricalBlobBands; ++b) {
-    glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= CylindricalBlobSegments; ++j) {
-      glNormal3dv(&FNormals[j % CylindricalBlobSegments][0]);
-      Point(Ring(b + 1, j));
-      Point(Ring(b, j));
-    }
-    glEnd();
-  }
-  glBegin(GL_TRIANGLE_FAN);
-  glNormal3f(0.0f, -1.0f, 0.0f);
-  glVertex3f(0.0f, 0.0f, 0.0f);
-  for (int j = CylindricalBlobSegments - 1; j >= 0; --j)
-    Point(FInnerCap[j]);
-  Point(FInnerCap[CylindricalBlobSegments - 1]);
-  glEnd();
-  glBegin(GL_QUAD_STRIP);
-  glNormal3f(0.0f, -1.0f, 0.0f);
-  for (int j = 0; j <= CylindricalBlobSegments; ++j) {
-    Point(Ring(0, j));
-    Point(FInnerCap[j % CylindricalBlobSegments]);
-  }
-  glEnd();
-  const auto Lifted = [this](int j) {
-    const Vector3D &P = FInnerCap[j % CylindricalBlobSegments];
-    return Vector3D(P[0], P[1] + FRing[CylindricalBlobSegments * CylindricalBlobBands + j % CylindricalBlobSegments][1], P[2]);
-  };
-  glBegin(GL_TRIANGLE_FAN);
-  glNormal3f(0.0f, 1.0f, 0.0f);
-  glVertex3f(0.0f, 1.0f, 0.0f);
-  for (int j = 0; j <= CylindricalBlobSegments; ++j)
-    Point(Lifted(j));
-  glEnd();
-  glBegin(GL_QUAD_STRIP);
-  glNormal3f(0.0f, 1.0f, 0.0f);
-  for (int j = 0; j <= CylindricalBlobSegments; ++j) {
-    Point(Lifted(j));
-    Point(Ring(CylindricalBlobBands, j));
-  }
-  glEnd();
+  UnitBlobCylinder().Drawing.Draw();
 }
 
 void PCylindricalBlobComponent::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {

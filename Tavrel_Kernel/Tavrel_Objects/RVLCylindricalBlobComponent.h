@@ -50,7 +50,7 @@ public:
   PLowerLimitedParameter &Height() { return FHeight; }
   const PLowerLimitedParameter &Height() const { return FHeight; }
 
-  // Builds the unit rings once; the frame is not used.
+  // Finds the unit rings that all components share; the frame is not used.
   void CreateCylindricalBlobComponent(int Frame) const;
 
 private:
@@ -58,9 +58,9 @@ private:
   PLowerLimitedParameter FHeight;
   float FCachedRadius;
   float FCachedHalfHeight;
-  mutable Vector3D *FRing;
-  mutable Vector3D *FNormals;
-  mutable Vector3D *FInnerCap;
+  mutable const Vector3D *FRing;
+  mutable const Vector3D *FNormals;
+  mutable const Vector3D *FInnerCap;
   PInterface FInterface;
 };
 

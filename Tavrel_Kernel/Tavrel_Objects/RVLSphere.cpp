@@ -6,10 +6,12 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 namespace RVL {
 
@@ -20,9 +22,61 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 constexpr int SphereRings = 19;
 constexpr int SphereSegments = 20;
 
-void SphereVertex(const Vector3D &p) {
-  glNormal3dv(&p[0]);
-  glVertex3dv(&p[0]);
+// The unit sphere's points, ring by ring from the south: the same for every sphere, so made once.
+const Vector3D *UnitSpherePoints() {
+  static const std::vector<Vector3D> Points = [] {
+    std::vector<Vector3D> Made(SphereRings * SphereSegments);
+    double Latitude = -M_PI / 2 + M_PI / SphereRings;
+    for (int i = 0; i < SphereRings; ++i) {
+      const double CosLat = static_cast<float>(std::cos(Latitude));
+      const double SinLat = static_cast<float>(std::sin(Latitude));
+      double Longitude = 0.0;
+      for (int j = 0; j < SphereSegments; ++j) {
+        const double SinLon = static_cast<float>(std::sin(Longitude));
+        const double CosLon = static_cast<float>(std::cos(Longitude));
+        Made[SphereSegments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
+        Longitude += 0.3141592653589793;
+      }
+      Latitude += 0.16534698176788384;
+    }
+    return Made;
+  }();
+  return Points.data();
+}
+
+// The unit sphere as drawn: a fan at the south pole, the strips between the rings, a fan at the
+// north pole; on a unit sphere each point is its own normal.
+const PSharedTessellation &UnitSphereTessellation() {
+  static const PSharedTessellation Tessellation = [] {
+    const Vector3D *Points = UnitSpherePoints();
+    PSharedTessellation Made;
+    const auto SphereVertex = [&Made](const Vector3D &p) {
+      Made.Normal(p);
+      Made.Vertex(p);
+    };
+    const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
+    Made.Begin(GL_TRIANGLE_FAN);
+    SphereVertex(South);
+    for (int j = SphereSegments - 1; j >= 0; --j)
+      SphereVertex(Points[j]);
+    SphereVertex(Points[SphereSegments - 1]);
+    Made.End();
+    for (int i = 0; i < SphereRings - 1; ++i) {
+      Made.Begin(GL_QUAD_STRIP);
+      for (int j = 0; j <= SphereSegments; ++j) {
+        SphereVertex(Points[SphereSegments * (i + 1) + j % SphereSegments]);
+        SphereVertex(Points[SphereSegments * i + j % SphereSegments]);
+      }
+      Made.End();
+    }
+    Made.Begin(GL_TRIANGLE_FAN);
+    SphereVertex(North);
+    for (int j = 0; j <= SphereSegments; ++j)
+      SphereVertex(Points[SphereSegments * (SphereRings - 1) + j % SphereSegments]);
+    Made.End();
+    return Made;
+  }();
+  return Tessellation;
 }
 
 } // namespace
@@ -55,7 +109,7 @@ PSphere::PSphere(const PSphere &rhs)
     : PFiniteParametricSolid(rhs), FRadius(rhs.FRadius), FPoints(nullptr),
       FInterface(*this, rhs.FInterface) {}
 
-PSphere::~PSphere() noexcept(false) { delete[] FPoints; }
+PSphere::~PSphere() noexcept(false) = default;
 
 std::uint32_t PSphere::Identifier() const { return idSphere; }
 
@@ -72,22 +126,8 @@ void PSphere::Load(PFiler &filer) {
 }
 
 void PSphere::CreateSphere(int) const {
-  if (FPoints != nullptr)
-    return;
-  FPoints = new Vector3D[SphereRings * SphereSegments];
-  double Latitude = -M_PI / 2 + M_PI / SphereRings;
-  for (int i = 0; i < SphereRings; ++i) {
-    const double CosLat = static_cast<float>(std::cos(Latitude));
-    const double SinLat = static_cast<float>(std::sin(Latitude));
-    double Longitude = 0.0;
-    for (int j = 0; j < SphereSegments; ++j) {
-      const double SinLon = static_cast<float>(std::sin(Longitude));
-      const double CosLon = static_cast<float>(std::cos(Longitude));
-      FPoints[SphereSegments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
-      Longitude += 0.3141592653589793;
-    }
-    Latitude += 0.16534698176788384;
-  }
+  if (FPoints == nullptr)
+    FPoints = UnitSpherePoints();
 }
 
 void PSphere::DoExportPov(PPovStream &S) const {
@@ -106,26 +146,7 @@ void PSphere::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) 
   CreateSphere(Info.Frame);
   const float r = static_cast<float>(FRadius.Value(Info.Frame));
   glScalef(r, r, r);
-  const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
-  glBegin(GL_TRIANGLE_FAN);
-  SphereVertex(South);
-  for (int j = SphereSegments - 1; j >= 0; --j)
-    SphereVertex(FPoints[j]);
-  SphereVertex(FPoints[SphereSegments - 1]);
-  glEnd();
-  for (int i = 0; i < SphereRings - 1; ++i) {
-    glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= SphereSegments; ++j) {
-      SphereVertex(FPoints[SphereSegments * (i + 1) + j % SphereSegments]);
-      SphereVertex(FPoints[SphereSegments * i + j % SphereSegments]);
-    }
-    glEnd();
-  }
-  glBegin(GL_TRIANGLE_FAN);
-  SphereVertex(North);
-  for (int j = 0; j <= SphereSegments; ++j)
-    SphereVertex(FPoints[SphereSegments * (SphereRings - 1) + j % SphereSegments]);
-  glEnd();
+  UnitSphereTessellation().Draw();
 }
 
 void PSphere::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

@@ -11,8 +11,8 @@
 namespace RVL {
 
 // The POV-Ray sphere: centred on its own origin with one animatable radius; the transform places
-// and stretches it. Its preview is a unit sphere of 19 rings of 20 points, built once and sized
-// when drawn or meshed.
+// and stretches it. Its preview is a unit sphere of 19 rings of 20 points, built once for all
+// spheres and sized when drawn or meshed.
 class TAVREL3D_KERNEL_API PSphere : public PFiniteParametricSolid {
 public:
   class TAVREL3D_KERNEL_API PInterface : public PFiniteParametricSolid::PInterface {
@@ -30,7 +30,6 @@ public:
   };
 
   explicit PSphere(const PObjectInterfaceInfo &Info);
-  // The copy builds its own unit points when it first needs them.
   PSphere(const PSphere &rhs);
   ~PSphere() noexcept(false) override;
 
@@ -48,12 +47,12 @@ public:
   PLowerLimitedParameter &Radius() { return FRadius; }
   const PLowerLimitedParameter &Radius() const { return FRadius; }
 
-  // Builds the unit points once; the frame is not used.
+  // Finds the unit points that all spheres share; the frame is not used.
   void CreateSphere(int Frame) const;
 
 private:
   PLowerLimitedParameter FRadius;
-  mutable Vector3D *FPoints;
+  mutable const Vector3D *FPoints;
   PInterface FInterface;
 };
 

@@ -5,10 +5,12 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 namespace RVL {
 
@@ -19,9 +21,65 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 constexpr int SphericalBlobRings = 19;
 constexpr int SphericalBlobSegments = 20;
 
-void BlobSphereVertex(const Vector3D &p) {
-  glNormal3dv(&p[0]);
-  glVertex3dv(&p[0]);
+// The unit sphere's points, ring by ring from the south: the same for every component, so made
+// once.
+const Vector3D *UnitBlobSpherePoints() {
+  static const std::vector<Vector3D> Points = [] {
+    std::vector<Vector3D> Made(SphericalBlobRings * SphericalBlobSegments);
+    const double LatitudeStep = M_PI / SphericalBlobRings;
+    const double LongitudeStep = 2.0 * M_PI / SphericalBlobSegments;
+    double Latitude = -M_PI / 2 + LatitudeStep;
+    for (int i = 0; i < SphericalBlobRings; ++i) {
+      const double CosLat = static_cast<float>(std::cos(Latitude));
+      const double SinLat = static_cast<float>(std::sin(Latitude));
+      double Longitude = 0.0;
+      for (int j = 0; j < SphericalBlobSegments; ++j) {
+        const double SinLon = static_cast<float>(std::sin(Longitude));
+        const double CosLon = static_cast<float>(std::cos(Longitude));
+        Made[SphericalBlobSegments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
+        Longitude += LongitudeStep;
+      }
+      Latitude += LatitudeStep;
+    }
+    return Made;
+  }();
+  return Points.data();
+}
+
+// The unit sphere as drawn: a fan at each pole and the strips between the rings, each point its
+// own normal.
+const PSharedTessellation &BlobSphereTessellation() {
+  static const PSharedTessellation Tessellation = [] {
+    const Vector3D *Points = UnitBlobSpherePoints();
+    PSharedTessellation Made;
+    const auto BlobSphereVertex = [&Made](const Vector3D &p) {
+      Made.Normal(p);
+      Made.Vertex(p);
+    };
+    const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
+    Made.Begin(GL_TRIANGLE_FAN);
+    BlobSphereVertex(South);
+    for (int j = SphericalBlobSegments - 1; j >= 0; --j)
+      BlobSphereVertex(Points[j]);
+    BlobSphereVertex(Points[SphericalBlobSegments - 1]);
+    Made.End();
+    for (int i = 0; i < SphericalBlobRings - 1; ++i) {
+      Made.Begin(GL_QUAD_STRIP);
+      for (int j = 0; j <= SphericalBlobSegments; ++j) {
+        BlobSphereVertex(Points[SphericalBlobSegments * (i + 1) + j % SphericalBlobSegments]);
+        BlobSphereVertex(Points[SphericalBlobSegments * i + j % SphericalBlobSegments]);
+      }
+      Made.End();
+    }
+    Made.Begin(GL_TRIANGLE_FAN);
+    BlobSphereVertex(North);
+    for (int j = 0; j <= SphericalBlobSegments; ++j)
+      BlobSphereVertex(
+          Points[SphericalBlobSegments * (SphericalBlobRings - 1) + j % SphericalBlobSegments]);
+    Made.End();
+    return Made;
+  }();
+  return Tessellation;
 }
 
 } // namespace
@@ -52,7 +110,7 @@ PSphericalBlobComponent::PSphericalBlobComponent(const PSphericalBlobComponent &
     : PBlobComponent(rhs), FRadius(rhs.FRadius), FCachedRadius(1.0f), FPoints(nullptr),
       FInterface(*this, rhs.FInterface) {}
 
-PSphericalBlobComponent::~PSphericalBlobComponent() noexcept(false) { delete[] FPoints; }
+PSphericalBlobComponent::~PSphericalBlobComponent() noexcept(false) = default;
 
 std::uint32_t PSphericalBlobComponent::Identifier() const { return idSphericalBlobComponent; }
 
@@ -94,23 +152,8 @@ void PSphericalBlobComponent::ExportPov(PPovStream &S) const {
 }
 
 void PSphericalBlobComponent::CreateSphericalBlobComponent(int) const {
-  if (FPoints != nullptr)
-    return;
-  FPoints = new Vector3D[SphericalBlobRings * SphericalBlobSegments];
-  const double LatitudeStep = M_PI / SphericalBlobRings, LongitudeStep = 2.0 * M_PI / SphericalBlobSegments;
-  double Latitude = -M_PI / 2 + LatitudeStep;
-  for (int i = 0; i < SphericalBlobRings; ++i) {
-    const double CosLat = static_cast<float>(std::cos(Latitude));
-    const double SinLat = static_cast<float>(std::sin(Latitude));
-    double Longitude = 0.0;
-    for (int j = 0; j < SphericalBlobSegments; ++j) {
-      const double SinLon = static_cast<float>(std::sin(Longitude));
-      const double CosLon = static_cast<float>(std::cos(Longitude));
-      FPoints[SphericalBlobSegments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
-      Longitude += LongitudeStep;
-    }
-    Latitude += LatitudeStep;
-  }
+  if (FPoints == nullptr)
+    FPoints = UnitBlobSpherePoints();
 }
 
 void PSphericalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relative,
@@ -119,26 +162,7 @@ void PSphericalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relat
   CreateSphericalBlobComponent(Info.Frame);
   const float r = static_cast<float>(FRadius.Value(Info.Frame));
   glScalef(r, r, r);
-  const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
-  glBegin(GL_TRIANGLE_FAN);
-  BlobSphereVertex(South);
-  for (int j = SphericalBlobSegments - 1; j >= 0; --j)
-    BlobSphereVertex(FPoints[j]);
-  BlobSphereVertex(FPoints[SphericalBlobSegments - 1]);
-  glEnd();
-  for (int i = 0; i < SphericalBlobRings - 1; ++i) {
-    glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= SphericalBlobSegments; ++j) {
-      BlobSphereVertex(FPoints[SphericalBlobSegments * (i + 1) + j % SphericalBlobSegments]);
-      BlobSphereVertex(FPoints[SphericalBlobSegments * i + j % SphericalBlobSegments]);
-    }
-    glEnd();
-  }
-  glBegin(GL_TRIANGLE_FAN);
-  BlobSphereVertex(North);
-  for (int j = 0; j <= SphericalBlobSegments; ++j)
-    BlobSphereVertex(FPoints[SphericalBlobSegments * (SphericalBlobRings - 1) + j % SphericalBlobSegments]);
-  glEnd();
+  BlobSphereTessellation().Draw();
 }
 
 void PSphericalBlobComponent::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {

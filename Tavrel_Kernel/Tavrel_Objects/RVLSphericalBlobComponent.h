@@ -46,13 +46,13 @@ public:
   PLowerLimitedParameter &Radius() { return FRadius; }
   const PLowerLimitedParameter &Radius() const { return FRadius; }
 
-  // Builds the unit points once; the frame is not used.
+  // Finds the unit points that all components share; the frame is not used.
   void CreateSphericalBlobComponent(int Frame) const;
 
 private:
   PLowerLimitedParameter FRadius;
   float FCachedRadius;
-  mutable Vector3D *FPoints;
+  mutable const Vector3D *FPoints;
   PInterface FInterface;
 };
 

@@ -9,6 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SIMPLE_SHAPES_HEAP_OF_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SIMPLE_SHAPES_HEAP_OF_SANITIZER 1
+#endif
+#ifdef SIMPLE_SHAPES_HEAP_OF_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -21,6 +35,15 @@ namespace {
 using namespace AnimationTest;
 
 using NullReporter = PProgressReporter;
+
+// The bytes the program holds on the heap: the address sanitizer keeps a heap of its own.
+std::size_t HeapBytesInUse() {
+#ifdef SIMPLE_SHAPES_HEAP_OF_SANITIZER
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
 
 template <class T> std::unique_ptr<T> SimpleShapesMake(const std::string &Name) {
   auto Shape = std::make_unique<T>(TestDoubles::ModelInfo());
@@ -625,6 +648,38 @@ TEST(SimpleShapes, DrawingInTheOffscreenContext) {
     EXPECT_EQ(Triangles, Case.Triangles);
     EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
   }
+}
+
+// The unit sphere does not depend on the sphere: a scene of many spheres holds its points once,
+// not a table of 380 points (9,120 bytes) in each sphere drawn.
+TEST(SimpleShapes, DrawnSpheresShareOnePointTable) {
+  Testing::POffscreenContext Context;
+  constexpr int Count = 1000;
+  std::vector<std::unique_ptr<PSphere>> Spheres;
+  for (int i = 0; i <= Count; ++i)
+    Spheres.push_back(SimpleShapesMake<PSphere>("S" + std::to_string(i)));
+  PRenderInfo Info;
+  // Every face culled, so that Mesa keeps no rasterised scene of its own while the spheres draw.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT_AND_BACK);
+  const auto DrawSphere = [&Info](const PSphere &Sphere) {
+    glPushMatrix();
+    glScalef(0.1f, 0.1f, 0.1f);
+    int Name = 0;
+    Sphere.Draw(Info, nullptr, Name);
+    glPopMatrix();
+  };
+  // The first sphere drawn makes what a first drawing makes once, in the kernel and in Mesa.
+  DrawSphere(*Spheres.front());
+  glFinish();
+  const std::size_t Before = HeapBytesInUse();
+  for (int i = 1; i <= Count; ++i)
+    DrawSphere(*Spheres[static_cast<std::size_t>(i)]);
+  glFinish();
+  const std::size_t After = HeapBytesInUse();
+  const double PerSphere = (static_cast<double>(After) - static_cast<double>(Before)) / Count;
+  EXPECT_LT(PerSphere, 1024.0);
+  EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(SimpleShapes, BoxSendsNormalsOnlyWithLighting) {

@@ -1,0 +1,123 @@
+// A scene of 20,000 spheres, the scene a user reopens in the issue of slow reopening, drawn by
+// PScene::Draw in an off-screen Mesa context of 400 by 300 pixels lit and set up as a view sets up
+// its frame: the spheres on a grid of 200 by 100 filling the view. Every sphere draws the same
+// unit sphere of 800 vertices under its own matrix, so the frame is the cost of handing those
+// vertices to Mesa's software renderer 20,000 times. Counters: frames and spheres per second, and
+// the machine's load average over the last minute (other work shares the cores).
+#include "bench/RVLBenchSmoke.h"
+#include "fuzz/RVLSceneFileSupport.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+
+#include <GL/osmesa.h>
+#include <benchmark/benchmark.h>
+
+#include <GL/glu.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Width = 400;
+constexpr int Height = 300;
+constexpr int Columns = 200;
+constexpr int Rows = 100;
+
+void PlaceSpheres(RVL::PScene &Scene) {
+  auto &Models = RVL::PFactories::Factories().ModelFactories();
+  for (int Row = 0; Row < Rows; ++Row)
+    for (int Column = 0; Column < Columns; ++Column) {
+      std::unique_ptr<RVL::PModel> Made(Models.Create(RVL::idSphere));
+      Made->SetName("Sphere" + std::to_string(Row * Columns + Column));
+      auto &Sphere = static_cast<RVL::PSphere &>(*Made);
+      Sphere.Radius().SetValue(0.02, -1);
+      Sphere.Transform().Translation().X()->SetValue(-2.0 + 4.0 * Column / (Columns - 1), -1);
+      Sphere.Transform().Translation().Y()->SetValue(-1.5 + 3.0 * Row / (Rows - 1), -1);
+      Made->Interface().SetScene(&Scene);
+      Made->Interface().InsertTo(Scene.Interface().ChildCount(), Scene.Interface());
+      Made.release();
+    }
+}
+
+// The light, material and depth state of a view's frame, looking at the grid from z = 5.
+void SetUpView() {
+  glViewport(0, 0, Width, Height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, static_cast<double>(Width) / Height, 0.1, 100.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslatef(0.0f, 0.0f, -4.0f);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_NORMALIZE);
+  const GLfloat Ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+  const GLfloat Diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+  const GLfloat Specular[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, Ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, Diffuse);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, Specular);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 100.0f);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_COLOR_MATERIAL);
+  glShadeModel(GL_SMOOTH);
+}
+
+void BM_SpheresSceneDraw(benchmark::State &State) {
+  RVL::Support::RegisterKernelFactories();
+  RVL::PSession Session;
+  RVL::PScene &Scene = *Session.Scene();
+  PlaceSpheres(Scene);
+  std::vector<unsigned char> Pixels(Width * Height * 4);
+  OSMesaContext Context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
+  if (Context == nullptr ||
+      !OSMesaMakeCurrent(Context, Pixels.data(), GL_UNSIGNED_BYTE, Width, Height)) {
+    State.SkipWithError("no off-screen OpenGL context");
+    if (Context != nullptr)
+      OSMesaDestroyContext(Context);
+    return;
+  }
+  SetUpView();
+  RVL::PRenderInfo Info;
+  GLint Depth = 1, MaxDepth = 32;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &Depth);
+  glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &MaxDepth);
+  Info.SetDepth(Depth);
+  Info.MaxDepth = MaxDepth;
+  const auto Frame = [&] {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    int Name = -1;
+    Scene.Draw(Info, &Scene, Name);
+    glFinish();
+  };
+  Frame();
+  double Seconds = 0.0;
+  for (auto _ : State) {
+    const Clock::time_point Start = Clock::now();
+    Frame();
+    Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
+  }
+  if (glGetError() != GL_NO_ERROR)
+    State.SkipWithError("OpenGL reported an error");
+  OSMesaDestroyContext(Context);
+  const double Frames = static_cast<double>(State.iterations());
+  State.counters["fps"] = Frames / Seconds;
+  State.counters["spheres_per_s"] = Frames * Rows * Columns / Seconds;
+  double Load[1] = {0.0};
+  if (getloadavg(Load, 1) == 1)
+    State.counters["load_1min"] = Load[0];
+}
+BENCHMARK(BM_SpheresSceneDraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(RVLBench::SizeForRun(20, 1));
+
+} // namespace
