@@ -244,6 +244,21 @@ void TRVLWindowPlacer::Framed(QWidget *Window) {
   FAwaitingFrame.erase(Window);
   FLooks.erase(Window);
   KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
+  // While the window manager finishes taking the window on it may still put it back at the
+  // screen's corner, its title bar above the screen, where no user can drag a window: such a
+  // move alone is undone, for a short while. A user's drags, over the menu bar too, stay.
+  FGuarded.insert(Window);
+  QTimer::singleShot(GuardMs, Window, [this, Window] { FGuarded.erase(Window); });
+}
+
+void TRVLWindowPlacer::Guard(QWidget *Window) {
+  if (FGuarded.count(Window) == 0 || !Window->isVisible() || FrameAround(Window).isNull())
+    return;
+  const QRect Frame = Window->frameGeometry();
+  for (const QRect &Area : ScreenWorkAreas())
+    if (Area.contains(Frame.topLeft()) || Area.contains(Frame.topRight()))
+      return;
+  KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
 }
 
 void TRVLWindowPlacer::LookLater(QWidget *Window) {
@@ -282,6 +297,7 @@ bool TRVLWindowPlacer::eventFilter(QObject *Watched, QEvent *Event) {
         FAwaitingFrame.erase(Window);
         FLooking.erase(Window);
         FLooks.erase(Window);
+        FGuarded.erase(Window);
         FOpeners.erase(Window);
       });
       if (!Placed) {
@@ -296,8 +312,10 @@ bool TRVLWindowPlacer::eventFilter(QObject *Watched, QEvent *Event) {
     break;
   case QEvent::Move:
   case QEvent::WindowStateChange:
-    if (Window->isWindow())
+    if (Window->isWindow()) {
+      Guard(Window);
       Framed(Window);
+    }
     break;
   case QEvent::Hide:
     if (Window->isWindow()) {

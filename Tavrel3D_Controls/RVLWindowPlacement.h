@@ -81,6 +81,8 @@ private:
   void Framed(QWidget *Window);
   // Looks for Window's frame again shortly, a bounded number of times.
   void LookLater(QWidget *Window);
+  // Undoes a move of a window placed a moment ago that put its title bar off the screens.
+  void Guard(QWidget *Window);
 
   // The windows placed here, whose places are stored; those that placed themselves; those placed
   // here that the window manager has not framed yet.
@@ -92,6 +94,9 @@ private:
   std::map<const QWidget *, int> FLooks;
   static constexpr int FrameLookMs = 20;
   static constexpr int MostFrameLooks = 250;
+  // The windows placed a moment ago whose title bar is kept on the screens.
+  std::set<const QWidget *> FGuarded;
+  static constexpr int GuardMs = 3000;
   // The modal windows shown over a window that stays on top, with the window each was opened
   // from, which takes the keys back when it closes.
   std::map<const QWidget *, QPointer<QWidget>> FOpeners;

@@ -182,12 +182,10 @@ protected:
 
 // The time line first opened after the scene sanity report: where the placement rules put a
 // window with no stored place, centred over the main window and clear of its menu bar, and it
-// stays there. (First in this file: a window is placed the first time it is shown.)
-// DEBT: disabled while the fault stands. After the report has been shown, the time line is put
-// where it belongs and framed there, and then, a moment later and in about two runs of three,
-// its window is moved to the screen's corner (0,0) by no call of ours; what moves it is not
-// found yet. Enable it with the mend.
-TEST_F(XvfbWindowManager, DISABLED_TheTimeLineOpensWhereTheRulesSayAfterTheSanityReport) {
+// stays there: framed where it belongs, it was then put at the screen's corner, title bar above
+// the screen, a moment later. (First in this file: a window is placed the first time it is
+// shown.)
+TEST_F(XvfbWindowManager, TheTimeLineOpensWhereTheRulesSayAfterTheSanityReport) {
   ASSERT_TRUE(TRVLSettingsStore::DeleteKey("\\" + TForm_Main::ApplicationRegistryTopKey() +
                                            "\\Windows\\Form_ObjectsTimeLine"));
   Main->MenuItem_MainMenu_SceneSanityClick();
