@@ -26,6 +26,7 @@ const TGlyphEntry ObjectGlyphs[] = {
     {7, "object-array"},
     {8, "object-bezier-patch"},
     {10, "object-blob"},
+    {11, "object-camera"},
     {14, "object-cone"},
     {15, "object-csg"},
     {16, "object-box"},
@@ -63,7 +64,12 @@ const TGlyphEntry ObjectGlyphs[] = {
     {91, "optical-normal"},
     {92, "optical-normal-map"},
     {97, "object-plane"},
+    {98, "object-sky-sphere"},
 };
+
+// The positions of a list that the program's own classes take, pictured or not; what is added
+// later (a plug-in's glyphs) comes after them. The objects' list ends with the tracks' 100.
+int ReservedCount(TRVLGlyphList List) { return List == TRVLGlyphList::Objects ? 101 : 0; }
 
 const TGlyphEntry EditGlyphs[] = {
     {0, "edit-undo"},
@@ -202,7 +208,7 @@ int GlyphCount(TRVLGlyphList List) {
 }
 
 void FillImageList(TRVLImageList &Images, TRVLGlyphList List) {
-  const int Count = GlyphCount(List);
+  const int Count = std::max(GlyphCount(List), ReservedCount(List));
   while (Images.Count() < Count)
     Images.Images.append(QIcon());
   for (int i = 0; i < Count; ++i)

@@ -33,7 +33,8 @@ TAVREL3D_CONTROLS_API QStringList GlyphResources();
 // One past the highest index that List has a picture for.
 TAVREL3D_CONTROLS_API int GlyphCount(TRVLGlyphList List);
 // Fills Images with List's pictures, position for position (a null icon where there is none),
-// before any picture that is added later (those of plug-ins).
+// through every position that the program's own classes use, so that a picture added later
+// (a plug-in's) never takes the index of one of them.
 TAVREL3D_CONTROLS_API void FillImageList(TRVLImageList &Images, TRVLGlyphList List);
 // The picture in the edit image list of one of the edit actions that the windows share by name
 // ("Action_Undo", "Action_Cut", ...), or -1 for another action.

@@ -1,18 +1,13 @@
 #include "Tavrel3D_Controls/RVLWindowPlacement.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QLayout>
 #include <QMainWindow>
+#include <QPointer>
 #include <QMargins>
 #include <QScreen>
-#include <QScrollBar>
-#include <QTableView>
 #include <QTimer>
-#include <QTreeView>
 #include <QWidget>
 #include <QWindow>
 
@@ -166,19 +161,20 @@ void KeepFrameClear(QWidget *Window, const QWidget *Owner) {
   Window->move(Fixed.topLeft());
 }
 
-void StackOverOpener(QWidget *Window) {
+QWidget *StackOverOpener(QWidget *Window) {
   if (Window == nullptr || !Window->isWindow() ||
       !(Window->isModal() || Window->testAttribute(Qt::WA_ShowModal)))
-    return;
+    return nullptr;
   switch (Window->windowType()) {
   case Qt::Window:
   case Qt::Dialog:
   case Qt::Sheet:
     break;
   default:
-    return;
+    return nullptr;
   }
-  QWidget *Opener = QApplication::activeWindow();
+  QWidget *const Active = QApplication::activeWindow();
+  QWidget *Opener = Active;
   // A companion window that stays on top (the objects time line) would still cover a dialog that
   // another window opened: the dialog then belongs to the companion, which a window manager
   // stacks its dialogs over, in its own layer.
@@ -195,84 +191,11 @@ void StackOverOpener(QWidget *Window) {
       }
   if (Opener == nullptr || Opener == Window || Window->windowHandle() == nullptr ||
       Opener->windowHandle() == nullptr)
-    return;
+    return nullptr;
   Window->windowHandle()->setTransientParent(Opener->windowHandle());
-}
-
-void FitWindowToList(QWidget &Window, QAbstractItemView &View) {
-  QAbstractItemModel *Model = View.model();
-  if (Model == nullptr)
-    return;
-  // Laid out as it will show: polished (a menu bar takes its height then) and its layout run.
-  Window.ensurePolished();
-  if (Window.layout() != nullptr) {
-    Window.layout()->invalidate();
-    Window.layout()->activate();
-  }
-  // Rows: at most as many as could ever fit on a screen are measured.
-  constexpr int MostRows = 100;
-  int RowsHeight = 0;
-  auto *Tree = qobject_cast<QTreeView *>(&View);
-  if (Tree != nullptr) {
-    int Rows = 0;
-    Tree->doItemsLayout();
-    // A row is as high as its highest cell, or as the tree lays it out.
-    for (QModelIndex Row = Model->index(0, 0, Tree->rootIndex()); Row.isValid() && Rows < MostRows;
-         Row = Tree->indexBelow(Row), ++Rows) {
-      int Height = Tree->visualRect(Row).height();
-      for (int Column = 0; Column < Model->columnCount(Row.parent()); ++Column)
-        Height = std::max(Height, Tree->sizeHintForIndex(Row.siblingAtColumn(Column)).height());
-      RowsHeight += Height;
-    }
-  } else {
-    const int Rows = std::min(MostRows, Model->rowCount(View.rootIndex()));
-    for (int Row = 0; Row < Rows; ++Row)
-      RowsHeight += std::max(0, View.sizeHintForRow(Row));
-  }
-  QHeaderView *Header = Tree != nullptr ? Tree->header() : nullptr;
-  if (auto *Table = qobject_cast<QTableView *>(&View))
-    Header = Table->horizontalHeader();
-  const bool ShowsHeader = Header != nullptr && !Header->isHidden();
-  // The list's room for rows: its height within its frame, under its header.
-  const int Room = View.height() - 2 * View.frameWidth() -
-                   (ShowsHeader ? Header->sizeHint().height() : 0);
-  const int ExtraHeight = std::max(0, RowsHeight - Room);
-  int ExtraWidth = 0;
-  if (ShowsHeader) {
-    int Columns = 0;
-    for (int Column = 0; Column < Header->count(); ++Column) {
-      if (Header->isSectionHidden(Column))
-        continue;
-      const int Wanted = std::max(Header->sectionSizeHint(Column), View.sizeHintForColumn(Column));
-      if (Wanted > Header->sectionSize(Column))
-        Header->resizeSection(Column, Wanted);
-      Columns += Header->sectionSize(Column);
-    }
-    // What the columns take together beyond the list's width, and a little room to spare so that
-    // no scroll bar is needed for the last pixels.
-    ExtraWidth = std::max(0, Columns + 4 - (View.width() - 2 * View.frameWidth()));
-  } else if (Tree == nullptr) {
-    ExtraWidth = std::max(0, View.sizeHintForColumn(0) - (View.width() - 2 * View.frameWidth()));
-  }
-  // Room for a scroll bar under the rows besides: columns wider than the screen, or cells that
-  // grow once the window shows more of them, bring one.
-  const int Bar = ExtraHeight > 0 ? View.horizontalScrollBar()->sizeHint().height() : 0;
-  GrowWindow(Window, QSize(ExtraWidth, ExtraHeight + Bar));
-}
-
-void GrowWindow(QWidget &Window, const QSize &Extra) {
-  if (Extra.isNull())
-    return;
-  const QScreen *Screen = Window.screen() != nullptr ? Window.screen()
-                                                     : QGuiApplication::primaryScreen();
-  if (Screen == nullptr)
-    return;
-  // The frame the window manager adds, when it is not known yet: a title bar and borders.
-  const QRect Area = Screen->availableGeometry();
-  const QSize Frame = Window.frameGeometry().size() - Window.size();
-  const QSize Most(Area.width() - std::max(Frame.width(), 8),
-                   Area.height() - std::max(Frame.height(), 32));
-  Window.resize((Window.size() + Extra).boundedTo(Most).expandedTo(Window.size()));
+  // A window manager gives the keys back to the window a dialog belongs to: when that is not the
+  // window it was opened from, the opener takes them back itself.
+  return Opener != Active && Active != nullptr && Active != Window ? Active : nullptr;
 }
 
 TRVLWindowPlacer::TRVLWindowPlacer(QObject *Owner) : QObject(Owner) {}
@@ -302,22 +225,51 @@ void TRVLWindowPlacer::Save(QWidget *Window) {
     OnWritePlace(Window->objectName().toStdString(), Window->geometry());
 }
 
-void TRVLWindowPlacer::Settle(QWidget *Window) {
-  // The window manager frames a window a moment after it is shown; a window without a frame by
-  // then (none is put around it) keeps its place. A manager that is slow to finish taking a
-  // window on may still put it back where it was first asked for after a correction (the
-  // toolkit shows the corrected place meanwhile): the frame is kept clear all that while.
-  auto *Timer = new QTimer(Window);
-  Timer->setInterval(SettleIntervalMs);
-  connect(Timer, &QTimer::timeout, Window, [this, Window, Timer, Ticks = 0]() mutable {
-    if (!FrameAround(Window).isNull() && Window->isVisible())
-      KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
-    if (++Ticks < SettleTicks && Window->isVisible())
+void TRVLWindowPlacer::Framed(QWidget *Window) {
+  // The window manager's taking the window on (its first move or change of state) may come
+  // before the toolkit knows the frame it put around: the frame is looked for a little later
+  // then, until it is there. The place is corrected once, for the frame the window really got;
+  // what happens to the window afterwards (the user dragging it) is not the placer's to undo.
+  if (FAwaitingFrame.count(Window) == 0)
+    return;
+  if (!Window->isVisible()) {
+    FAwaitingFrame.erase(Window);
+    FLooks.erase(Window);
+    return;
+  }
+  if (FrameAround(Window).isNull()) {
+    LookLater(Window);
+    return;
+  }
+  FAwaitingFrame.erase(Window);
+  FLooks.erase(Window);
+  KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
+  // While the window manager finishes taking the window on it may still put it back at the
+  // screen's corner, its title bar above the screen, where no user can drag a window: such a
+  // move alone is undone, for a short while. A user's drags, over the menu bar too, stay.
+  FGuarded.insert(Window);
+  QTimer::singleShot(GuardMs, Window, [this, Window] { FGuarded.erase(Window); });
+}
+
+void TRVLWindowPlacer::Guard(QWidget *Window) {
+  if (FGuarded.count(Window) == 0 || !Window->isVisible() || FrameAround(Window).isNull())
+    return;
+  const QRect Frame = Window->frameGeometry();
+  for (const QRect &Area : ScreenWorkAreas())
+    if (Area.contains(Frame.topLeft()) || Area.contains(Frame.topRight()))
       return;
-    Timer->stop();
-    Timer->deleteLater();
+  KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
+}
+
+void TRVLWindowPlacer::LookLater(QWidget *Window) {
+  // Without a window manager no frame ever comes: the window keeps its place.
+  if (FLooking.count(Window) != 0 || ++FLooks[Window] > MostFrameLooks)
+    return;
+  FLooking.insert(Window);
+  QTimer::singleShot(FrameLookMs, Window, [this, Window] {
+    FLooking.erase(Window);
+    Framed(Window);
   });
-  Timer->start();
 }
 
 void TRVLWindowPlacer::SavePlaces() {
@@ -332,7 +284,8 @@ bool TRVLWindowPlacer::eventFilter(QObject *Watched, QEvent *Event) {
   auto *Window = static_cast<QWidget *>(Watched);
   switch (Event->type()) {
   case QEvent::Show:
-    StackOverOpener(Window);
+    if (QWidget *Opener = StackOverOpener(Window))
+      FOpeners[Window] = Opener;
     // A window the program placed itself before showing it keeps that place (and stores its
     // own); a dialog that the toolkit merely centred on its parent counts as unplaced.
     if (FPlaced.count(Window) == 0 && FLeft.count(Window) == 0 && Manages(Window)) {
@@ -341,18 +294,44 @@ bool TRVLWindowPlacer::eventFilter(QObject *Watched, QEvent *Event) {
       connect(Window, &QObject::destroyed, this, [this, Window] {
         FPlaced.erase(Window);
         FLeft.erase(Window);
+        FAwaitingFrame.erase(Window);
+        FLooking.erase(Window);
+        FLooks.erase(Window);
+        FGuarded.erase(Window);
+        FOpeners.erase(Window);
       });
       if (!Placed) {
         PlaceWindow(Window,
                     OnReadPlace ? OnReadPlace(Window->objectName().toStdString()) : QRect(),
                     OnGetMainWindow ? OnGetMainWindow() : nullptr);
-        Settle(Window);
+        FAwaitingFrame.insert(Window);
+        // Not while it is being shown: the window lays itself out first.
+        LookLater(Window);
       }
     }
     break;
+  case QEvent::Move:
+  case QEvent::WindowStateChange:
+    if (Window->isWindow()) {
+      Guard(Window);
+      Framed(Window);
+    }
+    break;
   case QEvent::Hide:
-    if (Window->isWindow())
+    if (Window->isWindow()) {
       Save(Window);
+      FAwaitingFrame.erase(Window);
+      const auto Opener = FOpeners.find(Window);
+      if (Opener != FOpeners.end()) {
+        const QPointer<QWidget> Back = Opener->second;
+        FOpeners.erase(Opener);
+        // Once the window manager has let the dialog go.
+        QTimer::singleShot(0, this, [Back] {
+          if (Back != nullptr && Back->isVisible() && QApplication::activeModalWidget() == nullptr)
+            Back->activateWindow();
+        });
+      }
+    }
     break;
   default:
     break;

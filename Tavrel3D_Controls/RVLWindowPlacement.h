@@ -4,14 +4,15 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
-class QAbstractItemView;
 class QWidget;
 
 namespace RVL {
@@ -42,20 +43,10 @@ TAVREL3D_CONTROLS_API void KeepFrameClear(QWidget *Window, const QWidget *Owner)
 // Puts a modal Window above the window it is opened from (the active one): a window manager
 // stacks a dialog over the window it belongs to, and one that belongs to no window, or to
 // another, may open under a window that stays on top and never be seen. While a window that
-// stays on top is shown, the modal window stays on top as well, whichever window opened it.
-TAVREL3D_CONTROLS_API void StackOverOpener(QWidget *Window);
-
-// Grows Window, not yet shown, so that View shows every row of its list (as far as they are laid
-// out: a tree's open branches) and every column whole, its header's caption and its cells, as
-// far as the work area of Window's screen leaves room; a window is never made smaller. The
-// columns that were too narrow take the width they need. For a window's first size: a size the
-// user gave it and that is restored later wins.
-TAVREL3D_CONTROLS_API void FitWindowToList(QWidget &Window, QAbstractItemView &View);
-
-// Grows Window by Extra, as far as the work area of its screen leaves room for it and for the
-// frame the window manager adds (its own, once it has one; else a title bar and borders); a
-// window is never made smaller.
-TAVREL3D_CONTROLS_API void GrowWindow(QWidget &Window, const QSize &Extra);
+// stays on top is shown, the modal window stays on top as well, whichever window opened it; the
+// answer is then the window it was opened from, which should take the keys back once it closes
+// (null when the window manager hands them back by itself).
+TAVREL3D_CONTROLS_API QWidget *StackOverOpener(QWidget *Window);
 
 // Gives every companion window of the program (a top-level window other than the main one:
 // tool windows, editors, modeless dialogs) its place when it is first shown: the place its name
@@ -63,7 +54,10 @@ TAVREL3D_CONTROLS_API void GrowWindow(QWidget &Window, const QSize &Extra);
 // over the main window's menu bar. A window the program placed itself before showing it, menus,
 // tool tips and windows without a name keep their own place. The places are read and written
 // through the hooks, by the window's object name. Every modal window shown goes above the window
-// it was opened from (StackOverOpener). Install one on the application.
+// it was opened from (StackOverOpener), and the keys go back to that window when it closes. The
+// place is corrected once, when the window manager has framed the window (its first move or
+// change of state); a window the user then drags keeps where the user puts it. Install one on
+// the application.
 class TAVREL3D_CONTROLS_API TRVLWindowPlacer : public QObject {
 public:
   explicit TRVLWindowPlacer(QObject *Owner = nullptr);
@@ -83,15 +77,29 @@ public:
 private:
   bool Manages(const QWidget *Window) const;
   void Save(QWidget *Window);
-  // Keeps the frame of a window placed here clear once the window manager has put it around.
-  void Settle(QWidget *Window);
+  // Corrects the place of a window placed here once, when the window manager has framed it.
+  void Framed(QWidget *Window);
+  // Looks for Window's frame again shortly, a bounded number of times.
+  void LookLater(QWidget *Window);
+  // Undoes a move of a window placed a moment ago that put its title bar off the screens.
+  void Guard(QWidget *Window);
 
-  static constexpr int SettleIntervalMs = 50;
-  static constexpr int SettleTicks = 60;
-
-  // The windows placed here, whose places are stored; those that placed themselves.
+  // The windows placed here, whose places are stored; those that placed themselves; those placed
+  // here that the window manager has not framed yet.
   std::set<const QWidget *> FPlaced;
   std::set<const QWidget *> FLeft;
+  std::set<const QWidget *> FAwaitingFrame;
+  // Those of them whose frame is looked for again shortly, and how often it was looked for.
+  std::set<const QWidget *> FLooking;
+  std::map<const QWidget *, int> FLooks;
+  static constexpr int FrameLookMs = 20;
+  static constexpr int MostFrameLooks = 250;
+  // The windows placed a moment ago whose title bar is kept on the screens.
+  std::set<const QWidget *> FGuarded;
+  static constexpr int GuardMs = 3000;
+  // The modal windows shown over a window that stays on top, with the window each was opened
+  // from, which takes the keys back when it closes.
+  std::map<const QWidget *, QPointer<QWidget>> FOpeners;
 };
 
 } // namespace RVL

@@ -216,7 +216,7 @@ const TCreationButtonRow CreationButtonRows[] = {
     {"ToolButton_NewSlopeMap", "Slope Map|Create a New Slope Map",
      &TForm_MaterialEditor::ToolButton_NewSlopeMapClick, 73},
     {"ToolButton_NewNonPatternedTexture",
-     "Non-Patterned Texure|Create a New Non-Patterned Texture",
+     "Non-Patterned Texture|Create a New Non-Patterned Texture",
      &TForm_MaterialEditor::ToolButton_NewNonPatternedTextureClick, 75},
     {"ToolButton_NewPatternedTexture", "Patterned Texture|Create a New Patterned Texture",
      &TForm_MaterialEditor::ToolButton_NewPatternedTextureClick, 76},

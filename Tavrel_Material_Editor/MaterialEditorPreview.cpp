@@ -111,7 +111,7 @@ void TForm_MaterialEditor::CreatePreviewPanel(QWidget *Preview) {
   Target->setObjectName(QStringLiteral("RadioGroup_Preview"));
   auto *TargetLayout = new QHBoxLayout(Target);
   RadioButton_TopParent = new QRadioButton(QStringLiteral("Top Parent"), Target);
-  RadioButton_ImmediateParent = new QRadioButton(QStringLiteral("Imediate Parent"), Target);
+  RadioButton_ImmediateParent = new QRadioButton(QStringLiteral("Immediate Parent"), Target);
   RadioButton_ImmediateParent->setChecked(true);
   TargetLayout->addWidget(RadioButton_TopParent);
   TargetLayout->addWidget(RadioButton_ImmediateParent);

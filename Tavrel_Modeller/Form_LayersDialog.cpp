@@ -1,7 +1,7 @@
 #include "Tavrel_Modeller/Form_LayersDialog.h"
 
 #include "Tavrel3D_Controls/RVLImageList.h"
-#include "Tavrel3D_Controls/RVLWindowPlacement.h"
+#include "Tavrel3D_Controls/RVLWindowSizing.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"

@@ -17,6 +17,7 @@
 #include "Tavrel_Modeller/RVLMenuBuilder.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -828,6 +829,9 @@ private:
   void RefreshAfterFileOperation();
   void MergeCommand(PScene *Second, const std::string &Description);
   QObject *FApplicationEvents = nullptr;
+  // The control that had the focus when the menu bar took it for the keyboard (Alt+E): the edit
+  // actions keep working for it while the menu is open.
+  QPointer<QWidget> FFocusBeforeMenuBar;
   bool FToolHintsInstalled = false;
 
 public:

@@ -5,7 +5,7 @@
 
 #include "Tavrel_Modeller/Main.h"
 
-#include "Tavrel3D_Controls/RVLWindowPlacement.h"
+#include "Tavrel3D_Controls/RVLWindowSizing.h"
 #include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
 #include "Tavrel3D_Managers/RVLUndoRedoMultipleActionsForm.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -181,9 +181,17 @@ void TForm_Main::CreateEditActions() {
         GetLocked(Sender, Target, Locked);
       };
   // A focus change decides which control the edit actions work for.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *Now) {
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *Old, QWidget *Now) {
     if (Now != nullptr && Now->window() != this)
       return;
+    // The menu bar takes the focus while it is worked from the keyboard; what the user edits is
+    // still the control it took it from.
+    if (Now != nullptr && Now == menuWidget()) {
+      if (Old != nullptr && Old != Now && Old->window() == this)
+        FFocusBeforeMenuBar = Old;
+      else if (Old == nullptr || Old->window() != this)
+        FFocusBeforeMenuBar = nullptr;
+    }
     RouteEditActionsToFocus(Now);
     RefreshSelectionActions();
   });
@@ -316,6 +324,8 @@ void TForm_Main::GetLocked(TRVLCustomDialog *, PPersistent *Target, bool &Locked
 
 TRVLEditFocus TForm_Main::EditFocus() const {
   QWidget *Active = FocusedControl();
+  if (Active != nullptr && Active == menuWidget())
+    Active = FFocusBeforeMenuBar.data() == this ? nullptr : FFocusBeforeMenuBar.data();
   if (Active == nullptr || Active == VirtualDrawTree_Main ||
       VirtualDrawTree_Main->isAncestorOf(Active))
     return efSceneTree;

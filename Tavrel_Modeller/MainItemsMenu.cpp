@@ -335,8 +335,10 @@ void TForm_Main::MaterialEditorChangeNotification(TRVLCustomDialog *Sender, POpt
     const PObjectInterfaceInfo &Info = Selected->Interface().Info();
     for (int I = 0; I < Info.DialogCount(); ++I) {
       TRVLCustomDialog *Dialog = Info.Dialogs(I);
+      // The change kinds go along: an optical added, renamed or deleted refills the lists of
+      // opticals that the object's roll-ups show.
       if (Dialog != nullptr && Dialog != Sender && Dialog->EditionTarget() != nullptr)
-        Dialog->DoOnChangeNotification(ChangeTypes());
+        Dialog->DoOnChangeNotification(Types);
     }
   }
   if (!Types.Empty())

@@ -21,8 +21,10 @@
 namespace RVL {
 
 void TForm_Main::Action_RenameExecute() {
+  // The selected object is renamed wherever the keyboard focus is (F2 over the views, Edit >
+  // Rename from a roll-up); a text field keeps F2 for itself (FormShortCut).
   PObject *Object = SelectionInfo.Object();
-  if (!VirtualDrawTree_Main->hasFocus() || Object == nullptr || SelectionInfo.Property() != nullptr)
+  if (Object == nullptr || SelectionInfo.Property() != nullptr)
     return;
   TForm_Rename Form(this);
   Form.Scene = Object == Scene() ? nullptr : Scene();

@@ -56,7 +56,7 @@ const TPropertyDialogRow PropertyDialogRows[] = {
      [](QObject *Owner) -> TRVLCustomObjectDialog * {
        return new TRVLSceneFrameCountDialog(Owner);
      }},
-    {"RVLSceneHandnessDialog_Modeller", "Handness",
+    {"RVLSceneHandnessDialog_Modeller", "Handedness",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLSceneHandnessDialog(Owner); }},
     {"RVLLightGroupDialog_Modeller", "Light Group",
      [](QObject *Owner) -> TRVLCustomObjectDialog * { return new TRVLLightGroupDialog(Owner); }},

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QTreeView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -155,9 +156,19 @@ protected:
     }
     case QEvent::ShortcutOverride: {
       auto *Widget = qobject_cast<QWidget *>(Watched);
-      if (Widget != nullptr && Widget->window() == &FMain &&
-          FMain.FormShortCut(static_cast<QKeyEvent *>(Event)->key()))
+      if (Widget == nullptr || Widget->window() != &FMain)
+        return false;
+      auto *Key = static_cast<QKeyEvent *>(Event);
+      if (FMain.FormShortCut(Key->key())) {
         Event->accept();
+        return false;
+      }
+      // Undo and Redo in a field with nothing of its own to take back (its value went in with
+      // Return) are the program's: the field would swallow them.
+      if (LeavesUndoToTheProgram(Widget, Key)) {
+        Event->ignore();
+        return true;
+      }
       return false;
     }
     case QEvent::WindowActivate:
@@ -198,6 +209,17 @@ protected:
   }
 
 private:
+  static bool LeavesUndoToTheProgram(QWidget *Widget, QKeyEvent *Key) {
+    const bool Undo = Key->matches(QKeySequence::Undo);
+    const bool Redo = Key->matches(QKeySequence::Redo);
+    if (!Undo && !Redo)
+      return false;
+    QLineEdit *Line = TFocusedText::Of(Widget).Line;
+    if (Line == nullptr)
+      return false;
+    return Undo ? !Line->isUndoAvailable() : !Line->isRedoAvailable();
+  }
+
   static bool KeypadDecimal(QObject *Watched, QKeyEvent *Key) {
     if (!(Key->modifiers() & Qt::KeypadModifier) || Key->text() == QStringLiteral("."))
       return false;

@@ -111,6 +111,9 @@ void TForm_ParserProgress::FormActivate(QObject *) {
   BitBtn1->disconnect(this);
   BitBtn1->setText(QStringLiteral("Ok"));
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  // The result is read and closed from the keyboard: Return and the keypad's Enter press Ok.
+  BitBtn1->setDefault(true);
+  BitBtn1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_ParserProgress::BitBtn1Click(QObject *) { DoCancel = true; }
@@ -188,9 +191,13 @@ void TForm_ParserProgress::RunParser() {
 }
 
 void TForm_ParserProgress::ShowOutcome(const QString &word, const QString &caption) {
-  Label_CurrentLine->setText(QStringLiteral("0"));
+  // The line the run ended at stays: the last one read, or the line of the error. The file's
+  // frame goes with its name, so that no empty bar is left beside the outcome.
+  if (FErrorCount == 0)
+    Label_CurrentLine->setText(Label_TotalLines->text());
   Label_ParsingFile->setText(word);
   Label_File->hide();
+  Bevel_File->hide();
   QFont Bold = Label_ParsingFile->font();
   Bold.setBold(true);
   Label_ParsingFile->setFont(Bold);
@@ -219,6 +226,8 @@ void TForm_ParserProgress::OnParserError(int line, const char *text, const char 
     Label_TotalLines->setText(QString::number(FParser->FTokenizer.FTotalLines));
     Label_TotalTokens->setText(QString::number(FParser->FTokenCount));
   }
+  if (line >= 0 && FErrorCount == 0)
+    Label_CurrentLine->setText(QString::number(line));
   ++FErrorCount;
   Label_Errors->setText(QString::number(FErrorCount));
   if (OnError)

@@ -1,7 +1,7 @@
 #include "Tavrel_Shared_Units/Form_SceneReports.h"
 
 #include "Tavrel3D_Controls/RVLImageList.h"
-#include "Tavrel3D_Controls/RVLWindowPlacement.h"
+#include "Tavrel3D_Controls/RVLWindowSizing.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Math/RVLAssertion.h"

@@ -1,7 +1,7 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
-#include "Tavrel3D_Controls/RVLWindowPlacement.h"
+#include "Tavrel3D_Controls/RVLWindowSizing.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Custom_Dialogs/RVLChangeTypes.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomKeyDialog.h"

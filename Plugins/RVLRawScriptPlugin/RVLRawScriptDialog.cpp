@@ -1,6 +1,6 @@
 #include "Plugins/RVLRawScriptPlugin/RVLRawScriptDialog.h"
 
-#include "Tavrel3D_Controls/RVLWindowPlacement.h"
+#include "Tavrel3D_Controls/RVLWindowSizing.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Math/RVLAssertion.h"

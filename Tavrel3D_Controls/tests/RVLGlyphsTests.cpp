@@ -99,6 +99,8 @@ TEST(Glyphs, TheListsHoldTheNamedPictures) {
       {TRVLGlyphList::Objects, 39, ":/RVLGlyphs/object-sphere.svg"},
       {TRVLGlyphList::Objects, 16, ":/RVLGlyphs/object-box.svg"},
       {TRVLGlyphList::Objects, 97, ":/RVLGlyphs/object-plane.svg"},
+      {TRVLGlyphList::Objects, 11, ":/RVLGlyphs/object-camera.svg"},
+      {TRVLGlyphList::Objects, 98, ":/RVLGlyphs/object-sky-sphere.svg"},
       {TRVLGlyphList::Objects, 51, ":/RVLGlyphs/optical-pigment.svg"},
       {TRVLGlyphList::Edit, 0, ":/RVLGlyphs/edit-undo.svg"},
       {TRVLGlyphList::Edit, 23, ":/RVLGlyphs/edit-free-delete.svg"},
@@ -111,10 +113,14 @@ TEST(Glyphs, TheListsHoldTheNamedPictures) {
     EXPECT_EQ(GlyphResource(Case.List, Case.Index).toStdString(), Case.Resource) << Case.Index;
 }
 
+// The objects' list holds a position for every index the program's classes use, the tracks'
+// 100 the last, pictured or not.
+constexpr int ObjectPositions = 101;
+
 TEST(Glyphs, FillingAListKeepsPicturesAddedAndAppendsNone) {
   TRVLImageList Images(QSize(16, 16));
   FillImageList(Images, TRVLGlyphList::Objects);
-  ASSERT_EQ(Images.Count(), GlyphCount(TRVLGlyphList::Objects));
+  ASSERT_EQ(Images.Count(), ObjectPositions);
   EXPECT_FALSE(Images.Images[39].isNull());
   EXPECT_TRUE(Images.Images[0].isNull());
   // A picture added afterwards (a plug-in's) keeps its place when the list is filled again.
@@ -122,8 +128,28 @@ TEST(Glyphs, FillingAListKeepsPicturesAddedAndAppendsNone) {
   Added.fill(Qt::red);
   Images.Images.append(QIcon(Added));
   FillImageList(Images, TRVLGlyphList::Objects);
-  EXPECT_EQ(Images.Count(), GlyphCount(TRVLGlyphList::Objects) + 1);
+  EXPECT_EQ(Images.Count(), ObjectPositions + 1);
   EXPECT_FALSE(Images.Images.back().isNull());
+}
+
+// A plug-in's glyph goes after the program's own: the sky sphere (98), the fog (99) and the
+// tracks (100) keep their pictures, and the camera (11) and the sky sphere have drawings.
+TEST(Glyphs, APluginsGlyphTakesNoIndexOfTheProgramsClasses) {
+  TRVLImageList Images(QSize(16, 16));
+  FillImageList(Images, TRVLGlyphList::Objects);
+  QPixmap Added(16, 16);
+  Added.fill(Qt::red);
+  Images.Images.append(QIcon(Added));
+  const int PluginIndex = Images.Count() - 1;
+  for (int Index : {11, 98, 99, 100})
+    EXPECT_NE(PluginIndex, Index);
+  for (int Index : {11, 98}) {
+    SCOPED_TRACE(Index);
+    ASSERT_LT(Index, Images.Count());
+    EXPECT_FALSE(Images.Images[Index].isNull());
+    EXPECT_EQ(Images.Images[Index].pixmap(16, 16).toImage(),
+              Glyph(TRVLGlyphList::Objects, Index).pixmap(16, 16).toImage());
+  }
 }
 
 TEST(Glyphs, ActionsAndButtonsCarryTheirIndex) {

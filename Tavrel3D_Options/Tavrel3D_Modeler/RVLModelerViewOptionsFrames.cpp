@@ -160,7 +160,7 @@ TRVLModelerOpenGLOptionsDialogFrame::TRVLModelerOpenGLOptionsDialogFrame(QWidget
     (*Row.Value)->setGeometry(104, Top, 250, 20);
     Top += 22;
   }
-  QGroupBox *Planes = ViewFramesGroup(this, "Cliping Planes", 154, 80);
+  QGroupBox *Planes = ViewFramesGroup(this, "Clipping Planes", 154, 80);
   ViewFramesLabel(Planes, "Near:", 12, 22);
   RVLNumEdit_Near = ViewFramesNumber(Planes, "RVLNumEdit_Near", 20, 3, 0.1, 1.0, 0.1);
   ViewFramesLabel(Planes, "Far:", 12, 50);

@@ -184,7 +184,7 @@ void TRVLRenderAntiAliasDefaultOptionsDialogFrame::DoCommit() {
 TRVLRenderOutputDefaultOptionsDialogFrame::TRVLRenderOutputDefaultOptionsDialogFrame(QWidget *Owner)
     : TRVLCustomOptionsDialogFrame(Owner) {
   QGroupBox *Output = RenderFramesGroup(this, "Output", 0, 110);
-  CheckBox_Save = RenderFramesCheck(Output, "CheckBox_Save", "Save Redered Image", 12, 20);
+  CheckBox_Save = RenderFramesCheck(Output, "CheckBox_Save", "Save Rendered Image", 12, 20);
   CheckBox_Save->setChecked(true);
   RenderFramesLabel(Output, nullptr, "File Type:", 12, 50);
   ComboBox_FileType = RenderFramesList(Output, "ComboBox_FileType",
@@ -310,8 +310,8 @@ void TRVLRenderOutputDefaultOptionsDialogFrame::DoCommit() {
 namespace {
 const char *const QuickRenderLevelTexts[8] = {
     nullptr,
-    "Show quick colors and ambient lightting",
-    "Show diffuse lightting",
+    "Show quick colors and ambient lighting",
+    "Show diffuse lighting",
     "Render shadows, but no extended lights",
     "Render shadows, including extended lights",
     "Compute texture patterns, compute photons ",
@@ -378,7 +378,7 @@ void TRVLQuickRenderDefaultOptionsDialogFrame::DoCommit() {
 
 TRVLRenderIntegrationOptionsDialogFrame::TRVLRenderIntegrationOptionsDialogFrame(QWidget *Owner)
     : TRVLCustomOptionsDialogFrame(Owner) {
-  QGroupBox *Executable = RenderFramesGroup(this, "pvengine.exe", 0, 80);
+  QGroupBox *Executable = RenderFramesGroup(this, "pvengine", 0, 80);
   RenderFramesLabel(Executable, nullptr, "POV-Ray executable", 12, 20, 300);
   RVLButtonEdit_Pvengine = new TRVLButtonEdit(Executable);
   RVLButtonEdit_Pvengine->setObjectName(QStringLiteral("RVLButtonEdit_Pvengine"));

@@ -1,6 +1,6 @@
 #include "Tavrel3D_Shared/Tavrel3D_TextEditor/RVLInspectScriptForm.h"
 
-#include "Tavrel3D_Controls/RVLWindowPlacement.h"
+#include "Tavrel3D_Controls/RVLWindowSizing.h"
 #include "Tavrel3D_Custom_Dialogs/RVLFormUtils.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Options/RVLOptionsManager.h"

@@ -227,9 +227,9 @@ TRVLLightGeometryDialogForm::TRVLLightGeometryDialogForm(TRVLCustomObjectDialog 
   Top += 21;
   // Wide enough for any point the scene may hold.
   const char *PointAtNames[3][3] = {
-      {"RVLParameterLabel_PointAtX", "Point_ At.x:", "RVLEdit_PointAtX"},
-      {"RVLParameterLabel_PointAtY", "Point_ At.y:", "RVLEdit_PointAtY"},
-      {"RVLParameterLabel_PointAtZ", "Point_ At.z:", "RVLEdit_PointAtZ"}};
+      {"RVLParameterLabel_PointAtX", "Point At.x:", "RVLEdit_PointAtX"},
+      {"RVLParameterLabel_PointAtY", "Point At.y:", "RVLEdit_PointAtY"},
+      {"RVLParameterLabel_PointAtZ", "Point At.z:", "RVLEdit_PointAtZ"}};
   TRVLParameterLabel **PointAtLabels[3] = {&RVLParameterLabel_PointAtX,
                                            &RVLParameterLabel_PointAtY,
                                            &RVLParameterLabel_PointAtZ};

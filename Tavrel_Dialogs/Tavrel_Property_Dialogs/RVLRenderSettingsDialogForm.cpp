@@ -115,7 +115,7 @@ TRVLRenderSettingsDialogForm::TRVLRenderSettingsDialogForm(
   PageControl1->addTab(General, QStringLiteral("General"));
   PageControl1->addTab(Quick, QStringLiteral("Quick Render"));
 
-  CheckBox_Save = NewCheckBox("CheckBox_Save", QStringLiteral("Save Redered Image"));
+  CheckBox_Save = NewCheckBox("CheckBox_Save", QStringLiteral("Save Rendered Image"));
   CheckBox_Save->setChecked(true);
   Label_FileType = NewLabel(QStringLiteral("File Type:"), "Label_FileType");
   ComboBox_FileType = new QComboBox(this);
@@ -221,8 +221,8 @@ TRVLRenderSettingsDialogForm::TRVLRenderSettingsDialogForm(
                              "Compute texture patterns, compute photons ",
                              "Render shadows, including extended lights",
                              "Render shadows, but no extended lights",
-                             "Show diffuse lightting",
-                             "Show quick colors and ambient lightting"};
+                             "Show diffuse lighting",
+                             "Show quick colors and ambient lighting"};
   Label_Quality[0] = nullptr;
   auto *QuickLayout = new QVBoxLayout(Quick);
   QGroupBox *QuickGroup = Group("Quick Render", Quick);

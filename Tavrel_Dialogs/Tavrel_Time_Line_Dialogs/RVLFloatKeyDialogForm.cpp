@@ -46,7 +46,7 @@ void TRVLFloatKeyDialogForm::TRVLCommand::Restore() {
 TRVLFloatKeyDialogForm::TRVLFloatKeyDialogForm(TRVLCustomKeyDialog *Dialog)
     : TRVLCustomKeyDialogForm(Dialog) {
   setObjectName(QStringLiteral("RVLFloatKeyDialogForm"));
-  setWindowTitle(QStringLiteral("Float Key "));
+  setWindowTitle(QStringLiteral("Float Key"));
   SetFixedDialogFrame(*this, 262, 87);
   Label1 = PlaceDialogLabel(this, "Label1", "Value", 13, 20);
   RVLEdit_Value = PlaceDialogEdit(this, "RVLEdit_Value", 49, 16, 85, -FloatKeyFormLimit,

@@ -2,7 +2,7 @@
 // plug-in shape and scene, and of every optical in the material editor; the popups of the object
 // properties, the plug-ins' and the key dialogs of the tracks; and the companion and auxiliary
 // windows with their lists. Each is laid out as the program lays it out and judged by
-// GeometryFaults. The same test runs at the default scale and at QT_SCALE_FACTOR=1.25, and under
+// GeometryFaults, and none shows a known misspelling. The same test runs at the default scale and at QT_SCALE_FACTOR=1.25, and under
 // Xvfb on a 1366x768 screen, where it pictures every form into TAVREL_SCREENSHOT_DIR.
 
 #include "Tavrel_Modeller/tests/RVLFormGeometry.h"
@@ -20,9 +20,14 @@
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 
@@ -47,6 +52,50 @@ public:
   explicit TNamedEdit(std::string Name) : TRVLCommand(std::move(Name)) {}
   void Restore() override {}
 };
+
+// The misspellings that users were shown once, each in a caption, a hint or a title.
+const char *const KnownMisspellings[] = {"Texure",   "Imediate", "Redered", "lightting",
+                                         "Cliping",  "Point_ ",  "Handness", "pvengine.exe"};
+
+// What Form shows a user (its title, its controls' captions, hints and list items, its actions'
+// texts and hints) that holds a known misspelling, or ends in a blank, one line each.
+std::vector<std::string> Misspellings(QWidget *Form, const std::string &Name) {
+  std::vector<std::string> Found;
+  auto Judge = [&](const QString &Text, const QObject *Holder) {
+    const std::string Where = Name + "/" + Holder->objectName().toStdString() + ": \"" +
+                              Text.toStdString() + "\"";
+    for (const char *Wrong : KnownMisspellings)
+      if (Text.contains(QLatin1String(Wrong)))
+        Found.push_back(Where + " misspelt");
+  };
+  QList<QWidget *> Widgets = Form->findChildren<QWidget *>();
+  Widgets.prepend(Form);
+  for (QWidget *Widget : Widgets) {
+    Judge(Widget->toolTip(), Widget);
+    Judge(Widget->statusTip(), Widget);
+    if (Widget->isWindow()) {
+      Judge(Widget->windowTitle(), Widget);
+      if (Widget->windowTitle().endsWith(QLatin1Char(' ')))
+        Found.push_back(Name + ": the title \"" + Widget->windowTitle().toStdString() +
+                        "\" ends in a blank");
+    }
+    if (auto *Label = qobject_cast<QLabel *>(Widget))
+      Judge(Label->text(), Widget);
+    if (auto *Button = qobject_cast<QAbstractButton *>(Widget))
+      Judge(Button->text(), Widget);
+    if (auto *Group = qobject_cast<QGroupBox *>(Widget))
+      Judge(Group->title(), Widget);
+    if (auto *Combo = qobject_cast<QComboBox *>(Widget))
+      for (int I = 0; I < Combo->count(); ++I)
+        Judge(Combo->itemText(I), Widget);
+    for (QAction *Action : Widget->actions()) {
+      Judge(Action->text(), Action);
+      Judge(Action->toolTip(), Action);
+      Judge(Action->statusTip(), Action);
+    }
+  }
+  return Found;
+}
 
 class FormGeometry : public TDocumentFixture {
 protected:
@@ -84,6 +133,8 @@ protected:
     Seen.insert(Name);
     for (const std::string &Fault : GeometryFaults(Form, Name))
       Faults.push_back(Fault);
+    for (const std::string &Fault : Misspellings(Form, Name))
+      Faults.push_back(Fault);
     const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR");
     if (Folder == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
       return;
@@ -99,9 +150,15 @@ protected:
     for (TRVLCustomDialog *Dialog : InUse)
       Dialog->SetExpanded(true);
     QCoreApplication::processEvents();
-    for (TRVLCustomDialog *Dialog : Manager.DialogsInUse())
+    for (TRVLCustomDialog *Dialog : Manager.DialogsInUse()) {
+      // The roll-up's caption, drawn on its title strip.
+      for (const char *Wrong : KnownMisspellings)
+        if (Dialog->Caption.contains(QLatin1String(Wrong)))
+          Faults.push_back(Dialog->objectName().toStdString() + ": caption \"" +
+                           Dialog->Caption.toStdString() + "\" misspelt");
       if (TRVLCustomDialogForm *Form = Dialog->DialogForm(); Form != nullptr && Form->isVisible())
         Look(Form, Dialog->objectName().toStdString());
+    }
   }
 
   // Runs Open, which may run a modal window, and Act on the window that opens: the modal one once

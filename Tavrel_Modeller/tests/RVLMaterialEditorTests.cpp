@@ -20,6 +20,7 @@
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLMapEditorSupport.h"
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLTextureMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
+#include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/tests/RVLTestFactories.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Math/RVLAssertion.h"
@@ -28,6 +29,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -799,6 +801,46 @@ TEST_F(MaterialEditor, ChangesReachTheMainWindowAndTheTimeLine) {
   Editor->Action("Action_Undo")->trigger();
   EXPECT_EQ(Collection(9)->Interface().ChildCount(), 0);
   EXPECT_TRUE(Editor->Action("Action_Redo")->isEnabled());
+}
+
+// The texture list of the selected object's open roll-up follows what the editor does to the
+// scene's textures: an add, a rename (and its undo) and a delete (undoing the add), without the
+// object being selected again.
+TEST_F(MaterialEditor, TheOpenTextureRollUpFollowsAddsRenamesAndDeletes) {
+  PScene *Scene = Main->Scene();
+  Main->CreateObject(idSphere, Scene);
+  PObject *Sphere = Scene->Interface().Children(Scene->Interface().ChildCount() - 1);
+  TRVLCustomDialog *Dialog = Main->ObjectDialog("RVLShapeDialog_Modeller");
+  ASSERT_NE(Dialog, nullptr);
+  Dialog->SetExpanded(true);
+  ASSERT_TRUE(Main->SelectItemNode(Sphere));
+  ASSERT_NE(Dialog->DialogForm(), nullptr);
+  auto *Combo = Dialog->DialogForm()->findChild<QComboBox *>(QStringLiteral("RVLComboBox_Texture"));
+  ASSERT_NE(Combo, nullptr);
+  auto Listed = [Combo] {
+    std::vector<std::string> Items;
+    for (int I = 1; I < Combo->count(); ++I)
+      Items.push_back(Combo->itemText(I).toStdString());
+    return Items;
+  };
+  ASSERT_EQ(Listed(), std::vector<std::string>{});
+
+  Click("ToolButton_NewNonPatternedTexture");
+  auto *Texture = dynamic_cast<PCustomOpticalAttribute *>(Focused());
+  ASSERT_NE(Texture, nullptr);
+  const std::string Name = Texture->Name();
+  EXPECT_EQ(Listed(), std::vector<std::string>{Name}) << "after the add";
+
+  Editor->PushRenameAttributeCommand(Texture, "Renamed");
+  Texture->SetName("Renamed");
+  Main->UndoRedoManager.Undo(1);
+  EXPECT_EQ(Listed(), std::vector<std::string>{Name}) << "after the rename's undo";
+  Main->UndoRedoManager.Redo(1);
+  EXPECT_EQ(Listed(), std::vector<std::string>{"Renamed"}) << "after the rename";
+
+  Main->UndoRedoManager.Undo(2);
+  EXPECT_EQ(Listed(), std::vector<std::string>{}) << "after the texture went";
+  Dialog->SetExpanded(false);
 }
 
 TEST_F(MaterialEditor, OpticalsSavedThroughTheShellReopenWithNamesAndOrder) {

@@ -10,6 +10,9 @@
 #include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/Form_ObjectCreationBar.h"
 #include "Tavrel_Modeller/Main.h"
@@ -21,17 +24,21 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -133,25 +140,222 @@ protected:
     QWidget *Bar = Main->menuWidget();
     return QRect(Bar->mapToGlobal(QPoint(0, 0)), Bar->size());
   }
-  // The frame is on the screen's work area and clear of the main window's menu bar once the
-  // placer has kept it clear for its settling time: on a loaded machine the window manager may
-  // put a window back once after its first correction, and the next one follows.
-  void ExpectClear(const QWidget &Window) const {
-    WaitFor(
-        [&] {
-          const QRect Frame = Window.frameGeometry();
-          return Window.screen()->availableGeometry().contains(Frame) &&
-                 !Frame.intersects(MenuBar());
-        },
-        3500); // the placer settles a window for 3 s
+  // Whether the frame is on the screen's work area and clear of the main window's menu bar.
+  bool Clear(const QWidget &Window) const {
     const QRect Frame = Window.frameGeometry();
+    return Window.screen()->availableGeometry().contains(Frame) && !Frame.intersects(MenuBar());
+  }
+  // The frame is clear once the window manager has framed the window, and stays clear until the
+  // window has settled: a window that the window manager puts back over the menu bar or off the
+  // screen after a first correction fails, as the user would see it.
+  void ExpectClear(const QWidget &Window) const {
+    WaitFor([&] { return Clear(Window); }, 3000);
+    QRect Frame = Window.frameGeometry();
     EXPECT_TRUE(Window.screen()->availableGeometry().contains(Frame))
         << "frame " << Frame.x() << "," << Frame.y() << " " << Frame.width() << "x"
         << Frame.height();
     EXPECT_FALSE(Frame.intersects(MenuBar()))
         << "frame top " << Frame.y() << ", menu bar bottom " << MenuBar().bottom();
+    // Settled: the frame has not moved for a second (looked at for six at most).
+    QRect Last = Frame;
+    int Still = 0;
+    bool StayedClear = true;
+    WaitFor(
+        [&] {
+          Frame = Window.frameGeometry();
+          StayedClear = StayedClear && Clear(Window);
+          Still = Frame == Last ? Still + 1 : 0;
+          Last = Frame;
+          return Still >= 25;
+        },
+        6000);
+    EXPECT_TRUE(StayedClear) << "the frame left the clear place it had, to " << Frame.x() << ","
+                             << Frame.y() << " " << Frame.width() << "x" << Frame.height();
+  }
+  // The frame's centre lies over the main window's (a few pixels of rounding aside).
+  void ExpectCentredOverTheMainWindow(const QWidget &Window) const {
+    const QPoint Offset = Window.frameGeometry().center() - Main->frameGeometry().center();
+    EXPECT_LE(std::abs(Offset.x()), 24) << "frame centre " << Window.frameGeometry().center().x();
+    EXPECT_LE(std::abs(Offset.y()), 24) << "frame centre " << Window.frameGeometry().center().y();
   }
 };
+
+// The time line first opened after the scene sanity report: where the placement rules put a
+// window with no stored place, centred over the main window and clear of its menu bar, and it
+// stays there: framed where it belongs, it was then put at the screen's corner, title bar above
+// the screen, a moment later. (First in this file: a window is placed the first time it is
+// shown.)
+TEST_F(XvfbWindowManager, TheTimeLineOpensWhereTheRulesSayAfterTheSanityReport) {
+  ASSERT_TRUE(TRVLSettingsStore::DeleteKey("\\" + TForm_Main::ApplicationRegistryTopKey() +
+                                           "\\Windows\\Form_ObjectsTimeLine"));
+  Main->MenuItem_MainMenu_SceneSanityClick();
+  QWidget *Report = nullptr;
+  ASSERT_TRUE(WaitFor([&Report] {
+    for (QWidget *Window : QApplication::topLevelWidgets())
+      if (Window->objectName() == QLatin1String("Form_SceneInspect") && Framed(*Window))
+        Report = Window;
+    return Report != nullptr;
+  }));
+  WaitFor([] { return false; }, 500);
+  Main->ShowObjectsTimeLine();
+  TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
+  ASSERT_TRUE(WaitFor([TimeLine] { return Framed(*TimeLine); }));
+  ExpectClear(*TimeLine);
+  ExpectCentredOverTheMainWindow(*TimeLine);
+  TimeLine->hide();
+  Report->hide();
+}
+
+// A companion window that the user drags as soon as it shows up goes where the user puts it,
+// also over the menu bar: the placer corrects a window's place once, when the window manager
+// takes it on, and never fights the user.
+TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt) {
+  auto Window = std::make_unique<QMainWindow>(Main, Qt::Window);
+  Window->setObjectName(QStringLiteral("Form_DragProbe"));
+  Window->resize(400, 240);
+  Window->show();
+  ASSERT_TRUE(WaitFor([&Window] { return Framed(*Window); }));
+  // A user's hand is on it a moment after it shows up where the program put it.
+  ASSERT_TRUE(WaitFor([&] { return Clear(*Window); }));
+  WaitFor([] { return false; }, 300);
+  const QRect Bar = MenuBar();
+  const QPoint Target(Bar.x() + 150, Bar.y());
+  // Moved through the window manager, as a user's drag moves it.
+  Window->move(Target);
+  ASSERT_TRUE(WaitFor([&] { return Window->frameGeometry().intersects(Bar); }))
+      << "the window manager did not move the window";
+  const QRect Dragged = Window->frameGeometry();
+  bool Kept = true;
+  WaitFor(
+      [&] {
+        Kept = Kept && Window->frameGeometry() == Dragged;
+        return !Kept;
+      },
+      3500);
+  EXPECT_TRUE(Kept) << "moved back to " << Window->frameGeometry().x() << ","
+                    << Window->frameGeometry().y() << " from " << Dragged.x() << ","
+                    << Dragged.y();
+}
+
+// The main window's keys, as a user with the keyboard meets them: the Edit menu opened with
+// Alt+E offers Cut, Copy and Delete for the object selected in the tree; F2 renames the selected
+// object whichever control has the focus.
+TEST_F(XvfbWindowManager, TheEditMenuAndRenameWorkFromTheKeyboard) {
+  Main->activateWindow();
+  ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == Main; }));
+  PScene *Scene = Main->Scene();
+  Main->CreateObject(0x30000000, Scene);
+  PObject *Sphere = Scene->Interface().Children(Scene->Interface().ChildCount() - 1);
+  ASSERT_TRUE(Main->SelectItemNode(Sphere));
+  Main->VirtualDrawTree_Main->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(WaitFor([this] { return Main->VirtualDrawTree_Main->hasFocus(); }));
+  QTest::keyClick(Main, Qt::Key_E, Qt::AltModifier);
+  auto *Edit = Main->findChild<QMenu *>(QStringLiteral("MenuItem_MainMenu_Edit"));
+  ASSERT_NE(Edit, nullptr);
+  ASSERT_TRUE(WaitFor([Edit] { return Edit->isVisible(); })) << "Alt+E opened no menu";
+  for (const char *Name : {"MenuItem_MainMenu_Cut", "MenuItem_MainMenu_Copy",
+                           "MenuItem_MainMenu_Delete"}) {
+    auto *Item = Main->findChild<QAction *>(QString::fromLatin1(Name));
+    ASSERT_NE(Item, nullptr) << Name;
+    EXPECT_TRUE(Item->isEnabled()) << Name << " is grey in the menu opened with Alt+E";
+  }
+  Edit->close();
+  WaitFor([this] { return QApplication::activeWindow() == Main; });
+
+  // F2 with the focus in the views' window, off the tree, and Edit > Rename likewise.
+  struct TCase {
+    const char *Name;
+    std::function<void()> Ask;
+  };
+  const TCase Cases[] = {
+      {"F2", [this] { QTest::keyClick(Main, Qt::Key_F2); }},
+      {"Edit > Rename",
+       [this] { Main->findChild<QAction *>(QStringLiteral("MenuItem_MainMenu_Rename"))->trigger(); }},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Main->DefocusControls();
+    ASSERT_FALSE(Main->VirtualDrawTree_Main->hasFocus());
+    std::string Shown;
+    QTimer::singleShot(0, [&] {
+      WaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+      if (QWidget *Modal = QApplication::activeModalWidget()) {
+        Shown = Modal->metaObject()->className();
+        static_cast<QDialog *>(Modal)->reject();
+      }
+    });
+    Case.Ask();
+    WaitFor([&Shown] { return !Shown.empty(); }, 6000);
+    EXPECT_EQ(Shown, "RVL::TForm_Rename");
+  }
+}
+
+// Ctrl+Z typed in a property field after its value went in with Return undoes the program's
+// edits, one a press, as Edit > Undo does: a second press undoes the edit before.
+TEST_F(XvfbWindowManager, CtrlZInAPropertyFieldUndoesOneEditAPress) {
+  Main->activateWindow();
+  ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == Main; }));
+  PScene *Scene = Main->Scene();
+  Main->CreateObject(0x30000000, Scene);
+  auto *Sphere = dynamic_cast<PSphere *>(
+      Scene->Interface().Children(Scene->Interface().ChildCount() - 1));
+  ASSERT_NE(Sphere, nullptr);
+  TRVLCustomDialog *Dialog = Main->ObjectDialog("RVLSphereDialog_Modeller");
+  ASSERT_NE(Dialog, nullptr);
+  Dialog->SetExpanded(true);
+  ASSERT_TRUE(Main->SelectItemNode(Sphere));
+  ASSERT_NE(Dialog->DialogForm(), nullptr);
+  auto *Field = Dialog->DialogForm()->findChild<QLineEdit *>(QStringLiteral("RVLEdit_Radius"));
+  ASSERT_NE(Field, nullptr);
+  Field->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(WaitFor([Field] { return Field->hasFocus(); }));
+  const double First = Sphere->Radius().Value(0);
+  for (const char *Typed : {"2.5", "3.5"}) {
+    Field->selectAll();
+    QTest::keyClicks(Field, QString::fromLatin1(Typed));
+    QTest::keyClick(Field, Qt::Key_Return);
+  }
+  ASSERT_DOUBLE_EQ(Sphere->Radius().Value(0), 3.5);
+  QTest::keyClick(Field, Qt::Key_Z, Qt::ControlModifier);
+  WaitFor([] { return false; }, 100);
+  EXPECT_DOUBLE_EQ(Sphere->Radius().Value(0), 2.5) << "the first Ctrl+Z";
+  QTest::keyClick(Field, Qt::Key_Z, Qt::ControlModifier);
+  WaitFor([] { return false; }, 100);
+  EXPECT_DOUBLE_EQ(Sphere->Radius().Value(0), First) << "the second Ctrl+Z";
+  Dialog->SetExpanded(false);
+}
+
+// A dialog of the main window, opened while the time line (which stays on top) is shown: once
+// it closes, the keys are the main window's again, not the time line's.
+TEST_F(XvfbWindowManager, TheKeysGoBackToTheMainWindowWhenItsDialogCloses) {
+  Main->ShowObjectsTimeLine();
+  TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
+  ASSERT_TRUE(WaitFor([TimeLine] { return Framed(*TimeLine); }));
+  Main->activateWindow();
+  ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == Main; }));
+  bool Opened = false;
+  QTimer::singleShot(0, [&] {
+    Opened = WaitFor([] { return QApplication::activeModalWidget() != nullptr; });
+    if (QWidget *Modal = QApplication::activeModalWidget()) {
+      WaitFor([Modal] { return QApplication::activeWindow() == Modal; });
+      static_cast<QDialog *>(Modal)->reject();
+    }
+  });
+  {
+    QDialog Dialog(Main);
+    Dialog.resize(240, 120);
+    Dialog.exec();
+  }
+  EXPECT_TRUE(Opened);
+  // Once the window manager has handed the keys on, they stay with the main window.
+  WaitFor([this] { return QApplication::activeWindow() == Main; }, 3000);
+  WaitFor([] { return false; }, 500);
+  EXPECT_EQ(QApplication::activeWindow(), Main)
+      << "the keys went to " << (QApplication::activeWindow() != nullptr
+                                     ? QApplication::activeWindow()->objectName().toStdString()
+                                     : std::string("no window"));
+  TimeLine->hide();
+}
 
 // Each case opens a modal window while the time line (which stays on top) is shown: from the
 // time line itself (Edit Key), then from the main window (a first F9's question), which the time

@@ -8,14 +8,17 @@
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterOptionsFrames.h"
 #include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterOptionsFrames.h"
 #include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterSearchPathsImport.h"
+#include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerViewOptionsFrames.h"
 #include "Tavrel3D_Options/Tavrel3D_Render/RVLRenderOptionsFrames.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +34,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
+#include <memory>
 #include <ftw.h>
 #include <string>
 #include <sys/stat.h>
@@ -217,7 +222,7 @@ TEST_F(PagesTest, QuickRenderLabelsLightUpToTheQualityChosen) {
       EXPECT_EQ(Frame.Label_Quality[Level]->isEnabled(), Level <= Quality) << Level;
   }
   EXPECT_EQ(Frame.Label_Quality[1]->text(),
-            QStringLiteral("Show quick colors and ambient lightting"));
+            QStringLiteral("Show quick colors and ambient lighting"));
   Frame.CheckBox_QuickRenderAntiAlias->click();
   EXPECT_TRUE(Set.DoNotUseAntiAlias());
   Frame.Commit();
@@ -686,6 +691,42 @@ TEST_F(ScreenshotPages, RenderExporterAndImporterPagesUnderXvfb) {
     ASSERT_NE(Form.Frame(), nullptr);
     EXPECT_TRUE(Form.grab().toImage().save(Shots + "/" + QString::fromLatin1(Page.File)));
     Form.reject();
+  }
+}
+
+// What the pages show a user reads without the misspellings it once had; the names under which
+// the settings are stored ("Far Cliping Plane" in an old options file) are not the pages' to
+// change.
+TEST_F(PagesTest, ThePagesCaptionsAreSpeltRight) {
+  struct TPage {
+    const char *Name;
+    std::function<QWidget *()> Make;
+    const char *Shows;
+  };
+  const TPage Pages[] = {
+      {"OpenGL", [] { return new TRVLModelerOpenGLOptionsDialogFrame(nullptr); },
+       "Clipping Planes"},
+      {"render output", [] { return new TRVLRenderOutputDefaultOptionsDialogFrame(nullptr); },
+       "Save Rendered Image"},
+      {"quick render", [] { return new TRVLQuickRenderDefaultOptionsDialogFrame(nullptr); },
+       "Show diffuse lighting"},
+      {"POV-Ray integration",
+       [] { return new TRVLRenderIntegrationOptionsDialogFrame(nullptr); }, "pvengine"},
+  };
+  for (const TPage &Page : Pages) {
+    SCOPED_TRACE(Page.Name);
+    std::unique_ptr<QWidget> Frame(Page.Make());
+    QStringList Texts;
+    for (QLabel *Label : Frame->findChildren<QLabel *>())
+      Texts << Label->text();
+    for (QAbstractButton *Button : Frame->findChildren<QAbstractButton *>())
+      Texts << Button->text();
+    for (QGroupBox *Group : Frame->findChildren<QGroupBox *>())
+      Texts << Group->title();
+    EXPECT_TRUE(Texts.contains(QString::fromLatin1(Page.Shows))) << Page.Shows;
+    for (const QString &Text : Texts)
+      for (const char *Wrong : {"Cliping", "Redered", "lightting", ".exe"})
+        EXPECT_FALSE(Text.contains(QLatin1String(Wrong))) << Text.toStdString();
   }
 }
 

@@ -262,7 +262,7 @@ TEST(RenderSettingsPopup, EnablingRulesAndTheOtherWrites) {
     EXPECT_TRUE(F.Label_Quality[1]->isEnabled());
     for (int N = 2; N <= 7; ++N)
       EXPECT_FALSE(F.Label_Quality[N]->isEnabled()) << N;
-    EXPECT_EQ(F.Label_Quality[1]->text(), "Show quick colors and ambient lightting");
+    EXPECT_EQ(F.Label_Quality[1]->text(), "Show quick colors and ambient lighting");
     F.CheckBox_QuickRenderAntiAlias->click();
     EXPECT_FALSE(R.QuickRenderAntiAlias());
     F.CheckBox_QuickRenderSaveImage->click();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -40,6 +41,10 @@ class ProgressWindow : public ::testing::Test {
 protected:
   void SetUp() override {
     Support::RegisterKernelFactories();
+    MakeForm();
+  }
+  // A window of its own for one run, on a fresh scene.
+  void MakeForm() {
     Scene.reset(PFactories::Factories().SceneFactory()->Create());
     Parser.reset(new PPovParser(&Options));
     Form.reset(new TForm_ParserProgress);
@@ -111,7 +116,8 @@ TEST_F(ProgressWindow, WarningsAlone) {
   EXPECT_EQ(Label("Label_Warnings"), "2");
   EXPECT_EQ(Label("Label_Errors"), "0");
   EXPECT_EQ(Label("Label_Hints"), "0");
-  EXPECT_EQ(Label("Label_CurrentLine"), "0");
+  // Done: the run ended at its last line, not at 0.
+  EXPECT_EQ(Label("Label_CurrentLine"), "1");
   EXPECT_EQ(Label("Label_TotalLines"), "1");
   EXPECT_NE(Label("Label_TotalTokens"), "0");
   ASSERT_EQ(Warnings.size(), 2u);
@@ -152,7 +158,52 @@ TEST_F(ProgressWindow, AnErrorShowsTheCountsAtTheError) {
   EXPECT_EQ(Label("Label_TotalLines"), "50");
   // sphere { < 0 , 0 , 0 > , 1 } and the stray }
   EXPECT_EQ(Label("Label_TotalTokens"), "13");
-  EXPECT_EQ(Label("Label_CurrentLine"), "0");
+  // The line shown is the error's.
+  EXPECT_EQ(Label("Label_CurrentLine"), QString::number(Errors[0].Line));
+  EXPECT_NE(Errors[0].Line, 0);
+}
+
+// Once the run has ended, the outcome is read and closed from the keyboard, and no empty frame
+// of the file's name is left beside it.
+TEST_F(ProgressWindow, TheOutcomeClosesWithReturnOrTheKeypadsEnter) {
+  struct TCase {
+    const char *Name;
+    const char *Script;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+  };
+  const TCase Cases[] = {
+      {"done, Return", "background { rgb 1 }", Qt::Key_Return, Qt::NoModifier},
+      {"done, keypad Enter", "background { rgb 1 }", Qt::Key_Enter, Qt::KeypadModifier},
+      {"an error, Return", "\n}", Qt::Key_Return, Qt::NoModifier},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    MakeForm();
+    Editor.Text = Case.Script;
+    bool FrameShown = true;
+    bool Pressed = false;
+    QTimer Keys;
+    QObject::connect(&Keys, &QTimer::timeout, [&] {
+      if (Pressed || Form->BitBtn1->text() != "Ok" || !Form->isVisible())
+        return;
+      Pressed = true;
+      FrameShown = Form->Bevel_File->isVisible();
+      QWidget *Focused = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                                : Form.get();
+      QKeyEvent Press(QEvent::KeyPress, Case.Key, Case.Modifiers);
+      QCoreApplication::sendEvent(Focused, &Press);
+      // A box the key did not close is closed by the test, as a user would with the mouse.
+      QTimer::singleShot(200, Form.get(), [this] {
+        if (Form->isVisible())
+          Form->reject();
+      });
+    });
+    Keys.start(10);
+    EXPECT_EQ(Form->ShowModal(), TForm_ParserProgress::mrOk);
+    EXPECT_TRUE(Pressed);
+    EXPECT_FALSE(FrameShown);
+  }
 }
 
 TEST_F(ProgressWindow, CancelClosesTheWindow) {
