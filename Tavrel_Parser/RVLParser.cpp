@@ -196,6 +196,7 @@ void PPovParser::Reset() {
   FTokenizer.FTotalLines = 0;
   FTokenCount = 0;
   FExpressionDepth = 0;
+  FComparedOperand = false;
   FStatementDepth = 0;
   FMacroDepth = 0;
   FArrayDepth = 0;

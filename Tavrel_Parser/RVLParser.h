@@ -212,8 +212,15 @@ public:
   // The same message followed by Place, which names the construct being read.
   [[noreturn]] void RaiseExpected(const char *expected, const std::string &place);
   [[noreturn]] void RaiseNoClosingBrace(const char *where);
+  // "<expected> expected, but <the current token> found instead".
+  std::string ExpectedMessage(const char *expected) const;
+  // A string where a number is expected: refused by name as a string comparison when it stands
+  // after a comparison operator (Compared) or before one, else as RaiseExpected does.
+  [[noreturn]] void RaiseStringOperand(bool compared);
   void Warning(Parser_Warning code);
   void WarningAt(int line, const char *file, Parser_Warning code);
+  // A warning in the renderer's own words, for what it reads with one, outside the numbered kinds.
+  void TextWarning(const std::string &text);
   // Warns of a form that version 3.7 calls old, unless a #version below 3.7 is in force: such a
   // script, or an include file that sets its own older version as Debian's do, is read by that
   // version's rules, and povray takes the form without a word.
@@ -566,6 +573,8 @@ public:
   // The optional file type keyword of an image or material map, as the kernel's bitmap type
   // number; without a keyword the system-specific type (the token is put back).
   int ParseBitmapTypeKeyword();
+  // ParseBitmapTypeKeyword's answer for the system-specific type: the name's extension decides.
+  static constexpr int SystemBitmapType = 8;
   // Whether the current token names an image type of the renderer's later versions ("bmp",
   // "exr", "hdr", as our own exports write them): the kernel keeps such a file under the
   // system-specific type and writes its real type again.
@@ -955,6 +964,9 @@ public:
   std::int32_t FTokenCount;
   // Expressions being read inside one another.
   int FExpressionDepth;
+  // Set while the operand after a comparison operator is read: a string there is a string
+  // comparison, which the refusal names.
+  bool FComparedOperand = false;
 
   // ---- Input streams
   std::map<const std::string, PAutoPointer<std::istream>> Streams;

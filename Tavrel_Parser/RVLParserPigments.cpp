@@ -419,11 +419,11 @@ int PPovParser::ParseBitmapTypeKeyword() {
   case tkPng: return 5;
   case tkJpeg: return 6;
   case tkTiff: return 7;
-  case tkSys: return 8;
+  case tkSys: return SystemBitmapType;
   default:
     if (!IsLaterImageTypeWord())
       UngetToken();
-    return 8;
+    return SystemBitmapType;
   }
 }
 
@@ -440,9 +440,12 @@ PPigmentBody *PPovParser::ParseImageMapPigmentHead(PPigment *Pigment) {
   ExpectToken(tkImageMap);
   ExpectOpeningBrace("image_map");
   using Bitmap = PImageMapPigmentBody::Bitmap_Type;
-  Body->SetBitmapType(static_cast<Bitmap>(ParseBitmapTypeKeyword()));
-  // The kernel takes the file's type from the name's extension again.
+  const int Type = ParseBitmapTypeKeyword();
+  // The kernel takes the file's type from the name's extension; where that names none (a name
+  // without one, which the renderer completes with the type's), the type the script names.
   Body->SetImageFileName(ParseDataFileName());
+  if (Type != SystemBitmapType && Body->BitmapType() == PImageMapPigmentBody::btSys)
+    Body->SetBitmapType(static_cast<Bitmap>(Type));
   // filter and transmit: "all" and an amount, or a palette index and its amount.
   auto ReadAmounts = [this](PImageMapPigmentBody::PIndexList &List, bool &All,
                             const std::function<void(float)> &SetAmount,
