@@ -303,6 +303,9 @@ public:
   // imported scene is rendered from another folder (where it is saved, or a temporary one), so a
   // relative name that names a file beside the main file is given that file's folder.
   std::string ParseDataFileName();
+  // Warns, naming the file and the folders looked in, when the renderer would find nothing under
+  // Name (a data file, or a Font) and stop where the import reads on.
+  void WarnUnlessFileFound(const std::string &name, bool font);
 
   // ---- Expressions
   PPovVector ParseExpression(bool allowGreater, bool allowLess);

@@ -5,6 +5,7 @@
 
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace RVL {
@@ -280,6 +281,12 @@ TEST_F(Materials, PatternArgumentsAndSpecificKeywords) {
   EXPECT_EQ(D->DensityInterpolation(), PCustomPattern::diTriLinear);
   EXPECT_EQ(D->MapType(), PCustomPattern::mtCylindrical);
   EXPECT_EQ(Pattern("D5")->DensityInterpolation(), PCustomPattern::diTriCubic);
+  // The files are made up: the warnings that name them are tested apart.
+  Warnings.erase(std::remove_if(Warnings.begin(), Warnings.end(),
+                                [](const Message &W) {
+                                  return W.Text.rfind("unable to locate file: ", 0) == 0;
+                                }),
+                 Warnings.end());
   ASSERT_EQ(Warnings.size(), 1u);
   EXPECT_EQ(Warnings[0].Text, "interpolate value can only be '0' (no interpolation), '1' "
                               "(tri-linear) of '2' (tri-cubic) - Using '2'");
