@@ -126,6 +126,58 @@ PColor ColourBetween(const std::vector<PColorMap::PColorMapEntry> &Entries,
   return Result;
 }
 
+// A colour map's entries as the script wrote them, positions beyond 0 and 1 included.
+using PWrittenColours = std::vector<std::pair<double, PColor>>;
+
+// The colour the renderer looks up at Value in Written (as EntriesAround and ColourBetween).
+PColor WrittenColourAt(const PWrittenColours &Written, double Value) {
+  if (Value >= Written.back().first)
+    return Written.back().second;
+  std::size_t Next = 0;
+  std::size_t Before = 0;
+  while (Value > Written[Next].first)
+    Before = Next++;
+  if (Before == Next)
+    return Written[Next].second;
+  const auto &A = Written[Before];
+  const auto &B = Written[Next];
+  const double t = (Value - A.first) / (B.first - A.first);
+  PColor Result(0.0f);
+  for (int i = 0; i < 5; ++i)
+    Result.SetComponent(i, static_cast<float>(A.second.Component(i) +
+                                              (B.second.Component(i) - A.second.Component(i)) * t));
+  return Result;
+}
+
+// The entries of an ascending map that reaches beyond 0 or 1 (a glow fading out far beyond 1),
+// within the kernel's range: those inside it, and at 0 and 1 the colour the renderer gives
+// there. Pattern values stay within 0 and 1, so the map gives every one of them its colour.
+// False, Written unchanged, for a map within the range or written out of order.
+bool FitWrittenColours(PWrittenColours &Written) {
+  const bool Beyond = std::any_of(Written.begin(), Written.end(), [](const auto &Entry) {
+    return Entry.first < 0.0 || Entry.first > 1.0;
+  });
+  const bool Ascending = std::is_sorted(
+      Written.begin(), Written.end(),
+      [](const auto &A, const auto &B) { return A.first < B.first; });
+  if (!Beyond || !Ascending)
+    return false;
+  const auto At = [&](double Position) {
+    return std::any_of(Written.begin(), Written.end(),
+                       [Position](const auto &Entry) { return Entry.first == Position; });
+  };
+  PWrittenColours Fitted;
+  if (Written.front().first < 0.0 && !At(0.0))
+    Fitted.emplace_back(0.0, WrittenColourAt(Written, 0.0));
+  for (const auto &Entry : Written)
+    if (Entry.first >= 0.0 && Entry.first <= 1.0)
+      Fitted.push_back(Entry);
+  if (Written.back().first > 1.0 && !At(1.0))
+    Fitted.emplace_back(1.0, WrittenColourAt(Written, 1.0));
+  Written = std::move(Fitted);
+  return true;
+}
+
 bool SameColour(const PColor &A, const PColor &B) {
   for (int i = 0; i < 5; ++i)
     if (A.Component(i) != B.Component(i))
@@ -676,6 +728,7 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
   RVL_PARSER_CHECK(Map.get() != nullptr, "ColorMap.get() != NULL");
   auto Position = [this] { return static_cast<float>(ParseExpression(true, true).ToFloat()); };
   bool Warned = false;
+  PWrittenColours Written;
   for (;;) {
     GetToken();
     if (FTokenizer.FToken == tkRightCurly)
@@ -683,7 +736,8 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
     if (FTokenizer.FToken != tkLeftSquare)
       RaiseNoClosingBrace("color_map");
     PColorMap::PColorMapEntry Entry;
-    Entry.SetPosition(Position());
+    const float First = Position();
+    Entry.SetPosition(First);
     ParseOptionalComma();
     GetToken();
     // A number where the colour should start: the old form with two positions and two colours.
@@ -696,6 +750,7 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
     }
     ToColour(Entry.Color, ParseColour());
     Map->Entries.Add(Entry);
+    Written.emplace_back(First, Entry.Color);
     if (OldForm) {
       if (!Warned)
         OldSyntaxWarning(pwOldColorMapSyntax);
@@ -704,12 +759,19 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
       ParseOptionalComma();
       ToColour(Entry.Color, ParseColour());
       Map->Entries.Add(Entry);
+      Written.emplace_back(Second, Entry.Color);
     }
     ExpectToken(tkRightSquare);
   }
   // povray refuses a map without colours, which would leave the pattern nothing to show.
   if (Map->Entries.Count() == 0)
     RaiseError("Must have at least one color in color map");
+  if (FitWrittenColours(Written)) {
+    while (Map->Entries.Count() > 0)
+      Map->Entries.Remove(Map->Entries.Count() - 1);
+    for (const auto &Entry : Written)
+      Map->Entries.Add(PColorMap::PColorMapEntry(static_cast<float>(Entry.first), Entry.second));
+  }
   PutColourMapInOrder(*Map);
   return Map.release();
 }

@@ -261,6 +261,34 @@ TEST_F(Materials, ColourMapsWrittenOutOfOrderKeepTheRenderersColours) {
   ExpectColour(D->Entries.Entry(2).Color, 1, 0, 0);
 }
 
+// Entries beyond 0 and 1: within the range, the map keeps the colours povray gives there, with
+// the colour it interpolates at the boundary the map reaches over (a glow that fades out far
+// beyond 1 stays dim).
+TEST_F(Materials, ColourMapsBeyondZeroAndOneKeepTheRenderersColoursAtTheBoundary) {
+  const struct {
+    const char *Map;
+    std::vector<std::pair<int, float>> Entries; // thousandths, grey
+  } Cases[] = {
+      {"[0.5 rgb 0] [60 rgb 1]", {{500, 0}, {1000, 0.5f / 59.5f}}},
+      {"[-1 rgb 0] [0.5 rgb 0.5] [3 rgb 1]", {{0, 1.0f / 3}, {500, 0.5f}, {1000, 0.6f}}},
+      {"[-2 rgb 1] [0 rgb 0] [1 rgb 1] [4 rgb 0]", {{0, 0}, {1000, 1}}},
+      {"[2 rgb 0.25] [3 rgb 1]", {{1000, 0.25f}}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Map);
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    Good(std::string("#declare M = color_map { ") + Case.Map + " }\n");
+    PColorMap *M = ColorMap("M");
+    ASSERT_NE(M, nullptr);
+    ASSERT_EQ(M->Entries.Count(), static_cast<int>(Case.Entries.size()));
+    for (int i = 0; i < M->Entries.Count(); ++i) {
+      EXPECT_EQ(M->Entries.Entry(i).Thousandths(), Case.Entries[i].first);
+      const float Grey = Case.Entries[i].second;
+      ExpectColour(M->Entries.Entry(i).Color, Grey, Grey, Grey);
+    }
+  }
+}
+
 TEST_F(Materials, PatternArgumentsAndSpecificKeywords) {
   Good("#declare A = pigment { agate agate_turb 0.7 }\n"
        "#declare Q = pigment { quilted control0 0.2 control1 0.8 }\n"

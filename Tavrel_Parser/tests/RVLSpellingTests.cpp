@@ -116,6 +116,13 @@ const std::vector<PSpelling> &SpellingTable() {
        "light_source { <10, 5, -20>, 0.6 }\n"
        "sphere { 0, 2.5 }\n",
        [](PScene &Scene) { ExpectSpellingShapes(Scene, 1); }},
+      // A glow fading out far beyond 1, and a gradient reaching below 0 and above 1.
+      {"ColourMapEntriesBeyondZeroAndOne",
+       "sphere { 0, 2.5 pigment { spherical color_map { [0.5 rgb 0] [60 rgb <1, 0.5, 0>] }\n"
+       "  scale 2.5 } finish { ambient 1 diffuse 0 } }\n"
+       "plane { y, -2.5 pigment { gradient x color_map { [-1 rgb <0, 0, 1>] [0.5 rgb 1]\n"
+       "  [3 rgb <1, 0, 0>] } scale 4 } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
       // Points a hair apart on a polygon made small and scaled up, and a small triangle.
       {"PolygonWithNearlyCoincidentPoints",
        "polygon { 6, <-0.05, 0, -0.05>, <0.05, 0, -0.05>, <0.05, 0, 0.05>, <0.05, 0, 0.0500001>,\n"
