@@ -805,6 +805,8 @@ public:
     // Whether the entries are weights, which the script may leave out for a weight of 1.
     bool AreWeights() const { return FWeights; }
     void Add(POpticalAttribute *item, float value) { FEntries.emplace_back(item, value); }
+    // Each entry's optical and the value the script wrote, in the order read.
+    std::vector<std::pair<POpticalAttribute *, float>> &Written() { return FEntries; }
     // Scales an average's weights, sorts the map and keeps its values in the order of its
     // entries.
     void Finish(POpticalMap &map);

@@ -65,6 +65,28 @@ void DropMap(PBlendMapPigmentBody *Body) {
   }
 }
 
+// The pigment the renderer blends W of the way from A to B: their average with weights 1 - W and
+// W, a new pigment.
+PPigment *AveragedPigment(const PPigment &A, const PPigment &B, double W) {
+  PAutoPointer<PPigment> Made(CreatedOptical<PPigment>(0x70020000));
+  RVL_PARSER_CHECK(Made.get() != nullptr, "Pigment.get() != NULL");
+  PBlendMapPigmentBody *Body = ReplacePigmentBody<PBlendMapPigmentBody>(Made.get(), 0x70350000);
+  Body->Pattern().SetPattern(PPigmentPattern::ptAverage);
+  PAutoPointer<PPigmentMap> Map(CreatedOptical<PPigmentMap>(0x70090000));
+  RVL_PARSER_CHECK(Map.get() != nullptr, "PigmentMap.get() != NULL");
+  const std::pair<const PPigment *, double> Parts[] = {{&A, 1.0 - W}, {&B, W}};
+  for (const auto &Part : Parts) {
+    PAutoPointer<PPigment> Copy(Part.first->Clone());
+    Map->AddPigment(Copy.get());
+    PPigment *Added = Copy.release();
+    Map->SetPosition(static_cast<float>(Part.second), Added);
+  }
+  Map->Sort();
+  Body->SetPigmentMap(Map.get());
+  Map.release();
+  return Made.release();
+}
+
 // The renderer keeps a checker's, hexagon's or brick's colours or pigments as a map: the first at
 // 0, the second at 1, a hexagon's third at 2. A pattern read in place of theirs blends the first
 // two (no pattern reaches beyond 1). The map of Body's list goes to Map; a pigment it lacks is the
@@ -812,6 +834,9 @@ PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
     Weights.Add(Added, Value);
     ExpectToken(tkRightSquare);
   }
+  if (!Weights.AreWeights())
+    ParserOpticals::FitWrittenPositions(*PigmentMap, Weights.Written(), &PPigmentMap::RemovePigment,
+                                        &PPigmentMap::AddPigment, AveragedPigment);
   Weights.Finish(*PigmentMap);
   return PigmentMap.release();
 }

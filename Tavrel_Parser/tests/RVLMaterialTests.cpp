@@ -566,6 +566,44 @@ TEST_F(Materials, PigmentMapsAndDeclaredPigmentMaps) {
   EXPECT_EQ(P->PigmentMap()->PigmentCount(), 3);
 }
 
+// Entries beyond 0 and 1: within the range, the map keeps its entries there, and at the boundary
+// it reaches over the blend povray makes there, an average of the two entries around it weighted
+// by where the boundary falls between them.
+TEST_F(Materials, PigmentMapsBeyondZeroAndOneKeepTheRenderersBlendAtTheBoundary) {
+  const struct {
+    const char *Map;
+    // Thousandths of each entry, and the weights in thousandths of an averaged one.
+    std::vector<std::pair<int, std::vector<int>>> Entries;
+  } Cases[] = {
+      {"[0.5 rgb 0] [60 rgb 1]", {{500, {}}, {1000, {8, 992}}}},
+      {"[-1 rgb 0] [0.5 rgb 0.5] [3 rgb 1]", {{0, {333, 667}}, {500, {}}, {1000, {200, 800}}}},
+      {"[-2 rgb 1] [0 rgb 0] [1 rgb 1] [4 rgb 0]", {{0, {}}, {1000, {}}}},
+      {"[2 rgb 0.25] [3 rgb 1]", {{1000, {}}}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Map);
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    Good(std::string("#declare M = pigment_map { ") + Case.Map + " }\n");
+    auto *M = Named<PPigmentMap>(Scene->Attributes.PigmentMaps, "M");
+    ASSERT_NE(M, nullptr);
+    ASSERT_EQ(M->PigmentCount(), static_cast<int>(Case.Entries.size()));
+    for (int i = 0; i < M->PigmentCount(); ++i) {
+      EXPECT_EQ(std::lround(M->GetPositionOfEntry(i) * 1000), Case.Entries[i].first);
+      const auto *Body = dynamic_cast<PBlendMapPigmentBody *>(M->Pigment(i)->PigmentBody());
+      const bool Averaged =
+          Body != nullptr && Body->Pattern().Pattern() == PPigmentPattern::ptAverage;
+      ASSERT_EQ(Averaged, !Case.Entries[i].second.empty()) << "entry " << i;
+      if (!Averaged)
+        continue;
+      std::vector<int> Weights;
+      const PPigmentMap *Parts = Body->PigmentMap();
+      for (int j = 0; j < Parts->PigmentCount(); ++j)
+        Weights.push_back(static_cast<int>(std::lround(Parts->GetPositionOfEntry(j) * 1000)));
+      EXPECT_EQ(Weights, Case.Entries[i].second) << "entry " << i;
+    }
+  }
+}
+
 TEST_F(Materials, DefaultPigmentIsTheStartOfLaterPigments) {
   Good("#default { pigment { checker rgb <1, 0, 0> rgb <0, 1, 0> } }\n"
        "#declare A = pigment { hexagon rgb 1 }\n"

@@ -125,6 +125,15 @@ const std::vector<PSpelling> &SpellingTable() {
        "plane { y, -2.5 pigment { gradient x color_map { [-1 rgb <0, 0, 1>] [0.5 rgb 1]\n"
        "  [3 rgb <1, 0, 0>] } scale 4 } }\n",
        [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
+      // The same with pigments: a patterned glow fading out far beyond 1, and pigments of a
+      // gradient reaching below 0 and above 1.
+      {"PigmentMapEntriesBeyondZeroAndOne",
+       "plane { y, 0 pigment { spherical pigment_map { [0.5 rgb 0] [60 gradient x\n"
+       "  color_map { [0 rgb <1, 0.5, 0>] [1 rgb <0, 0.5, 1>] } scale 0.5 ] } scale 9 }\n"
+       "  finish { ambient 1 diffuse 0 } }\n"
+       "sphere { <0, 2, 0>, 2 pigment { gradient x pigment_map { [-1 rgb <0, 0, 1>]\n"
+       "  [0.5 checker rgb 1 rgb 0.3 scale 0.2] [3 rgb <1, 0, 0>] } scale 4 translate -2 * x } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
       // Points a hair apart on a polygon made small and scaled up, and a small triangle.
       {"PolygonWithNearlyCoincidentPoints",
        "polygon { 6, <-0.05, 0, -0.05>, <0.05, 0, -0.05>, <0.05, 0, 0.05>, <0.05, 0, 0.0500001>,\n"
