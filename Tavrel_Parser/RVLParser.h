@@ -801,9 +801,14 @@ public:
   class PAverageWeights {
   public:
     explicit PAverageWeights(PPovParser &parser)
-        : FParser(parser), FWeights(std::exchange(parser.FAverageMapWeights, false)) {}
+        : FParser(parser), FWeights(std::exchange(parser.FAverageMapWeights, false)),
+          FDeclared(std::exchange(parser.FDeclaringMap, false)) {}
     // Whether the entries are weights, which the script may leave out for a weight of 1.
     bool AreWeights() const { return FWeights; }
+    // Whether a pattern looks values up in the map, so that entries beyond 0 and 1 take their
+    // place within the range: not in a declared map, whose written values an average that
+    // names it takes as its weights, and which each pattern naming it fits in its own copy.
+    bool LooksUp() const { return !FWeights && !FDeclared; }
     void Add(POpticalAttribute *item, float value) { FEntries.emplace_back(item, value); }
     // Each entry's optical and the value the script wrote, in the order read.
     std::vector<std::pair<POpticalAttribute *, float>> &Written() { return FEntries; }
@@ -823,6 +828,7 @@ public:
 
     PPovParser &FParser;
     bool FWeights;
+    bool FDeclared;
     std::vector<std::pair<POpticalAttribute *, float>> FEntries;
   };
   // The values each map read gave its entries, in the order of the entries.
@@ -992,6 +998,8 @@ public:
   bool FBoundedByReported = false;
   // Set just before the map of an average pattern is read: its entries' values are weights.
   bool FAverageMapWeights = false;
+  // Set for the map that a declaration reads next.
+  bool FDeclaringMap = false;
 
   std::vector<std::string> FSearchPaths;
   // The renderer's own language version (Debian's povray 3.7): what `version` gives until a

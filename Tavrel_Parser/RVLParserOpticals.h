@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,29 @@ void FitWrittenPositions(MAP &Map, std::vector<std::pair<POpticalAttribute *, fl
       Fitted.emplace_back(Added, End.second);
   }
   Written = std::move(Fitted);
+}
+
+// FitWrittenPositions for a copy of a declared map that a pattern names: Values holds the values
+// the script wrote for each map, in the order of its entries, and follows the map.
+template <class MAP, class ITEM, class BLEND>
+void FitNamedMap(std::map<const POpticalMap *, std::vector<float>> &Values, MAP &Map,
+                 void (MAP::*Remove)(ITEM *), void (MAP::*Add)(ITEM *), BLEND Blend) {
+  const auto Found = Values.find(&Map);
+  if (Found == Values.end() || static_cast<int>(Found->second.size()) != Map.EntryCount())
+    return;
+  std::vector<std::pair<POpticalAttribute *, float>> Written;
+  for (int i = 0; i < Map.EntryCount(); ++i)
+    Written.emplace_back(Map.EntryOptical(i), Found->second[static_cast<std::size_t>(i)]);
+  FitWrittenPositions(Map, Written, Remove, Add, Blend);
+  Map.Sort();
+  std::vector<float> Fitted;
+  for (int i = 0; i < Map.EntryCount(); ++i)
+    for (const auto &Entry : Written)
+      if (Entry.first == Map.EntryOptical(i)) {
+        Fitted.push_back(Entry.second);
+        break;
+      }
+  Found->second = std::move(Fitted);
 }
 
 } // namespace ParserOpticals

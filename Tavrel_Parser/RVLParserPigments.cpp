@@ -809,7 +809,11 @@ PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
     GetToken();
     if (FTokenizer.FToken != tkRightCurly)
       RaiseNoClosingBrace("pigment_map");
-    return Weights.Named(Declared, newItem);
+    PPigmentMap *Named = Weights.Named(Declared, newItem);
+    if (newItem && Weights.LooksUp())
+      ParserOpticals::FitNamedMap(FMapValues, *Named, &PPigmentMap::RemovePigment,
+                                  &PPigmentMap::AddPigment, AveragedPigment);
+    return Named;
   }
   UngetToken();
   PAutoPointer<PPigmentMap> PigmentMap(CreatedOptical<PPigmentMap>(0x70090000));
@@ -834,7 +838,7 @@ PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
     Weights.Add(Added, Value);
     ExpectToken(tkRightSquare);
   }
-  if (!Weights.AreWeights())
+  if (Weights.LooksUp())
     ParserOpticals::FitWrittenPositions(*PigmentMap, Weights.Written(), &PPigmentMap::RemovePigment,
                                         &PPigmentMap::AddPigment, AveragedPigment);
   Weights.Finish(*PigmentMap);

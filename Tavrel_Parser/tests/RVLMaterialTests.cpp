@@ -583,8 +583,10 @@ TEST_F(Materials, PigmentMapsBeyondZeroAndOneKeepTheRenderersBlendAtTheBoundary)
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Map);
     Scene.reset(PFactories::Factories().SceneFactory()->Create());
-    Good(std::string("#declare M = pigment_map { ") + Case.Map + " }\n");
-    auto *M = Named<PPigmentMap>(Scene->Attributes.PigmentMaps, "M");
+    Good(std::string("#declare P = pigment { gradient x pigment_map { ") + Case.Map + " } }\n");
+    auto *P = Body<PBlendMapPigmentBody>("P");
+    ASSERT_NE(P, nullptr);
+    const PPigmentMap *M = P->PigmentMap();
     ASSERT_NE(M, nullptr);
     ASSERT_EQ(M->PigmentCount(), static_cast<int>(Case.Entries.size()));
     for (int i = 0; i < M->PigmentCount(); ++i) {
@@ -600,6 +602,74 @@ TEST_F(Materials, PigmentMapsBeyondZeroAndOneKeepTheRenderersBlendAtTheBoundary)
       for (int j = 0; j < Parts->PigmentCount(); ++j)
         Weights.push_back(static_cast<int>(std::lround(Parts->GetPositionOfEntry(j) * 1000)));
       EXPECT_EQ(Weights, Case.Entries[i].second) << "entry " << i;
+    }
+  }
+}
+
+// The normal, density and texture maps do the same, also where the pattern names a declared map
+// (which keeps the values written for an average that names it).
+TEST_F(Materials, OpticalMapsBeyondZeroAndOneKeepTheRenderersBlendAtTheBoundary) {
+  // The map of an entry that averages others, or null.
+  const auto AverageOf = [](POpticalAttribute *Entry) -> const POpticalMap * {
+    if (auto *N = dynamic_cast<PNormal *>(Entry))
+      if (auto *B = dynamic_cast<PBlendMapNormalBody *>(N->NormalBody()))
+        return B->Pattern().Pattern() == PNormalPattern::ptAverage ? B->NormalMap() : nullptr;
+    if (auto *D = dynamic_cast<PDensity *>(Entry))
+      if (auto *B = dynamic_cast<PBlendMapDensityBody *>(D->DensityBody()))
+        return B->Pattern().Pattern() == PDensityPattern::ptAverage ? B->DensityMap() : nullptr;
+    if (auto *T = dynamic_cast<PPatternedTexture *>(Entry))
+      if (auto *B = dynamic_cast<PBlendMapTextureBody *>(T->TextureBody()))
+        return B->Pattern().Pattern() == PTexturePattern::ptAverage ? B->TextureMap() : nullptr;
+    return nullptr;
+  };
+  const struct {
+    const char *Kind;
+    const char *First;
+    const char *Second;
+    const char *Item;
+    // The map of the item named N.
+    const POpticalMap *(*MapOf)(PScene &);
+  } Kinds[] = {
+      {"normal_map", "bumps 0.5", "dents 1", "normal",
+       [](PScene &S) -> const POpticalMap * {
+         auto *N = dynamic_cast<PNormal *>(S.Attributes["N"]);
+         auto *B = N != nullptr ? dynamic_cast<PBlendMapNormalBody *>(N->NormalBody()) : nullptr;
+         return B != nullptr ? B->NormalMap() : nullptr;
+       }},
+      {"density_map", "rgb 0", "rgb 1", "density",
+       [](PScene &S) -> const POpticalMap * {
+         auto *D = dynamic_cast<PDensity *>(S.Attributes["N"]);
+         auto *B = D != nullptr ? dynamic_cast<PBlendMapDensityBody *>(D->DensityBody()) : nullptr;
+         return B != nullptr ? B->DensityMap() : nullptr;
+       }},
+      {"texture_map", "pigment { rgb 0 }", "pigment { rgb 1 }", "texture",
+       [](PScene &S) -> const POpticalMap * {
+         auto *T = dynamic_cast<PPatternedTexture *>(S.Attributes["N"]);
+         auto *B = T != nullptr ? dynamic_cast<PBlendMapTextureBody *>(T->TextureBody()) : nullptr;
+         return B != nullptr ? B->TextureMap() : nullptr;
+       }},
+  };
+  for (const auto &Kind : Kinds) {
+    SCOPED_TRACE(Kind.Kind);
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    Good(std::string("#declare M = ") + Kind.Kind + " { [-1 " + Kind.First + "] [0.5 " +
+         Kind.Second + "] [3 " + Kind.First + "] }\n#declare N = " + Kind.Item +
+         " { gradient x " + Kind.Kind + " { M } }\n");
+    const POpticalMap *M = Kind.MapOf(*Scene);
+    ASSERT_NE(M, nullptr);
+    ASSERT_EQ(M->EntryCount(), 3);
+    const std::vector<std::pair<int, std::vector<int>>> Expected = {
+        {0, {333, 667}}, {500, {}}, {1000, {200, 800}}};
+    for (int i = 0; i < M->EntryCount(); ++i) {
+      EXPECT_EQ(std::lround(M->GetPositionOfEntry(i) * 1000), Expected[i].first);
+      const POpticalMap *Parts = AverageOf(M->EntryOptical(i));
+      ASSERT_EQ(Parts != nullptr, !Expected[i].second.empty()) << "entry " << i;
+      if (Parts == nullptr)
+        continue;
+      std::vector<int> Weights;
+      for (int j = 0; j < Parts->EntryCount(); ++j)
+        Weights.push_back(static_cast<int>(std::lround(Parts->GetPositionOfEntry(j) * 1000)));
+      EXPECT_EQ(Weights, Expected[i].second) << "entry " << i;
     }
   }
 }

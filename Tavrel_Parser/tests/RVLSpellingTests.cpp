@@ -134,6 +134,24 @@ const std::vector<PSpelling> &SpellingTable() {
        "sphere { <0, 2, 0>, 2 pigment { gradient x pigment_map { [-1 rgb <0, 0, 1>]\n"
        "  [0.5 checker rgb 1 rgb 0.3 scale 0.2] [3 rgb <1, 0, 0>] } scale 4 translate -2 * x } }\n",
        [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
+      // Normals, textures and media densities fading out far beyond 1, and a texture gradient
+      // reaching below 0 and above 1.
+      {"NormalMapEntriesBeyondZeroAndOne",
+       "plane { y, 0 pigment { rgb 0.8 } normal { spherical normal_map { [0.5 bumps 0]\n"
+       "  [60 bumps 3 scale 0.3] } scale 9 } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 1); }},
+      {"TextureMapEntriesBeyondZeroAndOne",
+       "sphere { <0, 2, 0>, 2 texture { gradient x texture_map { [-1 pigment { rgb <0, 0, 1> } ]\n"
+       "  [0.5 pigment { checker rgb 1 rgb 0.3 scale 0.2 } ]\n"
+       "  [3 pigment { rgb <1, 0, 0> } finish { ambient 1 } ] } scale 4 translate -2 * x } }\n"
+       "plane { y, 0 texture { spherical texture_map { [0.5 pigment { rgb 0 } ]\n"
+       "  [60 pigment { rgb <1, 0.5, 0> } finish { ambient 1 } ] } scale 9 } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
+      {"DensityMapEntriesBeyondZeroAndOne",
+       "plane { y, -3 pigment { rgb 0.5 } }\n"
+       "sphere { 0, 3 hollow pigment { rgbt 1 } interior { media { emission 1\n"
+       "  density { spherical density_map { [0.5 rgb 0] [60 rgb <1, 0.5, 0>] } scale 3 } } } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
       // Points a hair apart on a polygon made small and scaled up, and a small triangle.
       {"PolygonWithNearlyCoincidentPoints",
        "polygon { 6, <-0.05, 0, -0.05>, <0.05, 0, -0.05>, <0.05, 0, 0.05>, <0.05, 0, 0.0500001>,\n"
