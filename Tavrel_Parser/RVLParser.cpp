@@ -4,6 +4,7 @@
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <dirent.h>
 #include <strings.h>
@@ -196,6 +197,7 @@ void PPovParser::Reset() {
   FTokenizer.FTotalLines = 0;
   FTokenCount = 0;
   FExpressionDepth = 0;
+  FComparedOperand = false;
   FStatementDepth = 0;
   FMacroDepth = 0;
   FArrayDepth = 0;
@@ -552,10 +554,60 @@ void PPovParser::IncludeFile(const std::string &name) {
 
 std::string PPovParser::ParseDataFileName() {
   const std::string Name = ParseStringExpression(true);
+  WarnUnlessFileFound(Name, false);
   if (Name.empty() || Name[0] == '/' || Name.find('\\') != std::string::npos || FileStack.empty())
     return Name;
   const std::string Folder = FolderOf(FileStack.front());
   return !Folder.empty() && Exists(Folder + Name) ? Folder + Name : Name;
+}
+
+void PPovParser::WarnUnlessFileFound(const std::string &name, bool font) {
+  if (name.empty() || name.find('\\') != std::string::npos)
+    return;
+  // Where the renderer looks: the scene's folder, then its library paths, which the search
+  // paths stand for; a name from the root in its own folder.
+  std::vector<std::string> Folders;
+  if (name[0] == '/') {
+    Folders.push_back(FolderOf(name));
+  } else {
+    if (!FileStack.empty() && !FolderOf(FileStack.front()).empty())
+      Folders.push_back(FolderOf(FileStack.front()));
+    Folders.insert(Folders.end(), FSearchPaths.begin(), FSearchPaths.end());
+  }
+  const std::string Part = NamePart(name);
+  // An image named without an extension is looked for with its type's too.
+  static const char *const ImageExtensions[] = {".png", ".gif", ".tga", ".jpg", ".jpeg",
+                                                 ".ppm", ".pgm", ".tif", ".tiff", ".iff",
+                                                 ".bmp", ".hdr", ".exr"};
+  const auto Found = [&](const std::string &Candidate) {
+    if (!FindCaseInsensitive(Candidate).empty())
+      return true;
+    if (font || Part.find('.') != std::string::npos)
+      return false;
+    for (const char *Extension : ImageExtensions)
+      if (!FindCaseInsensitive(Candidate + Extension).empty())
+        return true;
+    return false;
+  };
+  if (name[0] == '/' ? Found(name) : Found(name) || std::any_of(Folders.begin(), Folders.end(),
+                                                                [&](const std::string &Folder) {
+                                                                  return Found(Folder + name);
+                                                                }))
+    return;
+  // A font the system has installed reaches the renderer through its own library path.
+  if (font) {
+    std::string Lower = Part, Face, Path;
+    for (char &C : Lower)
+      C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    if (InstalledFonts::FindFontFile(Lower, Face, Path))
+      return;
+  }
+  std::string Text = "unable to locate file: '" + name + "' - looked in";
+  if (Folders.empty())
+    Text += " no folder: the importer has no search paths";
+  for (std::size_t i = 0; i < Folders.size(); ++i)
+    Text += (i == 0 ? " '" : ", '") + Folders[i] + "'";
+  TextWarning(Text);
 }
 
 void PPovParser::EnterStream(const std::string &name, std::istream *entered) {

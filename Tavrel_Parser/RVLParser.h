@@ -212,8 +212,15 @@ public:
   // The same message followed by Place, which names the construct being read.
   [[noreturn]] void RaiseExpected(const char *expected, const std::string &place);
   [[noreturn]] void RaiseNoClosingBrace(const char *where);
+  // "<expected> expected, but <the current token> found instead".
+  std::string ExpectedMessage(const char *expected) const;
+  // A string where a number is expected: refused by name as a string comparison when it stands
+  // after a comparison operator (Compared) or before one, else as RaiseExpected does.
+  [[noreturn]] void RaiseStringOperand(bool compared);
   void Warning(Parser_Warning code);
   void WarningAt(int line, const char *file, Parser_Warning code);
+  // A warning in the renderer's own words, for what it reads with one, outside the numbered kinds.
+  void TextWarning(const std::string &text);
   // Warns of a form that version 3.7 calls old, unless a #version below 3.7 is in force: such a
   // script, or an include file that sets its own older version as Debian's do, is read by that
   // version's rules, and povray takes the form without a word.
@@ -296,6 +303,9 @@ public:
   // imported scene is rendered from another folder (where it is saved, or a temporary one), so a
   // relative name that names a file beside the main file is given that file's folder.
   std::string ParseDataFileName();
+  // Warns, naming the file and the folders looked in, when the renderer would find nothing under
+  // Name (a data file, or a Font) and stop where the import reads on.
+  void WarnUnlessFileFound(const std::string &name, bool font);
 
   // ---- Expressions
   PPovVector ParseExpression(bool allowGreater, bool allowLess);
@@ -569,6 +579,8 @@ public:
   // The optional file type keyword of an image or material map, as the kernel's bitmap type
   // number; without a keyword the system-specific type (the token is put back).
   int ParseBitmapTypeKeyword();
+  // ParseBitmapTypeKeyword's answer for the system-specific type: the name's extension decides.
+  static constexpr int SystemBitmapType = 8;
   // Whether the current token names an image type of the renderer's later versions ("bmp",
   // "exr", "hdr", as our own exports write them): the kernel keeps such a file under the
   // system-specific type and writes its real type again.
@@ -792,10 +804,17 @@ public:
   class PAverageWeights {
   public:
     explicit PAverageWeights(PPovParser &parser)
-        : FParser(parser), FWeights(std::exchange(parser.FAverageMapWeights, false)) {}
+        : FParser(parser), FWeights(std::exchange(parser.FAverageMapWeights, false)),
+          FDeclared(std::exchange(parser.FDeclaringMap, false)) {}
     // Whether the entries are weights, which the script may leave out for a weight of 1.
     bool AreWeights() const { return FWeights; }
+    // Whether a pattern looks values up in the map, so that entries beyond 0 and 1 take their
+    // place within the range: not in a declared map, whose written values an average that
+    // names it takes as its weights, and which each pattern naming it fits in its own copy.
+    bool LooksUp() const { return !FWeights && !FDeclared; }
     void Add(POpticalAttribute *item, float value) { FEntries.emplace_back(item, value); }
+    // Each entry's optical and the value the script wrote, in the order read.
+    std::vector<std::pair<POpticalAttribute *, float>> &Written() { return FEntries; }
     // Scales an average's weights, sorts the map and keeps its values in the order of its
     // entries.
     void Finish(POpticalMap &map);
@@ -812,6 +831,7 @@ public:
 
     PPovParser &FParser;
     bool FWeights;
+    bool FDeclared;
     std::vector<std::pair<POpticalAttribute *, float>> FEntries;
   };
   // The values each map read gave its entries, in the order of the entries.
@@ -958,6 +978,9 @@ public:
   std::int32_t FTokenCount;
   // Expressions being read inside one another.
   int FExpressionDepth;
+  // Set while the operand after a comparison operator is read: a string there is a string
+  // comparison, which the refusal names.
+  bool FComparedOperand = false;
 
   // ---- Input streams
   std::map<const std::string, PAutoPointer<std::istream>> Streams;
@@ -978,6 +1001,8 @@ public:
   bool FBoundedByReported = false;
   // Set just before the map of an average pattern is read: its entries' values are weights.
   bool FAverageMapWeights = false;
+  // Set for the map that a declaration reads next.
+  bool FDeclaringMap = false;
 
   std::vector<std::string> FSearchPaths;
   // The renderer's own language version (Debian's povray 3.7): what `version` gives until a

@@ -192,6 +192,7 @@ PText *PPovParser::ParseText() {
   // A font named without an extension (no dot in its file name) is a TrueType file.
   if (std::filesystem::path(Text->Font()).filename().string().find('.') == std::string::npos)
     Text->SetFont(Text->Font() + ".ttf");
+  WarnUnlessFileFound(Text->Font(), true);
 
   ParseOptionalComma();
   const std::string String = ParseStringExpression(false);

@@ -362,6 +362,10 @@ PCamera *PPovParser::ParseCamera(bool newItem) {
     case tkAngle:
       if (NextTokenStartsExpression()) {
         const double Angle = ParseExpression(true, true).ToFloat();
+        // The renderer takes an angle of 0 for none given: its view stays as right and
+        // direction make it.
+        if (Angle == 0.0)
+          continue;
         if (Perspective) {
           Camera->Fovx().SetValue(Angle, -1);
           PerspectiveAngle = Angle;

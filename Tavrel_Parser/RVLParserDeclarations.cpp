@@ -470,7 +470,10 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
         Built = BuiltItem<PDensity, tkDensityId>([&] { return ParseDensity(true); });
         break;
       case rcDensityMap:
-        Built = BuiltItem<PDensityMap, tkDensityMapId>([&] { return ParseDensityMap(true); });
+        Built = BuiltItem<PDensityMap, tkDensityMapId>([&] {
+          FDeclaringMap = true;
+          return ParseDensityMap(true);
+        });
         break;
       case rcFinish:
         Built = BuiltItem<PFinish, tkFinishId>([&] { return ParseFinish(true); });
@@ -488,13 +491,19 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
         Built = BuiltItem<PNormal, tkNormalId>([&] { return ParseNormal(true); });
         break;
       case rcNormalMap:
-        Built = BuiltItem<PNormalMap, tkNormalMapId>([&] { return ParseNormalMap(true); });
+        Built = BuiltItem<PNormalMap, tkNormalMapId>([&] {
+          FDeclaringMap = true;
+          return ParseNormalMap(true);
+        });
         break;
       case rcPigment:
         Built = BuiltItem<PPigment, tkPigmentId>([&] { return ParsePigment(true, false); });
         break;
       case rcPigmentMap:
-        Built = BuiltItem<PPigmentMap, tkPigmentMapId>([&] { return ParsePigmentMap(true); });
+        Built = BuiltItem<PPigmentMap, tkPigmentMapId>([&] {
+          FDeclaringMap = true;
+          return ParsePigmentMap(true);
+        });
         break;
       case rcSlopeMap:
         Built = BuiltItem<PSlopeMap, tkSlopeMapId>([&] { return ParseSlopeMap(true); });
@@ -503,7 +512,10 @@ PPovSymbolData *PPovParser::ParseDeclarationValue(const std::string &name, bool 
         Built = BuiltItem<PTexture, tkTextureId>([&] { return ParseTexture(true, true, false); });
         break;
       case rcTextureMap:
-        Built = BuiltItem<PTextureMap, tkTextureMapId>([&] { return ParseTextureMap(true); });
+        Built = BuiltItem<PTextureMap, tkTextureMapId>([&] {
+          FDeclaringMap = true;
+          return ParseTextureMap(true);
+        });
         break;
       default:
         RVL_PARSER_CHECK(false, "false && \"not here\"");

@@ -430,7 +430,13 @@ void PPovParser::ParseUndef() {
 void PPovParser::ParseVersion() {
   FVersion = ParseExpression(true, true).ToFloat();
   FVersionSet = true;
-  ExpectToken(tkSemicolon);
+  // The renderer reads on without the semicolon, with a warning.
+  GetToken();
+  if (FTokenizer.FToken != tkSemicolon) {
+    UngetToken();
+    TextWarning("All #version and #declares of float, vector, and color require semi-colon ';' "
+                "at end.");
+  }
 }
 
 void PPovParser::ParseDebug() {

@@ -4,6 +4,7 @@
 #include "Tavrel_Parser/RVLParserCheck.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,11 @@ public:
 private:
   int &Depth;
 };
+
+// The linear value of an sRGB-encoded channel, as the renderer decodes its srgb colours.
+double SrgbToLinear(double Value) {
+  return Value <= 0.04045 ? Value / 12.92 : std::pow((Value + 0.055) / 1.055, 2.4);
+}
 
 } // namespace
 
@@ -101,6 +107,7 @@ PPovVector PPovParser::ParseBinaryExpression(int level, bool allowGreater, bool 
       UngetToken();
       return Value;
     }
+    FComparedOperand = Level == 2 && Token != tkAmpersand && Token != tkBar;
     const PPovVector Right = Level < 4 ? ParseBinaryExpression(Level + 1, allowGreater, allowLess)
                                        : ParseUnaryExpression();
     switch (Token) {
@@ -170,6 +177,8 @@ PPovVector PPovParser::ParseUnaryExpression() {
 }
 
 PPovVector PPovParser::ParsePrimaryExpression() {
+  const bool Compared = FComparedOperand;
+  FComparedOperand = false;
   GetToken();
   const int Token = FTokenizer.FToken;
   PPovVector Value;
@@ -194,10 +203,35 @@ PPovVector PPovParser::ParsePrimaryExpression() {
     Value.SetComponent(4, C.Transmit());
     Value.SetFromIdentifier(true);
   } else {
+    if (Token >= tkChr && Token <= tkVstr)
+      RaiseStringOperand(Compared);
     RaiseExpected("numeric expression");
   }
   ParseDotSelector(Value);
   return Value;
+}
+
+void PPovParser::RaiseStringOperand(bool compared) {
+  const std::string NotNumeric = ExpectedMessage("numeric expression");
+  const std::string Refused =
+      NotNumeric + ": string comparisons are not currently supported by Tavrel3D";
+  if (compared)
+    RaiseError(Refused);
+  // The string on the left of a comparison: read it whole, then look for the operator.
+  UngetToken();
+  ParseStringExpression(false);
+  GetToken();
+  switch (FTokenizer.FToken) {
+  case tkEquals:
+  case tkNotEqual:
+  case tkLessEqual:
+  case tkGreaterEqual:
+  case tkLeftAngle:
+  case tkRightAngle:
+    RaiseError(Refused);
+  default:
+    RaiseError(NotNumeric);
+  }
 }
 
 void PPovParser::ParseDotSelector(PPovVector &value) {
@@ -338,7 +372,12 @@ PPovVector PPovParser::ParseColour() {
   auto FloatExpression = [this] { return ParseExpression(true, true).ToFloat(); };
   // rgb, rgbf, rgbft and rgbt: a float fills the channels the keyword names.
   auto Channels = [&](int Count, Parser_Warning Suspicious, bool TransmitLast) {
+    // srgb, srgbf, srgbft and srgbt share the ids of their linear twins.
+    const bool Srgb = FTokenizer.FText[0] == 's';
     PPovVector Read = ParseExpression(true, true);
+    if (Srgb)
+      for (int i = 0; i < std::min(Read.Dimension(), 3); ++i)
+        Read.SetComponent(i, SrgbToLinear(Read[i]));
     if (Read.Dimension() == 1) {
       const double f = Read[0];
       Value = PPovVector();

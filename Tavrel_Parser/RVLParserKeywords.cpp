@@ -13,7 +13,7 @@ struct PKeywordPair {
   Pov_Token Id;
 };
 
-// Every keyword of the scene language with its id; five ids have two texts.
+// Every keyword of the scene language with its id; nine ids have two texts.
 const PKeywordPair Keywords[] = {
   {"abs", tkAbs},
   {"acos", tkAcos},
@@ -98,6 +98,11 @@ const PKeywordPair Keywords[] = {
   {"green", tkGreen},
   {"red", tkRed},
   {"rgb", tkRgb},
+  // The sRGB spellings take the channels of their linear twins (ParseColour converts them).
+  {"srgb", tkRgb},
+  {"srgbf", tkRgbf},
+  {"srgbft", tkRgbft},
+  {"srgbt", tkRgbt},
   {"rgbf", tkRgbf},
   {"rgbft", tkRgbft},
   {"rgbt", tkRgbt},

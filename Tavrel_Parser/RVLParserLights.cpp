@@ -49,7 +49,9 @@ PLight *PPovParser::ParseLightSource() {
   ExpectOpeningBrace("light_source");
 
   Vector3D Location;
-  ToVector3D(Location, ParseExpression(true, true));
+  // A '<' after the location starts the colour's vector (the renderer compares only within
+  // parentheses).
+  ToVector3D(Location, ParseExpression(true, false));
   ParseOptionalComma();
   // A farther light (a sun placed at its true distance) comes nearer along its direction, from
   // which it lights the scene alike; its coordinates cut each to the limit would turn it.

@@ -3,9 +3,13 @@
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/RVLParserCheck.h"
+#include "Tavrel_Parser/RVLParserOpticals.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
 
 namespace RVL {
 
@@ -381,12 +385,59 @@ PSlopeMap *PPovParser::ParseSlopeMap(bool newItem) {
 
 namespace {
 
+// The optical the renderer blends W of the way from A to B: the average of copies of the two
+// with weights 1 - W and W, a new MADE whose new BODY holds that average and its new MAP (the
+// class ids in Ids, in that order).
+template <class MADE, class BODY, class MAP, class ITEM, class BASE>
+MADE *AveragedOptical(const ITEM &A, const ITEM &B, double W, const std::uint32_t (&Ids)[3],
+                      void (MADE::*SetBody)(BASE *), void (BODY::*SetMap)(MAP *),
+                      void (MAP::*Add)(ITEM *)) {
+  PAutoPointer<MADE> Made(NewMaterialOptical<MADE>(Ids[0]));
+  PAutoPointer<BODY> Body(NewMaterialOptical<BODY>(Ids[1]));
+  PAutoPointer<MAP> Map(NewMaterialOptical<MAP>(Ids[2]));
+  RVL_PARSER_CHECK(Made.get() != nullptr && Body.get() != nullptr && Map.get() != nullptr,
+                   "Average != NULL");
+  const std::pair<const ITEM *, double> Parts[] = {{&A, 1.0 - W}, {&B, W}};
+  for (const auto &Part : Parts) {
+    PAutoPointer<ITEM> Copy(ParserOpticals::ClonedAs(*Part.first));
+    (Map.get()->*Add)(Copy.get());
+    ITEM *Added = Copy.release();
+    Map->SetPosition(static_cast<float>(Part.second), Added);
+  }
+  Map->Sort();
+  Body->Pattern().SetPattern(std::decay_t<decltype(Body->Pattern())>::ptAverage);
+  (Body.get()->*SetMap)(Map.get());
+  Map.release();
+  (Made.get()->*SetBody)(Body.get());
+  Body.release();
+  return Made.release();
+}
+
+PNormal *AveragedNormal(const PNormal &A, const PNormal &B, double W) {
+  return AveragedOptical<PNormal, PBlendMapNormalBody>(
+      A, B, W, {0x70270000, 0x70340000, 0x70310000}, &PNormal::SetNormalBody,
+      &PBlendMapNormalBody::SetNormalMap, &PNormalMap::AddNormal);
+}
+
+PDensity *AveragedDensity(const PDensity &A, const PDensity &B, double W) {
+  return AveragedOptical<PDensity, PBlendMapDensityBody>(
+      A, B, W, {0x70250000, 0x70400000, 0x70320000}, &PDensity::SetDensityBody,
+      &PBlendMapDensityBody::SetDensityMap, &PDensityMap::AddDensity);
+}
+
+PTexture *AveragedTexture(const PTexture &A, const PTexture &B, double W) {
+  return AveragedOptical<PPatternedTexture, PBlendMapTextureBody>(
+      A, B, W, {0x70210000, 0x70200000, 0x70290000}, &PPatternedTexture::SetTextureBody,
+      &PBlendMapTextureBody::SetTextureMap, &PTextureMap::AddTexture);
+}
+
 // The four maps whose entries carry a whole optical: a position clamped to 0..1 and the item
 // that Read returns, which the map owns once added.
 template <class Map, class Item, int IdToken>
 Map *ParseOpticalMap(PPovParser &Parser, bool NewItem, Pov_Token Keyword, const char *KeywordText,
                      std::uint32_t Id, const char *CreationCheck, Item *(PPovParser::*Read)(),
-                     void (Map::*Add)(Item *)) {
+                     void (Map::*Add)(Item *), void (Map::*Remove)(Item *),
+                     Item *(*Averaged)(const Item &, const Item &, double)) {
   PPovParser::PStatementNesting Nesting(Parser);
   PPovParser::PAverageWeights Weights(Parser);
   Parser.ExpectToken(Keyword);
@@ -397,7 +448,10 @@ Map *ParseOpticalMap(PPovParser &Parser, bool NewItem, Pov_Token Keyword, const 
     Parser.GetToken();
     if (Parser.FTokenizer.FToken != tkRightCurly)
       Parser.RaiseNoClosingBrace(KeywordText);
-    return Weights.Named(Declared, NewItem);
+    Map *Named = Weights.Named(Declared, NewItem);
+    if (NewItem && Weights.LooksUp())
+      ParserOpticals::FitNamedMap(Parser.FMapValues, *Named, Remove, Add, Averaged);
+    return Named;
   }
   Parser.UngetToken();
   PAutoPointer<Map> Result(NewMaterialOptical<Map>(Id));
@@ -423,6 +477,8 @@ Map *ParseOpticalMap(PPovParser &Parser, bool NewItem, Pov_Token Keyword, const 
     Weights.Add(Added, Value);
     Parser.ExpectToken(tkRightSquare);
   }
+  if (Weights.LooksUp())
+    ParserOpticals::FitWrittenPositions(*Result, Weights.Written(), Remove, Add, Averaged);
   Weights.Finish(*Result);
   return Result.release();
 }
@@ -472,19 +528,22 @@ void PPovParser::PAverageWeights::KeepValues(const POpticalMap &Declared, POptic
 PNormalMap *PPovParser::ParseNormalMap(bool newItem) {
   return ParseOpticalMap<PNormalMap, PNormal, tkNormalMapId>(
       *this, newItem, tkNormalMap, "normal_map", 0x70310000, "NormalMap.get() != NULL",
-      &PPovParser::ParseNormalMapEntry, &PNormalMap::AddNormal);
+      &PPovParser::ParseNormalMapEntry, &PNormalMap::AddNormal, &PNormalMap::RemoveNormal,
+      AveragedNormal);
 }
 
 PDensityMap *PPovParser::ParseDensityMap(bool newItem) {
   return ParseOpticalMap<PDensityMap, PDensity, tkDensityMapId>(
       *this, newItem, tkDensityMap, "density_map", 0x70320000, "DensityMap.get() != NULL",
-      &PPovParser::ParseDensityMapEntry, &PDensityMap::AddDensity);
+      &PPovParser::ParseDensityMapEntry, &PDensityMap::AddDensity, &PDensityMap::RemoveDensity,
+      AveragedDensity);
 }
 
 PTextureMap *PPovParser::ParseTextureMap(bool newItem) {
   return ParseOpticalMap<PTextureMap, PTexture, tkTextureMapId>(
       *this, newItem, tkTextureMap, "texture_map", 0x70290000, "TextureMap.get() != NULL",
-      &PPovParser::ParseTextureMapEntry, &PTextureMap::AddTexture);
+      &PPovParser::ParseTextureMapEntry, &PTextureMap::AddTexture, &PTextureMap::RemoveTexture,
+      AveragedTexture);
 }
 
 } // namespace RVL

@@ -30,13 +30,17 @@ std::string PPovParser::QuotedTokenText(bool endOfFileText) const {
 
 void PPovParser::RaiseExpected(const char *expected) { RaiseExpected(expected, std::string()); }
 
-void PPovParser::RaiseExpected(const char *expected, const std::string &place) {
+std::string PPovParser::ExpectedMessage(const char *expected) const {
   RVL_PARSER_CHECK(expected != nullptr, "Expected != NULL");
   std::string Message = std::string(expected) + " expected, but ";
   const std::string Kind = CurrentTokenKindName();
   if (!Kind.empty())
     Message += Kind + " ";
-  Message += QuotedTokenText(true) + " found instead";
+  return Message + QuotedTokenText(true) + " found instead";
+}
+
+void PPovParser::RaiseExpected(const char *expected, const std::string &place) {
+  std::string Message = ExpectedMessage(expected);
   if (!place.empty())
     Message += " " + place;
   RaiseError(Message);
@@ -69,6 +73,12 @@ bool PPovParser::WarningWanted(Parser_Warning code) const {
 void PPovParser::Warning(Parser_Warning code) {
   if (WarningWanted(code))
     OnWarning(CurrentLine(), FWarningMessages[code], CurrentFile());
+}
+
+void PPovParser::TextWarning(const std::string &text) {
+  if (OnWarning &&
+      FOptions->WarningsOptions()->ParserWarnings() != TRVLImporterWarningsOptions::pwNone)
+    OnWarning(CurrentLine(), text.c_str(), CurrentFile());
 }
 
 void PPovParser::OldSyntaxWarning(Parser_Warning code) {

@@ -255,8 +255,11 @@ PBumpMapNormalBody *PPovParser::ParseBumpMapNormal(PNormal *Normal) {
   PBumpMapNormalBody *Body = ReplaceNormalBody<PBumpMapNormalBody>(Normal, 0x70480000);
   ExpectToken(tkBumpMap);
   ExpectOpeningBrace("bump_map");
-  Body->SetBitmapType(static_cast<PBumpMapNormalBody::Bitmap_Type>(ParseBitmapTypeKeyword()));
+  // The type the script names where the name's extension names none (as for image maps).
+  const int Type = ParseBitmapTypeKeyword();
   Body->SetImageFileName(ParseDataFileName());
+  if (Type != SystemBitmapType && Body->BitmapType() == PBumpMapNormalBody::btSys)
+    Body->SetBitmapType(static_cast<PBumpMapNormalBody::Bitmap_Type>(Type));
   for (;;) {
     GetToken();
     const int Token = FTokenizer.FToken;

@@ -214,19 +214,21 @@ void PPovParser::ParsePattern(PCustomPattern *pattern, Custom_Pattern_Type Patte
                      {tkPgm, PCustomPattern::btPgm},   {tkPng, PCustomPattern::btPng},
                      {tkJpeg, PCustomPattern::btJpeg}, {tkTiff, PCustomPattern::btTiff},
                      {tkSys, PCustomPattern::btSys}};
+    PCustomPattern::Bitmap_Type Type = PCustomPattern::btSys;
     bool Typed = false;
     for (const auto &F : FileTypes)
       if (F.Token == FTokenizer.FToken) {
-        pattern->SetBitmapType(F.Type);
+        Type = F.Type;
         Typed = true;
       }
-    if (!Typed) {
-      pattern->SetBitmapType(PCustomPattern::btSys);
-      if (!IsLaterImageTypeWord())
-        UngetToken();
-    }
-    // The kernel takes the file's type from the name's extension, as it does for image maps.
+    if (!Typed && !IsLaterImageTypeWord())
+      UngetToken();
+    // The kernel takes the file's type from the name's extension, as it does for image maps;
+    // where that names none, the type the script names.
+    pattern->SetBitmapType(Type);
     pattern->SetImageFileName(ParseDataFileName());
+    if (Type != PCustomPattern::btSys && pattern->BitmapType() == PCustomPattern::btSys)
+      pattern->SetBitmapType(Type);
     for (;;) {
       GetToken();
       switch (FTokenizer.FToken) {

@@ -65,6 +65,28 @@ void DropMap(PBlendMapPigmentBody *Body) {
   }
 }
 
+// The pigment the renderer blends W of the way from A to B: their average with weights 1 - W and
+// W, a new pigment.
+PPigment *AveragedPigment(const PPigment &A, const PPigment &B, double W) {
+  PAutoPointer<PPigment> Made(CreatedOptical<PPigment>(0x70020000));
+  RVL_PARSER_CHECK(Made.get() != nullptr, "Pigment.get() != NULL");
+  PBlendMapPigmentBody *Body = ReplacePigmentBody<PBlendMapPigmentBody>(Made.get(), 0x70350000);
+  Body->Pattern().SetPattern(PPigmentPattern::ptAverage);
+  PAutoPointer<PPigmentMap> Map(CreatedOptical<PPigmentMap>(0x70090000));
+  RVL_PARSER_CHECK(Map.get() != nullptr, "PigmentMap.get() != NULL");
+  const std::pair<const PPigment *, double> Parts[] = {{&A, 1.0 - W}, {&B, W}};
+  for (const auto &Part : Parts) {
+    PAutoPointer<PPigment> Copy(Part.first->Clone());
+    Map->AddPigment(Copy.get());
+    PPigment *Added = Copy.release();
+    Map->SetPosition(static_cast<float>(Part.second), Added);
+  }
+  Map->Sort();
+  Body->SetPigmentMap(Map.get());
+  Map.release();
+  return Made.release();
+}
+
 // The renderer keeps a checker's, hexagon's or brick's colours or pigments as a map: the first at
 // 0, the second at 1, a hexagon's third at 2. A pattern read in place of theirs blends the first
 // two (no pattern reaches beyond 1). The map of Body's list goes to Map; a pigment it lacks is the
@@ -124,6 +146,58 @@ PColor ColourBetween(const std::vector<PColorMap::PColorMapEntry> &Entries,
     Result.SetComponent(i, static_cast<float>(A.Color.Component(i) +
                                               (B.Color.Component(i) - A.Color.Component(i)) * t));
   return Result;
+}
+
+// A colour map's entries as the script wrote them, positions beyond 0 and 1 included.
+using PWrittenColours = std::vector<std::pair<double, PColor>>;
+
+// The colour the renderer looks up at Value in Written (as EntriesAround and ColourBetween).
+PColor WrittenColourAt(const PWrittenColours &Written, double Value) {
+  if (Value >= Written.back().first)
+    return Written.back().second;
+  std::size_t Next = 0;
+  std::size_t Before = 0;
+  while (Value > Written[Next].first)
+    Before = Next++;
+  if (Before == Next)
+    return Written[Next].second;
+  const auto &A = Written[Before];
+  const auto &B = Written[Next];
+  const double t = (Value - A.first) / (B.first - A.first);
+  PColor Result(0.0f);
+  for (int i = 0; i < 5; ++i)
+    Result.SetComponent(i, static_cast<float>(A.second.Component(i) +
+                                              (B.second.Component(i) - A.second.Component(i)) * t));
+  return Result;
+}
+
+// The entries of an ascending map that reaches beyond 0 or 1 (a glow fading out far beyond 1),
+// within the kernel's range: those inside it, and at 0 and 1 the colour the renderer gives
+// there. Pattern values stay within 0 and 1, so the map gives every one of them its colour.
+// False, Written unchanged, for a map within the range or written out of order.
+bool FitWrittenColours(PWrittenColours &Written) {
+  const bool Beyond = std::any_of(Written.begin(), Written.end(), [](const auto &Entry) {
+    return Entry.first < 0.0 || Entry.first > 1.0;
+  });
+  const bool Ascending = std::is_sorted(
+      Written.begin(), Written.end(),
+      [](const auto &A, const auto &B) { return A.first < B.first; });
+  if (!Beyond || !Ascending)
+    return false;
+  const auto At = [&](double Position) {
+    return std::any_of(Written.begin(), Written.end(),
+                       [Position](const auto &Entry) { return Entry.first == Position; });
+  };
+  PWrittenColours Fitted;
+  if (Written.front().first < 0.0 && !At(0.0))
+    Fitted.emplace_back(0.0, WrittenColourAt(Written, 0.0));
+  for (const auto &Entry : Written)
+    if (Entry.first >= 0.0 && Entry.first <= 1.0)
+      Fitted.push_back(Entry);
+  if (Written.back().first > 1.0 && !At(1.0))
+    Fitted.emplace_back(1.0, WrittenColourAt(Written, 1.0));
+  Written = std::move(Fitted);
+  return true;
 }
 
 bool SameColour(const PColor &A, const PColor &B) {
@@ -419,11 +493,11 @@ int PPovParser::ParseBitmapTypeKeyword() {
   case tkPng: return 5;
   case tkJpeg: return 6;
   case tkTiff: return 7;
-  case tkSys: return 8;
+  case tkSys: return SystemBitmapType;
   default:
     if (!IsLaterImageTypeWord())
       UngetToken();
-    return 8;
+    return SystemBitmapType;
   }
 }
 
@@ -440,9 +514,12 @@ PPigmentBody *PPovParser::ParseImageMapPigmentHead(PPigment *Pigment) {
   ExpectToken(tkImageMap);
   ExpectOpeningBrace("image_map");
   using Bitmap = PImageMapPigmentBody::Bitmap_Type;
-  Body->SetBitmapType(static_cast<Bitmap>(ParseBitmapTypeKeyword()));
-  // The kernel takes the file's type from the name's extension again.
+  const int Type = ParseBitmapTypeKeyword();
+  // The kernel takes the file's type from the name's extension; where that names none (a name
+  // without one, which the renderer completes with the type's), the type the script names.
   Body->SetImageFileName(ParseDataFileName());
+  if (Type != SystemBitmapType && Body->BitmapType() == PImageMapPigmentBody::btSys)
+    Body->SetBitmapType(static_cast<Bitmap>(Type));
   // filter and transmit: "all" and an amount, or a palette index and its amount.
   auto ReadAmounts = [this](PImageMapPigmentBody::PIndexList &List, bool &All,
                             const std::function<void(float)> &SetAmount,
@@ -673,6 +750,7 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
   RVL_PARSER_CHECK(Map.get() != nullptr, "ColorMap.get() != NULL");
   auto Position = [this] { return static_cast<float>(ParseExpression(true, true).ToFloat()); };
   bool Warned = false;
+  PWrittenColours Written;
   for (;;) {
     GetToken();
     if (FTokenizer.FToken == tkRightCurly)
@@ -680,7 +758,8 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
     if (FTokenizer.FToken != tkLeftSquare)
       RaiseNoClosingBrace("color_map");
     PColorMap::PColorMapEntry Entry;
-    Entry.SetPosition(Position());
+    const float First = Position();
+    Entry.SetPosition(First);
     ParseOptionalComma();
     GetToken();
     // A number where the colour should start: the old form with two positions and two colours.
@@ -693,6 +772,7 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
     }
     ToColour(Entry.Color, ParseColour());
     Map->Entries.Add(Entry);
+    Written.emplace_back(First, Entry.Color);
     if (OldForm) {
       if (!Warned)
         OldSyntaxWarning(pwOldColorMapSyntax);
@@ -701,12 +781,19 @@ PColorMap *PPovParser::ParseColorMap(bool newItem) {
       ParseOptionalComma();
       ToColour(Entry.Color, ParseColour());
       Map->Entries.Add(Entry);
+      Written.emplace_back(Second, Entry.Color);
     }
     ExpectToken(tkRightSquare);
   }
   // povray refuses a map without colours, which would leave the pattern nothing to show.
   if (Map->Entries.Count() == 0)
     RaiseError("Must have at least one color in color map");
+  if (FitWrittenColours(Written)) {
+    while (Map->Entries.Count() > 0)
+      Map->Entries.Remove(Map->Entries.Count() - 1);
+    for (const auto &Entry : Written)
+      Map->Entries.Add(PColorMap::PColorMapEntry(static_cast<float>(Entry.first), Entry.second));
+  }
   PutColourMapInOrder(*Map);
   return Map.release();
 }
@@ -722,7 +809,11 @@ PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
     GetToken();
     if (FTokenizer.FToken != tkRightCurly)
       RaiseNoClosingBrace("pigment_map");
-    return Weights.Named(Declared, newItem);
+    PPigmentMap *Named = Weights.Named(Declared, newItem);
+    if (newItem && Weights.LooksUp())
+      ParserOpticals::FitNamedMap(FMapValues, *Named, &PPigmentMap::RemovePigment,
+                                  &PPigmentMap::AddPigment, AveragedPigment);
+    return Named;
   }
   UngetToken();
   PAutoPointer<PPigmentMap> PigmentMap(CreatedOptical<PPigmentMap>(0x70090000));
@@ -747,6 +838,9 @@ PPigmentMap *PPovParser::ParsePigmentMap(bool newItem) {
     Weights.Add(Added, Value);
     ExpectToken(tkRightSquare);
   }
+  if (Weights.LooksUp())
+    ParserOpticals::FitWrittenPositions(*PigmentMap, Weights.Written(), &PPigmentMap::RemovePigment,
+                                        &PPigmentMap::AddPigment, AveragedPigment);
   Weights.Finish(*PigmentMap);
   return PigmentMap.release();
 }

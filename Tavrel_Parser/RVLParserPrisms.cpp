@@ -38,18 +38,22 @@ void StoreContourPoint(PPrism &Prism, int Index, const PPrism::PXZPoint &Point) 
 }
 
 // The normal of a polygon's plane: the cross product of two of its edges whose squared length
-// exceeds 0.001, or false when no two edges give one. The first edge is paired with the others
+// exceeds 0.001 or, Small, of two edges that are not parallel (the sine of their angle above a
+// millionth, whatever their length: the renderer draws a polygon of points a hair apart), or
+// false when no two edges give one. The first edge is paired with the others
 // first; when it finds no partner (a repeated first point, a first edge in line with all the
 // others) the longest edge is paired with the others instead, so that a long degenerate list
 // costs two passes, never one per pair.
-bool FindPolygonNormal(const std::vector<Vector3D> &Points, Vector3D &Normal) {
+bool FindPolygonNormal(const std::vector<Vector3D> &Points, Vector3D &Normal, bool Small) {
   const std::size_t n = Points.size();
   const auto Edge = [&](std::size_t i) { return Points[i + 1] - Points[i]; };
   const auto PairWith = [&](std::size_t j) {
     const Vector3D First = Edge(j);
     for (std::size_t k = 0; k + 1 < n; ++k) {
-      const Vector3D N = First ^ Edge(k);
-      if (N.SqrLength() > 0.001) {
+      const Vector3D Other = Edge(k);
+      const Vector3D N = First ^ Other;
+      const double Lengths = First.SqrLength() * Other.SqrLength();
+      if (Small ? Lengths > 0.0 && N.SqrLength() > 1e-12 * Lengths : N.SqrLength() > 0.001) {
         Normal = N;
         return true;
       }
@@ -234,8 +238,12 @@ PPolygon *PPovParser::ParsePolygon() {
   }
 
   Vector3D Normal;
-  if (!FindPolygonNormal(Points, Normal))
+  if (!FindPolygonNormal(Points, Normal, false) && !FindPolygonNormal(Points, Normal, true))
     RaiseError("degenerated polygon");
+  // A small polygon's normal is short: at unit length the lean test below sees its direction,
+  // not its size.
+  if (Normal.SqrLength() <= 0.001)
+    Normal = Normal * (1.0 / Normal.Length());
 
   // The rotation that carries +y onto the normal: the points are kept in its local x-z plane.
   Matrix4D M(1.0);

@@ -201,6 +201,15 @@ void PPovParser::ParseScene() {
       break;
     // Each reader expects its own keyword.
     UngetToken();
+    if (Token == tkDeclare) {
+      // The renderer still reads a declaration without its '#', with two warnings.
+      GetToken();
+      TextWarning("Should have '#' before 'declare'.");
+      TextWarning("'declare' should be changed to '#declare'. Future versions may not support "
+                  "'declare' and may require '#declare'.");
+      ParseDeclare();
+      continue;
+    }
     PStatementWord Word(*this, Token);
     switch (Token) {
     case tkCamera: {

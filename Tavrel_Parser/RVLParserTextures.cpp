@@ -632,8 +632,11 @@ PMaterialMapTexture *PPovParser::ParseMaterialMapTexture(PMaterialMapTexture *te
   ExpectToken(tkMaterialMap);
   ExpectOpeningBrace("material_map");
   using Bitmap = PMaterialMapTextureBody::Bitmap_Type;
-  Body->SetBitmapType(static_cast<Bitmap>(ParseBitmapTypeKeyword()));
+  // The type the script names where the name's extension names none (as for image maps).
+  const int Type = ParseBitmapTypeKeyword();
   Body->SetImageFileName(ParseDataFileName());
+  if (Type != SystemBitmapType && Body->BitmapType() == PMaterialMapTextureBody::btSys)
+    Body->SetBitmapType(static_cast<Bitmap>(Type));
   for (;;) {
     GetToken();
     if (FTokenizer.FToken == tkInterpolate) {

@@ -1,6 +1,8 @@
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterSearchPathsImport.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
+#include "Tavrel_Parser/RVLParser.h"
+#include "fuzz/RVLSceneFileSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <ftw.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace RVL {
@@ -207,6 +211,66 @@ TEST_F(ImporterSearchPathsTest, TheIniIsLookedForUnderHomeThenInTheDocumentsFold
   TRVLSettingsStore::WriteString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", Home);
   EXPECT_EQ(RVLImporterPovRayHome(), Home);
   EXPECT_EQ(RVLImporterDocumentsFolder(), Folder + "/Documents");
+}
+
+// A new account whose povray.ini lies where Debian's povray 3.7 reads a user's, in its order:
+// the file $POVINI names, povray.ini in the current folder, ~/.povray/3.7/povray.ini. The first
+// import finds the include file that povray finds through it.
+TEST_F(ImporterSearchPathsTest, TheUsersPovrayIniIsReadInPovraysOrderAndFindsTheInclude) {
+  const std::string SystemIni = RVLImporterSystemPovrayIni();
+  RVLImporterSystemPovrayIni() = Folder + "/none/povray.ini";
+  const char *NamedBefore = std::getenv("POVINI");
+  const std::string SavedNamed = NamedBefore != nullptr ? NamedBefore : "";
+  unsetenv("POVINI");
+  char *Current = getcwd(nullptr, 0);
+  ASSERT_NE(Current, nullptr);
+  const std::string SavedCurrent = Current;
+  std::free(Current);
+  ASSERT_EQ(chdir(MakeFolder("work").c_str()), 0);
+  const std::string Scene = Folder + "/work/scene.pov";
+  Write(Scene, "#include \"mine.inc\"\nsphere { 0, Mine }\n");
+  // Each place names a folder of its own holding the include file.
+  const auto Place = [&](const std::string &Ini, const std::string &Name) {
+    const std::string Include = MakeFolder(Name);
+    Write(Include + "/mine.inc", "#declare Mine = 1;\n");
+    Write(Ini, "[Options]\nLibrary_Path=\"" + Include + "\"\n");
+    return Include;
+  };
+  MakeFolder(".povray/3.7");
+  const struct {
+    const char *Step;
+    std::function<std::string()> Make;
+  } Steps[] = {
+      {"~/.povray/3.7/povray.ini",
+       [&] { return Place(Folder + "/.povray/3.7/povray.ini", "user-include"); }},
+      {"povray.ini in the current folder",
+       [&] { return Place(Folder + "/work/povray.ini", "current-include"); }},
+      {"$POVINI", [&] {
+         setenv("POVINI", (Folder + "/named.ini").c_str(), 1);
+         return Place(Folder + "/named.ini", "named-include");
+       }}};
+  Support::RegisterKernelFactories();
+  for (const auto &Step : Steps) {
+    SCOPED_TRACE(Step.Step);
+    const std::string Include = Step.Make();
+    TRVLOptionsManager Tree;
+    TRVLImporterSearchPathsOptions &Paths = *Tree.ImporterOptions()->SearchPathsOptions();
+    EXPECT_TRUE(RVLImporterTakeRendererPaths(Paths));
+    EXPECT_EQ(Paths.SearchPathsList(), std::vector<std::string>{Include});
+    std::unique_ptr<PScene> Made(PFactories::Factories().SceneFactory()->Create());
+    PPovParser Parser(Tree.ImporterOptions());
+    std::string Error;
+    Parser.OnError = [&Error](int, const char *Text, const char *) { Error = Text; };
+    Parser.Parse(Made.get(), Scene.c_str(), nullptr);
+    EXPECT_EQ(Error, "");
+    EXPECT_EQ(Made->ChildCount(), 1);
+  }
+  ASSERT_EQ(chdir(SavedCurrent.c_str()), 0);
+  if (NamedBefore != nullptr)
+    setenv("POVINI", SavedNamed.c_str(), 1);
+  else
+    unsetenv("POVINI");
+  RVLImporterSystemPovrayIni() = SystemIni;
 }
 
 TEST(ImporterSearchPaths, DebiansPovrayIniGivesItsLibraryFolders) {

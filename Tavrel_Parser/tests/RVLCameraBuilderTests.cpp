@@ -66,6 +66,9 @@ TEST_F(CameraBuilder, FieldOfViewFromRightAndDirection) {
       {"camera { direction 1.5*z angle 30 }", 30.0},
       {"camera { angle 30 direction 1.5*z }", 30.0},
       {"camera { angle }", 67.2478},
+      // povray takes an angle of 0 for none.
+      {"camera { direction 1.5*z angle 0 }", 47.8200},
+      {"camera { angle 0 }", 67.2478},
       {"camera { orthographic direction 2*z }", 67.38},
   };
   for (const auto &Case : Cases) {
@@ -255,6 +258,9 @@ TEST(Render, CamerasAgreeWithPovRay) {
       "camera { location <0, 4, -10> look_at 0 translate 2*x rotate z*20 }\n",
       "camera { orthographic location <0, 3, -10> look_at 0 right 10*x up 7.5*y }\n",
       "camera { location <0, 4, 10> look_at 0 right -1.33*x }\n",
+      // An angle of 0 is none: povray keeps the view of right and direction.
+      "camera { location <0, 4, -10> look_at 0 angle 0 }\n",
+      "camera { orthographic location <0, 3, -10> look_at 0 angle 0 }\n",
   };
   POptions Options;
   Options.Before = "#version 3.6;\nglobal_settings { assumed_gamma 1.0 }\n";

@@ -91,7 +91,18 @@ TEST_F(Directives, ErrorsOfDirectives) {
       {"#ifdef (1)", "identifier expected"},
       {"#undef 1", "declared identifier to undefine expected, but float function 'float literal' "
                    "found instead"},
-      {"#version 3.5", "';' expected, but end of file 'end of file' found instead"},
+      // String comparisons, povray 3.7's, are refused by name, the string on either side.
+      {"#declare c_file = \"\";\n#if (c_file != \"\") #end",
+       "numeric expression expected, but string identifier 'c_file' found instead: string "
+       "comparisons are not currently supported by Tavrel3D"},
+      {"#if (1 = \"a\") #end",
+       "numeric expression expected, but string function 'string literal' found instead: string "
+       "comparisons are not currently supported by Tavrel3D"},
+      {"#if (concat(\"a\", \"b\") <= \"b\") #end",
+       "numeric expression expected, but string function 'concat' found instead: string "
+       "comparisons are not currently supported by Tavrel3D"},
+      {"#declare S = \"a\"; #if (S) #end",
+       "numeric expression expected, but string identifier 'S' found instead"},
       {"#fopen", "#fopen directive is not currently sypported by Tavrel3D"},
       {"#fclose", "#fclose directive is not currently sypported by Tavrel3D"},
       {"#read", "#read directive is not currently sypported by Tavrel3D"},

@@ -36,14 +36,15 @@ TEST_F(Keywords, EveryGroupHasItsIds) {
     SCOPED_TRACE(Case.first);
     EXPECT_EQ(Lookup(Case.first), Case.second);
   }
-  EXPECT_EQ(Parser->FKeywords.Count(), 463);
+  EXPECT_EQ(Parser->FKeywords.Count(), 467);
 }
 
-TEST_F(Keywords, FiveIdsHaveTwoTexts) {
+TEST_F(Keywords, NineIdsHaveTwoTexts) {
   const std::vector<std::pair<const char *, const char *>> Pairs = {
       {"color", "colour"}, {"use_color", "use_colour"}, {"color_map", "colour_map"},
-      {"quick_color", "quick_colour"}, {"fade_color", "fade_colour"}};
-  const std::vector<int> Ids = {82, 156, 400, 416, 499};
+      {"quick_color", "quick_colour"}, {"fade_color", "fade_colour"}, {"rgb", "srgb"},
+      {"rgbf", "srgbf"}, {"rgbft", "srgbft"}, {"rgbt", "srgbt"}};
+  const std::vector<int> Ids = {82, 156, 400, 416, 499, 86, 87, 88, 89};
   for (std::size_t i = 0; i < Pairs.size(); ++i) {
     EXPECT_EQ(Lookup(Pairs[i].first), Ids[i]);
     EXPECT_EQ(Lookup(Pairs[i].second), Ids[i]);

@@ -261,6 +261,34 @@ TEST_F(Materials, ColourMapsWrittenOutOfOrderKeepTheRenderersColours) {
   ExpectColour(D->Entries.Entry(2).Color, 1, 0, 0);
 }
 
+// Entries beyond 0 and 1: within the range, the map keeps the colours povray gives there, with
+// the colour it interpolates at the boundary the map reaches over (a glow that fades out far
+// beyond 1 stays dim).
+TEST_F(Materials, ColourMapsBeyondZeroAndOneKeepTheRenderersColoursAtTheBoundary) {
+  const struct {
+    const char *Map;
+    std::vector<std::pair<int, float>> Entries; // thousandths, grey
+  } Cases[] = {
+      {"[0.5 rgb 0] [60 rgb 1]", {{500, 0}, {1000, 0.5f / 59.5f}}},
+      {"[-1 rgb 0] [0.5 rgb 0.5] [3 rgb 1]", {{0, 1.0f / 3}, {500, 0.5f}, {1000, 0.6f}}},
+      {"[-2 rgb 1] [0 rgb 0] [1 rgb 1] [4 rgb 0]", {{0, 0}, {1000, 1}}},
+      {"[2 rgb 0.25] [3 rgb 1]", {{1000, 0.25f}}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Map);
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    Good(std::string("#declare M = color_map { ") + Case.Map + " }\n");
+    PColorMap *M = ColorMap("M");
+    ASSERT_NE(M, nullptr);
+    ASSERT_EQ(M->Entries.Count(), static_cast<int>(Case.Entries.size()));
+    for (int i = 0; i < M->Entries.Count(); ++i) {
+      EXPECT_EQ(M->Entries.Entry(i).Thousandths(), Case.Entries[i].first);
+      const float Grey = Case.Entries[i].second;
+      ExpectColour(M->Entries.Entry(i).Color, Grey, Grey, Grey);
+    }
+  }
+}
+
 TEST_F(Materials, PatternArgumentsAndSpecificKeywords) {
   Good("#declare A = pigment { agate agate_turb 0.7 }\n"
        "#declare Q = pigment { quilted control0 0.2 control1 0.8 }\n"
@@ -281,6 +309,12 @@ TEST_F(Materials, PatternArgumentsAndSpecificKeywords) {
   EXPECT_EQ(D->DensityInterpolation(), PCustomPattern::diTriLinear);
   EXPECT_EQ(D->MapType(), PCustomPattern::mtCylindrical);
   EXPECT_EQ(Pattern("D5")->DensityInterpolation(), PCustomPattern::diTriCubic);
+  // The files are made up: the warnings that name them are tested apart.
+  Warnings.erase(std::remove_if(Warnings.begin(), Warnings.end(),
+                                [](const Message &W) {
+                                  return W.Text.rfind("unable to locate file: ", 0) == 0;
+                                }),
+                 Warnings.end());
   ASSERT_EQ(Warnings.size(), 1u);
   EXPECT_EQ(Warnings[0].Text, "interpolate value can only be '0' (no interpolation), '1' "
                               "(tri-linear) of '2' (tri-cubic) - Using '2'");
@@ -581,6 +615,114 @@ TEST_F(Materials, PigmentMapsAndDeclaredPigmentMaps) {
   ASSERT_NE(P->PigmentMap(), nullptr);
   EXPECT_NE(P->PigmentMap(), M);
   EXPECT_EQ(P->PigmentMap()->PigmentCount(), 3);
+}
+
+// Entries beyond 0 and 1: within the range, the map keeps its entries there, and at the boundary
+// it reaches over the blend povray makes there, an average of the two entries around it weighted
+// by where the boundary falls between them.
+TEST_F(Materials, PigmentMapsBeyondZeroAndOneKeepTheRenderersBlendAtTheBoundary) {
+  const struct {
+    const char *Map;
+    // Thousandths of each entry, and the weights in thousandths of an averaged one.
+    std::vector<std::pair<int, std::vector<int>>> Entries;
+  } Cases[] = {
+      {"[0.5 rgb 0] [60 rgb 1]", {{500, {}}, {1000, {8, 992}}}},
+      {"[-1 rgb 0] [0.5 rgb 0.5] [3 rgb 1]", {{0, {333, 667}}, {500, {}}, {1000, {200, 800}}}},
+      {"[-2 rgb 1] [0 rgb 0] [1 rgb 1] [4 rgb 0]", {{0, {}}, {1000, {}}}},
+      {"[2 rgb 0.25] [3 rgb 1]", {{1000, {}}}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Map);
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    Good(std::string("#declare P = pigment { gradient x pigment_map { ") + Case.Map + " } }\n");
+    auto *P = Body<PBlendMapPigmentBody>("P");
+    ASSERT_NE(P, nullptr);
+    const PPigmentMap *M = P->PigmentMap();
+    ASSERT_NE(M, nullptr);
+    ASSERT_EQ(M->PigmentCount(), static_cast<int>(Case.Entries.size()));
+    for (int i = 0; i < M->PigmentCount(); ++i) {
+      EXPECT_EQ(std::lround(M->GetPositionOfEntry(i) * 1000), Case.Entries[i].first);
+      const auto *Body = dynamic_cast<PBlendMapPigmentBody *>(M->Pigment(i)->PigmentBody());
+      const bool Averaged =
+          Body != nullptr && Body->Pattern().Pattern() == PPigmentPattern::ptAverage;
+      ASSERT_EQ(Averaged, !Case.Entries[i].second.empty()) << "entry " << i;
+      if (!Averaged)
+        continue;
+      std::vector<int> Weights;
+      const PPigmentMap *Parts = Body->PigmentMap();
+      for (int j = 0; j < Parts->PigmentCount(); ++j)
+        Weights.push_back(static_cast<int>(std::lround(Parts->GetPositionOfEntry(j) * 1000)));
+      EXPECT_EQ(Weights, Case.Entries[i].second) << "entry " << i;
+    }
+  }
+}
+
+// The normal, density and texture maps do the same, also where the pattern names a declared map
+// (which keeps the values written for an average that names it).
+TEST_F(Materials, OpticalMapsBeyondZeroAndOneKeepTheRenderersBlendAtTheBoundary) {
+  // The map of an entry that averages others, or null.
+  const auto AverageOf = [](POpticalAttribute *Entry) -> const POpticalMap * {
+    if (auto *N = dynamic_cast<PNormal *>(Entry))
+      if (auto *B = dynamic_cast<PBlendMapNormalBody *>(N->NormalBody()))
+        return B->Pattern().Pattern() == PNormalPattern::ptAverage ? B->NormalMap() : nullptr;
+    if (auto *D = dynamic_cast<PDensity *>(Entry))
+      if (auto *B = dynamic_cast<PBlendMapDensityBody *>(D->DensityBody()))
+        return B->Pattern().Pattern() == PDensityPattern::ptAverage ? B->DensityMap() : nullptr;
+    if (auto *T = dynamic_cast<PPatternedTexture *>(Entry))
+      if (auto *B = dynamic_cast<PBlendMapTextureBody *>(T->TextureBody()))
+        return B->Pattern().Pattern() == PTexturePattern::ptAverage ? B->TextureMap() : nullptr;
+    return nullptr;
+  };
+  const struct {
+    const char *Kind;
+    const char *First;
+    const char *Second;
+    const char *Item;
+    // The map of the item named N.
+    const POpticalMap *(*MapOf)(PScene &);
+  } Kinds[] = {
+      {"normal_map", "bumps 0.5", "dents 1", "normal",
+       [](PScene &S) -> const POpticalMap * {
+         auto *N = dynamic_cast<PNormal *>(S.Attributes["N"]);
+         auto *B = N != nullptr ? dynamic_cast<PBlendMapNormalBody *>(N->NormalBody()) : nullptr;
+         return B != nullptr ? B->NormalMap() : nullptr;
+       }},
+      {"density_map", "rgb 0", "rgb 1", "density",
+       [](PScene &S) -> const POpticalMap * {
+         auto *D = dynamic_cast<PDensity *>(S.Attributes["N"]);
+         auto *B = D != nullptr ? dynamic_cast<PBlendMapDensityBody *>(D->DensityBody()) : nullptr;
+         return B != nullptr ? B->DensityMap() : nullptr;
+       }},
+      {"texture_map", "pigment { rgb 0 }", "pigment { rgb 1 }", "texture",
+       [](PScene &S) -> const POpticalMap * {
+         auto *T = dynamic_cast<PPatternedTexture *>(S.Attributes["N"]);
+         auto *B = T != nullptr ? dynamic_cast<PBlendMapTextureBody *>(T->TextureBody()) : nullptr;
+         return B != nullptr ? B->TextureMap() : nullptr;
+       }},
+  };
+  for (const auto &Kind : Kinds) {
+    SCOPED_TRACE(Kind.Kind);
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    Good(std::string("#declare M = ") + Kind.Kind + " { [-1 " + Kind.First + "] [0.5 " +
+         Kind.Second + "] [3 " + Kind.First + "] }\n#declare N = " + Kind.Item +
+         " { gradient x " + Kind.Kind + " { M } }\n");
+    const POpticalMap *M = Kind.MapOf(*Scene);
+    ASSERT_NE(M, nullptr);
+    ASSERT_EQ(M->EntryCount(), 3);
+    const std::vector<std::pair<int, std::vector<int>>> Expected = {
+        {0, {333, 667}}, {500, {}}, {1000, {200, 800}}};
+    for (int i = 0; i < M->EntryCount(); ++i) {
+      EXPECT_EQ(std::lround(M->GetPositionOfEntry(i) * 1000), Expected[i].first);
+      const POpticalMap *Parts = AverageOf(M->EntryOptical(i));
+      ASSERT_EQ(Parts != nullptr, !Expected[i].second.empty()) << "entry " << i;
+      if (Parts == nullptr)
+        continue;
+      std::vector<int> Weights;
+      for (int j = 0; j < Parts->EntryCount(); ++j)
+        Weights.push_back(static_cast<int>(std::lround(Parts->GetPositionOfEntry(j) * 1000)));
+      EXPECT_EQ(Weights, Expected[i].second) << "entry " << i;
+    }
+  }
 }
 
 TEST_F(Materials, DefaultPigmentIsTheStartOfLaterPigments) {

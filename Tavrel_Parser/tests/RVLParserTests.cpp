@@ -217,6 +217,53 @@ TEST_F(Parse, MainFileFromTheDisk) {
   EXPECT_TRUE(Errors.empty());
 }
 
+// A file the render reads that neither the scene's folder nor a search path holds: povray stops
+// there, the import reads on and warns, naming the file and the folders it looked in. An image
+// named without its extension is found with its type's, a font among the installed ones.
+TEST_F(Parse, MissingDataFilesAreNamedWithTheFoldersLookedIn) {
+  const std::string Folder = TempFolder();
+  const std::string Library = TempFolder();
+  std::ofstream(Folder + "/linux.png") << "x";
+  std::ofstream(Library + "/shared.ppm") << "x";
+  Options.SearchPathsOptions()->AssignSearchPaths({Library});
+  MakeParser();
+  const std::string Looked = "' - looked in '" + Folder + "/', '" + Library + "/'";
+  const struct {
+    std::string Text;
+    std::string Warning; // empty: none
+  } Cases[] = {
+      {"sphere { 0, 1 pigment { image_map { png \"linux\" } } }", ""},
+      {"sphere { 0, 1 pigment { image_map { ppm \"shared.ppm\" } } }", ""},
+      {"sphere { 0, 1 pigment { image_map { png \"gone\" } } }",
+       "unable to locate file: 'gone" + Looked},
+      {"sphere { 0, 1 normal { bump_map { png \"gone.png\" } } }",
+       "unable to locate file: 'gone.png" + Looked},
+      {"height_field { png \"hills.png\" }", "unable to locate file: 'hills.png" + Looked},
+      {"text { ttf \"nofont\" \"a\" 1, 0 }", "unable to locate file: 'nofont.ttf" + Looked},
+      {"text { ttf \"DejaVuSans.ttf\" \"a\" 1, 0 }", ""},
+      {"sphere { 0, 1 pigment { image_map { png \"/nonexistent-tavrel/x.png\" } } }",
+       "unable to locate file: '/nonexistent-tavrel/x.png' - looked in '/nonexistent-tavrel/'"},
+  };
+  std::string DejaVuFace, DejaVuPath;
+  const bool DejaVu = InstalledFonts::FindFontFile("dejavusans.ttf", DejaVuFace, DejaVuPath);
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    if (!DejaVu && Case.Text.find("DejaVu") != std::string::npos)
+      continue;
+    Errors.clear();
+    Warnings.clear();
+    const std::string Name = Folder + "/scene.pov";
+    std::ofstream(Name) << Case.Text << "\n";
+    Parser->Parse(Scene.get(), Name.c_str(), nullptr);
+    EXPECT_TRUE(Errors.empty()) << Errors.front().Text;
+    std::vector<std::string> Given;
+    for (const Message &W : Warnings)
+      Given.push_back(W.Text);
+    EXPECT_EQ(Given, Case.Warning.empty() ? std::vector<std::string>{}
+                                          : std::vector<std::string>{Case.Warning});
+  }
+}
+
 // Files read from the disk go back in their text for every pass of a loop and every call of a
 // macro, and an error in a later pass is placed at its line.
 TEST_F(Parse, LoopsAndMacrosInFilesFromTheDisk) {

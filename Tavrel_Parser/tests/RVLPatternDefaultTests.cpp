@@ -147,7 +147,7 @@ TEST_F(PatternDefaults, AnAveragesWeightsKeepTheirShares) {
             Written("sphere { 0, 1 pigment { average pigment_map { [1 rgb x] [4 rgb y] "
                     "[2 rgb z] } } }",
                     false));
-  // A map of another pattern keeps its positions clamped to 0..1.
+  // A map of another pattern keeps its entries within 0..1, and at 1 the blend povray makes there.
   EXPECT_EQ(Written("sphere { 0, 1 pigment { gradient x pigment_map { [0 rgb x] [4 rgb y] } } }",
                     false),
             "pigment {\n"
@@ -157,7 +157,15 @@ TEST_F(PatternDefaults, AnAveragesWeightsKeepTheirShares) {
             "      color rgbft <1.000,0.000,0.000,0.000,0.000>\n"
             "    ]\n"
             "    [1.000,\n"
-            "      color rgbft <0.000,1.000,0.000,0.000,0.000>\n"
+            "      average\n"
+            "      pigment_map {\n"
+            "        [0.250,\n"
+            "          color rgbft <0.000,1.000,0.000,0.000,0.000>\n"
+            "        ]\n"
+            "        [0.750,\n"
+            "          color rgbft <1.000,0.000,0.000,0.000,0.000>\n"
+            "        ]\n"
+            "      }\n\n"
             "    ]\n"
             "  }\n\n"
             "}\n\n");

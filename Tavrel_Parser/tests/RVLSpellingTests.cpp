@@ -13,6 +13,8 @@ struct PSpelling {
   std::string Text;
   // What the import must have made of it, beside reading it without an error.
   std::function<void(PScene &)> Check;
+  // povray's own warnings on it, in its words, that the import gives too.
+  std::vector<std::string> Warnings = {};
 };
 
 PMeshTwo *SpellingMesh(PScene &Scene) {
@@ -92,6 +94,70 @@ const std::vector<PSpelling> &SpellingTable() {
          ASSERT_NE(Mesh, nullptr);
          EXPECT_EQ(Mesh->TextureCount(), 3);
        }},
+      // Colours given in sRGB: povray renders their linear values.
+      {"SrgbColours",
+       "sphere { <-2, 0, 0>, 1.5 pigment { srgb <1, 0.5, 0.2> } }\n"
+       "box { <1, -1, -1>, <3, 1, 1> pigment { srgbt <0.3, 0.6, 0.9, 0.4> } }\n"
+       "sphere { <0, 0, -2.5>, 0.8 pigment { srgbf <0.8, 0.2, 0.6, 0.5> } }\n"
+       "sphere { <0, 2, 0>, 0.8 pigment { color srgbft <0.2, 0.9, 0.4, 0.3, 0.2> } }\n"
+       "plane { y, -1 pigment { srgb 0.3 } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 5); }},
+      {"VersionWithoutItsSemicolon",
+       "#version 3.7\nsphere { 0, 2.5 }\n#version 3.6\n#declare R = 1;\nbox { -R, R }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); },
+       {"All #version and #declares of float, vector, and color require semi-colon ';' at end.",
+        "All #version and #declares of float, vector, and color require semi-colon ';' at end."}},
+      {"DeclareWithoutHash", "declare R = 2.5;\nsphere { 0, R }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 1); },
+       {"Should have '#' before 'declare'.",
+        "'declare' should be changed to '#declare'. Future versions may not support 'declare' "
+        "and may require '#declare'."}},
+      // A light's colour without its keyword: a vector, or one float for its three channels.
+      {"LightColoursWithoutAKeyword",
+       "light_source { <0, 20, -10> <1, 0.3, 0.2> }\n"
+       "light_source { <10, 5, -20>, 0.6 }\n"
+       "sphere { 0, 2.5 }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 1); }},
+      // A glow fading out far beyond 1, and a gradient reaching below 0 and above 1.
+      {"ColourMapEntriesBeyondZeroAndOne",
+       "sphere { 0, 2.5 pigment { spherical color_map { [0.5 rgb 0] [60 rgb <1, 0.5, 0>] }\n"
+       "  scale 2.5 } finish { ambient 1 diffuse 0 } }\n"
+       "plane { y, -2.5 pigment { gradient x color_map { [-1 rgb <0, 0, 1>] [0.5 rgb 1]\n"
+       "  [3 rgb <1, 0, 0>] } scale 4 } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
+      // The same with pigments: a patterned glow fading out far beyond 1, and pigments of a
+      // gradient reaching below 0 and above 1.
+      {"PigmentMapEntriesBeyondZeroAndOne",
+       "plane { y, 0 pigment { spherical pigment_map { [0.5 rgb 0] [60 gradient x\n"
+       "  color_map { [0 rgb <1, 0.5, 0>] [1 rgb <0, 0.5, 1>] } scale 0.5 ] } scale 9 }\n"
+       "  finish { ambient 1 diffuse 0 } }\n"
+       "sphere { <0, 2, 0>, 2 pigment { gradient x pigment_map { [-1 rgb <0, 0, 1>]\n"
+       "  [0.5 checker rgb 1 rgb 0.3 scale 0.2] [3 rgb <1, 0, 0>] } scale 4 translate -2 * x } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
+      // Normals, textures and media densities fading out far beyond 1, and a texture gradient
+      // reaching below 0 and above 1.
+      {"NormalMapEntriesBeyondZeroAndOne",
+       "plane { y, 0 pigment { rgb 0.8 } normal { spherical normal_map { [0.5 bumps 0]\n"
+       "  [60 bumps 3 scale 0.3] } scale 9 } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 1); }},
+      {"TextureMapEntriesBeyondZeroAndOne",
+       "sphere { <0, 2, 0>, 2 texture { gradient x texture_map { [-1 pigment { rgb <0, 0, 1> } ]\n"
+       "  [0.5 pigment { checker rgb 1 rgb 0.3 scale 0.2 } ]\n"
+       "  [3 pigment { rgb <1, 0, 0> } finish { ambient 1 } ] } scale 4 translate -2 * x } }\n"
+       "plane { y, 0 texture { spherical texture_map { [0.5 pigment { rgb 0 } ]\n"
+       "  [60 pigment { rgb <1, 0.5, 0> } finish { ambient 1 } ] } scale 9 } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
+      {"DensityMapEntriesBeyondZeroAndOne",
+       "plane { y, -3 pigment { rgb 0.5 } }\n"
+       "sphere { 0, 3 hollow pigment { rgbt 1 } interior { media { emission 1\n"
+       "  density { spherical density_map { [0.5 rgb 0] [60 rgb <1, 0.5, 0>] } scale 3 } } } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
+      // Points a hair apart on a polygon made small and scaled up, and a small triangle.
+      {"PolygonWithNearlyCoincidentPoints",
+       "polygon { 6, <-0.05, 0, -0.05>, <0.05, 0, -0.05>, <0.05, 0, 0.05>, <0.05, 0, 0.0500001>,\n"
+       "  <-0.05, 0, 0.05>, <-0.05, 0, -0.05> scale 60 translate <-2, 0, 0> }\n"
+       "polygon { 4, <0, 0, 0>, <0.1, 0, 0>, <0, 0.1, 0>, <0, 0, 0> scale 30 translate <2, 0, 0> }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
   };
   return Table;
 }
@@ -110,11 +176,16 @@ TEST_F(Spellings, EveryOnePovRayReadsIsImported) {
   for (const PSpelling &Spelling : SpellingTable()) {
     SCOPED_TRACE(Spelling.Name);
     Errors.clear();
+    Warnings.clear();
     Scene.reset(PFactories::Factories().SceneFactory()->Create());
     Import(SpellingScript(Spelling));
     EXPECT_TRUE(Errors.empty()) << Errors.front().Line << ": " << Errors.front().Text;
     if (Errors.empty() && Spelling.Check)
       Spelling.Check(*Scene);
+    std::vector<std::string> Given;
+    for (const auto &Warning : Warnings)
+      Given.push_back(Warning.Text);
+    EXPECT_EQ(Given, Spelling.Warnings);
   }
 }
 

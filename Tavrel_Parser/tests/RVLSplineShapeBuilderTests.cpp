@@ -334,10 +334,13 @@ TEST_F(SplineShapes, PolygonTurnedIntoItsPlane) {
   Matrix4D Expected = AboutZ;
   Expected.PreMultiplyTranslate(0, 1, 0);
   EXPECT_TRUE(SameMapping(MatrixOf(Moved->Transform()), Expected));
+  // Too small for its edges' cross products to pass 0.001, as povray draws it: turned alike.
+  PPolygon *Small = Only<PPolygon>("polygon { 3, <0,0,0>, <0.1,0,0>, <0,0,0.1> }");
+  ASSERT_NE(Small, nullptr);
+  EXPECT_TRUE(SameMapping(MatrixOf(Small->Transform()), AboutZ));
   ExpectErrors({
       {"polygon { 2, <0,0,0>, <1,0,0> }", "Polygon needs at least three points"},
       {"polygon { 3, <0,0,0>, <1,0,0>, <2,0,0> }", "degenerated polygon"},
-      {"polygon { 3, <0,0,0>, <0.1,0,0>, <0,0,0.1> }", "degenerated polygon"},
   });
 }
 

@@ -247,6 +247,27 @@ TEST(Render, GlassMediaAndImageMapsAgreeWithPovRay) {
   std::filesystem::remove(Picture);
 }
 
+// A file named without its extension: povray adds the one of the type the script names, and the
+// export must name that type, not guess one from the name.
+TEST(Render, ImageMapsNamedWithoutTheirExtensionAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Picture = PictureFile();
+  const std::string Bare = Picture.substr(0, Picture.size() - 4);
+  EXPECT_TRUE(RenderComparison::AgreesWithPovRay(
+      "box { -1, 1 translate <-2, 1, 0> pigment { image_map { ppm \"" + Bare +
+      "\" } translate <-0.5, -0.5, 0> scale 2 } }\n"
+      "box { -1, 1 translate <0.5, 1, 0> normal { bump_map { ppm \"" + Bare +
+      "\" bump_size 3 } translate <-0.5, -0.5, 0> scale 2 } }\n"
+      "box { -1, 1 translate <3, 1, 0> texture { material_map { ppm \"" + Bare +
+      "\" texture { pigment { rgb <1, 0, 0> } } texture { pigment { rgb <0, 1, 0> } } "
+      "texture { pigment { rgb <0, 0, 1> } } } translate <-0.5, -0.5, 0> scale 2 } }\n"
+      "box { -1, 1 translate <0, -1.5, -1> pigment { image_pattern { ppm \"" + Bare +
+      "\" } color_map { [0 rgb <1, 1, 0>] [1 rgb <0, 0.3, 1>] } translate <-0.5, -0.5, 0> "
+      "scale 2 } }\n"));
+  std::filesystem::remove(Picture);
+}
+
 } // namespace
 } // namespace ParserTest
 } // namespace RVL

@@ -141,7 +141,7 @@ TEST_F(TokenStream, MalformedDirectivesEndWithOneError) {
   const std::vector<std::pair<std::string, std::string>> Cases = {
       {"#declare A = 1 sphere",
        "declaration of vectors, floats and colors identifiers must terminate with a ';'"},
-      {"sphere # version 3.6", "';' expected, but end of file 'end of file' found instead"},
+      {"sphere # version ;", "numeric expression expected, but ';' found instead"},
       {"#while", "'(' expected, but end of file 'end of file' found instead"},
       {"#render", "directive keyword expected, but directive keyword 'render' found instead"},
       {"#foo", "directive keyword expected, but undeclared identifier 'foo' found instead"},
