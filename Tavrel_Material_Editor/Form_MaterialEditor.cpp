@@ -249,7 +249,6 @@ const char *const LayoutKey = "\\Material Editor";
 TForm_MaterialEditor::TForm_MaterialEditor(QWidget *Owner) : QMainWindow(Owner, Qt::Window) {
   setObjectName(QStringLiteral("Form_MaterialEditor"));
   setWindowTitle(QStringLiteral("Material Editor"));
-  setMinimumWidth(750);
   // High enough for the dialogs to show a whole colour map editor beside the preview; the
   // window placement keeps it within the screen's work area.
   resize(900, 680);
@@ -266,6 +265,12 @@ TForm_MaterialEditor::TForm_MaterialEditor(QWidget *Owner) : QMainWindow(Owner, 
   LoadPreviewOptions();
   UpdateEditActions();
   UpdatePreview(false);
+  // At least 750 pixels wide, and never narrower than its panes need: a minimum set by hand
+  // stands in for the one the layout would set, and a window held to 750 only would squeeze the
+  // dialogs' pane under its own minimum once the preview's captions are wider (another font, a
+  // scaled screen).
+  ensurePolished();
+  setMinimumWidth(std::max(750, minimumSizeHint().width()));
 }
 
 TForm_MaterialEditor::~TForm_MaterialEditor() {

@@ -147,6 +147,8 @@ TEST_F(MaterialEditor, NewSceneShowsTheFourteenCollectionsAndNothingSelected) {
   EXPECT_EQ(Editor->Label_PreviewTarget->text(), "Unpreviewable Selection");
   EXPECT_EQ(Editor->windowTitle(), "Material Editor");
   EXPECT_GE(Editor->minimumWidth(), 750);
+  // Nor narrower than its panes: the dialogs' pane would be squeezed under its own minimum.
+  EXPECT_GE(Editor->minimumWidth(), Editor->minimumSizeHint().width());
   EXPECT_EQ(TForm_MaterialEditor::FormCanResize(600), 750);
   EXPECT_EQ(TForm_MaterialEditor::FormCanResize(900), 900);
   EXPECT_EQ(Editor->Action("Action_Redo")->statusTip(), Main->Action("Action_Redo")->statusTip());
