@@ -144,7 +144,7 @@ const std::vector<std::string_view> &TRVLPovScanner::PovKeywords() {
     "sin", "sine_wave", "sinh", "size", "sky", "sky_sphere", "slice", "slope", "slope_map",
     "smooth", "smooth_triangle", "solid", "sor", "spacing", "specular", "sphere", "sphere_sweep",
     "spherical", "spiral1", "spiral2", "spline", "split_union", "spotlight", "spotted", "sqr",
-    "sqrt", "statistics", "str", "strcmp", "strength", "strlen", "strlwr", "strupr", "sturm",
+    "sqrt", "srgb", "srgbf", "srgbft", "srgbt", "statistics", "str", "strcmp", "strength", "strlen", "strlwr", "strupr", "sturm",
     "substr", "superellipsoid", "switch", "sys", "t", "tan", "tanh", "target", "text", "texture",
     "texture_list", "texture_map", "tga", "thickness", "threshold", "tiff", "tightness", "tile2",
     "tiles", "tolerance", "toroidal", "torus", "trace", "transform", "translate", "transmit",

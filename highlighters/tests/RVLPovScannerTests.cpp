@@ -170,11 +170,11 @@ TEST(PovScanner, SampleSourceScans) {
   EXPECT_EQ(0u, State);
 }
 
-// The buckets: 460 keywords in 161 buckets from 12 to 241, 57 numeric ones in 44 from 21 to 165;
+// The buckets: 464 keywords in 161 buckets from 12 to 241, 57 numeric ones in 44 from 21 to 165;
 // "x", "abs" and "gif" share bucket 25.
 TEST(PovScanner, KeywordBucketsFollowTheHash) {
   TRVLPovScanner Pov;
-  EXPECT_EQ(460u, Pov.Keywords().Keywords().size());
+  EXPECT_EQ(464u, Pov.Keywords().Keywords().size());
   EXPECT_EQ(161, Pov.Keywords().Occupied());
   EXPECT_EQ(12, Pov.Keywords().Lowest());
   EXPECT_EQ(241, Pov.Keywords().Highest());
