@@ -90,20 +90,6 @@ double LoadAverage() {
   return Load;
 }
 
-// Every script imported: Count spheres, each in a texture of its own, made by a #while.
-std::string SpheresScript(int Count) {
-  return "#declare I = 0;\n"
-         "#while (I < " +
-         std::to_string(Count) +
-         ")\n"
-         "  sphere { <mod(I, 100), div(I, 100), 0>, 0.4\n"
-         "    texture { pigment { color rgb <mod(I, 7) / 7, 0.5, 0.25> }\n"
-         "              finish { phong 0.5 } }\n"
-         "  }\n"
-         "  #declare I = I + 1;\n"
-         "#end\n";
-}
-
 // When each of the main window's views last showed a frame, and the longest time the window left
 // its events unanswered while a change was watched.
 class TViewWatch {
@@ -325,7 +311,7 @@ private:
     RVL::TForm_Main &Main = *RVL::Form_Main;
     const std::string Script =
         Home->path().toStdString() + "/spheres" + std::to_string(Count) + ".pov";
-    std::ofstream(Script) << SpheresScript(Count);
+    std::ofstream(Script) << RVL::Bench::TexturedSpheresScript(Count);
     std::string Error;
     Main.OnTextEditorShow = [&](RVL::TForm_TextEditor &Editor) {
       Editor.show();

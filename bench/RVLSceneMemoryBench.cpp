@@ -46,20 +46,6 @@ constexpr double ReopenTarget = 1.0;
 // The reopen ratio is the median of this many runs of both ways.
 const int ReopenRuns = RVLBench::SizeForRun(3, 1);
 
-// Every sphere wears a texture of its own, as scripts written by hand and by other programs do.
-std::string SpheresScript() {
-  return "#declare I = 0;\n"
-         "#while (I < " +
-         std::to_string(MemoryBenchObjectCount) +
-         ")\n"
-         "  sphere { <mod(I, 100), div(I, 100), 0>, 0.4\n"
-         "    texture { pigment { color rgb <mod(I, 7) / 7, 0.5, 0.25> }\n"
-         "              finish { phong 0.5 } }\n"
-         "  }\n"
-         "  #declare I = I + 1;\n"
-         "#end\n";
-}
-
 class PMemoryBenchScript : public RVLTextEditorManager, public RVLTextFile {
 public:
   int Count() const override { return 1; }
@@ -67,7 +53,9 @@ public:
     return Index == 0 ? const_cast<PMemoryBenchScript *>(this) : nullptr;
   }
   std::string FileName() const override { return "/bench/spheres.pov"; }
-  std::string EditorText() const override { return SpheresScript(); }
+  std::string EditorText() const override {
+    return RVL::Bench::TexturedSpheresScript(MemoryBenchObjectCount);
+  }
 };
 
 // The process's resident memory in MB, after the events posted so far were handled.

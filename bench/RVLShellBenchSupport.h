@@ -16,6 +16,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace RVL {
 namespace Bench {
@@ -34,8 +35,8 @@ inline TShellBenchStart StartShellForBench(char *Name, const char *Platform = "o
   for (const char *Variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
     const QString Path = Start.Home->path() + "/" + Variable;
     QDir().mkpath(Path);
-    QFile::setPermissions(Path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner);
+    QFile::setPermissions(Path,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setenv(Variable, Path.toLocal8Bit().constData(), 1);
   }
   static int Argc = 1;
@@ -49,6 +50,21 @@ inline TShellBenchStart StartShellForBench(char *Name, const char *Platform = "o
   Form_ObjectsTimeLine = new TForm_ObjectsTimeLine;
   RunStartupSteps(&Splash);
   return Start;
+}
+
+// A script of Count spheres, each in a texture of its own, made by a #while, as scripts written by
+// hand and by other programs make them.
+inline std::string TexturedSpheresScript(int Count) {
+  return "#declare I = 0;\n"
+         "#while (I < " +
+         std::to_string(Count) +
+         ")\n"
+         "  sphere { <mod(I, 100), div(I, 100), 0>, 0.4\n"
+         "    texture { pigment { color rgb <mod(I, 7) / 7, 0.5, 0.25> }\n"
+         "              finish { phong 0.5 } }\n"
+         "  }\n"
+         "  #declare I = I + 1;\n"
+         "#end\n";
 }
 
 } // namespace Bench

@@ -247,6 +247,17 @@ TEST_F(SceneFileSaving, TheBytesAreSyncedBeforeTheRenameAndTheFolderAfterIt) {
   EXPECT_EQ(Folder.Files(), std::vector<std::string>{"scene.rvl"});
 }
 
+// Backups become second names of the old file where Links holds; otherwise the system refuses
+// links, as some file systems do, and the backup is a copy.
+void AllowLinks(bool Links) {
+  PFileReplacement::Hooks().Link = [Links](const char *Existing, const char *NewName) {
+    if (Links)
+      return ::link(Existing, NewName);
+    errno = EPERM;
+    return -1;
+  };
+}
+
 // The backup is a second name of the old file; where the file system has no links, a copy of it
 // with its mode.
 TEST_F(SceneFileSaving, TheBackupIsALinkOrWhereLinksAreImpossibleACopy) {
@@ -258,12 +269,7 @@ TEST_F(SceneFileSaving, TheBackupIsALinkOrWhereLinksAreImpossibleACopy) {
     ::chmod(File.c_str(), 0640);
     PutBytes(Folder / "scene.bak", "older");
     const ino_t OldFile = StatOf(File).st_ino;
-    PFileReplacement::Hooks().Link = [Links](const char *Existing, const char *NewName) {
-      if (Links)
-        return ::link(Existing, NewName);
-      errno = EPERM;
-      return -1;
-    };
+    AllowLinks(Links);
     PFileReplacement Replacement;
     ASSERT_TRUE(Replacement.Begin(File));
     Replacement.Stream() << "new";
@@ -300,12 +306,7 @@ std::vector<std::string> SaveWatched(const TemporaryFolder &Folder, const std::s
     for (const std::string &Open : OpenBeyond(Folder, Original.st_gid, Original.st_mode, Step))
       Found.push_back(Open);
   };
-  PFileReplacement::Hooks().Link = [Links](const char *Existing, const char *NewName) {
-    if (Links)
-      return ::link(Existing, NewName);
-    errno = EPERM;
-    return -1;
-  };
+  AllowLinks(Links);
   PFileReplacement Replacement;
   if (!Replacement.Begin(File) || !(Replacement.Stream() << Bytes) || !Replacement.Commit(true))
     Found.push_back("failed: " + std::to_string(static_cast<int>(Replacement.Failure())));
