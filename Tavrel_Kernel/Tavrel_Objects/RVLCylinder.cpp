@@ -19,84 +19,8 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int CylinderSegments = 20;
-constexpr int CylinderBands = 3;
-
-// The unit cylinder, from y = 0 to 1: the same for every cylinder, so made once.
-struct PUnitCylinder {
-  std::vector<Vector3D> SidePoints;  // the rings of the side, from the bottom
-  std::vector<Vector3D> SideNormals; // one a segment
-  std::vector<Vector3D> HalfRing;    // the caps' middle ring, at y = 0
-  PSharedTessellation Side;          // the side as drawn
-  PSharedTessellation Caps;          // a fan and a strip at each end, as drawn
-};
-
-const PUnitCylinder &UnitCylinder() {
-  static const PUnitCylinder Cylinder = [] {
-    PUnitCylinder Made;
-    Made.SidePoints.resize((CylinderBands + 1) * CylinderSegments);
-    Made.SideNormals.resize(CylinderSegments);
-    Made.HalfRing.resize(CylinderSegments);
-    double Angle = 0.0;
-    for (int j = 0; j < CylinderSegments; ++j) {
-      const double s = std::sin(Angle), c = std::cos(Angle);
-      Made.SideNormals[j] = Vector3D(s, 0.0, c);
-      Made.HalfRing[j] = Vector3D(s / 2.0, 0.0, c / 2.0);
-      double y = 0.0;
-      for (int k = 0; k <= CylinderBands; ++k) {
-        Made.SidePoints[CylinderSegments * k + j] = Vector3D(s, y, c);
-        y += 1.0 / 3.0;
-      }
-      Angle += 6.283185307179586 / CylinderSegments;
-    }
-    const auto Side = [&Made](int k, int j) -> const Vector3D & {
-      return Made.SidePoints[CylinderSegments * k + j % CylinderSegments];
-    };
-    PSharedTessellation &T = Made.Side;
-    for (int k = 0; k < CylinderBands; ++k) {
-      T.Begin(GL_QUAD_STRIP);
-      for (int j = 0; j <= CylinderSegments; ++j) {
-        T.Normal(Made.SideNormals[j % CylinderSegments]);
-        T.Vertex(Side(k + 1, j));
-        T.Vertex(Side(k, j));
-      }
-      T.End();
-    }
-    PSharedTessellation &C = Made.Caps;
-    C.Begin(GL_TRIANGLE_FAN);
-    C.Normal(0.0, -1.0, 0.0);
-    C.Vertex(0.0, 0.0, 0.0);
-    for (int j = CylinderSegments - 1; j >= 0; --j)
-      C.Vertex(Made.HalfRing[j]);
-    C.Vertex(Made.HalfRing[CylinderSegments - 1]);
-    C.End();
-    C.Begin(GL_QUAD_STRIP);
-    C.Normal(0.0, -1.0, 0.0);
-    for (int j = 0; j <= CylinderSegments; ++j) {
-      C.Vertex(Side(0, j));
-      C.Vertex(Made.HalfRing[j % CylinderSegments]);
-    }
-    C.End();
-    C.Begin(GL_TRIANGLE_FAN);
-    C.Normal(0.0, 1.0, 0.0);
-    C.Vertex(0.0, 1.0, 0.0);
-    for (int j = 0; j <= CylinderSegments; ++j) {
-      const Vector3D &p = Made.HalfRing[j % CylinderSegments];
-      C.Vertex(p[0], 1.0, p[2]);
-    }
-    C.End();
-    C.Begin(GL_QUAD_STRIP);
-    C.Normal(0.0, 1.0, 0.0);
-    for (int j = 0; j <= CylinderSegments; ++j) {
-      const Vector3D &p = Made.HalfRing[j % CylinderSegments];
-      C.Vertex(p[0], 1.0, p[2]);
-      C.Vertex(Side(CylinderBands, j));
-    }
-    C.End();
-    return Made;
-  }();
-  return Cylinder;
-}
+using UnitShapes::CylinderBands;
+using UnitShapes::CylinderSegments;
 
 } // namespace
 
@@ -151,7 +75,7 @@ void PCylinder::Load(PFiler &filer) {
 void PCylinder::CreateCylinder(int) const {
   if (FSidePoints != nullptr)
     return;
-  const PUnitCylinder &Unit = UnitCylinder();
+  const UnitShapes::PCylinder &Unit = UnitShapes::Cylinder();
   FSidePoints = Unit.SidePoints.data();
   FSideNormals = Unit.SideNormals.data();
   FHalfRing = Unit.HalfRing.data();
@@ -182,9 +106,9 @@ void PCylinder::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name
   const float h = static_cast<float>(FHeight.Value(Info.Frame));
   glTranslatef(0.0f, -h / 2.0f, 0.0f);
   glScalef(r, h, r);
-  UnitCylinder().Side.Draw();
+  UnitShapes::Cylinder().Side.Draw();
   if (!FOpen)
-    UnitCylinder().Caps.Draw();
+    UnitShapes::Cylinder().Caps.Draw();
 }
 
 void PCylinder::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
@@ -192,7 +116,9 @@ void PCylinder::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   const double h = static_cast<float>(FHeight.Value(Frame));
   const ShapeSupport::PMeshPlacement Placement(*this, Frame, Vector3D(r, h, r), -h / 2.0);
   CreateCylinder(Frame);
-  const auto Side = [this](int k, int j) { return FSidePoints[CylinderSegments * k + j % CylinderSegments]; };
+  const auto Side = [this](int k, int j) {
+    return FSidePoints[CylinderSegments * k + j % CylinderSegments];
+  };
   const auto Ring = [this](int j) { return FHalfRing[(j + CylinderSegments) % CylinderSegments]; };
   const auto Lifted = [this](int j) {
     const Vector3D &p = FHalfRing[j % CylinderSegments];
@@ -221,7 +147,8 @@ void PCylinder::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
     Placement.AddTriangle(Faces, V, Ups3);
   }
   for (int j = 0; j < CylinderSegments; ++j) {
-    const Vector3D V[4] = {Lifted(j), Side(CylinderBands, j), Side(CylinderBands, j + 1), Lifted(j + 1)};
+    const Vector3D V[4] = {Lifted(j), Side(CylinderBands, j), Side(CylinderBands, j + 1),
+                           Lifted(j + 1)};
     Placement.AddQuadrangle(Faces, V, Ups);
   }
   Placement.Close(Faces);

@@ -18,86 +18,6 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int CylindricalBlobSegments = 20;
-constexpr int CylindricalBlobBands = 3;
-
-// The unit cylinder, from y = 0 to 1: the same for every component, so made once.
-struct PUnitBlobCylinder {
-  std::vector<Vector3D> Ring;     // the rings of the side, from the bottom
-  std::vector<Vector3D> Normals;  // one a segment
-  std::vector<Vector3D> InnerCap; // the caps' middle ring, at y = 0
-  PSharedTessellation Drawing;    // the side, then a fan and a strip at each end
-};
-
-const PUnitBlobCylinder &UnitBlobCylinder() {
-  static const PUnitBlobCylinder Cylinder = [] {
-    PUnitBlobCylinder Made;
-    Made.Ring.resize((CylindricalBlobBands + 1) * CylindricalBlobSegments);
-    Made.Normals.resize(CylindricalBlobSegments);
-    Made.InnerCap.resize(CylindricalBlobSegments);
-    double Angle = 0.0;
-    for (int j = 0; j < CylindricalBlobSegments; ++j) {
-      const Vector3D P(std::sin(Angle), 0.0, std::cos(Angle));
-      Made.Ring[j] = P;
-      Made.Normals[j] = P;
-      Made.InnerCap[j] = P * 0.5;
-      Angle += 2.0 * M_PI / CylindricalBlobSegments;
-    }
-    double y = 0.0;
-    for (int k = 1; k <= CylindricalBlobBands; ++k) {
-      y += 1.0 / CylindricalBlobBands;
-      for (int j = 0; j < CylindricalBlobSegments; ++j)
-        Made.Ring[CylindricalBlobSegments * k + j] = Vector3D(Made.Ring[j][0], y, Made.Ring[j][2]);
-    }
-    const auto Ring = [&Made](int k, int j) -> const Vector3D & {
-      return Made.Ring[CylindricalBlobSegments * k + j % CylindricalBlobSegments];
-    };
-    PSharedTessellation &T = Made.Drawing;
-    for (int b = 0; b < CylindricalBlobBands; ++b) {
-      T.Begin(GL_QUAD_STRIP);
-      for (int j = 0; j <= CylindricalBlobSegments; ++j) {
-        T.Normal(Made.Normals[j % CylindricalBlobSegments]);
-        T.Vertex(Ring(b + 1, j));
-        T.Vertex(Ring(b, j));
-      }
-      T.End();
-    }
-    T.Begin(GL_TRIANGLE_FAN);
-    T.Normal(0.0, -1.0, 0.0);
-    T.Vertex(0.0, 0.0, 0.0);
-    for (int j = CylindricalBlobSegments - 1; j >= 0; --j)
-      T.Vertex(Made.InnerCap[j]);
-    T.Vertex(Made.InnerCap[CylindricalBlobSegments - 1]);
-    T.End();
-    T.Begin(GL_QUAD_STRIP);
-    T.Normal(0.0, -1.0, 0.0);
-    for (int j = 0; j <= CylindricalBlobSegments; ++j) {
-      T.Vertex(Ring(0, j));
-      T.Vertex(Made.InnerCap[j % CylindricalBlobSegments]);
-    }
-    T.End();
-    const auto Lifted = [&Made, &Ring](int j) {
-      const Vector3D &P = Made.InnerCap[j % CylindricalBlobSegments];
-      return Vector3D(P[0], P[1] + Ring(CylindricalBlobBands, j)[1], P[2]);
-    };
-    T.Begin(GL_TRIANGLE_FAN);
-    T.Normal(0.0, 1.0, 0.0);
-    T.Vertex(0.0, 1.0, 0.0);
-    for (int j = 0; j <= CylindricalBlobSegments; ++j)
-      T.Vertex(Lifted(j));
-    T.End();
-    T.Begin(GL_QUAD_STRIP);
-    T.Normal(0.0, 1.0, 0.0);
-    for (int j = 0; j <= CylindricalBlobSegments; ++j) {
-      T.Vertex(Lifted(j));
-      T.Vertex(Ring(CylindricalBlobBands, j));
-    }
-    T.End();
-    return Made;
-  }();
-  return Cylinder;
-}
-
 } // namespace
 
 PCylindricalBlobComponent::PInterface::PInterface(PCylindricalBlobComponent &AOwner,
@@ -110,9 +30,7 @@ PCylindricalBlobComponent::PInterface::PInterface(PCylindricalBlobComponent &AOw
 
 PCylindricalBlobComponent::PInterface::~PInterface() = default;
 
-PCylindricalBlobComponent *PCylindricalBlobComponent::PInterface::Owner() const {
-  return &FOwner;
-}
+PCylindricalBlobComponent *PCylindricalBlobComponent::PInterface::Owner() const { return &FOwner; }
 
 void PCylindricalBlobComponent::PInterface::GetParameters(
     std::vector<PParameter *> &Parameters) const {
@@ -188,10 +106,10 @@ void PCylindricalBlobComponent::ExportPov(PPovStream &S) const {
 void PCylindricalBlobComponent::CreateCylindricalBlobComponent(int) const {
   if (FRing != nullptr)
     return;
-  const PUnitBlobCylinder &Unit = UnitBlobCylinder();
-  FRing = Unit.Ring.data();
-  FNormals = Unit.Normals.data();
-  FInnerCap = Unit.InnerCap.data();
+  const UnitShapes::PCylinder &Unit = UnitShapes::Cylinder();
+  FRing = Unit.SidePoints.data();
+  FNormals = Unit.SideNormals.data();
+  FInnerCap = Unit.HalfRing.data();
 }
 
 void PCylindricalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relative,
@@ -202,7 +120,8 @@ void PCylindricalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Rel
   const float h = static_cast<float>(FHeight.Value(Info.Frame));
   glTranslatef(0.0f, -h / 2.0f, 0.0f);
   glScalef(r, h, r);
-  UnitBlobCylinder().Drawing.Draw();
+  UnitShapes::Cylinder().Side.Draw();
+  UnitShapes::Cylinder().Caps.Draw();
 }
 
 void PCylindricalBlobComponent::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {

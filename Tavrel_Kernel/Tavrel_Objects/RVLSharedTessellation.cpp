@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -87,5 +88,132 @@ void PSharedTessellation::Draw() const {
   // After the arrays OpenGL's current normal is undefined; leave the last one current.
   glNormal3fv(FVertices.back().Normal);
 }
+
+namespace UnitShapes {
+
+const Vector3D *SpherePoints() {
+  static const std::vector<Vector3D> Points = [] {
+    std::vector<Vector3D> Made(SphereRings * SphereSegments);
+    const double LatitudeStep = M_PI / SphereRings;
+    const double LongitudeStep = 2.0 * M_PI / SphereSegments;
+    double Latitude = -M_PI / 2 + LatitudeStep;
+    for (int i = 0; i < SphereRings; ++i) {
+      const double CosLat = static_cast<float>(std::cos(Latitude));
+      const double SinLat = static_cast<float>(std::sin(Latitude));
+      double Longitude = 0.0;
+      for (int j = 0; j < SphereSegments; ++j) {
+        const double SinLon = static_cast<float>(std::sin(Longitude));
+        const double CosLon = static_cast<float>(std::cos(Longitude));
+        Made[SphereSegments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
+        Longitude += LongitudeStep;
+      }
+      Latitude += LatitudeStep;
+    }
+    return Made;
+  }();
+  return Points.data();
+}
+
+const PSharedTessellation &Sphere() {
+  static const PSharedTessellation Tessellation = [] {
+    const Vector3D *Points = SpherePoints();
+    PSharedTessellation Made;
+    const auto SphereVertex = [&Made](const Vector3D &p) {
+      Made.Normal(p);
+      Made.Vertex(p);
+    };
+    const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
+    Made.Begin(GL_TRIANGLE_FAN);
+    SphereVertex(South);
+    for (int j = SphereSegments - 1; j >= 0; --j)
+      SphereVertex(Points[j]);
+    SphereVertex(Points[SphereSegments - 1]);
+    Made.End();
+    for (int i = 0; i < SphereRings - 1; ++i) {
+      Made.Begin(GL_QUAD_STRIP);
+      for (int j = 0; j <= SphereSegments; ++j) {
+        SphereVertex(Points[SphereSegments * (i + 1) + j % SphereSegments]);
+        SphereVertex(Points[SphereSegments * i + j % SphereSegments]);
+      }
+      Made.End();
+    }
+    Made.Begin(GL_TRIANGLE_FAN);
+    SphereVertex(North);
+    for (int j = 0; j <= SphereSegments; ++j)
+      SphereVertex(Points[SphereSegments * (SphereRings - 1) + j % SphereSegments]);
+    Made.End();
+    return Made;
+  }();
+  return Tessellation;
+}
+
+const PCylinder &Cylinder() {
+  static const PCylinder Cylinder = [] {
+    PCylinder Made;
+    Made.SidePoints.resize((CylinderBands + 1) * CylinderSegments);
+    Made.SideNormals.resize(CylinderSegments);
+    Made.HalfRing.resize(CylinderSegments);
+    double Angle = 0.0;
+    for (int j = 0; j < CylinderSegments; ++j) {
+      const double s = std::sin(Angle), c = std::cos(Angle);
+      Made.SideNormals[j] = Vector3D(s, 0.0, c);
+      Made.HalfRing[j] = Vector3D(s / 2.0, 0.0, c / 2.0);
+      double y = 0.0;
+      for (int k = 0; k <= CylinderBands; ++k) {
+        Made.SidePoints[CylinderSegments * k + j] = Vector3D(s, y, c);
+        y += 1.0 / CylinderBands;
+      }
+      Angle += 2.0 * M_PI / CylinderSegments;
+    }
+    const auto Side = [&Made](int k, int j) -> const Vector3D & {
+      return Made.SidePoints[CylinderSegments * k + j % CylinderSegments];
+    };
+    PSharedTessellation &T = Made.Side;
+    for (int k = 0; k < CylinderBands; ++k) {
+      T.Begin(GL_QUAD_STRIP);
+      for (int j = 0; j <= CylinderSegments; ++j) {
+        T.Normal(Made.SideNormals[j % CylinderSegments]);
+        T.Vertex(Side(k + 1, j));
+        T.Vertex(Side(k, j));
+      }
+      T.End();
+    }
+    PSharedTessellation &C = Made.Caps;
+    C.Begin(GL_TRIANGLE_FAN);
+    C.Normal(0.0, -1.0, 0.0);
+    C.Vertex(0.0, 0.0, 0.0);
+    for (int j = CylinderSegments - 1; j >= 0; --j)
+      C.Vertex(Made.HalfRing[j]);
+    C.Vertex(Made.HalfRing[CylinderSegments - 1]);
+    C.End();
+    C.Begin(GL_QUAD_STRIP);
+    C.Normal(0.0, -1.0, 0.0);
+    for (int j = 0; j <= CylinderSegments; ++j) {
+      C.Vertex(Side(0, j));
+      C.Vertex(Made.HalfRing[j % CylinderSegments]);
+    }
+    C.End();
+    C.Begin(GL_TRIANGLE_FAN);
+    C.Normal(0.0, 1.0, 0.0);
+    C.Vertex(0.0, 1.0, 0.0);
+    for (int j = 0; j <= CylinderSegments; ++j) {
+      const Vector3D &p = Made.HalfRing[j % CylinderSegments];
+      C.Vertex(p[0], 1.0, p[2]);
+    }
+    C.End();
+    C.Begin(GL_QUAD_STRIP);
+    C.Normal(0.0, 1.0, 0.0);
+    for (int j = 0; j <= CylinderSegments; ++j) {
+      const Vector3D &p = Made.HalfRing[j % CylinderSegments];
+      C.Vertex(p[0], 1.0, p[2]);
+      C.Vertex(Side(CylinderBands, j));
+    }
+    C.End();
+    return Made;
+  }();
+  return Cylinder;
+}
+
+} // namespace UnitShapes
 
 } // namespace RVL

@@ -2,12 +2,12 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 
+#include "Tavrel_Math/RVLVector3D.h"
+
 #include <cstddef>
 #include <vector>
 
 namespace RVL {
-
-class Vector3D;
 
 // The preview geometry of a shape kind that does not depend on the object (a unit sphere, a unit
 // cylinder): its vertices in drawing order, each with the normal that was current for it, and its
@@ -60,5 +60,31 @@ private:
   bool FHasNormal;
   bool FOpen;
 };
+
+// The unit shapes that more than one kind draws: the sphere and the spherical blob component share
+// the unit sphere, the cylinder and the cylindrical blob component the unit cylinder.
+namespace UnitShapes {
+
+constexpr int SphereRings = 19;
+constexpr int SphereSegments = 20;
+// The unit sphere's points, ring by ring from the south, SphereSegments a ring.
+TAVREL3D_KERNEL_API const Vector3D *SpherePoints();
+// The unit sphere as drawn: a fan at the south pole, the strips between the rings, a fan at the
+// north pole; each point is its own normal.
+TAVREL3D_KERNEL_API const PSharedTessellation &Sphere();
+
+constexpr int CylinderSegments = 20;
+constexpr int CylinderBands = 3;
+// The unit cylinder, from y = 0 to 1.
+struct PCylinder {
+  std::vector<Vector3D> SidePoints;  // the CylinderBands + 1 rings of the side, from the bottom
+  std::vector<Vector3D> SideNormals; // one a segment
+  std::vector<Vector3D> HalfRing;    // the caps' middle ring, at y = 0
+  PSharedTessellation Side;          // the side as drawn
+  PSharedTessellation Caps;          // a fan and a strip at each end, as drawn
+};
+TAVREL3D_KERNEL_API const PCylinder &Cylinder();
+
+} // namespace UnitShapes
 
 } // namespace RVL

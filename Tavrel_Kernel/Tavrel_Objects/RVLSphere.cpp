@@ -19,65 +19,8 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int SphereRings = 19;
-constexpr int SphereSegments = 20;
-
-// The unit sphere's points, ring by ring from the south: the same for every sphere, so made once.
-const Vector3D *UnitSpherePoints() {
-  static const std::vector<Vector3D> Points = [] {
-    std::vector<Vector3D> Made(SphereRings * SphereSegments);
-    double Latitude = -M_PI / 2 + M_PI / SphereRings;
-    for (int i = 0; i < SphereRings; ++i) {
-      const double CosLat = static_cast<float>(std::cos(Latitude));
-      const double SinLat = static_cast<float>(std::sin(Latitude));
-      double Longitude = 0.0;
-      for (int j = 0; j < SphereSegments; ++j) {
-        const double SinLon = static_cast<float>(std::sin(Longitude));
-        const double CosLon = static_cast<float>(std::cos(Longitude));
-        Made[SphereSegments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
-        Longitude += 0.3141592653589793;
-      }
-      Latitude += 0.16534698176788384;
-    }
-    return Made;
-  }();
-  return Points.data();
-}
-
-// The unit sphere as drawn: a fan at the south pole, the strips between the rings, a fan at the
-// north pole; on a unit sphere each point is its own normal.
-const PSharedTessellation &UnitSphereTessellation() {
-  static const PSharedTessellation Tessellation = [] {
-    const Vector3D *Points = UnitSpherePoints();
-    PSharedTessellation Made;
-    const auto SphereVertex = [&Made](const Vector3D &p) {
-      Made.Normal(p);
-      Made.Vertex(p);
-    };
-    const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
-    Made.Begin(GL_TRIANGLE_FAN);
-    SphereVertex(South);
-    for (int j = SphereSegments - 1; j >= 0; --j)
-      SphereVertex(Points[j]);
-    SphereVertex(Points[SphereSegments - 1]);
-    Made.End();
-    for (int i = 0; i < SphereRings - 1; ++i) {
-      Made.Begin(GL_QUAD_STRIP);
-      for (int j = 0; j <= SphereSegments; ++j) {
-        SphereVertex(Points[SphereSegments * (i + 1) + j % SphereSegments]);
-        SphereVertex(Points[SphereSegments * i + j % SphereSegments]);
-      }
-      Made.End();
-    }
-    Made.Begin(GL_TRIANGLE_FAN);
-    SphereVertex(North);
-    for (int j = 0; j <= SphereSegments; ++j)
-      SphereVertex(Points[SphereSegments * (SphereRings - 1) + j % SphereSegments]);
-    Made.End();
-    return Made;
-  }();
-  return Tessellation;
-}
+using UnitShapes::SphereRings;
+using UnitShapes::SphereSegments;
 
 } // namespace
 
@@ -127,7 +70,7 @@ void PSphere::Load(PFiler &filer) {
 
 void PSphere::CreateSphere(int) const {
   if (FPoints == nullptr)
-    FPoints = UnitSpherePoints();
+    FPoints = UnitShapes::SpherePoints();
 }
 
 void PSphere::DoExportPov(PPovStream &S) const {
@@ -146,7 +89,7 @@ void PSphere::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) 
   CreateSphere(Info.Frame);
   const float r = static_cast<float>(FRadius.Value(Info.Frame));
   glScalef(r, r, r);
-  UnitSphereTessellation().Draw();
+  UnitShapes::Sphere().Draw();
 }
 
 void PSphere::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

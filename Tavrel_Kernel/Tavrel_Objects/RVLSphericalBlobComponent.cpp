@@ -18,70 +18,6 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int SphericalBlobRings = 19;
-constexpr int SphericalBlobSegments = 20;
-
-// The unit sphere's points, ring by ring from the south: the same for every component, so made
-// once.
-const Vector3D *UnitBlobSpherePoints() {
-  static const std::vector<Vector3D> Points = [] {
-    std::vector<Vector3D> Made(SphericalBlobRings * SphericalBlobSegments);
-    const double LatitudeStep = M_PI / SphericalBlobRings;
-    const double LongitudeStep = 2.0 * M_PI / SphericalBlobSegments;
-    double Latitude = -M_PI / 2 + LatitudeStep;
-    for (int i = 0; i < SphericalBlobRings; ++i) {
-      const double CosLat = static_cast<float>(std::cos(Latitude));
-      const double SinLat = static_cast<float>(std::sin(Latitude));
-      double Longitude = 0.0;
-      for (int j = 0; j < SphericalBlobSegments; ++j) {
-        const double SinLon = static_cast<float>(std::sin(Longitude));
-        const double CosLon = static_cast<float>(std::cos(Longitude));
-        Made[SphericalBlobSegments * i + j] = Vector3D(CosLat * SinLon, SinLat, CosLat * CosLon);
-        Longitude += LongitudeStep;
-      }
-      Latitude += LatitudeStep;
-    }
-    return Made;
-  }();
-  return Points.data();
-}
-
-// The unit sphere as drawn: a fan at each pole and the strips between the rings, each point its
-// own normal.
-const PSharedTessellation &BlobSphereTessellation() {
-  static const PSharedTessellation Tessellation = [] {
-    const Vector3D *Points = UnitBlobSpherePoints();
-    PSharedTessellation Made;
-    const auto BlobSphereVertex = [&Made](const Vector3D &p) {
-      Made.Normal(p);
-      Made.Vertex(p);
-    };
-    const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
-    Made.Begin(GL_TRIANGLE_FAN);
-    BlobSphereVertex(South);
-    for (int j = SphericalBlobSegments - 1; j >= 0; --j)
-      BlobSphereVertex(Points[j]);
-    BlobSphereVertex(Points[SphericalBlobSegments - 1]);
-    Made.End();
-    for (int i = 0; i < SphericalBlobRings - 1; ++i) {
-      Made.Begin(GL_QUAD_STRIP);
-      for (int j = 0; j <= SphericalBlobSegments; ++j) {
-        BlobSphereVertex(Points[SphericalBlobSegments * (i + 1) + j % SphericalBlobSegments]);
-        BlobSphereVertex(Points[SphericalBlobSegments * i + j % SphericalBlobSegments]);
-      }
-      Made.End();
-    }
-    Made.Begin(GL_TRIANGLE_FAN);
-    BlobSphereVertex(North);
-    for (int j = 0; j <= SphericalBlobSegments; ++j)
-      BlobSphereVertex(
-          Points[SphericalBlobSegments * (SphericalBlobRings - 1) + j % SphericalBlobSegments]);
-    Made.End();
-    return Made;
-  }();
-  return Tessellation;
-}
-
 } // namespace
 
 PSphericalBlobComponent::PInterface::PInterface(PSphericalBlobComponent &AOwner,
@@ -153,7 +89,7 @@ void PSphericalBlobComponent::ExportPov(PPovStream &S) const {
 
 void PSphericalBlobComponent::CreateSphericalBlobComponent(int) const {
   if (FPoints == nullptr)
-    FPoints = UnitBlobSpherePoints();
+    FPoints = UnitShapes::SpherePoints();
 }
 
 void PSphericalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relative,
@@ -162,7 +98,7 @@ void PSphericalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relat
   CreateSphericalBlobComponent(Info.Frame);
   const float r = static_cast<float>(FRadius.Value(Info.Frame));
   glScalef(r, r, r);
-  BlobSphereTessellation().Draw();
+  UnitShapes::Sphere().Draw();
 }
 
 void PSphericalBlobComponent::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {
