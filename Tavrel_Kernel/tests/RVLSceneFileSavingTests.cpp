@@ -340,8 +340,9 @@ TEST_F(SceneFileSaving, NoGroupButTheFilesOwnReadsTheSceneWhileItIsSaved) {
       const std::string File = Folder / "scene.rvl";
       PutBytes(File, FileBytes(*Old));
       ::chmod(File.c_str(), Case.Mode);
-      if (Root && !Case.ByNobody)
+      if (Root && !Case.ByNobody) {
         ASSERT_EQ(::chown(File.c_str(), 65534, 65534), 0);
+      }
       const struct stat Original = StatOf(File);
       if (Case.ByNobody) {
         const pid_t Child = ::fork();
