@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace RVL {
 
@@ -344,6 +345,22 @@ PMedia *PPovParser::ParseMedia(bool newItem) {
 
 // ---- Slope, normal, density and texture maps
 
+namespace {
+
+// A slope map entry's height and slope as the script wrote them.
+using PWrittenSlope = std::pair<double, double>;
+
+// The renderer's curve from entry A to entry B: the cubic through their heights whose slopes at
+// its ends are theirs, per whole span. Its height and slope T of the way along.
+PWrittenSlope SlopeCurveAt(const PWrittenSlope &A, const PWrittenSlope &B, double T) {
+  const double Square = 3 * B.first - B.second - 3 * A.first - 2 * A.second;
+  const double Cube = A.second + B.second - 2 * B.first + 2 * A.first;
+  return {A.first + (A.second + (Square + Cube * T) * T) * T,
+          A.second + (2 * Square + 3 * Cube * T) * T};
+}
+
+} // namespace
+
 PSlopeMap *PPovParser::ParseSlopeMap(bool newItem) {
   PStatementNesting Nesting(*this);
   ExpectToken(tkSlopeMap);
@@ -359,6 +376,8 @@ PSlopeMap *PPovParser::ParseSlopeMap(bool newItem) {
   UngetToken();
   PAutoPointer<PSlopeMap> SlopeMap(NewMaterialOptical<PSlopeMap>(0x70260000));
   RVL_PARSER_CHECK(SlopeMap.get() != nullptr, "SlopeMap.get() != NULL");
+  std::vector<double> Positions;
+  std::vector<PWrittenSlope> Written;
   for (;;) {
     GetToken();
     if (FTokenizer.FToken == tkRightCurly)
@@ -368,7 +387,8 @@ PSlopeMap *PPovParser::ParseSlopeMap(bool newItem) {
     if (SlopeMap->Entries.Count() >= MaxMapEntries)
       RaiseError("too many entries in slope_map (maximum is 256)");
     PSlopeMap::PSlopeMapEntry Entry;
-    Entry.SetPosition(static_cast<float>(ParseExpression(true, false).ToFloat()));
+    const float Position = static_cast<float>(ParseExpression(true, false).ToFloat());
+    Entry.SetPosition(Position);
     ParseOptionalComma();
     const PPovVector Value = ParseExpression(true, true);
     if (Value.Dimension() > 2)
@@ -377,7 +397,25 @@ PSlopeMap *PPovParser::ParseSlopeMap(bool newItem) {
     Entry.SetHeight(static_cast<float>(Value[0]));
     Entry.SetSlope(static_cast<float>(Pair ? Value[1] : Value[0]));
     SlopeMap->Entries.Add(Entry);
+    Positions.push_back(Position);
+    Written.emplace_back(Value[0], Pair ? Value[1] : Value[0]);
     ExpectToken(tkRightSquare);
+  }
+  // Entries beyond 0 and 1: within the range the curve povray draws through them, each part of
+  // a span cut at 0 or 1 with its slopes scaled to the share of the span it covers.
+  const std::vector<ParserOpticals::PFittedEntry> Fitted =
+      ParserOpticals::FittedEntries(Positions, true);
+  if (!Fitted.empty()) {
+    while (SlopeMap->Entries.Count() > 0)
+      SlopeMap->Entries.Remove(SlopeMap->Entries.Count() - 1);
+    for (const auto &Part : Fitted) {
+      const PWrittenSlope At = SlopeCurveAt(Written[Part.From], Written[Part.To], Part.T);
+      PSlopeMap::PSlopeMapEntry Entry;
+      Entry.SetPosition(static_cast<float>(Part.Position));
+      Entry.SetHeight(static_cast<float>(At.first));
+      Entry.SetSlope(static_cast<float>(At.second * Part.Share));
+      SlopeMap->Entries.Add(Entry);
+    }
   }
   SlopeMap->Entries.Sort();
   return SlopeMap.release();

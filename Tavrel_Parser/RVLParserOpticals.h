@@ -68,76 +68,118 @@ template <class ITEM> ITEM *ClonedAs(const ITEM &Item) {
   return Result;
 }
 
-// The entries of an ascending map of opticals that reaches beyond 0 or 1 (pigments fading out far
-// beyond 1), within the kernel's range: those inside it stay, those beyond it go, and at 0 and 1
-// stands what the renderer blends there, Blend(A, B, W) of the two entries around the boundary
-// with W where it falls between them (a new optical). Pattern values stay within 0 and 1, so the
-// map gives every one of them the renderer's blend. Written holds the map's opticals and the
-// positions the script wrote, in the map's order, and follows the map. Nothing changes for a map
-// within the range or written out of order.
+// One entry of a map fitted into 0..1 (FittedEntries): at Position, T of the way from the written
+// entry From to the written entry To (the entry itself where From == To and T is 0), for a part
+// of the map that covers Share of the span from From to To.
+struct PFittedEntry {
+  double Position;
+  std::size_t From;
+  std::size_t To;
+  double T;
+  double Share;
+};
+
+// The entries within the kernel's range of an ascending map that reaches beyond 0 or 1 (a glow
+// fading out far beyond 1), given the positions the script wrote: each span between two written
+// entries that reaches into the range gives the ends of its part within it, the written entries
+// inside and the span's points at 0 and 1. Pattern values stay within 0 and 1, and the renderer
+// looks each of them up in these entries as it does in the written map: below the first entry
+// the first, above the last the last. An entry between two spans comes once, or, where Shares is
+// set and the two cover different shares of themselves, once for each (a slope map's slopes are
+// per span). Empty for a map within the range or written out of order, which stays as written.
+inline std::vector<PFittedEntry> FittedEntries(const std::vector<double> &Positions, bool Shares) {
+  std::vector<PFittedEntry> Fitted;
+  const bool Beyond = std::any_of(Positions.begin(), Positions.end(),
+                                  [](double Position) { return Position < 0.0 || Position > 1.0; });
+  if (!Beyond || !std::is_sorted(Positions.begin(), Positions.end()))
+    return Fitted;
+  const std::size_t Last = Positions.size() - 1;
+  const auto Put = [&](double Position, std::size_t From, std::size_t To, double T, double Share) {
+    if (T == 1.0) {
+      From = To;
+      T = 0.0;
+    }
+    if (T == 0.0)
+      To = From;
+    if (!Shares)
+      Share = 1.0;
+    const bool Again = !Fitted.empty() && Fitted.back().Position == Position &&
+                       Fitted.back().From == From && Fitted.back().To == To &&
+                       Fitted.back().T == T && Fitted.back().Share == Share;
+    if (!Again)
+      Fitted.push_back({Position, From, To, T, Share});
+  };
+  if (Positions.front() >= 1.0) {
+    Put(1.0, 0, 0, 0.0, 1.0);
+    return Fitted;
+  }
+  if (Positions.back() <= 0.0) {
+    Put(0.0, Last, Last, 0.0, 1.0);
+    return Fitted;
+  }
+  for (std::size_t i = 0; i < Last; ++i) {
+    const double Low = std::max(Positions[i], 0.0);
+    const double High = std::min(Positions[i + 1], 1.0);
+    if (!(Low < High))
+      continue;
+    const double Span = Positions[i + 1] - Positions[i];
+    const double Share = (High - Low) / Span;
+    Put(Low, i, i + 1, (Low - Positions[i]) / Span, Share);
+    Put(High, i, i + 1, (High - Positions[i]) / Span, Share);
+  }
+  // A first or last entry that begins or ends no span (another stands at its place) still gives
+  // the values below or above it.
+  if (Positions.front() > 0.0 && (Fitted.empty() || Fitted.front().From != 0))
+    Fitted.insert(Fitted.begin(), {Positions.front(), 0, 0, 0.0, 1.0});
+  if (Positions.back() < 1.0 && (Fitted.empty() || Fitted.back().From != Last))
+    Fitted.push_back({Positions.back(), Last, Last, 0.0, 1.0});
+  return Fitted;
+}
+
+// A map of opticals fitted into 0..1 as FittedEntries says: the written entries it keeps stay,
+// the others go, and between two entries stands what the renderer blends there, Blend(A, B, T)
+// (a new optical). Written holds the map's opticals and the positions the script wrote, in the
+// map's order, and follows the map.
 template <class MAP, class ITEM, class BLEND>
 void FitWrittenPositions(MAP &Map, std::vector<std::pair<POpticalAttribute *, float>> &Written,
                          void (MAP::*Remove)(ITEM *), void (MAP::*Add)(ITEM *), BLEND Blend) {
-  if (Written.empty())
+  std::vector<double> Positions;
+  for (const auto &Entry : Written)
+    Positions.push_back(Entry.second);
+  const std::vector<PFittedEntry> Fitted = FittedEntries(Positions, false);
+  if (Fitted.empty())
     return;
-  const bool Beyond = std::any_of(Written.begin(), Written.end(), [](const auto &Entry) {
-    return Entry.second < 0.0f || Entry.second > 1.0f;
-  });
-  const bool Ascending = std::is_sorted(
-      Written.begin(), Written.end(),
-      [](const auto &A, const auto &B) { return A.second < B.second; });
-  if (!Beyond || !Ascending)
-    return;
-  const auto Item = [](const std::pair<POpticalAttribute *, float> &Entry) {
-    ITEM *Result = dynamic_cast<ITEM *>(Entry.first);
+  const auto Item = [&](std::size_t Index) {
+    ITEM *Result = dynamic_cast<ITEM *>(Written[Index].first);
     RVL_PARSER_CHECK(Result != nullptr, "Item != NULL");
     return Result;
   };
-  const auto At = [&](float Position) {
-    return std::any_of(Written.begin(), Written.end(),
-                       [Position](const auto &Entry) { return Entry.second == Position; });
-  };
-  // What the renderer gives at Position, looked up as it looks a value up in the map.
-  const auto Boundary = [&](float Position) -> ITEM * {
-    if (Position >= Written.back().second)
-      return ClonedAs(*Item(Written.back()));
-    std::size_t Next = 0;
-    std::size_t Before = 0;
-    while (Position > Written[Next].second)
-      Before = Next++;
-    if (Before == Next)
-      return ClonedAs(*Item(Written[Next]));
-    const auto &A = Written[Before];
-    const auto &B = Written[Next];
-    return Blend(*Item(A), *Item(B),
-                 static_cast<double>(Position - A.second) / (B.second - A.second));
-  };
-  PAutoPointer<ITEM> Low(Written.front().second < 0.0f && !At(0.0f) ? Boundary(0.0f) : nullptr);
-  PAutoPointer<ITEM> High(Written.back().second > 1.0f && !At(1.0f) ? Boundary(1.0f) : nullptr);
-  std::vector<std::pair<POpticalAttribute *, float>> Fitted;
-  for (const auto &Entry : Written) {
-    if (Entry.second >= 0.0f && Entry.second <= 1.0f) {
-      Fitted.push_back(Entry);
-      continue;
+  std::vector<std::pair<POpticalAttribute *, float>> Kept;
+  std::vector<PAutoPointer<ITEM>> Blends;
+  for (const PFittedEntry &Entry : Fitted) {
+    POpticalAttribute *Optical = Written[Entry.From].first;
+    if (Entry.From != Entry.To) {
+      Blends.emplace_back(Blend(*Item(Entry.From), *Item(Entry.To), Entry.T));
+      Optical = Blends.back().get();
     }
-    ITEM *Gone = Item(Entry);
-    (Map.*Remove)(Gone);
-    delete Gone;
+    Kept.emplace_back(Optical, static_cast<float>(Entry.Position));
   }
-  const std::pair<PAutoPointer<ITEM> *, float> Ends[] = {{&Low, 0.0f}, {&High, 1.0f}};
-  for (const auto &End : Ends) {
-    if (End.first->get() == nullptr)
-      continue;
-    ITEM *Added = End.first->get();
-    (Map.*Add)(Added);
-    End.first->release();
-    Map.SetPosition(End.second, Added);
-    if (End.second == 0.0f)
-      Fitted.insert(Fitted.begin(), {Added, End.second});
-    else
-      Fitted.emplace_back(Added, End.second);
+  for (std::size_t i = 0; i < Written.size(); ++i) {
+    const POpticalAttribute *Optical = Written[i].first;
+    if (std::none_of(Kept.begin(), Kept.end(),
+                     [Optical](const auto &Entry) { return Entry.first == Optical; })) {
+      ITEM *Gone = Item(i);
+      (Map.*Remove)(Gone);
+      delete Gone;
+    }
   }
-  Written = std::move(Fitted);
+  for (const auto &Entry : Kept)
+    for (PAutoPointer<ITEM> &Made : Blends)
+      if (Made.get() == Entry.first) {
+        (Map.*Add)(Made.get());
+        Map.SetPosition(Entry.second, Made.release());
+      }
+  Written = std::move(Kept);
 }
 
 // FitWrittenPositions for a copy of a declared map that a pattern names: Values holds the values

@@ -119,6 +119,15 @@ void ListPigmentMap(const PPigmentListPigmentBody &Body, const PPigment &Default
   Map = Made;
 }
 
+// The colour T of the way from A to B on the line through them.
+PColor ColourPart(const PColor &A, const PColor &B, double T) {
+  PColor Result(0.0f);
+  for (int i = 0; i < 5; ++i)
+    Result.SetComponent(i,
+                        static_cast<float>(A.Component(i) + (B.Component(i) - A.Component(i)) * T));
+  return Result;
+}
+
 // The renderer looks a value up in a colour map in the order the script wrote it: the first
 // entry at or beyond the value and the entry before it, or the last entry for a value at or
 // beyond the last entry's position. The entry pair chosen for Thousandths, in that order.
@@ -140,63 +149,29 @@ PColor ColourBetween(const std::vector<PColorMap::PColorMapEntry> &Entries,
   const PColorMap::PColorMapEntry &B = Entries[Pair.second];
   if (Pair.first == Pair.second)
     return B.Color;
-  const double t = (Thousandths - A.Thousandths()) / (B.Thousandths() - A.Thousandths());
-  PColor Result(0.0f);
-  for (int i = 0; i < 5; ++i)
-    Result.SetComponent(i, static_cast<float>(A.Color.Component(i) +
-                                              (B.Color.Component(i) - A.Color.Component(i)) * t));
-  return Result;
+  return ColourPart(A.Color, B.Color,
+                    (Thousandths - A.Thousandths()) / (B.Thousandths() - A.Thousandths()));
 }
 
 // A colour map's entries as the script wrote them, positions beyond 0 and 1 included.
 using PWrittenColours = std::vector<std::pair<double, PColor>>;
 
-// The colour the renderer looks up at Value in Written (as EntriesAround and ColourBetween).
-PColor WrittenColourAt(const PWrittenColours &Written, double Value) {
-  if (Value >= Written.back().first)
-    return Written.back().second;
-  std::size_t Next = 0;
-  std::size_t Before = 0;
-  while (Value > Written[Next].first)
-    Before = Next++;
-  if (Before == Next)
-    return Written[Next].second;
-  const auto &A = Written[Before];
-  const auto &B = Written[Next];
-  const double t = (Value - A.first) / (B.first - A.first);
-  PColor Result(0.0f);
-  for (int i = 0; i < 5; ++i)
-    Result.SetComponent(i, static_cast<float>(A.second.Component(i) +
-                                              (B.second.Component(i) - A.second.Component(i)) * t));
-  return Result;
-}
-
-// The entries of an ascending map that reaches beyond 0 or 1 (a glow fading out far beyond 1),
-// within the kernel's range: those inside it, and at 0 and 1 the colour the renderer gives
-// there. Pattern values stay within 0 and 1, so the map gives every one of them its colour.
-// False, Written unchanged, for a map within the range or written out of order.
+// A map reaching beyond 0 or 1 fitted into the range (ParserOpticals::FittedEntries), with the
+// colour the renderer gives at each entry. False, Written unchanged, for a map within the range
+// or written out of order.
 bool FitWrittenColours(PWrittenColours &Written) {
-  const bool Beyond = std::any_of(Written.begin(), Written.end(), [](const auto &Entry) {
-    return Entry.first < 0.0 || Entry.first > 1.0;
-  });
-  const bool Ascending = std::is_sorted(
-      Written.begin(), Written.end(),
-      [](const auto &A, const auto &B) { return A.first < B.first; });
-  if (!Beyond || !Ascending)
-    return false;
-  const auto At = [&](double Position) {
-    return std::any_of(Written.begin(), Written.end(),
-                       [Position](const auto &Entry) { return Entry.first == Position; });
-  };
-  PWrittenColours Fitted;
-  if (Written.front().first < 0.0 && !At(0.0))
-    Fitted.emplace_back(0.0, WrittenColourAt(Written, 0.0));
+  std::vector<double> Positions;
   for (const auto &Entry : Written)
-    if (Entry.first >= 0.0 && Entry.first <= 1.0)
-      Fitted.push_back(Entry);
-  if (Written.back().first > 1.0 && !At(1.0))
-    Fitted.emplace_back(1.0, WrittenColourAt(Written, 1.0));
-  Written = std::move(Fitted);
+    Positions.push_back(Entry.first);
+  const std::vector<ParserOpticals::PFittedEntry> Fitted =
+      ParserOpticals::FittedEntries(Positions, false);
+  if (Fitted.empty())
+    return false;
+  PWrittenColours Colours;
+  for (const auto &Entry : Fitted)
+    Colours.emplace_back(Entry.Position,
+                         ColourPart(Written[Entry.From].second, Written[Entry.To].second, Entry.T));
+  Written = std::move(Colours);
   return true;
 }
 

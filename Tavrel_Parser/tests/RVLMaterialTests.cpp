@@ -6,6 +6,7 @@
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace RVL {
@@ -721,6 +722,45 @@ TEST_F(Materials, OpticalMapsBeyondZeroAndOneKeepTheRenderersBlendAtTheBoundary)
       for (int j = 0; j < Parts->EntryCount(); ++j)
         Weights.push_back(static_cast<int>(std::lround(Parts->GetPositionOfEntry(j) * 1000)));
       EXPECT_EQ(Weights, Expected[i].second) << "entry " << i;
+    }
+  }
+}
+
+// Slope maps too keep, within the range, the curve povray draws through their entries: a cubic
+// whose slopes are per span, so the part of a span cut at 0 or 1 carries the curve's height and
+// slope there scaled to the share of the span it covers, and an entry inside the range comes
+// again for it where the span beside it keeps its own slope.
+TEST_F(Materials, SlopeMapsBeyondZeroAndOneKeepTheRenderersCurve) {
+  const struct {
+    const char *Map;
+    std::vector<std::array<float, 3>> Entries; // position, height, slope
+  } Cases[] = {
+      {"[0 <0, 1>] [0.5 <0.5, 1>] [3 <1, -1>]",
+       {{0, 0, 1}, {0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.2f}, {1, 0.712f, 0.216f}}},
+      {"[-1 <0, 2>] [2 <1, -1>]", {{0, 0.62962963f, 0.55555556f}, {1, 1.03703704f, 0.22222222f}}},
+      {"[-0.5 <1, 0>] [0.25 <0, 1>] [0.7 <0.3, 0.5>] [1.8 <0.9, -2>]",
+       {{0, 0.11111111f, -0.44444444f},
+        {0.25f, 0, 0.33333333f},
+        {0.25f, 0, 1},
+        {0.7f, 0.3f, 0.5f},
+        {0.7f, 0.3f, 0.13636364f},
+        {1, 0.58985725f, 0.38858002f}}},
+      {"[0.5 0] [60 1]", {{0.5f, 0, 0}, {1, 0.00014063955f, 0.00028068568f}}},
+      {"[2 <0.25, 1>] [3 <1, 0>]", {{1, 0.25f, 1}}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Map);
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    Good(std::string("#declare S = slope_map { ") + Case.Map + " }\n");
+    auto *S = Named<PSlopeMap>(Scene->Attributes.SlopeMaps, "S");
+    ASSERT_NE(S, nullptr);
+    ASSERT_EQ(S->Entries.Count(), static_cast<int>(Case.Entries.size()));
+    for (int i = 0; i < S->Entries.Count(); ++i) {
+      SCOPED_TRACE(i);
+      const PSlopeMap::PSlopeMapEntry Entry = S->Entries.Entry(i);
+      EXPECT_FLOAT_EQ(Entry.Position(), Case.Entries[i][0]);
+      EXPECT_NEAR(Entry.Height(), Case.Entries[i][1], 1e-6);
+      EXPECT_NEAR(Entry.Slope(), Case.Entries[i][2], 1e-6);
     }
   }
 }

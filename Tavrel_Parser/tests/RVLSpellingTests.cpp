@@ -152,6 +152,14 @@ const std::vector<PSpelling> &SpellingTable() {
        "sphere { 0, 3 hollow pigment { rgbt 1 } interior { media { emission 1\n"
        "  density { spherical density_map { [0.5 rgb 0] [60 rgb <1, 0.5, 0>] } scale 3 } } } }\n",
        [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
+      // A bump profile fading out far beyond 1, and one reaching below 0 and above 1 whose
+      // spans cut at the boundaries keep their curve.
+      {"SlopeMapEntriesBeyondZeroAndOne",
+       "plane { y, -1 pigment { rgb 0.8 } normal { gradient x 3 slope_map { [-1 <0, 2>]\n"
+       "  [0.5 <0.5, 1>] [3 <1, -1>] } scale 3 } }\n"
+       "sphere { <0, 1.5, 0>, 2.5 pigment { rgb 0.8 } normal { spherical 3 slope_map {\n"
+       "  [0.5 <0, 0>] [60 <1, 1>] } scale 2.5 } }\n",
+       [](PScene &Scene) { ExpectSpellingShapes(Scene, 2); }},
       // Points a hair apart on a polygon made small and scaled up, and a small triangle.
       {"PolygonWithNearlyCoincidentPoints",
        "polygon { 6, <-0.05, 0, -0.05>, <0.05, 0, -0.05>, <0.05, 0, 0.05>, <0.05, 0, 0.0500001>,\n"
