@@ -99,6 +99,7 @@ PHeightField *PPovParser::ParseHeightField() {
   ExpectToken(tkHeightField);
   ExpectOpeningBrace("height_field");
 
+  bool Typed = true;
   GetToken();
   switch (FTokenizer.FToken) {
   case tkGif:
@@ -131,12 +132,14 @@ PHeightField *PPovParser::ParseHeightField() {
   case tkFunction:
     RaiseError("function height field is not currently supported by Tavrel3D");
   default:
-    if (IsLaterImageTypeWord())
+    Typed = IsLaterImageTypeWord();
+    if (Typed)
       HeightField->SetBitmapType(PHeightField::btSys);
     else
       UngetToken();
     break;
   }
+  const PHeightField::Bitmap_Type Named = HeightField->BitmapType();
   // A new name makes the kernel take the type from the file's extension and read the preview,
   // which needs the image loader that the program installs: without one (an import run apart
   // from the program) an image the kernel would read is refused by name here.
@@ -145,6 +148,10 @@ PHeightField *PPovParser::ParseHeightField() {
     RaiseError("height field image cannot be read: no image loader is installed: '" + ImageName +
                "'");
   HeightField->SetFileName(ImageName);
+  // The kernel takes the type from the name's extension; where that names none (a name without
+  // one, which povray completes with the type's), the type the script names.
+  if (Typed && HeightField->BitmapType() == PHeightField::btUnknown)
+    HeightField->SetBitmapType(Named);
 
   bool Hierarchy = false;
   for (bool Reading = true; Reading;) {

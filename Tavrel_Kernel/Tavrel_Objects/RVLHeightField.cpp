@@ -319,6 +319,11 @@ PHeightField::Bitmap_Type PHeightField::ExtractBitmapTypeFromImageFileName() con
 void PHeightField::Save(PFiler &filer) const {
   PShape::Save(filer);
   filer << FWaterLevel << FHierarchy << FSmooth << FXDivisions << FZDivisions << FFileName;
+  // The kind, last and only where loading the name would not give it (a name without an
+  // extension, which the renderer completes with the kind's): other files keep their bytes.
+  const Bitmap_Type Given = FFileName.empty() ? btSys : ExtractBitmapTypeFromImageFileName();
+  if (FBitmapType != Given)
+    filer << static_cast<int>(FBitmapType);
 }
 
 void PHeightField::Load(PFiler &filer) {
@@ -332,6 +337,14 @@ void PHeightField::Load(PFiler &filer) {
   FXDivisions = ClampDivisions(X);
   FZDivisions = ClampDivisions(Z);
   SetFileName(Name);
+  if (filer.BytesLeftInChunk() < 4)
+    return;
+  int Kind = 0;
+  filer >> Kind;
+  if (Kind < btGif || Kind > btUnknown)
+    RVL_THROW_FILER("height field image kind out of range", static_cast<std::uint32_t>(Kind),
+                    static_cast<std::uint32_t>(btUnknown), Identifier());
+  FBitmapType = static_cast<Bitmap_Type>(Kind);
 }
 
 void PHeightField::DoExportPov(PPovStream &S) const {

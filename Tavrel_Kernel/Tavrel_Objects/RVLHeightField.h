@@ -106,9 +106,11 @@ public:
   ~PHeightField() noexcept(false) override;
 
   std::uint32_t Identifier() const override;
-  // The water level, hierarchy, smooth, the two divisions and the file name.
+  // The water level, hierarchy, smooth, the two divisions and the file name; then the kind, only
+  // where the name does not give it (a name without an extension, with the script's kind).
   void Save(PFiler &filer) const override;
-  // Files before 10090 hold the water level and the two flags only.
+  // Files before 10090 hold the water level and the two flags only. A kind after the file name
+  // replaces the one the name gives.
   void Load(PFiler &filer) override;
   PInterface &Interface() override { return FInterface; }
   // Always the unit cube.

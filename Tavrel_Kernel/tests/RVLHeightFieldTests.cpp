@@ -343,6 +343,36 @@ TEST_F(HeightFieldTest, ChunkAndOldFiles) {
   EXPECT_EQ(Copy->FileName(), Field->FileName());
 }
 
+// A kind the name does not give, as a script names a file without its extension, which the
+// renderer completes with the kind's: saved after the name and read back, so the script names
+// it again. A kind the name gives is not saved, and those files keep their bytes.
+TEST_F(HeightFieldTest, AKindTheNameDoesNotGiveIsSavedAfterIt) {
+  auto Field = MakeField();
+  Field->SetFileName((Folder / "hills").string());
+  ASSERT_EQ(Field->BitmapType(), PHeightField::btUnknown);
+  const std::string Plain = SaveBody(*Field);
+  Field->SetBitmapType(PHeightField::btPng);
+  const std::string Kept = SaveBody(*Field);
+  EXPECT_EQ(Kept, Plain + Le<std::int32_t>(PHeightField::btPng));
+  PHeightField Loaded(TestDoubles::ModelInfo());
+  LoadChunk(SaveChunk(*Field), Loaded, 10480);
+  EXPECT_EQ(Loaded.BitmapType(), PHeightField::btPng);
+  EXPECT_EQ(SaveBody(Loaded), Kept);
+  EXPECT_NE(HeightFieldScript(Loaded).find("  png \"" + Field->FileName() + "\"\n"),
+            std::string::npos)
+      << HeightFieldScript(Loaded);
+
+  // A kind beyond the enumeration is refused as the file's fault.
+  Field->SetBitmapType(PHeightField::btUnknown);
+  const std::string Beyond = MakeChunk(idHeightField, [&](PFiler &Filer) {
+    Field->Save(Filer);
+    Filer << static_cast<int>(PHeightField::btUnknown) + 1;
+  });
+  PHeightField Refused(TestDoubles::ModelInfo());
+  const std::string Refusal = FailureText([&] { LoadChunk(Beyond, Refused, 10480); });
+  EXPECT_NE(Refusal.find("height field image kind out of range"), std::string::npos) << Refusal;
+}
+
 TEST_F(HeightFieldTest, Reports) {
   auto Count = [](PHeightField &Field, bool &Fatal, std::string &Message) {
     PScriptSanityCheckReport Report;

@@ -156,9 +156,14 @@ TEST_F(HeightFields, TypeComesFromTheExtension) {
       {"height_field { png \"hills.tga\" }", PHeightField::btTga},
       {"height_field { \"hills.PNG\" }", PHeightField::btPng},
       {"height_field { gif \"hills.gif\" }", PHeightField::btGif},
-      {"height_field { tga \"hills.xyz\" }", PHeightField::btUnknown},
       {"height_field { sys \"hills.bmp\" }", PHeightField::btSys},
       {"height_field { pot \"hills.pot\" }", PHeightField::btPot},
+      // Where the name gives no type (povray completes a name without an extension with the
+      // type's), the type the script names, which povray reads the file as.
+      {"height_field { png \"hills\" }", PHeightField::btPng},
+      {"height_field { bmp \"hills\" }", PHeightField::btSys},
+      {"height_field { tga \"hills.xyz\" }", PHeightField::btTga},
+      {"height_field { \"hills\" }", PHeightField::btUnknown},
       // An empty name leaves the type the keyword gave.
       {"height_field { ppm \"\" }", PHeightField::btPpm},
   };
