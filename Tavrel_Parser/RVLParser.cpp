@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <fcntl.h>
 #include <istream>
+#include <iterator>
 #include <malloc.h>
 #include <new>
 #include <sstream>
@@ -462,6 +463,20 @@ bool Exists(const std::string &Name) {
   return !Name.empty() && ::stat(Name.c_str(), &Status) == 0;
 }
 
+// Whether Found(Name) holds, or, for an image named without an extension, which povray completes
+// with its type's, Found for the name with one of the image types' extensions.
+template <class FOUND> bool FoundAsImage(const std::string &Name, FOUND Found) {
+  static const char *const ImageExtensions[] = {".png", ".gif", ".tga", ".jpg",  ".jpeg",
+                                                ".ppm", ".pgm", ".tif", ".tiff", ".iff",
+                                                ".bmp", ".hdr", ".exr"};
+  if (Found(Name))
+    return true;
+  if (NamePart(Name).find('.') != std::string::npos)
+    return false;
+  return std::any_of(std::begin(ImageExtensions), std::end(ImageExtensions),
+                     [&](const char *Extension) { return Found(Name + Extension); });
+}
+
 // The name itself when something exists under it, else the first entry of its folder whose name
 // matches the name part without regard to letter case (the scene files come from a platform whose
 // file names ignore case), else empty.
@@ -558,7 +573,7 @@ std::string PPovParser::ParseDataFileName() {
   if (Name.empty() || Name[0] == '/' || Name.find('\\') != std::string::npos || FileStack.empty())
     return Name;
   const std::string Folder = FolderOf(FileStack.front());
-  return !Folder.empty() && Exists(Folder + Name) ? Folder + Name : Name;
+  return !Folder.empty() && FoundAsImage(Folder + Name, Exists) ? Folder + Name : Name;
 }
 
 void PPovParser::WarnUnlessFileFound(const std::string &name, bool font) {
@@ -575,19 +590,9 @@ void PPovParser::WarnUnlessFileFound(const std::string &name, bool font) {
     Folders.insert(Folders.end(), FSearchPaths.begin(), FSearchPaths.end());
   }
   const std::string Part = NamePart(name);
-  // An image named without an extension is looked for with its type's too.
-  static const char *const ImageExtensions[] = {".png", ".gif", ".tga", ".jpg", ".jpeg",
-                                                 ".ppm", ".pgm", ".tif", ".tiff", ".iff",
-                                                 ".bmp", ".hdr", ".exr"};
   const auto Found = [&](const std::string &Candidate) {
-    if (!FindCaseInsensitive(Candidate).empty())
-      return true;
-    if (font || Part.find('.') != std::string::npos)
-      return false;
-    for (const char *Extension : ImageExtensions)
-      if (!FindCaseInsensitive(Candidate + Extension).empty())
-        return true;
-    return false;
+    const auto Finds = [](const std::string &Name) { return !FindCaseInsensitive(Name).empty(); };
+    return font ? Finds(Candidate) : FoundAsImage(Candidate, Finds);
   };
   if (name[0] == '/' ? Found(name) : Found(name) || std::any_of(Folders.begin(), Folders.end(),
                                                                 [&](const std::string &Folder) {

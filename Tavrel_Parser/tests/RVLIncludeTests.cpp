@@ -120,7 +120,9 @@ TEST_F(Include, AnImageBesideTheSceneKeepsItsFolder) {
       {"beside.png", Folder + "/beside.png"},
       {"sub/under.png", Folder + "/sub/under.png"},
       {"bumpmap_.png", "bumpmap_.png"}, // not beside it: povray's library paths find it
-      {Folder + "/beside.png", Folder + "/beside.png"}};
+      {Folder + "/beside.png", Folder + "/beside.png"},
+      // Named without its extension, which povray completes with its type's.
+      {"beside", Folder + "/beside"}};
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.first);
     Import("#declare P = pigment { image_map { png \"" + Case.first + "\" } }", Main());
