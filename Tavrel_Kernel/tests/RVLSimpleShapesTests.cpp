@@ -682,6 +682,35 @@ TEST(SimpleShapes, DrawnSpheresShareOnePointTable) {
   EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Mesa's software renderer keeps what it sorted of a frame for drawing until it reuses that
+// memory for a later frame: a frame of thousands of spheres left tens of megabytes behind it for
+// as long as the view showed something small afterwards.
+TEST(SimpleShapes, DrawnSpheresLeaveLittleOfTheirFrameBehind) {
+  Testing::POffscreenContext Context(128, 128);
+  constexpr int Count = 500;
+  auto Sphere = SimpleShapesMake<PSphere>("S");
+  PRenderInfo Info;
+  const auto Frame = [&](int Spheres) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (int i = 0; i < Spheres; ++i) {
+      glPushMatrix();
+      glScalef(0.1f, 0.1f, 0.1f);
+      int Name = 0;
+      Sphere->Draw(Info, nullptr, Name);
+      glPopMatrix();
+    }
+    glFinish();
+  };
+  // The first frame makes what a first drawing makes once, in the kernel and in Mesa.
+  Frame(1);
+  const std::size_t Before = HeapBytesInUse();
+  Frame(Count);
+  const double KeptMiB =
+      (static_cast<double>(HeapBytesInUse()) - static_cast<double>(Before)) / (1024.0 * 1024.0);
+  EXPECT_LT(KeptMiB, 8.0);
+  EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST(SimpleShapes, BoxSendsNormalsOnlyWithLighting) {
   Testing::POffscreenContext Context;
   auto Box = SimpleShapesMake<PBox>("B");
