@@ -2,26 +2,13 @@
 // bounding boxes and drawing.
 
 #include "RVLAnimationTestSupport.h"
+#include "RVLHeapInUse.h"
 #include "RVLItemTestDoubles.h"
 #include "RVLMeshTestSupport.h"
 #include "RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SIMPLE_SHAPES_HEAP_OF_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define SIMPLE_SHAPES_HEAP_OF_SANITIZER 1
-#endif
-#ifdef SIMPLE_SHAPES_HEAP_OF_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#else
-#include <malloc.h>
-#endif
 
 #include <cmath>
 #include <functional>
@@ -36,14 +23,7 @@ using namespace AnimationTest;
 
 using NullReporter = PProgressReporter;
 
-// The bytes the program holds on the heap: the address sanitizer keeps a heap of its own.
-std::size_t HeapBytesInUse() {
-#ifdef SIMPLE_SHAPES_HEAP_OF_SANITIZER
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
+using Testing::HeapBytesInUse;
 
 template <class T> std::unique_ptr<T> SimpleShapesMake(const std::string &Name) {
   auto Shape = std::make_unique<T>(TestDoubles::ModelInfo());
