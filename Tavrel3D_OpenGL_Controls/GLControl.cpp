@@ -92,14 +92,14 @@ void CompileGlyph(FT_Face Face, unsigned Character, GLuint List) {
 }
 
 // Mesa's software renderer (llvmpipe) bins each frame's triangles into fresh 64 KB blocks and
-// hands the shaded corners over in buffers of some 270 KB, and frees them all once the frame is
-// drawn: about 40 MB a frame for a mesh of 100 000 triangles. With glibc's default thresholds the
-// buffers are mappings of their own and each free gives the top of the heap back to the system,
-// so that the next frame takes every page again through a page fault: a view then drew five
-// times slower than the same triangles could be drawn. The heap keeps up to 256 MB of freed
-// memory for the next frame and serves blocks up to 32 MB itself. Setting either threshold ends
-// glibc's own moving of both, so both are set. With a hardware driver this only keeps freed
-// memory for later allocations.
+// hands the shaded corners over in buffers of some 270 KB; it frees the blocks of a part of a
+// frame when a later frame takes that part again: about 40 MB a frame for a mesh of 100 000
+// triangles. With glibc's default thresholds the buffers are mappings of their own and each free
+// gives the top of the heap back to the system, so that the next frame takes every page again
+// through a page fault: a view then drew five times slower than the same triangles could be
+// drawn. The heap keeps up to 256 MB of freed memory for the next frame and serves blocks up to
+// 32 MB itself. Setting either threshold ends glibc's own moving of both, so both are set. With a
+// hardware driver this only keeps freed memory for later allocations.
 void KeepFreedMemoryForFrames() {
   static std::once_flag Once;
   std::call_once(Once, [] {

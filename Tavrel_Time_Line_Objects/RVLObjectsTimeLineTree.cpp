@@ -161,6 +161,9 @@ void TRVLObjectsTimeLineTree::EnsureLayout() const {
     if (FModel != nullptr)
       AddRows(QModelIndex(), 0);
   } while (!FLayoutValid);
+  // The rows of a large scene would otherwise stay with the tree after File > New.
+  if (FRows.capacity() > 2 * FRows.size())
+    FRows.shrink_to_fit();
   FLayingOut = false;
 }
 

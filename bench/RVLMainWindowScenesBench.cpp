@@ -267,7 +267,7 @@ private:
     if (!Watch->WaitPainted(Since, Painted))
       return Fail(Figures, "opening the scene was never painted: " + Watch->Unpainted(Since));
     Figures.OpenSeconds = Seconds(Painted - Since);
-    Figures.OpenedMiB = ResidentMiB();
+    Figures.OpenedMiB = ResidentMiB() - Figures.IdleMiB;
     if (!New(Figures.AfterOpenNewMiB, Figures.AfterOpenNewSeconds, Figures))
       return;
     std::vector<double> Loads;

@@ -12,6 +12,26 @@
 
 namespace RVL {
 
+namespace {
+
+// Mesa's software renderer sorts a frame's triangles into the screen's tiles and keeps what it
+// sorted until it reuses that memory: it holds a frame in parts of up to 36 MB, and a later frame
+// reuses the first free part only. A frame of tens of thousands of objects thus stayed in memory
+// behind every smaller frame drawn after it, even after File > New. Handing the work over every
+// so many vertices keeps each part small; the frame draws the same.
+constexpr std::size_t VerticesPerFlush = 1 << 15;
+
+void CountDrawnVertices(std::size_t Count) {
+  static thread_local std::size_t SinceFlush = 0;
+  SinceFlush += Count;
+  if (SinceFlush < VerticesPerFlush)
+    return;
+  SinceFlush = 0;
+  glFlush();
+}
+
+} // namespace
+
 PSharedTessellation::PSharedTessellation()
     : FNormal{0.0f, 0.0f, 1.0f}, FHasNormal(false), FOpen(false) {}
 
@@ -70,6 +90,7 @@ void PSharedTessellation::Draw() const {
     for (std::size_t i = 0; i < FModes.size(); ++i)
       glDrawRangeElements(FModes[i], 0, Highest, FCounts[i], GL_UNSIGNED_SHORT,
                           FIndices.data() + FFirsts[i]);
+    CountDrawnVertices(FIndices.size());
   } else {
     // Mesa's selection and feedback read indexed client arrays wrongly: in order there.
     glInterleavedArrays(GL_N3F_V3F, 0, FVertices.data());

@@ -2,26 +2,13 @@
 // bounding boxes and drawing.
 
 #include "RVLAnimationTestSupport.h"
+#include "RVLHeapInUse.h"
 #include "RVLItemTestDoubles.h"
 #include "RVLMeshTestSupport.h"
 #include "RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SIMPLE_SHAPES_HEAP_OF_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define SIMPLE_SHAPES_HEAP_OF_SANITIZER 1
-#endif
-#ifdef SIMPLE_SHAPES_HEAP_OF_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#else
-#include <malloc.h>
-#endif
 
 #include <cmath>
 #include <functional>
@@ -36,14 +23,7 @@ using namespace AnimationTest;
 
 using NullReporter = PProgressReporter;
 
-// The bytes the program holds on the heap: the address sanitizer keeps a heap of its own.
-std::size_t HeapBytesInUse() {
-#ifdef SIMPLE_SHAPES_HEAP_OF_SANITIZER
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
+using Testing::HeapBytesInUse;
 
 template <class T> std::unique_ptr<T> SimpleShapesMake(const std::string &Name) {
   auto Shape = std::make_unique<T>(TestDoubles::ModelInfo());
@@ -679,6 +659,35 @@ TEST(SimpleShapes, DrawnSpheresShareOnePointTable) {
   const std::size_t After = HeapBytesInUse();
   const double PerSphere = (static_cast<double>(After) - static_cast<double>(Before)) / Count;
   EXPECT_LT(PerSphere, 1024.0);
+  EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Mesa's software renderer keeps what it sorted of a frame for drawing until it reuses that
+// memory for a later frame: a frame of thousands of spheres left tens of megabytes behind it for
+// as long as the view showed something small afterwards.
+TEST(SimpleShapes, DrawnSpheresLeaveLittleOfTheirFrameBehind) {
+  Testing::POffscreenContext Context(128, 128);
+  constexpr int Count = 500;
+  auto Sphere = SimpleShapesMake<PSphere>("S");
+  PRenderInfo Info;
+  const auto Frame = [&](int Spheres) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (int i = 0; i < Spheres; ++i) {
+      glPushMatrix();
+      glScalef(0.1f, 0.1f, 0.1f);
+      int Name = 0;
+      Sphere->Draw(Info, nullptr, Name);
+      glPopMatrix();
+    }
+    glFinish();
+  };
+  // The first frame makes what a first drawing makes once, in the kernel and in Mesa.
+  Frame(1);
+  const std::size_t Before = HeapBytesInUse();
+  Frame(Count);
+  const double KeptMiB =
+      (static_cast<double>(HeapBytesInUse()) - static_cast<double>(Before)) / (1024.0 * 1024.0);
+  EXPECT_LT(KeptMiB, 8.0);
   EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -3,6 +3,8 @@
 // view, and the mouse either handed to the host's hooks or, without them, focusing.
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
+#include "Tavrel_Kernel/tests/RVLHeapInUse.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -128,6 +130,27 @@ TEST_F(ObjectsTimeLineTreeRows, RefusedCollapseKeepsTheRowsOpen) {
 
 // Painting finds the first row in view by its top and stops below the viewport, whatever the
 // number of rows.
+// The rows laid out for a scene of many objects go once the tree shows a small scene.
+TEST(ObjectsTimeLineTreeMemory, ASmallTreeKeepsNothingOfALargeOnesRows) {
+  constexpr int Count = 20000;
+  QStandardItemModel Large;
+  for (int Row = 0; Row < Count; ++Row)
+    Large.appendRow(new QStandardItem(QStringLiteral("o")));
+  QStandardItemModel Small;
+  Small.appendRow(new QStandardItem(QStringLiteral("o")));
+  TRVLObjectsTimeLineTree Tree;
+  Tree.setModel(&Small);
+  ASSERT_EQ(Tree.ShownRowCount(), 1);
+  const std::size_t Before = Testing::HeapBytesInUse();
+  Tree.setModel(&Large);
+  ASSERT_EQ(Tree.ShownRowCount(), Count);
+  Tree.setModel(&Small);
+  ASSERT_EQ(Tree.ShownRowCount(), 1);
+  const double Kept =
+      static_cast<double>(Testing::HeapBytesInUse()) - static_cast<double>(Before);
+  EXPECT_LT(Kept, 64.0 * 1024.0);
+}
+
 TEST(ObjectsTimeLineTreePainting, PaintingWalksOnlyTheRowsInView) {
   QStandardItemModel Model;
   auto *Root = new QStandardItem(QStringLiteral("R"));
