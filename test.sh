@@ -52,14 +52,25 @@ mkdir -p "$TAVREL_SCRIPT_SEED_DIR"
 # after them fails the run, named (scripts/check-leftover-processes.sh), even when a test failed.
 run="$$-$(date +%s%N)"
 status=0
+# CTest starts the entries it knows to be longest first, so that none of them starts last and
+# leaves the other cores idle at the end. It learns their times in a build folder's first run: a
+# fresh clone starts from the times of scripts/ctest-cost-data.txt (seconds of a run on two cores
+# of a loaded machine), and its own times replace them from then on.
+costs="$build/Testing/Temporary/CTestCostData.txt"
+if [ ! -f "$costs" ]; then
+  mkdir -p "$(dirname "$costs")"
+  cp scripts/ctest-cost-data.txt "$costs"
+fi
 TAVREL_TEST_RUN="$run" ctest --test-dir "$build" --output-on-failure -j"$(( $(nproc) * 3 / 2 ))" \
   || status=$?
 scripts/check-leftover-processes.sh "$run" || status=1
 [ "$status" = 0 ] || exit "$status"
 
 # The fuzz targets came with the build above, under the same sanitizers, with libFuzzer's coverage
-# in the libraries they link. Each runs for a set time from its corpus; a crash, a leak or a
-# sanitizer report fails the run and leaves the input in build/fuzz/ (<target>-crash-*, ...).
+# in the libraries they link. Each runs for a set time from its corpus on one core (libFuzzer keeps
+# to one), as many at once as there are cores, so each gets as many inputs as when they ran one
+# after another. A crash, a leak or a sanitizer report fails the run and leaves the input in
+# build/fuzz/ (<target>-crash-*, ...).
 fuzz=build/fuzz
 mkdir -p "$fuzz"
 
@@ -74,7 +85,7 @@ tavrel_fuzz() {
     >"$log" 2>&1; then
     tail -n 80 "$log"
     echo "$target found a fault; the input is in $fuzz/ ($target-crash-*, ...)." >&2
-    exit 1
+    return 1
   fi
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
@@ -90,36 +101,55 @@ tavrel_corpus() {
   echo "$corpus"
 }
 
+# tavrel_fuzz_started ARGUMENTS...: tavrel_fuzz in the background once a core is free; its report
+# goes to a file of its own, printed in the order started when all have ended.
+fuzz_pids=()
+fuzz_reports=()
+tavrel_fuzz_started() {
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  local report="$fuzz/$1.report"
+  tavrel_fuzz "$@" >"$report" 2>&1 &
+  fuzz_pids+=($!)
+  fuzz_reports+=("$report")
+}
+
+# The longest first, so that the cores end together.
+# Thirty-five seconds of scene-language imports of arbitrary text, from the scripts the tests read, with the
+# language's words as a dictionary. One input may run three budgets of a second each, and libFuzzer
+# may run it again to look for a leak; each report of the budget can come late when every token
+# copies a megabyte string: a longer time-out than the others (the last -timeout counts).
+tavrel_fuzz_started RVLScriptFuzzer 35 "$(tavrel_corpus script "$TAVREL_SCRIPT_SEED_DIR")" 16384 \
+  -dict=fuzz/RVLScript.dict -timeout=30
+
 # Thirty seconds of the scene-file reader, from the files the tests wrote and those of the seed writer.
 corpus=$(tavrel_corpus scene "$TAVREL_SCENE_SEED_DIR")
 "$build/bin/RVLSceneSeedWriter" "$corpus"
 largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
-tavrel_fuzz RVLSceneFileFuzzer 30 "$corpus" $(( ${largest:-0} > 4096 ? ${largest:-0} : 4096 ))
+tavrel_fuzz_started RVLSceneFileFuzzer 30 "$corpus" $(( ${largest:-0} > 4096 ? ${largest:-0} : 4096 ))
 
 # Fifteen seconds of another instance's clipboard content, from the contents the tests wrote (among
 # them objects nested as deep as content may nest them, and one level deeper).
 corpus=$(tavrel_corpus clipboard "$TAVREL_CLIPBOARD_SEED_DIR")
 largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
-tavrel_fuzz RVLClipboardFuzzer 15 "$corpus" $(( ${largest:-0} > 8192 ? ${largest:-0} : 8192 ))
+tavrel_fuzz_started RVLClipboardFuzzer 15 "$corpus" $(( ${largest:-0} > 8192 ? ${largest:-0} : 8192 ))
 
 # Fifteen seconds of typed expressions, from the texts the tests evaluated.
-tavrel_fuzz RVLExpressionFuzzer 15 "$(tavrel_corpus expression "$TAVREL_EXPRESSION_SEED_DIR")" 4096
+tavrel_fuzz_started RVLExpressionFuzzer 15 "$(tavrel_corpus expression "$TAVREL_EXPRESSION_SEED_DIR")" 4096
 
 # Fifteen seconds of arbitrary client directories and data messages at the render link's modeler
 # end, which must stay inside the shared records and the preview image and end every request.
-tavrel_fuzz RVLLinkMessageFuzzer 15 "$(tavrel_corpus link)" 12000
-
-# Thirty-five seconds of scene-language imports of arbitrary text, from the scripts the tests read, with the
-# language's words as a dictionary. One input may run three budgets of a second each, and libFuzzer
-# may run it again to look for a leak; each report of the budget can come late when every token
-# copies a megabyte string: a longer time-out than the others (the last -timeout counts).
-tavrel_fuzz RVLScriptFuzzer 35 "$(tavrel_corpus script "$TAVREL_SCRIPT_SEED_DIR")" 16384 \
-  -dict=fuzz/RVLScript.dict -timeout=30
+tavrel_fuzz_started RVLLinkMessageFuzzer 15 "$(tavrel_corpus link)" 12000
 
 # Ten seconds of arbitrary lines through the script editor's scanners, from the scripts the
 # importer tests read, with the language's words as a dictionary.
-tavrel_fuzz RVLHighlighterFuzzer 10 "$(tavrel_corpus highlighter "$TAVREL_SCRIPT_SEED_DIR")" 4096 \
+tavrel_fuzz_started RVLHighlighterFuzzer 10 "$(tavrel_corpus highlighter "$TAVREL_SCRIPT_SEED_DIR")" 4096 \
   -dict=fuzz/RVLScript.dict
 
 # Eight seconds of arbitrary stored thumbnails, from the buffers the compressor tests wrote.
-tavrel_fuzz RVLThumbnailFuzzer 8 "$(tavrel_corpus thumbnail "$TAVREL_THUMBNAIL_SEED_DIR")" 65536
+tavrel_fuzz_started RVLThumbnailFuzzer 8 "$(tavrel_corpus thumbnail "$TAVREL_THUMBNAIL_SEED_DIR")" 65536
+
+for i in "${!fuzz_pids[@]}"; do
+  wait "${fuzz_pids[$i]}" || status=1
+  cat "${fuzz_reports[$i]}"
+done
+exit "$status"

@@ -138,7 +138,9 @@ for ending in exit term kill; do
     ;;
   kill)
     kill -KILL "$pid"
-    wait_program 10
+    # A killed process still frees its memory before it is gone: for a sanitized program on a
+    # loaded machine that has taken longer than ten seconds.
+    wait_program 60
     ;;
   esac
   kill -0 "$pid" 2>/dev/null && { fail "the program did not end"; kill -9 "$pid"; }
