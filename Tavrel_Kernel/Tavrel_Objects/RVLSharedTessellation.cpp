@@ -14,14 +14,27 @@ namespace RVL {
 
 namespace {
 
-// Mesa's software renderer sorts a frame's triangles into the screen's tiles and keeps what it
-// sorted until it reuses that memory: it holds a frame in parts of up to 36 MB, and a later frame
-// reuses the first free part only. A frame of tens of thousands of objects thus stayed in memory
-// behind every smaller frame drawn after it, even after File > New. Handing the work over every
-// so many vertices keeps each part small; the frame draws the same.
-constexpr std::size_t VerticesPerFlush = 1 << 15;
+// Mesa's software renderer (llvmpipe) sorts a frame's triangles into the screen's tiles and keeps
+// what it sorted until it reuses that memory: it holds a frame in parts of up to 36 MB, and a
+// later frame reuses the first free part only. A frame of tens of thousands of objects thus stayed
+// in memory behind every smaller frame drawn after it, even after File > New. Handing the work
+// over every 8192 vertices (some ten spheres) keeps each part small: at 32768 a scene of 20,000
+// spheres still left 13 to 25 MiB behind, at 131072 30 to 34. The frame draws the same. Other
+// renderers keep no such parts, and a flush costs them a submission each.
+constexpr std::size_t VerticesPerFlush = 1 << 13;
+
+bool KeepsSortedFrames() {
+  // One process draws with one driver; a context is current wherever shapes draw.
+  static thread_local const bool Keeps = [] {
+    const auto *Renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+    return Renderer != nullptr && std::strstr(Renderer, "llvmpipe") != nullptr;
+  }();
+  return Keeps;
+}
 
 void CountDrawnVertices(std::size_t Count) {
+  if (!KeepsSortedFrames())
+    return;
   static thread_local std::size_t SinceFlush = 0;
   SinceFlush += Count;
   if (SinceFlush < VerticesPerFlush)

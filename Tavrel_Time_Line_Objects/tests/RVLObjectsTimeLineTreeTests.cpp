@@ -146,8 +146,7 @@ TEST(ObjectsTimeLineTreeMemory, ASmallTreeKeepsNothingOfALargeOnesRows) {
   ASSERT_EQ(Tree.ShownRowCount(), Count);
   Tree.setModel(&Small);
   ASSERT_EQ(Tree.ShownRowCount(), 1);
-  const double Kept =
-      static_cast<double>(Testing::HeapBytesInUse()) - static_cast<double>(Before);
+  const double Kept = static_cast<double>(Testing::HeapBytesInUse()) - static_cast<double>(Before);
   EXPECT_LT(Kept, 64.0 * 1024.0);
 }
 
