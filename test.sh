@@ -52,15 +52,6 @@ mkdir -p "$TAVREL_SCRIPT_SEED_DIR"
 # after them fails the run, named (scripts/check-leftover-processes.sh), even when a test failed.
 run="$$-$(date +%s%N)"
 status=0
-# CTest starts the entries it knows to be longest first, so that none of them starts last and
-# leaves the other cores idle at the end. It learns their times in a build folder's first run: a
-# fresh clone starts from the times of scripts/ctest-cost-data.txt (seconds of a run on two cores
-# of a loaded machine), and its own times replace them from then on.
-costs="$build/Testing/Temporary/CTestCostData.txt"
-if [ ! -f "$costs" ]; then
-  mkdir -p "$(dirname "$costs")"
-  cp scripts/ctest-cost-data.txt "$costs"
-fi
 TAVREL_TEST_RUN="$run" ctest --test-dir "$build" --output-on-failure -j"$(( $(nproc) * 3 / 2 ))" \
   || status=$?
 scripts/check-leftover-processes.sh "$run" || status=1
