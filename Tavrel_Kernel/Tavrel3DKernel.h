@@ -57,6 +57,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLModelCollection.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLTemplateSortVector.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLViewVolume.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"

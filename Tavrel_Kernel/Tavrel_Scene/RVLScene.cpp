@@ -13,6 +13,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLProgressReporter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSpline.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLViewVolume.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShape.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
@@ -247,10 +248,12 @@ std::string PScene::Name() const { return FName; }
 void PScene::Draw(const PRenderInfo &Info, const PObject *, int &Name) const {
   Info.PushMatrix();
   const PPolygonWinding Winding = Info.Winding();
+  const PViewVolume View = PViewVolume::Current();
   for (int i = 0; i < FModels.Count(); ++i) {
     const PModel *Model = FModels[i];
-    // A negative counter asks for no selection names, as it does of the groups.
-    if (!Model->IsVisibleInEditor()) {
+    // A negative counter asks for no selection names, as it does of the groups. A model the view
+    // cannot show is passed over as a hidden one is.
+    if (!Model->IsVisibleInEditor() || View.Excludes(*Model, this, Info.Frame)) {
       if (Name >= 0)
         Name += Model->TotalChildCount() + 1;
       continue;

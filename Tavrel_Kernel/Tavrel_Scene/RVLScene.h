@@ -224,8 +224,9 @@ public:
   void GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const override;
   PObject *Parent() const override;
   std::string Name() const override;
-  // Draws the models visible in the editor. Every model's selection name is its position in a
-  // depth-first walk of the whole tree, hidden models included.
+  // Draws the models visible in the editor, leaving out those wholly outside the view volume of
+  // the current OpenGL matrices (PViewVolume). Every model's selection name is its position in a
+  // depth-first walk of the whole tree, hidden and left-out models included.
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
   // The scene has no transform: both do nothing.
   void LoadModelViewMatrix(const PObject *Relative, Matrix4D &M, int Frame) const override;

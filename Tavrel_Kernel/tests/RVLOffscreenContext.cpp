@@ -1,5 +1,6 @@
 #include "RVLOffscreenContext.h"
 
+#include <GL/glext.h>
 #include <GL/osmesa.h>
 
 #include <stdexcept>
@@ -151,6 +152,35 @@ std::vector<PFeedbackPrimitive> POffscreenContext::Feedback(const std::function<
     Primitives.push_back(Primitive);
   }
   return Primitives;
+}
+
+GLuint POffscreenContext::PrimitivesSent(const std::function<void()> &Draw) {
+  // Past OpenGL 1.1 the entry points are looked up, as the library declares no prototypes of them.
+  const auto GenQueries =
+      reinterpret_cast<PFNGLGENQUERIESPROC>(OSMesaGetProcAddress("glGenQueries"));
+  const auto DeleteQueries =
+      reinterpret_cast<PFNGLDELETEQUERIESPROC>(OSMesaGetProcAddress("glDeleteQueries"));
+  const auto BeginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(OSMesaGetProcAddress("glBeginQuery"));
+  const auto EndQuery = reinterpret_cast<PFNGLENDQUERYPROC>(OSMesaGetProcAddress("glEndQuery"));
+  const auto QueryResult =
+      reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(OSMesaGetProcAddress("glGetQueryObjectuiv"));
+  if (GenQueries == nullptr || DeleteQueries == nullptr || BeginQuery == nullptr ||
+      EndQuery == nullptr || QueryResult == nullptr)
+    throw std::runtime_error("no primitive queries");
+  GLuint Query = 0;
+  GenQueries(1, &Query);
+  BeginQuery(GL_PRIMITIVES_GENERATED, Query);
+  Draw();
+  EndQuery(GL_PRIMITIVES_GENERATED);
+  GLuint Count = 0;
+  QueryResult(Query, GL_QUERY_RESULT, &Count);
+  DeleteQueries(1, &Query);
+  return Count;
+}
+
+std::vector<unsigned char> POffscreenContext::Pixels() const {
+  glFinish();
+  return FBuffer;
 }
 
 } // namespace Testing

@@ -61,6 +61,11 @@ public:
   static std::vector<PSelectionHit> Select(const std::function<void()> &Draw);
   // Runs Draw in 3D feedback mode and returns what reached the window.
   static std::vector<PFeedbackPrimitive> Feedback(const std::function<void()> &Draw);
+  // Runs Draw and returns how many primitives OpenGL assembled from what it was sent, before any
+  // was clipped away: what a drawing cost, whether or not it reached the window.
+  static GLuint PrimitivesSent(const std::function<void()> &Draw);
+  // The colour buffer, row after row from the bottom, four bytes a pixel.
+  std::vector<unsigned char> Pixels() const;
 
 private:
   int FWidth;

@@ -1,0 +1,217 @@
+// The scene's drawing leaves out the shapes a view cannot show: nothing of them reaches OpenGL,
+// and the picture, the selection names and the counter are those of drawing every shape.
+
+#include "Tavrel_Kernel/Tavrel_Objects/RVLViewVolume.h"
+
+#include "RVLOffscreenContext.h"
+#include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace {
+
+using SceneFileTest::AddTopLevel;
+using SceneFileTest::CreateModel;
+using Testing::POffscreenContext;
+
+// A shape's place: translation, rotation in degrees, scaling and the scaling axis's rotation.
+struct PPlacement {
+  Vector3D Translation;
+  Vector3D Rotation = Vector3D(0, 0, 0);
+  Vector3D Scaling = Vector3D(1, 1, 1);
+  Vector3D ScalingAxis = Vector3D(0, 0, 0);
+};
+
+PShape *AddShape(PScene &Scene, std::uint32_t Id, const PPlacement &Place) {
+  const std::string Name = "Shape" + std::to_string(Scene.ChildCount());
+  auto *Shape = AddTopLevel(Scene, CreateModel<PShape>(Id, Name));
+  PSolidTransform &T = Shape->Transform();
+  for (int Axis = 0; Axis < 3; ++Axis) {
+    const auto Set = [Axis](auto &Values, const Vector3D &V) {
+      (Axis == 0 ? Values.X() : Axis == 1 ? Values.Y() : Values.Z())->SetValue(V[Axis], -1);
+    };
+    Set(T.Translation(), Place.Translation);
+    Set(T.Rotation(), Place.Rotation);
+    Set(T.Scaling(), Place.Scaling);
+    Set(T.RotateAxis(), Place.ScalingAxis);
+  }
+  // Each shape a colour of its own, so that a shape drawn in another's place shows.
+  const float Shade = static_cast<float>(Scene.ChildCount() % 7 + 1) / 8.0f;
+  Shape->ModelColor() = PModelColor(Shade, 1.0f - Shade, 0.5f, 0);
+  return Shape;
+}
+
+const std::uint32_t LeftOutKinds[] = {idSphere, idCylinder, idTorus, idCone,
+                                      idDisc,   idBox,      idSuperEllipsoid};
+
+// Every kind that may be left out, at each of these places.
+void AddEveryKind(PScene &Scene, const std::vector<PPlacement> &Places) {
+  for (const PPlacement &Place : Places)
+    for (std::uint32_t Id : LeftOutKinds)
+      AddShape(Scene, Id, Place);
+}
+
+// What the scene's drawing must look like: every visible shape drawn, one after the other.
+void DrawEveryShape(const PScene &Scene, const PRenderInfo &Info) {
+  for (int i = 0; i < Scene.ChildCount(); ++i) {
+    Info.PushMatrix();
+    int Name = -1;
+    Scene.Children(i)->Draw(Info, &Scene, Name);
+    Info.PopMatrix();
+  }
+}
+
+void DrawScene(const PScene &Scene, const PRenderInfo &Info) {
+  int Name = -1;
+  Scene.Draw(Info, &Scene, Name);
+}
+
+// The state of a view's frame, without the lights: each shape shows flat in its colour.
+void ClearFrame() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+TEST(ViewVolume, ShapesOutsideTheViewSendNothingToOpenGL) {
+  SceneFileTest::InstallFactories();
+  POffscreenContext Context;
+  glMatrixMode(GL_PROJECTION);
+  glOrtho(-2, 2, -2, 2, -10, 10);
+  glMatrixMode(GL_MODELVIEW);
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  // Beyond each face of the volume; then one of each kind inside.
+  AddEveryKind(Scene, {{Vector3D(-5, 0, 0)},
+                       {Vector3D(5, 0, 0)},
+                       {Vector3D(0, -5, 0)},
+                       {Vector3D(0, 5, 0)},
+                       {Vector3D(0, 0, -12)},
+                       {Vector3D(0, 0, 12)}});
+  const int Outside = Scene.ChildCount();
+  AddEveryKind(Scene, {{Vector3D(0.5, 0.5, 0)}});
+  PRenderInfo Info;
+  Info.SetDepth(POffscreenContext::ModelViewStackDepth());
+  GLuint Inside = 0;
+  for (int i = Outside; i < Scene.ChildCount(); ++i)
+    Inside += POffscreenContext::PrimitivesSent([&] {
+      Info.PushMatrix();
+      int Name = -1;
+      Scene.Children(i)->Draw(Info, &Scene, Name);
+      Info.PopMatrix();
+    });
+  ASSERT_GT(Inside, 0u);
+  EXPECT_EQ(POffscreenContext::PrimitivesSent([&] { DrawScene(Scene, Info); }), Inside);
+
+  // The selection names of the shapes left out are passed over, as those of hidden ones are.
+  int Name = 0;
+  std::vector<std::vector<GLuint>> Hits;
+  for (const auto &Hit : POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, Name); }))
+    Hits.push_back(Hit.Names);
+  std::vector<std::vector<GLuint>> Expected;
+  for (int i = Outside; i < Scene.ChildCount(); ++i)
+    Expected.push_back({static_cast<GLuint>(i)});
+  EXPECT_EQ(Hits, Expected);
+  EXPECT_EQ(Name, Scene.ChildCount());
+  EXPECT_EQ(POffscreenContext::ModelViewStackDepth(), 1);
+  EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Shapes across every face and corner of the volume, turned, scaled along turned axes, mirrored
+// and behind the eye: the scene's drawing gives the very pixels of drawing them all.
+TEST(ViewVolume, LeavingShapesOutKeepsThePicture) {
+  SceneFileTest::InstallFactories();
+  struct PView {
+    const char *Label;
+    std::function<void()> Load;
+  };
+  const PView Views[] = {
+      {"orthographic", [] { glOrtho(-2, 2, -1.5, 1.5, 0, 20); }},
+      {"perspective", [] { gluPerspective(40, 4.0 / 3.0, 0.5, 30); }},
+      {"perspective mirrored", [] {
+         gluPerspective(70, 4.0 / 3.0, 0.1, 12);
+         glScalef(-1, -1, -1);
+       }},
+  };
+  std::vector<PPlacement> Places;
+  for (double X : {-4.0, -2.2, -1.0, 0.0, 1.9, 3.5})
+    for (double Y : {-3.0, -1.6, 0.0, 1.4})
+      Places.push_back({Vector3D(X, Y, -6 + X + Y), Vector3D(30 * X, 20 * Y, 10), Vector3D(1.2, 0.4, 2),
+                        Vector3D(0, 45, 15 * Y)});
+  // Across the near plane, behind the eye and beyond the far plane.
+  for (double Z : {-0.3, 1.0, 4.0, -19.5, -25.0, -40.0})
+    Places.push_back({Vector3D(0.3, -0.2, Z), Vector3D(0, 0, 0), Vector3D(-1, 1, 0.5)});
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  AddEveryKind(Scene, Places);
+  for (const PView &View : Views) {
+    SCOPED_TRACE(View.Label);
+    POffscreenContext Context(80, 60);
+    glMatrixMode(GL_PROJECTION);
+    View.Load();
+    glMatrixMode(GL_MODELVIEW);
+    PRenderInfo Info;
+    Info.SetDepth(POffscreenContext::ModelViewStackDepth());
+    ClearFrame();
+    const GLuint Every = POffscreenContext::PrimitivesSent([&] { DrawEveryShape(Scene, Info); });
+    const std::vector<unsigned char> Expected = Context.Pixels();
+    ClearFrame();
+    const GLuint Sent = POffscreenContext::PrimitivesSent([&] { DrawScene(Scene, Info); });
+    // The table has shapes in view and shapes out of it.
+    EXPECT_GT(Sent, 0u);
+    EXPECT_LT(Sent, Every);
+    EXPECT_TRUE(Context.Pixels() == Expected);
+    EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+}
+
+// Boxes against the plain volume of OpenGL, -1 to 1 on each axis, as a perspective divides them.
+TEST(ViewVolume, BoxesOutsideOneFaceAreExcluded) {
+  Matrix4D Perspective(0.0);
+  // Looking down -z with a near plane at 1 and a far plane at 3, 90 degrees wide.
+  Perspective[0][0] = 1;
+  Perspective[1][1] = 1;
+  Perspective[2][2] = -2;
+  Perspective[2][3] = -3;
+  Perspective[3][2] = -1;
+  const PViewVolume Volume(Perspective);
+  struct PCase {
+    Vector3D Low;
+    Vector3D High;
+    bool Excluded;
+  };
+  const PCase Cases[] = {
+      {Vector3D(-0.1, -0.1, -2.1), Vector3D(0.1, 0.1, -1.9), false},
+      // Beyond the side faces, which widen with the distance.
+      {Vector3D(2.3, -0.1, -2.1), Vector3D(2.5, 0.1, -1.9), true},
+      {Vector3D(1.5, -0.1, -2.1), Vector3D(2.5, 0.1, -1.9), false},
+      {Vector3D(-0.1, -9, -2.1), Vector3D(0.1, -2.2, -1.9), true},
+      // In front of the near plane, around the eye, behind it, beyond the far plane.
+      {Vector3D(-0.1, -0.1, -0.9), Vector3D(0.1, 0.1, -0.5), true},
+      {Vector3D(-0.1, -0.1, -1.5), Vector3D(0.1, 0.1, 0.5), false},
+      {Vector3D(-5, -5, 1), Vector3D(5, 5, 9), true},
+      {Vector3D(-0.1, -0.1, -9), Vector3D(0.1, 0.1, -3.1), true},
+      // Holding the whole volume, every corner outside some face.
+      {Vector3D(-9, -9, -9), Vector3D(9, 9, 9), false},
+  };
+  for (const PCase &Case : Cases) {
+    SCOPED_TRACE(testing::Message() << Case.Low[0] << ' ' << Case.Low[1] << ' ' << Case.Low[2]);
+    PBoundingBox Box;
+    Box.SetBounds(Case.Low, Case.High);
+    EXPECT_EQ(Volume.Excludes(Box), Case.Excluded);
+  }
+}
+
+} // namespace
+} // namespace RVL
