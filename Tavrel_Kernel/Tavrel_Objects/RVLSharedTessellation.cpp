@@ -8,19 +8,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 namespace RVL {
 
 PSharedTessellation::PSharedTessellation()
-    : FNormal{0.0f, 0.0f, 1.0f}, FHasNormal(false), FOpen(false) {}
+    : FDrawnCount(0), FNormal{0.0f, 0.0f, 1.0f}, FEdge(true), FHasNormal(false), FOpen(false),
+      FFinished(false) {}
 
 void PSharedTessellation::Begin(unsigned int Mode) {
   RVL_CHECK(!FOpen);
+  RVL_CHECK(!FFinished);
   FOpen = true;
-  FModes.push_back(Mode);
-  FFirsts.push_back(static_cast<int>(FVertices.size()));
-  FCounts.push_back(0);
+  FPrimitives.push_back({Mode, static_cast<int>(FRecorded.size()), 0, 0, 0});
 }
 
 // OpenGL keeps the current normal in single precision: the double calls round as it would.
@@ -33,22 +36,16 @@ void PSharedTessellation::Normal(double x, double y, double z) {
 
 void PSharedTessellation::Normal(const Vector3D &n) { Normal(n[0], n[1], n[2]); }
 
+void PSharedTessellation::EdgeFlag(bool Value) { FEdge = Value; }
+
 void PSharedTessellation::Vertex(double x, double y, double z) {
   RVL_CHECK(FOpen);
   RVL_CHECK(FHasNormal);
-  const PVertex Made{{FNormal[0], FNormal[1], FNormal[2]},
-                     {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}};
-  FVertices.push_back(Made);
-  // Built once per kind, of a few hundred vertices: a linear search is fast enough.
-  const auto Same = [&Made](const PVertex &V) { return std::memcmp(&V, &Made, sizeof V) == 0; };
-  const auto Found = std::find_if(FDistinct.begin(), FDistinct.end(), Same);
-  const std::size_t Index = static_cast<std::size_t>(Found - FDistinct.begin());
-  if (Found == FDistinct.end()) {
-    RVL_CHECK(FDistinct.size() < std::numeric_limits<unsigned short>::max());
-    FDistinct.push_back(Made);
-  }
-  FIndices.push_back(static_cast<unsigned short>(Index));
-  ++FCounts.back();
+  RVL_CHECK(FRecorded.size() < std::numeric_limits<int>::max());
+  FRecorded.push_back({{FNormal[0], FNormal[1], FNormal[2]},
+                       {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}});
+  FRecordedEdges.push_back(FEdge ? 1 : 0);
+  ++FPrimitives.back().Count;
 }
 
 void PSharedTessellation::Vertex(const Vector3D &p) { Vertex(p[0], p[1], p[2]); }
@@ -58,35 +55,150 @@ void PSharedTessellation::End() {
   FOpen = false;
 }
 
-void PSharedTessellation::Draw() const {
-  if (FVertices.empty())
+namespace {
+
+// A vertex and its edge flag as bytes without padding, to find the vertices that are alike.
+struct PVertexBytes {
+  float Values[6];
+  std::uint32_t Edge;
+  bool operator==(const PVertexBytes &rhs) const {
+    return std::memcmp(this, &rhs, sizeof *this) == 0;
+  }
+};
+static_assert(sizeof(PVertexBytes) == 7 * 4, "no padding in a vertex's bytes");
+
+struct PVertexBytesHash {
+  std::size_t operator()(const PVertexBytes &v) const {
+    return std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char *>(&v), sizeof v));
+  }
+};
+
+} // namespace
+
+void PSharedTessellation::Finish() {
+  RVL_CHECK(!FOpen);
+  RVL_CHECK(!FFinished);
+  FFinished = true;
+  FDrawnCount = FRecorded.size();
+  std::vector<std::uint32_t> Order(FRecorded.size());
+  {
+    std::unordered_map<PVertexBytes, std::uint32_t, PVertexBytesHash> Places;
+    Places.reserve(FRecorded.size());
+    for (std::size_t i = 0; i < FRecorded.size(); ++i) {
+      PVertexBytes Key;
+      std::memcpy(Key.Values, &FRecorded[i], sizeof Key.Values);
+      Key.Edge = FRecordedEdges[i];
+      const auto Made = Places.emplace(Key, static_cast<std::uint32_t>(FDistinct.size()));
+      if (Made.second) {
+        FDistinct.push_back(FRecorded[i]);
+        FEdges.push_back(FRecordedEdges[i]);
+      }
+      Order[i] = Made.first->second;
+    }
+  }
+  if (std::all_of(FEdges.begin(), FEdges.end(), [](unsigned char e) { return e != 0; }))
+    std::vector<unsigned char>().swap(FEdges);
+  for (PPrimitive &Primitive : FPrimitives) {
+    const auto First = Order.begin() + Primitive.First;
+    const auto Last = First + Primitive.Count;
+    if (Primitive.Count != 0) {
+      Primitive.Low = *std::min_element(First, Last);
+      Primitive.High = *std::max_element(First, Last);
+    }
+  }
+  if (FDistinct.size() <= std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1)
+    FShortIndices.assign(Order.begin(), Order.end());
+  else
+    FLongIndices.swap(Order);
+  FDistinct.shrink_to_fit();
+  std::vector<PVertex>().swap(FRecorded);
+  std::vector<unsigned char>().swap(FRecordedEdges);
+}
+
+void PSharedTessellation::Draw(bool Normals) const {
+  RVL_CHECK(FFinished);
+  if (FDrawnCount == 0)
     return;
+  const auto Place = [this](std::size_t i) {
+    return FShortIndices.empty() ? FLongIndices[i] : std::uint32_t{FShortIndices[i]};
+  };
+  const std::uint32_t Last = Place(FDrawnCount - 1);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  // The arrays in use: normals and points, or points alone, and the edge flags where any vertex
+  // is no edge; glInterleavedArrays switches every other array off.
+  const auto UseArrays = [Normals](const PVertex *Vertices, const unsigned char *Edges) {
+    if (Normals)
+      glInterleavedArrays(GL_N3F_V3F, 0, Vertices);
+    else
+      glInterleavedArrays(GL_V3F, sizeof(PVertex), Vertices->Point);
+    if (Edges != nullptr) {
+      glEdgeFlagPointer(0, Edges);
+      glEnableClientState(GL_EDGE_FLAG_ARRAY);
+    }
+  };
   GLint RenderMode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &RenderMode);
   if (RenderMode == GL_RENDER) {
-    glInterleavedArrays(GL_N3F_V3F, 0, FDistinct.data());
-    const GLuint Highest = static_cast<GLuint>(FDistinct.size() - 1);
-    for (std::size_t i = 0; i < FModes.size(); ++i)
-      glDrawRangeElements(FModes[i], 0, Highest, FCounts[i], GL_UNSIGNED_SHORT,
-                          FIndices.data() + FFirsts[i]);
+    UseArrays(FDistinct.data(), FEdges.empty() ? nullptr : FEdges.data());
+    for (const PPrimitive &P : FPrimitives) {
+      if (FShortIndices.empty())
+        glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, GL_UNSIGNED_INT,
+                            FLongIndices.data() + P.First);
+      else
+        glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, GL_UNSIGNED_SHORT,
+                            FShortIndices.data() + P.First);
+    }
   } else {
-    // Mesa's selection and feedback read indexed client arrays wrongly: in order there.
-    glInterleavedArrays(GL_N3F_V3F, 0, FVertices.data());
+    // Mesa's selection and feedback read indexed client arrays wrongly: the vertices in order
+    // there, laid out for the pass and let go after it.
+    std::vector<PVertex> Vertices(FDrawnCount);
+    std::vector<unsigned char> Edges(FEdges.empty() ? 0 : FDrawnCount);
+    for (std::size_t i = 0; i < FDrawnCount; ++i) {
+      Vertices[i] = FDistinct[Place(i)];
+      if (!Edges.empty())
+        Edges[i] = FEdges[Place(i)];
+    }
+    UseArrays(Vertices.data(), Edges.empty() ? nullptr : Edges.data());
     // Runs of one mode go to OpenGL in one call, so that the vertices are handed over once.
+    std::vector<GLint> Firsts;
+    std::vector<GLsizei> Counts;
     std::size_t First = 0;
-    while (First < FModes.size()) {
-      std::size_t Last = First + 1;
-      while (Last < FModes.size() && FModes[Last] == FModes[First])
-        ++Last;
-      glMultiDrawArrays(FModes[First], FFirsts.data() + First, FCounts.data() + First,
-                        static_cast<GLsizei>(Last - First));
-      First = Last;
+    while (First < FPrimitives.size()) {
+      const unsigned int Mode = FPrimitives[First].Mode;
+      Firsts.clear();
+      Counts.clear();
+      for (; First < FPrimitives.size() && FPrimitives[First].Mode == Mode; ++First) {
+        Firsts.push_back(FPrimitives[First].First);
+        Counts.push_back(FPrimitives[First].Count);
+      }
+      glMultiDrawArrays(Mode, Firsts.data(), Counts.data(), static_cast<GLsizei>(Firsts.size()));
     }
   }
   glPopClientAttrib();
-  // After the arrays OpenGL's current normal is undefined; leave the last one current.
-  glNormal3fv(FVertices.back().Normal);
+  // After the arrays OpenGL's current normal and edge flag are undefined; leave the last ones
+  // current.
+  if (Normals)
+    glNormal3fv(FDistinct[Last].Normal);
+  if (!FEdges.empty())
+    glEdgeFlag(FEdges[Last] != 0 ? GL_TRUE : GL_FALSE);
+}
+
+void PShadedDrawings::Draw(bool Lighting, bool Smooth, const PFind &Find) {
+  if (!Lighting && (FSmooth != nullptr || FFlat != nullptr)) {
+    (FSmooth != nullptr ? *FSmooth : *FFlat).Draw(false);
+    return;
+  }
+  const bool SmoothDrawing = Smooth || !Lighting;
+  std::shared_ptr<const PSharedTessellation> &Held = SmoothDrawing ? FSmooth : FFlat;
+  if (Held == nullptr)
+    Held = Find(SmoothDrawing);
+  Held->Draw(Lighting);
+}
+
+void PShadedDrawings::Clear() {
+  FSmooth.reset();
+  FFlat.reset();
 }
 
 namespace UnitShapes {
@@ -142,6 +254,7 @@ const PSharedTessellation &Sphere() {
     for (int j = 0; j <= SphereSegments; ++j)
       SphereVertex(Points[SphereSegments * (SphereRings - 1) + j % SphereSegments]);
     Made.End();
+    Made.Finish();
     return Made;
   }();
   return Tessellation;
@@ -209,6 +322,8 @@ const PCylinder &Cylinder() {
       C.Vertex(Side(CylinderBands, j));
     }
     C.End();
+    T.Finish();
+    C.Finish();
     return Made;
   }();
   return Cylinder;
