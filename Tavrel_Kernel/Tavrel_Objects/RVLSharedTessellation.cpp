@@ -16,8 +16,8 @@
 namespace RVL {
 
 PSharedTessellation::PSharedTessellation()
-    : FDrawnCount(0), FNormal{0.0f, 0.0f, 1.0f}, FEdge(true), FHasNormal(false), FOpen(false),
-      FFinished(false) {}
+    : FDrawnCount(0), FNormal{0.0f, 0.0f, 1.0f}, FEdge(true), FEdgeGiven(false), FHasNormal(false),
+      FOpen(false), FFinished(false) {}
 
 void PSharedTessellation::Begin(unsigned int Mode) {
   RVL_CHECK(!FOpen);
@@ -36,7 +36,10 @@ void PSharedTessellation::Normal(double x, double y, double z) {
 
 void PSharedTessellation::Normal(const Vector3D &n) { Normal(n[0], n[1], n[2]); }
 
-void PSharedTessellation::EdgeFlag(bool Value) { FEdge = Value; }
+void PSharedTessellation::EdgeFlag(bool Value) {
+  FEdge = Value;
+  FEdgeGiven = true;
+}
 
 void PSharedTessellation::Vertex(double x, double y, double z) {
   RVL_CHECK(FOpen);
@@ -123,7 +126,6 @@ void PSharedTessellation::Draw(bool Normals) const {
   const auto Place = [this](std::size_t i) {
     return FShortIndices.empty() ? FLongIndices[i] : std::uint32_t{FShortIndices[i]};
   };
-  const std::uint32_t Last = Place(FDrawnCount - 1);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   // The arrays in use: normals and points, or points alone, and the edge flags where any vertex
   // is no edge; glInterleavedArrays switches every other array off.
@@ -139,49 +141,66 @@ void PSharedTessellation::Draw(bool Normals) const {
   };
   GLint RenderMode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &RenderMode);
-  if (RenderMode == GL_RENDER) {
-    UseArrays(FDistinct.data(), FEdges.empty() ? nullptr : FEdges.data());
-    for (const PPrimitive &P : FPrimitives) {
+  // A primitive goes by index, each distinct vertex lit once, or with its vertices laid out in
+  // order for this drawing and let go after it: always in Mesa's selection and feedback, which
+  // read indexed client arrays wrongly, and for quadrangles, which Mesa splits along the other
+  // diagonal when they come by index and would then shade otherwise than immediate mode.
+  const auto ByIndex = [RenderMode](const PPrimitive &P) {
+    return RenderMode == GL_RENDER && P.Mode != GL_QUADS;
+  };
+  std::vector<PVertex> InOrder;
+  std::vector<unsigned char> InOrderEdges;
+  enum { usNone, usDistinct, usInOrder } Using = usNone;
+  std::vector<GLint> Firsts;
+  std::vector<GLsizei> Counts;
+  std::size_t Next = 0;
+  while (Next < FPrimitives.size()) {
+    const PPrimitive &P = FPrimitives[Next];
+    if (ByIndex(P)) {
+      if (Using != usDistinct)
+        UseArrays(FDistinct.data(), FEdges.empty() ? nullptr : FEdges.data());
+      Using = usDistinct;
       if (FShortIndices.empty())
         glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, GL_UNSIGNED_INT,
                             FLongIndices.data() + P.First);
       else
         glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, GL_UNSIGNED_SHORT,
                             FShortIndices.data() + P.First);
+      ++Next;
+      continue;
     }
-  } else {
-    // Mesa's selection and feedback read indexed client arrays wrongly: the vertices in order
-    // there, laid out for the pass and let go after it.
-    std::vector<PVertex> Vertices(FDrawnCount);
-    std::vector<unsigned char> Edges(FEdges.empty() ? 0 : FDrawnCount);
-    for (std::size_t i = 0; i < FDrawnCount; ++i) {
-      Vertices[i] = FDistinct[Place(i)];
-      if (!Edges.empty())
-        Edges[i] = FEdges[Place(i)];
+    if (InOrder.empty()) {
+      InOrder.resize(FDrawnCount);
+      InOrderEdges.resize(FEdges.empty() ? 0 : FDrawnCount);
     }
-    UseArrays(Vertices.data(), Edges.empty() ? nullptr : Edges.data());
-    // Runs of one mode go to OpenGL in one call, so that the vertices are handed over once.
-    std::vector<GLint> Firsts;
-    std::vector<GLsizei> Counts;
-    std::size_t First = 0;
-    while (First < FPrimitives.size()) {
-      const unsigned int Mode = FPrimitives[First].Mode;
-      Firsts.clear();
-      Counts.clear();
-      for (; First < FPrimitives.size() && FPrimitives[First].Mode == Mode; ++First) {
-        Firsts.push_back(FPrimitives[First].First);
-        Counts.push_back(FPrimitives[First].Count);
+    if (Using != usInOrder)
+      UseArrays(InOrder.data(), InOrderEdges.empty() ? nullptr : InOrderEdges.data());
+    Using = usInOrder;
+    // A run of one mode goes to OpenGL in one call, so that its vertices are handed over once.
+    Firsts.clear();
+    Counts.clear();
+    for (; Next < FPrimitives.size() && !ByIndex(FPrimitives[Next]) &&
+           FPrimitives[Next].Mode == P.Mode;
+         ++Next) {
+      const PPrimitive &Q = FPrimitives[Next];
+      for (int i = Q.First; i < Q.First + Q.Count; ++i) {
+        const std::size_t At = static_cast<std::size_t>(i);
+        InOrder[At] = FDistinct[Place(At)];
+        if (!InOrderEdges.empty())
+          InOrderEdges[At] = FEdges[Place(At)];
       }
-      glMultiDrawArrays(Mode, Firsts.data(), Counts.data(), static_cast<GLsizei>(Firsts.size()));
+      Firsts.push_back(Q.First);
+      Counts.push_back(Q.Count);
     }
+    glMultiDrawArrays(P.Mode, Firsts.data(), Counts.data(), static_cast<GLsizei>(Firsts.size()));
   }
   glPopClientAttrib();
-  // After the arrays OpenGL's current normal and edge flag are undefined; leave the last ones
-  // current.
+  // After the arrays OpenGL's current normal and edge flag are undefined; leave those that the
+  // recorded calls left.
   if (Normals)
-    glNormal3fv(FDistinct[Last].Normal);
-  if (!FEdges.empty())
-    glEdgeFlag(FEdges[Last] != 0 ? GL_TRUE : GL_FALSE);
+    glNormal3fv(FNormal);
+  if (FEdgeGiven)
+    glEdgeFlag(FEdge ? GL_TRUE : GL_FALSE);
 }
 
 void PShadedDrawings::Draw(bool Lighting, bool Smooth, const PFind &Find) {

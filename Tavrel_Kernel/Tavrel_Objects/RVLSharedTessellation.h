@@ -26,9 +26,9 @@ namespace RVL {
 // It is recorded the way immediate mode draws (Begin, Normal, EdgeFlag, Vertex, End), so that the
 // arrays hold exactly the values the calls would have sent, then finished, which keeps each
 // distinct vertex once. A frame draws the distinct vertices by index, so that Mesa lights a point
-// of two strips once; selection and feedback passes draw the vertices in order, which Mesa's
-// selection takes from client arrays. The arrays live in client memory, which every OpenGL
-// context reads alike: the views may have contexts of their own or shared ones.
+// of two strips once; selection and feedback passes, and quadrangles in any pass, draw the
+// vertices in order, as Mesa takes them from immediate mode. The arrays live in client memory,
+// which every OpenGL context reads alike: the views may have contexts of their own or shared ones.
 class TAVREL3D_KERNEL_API PSharedTessellation {
 public:
   PSharedTessellation();
@@ -52,11 +52,11 @@ public:
   void Finish();
 
   // Draws the primitives with the current matrix, colour and material, names and all. With
-  // Normals the vertices carry their normals and the last one is left current, as the
-  // immediate-mode calls would; without, the vertices go as calls that send no normal would send
-  // them and the current normal stays. Edge flags, where any vertex was no edge, leave the last
-  // vertex's flag current. Needs a current context and a finished recording (check
-  // "FFinished"); the client array state is restored.
+  // Normals the vertices carry their normals and the recording's last normal is left current, as
+  // the immediate-mode calls would; without, the vertices go as calls that send no normal would
+  // send them and the current normal stays. A recording that gave edge flags leaves its last one
+  // current. Needs a current context and a finished recording (check "FFinished"); the client
+  // array state is restored.
   void Draw(bool Normals = true) const;
 
   // The vertices drawn, the distinct ones among them and the primitives.
@@ -90,8 +90,10 @@ private:
   };
   std::vector<PPrimitive> FPrimitives;
   std::size_t FDrawnCount;
+  // The current normal and edge flag, which the recording leaves as the calls would.
   float FNormal[3];
   bool FEdge;
+  bool FEdgeGiven;
   bool FHasNormal;
   bool FOpen;
   bool FFinished;

@@ -83,13 +83,21 @@ template <class Sink> void OutlinedTriangles(Sink &S) {
     S.Vertex(x + 0.1, 0.5, -0.1 * t);
   }
   S.End();
+  // Quadrangles shaded by four normals, whose split into triangles shows.
   S.Begin(GL_QUADS);
-  S.Normal(0.0, 0.0, 1.0);
-  S.Vertex(-0.5, 0.6, 0.0);
-  S.Vertex(0.5, 0.6, 0.0);
-  S.EdgeFlag(false);
-  S.Vertex(0.5, 0.9, 0.0);
-  S.Vertex(-0.5, 0.9, 0.0);
+  for (int q = 0; q < 2; ++q) {
+    const double y = 0.5 + 0.2 * q;
+    S.Normal(-0.8, 0.1, 1.0);
+    S.Vertex(-0.7, y, 0.0);
+    S.Normal(0.1, -0.9, 1.0);
+    S.Vertex(0.6, y, 0.1);
+    S.EdgeFlag(q == 0);
+    S.Normal(0.9, 0.7, 0.3);
+    S.Vertex(0.5, y + 0.15, 0.0);
+    S.Normal(-0.2, 0.8, 1.0);
+    S.Vertex(-0.6, y + 0.2, -0.1);
+    S.EdgeFlag(true);
+  }
   S.End();
 }
 
@@ -127,7 +135,7 @@ struct PResult {
   GLboolean Edge;
 };
 
-enum PPass { psLit, psUnlitLines, psFeedback, psFeedbackLines, psSelection };
+enum PPass { psLit, psFlat, psUnlitLines, psFeedback, psFeedbackLines, psSelection };
 
 PResult DrawPass(PPass Pass, const std::function<void()> &Draw) {
   const int Size = 64;
@@ -141,10 +149,11 @@ PResult DrawPass(PPass Pass, const std::function<void()> &Draw) {
   glNormal3f(0.1f, 0.2f, 0.3f);
   glEdgeFlag(GL_TRUE);
   const bool Lines = Pass == psUnlitLines || Pass == psFeedbackLines;
-  if (Pass == psLit || Pass == psFeedback)
+  if (Pass == psLit || Pass == psFlat || Pass == psFeedback)
     glEnable(GL_LIGHTING);
   else
     glDisable(GL_LIGHTING);
+  glShadeModel(Pass == psFlat ? GL_FLAT : GL_SMOOTH);
   glPolygonMode(GL_FRONT_AND_BACK, Lines ? GL_LINE : GL_FILL);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -180,6 +189,7 @@ PResult DrawPass(PPass Pass, const std::function<void()> &Draw) {
     glReadPixels(0, 0, Size, Size, GL_RGBA, GL_UNSIGNED_BYTE, Result.Pixels.data());
   }
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glShadeModel(GL_SMOOTH);
   return Result;
 }
 
@@ -211,7 +221,7 @@ TEST(SharedTessellation, DrawsWhatImmediateModeDraws) {
   } Cases[] = {
       {"fan and strips", FanAndStrips<PImmediate>, FanAndStrips<PRecorded>, 1 + 13 * 4, 14 + 78,
        false},
-      {"outlined triangles", OutlinedTriangles<PImmediate>, OutlinedTriangles<PRecorded>, 22, 22,
+      {"outlined triangles", OutlinedTriangles<PImmediate>, OutlinedTriangles<PRecorded>, 26, 26,
        true},
       {"large grid", LargeGrid<PImmediate>, LargeGrid<PRecorded>, 257 * 256, 257 * 256 + 3 * 514,
        false},
@@ -224,13 +234,15 @@ TEST(SharedTessellation, DrawsWhatImmediateModeDraws) {
     Made.Finish();
     EXPECT_EQ(Made.DistinctCount(), Case.Distinct);
     EXPECT_EQ(Made.VertexCount(), Case.Drawn);
-    // The passes of a view (lit, lines without lighting), of feedback and of picking; drawn
-    // without normals as a shape draws without lighting, and with them where lighting uses them.
+    // The passes of a view (lit smooth and flat, lines without lighting), of feedback and of
+    // picking; drawn without normals as a shape draws without lighting, and with them where
+    // lighting uses them.
     const struct {
       PPass Pass;
       bool Normals;
-    } Passes[] = {{psLit, true},       {psUnlitLines, false},   {psFeedback, true},
-                  {psFeedback, false}, {psFeedbackLines, true}, {psSelection, true}};
+    } Passes[] = {{psLit, true},      {psFlat, true},      {psUnlitLines, false},
+                  {psFeedback, true}, {psFeedback, false}, {psFeedbackLines, true},
+                  {psSelection, true}};
     for (const auto &P : Passes) {
       SCOPED_TRACE(P.Pass);
       SCOPED_TRACE(P.Normals);
