@@ -21,103 +21,10 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int ConeSegments = 20;
-constexpr int ConeBands = 3;
 constexpr double SmallestSize = 0.000001;
 
-// The geometry of a cone of height h, base radius b and top radius t, from its base at y = 0.
-struct PConeGrid {
-  std::vector<Vector3D> SidePoints;  // the ConeBands + 1 rings of the side, from the base
-  std::vector<Vector3D> SideNormals; // one a segment
-  std::vector<Vector3D> BaseRing;    // the caps' middle rings
-  std::vector<Vector3D> TopRing;
-};
-
-PConeGrid ConeGrid(double h, double b, double t) {
-  PConeGrid Grid;
-  Grid.SidePoints.resize((ConeBands + 1) * ConeSegments);
-  Grid.SideNormals.resize(ConeSegments);
-  Grid.BaseRing.resize(ConeSegments);
-  Grid.TopRing.resize(ConeSegments);
-  const double Slope = (b - t) / h;
-  const double Step = h / 3.0;
-  double Angle = 0.0;
-  for (int j = 0; j < ConeSegments; ++j) {
-    const double s = std::sin(Angle), c = std::cos(Angle);
-    Grid.SideNormals[j] = Vector3D(s, Slope, c);
-    Grid.BaseRing[j] = Vector3D(s * b / 2.0, 0.0, c * b / 2.0);
-    Grid.TopRing[j] = Vector3D(s * t / 2.0, h, c * t / 2.0);
-    double y = 0.0;
-    for (int k = 0; k <= ConeBands; ++k) {
-      const double r = b - Slope * y;
-      Grid.SidePoints[ConeSegments * k + j] = Vector3D(r * s, y, r * c);
-      y += Step;
-    }
-    Angle += 6.283185307179586 / ConeSegments;
-  }
-  return Grid;
-}
-
-// The cone as drawn: the side's strips, then a fan and a strip at each end whose radius is above
-// 0.0009.
-PSideAndCaps ConeDrawing(float h, float b, float t) {
-  const PConeGrid Grid = ConeGrid(h, b, t);
-  const auto Side = [&Grid](int k, int j) -> const Vector3D & {
-    return Grid.SidePoints[ConeSegments * k + j % ConeSegments];
-  };
-  PSideAndCaps Made;
-  PSharedTessellation &S = Made.Side;
-  for (int k = 0; k < ConeBands; ++k) {
-    S.Begin(GL_QUAD_STRIP);
-    for (int j = 0; j <= ConeSegments; ++j) {
-      S.Normal(Grid.SideNormals[j % ConeSegments]);
-      S.Vertex(Side(k + 1, j));
-      S.Vertex(Side(k, j));
-    }
-    S.End();
-  }
-  S.Finish();
-  PSharedTessellation &C = Made.Caps;
-  if (b > 0.0009f) {
-    C.Begin(GL_TRIANGLE_FAN);
-    C.Normal(0.0, -1.0, 0.0);
-    C.Vertex(0.0, 0.0, 0.0);
-    for (int j = ConeSegments - 1; j >= 0; --j)
-      C.Vertex(Grid.BaseRing[j]);
-    C.Vertex(Grid.BaseRing[ConeSegments - 1]);
-    C.End();
-    C.Begin(GL_QUAD_STRIP);
-    C.Normal(0.0, -1.0, 0.0);
-    for (int j = 0; j <= ConeSegments; ++j) {
-      C.Vertex(Side(0, j));
-      C.Vertex(Grid.BaseRing[j % ConeSegments]);
-    }
-    C.End();
-  }
-  if (t > 0.0009f) {
-    C.Begin(GL_TRIANGLE_FAN);
-    C.Normal(0.0, 1.0, 0.0);
-    C.Vertex(0.0, h, 0.0);
-    for (int j = 0; j <= ConeSegments; ++j)
-      C.Vertex(Grid.TopRing[j % ConeSegments]);
-    C.End();
-    C.Begin(GL_QUAD_STRIP);
-    C.Normal(0.0, 1.0, 0.0);
-    for (int j = 0; j <= ConeSegments; ++j) {
-      C.Vertex(Grid.TopRing[j % ConeSegments]);
-      C.Vertex(Side(ConeBands, j));
-    }
-    C.End();
-  }
-  C.Finish();
-  return Made;
-}
-
-// By the height, base radius and top radius in use.
-PGeometryCache<PSideAndCaps, 3> &ConeDrawings() {
-  static auto *const Cache = new PGeometryCache<PSideAndCaps, 3>;
-  return *Cache;
-}
+using UnitShapes::ConeBands;
+using UnitShapes::ConeSegments;
 
 } // namespace
 
@@ -243,7 +150,8 @@ void PCone::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
   glTranslatef(0.0f, -static_cast<float>(FHeight.Value(Info.Frame)) / 2.0f, 0.0f);
   if (FDrawing == nullptr) {
     const float h = FCachedHeight, b = FCachedBaseRadius, t = FCachedTopRadius;
-    FDrawing = ConeDrawings().Find({h, b, t}, [h, b, t] { return ConeDrawing(h, b, t); });
+    FDrawing = KindGeometryCache<idCone, PSideAndCaps, 3>().Find(
+        {h, b, t}, [h, b, t] { return UnitShapes::ConeDrawing(h, b, t); });
   }
   FDrawing->Side.Draw();
   if (!FOpen)
@@ -254,7 +162,8 @@ void PCone::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   const double h = static_cast<float>(FHeight.Value(Frame));
   const ShapeSupport::PMeshPlacement Placement(*this, Frame, Vector3D(1.0, 1.0, 1.0), -h / 2.0);
   CreateCone(Frame);
-  const PConeGrid Grid = ConeGrid(FCachedHeight, FCachedBaseRadius, FCachedTopRadius);
+  const UnitShapes::PConeGrid Grid =
+      UnitShapes::ConeGrid(FCachedHeight, FCachedBaseRadius, FCachedTopRadius);
   const auto Side = [&Grid](int k, int j) {
     return Grid.SidePoints[ConeSegments * k + j % ConeSegments];
   };

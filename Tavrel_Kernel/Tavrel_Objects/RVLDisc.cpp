@@ -64,12 +64,6 @@ PSharedTessellation DiscDrawing(float Radius, float Hole) {
   return Made;
 }
 
-// By the radius and the hole radius in use.
-PGeometryCache<PSharedTessellation, 2> &DiscDrawings() {
-  static auto *const Cache = new PGeometryCache<PSharedTessellation, 2>;
-  return *Cache;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -180,8 +174,8 @@ void PDisc::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
   CreateDisc(Info.Frame);
   if (FDrawing == nullptr) {
     const float Radius = FCachedRadius, Hole = FCachedHoleRadius;
-    FDrawing =
-        DiscDrawings().Find({Radius, Hole}, [Radius, Hole] { return DiscDrawing(Radius, Hole); });
+    FDrawing = KindGeometryCache<idDisc, PSharedTessellation, 2>().Find(
+        {Radius, Hole}, [Radius, Hole] { return DiscDrawing(Radius, Hole); });
   }
   FDrawing->Draw();
 }

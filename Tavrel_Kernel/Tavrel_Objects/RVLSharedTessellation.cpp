@@ -12,6 +12,7 @@
 #include <limits>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace RVL {
 
@@ -279,70 +280,94 @@ const PSharedTessellation &Sphere() {
   return Tessellation;
 }
 
-const PCylinder &Cylinder() {
-  static const PCylinder Cylinder = [] {
-    PCylinder Made;
-    Made.SidePoints.resize((CylinderBands + 1) * CylinderSegments);
-    Made.SideNormals.resize(CylinderSegments);
-    Made.HalfRing.resize(CylinderSegments);
-    double Angle = 0.0;
-    for (int j = 0; j < CylinderSegments; ++j) {
-      const double s = std::sin(Angle), c = std::cos(Angle);
-      Made.SideNormals[j] = Vector3D(s, 0.0, c);
-      Made.HalfRing[j] = Vector3D(s / 2.0, 0.0, c / 2.0);
-      double y = 0.0;
-      for (int k = 0; k <= CylinderBands; ++k) {
-        Made.SidePoints[CylinderSegments * k + j] = Vector3D(s, y, c);
-        y += 1.0 / CylinderBands;
-      }
-      Angle += 2.0 * M_PI / CylinderSegments;
+PConeGrid ConeGrid(double h, double b, double t) {
+  PConeGrid Grid;
+  Grid.SidePoints.resize((ConeBands + 1) * ConeSegments);
+  Grid.SideNormals.resize(ConeSegments);
+  Grid.BaseRing.resize(ConeSegments);
+  Grid.TopRing.resize(ConeSegments);
+  const double Slope = (b - t) / h;
+  const double Step = h / ConeBands;
+  double Angle = 0.0;
+  for (int j = 0; j < ConeSegments; ++j) {
+    const double s = std::sin(Angle), c = std::cos(Angle);
+    Grid.SideNormals[j] = Vector3D(s, Slope, c);
+    Grid.BaseRing[j] = Vector3D(s * b / 2.0, 0.0, c * b / 2.0);
+    Grid.TopRing[j] = Vector3D(s * t / 2.0, h, c * t / 2.0);
+    double y = 0.0;
+    for (int k = 0; k <= ConeBands; ++k) {
+      const double r = b - Slope * y;
+      Grid.SidePoints[ConeSegments * k + j] = Vector3D(r * s, y, r * c);
+      y += Step;
     }
-    const auto Side = [&Made](int k, int j) -> const Vector3D & {
-      return Made.SidePoints[CylinderSegments * k + j % CylinderSegments];
-    };
-    PSharedTessellation &T = Made.Side;
-    for (int k = 0; k < CylinderBands; ++k) {
-      T.Begin(GL_QUAD_STRIP);
-      for (int j = 0; j <= CylinderSegments; ++j) {
-        T.Normal(Made.SideNormals[j % CylinderSegments]);
-        T.Vertex(Side(k + 1, j));
-        T.Vertex(Side(k, j));
-      }
-      T.End();
+    Angle += 2.0 * M_PI / ConeSegments;
+  }
+  return Grid;
+}
+
+PSideAndCaps ConeDrawing(float h, float b, float t) {
+  const PConeGrid Grid = ConeGrid(h, b, t);
+  const auto Side = [&Grid](int k, int j) -> const Vector3D & {
+    return Grid.SidePoints[ConeSegments * k + j % ConeSegments];
+  };
+  PSideAndCaps Made;
+  PSharedTessellation &S = Made.Side;
+  for (int k = 0; k < ConeBands; ++k) {
+    S.Begin(GL_QUAD_STRIP);
+    for (int j = 0; j <= ConeSegments; ++j) {
+      S.Normal(Grid.SideNormals[j % ConeSegments]);
+      S.Vertex(Side(k + 1, j));
+      S.Vertex(Side(k, j));
     }
-    PSharedTessellation &C = Made.Caps;
+    S.End();
+  }
+  S.Finish();
+  PSharedTessellation &C = Made.Caps;
+  if (b > 0.0009f) {
     C.Begin(GL_TRIANGLE_FAN);
     C.Normal(0.0, -1.0, 0.0);
     C.Vertex(0.0, 0.0, 0.0);
-    for (int j = CylinderSegments - 1; j >= 0; --j)
-      C.Vertex(Made.HalfRing[j]);
-    C.Vertex(Made.HalfRing[CylinderSegments - 1]);
+    for (int j = ConeSegments - 1; j >= 0; --j)
+      C.Vertex(Grid.BaseRing[j]);
+    C.Vertex(Grid.BaseRing[ConeSegments - 1]);
     C.End();
     C.Begin(GL_QUAD_STRIP);
     C.Normal(0.0, -1.0, 0.0);
-    for (int j = 0; j <= CylinderSegments; ++j) {
+    for (int j = 0; j <= ConeSegments; ++j) {
       C.Vertex(Side(0, j));
-      C.Vertex(Made.HalfRing[j % CylinderSegments]);
+      C.Vertex(Grid.BaseRing[j % ConeSegments]);
     }
     C.End();
+  }
+  if (t > 0.0009f) {
     C.Begin(GL_TRIANGLE_FAN);
     C.Normal(0.0, 1.0, 0.0);
-    C.Vertex(0.0, 1.0, 0.0);
-    for (int j = 0; j <= CylinderSegments; ++j) {
-      const Vector3D &p = Made.HalfRing[j % CylinderSegments];
-      C.Vertex(p[0], 1.0, p[2]);
-    }
+    C.Vertex(0.0, h, 0.0);
+    for (int j = 0; j <= ConeSegments; ++j)
+      C.Vertex(Grid.TopRing[j % ConeSegments]);
     C.End();
     C.Begin(GL_QUAD_STRIP);
     C.Normal(0.0, 1.0, 0.0);
-    for (int j = 0; j <= CylinderSegments; ++j) {
-      const Vector3D &p = Made.HalfRing[j % CylinderSegments];
-      C.Vertex(p[0], 1.0, p[2]);
-      C.Vertex(Side(CylinderBands, j));
+    for (int j = 0; j <= ConeSegments; ++j) {
+      C.Vertex(Grid.TopRing[j % ConeSegments]);
+      C.Vertex(Side(ConeBands, j));
     }
     C.End();
-    T.Finish();
-    C.Finish();
+  }
+  C.Finish();
+  return Made;
+}
+
+const PCylinder &Cylinder() {
+  static const PCylinder Cylinder = [] {
+    PConeGrid Grid = ConeGrid(1.0, 1.0, 1.0);
+    PSideAndCaps Drawing = ConeDrawing(1.0f, 1.0f, 1.0f);
+    PCylinder Made;
+    Made.SidePoints = std::move(Grid.SidePoints);
+    Made.SideNormals = std::move(Grid.SideNormals);
+    Made.HalfRing = std::move(Grid.BaseRing);
+    Made.Side = std::move(Drawing.Side);
+    Made.Caps = std::move(Drawing.Caps);
     return Made;
   }();
   return Cylinder;

@@ -152,6 +152,14 @@ private:
   std::map<PBits, std::weak_ptr<const Value>> FEntries;
 };
 
+// The geometry cache of a kind, made for the life of the program. Kind (the kind's class id) keeps
+// apart the caches of kinds whose values are alike.
+template <std::uint32_t Kind, typename Value, std::size_t Size>
+PGeometryCache<Value, Size> &KindGeometryCache() {
+  static auto *const Cache = new PGeometryCache<Value, Size>;
+  return *Cache;
+}
+
 // The drawing of a shape that may be open in two parts, so that an open one draws its side alone.
 struct PSideAndCaps {
   PSharedTessellation Side;
@@ -179,7 +187,8 @@ private:
 };
 
 // The unit shapes that more than one kind draws: the sphere and the spherical blob component share
-// the unit sphere, the cylinder and the cylindrical blob component the unit cylinder.
+// the unit sphere, the cylinder and the cylindrical blob component the unit cylinder, which is the
+// cone of height and radii 1.
 namespace UnitShapes {
 
 constexpr int SphereRings = 19;
@@ -190,8 +199,22 @@ TAVREL3D_KERNEL_API const Vector3D *SpherePoints();
 // north pole; each point is its own normal.
 TAVREL3D_KERNEL_API const PSharedTessellation &Sphere();
 
-constexpr int CylinderSegments = 20;
-constexpr int CylinderBands = 3;
+constexpr int ConeSegments = 20;
+constexpr int ConeBands = 3;
+// The geometry of a cone of height h, base radius b and top radius t, from its base at y = 0.
+struct PConeGrid {
+  std::vector<Vector3D> SidePoints;  // the ConeBands + 1 rings of the side, from the base
+  std::vector<Vector3D> SideNormals; // one a segment
+  std::vector<Vector3D> BaseRing;    // the caps' middle rings
+  std::vector<Vector3D> TopRing;
+};
+TAVREL3D_KERNEL_API PConeGrid ConeGrid(double h, double b, double t);
+// The cone as drawn: the side's strips, then a fan and a strip at each end whose radius is above
+// 0.0009.
+TAVREL3D_KERNEL_API PSideAndCaps ConeDrawing(float h, float b, float t);
+
+constexpr int CylinderSegments = ConeSegments;
+constexpr int CylinderBands = ConeBands;
 // The unit cylinder, from y = 0 to 1.
 struct PCylinder {
   std::vector<Vector3D> SidePoints;  // the CylinderBands + 1 rings of the side, from the bottom

@@ -71,12 +71,6 @@ PSuperEllipsoid::PGrid SuperEllipsoidGrid(float NorthSouth, float EastWest) {
   return Grid;
 }
 
-// By the north-south and the east-west exponent in use.
-PGeometryCache<PSuperEllipsoid::PGrid, 2> &SuperEllipsoidGrids() {
-  static auto *const Cache = new PGeometryCache<PSuperEllipsoid::PGrid, 2>;
-  return *Cache;
-}
-
 // The grid as drawn: a fan at each pole and the strips between the rings; in the strips each
 // vertex with its own normal when smooth, each pair with the normal of its northern vertex when
 // flat. The caps carry every normal in both.
@@ -123,12 +117,6 @@ PSharedTessellation SuperEllipsoidDrawing(const PSuperEllipsoid::PGrid &Grid, bo
   Made.End();
   Made.Finish();
   return Made;
-}
-
-// By the exponents in use and the shading (1 smooth, 0 flat).
-PGeometryCache<PSharedTessellation, 3> &SuperEllipsoidDrawings() {
-  static auto *const Cache = new PGeometryCache<PSharedTessellation, 3>;
-  return *Cache;
 }
 
 } // namespace
@@ -203,9 +191,10 @@ void PSuperEllipsoid::CreateSuperEllipsoid(int Frame) const {
   FCachedEastWest = static_cast<float>(E);
   const float NorthSouth = FCachedNorthSouth, EastWest = FCachedEastWest;
   FDrawings.Clear();
-  FGrid = SuperEllipsoidGrids().Find({NorthSouth, EastWest}, [NorthSouth, EastWest] {
-    return SuperEllipsoidGrid(NorthSouth, EastWest);
-  });
+  // By the north-south and the east-west exponent in use.
+  FGrid = KindGeometryCache<idSuperEllipsoid, PGrid, 2>().Find(
+      {NorthSouth, EastWest},
+      [NorthSouth, EastWest] { return SuperEllipsoidGrid(NorthSouth, EastWest); });
   FPoints = FGrid->Points.data();
   FNormals = FGrid->Normals.data();
 }
@@ -224,7 +213,8 @@ void PSuperEllipsoid::Draw(const PRenderInfo &Info, const PObject *Relative, int
   const float NorthSouth = FCachedNorthSouth, EastWest = FCachedEastWest;
   const std::shared_ptr<const PGrid> &Grid = FGrid;
   FDrawings.Draw(Info.Lighting, Info.Smooth, [NorthSouth, EastWest, &Grid](bool Smooth) {
-    return SuperEllipsoidDrawings().Find(
+    // By the exponents in use and the shading (1 smooth, 0 flat).
+    return KindGeometryCache<idSuperEllipsoid, PSharedTessellation, 3>().Find(
         {NorthSouth, EastWest, Smooth ? 1.0f : 0.0f},
         [&Grid, Smooth] { return SuperEllipsoidDrawing(*Grid, Smooth); });
   });

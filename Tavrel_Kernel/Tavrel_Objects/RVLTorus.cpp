@@ -74,12 +74,6 @@ PSharedTessellation TorusDrawing(double a, double b, bool Smooth) {
   return Made;
 }
 
-// By the radii in use and the shading (1 smooth, 0 flat).
-PGeometryCache<PSharedTessellation, 3> &TorusDrawings() {
-  static auto *const Cache = new PGeometryCache<PSharedTessellation, 3>;
-  return *Cache;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -164,8 +158,9 @@ void PTorus::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
   CreateTorus(Info.Frame);
   const float a = FCachedMajorRadius, b = FCachedMinorRadius;
   FDrawings.Draw(Info.Lighting, Info.Smooth, [a, b](bool Smooth) {
-    return TorusDrawings().Find({a, b, Smooth ? 1.0f : 0.0f},
-                                [a, b, Smooth] { return TorusDrawing(a, b, Smooth); });
+    // By the radii in use and the shading (1 smooth, 0 flat).
+    return KindGeometryCache<idTorus, PSharedTessellation, 3>().Find(
+        {a, b, Smooth ? 1.0f : 0.0f}, [a, b, Smooth] { return TorusDrawing(a, b, Smooth); });
   });
 }
 
