@@ -4,6 +4,11 @@
 // unit sphere of 800 vertices under its own matrix, so the frame is the cost of handing those
 // vertices to Mesa's software renderer 20,000 times. Counters: frames and spheres per second, and
 // the machine's load average over the last minute (other work shares the cores).
+//
+// BM_ShapesSceneDraw draws the same grid of 20,000 boxes, cones, tori or superellipsoids, all of
+// one size as a loop of a script makes them. Beside the time per frame and per shape it counts the
+// heap each shape holds once made and drawn (the scene's own bookkeeping included), and what the
+// first frame added to it: what a scene of many of the kind costs in memory.
 #include "bench/RVLBenchSmoke.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
@@ -14,9 +19,12 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/glu.h>
+#include <malloc.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,16 +38,18 @@ constexpr int Height = 300;
 constexpr int Columns = 200;
 constexpr int Rows = 100;
 
-void PlaceSpheres(RVL::PScene &Scene) {
+// Places the grid of Rows by Columns models of the class, each sized by Size.
+void PlaceShapes(RVL::PScene &Scene, std::uint32_t Id,
+                 const std::function<void(RVL::PModel &)> &Size) {
   auto &Models = RVL::PFactories::Factories().ModelFactories();
   for (int Row = 0; Row < Rows; ++Row)
     for (int Column = 0; Column < Columns; ++Column) {
-      std::unique_ptr<RVL::PModel> Made(Models.Create(RVL::idSphere));
-      Made->SetName("Sphere" + std::to_string(Row * Columns + Column));
-      auto &Sphere = static_cast<RVL::PSphere &>(*Made);
-      Sphere.Radius().SetValue(0.02, -1);
-      Sphere.Transform().Translation().X()->SetValue(-2.0 + 4.0 * Column / (Columns - 1), -1);
-      Sphere.Transform().Translation().Y()->SetValue(-1.5 + 3.0 * Row / (Rows - 1), -1);
+      std::unique_ptr<RVL::PModel> Made(Models.Create(Id));
+      Made->SetName("Shape" + std::to_string(Row * Columns + Column));
+      Size(*Made);
+      auto &Place = static_cast<RVL::PShape &>(*Made).Transform();
+      Place.Translation().X()->SetValue(-2.0 + 4.0 * Column / (Columns - 1), -1);
+      Place.Translation().Y()->SetValue(-1.5 + 3.0 * Row / (Rows - 1), -1);
       Made->Interface().SetScene(&Scene);
       Made->Interface().InsertTo(Scene.Interface().ChildCount(), Scene.Interface());
       Made.release();
@@ -72,11 +82,13 @@ void SetUpView() {
   glShadeModel(GL_SMOOTH);
 }
 
-void BM_SpheresSceneDraw(benchmark::State &State) {
+double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
+
+// Places the grid of shapes, then times frames of the scene drawn; the heap counters are per
+// shape.
+void DrawScene(benchmark::State &State, std::uint32_t Id,
+               const std::function<void(RVL::PModel &)> &Size) {
   RVL::Support::RegisterKernelFactories();
-  RVL::PSession Session;
-  RVL::PScene &Scene = *Session.Scene();
-  PlaceSpheres(Scene);
   std::vector<unsigned char> Pixels(Width * Height * 4);
   OSMesaContext Context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
   if (Context == nullptr ||
@@ -93,31 +105,95 @@ void BM_SpheresSceneDraw(benchmark::State &State) {
   glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &MaxDepth);
   Info.SetDepth(Depth);
   Info.MaxDepth = MaxDepth;
-  const auto Frame = [&] {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    int Name = -1;
-    Scene.Draw(Info, &Scene, Name);
-    glFinish();
-  };
-  Frame();
-  double Seconds = 0.0;
-  for (auto _ : State) {
-    const Clock::time_point Start = Clock::now();
+  double Made = 0.0, Drawn = 0.0, Seconds = 0.0;
+  {
+    const double Before = HeapBytes();
+    RVL::PSession Session;
+    RVL::PScene &Scene = *Session.Scene();
+    PlaceShapes(Scene, Id, Size);
+    const auto Frame = [&] {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      int Name = -1;
+      Scene.Draw(Info, &Scene, Name);
+      glFinish();
+    };
+    const double Placed = HeapBytes();
     Frame();
-    Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
+    Made = Placed - Before;
+    Drawn = HeapBytes() - Placed;
+    for (auto _ : State) {
+      const Clock::time_point Start = Clock::now();
+      Frame();
+      Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
+    }
   }
   if (glGetError() != GL_NO_ERROR)
     State.SkipWithError("OpenGL reported an error");
   OSMesaDestroyContext(Context);
   const double Frames = static_cast<double>(State.iterations());
+  const double Shapes = static_cast<double>(Rows) * Columns;
   State.counters["fps"] = Frames / Seconds;
-  State.counters["spheres_per_s"] = Frames * Rows * Columns / Seconds;
+  State.counters["us_per_shape"] = Seconds * 1e6 / (Frames * Shapes);
+  State.counters["heap_bytes_per_shape"] = (Made + Drawn) / Shapes;
+  State.counters["drawing_heap_bytes_per_shape"] = Drawn / Shapes;
   double Load[1] = {0.0};
   if (getloadavg(Load, 1) == 1)
     State.counters["load_1min"] = Load[0];
 }
+
+void BM_SpheresSceneDraw(benchmark::State &State) {
+  DrawScene(State, RVL::idSphere, [](RVL::PModel &Model) {
+    static_cast<RVL::PSphere &>(Model).Radius().SetValue(0.02, -1);
+  });
+  if (State.counters.count("fps") != 0)
+    State.counters["spheres_per_s"] = State.counters["fps"] * Rows * Columns;
+}
 BENCHMARK(BM_SpheresSceneDraw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(RVLBench::SizeForRun(20, 1));
+
+// The kinds by their class id, each about as large on the grid as the spheres.
+void BM_ShapesSceneDraw(benchmark::State &State) {
+  const std::uint32_t Id = static_cast<std::uint32_t>(State.range(0));
+  std::function<void(RVL::PModel &)> Size;
+  if (Id == RVL::idBox) {
+    State.SetLabel("box");
+    Size = [](RVL::PModel &Model) {
+      auto &Box = static_cast<RVL::PBox &>(Model);
+      Box.LengthX().SetValue(0.03, -1);
+      Box.LengthY().SetValue(0.03, -1);
+      Box.LengthZ().SetValue(0.03, -1);
+    };
+  } else if (Id == RVL::idCone) {
+    State.SetLabel("cone");
+    Size = [](RVL::PModel &Model) {
+      auto &Cone = static_cast<RVL::PCone &>(Model);
+      Cone.Height().SetValue(0.04, -1);
+      Cone.BaseRadius().SetValue(0.02, -1);
+    };
+  } else if (Id == RVL::idTorus) {
+    State.SetLabel("torus");
+    Size = [](RVL::PModel &Model) {
+      auto &Torus = static_cast<RVL::PTorus &>(Model);
+      Torus.MajorRadius().SetValue(0.015, -1);
+      Torus.MinorRadius().SetValue(0.005, -1);
+    };
+  } else {
+    State.SetLabel("superellipsoid");
+    Size = [](RVL::PModel &Model) {
+      auto &Place = static_cast<RVL::PShape &>(Model).Transform();
+      for (auto *Axis : {Place.Scaling().X(), Place.Scaling().Y(), Place.Scaling().Z()})
+        Axis->SetValue(0.02, -1);
+    };
+  }
+  DrawScene(State, Id, Size);
+}
+BENCHMARK(BM_ShapesSceneDraw)
+    ->Arg(RVL::idBox)
+    ->Arg(RVL::idCone)
+    ->Arg(RVL::idTorus)
+    ->Arg(RVL::idSuperEllipsoid)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(RVLBench::SizeForRun(10, 1));
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 
 #include <GL/gl.h>
@@ -173,6 +174,7 @@ void PBicubicBezierPatch::LoadBernsteinValues(int Degree, double t, double *Out)
 }
 
 void PBicubicBezierPatch::BuildMesh(int Frame) const {
+  FDrawing.reset();
   for (int Index = 0; Index < 16; ++Index)
     FCachedPoints[Index] = Point(Index, Frame);
   const int D = FDivisions;
@@ -262,17 +264,23 @@ void PBicubicBezierPatch::DoExportPov(PPovStream &S) const {
 void PBicubicBezierPatch::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   PModel::Draw(Info, Relative, Name);
   RecalculateMeshIfNeeded(Info.Frame);
-  const int D = FDivisions;
-  for (int i = 0; i < D; ++i) {
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int n = 0; n <= D; ++n) {
-      glNormal3dv(&FNormals[i * (D + 1) + n][0]);
-      glVertex3dv(&FVertices[i * (D + 1) + n][0]);
-      glNormal3dv(&FNormals[(i + 1) * (D + 1) + n][0]);
-      glVertex3dv(&FVertices[(i + 1) * (D + 1) + n][0]);
+  if (FDrawing == nullptr) {
+    auto Made = std::make_shared<PSharedTessellation>();
+    const int D = FDivisions;
+    for (int i = 0; i < D; ++i) {
+      Made->Begin(GL_TRIANGLE_STRIP);
+      for (int n = 0; n <= D; ++n) {
+        Made->Normal(FNormals[i * (D + 1) + n]);
+        Made->Vertex(FVertices[i * (D + 1) + n]);
+        Made->Normal(FNormals[(i + 1) * (D + 1) + n]);
+        Made->Vertex(FVertices[(i + 1) * (D + 1) + n]);
+      }
+      Made->End();
     }
-    glEnd();
+    Made->Finish();
+    FDrawing = std::move(Made);
   }
+  FDrawing->Draw();
 }
 
 void PBicubicBezierPatch::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {

@@ -6,9 +6,12 @@
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace RVL {
+
+class PSharedTessellation;
 
 // The POV-Ray bicubic_patch: a surface of a net of 4 x 4 Bezier control points (index
 // 4 row + column), with the renderer's type, u_steps, v_steps and flatness, and a preview mesh
@@ -84,6 +87,8 @@ private:
   mutable Vector3D *FNormals;
   mutable Vector3D FCachedPoints[16];
   mutable double FBernstein[14];
+  // The mesh as drawn, made at its first drawing and let go when the mesh is built again.
+  mutable std::shared_ptr<const PSharedTessellation> FDrawing;
   std::vector<PVectorParameter *> FPoints;
   PInterface FInterface;
 };

@@ -9,6 +9,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 namespace RVL {
 
 namespace {
@@ -110,14 +112,31 @@ void PBox::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) con
   const float h[3] = {static_cast<float>(FLengthX.Value(Info.Frame) / 2.0),
                       static_cast<float>(FLengthY.Value(Info.Frame) / 2.0),
                       static_cast<float>(FLengthZ.Value(Info.Frame) / 2.0)};
-  glBegin(GL_QUADS);
-  for (const PSide &Side : Sides) {
-    if (Info.Lighting)
-      glNormal3fv(Side.Normal);
-    for (const auto &Corner : Side.Corners)
-      glVertex3f(Corner[0] * h[0], Corner[1] * h[1], Corner[2] * h[2]);
-  }
-  glEnd();
+  // Twenty-four vertices, put together for each drawing: keeping them would cost every box
+  // memory, sharing them is not possible since each box has its own lengths, and they are
+  // quickly made.
+  struct {
+    GLfloat Normal[3];
+    GLfloat Point[3];
+  } Vertices[24];
+  int i = 0;
+  for (const PSide &Side : Sides)
+    for (const auto &Corner : Side.Corners) {
+      std::copy(Side.Normal, Side.Normal + 3, Vertices[i].Normal);
+      for (int c = 0; c < 3; ++c)
+        Vertices[i].Point[c] = Corner[c] * h[c];
+      ++i;
+    }
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  if (Info.Lighting)
+    glInterleavedArrays(GL_N3F_V3F, 0, Vertices);
+  else
+    glInterleavedArrays(GL_V3F, sizeof Vertices[0], Vertices[0].Point);
+  glDrawArrays(GL_QUADS, 0, 24);
+  glPopClientAttrib();
+  // After the arrays OpenGL's current normal is undefined; leave the last one current.
+  if (Info.Lighting)
+    glNormal3fv(Vertices[23].Normal);
 }
 
 void PBox::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

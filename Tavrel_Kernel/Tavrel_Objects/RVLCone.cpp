@@ -6,12 +6,14 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace RVL {
 
@@ -19,9 +21,10 @@ namespace {
 
 using Kind = PParameter::PInterface::Parameter_Kind;
 
-constexpr int ConeSegments = 20;
-constexpr int ConeBands = 3;
 constexpr double SmallestSize = 0.000001;
+
+using UnitShapes::ConeBands;
+using UnitShapes::ConeSegments;
 
 } // namespace
 
@@ -71,17 +74,14 @@ PCone::PCone(const PObjectInterfaceInfo &Info)
     : FTopRadius("top_radius", 0.0, 0.0, Kind::pkShape),
       FBaseRadius(*this, "base_radius", 0.5f, Kind::pkShape),
       FHeight("height", SmallestSize, 1.0, Kind::pkShape), FOpen(false), FCachedTopRadius(0.0f),
-      FCachedHeight(0.0f), FCachedBaseRadius(0.0f), FSidePoints(nullptr), FSideNormals(nullptr),
-      FBaseRing(nullptr), FTopRing(nullptr), FInterface(*this, Info) {}
+      FCachedHeight(0.0f), FCachedBaseRadius(0.0f), FBuilt(false), FInterface(*this, Info) {}
 
 PCone::PCone(const PCone &rhs)
-    : PFiniteParametricSolid(rhs), FTopRadius(rhs.FTopRadius),
-      FBaseRadius(*this, rhs.FBaseRadius), FHeight(rhs.FHeight), FOpen(rhs.FOpen),
-      FCachedTopRadius(0.0f), FCachedHeight(0.0f), FCachedBaseRadius(0.0f),
-      FSidePoints(nullptr), FSideNormals(nullptr), FBaseRing(nullptr), FTopRing(nullptr),
-      FInterface(*this, rhs.FInterface) {}
+    : PFiniteParametricSolid(rhs), FTopRadius(rhs.FTopRadius), FBaseRadius(*this, rhs.FBaseRadius),
+      FHeight(rhs.FHeight), FOpen(rhs.FOpen), FCachedTopRadius(0.0f), FCachedHeight(0.0f),
+      FCachedBaseRadius(0.0f), FBuilt(false), FInterface(*this, rhs.FInterface) {}
 
-PCone::~PCone() noexcept(false) { FreeGeometry(); }
+PCone::~PCone() noexcept(false) = default;
 
 std::uint32_t PCone::Identifier() const { return idCone; }
 
@@ -105,47 +105,19 @@ double PCone::Validate(double Value, int Frame, const PFloatParameter *Which) co
   return FTopRadius.Value(Frame) >= SmallestSize ? Value : SmallestSize;
 }
 
-void PCone::FreeGeometry() const {
-  delete[] FSidePoints;
-  delete[] FSideNormals;
-  delete[] FBaseRing;
-  delete[] FTopRing;
-  FSidePoints = FSideNormals = FBaseRing = FTopRing = nullptr;
-}
-
 void PCone::CreateCone(int Frame) const {
   const double Height = FHeight.Value(Frame);
   const double Base = FBaseRadius.Value(Frame);
   const double Top = FTopRadius.Value(Frame);
-  if (FSidePoints != nullptr && FSideNormals != nullptr && FBaseRing != nullptr &&
-      FTopRing != nullptr && std::fabs(Height - FCachedHeight) < SmallestSize &&
-      std::fabs(Base - FCachedBaseRadius) < SmallestSize && std::fabs(Top - FCachedTopRadius) < SmallestSize)
+  if (FBuilt && std::fabs(Height - FCachedHeight) < SmallestSize &&
+      std::fabs(Base - FCachedBaseRadius) < SmallestSize &&
+      std::fabs(Top - FCachedTopRadius) < SmallestSize)
     return;
   FCachedHeight = static_cast<float>(Height);
   FCachedBaseRadius = static_cast<float>(Base);
   FCachedTopRadius = static_cast<float>(Top);
-  FreeGeometry();
-  FSidePoints = new Vector3D[(ConeBands + 1) * ConeSegments];
-  FSideNormals = new Vector3D[ConeSegments];
-  FBaseRing = new Vector3D[ConeSegments];
-  FTopRing = new Vector3D[ConeSegments];
-  const double h = FCachedHeight, b = FCachedBaseRadius, t = FCachedTopRadius;
-  const double Slope = (b - t) / h;
-  const double Step = h / 3.0;
-  double Angle = 0.0;
-  for (int j = 0; j < ConeSegments; ++j) {
-    const double s = std::sin(Angle), c = std::cos(Angle);
-    FSideNormals[j] = Vector3D(s, Slope, c);
-    FBaseRing[j] = Vector3D(s * b / 2.0, 0.0, c * b / 2.0);
-    FTopRing[j] = Vector3D(s * t / 2.0, h, c * t / 2.0);
-    double y = 0.0;
-    for (int k = 0; k <= ConeBands; ++k) {
-      const double r = b - Slope * y;
-      FSidePoints[ConeSegments * k + j] = Vector3D(r * s, y, r * c);
-      y += Step;
-    }
-    Angle += 6.283185307179586 / ConeSegments;
-  }
+  FBuilt = true;
+  FDrawing.reset();
 }
 
 void PCone::DoExportPov(PPovStream &S) const {
@@ -176,62 +148,31 @@ void PCone::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
   PModel::Draw(Info, Relative, Name);
   CreateCone(Info.Frame);
   glTranslatef(0.0f, -static_cast<float>(FHeight.Value(Info.Frame)) / 2.0f, 0.0f);
-  const auto Side = [this](int k, int j) { return &FSidePoints[ConeSegments * k + j % ConeSegments][0]; };
-  for (int k = 0; k < ConeBands; ++k) {
-    glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= ConeSegments; ++j) {
-      glNormal3dv(&FSideNormals[j % ConeSegments][0]);
-      glVertex3dv(Side(k + 1, j));
-      glVertex3dv(Side(k, j));
-    }
-    glEnd();
+  if (FDrawing == nullptr) {
+    const float h = FCachedHeight, b = FCachedBaseRadius, t = FCachedTopRadius;
+    FDrawing = KindGeometryCache<idCone, PSideAndCaps, 3>().Find(
+        {h, b, t}, [h, b, t] { return UnitShapes::ConeDrawing(h, b, t); });
   }
-  if (FOpen)
-    return;
-  if (FCachedBaseRadius > 0.0009f) {
-    glBegin(GL_TRIANGLE_FAN);
-    glNormal3f(0.0f, -1.0f, 0.0f);
-    glVertex3f(0.0f, 0.0f, 0.0f);
-    for (int j = ConeSegments - 1; j >= 0; --j)
-      glVertex3dv(&FBaseRing[j][0]);
-    glVertex3dv(&FBaseRing[ConeSegments - 1][0]);
-    glEnd();
-    glBegin(GL_QUAD_STRIP);
-    glNormal3f(0.0f, -1.0f, 0.0f);
-    for (int j = 0; j <= ConeSegments; ++j) {
-      glVertex3dv(Side(0, j));
-      glVertex3dv(&FBaseRing[j % ConeSegments][0]);
-    }
-    glEnd();
-  }
-  if (FCachedTopRadius > 0.0009f) {
-    glBegin(GL_TRIANGLE_FAN);
-    glNormal3f(0.0f, 1.0f, 0.0f);
-    glVertex3f(0.0f, FCachedHeight, 0.0f);
-    for (int j = 0; j <= ConeSegments; ++j)
-      glVertex3dv(&FTopRing[j % ConeSegments][0]);
-    glEnd();
-    glBegin(GL_QUAD_STRIP);
-    glNormal3f(0.0f, 1.0f, 0.0f);
-    for (int j = 0; j <= ConeSegments; ++j) {
-      glVertex3dv(&FTopRing[j % ConeSegments][0]);
-      glVertex3dv(Side(ConeBands, j));
-    }
-    glEnd();
-  }
+  FDrawing->Side.Draw();
+  if (!FOpen)
+    FDrawing->Caps.Draw();
 }
 
 void PCone::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   const double h = static_cast<float>(FHeight.Value(Frame));
   const ShapeSupport::PMeshPlacement Placement(*this, Frame, Vector3D(1.0, 1.0, 1.0), -h / 2.0);
   CreateCone(Frame);
-  const auto Side = [this](int k, int j) { return FSidePoints[ConeSegments * k + j % ConeSegments]; };
-  const auto Base = [this](int j) { return FBaseRing[(j + ConeSegments) % ConeSegments]; };
-  const auto Top = [this](int j) { return FTopRing[j % ConeSegments]; };
+  const UnitShapes::PConeGrid Grid =
+      UnitShapes::ConeGrid(FCachedHeight, FCachedBaseRadius, FCachedTopRadius);
+  const auto Side = [&Grid](int k, int j) {
+    return Grid.SidePoints[ConeSegments * k + j % ConeSegments];
+  };
+  const auto Base = [&Grid](int j) { return Grid.BaseRing[(j + ConeSegments) % ConeSegments]; };
+  const auto Top = [&Grid](int j) { return Grid.TopRing[j % ConeSegments]; };
   for (int k = 0; k < ConeBands; ++k)
     for (int j = 0; j < ConeSegments; ++j) {
       const Vector3D V[4] = {Side(k + 1, j), Side(k, j), Side(k, j + 1), Side(k + 1, j + 1)};
-      const Vector3D &n0 = FSideNormals[j], &n1 = FSideNormals[(j + 1) % ConeSegments];
+      const Vector3D &n0 = Grid.SideNormals[j], &n1 = Grid.SideNormals[(j + 1) % ConeSegments];
       const Vector3D N[4] = {n0, n0, n1, n1};
       Placement.AddQuadrangle(Faces, V, N, ShapeSupport::PMeshPlacement::fnLongerHalf);
     }

@@ -3,9 +3,11 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLConstrainedFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,8 @@ namespace RVL {
 
 // The POV-Ray cone: a truncated cone on its own Y axis from the base (-height/2, base radius) to
 // the top (height/2, top radius), optionally open. At least one radius stays 0.000001 or more.
-// Its preview geometry is built from its sizes and rebuilt when a size read at the frame in use
-// changes by 0.000001 or more.
+// Its preview geometry, which its sizes alone decide, is shared by the cones of the same sizes
+// and found again when a size read at the frame in use changes by 0.000001 or more.
 class TAVREL3D_KERNEL_API PCone : public PFiniteParametricSolid {
 public:
   // The base radius: never negative, and checked against the top radius by its cone.
@@ -71,15 +73,14 @@ public:
   bool Open() const { return FOpen; }
   void SetOpen(bool rhs) { FOpen = rhs; }
 
-  // Rebuilds the cached geometry when it is missing or was built from other sizes.
+  // Takes the sizes at the frame into use when none are or they differ from those in use; the
+  // drawing of the sizes before is let go. Cones of the same sizes share one drawing.
   void CreateCone(int Frame) const;
   // The base radius check: a value below 0.000001 becomes 0.000001 while the top radius is below
   // 0.000001 as well. Fails the check "false" for another parameter.
   double Validate(double Value, int Frame, const PFloatParameter *Which) const;
 
 private:
-  void FreeGeometry() const;
-
   PLowerLimitedParameter FTopRadius;
   PCustomParameter FBaseRadius;
   PLowerLimitedParameter FHeight;
@@ -87,10 +88,8 @@ private:
   mutable float FCachedTopRadius;
   mutable float FCachedHeight;
   mutable float FCachedBaseRadius;
-  mutable Vector3D *FSidePoints;
-  mutable Vector3D *FSideNormals;
-  mutable Vector3D *FBaseRing;
-  mutable Vector3D *FTopRing;
+  mutable bool FBuilt;
+  mutable std::shared_ptr<const PSideAndCaps> FDrawing;
   PInterface FInterface;
 };
 

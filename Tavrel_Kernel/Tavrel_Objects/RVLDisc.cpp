@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <GL/gl.h>
@@ -20,6 +21,48 @@ using Kind = PParameter::PInterface::Parameter_Kind;
 
 constexpr int DiscSegments = 20;
 constexpr double DiscSmallestSize = 0.000001;
+
+// The disc of a radius and a hole radius as drawn: three rings from the hole's to the outer one,
+// a fan to the middle ring where the hole is below 0.001 and the strips between the rings (the
+// inner one from a hole of 0.000001 up).
+PSharedTessellation DiscDrawing(float Radius, float Hole) {
+  Vector3D Rings[3 * DiscSegments];
+  const double Step = (Radius - Hole) / 2.0;
+  double RingRadius = Hole;
+  for (int k = 0; k < 3; ++k) {
+    double Angle = 0.0;
+    for (int j = 0; j < DiscSegments; ++j) {
+      const double s = static_cast<float>(std::sin(Angle));
+      const double c = static_cast<float>(std::cos(Angle));
+      Rings[DiscSegments * k + j] = Vector3D(RingRadius * s, 0.0, RingRadius * c);
+      Angle += 0.3141592653589793;
+    }
+    RingRadius += Step;
+  }
+  const auto Ring = [&Rings](int k, int j) -> const Vector3D & {
+    return Rings[DiscSegments * k + j % DiscSegments];
+  };
+  PSharedTessellation Made;
+  if (Hole < 0.001f) {
+    Made.Begin(GL_TRIANGLE_FAN);
+    Made.Normal(0.0, 1.0, 0.0);
+    Made.Vertex(0.0, 0.0, 0.0);
+    for (int j = 0; j <= DiscSegments; ++j)
+      Made.Vertex(Ring(1, j));
+    Made.End();
+  }
+  for (int k = Hole >= DiscSmallestSize ? 0 : 1; k < 2; ++k) {
+    Made.Begin(GL_QUAD_STRIP);
+    Made.Normal(0.0, 1.0, 0.0);
+    for (int j = 0; j <= DiscSegments; ++j) {
+      Made.Vertex(Ring(k, j));
+      Made.Vertex(Ring(k + 1, j));
+    }
+    Made.End();
+  }
+  Made.Finish();
+  return Made;
+}
 
 } // namespace
 
@@ -67,18 +110,18 @@ void PDisc::PInterface::GetParameters(std::vector<PParameter *> &Parameters) con
 PDisc::PDisc(const PObjectInterfaceInfo &Info)
     : FCachedRadius(0.0f), FCachedHoleRadius(0.0f),
       FRadius("radius", DiscSmallestSize, 1.0, Kind::pkShape),
-      FHoleRadius(*this, "hole_radius", 0.0f, Kind::pkShape), FRings(nullptr),
+      FHoleRadius(*this, "hole_radius", 0.0f, Kind::pkShape), FBuilt(false),
       FInterface(*this, Info) {
   CreateDisc(-1);
 }
 
 PDisc::PDisc(const PDisc &rhs)
     : PPatch(rhs), FCachedRadius(0.0f), FCachedHoleRadius(0.0f), FRadius(rhs.FRadius),
-      FHoleRadius(*this, rhs.FHoleRadius), FRings(nullptr), FInterface(*this, rhs.FInterface) {
+      FHoleRadius(*this, rhs.FHoleRadius), FBuilt(false), FInterface(*this, rhs.FInterface) {
   CreateDisc(-1);
 }
 
-PDisc::~PDisc() noexcept(false) { delete[] FRings; }
+PDisc::~PDisc() noexcept(false) = default;
 
 std::uint32_t PDisc::Identifier() const { return idDisc; }
 
@@ -104,26 +147,13 @@ double PDisc::Validate(double Value, int Frame, const PFloatParameter *Which) co
 void PDisc::CreateDisc(int Frame) const {
   const double Radius = FRadius.Value(Frame);
   const double Hole = FHoleRadius.Value(Frame);
-  if (FRings != nullptr && std::fabs(Radius - FCachedRadius) < DiscSmallestSize &&
+  if (FBuilt && std::fabs(Radius - FCachedRadius) < DiscSmallestSize &&
       std::fabs(Hole - FCachedHoleRadius) < DiscSmallestSize)
     return;
   FCachedRadius = static_cast<float>(Radius);
   FCachedHoleRadius = static_cast<float>(Hole);
-  delete[] FRings;
-  FRings = nullptr;
-  FRings = new Vector3D[3 * DiscSegments];
-  const double Step = (FCachedRadius - FCachedHoleRadius) / 2.0;
-  double RingRadius = FCachedHoleRadius;
-  for (int k = 0; k < 3; ++k) {
-    double Angle = 0.0;
-    for (int j = 0; j < DiscSegments; ++j) {
-      const double s = static_cast<float>(std::sin(Angle));
-      const double c = static_cast<float>(std::cos(Angle));
-      FRings[DiscSegments * k + j] = Vector3D(RingRadius * s, 0.0, RingRadius * c);
-      Angle += 0.3141592653589793;
-    }
-    RingRadius += Step;
-  }
+  FBuilt = true;
+  FDrawing.reset();
 }
 
 void PDisc::DoExportPov(PPovStream &S) const {
@@ -142,26 +172,12 @@ void PDisc::DoExportPov(PPovStream &S) const {
 void PDisc::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   PModel::Draw(Info, Relative, Name);
   CreateDisc(Info.Frame);
-  const auto Ring = [this](int k, int j) {
-    return &FRings[DiscSegments * k + j % DiscSegments][0];
-  };
-  if (FCachedHoleRadius < 0.001f) {
-    glBegin(GL_TRIANGLE_FAN);
-    glNormal3f(0.0f, 1.0f, 0.0f);
-    glVertex3f(0.0f, 0.0f, 0.0f);
-    for (int j = 0; j <= DiscSegments; ++j)
-      glVertex3dv(Ring(1, j));
-    glEnd();
+  if (FDrawing == nullptr) {
+    const float Radius = FCachedRadius, Hole = FCachedHoleRadius;
+    FDrawing = KindGeometryCache<idDisc, PSharedTessellation, 2>().Find(
+        {Radius, Hole}, [Radius, Hole] { return DiscDrawing(Radius, Hole); });
   }
-  for (int k = FCachedHoleRadius >= DiscSmallestSize ? 0 : 1; k < 2; ++k) {
-    glBegin(GL_QUAD_STRIP);
-    glNormal3f(0.0f, 1.0f, 0.0f);
-    for (int j = 0; j <= DiscSegments; ++j) {
-      glVertex3dv(Ring(k, j));
-      glVertex3dv(Ring(k + 1, j));
-    }
-    glEnd();
-  }
+  FDrawing->Draw();
 }
 
 void PDisc::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {

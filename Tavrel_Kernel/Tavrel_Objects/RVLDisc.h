@@ -3,18 +3,20 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLConstrainedFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace RVL {
 
 // The POV-Ray disc: a flat ring patch in its own XZ plane facing +Y, with an animatable radius
-// and hole radius. As a patch it gives no faces to CSG evaluation. Its three rings are built by
-// both constructors and rebuilt when a radius read at the frame in use changes by 0.000001 or
-// more.
+// and hole radius. As a patch it gives no faces to CSG evaluation. Its preview of three rings,
+// which its radii alone decide, is shared by the discs of the same radii and found again when a
+// radius read at the frame in use changes by 0.000001 or more.
 class TAVREL3D_KERNEL_API PDisc : public PPatch {
 public:
   // The hole radius: never negative, never above the radius, checked by its disc.
@@ -64,7 +66,8 @@ public:
   PCustomParameter &HoleRadius() { return FHoleRadius; }
   const PCustomParameter &HoleRadius() const { return FHoleRadius; }
 
-  // Rebuilds the rings when they are missing or were built from other radii.
+  // Takes the radii at the frame into use when none are or they differ from those in use; the
+  // drawing of the radii before is let go.
   void CreateDisc(int Frame) const;
   // The hole radius check: a value within 0.000001 of the radius or above it becomes the radius.
   // Fails the check "false" for another parameter.
@@ -75,7 +78,8 @@ private:
   mutable float FCachedHoleRadius;
   PLowerLimitedParameter FRadius;
   PCustomParameter FHoleRadius;
-  mutable Vector3D *FRings;
+  mutable bool FBuilt;
+  mutable std::shared_ptr<const PSharedTessellation> FDrawing;
   PInterface FInterface;
 };
 

@@ -106,6 +106,7 @@ void PEvaluatedChildren::Evaluate(PCSGOperations::Boolean_Operation Operation,
   }
   if (Participants == 0)
     return;
+  FEvaluator.ForgetDrawings();
   FEvaluated = PCSGOperations::EvaluateModels(Operation, Models, Participants, FOwner.Name(),
                                               Reporter, Frame, FEvaluator);
 }
@@ -134,6 +135,7 @@ void PEvaluatedChildren::UpdateFacesModel(const std::map<const PModel *, PModel 
         F->Model = It->second;
     }
   };
+  FEvaluator.ForgetDrawings();
   Update(FEvaluator.TriangularFaces);
   Update(FEvaluator.QuadrangularFaces);
 }
@@ -146,6 +148,7 @@ void PEvaluatedChildren::RemapFacesModel(const std::map<const PModel *, PModel *
       F->Model = It->second;
     }
   };
+  FEvaluator.ForgetDrawings();
   Remap(FEvaluator.TriangularFaces);
   Remap(FEvaluator.QuadrangularFaces);
 }

@@ -8,6 +8,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 
 #include <GL/gl.h>
@@ -54,11 +55,13 @@ PHeightField::PMesh::PMesh(const PMesh &rhs)
   FNormals = new Vector3D[Count];
   std::copy(rhs.FVertices, rhs.FVertices + Count, FVertices);
   std::copy(rhs.FNormals, rhs.FNormals + Count, FNormals);
+  FDrawing = rhs.FDrawing;
 }
 
 PHeightField::PMesh::~PMesh() { Delete(); }
 
 void PHeightField::PMesh::Delete() {
+  FDrawing.reset();
   delete[] FVertices;
   delete[] FNormals;
   FVertices = FNormals = nullptr;
@@ -149,6 +152,7 @@ std::uint8_t PHeightField::PMesh::Load(int XDivisions, int ZDivisions, std::stri
 
 void PHeightField::PMesh::GenerateNormals() {
   RVL_CHECK_TEXT(ValidMesh(), "ValidMesh() == true");
+  FDrawing.reset();
   static const int Steps[8][2] = {{1, 0},  {1, -1}, {0, -1}, {-1, -1},
                                   {-1, 0}, {-1, 1}, {0, 1},  {1, 1}};
   for (int r = 0; r < FRows; ++r)
@@ -174,16 +178,22 @@ void PHeightField::PMesh::GenerateNormals() {
 void PHeightField::PMesh::Draw() const {
   if (!ValidMesh())
     return;
-  for (int r = 0; r + 1 < FRows; ++r) {
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int j = 0; j < FColumns; ++j) {
-      glNormal3dv(&FNormals[r * FColumns + j][0]);
-      glVertex3dv(&FVertices[r * FColumns + j][0]);
-      glNormal3dv(&FNormals[(r + 1) * FColumns + j][0]);
-      glVertex3dv(&FVertices[(r + 1) * FColumns + j][0]);
+  if (FDrawing == nullptr) {
+    auto Made = std::make_shared<PSharedTessellation>();
+    for (int r = 0; r + 1 < FRows; ++r) {
+      Made->Begin(GL_TRIANGLE_STRIP);
+      for (int j = 0; j < FColumns; ++j) {
+        Made->Normal(FNormals[r * FColumns + j]);
+        Made->Vertex(FVertices[r * FColumns + j]);
+        Made->Normal(FNormals[(r + 1) * FColumns + j]);
+        Made->Vertex(FVertices[(r + 1) * FColumns + j]);
+      }
+      Made->End();
     }
-    glEnd();
+    Made->Finish();
+    FDrawing = std::move(Made);
   }
+  FDrawing->Draw();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,10 +6,13 @@
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace RVL {
+
+class PSharedTessellation;
 
 // The POV-Ray height_field: a surface over the unit square whose heights come from an image
 // file. It keeps the file's name and kind, the water level, the smooth and hierarchy flags and
@@ -81,6 +84,8 @@ public:
     int FImageWidth;
     int FImageHeight;
     std::vector<float> FHeights;
+    // The grid as drawn, made at its first drawing and let go when the grid changes.
+    mutable std::shared_ptr<const PSharedTessellation> FDrawing;
   };
 
   class TAVREL3D_KERNEL_API PInterface : public PFiniteParametricSolid::PInterface {

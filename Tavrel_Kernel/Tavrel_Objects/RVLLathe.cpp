@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 
 #include <GL/gl.h>
@@ -134,6 +135,7 @@ void PLathe::DoRemovePoint(int index) {
 }
 
 void PLathe::InvalidateMesh() const {
+  FDrawing.reset();
   FPoints.clear();
   FPoints.shrink_to_fit();
   FNormals.clear();
@@ -265,23 +267,29 @@ const std::vector<Vector3D> &PLathe::MeshNormals() const {
 void PLathe::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   PModel::Draw(Info, Relative, Name);
   EnsureMesh();
-  const int S = Slices(), R = RingCount();
-  if (FSplineType == stLinear) {
-    for (int i = 0; i + 1 < R; ++i) {
-      glBegin(GL_QUAD_STRIP);
-      for (int j = 0; j <= S; ++j) {
-        const std::size_t k = static_cast<std::size_t>(i * S + j % S);
-        glNormal3dv(FNormals[k]);
-        glVertex3dv(FPoints[k]);
-        glVertex3dv(FPoints[k + static_cast<std::size_t>(S)]);
+  if (FDrawing == nullptr) {
+    auto Made = std::make_shared<PSharedTessellation>();
+    const int S = Slices(), R = RingCount();
+    if (FSplineType == stLinear) {
+      for (int i = 0; i + 1 < R; ++i) {
+        Made->Begin(GL_QUAD_STRIP);
+        for (int j = 0; j <= S; ++j) {
+          const std::size_t k = static_cast<std::size_t>(i * S + j % S);
+          Made->Normal(FNormals[k]);
+          Made->Vertex(FPoints[k]);
+          Made->Vertex(FPoints[k + static_cast<std::size_t>(S)]);
+        }
+        Made->End();
       }
-      glEnd();
+    } else {
+      const int Block = RingsPerBlock();
+      for (int First = 0; First + Block <= R; First += Block)
+        RecordBands(*Made, FPoints, FNormals, S, First, First + Block - 1);
     }
-    return;
+    Made->Finish();
+    FDrawing = std::move(Made);
   }
-  const int Block = RingsPerBlock();
-  for (int First = 0; First + Block <= R; First += Block)
-    DrawBands(FPoints, FNormals, S, First, First + Block - 1);
+  FDrawing->Draw();
 }
 
 void PLathe::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

@@ -5,6 +5,7 @@
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace RVL {
@@ -79,6 +80,8 @@ private:
   Spline_Type FSplineType;
   mutable std::vector<Vector3D> FPoints;
   mutable std::vector<Vector3D> FNormals;
+  // The mesh as drawn, made at its first drawing and let go with the mesh.
+  mutable std::shared_ptr<const PSharedTessellation> FDrawing;
   PInterface FInterface;
 };
 

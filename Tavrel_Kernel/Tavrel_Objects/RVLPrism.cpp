@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLSplines.h"
 
@@ -83,8 +84,9 @@ void PPrism::PInterface::LoadScriptReport(PScriptSanityCheckReport &Report, bool
 
 PPrism::PPrism(const PObjectInterfaceInfo &Info)
     : FSturm(false), FOpen(false), FDivisions(4), FSplineType(stLinear), FSweepType(stLinearSweep),
-      FCount(-1), FMeshInvalid(true), FHeight1("height1", 0.0, Kind::pkShape),
-      FHeight2("height2", 1.0, Kind::pkShape), FInterface(*this, Info) {
+      FCount(-1), FMeshInvalid(true), FDrawnTop(0.0), FDrawnBottom(0.0), FDrawnOpen(false),
+      FHeight1("height1", 0.0, Kind::pkShape), FHeight2("height2", 1.0, Kind::pkShape),
+      FInterface(*this, Info) {
   FControlPoints = {PXZPoint(1.0, 0.0),  PXZPoint(0.5, 0.866),   PXZPoint(-0.5, 0.866),
                     PXZPoint(-1.0, 0.0), PXZPoint(-0.5, -0.866), PXZPoint(0.5, -0.866)};
 }
@@ -92,7 +94,8 @@ PPrism::PPrism(const PObjectInterfaceInfo &Info)
 PPrism::PPrism(const PPrism &rhs)
     : PFiniteParametricSolid(rhs), FSturm(rhs.FSturm), FOpen(rhs.FOpen), FDivisions(rhs.FDivisions),
       FSplineType(rhs.FSplineType), FSweepType(rhs.FSweepType), FCount(-1), FMeshInvalid(true),
-      FHeight1(rhs.FHeight1), FHeight2(rhs.FHeight2), FControlPoints(rhs.FControlPoints),
+      FDrawnTop(0.0), FDrawnBottom(0.0), FDrawnOpen(false), FHeight1(rhs.FHeight1),
+      FHeight2(rhs.FHeight2), FControlPoints(rhs.FControlPoints),
       FInterface(*this, rhs.FInterface) {}
 
 PPrism::~PPrism() noexcept(false) = default;
@@ -188,6 +191,7 @@ void PPrism::InvalidateMesh() const {
   FEdgeFlags.shrink_to_fit();
   FCount = -1;
   FMeshInvalid = true;
+  FDrawing.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -674,45 +678,58 @@ void PPrism::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
   if (!Conic)
     RVL_CHECK_TEXT((FCount % 3) == 0, "( FCount%3 ) == 0");
   const double Top = HeightAt(Info.Frame, true), Bottom = HeightAt(Info.Frame, false);
+  if (FDrawing == nullptr || FDrawnTop != Top || FDrawnBottom != Bottom || FDrawnOpen != FOpen) {
+    FDrawing = MakeDrawing(Top, Bottom);
+    FDrawnTop = Top;
+    FDrawnBottom = Bottom;
+    FDrawnOpen = FOpen;
+  }
+  FDrawing->Draw();
+  glEdgeFlag(GL_TRUE);
+}
+
+std::shared_ptr<const PSharedTessellation> PPrism::MakeDrawing(double Top, double Bottom) const {
+  const bool Conic = FSweepType == stConicSweep;
+  auto Made = std::make_shared<PSharedTessellation>();
   const std::size_t Corners = static_cast<std::size_t>(FCount) / 3 * 3;
   const auto Vertex = [&](std::size_t k, double h) {
     const Vector3D p = Lift(FVertices[k], h, Conic);
-    glVertex3dv(p);
+    Made->Vertex(p);
   };
   const auto TopCap = [&] {
-    glBegin(GL_TRIANGLES);
-    glNormal3d(0.0, 1.0, 0.0);
+    Made->Begin(GL_TRIANGLES);
+    Made->Normal(0.0, 1.0, 0.0);
     for (std::size_t k = 0; k < Corners; ++k) {
-      glEdgeFlag(FEdgeFlags[k] ? GL_TRUE : GL_FALSE);
+      Made->EdgeFlag(FEdgeFlags[k]);
       Vertex(k, Top);
     }
-    glEnd();
+    Made->End();
   };
   const auto BottomCap = [&] {
-    glBegin(GL_TRIANGLES);
-    glNormal3d(0.0, -1.0, 0.0);
+    Made->Begin(GL_TRIANGLES);
+    Made->Normal(0.0, -1.0, 0.0);
     for (std::size_t i = 0; i < Corners; i += 3) {
-      glEdgeFlag(FEdgeFlags[i] ? GL_TRUE : GL_FALSE);
+      Made->EdgeFlag(FEdgeFlags[i]);
       Vertex(i + 1, Bottom);
-      glEdgeFlag(FEdgeFlags[i + 2] ? GL_TRUE : GL_FALSE);
+      Made->EdgeFlag(FEdgeFlags[i + 2]);
       Vertex(i, Bottom);
-      glEdgeFlag(FEdgeFlags[i + 1] ? GL_TRUE : GL_FALSE);
+      Made->EdgeFlag(FEdgeFlags[i + 1]);
       Vertex(i + 2, Bottom);
     }
-    glEdgeFlag(GL_TRUE);
-    glEnd();
+    Made->EdgeFlag(true);
+    Made->End();
   };
   const auto Walls = [&](double Sign) {
-    glBegin(GL_QUADS);
+    Made->Begin(GL_QUADS);
     for (std::size_t k = 0; k < Corners; ++k)
       if (FEdgeFlags[k]) {
-        glNormal3dv(Sign * FNormals[k]);
+        Made->Normal(Sign * FNormals[k]);
         Vertex(k, Bottom);
         Vertex(After(k), Bottom);
         Vertex(After(k), Top);
         Vertex(k, Top);
       }
-    glEnd();
+    Made->End();
   };
   if (!Conic) {
     if (!FOpen) {
@@ -731,30 +748,31 @@ void PPrism::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) c
       Walls(Bottom > 0.0 ? 1.0 : -1.0);
     } else {
       if (NonZero(Top)) {
-        glBegin(GL_TRIANGLES);
+        Made->Begin(GL_TRIANGLES);
         for (std::size_t k = 0; k < Corners; ++k)
           if (FEdgeFlags[k]) {
-            glNormal3dv(FNormals[k]);
-            glVertex3d(0.0, 0.0, 0.0);
+            Made->Normal(FNormals[k]);
+            Made->Vertex(0.0, 0.0, 0.0);
             Vertex(After(k), Top);
             Vertex(k, Top);
           }
-        glEnd();
+        Made->End();
       }
       if (NonZero(Bottom)) {
-        glBegin(GL_TRIANGLES);
+        Made->Begin(GL_TRIANGLES);
         for (std::size_t k = 0; k < Corners; ++k)
           if (FEdgeFlags[k]) {
-            glNormal3dv(-FNormals[k]);
+            Made->Normal(-FNormals[k]);
             Vertex(k, Bottom);
             Vertex(After(k), Bottom);
-            glVertex3d(0.0, 0.0, 0.0);
+            Made->Vertex(0.0, 0.0, 0.0);
           }
-        glEnd();
+        Made->End();
       }
     }
   }
-  glEdgeFlag(GL_TRUE);
+  Made->Finish();
+  return Made;
 }
 
 void PPrism::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

@@ -7,9 +7,12 @@
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace RVL {
+
+class PSharedTessellation;
 
 // The POV-Ray prism: an outline in the x-z plane, made of one or more sub-contours of control
 // points joined by one of four spline kinds, swept along y between two heights, straight up or
@@ -18,7 +21,8 @@ namespace RVL {
 // Its preview is one cached flat mesh: the triangulated outline at y = 0 with a boundary flag
 // per triangle edge and, per corner, the normal of the wall over the edge that starts there.
 // Drawing and faces lift it to the two heights as caps and raise walls over the flagged edges.
-// The cache depends on the points, the spline type, the divisions and the sweep type only.
+// The cache depends on the points, the spline type, the divisions and the sweep type only; the
+// mesh as drawn is kept beside it for the heights and openness last drawn.
 class TAVREL3D_KERNEL_API PPrism : public PFiniteParametricSolid {
 public:
   // A point of the outline.
@@ -140,6 +144,8 @@ private:
   bool ClosesAt(int s, int u) const;
   void EnsureMesh() const;
   double HeightAt(int Frame, bool Top) const;
+  // The mesh as drawn between the heights, with the caps unless open.
+  std::shared_ptr<const PSharedTessellation> MakeDrawing(double Top, double Bottom) const;
 
   bool FSturm;
   bool FOpen;
@@ -151,6 +157,11 @@ private:
   mutable std::vector<Vector3D> FVertices;
   mutable std::vector<Vector3D> FNormals;
   mutable std::vector<bool> FEdgeFlags;
+  // The mesh as drawn, with the heights and the openness it was made for; let go with the mesh.
+  mutable std::shared_ptr<const PSharedTessellation> FDrawing;
+  mutable double FDrawnTop;
+  mutable double FDrawnBottom;
+  mutable bool FDrawnOpen;
   PFloatParameter FHeight1;
   PFloatParameter FHeight2;
   std::vector<PXZPoint> FControlPoints;

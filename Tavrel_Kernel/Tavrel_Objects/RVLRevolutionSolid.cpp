@@ -4,6 +4,7 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 
 #include <GL/gl.h>
@@ -144,20 +145,21 @@ void PRevolutionSolid::AddRing(std::vector<Vector3D> &Points, std::vector<Vector
   }
 }
 
-void PRevolutionSolid::DrawBands(const std::vector<Vector3D> &Points,
-                                 const std::vector<Vector3D> &Normals, int Slices, int FirstRing,
-                                 int LastRing) {
+void PRevolutionSolid::RecordBands(PSharedTessellation &Drawing,
+                                   const std::vector<Vector3D> &Points,
+                                   const std::vector<Vector3D> &Normals, int Slices, int FirstRing,
+                                   int LastRing) {
   for (int r = FirstRing; r < LastRing; ++r) {
-    glBegin(GL_QUAD_STRIP);
+    Drawing.Begin(GL_QUAD_STRIP);
     for (int j = 0; j <= Slices; ++j) {
       const std::size_t Lower = static_cast<std::size_t>(r * Slices + j % Slices);
       const std::size_t Upper = Lower + static_cast<std::size_t>(Slices);
-      glNormal3dv(Normals[Lower]);
-      glVertex3dv(Points[Lower]);
-      glNormal3dv(Normals[Upper]);
-      glVertex3dv(Points[Upper]);
+      Drawing.Normal(Normals[Lower]);
+      Drawing.Vertex(Points[Lower]);
+      Drawing.Normal(Normals[Upper]);
+      Drawing.Vertex(Points[Upper]);
     }
-    glEnd();
+    Drawing.End();
   }
 }
 

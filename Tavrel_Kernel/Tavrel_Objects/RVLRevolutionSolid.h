@@ -8,6 +8,9 @@
 
 namespace RVL {
 
+class PSharedTessellation;
+struct PSideAndCaps;
+
 namespace ShapeSupport {
 class PMeshPlacement;
 }
@@ -102,9 +105,11 @@ protected:
   // and the smooth normals, not normalized, that point toward the axis for a rising profile.
   static void AddRing(std::vector<Vector3D> &Points, std::vector<Vector3D> &Normals, int Slices,
                       double Radius, double Height, double dRadius, double dHeight);
-  // One quad strip per band, each vertex with its own normal, closed by slice 0 again.
-  static void DrawBands(const std::vector<Vector3D> &Points, const std::vector<Vector3D> &Normals,
-                        int Slices, int FirstRing, int LastRing);
+  // One quad strip per band, each vertex with its own normal, closed by slice 0 again, added to
+  // the drawing.
+  static void RecordBands(PSharedTessellation &Drawing, const std::vector<Vector3D> &Points,
+                          const std::vector<Vector3D> &Normals, int Slices, int FirstRing,
+                          int LastRing);
   // One quadrangle per band and slice: ring r+1 at j, ring r at j, ring r at j', ring r+1 at j';
   // the stored normals negated, so that a rising profile's faces look away from the axis.
   static void AddBandFaces(PFaces &Faces, const ShapeSupport::PMeshPlacement &Placement,

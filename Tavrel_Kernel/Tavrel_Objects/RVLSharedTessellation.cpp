@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace RVL {
 
@@ -46,14 +50,14 @@ void CountDrawnVertices(std::size_t Count) {
 } // namespace
 
 PSharedTessellation::PSharedTessellation()
-    : FNormal{0.0f, 0.0f, 1.0f}, FHasNormal(false), FOpen(false) {}
+    : FDrawnCount(0), FNormal{0.0f, 0.0f, 1.0f}, FEdge(true), FEdgeGiven(false), FHasNormal(false),
+      FOpen(false), FFinished(false) {}
 
 void PSharedTessellation::Begin(unsigned int Mode) {
   RVL_CHECK(!FOpen);
+  RVL_CHECK(!FFinished);
   FOpen = true;
-  FModes.push_back(Mode);
-  FFirsts.push_back(static_cast<int>(FVertices.size()));
-  FCounts.push_back(0);
+  FPrimitives.push_back({Mode, static_cast<int>(FRecorded.size()), 0, 0, 0});
 }
 
 // OpenGL keeps the current normal in single precision: the double calls round as it would.
@@ -66,22 +70,19 @@ void PSharedTessellation::Normal(double x, double y, double z) {
 
 void PSharedTessellation::Normal(const Vector3D &n) { Normal(n[0], n[1], n[2]); }
 
+void PSharedTessellation::EdgeFlag(bool Value) {
+  FEdge = Value;
+  FEdgeGiven = true;
+}
+
 void PSharedTessellation::Vertex(double x, double y, double z) {
   RVL_CHECK(FOpen);
   RVL_CHECK(FHasNormal);
-  const PVertex Made{{FNormal[0], FNormal[1], FNormal[2]},
-                     {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}};
-  FVertices.push_back(Made);
-  // Built once per kind, of a few hundred vertices: a linear search is fast enough.
-  const auto Same = [&Made](const PVertex &V) { return std::memcmp(&V, &Made, sizeof V) == 0; };
-  const auto Found = std::find_if(FDistinct.begin(), FDistinct.end(), Same);
-  const std::size_t Index = static_cast<std::size_t>(Found - FDistinct.begin());
-  if (Found == FDistinct.end()) {
-    RVL_CHECK(FDistinct.size() < std::numeric_limits<unsigned short>::max());
-    FDistinct.push_back(Made);
-  }
-  FIndices.push_back(static_cast<unsigned short>(Index));
-  ++FCounts.back();
+  RVL_CHECK(FRecorded.size() < std::numeric_limits<int>::max());
+  FRecorded.push_back({{FNormal[0], FNormal[1], FNormal[2]},
+                       {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}});
+  FRecordedEdges.push_back(FEdge ? 1 : 0);
+  ++FPrimitives.back().Count;
 }
 
 void PSharedTessellation::Vertex(const Vector3D &p) { Vertex(p[0], p[1], p[2]); }
@@ -91,36 +92,168 @@ void PSharedTessellation::End() {
   FOpen = false;
 }
 
-void PSharedTessellation::Draw() const {
-  if (FVertices.empty())
-    return;
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  GLint RenderMode = GL_RENDER;
-  glGetIntegerv(GL_RENDER_MODE, &RenderMode);
-  if (RenderMode == GL_RENDER) {
-    glInterleavedArrays(GL_N3F_V3F, 0, FDistinct.data());
-    const GLuint Highest = static_cast<GLuint>(FDistinct.size() - 1);
-    for (std::size_t i = 0; i < FModes.size(); ++i)
-      glDrawRangeElements(FModes[i], 0, Highest, FCounts[i], GL_UNSIGNED_SHORT,
-                          FIndices.data() + FFirsts[i]);
-    CountDrawnVertices(FIndices.size());
-  } else {
-    // Mesa's selection and feedback read indexed client arrays wrongly: in order there.
-    glInterleavedArrays(GL_N3F_V3F, 0, FVertices.data());
-    // Runs of one mode go to OpenGL in one call, so that the vertices are handed over once.
-    std::size_t First = 0;
-    while (First < FModes.size()) {
-      std::size_t Last = First + 1;
-      while (Last < FModes.size() && FModes[Last] == FModes[First])
-        ++Last;
-      glMultiDrawArrays(FModes[First], FFirsts.data() + First, FCounts.data() + First,
-                        static_cast<GLsizei>(Last - First));
-      First = Last;
+namespace {
+
+// A vertex and its edge flag as bytes without padding, to find the vertices that are alike.
+struct PVertexBytes {
+  float Values[6];
+  std::uint32_t Edge;
+  bool operator==(const PVertexBytes &rhs) const {
+    return std::memcmp(this, &rhs, sizeof *this) == 0;
+  }
+};
+static_assert(sizeof(PVertexBytes) == 7 * 4, "no padding in a vertex's bytes");
+
+struct PVertexBytesHash {
+  std::size_t operator()(const PVertexBytes &v) const {
+    return std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char *>(&v), sizeof v));
+  }
+};
+
+} // namespace
+
+void PSharedTessellation::Finish() {
+  RVL_CHECK(!FOpen);
+  RVL_CHECK(!FFinished);
+  FFinished = true;
+  FDrawnCount = FRecorded.size();
+  std::vector<std::uint32_t> Order(FRecorded.size());
+  {
+    std::unordered_map<PVertexBytes, std::uint32_t, PVertexBytesHash> Places;
+    Places.reserve(FRecorded.size());
+    for (std::size_t i = 0; i < FRecorded.size(); ++i) {
+      PVertexBytes Key;
+      std::memcpy(Key.Values, &FRecorded[i], sizeof Key.Values);
+      Key.Edge = FRecordedEdges[i];
+      const auto Made = Places.emplace(Key, static_cast<std::uint32_t>(FDistinct.size()));
+      if (Made.second) {
+        FDistinct.push_back(FRecorded[i]);
+        FEdges.push_back(FRecordedEdges[i]);
+      }
+      Order[i] = Made.first->second;
     }
   }
+  if (std::all_of(FEdges.begin(), FEdges.end(), [](unsigned char e) { return e != 0; }))
+    std::vector<unsigned char>().swap(FEdges);
+  for (PPrimitive &Primitive : FPrimitives) {
+    const auto First = Order.begin() + Primitive.First;
+    const auto Last = First + Primitive.Count;
+    if (Primitive.Count != 0) {
+      Primitive.Low = *std::min_element(First, Last);
+      Primitive.High = *std::max_element(First, Last);
+    }
+  }
+  if (FDistinct.size() <= std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1)
+    FShortIndices.assign(Order.begin(), Order.end());
+  else
+    FLongIndices.swap(Order);
+  FDistinct.shrink_to_fit();
+  std::vector<PVertex>().swap(FRecorded);
+  std::vector<unsigned char>().swap(FRecordedEdges);
+}
+
+void PSharedTessellation::Draw(bool Normals) const {
+  RVL_CHECK(FFinished);
+  if (FDrawnCount == 0)
+    return;
+  const auto Place = [this](std::size_t i) {
+    return FShortIndices.empty() ? FLongIndices[i] : std::uint32_t{FShortIndices[i]};
+  };
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  // The arrays in use: normals and points, or points alone, and the edge flags where any vertex
+  // is no edge; glInterleavedArrays switches every other array off.
+  const auto UseArrays = [Normals](const PVertex *Vertices, const unsigned char *Edges) {
+    if (Normals)
+      glInterleavedArrays(GL_N3F_V3F, 0, Vertices);
+    else
+      glInterleavedArrays(GL_V3F, sizeof(PVertex), Vertices->Point);
+    if (Edges != nullptr) {
+      glEdgeFlagPointer(0, Edges);
+      glEnableClientState(GL_EDGE_FLAG_ARRAY);
+    }
+  };
+  GLint RenderMode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &RenderMode);
+  // A primitive goes by index, each distinct vertex lit once, or with its vertices laid out in
+  // order for this drawing and let go after it: always in Mesa's selection and feedback, which
+  // read indexed client arrays wrongly, and for quadrangles, which Mesa splits along the other
+  // diagonal when they come by index and would then shade otherwise than immediate mode.
+  const auto ByIndex = [RenderMode](const PPrimitive &P) {
+    return RenderMode == GL_RENDER && P.Mode != GL_QUADS;
+  };
+  std::vector<PVertex> InOrder;
+  std::vector<unsigned char> InOrderEdges;
+  enum { usNone, usDistinct, usInOrder } Using = usNone;
+  std::vector<GLint> Firsts;
+  std::vector<GLsizei> Counts;
+  std::size_t Next = 0;
+  while (Next < FPrimitives.size()) {
+    const PPrimitive &P = FPrimitives[Next];
+    if (ByIndex(P)) {
+      if (Using != usDistinct)
+        UseArrays(FDistinct.data(), FEdges.empty() ? nullptr : FEdges.data());
+      Using = usDistinct;
+      if (FShortIndices.empty())
+        glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, GL_UNSIGNED_INT,
+                            FLongIndices.data() + P.First);
+      else
+        glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, GL_UNSIGNED_SHORT,
+                            FShortIndices.data() + P.First);
+      ++Next;
+      continue;
+    }
+    if (InOrder.empty()) {
+      InOrder.resize(FDrawnCount);
+      InOrderEdges.resize(FEdges.empty() ? 0 : FDrawnCount);
+    }
+    if (Using != usInOrder)
+      UseArrays(InOrder.data(), InOrderEdges.empty() ? nullptr : InOrderEdges.data());
+    Using = usInOrder;
+    // A run of one mode goes to OpenGL in one call, so that its vertices are handed over once.
+    Firsts.clear();
+    Counts.clear();
+    for (; Next < FPrimitives.size() && !ByIndex(FPrimitives[Next]) &&
+           FPrimitives[Next].Mode == P.Mode;
+         ++Next) {
+      const PPrimitive &Q = FPrimitives[Next];
+      for (int i = Q.First; i < Q.First + Q.Count; ++i) {
+        const std::size_t At = static_cast<std::size_t>(i);
+        InOrder[At] = FDistinct[Place(At)];
+        if (!InOrderEdges.empty())
+          InOrderEdges[At] = FEdges[Place(At)];
+      }
+      Firsts.push_back(Q.First);
+      Counts.push_back(Q.Count);
+    }
+    glMultiDrawArrays(P.Mode, Firsts.data(), Counts.data(), static_cast<GLsizei>(Firsts.size()));
+  }
   glPopClientAttrib();
-  // After the arrays OpenGL's current normal is undefined; leave the last one current.
-  glNormal3fv(FVertices.back().Normal);
+  if (RenderMode == GL_RENDER)
+    CountDrawnVertices(FDrawnCount);
+  // After the arrays OpenGL's current normal and edge flag are undefined; leave those that the
+  // recorded calls left.
+  if (Normals)
+    glNormal3fv(FNormal);
+  if (FEdgeGiven)
+    glEdgeFlag(FEdge ? GL_TRUE : GL_FALSE);
+}
+
+void PShadedDrawings::Draw(bool Lighting, bool Smooth, const PFind &Find) {
+  if (!Lighting && (FSmooth != nullptr || FFlat != nullptr)) {
+    (FSmooth != nullptr ? *FSmooth : *FFlat).Draw(false);
+    return;
+  }
+  const bool SmoothDrawing = Smooth || !Lighting;
+  std::shared_ptr<const PSharedTessellation> &Held = SmoothDrawing ? FSmooth : FFlat;
+  if (Held == nullptr)
+    Held = Find(SmoothDrawing);
+  Held->Draw(Lighting);
+}
+
+void PShadedDrawings::Clear() {
+  FSmooth.reset();
+  FFlat.reset();
 }
 
 namespace UnitShapes {
@@ -176,73 +309,100 @@ const PSharedTessellation &Sphere() {
     for (int j = 0; j <= SphereSegments; ++j)
       SphereVertex(Points[SphereSegments * (SphereRings - 1) + j % SphereSegments]);
     Made.End();
+    Made.Finish();
     return Made;
   }();
   return Tessellation;
 }
 
-const PCylinder &Cylinder() {
-  static const PCylinder Cylinder = [] {
-    PCylinder Made;
-    Made.SidePoints.resize((CylinderBands + 1) * CylinderSegments);
-    Made.SideNormals.resize(CylinderSegments);
-    Made.HalfRing.resize(CylinderSegments);
-    double Angle = 0.0;
-    for (int j = 0; j < CylinderSegments; ++j) {
-      const double s = std::sin(Angle), c = std::cos(Angle);
-      Made.SideNormals[j] = Vector3D(s, 0.0, c);
-      Made.HalfRing[j] = Vector3D(s / 2.0, 0.0, c / 2.0);
-      double y = 0.0;
-      for (int k = 0; k <= CylinderBands; ++k) {
-        Made.SidePoints[CylinderSegments * k + j] = Vector3D(s, y, c);
-        y += 1.0 / CylinderBands;
-      }
-      Angle += 2.0 * M_PI / CylinderSegments;
+PConeGrid ConeGrid(double h, double b, double t) {
+  PConeGrid Grid;
+  Grid.SidePoints.resize((ConeBands + 1) * ConeSegments);
+  Grid.SideNormals.resize(ConeSegments);
+  Grid.BaseRing.resize(ConeSegments);
+  Grid.TopRing.resize(ConeSegments);
+  const double Slope = (b - t) / h;
+  const double Step = h / ConeBands;
+  double Angle = 0.0;
+  for (int j = 0; j < ConeSegments; ++j) {
+    const double s = std::sin(Angle), c = std::cos(Angle);
+    Grid.SideNormals[j] = Vector3D(s, Slope, c);
+    Grid.BaseRing[j] = Vector3D(s * b / 2.0, 0.0, c * b / 2.0);
+    Grid.TopRing[j] = Vector3D(s * t / 2.0, h, c * t / 2.0);
+    double y = 0.0;
+    for (int k = 0; k <= ConeBands; ++k) {
+      const double r = b - Slope * y;
+      Grid.SidePoints[ConeSegments * k + j] = Vector3D(r * s, y, r * c);
+      y += Step;
     }
-    const auto Side = [&Made](int k, int j) -> const Vector3D & {
-      return Made.SidePoints[CylinderSegments * k + j % CylinderSegments];
-    };
-    PSharedTessellation &T = Made.Side;
-    for (int k = 0; k < CylinderBands; ++k) {
-      T.Begin(GL_QUAD_STRIP);
-      for (int j = 0; j <= CylinderSegments; ++j) {
-        T.Normal(Made.SideNormals[j % CylinderSegments]);
-        T.Vertex(Side(k + 1, j));
-        T.Vertex(Side(k, j));
-      }
-      T.End();
+    Angle += 2.0 * M_PI / ConeSegments;
+  }
+  return Grid;
+}
+
+PSideAndCaps ConeDrawing(float h, float b, float t) {
+  const PConeGrid Grid = ConeGrid(h, b, t);
+  const auto Side = [&Grid](int k, int j) -> const Vector3D & {
+    return Grid.SidePoints[ConeSegments * k + j % ConeSegments];
+  };
+  PSideAndCaps Made;
+  PSharedTessellation &S = Made.Side;
+  for (int k = 0; k < ConeBands; ++k) {
+    S.Begin(GL_QUAD_STRIP);
+    for (int j = 0; j <= ConeSegments; ++j) {
+      S.Normal(Grid.SideNormals[j % ConeSegments]);
+      S.Vertex(Side(k + 1, j));
+      S.Vertex(Side(k, j));
     }
-    PSharedTessellation &C = Made.Caps;
+    S.End();
+  }
+  S.Finish();
+  PSharedTessellation &C = Made.Caps;
+  if (b > 0.0009f) {
     C.Begin(GL_TRIANGLE_FAN);
     C.Normal(0.0, -1.0, 0.0);
     C.Vertex(0.0, 0.0, 0.0);
-    for (int j = CylinderSegments - 1; j >= 0; --j)
-      C.Vertex(Made.HalfRing[j]);
-    C.Vertex(Made.HalfRing[CylinderSegments - 1]);
+    for (int j = ConeSegments - 1; j >= 0; --j)
+      C.Vertex(Grid.BaseRing[j]);
+    C.Vertex(Grid.BaseRing[ConeSegments - 1]);
     C.End();
     C.Begin(GL_QUAD_STRIP);
     C.Normal(0.0, -1.0, 0.0);
-    for (int j = 0; j <= CylinderSegments; ++j) {
+    for (int j = 0; j <= ConeSegments; ++j) {
       C.Vertex(Side(0, j));
-      C.Vertex(Made.HalfRing[j % CylinderSegments]);
+      C.Vertex(Grid.BaseRing[j % ConeSegments]);
     }
     C.End();
+  }
+  if (t > 0.0009f) {
     C.Begin(GL_TRIANGLE_FAN);
     C.Normal(0.0, 1.0, 0.0);
-    C.Vertex(0.0, 1.0, 0.0);
-    for (int j = 0; j <= CylinderSegments; ++j) {
-      const Vector3D &p = Made.HalfRing[j % CylinderSegments];
-      C.Vertex(p[0], 1.0, p[2]);
-    }
+    C.Vertex(0.0, h, 0.0);
+    for (int j = 0; j <= ConeSegments; ++j)
+      C.Vertex(Grid.TopRing[j % ConeSegments]);
     C.End();
     C.Begin(GL_QUAD_STRIP);
     C.Normal(0.0, 1.0, 0.0);
-    for (int j = 0; j <= CylinderSegments; ++j) {
-      const Vector3D &p = Made.HalfRing[j % CylinderSegments];
-      C.Vertex(p[0], 1.0, p[2]);
-      C.Vertex(Side(CylinderBands, j));
+    for (int j = 0; j <= ConeSegments; ++j) {
+      C.Vertex(Grid.TopRing[j % ConeSegments]);
+      C.Vertex(Side(ConeBands, j));
     }
     C.End();
+  }
+  C.Finish();
+  return Made;
+}
+
+const PCylinder &Cylinder() {
+  static const PCylinder Cylinder = [] {
+    PConeGrid Grid = ConeGrid(1.0, 1.0, 1.0);
+    PSideAndCaps Drawing = ConeDrawing(1.0f, 1.0f, 1.0f);
+    PCylinder Made;
+    Made.SidePoints = std::move(Grid.SidePoints);
+    Made.SideNormals = std::move(Grid.SideNormals);
+    Made.HalfRing = std::move(Grid.BaseRing);
+    Made.Side = std::move(Drawing.Side);
+    Made.Caps = std::move(Drawing.Caps);
     return Made;
   }();
   return Cylinder;

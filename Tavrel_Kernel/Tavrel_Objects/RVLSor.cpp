@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 
 #include <GL/gl.h>
 
@@ -170,6 +171,7 @@ void PSor::DoRemovePoint(int index) {
 }
 
 void PSor::InvalidateMesh() const {
+  FDrawing.reset();
   FPoints.clear();
   FPoints.shrink_to_fit();
   FNormals.clear();
@@ -242,22 +244,29 @@ const std::vector<Vector3D> &PSor::MeshNormals() const {
 void PSor::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   PModel::Draw(Info, Relative, Name);
   EnsureMesh();
-  const int S = Slices(), R = RingCount();
-  DrawBands(FPoints, FNormals, S, 0, R - 1);
-  if (FOpen)
-    return;
-  const struct {
-    double Height;
-    int Ring;
-  } Caps[2] = {{Point(1).Y(), 0}, {Point(Count() - 2).Y(), R - 1}};
-  for (const auto &Cap : Caps) {
-    glBegin(GL_TRIANGLE_FAN);
-    glNormal3d(0.0, 1.0, 0.0);
-    glVertex3d(0.0, Cap.Height, 0.0);
-    for (int j = 0; j <= S; ++j)
-      glVertex3dv(FPoints[static_cast<std::size_t>(Cap.Ring * S + j % S)]);
-    glEnd();
+  if (FDrawing == nullptr) {
+    auto Made = std::make_shared<PSideAndCaps>();
+    const int S = Slices(), R = RingCount();
+    RecordBands(Made->Side, FPoints, FNormals, S, 0, R - 1);
+    Made->Side.Finish();
+    const struct {
+      double Height;
+      int Ring;
+    } Caps[2] = {{Point(1).Y(), 0}, {Point(Count() - 2).Y(), R - 1}};
+    for (const auto &Cap : Caps) {
+      Made->Caps.Begin(GL_TRIANGLE_FAN);
+      Made->Caps.Normal(0.0, 1.0, 0.0);
+      Made->Caps.Vertex(0.0, Cap.Height, 0.0);
+      for (int j = 0; j <= S; ++j)
+        Made->Caps.Vertex(FPoints[static_cast<std::size_t>(Cap.Ring * S + j % S)]);
+      Made->Caps.End();
+    }
+    Made->Caps.Finish();
+    FDrawing = std::move(Made);
   }
+  FDrawing->Side.Draw();
+  if (!FOpen)
+    FDrawing->Caps.Draw();
 }
 
 void PSor::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

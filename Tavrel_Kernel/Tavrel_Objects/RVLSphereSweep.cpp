@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -179,6 +180,7 @@ void PSphereSweep::DoRemoveSphere(int Index) {
 }
 
 void PSphereSweep::DropMesh() const {
+  FDrawing.reset();
   FPoints.clear();
   FNormals.clear();
   delete[] FTopCapPoints;
@@ -614,22 +616,29 @@ void PSphereSweep::Draw(const PRenderInfo &Info, const PObject *Relative, int &N
   PModel::Draw(Info, Relative, Name);
   EnsureMesh();
   CheckMesh();
+  if (FDrawing == nullptr)
+    FDrawing = MakeDrawing();
+  FDrawing->Draw();
+}
+
+std::shared_ptr<const PSharedTessellation> PSphereSweep::MakeDrawing() const {
+  auto Made = std::make_shared<PSharedTessellation>();
   const int K = FBodyRingCount;
-  const auto Send = [](const Vector3D &Point, const Vector3D &Normal) {
-    glNormal3dv(Normal);
-    glVertex3dv(Point);
+  const auto Send = [&Made](const Vector3D &Point, const Vector3D &Normal) {
+    Made->Normal(Normal);
+    Made->Vertex(Point);
   };
   const auto Body = [](int r, int j) { return SphereSweepSlices * r + j % SphereSweepSlices; };
   const auto Cap = [](int i, int j) { return SphereSweepSlices * i + j % SphereSweepSlices; };
   // A band between two rings, given by the arrays and ring starts of its two sides.
   const auto Band = [&](GLenum Mode, const Vector3D *AP, const Vector3D *AN, int A,
                         const Vector3D *BP, const Vector3D *BN, int B) {
-    glBegin(Mode);
+    Made->Begin(Mode);
     for (int j = 0; j <= SphereSweepSlices; ++j) {
       Send(AP[A + j % SphereSweepSlices], AN[A + j % SphereSweepSlices]);
       Send(BP[B + j % SphereSweepSlices], BN[B + j % SphereSweepSlices]);
     }
-    glEnd();
+    Made->End();
   };
   const Vector3D *P = FPoints.data();
   const Vector3D *N = FNormals.data();
@@ -642,21 +651,23 @@ void PSphereSweep::Draw(const PRenderInfo &Info, const PObject *Relative, int &N
   for (int i = 0; i < SphereSweepStacks - 2; ++i)
     Band(GL_QUAD_STRIP, FBottomCapPoints, FBottomCapNormals, Cap(i, 0), FBottomCapPoints,
          FBottomCapNormals, Cap(i + 1, 0));
-  glBegin(GL_TRIANGLE_FAN);
+  Made->Begin(GL_TRIANGLE_FAN);
   Send(FBottomCapApex, FBottomCapApexNormal);
   for (int m = CapPoints - 1; m >= CapPoints - SphereSweepSlices; --m)
     Send(FBottomCapPoints[m], FBottomCapNormals[m]);
   Send(FBottomCapPoints[CapPoints - 1], FBottomCapNormals[CapPoints - 1]);
-  glEnd();
+  Made->End();
   for (int i = 0; i < SphereSweepStacks - 2; ++i)
     Band(GL_QUAD_STRIP, FTopCapPoints, FTopCapNormals, Cap(i + 1, 0), FTopCapPoints, FTopCapNormals,
          Cap(i, 0));
-  glBegin(GL_TRIANGLE_FAN);
+  Made->Begin(GL_TRIANGLE_FAN);
   Send(FTopCapApex, FTopCapApexNormal);
   for (int m = CapPoints - SphereSweepSlices; m < CapPoints; ++m)
     Send(FTopCapPoints[m], FTopCapNormals[m]);
   Send(FTopCapPoints[CapPoints - SphereSweepSlices], FTopCapNormals[CapPoints - SphereSweepSlices]);
-  glEnd();
+  Made->End();
+  Made->Finish();
+  return Made;
 }
 
 void PSphereSweep::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

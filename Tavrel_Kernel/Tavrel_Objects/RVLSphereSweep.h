@@ -5,9 +5,12 @@
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace RVL {
+
+class PSharedTessellation;
 
 class PScriptSanityCheckReport;
 
@@ -140,6 +143,8 @@ public:
 private:
   void EnsureMesh() const;
   void CheckMesh() const;
+  // The mesh as drawn: the body's strips, then each cap's strips and fan.
+  std::shared_ptr<const PSharedTessellation> MakeDrawing() const;
   void DropMesh() const;
 
   mutable float FDeltat;
@@ -159,6 +164,8 @@ private:
   mutable Vector3D FBottomCapApex;
   mutable Vector3D FBottomCapApexNormal;
   mutable int FDegenerateRings;
+  // The mesh as drawn, made at its first drawing and let go with the mesh.
+  mutable std::shared_ptr<const PSharedTessellation> FDrawing;
   std::vector<PControlSphere> FControlSpheres;
   PInterface FInterface;
 };

@@ -6,10 +6,12 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 namespace RVL {
 
@@ -27,6 +29,95 @@ constexpr int FirstVersionWithoutFlag = 10211;
 int Index(int i, int j) { return SuperEllipsoidSlices * i + j % SuperEllipsoidSlices; }
 
 double Sign(double v) { return v >= 0.0 ? 1.0 : -1.0; }
+
+} // namespace
+
+// The grid of the exponents in use, shared by the superellipsoids of the same exponents.
+struct PSuperEllipsoid::PGrid {
+  std::vector<Vector3D> Points;
+  std::vector<Vector3D> Normals;
+};
+
+namespace {
+
+PSuperEllipsoid::PGrid SuperEllipsoidGrid(float NorthSouth, float EastWest) {
+  PSuperEllipsoid::PGrid Grid;
+  Grid.Points.resize(SuperEllipsoidRings * SuperEllipsoidSlices);
+  Grid.Normals.resize(SuperEllipsoidRings * SuperEllipsoidSlices);
+  const double n = NorthSouth / 2.0;
+  const double e = EastWest / 2.0;
+  const double LatitudeStep = M_PI / SuperEllipsoidRings;
+  const double LongitudeStep = 2.0 * M_PI / SuperEllipsoidSlices;
+  double Latitude = -M_PI / 2.0;
+  for (int i = 0; i < SuperEllipsoidRings; ++i) {
+    Latitude += LatitudeStep;
+    const double c2 = std::cos(Latitude) * std::cos(Latitude);
+    const double s2 = std::sin(Latitude) * std::sin(Latitude);
+    const double A = std::pow(c2, n);
+    const double B = Sign(std::sin(Latitude)) * std::pow(s2, n);
+    double Longitude = 0.0;
+    for (int j = 0; j < SuperEllipsoidSlices; ++j) {
+      const double Cos = std::cos(Longitude), Sin = std::sin(Longitude);
+      const Vector3D Point(Sign(Cos) * A * std::pow(Cos * Cos, e),
+                           Sign(Sin) * A * std::pow(Sin * Sin, e), B);
+      Vector3D Normal(c2 * Cos * Cos, c2 * Sin * Sin, s2);
+      for (int k = 0; k < 3; ++k)
+        Normal[k] = std::fabs(Point[k]) > 0.00001 ? Normal[k] / Point[k] : 0.0;
+      Grid.Points[Index(i, j)] = Point;
+      Grid.Normals[Index(i, j)] = Normal;
+      Longitude += LongitudeStep;
+    }
+  }
+  return Grid;
+}
+
+// The grid as drawn: a fan at each pole and the strips between the rings; in the strips each
+// vertex with its own normal when smooth, each pair with the normal of its northern vertex when
+// flat. The caps carry every normal in both.
+PSharedTessellation SuperEllipsoidDrawing(const PSuperEllipsoid::PGrid &Grid, bool Smooth) {
+  const std::vector<Vector3D> &Points = Grid.Points;
+  const std::vector<Vector3D> &Normals = Grid.Normals;
+  PSharedTessellation Made;
+  Made.Begin(GL_TRIANGLE_FAN);
+  Made.Normal(0.0, 0.0, -1.0);
+  Made.Vertex(0.0, 0.0, -1.0);
+  for (int k = SuperEllipsoidSlices - 1; k >= 0; --k) {
+    Made.Normal(Normals[Index(0, k)]);
+    Made.Vertex(Points[Index(0, k)]);
+  }
+  Made.Normal(Normals[Index(0, SuperEllipsoidSlices - 1)]);
+  Made.Vertex(Points[Index(0, SuperEllipsoidSlices - 1)]);
+  Made.End();
+  for (int i = 0; i < SuperEllipsoidRings - 1; ++i) {
+    Made.Begin(GL_QUAD_STRIP);
+    for (int j = 0; j < SuperEllipsoidSlices; ++j) {
+      Made.Normal(Normals[Index(i + 1, j)]);
+      Made.Vertex(Points[Index(i + 1, j)]);
+      if (Smooth)
+        Made.Normal(Normals[Index(i, j)]);
+      Made.Vertex(Points[Index(i, j)]);
+    }
+    if (Smooth)
+      Made.Normal(Normals[Index(i + 1, 0)]);
+    Made.Vertex(Points[Index(i + 1, 0)]);
+    if (Smooth)
+      Made.Normal(Normals[Index(i, 0)]);
+    Made.Vertex(Points[Index(i, 0)]);
+    Made.End();
+  }
+  Made.Begin(GL_TRIANGLE_FAN);
+  Made.Normal(0.0, 0.0, 1.0);
+  Made.Vertex(0.0, 0.0, 1.0);
+  for (int k = 0; k < SuperEllipsoidSlices; ++k) {
+    Made.Normal(Normals[Index(SuperEllipsoidRings - 1, k)]);
+    Made.Vertex(Points[Index(SuperEllipsoidRings - 1, k)]);
+  }
+  Made.Normal(Normals[Index(SuperEllipsoidRings - 1, 0)]);
+  Made.Vertex(Points[Index(SuperEllipsoidRings - 1, 0)]);
+  Made.End();
+  Made.Finish();
+  return Made;
+}
 
 } // namespace
 
@@ -69,10 +160,7 @@ PSuperEllipsoid::PSuperEllipsoid(const PSuperEllipsoid &rhs)
   CreateSuperEllipsoid(-1);
 }
 
-PSuperEllipsoid::~PSuperEllipsoid() noexcept(false) {
-  delete[] FPoints;
-  delete[] FNormals;
-}
+PSuperEllipsoid::~PSuperEllipsoid() noexcept(false) = default;
 
 std::uint32_t PSuperEllipsoid::Identifier() const { return idSuperEllipsoid; }
 
@@ -101,35 +189,14 @@ void PSuperEllipsoid::CreateSuperEllipsoid(int Frame) const {
     return;
   FCachedNorthSouth = static_cast<float>(N);
   FCachedEastWest = static_cast<float>(E);
-  delete[] FPoints;
-  delete[] FNormals;
-  FPoints = FNormals = nullptr;
-  FPoints = new Vector3D[SuperEllipsoidRings * SuperEllipsoidSlices];
-  FNormals = new Vector3D[SuperEllipsoidRings * SuperEllipsoidSlices];
-  const double n = FCachedNorthSouth / 2.0;
-  const double e = FCachedEastWest / 2.0;
-  const double LatitudeStep = M_PI / SuperEllipsoidRings;
-  const double LongitudeStep = 2.0 * M_PI / SuperEllipsoidSlices;
-  double Latitude = -M_PI / 2.0;
-  for (int i = 0; i < SuperEllipsoidRings; ++i) {
-    Latitude += LatitudeStep;
-    const double c2 = std::cos(Latitude) * std::cos(Latitude);
-    const double s2 = std::sin(Latitude) * std::sin(Latitude);
-    const double A = std::pow(c2, n);
-    const double B = Sign(std::sin(Latitude)) * std::pow(s2, n);
-    double Longitude = 0.0;
-    for (int j = 0; j < SuperEllipsoidSlices; ++j) {
-      const double Cos = std::cos(Longitude), Sin = std::sin(Longitude);
-      const Vector3D Point(Sign(Cos) * A * std::pow(Cos * Cos, e),
-                           Sign(Sin) * A * std::pow(Sin * Sin, e), B);
-      Vector3D Normal(c2 * Cos * Cos, c2 * Sin * Sin, s2);
-      for (int k = 0; k < 3; ++k)
-        Normal[k] = std::fabs(Point[k]) > 0.00001 ? Normal[k] / Point[k] : 0.0;
-      FPoints[Index(i, j)] = Point;
-      FNormals[Index(i, j)] = Normal;
-      Longitude += LongitudeStep;
-    }
-  }
+  const float NorthSouth = FCachedNorthSouth, EastWest = FCachedEastWest;
+  FDrawings.Clear();
+  // By the north-south and the east-west exponent in use.
+  FGrid = KindGeometryCache<idSuperEllipsoid, PGrid, 2>().Find(
+      {NorthSouth, EastWest},
+      [NorthSouth, EastWest] { return SuperEllipsoidGrid(NorthSouth, EastWest); });
+  FPoints = FGrid->Points.data();
+  FNormals = FGrid->Normals.data();
 }
 
 void PSuperEllipsoid::DoExportPov(PPovStream &S) const {
@@ -143,45 +210,18 @@ void PSuperEllipsoid::DoExportPov(PPovStream &S) const {
 void PSuperEllipsoid::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   PModel::Draw(Info, Relative, Name);
   CreateSuperEllipsoid(Info.Frame);
-  glBegin(GL_TRIANGLE_FAN);
-  glNormal3d(0.0, 0.0, -1.0);
-  glVertex3d(0.0, 0.0, -1.0);
-  for (int k = SuperEllipsoidSlices - 1; k >= 0; --k) {
-    glNormal3dv(&FNormals[Index(0, k)][0]);
-    glVertex3dv(&FPoints[Index(0, k)][0]);
-  }
-  glNormal3dv(&FNormals[Index(0, SuperEllipsoidSlices - 1)][0]);
-  glVertex3dv(&FPoints[Index(0, SuperEllipsoidSlices - 1)][0]);
-  glEnd();
-  const bool Smooth = Info.Lighting && Info.Smooth;
-  for (int i = 0; i < SuperEllipsoidRings - 1; ++i) {
-    glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j < SuperEllipsoidSlices; ++j) {
-      if (Info.Lighting)
-        glNormal3dv(&FNormals[Index(i + 1, j)][0]);
-      glVertex3dv(&FPoints[Index(i + 1, j)][0]);
-      if (Smooth)
-        glNormal3dv(&FNormals[Index(i, j)][0]);
-      glVertex3dv(&FPoints[Index(i, j)][0]);
-    }
-    if (Smooth)
-      glNormal3dv(&FNormals[Index(i + 1, 0)][0]);
-    glVertex3dv(&FPoints[Index(i + 1, 0)][0]);
-    if (Smooth)
-      glNormal3dv(&FNormals[Index(i, 0)][0]);
-    glVertex3dv(&FPoints[Index(i, 0)][0]);
-    glEnd();
-  }
-  glBegin(GL_TRIANGLE_FAN);
-  glNormal3d(0.0, 0.0, 1.0);
-  glVertex3d(0.0, 0.0, 1.0);
-  for (int k = 0; k < SuperEllipsoidSlices; ++k) {
-    glNormal3dv(&FNormals[Index(SuperEllipsoidRings - 1, k)][0]);
-    glVertex3dv(&FPoints[Index(SuperEllipsoidRings - 1, k)][0]);
-  }
-  glNormal3dv(&FNormals[Index(SuperEllipsoidRings - 1, 0)][0]);
-  glVertex3dv(&FPoints[Index(SuperEllipsoidRings - 1, 0)][0]);
-  glEnd();
+  const float NorthSouth = FCachedNorthSouth, EastWest = FCachedEastWest;
+  const std::shared_ptr<const PGrid> &Grid = FGrid;
+  FDrawings.Draw(Info.Lighting, Info.Smooth, [NorthSouth, EastWest, &Grid](bool Smooth) {
+    // By the exponents in use and the shading (1 smooth, 0 flat).
+    return KindGeometryCache<idSuperEllipsoid, PSharedTessellation, 3>().Find(
+        {NorthSouth, EastWest, Smooth ? 1.0f : 0.0f},
+        [&Grid, Smooth] { return SuperEllipsoidDrawing(*Grid, Smooth); });
+  });
+  // Without lighting the strips go without normals, but the caps send theirs whatever the flags:
+  // the north cap's last one stays current.
+  if (!Info.Lighting)
+    glNormal3dv(FNormals[Index(SuperEllipsoidRings - 1, 0)]);
 }
 
 void PSuperEllipsoid::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

@@ -3,9 +3,11 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLConstrainedFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace RVL {
@@ -13,8 +15,9 @@ namespace RVL {
 // The POV-Ray superellipsoid: a solid inside the cube from -1 to 1 of its own coordinates,
 // rounded or squared off by an east-west exponent (the cross-sections around Z) and a
 // north-south exponent (the profile from pole to pole). Its preview grid of 19 rings of 20
-// points exists from construction on and is rebuilt when an exponent read at the frame in use
-// changes by 0.001 or more.
+// points, which its exponents alone decide, is shared by the superellipsoids of the same
+// exponents; it is found from construction on and again when an exponent read at the frame in
+// use changes by 0.001 or more.
 class TAVREL3D_KERNEL_API PSuperEllipsoid : public PFiniteParametricSolid {
 public:
   class TAVREL3D_KERNEL_API PInterface : public PFiniteParametricSolid::PInterface {
@@ -52,20 +55,27 @@ public:
   PConstrainedFloatParameter &EastWestExponent() { return FEastWestExponent; }
   const PConstrainedFloatParameter &EastWestExponent() const { return FEastWestExponent; }
 
-  // Rebuilds the grid when it is missing or was built from other exponents.
+  // Takes the exponents at the frame into use when none are or they differ from those in use, with
+  // their grid, which the superellipsoids of the same exponents share; the drawings of the
+  // exponents before are let go.
   void CreateSuperEllipsoid(int Frame) const;
 
   // The grid, ring i (south to north) and point j at index 20 i + j; for tests and tools.
   const Vector3D *Points() const { return FPoints; }
   const Vector3D *Normals() const { return FNormals; }
 
+  // The points and normals of a grid, made in the unit.
+  struct PGrid;
+
 private:
   mutable float FCachedNorthSouth;
   mutable float FCachedEastWest;
   PConstrainedFloatParameter FNorthSouthExponent;
   PConstrainedFloatParameter FEastWestExponent;
-  mutable Vector3D *FPoints;
-  mutable Vector3D *FNormals;
+  mutable std::shared_ptr<const PGrid> FGrid;
+  mutable const Vector3D *FPoints;
+  mutable const Vector3D *FNormals;
+  mutable PShadedDrawings FDrawings;
   PInterface FInterface;
 };
 

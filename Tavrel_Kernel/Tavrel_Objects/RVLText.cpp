@@ -10,6 +10,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLInstalledFonts.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <GL/gl.h>
@@ -148,6 +149,7 @@ void PText::ClearMeshes() const {
   for (PCharMesh *Mesh : FCharMeshes)
     delete Mesh;
   FCharMeshes.clear();
+  FCharDrawings.clear();
 }
 
 void PText::SetText(const std::string &s) {
@@ -301,15 +303,26 @@ void PText::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
                oz = FOffset.Z().Value(Info.Frame);
   glTranslatef(-FLeftBearing, 0.0f, 0.0f);
   glScalef(1.0f, 1.0f, static_cast<float>(e));
-  for (const PCharMesh *Mesh : FCharMeshes) {
-    if (Mesh->Count == 0)
-      continue;
-    glBegin(GL_TRIANGLES);
-    for (int i = 0; i < Mesh->Count; ++i) {
-      glNormal3dv(&Mesh->Normals[i][0]);
-      glVertex3dv(&Mesh->Vertices[i][0]);
+  if (FCharDrawings.size() != FCharMeshes.size()) {
+    FCharDrawings.clear();
+    for (const PCharMesh *Mesh : FCharMeshes) {
+      auto Made = std::make_shared<PSharedTessellation>();
+      if (Mesh->Count != 0) {
+        Made->Begin(GL_TRIANGLES);
+        for (int i = 0; i < Mesh->Count; ++i) {
+          Made->Normal(Mesh->Normals[i]);
+          Made->Vertex(Mesh->Vertices[i]);
+        }
+        Made->End();
+      }
+      Made->Finish();
+      FCharDrawings.push_back(std::move(Made));
     }
-    glEnd();
+  }
+  for (std::size_t c = 0; c < FCharMeshes.size(); ++c) {
+    if (FCharMeshes[c]->Count == 0)
+      continue;
+    FCharDrawings[c]->Draw();
     glTranslated(ox, oy, oz / e);
   }
 }

@@ -7,10 +7,13 @@
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace RVL {
+
+class PSharedTessellation;
 
 // POV-Ray's text: a string set in a TrueType font, named by its file, and extruded along Z. The
 // preview is one triangle mesh per visible character, built from the installed font of that file
@@ -114,6 +117,8 @@ private:
   mutable std::uint8_t FModelStatus;
   mutable bool FMeshStale;
   mutable std::vector<PCharMesh *> FCharMeshes;
+  // Each character's mesh as drawn, made at its first drawing and let go with the meshes.
+  mutable std::vector<std::shared_ptr<const PSharedTessellation>> FCharDrawings;
   // The last font lookup: the lower-cased file part asked for, and what it found. A missing
   // font is not looked up again until the name changes.
   mutable std::string FLookedUpName;

@@ -6,10 +6,12 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 namespace RVL {
 
@@ -22,6 +24,55 @@ constexpr int TorusSegments = 20;
 constexpr double TorusSmallestSize = 0.000001;
 
 int TorusIndex(int i, int j) { return TorusSegments * (i % TorusRings) + j % TorusSegments; }
+
+// The grid of a torus of major radius a and minor radius b: ring i around the tube, point j
+// around the axis, at index TorusIndex(i, j).
+struct PTorusGrid {
+  std::vector<Vector3D> Points;
+  std::vector<Vector3D> Normals;
+};
+
+PTorusGrid TorusGrid(double a, double b) {
+  PTorusGrid Grid;
+  Grid.Points.resize(TorusRings * TorusSegments);
+  Grid.Normals.resize(TorusRings * TorusSegments);
+  double Tube = 0.0;
+  for (int i = 0; i < TorusRings; ++i) {
+    const double CosT = static_cast<float>(std::cos(Tube));
+    const double SinT = static_cast<float>(std::sin(Tube));
+    double Axis = 0.0;
+    for (int j = 0; j < TorusSegments; ++j) {
+      const double SinA = static_cast<float>(std::sin(Axis));
+      const double CosA = static_cast<float>(std::cos(Axis));
+      Grid.Normals[TorusSegments * i + j] = Vector3D(CosT * SinA, SinT, CosT * CosA);
+      Grid.Points[TorusSegments * i + j] =
+          Vector3D(a * SinA + b * CosT * SinA, b * SinT, a * CosA + b * CosT * CosA);
+      Axis += 0.3141592653589793;
+    }
+    Tube += 0.6283185307179586;
+  }
+  return Grid;
+}
+
+// The strips between the rings, as drawn: smooth, each vertex with its own normal, or flat, each
+// pair with the normal of its outer vertex.
+PSharedTessellation TorusDrawing(double a, double b, bool Smooth) {
+  const PTorusGrid Grid = TorusGrid(a, b);
+  PSharedTessellation Made;
+  for (int i = 0; i < TorusRings; ++i) {
+    Made.Begin(GL_QUAD_STRIP);
+    for (int j = 0; j <= TorusSegments; ++j) {
+      Made.Normal(Grid.Normals[TorusIndex(i + 1, j)]);
+      Made.Vertex(Grid.Points[TorusIndex(i + 1, j)]);
+      if (Smooth)
+        Made.Normal(Grid.Normals[TorusIndex(i, j)]);
+      Made.Vertex(Grid.Points[TorusIndex(i, j)]);
+    }
+    Made.End();
+  }
+  Made.Finish();
+  return Made;
+}
 
 } // namespace
 
@@ -51,21 +102,18 @@ PTorus::PTorus(const PObjectInterfaceInfo &Info)
     : FCachedMinorRadius(0.0f), FCachedMajorRadius(0.0f),
       FMinorRadius("minor_radius", TorusSmallestSize, 0.25, Kind::pkShape),
       FMajorRadius("major_radius", TorusSmallestSize, 0.75, Kind::pkShape), FSturm(false),
-      FPoints(nullptr), FNormals(nullptr), FInterface(*this, Info) {
+      FBuilt(false), FInterface(*this, Info) {
   CreateTorus(-1);
 }
 
 PTorus::PTorus(const PTorus &rhs)
     : PFiniteParametricSolid(rhs), FCachedMinorRadius(0.0f), FCachedMajorRadius(0.0f),
       FMinorRadius(rhs.FMinorRadius), FMajorRadius(rhs.FMajorRadius), FSturm(rhs.FSturm),
-      FPoints(nullptr), FNormals(nullptr), FInterface(*this, rhs.FInterface) {
+      FBuilt(false), FInterface(*this, rhs.FInterface) {
   CreateTorus(-1);
 }
 
-PTorus::~PTorus() noexcept(false) {
-  delete[] FPoints;
-  delete[] FNormals;
-}
+PTorus::~PTorus() noexcept(false) = default;
 
 std::uint32_t PTorus::Identifier() const { return idTorus; }
 
@@ -84,33 +132,13 @@ void PTorus::Load(PFiler &filer) {
 void PTorus::CreateTorus(int Frame) const {
   const double Minor = FMinorRadius.Value(Frame);
   const double Major = FMajorRadius.Value(Frame);
-  if (FPoints != nullptr && FNormals != nullptr &&
-      std::fabs(Minor - FCachedMinorRadius) < TorusSmallestSize &&
+  if (FBuilt && std::fabs(Minor - FCachedMinorRadius) < TorusSmallestSize &&
       std::fabs(Major - FCachedMajorRadius) < TorusSmallestSize)
     return;
   FCachedMinorRadius = static_cast<float>(Minor);
   FCachedMajorRadius = static_cast<float>(Major);
-  delete[] FPoints;
-  delete[] FNormals;
-  FPoints = FNormals = nullptr;
-  FPoints = new Vector3D[TorusRings * TorusSegments];
-  FNormals = new Vector3D[TorusRings * TorusSegments];
-  const double a = FCachedMajorRadius, b = FCachedMinorRadius;
-  double Tube = 0.0;
-  for (int i = 0; i < TorusRings; ++i) {
-    const double CosT = static_cast<float>(std::cos(Tube));
-    const double SinT = static_cast<float>(std::sin(Tube));
-    double Axis = 0.0;
-    for (int j = 0; j < TorusSegments; ++j) {
-      const double SinA = static_cast<float>(std::sin(Axis));
-      const double CosA = static_cast<float>(std::cos(Axis));
-      FNormals[TorusSegments * i + j] = Vector3D(CosT * SinA, SinT, CosT * CosA);
-      FPoints[TorusSegments * i + j] =
-          Vector3D(a * SinA + b * CosT * SinA, b * SinT, a * CosA + b * CosT * CosA);
-      Axis += 0.3141592653589793;
-    }
-    Tube += 0.6283185307179586;
-  }
+  FBuilt = true;
+  FDrawings.Clear();
 }
 
 void PTorus::DoExportPov(PPovStream &S) const {
@@ -128,29 +156,26 @@ void PTorus::DoExportPov(PPovStream &S) const {
 void PTorus::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
   PModel::Draw(Info, Relative, Name);
   CreateTorus(Info.Frame);
-  for (int i = 0; i < TorusRings; ++i) {
-    glBegin(GL_QUAD_STRIP);
-    for (int j = 0; j <= TorusSegments; ++j) {
-      if (Info.Lighting)
-        glNormal3dv(&FNormals[TorusIndex(i + 1, j)][0]);
-      glVertex3dv(&FPoints[TorusIndex(i + 1, j)][0]);
-      if (Info.Lighting && Info.Smooth)
-        glNormal3dv(&FNormals[TorusIndex(i, j)][0]);
-      glVertex3dv(&FPoints[TorusIndex(i, j)][0]);
-    }
-    glEnd();
-  }
+  const float a = FCachedMajorRadius, b = FCachedMinorRadius;
+  FDrawings.Draw(Info.Lighting, Info.Smooth, [a, b](bool Smooth) {
+    // By the radii in use and the shading (1 smooth, 0 flat).
+    return KindGeometryCache<idTorus, PSharedTessellation, 3>().Find(
+        {a, b, Smooth ? 1.0f : 0.0f}, [a, b, Smooth] { return TorusDrawing(a, b, Smooth); });
+  });
 }
 
 void PTorus::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   const ShapeSupport::PMeshPlacement Placement(*this, Frame);
   CreateTorus(Frame);
+  const PTorusGrid Grid = TorusGrid(FCachedMajorRadius, FCachedMinorRadius);
+  const std::vector<Vector3D> &Points = Grid.Points;
+  const std::vector<Vector3D> &Normals = Grid.Normals;
   for (int i = 0; i < TorusRings; ++i)
     for (int j = 0; j < TorusSegments; ++j) {
       const int k[4] = {TorusIndex(i + 1, j), TorusIndex(i, j), TorusIndex(i, j + 1),
                         TorusIndex(i + 1, j + 1)};
-      const Vector3D V[4] = {FPoints[k[0]], FPoints[k[1]], FPoints[k[2]], FPoints[k[3]]};
-      const Vector3D N[4] = {FNormals[k[0]], FNormals[k[1]], FNormals[k[2]], FNormals[k[3]]};
+      const Vector3D V[4] = {Points[k[0]], Points[k[1]], Points[k[2]], Points[k[3]]};
+      const Vector3D N[4] = {Normals[k[0]], Normals[k[1]], Normals[k[2]], Normals[k[3]]};
       Placement.AddQuadrangle(Faces, V, N, ShapeSupport::PMeshPlacement::fnFourthCorner);
     }
   Placement.Close(Faces);

@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLConstrainedFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>
@@ -11,9 +12,10 @@
 namespace RVL {
 
 // The POV-Ray torus: a ring in its own XZ plane around its Y axis, with an animatable major
-// radius (axis to tube centre) and minor radius (tube), and the renderer's sturm flag. Its grid
-// of 10 by 20 points is built by both constructors and rebuilt when a radius read at the frame
-// in use changes by 0.000001 or more.
+// radius (axis to tube centre) and minor radius (tube), and the renderer's sturm flag. Its preview
+// is a grid of 10 by 20 points, which its radii alone decide: tori of the same radii draw one
+// shared drawing of it, found again when a radius read at the frame in use changes by 0.000001
+// or more.
 class TAVREL3D_KERNEL_API PTorus : public PFiniteParametricSolid {
 public:
   class TAVREL3D_KERNEL_API PInterface : public PFiniteParametricSolid::PInterface {
@@ -53,7 +55,8 @@ public:
   bool Sturm() const { return FSturm; }
   void SetSturm(bool rhs) { FSturm = rhs; }
 
-  // Rebuilds the grid when it is missing or was built from other radii.
+  // Takes the radii at the frame into use when none are or they differ from those in use; the
+  // drawings of the radii before are let go.
   void CreateTorus(int Frame) const;
 
 private:
@@ -62,8 +65,8 @@ private:
   PLowerLimitedParameter FMinorRadius;
   PLowerLimitedParameter FMajorRadius;
   bool FSturm;
-  mutable Vector3D *FPoints;
-  mutable Vector3D *FNormals;
+  mutable bool FBuilt;
+  mutable PShadedDrawings FDrawings;
   PInterface FInterface;
 };
 

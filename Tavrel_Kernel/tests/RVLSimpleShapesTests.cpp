@@ -31,6 +31,10 @@ template <class T> std::unique_ptr<T> SimpleShapesMake(const std::string &Name) 
   return Shape;
 }
 
+template <class T> std::unique_ptr<PShape> SimpleShapesMakeShape(const std::string &Name) {
+  return SimpleShapesMake<T>(Name);
+}
+
 std::string SimpleShapesScript(const PShape &Shape, int Frame = -1) {
   PPovStream S;
   S.Frame = Frame;
@@ -688,6 +692,55 @@ TEST(SimpleShapes, DrawnSpheresLeaveLittleOfTheirFrameBehind) {
   const double KeptMiB =
       (static_cast<double>(HeapBytesInUse()) - static_cast<double>(Before)) / (1024.0 * 1024.0);
   EXPECT_LT(KeptMiB, 8.0);
+  EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The preview geometry of a torus, cone, disc or superellipsoid depends on its sizes alone: a
+// scene of many shapes of one size, as a loop of a script makes them, holds it once and not a
+// table of points in each shape (9,600 bytes a torus, 3,360 a cone, 1,440 a disc and 18,240 a
+// superellipsoid). A box, which keeps no geometry, is the measure of what a shape holds anyway.
+TEST(SimpleShapes, DrawnShapesOfOneSizeShareTheirGeometry) {
+  Testing::POffscreenContext Context;
+  constexpr int Count = 100;
+  PRenderInfo Info;
+  // Every face culled, so that Mesa keeps no rasterised scene of its own while the shapes draw.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT_AND_BACK);
+  using Maker = std::function<std::unique_ptr<PShape>(const std::string &)>;
+  // The heap that each of Count shapes, made and drawn, adds to a scene that holds one already.
+  const auto BytesPerShape = [&Info](const Maker &Make) {
+    const auto MakeAndDraw = [&](const std::string &Name) {
+      std::unique_ptr<PShape> Shape = Make(Name);
+      glPushMatrix();
+      int Names = 0;
+      Shape->Draw(Info, nullptr, Names);
+      glPopMatrix();
+      // Mesa holds what it was handed until the frame is sent, a few kilobytes a drawing call:
+      // sent at once, it holds none of it when the shapes are counted.
+      glFinish();
+      return Shape;
+    };
+    const std::unique_ptr<PShape> First = MakeAndDraw("First");
+    std::vector<std::unique_ptr<PShape>> Shapes;
+    Shapes.reserve(Count);
+    const std::size_t Before = HeapBytesInUse();
+    for (int i = 0; i < Count; ++i)
+      Shapes.push_back(MakeAndDraw("S" + std::to_string(i)));
+    const std::size_t After = HeapBytesInUse();
+    return (static_cast<double>(After) - static_cast<double>(Before)) / Count;
+  };
+  const double Box = BytesPerShape(SimpleShapesMakeShape<PBox>);
+  const struct {
+    const char *Label;
+    Maker Make;
+  } Cases[] = {{"torus", SimpleShapesMakeShape<PTorus>},
+               {"cone", SimpleShapesMakeShape<PCone>},
+               {"disc", SimpleShapesMakeShape<PDisc>},
+               {"superellipsoid", SimpleShapesMakeShape<PSuperEllipsoid>}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    EXPECT_LT(BytesPerShape(Case.Make) - Box, 512.0);
+  }
   EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

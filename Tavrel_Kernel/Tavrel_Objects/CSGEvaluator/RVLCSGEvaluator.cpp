@@ -8,6 +8,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace RVL {
@@ -127,6 +129,7 @@ PCSGEvaluator::PCSGEvaluator(const PCSGEvaluator &rhs)
 PCSGEvaluator::~PCSGEvaluator() { Clear(); }
 
 void PCSGEvaluator::Clear() {
+  ForgetDrawings();
   for (PTriangularFace *F : TriangularFaces)
     delete F;
   for (PQuadrangularFace *F : QuadrangularFaces)
@@ -159,6 +162,7 @@ void PCSGEvaluator::GetBoundingBox(PBoundingBox &ABox, int) const {
 }
 
 void PCSGEvaluator::Sort() {
+  ForgetDrawings();
   QuadrangularFaces.sort(FaceModelSortCompare);
   TriangularFaces.sort(FaceModelSortCompare);
 }
@@ -174,30 +178,30 @@ unsigned char IssueModelColor(const PModel *MyModel) {
   return Color.TransparencyLevel();
 }
 
+// Adds the faces, a run of faces of one model after another, to the runs as drawn: with each
+// vertex's normal when smooth, with each face's normal when flat.
 template <class TFace>
-void DrawFaces(const std::list<TFace *> &AFaces, GLenum AMode, const PRenderInfo &AInfo) {
-  if (AFaces.empty())
-    return;
-  const bool InModelColor = AInfo.DrawInModelColor();
-  const PModel *MyModel = nullptr;
-  if (InModelColor) {
-    MyModel = AFaces.front()->Model;
-    AInfo.SetTransparencyLevel(IssueModelColor(MyModel));
-  }
-  glBegin(AMode);
-  for (TFace *F : AFaces) {
-    if (InModelColor && F->Model != MyModel) {
-      // The colour goes before glEnd and holds for the next block; the stipple may only change
-      // outside a block.
-      MyModel = F->Model;
-      const unsigned char Level = IssueModelColor(MyModel);
-      glEnd();
-      AInfo.SetTransparencyLevel(Level);
-      glBegin(AMode);
+void RecordRuns(const std::list<TFace *> &AFaces, GLenum AMode, bool ASmooth,
+                std::vector<PCSGEvaluator::PDrawnRun> &ARuns) {
+  auto Face = AFaces.begin();
+  while (Face != AFaces.end()) {
+    PCSGEvaluator::PDrawnRun Run;
+    Run.Model = (*Face)->Model;
+    Run.Drawing.Begin(AMode);
+    for (; Face != AFaces.end() && (*Face)->Model == Run.Model; ++Face) {
+      const TFace &F = **Face;
+      if (!ASmooth)
+        Run.Drawing.Normal(F.Normal);
+      for (std::size_t i = 0; i < std::size(F.Vertices); ++i) {
+        if (ASmooth)
+          Run.Drawing.Normal(F.VertexNormals[i]);
+        Run.Drawing.Vertex(F.Vertices[i]);
+      }
     }
-    F->Draw(AInfo.Lighting, AInfo.Smooth);
+    Run.Drawing.End();
+    Run.Drawing.Finish();
+    ARuns.push_back(std::move(Run));
   }
-  glEnd();
 }
 
 void SaveFace(PFiler &AFiler, const PTriangularFace &F) {
@@ -297,8 +301,25 @@ template <class TFace> void LoadRuns(PFiler &AFiler, std::list<TFace *> &AFaces)
 } // namespace
 
 void PCSGEvaluator::Draw(const PRenderInfo &AInfo) const {
-  DrawFaces(TriangularFaces, GL_TRIANGLES, AInfo);
-  DrawFaces(QuadrangularFaces, GL_QUADS, AInfo);
+  // Without lighting no normal is sent and either drawing serves: the one recorded, else the
+  // smooth one.
+  const bool Smooth = AInfo.Lighting ? AInfo.Smooth : !FDrawn[0].empty() || FDrawn[1].empty();
+  std::vector<PDrawnRun> &Runs = FDrawn[Smooth ? 0 : 1];
+  if (Runs.empty()) {
+    RecordRuns(TriangularFaces, GL_TRIANGLES, Smooth, Runs);
+    RecordRuns(QuadrangularFaces, GL_QUADS, Smooth, Runs);
+  }
+  const bool InModelColor = AInfo.DrawInModelColor();
+  for (const PDrawnRun &Run : Runs) {
+    if (InModelColor)
+      AInfo.SetTransparencyLevel(IssueModelColor(Run.Model));
+    Run.Drawing.Draw(AInfo.Lighting);
+  }
+}
+
+void PCSGEvaluator::ForgetDrawings() const {
+  FDrawn[0].clear();
+  FDrawn[1].clear();
 }
 
 void PCSGEvaluator::SaveFaces(PFiler &AFiler) const {
@@ -309,6 +330,7 @@ void PCSGEvaluator::SaveFaces(PFiler &AFiler) const {
 void PCSGEvaluator::LoadFaces(PFiler &AFiler) {
   RVL_CHECK(QuadrangularFaces.empty());
   RVL_CHECK(TriangularFaces.empty());
+  ForgetDrawings();
   LoadRuns(AFiler, TriangularFaces);
   LoadRuns(AFiler, QuadrangularFaces);
   Sort();

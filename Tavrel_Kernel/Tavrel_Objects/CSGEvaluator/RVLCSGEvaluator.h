@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 
 #include <list>
 #include <vector>
@@ -11,6 +12,7 @@ class PBoundingBox;
 class PFace;
 class PFiler;
 class PIcosepNode;
+class PModel;
 class PProgressReporter;
 class PQuadrangularFace;
 class PRenderInfo;
@@ -74,9 +76,12 @@ public:
   void GetBoundingBox(PBoundingBox &ABox, int AFrame) const;
   // Stable sort of both lists by FaceModelSortCompare.
   void Sort();
-  // Draws the triangles, then the quadrangles, one glBegin block per list, or per model and list
-  // when the draw state asks for model colours.
+  // Draws the triangles, then the quadrangles, in runs of faces of one model, each run in its
+  // model's colour when the draw state asks for model colours. The faces as drawn are recorded
+  // at the first drawing after they changed: whoever changes the lists or the faces' models
+  // calls ForgetDrawings (Clear, Sort and LoadFaces do).
   void Draw(const PRenderInfo &AInfo) const;
+  void ForgetDrawings() const;
   // Writes the evaluated-mesh record: the triangle count and its runs of faces per model, then
   // the quadrangle count and its runs.
   void SaveFaces(PFiler &AFiler) const;
@@ -89,6 +94,17 @@ public:
   bool OpenMesh;
   std::list<PTriangularFace *> TriangularFaces;
   std::list<PQuadrangularFace *> QuadrangularFaces;
+
+  // A run of faces of one model as drawn.
+  struct PDrawnRun {
+    const PModel *Model;
+    PSharedTessellation Drawing;
+  };
+
+private:
+  // The runs as drawn shaded smoothly (each vertex with its normal) and flat (each face with its
+  // normal); empty until drawn.
+  mutable std::vector<PDrawnRun> FDrawn[2];
 };
 
 } // namespace RVL

@@ -4,6 +4,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteImplicitSolid.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLProgressReporter.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <GL/gl.h>
@@ -366,6 +367,7 @@ PPolygonizer::PPolygonizer(const PPolygonizer &rhs) : PPolygonizer() {
 PPolygonizer::~PPolygonizer() { Reset(); }
 
 void PPolygonizer::Reset() {
+  FDrawing.reset();
   std::vector<std::uint32_t>().swap(FTriangles);
   std::vector<float>().swap(FNormals);
   std::vector<float>().swap(FVertices);
@@ -621,6 +623,7 @@ void PPolygonizer::Polygonize(PProgressReporter &AReporter, PFiniteImplicitSolid
                               int AFrame, float AThreshold, float AResolution) {
   // A new run writes its mesh over the last one's storage; a refused one leaves nothing.
   FEvaluated = false;
+  FDrawing.reset();
   if (ASolid == nullptr || !(AThreshold > 0))
     Reset();
   RVL_CHECK_TEXT(ASolid != nullptr, "ASolid != NULL");
@@ -699,16 +702,23 @@ void PPolygonizer::CalculateNormals() {
 void PPolygonizer::Draw(const PRenderInfo &) const {
   if (!FEvaluated)
     return;
-  glBegin(GL_TRIANGLES);
-  for (std::uint32_t t = 0; t < FTrianglesCount; ++t) {
-    const std::uint32_t *Tri = FTriangles.data() + 3 * t;
-    RVL_CHECK_TEXT(Tri[2] < FVerticesCount, "Index2 < FVerticesCount");
-    for (const std::uint32_t v : {Tri[0], Tri[2], Tri[1]}) {
-      glNormal3fv(FNormals.data() + 3 * v);
-      glVertex3fv(FVertices.data() + 3 * v);
+  if (FDrawing == nullptr) {
+    auto Made = std::make_shared<PSharedTessellation>();
+    Made->Begin(GL_TRIANGLES);
+    for (std::uint32_t t = 0; t < FTrianglesCount; ++t) {
+      const std::uint32_t *Tri = FTriangles.data() + 3 * t;
+      RVL_CHECK_TEXT(Tri[2] < FVerticesCount, "Index2 < FVerticesCount");
+      for (const std::uint32_t v : {Tri[0], Tri[2], Tri[1]}) {
+        const float *n = FNormals.data() + 3 * v, *p = FVertices.data() + 3 * v;
+        Made->Normal(n[0], n[1], n[2]);
+        Made->Vertex(p[0], p[1], p[2]);
+      }
     }
+    Made->End();
+    Made->Finish();
+    FDrawing = std::move(Made);
   }
-  glEnd();
+  FDrawing->Draw();
 }
 
 void PPolygonizer::LoadFaces(std::list<PTriangularFace *> &AFaces) const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 namespace RVL {
@@ -11,6 +12,7 @@ namespace RVL {
 class PFiniteImplicitSolid;
 class PProgressReporter;
 class PRenderInfo;
+class PSharedTessellation;
 class PTriangularFace;
 
 // Turns a finite implicit solid into a triangle mesh with vertex normals by marching cubes over a
@@ -102,6 +104,8 @@ private:
   std::vector<std::uint32_t> FTriangles;
   std::vector<float> FVertices;
   std::vector<float> FNormals;
+  // The mesh as drawn, made at its first drawing and let go with the mesh.
+  mutable std::shared_ptr<const PSharedTessellation> FDrawing;
 };
 
 } // namespace RVL
