@@ -197,6 +197,16 @@ QWidget *StackOverOpener(QWidget *Window) {
   return Opener != Active && Active != nullptr && Active != Window ? Active : nullptr;
 }
 
+void ShowInFront(QWidget *Window) {
+  if (Window == nullptr)
+    return;
+  Window->setWindowState(Window->windowState() & ~Qt::WindowMinimized);
+  Window->show();
+  Window->raise();
+  // A window being mapped is activated once it is on the screen (the toolkit waits for that).
+  Window->activateWindow();
+}
+
 TRVLWindowPlacer::TRVLWindowPlacer(QObject *Owner) : QObject(Owner) {}
 
 TRVLWindowPlacer::~TRVLWindowPlacer() = default;

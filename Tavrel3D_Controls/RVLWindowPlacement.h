@@ -43,6 +43,13 @@ TAVREL3D_CONTROLS_API void PlaceWindow(QWidget *Window, const QRect &Saved, cons
 // (null when the window manager hands them back by itself).
 TAVREL3D_CONTROLS_API QWidget *StackOverOpener(QWidget *Window);
 
+// Shows Window, which the user asked for, in front of the program's other windows and with the
+// keys, also when it was hidden or minimized. A window manager need not give a window it maps
+// the keys (openbox declines when its rules on stealing the focus say so, or when it is set not
+// to focus new windows), and then stacks it under the window that has them; asked for by the
+// program, the window comes forward all the same.
+TAVREL3D_CONTROLS_API void ShowInFront(QWidget *Window);
+
 // Gives every companion window of the program (a top-level window other than the main one:
 // tool windows, editors, modeless dialogs) its place when it is first shown: the place its name
 // had when it was last hidden, else centred over the main window, never at the screen's corner

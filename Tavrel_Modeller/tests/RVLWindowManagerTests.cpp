@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -231,6 +232,68 @@ TEST_F(XvfbWindowManager, TheTimeLineOpensWhereTheRulesSayAfterTheSanityReport) 
   EXPECT_EQ(TimeLine->width(), Shown.Size.width()) << "the time line grew after it was shown";
   EXPECT_EQ(TimeLine->height(), Shown.Size.height()) << "the time line grew after it was shown";
   TimeLine->hide();
+  Report->hide();
+}
+
+// A click of the X server's pointer at the middle of Widget, as a user's hand makes it: through
+// the window manager, which focuses and raises the window clicked, and the toolkit.
+void ClickWithThePointer(const QWidget &Widget) {
+  // The X server counts in pixels of the screen, which a scale factor makes more than the
+  // program's own.
+  const QPoint At = Widget.mapToGlobal(Widget.rect().center()) * Widget.devicePixelRatioF();
+  QProcess::execute(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(At.x()),
+                     QString::number(At.y())});
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Companion windows asked for with the main window's tool buttons, after the scene sanity report
+// and the time line had opened: each comes to the front of the program's windows with the keys.
+// The material editor first asked for so opened behind the main window, and only a second click
+// brought it forward: shown and raised, it was left to the window manager to give it the keys,
+// which a window manager may decline for a window it maps (openbox when its rules against
+// stealing the focus say so, or when it is set not to focus new windows, as in the run of this
+// test labelled "new windows unfocused"), stacking it under the window that has them.
+TEST_F(XvfbWindowManager, CompanionWindowsTheUserOpensComeToTheFrontWithTheKeys) {
+  Main->MenuItem_MainMenu_SceneSanityClick();
+  QWidget *Report = nullptr;
+  ASSERT_TRUE(WaitFor([&Report] {
+    for (QWidget *Window : QApplication::topLevelWidgets())
+      if (Window->objectName() == QLatin1String("Form_SceneInspect") && Framed(*Window))
+        Report = Window;
+    return Report != nullptr;
+  }));
+  struct TCase {
+    const char *Button;
+    QWidget *Window;
+  };
+  const TCase Cases[] = {
+      {"ToolButton_TimeLine", Main->ObjectsTimeLine()},
+      {"ToolButton_MaterialEditor", Form_MaterialEditor},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Button);
+    ASSERT_NE(Case.Window, nullptr);
+    ASSERT_FALSE(Case.Window->isVisible());
+    auto *Button = Main->findChild<QToolButton *>(QString::fromLatin1(Case.Button));
+    ASSERT_NE(Button, nullptr);
+    // The user works in the main window, and then asks for the window.
+    Main->activateWindow();
+    WaitFor([this] { return QApplication::activeWindow() == Main; }, 3000);
+    ClickWithThePointer(*Button);
+    ASSERT_TRUE(WaitFor([&Case] { return Framed(*Case.Window); }));
+    WaitFor([&Case, this] {
+      return StackedAbove(*Case.Window, *Main) && QApplication::activeWindow() == Case.Window;
+    });
+    EXPECT_TRUE(StackedAbove(*Case.Window, *Main)) << "it is behind the main window";
+    EXPECT_EQ(QApplication::activeWindow(), Case.Window)
+        << "the keys are with "
+        << (QApplication::activeWindow() != nullptr
+                ? QApplication::activeWindow()->objectName().toStdString()
+                : std::string("no window"));
+  }
+  for (const TCase &Case : Cases)
+    Case.Window->hide();
   Report->hide();
 }
 
