@@ -1,5 +1,7 @@
 #include "Tavrel3D_Controls/RVLWindowPlacement.h"
 
+#include "Tavrel3D_Controls/RVLWindowSizing.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -78,12 +80,25 @@ QRect Clear(QRect R, const QRect &Area, const QRect &Avoid) {
   return R;
 }
 
-// The frame a window manager has put around Window: none before it has.
+// The frame a window manager has put around Window: none before it has. Asked of the window
+// system each time: the widget's own copy is renewed only when the window moves or changes size,
+// and a window that the window manager frames where it was asked to be does neither.
 QMargins FrameAround(const QWidget *Window) {
-  const QRect Inner = Window->geometry();
-  const QRect Outer = Window->frameGeometry();
-  return QMargins(Inner.left() - Outer.left(), Inner.top() - Outer.top(),
-                  Outer.right() - Inner.right(), Outer.bottom() - Inner.bottom());
+  const QWindow *Handle = Window->windowHandle();
+  return Handle != nullptr ? Handle->frameMargins() : QMargins();
+}
+
+// Window's area with the frame around it.
+QRect FrameRect(const QWidget *Window) {
+  return Window->geometry().marginsAdded(FrameAround(Window));
+}
+
+// Whether Window has its frame: a frame the toolkit measured from one the window manager was
+// still making (a window of a pixel, yet to be grown around the window) does not count.
+bool HasFrame(const QWidget *Window) {
+  const QMargins Frame = FrameAround(Window);
+  return !Frame.isNull() && Frame.left() >= 0 && Frame.top() >= 0 && Frame.right() >= 0 &&
+         Frame.bottom() >= 0;
 }
 
 // The frame a window manager will put around Window: the window's own once it has been shown in
@@ -92,7 +107,7 @@ QMargins FrameOf(const QWidget *Window, const QWidget *Owner) {
   if (Window->windowFlags().testFlag(Qt::FramelessWindowHint))
     return QMargins();
   for (const QWidget *Framed : {Window, Owner})
-    if (Framed != nullptr && Framed->isVisible() && !FrameAround(Framed).isNull())
+    if (Framed != nullptr && Framed->isVisible() && HasFrame(Framed))
       return FrameAround(Framed);
   return QMargins();
 }
@@ -134,31 +149,15 @@ void PlaceWindow(QWidget *Window, const QRect &Saved, const QWidget *Owner) {
   if (Window == nullptr)
     return;
   const bool Shown = Owner != nullptr && Owner->isVisible();
-  const QRect Around = Shown ? Owner->frameGeometry() : QRect();
+  const QRect Around = Shown ? FrameRect(Owner) : QRect();
   // Places and sizes are stored as the window's own area, without the frame around it; the
   // place is chosen for the frame, so that the title bar is on the screen too.
   const QMargins Frame = FrameOf(Window, Owner);
   const QRect Placed =
       PlaceWindowRect(Window->size().grownBy(Frame), Saved.isValid() ? Saved + Frame : QRect(),
                       Around, ScreenWorkAreas(), Shown ? MenuBarOf(Owner) : QRect());
-  // The window's own area inside the frame foreseen; the frame it gets is checked once it has
-  // one (KeepFrameClear).
+  // The window's own area inside the frame foreseen (or the frame it has, once framed).
   Window->setGeometry(Placed.marginsRemoved(Frame));
-}
-
-void KeepFrameClear(QWidget *Window, const QWidget *Owner) {
-  if (Window == nullptr || !Window->isVisible() || Window->isMaximized() ||
-      Window->isMinimized() || Window->isFullScreen())
-    return;
-  const QRect Outer = Window->frameGeometry();
-  const QRect Fixed =
-      PlaceWindowRect(Outer.size(), Outer, QRect(), ScreenWorkAreas(),
-                      Owner != nullptr && Owner->isVisible() ? MenuBarOf(Owner) : QRect());
-  if (Fixed == Outer)
-    return;
-  // A shown window's move places its frame.
-  Window->resize(Fixed.size().shrunkBy(FrameAround(Window)));
-  Window->move(Fixed.topLeft());
 }
 
 QWidget *StackOverOpener(QWidget *Window) {
@@ -198,6 +197,16 @@ QWidget *StackOverOpener(QWidget *Window) {
   return Opener != Active && Active != nullptr && Active != Window ? Active : nullptr;
 }
 
+void ShowInFront(QWidget *Window) {
+  if (Window == nullptr)
+    return;
+  Window->setWindowState(Window->windowState() & ~Qt::WindowMinimized);
+  Window->show();
+  Window->raise();
+  // A window being mapped is activated once it is on the screen (the toolkit waits for that).
+  Window->activateWindow();
+}
+
 TRVLWindowPlacer::TRVLWindowPlacer(QObject *Owner) : QObject(Owner) {}
 
 TRVLWindowPlacer::~TRVLWindowPlacer() = default;
@@ -230,35 +239,47 @@ void TRVLWindowPlacer::Framed(QWidget *Window) {
   // before the toolkit knows the frame it put around: the frame is looked for a little later
   // then, until it is there. The place is corrected once, for the frame the window really got;
   // what happens to the window afterwards (the user dragging it) is not the placer's to undo.
-  if (FAwaitingFrame.count(Window) == 0)
+  const auto Awaiting = FAwaitingFrame.find(Window);
+  if (Awaiting == FAwaitingFrame.end())
     return;
   if (!Window->isVisible()) {
-    FAwaitingFrame.erase(Window);
+    FAwaitingFrame.erase(Awaiting);
     FLooks.erase(Window);
     return;
   }
-  if (FrameAround(Window).isNull()) {
+  if (!HasFrame(Window)) {
     LookLater(Window);
     return;
   }
-  FAwaitingFrame.erase(Window);
+  const QRect Stored = Awaiting->second;
+  FAwaitingFrame.erase(Awaiting);
   FLooks.erase(Window);
-  KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
-  // While the window manager finishes taking the window on it may still put it back at the
-  // screen's corner, its title bar above the screen, where no user can drag a window: such a
-  // move alone is undone, for a short while. A user's drags, over the menu bar too, stay.
-  FGuarded.insert(Window);
+  PlaceAgain(Window, Stored);
+  // While the window manager finishes taking the window on, the toolkit may still send it a
+  // place it took from the window manager's half-made frame (the screen's corner, title bar
+  // above the screen), with a change of size: such a move alone is undone, for a short while. A
+  // user's drags, over the menu bar too, stay.
+  FGuarded[Window] = Stored;
   QTimer::singleShot(GuardMs, Window, [this, Window] { FGuarded.erase(Window); });
 }
 
-void TRVLWindowPlacer::Guard(QWidget *Window) {
-  if (FGuarded.count(Window) == 0 || !Window->isVisible() || FrameAround(Window).isNull())
+void TRVLWindowPlacer::PlaceAgain(QWidget *Window, const QRect &Stored) {
+  if (Window->isMaximized() || Window->isMinimized() || Window->isFullScreen())
     return;
-  const QRect Frame = Window->frameGeometry();
+  // The stored place for the size the window has now: it may have grown since it was shown.
+  PlaceWindow(Window, Stored.isValid() ? QRect(Stored.topLeft(), Window->size()) : QRect(),
+              OnGetMainWindow ? OnGetMainWindow() : nullptr);
+}
+
+void TRVLWindowPlacer::Guard(QWidget *Window) {
+  const auto Guarded = FGuarded.find(Window);
+  if (Guarded == FGuarded.end() || !Window->isVisible() || !HasFrame(Window))
+    return;
+  const QRect Frame = FrameRect(Window);
   for (const QRect &Area : ScreenWorkAreas())
     if (Area.contains(Frame.topLeft()) || Area.contains(Frame.topRight()))
       return;
-  KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
+  PlaceAgain(Window, Guarded->second);
 }
 
 void TRVLWindowPlacer::LookLater(QWidget *Window) {
@@ -301,10 +322,15 @@ bool TRVLWindowPlacer::eventFilter(QObject *Watched, QEvent *Event) {
         FOpeners.erase(Window);
       });
       if (!Placed) {
-        PlaceWindow(Window,
-                    OnReadPlace ? OnReadPlace(Window->objectName().toStdString()) : QRect(),
-                    OnGetMainWindow ? OnGetMainWindow() : nullptr);
-        FAwaitingFrame.insert(Window);
+        // Placed at the size it shows with: what its children's showing changed (a status bar
+        // takes room for its size grip then) is laid out first. A window that grew after it is
+        // shown, while the window manager takes it on, could be sent by the toolkit to the
+        // place of the window manager's half-made frame, the screen's corner.
+        LayOutAsShown(*Window);
+        const QRect Stored =
+            OnReadPlace ? OnReadPlace(Window->objectName().toStdString()) : QRect();
+        PlaceWindow(Window, Stored, OnGetMainWindow ? OnGetMainWindow() : nullptr);
+        FAwaitingFrame[Window] = Stored;
         // Not while it is being shown: the window lays itself out first.
         LookLater(Window);
       }

@@ -1,6 +1,8 @@
 #include "Tavrel3D_Controls/RVLWindowSizing.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -88,6 +90,17 @@ void GrowWindow(QWidget &Window, const QSize &Extra) {
   const QSize Most(Area.width() - std::max(Frame.width(), 8),
                    Area.height() - std::max(Frame.height(), 32));
   Window.resize((Window.size() + Extra).boundedTo(Most).expandedTo(Window.size()));
+}
+
+void LayOutAsShown(QWidget &Window) {
+  // A widget whose size hint changed asks its parent to lay out again, one level a request: the
+  // requests are handled from the innermost widgets out to the window.
+  const QList<QWidget *> Widgets = Window.findChildren<QWidget *>();
+  for (auto Widget = Widgets.rbegin(); Widget != Widgets.rend(); ++Widget)
+    QCoreApplication::sendPostedEvents(*Widget, QEvent::LayoutRequest);
+  QCoreApplication::sendPostedEvents(&Window, QEvent::LayoutRequest);
+  if (QLayout *Layout = Window.layout())
+    Layout->activate();
 }
 
 } // namespace RVL

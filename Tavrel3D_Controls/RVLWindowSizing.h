@@ -21,4 +21,9 @@ TAVREL3D_CONTROLS_API void FitWindowToList(QWidget &Window, QAbstractItemView &V
 // window is never made smaller.
 TAVREL3D_CONTROLS_API void GrowWindow(QWidget &Window, const QSize &Extra);
 
+// Lays out Window, being shown, as it shows: what the showing of its children changed (a status
+// bar takes room for its size grip then) is laid out now rather than once the window is on the
+// screen, so that the window has the size it keeps (its layout may make it larger).
+TAVREL3D_CONTROLS_API void LayOutAsShown(QWidget &Window);
+
 } // namespace RVL

@@ -3,6 +3,7 @@
 #include "Tavrel3D_Controls/RVLGlyphs.h"
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel3D_Controls/RVLStatusBar.h"
+#include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_Managers/RVLSnapper.h"
@@ -611,8 +612,7 @@ void TForm_Main::CreateDialogs() {
     Dialog->OnRequestOpticalSelection = [](POptical *Optical) {
       if (Form_MaterialEditor == nullptr || Optical == nullptr)
         return;
-      Form_MaterialEditor->show();
-      Form_MaterialEditor->raise();
+      ShowInFront(Form_MaterialEditor);
       Form_MaterialEditor->OpticalSelectionRequest(Optical);
     };
     RVLDialogsManager_Modeller->AddCustomDialog(Dialog);
@@ -1232,13 +1232,7 @@ void TForm_Main::MenuItem_MainMenu_PluginsInUseClick() {
   ShowPluginsInUse(this, Scene(), PngImageList_Plugins);
 }
 
-void TForm_Main::ShowMaterialEditor() {
-  if (Form_MaterialEditor == nullptr)
-    return;
-  Form_MaterialEditor->setWindowState(Form_MaterialEditor->windowState() & ~Qt::WindowMinimized);
-  Form_MaterialEditor->show();
-  Form_MaterialEditor->raise();
-}
+void TForm_Main::ShowMaterialEditor() { ShowInFront(Form_MaterialEditor); }
 
 void TForm_Main::ShowObjectsTimeLine() {
   // Through ObjectsTimeLine, so that the window shown is wired to this one whichever way it is
@@ -1248,9 +1242,7 @@ void TForm_Main::ShowObjectsTimeLine() {
     return;
   TimeLineObjectsTree();
   TimeLine->FitToRows();
-  TimeLine->setWindowState(TimeLine->windowState() & ~Qt::WindowMinimized);
-  TimeLine->show();
-  TimeLine->raise();
+  ShowInFront(TimeLine);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "Tavrel_Modeller/Main.h"
 
+#include "Tavrel3D_Controls/RVLWindowPlacement.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Options/Tavrel3D_Exporter/RVLExporterAssign.h"
 #include "Tavrel3D_Shared/Tavrel3D_TextEditor/RVLInspectScriptForm.h"
@@ -98,8 +99,7 @@ void TForm_Main::MenuItem_MainMenu_ExternalFilesClick() {
           Tree->scrollTo(Node, QAbstractItemView::PositionAtCenter);
         }
       }
-      Form_MaterialEditor->show();
-      Form_MaterialEditor->raise();
+      ShowInFront(Form_MaterialEditor);
     };
   }
   Form_FileDependencies->RebuildTree();

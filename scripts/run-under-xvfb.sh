@@ -5,6 +5,7 @@
 # or after TAVREL_XVFB_TIMEOUT seconds). TAVREL_XVFB_SCREEN sets the screen (1280x1024x24).
 # TAVREL_XVFB_WM=openbox runs that window manager on the server first, for tests of what a window
 # manager decides (stacking, focus, placement, decorations); the program starts once it manages.
+# TAVREL_XVFB_WM_CONFIG names a configuration file the window manager reads instead of its own.
 set -euo pipefail
 if [ -n "${TAVREL_SCREENSHOT_DIR:-}" ]; then mkdir -p "$TAVREL_SCREENSHOT_DIR"; fi
 work=$(mktemp -d)
@@ -44,7 +45,8 @@ if [ -n "${TAVREL_XVFB_WM:-}" ]; then
   # A home of its own: the manager's settings and session files stay out of the test's.
   mkdir -p "$work/wm-home"
   HOME="$work/wm-home" XDG_CONFIG_HOME="$work/wm-home/.config" XDG_CACHE_HOME="$work/wm-home/.cache" \
-    "$TAVREL_XVFB_WM" --sm-disable >"$work/wm.log" 2>&1 &
+    "$TAVREL_XVFB_WM" --sm-disable ${TAVREL_XVFB_WM_CONFIG:+--config-file "$TAVREL_XVFB_WM_CONFIG"} \
+    >"$work/wm.log" 2>&1 &
   wm_pid=$!
   # A manager announces itself on the root window once it manages.
   managing=

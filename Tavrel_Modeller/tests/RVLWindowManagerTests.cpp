@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -99,9 +101,18 @@ bool StackedAbove(const QWidget &Upper, const QWidget &Lower) {
   return UpperAt >= 0 && LowerAt >= 0 && UpperAt > LowerAt;
 }
 
+// A window's frame as the window system knows it now, title bar and borders included (its own
+// area before the window manager has framed it). The widget's own copy is renewed only when the
+// window moves or changes size, which a window framed where it was asked to be does not.
+QRect FrameOf(const QWidget &Window) {
+  return Window.windowHandle() != nullptr
+             ? Window.geometry().marginsAdded(Window.windowHandle()->frameMargins())
+             : Window.frameGeometry();
+}
+
 // A decorated window's frame, once the window manager has put one around it.
 bool Framed(const QWidget &Window) {
-  return Window.isVisible() && Window.frameGeometry() != Window.geometry();
+  return Window.isVisible() && FrameOf(Window) != Window.geometry();
 }
 
 // Opens a modal window and, while it is open, waits for it to be above the time line and to have
@@ -142,7 +153,7 @@ protected:
   }
   // Whether the frame is on the screen's work area and clear of the main window's menu bar.
   bool Clear(const QWidget &Window) const {
-    const QRect Frame = Window.frameGeometry();
+    const QRect Frame = FrameOf(Window);
     return Window.screen()->availableGeometry().contains(Frame) && !Frame.intersects(MenuBar());
   }
   // The frame is clear once the window manager has framed the window, and stays clear until the
@@ -150,7 +161,7 @@ protected:
   // screen after a first correction fails, as the user would see it.
   void ExpectClear(const QWidget &Window) const {
     WaitFor([&] { return Clear(Window); }, 3000);
-    QRect Frame = Window.frameGeometry();
+    QRect Frame = FrameOf(Window);
     EXPECT_TRUE(Window.screen()->availableGeometry().contains(Frame))
         << "frame " << Frame.x() << "," << Frame.y() << " " << Frame.width() << "x"
         << Frame.height();
@@ -162,7 +173,7 @@ protected:
     bool StayedClear = true;
     WaitFor(
         [&] {
-          Frame = Window.frameGeometry();
+          Frame = FrameOf(Window);
           StayedClear = StayedClear && Clear(Window);
           Still = Frame == Last ? Still + 1 : 0;
           Last = Frame;
@@ -174,21 +185,33 @@ protected:
   }
   // The frame's centre lies over the main window's (a few pixels of rounding aside).
   void ExpectCentredOverTheMainWindow(const QWidget &Window) const {
-    const QPoint Offset = Window.frameGeometry().center() - Main->frameGeometry().center();
-    EXPECT_LE(std::abs(Offset.x()), 24) << "frame centre " << Window.frameGeometry().center().x();
-    EXPECT_LE(std::abs(Offset.y()), 24) << "frame centre " << Window.frameGeometry().center().y();
+    const QPoint Offset = FrameOf(Window).center() - FrameOf(*Main).center();
+    EXPECT_LE(std::abs(Offset.x()), 24) << "frame centre " << FrameOf(Window).center().x();
+    EXPECT_LE(std::abs(Offset.y()), 24) << "frame centre " << FrameOf(Window).center().y();
+  }
+};
+
+// The size a window has when it is shown, once the program has placed it: the size the window
+// manager first frames.
+class TShownSize : public QObject {
+public:
+  explicit TShownSize(QWidget &Window) { Window.installEventFilter(this); }
+  QSize Size;
+  bool eventFilter(QObject *Watched, QEvent *Event) override {
+    if (Event->type() == QEvent::Show && Size.isEmpty())
+      Size = static_cast<QWidget *>(Watched)->size();
+    return false;
   }
 };
 
 // The time line first opened after the scene sanity report: where the placement rules put a
 // window with no stored place, centred over the main window and clear of its menu bar, and it
-// stays there: framed where it belongs, it was then put at the screen's corner, title bar above
-// the screen, a moment later. (First in this file: a window is placed the first time it is
-// shown.)
-// Disabled while the fault stands: on a loaded machine the time line's layout grows its minimum
-// width after it is shown, and the window is then put at the screen's corner (title bar on the
-// screen, so the placer's safeguard lets it be); the test fails then and passes otherwise.
-TEST_F(XvfbWindowManager, DISABLED_TheTimeLineOpensWhereTheRulesSayAfterTheSanityReport) {
+// stays there, at the size it was shown with. Its status bar takes room for a size grip as it is
+// shown; laid out only afterwards, the window grew while the window manager framed it, and the
+// toolkit sent it, with the new size, to the place it had read from the window manager's
+// half-made frame: the screen's corner (on a loaded machine). (First in this file: a window is
+// placed the first time it is shown.)
+TEST_F(XvfbWindowManager, TheTimeLineOpensWhereTheRulesSayAfterTheSanityReport) {
   ASSERT_TRUE(TRVLSettingsStore::DeleteKey("\\" + TForm_Main::ApplicationRegistryTopKey() +
                                            "\\Windows\\Form_ObjectsTimeLine"));
   Main->MenuItem_MainMenu_SceneSanityClick();
@@ -200,12 +223,77 @@ TEST_F(XvfbWindowManager, DISABLED_TheTimeLineOpensWhereTheRulesSayAfterTheSanit
     return Report != nullptr;
   }));
   WaitFor([] { return false; }, 500);
-  Main->ShowObjectsTimeLine();
   TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
+  TShownSize Shown(*TimeLine);
+  Main->ShowObjectsTimeLine();
   ASSERT_TRUE(WaitFor([TimeLine] { return Framed(*TimeLine); }));
   ExpectClear(*TimeLine);
   ExpectCentredOverTheMainWindow(*TimeLine);
+  EXPECT_EQ(TimeLine->width(), Shown.Size.width()) << "the time line grew after it was shown";
+  EXPECT_EQ(TimeLine->height(), Shown.Size.height()) << "the time line grew after it was shown";
   TimeLine->hide();
+  Report->hide();
+}
+
+// A click of the X server's pointer at the middle of Widget, as a user's hand makes it: through
+// the window manager, which focuses and raises the window clicked, and the toolkit.
+void ClickWithThePointer(const QWidget &Widget) {
+  // The X server counts in pixels of the screen, which a scale factor makes more than the
+  // program's own.
+  const QPoint At = Widget.mapToGlobal(Widget.rect().center()) * Widget.devicePixelRatioF();
+  QProcess::execute(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(At.x()),
+                     QString::number(At.y())});
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Companion windows asked for with the main window's tool buttons, after the scene sanity report
+// and the time line had opened: each comes to the front of the program's windows with the keys.
+// The material editor first asked for so opened behind the main window, and only a second click
+// brought it forward: shown and raised, it was left to the window manager to give it the keys,
+// which a window manager may decline for a window it maps (openbox when its rules against
+// stealing the focus say so, or when it is set not to focus new windows, as in the run of this
+// test labelled "new windows unfocused"), stacking it under the window that has them.
+TEST_F(XvfbWindowManager, CompanionWindowsTheUserOpensComeToTheFrontWithTheKeys) {
+  Main->MenuItem_MainMenu_SceneSanityClick();
+  QWidget *Report = nullptr;
+  ASSERT_TRUE(WaitFor([&Report] {
+    for (QWidget *Window : QApplication::topLevelWidgets())
+      if (Window->objectName() == QLatin1String("Form_SceneInspect") && Framed(*Window))
+        Report = Window;
+    return Report != nullptr;
+  }));
+  struct TCase {
+    const char *Button;
+    QWidget *Window;
+  };
+  const TCase Cases[] = {
+      {"ToolButton_TimeLine", Main->ObjectsTimeLine()},
+      {"ToolButton_MaterialEditor", Form_MaterialEditor},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Button);
+    ASSERT_NE(Case.Window, nullptr);
+    ASSERT_FALSE(Case.Window->isVisible());
+    auto *Button = Main->findChild<QToolButton *>(QString::fromLatin1(Case.Button));
+    ASSERT_NE(Button, nullptr);
+    // The user works in the main window, and then asks for the window.
+    Main->activateWindow();
+    WaitFor([this] { return QApplication::activeWindow() == Main; }, 3000);
+    ClickWithThePointer(*Button);
+    ASSERT_TRUE(WaitFor([&Case] { return Framed(*Case.Window); }));
+    WaitFor([&Case, this] {
+      return StackedAbove(*Case.Window, *Main) && QApplication::activeWindow() == Case.Window;
+    });
+    EXPECT_TRUE(StackedAbove(*Case.Window, *Main)) << "it is behind the main window";
+    EXPECT_EQ(QApplication::activeWindow(), Case.Window)
+        << "the keys are with "
+        << (QApplication::activeWindow() != nullptr
+                ? QApplication::activeWindow()->objectName().toStdString()
+                : std::string("no window"));
+  }
+  for (const TCase &Case : Cases)
+    Case.Window->hide();
   Report->hide();
 }
 
@@ -225,19 +313,18 @@ TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt
   const QPoint Target(Bar.x() + 150, Bar.y());
   // Moved through the window manager, as a user's drag moves it.
   Window->move(Target);
-  ASSERT_TRUE(WaitFor([&] { return Window->frameGeometry().intersects(Bar); }))
+  ASSERT_TRUE(WaitFor([&] { return FrameOf(*Window).intersects(Bar); }))
       << "the window manager did not move the window";
-  const QRect Dragged = Window->frameGeometry();
+  const QRect Dragged = FrameOf(*Window);
   bool Kept = true;
   WaitFor(
       [&] {
-        Kept = Kept && Window->frameGeometry() == Dragged;
+        Kept = Kept && FrameOf(*Window) == Dragged;
         return !Kept;
       },
       3500);
-  EXPECT_TRUE(Kept) << "moved back to " << Window->frameGeometry().x() << ","
-                    << Window->frameGeometry().y() << " from " << Dragged.x() << ","
-                    << Dragged.y();
+  EXPECT_TRUE(Kept) << "moved back to " << FrameOf(*Window).x() << "," << FrameOf(*Window).y()
+                    << " from " << Dragged.x() << "," << Dragged.y();
 }
 
 // The main window's keys, as a user with the keyboard meets them: the Edit menu opened with
