@@ -156,8 +156,24 @@ void PlaceWindow(QWidget *Window, const QRect &Saved, const QWidget *Owner) {
   const QRect Placed =
       PlaceWindowRect(Window->size().grownBy(Frame), Saved.isValid() ? Saved + Frame : QRect(),
                       Around, ScreenWorkAreas(), Shown ? MenuBarOf(Owner) : QRect());
-  // The window's own area inside the frame foreseen (or the frame it has, once framed).
+  // The window's own area inside the frame foreseen; the frame it gets is checked once it has
+  // one (KeepFrameClear).
   Window->setGeometry(Placed.marginsRemoved(Frame));
+}
+
+void KeepFrameClear(QWidget *Window, const QWidget *Owner) {
+  if (Window == nullptr || !Window->isVisible() || Window->isMaximized() || Window->isMinimized() ||
+      Window->isFullScreen())
+    return;
+  const QRect Outer = FrameRect(Window);
+  const QRect Fixed =
+      PlaceWindowRect(Outer.size(), Outer, QRect(), ScreenWorkAreas(),
+                      Owner != nullptr && Owner->isVisible() ? MenuBarOf(Owner) : QRect());
+  if (Fixed == Outer)
+    return;
+  // A shown window's move places its frame.
+  Window->resize(Fixed.size().shrunkBy(FrameAround(Window)));
+  Window->move(Fixed.topLeft());
 }
 
 QWidget *StackOverOpener(QWidget *Window) {
@@ -239,11 +255,10 @@ void TRVLWindowPlacer::Framed(QWidget *Window) {
   // before the toolkit knows the frame it put around: the frame is looked for a little later
   // then, until it is there. The place is corrected once, for the frame the window really got;
   // what happens to the window afterwards (the user dragging it) is not the placer's to undo.
-  const auto Awaiting = FAwaitingFrame.find(Window);
-  if (Awaiting == FAwaitingFrame.end())
+  if (FAwaitingFrame.count(Window) == 0)
     return;
   if (!Window->isVisible()) {
-    FAwaitingFrame.erase(Awaiting);
+    FAwaitingFrame.erase(Window);
     FLooks.erase(Window);
     return;
   }
@@ -251,35 +266,25 @@ void TRVLWindowPlacer::Framed(QWidget *Window) {
     LookLater(Window);
     return;
   }
-  const QRect Stored = Awaiting->second;
-  FAwaitingFrame.erase(Awaiting);
+  FAwaitingFrame.erase(Window);
   FLooks.erase(Window);
-  PlaceAgain(Window, Stored);
-  // While the window manager finishes taking the window on, the toolkit may still send it a
-  // place it took from the window manager's half-made frame (the screen's corner, title bar
-  // above the screen), with a change of size: such a move alone is undone, for a short while. A
-  // user's drags, over the menu bar too, stay.
-  FGuarded[Window] = Stored;
+  KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
+  // While the window manager finishes taking the window on, the toolkit may still send the
+  // window a place it read from the window manager's half-made frame (the screen's corner, title
+  // bar above the screen), with a change of size: such a move alone is undone, for a short
+  // while. A user's drags, over the menu bar too, stay.
+  FGuarded.insert(Window);
   QTimer::singleShot(GuardMs, Window, [this, Window] { FGuarded.erase(Window); });
 }
 
-void TRVLWindowPlacer::PlaceAgain(QWidget *Window, const QRect &Stored) {
-  if (Window->isMaximized() || Window->isMinimized() || Window->isFullScreen())
-    return;
-  // The stored place for the size the window has now: it may have grown since it was shown.
-  PlaceWindow(Window, Stored.isValid() ? QRect(Stored.topLeft(), Window->size()) : QRect(),
-              OnGetMainWindow ? OnGetMainWindow() : nullptr);
-}
-
 void TRVLWindowPlacer::Guard(QWidget *Window) {
-  const auto Guarded = FGuarded.find(Window);
-  if (Guarded == FGuarded.end() || !Window->isVisible() || !HasFrame(Window))
+  if (FGuarded.count(Window) == 0 || !Window->isVisible() || !HasFrame(Window))
     return;
   const QRect Frame = FrameRect(Window);
   for (const QRect &Area : ScreenWorkAreas())
     if (Area.contains(Frame.topLeft()) || Area.contains(Frame.topRight()))
       return;
-  PlaceAgain(Window, Guarded->second);
+  KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
 }
 
 void TRVLWindowPlacer::LookLater(QWidget *Window) {
@@ -327,10 +332,9 @@ bool TRVLWindowPlacer::eventFilter(QObject *Watched, QEvent *Event) {
         // shown, while the window manager takes it on, could be sent by the toolkit to the
         // place of the window manager's half-made frame, the screen's corner.
         LayOutAsShown(*Window);
-        const QRect Stored =
-            OnReadPlace ? OnReadPlace(Window->objectName().toStdString()) : QRect();
-        PlaceWindow(Window, Stored, OnGetMainWindow ? OnGetMainWindow() : nullptr);
-        FAwaitingFrame[Window] = Stored;
+        PlaceWindow(Window, OnReadPlace ? OnReadPlace(Window->objectName().toStdString()) : QRect(),
+                    OnGetMainWindow ? OnGetMainWindow() : nullptr);
+        FAwaitingFrame.insert(Window);
         // Not while it is being shown: the window lays itself out first.
         LookLater(Window);
       }

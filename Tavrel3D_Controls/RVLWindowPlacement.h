@@ -35,6 +35,11 @@ TAVREL3D_CONTROLS_API QList<QRect> ScreenWorkAreas();
 // window's own frame when it has one, else one like Owner's.
 TAVREL3D_CONTROLS_API void PlaceWindow(QWidget *Window, const QRect &Saved, const QWidget *Owner);
 
+// Once the window manager has framed Window: the frame moved onto the work area it overlaps
+// most, no larger than it, and clear of Owner's menu bar (the frame foreseen before the window
+// was shown may have been smaller than the one it got).
+TAVREL3D_CONTROLS_API void KeepFrameClear(QWidget *Window, const QWidget *Owner);
+
 // Puts a modal Window above the window it is opened from (the active one): a window manager
 // stacks a dialog over the window it belongs to, and one that belongs to no window, or to
 // another, may open under a window that stays on top and never be seen. While a window that
@@ -57,10 +62,9 @@ TAVREL3D_CONTROLS_API void ShowInFront(QWidget *Window);
 // tool tips and windows without a name keep their own place. The places are read and written
 // through the hooks, by the window's object name. Every modal window shown goes above the window
 // it was opened from (StackOverOpener), and the keys go back to that window when it closes. The
-// window is placed at the size it shows with, and placed again by the same rules once, for the
-// frame it really got, when the window manager has framed it (its first move or change of
-// state), wherever the window manager or the toolkit put it meanwhile; a window the user then
-// drags keeps where the user puts it. Install one on the application.
+// window is placed at the size it shows with, and its place is corrected once, when the window
+// manager has framed it (its first move or change of state); a window the user then drags keeps
+// where the user puts it. Install one on the application.
 class TAVREL3D_CONTROLS_API TRVLWindowPlacer : public QObject {
 public:
   explicit TRVLWindowPlacer(QObject *Owner = nullptr);
@@ -80,28 +84,25 @@ public:
 private:
   bool Manages(const QWidget *Window) const;
   void Save(QWidget *Window);
-  // Places a window placed here again once, when the window manager has framed it.
+  // Corrects the place of a window placed here once, when the window manager has framed it.
   void Framed(QWidget *Window);
-  // Window where the rules put it, by the place stored for it (invalid: none), with its frame.
-  void PlaceAgain(QWidget *Window, const QRect &Stored);
   // Looks for Window's frame again shortly, a bounded number of times.
   void LookLater(QWidget *Window);
   // Undoes a move of a window placed a moment ago that put its title bar off the screens.
   void Guard(QWidget *Window);
 
   // The windows placed here, whose places are stored; those that placed themselves; those placed
-  // here that the window manager has not framed yet, with the place stored for each.
+  // here that the window manager has not framed yet.
   std::set<const QWidget *> FPlaced;
   std::set<const QWidget *> FLeft;
-  std::map<const QWidget *, QRect> FAwaitingFrame;
+  std::set<const QWidget *> FAwaitingFrame;
   // Those of them whose frame is looked for again shortly, and how often it was looked for.
   std::set<const QWidget *> FLooking;
   std::map<const QWidget *, int> FLooks;
   static constexpr int FrameLookMs = 20;
   static constexpr int MostFrameLooks = 250;
-  // The windows placed a moment ago whose title bar is kept on the screens, with their stored
-  // places.
-  std::map<const QWidget *, QRect> FGuarded;
+  // The windows placed a moment ago whose title bar is kept on the screens.
+  std::set<const QWidget *> FGuarded;
   static constexpr int GuardMs = 3000;
   // The modal windows shown over a window that stays on top, with the window each was opened
   // from, which takes the keys back when it closes.

@@ -204,6 +204,20 @@ public:
   }
 };
 
+// The Scene Sanity Report opened from the main window's menu, once the window manager has framed
+// it; null when it never was.
+QWidget *OpenSanityReport(TForm_Main &Main) {
+  Main.MenuItem_MainMenu_SceneSanityClick();
+  QWidget *Report = nullptr;
+  WaitFor([&Report] {
+    for (QWidget *Window : QApplication::topLevelWidgets())
+      if (Window->objectName() == QLatin1String("Form_SceneInspect") && Framed(*Window))
+        Report = Window;
+    return Report != nullptr;
+  });
+  return Report;
+}
+
 // The time line first opened after the scene sanity report: where the placement rules put a
 // window with no stored place, centred over the main window and clear of its menu bar, and it
 // stays there, at the size it was shown with. Its status bar takes room for a size grip as it is
@@ -214,14 +228,8 @@ public:
 TEST_F(XvfbWindowManager, TheTimeLineOpensWhereTheRulesSayAfterTheSanityReport) {
   ASSERT_TRUE(TRVLSettingsStore::DeleteKey("\\" + TForm_Main::ApplicationRegistryTopKey() +
                                            "\\Windows\\Form_ObjectsTimeLine"));
-  Main->MenuItem_MainMenu_SceneSanityClick();
-  QWidget *Report = nullptr;
-  ASSERT_TRUE(WaitFor([&Report] {
-    for (QWidget *Window : QApplication::topLevelWidgets())
-      if (Window->objectName() == QLatin1String("Form_SceneInspect") && Framed(*Window))
-        Report = Window;
-    return Report != nullptr;
-  }));
+  QWidget *Report = OpenSanityReport(*Main);
+  ASSERT_NE(Report, nullptr);
   WaitFor([] { return false; }, 500);
   TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
   TShownSize Shown(*TimeLine);
@@ -255,14 +263,8 @@ void ClickWithThePointer(const QWidget &Widget) {
 // stealing the focus say so, or when it is set not to focus new windows, as in the run of this
 // test labelled "new windows unfocused"), stacking it under the window that has them.
 TEST_F(XvfbWindowManager, CompanionWindowsTheUserOpensComeToTheFrontWithTheKeys) {
-  Main->MenuItem_MainMenu_SceneSanityClick();
-  QWidget *Report = nullptr;
-  ASSERT_TRUE(WaitFor([&Report] {
-    for (QWidget *Window : QApplication::topLevelWidgets())
-      if (Window->objectName() == QLatin1String("Form_SceneInspect") && Framed(*Window))
-        Report = Window;
-    return Report != nullptr;
-  }));
+  QWidget *Report = OpenSanityReport(*Main);
+  ASSERT_NE(Report, nullptr);
   struct TCase {
     const char *Button;
     QWidget *Window;
