@@ -6,8 +6,8 @@
 //    installed: installing (from "Ok" to the four views painted) takes at most 2 times the import
 //    (from the command to the end of the run), and the drawn scene at most 150 MiB;
 //  - the scene saved, File > New, and the saved file opened as File > Open opens it: opening (up
-//    to the four views painted) takes at most 3 times the kernel's load of the same file, and the
-//    drawn scene at most 150 MiB;
+//    to the four views painted) takes at most 3 times the kernel's load of the same file (from a
+//    heap in the state the program opens it from), and the drawn scene at most 150 MiB;
 //  - after File > New, each time, at most 30 MiB;
 //  - 100,000 spheres imported and installed as above, at most 600 MiB, and the window never
 //    leaves events unanswered for over a second (a window that does looks hung).
@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <spawn.h>
 #include <sstream>
@@ -73,6 +74,25 @@ constexpr std::chrono::milliseconds PaintedQuiet(500);
 const std::chrono::minutes ChangeDeadline(RVLBench::SizeForRun(10, 2));
 
 double Seconds(Clock::duration Duration) { return std::chrono::duration<double>(Duration).count(); }
+
+// The kernel's load is timed from the heap's state in which the program opens the file: the
+// allocator has given back what the last scene freed (File > New returns it, and a fresh process
+// has nothing yet), so the load takes its memory from the system page by page, as the opening
+// did. On a heap that still held the pages the previous load freed, the load took 0.15 s where
+// it took 0.35 s from a returned heap, on a machine whose page faults are dear: that figure is
+// reported beside it.
+double TimedKernelLoad(const std::string &Saved, bool ReturnedHeap, std::string &Error) {
+  if (ReturnedHeap)
+    ::malloc_trim(0);
+  RVL::PSceneFileRefusal Refusal;
+  const Clock::time_point LoadStart = Clock::now();
+  std::shared_ptr<RVL::PSession> Read =
+      RVL::OpenSceneFile(Saved, RVL::PSceneFileReadOptions(), Refusal);
+  const double Took = Seconds(Clock::now() - LoadStart);
+  if (Read == nullptr)
+    Error = "the kernel refused the saved scene";
+  return Took;
+}
 
 // The process's resident memory in MiB.
 double ResidentMiB() {
@@ -204,6 +224,7 @@ struct TJourney {
   TImportFigures Large;
   double OpenSeconds = 0;
   double KernelLoadSeconds = 0;
+  double KernelWarmLoadSeconds = 0;
   double OpenedMiB = 0;
   double AfterOpenNewMiB = 0;
   double AfterOpenNewSeconds = 0;
@@ -270,17 +291,18 @@ private:
     Figures.OpenedMiB = ResidentMiB() - Figures.IdleMiB;
     if (!New(Figures.AfterOpenNewMiB, Figures.AfterOpenNewSeconds, Figures))
       return;
-    std::vector<double> Loads;
-    for (int Run = 0; Run < KernelLoadRuns; ++Run) {
-      RVL::PSceneFileRefusal Refusal;
-      const Clock::time_point LoadStart = Clock::now();
-      std::shared_ptr<RVL::PSession> Read =
-          RVL::OpenSceneFile(Saved, RVL::PSceneFileReadOptions(), Refusal);
-      Loads.push_back(Seconds(Clock::now() - LoadStart));
-      if (Read == nullptr)
-        return Fail(Figures, "the kernel refused the saved scene");
+    // From a returned heap first; the last of those leaves its freed pages for the warm ones.
+    for (const bool ReturnedHeap : {true, false}) {
+      std::vector<double> Loads;
+      for (int Run = 0; Run < KernelLoadRuns; ++Run) {
+        std::string Error;
+        Loads.push_back(TimedKernelLoad(Saved, ReturnedHeap, Error));
+        if (!Error.empty())
+          return Fail(Figures, Error);
+      }
+      (ReturnedHeap ? Figures.KernelLoadSeconds : Figures.KernelWarmLoadSeconds) =
+          RVLBench::Median(Loads);
     }
-    Figures.KernelLoadSeconds = RVLBench::Median(Loads);
 
     if (!Import(LargeSceneCount, Figures.Large, Figures) ||
         !New(Figures.Large.AfterNewMiB, Figures.Large.NewSeconds, Figures))
@@ -411,6 +433,7 @@ void BM_OpenSavedScene(benchmark::State &State) {
          [](const TJourney &Figures) { return Figures.OpenSeconds / Figures.KernelLoadSeconds; },
          {{"open_s", &TJourney::OpenSeconds},
           {"kernel_load_s", &TJourney::KernelLoadSeconds},
+          {"kernel_warm_load_s", &TJourney::KernelWarmLoadSeconds},
           {"MiB_above_idle", &TJourney::OpenedMiB}});
 }
 BENCHMARK(BM_OpenSavedScene)->Iterations(1);
