@@ -679,6 +679,12 @@ wait_rows() {
 
 scene="$home/Journey/journey.rvl"
 mkdir -p "$home/Journey"
+# The user's own povray.ini, as povray 3.7 reads it for this account: the system's library paths
+# and a folder of the user's include files.
+own_includes="$home/POV-Ray/include"
+mkdir -p "$home/.povray/3.7" "$own_includes"
+{ cat /etc/povray/3.7/povray.ini; echo "Library_Path=\"$own_includes\""; } >"$home/.povray/3.7/povray.ini"
+printf '#declare JourneyOwnColour = rgb <0.8, 0.4, 0.1>;\n' >"$own_includes/journey-own.inc"
 
 step "start"
 if ! start_and_wait; then
@@ -775,7 +781,13 @@ xdotool key ctrl+y
 wait_item 10 "$scene_tree" JourneyBall >/dev/null || fail "redo did not bring back JourneyBall"
 shot redone
 
-step "material editor: a new pigment and texture, the texture worn by the sphere"
+step "material editor: a new texture offered in the sphere's open roll-up, and worn"
+# The sphere's Texture roll-up is open while the texture is made: its list follows the editor,
+# without the sphere being selected again.
+focus "$main_re"
+if line=$(wait_item 5 "$scene_tree" JourneyBall); then click_line "$line"; fi
+open_rollup Form_Main Texture || fail "no Texture roll-up"
+nap 0.3
 focus "$main_re"
 xdotool key F12
 if wait_for 15 window "Material Editor" >/dev/null; then
@@ -798,11 +810,8 @@ if wait_for 15 window "Material Editor" >/dev/null; then
   refresh_map
   log "material rows: $(item_lines "$material_tree" '.*' | cut -f7 | tr '\n' ',')"
   shot material-editor
-  # The sphere wears the texture: the shape dialog's texture list in the main window.
+  # The sphere wears the texture: the open roll-up's texture list in the main window.
   focus "$main_re"
-  if line=$(wait_item 5 "$scene_tree" JourneyBall); then click_line "$line"; fi
-  open_rollup Form_Main Texture
-  nap 0.3
   refresh_map
   if widget_in Form_Main RVLComboBox_Texture | grep -q .; then
     choose_in_combo Form_Main RVLComboBox_Texture "$texture" || fail "no $texture in the texture list"
@@ -889,6 +898,29 @@ if editor=$(open_script "$includes_script"); then
   wait_rows -eq "$rows_before" || fail "undo did not take the merge back"
 else
   fail "no script editor for debian-includes.pov"
+fi
+
+# An include file found through the user's own povray.ini, as povray finds it. The merge is
+# undone at the end.
+step "merge a script that includes a file of the user's own povray.ini"
+own_script="$home/Journey/own-include.pov"
+printf '#version 3.7;\n#include "journey-own.inc"\nsphere { <0, 2, 0>, 0.5 pigment { color JourneyOwnColour } }\n' >"$own_script"
+refresh_map
+rows_before=$(scene_rows | wc -l)
+if editor=$(open_script "$own_script"); then
+  merge_script "$editor" own-include-progress || fail "the merge did not run to its end"
+  refresh_map
+  messages=$(item_lines '.*/ListBox_MessageView' '.*' | cut -f7)
+  [ -z "$messages" ] || fail "the merge left messages: $(echo "$messages" | head -n 5 | tr '\n' '|')"
+  focus "$main_re"
+  wait_rows -ge $((rows_before + 1)) ||
+    fail "the merge did not add the sphere: $rows_before rows before, $(scene_rows | wc -l) after"
+  close_editor "$editor"
+  focus "$main_re"
+  xdotool key ctrl+z
+  wait_rows -eq "$rows_before" || fail "undo did not take the merge back"
+else
+  fail "no script editor for own-include.pov"
 fi
 
 step "replace with an error at line 50"
