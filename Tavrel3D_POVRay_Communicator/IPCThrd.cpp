@@ -850,6 +850,9 @@ void TIPCMonitor::Execute() {
         FClientID = id;
         FState = 2;
         Synchronize([this] { DoOnConnect(); });
+        // The connected client is part of what a directory update tells: who hears of the
+        // updates learns of this one only so, and of its end later.
+        Synchronize([this] { DoOnDirUpdate(); });
       } else {
         FClientEvent->SignalID(MonitorDisconnect, id);
       }
@@ -950,10 +953,14 @@ void TIPCMonitor::ConnectToClient(int id) {
 void TIPCMonitor::SwitchTo(int id) {
   // Asked for the client it connected to meanwhile (a ClientStart came first): the one who
   // asked still hears that it is connected.
-  if (id != 0 && id == FClientID)
+  if (id != 0 && id == FClientID) {
     Synchronize([this] { DoOnConnect(); });
-  else
-    ConnectToClient(id);
+    return;
+  }
+  const int before = FClientID;
+  ConnectToClient(id);
+  if (FClientID != before)
+    Synchronize([this] { DoOnDirUpdate(); });
 }
 
 void TIPCMonitor::DisconnectFromClient(bool wait) {

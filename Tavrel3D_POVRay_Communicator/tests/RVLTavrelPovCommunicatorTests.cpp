@@ -609,6 +609,20 @@ TEST_F(CommunicatorTest, RendererThatAnswersTheConnectLateStillGetsTheRequest) {
   ExpectOneRenderBy(slow, 10000);
 }
 
+// A renderer taken up by its late answer to the connect and then killed: the modeler hears that
+// it ended, which is when the folder and the state file it left are removed.
+TEST_F(CommunicatorTest, ARendererThatAnsweredTheConnectLateIsHeardToEnd) {
+  std::vector<int> Ended;
+  Communicator->OnClientEnded = [&Ended](int ID) { Ended.push_back(ID); };
+  TLinkPeer slow;
+  slow.Start("client log=" + PeerLog("slow") + " jobs=finish0 slow=3000");
+  ASSERT_TRUE(slow.WaitForLine("registered"));
+  ExpectOneRenderBy(slow, 10000);
+  const int Pid = slow.Pid();
+  slow.Kill();
+  EXPECT_TRUE(PumpUntil([&Ended, Pid] { return Ended == std::vector<int>{Pid}; }, 3000));
+}
+
 TEST_F(CommunicatorTest, HungClientNeverHoldsTheGuiThreadLongerThanTheTimeOuts) {
   TLinkPeer client;
   StartClient(client, "client", "hang");
