@@ -57,7 +57,7 @@ void PSharedTessellation::Begin(unsigned int Mode) {
   RVL_CHECK(!FOpen);
   RVL_CHECK(!FFinished);
   FOpen = true;
-  FPrimitives.push_back({Mode, static_cast<int>(FRecorded.size()), 0, 0, 0});
+  FPrimitives.push_back({Mode, static_cast<int>(FRecorded.size()), 0, 0, 0, 0});
 }
 
 // OpenGL keeps the current normal in single precision: the double calls round as it would.
@@ -134,8 +134,22 @@ void PSharedTessellation::Finish() {
       Order[i] = Made.first->second;
     }
   }
-  if (std::all_of(FEdges.begin(), FEdges.end(), [](unsigned char e) { return e != 0; }))
+  const bool EveryVertexAnEdge =
+      std::all_of(FEdges.begin(), FEdges.end(), [](unsigned char e) { return e != 0; });
+  if (EveryVertexAnEdge)
     std::vector<unsigned char>().swap(FEdges);
+  // Quadrangles go in order in every pass: their vertices are laid out so once.
+  for (PPrimitive &Primitive : FPrimitives) {
+    if (Primitive.Mode != GL_QUADS)
+      continue;
+    Primitive.QuadFirst = static_cast<int>(FQuads.size());
+    const auto First = static_cast<std::size_t>(Primitive.First);
+    const auto Last = First + static_cast<std::size_t>(Primitive.Count);
+    FQuads.insert(FQuads.end(), FRecorded.begin() + First, FRecorded.begin() + Last);
+    if (!EveryVertexAnEdge)
+      FQuadEdges.insert(FQuadEdges.end(), FRecordedEdges.begin() + First,
+                        FRecordedEdges.begin() + Last);
+  }
   for (PPrimitive &Primitive : FPrimitives) {
     const auto First = Order.begin() + Primitive.First;
     const auto Last = First + Primitive.Count;
@@ -149,6 +163,8 @@ void PSharedTessellation::Finish() {
   else
     FLongIndices.swap(Order);
   FDistinct.shrink_to_fit();
+  FQuads.shrink_to_fit();
+  FQuadEdges.shrink_to_fit();
   std::vector<PVertex>().swap(FRecorded);
   std::vector<unsigned char>().swap(FRecordedEdges);
 }
@@ -175,15 +191,26 @@ void PSharedTessellation::Draw(bool Normals) const {
   };
   GLint RenderMode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &RenderMode);
-  // A primitive goes by index, each distinct vertex lit once, or with its vertices laid out in
-  // order for this drawing and let go after it: always in Mesa's selection and feedback, which
-  // read indexed client arrays wrongly, and for quadrangles, which Mesa splits along the other
-  // diagonal when they come by index and would then shade otherwise than immediate mode.
-  const auto ByIndex = [RenderMode](const PPrimitive &P) {
-    return RenderMode == GL_RENDER && P.Mode != GL_QUADS;
-  };
+  // A primitive goes by index, each distinct vertex lit once, or with its vertices in order:
+  // always in Mesa's selection and feedback, which read indexed client arrays wrongly (the
+  // vertices are laid out for the pass and let go after it), and for quadrangles, which Mesa
+  // splits along the other diagonal when they come by index and would then shade otherwise than
+  // immediate mode (laid out once, by Finish).
+  const bool Render = RenderMode == GL_RENDER;
+  const auto ByIndex = [Render](const PPrimitive &P) { return Render && P.Mode != GL_QUADS; };
   std::vector<PVertex> InOrder;
   std::vector<unsigned char> InOrderEdges;
+  if (!Render) {
+    InOrder.resize(FDrawnCount);
+    InOrderEdges.resize(FEdges.empty() ? 0 : FDrawnCount);
+    for (std::size_t At = 0; At < FDrawnCount; ++At) {
+      InOrder[At] = FDistinct[Place(At)];
+      if (!InOrderEdges.empty())
+        InOrderEdges[At] = FEdges[Place(At)];
+    }
+  }
+  const PVertex *Ordered = Render ? FQuads.data() : InOrder.data();
+  const std::vector<unsigned char> &OrderedEdges = Render ? FQuadEdges : InOrderEdges;
   enum { usNone, usDistinct, usInOrder } Using = usNone;
   std::vector<GLint> Firsts;
   std::vector<GLsizei> Counts;
@@ -203,12 +230,8 @@ void PSharedTessellation::Draw(bool Normals) const {
       ++Next;
       continue;
     }
-    if (InOrder.empty()) {
-      InOrder.resize(FDrawnCount);
-      InOrderEdges.resize(FEdges.empty() ? 0 : FDrawnCount);
-    }
     if (Using != usInOrder)
-      UseArrays(InOrder.data(), InOrderEdges.empty() ? nullptr : InOrderEdges.data());
+      UseArrays(Ordered, OrderedEdges.empty() ? nullptr : OrderedEdges.data());
     Using = usInOrder;
     // A run of one mode goes to OpenGL in one call, so that its vertices are handed over once.
     Firsts.clear();
@@ -217,19 +240,13 @@ void PSharedTessellation::Draw(bool Normals) const {
            FPrimitives[Next].Mode == P.Mode;
          ++Next) {
       const PPrimitive &Q = FPrimitives[Next];
-      for (int i = Q.First; i < Q.First + Q.Count; ++i) {
-        const std::size_t At = static_cast<std::size_t>(i);
-        InOrder[At] = FDistinct[Place(At)];
-        if (!InOrderEdges.empty())
-          InOrderEdges[At] = FEdges[Place(At)];
-      }
-      Firsts.push_back(Q.First);
+      Firsts.push_back(Render ? Q.QuadFirst : Q.First);
       Counts.push_back(Q.Count);
     }
     glMultiDrawArrays(P.Mode, Firsts.data(), Counts.data(), static_cast<GLsizei>(Firsts.size()));
   }
   glPopClientAttrib();
-  if (RenderMode == GL_RENDER)
+  if (Render)
     CountDrawnVertices(FDrawnCount);
   // After the arrays OpenGL's current normal and edge flag are undefined; leave those that the
   // recorded calls left.

@@ -79,14 +79,20 @@ private:
   std::vector<unsigned char> FEdges;
   std::vector<std::uint16_t> FShortIndices;
   std::vector<std::uint32_t> FLongIndices;
-  // A primitive: its mode, its first vertex and count in drawing order, and the least and the
-  // greatest places in FDistinct it draws (set by Finish).
+  // The quadrangles' vertices in drawing order, with their edge flags (none when every vertex is
+  // an edge): a frame draws them so.
+  std::vector<PVertex> FQuads;
+  std::vector<unsigned char> FQuadEdges;
+  // A primitive: its mode, its first vertex and count in drawing order, the least and the
+  // greatest places in FDistinct it draws and, for quadrangles, its first vertex in FQuads (set
+  // by Finish).
   struct PPrimitive {
     unsigned int Mode;
     int First;
     int Count;
     std::uint32_t Low;
     std::uint32_t High;
+    int QuadFirst;
   };
   std::vector<PPrimitive> FPrimitives;
   std::size_t FDrawnCount;
