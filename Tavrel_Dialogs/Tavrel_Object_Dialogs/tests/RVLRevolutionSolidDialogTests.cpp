@@ -6,6 +6,7 @@
 #include "RVLObjectDialogsTestSupport.h"
 
 #include "Tavrel3D_Controls/RVLComboBox.h"
+#include "Tavrel3D_Controls/RVLNumEdit.h"
 #include "Tavrel3D_Controls/RVLSpinEdit.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLatheDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLatheDialogForm.h"
