@@ -80,7 +80,7 @@ protected:
 
 TRVLObjectsTimeLineMouseWiring::TRVLObjectsTimeLineMouseWiring(TForm_Main &Main,
                                                                TForm_ObjectsTimeLine &Window)
-    : QObject(&Window), Mouse(Window), FMain(Main), FWindow(Window),
+    : QObject(&Window), Mouse(Window), FMain(Main), FWindow(Window), FWindowObject(&Window),
       FTree(Window.VirtualDrawTree_TimeLine_Objects) {
   setObjectName(QStringLiteral("TimeLineMouse"));
   // The window may be wired to the main window after its tree: the rows' geometry is read here.
@@ -194,8 +194,11 @@ TRVLObjectsTimeLineMouseWiring *TRVLObjectsTimeLineMouseWiring::Of(TForm_Objects
 }
 
 TRVLObjectsTimeLineTree *TRVLObjectsTimeLineMouseWiring::Tree() const {
-  // Null too while the tree is being destroyed: its last events (hide, focus out) come from
-  // QWidget's destructor, when it is a tree no longer.
+  // Null too while the window or the tree is being destroyed: their last events (hide, focus
+  // out) come from QWidget's destructor, when they are a time line and a tree no longer, and
+  // nothing may then run on the window.
+  if (dynamic_cast<TForm_ObjectsTimeLine *>(FWindowObject) == nullptr)
+    return nullptr;
   return dynamic_cast<TRVLObjectsTimeLineTree *>(FTree.data());
 }
 

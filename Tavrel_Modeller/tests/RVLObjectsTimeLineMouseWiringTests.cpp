@@ -393,5 +393,20 @@ TEST_F(MainWindowObjectsTimeLineMouseWiring, APressedScannerKeepsTheWindowsActio
   delete Probe;
 }
 
+// A time line destroyed while it is shown: its tree's last events (hide, focus out) come from the
+// window's destructor, when the window is a time line no longer, and the mouse's wiring must run
+// nothing on it then (the sanitizer stops the test where it would).
+TEST_F(MainWindowObjectsTimeLineMouseWiring, ATimeLineDestroyedWhileShownRunsNothingOnItsLastEvents) {
+  auto *Destroyed = new TForm_ObjectsTimeLine();
+  Destroyed->SetObjectsTree(new TRVLObjectsTimeLineTree);
+  auto *Its = new TRVLObjectsTimeLineMouseWiring(*Form_Main, *Destroyed);
+  ASSERT_EQ(Its, TRVLObjectsTimeLineMouseWiring::Of(*Destroyed));
+  Destroyed->show();
+  Destroyed->activateWindow();
+  Destroyed->VirtualDrawTree_TimeLine_Objects->setFocus();
+  QApplication::processEvents();
+  delete Destroyed;
+}
+
 } // namespace
 } // namespace RVL
