@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
