@@ -9,6 +9,8 @@
 // one size as a loop of a script makes them. Beside the time per frame and per shape it counts the
 // heap each shape holds once made and drawn (the scene's own bookkeeping included), and what the
 // first frame added to it: what a scene of many of the kind costs in memory.
+//
+// BM_SpheresZoomedDraw draws the spheres from nearer, at the top level and inside a union.
 #include "bench/RVLBenchSmoke.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
@@ -38,10 +40,19 @@ constexpr int Height = 300;
 constexpr int Columns = 200;
 constexpr int Rows = 100;
 
-// Places the grid of Rows by Columns models of the class, each sized by Size.
+// Places the grid of Rows by Columns models of the class, each sized by Size, at the scene's top
+// level or, with InUnion, as the members of one union there.
 void PlaceShapes(RVL::PScene &Scene, std::uint32_t Id,
-                 const std::function<void(RVL::PModel &)> &Size) {
+                 const std::function<void(RVL::PModel &)> &Size, bool InUnion = false) {
   auto &Models = RVL::PFactories::Factories().ModelFactories();
+  RVL::PObject::PInterface *Parent = &Scene.Interface();
+  if (InUnion) {
+    std::unique_ptr<RVL::PModel> Union(Models.Create(RVL::idCSG));
+    Union->SetName("Grid");
+    Union->Interface().SetScene(&Scene);
+    Union->Interface().InsertTo(Scene.Interface().ChildCount(), Scene.Interface());
+    Parent = &Union.release()->Interface();
+  }
   for (int Row = 0; Row < Rows; ++Row)
     for (int Column = 0; Column < Columns; ++Column) {
       std::unique_ptr<RVL::PModel> Made(Models.Create(Id));
@@ -51,20 +62,21 @@ void PlaceShapes(RVL::PScene &Scene, std::uint32_t Id,
       Place.Translation().X()->SetValue(-2.0 + 4.0 * Column / (Columns - 1), -1);
       Place.Translation().Y()->SetValue(-1.5 + 3.0 * Row / (Rows - 1), -1);
       Made->Interface().SetScene(&Scene);
-      Made->Interface().InsertTo(Scene.Interface().ChildCount(), Scene.Interface());
+      Made->Interface().InsertTo(Parent->ChildCount(), *Parent);
       Made.release();
     }
 }
 
-// The light, material and depth state of a view's frame, looking at the grid from z = 5.
-void SetUpView() {
+// The light, material and depth state of a view's frame, looking at the grid from z = 4, or
+// from nearer with Zoom, where the view holds a part of the grid as a user zoomed in sees it.
+void SetUpView(double Zoom = 1.0) {
   glViewport(0, 0, Width, Height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   gluPerspective(45.0, static_cast<double>(Width) / Height, 0.1, 100.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glTranslatef(0.0f, 0.0f, -4.0f);
+  glTranslatef(0.0f, 0.0f, static_cast<float>(-4.0 / Zoom));
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_NORMALIZE);
   const GLfloat Ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
@@ -87,7 +99,8 @@ double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
 // Places the grid of shapes, then times frames of the scene drawn; the heap counters are per
 // shape.
 void DrawScene(benchmark::State &State, std::uint32_t Id,
-               const std::function<void(RVL::PModel &)> &Size) {
+               const std::function<void(RVL::PModel &)> &Size, bool InUnion = false,
+               double Zoom = 1.0) {
   RVL::Support::RegisterKernelFactories();
   std::vector<unsigned char> Pixels(Width * Height * 4);
   OSMesaContext Context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
@@ -98,7 +111,7 @@ void DrawScene(benchmark::State &State, std::uint32_t Id,
       OSMesaDestroyContext(Context);
     return;
   }
-  SetUpView();
+  SetUpView(Zoom);
   RVL::PRenderInfo Info;
   GLint Depth = 1, MaxDepth = 32;
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &Depth);
@@ -110,7 +123,7 @@ void DrawScene(benchmark::State &State, std::uint32_t Id,
     const double Before = HeapBytes();
     RVL::PSession Session;
     RVL::PScene &Scene = *Session.Scene();
-    PlaceShapes(Scene, Id, Size);
+    PlaceShapes(Scene, Id, Size, InUnion);
     const auto Frame = [&] {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       int Name = -1;
@@ -149,6 +162,23 @@ void BM_SpheresSceneDraw(benchmark::State &State) {
     State.counters["spheres_per_s"] = State.counters["fps"] * Rows * Columns;
 }
 BENCHMARK(BM_SpheresSceneDraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(RVLBench::SizeForRun(20, 1));
+
+// The spheres zoomed in on four times, so that the view holds about a sixteenth of the grid: at
+// the scene's top level (0) and as the members of one union (1), as an imported scene often has
+// them. The view leaves out what it cannot show in both, so both cost about the same.
+void BM_SpheresZoomedDraw(benchmark::State &State) {
+  const bool InUnion = State.range(0) != 0;
+  State.SetLabel(InUnion ? "in a union" : "top level");
+  DrawScene(
+      State, RVL::idSphere,
+      [](RVL::PModel &Model) { static_cast<RVL::PSphere &>(Model).Radius().SetValue(0.02, -1); },
+      InUnion, 4.0);
+}
+BENCHMARK(BM_SpheresZoomedDraw)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(RVLBench::SizeForRun(20, 1));
 

@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLQuadrangularFace.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLTriangularFace.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLViewVolume.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Math/RVLMatrix4D.h"
 
@@ -173,6 +174,9 @@ const PModelColor &PEvaluatedChildren::GetMeshColor(const PModel *Requester) con
 void PEvaluatedChildren::DrawChildren(const PRenderInfo &Info, int &Name,
                                       bool OnlyNonParticipants) const {
   const PPolygonWinding Winding = Info.Winding();
+  // The owner's place is loaded: its children are tested against the view in its frame, as the
+  // scene tests its own models; a union of thousands of shapes is drawn as they would be alone.
+  const PViewVolume View = PViewVolume::Current();
   for (int i = 0; i < FModels.Count(); ++i) {
     PModel *Child = FModels[i];
     bool Draw = Child->IsVisibleInEditor();
@@ -181,6 +185,8 @@ void PEvaluatedChildren::DrawChildren(const PRenderInfo &Info, int &Name,
       Nested = Child->HasNonEvaluationParticipants();
       Draw = Nested;
     }
+    if (Draw && !Nested && View.Excludes(*Child, &FOwner, Info.Frame))
+      Draw = false;
     if (!Draw) {
       if (Name >= 0)
         Name += Child->TotalChildCount() + 1;

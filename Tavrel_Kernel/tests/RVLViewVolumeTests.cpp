@@ -6,6 +6,7 @@
 #include "RVLOffscreenContext.h"
 #include "RVLSceneFileTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLCSG.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +33,8 @@ struct PPlacement {
   Vector3D ScalingAxis = Vector3D(0, 0, 0);
 };
 
-PShape *AddShape(PScene &Scene, std::uint32_t Id, const PPlacement &Place) {
-  const std::string Name = "Shape" + std::to_string(Scene.ChildCount());
-  auto *Shape = AddTopLevel(Scene, CreateModel<PShape>(Id, Name));
-  PSolidTransform &T = Shape->Transform();
+void Place(PShape &Shape, const PPlacement &Place) {
+  PSolidTransform &T = Shape.Transform();
   for (int Axis = 0; Axis < 3; ++Axis) {
     const auto Set = [Axis](auto &Values, const Vector3D &V) {
       (Axis == 0 ? Values.X() : Axis == 1 ? Values.Y() : Values.Z())->SetValue(V[Axis], -1);
@@ -45,9 +44,19 @@ PShape *AddShape(PScene &Scene, std::uint32_t Id, const PPlacement &Place) {
     Set(T.Scaling(), Place.Scaling);
     Set(T.RotateAxis(), Place.ScalingAxis);
   }
-  // Each shape a colour of its own, so that a shape drawn in another's place shows.
-  const float Shade = static_cast<float>(Scene.ChildCount() % 7 + 1) / 8.0f;
-  Shape->ModelColor() = PModelColor(Shade, 1.0f - Shade, 0.5f, 0);
+}
+
+// Each shape a colour of its own, so that a shape drawn in another's place shows.
+void Colour(PShape &Shape, int Index) {
+  const float Shade = static_cast<float>(Index % 7 + 1) / 8.0f;
+  Shape.ModelColor() = PModelColor(Shade, 1.0f - Shade, 0.5f, 0);
+}
+
+PShape *AddShape(PScene &Scene, std::uint32_t Id, const PPlacement &Placement) {
+  const std::string Name = "Shape" + std::to_string(Scene.ChildCount());
+  auto *Shape = AddTopLevel(Scene, CreateModel<PShape>(Id, Name));
+  Place(*Shape, Placement);
+  Colour(*Shape, Scene.ChildCount());
   return Shape;
 }
 
@@ -174,6 +183,73 @@ TEST(ViewVolume, LeavingShapesOutKeepsThePicture) {
     EXPECT_TRUE(Context.Pixels() == Expected);
     EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
   }
+}
+
+// The shapes of a union, placed in its turned and moved frame: those the view cannot show are left
+// out as the scene's own are, with the very pixels and selection hits of drawing them all, and
+// the names of the shapes left out passed over.
+TEST(ViewVolume, AUnionsShapesOutsideTheViewAreLeftOut) {
+  SceneFileTest::InstallFactories();
+  PSession Session;
+  PScene &Scene = *Session.Scene();
+  auto *Union = AddTopLevel(Scene, CreateModel<PCSG>(idCSG, "Union"));
+  Union->SetOperation(PCSG::boUnion);
+  Place(*Union, {Vector3D(0.7, -0.4, -6), Vector3D(10, 20, 30), Vector3D(1, 1.5, 1)});
+  int Added = 0;
+  for (double X : {-9.0, -2.0, 0.0, 1.5, 8.0})
+    for (double Y : {-7.0, 0.5, 6.0})
+      for (std::uint32_t Id : LeftOutKinds) {
+        auto *Shape = CreateModel<PShape>(Id, "Member" + std::to_string(Added));
+        Place(*Shape,
+              {Vector3D(X, Y, X - Y), Vector3D(25 * X, 10 * Y, 5), Vector3D(0.8, 0.5, 1.2)});
+        Colour(*Shape, Added++);
+        Shape->SetScene(&Scene);
+        Union->AddChild(Shape);
+      }
+  POffscreenContext Context(80, 60);
+  glMatrixMode(GL_PROJECTION);
+  gluPerspective(40, 4.0 / 3.0, 0.5, 30);
+  glMatrixMode(GL_MODELVIEW);
+  PRenderInfo Info;
+  Info.SetDepth(POffscreenContext::ModelViewStackDepth());
+  // Every member drawn in the union's frame, each under its selection name (the union's own
+  // comes first).
+  const auto DrawEveryMember = [&](bool Named) {
+    Info.PushMatrix();
+    int Unnamed = -1;
+    Union->PModel::Draw(Info, &Scene, Unnamed);
+    for (int i = 0; i < Union->ChildCount(); ++i) {
+      Info.PushMatrix();
+      if (Named)
+        glPushName(static_cast<GLuint>(i + 1));
+      Union->Children(i)->Draw(Info, Union, Unnamed);
+      if (Named)
+        glPopName();
+      Info.PopMatrix();
+    }
+    Info.PopMatrix();
+  };
+  ClearFrame();
+  const GLuint Every = POffscreenContext::PrimitivesSent([&] { DrawEveryMember(false); });
+  const std::vector<unsigned char> Expected = Context.Pixels();
+  ClearFrame();
+  const GLuint Sent = POffscreenContext::PrimitivesSent([&] { DrawScene(Scene, Info); });
+  EXPECT_GT(Sent, 0u);
+  EXPECT_LT(Sent, Every);
+  EXPECT_TRUE(Context.Pixels() == Expected);
+
+  const auto Names = [](const std::vector<Testing::PSelectionHit> &Hits) {
+    std::vector<std::vector<GLuint>> Named;
+    for (const Testing::PSelectionHit &Hit : Hits)
+      Named.push_back(Hit.Names);
+    return Named;
+  };
+  int Name = 0;
+  EXPECT_EQ(Names(POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, Name); })),
+            Names(POffscreenContext::Select([&] { DrawEveryMember(true); })));
+  EXPECT_EQ(Name, Union->ChildCount() + 1);
+  EXPECT_EQ(POffscreenContext::ModelViewStackDepth(), 1);
+  EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Boxes against the plain volume of OpenGL, -1 to 1 on each axis, as a perspective divides them.
