@@ -849,10 +849,12 @@ void TIPCMonitor::Execute() {
       if (FClientID == 0 && FDirectory->IndexOf(id) >= 0 && IPCProcessAlive(id)) {
         FClientID = id;
         FState = 2;
-        Synchronize([this] { DoOnConnect(); });
         // The connected client is part of what a directory update tells: who hears of the
         // updates learns of this one only so, and of its end later.
-        Synchronize([this] { DoOnDirUpdate(); });
+        Synchronize([this] {
+          DoOnConnect();
+          DoOnDirUpdate();
+        });
       } else {
         FClientEvent->SignalID(MonitorDisconnect, id);
       }

@@ -80,7 +80,7 @@ protected:
 
 TRVLObjectsTimeLineMouseWiring::TRVLObjectsTimeLineMouseWiring(TForm_Main &Main,
                                                                TForm_ObjectsTimeLine &Window)
-    : QObject(&Window), Mouse(Window), FMain(Main), FWindow(Window), FWindowObject(&Window),
+    : QObject(&Window), Mouse(Window), FMain(Main), FWindow(Window),
       FTree(Window.VirtualDrawTree_TimeLine_Objects) {
   setObjectName(QStringLiteral("TimeLineMouse"));
   // The window may be wired to the main window after its tree: the rows' geometry is read here.
@@ -194,10 +194,10 @@ TRVLObjectsTimeLineMouseWiring *TRVLObjectsTimeLineMouseWiring::Of(TForm_Objects
 }
 
 TRVLObjectsTimeLineTree *TRVLObjectsTimeLineMouseWiring::Tree() const {
-  // Null too while the window or the tree is being destroyed: their last events (hide, focus
-  // out) come from QWidget's destructor, when they are a time line and a tree no longer, and
-  // nothing may then run on the window.
-  if (dynamic_cast<TForm_ObjectsTimeLine *>(FWindowObject) == nullptr)
+  // Null too while the window (this one's parent) or the tree is being destroyed: their last
+  // events (hide, focus out) come from QWidget's destructor, when they are a time line and a tree
+  // no longer, and nothing may then run on the window.
+  if (dynamic_cast<TForm_ObjectsTimeLine *>(parent()) == nullptr)
     return nullptr;
   return dynamic_cast<TRVLObjectsTimeLineTree *>(FTree.data());
 }

@@ -59,8 +59,6 @@ private:
 
   TForm_Main &FMain;
   TForm_ObjectsTimeLine &FWindow;
-  // The window as the object it stays while its destructors run, to ask what it still is.
-  QObject *const FWindowObject;
   // The window's children go before this one when it closes: the tree may be gone first.
   QPointer<QObject> FTree;
   QPointer<TForm_DragImage> FDragImage;

@@ -93,6 +93,21 @@ void ClearFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// Draws a frame with every shape, then as the scene draws it: the scene sends OpenGL fewer
+// primitives, some still, and gives the very pixels.
+void ExpectThePictureFromFewerPrimitives(const POffscreenContext &Context,
+                                         const std::function<void()> &DrawEvery,
+                                         const std::function<void()> &DrawAsTheScene) {
+  ClearFrame();
+  const GLuint Every = POffscreenContext::PrimitivesSent(DrawEvery);
+  const std::vector<unsigned char> Expected = Context.Pixels();
+  ClearFrame();
+  const GLuint Sent = POffscreenContext::PrimitivesSent(DrawAsTheScene);
+  EXPECT_GT(Sent, 0u);
+  EXPECT_LT(Sent, Every);
+  EXPECT_TRUE(Context.Pixels() == Expected);
+}
+
 TEST(ViewVolume, ShapesOutsideTheViewSendNothingToOpenGL) {
   SceneFileTest::InstallFactories();
   POffscreenContext Context;
@@ -172,15 +187,9 @@ TEST(ViewVolume, LeavingShapesOutKeepsThePicture) {
     glMatrixMode(GL_MODELVIEW);
     PRenderInfo Info;
     Info.SetDepth(POffscreenContext::ModelViewStackDepth());
-    ClearFrame();
-    const GLuint Every = POffscreenContext::PrimitivesSent([&] { DrawEveryShape(Scene, Info); });
-    const std::vector<unsigned char> Expected = Context.Pixels();
-    ClearFrame();
-    const GLuint Sent = POffscreenContext::PrimitivesSent([&] { DrawScene(Scene, Info); });
     // The table has shapes in view and shapes out of it.
-    EXPECT_GT(Sent, 0u);
-    EXPECT_LT(Sent, Every);
-    EXPECT_TRUE(Context.Pixels() == Expected);
+    ExpectThePictureFromFewerPrimitives(
+        Context, [&] { DrawEveryShape(Scene, Info); }, [&] { DrawScene(Scene, Info); });
     EXPECT_EQ(POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
   }
 }
@@ -229,14 +238,8 @@ TEST(ViewVolume, AUnionsShapesOutsideTheViewAreLeftOut) {
     }
     Info.PopMatrix();
   };
-  ClearFrame();
-  const GLuint Every = POffscreenContext::PrimitivesSent([&] { DrawEveryMember(false); });
-  const std::vector<unsigned char> Expected = Context.Pixels();
-  ClearFrame();
-  const GLuint Sent = POffscreenContext::PrimitivesSent([&] { DrawScene(Scene, Info); });
-  EXPECT_GT(Sent, 0u);
-  EXPECT_LT(Sent, Every);
-  EXPECT_TRUE(Context.Pixels() == Expected);
+  ExpectThePictureFromFewerPrimitives(
+      Context, [&] { DrawEveryMember(false); }, [&] { DrawScene(Scene, Info); });
 
   const auto Names = [](const std::vector<Testing::PSelectionHit> &Hits) {
     std::vector<std::vector<GLuint>> Named;
