@@ -500,7 +500,9 @@ TEST_F(LinkTest, SecondMonitorRefusedAndStaleMonitorReplaced) {
   stale.Start("monitor log=" + PeerLog("stale"));
   ASSERT_TRUE(stale.WaitForLine("active"));
   client.Start("client log=" + PeerLog("client"));
-  ASSERT_TRUE(client.WaitForLine("connected"));
+  // Two processes of their own finish the handshake: on a loaded machine (a sanitized run beside
+  // a dozen others) that took more than the usual five seconds.
+  ASSERT_TRUE(client.WaitForLine("connected", 15000));
   const int staleID = stale.Pid();
   stale.Kill();
   TRecordingMonitor recorder;
