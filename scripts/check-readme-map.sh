@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that every folder and file the README's "Where to look" table names exists, so the map
 # cannot send a reader to a file that was moved or renamed. A bare file name counts when some file
-# of that name exists under the table row's folders.
+# of that name exists under the table row's folders. Every link from the README into doc/ must
+# lead to a file too.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"
@@ -23,4 +24,7 @@ while IFS= read -r row; do
     fi
   done
 done <<<"$table"
+for link in $(grep -o '](doc/[^)#]*' README.md | cut -c3- || true); do
+  [ -f "$link" ] || { echo "missing linked file: $link" >&2; missing=1; }
+done
 exit $missing
