@@ -1007,16 +1007,10 @@ public:
   std::string FileName() const { return File.FileName; }
   // The folder (ending in "/") and the names of the render files of the current document.
   void RenderFileNames(std::string &Folder, std::string &PovName, std::string &IniName);
-  // The renderer here finds no font by its bare file name: one Library_Path line per distinct
-  // folder of the fonts that text objects exported at the frame name without a folder, after
-  // the folder of links that spell the fonts as the scene names them. Dependencies as for
-  // WriteExternalFilesSummary.
+  // One Library_Path line per distinct folder of the installed fonts that text objects exported
+  // at the frame name without a folder. Dependencies as for WriteExternalFilesSummary.
   void WriteFontLibraryPaths(PPovStream &S, int Frame,
                              const PFileDependencyReport *Dependencies = nullptr);
-  // Makes Folder/Name a link to the font file Target (replacing a link elsewhere); whether the
-  // link is there.
-  static bool LinkRenderFont(const std::string &Folder, const std::string &Name,
-                             const std::string &Target);
   // Prepares a writer for the renderer's files: exporter options and export flags.
   void PrepareRenderStream(PPovStream &S);
   // Tells the scene the folder of the document's file, where the renderer finds the outside

@@ -35,19 +35,21 @@ void TForm_Main::FrameOnEditionChanged(int) {
   const int Frame = FRenderManager->GetFrameOnEdition();
   const bool Playing = RVLAnimationManager.Playing();
   FStatusPanels[2]->setText(QStringLiteral("Frame on edition: %1").arg(Frame));
-  if (!Playing && SelectionInfo.Object() != nullptr)
-    ReloadObjectDialogs();
   if (Scene() != nullptr) {
     Scene()->SetFrameOnEdition(Frame);
     Scene()->SetFrame(Frame);
     ApplyFrameToObject(Scene());
     UpdateSelectedObjectDialogsState();
-    if (!Playing) {
-      TavrelViewer->InvalidateViews(nullptr);
-      if (Form_ObjectsTimeLine != nullptr)
-        Form_ObjectsTimeLine->PlaceFrameOnEditionScanner();
-      UpdateFrameOnEditionScanner();
-    }
+  }
+  // The dialogs read the scene's frame on edition: reloaded before the scene has the new frame,
+  // they would show the values of the frame before.
+  if (!Playing && SelectionInfo.Object() != nullptr)
+    ReloadObjectDialogs();
+  if (Scene() != nullptr && !Playing) {
+    TavrelViewer->InvalidateViews(nullptr);
+    if (Form_ObjectsTimeLine != nullptr)
+      Form_ObjectsTimeLine->PlaceFrameOnEditionScanner();
+    UpdateFrameOnEditionScanner();
   }
   VirtualDrawTree_TimeLine->InvalidateHeaderColumn(1);
 }

@@ -22,9 +22,7 @@
 #include <QTime>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -329,11 +327,9 @@ void TForm_Main::WriteFontLibraryPaths(PPovStream &S, int Frame,
                                        const PFileDependencyReport *Dependencies) {
   PFileDependencyReport Own;
   const PFileDependencyReport &Report = RenderDependencies(*Scene(), Dependencies, Own);
-  // The renderer opens a font only under its exact file name, while the scene may name it in
-  // another case (the font selector stores names in lower case): such fonts are reached through
-  // links of the scene's spelling, in a folder of the user's data given to the renderer first.
-  const std::string LinksFolder = FRenderManager->GetFullyQualifiedUserDataFolder("Temp") + "/Fonts";
-  bool Linked = false;
+  // The script already names each font so that povray alone finds it (the file's own name where
+  // povray's library path reaches it, else its full path); the fonts' folders on the renderer's
+  // path keep the render independent of a povray.ini changed between writing and rendering.
   std::vector<std::string> Folders;
   std::set<std::string> Written;
   for (const PFileDependencyReportEntry &Entry : Report) {
@@ -343,44 +339,19 @@ void TForm_Main::WriteFontLibraryPaths(PPovStream &S, int Frame,
     const std::string Font = Text->Font();
     if (Font.empty() || Font.find('/') != std::string::npos)
       continue;
-    std::string Lower = Font;
-    std::transform(Lower.begin(), Lower.end(), Lower.begin(),
-                   [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
     std::string Face, Path;
-    if (!InstalledFonts::FindFontFile(Lower, Face, Path))
+    if (!InstalledFonts::FindFontFile(Font, Face, Path))
       continue;
     const std::size_t Slash = Path.rfind('/');
     if (Slash == std::string::npos)
       continue;
-    if (Path.substr(Slash + 1) != Font && LinkRenderFont(LinksFolder, Font, Path))
-      Linked = true;
     const std::string Folder = Path.substr(0, Slash);
     if (Written.insert(Folder).second)
       Folders.push_back(Folder);
   }
-  if (Linked)
-    S << "Library_Path = \"" << LinksFolder << "\""
-      << "\n";
   for (const std::string &Folder : Folders)
     S << "Library_Path = \"" << Folder << "\""
       << "\n";
-}
-
-bool TForm_Main::LinkRenderFont(const std::string &Folder, const std::string &Name,
-                                const std::string &Target) {
-  namespace fs = std::filesystem;
-  std::error_code Error;
-  fs::create_directories(Folder, Error);
-  if (Error)
-    return false;
-  const fs::path Link = fs::path(Folder) / Name;
-  if (fs::is_symlink(fs::symlink_status(Link, Error))) {
-    if (fs::read_symlink(Link, Error) == fs::path(Target) && !Error)
-      return true;
-    fs::remove(Link, Error);
-  }
-  fs::create_symlink(Target, Link, Error);
-  return !Error;
 }
 
 void TForm_Main::UpdateSceneFileFolder() {

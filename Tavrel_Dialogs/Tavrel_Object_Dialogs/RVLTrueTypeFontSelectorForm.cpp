@@ -61,7 +61,12 @@ TRVLTrueTypeFontSelectorForm::InstalledTrueTypeFonts() {
     for (int I = 0; I < Fonts->nfont; ++I) {
       FcPattern *Font = Fonts->fonts[I];
       const QString Path = FontSelectorString(Font, FC_FILE);
-      const QString FileName = QFileInfo(Path).fileName().toLower();
+      // The file's own name, which povray needs: file names keep their case here. A name whose
+      // extension is ".ttf" in another case is offered lower-cased, as a text takes only ".ttf";
+      // the text finds the file all the same.
+      QString FileName = QFileInfo(Path).fileName();
+      if (!FileName.endsWith(QLatin1String(".ttf")))
+        FileName = FileName.toLower();
       if (Path.isEmpty() || !FileName.endsWith(QLatin1String(".ttf")) || !Seen.insert(Path).second)
         continue;
       if (!FontSelectorOpens(Library, QFile::encodeName(Path)))
@@ -200,7 +205,12 @@ void TRVLTrueTypeFontSelectorForm::StringGrid_FontsSelectCell(int, int ARow) {
 }
 
 void TRVLTrueTypeFontSelectorForm::SelectFontFile(const QString &FileName) {
-  const int Entry = FileNames.indexOf(FileName.toLower());
+  // The row of the file's own name, else of the name in another case (older scenes stored
+  // names lower-cased).
+  int Entry = FileNames.indexOf(FileName);
+  for (int Row = 0; Entry < 0 && Row < FileNames.size(); ++Row)
+    if (FileNames[Row].compare(FileName, Qt::CaseInsensitive) == 0)
+      Entry = Row;
   FPreselecting = true;
   if (Entry < 0) {
     StringGrid_Fonts->clearSelection();

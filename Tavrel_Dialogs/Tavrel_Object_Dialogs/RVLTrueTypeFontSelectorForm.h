@@ -15,8 +15,8 @@ class QTableWidget;
 namespace RVL {
 
 // The modal window in which a text's font file is chosen among the installed TrueType fonts:
-// one row per ".ttf" file, its face and its file name (lower case, as texts store it), and a
-// preview of the text in the chosen face. The chosen file name is FSelectedFileName, empty until
+// one row per ".ttf" file, its face and its file name (as the file has it, as texts store it), and
+// a preview of the text in the chosen face. The chosen file name is FSelectedFileName, empty until
 // the user picks a row.
 class TRVLTrueTypeFontSelectorForm : public QDialog {
   Q_OBJECT
@@ -25,12 +25,12 @@ public:
   // One installed font as the list shows it.
   struct TFontRow {
     QString Face;
-    // Lower case.
+    // The file's own name; lower-cased only when its extension is ".ttf" in another case.
     QString FileName;
     QString Path;
   };
 
-  // The installed fonts that the list offers: TrueType files whose lower-cased name ends in
+  // The installed fonts that the list offers: TrueType files whose name, lower-cased, ends in
   // ".ttf" and that FreeType opens, one row a file, sorted by face without regard to case, then
   // by file name.
   static std::vector<TFontRow> InstalledTrueTypeFonts();

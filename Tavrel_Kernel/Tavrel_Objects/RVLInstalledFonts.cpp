@@ -7,6 +7,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -16,12 +19,57 @@ namespace RVL {
 
 namespace {
 
-std::string LowerFilePart(const std::string &Path) {
+std::string FontFilePart(const std::string &Path) {
   const std::size_t Slash = Path.find_last_of("/\\");
-  std::string Part = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+  return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+}
+
+std::string LowerFilePart(const std::string &Path) {
+  std::string Part = FontFilePart(Path);
   for (char &c : Part)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return Part;
+}
+
+std::string FontIniTrim(const std::string &Text) {
+  const std::size_t First = Text.find_first_not_of(" \t\r\n");
+  if (First == std::string::npos)
+    return std::string();
+  return Text.substr(First, Text.find_last_not_of(" \t\r\n") - First + 1);
+}
+
+// The Library_Path entries of a povray.ini: "Library_Path=folder" (the name without regard to
+// case, the folder quoted or not) and the "+Lfolder" switch, in file order.
+std::vector<std::string> FontIniLibraryPaths(std::istream &In) {
+  std::vector<std::string> Paths;
+  std::string Line;
+  while (std::getline(In, Line)) {
+    std::string Value;
+    const std::string Text = FontIniTrim(Line);
+    if (Text.size() > 2 && Text[0] == '+' && (Text[1] == 'L' || Text[1] == 'l')) {
+      Value = Text.substr(2);
+    } else {
+      const std::size_t Equals = Text.find('=');
+      if (Equals == std::string::npos)
+        continue;
+      std::string Name = FontIniTrim(Text.substr(0, Equals));
+      for (char &c : Name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (Name != "library_path")
+        continue;
+      Value = FontIniTrim(Text.substr(Equals + 1));
+    }
+    if (!Value.empty() && (Value[0] == '"' || Value[0] == '\'')) {
+      const std::size_t Close = Value.find(Value[0], 1);
+      Value = Close == std::string::npos ? std::string() : Value.substr(1, Close - 1);
+    } else {
+      // Unquoted, a comment may follow the folder.
+      Value = FontIniTrim(Value.substr(0, Value.find(';')));
+    }
+    if (!Value.empty())
+      Paths.push_back(Value);
+  }
+  return Paths;
 }
 
 // Windows-1252's characters for the bytes 0x80 .. 0x9F; 0 where the code page has none.
@@ -50,13 +98,17 @@ public:
       FcConfigDestroy(FConfig);
   }
 
-  bool Find(const std::string &LowerFileName, std::string &Face, std::string &Path) {
+  bool Find(const std::string &FileName, std::string &Face, std::string &Path) {
     std::lock_guard<std::mutex> Lock(FMutex);
-    if (FConfig == nullptr || (FEntries.count(LowerFileName) == 0 && !FcConfigUptoDate(FConfig)))
+    const std::string Lower = LowerFilePart(FileName);
+    if (FConfig == nullptr || (FLower.count(Lower) == 0 && !FcConfigUptoDate(FConfig)))
       Reload();
-    const auto Entry = FEntries.find(LowerFileName);
-    if (Entry == FEntries.end())
-      return false;
+    auto Entry = FExact.find(FileName);
+    if (Entry == FExact.end()) {
+      Entry = FLower.find(Lower);
+      if (Entry == FLower.end())
+        return false;
+    }
     Face = Entry->second.Face;
     Path = Entry->second.Path;
     return true;
@@ -66,7 +118,8 @@ private:
   void Reload() {
     if (FConfig != nullptr)
       FcConfigDestroy(FConfig);
-    FEntries.clear();
+    FExact.clear();
+    FLower.clear();
     FConfig = FcInitLoadConfigAndFonts();
     if (FConfig == nullptr)
       return;
@@ -86,7 +139,8 @@ private:
         if (FcPatternGetString(Fonts->fonts[i], FC_STYLE, 0, &Style) == FcResultMatch)
           Entry.Face += std::string(" ") + reinterpret_cast<const char *>(Style);
         // When several fonts share a file name, the one listed last is the one found.
-        FEntries.insert_or_assign(LowerFilePart(Entry.Path), std::move(Entry));
+        FExact.insert_or_assign(FontFilePart(Entry.Path), Entry);
+        FLower.insert_or_assign(LowerFilePart(Entry.Path), std::move(Entry));
       }
       FcFontSetDestroy(Fonts);
     }
@@ -96,15 +150,57 @@ private:
 
   std::mutex FMutex;
   FcConfig *FConfig = nullptr;
-  std::unordered_map<std::string, PInstalledFontEntry> FEntries;
+  // By the file part as it is, and lower-cased.
+  std::unordered_map<std::string, PInstalledFontEntry> FExact;
+  std::unordered_map<std::string, PInstalledFontEntry> FLower;
 };
 
 } // namespace
 
-bool InstalledFonts::FindFontFile(const std::string &LowerFileName, std::string &Face,
+bool InstalledFonts::FindFontFile(const std::string &FileName, std::string &Face,
                                   std::string &Path) {
   static PInstalledFontTable Table;
-  return Table.Find(LowerFileName, Face, Path);
+  return Table.Find(FileName, Face, Path);
+}
+
+std::vector<std::string> InstalledFonts::PovrayLibraryPaths() {
+  std::vector<std::string> Files;
+  if (const char *Named = std::getenv("POVINI"); Named != nullptr && Named[0] != '\0')
+    Files.emplace_back(Named);
+  if (const char *Home = std::getenv("HOME"); Home != nullptr && Home[0] == '/')
+    Files.push_back(std::string(Home) + "/.povray/3.7/povray.ini");
+  Files.emplace_back("/etc/povray/3.7/povray.ini");
+  for (const std::string &File : Files) {
+    std::error_code Error;
+    if (!std::filesystem::is_regular_file(File, Error))
+      continue;
+    std::ifstream In(File, std::ios::binary);
+    return FontIniLibraryPaths(In);
+  }
+  return {};
+}
+
+std::string InstalledFonts::ScriptFontName(const std::string &Font,
+                                           const std::vector<std::string> &LibraryPaths) {
+  std::error_code Error;
+  if (Font.find('/') != std::string::npos && std::filesystem::is_regular_file(Font, Error))
+    return Font;
+  // The file part as the text's own lookup takes it: a Windows folder in front is dropped too.
+  const std::size_t Slash = Font.find_last_of("/\\:");
+  const std::string Part = Slash == std::string::npos ? Font : Font.substr(Slash + 1);
+  std::string Face, Path;
+  if (Part.empty() || !FindFontFile(Part, Face, Path))
+    return Font;
+  // povray takes the first file of the name that its library path holds: the bare name serves
+  // only when that file is this font (its own folder, or a link to it).
+  const std::string Own = FontFilePart(Path);
+  for (const std::string &Library : LibraryPaths) {
+    const std::filesystem::path Candidate = std::filesystem::path(Library) / Own;
+    if (!std::filesystem::exists(Candidate, Error))
+      continue;
+    return std::filesystem::equivalent(Candidate, Path, Error) ? Own : Path;
+  }
+  return Path;
 }
 
 unsigned int InstalledFonts::CharacterOfByte(unsigned char Byte) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace RVL {
 
@@ -13,11 +14,26 @@ namespace RVL {
 // drawn into a device context's path the way the platform's text output records a path.
 namespace InstalledFonts {
 
-// The installed font whose file part, lower-cased, equals LowerFileName; when several do, the one
-// listed last. Face is its family and style ("DejaVu Sans Bold"), Path its full file name. False
-// when no installed font matches.
-TAVREL3D_KERNEL_API bool FindFontFile(const std::string &LowerFileName, std::string &Face,
+// The installed font whose file part equals FileName; when none does, the one whose file part
+// equals it without regard to case (scenes of older versions stored names lower-cased, while the
+// files here keep their case: "DejaVuSans.ttf"). When several match, the one listed last. Face is
+// its family and style ("DejaVu Sans Bold"), Path its full file name. False when no installed
+// font matches.
+TAVREL3D_KERNEL_API bool FindFontFile(const std::string &FileName, std::string &Face,
                                       std::string &Path);
+
+// The folders where povray, run alone on a script, looks for the fonts it names besides its
+// current folder: the Library_Path entries of the first of the files it reads its settings from
+// (the file $POVINI names, $HOME/.povray/3.7/povray.ini, /etc/povray/3.7/povray.ini) that exists.
+// A povray.ini in the folder povray is started in is not known when a script is written.
+TAVREL3D_KERNEL_API std::vector<std::string> PovrayLibraryPaths();
+
+// The name a script gives to the font a text stores (Font), so that povray alone finds it: the
+// installed file's own name when the first file of that name in LibraryPaths (povray's search
+// order) is that font, else the file's full path. Font itself when it names an existing file
+// through a folder, or when no installed font matches (povray then says which file it misses).
+TAVREL3D_KERNEL_API std::string ScriptFontName(const std::string &Font,
+                                               const std::vector<std::string> &LibraryPaths);
 
 // The Unicode character that a byte of a string stands for in Windows-1252: the bytes 0x80 to
 // 0x9F hold the code page's punctuation, the others are Latin-1.

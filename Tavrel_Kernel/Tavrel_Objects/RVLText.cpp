@@ -16,7 +16,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 namespace RVL {
@@ -34,12 +33,9 @@ std::string FileExtension(const std::string &Name) {
   return Name.substr(Dot);
 }
 
-std::string TextLowerFilePart(const std::string &Name) {
+std::string TextFilePart(const std::string &Name) {
   const std::size_t Slash = Name.find_last_of("/\\:");
-  std::string Part = Slash == std::string::npos ? Name : Name.substr(Slash + 1);
-  for (char &c : Part)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return Part;
+  return Slash == std::string::npos ? Name : Name.substr(Slash + 1);
 }
 
 const char *StatusMessage(std::uint8_t Status) {
@@ -175,7 +171,7 @@ std::uint8_t PText::CreateMesh() const {
     return msBlankText;
   if (FileExtension(FFont) != ".ttf")
     return msUnknownFontType;
-  const std::string FilePart = TextLowerFilePart(FFont);
+  const std::string FilePart = TextFilePart(FFont);
   if (!FLookupDone || FLookedUpName != FilePart) {
     std::string Face, Path;
     FFoundPath = InstalledFonts::FindFontFile(FilePart, Face, Path) ? Path : std::string();
@@ -280,8 +276,12 @@ void PText::Load(PFiler &filer) {
 
 void PText::DoExportPov(PPovStream &S) const {
   ShapeSupport::BeginStatement(*this, S, kwText);
+  // The name povray alone finds the font by: the installed file's own, with its folder where
+  // povray's library path does not reach it.
+  const std::string Font =
+      InstalledFonts::ScriptFontName(FFont, InstalledFonts::PovrayLibraryPaths());
   S.Indent() << kwTtf << " "
-             << "\"" << StringLiteral(FFont) << "\""
+             << "\"" << StringLiteral(Font) << "\""
              << ","
              << " ";
   const unsigned int Previous = S.Precision(6);

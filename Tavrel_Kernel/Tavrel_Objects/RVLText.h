@@ -119,7 +119,7 @@ private:
   mutable std::vector<PCharMesh *> FCharMeshes;
   // Each character's mesh as drawn, made at its first drawing and let go with the meshes.
   mutable std::vector<std::shared_ptr<const PSharedTessellation>> FCharDrawings;
-  // The last font lookup: the lower-cased file part asked for, and what it found. A missing
+  // The last font lookup: the file part asked for, and what it found. A missing
   // font is not looked up again until the name changes.
   mutable std::string FLookedUpName;
   mutable std::string FFoundPath;

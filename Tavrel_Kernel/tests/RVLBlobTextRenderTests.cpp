@@ -1,5 +1,5 @@
 // The blob's evaluated mesh and the text's glyph meshes against POV-Ray's own inside() for the
-// scripts that the two objects write.
+// scripts that the two objects write; texts whose fonts povray alone finds in the scripts.
 
 #include "Tavrel_Kernel/tests/RVLPovRayRender.h"
 #include "RVLSceneFileTestSupport.h"
@@ -134,6 +134,57 @@ TEST(Render, BlobAndTextMeshesAgreeWithTheRenderer) {
   }
   EXPECT_GT(Inside[0], 50);
   EXPECT_GT(Inside[1], 20);
+  if (!HasFailure())
+    std::filesystem::remove_all(Folder);
+}
+
+// HOME for the life of the object, given back after.
+class PTextRenderHome {
+public:
+  explicit PTextRenderHome(const std::string &Home) {
+    if (const char *Was = std::getenv("HOME"))
+      FWas = Was;
+    ::setenv("HOME", Home.c_str(), 1);
+  }
+  ~PTextRenderHome() { ::setenv("HOME", FWas.c_str(), 1); }
+
+private:
+  std::string FWas;
+};
+
+// A scene whose texts name a font whose file name has capitals, as the font selector stores it
+// and in the lower case of older scenes, renders in povray alone: nothing but the script, no
+// library path of the program's, the renderer's settings those of a new account.
+TEST(Render, TextFontsAreFoundByPovrayAlone) {
+  if (!HasPovray())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): renders skipped";
+  std::string Face, FontPath;
+  if (!InstalledFonts::FindFontFile("DejaVuSans.ttf", Face, FontPath))
+    GTEST_SKIP() << "DejaVuSans.ttf is not installed (Debian package fonts-dejavu-core)";
+  SceneFileTest::InstallFactories();
+  const std::filesystem::path Folder = Testing::FreshRenderFolder("tavrel_text_fonts");
+  for (const char *Stored : {"DejaVuSans.ttf", "dejavusans.ttf"}) {
+    SCOPED_TRACE(Stored);
+    std::unique_ptr<PText> Text(CreateModel<PText>(idText, "Words"));
+    Text->SetFont(Stored);
+    Text->SetText("IO");
+    ASSERT_EQ(Text->ModelStatus(), PText::msOk);
+    PPovStream S;
+    S.SetCommentOpeningBrace(false);
+    S.SetCommentClosingBrace(false);
+    {
+      // The script is written for the account that renders it.
+      const PTextRenderHome Home((Folder / "home").string());
+      Text->DoExportPov(S);
+    }
+    const std::string Script = "camera { location <0.6, 0.35, -2.5> look_at <0.6, 0.35, 0> }\n"
+                               "background { rgb 1 }\n" +
+                               S.Text();
+    const Testing::PPovRayPicture Picture = Testing::RenderScript(Folder, Script, 48, 32);
+    ASSERT_EQ(Picture.Status, 0) << Picture.Log;
+    // The letters, untextured, stand black on the white background.
+    EXPECT_GT(Picture.Count([](const Testing::PPixel &P) { return P.R + P.G + P.B < 60; }), 50);
+  }
   if (!HasFailure())
     std::filesystem::remove_all(Folder);
 }

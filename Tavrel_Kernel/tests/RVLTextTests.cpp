@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace RVL {
 namespace {
@@ -260,6 +267,98 @@ TEST(Text, BytesMapThroughWindows1252) {
   EXPECT_EQ(InstalledFonts::CharacterOfByte(0x93), 0x201Cu);
   EXPECT_EQ(InstalledFonts::CharacterOfByte(0xE9), 0xE9u);
   EXPECT_EQ(InstalledFonts::CharacterOfByte('A'), 65u);
+}
+
+// The povray.ini that povray alone reads for a home: its Library_Path entries, quoted or not,
+// and its +L switches, in file order.
+TEST(Text, PovrayLibraryPathsAreThoseOfTheFirstIniPovrayReads) {
+  const std::filesystem::path Home =
+      std::filesystem::temp_directory_path() / ("tavrel_text_home_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Home / ".povray/3.7");
+  {
+    std::ofstream Ini(Home / ".povray/3.7/povray.ini");
+    Ini << "Width = 320\n; Library_Path=\"/commented/out\"\n"
+           "Library_Path=\"/first folder\"\n"
+           "library_path = /second ; a note\n"
+           "+L/third\n";
+  }
+  std::string WasHome;
+  if (const char *Was = std::getenv("HOME"))
+    WasHome = Was;
+  const char *Named = std::getenv("POVINI");
+  const std::string WasNamed = Named != nullptr ? Named : "";
+  ::unsetenv("POVINI");
+  ::setenv("HOME", Home.c_str(), 1);
+  EXPECT_EQ(InstalledFonts::PovrayLibraryPaths(),
+            (std::vector<std::string>{"/first folder", "/second", "/third"}));
+  // A home without one falls back on the system's file.
+  ::setenv("HOME", (Home / "none").c_str(), 1);
+  std::ifstream System("/etc/povray/3.7/povray.ini");
+  if (System) {
+    const std::vector<std::string> Paths = InstalledFonts::PovrayLibraryPaths();
+    EXPECT_NE(std::find(Paths.begin(), Paths.end(), "/usr/share/povray-3.7/include"), Paths.end());
+  }
+  ::setenv("HOME", WasHome.c_str(), 1);
+  if (Named != nullptr)
+    ::setenv("POVINI", WasNamed.c_str(), 1);
+  std::filesystem::remove_all(Home);
+  if (!System)
+    GTEST_SKIP() << "povray's own povray.ini is not installed (Debian package povray)";
+}
+
+// The name a script gives a text's font, so that povray alone finds it: bare where povray's
+// library path reaches the very file, else the file's full path; an older scene's lower-cased
+// name comes out as the file's own.
+TEST(Text, ScriptNamesTheFontWherePovrayFindsIt) {
+  REQUIRE_FONT();
+  std::string Face, Installed;
+  ASSERT_TRUE(InstalledFonts::FindFontFile("DejaVuSans.ttf", Face, Installed));
+  const std::string Own = std::filesystem::path(Installed).filename().string();
+  ASSERT_EQ(Own, "DejaVuSans.ttf");
+  const std::string FontFolder = std::filesystem::path(Installed).parent_path().string();
+  // A folder holding a link to the font, and one holding another file of the same name.
+  const std::filesystem::path Folder =
+      std::filesystem::temp_directory_path() / ("tavrel_text_fonts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Folder / "linked");
+  std::filesystem::create_directories(Folder / "other");
+  std::filesystem::create_symlink(Installed, Folder / "linked" / Own);
+  std::ofstream(Folder / "other" / Own) << "not this font";
+  const std::string Linked = (Folder / "linked").string();
+  const std::string Other = (Folder / "other").string();
+  const std::string Elsewhere = "/usr/share/povray-3.7/include";
+  struct PCase {
+    const char *Name;
+    std::string Stored;
+    std::vector<std::string> LibraryPaths;
+    std::string Written;
+  };
+  const PCase Cases[] = {
+      {"on povray's path", "DejaVuSans.ttf", {Elsewhere, FontFolder + "/"}, Own},
+      {"linked from povray's path", "DejaVuSans.ttf", {Linked}, Own},
+      {"outside povray's path", "DejaVuSans.ttf", {Elsewhere}, Installed},
+      {"another file of the name first", "DejaVuSans.ttf", {Other, FontFolder}, Installed},
+      {"lower-cased, on povray's path", "dejavusans.ttf", {FontFolder}, Own},
+      {"lower-cased, outside povray's path", "dejavusans.ttf", {}, Installed},
+      {"a folder that is not there", "/some/folder/DEJAVUSANS.ttf", {}, Installed},
+      {"a path that is there", Installed, {FontFolder}, Installed},
+      {"not installed", "no_such_font_here.ttf", {FontFolder}, "no_such_font_here.ttf"},
+  };
+  for (const PCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(InstalledFonts::ScriptFontName(Case.Stored, Case.LibraryPaths), Case.Written);
+  }
+  std::filesystem::remove_all(Folder);
+  // The text's script line carries it (povray's library path here does not hold the font's
+  // folder unless this account put it there).
+  const std::vector<std::string> Paths = InstalledFonts::PovrayLibraryPaths();
+  auto T = MakeText("A", "dejavusans.ttf");
+  PPovStream S;
+  S.SetCommentOpeningBrace(false);
+  S.SetCommentClosingBrace(false);
+  T->DoExportPov(S);
+  EXPECT_EQ(S.Text(), "text {\n  ttf \"" + InstalledFonts::ScriptFontName("dejavusans.ttf", Paths) +
+                          "\", \"A\", 0.250000, <0.000000,0.000000>\n}\n");
+  EXPECT_EQ(S.Text().find("dejavusans"), std::string::npos);
 }
 
 } // namespace

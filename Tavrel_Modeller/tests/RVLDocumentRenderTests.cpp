@@ -174,7 +174,8 @@ const char *const WholePov =
     "}  // end Ground\n"
     "\n"
     "text {  // Lettering\n"
-    "  ttf \"dejavusans.ttf\", \"\", 0.250000, <0.000000,0.000000>\n"
+    "  ttf \"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\", \"\", 0.250000, "
+    "<0.000000,0.000000>\n"
     "}  // end Lettering\n"
     "\n"
     "\n"
@@ -231,39 +232,19 @@ TEST_F(DocumentRender, ExternalFilesSummaryListsEachFileOnce) {
             Stars + "// Scene needs 1 external file:\n// DejaVuSans.ttf\n" + Stars + "\n");
 }
 
-TEST_F(DocumentRender, FontsNamedInAnotherCaseReachTheRendererThroughLinks) {
-  const std::string Links = TempFolder() + "/Fonts";
+// The script names each font so that povray alone finds it; the settings add the fonts' folders,
+// whatever the case in which the scene names the file, and make no links to them.
+TEST_F(DocumentRender, FontFoldersReachTheRendererWhateverTheCaseOfTheName) {
   auto Lines = [&] {
     return MemoryText([&](PPovStream &S) { Main->WriteFontLibraryPaths(S, 0); });
   };
-  // Named as the file is: the font's own folder is enough.
   AddText("Exact", "DejaVuSans.ttf");
   EXPECT_EQ(Lines(), "Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n");
-  // Named in lower case (and in a case of its own): one link each, their folder first.
   AddText("Lower", "dejavusans.ttf");
   AddText("Mixed", "DEJAVUSERIF.ttf");
   AddText("Missing", "nowhere.ttf");
-  EXPECT_EQ(Lines(), "Library_Path = \"" + Links + "\"\n" +
-                         "Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n");
-  for (const auto &[Link, Target] :
-       {std::pair<std::string, std::string>{"dejavusans.ttf", "DejaVuSans.ttf"},
-        {"DEJAVUSERIF.ttf", "DejaVuSerif.ttf"}}) {
-    SCOPED_TRACE(Link);
-    const QFileInfo Info(QString::fromStdString(Links + "/" + Link));
-    EXPECT_TRUE(Info.isSymLink());
-    EXPECT_EQ(Info.symLinkTarget(),
-              QString::fromStdString("/usr/share/fonts/truetype/dejavu/" + Target));
-  }
-  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Links + "/DejaVuSans.ttf")));
-  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Links + "/nowhere.ttf")));
-  // A stale link is replaced; writing again keeps the lines.
-  ASSERT_TRUE(QFile::remove(QString::fromStdString(Links + "/dejavusans.ttf")));
-  ASSERT_TRUE(QFile::link(QStringLiteral("/nowhere/else.ttf"),
-                          QString::fromStdString(Links + "/dejavusans.ttf")));
-  EXPECT_EQ(Lines(), "Library_Path = \"" + Links + "\"\n" +
-                         "Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n");
-  EXPECT_EQ(QFileInfo(QString::fromStdString(Links + "/dejavusans.ttf")).symLinkTarget(),
-            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  EXPECT_EQ(Lines(), "Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n");
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(TempFolder() + "/Fonts")));
 }
 
 TEST_F(DocumentRender, ModelerCameraOfTheWorkingView) {
@@ -416,8 +397,9 @@ TEST_F(DocumentRender, SettingsFilesOfEachCommand) {
 }
 
 // Every part of both files of Render Current Frame, byte for byte, for a scene that needs a font
-// through a link, an image file and the render camera's adjusted aspect: the settings with their
-// library paths, the script with its header, both summaries, the declarations and the models.
+// it names in lower case, an image file and the render camera's adjusted aspect: the settings with
+// their library paths, the script with its header, both summaries, the declarations and the
+// models.
 TEST_F(DocumentRender, RenderCurrentFrameFilesWholly) {
   Name("whole.rvl");
   Main->OptionsManager().ExporterOptions()->FileNameDecorationOptions()->SetDecorateFileName(false);
@@ -458,8 +440,7 @@ TEST_F(DocumentRender, RenderCurrentFrameFilesWholly) {
   Trigger("Action_RenderCurrentFrame");
   ASSERT_EQ(Requests.size(), 1u) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
   EXPECT_TRUE(Prompts.Log.empty());
-  EXPECT_EQ(ReadBytes(Path("whole.ini")), std::string(IniHead) + "Library_Path = \"" +
-                                              TempFolder() + "/Fonts\"\n" + WholeIniRest);
+  EXPECT_EQ(ReadBytes(Path("whole.ini")), std::string(IniHead) + WholeIniRest);
   EXPECT_EQ(ReadBytes(Path("whole.pov")), WholePov);
 }
 

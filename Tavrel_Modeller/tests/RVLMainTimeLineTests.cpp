@@ -1,7 +1,10 @@
 // The main window's time line on the shell's windows: the frame on edition and the frame count
-// with what follows them, playback through the time control, the Settings menu's animation items,
-// the panel's rows with their selection repair, the scanners and the header's key span.
+// with what follows them (the selected object's roll-ups showing the new frame, whichever control
+// changed it), playback through the time control, the Settings menu's animation items, the
+// panel's rows with their selection repair, the scanners and the header's key span.
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
+#include "Tavrel3D_Controls/RVLEdit.h"
+#include "Tavrel3D_Controls/RVLFaderSpinEdit.h"
 #include "Tavrel3D_Controls/RVLTimeLineScanner.h"
 #include "Tavrel3D_Managers/RVLAnimationManagerFrame.h"
 #include "Tavrel3D_Managers/RVLManager.h"
@@ -9,6 +12,9 @@
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
+#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
+#include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineTree.h"
@@ -22,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -287,6 +294,71 @@ TEST_F(MainWindowTimeLine, PlaybackStepsBetweenEventsAndStopRestoresTheFrameOnEd
   QTest::qWait(100);
   EXPECT_EQ(Stopped, Form_Main->AnimationRepaints());
   Form_Main->MenuItem_MainMenu_NormalClick();
+}
+
+// Whichever control changes the frame on edition, the selected object's Transform roll-up shows
+// the object's values at the frame the views show, not at the frame before.
+TEST_F(MainWindowTimeLine, TransformRollUpShowsTheValuesOfTheNewFrame) {
+  ShowPanel();
+  Form_Main->RenderManager()->SetFrameCount(51);
+  Form_Main->CreateObject(idSphere, Form_Main->Scene());
+  PObject::PInterface &Scene = Form_Main->Scene()->Interface();
+  PObject *Sphere = Scene.Children(Scene.ChildCount() - 1);
+  auto &Translation =
+      static_cast<PPointTransform &>(*Sphere->Interface().Transform()).Translation();
+  AnimationTest::AnimateKeys(*Translation.X(), new PFloatTrack(TimeLineTrackInfo()),
+                             {{0, -3.2}, {50, 3.0}});
+  ASSERT_TRUE(Form_Main->SelectItemNode(Sphere));
+  TRVLCustomDialog *Dialog = Sphere->Interface().Info().TransformDialog();
+  ASSERT_NE(nullptr, Dialog);
+  Dialog->SetExpanded(true);
+  ASSERT_NE(nullptr, Dialog->DialogForm());
+  auto *Field = Dialog->DialogForm()->findChild<TRVLEdit *>(QStringLiteral("RVLEdit_TranslateX"));
+  ASSERT_NE(nullptr, Field);
+  TRVLAnimationManagerFrame *Control = Form_Main->RVLAnimationManagerFrame;
+  struct TWay {
+    const char *Name;
+    int Away;
+    int From;
+    int To;
+    std::function<void()> Change;
+  };
+  const TWay Ways[] = {
+      {"frame box", 10, 50, 0, [Control] { Control->RVLFaderSpinEdit_Frame->SetValue(0); }},
+      {"first", 10, 50, 0, [Control] { Control->ToolButton_FirstFrame->click(); }},
+      {"last", 10, 0, 50, [Control] { Control->ToolButton_LastFrame->click(); }},
+      {"next", 40, 20, 21, [Control] { Control->ToolButton_NextFrame->click(); }},
+      {"previous", 10, 30, 29, [Control] { Control->ToolButton_PreviousFrame->click(); }},
+      // Playback leaves the frame on edition where it was: the views show it again at Stop.
+      {"play then stop", 50, 0, 0,
+       [Control] {
+         const int Before = Form_Main->AnimationRepaints();
+         Control->ToolButton_Play->click();
+         ASSERT_TRUE(
+             QTest::qWaitFor([&] { return Form_Main->AnimationRepaints() >= Before + 3; }, 20000));
+         Control->ToolButton_Stop->click();
+       }},
+      {"time line's ruler", 10, 50, 12,
+       [] {
+         QTest::mouseClick(
+             Tree()->Header(), Qt::LeftButton, Qt::AltModifier,
+             QPoint(Tree()->ColumnLeft(1) + Form_Main->TimeLineRows.FFrameZeroX + 7 * 12, 5));
+       }},
+  };
+  for (const TWay &Way : Ways) {
+    SCOPED_TRACE(Way.Name);
+    Form_Main->SetFrameOnEdition(Way.Away);
+    Form_Main->SetFrameOnEdition(Way.From);
+    // Each way must show a value that neither frame before it had.
+    ASSERT_NE(Translation.X()->Value(Way.Away), Translation.X()->Value(Way.To));
+    if (Way.From != Way.To)
+      ASSERT_NE(Translation.X()->Value(Way.From), Translation.X()->Value(Way.To));
+    Way.Change();
+    ASSERT_EQ(Way.To, Form_Main->FrameOnEdition());
+    EXPECT_EQ(Way.To, Form_Main->Scene()->Frame());
+    EXPECT_DOUBLE_EQ(Translation.X()->Value(Way.To), Field->Value());
+  }
+  Dialog->SetExpanded(false);
 }
 
 } // namespace

@@ -117,8 +117,8 @@ protected:
     auto *Lettering = MakeRenderCommandsItem<PText>(idText);
     Lettering->SetName("Lettering");
     Lettering->SetText("Hi");
-    // Stored in lower case, as the font selector stores names: the renderer finds the file,
-    // whose name has capitals, only through the links that the render files give it.
+    // Stored in lower case, as older scenes stored names: the script names the file, whose name
+    // has capitals, as it is.
     Lettering->SetFont("dejavusans.ttf");
     Lettering->Transform().Translation().X()->SetValue(-2.0, 0);
     Lettering->SetScene(&Scene);
@@ -166,9 +166,9 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   EXPECT_NE(Settings.find("Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n"),
             std::string::npos)
       << Settings;
-  const std::string Links =
-      Main->RenderManager()->GetFullyQualifiedUserDataFolder("Temp") + "/Fonts";
-  EXPECT_NE(Settings.find("Library_Path = \"" + Links + "\"\n"), std::string::npos) << Settings;
+  EXPECT_NE(ReadBytes(Folder + "/my scene.pov")
+                .find("ttf \"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\""),
+            std::string::npos);
   EXPECT_NE(Settings.find("Output_File_Type = B\n"), std::string::npos);
   // The renderer's script names the image's own type: povray here has no sys type.
   EXPECT_EQ(ReadBytes(Folder + "/my scene.pov").find("sys"), std::string::npos);

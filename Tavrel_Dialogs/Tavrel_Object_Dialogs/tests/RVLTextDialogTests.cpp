@@ -12,6 +12,7 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLTrueTypeFontSelectorForm.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
@@ -193,17 +194,23 @@ TEST(TextDialog, TheStatusTexts) {
 // ------------------------------------------------------------------------------------------------
 // The font selector
 
-TEST(TrueTypeFontSelector, ListsTheInstalledTrueTypeFilesInLowerCaseSortedByFace) {
+// The file names are the files' own: povray, which opens them, tells case apart.
+TEST(TrueTypeFontSelector, ListsTheInstalledTrueTypeFilesByTheirOwnNamesSortedByFace) {
   TRVLTrueTypeFontSelectorForm Selector;
   EXPECT_EQ(Selector.windowTitle(), QStringLiteral("Truetype font selector"));
   ASSERT_EQ(Selector.FontFaces.size(), Selector.FileNames.size());
   ASSERT_EQ(Selector.FontFaces.size(), static_cast<int>(Selector.Charsets.size()));
   EXPECT_EQ(Selector.StringGrid_Fonts->rowCount(), Selector.FileNames.size());
-  for (const char *Installed : {"timrom.ttf", "crystal.ttf", "dejavusans.ttf"})
+  for (const char *Installed : {"timrom.ttf", "crystal.ttf", "DejaVuSans.ttf"})
     EXPECT_TRUE(Selector.FileNames.contains(QString::fromLatin1(Installed))) << Installed;
+  EXPECT_FALSE(Selector.FileNames.contains(QStringLiteral("dejavusans.ttf")));
+  const std::vector<TRVLTrueTypeFontSelectorForm::TFontRow> Rows =
+      TRVLTrueTypeFontSelectorForm::InstalledTrueTypeFonts();
+  ASSERT_EQ(static_cast<int>(Rows.size()), Selector.FileNames.size());
   for (int I = 0; I < Selector.FileNames.size(); ++I) {
     SCOPED_TRACE(Selector.FileNames[I].toStdString());
-    EXPECT_EQ(Selector.FileNames[I], Selector.FileNames[I].toLower());
+    const QString Own = QFileInfo(Rows[static_cast<std::size_t>(I)].Path).fileName();
+    EXPECT_EQ(Selector.FileNames[I], Own.endsWith(QStringLiteral(".ttf")) ? Own : Own.toLower());
     EXPECT_TRUE(Selector.FileNames[I].endsWith(QStringLiteral(".ttf")));
     EXPECT_FALSE(Selector.FontFaces[I].isEmpty());
     EXPECT_EQ(Selector.Charsets[static_cast<std::size_t>(I)], 1);
@@ -215,7 +222,7 @@ TEST(TrueTypeFontSelector, ListsTheInstalledTrueTypeFilesInLowerCaseSortedByFace
       EXPECT_TRUE(Order < 0 || (Order == 0 && Selector.FileNames[I - 1] < Selector.FileNames[I]));
     }
   }
-  EXPECT_EQ(Selector.FontFaces[Selector.FileNames.indexOf(QStringLiteral("dejavusans.ttf"))],
+  EXPECT_EQ(Selector.FontFaces[Selector.FileNames.indexOf(QStringLiteral("DejaVuSans.ttf"))],
             QStringLiteral("DejaVu Sans"));
 }
 
@@ -233,6 +240,11 @@ TEST(TrueTypeFontSelector, PreselectionMarksAndCentresTheRowWithoutChoosingIt) {
   EXPECT_EQ(Selector.StringGrid_Fonts->verticalScrollBar()->value(),
             std::min(std::max(0, Row - Visible / 2),
                      Selector.StringGrid_Fonts->verticalScrollBar()->maximum()));
+
+  // The lower-cased name an older scene stored marks the file's row.
+  Selector.SelectFontFile(QStringLiteral("dejavusans.ttf"));
+  EXPECT_EQ(Selector.StringGrid_Fonts->currentRow(),
+            Selector.FileNames.indexOf(QStringLiteral("DejaVuSans.ttf")));
 
   Selector.SelectFontFile(QStringLiteral("nowhere.ttf"));
   EXPECT_EQ(Selector.StringGrid_Fonts->currentRow(), -1);
