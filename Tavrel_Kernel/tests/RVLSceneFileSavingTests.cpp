@@ -565,6 +565,8 @@ const TAclRow AclRows[] = {
     {"no ACL, no default", 0640, nullptr, nullptr, "u::rw-,g::r--,o::---"},
 };
 
+void PrintTo(const TAclRow &Row, std::ostream *Out) { *Out << Row.Name; }
+
 class SceneFileKeepsItsAcl : public SceneFileSaving,
                              public ::testing::WithParamInterface<TAclRow> {};
 
