@@ -610,6 +610,45 @@ TEST_P(SceneFileKeepsItsAcl, TheSavedFileAndItsCopiedBackupHaveTheFilesAcl) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SceneFileKeepsItsAcl, ::testing::ValuesIn(AclRows));
 
+class SceneFileAclOutsideItsGroup : public SceneFileSaving {};
+
+// A user outside a file's group (who may write it as one of the others) saves it: the new file and
+// the copied backup cannot be in that group, so the owning group's entry goes, and nothing else
+// does: the named user keeps what the mask lets it have.
+TEST_F(SceneFileAclOutsideItsGroup, OnlyTheOwningGroupsEntryGoes) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can give a file to a group its saver is outside of";
+  TemporaryFolder Folder;
+  const std::string Why = WhyNoAclsIn(Folder);
+  if (!Why.empty())
+    GTEST_SKIP() << "the test folder's file system takes no ACLs: " << Why;
+  ASSERT_EQ(::chmod((Folder / ".").c_str(), 0777), 0);
+  const std::string File = Folder / "scene.rvl";
+  PutBytes(File, FileBytes(*Old));
+  ASSERT_EQ(::chown(File.c_str(), 0, 0), 0);
+  ASSERT_EQ(PutAcl(File, ACL_TYPE_ACCESS, "u::rw-,u:1002:rw-,g::rw-,m::rw-,o::rw-"), 0);
+  const pid_t Child = ::fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    const bool Dropped =
+        ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    AllowLinks(false);
+    PFileReplacement Replacement;
+    const bool Saved = Dropped && Replacement.Begin(File) &&
+                       (Replacement.Stream() << FileBytes(*New)) && Replacement.Commit(true);
+    ::_exit(Saved ? 0 : 1);
+  }
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+  EXPECT_EQ(FileContents(File), FileBytes(*New));
+  EXPECT_EQ(StatOf(File).st_gid, 65534u);
+  const std::string Kept = "u::rw-,u:1002:rw-,g::---,m::rw-,o::rw-";
+  EXPECT_EQ(AclOf(File), Kept);
+  EXPECT_EQ(FileContents(Folder / "scene.bak"), FileBytes(*Old));
+  EXPECT_EQ(AclOf(Folder / "scene.bak"), Kept);
+}
+
 class SceneFileKeepsItsAttributes : public SceneFileSaving {};
 
 // The file's user attributes stay on it through the kernel's save and on the backup copied where
