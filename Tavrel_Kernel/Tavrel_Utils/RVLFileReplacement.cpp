@@ -442,11 +442,10 @@ std::string RVLBackupFileName(const std::string &FileName) {
   static const std::string Extension = ".bak";
   // A file whose own extension is ".bak" (in any case: some file systems do not tell "s.BAK"
   // from "s.bak") would be its own backup: the backup's extension is appended to it instead.
-  const bool OwnName = Dot != std::string::npos && FileName.size() - Dot == Extension.size() &&
-                       std::equal(Extension.begin(), Extension.end(), FileName.begin() + Dot,
-                                  [](char A, char B) {
-                                    return A == (B >= 'A' && B <= 'Z' ? B - 'A' + 'a' : B);
-                                  });
+  const bool OwnName =
+      Dot != std::string::npos && FileName.size() - Dot == Extension.size() &&
+      std::equal(Extension.begin(), Extension.end(), FileName.begin() + Dot,
+                 [](char A, char B) { return A == (B >= 'A' && B <= 'Z' ? B - 'A' + 'a' : B); });
   const std::size_t StemEnd =
       OwnName || Dot == std::string::npos || Dot < NameStart || Dot == NameStart ? FileName.size()
                                                                                  : Dot;

@@ -459,9 +459,10 @@ TEST_F(SceneFileSaving, AFileNamedAsBackupsAreIsNeverItsOwnBackup) {
     std::string Backup; // "" for a name cut to the system's limit
   };
   const TCase Cases[] = {
-      {"s.bak", "s.bak.bak"}, {"s.BAK", "s.BAK.bak"}, {"s.Bak", "s.Bak.bak"},
-      {"s.rvl", "s.bak"},     {"s.bak.rvl", "s.bak.bak"}, {"s", "s.bak"},
-      {"s.baker", "s.bak"},   {Long, ""},
+      {"s.bak", "s.bak.bak"},     {"s.BAK", "s.BAK.bak"},
+      {"s.Bak", "s.Bak.bak"},     {"s.rvl", "s.bak"},
+      {"s.bak.rvl", "s.bak.bak"}, {"s", "s.bak"},
+      {"s.baker", "s.bak"},       {Long, ""},
   };
   for (const TCase &Case : Cases) {
     for (const bool Links : {true, false}) {
@@ -546,9 +547,9 @@ std::string WhyNoAclsIn(const TemporaryFolder &Folder) {
 struct TAclRow {
   const char *Name;
   mode_t Mode;
-  const char *FileAcl;    // nullptr: the file has none but its mode
-  const char *FolderAcl;  // the folder's default ACL; nullptr: none
-  const char *Expected;   // the file's ACL before and after the save
+  const char *FileAcl;   // nullptr: the file has none but its mode
+  const char *FolderAcl; // the folder's default ACL; nullptr: none
+  const char *Expected;  // the file's ACL before and after the save
 };
 
 const TAclRow AclRows[] = {
