@@ -11,6 +11,7 @@
 #include "Tavrel3D_Options/Tavrel3D_Text_Editor/RVLTextEditorSyntaxHighlightingOptions.h"
 #include "Tavrel3D_Shared/Tavrel3D_TextEditor/RVLTextEditorGotoLineNumberForm.h"
 #include "Tavrel3D_Shared/Tavrel3D_TextEditor/RVLTextEditorSearchDialogForm.h"
+#include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "highlighters/RVLSynEdit.h"
 #include "highlighters/SynHighlighterPov.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -260,16 +260,18 @@ void TRVLInspectScriptForm::MenuItem_SaveAsClick() {
 }
 
 bool TRVLInspectScriptForm::SaveToFile(const QString &FileName) {
-  // Written beside the target and renamed over it only once every byte is on disk.
-  QSaveFile File(FileName);
+  // Written beside the target and renamed over it only once every byte is on disk, with the
+  // target's owner, group, ACL and extended attributes.
   const QByteArray Bytes = SynEdit1->text().toUtf8();
-  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit()) {
-    File.cancelWriting();
-    ShowMessageBox("The file '" + FileName.toStdString() + "' could not be written.", "Information",
-                   TRVLPromptIcon::Error);
-    return false;
+  PFileReplacement File;
+  if (File.Begin(FileName.toStdString())) {
+    File.Stream().write(Bytes.constData(), Bytes.size());
+    if (File.Commit(false))
+      return true;
   }
-  return true;
+  ShowMessageBox("The file '" + FileName.toStdString() + "' could not be written.", "Information",
+                 TRVLPromptIcon::Error);
+  return false;
 }
 
 } // namespace RVL

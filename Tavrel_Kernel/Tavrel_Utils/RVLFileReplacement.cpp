@@ -2,9 +2,13 @@
 
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <acl/libacl.h>
+#include <attr/error_context.h>
+#include <attr/libattr.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <streambuf>
@@ -190,12 +195,77 @@ void Told(const char *Step) {
 // its owner alone, until it has the file's group.
 constexpr mode_t PrivateMode = S_IRUSR | S_IWUSR;
 
-// Gives a new file, created with PrivateMode, the owner and group of the file it stands for,
-// where the system allows (the superuser: both; a member of the group: the group), then the
-// file's mode, which a change of owner may have cleared bits of. Where the group cannot be kept,
-// the new file is in the group its maker's files go to, which was never given the content: the
-// group's bits (and set-group-ID) are dropped then.
-bool TakeOwnerAndMode(int Descriptor, const struct stat &Original) {
+// What libattr's copy of extended attributes reports: the first failure other than a file system
+// that takes no attributes of a kind. The context comes first, so that the copy's callback finds
+// the record from the context it is given.
+struct TAttributeCopy {
+  error_context Context{&TAttributeCopy::Note, nullptr, nullptr};
+  int Error = 0;
+
+  static void Note(error_context *Context, const char *, ...) {
+    const int Reason = errno;
+    TAttributeCopy &Copy = *reinterpret_cast<TAttributeCopy *>(Context);
+    if (Copy.Error == 0 && Reason != ENOTSUP && Reason != ENOSYS)
+      Copy.Error = Reason;
+  }
+};
+
+bool IsSecurityAttribute(const char *Name) { return std::strncmp(Name, "security.", 9) == 0; }
+
+// Which attributes are copied: those the system's list (/etc/xattr.conf) lets through, which
+// leaves out the ACL (set on its own, below) and what only the kernel may write.
+int CopiedStrictly(const char *Name, error_context *Context) {
+  return attr_copy_action(Name, Context) == 0 && !IsSecurityAttribute(Name);
+}
+int CopiedWhereAllowed(const char *Name, error_context *Context) {
+  return attr_copy_action(Name, Context) == 0 && IsSecurityAttribute(Name);
+}
+
+// Copies the extended attributes of From (read through FromDescriptor, or by name where it could
+// not be opened) to the file To, open as ToDescriptor. Every attribute kept, or false with errno
+// set; a file system that takes none is no failure. The security namespace (security labels,
+// file capabilities) takes privileges a user may lack, and a new file gets a label of its own:
+// those are copied where the system allows.
+bool CopyAttributes(const std::string &From, int FromDescriptor, const std::string &To,
+                    int ToDescriptor) {
+  auto Copy = [&](int (*Check)(const char *, error_context *), TAttributeCopy &Record) {
+    return FromDescriptor >= 0 ? attr_copy_fd(From.c_str(), FromDescriptor, To.c_str(),
+                                              ToDescriptor, Check, &Record.Context)
+                               : attr_copy_file(From.c_str(), To.c_str(), Check, &Record.Context);
+  };
+  TAttributeCopy Lenient;
+  (void)Copy(CopiedWhereAllowed, Lenient);
+  TAttributeCopy Strict;
+  if (Copy(CopiedStrictly, Strict) == 0 || Strict.Error == 0)
+    return true;
+  errno = Strict.Error;
+  return false;
+}
+
+// An ACL, freed when it goes.
+struct TAclHolder {
+  acl_t Acl;
+  ~TAclHolder() {
+    if (Acl != nullptr)
+      acl_free(Acl);
+  }
+};
+
+// Gives a new file, created with PrivateMode, the protections of the file it stands for:
+// - its owner and group, where the system allows (the superuser: both; a member of the group:
+//   the group). Where the group cannot be kept, the new file is in the group its maker's files
+//   go to, which was never given the content: the owning group's permissions (and set-group-ID)
+//   are dropped then, and nothing else is;
+// - its extended attributes;
+// - its access ACL, entry by entry, so that named users and groups keep what they had (a deny
+//   too) and the mask stays the mask. A file without an extended ACL gets its minimal ACL, its
+//   mode, in place of what the folder's default ACL gave the new file. Where the file system has
+//   no ACLs, the file's mode;
+// - its set-user-ID, set-group-ID and sticky bits.
+// From is the original's name, FromDescriptor the original open for reading (-1 where it could
+// not be opened), Original its status; To and Descriptor the new file's name and descriptor.
+bool TakeProtections(const std::string &From, int FromDescriptor, const struct stat &Original,
+                     const std::string &To, int Descriptor) {
   struct stat Info;
   if (::fstat(Descriptor, &Info) != 0)
     return false;
@@ -204,11 +274,44 @@ bool TakeOwnerAndMode(int Descriptor, const struct stat &Original) {
       ::fchown(Descriptor, static_cast<uid_t>(-1), Original.st_gid) != 0) {
     // Neither is allowed: the new file belongs to this user, as any file the user makes.
   }
-  mode_t Mode = Original.st_mode & 07777;
   if (::fstat(Descriptor, &Info) != 0)
     return false;
-  if (Info.st_gid != Original.st_gid)
+  const bool GroupKept = Info.st_gid == Original.st_gid;
+  // After the change of owner, which clears file capabilities.
+  if (!CopyAttributes(From, FromDescriptor, To, Descriptor))
+    return false;
+
+  mode_t Mode = Original.st_mode & 07777;
+  if (!GroupKept)
     Mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+  const TAclHolder Acl{FromDescriptor >= 0 ? acl_get_fd(FromDescriptor)
+                                           : acl_get_file(From.c_str(), ACL_TYPE_ACCESS)};
+  if (Acl.Acl == nullptr && errno != ENOTSUP && errno != ENOSYS)
+    return false;
+  if (Acl.Acl != nullptr) {
+    if (!GroupKept) {
+      acl_entry_t Entry;
+      for (int Which = ACL_FIRST_ENTRY; acl_get_entry(Acl.Acl, Which, &Entry) == 1;
+           Which = ACL_NEXT_ENTRY) {
+        acl_tag_t Tag;
+        acl_permset_t Permissions;
+        if (acl_get_tag_type(Entry, &Tag) == 0 && Tag == ACL_GROUP_OBJ &&
+            (acl_get_permset(Entry, &Permissions) != 0 || acl_clear_perms(Permissions) != 0 ||
+             acl_set_permset(Entry, Permissions) != 0))
+          return false;
+      }
+    }
+    if (acl_set_fd(Descriptor, Acl.Acl) == 0) {
+      // The ACL set the permission bits (the group's are its mask): only the others remain.
+      if (::fstat(Descriptor, &Info) != 0)
+        return false;
+      Mode = (Info.st_mode & 0777) | (Mode & 07000);
+    } else if ((errno != ENOTSUP && errno != ENOSYS) || acl_equiv_mode(Acl.Acl, nullptr) != 0) {
+      // An extended ACL that cannot be set is not replaced by a mode that would open the file
+      // to its group.
+      return false;
+    }
+  }
   return ::fchmod(Descriptor, Mode) == 0;
 }
 
@@ -290,8 +393,8 @@ private:
 
 namespace {
 
-// Copies the file From into a new file To with From's mode, owner and group, synced to disk.
-// False with errno set; nothing of To is left then.
+// Copies the file From into a new file To with From's protections (TakeProtections), synced to
+// disk. False with errno set; nothing of To is left then.
 bool CopyFile(const std::string &From, const std::string &To) {
   const int Source = ::open(From.c_str(), O_RDONLY | O_CLOEXEC);
   if (Source < 0)
@@ -306,7 +409,7 @@ bool CopyFile(const std::string &From, const std::string &To) {
     return false;
   }
   Told("opened");
-  bool Done = TakeOwnerAndMode(Copy, Info);
+  bool Done = TakeProtections(From, Source, Info, To, Copy);
   char Bytes[65536];
   while (Done) {
     const ssize_t Read = ::read(Source, Bytes, sizeof Bytes);
@@ -336,9 +439,16 @@ std::string RVLBackupFileName(const std::string &FileName) {
   const std::size_t Slash = FileName.rfind('/');
   const std::size_t Dot = FileName.rfind('.');
   const std::size_t NameStart = Slash == std::string::npos ? 0 : Slash + 1;
-  const std::size_t StemEnd =
-      Dot == std::string::npos || Dot < NameStart || Dot == NameStart ? FileName.size() : Dot;
   static const std::string Extension = ".bak";
+  // A file whose own extension is ".bak" (in any case: some file systems do not tell "s.BAK"
+  // from "s.bak") would be its own backup: the backup's extension is appended to it instead.
+  const bool OwnName =
+      Dot != std::string::npos && FileName.size() - Dot == Extension.size() &&
+      std::equal(Extension.begin(), Extension.end(), FileName.begin() + Dot,
+                 [](char A, char B) { return A == (B >= 'A' && B <= 'Z' ? B - 'A' + 'a' : B); });
+  const std::size_t StemEnd =
+      OwnName || Dot == std::string::npos || Dot < NameStart || Dot == NameStart ? FileName.size()
+                                                                                 : Dot;
   const std::string Stem = FileName.substr(NameStart, StemEnd - NameStart);
   if (Stem.size() + Extension.size() <= NAME_MAX)
     return FileName.substr(0, StemEnd) + Extension;
@@ -440,8 +550,21 @@ bool PFileReplacement::Begin(const std::string &FileName) {
     return S.Fail(TFailure::Create, Error);
   }
   Told("opened");
-  if (S.Existed && !TakeOwnerAndMode(S.Descriptor, Info))
-    return S.Fail(TFailure::Create, errno);
+  if (S.Existed) {
+    // The file's attributes are read through a descriptor where this user may read it; by name
+    // otherwise (its ACL can be read so, its user attributes cannot).
+    int Original = ::open(S.Target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat Opened;
+    if (Original >= 0 && (::fstat(Original, &Opened) != 0 || !S_ISREG(Opened.st_mode))) {
+      ::close(Original);
+      Original = -1;
+    }
+    const bool Taken = TakeProtections(S.Target, Original, Info, S.Temporary, S.Descriptor);
+    if (Original >= 0)
+      CloseQuietly(Original);
+    if (!Taken)
+      return S.Fail(TFailure::Create, errno);
+  }
   S.Buffer.Attach(S.Descriptor);
   S.Out.clear();
   Told("created");

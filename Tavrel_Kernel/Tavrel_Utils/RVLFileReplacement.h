@@ -10,10 +10,12 @@
 namespace RVL {
 
 // The backup name of a file: its extension replaced by ".bak" (appended when it has none), so
-// two files that differ only in their extension share one backup. Where that name would pass the
-// system's limit on names (NAME_MAX bytes), the name without its extension is cut, on a whole
-// UTF-8 character, and followed by "~" and 16 hexadecimal digits of a hash of the whole of it
-// before ".bak": each scene keeps a backup of its own, and the name still begins as the scene's.
+// two files that differ only in their extension share one backup. A file whose extension is
+// ".bak" already (in any case) has ".bak" appended instead, so that no file is its own backup:
+// "s.bak" -> "s.bak.bak". Where that name would pass the system's limit on names (NAME_MAX
+// bytes), the name without its extension is cut, on a whole UTF-8 character, and followed by
+// "~" and 16 hexadecimal digits of a hash of the whole of it before ".bak": each scene keeps a
+// backup of its own, and the name still begins as the scene's.
 TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 
 // Replaces a whole file so that its name holds the old or the complete new content at every
@@ -23,15 +25,18 @@ TAVREL3D_KERNEL_API std::string RVLBackupFileName(const std::string &FileName);
 //   permission bit: refused to the superuser too) and a file the user may not write. It removes
 //   the temporaries that replacements of the same file by processes now gone left behind, and
 //   creates its own beside the file: readable by its owner alone, then, where the system allows,
-//   given the file's owner and group, and only then the file's mode. Where the file's group
-//   cannot be kept, the temporary (and so the new file) goes without the group's permissions
-//   rather than open to the group its maker's files go to. A new file is made with what the
-//   umask leaves of 0666.
+//   given the file's owner and group, and only then its extended attributes, its access ACL
+//   (entry by entry: named users and groups, deny entries and the mask as they were; a file
+//   without an extended ACL keeps its plain mode, whatever the folder's default ACL gives new
+//   files) and its mode. Where the file system has no ACLs, the file's mode. Where the file's
+//   group cannot be kept, the temporary (and so the new file) goes without the owning group's
+//   permissions rather than open to the group its maker's files go to. A new file is made with
+//   what the umask leaves of 0666 (and the folder's default ACL).
 // - The new bytes go through Stream().
 // - Commit syncs the temporary to disk; with Backup, it keeps the old file under its backup name
-//   (a hard link; where links are impossible, a copy made as the temporary is), replacing an
-//   older backup in one step; it renames the temporary over the file in one step and syncs the
-//   folder, so that the rename lasts.
+//   (a hard link; where links are impossible, a copy made as the temporary is, with the same
+//   protections), replacing an older backup in one step; it renames the temporary over the file
+//   in one step and syncs the folder, so that the rename lasts.
 // A replacement that was not committed removes its temporary when destroyed. Temporaries are
 // named "<file>.saving-<process id>", with "-<n>" added when one process has several at once;
 // where that would pass the system's limit on names, <file> is shortened as a long backup name
@@ -59,8 +64,8 @@ public:
   const std::string &Target() const;
 
   // Seams for tests: told after each step ("opened": a temporary or a backup copy was just
-  // made, before its owner, group and mode; "created", "written", "backup", "replaced"), and in
-  // place of the system's link and fsync calls when set.
+  // made, before its owner, group, attributes, ACL and mode; "created", "written", "backup",
+  // "replaced"), and in place of the system's link and fsync calls when set.
   struct THooks {
     std::function<void(const std::string &Step)> AfterStep;
     std::function<int(const char *Existing, const char *NewName)> Link;

@@ -9,16 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -446,6 +450,49 @@ TEST_F(SceneFileSaving, NamesUpToTheSystemsLimitSaveWithAndWithoutABackup) {
   }
 }
 
+// A file named as backups are has a backup of another name: the old content under it, the new
+// under the file's own name, with the backup linked or copied. Other names keep their backups.
+TEST_F(SceneFileSaving, AFileNamedAsBackupsAreIsNeverItsOwnBackup) {
+  const std::string Long = std::string(NAME_MAX - 4, 'n') + ".bak";
+  struct TCase {
+    std::string Name;
+    std::string Backup; // "" for a name cut to the system's limit
+  };
+  const TCase Cases[] = {
+      {"s.bak", "s.bak.bak"},     {"s.BAK", "s.BAK.bak"},
+      {"s.Bak", "s.Bak.bak"},     {"s.rvl", "s.bak"},
+      {"s.bak.rvl", "s.bak.bak"}, {"s", "s.bak"},
+      {"s.baker", "s.bak"},       {Long, ""},
+  };
+  for (const TCase &Case : Cases) {
+    for (const bool Links : {true, false}) {
+      SCOPED_TRACE(Case.Name.substr(0, 12) + (Links ? ", backup linked" : ", backup copied"));
+      TemporaryFolder Folder;
+      const std::string File = Folder / Case.Name;
+      const std::string Backup = RVLBackupFileName(File);
+      const std::string BackupName = Backup.substr(Backup.rfind('/') + 1);
+      if (!Case.Backup.empty()) {
+        EXPECT_EQ(BackupName, Case.Backup);
+      } else {
+        EXPECT_NE(BackupName, Case.Name);
+        EXPECT_LE(BackupName.size(), static_cast<std::size_t>(NAME_MAX));
+        EXPECT_EQ(BackupName.substr(BackupName.size() - 4), ".bak");
+      }
+      PutBytes(File, "old content");
+      AllowLinks(Links);
+      PFileReplacement Replacement;
+      ASSERT_TRUE(Replacement.Begin(File)) << Replacement.ErrorNumber();
+      Replacement.Stream() << "new content";
+      ASSERT_TRUE(Replacement.Commit(true)) << static_cast<int>(Replacement.Failure());
+      EXPECT_EQ(FileContents(File), "new content");
+      EXPECT_EQ(FileContents(Backup), "old content");
+      std::vector<std::string> Expected{Case.Name, BackupName};
+      std::sort(Expected.begin(), Expected.end());
+      EXPECT_EQ(Folder.Files(), Expected);
+    }
+  }
+}
+
 // A scene larger than what the writer holds back reaches the file whole: the chunk sizes it
 // patches after their bytes went out are written in place in the temporary.
 TEST_F(SceneFileSaving, AScenePastTheWritersBuffersIsSavedWhole) {
@@ -457,6 +504,188 @@ TEST_F(SceneFileSaving, AScenePastTheWritersBuffersIsSavedWhole) {
   const std::string File = Folder / "large.rvl";
   SaveSceneFile(File, Large, PSceneFileWriteOptions());
   EXPECT_TRUE(FileContents(File) == Bytes);
+}
+
+// ---- ACLs and extended attributes ----------------------------------------------------------
+// Run as an ordinary user in an entry of their own, since the test folder's file system may hold
+// neither.
+
+// A file's access ACL as text, entry by entry in the system's order, with numeric ids
+// ("u::rw-,u:1002:rw-,g::---,m::rw-,o::---"); what went wrong where it cannot be read.
+std::string AclOf(const std::string &Path) {
+  const acl_t Acl = acl_get_file(Path.c_str(), ACL_TYPE_ACCESS);
+  if (Acl == nullptr)
+    return std::string("no ACL: ") + std::strerror(errno);
+  char *Text = acl_to_any_text(Acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
+  const std::string Result = Text != nullptr ? Text : "unprintable ACL";
+  acl_free(Text);
+  acl_free(Acl);
+  return Result;
+}
+
+// Sets the ACL of the given type written as Text; the system's error number, 0 once set.
+int PutAcl(const std::string &Path, acl_type_t Type, const char *Text) {
+  const acl_t Acl = acl_from_text(Text);
+  if (Acl == nullptr)
+    return EINVAL;
+  const int Error = acl_set_file(Path.c_str(), Type, Acl) == 0 ? 0 : errno;
+  acl_free(Acl);
+  return Error;
+}
+
+// Why Folder's file system cannot hold an extended ACL on a file; "" where it can.
+std::string WhyNoAclsIn(const TemporaryFolder &Folder) {
+  const std::string Probe = Folder / "acl-probe";
+  PutBytes(Probe, "");
+  const int Error = PutAcl(Probe, ACL_TYPE_ACCESS, "u::rw-,u:1002:r--,g::---,m::r--,o::---");
+  ::unlink(Probe.c_str());
+  return Error == 0 ? "" : std::strerror(Error);
+}
+
+// A file's ACL and its folder's default ACL before a save, and the ACL the saved file must have:
+// always the file's own.
+struct TAclRow {
+  const char *Name;
+  mode_t Mode;
+  const char *FileAcl;   // nullptr: the file has none but its mode
+  const char *FolderAcl; // the folder's default ACL; nullptr: none
+  const char *Expected;  // the file's ACL before and after the save
+};
+
+const TAclRow AclRows[] = {
+    {"private, shared with one user", 0600, "u::rw-,u:1002:rw-,g::---,m::rw-,o::---", nullptr,
+     "u::rw-,u:1002:rw-,g::---,m::rw-,o::---"},
+    {"a deny entry for one user", 0644, "u::rw-,u:1003:---,g::r--,m::r--,o::r--", nullptr,
+     "u::rw-,u:1003:---,g::r--,m::r--,o::r--"},
+    {"a named group", 0600, "u::rw-,g::---,g:1005:r--,m::r--,o::---", nullptr,
+     "u::rw-,g::---,g:1005:r--,m::r--,o::---"},
+    {"no ACL, in a folder whose default grants another user read", 0644, nullptr,
+     "u::rwx,u:1002:r--,g::r-x,m::r-x,o::r-x", "u::rw-,g::r--,o::r--"},
+    {"an ACL, in a folder with another default", 0640, "u::rw-,u:1002:rw-,g::r--,m::rw-,o::---",
+     "u::rwx,u:1004:rwx,g::---,m::rwx,o::---", "u::rw-,u:1002:rw-,g::r--,m::rw-,o::---"},
+    {"no ACL, no default", 0640, nullptr, nullptr, "u::rw-,g::r--,o::---"},
+};
+
+void PrintTo(const TAclRow &Row, std::ostream *Out) { *Out << Row.Name; }
+
+class SceneFileKeepsItsAcl : public SceneFileSaving,
+                             public ::testing::WithParamInterface<TAclRow> {};
+
+// The kernel's save and a replacement with a backup copied (where links are impossible) both
+// give the new file, and the copied backup, the file's own ACL: named entries, deny entries and
+// mask as they were, never what the folder's default ACL gives new files.
+TEST_P(SceneFileKeepsItsAcl, TheSavedFileAndItsCopiedBackupHaveTheFilesAcl) {
+  const TAclRow &Row = GetParam();
+  SCOPED_TRACE(Row.Name);
+  for (const bool KernelSave : {true, false}) {
+    SCOPED_TRACE(KernelSave ? "the kernel's save" : "a replacement with a copied backup");
+    TemporaryFolder Folder;
+    const std::string Why = WhyNoAclsIn(Folder);
+    if (!Why.empty())
+      GTEST_SKIP() << "the test folder's file system takes no ACLs: " << Why;
+    const std::string File = Folder / "scene.rvl";
+    PutBytes(File, FileBytes(*Old));
+    ASSERT_EQ(::chmod(File.c_str(), Row.Mode), 0);
+    if (Row.FileAcl != nullptr) {
+      ASSERT_EQ(PutAcl(File, ACL_TYPE_ACCESS, Row.FileAcl), 0);
+    }
+    if (Row.FolderAcl != nullptr) {
+      ASSERT_EQ(PutAcl(Folder / ".", ACL_TYPE_DEFAULT, Row.FolderAcl), 0);
+    }
+    ASSERT_EQ(AclOf(File), Row.Expected);
+    if (KernelSave) {
+      SaveSceneFile(File, *New, PSceneFileWriteOptions());
+    } else {
+      AllowLinks(false);
+      PFileReplacement Replacement;
+      ASSERT_TRUE(Replacement.Begin(File)) << Replacement.ErrorNumber();
+      Replacement.Stream() << FileBytes(*New);
+      ASSERT_TRUE(Replacement.Commit(true)) << Replacement.ErrorNumber();
+      EXPECT_EQ(FileContents(Folder / "scene.bak"), FileBytes(*Old));
+      EXPECT_EQ(AclOf(Folder / "scene.bak"), Row.Expected);
+    }
+    EXPECT_EQ(FileContents(File), FileBytes(*New));
+    EXPECT_EQ(AclOf(File), Row.Expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SceneFileKeepsItsAcl, ::testing::ValuesIn(AclRows));
+
+class SceneFileAclOutsideItsGroup : public SceneFileSaving {};
+
+// A user outside a file's group (who may write it as one of the others) saves it: the new file and
+// the copied backup cannot be in that group, so the owning group's entry goes, and nothing else
+// does: the named user keeps what the mask lets it have.
+TEST_F(SceneFileAclOutsideItsGroup, OnlyTheOwningGroupsEntryGoes) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only the superuser can give a file to a group its saver is outside of";
+  TemporaryFolder Folder;
+  const std::string Why = WhyNoAclsIn(Folder);
+  if (!Why.empty())
+    GTEST_SKIP() << "the test folder's file system takes no ACLs: " << Why;
+  ASSERT_EQ(::chmod((Folder / ".").c_str(), 0777), 0);
+  const std::string File = Folder / "scene.rvl";
+  PutBytes(File, FileBytes(*Old));
+  ASSERT_EQ(::chown(File.c_str(), 0, 0), 0);
+  ASSERT_EQ(PutAcl(File, ACL_TYPE_ACCESS, "u::rw-,u:1002:rw-,g::rw-,m::rw-,o::rw-"), 0);
+  const pid_t Child = ::fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    const bool Dropped =
+        ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    AllowLinks(false);
+    PFileReplacement Replacement;
+    const bool Saved = Dropped && Replacement.Begin(File) &&
+                       (Replacement.Stream() << FileBytes(*New)) && Replacement.Commit(true);
+    ::_exit(Saved ? 0 : 1);
+  }
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+  EXPECT_EQ(FileContents(File), FileBytes(*New));
+  EXPECT_EQ(StatOf(File).st_gid, 65534u);
+  const std::string Kept = "u::rw-,u:1002:rw-,g::---,m::rw-,o::rw-";
+  EXPECT_EQ(AclOf(File), Kept);
+  EXPECT_EQ(FileContents(Folder / "scene.bak"), FileBytes(*Old));
+  EXPECT_EQ(AclOf(Folder / "scene.bak"), Kept);
+}
+
+class SceneFileKeepsItsAttributes : public SceneFileSaving {};
+
+// The file's user attributes stay on it through the kernel's save and on the backup copied where
+// links are impossible, values byte for byte.
+TEST_F(SceneFileKeepsItsAttributes, UserAttributesStayOnTheSavedFileAndItsCopiedBackup) {
+  const std::string Binary("\0\x01tag\xff", 6);
+  auto ValueOf = [](const std::string &Path, const char *Name) {
+    char Value[256];
+    const ssize_t Size = ::getxattr(Path.c_str(), Name, Value, sizeof Value);
+    return Size < 0 ? std::string("no attribute: ") + std::strerror(errno)
+                    : std::string(Value, static_cast<std::size_t>(Size));
+  };
+  for (const bool KernelSave : {true, false}) {
+    SCOPED_TRACE(KernelSave ? "the kernel's save" : "a replacement with a copied backup");
+    TemporaryFolder Folder;
+    const std::string File = Folder / "scene.rvl";
+    PutBytes(File, FileBytes(*Old));
+    if (::setxattr(File.c_str(), "user.tavrel.origin", "library 7", 9, 0) != 0)
+      GTEST_SKIP() << "the test folder's file system takes no user attributes: "
+                   << std::strerror(errno);
+    ASSERT_EQ(::setxattr(File.c_str(), "user.tavrel.tag", Binary.data(), Binary.size(), 0), 0);
+    if (KernelSave) {
+      SaveSceneFile(File, *New, PSceneFileWriteOptions());
+    } else {
+      AllowLinks(false);
+      PFileReplacement Replacement;
+      ASSERT_TRUE(Replacement.Begin(File)) << Replacement.ErrorNumber();
+      Replacement.Stream() << FileBytes(*New);
+      ASSERT_TRUE(Replacement.Commit(true)) << Replacement.ErrorNumber();
+      EXPECT_EQ(ValueOf(Folder / "scene.bak", "user.tavrel.origin"), "library 7");
+      EXPECT_EQ(ValueOf(Folder / "scene.bak", "user.tavrel.tag"), Binary);
+    }
+    EXPECT_EQ(FileContents(File), FileBytes(*New));
+    EXPECT_EQ(ValueOf(File, "user.tavrel.origin"), "library 7");
+    EXPECT_EQ(ValueOf(File, "user.tavrel.tag"), Binary);
+  }
 }
 
 } // namespace

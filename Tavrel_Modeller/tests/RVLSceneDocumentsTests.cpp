@@ -33,11 +33,14 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -552,6 +555,27 @@ TEST_F(Documents, BackupTable) {
     EXPECT_EQ(QDir(Folder.path()).entryList({"*saving*"}).size(), 0);
   }
   EXPECT_EQ(RVLBackupFileName("/a.b/scene"), "/a.b/scene.bak");
+}
+
+// Ctrl+S with backups on: a scene named as backups are keeps its old bytes under a name of their
+// own, and the saved scene keeps the file's extended attributes. Run as an ordinary user, in an
+// entry of its own, since the test folder's file system may take no user attributes.
+TEST_F(Documents, SavingKeepsTheScenesAttributesAndNeverMakesItItsOwnBackup) {
+  Main->OptionsManager().ModelerOptions()->BackupOptions()->SetCreateBackup(true);
+  const std::string File = Path("s.bak");
+  WriteBytes(File, "previous file");
+  const bool Attributes = ::setxattr(File.c_str(), "user.tavrel.note", "kept", 4, 0) == 0;
+  const int Why = errno;
+  ASSERT_TRUE(Main->SaveScene(File));
+  PSceneFileRefusal Refusal;
+  EXPECT_NE(OpenSceneFile(File, PSceneFileReadOptions(), Refusal), nullptr);
+  EXPECT_EQ(ReadBytes(Path("s.bak.bak")), "previous file");
+  if (!Attributes)
+    GTEST_SKIP() << "the test folder's file system takes no user attributes: "
+                 << std::strerror(Why);
+  char Value[16] = {};
+  const ssize_t Size = ::getxattr(File.c_str(), "user.tavrel.note", Value, sizeof Value);
+  EXPECT_EQ(std::string(Value, Size > 0 ? static_cast<std::size_t>(Size) : 0), "kept");
 }
 
 // A scene whose name is as long as the system allows saves, with and without a backup, and opens

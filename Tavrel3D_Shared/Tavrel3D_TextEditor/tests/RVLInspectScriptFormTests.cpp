@@ -22,6 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 using namespace RVL;
 
 namespace {
@@ -209,6 +215,32 @@ TEST(InspectScriptForm, SaveAsAddsExtensionsAsksAndNeverTruncates) {
     EXPECT_EQ(Before, QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden));
     EXPECT_TRUE(QFileInfo(Folder.path() + "/taken.pov").isDir());
   }
+}
+
+// Saving over a file keeps what the file system holds beside its bytes: a user attribute stays.
+// In an entry of its own, since the test folder's file system may take no user attributes.
+TEST(InspectScriptFormSaving, KeepsTheFilesAttributes) {
+  TInspectPrompts Prompts;
+  TRVLOptionsManager Manager;
+  TRVLInspectScriptForm Form(nullptr, Manager);
+  QTemporaryDir Folder;
+  const QString Name = Folder.path() + "/scene.pov";
+  const std::string Path = Name.toStdString();
+  {
+    QFile File(Name);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("old\n");
+  }
+  if (::setxattr(Path.c_str(), "user.tavrel.note", "kept", 4, 0) != 0)
+    GTEST_SKIP() << "the test folder's file system takes no user attributes: "
+                 << std::strerror(errno);
+  Form.SynEdit1->setText("sphere { 0, 1 }\n");
+  ASSERT_TRUE(Form.SaveToFile(Name));
+  EXPECT_EQ(QStringLiteral("sphere { 0, 1 }\n"), ReadInspectFile(Name));
+  char Value[16] = {};
+  const ssize_t Size = ::getxattr(Path.c_str(), "user.tavrel.note", Value, sizeof Value);
+  EXPECT_EQ("kept", std::string(Value, Size > 0 ? static_cast<std::size_t>(Size) : 0));
+  EXPECT_TRUE(Prompts.Shown.empty());
 }
 
 // The window is moved inside the work area when it first shows.
