@@ -227,6 +227,19 @@ TRVLWindowPlacer::TRVLWindowPlacer(QObject *Owner) : QObject(Owner) {}
 
 TRVLWindowPlacer::~TRVLWindowPlacer() = default;
 
+TRVLWindowPlacer::TWindowState &TRVLWindowPlacer::StateOf(QWidget *Window) {
+  const auto Found = FWindows.find(Window);
+  if (Found != FWindows.end())
+    return Found->second;
+  connect(Window, &QObject::destroyed, this, [this, Window] { FWindows.erase(Window); });
+  return FWindows[Window];
+}
+
+TRVLWindowPlacer::TWindowState *TRVLWindowPlacer::FoundState(const QWidget *Window) {
+  const auto Found = FWindows.find(Window);
+  return Found != FWindows.end() ? &Found->second : nullptr;
+}
+
 bool TRVLWindowPlacer::Manages(const QWidget *Window) const {
   if (Window == nullptr || !Window->isWindow() || Window->objectName().isEmpty())
     return false;
@@ -245,7 +258,8 @@ bool TRVLWindowPlacer::Manages(const QWidget *Window) const {
 }
 
 void TRVLWindowPlacer::Save(QWidget *Window) {
-  if (OnWritePlace && FPlaced.count(Window) != 0 && !Window->isMaximized() &&
+  const TWindowState *State = FoundState(Window);
+  if (OnWritePlace && State != nullptr && State->PlacedHere && !Window->isMaximized() &&
       !Window->isMinimized())
     OnWritePlace(Window->objectName().toStdString(), Window->geometry());
 }
@@ -255,30 +269,35 @@ void TRVLWindowPlacer::Framed(QWidget *Window) {
   // before the toolkit knows the frame it put around: the frame is looked for a little later
   // then, until it is there. The place is corrected once, for the frame the window really got;
   // what happens to the window afterwards (the user dragging it) is not the placer's to undo.
-  if (FAwaitingFrame.count(Window) == 0)
+  TWindowState *State = FoundState(Window);
+  if (State == nullptr || !State->AwaitingFrame)
     return;
   if (!Window->isVisible()) {
-    FAwaitingFrame.erase(Window);
-    FLooks.erase(Window);
+    State->AwaitingFrame = false;
+    State->FrameLooks = 0;
     return;
   }
   if (!HasFrame(Window)) {
     LookLater(Window);
     return;
   }
-  FAwaitingFrame.erase(Window);
-  FLooks.erase(Window);
+  State->AwaitingFrame = false;
+  State->FrameLooks = 0;
   KeepFrameClear(Window, OnGetMainWindow ? OnGetMainWindow() : nullptr);
   // While the window manager finishes taking the window on, the toolkit may still send the
   // window a place it read from the window manager's half-made frame (the screen's corner, title
   // bar above the screen), with a change of size: such a move alone is undone, for a short
   // while. A user's drags, over the menu bar too, stay.
-  FGuarded.insert(Window);
-  QTimer::singleShot(GuardMs, Window, [this, Window] { FGuarded.erase(Window); });
+  State->GuardingTitleBar = true;
+  QTimer::singleShot(GuardMs, Window, [this, Window] {
+    if (TWindowState *Guarded = FoundState(Window))
+      Guarded->GuardingTitleBar = false;
+  });
 }
 
 void TRVLWindowPlacer::Guard(QWidget *Window) {
-  if (FGuarded.count(Window) == 0 || !Window->isVisible() || !HasFrame(Window))
+  const TWindowState *State = FoundState(Window);
+  if (State == nullptr || !State->GuardingTitleBar || !Window->isVisible() || !HasFrame(Window))
     return;
   const QRect Frame = FrameRect(Window);
   for (const QRect &Area : ScreenWorkAreas())
@@ -289,11 +308,13 @@ void TRVLWindowPlacer::Guard(QWidget *Window) {
 
 void TRVLWindowPlacer::LookLater(QWidget *Window) {
   // Without a window manager no frame ever comes: the window keeps its place.
-  if (FLooking.count(Window) != 0 || ++FLooks[Window] > MostFrameLooks)
+  TWindowState &State = StateOf(Window);
+  if (State.FrameLookPending || ++State.FrameLooks > MostFrameLooks)
     return;
-  FLooking.insert(Window);
+  State.FrameLookPending = true;
   QTimer::singleShot(FrameLookMs, Window, [this, Window] {
-    FLooking.erase(Window);
+    if (TWindowState *Looked = FoundState(Window))
+      Looked->FrameLookPending = false;
     Framed(Window);
   });
 }
@@ -311,22 +332,16 @@ bool TRVLWindowPlacer::eventFilter(QObject *Watched, QEvent *Event) {
   switch (Event->type()) {
   case QEvent::Show:
     if (QWidget *Opener = StackOverOpener(Window))
-      FOpeners[Window] = Opener;
+      StateOf(Window).Opener = Opener;
     // A window the program placed itself before showing it keeps that place (and stores its
     // own); a dialog that the toolkit merely centred on its parent counts as unplaced.
-    if (FPlaced.count(Window) == 0 && FLeft.count(Window) == 0 && Manages(Window)) {
-      const bool Placed = Window->testAttribute(Qt::WA_Moved);
-      (Placed ? FLeft : FPlaced).insert(Window);
-      connect(Window, &QObject::destroyed, this, [this, Window] {
-        FPlaced.erase(Window);
-        FLeft.erase(Window);
-        FAwaitingFrame.erase(Window);
-        FLooking.erase(Window);
-        FLooks.erase(Window);
-        FGuarded.erase(Window);
-        FOpeners.erase(Window);
-      });
-      if (!Placed) {
+    if (const TWindowState *Seen = FoundState(Window);
+        (Seen == nullptr || !Seen->TakenOn) && Manages(Window)) {
+      TWindowState &State = StateOf(Window);
+      const bool PlacedItself = Window->testAttribute(Qt::WA_Moved);
+      State.TakenOn = true;
+      State.PlacedHere = !PlacedItself;
+      if (!PlacedItself) {
         // Placed at the size it shows with: what its children's showing changed (a status bar
         // takes room for its size grip then) is laid out first. A window that grew after it is
         // shown, while the window manager takes it on, could be sent by the toolkit to the
@@ -334,7 +349,7 @@ bool TRVLWindowPlacer::eventFilter(QObject *Watched, QEvent *Event) {
         LayOutAsShown(*Window);
         PlaceWindow(Window, OnReadPlace ? OnReadPlace(Window->objectName().toStdString()) : QRect(),
                     OnGetMainWindow ? OnGetMainWindow() : nullptr);
-        FAwaitingFrame.insert(Window);
+        State.AwaitingFrame = true;
         // Not while it is being shown: the window lays itself out first.
         LookLater(Window);
       }
@@ -350,11 +365,12 @@ bool TRVLWindowPlacer::eventFilter(QObject *Watched, QEvent *Event) {
   case QEvent::Hide:
     if (Window->isWindow()) {
       Save(Window);
-      FAwaitingFrame.erase(Window);
-      const auto Opener = FOpeners.find(Window);
-      if (Opener != FOpeners.end()) {
-        const QPointer<QWidget> Back = Opener->second;
-        FOpeners.erase(Opener);
+      TWindowState *State = FoundState(Window);
+      if (State != nullptr)
+        State->AwaitingFrame = false;
+      if (State != nullptr && State->Opener != nullptr) {
+        const QPointer<QWidget> Back = State->Opener;
+        State->Opener = nullptr;
         // Once the window manager has let the dialog go.
         QTimer::singleShot(0, this, [Back] {
           if (Back != nullptr && Back->isVisible() && QApplication::activeModalWidget() == nullptr)

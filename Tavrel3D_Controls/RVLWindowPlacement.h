@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 
 class QWidget;
@@ -82,6 +81,27 @@ public:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+  // What the placer knows of one window it has seen shown.
+  struct TWindowState {
+    // Taken on at its first show: placed here (its place is stored), or it had placed itself.
+    bool TakenOn = false;
+    bool PlacedHere = false;
+    // Placed here and not yet framed by the window manager; its frame is looked for again
+    // shortly (FrameLookPending) and has been looked for FrameLooks times.
+    bool AwaitingFrame = false;
+    bool FrameLookPending = false;
+    int FrameLooks = 0;
+    // Placed a moment ago: a move that puts its title bar off the screens is undone.
+    bool GuardingTitleBar = false;
+    // A modal window shown over a window that stays on top: the window it was opened from,
+    // which takes the keys back when it closes.
+    QPointer<QWidget> Opener;
+  };
+
+  // The window's record, made (and forgotten with the window) when it is first asked for.
+  TWindowState &StateOf(QWidget *Window);
+  // The window's record, or null when it has none.
+  TWindowState *FoundState(const QWidget *Window);
   bool Manages(const QWidget *Window) const;
   void Save(QWidget *Window);
   // Corrects the place of a window placed here once, when the window manager has framed it.
@@ -91,22 +111,10 @@ private:
   // Undoes a move of a window placed a moment ago that put its title bar off the screens.
   void Guard(QWidget *Window);
 
-  // The windows placed here, whose places are stored; those that placed themselves; those placed
-  // here that the window manager has not framed yet.
-  std::set<const QWidget *> FPlaced;
-  std::set<const QWidget *> FLeft;
-  std::set<const QWidget *> FAwaitingFrame;
-  // Those of them whose frame is looked for again shortly, and how often it was looked for.
-  std::set<const QWidget *> FLooking;
-  std::map<const QWidget *, int> FLooks;
+  std::map<const QWidget *, TWindowState> FWindows;
   static constexpr int FrameLookMs = 20;
   static constexpr int MostFrameLooks = 250;
-  // The windows placed a moment ago whose title bar is kept on the screens.
-  std::set<const QWidget *> FGuarded;
   static constexpr int GuardMs = 3000;
-  // The modal windows shown over a window that stays on top, with the window each was opened
-  // from, which takes the keys back when it closes.
-  std::map<const QWidget *, QPointer<QWidget>> FOpeners;
 };
 
 } // namespace RVL

@@ -4,7 +4,7 @@
 #include "Tavrel3D_Managers/RVLAnimationManager.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
-#include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
+#include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -217,7 +217,7 @@ TRVLManager::TRVLManager(TRVLOptionsManager &options, TRVLTavrelPovCommunicator 
     : FOptions(options), FCommunicator(&communicator) {
   // A renderer host that ended mid-render (killed, say) could not remove its temporary folder
   // and povray's state file; nobody else would until the next host starts, which may be never.
-  FCommunicator->OnClientEnded = [](int) { TRVLPovRayJob::RemoveLeftovers(); };
+  FCommunicator->OnClientEnded = [](int) { RendererJobFolders::RemoveLeftovers(); };
 }
 
 TRVLManager::~TRVLManager() {

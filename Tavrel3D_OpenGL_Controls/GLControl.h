@@ -11,6 +11,7 @@
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
 
+#include <cstddef>
 #include <string>
 
 namespace RVL {
@@ -23,6 +24,9 @@ public:
   // The format every view and off-screen render asks for: compatibility profile (fixed-function
   // drawing, display lists and selection), a depth buffer and double buffering.
   static QSurfaceFormat DefaultFormat();
+  // How many vertices the shapes' drawings may hand a renderer of this name (GL_RENDERER)
+  // before they make it take the work over (glFlush); 0 when the end of the frame is soon enough.
+  static std::size_t VerticesPerFlush(const std::string &Renderer);
 
   // One frame: activation, OnDoRender, the control layer with the depth test off, the rubber
   // band while FDrawRubberBand is set, glFinish, then always OnDoAfterRender and the release.

@@ -90,6 +90,10 @@ static_assert(offsetof(_TRVLEventData, Pixels) == 284, "record layout");
 static_assert(offsetof(_TRVLEventData, Status) == 3356, "record layout");
 static_assert(offsetof(_TRVLEventData, Flag) == 3360, "record layout");
 
+// How a render ended, as the renderer host tells its extensions (the parameter of the render-end
+// event) and the link's record carries it (Status of a finished message).
+enum class TRVLRenderEnd : std::int32_t { Finished = 0, Failed = 1, Cancelled = 2 };
+
 // The whole mapping of one channel.
 struct TIPCEventRecord {
   std::int32_t ID;

@@ -206,15 +206,15 @@ std::string TRVLPovTavrelCommunicator::HostErrorText() const {
   return IPCCutText(text.data(), IPCMaxFileName - 1);
 }
 
-void TRVLPovTavrelCommunicator::SendRenderFinished(int status) {
+void TRVLPovTavrelCommunicator::SendRenderFinished(TRVLRenderEnd end) {
   FRendering = false;
   FPreview = false;
   // A failure goes with the renderer's own words, in the record's name field, for the user.
-  const std::string reason = status == 1 ? HostErrorText() : std::string();
+  const std::string reason = end == TRVLRenderEnd::Failed ? HostErrorText() : std::string();
   std::lock_guard<std::recursive_mutex> lock(FEventLock);
   std::memset(FEventData.FileName, 0, sizeof(FEventData.FileName));
   std::memcpy(FEventData.FileName, reason.data(), reason.size());
-  FEventData.Status = status;
+  FEventData.Status = static_cast<std::int32_t>(end);
   Signal(cfFinished, false);
 }
 
@@ -273,7 +273,8 @@ int TRVLPovTavrelCommunicator::ExtensionEvent(int code, int parameter) {
   if (!FRendering)
     return 0;
   if (code == peRenderEnded) {
-    SendRenderFinished(parameter);
+    // The host's value goes on as it came: the link's record carries it to the modeler.
+    SendRenderFinished(static_cast<TRVLRenderEnd>(parameter));
     return 1;
   }
   if (code == peStatusMessage) {

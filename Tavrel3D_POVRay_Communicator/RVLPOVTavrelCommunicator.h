@@ -34,7 +34,7 @@ public:
   void StartRequestedRender();
   void CancelRequestedRender();
 
-  void SendRenderFinished(int status);
+  void SendRenderFinished(TRVLRenderEnd end);
   void SendStatusMessage();
   void SendStartResult(std::int8_t result);
   void SendPixelOrRow(int x, int y);

@@ -395,7 +395,7 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
       EndCancelWait();
       return;
     }
-    const std::int32_t status = Data.Status;
+    const auto end = static_cast<TRVLRenderEnd>(Data.Status);
     if (FSendAgain) {
       // No request of ours is out: this is the end of the cancelled render, and the renderer
       // takes the request now.
@@ -406,7 +406,7 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
     if (FLateEndFrom != 0) {
       // The end of the render cancelled before: it came after the wait, and it is no end of
       // the request running now (which the client handles after it).
-      const bool late = status == 2 && FLateEndFrom == FMonitor->ClientID();
+      const bool late = end == TRVLRenderEnd::Cancelled && FLateEndFrom == FMonitor->ClientID();
       FLateEndFrom = 0;
       if (late)
         return;
@@ -419,12 +419,12 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
     UpdatePixelTarget();
     const bool cancelled = FCancelledHere;
     FCancelledHere = false;
-    if (status == 0) {
+    if (end == TRVLRenderEnd::Finished) {
       TRenderRequestInfo::TNotifyEvent finished = std::move(FOnFinished);
       Reset();
       if (finished)
         finished(this);
-    } else if (status == 1) {
+    } else if (end == TRVLRenderEnd::Failed) {
       // The renderer's own words, when its host passed them on, go below.
       const std::string reason = IPCReadText(Data.FileName, IPCMaxFileName);
       ShowMessageBox(reason.empty() ? std::string("POV-Ray Has Encountered an Error")
@@ -434,7 +434,7 @@ void TRVLTavrelPovCommunicator::DoOnSignal(TIPCThread *Sender, _TRVLEventData &D
       Reset();
       if (failed)
         failed(this, 1);
-    } else if (status == 2) {
+    } else if (end == TRVLRenderEnd::Cancelled) {
       if (!cancelled)
         ShowMessageBox("Render Canceled By User Outside Tavrel3D", "Render Canceled By User");
       TRenderRequestInfo::TFailedEvent failed = std::move(FOnFailed);

@@ -1,5 +1,7 @@
 #include "Tavrel3D_POVRay_Host/RVLPovRayJob.h"
 
+#include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
+
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
 #include <QImageReader>
@@ -119,80 +121,7 @@ std::string FindInPath(const std::string &program) {
   return std::string();
 }
 
-// True while a process of this pid runs; a zombie (a killed host not yet reaped) runs no more.
-bool ProcessExists(pid_t pid) {
-  if (pid <= 0 || (kill(pid, 0) != 0 && errno != EPERM))
-    return false;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line))
-    return true;
-  const std::size_t close = line.rfind(')');
-  return close == std::string::npos || close + 2 >= line.size() ||
-         (line[close + 2] != 'Z' && line[close + 2] != 'X');
-}
-
-// The note in a job's folder that names the state file povray writes beside the picture, so
-// that the host that sweeps the folder of a killed host removes that file too.
-const char *const StateNote = "state-file";
-
-// Removes a job's folder: the state file its note names, every file povray or the job wrote
-// in it (the settings copy, the capture and the capture's state file among them), then the
-// folder itself.
-void RemoveJobFolder(const std::string &folder) {
-  std::string stateFile;
-  if (ReadText(folder + "/" + StateNote, stateFile) && EndsWith(stateFile, ".pov-state")) {
-    struct stat info;
-    if (lstat(stateFile.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid())
-      std::remove(stateFile.c_str());
-  }
-  if (DIR *entries = opendir(folder.c_str())) {
-    std::vector<std::string> names;
-    while (dirent *entry = readdir(entries)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..")
-        names.push_back(name);
-    }
-    closedir(entries);
-    for (const std::string &name : names)
-      unlink((folder + "/" + name).c_str());
-  }
-  rmdir(folder.c_str());
-}
-
 } // namespace
-
-std::string TRVLPovRayJob::TemporaryBase() {
-  if (const char *folder = std::getenv("TMPDIR"); folder != nullptr && folder[0] == '/')
-    return folder;
-  return "/tmp";
-}
-
-void TRVLPovRayJob::RemoveLeftovers() {
-  const std::string base = TemporaryBase();
-  DIR *folder = opendir(base.c_str());
-  if (folder == nullptr)
-    return;
-  const std::string prefix = "pvengine-";
-  std::vector<std::string> stale;
-  while (dirent *entry = readdir(folder)) {
-    const std::string name = entry->d_name;
-    if (name.compare(0, prefix.size(), prefix) != 0)
-      continue;
-    char *end = nullptr;
-    const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
-    if (end == name.c_str() + prefix.size() || *end != '-' || pid <= 0 || pid > INT32_MAX ||
-        ProcessExists(static_cast<pid_t>(pid)))
-      continue;
-    struct stat info;
-    const std::string path = base + "/" + name;
-    if (lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid())
-      stale.push_back(path);
-  }
-  closedir(folder);
-  for (const std::string &path : stale)
-    RemoveJobFolder(path);
-}
 
 TRVLPovRayJob::~TRVLPovRayJob() {
   Stop();
@@ -395,14 +324,10 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
   FFolder = FolderOf(sourceFile);
   // The user's temporary folder, which povray's default configuration lets it write. The
   // folder is named after the host, so that the next host removes it when this one was killed.
-  const std::string base = TemporaryBase();
-  std::vector<char> pattern(base.begin(), base.end());
-  const std::string name = "/pvengine-" + std::to_string(getpid()) + "-XXXXXX";
-  pattern.insert(pattern.end(), name.begin(), name.end());
-  pattern.push_back('\0');
-  if (mkdtemp(pattern.data()) == nullptr)
-    return refuse("Cannot make a temporary folder in " + base, errno);
-  FTemporary = pattern.data();
+  FTemporary = RendererJobFolders::Make(getpid());
+  if (FTemporary.empty())
+    return refuse("Cannot make a temporary folder in " + RendererJobFolders::TemporaryBase(),
+                  errno);
 
   std::string input = sourceFile;
   bool outputOff = false;
@@ -582,7 +507,7 @@ void TRVLPovRayJob::NoteStateFile(const std::string &messages) {
     stateFile = FFolder + "/" + stateFile;
   FStateFile = stateFile;
   // Written before povray starts to render, which is when it makes the file.
-  WriteText(FTemporary + "/" + StateNote, FStateFile);
+  RendererJobFolders::NoteStateFile(FTemporary, FStateFile);
 }
 
 void TRVLPovRayJob::Feed(int output) {
@@ -608,11 +533,11 @@ void TRVLPovRayJob::Feed(int output) {
     }
   }
 
-  int result = 1;
+  TRVLRenderEnd result = TRVLRenderEnd::Failed;
   std::string file;
   std::string readError;
   if (stopped || (WIFEXITED(status) && WEXITSTATUS(status) == 2)) {
-    result = 2;
+    result = TRVLRenderEnd::Cancelled;
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
     file = FCapture.empty() ? OutputFileOf(messages) : FCapture;
     if (!file.empty() && file[0] != '/')
@@ -622,7 +547,7 @@ void TRVLPovRayJob::Feed(int output) {
     if (!frame.isNull()) {
       if (OnFrame)
         OnFrame(frame);
-      result = 0;
+      result = TRVLRenderEnd::Finished;
     } else if (!file.empty()) {
       readError = reader.errorString().toStdString();
     }
@@ -631,7 +556,7 @@ void TRVLPovRayJob::Feed(int output) {
   // for) when it was stopped, failed or was killed: it goes with the render, as the temporary
   // folder's note names it, and so does the folder with all that povray and the job wrote there.
   Cleanup();
-  if (result == 1) {
+  if (result == TRVLRenderEnd::Failed) {
     // Told to the modeler with the failure, and kept in the host's own log. How povray ended
     // comes first: a povray killed mid-render often said nothing since but a harmless warning,
     // and one that ends without a word or without a picture still gets a reason, without which
@@ -654,7 +579,7 @@ void TRVLPovRayJob::Feed(int output) {
 void TRVLPovRayJob::Cleanup() {
   if (FTemporary.empty())
     return;
-  RemoveJobFolder(FTemporary);
+  RendererJobFolders::Remove(FTemporary);
   FTemporary.clear();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+
 #include <QImage>
 
 #include <atomic>
@@ -18,8 +20,8 @@ namespace RVL {
 // option summary named and hands it over, then reports the end with its status.
 class TRVLPovRayJob {
 public:
-  // Status of the end: 0 the frame was rendered and read, 1 failure, 2 stopped.
-  using TEndEvent = std::function<void(int status)>;
+  // How the run ended: Finished once the frame was rendered and read.
+  using TEndEvent = std::function<void(TRVLRenderEnd end)>;
   using TFrameEvent = std::function<void(const QImage &frame)>;
   // povray's last progress line, such as "Rendered 1024 of 76800 pixels (1%)".
   using TProgressEvent = std::function<void(const std::string &line)>;
@@ -52,13 +54,6 @@ public:
   TEndEvent OnEnd;
   TFrameEvent OnFrame;
   TProgressEvent OnProgress;
-
-  // Removes the temporary folders left by hosts that were killed: every pvengine-<pid>-* folder
-  // of ours in the temporary folder whose process no longer exists, with every file in it and
-  // the state file its render left beside the picture.
-  static void RemoveLeftovers();
-  // The temporary folder of the hosts: $TMPDIR when it is absolute, else /tmp.
-  static std::string TemporaryBase();
 
   // How long povray may take to end after SIGINT.
   static constexpr int StopGraceMs = 2000;

@@ -257,7 +257,7 @@ int TRVLPvengineHost::StartRendering() {
   };
   job->OnFrame = [this](const QImage &frame) { Deliver(frame); };
   TRVLPovRayJob *started = job.get();
-  job->OnEnd = [this, started](int status) { Ended(status, started->ErrorText()); };
+  job->OnEnd = [this, started](TRVLRenderEnd end) { Ended(end, started->ErrorText()); };
   FRendering = 1;
   const int width = SwitchValue(commandLine, 'W', 320), height = SwitchValue(commandLine, 'H', 240);
   const bool toFront = FVars.StayBehind == 0;
@@ -275,7 +275,7 @@ int TRVLPvengineHost::StartRendering() {
     FRendering = 0;
     Show([this, error] {
       if (OnRenderEnded)
-        OnRenderEnded(1, error);
+        OnRenderEnded(TRVLRenderEnd::Failed, error);
     });
     return 4;
   }
@@ -318,10 +318,11 @@ void TRVLPvengineHost::Deliver(const QImage &image) {
   });
 }
 
-void TRVLPvengineHost::Ended(int status, const std::string &error) {
+void TRVLPvengineHost::Ended(TRVLRenderEnd end, const std::string &error) {
+  const bool failed = end == TRVLRenderEnd::Failed;
   {
     std::lock_guard<std::mutex> lock(FErrorLock);
-    FLastError = status == 1 ? error : std::string();
+    FLastError = failed ? error : std::string();
   }
   // Free before anybody hears of the end: the modeler sends its next request (a render held
   // behind a cancel, the next frame) as soon as it does, and a host that still said it was
@@ -329,10 +330,10 @@ void TRVLPvengineHost::Ended(int status, const std::string &error) {
   FRendering = 0;
   for (auto &extension : FExtensions)
     if (extension->Block.ExtensionEvent != nullptr)
-      extension->Block.ExtensionEvent(&extension->Record, peRenderEnded, status);
-  Show([this, status, error] {
+      extension->Block.ExtensionEvent(&extension->Record, peRenderEnded, static_cast<int>(end));
+  Show([this, end, failed, error] {
     if (OnRenderEnded)
-      OnRenderEnded(status, status == 1 ? error : std::string());
+      OnRenderEnded(end, failed ? error : std::string());
   });
 }
 

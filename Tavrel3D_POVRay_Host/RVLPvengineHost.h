@@ -59,13 +59,13 @@ public:
   std::function<void(int width, int height, bool toFront)> OnRenderStarted;
   std::function<void(long done, long total)> OnProgressShown;
   std::function<void(const QImage &frame)> OnFrameShown;
-  std::function<void(int status, const std::string &error)> OnRenderEnded;
+  std::function<void(TRVLRenderEnd end, const std::string &error)> OnRenderEnded;
   std::function<void()> OnShowWindow;
 
 private:
   int StartRendering();
   void Deliver(const QImage &frame);
-  void Ended(int status, const std::string &error);
+  void Ended(TRVLRenderEnd end, const std::string &error);
   // Runs the call later on the GUI thread, when there is a window.
   void Show(std::function<void()> call);
 

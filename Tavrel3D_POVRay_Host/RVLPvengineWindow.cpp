@@ -73,8 +73,8 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
   };
   FHost->OnShowWindow = [this] { BringToFront(); };
   FHost->OnProgressShown = [this](long done, long total) { RenderProgress(done, total); };
-  FHost->OnRenderEnded = [this](int status, const std::string &error) {
-    RenderEnded(status, error);
+  FHost->OnRenderEnded = [this](TRVLRenderEnd end, const std::string &error) {
+    RenderEnded(end, error);
   };
 }
 
@@ -148,15 +148,15 @@ void TRVLPvengineWindow::RenderProgress(long done, long total) {
   FState->setText(QStringLiteral("Rendered %1 of %2 pixels").arg(done).arg(total));
 }
 
-void TRVLPvengineWindow::RenderEnded(int status, const std::string &error) {
+void TRVLPvengineWindow::RenderEnded(TRVLRenderEnd end, const std::string &error) {
   FProgress->hide();
   FStop->setEnabled(false);
-  if (status == 2) {
+  if (end == TRVLRenderEnd::Cancelled) {
     // Stopped by the user, here or in the modeler, who is working where the stop came from.
     FState->setText(QStringLiteral("Rendering stopped"));
     return;
   }
-  if (status == 0) {
+  if (end == TRVLRenderEnd::Finished) {
     FState->setText(QStringLiteral("Done"));
   } else {
     // povray's first error line says most.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -41,7 +43,7 @@ protected:
 private:
   void RenderStarted(int width, int height, bool toFront);
   void RenderProgress(long done, long total);
-  void RenderEnded(int status, const std::string &error);
+  void RenderEnded(TRVLRenderEnd end, const std::string &error);
 
   std::unique_ptr<TRVLPvengineHost> FHost;
   QScrollArea *FScroller;

@@ -3,6 +3,7 @@
 // store, loads the extensions that pvengine.ini lists and runs until its window is closed, it
 // is told to end (SIGTERM, SIGINT) or the program that started it has ended.
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
 #include "Tavrel3D_Options/RVLUserFolders.h"
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 #include "Tavrel3D_POVRay_Host/RVLPvengineWindow.h"
@@ -38,7 +39,7 @@ int main(int argc, char **argv) {
     version = std::atoi(asked) == 101 ? 101 : 102;
 
   // The temporary folders of hosts that were killed mid-render go first.
-  RVL::TRVLPovRayJob::RemoveLeftovers();
+  RVL::RendererJobFolders::RemoveLeftovers();
   const std::string home = RVL::TRVLPvengineHost::HomeFolder();
   RVL::TRVLSettingsStore::WriteString("\\SOFTWARE\\POV-RAY\\v3.6\\Windows", "Home", home);
 

@@ -181,6 +181,8 @@ void TForm_Main::InvalidateViews() {
 }
 
 void TForm_Main::TavrelViewerSetup(TRVLTavrelView *, bool RenderingToBitmap) {
+  PSharedTessellation::SetVerticesPerFlush(
+      TGLControl::VerticesPerFlush(TavrelViewer->FOpenGLRenderer));
   if (!RenderingToBitmap) {
     TRVLModelerOpenGLOptions &OpenGL = *FOptionsManager.ModelerOptions()->OpenGLOptions();
     OpenGL.SetVendor(TavrelViewer->FOpenGLVendor);

@@ -16,6 +16,7 @@
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
+#include "Tavrel3D_OpenGL_Controls/GLControl.h"
 
 #include <GL/osmesa.h>
 #include <benchmark/benchmark.h>
@@ -112,6 +113,9 @@ void DrawScene(benchmark::State &State, std::uint32_t Id,
     return;
   }
   SetUpView(Zoom);
+  // The drawings hand their work over as the views' contexts have them do with this renderer.
+  RVL::PSharedTessellation::SetVerticesPerFlush(RVL::TGLControl::VerticesPerFlush(
+      reinterpret_cast<const char *>(glGetString(GL_RENDERER))));
   RVL::PRenderInfo Info;
   GLint Depth = 1, MaxDepth = 32;
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &Depth);

@@ -87,12 +87,12 @@ TEST_F(PvengineHostTest, PovrayStoppedAsItStartsNeverRunsTheHostsSignalHandler) 
   int stopped = 0;
   for (int i = 0; i < 40; ++i) {
     TRVLPovRayJob job;
-    int status = -1;
-    job.OnEnd = [&status](int end) { status = end; };
+    bool cancelled = false;
+    job.OnEnd = [&cancelled](TRVLRenderEnd end) { cancelled = end == TRVLRenderEnd::Cancelled; };
     ASSERT_TRUE(job.Start(Folder() + "/scene.pov", 16, 12)) << job.ErrorText();
     job.Stop();
     job.Wait();
-    stopped += status == 2 ? 1 : 0;
+    stopped += cancelled ? 1 : 0;
   }
   sigaction(SIGINT, &previous, nullptr);
   char byte;

@@ -6,7 +6,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
-#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLGeometryCache.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLUnitShapes.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <GL/gl.h>

@@ -6,7 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
-#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLUnitShapes.h"
 
 #include <GL/gl.h>
 
@@ -46,10 +46,10 @@ void PSphere::PInterface::GetParameters(std::vector<PParameter *> &Parameters) c
 // PSphere
 
 PSphere::PSphere(const PObjectInterfaceInfo &Info)
-    : FRadius("radius", 0.000001, 1.0, Kind::pkShape), FPoints(nullptr), FInterface(*this, Info) {}
+    : FRadius("radius", 0.000001, 1.0, Kind::pkShape), FInterface(*this, Info) {}
 
 PSphere::PSphere(const PSphere &rhs)
-    : PFiniteParametricSolid(rhs), FRadius(rhs.FRadius), FPoints(nullptr),
+    : PFiniteParametricSolid(rhs), FRadius(rhs.FRadius),
       FInterface(*this, rhs.FInterface) {}
 
 PSphere::~PSphere() noexcept(false) = default;
@@ -68,10 +68,8 @@ void PSphere::Load(PFiler &filer) {
   filer >> FRadius;
 }
 
-void PSphere::CreateSphere(int) const {
-  if (FPoints == nullptr)
-    FPoints = UnitShapes::SpherePoints();
-}
+// Every sphere draws and meshes the one unit sphere of the program, made at its first use.
+void PSphere::CreateSphere(int) const { UnitShapes::SpherePoints(); }
 
 void PSphere::DoExportPov(PPovStream &S) const {
   const double r = FRadius.Value(S.Frame);
@@ -96,8 +94,9 @@ void PSphere::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {
   const double r = FRadius.Value(Frame);
   const ShapeSupport::PMeshPlacement Placement(*this, Frame, Vector3D(r, r, r));
   CreateSphere(Frame);
-  const auto P = [this](int i, int j) {
-    return FPoints[SphereSegments * i + (j + SphereSegments) % SphereSegments];
+  const Vector3D *Points = UnitShapes::SpherePoints();
+  const auto P = [Points](int i, int j) {
+    return Points[SphereSegments * i + (j + SphereSegments) % SphereSegments];
   };
   const Vector3D South(0.0, -1.0, 0.0), North(0.0, 1.0, 0.0);
   for (int k = SphereSegments - 1; k >= 0; --k) {

@@ -47,12 +47,11 @@ public:
   PLowerLimitedParameter &Radius() { return FRadius; }
   const PLowerLimitedParameter &Radius() const { return FRadius; }
 
-  // Finds the unit points that all spheres share; the frame is not used.
+  // Makes the unit points that all spheres share, once for the program; the frame is not used.
   void CreateSphere(int Frame) const;
 
 private:
   PLowerLimitedParameter FRadius;
-  mutable const Vector3D *FPoints;
   PInterface FInterface;
 };
 

@@ -5,7 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
-#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLUnitShapes.h"
 
 #include <GL/gl.h>
 
@@ -39,11 +39,11 @@ void PSphericalBlobComponent::PInterface::GetParameters(
 }
 
 PSphericalBlobComponent::PSphericalBlobComponent(const PObjectInterfaceInfo &Info)
-    : FRadius("radius", 0.001, 1.0, Kind::pkShape), FCachedRadius(1.0f), FPoints(nullptr),
+    : FRadius("radius", 0.001, 1.0, Kind::pkShape), FCachedRadius(1.0f),
       FInterface(*this, Info) {}
 
 PSphericalBlobComponent::PSphericalBlobComponent(const PSphericalBlobComponent &rhs)
-    : PBlobComponent(rhs), FRadius(rhs.FRadius), FCachedRadius(1.0f), FPoints(nullptr),
+    : PBlobComponent(rhs), FRadius(rhs.FRadius), FCachedRadius(1.0f),
       FInterface(*this, rhs.FInterface) {}
 
 PSphericalBlobComponent::~PSphericalBlobComponent() noexcept(false) = default;
@@ -87,10 +87,8 @@ void PSphericalBlobComponent::ExportPov(PPovStream &S) const {
   EndExport(S);
 }
 
-void PSphericalBlobComponent::CreateSphericalBlobComponent(int) const {
-  if (FPoints == nullptr)
-    FPoints = UnitShapes::SpherePoints();
-}
+// Every spherical component draws the one unit sphere of the program, made at its first use.
+void PSphericalBlobComponent::CreateSphericalBlobComponent(int) const { UnitShapes::SpherePoints(); }
 
 void PSphericalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relative,
                                    int &Name) const {

@@ -52,7 +52,6 @@ public:
 private:
   PLowerLimitedParameter FRadius;
   float FCachedRadius;
-  mutable const Vector3D *FPoints;
   PInterface FInterface;
 };
 

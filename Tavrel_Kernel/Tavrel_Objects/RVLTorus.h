@@ -3,7 +3,7 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLConstrainedFloatParameter.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLFiniteParametricSolid.h"
-#include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLGeometryCache.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // mode draw, in every render mode, and the geometry cache shares the geometry of equal values.
 
 #include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLGeometryCache.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 
 #include <GL/gl.h>

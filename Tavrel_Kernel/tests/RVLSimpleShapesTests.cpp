@@ -668,9 +668,16 @@ TEST(SimpleShapes, DrawnSpheresShareOnePointTable) {
 
 // Mesa's software renderer keeps what it sorted of a frame for drawing until it reuses that
 // memory for a later frame: a frame of thousands of spheres left tens of megabytes behind it for
-// as long as the view showed something small afterwards.
+// as long as the view showed something small afterwards. The views' context rules have the
+// drawings hand their work over every 8192 vertices under that renderer; so does this test.
 TEST(SimpleShapes, DrawnSpheresLeaveLittleOfTheirFrameBehind) {
   Testing::POffscreenContext Context(128, 128);
+  const std::size_t Before = PSharedTessellation::VerticesPerFlush();
+  PSharedTessellation::SetVerticesPerFlush(8192);
+  struct PRestore {
+    std::size_t Value;
+    ~PRestore() { PSharedTessellation::SetVerticesPerFlush(Value); }
+  } Restore{Before};
   constexpr int Count = 500;
   auto Sphere = SimpleShapesMake<PSphere>("S");
   PRenderInfo Info;
@@ -687,10 +694,10 @@ TEST(SimpleShapes, DrawnSpheresLeaveLittleOfTheirFrameBehind) {
   };
   // The first frame makes what a first drawing makes once, in the kernel and in Mesa.
   Frame(1);
-  const std::size_t Before = HeapBytesInUse();
+  const std::size_t HeapBefore = HeapBytesInUse();
   Frame(Count);
   const double KeptMiB =
-      (static_cast<double>(HeapBytesInUse()) - static_cast<double>(Before)) / (1024.0 * 1024.0);
+      (static_cast<double>(HeapBytesInUse()) - static_cast<double>(HeapBefore)) / (1024.0 * 1024.0);
   EXPECT_LT(KeptMiB, 8.0);
   EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -1,0 +1,120 @@
+#include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace RVL {
+namespace RendererJobFolders {
+
+namespace {
+
+const char *const Prefix = "pvengine-";
+// The note in a job's folder that names the state file povray writes beside the picture.
+const char *const StateNote = "state-file";
+const char *const StateExtension = ".pov-state";
+
+bool EndsWith(const std::string &Text, const std::string &End) {
+  return Text.size() >= End.size() && Text.compare(Text.size() - End.size(), End.size(), End) == 0;
+}
+
+// True while a process of this pid runs; a zombie (a killed host not yet reaped) runs no more.
+bool ProcessExists(pid_t Pid) {
+  if (Pid <= 0 || (kill(Pid, 0) != 0 && errno != EPERM))
+    return false;
+  std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+  std::string Line;
+  if (!std::getline(Stat, Line))
+    return true;
+  const std::size_t Close = Line.rfind(')');
+  return Close == std::string::npos || Close + 2 >= Line.size() ||
+         (Line[Close + 2] != 'Z' && Line[Close + 2] != 'X');
+}
+
+} // namespace
+
+std::string TemporaryBase() {
+  if (const char *Folder = std::getenv("TMPDIR"); Folder != nullptr && Folder[0] == '/')
+    return Folder;
+  return "/tmp";
+}
+
+std::string Make(pid_t Host) {
+  std::string Pattern = TemporaryBase() + "/" + Prefix + std::to_string(Host) + "-XXXXXX";
+  std::vector<char> Path(Pattern.begin(), Pattern.end());
+  Path.push_back('\0');
+  if (mkdtemp(Path.data()) == nullptr)
+    return std::string();
+  return Path.data();
+}
+
+bool NoteStateFile(const std::string &Folder, const std::string &StateFile) {
+  std::ofstream Out(Folder + "/" + StateNote, std::ios::binary | std::ios::trunc);
+  Out << StateFile;
+  Out.close();
+  return !Out.fail();
+}
+
+void Remove(const std::string &Folder) {
+  std::ifstream Note(Folder + "/" + StateNote, std::ios::binary);
+  if (Note) {
+    std::ostringstream Text;
+    Text << Note.rdbuf();
+    const std::string StateFile = Text.str();
+    struct stat Info;
+    // Only a state file of ours, never what a damaged note could name otherwise.
+    if (EndsWith(StateFile, StateExtension) && lstat(StateFile.c_str(), &Info) == 0 &&
+        S_ISREG(Info.st_mode) && Info.st_uid == getuid())
+      std::remove(StateFile.c_str());
+  }
+  if (DIR *Entries = opendir(Folder.c_str())) {
+    std::vector<std::string> Names;
+    while (dirent *Entry = readdir(Entries)) {
+      const std::string Name = Entry->d_name;
+      if (Name != "." && Name != "..")
+        Names.push_back(Name);
+    }
+    closedir(Entries);
+    for (const std::string &Name : Names)
+      unlink((Folder + "/" + Name).c_str());
+  }
+  rmdir(Folder.c_str());
+}
+
+void RemoveLeftovers() {
+  const std::string Base = TemporaryBase();
+  DIR *Folder = opendir(Base.c_str());
+  if (Folder == nullptr)
+    return;
+  const std::string Start = Prefix;
+  std::vector<std::string> Stale;
+  while (dirent *Entry = readdir(Folder)) {
+    const std::string Name = Entry->d_name;
+    if (Name.compare(0, Start.size(), Start) != 0)
+      continue;
+    char *End = nullptr;
+    const long Pid = std::strtol(Name.c_str() + Start.size(), &End, 10);
+    if (End == Name.c_str() + Start.size() || *End != '-' || Pid <= 0 || Pid > INT32_MAX ||
+        ProcessExists(static_cast<pid_t>(Pid)))
+      continue;
+    struct stat Info;
+    const std::string Path = Base + "/" + Name;
+    if (lstat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode) && Info.st_uid == getuid())
+      Stale.push_back(Path);
+  }
+  closedir(Folder);
+  for (const std::string &Path : Stale)
+    Remove(Path);
+}
+
+} // namespace RendererJobFolders
+} // namespace RVL
