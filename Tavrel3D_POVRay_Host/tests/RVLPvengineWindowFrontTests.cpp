@@ -366,8 +366,8 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
   Boxes.Show(Busy);
   EXPECT_TRUE(Looked);
   if (!BoxChecked)
-    GTEST_SKIP() << "the window manager kept POV-Ray's window behind (it asked for attention): "
-                    "the box was not seen over a window that came forward";
+    GTEST_SKIP() << "POV-Ray's window stayed behind the user's window: the box was not seen "
+                    "over a window that came forward";
 }
 
 } // namespace
