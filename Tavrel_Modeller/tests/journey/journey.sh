@@ -1192,13 +1192,27 @@ main_has_keys || fail "the main window does not have the keyboard before F9 F9 (
 xdotool key F9 F9
 # Two renders' files and a box shown under the sanitizers on two loaded cores: the box may take
 # longer than a look at the screen, as the other waits of the renders here.
-busy_id=
+wait_busy_box() {
+  busy_id=
+  for _ in $(seq "$1"); do
+    busy_id=$(window_id '^POV-Ray is Busy$')
+    [ -n "$busy_id" ] && return 0
+    nap 0.25
+  done
+  return 1
+}
 pressed=$SECONDS
-for _ in $(seq 240); do
-  busy_id=$(window_id '^POV-Ray is Busy$')
-  [ -n "$busy_id" ] && break
-  nap 0.25
-done
+if ! wait_busy_box 40 && [ -n "$(hosts_povray)" ] &&
+  [ "$(($(active_window)))" = "$(window_id '^POV-Ray$')" ]; then
+  # The first F9's render took POV-Ray's window to the front with the keyboard (Escape stops the
+  # render there) before the second key came: on two loaded cores a key typed at once can come
+  # later than that, and POV-Ray's window has no use for F9. The user presses it again where the
+  # modeler has the keyboard.
+  log "the second F9 went to POV-Ray's window: F9 once more in the main window"
+  focus "$main_re"
+  xdotool key F9
+fi
+[ -n "$busy_id" ] || wait_busy_box 240
 if [ -n "$busy_id" ]; then
   log "the busy box came $((SECONDS - pressed)) s after F9 F9"
   shot busy-box
