@@ -338,6 +338,8 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
       // prevention), it asks for the user's attention.
       kill(Povray, SIGKILL);
       EXPECT_TRUE(PumpUntil([this] { return Failed == 1; }, 20000));
+      // The host is told of the end through the link, and a loaded machine (two cores running
+      // other X tests) took more than ten seconds for it.
       bool Forward = false, Asking = false;
       PumpUntil(
           [&] {
@@ -345,7 +347,7 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
             Asking = HasState(Window, QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
             return Forward || Asking;
           },
-          10000);
+          30000);
       EXPECT_TRUE(Forward || Asking)
           << "POV-Ray's window neither came to the front nor asked for attention";
       if (Forward) {
