@@ -19,7 +19,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -306,9 +305,10 @@ TEST_F(PvengineWindowFront, POVRayButtonShowsTheRunningHostInsteadOfStartingAnot
   EXPECT_EQ(Communicator->GetClientID(), Host);
 }
 
-// The modeler's message box (here "POV-Ray is Busy", asked while a render runs) stays above
-// POV-Ray's window when the render ends and the window comes to the front: the user sees what
-// holds the modeler and answers it.
+// When the render ends, POV-Ray's window comes to the front or, where the window manager refuses
+// it the front, asks for attention; the modeler's message box (here "POV-Ray is Busy", asked
+// while the render ran) stays above the window that came forward: the user sees what holds the
+// modeler and answers it. A window kept behind is below the box anyway: that check is skipped.
 TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForward) {
   QMainWindow Other;
   const unsigned long Window = StartHostBehind(Other);
@@ -320,6 +320,7 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
   WorkIn(Other);
   TRVLMessageBoxPromptService Boxes(&Other);
   bool Looked = false;
+  bool BoxChecked = true;
   QTimer::singleShot(0, &Other, [&] {
     Looked = true;
     QWidget *Box = nullptr;
@@ -332,15 +333,30 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
       ADD_FAILURE() << "the box did not come up on top";
     } else {
       const unsigned long BoxId = Box->winId();
-      // The render ends (povray ended without a picture): POV-Ray's window comes to the front.
+      // The render ends (povray ended without a picture): POV-Ray's window comes to the front,
+      // or, where the window manager refuses the host the front (a loaded machine, focus-stealing
+      // prevention), it asks for the user's attention.
       kill(Povray, SIGKILL);
       EXPECT_TRUE(PumpUntil([this] { return Failed == 1; }, 20000));
-      // On a loaded machine the window manager may refuse the host the front for a while (it
-      // then asks for attention): what counts is that no raise of the host's puts it above the box.
-      if (!PumpUntil([&] { return StackedAbove(Window, Other.winId()); }, 10000))
-        std::cerr << "POV-Ray's window did not come to the front in 10 s\n";
-      Pump(1000);
-      EXPECT_TRUE(StackedAbove(BoxId, Window)) << "the box went under POV-Ray's window";
+      // The host is told of the end through the link, and a loaded machine (two cores running
+      // other X tests) took more than ten seconds for it.
+      bool Forward = false, Asking = false;
+      PumpUntil(
+          [&] {
+            Forward = StackedAbove(Window, Other.winId());
+            Asking = HasState(Window, QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
+            return Forward || Asking;
+          },
+          30000);
+      EXPECT_TRUE(Forward || Asking)
+          << "POV-Ray's window neither came to the front nor asked for attention";
+      if (Forward) {
+        Pump(1000);
+        EXPECT_TRUE(StackedAbove(BoxId, Window)) << "the box went under POV-Ray's window";
+      } else {
+        // A window left behind is below the box whatever the host does: nothing to check.
+        BoxChecked = false;
+      }
     }
     if (auto *Message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
       Message->accept();
@@ -351,6 +367,9 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
   Busy.Icon = TRVLPromptIcon::Warning;
   Boxes.Show(Busy);
   EXPECT_TRUE(Looked);
+  if (!BoxChecked)
+    GTEST_SKIP() << "POV-Ray's window stayed behind the user's window: the box was not seen "
+                    "over a window that came forward";
 }
 
 } // namespace

@@ -1178,14 +1178,43 @@ pov_on_top || fail "the POV-Ray button did not bring POV-Ray's window to the fro
 # left open until the render ends and POV-Ray's window comes to the front; the box stays above
 # it, and once answered the main window takes its menus.
 focus "$main_re"
-xdotool key F9 F9
-busy_id=
-for _ in $(seq 40); do
-  busy_id=$(window_id '^POV-Ray is Busy$')
-  [ -n "$busy_id" ] && break
+# The keys go where the keyboard is: the main window has it, for the window manager and for the
+# program (which routes its shortcuts by its own active window), before they are pressed.
+main_has_keys() {
+  [ "$(($(active_window)))" = "$(window_id "$main_re")" ] &&
+    refresh_map && [ "$(awk -F'\t' '$1 == "window" && $8 == 1 { print $2 }' "$map")" = "$(main_title)" ]
+}
+for _ in $(seq 60); do
+  main_has_keys && break
   nap 0.25
 done
+main_has_keys || fail "the main window does not have the keyboard before F9 F9 (X: $(xdotool getactivewindow getwindowname 2>/dev/null), program: $(awk -F'\t' '$1 == "window" && $8 == 1 { print $2 }' "$map"))"
+xdotool key F9 F9
+# Two renders' files and a box shown under the sanitizers on two loaded cores: the box may take
+# longer than a look at the screen, as the other waits of the renders here.
+wait_busy_box() {
+  busy_id=
+  for _ in $(seq "$1"); do
+    busy_id=$(window_id '^POV-Ray is Busy$')
+    [ -n "$busy_id" ] && return 0
+    nap 0.25
+  done
+  return 1
+}
+pressed=$SECONDS
+if ! wait_busy_box 40 && [ -n "$(hosts_povray)" ] &&
+  [ "$(($(active_window)))" = "$(window_id '^POV-Ray$')" ]; then
+  # The first F9's render took POV-Ray's window to the front with the keyboard (Escape stops the
+  # render there) before the second key came: on two loaded cores a key typed at once can come
+  # later than that, and POV-Ray's window has no use for F9. The user presses it again where the
+  # modeler has the keyboard.
+  log "the second F9 went to POV-Ray's window: F9 once more in the main window"
+  focus "$main_re"
+  xdotool key F9
+fi
+[ -n "$busy_id" ] || wait_busy_box 240
 if [ -n "$busy_id" ]; then
+  log "the busy box came $((SECONDS - pressed)) s after F9 F9"
   shot busy-box
   for _ in $(seq 150); do
     [ -z "$(hosts_povray)" ] && break
@@ -1220,6 +1249,10 @@ if [ -n "$busy_id" ]; then
     fail "no menu bar in the main window"
   fi
 else
+  # Where the keys went: the window with the keyboard now, and whether the first F9's render runs.
+  refresh_map
+  log "no busy box: the keyboard is with $(xdotool getactivewindow getwindowname 2>/dev/null); povray of the first F9: $(hosts_povray | grep . || echo none)"
+  shot no-busy-box
   fail "a second F9 during the render showed no busy box"
 fi
 answer_boxes >/dev/null
