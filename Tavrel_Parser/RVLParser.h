@@ -758,6 +758,10 @@ public:
   void AttachMaterialToShape(PShape *shape, PMaterial *material);
   void AttachInteriorTextureToShape(PShape *shape, PTexture *texture);
   void AttachInteriorToShape(PShape *shape, PInterior *interior);
+  // What povray 3.7 still reads in a finish for the interior (ior, caustics), given to the
+  // interior of the shape whose statement ends: from the finish of the top plain layer of the
+  // texture it wears, as the renderer takes it, over any interior value of its own.
+  void MoveFinishInteriorValues(PShape *shape);
   void AttachPigmentToShape(PShape *shape, PPigment *pigment);
   void AttachNormalToShape(PShape *shape, PNormal *normal);
   void AttachFinishToShape(PShape *shape, PFinish *finish);
