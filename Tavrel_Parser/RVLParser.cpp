@@ -197,6 +197,8 @@ void PPovParser::Reset() {
   FStatementWords.clear();
   FTokenizer.FTotalLines = 0;
   FTokenCount = 0;
+  FReportDue = false;
+  FLastProgressReport = std::chrono::steady_clock::now();
   FExpressionDepth = 0;
   FComparedOperand = false;
   FStatementDepth = 0;
