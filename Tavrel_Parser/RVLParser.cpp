@@ -328,6 +328,7 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
   PPovBuildCharge Charging(FMemoryBudget);
   try {
     Reset();
+    FMemoryBudget.FitToMachine();
     FEditorFiles = editorFiles;
     Scene = scene;
     RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");
