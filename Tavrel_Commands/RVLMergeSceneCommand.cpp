@@ -12,16 +12,20 @@ namespace RVL {
 
 namespace {
 
-// Takes every attribute out of the collection, in order, into the list.
+// Takes every attribute out of the collection into the list, in the collection's order. They are
+// taken from the last, where a removal moves no other: taking the first of many moved all the
+// others each time, and a merge of 100,000 textures took seconds.
 template <class Collection, class List>
 void TakeAll(Collection &From, List &To, const char *Check, int Line) {
+  const std::size_t First = To.size();
   while (From.Count() != 0) {
-    auto *Item = From[0];
+    auto *Item = From[From.Count() - 1];
     Item->Interface().DetachFromParent();
     if (Item->Parent() != nullptr)
       FailCheck(Check, __FILE__, Line);
     To.push_back(Item);
   }
+  std::reverse(To.begin() + static_cast<std::ptrdiff_t>(First), To.end());
 }
 
 // Frees items out of every scene. The kernel also refuses to destroy an attribute or a model
@@ -51,14 +55,16 @@ TRVLMergeSceneCommand::TRVLMergeSceneCommand(PScene *Scene, int FrameCount)
   for (PLayer *Layer : Layers)
     SceneLayers.Remove(Layer);
 
+  // From the last, as the attributes below, and then put back in the scene's order.
   while (Scene->ChildCount() > 0) {
-    PModel *MyModel = Scene->Children(0);
+    PModel *MyModel = Scene->Children(Scene->ChildCount() - 1);
     DetachFromScene(MyModel);
     RVL_CHECK_TEXT(MyModel->Scene() == nullptr, "MyModel->Scene() == NULL");
     MyModel->Interface().DetachFromParent();
     RVL_CHECK_TEXT(MyModel->Parent() == nullptr, "MyModel->Parent() == NULL");
     Models.push_back(MyModel);
   }
+  std::reverse(Models.begin(), Models.end());
 
   PAttributesCollection &A = Scene->Attributes;
   TakeAll(A.ColorMaps, ColorMaps, "MyColorMap->Parent() == NULL", __LINE__);

@@ -39,14 +39,17 @@ void TRVLSortAttributeCollectionCommand::Restore() {
 void TRVLSortAttributeCollectionCommand::ReorderCollection() {
   RVL_CHECK_TEXT(Collection != nullptr, "Collection != NULL");
   POptical::PInterface &Parent = Collection->Interface();
+  // Taken out from the last, where a removal moves no other child (taking the first of many
+  // moved all the others each time), then put back in the order they stood.
   std::vector<POptical *> Children;
   while (Parent.ChildCount() > 0) {
-    POptical *MyOptical = Parent.Children(0);
+    POptical *MyOptical = Parent.Children(Parent.ChildCount() - 1);
     MyOptical->Interface().DetachFromParent();
     RVL_CHECK_TEXT(MyOptical->Interface().Parent() == nullptr,
                    "MyOptical->Interface().Parent() == NULL");
     Children.push_back(MyOptical);
   }
+  std::reverse(Children.begin(), Children.end());
   if (Sorted) {
     auto IndexOf = [this](POptical *Optical) {
       auto It = OriginalOrderMap.find(Optical);

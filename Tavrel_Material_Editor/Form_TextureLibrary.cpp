@@ -602,8 +602,9 @@ void TForm_TextureLibrary::StripLibraryScene(PScene &Scene) {
   std::unique_ptr<PRenderSettings> RenderSettings(Scene.RenderSettings());
   Scene.SetRenderSettings(nullptr);
   Scene.SetRenderCamera(nullptr);
+  // Each from the last, where a removal moves no other.
   while (Scene.ChildCount() > 0) {
-    std::unique_ptr<PModel> Temp(Scene.Children(0));
+    std::unique_ptr<PModel> Temp(Scene.Children(Scene.ChildCount() - 1));
     Temp->Interface().DetachFromParent();
     RVL_LIBRARY_CHECK(Temp->Parent() == nullptr, "temp->Parent() == NULL");
     TRVLMergeSceneCommand::DetachFromScene(Temp.get());

@@ -502,8 +502,9 @@ void TForm_Main::StripLoadedScene(PScene &Loaded) {
   std::unique_ptr<PGlobalSettings> GlobalSettings(Current->GlobalSettings());
   Current->SetGlobalSettings(nullptr);
   Current->SetRenderCamera(nullptr);
+  // Each from the last, where a removal moves no other.
   while (Current->ChildCount() > 0) {
-    std::unique_ptr<PModel> Temp(Current->Children(0));
+    std::unique_ptr<PModel> Temp(Current->Children(Current->ChildCount() - 1));
     Temp->Interface().DetachFromParent();
     RVL_CHECK_TEXT(Temp->Parent() == nullptr, "temp->Parent() == NULL");
     TRVLMergeSceneCommand::DetachFromScene(Temp.get());
@@ -513,7 +514,7 @@ void TForm_Main::StripLoadedScene(PScene &Loaded) {
     Current->RemoveMedia(0);
   Current->SetDefaultTexture(nullptr);
   while (Current->Attributes.Count() != 0) {
-    std::unique_ptr<POpticalAttribute> Temp(Current->Attributes[0]);
+    std::unique_ptr<POpticalAttribute> Temp(Current->Attributes[Current->Attributes.Count() - 1]);
     Temp->Interface().DetachFromParent();
     RVL_CHECK_TEXT(Temp->Parent() == nullptr, "temp->Parent() == NULL");
   }

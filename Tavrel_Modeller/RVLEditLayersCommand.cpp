@@ -74,7 +74,7 @@ void TRVLEditLayersCommand::SetColor(PLayer &Layer, TColor Color) {
 void TRVLEditLayersCommand::Restore() {
   TSnapshot Current(*LayersManager);
   while (LayersManager->Count() > 0)
-    LayersManager->Remove((*LayersManager)[0]);
+    LayersManager->Remove((*LayersManager)[LayersManager->Count() - 1]);
   for (std::size_t i = 0; i < Layers.size(); ++i) {
     PLayer *Layer = Layers[i];
     Layer->SetName(Names[i]);

@@ -301,7 +301,7 @@ void TRVLLayersEditor::Drop(int TargetRow, TDropPosition Position) {
 void TRVLLayersEditor::Ok() {
   RVL_CHECK_TEXT(FLayersManager != nullptr, "FLayersManager != NULL");
   while (FLayersManager->Count() > 0)
-    FLayersManager->Remove((*FLayersManager)[0]);
+    FLayersManager->Remove((*FLayersManager)[FLayersManager->Count() - 1]);
   for (PLayer *Item : LayersVector)
     FLayersManager->Add(Item);
   FClosed = true;

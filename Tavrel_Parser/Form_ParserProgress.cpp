@@ -116,12 +116,19 @@ void TForm_ParserProgress::FormActivate(QObject *) {
   BitBtn1->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm_ParserProgress::BitBtn1Click(QObject *) { DoCancel = true; }
+void TForm_ParserProgress::BitBtn1Click(QObject *) { Cancel(); }
+
+void TForm_ParserProgress::Cancel() {
+  DoCancel = true;
+  // The parser reports a few times a second: it is asked to report at once.
+  if (FRunning && FParser != nullptr)
+    FParser->ReportAtNextCheck();
+}
 
 void TForm_ParserProgress::reject() {
   if (FRunning) {
     // Closing the window during the run is a cancel; the run closes it when it ends.
-    DoCancel = true;
+    Cancel();
     return;
   }
   QDialog::reject();
@@ -211,8 +218,11 @@ void TForm_ParserProgress::OnParserProgress(int line, int totalLines, int, const
   Label_TotalLines->setText(QString::number(totalLines));
   Label_TotalTokens->setText(QString::number(FParser != nullptr ? FParser->FTokenCount : 0));
   const QString Full = Text(file);
-  Label_File->setText(MinimizeName(Full, Label_File->font(), FileLabelWidth));
-  Bevel_File->setToolTip(Label_File->text() != Full ? Full : QString());
+  if (Full != FShownFile || Label_File->text().isEmpty()) {
+    FShownFile = Full;
+    Label_File->setText(MinimizeName(Full, Label_File->font(), FileLabelWidth));
+    Bevel_File->setToolTip(Label_File->text() != Full ? Full : QString());
+  }
   Label_Time->setText(ElapsedTimeText(GetTickCount() - FStartTick));
   ProcessMessages();
   cancel = DoCancel;

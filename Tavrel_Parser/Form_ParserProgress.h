@@ -36,7 +36,8 @@ public:
   Modal_Result ShowModal();
   // Runs the import when the parser and the scene are set, once for the window's life.
   void FormActivate(QObject *sender);
-  // Sets DoCancel; nothing else.
+  // Sets DoCancel, and asks a running parser to report at its next check, where the cancel is
+  // answered.
   void BitBtn1Click(QObject *sender);
   bool HasErrors() const { return FErrorCount > 0; }
   // Whether the import ran to its end; false when the window closed before it ran (the program
@@ -68,6 +69,8 @@ public:
   int FWarningCount;
   std::uint32_t FStartTick;
   bool DoCancel;
+  // The file whose name the file label shows: the name is shortened again only for another file.
+  QString FShownFile;
 
   QLabel *Label_ParsingFile;
   QLabel *Label_File;
@@ -96,6 +99,7 @@ protected:
   bool event(QEvent *event) override;
 
 private:
+  void Cancel();
   static std::uint32_t GetTickCount();
   void ShowOutcome(const QString &word, const QString &caption);
   void ProcessMessages();

@@ -197,6 +197,8 @@ void PPovParser::Reset() {
   FStatementWords.clear();
   FTokenizer.FTotalLines = 0;
   FTokenCount = 0;
+  FReportDue = false;
+  FLastProgressReport = std::chrono::steady_clock::now();
   FExpressionDepth = 0;
   FComparedOperand = false;
   FStatementDepth = 0;
@@ -326,6 +328,7 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
   PPovBuildCharge Charging(FMemoryBudget);
   try {
     Reset();
+    FMemoryBudget.FitToMachine();
     FEditorFiles = editorFiles;
     Scene = scene;
     RVL_CHECK_TEXT(Scene != nullptr, "Scene != NULL");

@@ -18,6 +18,7 @@
 #include "Tavrel_Parser/RVLTokenizer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -201,6 +202,17 @@ public:
       OnProgress;
   std::function<void(int line, const char *text, const char *file)> OnDebug;
   std::function<void()> OnCancel;
+  // The least time between two calls of OnProgress. The clock is asked every thousand tokens or
+  // so, and OnProgress called when this much has passed since the last call: a window that shows
+  // the progress repaints a few times a second, however fast the tokens come. Zero reports at
+  // every check, as tests and the script fuzzer want it, who count the reports.
+  std::chrono::steady_clock::duration ProgressInterval = DefaultProgressInterval;
+  // About seven reports a second: a window that handles its events at each one answers its Cancel
+  // button within a fifth of a second.
+  static constexpr std::chrono::milliseconds DefaultProgressInterval{150};
+  // OnProgress is called at the next check, whatever the time: a Cancel pressed meanwhile is
+  // answered at once.
+  void ReportAtNextCheck() { FReportDue = true; }
 
   // ---- Errors, warnings and progress
   int CurrentLine() const;
@@ -758,6 +770,10 @@ public:
   void AttachMaterialToShape(PShape *shape, PMaterial *material);
   void AttachInteriorTextureToShape(PShape *shape, PTexture *texture);
   void AttachInteriorToShape(PShape *shape, PInterior *interior);
+  // What povray 3.7 still reads in a finish for the interior (ior, caustics), given to the
+  // interior of the shape whose statement ends: from the finish of the top plain layer of the
+  // texture it wears, as the renderer takes it, over any interior value of its own.
+  void MoveFinishInteriorValues(PShape *shape);
   void AttachPigmentToShape(PShape *shape, PPigment *pigment);
   void AttachNormalToShape(PShape *shape, PNormal *normal);
   void AttachFinishToShape(PShape *shape, PFinish *finish);
@@ -976,6 +992,9 @@ public:
   std::int32_t FSavedLine;
   std::int32_t FProgressCounter;
   std::int32_t FTokenCount;
+  // When OnProgress was last called, and whether the next check calls it whatever the time.
+  std::chrono::steady_clock::time_point FLastProgressReport = std::chrono::steady_clock::now();
+  bool FReportDue = false;
   // Expressions being read inside one another.
   int FExpressionDepth;
   // Set while the operand after a comparison operator is read: a string there is a string

@@ -772,6 +772,10 @@ PMaterial *PrivateShapeMaterial(PPovParser &Parser, PShape *Shape, bool Named) {
   return Result;
 }
 
+// povray keeps the caustics of an interior statement 45 times as written, and a finish's as
+// written: the interior we write holds them as an interior statement does.
+constexpr float InteriorCausticsScale = 45.0f;
+
 PInteriorTexture *NewInteriorTexture() {
   PInteriorTexture *MyInteriorTexture = NewAttachOptical<PInteriorTexture>(0x70440000);
   RVL_PARSER_CHECK(MyInteriorTexture != nullptr, "MyInteriorTexture != NULL");
@@ -844,6 +848,44 @@ void PPovParser::AttachInteriorTextureToShape(PShape *shape, PTexture *texture) 
   } else {
     RaiseError("Interior texture requires an exterior texture");
   }
+}
+
+void PPovParser::MoveFinishInteriorValues(PShape *shape) {
+  PMaterial *Material = MaterialOf(shape);
+  auto *Worn = dynamic_cast<PNonPatternedTexture *>(
+      shape->Texture() != nullptr ? shape->Texture()
+                                  : (Material != nullptr ? Material->Texture() : nullptr));
+  if (Worn == nullptr || Worn->UVMapping() != nullptr)
+    return;
+  PLayeredTextureBody *Empty = nullptr;
+  const PNonPatternedTexture *Top = TopPlainLayer(Worn, Empty);
+  const auto *Body =
+      Empty == nullptr ? dynamic_cast<const PPlainTextureBody *>(Top->TextureBody()) : nullptr;
+  const PFinish *Finish = Body != nullptr ? Body->Finish() : nullptr;
+  if (Finish == nullptr || (Finish->InteriorIor < 0 && Finish->InteriorCaustics < 0))
+    return;
+  const float Caustics = Finish->InteriorCaustics / InteriorCausticsScale;
+  const PInterior *Present = Material != nullptr ? Material->Interior() : nullptr;
+  if (Present != nullptr && (Finish->InteriorIor < 0 || Present->Ior() == Finish->InteriorIor) &&
+      (Finish->InteriorCaustics < 0 || Present->Caustics() == Caustics))
+    return;
+  if (Present != nullptr) {
+    // The shape's own interior, already placed where the shape stands, takes the values.
+    PInterior *Own = PrivateShapeMaterial(*this, shape, true)->Interior();
+    RVL_PARSER_CHECK(Own != nullptr, "Interior != NULL");
+    if (Finish->InteriorIor >= 0)
+      Own->SetIor(Finish->InteriorIor);
+    if (Finish->InteriorCaustics >= 0)
+      Own->SetCaustics(Caustics);
+    return;
+  }
+  PAutoPointer<PInterior> Made(NewAttachOptical<PInterior>(0x70230000));
+  RVL_PARSER_CHECK(Made.get() != nullptr, "MyInterior != NULL");
+  if (Finish->InteriorIor >= 0)
+    Made->SetIor(Finish->InteriorIor);
+  if (Finish->InteriorCaustics >= 0)
+    Made->SetCaustics(Caustics);
+  AttachInteriorToShape(shape, Made.release());
 }
 
 void PPovParser::AttachInteriorToShape(PShape *shape, PInterior *interior) {

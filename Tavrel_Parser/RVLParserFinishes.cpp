@@ -5,11 +5,21 @@
 #include "Tavrel_Parser/RVLParserOpticals.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
+#include <string>
+
 namespace RVL {
 
 namespace {
 
 using ParserOpticals::CreatedOptical;
+
+// povray's warning for a value it reads in a finish but gives to the interior.
+std::string InteriorValueWarning(const char *What) {
+  return std::string(What) +
+         " should be specified in 'interior{...}' statement. Use of this syntax may not be "
+         "backwards compatible with earlier versions of POV-Ray. The #version directive or +MV "
+         "switch will not help.";
+}
 
 } // namespace
 
@@ -102,6 +112,28 @@ PFinish *PPovParser::ParseFinishItems(PFinish *Finish) {
     case tkRoughness:
       Finish->SetRoughness(Float());
       break;
+    // Old words of the finish that povray 3.7 still reads, each with its warning: the index of
+    // refraction and the caustics go to the interior of the object that wears the finish; a
+    // refraction of 1 is what the renderer does anyway, and the attenuation of another value has
+    // no place here.
+    case tkIor:
+      Finish->InteriorIor = Float();
+      TextWarning(InteriorValueWarning("Index of refraction value"));
+      break;
+    case tkCaustics:
+      Finish->InteriorCaustics = Float();
+      TextWarning(InteriorValueWarning("Caustics value"));
+      break;
+    case tkRefraction: {
+      const float Refraction = Float();
+      TextWarning(InteriorValueWarning("Refraction value unnecessary to turn on refraction. To "
+                                       "attenuate, the fade_power and fade_distance keywords"));
+      if (Refraction != 1.0f)
+        TextWarning(
+            "currently Tavrel3D does not support 'refraction' other than 1 in 'finish{...}' "
+            "- ignoring");
+      break;
+    }
     case tkSpecular:
       Finish->SetSpecular(Float());
       break;

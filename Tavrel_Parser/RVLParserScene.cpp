@@ -177,6 +177,8 @@ void PPovParser::NameTopLevelModel(PModel *model) {
 void PPovParser::ParseScene() {
   RVL_PARSER_CHECK(Scene != nullptr, "Scene != NULL");
   FProgressCounter = 0;
+  FReportDue = false;
+  FLastProgressReport = std::chrono::steady_clock::now();
   ReportProgress();
   for (;;) {
     // Messages about this statement carry the line of its first token.

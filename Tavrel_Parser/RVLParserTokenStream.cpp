@@ -10,7 +10,12 @@ namespace RVL {
 void PPovParser::ReadToken(bool keepIdentifier) {
   for (;;) {
     if (FProgressCounter++ > 1000) {
-      ReportProgress();
+      const std::chrono::steady_clock::time_point Now = std::chrono::steady_clock::now();
+      if (FReportDue || Now - FLastProgressReport >= ProgressInterval) {
+        FReportDue = false;
+        FLastProgressReport = Now;
+        ReportProgress();
+      }
       FProgressCounter = 0;
     }
 

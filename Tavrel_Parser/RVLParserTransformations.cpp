@@ -203,6 +203,7 @@ void PPovParser::ParseShapeModifiers(PShape *shape) {
       continue;
     default:
       UngetToken();
+      MoveFinishInteriorValues(shape);
       return;
     }
   }

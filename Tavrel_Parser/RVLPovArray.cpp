@@ -3,9 +3,13 @@
 #include "Tavrel_Parser/RVLParserExceptions.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <limits>
 #include <new>
+#include <string>
 
 namespace RVL {
 
@@ -44,6 +48,32 @@ bool ElementKindOfSymbolKind(int kind, PPovElementKind &elementKind) {
   case tkMaterialId: elementKind = atMaterial; return true;
   default: return false;
   }
+}
+
+std::int64_t PPovMemoryBudget::ByteLimitFor(std::int64_t available) {
+  // Half: what an import builds costs about as much again as the budget counts (the scene's
+  // names, the tree, the views' drawings), and the program and the rest of the machine keep room.
+  return std::max(MaxBytes, available / 2);
+}
+
+std::int64_t PPovMemoryBudget::AvailableMemory() {
+  std::ifstream MemInfo("/proc/meminfo");
+  std::string Key;
+  std::int64_t KiB = 0;
+  std::string Unit;
+  while (MemInfo >> Key >> KiB) {
+    std::getline(MemInfo, Unit);
+    if (Key == "MemAvailable:")
+      return KiB * 1024;
+  }
+  const long Pages = ::sysconf(_SC_AVPHYS_PAGES);
+  const long PageSize = ::sysconf(_SC_PAGESIZE);
+  return Pages > 0 && PageSize > 0 ? std::int64_t(Pages) * PageSize : 0;
+}
+
+void PPovMemoryBudget::FitToMachine() {
+  if (!FFixedLimit)
+    FByteLimit = ByteLimitFor(ReadAvailable ? ReadAvailable() : AvailableMemory());
 }
 
 void PPovMemoryBudget::ChargeElements(std::int64_t count) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace RVL {
@@ -44,11 +45,24 @@ enum PPovElementKind : std::uint8_t {
 // import ends with "Too many array elements (maximum is 4194304)", past the byte limit with the
 // parser's memory-exhaustion error (std::bad_alloc), long before the system would end the
 // modeler: a script that builds without end stops by itself, while one that only computes in a
-// loop charges nothing new.
+// loop charges nothing new. The byte limit fits the machine: each import starts with half the
+// memory the machine has available then, never less than MaxBytes, so that a large scene that
+// povray reads imports on a machine that holds it.
 class PPovMemoryBudget {
 public:
   static constexpr std::int64_t MaxElements = 4194304;
+  // The least byte limit, whatever the machine.
   static constexpr std::int64_t MaxBytes = std::int64_t(512) * 1024 * 1024;
+  // The byte limit of an import that starts with Available bytes of memory available on the
+  // machine (0 or less: unknown).
+  static std::int64_t ByteLimitFor(std::int64_t available);
+  // The memory the machine has available now: MemAvailable of /proc/meminfo, else the free pages
+  // the system counts; 0 when neither can be read.
+  static std::int64_t AvailableMemory();
+  // Sets the byte limit for an import that starts now, from ReadAvailable (the machine's reading
+  // when unset), unless a limit was set with SetByteLimit.
+  void FitToMachine();
+  std::function<std::int64_t()> ReadAvailable;
   // What the built things are counted at: a model with its transform, tracks and names; an
   // optical attribute or property; one face, vertex or point of a mesh or a point list.
   static constexpr std::int64_t ModelBytes = 1024;
@@ -66,14 +80,20 @@ public:
   std::int64_t Elements() const { return FElements; }
   std::int64_t Bytes() const { return FBytes; }
   std::int64_t Built() const { return FBuilt; }
-  // A lower byte limit, for tests that would otherwise have to fill the whole budget.
-  void SetByteLimit(std::int64_t limit) { FByteLimit = limit; }
+  // A fixed byte limit, which FitToMachine leaves: for tests that would otherwise have to fill
+  // the whole budget, and for runs that must not take what the machine has.
+  void SetByteLimit(std::int64_t limit) {
+    FByteLimit = limit;
+    FFixedLimit = true;
+  }
+  std::int64_t ByteLimit() const { return FByteLimit; }
 
 private:
   std::int64_t FElements = 0;
   std::int64_t FBytes = 0;
   std::int64_t FBuilt = 0;
   std::int64_t FByteLimit = MaxBytes;
+  bool FFixedLimit = false;
 };
 
 // Makes a budget the one that what is built on this thread is charged to, while it lives (an

@@ -10,7 +10,13 @@
 //    heap in the state the program opens it from), and the drawn scene at most 150 MiB;
 //  - after File > New, each time, at most 30 MiB;
 //  - 100,000 spheres imported and installed as above, at most 600 MiB, and the window never
-//    leaves events unanswered for over a second (a window that does looks hung).
+//    leaves events unanswered for over a second (a window that does looks hung);
+//  - each import (20,000 and 100,000 spheres, through the progress window) at most 1.5 times
+//    povray's parse of the same file, as povray reports it in its statistics ("Parse Time"), run
+//    beside it;
+//  - closing the scene of 100,000 spheres leaves the window's events unanswered at most 0.3 s:
+//    File > New, opening a small scene file over it, and the program's exit (File > Exit, the
+//    window closed with the scene).
 // Memory is the process's resident memory above the idle program's (the main window shown and
 // painted, no scene), read once the views have painted. Times are wall-clock, as a user waits;
 // the machine's load average beside them says how shared it was. A view counts as painted once
@@ -29,6 +35,7 @@
 #include "Tavrel_Parser/Form_ParserProgress.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,6 +74,8 @@ constexpr double DrawnSceneTargetMiB = 150.0;
 constexpr double AfterNewTargetMiB = 30.0;
 constexpr double LargeSceneTargetMiB = 600.0;
 constexpr double FreezeTargetSeconds = 1.0;
+constexpr double ImportTarget = 1.5;
+constexpr double ClosingTargetSeconds = 0.3;
 // The kernel's load is the median of this many.
 constexpr int KernelLoadRuns = 3;
 // How long the views must stay still to count as painted, and how long a change may take at most.
@@ -102,6 +111,26 @@ double ResidentMiB() {
     if (Line.rfind("VmRSS:", 0) == 0)
       return std::stod(Line.substr(6)) / 1024.0;
   return 0;
+}
+
+// The parse time povray 3.7 reports for File (parsed alone: no display, a picture of one pixel
+// thrown away), in seconds; negative when povray cannot be run.
+double PovRayParseSeconds(const std::string &File) {
+  const std::string Command = "povray -D +W1 +H1 '+I" + File + "' +O/dev/null 2>&1";
+  FILE *Pipe = ::popen(Command.c_str(), "r");
+  if (Pipe == nullptr)
+    return -1;
+  std::string Output;
+  char Block[4096];
+  std::size_t Count;
+  while ((Count = std::fread(Block, 1, sizeof Block, Pipe)) > 0)
+    Output.append(Block, Count);
+  if (::pclose(Pipe) != 0)
+    return -1;
+  const std::string::size_type Parse = Output.find("Parse Time:");
+  const std::string::size_type Open =
+      Parse != std::string::npos ? Output.find('(', Parse) : std::string::npos;
+  return Open != std::string::npos ? std::strtod(Output.c_str() + Open + 1, nullptr) : -1;
 }
 
 double LoadAverage() {
@@ -214,6 +243,8 @@ struct TImportFigures {
   double MiB = 0;
   double AfterNewMiB = 0;
   double NewSeconds = 0;
+  double NewUnansweredSeconds = 0;
+  double PovRayParseSeconds = 0;
 };
 
 // Every figure of the journey; Error says what went wrong, if anything did.
@@ -228,6 +259,9 @@ struct TJourney {
   double OpenedMiB = 0;
   double AfterOpenNewMiB = 0;
   double AfterOpenNewSeconds = 0;
+  // The scene of 100,000 spheres closed by opening a small file over it, and by the exit.
+  double OpenOverUnansweredSeconds = 0;
+  double ExitSeconds = 0;
   double Load = 0;
 };
 
@@ -275,12 +309,15 @@ private:
     Figures.IdleMiB = ResidentMiB();
 
     const std::string Saved = Home->path().toStdString() + "/spheres.rvl";
+    const std::string Small = Home->path().toStdString() + "/small.rvl";
     if (!Import(DrawnSceneCount, Figures.Drawn, Figures))
       return;
     if (!Main.SaveScene(Saved))
       return Fail(Figures, "the imported scene was not saved");
     if (!New(Figures.Drawn.AfterNewMiB, Figures.Drawn.NewSeconds, Figures))
       return;
+    if (!Main.SaveScene(Small))
+      return Fail(Figures, "the new scene was not saved");
 
     Since = Watch->Start();
     if (!Main.LoadScene(Saved, false))
@@ -304,10 +341,46 @@ private:
           RVLBench::Median(Loads);
     }
 
-    if (!Import(LargeSceneCount, Figures.Large, Figures) ||
-        !New(Figures.Large.AfterNewMiB, Figures.Large.NewSeconds, Figures))
+    const std::string LargeSaved = Home->path().toStdString() + "/large.rvl";
+    if (!Import(LargeSceneCount, Figures.Large, Figures))
       return;
+    if (!Main.SaveScene(LargeSaved))
+      return Fail(Figures, "the large imported scene was not saved");
+    if (!New(Figures.Large.AfterNewMiB, Figures.Large.NewSeconds, Figures))
+      return;
+    Figures.Large.NewUnansweredSeconds = Watch->LongestUnansweredSeconds();
+    // The large scene again, and the small file opened over it.
+    if (!Open(LargeSaved, Figures) || !Open(Small, Figures))
+      return;
+    Figures.OpenOverUnansweredSeconds = Watch->LongestUnansweredSeconds();
+    // The large scene again, and the program's exit: the window closes with it.
+    if (!Open(LargeSaved, Figures))
+      return;
+    auto *Exit = Main.findChild<QAction *>("MenuItem_MainMenu_Exit");
+    if (Exit == nullptr)
+      return Fail(Figures, "the main window has no File > Exit");
+    const Clock::time_point ExitStart = Clock::now();
+    Exit->trigger();
+    QCoreApplication::processEvents();
+    Figures.ExitSeconds = Seconds(Clock::now() - ExitStart);
+    if (Main.isVisible())
+      return Fail(Figures, "File > Exit left the main window open");
     Figures.Load = LoadAverage();
+  }
+
+  // File > Open of File, up to the views painted.
+  bool Open(const std::string &File, TJourney &Figures) {
+    const Clock::time_point Since = Watch->Start();
+    if (!RVL::Form_Main->LoadScene(File, false)) {
+      Fail(Figures, "the scene " + File + " was not opened");
+      return false;
+    }
+    Clock::time_point Painted;
+    if (!Watch->WaitPainted(Since, Painted)) {
+      Fail(Figures, "opening " + File + " was never painted: " + Watch->Unpainted(Since));
+      return false;
+    }
+    return true;
   }
 
   void Fail(TJourney &Figures, const std::string &Error) { Figures.Error = Error; }
@@ -378,6 +451,7 @@ private:
       return false;
     }
     Result.MiB = ResidentMiB() - Figures.IdleMiB;
+    Result.PovRayParseSeconds = PovRayParseSeconds(Script);
     return true;
   }
 
@@ -490,6 +564,50 @@ void BM_LargeImportUnanswered(benchmark::State &State) {
       &TJourney::Large);
 }
 BENCHMARK(BM_LargeImportUnanswered)->Iterations(1);
+
+// An import through the progress window against povray's parse of the same file.
+void ReportImportAgainstPovRay(benchmark::State &State, const TImportFigures TJourney::*Import) {
+  Report(
+      State, "x povray parse, import through the window", ImportTarget,
+      [Import](const TJourney &Figures) {
+        const TImportFigures &Figure = Figures.*Import;
+        return Figure.PovRayParseSeconds > 0 ? Figure.ImportSeconds / Figure.PovRayParseSeconds
+                                             : 1e9;
+      },
+      {}, Import);
+  const TImportFigures &Figure = Journey().*Import;
+  State.counters["povray_parse_s"] = Figure.PovRayParseSeconds;
+}
+
+void BM_ImportAgainstPovRay(benchmark::State &State) {
+  ReportImportAgainstPovRay(State, &TJourney::Drawn);
+}
+BENCHMARK(BM_ImportAgainstPovRay)->Iterations(1);
+
+void BM_LargeImportAgainstPovRay(benchmark::State &State) {
+  ReportImportAgainstPovRay(State, &TJourney::Large);
+}
+BENCHMARK(BM_LargeImportAgainstPovRay)->Iterations(1);
+
+void BM_LargeSceneNewUnanswered(benchmark::State &State) {
+  Report(
+      State, "s unanswered, File > New after the large import", ClosingTargetSeconds,
+      [](const TJourney &Figures) { return Figures.Large.NewUnansweredSeconds; }, {},
+      &TJourney::Large);
+}
+BENCHMARK(BM_LargeSceneNewUnanswered)->Iterations(1);
+
+void BM_OpenOverLargeSceneUnanswered(benchmark::State &State) {
+  Report(State, "s unanswered, a small file opened over the large scene", ClosingTargetSeconds,
+         [](const TJourney &Figures) { return Figures.OpenOverUnansweredSeconds; });
+}
+BENCHMARK(BM_OpenOverLargeSceneUnanswered)->Iterations(1);
+
+void BM_ExitWithLargeScene(benchmark::State &State) {
+  Report(State, "s unanswered, File > Exit with the large scene", ClosingTargetSeconds,
+         [](const TJourney &Figures) { return Figures.ExitSeconds; });
+}
+BENCHMARK(BM_ExitWithLargeScene)->Iterations(1);
 
 // This program again on an X server of its own with openbox; its exit status.
 int RunOnOwnXServer(char **Argv) {

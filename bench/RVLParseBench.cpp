@@ -374,6 +374,8 @@ public:
 // One import; answers the tokens read. A failed import stops the benchmark.
 long long Import(RVL::PPovParser &Parser, RVL::PScene &Scene, OneFile &Editor) {
   long long Tokens = 0;
+  // A report at every check (every thousand tokens or so), whose count is the tokens read.
+  Parser.ProgressInterval = {};
   Parser.OnProgress = [&](int, int, int, const char *, bool &) { Tokens = Parser.FTokenCount; };
   Parser.OnError = [](int Line, const char *Text, const char *) {
     std::fprintf(stderr, "import failed at line %d: %s\n", Line, Text);

@@ -43,7 +43,8 @@ public:
   std::string Text;
 };
 
-// The budget of one import or evaluation: a report comes every 1002 tokens, so about 200,000
+// The budget of one import or evaluation: a report comes every 1002 tokens (the parser is set to
+// report at every check), so about 200,000
 // tokens, or a second, whichever is spent first. An input runs an import and two evaluations,
 // and libFuzzer may run it twice to look for a leak: well inside its time-out.
 class PRunBudget {
@@ -126,6 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
   static TRVLImporterOptions Options;
   std::unique_ptr<PScene> Scene(PFactories::Factories().SceneFactory()->Create());
   PPovParser Parser(&Options);
+  // A report every thousand tokens or so, whatever the time: the budgets count them.
+  Parser.ProgressInterval = {};
   OneFile Editor(std::string(reinterpret_cast<const char *>(Data), Size));
   Import(Parser, *Scene, Editor);
   Import(Parser, *Scene, Editor);

@@ -5,6 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <unordered_set>
@@ -108,6 +109,13 @@ public:
       FVector->push_back(Item);
       FVector->erase(FVector->begin() + Source);
     }
+  }
+
+  // Turns the order of the items round. An owner that must take its items out first to last
+  // reverses them and takes each from the back, where a removal moves no other pointer.
+  void Reverse() {
+    if (FVector != nullptr)
+      std::reverse(FVector->begin(), FVector->end());
   }
 
   // Deletes every item, first to last, and empties the vector. Each item is deleted while its

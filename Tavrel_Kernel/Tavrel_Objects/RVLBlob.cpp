@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace RVL {
 
@@ -145,12 +146,18 @@ PBlob::PBlob(const PBlob &rhs)
 }
 
 PBlob::~PBlob() noexcept(false) {
+  // Taken out from the last, where a removal moves no other component, and deleted first to
+  // last.
+  std::vector<PBlobComponent *> Components;
+  Components.reserve(static_cast<std::size_t>(FComponents.Count()));
   while (FComponents.Count() > 0) {
-    PBlobComponent *temp = FComponents[0];
+    PBlobComponent *temp = FComponents[FComponents.Count() - 1];
     RemoveChild(temp);
     RVL_CHECK_TEXT(temp->Parent() == nullptr, "temp->Parent() == NULL");
-    delete temp;
+    Components.push_back(temp);
   }
+  for (auto It = Components.rbegin(); It != Components.rend(); ++It)
+    delete *It;
 }
 
 std::uint32_t PBlob::Identifier() const { return idBlob; }

@@ -117,7 +117,8 @@ PFinish::PFinish(const PFinish &rhs)
       FBrilliance(rhs.FBrilliance), FPhong(rhs.FPhong), FPhongSize(rhs.FPhongSize),
       FSpecular(rhs.FSpecular), FRoughness(rhs.FRoughness), FMetallic(rhs.FMetallic),
       FCrand(rhs.FCrand), FMultiplier(rhs.FMultiplier), FReflection(nullptr), FIridescence(nullptr),
-      FInterface(*this, rhs.FInterface), Ambient(rhs.Ambient), Emission(rhs.Emission) {
+      FInterface(*this, rhs.FInterface), Ambient(rhs.Ambient), Emission(rhs.Emission),
+      InteriorIor(rhs.InteriorIor), InteriorCaustics(rhs.InteriorCaustics) {
   // The clones are owned here once the setters have taken them; until then a failure frees them.
   if (rhs.FReflection != nullptr) {
     std::unique_ptr<PReflection> Copy(rhs.FReflection->Clone());

@@ -115,6 +115,12 @@ public:
   // only): an imported finish's emission. Written as rgb only and only when not black; saved
   // last and only then, so that older files and finishes without one read and write as before.
   PColor Emission;
+  // What povray 3.7 still reads in a finish for the interior of the object that wears it: the
+  // index of refraction and the caustics, as written (below 0: not given). The importer gives
+  // them to that object's interior; the finish neither saves nor exports them, and its copies
+  // keep them.
+  float InteriorIor = -1.0f;
+  float InteriorCaustics = -1.0f;
 };
 
 } // namespace RVL

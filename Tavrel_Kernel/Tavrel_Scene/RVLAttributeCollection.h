@@ -69,6 +69,11 @@ public:
     FIndexed = false;
     PVector<T>::Clear();
   }
+  // The first element of a name held twice changes.
+  void Reverse() {
+    PVector<T>::Reverse();
+    FIndexed = false;
+  }
 
   // Item, an element, was called OldName until now.
   void NoteRenamed(T *Item, const std::string &OldName) {

@@ -76,11 +76,20 @@ public:
   T *operator[](const std::string &Name) const override { return FAttributes[Name]; }
   int Count() const override { return FAttributes.Count(); }
 
+  // First to last, each taken out and then deleted. The elements are taken from the back of the
+  // reversed vector: taking out the first of many moved all the others each time, and emptying a
+  // scene of 100,000 textures took seconds.
   void Clear() override {
-    while (Count() > 0) {
-      T *Item = FAttributes[0];
-      RemoveCustomAttribute(Item);
-      delete Item;
+    FAttributes.Reverse();
+    try {
+      while (Count() > 0) {
+        T *Item = FAttributes[Count() - 1];
+        RemoveCustomAttribute(Item);
+        delete Item;
+      }
+    } catch (...) {
+      FAttributes.Reverse();
+      throw;
     }
   }
 

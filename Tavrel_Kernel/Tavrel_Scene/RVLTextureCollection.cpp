@@ -162,11 +162,19 @@ void PTextureCollection::MemberRenamed(POpticalAttribute &Member, const std::str
 
 int PTextureCollection::Count() const { return FAttributes.Count(); }
 
+// First to last, as the template collections: from the back of the reversed vector, where a
+// removal moves no other texture.
 void PTextureCollection::Clear() {
-  while (Count() > 0) {
-    POpticalAttribute *Texture = FAttributes[0];
-    RemoveCustomAttribute(Texture);
-    delete Texture;
+  FAttributes.Reverse();
+  try {
+    while (Count() > 0) {
+      POpticalAttribute *Texture = FAttributes[Count() - 1];
+      RemoveCustomAttribute(Texture);
+      delete Texture;
+    }
+  } catch (...) {
+    FAttributes.Reverse();
+    throw;
   }
 }
 

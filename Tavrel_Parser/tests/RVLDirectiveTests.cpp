@@ -581,6 +581,51 @@ TEST_F(Directives, AMacroDefinedInsideItsOwnParameterListEndsCleanly) {
   }
 }
 
+// The byte limit fits the machine an import starts on: half the memory it has available, never
+// less than 512 MiB (and so where the reading fails); a limit set for a run stays.
+TEST(MemoryBudget, TheByteLimitIsHalfTheAvailableMemoryAndAtLeast512MiB) {
+  const std::int64_t MiB = std::int64_t(1) << 20;
+  const std::int64_t GiB = std::int64_t(1) << 30;
+  const struct {
+    std::int64_t Available;
+    std::int64_t Limit;
+  } Cases[] = {{0, 512 * MiB},       {-1, 512 * MiB},         {600 * MiB, 512 * MiB},
+               {1 * GiB, 512 * MiB}, {1500 * MiB, 750 * MiB}, {20 * GiB, 10 * GiB},
+               {24 * GiB, 12 * GiB}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Available);
+    EXPECT_EQ(PPovMemoryBudget::ByteLimitFor(Case.Available), Case.Limit);
+    PPovMemoryBudget Budget;
+    Budget.ReadAvailable = [&Case] { return Case.Available; };
+    Budget.FitToMachine();
+    EXPECT_EQ(Budget.ByteLimit(), Case.Limit);
+  }
+  PPovMemoryBudget Fixed;
+  Fixed.ReadAvailable = [] { return std::int64_t(24) << 30; };
+  Fixed.SetByteLimit(64 * MiB);
+  Fixed.FitToMachine();
+  EXPECT_EQ(Fixed.ByteLimit(), 64 * MiB);
+  // The machine's own reading: this one has some memory, and the limit follows it.
+  EXPECT_GT(PPovMemoryBudget::AvailableMemory(), 0);
+  PPovMemoryBudget Machine;
+  Machine.FitToMachine();
+  EXPECT_GE(Machine.ByteLimit(), PPovMemoryBudget::MaxBytes);
+}
+
+// Each import reads the machine when it starts.
+TEST_F(Directives, AnImportFitsItsBudgetToTheMachineWhenItStarts) {
+  const std::int64_t GiB = std::int64_t(1) << 30;
+  Parser->FMemoryBudget = PPovMemoryBudget();
+  std::int64_t Available = 24 * GiB;
+  Parser->FMemoryBudget.ReadAvailable = [&Available] { return Available; };
+  Import("sphere { 0, 1 }");
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(Parser->FMemoryBudget.ByteLimit(), 12 * GiB);
+  Available = 4 * GiB;
+  Import("sphere { 0, 1 }");
+  EXPECT_EQ(Parser->FMemoryBudget.ByteLimit(), 2 * GiB);
+}
+
 // Strings held by macro arguments and locals count as well; a lower limit spares the test
 // filling the whole budget.
 TEST_F(Directives, StringsOfArgumentsAndLocalsCountAgainstTheBudget) {

@@ -69,6 +69,34 @@ TEST(Render, MaterialsAgreeWithPovRay) {
   EXPECT_TRUE(RenderComparison::PicturesAgree(Declarations, ExportedDeclarations(*Scene), Options));
 }
 
+// ior, caustics and refraction in a finish, which povray 3.7 reads with a warning each: ior and
+// caustics as if they stood in the interior of the object that wears the finish (over its own),
+// refraction 1 as nothing. Glass spheres over a checkered floor, whose refraction and whose fake
+// caustics in the shadows show. Each finish names its ambient and diffuse: in the original the
+// others start from the default texture that both files begin with, which the import does not
+// read.
+TEST(Render, OldFinishWordsAgreeWithPovRay) {
+  if (!RenderComparison::PovRayInstalled())
+    GTEST_SKIP() << "povray is not installed (Debian package povray): render skipped";
+  const std::string Floor =
+      "plane { y, -1 pigment { checker rgb 1 rgb <0.8, 0.1, 0.1> scale 0.7 } }\n";
+  RenderComparison::ExpectAgreeWithPovRay({
+      Floor + "sphere { <-2, 0.5, 0>, 1.5 pigment { rgbf <1, 1, 1, 0.9> } "
+              "finish { ambient 0.15 diffuse 0.85 ior 1.5 reflection 0.1 } }\n"
+              "sphere { <2, 0.5, 0>, 1.5 pigment { rgbf <1, 1, 1, 0.9> } "
+              "finish { ambient 0.15 diffuse 0.85 ior 1.5 } interior { ior 1.1 } }\n",
+      Floor + "sphere { <-2, 0.5, 0>, 1.5 pigment { rgbf <1, 1, 1, 0.9> } "
+              "finish { ambient 0.15 diffuse 0.85 caustics 0.9 } }\n"
+              "sphere { <2, 0.5, 0>, 1.5 texture { pigment { rgbf <0.5, 1, 1, 0.9> } "
+              "finish { ambient 0.15 diffuse 0.85 ior 1.3 caustics 1 } } "
+              "interior { caustics 0.2 } }\n",
+      Floor + "sphere { <-2, 0.5, 0>, 1.5 pigment { rgbf <1, 1, 1, 0.9> } "
+              "finish { ambient 0.15 diffuse 0.85 ior 1.5 refraction 1 } }\n"
+              "sphere { <2, 0.5, 0>, 1.5 pigment { rgbf <1, 1, 0.5, 0.9> } "
+              "finish { ambient 0.15 diffuse 0.85 refraction 1 phong 1 } }\n",
+  });
+}
+
 } // namespace
 } // namespace ParserTest
 } // namespace RVL

@@ -823,8 +823,9 @@ TEST_F(Materials, DefaultFinishAndFinishErrors) {
     const char *Text;
     const char *Error;
   } Cases[] = {
-      {"finish { refraction 1 }", "no closing brace in finish, keyword 'refraction' found instead"},
-      {"finish { irid { 0.3 ior 1 } }", "no closing brace in irid, interior keyword 'ior' found instead"},
+      {"finish { ior }", "numeric expression expected, but '}' found instead"},
+      {"finish { irid { 0.3 ior 1 } }",
+       "no closing brace in irid, interior keyword 'ior' found instead"},
       {"finish { irid 0.3 }", "'{' expected after irid"},
       {"finish { reflection { 0.5 ior 1 } }",
        "no closing brace in reflection, interior keyword 'ior' found instead"},
@@ -832,6 +833,101 @@ TEST_F(Materials, DefaultFinishAndFinishErrors) {
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Text);
     EXPECT_EQ(Bad(std::string("#declare F = ") + C.Text), C.Error);
+  }
+}
+
+// The interior of the first top-level model, or null.
+const PInterior *FirstModelInterior(const PScene &Scene) {
+  const auto *Shape =
+      Scene.ChildCount() > 0 ? dynamic_cast<const PShape *>(Scene.Children(0)) : nullptr;
+  const auto *Worn =
+      Shape != nullptr ? dynamic_cast<const PMaterial *>(Shape->Material()) : nullptr;
+  return Worn != nullptr ? Worn->Interior() : nullptr;
+}
+
+const char *const IorInFinishWarning =
+    "Index of refraction value should be specified in 'interior{...}' statement. Use of this "
+    "syntax may not be backwards compatible with earlier versions of POV-Ray. The #version "
+    "directive or +MV switch will not help.";
+const char *const CausticsInFinishWarning =
+    "Caustics value should be specified in 'interior{...}' statement. Use of this syntax may not "
+    "be backwards compatible with earlier versions of POV-Ray. The #version directive or +MV "
+    "switch will not help.";
+const char *const RefractionInFinishWarning =
+    "Refraction value unnecessary to turn on refraction. To attenuate, the fade_power and "
+    "fade_distance keywords should be specified in 'interior{...}' statement. Use of this syntax "
+    "may not be backwards compatible with earlier versions of POV-Ray. The #version directive or "
+    "+MV switch will not help.";
+
+// povray 3.7 still reads ior, caustics and refraction in a finish, each with a warning, and gives
+// the object that wears the finish an interior with that index of refraction and those caustics
+// (a finish's caustics count as an interior's divided by 45), over the object's own interior
+// values; only the texture's top layer counts.
+TEST_F(Materials, OldFinishWordsGoToTheWearersInterior) {
+  const struct {
+    const char *Text;
+    std::vector<std::string> Warnings;
+    bool HasInterior;
+    float Ior;
+    float Caustics;
+  } Cases[] = {
+      {"sphere { 0, 1 pigment { rgbf <1, 1, 1, 0.9> } finish { ior 1.5 phong 0.5 } }",
+       {IorInFinishWarning},
+       true,
+       1.5f,
+       0.0f},
+      {"sphere { 0, 1 texture { pigment { rgb 1 } finish { caustics 0.9 } } }",
+       {CausticsInFinishWarning},
+       true,
+       1.0f,
+       0.02f},
+      {"sphere { 0, 1 pigment { rgb 1 } finish { refraction 1 } }",
+       {RefractionInFinishWarning},
+       false,
+       0,
+       0},
+      {"sphere { 0, 1 pigment { rgb 1 } finish { refraction 0.5 } }",
+       {RefractionInFinishWarning,
+        "currently Tavrel3D does not support 'refraction' other than 1 in 'finish{...}' - "
+        "ignoring"},
+       false,
+       0,
+       0},
+      {"sphere { 0, 1 pigment { rgb 1 } finish { ior 1.5 } interior { ior 1.2 caustics 0.3 } }",
+       {IorInFinishWarning},
+       true,
+       1.5f,
+       0.3f},
+      {"#declare F = finish { ior 1.33 caustics 0.45 }\n"
+       "#declare T = texture { pigment { rgb 1 } finish { F } }\n"
+       "sphere { 0, 1 texture { T } }",
+       {IorInFinishWarning, CausticsInFinishWarning},
+       true,
+       1.33f,
+       0.01f},
+      {"sphere { 0, 1 texture { pigment { rgb 1 } finish { ior 1.5 } } "
+       "texture { pigment { rgbt 1 } } }",
+       {IorInFinishWarning},
+       false,
+       0,
+       0},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Text);
+    Errors.clear();
+    Warnings.clear();
+    Scene.reset(PFactories::Factories().SceneFactory()->Create());
+    Good(C.Text);
+    std::vector<std::string> Seen;
+    for (const auto &W : Warnings)
+      Seen.push_back(W.Text);
+    EXPECT_EQ(Seen, C.Warnings);
+    const PInterior *Interior = FirstModelInterior(*Scene);
+    ASSERT_EQ(Interior != nullptr, C.HasInterior);
+    if (Interior == nullptr)
+      continue;
+    EXPECT_FLOAT_EQ(Interior->Ior(), C.Ior);
+    EXPECT_FLOAT_EQ(Interior->Caustics(), C.Caustics);
   }
 }
 

@@ -73,6 +73,10 @@ protected:
 
   void MakeParser() {
     Parser.reset(NewParser ? NewParser(&Options) : new PPovParser(&Options));
+    // A report at every check, so that the reports come at fixed token counts; and the least
+    // memory budget, whatever the machine has, which the tests of the budget fill.
+    Parser->ProgressInterval = {};
+    Parser->FMemoryBudget.SetByteLimit(PPovMemoryBudget::MaxBytes);
     Parser->OnError = [this](int Line, const char *Text, const char *File) {
       Errors.push_back({Line, Text, FileText(File)});
     };

@@ -1,5 +1,7 @@
 #include "Tavrel_Parser/tests/RVLParserTestSupport.h"
 
+#include <chrono>
+
 namespace RVL {
 namespace ParserTest {
 namespace {
@@ -125,6 +127,32 @@ TEST_F(TokenStream, ReportsProgressOnEvery1002ndCall) {
   EXPECT_EQ(Progress.size(), 1u);
   Parser->GetToken();
   EXPECT_EQ(Progress.size(), 2u);
+}
+
+// The parser asks the clock at each check and reports only when ProgressInterval has passed since
+// its last report, unless a report was asked for (a Cancel pressed meanwhile).
+TEST_F(TokenStream, ReportsOnlyWhenTheIntervalHasPassedOrAReportIsAsked) {
+  std::string Text;
+  for (int i = 0; i < 5000; ++i)
+    Text += "a ";
+  Open(Text);
+  Parser->ProgressInterval = std::chrono::hours(1);
+  Parser->FProgressCounter = 0;
+  for (int i = 0; i < 2004; ++i)
+    Parser->GetToken();
+  EXPECT_TRUE(Progress.empty());
+  Parser->ReportAtNextCheck();
+  for (int i = 0; i < 1002; ++i)
+    Parser->GetToken();
+  ASSERT_EQ(Progress.size(), 1u);
+  // Asked once, reported once: the interval holds again.
+  for (int i = 0; i < 1002; ++i)
+    Parser->GetToken();
+  EXPECT_EQ(Progress.size(), 1u);
+  // Each import starts with a report and a fresh interval.
+  Progress.clear();
+  Import(Text);
+  EXPECT_EQ(Progress.size(), 1u);
 }
 
 TEST_F(TokenStream, ACancelResetsTheParserBeforeItUnwinds) {
