@@ -118,12 +118,16 @@ void TRVLPvengineWindow::BringToFront() {
   raise();
   activateWindow();
   // A window manager that prevents focus stealing may refuse a process the user has not
-  // worked with lately: the window then asks for attention (its entry flashes).
+  // worked with lately: the window then asks for attention (its entry flashes). It may also
+  // hand the window the keys for a moment and give them back to the window the user works in
+  // (a message box of the modeler's open there), or tell of its answer late on a loaded
+  // machine: the window looks again a little later, and asks then if it is still not active.
   QPointer<TRVLPvengineWindow> self(this);
-  QTimer::singleShot(ActivationGraceMs, this, [self] {
-    if (self && !self->isActiveWindow())
-      QApplication::alert(self);
-  });
+  for (const int after : {ActivationGraceMs, 4 * ActivationGraceMs, 10 * ActivationGraceMs})
+    QTimer::singleShot(after, this, [self] {
+      if (self && self->isVisible() && !self->isActiveWindow())
+        QApplication::alert(self);
+    });
 }
 
 void TRVLPvengineWindow::RenderStarted(int width, int height, bool toFront) {
