@@ -60,7 +60,7 @@ struct RVLEditorLimits {
   // A longer line is shown cut to its first bytes.
   std::size_t LongestLine = 100000;
   // Of a larger file the first bytes are shown, up to a line's end.
-  std::size_t LargestFile = 250000000;
+  std::size_t LargestFile = 50000000;
   // A larger file is shown without colours (styling it to its end would hold the window).
   std::size_t ColouredFile = 16000000;
 };
