@@ -32,18 +32,6 @@ namespace {
 
 constexpr double OpenTargetSeconds = 3.0;
 
-// One application for the windows, on the offscreen platform.
-void OpenBenchApplication() {
-  static int Argc = 1;
-  static char Name[] = "RVLTextEditorOpenBench";
-  static char *Argv[] = {Name, nullptr};
-  if (QApplication::instance() == nullptr) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication Application(Argc, Argv);
-  }
-}
-
 // The process's resident memory in MiB.
 double OpenBenchResidentMiB() {
   std::ifstream Status("/proc/self/statm");
@@ -75,7 +63,6 @@ std::string OpenBenchWriteScript(const QTemporaryDir &Folder, bool LongLine, lon
 }
 
 void OpenBenchRun(benchmark::State &State, bool LongLine) {
-  OpenBenchApplication();
   const long Megabytes = State.range(0);
   QTemporaryDir Folder;
   const std::string Name = OpenBenchWriteScript(Folder, LongLine, Megabytes);
@@ -127,3 +114,16 @@ BENCHMARK(BM_TextEditorOpenLargeFile)
     ->UseRealTime();
 
 } // namespace
+
+// The application lives in main, so that it ends before the program's static objects do.
+int main(int argc, char **argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication Application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
