@@ -562,7 +562,7 @@ void PPovParser::IncludeFile(const std::string &name) {
 
   auto It = Streams.find(Name);
   if (It == Streams.end()) {
-    std::istream *S = OpenedFile != nullptr
+    std::istream *S = OpenedFile != nullptr && !OpenedFile->ReadFromDisk()
                           ? new PTextStream(OpenedFile->EditorText())
                           : OpenFileStream(Name, *this);
     It = Streams.emplace(Name, PAutoPointer<std::istream>(S)).first;

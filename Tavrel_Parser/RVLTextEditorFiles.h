@@ -14,6 +14,9 @@ public:
   virtual std::string FileName() const = 0;
   // The editor's current lines as one text.
   virtual std::string EditorText() const = 0;
+  // True when the editor shows only part of the file (unchanged): the importer then reads the
+  // file itself rather than EditorText.
+  virtual bool ReadFromDisk() const { return false; }
 };
 
 // The editor's list of open files.

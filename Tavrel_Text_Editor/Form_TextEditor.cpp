@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,7 +37,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -79,6 +83,132 @@ int EditorInformation(const std::string &Text, TRVLPromptIcon Icon = TRVLPromptI
   if (PromptService() == nullptr)
     return mrOk;
   return PromptService()->Show(Prompt);
+}
+
+// A size as a user reads it: "950 bytes", "100 KB", "2.5 MB", "1.2 GB".
+std::string EditorSizeText(std::size_t Bytes) {
+  if (Bytes < 1000)
+    return std::to_string(Bytes) + " bytes";
+  const char *Unit = Bytes < 1000000 ? " KB" : Bytes < 1000000000 ? " MB" : " GB";
+  const double Value = static_cast<double>(Bytes) / (Bytes < 1000000      ? 1e3
+                                                     : Bytes < 1000000000 ? 1e6
+                                                                          : 1e9);
+  QString Text = QString::number(Value, 'f', Value < 10 ? 1 : 0);
+  if (Text.endsWith(QStringLiteral(".0")))
+    Text.chop(2);
+  return Text.toStdString() + Unit;
+}
+
+// The file's first MaxBytes bytes (all of them when it is no larger) and its whole size: a file
+// past what the editor holds is never read whole.
+bool EditorReadHead(const std::string &Name, std::size_t MaxBytes, std::string &Bytes,
+                    std::size_t &FullSize, std::string &Error) {
+  const QFileInfo Info(QString::fromStdString(Name));
+  if (!Info.isFile() || static_cast<std::size_t>(Info.size()) <= MaxBytes) {
+    if (!RVLReadRegularFile(Name, Bytes, Error))
+      return false;
+    FullSize = Bytes.size();
+    if (Bytes.size() > MaxBytes)
+      Bytes.resize(MaxBytes);
+    return true;
+  }
+  QFile In(QString::fromStdString(Name));
+  if (!In.open(QIODevice::ReadOnly)) {
+    Error = "Cannot open file " + Name + ": " + In.errorString().toStdString();
+    return false;
+  }
+  FullSize = static_cast<std::size_t>(Info.size());
+  Bytes.resize(MaxBytes);
+  std::size_t Got = 0;
+  while (Got < MaxBytes) {
+    const qint64 Count = In.read(&Bytes[Got], static_cast<qint64>(MaxBytes - Got));
+    if (Count < 0) {
+      Error = "Cannot read file " + Name + ": " + In.errorString().toStdString();
+      Bytes.clear();
+      return false;
+    }
+    if (Count == 0)
+      break;
+    Got += static_cast<std::size_t>(Count);
+  }
+  Bytes.resize(Got);
+  return true;
+}
+
+// Cuts Bytes, the first bytes of the file Name (FullSize in all), to what the editor shows as it
+// is: a file past the largest ends at its last line end within it, a line past the longest keeps
+// its first bytes (whole characters of UTF-8). True when anything was cut, with the notice to
+// give the user.
+bool EditorCutToLimits(const std::string &Name, std::string &Bytes, std::size_t FullSize,
+                       const RVLEditorLimits &Limits, std::string &Notice) {
+  std::vector<std::string> Reasons;
+  std::string Shown;
+  if (FullSize > Limits.LargestFile) {
+    const std::size_t LastEnd = Bytes.find_last_of("\r\n");
+    if (LastEnd != std::string::npos)
+      Bytes.resize(LastEnd + 1);
+    Reasons.push_back(Name + " is " + EditorSizeText(FullSize) +
+                      " in size, and the editor shows files up to " +
+                      EditorSizeText(Limits.LargestFile) + ": only its first " +
+                      EditorSizeText(Bytes.size()) + " are shown");
+  }
+  const char *const Data = Bytes.data();
+  const std::size_t Size = Bytes.size();
+  std::size_t FirstLong = 0, FirstLength = 0, LongLines = 0;
+  std::size_t LineStart = 0, Line = 0;
+  for (std::size_t I = 0; I <= Size; ++I) {
+    if (I < Size && Data[I] != '\n' && Data[I] != '\r')
+      continue;
+    if (I - LineStart > Limits.LongestLine && LongLines++ == 0) {
+      FirstLong = Line;
+      FirstLength = I - LineStart;
+    }
+    if (I + 1 < Size && Data[I] == '\r' && Data[I + 1] == '\n')
+      ++I;
+    LineStart = I + 1;
+    ++Line;
+  }
+  if (LongLines > 0) {
+    Shown.reserve(std::min(Size, (Line + 1) * (Limits.LongestLine + 2)));
+    LineStart = 0;
+    for (std::size_t I = 0; I <= Size; ++I) {
+      if (I < Size && Data[I] != '\n' && Data[I] != '\r')
+        continue;
+      std::size_t Kept = I - LineStart;
+      if (Kept > Limits.LongestLine) {
+        Kept = Limits.LongestLine;
+        // Not inside a character of UTF-8: the rest of the text keeps its encoding.
+        while (Kept > 0 && (static_cast<unsigned char>(Data[LineStart + Kept]) & 0xC0) == 0x80)
+          --Kept;
+      }
+      Shown.append(Data + LineStart, Kept);
+      if (I == Size)
+        break;
+      const std::size_t End = I + 1 < Size && Data[I] == '\r' && Data[I + 1] == '\n' ? I + 2 : I + 1;
+      Shown.append(Data + I, End - I);
+      I = End - 1;
+      LineStart = End;
+    }
+    Bytes.swap(Shown);
+    std::string Reason = "line " + std::to_string(FirstLong + 1) + " of " + Name + " is " +
+                         EditorSizeText(FirstLength) + " long";
+    if (LongLines > 1)
+      Reason += " (and " + std::to_string(LongLines - 1) +
+                (LongLines == 2 ? " more line is over " : " more lines are over ") +
+                EditorSizeText(Limits.LongestLine) + ")";
+    Reasons.push_back(Reason + ", and the editor shows lines up to " +
+                      EditorSizeText(Limits.LongestLine) + ": longer lines are cut to their first " +
+                      EditorSizeText(Limits.LongestLine));
+  }
+  if (Reasons.empty())
+    return false;
+  Notice.clear();
+  for (const std::string &Reason : Reasons)
+    Notice += (Notice.empty() ? std::string() : "; ") + Reason;
+  Notice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Notice[0])));
+  Notice += ".\n\nThe file is opened read-only and without colours. Replace Current Scene and "
+            "Merge With Current Scene import the whole file as it is on the disk.";
+  return true;
 }
 
 const char *const EditorOpenFilter =
@@ -608,6 +738,11 @@ void TForm_TextEditor::SelectFileHighlighter(RVLEditorTextFile *File) {
   RVL_CHECK_TEXT(File != nullptr, "File != NULL");
   RVL_CHECK_TEXT(File->Editor != nullptr, "File->Editor != NULL");
   File->Highlighter = nullptr;
+  if (File->Plain) {
+    if (File->Editor == FEditor)
+      AttachHighlighter();
+    return;
+  }
   if (TRVLTextEditorOptions *Options = FOptionsManager.TextEditorOptions())
     if (TRVLTextEditorHighlighters *Set = Options->SyntaxHighlightingOptions()->Highlighters())
       File->Highlighter = Set->SelectHighlighter(EditorLowerExtension(File->FileName()));
@@ -665,18 +800,25 @@ void TForm_TextEditor::CompleteKeyword() {
 }
 
 RVLEditorTextFile *TForm_TextEditor::AddOpenedFile(const std::string &Name) {
-  std::string Bytes, Error;
-  if (!RVLReadRegularFile(Name, Bytes, Error)) {
+  std::string Bytes, Error, Notice;
+  std::size_t FullSize = 0;
+  if (!EditorReadHead(Name, Limits.LargestFile, Bytes, FullSize, Error)) {
     EditorInformation(Error, TRVLPromptIcon::Error);
     return nullptr;
   }
+  const bool Cut = EditorCutToLimits(Name, Bytes, FullSize, Limits, Notice);
   RVLEditorTextFile *File = TextEditorManager.AddFile(Name);
   File->Editor = CreateEditor();
+  File->ShownCut = Cut;
+  File->Plain = Cut || FullSize > Limits.ColouredFile;
   SelectFileHighlighter(File);
   RVLSetEditorBytes(*File->Editor, Bytes);
+  File->Editor->setReadOnly(Cut);
   TabControl_Main->blockSignals(true);
   TabControl_Main->addTab(QString::fromStdString(EditorNameWithoutFolder(Name)));
   TabControl_Main->blockSignals(false);
+  if (Cut)
+    EditorInformation(Notice, TRVLPromptIcon::Warning);
   return File;
 }
 
@@ -897,6 +1039,13 @@ void TForm_TextEditor::ReopenFile(int Index) {
 bool TForm_TextEditor::SaveFile(RVLEditorTextFile *File) {
   RVL_CHECK_TEXT(File != nullptr, "File != NULL");
   RVL_CHECK_TEXT(File->Editor != nullptr, "File->Editor != NULL");
+  if (File->ShownCut) {
+    // Its text is not the file's: writing it would lose what was cut.
+    EditorInformation("The editor shows " + File->FileName() +
+                          " cut short: it cannot save it.",
+                      TRVLPromptIcon::Error);
+    return false;
+  }
   const bool Backup = FOptionsManager.TextEditorOptions()->BackupOptions()->CreateBackup();
   std::string Error;
   if (!RVLSafeWriteFile(File->FileName(), RVLEditorBytes(*File->Editor), Backup, Error)) {
@@ -949,6 +1098,9 @@ bool TForm_TextEditor::AskFileName(RVLEditorTextFile *File, bool CheckOpenNames,
 
 bool TForm_TextEditor::SaveFileAs(RVLEditorTextFile *File) {
   RVL_CHECK_TEXT(File != nullptr, "File != NULL");
+  // Refused, with the reason, before a name is asked for.
+  if (File->ShownCut)
+    return SaveFile(File);
   std::string Name;
   if (!AskFileName(File, true, Name))
     return false;
@@ -1233,6 +1385,12 @@ void TForm_TextEditor::ToggleMessageView() {
 void TForm_TextEditor::ToggleReadOnly() {
   if (FEditor == nullptr)
     return;
+  if (const RVLEditorTextFile *File = CurrentFile(); File != nullptr && File->ShownCut) {
+    EditorInformation("The editor shows " + File->FileName() +
+                          " cut short: it stays read-only.",
+                      TRVLPromptIcon::Warning);
+    return;
+  }
   FEditor->setReadOnly(!FEditor->isReadOnly());
   CurrentEditorStatusChange(scAll);
 }

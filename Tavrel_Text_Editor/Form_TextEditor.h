@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,19 @@ public:
   void Clear() { Entries.clear(); }
   int Count() const { return static_cast<int>(Entries.size()); }
   std::vector<RVLErrorLogEntry> Entries;
+};
+
+// What the editor shows as it is. QScintilla lays out a whole line to paint any of it (about a
+// second per megabyte, and some ten bytes of memory per byte of the line), and keeps a style byte
+// beside each byte of text: past these bounds a file still opens, read-only and without colours,
+// cut short, and its import reads the file itself.
+struct RVLEditorLimits {
+  // A longer line is shown cut to its first bytes.
+  std::size_t LongestLine = 100000;
+  // Of a larger file the first bytes are shown, up to a line's end.
+  std::size_t LargestFile = 50000000;
+  // A larger file is shown without colours (styling it to its end would hold the window).
+  std::size_t ColouredFile = 16000000;
 };
 
 // Status changes of an editor, as the status bar and the actions follow them.
@@ -163,6 +177,9 @@ public:
   // Called with each import's memory budget before it runs (tests lower its limit).
   std::function<void(PPovMemoryBudget &Budget)> OnImportBudget;
 
+  // The bounds of what opens editable and in colours; tests lower them.
+  RVLEditorLimits Limits;
+
   // Set by the main window before showing; without it the import commands do nothing.
   TRVLTextEditorHost *Host = nullptr;
 
@@ -202,7 +219,8 @@ private:
   void CreateMenus();
   void FormActivate();
   // The editor of a new record: set up and loaded with the file's bytes; false (with a message)
-  // when the file cannot be read, and then no record stays.
+  // when the file cannot be read, and then no record stays. A file past Limits is shown cut
+  // short and read-only, with a message saying what and why.
   RVLEditorTextFile *AddOpenedFile(const std::string &Name);
   QsciScintilla *CreateEditor();
   void DeleteFileAt(int Index);

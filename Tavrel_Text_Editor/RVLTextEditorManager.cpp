@@ -96,9 +96,19 @@ void RVLSetEditorBytes(QsciScintilla &Editor, const std::string &Bytes) {
   const bool WasReadOnly = Editor.isReadOnly();
   Editor.setReadOnly(false);
   Editor.setUtf8(RVLIsValidUtf8(Bytes));
+  // The history is emptied below: a copy of a large file in it would only double the memory.
+  Editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+  // Nobody follows the load change by change; told of it, the control would copy the whole text
+  // again as UTF-16 for its accessibility interface.
+  const long Events = Editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+  Editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
   Editor.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+  // Room for the whole text at once, rather than growing it step by step.
+  Editor.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(Bytes.size() + 1));
   Editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(Bytes.size()),
                        Bytes.data());
+  Editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, static_cast<unsigned long>(Events));
+  Editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
   QsciScintilla::EolMode Mode = QsciScintilla::EolUnix;
   const std::size_t End = Bytes.find_first_of("\r\n");
   if (End != std::string::npos && Bytes[End] == '\r')

@@ -28,6 +28,12 @@ public:
   bool AutoNamed = false;
   // The highlighter chosen for the file's extension, or null.
   TSynCustomHighlighter *Highlighter = nullptr;
+  // The editor shows the file cut short (a line or the whole past what it shows at once): the
+  // text stays read-only and unsaved, and the importer reads the file itself.
+  bool ShownCut = false;
+  // Shown without colours whatever its extension: too large to style.
+  bool Plain = false;
+  bool ReadFromDisk() const override { return ShownCut; }
 
 private:
   std::string FName;
