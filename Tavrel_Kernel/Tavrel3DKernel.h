@@ -46,6 +46,7 @@
 #include "Tavrel_Kernel/Tavrel_Session/RVLViewPort.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLSession.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLSceneFile.h"
+#include "Tavrel_Kernel/Tavrel_Session/RVLSceneFileFault.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"

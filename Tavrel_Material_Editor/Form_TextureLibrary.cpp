@@ -44,6 +44,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <list>
@@ -65,6 +67,18 @@ namespace {
     if (!(condition))                                                                              \
       FailLibraryCheck(text, __LINE__);                                                            \
   } while (false)
+
+// A library file that failed while it was read: what is wrong and where, in a user's words, in the
+// "File Corrupted" window; the exception's detail goes to the log (standard error).
+void ShowDamagedLibraryFile(QWidget *Owner, const std::string &FileName, PFiler &Filer,
+                            const std::exception *Error) {
+  Filer.NoteFailure();
+  std::fprintf(stderr, "Tavrel3D: %s\n",
+               DamagedFileLogText(FileName, Filer.ReadFault(), Error).c_str());
+  TForm_FileCorrupted Window(Owner);
+  Window.SetDamage(DamagedFileText(FileName, Filer.ReadFault(), Error));
+  Window.ShowModal();
+}
 
 std::string LibraryFileNamePart(const std::string &Path) {
   const std::string::size_type Slash = Path.find_last_of('/');
@@ -554,15 +568,10 @@ PSession *TForm_TextureLibrary::ReadLibraryFile(const std::string &FileName) {
         Loaded = std::make_unique<PSession>();
         Filer >> *Loaded;
         Read = true;
-      } catch (const PFilerException &Failure) {
-        if (FShell.ShowFilerException)
-          FShell.ShowFilerException(Failure);
-      } catch (const PException &Failure) {
-        if (FShell.ShowKernelException)
-          FShell.ShowKernelException(Failure);
+      } catch (const std::exception &Failure) {
+        ShowDamagedLibraryFile(this, FileName, Filer, &Failure);
       } catch (...) {
-        TForm_FileCorrupted Window(this);
-        Window.ShowModal();
+        ShowDamagedLibraryFile(this, FileName, Filer, nullptr);
       }
       ProgressBar1->hide();
       Filer.Reporter().OnProgress = nullptr;

@@ -5,17 +5,15 @@
 
 namespace RVL {
 
-class PException;
 class PFiler;
-class PFilerException;
 class PScene;
 class TRVLAddFromTextureLibraryCommand;
 class TRVLCustomUndoRedoManager;
 class TRVLImageList;
 class TRVLOptionsManager;
 
-// What the texture library borrows from the main window: its scene-file checks and exception
-// displays (the library reads scene files as the main window opens them), the current scene, the
+// What the texture library borrows from the main window: its scene-file checks (the library reads
+// scene files as the main window opens them), the current scene, the
 // history and the completion that carries copied items into the scene, and the options (recent
 // libraries, exporter settings, script viewer). An unset check refuses nothing; an unset display
 // shows nothing.
@@ -23,8 +21,6 @@ struct TRVLTextureLibraryShell {
   std::function<bool(PFiler &Filer, const std::string &Path)> CheckSceneSignature;
   std::function<bool(PFiler &Filer, const std::string &Path)> CheckSceneVersion;
   std::function<bool(PFiler &Filer)> CheckRequiredPlugins;
-  std::function<void(const PFilerException &Error)> ShowFilerException;
-  std::function<void(const PException &Error)> ShowKernelException;
   std::function<PScene *()> Scene;
   std::function<void(TRVLAddFromTextureLibraryCommand *Sender)> OnAddFromTextureLibrary;
   TRVLCustomUndoRedoManager *UndoRedoManager = nullptr;

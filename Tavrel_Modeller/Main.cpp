@@ -36,6 +36,7 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -436,6 +437,7 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
           if (Grey)
             BitsPerSample = Depth;
         };
+    PBitmapConverter::BitmapConverter().OnCheckBitmap = &TForm_Main::WhyImageFileUnreadable;
   });
   // 21. Qt paints every widget double-buffered: nothing to switch on.
 }
@@ -464,6 +466,7 @@ TForm_Main::~TForm_Main() {
   FSession = nullptr;
   if (PBitmapConverter::BitmapConverter().OnGetBitmap)
     PBitmapConverter::BitmapConverter().OnGetBitmap = nullptr;
+  PBitmapConverter::BitmapConverter().OnCheckBitmap = nullptr;
   RVLAnimationManager.FManager = nullptr;
   if (FRenderManager != nullptr)
     FRenderManager->AnimationManager = nullptr;
@@ -1094,6 +1097,25 @@ void TForm_Main::LoadImageFile(PBitmap *&Bitmap, const std::string &FileName, bo
   } catch (...) {
     Bitmap = nullptr;
   }
+}
+
+std::string TForm_Main::WhyImageFileUnreadable(const std::string &FileName) {
+  QFile File(QString::fromStdString(FileName));
+  if (!File.open(QIODevice::ReadOnly))
+    return "it cannot be opened (" + File.errorString().toStdString() + ")";
+  QImageReader Reader(&File);
+  if (!Reader.canRead())
+    return "it is not a picture in a format Tavrel3D reads";
+  const QSize Size = Reader.size();
+  if (!Size.isValid() || Size.isEmpty())
+    return "its header is damaged (" + Reader.errorString().toStdString() + ")";
+  // What the loader would have to hold, at four bytes a pixel, against what Qt lets it.
+  const int LimitMB = QImageReader::allocationLimit();
+  const double Bytes = static_cast<double>(Size.width()) * Size.height() * 4.0;
+  if (LimitMB > 0 && Bytes > static_cast<double>(LimitMB) * 1024.0 * 1024.0)
+    return "it is " + std::to_string(Size.width()) + " x " + std::to_string(Size.height()) +
+           " pixels, more than the " + std::to_string(LimitMB) + " MB a picture may take";
+  return std::string();
 }
 
 // ---------------------------------------------------------------------------------------------

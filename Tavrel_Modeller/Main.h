@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -172,6 +173,11 @@ public:
   void ConnectFactoryDialogs(bool Restore);
   // The kernel's image loader. Leaves Bitmap null when the file cannot be read.
   void LoadImageFile(PBitmap *&Bitmap, const std::string &FileName, bool &Grey, int &SampleDepth);
+  // Why LoadImageFile cannot read FileName, from the file's header, in a user's words: it cannot
+  // be opened, it is no picture the loader knows, its header is damaged, or it is larger than
+  // Qt's allocation limit lets the loader hold; empty when the header promises a picture. The
+  // kernel's bitmap checker.
+  static std::string WhyImageFileUnreadable(const std::string &FileName);
   static std::string ApplicationRegistryTopKey();
   bool RememberDialogsState();
 
@@ -770,9 +776,10 @@ public:
   bool CheckRequiredPlugins(PFiler &Filer);
   void ShowKernelException(const PException &Error);
   void ShowFilerException(const PFilerException &Error);
-  // The "File Corrupted" window naming the file: a scene file that is cut short or damaged
-  // (the reader's exception) or that failed otherwise while it was read.
-  void ShowFileCorrupted(const std::string &FileName);
+  // The "File Corrupted" window for a scene file that failed while Filer read it: what is wrong
+  // and where, in a user's words (DamagedFileText); the exception's detail goes to the log
+  // (standard error). Error is what the read threw, null when it was no std::exception.
+  void ShowFileCorrupted(const std::string &FileName, PFiler &Filer, const std::exception *Error);
   void StoreViewPortsInSession();
   void RestoreViewPortsFromSession();
   // The views' cameras, projections, shading and layout, into and from view ports.

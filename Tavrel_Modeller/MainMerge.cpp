@@ -173,12 +173,10 @@ void TForm_Main::MergeSceneFile(const std::string &FileName) {
     } catch (const PNestingTooDeep &) {
       const PSceneFileRefusal Refusal = TooDeeplyNestedRefusal(Name);
       ShowMessageBox(Refusal.Text, Refusal.Caption, TRVLPromptIcon::Warning);
-    } catch (const PFilerException &) {
-      ShowFileCorrupted(FileName);
-    } catch (const PException &Failure) {
-      ShowKernelException(Failure);
+    } catch (const std::exception &Failure) {
+      ShowFileCorrupted(FileName, Filer, &Failure);
     } catch (...) {
-      ShowFileCorrupted(FileName);
+      ShowFileCorrupted(FileName, Filer, nullptr);
     }
     Filer.SetInputStream(nullptr);
   }

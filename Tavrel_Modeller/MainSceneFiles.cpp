@@ -13,6 +13,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
+#include "Tavrel_Kernel/Tavrel_Session/RVLSceneFileFault.h"
 #include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLSceneFileSaving.h"
 #include "Tavrel_Modeller/RVLSceneTreeDrop.h"
@@ -199,9 +200,14 @@ void TForm_Main::ShowFilerException(const PFilerException &Error) {
   Window.ShowModal();
 }
 
-void TForm_Main::ShowFileCorrupted(const std::string &FileName) {
+void TForm_Main::ShowFileCorrupted(const std::string &FileName, PFiler &Filer,
+                                   const std::exception *Error) {
+  // A failure of the caller's own checks of what was read is placed where the input stands.
+  Filer.NoteFailure();
+  std::fprintf(stderr, "Tavrel3D: %s\n",
+               DamagedFileLogText(FileName, Filer.ReadFault(), Error).c_str());
   TForm_FileCorrupted Window(this);
-  Window.SetFileName(FileName);
+  Window.SetDamage(DamagedFileText(FileName, Filer.ReadFault(), Error));
   Window.ShowModal();
 }
 
@@ -251,14 +257,13 @@ bool TForm_Main::ReadSceneFile(const std::string &Path, bool Strip,
     } catch (const PNestingTooDeep &) {
       const PSceneFileRefusal Refusal = TooDeeplyNestedRefusal(Name);
       ShowMessageBox(Refusal.Text, Refusal.Caption, TRVLPromptIcon::Warning);
-    } catch (const PFilerException &) {
-      // A file cut short or damaged: the user is told which file and what is wrong with it,
-      // not where in the reader it stopped.
-      ShowFileCorrupted(Path);
-    } catch (const PException &Failure) {
-      ShowKernelException(Failure);
+    } catch (const std::exception &Failure) {
+      // A file cut short or damaged, or one whose content a loader refused: the user is told
+      // which file, what is wrong with it and where in the file, not where in the reader it
+      // stopped.
+      ShowFileCorrupted(Path, Filer, &Failure);
     } catch (...) {
-      ShowFileCorrupted(Path);
+      ShowFileCorrupted(Path, Filer, nullptr);
     }
     Filer.SetInputStream(nullptr);
   }

@@ -99,8 +99,6 @@ TRVLTextureLibraryShell TForm_Main::TextureLibraryShell() {
     return CheckSceneVersion(Filer, Path);
   };
   Shell.CheckRequiredPlugins = [this](PFiler &Filer) { return CheckRequiredPlugins(Filer); };
-  Shell.ShowFilerException = [this](const PFilerException &Error) { ShowFilerException(Error); };
-  Shell.ShowKernelException = [this](const PException &Error) { ShowKernelException(Error); };
   Shell.Scene = [this] { return Scene(); };
   Shell.OnAddFromTextureLibrary = [this](TRVLAddFromTextureLibraryCommand *Sender) {
     AddFromTextureLibraryCommandDone(Sender);

@@ -214,7 +214,7 @@ void TForm_ParserProgress::ShowOutcome(const QString &word, const QString &capti
 
 void TForm_ParserProgress::OnParserProgress(int line, int totalLines, int, const char *file,
                                             bool &cancel) {
-  Label_CurrentLine->setText(QString::number(line));
+  Label_CurrentLine->setText(QString::number(ShownLine(line)));
   Label_TotalLines->setText(QString::number(totalLines));
   Label_TotalTokens->setText(QString::number(FParser != nullptr ? FParser->FTokenCount : 0));
   const QString Full = Text(file);
@@ -228,6 +228,8 @@ void TForm_ParserProgress::OnParserProgress(int line, int totalLines, int, const
   cancel = DoCancel;
 }
 
+int TForm_ParserProgress::ShownLine(int line) { return line + 1; }
+
 void TForm_ParserProgress::OnParserError(int line, const char *text, const char *file) {
   // An error ends the run up to a thousand tokens after the last progress report: the counts
   // shown are those at the error. (A run that failed for want of memory has already dropped its
@@ -237,7 +239,7 @@ void TForm_ParserProgress::OnParserError(int line, const char *text, const char 
     Label_TotalTokens->setText(QString::number(FParser->FTokenCount));
   }
   if (line >= 0 && FErrorCount == 0)
-    Label_CurrentLine->setText(QString::number(line));
+    Label_CurrentLine->setText(QString::number(ShownLine(line)));
   ++FErrorCount;
   Label_Errors->setText(QString::number(FErrorCount));
   if (OnError)

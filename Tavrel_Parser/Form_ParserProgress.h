@@ -45,12 +45,16 @@ public:
   bool HasRun() const { return FActivated && !FRunning; }
   void RunParser();
 
+  // The importer counts lines from 0; "Current Line" shows them as povray and the messages of
+  // the script editor do, from 1 (ShownLine).
   void OnParserProgress(int line, int totalLines, int reserved, const char *file, bool &cancel);
   void OnParserError(int line, const char *text, const char *file);
   void OnParserWarning(int line, const char *text, const char *file);
   void OnParserDebug(int line, const char *text, const char *file);
   void OnParserCanceled();
 
+  // The line of the importer's report (counted from 0) as a user reads it, counted from 1.
+  static int ShownLine(int line);
   // hh:mm:ss of whole seconds; the hours are not wrapped (360000000 ms is 100:00:00).
   static QString ElapsedTimeText(std::uint32_t milliseconds);
   // The name shortened to fit Width pixels in Font by replacing its leading folders with "...",

@@ -579,6 +579,43 @@ std::string PPovParser::ParseDataFileName() {
   return !Folder.empty() && FoundAsImage(Folder + Name, Exists) ? Folder + Name : Name;
 }
 
+std::string PPovParser::ParseImageFileName() {
+  const std::string Name = ParseDataFileName();
+  WarnUnlessImageLoads(Name);
+  return Name;
+}
+
+void PPovParser::WarnUnlessImageLoads(const std::string &name) {
+  const PBitmapConverter &Converter = PBitmapConverter::BitmapConverter();
+  if (!Converter.OnCheckBitmap || name.empty() || name.find('\\') != std::string::npos)
+    return;
+  // The file the renderer reads: from the root, or the first of the scene's folder, the search
+  // paths and the folder the import runs in that holds it.
+  std::vector<std::string> Candidates;
+  if (name[0] == '/') {
+    Candidates.push_back(name);
+  } else {
+    if (!FileStack.empty() && !FolderOf(FileStack.front()).empty())
+      Candidates.push_back(FolderOf(FileStack.front()) + name);
+    for (const std::string &Folder : FSearchPaths)
+      Candidates.push_back(Folder + name);
+    Candidates.push_back(name);
+  }
+  for (const std::string &Candidate : Candidates) {
+    std::string Found;
+    FoundAsImage(Candidate, [&Found](const std::string &Name) {
+      Found = FindCaseInsensitive(Name);
+      return !Found.empty();
+    });
+    if (Found.empty())
+      continue;
+    const std::string Why = Converter.WhyNotLoadable(Found);
+    if (!Why.empty())
+      TextWarning("cannot read image '" + name + "': " + Why);
+    return;
+  }
+}
+
 void PPovParser::WarnUnlessFileFound(const std::string &name, bool font) {
   if (name.empty() || name.find('\\') != std::string::npos)
     return;

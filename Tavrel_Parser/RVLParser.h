@@ -315,9 +315,17 @@ public:
   // imported scene is rendered from another folder (where it is saved, or a temporary one), so a
   // relative name that names a file beside the main file is given that file's folder.
   std::string ParseDataFileName();
+  // The same for a picture (a height field's, an image map's): a picture that is found but that
+  // the program's image loader cannot read is warned of too (WarnUnlessImageLoads).
+  std::string ParseImageFileName();
   // Warns, naming the file and the folders looked in, when the renderer would find nothing under
   // Name (a data file, or a Font) and stop where the import reads on.
   void WarnUnlessFileFound(const std::string &name, bool font);
+  // Warns, naming the picture and why, when the file the renderer would find under Name is one
+  // that the image loader cannot read (not a picture, damaged, too large to hold): the import
+  // reads on without it, where povray would stop. Needs the checker that the program installs
+  // beside the image loader; a missing file is WarnUnlessFileFound's.
+  void WarnUnlessImageLoads(const std::string &name);
 
   // ---- Expressions
   PPovVector ParseExpression(bool allowGreater, bool allowLess);

@@ -143,7 +143,7 @@ PHeightField *PPovParser::ParseHeightField() {
   // A new name makes the kernel take the type from the file's extension and read the preview,
   // which needs the image loader that the program installs: without one (an import run apart
   // from the program) an image the kernel would read is refused by name here.
-  const std::string ImageName = ParseDataFileName();
+  const std::string ImageName = ParseImageFileName();
   if (!PBitmapConverter::BitmapConverter().OnGetBitmap && HeightFieldImageIsRead(ImageName))
     RaiseError("height field image cannot be read: no image loader is installed: '" + ImageName +
                "'");

@@ -257,7 +257,7 @@ PBumpMapNormalBody *PPovParser::ParseBumpMapNormal(PNormal *Normal) {
   ExpectOpeningBrace("bump_map");
   // The type the script names where the name's extension names none (as for image maps).
   const int Type = ParseBitmapTypeKeyword();
-  Body->SetImageFileName(ParseDataFileName());
+  Body->SetImageFileName(ParseImageFileName());
   if (Type != SystemBitmapType && Body->BitmapType() == PBumpMapNormalBody::btSys)
     Body->SetBitmapType(static_cast<PBumpMapNormalBody::Bitmap_Type>(Type));
   for (;;) {

@@ -226,7 +226,7 @@ void PPovParser::ParsePattern(PCustomPattern *pattern, Custom_Pattern_Type Patte
     // The kernel takes the file's type from the name's extension, as it does for image maps;
     // where that names none, the type the script names.
     pattern->SetBitmapType(Type);
-    pattern->SetImageFileName(ParseDataFileName());
+    pattern->SetImageFileName(ParseImageFileName());
     if (Type != PCustomPattern::btSys && pattern->BitmapType() == PCustomPattern::btSys)
       pattern->SetBitmapType(Type);
     for (;;) {

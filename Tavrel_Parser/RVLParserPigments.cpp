@@ -492,7 +492,7 @@ PPigmentBody *PPovParser::ParseImageMapPigmentHead(PPigment *Pigment) {
   const int Type = ParseBitmapTypeKeyword();
   // The kernel takes the file's type from the name's extension; where that names none (a name
   // without one, which the renderer completes with the type's), the type the script names.
-  Body->SetImageFileName(ParseDataFileName());
+  Body->SetImageFileName(ParseImageFileName());
   if (Type != SystemBitmapType && Body->BitmapType() == PImageMapPigmentBody::btSys)
     Body->SetBitmapType(static_cast<Bitmap>(Type));
   // filter and transmit: "all" and an amount, or a palette index and its amount.

@@ -634,7 +634,7 @@ PMaterialMapTexture *PPovParser::ParseMaterialMapTexture(PMaterialMapTexture *te
   using Bitmap = PMaterialMapTextureBody::Bitmap_Type;
   // The type the script names where the name's extension names none (as for image maps).
   const int Type = ParseBitmapTypeKeyword();
-  Body->SetImageFileName(ParseDataFileName());
+  Body->SetImageFileName(ParseImageFileName());
   if (Type != SystemBitmapType && Body->BitmapType() == PMaterialMapTextureBody::btSys)
     Body->SetBitmapType(static_cast<Bitmap>(Type));
   for (;;) {

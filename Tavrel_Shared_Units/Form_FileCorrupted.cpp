@@ -61,6 +61,12 @@ void TForm_FileCorrupted::SetFileName(const std::string &FileName) {
   adjustSize();
 }
 
+void TForm_FileCorrupted::SetDamage(const std::string &Text) {
+  Label_FileName->setText(QString::fromStdString(Text));
+  Label_FileName->show();
+  adjustSize();
+}
+
 int TForm_FileCorrupted::ShowModal() {
   TRVLPrompt Prompt;
   Prompt.Caption = Caption;

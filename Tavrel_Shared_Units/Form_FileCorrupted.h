@@ -26,6 +26,9 @@ public:
   // Names the file that could not be read, on a line of its own: "The file <path> is damaged or
   // cut short.", so that the user knows which file it was.
   void SetFileName(const std::string &FileName);
+  // Says on that line what is wrong with the file and where, in a user's words
+  // (DamagedFileText), in place of the file's line.
+  void SetDamage(const std::string &Text);
 
   // Shows the window modally through the prompt service: its caption, and its two texts one
   // after the other as the text, then the file's line when a file was named.

@@ -42,7 +42,10 @@ PBitmapConverter::PBitmapConverter() {}
 
 PBitmapConverter::PBitmapConverter(const PBitmapConverter &) { RVL_UNREACHABLE(); }
 
-PBitmapConverter::~PBitmapConverter() { OnGetBitmap = nullptr; }
+PBitmapConverter::~PBitmapConverter() {
+  OnGetBitmap = nullptr;
+  OnCheckBitmap = nullptr;
+}
 
 Bitmap_Result PBitmapConverter::GetBitmap(PBitmap *&Bitmap, const std::string &FileName,
                                           int &BitsPerSample, bool Gray) {
@@ -55,6 +58,13 @@ Bitmap_Result PBitmapConverter::GetBitmap(PBitmap *&Bitmap, const std::string &F
   bool LoaderGray = Gray;
   OnGetBitmap(Bitmap, FileName, BitsPerSample, LoaderGray);
   return Bitmap == nullptr ? brLoadFailed : brOk;
+}
+
+std::string PBitmapConverter::WhyNotLoadable(const std::string &FileName) const {
+  std::error_code Error;
+  if (!OnCheckBitmap || !std::filesystem::is_regular_file(FileName, Error))
+    return std::string();
+  return OnCheckBitmap(FileName);
 }
 
 const char *SystemImageTypeKeyword(const std::string &FileName) {

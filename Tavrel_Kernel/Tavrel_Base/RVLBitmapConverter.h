@@ -71,6 +71,17 @@ public:
 
   // The image loader; empty until the program installs one.
   Loader OnGetBitmap;
+
+  // Tells why the loader could not read FileName, in a user's words ("it is 30000 x 30000
+  // pixels, more than the 256 MB a picture may take"), or nothing when it can; it looks at the
+  // file's header only. The program installs it beside the loader, so that an import can warn of
+  // a picture before the loader fails on it. May be unset.
+  using Checker = std::function<std::string(const std::string &FileName)>;
+  Checker OnCheckBitmap;
+
+  // Why FileName cannot be loaded as a picture, through the checker; empty when it can, when the
+  // file does not exist (which its readers report themselves) and when no checker is installed.
+  std::string WhyNotLoadable(const std::string &FileName) const;
 };
 
 // The image type keyword that names what FileName holds, for an image stored with the system's

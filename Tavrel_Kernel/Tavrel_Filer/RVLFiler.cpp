@@ -97,6 +97,20 @@ private:
   std::vector<std::uint64_t> &FStack;
 };
 
+// Keeps the class ids of the items being read as the reads of nested chunks come and go.
+class PItemIdGuard {
+public:
+  PItemIdGuard(std::vector<std::uint32_t> &ids, std::uint32_t id) : FIds(ids) {
+    FIds.push_back(id);
+  }
+  ~PItemIdGuard() { FIds.pop_back(); }
+  PItemIdGuard(const PItemIdGuard &) = delete;
+  PItemIdGuard &operator=(const PItemIdGuard &) = delete;
+
+private:
+  std::vector<std::uint32_t> &FIds;
+};
+
 } // namespace
 
 PFiler::POptions::POptions()
@@ -173,6 +187,8 @@ void PFiler::AttachInput(std::istream *stream, std::ifstream *fileStream) {
   FInAtEnd = false;
   FInLimit = NoLimit;
   FChunkLimits.clear();
+  FItemIds.clear();
+  FReadFault = PReadFault();
   FInBase = -1;
   FByteCount = 0;
   FModelsMap.Clear();
@@ -275,8 +291,10 @@ inline void PFiler::Get(void *bytes, std::size_t size) {
 }
 
 void PFiler::CheckLimit(std::uint64_t size) {
-  if (size > FInLimit - FByteCount)
+  if (size > FInLimit - FByteCount) {
+    NoteFault(TReadFaultKind::ChunkSize, InputOffset());
     RVL_THROW_FILER("wrong chunk size - Fatal", FCurrentChunkId, FCurrentChunkId, FCurrentChunkId);
+  }
 }
 
 void PFiler::GetSlow(void *bytes, std::size_t size) {
@@ -384,7 +402,23 @@ std::uint32_t PFiler::GetWord() {
   return LoadLittle<std::uint32_t>(bytes);
 }
 
+void PFiler::NoteFault(TReadFaultKind kind, std::uint64_t offset) {
+  if (FReadFault.Kind != TReadFaultKind::None)
+    return;
+  FReadFault.Kind = kind;
+  FReadFault.Offset = offset;
+  FReadFault.ChunkRead = FCurrentChunkId;
+  FReadFault.Items = FItemIds;
+}
+
+void PFiler::NoteFailure() {
+  if (FIn != nullptr)
+    NoteFault(TReadFaultKind::Other, InputOffset());
+}
+
 void PFiler::ThrowEndOfFile() {
+  // Where the input ended, when it did: the user is told the length of what is there.
+  NoteFault(TReadFaultKind::EndOfFile, FInAtEnd ? FInBufferStart + FInLength : InputOffset());
   RVL_THROW_FILER("unexpected end of file", FCurrentChunkId, FCurrentChunkId, 0);
 }
 
@@ -634,8 +668,10 @@ PFiler &PFiler::operator>>(std::string &rhs) {
     ThrowEndOfFile();
   std::memcpy(bytes, FInBuffer.get() + FInCursor, 4);
   const std::uint32_t length = LoadLittle<std::uint32_t>(bytes);
-  if (length > MaxStringLength)
+  if (length > MaxStringLength) {
+    NoteFault(TReadFaultKind::TooLongString, InputOffset());
     RVL_THROW_FILER("too long string", FCurrentChunkId, FCurrentChunkId, 0);
+  }
   FInCursor += 4;
   FByteCount += 4;
   if (length == 0)
@@ -717,27 +753,40 @@ PFiler &PFiler::operator>>(PPersistent &rhs) {
   CheckInput();
   FCurrentChunkId = GetWord();
   const std::uint32_t id = rhs.Identifier();
-  if (!AcceptsChunkId(id, FCurrentChunkId, FFileVersion))
+  if (!AcceptsChunkId(id, FCurrentChunkId, FFileVersion)) {
+    NoteFault(TReadFaultKind::UnexpectedChunk, InputOffset() - 4);
     RVL_THROW_FILER("mismatched Identifier/id chunk", FCurrentChunkId, id, 0);
+  }
   const std::uint32_t size = GetWord();
   const std::uint64_t start = FByteCount;
   // The size must hold the end marker and the chunk must end before the enclosing end marker.
-  if (size < 4 || (FInLimit != NoLimit && start + size > FInLimit - 4))
+  if (size < 4 || (FInLimit != NoLimit && start + size > FInLimit - 4)) {
+    NoteFault(TReadFaultKind::ChunkSize, InputOffset() - 8);
     RVL_THROW_FILER("wrong chunk size - Fatal", FCurrentChunkId, FCurrentChunkId, FCurrentChunkId);
-  if (FChunkLimits.size() >= MaxChunkNesting)
+  }
+  PItemIdGuard item(FItemIds, id);
+  if (FChunkLimits.size() >= MaxChunkNesting) {
+    NoteFault(TReadFaultKind::TooDeep, InputOffset() - 8);
     RVL_THROW_FILER("too deeply nested opticals (more than " + std::to_string(MaxChunkNesting) +
                         " levels)",
                     FCurrentChunkId, FCurrentChunkId, id);
+  }
   {
     PLimitGuard guard(FInLimit, FChunkLimits, start + size);
     try {
       rhs.Load(*this);
     } catch (PFilerException &e) {
+      NoteFault(TReadFaultKind::Other, InputOffset());
       e.PersistentId = id;
+      throw;
+    } catch (...) {
+      NoteFault(TReadFaultKind::Other, InputOffset());
       throw;
     }
     const std::int64_t remaining =
         static_cast<std::int64_t>(size) - static_cast<std::int64_t>(FByteCount - start);
+    if (remaining != 4)
+      NoteFault(TReadFaultKind::ChunkSize, InputOffset());
     if (remaining < 4)
       RVL_THROW_FILER("wrong chunk size - Fatal", FCurrentChunkId, FCurrentChunkId,
                       FCurrentChunkId);
@@ -745,8 +794,10 @@ PFiler &PFiler::operator>>(PPersistent &rhs) {
       RVL_THROW_FILER("wrong chunk size", FCurrentChunkId, FCurrentChunkId, FCurrentChunkId);
     FCurrentChunkId = GetWord();
   }
-  if (FCurrentChunkId != ChunkEndMarker)
+  if (FCurrentChunkId != ChunkEndMarker) {
+    NoteFault(TReadFaultKind::ChunkSize, InputOffset() - 4);
     RVL_THROW_FILER("unfinished chunk", FCurrentChunkId, ChunkEndMarker, id);
+  }
   return *this;
 }
 
@@ -754,8 +805,10 @@ void PFiler::SkipChunk() {
   CheckInput();
   GetWord(); // the id: the current chunk id stays as it was
   const std::uint32_t size = GetWord();
-  if (size < 4 || (FInLimit != NoLimit && FByteCount + size > FInLimit - 4))
+  if (size < 4 || (FInLimit != NoLimit && FByteCount + size > FInLimit - 4)) {
+    NoteFault(TReadFaultKind::ChunkSize, InputOffset() - 8);
     RVL_THROW_FILER("wrong chunk size - Fatal", FCurrentChunkId, FCurrentChunkId, FCurrentChunkId);
+  }
   SkipInput(size);
 }
 

@@ -72,6 +72,29 @@ public:
   // POptical::MaxNestingDepth keeps every tree the kernel is asked to build within this.
   static constexpr std::size_t MaxChunkNesting = 1024;
 
+  // What the filer found wrong when a read failed. Other: the failure came from an item's own
+  // loader (a factory that knows no class of an id, a value a check refuses).
+  enum class TReadFaultKind {
+    None,
+    EndOfFile,       // the file ends before what it announces
+    ChunkSize,       // a chunk's size does not match its body, or it passes its enclosing chunk
+    UnexpectedChunk, // a chunk's id is not the one its place calls for (ChunkRead)
+    TooDeep,         // chunks nested deeper than MaxChunkNesting
+    TooLongString,   // a string longer than MaxStringLength
+    Other
+  };
+  // Where a read that failed stood, kept for the message that tells the user: the kind of fault,
+  // the byte of the input at which it was met (counted from where the stream stood when it was
+  // attached, so from the start of a file, signature included; for EndOfFile the input's length),
+  // the chunk id read last, and the class ids of the items being read, outermost first. Recorded
+  // once, at the first failure after the input was attached.
+  struct PReadFault {
+    TReadFaultKind Kind = TReadFaultKind::None;
+    std::uint64_t Offset = 0;
+    std::uint32_t ChunkRead = 0;
+    std::vector<std::uint32_t> Items;
+  };
+
   PFiler();
   PFiler(const PFiler &) = delete;
   PFiler &operator=(const PFiler &) = delete;
@@ -107,6 +130,11 @@ public:
   // The bytes of the innermost chunk being read that lie before its end marker: loaders bound
   // counts read from the file by it before they allocate. Outside every chunk, the largest value.
   std::uint64_t BytesLeftInChunk() const;
+  // The fault of the read that failed since the input was attached; Kind None when none did.
+  const PReadFault &ReadFault() const { return FReadFault; }
+  // Records a failure that a caller met outside the items' chunks (its own check of a record it
+  // read) as a fault of kind Other where the input stands, unless a fault is recorded already.
+  void NoteFailure();
 
   void SignFile(File_Signature rhs);
   // Reads 8 bytes; false when they are not the signature or the file is shorter.
@@ -206,6 +234,10 @@ private:
   void CheckLimit(std::uint64_t size);
   std::uint32_t GetWord();
   [[noreturn]] void ThrowEndOfFile();
+  // The byte of the input at which the next read starts.
+  std::uint64_t InputOffset() const { return FInBufferStart + FInCursor; }
+  // Keeps the first fault met since the input was attached.
+  void NoteFault(TReadFaultKind kind, std::uint64_t offset);
 
   std::ofstream *FOutStream;
   std::ifstream *FInStream;
@@ -235,6 +267,8 @@ private:
   bool FInAtEnd;
   std::uint64_t FInLimit;
   std::vector<std::uint64_t> FChunkLimits;
+  std::vector<std::uint32_t> FItemIds; // of the items being read, outermost first
+  PReadFault FReadFault;
 };
 
 } // namespace RVL

@@ -6,6 +6,7 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLVersionInfo.h"
+#include "Tavrel_Kernel/Tavrel_Session/RVLSceneFileFault.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLSession.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
@@ -190,21 +191,18 @@ std::unique_ptr<PSession> OpenSceneFile(std::istream &Stream, const std::string 
                                         PSceneFileRefusal &Refusal) {
   Refusal = PSceneFileRefusal();
   std::unique_ptr<PSession> Session;
+  PFiler filer;
   try {
-    PFiler filer;
     filer.SetInputStream(&Stream);
     return ReadSceneFile(filer, Name, Options, Refusal, Session);
   } catch (const PNestingTooDeep &) {
     Refusal = TooDeeplyNestedRefusal(Name);
-  } catch (const PFilerException &e) {
-    Refuse(Refusal, e.what(), "PFilerException");
-  } catch (const PException &e) {
-    Refuse(Refusal, e.what(), "PException");
+  } catch (const std::exception &e) {
+    filer.NoteFailure();
+    Refusal = DamagedFileRefusal(Name, filer.ReadFault(), &e);
   } catch (...) {
-    Refuse(Refusal,
-           std::string("Tavrel3D has encountered problems reading the file.") +
-               " The operation will be aborted. ",
-           "File Corrupted");
+    filer.NoteFailure();
+    Refusal = DamagedFileRefusal(Name, filer.ReadFault(), nullptr);
   }
   Discard(Session);
   return nullptr;

@@ -13,10 +13,12 @@ namespace RVL {
 class PPluginInfo;
 class PSession;
 
-// Why a scene file was not read: the text and caption of the message box that tells the user.
+// Why a scene file was not read: the text and caption of the message box that tells the user,
+// and for a file that failed while it was read, the technical detail for the program's log.
 struct TAVREL3D_KERNEL_API PSceneFileRefusal {
   std::string Text;
   std::string Caption;
+  std::string Log;
 };
 
 // How a scene file is written: whether thumbnails are stored. The session's own flag says
@@ -51,9 +53,9 @@ TAVREL3D_KERNEL_API PSceneFileRefusal TooDeeplyNestedRefusal(const std::string &
 
 // Reads a whole scene file into a new session. A file that is refused, or that fails while its
 // session is read, gives null and the message for the user in Refusal; nothing of it is kept.
-// Name is the file name shown in the messages (without folders). A kernel exception met while
-// reading is shown with its own text under the caption "PException" or "PFilerException", models
-// nested too deeply with TooDeeplyNestedRefusal; any other failure is a "File Corrupted" one.
+// Name is the file name shown in the messages (without folders). Models nested too deeply are
+// refused with TooDeeplyNestedRefusal; any other failure while reading (a damaged file, a kernel
+// exception) with DamagedFileRefusal, which says in a user's words what is wrong and where.
 // When ConfirmMissingPlugins declines, the result is null with an empty refusal: there is
 // nothing to tell the user. No exception leaves either form.
 TAVREL3D_KERNEL_API std::unique_ptr<PSession> OpenSceneFile(const std::string &FileName,

@@ -228,7 +228,7 @@ TEST_F(SceneFileTests, RefusalsBeforeTheSessionIsRead) {
       LockedUntested = true; // the superuser reads any file
       continue;
     }
-    PSceneFileRefusal Refusal{"stale", "stale"};
+    PSceneFileRefusal Refusal{"stale", "stale", "stale"};
     std::unique_ptr<PSession> Loaded =
         OpenSceneFile(Folder / Case.Name, PSceneFileReadOptions(), Refusal);
     EXPECT_EQ(Refusal.Text, Case.Text);
@@ -298,7 +298,12 @@ TEST_F(SceneFileTests, PluginRecordsAreCheckedByType) {
     std::unique_ptr<PSession> Loaded = Read(Bytes, Refusal, Options);
     if (Case.Corrupted) {
       EXPECT_EQ(Refusal.Caption, "File Corrupted");
-      EXPECT_EQ(Refusal.Text, CorruptedText);
+      // The record of an unknown type is refused once it is read.
+      EXPECT_EQ(Refusal.Text,
+                CorruptedText + "\nThe file scene.rvl is damaged: at byte " +
+                    std::to_string(Signature.size() + VersionChunk(Case.Version, 10000).size() +
+                                   Case.Record.size()) +
+                    " it holds a value that cannot be right.");
       EXPECT_TRUE(Reported.empty());
       continue;
     }
@@ -358,8 +363,8 @@ TEST_F(SceneFileTests, AMissingPluginShapeIsPassedOver) {
   EXPECT_EQ(Loaded->Scene()->ChildCount(), 3);
 }
 
-// A failure while the session is read is shown with the exception's own text; anything but the
-// kernel's exceptions is a corrupted file.
+// A failure while the session is read is shown as a corrupted file, saying in a user's words what
+// is wrong and where; the exception's own text goes to the log.
 TEST_F(SceneFileTests, FailuresWhileTheSessionIsRead) {
   const std::string Head = Signature + VersionChunk(10480, 10382);
   auto WithScene = [&](const SceneFileTest::SceneParts &Parts) {
@@ -377,22 +382,25 @@ TEST_F(SceneFileTests, FailuresWhileTheSessionIsRead) {
     const char *Label;
     std::string Bytes;
     std::string Text;
-    std::string Caption;
+    std::string Log;
   } Cases[] = {
       {"a chunk cut short", Whole.substr(0, Whole.size() - 4),
-       "PException: 'unexpected end of file'. File: RVLFiler. Line: ", "PFilerException"},
+       CorruptedText + "\nThe file scene.rvl is damaged: it ends at byte ",
+       "PException: 'unexpected end of file'. File: RVLFiler. Line: "},
       {"a model without factory", WithScene(Unknown),
+       CorruptedText + "\nThe file scene.rvl is damaged: at byte ",
        "PException: 'creation failure - no such factory'. File: RVLTemplateFactoryCollection. "
-       "Line: 43",
-       "PException"},
-      {"an unresolvable name", WithScene(Unresolved), CorruptedText, "File Corrupted"},
+       "Line: 43"},
+      {"an unresolvable name", WithScene(Unresolved),
+       CorruptedText + "\nThe file scene.rvl is damaged: at byte ", "Debug Assertion Failed"},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Label);
     PSceneFileRefusal Refusal;
     EXPECT_EQ(Read(Case.Bytes, Refusal), nullptr);
     EXPECT_EQ(Refusal.Text.substr(0, Case.Text.size()), Case.Text);
-    EXPECT_EQ(Refusal.Caption, Case.Caption);
+    EXPECT_EQ(Refusal.Caption, "File Corrupted");
+    EXPECT_NE(Refusal.Log.find(Case.Log), std::string::npos) << Refusal.Log;
   }
   PSceneFileRefusal Refusal;
   EXPECT_NE(Read(Whole, Refusal), nullptr) << Refusal.Text;
@@ -440,10 +448,13 @@ TEST_F(SceneFileTests, TooDeeplyNestedOpticalsAreRefused) {
       continue;
     }
     EXPECT_TRUE(Loaded == nullptr);
-    EXPECT_EQ(Refusal.Caption, "PFilerException");
-    EXPECT_NE(Refusal.Text.find("too deeply nested opticals (more than 1024 levels)"),
+    EXPECT_EQ(Refusal.Caption, "File Corrupted");
+    EXPECT_NE(Refusal.Text.find("in a pigment, its parts are nested more than 1024 levels deep."),
               std::string::npos)
         << Refusal.Text;
+    EXPECT_NE(Refusal.Log.find("too deeply nested opticals (more than 1024 levels)"),
+              std::string::npos)
+        << Refusal.Log;
   }
 }
 

@@ -17,6 +17,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAbstractItemModel>
+#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +256,103 @@ TEST_F(DocumentScriptImport, MergeAddsTheScriptAsOneUndoableCommand) {
 
 // An import whose error follows many warnings: the message list shows and selects the error,
 // not the top of the list.
+std::string ImageWarningBigEndian(std::uint32_t Word) {
+  return {static_cast<char>(Word >> 24), static_cast<char>((Word >> 16) & 0xFF),
+          static_cast<char>((Word >> 8) & 0xFF), static_cast<char>(Word & 0xFF)};
+}
+
+// A PNG chunk: its length, type and data, and the CRC of type and data.
+std::string ImageWarningPngChunk(const std::string &Type, const std::string &Data) {
+  const std::string Body = Type + Data;
+  std::uint32_t Crc = 0xFFFFFFFFu;
+  for (unsigned char C : Body) {
+    Crc ^= C;
+    for (int K = 0; K < 8; ++K)
+      Crc = (Crc >> 1) ^ (0xEDB88320u & (0u - (Crc & 1u)));
+  }
+  return ImageWarningBigEndian(static_cast<std::uint32_t>(Data.size())) + Body +
+         ImageWarningBigEndian(Crc ^ 0xFFFFFFFFu);
+}
+
+// A PNG of Width x Height pixels of 8-bit RGB whose compressed rows are Rows: a whole picture
+// for 2 x 2 black pixels, a header whose picture is not there for any other size.
+std::string ImageWarningPng(std::uint32_t Width, std::uint32_t Height, const std::string &Rows) {
+  return std::string("\x89PNG\r\n\x1a\n", 8) +
+         ImageWarningPngChunk("IHDR", ImageWarningBigEndian(Width) +
+                                          ImageWarningBigEndian(Height) +
+                                          std::string("\x08\x02\x00\x00\x00", 5)) +
+         ImageWarningPngChunk("IDAT", Rows) + ImageWarningPngChunk("IEND", "");
+}
+
+// A picture that a script names and that the program's image loader cannot read (missing,
+// damaged, no picture, too large for Qt's allocation limit) is warned of, naming the file and
+// why; the run counts the warning. povray stops on each of them with an error; the import keeps
+// going, as it does for a missing file.
+TEST_F(DocumentScriptImport, PicturesTheLoaderCannotReadAreWarnedOfByNameAndWhy) {
+  auto Write = [this](const std::string &Name, const std::string &Bytes) {
+    std::ofstream Out(Path(Name), std::ios::binary);
+    Out << Bytes;
+  };
+  Write("huge.png", ImageWarningPng(30000, 30000, std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)));
+  Write("damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + "this is not a picture");
+  Write("notes.png", "a text file named as a picture\n");
+  Write("fine.png", ImageWarningPng(2, 2, std::string("\x78\x9C\x63\x60\x40\x06\x00\x00\x0E\x00\x01", 11)));
+  const struct {
+    const char *Label;
+    std::string File;
+    std::string Why; // empty: no warning at all
+  } Cases[] = {
+      {"missing", "missing.png", "unable to locate file: '" + Path("missing.png") + "'"},
+      {"damaged", "damaged.png",
+       "cannot read image '" + Path("damaged.png") + "': its header is damaged"},
+      {"not a picture", "notes.png",
+       "cannot read image '" + Path("notes.png") +
+           "': it is not a picture in a format Tavrel3D reads"},
+      {"too large", "huge.png",
+       "cannot read image '" + Path("huge.png") +
+           "': it is 30000 x 30000 pixels, more than the " +
+           std::to_string(QImageReader::allocationLimit()) + " MB a picture may take"},
+      {"readable", "fine.png", ""},
+  };
+  const char *const Scripts[] = {"height_field { png \"%s\" }\n",
+                                 "plane { y, 0 pigment { image_map { png \"%s\" } } }\n"};
+  // The run's outcome, read before its "Ok" is pressed.
+  QString Counted, Caption;
+  Closer.stop();
+  QTimer Reader;
+  QObject::connect(&Reader, &QTimer::timeout, [&] {
+    for (TForm_ParserProgress *P : Editor->findChildren<TForm_ParserProgress *>())
+      if (P->isVisible() && P->BitBtn1->text() == "Ok") {
+        Counted = P->Label_Warnings->text();
+        Caption = P->windowTitle();
+        P->BitBtn1->click();
+      }
+  });
+  Reader.start(5);
+  int Run = 0;
+  for (const auto &Case : Cases) {
+    for (const char *Form : Scripts) {
+      std::string Script = Form;
+      Script.replace(Script.find("%s"), 2, Path(Case.File));
+      SCOPED_TRACE(std::string(Case.Label) + ": " + Script);
+      OpenScript("pictures" + std::to_string(Run++) + ".pov", Script);
+      Counted.clear();
+      Editor->MergeWithCurrentScene();
+      const std::vector<std::string> Lines = Messages();
+      if (Case.Why.empty()) {
+        EXPECT_TRUE(Lines.empty()) << Lines.front();
+        EXPECT_EQ(Counted, "0");
+        continue;
+      }
+      ASSERT_EQ(Lines.size(), 1u);
+      EXPECT_EQ(Lines[0].substr(0, 9), "[Warning:") << Lines[0];
+      EXPECT_NE(Lines[0].find("] " + Case.Why), std::string::npos) << Lines[0];
+      EXPECT_EQ(Counted, "1");
+      EXPECT_EQ(Caption, "Done - There Are Warnings");
+    }
+  }
+}
+
 TEST_F(DocumentScriptImport, AnImportWithAnErrorSelectsTheFirstErrorInTheMessageList) {
   std::string Text;
   for (int I = 0; I < 60; ++I)

@@ -56,6 +56,18 @@ using namespace DocumentsTest;
 
 class Documents : public TDocumentFixture {};
 
+// A byte count as the program shows it to a user: "3,912".
+std::string GroupedByteCount(std::size_t Value) {
+  const std::string Digits = std::to_string(Value);
+  std::string Text;
+  for (std::size_t i = 0; i < Digits.size(); ++i) {
+    if (i > 0 && (Digits.size() - i) % 3 == 0)
+      Text += ',';
+    Text += Digits[i];
+  }
+  return Text;
+}
+
 TEST_F(Documents, SaveAsSaveAndTheStatesAndCaptionsOnTheWay) {
   EXPECT_EQ(Caption(), "Tavrel3D 1.0 - untitled.rvl");
   EXPECT_TRUE(Main->File.AutoNamed);
@@ -219,15 +231,19 @@ TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
            PVersionInfo::Description(10500) +
            ".\nTo load this file you'll need Tavrel3D Version " +
            PVersionInfo::Description(10383) + " or newer."},
-      // A file cut short names itself and says what is wrong, in the user's words.
+      // A file cut short names itself and says what is wrong and where, in the user's words.
       {"truncated.rvl", GoodBytes.substr(0, GoodBytes.size() - 40),
        "File Corrupted|Tavrel3D has encountered problems reading the file. The operation will be "
        "aborted. \nThe file " +
-           Path("truncated.rvl") + " is damaged or cut short."},
+           Path("truncated.rvl") + " is damaged: it ends at byte " +
+           GroupedByteCount(GoodBytes.size() - 40) + " in the middle of the scene."},
       {"oddplugin.rvl", UnknownPluginType,
        "File Corrupted|Tavrel3D has encountered problems reading the file. The operation will be "
        "aborted. \nThe file " +
-           Path("oddplugin.rvl") + " is damaged or cut short."},
+           Path("oddplugin.rvl") + " is damaged: at byte " +
+           GroupedByteCount(GoodBytes.find(Versions) + 12 + UnknownPluginType.size() -
+                            GoodBytes.size()) +
+           " it holds a value that cannot be right."},
       // Refused before the kernel holds a tree it could not save, export or destroy.
       {"nested.rvl", TooDeep,
        "Too Deeply Nested|Cannot open file nested.rvl. Its objects are too deeply nested (more "
@@ -397,7 +413,9 @@ TEST_F(Documents, FrameCountRepairOfOldFilesAndRefusalOfNewOnes) {
   EXPECT_EQ(Prompts.Log,
             std::vector<std::string>{"File Corrupted|Tavrel3D has encountered problems reading "
                                      "the file. The operation will be aborted. \nThe file " +
-                                     Path("new.rvl") + " is damaged or cut short."});
+                                     Path("new.rvl") + " is damaged: at byte " +
+                                     GroupedByteCount(Bytes.size()) +
+                                     " it holds a value that cannot be right."});
   EXPECT_EQ(Main->Scene(), Before);
 
   ASSERT_TRUE(Main->LoadScene(Path("old.rvl"), false));

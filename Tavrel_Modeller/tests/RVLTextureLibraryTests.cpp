@@ -254,7 +254,10 @@ TEST_F(MaterialEditorTextureLibrary, RefusedFilesLeaveTheListsUnchanged) {
       {Path("gone.rvl"), "File Not Found|Cannot locate file gone.rvl"},
       {Path("notes.txt"), "Invalid File Signature|Cannot open file notes.txt. It is not a "
                           "Tavrel3D file"},
-      {Path("cut.rvl"), "PFilerException|"},
+      // A file cut short says so, and where, in the user's words.
+      {Path("cut.rvl"), "File Corrupted|Tavrel3D has encountered problems reading the file. The "
+                        "operation will be aborted. \nThe file " +
+                            Path("cut.rvl") + " is damaged: it ends at byte "},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.File);

@@ -158,9 +158,37 @@ TEST_F(ProgressWindow, AnErrorShowsTheCountsAtTheError) {
   EXPECT_EQ(Label("Label_TotalLines"), "50");
   // sphere { < 0 , 0 , 0 > , 1 } and the stray }
   EXPECT_EQ(Label("Label_TotalTokens"), "13");
-  // The line shown is the error's.
-  EXPECT_EQ(Label("Label_CurrentLine"), QString::number(Errors[0].Line));
-  EXPECT_NE(Errors[0].Line, 0);
+  // The line shown is the error's, counted from 1 as povray counts: the stray brace is on line
+  // 51, which the importer reports as 50.
+  EXPECT_EQ(Errors[0].Line, 50);
+  EXPECT_EQ(Label("Label_CurrentLine"), "51");
+}
+
+// An error on a known line is shown on the line povray names for it: `povray +Ierr.pov` says of
+// the first script "File 'err.pov' line 5: Parse Error: Expected '<', } found instead". The
+// report hands the line counted from 0, which the script editor's message shows counted from 1
+// ("[Error: <file> Line: 5]"); "Current Line" shows the same.
+TEST_F(ProgressWindow, AnErrorIsShownOnTheLinePovrayNames) {
+  const struct {
+    const char *Label;
+    std::string Script;
+    int PovrayLine;
+  } Cases[] = {
+      {"a quartic without coefficients",
+       "camera { location <0,0,-5> look_at 0 }\n// two\n// three\n"
+       "sphere { 0, 1 pigment { rgb 1 } }\nquartic { }\n",
+       5},
+      {"a stray brace on the first line", "}\n", 1},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    Errors.clear();
+    MakeForm();
+    Run(Case.Script);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0].Line + 1, Case.PovrayLine) << Errors[0].Text;
+    EXPECT_EQ(Label("Label_CurrentLine"), QString::number(Case.PovrayLine));
+  }
 }
 
 // Once the run has ended, the outcome is read and closed from the keyboard, and no empty frame
@@ -272,7 +300,8 @@ TEST_F(ProgressWindow, TheFileLabelShowsTheHintOnlyWhenShortened) {
   Form->OnParserProgress(3, 4, 0, Editor.Name.c_str(), Cancel);
   EXPECT_NE(Form->Label_File->text(), QString::fromStdString(Editor.Name));
   EXPECT_EQ(Form->Bevel_File->toolTip(), QString::fromStdString(Editor.Name));
-  EXPECT_EQ(Label("Label_CurrentLine"), "3");
+  // The importer's line 3 is the fourth.
+  EXPECT_EQ(Label("Label_CurrentLine"), "4");
   EXPECT_EQ(Label("Label_TotalLines"), "4");
   Form->OnParserProgress(0, 0, 0, "/a.pov", Cancel);
   EXPECT_EQ(Form->Label_File->text(), "/a.pov");
