@@ -1,11 +1,12 @@
 #include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
 
+#include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,19 +26,6 @@ const char *const StateExtension = ".pov-state";
 
 bool EndsWith(const std::string &Text, const std::string &End) {
   return Text.size() >= End.size() && Text.compare(Text.size() - End.size(), End.size(), End) == 0;
-}
-
-// True while a process of this pid runs; a zombie (a killed host not yet reaped) runs no more.
-bool ProcessExists(pid_t Pid) {
-  if (Pid <= 0 || (kill(Pid, 0) != 0 && errno != EPERM))
-    return false;
-  std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
-  std::string Line;
-  if (!std::getline(Stat, Line))
-    return true;
-  const std::size_t Close = Line.rfind(')');
-  return Close == std::string::npos || Close + 2 >= Line.size() ||
-         (Line[Close + 2] != 'Z' && Line[Close + 2] != 'X');
 }
 
 } // namespace
@@ -104,7 +92,7 @@ void RemoveLeftovers() {
     char *End = nullptr;
     const long Pid = std::strtol(Name.c_str() + Start.size(), &End, 10);
     if (End == Name.c_str() + Start.size() || *End != '-' || Pid <= 0 || Pid > INT32_MAX ||
-        ProcessExists(static_cast<pid_t>(Pid)))
+        IPCProcessAlive(static_cast<int>(Pid)))
       continue;
     struct stat Info;
     const std::string Path = Base + "/" + Name;

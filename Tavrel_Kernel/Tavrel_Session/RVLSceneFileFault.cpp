@@ -162,17 +162,6 @@ const PKindName *FindKind(std::uint32_t Id) {
   return nullptr;
 }
 
-// "3,912": the digits in groups of three, as a user reads a byte count.
-std::string GroupedNumber(std::uint64_t Value) {
-  const std::string Digits = std::to_string(Value);
-  std::string Text;
-  for (std::size_t i = 0; i < Digits.size(); ++i) {
-    if (i > 0 && (Digits.size() - i) % 3 == 0)
-      Text += ',';
-    Text += Digits[i];
-  }
-  return Text;
-}
 
 std::string WithArticle(const std::string &Kind) {
   if (Kind == "scene")
@@ -351,6 +340,17 @@ PSceneFileRefusal DamagedFileRefusal(const std::string &Name, const PFiler::PRea
                  " The operation will be aborted. \n" + DamagedFileText(Name, Fault, Error);
   Refusal.Log = DamagedFileLogText(Name, Fault, Error);
   return Refusal;
+}
+
+std::string GroupedNumber(std::uint64_t Value) {
+  const std::string Digits = std::to_string(Value);
+  std::string Text;
+  for (std::size_t i = 0; i < Digits.size(); ++i) {
+    if (i > 0 && (Digits.size() - i) % 3 == 0)
+      Text += ',';
+    Text += Digits[i];
+  }
+  return Text;
 }
 
 } // namespace RVL

@@ -18,6 +18,9 @@ TAVREL3D_KERNEL_API std::string ItemKindName(std::uint32_t Id);
 // Whether a class of the kernel writes chunks under the id.
 TAVREL3D_KERNEL_API bool IsKnownClassId(std::uint32_t Id);
 
+// A count as a user reads it, the digits in groups of three: "3,912".
+TAVREL3D_KERNEL_API std::string GroupedNumber(std::uint64_t Value);
+
 // Why the scene file Name could not be read, in a user's words: what is wrong and where, the
 // byte of the file and the kind of item being read ("The file s.rvl is damaged: it ends at byte
 // 3,912 in the middle of a sphere."). Fault is the reading filer's ReadFault(), Error what the

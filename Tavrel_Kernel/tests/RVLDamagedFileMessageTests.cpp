@@ -39,16 +39,6 @@ std::size_t DamagedMessageSphereAt(const std::string &Bytes) {
   return Bytes.rfind(DamagedMessageLe32(idSphere), Name);
 }
 
-std::string DamagedMessageGrouped(std::uint64_t Value) {
-  const std::string Digits = std::to_string(Value);
-  std::string Text;
-  for (std::size_t i = 0; i < Digits.size(); ++i) {
-    if (i > 0 && (Digits.size() - i) % 3 == 0)
-      Text += ',';
-    Text += Digits[i];
-  }
-  return Text;
-}
 
 // A damaged scene file is refused in a user's words: what is wrong, at which byte, in the middle
 // of what kind of item; never with the reader's class names, source files, line numbers or the
@@ -78,17 +68,17 @@ TEST(DamagedFileMessages, SayWhatIsWrongAndWhereInAUsersWords) {
   } Cases[] = {
       {"cut short in the middle of a sphere", Truncated,
        "The file scene.rvl is damaged: it ends at byte " +
-           DamagedMessageGrouped(Truncated.size()) + " in the middle of a sphere."},
+           GroupedNumber(Truncated.size()) + " in the middle of a sphere."},
       {"a sphere's chunk size too small", BadSize,
        "in a sphere, the length it records for a part does not match what the part holds."},
       {"a class no factory knows", Unknown,
-       "The file scene.rvl is damaged: at byte " + DamagedMessageGrouped(Sphere) +
+       "The file scene.rvl is damaged: at byte " + GroupedNumber(Sphere) +
            ", in the scene, it holds an object of a kind that this version of Tavrel3D does not "
            "know."},
       {"a name with raw bytes", RawName,
        "a sphere has a name that is not valid: \"B\\x93\\x01l\"."},
       {"a name longer than any", LongName,
-       "The file scene.rvl is damaged: at byte " + DamagedMessageGrouped(NameAt) +
+       "The file scene.rvl is damaged: at byte " + GroupedNumber(NameAt) +
            ", in a sphere, a text is longer than 1024 characters."},
   };
   ASSERT_GT(Truncated.size(), 1000u) << "the byte count is shown in groups of three digits";

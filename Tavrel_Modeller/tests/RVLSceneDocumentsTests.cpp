@@ -56,17 +56,6 @@ using namespace DocumentsTest;
 
 class Documents : public TDocumentFixture {};
 
-// A byte count as the program shows it to a user: "3,912".
-std::string GroupedByteCount(std::size_t Value) {
-  const std::string Digits = std::to_string(Value);
-  std::string Text;
-  for (std::size_t i = 0; i < Digits.size(); ++i) {
-    if (i > 0 && (Digits.size() - i) % 3 == 0)
-      Text += ',';
-    Text += Digits[i];
-  }
-  return Text;
-}
 
 TEST_F(Documents, SaveAsSaveAndTheStatesAndCaptionsOnTheWay) {
   EXPECT_EQ(Caption(), "Tavrel3D 1.0 - untitled.rvl");
@@ -236,12 +225,12 @@ TEST_F(Documents, RefusedAndDamagedFilesChangeNothing) {
        "File Corrupted|Tavrel3D has encountered problems reading the file. The operation will be "
        "aborted. \nThe file " +
            Path("truncated.rvl") + " is damaged: it ends at byte " +
-           GroupedByteCount(GoodBytes.size() - 40) + " in the middle of the scene."},
+           GroupedNumber(GoodBytes.size() - 40) + " in the middle of the scene."},
       {"oddplugin.rvl", UnknownPluginType,
        "File Corrupted|Tavrel3D has encountered problems reading the file. The operation will be "
        "aborted. \nThe file " +
            Path("oddplugin.rvl") + " is damaged: at byte " +
-           GroupedByteCount(GoodBytes.find(Versions) + 12 + UnknownPluginType.size() -
+           GroupedNumber(GoodBytes.find(Versions) + 12 + UnknownPluginType.size() -
                             GoodBytes.size()) +
            " it holds a value that cannot be right."},
       // Refused before the kernel holds a tree it could not save, export or destroy.
@@ -414,7 +403,7 @@ TEST_F(Documents, FrameCountRepairOfOldFilesAndRefusalOfNewOnes) {
             std::vector<std::string>{"File Corrupted|Tavrel3D has encountered problems reading "
                                      "the file. The operation will be aborted. \nThe file " +
                                      Path("new.rvl") + " is damaged: at byte " +
-                                     GroupedByteCount(Bytes.size()) +
+                                     GroupedNumber(Bytes.size()) +
                                      " it holds a value that cannot be right."});
   EXPECT_EQ(Main->Scene(), Before);
 
