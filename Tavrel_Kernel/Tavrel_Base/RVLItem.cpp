@@ -87,13 +87,26 @@ bool PItem::OkToReferTo(PModel *rhs) {
 }
 
 void PItem::LoadDependencyRecord(std::set<PItem *> &Dependencies) const {
-  if (FSubjects == nullptr)
-    return;
-  // The set doubles as the visited mark, so a subject reached twice is expanded once.
-  for (auto It = FSubjects->begin(); It != FSubjects->end(); It = FSubjects->upper_bound(*It))
-    if (Dependencies.insert(*It).second)
-      (*It)->LoadDependencyRecord(Dependencies);
+  std::vector<const PItem *> Pending{this};
+  std::vector<PItem *> Parts;
+  while (!Pending.empty()) {
+    const PItem *Item = Pending.back();
+    Pending.pop_back();
+    // The set doubles as the visited mark, so a subject reached twice is expanded once.
+    if (const auto &Subjects = Item->FSubjects; Subjects != nullptr)
+      for (auto It = Subjects->begin(); It != Subjects->end(); It = Subjects->upper_bound(*It))
+        if (Dependencies.insert(*It).second)
+          Pending.push_back(*It);
+    // A part that is a subject too has been expanded as one.
+    Parts.clear();
+    Item->PushDependencyParts(Parts);
+    for (PItem *Part : Parts)
+      if (Dependencies.find(Part) == Dependencies.end())
+        Pending.push_back(Part);
+  }
 }
+
+void PItem::PushDependencyParts(std::vector<PItem *> &) const {}
 
 void PItem::Notification(PItem *, PNotification) {}
 

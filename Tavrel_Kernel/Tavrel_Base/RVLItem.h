@@ -138,8 +138,11 @@ public:
   // collections can be referred to; any model can, as far as this base knows.
   virtual bool OkToReferTo(POpticalAttribute *rhs);
   virtual bool OkToReferTo(PModel *rhs);
-  // Adds the transitive closure of the subjects to Dependencies, expanding each subject once.
-  virtual void LoadDependencyRecord(std::set<PItem *> &Dependencies) const;
+  // Adds the transitive closure of the subjects to Dependencies: the item's own subjects and its
+  // parts' (PushDependencyParts), then each subject's in turn, expanding each subject once. The
+  // walk keeps its own list of what is left to expand rather than recursing: a chain of references
+  // thousands of links long would take stack frames per link.
+  void LoadDependencyRecord(std::set<PItem *> &Dependencies) const;
   virtual void Notification(PItem *Subject, PNotification Kind);
   // Whether the item must be written to the script at Frame (-1: at no particular frame).
   virtual bool MustBeExported(int Frame) const;
@@ -160,6 +163,9 @@ public:
   bool IsSubjectsRecordEmpty() const { return FSubjects == nullptr; }
 
 protected:
+  // Appends the items whose subjects count as this item's own in its dependency record: an
+  // object's properties and children, an optical's children and properties. None here.
+  virtual void PushDependencyParts(std::vector<PItem *> &Parts) const;
   // The subjects' part of the walk, for derived classes that have made the placement check.
   void PushSubjectsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                           std::list<PItem *> &SortedList);

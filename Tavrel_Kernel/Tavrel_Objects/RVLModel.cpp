@@ -216,10 +216,14 @@ bool PModel::IsSelfOrAncestorIn(const std::set<PItem *> &Dependencies) const {
   return false;
 }
 
+bool PModel::DependedOnByNothing() const { return FParent == nullptr && FObservers == nullptr; }
+
 bool PModel::OkToReferTo(PModel *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
   if (rhs == this || HasAsParent(rhs))
     return false;
+  if (DependedOnByNothing())
+    return true;
   std::set<PItem *> Dependencies;
   rhs->LoadDependencyRecord(Dependencies);
   return !IsSelfOrAncestorIn(Dependencies);
@@ -230,6 +234,8 @@ bool PModel::OkToReferTo(POpticalAttribute *rhs) {
   // Only declared attributes can be referred to, whatever the referrer.
   if (!PObject::OkToReferTo(rhs))
     return false;
+  if (DependedOnByNothing())
+    return true;
   std::set<PItem *> Dependencies;
   rhs->LoadDependencyRecord(Dependencies);
   return !IsSelfOrAncestorIn(Dependencies);

@@ -192,6 +192,12 @@ private:
   const PModelColor &MeshColor() const;
   // Whether the model or one of its ancestors is in Dependencies.
   bool IsSelfOrAncestorIn(const std::set<PItem *> &Dependencies) const;
+  // Whether the model has no parent and nothing refers to it. Nothing's dependency record can
+  // then hold the model (a record holds only what is referred to), so whatever it refers to
+  // cannot close a cycle and OkToReferTo need not walk the subject's record. Every model a
+  // file's reader or the importer makes is such a model when it takes its references; walking
+  // the whole record each time made a chain of references cost the square of its length.
+  bool DependedOnByNothing() const;
 
   bool FVisibleInEditor;
   bool FVisibleInRender;

@@ -380,16 +380,11 @@ bool PObject::RefersTo(PItem *Item) const {
   return false;
 }
 
-void PObject::LoadDependencyRecord(std::set<PItem *> &Dependencies) const {
-  PSceneItem::LoadDependencyRecord(Dependencies);
+void PObject::PushDependencyParts(std::vector<PItem *> &Parts) const {
   if (FProperties != nullptr)
-    for (PObjectProperty *Property : *FProperties)
-      Property->LoadDependencyRecord(Dependencies);
-  for (int i = 0; i < ChildCount(); ++i) {
-    PModel *Child = Children(i);
-    if (Dependencies.find(Child) == Dependencies.end())
-      Child->LoadDependencyRecord(Dependencies);
-  }
+    Parts.insert(Parts.end(), FProperties->begin(), FProperties->end());
+  for (int i = 0; i < ChildCount(); ++i)
+    Parts.push_back(Children(i));
 }
 
 void PObject::DoRemoveChild(PModel *) {}

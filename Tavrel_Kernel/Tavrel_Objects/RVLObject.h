@@ -232,8 +232,6 @@ public:
                                             std::list<PItem *> &SortedList) override;
   // Also true when one of the registered properties refers to Item.
   bool RefersTo(PItem *Item) const override;
-  // Adds the item's own dependencies, its properties' and its children's.
-  void LoadDependencyRecord(std::set<PItem *> &Dependencies) const override;
   PInterface &Interface() override = 0;
 
   // Must unregister rhs and drop every reference the class holds to it.
@@ -299,6 +297,10 @@ public:
   // The bookkeeping of the classes that hold children; same failures as for properties.
   void RegisterChild(PModel *rhs);
   void UnregisterChild(PModel *rhs);
+
+protected:
+  // The properties and the children: their subjects count as the object's own.
+  void PushDependencyParts(std::vector<PItem *> &Parts) const override;
 
 private:
   std::unique_ptr<std::set<PObjectProperty *>> FProperties;

@@ -104,11 +104,10 @@ bool PCustomOpticalAttribute::RefersTo(PItem *Item) const {
   return false;
 }
 
-void PCustomOpticalAttribute::LoadDependencyRecord(std::set<PItem *> &Dependencies) const {
-  POptical::LoadDependencyRecord(Dependencies);
+void PCustomOpticalAttribute::PushDependencyParts(std::vector<PItem *> &Parts) const {
+  POptical::PushDependencyParts(Parts);
   if (FProperties != nullptr)
-    for (POpticalProperty *Property : *FProperties)
-      Property->LoadDependencyRecord(Dependencies);
+    Parts.insert(Parts.end(), FProperties->begin(), FProperties->end());
 }
 
 bool PCustomOpticalAttribute::OkToHaveAsChild(POptical *AChild) {

@@ -53,7 +53,6 @@ public:
   void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                             std::list<PItem *> &SortedList) override;
   bool RefersTo(PItem *Item) const override;
-  void LoadDependencyRecord(std::set<PItem *> &Dependencies) const override;
   // No ancestor may become a child: asks the parent in turn, unless AChild holds nothing (an
   // ancestor holds at least the optical below it).
   bool OkToHaveAsChild(POptical *AChild) override;
@@ -84,6 +83,8 @@ public:
   void RemoveProperty(POpticalProperty *rhs);
 
 protected:
+  // The children and the properties.
+  void PushDependencyParts(std::vector<PItem *> &Parts) const override;
   // The setters of the single-property slots, in the order ReplaceCustomAttribute keeps.
   template <class T> void ReplaceProperty(T *&Slot, T *rhs) {
     if (rhs == Slot)

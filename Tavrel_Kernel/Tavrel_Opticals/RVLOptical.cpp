@@ -379,11 +379,9 @@ bool POptical::RefersTo(PItem *Item) const {
   });
 }
 
-void POptical::LoadDependencyRecord(std::set<PItem *> &Dependencies) const {
-  PSceneItem::LoadDependencyRecord(Dependencies);
-  AnyCustomAttribute([&Dependencies](PCustomOpticalAttribute *Child) {
-    if (Dependencies.find(Child) == Dependencies.end())
-      Child->LoadDependencyRecord(Dependencies);
+void POptical::PushDependencyParts(std::vector<PItem *> &Parts) const {
+  AnyCustomAttribute([&Parts](PCustomOpticalAttribute *Child) {
+    Parts.push_back(Child);
     return false;
   });
 }

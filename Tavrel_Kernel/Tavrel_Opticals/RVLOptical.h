@@ -219,7 +219,6 @@ public:
   void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                             std::list<PItem *> &SortedList) override;
   bool RefersTo(PItem *Item) const override;
-  void LoadDependencyRecord(std::set<PItem *> &Dependencies) const override;
 
   // Makes rhs a child. Refusals, each before any change: "registration failed - parenthood
   // violation", "- dependency violation", "- owned subject", "- referenced subject"; under a
@@ -259,6 +258,8 @@ public:
   bool HasCustomAttribute(const PCustomOpticalAttribute *rhs) const;
 
 protected:
+  // The children: their subjects count as the optical's own.
+  void PushDependencyParts(std::vector<PItem *> &Parts) const override;
   // The setters of the single-part slots: rhs is registered before the old part is let go, so a
   // refused rhs leaves the slot as it was; the old part is not deleted.
   template <class T> void ReplaceCustomAttribute(T *&Slot, T *rhs) {

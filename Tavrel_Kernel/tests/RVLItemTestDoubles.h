@@ -97,9 +97,10 @@ public:
     Notifications.push_back(Subject);
     LastKind = Kind;
   }
-  void LoadDependencyRecord(std::set<PItem *> &Dependencies) const override {
+  // Asked once each time a dependency record's walk expands the item.
+  void PushDependencyParts(std::vector<PItem *> &Parts) const override {
     ++DependencyRecordCalls;
-    Base::LoadDependencyRecord(Dependencies);
+    Base::PushDependencyParts(Parts);
   }
   void ExportPov(PPovStream &S) const override { S << FName; }
 

@@ -1,0 +1,290 @@
+// Importing and opening chains of references, as a script makes them that wraps a declared object
+// again and again, each time in a union with the object before it referred to:
+//
+//   #macro W(O, I) union { object { O } sphere { <I,0,0>, 0.3 } } #end
+//   #declare O = sphere { 0, 1 };
+//   #declare I = 0;
+//   #while (I < N) #declare O = W(O, I); #declare I = I + 1; #end
+//   object { O }
+//
+// Every declaration is a union of its own holding a reference to the one before, so the scene is
+// a chain N references long, and its file grows in proportion to N. Importing the script and
+// opening the saved file must cost the same per link and per megabyte however long the chain:
+//
+// - BM_OpenReferenceChain: the seconds per megabyte of opening the saved chain at N = 1,500,
+//   3,000, 6,000 and 12,000; BM_OpenCostPerMegabyteGrowth: those at 12,000 against those at 1,500
+//   (medians of several runs of each), at most 1.5.
+// - BM_OpenChainAgainstSpheres: the seconds per megabyte of the 12,000-link file against those
+//   of a file of about the same size of independent spheres, at most 3.
+// - BM_ImportReferenceChain: the seconds per link of importing the script at the same N;
+//   BM_ImportCostPerLinkGrowth: those at 12,000 against those at 1,500, at most 1.5.
+#include "bench/RVLBenchSmoke.h"
+#include "bench/RVLBenchTarget.h"
+#include "fuzz/RVLSceneFileSupport.h"
+
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/Tavrel3DParser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double GrowthTarget = 1.5;
+constexpr double AgainstSpheresTarget = 3.0;
+constexpr int OpenRuns = 5;
+constexpr int ImportRuns = 3;
+constexpr int SmallChain = 1500;
+constexpr int LargeChain = 12000;
+
+std::string ChainScript(int Links) {
+  return "#macro W(O, I) union { object { O } sphere { <I,0,0>, 0.3 } } #end\n"
+         "#declare O = sphere { 0, 1 };\n"
+         "#declare I = 0;\n"
+         "#while (I < " +
+         std::to_string(Links) +
+         ")\n"
+         "  #declare O = W(O, I);\n"
+         "  #declare I = I + 1;\n"
+         "#end\n"
+         "object { O }\n";
+}
+
+std::string SpheresScript(int Count) {
+  return "#declare I = 0;\n"
+         "#while (I < " +
+         std::to_string(Count) +
+         ")\n"
+         "  sphere { <I,0,0>, 0.3 }\n"
+         "  #declare I = I + 1;\n"
+         "#end\n";
+}
+
+// The script written to a file of its own, removed again when the import is done.
+class PScriptFile {
+public:
+  explicit PScriptFile(const std::string &Text) {
+    char Name[] = "/tmp/RVLReferenceChainXXXXXX";
+    const int Descriptor = ::mkstemp(Name);
+    if (Descriptor < 0)
+      return;
+    ::close(Descriptor);
+    FName = Name;
+    std::ofstream(FName, std::ios::binary) << Text;
+  }
+  ~PScriptFile() {
+    if (!FName.empty())
+      ::unlink(FName.c_str());
+  }
+  PScriptFile(const PScriptFile &) = delete;
+  PScriptFile &operator=(const PScriptFile &) = delete;
+  const std::string &Name() const { return FName; }
+
+private:
+  std::string FName;
+};
+
+// A new session, the kernel's factories registered first.
+std::unique_ptr<RVL::PSession> NewSession() {
+  RVL::Support::RegisterKernelFactories();
+  return std::make_unique<RVL::PSession>();
+}
+
+// Imports Text into the session's scene; answers the seconds the import took, or a negative
+// number with Error set when it failed.
+double SecondsToImport(const std::string &Text, RVL::PSession &Session, std::string &Error) {
+  const PScriptFile File(Text);
+  if (File.Name().empty()) {
+    Error = "cannot write the script";
+    return -1;
+  }
+  RVL::TRVLImporterOptions Options;
+  RVL::PPovParser Parser(&Options);
+  bool Failed = false;
+  Parser.OnError = [&](int Line, const char *Message, const char *) {
+    Failed = true;
+    Error = "line " + std::to_string(Line) + ": " + Message;
+  };
+  const Clock::time_point Start = Clock::now();
+  Parser.Parse(Session.Scene(), File.Name().c_str(), nullptr);
+  const double Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
+  return Failed ? -1 : Seconds;
+}
+
+// The saved file of the script's scene, made once per script.
+const std::string &SavedImport(const std::string &Text) {
+  static std::map<std::string, std::string> Files;
+  std::string &Bytes = Files[Text];
+  if (Bytes.empty()) {
+    const std::unique_ptr<RVL::PSession> Session = NewSession();
+    std::string Error;
+    if (SecondsToImport(Text, *Session, Error) < 0)
+      return Bytes;
+    std::ostringstream Out(std::ios::binary);
+    RVL::SaveSceneFile(Out, *Session, RVL::PSceneFileWriteOptions());
+    Bytes = Out.str();
+  }
+  return Bytes;
+}
+
+const std::string &SavedChain(int Links) { return SavedImport(ChainScript(Links)); }
+
+// Opens Bytes and answers the seconds it took; the session is destroyed outside the timing.
+double SecondsToOpen(benchmark::State &State, const std::string &Bytes) {
+  if (Bytes.empty()) {
+    State.SkipWithError("the script's import failed");
+    return 0;
+  }
+  std::istringstream In(Bytes, std::ios::binary);
+  RVL::PSceneFileRefusal Refusal;
+  const Clock::time_point Start = Clock::now();
+  std::unique_ptr<RVL::PSession> Opened =
+      RVL::OpenSceneFile(In, "chain.rvl", RVL::PSceneFileReadOptions(), Refusal);
+  const double Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
+  if (Opened == nullptr)
+    State.SkipWithError(("the saved scene is refused: " + Refusal.Text).c_str());
+  return Seconds;
+}
+
+// Imports the script into a new session and answers the seconds it took; the session is
+// destroyed outside the timing.
+double SecondsToImport(benchmark::State &State, const std::string &Text) {
+  const std::unique_ptr<RVL::PSession> Session = NewSession();
+  std::string Error;
+  const double Seconds = SecondsToImport(Text, *Session, Error);
+  if (Seconds < 0)
+    State.SkipWithError(("the import failed: " + Error).c_str());
+  return Seconds;
+}
+
+double Megabytes(const std::string &Bytes) { return static_cast<double>(Bytes.size()) / 1e6; }
+
+void BM_OpenReferenceChain(benchmark::State &State) {
+  const std::string &Bytes = SavedChain(static_cast<int>(State.range(0)));
+  std::vector<double> Times;
+  for (auto _ : State) {
+    const double Seconds = SecondsToOpen(State, Bytes);
+    State.SetIterationTime(Seconds);
+    Times.push_back(Seconds);
+  }
+  State.counters["MB"] = Megabytes(Bytes);
+  State.counters["s_per_MB"] = RVLBench::Median(Times) / Megabytes(Bytes);
+  State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes.size()));
+}
+BENCHMARK(BM_OpenReferenceChain)
+    ->Arg(SmallChain)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Arg(LargeChain)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_OpenCostPerMegabyteGrowth(benchmark::State &State) {
+  const int Small = RVLBench::SizeForRun(SmallChain, 100);
+  const int Large = RVLBench::SizeForRun(LargeChain, 800);
+  const std::string &SmallBytes = SavedChain(Small);
+  const std::string &LargeBytes = SavedChain(Large);
+  std::vector<double> SmallTimes, LargeTimes;
+  for (auto _ : State) {
+    for (int Run = 0; Run < RVLBench::SizeForRun(OpenRuns, 1); ++Run) {
+      SmallTimes.push_back(SecondsToOpen(State, SmallBytes));
+      LargeTimes.push_back(SecondsToOpen(State, LargeBytes));
+    }
+  }
+  const double SmallRate = RVLBench::Median(SmallTimes) / Megabytes(SmallBytes);
+  const double LargeRate = RVLBench::Median(LargeTimes) / Megabytes(LargeBytes);
+  State.counters["s_per_MB_small"] = SmallRate;
+  State.counters["s_per_MB_large"] = LargeRate;
+  RVLBench::ReportTarget(State,
+                         "x seconds per MB of N=" + std::to_string(Small) + " at N=" +
+                             std::to_string(Large),
+                         LargeRate / SmallRate, GrowthTarget);
+}
+BENCHMARK(BM_OpenCostPerMegabyteGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OpenChainAgainstSpheres(benchmark::State &State) {
+  const int Links = RVLBench::SizeForRun(LargeChain, 800);
+  const std::string &ChainBytes = SavedChain(Links);
+  // As many spheres as make a file of about the chain's size, judged from a small one.
+  const int Probe = 1000;
+  const std::string &ProbeBytes = SavedImport(SpheresScript(Probe));
+  const int Spheres = ProbeBytes.empty()
+                          ? Probe
+                          : static_cast<int>(static_cast<double>(ChainBytes.size()) /
+                                             static_cast<double>(ProbeBytes.size()) * Probe);
+  const std::string &SphereBytes = SavedImport(SpheresScript(Spheres));
+  std::vector<double> ChainTimes, SphereTimes;
+  for (auto _ : State) {
+    for (int Run = 0; Run < RVLBench::SizeForRun(OpenRuns, 1); ++Run) {
+      ChainTimes.push_back(SecondsToOpen(State, ChainBytes));
+      SphereTimes.push_back(SecondsToOpen(State, SphereBytes));
+    }
+  }
+  const double ChainRate = RVLBench::Median(ChainTimes) / Megabytes(ChainBytes);
+  const double SphereRate = RVLBench::Median(SphereTimes) / Megabytes(SphereBytes);
+  State.counters["MB_chain"] = Megabytes(ChainBytes);
+  State.counters["MB_spheres"] = Megabytes(SphereBytes);
+  State.counters["s_per_MB_chain"] = ChainRate;
+  State.counters["s_per_MB_spheres"] = SphereRate;
+  RVLBench::ReportTarget(State,
+                         "x seconds per MB of " + std::to_string(Spheres) +
+                             " spheres at N=" + std::to_string(Links),
+                         ChainRate / SphereRate, AgainstSpheresTarget);
+}
+BENCHMARK(BM_OpenChainAgainstSpheres)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ImportReferenceChain(benchmark::State &State) {
+  const int Links = static_cast<int>(State.range(0));
+  const std::string Text = ChainScript(Links);
+  std::vector<double> Times;
+  for (auto _ : State) {
+    const double Seconds = SecondsToImport(State, Text);
+    State.SetIterationTime(Seconds);
+    Times.push_back(Seconds);
+  }
+  State.counters["us_per_link"] = RVLBench::Median(Times) / Links * 1e6;
+}
+BENCHMARK(BM_ImportReferenceChain)
+    ->Arg(SmallChain)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Arg(LargeChain)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ImportCostPerLinkGrowth(benchmark::State &State) {
+  const int Small = RVLBench::SizeForRun(SmallChain, 100);
+  const int Large = RVLBench::SizeForRun(LargeChain, 800);
+  const std::string SmallText = ChainScript(Small);
+  const std::string LargeText = ChainScript(Large);
+  std::vector<double> SmallTimes, LargeTimes;
+  for (auto _ : State) {
+    for (int Run = 0; Run < RVLBench::SizeForRun(ImportRuns, 1); ++Run) {
+      SmallTimes.push_back(SecondsToImport(State, SmallText));
+      LargeTimes.push_back(SecondsToImport(State, LargeText));
+    }
+  }
+  const double SmallRate = RVLBench::Median(SmallTimes) / Small;
+  const double LargeRate = RVLBench::Median(LargeTimes) / Large;
+  State.counters["us_per_link_small"] = SmallRate * 1e6;
+  State.counters["us_per_link_large"] = LargeRate * 1e6;
+  RVLBench::ReportTarget(State,
+                         "x seconds per link of N=" + std::to_string(Small) + " at N=" +
+                             std::to_string(Large),
+                         LargeRate / SmallRate, GrowthTarget);
+}
+BENCHMARK(BM_ImportCostPerLinkGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
