@@ -9,6 +9,7 @@
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -105,7 +106,7 @@ PFiler::POptions::POptions()
 PFiler::PFiler()
     : FOutStream(nullptr), FInStream(nullptr), FCurrentChunkId(0), FByteCount(0), FFileVersion(0),
       FOut(nullptr), FIn(nullptr), FOutLength(0), FOutBufferStart(0), FOutBase(-1),
-      FOutFailed(false), FInLength(0), FInCursor(0), FInBufferStart(0), FInBase(-1),
+      FOutFailed(false), FChunkWritten(0), FDeepestChunkWritten(0), FInLength(0), FInCursor(0), FInBufferStart(0), FInBase(-1),
       FInAtEnd(false), FInLimit(NoLimit) {}
 
 PFiler::~PFiler() {
@@ -151,6 +152,8 @@ void PFiler::AttachOutput(std::ostream *stream, std::ofstream *fileStream) {
   FOutBufferStart = 0;
   FOutFailed = false;
   FOutBase = -1;
+  FChunkWritten = 0;
+  FDeepestChunkWritten = 0;
   FByteCount = 0;
   FModelsMap.Clear();
   FMissingShapePluginItems.clear();
@@ -697,7 +700,14 @@ PFiler &PFiler::operator<<(const PPersistent &rhs) {
   FByteCount += 8;
   const std::uint64_t start = FByteCount;
 
-  rhs.Save(*this);
+  FDeepestChunkWritten = std::max(FDeepestChunkWritten, ++FChunkWritten);
+  try {
+    rhs.Save(*this);
+  } catch (...) {
+    --FChunkWritten;
+    throw;
+  }
+  --FChunkWritten;
 
   FCurrentChunkId = ChunkEndMarker;
   StoreLittle(bytes, ChunkEndMarker);
@@ -724,7 +734,7 @@ PFiler &PFiler::operator>>(PPersistent &rhs) {
   // The size must hold the end marker and the chunk must end before the enclosing end marker.
   if (size < 4 || (FInLimit != NoLimit && start + size > FInLimit - 4))
     RVL_THROW_FILER("wrong chunk size - Fatal", FCurrentChunkId, FCurrentChunkId, FCurrentChunkId);
-  if (FChunkLimits.size() >= MaxChunkNesting)
+  if (!ChunkLevelFits(FChunkLimits.size() + 1))
     RVL_THROW_FILER("too deeply nested opticals (more than " + std::to_string(MaxChunkNesting) +
                         " levels)",
                     FCurrentChunkId, FCurrentChunkId, id);
