@@ -494,7 +494,8 @@ int POptical::NestingDepth() const {
   return 1 + Deepest;
 }
 
-static_assert(POptical::MaxNestingDepth + 3 <= PFiler::MaxChunkNesting,
+static_assert(POptical::MaxNestingDepth + POptical::NamedChunkLevel - 1 + 2 <=
+                  PFiler::MaxChunkNesting,
               "an optical tree the importer builds must fit in a file");
 
 namespace {

@@ -242,8 +242,9 @@ public:
   // The levels of opticals in this optical's tree, itself included (1 without children).
   int NestingDepth() const;
   // The deepest optical tree that the importer builds: with the session's and the scene's chunks
-  // around a named optical and a property's chunk in its deepest part, its file stays within
-  // PFiler::MaxChunkNesting, so every scene the importer makes can be saved and read again.
+  // around a named optical and at most two levels of a part's chunks below its deepest optical (a
+  // pattern transform's matrix), its file stays within PFiler::MaxChunkNesting, so every scene
+  // the importer makes can be saved and read again.
   static constexpr int MaxNestingDepth = 1000;
   // The levels of chunks that Part's tree (an optical's, or an optical property's) takes in a
   // scene file, its own chunk included. Each optical is one chunk within its parent's, but some
