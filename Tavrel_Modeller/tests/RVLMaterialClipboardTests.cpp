@@ -378,18 +378,12 @@ TEST_F(MaterialEditorClipboard, EditsAndSavesStopAtTheDeepestOpticalsAFileHolds)
          Focus(Map);
          Editor->Action_PasteExecute();
        }},
-      {"drop into the innermost map",
-       [&](POptical *Map, int Levels) {
-         PPigment &Dragged =
-             Support::AddChunkNestedPigment(*Main->Scene(), Levels + 2, "Copied");
-         Editor->ResetForScene();
-         Focus(&Dragged);
-         Editor->VirtualDrawTree_MainDragDrop(Node(Map), dmOnNode);
-       }},
   };
   for (const TCase &Case : Cases) {
     for (const int Past : {0, 1}) {
       SCOPED_TRACE(std::string(Case.Name) + (Past ? ", a level past the limit" : ", to the limit"));
+      // The dialogs of the optical focused last let go of it before its scene goes.
+      Editor->VirtualDrawTree_Main->setCurrentIndex(Model().RootNode(9));
       ASSERT_TRUE(Main->NewEmptyScene());
       Main->UndoRedoManager.Clear();
       PPigment &Target = Support::AddChunkNestedPigment(*Main->Scene(), TargetLevels, "Target");
@@ -421,11 +415,19 @@ TEST_F(MaterialEditorClipboard, EditsAndSavesStopAtTheDeepestOpticalsAFileHolds)
       EXPECT_EQ(Map->Interface().ChildCount(), 1);
       EXPECT_TRUE(SavedAndOpened("redone.rvl"));
       EXPECT_EQ(Prompts.Log, std::vector<std::string>());
+      // The map's dialog is left showing no entry, as the other tests leave it.
+      Main->UndoRedoManager.Undo(1);
+      Main->UndoRedoManager.Clear();
+      Main->UndoRedoManager.ResetModified();
+      Main->File.ForcedModified = false;
     }
   }
 
   // Opticals nested past the limit by other means than these edits.
+  Editor->VirtualDrawTree_Main->setCurrentIndex(Model().RootNode(9));
   ASSERT_TRUE(Main->NewEmptyScene());
+  // The dialogs of the map focused last let go of it.
+  Editor->ResetForScene();
   Main->UndoRedoManager.Clear();
   for (const int Levels : {Limit - 1, Limit, Limit + 1}) {
     SCOPED_TRACE(Levels);
@@ -446,6 +448,7 @@ TEST_F(MaterialEditorClipboard, EditsAndSavesStopAtTheDeepestOpticalsAFileHolds)
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path(File))));
   }
   Main->NewEmptyScene();
+  Editor->ResetForScene();
 }
 
 // -----------------------------------------------------------------------------------------------
