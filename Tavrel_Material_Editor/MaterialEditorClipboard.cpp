@@ -148,7 +148,8 @@ void TForm_MaterialEditor::Action_PasteExecute() {
     return;
   POptical::PInterface &Selected = Optical->Interface();
   if (Clipboard.Property != nullptr) {
-    if (ClipboardPropertyInterface(Clipboard.Property).CanInsertTo(Selected) != irOk)
+    if (ClipboardPropertyInterface(Clipboard.Property).CanInsertTo(Selected) != irOk ||
+        !OpticalNestingAllowsEdit(*Optical, *Clipboard.Property))
       return;
     POpticalProperty *Copy = CopyClipboardProperty();
     ClipboardPropertyInterface(Copy).InsertTo(Selected);
@@ -174,6 +175,9 @@ void TForm_MaterialEditor::Action_PasteExecute() {
       return;
     Into = Optical;
   }
+  // The copy has the clipboard's tree, so the clipboard's own is measured.
+  if (!OpticalNestingAllowsEdit(*Into, *Clipboard.Optical))
+    return;
   POptical *Copy = CopyClipboardOptical();
   Copy->Interface().InsertTo(R.Index, Into->Interface());
   if (Into->Interface().IsEvaluationParticipant(Copy))
@@ -231,7 +235,8 @@ void TForm_MaterialEditor::VirtualDrawTree_MainDragDrop(const QModelIndex &Targe
     RVL_EDITOR_CHECK(Optical != nullptr, "SelectionInfo.Optical != NULL");
     POpticalProperty *MyProperty = SelectedProperty();
     if (MyProperty == nullptr ||
-        ClipboardPropertyInterface(MyProperty).CanInsertTo(*Made.Interface) != irOk)
+        ClipboardPropertyInterface(MyProperty).CanInsertTo(*Made.Interface) != irOk ||
+        !OpticalNestingAllowsEdit(*Made.Interface->Optical(), *MyProperty))
       return;
     const QPersistentModelIndex TargetNode(Target);
     AdjustPropertyIndex(Focused, MyProperty, false);
@@ -257,6 +262,8 @@ void TForm_MaterialEditor::VirtualDrawTree_MainDragDrop(const QModelIndex &Targe
       return;
     if (Focused.parent() == Target && Focused.row() == R.Index)
       return;
+    if (!OpticalNestingAllowsEdit(*Made.Interface->Optical(), *Optical))
+      return;
     RVL_EDITOR_CHECK(OldParent != nullptr, "SelectionInfo.Optical->Interface().Parent() != NULL");
     const QPersistentModelIndex TargetNode(Target);
     if (OldParent->Interface().IsEvaluationParticipant(Optical))
@@ -278,7 +285,8 @@ void TForm_MaterialEditor::VirtualDrawTree_MainDragDrop(const QModelIndex &Targe
     if (I < 0 || Made.ParentInterface == nullptr)
       return;
     const InsertResult R = Moving.CanInsertTo(I, *Made.ParentInterface);
-    if (R.Result != irOk || R.Index != I)
+    if (R.Result != irOk || R.Index != I ||
+        !OpticalNestingAllowsEdit(*Made.ParentInterface->Optical(), *Optical))
       return;
     RVL_EDITOR_CHECK(OldParent != nullptr, "SelectionInfo.Optical->Interface().Parent() != NULL");
     const QPersistentModelIndex ParentNode(Target.parent());

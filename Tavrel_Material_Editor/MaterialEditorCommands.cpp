@@ -179,6 +179,9 @@ void TForm_MaterialEditor::CreateOpticalCommandRestored(TRVLCreateOpticalCommand
   POptical *Child = ACommand->Child;
   POptical *Parent = ACommand->Parent;
   if (ACommand->Detached) {
+    // The parent may have been moved deeper since the optical left it.
+    if (!OpticalNestingAllowsEdit(*Parent, *Child))
+      return;
     Child->Interface().InsertTo(ACommand->Index, Parent->Interface());
     ACommand->Detached = false;
     DropParentEvaluation(Child, Parent);
@@ -204,6 +207,8 @@ void TForm_MaterialEditor::DeleteOpticalCommandRestored(TRVLDeleteOpticalCommand
   POptical *Child = ACommand->Child;
   POptical *Parent = ACommand->Parent;
   if (ACommand->Detached) {
+    if (!OpticalNestingAllowsEdit(*Parent, *Child))
+      return;
     const QPersistentModelIndex ParentNode(GetNodeOfItem(VirtualDrawTree_Main, Parent));
     Child->Interface().InsertTo(ACommand->Index, Parent->Interface());
     ACommand->Detached = false;
@@ -232,6 +237,8 @@ void TForm_MaterialEditor::CreateOpticalPropertyCommandRestored(
   RVL_EDITOR_CHECK(ACommand != nullptr, "ACommand != NULL");
   QPersistentModelIndex Node;
   if (ACommand->Detached) {
+    if (!OpticalNestingAllowsEdit(*ACommand->Owner, *ACommand->Property))
+      return;
     Node = GetNodeOfItem(VirtualDrawTree_Main, ACommand->Owner);
     EditorPropertyInterface(ACommand->Property).InsertTo(ACommand->Owner->Interface());
     ACommand->Detached = false;
@@ -248,6 +255,8 @@ void TForm_MaterialEditor::CreateOpticalPropertyCommandRestored(
 void TForm_MaterialEditor::DeleteOpticalPropertyCommandRestored(
     TRVLDeleteOpticalPropertyCommand *ACommand) {
   RVL_EDITOR_CHECK(ACommand != nullptr, "ACommand != NULL");
+  if (ACommand->Detached && !OpticalNestingAllowsEdit(*ACommand->Owner, *ACommand->Property))
+    return;
   const QPersistentModelIndex Node(GetNodeOfItem(VirtualDrawTree_Main, ACommand->Owner));
   if (ACommand->Detached) {
     EditorPropertyInterface(ACommand->Property).InsertTo(ACommand->Owner->Interface());
@@ -266,6 +275,8 @@ void TForm_MaterialEditor::DeleteOpticalPropertyCommandRestored(
 void TForm_MaterialEditor::MoveOpticalCommandRestored(TRVLMoveOpticalCommand *ACommand) {
   RVL_EDITOR_CHECK(ACommand != nullptr, "ACommand != NULL");
   POptical *Child = ACommand->Child;
+  if (!OpticalNestingAllowsEdit(*ACommand->OldParent, *Child))
+    return;
   const QPersistentModelIndex SourceNode(GetNodeOfItem(VirtualDrawTree_Main, Child));
   RVL_EDITOR_CHECK(SourceNode.isValid(), "SourceNode != NULL");
   const int N = ChildIndexOfItem(Child);
@@ -307,6 +318,8 @@ void TForm_MaterialEditor::MoveOpticalCommandRestored(TRVLMoveOpticalCommand *AC
 void TForm_MaterialEditor::MoveOpticalPropertyCommandRestored(
     TRVLMoveOpticalPropertyCommand *ACommand) {
   RVL_EDITOR_CHECK(ACommand != nullptr, "ACommand != NULL");
+  if (!OpticalNestingAllowsEdit(*ACommand->OldOwner, *ACommand->Property))
+    return;
   POptical *P = ACommand->Property->Parent();
   UnevaluateOptical(P);
   const QPersistentModelIndex Node(GetNodeOfItem(VirtualDrawTree_Main, ACommand->OldOwner));

@@ -71,6 +71,8 @@ void TForm_MaterialEditor::CreateNewOptical(std::uint32_t ClassId, PSceneItem *A
     Made.reset();
     RVL_EDITOR_CHECK(false, "false && \"not here\"");
   }
+  if (!OpticalNestingAllowsEdit(*Parent, *New))
+    return;
   New->Interface().InsertTo(Result.Index, Into);
   Made.release();
   if (Into.IsEvaluationParticipant(New))

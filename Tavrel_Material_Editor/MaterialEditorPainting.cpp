@@ -210,7 +210,8 @@ void TForm_MaterialEditor::PropertyVerbClick(QAction *Sender) {
   if (Property == nullptr)
     return;
   auto &Into = static_cast<POpticalProperty::PInterface &>(Property->Interface());
-  if (Into.CanInsertTo(*Data->Interface) != irOk)
+  if (Into.CanInsertTo(*Data->Interface) != irOk ||
+      !OpticalNestingAllowsEdit(*Data->Interface->Optical(), *Property))
     return;
   Into.InsertTo(*Data->Interface);
   Made.release();
@@ -231,7 +232,7 @@ void TForm_MaterialEditor::AttributeVerbClick(QAction *Sender) {
     return;
   POptical::PInterface &Into = *Data->Interface;
   const InsertResult R = New->Interface().CanInsertTo(Into.ChildCount(), Into);
-  if (R.Result != irOk)
+  if (R.Result != irOk || !OpticalNestingAllowsEdit(*Into.Optical(), *New))
     return;
   New->Interface().InsertTo(R.Index, Into);
   Made.release();

@@ -1,8 +1,22 @@
 #include "Tavrel_Material_Editor/RVLMaterialDragDrop.h"
 
+#include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalProperty.h"
+#include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
 namespace RVL {
+
+bool OpticalNestingAllowsEdit(const POptical &Parent, const PItem &Part) {
+  if (POptical::NestingFits(Parent, Part))
+    return true;
+  TellOpticalsTooDeeplyNested(Part, POptical::ChunkLevelUnder(Parent, Part));
+  return false;
+}
+
+void TellOpticalsTooDeeplyNested(const PItem &Part, int Levels) {
+  ShowMessageBox(POptical::TooDeeplyNestedText(Part, Levels), PScene::TooDeeplyNestedCaption,
+                 TRVLPromptIcon::Error);
+}
 
 bool EditorOpticalDropAccepted(POptical *Dragged, const TRVLDropTarget &Target,
                                TRVLDropMode Mode) {

@@ -32,4 +32,13 @@ bool EditorPropertyDropAccepted(POpticalProperty *Dragged, POptical *Owner,
 // changes nothing.
 int EditorSiblingDropIndex(const TRVLDropTarget &Target, TRVLDropMode Mode, int DraggedIndex);
 
+// Whether an edit may put Part's tree (an optical's or an optical property's) under Parent (or
+// move it there): false, after telling the user through the prompt service ("Too Deeply
+// Nested"), where the scene file would then nest deeper than the reader opens
+// (POptical::NestingFits). Every edit that nests opticals asks this before it changes anything.
+bool OpticalNestingAllowsEdit(const POptical &Parent, const PItem &Part);
+// Tells the user that Part's tree would reach Levels of the scene file, past what the reader
+// opens, as the edits and saving refuse it.
+void TellOpticalsTooDeeplyNested(const PItem &Part, int Levels);
+
 } // namespace RVL

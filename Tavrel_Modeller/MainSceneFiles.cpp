@@ -9,11 +9,13 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel_Commands/RVLMergeSceneCommand.h"
+#include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Session/RVLSceneFileFault.h"
+#include "Tavrel_Material_Editor/RVLMaterialDragDrop.h"
 #include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLSceneFileSaving.h"
 #include "Tavrel_Modeller/RVLSceneTreeDrop.h"
@@ -89,6 +91,12 @@ bool TForm_Main::SaveScene(const std::string &Path) {
   // the same message, so only a scene made otherwise gets here.
   if (PScene::NestingLevels(*Scene()) > PScene::MaxNestingDepth + 1) {
     TellTooDeeplyNested();
+    return false;
+  }
+  // The same for opticals, whose parts nest in the file's chunks.
+  if (const auto [Deepest, Levels] = POptical::DeepestNamed(*Scene());
+      Deepest != nullptr && !PFiler::ChunkLevelFits(static_cast<std::size_t>(Levels))) {
+    TellOpticalsTooDeeplyNested(*Deepest, Levels);
     return false;
   }
   const TRVLModelerOptions &Modeler = *FOptionsManager.ModelerOptions();

@@ -9,6 +9,7 @@
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -119,7 +120,7 @@ PFiler::POptions::POptions()
 PFiler::PFiler()
     : FOutStream(nullptr), FInStream(nullptr), FCurrentChunkId(0), FByteCount(0), FFileVersion(0),
       FOut(nullptr), FIn(nullptr), FOutLength(0), FOutBufferStart(0), FOutBase(-1),
-      FOutFailed(false), FInLength(0), FInCursor(0), FInBufferStart(0), FInBase(-1),
+      FOutFailed(false), FChunkWritten(0), FDeepestChunkWritten(0), FInLength(0), FInCursor(0), FInBufferStart(0), FInBase(-1),
       FInAtEnd(false), FInLimit(NoLimit) {}
 
 PFiler::~PFiler() {
@@ -165,6 +166,8 @@ void PFiler::AttachOutput(std::ostream *stream, std::ofstream *fileStream) {
   FOutBufferStart = 0;
   FOutFailed = false;
   FOutBase = -1;
+  FChunkWritten = 0;
+  FDeepestChunkWritten = 0;
   FByteCount = 0;
   FModelsMap.Clear();
   FMissingShapePluginItems.clear();
@@ -733,7 +736,14 @@ PFiler &PFiler::operator<<(const PPersistent &rhs) {
   FByteCount += 8;
   const std::uint64_t start = FByteCount;
 
-  rhs.Save(*this);
+  FDeepestChunkWritten = std::max(FDeepestChunkWritten, ++FChunkWritten);
+  try {
+    rhs.Save(*this);
+  } catch (...) {
+    --FChunkWritten;
+    throw;
+  }
+  --FChunkWritten;
 
   FCurrentChunkId = ChunkEndMarker;
   StoreLittle(bytes, ChunkEndMarker);
@@ -765,7 +775,7 @@ PFiler &PFiler::operator>>(PPersistent &rhs) {
     RVL_THROW_FILER("wrong chunk size - Fatal", FCurrentChunkId, FCurrentChunkId, FCurrentChunkId);
   }
   PItemIdGuard item(FItemIds, id);
-  if (FChunkLimits.size() >= MaxChunkNesting) {
+  if (!ChunkLevelFits(FChunkLimits.size() + 1)) {
     NoteFault(TReadFaultKind::TooDeep, InputOffset() - 8);
     RVL_THROW_FILER("too deeply nested opticals (more than " + std::to_string(MaxChunkNesting) +
                         " levels)",

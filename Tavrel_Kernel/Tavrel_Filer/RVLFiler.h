@@ -69,8 +69,13 @@ public:
   // and destroying an optical tree recurse once or more per level, each level taking well under
   // 2 KB of stack under the sanitizers without optimisation, so 1024 levels stay under a quarter
   // of the 8 MB stack while a crafted file of a hundred thousand levels would overflow it.
-  // POptical::MaxNestingDepth keeps every tree the kernel is asked to build within this.
+  // POptical::MaxNestingDepth keeps every tree the importer builds within this, and
+  // POptical::NestingFits every edit that nests opticals.
   static constexpr std::size_t MaxChunkNesting = 1024;
+  // Whether a chunk at Level (1: a chunk outside every other, as the session's) is one the reader
+  // takes. The reader asks it of every chunk it opens; whatever else decides whether a file could
+  // be read again asks it too, so that the two can never disagree.
+  static constexpr bool ChunkLevelFits(std::size_t Level) { return Level <= MaxChunkNesting; }
 
   // What the filer found wrong when a read failed. Other: the failure came from an item's own
   // loader (a factory that knows no class of an id, a value a check refuses).
@@ -127,6 +132,9 @@ public:
 
   // The number of bytes written or read since the stream was attached, the signature excluded.
   std::uint64_t ByteCount() const { return FByteCount; }
+  // The level of the deepest chunk written since the output was attached (1: a chunk outside
+  // every other); 0 before the first.
+  std::size_t DeepestChunkWritten() const { return FDeepestChunkWritten; }
   // The bytes of the innermost chunk being read that lie before its end marker: loaders bound
   // counts read from the file by it before they allocate. Outside every chunk, the largest value.
   std::uint64_t BytesLeftInChunk() const;
@@ -258,6 +266,9 @@ private:
   std::uint64_t FOutBufferStart;
   long long FOutBase; // stream position at attachment; -1 when the stream cannot seek
   bool FOutFailed;
+  // The level of the chunk being written (0 outside every chunk) and the deepest one so far.
+  std::size_t FChunkWritten;
+  std::size_t FDeepestChunkWritten;
 
   std::unique_ptr<char[]> FInBuffer;
   std::size_t FInLength;

@@ -9,6 +9,9 @@
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <algorithm>
+#include <ostream>
+#include <streambuf>
+#include <string>
 
 namespace RVL {
 
@@ -489,8 +492,101 @@ int POptical::NestingDepth() const {
   return 1 + Deepest;
 }
 
-static_assert(POptical::MaxNestingDepth + 3 <= PFiler::MaxChunkNesting,
+static_assert(POptical::MaxNestingDepth + POptical::NamedChunkLevel - 1 + 2 <=
+                  PFiler::MaxChunkNesting,
               "an optical tree the importer builds must fit in a file");
+
+namespace {
+
+// Takes every byte and keeps none. It seeks wherever asked, as a file does: the filer patches a
+// chunk's size in place once the chunk's start has left its buffer.
+class POpticalChunkDiscard : public std::streambuf {
+protected:
+  int_type overflow(int_type c) override {
+    ++FPosition;
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char *, std::streamsize n) override {
+    FPosition += n;
+    return n;
+  }
+  pos_type seekoff(off_type Offset, std::ios_base::seekdir Dir, std::ios_base::openmode) override {
+    if (Dir == std::ios_base::beg)
+      FPosition = Offset;
+    else if (Dir == std::ios_base::cur)
+      FPosition += Offset;
+    else
+      return pos_type(off_type(-1));
+    return pos_type(FPosition);
+  }
+  pos_type seekpos(pos_type Position, std::ios_base::openmode) override {
+    FPosition = Position;
+    return Position;
+  }
+
+private:
+  off_type FPosition = 0;
+};
+
+} // namespace
+
+int POptical::ChunkLevels(const PItem &Part) {
+  POpticalChunkDiscard Discard;
+  std::ostream Out(&Discard);
+  PFiler Filer;
+  // A thumbnail's chunk is written either way; its image would only cost time here.
+  Filer.Options().SetSaveThumbnails(false);
+  Filer.SetOutputStream(&Out);
+  Filer << Part;
+  const int Levels = static_cast<int>(Filer.DeepestChunkWritten());
+  Filer.SetOutputStream(nullptr);
+  return Levels;
+}
+
+int POptical::ChildChunkLevel(const POptical &Parent) {
+  int Level = NamedChunkLevel;
+  for (const POptical *Above = &Parent; Above != nullptr && !Above->IsSceneCollection();) {
+    ++Level;
+    POptical *Next = const_cast<POptical *>(Above)->Interface().Parent();
+    // The scene's container of collections is its own parent.
+    if (Next == Above)
+      break;
+    Above = Next;
+  }
+  return Level;
+}
+
+int POptical::ChunkLevelUnder(const POptical &Parent, const PItem &Part) {
+  return ChildChunkLevel(Parent) - 1 + ChunkLevels(Part);
+}
+
+bool POptical::NestingFits(const POptical &Parent, const PItem &Part) {
+  return PFiler::ChunkLevelFits(static_cast<std::size_t>(ChunkLevelUnder(Parent, Part)));
+}
+
+std::pair<const POptical *, int> POptical::DeepestNamed(const PScene &Scene) {
+  std::pair<const POptical *, int> Deepest{nullptr, 0};
+  POptical::PInterface &All = const_cast<PAttributesCollection &>(Scene.Attributes).Interface();
+  for (int I = 0; I < All.ChildCount(); ++I) {
+    POptical::PInterface &Collection = All.Children(I)->Interface();
+    for (int J = 0; J < Collection.ChildCount(); ++J) {
+      const POptical &Named = *Collection.Children(J);
+      const int Levels = NamedChunkLevel - 1 + ChunkLevels(Named);
+      if (Levels > Deepest.second)
+        Deepest = {&Named, Levels};
+    }
+  }
+  return Deepest;
+}
+
+std::string POptical::TooDeeplyNestedText(const PItem &Part, int Levels) {
+  return "Pigments, normals, textures and the other parts of materials cannot be nested more "
+         "than " +
+         std::to_string(PFiler::MaxChunkNesting) + " levels deep: " +
+         const_cast<PItem &>(Part).Interface().Caption() + " would reach " +
+         std::to_string(Levels) +
+         " levels, and a scene file holding it could not be opened again.";
+}
 
 bool POptical::IsSceneCollection() const { return false; }
 

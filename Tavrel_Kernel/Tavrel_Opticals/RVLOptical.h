@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RVL {
@@ -240,9 +241,35 @@ public:
   // The levels of opticals in this optical's tree, itself included (1 without children).
   int NestingDepth() const;
   // The deepest optical tree that the importer builds: with the session's and the scene's chunks
-  // around a named optical and a property's chunk in its deepest part, its file stays within
-  // PFiler::MaxChunkNesting, so every scene the importer makes can be saved and read again.
+  // around a named optical and at most two levels of a part's chunks below its deepest optical (a
+  // pattern transform's matrix), its file stays within PFiler::MaxChunkNesting, so every scene
+  // the importer makes can be saved and read again.
   static constexpr int MaxNestingDepth = 1000;
+  // The levels of chunks that Part's tree (an optical's, or an optical property's) takes in a
+  // scene file, its own chunk included. Each optical is one chunk within its parent's, but some
+  // parts take chunks of their own below it (a body its pattern, a pigment its UV mapping, a
+  // material its thumbnail), so the tree is measured by writing it, counting what the reader
+  // will count.
+  static int ChunkLevels(const PItem &Part);
+  // The level of a named optical's chunk in a scene file: within the session's and the scene's.
+  static constexpr int NamedChunkLevel = 3;
+  // The level of the chunk of a child of Parent (or of a property of Parent) in a scene file:
+  // NamedChunkLevel under one of the scene's collections, one more than Parent's own under any
+  // other optical (an optical outside a scene stands where it would as a named one). Walks without
+  // recursion.
+  static int ChildChunkLevel(const POptical &Parent);
+  // The deepest chunk level that Part's tree reaches when placed under Parent (or moved there).
+  static int ChunkLevelUnder(const POptical &Parent, const PItem &Part);
+  // Whether Part's tree (an optical or an optical property), placed under Parent (or moved
+  // there), leaves a scene file that the reader opens again: PFiler::ChunkLevelFits, the rule the
+  // reader asks of every chunk. Every edit that nests opticals asks this first and refuses with
+  // TooDeeplyNestedText what does not fit; saving refuses a scene whose DeepestNamed does not fit.
+  static bool NestingFits(const POptical &Parent, const PItem &Part);
+  // The scene's named optical whose tree reaches the deepest chunk level in the scene's file, with
+  // that level; null and 0 without named opticals.
+  static std::pair<const POptical *, int> DeepestNamed(const PScene &Scene);
+  // Names the limit and what would pass it: Part, whose tree would reach Levels.
+  static std::string TooDeeplyNestedText(const PItem &Part, int Levels);
   // The top-level attribute that this optical is part of, or null.
   virtual POpticalAttribute *GetOpticalAttribute() = 0;
 

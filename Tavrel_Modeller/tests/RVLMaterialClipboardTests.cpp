@@ -11,15 +11,18 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Material_Editor/RVLMaterialTreeView.h"
+#include "fuzz/RVLSceneFileSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -329,6 +332,123 @@ TEST_F(MaterialEditorClipboard, DropsOnATableOfTargets) {
   EXPECT_EQ(Names(Collection(9)), (std::vector<std::string>{"Pigment1", "Pigment", "Pigment0"}));
   EXPECT_EQ(Editor->SelectionInfo.Optical(), C);
   UndoRedoTwice(Same, Names(Collection(9)), Collection(9));
+}
+
+// A paste and a drop of a pigment into the innermost map of a deep named pigment take the scene's
+// file to the deepest nesting the reader opens, and refuse, naming the limit and what would pass
+// it, to go a level past it, leaving the opticals and the history as they were. What they made,
+// undone and redone, saves and opens again; a scene nested deeper by other means is not saved,
+// with the same message.
+TEST_F(MaterialEditorClipboard, EditsAndSavesStopAtTheDeepestOpticalsAFileHolds) {
+  const int Limit = static_cast<int>(PFiler::MaxChunkNesting);
+  // The target's file nests 602 levels, its innermost optical an empty map whose entries stand
+  // at level 603.
+  const int TargetLevels = 602;
+  const auto MapOf = [](POptical &Top) {
+    POptical *Optical = &Top;
+    while (Optical->Interface().ChildCount() > 0)
+      Optical = Optical->Interface().Children(0);
+    return Optical;
+  };
+  const auto Refusal = [](int Levels) {
+    return "Too Deeply Nested|Pigments, normals, textures and the other parts of materials cannot "
+           "be nested more than 1024 levels deep: Copied would reach " +
+           std::to_string(Levels) + " levels, and a scene file holding it could not be opened again.";
+  };
+  const auto SavedAndOpened = [&](const std::string &Name) {
+    if (!Main->SaveScene(Path(Name)))
+      return false;
+    PSceneFileRefusal Refused;
+    const bool Opened = OpenSceneFile(Path(Name), PSceneFileReadOptions(), Refused) != nullptr;
+    EXPECT_TRUE(Opened) << Refused.Text;
+    return Opened;
+  };
+  struct TCase {
+    const char *Name;
+    // Puts a pigment of Levels chunk levels, named Copied, into Map.
+    std::function<void(POptical *Map, int Levels)> Edit;
+  };
+  const TCase Cases[] = {
+      {"paste into the innermost map",
+       [&](POptical *Map, int Levels) {
+         // Copied from another scene.
+         PSession Source;
+         PPigment &Copied = Support::AddChunkNestedPigment(*Source.Scene(), Levels + 2, "Copied");
+         Editor->Clipboard.SetOptical(Copied.Interface().Clone());
+         Focus(Map);
+         Editor->Action_PasteExecute();
+       }},
+  };
+  for (const TCase &Case : Cases) {
+    for (const int Past : {0, 1}) {
+      SCOPED_TRACE(std::string(Case.Name) + (Past ? ", a level past the limit" : ", to the limit"));
+      // The dialogs of the optical focused last let go of it before its scene goes.
+      Editor->VirtualDrawTree_Main->setCurrentIndex(Model().RootNode(9));
+      ASSERT_TRUE(Main->NewEmptyScene());
+      Main->UndoRedoManager.Clear();
+      PPigment &Target = Support::AddChunkNestedPigment(*Main->Scene(), TargetLevels, "Target");
+      Editor->ResetForScene();
+      POptical *Map = MapOf(Target);
+      ASSERT_EQ(POptical::ChildChunkLevel(*Map), TargetLevels + 1);
+      Prompts.Log.clear();
+      const int Levels = Limit + Past;
+      Case.Edit(Map, Levels - TargetLevels);
+      if (Past) {
+        EXPECT_EQ(Prompts.Log, std::vector<std::string>{Refusal(Levels)});
+        EXPECT_EQ(Map->Interface().ChildCount(), 0);
+        EXPECT_EQ(Main->UndoRedoManager.UndoCount(), 0);
+        EXPECT_EQ(POptical::DeepestNamed(*Main->Scene()).first, &Target);
+        ExpectTreeMirrorsScene();
+        EXPECT_TRUE(SavedAndOpened("past.rvl"));
+        continue;
+      }
+      EXPECT_EQ(Prompts.Log, std::vector<std::string>());
+      ASSERT_EQ(Map->Interface().ChildCount(), 1);
+      EXPECT_EQ(Main->UndoRedoManager.UndoCount(), 1);
+      EXPECT_EQ(POptical::DeepestNamed(*Main->Scene()).second, Limit);
+      ExpectTreeMirrorsScene();
+      EXPECT_TRUE(SavedAndOpened("edited.rvl"));
+      Main->UndoRedoManager.Undo(1);
+      EXPECT_EQ(Map->Interface().ChildCount(), 0);
+      EXPECT_TRUE(SavedAndOpened("undone.rvl"));
+      Main->UndoRedoManager.Redo(1);
+      EXPECT_EQ(Map->Interface().ChildCount(), 1);
+      EXPECT_TRUE(SavedAndOpened("redone.rvl"));
+      EXPECT_EQ(Prompts.Log, std::vector<std::string>());
+      // The map's dialog is left showing no entry, as the other tests leave it.
+      Main->UndoRedoManager.Undo(1);
+      Main->UndoRedoManager.Clear();
+      Main->UndoRedoManager.ResetModified();
+      Main->File.ForcedModified = false;
+    }
+  }
+
+  // Opticals nested past the limit by other means than these edits.
+  Editor->VirtualDrawTree_Main->setCurrentIndex(Model().RootNode(9));
+  ASSERT_TRUE(Main->NewEmptyScene());
+  // The dialogs of the map focused last let go of it.
+  Editor->ResetForScene();
+  Main->UndoRedoManager.Clear();
+  for (const int Levels : {Limit - 1, Limit, Limit + 1}) {
+    SCOPED_TRACE(Levels);
+    Support::AddChunkNestedPigment(*Main->Scene(), Levels, "Copied" + std::to_string(Levels));
+    Prompts.Log.clear();
+    const std::string File = "deep" + std::to_string(Levels) + ".rvl";
+    if (Levels <= Limit) {
+      EXPECT_TRUE(SavedAndOpened(File));
+      EXPECT_EQ(Prompts.Log, std::vector<std::string>());
+      continue;
+    }
+    EXPECT_FALSE(Main->SaveScene(Path(File)));
+    ASSERT_EQ(Prompts.Log.size(), 1u);
+    EXPECT_EQ(Prompts.Log[0],
+              "Too Deeply Nested|Pigments, normals, textures and the other parts of materials "
+              "cannot be nested more than 1024 levels deep: Copied1025 would reach 1025 levels, "
+              "and a scene file holding it could not be opened again.");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path(File))));
+  }
+  Main->NewEmptyScene();
+  Editor->ResetForScene();
 }
 
 // -----------------------------------------------------------------------------------------------
