@@ -306,7 +306,7 @@ bool TRVLManager::LaunchRenderer(bool wait) {
   FCommunicator->OnDirectoryUpdate = [this](TRVLTavrelPovCommunicator *sender) {
     TavrelPovCommunicatorDirectoryUpdate(sender);
   };
-  const bool started = StartDetached(path);
+  const bool started = StartRendererHost(path);
   if (wait) {
     // The set keeps a stored delay as read; the wait takes it within 1 .. 20 s, so a stored 0
     // or negative value still polls and a huge one neither overflows nor holds the program.
@@ -354,7 +354,7 @@ void TRVLManager::Pause(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-bool TRVLManager::StartDetached(const std::string &path) {
+bool TRVLManager::StartRendererHost(const std::string &path) {
   // Started in a grandchild that init adopts, so the renderer outlives no zombie of ours; a
   // pipe closed on exec tells whether the exec itself worked.
   int report[2];

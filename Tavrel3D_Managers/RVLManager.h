@@ -66,7 +66,7 @@ protected:
   // The host ends when this manager or its process ends (however it ends): it watches the read
   // end of a pipe, named by PvengineLifelineVariable in its environment, whose write end only
   // this manager holds. A host that was already running is not tied to the program.
-  virtual bool StartDetached(const std::string &path);
+  virtual bool StartRendererHost(const std::string &path);
 
 private:
   // True while a host this manager started still runs (it holds its lifeline's read end).

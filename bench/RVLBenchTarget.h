@@ -35,4 +35,24 @@ inline double Median(std::vector<double> Values) {
   return Values.size() % 2 != 0 ? Values[Half] : (Values[Half - 1] + Values[Half]) / 2;
 }
 
+// The median seconds per unit of two cases timed in turn, Runs times each inside the benchmark's
+// loop, so that both meet the machine alike: Time(0) and Time(1) give one run's seconds of the
+// first and the second case, whose sizes are FirstUnits and SecondUnits (megabytes, links, ...).
+// A benchmark whose cost must grow no faster than its input compares the two.
+struct TUnitRates {
+  double First;
+  double Second;
+};
+template <typename Timer>
+TUnitRates MedianUnitRates(benchmark::State &State, int Runs, double FirstUnits,
+                           double SecondUnits, const Timer &Time) {
+  std::vector<double> FirstTimes, SecondTimes;
+  for (auto _ : State)
+    for (int Run = 0; Run < Runs; ++Run) {
+      FirstTimes.push_back(Time(0));
+      SecondTimes.push_back(Time(1));
+    }
+  return {Median(FirstTimes) / FirstUnits, Median(SecondTimes) / SecondUnits};
+}
+
 } // namespace RVLBench

@@ -82,15 +82,10 @@ void BM_OpenCostPerMegabyteGrowth(benchmark::State &State) {
   const int Large = RVLBench::SizeForRun(300, 150);
   const std::string &SmallBytes = SavedChain(Small);
   const std::string &LargeBytes = SavedChain(Large);
-  std::vector<double> SmallTimes, LargeTimes;
-  for (auto _ : State) {
-    for (int Run = 0; Run < RVLBench::SizeForRun(GrowthRuns, 1); ++Run) {
-      SmallTimes.push_back(SecondsToOpen(State, SmallBytes));
-      LargeTimes.push_back(SecondsToOpen(State, LargeBytes));
-    }
-  }
-  const double SmallRate = RVLBench::Median(SmallTimes) / Megabytes(SmallBytes);
-  const double LargeRate = RVLBench::Median(LargeTimes) / Megabytes(LargeBytes);
+  const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
+      State, RVLBench::SizeForRun(GrowthRuns, 1), Megabytes(SmallBytes), Megabytes(LargeBytes),
+      [&](int Case) { return SecondsToOpen(State, Case == 0 ? SmallBytes : LargeBytes); });
+  const double SmallRate = Rates.First, LargeRate = Rates.Second;
   State.counters["s_per_MB_small"] = SmallRate;
   State.counters["s_per_MB_large"] = LargeRate;
   RVLBench::ReportTarget(State,

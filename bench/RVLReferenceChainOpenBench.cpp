@@ -196,15 +196,10 @@ void BM_OpenCostPerMegabyteGrowth(benchmark::State &State) {
   const int Large = RVLBench::SizeForRun(LargeChain, 800);
   const std::string &SmallBytes = SavedChain(Small);
   const std::string &LargeBytes = SavedChain(Large);
-  std::vector<double> SmallTimes, LargeTimes;
-  for (auto _ : State) {
-    for (int Run = 0; Run < RVLBench::SizeForRun(OpenRuns, 1); ++Run) {
-      SmallTimes.push_back(SecondsToOpen(State, SmallBytes));
-      LargeTimes.push_back(SecondsToOpen(State, LargeBytes));
-    }
-  }
-  const double SmallRate = RVLBench::Median(SmallTimes) / Megabytes(SmallBytes);
-  const double LargeRate = RVLBench::Median(LargeTimes) / Megabytes(LargeBytes);
+  const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
+      State, RVLBench::SizeForRun(OpenRuns, 1), Megabytes(SmallBytes), Megabytes(LargeBytes),
+      [&](int Case) { return SecondsToOpen(State, Case == 0 ? SmallBytes : LargeBytes); });
+  const double SmallRate = Rates.First, LargeRate = Rates.Second;
   State.counters["s_per_MB_small"] = SmallRate;
   State.counters["s_per_MB_large"] = LargeRate;
   RVLBench::ReportTarget(State,
@@ -225,15 +220,10 @@ void BM_OpenChainAgainstSpheres(benchmark::State &State) {
                           : static_cast<int>(static_cast<double>(ChainBytes.size()) /
                                              static_cast<double>(ProbeBytes.size()) * Probe);
   const std::string &SphereBytes = SavedImport(SpheresScript(Spheres));
-  std::vector<double> ChainTimes, SphereTimes;
-  for (auto _ : State) {
-    for (int Run = 0; Run < RVLBench::SizeForRun(OpenRuns, 1); ++Run) {
-      ChainTimes.push_back(SecondsToOpen(State, ChainBytes));
-      SphereTimes.push_back(SecondsToOpen(State, SphereBytes));
-    }
-  }
-  const double ChainRate = RVLBench::Median(ChainTimes) / Megabytes(ChainBytes);
-  const double SphereRate = RVLBench::Median(SphereTimes) / Megabytes(SphereBytes);
+  const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
+      State, RVLBench::SizeForRun(OpenRuns, 1), Megabytes(ChainBytes), Megabytes(SphereBytes),
+      [&](int Case) { return SecondsToOpen(State, Case == 0 ? ChainBytes : SphereBytes); });
+  const double ChainRate = Rates.First, SphereRate = Rates.Second;
   State.counters["MB_chain"] = Megabytes(ChainBytes);
   State.counters["MB_spheres"] = Megabytes(SphereBytes);
   State.counters["s_per_MB_chain"] = ChainRate;
@@ -269,15 +259,10 @@ void BM_ImportCostPerLinkGrowth(benchmark::State &State) {
   const int Large = RVLBench::SizeForRun(LargeChain, 800);
   const std::string SmallText = ChainScript(Small);
   const std::string LargeText = ChainScript(Large);
-  std::vector<double> SmallTimes, LargeTimes;
-  for (auto _ : State) {
-    for (int Run = 0; Run < RVLBench::SizeForRun(ImportRuns, 1); ++Run) {
-      SmallTimes.push_back(SecondsToImport(State, SmallText));
-      LargeTimes.push_back(SecondsToImport(State, LargeText));
-    }
-  }
-  const double SmallRate = RVLBench::Median(SmallTimes) / Small;
-  const double LargeRate = RVLBench::Median(LargeTimes) / Large;
+  const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
+      State, RVLBench::SizeForRun(ImportRuns, 1), Small, Large,
+      [&](int Case) { return SecondsToImport(State, Case == 0 ? SmallText : LargeText); });
+  const double SmallRate = Rates.First, LargeRate = Rates.Second;
   State.counters["us_per_link_small"] = SmallRate * 1e6;
   State.counters["us_per_link_large"] = LargeRate * 1e6;
   RVLBench::ReportTarget(State,

@@ -185,7 +185,7 @@ int SyncDescriptor(int Descriptor) {
   return Hooks.Sync ? Hooks.Sync(Descriptor) : ::fsync(Descriptor);
 }
 
-void Told(const char *Step) {
+void ReportStepDone(const char *Step) {
   const PFileReplacement::THooks &Hooks = PFileReplacement::Hooks();
   if (Hooks.AfterStep)
     Hooks.AfterStep(Step);
@@ -408,7 +408,7 @@ bool CopyFile(const std::string &From, const std::string &To) {
     CloseQuietly(Source);
     return false;
   }
-  Told("opened");
+  ReportStepDone("opened");
   bool Done = TakeProtections(From, Source, Info, To, Copy);
   char Bytes[65536];
   while (Done) {
@@ -549,7 +549,7 @@ bool PFileReplacement::Begin(const std::string &FileName) {
     S.Temporary.clear();
     return S.Fail(TFailure::Create, Error);
   }
-  Told("opened");
+  ReportStepDone("opened");
   if (S.Existed) {
     // The file's attributes are read through a descriptor where this user may read it; by name
     // otherwise (its ACL can be read so, its user attributes cannot).
@@ -567,7 +567,7 @@ bool PFileReplacement::Begin(const std::string &FileName) {
   }
   S.Buffer.Attach(S.Descriptor);
   S.Out.clear();
-  Told("created");
+  ReportStepDone("created");
   return true;
 }
 
@@ -587,18 +587,18 @@ bool PFileReplacement::Commit(bool Backup) {
   S.Buffer.Attach(-1);
   if (::close(Descriptor) != 0)
     return S.Fail(TFailure::Write, errno);
-  Told("written");
+  ReportStepDone("written");
 
   if (Backup && S.Existed) {
     if (!S.MakeBackup())
       return S.Fail(TFailure::Backup, errno);
-    Told("backup");
+    ReportStepDone("backup");
   }
   if (::rename(S.Temporary.c_str(), S.Target.c_str()) != 0)
     return S.Fail(TFailure::Replace, errno);
   ReleaseTemporaryName(S.Temporary);
   S.Temporary.clear();
-  Told("replaced");
+  ReportStepDone("replaced");
   // The rename lasts once the folder is on the disk too.
   const std::string Folder = FolderOf(S.Target);
   const int FolderDescriptor =
