@@ -97,14 +97,14 @@ TEST(Screenshot, FontSelectorWithAPreview) {
   Selector.SelectFontFile(QStringLiteral("timrom.ttf"));
   Selector.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Selector));
-  const int Row = Selector.FileNames.indexOf(QStringLiteral("dejavuserif-bold.ttf"));
+  const int Row = Selector.FileNames.indexOf(QStringLiteral("DejaVuSerif-Bold.ttf"));
   ASSERT_GE(Row, 0);
   Selector.StringGrid_Fonts->scrollToItem(Selector.StringGrid_Fonts->item(Row, 0));
   QTest::mouseClick(Selector.StringGrid_Fonts->viewport(), Qt::LeftButton, {},
                     Selector.StringGrid_Fonts->visualItemRect(Selector.StringGrid_Fonts->item(Row, 0))
                         .center());
   QTest::qWait(50);
-  EXPECT_EQ(Selector.FSelectedFileName, QStringLiteral("dejavuserif-bold.ttf"));
+  EXPECT_EQ(Selector.FSelectedFileName, QStringLiteral("DejaVuSerif-Bold.ttf"));
   QDir().mkpath(ShapeAttributeScreenshotFolder());
   EXPECT_TRUE(Selector.grab().save(ShapeAttributeScreenshotFolder() + "/font-selector.png"));
 }
