@@ -221,12 +221,13 @@ TEST_F(OpticalNesting, APasteFitsExactlyWhenTheFileOpensAgain) {
     PSceneFileRefusal Refusal;
     const std::unique_ptr<PSession> Opened = Read(SceneFileTest::FileBytes(Session), Refusal);
     EXPECT_EQ(Opened != nullptr, Fits) << Refusal.Text;
-    if (!Fits)
+    if (!Fits) {
       EXPECT_EQ(POptical::TooDeeplyNestedText(Copied, Levels),
                 "Pigments, normals, textures and the other parts of materials cannot be nested "
                 "more than 1024 levels deep: Copied would reach " +
                     std::to_string(Levels) +
                     " levels, and a scene file holding it could not be opened again.");
+    }
   }
 }
 
