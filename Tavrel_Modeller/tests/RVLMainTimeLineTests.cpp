@@ -351,8 +351,9 @@ TEST_F(MainWindowTimeLine, TransformRollUpShowsTheValuesOfTheNewFrame) {
     Form_Main->SetFrameOnEdition(Way.From);
     // Each way must show a value that neither frame before it had.
     ASSERT_NE(Translation.X()->Value(Way.Away), Translation.X()->Value(Way.To));
-    if (Way.From != Way.To)
+    if (Way.From != Way.To) {
       ASSERT_NE(Translation.X()->Value(Way.From), Translation.X()->Value(Way.To));
+    }
     Way.Change();
     ASSERT_EQ(Way.To, Form_Main->FrameOnEdition());
     EXPECT_EQ(Way.To, Form_Main->Scene()->Frame());
