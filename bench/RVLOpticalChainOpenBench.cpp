@@ -7,23 +7,18 @@
 // at 300 against those at 75 (medians of several runs of each), which must stay within 1.5.
 #include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
+#include "bench/RVLSceneOpenBench.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdint>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr double GrowthTarget = 1.5;
 constexpr int GrowthRuns = 5;
@@ -43,32 +38,8 @@ const std::string &SavedChain(int Levels) {
   return Bytes;
 }
 
-// Opens Bytes and answers the seconds it took; the session is destroyed outside the timing.
-double SecondsToOpen(benchmark::State &State, const std::string &Bytes) {
-  std::istringstream In(Bytes, std::ios::binary);
-  RVL::PSceneFileRefusal Refusal;
-  const Clock::time_point Start = Clock::now();
-  std::unique_ptr<RVL::PSession> Opened =
-      RVL::OpenSceneFile(In, "chain.rvl", RVL::PSceneFileReadOptions(), Refusal);
-  const double Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
-  if (Opened == nullptr)
-    State.SkipWithError(("the saved chain is refused: " + Refusal.Text).c_str());
-  return Seconds;
-}
-
-double Megabytes(const std::string &Bytes) { return static_cast<double>(Bytes.size()) / 1e6; }
-
 void BM_OpenDeclaredPigmentChain(benchmark::State &State) {
-  const std::string &Bytes = SavedChain(static_cast<int>(State.range(0)));
-  std::vector<double> Times;
-  for (auto _ : State) {
-    const double Seconds = SecondsToOpen(State, Bytes);
-    State.SetIterationTime(Seconds);
-    Times.push_back(Seconds);
-  }
-  State.counters["MB"] = Megabytes(Bytes);
-  State.counters["s_per_MB"] = RVLBench::Median(Times) / Megabytes(Bytes);
-  State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes.size()));
+  RVLBench::OpenEachIteration(State, SavedChain(static_cast<int>(State.range(0))));
 }
 BENCHMARK(BM_OpenDeclaredPigmentChain)
     ->Arg(75)
@@ -80,18 +51,9 @@ BENCHMARK(BM_OpenDeclaredPigmentChain)
 void BM_OpenCostPerMegabyteGrowth(benchmark::State &State) {
   const int Small = 75;
   const int Large = RVLBench::SizeForRun(300, 150);
-  const std::string &SmallBytes = SavedChain(Small);
-  const std::string &LargeBytes = SavedChain(Large);
-  const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
-      State, RVLBench::SizeForRun(GrowthRuns, 1), Megabytes(SmallBytes), Megabytes(LargeBytes),
-      [&](int Case) { return SecondsToOpen(State, Case == 0 ? SmallBytes : LargeBytes); });
-  const double SmallRate = Rates.First, LargeRate = Rates.Second;
-  State.counters["s_per_MB_small"] = SmallRate;
-  State.counters["s_per_MB_large"] = LargeRate;
-  RVLBench::ReportTarget(State,
-                         "x seconds per MB of N=" + std::to_string(Small) + " at N=" +
-                             std::to_string(Large),
-                         LargeRate / SmallRate, GrowthTarget);
+  RVLBench::ReportOpenGrowth(State, RVLBench::SizeForRun(GrowthRuns, 1), SavedChain(Small),
+                             SavedChain(Large), "N=" + std::to_string(Small),
+                             "N=" + std::to_string(Large), GrowthTarget);
 }
 BENCHMARK(BM_OpenCostPerMegabyteGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 

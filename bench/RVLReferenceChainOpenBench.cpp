@@ -20,6 +20,7 @@
 //   BM_ImportCostPerLinkGrowth: those at 12,000 against those at 1,500, at most 1.5.
 #include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
+#include "bench/RVLSceneOpenBench.h"
 #include "fuzz/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -28,7 +29,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -141,23 +141,6 @@ const std::string &SavedImport(const std::string &Text) {
 
 const std::string &SavedChain(int Links) { return SavedImport(ChainScript(Links)); }
 
-// Opens Bytes and answers the seconds it took; the session is destroyed outside the timing.
-double SecondsToOpen(benchmark::State &State, const std::string &Bytes) {
-  if (Bytes.empty()) {
-    State.SkipWithError("the script's import failed");
-    return 0;
-  }
-  std::istringstream In(Bytes, std::ios::binary);
-  RVL::PSceneFileRefusal Refusal;
-  const Clock::time_point Start = Clock::now();
-  std::unique_ptr<RVL::PSession> Opened =
-      RVL::OpenSceneFile(In, "chain.rvl", RVL::PSceneFileReadOptions(), Refusal);
-  const double Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
-  if (Opened == nullptr)
-    State.SkipWithError(("the saved scene is refused: " + Refusal.Text).c_str());
-  return Seconds;
-}
-
 // Imports the script into a new session and answers the seconds it took; the session is
 // destroyed outside the timing.
 double SecondsToImport(benchmark::State &State, const std::string &Text) {
@@ -169,19 +152,8 @@ double SecondsToImport(benchmark::State &State, const std::string &Text) {
   return Seconds;
 }
 
-double Megabytes(const std::string &Bytes) { return static_cast<double>(Bytes.size()) / 1e6; }
-
 void BM_OpenReferenceChain(benchmark::State &State) {
-  const std::string &Bytes = SavedChain(static_cast<int>(State.range(0)));
-  std::vector<double> Times;
-  for (auto _ : State) {
-    const double Seconds = SecondsToOpen(State, Bytes);
-    State.SetIterationTime(Seconds);
-    Times.push_back(Seconds);
-  }
-  State.counters["MB"] = Megabytes(Bytes);
-  State.counters["s_per_MB"] = RVLBench::Median(Times) / Megabytes(Bytes);
-  State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * Bytes.size()));
+  RVLBench::OpenEachIteration(State, SavedChain(static_cast<int>(State.range(0))));
 }
 BENCHMARK(BM_OpenReferenceChain)
     ->Arg(SmallChain)
@@ -194,18 +166,9 @@ BENCHMARK(BM_OpenReferenceChain)
 void BM_OpenCostPerMegabyteGrowth(benchmark::State &State) {
   const int Small = RVLBench::SizeForRun(SmallChain, 100);
   const int Large = RVLBench::SizeForRun(LargeChain, 800);
-  const std::string &SmallBytes = SavedChain(Small);
-  const std::string &LargeBytes = SavedChain(Large);
-  const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
-      State, RVLBench::SizeForRun(OpenRuns, 1), Megabytes(SmallBytes), Megabytes(LargeBytes),
-      [&](int Case) { return SecondsToOpen(State, Case == 0 ? SmallBytes : LargeBytes); });
-  const double SmallRate = Rates.First, LargeRate = Rates.Second;
-  State.counters["s_per_MB_small"] = SmallRate;
-  State.counters["s_per_MB_large"] = LargeRate;
-  RVLBench::ReportTarget(State,
-                         "x seconds per MB of N=" + std::to_string(Small) + " at N=" +
-                             std::to_string(Large),
-                         LargeRate / SmallRate, GrowthTarget);
+  RVLBench::ReportOpenGrowth(State, RVLBench::SizeForRun(OpenRuns, 1), SavedChain(Small),
+                             SavedChain(Large), "N=" + std::to_string(Small),
+                             "N=" + std::to_string(Large), GrowthTarget);
 }
 BENCHMARK(BM_OpenCostPerMegabyteGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -221,11 +184,13 @@ void BM_OpenChainAgainstSpheres(benchmark::State &State) {
                                              static_cast<double>(ProbeBytes.size()) * Probe);
   const std::string &SphereBytes = SavedImport(SpheresScript(Spheres));
   const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
-      State, RVLBench::SizeForRun(OpenRuns, 1), Megabytes(ChainBytes), Megabytes(SphereBytes),
-      [&](int Case) { return SecondsToOpen(State, Case == 0 ? ChainBytes : SphereBytes); });
+      State, RVLBench::SizeForRun(OpenRuns, 1), RVLBench::Megabytes(ChainBytes),
+      RVLBench::Megabytes(SphereBytes), [&](int Case) {
+        return RVLBench::SecondsToOpenScene(State, Case == 0 ? ChainBytes : SphereBytes);
+      });
   const double ChainRate = Rates.First, SphereRate = Rates.Second;
-  State.counters["MB_chain"] = Megabytes(ChainBytes);
-  State.counters["MB_spheres"] = Megabytes(SphereBytes);
+  State.counters["MB_chain"] = RVLBench::Megabytes(ChainBytes);
+  State.counters["MB_spheres"] = RVLBench::Megabytes(SphereBytes);
   State.counters["s_per_MB_chain"] = ChainRate;
   State.counters["s_per_MB_spheres"] = SphereRate;
   RVLBench::ReportTarget(State,
@@ -265,10 +230,9 @@ void BM_ImportCostPerLinkGrowth(benchmark::State &State) {
   const double SmallRate = Rates.First, LargeRate = Rates.Second;
   State.counters["us_per_link_small"] = SmallRate * 1e6;
   State.counters["us_per_link_large"] = LargeRate * 1e6;
-  RVLBench::ReportTarget(State,
-                         "x seconds per link of N=" + std::to_string(Small) + " at N=" +
-                             std::to_string(Large),
-                         LargeRate / SmallRate, GrowthTarget);
+  RVLBench::ReportTarget(
+      State, "x seconds per link of N=" + std::to_string(Small) + " at N=" + std::to_string(Large),
+      LargeRate / SmallRate, GrowthTarget);
 }
 BENCHMARK(BM_ImportCostPerLinkGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
