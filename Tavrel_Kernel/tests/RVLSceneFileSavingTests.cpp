@@ -543,6 +543,33 @@ std::string WhyNoAclsIn(const TemporaryFolder &Folder) {
 }
 
 // A file's ACL and its folder's default ACL before a save, and the ACL the saved file must have:
+// The two ways of replacing a scene file that must keep its protections alike: the kernel's
+// save, and a replacement whose backup is copied because links are impossible.
+enum class TSaveWay { KernelSave, CopiedBackup };
+const TSaveWay SaveWays[] = {TSaveWay::KernelSave, TSaveWay::CopiedBackup};
+
+const char *NameOf(TSaveWay Way) {
+  return Way == TSaveWay::KernelSave ? "the kernel's save" : "a replacement with a copied backup";
+}
+
+// Saves Session over File the given way; "" once saved, else what failed.
+std::string SaveOver(const std::string &File, const PSession &Session, TSaveWay Way) {
+  if (Way == TSaveWay::KernelSave) {
+    SaveSceneFile(File, Session, PSceneFileWriteOptions());
+    return "";
+  }
+  AllowLinks(false);
+  PFileReplacement Replacement;
+  if (!Replacement.Begin(File))
+    return "the replacement did not begin: " +
+           std::string(std::strerror(Replacement.ErrorNumber()));
+  Replacement.Stream() << FileBytes(Session);
+  if (!Replacement.Commit(true))
+    return "the replacement did not commit: " +
+           std::string(std::strerror(Replacement.ErrorNumber()));
+  return "";
+}
+
 // always the file's own.
 struct TAclRow {
   const char *Name;
@@ -577,8 +604,8 @@ class SceneFileKeepsItsAcl : public SceneFileSaving,
 TEST_P(SceneFileKeepsItsAcl, TheSavedFileAndItsCopiedBackupHaveTheFilesAcl) {
   const TAclRow &Row = GetParam();
   SCOPED_TRACE(Row.Name);
-  for (const bool KernelSave : {true, false}) {
-    SCOPED_TRACE(KernelSave ? "the kernel's save" : "a replacement with a copied backup");
+  for (const TSaveWay Way : SaveWays) {
+    SCOPED_TRACE(NameOf(Way));
     TemporaryFolder Folder;
     const std::string Why = WhyNoAclsIn(Folder);
     if (!Why.empty())
@@ -593,14 +620,8 @@ TEST_P(SceneFileKeepsItsAcl, TheSavedFileAndItsCopiedBackupHaveTheFilesAcl) {
       ASSERT_EQ(PutAcl(Folder / ".", ACL_TYPE_DEFAULT, Row.FolderAcl), 0);
     }
     ASSERT_EQ(AclOf(File), Row.Expected);
-    if (KernelSave) {
-      SaveSceneFile(File, *New, PSceneFileWriteOptions());
-    } else {
-      AllowLinks(false);
-      PFileReplacement Replacement;
-      ASSERT_TRUE(Replacement.Begin(File)) << Replacement.ErrorNumber();
-      Replacement.Stream() << FileBytes(*New);
-      ASSERT_TRUE(Replacement.Commit(true)) << Replacement.ErrorNumber();
+    ASSERT_EQ(SaveOver(File, *New, Way), "");
+    if (Way == TSaveWay::CopiedBackup) {
       EXPECT_EQ(FileContents(Folder / "scene.bak"), FileBytes(*Old));
       EXPECT_EQ(AclOf(Folder / "scene.bak"), Row.Expected);
     }
@@ -662,8 +683,8 @@ TEST_F(SceneFileKeepsItsAttributes, UserAttributesStayOnTheSavedFileAndItsCopied
     return Size < 0 ? std::string("no attribute: ") + std::strerror(errno)
                     : std::string(Value, static_cast<std::size_t>(Size));
   };
-  for (const bool KernelSave : {true, false}) {
-    SCOPED_TRACE(KernelSave ? "the kernel's save" : "a replacement with a copied backup");
+  for (const TSaveWay Way : SaveWays) {
+    SCOPED_TRACE(NameOf(Way));
     TemporaryFolder Folder;
     const std::string File = Folder / "scene.rvl";
     PutBytes(File, FileBytes(*Old));
@@ -671,14 +692,8 @@ TEST_F(SceneFileKeepsItsAttributes, UserAttributesStayOnTheSavedFileAndItsCopied
       GTEST_SKIP() << "the test folder's file system takes no user attributes: "
                    << std::strerror(errno);
     ASSERT_EQ(::setxattr(File.c_str(), "user.tavrel.tag", Binary.data(), Binary.size(), 0), 0);
-    if (KernelSave) {
-      SaveSceneFile(File, *New, PSceneFileWriteOptions());
-    } else {
-      AllowLinks(false);
-      PFileReplacement Replacement;
-      ASSERT_TRUE(Replacement.Begin(File)) << Replacement.ErrorNumber();
-      Replacement.Stream() << FileBytes(*New);
-      ASSERT_TRUE(Replacement.Commit(true)) << Replacement.ErrorNumber();
+    ASSERT_EQ(SaveOver(File, *New, Way), "");
+    if (Way == TSaveWay::CopiedBackup) {
       EXPECT_EQ(ValueOf(Folder / "scene.bak", "user.tavrel.origin"), "library 7");
       EXPECT_EQ(ValueOf(Folder / "scene.bak", "user.tavrel.tag"), Binary);
     }
