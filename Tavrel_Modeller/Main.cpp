@@ -60,6 +60,8 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -464,6 +466,7 @@ TForm_Main::~TForm_Main() {
   }
   delete FSession;
   FSession = nullptr;
+  DeleteReleasedSessions();
   if (PBitmapConverter::BitmapConverter().OnGetBitmap)
     PBitmapConverter::BitmapConverter().OnGetBitmap = nullptr;
   PBitmapConverter::BitmapConverter().OnCheckBitmap = nullptr;
@@ -1198,7 +1201,37 @@ void TForm_Main::DetachWindowsFromScene() {
 }
 
 void TForm_Main::ReleaseSession(std::unique_ptr<PSession> Released) {
-  Released.reset();
+  if (Released == nullptr)
+    return;
+  FReleasedSessions.push_back(std::move(Released));
+  if (FReleaseTimer == nullptr) {
+    FReleaseTimer = new QTimer(this);
+    FReleaseTimer->setInterval(0);
+    connect(FReleaseTimer, &QTimer::timeout, this, [this] { ReleaseSomeOfSessions(); });
+  }
+  FReleaseTimer->start();
+}
+
+void TForm_Main::ReleaseSomeOfSessions() {
+  // Long enough that the slices cost nothing, short enough that a user never sees the window
+  // stop answering.
+  constexpr std::chrono::milliseconds Slice{40};
+  const auto Deadline = std::chrono::steady_clock::now() + Slice;
+  while (!FReleasedSessions.empty()) {
+    std::unique_ptr<PSession> &Oldest = FReleasedSessions.front();
+    try {
+      if (!Oldest->Scene()->ClearUntil(Deadline))
+        return;
+      Oldest.reset();
+    } catch (const std::exception &Error) {
+      // A teardown that failed half-way leaves objects that may no longer be whole: they are
+      // left as they are rather than deleted again. The program goes on; the log keeps why.
+      (void)Oldest.release();
+      std::fprintf(stderr, "Tavrel3D: a closed scene could not be deleted: %s\n", Error.what());
+    }
+    FReleasedSessions.pop_front();
+  }
+  FReleaseTimer->stop();
   ReturnFreedMemory();
   // The views' buffers of the released scene go at their next paint: asked again then.
   FReturnMemoryAfterPaint = true;
@@ -1208,6 +1241,18 @@ void TForm_Main::ReturnFreedMemory() {
   // The allocator keeps what a large scene freed unless asked: File > New after a scene of tens
   // of thousands of objects would keep the program at that scene's size.
   ::malloc_trim(0);
+}
+
+void TForm_Main::DeleteReleasedSessions() {
+  while (!FReleasedSessions.empty()) {
+    try {
+      FReleasedSessions.front().reset();
+    } catch (const std::exception &Error) {
+      (void)FReleasedSessions.front().release();
+      std::fprintf(stderr, "Tavrel3D: a closed scene could not be deleted: %s\n", Error.what());
+    }
+    FReleasedSessions.pop_front();
+  }
 }
 
 void TForm_Main::CloseScene() {
@@ -1342,8 +1387,10 @@ void TForm_Main::FormClose() {
   RVLAnimationManager.TerminateThread();
   RVLAnimationManager.FManager = nullptr;
   FRenderManager->AnimationManager = nullptr;
+  // The window closes at once; the scene goes after it.
   std::unique_ptr<PSession> Release(FSession);
   FSession = nullptr;
+  ReleaseSession(std::move(Release));
 }
 
 void TForm_Main::closeEvent(QCloseEvent *Event) {

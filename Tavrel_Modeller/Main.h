@@ -18,7 +18,9 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -192,8 +194,12 @@ public:
   bool RefreshAfterSessionChange(const std::function<bool()> &Continue = {});
   // The windows let go of the scene: selection, trees, dialogs, navigator, reports.
   void DetachWindowsFromScene();
-  // Deletes a session the windows no longer show and hands what it took back to the system.
+  // Deletes a session the windows no longer show and hands what it took back to the system:
+  // from the event loop, a slice at a time, so that the window answers while a scene of a
+  // hundred thousand objects goes. What is left at the window's end goes with it.
   void ReleaseSession(std::unique_ptr<PSession> Released);
+  // Whether released sessions are still being torn down.
+  bool ReleasingSessions() const { return !FReleasedSessions.empty(); }
   // Hands the memory the program freed back to the system.
   void ReturnFreedMemory();
   void CloseScene();
@@ -955,6 +961,11 @@ private:
   bool FSceneLoading = false;
   bool FViewsClosing = false;
   bool FReturnMemoryAfterPaint = false;
+  // The sessions ReleaseSession took, oldest first, and what tears them down between events.
+  std::deque<std::unique_ptr<PSession>> FReleasedSessions;
+  QTimer *FReleaseTimer = nullptr;
+  void ReleaseSomeOfSessions();
+  void DeleteReleasedSessions();
   // Cleared by the first activation, which opens the command line's file.
   bool FFirstActivation = true;
   bool FActionListSuspended = false;

@@ -395,6 +395,14 @@ private:
       Fail(Figures, "File > New was never painted: " + Watch->Unpainted(Since));
       return false;
     }
+    // The closed scene goes between the window's events: its memory is counted once it went.
+    const Clock::time_point GiveUp = Clock::now() + std::chrono::seconds(30);
+    while (RVL::Form_Main->ReleasingSessions() && Clock::now() < GiveUp)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (RVL::Form_Main->ReleasingSessions()) {
+      Fail(Figures, "the closed scene was still being deleted 30 s after File > New");
+      return false;
+    }
     Resident = ResidentMiB() - Figures.IdleMiB;
     Took = Seconds(Painted - Since);
     return true;

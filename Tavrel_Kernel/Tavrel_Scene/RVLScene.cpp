@@ -415,6 +415,20 @@ void PScene::ForgetModel(const PModel *Model) {
 void PScene::Clear(PProgressReporter &Reporter) {
   Reporter.SetCount(FModels.Count() + Attributes.Count());
   Reporter.SetDone(0);
+  ClearSome(&Reporter, nullptr);
+}
+
+bool PScene::ClearUntil(std::chrono::steady_clock::time_point Deadline) {
+  return ClearSome(nullptr, &Deadline);
+}
+
+bool PScene::ClearSome(PProgressReporter *Reporter,
+                       const std::chrono::steady_clock::time_point *Deadline) {
+  // One look at the clock per deletion costs nothing beside the deletion of a model's tree. At
+  // least one goes per call, however late it is, so that calls in turn always end.
+  auto TimeIsUp = [Deadline] {
+    return Deadline != nullptr && std::chrono::steady_clock::now() >= *Deadline;
+  };
   SetRenderCamera(nullptr);
   // The indexes let go of the models deleted so far, also when a deletion fails.
   struct PEndClearing {
@@ -433,15 +447,22 @@ void PScene::Clear(PProgressReporter &Reporter) {
       PModel *Model = FModels[FModels.Count() - 1];
       RemoveChild(Model);
       delete Model;
-      Reporter.IncrementDoneAndNotifyProgress();
+      if (Reporter != nullptr)
+        Reporter->IncrementDoneAndNotifyProgress();
+      if (TimeIsUp())
+        return FModels.Count() == 0 && Attributes.Count() == 0;
     }
   }
   for (int i = Attributes.Count() - 1; i >= 0; --i) {
     POpticalAttribute *Attribute = Attributes[i];
     Attribute->Interface().DetachFromParent();
     delete Attribute;
-    Reporter.IncrementDoneAndNotifyProgress();
+    if (Reporter != nullptr)
+      Reporter->IncrementDoneAndNotifyProgress();
+    if (TimeIsUp())
+      return i == 0;
   }
+  return true;
 }
 
 } // namespace RVL

@@ -12,6 +12,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLSceneInterfaceInfo.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLSolids.h"
 
+#include <chrono>
 #include <cstdint>
 #include <list>
 #include <set>
@@ -317,6 +318,10 @@ public:
   // told after each one; a cancel asked through it is not followed, since a scene half cleared
   // helps no one. The settings, the layers and the name stay.
   void Clear(PProgressReporter &Reporter);
+  // Clears as Clear does until Deadline passes, between one top-level model or attribute and
+  // the next (at least one goes), and answers whether the scene is empty: a window tears a large
+  // scene down in pieces between its events. The scene is whole after each call, only smaller.
+  bool ClearUntil(std::chrono::steady_clock::time_point Deadline);
 
   PIdentifiersList &IdentifiersList() { return FIdentifiersList; }
   const PIdentifiersList &IdentifiersList() const { return FIdentifiersList; }
@@ -392,6 +397,9 @@ private:
   PModelCollection<PFog> FFogs;
   PModelCollection<PSpline> FSplines;
   PModelCollection<PCustomReference> FCustomReferences;
+  bool ClearSome(PProgressReporter *Reporter,
+                 const std::chrono::steady_clock::time_point *Deadline);
+
   bool FTearingDown;
   // Set while Clear deletes the models; the models destroyed meanwhile, which the indexes
   // forget together when it ends.

@@ -22,6 +22,7 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <functional>
 #include <list>
 #include <set>
@@ -504,6 +505,41 @@ TEST(SceneTest, ClearDeletesEveryModelAndAttribute) {
   SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PBox>(idBox, "Crate"));
   SceneFileTest::AddTopLevel(Scene, new SceneFileTest::FiledMember("Member_A"));
   EXPECT_EQ(Scene.Solids().Count(), 1);
+}
+
+// Clearing in pieces: a deadline already passed still takes one top-level model or attribute
+// per call, and the scene's indexes let go of what went at each call's end; a deadline far off
+// clears all at once.
+TEST(SceneTest, ClearUntilTakesAtLeastOnePerCallAndEndsEmpty) {
+  SceneFileTest::InstallFactories();
+  TestDoubles::InstallTestFactories();
+  TestDoubles::TestScene Scene;
+  SceneFileTest::FillScene(Scene);
+  const int Steps = Scene.ChildCount() + Scene.Attributes.Count();
+  ASSERT_GT(Scene.ChildCount(), 1);
+  ASSERT_GT(Scene.Attributes.Count(), 1);
+  const auto Passed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  int Calls = 1;
+  int Solids = Scene.Solids().Count();
+  while (!Scene.ClearUntil(Passed)) {
+    ASSERT_LT(Calls, Steps) << "the scene is still not empty";
+    EXPECT_EQ(Scene.ChildCount() + Scene.Attributes.Count(), Steps - Calls);
+    EXPECT_LE(Scene.Solids().Count(), Solids) << Calls;
+    if (Scene.ChildCount() == 0)
+      EXPECT_EQ(Scene.Solids().Count(), 0) << Calls;
+    Solids = Scene.Solids().Count();
+    ++Calls;
+  }
+  EXPECT_EQ(Calls, Steps);
+  EXPECT_EQ(Scene.ChildCount(), 0);
+  EXPECT_EQ(Scene.Attributes.Count(), 0);
+  EXPECT_EQ(Scene.Solids().Count(), 0);
+  EXPECT_TRUE(Scene.IdentifiersList().Identifiers().empty());
+
+  TestDoubles::TestScene Another;
+  SceneFileTest::FillScene(Another);
+  EXPECT_TRUE(Another.ClearUntil(std::chrono::steady_clock::now() + std::chrono::hours(1)));
+  EXPECT_EQ(Another.ChildCount() + Another.Attributes.Count(), 0);
 }
 
 } // namespace

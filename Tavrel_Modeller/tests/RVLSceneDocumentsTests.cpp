@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -869,6 +870,45 @@ TEST_F(Documents, FilesOtherThanScenesOpenInTheScriptEditor) {
   EXPECT_EQ(Main->Scene(), Before);
   ASSERT_EQ(Recent().Count(), 1);
   EXPECT_EQ(Recent().Files(0), Path("scene.pov"));
+}
+
+// File > New over a large scene returns before that scene is deleted: the window handles its
+// events between the pieces of the teardown, and the scene is gone in the end.
+TEST_F(Documents, ALargeClosedSceneGoesBetweenTheWindowsEvents) {
+  constexpr int Spheres = 20000;
+  const std::string Large = Path("large.rvl");
+  {
+    PSession Session;
+    PScene &Scene = *Session.Scene();
+    auto &Models = PFactories::Factories().ModelFactories();
+    for (int I = 0; I < Spheres; ++I) {
+      std::unique_ptr<PModel> Sphere(Models.Create(idSphere));
+      Sphere->SetName(Scene.IdentifiersList().MakeUniqueValidIdentifier("Sphere", true));
+      Sphere->Interface().SetScene(&Scene);
+      Sphere->Interface().InsertTo(Scene.Interface().ChildCount(), Scene.Interface());
+      Sphere.release();
+    }
+    SaveSceneFile(Large, Session, PSceneFileWriteOptions());
+  }
+  Main->OpenSceneFile(Large);
+  ASSERT_EQ(Main->Scene()->ChildCount(), Spheres);
+  auto WaitReleased = [this] {
+    QElapsedTimer Clock;
+    Clock.start();
+    while (Main->ReleasingSessions() && Clock.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !Main->ReleasingSessions();
+  };
+  ASSERT_TRUE(WaitReleased());
+
+  Main->MenuItem_MainMenu_NewClick();
+  EXPECT_NE(Main->Scene()->ChildCount(), Spheres);
+  ASSERT_TRUE(Main->ReleasingSessions()) << "the large scene went before File > New returned";
+  bool AnsweredMeanwhile = false;
+  QTimer::singleShot(0, Main, [&] { AnsweredMeanwhile = Main->ReleasingSessions(); });
+  EXPECT_TRUE(WaitReleased()) << "the large scene was still being deleted after a minute";
+  if (!AnsweredMeanwhile)
+    GTEST_SKIP() << "this machine deleted " << Spheres << " spheres in one piece";
 }
 
 } // namespace
