@@ -2,8 +2,8 @@
 // verbs and insertion, the polygonized preview with progress and cancel, drawing with selection
 // names, and scene files.
 
-#include "RVLSceneFileTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 
 #include <gtest/gtest.h>
 

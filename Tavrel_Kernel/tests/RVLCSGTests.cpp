@@ -1,9 +1,9 @@
 // The CSG object, the light group and the polygonizer on the simple solids: evaluation results,
 // progress and cancel, insertion, chunks, scripts and scene files.
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
-#include "RVLSceneFileTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLMeshTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLMeshTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The inverse-kinematics property on its own and in the groups that carry it, and the solver
 // that turns a chain of such groups toward a target.
 
-#include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 

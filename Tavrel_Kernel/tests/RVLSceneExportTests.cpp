@@ -3,12 +3,12 @@
 
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
-#include "RVLItemTestDoubles.h"
-#include "RVLObjectTestDoubles.h"
-#include "RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOpticalTestDoubles.h"
 #include "RVLSceneExportTestSupport.h"
-#include "RVLSolidTestDoubles.h"
-#include "RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLSolidTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The text object: status, strings, script, reports, chunks and the glyph meshes built from an
 // installed TrueType font (DejaVu Sans, which ./test.sh installs).
 
-#include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

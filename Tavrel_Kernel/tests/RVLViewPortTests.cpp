@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Session/RVLViewPort.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 

@@ -12,7 +12,7 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLBicubicBezierPatchDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLBicubicBezierPatchDialogForm.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "Tavrel_Modeller/Main.h"
 
 #include <QApplication>

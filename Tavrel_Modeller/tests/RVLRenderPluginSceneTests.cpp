@@ -14,7 +14,7 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/RVLPluginInitializer.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // bytes back on the system clipboard (marked "peer" as text), prints "echoed" and serves them
 // until another program takes the clipboard or thirty seconds pass (exit 0); when the bytes do
 // not read it prints "kept " and the name of the object its clipboard still holds (exit 2).
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Modeller/RVLClipboardData.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
