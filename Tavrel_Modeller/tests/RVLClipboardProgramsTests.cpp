@@ -5,13 +5,13 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLReference.h"
 #include "Tavrel_Modeller/Main.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -54,13 +54,6 @@ std::string ProgramsOutline(PObject *Object) {
   return Text + ")";
 }
 
-void ProgramsWait(const std::function<bool()> &Done, int Milliseconds) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < Milliseconds)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 // The copier: run by the test below as a process of its own. It copies a group specially and
 // serves the clipboard until the file named by its environment exists.
 TEST(ClipboardExchangeCopier, CopiesAGroupAndServesTheClipboard) {
@@ -77,7 +70,8 @@ TEST(ClipboardExchangeCopier, CopiesAGroupAndServesTheClipboard) {
   Form_Main->Action_CopySpecialExecute(nullptr);
   std::printf("copied\n");
   std::fflush(stdout);
-  ProgramsWait([Stop] { return QFileInfo::exists(QString::fromLocal8Bit(Stop)); }, 120000);
+  TestSupport::WaitUntil([Stop] { return QFileInfo::exists(QString::fromLocal8Bit(Stop)); },
+                         120000);
   EXPECT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(Stop)));
 }
 
@@ -103,7 +97,7 @@ TEST(ClipboardExchange, ObjectTreeCopiedInOneProgramIsPastedInAnother) {
                 QStringLiteral("--gtest_brief=1")});
   ASSERT_TRUE(Copier.waitForStarted(30000));
   bool Copied = false;
-  ProgramsWait(
+  TestSupport::WaitUntil(
       [&] {
         while (Copier.canReadLine())
           Copied = Copied || QString::fromUtf8(Copier.readLine()).trimmed() == "copied";
@@ -112,7 +106,7 @@ TEST(ClipboardExchange, ObjectTreeCopiedInOneProgramIsPastedInAnother) {
       120000);
   ASSERT_TRUE(Copied);
   // The content reaches this program's clipboard through the system clipboard.
-  ProgramsWait(
+  TestSupport::WaitUntil(
       [] {
         if (Form_Main->Clipboard.Object == nullptr)
           Form_Main->SystemClipboardChanged();

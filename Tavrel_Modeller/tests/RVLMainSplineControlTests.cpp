@@ -6,6 +6,7 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLatheDialog.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -37,14 +37,6 @@
 namespace RVL {
 namespace {
 
-template <typename Predicate> bool WaitForSplineControl(const Predicate &Done) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Done();
-}
-
 // An object made by the program, selected with the select tool and seen in an orthographic view
 // that shows its control points apart and its y axis across.
 class MainViewsSplineControl : public ::testing::Test {
@@ -58,7 +50,7 @@ protected:
     Main->setWindowState(Qt::WindowNoState);
     Main->resize(1000, 800);
     Main->show();
-    ASSERT_TRUE(WaitForSplineControl([&] {
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
       for (int I = 0; I < 4; ++I)
         if (!Viewer->GetViews(I)->isValid())
           return false;
@@ -138,7 +130,7 @@ protected:
   // Picks point Index, then drags it by Units along the object's y axis with the left button.
   void DragUp(int Index, double Units) {
     QTest::mouseClick(View, Qt::LeftButton, Qt::NoModifier, Place(Index).toPoint());
-    ASSERT_TRUE(WaitForSplineControl([&] { return Dialog->GetSelectionCount() == 1; }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return Dialog->GetSelectionCount() == 1; }));
     ASSERT_TRUE(Dialog->GetSelected(Index));
     const QPointF Up = Place(Vector3D(0, 1, 0)) - Place(Vector3D(0, 0, 0));
     const QPoint From = Place(Index).toPoint();
@@ -261,7 +253,7 @@ TEST_F(MainViewsSplineControl, SphereInsertedByAClickBesideASegment) {
   Main->PopupMenu_ViewsMenu->hide();
   EXPECT_TRUE(Viewer->CustomToolEditionMode);
   QTest::mouseClick(View, Qt::LeftButton, Qt::NoModifier, Mid.toPoint() + QPoint(2, 0));
-  ASSERT_TRUE(WaitForSplineControl([&] { return Sweep.Count() == 3; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Sweep.Count() == 3; }));
   EXPECT_NEAR(Sweep.Sphere(1).Y(), 0.0, 0.1);
   EXPECT_FLOAT_EQ(Sweep.Sphere(1).Radius(), 0.5f);
   SaveForms("sphere-sweep", {"RVLSphereSweepDialog_Modeller"});

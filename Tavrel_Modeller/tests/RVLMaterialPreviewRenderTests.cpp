@@ -86,7 +86,8 @@ protected:
     Prompts.Answers.push_back(mrYes);
     Editor->Action("Action_Render")->trigger();
     ASSERT_TRUE(Editor->RenderRequested) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
-    ASSERT_TRUE(RenderWaitFor([this] { return Editor->RenderingTarget == nullptr; }, 90000));
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([this] { return Editor->RenderingTarget == nullptr; }, 90000));
     const std::string Temp = Main->RenderManager()->GetFullyQualifiedUserDataFolder("Temp");
     const std::string Alone = Path("alone");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Alone)));

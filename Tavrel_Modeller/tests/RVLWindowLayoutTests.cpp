@@ -7,6 +7,7 @@
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
 
 #include "Tavrel3D_Controls/RVLWindowPlacement.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Options/RVLOptionsManagerForm.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
@@ -21,7 +22,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -423,14 +423,8 @@ namespace {
 // companion window over it.
 class XvfbLayout : public DocumentsTest::TDocumentFixture {
 protected:
-  static void Settle(int Milliseconds = 400) {
-    QElapsedTimer Timer;
-    Timer.start();
-    while (Timer.elapsed() < Milliseconds)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
   static void Picture(const char *Name) {
-    Settle();
+    TestSupport::ProcessEventsFor(400);
     const QPixmap Screen = QGuiApplication::primaryScreen()->grabWindow(0);
     const QString Path =
         QString::fromLocal8Bit(std::getenv("TAVREL_SCREENSHOT_DIR")) + "/" + Name + ".png";
