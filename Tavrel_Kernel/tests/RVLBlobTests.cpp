@@ -16,6 +16,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::FailsCheck;
 using SceneFileTest::AddTopLevel;
@@ -576,5 +577,6 @@ TEST(Blob, OverrideColourAnswersTheBlobsColour) {
   EXPECT_EQ(&Blob->GetMeshColor(S), &Blob->ModelColor());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -21,6 +21,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -656,11 +657,13 @@ TEST(Polygonizer, EmptyFieldGivesAnEmptyMesh) {
   EXPECT_EQ(P.VerticesCount(), 0u);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using TestDoubles::HasPovray;
 
@@ -749,5 +752,6 @@ TEST(Render, CSGInsideTestsAgreeWithTheRenderer) {
     std::filesystem::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -11,6 +11,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::FailsCheck;
 using AnimationTest::Le;
@@ -381,5 +382,6 @@ TEST(IkEvaluator, AnglesAndLimits) {
   EXPECT_TRUE(PInverseKinematicsEvaluator::ViolatesConstrains(30, -30, -31, -0.2));
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

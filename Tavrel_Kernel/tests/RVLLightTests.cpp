@@ -31,6 +31,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 using TestDoubles::TestCustomShape;
@@ -639,5 +640,6 @@ TEST(LightTest, DrawingCountsLines) {
   }
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -18,6 +18,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace OpticalTest;
 
@@ -86,5 +87,6 @@ TEST(Render, TextureMapAndDensity) {
     std::filesystem::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -12,6 +12,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -122,5 +123,6 @@ TEST(Render, MeshShapesScene) {
     std::filesystem::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -10,6 +10,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::ExceptionMessage;
 using TestDoubles::TestModel;
@@ -36,5 +37,6 @@ TEST(ModelNamingTest, NameHoldingANulIsInvalidAndChangesNothing) {
   EXPECT_TRUE(Scene.IdentifiersList().Identifiers().empty());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

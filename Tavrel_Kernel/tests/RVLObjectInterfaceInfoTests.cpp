@@ -6,6 +6,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 
@@ -77,5 +78,6 @@ TEST(ObjectVerbsTest, LookupsAnswerForTheFirstExactCaption) {
               Verbs.GeneralVerbs.empty());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

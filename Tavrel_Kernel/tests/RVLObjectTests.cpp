@@ -13,6 +13,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::ExceptionMessage;
 using AnimationTest::FailsCheck;
@@ -365,5 +366,6 @@ TEST(ObjectTest, CommentAndPluginPropertiesInTheChunk) {
   EXPECT_EQ(Old.Name(), "Plain");
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

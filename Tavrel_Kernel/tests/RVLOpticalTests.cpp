@@ -16,6 +16,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using TestDoubles::ExportedAttribute;
 using TestDoubles::FailedCheckText;
@@ -480,5 +481,6 @@ TEST(OpticalVerbsTest, LookupByName) {
   EXPECT_EQ(Verbs.GetCustomAttributeId("reflection"), 0xFFFFFFFFu);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

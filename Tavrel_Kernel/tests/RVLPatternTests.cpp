@@ -19,6 +19,7 @@
 namespace RVL {
 
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::FailsCheck;
 using AnimationTest::Le;
@@ -542,5 +543,6 @@ TEST(PatternTest, CopiesKeepOrChangeTheOwner) {
   EXPECT_EQ(T.Pattern(), PTexturePattern::ptAverage);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -19,6 +19,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace OpticalTest;
 using TestDoubles::FailedCheckText;
@@ -521,5 +522,6 @@ TEST(MaterialMapTextureTest, ReportsFindTheImageWhereTheRendererLooks) {
   std::filesystem::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

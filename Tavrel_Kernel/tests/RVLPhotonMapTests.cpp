@@ -12,6 +12,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 using SettingsTest::Script;
@@ -252,5 +253,6 @@ TEST(PhotonMapTest, CloneAndInsertion) {
   EXPECT_EQ(parent.Called, "InsertPhotonMap");
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

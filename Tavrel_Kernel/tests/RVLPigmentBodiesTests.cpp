@@ -15,6 +15,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace OpticalTest;
 using TestDoubles::FailedCheckText;
@@ -544,5 +545,6 @@ TEST(BlendMapPigmentBodyTest, FileChecksWithAndWithoutAMap) {
   }
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

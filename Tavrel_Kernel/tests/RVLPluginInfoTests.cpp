@@ -11,6 +11,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 
@@ -205,5 +206,6 @@ TEST(PluginInfoTest, LookAheadNeedsAnInputStream) {
                          "RVLFiler"));
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

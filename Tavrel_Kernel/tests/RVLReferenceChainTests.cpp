@@ -14,6 +14,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -163,5 +164,6 @@ TEST(ReferenceChain, AFileWhoseReferenceClosesACycleIsRefused) {
   }
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

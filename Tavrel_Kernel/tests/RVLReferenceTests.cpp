@@ -22,6 +22,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -619,5 +620,6 @@ TEST(Render, ReferenceArrayExtentsAgreeWithTheRenderer) {
     std::filesystem::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

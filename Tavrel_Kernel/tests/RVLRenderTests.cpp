@@ -23,6 +23,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using TestDoubles::TestScene;
 
@@ -132,5 +133,6 @@ TEST(Render, CamerasFogsAndLights) {
   std::filesystem::remove_all(folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

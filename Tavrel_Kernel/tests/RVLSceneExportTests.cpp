@@ -20,6 +20,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace SceneExportTest;
 using TestDoubles::TestBox;
@@ -699,5 +700,6 @@ TEST(SceneExportTest, SceneInfoCountsWhatIsRendered) {
   EXPECT_EQ(S.Text(), Separator + "//   Scene contains:\n//   0 objects\n// \n" + Separator + "\n");
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -23,6 +23,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::ExceptionMessage;
 using AnimationTest::FailsCheck;
@@ -313,5 +314,6 @@ TEST(SceneInterfaceTest, TheSceneCannotBeMovedNorCloned) {
   EXPECT_EQ(Scene.Name(), "Harbour");
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

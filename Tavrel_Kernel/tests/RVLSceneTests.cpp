@@ -30,6 +30,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::ExceptionMessage;
 using AnimationTest::FailsCheck;
@@ -506,5 +507,6 @@ TEST(SceneTest, ClearDeletesEveryModelAndAttribute) {
   EXPECT_EQ(Scene.Solids().Count(), 1);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

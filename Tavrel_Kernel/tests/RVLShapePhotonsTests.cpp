@@ -11,6 +11,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 using SettingsTest::Script;
@@ -129,5 +130,6 @@ TEST(ShapePhotonsTest, CloneAndInsertion) {
   EXPECT_EQ(parent.Called, "InsertShapePhotons");
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

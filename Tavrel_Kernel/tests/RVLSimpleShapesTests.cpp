@@ -18,6 +18,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 
@@ -770,5 +771,6 @@ TEST(SimpleShapes, BoxSendsNormalsOnlyWithLighting) {
   }
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

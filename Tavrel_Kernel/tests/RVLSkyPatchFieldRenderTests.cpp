@@ -20,6 +20,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -156,5 +157,6 @@ TEST(Render, HeightFieldPatchSkySphereAndRainbow) {
     fs::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -15,6 +15,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 using Sphere = PSphereSweep::PControlSphere;
@@ -404,5 +405,6 @@ TEST(SphereSweep, DrawsEveryCell) {
   EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -19,6 +19,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -361,6 +362,7 @@ TEST(Text, ScriptNamesTheFontWherePovrayFindsIt) {
   EXPECT_EQ(S.Text().find("dejavusans"), std::string::npos);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL
 

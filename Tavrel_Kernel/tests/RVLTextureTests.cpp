@@ -16,6 +16,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace OpticalTest;
 using TestDoubles::FailedCheckText;
@@ -610,5 +611,6 @@ TEST(TextureTest, CollectionTakesNonPatternedTextures) {
   EXPECT_FALSE(Scene.IdentifiersList().IsIdentifierInUse("Wood"));
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -10,6 +10,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace TestDoubles;
 using ::testing::ElementsAre;
@@ -264,5 +265,6 @@ TEST(PVector, ExportPovWritesEveryItemInOrder) {
   EXPECT_EQ(S.Text(), "XY");
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -23,6 +23,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 void Offer(const std::string &Bytes) {
   auto *Data = new QMimeData;
@@ -90,5 +91,6 @@ TEST(ClipboardExchange, DamagedContentChangesNothingInTheOtherProcess) {
   EXPECT_EQ(2, Peer.exitCode());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -28,12 +28,13 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
-constexpr std::uint32_t ProgramsSphereId = 0x30000000;
-constexpr std::uint32_t ProgramsCsgId = 0x30210000;
-constexpr std::uint32_t ProgramsReferenceId = 0x30460000;
+constexpr std::uint32_t SphereId = 0x30000000;
+constexpr std::uint32_t CsgId = 0x30210000;
+constexpr std::uint32_t ReferenceId = 0x30460000;
 
-PModel *ProgramsMake(std::uint32_t ClassId, PObject *Parent, const std::string &Name) {
+PModel *Make(std::uint32_t ClassId, PObject *Parent, const std::string &Name) {
   Form_Main->CreateObject(ClassId, Parent);
   PModel *Made = Parent->Interface().Children(Parent->Interface().ChildCount() - 1);
   Made->Interface().SetCaption(Name);
@@ -41,7 +42,7 @@ PModel *ProgramsMake(std::uint32_t ClassId, PObject *Parent, const std::string &
 }
 
 // Each object's caption with its children in brackets, and where references point.
-std::string ProgramsOutline(PObject *Object) {
+std::string Outline(PObject *Object) {
   std::string Text = Object->Interface().Caption();
   if (auto *Reference = dynamic_cast<PReference *>(Object))
     Text += "->" + (Reference->Target() != nullptr ? Reference->Target()->Interface().Caption()
@@ -50,7 +51,7 @@ std::string ProgramsOutline(PObject *Object) {
     return Text;
   Text += "(";
   for (int I = 0; I < Object->Interface().ChildCount(); ++I)
-    Text += (I ? " " : "") + ProgramsOutline(Object->Interface().Children(I));
+    Text += (I ? " " : "") + Outline(Object->Interface().Children(I));
   return Text + ")";
 }
 
@@ -62,9 +63,9 @@ TEST(ClipboardExchangeCopier, CopiesAGroupAndServesTheClipboard) {
     GTEST_SKIP() << "run by ClipboardExchange.ObjectTreeCopiedInOneProgramIsPastedInAnother";
   TestSupport::Shell();
   PScene *Scene = Form_Main->Scene();
-  PModel *Holder = ProgramsMake(ProgramsCsgId, Scene, "Holder7");
-  PModel *Ball = ProgramsMake(ProgramsSphereId, Holder, "Ball3");
-  auto *Pointer = static_cast<PReference *>(ProgramsMake(ProgramsReferenceId, Holder, "Pointer5"));
+  PModel *Holder = Make(CsgId, Scene, "Holder7");
+  PModel *Ball = Make(SphereId, Holder, "Ball3");
+  auto *Pointer = static_cast<PReference *>(Make(ReferenceId, Holder, "Pointer5"));
   Pointer->SetTarget(dynamic_cast<PCustomShape *>(Ball));
   Form_Main->SelectItemNode(Holder);
   Form_Main->Action_CopySpecialExecute(nullptr);
@@ -83,7 +84,7 @@ TEST(ClipboardExchange, ObjectTreeCopiedInOneProgramIsPastedInAnother) {
   Form_Main->UndoRedoManager.Clear();
   Form_Main->Clipboard.Clear();
   // A name the pasted tree uses is taken here already.
-  ProgramsMake(ProgramsSphereId, Scene, "Ball3");
+  Make(SphereId, Scene, "Ball3");
   QTemporaryDir Folder;
   ASSERT_TRUE(Folder.isValid());
   const QString StopFile = Folder.filePath(QStringLiteral("stop"));
@@ -124,13 +125,13 @@ TEST(ClipboardExchange, ObjectTreeCopiedInOneProgramIsPastedInAnother) {
   const std::string Ball = Pasted->Interface().Children(0)->Interface().Caption();
   EXPECT_NE("Ball3", Ball);
   EXPECT_EQ("Ball", TrimTrailingDigits(Ball));
-  const std::string Before = ProgramsOutline(Scene);
+  const std::string Before = Outline(Scene);
   EXPECT_EQ("Scene(Holder7(" + Ball + " Pointer5->" + Ball + ") Ball3)", Before);
   // Saved and read again, the tree is the same.
   const std::string Path = Folder.filePath(QStringLiteral("pasted.rvl")).toStdString();
   ASSERT_TRUE(Form_Main->SaveScene(Path));
   ASSERT_TRUE(Form_Main->LoadScene(Path, false));
-  EXPECT_EQ(Before, ProgramsOutline(Form_Main->Scene()));
+  EXPECT_EQ(Before, Outline(Form_Main->Scene()));
   // The copier ends once told.
   QFile Stop(StopFile);
   ASSERT_TRUE(Stop.open(QIODevice::WriteOnly));
@@ -139,5 +140,6 @@ TEST(ClipboardExchange, ObjectTreeCopiedInOneProgramIsPastedInAnother) {
   EXPECT_EQ(0, Copier.exitCode());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

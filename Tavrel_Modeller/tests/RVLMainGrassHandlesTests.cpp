@@ -33,6 +33,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 // Loads the shipped grass plug-in into the shell's window as the start-up does, once per process.
 bool LoadGrassIntoShell(TForm_Main *Main) {
@@ -173,5 +174,6 @@ TEST(MainViewsGrassHandles, DrawnPickedAndDraggedInAView) {
   Viewer->Grid.Visible = true;
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -31,6 +31,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 // A spot light pointing along +x from the origin, selected in the shell's shown window.
 class MainViewsLightHandles : public ::testing::Test {
@@ -207,5 +208,6 @@ TEST(MainWindowPropertyDialogs, LightsAndCamerasHaveTheirRollUps) {
       nullptr);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

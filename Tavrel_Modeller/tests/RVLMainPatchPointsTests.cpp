@@ -30,6 +30,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 // A patch made by the program at frame 5 of 20, points 5 and 6 with their y animated by keys at
 // frames 0 and 19 only, selected with the select tool and seen in the view that shows its points
@@ -217,5 +218,6 @@ TEST(MainWindowKeyedPointDialogs, PatchAndTrianglesHandTheirPointsToTheirDialogs
   }
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

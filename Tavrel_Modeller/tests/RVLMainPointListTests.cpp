@@ -32,6 +32,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 // A prism made by the program, selected with the select tool
 // and seen in the view that shows its points apart.
@@ -226,5 +227,6 @@ TEST(MainWindowPointListDialogs, PrismAndPolygonHandTheirPointsToTheirDialogs) {
   EXPECT_LT(Glyph, Form_Main->PngImageList_Manager16->Count());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

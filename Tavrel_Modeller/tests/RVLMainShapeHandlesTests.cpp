@@ -39,6 +39,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 // A box moved along x in the shell's shown window, selected with the select tool.
 class MainViewsShapeHandles : public ::testing::Test {
@@ -259,5 +260,6 @@ TEST(MainWindowShapeDialogs, TheDressingDialogsAreTheirClasses) {
   }
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

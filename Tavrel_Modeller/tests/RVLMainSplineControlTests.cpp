@@ -36,6 +36,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 // An object made by the program, selected with the select tool and seen in an orthographic view
 // that shows its control points apart and its y axis across.
@@ -172,7 +173,7 @@ protected:
 };
 
 // Four profile points far enough apart to be picked one by one.
-void SplineControlProfile(PModel &Item) {
+void SetProfile(PModel &Item) {
   auto &Solid = dynamic_cast<PRevolutionSolid &>(Item);
   const std::vector<std::pair<double, double>> Profile = {
       {0.5, -0.9}, {1, -0.3}, {1, 0.3}, {0.5, 0.9}};
@@ -203,8 +204,8 @@ TEST_F(MainViewsSplineControl, SorPointStopsBelowItsNeighbourWhereALathePasses) 
       Item = nullptr;
       View = nullptr;
     }
-    ASSERT_NO_FATAL_FAILURE(Make(Sor ? idSor : idLathe, SplineControlProfile,
-                                 [this] { return SplineControlPoints(Item); }));
+    ASSERT_NO_FATAL_FAILURE(
+        Make(Sor ? idSor : idLathe, SetProfile, [this] { return SplineControlPoints(Item); }));
     ASSERT_EQ(Dialog, Main->ObjectDialog("RVLRevolutionSolidDialog_Modeller"));
     auto &Solid = dynamic_cast<PRevolutionSolid &>(*Item);
     const int Commands = Main->UndoRedoManager.UndoCount();
@@ -261,5 +262,6 @@ TEST_F(MainViewsSplineControl, SphereInsertedByAClickBesideASegment) {
   EXPECT_EQ(Sweep.Count(), 2);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -26,6 +26,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using TestSupport::Shell;
 
@@ -152,5 +153,6 @@ TEST_P(MainViewsRedraw, DocumentOperationsDrawEachViewOnce) {
 
 INSTANTIATE_TEST_SUITE_P(MainViewsOfScenes, MainViewsRedraw, ::testing::Values(10, 1000));
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -37,6 +37,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using MainTest::TDialogSet;
 using TestSupport::Shell;
@@ -273,11 +274,13 @@ TEST_F(MainViews, IkBonesOfLengthZeroOrAlongZHaveNoNaN) {
   Context.doneCurrent();
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 // The mean column of the pixels that are not the background, less the middle column.
 double OffCentre(const QImage &Image) {
@@ -337,5 +340,6 @@ TEST_F(MainViews, SceneRollUpsDriveTheViewsAndTheAnimation) {
   Frames->SetEditionTarget(nullptr);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

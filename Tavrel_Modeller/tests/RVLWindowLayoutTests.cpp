@@ -44,6 +44,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace DocumentsTest;
 
@@ -413,11 +414,13 @@ TEST_F(WindowLayout, CompanionWindowsOpenOverTheMainWindowOrWhereTheyWereLeft) {
   ASSERT_TRUE(TRVLSettingsStore::DeleteKey(Key));
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 // Pictures of the whole screen: the main window as a first start leaves it, then each
 // companion window over it.
@@ -523,5 +526,6 @@ TEST_F(XvfbLayout, MainWindowOnFirstStartAndEachCompanionWindow) {
   Missing.hide();
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

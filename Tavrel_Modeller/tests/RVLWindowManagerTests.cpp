@@ -48,6 +48,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 // What the window manager says: its output of xprop for the root window's property, or the
 // window's, as numbers.
@@ -685,5 +686,6 @@ TEST_F(XvfbWindowManagerProgram, ASecondInstancesRefusalIsInFrontWithNoSplashOve
   EXPECT_EQ(0, First.exitCode());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL
