@@ -3,7 +3,7 @@
 // operands) per second. Target: at least 1.0 M input faces per second on one core for the
 // difference of two spheres at 1 k, 10 k and 100 k faces.
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLMeshTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLMeshTestSupport.h"
 #include "bench/RVLBenchTarget.h"
 
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@
 #include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLSceneOpenBench.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 

@@ -4,7 +4,7 @@
 // (figure "x kernel export", also the counter "x_kernel").
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"

@@ -4,7 +4,7 @@
 // time within 1.5 times the plain one (figure "x stable_sort", also the counter "x_stable_sort").
 #include "bench/RVLBenchTarget.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Shared_Units/Form_SceneReports.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 // own bookkeeping are enough to tip it. BM_SceneSaveToMemory therefore also times both writes into
 // one block of memory kept from run to run, as a file's pages are.
 #include "bench/RVLBenchTarget.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 

@@ -12,7 +12,7 @@
 // meanwhile. Target: 0.3 s at 100,000 spheres (figure "s closing"): a scene whose collections are
 // emptied from the front, each removal moving every texture behind it, took 1.6 s.
 #include "bench/RVLBenchTarget.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 

@@ -5,7 +5,7 @@
 // "x_kernel", and the figure against its target): it should stay within 1.2 times the kernel's.
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/Main.h"

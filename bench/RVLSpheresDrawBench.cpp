@@ -12,7 +12,7 @@
 //
 // BM_SpheresZoomedDraw draws the spheres from nearer, at the top level and inside a union.
 #include "bench/RVLBenchSmoke.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"

@@ -5,7 +5,7 @@
 // bytes"; the counters "bytes" and "png_bytes" give both sizes).
 
 #include "bench/RVLBenchTarget.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel3D_Compression/RVLThumbnailCompressor.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"

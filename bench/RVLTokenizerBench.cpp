@@ -4,7 +4,7 @@
 // times both side by side and reports their costs and the ratio as counters.
 #include "bench/RVLBenchTarget.h"
 #include "Tavrel_Parser/Tavrel3DParser.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include <benchmark/benchmark.h>
 

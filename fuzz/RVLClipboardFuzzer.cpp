@@ -2,7 +2,7 @@
 // bytes, the reader fills the object clipboard or refuses them without changing it: it never
 // crashes, lets no exception out and leaks nothing. Content that was read is written again and
 // reads back to the same bytes.
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Modeller/RVLClipboardData.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"

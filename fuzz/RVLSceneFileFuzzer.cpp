@@ -3,7 +3,7 @@
 // undefined. A file that is read is also written again, read back and exported, since a loaded
 // scene must be as sound as one built in the program; the export may refuse it only with the
 // kernel's exceptions.
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 

@@ -5,7 +5,7 @@
 // of the simple shapes, one of them animated, two scenes of CSG objects and light groups
 // nested as deep as a file may nest them and one level deeper, which is refused, and two scenes
 // of a pigment whose maps nest its chunks as deep as a file may and one level deeper.
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 

@@ -9,7 +9,7 @@
 // macro that calls itself without end) or past a second (a loop copying a megabyte string on
 // every pass) is cancelled through the progress report, as the user would, and ends as a cancel
 // rather than a time-out; a smaller memory budget keeps each run quick.
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/Tavrel3DParser.h"

@@ -335,7 +335,7 @@ TEST_F(ManagerTest, LaunchFindsTheRendererThroughHomeAndWaitsForItsExtension) {
   EXPECT_TRUE(Prompts.Shown.empty());
   // The first directory update brings the program to the front, once.
   EXPECT_TRUE(static_cast<bool>(Communicator->OnDirectoryUpdate));
-  ASSERT_TRUE(PumpUntil([this] { return Activations == 1; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([this] { return Activations == 1; }, LinkMilliseconds));
   EXPECT_FALSE(static_cast<bool>(Communicator->OnDirectoryUpdate));
 }
 
@@ -378,11 +378,13 @@ TEST_F(ManagerTest, LaunchWaitsWithinOneToTwentySecondsWhateverDelayIsStored) {
     ASSERT_EQ(Prompts.Shown.size(), 1u);
     EXPECT_EQ(Prompts.Shown[0].HelpContext, 12700);
     // The wait was not slept through: the renderer logs its start before the test ends it.
-    EXPECT_TRUE(PumpUntil([&Log] {
-      std::ifstream In(Log);
-      std::string Word;
-      return static_cast<bool>(In >> Word) && Word == "started";
-    }));
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&Log] {
+          std::ifstream In(Log);
+          std::string Word;
+          return static_cast<bool>(In >> Word) && Word == "started";
+        },
+        LinkMilliseconds));
   }
 }
 
@@ -418,16 +420,17 @@ TEST_F(ManagerTest, ALaunchedRendererEndsWithTheManagerThatStartedIt) {
     UsePeerAsRenderer(mode, log);
     ASSERT_TRUE(Manager->LaunchRenderer(false));
     int pid = 0;
-    ASSERT_TRUE(PumpUntil([&] { return (pid = StartedPid(log)) != 0; }, 10000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return (pid = StartedPid(log)) != 0; }, 10000));
     if (mode == "client") {
-      ASSERT_TRUE(PumpUntil([this] { return Communicator->ClientCount() == 1; }, 10000));
+      ASSERT_TRUE(
+          TestSupport::WaitUntil([this] { return Communicator->ClientCount() == 1; }, 10000));
     }
-    Pump(200);
+    TestSupport::ProcessEventsFor(200);
     EXPECT_TRUE(IPCProcessAlive(pid));
     Manager.reset();
-    EXPECT_TRUE(PumpUntil([pid] { return !IPCProcessAlive(pid); }, 10000));
+    EXPECT_TRUE(TestSupport::WaitUntil([pid] { return !IPCProcessAlive(pid); }, 10000));
     // A client leaves the link on its way out.
-    EXPECT_TRUE(PumpUntil([this] { return Communicator->ClientCount() == 0; }, 5000));
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Communicator->ClientCount() == 0; }, 5000));
     Manager = std::make_unique<TCountingManager>(Options, *Communicator);
   }
 }
@@ -438,7 +441,7 @@ TEST_F(ManagerTest, DeclinedIniEditStartsNothing) {
   Prompts.Answers = {mrNo};
   std::vector<std::string> events;
   EXPECT_FALSE(Manager->RequestRender(Request(events)));
-  Pump(300);
+  TestSupport::ProcessEventsFor(300);
   EXPECT_FALSE(std::ifstream(PeerLog("never")).good());
   EXPECT_EQ(Manager->Pauses, 0);
   EXPECT_TRUE(events.empty());
@@ -449,21 +452,22 @@ TEST_F(ManagerTest, ClientKilledMidRenderFailsOnceAndTheNextRequestLaunchesAnoth
   // A registered renderer: the request goes straight to it, nothing is started.
   TLinkPeer running;
   running.Start("client log=" + PeerLog("running") + " jobs=hang");
-  ASSERT_TRUE(PumpUntil([&] { return Communicator->GetClientID() == running.Pid(); }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Communicator->GetClientID() == running.Pid(); },
+                                     LinkMilliseconds));
   std::vector<std::string> first;
   ASSERT_TRUE(Manager->RequestRender(Request(first)));
   EXPECT_EQ(Manager->Pauses, 0);
   ASSERT_TRUE(running.WaitForLine("request flag=1 width=32 height=24"));
   running.Kill();
-  ASSERT_TRUE(PumpUntil([&] { return !first.empty(); }));
-  Pump(400);
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return !first.empty(); }, LinkMilliseconds));
+  TestSupport::ProcessEventsFor(400);
   EXPECT_EQ(first, std::vector<std::string>({"failed 1"}));
   EXPECT_EQ(Communicator->ClientCount(), 0);
 
   UsePeerAsRenderer("client jobs=finish0", PeerLog("launched"));
   std::vector<std::string> second;
   ASSERT_TRUE(Manager->RequestRender(Request(second)));
-  ASSERT_TRUE(PumpUntil([&] { return !second.empty(); }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return !second.empty(); }, LinkMilliseconds));
   EXPECT_EQ(second, std::vector<std::string>({"finished"}));
   EXPECT_EQ(first.size(), 1u);
 }
@@ -473,7 +477,8 @@ TEST_F(ManagerTest, RendererThatEndedWithoutLeavingDoesNotStopALaunch) {
   TLinkPeer gone;
   gone.Start("register log=" + PeerLog("gone"));
   ASSERT_TRUE(gone.WaitForLine("registered"));
-  ASSERT_TRUE(PumpUntil([this] { return Communicator->ClientCount() == 1; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([this] { return Communicator->ClientCount() == 1; },
+                                     LinkMilliseconds));
   // The request follows the kill at once, while the dead renderer's record is still listed. The
   // monitor's own look at the directory (every quarter second) also drops such a record, so the
   // count is not checked again here: the test once failed when that look came first on a busy
@@ -482,7 +487,7 @@ TEST_F(ManagerTest, RendererThatEndedWithoutLeavingDoesNotStopALaunch) {
   UsePeerAsRenderer("client jobs=finish0", PeerLog("launched"));
   std::vector<std::string> events;
   ASSERT_TRUE(Manager->RequestRender(Request(events)));
-  ASSERT_TRUE(PumpUntil([&] { return !events.empty(); }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return !events.empty(); }, LinkMilliseconds));
   EXPECT_EQ(events, std::vector<std::string>({"finished"}));
   EXPECT_TRUE(Prompts.Shown.empty());
 }

@@ -15,7 +15,6 @@ namespace RVL {
 namespace {
 
 using Testing::SaveScreenshot;
-using Testing::WaitFor;
 
 // A control that records its hooks, with the depth test as each hook found it, and draws a
 // known picture: a red left half and a blue right half on green.
@@ -73,7 +72,7 @@ protected:
   GLControlTest() {
     Control.resize(120, 80);
     Control.show();
-    WaitFor([this] { return Control.FRC != nullptr; });
+    TestSupport::WaitUntil([this] { return Control.FRC != nullptr; }, Testing::ShowMilliseconds);
   }
   PRecordingControl Control;
 };

@@ -14,7 +14,6 @@ namespace {
 
 using Testing::PShownView;
 using Testing::SaveScreenshot;
-using Testing::WaitFor;
 
 QRgb RGBOf(TColor Color) {
   const TColor C = ColorToRGB(Color);

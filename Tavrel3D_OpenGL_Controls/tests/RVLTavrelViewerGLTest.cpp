@@ -22,7 +22,6 @@ namespace {
 
 using Testing::PFakeViewerOwner;
 using Testing::SaveScreenshot;
-using Testing::WaitFor;
 
 // The viewer of the program's form at 800 x 600, shown, with its four views and a recording
 // owner whose selected object sits at the origin. The left view (400 x 300 at the top left) looks
@@ -38,12 +37,14 @@ protected:
     Viewer.resize(800, 600);
     Viewer.Loaded();
     Viewer.show();
-    WaitFor([this] {
-      for (int I = 0; I < 4; ++I)
-        if (Viewer.GetViews(I)->FRC == nullptr)
-          return false;
-      return true;
-    });
+    TestSupport::WaitUntil(
+        [this] {
+          for (int I = 0; I < 4; ++I)
+            if (Viewer.GetViews(I)->FRC == nullptr)
+              return false;
+          return true;
+        },
+        Testing::ShowMilliseconds);
     Owner.Clear();
   }
   TRVLTavrelView &Left() { return *Viewer.GetViews(0); }
@@ -98,7 +99,9 @@ TEST_F(ViewerGLTest, FourViewsOnTheScreen) {
     EXPECT_GT(Viewer.GetViews(I)->Label().FWidth, 8) << I;
   // A shown viewer keeps its tiling when resized.
   Viewer.resize(1000, 700);
-  EXPECT_TRUE(WaitFor([this] { return Viewer.GetViews(3)->BoundsRect().Right == 1000; }));
+  EXPECT_TRUE(
+      TestSupport::WaitUntil([this] { return Viewer.GetViews(3)->BoundsRect().Right == 1000; },
+                             Testing::ShowMilliseconds));
   EXPECT_EQ(Viewer.GetViews(3)->BoundsRect(), (TRect{500, 350, 1000, 700}));
 }
 

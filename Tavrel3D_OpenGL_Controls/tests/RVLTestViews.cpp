@@ -22,7 +22,7 @@ PShownView::PShownView(int Width, int Height) : View(new TRVLTavrelView) {
   View->SetParent(&Viewer);
   View->setGeometry(0, 0, Width, Height);
   Viewer.show();
-  WaitFor([this] { return View->FRC != nullptr; });
+  TestSupport::WaitUntil([this] { return View->FRC != nullptr; }, Testing::ShowMilliseconds);
 }
 
 PShownView::~PShownView() = default;

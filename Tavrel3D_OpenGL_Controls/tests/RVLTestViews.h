@@ -3,6 +3,7 @@
 // Helpers of the tests that draw in real contexts: a current context on an off-screen surface,
 // a viewer holding one view on the screen, and pixel readers.
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 
 #include <QApplication>
@@ -30,15 +31,9 @@ private:
   QOpenGLContext FContext;
 };
 
-// Processes events until the predicate holds or twenty seconds pass; returns the predicate. A
-// window's first paint takes seconds on a loaded machine with the software renderer.
-template <typename Predicate> bool WaitFor(const Predicate &Done) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < 20000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Done();
-}
+// How long a view may take to show: a window's first paint takes seconds on a loaded machine with
+// the software renderer.
+inline constexpr int ShowMilliseconds = 20000;
 
 // A viewer of Width x Height pixels holding one view that fills it, shown on the screen with
 // its window and context made.

@@ -2,7 +2,7 @@
 #include "Tavrel3D_Options/Tavrel3D_Importer/RVLImporterSearchPathsImport.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Parser/RVLParser.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include <gtest/gtest.h>
 

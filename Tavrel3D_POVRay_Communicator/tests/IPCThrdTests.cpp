@@ -244,7 +244,8 @@ TEST_F(LinkTest, RecordRepeatedByAScribbledWordIsNotTakenTwice) {
 TEST_F(LinkTest, DamagedDirectoryRecordsAreRepairedUnderTheLock) {
   TLinkPeer live;
   live.Start("idle");
-  ASSERT_TRUE(PumpUntil([&] { return IPCProcessAlive(live.Pid()); }));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return IPCProcessAlive(live.Pid()); }, LinkMilliseconds));
   const int monitor = static_cast<int>(getpid());
   TClientDirectory directory(6);
   TSharedMem memory("TAVREL3D_POV_CLIENT_DIRECTORY", 392);
@@ -413,7 +414,8 @@ TEST_F(LinkTest, HandshakeAndRequestBytes) {
   recorder.Monitor.Activate();
   TLinkPeer client;
   client.Start("client log=" + PeerLog("client"));
-  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); },
+                                     LinkMilliseconds));
   ASSERT_TRUE(client.WaitForLine("connected"));
   EXPECT_EQ(recorder.ConnectsSeen(), std::vector<bool>({true}));
 
@@ -444,7 +446,8 @@ TEST_F(LinkTest, HandshakeAndRequestBytes) {
 
   // A name too long for the record is cut, still terminated.
   recorder.Monitor.SignalClient(cfRender, 8, 8, std::string(300, 'n'));
-  ASSERT_TRUE(PumpUntil([&] { return client.CountLines("request") == 2; }));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return client.CountLines("request") == 2; }, LinkMilliseconds));
   EXPECT_EQ(bytes[8 + 259], 0);
   EXPECT_EQ(client.Log().back(), "request flag=1 width=8 height=8 file=" + std::string(259, 'n'));
 
@@ -452,10 +455,11 @@ TEST_F(LinkTest, HandshakeAndRequestBytes) {
   TIPCEvent channel(nullptr, "TAVREL3D_POV_MONITOR_EVENT", false);
   channel.Data().Flag = cfStatus;
   channel.SignalData(ClientSignal, client.Pid() + 1);
-  Pump(300);
+  TestSupport::ProcessEventsFor(300);
   EXPECT_TRUE(recorder.FlagsSeen().empty());
   channel.SignalData(ClientSignal, client.Pid());
-  EXPECT_TRUE(PumpUntil([&] { return recorder.FlagsSeen() == std::vector<int>({cfStatus}); }));
+  EXPECT_TRUE(TestSupport::WaitUntil(
+      [&] { return recorder.FlagsSeen() == std::vector<int>({cfStatus}); }, LinkMilliseconds));
 }
 
 TEST_F(LinkTest, MonitorStartingLaterConnectsToTheLastRegisteredClient) {
@@ -466,7 +470,8 @@ TEST_F(LinkTest, MonitorStartingLaterConnectsToTheLastRegisteredClient) {
   ASSERT_TRUE(second.WaitForLine("registered"));
   TRecordingMonitor recorder;
   recorder.Monitor.Activate();
-  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == second.Pid(); }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == second.Pid(); },
+                                     LinkMilliseconds));
   EXPECT_EQ(recorder.Monitor.ClientCount(), 2);
 
   // Asking for the current client again reports at once, without a handshake.
@@ -474,7 +479,8 @@ TEST_F(LinkTest, MonitorStartingLaterConnectsToTheLastRegisteredClient) {
   EXPECT_EQ(recorder.ConnectsSeen().back(), true);
   // Switching: the old client is let go, the other one connects.
   recorder.Monitor.SetAsCurrent(0);
-  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == first.Pid(); }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == first.Pid(); },
+                                     LinkMilliseconds));
   EXPECT_TRUE(second.WaitForLine("disconnected"));
   EXPECT_EQ(recorder.Monitor.State(), 2);
   EXPECT_EQ(first.CountLines("connected"), 1);
@@ -511,7 +517,7 @@ TEST_F(LinkTest, SecondMonitorRefusedAndStaleMonitorReplaced) {
   EXPECT_NO_THROW(monitor.Activate());
   EXPECT_EQ(monitor.Directory().GetMonitorID(), getpid());
   // The client lets the dead monitor go and takes the new one's connect.
-  ASSERT_TRUE(PumpUntil([&] { return monitor.ClientID() == client.Pid(); }, 4000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return monitor.ClientID() == client.Pid(); }, 4000));
   EXPECT_EQ(recorder.ConnectsSeen().back(), true);
   monitor.DeActivate();
   EXPECT_EQ(monitor.Directory().GetMonitorID(), 0);
@@ -524,7 +530,7 @@ TEST_F(LinkTest, ClientThatNeverAnswersLeavesTheMonitorUnconnected) {
   TRecordingMonitor recorder;
   const auto start = Clock::now();
   recorder.Monitor.Activate();
-  ASSERT_TRUE(PumpUntil([&] { return !recorder.ConnectsSeen().empty(); }, 4000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return !recorder.ConnectsSeen().empty(); }, 4000));
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1900));
   EXPECT_EQ(recorder.ConnectsSeen(), std::vector<bool>({false}));
   EXPECT_EQ(recorder.Monitor.ClientID(), 0);
@@ -541,25 +547,32 @@ TEST_F(LinkTest, ConnectAnsweredAfterTheHandshakesWaitIsTakenUpOrLetGo) {
   ASSERT_TRUE(slow.WaitForLine("registered"));
   TRecordingMonitor recorder;
   recorder.Monitor.Activate();
-  ASSERT_TRUE(PumpUntil([&] { return !recorder.ConnectsSeen().empty(); }, 4000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return !recorder.ConnectsSeen().empty(); }, 4000));
   ASSERT_EQ(recorder.Monitor.ClientID(), 0);
   TIPCEvent answer(nullptr, "TAVREL3D_POV_MONITOR_EVENT", false);
   answer.Data().Flag = cfConnected;
   answer.SignalID(ClientConnect, slow.Pid());
-  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == slow.Pid(); }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == slow.Pid(); },
+                                     LinkMilliseconds));
   EXPECT_EQ(recorder.Monitor.State(), 2);
-  EXPECT_TRUE(PumpUntil([&] { return recorder.ConnectsSeen() == std::vector<bool>({false, true}); }));
+  EXPECT_TRUE(TestSupport::WaitUntil(
+      [&] {
+        return recorder.ConnectsSeen() == std::vector<bool>({false, true});
+      },
+      LinkMilliseconds));
 
   // A second late answer, from another client, while this one is connected.
   TLinkPeer other;
   other.Start("register log=" + PeerLog("other"));
   ASSERT_TRUE(other.WaitForLine("registered"));
-  Pump(300);
+  TestSupport::ProcessEventsFor(300);
   answer.Data().Flag = cfConnected;
   answer.SignalID(ClientConnect, other.Pid());
   TSharedMem request("TAVREL3D_POV_CLIENT_EVENT", 3372);
   const auto *bytes = static_cast<const std::uint8_t *>(request.Buffer());
-  EXPECT_TRUE(PumpUntil([&] { return Word(bytes, 0) == other.Pid() && bytes[4] == MonitorDisconnect; }));
+  EXPECT_TRUE(TestSupport::WaitUntil(
+      [&] { return Word(bytes, 0) == other.Pid() && bytes[4] == MonitorDisconnect; },
+      LinkMilliseconds));
   EXPECT_EQ(recorder.Monitor.ClientID(), slow.Pid());
 }
 
@@ -586,9 +599,11 @@ TEST_F(LinkTest, SwitchAskedForWhileAClientAnswersKeepsTheAnswer) {
   record->Padding[0] = 0;
   recorder.Monitor.SetCurrentClient(client.Pid());
   answer.TRVLEvent::Signal();
-  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); }, 4000));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); }, 4000));
   // Told once for the connect, and once more for the ask, which found it connected.
-  EXPECT_TRUE(PumpUntil([&] { return recorder.ConnectsSeen().size() == 2; }));
+  EXPECT_TRUE(TestSupport::WaitUntil([&] { return recorder.ConnectsSeen().size() == 2; },
+                                     LinkMilliseconds));
   EXPECT_EQ(recorder.ConnectsSeen(), std::vector<bool>({true, true}));
 }
 
@@ -597,9 +612,10 @@ TEST_F(LinkTest, ConnectedClientKilledIsDroppedAndDeactivationIsBounded) {
   recorder.Monitor.Activate();
   TLinkPeer client;
   client.Start("client log=" + PeerLog("client"));
-  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == client.Pid(); },
+                                     LinkMilliseconds));
   client.Kill();
-  ASSERT_TRUE(PumpUntil([&] { return recorder.Monitor.ClientID() == 0; }, 3000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return recorder.Monitor.ClientID() == 0; }, 3000));
   EXPECT_EQ(recorder.Monitor.ClientCount(), 0);
   EXPECT_EQ(recorder.ConnectsSeen().back(), false);
   EXPECT_GE(recorder.DirUpdates.load(), 2);

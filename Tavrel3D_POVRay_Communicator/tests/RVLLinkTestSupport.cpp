@@ -69,7 +69,7 @@ int TLinkPeer::WaitExit(int milliseconds) {
       FPid = -1;
       return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    Pump(10);
+    TestSupport::ProcessEventsFor(10);
   }
   return -1;
 }
@@ -92,23 +92,7 @@ int TLinkPeer::CountLines(const std::string &prefix) const {
 }
 
 bool TLinkPeer::WaitForLine(const std::string &prefix, int milliseconds) const {
-  return PumpUntil([&] { return CountLines(prefix) > 0; }, milliseconds);
-}
-
-bool PumpUntil(const std::function<bool()> &condition, int milliseconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  for (;;) {
-    QCoreApplication::processEvents();
-    if (condition())
-      return true;
-    if (std::chrono::steady_clock::now() >= deadline)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-void Pump(int milliseconds) {
-  PumpUntil([] { return false; }, milliseconds);
+  return TestSupport::WaitUntil([&] { return CountLines(prefix) > 0; }, milliseconds);
 }
 
 namespace {
@@ -183,7 +167,7 @@ void TLinkTest::TearDown() {
   SetPromptService(FOldPrompts);
   if (!FMark.empty()) {
     // A process told to end (a renderer whose lifeline closed) is given a while to get there.
-    PumpUntil([this] { return ProcessesMarked(MarkVariable, FMark).empty(); }, 15000);
+    TestSupport::WaitUntil([this] { return ProcessesMarked(MarkVariable, FMark).empty(); }, 15000);
     for (const auto &process : ProcessesMarked(MarkVariable, FMark)) {
       ADD_FAILURE() << "the test left process " << process.first << " (" << process.second
                     << ") running";

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the render link's tests share: a private home per test, the scripted peer processes,
-// a scripted prompt service and a way to let the GUI thread's queued calls run.
+// What the render link's tests share: a private home per test, the scripted peer processes and a
+// scripted prompt service. They wait for the GUI thread's queued calls with TestSupport::WaitUntil.
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 
 #include <gtest/gtest.h>
@@ -53,10 +54,8 @@ private:
   std::string FLog;
 };
 
-// Lets the GUI thread's queued calls run until the condition holds; false at the time limit.
-bool PumpUntil(const std::function<bool()> &condition, int milliseconds = 5000);
-// Lets queued calls run for the given time.
-void Pump(int milliseconds);
+// How long a step of the link may take: the peer's answer, a queued call to the GUI thread.
+inline constexpr int LinkMilliseconds = 5000;
 
 // The processes (other than this one) that were started while the environment variable held
 // this value, which they inherited, however far they went from this process (a renderer started

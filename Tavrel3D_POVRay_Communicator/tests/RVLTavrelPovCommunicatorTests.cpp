@@ -68,7 +68,8 @@ protected:
   // Starts a client peer and waits until the monitor is connected to it.
   void StartClient(TLinkPeer &peer, const std::string &name, const std::string &jobs) {
     peer.Start("client log=" + PeerLog(name) + " jobs=" + jobs);
-    ASSERT_TRUE(PumpUntil([&] { return Communicator->GetClientID() == peer.Pid(); }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return Communicator->GetClientID() == peer.Pid(); },
+                                       LinkMilliseconds));
   }
 
   // One render asked for: it must end finished within WaitMs, without a message, rendered by
@@ -76,8 +77,8 @@ protected:
   void ExpectOneRenderBy(TLinkPeer &renderer, int waitMs) {
     TOutcome outcome;
     ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
-    ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, waitMs));
-    Pump(100);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, waitMs));
+    TestSupport::ProcessEventsFor(100);
     EXPECT_EQ(outcome.Finished, 1);
     EXPECT_TRUE(outcome.Failed.empty());
     EXPECT_TRUE(Boxes().empty());
@@ -133,7 +134,7 @@ TEST_F(CommunicatorTest, RequestsThatCannotBeAcceptedChangeNothing) {
   EXPECT_EQ(Prompts.Shown[0].Caption, "Render Error");
   EXPECT_EQ(Prompts.Shown[0].Text,
             "The path of the render settings file is too long for POV-Ray:\n" + info.FileName);
-  Pump(200);
+  TestSupport::ProcessEventsFor(200);
   EXPECT_EQ(client.CountLines("request"), 0);
   EXPECT_EQ(outcome.Ends(), 0);
 }
@@ -146,8 +147,8 @@ TEST_F(CommunicatorTest, PreviewRenderStreamsPixelsAndFinishesOnce) {
   TOutcome outcome;
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome, &image, 12, 10)));
   EXPECT_TRUE(Communicator->RenderingByRequest());
-  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }));
-  Pump(100);
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, LinkMilliseconds));
+  TestSupport::ProcessEventsFor(100);
   EXPECT_EQ(outcome.Finished, 1);
   EXPECT_TRUE(outcome.Failed.empty());
   EXPECT_EQ(outcome.Pixels, 4);
@@ -192,7 +193,7 @@ TEST_F(CommunicatorTest, PreviewRenderStreamsPixelsAndFinishesOnce) {
 TEST_F(CommunicatorTest, PixelsArriveWhileTheGuiThreadIsBusy) {
   TLinkPeer client;
   StartClient(client, "client", "pixels");
-  Pump(300); // the connection's own hand-overs
+  TestSupport::ProcessEventsFor(300); // the connection's own hand-overs
   QImage image(16, 16, QImage::Format_BGR888);
   image.fill(Qt::black);
   TOutcome outcome;
@@ -206,7 +207,7 @@ TEST_F(CommunicatorTest, PixelsArriveWhileTheGuiThreadIsBusy) {
   EXPECT_EQ(outcome.Pixels, 0);
   const std::uint8_t *pixel = image.constScanLine(1) + 3;
   EXPECT_EQ(std::vector<int>({pixel[0], pixel[1], pixel[2]}), std::vector<int>({1, 2, 3}));
-  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, LinkMilliseconds));
   EXPECT_EQ(outcome.Finished, 1);
   EXPECT_EQ(outcome.Pixels, 4);
   EXPECT_EQ(outcome.Status, 1);
@@ -333,8 +334,9 @@ TEST_F(CommunicatorTest, EveryEndOfARequestHasItsTextCaptionAndCode) {
     Prompts.Shown.clear();
     TOutcome outcome;
     ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
-    ASSERT_TRUE(PumpUntil([&] { return !Communicator->RenderingByRequest(); }));
-    Pump(50);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !Communicator->RenderingByRequest(); },
+                                       LinkMilliseconds));
+    TestSupport::ProcessEventsFor(50);
     EXPECT_EQ(Boxes(), test.Boxes);
     EXPECT_EQ(outcome.Finished, test.Finished);
     EXPECT_EQ(outcome.Failed, test.Failed);
@@ -356,7 +358,7 @@ TEST_F(CommunicatorTest, BusyClientHandsTheRequestToTheOther) {
   StartClient(first, "first", "busy,busy");
   second.Start("client log=" + PeerLog("second") + " jobs=finish0,busy");
   ASSERT_TRUE(second.WaitForLine("registered"));
-  Pump(100);
+  TestSupport::ProcessEventsFor(100);
   EXPECT_EQ(Communicator->GetClientID(), first.Pid());
   TOutcome outcome;
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
@@ -365,7 +367,7 @@ TEST_F(CommunicatorTest, BusyClientHandsTheRequestToTheOther) {
   EXPECT_FALSE(Communicator->RequestRender(Request(other)));
   EXPECT_EQ(Boxes(),
             TBoxes({{"POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy"}}));
-  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, LinkMilliseconds));
   EXPECT_EQ(outcome.Finished, 1);
   EXPECT_EQ(second.CountLines("request"), 1);
   EXPECT_EQ(first.CountLines("request"), 1);
@@ -376,8 +378,8 @@ TEST_F(CommunicatorTest, BusyClientHandsTheRequestToTheOther) {
   Prompts.Shown.clear();
   TOutcome refused;
   ASSERT_TRUE(Communicator->RequestRender(Request(refused)));
-  ASSERT_TRUE(PumpUntil([&] { return refused.Ends() > 0; }));
-  Pump(100);
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return refused.Ends() > 0; }, LinkMilliseconds));
+  TestSupport::ProcessEventsFor(100);
   EXPECT_EQ(refused.Failed, std::vector<int>({3}));
   EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray is Busy Rendering.", "POV-Ray is Busy"}}));
   EXPECT_EQ(first.CountLines("request"), 2);
@@ -397,8 +399,8 @@ TEST_F(CommunicatorTest, CancelEndsAtOnceAndTheLateEndDoesNotEndTheNextRequest) 
   // Asked for at once: held until the cancelled render has reported its end (status 2).
   TOutcome next;
   ASSERT_TRUE(Communicator->RequestRender(Request(next)));
-  ASSERT_TRUE(PumpUntil([&] { return next.Ends() > 0; }));
-  Pump(100);
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return next.Ends() > 0; }, LinkMilliseconds));
+  TestSupport::ProcessEventsFor(100);
   EXPECT_EQ(next.Finished, 1);
   EXPECT_TRUE(next.Failed.empty());
   EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
@@ -437,12 +439,12 @@ TEST_F(CommunicatorTest, RequestAfterAnExpiredCancelWaitWaitsForTheStoppingRende
     if (test.Held) {
       ASSERT_TRUE(Communicator->RequestRender(Request(next)));
     } else {
-      Pump(C::CancelWaitMs + 300);
+      TestSupport::ProcessEventsFor(C::CancelWaitMs + 300);
       ASSERT_TRUE(Communicator->RequestRender(Request(next)));
     }
     const int bound = C::CancelWaitMs + C::StoppingWaitMs + 3000;
-    ASSERT_TRUE(PumpUntil([&] { return next.Ends() > 0; }, bound));
-    Pump(300);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return next.Ends() > 0; }, bound));
+    TestSupport::ProcessEventsFor(300);
     // The request did reach the renderer while it was still stopping.
     EXPECT_GE(client.CountLines("busy while stopping"), 1);
     if (test.StopMs < bound) {
@@ -462,7 +464,8 @@ TEST_F(CommunicatorTest, RequestAfterAnExpiredCancelWaitWaitsForTheStoppingRende
     EXPECT_EQ(cancelled.Finished, 0);
     EXPECT_FALSE(Communicator->RenderingByRequest());
     client.Kill();
-    ASSERT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }));
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, LinkMilliseconds));
   }
 }
 
@@ -474,12 +477,12 @@ TEST_F(CommunicatorTest, RequestHeldBehindACancelEndsWhenTheClientIsLost) {
   ASSERT_TRUE(client.WaitForLine("request"));
   Communicator->RequestCancelRendering();
   ASSERT_TRUE(Communicator->RequestRender(Request(held)));
-  Pump(300);
+  TestSupport::ProcessEventsFor(300);
   EXPECT_EQ(held.Ends(), 0);
   EXPECT_EQ(client.CountLines("request"), 1);
   // The cancelled render's end can no longer come: the held request ends, nobody is left.
   client.Kill();
-  ASSERT_TRUE(PumpUntil([&] { return held.Ends() > 0; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return held.Ends() > 0; }, LinkMilliseconds));
   EXPECT_EQ(held.Failed, std::vector<int>({1}));
   EXPECT_EQ(cancelled.Failed, std::vector<int>({2}));
   EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error\n\n"
@@ -499,12 +502,13 @@ TEST_F(CommunicatorTest, AbandonedRequestIsSilentAndBlocksUntilItsEnd) {
   EXPECT_FALSE(Communicator->RequestRender(Request(refused)));
   EXPECT_EQ(Boxes(),
             TBoxes({{"POV-Ray is busy rendering by Tavrel3D request", "POV-Ray is Busy"}}));
-  ASSERT_TRUE(PumpUntil([&] { return !Communicator->RenderingByRequest(); }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return !Communicator->RenderingByRequest(); },
+                                     LinkMilliseconds));
   EXPECT_EQ(abandoned.Ends(), 0);
   EXPECT_TRUE(client.WaitForLine("abandon"));
   TOutcome next;
   ASSERT_TRUE(Communicator->RequestRender(Request(next)));
-  ASSERT_TRUE(PumpUntil([&] { return next.Ends() > 0; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return next.Ends() > 0; }, LinkMilliseconds));
   EXPECT_EQ(next.Finished, 1);
   EXPECT_EQ(abandoned.Ends(), 0);
 }
@@ -517,15 +521,16 @@ TEST_F(CommunicatorTest, ClientLostMidRenderEndsTheRequestOnce) {
     StartClient(client, job, job);
     TOutcome outcome;
     ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
-    ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 5000));
-    Pump(400);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, 5000));
+    TestSupport::ProcessEventsFor(400);
     EXPECT_EQ(outcome.Failed, std::vector<int>({1}));
     EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error\n\n"
                                 "The POV-Ray that was rendering ended or left before the "
                                 "render did.",
                                 "Render Error"}}));
     EXPECT_FALSE(Communicator->RenderingByRequest());
-    EXPECT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }));
+    EXPECT_TRUE(
+        TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, LinkMilliseconds));
     client.Kill();
   }
 }
@@ -539,7 +544,7 @@ TEST_F(CommunicatorTest, ClientThatCannotBeConnectedEndsTheRequest) {
   ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
   // Asked twice, the handshake's time each.
-  ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 8000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, 8000));
   EXPECT_EQ(outcome.Failed, std::vector<int>({1}));
   EXPECT_EQ(Boxes(), TBoxes({{"POV-Ray Has Encountered an Error\n\n"
                               "POV-Ray did not answer the connection.",
@@ -554,7 +559,7 @@ TEST_F(CommunicatorTest, ClientThatCannotBeConnectedEndsTheRequest) {
 TEST_F(CommunicatorTest, NoticeOfAClientLostBeforeARequestDoesNotEndIt) {
   TLinkPeer first;
   StartClient(first, "first", "finish0");
-  Pump(300); // the connection's own hand-overs
+  TestSupport::ProcessEventsFor(300); // the connection's own hand-overs
   // From here on the GUI thread is busy until the request has been made.
   first.Kill();
   const auto busyUntil = [](const std::function<bool()> &done) {
@@ -580,7 +585,7 @@ TEST_F(CommunicatorTest, NoticeOfAClientLostBeforeARequestDoesNotEndIt) {
 TEST_F(CommunicatorTest, RequestAfterTheConnectedClientDiedUnnoticedGoesToOneThatLives) {
   TLinkPeer first;
   StartClient(first, "first", "finish0");
-  Pump(300); // the connection's own hand-overs
+  TestSupport::ProcessEventsFor(300); // the connection's own hand-overs
   // From here on the GUI thread is busy until the request has been made. The second renderer's
   // arrival makes the link's thread wait for it (with the news of the directory).
   TLinkPeer second;
@@ -620,7 +625,8 @@ TEST_F(CommunicatorTest, ARendererThatAnsweredTheConnectLateIsHeardToEnd) {
   ExpectOneRenderBy(slow, 10000);
   const int Pid = slow.Pid();
   slow.Kill();
-  EXPECT_TRUE(PumpUntil([&Ended, Pid] { return Ended == std::vector<int>{Pid}; }, 3000));
+  EXPECT_TRUE(
+      TestSupport::WaitUntil([&Ended, Pid] { return Ended == std::vector<int>{Pid}; }, 3000));
 }
 
 TEST_F(CommunicatorTest, HungClientNeverHoldsTheGuiThreadLongerThanTheTimeOuts) {
@@ -720,7 +726,8 @@ protected:
   void Run(THarm harm, const std::vector<bool> &moments) {
     TLinkPeer client;
     client.Start("client log=" + PeerLog("client") + " else=late300");
-    ASSERT_TRUE(PumpUntil([&] { return Communicator->GetClientID() == client.Pid(); }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return Communicator->GetClientID() == client.Pid(); },
+                                       LinkMilliseconds));
     unsigned seed = harm == THarm::Scribble ? 1 : 100;
     // How many times the damage was told: by each file's first request or the next one; and
     // how many of the harms this modeler found by itself before the next request (each of
@@ -742,24 +749,25 @@ protected:
           ASSERT_EQ(waitpid(client.Pid(), &status, WUNTRACED), client.Pid());
           const unsigned count = IPCDamageCount();
           Damage(file, harm, ++seed);
-          EXPECT_TRUE(PumpUntil([&] { return IPCDamageCount() != count; }))
+          EXPECT_TRUE(
+              TestSupport::WaitUntil([&] { return IPCDamageCount() != count; }, LinkMilliseconds))
               << "the modeler's watch did not find the damage";
           ++found;
           kill(client.Pid(), SIGCONT);
-          Pump(400);
+          TestSupport::ProcessEventsFor(400);
         } else if (!during) {
           Damage(file, harm, ++seed);
-          Pump(400);
+          TestSupport::ProcessEventsFor(400);
         }
         auto start = Clock::now();
         ASSERT_TRUE(Communicator->RequestRender(Request(damaged)));
         if (during) {
-          Pump(100);
+          TestSupport::ProcessEventsFor(100);
           Damage(file, harm, ++seed);
         }
-        ASSERT_TRUE(PumpUntil([&] { return damaged.Ends() > 0; }, 6000));
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return damaged.Ends() > 0; }, 6000));
         EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(6000));
-        Pump(300);
+        TestSupport::ProcessEventsFor(300);
         EXPECT_EQ(damaged.Ends(), 1);
         ASSERT_LE(Prompts.Shown.size(), 1u) << Prompts.Shown.back().Text;
         if (damaged.Finished == 0) {
@@ -774,7 +782,7 @@ protected:
         Prompts.Shown.clear();
         TOutcome next;
         ASSERT_TRUE(Communicator->RequestRender(Request(next)));
-        ASSERT_TRUE(PumpUntil([&] { return next.Ends() > 0; }, 6000));
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return next.Ends() > 0; }, 6000));
         EXPECT_EQ(next.Finished, 1);
         EXPECT_TRUE(Boxes().empty() || (Boxes().size() == 1 && Boxes()[0].first == DamagedBox));
         told += Boxes().empty() ? 0 : 1;
@@ -785,7 +793,8 @@ protected:
     EXPECT_GT(told, 0);
     EXPECT_GE(told, found);
     client.Kill();
-    EXPECT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }));
+    EXPECT_TRUE(
+        TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, LinkMilliseconds));
   }
 };
 
@@ -809,16 +818,16 @@ TEST_F(CommunicatorTest, ScribbledEventWordDoesNotRepeatARequest) {
   StartClient(client, "client", "finish0,finish0");
   TOutcome first;
   ASSERT_TRUE(Communicator->RequestRender(Request(first)));
-  ASSERT_TRUE(PumpUntil([&] { return first.Ends() > 0; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return first.Ends() > 0; }, LinkMilliseconds));
   for (const char *word : {"TAVREL3D_POV_CLIENT_EVENT.Data", "TAVREL3D_POV_MONITOR_EVENT.Data"}) {
     TSharedMem memory(word, 4);
     *static_cast<std::uint32_t *>(memory.Buffer()) = 0xFFFFFFFFu;
-    Pump(400);
+    TestSupport::ProcessEventsFor(400);
   }
   EXPECT_EQ(client.CountLines("request"), 1);
   TOutcome second;
   ASSERT_TRUE(Communicator->RequestRender(Request(second)));
-  ASSERT_TRUE(PumpUntil([&] { return second.Ends() > 0; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return second.Ends() > 0; }, LinkMilliseconds));
   EXPECT_EQ(second.Finished, 1);
   EXPECT_EQ(first.Finished, 1);
   EXPECT_EQ(client.CountLines("request"), 2);
@@ -852,9 +861,9 @@ TEST_F(CommunicatorTest, LastingDamageIsToldOnceARequest) {
     const unsigned found = IPCDamageCount();
     TOutcome outcome;
     ASSERT_TRUE(Communicator->RequestRender(Request(outcome)));
-    ASSERT_TRUE(PumpUntil([&] { return outcome.Ends() > 0; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return outcome.Ends() > 0; }, 8000));
     // The repairs go on after the render's end.
-    Pump(1000);
+    TestSupport::ProcessEventsFor(1000);
     EXPECT_EQ(outcome.Finished, 1);
     EXPECT_GE(IPCDamageCount() - found, 4u) << "the damage did not last through the render";
     EXPECT_EQ(Boxes(), TBoxes({{DamagedBox, "Render Error"}}));
@@ -883,10 +892,10 @@ TEST_F(CommunicatorTest, CancelOfAStoppedRendererSaysWhatHappenedOnce) {
     if (held) {
       ASSERT_TRUE(Communicator->RequestRender(Request(waiting)));
     }
-    Pump(TRVLTavrelPovCommunicator::CancelWaitMs + 300);
+    TestSupport::ProcessEventsFor(TRVLTavrelPovCommunicator::CancelWaitMs + 300);
     kill(client.Pid(), SIGCONT);
     ASSERT_TRUE(client.WaitForLine("cancel"));
-    Pump(800); // the late end (status 2) arrives now
+    TestSupport::ProcessEventsFor(800); // the late end (status 2) arrives now
     if (held) {
       EXPECT_EQ(waiting.Failed, std::vector<int>({1}));
       EXPECT_EQ(Boxes(), TBoxes({{TRVLTavrelPovCommunicator::NoAnswerText, "Render Error"}}));
@@ -898,12 +907,13 @@ TEST_F(CommunicatorTest, CancelOfAStoppedRendererSaysWhatHappenedOnce) {
     EXPECT_FALSE(Communicator->RenderingByRequest());
     TOutcome next;
     ASSERT_TRUE(Communicator->RequestRender(Request(next)));
-    ASSERT_TRUE(PumpUntil([&] { return next.Ends() > 0; }));
-    Pump(100);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return next.Ends() > 0; }, LinkMilliseconds));
+    TestSupport::ProcessEventsFor(100);
     EXPECT_EQ(next.Finished, 1);
     EXPECT_EQ(Prompts.Shown.size(), held ? 1u : 0u);
     client.Kill();
-    ASSERT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }));
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, LinkMilliseconds));
   }
 }
 

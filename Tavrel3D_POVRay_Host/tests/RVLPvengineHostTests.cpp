@@ -48,7 +48,7 @@ TEST_F(PvengineHostTest, IsFreeWhenItReportsTheEndOfARender) {
       EXPECT_EQ(host.Request(prStopRendering, nullptr), 1);
     }
     TEndProbeReport probe;
-    EXPECT_TRUE(PumpUntil(
+    EXPECT_TRUE(TestSupport::WaitUntil(
         [&] {
           probe = ReadEndProbe(TAVREL_END_PROBE);
           return probe.Ends > heard;

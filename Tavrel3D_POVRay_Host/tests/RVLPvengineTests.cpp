@@ -152,7 +152,7 @@ protected:
       if (IPCProcessAlive(pid))
         kill(pid, SIGTERM);
     for (int pid : Hosts)
-      if (!PumpUntil([pid] { return !IPCProcessAlive(pid); }, 8000))
+      if (!TestSupport::WaitUntil([pid] { return !IPCProcessAlive(pid); }, 8000))
         kill(pid, SIGKILL);
     for (int pid : Renderers)
       if (IPCProcessAlive(pid))
@@ -204,7 +204,7 @@ protected:
   std::string RenderUntilTheStateFile(bool captured, Events &events, int &host, int &povray) {
     povray = RenderUntilPovray(captured ? "mirror-captured" : "mirror", events, host, 400, 300);
     std::string state;
-    PumpUntil(
+    TestSupport::WaitUntil(
         [&] {
           const std::vector<std::string> found = FilesEndingIn(Folder(), ".pov-state");
           state = found.empty() ? std::string() : found.front();
@@ -228,14 +228,14 @@ protected:
   // The host the request went to. A launched host may take as long to join the link as the
   // manager allows it (the startup delay set above), which a loaded machine does use.
   int CurrentHost() {
-    PumpUntil([this] { return Communicator->GetClientID() != 0; }, 25000);
+    TestSupport::WaitUntil([this] { return Communicator->GetClientID() != 0; }, 25000);
     return Communicator->GetClientID();
   }
 
   // Waits for the host's povray and returns its pid (0 when none came).
   int WaitForRenderer(int host, const std::string &name = "povray") {
     int found = 0;
-    PumpUntil(
+    TestSupport::WaitUntil(
         [&] {
           for (const auto &child : Children(host))
             if (child.second == name)
@@ -249,8 +249,8 @@ protected:
   }
 
   bool WaitEvents(const std::vector<std::string> &events, std::size_t count = 1) {
-    const bool arrived = PumpUntil([&] { return events.size() >= count; }, 30000);
-    Pump(300); // nothing more may follow
+    const bool arrived = TestSupport::WaitUntil([&] { return events.size() >= count; }, 30000);
+    TestSupport::ProcessEventsFor(300); // nothing more may follow
     return arrived;
   }
 
@@ -283,11 +283,11 @@ protected:
           povray = WaitForRenderer(host);
           EXPECT_NE(povray, 0);
           harm(file, ++seed);
-          Pump(600);
+          TestSupport::ProcessEventsFor(600);
           Manager->RequestCancelRender();
         } else {
           harm(file, ++seed);
-          Pump(600);
+          TestSupport::ProcessEventsFor(600);
           EXPECT_TRUE(Render("small", events, nullptr));
         }
         const auto start = std::chrono::steady_clock::now();
@@ -299,7 +299,7 @@ protected:
           EXPECT_EQ(text, said);
         told += Prompts.Shown.empty() ? 0 : 1;
         if (povray != 0) {
-          EXPECT_TRUE(PumpUntil([povray] { return !IPCProcessAlive(povray); }, 10000));
+          EXPECT_TRUE(TestSupport::WaitUntil([povray] { return !IPCProcessAlive(povray); }, 10000));
         }
         Events next;
         EXPECT_TRUE(Render("small", next, nullptr));
@@ -349,7 +349,7 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   Manager->RequestCancelRender();
   ASSERT_TRUE(WaitEvents(cancelled));
   EXPECT_EQ(cancelled, Events{"failed 2"});
-  EXPECT_TRUE(PumpUntil([slow] { return !IPCProcessAlive(slow); }, 10000));
+  EXPECT_TRUE(TestSupport::WaitUntil([slow] { return !IPCProcessAlive(slow); }, 10000));
   Events again;
   ASSERT_TRUE(Render("small", again, nullptr));
   ASSERT_TRUE(WaitEvents(again));
@@ -404,8 +404,9 @@ TEST_F(PvengineTest, RendersCancelsAndRecoversFromRenderFailures) {
   ASSERT_TRUE(WaitEvents(ended));
   EXPECT_EQ(ended, Events{"failed 2"});
   EXPECT_EQ(Messages().back(), "Render Canceled By User Outside Tavrel3D");
-  EXPECT_TRUE(PumpUntil([&] { return !IPCProcessAlive(host) && !IPCProcessAlive(last); }, 10000));
-  EXPECT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }, 5000));
+  EXPECT_TRUE(TestSupport::WaitUntil(
+      [&] { return !IPCProcessAlive(host) && !IPCProcessAlive(last); }, 10000));
+  EXPECT_TRUE(TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, 5000));
 }
 
 // A new account: no pvengine.ini anywhere and no renderer path stored. The first request makes
@@ -440,7 +441,7 @@ TEST_F(PvengineTest, KilledHostFailsOnceAndTheNextRequestLaunchesANewOne) {
   ASSERT_NE(WaitForRenderer(host), 0);
   kill(host, SIGKILL);
   ASSERT_TRUE(WaitEvents(slow));
-  Pump(1500);
+  TestSupport::ProcessEventsFor(1500);
   EXPECT_EQ(slow, Events{"failed 1"});
   Events next;
   ASSERT_TRUE(Render("small", next, nullptr));
@@ -466,8 +467,8 @@ TEST_F(PvengineTest, CancelEndsAPovrayThatIgnoresInterrupts) {
   Manager->RequestCancelRender();
   ASSERT_TRUE(WaitEvents(events));
   EXPECT_EQ(events, Events{"failed 2"});
-  EXPECT_TRUE(PumpUntil([stubborn] { return !IPCProcessAlive(stubborn); },
-                        TRVLPovRayJob::StopGraceMs + 5000));
+  EXPECT_TRUE(TestSupport::WaitUntil([stubborn] { return !IPCProcessAlive(stubborn); },
+                                     TRVLPovRayJob::StopGraceMs + 5000));
   EXPECT_TRUE(IPCProcessAlive(host));
 }
 
@@ -589,7 +590,7 @@ TEST_F(PvengineTest, KilledHostTakesItsPovrayAndTheNextHostRemovesItsFolder) {
     EXPECT_EQ(TemporaryFoldersOf(Folder(), host).size(), 1u);
     kill(host, SIGKILL);
     // povray goes with its host at once, not when it has finished the frame.
-    EXPECT_TRUE(PumpUntil([povray] { return !IPCProcessAlive(povray); }, 1000));
+    EXPECT_TRUE(TestSupport::WaitUntil([povray] { return !IPCProcessAlive(povray); }, 1000));
     ASSERT_TRUE(WaitEvents(killed));
     EXPECT_EQ(killed, Events{"failed 1"});
     Events next;
@@ -616,7 +617,7 @@ TEST_F(PvengineTest, KilledHostsFolderAndStateFileGoWhenTheModelerSeesItEnd) {
     kill(host, SIGKILL);
     ASSERT_TRUE(WaitEvents(killed));
     EXPECT_EQ(killed, Events{"failed 1"});
-    EXPECT_TRUE(PumpUntil(
+    EXPECT_TRUE(TestSupport::WaitUntil(
         [&] {
           return TemporaryFoldersOf(Folder(), host).empty() &&
                  FilesEndingIn(Folder(), ".pov-state").empty();
@@ -653,7 +654,7 @@ TEST_F(PvengineTest, NoRenderLeavesPovraysStateFileOrItsTemporaryFolder) {
                                      "povray was ended by signal 9 (Killed) without a message");
       }
       // A cancel ends the request at once; the host stops povray after it.
-      EXPECT_TRUE(PumpUntil(
+      EXPECT_TRUE(TestSupport::WaitUntil(
           [&] {
             return !IPCProcessAlive(povray) && TemporaryFoldersOf(Folder(), host).empty() &&
                    FilesEndingIn(Folder(), ".pov-state").empty();
@@ -673,10 +674,10 @@ TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays)
   const int povray = RenderUntilPovray("slow", rendering, started);
   ASSERT_NE(povray, 0);
   Manager.reset();
-  EXPECT_TRUE(
-      PumpUntil([&] { return !IPCProcessAlive(started) && !IPCProcessAlive(povray); }, 15000));
+  EXPECT_TRUE(TestSupport::WaitUntil(
+      [&] { return !IPCProcessAlive(started) && !IPCProcessAlive(povray); }, 15000));
   EXPECT_TRUE(TemporaryFoldersOf(Folder(), started).empty());
-  ASSERT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 0; }, 5000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 0; }, 5000));
 
   // Started by the user.
   const std::string program = TRVLManager::ProgramFolder() + "/pvengine";
@@ -687,7 +688,7 @@ TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays)
   }
   ASSERT_GT(byHand, 0);
   Hosts.insert(byHand);
-  ASSERT_TRUE(PumpUntil([&] { return Communicator->ClientCount() == 1; }, 25000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Communicator->ClientCount() == 1; }, 25000));
   Manager = std::make_unique<TRVLManager>(Options, *Communicator);
   Events found;
   ASSERT_TRUE(Render("small", found, nullptr));
@@ -695,7 +696,7 @@ TEST_F(PvengineTest, HostEndsWithTheManagerThatStartedItAndOneFoundRunningStays)
   EXPECT_EQ(found, Events{"finished"});
   EXPECT_EQ(CurrentHost(), byHand);
   Manager.reset();
-  Pump(1500);
+  TestSupport::ProcessEventsFor(1500);
   EXPECT_TRUE(IPCProcessAlive(byHand));
   kill(byHand, SIGTERM);
   int status = 0;
@@ -715,7 +716,7 @@ TEST_F(PvengineTest, KilledHostTakesASilentPovrayWithIt) {
   const int silent = WaitForRenderer(host, "sleep");
   ASSERT_NE(silent, 0);
   kill(host, SIGKILL);
-  EXPECT_TRUE(PumpUntil([silent] { return !IPCProcessAlive(silent); }, 1000));
+  EXPECT_TRUE(TestSupport::WaitUntil([silent] { return !IPCProcessAlive(silent); }, 1000));
   ASSERT_TRUE(WaitEvents(events));
   EXPECT_EQ(events, Events{"failed 1"});
 }
@@ -742,7 +743,7 @@ TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
       Scribble(file, ++seed);
       ++scribbled;
     }
-  Pump(600);
+  TestSupport::ProcessEventsFor(600);
   for (const char *scene : {"small", "small"}) {
     Events events;
     ASSERT_TRUE(Render(scene, events, nullptr));
@@ -756,7 +757,7 @@ TEST_F(PvengineTest, DamagedLinkFilesAreRepairedAndTheSameHostRendersOn) {
     EXPECT_EQ(text, DamagedText);
   EXPECT_EQ(Hosts, std::set<int>({host})) << "a second host was launched";
   // No povray is left behind.
-  EXPECT_TRUE(PumpUntil([host] { return Children(host).empty(); }, 5000));
+  EXPECT_TRUE(TestSupport::WaitUntil([host] { return Children(host).empty(); }, 5000));
 }
 
 // Each file of the link cut to nothing under the mappings of the modeler and the host, between
@@ -777,7 +778,7 @@ TEST_F(PvengineTest, LinkFilesCutToNothingUnderTheMappingsAreRecreated) {
       },
       DamagedText);
   EXPECT_GT(told, 0);
-  EXPECT_TRUE(PumpUntil([host] { return Children(host).empty(); }, 5000));
+  EXPECT_TRUE(TestSupport::WaitUntil([host] { return Children(host).empty(); }, 5000));
 }
 
 // Files cut short (a full disk) before the modeler and the host start: they are recreated, the
@@ -813,10 +814,10 @@ TEST_F(PvengineTest, CancelOfAStoppedHostEndsOnceWithoutAFalseMessage) {
   ASSERT_NE(povray, 0);
   kill(host, SIGSTOP);
   Manager->RequestCancelRender();
-  Pump(TRVLTavrelPovCommunicator::CancelWaitMs + 500);
+  TestSupport::ProcessEventsFor(TRVLTavrelPovCommunicator::CancelWaitMs + 500);
   kill(host, SIGCONT);
-  EXPECT_TRUE(PumpUntil([povray] { return !IPCProcessAlive(povray); }, 10000));
-  Pump(1500);
+  EXPECT_TRUE(TestSupport::WaitUntil([povray] { return !IPCProcessAlive(povray); }, 10000));
+  TestSupport::ProcessEventsFor(1500);
   EXPECT_EQ(cancelled, Events{"failed 2"});
   for (const std::string &text : Messages())
     EXPECT_NE(text, "Render Canceled By User Outside Tavrel3D");

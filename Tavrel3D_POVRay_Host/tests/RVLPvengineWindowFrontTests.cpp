@@ -105,7 +105,7 @@ protected:
   void TearDown() override {
     if (Host > 0 && IPCProcessAlive(Host)) {
       kill(Host, SIGTERM);
-      if (!PumpUntil([this] { return !IPCProcessAlive(Host); }, 8000))
+      if (!TestSupport::WaitUntil([this] { return !IPCProcessAlive(Host); }, 8000))
         kill(Host, SIGKILL);
     }
     Manager.reset();
@@ -128,7 +128,7 @@ protected:
     Finished = false;
     if (!Manager->RequestRender(Info))
       return false;
-    PumpUntil([this] { return Communicator->GetClientID() != 0; }, 25000);
+    TestSupport::WaitUntil([this] { return Communicator->GetClientID() != 0; }, 25000);
     Host = Communicator->GetClientID();
     return Host > 0;
   }
@@ -137,7 +137,7 @@ protected:
     Manager->RequestCancelRender();
     EXPECT_EQ(Failed, 2);
     // The host takes the next request only when povray has ended.
-    Pump(1500);
+    TestSupport::ProcessEventsFor(1500);
   }
 
   // The user works in the other window: it is activated and takes a click, so that it is the
@@ -147,7 +147,7 @@ protected:
     Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), Id});
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), Id, QStringLiteral("200"),
              QStringLiteral("200"), QStringLiteral("click"), QStringLiteral("1")});
-    Pump(500);
+    TestSupport::ProcessEventsFor(500);
   }
 
   unsigned long HostWindow() const {
@@ -162,15 +162,15 @@ protected:
   unsigned long StartHostBehind(QMainWindow &Other) {
     Other.setWindowTitle(QStringLiteral("Modeler"));
     Other.showMaximized();
-    EXPECT_TRUE(PumpUntil([&Other] { return OnTop(Other.winId()); }, 10000));
+    EXPECT_TRUE(TestSupport::WaitUntil([&Other] { return OnTop(Other.winId()); }, 10000));
     Prompts.Answers.push_back(mrYes);
     if (!Render())
       return 0;
     unsigned long Window = 0;
-    PumpUntil([&] { return (Window = HostWindow()) != 0; }, 20000);
+    TestSupport::WaitUntil([&] { return (Window = HostWindow()) != 0; }, 20000);
     Cancel();
     WorkIn(Other);
-    EXPECT_TRUE(PumpUntil([&] { return OnTop(Other.winId()); }, 5000))
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Other.winId()); }, 5000))
         << "the test's own window did not come to the front";
     return Window;
   }
@@ -178,7 +178,7 @@ protected:
   // The host's povray, once it runs; 0 when none came.
   int HostsPovray() const {
     int Found = 0;
-    PumpUntil(
+    TestSupport::WaitUntil(
         [&] {
           Found = CommandOutput(QStringLiteral("pgrep"),
                                 {QStringLiteral("-P"), QString::number(Host), QStringLiteral("-x"),
@@ -201,13 +201,13 @@ TEST_F(PvengineWindowFront, ComesOverTheMaximisedWindowWhenARenderStarts) {
   QMainWindow Other;
   Other.setWindowTitle(QStringLiteral("Modeler"));
   Other.showMaximized();
-  ASSERT_TRUE(PumpUntil([&Other] { return OnTop(Other.winId()); }, 10000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&Other] { return OnTop(Other.winId()); }, 10000));
 
   // The first render launches the host (the link is enabled first: Yes).
   Prompts.Answers.push_back(mrYes);
   ASSERT_TRUE(Render());
   unsigned long Window = 0;
-  ASSERT_TRUE(PumpUntil([&] { return (Window = HostWindow()) != 0; }, 20000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return (Window = HostWindow()) != 0; }, 20000));
   Cancel();
 
   const struct {
@@ -220,17 +220,17 @@ TEST_F(PvengineWindowFront, ComesOverTheMaximisedWindowWhenARenderStarts) {
       Xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"),
                QString::number(Window)});
     WorkIn(Other);
-    ASSERT_TRUE(PumpUntil([&] { return OnTop(Other.winId()); }, 5000))
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Other.winId()); }, 5000))
         << "the test's own window did not come to the front";
     ASSERT_FALSE(OnTop(Window));
     ASSERT_EQ(Hidden(Window), Case.Minimise);
 
     ASSERT_TRUE(Render());
-    EXPECT_TRUE(PumpUntil([&] { return OnTop(Window) && !Hidden(Window); }, 10000))
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window) && !Hidden(Window); }, 10000))
         << "POV-Ray's window stayed behind";
     // It has the keyboard (Escape stops the render), or, where the window manager refused to
     // hand it over, asks for the user's attention.
-    EXPECT_TRUE(PumpUntil(
+    EXPECT_TRUE(TestSupport::WaitUntil(
         [&] {
           return Xdotool({QStringLiteral("getactivewindow")}).toULong() == Window ||
                  HasState(Window, QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
@@ -252,22 +252,23 @@ TEST_F(PvengineWindowFront, PreviewsLeaveTheWindowBehindARenderBringsItForward) 
     SCOPED_TRACE(Scene);
     ASSERT_TRUE(Render(Scene, &Preview));
     if (Scene == "small") {
-      ASSERT_TRUE(PumpUntil([this] { return Finished; }, 20000));
+      ASSERT_TRUE(TestSupport::WaitUntil([this] { return Finished; }, 20000));
     } else {
       // Failed by povray's end, as when the scene cannot be rendered.
       const int Povray = HostsPovray();
       ASSERT_GT(Povray, 0);
       kill(Povray, SIGKILL);
-      ASSERT_TRUE(PumpUntil([this] { return Failed == 1; }, 20000));
+      ASSERT_TRUE(TestSupport::WaitUntil([this] { return Failed == 1; }, 20000));
     }
     // The host would have raised its window by the time the modeler heard of the end; a moment
     // more for the window manager.
-    Pump(1500);
+    TestSupport::ProcessEventsFor(1500);
     EXPECT_TRUE(OnTop(Other.winId())) << "POV-Ray's window came over the preview's window";
     EXPECT_FALSE(StackedAbove(Window, Other.winId()));
   }
   ASSERT_TRUE(Render());
-  EXPECT_TRUE(PumpUntil([&] { return OnTop(Window); }, 10000)) << "POV-Ray's window stayed behind";
+  EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, 10000))
+      << "POV-Ray's window stayed behind";
   Cancel();
 }
 
@@ -278,29 +279,30 @@ TEST_F(PvengineWindowFront, POVRayButtonShowsTheRunningHostInsteadOfStartingAnot
   QMainWindow Other;
   Other.setWindowTitle(QStringLiteral("Modeler"));
   Other.showMaximized();
-  ASSERT_TRUE(PumpUntil([&Other] { return OnTop(Other.winId()); }, 10000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&Other] { return OnTop(Other.winId()); }, 10000));
   Prompts.Answers.push_back(mrYes);
   // The second click comes while the first host is still starting.
   Manager->ShowOrLaunchRenderer();
   Manager->ShowOrLaunchRenderer();
-  ASSERT_TRUE(PumpUntil([this] { return Communicator->ClientCount() >= 1; }, 25000));
-  ASSERT_TRUE(PumpUntil([this] { return Communicator->GetClientID() != 0; }, 10000));
+  ASSERT_TRUE(TestSupport::WaitUntil([this] { return Communicator->ClientCount() >= 1; }, 25000));
+  ASSERT_TRUE(TestSupport::WaitUntil([this] { return Communicator->GetClientID() != 0; }, 10000));
   Host = Communicator->GetClientID();
   unsigned long Window = 0;
-  ASSERT_TRUE(PumpUntil([&] { return (Window = HostWindow()) != 0; }, 20000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return (Window = HostWindow()) != 0; }, 20000));
   // A second host would have joined the link by now.
-  Pump(3000);
+  TestSupport::ProcessEventsFor(3000);
   EXPECT_EQ(Communicator->ClientCount(), 1);
   const QString Windows = Xdotool({QStringLiteral("search"), QStringLiteral("--name"),
                                    QStringLiteral("^POV-Ray$")});
   EXPECT_EQ(Windows.split('\n', Qt::SkipEmptyParts).size(), 1) << Windows.toStdString();
 
   WorkIn(Other);
-  ASSERT_TRUE(PumpUntil([&] { return OnTop(Other.winId()); }, 5000))
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Other.winId()); }, 5000))
       << "the test's own window did not come to the front";
   Manager->ShowOrLaunchRenderer();
-  EXPECT_TRUE(PumpUntil([&] { return OnTop(Window); }, 10000)) << "POV-Ray's window stayed behind";
-  Pump(1500);
+  EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, 10000))
+      << "POV-Ray's window stayed behind";
+  TestSupport::ProcessEventsFor(1500);
   EXPECT_EQ(Communicator->ClientCount(), 1);
   EXPECT_EQ(Communicator->GetClientID(), Host);
 }
@@ -314,7 +316,7 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
   const unsigned long Window = StartHostBehind(Other);
   ASSERT_NE(Window, 0u);
   ASSERT_TRUE(Render());
-  ASSERT_TRUE(PumpUntil([&] { return OnTop(Window); }, 10000));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, 10000));
   const int Povray = HostsPovray();
   ASSERT_GT(Povray, 0);
   WorkIn(Other);
@@ -325,7 +327,7 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
   QTimer::singleShot(0, &Other, [&] {
     Looked = true;
     QWidget *Box = nullptr;
-    if (!PumpUntil(
+    if (!TestSupport::WaitUntil(
             [&] {
               Box = QApplication::activeModalWidget();
               return Box != nullptr && Box->isVisible() && OnTop(Box->winId());
@@ -338,11 +340,11 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
       // or, where the window manager refuses the host the front (a loaded machine, focus-stealing
       // prevention), it asks for the user's attention.
       kill(Povray, SIGKILL);
-      EXPECT_TRUE(PumpUntil([this] { return Failed == 1; }, 20000));
+      EXPECT_TRUE(TestSupport::WaitUntil([this] { return Failed == 1; }, 20000));
       // The host is told of the end through the link, and a loaded machine (two cores running
       // other X tests) took more than ten seconds for it.
       bool Forward = false, Asking = false;
-      PumpUntil(
+      TestSupport::WaitUntil(
           [&] {
             Forward = StackedAbove(Window, Other.winId());
             Asking = HasState(Window, QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
@@ -353,7 +355,7 @@ TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForwa
       // a fault not yet traced: that is told as a skip, never as a pass.
       Unannounced = !Forward && !Asking;
       if (Forward) {
-        Pump(1000);
+        TestSupport::ProcessEventsFor(1000);
         EXPECT_TRUE(StackedAbove(BoxId, Window)) << "the box went under POV-Ray's window";
       } else {
         // A window left behind is below the box whatever the host does: nothing to check.

@@ -45,7 +45,7 @@ protected:
     Host.start(QString::fromStdString(TRVLManager::ProgramFolder() + "/pvengine"), {});
     EXPECT_TRUE(Host.waitForStarted(10000));
     const QString Pid = QString::number(Host.processId());
-    const bool Shown = PumpUntil(
+    const bool Shown = TestSupport::WaitUntil(
         [&Pid] {
           return !CommandOutput(QStringLiteral("xdotool"),
                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -54,7 +54,7 @@ protected:
         },
         60000);
     EXPECT_TRUE(Shown) << "the host's window did not show";
-    Pump(500);
+    TestSupport::ProcessEventsFor(500);
     kill(static_cast<pid_t>(Host.processId()), SIGTERM);
     EXPECT_TRUE(Host.waitForFinished(30000));
     EXPECT_EQ(Host.exitStatus(), QProcess::NormalExit);

@@ -74,7 +74,7 @@ TEST_F(PvengineWindowTest, ShowsTheRendersProgressInPlaceOfTheLastPicture) {
   EXPECT_FALSE(Stop()->isEnabled());
 
   ASSERT_EQ(StartRender(), 1);
-  EXPECT_TRUE(PumpUntil([this] { return Progress()->value() == 25; }, 10000))
+  EXPECT_TRUE(TestSupport::WaitUntil([this] { return Progress()->value() == 25; }, 10000))
       << State().toStdString();
   EXPECT_TRUE(Progress()->isVisible());
   EXPECT_EQ(State(), "Rendered 300 of 1200 pixels");
@@ -83,7 +83,7 @@ TEST_F(PvengineWindowTest, ShowsTheRendersProgressInPlaceOfTheLastPicture) {
   EXPECT_NE(Picture().pixelColor(10, 10), QColor(Qt::red));
   EXPECT_TRUE(Stop()->isEnabled());
   Window->Host().Request(prStopRendering, nullptr);
-  EXPECT_TRUE(PumpUntil([this] { return !Stop()->isEnabled(); }, 10000));
+  EXPECT_TRUE(TestSupport::WaitUntil([this] { return !Stop()->isEnabled(); }, 10000));
 }
 
 // A picture larger than the window is shown whole: the window scrolls to each of its corners.
@@ -120,13 +120,13 @@ TEST_F(PvengineWindowTest, StopFromTheMenuOrWithEscapeEndsTheRender) {
     SCOPED_TRACE(test.What);
     const int heard = Ends();
     ASSERT_EQ(StartRender(), 1);
-    ASSERT_TRUE(PumpUntil([this] { return Progress()->value() == 25; }, 10000));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return Progress()->value() == 25; }, 10000));
     ASSERT_TRUE(Window->Host().Rendering());
     test.Press(*Window, *Stop());
-    EXPECT_TRUE(PumpUntil([&] { return Ends() > heard; }, 10000));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Ends() > heard; }, 10000));
     EXPECT_EQ(LastStatus(), 2);
     EXPECT_FALSE(Window->Host().Rendering());
-    EXPECT_TRUE(PumpUntil([this] { return State() == "Rendering stopped"; }, 5000))
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return State() == "Rendering stopped"; }, 5000))
         << State().toStdString();
     EXPECT_FALSE(Stop()->isEnabled());
     EXPECT_FALSE(Progress()->isVisible());
@@ -138,15 +138,15 @@ TEST_F(PvengineWindowTest, StopFromTheMenuOrWithEscapeEndsTheRender) {
 TEST_F(PvengineWindowTest, AStartWhileRenderingIsRefusedAsBusyAndTheRenderGoesOn) {
   const int heard = Ends();
   ASSERT_EQ(StartRender(), 1);
-  ASSERT_TRUE(PumpUntil([this] { return Progress()->value() == 25; }, 10000));
+  ASSERT_TRUE(TestSupport::WaitUntil([this] { return Progress()->value() == 25; }, 10000));
   EXPECT_EQ(StartRender(), 3);
-  Pump(500);
+  TestSupport::ProcessEventsFor(500);
   EXPECT_TRUE(Window->Host().Rendering());
   EXPECT_EQ(Ends(), heard) << "the running render ended";
   EXPECT_EQ(Progress()->value(), 25);
   EXPECT_TRUE(Stop()->isEnabled());
   Stop()->trigger();
-  EXPECT_TRUE(PumpUntil([&] { return Ends() > heard; }, 10000));
+  EXPECT_TRUE(TestSupport::WaitUntil([&] { return Ends() > heard; }, 10000));
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "Tavrel_Commands/RVLMoveOpticalPropertyCommand.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLUVMapping.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
-#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <gtest/gtest.h>

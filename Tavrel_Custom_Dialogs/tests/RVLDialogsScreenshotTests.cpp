@@ -6,7 +6,7 @@
 #include "Tavrel3D_Controls/tests/RVLControlsTestSupport.h"
 #include "Tavrel_Custom_Dialogs/RVLAboutBoxForm.h"
 #include "Tavrel_Custom_Dialogs/RVLProgressReportForm.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 
 #include <QHBoxLayout>
 #include <QPixmap>

@@ -2,7 +2,7 @@
 // scene changes of items and of groups, the buffer limit, and both failure paths.
 
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLNavigator.h"
-#include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

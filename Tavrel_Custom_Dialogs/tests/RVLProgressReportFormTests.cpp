@@ -3,7 +3,7 @@
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel_Custom_Dialogs/RVLProgressReportForm.h"
-#include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <QLabel>
 #include <QProgressBar>

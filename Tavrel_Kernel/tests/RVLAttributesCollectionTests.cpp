@@ -1,9 +1,9 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLAttributesCollection.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 
 #include <gtest/gtest.h>
 

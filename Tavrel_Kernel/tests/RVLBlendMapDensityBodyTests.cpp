@@ -4,7 +4,7 @@
 
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapDensityBody.h"
 
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // verbs and insertion, the polygonized preview with progress and cancel, drawing with selection
 // names, and scene files.
 
-#include "RVLSceneFileTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::FailsCheck;
 using SceneFileTest::AddTopLevel;
@@ -576,5 +577,6 @@ TEST(Blob, OverrideColourAnswersTheBlobsColour) {
   EXPECT_EQ(&Blob->GetMeshColor(S), &Blob->ModelColor());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

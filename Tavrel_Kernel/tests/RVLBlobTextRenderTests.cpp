@@ -1,8 +1,8 @@
 // The blob's evaluated mesh and the text's glyph meshes against POV-Ray's own inside() for the
 // scripts that the two objects write; texts whose fonts povray alone finds in the scripts.
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
-#include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

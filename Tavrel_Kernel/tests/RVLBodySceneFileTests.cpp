@@ -1,7 +1,7 @@
 // Texture and density bodies in a whole scene file: the named pigment that blend-map bodies refer
 // to is written before them and found again by name; lists and maps come back as they were.
 
-#include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

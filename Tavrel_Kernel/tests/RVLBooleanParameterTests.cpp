@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLBooleanParameter.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 

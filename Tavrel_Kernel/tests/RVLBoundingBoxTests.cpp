@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
 
-#include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 #include "Tavrel_Math/RVLMatrix4D.h"
 
 #include <gtest/gtest.h>

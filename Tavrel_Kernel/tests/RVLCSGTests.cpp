@@ -1,9 +1,9 @@
 // The CSG object, the light group and the polygonizer on the simple solids: evaluation results,
 // progress and cancel, insertion, chunks, scripts and scene files.
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
-#include "RVLSceneFileTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLMeshTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLMeshTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -656,11 +657,13 @@ TEST(Polygonizer, EmptyFieldGivesAnEmptyMesh) {
   EXPECT_EQ(P.VerticesCount(), 0u);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using TestDoubles::HasPovray;
 
@@ -749,5 +752,6 @@ TEST(Render, CSGInsideTestsAgreeWithTheRenderer) {
     std::filesystem::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

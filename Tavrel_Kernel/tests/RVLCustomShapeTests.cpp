@@ -1,9 +1,9 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCustomShape.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLCustomShapeTestDoubles.h"
-#include "RVLItemTestDoubles.h"
-#include "RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLCustomShapeTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObjectInterfaceInfo.h"

@@ -1,11 +1,11 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLFinish.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 

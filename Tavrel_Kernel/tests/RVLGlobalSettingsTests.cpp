@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "RVLSettingsTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRadiosity.h"

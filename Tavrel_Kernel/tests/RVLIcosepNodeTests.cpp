@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLIcosepNode.h"
 
-#include "RVLMeshTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLMeshTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/CSGEvaluator/RVLCSGEvaluator.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLProgressReporter.h"
 #include "Tavrel_Math/RVLAssertion.h"

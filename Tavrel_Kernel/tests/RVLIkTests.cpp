@@ -1,7 +1,7 @@
 // The inverse-kinematics property on its own and in the groups that carry it, and the solver
 // that turns a chain of such groups toward a target.
 
-#include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::FailsCheck;
 using AnimationTest::Le;
@@ -381,5 +382,6 @@ TEST(IkEvaluator, AnglesAndLimits) {
   EXPECT_TRUE(PInverseKinematicsEvaluator::ViolatesConstrains(30, -30, -31, -0.2));
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

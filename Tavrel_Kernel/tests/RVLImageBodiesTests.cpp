@@ -5,7 +5,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLBumpMapNormalBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLImageMapPigmentBody.h"
 
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 
 #include <gtest/gtest.h>

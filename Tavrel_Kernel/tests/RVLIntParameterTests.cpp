@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLIntParameter.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLBooleanTrack.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatParameter.h"
 

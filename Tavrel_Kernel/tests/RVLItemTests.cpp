@@ -1,4 +1,4 @@
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

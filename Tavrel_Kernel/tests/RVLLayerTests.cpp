@@ -1,7 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // opticals, and rendered by the real renderer in the test suite "Render". No object or media
 // class carries them yet, so a small hand-written scene uses them by name.
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLBodyTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace OpticalTest;
 
@@ -86,5 +87,6 @@ TEST(Render, TextureMapAndDensity) {
     std::filesystem::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

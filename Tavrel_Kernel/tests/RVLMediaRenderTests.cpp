@@ -1,10 +1,10 @@
 // A declared material whose interior holds a scattering media with a density, and a declared
 // interior with an emitting media, rendered by the real renderer in the test suite "Render".
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/tests/RVLBodyTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 
 #include <gtest/gtest.h>

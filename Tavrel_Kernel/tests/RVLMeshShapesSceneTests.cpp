@@ -1,9 +1,9 @@
 // A scene of the triangle, smooth triangle, polygon, mesh2 and sphere sweep with a camera and a
 // light: it saves, loads back to the same script, and the real POV-Ray renders that script.
 
-#include "RVLSceneFileTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -122,5 +123,6 @@ TEST(Render, MeshShapesScene) {
     std::filesystem::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

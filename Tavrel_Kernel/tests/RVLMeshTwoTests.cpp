@@ -1,9 +1,9 @@
 // The mesh2: its checks (with the refusal of negative indices and missing flat normals), its
 // raw chunk, its texture list, its script and its drawing as triangles or as a box.
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLItemTestDoubles.h"
-#include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 #include "RVLOpticalTestSupport.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 

@@ -1,7 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::ExceptionMessage;
 using TestDoubles::TestModel;
@@ -36,5 +37,6 @@ TEST(ModelNamingTest, NameHoldingANulIsInvalidAndChangesNothing) {
   EXPECT_TRUE(Scene.IdentifiersList().Identifiers().empty());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

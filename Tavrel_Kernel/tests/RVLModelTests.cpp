@@ -1,7 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 #include "Tavrel_Math/RVLMatrix4D.h"
 
@@ -14,6 +14,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::ExceptionMessage;
 using AnimationTest::FailsCheck;
@@ -318,11 +319,13 @@ TEST(ModelVectorTest, IndexesAndDoesNotDelete) {
   EXPECT_EQ(Vector.Count(), 0);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 TEST(ModelTest, LayerHidesLocksAndColours) {
   TestScene Scene;
@@ -361,5 +364,6 @@ TEST(ModelTest, LayerHidesLocksAndColours) {
   EXPECT_EQ(Model.Layer(), nullptr);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

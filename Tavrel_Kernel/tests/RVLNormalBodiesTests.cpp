@@ -4,7 +4,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapNormalBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNormalListNormalBody.h"
 
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 
 #include <gtest/gtest.h>

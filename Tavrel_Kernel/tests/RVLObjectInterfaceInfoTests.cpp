@@ -1,11 +1,12 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObjectInterfaceInfo.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 
@@ -77,5 +78,6 @@ TEST(ObjectVerbsTest, LookupsAnswerForTheFirstExactCaption) {
               Verbs.GeneralVerbs.empty());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 
 #include <gtest/gtest.h>

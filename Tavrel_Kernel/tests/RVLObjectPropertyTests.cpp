@@ -1,7 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObjectProperty.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::ExceptionMessage;
 using AnimationTest::FailsCheck;
@@ -365,5 +366,6 @@ TEST(ObjectTest, CommentAndPluginPropertiesInTheChunk) {
   EXPECT_EQ(Old.Name(), "Plain");
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -7,8 +7,8 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTextureMap.h"
 
 #include "Tavrel_Kernel/tests/RVLBodyTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOpticalTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 
 #include <gtest/gtest.h>

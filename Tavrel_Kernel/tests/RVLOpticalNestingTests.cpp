@@ -1,11 +1,11 @@
 // How deep opticals nest in a scene file's chunks, and the rule that every edit nesting them asks:
 // the reader's own, so that what an edit lets through is what a file opens with.
 
-#include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
-#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // real renderer, in the test suite "Render" (--gtest_filter='Render.*'). No object class carries
 // a texture yet, so the exported blocks are placed into a small hand-written scene.
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOpticalTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 #include "Tavrel_Kernel/tests/RVLPatternOwnerStandIns.h"
 

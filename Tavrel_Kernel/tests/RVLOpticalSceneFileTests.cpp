@@ -2,7 +2,7 @@
 // byte for byte, and exported alike before and after.
 
 #include "Tavrel_Kernel/tests/RVLBodyTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

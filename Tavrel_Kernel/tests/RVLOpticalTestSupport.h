@@ -4,8 +4,8 @@
 // bytes of an item, and the little-endian pieces from which expected chunks are built.
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 
 #include <cstdint>
 #include <cstring>

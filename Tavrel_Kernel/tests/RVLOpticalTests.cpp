@@ -1,9 +1,9 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using TestDoubles::ExportedAttribute;
 using TestDoubles::FailedCheckText;
@@ -480,5 +481,6 @@ TEST(OpticalVerbsTest, LookupByName) {
   EXPECT_EQ(Verbs.GetCustomAttributeId("reflection"), 0xFFFFFFFFu);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -1,8 +1,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLPatch.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLItemTestDoubles.h"
-#include "RVLSolidTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLSolidTestDoubles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // made by their factories, so a test keeps one alive through this small holder.
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 
 #include <cstdint>
 #include <memory>

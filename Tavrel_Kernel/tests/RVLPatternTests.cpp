@@ -1,9 +1,9 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLCustomPattern.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOpticalTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLPatternOwnerStandIns.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 namespace RVL {
 
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::FailsCheck;
 using AnimationTest::Le;
@@ -542,5 +543,6 @@ TEST(PatternTest, CopiesKeepOrChangeTheOwner) {
   EXPECT_EQ(T.Pattern(), PTexturePattern::ptAverage);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -5,8 +5,8 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternedTexture.h"
 
 #include "Tavrel_Kernel/tests/RVLBodyTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOpticalTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace OpticalTest;
 using TestDoubles::FailedCheckText;
@@ -521,5 +522,6 @@ TEST(MaterialMapTextureTest, ReportsFindTheImageWhereTheRendererLooks) {
   std::filesystem::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

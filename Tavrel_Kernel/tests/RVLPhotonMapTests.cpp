@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "RVLSettingsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 using SettingsTest::Script;
@@ -252,5 +253,6 @@ TEST(PhotonMapTest, CloneAndInsertion) {
   EXPECT_EQ(parent.Called, "InsertPhotonMap");
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

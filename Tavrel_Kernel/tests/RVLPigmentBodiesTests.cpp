@@ -4,7 +4,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapPigmentBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigmentListPigmentBody.h"
 
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace OpticalTest;
 using TestDoubles::FailedCheckText;
@@ -544,5 +545,6 @@ TEST(BlendMapPigmentBodyTest, FileChecksWithAndWithoutAMap) {
   }
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -2,9 +2,9 @@
 // and rendered by the real POV-Ray: the renderer must accept the script as the opticals write it,
 // and the colours must reach the image.
 
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <gtest/gtest.h>
 

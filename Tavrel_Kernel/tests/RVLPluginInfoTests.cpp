@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 
@@ -205,5 +206,6 @@ TEST(PluginInfoTest, LookAheadNeedsAnInputStream) {
                          "RVLFiler"));
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

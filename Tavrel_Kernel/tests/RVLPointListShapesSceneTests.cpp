@@ -1,9 +1,9 @@
 // A scene of a prism, a lathe and a surface of revolution: it saves, loads back to the same
 // script, and the real POV-Ray renders that script.
 
-#include "RVLSceneFileTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -121,5 +122,6 @@ TEST(Render, PrismLatheAndSurfaceOfRevolution) {
     std::filesystem::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

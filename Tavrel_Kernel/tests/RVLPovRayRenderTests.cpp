@@ -1,7 +1,7 @@
 // The reader of the renderer's pictures, on PPM files written here: the render tests trust its
 // header words and pixel order.
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The prism: editing, its script with the closing indices of every spline kind, its chunk, the
 // splitting and sampling of its outline, the flat mesh, drawing, faces and bounding box.
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLItemTestDoubles.h"
-#include "RVLMeshTestSupport.h"
-#include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLMeshTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // chain per reference and no stack frame per link, and a cycle is still refused, in an edit as
 // in a file.
 
-#include "RVLSceneFileTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -163,5 +164,6 @@ TEST(ReferenceChain, AFileWhoseReferenceClosesACycleIsRefused) {
   }
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -1,9 +1,9 @@
 // References and reference arrays: targets, script, faces, boxes, chunks and scene files, the
 // placement of array copies, and the renderer's view of an array.
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
-#include "RVLSceneFileTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -619,5 +620,6 @@ TEST(Render, ReferenceArrayExtentsAgreeWithTheRenderer) {
     std::filesystem::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -1,8 +1,8 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLItemTestDoubles.h"
-#include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRenderSettings.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "RVLSettingsTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Scripts of cameras, fogs and lights rendered by the real renderer: a few tiny renders, in the
 // test suite "Render" so that they can be run apart (--gtest_filter='Render.*').
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
-#include "RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
@@ -23,6 +23,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using TestDoubles::TestScene;
 
@@ -132,5 +133,6 @@ TEST(Render, CamerasFogsAndLights) {
   std::filesystem::remove_all(folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -3,12 +3,12 @@
 
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
-#include "RVLItemTestDoubles.h"
-#include "RVLObjectTestDoubles.h"
-#include "RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOpticalTestDoubles.h"
 #include "RVLSceneExportTestSupport.h"
-#include "RVLSolidTestDoubles.h"
-#include "RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLSolidTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace SceneExportTest;
 using TestDoubles::TestBox;
@@ -699,5 +700,6 @@ TEST(SceneExportTest, SceneInfoCountsWhatIsRendered) {
   EXPECT_EQ(S.Text(), Separator + "//   Scene contains:\n//   0 objects\n// \n" + Separator + "\n");
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -2,10 +2,10 @@
 // read-only file, synced, and with the old or the new file under the name when a save is killed
 // between its steps. The program's save goes through the same replacement, with a backup.
 
-#include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include "Tavrel_Kernel/Tavrel_Utils/RVLFileReplacement.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include <gtest/gtest.h>
 

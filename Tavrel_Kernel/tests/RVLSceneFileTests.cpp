@@ -1,7 +1,7 @@
-#include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
-#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include <gtest/gtest.h>
 

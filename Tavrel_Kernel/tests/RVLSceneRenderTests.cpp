@@ -2,7 +2,7 @@
 // scene writes it, and the lights must reach the image through the fog.
 
 #include "RVLSceneExportTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <gtest/gtest.h>
 

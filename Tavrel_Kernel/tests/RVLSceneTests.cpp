@@ -1,12 +1,12 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLSceneFileTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
-#include "RVLItemTestDoubles.h"
-#include "RVLOffscreenContext.h"
-#include "RVLSolidTestDoubles.h"
-#include "RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLSolidTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLBoundingBox.h"
@@ -31,6 +31,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::ExceptionMessage;
 using AnimationTest::FailsCheck;
@@ -542,5 +543,6 @@ TEST(SceneTest, ClearUntilTakesAtLeastOnePerCallAndEndsEmpty) {
   EXPECT_EQ(Another.ChildCount() + Another.Attributes.Count(), 0);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Session/RVLSession.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLSceneFactory.h"

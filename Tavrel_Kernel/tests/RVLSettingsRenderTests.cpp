@@ -1,7 +1,7 @@
 // The scene settings blocks and render options, rendered by the real POV-Ray: the script and
 // the options must be accepted as they are written.
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 #include "RVLSettingsTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLGlobalSettings.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLPhotonMap.h"

@@ -4,7 +4,7 @@
 // and a parent whose interface records the property insertions it is asked for.
 
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapePhotons.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "RVLSettingsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 using SettingsTest::Script;
@@ -129,5 +130,6 @@ TEST(ShapePhotonsTest, CloneAndInsertion) {
   EXPECT_EQ(parent.Called, "InsertShapePhotons");
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

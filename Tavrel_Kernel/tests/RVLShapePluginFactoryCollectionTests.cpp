@@ -1,7 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The retained preview geometry: a recorded tessellation draws what the same calls in immediate
 // mode draw, in every render mode, and the geometry cache shares the geometry of equal values.
 
-#include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLGeometryCache.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 

@@ -1,11 +1,11 @@
 // The box, sphere, cylinder, cone, torus, disc and plane: their script, chunks, preview meshes,
 // bounding boxes and drawing.
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLHeapInUse.h"
-#include "RVLItemTestDoubles.h"
-#include "RVLMeshTestSupport.h"
-#include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLHeapInUse.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLMeshTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 
@@ -770,5 +771,6 @@ TEST(SimpleShapes, BoxSendsNormalsOnlyWithLighting) {
   }
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

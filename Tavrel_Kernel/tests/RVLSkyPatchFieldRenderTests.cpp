@@ -2,9 +2,9 @@
 // POV-Ray: the renderer must take every statement, and the picture shows the sky and the lit
 // surfaces.
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
-#include "RVLSceneFileTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -156,5 +157,6 @@ TEST(Render, HeightFieldPatchSkySphereAndRainbow) {
     fs::remove_all(Folder);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -1,10 +1,10 @@
 // The sky sphere and the rainbow: their layers and colour map, the three forms of their script,
 // their chunks, and how the scene indexes, inserts, counts, reports and writes them.
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLItemTestDoubles.h"
-#include "RVLSceneFileTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Math/RVLMatrix3D.h"
@@ -17,6 +17,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace AnimationTest;
 constexpr PParameter::Parameter_Kind Geometric = PParameter::PInterface::pkGeometric;
@@ -349,5 +350,6 @@ TEST(SolidTransformTest, ChunkHoldsScaleBeforeItsAxis) {
   EXPECT_EQ(copy.Epsilon(), 1.0e-6f);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -1,7 +1,7 @@
 // The abstract spline model: it moves between scenes and their indexes of splines, which the
 // scene's lookup by name and its insertion rules know.
 
-#include "RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <gtest/gtest.h>

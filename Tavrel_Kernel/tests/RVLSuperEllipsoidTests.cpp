@@ -1,9 +1,9 @@
 // The superellipsoid: its exponents, script, chunk, preview grid, faces, bounds and drawing.
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLItemTestDoubles.h"
-#include "RVLMeshTestSupport.h"
-#include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLMeshTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <gtest/gtest.h>

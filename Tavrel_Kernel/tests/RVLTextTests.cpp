@@ -1,7 +1,7 @@
 // The text object: status, strings, script, reports, chunks and the glyph meshes built from an
 // installed TrueType font (DejaVu Sans, which ./test.sh installs).
 
-#include "RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using SceneFileTest::AddTopLevel;
 using SceneFileTest::CreateModel;
@@ -361,6 +362,7 @@ TEST(Text, ScriptNamesTheFontWherePovrayFindsIt) {
   EXPECT_EQ(S.Text().find("dejavusans"), std::string::npos);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL
 

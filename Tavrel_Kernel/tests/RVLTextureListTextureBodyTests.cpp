@@ -3,7 +3,7 @@
 
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTextureListTextureBody.h"
 
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace OpticalTest;
 using TestDoubles::FailedCheckText;
@@ -303,5 +304,6 @@ TEST(TextureListTextureBodyTest, ColourCopyAndParser) {
                "Owner().Parent() == Parent"));
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -4,7 +4,7 @@
 
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace OpticalTest;
 using TestDoubles::FailedCheckText;
@@ -610,5 +611,6 @@ TEST(TextureTest, CollectionTakesNonPatternedTextures) {
   EXPECT_FALSE(Scene.IdentifiersList().IsIdentifierInUse("Wood"));
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -1,7 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Math/RVLMatrix3D.h"

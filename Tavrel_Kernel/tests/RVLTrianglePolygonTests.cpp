@@ -1,9 +1,9 @@
 // The triangle, the smooth triangle and the polygon: script, chunks, parameters, drawing, boxes,
 // the degenerate-triangle report and the polygon's outlines.
 
-#include "RVLAnimationTestSupport.h"
-#include "RVLItemTestDoubles.h"
-#include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLVectorParameter.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 
 #include <gtest/gtest.h>

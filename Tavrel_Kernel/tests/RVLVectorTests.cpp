@@ -1,4 +1,4 @@
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace TestDoubles;
 using ::testing::ElementsAre;
@@ -264,5 +265,6 @@ TEST(PVector, ExportPovWritesEveryItemInOrder) {
   EXPECT_EQ(S.Text(), "XY");
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

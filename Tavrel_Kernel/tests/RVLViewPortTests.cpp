@@ -1,6 +1,6 @@
 #include "Tavrel_Kernel/Tavrel_Session/RVLViewPort.h"
 
-#include "RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
 
@@ -15,6 +15,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using AnimationTest::FailsCheck;
 
@@ -268,5 +269,6 @@ TEST(RVLViewPortTests, UnknownStoredProjectionFailsCheck) {
   EXPECT_TRUE(FailsCheck([&] { Read(body.Chunk(0x10010000), 10480, v); }, "false", "RVLViewPort"));
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

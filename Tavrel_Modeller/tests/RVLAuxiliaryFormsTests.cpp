@@ -5,7 +5,7 @@
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_Controls/RVLSpinEdit.h"

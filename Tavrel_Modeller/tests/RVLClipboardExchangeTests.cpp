@@ -4,6 +4,7 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/RVLClipboardData.h"
@@ -11,7 +12,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
@@ -23,6 +23,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 void Offer(const std::string &Bytes) {
   auto *Data = new QMimeData;
@@ -37,10 +38,8 @@ QString RunPeer(QProcess &Peer) {
   Peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   Peer.start(QStringLiteral(TAVREL_CLIPBOARD_PEER), {});
   EXPECT_TRUE(Peer.waitForStarted(30000));
-  QElapsedTimer Timer;
-  Timer.start();
-  while (Timer.elapsed() < 60000 && !Peer.canReadLine() && Peer.state() != QProcess::NotRunning)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  TestSupport::WaitUntil(
+      [&Peer] { return Peer.canReadLine() || Peer.state() == QProcess::NotRunning; }, 60000);
   return QString::fromUtf8(Peer.readLine()).trimmed();
 }
 
@@ -65,10 +64,7 @@ TEST(ClipboardExchange, AnotherProcessReadsTheContentAndWritesItBackByteForByte)
   QProcess Peer;
   ASSERT_EQ(QStringLiteral("echoed"), RunPeer(Peer));
   QClipboard &System = *QGuiApplication::clipboard();
-  QElapsedTimer Timer;
-  Timer.start();
-  while (Timer.elapsed() < 20000 && System.ownsClipboard())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  TestSupport::WaitUntil([&System] { return !System.ownsClipboard(); }, 20000);
   const QMimeData *Data = System.mimeData();
   ASSERT_NE(nullptr, Data);
   EXPECT_EQ(QStringLiteral("peer"), Data->text());
@@ -95,5 +91,6 @@ TEST(ClipboardExchange, DamagedContentChangesNothingInTheOtherProcess) {
   EXPECT_EQ(2, Peer.exitCode());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

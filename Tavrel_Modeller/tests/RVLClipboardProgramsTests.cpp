@@ -5,13 +5,13 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLReference.h"
 #include "Tavrel_Modeller/Main.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -28,12 +28,13 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
-constexpr std::uint32_t ProgramsSphereId = 0x30000000;
-constexpr std::uint32_t ProgramsCsgId = 0x30210000;
-constexpr std::uint32_t ProgramsReferenceId = 0x30460000;
+constexpr std::uint32_t SphereId = 0x30000000;
+constexpr std::uint32_t CsgId = 0x30210000;
+constexpr std::uint32_t ReferenceId = 0x30460000;
 
-PModel *ProgramsMake(std::uint32_t ClassId, PObject *Parent, const std::string &Name) {
+PModel *Make(std::uint32_t ClassId, PObject *Parent, const std::string &Name) {
   Form_Main->CreateObject(ClassId, Parent);
   PModel *Made = Parent->Interface().Children(Parent->Interface().ChildCount() - 1);
   Made->Interface().SetCaption(Name);
@@ -41,7 +42,7 @@ PModel *ProgramsMake(std::uint32_t ClassId, PObject *Parent, const std::string &
 }
 
 // Each object's caption with its children in brackets, and where references point.
-std::string ProgramsOutline(PObject *Object) {
+std::string Outline(PObject *Object) {
   std::string Text = Object->Interface().Caption();
   if (auto *Reference = dynamic_cast<PReference *>(Object))
     Text += "->" + (Reference->Target() != nullptr ? Reference->Target()->Interface().Caption()
@@ -50,15 +51,8 @@ std::string ProgramsOutline(PObject *Object) {
     return Text;
   Text += "(";
   for (int I = 0; I < Object->Interface().ChildCount(); ++I)
-    Text += (I ? " " : "") + ProgramsOutline(Object->Interface().Children(I));
+    Text += (I ? " " : "") + Outline(Object->Interface().Children(I));
   return Text + ")";
-}
-
-void ProgramsWait(const std::function<bool()> &Done, int Milliseconds) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < Milliseconds)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // The copier: run by the test below as a process of its own. It copies a group specially and
@@ -69,15 +63,16 @@ TEST(ClipboardExchangeCopier, CopiesAGroupAndServesTheClipboard) {
     GTEST_SKIP() << "run by ClipboardExchange.ObjectTreeCopiedInOneProgramIsPastedInAnother";
   TestSupport::Shell();
   PScene *Scene = Form_Main->Scene();
-  PModel *Holder = ProgramsMake(ProgramsCsgId, Scene, "Holder7");
-  PModel *Ball = ProgramsMake(ProgramsSphereId, Holder, "Ball3");
-  auto *Pointer = static_cast<PReference *>(ProgramsMake(ProgramsReferenceId, Holder, "Pointer5"));
+  PModel *Holder = Make(CsgId, Scene, "Holder7");
+  PModel *Ball = Make(SphereId, Holder, "Ball3");
+  auto *Pointer = static_cast<PReference *>(Make(ReferenceId, Holder, "Pointer5"));
   Pointer->SetTarget(dynamic_cast<PCustomShape *>(Ball));
   Form_Main->SelectItemNode(Holder);
   Form_Main->Action_CopySpecialExecute(nullptr);
   std::printf("copied\n");
   std::fflush(stdout);
-  ProgramsWait([Stop] { return QFileInfo::exists(QString::fromLocal8Bit(Stop)); }, 120000);
+  TestSupport::WaitUntil([Stop] { return QFileInfo::exists(QString::fromLocal8Bit(Stop)); },
+                         120000);
   EXPECT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(Stop)));
 }
 
@@ -89,7 +84,7 @@ TEST(ClipboardExchange, ObjectTreeCopiedInOneProgramIsPastedInAnother) {
   Form_Main->UndoRedoManager.Clear();
   Form_Main->Clipboard.Clear();
   // A name the pasted tree uses is taken here already.
-  ProgramsMake(ProgramsSphereId, Scene, "Ball3");
+  Make(SphereId, Scene, "Ball3");
   QTemporaryDir Folder;
   ASSERT_TRUE(Folder.isValid());
   const QString StopFile = Folder.filePath(QStringLiteral("stop"));
@@ -103,7 +98,7 @@ TEST(ClipboardExchange, ObjectTreeCopiedInOneProgramIsPastedInAnother) {
                 QStringLiteral("--gtest_brief=1")});
   ASSERT_TRUE(Copier.waitForStarted(30000));
   bool Copied = false;
-  ProgramsWait(
+  TestSupport::WaitUntil(
       [&] {
         while (Copier.canReadLine())
           Copied = Copied || QString::fromUtf8(Copier.readLine()).trimmed() == "copied";
@@ -112,7 +107,7 @@ TEST(ClipboardExchange, ObjectTreeCopiedInOneProgramIsPastedInAnother) {
       120000);
   ASSERT_TRUE(Copied);
   // The content reaches this program's clipboard through the system clipboard.
-  ProgramsWait(
+  TestSupport::WaitUntil(
       [] {
         if (Form_Main->Clipboard.Object == nullptr)
           Form_Main->SystemClipboardChanged();
@@ -130,13 +125,13 @@ TEST(ClipboardExchange, ObjectTreeCopiedInOneProgramIsPastedInAnother) {
   const std::string Ball = Pasted->Interface().Children(0)->Interface().Caption();
   EXPECT_NE("Ball3", Ball);
   EXPECT_EQ("Ball", TrimTrailingDigits(Ball));
-  const std::string Before = ProgramsOutline(Scene);
+  const std::string Before = Outline(Scene);
   EXPECT_EQ("Scene(Holder7(" + Ball + " Pointer5->" + Ball + ") Ball3)", Before);
   // Saved and read again, the tree is the same.
   const std::string Path = Folder.filePath(QStringLiteral("pasted.rvl")).toStdString();
   ASSERT_TRUE(Form_Main->SaveScene(Path));
   ASSERT_TRUE(Form_Main->LoadScene(Path, false));
-  EXPECT_EQ(Before, ProgramsOutline(Form_Main->Scene()));
+  EXPECT_EQ(Before, Outline(Form_Main->Scene()));
   // The copier ends once told.
   QFile Stop(StopFile);
   ASSERT_TRUE(Stop.open(QIODevice::WriteOnly));
@@ -145,5 +140,6 @@ TEST(ClipboardExchange, ObjectTreeCopiedInOneProgramIsPastedInAnother) {
   EXPECT_EQ(0, Copier.exitCode());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -6,7 +6,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLSceneTreeView.h"
 #include "Tavrel_Parser/Form_ParserProgress.h"

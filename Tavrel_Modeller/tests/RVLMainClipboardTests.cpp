@@ -6,7 +6,7 @@
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLClipboardData.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

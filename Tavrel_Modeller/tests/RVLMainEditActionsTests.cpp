@@ -15,7 +15,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatTrack.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLReference.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel_Modeller/Form_Rename.h"

@@ -5,6 +5,7 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Managers/RVLSnapper.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -33,14 +33,7 @@
 
 namespace RVL {
 namespace {
-
-template <typename Predicate> bool WaitForGrassHandles(const Predicate &Done) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Done();
-}
+namespace TAVREL_FILE_NAMESPACE {
 
 // Loads the shipped grass plug-in into the shell's window as the start-up does, once per process.
 bool LoadGrassIntoShell(TForm_Main *Main) {
@@ -71,7 +64,7 @@ TEST(MainViewsGrassHandles, DrawnPickedAndDraggedInAView) {
   Main->setWindowState(Qt::WindowNoState);
   Main->resize(1000, 800);
   Main->show();
-  ASSERT_TRUE(WaitForGrassHandles([&] {
+  ASSERT_TRUE(TestSupport::WaitUntil([&] {
     for (int I = 0; I < 4; ++I)
       if (!Viewer->GetViews(I)->isValid())
         return false;
@@ -145,7 +138,7 @@ TEST(MainViewsGrassHandles, DrawnPickedAndDraggedInAView) {
   EXPECT_GE(CountAround(Picture, 0xFFFFFFu), 5);
   const int OrangeBefore = CountAround(Picture, 0xFF8000u);
   QTest::mouseClick(View, Qt::LeftButton, Qt::NoModifier, Handle.toPoint());
-  ASSERT_TRUE(WaitForGrassHandles([&] { return Dialog->GetSelectionCount() == 1; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Dialog->GetSelectionCount() == 1; }));
   EXPECT_TRUE(Dialog->GetSelected(0));
   Picture = View->grabFramebuffer();
   EXPECT_GE(CountAround(Picture, 0xFF8000u), OrangeBefore + 5);
@@ -181,5 +174,6 @@ TEST(MainViewsGrassHandles, DrawnPickedAndDraggedInAView) {
   Viewer->Grid.Visible = true;
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -5,6 +5,7 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLCameraDialog.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <QToolButton>
@@ -31,14 +31,7 @@
 
 namespace RVL {
 namespace {
-
-template <typename Predicate> bool WaitForLightHandles(const Predicate &Done) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Done();
-}
+namespace TAVREL_FILE_NAMESPACE {
 
 // A spot light pointing along +x from the origin, selected in the shell's shown window.
 class MainViewsLightHandles : public ::testing::Test {
@@ -52,7 +45,7 @@ protected:
     Main->setWindowState(Qt::WindowNoState);
     Main->resize(1000, 800);
     Main->show();
-    ASSERT_TRUE(WaitForLightHandles([&] {
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
       for (int I = 0; I < 4; ++I)
         if (!Viewer->GetViews(I)->isValid())
           return false;
@@ -139,7 +132,7 @@ TEST_F(MainViewsLightHandles, PointAtHandleDrawnPickedAndDragged) {
   EXPECT_GE(CountAround(Picture, Handle, 0xFFFFFFu), 5);
   EXPECT_EQ(CountAround(Picture, Handle, 0xFF8000u), 0);
   QTest::mouseClick(View, Qt::LeftButton, Qt::NoModifier, Handle.toPoint());
-  ASSERT_TRUE(WaitForLightHandles([&] { return Dialog->GetSelectionCount() == 1; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Dialog->GetSelectionCount() == 1; }));
   EXPECT_TRUE(Dialog->GetSelected(8));
   Picture = View->grabFramebuffer();
   EXPECT_GE(CountAround(Picture, Handle, 0xFF8000u), 8);
@@ -215,5 +208,6 @@ TEST(MainWindowPropertyDialogs, LightsAndCamerasHaveTheirRollUps) {
       nullptr);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -6,18 +6,18 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLBicubicBezierPatchDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLBicubicBezierPatchDialogForm.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "Tavrel_Modeller/Main.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,14 +30,7 @@
 
 namespace RVL {
 namespace {
-
-template <typename Predicate> bool WaitForPatchPoints(const Predicate &Done) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Done();
-}
+namespace TAVREL_FILE_NAMESPACE {
 
 // A patch made by the program at frame 5 of 20, points 5 and 6 with their y animated by keys at
 // frames 0 and 19 only, selected with the select tool and seen in the view that shows its points
@@ -53,7 +46,7 @@ protected:
     Main->setWindowState(Qt::WindowNoState);
     Main->resize(1000, 800);
     Main->show();
-    ASSERT_TRUE(WaitForPatchPoints([&] {
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
       for (int I = 0; I < 4; ++I)
         if (!Viewer->GetViews(I)->isValid())
           return false;
@@ -154,7 +147,7 @@ protected:
 
 TEST_F(MainViewsPatchPoints, PickedAndDraggedCreatingKeysAtTheFrame) {
   QTest::mouseClick(View, Qt::LeftButton, Qt::NoModifier, Place(5).toPoint());
-  ASSERT_TRUE(WaitForPatchPoints([&] { return Dialog->GetSelectionCount() == 1; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Dialog->GetSelectionCount() == 1; }));
   EXPECT_EQ(Dialog->FInnerObjectIndices, (std::set<int>{5}));
   QTest::mouseClick(View, Qt::LeftButton, Qt::ControlModifier, Place(6).toPoint());
   QApplication::processEvents();
@@ -225,5 +218,6 @@ TEST(MainWindowKeyedPointDialogs, PatchAndTrianglesHandTheirPointsToTheirDialogs
   }
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

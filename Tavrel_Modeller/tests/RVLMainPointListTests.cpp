@@ -5,6 +5,7 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Custom_Dialogs/RVLCustomSnapper.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -32,14 +32,7 @@
 
 namespace RVL {
 namespace {
-
-template <typename Predicate> bool WaitForPointList(const Predicate &Done) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Done();
-}
+namespace TAVREL_FILE_NAMESPACE {
 
 // A prism made by the program, selected with the select tool
 // and seen in the view that shows its points apart.
@@ -54,7 +47,7 @@ protected:
     Main->setWindowState(Qt::WindowNoState);
     Main->resize(1000, 800);
     Main->show();
-    ASSERT_TRUE(WaitForPointList([&] {
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
       for (int I = 0; I < 4; ++I)
         if (!Viewer->GetViews(I)->isValid())
           return false;
@@ -136,7 +129,7 @@ protected:
 TEST_F(MainViewsPointList, PickedSelectedDraggedAndInsertedInAView) {
   // A click picks one point; Ctrl adds another and takes it away again.
   QTest::mouseClick(View, Qt::LeftButton, Qt::NoModifier, Place(1).toPoint());
-  ASSERT_TRUE(WaitForPointList([&] { return Dialog->GetSelectionCount() == 1; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Dialog->GetSelectionCount() == 1; }));
   EXPECT_EQ(Dialog->FInnerObjectIndices, (std::set<int>{1}));
   CtrlClick(3);
   EXPECT_EQ(Dialog->FInnerObjectIndices, (std::set<int>{1, 3}));
@@ -202,7 +195,7 @@ TEST_F(MainViewsPointList, PickedSelectedDraggedAndInsertedInAView) {
   EXPECT_TRUE(Viewer->CustomToolEditionMode);
   const int Count = Prism->Count();
   QTest::mouseClick(View, Qt::LeftButton, Qt::NoModifier, Mid.toPoint() + QPoint(0, 2));
-  ASSERT_TRUE(WaitForPointList([&] { return Prism->Count() == Count + 1; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Prism->Count() == Count + 1; }));
   EXPECT_FALSE(Viewer->CustomToolEditionMode);
   const PPrism::PXZPoint New = Prism->Point(5);
   const PPrism::PXZPoint P4 = Prism->Point(4), P5 = Prism->Point(6);
@@ -234,5 +227,6 @@ TEST(MainWindowPointListDialogs, PrismAndPolygonHandTheirPointsToTheirDialogs) {
   EXPECT_LT(Glyph, Form_Main->PngImageList_Manager16->Count());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

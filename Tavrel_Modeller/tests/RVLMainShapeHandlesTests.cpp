@@ -5,6 +5,7 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Managers/RVLSnapper.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <QToolButton>
@@ -39,14 +39,7 @@
 
 namespace RVL {
 namespace {
-
-template <typename Predicate> bool WaitForShapeHandles(const Predicate &Done) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Done();
-}
+namespace TAVREL_FILE_NAMESPACE {
 
 // A box moved along x in the shell's shown window, selected with the select tool.
 class MainViewsShapeHandles : public ::testing::Test {
@@ -60,7 +53,7 @@ protected:
     Main->setWindowState(Qt::WindowNoState);
     Main->resize(1000, 800);
     Main->show();
-    ASSERT_TRUE(WaitForShapeHandles([&] {
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
       for (int I = 0; I < 4; ++I)
         if (!Viewer->GetViews(I)->isValid())
           return false;
@@ -160,7 +153,7 @@ TEST_F(MainViewsShapeHandles, DrawnPickedAndDraggedInAView) {
   EXPECT_GT(Orange, 5);
   // A click on the handle selects it through the selection pass.
   QTest::mouseClick(View, Qt::LeftButton, Qt::NoModifier, Handle.toPoint());
-  ASSERT_TRUE(WaitForShapeHandles([&] { return Dialog->GetSelectionCount() == 1; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Dialog->GetSelectionCount() == 1; }));
   EXPECT_TRUE(Dialog->GetSelected(0));
   Picture = View->grabFramebuffer();
   EXPECT_GE(CountAround(Picture, Handle, 0xFF8000u), 15);
@@ -267,5 +260,6 @@ TEST(MainWindowShapeDialogs, TheDressingDialogsAreTheirClasses) {
   }
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -6,6 +6,7 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLLatheDialog.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -36,14 +36,7 @@
 
 namespace RVL {
 namespace {
-
-template <typename Predicate> bool WaitForSplineControl(const Predicate &Done) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Done();
-}
+namespace TAVREL_FILE_NAMESPACE {
 
 // An object made by the program, selected with the select tool and seen in an orthographic view
 // that shows its control points apart and its y axis across.
@@ -58,7 +51,7 @@ protected:
     Main->setWindowState(Qt::WindowNoState);
     Main->resize(1000, 800);
     Main->show();
-    ASSERT_TRUE(WaitForSplineControl([&] {
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
       for (int I = 0; I < 4; ++I)
         if (!Viewer->GetViews(I)->isValid())
           return false;
@@ -138,7 +131,7 @@ protected:
   // Picks point Index, then drags it by Units along the object's y axis with the left button.
   void DragUp(int Index, double Units) {
     QTest::mouseClick(View, Qt::LeftButton, Qt::NoModifier, Place(Index).toPoint());
-    ASSERT_TRUE(WaitForSplineControl([&] { return Dialog->GetSelectionCount() == 1; }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return Dialog->GetSelectionCount() == 1; }));
     ASSERT_TRUE(Dialog->GetSelected(Index));
     const QPointF Up = Place(Vector3D(0, 1, 0)) - Place(Vector3D(0, 0, 0));
     const QPoint From = Place(Index).toPoint();
@@ -180,7 +173,7 @@ protected:
 };
 
 // Four profile points far enough apart to be picked one by one.
-void SplineControlProfile(PModel &Item) {
+void SetProfile(PModel &Item) {
   auto &Solid = dynamic_cast<PRevolutionSolid &>(Item);
   const std::vector<std::pair<double, double>> Profile = {
       {0.5, -0.9}, {1, -0.3}, {1, 0.3}, {0.5, 0.9}};
@@ -211,8 +204,8 @@ TEST_F(MainViewsSplineControl, SorPointStopsBelowItsNeighbourWhereALathePasses) 
       Item = nullptr;
       View = nullptr;
     }
-    ASSERT_NO_FATAL_FAILURE(Make(Sor ? idSor : idLathe, SplineControlProfile,
-                                 [this] { return SplineControlPoints(Item); }));
+    ASSERT_NO_FATAL_FAILURE(
+        Make(Sor ? idSor : idLathe, SetProfile, [this] { return SplineControlPoints(Item); }));
     ASSERT_EQ(Dialog, Main->ObjectDialog("RVLRevolutionSolidDialog_Modeller"));
     auto &Solid = dynamic_cast<PRevolutionSolid &>(*Item);
     const int Commands = Main->UndoRedoManager.UndoCount();
@@ -261,7 +254,7 @@ TEST_F(MainViewsSplineControl, SphereInsertedByAClickBesideASegment) {
   Main->PopupMenu_ViewsMenu->hide();
   EXPECT_TRUE(Viewer->CustomToolEditionMode);
   QTest::mouseClick(View, Qt::LeftButton, Qt::NoModifier, Mid.toPoint() + QPoint(2, 0));
-  ASSERT_TRUE(WaitForSplineControl([&] { return Sweep.Count() == 3; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Sweep.Count() == 3; }));
   EXPECT_NEAR(Sweep.Sphere(1).Y(), 0.0, 0.1);
   EXPECT_FLOAT_EQ(Sweep.Sphere(1).Radius(), 0.5f);
   SaveForms("sphere-sweep", {"RVLSphereSweepDialog_Modeller"});
@@ -269,5 +262,6 @@ TEST_F(MainViewsSplineControl, SphereInsertedByAClickBesideASegment) {
   EXPECT_EQ(Sweep.Count(), 2);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -9,7 +9,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLMainTimeLineMouse.h"
 #include "Tavrel_Time_Line_Objects/Form_DragImage.h"

@@ -12,7 +12,7 @@
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
 #include "Tavrel_Math/RVLAssertion.h"

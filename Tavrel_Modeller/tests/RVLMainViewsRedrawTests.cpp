@@ -4,6 +4,7 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,16 +26,14 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using TestSupport::Shell;
 
 // Handles the window's events until Done holds, then a few rounds more: what the operation left
 // to paint has been painted.
 template <typename Predicate> bool SettleUntil(const Predicate &Done) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < 60000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  TestSupport::WaitUntil(Done, 60000);
   for (int Round = 0; Round < 25; ++Round)
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   return Done();
@@ -155,5 +153,6 @@ TEST_P(MainViewsRedraw, DocumentOperationsDrawEachViewOnce) {
 
 INSTANTIATE_TEST_SUITE_P(MainViewsOfScenes, MainViewsRedraw, ::testing::Values(10, 1000));
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

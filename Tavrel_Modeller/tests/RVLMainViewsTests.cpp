@@ -1,6 +1,7 @@
 // The main window's views drawing the scene, under an X server (scripts/run-under-xvfb.sh): each
 // view's picture is read back from its framebuffer.
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel_Modeller/tests/RVLMainDialogDoubles.h"
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QListWidget>
 #include <QOffscreenSurface>
@@ -37,17 +37,10 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using MainTest::TDialogSet;
 using TestSupport::Shell;
-
-template <typename Predicate> bool WaitFor(const Predicate &Done) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Done();
-}
 
 void SaveScreenshot(const QImage &Image, const char *Name) {
   if (const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR")) {
@@ -78,7 +71,7 @@ protected:
     Main->setWindowState(Qt::WindowNoState);
     Main->resize(1000, 800);
     Main->show();
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
       for (int I = 0; I < 4; ++I)
         if (!Viewer->GetViews(I)->isValid())
           return false;
@@ -281,11 +274,13 @@ TEST_F(MainViews, IkBonesOfLengthZeroOrAlongZHaveNoNaN) {
   Context.doneCurrent();
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 // The mean column of the pixels that are not the background, less the middle column.
 double OffCentre(const QImage &Image) {
@@ -345,5 +340,6 @@ TEST_F(MainViews, SceneRollUpsDriveTheViewsAndTheAnimation) {
   Frames->SetEditionTarget(nullptr);
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

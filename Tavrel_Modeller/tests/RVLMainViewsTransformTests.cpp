@@ -5,6 +5,7 @@
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
@@ -12,12 +13,11 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSolidTransformDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLTextureAxisTransformDialog.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "Tavrel_Modeller/Main.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QToolButton>
 #include <QImage>
 #include <QMouseEvent>
@@ -35,18 +35,11 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using TestSupport::Shell;
 
-template <typename Predicate> bool TransformViewsWaitFor(const Predicate &Done) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return Done();
-}
-
-void TransformViewsScreenshot(const QImage &Image, const char *Name) {
+void SaveScreenshot(const QImage &Image, const char *Name) {
   if (const char *Folder = std::getenv("TAVREL_SCREENSHOT_DIR")) {
     QDir().mkpath(QString::fromLocal8Bit(Folder));
     Image.save(QString::fromLocal8Bit(Folder) + "/" + Name);
@@ -83,7 +76,7 @@ protected:
     Main->setWindowState(Qt::WindowNoState);
     Main->resize(1000, 800);
     Main->show();
-    ASSERT_TRUE(TransformViewsWaitFor([&] {
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
       for (int I = 0; I < 4; ++I)
         if (!Viewer->GetViews(I)->isValid())
           return false;
@@ -219,7 +212,7 @@ TEST_F(MainViewsTransform, RollUpsDragsPathPickingLatticeAndTheFile) {
   // The path: yellow at frame 0 turning orange-red towards frame 10, grey dots, a white handle
   // with a black centre at the key of frame 10.
   const QImage Path = V->grabFramebuffer();
-  TransformViewsScreenshot(Path, "transform-path.png");
+  SaveScreenshot(Path, "transform-path.png");
   const QPoint Key = PixelOf(V, Vector3D(2.0, 1.5, 2.5));
   EXPECT_GT(ColourNear(Path, Key, 3, qRgb(255, 255, 255), 10), 0);
   const QPoint Middle = PixelOf(V, Vector3D(1.0, 0.75, 1.25));
@@ -251,14 +244,14 @@ TEST_F(MainViewsTransform, RollUpsDragsPathPickingLatticeAndTheFile) {
   // The texture axis drawn as a lattice, dashed where the sphere hides it.
   Main->ToolButton_TextureAxisObjectClick();
   const QImage Lattice = V->grabFramebuffer();
-  TransformViewsScreenshot(Lattice, "transform-texture-axis.png");
+  SaveScreenshot(Lattice, "transform-texture-axis.png");
   const QPoint Centre = PixelOf(V, Vector3D(Dragged, 0, 0));
   const int Orange = ColourNear(Lattice, Centre, 60, qRgb(255, 128, 0), 30);
   EXPECT_GT(Orange, 50);
   Main->ToolButton_TextureAxisObjectClick();
 
   // The window with its roll-ups and the path.
-  TransformViewsScreenshot(Main->grab().toImage(), "transform-rollups.png");
+  SaveScreenshot(Main->grab().toImage(), "transform-rollups.png");
 
   // Saved and read again: the dragged value is in the file.
   QTemporaryDir Folder;
@@ -275,5 +268,6 @@ TEST_F(MainViewsTransform, RollUpsDragsPathPickingLatticeAndTheFile) {
   Probe = Back;
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

@@ -21,7 +21,7 @@
 #include "Tavrel_Dialogs/Tavrel_Material_Dialogs/RVLTextureMapDialog.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLDialogsManager.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"

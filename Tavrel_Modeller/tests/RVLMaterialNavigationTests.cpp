@@ -6,8 +6,8 @@
 
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLBlendMapPigmentBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigmentMap.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/Form_Find.h"
 #include "Tavrel_Modeller/Form_Rename.h"

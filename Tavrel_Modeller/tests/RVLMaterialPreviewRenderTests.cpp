@@ -12,7 +12,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNormal.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLSolidColorPigmentBody.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
@@ -86,7 +86,8 @@ protected:
     Prompts.Answers.push_back(mrYes);
     Editor->Action("Action_Render")->trigger();
     ASSERT_TRUE(Editor->RenderRequested) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
-    ASSERT_TRUE(RenderWaitFor([this] { return Editor->RenderingTarget == nullptr; }, 90000));
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([this] { return Editor->RenderingTarget == nullptr; }, 90000));
     const std::string Temp = Main->RenderManager()->GetFullyQualifiedUserDataFolder("Temp");
     const std::string Alone = Path("alone");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Alone)));

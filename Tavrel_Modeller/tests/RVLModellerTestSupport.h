@@ -7,7 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatSequence.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatTrack.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
-#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLUVMapping.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "Tavrel3D_Options/Tavrel3D_Modeler/RVLModelerOptions.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatKey.h"
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Shared_Units/Form_Exception.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"

@@ -13,7 +13,7 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "Tavrel_Modeller/Form_Rename.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLObjectsTimeLineMouseWiring.h"

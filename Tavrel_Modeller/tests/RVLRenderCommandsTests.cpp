@@ -12,7 +12,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPlainTextureBody.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -157,11 +157,11 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   // The settings name the frame range, so povray numbers the picture by its frame.
   const std::string Picture = Folder + "/my scene0000.bmp";
   ASSERT_TRUE(
-      RenderWaitFor([&] { return QFile::exists(QString::fromStdString(Picture)); }, 90000))
+      TestSupport::WaitUntil([&] { return QFile::exists(QString::fromStdString(Picture)); }, 90000))
       << RenderCommandsLog(Folder);
   // povray writes the file as it ends; the request ends after it.
-  RenderWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
-                        30000);
+  TestSupport::WaitUntil([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+                         30000);
   const std::string Settings = ReadBytes(Folder + "/my scene.ini");
   EXPECT_NE(Settings.find("Library_Path = \"/usr/share/fonts/truetype/dejavu\"\n"),
             std::string::npos)
@@ -194,14 +194,14 @@ TEST_F(RenderCommands, RenderedThroughTheHostAsPovrayRendersTheSameFiles) {
   for (const char *Frame : {"0000", "0001", "0002"}) {
     SCOPED_TRACE(Frame);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Folder + "/my scene" + Frame + ".pov")));
-    EXPECT_TRUE(RenderWaitFor(
+    EXPECT_TRUE(TestSupport::WaitUntil(
         [&] {
           return QFile::exists(QString::fromStdString(Folder + "/my scene" + Frame + ".bmp"));
         },
         90000));
   }
-  RenderWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
-                        30000);
+  TestSupport::WaitUntil([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+                         30000);
   EXPECT_TRUE(Prompts.Log.size() <= 1) << (Prompts.Log.empty() ? "" : Prompts.Log.back());
 }
 
@@ -236,8 +236,8 @@ TEST_F(RenderCommands, AnF9WhileARenderRunsIsRefusedAsBusyAndLeavesItsFilesAlone
   Prompts.Answers.push_back(mrYes);
   Main->Action("Action_RenderCurrentFrame")->trigger();
   NoteHosts();
-  ASSERT_TRUE(RenderWaitFor([&] { return Main->RVLTavrelPovCommunicator->GetClientID() != 0; },
-                            30000));
+  ASSERT_TRUE(TestSupport::WaitUntil(
+      [&] { return Main->RVLTavrelPovCommunicator->GetClientID() != 0; }, 30000));
   ASSERT_TRUE(Main->RVLTavrelPovCommunicator->RenderingByRequest());
   const QDateTime Script = QFileInfo(QString::fromStdString(Folder + "/slow.pov")).lastModified();
   const QDateTime Settings =
@@ -256,7 +256,7 @@ TEST_F(RenderCommands, AnF9WhileARenderRunsIsRefusedAsBusyAndLeavesItsFilesAlone
     EXPECT_EQ(QFileInfo(QString::fromStdString(Folder + "/slow.ini")).lastModified(), Settings);
   }
   // The first render still runs, and ends only when it is cancelled.
-  RenderWaitFor([] { return false; }, 1000);
+  TestSupport::WaitUntil([] { return false; }, 1000);
   EXPECT_TRUE(Main->RVLTavrelPovCommunicator->RenderingByRequest());
   EXPECT_EQ(Prompts.Log.size(), Shown);
   Main->RenderManager()->RequestCancelRender();

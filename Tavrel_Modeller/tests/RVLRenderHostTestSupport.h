@@ -6,6 +6,7 @@
 
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
 
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
@@ -25,19 +26,6 @@
 
 namespace RVL {
 namespace DocumentsTest {
-
-// Runs the event loop until Done holds; false when Milliseconds passed first.
-inline bool RenderWaitFor(const std::function<bool()> &Done, int Milliseconds) {
-  QElapsedTimer Clock;
-  Clock.start();
-  while (!Done()) {
-    if (Clock.elapsed() > Milliseconds)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(20);
-  }
-  return true;
-}
 
 // Skipped without povray. The sandboxed home has no pvengine.ini, the program the built
 // pvengine; the hosts started during a test are ended after it and the document closed.
@@ -66,7 +54,7 @@ protected:
       if (IPCProcessAlive(Pid))
         kill(Pid, SIGTERM);
     for (int Pid : Hosts)
-      if (!RenderWaitFor([Pid] { return !IPCProcessAlive(Pid); }, 8000))
+      if (!TestSupport::WaitUntil([Pid] { return !IPCProcessAlive(Pid); }, 8000))
         kill(Pid, SIGKILL);
     Main->OptionsManager().RenderOptions()->DefaultOptions()->Reset();
     Main->File.AutoNamed = true;

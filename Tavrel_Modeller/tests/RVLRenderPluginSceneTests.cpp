@@ -14,7 +14,7 @@
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLShapePluginFactoryCollection.h"
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/RVLPluginInitializer.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,10 +129,11 @@ TEST_F(RenderCommandsPluginScene, GrassAndRawScriptRenderedAsPovrayRendersTheSam
   Main->Action("Action_RenderCurrentFrame")->trigger();
   NoteHosts();
   const std::string Picture = Folder + "/grass scene0000.bmp";
-  ASSERT_TRUE(
-      RenderWaitFor([&] { return QFile::exists(QString::fromStdString(Picture)); }, 120000))
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return QFile::exists(QString::fromStdString(Picture)); },
+                                     120000))
       << ReadBytes(Folder + "/grass scene.pov");
-  RenderWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); }, 30000);
+  TestSupport::WaitUntil([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+                         30000);
   const std::string PovText = ReadBytes(Folder + "/grass scene.pov");
   // The patch's blades come from its macro; the raw block follows the sphere.
   EXPECT_NE(PovText.find("#macro "), std::string::npos) << PovText;

@@ -9,7 +9,7 @@
 #include "Tavrel_Dialogs/Tavrel_Property_Dialogs/RVLRenderSettingsDialogForm.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLRenderSettings.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <QAction>
 #include <QApplication>

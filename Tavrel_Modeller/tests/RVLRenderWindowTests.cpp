@@ -7,7 +7,7 @@
 #include "Tavrel3D_Managers/RVLManager.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPigment.h"
@@ -148,8 +148,8 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
       return ::testing::PrintToString(Captions) + "\n" + ::testing::PrintToString(Prompts.Log);
     };
     auto RunUntil = [&](const char *Caption) {
-      return RenderWaitFor(
-          [&] { return !Captions.empty() && Captions.back() == Caption; }, 120000);
+      return TestSupport::WaitUntil([&] { return !Captions.empty() && Captions.back() == Caption; },
+                                    120000);
     };
 
     Form->ToolButton_Render->click();
@@ -181,8 +181,8 @@ TEST_F(RenderPreviewWindow, ThreeFramesStopInTheMiddleAndRenderAgain) {
   };
   Main->Action("Action_RenderWindow")->trigger();
   ASSERT_TRUE(Driven);
-  RenderWaitFor([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
-                      30000);
+  TestSupport::WaitUntil([&] { return !Main->RVLTavrelPovCommunicator->RenderingByRequest(); },
+                         30000);
 
   // povray alone on each frame's own files, unchanged.
   for (const char *Frame : {"0", "1", "2"}) {

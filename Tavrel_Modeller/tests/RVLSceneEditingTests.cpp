@@ -19,8 +19,8 @@
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

@@ -3,7 +3,7 @@
 
 #include "Tavrel3D_Controls/RVLImageList.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Modeller/Form_ObjectSelection.h"
 #include "Tavrel_Modeller/Form_Rename.h"
 #include "Tavrel_Modeller/Main.h"

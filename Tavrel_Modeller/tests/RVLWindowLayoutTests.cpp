@@ -7,6 +7,7 @@
 #include "Tavrel_Modeller/tests/RVLSceneDocumentsTestSupport.h"
 
 #include "Tavrel3D_Controls/RVLWindowPlacement.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Options/RVLOptionsManagerForm.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Custom_Dialogs/TavrelCustomDialogs.h"
@@ -21,7 +22,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -44,6 +44,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 using namespace DocumentsTest;
 
@@ -413,24 +414,20 @@ TEST_F(WindowLayout, CompanionWindowsOpenOverTheMainWindowOrWhereTheyWereLeft) {
   ASSERT_TRUE(TRVLSettingsStore::DeleteKey(Key));
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 // Pictures of the whole screen: the main window as a first start leaves it, then each
 // companion window over it.
 class XvfbLayout : public DocumentsTest::TDocumentFixture {
 protected:
-  static void Settle(int Milliseconds = 400) {
-    QElapsedTimer Timer;
-    Timer.start();
-    while (Timer.elapsed() < Milliseconds)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
   static void Picture(const char *Name) {
-    Settle();
+    TestSupport::ProcessEventsFor(400);
     const QPixmap Screen = QGuiApplication::primaryScreen()->grabWindow(0);
     const QString Path =
         QString::fromLocal8Bit(std::getenv("TAVREL_SCREENSHOT_DIR")) + "/" + Name + ".png";
@@ -529,5 +526,6 @@ TEST_F(XvfbLayout, MainWindowOnFirstStartAndEachCompanionWindow) {
   Missing.hide();
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

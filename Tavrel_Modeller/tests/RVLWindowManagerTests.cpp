@@ -48,6 +48,7 @@
 
 namespace RVL {
 namespace {
+namespace TAVREL_FILE_NAMESPACE {
 
 // What the window manager says: its output of xprop for the root window's property, or the
 // window's, as numbers.
@@ -82,10 +83,8 @@ bool WindowManagerRuns() {
          !RootWindows("_NET_SUPPORTING_WM_CHECK").empty();
 }
 
-// Lets the program and the window manager work until Done, at most Milliseconds.
-bool WaitFor(const std::function<bool()> &Done, int Milliseconds = 8000) {
-  return DocumentsTest::RenderWaitFor(Done, Milliseconds);
-}
+// How long the program and the window manager may take to settle what a step asks.
+constexpr int WindowManagerMilliseconds = 8000;
 
 // Whether the window manager has Upper above Lower.
 bool StackedAbove(const QWidget &Upper, const QWidget &Lower) {
@@ -122,12 +121,16 @@ void OpenAboveTheTimeLine(const std::function<void()> &Open, const QWidget &Time
   bool Active = false;
   bool Seen = false;
   QTimer::singleShot(0, [&] {
-    Seen = WaitFor([] { return QApplication::activeModalWidget() != nullptr; });
+    Seen = TestSupport::WaitUntil([] { return QApplication::activeModalWidget() != nullptr; },
+                                  WindowManagerMilliseconds);
     QWidget *Modal = QApplication::activeModalWidget();
     if (Modal == nullptr)
       return;
-    Above = WaitFor([&] { return Modal->isVisible() && StackedAbove(*Modal, TimeLine); });
-    Active = WaitFor([Modal] { return QApplication::activeWindow() == Modal; });
+    Above =
+        TestSupport::WaitUntil([&] { return Modal->isVisible() && StackedAbove(*Modal, TimeLine); },
+                               WindowManagerMilliseconds);
+    Active = TestSupport::WaitUntil([Modal] { return QApplication::activeWindow() == Modal; },
+                                    WindowManagerMilliseconds);
     static_cast<QDialog *>(Modal)->reject();
   });
   Open();
@@ -143,8 +146,9 @@ protected:
     if (!WindowManagerRuns())
       GTEST_SKIP() << "needs a window manager on an X server (TAVREL_XVFB_WM=openbox)";
     Main->show();
-    ASSERT_TRUE(WaitFor([this] { return Framed(*Main) || Main->isMaximized(); }));
-    WaitFor([] { return false; }, 500);
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return Framed(*Main) || Main->isMaximized(); },
+                                       WindowManagerMilliseconds));
+    TestSupport::ProcessEventsFor(500);
   }
   // The main window's menu bar on the screen.
   QRect MenuBar() const {
@@ -160,7 +164,7 @@ protected:
   // window has settled: a window that the window manager puts back over the menu bar or off the
   // screen after a first correction fails, as the user would see it.
   void ExpectClear(const QWidget &Window) const {
-    WaitFor([&] { return Clear(Window); }, 3000);
+    TestSupport::WaitUntil([&] { return Clear(Window); }, 3000);
     QRect Frame = FrameOf(Window);
     EXPECT_TRUE(Window.screen()->availableGeometry().contains(Frame))
         << "frame " << Frame.x() << "," << Frame.y() << " " << Frame.width() << "x"
@@ -171,7 +175,7 @@ protected:
     QRect Last = Frame;
     int Still = 0;
     bool StayedClear = true;
-    WaitFor(
+    TestSupport::WaitUntil(
         [&] {
           Frame = FrameOf(Window);
           StayedClear = StayedClear && Clear(Window);
@@ -209,12 +213,14 @@ public:
 QWidget *OpenSanityReport(TForm_Main &Main) {
   Main.MenuItem_MainMenu_SceneSanityClick();
   QWidget *Report = nullptr;
-  WaitFor([&Report] {
-    for (QWidget *Window : QApplication::topLevelWidgets())
-      if (Window->objectName() == QLatin1String("Form_SceneInspect") && Framed(*Window))
-        Report = Window;
-    return Report != nullptr;
-  });
+  TestSupport::WaitUntil(
+      [&Report] {
+        for (QWidget *Window : QApplication::topLevelWidgets())
+          if (Window->objectName() == QLatin1String("Form_SceneInspect") && Framed(*Window))
+            Report = Window;
+        return Report != nullptr;
+      },
+      WindowManagerMilliseconds);
   return Report;
 }
 
@@ -230,11 +236,12 @@ TEST_F(XvfbWindowManager, TheTimeLineOpensWhereTheRulesSayAfterTheSanityReport) 
                                            "\\Windows\\Form_ObjectsTimeLine"));
   QWidget *Report = OpenSanityReport(*Main);
   ASSERT_NE(Report, nullptr);
-  WaitFor([] { return false; }, 500);
+  TestSupport::ProcessEventsFor(500);
   TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
   TShownSize Shown(*TimeLine);
   Main->ShowObjectsTimeLine();
-  ASSERT_TRUE(WaitFor([TimeLine] { return Framed(*TimeLine); }));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([TimeLine] { return Framed(*TimeLine); }, WindowManagerMilliseconds));
   ExpectClear(*TimeLine);
   ExpectCentredOverTheMainWindow(*TimeLine);
   EXPECT_EQ(TimeLine->width(), Shown.Size.width()) << "the time line grew after it was shown";
@@ -281,12 +288,15 @@ TEST_F(XvfbWindowManager, CompanionWindowsTheUserOpensComeToTheFrontWithTheKeys)
     ASSERT_NE(Button, nullptr);
     // The user works in the main window, and then asks for the window.
     Main->activateWindow();
-    WaitFor([this] { return QApplication::activeWindow() == Main; }, 3000);
+    TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; }, 3000);
     ClickWithThePointer(*Button);
-    ASSERT_TRUE(WaitFor([&Case] { return Framed(*Case.Window); }));
-    WaitFor([&Case, this] {
-      return StackedAbove(*Case.Window, *Main) && QApplication::activeWindow() == Case.Window;
-    });
+    ASSERT_TRUE(TestSupport::WaitUntil([&Case] { return Framed(*Case.Window); },
+                                       WindowManagerMilliseconds));
+    TestSupport::WaitUntil(
+        [&Case, this] {
+          return StackedAbove(*Case.Window, *Main) && QApplication::activeWindow() == Case.Window;
+        },
+        WindowManagerMilliseconds);
     EXPECT_TRUE(StackedAbove(*Case.Window, *Main)) << "it is behind the main window";
     EXPECT_EQ(QApplication::activeWindow(), Case.Window)
         << "the keys are with "
@@ -307,19 +317,21 @@ TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt
   Window->setObjectName(QStringLiteral("Form_DragProbe"));
   Window->resize(400, 240);
   Window->show();
-  ASSERT_TRUE(WaitFor([&Window] { return Framed(*Window); }));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([&Window] { return Framed(*Window); }, WindowManagerMilliseconds));
   // A user's hand is on it a moment after it shows up where the program put it.
-  ASSERT_TRUE(WaitFor([&] { return Clear(*Window); }));
-  WaitFor([] { return false; }, 300);
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return Clear(*Window); }, WindowManagerMilliseconds));
+  TestSupport::ProcessEventsFor(300);
   const QRect Bar = MenuBar();
   const QPoint Target(Bar.x() + 150, Bar.y());
   // Moved through the window manager, as a user's drag moves it.
   Window->move(Target);
-  ASSERT_TRUE(WaitFor([&] { return FrameOf(*Window).intersects(Bar); }))
+  ASSERT_TRUE(TestSupport::WaitUntil([&] { return FrameOf(*Window).intersects(Bar); },
+                                     WindowManagerMilliseconds))
       << "the window manager did not move the window";
   const QRect Dragged = FrameOf(*Window);
   bool Kept = true;
-  WaitFor(
+  TestSupport::WaitUntil(
       [&] {
         Kept = Kept && FrameOf(*Window) == Dragged;
         return !Kept;
@@ -334,17 +346,21 @@ TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt
 // object whichever control has the focus.
 TEST_F(XvfbWindowManager, TheEditMenuAndRenameWorkFromTheKeyboard) {
   Main->activateWindow();
-  ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == Main; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; },
+                                     WindowManagerMilliseconds));
   PScene *Scene = Main->Scene();
   Main->CreateObject(0x30000000, Scene);
   PObject *Sphere = Scene->Interface().Children(Scene->Interface().ChildCount() - 1);
   ASSERT_TRUE(Main->SelectItemNode(Sphere));
   Main->VirtualDrawTree_Main->setFocus(Qt::MouseFocusReason);
-  ASSERT_TRUE(WaitFor([this] { return Main->VirtualDrawTree_Main->hasFocus(); }));
+  ASSERT_TRUE(TestSupport::WaitUntil([this] { return Main->VirtualDrawTree_Main->hasFocus(); },
+                                     WindowManagerMilliseconds));
   QTest::keyClick(Main, Qt::Key_E, Qt::AltModifier);
   auto *Edit = Main->findChild<QMenu *>(QStringLiteral("MenuItem_MainMenu_Edit"));
   ASSERT_NE(Edit, nullptr);
-  ASSERT_TRUE(WaitFor([Edit] { return Edit->isVisible(); })) << "Alt+E opened no menu";
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([Edit] { return Edit->isVisible(); }, WindowManagerMilliseconds))
+      << "Alt+E opened no menu";
   for (const char *Name : {"MenuItem_MainMenu_Cut", "MenuItem_MainMenu_Copy",
                            "MenuItem_MainMenu_Delete"}) {
     auto *Item = Main->findChild<QAction *>(QString::fromLatin1(Name));
@@ -352,7 +368,8 @@ TEST_F(XvfbWindowManager, TheEditMenuAndRenameWorkFromTheKeyboard) {
     EXPECT_TRUE(Item->isEnabled()) << Name << " is grey in the menu opened with Alt+E";
   }
   Edit->close();
-  WaitFor([this] { return QApplication::activeWindow() == Main; });
+  TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; },
+                         WindowManagerMilliseconds);
 
   // F2 with the focus in the views' window, off the tree, and Edit > Rename likewise.
   struct TCase {
@@ -370,14 +387,14 @@ TEST_F(XvfbWindowManager, TheEditMenuAndRenameWorkFromTheKeyboard) {
     ASSERT_FALSE(Main->VirtualDrawTree_Main->hasFocus());
     std::string Shown;
     QTimer::singleShot(0, [&] {
-      WaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+      TestSupport::WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
       if (QWidget *Modal = QApplication::activeModalWidget()) {
         Shown = Modal->metaObject()->className();
         static_cast<QDialog *>(Modal)->reject();
       }
     });
     Case.Ask();
-    WaitFor([&Shown] { return !Shown.empty(); }, 6000);
+    TestSupport::WaitUntil([&Shown] { return !Shown.empty(); }, 6000);
     EXPECT_EQ(Shown, "RVL::TForm_Rename");
   }
 }
@@ -386,7 +403,8 @@ TEST_F(XvfbWindowManager, TheEditMenuAndRenameWorkFromTheKeyboard) {
 // edits, one a press, as Edit > Undo does: a second press undoes the edit before.
 TEST_F(XvfbWindowManager, CtrlZInAPropertyFieldUndoesOneEditAPress) {
   Main->activateWindow();
-  ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == Main; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; },
+                                     WindowManagerMilliseconds));
   PScene *Scene = Main->Scene();
   Main->CreateObject(0x30000000, Scene);
   auto *Sphere = dynamic_cast<PSphere *>(
@@ -400,7 +418,8 @@ TEST_F(XvfbWindowManager, CtrlZInAPropertyFieldUndoesOneEditAPress) {
   auto *Field = Dialog->DialogForm()->findChild<QLineEdit *>(QStringLiteral("RVLEdit_Radius"));
   ASSERT_NE(Field, nullptr);
   Field->setFocus(Qt::MouseFocusReason);
-  ASSERT_TRUE(WaitFor([Field] { return Field->hasFocus(); }));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([Field] { return Field->hasFocus(); }, WindowManagerMilliseconds));
   const double First = Sphere->Radius().Value(0);
   for (const char *Typed : {"2.5", "3.5"}) {
     Field->selectAll();
@@ -409,10 +428,10 @@ TEST_F(XvfbWindowManager, CtrlZInAPropertyFieldUndoesOneEditAPress) {
   }
   ASSERT_DOUBLE_EQ(Sphere->Radius().Value(0), 3.5);
   QTest::keyClick(Field, Qt::Key_Z, Qt::ControlModifier);
-  WaitFor([] { return false; }, 100);
+  TestSupport::ProcessEventsFor(100);
   EXPECT_DOUBLE_EQ(Sphere->Radius().Value(0), 2.5) << "the first Ctrl+Z";
   QTest::keyClick(Field, Qt::Key_Z, Qt::ControlModifier);
-  WaitFor([] { return false; }, 100);
+  TestSupport::ProcessEventsFor(100);
   EXPECT_DOUBLE_EQ(Sphere->Radius().Value(0), First) << "the second Ctrl+Z";
   Dialog->SetExpanded(false);
 }
@@ -422,14 +441,18 @@ TEST_F(XvfbWindowManager, CtrlZInAPropertyFieldUndoesOneEditAPress) {
 TEST_F(XvfbWindowManager, TheKeysGoBackToTheMainWindowWhenItsDialogCloses) {
   Main->ShowObjectsTimeLine();
   TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
-  ASSERT_TRUE(WaitFor([TimeLine] { return Framed(*TimeLine); }));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([TimeLine] { return Framed(*TimeLine); }, WindowManagerMilliseconds));
   Main->activateWindow();
-  ASSERT_TRUE(WaitFor([this] { return QApplication::activeWindow() == Main; }));
+  ASSERT_TRUE(TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; },
+                                     WindowManagerMilliseconds));
   bool Opened = false;
   QTimer::singleShot(0, [&] {
-    Opened = WaitFor([] { return QApplication::activeModalWidget() != nullptr; });
+    Opened = TestSupport::WaitUntil([] { return QApplication::activeModalWidget() != nullptr; },
+                                    WindowManagerMilliseconds);
     if (QWidget *Modal = QApplication::activeModalWidget()) {
-      WaitFor([Modal] { return QApplication::activeWindow() == Modal; });
+      TestSupport::WaitUntil([Modal] { return QApplication::activeWindow() == Modal; },
+                             WindowManagerMilliseconds);
       static_cast<QDialog *>(Modal)->reject();
     }
   });
@@ -440,8 +463,8 @@ TEST_F(XvfbWindowManager, TheKeysGoBackToTheMainWindowWhenItsDialogCloses) {
   }
   EXPECT_TRUE(Opened);
   // Once the window manager has handed the keys on, they stay with the main window.
-  WaitFor([this] { return QApplication::activeWindow() == Main; }, 3000);
-  WaitFor([] { return false; }, 500);
+  TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; }, 3000);
+  TestSupport::ProcessEventsFor(500);
   EXPECT_EQ(QApplication::activeWindow(), Main)
       << "the keys went to " << (QApplication::activeWindow() != nullptr
                                      ? QApplication::activeWindow()->objectName().toStdString()
@@ -484,12 +507,14 @@ TEST_F(XvfbWindowManager, ModalWindowsOpenAboveTheWindowTheyAreOpenedFromAndTake
   };
   for (QWidget *Opener : {static_cast<QWidget *>(TimeLine), static_cast<QWidget *>(Main)}) {
     Opener->activateWindow();
-    ASSERT_TRUE(WaitFor([Opener] { return QApplication::activeWindow() == Opener; }));
+    ASSERT_TRUE(TestSupport::WaitUntil([Opener] { return QApplication::activeWindow() == Opener; },
+                                       WindowManagerMilliseconds));
     for (const TCase &Case : Cases) {
       SCOPED_TRACE(std::string(Case.Name) + (Opener == Main ? ", from the main window" : ""));
       OpenAboveTheTimeLine(Case.Open, *TimeLine);
       Opener->activateWindow();
-      WaitFor([Opener] { return QApplication::activeWindow() == Opener; });
+      TestSupport::WaitUntil([Opener] { return QApplication::activeWindow() == Opener; },
+                             WindowManagerMilliseconds);
     }
   }
   TimeLine->hide();
@@ -501,8 +526,9 @@ TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOf
   WriteWindowPlace("Form_ObjectsTimeLine", QRect(0, 0, 788, 280));
   Main->ShowObjectsTimeLine();
   TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
-  ASSERT_TRUE(WaitFor([TimeLine] { return Framed(*TimeLine); }));
-  WaitFor([] { return false; }, 300);
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([TimeLine] { return Framed(*TimeLine); }, WindowManagerMilliseconds));
+  TestSupport::ProcessEventsFor(300);
   {
     SCOPED_TRACE("the objects time line");
     ExpectClear(*TimeLine);
@@ -510,8 +536,9 @@ TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOf
   TimeLine->hide();
   // The material editor as a new user first opens it (F12), with nothing stored.
   Main->ShowMaterialEditor();
-  ASSERT_TRUE(WaitFor([] { return Framed(*Form_MaterialEditor); }));
-  WaitFor([] { return false; }, 300);
+  ASSERT_TRUE(TestSupport::WaitUntil([] { return Framed(*Form_MaterialEditor); },
+                                     WindowManagerMilliseconds));
+  TestSupport::ProcessEventsFor(300);
   {
     SCOPED_TRACE("the material editor");
     ExpectClear(*Form_MaterialEditor);
@@ -541,17 +568,19 @@ TEST_F(XvfbWindowManager, CompanionWindowsOpenOnTheScreenTitleBarIncludedClearOf
     Window->setObjectName(QString::fromStdString(Name));
     Window->resize(500, 300);
     Window->show();
-    ASSERT_TRUE(WaitFor([&Window] { return Framed(*Window); }));
-    WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&Window] { return Framed(*Window); }, WindowManagerMilliseconds));
+    TestSupport::ProcessEventsFor(300);
     ExpectClear(*Window);
   }
   // The objects tool bar, asked for with the mouse over the menu bar: its corner goes below it.
   QCursor::setPos(MenuBar().center());
-  WaitFor([] { return false; }, 200);
+  TestSupport::ProcessEventsFor(200);
   Main->MenuItem_MainMenu_ObjectsBarClick();
   ASSERT_NE(Form_ObjectCreationBar, nullptr);
-  ASSERT_TRUE(WaitFor([] { return Form_ObjectCreationBar->isVisible(); }));
-  WaitFor([] { return false; }, 500);
+  ASSERT_TRUE(TestSupport::WaitUntil([] { return Form_ObjectCreationBar->isVisible(); },
+                                     WindowManagerMilliseconds));
+  TestSupport::ProcessEventsFor(500);
   {
     SCOPED_TRACE("the objects tool bar");
     ExpectClear(*Form_ObjectCreationBar);
@@ -607,7 +636,7 @@ TEST_F(XvfbWindowManagerProgram, ASecondInstancesRefusalIsInFrontWithNoSplashOve
   First.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   First.start(QStringLiteral(TAVREL3D_PROGRAM), QStringList());
   ASSERT_TRUE(First.waitForStarted(30000));
-  ASSERT_TRUE(WaitFor([this] { return Log("first").contains("Shown\n"); }, 120000))
+  ASSERT_TRUE(TestSupport::WaitUntil([this] { return Log("first").contains("Shown\n"); }, 120000))
       << Log("first").toStdString();
   // The second one shows its box for real: a user answers it.
   QProcessEnvironment Real = Environment("second");
@@ -617,7 +646,7 @@ TEST_F(XvfbWindowManagerProgram, ASecondInstancesRefusalIsInFrontWithNoSplashOve
   Second.start(QStringLiteral(TAVREL3D_PROGRAM), QStringList());
   ASSERT_TRUE(Second.waitForStarted(30000));
   std::vector<unsigned long> Box;
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(TestSupport::WaitUntil(
       [&Box] {
         Box = WindowsTitled(QStringLiteral("Application Already Active"));
         return !Box.empty();
@@ -626,7 +655,7 @@ TEST_F(XvfbWindowManagerProgram, ASecondInstancesRefusalIsInFrontWithNoSplashOve
   // Once the window manager has it where it stays: on top of everything, and active.
   bool Front = false;
   bool Active = false;
-  WaitFor(
+  TestSupport::WaitUntil(
       [&] {
         const std::vector<unsigned long> Order = RootWindows("_NET_CLIENT_LIST_STACKING");
         const std::vector<unsigned long> Focus = RootWindows("_NET_ACTIVE_WINDOW");
@@ -657,5 +686,6 @@ TEST_F(XvfbWindowManagerProgram, ASecondInstancesRefusalIsInFrontWithNoSplashOve
   EXPECT_EQ(0, First.exitCode());
 }
 
+} // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

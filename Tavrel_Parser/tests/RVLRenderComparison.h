@@ -4,7 +4,7 @@
 // rendered by the real POV-Ray (Debian's povray 3.7), and the two pictures must agree. Every
 // builder's render tests use it, in the Render suite (label render).
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 #include "Tavrel_Parser/tests/RVLParserTestSupport.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "Tavrel_Kernel/Tavrel_Session/RVLSession.h"
 #include "Tavrel_Parser/Form_ParserProgress.h"
 #include "Tavrel_Text_Editor/RVLTextEditorHost.h"
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include <QListWidget>
 #include <QPushButton>

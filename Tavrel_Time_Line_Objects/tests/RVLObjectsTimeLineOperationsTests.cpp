@@ -10,7 +10,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLFloatTrack.h"
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLSceneInterfaceInfo.h"
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 #include "Tavrel_Math/RVLAssertion.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"

@@ -3,7 +3,7 @@
 // view, and the mouse either handed to the host's hooks or, without them, focusing.
 #include "Tavrel_Time_Line_Objects/RVLObjectsTimeLineTree.h"
 
-#include "Tavrel_Kernel/tests/RVLHeapInUse.h"
+#include "Tavrel_Kernel/testsupport/RVLHeapInUse.h"
 
 #include <QApplication>
 #include <QMouseEvent>

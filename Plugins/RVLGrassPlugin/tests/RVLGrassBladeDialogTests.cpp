@@ -13,7 +13,7 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/tests/RVLObjectDialogsTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLTexture.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLThumbnail.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 
 #include <QCheckBox>
 #include <QPainter>

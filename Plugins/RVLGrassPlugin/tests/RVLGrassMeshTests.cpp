@@ -4,7 +4,7 @@
 #include "Plugins/RVLGrassPlugin/RVLGrassPatch.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "Tavrel3D_Controls/RVLParameterLabel.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/tests/RVLObjectDialogsTestSupport.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLLayer.h"
-#include "Tavrel_Kernel/tests/RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 
 #include <QTest>
 

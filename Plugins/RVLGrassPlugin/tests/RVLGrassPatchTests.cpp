@@ -3,8 +3,8 @@
 
 #include "Plugins/RVLGrassPlugin/RVLGrassPatch.h"
 
-#include "Tavrel_Kernel/tests/RVLObjectTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLObjectTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The GUI extension loaded the way the renderer host loads it, by a fake host in this process:
 // a recording request function plays the host's side, and a monitor of the link in this process
 // plays the modeler and records every message the extension sends.
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 #include "Tavrel3D_POVRay_Communicator/RVLPovGuiExtension.h"
@@ -173,17 +174,8 @@ private:
   std::vector<TMessage> FMessages;
 };
 
-bool PumpUntil(const std::function<bool()> &condition, int milliseconds = 5000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  for (;;) {
-    QCoreApplication::processEvents();
-    if (condition())
-      return true;
-    if (std::chrono::steady_clock::now() >= deadline)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
+// How long the extension may take to answer the host or the monitor.
+constexpr int ExtensionMilliseconds = 5000;
 
 int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) {
   return std::remove(path);
@@ -243,18 +235,20 @@ protected:
     FRecord = TPovHostRecord{FBlock.Instance, FInit.Menu, FInit.FirstMenuId};
     FLoaded = true;
     if (withMonitor) {
-      ASSERT_TRUE(PumpUntil([this] { return FMonitor->State() == 2; }));
+      ASSERT_TRUE(
+          TestSupport::WaitUntil([this] { return FMonitor->State() == 2; }, ExtensionMilliseconds));
     }
   }
 
   // Sends a request as the modeler does and waits until the host has been asked to start.
   void Request(TClientFlag flag, int width, int height, std::size_t requests) {
     FMonitor->SignalClient(flag, width, height, "/scenes/one.ini");
-    ASSERT_TRUE(PumpUntil([&] { return RequestCodes().size() >= requests; }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return RequestCodes().size() >= requests; },
+                                       ExtensionMilliseconds));
   }
 
   std::vector<TMessage> WaitMessages(std::size_t count) {
-    PumpUntil([&] { return FMonitor->Messages().size() >= count; }, 3000);
+    TestSupport::WaitUntil([&] { return FMonitor->Messages().size() >= count; }, 3000);
     return FMonitor->Messages();
   }
 
@@ -513,7 +507,8 @@ TEST_F(ExtensionTest, RequestsSetTheCommandLineWithTheSizeLimits) {
     Host.Requests.clear();
   }
   FMonitor->SignalUnterminated(16, 12);
-  ASSERT_TRUE(PumpUntil([] { return RequestCodes().size() >= 4; }));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([] { return RequestCodes().size() >= 4; }, ExtensionMilliseconds));
   std::lock_guard<std::mutex> lock(Host.Mutex);
   EXPECT_EQ(Host.Requests[1].SourceFile, std::string(259, 'a'));
   EXPECT_EQ(Host.Requests[1].CommandLine, "+W16 +H12 +D");
@@ -559,7 +554,8 @@ TEST_F(ExtensionTest, PreviewPixelsBlocksAndRectanglesAtVersion102) {
   // A cancel stops the host and silences the pixels; the end still comes with its status.
   FMonitor->Clear();
   FMonitor->SignalClient(cfCancel);
-  ASSERT_TRUE(PumpUntil([] { return RequestCodes().size() == 5; }));
+  ASSERT_TRUE(
+      TestSupport::WaitUntil([] { return RequestCodes().size() == 5; }, ExtensionMilliseconds));
   EXPECT_EQ(RequestCodes().back(), prStopRendering);
   FBlock.ExtensionDisplayBlock(&FRecord, 0, 0, 1, 1, block.data());
   FBlock.ExtensionDisplayPixel(&FRecord, 0, 0, 1, 2, 3, 0);

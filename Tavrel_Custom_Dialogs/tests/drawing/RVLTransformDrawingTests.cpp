@@ -4,7 +4,7 @@
 #include "Tavrel3D_Managers/RVLSnapper.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomInnerTransformDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomTransformDialog.h"
-#include "Tavrel_Kernel/tests/RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "Tavrel3D_Controls/RVLEdit.h"
 #include "Tavrel3D_Controls/RVLNumEdit.h"
 #include "Tavrel3D_Controls/RVLSpinEdit.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 
 #include <QCheckBox>
 #include <QComboBox>

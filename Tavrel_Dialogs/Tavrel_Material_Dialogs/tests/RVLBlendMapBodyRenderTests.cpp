@@ -6,7 +6,7 @@
 #include "RVLBlendMapBodyDialogTestSupport.h"
 
 #include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -10,7 +10,7 @@
 #include "RVLMaterialDialogsTestSupport.h"
 
 #include "Tavrel3D_Controls/RVLFaderSpinEdit.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <QTreeView>
 

@@ -8,7 +8,7 @@
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomOpticalDialog.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 
 #include "RVLMapListDialog.h"
 

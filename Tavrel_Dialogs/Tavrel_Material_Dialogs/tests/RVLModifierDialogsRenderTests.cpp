@@ -6,7 +6,7 @@
 
 #include "RVLModifierDialogsTestSupport.h"
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <QCheckBox>
 

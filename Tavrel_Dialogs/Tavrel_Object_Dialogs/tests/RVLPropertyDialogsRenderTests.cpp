@@ -18,7 +18,7 @@
 #include "Tavrel_Kernel/Tavrel_Cameras/RVLCamera.h"
 #include "Tavrel_Kernel/Tavrel_Lights/RVLLight.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLLightGroup.h"
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -12,7 +12,7 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLTrueTypeFontSelectorForm.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLBitmapConverter.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLNonPatternedTexture.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 
 #include <QAbstractItemView>
 #include <QDir>

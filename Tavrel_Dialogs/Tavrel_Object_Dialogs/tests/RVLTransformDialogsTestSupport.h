@@ -4,7 +4,7 @@
 // transform dialogs tell it, shared by the transform dialogs' tests.
 
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
-#include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomObjectDialog.h"
 
 #include <QCoreApplication>

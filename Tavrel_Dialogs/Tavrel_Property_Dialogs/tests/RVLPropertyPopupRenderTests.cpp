@@ -12,7 +12,7 @@
 #include "RVLShapePhotonsDialog.h"
 #include "RVLShapePhotonsDialogForm.h"
 
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <QCheckBox>
 

@@ -4,7 +4,7 @@
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Math/RVLAssertion.h"
-#include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <QFont>
 #include <QFontMetrics>

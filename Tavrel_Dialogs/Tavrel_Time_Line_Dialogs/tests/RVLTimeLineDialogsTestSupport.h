@@ -7,7 +7,7 @@
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_Managers/RVLUndoRedoManager.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <QApplication>
 #include <QTimer>

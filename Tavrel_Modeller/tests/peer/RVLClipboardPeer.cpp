@@ -4,13 +4,13 @@
 // bytes back on the system clipboard (marked "peer" as text), prints "echoed" and serves them
 // until another program takes the clipboard or thirty seconds pass (exit 0); when the bytes do
 // not read it prints "kept " and the name of the object its clipboard still holds (exit 2).
-#include "fuzz/RVLSceneFileSupport.h"
+#include "Tavrel3D_Controls/testsupport/RVLWaitUntil.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Modeller/RVLClipboardData.h"
 #include "Tavrel_Modeller/RVLObjectClipboard.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -27,14 +27,12 @@ int main(int argc, char **argv) {
 
   QClipboard *System = QGuiApplication::clipboard();
   const QString Type = QString::fromLatin1(RVL::ClipboardMimeType);
-  QElapsedTimer Timer;
-  Timer.start();
-  while (Timer.elapsed() < 20000) {
-    const QMimeData *Data = System->mimeData();
-    if (Data != nullptr && Data->hasFormat(Type))
-      break;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
+  RVL::TestSupport::WaitUntil(
+      [&] {
+        const QMimeData *Data = System->mimeData();
+        return Data != nullptr && Data->hasFormat(Type);
+      },
+      20000);
   const QMimeData *Data = System->mimeData();
   if (Data == nullptr || !Data->hasFormat(Type)) {
     std::printf("nothing\n");
@@ -54,8 +52,6 @@ int main(int argc, char **argv) {
   System->setMimeData(Echo);
   std::printf("echoed\n");
   std::fflush(stdout);
-  Timer.restart();
-  while (Timer.elapsed() < 30000 && System->ownsClipboard())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  RVL::TestSupport::WaitUntil([System] { return !System->ownsClipboard(); }, 30000);
   return 0;
 }

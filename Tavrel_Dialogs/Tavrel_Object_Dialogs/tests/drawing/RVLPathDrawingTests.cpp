@@ -3,8 +3,8 @@
 // frame as pick name, and no handles on a locked object.
 
 #include "RVLSolidTransformDialog.h"
-#include "Tavrel_Kernel/tests/RVLOffscreenContext.h"
-#include "Tavrel_Kernel/tests/RVLSceneFileTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Tavrel_Kernel/tests/RVLPovRayRender.h"
+#include "Tavrel_Kernel/testsupport/RVLPovRayRender.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -3,7 +3,7 @@
 // Small object properties and indexed models for the tests of objects, models and object
 // properties.
 
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLObjectPropertyFactory.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLObjectPropertyPluginFactoryCollection.h"

@@ -5,12 +5,12 @@
 // a plug-in shape, a group that names its children in its chunk, and a scene that holds one item
 // of every kind there is.
 
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
-#include "Tavrel_Kernel/tests/RVLCustomShapeTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLOpticalTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLSolidTestDoubles.h"
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLCustomShapeTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOpticalTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLSolidTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 
 #include <stdlib.h>

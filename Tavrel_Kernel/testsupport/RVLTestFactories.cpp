@@ -1,4 +1,4 @@
-#include "Tavrel_Kernel/tests/RVLTestFactories.h"
+#include "Tavrel_Kernel/testsupport/RVLTestFactories.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 

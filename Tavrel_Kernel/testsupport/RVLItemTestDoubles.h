@@ -5,7 +5,7 @@
 // the graph as a real item's setters do.
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/tests/RVLAnimationTestSupport.h"
+#include "Tavrel_Kernel/testsupport/RVLAnimationTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>

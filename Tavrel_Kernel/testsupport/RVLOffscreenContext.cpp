@@ -1,4 +1,4 @@
-#include "RVLOffscreenContext.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
 
 #include <GL/glext.h>
 #include <GL/osmesa.h>

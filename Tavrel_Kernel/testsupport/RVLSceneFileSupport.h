@@ -1,6 +1,6 @@
 #pragma once
 
-// What the scene-file fuzz targets and benchmarks share, running without the program: the
+// What the scene-file fuzz targets, benchmarks and tests share, running without the program: the
 // factories that reading a scene file needs, and a scene of animated lights and cameras.
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"

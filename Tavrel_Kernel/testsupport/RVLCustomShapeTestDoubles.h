@@ -2,7 +2,7 @@
 
 // A small custom shape for the tests of custom shapes and of what builds on them.
 
-#include "Tavrel_Kernel/tests/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLObjectPropertyFactory.h"

@@ -1,0 +1,38 @@
+#pragma once
+
+// Waiting in a test for what the event loop brings: a window's first paint, a peer's message, a
+// call queued to the GUI thread. Qt Core only, so that the tests of every Qt library can wait
+// alike.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+
+namespace RVL {
+namespace TestSupport {
+
+// Handles events until Done holds or Milliseconds have passed; whether Done held. Events are
+// handled before each look at Done, so that what they deliver is seen at once; between rounds the
+// thread sleeps a little, leaving the processor to what it waits for (the X server, a peer
+// process, the renderer, another thread).
+template <typename Predicate> bool WaitUntil(Predicate &&Done, int Milliseconds = 30000) {
+  QElapsedTimer Timer;
+  Timer.start();
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (Done())
+      return true;
+    if (Timer.elapsed() >= Milliseconds)
+      return false;
+    QThread::msleep(5);
+  }
+}
+
+// Handles events for Milliseconds: what a window or a peer does in its own time has been done.
+inline void ProcessEventsFor(int Milliseconds) {
+  WaitUntil([] { return false; }, Milliseconds);
+}
+
+} // namespace TestSupport
+} // namespace RVL
