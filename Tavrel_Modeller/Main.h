@@ -957,6 +957,9 @@ private:
   bool FTextureAxisMode = false;
   // The depth of the views' suspensions; the script editor's import holds one of them.
   int FViewsSuspended = 0;
+  // The window system's size of the window at the last showing of a file operation's progress,
+  // while it differed from the window's own.
+  QSize FFileOperationSizeSeen;
   bool FSceneLoading = false;
   bool FViewsClosing = false;
   bool FReturnMemoryAfterPaint = false;

@@ -88,9 +88,17 @@ void TForm_Main::PaintWindowDuringFileOperation() {
   // uncovered and what a resize added, without the news. Views that may draw are left out, so
   // that a long save does not draw the scene again and again; suspended ones draw nothing and
   // keep their last picture.
+  // A size is taken once the window system has given it at two showings in a row: a resize that
+  // the program asked for just before may not have been done by the window manager yet, and
+  // taking the size seen meanwhile would undo it.
   QSize Given;
-  if (WindowSystemSizeOf(*this, Given) && Given != size() && !Given.isEmpty())
-    resize(Given);
+  if (WindowSystemSizeOf(*this, Given) && Given != size() && !Given.isEmpty()) {
+    if (Given == FFileOperationSizeSeen)
+      resize(Given);
+    FFileOperationSizeSeen = Given;
+  } else {
+    FFileOperationSizeSeen = QSize();
+  }
   QRegion Painted(rect());
   if (!ViewsSuspended() && TavrelViewer != nullptr && TavrelViewer->isVisible())
     Painted -= QRect(TavrelViewer->mapTo(this, QPoint(0, 0)), TavrelViewer->size());

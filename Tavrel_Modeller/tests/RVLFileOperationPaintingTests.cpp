@@ -46,8 +46,9 @@ namespace {
 
 using TestSupport::Shell;
 
-// Enough spheres for the file's reading and writing to take a few seconds under the sanitizers,
-// so that the progress is shown several times.
+// Enough spheres for the file's reading to take a few seconds under the sanitizers, so that the
+// progress is shown several times. (Writing them takes a fraction of that: too little to test
+// a save the same way, which shows its progress through the same path.)
 constexpr int FileOperationSpheres = 30000;
 
 // Runs an event loop until Done holds, for a minute at most. A loop, not bare event handling:
@@ -180,12 +181,16 @@ protected:
   std::string Path;
 };
 
-// Another client resizes the window as soon as an open, then a save, of a large scene has
-// started: the window takes the new size and paints at it before the operation ends.
+// Another client resizes the window as soon as the merge, then the open, of a large scene has
+// started: the window takes the new size and paints at it before the file is read.
 TEST_F(XvfbFileOperation, AResizeMeanwhileIsPaintedBeforeTheOperationEnds) {
   const std::vector<std::pair<const char *, std::function<bool()>>> Operations = {
+      {"File > Merge",
+       [&] {
+         Main->MergeSceneFile(Path);
+         return Main->Scene()->ChildCount() == FileOperationSpheres;
+       }},
       {"File > Open", [&] { return Main->LoadScene(Path, false); }},
-      {"File > Save", [&] { return Main->SaveScene(Path); }},
   };
   TOtherXClient Other;
   ASSERT_TRUE(Other.Connected());
@@ -211,8 +216,9 @@ TEST_F(XvfbFileOperation, AResizeMeanwhileIsPaintedBeforeTheOperationEnds) {
     Resizer.join();
     ASSERT_TRUE(Done);
     ASSERT_TRUE(Watch.Ended);
-    // A showing of the progress after the resize needs a few of its intervals.
-    if (Took < 3 * TFileOperationProgress::ShowingInterval.count())
+    // The window takes a size given at two showings of the progress in a row: the operation must
+    // last a few of their intervals.
+    if (Took < 4 * TFileOperationProgress::ShowingInterval.count())
       GTEST_SKIP() << Name << " took " << Took << " ms: too short for a resize meanwhile";
     bool PaintedAtTarget = false;
     for (const QSize &Size : Watch.PaintedDuring)
