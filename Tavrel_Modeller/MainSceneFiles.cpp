@@ -86,8 +86,9 @@ void TForm_Main::PaintWindowDuringFileOperation() {
   // deferred deletions that wait, and those must not run then. So the window follows the size
   // the window system gives it now, and is painted whole: that mends what another window
   // uncovered and what a resize added, without the news. Views that may draw are left out, so
-  // that a long save does not draw the scene again and again; suspended ones draw nothing and
-  // keep their last picture.
+  // that a long save does not draw the scene again and again; suspended ones draw nothing (a
+  // read scene is drawn once it is in) and keep their last picture, or none once resized.
+  //
   // A size is taken once the window system has given it at two showings in a row: a resize that
   // the program asked for just before may not have been done by the window manager yet, and
   // taking the size seen meanwhile would undo it.
