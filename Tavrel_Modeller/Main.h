@@ -794,9 +794,14 @@ public:
   // Takes the settings, top-level models, media, default texture and opticals out of a scene
   // read as a template for an import.
   void StripLoadedScene(PScene &Loaded);
+  // The bar follows the reporter, and the window is painted as PaintWindowDuringFileOperation
+  // says.
   void FileProgress(PProgressReporter &Reporter);
   // Paints the file operations' bar now, without a flush of the views.
   void ShowFileProgress();
+  // In the middle of a file operation, which handles no event: the window takes the size the
+  // window system gives it now and is painted whole, the views that may draw left out.
+  void PaintWindowDuringFileOperation();
   QProgressBar *ProgressBar_FileOperations = nullptr;
 
   // ---- Scene merge (MainMerge.cpp) ---------------------------------------------------------
@@ -958,6 +963,9 @@ private:
   bool FTextureAxisMode = false;
   // The depth of the views' suspensions; the script editor's import holds one of them.
   int FViewsSuspended = 0;
+  // The window system's size of the window at the last showing of a file operation's progress,
+  // while it differed from the window's own.
+  QSize FFileOperationSizeSeen;
   bool FSceneLoading = false;
   bool FViewsClosing = false;
   bool FReturnMemoryAfterPaint = false;

@@ -19,8 +19,9 @@ inline std::string FileNamePartOf(const std::string &Path) {
 
 // The progress bar of the status bar while a file is written or read: shown at 0 of 100 with
 // the reporter's callback installed, hidden and uninstalled however the operation ends. The bar
-// follows the reporter a few times a second at most: each showing paints the bar, which costs
-// the whole window's flush, so a file of many objects must not show every step.
+// follows the reporter a few times a second at most: each showing paints the whole window (so
+// that it mends what was uncovered or resized meanwhile, the operation handling no event), so a
+// file of many objects must not show every step.
 class TFileOperationProgress {
 public:
   TFileOperationProgress(TForm_Main &Main, PProgressReporter &Reporter)

@@ -19,6 +19,7 @@
 #include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLSceneFileSaving.h"
 #include "Tavrel_Modeller/RVLSceneTreeDrop.h"
+#include "Tavrel_Modeller/RVLWindowSystemSize.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Shared_Units/Form_Exception.h"
 #include "Tavrel_Shared_Units/Form_FileCorrupted.h"
@@ -28,6 +29,8 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QRegion>
+#include <QSize>
 
 #include <cstdio>
 #include <filesystem>
@@ -74,7 +77,33 @@ void TForm_Main::FileProgress(PProgressReporter &Reporter) {
   ProgressBar_FileOperations->setUpdatesEnabled(false);
   ProgressBar_FileOperations->setValue(static_cast<int>(Position));
   ProgressBar_FileOperations->setUpdatesEnabled(true);
-  ShowFileProgress();
+  PaintWindowDuringFileOperation();
+}
+
+void TForm_Main::PaintWindowDuringFileOperation() {
+  // No event is handled in the middle of a file's reading or writing: the toolkit hands the
+  // window system's expose and resize news only together with the timers, queued calls and
+  // deferred deletions that wait, and those must not run then. So the window follows the size
+  // the window system gives it now, and is painted whole: that mends what another window
+  // uncovered and what a resize added, without the news. Views that may draw are left out, so
+  // that a long save does not draw the scene again and again; suspended ones draw nothing (a
+  // read scene is drawn once it is in) and keep their last picture, or none once resized.
+  //
+  // A size is taken once the window system has given it at two showings in a row: a resize that
+  // the program asked for just before may not have been done by the window manager yet, and
+  // taking the size seen meanwhile would undo it.
+  QSize Given;
+  if (WindowSystemSizeOf(*this, Given) && Given != size() && !Given.isEmpty()) {
+    if (Given == FFileOperationSizeSeen)
+      resize(Given);
+    FFileOperationSizeSeen = Given;
+  } else {
+    FFileOperationSizeSeen = QSize();
+  }
+  QRegion Painted(rect());
+  if (!ViewsSuspended() && TavrelViewer != nullptr && TavrelViewer->isVisible())
+    Painted -= QRect(TavrelViewer->mapTo(this, QPoint(0, 0)), TavrelViewer->size());
+  repaint(Painted);
 }
 
 void TForm_Main::ShowFileProgress() {

@@ -5,6 +5,8 @@
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
+#include <unordered_set>
+
 namespace RVL {
 
 PPersistent::~PPersistent() noexcept(false) {}
@@ -66,13 +68,35 @@ void PItem::PushSubjectsInSortedDependencyList(std::set<PItem *> &ItemsInList,
 }
 
 bool PItem::RefersTo(PItem *Item) const {
-  if (FSubjects == nullptr)
-    return false;
-  if (FSubjects->count(Item) != 0)
-    return true;
-  for (auto It = FSubjects->begin(); It != FSubjects->end(); It = FSubjects->upper_bound(*It))
-    if (*It == Item || (*It)->RefersTo(Item))
-      return true;
+  std::vector<const PItem *> Pending{this};
+  // What was put on the list: a subject that many reach is expanded once.
+  std::unordered_set<const PItem *> Listed{this};
+  std::vector<PItem *> Referred;
+  std::vector<PItem *> Carriers;
+  auto List = [&Pending, &Listed](const PItem *Next) {
+    if (Listed.insert(Next).second)
+      Pending.push_back(Next);
+  };
+  while (!Pending.empty()) {
+    const PItem *Current = Pending.back();
+    Pending.pop_back();
+    if (const auto &Subjects = Current->FSubjects; Subjects != nullptr) {
+      if (Subjects->count(Item) != 0)
+        return true;
+      for (auto It = Subjects->begin(); It != Subjects->end(); It = Subjects->upper_bound(*It))
+        List(*It);
+    }
+    Referred.clear();
+    Carriers.clear();
+    Current->PushReferringParts(Referred, Carriers);
+    for (PItem *Part : Referred) {
+      if (Part == Item)
+        return true;
+      List(Part);
+    }
+    for (PItem *Part : Carriers)
+      List(Part);
+  }
   return false;
 }
 
@@ -107,6 +131,8 @@ void PItem::LoadDependencyRecord(std::set<PItem *> &Dependencies) const {
 }
 
 void PItem::PushDependencyParts(std::vector<PItem *> &) const {}
+
+void PItem::PushReferringParts(std::vector<PItem *> &, std::vector<PItem *> &) const {}
 
 void PItem::Notification(PItem *, PNotification) {}
 

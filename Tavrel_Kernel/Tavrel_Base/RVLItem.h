@@ -132,8 +132,13 @@ public:
   // each after its own dependencies. Checks that this item is not yet placed; places nothing.
   virtual void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                                     std::list<PItem *> &SortedList);
-  // Whether this item refers to Item, directly or through its subjects.
-  virtual bool RefersTo(PItem *Item) const;
+  // Whether this item refers to Item: Item is one of its subjects, one of its referring parts
+  // that counts as referred to (PushReferringParts), or what one of those or of their parts
+  // refers to in turn. The walk keeps its own list of what is left to expand, each item once,
+  // rather than recursing: a chain of references may be as long as a file makes it. Derived
+  // classes add what they contain through PushReferringParts, so that it is walked too where
+  // the item is reached along a chain.
+  bool RefersTo(PItem *Item) const;
   // Whether this item may refer to rhs: only an attribute declared in one of the scene's
   // collections can be referred to; any model can, as far as this base knows.
   virtual bool OkToReferTo(POpticalAttribute *rhs);
@@ -166,6 +171,11 @@ protected:
   // Appends the items whose subjects count as this item's own in its dependency record: an
   // object's properties and children, an optical's children and properties. None here.
   virtual void PushDependencyParts(std::vector<PItem *> &Parts) const;
+  // Appends the parts whose references count as this item's own in RefersTo: to Referred those
+  // that the item counts as referring to themselves too (an optical's children), to Carriers
+  // those that only carry references (properties). None here.
+  virtual void PushReferringParts(std::vector<PItem *> &Referred,
+                                  std::vector<PItem *> &Carriers) const;
   // The subjects' part of the walk, for derived classes that have made the placement check.
   void PushSubjectsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                           std::list<PItem *> &SortedList);

@@ -370,14 +370,9 @@ void PObject::PushObjectPartInSortedDependencyList(std::set<PItem *> &ItemsInLis
   PushSubjectsInSortedDependencyList(ItemsInList, SortedList);
 }
 
-bool PObject::RefersTo(PItem *Item) const {
-  if (PSceneItem::RefersTo(Item))
-    return true;
+void PObject::PushReferringParts(std::vector<PItem *> &, std::vector<PItem *> &Carriers) const {
   if (FProperties != nullptr)
-    for (PObjectProperty *Property : *FProperties)
-      if (Property->RefersTo(Item))
-        return true;
-  return false;
+    Carriers.insert(Carriers.end(), FProperties->begin(), FProperties->end());
 }
 
 void PObject::PushDependencyParts(std::vector<PItem *> &Parts) const {

@@ -230,8 +230,6 @@ public:
   // Places the object after everything its properties and children name.
   void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                             std::list<PItem *> &SortedList) override;
-  // Also true when one of the registered properties refers to Item.
-  bool RefersTo(PItem *Item) const override;
   PInterface &Interface() override = 0;
 
   // Must unregister rhs and drop every reference the class holds to it.
@@ -301,6 +299,10 @@ public:
 protected:
   // The properties and the children: their subjects count as the object's own.
   void PushDependencyParts(std::vector<PItem *> &Parts) const override;
+  // The properties, which only carry references: what one of them refers to, the object refers
+  // to. The children do not count here.
+  void PushReferringParts(std::vector<PItem *> &Referred,
+                          std::vector<PItem *> &Carriers) const override;
 
 private:
   std::unique_ptr<std::set<PObjectProperty *>> FProperties;

@@ -94,14 +94,11 @@ void PCustomOpticalAttribute::PushNamedItemsInSortedDependencyList(std::set<PIte
   POptical::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
 }
 
-bool PCustomOpticalAttribute::RefersTo(PItem *Item) const {
-  if (POptical::RefersTo(Item))
-    return true;
+void PCustomOpticalAttribute::PushReferringParts(std::vector<PItem *> &Referred,
+                                                 std::vector<PItem *> &Carriers) const {
+  POptical::PushReferringParts(Referred, Carriers);
   if (FProperties != nullptr)
-    for (POpticalProperty *Property : *FProperties)
-      if (Property->RefersTo(Item))
-        return true;
-  return false;
+    Carriers.insert(Carriers.end(), FProperties->begin(), FProperties->end());
 }
 
 void PCustomOpticalAttribute::PushDependencyParts(std::vector<PItem *> &Parts) const {

@@ -52,7 +52,6 @@ public:
   void Load(PFiler &filer) override;
   void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                             std::list<PItem *> &SortedList) override;
-  bool RefersTo(PItem *Item) const override;
   // No ancestor may become a child: asks the parent in turn, unless AChild holds nothing (an
   // ancestor holds at least the optical below it).
   bool OkToHaveAsChild(POptical *AChild) override;
@@ -85,6 +84,9 @@ public:
 protected:
   // The children and the properties.
   void PushDependencyParts(std::vector<PItem *> &Parts) const override;
+  // The children as the optical's, and the properties, which only carry references.
+  void PushReferringParts(std::vector<PItem *> &Referred,
+                          std::vector<PItem *> &Carriers) const override;
   // The setters of the single-property slots, in the order ReplaceCustomAttribute keeps.
   template <class T> void ReplaceProperty(T *&Slot, T *rhs) {
     if (rhs == Slot)

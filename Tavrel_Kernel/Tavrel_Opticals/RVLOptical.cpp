@@ -374,11 +374,10 @@ void POptical::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInLi
   PSceneItem::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
 }
 
-bool POptical::RefersTo(PItem *Item) const {
-  if (PSceneItem::RefersTo(Item))
-    return true;
-  return AnyCustomAttribute([Item](PCustomOpticalAttribute *Child) {
-    return Child == Item || Child->RefersTo(Item);
+void POptical::PushReferringParts(std::vector<PItem *> &Referred, std::vector<PItem *> &) const {
+  AnyCustomAttribute([&Referred](PCustomOpticalAttribute *Child) {
+    Referred.push_back(Child);
+    return false;
   });
 }
 

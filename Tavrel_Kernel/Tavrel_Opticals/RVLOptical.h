@@ -219,7 +219,6 @@ public:
   PInterface &Interface() override = 0;
   void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                             std::list<PItem *> &SortedList) override;
-  bool RefersTo(PItem *Item) const override;
 
   // Makes rhs a child. Refusals, each before any change: "registration failed - parenthood
   // violation", "- dependency violation", "- owned subject", "- referenced subject"; under a
@@ -287,6 +286,9 @@ public:
 protected:
   // The children: their subjects count as the optical's own.
   void PushDependencyParts(std::vector<PItem *> &Parts) const override;
+  // The children, which the optical counts as referring to themselves too.
+  void PushReferringParts(std::vector<PItem *> &Referred,
+                          std::vector<PItem *> &Carriers) const override;
   // The setters of the single-part slots: rhs is registered before the old part is let go, so a
   // refused rhs leaves the slot as it was; the old part is not deleted.
   template <class T> void ReplaceCustomAttribute(T *&Slot, T *rhs) {

@@ -128,6 +128,35 @@ TEST(ReferenceChain, ALongChainOpensAndAnEditStillRefusesACycle) {
   EXPECT_EQ(Top.Target(), First);
 }
 
+// A chain of references, each naming the one before, far longer than a stack of frames per link
+// could hold under the sanitizers without optimisation: asking whether the last refers to the
+// first, and putting the last into a union (which asks whether it refers to the union), walk the
+// whole chain without a frame per link.
+TEST(ReferenceChain, ALongChainOfReferencesIsWalkedWithoutAFramePerLink) {
+  SceneFileTest::InstallFactories();
+  const int Links = 100000;
+  std::unique_ptr<PSphere> Base(CreateModel<PSphere>(idSphere, "Base"));
+  std::vector<std::unique_ptr<PReference>> Chain;
+  PCustomShape *Previous = Base.get();
+  for (int Link = 1; Link <= Links; ++Link) {
+    Chain.emplace_back(CreateModel<PReference>(idReference, "Refer" + std::to_string(Link)));
+    Chain.back()->SetTarget(Previous);
+    Previous = Chain.back().get();
+  }
+  EXPECT_TRUE(Chain.back()->RefersTo(Base.get()));
+  EXPECT_TRUE(Chain.back()->RefersTo(Chain.front().get()));
+  EXPECT_FALSE(Chain.front()->RefersTo(Chain.back().get()));
+  EXPECT_FALSE(Base->RefersTo(Chain.front().get()));
+  std::unique_ptr<PCSG> Union(CreateModel<PCSG>(idCSG, "Holder"));
+  Union->AddChild(Chain.back().release());
+  Chain.pop_back();
+  EXPECT_EQ(Union->ChildCount(), 1);
+  // Each reference goes before its target.
+  Union.reset();
+  while (!Chain.empty())
+    Chain.pop_back();
+}
+
 // The writer stores every model after what it refers to, and the reader resolves a name only
 // against the models read before: a file can close a cycle only by naming a model that comes
 // later, and such a file is refused, with nothing of it kept.
