@@ -67,7 +67,7 @@ bool OpenFrontServer(xcb_window_t window, TFrontServer &server) {
     std::unique_ptr<xcb_intern_atom_reply_t, TFreeReply> atom(
         xcb_intern_atom_reply(server.Connection, cookies[i], nullptr));
     ok = ok && atom != nullptr;
-    server.Atoms[i] = atom != nullptr ? atom->atom : XCB_ATOM_NONE;
+    server.Atoms[i] = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
   }
   std::unique_ptr<xcb_query_tree_reply_t, TFreeReply> reply(
       xcb_query_tree_reply(server.Connection, tree, nullptr));
