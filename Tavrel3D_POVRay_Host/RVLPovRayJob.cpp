@@ -440,10 +440,13 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
   bool open = true;
   int status = 0;
   bool ended = false;
+  // Reads of what is left in the pipe once the process ended: 256 KiB at most.
+  constexpr int ReadsAfterEnd = 64;
+  int readsAfterEnd = 0;
   while (!ended) {
     if (FStopRequested && killAt == Clock::time_point::max())
       killAt = Clock::now() + std::chrono::milliseconds(StopGraceMs);
-    if (Clock::now() >= killAt) {
+    if (!FReaped && Clock::now() >= killAt) {
       std::lock_guard<std::mutex> lock(FPidLock);
       kill(FPid, SIGKILL);
       killAt = Clock::time_point::max() - std::chrono::hours(1);
@@ -487,12 +490,18 @@ int TRVLPovRayJob::Watch(int output, std::string &messages, bool &stopped) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // The process may end while a child of it still holds the pipe: its exit ends the job.
-    std::lock_guard<std::mutex> lock(FPidLock);
-    const pid_t done = waitpid(FPid, &status, WNOHANG);
-    if (done == FPid) {
-      FReaped = true;
-      stopped = FStopRequested;
-      ended = true;
+    if (!FReaped) {
+      std::lock_guard<std::mutex> lock(FPidLock);
+      if (waitpid(FPid, &status, WNOHANG) == FPid) {
+        FReaped = true;
+        stopped = FStopRequested;
+      }
+    }
+    // But what it wrote just before it ended (its last messages, which say why) is read first,
+    // as far as it is in the pipe now; a child that goes on writing does not hold the job.
+    if (FReaped) {
+      pollfd rest{output, POLLIN, 0};
+      ended = !open || poll(&rest, 1, 0) <= 0 || ++readsAfterEnd > ReadsAfterEnd;
     }
   }
   close(output);

@@ -1,6 +1,7 @@
 #include "Tavrel3D_POVRay_Host/RVLPvengineWindow.h"
 
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
+#include "Tavrel3D_POVRay_Host/RVLWindowFront.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,19 +11,23 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPixmap>
-#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 
+#include <array>
+
 namespace RVL {
 
 namespace {
 
-// How long the window manager is given to hand the focus over before the window asks for the
-// user's attention instead.
-constexpr int ActivationGraceMs = 500;
+// When, after a bring to the front, the window looks whether it is still in front (ms after the
+// look before). The window manager may take a moment to hand the focus over, or tell of its
+// answer late on a loaded machine; it may also hand the window the keys for a moment and give
+// them back to the window the user works in, or raise another program's window (with the
+// program's main window under it) that asked for the front a little later.
+constexpr std::array<int, 3> FrontLookDelaysMs = {500, 1500, 3000};
 
 } // namespace
 
@@ -63,6 +68,15 @@ TRVLPvengineWindow::TRVLPvengineWindow(int interfaceVersion) {
   FState->setObjectName("State");
   statusBar()->addWidget(FState, 1);
   statusBar()->addPermanentWidget(FProgress);
+
+  FFrontLook = new QTimer(this);
+  FFrontLook->setSingleShot(true);
+  connect(FFrontLook, &QTimer::timeout, this, [this] {
+    ++FFrontLooks;
+    if (FFrontLooks < FrontLookDelaysMs.size())
+      FFrontLook->start(FrontLookDelaysMs[FFrontLooks]);
+    LookAtFront();
+  });
 
   FHost->OnFrameShown = [this](const QImage &frame) {
     FFrame->setPixmap(QPixmap::fromImage(frame));
@@ -117,17 +131,31 @@ void TRVLPvengineWindow::BringToFront() {
   show();
   raise();
   activateWindow();
-  // A window manager that prevents focus stealing may refuse a process the user has not
-  // worked with lately: the window then asks for attention (its entry flashes). It may also
-  // hand the window the keys for a moment and give them back to the window the user works in
-  // (a message box of the modeler's open there), or tell of its answer late on a loaded
-  // machine: the window looks again a little later, and asks then if it is still not active.
-  QPointer<TRVLPvengineWindow> self(this);
-  for (const int after : {ActivationGraceMs, 4 * ActivationGraceMs, 10 * ActivationGraceMs})
-    QTimer::singleShot(after, this, [self] {
-      if (self && self->isVisible() && !self->isActiveWindow())
-        QApplication::alert(self);
-    });
+  // A window manager that prevents focus stealing may refuse a process the user has not worked
+  // with lately: the window then asks for attention (its entry flashes). Whether it came to the
+  // front is asked of the X server, which alone knows the stacking.
+  FFrontLooks = 0;
+  FFrontLook->start(FrontLookDelaysMs.front());
+}
+
+void TRVLPvengineWindow::LookAtFront() {
+  if (!isVisible())
+    return;
+  const TRVLWindowFront front = WindowFront(*this);
+  if (front == TRVLWindowFront::Behind)
+    DemandAttention(*this);
+  else if (front == TRVLWindowFront::Unknown && !isActiveWindow())
+    // Another platform, or no window manager: what Qt knows.
+    QApplication::alert(this);
+}
+
+void TRVLPvengineWindow::changeEvent(QEvent *event) {
+  QMainWindow::changeEvent(event);
+  // The keys went elsewhere while the window looks after a bring to the front: maybe to a window
+  // that came over it. A look a moment later, once the window manager has restacked.
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && FFrontLook != nullptr &&
+      FFrontLook->isActive())
+    QTimer::singleShot(200, this, [this] { LookAtFront(); });
 }
 
 void TRVLPvengineWindow::RenderStarted(int width, int height, bool toFront) {

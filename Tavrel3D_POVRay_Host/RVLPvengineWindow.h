@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QScrollArea;
+class QTimer;
 
 namespace RVL {
 
@@ -34,16 +36,21 @@ public:
   // Stops the render and lets the extensions go; safe to call twice.
   void Shutdown();
   // Shows the window over the others: a minimised one is restored; where the window manager
-  // refuses to hand over the focus, the window asks for the user's attention instead.
+  // refuses to hand over the focus, or another window takes the front back within a few
+  // seconds, the window asks for the user's attention instead.
   void BringToFront();
 
 protected:
+  void changeEvent(QEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
 
 private:
   void RenderStarted(int width, int height, bool toFront);
   void RenderProgress(long done, long total);
   void RenderEnded(TRVLRenderEnd end, const std::string &error);
+  // One look, as the X server has it, at whether the window came to the front; the window asks
+  // for attention when it did not.
+  void LookAtFront();
 
   std::unique_ptr<TRVLPvengineHost> FHost;
   QScrollArea *FScroller;
@@ -53,6 +60,9 @@ private:
   QAction *FStop;
   // The running render (or the last one) brings the window to the front.
   bool FToFront = true;
+  // The looks after a bring to the front: the timer of the next one, and how many were taken.
+  QTimer *FFrontLook = nullptr;
+  std::size_t FFrontLooks = 0;
 };
 
 } // namespace RVL

@@ -8,6 +8,8 @@
 #include "Tavrel3D_POVRay_Host/tests/RVLHostTestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -26,12 +29,15 @@
 namespace RVL {
 namespace {
 
-QString Xdotool(const QStringList &Arguments) { return CommandOutput(QStringLiteral("xdotool"), Arguments); }
+QString Xdotool(const QStringList &Arguments) {
+  return CommandOutput(QStringLiteral("xdotool"), Arguments);
+}
 
 // The window manager's stacking order, bottom first.
 std::vector<unsigned long> Stacking() {
-  const QString Line = CommandOutput(QStringLiteral("xprop"),
-                           {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  const QString Line =
+      CommandOutput(QStringLiteral("xprop"),
+                    {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
   std::vector<unsigned long> Windows;
   const int Hash = Line.indexOf('#');
   if (Hash < 0)
@@ -70,6 +76,35 @@ bool Hidden(unsigned long Window) {
   return HasState(Window, QStringLiteral("_NET_WM_STATE_HIDDEN"));
 }
 
+// The window asks for the user's attention (its entry flashes).
+bool Asking(unsigned long Window) {
+  return HasState(Window, QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
+}
+
+// The window that has the keyboard, as the window manager says.
+unsigned long ActiveWindow() { return Xdotool({QStringLiteral("getactivewindow")}).toULong(); }
+
+// How long the host looks, after bringing its window to the front, whether it stayed there,
+// with a margin.
+constexpr int HostLooksMs = 6000;
+
+// A povray that the process runs (from any of its threads), or 0.
+int PovrayChildOf(int Parent) {
+  const QDir Tasks(QStringLiteral("/proc/%1/task").arg(Parent));
+  for (const QString &Task : Tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile Children(Tasks.filePath(Task + QStringLiteral("/children")));
+    if (!Children.open(QIODevice::ReadOnly))
+      continue;
+    for (const QByteArray &Child : Children.readAll().split(' ')) {
+      QFile Name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(Child.trimmed())));
+      if (!Child.trimmed().isEmpty() && Name.open(QIODevice::ReadOnly) &&
+          Name.readAll().trimmed() == "povray")
+        return Child.trimmed().toInt();
+    }
+  }
+  return 0;
+}
+
 // Done in a moment.
 const char *const SmallScene = "#version 3.7;\n"
                                "camera { location <0, 0, -3> look_at 0 }\n"
@@ -90,8 +125,8 @@ protected:
     if (std::getenv("DISPLAY") == nullptr)
       GTEST_SKIP() << "needs an X server with a window manager (run under "
                       "TAVREL_XVFB_WM=openbox scripts/run-under-xvfb.sh)";
-    if (CommandOutput(QStringLiteral("xprop"), {QStringLiteral("-root"),
-                                      QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+    if (CommandOutput(QStringLiteral("xprop"),
+                      {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
             .isEmpty())
       GTEST_SKIP() << "no window manager runs on the X server";
     setenv("TMPDIR", Folder().c_str(), 1);
@@ -151,9 +186,9 @@ protected:
   }
 
   unsigned long HostWindow() const {
-    const QString Ids = Xdotool({QStringLiteral("search"), QStringLiteral("--pid"),
-                                 QString::number(Host), QStringLiteral("--name"),
-                                 QStringLiteral("^POV-Ray$")});
+    const QString Ids =
+        Xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(Host),
+                 QStringLiteral("--name"), QStringLiteral("^POV-Ray$")});
     return Ids.isEmpty() ? 0 : Ids.split('\n').last().toULong();
   }
 
@@ -175,21 +210,88 @@ protected:
     return Window;
   }
 
-  // The host's povray, once it runs; 0 when none came.
+  // The host's povray, once it runs; 0 when none came. Read from /proc: a look that starts no
+  // process stays quick on a loaded machine.
   int HostsPovray() const {
     int Found = 0;
-    TestSupport::WaitUntil(
-        [&] {
-          Found = CommandOutput(QStringLiteral("pgrep"),
-                                {QStringLiteral("-P"), QString::number(Host), QStringLiteral("-x"),
-                                 QStringLiteral("povray")})
-                      .split('\n')
-                      .first()
-                      .toInt();
-          return Found > 0;
-        },
-        15000);
+    TestSupport::WaitUntil([&] { return (Found = PovrayChildOf(Host)) > 0; }, 15000);
     return Found;
+  }
+
+  // The user goes back to the window of the work, and POV-Ray's window is left behind it without
+  // asking for attention (which it may have asked for when the render started): what it shows
+  // next is the next bring to the front's doing. False when that could not be had.
+  bool LeaveBehindUnannounced(QWidget &Other, unsigned long Window) {
+    WorkIn(Other);
+    // The host looks whether its window stayed in front for a few seconds after it raised it.
+    TestSupport::ProcessEventsFor(HostLooksMs);
+    // The window manager drops the request for attention when the window gets the keys.
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(Window)});
+    TestSupport::WaitUntil([&] { return !Asking(Window); }, 5000);
+    WorkIn(Other);
+    return TestSupport::WaitUntil([&] { return OnTop(Other.winId()) && !Asking(Window); }, 5000);
+  }
+
+  // Shown while the modeler's message box is up: the render ends, and POV-Ray's window comes to
+  // the front under the box or asks for attention. With BoxTakesKeysBack the box asks for the
+  // keys again once the window came forward, as the modeler's own activation of its box does
+  // when a loaded machine delays it: the window manager raises the box and the modeler's window
+  // under it. A reason in Skipped when the window manager left no window forward to look at.
+  void EndRenderUnderTheBox(QWidget &Other, unsigned long Window, int Povray, bool BoxTakesKeysBack,
+                            std::string &Skipped) {
+    QWidget *Box = nullptr;
+    if (!TestSupport::WaitUntil(
+            [&] {
+              Box = QApplication::activeModalWidget();
+              return Box != nullptr && Box->isVisible() && OnTop(Box->winId()) &&
+                     ActiveWindow() == Box->winId();
+            },
+            10000)) {
+      ADD_FAILURE() << "the box did not come up on top with the keys";
+      return;
+    }
+    // The program's own requests for its new box are through.
+    TestSupport::ProcessEventsFor(1000);
+    const unsigned long BoxId = Box->winId();
+    // The render ends (povray ended without a picture).
+    kill(Povray, SIGKILL);
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Failed == 1; }, 20000));
+    const auto EndSeen = std::chrono::steady_clock::now();
+    // The host is told of the end through the link, and a loaded machine (two cores running
+    // other X tests) took more than ten seconds for it.
+    bool Forward = false;
+    TestSupport::WaitUntil(
+        [&] { return (Forward = StackedAbove(Window, Other.winId())) || Asking(Window); }, 30000);
+    if (!Forward) {
+      EXPECT_TRUE(Asking(Window))
+          << "POV-Ray's window neither came to the front nor asked for attention at the "
+             "render's end";
+      Skipped = "the window manager kept POV-Ray's window behind (it asks for attention): no "
+                "window came forward under the box";
+      return;
+    }
+    if (BoxTakesKeysBack) {
+      if (std::chrono::steady_clock::now() - EndSeen > std::chrono::milliseconds(HostLooksMs / 2)) {
+        Skipped = "the window was seen forward only when the host had nearly stopped looking "
+                  "whether it stays there: the box took no keys back";
+        return;
+      }
+      Box->activateWindow();
+      if (!TestSupport::WaitUntil(
+              [&] { return ActiveWindow() == BoxId && StackedAbove(Other.winId(), Window); },
+              10000)) {
+        Skipped = "the window manager did not raise the modeler's window with its box";
+        return;
+      }
+      EXPECT_TRUE(TestSupport::WaitUntil([&] { return Asking(Window); }, HostLooksMs + 5000))
+          << "POV-Ray's window was left behind the modeler's window without asking for attention";
+    } else {
+      // Past the host's looks: it stays in front, or asks where another window came over it.
+      TestSupport::ProcessEventsFor(HostLooksMs);
+      EXPECT_TRUE(StackedAbove(Window, Other.winId()) || Asking(Window))
+          << "POV-Ray's window went behind the modeler's window without asking for attention";
+    }
+    EXPECT_TRUE(StackedAbove(BoxId, Window)) << "the box went under POV-Ray's window";
   }
 
   int Host = 0;
@@ -217,8 +319,8 @@ TEST_F(PvengineWindowFront, ComesOverTheMaximisedWindowWhenARenderStarts) {
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.What);
     if (Case.Minimise)
-      Xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"),
-               QString::number(Window)});
+      Xdotool(
+          {QStringLiteral("windowminimize"), QStringLiteral("--sync"), QString::number(Window)});
     WorkIn(Other);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Other.winId()); }, 5000))
         << "the test's own window did not come to the front";
@@ -292,8 +394,8 @@ TEST_F(PvengineWindowFront, POVRayButtonShowsTheRunningHostInsteadOfStartingAnot
   // A second host would have joined the link by now.
   TestSupport::ProcessEventsFor(3000);
   EXPECT_EQ(Communicator->ClientCount(), 1);
-  const QString Windows = Xdotool({QStringLiteral("search"), QStringLiteral("--name"),
-                                   QStringLiteral("^POV-Ray$")});
+  const QString Windows =
+      Xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^POV-Ray$")});
   EXPECT_EQ(Windows.split('\n', Qt::SkipEmptyParts).size(), 1) << Windows.toStdString();
 
   WorkIn(Other);
@@ -307,76 +409,50 @@ TEST_F(PvengineWindowFront, POVRayButtonShowsTheRunningHostInsteadOfStartingAnot
   EXPECT_EQ(Communicator->GetClientID(), Host);
 }
 
-// When the render ends, POV-Ray's window comes to the front or, where the window manager refuses
-// it the front, asks for attention; the modeler's message box (here "POV-Ray is Busy", asked
-// while the render ran) stays above the window that came forward: the user sees what holds the
-// modeler and answers it. A window kept behind is below the box anyway: that check is skipped.
+// When the render ends, POV-Ray's window comes to the front or, where the window manager keeps it
+// behind, asks for attention; the modeler's message box (here "POV-Ray is Busy", asked while the
+// render ran) stays above the window that came forward: the user sees what holds the modeler and
+// answers it. A box that takes the keys back after the window came forward brings the modeler's
+// window over POV-Ray's, which then asks for attention.
 TEST_F(PvengineWindowFront, MessageBoxStaysAboveTheWindowTheRenderEndBringsForward) {
   QMainWindow Other;
   const unsigned long Window = StartHostBehind(Other);
   ASSERT_NE(Window, 0u);
-  ASSERT_TRUE(Render());
-  ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, 10000));
-  const int Povray = HostsPovray();
-  ASSERT_GT(Povray, 0);
-  WorkIn(Other);
-  TRVLMessageBoxPromptService Boxes(&Other);
-  bool Looked = false;
-  bool BoxChecked = true;
-  bool Unannounced = false;
-  QTimer::singleShot(0, &Other, [&] {
-    Looked = true;
-    QWidget *Box = nullptr;
-    if (!TestSupport::WaitUntil(
-            [&] {
-              Box = QApplication::activeModalWidget();
-              return Box != nullptr && Box->isVisible() && OnTop(Box->winId());
-            },
-            10000)) {
-      ADD_FAILURE() << "the box did not come up on top";
-    } else {
-      const unsigned long BoxId = Box->winId();
-      // The render ends (povray ended without a picture): POV-Ray's window comes to the front,
-      // or, where the window manager refuses the host the front (a loaded machine, focus-stealing
-      // prevention), it asks for the user's attention.
-      kill(Povray, SIGKILL);
-      EXPECT_TRUE(TestSupport::WaitUntil([this] { return Failed == 1; }, 20000));
-      // The host is told of the end through the link, and a loaded machine (two cores running
-      // other X tests) took more than ten seconds for it.
-      bool Forward = false, Asking = false;
-      TestSupport::WaitUntil(
-          [&] {
-            Forward = StackedAbove(Window, Other.winId());
-            Asking = HasState(Window, QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
-            return Forward || Asking;
-          },
-          30000);
-      // On two loaded cores the window has been seen left behind without asking for attention,
-      // a fault not yet traced: that is told as a skip, never as a pass.
-      Unannounced = !Forward && !Asking;
-      if (Forward) {
-        TestSupport::ProcessEventsFor(1000);
-        EXPECT_TRUE(StackedAbove(BoxId, Window)) << "the box went under POV-Ray's window";
-      } else {
-        // A window left behind is below the box whatever the host does: nothing to check.
-        BoxChecked = false;
-      }
-    }
-    if (auto *Message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-      Message->accept();
-  });
-  TRVLPrompt Busy;
-  Busy.Caption = "POV-Ray is Busy";
-  Busy.Text = "POV-Ray is busy rendering by Tavrel3D request";
-  Busy.Icon = TRVLPromptIcon::Warning;
-  Boxes.Show(Busy);
-  EXPECT_TRUE(Looked);
-  if (Unannounced)
-    GTEST_SKIP() << "POV-Ray's window neither came to the front nor asked for attention at the "
-                    "render's end";
-  if (!BoxChecked)
-    GTEST_SKIP() << "POV-Ray's window stayed behind the user's window: the box was not seen "
-                    "over a window that came forward";
+  const struct {
+    const char *What;
+    bool BoxTakesKeysBack;
+  } Cases[] = {{"the box keeps the keys", false}, {"the box takes the keys back", true}};
+  std::string Skipped;
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    ASSERT_TRUE(Render());
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return OnTop(Window); }, 10000));
+    const int Povray = HostsPovray();
+    ASSERT_GT(Povray, 0);
+    ASSERT_TRUE(LeaveBehindUnannounced(Other, Window))
+        << "POV-Ray's window still asks for attention, or is not behind the user's window";
+    TRVLMessageBoxPromptService Boxes(&Other);
+    bool Looked = false;
+    QTimer::singleShot(0, &Other, [&] {
+      Looked = true;
+      std::string Reason;
+      EndRenderUnderTheBox(Other, Window, Povray, Case.BoxTakesKeysBack, Reason);
+      if (!Reason.empty())
+        Skipped += std::string(Skipped.empty() ? "" : "; ") + Case.What + ": " + Reason;
+      if (auto *Message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+        Message->accept();
+    });
+    TRVLPrompt Busy;
+    Busy.Caption = "POV-Ray is Busy";
+    Busy.Text = "POV-Ray is busy rendering by Tavrel3D request";
+    Busy.Icon = TRVLPromptIcon::Warning;
+    Boxes.Show(Busy);
+    EXPECT_TRUE(Looked);
+    // The host takes the next request only when povray has ended.
+    TestSupport::ProcessEventsFor(1500);
+  }
+  if (!Skipped.empty())
+    GTEST_SKIP() << Skipped;
 }
 
 } // namespace
