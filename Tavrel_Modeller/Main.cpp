@@ -466,7 +466,7 @@ TForm_Main::~TForm_Main() {
   }
   delete FSession;
   FSession = nullptr;
-  DeleteReleasedSessions();
+  DeleteReleasedSessionsUntil(std::chrono::steady_clock::time_point::max());
   if (PBitmapConverter::BitmapConverter().OnGetBitmap)
     PBitmapConverter::BitmapConverter().OnGetBitmap = nullptr;
   PBitmapConverter::BitmapConverter().OnCheckBitmap = nullptr;
@@ -1216,21 +1216,8 @@ void TForm_Main::ReleaseSomeOfSessions() {
   // Long enough that the slices cost nothing, short enough that a user never sees the window
   // stop answering.
   constexpr std::chrono::milliseconds Slice{40};
-  const auto Deadline = std::chrono::steady_clock::now() + Slice;
-  while (!FReleasedSessions.empty()) {
-    std::unique_ptr<PSession> &Oldest = FReleasedSessions.front();
-    try {
-      if (!Oldest->Scene()->ClearUntil(Deadline))
-        return;
-      Oldest.reset();
-    } catch (const std::exception &Error) {
-      // A teardown that failed half-way leaves objects that may no longer be whole: they are
-      // left as they are rather than deleted again. The program goes on; the log keeps why.
-      (void)Oldest.release();
-      std::fprintf(stderr, "Tavrel3D: a closed scene could not be deleted: %s\n", Error.what());
-    }
-    FReleasedSessions.pop_front();
-  }
+  if (!DeleteReleasedSessionsUntil(std::chrono::steady_clock::now() + Slice))
+    return;
   FReleaseTimer->stop();
   ReturnFreedMemory();
   // The views' buffers of the released scene go at their next paint: asked again then.
@@ -1243,16 +1230,22 @@ void TForm_Main::ReturnFreedMemory() {
   ::malloc_trim(0);
 }
 
-void TForm_Main::DeleteReleasedSessions() {
+bool TForm_Main::DeleteReleasedSessionsUntil(std::chrono::steady_clock::time_point Deadline) {
   while (!FReleasedSessions.empty()) {
+    std::unique_ptr<PSession> &Oldest = FReleasedSessions.front();
     try {
-      FReleasedSessions.front().reset();
+      if (!Oldest->Scene()->ClearUntil(Deadline))
+        return false;
+      Oldest.reset();
     } catch (const std::exception &Error) {
-      (void)FReleasedSessions.front().release();
+      // A teardown that failed half-way leaves objects that may no longer be whole: they are
+      // left as they are rather than deleted again. The program goes on; the log keeps why.
+      (void)Oldest.release();
       std::fprintf(stderr, "Tavrel3D: a closed scene could not be deleted: %s\n", Error.what());
     }
     FReleasedSessions.pop_front();
   }
+  return true;
 }
 
 void TForm_Main::CloseScene() {

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -973,7 +974,8 @@ private:
   std::deque<std::unique_ptr<PSession>> FReleasedSessions;
   QTimer *FReleaseTimer = nullptr;
   void ReleaseSomeOfSessions();
-  void DeleteReleasedSessions();
+  // Deletes the released sessions, oldest first, until none is left (true) or Deadline passes.
+  bool DeleteReleasedSessionsUntil(std::chrono::steady_clock::time_point Deadline);
   // Cleared by the first activation, which opens the command line's file.
   bool FFirstActivation = true;
   bool FActionListSuspended = false;
