@@ -20,7 +20,6 @@
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLModelDialogs.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLShapeDialogs.h"
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
-#include "Tavrel_Kernel/Tavrel_Utils/RVLFreedMemory.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/RVLMainTimeLineMouse.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
@@ -57,6 +56,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -1239,7 +1240,7 @@ void TForm_Main::ReleaseSomeOfSessions() {
 void TForm_Main::ReturnFreedMemory() {
   // The allocator keeps what a large scene freed unless asked: File > New after a scene of tens
   // of thousands of objects would keep the program at that scene's size.
-  ReturnFreedMemoryToSystem();
+  ::malloc_trim(0);
 }
 
 void TForm_Main::DeleteReleasedSessions() {

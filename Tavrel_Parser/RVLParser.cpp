@@ -1,7 +1,6 @@
 #include "Tavrel_Parser/RVLParser.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/Tavrel_Utils/RVLFreedMemory.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <fcntl.h>
 #include <istream>
 #include <iterator>
+#include <malloc.h>
 #include <new>
 #include <sstream>
 #include <streambuf>
@@ -297,7 +297,7 @@ void PPovParser::EmptyScene(PScene *scene) {
   scene->Clear(Reporter);
   // The allocator keeps the freed pages unless asked: the program would stay at the size the
   // runaway import reached.
-  ReturnFreedMemoryToSystem();
+  ::malloc_trim(0);
 }
 
 namespace {

@@ -31,7 +31,6 @@
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
-#include "Tavrel_Kernel/Tavrel_Utils/RVLFreedMemory.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Parser/Form_ParserProgress.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
@@ -52,6 +51,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <spawn.h>
 #include <sstream>
@@ -92,7 +92,7 @@ double Seconds(Clock::duration Duration) { return std::chrono::duration<double>(
 // reported beside it.
 double TimedKernelLoad(const std::string &Saved, bool ReturnedHeap, std::string &Error) {
   if (ReturnedHeap)
-    RVL::ReturnFreedMemoryToSystem();
+    ::malloc_trim(0);
   RVL::PSceneFileRefusal Refusal;
   const Clock::time_point LoadStart = Clock::now();
   std::shared_ptr<RVL::PSession> Read =

@@ -9,7 +9,7 @@ TAVREL_PACKAGES=(
   qt6-base-dev libqt6opengl6-dev qt6-svg-dev xvfb xauth locales xdotool openbox x11-utils
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libqscintilla2-qt6-dev zlib1g-dev libdeflate-dev libpng-dev jq
-  libacl1-dev libattr1-dev libxcb1-dev libjemalloc-dev
+  libacl1-dev libattr1-dev libxcb1-dev
 )
 
 tavrel_install_packages() {
