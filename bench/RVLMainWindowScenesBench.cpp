@@ -218,6 +218,24 @@ private:
   Clock::duration LongestGap = Clock::duration::zero();
 };
 
+// Handles events until Window is the active window, and then for as long as a view must stay
+// still to count as painted. A user gives a command in a window already shown: its mapping by the
+// window manager, its first paint and the repaint of the main window it deactivated are over by
+// then, and are no part of the command's time.
+bool WaitActiveAndPainted(QWidget &Window) {
+  const Clock::time_point Deadline = Clock::now() + std::chrono::seconds(10);
+  while (!Window.isActiveWindow() && Clock::now() < Deadline) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ::usleep(2000);
+  }
+  const Clock::time_point Settled = Clock::now() + PaintedQuiet;
+  while (Clock::now() < Settled) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ::usleep(2000);
+  }
+  return Window.isActiveWindow();
+}
+
 // The user's answers: "No" to saving the scene before File > New replaces it, and the script
 // editor's window shown without waiting; any other prompt is kept, as the journey's error.
 class TBenchPrompts : public RVL::TRVLPromptService {
@@ -421,6 +439,10 @@ private:
       QCoreApplication::processEvents();
       if (Editor.TextEditorManager.Count() != 1) {
         Error = "the script editor did not open " + Script;
+        return;
+      }
+      if (!WaitActiveAndPainted(Editor)) {
+        Error = "the script editor's window never became the active window";
         return;
       }
       // The progress window's "Ok", pressed once the run ended.
