@@ -526,8 +526,9 @@ TEST(SceneTest, ClearUntilTakesAtLeastOnePerCallAndEndsEmpty) {
     ASSERT_LT(Calls, Steps) << "the scene is still not empty";
     EXPECT_EQ(Scene.ChildCount() + Scene.Attributes.Count(), Steps - Calls);
     EXPECT_LE(Scene.Solids().Count(), Solids) << Calls;
-    if (Scene.ChildCount() == 0)
+    if (Scene.ChildCount() == 0) {
       EXPECT_EQ(Scene.Solids().Count(), 0) << Calls;
+    }
     Solids = Scene.Solids().Count();
     ++Calls;
   }
