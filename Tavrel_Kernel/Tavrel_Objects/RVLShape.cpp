@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
 
 #include <cstring>
 
@@ -132,6 +133,9 @@ PShape::PShape(const PShape &rhs)
       FTextureAxisTransform(rhs.FTextureAxisTransform != nullptr
                                 ? new PSolidTransform(*rhs.FTextureAxisTransform)
                                 : nullptr),
+      FTextureAxisMatrix(rhs.FTextureAxisMatrix != nullptr
+                             ? std::make_unique<Matrix4D>(*rhs.FTextureAxisMatrix)
+                             : nullptr),
       FAttributeSpace(rhs.FAttributeSpace), FTexture(nullptr), FMaterial(nullptr),
       FNoShadow(rhs.FNoShadow), FNoImage(rhs.FNoImage), FNoReflection(rhs.FNoReflection),
       FDoubleIlluminate(rhs.FDoubleIlluminate), FInverse(rhs.FInverse), FHollow(rhs.FHollow),
@@ -149,7 +153,7 @@ PShape::~PShape() noexcept(false) {
 
 void PShape::Save(PFiler &filer) const {
   PCustomShape::Save(filer);
-  filer << TextureAxisTransform();
+  WithTextureAxis([&filer](const PSolidTransform &Axis) { filer << Axis; });
   filer << static_cast<int>(FAttributeSpace);
   filer << FNoShadow << FNoImage << FNoReflection << FDoubleIlluminate << FInverse << FHollow
         << FUVMapping;
@@ -256,22 +260,53 @@ void PShape::ExportTransform(PPovStream &S) const {
   S.Precision(Previous);
 }
 
-PSolidTransform &PShape::TextureAxisTransform() {
-  if (FTextureAxisTransform == nullptr)
-    FTextureAxisTransform.reset(NewTextureAxis());
+PSolidTransform &PShape::MadeTextureAxis() const {
+  if (FTextureAxisTransform == nullptr) {
+    std::unique_ptr<PSolidTransform> Axis(NewTextureAxis());
+    if (FTextureAxisMatrix != nullptr)
+      Axis->SetMatrix(*FTextureAxisMatrix, -1);
+    FTextureAxisTransform = std::move(Axis);
+    FTextureAxisMatrix.reset();
+  }
   return *FTextureAxisTransform;
 }
 
+template <class F> void PShape::WithTextureAxis(F Use) const {
+  if (FTextureAxisTransform != nullptr) {
+    Use(*FTextureAxisTransform);
+  } else if (FTextureAxisMatrix != nullptr) {
+    const std::unique_ptr<PSolidTransform> Decomposed(NewTextureAxis());
+    Decomposed->SetMatrix(*FTextureAxisMatrix, -1);
+    Use(*Decomposed);
+  } else {
+    Use(DefaultTextureAxis());
+  }
+}
+
+PSolidTransform &PShape::TextureAxisTransform() { return MadeTextureAxis(); }
+
 const PSolidTransform &PShape::TextureAxisTransform() const {
-  return FTextureAxisTransform != nullptr ? *FTextureAxisTransform : DefaultTextureAxis();
+  if (FTextureAxisTransform == nullptr && FTextureAxisMatrix == nullptr)
+    return DefaultTextureAxis();
+  return MadeTextureAxis();
+}
+
+void PShape::SetTextureAxisMatrixWhenAsked(const Matrix4D &m) {
+  if (FTextureAxisTransform != nullptr || FTextureAxisMatrix != nullptr) {
+    MadeTextureAxis().SetMatrix(m, -1);
+    return;
+  }
+  FTextureAxisMatrix = std::make_unique<Matrix4D>(m);
 }
 
 void PShape::ExportTextureAxis(PPovStream &S, bool Inverse) const {
   const unsigned int Previous = S.Precision(TransformPrecision);
-  if (Inverse)
-    TextureAxisTransform().ExportPovInverse(S);
-  else
-    TextureAxisTransform().ExportPov(S);
+  WithTextureAxis([&S, Inverse](const PSolidTransform &Axis) {
+    if (Inverse)
+      Axis.ExportPovInverse(S);
+    else
+      Axis.ExportPov(S);
+  });
   S.Precision(Previous);
 }
 
