@@ -125,9 +125,11 @@ private:
 
   PSolidTransform FTransform;
   // Null while the texture axis is not made; then FTextureAxisMatrix, when set, is the matrix
-  // to decompose, else the axis is the default identity.
+  // to decompose, else the axis is the default identity. The kept matrix is its count of values
+  // followed by them: the axis of a shape moved only by a translation, the most common, keeps
+  // the 3 values of the translation, any other the 16 of the matrix.
   mutable std::unique_ptr<PSolidTransform> FTextureAxisTransform;
-  mutable std::unique_ptr<Matrix4D> FTextureAxisMatrix;
+  mutable std::unique_ptr<double[]> FTextureAxisMatrix;
   Attribute_Space FAttributeSpace;
   POpticalAttribute *FTexture;
   POpticalAttribute *FMaterial;

@@ -410,8 +410,13 @@ TEST(ShapeTest, ATextureAxisMatrixKeptForLaterGivesWhatItsDecompositionGives) {
   Matrix4D Mirrored(1.0);
   Mirrored.PreMultiplyScale(-1, 2, 3);
   Mirrored.PreMultiplyRotationZ(170);
+  // A translation is kept as its three values; a -0 in the rest keeps the matrix whole.
+  Matrix4D SignedZero(1.0);
+  SignedZero[0][1] = -0.0;
+  SignedZero.PreMultiplyTranslate(-0.0, 2, 0);
   const std::vector<std::vector<Matrix4D>> cases = {
-      {Matrix4D(1.0)}, {Moved}, {Sheared}, {Mirrored}, {Moved, Mirrored}, {Mirrored, Sheared}};
+      {Matrix4D(1.0)}, {Moved},           {Sheared},         {Mirrored},
+      {SignedZero},    {Moved, Mirrored}, {Mirrored, Moved}, {Mirrored, Sheared}};
   TestDoubles::TestScene scene;
   auto *wood = TestSupport::CreateOptical<PPatternedTexture>(idPatternedTexture, "Wood");
   scene.Attributes.Textures.Add(wood);
