@@ -926,6 +926,10 @@ public:
   // imported: a matrix whose entries are far from overflowing and underflowing is kept, to be
   // decomposed when they are first asked for; any other is decomposed at once, as above.
   void SetPatternTransformMatrix(PPatternTransform *transform, const Matrix4D &m);
+  // Keeps m as the shape's texture axis, to be decomposed when it is first asked for, when its
+  // entries are far from overflowing and underflowing, as above; false, and nothing done, for
+  // any other matrix.
+  bool SetTextureAxisMatrixWhenSafe(PShape &shape, const Matrix4D &m);
   // The value after hollow, sturm, hierarchy: an expression when one follows, else true.
   bool ParseOptionalBool();
   void ParseShapeModifiers(PShape *shape);

@@ -530,7 +530,12 @@ void PPovParser::SetTextureAxisTransform(PTransform *axis, PTransform *model) {
 }
 
 void PPovParser::SetTextureAxisTransform(PShape &target) {
-  if (!target.Transform().IsIdentity(-1))
+  if (target.Transform().IsIdentity(-1))
+    return;
+  // Every textured shape an import has moved gets an axis: kept as a matrix until asked for.
+  Matrix4D M(1.0);
+  target.Transform().LoadInverseMatrix(M, -1);
+  if (!SetTextureAxisMatrixWhenSafe(target, M))
     SetTextureAxisTransform(&target.TextureAxisTransform(), &target.Transform());
 }
 

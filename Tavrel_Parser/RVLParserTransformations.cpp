@@ -154,6 +154,13 @@ void PPovParser::SetPatternTransformMatrix(PPatternTransform *transform, const M
     SetTransformMatrix(&transform->Transform(), m);
 }
 
+bool PPovParser::SetTextureAxisMatrixWhenSafe(PShape &shape, const Matrix4D &m) {
+  if (!DecomposesSafely(m))
+    return false;
+  shape.SetTextureAxisMatrixWhenAsked(m);
+  return true;
+}
+
 // ---- Shape modifiers
 
 bool PPovParser::ParseOptionalBool() {

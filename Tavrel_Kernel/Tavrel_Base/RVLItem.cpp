@@ -31,6 +31,63 @@ bool PItem::PInterface::IsObserversRecordEmpty() const { return true; }
 void PItem::PInterface::LoadObserversRecord(std::set<PItem *> &) const {}
 
 // ---------------------------------------------------------------------------------------------
+// PItemRecord
+
+PItemRecord::~PItemRecord() {
+  if ((FWord & ManyBit) != 0)
+    delete Many();
+}
+
+std::size_t PItemRecord::Size() const {
+  if (FWord == 0)
+    return 0;
+  return (FWord & ManyBit) == 0 ? 1 : Many()->size();
+}
+
+std::size_t PItemRecord::Count(const PItem *Item) const {
+  if ((FWord & ManyBit) == 0)
+    return FWord != 0 && reinterpret_cast<const PItem *>(FWord) == Item ? 1 : 0;
+  return Many()->count(const_cast<PItem *>(Item));
+}
+
+PItem *PItemRecord::First() const {
+  RVL_CHECK_TEXT(FWord != 0, "!Empty()");
+  return (FWord & ManyBit) == 0 ? reinterpret_cast<PItem *>(FWord) : *Many()->begin();
+}
+
+void PItemRecord::Insert(PItem *Item) {
+  RVL_CHECK_TEXT(Item != nullptr && (reinterpret_cast<std::uintptr_t>(Item) & ManyBit) == 0,
+                 "Item != NULL");
+  if (FWord == 0) {
+    FWord = reinterpret_cast<std::uintptr_t>(Item);
+    return;
+  }
+  if ((FWord & ManyBit) == 0) {
+    auto All = std::make_unique<std::multiset<PItem *>>();
+    All->insert(reinterpret_cast<PItem *>(FWord));
+    All->insert(Item);
+    FWord = reinterpret_cast<std::uintptr_t>(All.release()) | ManyBit;
+    return;
+  }
+  Many()->insert(Item);
+}
+
+void PItemRecord::EraseOne(PItem *Item) {
+  RVL_CHECK_TEXT(Count(Item) != 0, "Count(Item) != 0");
+  if ((FWord & ManyBit) == 0) {
+    FWord = 0;
+    return;
+  }
+  std::multiset<PItem *> *All = Many();
+  All->erase(All->find(Item));
+  // Back to the entry held in place once one is left.
+  if (All->size() == 1) {
+    FWord = reinterpret_cast<std::uintptr_t>(*All->begin());
+    delete All;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // PItem
 
 PItem::PItem() {}
@@ -42,7 +99,7 @@ PItem &PItem::operator=(const PItem &rhs) {
   return *this;
 }
 
-PItem::~PItem() noexcept(false) { RVL_CHECK_TEXT(FSubjects == nullptr, "FSubjects == NULL"); }
+PItem::~PItem() noexcept(false) { RVL_CHECK_TEXT(FSubjects.Empty(), "FSubjects == NULL"); }
 
 void PItem::Save(PFiler &) const {}
 
@@ -59,12 +116,11 @@ void PItem::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
 
 void PItem::PushSubjectsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                                std::list<PItem *> &SortedList) {
-  if (FSubjects == nullptr)
-    return;
   // A subject held twice is skipped the second time: its first visit placed it.
-  for (PItem *Subject : *FSubjects)
+  FSubjects.ForEach([&ItemsInList, &SortedList](PItem *Subject) {
     if (ItemsInList.find(Subject) == ItemsInList.end())
       Subject->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  });
 }
 
 bool PItem::RefersTo(PItem *Item) const {
@@ -80,12 +136,9 @@ bool PItem::RefersTo(PItem *Item) const {
   while (!Pending.empty()) {
     const PItem *Current = Pending.back();
     Pending.pop_back();
-    if (const auto &Subjects = Current->FSubjects; Subjects != nullptr) {
-      if (Subjects->count(Item) != 0)
-        return true;
-      for (auto It = Subjects->begin(); It != Subjects->end(); It = Subjects->upper_bound(*It))
-        List(*It);
-    }
+    if (Current->FSubjects.Count(Item) != 0)
+      return true;
+    Current->FSubjects.ForEach(List, true);
     Referred.clear();
     Carriers.clear();
     Current->PushReferringParts(Referred, Carriers);
@@ -117,10 +170,12 @@ void PItem::LoadDependencyRecord(std::set<PItem *> &Dependencies) const {
     const PItem *Item = Pending.back();
     Pending.pop_back();
     // The set doubles as the visited mark, so a subject reached twice is expanded once.
-    if (const auto &Subjects = Item->FSubjects; Subjects != nullptr)
-      for (auto It = Subjects->begin(); It != Subjects->end(); It = Subjects->upper_bound(*It))
-        if (Dependencies.insert(*It).second)
-          Pending.push_back(*It);
+    Item->FSubjects.ForEach(
+        [&Dependencies, &Pending](PItem *Subject) {
+          if (Dependencies.insert(Subject).second)
+            Pending.push_back(Subject);
+        },
+        true);
     // A part that is a subject too has been expanded as one.
     Parts.clear();
     Item->PushDependencyParts(Parts);
@@ -141,20 +196,13 @@ bool PItem::MustBeExported(int) const { return false; }
 void PItem::ExportPov(PPovStream &) const {}
 
 bool PItem::AddSubjectEntry(PItem *Subject) {
-  if (FSubjects == nullptr)
-    FSubjects = std::make_unique<std::multiset<PItem *>>();
-  FSubjects->insert(Subject);
-  return FSubjects->count(Subject) == 1;
+  FSubjects.Insert(Subject);
+  return FSubjects.Count(Subject) == 1;
 }
 
 bool PItem::EraseSubjectEntry(PItem *Subject) {
-  FSubjects->erase(FSubjects->find(Subject));
-  return FSubjects->count(Subject) == 0;
-}
-
-void PItem::DropSubjectsRecordIfEmpty() {
-  if (FSubjects != nullptr && FSubjects->empty())
-    FSubjects.reset();
+  FSubjects.EraseOne(Subject);
+  return FSubjects.Count(Subject) == 0;
 }
 
 void PItem::RegisterSubject(PModel *rhs) {
@@ -167,7 +215,6 @@ void PItem::RegisterSubject(PModel *rhs) {
     } catch (...) {
       // The reference did not enter the graph: leave the record as it was.
       EraseSubjectEntry(rhs);
-      DropSubjectsRecordIfEmpty();
       throw;
     }
   }
@@ -182,7 +229,6 @@ void PItem::RegisterSubject(POpticalAttribute *rhs) {
       rhs->RegisterObserver(this);
     } catch (...) {
       EraseSubjectEntry(rhs);
-      DropSubjectsRecordIfEmpty();
       throw;
     }
   }
@@ -190,36 +236,33 @@ void PItem::RegisterSubject(POpticalAttribute *rhs) {
 
 void PItem::UnregisterSubject(PModel *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs!=NULL");
-  RVL_CHECK_TEXT(FSubjects != nullptr, "FSubjects != NULL");
-  RVL_CHECK_TEXT(FSubjects->find(rhs) != FSubjects->end(), "It != FSubjects->end()");
+  RVL_CHECK_TEXT(!FSubjects.Empty(), "FSubjects != NULL");
+  RVL_CHECK_TEXT(FSubjects.Count(rhs) != 0, "It != FSubjects->end()");
   if (EraseSubjectEntry(rhs)) {
     rhs->UnregisterObserver(this);
-    DropSubjectsRecordIfEmpty();
   }
 }
 
 void PItem::UnregisterSubject(POpticalAttribute *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  RVL_CHECK_TEXT(FSubjects != nullptr, "FSubjects != NULL");
-  RVL_CHECK_TEXT(FSubjects->find(rhs) != FSubjects->end(), "It != FSubjects->end()");
+  RVL_CHECK_TEXT(!FSubjects.Empty(), "FSubjects != NULL");
+  RVL_CHECK_TEXT(FSubjects.Count(rhs) != 0, "It != FSubjects->end()");
   if (EraseSubjectEntry(rhs)) {
     rhs->UnregisterObserver(this);
-    DropSubjectsRecordIfEmpty();
   }
 }
 
 void PItem::RemoveSubject(PItem *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  RVL_CHECK_TEXT(FSubjects != nullptr && FSubjects->count(rhs) != 0,
+  RVL_CHECK_TEXT(FSubjects.Count(rhs) != 0,
                  "FSubjects != NULL && FSubjects->count( rhs ) != 0");
   DoRemoveSubject(rhs);
-  RVL_CHECK_TEXT(FSubjects == nullptr || FSubjects->count(rhs) == 0,
+  RVL_CHECK_TEXT(FSubjects.Count(rhs) == 0,
                  "FSubjects == NULL || FSubjects->count( rhs ) == 0");
 }
 
 void PItem::LoadSubjectsRecord(std::set<PItem *> &Subjects) const {
-  if (FSubjects != nullptr)
-    Subjects.insert(FSubjects->begin(), FSubjects->end());
+  FSubjects.ForEach([&Subjects](PItem *Subject) { Subjects.insert(Subject); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -40,6 +41,51 @@ public:
   // The comparison tolerance (1e-6), never saved. It is the same for every item, so no item
   // spends memory on it: the many small persistents (parameters, keys) stay small.
   float Epsilon() const { return 1.0e-6f; }
+};
+
+class PItem;
+
+// The items one item refers to, or that refer to it, by address, each as many times as it was
+// inserted. Most records of a scene are empty or hold one item (a shape and its texture, the
+// texture and its shape), so one entry is held in place and only a record of more entries takes
+// a multiset on the heap: a record costs one word, and an import makes one or two per item.
+class TAVREL3D_KERNEL_API PItemRecord {
+public:
+  PItemRecord() = default;
+  PItemRecord(const PItemRecord &) = delete;
+  PItemRecord &operator=(const PItemRecord &) = delete;
+  ~PItemRecord();
+
+  bool Empty() const { return FWord == 0; }
+  std::size_t Size() const;
+  std::size_t Count(const PItem *Item) const;
+  // The entry of the lowest address; the record must not be empty.
+  PItem *First() const;
+  void Insert(PItem *Item);
+  // Erases one entry of Item, which the record must hold.
+  void EraseOne(PItem *Item);
+  // Calls Visit(PItem *) with each entry in address order; with EachOnce, with each item once.
+  template <class F> void ForEach(F Visit, bool EachOnce = false) const {
+    if (FWord == 0)
+      return;
+    if ((FWord & ManyBit) == 0) {
+      Visit(reinterpret_cast<PItem *>(FWord));
+      return;
+    }
+    const std::multiset<PItem *> &All = *Many();
+    for (auto It = All.begin(); It != All.end(); It = EachOnce ? All.upper_bound(*It) : ++It)
+      Visit(*It);
+  }
+
+private:
+  // Items are aligned, so an item's address leaves the low bit free to mark a multiset.
+  static constexpr std::uintptr_t ManyBit = 1;
+  std::multiset<PItem *> *Many() const {
+    return reinterpret_cast<std::multiset<PItem *> *>(FWord & ~ManyBit);
+  }
+
+  // 0 when empty; the item's address for one entry; the multiset's address with ManyBit set.
+  std::uintptr_t FWord = 0;
 };
 
 // The answers of the insertion questions of the interface objects.
@@ -165,7 +211,7 @@ public:
   void RemoveSubject(PItem *rhs);
   // Adds each direct subject once.
   void LoadSubjectsRecord(std::set<PItem *> &Subjects) const;
-  bool IsSubjectsRecordEmpty() const { return FSubjects == nullptr; }
+  bool IsSubjectsRecordEmpty() const { return FSubjects.Empty(); }
 
 protected:
   // Appends the items whose subjects count as this item's own in its dependency record: an
@@ -185,10 +231,9 @@ private:
   bool AddSubjectEntry(PItem *Subject);
   // Erases one entry of Subject and returns whether none is left.
   bool EraseSubjectEntry(PItem *Subject);
-  void DropSubjectsRecordIfEmpty();
 
-  // One entry per reference, ordered by address; null whenever the item refers to nothing.
-  std::unique_ptr<std::multiset<PItem *>> FSubjects;
+  // One entry per reference, ordered by address; empty whenever the item refers to nothing.
+  PItemRecord FSubjects;
 };
 
 // The base of the items of the scene tree: objects and opticals.

@@ -154,8 +154,8 @@ PModel::PModel(const PModel &rhs)
 PModel::~PModel() noexcept(false) {
   // Each RemoveSubject ends with the observer's last reference gone, which takes the observer
   // out of the record; the record goes with the last one.
-  while (FObservers != nullptr)
-    (*FObservers->begin())->RemoveSubject(this);
+  while (!FObservers.Empty())
+    FObservers.First()->RemoveSubject(this);
   SetMadeUnderDefault(nullptr);
   SetLayer(nullptr);
   // A model deleted while it still belongs to a scene must not leave its name taken, nor a
@@ -216,7 +216,7 @@ bool PModel::IsSelfOrAncestorIn(const std::set<PItem *> &Dependencies) const {
   return false;
 }
 
-bool PModel::DependedOnByNothing() const { return FParent == nullptr && FObservers == nullptr; }
+bool PModel::DependedOnByNothing() const { return FParent == nullptr && FObservers.Empty(); }
 
 bool PModel::OkToReferTo(PModel *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
@@ -246,14 +246,13 @@ bool PModel::MustBeExported(int Frame) const {
     return false;
   if (FForceExport || IsVisibleInRender())
     return true;
-  if (FObservers != nullptr) {
-    // An observer may be anything that refers to the model; its answer must not change the
-    // record under the walk.
-    const std::vector<PItem *> Observers(FObservers->begin(), FObservers->end());
-    for (PItem *Observer : Observers)
-      if (Observer->MustBeExported(Frame))
-        return true;
-  }
+  // An observer may be anything that refers to the model; its answer must not change the
+  // record under the walk.
+  std::vector<PItem *> Observers;
+  FObservers.ForEach([&Observers](PItem *Observer) { Observers.push_back(Observer); });
+  for (PItem *Observer : Observers)
+    if (Observer->MustBeExported(Frame))
+      return true;
   return false;
 }
 
@@ -386,33 +385,27 @@ bool PModel::IsVisibleInRender() const {
 
 void PModel::RegisterObserver(PItem *AObserver) {
   RVL_CHECK_TEXT(AObserver != nullptr, "AObserver != NULL");
-  if (FObservers == nullptr)
-    FObservers = std::make_unique<std::set<PItem *>>();
-  FObservers->insert(AObserver);
+  if (FObservers.Count(AObserver) == 0)
+    FObservers.Insert(AObserver);
 }
 
 void PModel::UnregisterObserver(PItem *rhs) {
   RVL_CHECK_TEXT(rhs != nullptr, "rhs != NULL");
-  RVL_CHECK_TEXT(FObservers != nullptr, "FObservers != NULL");
-  auto It = FObservers->find(rhs);
-  RVL_CHECK_TEXT(It != FObservers->end(), "It != FObservers->end()");
-  FObservers->erase(It);
-  if (FObservers->empty())
-    FObservers.reset();
+  RVL_CHECK_TEXT(!FObservers.Empty(), "FObservers != NULL");
+  RVL_CHECK_TEXT(FObservers.Count(rhs) != 0, "It != FObservers->end()");
+  FObservers.EraseOne(rhs);
 }
 
 void PModel::NotifyObservers(PNotification Kind) {
-  if (FObservers == nullptr)
-    return;
   // An observer may change the record while it is told.
-  const std::vector<PItem *> Observers(FObservers->begin(), FObservers->end());
+  std::vector<PItem *> Observers;
+  FObservers.ForEach([&Observers](PItem *Observer) { Observers.push_back(Observer); });
   for (PItem *Observer : Observers)
     Observer->Notification(this, Kind);
 }
 
 void PModel::LoadObserversRecord(std::set<PItem *> &Observers) const {
-  if (FObservers != nullptr)
-    Observers.insert(FObservers->begin(), FObservers->end());
+  FObservers.ForEach([&Observers](PItem *Observer) { Observers.insert(Observer); });
 }
 
 void PModel::EndUpdate() {

@@ -182,7 +182,7 @@ public:
   // Calls Notification(this, Kind) on every observer, over a copy of the record taken first.
   void NotifyObservers(PNotification Kind);
   void LoadObserversRecord(std::set<PItem *> &Observers) const;
-  bool IsObserversRecordEmpty() const { return FObservers == nullptr; }
+  bool IsObserversRecordEmpty() const { return FObservers.Empty(); }
 
   void BeginUpdate() { ++FUpdateCounter; }
   void EndUpdate();
@@ -210,7 +210,8 @@ private:
   PScene *FScene;
   PObject *FParent;
   std::string FName;
-  std::unique_ptr<std::set<PItem *>> FObservers;
+  // Each observer once.
+  PItemRecord FObservers;
   PLayer *FLayer;
   PModelColor FModelColor;
 };

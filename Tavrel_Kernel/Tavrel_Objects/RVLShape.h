@@ -10,6 +10,7 @@
 
 namespace RVL {
 
+class Matrix4D;
 class POpticalAttribute;
 
 // The common base of every visible POV-Ray object: a solid transform, a second one that places
@@ -80,6 +81,14 @@ public:
   // copies are the same either way.
   PSolidTransform &TextureAxisTransform();
   const PSolidTransform &TextureAxisTransform() const;
+  // Sets the texture axis to m as PSolidTransform::SetMatrix at frame -1 does. An import gives
+  // every textured shape it has moved an axis that nothing looks at until the scene is saved,
+  // written or edited, so while the shape holds no axis of its own it keeps the matrix alone
+  // (a fraction of the parameters' memory) and decomposes it when the axis is first asked for;
+  // saves and scripts decompose it for the call only. A shape that holds an axis or a matrix
+  // already takes m at once, so the result never depends on when it is decomposed. The caller
+  // makes sure that m decomposes into finite values.
+  void SetTextureAxisMatrixWhenAsked(const Matrix4D &m);
   Attribute_Space AttributeSpace() const { return FAttributeSpace; }
   // Fails the check "rhs >= asLocal && rhs <= asWorld" for another value.
   void SetAttributeSpace(Attribute_Space rhs);
@@ -109,9 +118,18 @@ private:
   void ExportTransform(PPovStream &S) const;
   void ExportTextureAxis(PPovStream &S, bool Inverse) const;
 
+  // The texture axis, made (and the held matrix decomposed into it) on the first call.
+  PSolidTransform &MadeTextureAxis() const;
+  // Calls Use with the texture axis; while it is not made, with one made for the call alone.
+  template <class F> void WithTextureAxis(F Use) const;
+
   PSolidTransform FTransform;
-  // Null while the texture axis is the default identity.
-  std::unique_ptr<PSolidTransform> FTextureAxisTransform;
+  // Null while the texture axis is not made; then FTextureAxisMatrix, when set, is the matrix
+  // to decompose, else the axis is the default identity. The kept matrix is its count of values
+  // followed by them: the axis of a shape moved only by a translation, the most common, keeps
+  // the 3 values of the translation, any other the 16 of the matrix.
+  mutable std::unique_ptr<PSolidTransform> FTextureAxisTransform;
+  mutable std::unique_ptr<double[]> FTextureAxisMatrix;
   Attribute_Space FAttributeSpace;
   POpticalAttribute *FTexture;
   POpticalAttribute *FMaterial;

@@ -61,8 +61,8 @@ POpticalAttribute::POpticalAttribute(const POpticalAttribute &rhs)
 POpticalAttribute::~POpticalAttribute() noexcept(false) {
   // Each RemoveSubject ends with the observer's last reference gone, which takes the observer
   // out of the record; the record goes with the last one.
-  while (FObservers != nullptr)
-    (*FObservers->begin())->RemoveSubject(this);
+  while (!FObservers.Empty())
+    FObservers.First()->RemoveSubject(this);
 }
 
 POpticalAttribute *POpticalAttribute::GetOpticalAttribute() {
@@ -74,28 +74,23 @@ POpticalAttribute *POpticalAttribute::GetOpticalAttribute() {
 void POpticalAttribute::RegisterObserver(PItem *AObserver) {
   if (AObserver == nullptr)
     return;
-  if (FObservers == nullptr)
-    FObservers = std::make_unique<std::set<PItem *>>();
-  FObservers->insert(AObserver);
+  if (FObservers.Count(AObserver) == 0)
+    FObservers.Insert(AObserver);
 }
 
 void POpticalAttribute::UnregisterObserver(PItem *AObserver) {
   RVL_CHECK_TEXT(AObserver != nullptr, "AObserver != NULL");
-  RVL_CHECK_TEXT(FObservers != nullptr, "FObservers != NULL");
-  auto It = FObservers->find(AObserver);
-  RVL_CHECK_TEXT(It != FObservers->end(), "It != FObservers->end()");
-  FObservers->erase(It);
-  if (FObservers->empty())
-    FObservers.reset();
+  RVL_CHECK_TEXT(!FObservers.Empty(), "FObservers != NULL");
+  RVL_CHECK_TEXT(FObservers.Count(AObserver) != 0, "It != FObservers->end()");
+  FObservers.EraseOne(AObserver);
 }
 
 int POpticalAttribute::ObserversCount() const {
-  return FObservers == nullptr ? 0 : static_cast<int>(FObservers->size());
+  return static_cast<int>(FObservers.Size());
 }
 
 void POpticalAttribute::LoadObserversRecord(std::set<PItem *> &Observers) const {
-  if (FObservers != nullptr)
-    Observers.insert(FObservers->begin(), FObservers->end());
+  FObservers.ForEach([&Observers](PItem *Observer) { Observers.insert(Observer); });
 }
 
 bool POpticalAttribute::IsReferencedBy(PItem *Item) {
@@ -105,10 +100,9 @@ bool POpticalAttribute::IsReferencedBy(PItem *Item) {
 }
 
 void POpticalAttribute::NotifyObservers(PNotification Kind) {
-  if (FObservers == nullptr)
-    return;
   // An observer may change the record while it is told.
-  const std::vector<PItem *> Observers(FObservers->begin(), FObservers->end());
+  std::vector<PItem *> Observers;
+  FObservers.ForEach([&Observers](PItem *Observer) { Observers.push_back(Observer); });
   for (PItem *Observer : Observers)
     Observer->Notification(this, Kind);
 }
@@ -139,12 +133,13 @@ void POpticalAttribute::PushNamedItemsInSortedDependencyList(std::set<PItem *> &
 }
 
 bool POpticalAttribute::MustBeExported(int Frame) const {
-  if (!IsParentCollection() || FObservers == nullptr)
+  if (!IsParentCollection())
     return false;
-  for (const PItem *Observer : *FObservers)
-    if (Observer->MustBeExported(Frame))
-      return true;
-  return false;
+  bool Must = false;
+  FObservers.ForEach([&Must, Frame](const PItem *Observer) {
+    Must = Must || Observer->MustBeExported(Frame);
+  });
+  return Must;
 }
 
 void POpticalAttribute::ExportPov(PPovStream &S) const {

@@ -57,7 +57,7 @@ public:
   void RegisterObserver(PItem *AObserver);
   void UnregisterObserver(PItem *AObserver);
   int ObserversCount() const;
-  bool IsObserversRecordEmpty() const { return FObservers == nullptr; }
+  bool IsObserversRecordEmpty() const { return FObservers.Empty(); }
   void LoadObserversRecord(std::set<PItem *> &Observers) const;
   // Whether Item is this attribute or refers to it; false for null.
   virtual bool IsReferencedBy(PItem *Item);
@@ -92,8 +92,8 @@ public:
   void SetBeforeDefaultTexture(bool rhs) { FBeforeDefaultTexture = rhs; }
 
 private:
-  // Null whenever no item refers to the attribute.
-  std::unique_ptr<std::set<PItem *>> FObservers;
+  // Each observer once; empty whenever no item refers to the attribute.
+  PItemRecord FObservers;
   bool FBeforeDefaultTexture = false;
 };
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <set>
+#include <vector>
 
 namespace RVL {
 namespace {
@@ -379,6 +380,44 @@ TEST(PItem, NullObserverOfAnAttributeIsIgnored) {
   T.RegisterObserver(nullptr);
   EXPECT_TRUE(T.IsObserversRecordEmpty());
   EXPECT_EQ(T.ObserversCount(), 0);
+}
+
+// The record holds what a multiset of the same insertions and erasures holds, as it goes from
+// empty to one entry held in place, to many, and back.
+TEST(PItemRecord, HoldsWhatAMultisetHolds) {
+  std::vector<TestItem> Items(3);
+  PItem *A = &Items[0], *B = &Items[1], *C = &Items[2];
+  struct Step {
+    bool Insert;
+    PItem *Item;
+  };
+  const std::vector<Step> Steps = {{true, B},  {true, B},  {false, B}, {true, A},  {true, C},
+                                   {false, B}, {false, A}, {true, A},  {false, C}, {false, A}};
+  PItemRecord Record;
+  std::multiset<PItem *> Expected;
+  EXPECT_TRUE(Record.Empty());
+  for (std::size_t i = 0; i < Steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (Steps[i].Insert) {
+      Record.Insert(Steps[i].Item);
+      Expected.insert(Steps[i].Item);
+    } else {
+      Record.EraseOne(Steps[i].Item);
+      Expected.erase(Expected.find(Steps[i].Item));
+    }
+    EXPECT_EQ(Record.Empty(), Expected.empty());
+    EXPECT_EQ(Record.Size(), Expected.size());
+    for (PItem *Item : {A, B, C})
+      EXPECT_EQ(Record.Count(Item), Expected.count(Item));
+    if (!Expected.empty())
+      EXPECT_EQ(Record.First(), *Expected.begin());
+    std::vector<PItem *> Each, Once;
+    Record.ForEach([&Each](PItem *Item) { Each.push_back(Item); });
+    Record.ForEach([&Once](PItem *Item) { Once.push_back(Item); }, true);
+    EXPECT_EQ(Each, std::vector<PItem *>(Expected.begin(), Expected.end()));
+    const std::set<PItem *> Distinct(Expected.begin(), Expected.end());
+    EXPECT_EQ(Once, std::vector<PItem *>(Distinct.begin(), Distinct.end()));
+  }
 }
 
 TEST(InsertResult, HoldsTheAnswerAndThePosition) {

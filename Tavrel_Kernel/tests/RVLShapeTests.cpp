@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLScriptSanityCheckReport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
 
 #include <gtest/gtest.h>
 
@@ -393,6 +394,60 @@ TEST(ShapeTest, TextureAxisSavesExportsCopiesAndWalksAsMade) {
   EXPECT_EQ(std::as_const(first).TextureAxisTransform().Translation().X()->Track(), track);
   EXPECT_EQ(std::as_const(second).TextureAxisTransform().Translation().X()->Track(), nullptr);
   EXPECT_NE(SaveChunk(first), SaveChunk(second));
+}
+
+// An axis matrix kept to be decomposed later gives the chunk, script and copies of the axis set
+// from it at once, before and after the axis is asked for; one set over another is decomposed
+// from the first one's parameters, as the transform's own SetMatrix does; a load holds what the
+// file holds, not a matrix kept before.
+TEST(ShapeTest, ATextureAxisMatrixKeptForLaterGivesWhatItsDecompositionGives) {
+  Matrix4D Moved(1.0);
+  Moved.PreMultiplyTranslate(-3, -12, 0);
+  Matrix4D Sheared(1.0);
+  Sheared[0][1] = 0.75;
+  Sheared.PreMultiplyRotationX(-35);
+  Sheared.PreMultiplyTranslate(1, -2, 3.25);
+  Matrix4D Mirrored(1.0);
+  Mirrored.PreMultiplyScale(-1, 2, 3);
+  Mirrored.PreMultiplyRotationZ(170);
+  // A translation is kept as its three values; a -0 in the rest keeps the matrix whole.
+  Matrix4D SignedZero(1.0);
+  SignedZero[0][1] = -0.0;
+  SignedZero.PreMultiplyTranslate(-0.0, 2, 0);
+  const std::vector<std::vector<Matrix4D>> cases = {
+      {Matrix4D(1.0)}, {Moved},           {Sheared},         {Mirrored},
+      {SignedZero},    {Moved, Mirrored}, {Mirrored, Moved}, {Mirrored, Sheared}};
+  TestDoubles::TestScene scene;
+  auto *wood = TestSupport::CreateOptical<PPatternedTexture>(idPatternedTexture, "Wood");
+  scene.Attributes.Textures.Add(wood);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    TestShape eager("Ball"), kept("Ball");
+    eager.SetTexture(wood);
+    kept.SetTexture(wood);
+    for (const Matrix4D &M : cases[i]) {
+      eager.TextureAxisTransform().SetMatrix(M, -1);
+      kept.SetTextureAxisMatrixWhenAsked(M);
+    }
+    const std::string bytes = SaveChunk(eager);
+    const std::string script = Body(eager);
+    EXPECT_EQ(SaveChunk(kept), bytes);
+    EXPECT_EQ(Body(kept), script);
+    const TestShape copy(kept);
+    EXPECT_EQ(SaveChunk(copy), bytes);
+    EXPECT_EQ(Body(copy), script);
+    EXPECT_EQ(SaveChunk(std::as_const(kept).TextureAxisTransform()),
+              SaveChunk(eager.TextureAxisTransform()));
+    EXPECT_EQ(SaveChunk(kept), bytes);
+    EXPECT_EQ(Body(kept), script);
+    TestShape loaded("Other");
+    loaded.SetTextureAxisMatrixWhenAsked(Mirrored);
+    loaded.SetScene(&scene);
+    LoadChunk(bytes, loaded, 10400);
+    loaded.SetScene(nullptr);
+    EXPECT_EQ(SaveChunk(loaded), bytes);
+    EXPECT_EQ(Body(loaded), script);
+  }
 }
 
 } // namespace
