@@ -1072,6 +1072,8 @@ log "messages of the second F9: ${busy:-none}"
 focus '^POV-Ray$'
 # Its status bar tells how far povray has come.
 shot rendering-progress
+[ -n "$(own_povray)" ] ||
+  fail "the render ended before Stop was pressed: slowlight.pov rendered too fast for this step"
 rm -f "$work/boxes"
 xdotool key Escape
 for _ in $(seq 40); do
