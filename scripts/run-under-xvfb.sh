@@ -26,7 +26,9 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 "${TAVREL_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" \
   2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 200); do
+# A server starts in well under a second on a quiet machine; with many tests and renders at once
+# on two cores it has been seen to take over ten.
+for _ in $(seq 1200); do
   [ -s "$work/display" ] && break
   kill -0 "$xvfb_pid" 2>/dev/null || break
   sleep 0.05
