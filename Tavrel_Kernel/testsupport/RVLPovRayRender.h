@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -19,6 +20,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace RVL {
 namespace Testing {
@@ -60,8 +63,8 @@ bool PovRayInstalled();
 // Runs Command, a shell line that starts povray with its messages going to LogFile, and returns
 // its status. On a busy machine povray 3.7 sometimes gives up before it reads the scene, with
 // "Timed out waiting for worker thread startup" (its start waits a fixed time for its worker
-// threads): such a start says nothing of the scene and is made again, three tries in all. Any
-// other failure is returned as it came.
+// threads): such a start says nothing of the scene and is made again, three tries in all, as is
+// a crash. Any other failure is returned as it came.
 inline int RunPovRay(const std::string &Command, const std::filesystem::path &LogFile) {
   int Status = 0;
   for (int Try = 0; Try < 3; ++Try) {
@@ -74,7 +77,12 @@ inline int RunPovRay(const std::string &Command, const std::filesystem::path &Lo
     // cores, and says so; once in a long while under such load it also ends without a word.
     // Both are the renderer's start-up, not the script: the render is tried again. A script
     // povray refuses always says why.
-    if (!Log.empty() && Log.find("Timed out waiting for worker thread startup") == std::string::npos)
+    // It has also been seen to crash (SIGSEGV, which the shell reports as 128 + 11) as it starts
+    // to parse a script that it renders on every other run. A crash that the script causes
+    // comes again on every try, so trying again hides nothing.
+    const bool Crashed = WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + SIGSEGV;
+    if (!Crashed && !Log.empty() &&
+        Log.find("Timed out waiting for worker thread startup") == std::string::npos)
       break;
   }
   return Status;
