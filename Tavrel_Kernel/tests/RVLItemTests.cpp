@@ -409,8 +409,9 @@ TEST(PItemRecord, HoldsWhatAMultisetHolds) {
     EXPECT_EQ(Record.Size(), Expected.size());
     for (PItem *Item : {A, B, C})
       EXPECT_EQ(Record.Count(Item), Expected.count(Item));
-    if (!Expected.empty())
+    if (!Expected.empty()) {
       EXPECT_EQ(Record.First(), *Expected.begin());
+    }
     std::vector<PItem *> Each, Once;
     Record.ForEach([&Each](PItem *Item) { Each.push_back(Item); });
     Record.ForEach([&Once](PItem *Item) { Once.push_back(Item); }, true);
