@@ -19,6 +19,7 @@
 #include <fstream>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -36,6 +37,20 @@ static_assert(TRVLPovRayJob::ReasonRoom == IPCMaxFileName - 1,
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The processors this thread, and so the povray it starts, may run on, when fewer than the
+// machine has; 0 otherwise. povray sizes its render threads by the machine's processors alone:
+// held to two of eight (a container's share, taskset), it starts eight, and they crowd out the
+// modeler on those two while the render runs.
+int FewerProcessorsThanTheMachine() {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  if (sched_getaffinity(0, sizeof(usable), &usable) != 0)
+    return 0;
+  const int count = CPU_COUNT(&usable);
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 && count < online ? count : 0;
+}
 
 std::string Trim(const std::string &text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -344,6 +359,9 @@ bool TRVLPovRayJob::Start(const std::string &sourceFile, int width, int height) 
   std::vector<std::string> arguments = {"povray", "\"" + input + "\"",
                                         "+W" + std::to_string(width),
                                         "+H" + std::to_string(height), "-D", "+V"};
+  // Before the settings, so that a thread count they name still holds.
+  if (const int processors = FewerProcessorsThanTheMachine())
+    arguments.insert(arguments.begin() + 1, "+WT" + std::to_string(processors));
   if (outputOff) {
     // Uncompressed: the cheapest for povray to write and for the host to read.
     FCapture = FTemporary + "/capture.bmp";

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sched.h>
 #include <string>
 #include <unistd.h>
 
@@ -57,6 +58,56 @@ TEST_F(PvengineHostTest, IsFreeWhenItReportsTheEndOfARender) {
     heard = probe.Ends;
     EXPECT_EQ(probe.Status, test.Status);
     EXPECT_EQ(probe.Rendering, 0) << "the host still said it was rendering when it told of the end";
+  }
+}
+
+// povray starts as many render threads as the machine has processors, whatever this process may
+// use: held to fewer, it is told how many, ahead of the settings so that a count they name holds.
+TEST_F(PvengineHostTest, PovrayIsToldTheProcessorsItMayUse) {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  ASSERT_EQ(sched_getaffinity(0, sizeof(usable), &usable), 0);
+  const int count = CPU_COUNT(&usable);
+  if (count < 2)
+    GTEST_SKIP() << "this test runs on one processor: it cannot be held to fewer";
+  int first = 0;
+  while (!CPU_ISSET(first, &usable))
+    ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  const bool machineWide = count == sysconf(_SC_NPROCESSORS_ONLN);
+
+  TRVLPvengineHost host(nullptr, 103);
+  host.LoadExtensions({TAVREL_END_PROBE});
+  ASSERT_EQ(host.Extensions().size(), 1u);
+  const std::string scene = Folder() + "/scene.pov";
+  WriteFile(scene, "sphere { 0, 1 pigment { rgb 1 } }\n");
+  const std::string arguments = Folder() + "/arguments";
+  WritePovray("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + arguments + "'\nexit 3\n");
+  const struct {
+    const char *What;
+    const cpu_set_t *Held;
+    std::string First;
+  } cases[] = {
+      {"as the test runs", nullptr, machineWide ? "\"" + scene + "\"" : "+WT" + std::to_string(count)},
+      {"held to one processor", &one, "+WT1"},
+  };
+  int heard = ReadEndProbe(TAVREL_END_PROBE).Ends;
+  for (const auto &test : cases) {
+    SCOPED_TRACE(test.What);
+    std::remove(arguments.c_str());
+    if (test.Held != nullptr)
+      ASSERT_EQ(sched_setaffinity(0, sizeof(cpu_set_t), test.Held), 0);
+    const int answer = AskToRender(host, "+W16 +H12", scene);
+    sched_setaffinity(0, sizeof(usable), &usable);
+    ASSERT_EQ(answer, 1);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return ReadEndProbe(TAVREL_END_PROBE).Ends > heard; },
+                                       10000));
+    heard = ReadEndProbe(TAVREL_END_PROBE).Ends;
+    const std::string given = ReadFile(arguments);
+    EXPECT_EQ(given.substr(0, given.find('\n')), test.First) << given;
+    EXPECT_NE(given.find("\"" + scene + "\"\n"), std::string::npos) << given;
   }
 }
 
