@@ -393,11 +393,23 @@ bool TRVLEvent::Signalled() const {
 }
 
 bool TRVLEvent::Wait(int milliseconds) {
+  return WaitTaking(milliseconds, [] { return true; });
+}
+
+bool TRVLEvent::WaitTaking(int milliseconds, const std::function<bool()> &take) {
   std::uint32_t *word = FutexWord(*FWord);
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
     std::uint32_t value = __atomic_load_n(word, __ATOMIC_SEQ_CST);
     // Any value but 0 counts as set, so a scribbled word cannot make the wait spin.
+    if (value != 0 && !take()) {
+      // Not woken for it: the signal stays set, so the word is looked at again after a pause.
+      const int left = RemainingMs(deadline);
+      if (left <= 0)
+        return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(left < SliceMs ? left : SliceMs));
+      continue;
+    }
     if (value != 0) {
       if (FManualReset)
         return true;
@@ -530,6 +542,10 @@ bool TIPCEvent::WaitFor(int milliseconds, int id, TRVLEventKind kind) {
         FRecord->Kind == kind)
       return true;
   }
+}
+
+bool TIPCEvent::WaitAddressed(int milliseconds, int id) {
+  return WaitTaking(milliseconds, [this, id] { return FRecord->ID == id; });
 }
 
 // --- TClientDirectory
@@ -941,6 +957,12 @@ void TIPCMonitor::ConnectToClient(int id) {
     answered =
         FMonitorEvent->WaitFor(left < ConnectRepeatMs ? left : ConnectRepeatMs, id, ClientConnect);
   }
+  if (answered && FConnectEvent->GetID() == id && FConnectEvent->GetKind() == MonitorConnect) {
+    // A repeat sent while the answer was on its way would wait for the client, which no longer
+    // listens there (no other client takes it), and connect it again unasked after its next
+    // disconnect, its answer then crossing another client's.
+    FConnectEvent->Reset();
+  }
   if (answered && FMonitorEvent->Data().Flag == cfConnected) {
     FClientID = id;
     FState = 2;
@@ -1176,7 +1198,7 @@ void TIPCClient::Execute() {
   Clock::time_point nextWatch = Clock::now();
   for (;;) {
     TIPCEvent *wait = FWaitEvent;
-    if (!wait->Wait(SliceMs)) {
+    if (!wait->WaitAddressed(SliceMs, FID)) {
       if (Stopping()) {
         Leave();
         break;

@@ -225,6 +225,11 @@ public:
   bool RestoreSize() { return FWord->RestoreSize(); }
   bool Recreated() const { return FWord->Recreated(); }
 
+protected:
+  // As Wait, but a signal is consumed only while `take` says so; one it refuses is left for
+  // another waiter and looked at again a slice later.
+  bool WaitTaking(int milliseconds, const std::function<bool()> &take);
+
 private:
   std::unique_ptr<TSharedMem> FWord;
   bool FManualReset;
@@ -286,6 +291,11 @@ public:
   // Waits until the record holds the ID and the kind; other messages that arrive meanwhile are
   // taken and lost. Gives up at the time limit or as soon as the owning thread is told to stop.
   bool WaitFor(int milliseconds, int id, TRVLEventKind kind);
+  // Waits for a message to `id`. One to another process is left for it: the clients that are not
+  // connected all wait on the connect channel, and a connect taken by the wrong one was lost, so
+  // that the monitor could end unconnected while the client it asked for waited. True once a
+  // message was taken, which is one to `id` unless it was written over as it was taken.
+  bool WaitAddressed(int milliseconds, int id);
 
 private:
   TIPCThread *FOwner;

@@ -486,6 +486,38 @@ TEST_F(LinkTest, MonitorStartingLaterConnectsToTheLastRegisteredClient) {
   EXPECT_EQ(first.CountLines("connected"), 1);
 }
 
+// The clients that are not connected all wait on one channel: a connect reaches the client it is
+// meant for at once, however many wait beside it.
+TEST_F(LinkTest, ConnectReachesItsClientAmongOthersWaiting) {
+  constexpr int Count = IPCMaxClients - 1;
+  TLinkPeer peers[Count];
+  for (int i = 0; i < Count; ++i) {
+    peers[i].Start("client log=" + PeerLog("client" + std::to_string(i)));
+    ASSERT_TRUE(peers[i].WaitForLine("registered"));
+  }
+  TRecordingMonitor recorder;
+  recorder.Monitor.Activate();
+  ASSERT_TRUE(TestSupport::WaitUntil(
+      [&] { return recorder.Monitor.ClientID() == peers[Count - 1].Pid(); }, LinkMilliseconds));
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < Count; ++i) {
+      SCOPED_TRACE("client " + std::to_string(i) + ", round " + std::to_string(round));
+      const std::size_t before = recorder.ConnectsSeen().size();
+      recorder.Monitor.SetAsCurrent(i);
+      ASSERT_TRUE(TestSupport::WaitUntil(
+          [&] {
+            const std::vector<bool> seen = recorder.ConnectsSeen();
+            return recorder.Monitor.ClientID() == peers[i].Pid() && seen.size() > before &&
+                   seen.back();
+          },
+          LinkMilliseconds));
+      // The client before is let go and this one connects: no connect failed on the way.
+      const std::vector<bool> seen = recorder.ConnectsSeen();
+      EXPECT_EQ(std::vector<bool>(seen.begin() + before, seen.end()),
+                std::vector<bool>({false, true}));
+    }
+}
+
 TEST_F(LinkTest, SecondMonitorRefusedAndStaleMonitorReplaced) {
   {
     TIPCMonitor monitor(static_cast<int>(getpid()), "TAVREL");
