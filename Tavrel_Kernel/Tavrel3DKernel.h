@@ -50,6 +50,7 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLIdentifiersList.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLTransform.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransformWhenAsked.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObjectInterfaceInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObject.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLObjectProperty.h"

@@ -7,10 +7,9 @@
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLOpticalAttribute.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Math/RVLAssertion.h"
-#include "Tavrel_Math/RVLMatrix4D.h"
 
-#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace RVL {
 
@@ -35,8 +34,8 @@ PSolidTransform &DefaultTextureAxis() {
   return Default;
 }
 
-PSolidTransform *NewTextureAxis() {
-  return new PSolidTransform("texture_axis.", PParameter::PInterface::pkTexture);
+std::unique_ptr<PSolidTransform> NewTextureAxis() {
+  return std::make_unique<PSolidTransform>("texture_axis.", PParameter::PInterface::pkTexture);
 }
 
 // Whether T holds nothing but what a new shape's texture axis holds: no track, and every plain
@@ -53,49 +52,6 @@ bool IsDefaultTextureAxis(PSolidTransform &T) {
       return false;
   }
   return true;
-}
-
-// Whether V is Wanted to the bit (so that a -0 is kept whole).
-bool AxisValueIs(double V, double Wanted) { return std::memcmp(&V, &Wanted, sizeof V) == 0; }
-
-// The matrix kept for a texture axis: its count of values, then the 3 of the translation when m
-// is one, else its 16, row by row.
-std::unique_ptr<double[]> KeepAxisMatrix(const Matrix4D &m) {
-  bool Translation = true;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 3; ++j)
-      Translation = Translation && AxisValueIs(m[i][j], i == j ? 1.0 : 0.0);
-  Translation = Translation && AxisValueIs(m[3][3], 1.0);
-  if (Translation) {
-    std::unique_ptr<double[]> Kept(new double[4]{3, m[0][3], m[1][3], m[2][3]});
-    return Kept;
-  }
-  std::unique_ptr<double[]> Kept(new double[17]);
-  Kept[0] = 16;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      Kept[1 + 4 * i + j] = m[i][j];
-  return Kept;
-}
-
-Matrix4D KeptAxisMatrix(const double *Kept) {
-  Matrix4D M(1.0);
-  if (Kept[0] == 3) {
-    for (int i = 0; i < 3; ++i)
-      M[i][3] = Kept[1 + i];
-    return M;
-  }
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      M[i][j] = Kept[1 + 4 * i + j];
-  return M;
-}
-
-std::unique_ptr<double[]> CopyOfKeptAxisMatrix(const double *Kept) {
-  const std::size_t Count = 1 + static_cast<std::size_t>(Kept[0]);
-  std::unique_ptr<double[]> Copy(new double[Count]);
-  std::copy(Kept, Kept + Count, Copy.get());
-  return Copy;
 }
 
 void ExportPluginText(const PShape &Shape, PPovStream &S, bool After) {
@@ -173,13 +129,7 @@ PShape::PShape()
       FUVMapping(false) {}
 
 PShape::PShape(const PShape &rhs)
-    : PCustomShape(rhs), FTransform(rhs.FTransform),
-      FTextureAxisTransform(rhs.FTextureAxisTransform != nullptr
-                                ? new PSolidTransform(*rhs.FTextureAxisTransform)
-                                : nullptr),
-      FTextureAxisMatrix(rhs.FTextureAxisMatrix != nullptr
-                             ? CopyOfKeptAxisMatrix(rhs.FTextureAxisMatrix.get())
-                             : nullptr),
+    : PCustomShape(rhs), FTransform(rhs.FTransform), FTextureAxis(rhs.FTextureAxis),
       FAttributeSpace(rhs.FAttributeSpace), FTexture(nullptr), FMaterial(nullptr),
       FNoShadow(rhs.FNoShadow), FNoImage(rhs.FNoImage), FNoReflection(rhs.FNoReflection),
       FDoubleIlluminate(rhs.FDoubleIlluminate), FInverse(rhs.FInverse), FHollow(rhs.FHollow),
@@ -212,9 +162,10 @@ void PShape::Save(PFiler &filer) const {
 
 void PShape::Load(PFiler &filer) {
   PCustomShape::Load(filer);
-  filer >> TextureAxisTransform();
-  if (IsDefaultTextureAxis(*FTextureAxisTransform))
-    FTextureAxisTransform.reset();
+  PSolidTransform &Axis = TextureAxisTransform();
+  filer >> Axis;
+  if (IsDefaultTextureAxis(Axis))
+    FTextureAxis.Clear();
   int Space = 0;
   filer >> Space;
   FAttributeSpace = static_cast<Attribute_Space>(Space);
@@ -304,43 +255,25 @@ void PShape::ExportTransform(PPovStream &S) const {
   S.Precision(Previous);
 }
 
-PSolidTransform &PShape::MadeTextureAxis() const {
-  if (FTextureAxisTransform == nullptr) {
-    std::unique_ptr<PSolidTransform> Axis(NewTextureAxis());
-    if (FTextureAxisMatrix != nullptr)
-      Axis->SetMatrix(KeptAxisMatrix(FTextureAxisMatrix.get()), -1);
-    FTextureAxisTransform = std::move(Axis);
-    FTextureAxisMatrix.reset();
-  }
-  return *FTextureAxisTransform;
-}
+PSolidTransform &PShape::MadeTextureAxis() const { return FTextureAxis.Made(NewTextureAxis); }
 
 template <class F> void PShape::WithTextureAxis(F Use) const {
-  if (FTextureAxisTransform != nullptr) {
-    Use(*FTextureAxisTransform);
-  } else if (FTextureAxisMatrix != nullptr) {
-    const std::unique_ptr<PSolidTransform> Decomposed(NewTextureAxis());
-    Decomposed->SetMatrix(KeptAxisMatrix(FTextureAxisMatrix.get()), -1);
-    Use(*Decomposed);
-  } else {
+  if (FTextureAxis.IsEmpty())
     Use(DefaultTextureAxis());
-  }
+  else
+    FTextureAxis.With(NewTextureAxis, Use);
 }
 
 PSolidTransform &PShape::TextureAxisTransform() { return MadeTextureAxis(); }
 
 const PSolidTransform &PShape::TextureAxisTransform() const {
-  if (FTextureAxisTransform == nullptr && FTextureAxisMatrix == nullptr)
+  if (FTextureAxis.IsEmpty())
     return DefaultTextureAxis();
   return MadeTextureAxis();
 }
 
 void PShape::SetTextureAxisMatrixWhenAsked(const Matrix4D &m) {
-  if (FTextureAxisTransform != nullptr || FTextureAxisMatrix != nullptr) {
-    MadeTextureAxis().SetMatrix(m, -1);
-    return;
-  }
-  FTextureAxisMatrix = KeepAxisMatrix(m);
+  FTextureAxis.SetMatrixWhenAsked(m, NewTextureAxis);
 }
 
 void PShape::ExportTextureAxis(PPovStream &S, bool Inverse) const {

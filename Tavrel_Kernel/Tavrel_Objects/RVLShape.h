@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLCustomShape.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransformWhenAsked.h"
 
 #include <cstdint>
 #include <memory>
@@ -120,16 +121,13 @@ private:
 
   // The texture axis, made (and the held matrix decomposed into it) on the first call.
   PSolidTransform &MadeTextureAxis() const;
-  // Calls Use with the texture axis; while it is not made, with one made for the call alone.
+  // Calls Use with the texture axis; while it is not made, with one made for the call alone,
+  // or with the default axis while there is nothing to decompose.
   template <class F> void WithTextureAxis(F Use) const;
 
   PSolidTransform FTransform;
-  // Null while the texture axis is not made; then FTextureAxisMatrix, when set, is the matrix
-  // to decompose, else the axis is the default identity. The kept matrix is its count of values
-  // followed by them: the axis of a shape moved only by a translation, the most common, keeps
-  // the 3 values of the translation, any other the 16 of the matrix.
-  mutable std::unique_ptr<PSolidTransform> FTextureAxisTransform;
-  mutable std::unique_ptr<double[]> FTextureAxisMatrix;
+  // Empty while the axis is the default identity.
+  PSolidTransformWhenAsked FTextureAxis;
   Attribute_Space FAttributeSpace;
   POpticalAttribute *FTexture;
   POpticalAttribute *FMaterial;

@@ -3,9 +3,18 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
-#include "Tavrel_Math/RVLMatrix4D.h"
+
+#include <memory>
 
 namespace RVL {
+
+namespace {
+
+std::unique_ptr<PSolidTransform> NewPatternTransform() {
+  return std::make_unique<PSolidTransform>("", PParameter::PInterface::pkRenderControl);
+}
+
+} // namespace
 
 PPatternTransform::PInterface::PInterface(PPatternTransform &AOwner,
                                           const POpticalInterfaceInfo &AInfo)
@@ -30,62 +39,35 @@ PPatternTransform::PPatternTransform(const POpticalInterfaceInfo &AInfo)
     : FInterface(*this, AInfo) {}
 
 PPatternTransform::PPatternTransform(const PPatternTransform &rhs)
-    : PPatternModifier(rhs),
-      FTransform(rhs.FTransform ? std::make_unique<PSolidTransform>(*rhs.FTransform) : nullptr),
-      FMatrix(rhs.FMatrix ? std::make_unique<Matrix4D>(*rhs.FMatrix) : nullptr),
-      FInterface(*this, rhs.FInterface) {}
+    : PPatternModifier(rhs), FTransform(rhs.FTransform), FInterface(*this, rhs.FInterface) {}
 
 PPatternTransform::~PPatternTransform() noexcept(false) {}
 
 std::uint32_t PPatternTransform::Identifier() const { return idPatternTransform; }
 
-PSolidTransform &PPatternTransform::Made() const {
-  if (!FTransform) {
-    auto Transform =
-        std::make_unique<PSolidTransform>("", PParameter::PInterface::pkRenderControl);
-    if (FMatrix)
-      Transform->SetMatrix(*FMatrix, -1);
-    FTransform = std::move(Transform);
-    FMatrix.reset();
-  }
-  return *FTransform;
-}
-
-template <class F> void PPatternTransform::WithTransform(F Use) const {
-  if (FTransform) {
-    Use(*FTransform);
-    return;
-  }
-  PSolidTransform Decomposed("", PParameter::PInterface::pkRenderControl);
-  if (FMatrix)
-    Decomposed.SetMatrix(*FMatrix, -1);
-  Use(Decomposed);
-}
+PSolidTransform &PPatternTransform::Made() const { return FTransform.Made(NewPatternTransform); }
 
 void PPatternTransform::SetMatrixWhenAsked(const Matrix4D &m) {
-  if (FTransform || FMatrix) {
-    Made().SetMatrix(m, -1);
-    return;
-  }
-  FMatrix = std::make_unique<Matrix4D>(m);
+  FTransform.SetMatrixWhenAsked(m, NewPatternTransform);
 }
 
 void PPatternTransform::Save(PFiler &filer) const {
   PPatternModifier::Save(filer);
-  WithTransform([&filer](const PSolidTransform &Transform) { filer << Transform; });
+  FTransform.With(NewPatternTransform,
+                  [&filer](const PSolidTransform &Transform) { filer << Transform; });
 }
 
 void PPatternTransform::Load(PFiler &filer) {
   PPatternModifier::Load(filer);
-  FMatrix.reset();
-  filer >> Made();
+  filer >> FTransform.MadeWithoutMatrix(NewPatternTransform);
 }
 
 void PPatternTransform::ExportPov(PPovStream &S) const {
   // A pattern moved deep into a fractal shows the last digits of its moves.
   const bool Saved = S.DoublePrecision;
   S.DoublePrecision = true;
-  WithTransform([&S](const PSolidTransform &Transform) { Transform.ExportPov(S); });
+  FTransform.With(NewPatternTransform,
+                  [&S](const PSolidTransform &Transform) { Transform.ExportPov(S); });
   S.DoublePrecision = Saved;
 }
 

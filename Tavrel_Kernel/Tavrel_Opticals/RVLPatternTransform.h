@@ -2,10 +2,10 @@
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransformWhenAsked.h"
 #include "Tavrel_Kernel/Tavrel_Opticals/RVLPatternModifier.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace RVL {
 
@@ -17,8 +17,8 @@ class Matrix4D;
 // An import makes one for every transformed pattern and texture, and nothing looks at their
 // parameters until the scene is saved, written or edited: the transform's parameters are made
 // only when they are first asked for (Transform()), and a matrix set by SetMatrixWhenAsked is
-// decomposed then. Until then the item holds the matrix alone; its file chunk and script are
-// those of the decomposed transform all the same.
+// decomposed then. Until then the item holds the matrix alone (a translation as its 3 values);
+// its file chunk and script are those of the decomposed transform all the same.
 class TAVREL3D_KERNEL_API PPatternTransform : public PPatternModifier {
 public:
   class TAVREL3D_KERNEL_API PInterface : public PPatternModifier::PInterface {
@@ -59,14 +59,9 @@ public:
 private:
   // The parameters, made (and the held matrix decomposed into them) on the first call.
   PSolidTransform &Made() const;
-  // Calls Use with the transform; while the parameters are not made, with a transform made for
-  // the call alone, so that saving and writing the scene leave them unmade.
-  template <class F> void WithTransform(F Use) const;
 
-  // Null until made; while null, FMatrix, when set, is the matrix to decompose, else the
-  // transform is the identity.
-  mutable std::unique_ptr<PSolidTransform> FTransform;
-  mutable std::unique_ptr<Matrix4D> FMatrix;
+  // Empty while the transform is the identity.
+  PSolidTransformWhenAsked FTransform;
   PInterface FInterface;
 };
 

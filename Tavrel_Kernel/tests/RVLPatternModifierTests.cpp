@@ -1,6 +1,7 @@
 // The small modifiers of pigments, normals, densities and textures: their script for a table of
 // settings, their chunks byte for byte, the writers' clamps and their copies.
 
+#include "Tavrel_Kernel/tests/RVLMatrixWhenAskedCases.h"
 #include "Tavrel_Kernel/tests/RVLOpticalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -187,22 +188,12 @@ TEST(PatternTransformTest, WritesWhatItsTransformWrites) {
   EXPECT_EQ(Script(*Loaded), Own.Text());
 }
 
-// A matrix kept to be decomposed later gives the chunk, script, copies and parameters of the
-// transform set from it at once, before and after its parameters are asked for; one set over
-// another is decomposed from the first one's parameters, as the transform's own SetMatrix does.
+// A matrix kept to be decomposed later, a translation as its three values, gives the chunk,
+// script, copies and parameters of the transform set from it at once, before and after its
+// parameters are asked for; one set over another is decomposed from the first one's parameters,
+// as the transform's own SetMatrix does.
 TEST(PatternTransformTest, AMatrixKeptForLaterGivesWhatItsDecompositionGives) {
-  Matrix4D Turned(1.0);
-  Turned.PreMultiplyScale(0.5, 0.5, 0.5);
-  Turned.PreMultiplyRotationY(20);
-  Matrix4D Sheared(1.0);
-  Sheared[0][1] = 0.75;
-  Sheared.PreMultiplyRotationX(-35);
-  Sheared.PreMultiplyTranslate(1, -2, 3.25);
-  Matrix4D Mirrored(1.0);
-  Mirrored.PreMultiplyScale(-1, 2, 3);
-  Mirrored.PreMultiplyRotationZ(170);
-  const std::vector<std::vector<Matrix4D>> Cases = {
-      {Matrix4D(1.0)}, {Turned}, {Sheared}, {Mirrored}, {Turned, Mirrored}, {Mirrored, Sheared}};
+  const std::vector<std::vector<Matrix4D>> Cases = MatrixWhenAskedTest::Cases();
   for (std::size_t i = 0; i < Cases.size(); ++i) {
     SCOPED_TRACE(i);
     std::unique_ptr<PPatternTransform> Eager(Make<PPatternTransform>(idPatternTransform));
@@ -222,7 +213,7 @@ TEST(PatternTransformTest, AMatrixKeptForLaterGivesWhatItsDecompositionGives) {
     EXPECT_EQ(Script(*Copy), Lines);
     // A transform loaded from a file holds what the file holds, not a matrix kept before.
     std::unique_ptr<PPatternTransform> Loaded(Make<PPatternTransform>(idPatternTransform));
-    Loaded->SetMatrixWhenAsked(Mirrored);
+    Loaded->SetMatrixWhenAsked(MatrixWhenAskedTest::Mirrored());
     Load(*Loaded, Bytes);
     EXPECT_EQ(Chunk(*Loaded), Bytes);
   }

@@ -7,6 +7,7 @@
 #include "Tavrel_Kernel/Tavrel_Base/RVLPovStream.h"
 #include "Tavrel_Kernel/Tavrel_Base/RVLScriptSanityCheckReport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLComment.h"
+#include "Tavrel_Kernel/tests/RVLMatrixWhenAskedCases.h"
 #include "Tavrel_Math/RVLMatrix4D.h"
 
 #include <gtest/gtest.h>
@@ -401,22 +402,7 @@ TEST(ShapeTest, TextureAxisSavesExportsCopiesAndWalksAsMade) {
 // from the first one's parameters, as the transform's own SetMatrix does; a load holds what the
 // file holds, not a matrix kept before.
 TEST(ShapeTest, ATextureAxisMatrixKeptForLaterGivesWhatItsDecompositionGives) {
-  Matrix4D Moved(1.0);
-  Moved.PreMultiplyTranslate(-3, -12, 0);
-  Matrix4D Sheared(1.0);
-  Sheared[0][1] = 0.75;
-  Sheared.PreMultiplyRotationX(-35);
-  Sheared.PreMultiplyTranslate(1, -2, 3.25);
-  Matrix4D Mirrored(1.0);
-  Mirrored.PreMultiplyScale(-1, 2, 3);
-  Mirrored.PreMultiplyRotationZ(170);
-  // A translation is kept as its three values; a -0 in the rest keeps the matrix whole.
-  Matrix4D SignedZero(1.0);
-  SignedZero[0][1] = -0.0;
-  SignedZero.PreMultiplyTranslate(-0.0, 2, 0);
-  const std::vector<std::vector<Matrix4D>> cases = {
-      {Matrix4D(1.0)}, {Moved},           {Sheared},         {Mirrored},
-      {SignedZero},    {Moved, Mirrored}, {Mirrored, Moved}, {Mirrored, Sheared}};
+  const std::vector<std::vector<Matrix4D>> cases = MatrixWhenAskedTest::Cases();
   TestDoubles::TestScene scene;
   auto *wood = TestSupport::CreateOptical<PPatternedTexture>(idPatternedTexture, "Wood");
   scene.Attributes.Textures.Add(wood);
@@ -441,7 +427,7 @@ TEST(ShapeTest, ATextureAxisMatrixKeptForLaterGivesWhatItsDecompositionGives) {
     EXPECT_EQ(SaveChunk(kept), bytes);
     EXPECT_EQ(Body(kept), script);
     TestShape loaded("Other");
-    loaded.SetTextureAxisMatrixWhenAsked(Mirrored);
+    loaded.SetTextureAxisMatrixWhenAsked(MatrixWhenAskedTest::Mirrored());
     loaded.SetScene(&scene);
     LoadChunk(bytes, loaded, 10400);
     loaded.SetScene(nullptr);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLSolidTransform.h"
+
+#include <memory>
+
+namespace RVL {
+
+class Matrix4D;
+
+// A solid transform that is made only when it is first asked for, or until then the matrix to
+// make it from. An import gives every transformed texture axis and pattern a transform that
+// nothing looks at until the scene is saved, written or edited; a matrix takes a fraction of the
+// parameters' memory, and the transform it is decomposed into is the same whenever that happens.
+// The matrix of a translation alone, the most common, is kept as its 3 values, any other as its
+// 16.
+//
+// The owner says how its transform is made (name prefix and parameter kind) by the maker it
+// passes in, so the holder costs no more than its two pointers. Empty, it reads as a transform
+// just made.
+class TAVREL3D_KERNEL_API PSolidTransformWhenAsked {
+public:
+  using PMaker = std::unique_ptr<PSolidTransform> (*)();
+
+  PSolidTransformWhenAsked();
+  PSolidTransformWhenAsked(const PSolidTransformWhenAsked &rhs);
+  PSolidTransformWhenAsked &operator=(const PSolidTransformWhenAsked &) = delete;
+  ~PSolidTransformWhenAsked();
+
+  // Whether it holds neither a transform nor a matrix.
+  bool IsEmpty() const { return FTransform == nullptr && FMatrix == nullptr; }
+  // The transform made by New, with the held matrix decomposed into it, on the first call.
+  PSolidTransform &Made(PMaker New) const;
+  // The transform to read a file into: made by New if need be, a held matrix dropped unused.
+  PSolidTransform &MadeWithoutMatrix(PMaker New);
+  // Calls Use with the transform; while it is not made, with one that New makes (and the held
+  // matrix is decomposed into) for the call alone, so that saving and writing the scene leave
+  // it unmade.
+  template <class F> void With(PMaker New, F Use) const {
+    if (FTransform != nullptr) {
+      Use(*FTransform);
+      return;
+    }
+    const std::unique_ptr<PSolidTransform> Decomposed(MadeForCall(New));
+    Use(*Decomposed);
+  }
+  // Sets the transform to m as PSolidTransform::SetMatrix at frame -1 does, keeping m alone
+  // while it is empty. One that holds a transform or a matrix already takes m at once, so the
+  // result never depends on when it is decomposed. The caller makes sure that m decomposes into
+  // finite values: a failing decomposition throws where the transform is asked for.
+  void SetMatrixWhenAsked(const Matrix4D &m, PMaker New);
+  // Empties it: it reads as a transform just made again.
+  void Clear();
+
+private:
+  std::unique_ptr<PSolidTransform> MadeForCall(PMaker New) const;
+
+  // Null until made; while null, FMatrix, when set, is the matrix to decompose: its count of
+  // values (3 or 16) followed by them.
+  mutable std::unique_ptr<PSolidTransform> FTransform;
+  mutable std::unique_ptr<double[]> FMatrix;
+};
+
+} // namespace RVL
