@@ -97,8 +97,9 @@ TEST_F(PvengineHostTest, PovrayIsToldTheProcessorsItMayUse) {
   for (const auto &test : cases) {
     SCOPED_TRACE(test.What);
     std::remove(arguments.c_str());
-    if (test.Held != nullptr)
+    if (test.Held != nullptr) {
       ASSERT_EQ(sched_setaffinity(0, sizeof(cpu_set_t), test.Held), 0);
+    }
     const int answer = AskToRender(host, "+W16 +H12", scene);
     sched_setaffinity(0, sizeof(usable), &usable);
     ASSERT_EQ(answer, 1);
