@@ -22,6 +22,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -85,6 +86,21 @@ bool WindowManagerRuns() {
 
 // How long the program and the window manager may take to settle what a step asks.
 constexpr int WindowManagerMilliseconds = 8000;
+
+// Makes Window the active one, as the user's click on it does, and waits until it is; false when
+// it is not within the time. The window manager may pass over a request that the program made as
+// another of its windows was being mapped (a loaded machine maps it late): the request is made
+// again, as a user clicks again on a window that did not come forward.
+bool Activate(QWidget &Window) {
+  QElapsedTimer Clock;
+  Clock.start();
+  do {
+    Window.activateWindow();
+    if (TestSupport::WaitUntil([&Window] { return QApplication::activeWindow() == &Window; }, 1000))
+      return true;
+  } while (Clock.elapsed() < WindowManagerMilliseconds);
+  return false;
+}
 
 // Whether the window manager has Upper above Lower.
 bool StackedAbove(const QWidget &Upper, const QWidget &Lower) {
@@ -287,8 +303,7 @@ TEST_F(XvfbWindowManager, CompanionWindowsTheUserOpensComeToTheFrontWithTheKeys)
     auto *Button = Main->findChild<QToolButton *>(QString::fromLatin1(Case.Button));
     ASSERT_NE(Button, nullptr);
     // The user works in the main window, and then asks for the window.
-    Main->activateWindow();
-    TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; }, 3000);
+    Activate(*Main);
     ClickWithThePointer(*Button);
     ASSERT_TRUE(TestSupport::WaitUntil([&Case] { return Framed(*Case.Window); },
                                        WindowManagerMilliseconds));
@@ -345,9 +360,7 @@ TEST_F(XvfbWindowManager, AWindowDraggedRightAfterItOpensStaysWhereTheUserPutsIt
 // Alt+E offers Cut, Copy and Delete for the object selected in the tree; F2 renames the selected
 // object whichever control has the focus.
 TEST_F(XvfbWindowManager, TheEditMenuAndRenameWorkFromTheKeyboard) {
-  Main->activateWindow();
-  ASSERT_TRUE(TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; },
-                                     WindowManagerMilliseconds));
+  ASSERT_TRUE(Activate(*Main));
   PScene *Scene = Main->Scene();
   Main->CreateObject(0x30000000, Scene);
   PObject *Sphere = Scene->Interface().Children(Scene->Interface().ChildCount() - 1);
@@ -402,9 +415,7 @@ TEST_F(XvfbWindowManager, TheEditMenuAndRenameWorkFromTheKeyboard) {
 // Ctrl+Z typed in a property field after its value went in with Return undoes the program's
 // edits, one a press, as Edit > Undo does: a second press undoes the edit before.
 TEST_F(XvfbWindowManager, CtrlZInAPropertyFieldUndoesOneEditAPress) {
-  Main->activateWindow();
-  ASSERT_TRUE(TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; },
-                                     WindowManagerMilliseconds));
+  ASSERT_TRUE(Activate(*Main));
   PScene *Scene = Main->Scene();
   Main->CreateObject(0x30000000, Scene);
   auto *Sphere = dynamic_cast<PSphere *>(
@@ -443,9 +454,7 @@ TEST_F(XvfbWindowManager, TheKeysGoBackToTheMainWindowWhenItsDialogCloses) {
   TForm_ObjectsTimeLine *TimeLine = Main->ObjectsTimeLine();
   ASSERT_TRUE(
       TestSupport::WaitUntil([TimeLine] { return Framed(*TimeLine); }, WindowManagerMilliseconds));
-  Main->activateWindow();
-  ASSERT_TRUE(TestSupport::WaitUntil([this] { return QApplication::activeWindow() == Main; },
-                                     WindowManagerMilliseconds));
+  ASSERT_TRUE(Activate(*Main));
   bool Opened = false;
   QTimer::singleShot(0, [&] {
     Opened = TestSupport::WaitUntil([] { return QApplication::activeModalWidget() != nullptr; },
@@ -506,15 +515,11 @@ TEST_F(XvfbWindowManager, ModalWindowsOpenAboveTheWindowTheyAreOpenedFromAndTake
        }},
   };
   for (QWidget *Opener : {static_cast<QWidget *>(TimeLine), static_cast<QWidget *>(Main)}) {
-    Opener->activateWindow();
-    ASSERT_TRUE(TestSupport::WaitUntil([Opener] { return QApplication::activeWindow() == Opener; },
-                                       WindowManagerMilliseconds));
+    ASSERT_TRUE(Activate(*Opener));
     for (const TCase &Case : Cases) {
       SCOPED_TRACE(std::string(Case.Name) + (Opener == Main ? ", from the main window" : ""));
       OpenAboveTheTimeLine(Case.Open, *TimeLine);
-      Opener->activateWindow();
-      TestSupport::WaitUntil([Opener] { return QApplication::activeWindow() == Opener; },
-                             WindowManagerMilliseconds);
+      Activate(*Opener);
     }
   }
   TimeLine->hide();
