@@ -162,7 +162,8 @@ void PShape::Save(PFiler &filer) const {
 
 void PShape::Load(PFiler &filer) {
   PCustomShape::Load(filer);
-  PSolidTransform &Axis = TextureAxisTransform();
+  // Read over whole: a held matrix is dropped, not decomposed first.
+  PSolidTransform &Axis = FTextureAxis.MadeWithoutMatrix(NewTextureAxis);
   filer >> Axis;
   if (IsDefaultTextureAxis(Axis))
     FTextureAxis.Clear();
