@@ -539,20 +539,30 @@ std::string SelfPath() {
 // The start of the program on a file, in a process of its own: this program again, told by its
 // environment to run the program's start on File (RunProgramStart) and to report on descriptor 3
 // its main window ("window <id>") and the moment its four views were drawn ("drawn <steady clock
-// nanoseconds>", the clock every process shares) or what went wrong ("error <text>"). Took is
-// from the process's start to the views drawn, Unanswered the window manager's ping's longest
-// answer from the window's appearance to then.
+// nanoseconds>", the clock every process shares) or what went wrong ("error <text>"). It goes on
+// handling events until descriptor 4 closes, so that the pings still due are answered as the
+// program would answer them, and then ends. Took is from the process's start to the views
+// drawn, Unanswered the window manager's ping's longest answer from the window's appearance to
+// then.
 bool StartProgramOn(const std::string &File, double &Took, double &Unanswered,
                     std::string &Error) {
-  int Report[2];
+  int Report[2], Hold[2];
   if (::pipe(Report) != 0) {
+    Error = "no pipe";
+    return false;
+  }
+  if (::pipe(Hold) != 0) {
+    ::close(Report[0]);
+    ::close(Report[1]);
     Error = "no pipe";
     return false;
   }
   posix_spawn_file_actions_t Actions;
   ::posix_spawn_file_actions_init(&Actions);
   ::posix_spawn_file_actions_adddup2(&Actions, Report[1], 3);
+  ::posix_spawn_file_actions_adddup2(&Actions, Hold[0], 4);
   ::posix_spawn_file_actions_addclose(&Actions, Report[0]);
+  ::posix_spawn_file_actions_addclose(&Actions, Hold[1]);
   const std::string Self = SelfPath();
   char *Arguments[] = {const_cast<char *>(Self.c_str()), nullptr};
   ::setenv("TAVREL_BENCH_START_FILE", File.c_str(), 1);
@@ -562,8 +572,10 @@ bool StartProgramOn(const std::string &File, double &Took, double &Unanswered,
   ::unsetenv("TAVREL_BENCH_START_FILE");
   ::posix_spawn_file_actions_destroy(&Actions);
   ::close(Report[1]);
+  ::close(Hold[0]);
   if (Spawned != 0) {
     ::close(Report[0]);
+    ::close(Hold[1]);
     Error = "the program could not be started";
     return false;
   }
@@ -609,6 +621,7 @@ bool StartProgramOn(const std::string &File, double &Took, double &Unanswered,
     Error = "its views were not drawn in time";
   Ping.reset();
   // The program ends as it does, its scene released, before the next step.
+  ::close(Hold[1]);
   if (!Drawn)
     ::kill(Child, SIGTERM);
   ::close(Report[0]);
@@ -652,11 +665,17 @@ int RunProgramStart(const char *File) {
         Error = "its Perspective view does not look through the scene's camera";
       else if (!Prompts.Unexpected.empty())
         Error = Prompts.Unexpected;
-      if (Error.empty())
+      if (Error.empty()) {
         std::fprintf(Report, "drawn %lld\n",
                      static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                                 Drawn.time_since_epoch())
                                                 .count()));
+        std::fflush(Report);
+        // The window answers as the program does until the measuring side lets go.
+        pollfd Released{4, POLLIN, 0};
+        while (::poll(&Released, 1, 10) == 0)
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      }
     }
     // The windows go before the application, as the program ends them.
     delete RVL::Form_Main;
