@@ -195,7 +195,8 @@ double LoadAverage() {
 // (DrawingPending); a view that does not draws its whole picture in one frame.
 template <typename View, typename = void> struct THasDrawingPending : std::false_type {};
 template <typename View>
-struct THasDrawingPending<View, std::void_t<decltype(std::declval<const View &>().DrawingPending())>>
+struct THasDrawingPending<View,
+                          std::void_t<decltype(std::declval<const View &>().DrawingPending())>>
     : std::true_type {};
 constexpr bool ViewsTellDrawingPending = THasDrawingPending<RVL::TRVLTavrelView>::value;
 
@@ -296,8 +297,8 @@ private:
 
   bool TakesPing() {
     xcb_get_property_reply_t *Reply = ::xcb_get_property_reply(
-        Connection,
-        ::xcb_get_property(Connection, 0, Window, WmProtocols, XCB_ATOM_ATOM, 0, 64), nullptr);
+        Connection, ::xcb_get_property(Connection, 0, Window, WmProtocols, XCB_ATOM_ATOM, 0, 64),
+        nullptr);
     bool Found = false;
     if (Reply != nullptr && Reply->format == 32) {
       const auto *Atoms = static_cast<const xcb_atom_t *>(::xcb_get_property_value(Reply));
@@ -544,8 +545,7 @@ std::string SelfPath() {
 // program would answer them, and then ends. Took is from the process's start to the views
 // drawn, Unanswered the window manager's ping's longest answer from the window's appearance to
 // then.
-bool StartProgramOn(const std::string &File, double &Took, double &Unanswered,
-                    std::string &Error) {
+bool StartProgramOn(const std::string &File, double &Took, double &Unanswered, std::string &Error) {
   int Report[2], Hold[2];
   if (::pipe(Report) != 0) {
     Error = "no pipe";
@@ -651,9 +651,8 @@ int RunProgramStart(const char *File) {
     {
       // The file opens inside the window's first activation; the views' frames before it show
       // the empty scene.
-      TViewWatch Watch(Main, [&Main] {
-        return Main.Scene() != nullptr && Main.Scene()->ChildCount() > 0;
-      });
+      TViewWatch Watch(
+          Main, [&Main] { return Main.Scene() != nullptr && Main.Scene()->ChildCount() > 0; });
       const Clock::time_point Since = Watch.Start();
       Main.show();
       std::fprintf(Report, "window %llu\n", static_cast<unsigned long long>(Main.winId()));
@@ -940,8 +939,8 @@ private:
         Result.LongestUnansweredSeconds = Watch->LongestUnansweredSeconds();
         Result.PingUnansweredSeconds = Ping->Finish(PumpEvents);
         if (Result.PingUnansweredSeconds < 0)
-          Error = "the main window answered no ping during the import of " +
-                  std::to_string(Count) + " spheres";
+          Error = "the main window answered no ping during the import of " + std::to_string(Count) +
+                  " spheres";
       }
       Editor.hide();
     };
@@ -1234,10 +1233,9 @@ void BM_FramedInstallUnanswered(benchmark::State &State) {
 BENCHMARK(BM_FramedInstallUnanswered)->Apply(FramedSizes);
 
 void BM_FramedOpen(benchmark::State &State) {
-  ReportFramed(State, "x kernel load, File > Open to views drawn", OpenTarget,
-               [](const TFramedFigures &Framed) {
-                 return Framed.OpenSeconds / Framed.KernelLoadSeconds;
-               });
+  ReportFramed(
+      State, "x kernel load, File > Open to views drawn", OpenTarget,
+      [](const TFramedFigures &Framed) { return Framed.OpenSeconds / Framed.KernelLoadSeconds; });
 }
 BENCHMARK(BM_FramedOpen)->Apply(FramedOpenHeldSizes);
 
@@ -1248,8 +1246,7 @@ void BM_FramedOpenUnanswered(benchmark::State &State) {
 BENCHMARK(BM_FramedOpenUnanswered)->Apply(FramedSizes);
 
 void BM_FramedStartUnanswered(benchmark::State &State) {
-  ReportFramed(State, "s longest ping answer, program started on the file",
-               UnansweredTargetSeconds,
+  ReportFramed(State, "s longest ping answer, program started on the file", UnansweredTargetSeconds,
                [](const TFramedFigures &Framed) { return Framed.StartUnansweredSeconds; });
 }
 BENCHMARK(BM_FramedStartUnanswered)->Apply(FramedSizes);

@@ -186,7 +186,8 @@ void BM_ClosedSceneMemory(benchmark::State &State) {
     const auto Clicked = std::chrono::steady_clock::now();
     RVL::Form_Main->MenuItem_MainMenu_NewClick();
     if (!WaitClosedScenesReleased()) {
-      std::fprintf(stderr, "the closed scenes were still being deleted a minute after File > New\n");
+      std::fprintf(stderr,
+                   "the closed scenes were still being deleted a minute after File > New\n");
       return false;
     }
     State.counters["release_s"] =
