@@ -17,10 +17,24 @@
 //  - closing the scene of 100,000 spheres leaves the window's events unanswered at most 0.3 s:
 //    File > New, opening a small scene file over it, and the program's exit (File > Exit, the
 //    window closed with the scene).
+//  - the scenes users meet: the same spheres (20,000, 100,000 and 500,000) with a `camera` that
+//    frames them all, which the Perspective view looks through. Each is installed after its
+//    import (at most 2 times the import), opened by File > Open once saved (at most 3 times the
+//    kernel's load for 20,000 and 100,000), and opened by a fresh start of the program on the
+//    file (this program again, in a process of its own, starting the program's windows as
+//    tavrel3d does with the file on its command line); each reports its time until the four
+//    views are drawn and leaves the window's events unanswered at most 0.3 s.
 // Memory is the process's resident memory above the idle program's (the main window shown and
 // painted, no scene), read once the views have painted. Times are wall-clock, as a user waits;
-// the machine's load average beside them says how shared it was. A view counts as painted once
-// it has shown a frame after the change and the window has shown none for half a second.
+// the machine's load average beside them says how shared it was. A view counts as drawn once it
+// has shown a frame after the change that completes its picture: where the view tells whether its
+// picture is still being drawn, a frame shown with nothing left to draw; else a frame after which
+// the window has shown none for half a second.
+//
+// "Unanswered" is measured in two ways. The window's own timer counts the longest stretch between
+// its ticks. The window manager's way, from outside the program: a thread with an X connection of
+// its own sends the main window _NET_WM_PING every 20 ms and times each answer, as a window
+// manager does before it greys a window as not responding; the longest answer is the figure.
 //
 // Without TAVREL_BENCH_ON_XVFB in its environment the program runs itself on an X server of its
 // own (scripts/run-under-xvfb.sh, with openbox) and hands back its exit status.
@@ -30,10 +44,13 @@
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelView.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Parser/Form_ParserProgress.h"
 #include "Tavrel_Text_Editor/Form_TextEditor.h"
+
+#include <xcb/xcb.h>
 
 #include <QAction>
 #include <QApplication>
@@ -45,19 +62,29 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <malloc.h>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <type_traits>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -76,6 +103,12 @@ constexpr double LargeSceneTargetMiB = 600.0;
 constexpr double FreezeTargetSeconds = 1.0;
 constexpr double ImportTarget = 1.5;
 constexpr double ClosingTargetSeconds = 0.3;
+constexpr double UnansweredTargetSeconds = 0.3;
+// The scenes users meet, framed by their camera.
+const int FramedCounts[] = {RVLBench::SizeForRun(20000, 200), RVLBench::SizeForRun(100000, 1000),
+                            RVLBench::SizeForRun(500000, 2000)};
+// Of these, opening is held to the kernel's load (the largest only reports it).
+const int FramedOpenHeldCounts[] = {FramedCounts[0], FramedCounts[1]};
 // The kernel's load is the median of this many.
 constexpr int KernelLoadRuns = 3;
 // How long the views must stay still to count as painted, and how long a change may take at most.
@@ -101,6 +134,25 @@ double TimedKernelLoad(const std::string &Saved, bool ReturnedHeap, std::string 
   if (Read == nullptr)
     Error = "the kernel refused the saved scene";
   return Took;
+}
+
+// The spheres of TexturedSpheresScript (a grid 100 wide, Count / 100 high, at z = 0) with a
+// camera in front that frames them all, as a user places one to see the whole scene. The views
+// clip at 1000 units by default, so a camera never stands farther than 900 away: a taller grid
+// gets a wider angle instead.
+std::string FramedSpheresScript(int Count) {
+  const double Rows = std::ceil(Count / 100.0);
+  const double CentreX = 49.5, CentreY = (Rows - 1) / 2;
+  const double HalfWidth = 50 * 1.05, HalfHeight = (Rows / 2 + 0.5) * 1.05;
+  // povray's default camera: right 1.33, up 1, so the angle's tangent of the half height is
+  // three quarters of the half width's.
+  const double HalfWidthTangent = std::max(HalfWidth, HalfHeight * 4.0 / 3.0);
+  const double Distance = std::min(900.0, HalfWidthTangent / std::tan(67.38 / 2 * M_PI / 180));
+  const double Angle = 2 * std::atan(HalfWidthTangent / Distance) * 180 / M_PI;
+  std::ostringstream Camera;
+  Camera << "camera { location <" << CentreX << ", " << CentreY << ", " << -Distance
+         << "> look_at <" << CentreX << ", " << CentreY << ", 0> angle " << Angle << " }\n";
+  return Camera.str() + RVL::Bench::TexturedSpheresScript(Count);
 }
 
 // The process's resident memory in MiB.
@@ -139,17 +191,212 @@ double LoadAverage() {
   return Load;
 }
 
+// Whether a view's picture is still out of date or being drawn in steps, for views that tell it
+// (DrawingPending); a view that does not draws its whole picture in one frame.
+template <typename View, typename = void> struct THasDrawingPending : std::false_type {};
+template <typename View>
+struct THasDrawingPending<View,
+                          std::void_t<decltype(std::declval<const View &>().DrawingPending())>>
+    : std::true_type {};
+constexpr bool ViewsTellDrawingPending = THasDrawingPending<RVL::TRVLTavrelView>::value;
+
+template <typename View> bool DrawingPending(const View &Shown) {
+  if constexpr (THasDrawingPending<View>::value)
+    return Shown.DrawingPending();
+  else
+    return false;
+}
+
+// The window manager's ping of one window, from an X connection of its own on a thread of its
+// own: _NET_WM_PING sent every 20 ms while watching, each answer timed. The window answers from
+// its event loop (Qt sends the message back to the root window), so an answer's delay is how
+// long the window left its events unanswered. Pings carry numbers of this watch's own, so that
+// the window manager's pings and other watches' answers are told apart.
+class TPingWatch {
+public:
+  // Error tells why no ping can be sent: no X server, or a window that does not take pings.
+  TPingWatch(std::uint32_t Window, std::string &Error) : Window(Window) {
+    Connection = ::xcb_connect(nullptr, nullptr);
+    if (Connection == nullptr || ::xcb_connection_has_error(Connection) != 0) {
+      Error = "no connection to the X server for the ping";
+      return;
+    }
+    WmProtocols = Atom("WM_PROTOCOLS");
+    NetWmPing = Atom("_NET_WM_PING");
+    if (!TakesPing()) {
+      Error = "the window does not list _NET_WM_PING in its WM_PROTOCOLS";
+      return;
+    }
+    // The window sends its answer to the root window, for the clients that select the root's
+    // structure or its children's (only the window manager may redirect the children; any
+    // client may be told). Qt 6.4 answers to those that select the root's own structure.
+    const xcb_setup_t *Setup = ::xcb_get_setup(Connection);
+    Root = ::xcb_setup_roots_iterator(Setup).data->root;
+    const std::uint32_t Mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    ::xcb_change_window_attributes(Connection, Root, XCB_CW_EVENT_MASK, &Mask);
+    ::xcb_flush(Connection);
+    Pinger = std::thread([this] { Run(); });
+  }
+
+  ~TPingWatch() {
+    Quit = true;
+    if (Pinger.joinable())
+      Pinger.join();
+    if (Connection != nullptr)
+      ::xcb_disconnect(Connection);
+  }
+
+  TPingWatch(const TPingWatch &) = delete;
+  TPingWatch &operator=(const TPingWatch &) = delete;
+
+  // Starts pinging afresh: the figure counts from here.
+  void Start() {
+    std::lock_guard<std::mutex> Lock(Guard);
+    Pending.clear();
+    Longest = Clock::duration::zero();
+    Answers = 0;
+    Sending = true;
+  }
+
+  // Stops pinging and waits for the answers still due, Pump handling the window's events
+  // meanwhile when it is this process's; an answer still missing after ten seconds counts for
+  // its age then. Answers the longest delay in seconds, or a negative figure when no ping was
+  // ever answered (the figure would mean nothing).
+  double Finish(const std::function<void()> &Pump) {
+    Sending = false;
+    const Clock::time_point GiveUp = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < GiveUp) {
+      {
+        std::lock_guard<std::mutex> Lock(Guard);
+        if (Pending.empty())
+          break;
+      }
+      if (Pump)
+        Pump();
+      else
+        ::usleep(5000);
+    }
+    std::lock_guard<std::mutex> Lock(Guard);
+    const Clock::time_point Now = Clock::now();
+    for (const auto &[Unanswered, Sent] : Pending)
+      Longest = std::max(Longest, Now - Sent);
+    Pending.clear();
+    return Answers > 0 ? Seconds(Longest) : -1;
+  }
+
+private:
+  xcb_atom_t Atom(const char *Name) {
+    xcb_intern_atom_reply_t *Reply = ::xcb_intern_atom_reply(
+        Connection,
+        ::xcb_intern_atom(Connection, 0, static_cast<std::uint16_t>(std::strlen(Name)), Name),
+        nullptr);
+    const xcb_atom_t Made = Reply != nullptr ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(Reply);
+    return Made;
+  }
+
+  bool TakesPing() {
+    xcb_get_property_reply_t *Reply = ::xcb_get_property_reply(
+        Connection, ::xcb_get_property(Connection, 0, Window, WmProtocols, XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    bool Found = false;
+    if (Reply != nullptr && Reply->format == 32) {
+      const auto *Atoms = static_cast<const xcb_atom_t *>(::xcb_get_property_value(Reply));
+      const int Count = ::xcb_get_property_value_length(Reply) / 4;
+      Found = std::find(Atoms, Atoms + Count, NetWmPing) != Atoms + Count;
+    }
+    std::free(Reply);
+    return Found;
+  }
+
+  void Send() {
+    xcb_client_message_event_t Ping{};
+    Ping.response_type = XCB_CLIENT_MESSAGE;
+    Ping.format = 32;
+    Ping.window = Window;
+    Ping.type = WmProtocols;
+    Ping.data.data32[0] = NetWmPing;
+    Ping.data.data32[1] = ++Number;
+    Ping.data.data32[2] = Window;
+    {
+      std::lock_guard<std::mutex> Lock(Guard);
+      Pending[Number] = Clock::now();
+    }
+    ::xcb_send_event(Connection, 0, Window, XCB_EVENT_MASK_NO_EVENT,
+                     reinterpret_cast<const char *>(&Ping));
+    ::xcb_flush(Connection);
+  }
+
+  void Run() {
+    constexpr std::chrono::milliseconds Every(20);
+    Clock::time_point Next = Clock::now();
+    pollfd Readable{::xcb_get_file_descriptor(Connection), POLLIN, 0};
+    while (!Quit && ::xcb_connection_has_error(Connection) == 0) {
+      if (Sending && Clock::now() >= Next) {
+        Send();
+        Next = Clock::now() + Every;
+      }
+      const auto Wait = std::chrono::duration_cast<std::chrono::milliseconds>(Next - Clock::now());
+      ::poll(&Readable, 1,
+             Sending ? static_cast<int>(std::clamp<long long>(Wait.count(), 1, 20)) : 20);
+      while (xcb_generic_event_t *Event = ::xcb_poll_for_event(Connection)) {
+        if ((Event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+          const auto *Answer = reinterpret_cast<const xcb_client_message_event_t *>(Event);
+          if (Answer->type == WmProtocols && Answer->data.data32[0] == NetWmPing &&
+              Answer->data.data32[2] == Window) {
+            const Clock::time_point Now = Clock::now();
+            std::lock_guard<std::mutex> Lock(Guard);
+            const auto Sent = Pending.find(Answer->data.data32[1]);
+            if (Sent != Pending.end()) {
+              Longest = std::max(Longest, Now - Sent->second);
+              Pending.erase(Sent);
+              ++Answers;
+            }
+          }
+        }
+        std::free(Event);
+      }
+    }
+  }
+
+  const std::uint32_t Window;
+  xcb_connection_t *Connection = nullptr;
+  xcb_window_t Root = 0;
+  xcb_atom_t WmProtocols = XCB_ATOM_NONE;
+  xcb_atom_t NetWmPing = XCB_ATOM_NONE;
+  std::thread Pinger;
+  std::atomic<bool> Quit{false};
+  std::atomic<bool> Sending{false};
+  // Only the pinging thread numbers pings; from high up, clear of the window manager's own.
+  std::uint32_t Number = 0x40000000;
+  std::mutex Guard;
+  std::map<std::uint32_t, Clock::time_point> Pending;
+  Clock::duration Longest = Clock::duration::zero();
+  int Answers = 0;
+};
+
+// Handles the events this process's windows were sent, for a ping's answer.
+void PumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }
+
 // When each of the main window's views last showed a frame, and the longest time the window left
 // its events unanswered while a change was watched.
 class TViewWatch {
 public:
-  explicit TViewWatch(RVL::TForm_Main &Main) {
+  // Counts only the frames shown while Showing holds, when given: a frame of the scene a change
+  // has not yet brought is not its picture.
+  explicit TViewWatch(RVL::TForm_Main &Main, std::function<bool()> Showing = {})
+      : Showing(std::move(Showing)) {
     for (RVL::TRVLTavrelView *View : Main.findChildren<RVL::TRVLTavrelView *>()) {
       const std::size_t Index = Swaps.size();
       Views.push_back(View);
       Swaps.push_back(Clock::time_point());
-      QObject::connect(View, &QOpenGLWidget::frameSwapped, View,
-                       [this, Index] { Swaps[Index] = Clock::now(); });
+      Complete.push_back(false);
+      QObject::connect(View, &QOpenGLWidget::frameSwapped, View, [this, Index, View] {
+        if (this->Showing && !this->Showing())
+          return;
+        Swaps[Index] = Clock::now();
+        Complete[Index] = !DrawingPending(*View);
+      });
     }
     QObject::connect(&Ticker, &QTimer::timeout, &Ticker, [this] {
       const Clock::time_point Now = Clock::now();
@@ -168,8 +415,9 @@ public:
     return LastTick;
   }
 
-  // Handles events until every view has shown a frame after Since and none has for a while;
-  // answers when the last frame was shown, or nothing by the deadline.
+  // Handles events until every view has shown a frame after Since that completes its picture
+  // (with nothing left to draw where views tell it, else none shown for a while after it);
+  // answers when the last such frame was shown, or nothing by the deadline.
   bool WaitPainted(Clock::time_point Since, Clock::time_point &Painted) {
     const Clock::time_point Deadline = Clock::now() + ChangeDeadline;
     while (Clock::now() < Deadline) {
@@ -177,11 +425,13 @@ public:
       const Clock::time_point Now = Clock::now();
       Clock::time_point Last = Since;
       bool All = !Swaps.empty();
-      for (const Clock::time_point Swap : Swaps) {
-        All = All && Swap > Since;
-        Last = std::max(Last, Swap);
+      for (std::size_t Index = 0; Index < Swaps.size(); ++Index) {
+        All = All && Swaps[Index] > Since;
+        if (ViewsTellDrawingPending)
+          All = All && Complete[Index] && !DrawingPending(*Views[Index]);
+        Last = std::max(Last, Swaps[Index]);
       }
-      if (All && Now - Last >= PaintedQuiet) {
+      if (All && (ViewsTellDrawingPending || Now - Last >= PaintedQuiet)) {
         Painted = Last;
         Ticker.stop();
         return true;
@@ -211,8 +461,11 @@ public:
   }
 
 private:
+  std::function<bool()> Showing;
   std::vector<const RVL::TRVLTavrelView *> Views;
   std::vector<Clock::time_point> Swaps;
+  // Whether the view's last frame was shown with nothing left to draw.
+  std::vector<bool> Complete;
   QTimer Ticker;
   Clock::time_point LastTick;
   Clock::duration LongestGap = Clock::duration::zero();
@@ -253,6 +506,191 @@ public:
   std::string Unexpected;
 };
 
+// Whether the scene has a render camera and the Perspective view's eye stands where it stands and
+// looks where it looks, as the view shows the scene through the scene's camera.
+bool LooksThroughSceneCamera(RVL::TForm_Main &Main) {
+  RVL::PScene *Scene = Main.Scene();
+  RVL::PCamera *Camera = Scene != nullptr ? Scene->RenderCamera() : nullptr;
+  if (Camera == nullptr)
+    return false;
+  const int Frame = Scene->Frame();
+  const RVL::TRVLCamera &Eye = Main.TavrelViewer->PerspectiveView->Camera();
+  RVL::PPointTransform::PParameters &Location = Camera->Transform().Translation();
+  const double Expected[2][3] = {
+      {Location.X()->Value(Frame), Location.Y()->Value(Frame), Location.Z()->Value(Frame)},
+      {Camera->LookAt().X().Value(Frame), Camera->LookAt().Y().Value(Frame),
+       Camera->LookAt().Z().Value(Frame)}};
+  for (int Axis = 0; Axis < 3; ++Axis)
+    if (std::abs(Eye.FPosition[Axis] - Expected[0][Axis]) > 1e-3 ||
+        std::abs(Eye.FLookAt[Axis] - Expected[1][Axis]) > 1e-3)
+      return false;
+  return true;
+}
+
+// The path of this program.
+std::string SelfPath() {
+  char Self[PATH_MAX];
+  const ssize_t Length = ::readlink("/proc/self/exe", Self, sizeof Self - 1);
+  if (Length <= 0)
+    return std::string();
+  Self[Length] = '\0';
+  return Self;
+}
+
+// The start of the program on a file, in a process of its own: this program again, told by its
+// environment to run the program's start on File (RunProgramStart) and to report on descriptor 3
+// its main window ("window <id>") and the moment its four views were drawn ("drawn <steady clock
+// nanoseconds>", the clock every process shares) or what went wrong ("error <text>"). It goes on
+// handling events until descriptor 4 closes, so that the pings still due are answered as the
+// program would answer them, and then ends. Took is from the process's start to the views
+// drawn, Unanswered the window manager's ping's longest answer from the window's appearance to
+// then.
+bool StartProgramOn(const std::string &File, double &Took, double &Unanswered, std::string &Error) {
+  int Report[2], Hold[2];
+  if (::pipe(Report) != 0) {
+    Error = "no pipe";
+    return false;
+  }
+  if (::pipe(Hold) != 0) {
+    ::close(Report[0]);
+    ::close(Report[1]);
+    Error = "no pipe";
+    return false;
+  }
+  posix_spawn_file_actions_t Actions;
+  ::posix_spawn_file_actions_init(&Actions);
+  ::posix_spawn_file_actions_adddup2(&Actions, Report[1], 3);
+  ::posix_spawn_file_actions_adddup2(&Actions, Hold[0], 4);
+  ::posix_spawn_file_actions_addclose(&Actions, Report[0]);
+  ::posix_spawn_file_actions_addclose(&Actions, Hold[1]);
+  const std::string Self = SelfPath();
+  char *Arguments[] = {const_cast<char *>(Self.c_str()), nullptr};
+  ::setenv("TAVREL_BENCH_START_FILE", File.c_str(), 1);
+  const Clock::time_point Started = Clock::now();
+  pid_t Child = 0;
+  const int Spawned = ::posix_spawn(&Child, Self.c_str(), &Actions, nullptr, Arguments, environ);
+  ::unsetenv("TAVREL_BENCH_START_FILE");
+  ::posix_spawn_file_actions_destroy(&Actions);
+  ::close(Report[1]);
+  ::close(Hold[0]);
+  if (Spawned != 0) {
+    ::close(Report[0]);
+    ::close(Hold[1]);
+    Error = "the program could not be started";
+    return false;
+  }
+  std::unique_ptr<TPingWatch> Ping;
+  std::string Lines;
+  bool Drawn = false;
+  const Clock::time_point Deadline = Clock::now() + ChangeDeadline;
+  while (!Drawn && Error.empty() && Clock::now() < Deadline) {
+    pollfd Readable{Report[0], POLLIN, 0};
+    if (::poll(&Readable, 1, 20) > 0) {
+      char Block[256];
+      const ssize_t Count = ::read(Report[0], Block, sizeof Block);
+      if (Count <= 0) {
+        Error = "the program ended before its views were drawn";
+        break;
+      }
+      Lines.append(Block, static_cast<std::size_t>(Count));
+    }
+    // This process's own window stays answered meanwhile.
+    QCoreApplication::processEvents();
+    for (std::string::size_type End; (End = Lines.find('\n')) != std::string::npos;) {
+      const std::string Line = Lines.substr(0, End);
+      Lines.erase(0, End + 1);
+      if (Line.rfind("window ", 0) == 0) {
+        Ping = std::make_unique<TPingWatch>(
+            static_cast<std::uint32_t>(std::strtoul(Line.c_str() + 7, nullptr, 10)), Error);
+        if (Error.empty())
+          Ping->Start();
+      } else if (Line.rfind("drawn ", 0) == 0 && Ping != nullptr) {
+        const Clock::time_point At(
+            std::chrono::nanoseconds(std::strtoll(Line.c_str() + 6, nullptr, 10)));
+        Took = Seconds(At - Started);
+        Unanswered = Ping->Finish({});
+        if (Unanswered < 0)
+          Error = "its main window answered no ping";
+        Drawn = true;
+      } else if (Line.rfind("error ", 0) == 0) {
+        Error = Line.substr(6);
+      }
+    }
+  }
+  if (!Drawn && Error.empty())
+    Error = "its views were not drawn in time";
+  Ping.reset();
+  // The program ends as it does, its scene released, before the next step.
+  ::close(Hold[1]);
+  if (!Drawn)
+    ::kill(Child, SIGTERM);
+  ::close(Report[0]);
+  int Status = 0;
+  if (::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+    if (Error.empty())
+      Error = "the program ended with status " + std::to_string(Status);
+  }
+  return Error.empty();
+}
+
+// The program's start on File as tavrel3d starts with a file named on its command line (the main
+// window opens it at its first activation), reported to descriptor 3 for StartProgramOn; the
+// process's exit status.
+int RunProgramStart(const char *File) {
+  FILE *Report = ::fdopen(3, "w");
+  if (Report == nullptr)
+    return 1;
+  std::string Error;
+  {
+    static char Name[] = "tavrel3d";
+    RVL::Bench::TShellBenchStart Start = RVL::Bench::StartShellForBench(Name, "xcb");
+    TBenchPrompts Prompts;
+    RVL::SetPromptService(&Prompts);
+    RVL::TForm_Main &Main = *RVL::Form_Main;
+    Main.CommandLine.push_back(File);
+    {
+      // The file opens inside the window's first activation; the views' frames before it show
+      // the empty scene.
+      TViewWatch Watch(
+          Main, [&Main] { return Main.Scene() != nullptr && Main.Scene()->ChildCount() > 0; });
+      const Clock::time_point Since = Watch.Start();
+      Main.show();
+      std::fprintf(Report, "window %llu\n", static_cast<unsigned long long>(Main.winId()));
+      std::fflush(Report);
+      Clock::time_point Drawn;
+      if (!Watch.WaitPainted(Since, Drawn))
+        Error = "its views were never drawn: " + Watch.Unpainted(Since);
+      else if (!LooksThroughSceneCamera(Main))
+        Error = "its Perspective view does not look through the scene's camera";
+      else if (!Prompts.Unexpected.empty())
+        Error = Prompts.Unexpected;
+      if (Error.empty()) {
+        std::fprintf(Report, "drawn %lld\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                Drawn.time_since_epoch())
+                                                .count()));
+        std::fflush(Report);
+        // The window answers as the program does until the measuring side lets go.
+        pollfd Released{4, POLLIN, 0};
+        while (::poll(&Released, 1, 10) == 0)
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      }
+    }
+    // The windows go before the application, as the program ends them.
+    delete RVL::Form_Main;
+    delete RVL::Form_ObjectsTimeLine;
+    RVL::Form_ObjectsTimeLine = nullptr;
+    delete RVL::Form_MaterialEditor;
+    RVL::Form_MaterialEditor = nullptr;
+    RVL::SetPromptService(nullptr);
+    Start.Application.reset();
+  }
+  if (!Error.empty())
+    std::fprintf(Report, "error %s\n", Error.c_str());
+  std::fclose(Report);
+  return Error.empty() ? 0 : 1;
+}
+
 // One import through the script editor's Replace Current Scene.
 struct TImportFigures {
   double ImportSeconds = 0;
@@ -263,6 +701,19 @@ struct TImportFigures {
   double NewSeconds = 0;
   double NewUnansweredSeconds = 0;
   double PovRayParseSeconds = 0;
+  // The window manager's ping's longest answer, from the command to the views drawn.
+  double PingUnansweredSeconds = 0;
+};
+
+// A scene framed by its camera: installed after its import, opened by File > Open and by a start
+// of the program on its file; each up to the four views drawn.
+struct TFramedFigures {
+  TImportFigures Install;
+  double OpenSeconds = 0;
+  double OpenUnansweredSeconds = 0;
+  double KernelLoadSeconds = 0;
+  double StartSeconds = 0;
+  double StartUnansweredSeconds = 0;
 };
 
 // Every figure of the journey; Error says what went wrong, if anything did.
@@ -281,6 +732,7 @@ struct TJourney {
   double OpenOverUnansweredSeconds = 0;
   double ExitSeconds = 0;
   double Load = 0;
+  std::map<int, TFramedFigures> Framed;
 };
 
 class TJourneyRun {
@@ -295,6 +747,7 @@ public:
 
   ~TJourneyRun() {
     // The windows go before the application, as the program ends them.
+    Ping.reset();
     Watch.reset();
     delete RVL::Form_Main;
     delete RVL::Form_ObjectsTimeLine;
@@ -325,6 +778,10 @@ private:
     if (!Watch->WaitPainted(Since, Painted))
       return Fail(Figures, "the shown main window was never painted: " + Watch->Unpainted(Since));
     Figures.IdleMiB = ResidentMiB();
+    std::string PingError;
+    Ping = std::make_unique<TPingWatch>(static_cast<std::uint32_t>(Main.winId()), PingError);
+    if (!PingError.empty())
+      return Fail(Figures, PingError);
 
     const std::string Saved = Home->path().toStdString() + "/spheres.rvl";
     const std::string Small = Home->path().toStdString() + "/small.rvl";
@@ -371,6 +828,8 @@ private:
     if (!Open(LargeSaved, Figures) || !Open(Small, Figures))
       return;
     Figures.OpenOverUnansweredSeconds = Watch->LongestUnansweredSeconds();
+    if (!WalkFramed(Figures))
+      return;
     // The large scene again, and the program's exit: the window closes with it.
     if (!Open(LargeSaved, Figures))
       return;
@@ -414,11 +873,11 @@ private:
       return false;
     }
     // The closed scene goes between the window's events: its memory is counted once it went.
-    const Clock::time_point GiveUp = Clock::now() + std::chrono::seconds(30);
+    const Clock::time_point GiveUp = Clock::now() + ChangeDeadline;
     while (RVL::Form_Main->ReleasingSessions() && Clock::now() < GiveUp)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     if (RVL::Form_Main->ReleasingSessions()) {
-      Fail(Figures, "the closed scene was still being deleted 30 s after File > New");
+      Fail(Figures, "the closed scene was still being deleted long after File > New");
       return false;
     }
     Resident = ResidentMiB() - Figures.IdleMiB;
@@ -427,12 +886,16 @@ private:
   }
 
   // Count spheres imported by the script editor, whose window is shown with the script's file and
-  // closed again once the views have painted the installed scene.
-  bool Import(int Count, TImportFigures &Result, TJourney &Figures) {
+  // closed again once the views have painted the installed scene; Framed puts a camera that
+  // frames them all in front of them.
+  bool Import(int Count, TImportFigures &Result, TJourney &Figures, bool Framed = false) {
     RVL::TForm_Main &Main = *RVL::Form_Main;
-    const std::string Script =
-        Home->path().toStdString() + "/spheres" + std::to_string(Count) + ".pov";
-    std::ofstream(Script) << RVL::Bench::TexturedSpheresScript(Count);
+    const std::string Script = Home->path().toStdString() + (Framed ? "/framed" : "/spheres") +
+                               std::to_string(Count) + ".pov";
+    std::ofstream(Script) << (Framed ? FramedSpheresScript(Count)
+                                     : RVL::Bench::TexturedSpheresScript(Count));
+    // The camera is a child of the scene beside the spheres.
+    const int Children = Framed ? Count + 1 : Count;
     std::string Error;
     Main.OnTextEditorShow = [&](RVL::TForm_TextEditor &Editor) {
       Editor.show();
@@ -458,18 +921,26 @@ private:
       });
       Ok.start(10);
       const Clock::time_point Since = Watch->Start();
+      Ping->Start();
       Editor.ReplaceCurrentScene();
       Ok.stop();
       Clock::time_point Painted;
-      if (Ran == Clock::time_point() || Main.Scene()->ChildCount() != Count)
+      if (Ran == Clock::time_point() || Main.Scene()->ChildCount() != Children)
         Error = "the import of " + std::to_string(Count) + " spheres did not run to its end";
       else if (!Watch->WaitPainted(Ran, Painted))
         Error = "the import of " + std::to_string(Count) +
                 " spheres was never painted: " + Watch->Unpainted(Ran);
+      else if (Framed && !LooksThroughSceneCamera(Main))
+        Error = "after the import of " + std::to_string(Count) +
+                " spheres the Perspective view does not look through the scene's camera";
       else {
         Result.ImportSeconds = Seconds(Ran - Since);
         Result.InstallSeconds = Seconds(Painted - Ran);
         Result.LongestUnansweredSeconds = Watch->LongestUnansweredSeconds();
+        Result.PingUnansweredSeconds = Ping->Finish(PumpEvents);
+        if (Result.PingUnansweredSeconds < 0)
+          Error = "the main window answered no ping during the import of " + std::to_string(Count) +
+                  " spheres";
       }
       Editor.hide();
     };
@@ -481,13 +952,77 @@ private:
       return false;
     }
     Result.MiB = ResidentMiB() - Figures.IdleMiB;
-    Result.PovRayParseSeconds = PovRayParseSeconds(Script);
+    if (!Framed)
+      Result.PovRayParseSeconds = PovRayParseSeconds(Script);
+    return true;
+  }
+
+  // The scenes framed by their camera, each installed, opened by File > Open and by a start of
+  // the program; the scene is left empty.
+  bool WalkFramed(TJourney &Figures) {
+    RVL::TForm_Main &Main = *RVL::Form_Main;
+    for (const int Count : FramedCounts) {
+      TFramedFigures &Framed = Figures.Framed[Count];
+      double MiB = 0, Took = 0;
+      if (!Import(Count, Framed.Install, Figures, true))
+        return false;
+      const std::string Saved =
+          Home->path().toStdString() + "/framed" + std::to_string(Count) + ".rvl";
+      if (!Main.SaveScene(Saved)) {
+        Fail(Figures, "the framed scene of " + std::to_string(Count) + " spheres was not saved");
+        return false;
+      }
+      if (!New(MiB, Took, Figures))
+        return false;
+
+      const Clock::time_point Since = Watch->Start();
+      Ping->Start();
+      if (!Main.LoadScene(Saved, false)) {
+        Fail(Figures, "the scene " + Saved + " was not opened");
+        return false;
+      }
+      Clock::time_point Painted;
+      if (!Watch->WaitPainted(Since, Painted)) {
+        Fail(Figures, "opening " + Saved + " was never painted: " + Watch->Unpainted(Since));
+        return false;
+      }
+      Framed.OpenSeconds = Seconds(Painted - Since);
+      Framed.OpenUnansweredSeconds = Ping->Finish(PumpEvents);
+      if (!LooksThroughSceneCamera(Main)) {
+        Fail(Figures, "after opening " + Saved +
+                          " the Perspective view does not look through the scene's camera");
+        return false;
+      }
+      if (!New(MiB, Took, Figures))
+        return false;
+
+      // The largest scene's load is long and held to no target: once is enough.
+      const bool Held = std::find(std::begin(FramedOpenHeldCounts), std::end(FramedOpenHeldCounts),
+                                  Count) != std::end(FramedOpenHeldCounts);
+      std::vector<double> Loads;
+      for (int Run = 0; Run < (Held ? KernelLoadRuns : 1); ++Run) {
+        std::string Error;
+        Loads.push_back(TimedKernelLoad(Saved, true, Error));
+        if (!Error.empty()) {
+          Fail(Figures, Error);
+          return false;
+        }
+      }
+      Framed.KernelLoadSeconds = RVLBench::Median(Loads);
+
+      std::string Error;
+      if (!StartProgramOn(Saved, Framed.StartSeconds, Framed.StartUnansweredSeconds, Error)) {
+        Fail(Figures, "the program started on " + Saved + ": " + Error);
+        return false;
+      }
+    }
     return true;
   }
 
   std::unique_ptr<QTemporaryDir> Home;
   std::unique_ptr<QApplication> Application;
   std::unique_ptr<TViewWatch> Watch;
+  std::unique_ptr<TPingWatch> Ping;
   TBenchPrompts Prompts;
 };
 
@@ -639,15 +1174,90 @@ void BM_ExitWithLargeScene(benchmark::State &State) {
 }
 BENCHMARK(BM_ExitWithLargeScene)->Iterations(1);
 
+// One figure of the framed scene of State.range(0) spheres against its target, with every figure
+// of that scene beside it.
+void ReportFramed(benchmark::State &State, const std::string &What, double Target,
+                  const std::function<double(const TFramedFigures &)> &Figure) {
+  const TJourney &Figures = Journey();
+  for (auto _ : State) {
+  }
+  if (!Figures.Error.empty()) {
+    State.SkipWithError(Figures.Error.c_str());
+    return;
+  }
+  const auto Found = Figures.Framed.find(static_cast<int>(State.range(0)));
+  if (Found == Figures.Framed.end()) {
+    State.SkipWithError("the journey made no figures of this scene");
+    return;
+  }
+  const TFramedFigures &Framed = Found->second;
+  State.counters["load_average"] = Figures.Load;
+  State.counters["import_s"] = Framed.Install.ImportSeconds;
+  State.counters["install_s"] = Framed.Install.InstallSeconds;
+  State.counters["install_unanswered_s"] = Framed.Install.PingUnansweredSeconds;
+  State.counters["install_timer_gap_s"] = Framed.Install.LongestUnansweredSeconds;
+  State.counters["MiB_above_idle"] = Framed.Install.MiB;
+  State.counters["open_s"] = Framed.OpenSeconds;
+  State.counters["open_unanswered_s"] = Framed.OpenUnansweredSeconds;
+  State.counters["kernel_load_s"] = Framed.KernelLoadSeconds;
+  State.counters["start_s"] = Framed.StartSeconds;
+  State.counters["start_unanswered_s"] = Framed.StartUnansweredSeconds;
+  State.counters["start_x_kernel_load"] = Framed.StartSeconds / Framed.KernelLoadSeconds;
+  RVLBench::ReportTarget(State, What, Figure(Framed), Target);
+}
+
+void FramedSizes(benchmark::internal::Benchmark *Case) {
+  for (const int Count : FramedCounts)
+    Case->Arg(Count);
+  Case->Iterations(1);
+}
+
+void FramedOpenHeldSizes(benchmark::internal::Benchmark *Case) {
+  for (const int Count : FramedOpenHeldCounts)
+    Case->Arg(Count);
+  Case->Iterations(1);
+}
+
+void BM_FramedInstall(benchmark::State &State) {
+  ReportFramed(State, "x import, install to views drawn", InstallTarget,
+               [](const TFramedFigures &Framed) {
+                 return Framed.Install.InstallSeconds / Framed.Install.ImportSeconds;
+               });
+}
+BENCHMARK(BM_FramedInstall)->Apply(FramedSizes);
+
+void BM_FramedInstallUnanswered(benchmark::State &State) {
+  ReportFramed(State, "s longest ping answer, import and install", UnansweredTargetSeconds,
+               [](const TFramedFigures &Framed) { return Framed.Install.PingUnansweredSeconds; });
+}
+BENCHMARK(BM_FramedInstallUnanswered)->Apply(FramedSizes);
+
+void BM_FramedOpen(benchmark::State &State) {
+  ReportFramed(
+      State, "x kernel load, File > Open to views drawn", OpenTarget,
+      [](const TFramedFigures &Framed) { return Framed.OpenSeconds / Framed.KernelLoadSeconds; });
+}
+BENCHMARK(BM_FramedOpen)->Apply(FramedOpenHeldSizes);
+
+void BM_FramedOpenUnanswered(benchmark::State &State) {
+  ReportFramed(State, "s longest ping answer, File > Open", UnansweredTargetSeconds,
+               [](const TFramedFigures &Framed) { return Framed.OpenUnansweredSeconds; });
+}
+BENCHMARK(BM_FramedOpenUnanswered)->Apply(FramedSizes);
+
+void BM_FramedStartUnanswered(benchmark::State &State) {
+  ReportFramed(State, "s longest ping answer, program started on the file", UnansweredTargetSeconds,
+               [](const TFramedFigures &Framed) { return Framed.StartUnansweredSeconds; });
+}
+BENCHMARK(BM_FramedStartUnanswered)->Apply(FramedSizes);
+
 // This program again on an X server of its own with openbox; its exit status.
 int RunOnOwnXServer(char **Argv) {
-  char Self[PATH_MAX];
-  const ssize_t Length = ::readlink("/proc/self/exe", Self, sizeof Self - 1);
-  if (Length <= 0)
+  std::string Self = SelfPath();
+  if (Self.empty())
     return 1;
-  Self[Length] = '\0';
   std::vector<char *> Arguments = {const_cast<char *>("bash"),
-                                   const_cast<char *>(TAVREL_XVFB_SCRIPT), Self};
+                                   const_cast<char *>(TAVREL_XVFB_SCRIPT), Self.data()};
   for (char **Argument = Argv + 1; *Argument != nullptr; ++Argument)
     Arguments.push_back(*Argument);
   Arguments.push_back(nullptr);
@@ -673,6 +1283,8 @@ int RunOnOwnXServer(char **Argv) {
 int main(int Argc, char **Argv) {
   if (std::getenv("TAVREL_BENCH_ON_XVFB") == nullptr)
     return RunOnOwnXServer(Argv);
+  if (const char *File = std::getenv("TAVREL_BENCH_START_FILE"))
+    return RunProgramStart(File);
   benchmark::Initialize(&Argc, Argv);
   if (benchmark::ReportUnrecognizedArguments(Argc, Argv))
     return 1;

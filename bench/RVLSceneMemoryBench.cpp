@@ -5,7 +5,8 @@
 // File > New. Each figure is the process's resident memory above the idle program's, in MB, read
 // after Qt has handled the events the change posted: the imported scene and the reopened one at
 // most 150 MB each, and after File > New at most 15 MB (what the scene took goes back to the
-// system).
+// system), read once the main window has deleted the closed scenes, which it does between events
+// after the click.
 //
 // Beside the memory, BM_ReopenAgainstImport times what a user waits for: opening the saved file
 // through File > Open against importing the script it came from, each into the program after
@@ -25,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -165,12 +167,31 @@ void BM_ReopenedSceneMemory(benchmark::State &State) {
 }
 BENCHMARK(BM_ReopenedSceneMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// After both scenes were in the program and File > New closed the last.
+// Handles events until the main window has deleted the scenes it closed and handed their memory
+// back: it does so between events, a slice at a time, after the click that closed them. False
+// when it has not after a minute.
+bool WaitClosedScenesReleased() {
+  const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (RVL::Form_Main->ReleasingSessions() && std::chrono::steady_clock::now() < GiveUp)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return !RVL::Form_Main->ReleasingSessions();
+}
+
+// After both scenes were in the program and File > New closed the last, once the closed scenes
+// are gone.
 void BM_ClosedSceneMemory(benchmark::State &State) {
-  RunScene(State, "MB above idle after File > New", ClosedTargetMB, [](double &Resident) {
+  RunScene(State, "MB above idle after File > New", ClosedTargetMB, [&State](double &Resident) {
     if (!ImportSaveAndReopen())
       return false;
+    const auto Clicked = std::chrono::steady_clock::now();
     RVL::Form_Main->MenuItem_MainMenu_NewClick();
+    if (!WaitClosedScenesReleased()) {
+      std::fprintf(stderr,
+                   "the closed scenes were still being deleted a minute after File > New\n");
+      return false;
+    }
+    State.counters["release_s"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - Clicked).count();
     Resident = ResidentMB();
     return true;
   });
