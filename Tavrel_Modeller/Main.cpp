@@ -11,6 +11,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Managers/RVLAnimationManagerFrame.h"
 #include "Tavrel3D_Shared/RVLProductInfo.h"
+#include "Tavrel3D_Shared/RVLPlatform.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineTree.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
@@ -1227,7 +1228,7 @@ void TForm_Main::ReleaseSomeOfSessions() {
 void TForm_Main::ReturnFreedMemory() {
   // The allocator keeps what a large scene freed unless asked: File > New after a scene of tens
   // of thousands of objects would keep the program at that scene's size.
-  ::malloc_trim(0);
+  Platform::ReturnFreedMemory();
 }
 
 bool TForm_Main::DeleteReleasedSessionsUntil(std::chrono::steady_clock::time_point Deadline) {
