@@ -160,21 +160,6 @@ bool HasWmState(const PFrontServer &Server, xcb_window_t Window, PFrontAtom Stat
 
 } // namespace
 
-bool XWindowSize(xcb_connection_t *Connection, std::uint32_t Window, int &Width, int &Height) {
-  if (!Usable(Connection))
-    return false;
-  // A request with its reply: it reads no event, so the events that wait stay queued for the
-  // toolkit that owns the connection.
-  const xcb_get_geometry_cookie_t Cookie = xcb_get_geometry(Connection, Window);
-  const std::unique_ptr<xcb_get_geometry_reply_t, PFreeReply> Reply(
-      xcb_get_geometry_reply(Connection, Cookie, nullptr));
-  if (Reply == nullptr)
-    return false;
-  Width = Reply->width;
-  Height = Reply->height;
-  return true;
-}
-
 PXWindowFront XWindowFront(xcb_connection_t *Connection, std::uint32_t Window,
                            const std::vector<std::uint32_t> &OwnWindows) {
   PFrontServer Server;

@@ -3,8 +3,8 @@
 // What the program, the renderer host, the importer and the render link ask of the operating
 // system and the X server beyond the standard library and Qt: the processors a process may run
 // on, where its program lies, whether another process still lives, the machine's free memory, and
-// the X server's own view of a window (its size, its place in the stacking, a request for the
-// user's attention). Each answer comes from one place, so the callers read alike and a port has
+// the X server's own view of a window (its place in the stacking, a request for the user's
+// attention). Each answer comes from one place, so the callers read alike and a port has
 // one file to change. No Qt here: callers that have a toolkit hand over its X connection.
 
 #include <cstddef>
@@ -43,10 +43,6 @@ void ReturnFreedMemory();
 // and keep up to TrimAbove bytes of freed memory at its top before it gives them back. Setting
 // either ends the allocator's own moving of both, so both are set.
 void SetHeapThresholds(std::size_t MapAbove, std::size_t TrimAbove);
-
-// The size of an X window in device pixels as the server has it now, asked on Connection with a
-// request that reads no event; false where there is no connection or the window does not answer.
-bool XWindowSize(xcb_connection_t *Connection, std::uint32_t Window, int &Width, int &Height);
 
 // Where a top-level window stands as the X server and its window manager have it.
 enum class PXWindowFront {

@@ -23,6 +23,7 @@
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/RVLMainTimeLineMouse.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
@@ -391,9 +392,16 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   RVLAnimationManager.OnThreadExecution = [this](TRVLAnimationManager *Sender) {
     AnimationFrameStep(Sender);
   };
-  // Each step runs on this window's thread, between its other events.
+  // Each step runs on this window's thread, between its other events; none while a scene file is
+  // read or written off this thread, which no step may change or draw meanwhile.
   RVLAnimationManager.OnPostStep = [this](std::function<void()> Step) {
-    QMetaObject::invokeMethod(this, std::move(Step), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [Step = std::move(Step)] {
+          if (!TRVLFileOperation::Running())
+            Step();
+        },
+        Qt::QueuedConnection);
   };
   RVLAnimationManager.StartThread();
   // 7. The render link's monitor; another modeler owning it is no failure.
