@@ -124,7 +124,7 @@ bool TForm_Main::ReadSceneFile(const std::string &Path, bool Strip,
     TFileOperationProgress Progress(*this);
     Options.OnProgress = Progress.Reporter();
     TRVLFileOperation Operation;
-    Operation.Run([&] { Loaded = OpenSceneFile(Path, Options, Refusal); },
+    Operation.Run([&] { Loaded = RVL::OpenSceneFile(Path, Options, Refusal); },
                   [&Progress] { Progress.Show(); });
   }
   if (Loaded == nullptr) {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace RVL {
 
@@ -82,9 +83,10 @@ void TRVLFileOperation::Run(const std::function<void()> &Work,
                             const std::function<void()> &Tick) {
   QEventLoop Loop;
   std::atomic<bool> Finished{false};
+  const std::function<void()> Before = std::exchange(BeforeWork, nullptr);
   std::thread Worker([&] {
-    if (BeforeWork)
-      BeforeWork();
+    if (Before)
+      Before();
     Work();
     Finished = true;
     QMetaObject::invokeMethod(&Loop, [&Loop] { Loop.quit(); }, Qt::QueuedConnection);

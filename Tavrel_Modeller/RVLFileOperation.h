@@ -33,7 +33,7 @@ public:
   // Whether an operation runs now, on any window: steps that would change the scene wait.
   static bool Running();
 
-  // For tests: runs on the operation's thread before its work.
+  // For tests: runs on the next operation's thread before its work, once.
   static std::function<void()> BeforeWork;
 
 protected:

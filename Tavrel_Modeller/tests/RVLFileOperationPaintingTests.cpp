@@ -167,7 +167,6 @@ public:
   explicit THeldOperation(std::function<void()> Meanwhile) {
     std::shared_future<void> Released = FRelease.get_future().share();
     TRVLFileOperation::BeforeWork = [this, Released, Meanwhile = std::move(Meanwhile)] {
-      TRVLFileOperation::BeforeWork = nullptr;
       QMetaObject::invokeMethod(
           qApp,
           [this, Meanwhile] {
