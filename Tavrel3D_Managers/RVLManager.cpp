@@ -5,6 +5,7 @@
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
 #include "Tavrel3D_POVRay_Communicator/RVLTavrelPovCommunicator.h"
 #include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
+#include "Tavrel3D_Shared/RVLPlatform.h"
 #include "Tavrel_Kernel/Tavrel_Utils/RVLException.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
@@ -276,11 +277,8 @@ void TRVLManager::RequestCancelRender() {
 }
 
 std::string TRVLManager::ProgramFolder() {
-  std::vector<char> buffer(PATH_MAX + 1, '\0');
-  const ssize_t length = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
-  if (length <= 0)
-    return ".";
-  return ParentFolder(std::string(buffer.data(), static_cast<std::size_t>(length)));
+  const std::string path = Platform::ExecutablePath();
+  return path.empty() ? "." : ParentFolder(path);
 }
 
 bool TRVLManager::LaunchRenderer(bool wait) {

@@ -1,5 +1,6 @@
 #include "Tavrel3D_OpenGL_Controls/GLControl.h"
 
+#include "Tavrel3D_Shared/RVLPlatform.h"
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <QMetaObject>
@@ -13,8 +14,6 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-
-#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -103,8 +102,7 @@ void CompileGlyph(FT_Face Face, unsigned Character, GLuint List) {
 void KeepFreedMemoryForFrames() {
   static std::once_flag Once;
   std::call_once(Once, [] {
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    Platform::SetHeapThresholds(std::size_t{32} << 20, std::size_t{256} << 20);
   });
 }
 

@@ -1,5 +1,7 @@
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
 
+#include "Tavrel3D_Shared/RVLPlatform.h"
+
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -196,7 +198,7 @@ void InstallBusHandler() {
 // The entry of a new mapping; -1 when the table is full.
 int RegisterMapping(void *view, std::uint32_t size, int handle) {
   InstallBusHandler();
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto page = static_cast<std::uintptr_t>(Platform::PageSize());
   for (int i = 0; i < MaxMappedFiles; ++i) {
     bool unused = false;
     TMappedFile &file = MappedFiles[i];
@@ -249,21 +251,7 @@ std::string IPCObjectFolder() {
   return folder;
 }
 
-bool IPCProcessAlive(int pid) {
-  if (pid <= 0)
-    return false;
-  if (kill(pid, 0) != 0 && errno != EPERM)
-    return false;
-  // A zombie still answers kill() but will never answer the link again.
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line))
-    return true;
-  const std::size_t close = line.rfind(')');
-  if (close == std::string::npos || close + 2 >= line.size())
-    return true;
-  return line[close + 2] != 'Z' && line[close + 2] != 'X';
-}
+bool IPCProcessAlive(int pid) { return Platform::ProcessAlive(pid); }
 
 std::string IPCCutText(const std::string &text, std::size_t maxBytes) {
   if (text.size() <= maxBytes)

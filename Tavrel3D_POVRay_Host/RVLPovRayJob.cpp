@@ -3,6 +3,7 @@
 #include "Tavrel3D_POVRay_Communicator/RVLRendererJobFolders.h"
 
 #include "Tavrel3D_POVRay_Communicator/IPCThrd.h"
+#include "Tavrel3D_Shared/RVLPlatform.h"
 
 #include <QImageReader>
 
@@ -43,13 +44,8 @@ using Clock = std::chrono::steady_clock;
 // held to two of eight (a container's share, taskset), it starts eight, and they crowd out the
 // modeler on those two while the render runs.
 int FewerProcessorsThanTheMachine() {
-  cpu_set_t usable;
-  CPU_ZERO(&usable);
-  if (sched_getaffinity(0, sizeof(usable), &usable) != 0)
-    return 0;
-  const int count = CPU_COUNT(&usable);
-  const long online = sysconf(_SC_NPROCESSORS_ONLN);
-  return count > 0 && count < online ? count : 0;
+  const int count = Platform::UsableProcessors();
+  return count > 0 && count < Platform::MachineProcessors() ? count : 0;
 }
 
 std::string Trim(const std::string &text) {

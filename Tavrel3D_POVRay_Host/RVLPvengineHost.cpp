@@ -1,6 +1,7 @@
 #include "Tavrel3D_POVRay_Host/RVLPvengineHost.h"
 
 #include "Tavrel3D_Options/RVLUserFolders.h"
+#include "Tavrel3D_Shared/RVLPlatform.h"
 
 #include <QMetaObject>
 #include <QWidget>
@@ -87,10 +88,7 @@ TRVLPvengineHost::~TRVLPvengineHost() {
 }
 
 std::string TRVLPvengineHost::HomeFolder() {
-  char buffer[PATH_MAX + 1] = {};
-  const ssize_t length = readlink("/proc/self/exe", buffer, PATH_MAX);
-  const std::string path(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
-  return ParentFolder(ParentFolder(path));
+  return ParentFolder(ParentFolder(Platform::ExecutablePath()));
 }
 
 std::string TRVLPvengineHost::IniFile() { return PvengineIniFile(); }

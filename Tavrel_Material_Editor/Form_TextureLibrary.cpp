@@ -68,18 +68,6 @@ namespace {
       FailLibraryCheck(text, __LINE__);                                                            \
   } while (false)
 
-// A library file that failed while it was read: what is wrong and where, in a user's words, in the
-// "File Corrupted" window; the exception's detail goes to the log (standard error).
-void ShowDamagedLibraryFile(QWidget *Owner, const std::string &FileName, PFiler &Filer,
-                            const std::exception *Error) {
-  Filer.NoteFailure();
-  std::fprintf(stderr, "Tavrel3D: %s\n",
-               DamagedFileLogText(FileName, Filer.ReadFault(), Error).c_str());
-  TForm_FileCorrupted Window(Owner);
-  Window.SetDamage(DamagedFileText(FileName, Filer.ReadFault(), Error));
-  Window.ShowModal();
-}
-
 std::string LibraryFileNamePart(const std::string &Path) {
   const std::string::size_type Slash = Path.find_last_of('/');
   return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
@@ -531,62 +519,23 @@ PCustomOpticalAttribute *TForm_TextureLibrary::GroupItem(int Group, int Index) c
 // ---- Loading --------------------------------------------------------------------------------
 
 PSession *TForm_TextureLibrary::ReadLibraryFile(const std::string &FileName) {
-  const std::string Name = LibraryFileNamePart(FileName);
-  std::error_code Error;
-  if (!std::filesystem::is_regular_file(FileName, Error)) {
-    ShowMessageBox("Cannot locate file " + Name, "File Not Found", TRVLPromptIcon::Warning);
-    return nullptr;
-  }
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In.is_open()) {
-    ShowMessageBox("Cannot open file " + Name + ". Access denied", "Access Denied",
-                   TRVLPromptIcon::Warning);
-    return nullptr;
-  }
-  std::unique_ptr<PSession> Loaded;
-  bool Read = false;
-  PFiler Filer;
-  Filer.SetInputStream(&In);
-  try {
-    const bool Accepted =
-        (!FShell.CheckSceneSignature || FShell.CheckSceneSignature(Filer, FileName)) &&
-        (!FShell.CheckSceneVersion || FShell.CheckSceneVersion(Filer, FileName)) &&
-        (!FShell.CheckRequiredPlugins || FShell.CheckRequiredPlugins(Filer));
-    if (Accepted) {
-      // A library always shows the thumbnails stored in it, whatever the streaming options say.
-      Filer.Options().SetLoadThumbnails(true);
-      ProgressBar1->setRange(0, 100);
-      ProgressBar1->setValue(0);
-      ProgressBar1->show();
-      ProgressBar1->repaint();
-      Filer.Reporter().OnProgress = [this](PProgressReporter &Reporter) {
-        const int Count = Reporter.Count() > 0 ? Reporter.Count() : 1;
-        ProgressBar1->setValue(static_cast<int>(static_cast<double>(Reporter.Done()) * 100.0 /
-                                                Count));
-      };
-      try {
-        Loaded = std::make_unique<PSession>();
-        Filer >> *Loaded;
-        Read = true;
-      } catch (const std::exception &Failure) {
-        ShowDamagedLibraryFile(this, FileName, Filer, &Failure);
-      } catch (...) {
-        ShowDamagedLibraryFile(this, FileName, Filer, nullptr);
-      }
-      ProgressBar1->hide();
-      Filer.Reporter().OnProgress = nullptr;
-    }
-  } catch (...) {
-    ProgressBar1->hide();
-    Filer.Reporter().OnProgress = nullptr;
-    Filer.SetInputStream(nullptr);
-    DiscardLibrarySession(Loaded.release());
-    throw;
-  }
-  Filer.SetInputStream(nullptr);
-  if (!Read) {
-    // What was read of a damaged file is no library: nothing refers to it.
-    DiscardLibrarySession(Loaded.release());
+  PSceneFileReadOptions Options;
+  // A library always shows the thumbnails stored in it, whatever the streaming options say.
+  Options.LoadThumbnails = true;
+  Options.ConfirmMissingPlugins = FShell.ConfirmMissingPlugins;
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+  ProgressBar1->show();
+  ProgressBar1->repaint();
+  Options.OnProgress = [this](PProgressReporter &Reporter) {
+    const int Count = Reporter.Count() > 0 ? Reporter.Count() : 1;
+    ProgressBar1->setValue(static_cast<int>(static_cast<double>(Reporter.Done()) * 100.0 / Count));
+  };
+  PSceneFileRefusal Refusal;
+  std::unique_ptr<PSession> Loaded = OpenSceneFile(FileName, Options, Refusal);
+  ProgressBar1->hide();
+  if (Loaded == nullptr) {
+    ShowSceneFileRefusal(this, Refusal);
     return nullptr;
   }
   return Loaded.release();

@@ -2,25 +2,24 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace RVL {
 
-class PFiler;
+class PPluginInfo;
 class PScene;
 class TRVLAddFromTextureLibraryCommand;
 class TRVLCustomUndoRedoManager;
 class TRVLImageList;
 class TRVLOptionsManager;
 
-// What the texture library borrows from the main window: its scene-file checks (the library reads
-// scene files as the main window opens them), the current scene, the
-// history and the completion that carries copied items into the scene, and the options (recent
-// libraries, exporter settings, script viewer). An unset check refuses nothing; an unset display
-// shows nothing.
+// What the texture library borrows from the main window: its question about the plug-ins a file
+// needs and this program lacks (the library reads scene files as the main window opens them), the
+// current scene, the history and the completion that carries copied items into the scene, and the
+// options (recent libraries, exporter settings, script viewer). Unset, the question lets a file be
+// read without the missing plug-ins' items; an unset display shows nothing.
 struct TRVLTextureLibraryShell {
-  std::function<bool(PFiler &Filer, const std::string &Path)> CheckSceneSignature;
-  std::function<bool(PFiler &Filer, const std::string &Path)> CheckSceneVersion;
-  std::function<bool(PFiler &Filer)> CheckRequiredPlugins;
+  std::function<bool(const std::vector<const PPluginInfo *> &Missing)> ConfirmMissingPlugins;
   std::function<PScene *()> Scene;
   std::function<void(TRVLAddFromTextureLibraryCommand *Sender)> OnAddFromTextureLibrary;
   TRVLCustomUndoRedoManager *UndoRedoManager = nullptr;

@@ -11,6 +11,7 @@
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Managers/RVLAnimationManagerFrame.h"
 #include "Tavrel3D_Shared/RVLProductInfo.h"
+#include "Tavrel3D_Shared/RVLPlatform.h"
 #include "Tavrel_Time_Line_Objects/RVLTimeLineTree.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel3D_Options/Tavrel3DOptions.h"
@@ -22,6 +23,7 @@
 #include "Tavrel_Commands/RVLCreateObjectCommand.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/RVLMainTimeLineMouse.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
@@ -390,9 +392,16 @@ TForm_Main::TForm_Main(QWidget *Owner) : QMainWindow(Owner) {
   RVLAnimationManager.OnThreadExecution = [this](TRVLAnimationManager *Sender) {
     AnimationFrameStep(Sender);
   };
-  // Each step runs on this window's thread, between its other events.
+  // Each step runs on this window's thread, between its other events; none while a scene file is
+  // read or written off this thread, which no step may change or draw meanwhile.
   RVLAnimationManager.OnPostStep = [this](std::function<void()> Step) {
-    QMetaObject::invokeMethod(this, std::move(Step), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [Step = std::move(Step)] {
+          if (!TRVLFileOperation::Running())
+            Step();
+        },
+        Qt::QueuedConnection);
   };
   RVLAnimationManager.StartThread();
   // 7. The render link's monitor; another modeler owning it is no failure.
@@ -1227,7 +1236,7 @@ void TForm_Main::ReleaseSomeOfSessions() {
 void TForm_Main::ReturnFreedMemory() {
   // The allocator keeps what a large scene freed unless asked: File > New after a scene of tens
   // of thousands of objects would keep the program at that scene's size.
-  ::malloc_trim(0);
+  Platform::ReturnFreedMemory();
 }
 
 bool TForm_Main::DeleteReleasedSessionsUntil(std::chrono::steady_clock::time_point Deadline) {

@@ -770,6 +770,9 @@ public:
   // Reads the file into Loaded (stripped of its content with Strip), apart from the document;
   // false when it was refused or failed (the user was told), Loaded then empty.
   bool ReadSceneFile(const std::string &Path, bool Strip, std::unique_ptr<PSession> &Loaded);
+  // The window "Skip Missing Plugins?" for the plug-ins a file needs and this program lacks:
+  // true when the user lets the file be read without their items.
+  bool SkipMissingPlugins(const std::vector<const PPluginInfo *> &Missing);
   // The session that a script replacing the scene is imported into: the new-scene template read
   // and stripped, or else an empty scene as New makes it; none when the template could not be
   // read (the user was told).
@@ -778,15 +781,8 @@ public:
   // rebuilt for it, step by step under a progress window whose Cancel (false) leaves the
   // document, its scene, its undo history and its views as they were.
   bool InstallImportedSession(std::unique_ptr<PSession> Imported);
-  bool CheckSceneSignature(PFiler &Filer, const std::string &Path);
-  bool CheckSceneVersion(PFiler &Filer, const std::string &Path);
-  bool CheckRequiredPlugins(PFiler &Filer);
   void ShowKernelException(const PException &Error);
   void ShowFilerException(const PFilerException &Error);
-  // The "File Corrupted" window for a scene file that failed while Filer read it: what is wrong
-  // and where, in a user's words (DamagedFileText); the exception's detail goes to the log
-  // (standard error). Error is what the read threw, null when it was no std::exception.
-  void ShowFileCorrupted(const std::string &FileName, PFiler &Filer, const std::exception *Error);
   void StoreViewPortsInSession();
   void RestoreViewPortsFromSession();
   // The views' cameras, projections, shading and layout, into and from view ports.
@@ -795,14 +791,6 @@ public:
   // Takes the settings, top-level models, media, default texture and opticals out of a scene
   // read as a template for an import.
   void StripLoadedScene(PScene &Loaded);
-  // The bar follows the reporter, and the window is painted as PaintWindowDuringFileOperation
-  // says.
-  void FileProgress(PProgressReporter &Reporter);
-  // Paints the file operations' bar now, without a flush of the views.
-  void ShowFileProgress();
-  // In the middle of a file operation, which handles no event: the window takes the size the
-  // window system gives it now and is painted whole, the views that may draw left out.
-  void PaintWindowDuringFileOperation();
   QProgressBar *ProgressBar_FileOperations = nullptr;
 
   // ---- Scene merge (MainMerge.cpp) ---------------------------------------------------------
@@ -966,7 +954,6 @@ private:
   int FViewsSuspended = 0;
   // The window system's size of the window at the last showing of a file operation's progress,
   // while it differed from the window's own.
-  QSize FFileOperationSizeSeen;
   bool FSceneLoading = false;
   bool FViewsClosing = false;
   bool FReturnMemoryAfterPaint = false;

@@ -6,7 +6,7 @@
 
 #include <QProgressBar>
 
-#include <chrono>
+#include <atomic>
 #include <string>
 
 namespace RVL {
@@ -17,42 +17,38 @@ inline std::string FileNamePartOf(const std::string &Path) {
   return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
 }
 
-// The progress bar of the status bar while a file is written or read: shown at 0 of 100 with
-// the reporter's callback installed, hidden and uninstalled however the operation ends. The bar
-// follows the reporter a few times a second at most: each showing paints the whole window (so
-// that it mends what was uncovered or resized meanwhile, the operation handling no event), so a
-// file of many objects must not show every step.
+// The progress bar of the status bar while a file is written or read off the window's thread:
+// shown at 0 of 100, hidden however the operation ends. The reporter on the operation's thread
+// only notes how far it is; the window shows it at its own pace (Show).
 class TFileOperationProgress {
 public:
-  TFileOperationProgress(TForm_Main &Main, PProgressReporter &Reporter)
-      : FMain(Main), FReporter(Reporter) {
+  explicit TFileOperationProgress(TForm_Main &Main) : FMain(Main) {
     QProgressBar *Bar = Main.ProgressBar_FileOperations;
     Bar->setRange(0, 100);
     Bar->setValue(0);
     Bar->show();
-    Main.ShowFileProgress();
-    FShown = std::chrono::steady_clock::now();
-    FReporter.OnProgress = [this](PProgressReporter &R) {
-      const auto Now = std::chrono::steady_clock::now();
-      if (Now - FShown < ShowingInterval)
-        return;
-      FShown = Now;
-      FMain.FileProgress(R);
-    };
   }
-  ~TFileOperationProgress() {
-    FMain.ProgressBar_FileOperations->hide();
-    FReporter.OnProgress = nullptr;
-  }
+  ~TFileOperationProgress() { FMain.ProgressBar_FileOperations->hide(); }
   TFileOperationProgress(const TFileOperationProgress &) = delete;
   TFileOperationProgress &operator=(const TFileOperationProgress &) = delete;
 
-  static constexpr std::chrono::milliseconds ShowingInterval{250};
+  // The reporter's callback, for the operation's thread.
+  std::function<void(PProgressReporter &)> Reporter() {
+    return [this](PProgressReporter &R) {
+      FCount = R.Count() > 0 ? R.Count() : 1;
+      FDone = R.Done();
+    };
+  }
+  // On the window's thread: the bar shows how far the operation is.
+  void Show() {
+    const double Position = static_cast<double>(FDone) * 100.0 / FCount;
+    FMain.ProgressBar_FileOperations->setValue(static_cast<int>(Position));
+  }
 
 private:
   TForm_Main &FMain;
-  PProgressReporter &FReporter;
-  std::chrono::steady_clock::time_point FShown;
+  std::atomic<int> FDone{0};
+  std::atomic<int> FCount{1};
 };
 
 } // namespace RVL

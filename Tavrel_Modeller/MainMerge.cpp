@@ -13,21 +13,15 @@
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/MainFileProgress.h"
 #include "Tavrel_Modeller/RVLPluginLoading.h"
-#include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QProgressBar>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 namespace RVL {
 namespace {
-
-constexpr unsigned int LastMergedVersionWithoutFrameCountRule = 10382;
 
 void FailMergeCheck(const std::string &Text, int Line) {
   FailCheck(Text.c_str(), __FILE__, Line);
@@ -131,66 +125,15 @@ void TForm_Main::MenuItem_MainMenu_MergeClick() {
 }
 
 void TForm_Main::MergeSceneFile(const std::string &FileName) {
-  namespace fs = std::filesystem;
   TViewsSuspension Suspended(*this);
-  const std::string Name = FileNamePartOf(FileName);
-  std::error_code Error;
-  if (!fs::is_regular_file(FileName, Error)) {
-    ShowMessageBox("Cannot locate file " + Name, "File Not Found", TRVLPromptIcon::Warning);
-    return;
-  }
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In.is_open()) {
-    ShowMessageBox("Cannot open file " + Name + ". Access denied", "Access Denied",
-                   TRVLPromptIcon::Warning);
-    return;
-  }
+  // Read as File > Open reads, into a session of its own: a refused or damaged file changes
+  // nothing.
   std::unique_ptr<PSession> MySession;
-  bool Read = false;
-  {
-    PFiler Filer;
-    Filer.SetInputStream(&In);
-    try {
-      if (CheckSceneSignature(Filer, FileName) && CheckSceneVersion(Filer, FileName) &&
-          CheckRequiredPlugins(Filer)) {
-        Filer.Options().SetLoadThumbnails(
-            FOptionsManager.ModelerOptions()->StreamingOptions()->LoadThumbnails());
-        TFileOperationProgress Progress(*this, Filer.Reporter());
-        MySession = std::make_unique<PSession>();
-        Filer >> *MySession;
-        PScene *Second = MySession->Scene();
-        const int Highest = TRVLSceneFrameCountDialog::GetSceneHighestFrame(Second);
-        if (Filer.FileVersion() > LastMergedVersionWithoutFrameCountRule) {
-          RVL_CHECK_TEXT(Second->FrameCount() > Highest,
-                         "MySession.Scene()->FrameCount() > "
-                         "RVLSceneFrameCountDialog_Modeller->GetSceneHighestFrame( "
-                         "MySession.Scene() )");
-        } else if (Highest >= Second->FrameCount()) {
-          Second->SetFrameCount(Highest + 1);
-        }
-        Read = true;
-      }
-    } catch (const PNestingTooDeep &) {
-      const PSceneFileRefusal Refusal = TooDeeplyNestedRefusal(Name);
-      ShowMessageBox(Refusal.Text, Refusal.Caption, TRVLPromptIcon::Warning);
-    } catch (const std::exception &Failure) {
-      ShowFileCorrupted(FileName, Filer, &Failure);
-    } catch (...) {
-      ShowFileCorrupted(FileName, Filer, nullptr);
-    }
-    Filer.SetInputStream(nullptr);
-  }
-  if (!Read) {
-    PSession *Partial = MySession.release();
-    try {
-      delete Partial;
-    } catch (...) {
-    }
+  if (!ReadSceneFile(FileName, false, MySession))
     return;
-  }
   PrepareSecondScene(MySession->Scene());
   TavrelViewer->InvalidateViews(nullptr);
-  MergeCommand(MySession->Scene(), "Merge Current Scene With " + Name);
+  MergeCommand(MySession->Scene(), "Merge Current Scene With " + FileNamePartOf(FileName));
 }
 
 void TForm_Main::MergeImportedScene(PScene *AScene) {

@@ -17,9 +17,8 @@
 #include "Tavrel_Kernel/Tavrel_Session/RVLSceneFileFault.h"
 #include "Tavrel_Material_Editor/RVLMaterialDragDrop.h"
 #include "Tavrel_Modeller/MainFileProgress.h"
-#include "Tavrel_Modeller/RVLSceneFileSaving.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLSceneTreeDrop.h"
-#include "Tavrel_Modeller/RVLWindowSystemSize.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Shared_Units/Form_Exception.h"
 #include "Tavrel_Shared_Units/Form_FileCorrupted.h"
@@ -42,24 +41,9 @@
 namespace RVL {
 namespace {
 
-// Files of this version or older may hold a frame count that does not exceed their highest
-// keyed frame; the reader repairs it.
-constexpr unsigned int LastVersionWithoutFrameCountRule = 10382;
-// Files of this version or older name no plug-in type in their records.
-constexpr unsigned int LastVersionWithUntypedPlugins = 10210;
 // An import's installation: the session swapped in, the scene tree, the objects time line, the
 // material editor, the views.
 constexpr int ImportInstallSteps = 4;
-
-// Deletes what was read of a refused file; a failure while tearing it down has been reported
-// already in the failure that got us here.
-void DiscardReadSession(std::unique_ptr<PSession> &Session) {
-  PSession *Partial = Session.release();
-  try {
-    delete Partial;
-  } catch (...) {
-  }
-}
 
 // The view's values as a view port stores them, and back.
 std::uint8_t ShadeModelOfView(const TRVLTavrelView &View) {
@@ -69,89 +53,31 @@ std::uint8_t ShadeModelOfView(const TRVLTavrelView &View) {
 
 } // namespace
 
-void TForm_Main::FileProgress(PProgressReporter &Reporter) {
-  const int Count = Reporter.Count() > 0 ? Reporter.Count() : 1;
-  const double Position = static_cast<double>(Reporter.Done()) * 100.0 / Count;
-  // The bar's own setValue repaints at once, which flushes the whole window; with its updates
-  // off for the call it only takes the value, and the paint below shows it.
-  ProgressBar_FileOperations->setUpdatesEnabled(false);
-  ProgressBar_FileOperations->setValue(static_cast<int>(Position));
-  ProgressBar_FileOperations->setUpdatesEnabled(true);
-  PaintWindowDuringFileOperation();
-}
-
-void TForm_Main::PaintWindowDuringFileOperation() {
-  // No event is handled in the middle of a file's reading or writing: the toolkit hands the
-  // window system's expose and resize news only together with the timers, queued calls and
-  // deferred deletions that wait, and those must not run then. So the window follows the size
-  // the window system gives it now, and is painted whole: that mends what another window
-  // uncovered and what a resize added, without the news. Views that may draw are left out, so
-  // that a long save does not draw the scene again and again; suspended ones draw nothing (a
-  // read scene is drawn once it is in) and keep their last picture, or none once resized.
-  //
-  // A size is taken once the window system has given it at two showings in a row: a resize that
-  // the program asked for just before may not have been done by the window manager yet, and
-  // taking the size seen meanwhile would undo it.
-  QSize Given;
-  if (WindowSystemSizeOf(*this, Given) && Given != size() && !Given.isEmpty()) {
-    if (Given == FFileOperationSizeSeen)
-      resize(Given);
-    FFileOperationSizeSeen = Given;
-  } else {
-    FFileOperationSizeSeen = QSize();
-  }
-  QRegion Painted(rect());
-  if (!ViewsSuspended() && TavrelViewer != nullptr && TavrelViewer->isVisible())
-    Painted -= QRect(TavrelViewer->mapTo(this, QPoint(0, 0)), TavrelViewer->size());
-  repaint(Painted);
-}
-
-void TForm_Main::ShowFileProgress() {
-  // Only what is marked for painting is painted: the bar (and whatever else asked for it). The
-  // views stay as they are while they are suspended, and no other event is handled, so that
-  // nothing runs in the middle of the file's reading or writing.
-  ProgressBar_FileOperations->update();
-  QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-}
-
 bool TForm_Main::SaveScene(const std::string &Path) {
   RVL_CHECK_TEXT(FSession != nullptr, "FSession != NULL");
-  // A file that could not be opened again is not written: the edits refuse such nesting with
-  // the same message, so only a scene made otherwise gets here.
-  if (PScene::NestingLevels(*Scene()) > PScene::MaxNestingDepth + 1) {
-    TellTooDeeplyNested();
-    return false;
-  }
-  // The same for opticals, whose parts nest in the file's chunks.
-  if (const auto [Deepest, Levels] = POptical::DeepestNamed(*Scene());
-      Deepest != nullptr && !PFiler::ChunkLevelFits(static_cast<std::size_t>(Levels))) {
-    TellOpticalsTooDeeplyNested(*Deepest, Levels);
-    return false;
-  }
   const TRVLModelerOptions &Modeler = *FOptionsManager.ModelerOptions();
   const bool Workspace = Modeler.StreamingOptions()->LoadWorkspace();
   FSession->SetSaveViewPorts(Workspace);
   if (Workspace)
     StoreViewPortsInSession();
-  TRVLSceneFileSaveOptions Options;
+  PSceneFileWriteOptions Options;
   Options.CreateBackup = Modeler.BackupOptions()->CreateBackup();
   Options.SaveThumbnails = Modeler.StreamingOptions()->SaveThumbnails();
-  std::string Reason;
-  bool Saved;
+  PSceneFileRefusal Refusal;
+  bool Saved = false;
   {
-    PProgressReporter Reporter;
-    TFileOperationProgress Progress(*this, Reporter);
-    Options.OnProgress = [&Reporter](PProgressReporter &R) {
-      Reporter.SetCount(R.Count());
-      Reporter.SetDone(R.Done());
-      Reporter.NotifyProgress();
-    };
-    Saved = SaveSceneFileSafely(Path, *FSession, Options, Reason);
+    // The scene is written as it is: the views draw nothing meanwhile, and no edit can reach it.
+    TViewsSuspension Suspended(*this);
+    TFileOperationProgress Progress(*this);
+    Options.OnProgress = Progress.Reporter();
+    const PSession &Written = *FSession;
+    TRVLFileOperation Operation;
+    Operation.Run([&] { Saved = SaveSceneFile(Path, Written, Options, Refusal); },
+                  [&Progress] { Progress.Show(); });
   }
   if (!Saved) {
     // The document stays as it was: still modified, under its old name.
-    ShowMessageBox("Cannot save file " + FileNamePartOf(Path) + ". " + Reason, "File Not Saved",
-                   TRVLPromptIcon::Error);
+    ShowMessageBox(Refusal.Text, Refusal.Caption, TRVLPromptIcon::Error);
     return false;
   }
   File.AutoNamed = false;
@@ -162,67 +88,6 @@ bool TForm_Main::SaveScene(const std::string &Path) {
   UndoRedoManagerModifiedChange();
   SetCaption();
   return true;
-}
-
-bool TForm_Main::CheckSceneSignature(PFiler &Filer, const std::string &Path) {
-  if (Filer.GetFileSignature())
-    return true;
-  ShowMessageBox("Cannot open file " + FileNamePartOf(Path) + ". It is not a Tavrel3D file",
-                 "Invalid File Signature", TRVLPromptIcon::Warning);
-  return false;
-}
-
-bool TForm_Main::CheckSceneVersion(PFiler &Filer, const std::string &Path) {
-  if (Filer.LookAheadNextChunkId() != idVersionInfo)
-    return true;
-  PVersionInfo Version;
-  Filer >> Version;
-  if (Version.LoadedCompatibleVersion() > Version.CompatibleVersion()) {
-    ShowMessageBox("The file " + FileNamePartOf(Path) + " was generated by Tavrel3D Version " +
-                       PVersionInfo::Description(Version.LoadedVersion()) + ".\n" +
-                       "To load this file you'll need Tavrel3D Version " +
-                       PVersionInfo::Description(Version.LoadedCompatibleVersion()) + " or newer.",
-                   "File Version incompatibility", TRVLPromptIcon::Warning);
-    return false;
-  }
-  Filer.SetFileVersion(Version.LoadedVersion());
-  return true;
-}
-
-bool TForm_Main::CheckRequiredPlugins(PFiler &Filer) {
-  if (Filer.LookAheadNextChunkId() != idPluginInfo)
-    return true;
-  std::vector<std::unique_ptr<PPluginInfo>> Missing;
-  PFactories &Registry = PFactories::Factories();
-  while (Filer.LookAheadNextChunkId() == idPluginInfo) {
-    auto Record = std::make_unique<PPluginInfo>();
-    Filer >> *Record;
-    bool Shape = true;
-    if (Filer.FileVersion() > LastVersionWithUntypedPlugins) {
-      if (Record->PluginType() == idObjectPropertyPluginItem)
-        Shape = false;
-      else if (Record->PluginType() != idShapePluginItem)
-        // The file is damaged: the reader reports it as such.
-        FailCheck("false && \"unknow plugin type\"", __FILE__, __LINE__);
-    }
-    const bool Installed =
-        Shape ? Registry.ShapePluginFactories().IsFactoryInstalled(
-                    Record->PluginIdentifier(), Record->Version(),
-                    Record->OldestCompatibleVersion())
-              : Registry.ObjectPropertyPluginFactories().IsFactoryInstalled(
-                    Record->PluginIdentifier(), Record->Version(),
-                    Record->OldestCompatibleVersion());
-    if (!Installed)
-      Missing.push_back(std::move(Record));
-  }
-  if (Missing.empty())
-    return true;
-  std::vector<const PPluginInfo *> List;
-  for (const auto &Record : Missing)
-    List.push_back(Record.get());
-  TForm_MissingPlugins Window(this);
-  Window.SetPlugins(List);
-  return Window.ShowModal() == mrOk;
 }
 
 void TForm_Main::ShowKernelException(const PException &Error) {
@@ -237,75 +102,33 @@ void TForm_Main::ShowFilerException(const PFilerException &Error) {
   Window.ShowModal();
 }
 
-void TForm_Main::ShowFileCorrupted(const std::string &FileName, PFiler &Filer,
-                                   const std::exception *Error) {
-  // A failure of the caller's own checks of what was read is placed where the input stands.
-  Filer.NoteFailure();
-  std::fprintf(stderr, "Tavrel3D: %s\n",
-               DamagedFileLogText(FileName, Filer.ReadFault(), Error).c_str());
-  TForm_FileCorrupted Window(this);
-  Window.SetDamage(DamagedFileText(FileName, Filer.ReadFault(), Error));
-  Window.ShowModal();
+bool TForm_Main::SkipMissingPlugins(const std::vector<const PPluginInfo *> &Missing) {
+  TForm_MissingPlugins Window(this);
+  Window.SetPlugins(Missing);
+  return Window.ShowModal() == mrOk;
 }
 
 bool TForm_Main::ReadSceneFile(const std::string &Path, bool Strip,
                                std::unique_ptr<PSession> &Loaded) {
-  namespace fs = std::filesystem;
-  const std::string Name = FileNamePartOf(Path);
-  std::error_code Error;
-  if (fs::is_directory(Path, Error)) {
-    ShowMessageBox(Path + " is a folder, not a scene file", "Not a File", TRVLPromptIcon::Warning);
-    return false;
-  }
-  if (!fs::is_regular_file(Path, Error)) {
-    ShowMessageBox("Cannot locate file " + Name, "File Not Found", TRVLPromptIcon::Warning);
-    return false;
-  }
-  std::ifstream In(Path, std::ios::binary);
-  if (!In.is_open()) {
-    ShowMessageBox("Cannot open file " + Name + ". Access denied", "Access Denied",
-                   TRVLPromptIcon::Warning);
-    return false;
-  }
-  bool Read = false;
+  PSceneFileReadOptions Options;
+  Options.LoadThumbnails =
+      FOptionsManager.ModelerOptions()->StreamingOptions()->LoadThumbnails() && !Strip;
+  // Asked on the reading thread: the window asks the user.
+  Options.ConfirmMissingPlugins = [this](const std::vector<const PPluginInfo *> &Missing) {
+    bool Skip = false;
+    TRVLFileOperation::OnWindowThread(this, [&] { Skip = SkipMissingPlugins(Missing); });
+    return Skip;
+  };
+  PSceneFileRefusal Refusal;
   {
-    PFiler Filer;
-    Filer.SetInputStream(&In);
-    try {
-      if (CheckSceneSignature(Filer, Path) && CheckSceneVersion(Filer, Path) &&
-          CheckRequiredPlugins(Filer)) {
-        Filer.Options().SetLoadThumbnails(
-            FOptionsManager.ModelerOptions()->StreamingOptions()->LoadThumbnails() && !Strip);
-        TFileOperationProgress Progress(*this, Filer.Reporter());
-        Loaded = std::make_unique<PSession>();
-        Filer >> *Loaded;
-        PScene *ReadScene = Loaded->Scene();
-        const int Highest = TRVLSceneFrameCountDialog::GetSceneHighestFrame(ReadScene);
-        if (Filer.FileVersion() > LastVersionWithoutFrameCountRule) {
-          RVL_CHECK_TEXT(ReadScene->FrameCount() > Highest,
-                         "FSession->Scene()->FrameCount() > "
-                         "RVLSceneFrameCountDialog_Modeller->GetSceneHighestFrame( "
-                         "FSession->Scene() )");
-        } else if (Highest >= ReadScene->FrameCount()) {
-          ReadScene->SetFrameCount(Highest + 1);
-        }
-      }
-      Read = Loaded != nullptr;
-    } catch (const PNestingTooDeep &) {
-      const PSceneFileRefusal Refusal = TooDeeplyNestedRefusal(Name);
-      ShowMessageBox(Refusal.Text, Refusal.Caption, TRVLPromptIcon::Warning);
-    } catch (const std::exception &Failure) {
-      // A file cut short or damaged, or one whose content a loader refused: the user is told
-      // which file, what is wrong with it and where in the file, not where in the reader it
-      // stopped.
-      ShowFileCorrupted(Path, Filer, &Failure);
-    } catch (...) {
-      ShowFileCorrupted(Path, Filer, nullptr);
-    }
-    Filer.SetInputStream(nullptr);
+    TFileOperationProgress Progress(*this);
+    Options.OnProgress = Progress.Reporter();
+    TRVLFileOperation Operation;
+    Operation.Run([&] { Loaded = RVL::OpenSceneFile(Path, Options, Refusal); },
+                  [&Progress] { Progress.Show(); });
   }
-  if (!Read) {
-    DiscardReadSession(Loaded);
+  if (Loaded == nullptr) {
+    ShowSceneFileRefusal(this, Refusal);
     return false;
   }
   if (Strip)

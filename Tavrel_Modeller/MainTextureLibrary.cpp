@@ -92,13 +92,9 @@ void TakeOutUsedLibraryItems(const std::vector<POpticalAttribute *> &Items) {
 
 TRVLTextureLibraryShell TForm_Main::TextureLibraryShell() {
   TRVLTextureLibraryShell Shell;
-  Shell.CheckSceneSignature = [this](PFiler &Filer, const std::string &Path) {
-    return CheckSceneSignature(Filer, Path);
+  Shell.ConfirmMissingPlugins = [this](const std::vector<const PPluginInfo *> &Missing) {
+    return SkipMissingPlugins(Missing);
   };
-  Shell.CheckSceneVersion = [this](PFiler &Filer, const std::string &Path) {
-    return CheckSceneVersion(Filer, Path);
-  };
-  Shell.CheckRequiredPlugins = [this](PFiler &Filer) { return CheckRequiredPlugins(Filer); };
   Shell.Scene = [this] { return Scene(); };
   Shell.OnAddFromTextureLibrary = [this](TRVLAddFromTextureLibraryCommand *Sender) {
     AddFromTextureLibraryCommandDone(Sender);

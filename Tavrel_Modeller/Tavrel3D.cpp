@@ -12,6 +12,7 @@
 #include "Tavrel_Modeller/Main.h"
 #include "Tavrel_Modeller/RVLObjectsTimeLineProbe.h"
 #include "Tavrel_Modeller/RVLApplication.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
 #include "Tavrel_Modeller/RVLPlaybackProbe.h"
 #include "Tavrel_Modeller/RVLPluginProbe.h"
 #include "Tavrel_Parser/Form_ParserProgress.h"
@@ -425,7 +426,14 @@ int WinMain(int argc, char **argv) {
 #endif
       Main->show();
 #ifdef TAVREL_TEST_HOOKS
-      QTimer::singleShot(300, Main.get(), [&Main] {
+      // The probes begin once the command line's file is in: they act on the scene as a user
+      // would, and nothing a user does acts while a file is read.
+      std::function<void()> StartProbes;
+      StartProbes = [&Main, &StartProbes] {
+        if (TRVLFileOperation::Running()) {
+          QTimer::singleShot(50, Main.get(), StartProbes);
+          return;
+        }
         StartupLog("Caption: " + Main->windowTitle().toStdString());
         if (const char *Path = std::getenv("TAVREL_SCREENSHOT_FILE"))
           Main->grab().save(QString::fromLocal8Bit(Path));
@@ -442,7 +450,8 @@ int WinMain(int argc, char **argv) {
           RunPluginProbe(
               *Main, [](const std::string &Line) { StartupLog(Line); },
               QString::fromLocal8Bit(Probe));
-      });
+      };
+      QTimer::singleShot(300, Main.get(), StartProbes);
 #endif
       // A SIGTERM taken while starting up: the loop would not run, the session ends here.
       if (TerminateRequested)

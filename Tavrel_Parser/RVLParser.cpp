@@ -1,5 +1,6 @@
 #include "Tavrel_Parser/RVLParser.h"
 
+#include "Tavrel3D_Shared/RVLPlatform.h"
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
@@ -297,7 +298,7 @@ void PPovParser::EmptyScene(PScene *scene) {
   scene->Clear(Reporter);
   // The allocator keeps the freed pages unless asked: the program would stay at the size the
   // runaway import reached.
-  ::malloc_trim(0);
+  Platform::ReturnFreedMemory();
 }
 
 namespace {

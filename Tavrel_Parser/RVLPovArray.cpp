@@ -1,5 +1,6 @@
 #include "Tavrel_Parser/RVLPovArray.h"
 
+#include "Tavrel3D_Shared/RVLPlatform.h"
 #include "Tavrel_Parser/RVLParserExceptions.h"
 #include "Tavrel_Parser/RVLSymbolTable.h"
 
@@ -56,20 +57,7 @@ std::int64_t PPovMemoryBudget::ByteLimitFor(std::int64_t available) {
   return std::max(MaxBytes, available / 2);
 }
 
-std::int64_t PPovMemoryBudget::AvailableMemory() {
-  std::ifstream MemInfo("/proc/meminfo");
-  std::string Key;
-  std::int64_t KiB = 0;
-  std::string Unit;
-  while (MemInfo >> Key >> KiB) {
-    std::getline(MemInfo, Unit);
-    if (Key == "MemAvailable:")
-      return KiB * 1024;
-  }
-  const long Pages = ::sysconf(_SC_AVPHYS_PAGES);
-  const long PageSize = ::sysconf(_SC_PAGESIZE);
-  return Pages > 0 && PageSize > 0 ? std::int64_t(Pages) * PageSize : 0;
-}
+std::int64_t PPovMemoryBudget::AvailableMemory() { return Platform::AvailableMemory(); }
 
 void PPovMemoryBudget::FitToMachine() {
   if (!FFixedLimit)

@@ -1,6 +1,7 @@
 #include "Tavrel_Shared_Units/Form_FileCorrupted.h"
 
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel_Kernel/Tavrel_Session/RVLSceneFile.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <cstdio>
 #include <string>
 
 namespace RVL {
@@ -74,6 +76,21 @@ int TForm_FileCorrupted::ShowModal() {
   if (!Label_FileName->text().isEmpty())
     Prompt.Text += "\n" + Label_FileName->text().toStdString();
   return ShowModalWindow(Prompt, this);
+}
+
+void ShowSceneFileRefusal(QWidget *Owner, const PSceneFileRefusal &Refusal) {
+  if (Refusal.Text.empty())
+    return;
+  if (Refusal.Damage.empty()) {
+    ShowMessageBox(Refusal.Text, Refusal.Caption, TRVLPromptIcon::Warning);
+    return;
+  }
+  // A file cut short or damaged, or one whose content a loader refused: the user is told which
+  // file, what is wrong with it and where in the file, not where in the reader it stopped.
+  std::fprintf(stderr, "Tavrel3D: %s\n", Refusal.Log.c_str());
+  TForm_FileCorrupted Window(Owner);
+  Window.SetDamage(Refusal.Damage);
+  Window.ShowModal();
 }
 
 } // namespace RVL

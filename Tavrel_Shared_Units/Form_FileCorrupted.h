@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace RVL {
 
+struct PSceneFileRefusal;
+
 // The notice "File Corrupted": reading a scene file failed with something other than a kernel
 // exception, and the operation that read it has been abandoned. Buttons OK and "&Help" (no
 // action is bound to Help). The program also shows it for a scene file that is cut short or
@@ -41,5 +43,10 @@ public:
   QPushButton *BitBtn1;
   QPushButton *BitBtn2;
 };
+
+// Tells the user why a scene file was not read: a message box with the refusal's text and
+// caption, or for a file that failed while it was read this window with what is wrong and where
+// (the detail goes to the log, standard error). Nothing for a read the user declined.
+void ShowSceneFileRefusal(QWidget *Owner, const PSceneFileRefusal &Refusal);
 
 } // namespace RVL

@@ -50,6 +50,48 @@ int PScene::NestingLevels(const PObject &Model) {
   return Levels;
 }
 
+namespace {
+
+// Parameters is scratch space, reused from item to item: a scene holds many thousands.
+int HighestKeyOfParameters(const PSceneItem::PInterface &Interface,
+                           std::vector<PParameter *> &Parameters) {
+  Parameters.clear();
+  Interface.GetParameters(Parameters);
+  int Highest = 0;
+  for (PParameter *Parameter : Parameters)
+    if (Parameter != nullptr && Parameter->Track() != nullptr)
+      Highest = std::max(Highest, Parameter->Interface().HighestFrame());
+  return Highest;
+}
+
+int HighestKeyOfTree(PObject &Object, std::vector<PParameter *> &Parameters) {
+  int Highest = 0;
+  std::vector<PObject *> Pending{&Object};
+  while (!Pending.empty()) {
+    PObject::PInterface &Interface = Pending.back()->Interface();
+    Pending.pop_back();
+    Highest = std::max(Highest, HighestKeyOfParameters(Interface, Parameters));
+    for (int I = 0; I < Interface.ChildCount(); ++I)
+      Pending.push_back(Interface.Children(I));
+  }
+  return Highest;
+}
+
+} // namespace
+
+int PScene::HighestKeyedFrame(PObject &Object, std::vector<PParameter *> &Parameters) {
+  return HighestKeyOfTree(Object, Parameters);
+}
+
+int PScene::HighestKeyedFrame() {
+  std::vector<PParameter *> Parameters;
+  Parameters.reserve(64);
+  int Highest = HighestKeyOfTree(*this, Parameters);
+  for (int I = 0; I < Attributes.Count(); ++I)
+    Highest = std::max(Highest, HighestKeyOfParameters(Attributes[I]->Interface(), Parameters));
+  return Highest;
+}
+
 int PScene::ChildLevel(const PObject &Parent) {
   int Level = 1;
   for (const PObject *Above = &Parent; Above != nullptr;) {

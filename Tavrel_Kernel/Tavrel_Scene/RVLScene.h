@@ -201,6 +201,13 @@ public:
   static bool NestingFits(const PObject &Parent, const PObject &Model);
   static std::string TooDeeplyNestedText();
   static constexpr const char *TooDeeplyNestedCaption = "Too Deeply Nested";
+  // The highest frame at which a parameter of Object's tree, Object included, has a key; 0 when
+  // none has. Walks without recursion. Parameters is working storage, for a caller that asks
+  // of many objects in turn.
+  static int HighestKeyedFrame(PObject &Object, std::vector<PParameter *> &Parameters);
+  // The same over the whole scene and its named opticals: no frame count of the scene may be at
+  // or below it.
+  int HighestKeyedFrame();
   // Lets go of a medium, or of the render camera, that goes away.
   void DoRemoveSubject(PItem *Subject) override;
   // The default texture's dependencies, every named optical, the settings' and the top-level

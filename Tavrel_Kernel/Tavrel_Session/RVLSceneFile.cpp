@@ -3,6 +3,7 @@
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLFactories.h"
 #include "Tavrel_Kernel/Tavrel_Filer/RVLFiler.h"
+#include "Tavrel_Kernel/Tavrel_Opticals/RVLOptical.h"
 #include "Tavrel_Kernel/Tavrel_Plugins/RVLPluginInfo.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLVersionInfo.h"
@@ -13,6 +14,8 @@
 #include "Tavrel_Math/RVLAssertion.h"
 
 #include <algorithm>
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -27,6 +30,9 @@ namespace {
 // Files of this version or older name no plug-in type in their records: every record there is a
 // shape plug-in's.
 constexpr unsigned int UntypedPluginRecordsUntilVersion = 10210;
+// Files of this version or older may hold a frame count that does not exceed their highest keyed
+// frame; the reader repairs it. Later files that do are damaged.
+constexpr unsigned int FrameCountUnheldUntilVersion = 10382;
 
 std::string WithoutFolders(const std::string &FileName) {
   const std::string::size_type Slash = FileName.find_last_of('/');
@@ -97,8 +103,18 @@ std::unique_ptr<PSession> ReadSceneFile(PFiler &filer, const std::string &Name,
     return nullptr;
 
   filer.Options().SetLoadThumbnails(Options.LoadThumbnails);
+  filer.Reporter().OnProgress = Options.OnProgress;
   Session = std::make_unique<PSession>();
   filer >> *Session;
+  PScene &Read = *Session->Scene();
+  const int Highest = Read.HighestKeyedFrame();
+  if (filer.FileVersion() > FrameCountUnheldUntilVersion) {
+    RVL_CHECK_TEXT(Read.FrameCount() > Highest,
+                   "FSession->Scene()->FrameCount() > "
+                   "RVLSceneFrameCountDialog_Modeller->GetSceneHighestFrame( FSession->Scene() )");
+  } else if (Highest >= Read.FrameCount()) {
+    Read.SetFrameCount(Highest + 1);
+  }
   filer.SetInputStream(nullptr);
   return std::move(Session);
 }
@@ -113,6 +129,30 @@ void Discard(std::unique_ptr<PSession> &Session) {
   }
 }
 
+// Reads the stream as OpenSceneFile does; Name in the refusals, DamagedName in the damage.
+std::unique_ptr<PSession> ReadSceneStream(std::istream &Stream, const std::string &Name,
+                                          const std::string &DamagedName,
+                                          const PSceneFileReadOptions &Options,
+                                          PSceneFileRefusal &Refusal) {
+  Refusal = PSceneFileRefusal();
+  std::unique_ptr<PSession> Session;
+  PFiler filer;
+  try {
+    filer.SetInputStream(&Stream);
+    return ReadSceneFile(filer, Name, Options, Refusal, Session);
+  } catch (const PNestingTooDeep &) {
+    Refusal = TooDeeplyNestedRefusal(Name);
+  } catch (const std::exception &e) {
+    filer.NoteFailure();
+    Refusal = DamagedFileRefusal(DamagedName, filer.ReadFault(), &e);
+  } catch (...) {
+    filer.NoteFailure();
+    Refusal = DamagedFileRefusal(DamagedName, filer.ReadFault(), nullptr);
+  }
+  Discard(Session);
+  return nullptr;
+}
+
 } // namespace
 
 void SaveSceneFile(std::ostream &Stream, const PSession &Session,
@@ -120,6 +160,7 @@ void SaveSceneFile(std::ostream &Stream, const PSession &Session,
   PFiler filer;
   filer.Options().SetSaveThumbnails(Options.SaveThumbnails);
   filer.Options().SetSaveEvaluatedCSGMesh(false);
+  filer.Reporter().OnProgress = Options.OnProgress;
   filer.SetOutputStream(&Stream);
   filer.SignFile(PFiler::fsTavrelSceneDescriptionFile);
   filer << PVersionInfo();
@@ -140,16 +181,69 @@ void SaveSceneFile(std::ostream &Stream, const PSession &Session,
   filer.SetOutputStream(nullptr);
 }
 
+namespace {
+
+// The system's words for an error number, or Fallback without one.
+std::string SavingErrorText(int Error, const std::string &Fallback) {
+  return Error == 0 ? Fallback : std::string(std::strerror(Error));
+}
+
+// Writes the named file through a replacement; false with the reason in the user's words and
+// with the exception that stopped the writing, if one did.
+bool WriteReplacing(const std::string &FileName, const PSession &Session,
+                    const PSceneFileWriteOptions &Options, std::string &Reason,
+                    PFileReplacement::TFailure &Failure, std::exception_ptr &Thrown) {
+  PFileReplacement Replacement;
+  if (Replacement.Begin(FileName)) {
+    try {
+      SaveSceneFile(Replacement.Stream(), Session, Options);
+    } catch (const std::exception &Error) {
+      Thrown = std::current_exception();
+      Reason = SavingErrorText(Replacement.ErrorNumber(), Error.what());
+      Failure = PFileReplacement::TFailure::Write;
+      return false;
+    } catch (...) {
+      Thrown = std::current_exception();
+      Reason = SavingErrorText(Replacement.ErrorNumber(), "The file cannot be written");
+      Failure = PFileReplacement::TFailure::Write;
+      return false;
+    }
+    if (Replacement.Commit(Options.CreateBackup))
+      return true;
+  }
+  Failure = Replacement.Failure();
+  switch (Failure) {
+  case PFileReplacement::TFailure::NotRegular:
+    Reason = "It is not a regular file";
+    return false;
+  case PFileReplacement::TFailure::ReadOnly:
+    Reason = SavingErrorText(Replacement.ErrorNumber(), "The file is read-only");
+    return false;
+  case PFileReplacement::TFailure::None:
+  case PFileReplacement::TFailure::Create:
+  case PFileReplacement::TFailure::Write:
+  case PFileReplacement::TFailure::Backup:
+  case PFileReplacement::TFailure::Replace:
+    break;
+  }
+  Reason = SavingErrorText(Replacement.ErrorNumber(), "The file cannot be written");
+  return false;
+}
+
+} // namespace
+
 void SaveSceneFile(const std::string &FileName, const PSession &Session,
                    const PSceneFileWriteOptions &Options) {
   const std::string Name = WithoutFolders(FileName);
-  PFileReplacement Replacement;
-  if (Replacement.Begin(FileName)) {
-    SaveSceneFile(Replacement.Stream(), Session, Options);
-    if (Replacement.Commit(false))
-      return;
-  }
-  switch (Replacement.Failure()) {
+  std::string Reason;
+  PFileReplacement::TFailure Failure = PFileReplacement::TFailure::None;
+  std::exception_ptr Thrown;
+  if (WriteReplacing(FileName, Session, Options, Reason, Failure, Thrown))
+    return;
+  // A failure of the writing itself goes on as it was thrown.
+  if (Thrown)
+    std::rethrow_exception(Thrown);
+  switch (Failure) {
   case PFileReplacement::TFailure::ReadOnly:
     RVL_THROW_FILER("cannot replace read-only file " + Name, 0, 0, 0);
   case PFileReplacement::TFailure::Create:
@@ -165,6 +259,37 @@ void SaveSceneFile(const std::string &FileName, const PSession &Session,
   RVL_THROW_FILER("cannot replace file " + Name, 0, 0, 0);
 }
 
+bool SaveSceneFile(const std::string &FileName, const PSession &Session,
+                   const PSceneFileWriteOptions &Options, PSceneFileRefusal &Refusal) {
+  Refusal = PSceneFileRefusal();
+  try {
+    // What the reader would refuse is not written: the edits refuse such nesting with the same
+    // message, so only a scene made otherwise gets here.
+    const PScene &Scene = *Session.Scene();
+    if (PScene::NestingLevels(Scene) > PScene::MaxNestingDepth + 1) {
+      Refuse(Refusal, PScene::TooDeeplyNestedText(), PScene::TooDeeplyNestedCaption);
+      return false;
+    }
+    if (const auto [Deepest, Levels] = POptical::DeepestNamed(Scene);
+        Deepest != nullptr && !PFiler::ChunkLevelFits(static_cast<std::size_t>(Levels))) {
+      Refuse(Refusal, POptical::TooDeeplyNestedText(*Deepest, Levels),
+             PScene::TooDeeplyNestedCaption);
+      return false;
+    }
+    std::string Reason;
+    PFileReplacement::TFailure Failure = PFileReplacement::TFailure::None;
+    std::exception_ptr Thrown;
+    if (WriteReplacing(FileName, Session, Options, Reason, Failure, Thrown))
+      return true;
+    Refuse(Refusal, "Cannot save file " + WithoutFolders(FileName) + ". " + Reason,
+           "File Not Saved");
+  } catch (const std::exception &Error) {
+    Refuse(Refusal, "Cannot save file " + WithoutFolders(FileName) + ". " + Error.what(),
+           "File Not Saved");
+  }
+  return false;
+}
+
 std::unique_ptr<PSession> OpenSceneFile(const std::string &FileName,
                                         const PSceneFileReadOptions &Options,
                                         PSceneFileRefusal &Refusal) {
@@ -173,7 +298,11 @@ std::unique_ptr<PSession> OpenSceneFile(const std::string &FileName,
   const std::string Name = WithoutFolders(FileName);
   std::error_code Error;
   const fs::file_status Status = fs::status(FileName, Error);
-  if (Status.type() == fs::file_type::not_found || fs::is_directory(Status) ||
+  if (fs::is_directory(Status)) {
+    Refuse(Refusal, FileName + " is a folder, not a scene file", "Not a File");
+    return nullptr;
+  }
+  if (Status.type() == fs::file_type::not_found ||
       (Error && Error != std::errc::permission_denied)) {
     Refuse(Refusal, "Cannot locate file " + Name, "File Not Found");
     return nullptr;
@@ -183,29 +312,14 @@ std::unique_ptr<PSession> OpenSceneFile(const std::string &FileName,
     Refuse(Refusal, "Cannot open file " + Name + ". Access denied", "Access Denied");
     return nullptr;
   }
-  return OpenSceneFile(In, Name, Options, Refusal);
+  // A damaged file is named by its whole path: the user may have several of that name.
+  return ReadSceneStream(In, Name, FileName, Options, Refusal);
 }
 
 std::unique_ptr<PSession> OpenSceneFile(std::istream &Stream, const std::string &Name,
                                         const PSceneFileReadOptions &Options,
                                         PSceneFileRefusal &Refusal) {
-  Refusal = PSceneFileRefusal();
-  std::unique_ptr<PSession> Session;
-  PFiler filer;
-  try {
-    filer.SetInputStream(&Stream);
-    return ReadSceneFile(filer, Name, Options, Refusal, Session);
-  } catch (const PNestingTooDeep &) {
-    Refusal = TooDeeplyNestedRefusal(Name);
-  } catch (const std::exception &e) {
-    filer.NoteFailure();
-    Refusal = DamagedFileRefusal(Name, filer.ReadFault(), &e);
-  } catch (...) {
-    filer.NoteFailure();
-    Refusal = DamagedFileRefusal(Name, filer.ReadFault(), nullptr);
-  }
-  Discard(Session);
-  return nullptr;
+  return ReadSceneStream(Stream, Name, Name, Options, Refusal);
 }
 
 PSceneFileRefusal TooDeeplyNestedRefusal(const std::string &Name) {

@@ -11,28 +11,37 @@
 namespace RVL {
 
 class PPluginInfo;
+class PProgressReporter;
 class PSession;
 
-// Why a scene file was not read: the text and caption of the message box that tells the user,
-// and for a file that failed while it was read, the technical detail for the program's log.
+// Why a scene file was not read or written: the text and caption of the message box that tells
+// the user; for a file that failed while it was read, the technical detail for the program's log
+// and, in Damage, what is wrong and where in the user's words (the file-corrupted window's line).
 struct TAVREL3D_KERNEL_API PSceneFileRefusal {
   std::string Text;
   std::string Caption;
   std::string Log;
+  std::string Damage;
 };
 
-// How a scene file is written: whether thumbnails are stored. The session's own flag says
-// whether its viewports are stored; the program copies its views into them first.
+// How a scene file is written: whether thumbnails are stored, and whether the previous file is
+// kept under its backup name. The session's own flag says whether its viewports are stored; the
+// program copies its views into them first. OnProgress, when set, is told as the writing goes
+// on, on the thread that writes.
 struct TAVREL3D_KERNEL_API PSceneFileWriteOptions {
   bool SaveThumbnails = true;
+  bool CreateBackup = false;
+  std::function<void(PProgressReporter &)> OnProgress;
 };
 
 // How a scene file is read. ConfirmMissingPlugins is shown the records of the plug-ins that the
 // file uses and that are not installed; reading goes on only when it answers true. Without it,
-// such a file is read without the missing plug-ins' items.
+// such a file is read without the missing plug-ins' items. OnProgress, when set, is told as the
+// reading goes on. Both are called on the thread that reads.
 struct TAVREL3D_KERNEL_API PSceneFileReadOptions {
   bool LoadThumbnails = true;
   std::function<bool(const std::vector<const PPluginInfo *> &)> ConfirmMissingPlugins;
+  std::function<void(PProgressReporter &)> OnProgress;
 };
 
 // Writes a whole scene file: the signature, the version record, one record per plug-in that the
@@ -47,13 +56,30 @@ TAVREL3D_KERNEL_API void SaveSceneFile(const std::string &FileName, const PSessi
 TAVREL3D_KERNEL_API void SaveSceneFile(std::ostream &Stream, const PSession &Session,
                                        const PSceneFileWriteOptions &Options);
 
+// The program's save: refuses a scene that could not be read again, before anything is written
+// (models nested deeper than PScene::MaxNestingDepth levels, PScene::TooDeeplyNestedText, or
+// opticals deeper than a file's chunks can hold, POptical::TooDeeplyNestedText, both with the
+// caption PScene::TooDeeplyNestedCaption), then writes the file as above, keeping the previous
+// one as its backup when the options ask. Returns false with the refusal: for a failed write
+// "Cannot save file <name>. <reason>" (the system's words where it gives them; "The file is
+// read-only", "It is not a regular file"), caption "File Not Saved"; the previous file and its
+// backup are then as they were, and no temporary file is left. No exception leaves it.
+TAVREL3D_KERNEL_API bool SaveSceneFile(const std::string &FileName, const PSession &Session,
+                                       const PSceneFileWriteOptions &Options,
+                                       PSceneFileRefusal &Refusal);
+
 // What tells the user that the file Name holds models nested deeper than PScene::MaxNestingDepth
 // levels, which the readers refuse (PNestingTooDeep).
 TAVREL3D_KERNEL_API PSceneFileRefusal TooDeeplyNestedRefusal(const std::string &Name);
 
 // Reads a whole scene file into a new session. A file that is refused, or that fails while its
 // session is read, gives null and the message for the user in Refusal; nothing of it is kept.
-// Name is the file name shown in the messages (without folders). Models nested too deeply are
+// Name is the file name shown in the messages (without folders). A missing file is refused as
+// "Cannot locate file <name>" ("File Not Found"), a folder as "<path> is a folder, not a scene
+// file" ("Not a File"), one that cannot be opened as "Cannot open file <name>. Access denied"
+// ("Access Denied"). The frame count is held to the keys: a file of a version that kept the
+// rule whose frame count does not exceed its highest keyed frame is damaged; an older file's
+// frame count is raised to the highest keyed frame + 1. Models nested too deeply are
 // refused with TooDeeplyNestedRefusal; any other failure while reading (a damaged file, a kernel
 // exception) with DamagedFileRefusal, which says in a user's words what is wrong and where.
 // When ConfirmMissingPlugins declines, the result is null with an empty refusal: there is

@@ -339,6 +339,7 @@ PSceneFileRefusal DamagedFileRefusal(const std::string &Name, const PFiler::PRea
   Refusal.Text = std::string("Tavrel3D has encountered problems reading the file.") +
                  " The operation will be aborted. \n" + DamagedFileText(Name, Fault, Error);
   Refusal.Log = DamagedFileLogText(Name, Fault, Error);
+  Refusal.Damage = DamagedFileText(Name, Fault, Error);
   return Refusal;
 }
 

@@ -703,5 +703,56 @@ TEST_F(SceneFileKeepsItsAttributes, UserAttributesStayOnTheSavedFileAndItsCopied
   }
 }
 
+// The program's save refuses, before anything is written, a scene that could not be read again:
+// models nested deeper than a file may hold, or opticals deeper than its chunks can hold. A scene
+// at either limit is written. A failed write names the file and says why.
+TEST(SceneFileDoor, TheSaveRefusesWhatCouldNotBeReadAgainAndWritesTheRest) {
+  const int ChunkLimit = static_cast<int>(PFiler::MaxChunkNesting);
+  const struct {
+    const char *Name;
+    int Models;   // levels of nested groups; 0 for none
+    int Opticals; // chunk levels of a nested pigment; 0 for none
+    bool Written;
+  } Cases[] = {
+      {"models at the limit", PScene::MaxNestingDepth, 0, true},
+      {"models beyond it", PScene::MaxNestingDepth + 1, 0, false},
+      {"opticals at the limit", 0, ChunkLimit, true},
+      {"opticals beyond it", 0, ChunkLimit + 1, false},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TemporaryFolder Folder;
+    PSession Session;
+    if (Case.Models > 0)
+      Support::AddNestedGroups(*Session.Scene(), Case.Models);
+    if (Case.Opticals > 0)
+      Support::AddChunkNestedPigment(*Session.Scene(), Case.Opticals, "Deep");
+    const std::string File = Folder / "deep.rvl";
+    PutBytes(File, "the previous file");
+    PSceneFileRefusal Refusal;
+    EXPECT_EQ(SaveSceneFile(File, Session, PSceneFileWriteOptions(), Refusal), Case.Written);
+    if (Case.Written) {
+      EXPECT_EQ(FileContents(File), FileBytes(Session));
+      EXPECT_TRUE(Refusal.Text.empty()) << Refusal.Text;
+      continue;
+    }
+    EXPECT_EQ(Refusal.Caption, PScene::TooDeeplyNestedCaption);
+    EXPECT_EQ(Refusal.Text.rfind(Case.Models > 0 ? PScene::TooDeeplyNestedText()
+                                                 : std::string("Pigments, normals, textures"),
+                                 0),
+              0u)
+        << Refusal.Text;
+    EXPECT_EQ(FileContents(File), "the previous file");
+    EXPECT_EQ(Folder.Files(), std::vector<std::string>{"deep.rvl"});
+  }
+  TemporaryFolder Folder;
+  PSession Session;
+  PSceneFileRefusal Refusal;
+  EXPECT_FALSE(SaveSceneFile(Folder / "missing/new.rvl", Session, PSceneFileWriteOptions(),
+                             Refusal));
+  EXPECT_EQ(Refusal.Caption, "File Not Saved");
+  EXPECT_EQ(Refusal.Text, "Cannot save file new.rvl. No such file or directory");
+}
+
 } // namespace
 } // namespace RVL

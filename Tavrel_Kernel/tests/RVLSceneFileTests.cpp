@@ -208,7 +208,7 @@ TEST_F(SceneFileTests, RefusalsBeforeTheSessionIsRead) {
     std::string Caption;
   } Cases[] = {
       {"absent.rvl", "Cannot locate file absent.rvl", "File Not Found"},
-      {"folder.rvl", "Cannot locate file folder.rvl", "File Not Found"},
+      {"folder.rvl", Folder / "folder.rvl" + " is a folder, not a scene file", "Not a File"},
       {"locked.rvl", "Cannot open file locked.rvl. Access denied", "Access Denied"},
       {"bad.rvl", "Cannot open file bad.rvl. It is not a Tavrel3D file", "Invalid File Signature"},
       {"short.rvl", "Cannot open file short.rvl. It is not a Tavrel3D file",
@@ -228,7 +228,7 @@ TEST_F(SceneFileTests, RefusalsBeforeTheSessionIsRead) {
       LockedUntested = true; // the superuser reads any file
       continue;
     }
-    PSceneFileRefusal Refusal{"stale", "stale", "stale"};
+    PSceneFileRefusal Refusal{"stale", "stale", "stale", "stale"};
     std::unique_ptr<PSession> Loaded =
         OpenSceneFile(Folder / Case.Name, PSceneFileReadOptions(), Refusal);
     EXPECT_EQ(Refusal.Text, Case.Text);

@@ -1,9 +1,7 @@
-// The main window in the middle of a long file operation, under an X server
-// (scripts/run-under-xvfb.sh). The operation handles no event, so that nothing runs in the middle
-// of a file's reading or writing; yet the window follows a resize that the window system made
-// meanwhile and paints at the new size before the operation ends. A timer, a queued call, a
-// deferred deletion and a key press that come meanwhile wait for the operation's end and are not
-// lost.
+// The main window while a scene file is read or written, under an X server
+// (scripts/run-under-xvfb.sh). The file's reading or writing runs off the window's thread: the
+// window handles its events meanwhile, follows a resize another client made and paints at the new
+// size; keys and close requests given meanwhile are dropped and never act, then or afterwards.
 
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
@@ -12,17 +10,15 @@
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
 #include "Tavrel_Kernel/Tavrel_Factories/RVLClassIds.h"
 #include "Tavrel_Modeller/Main.h"
-#include "Tavrel_Modeller/MainFileProgress.h"
+#include "Tavrel_Modeller/RVLFileOperation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QProgressBar>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -31,13 +27,15 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -47,71 +45,24 @@ namespace TAVREL_FILE_NAMESPACE {
 
 using TestSupport::Shell;
 
-// Enough spheres for the file's reading to take a few seconds under the sanitizers, so that the
-// progress is shown several times. (Writing them takes a fraction of that: too little to test
-// a save the same way, which shows its progress through the same path.)
-constexpr int FileOperationSpheres = 30000;
+constexpr int FileOperationSpheres = 2000;
 
-// Runs an event loop until Done holds, for a minute at most. A loop, not bare event handling:
+// Runs an event loop until Done holds, for a minute at most (or Milliseconds). A loop, not bare event handling:
 // a deletion deferred from another thread waits for one.
-template <typename Predicate> bool FileOperationSettle(const Predicate &Done) {
+template <typename Predicate>
+bool FileOperationSettle(const Predicate &Done, int Milliseconds = 60000) {
   QElapsedTimer Timer;
   Timer.start();
   QEventLoop Loop;
   QTimer Poll;
   QObject::connect(&Poll, &QTimer::timeout, [&] {
-    if (Done() || Timer.elapsed() > 60000)
+    if (Done() || Timer.elapsed() > Milliseconds)
       Loop.quit();
   });
   Poll.start(20);
   Loop.exec();
   return Done();
 }
-
-// What the window saw of one file operation: its start (the file operations' bar painted
-// first), its end (the bar hidden), the main window's paints in between, and whatever the test
-// let happen meanwhile.
-class TFileOperationWatch : public QObject {
-public:
-  explicit TFileOperationWatch(TForm_Main &Main) : FMain(Main) {
-    QApplication::instance()->installEventFilter(this);
-  }
-  ~TFileOperationWatch() override { QApplication::instance()->removeEventFilter(this); }
-
-  // Runs once, on the window's thread, when the operation has started.
-  std::function<void()> OnStarted;
-  std::atomic<bool> Started{false};
-  std::atomic<bool> Ended{false};
-  // The main window's sizes at each of its paints while the operation ran.
-  std::vector<QSize> PaintedDuring;
-  // Each test key press that reached a widget, with whether the operation had ended then.
-  std::vector<bool> KeysAfterEnd;
-
-  bool eventFilter(QObject *Watched, QEvent *Event) override {
-    QProgressBar *Bar = FMain.ProgressBar_FileOperations;
-    if (Watched == Bar && Event->type() == QEvent::Paint && !Started) {
-      Started = true;
-      if (OnStarted)
-        OnStarted();
-    } else if (Watched == Bar && Event->type() == QEvent::Hide && Started) {
-      Ended = true;
-    } else if (Watched == &FMain && Event->type() == QEvent::Paint && Started && !Ended) {
-      PaintedDuring.push_back(FMain.size());
-    } else if ((Event->type() == QEvent::KeyPress || Event->type() == QEvent::ShortcutOverride) &&
-               static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Pause) {
-      // The test's key: recorded, and kept from the window's shortcuts (an accepted override)
-      // and tools.
-      if (Event->type() == QEvent::KeyPress)
-        KeysAfterEnd.push_back(Ended);
-      Event->accept();
-      return true;
-    }
-    return false;
-  }
-
-private:
-  TForm_Main &FMain;
-};
 
 // Another client of the X server: what a window manager or a user's other program does to the
 // main window while the program is busy.
@@ -129,7 +80,32 @@ public:
     std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
   }
 
+  // Asks the window to close, as a window manager's close box does (WM_DELETE_WINDOW).
+  void AskToClose(WId Window) {
+    const xcb_atom_t Protocols = Atom("WM_PROTOCOLS");
+    xcb_client_message_event_t Message{};
+    Message.response_type = XCB_CLIENT_MESSAGE;
+    Message.format = 32;
+    Message.window = static_cast<xcb_window_t>(Window);
+    Message.type = Protocols;
+    Message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    Message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(FConnection, 0, static_cast<xcb_window_t>(Window), XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&Message));
+    std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+  }
+
 private:
+  xcb_atom_t Atom(const char *Name) {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> Reply(
+        xcb_intern_atom_reply(
+            FConnection,
+            xcb_intern_atom(FConnection, 0, static_cast<std::uint16_t>(std::strlen(Name)), Name),
+            nullptr),
+        &std::free);
+    return Reply != nullptr ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  }
+
   xcb_connection_t *FConnection;
 };
 
@@ -182,9 +158,65 @@ protected:
   std::string Path;
 };
 
-// Another client resizes the window as soon as the merge, then the open, of a large scene has
-// started: the window takes the new size and paints at it before the file is read.
-TEST_F(XvfbFileOperation, AResizeMeanwhileIsPaintedBeforeTheOperationEnds) {
+
+// Holds the next file operation's thread before its work until Release, and runs Meanwhile on the
+// window's thread once the operation has begun: what Meanwhile does happens while the file is
+// still unread or unwritten.
+class THeldOperation {
+public:
+  explicit THeldOperation(std::function<void()> Meanwhile) {
+    std::shared_future<void> Released = FRelease.get_future().share();
+    TRVLFileOperation::BeforeWork = [this, Released, Meanwhile = std::move(Meanwhile)] {
+      QMetaObject::invokeMethod(
+          qApp,
+          [this, Meanwhile] {
+            Meanwhile();
+            Release();
+          },
+          Qt::QueuedConnection);
+      Released.wait();
+    };
+  }
+  ~THeldOperation() {
+    TRVLFileOperation::BeforeWork = nullptr;
+    Release();
+  }
+  void Release() {
+    if (!FReleased.exchange(true))
+      FRelease.set_value();
+  }
+
+private:
+  std::promise<void> FRelease;
+  std::atomic<bool> FReleased{false};
+};
+
+// Records the main window's paints and every test key that reaches a widget.
+class TWindowWatch : public QObject {
+public:
+  explicit TWindowWatch(TForm_Main &Main) : FMain(Main) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~TWindowWatch() override { QApplication::instance()->removeEventFilter(this); }
+  std::vector<QSize> Painted;
+  int Keys = 0;
+
+  bool eventFilter(QObject *Watched, QEvent *Event) override {
+    if (Watched == &FMain && Event->type() == QEvent::Paint)
+      Painted.push_back(FMain.size());
+    if (Event->type() == QEvent::KeyPress && qobject_cast<QWidget *>(Watched) != nullptr)
+      ++Keys;
+    return false;
+  }
+
+private:
+  TForm_Main &FMain;
+};
+
+// While a merge, an open and a save are held before their work, the window handles a timer and
+// follows a resize another client makes, painting at the new size: the window's thread is free.
+TEST_F(XvfbFileOperation, TheWindowAnswersAndPaintsWhileAFileIsReadOrWritten) {
+  const std::string Saved = Folder.filePath(QStringLiteral("saved.rvl")).toStdString();
   const std::vector<std::pair<const char *, std::function<bool()>>> Operations = {
       {"File > Merge",
        [&] {
@@ -192,105 +224,57 @@ TEST_F(XvfbFileOperation, AResizeMeanwhileIsPaintedBeforeTheOperationEnds) {
          return Main->Scene()->ChildCount() == FileOperationSpheres;
        }},
       {"File > Open", [&] { return Main->LoadScene(Path, false); }},
+      {"File > Save As", [&] { return Main->SaveScene(Saved); }},
   };
   TOtherXClient Other;
   ASSERT_TRUE(Other.Connected());
   const WId Window = Main->windowHandle()->winId();
+  const qreal Ratio = Main->windowHandle()->devicePixelRatio();
   int Width = Main->width();
   for (const auto &[Name, Operation] : Operations) {
     SCOPED_TRACE(Name);
     Width += 80;
     const QSize Target(Width, Main->height());
-    const qreal Ratio = Main->windowHandle()->devicePixelRatio();
-    TFileOperationWatch Watch(*Main);
-    std::atomic<bool> Returned{false};
-    std::thread Resizer([&] {
-      while (!Watch.Started && !Returned)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    TWindowWatch Watch(*Main);
+    bool TimerRan = false, PaintedAtTarget = false;
+    THeldOperation Held([&] {
+      QTimer::singleShot(1, [&] { TimerRan = true; });
       Other.Resize(Window, qRound(Target.width() * Ratio), qRound(Target.height() * Ratio));
+      PaintedAtTarget = FileOperationSettle([&] {
+        return TimerRan && std::find(Watch.Painted.begin(), Watch.Painted.end(), Target) !=
+                               Watch.Painted.end();
+      });
     });
-    QElapsedTimer Timer;
-    Timer.start();
-    const bool Done = Operation();
-    const qint64 Took = Timer.elapsed();
-    Returned = true;
-    Resizer.join();
-    ASSERT_TRUE(Done);
-    ASSERT_TRUE(Watch.Ended);
-    // The window takes a size given at two showings of the progress in a row: the operation must
-    // last a few of their intervals.
-    if (Took < 4 * TFileOperationProgress::ShowingInterval.count())
-      GTEST_SKIP() << Name << " took " << Took << " ms: too short for a resize meanwhile";
-    bool PaintedAtTarget = false;
-    for (const QSize &Size : Watch.PaintedDuring)
-      PaintedAtTarget = PaintedAtTarget || Size == Target;
-    EXPECT_TRUE(PaintedAtTarget) << "the window was resized at the operation's start, which took "
-                                 << Took << " ms; it painted " << Watch.PaintedDuring.size()
-                                 << " times meanwhile";
-    ASSERT_TRUE(FileOperationSettle([&] { return Main->size() == Target; }));
+    ASSERT_TRUE(Operation());
+    EXPECT_TRUE(TimerRan) << "no timer ran while the file was held";
+    EXPECT_TRUE(PaintedAtTarget) << "the window did not paint at its new size meanwhile";
   }
 }
 
-// A timer that runs out, queued calls made from the window's thread and from another, a deferred
-// deletion asked from another thread, and a key pressed on the window, all while a large scene is
-// opened: none of them runs before the file is read, and none is lost.
-TEST_F(XvfbFileOperation, WhatComesMeanwhileWaitsForTheEndAndIsNotLost) {
-  TFileOperationWatch Watch(*Main);
-  struct TRan {
-    std::atomic<bool> Ran{false};
-    std::atomic<bool> AfterEnd{false};
-  };
-  TRan Timer, QueuedHere, QueuedThere, Deleted;
-  auto Record = [&Watch](TRan &What) {
-    What.AfterEnd = bool(Watch.Ended);
-    What.Ran = true;
-  };
-  auto *Doomed = new QObject;
-  const QPointer<QObject> DoomedLeft(Doomed);
-  QObject::connect(Doomed, &QObject::destroyed, [&] { Record(Deleted); });
-  std::atomic<bool> KeySent{false};
-  std::thread Other;
-  Watch.OnStarted = [&] {
-    QTimer::singleShot(1, Main, [&] { Record(Timer); });
-    QMetaObject::invokeMethod(
-        Main, [&] { Record(QueuedHere); }, Qt::QueuedConnection);
-    Other = std::thread([&] {
-      QMetaObject::invokeMethod(
-          Main, [&] { Record(QueuedThere); }, Qt::QueuedConnection);
-      Doomed->deleteLater();
-      // The focused window, as a user's key press reaches it.
-      KeySent = std::system("xdotool key Pause") == 0;
-    });
-  };
-  QElapsedTimer Clock;
-  Clock.start();
-  ASSERT_TRUE(Main->LoadScene(Path, false));
-  const qint64 Took = Clock.elapsed();
-  ASSERT_TRUE(Other.joinable());
-  Other.join();
-  EXPECT_EQ(Main->Scene()->ChildCount(), FileOperationSpheres);
-  FileOperationSettle([&] {
-    return Timer.Ran && QueuedHere.Ran && QueuedThere.Ran && Deleted.Ran &&
-           (!KeySent || !Watch.KeysAfterEnd.empty());
+// Keys and a close request given while a scene is opened are dropped: the opened scene is the
+// document afterwards, nothing was asked, the window is still there, and no key reached a widget.
+TEST_F(XvfbFileOperation, WhatIsPressedMeanwhileNeverActs) {
+  TOtherXClient Other;
+  ASSERT_TRUE(Other.Connected());
+  const WId Window = Main->windowHandle()->winId();
+  TWindowWatch Watch(*Main);
+  bool KeysSent = false;
+  THeldOperation Held([&] {
+    // File > New and Delete, as a user presses them on the focused window, then the close box.
+    KeysSent = std::system("xdotool key ctrl+n Delete F9") == 0;
+    Other.AskToClose(Window);
+    // Whatever the server handed over meanwhile reaches the program before the work goes on.
+    FileOperationSettle([] { return false; }, 300);
   });
-  if (DoomedLeft != nullptr) {
-    QObject::disconnect(DoomedLeft, nullptr, nullptr, nullptr);
-    delete DoomedLeft;
-  }
-  const std::vector<std::pair<const char *, TRan *>> Kinds = {
-      {"a timer", &Timer},
-      {"a queued call from the window's thread", &QueuedHere},
-      {"a queued call from another thread", &QueuedThere},
-      {"a deletion deferred from another thread", &Deleted}};
-  for (const auto &[Name, Kind] : Kinds) {
-    SCOPED_TRACE(Name);
-    EXPECT_TRUE(Kind->Ran) << "lost (the read took " << Took << " ms)";
-    EXPECT_TRUE(Kind->AfterEnd) << "ran while the file was read";
-  }
-  if (!KeySent)
-    GTEST_SKIP() << "xdotool could not press a key: the key press was not tried";
-  ASSERT_EQ(Watch.KeysAfterEnd.size(), 1u);
-  EXPECT_TRUE(Watch.KeysAfterEnd[0]) << "the key press reached the window while the file was read";
+  Prompts.Log.clear();
+  ASSERT_TRUE(Main->LoadScene(Path, false));
+  FileOperationSettle([] { return false; }, 300);
+  if (!KeysSent)
+    GTEST_SKIP() << "xdotool could not press a key: the key presses were not tried";
+  EXPECT_EQ(Watch.Keys, 0) << "a key given during the open reached the window";
+  EXPECT_EQ(Main->Scene()->ChildCount(), FileOperationSpheres);
+  EXPECT_TRUE(Prompts.Log.empty()) << Prompts.Log.front();
+  EXPECT_TRUE(Main->isVisible()) << "the close request closed the window";
 }
 
 } // namespace TAVREL_FILE_NAMESPACE

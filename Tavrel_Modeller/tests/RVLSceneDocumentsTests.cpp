@@ -13,7 +13,6 @@
 #include "Tavrel_Shared_Units/RVLSafeFileWriter.h"
 #include "Tavrel_Kernel/Tavrel_Scene/RVLScene.h"
 #include "Tavrel_Modeller/Main.h"
-#include "Tavrel_Modeller/RVLSceneFileSaving.h"
 #include "Tavrel_Modeller/RVLSceneTreeModel.h"
 #include "Tavrel_Dialogs/Tavrel_Object_Dialogs/RVLSceneFrameCountDialog.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
@@ -296,8 +295,11 @@ TEST_F(Documents, FilerExceptionWindowListsTheFaultsPlace) {
   Filer.SetInputStream(&Cut);
   PSession Session;
   try {
-    ASSERT_TRUE(Main->CheckSceneSignature(Filer, Good) && Main->CheckSceneVersion(Filer, Good) &&
-                Main->CheckRequiredPlugins(Filer));
+    // What precedes the session: the signature and the version record.
+    ASSERT_TRUE(Filer.GetFileSignature());
+    PVersionInfo Version;
+    Filer >> Version;
+    Filer.SetFileVersion(Version.LoadedVersion());
     Filer >> Session;
     FAIL() << "a file cut short was read";
   } catch (const PFilerException &Failure) {
