@@ -256,8 +256,7 @@ std::string FailedUnionScript(int Count) {
 const char *const RunawayUnionScript = "union { #while (1) box { 0, 1 } #end }\n";
 
 void BM_FailedUnionTeardown(benchmark::State &State) {
-  ReportStoppedImport(State, FailedUnionScript(static_cast<int>(State.range(0))).c_str(), 0,
-                      false);
+  ReportStoppedImport(State, FailedUnionScript(static_cast<int>(State.range(0))).c_str(), 0, false);
 }
 
 void BM_CancelledUnionTeardown(benchmark::State &State) {

@@ -238,8 +238,7 @@ TEST(DetachFromSceneTest, ManyModelsLeaveTheSceneInLinearWork) {
          delete Union;
          EXPECT_LE(Scene.IndexSteps() - Before, static_cast<std::size_t>(20 * Count));
        }},
-      {"undo of a merge",
-       [&Place](PScene &Scene) {
+      {"undo of a merge", [&Place](PScene &Scene) {
          auto Merged = std::make_unique<PScene>(SceneInfo());
          for (int i = 0; i < Count; ++i)
            Place(*Merged, *Merged, false);

@@ -314,8 +314,8 @@ public:
   // Deletes every model of the scene and then every named optical attribute, in time linear in
   // their number (half a million objects of a runaway import go in seconds, not minutes): the
   // top-level models from the last, each with its tree, each model leaving the scene's indexes
-  // and identifiers in constant time. Reporter counts the top-level models and the attributes and is
-  // told after each one; a cancel asked through it is not followed, since a scene half cleared
+  // and identifiers in constant time. Reporter counts the top-level models and the attributes and
+  // is told after each one; a cancel asked through it is not followed, since a scene half cleared
   // helps no one. The settings, the layers and the name stay.
   void Clear(PProgressReporter &Reporter);
   // Clears as Clear does until Deadline passes, between one top-level model or attribute and

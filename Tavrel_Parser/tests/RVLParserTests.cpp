@@ -182,15 +182,14 @@ TEST_F(Parse, AFailedOrCancelledConstructLeavesTheSceneInLinearWork) {
     const char *Open;
     const char *Child;
   };
-  const Construct Constructs[] = {
-      {"union", "union {", "box { 0, 1 }"},
-      {"intersection", "intersection {", "box { 0, 1 }"},
-      {"difference", "difference {", "box { 0, 1 }"},
-      {"merge", "merge {", "box { 0, 1 }"},
-      {"light_group", "light_group {", "box { 0, 1 }"},
-      {"nested union", "union {", "union { box { 0, 1 } }"},
-      {"blob", "blob { threshold 0.5", "sphere { 0, 1, 1 }"},
-      {"mesh", "mesh {", "triangle { 0, x, y }"}};
+  const Construct Constructs[] = {{"union", "union {", "box { 0, 1 }"},
+                                  {"intersection", "intersection {", "box { 0, 1 }"},
+                                  {"difference", "difference {", "box { 0, 1 }"},
+                                  {"merge", "merge {", "box { 0, 1 }"},
+                                  {"light_group", "light_group {", "box { 0, 1 }"},
+                                  {"nested union", "union {", "union { box { 0, 1 } }"},
+                                  {"blob", "blob { threshold 0.5", "sphere { 0, 1, 1 }"},
+                                  {"mesh", "mesh {", "triangle { 0, x, y }"}};
   struct Ending {
     const char *Name;
     // What follows the children inside the construct: a word the renderer does not know, or a
