@@ -11,16 +11,31 @@
 // that declares a texture per sphere): the session destroyed. The window answers no event
 // meanwhile. Target: 0.3 s at 100,000 spheres (figure "s closing"): a scene whose collections are
 // emptied from the front, each removal moving every texture behind it, took 1.6 s.
+//
+// BM_FailedUnionTeardown imports a union of N boxes made by a #while, with an unknown word before
+// its closing brace (a typo in a generated script): the import builds the boxes, fails at the
+// word and deletes what it built, and the scene it ran into is deleted after it, as the script
+// editor discards it. The building is the time up to a #debug just before the word, the teardown
+// the rest. Target: the teardown within 1 times the building (figure "x building"); boxes
+// deleted one by one from the front of the scene's index of solids took 18.7 s for 400,000.
+//
+// BM_CancelledUnionTeardown imports a runaway union (#while (1) box { 0, 1 } #end) and cancels it
+// from the progress report once it holds N boxes, as the progress window's Cancel does. Targets:
+// the teardown, from the cancel to the scene deleted, within 1 times the building (figure
+// "x building") and, at a million boxes, within 1 s (BM_CancelledUnionTeardownSeconds, figure
+// "s after cancel"), so that Cancel ends the import within a second of the click.
 #include "bench/RVLBenchTarget.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
+#include "Tavrel_Parser/Tavrel3DParser.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -123,6 +138,155 @@ void BM_TexturedSceneClose(benchmark::State &State) {
   State.counters["objects"] = Count;
   RVLBench::ReportTarget(State, "s closing", Closing, 0.3 * Count / 100000.0);
 }
+
+// The script open in the editor under its one name.
+class PScriptFile : public RVLTextFile, public RVLTextEditorManager {
+public:
+  explicit PScriptFile(std::string AText) : FText(std::move(AText)) {}
+  std::string FileName() const override { return "/bench/teardown.pov"; }
+  std::string EditorText() const override { return FText; }
+  int Count() const override { return 1; }
+  RVLTextFile *File(int Index) const override {
+    return Index == 0 ? const_cast<PScriptFile *>(this) : nullptr;
+  }
+
+private:
+  std::string FText;
+};
+
+// The times of one import that ends without a scene: from its start to the point where it stops
+// building, and from there to the scene it ran into deleted.
+struct PStoppedImport {
+  double Building = 0;
+  double Teardown = 0;
+  // The processor time of the teardown: on a busy machine the wall-clock time waits for the
+  // processor too.
+  double TeardownCpu = 0;
+  bool Stopped = false;
+};
+
+// Imports Script into a new scene of its own and deletes the scene. The building ends at the
+// first #debug message or at the report where CancelAt boxes stand in the scene (then cancelled),
+// whichever comes first; Stopped tells whether the import ended as it should have: cancelled
+// when CancelAt is given, else failed.
+PStoppedImport ImportStopped(const std::string &Script, int CancelAt) {
+  RVL::Support::RegisterKernelFactories();
+  RVL::TRVLImporterOptions Options;
+  RVL::PPovParser Parser(&Options);
+  PScriptFile Editor(Script);
+  std::unique_ptr<RVL::PScene> Scene(RVL::PFactories::Factories().SceneFactory()->Create());
+  // A report at every check, every thousand tokens or so, as a Cancel clicked asks for.
+  Parser.ProgressInterval = {};
+  Clock::time_point Stop{};
+  double StopCpu = 0;
+  bool Failed = false;
+  bool Cancelled = false;
+  auto Stopping = [&] {
+    if (Stop != Clock::time_point{})
+      return;
+    Stop = Clock::now();
+    StopCpu = ThreadCpuSeconds();
+  };
+  Parser.OnDebug = [&](int, const char *, const char *) { Stopping(); };
+  Parser.OnProgress = [&](int, int, int, const char *, bool &Cancel) {
+    if (CancelAt <= 0 || Scene->Solids().Count() < CancelAt)
+      return;
+    Cancel = true;
+    Stopping();
+  };
+  Parser.OnError = [&](int, const char *, const char *) { Failed = true; };
+  Parser.OnCancel = [&] { Cancelled = true; };
+  const Clock::time_point Start = Clock::now();
+  Parser.Parse(Scene.get(), Editor.FileName().c_str(), &Editor);
+  Scene.reset();
+  const Clock::time_point End = Clock::now();
+  const double EndCpu = ThreadCpuSeconds();
+  PStoppedImport Result;
+  Result.Stopped = Stop != Clock::time_point{} && (CancelAt > 0 ? Cancelled : Failed && !Cancelled);
+  if (Result.Stopped) {
+    Result.Building = std::chrono::duration<double>(Stop - Start).count();
+    Result.Teardown = std::chrono::duration<double>(End - Stop).count();
+    Result.TeardownCpu = EndCpu - StopCpu;
+  }
+  return Result;
+}
+
+void ReportStoppedImport(benchmark::State &State, const char *Script, int CancelAt,
+                         bool InSeconds) {
+  double Building = 0;
+  double Teardown = 0;
+  double TeardownCpu = 0;
+  for (auto _ : State) {
+    const PStoppedImport Run = ImportStopped(Script, CancelAt);
+    if (!Run.Stopped) {
+      State.SkipWithError("the import did not stop where it should have");
+      return;
+    }
+    Building += Run.Building;
+    Teardown += Run.Teardown;
+    TeardownCpu += Run.TeardownCpu;
+    State.SetIterationTime(Run.Teardown);
+  }
+  const double Runs = static_cast<double>(State.iterations());
+  State.counters["building_s"] = Building / Runs;
+  State.counters["teardown_s"] = Teardown / Runs;
+  State.counters["teardown_cpu_s"] = TeardownCpu / Runs;
+  State.counters["teardown_over_build"] = Building > 0 ? Teardown / Building : 0;
+  State.counters["objects"] = static_cast<double>(State.range(0));
+  if (InSeconds)
+    RVLBench::ReportTarget(State, "s after cancel", Teardown / Runs, 1.0);
+  else
+    RVLBench::ReportTarget(State, "x building", Building > 0 ? Teardown / Building : 0, 1.0);
+}
+
+std::string FailedUnionScript(int Count) {
+  return "union {\n"
+         "  #declare I = 0;\n"
+         "  #while (I < " +
+         std::to_string(Count) +
+         ")\n"
+         "    box { 0, 1 }\n"
+         "    #declare I = I + 1;\n"
+         "  #end\n"
+         "  #debug \"built\\n\"\n"
+         "  unknown_word\n"
+         "}\n";
+}
+
+const char *const RunawayUnionScript = "union { #while (1) box { 0, 1 } #end }\n";
+
+void BM_FailedUnionTeardown(benchmark::State &State) {
+  ReportStoppedImport(State, FailedUnionScript(static_cast<int>(State.range(0))).c_str(), 0, false);
+}
+
+void BM_CancelledUnionTeardown(benchmark::State &State) {
+  ReportStoppedImport(State, RunawayUnionScript, static_cast<int>(State.range(0)), false);
+}
+
+void BM_CancelledUnionTeardownSeconds(benchmark::State &State) {
+  ReportStoppedImport(State, RunawayUnionScript, static_cast<int>(State.range(0)), true);
+}
+
+BENCHMARK(BM_FailedUnionTeardown)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+BENCHMARK(BM_CancelledUnionTeardown)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+BENCHMARK(BM_CancelledUnionTeardownSeconds)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK(BM_TexturedSceneClose)
     ->Arg(20000)

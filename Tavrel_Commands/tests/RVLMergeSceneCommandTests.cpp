@@ -183,5 +183,88 @@ TEST_F(MergeSceneTest, AnOwnedModelThatIsInASceneIsReportedNotDeleted) {
   EXPECT_EQ(Scene.ChildCount(), 1);
 }
 
+// The main window takes many models out of the scene at once in three ways: the delete (or cut)
+// of a union of thousands of boxes, the undo of its paste, and the undo of a merge of a scene
+// of thousands of top-level boxes; each taken out as DetachFromScene does, and deleted when the
+// command goes. The scene's indexes let go of them in work that grows with their number, never
+// with its square (counted, not timed: taken one by one from a list, two thousand boxes moved
+// the others two million times).
+TEST(DetachFromSceneTest, ManyModelsLeaveTheSceneInLinearWork) {
+  constexpr int Count = 2000;
+  auto Info = [](const char *Name) {
+    PObjectInterfaceInfoInitStruct Init;
+    Init.DefaultName = Name;
+    Init.Caption = Name;
+    return PObjectInterfaceInfo(Init);
+  };
+  static const PObjectInterfaceInfo BoxInfo = Info("Box");
+  static const PObjectInterfaceInfo UnionInfo = Info("Union");
+  // Names a new box or union as the main window does, and inserts it into Parent, which is in
+  // Scene.
+  auto Place = [](PScene &Scene, PObject &Parent, bool Union) {
+    std::unique_ptr<PModel> Made(Union ? static_cast<PModel *>(new PCSG(UnionInfo))
+                                       : new PBox(BoxInfo));
+    Made->SetName(Scene.IdentifiersList().MakeUniqueValidIdentifier(
+        Made->Interface().Info().DefaultName, true));
+    Made->Interface().SetScene(&Scene);
+    Made->Interface().InsertTo(Parent.Interface().ChildCount(), Parent.Interface());
+    return Made.release();
+  };
+  struct Case {
+    const char *Name;
+    // Takes the models out of Scene, as the command's handler does.
+    std::function<void(PScene &Scene)> TakeOut;
+  };
+  const Case Cases[] = {
+      {"delete of a union",
+       [&Place](PScene &Scene) {
+         PModel *Union = Place(Scene, Scene, true);
+         for (int i = 0; i < Count; ++i)
+           Place(Scene, *Union, false);
+         const std::size_t Before = Scene.IndexSteps();
+         Union->Interface().DetachFromParent();
+         TRVLMergeSceneCommand::DetachFromScene(Union);
+         delete Union;
+         EXPECT_LE(Scene.IndexSteps() - Before, static_cast<std::size_t>(20 * Count));
+       }},
+      {"undo of a paste",
+       [&Place](PScene &Scene) {
+         PModel *Union = Place(Scene, Scene, true);
+         for (int i = 0; i < Count; ++i)
+           Place(Scene, *Union, false);
+         const std::size_t Before = Scene.IndexSteps();
+         TRVLMergeSceneCommand::DetachFromScene(Union);
+         Union->Interface().DetachFromParent();
+         delete Union;
+         EXPECT_LE(Scene.IndexSteps() - Before, static_cast<std::size_t>(20 * Count));
+       }},
+      {"undo of a merge", [&Place](PScene &Scene) {
+         auto Merged = std::make_unique<PScene>(SceneInfo());
+         for (int i = 0; i < Count; ++i)
+           Place(*Merged, *Merged, false);
+         const std::size_t Before = Merged->IndexSteps();
+         TRVLMergeSceneCommand Command(Merged.get(), 100);
+         EXPECT_LE(Merged->IndexSteps() - Before, static_cast<std::size_t>(20 * Count));
+         ASSERT_EQ(Command.Models.size(), static_cast<std::size_t>(Count));
+         for (PModel *Model : Command.Models)
+           Model->Interface().InsertTo(Scene.ChildCount(), Scene.Interface());
+         const std::size_t Merging = Scene.IndexSteps();
+         for (auto It = Command.Models.rbegin(); It != Command.Models.rend(); ++It) {
+           TRVLMergeSceneCommand::DetachFromScene(*It);
+           (*It)->Interface().DetachFromParent();
+         }
+         EXPECT_LE(Scene.IndexSteps() - Merging, static_cast<std::size_t>(20 * Count));
+         Command.OwnsItems = true;
+       }}};
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    PScene Scene(SceneInfo());
+    C.TakeOut(Scene);
+    EXPECT_EQ(Scene.ChildCount(), 0);
+    EXPECT_EQ(Scene.Solids().Count() + Scene.CSGs().Count(), 0);
+    EXPECT_TRUE(Scene.IdentifiersList().Identifiers().empty());
+  }
+}
+
 } // namespace
 } // namespace RVL

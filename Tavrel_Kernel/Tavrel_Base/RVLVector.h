@@ -118,6 +118,17 @@ public:
       std::reverse(FVector->begin(), FVector->end());
   }
 
+  // Empties the vector at once and hands its items over, first to last, without deleting any:
+  // for an owner that is going and deletes them itself.
+  std::vector<T *> TakeAll() {
+    std::vector<T *> Items;
+    if (FVector != nullptr)
+      Items.swap(*FVector);
+    FVector.reset();
+    FHeld.reset();
+    return Items;
+  }
+
   // Deletes every item, first to last, and empties the vector. Each item is deleted while its
   // pointer is still in place.
   void Clear() {

@@ -146,18 +146,12 @@ PBlob::PBlob(const PBlob &rhs)
 }
 
 PBlob::~PBlob() noexcept(false) {
-  // Taken out from the last, where a removal moves no other component, and deleted first to
+  // The components leave the blob all at once, rather than one by one, and are deleted first to
   // last.
-  std::vector<PBlobComponent *> Components;
-  Components.reserve(static_cast<std::size_t>(FComponents.Count()));
-  while (FComponents.Count() > 0) {
-    PBlobComponent *temp = FComponents[FComponents.Count() - 1];
-    RemoveChild(temp);
-    RVL_CHECK_TEXT(temp->Parent() == nullptr, "temp->Parent() == NULL");
-    Components.push_back(temp);
-  }
-  for (auto It = Components.rbegin(); It != Components.rend(); ++It)
-    delete *It;
+  std::vector<PBlobComponent *> Components = FComponents.TakeAll();
+  UnregisterAllChildren();
+  for (PBlobComponent *Component : Components)
+    delete Component;
 }
 
 std::uint32_t PBlob::Identifier() const { return idBlob; }

@@ -29,8 +29,11 @@ class PScene;
 //
 // A model destroyed while it still belongs to a scene (outside the scene's own teardown) takes
 // its name out of the scene's identifiers list and itself out of the scene's indexes.
+template <class T> class PModelCollection;
+
 class TAVREL3D_KERNEL_API PModel : public PObject {
   friend class PObject; // sets and clears the parent while registering children
+  template <class T> friend class PModelCollection; // keeps FIndexPlace
 
 public:
   // The interface of every model: captions are the model's name, the rest is forwarded to the
@@ -207,6 +210,9 @@ private:
   bool FBeforeDefaultTexture;
   PNonPatternedTexture *FMadeUnderDefault;
   int FUpdateCounter;
+  // The model's place in the one index of its scene that lists it (a PModelCollection), so that
+  // the index lets go of it without a search; -1 while no index lists it. Never copied.
+  int FIndexPlace = -1;
   PScene *FScene;
   PObject *FParent;
   std::string FName;

@@ -512,4 +512,12 @@ void PObject::UnregisterChild(PModel *rhs) {
                  "FModels->count( rhs ) != 0");
 }
 
+void PObject::UnregisterAllChildren() {
+  if (FModels == nullptr)
+    return;
+  for (PModel *Child : *FModels)
+    Child->FParent = nullptr;
+  FModels.reset();
+}
+
 } // namespace RVL

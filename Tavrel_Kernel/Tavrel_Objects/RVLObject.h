@@ -295,6 +295,9 @@ public:
   // The bookkeeping of the classes that hold children; same failures as for properties.
   void RegisterChild(PModel *rhs);
   void UnregisterChild(PModel *rhs);
+  // Unregisters every child at once, for an owner that is going and has taken its children out
+  // of its own list to delete them: each child is left without a parent.
+  void UnregisterAllChildren();
 
 protected:
   // The properties and the children: their subjects count as the object's own.

@@ -66,12 +66,18 @@ void PIdentifiersList::InsertIdentifier(const std::string &Name) {
 }
 
 void PIdentifiersList::RemoveIdentifier(const std::string &Name) {
-  if (!FIdentifiersIndex.Erase(Name))
+  if (!RemoveIdentifierIfInUse(Name))
     RVL_THROW("attempt to remove a unknown identifier: " + Name);
+}
+
+bool PIdentifiersList::RemoveIdentifierIfInUse(const std::string &Name) {
+  if (!FIdentifiersIndex.Erase(Name))
+    return false;
   if (FIdentifiersKept)
     FIdentifiers.erase(Name);
   FPostFixesCache.Clear();
   ForgetTakenNumber(Name);
+  return true;
 }
 
 void PIdentifiersList::ForgetTakenNumber(const std::string &Name) {
@@ -80,6 +86,8 @@ void PIdentifiersList::ForgetTakenNumber(const std::string &Name) {
     FTakenBelow.Clear();
     return;
   }
+  if (FTakenBelow.Empty())
+    return;
   // Name is Base followed by the decimal spelling of a number (no leading zero but "0" itself)
   // for each split inside its trailing digits.
   std::size_t DigitsStart = Name.size();
@@ -97,7 +105,11 @@ void PIdentifiersList::ForgetTakenNumber(const std::string &Name) {
       FTakenBelow.Erase(Base);
       continue;
     }
-    const int Number = std::stoi(Name.substr(Split));
+    // At most nine digits: the number fits, and is read without a copy of them. A teardown
+    // takes every name of half a million models out one by one.
+    int Number = 0;
+    for (std::size_t i = Split; i < Name.size(); ++i)
+      Number = Number * 10 + (Name[i] - '0');
     if (Number < *Below)
       *Below = Number;
   }

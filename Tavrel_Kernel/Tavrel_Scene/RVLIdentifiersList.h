@@ -33,6 +33,9 @@ public:
   // Also restarts the numbering of every base. Throws PException
   // "attempt to remove a unknown identifier: <name>" for a name not in the list.
   void RemoveIdentifier(const std::string &Name);
+  // RemoveIdentifier for a name that may not be in the list, in one look-up; answers whether it
+  // was.
+  bool RemoveIdentifierIfInUse(const std::string &Name);
   void ResetPostFixesCache() const;
 
   // A valid identifier not in use, derived from Base: Base itself when it is free and no suffix is

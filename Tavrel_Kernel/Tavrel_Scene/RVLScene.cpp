@@ -441,17 +441,18 @@ void PScene::ForgetModel(const PModel *Model) {
   // The render camera is a subject of the scene and normally let go before this point.
   if (Model == FRenderCamera)
     SetRenderCamera(nullptr);
-  const std::string Name = Model->Name();
-  if (FIdentifiersList.IsIdentifierInUse(Name))
-    FIdentifiersList.RemoveIdentifier(Name);
-  // Each index is a list: searching them for every one of many models would take time growing
-  // with the square of their number.
-  if (FClearing) {
-    FCleared.insert(Model);
-    return;
-  }
+  FIdentifiersList.RemoveIdentifierIfInUse(Model->Name());
+  // A model is listed in one index at most.
   for (PCustomModelCollection *Collection : FCollections)
-    Collection->Forget(Model);
+    if (Collection->Forget(Model))
+      return;
+}
+
+std::size_t PScene::IndexSteps() const {
+  std::size_t Steps = 0;
+  for (const PCustomModelCollection *Collection : FCollections)
+    Steps += Collection->Steps();
+  return Steps;
 }
 
 void PScene::Clear(PProgressReporter &Reporter) {
@@ -472,28 +473,14 @@ bool PScene::ClearSome(PProgressReporter *Reporter,
     return Deadline != nullptr && std::chrono::steady_clock::now() >= *Deadline;
   };
   SetRenderCamera(nullptr);
-  // The indexes let go of the models deleted so far, also when a deletion fails.
-  struct PEndClearing {
-    PScene &Scene;
-    ~PEndClearing() {
-      Scene.FClearing = false;
-      for (PCustomModelCollection *Collection : Scene.FCollections)
-        Collection->ForgetAll(Scene.FCleared);
-      Scene.FCleared.clear();
-    }
-  };
-  {
-    FClearing = true;
-    PEndClearing Ending{*this};
-    while (FModels.Count() > 0) {
-      PModel *Model = FModels[FModels.Count() - 1];
-      RemoveChild(Model);
-      delete Model;
-      if (Reporter != nullptr)
-        Reporter->IncrementDoneAndNotifyProgress();
-      if (TimeIsUp())
-        return FModels.Count() == 0 && Attributes.Count() == 0;
-    }
+  while (FModels.Count() > 0) {
+    PModel *Model = FModels[FModels.Count() - 1];
+    RemoveChild(Model);
+    delete Model;
+    if (Reporter != nullptr)
+      Reporter->IncrementDoneAndNotifyProgress();
+    if (TimeIsUp())
+      return FModels.Count() == 0 && Attributes.Count() == 0;
   }
   for (int i = Attributes.Count() - 1; i >= 0; --i) {
     POpticalAttribute *Attribute = Attributes[i];

@@ -13,11 +13,11 @@
 #include "Tavrel_Kernel/Tavrel_Scene/RVLSolids.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace RVL {
@@ -320,9 +320,9 @@ public:
 
   // Deletes every model of the scene and then every named optical attribute, in time linear in
   // their number (half a million objects of a runaway import go in seconds, not minutes): the
-  // top-level models from the last, each with its tree, and the scene's indexes and identifiers
-  // let go of them all at once. Reporter counts the top-level models and the attributes and is
-  // told after each one; a cancel asked through it is not followed, since a scene half cleared
+  // top-level models from the last, each with its tree, each model leaving the scene's indexes
+  // and identifiers in constant time. Reporter counts the top-level models and the attributes and
+  // is told after each one; a cancel asked through it is not followed, since a scene half cleared
   // helps no one. The settings, the layers and the name stay.
   void Clear(PProgressReporter &Reporter);
   // Clears as Clear does until Deadline passes, between one top-level model or attribute and
@@ -364,9 +364,12 @@ public:
   void RegisterCollection(PCustomModelCollection *Collection);
   void UnregisterCollection(PCustomModelCollection *Collection);
   // Takes a model that is being destroyed out of every index of the scene and its name out of
-  // the identifiers list. Nothing is done while the scene itself is being destroyed; while it is
-  // cleared, the indexes let go of the model when the clearing ends.
+  // the identifiers list, in constant time. Nothing is done while the scene itself is being
+  // destroyed.
   void ForgetModel(const PModel *Model);
+  // The work of the scene's indexes so far (the sum of their Steps): it grows with the number of
+  // models that entered and left the scene, never with its square.
+  std::size_t IndexSteps() const;
 
 private:
   // The scene's walk. When Declared is given, the declarations' shortcut: a top-level model that
@@ -408,10 +411,6 @@ private:
                  const std::chrono::steady_clock::time_point *Deadline);
 
   bool FTearingDown;
-  // Set while Clear deletes the models; the models destroyed meanwhile, which the indexes
-  // forget together when it ends.
-  bool FClearing = false;
-  std::unordered_set<const PModel *> FCleared;
   std::string FFileFolder;
   double FLanguageVersion = 0.0;
 

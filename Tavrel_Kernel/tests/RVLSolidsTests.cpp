@@ -204,5 +204,75 @@ TEST(SolidsTest, AddAndRemoveByHandMoveTheSolid) {
   EXPECT_EQ(inB.Count(), 0);
 }
 
+// An index keeps the order of entry of the models that stay, whatever order others leave in,
+// reads and looks up correctly between the departures, and its work grows with the number of
+// models that came and went, never with its square (a list searched or closed up at each
+// departure moves the others about n * n / 2 times).
+TEST(SolidsTest, ModelsLeaveInAnyOrderInLinearWork) {
+  constexpr int Count = 3000;
+  struct Order {
+    const char *Name;
+    // Whether the box at Index (0 .. Count - 1) leaves in the first round; the rest leave in
+    // the second, in the same direction.
+    std::function<bool(int Index)> FirstRound;
+    bool Backwards;
+  };
+  const Order Orders[] = {
+      {"first to last", [](int) { return true; }, false},
+      {"last to first", [](int) { return true; }, true},
+      {"every other", [](int Index) { return Index % 2 == 0; }, false},
+      {"every third from the end", [](int Index) { return Index % 3 == 1; }, true},
+      {"scattered", [](int Index) { return (Index * 7919) % 11 < 6; }, false},
+      {"first half", [](int Index) { return Index < Count / 2; }, false},
+      {"second half", [](int Index) { return Index >= Count / 2; }, false}};
+  for (const Order &O : Orders) {
+    SCOPED_TRACE(O.Name);
+    TestScene scene;
+    std::vector<std::unique_ptr<TestBox>> boxes;
+    for (int i = 0; i < Count; ++i) {
+      boxes.push_back(std::make_unique<TestBox>("Box" + std::to_string(i)));
+      boxes.back()->SetScene(&scene);
+    }
+    PModelCollection<PFiniteParametricSolid> &index = scene.Solids().FiniteParametricSolids();
+    auto Leave = [&](bool First) {
+      for (int n = 0; n < Count; ++n) {
+        const int i = O.Backwards ? Count - 1 - n : n;
+        if (boxes[i] == nullptr || O.FirstRound(i) != First)
+          continue;
+        // Half of them are deleted in the scene, half taken out of it.
+        if (i % 2 == 0)
+          boxes[i].reset();
+        else
+          boxes[i]->SetScene(nullptr);
+        // A reader between the departures sees the boxes that stay, in their order.
+        if (n % 500 == 0) {
+          std::vector<PFiniteParametricSolid *> expected;
+          for (const auto &box : boxes)
+            if (box != nullptr && box->Scene() == &scene)
+              expected.push_back(box.get());
+          ASSERT_EQ(index.Count(), static_cast<int>(expected.size()));
+          for (std::size_t k = 0; k < expected.size(); ++k)
+            ASSERT_EQ(index[static_cast<int>(k)], expected[k]) << k;
+          if (!expected.empty()) {
+            EXPECT_EQ(index[expected.back()->Name()], expected.back());
+          }
+        }
+      }
+    };
+    Leave(true);
+    // Those that stayed can leave and come back, each to the end of the index.
+    for (const auto &box : boxes)
+      if (box != nullptr && box->Scene() == &scene) {
+        box->SetScene(nullptr);
+        box->SetScene(&scene);
+      }
+    Leave(false);
+    EXPECT_EQ(index.Count(), 0);
+    EXPECT_EQ(index["Box1"], nullptr);
+    EXPECT_TRUE(scene.IdentifiersList().Identifiers().empty());
+    EXPECT_LE(scene.IndexSteps(), static_cast<std::size_t>(40 * Count));
+  }
+}
+
 } // namespace
 } // namespace RVL

@@ -171,6 +171,68 @@ TEST_F(Parse, ACancelCallsOnCancelAlone) {
   ExpectIdle();
 }
 
+// An import that fails or is cancelled inside a construct deletes the children it built there,
+// which already belong to the scene, and the scene's indexes let go of each of them: their work
+// grows with the number of models, never with its square (counted, not timed: taken one by one
+// from the front of a list, two thousand boxes cost two million moves). The scene holds as many
+// boxes before the construct, as a scene that is being added to does, and keeps them.
+TEST_F(Parse, AFailedOrCancelledConstructLeavesTheSceneInLinearWork) {
+  struct Construct {
+    const char *Name;
+    const char *Open;
+    const char *Child;
+  };
+  const Construct Constructs[] = {{"union", "union {", "box { 0, 1 }"},
+                                  {"intersection", "intersection {", "box { 0, 1 }"},
+                                  {"difference", "difference {", "box { 0, 1 }"},
+                                  {"merge", "merge {", "box { 0, 1 }"},
+                                  {"light_group", "light_group {", "box { 0, 1 }"},
+                                  {"nested union", "union {", "union { box { 0, 1 } }"},
+                                  {"blob", "blob { threshold 0.5", "sphere { 0, 1, 1 }"},
+                                  {"mesh", "mesh {", "triangle { 0, x, y }"}};
+  struct Ending {
+    const char *Name;
+    // What follows the children inside the construct: a word the renderer does not know, or a
+    // loop without end that the progress report cancels.
+    const char *Tail;
+    bool Cancelled;
+  };
+  const Ending Endings[] = {{"failed", "unknown_word", false},
+                            {"cancelled", "#while (1) #end", true}};
+  constexpr int Count = 2000;
+  const std::string Loop =
+      " #declare I = 0; #while (I < " + std::to_string(Count) + ") %s #declare I = I + 1; #end ";
+  auto Repeat = [&Loop](const std::string &Body) {
+    std::string Text = Loop;
+    Text.replace(Text.find("%s"), 2, Body);
+    return Text;
+  };
+  for (const Construct &C : Constructs)
+    for (const Ending &E : Endings) {
+      SCOPED_TRACE(std::string(C.Name) + ", " + E.Name);
+      Scene.reset(PFactories::Factories().SceneFactory()->Create());
+      Errors.clear();
+      Debugs.clear();
+      Cancels = 0;
+      const std::string Script = Repeat("box { 0, 1 }") + C.Open + Repeat(C.Child) +
+                                 "#debug \"built\\n\" " + E.Tail + " }\n";
+      // Cancelled at the first report after the children are built.
+      Parser->OnProgress = [this](int, int, int, const char *, bool &Cancel) {
+        Cancel = !Debugs.empty();
+      };
+      Import(Script);
+      ASSERT_EQ(Debugs.size(), 1u) << "the construct was not built";
+      EXPECT_EQ(Cancels, E.Cancelled ? 1 : 0);
+      EXPECT_EQ(Errors.size(), E.Cancelled ? 0u : 1u);
+      EXPECT_EQ(Scene->ChildCount(), Count);
+      EXPECT_EQ(Scene->Solids().Count(), Count);
+      EXPECT_EQ(Scene->CSGs().Count() + Scene->LightGroups().Count(), 0);
+      EXPECT_EQ(Scene->IdentifiersList().Identifiers().size(), static_cast<std::size_t>(Count));
+      // Each box made and listed, each child (and a nested union's box) made, listed and let go.
+      EXPECT_LE(Scene->IndexSteps(), static_cast<std::size_t>(40 * Count));
+    }
+}
+
 TEST_F(Parse, StepsAfterTheStatementsTidyTheScene) {
   AddSphere("OldHidden", false);
   AddPigment("OldUnused");
