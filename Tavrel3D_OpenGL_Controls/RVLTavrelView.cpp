@@ -10,6 +10,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QPalette>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -451,10 +452,29 @@ TRVLTavrelView::~TRVLTavrelView() {
 void TRVLTavrelView::initializeGL() {
   TGLControl::initializeGL();
   // A new top-level window takes a new context: the pictures of the old one go with it.
+  // The window that shows the view, for its exposures; a view moved to another window gets a
+  // new context, and comes here again.
+  QWindow *Shown = window()->windowHandle();
+  if (Shown != FExposedWindow) {
+    if (FExposedWindow)
+      FExposedWindow->removeEventFilter(this);
+    FExposedWindow = Shown;
+    if (Shown != nullptr)
+      Shown->installEventFilter(this);
+  }
   QObject::disconnect(FContextEnd);
   FContextEnd = QObject::connect(
       context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleasePictures(); },
       Qt::DirectConnection);
+}
+
+bool TRVLTavrelView::eventFilter(QObject *Watched, QEvent *Event) {
+  if (Watched == FExposedWindow && Event->type() == QEvent::Expose && !FWindowExposed) {
+    FWindowExposed = true;
+    QMetaObject::invokeMethod(
+        this, [this] { FWindowExposed = false; }, Qt::QueuedConnection);
+  }
+  return TGLControl::eventFilter(Watched, Event);
 }
 
 void TRVLTavrelView::ReleasePictures() {
@@ -524,7 +544,7 @@ void TRVLTavrelView::DrawScene() {
       FSliceTimer.start();
     return;
   }
-  const bool ReusePicture = FReusePictureOnce;
+  const bool ReusePicture = FReusePictureOnce || FWindowExposed;
   FReusePictureOnce = false;
   if (!FDrawingScene && FHasPicture && (FPictureKept || ReusePicture) && Key == FPictureKey) {
     CopyPicture(FPicture->handle(), FPicture->size(), defaultFramebufferObject(), Size);
@@ -560,8 +580,8 @@ void TRVLTavrelView::DrawScene() {
 }
 
 void TRVLTavrelView::BindWindowFrameBuffer() {
-  QOpenGLContext::currentContext()->extraFunctions()->glBindFramebuffer(
-      GL_FRAMEBUFFER, defaultFramebufferObject());
+  QOpenGLContext::currentContext()->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER,
+                                                                        defaultFramebufferObject());
 }
 
 void TRVLTavrelView::ShowLastPicture() {

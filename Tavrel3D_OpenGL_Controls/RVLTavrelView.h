@@ -11,6 +11,7 @@
 #include "Tavrel_Math/RVLVector4D.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QTimer>
 
@@ -21,6 +22,7 @@
 #include <string>
 
 class QOpenGLFramebufferObject;
+class QWindow;
 
 namespace RVL {
 
@@ -308,6 +310,8 @@ protected:
   void wheelEvent(QWheelEvent *Event) override;
 
   void initializeGL() override;
+  // Notes the exposures of the view's window (see FWindowExposed).
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
   // What a scene picture shows: when a paint finds it unchanged, a pass under way goes on and a
@@ -352,6 +356,11 @@ private:
   bool FPictureKept = false;
   // The next paint may show FPicture again though it was drawn within a paint (RepaintNow).
   bool FReusePictureOnce = false;
+  // The window system asked the window to be painted again (it was mapped, uncovered or its
+  // frame changed): the paints this brings may show FPicture again, as nothing in the scene
+  // changed for them. Cleared once the events of the exposure are handled.
+  bool FWindowExposed = false;
+  QPointer<QWindow> FExposedWindow;
   TScenePictureKey FPictureKey;
   bool FDrawingScene = false;
   TScenePictureKey FDrawingKey;

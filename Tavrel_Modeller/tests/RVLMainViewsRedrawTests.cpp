@@ -97,8 +97,7 @@ protected:
     ASSERT_TRUE(SettleUntil([&] {
       for (int I = 0; I < 4; ++I) {
         TRVLTavrelView *View = Viewer->GetViews(I);
-        if (View->DrawingPending() ||
-            View->ScenePassCount() == Before[static_cast<std::size_t>(I)])
+        if (View->DrawingPending() || View->ScenePassCount() == Before[static_cast<std::size_t>(I)])
           return false;
       }
       return true;
