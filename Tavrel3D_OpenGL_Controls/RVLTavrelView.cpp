@@ -565,6 +565,7 @@ void TRVLTavrelView::DrawScene() {
     CopyPicture(defaultFramebufferObject(), Size, FPicture->handle(), Size);
     FHasPicture = true;
     FPictureKey = Key;
+    FDrawing.reset();
     BindWindowFrameBuffer();
     return;
   }
@@ -620,6 +621,12 @@ void TRVLTavrelView::DrawNextSlice() {
       Done = FViewer->OnRenderScene(this, FPass);
       // The renderer starts on the slice now, not at the end of the pass.
       glFlush();
+      if (Done) {
+        // The picture drawn is the one to show; the one it replaces is freed, as a view whose
+        // scenes all fit in a paint needs no second picture.
+        std::swap(FPicture, FDrawing);
+        FDrawing.reset();
+      }
     } catch (...) {
       Failure = std::current_exception();
     }
@@ -638,7 +645,6 @@ void TRVLTavrelView::DrawNextSlice() {
     FSliceTimer.start();
     return;
   }
-  std::swap(FPicture, FDrawing);
   FHasPicture = true;
   FPictureKept = true;
   FPictureKey = FDrawingKey;
