@@ -534,6 +534,15 @@ void TRVLTavrelView::SizeFrameBuffer(std::unique_ptr<QOpenGLFramebufferObject> &
 }
 
 void TRVLTavrelView::DrawScene() {
+  if (context() == nullptr || QOpenGLContext::currentContext() != context()) {
+    // Drawn in a context other than the window's (a caller's own off-screen one): no pictures
+    // of the window's to keep or show, the pass is drawn whole.
+    ++FScenePassCount;
+    TRVLScenePass Whole;
+    Whole.Deadline = std::chrono::steady_clock::time_point::max();
+    FViewer->OnRenderScene(this, Whole);
+    return;
+  }
   const TScenePictureKey Key = CurrentPictureKey();
   const QSize Size = FrameBufferSize();
   if (FDrawingScene && Key == FDrawingKey) {
