@@ -5,8 +5,12 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
 #include <QPalette>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -14,6 +18,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <utility>
 
 namespace RVL {
 namespace {
@@ -97,6 +103,18 @@ template <typename Draw> void InPixelLayer(int Width, int Height, const Draw &Dr
     glEnable(GL_LIGHTING);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+}
+
+// Copies a whole picture, colour and depth, from one frame buffer onto the whole of another
+// (stretched when their sizes differ), and leaves the target bound for drawing.
+void CopyPicture(GLuint From, const QSize &FromSize, GLuint To, const QSize &ToSize) {
+  QOpenGLExtraFunctions *Functions = QOpenGLContext::currentContext()->extraFunctions();
+  Functions->glBindFramebuffer(GL_READ_FRAMEBUFFER, From);
+  Functions->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, To);
+  Functions->glBlitFramebuffer(0, 0, FromSize.width(), FromSize.height(), 0, 0, ToSize.width(),
+                               ToSize.height(), GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                               GL_NEAREST);
+  Functions->glBindFramebuffer(GL_FRAMEBUFFER, To);
 }
 
 bool ButtonOf(const QMouseEvent *Event, TMouseButton &Button) {
@@ -419,9 +437,229 @@ TRVLTavrelView::TRVLTavrelView(QWidget *Owner)
   setMinimumSize(50, 50);
   setMaximumSize(2000, 2000);
   setMouseTracking(true);
+  FSliceTimer.setSingleShot(true);
+  FSliceTimer.setInterval(0);
+  QObject::connect(&FSliceTimer, &QTimer::timeout, this, [this] { DrawNextSlice(); });
 }
 
-TRVLTavrelView::~TRVLTavrelView() { delete FLabel; }
+TRVLTavrelView::~TRVLTavrelView() {
+  // The window's context goes after this part of the view: it must not call back into it.
+  QObject::disconnect(FContextEnd);
+  ReleasePictures();
+  delete FLabel;
+}
+
+void TRVLTavrelView::initializeGL() {
+  TGLControl::initializeGL();
+  // A new top-level window takes a new context: the pictures of the old one go with it.
+  // The window that shows the view, for its exposures; a view moved to another window gets a
+  // new context, and comes here again.
+  QWindow *Shown = window()->windowHandle();
+  if (Shown != FExposedWindow) {
+    if (FExposedWindow)
+      FExposedWindow->removeEventFilter(this);
+    FExposedWindow = Shown;
+    if (Shown != nullptr)
+      Shown->installEventFilter(this);
+  }
+  QObject::disconnect(FContextEnd);
+  FContextEnd = QObject::connect(
+      context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleasePictures(); },
+      Qt::DirectConnection);
+}
+
+bool TRVLTavrelView::eventFilter(QObject *Watched, QEvent *Event) {
+  if (Watched == FExposedWindow && Event->type() == QEvent::Expose && !FWindowExposed) {
+    FWindowExposed = true;
+    QMetaObject::invokeMethod(
+        this, [this] { FWindowExposed = false; }, Qt::QueuedConnection);
+  }
+  return TGLControl::eventFilter(Watched, Event);
+}
+
+void TRVLTavrelView::ReleasePictures() {
+  FSliceTimer.stop();
+  FDrawingScene = false;
+  FHasPicture = false;
+  FPictureKept = false;
+  if (!FPicture && !FDrawing)
+    return;
+  makeCurrent();
+  FPicture.reset();
+  FDrawing.reset();
+  doneCurrent();
+}
+
+void TRVLTavrelView::MarkSceneChanged() {
+  ++FSceneGeneration;
+  FSceneOutOfDate = true;
+}
+
+void TRVLTavrelView::InvalidateScene() {
+  MarkSceneChanged();
+  update();
+}
+
+QSize TRVLTavrelView::FrameBufferSize() const { return size() * devicePixelRatio(); }
+
+bool TRVLTavrelView::TScenePictureKey::operator==(const TScenePictureKey &K) const {
+  return Projection == K.Projection && ModelView == K.ModelView && Viewport == K.Viewport &&
+         Size == K.Size && ShadeModel == K.ShadeModel && LeftHanded == K.LeftHanded &&
+         Background == K.Background && Scene == K.Scene && Frame == K.Frame &&
+         Generation == K.Generation;
+}
+
+TRVLTavrelView::TScenePictureKey TRVLTavrelView::CurrentPictureKey() const {
+  TScenePictureKey Key;
+  glGetDoublev(GL_PROJECTION_MATRIX, Key.Projection.data());
+  glGetDoublev(GL_MODELVIEW_MATRIX, Key.ModelView.data());
+  glGetIntegerv(GL_VIEWPORT, Key.Viewport.data());
+  Key.Size = FrameBufferSize();
+  Key.ShadeModel = FShadeModel;
+  Key.LeftHanded = FViewer->FLeftHanded;
+  Key.Background = FViewer->Colors.BackgroundColor;
+  if (FViewer->OnGetSceneState)
+    FViewer->OnGetSceneState(const_cast<TRVLTavrelView *>(this), Key.Scene, Key.Frame);
+  Key.Generation = FSceneGeneration;
+  return Key;
+}
+
+void TRVLTavrelView::SizeFrameBuffer(std::unique_ptr<QOpenGLFramebufferObject> &Buffer,
+                                     const QSize &Size) {
+  if (Buffer && Buffer->size() == Size)
+    return;
+  QOpenGLFramebufferObjectFormat Format;
+  Format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+  Buffer = std::make_unique<QOpenGLFramebufferObject>(Size, Format);
+}
+
+void TRVLTavrelView::DrawScene() {
+  if (context() == nullptr || QOpenGLContext::currentContext() != context()) {
+    // Drawn in a context other than the window's (a caller's own off-screen one): no pictures
+    // of the window's to keep or show, the pass is drawn whole.
+    ++FScenePassCount;
+    TRVLScenePass Whole;
+    Whole.Deadline = std::chrono::steady_clock::time_point::max();
+    FViewer->OnRenderScene(this, Whole);
+    return;
+  }
+  const TScenePictureKey Key = CurrentPictureKey();
+  const QSize Size = FrameBufferSize();
+  if (FDrawingScene && Key == FDrawingKey) {
+    // A paint in the middle of the pass: the last complete picture, and the slices go on (they
+    // stop while the view is hidden).
+    ShowLastPicture();
+    if (!FSliceTimer.isActive())
+      FSliceTimer.start();
+    return;
+  }
+  const bool ReusePicture = FReusePictureOnce || FWindowExposed;
+  FReusePictureOnce = false;
+  if (!FDrawingScene && FHasPicture && (FPictureKept || ReusePicture) && Key == FPictureKey) {
+    CopyPicture(FPicture->handle(), FPicture->size(), defaultFramebufferObject(), Size);
+    FSceneOutOfDate = false;
+    return;
+  }
+  FSliceTimer.stop();
+  FDrawingScene = false;
+  FPictureKept = false;
+  ++FScenePassCount;
+  FPass = TRVLScenePass{};
+  FPass.Deadline = std::chrono::steady_clock::now() + FViewer->FSliceBudget;
+  if (FViewer->OnRenderScene(this, FPass)) {
+    // Drawn within the paint, as a small scene always is, and kept as the picture to show should
+    // a later pass need slices.
+    FSceneOutOfDate = false;
+    SizeFrameBuffer(FPicture, Size);
+    CopyPicture(defaultFramebufferObject(), Size, FPicture->handle(), Size);
+    FHasPicture = true;
+    FPictureKey = Key;
+    FDrawing.reset();
+    BindWindowFrameBuffer();
+    return;
+  }
+  // Too long for a paint: the part drawn goes on off screen, and the paint shows the last
+  // complete picture meanwhile.
+  SizeFrameBuffer(FDrawing, Size);
+  CopyPicture(defaultFramebufferObject(), Size, FDrawing->handle(), Size);
+  BindWindowFrameBuffer();
+  FDrawingKey = Key;
+  FDrawingScene = true;
+  ShowLastPicture();
+  FSliceTimer.start();
+}
+
+void TRVLTavrelView::BindWindowFrameBuffer() {
+  QOpenGLContext::currentContext()->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER,
+                                                                        defaultFramebufferObject());
+}
+
+void TRVLTavrelView::ShowLastPicture() {
+  if (FPicture && FHasPicture) {
+    CopyPicture(FPicture->handle(), FPicture->size(), defaultFramebufferObject(),
+                FrameBufferSize());
+  } else {
+    BindWindowFrameBuffer();
+    // None yet: the empty background, the clear colour being the scene pass's.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+}
+
+void TRVLTavrelView::DrawNextSlice() {
+  if (!FDrawingScene || FViewer == nullptr || !FViewer->OnRenderScene || FRC == nullptr ||
+      FDC == nullptr || !FDrawing)
+    return;
+  // A hidden view draws on when it is shown again.
+  if (!isVisible())
+    return;
+  bool Done = false;
+  makeCurrent();
+  try {
+    ActivateRenderingContext(FDC, FRC);
+    std::exception_ptr Failure;
+    try {
+      FDrawing->bind();
+      const std::array<int, 4> &Viewport = FDrawingKey.Viewport;
+      glViewport(Viewport[0], Viewport[1], Viewport[2], Viewport[3]);
+      glMatrixMode(GL_PROJECTION);
+      glLoadMatrixd(FDrawingKey.Projection.data());
+      glMatrixMode(GL_MODELVIEW);
+      glLoadMatrixd(FDrawingKey.ModelView.data());
+      glFrontFace(FDrawingKey.LeftHanded ? GL_CW : GL_CCW);
+      FPass.Deadline = std::chrono::steady_clock::now() + FViewer->FSliceBudget;
+      Done = FViewer->OnRenderScene(this, FPass);
+      // The renderer starts on the slice now, not at the end of the pass.
+      glFlush();
+      if (Done) {
+        // The picture drawn is the one to show; the one it replaces is freed, as a view whose
+        // scenes all fit in a paint needs no second picture.
+        std::swap(FPicture, FDrawing);
+        FDrawing.reset();
+      }
+    } catch (...) {
+      Failure = std::current_exception();
+    }
+    BindWindowFrameBuffer();
+    DeactivateRenderingContext();
+    if (Failure)
+      std::rethrow_exception(Failure);
+  } catch (const std::exception &Error) {
+    std::fprintf(stderr, "TRVLTavrelView::DrawNextSlice: %s\n", Error.what());
+    FDrawingScene = false;
+    doneCurrent();
+    return;
+  }
+  doneCurrent();
+  if (!Done) {
+    FSliceTimer.start();
+    return;
+  }
+  FHasPicture = true;
+  FPictureKept = true;
+  FPictureKey = FDrawingKey;
+  FDrawingScene = false;
+  update();
+}
 
 void TRVLTavrelView::SetParent(QWidget *AParent) {
   TRVLTavrelViewer *Viewer = nullptr;
@@ -511,9 +749,13 @@ void TRVLTavrelView::Reset() {
 }
 
 void TRVLTavrelView::RepaintNow() {
-  // QOpenGLWidget::repaint only schedules its frame; rendering for a grab runs paintGL now.
-  if (FRC != nullptr)
+  // QOpenGLWidget::repaint only schedules its frame; rendering for a grab runs paintGL now. The
+  // paint that then brings the frame to the screen shows the scene just drawn, unless something
+  // changed in between.
+  if (FRC != nullptr) {
     grabFramebuffer();
+    FReusePictureOnce = true;
+  }
   update();
 }
 
@@ -543,6 +785,7 @@ void TRVLTavrelView::resizeEvent(QResizeEvent *Event) {
 
 void TRVLTavrelView::Resize() {
   FViewPort.SetChanged(true);
+  FSceneOutOfDate = true;
   update();
 }
 
@@ -781,6 +1024,10 @@ void TRVLTavrelView::OnDoRender() {
     return;
   if (FSelectionMode)
     OnDoRenderForSelection();
+  if (FViewer->OnRenderScene)
+    DrawScene();
+  else
+    FSceneOutOfDate = false;
   if (FViewer->OnRender)
     FViewer->OnRender(this, false);
   FViewer->Grid.Render(FGridPlane);

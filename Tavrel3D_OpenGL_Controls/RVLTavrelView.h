@@ -11,9 +11,18 @@
 #include "Tavrel_Math/RVLVector4D.h"
 
 #include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <QTimer>
 
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class QOpenGLFramebufferObject;
+class QWindow;
 
 namespace RVL {
 
@@ -197,6 +206,14 @@ public:
   int FLeft = 0;
 };
 
+// How far a view's scene pass has come: the owner draws from model Next on until Deadline and
+// keeps Next and the selection-name counter Name for the next part. A pass begins with both 0.
+struct TRVLScenePass {
+  int Next = 0;
+  int Name = 0;
+  std::chrono::steady_clock::time_point Deadline{};
+};
+
 // One view of the viewer. It can only be parented by a TRVLTavrelViewer, draws through the
 // viewer's events and decorations and hands its mouse input to the viewer.
 class TRVLTavrelView : public TGLControl {
@@ -253,6 +270,16 @@ public:
   void PrepareToRender();
   void RenderDecorations();
 
+  // The scene picture is out of date (InvalidateScene, a resize) or is being drawn in slices;
+  // false once the view has shown the complete picture of its current state.
+  bool DrawingPending() const { return FSceneOutOfDate || FDrawingScene; }
+  // The scene passes the view has begun, each pass started again after a change counted anew.
+  int ScenePassCount() const { return FScenePassCount; }
+  // The scene changed: a pass under way starts again and a kept picture is drawn anew at the
+  // next paint, which InvalidateScene asks for (MarkSceneChanged leaves that to its caller).
+  void InvalidateScene();
+  void MarkSceneChanged();
+
   TRVLTavrelViewer *FViewer = nullptr;
   TRVLOpenGLLabel *FLabel = nullptr;
   int Tag = 0;
@@ -282,11 +309,67 @@ protected:
   // The wheel zooms this view through the viewer.
   void wheelEvent(QWheelEvent *Event) override;
 
+  void initializeGL() override;
+  // Notes the exposures of the view's window (see FWindowExposed).
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
+  // What a scene picture shows: when a paint finds it unchanged, a pass under way goes on and a
+  // complete picture drawn in slices is shown again instead of being drawn anew.
+  struct TScenePictureKey {
+    std::array<double, 16> Projection{};
+    std::array<double, 16> ModelView{};
+    std::array<int, 4> Viewport{};
+    QSize Size;
+    std::uint8_t ShadeModel = 0;
+    bool LeftHanded = false;
+    TColor Background = 0;
+    std::uintptr_t Scene = 0;
+    int Frame = 0;
+    std::uint64_t Generation = 0;
+    bool operator==(const TScenePictureKey &K) const;
+  };
+  TScenePictureKey CurrentPictureKey() const;
+  // The scene pass of a paint through the viewer's OnRenderScene: drawn at once when it fits in
+  // a slice, otherwise begun off screen and gone on with in slices between the window's events
+  // while the paint shows the last complete picture.
+  void DrawScene();
+  void ShowLastPicture();
+  void DrawNextSlice();
+  // Makes Buffer a colour and depth frame buffer of that size, with the window's context current.
+  static void SizeFrameBuffer(std::unique_ptr<QOpenGLFramebufferObject> &Buffer, const QSize &Size);
+  void BindWindowFrameBuffer();
+  void ReleasePictures();
+  QSize FrameBufferSize() const;
+
   void Resize();
   bool InLabel(int X, int Y) const;
   // The view's point in its viewer's client coordinates.
   QPoint ToViewer(const QPoint &P) const;
+
+  // The last complete picture (colour and depth) and the one being drawn.
+  std::unique_ptr<QOpenGLFramebufferObject> FPicture;
+  std::unique_ptr<QOpenGLFramebufferObject> FDrawing;
+  // FPicture holds the last complete picture; when it was drawn in slices (kept) it is shown
+  // again, not drawn anew, while FPictureKey holds.
+  bool FHasPicture = false;
+  bool FPictureKept = false;
+  // The next paint may show FPicture again though it was drawn within a paint (RepaintNow).
+  bool FReusePictureOnce = false;
+  // The window system asked the window to be painted again (it was mapped, uncovered or its
+  // frame changed): the paints this brings may show FPicture again, as nothing in the scene
+  // changed for them. Cleared once the events of the exposure are handled.
+  bool FWindowExposed = false;
+  QPointer<QWindow> FExposedWindow;
+  TScenePictureKey FPictureKey;
+  bool FDrawingScene = false;
+  TScenePictureKey FDrawingKey;
+  TRVLScenePass FPass;
+  QTimer FSliceTimer;
+  QMetaObject::Connection FContextEnd;
+  bool FSceneOutOfDate = true;
+  std::uint64_t FSceneGeneration = 0;
+  int FScenePassCount = 0;
 };
 
 } // namespace RVL

@@ -1018,9 +1018,12 @@ void TRVLTavrelViewer::SetViewsCursor(const QCursor &Cursor) {
 
 void TRVLTavrelViewer::InvalidateViews(TRVLTavrelView *Except) {
   for (QObject *Child : children())
-    if (auto *View = dynamic_cast<TRVLTavrelView *>(Child))
+    if (auto *View = dynamic_cast<TRVLTavrelView *>(Child)) {
       if (View != Except)
-        View->update();
+        View->InvalidateScene();
+      else
+        View->MarkSceneChanged();
+    }
 }
 
 void TRVLTavrelViewer::RepaintViews() {

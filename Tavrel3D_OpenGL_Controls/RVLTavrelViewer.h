@@ -302,8 +302,22 @@ public:
   using TProcessHitsEvent = std::function<void(TRVLTavrelView *Sender, std::uint32_t *HitBuffer,
                                                int HitCount, TShiftState Shift, bool &Redo)>;
 
+  // Draws a part of the view's scene pass (Pass.Next 0: clearing first) until Pass.Deadline and
+  // returns true once the pass is complete. The pass is the part of the picture that depends on
+  // the scene alone, under the view's matrices: the view may draw it in slices into a picture of
+  // its own and show the last complete one meanwhile.
+  using TScenePassEvent = std::function<bool(TRVLTavrelView *Sender, TRVLScenePass &Pass)>;
+  // What the scene pass draws beyond the view's own state: the scene and its frame.
+  using TSceneStateEvent =
+      std::function<void(TRVLTavrelView *Sender, std::uintptr_t &Scene, int &Frame)>;
+
   TRenderEvent OnSetup;
+  // The whole picture when rendering to a bitmap, or when OnRenderScene is empty; on the screen
+  // with OnRenderScene set, what is drawn over the scene pass at each paint, in a drawing state it
+  // sets itself: the scene pass shown may have been drawn at another paint.
   TRenderEvent OnRender;
+  TScenePassEvent OnRenderScene;
+  TSceneStateEvent OnGetSceneState;
   TOverlayEvent OnRenderOverlay;
   TViewEvent OnAfterPaint;
   TViewEvent OnGetRenderCamera;
@@ -380,6 +394,8 @@ public:
   std::uint8_t FEditionSelectedAxis = 0;
   bool FLeftHanded = false;
   float FZoomFactor = 0.05f;
+  // How long a paint, or a slice between the window's events, draws of a scene pass.
+  std::chrono::milliseconds FSliceBudget{35};
   // A mouse gesture on a view is under way: the edition modes and the wheel are refused.
   bool FInEdition = false;
   bool FEditionStarted = false;
@@ -439,7 +455,8 @@ public:
   const std::uint8_t *PolygonPattern() const { return FPolygonPattern.data(); }
   void SetLeftHanded(bool Value);
   void SetViewsCursor(const QCursor &Cursor);
-  // Invalidates every view but Except (none: all).
+  // Marks every view's scene picture out of date and invalidates every view but Except (none:
+  // all), which its caller repaints.
   void InvalidateViews(TRVLTavrelView *Except);
   // Repaints the working view at once and, unless it is maximized, the other views.
   void RepaintViews();

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -93,6 +94,7 @@ class TRVLSnapper;
 class TRVLStatusBar;
 class TRVLTavrelPovCommunicator;
 class TRVLTavrelView;
+struct TRVLScenePass;
 class TRVLTavrelViewer;
 class TForm_TextEditor;
 class TRVLTextEditorHost;
@@ -844,7 +846,13 @@ private:
 public:
   // The viewer's scene drawing and its questions about the selection (MainDrawing.cpp).
   void TavrelViewerSetup(TRVLTavrelView *Sender, bool RenderingToBitmap);
+  // On the screen, what is drawn over the scene pass (the selection's outline and editing aids);
+  // to a bitmap, the scene pass whole.
   void TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap);
+  // A part of a view's scene pass, cleared first when the pass begins: true once complete.
+  bool TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &Pass);
+  void TavrelViewerGetSceneState(TRVLTavrelView *Sender, std::uintptr_t &Drawn, int &Frame);
+  void LoadViewRenderInfo(PRenderInfo &Info, TRVLTavrelView *Sender, int ModelViewDepth) const;
   void TavrelViewerRenderOverlay(TRVLTavrelView *Sender, int Left, int Right, int Top, int Bottom);
   void TavrelViewerGetModelViewMatrix(TRVLTavrelView *Sender, Matrix4D &M, bool ParentSpace);
   void TavrelViewerGetParentModelViewMatrix(TRVLTavrelView *Sender, Matrix4D &M);

@@ -16,7 +16,9 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 
 namespace RVL {
 
@@ -94,6 +96,12 @@ void TForm_Main::ConnectViewer() {
   Viewer.OnRender = [this](TRVLTavrelView *Sender, bool ToBitmap) {
     TavrelViewerRender(Sender, ToBitmap);
   };
+  Viewer.OnRenderScene = [this](TRVLTavrelView *Sender, TRVLScenePass &Pass) {
+    return TavrelViewerRenderScene(Sender, Pass);
+  };
+  Viewer.OnGetSceneState = [this](TRVLTavrelView *Sender, std::uintptr_t &Drawn, int &Frame) {
+    TavrelViewerGetSceneState(Sender, Drawn, Frame);
+  };
   Viewer.OnRenderOverlay = [this](TRVLTavrelView *Sender, int Left, int Right, int Top,
                                   int Bottom) {
     TavrelViewerRenderOverlay(Sender, Left, Right, Top, Bottom);
@@ -161,8 +169,12 @@ void TForm_Main::SuspendViews() {
 
 void TForm_Main::ResumeViews() {
   RVL_CHECK_TEXT(FViewsSuspended > 0, "FViewsSuspended > 0");
-  if (--FViewsSuspended == 0 && TavrelViewer != nullptr)
+  if (--FViewsSuspended == 0 && TavrelViewer != nullptr) {
+    // What changed meanwhile is drawn anew, not taken from a picture the views kept; the paint
+    // this asks for is the one the enabling asks for.
+    TavrelViewer->InvalidateViews(nullptr);
     TavrelViewer->setUpdatesEnabled(true);
+  }
 }
 
 void TForm_Main::SetSceneLoading(bool Value) {
@@ -219,27 +231,42 @@ void TForm_Main::TavrelViewerSetup(TRVLTavrelView *, bool RenderingToBitmap) {
   glEnable(GL_COLOR_MATERIAL);
 }
 
-void TForm_Main::TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap) {
-  const GLint MaxDepth = GLInteger(GL_MAX_MODELVIEW_STACK_DEPTH);
-  const GLint ModelViewDepth = GLInteger(GL_MODELVIEW_STACK_DEPTH);
-  const GLint ProjectionDepth = GLInteger(GL_PROJECTION_STACK_DEPTH);
-  ClearColorOf(TavrelViewer->Colors.BackgroundColor);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (FSceneChanging || Scene() == nullptr)
-    return;
+// The drawing state of a view's scene: its shading, the winding of the viewer's handedness,
+// the scene's frame and, in the Perspective view, the render camera it looks through.
+void TForm_Main::LoadViewRenderInfo(PRenderInfo &Info, TRVLTavrelView *Sender,
+                                    int ModelViewDepth) const {
   const bool Wireframe = Sender->FShadeModel == 2;
-  PScene *Drawn = Scene();
-  PRenderInfo Info;
   Info.SetDepth(ModelViewDepth);
-  Info.MaxDepth = MaxDepth;
+  Info.MaxDepth = GLInteger(GL_MAX_MODELVIEW_STACK_DEPTH);
   Info.SetPolygonWinding(TavrelViewer->FLeftHanded ? Winding_Clockwise : Winding_CounterClockwise);
   Info.SetDrawInModelColor(true);
   Info.Filled = !Wireframe;
   Info.Lighting = !Wireframe;
   Info.Smooth = Sender->FShadeModel == 0;
   Info.CullBackFaces = false;
-  Info.Frame = Drawn->Frame();
+  Info.Frame = Scene()->Frame();
   Info.ViewCamera = Sender == TavrelViewer->PerspectiveView ? RenderCamera : nullptr;
+}
+
+void TForm_Main::TavrelViewerGetSceneState(TRVLTavrelView *, std::uintptr_t &Drawn, int &Frame) {
+  // A scene being replaced draws nothing.
+  PScene *Current = FSceneChanging ? nullptr : Scene();
+  Drawn = reinterpret_cast<std::uintptr_t>(Current);
+  Frame = Current != nullptr ? Current->Frame() : 0;
+}
+
+bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &Pass) {
+  const GLint ModelViewDepth = GLInteger(GL_MODELVIEW_STACK_DEPTH);
+  if (Pass.Next == 0) {
+    ClearColorOf(TavrelViewer->Colors.BackgroundColor);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (FSceneChanging || Scene() == nullptr)
+    return true;
+  const bool Wireframe = Sender->FShadeModel == 2;
+  PScene *Drawn = Scene();
+  PRenderInfo Info;
+  LoadViewRenderInfo(Info, Sender, ModelViewDepth);
 
   glPolygonMode(GL_FRONT_AND_BACK, Wireframe ? GL_LINE : GL_FILL);
   glShadeModel(Sender->FShadeModel == 0 ? GL_SMOOTH : GL_FLAT);
@@ -251,7 +278,38 @@ void TForm_Main::TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitm
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 
-  // Drawing may flip the winding for a mirroring transform; the pass ends with the one it began.
+  // Each part of the pass ends with the winding it began with, whatever a mirroring transform
+  // flipped.
+  Pass.Next = Drawn->DrawModels(Info, Pass.Next, Pass.Deadline, Pass.Name);
+  glDisable(GL_LIGHTING);
+  if (Info.Depth() != GLInteger(GL_MODELVIEW_STACK_DEPTH))
+    AddOpenGLDebugLine(QStringLiteral("auxiliar modelview stack Not Restaured"));
+  return Pass.Next >= Drawn->ChildCount();
+}
+
+void TForm_Main::TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitmap) {
+  const GLint ModelViewDepth = GLInteger(GL_MODELVIEW_STACK_DEPTH);
+  const GLint ProjectionDepth = GLInteger(GL_PROJECTION_STACK_DEPTH);
+  if (RenderingToBitmap) {
+    // A bitmap takes the scene pass whole and nothing over it.
+    TRVLScenePass Pass;
+    Pass.Deadline = std::chrono::steady_clock::time_point::max();
+    TavrelViewerRenderScene(Sender, Pass);
+  }
+  if (FSceneChanging || Scene() == nullptr)
+    return;
+  const bool Wireframe = Sender->FShadeModel == 2;
+  PScene *Drawn = Scene();
+  PRenderInfo Info;
+  LoadViewRenderInfo(Info, Sender, ModelViewDepth);
+  // The state the scene pass leaves, also when this paint shows a picture drawn before.
+  glPolygonMode(GL_FRONT_AND_BACK, Wireframe ? GL_LINE : GL_FILL);
+  glShadeModel(Sender->FShadeModel == 0 ? GL_SMOOTH : GL_FLAT);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+
   auto DrawKeepingWinding = [&Info](const PObject &Object, const PObject *Relative) {
     const PPolygonWinding Winding = Info.Winding();
     int Name = 0;
@@ -259,8 +317,6 @@ void TForm_Main::TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitm
     if (Info.Winding() != Winding)
       Info.InvertWinding();
   };
-  DrawKeepingWinding(*Drawn, Drawn);
-  glDisable(GL_LIGHTING);
 
   PObject *Selected = SelectionInfo.Object();
   if (!RenderingToBitmap && Selected != nullptr && Selected != Drawn) {

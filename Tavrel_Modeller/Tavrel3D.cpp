@@ -3,6 +3,7 @@
 
 #include "Tavrel3D_Custom_Dialogs/RVLMessageBoxPrompts.h"
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
+#include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
@@ -380,6 +381,18 @@ int WinMain(int argc, char **argv) {
       // Every later caption too (a file opened at the first activation names the document).
       QObject::connect(Main.get(), &QWidget::windowTitleChanged, Main.get(),
                        [](const QString &Title) { StartupLog("Caption: " + Title.toStdString()); });
+      // With TAVREL_SCENE_PASS_LOG, each scene pass a view begins, with the view's caption and
+      // the scene's number of top-level models.
+      if (std::getenv("TAVREL_SCENE_PASS_LOG") != nullptr) {
+        TRVLTavrelViewer &Viewer = *Main->TavrelViewer;
+        Viewer.OnRenderScene = [Drawing = Viewer.OnRenderScene, &Main](TRVLTavrelView *Sender,
+                                                                       TRVLScenePass &Pass) {
+          if (Pass.Next == 0 && Main->Scene() != nullptr)
+            StartupLog("Scene pass: " + Sender->GetLabel() + " " +
+                       std::to_string(Main->Scene()->ChildCount()));
+          return Drawing(Sender, Pass);
+        };
+      }
 #endif
 #ifdef TAVREL_TEST_HOOKS
       // The script editor, which the scripted prompts would not show: shown here for a moment,

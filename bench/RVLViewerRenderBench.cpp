@@ -244,6 +244,9 @@ std::array<double, Roads> TimeRoads(benchmark::State &State, TScene &Scene,
     } else {
       View->PrepareToRender();
       if (Road == Handler) {
+        RVL::TRVLScenePass Pass;
+        Pass.Deadline = std::chrono::steady_clock::time_point::max();
+        Scene.Main->TavrelViewerRenderScene(View, Pass);
         Scene.Main->TavrelViewerRender(View, false);
       } else {
         glEnable(GL_LIGHTING);

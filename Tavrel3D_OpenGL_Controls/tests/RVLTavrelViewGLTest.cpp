@@ -6,7 +6,12 @@
 
 #include <GL/gl.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace RVL {
@@ -242,6 +247,214 @@ TEST_F(TavrelViewTest, OffScreenRenderLeavesTheWindowsNextPaintUnchanged) {
   // In the window the square reaches 10 pixels from the centre (the world axes' tip sits on it).
   EXPECT_TRUE(PixelIs(After, 205, 145, qRgb(255, 0, 255)));
   EXPECT_TRUE(PixelIs(After, 215, 145, Background));
+}
+
+// A scene of squares drawn as a view's scene pass, in parts: each part draws at least one square
+// and goes on until the pass's deadline, so that with a budget of 0 each part draws one.
+struct PSquare {
+  float X, Y, Z;
+  QRgb Colour;
+};
+using PSquares = std::vector<PSquare>;
+
+// Squares of 4 x 4 units in a row, 3 units apart, alternately before the grid (z = 1) and behind
+// it (z = -1): where they overlap the nearer one shows, and the grid shows over the farther ones
+// only.
+PSquares RowOfSquares(int Count, float Y, int Shade) {
+  PSquares Squares;
+  for (int I = 0; I < Count; ++I)
+    Squares.push_back({-16.0f + 3.0f * static_cast<float>(I), Y, I % 2 == 0 ? 1.0f : -1.0f,
+                       qRgb(Shade, 255 - 15 * I, 40 + 15 * I)});
+  return Squares;
+}
+
+// The same pixels; otherwise how many differ and the first of them.
+::testing::AssertionResult SamePicture(const QImage &Actual, const QImage &Expected) {
+  if (Actual.size() != Expected.size())
+    return ::testing::AssertionFailure() << "sizes differ";
+  int Differing = 0;
+  QPoint First;
+  for (int Y = 0; Y < Actual.height(); ++Y)
+    for (int X = 0; X < Actual.width(); ++X)
+      if (Actual.pixel(X, Y) != Expected.pixel(X, Y) && Differing++ == 0)
+        First = QPoint(X, Y);
+  if (Differing == 0)
+    return ::testing::AssertionSuccess();
+  const QRgb A = Actual.pixel(First), E = Expected.pixel(First);
+  return ::testing::AssertionFailure()
+         << Differing << " pixels differ, the first at (" << First.x() << ", " << First.y()
+         << "): (" << qRed(A) << ", " << qGreen(A) << ", " << qBlue(A) << ") instead of ("
+         << qRed(E) << ", " << qGreen(E) << ", " << qBlue(E) << ")";
+}
+
+class TavrelViewSlicesTest : public TavrelViewTest {
+protected:
+  TavrelViewSlicesTest() {
+    // What is drawn over the scene sets the state it draws in, as the scene pass may have been
+    // drawn at another paint (the caption box leaves lines).
+    Shown.Viewer.OnRender = [this](TRVLTavrelView *, bool) {
+      ++Renders;
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    };
+    Shown.Viewer.OnRenderScene = [this](TRVLTavrelView *, TRVLScenePass &Pass) {
+      ++Parts;
+      if (Pass.Next == 0)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      glEnable(GL_DEPTH_TEST);
+      const PSquares &Squares = *Scene;
+      while (Pass.Next < static_cast<int>(Squares.size())) {
+        const PSquare &S = Squares[static_cast<std::size_t>(Pass.Next++)];
+        glColor3ub(static_cast<GLubyte>(qRed(S.Colour)), static_cast<GLubyte>(qGreen(S.Colour)),
+                   static_cast<GLubyte>(qBlue(S.Colour)));
+        glBegin(GL_QUADS);
+        glVertex3f(S.X - 2, S.Y - 2, S.Z), glVertex3f(S.X + 2, S.Y - 2, S.Z);
+        glVertex3f(S.X + 2, S.Y + 2, S.Z), glVertex3f(S.X - 2, S.Y + 2, S.Z);
+        glEnd();
+        if (std::chrono::steady_clock::now() >= Pass.Deadline)
+          break;
+      }
+      return Pass.Next >= static_cast<int>(Squares.size());
+    };
+  }
+
+  // The picture of the scene drawn in one paint.
+  QImage WholePicture(const PSquares &Squares) {
+    Shown.Viewer.FSliceBudget = std::chrono::hours(1);
+    Scene = &Squares;
+    View().InvalidateScene();
+    const QImage Picture = View().grabFramebuffer();
+    EXPECT_FALSE(View().DrawingPending());
+    return Picture;
+  }
+  // Starts drawing the scene one square a slice: the paint that begins it draws the first.
+  void StartSlicedDrawing(const PSquares &Squares) {
+    Shown.Viewer.FSliceBudget = std::chrono::milliseconds(0);
+    Scene = &Squares;
+    View().InvalidateScene();
+  }
+  // Handles the window's events until the view shows its complete picture, calling Between
+  // after each round while it does not.
+  template <typename Callback> bool DrawToTheEnd(const Callback &Between) {
+    QElapsedTimer Timer;
+    Timer.start();
+    while (View().DrawingPending()) {
+      if (Timer.elapsed() > 60000)
+        return false;
+      QCoreApplication::processEvents();
+      if (View().DrawingPending())
+        Between();
+    }
+    return true;
+  }
+
+  const PSquares A = RowOfSquares(12, 3, 200);
+  const PSquares B = RowOfSquares(12, -3, 90);
+  const PSquares C = RowOfSquares(9, 0, 10);
+  const PSquares *Scene = &A;
+  int Parts = 0;
+};
+
+// A scene pass longer than a paint's budget is drawn in slices between the window's events: a
+// timer due meanwhile runs before the drawing ends, every paint meanwhile shows the last
+// complete picture (never a part), and the complete picture equals the one drawn in one paint,
+// depth and all (the grid over the squares behind it only).
+TEST_F(TavrelViewSlicesTest, LongScenePassDrawsInSlicesShowingWholePictures) {
+  ASSERT_NE(View().FRC, nullptr);
+  const QImage WholeB = WholePicture(B);
+  const QImage WholeA = WholePicture(A);
+  SaveScreenshot(WholeA, "view-slices-whole");
+  ASSERT_NE(WholeA, WholeB);
+  // The grid's major line y = 0 (row 150) is hidden by a square before it and shown over one
+  // behind it.
+  const QImage WholeC = WholePicture(C);
+  EXPECT_FALSE(PixelIs(WholeC, 35, 150, Major)); // x = -16.5: square 0 alone, z = 1
+  EXPECT_TRUE(PixelIs(WholeC, 70, 150, Major));  // x = -13: square 1 alone, z = -1
+  WholePicture(A);
+
+  const int Passes = View().ScenePassCount();
+  Parts = 0;
+  StartSlicedDrawing(B);
+  bool TimerRan = false;
+  bool TimerRanWhileDrawing = false;
+  QTimer::singleShot(0, [&] {
+    TimerRan = true;
+    TimerRanWhileDrawing = View().DrawingPending();
+  });
+  EXPECT_TRUE(SamePicture(View().grabFramebuffer(), WholeA));
+  EXPECT_TRUE(View().DrawingPending());
+  int Grabs = 0;
+  ASSERT_TRUE(DrawToTheEnd([&] {
+    // Once the last part is drawn the complete picture shows, before its own paint comes.
+    if (Parts < static_cast<int>(B.size())) {
+      EXPECT_TRUE(SamePicture(View().grabFramebuffer(), WholeA)) << "after " << Parts << " parts";
+      ++Grabs;
+    }
+  }));
+  EXPECT_TRUE(TimerRan);
+  EXPECT_TRUE(TimerRanWhileDrawing);
+  EXPECT_GT(Grabs, 0);
+  EXPECT_EQ(Parts, static_cast<int>(B.size()));
+  EXPECT_EQ(View().ScenePassCount(), Passes + 1);
+  const QImage Sliced = View().grabFramebuffer();
+  SaveScreenshot(Sliced, "view-slices-sliced");
+  EXPECT_TRUE(SamePicture(Sliced, WholeB));
+  // Shown again while nothing changed, the picture drawn in slices is not drawn anew.
+  EXPECT_TRUE(SamePicture(View().grabFramebuffer(), WholeB));
+  EXPECT_EQ(View().ScenePassCount(), Passes + 1);
+}
+
+// A change while a view draws in slices starts its drawing again, and the complete picture
+// shows the change: a scene marked changed, or the view's camera moved.
+TEST_F(TavrelViewSlicesTest, ChangeDuringSlicedDrawingStartsItAgain) {
+  ASSERT_NE(View().FRC, nullptr);
+  const QImage WholeC = WholePicture(C);
+  View().Camera().SetPosition(Vector3D(2.05, 0.05, 200));
+  View().Camera().SetLookAt(Vector3D(2.05, 0.05, 0));
+  const QImage MovedB = WholePicture(B);
+  View().Camera().SetPosition(Vector3D(0.05, 0.05, 200));
+  View().Camera().SetLookAt(Vector3D(0.05, 0.05, 0));
+  const QImage WholeA = WholePicture(A);
+
+  struct PChange {
+    const char *Name;
+    std::function<void()> Make;
+    const QImage &Expected;
+  };
+  const std::vector<PChange> Changes = {
+      {"scene changed",
+       [&] {
+         Scene = &C;
+         View().InvalidateScene();
+       },
+       WholeC},
+      {"camera moved",
+       [&] {
+         View().Camera().SetPosition(Vector3D(2.05, 0.05, 200));
+         View().Camera().SetLookAt(Vector3D(2.05, 0.05, 0));
+         View().update();
+       },
+       MovedB},
+  };
+  for (const PChange &Change : Changes) {
+    SCOPED_TRACE(Change.Name);
+    View().Camera().SetPosition(Vector3D(0.05, 0.05, 200));
+    View().Camera().SetLookAt(Vector3D(0.05, 0.05, 0));
+    ASSERT_TRUE(SamePicture(WholePicture(A), WholeA));
+    const int Passes = View().ScenePassCount();
+    Parts = 0;
+    StartSlicedDrawing(B);
+    bool Changed = false;
+    ASSERT_TRUE(DrawToTheEnd([&] {
+      if (!Changed && Parts >= 3) {
+        Change.Make();
+        Changed = true;
+      }
+    }));
+    ASSERT_TRUE(Changed);
+    EXPECT_EQ(View().ScenePassCount(), Passes + 2);
+    EXPECT_TRUE(SamePicture(View().grabFramebuffer(), Change.Expected));
+  }
 }
 
 } // namespace

@@ -288,10 +288,22 @@ PObject *PScene::Parent() const { return nullptr; }
 std::string PScene::Name() const { return FName; }
 
 void PScene::Draw(const PRenderInfo &Info, const PObject *, int &Name) const {
+  DrawModels(Info, 0, std::chrono::steady_clock::time_point::max(), Name);
+}
+
+int PScene::DrawModels(const PRenderInfo &Info, int First,
+                       std::chrono::steady_clock::time_point Deadline, int &Name) const {
+  using Clock = std::chrono::steady_clock;
+  const bool Timed = Deadline != Clock::time_point::max();
   Info.PushMatrix();
   const PPolygonWinding Winding = Info.Winding();
   const PViewVolume View = PViewVolume::Current();
-  for (int i = 0; i < FModels.Count(); ++i) {
+  const int Start = std::max(First, 0);
+  int i = Start;
+  for (; i < FModels.Count(); ++i) {
+    // Each part draws at least one model, so that a pass ends however short its parts.
+    if (Timed && i > Start && Clock::now() >= Deadline)
+      break;
     const PModel *Model = FModels[i];
     // A negative counter asks for no selection names, as it does of the groups. A model the view
     // cannot show is passed over as a hidden one is.
@@ -313,6 +325,7 @@ void PScene::Draw(const PRenderInfo &Info, const PObject *, int &Name) const {
       Info.InvertWinding();
   }
   Info.PopMatrix();
+  return i;
 }
 
 void PScene::LoadModelViewMatrix(const PObject *, Matrix4D &, int) const {}

@@ -236,6 +236,13 @@ public:
   // the current OpenGL matrices (PViewVolume). Every model's selection name is its position in a
   // depth-first walk of the whole tree, hidden and left-out models included.
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
+  // The same drawing in parts: draws the top-level models from index First on as Draw does, and
+  // stops after the first model that ends at or past Deadline. Returns the index of the next
+  // model to draw, ChildCount() once all are drawn. Name goes on from where the previous part
+  // left it and each part ends with the winding it began with, so that parts drawn under the
+  // same matrices, one after another, draw what one Draw draws.
+  int DrawModels(const PRenderInfo &Info, int First, std::chrono::steady_clock::time_point Deadline,
+                 int &Name) const;
   // The scene has no transform: both do nothing.
   void LoadModelViewMatrix(const PObject *Relative, Matrix4D &M, int Frame) const override;
   void LoadOpenGLModelViewMatrix(const PObject *Relative, bool &Inverted, int Frame) const override;

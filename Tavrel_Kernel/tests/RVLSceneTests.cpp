@@ -71,6 +71,10 @@ public:
   }
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override {
     PModel::Draw(Info, Relative, Name);
+    WindingDrawn = Info.Winding();
+    // A mirroring transform leaves the winding flipped for whoever draws after it.
+    if (Mirrors)
+      Info.InvertWinding();
     glBegin(GL_POINTS);
     glVertex3f(0.0f, 0.0f, 0.0f);
     glEnd();
@@ -83,7 +87,9 @@ public:
 
   int Descendants = 0;
   PBoundingBox OwnBox;
+  bool Mirrors = false;
   mutable bool Drawn = false;
+  mutable PPolygonWinding WindingDrawn = Winding_CounterClockwise;
 
 private:
   std::vector<std::string> *FLog;
@@ -449,6 +455,64 @@ TEST(SceneTest, HiddenModelsKeepTheSelectionNamesOfTheOthers) {
   EXPECT_TRUE(Models[2]->Drawn);
   EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), 1);
   EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
+}
+
+// Drawn in parts, each stopping at a deadline already passed (one model a part), the scene draws
+// what one drawing draws: the same selection names in the same order, the counter ending where
+// it ends, each model starting with the pass's winding whatever the one before it mirrored, and
+// the matrix and name stacks as they were after each part.
+TEST(SceneTest, DrawingInPartsDrawsWhatOneDrawingDraws) {
+  Testing::POffscreenContext Context;
+  TestScene Scene;
+  std::vector<SceneModel *> Models;
+  for (const char *Name : {"A", "B", "C", "D", "E"}) {
+    auto *Model = new SceneModel(Name);
+    Scene.AddChild(Model);
+    Models.push_back(Model);
+  }
+  Models[0]->Mirrors = true;
+  Models[1]->Descendants = 3;
+  Models[2]->SetVisibleInEditor(false);
+  Models[3]->Mirrors = true;
+  PRenderInfo Info;
+  Info.SetDepth(Testing::POffscreenContext::ModelViewStackDepth());
+  Info.SetPolygonWinding(Winding_Clockwise);
+  const auto NamesOf = [](const std::vector<Testing::PSelectionHit> &Hits) {
+    std::vector<std::vector<GLuint>> Names;
+    for (const auto &Hit : Hits)
+      Names.push_back(Hit.Names);
+    return Names;
+  };
+  int WholeName = 0;
+  const auto Whole = NamesOf(
+      Testing::POffscreenContext::Select([&] { Scene.Draw(Info, &Scene, WholeName); }));
+  ASSERT_EQ(Whole, (std::vector<std::vector<GLuint>>{{0}, {1}, {6}, {7}}));
+
+  int PartsName = 0;
+  std::vector<int> Ends;
+  const auto Parts = NamesOf(Testing::POffscreenContext::Select([&] {
+    for (int Next = 0; Next < Scene.ChildCount();) {
+      Next = Scene.DrawModels(Info, Next, std::chrono::steady_clock::now(), PartsName);
+      Ends.push_back(Next);
+      EXPECT_EQ(Testing::POffscreenContext::ModelViewStackDepth(), 1);
+      EXPECT_EQ(Info.Winding(), Winding_Clockwise);
+    }
+  }));
+  EXPECT_EQ(Parts, Whole);
+  EXPECT_EQ(PartsName, WholeName);
+  EXPECT_EQ(Ends, (std::vector<int>{1, 2, 3, 4, 5}));
+  for (SceneModel *Model : {Models[0], Models[1], Models[3], Models[4]})
+    EXPECT_EQ(Model->WindingDrawn, Winding_Clockwise) << Model->Name();
+  EXPECT_EQ(Testing::POffscreenContext::NameStackDepth(), 0);
+  // Without a deadline a part is the whole drawing.
+  PartsName = 0;
+  int End = 0;
+  const auto Once = NamesOf(Testing::POffscreenContext::Select([&] {
+    End = Scene.DrawModels(Info, 0, std::chrono::steady_clock::time_point::max(), PartsName);
+  }));
+  EXPECT_EQ(End, Scene.ChildCount());
+  EXPECT_EQ(Once, Whole);
+  EXPECT_EQ(PartsName, WholeName);
 }
 
 TEST(SceneTest, BoxOfTheTopLevelModels) {

@@ -121,7 +121,9 @@ protected:
     // The views draw nothing: what is tested is the window around them, and drawing the scene
     // after each operation would take most of the test's time.
     Drawing = Main->TavrelViewer->OnRender;
+    DrawingScene = Main->TavrelViewer->OnRenderScene;
     Main->TavrelViewer->OnRender = [](TRVLTavrelView *, bool) {};
+    Main->TavrelViewer->OnRenderScene = [](TRVLTavrelView *, TRVLScenePass &) { return true; };
     Main->setWindowState(Qt::WindowNoState);
     Main->resize(900, 700);
     Main->show();
@@ -143,6 +145,7 @@ protected:
       return;
     SetPromptService(Previous);
     Main->TavrelViewer->OnRender = Drawing;
+    Main->TavrelViewer->OnRenderScene = DrawingScene;
     Main->File.ForcedModified = false;
     Main->UndoRedoManager.Clear();
     Main->UndoRedoManager.ResetModified();
@@ -154,6 +157,7 @@ protected:
   TestSupport::TOkPrompts Prompts;
   TRVLPromptService *Previous = nullptr;
   TRVLTavrelViewer::TRenderEvent Drawing;
+  TRVLTavrelViewer::TScenePassEvent DrawingScene;
   QTemporaryDir Folder;
   std::string Path;
 };

@@ -57,19 +57,10 @@ protected:
           return false;
       return true;
     }));
-    // Each drawing of the scene by a view, counted; the window's own drawing still runs.
-    Drawing = Viewer->OnRender;
-    Viewer->OnRender = [this](TRVLTavrelView *Sender, bool ToBitmap) {
-      for (int I = 0; I < 4; ++I)
-        if (Viewer->GetViews(I) == Sender && !ToBitmap)
-          ++Draws[static_cast<std::size_t>(I)];
-      Drawing(Sender, ToBitmap);
-    };
   }
   void TearDown() override {
     if (Main == nullptr)
       return;
-    Viewer->OnRender = Drawing;
     SetPromptService(Previous);
     Main->File.ForcedModified = false;
     Main->UndoRedoManager.Clear();
@@ -95,36 +86,38 @@ protected:
                          TRect{0, H / 4, W / 4, H}, TRect{W / 4, H / 4, W, H}, -1);
     SettleUntil([] { return true; });
   }
-  // Runs the operation and counts each view's drawings until all have drawn and the window is
-  // quiet again.
+  // Runs the operation and counts each view's scene passes until every view shows the complete
+  // picture of the scene and the window is quiet again.
   void ExpectEachViewDrawnOnce(const std::function<void()> &Operation) {
     ChangeLayout();
-    Draws = {};
+    std::array<int, 4> Before{};
+    for (int I = 0; I < 4; ++I)
+      Before[static_cast<std::size_t>(I)] = Viewer->GetViews(I)->ScenePassCount();
     Operation();
     ASSERT_TRUE(SettleUntil([&] {
-      for (int Count : Draws)
-        if (Count == 0)
+      for (int I = 0; I < 4; ++I) {
+        TRVLTavrelView *View = Viewer->GetViews(I);
+        if (View->DrawingPending() || View->ScenePassCount() == Before[static_cast<std::size_t>(I)])
           return false;
+      }
       return true;
     }));
     for (int I = 0; I < 4; ++I) {
       SCOPED_TRACE("view " + std::to_string(I));
-      EXPECT_EQ(Draws[static_cast<std::size_t>(I)], 1);
+      EXPECT_EQ(Viewer->GetViews(I)->ScenePassCount() - Before[static_cast<std::size_t>(I)], 1);
     }
   }
 
   TForm_Main *Main = nullptr;
   TRVLTavrelViewer *Viewer = nullptr;
-  TRVLTavrelViewer::TRenderEvent Drawing;
-  std::array<int, 4> Draws{};
   TestSupport::TOkPrompts Prompts;
   TRVLPromptService *Previous = nullptr;
   QTemporaryDir Folder;
 };
 
-// Each document operation on a scene of any size draws each view once, at its end, in the
-// layout it ends with: not once per step of a file's progress, nor again for the views' layout
-// restored from the file or started over.
+// Each document operation on a scene of any size, and a change of the frame on edition, draws
+// each view's scene once, at its end, in the layout it ends with: not once per step of a file's
+// progress, nor again for the views' layout restored from the file or started over.
 TEST_P(MainViewsRedraw, DocumentOperationsDrawEachViewOnce) {
   const int Count = GetParam();
   AddSpheres(*Main->Scene(), Count);
@@ -142,8 +135,9 @@ TEST_P(MainViewsRedraw, DocumentOperationsDrawEachViewOnce) {
          AddSpheres(*Imported->Scene(), Count);
          Main->InstallImportedSession(std::move(Imported));
        }},
+      {"a frame change", [&] { Main->SetFrameOnEdition(Main->FrameOnEdition() + 1); }},
   };
-  const std::vector<int> Expected = {Count, 0, Count, 0, Count};
+  const std::vector<int> Expected = {Count, 0, Count, 0, Count, Count};
   for (std::size_t I = 0; I < Operations.size(); ++I) {
     SCOPED_TRACE(Operations[I].first);
     ExpectEachViewDrawnOnce(Operations[I].second);

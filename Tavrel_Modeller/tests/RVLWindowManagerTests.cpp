@@ -43,6 +43,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -686,6 +687,46 @@ TEST_F(XvfbWindowManagerProgram, ASecondInstancesRefusalIsInFrontWithNoSplashOve
   }
   EXPECT_EQ(0, Second.exitCode());
   EXPECT_EQ(QProcess::Running, First.state());
+  ::kill(static_cast<pid_t>(First.processId()), SIGTERM);
+  EXPECT_TRUE(First.waitForFinished(60000));
+  EXPECT_EQ(0, First.exitCode());
+}
+
+// Started on a file, each view draws the opened scene once: the paints that the window manager
+// asks for as it maps, frames and places the window show the picture drawn, and a scene file
+// whose load ends after them does not draw again for them.
+TEST_F(XvfbWindowManagerProgram, StartedOnAFileEachViewDrawsTheSceneOnce) {
+  const QString Scene = Folder.path() + "/animated sphere.rvl";
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TAVREL_MODELLER_TEST_DATA "/animated sphere.rvl"), Scene));
+  QProcessEnvironment Passes = Environment("passes");
+  Passes.insert(QStringLiteral("TAVREL_SCENE_PASS_LOG"), QStringLiteral("1"));
+  First.setProcessEnvironment(Passes);
+  First.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  First.start(QStringLiteral(TAVREL3D_PROGRAM), {Scene});
+  ASSERT_TRUE(First.waitForStarted(30000));
+  // The scene passes of the opened scene (it has models; the empty scene before it has none),
+  // by view.
+  auto OpenedScenePasses = [this] {
+    std::map<QString, int> Count;
+    for (const QString &Line : Log("passes").split('\n')) {
+      const QStringList Words = Line.split(' ');
+      if (Line.startsWith(QStringLiteral("Scene pass: ")) && Words.size() == 4 &&
+          Words[3] != QStringLiteral("0"))
+        ++Count[Words[2]];
+    }
+    return Count;
+  };
+  ASSERT_TRUE(TestSupport::WaitUntil(
+      [&] { return Log("passes").contains("Shown\n") && OpenedScenePasses().size() == 4; }, 120000))
+      << Log("passes").toStdString();
+  // Until the log stays as it is for two seconds: what the start asked for has been painted.
+  QString Before;
+  do {
+    Before = Log("passes");
+    TestSupport::ProcessEventsFor(2000);
+  } while (Log("passes") != Before);
+  for (const auto &[View, Count] : OpenedScenePasses())
+    EXPECT_EQ(Count, 1) << View.toStdString() << "\n" << Log("passes").toStdString();
   ::kill(static_cast<pid_t>(First.processId()), SIGTERM);
   EXPECT_TRUE(First.waitForFinished(60000));
   EXPECT_EQ(0, First.exitCode());
