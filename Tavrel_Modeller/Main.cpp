@@ -582,8 +582,14 @@ void TForm_Main::CreateComponents() {
   ConnectSystemClipboard();
   ConnectTextEditor();
   CreateTimeLineMenus();
-  // Deletes and undone creations take items out of the scene without a dialog's notice.
-  UndoRedoManager.OnChange = [this](TRVLUndoRedoManager *) { MarkRemovedReportItems(); };
+  // Deletes and undone creations take items out of the scene without a dialog's notice. Every
+  // edit, undo and redo may change what the views draw (a colour as much as a shape), and a view
+  // keeps the picture it drew of a large scene until it learns of a change: each one tells it.
+  UndoRedoManager.OnChange = [this](TRVLUndoRedoManager *) {
+    MarkRemovedReportItems();
+    if (TavrelViewer != nullptr)
+      InvalidateViews();
+  };
   UndoRedoManager.OnModifiedChange = [this](TRVLUndoRedoManager *) {
     UndoRedoManagerModifiedChange();
   };
