@@ -1,13 +1,19 @@
 #pragma once
 
 #include "Tavrel_Kernel/RVLKernelExport.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 
 #include "Tavrel_Math/RVLVector3D.h"
 
+#include <functional>
 #include <vector>
 
 namespace RVL {
+
+class Matrix4D;
+class PModel;
+class PObject;
 
 // The unit shapes that more than one kind draws: the sphere and the spherical blob component share
 // the unit sphere, the cylinder and the cylindrical blob component the unit cylinder, which is the
@@ -47,6 +53,51 @@ struct PCylinder {
   PSharedTessellation Caps;          // a fan and a strip at each end, as drawn
 };
 TAVREL3D_KERNEL_API const PCylinder &Cylinder();
+
+// The detail a shape drawn from shared geometry needs where a view shows it. Its full
+// tessellation is made for a shape seen large; where the shape covers a few pixels, a polygon of
+// far fewer segments stays within DetailTolerance pixels of its circles (a polygon of n segments
+// strays r (1 - cos(pi / n)) from a circle of r pixels), and a shape narrower than a pixel is a
+// point. Only the views' drawing chooses: meshes and scripts keep the full tessellation.
+constexpr double DetailTolerance = 0.5;
+// The segments of the coarse levels, fewest first; a circle that needs more has the full one.
+constexpr int DetailLevels[] = {4, 6, 8, 12, 16};
+// The segments a circle of PixelRadius pixels needs among DetailLevels, 0 below half a pixel
+// (a point) and FullSegments where no coarse level keeps to the tolerance.
+TAVREL3D_KERNEL_API int DetailSegments(double PixelRadius, int FullSegments);
+
+// A shape's detail where the view shows it: Placed takes the shape's geometry to the coordinates
+// of the current model-view matrix, Radius is the largest circle the geometry's polygons stand
+// for and Reach how far it reaches from its origin, both in the geometry's units. The model that
+// Info names to draw fully (FullyDrawnModel) has FullSegments.
+struct PDetail {
+  int Segments;
+  float TowardsViewer[3]; // as PRenderInfo::ViewScale gives it
+};
+TAVREL3D_KERNEL_API PDetail DetailAt(const PRenderInfo &Info, const PModel &Model,
+                                     const Matrix4D &Placed, double Radius, double Reach,
+                                     int FullSegments);
+
+// Draws Model's shape where the view shows it small, and answers whether it did; where it
+// answers no, the shape is due its full drawing. Geometry takes the shape's shared geometry to
+// Model's coordinates (the scale and translation its full drawing applies); Radius and Reach
+// are as for DetailAt. A shape narrower than a pixel is a point at the geometry's origin, lit as
+// its side that faces the viewer, so that it still gives its pixel, a selection hit and a
+// feedback point; a larger one is DrawCoarse(Segments, Placed), which draws its coarse geometry
+// with DrawPlaced. Either way Model's colour is set and the current matrix stays as it is; the
+// caller leaves the current normal as its full drawing would.
+TAVREL3D_KERNEL_API bool
+DrawSmall(const PRenderInfo &Info, const PModel &Model, const PObject *Relative,
+          const Matrix4D &Geometry, double Radius, double Reach, int FullSegments,
+          const std::function<void(int Segments, const Matrix4D &Placed)> &DrawCoarse);
+
+// The unit sphere of Segments segments around and Segments / 2 from pole to pole, one list of
+// triangles, for Segments among DetailLevels.
+TAVREL3D_KERNEL_API const PSharedTessellation &CoarseSphere(int Segments);
+// Draws the unit sphere scaled by Radius at the detail the view needs of Model, or its full
+// drawing under the model's matrix.
+TAVREL3D_KERNEL_API void DrawSphere(const PRenderInfo &Info, const PModel &Model,
+                                    const PObject *Relative, float Radius);
 
 } // namespace UnitShapes
 
