@@ -37,10 +37,12 @@ struct PConeGrid {
   std::vector<Vector3D> BaseRing;    // the caps' middle rings
   std::vector<Vector3D> TopRing;
 };
-TAVREL3D_KERNEL_API PConeGrid ConeGrid(double h, double b, double t);
+TAVREL3D_KERNEL_API PConeGrid ConeGrid(double h, double b, double t, int Segments = ConeSegments,
+                                       int Bands = ConeBands);
 // The cone as drawn: the side's strips, then a fan and a strip at each end whose radius is above
 // 0.0009.
-TAVREL3D_KERNEL_API PSideAndCaps ConeDrawing(float h, float b, float t);
+TAVREL3D_KERNEL_API PSideAndCaps ConeDrawing(float h, float b, float t,
+                                             int Segments = ConeSegments, int Bands = ConeBands);
 
 constexpr int CylinderSegments = ConeSegments;
 constexpr int CylinderBands = ConeBands;
@@ -60,6 +62,10 @@ TAVREL3D_KERNEL_API const PCylinder &Cylinder();
 // strays r (1 - cos(pi / n)) from a circle of r pixels), and a shape narrower than a pixel is a
 // point. Only the views' drawing chooses: meshes and scripts keep the full tessellation.
 constexpr double DetailTolerance = 0.5;
+// Where a shape is more than four pixels across, the segments also keep the share by which a
+// segment's middle lies inside the circle (1 - cos(pi / n)) within this, so that its inside is
+// lit within a few steps of a colour channel of the full tessellation's.
+constexpr double ShadingTolerance = 0.035;
 // The segments of the coarse levels, fewest first; a circle that needs more has the full one.
 constexpr int DetailLevels[] = {4, 6, 8, 12, 16};
 // The segments a circle of PixelRadius pixels needs among DetailLevels, 0 below half a pixel
@@ -79,16 +85,16 @@ TAVREL3D_KERNEL_API PDetail DetailAt(const PRenderInfo &Info, const PModel &Mode
                                      int FullSegments);
 
 // Draws Model's shape where the view shows it small, and answers whether it did; where it
-// answers no, the shape is due its full drawing. Geometry takes the shape's shared geometry to
-// Model's coordinates (the scale and translation its full drawing applies); Radius and Reach
-// are as for DetailAt. A shape narrower than a pixel is a point at the geometry's origin, lit as
-// its side that faces the viewer, so that it still gives its pixel, a selection hit and a
-// feedback point; a larger one is DrawCoarse(Segments, Placed), which draws its coarse geometry
-// with DrawPlaced. Either way Model's colour is set and the current matrix stays as it is; the
-// caller leaves the current normal as its full drawing would.
+// answers no, the shape is due its full drawing. Radius and Reach are as for DetailAt, in Model's
+// coordinates around its origin; Geometry takes the shape's shared geometry to Model's
+// coordinates (the scale and translation its full drawing applies). A shape narrower than a pixel
+// is a point at Model's origin, lit as its side that faces the viewer, so that it still gives its
+// pixel, a selection hit and a feedback point; a larger one is DrawCoarse(Segments, Placed),
+// which draws its coarse geometry with DrawPlaced. Either way Model's colour is set and the
+// current matrix stays as it is; the caller leaves the current normal as its full drawing would.
 TAVREL3D_KERNEL_API bool
-DrawSmall(const PRenderInfo &Info, const PModel &Model, const PObject *Relative,
-          const Matrix4D &Geometry, double Radius, double Reach, int FullSegments,
+DrawSmall(const PRenderInfo &Info, const PModel &Model, const PObject *Relative, double Radius,
+          double Reach, int FullSegments, const Matrix4D &Geometry,
           const std::function<void(int Segments, const Matrix4D &Placed)> &DrawCoarse);
 
 // The unit sphere of Segments segments around and Segments / 2 from pole to pole, one list of
@@ -98,6 +104,14 @@ TAVREL3D_KERNEL_API const PSharedTessellation &CoarseSphere(int Segments);
 // drawing under the model's matrix.
 TAVREL3D_KERNEL_API void DrawSphere(const PRenderInfo &Info, const PModel &Model,
                                     const PObject *Relative, float Radius);
+
+// The unit cylinder of Segments segments around and one band, for Segments among DetailLevels.
+TAVREL3D_KERNEL_API const PSideAndCaps &CoarseCylinder(int Segments);
+// Draws the unit cylinder scaled to Radius and Height about Model's origin, its side alone when
+// Open, at the detail the view needs of Model, or its full drawing under the model's matrix.
+TAVREL3D_KERNEL_API void DrawCylinder(const PRenderInfo &Info, const PModel &Model,
+                                      const PObject *Relative, float Radius, float Height,
+                                      bool Open);
 
 } // namespace UnitShapes
 

@@ -24,7 +24,9 @@ namespace UnitShapesTest {
 constexpr int Side = 320;
 
 // A view of Side by Side pixels whose parallel projection makes one unit a pixel, lit as the
-// views light their scenes.
+// views light their scenes but for the specular highlight: shininess 100 makes it a spot
+// narrower than the full sphere's 18 degrees between vertices, so that where it falls is an
+// accident of Gouraud shading at any tessellation.
 void SetUpPixelView() {
   glViewport(0, 0, Side, Side);
   glMatrixMode(GL_PROJECTION);
@@ -37,7 +39,7 @@ void SetUpPixelView() {
   glEnable(GL_NORMALIZE);
   const GLfloat Ambient[] = {0.1f, 0.1f, 0.1f, 1.0f};
   const GLfloat Diffuse[] = {0.7f, 0.7f, 0.7f, 1.0f};
-  const GLfloat Specular[] = {0.3f, 0.3f, 0.3f, 1.0f};
+  const GLfloat Specular[] = {0.0f, 0.0f, 0.0f, 1.0f};
   glLightfv(GL_LIGHT0, GL_AMBIENT, Ambient);
   glLightfv(GL_LIGHT0, GL_DIFFUSE, Diffuse);
   glLightfv(GL_LIGHT0, GL_SPECULAR, Specular);
@@ -144,9 +146,10 @@ TEST(UnitShapesDetail, SpheresKeepTheFullPictureWithinAPixel) {
   };
   const PCase Cases[] = {{0.3, true}, {1.0, true}, {3.0, true}, {10.0, true}, {50.0, true},
                          {300.0, false}};
-  // A few steps of a colour channel: Gouraud shading over fewer vertices shades the inside a
-  // little otherwise.
-  constexpr int Tiny = 6;
+  // A few steps of a colour channel (under 5 %): Gouraud shading lights the inside between the
+  // vertices a little darker than the sphere, the full tessellation's 18 degrees between
+  // vertices too, and where the vertices of two tessellations fall apart the two differ by both.
+  constexpr int Tiny = 12;
   const auto FullSent = [&] {
     const auto Sphere = SphereAcross(300.0);
     PRenderInfo Info;
@@ -164,10 +167,20 @@ TEST(UnitShapesDetail, SpheresKeepTheFullPictureWithinAPixel) {
     const std::vector<unsigned char> Full = Picture(Context, *Sphere, true);
     const std::vector<unsigned char> Drawn = Picture(Context, *Sphere, false);
     const PComparison Result = Compare(Drawn, Full, Tiny);
-    EXPECT_EQ(Result.AwayFromOutline, 0)
+    if (Result.Covered == 0) {
+      // Narrower than a pixel, the full sphere covers no pixel's centre: drawn as a point, the
+      // sphere still shows as the one pixel under its centre, (0.3, -0.2) from the view's.
+      std::vector<int> Shown;
+      for (int i = 0; i < Side * Side; ++i)
+        if (Drawn[4 * i] != 0 || Drawn[4 * i + 1] != 0 || Drawn[4 * i + 2] != 0)
+          Shown.push_back(i);
+      EXPECT_EQ(Shown, std::vector<int>{(Side / 2 - 1) * Side + Side / 2});
+    } else {
+      EXPECT_EQ(Result.AwayFromOutline, 0)
         << Result.Differing << " pixels differ of " << Result.Covered
         << " covered; the largest difference away from the outline is "
         << Result.LargestDifference;
+    }
     PRenderInfo Info;
     const GLuint Sent = Testing::POffscreenContext::PrimitivesSent([&] {
       int Name = 0;
