@@ -130,19 +130,27 @@ PRenderInfo::PViewScale PRenderInfo::ViewScale(const Matrix4D &Placed, double Re
   const auto Length = [&](int Row) {
     return std::sqrt(P[Row] * P[Row] + P[4 + Row] * P[4 + Row] + P[8 + Row] * P[8 + Row]);
   };
-  // Within the reach w may shrink by the reach times the length of w's row, x and y grow by it
-  // times theirs; the window coordinate x / w changes by (Px w - x Pw) / w^2 a unit, bounded by
-  // its worst within the reach.
+  // The window coordinate x / w changes by (Px - (x / w) Pw) / w a unit of the eye's space,
+  // Px and Pw the first three of the rows of x and w: exact at the origin. Within the reach w
+  // may shrink by the reach times |Pw| and x / w move by the reach times (|Px| + |x / w| |Pw|)
+  // / w; both are taken at their worst.
   const double EyeReach = Reach * Stretch;
-  const double W = Clip(3) - EyeReach * Length(3);
-  if (!(W > 1e-9 * std::max(1.0, std::abs(Clip(3))))) {
+  const double Centre = Clip(3);
+  const double W = Centre - EyeReach * Length(3);
+  if (!(W > 1e-9 * std::max(1.0, std::abs(Centre)))) {
     Scale.PixelsPerUnit = std::numeric_limits<double>::infinity();
     return Scale;
   }
   double PixelsPerEyeUnit = 0.0;
   for (int Axis = 0; Axis < 2; ++Axis) {
-    const double Along = std::abs(Clip(Axis)) + EyeReach * Length(Axis);
-    const double PerUnit = (Length(Axis) + Along / W * Length(3)) / W;
+    const double Ratio = Clip(Axis) / Centre;
+    double Gradient = 0.0;
+    for (int k = 0; k < 3; ++k) {
+      const double g = P[4 * k + Axis] - Ratio * P[4 * k + 3];
+      Gradient += g * g;
+    }
+    const double Moved = EyeReach * (Length(Axis) + std::abs(Ratio) * Length(3)) / W;
+    const double PerUnit = (std::sqrt(Gradient) + Moved * Length(3)) / W;
     PixelsPerEyeUnit = std::max(PixelsPerEyeUnit, PerUnit * Viewport[2 + Axis] / 2.0);
   }
   Scale.PixelsPerUnit = PixelsPerEyeUnit * Stretch;

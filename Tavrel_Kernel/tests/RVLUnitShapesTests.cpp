@@ -144,8 +144,8 @@ TEST(UnitShapesDetail, SpheresKeepTheFullPictureWithinAPixel) {
     double Pixels;  // across
     bool Coarse;    // drawn with fewer primitives than in full
   };
-  const PCase Cases[] = {{0.3, true}, {1.0, true}, {3.0, true}, {10.0, true}, {50.0, true},
-                         {300.0, false}};
+  const PCase Cases[] = {{0.3, true},  {1.0, true},  {3.0, true},   {5.0, true},
+                         {10.0, true}, {50.0, true}, {300.0, false}};
   // A few steps of a colour channel (under 5 %): Gouraud shading lights the inside between the
   // vertices a little darker than the sphere, the full tessellation's 18 degrees between
   // vertices too, and where the vertices of two tessellations fall apart the two differ by both.
