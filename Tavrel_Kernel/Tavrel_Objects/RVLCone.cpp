@@ -9,6 +9,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLGeometryCache.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLUnitShapes.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
 
 #include <GL/gl.h>
 
@@ -146,17 +147,36 @@ void PCone::DoExportPov(PPovStream &S) const {
 }
 
 void PCone::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
-  PModel::Draw(Info, Relative, Name);
   CreateCone(Info.Frame);
-  glTranslatef(0.0f, -static_cast<float>(FHeight.Value(Info.Frame)) / 2.0f, 0.0f);
   if (FDrawing == nullptr) {
     const float h = FCachedHeight, b = FCachedBaseRadius, t = FCachedTopRadius;
     FDrawing = KindGeometryCache<idCone, PSideAndCaps, 3>().Find(
         {h, b, t}, [h, b, t] { return UnitShapes::ConeDrawing(h, b, t); });
   }
-  FDrawing->Side.Draw();
-  if (!FOpen)
-    FDrawing->Caps.Draw();
+  const float Down = -static_cast<float>(FHeight.Value(Info.Frame)) / 2.0f;
+  // Where the cone is small, it is a point or its own geometry placed under the matrix of
+  // Relative: a cone's geometry is shared by its sizes, and keeping coarser copies of it for
+  // each size would cost more than its vertices.
+  Matrix4D Geometry;
+  Geometry.LoadTranslate(0.0, Down, 0.0);
+  const double Radius = std::max(std::abs(FCachedBaseRadius), std::abs(FCachedTopRadius));
+  const PSideAndCaps &Drawing = *FDrawing;
+  const bool Open = FOpen;
+  if (UnitShapes::DrawSmall(Info, *this, Relative, Radius, std::hypot(Radius, Down),
+                            UnitShapes::ConeSegments, Geometry,
+                            [&Drawing, Open](int, const Matrix4D &Placed) {
+                              Drawing.Side.DrawPlaced(Placed);
+                              if (!Open)
+                                Drawing.Caps.DrawPlaced(Placed);
+                            })) {
+    (Open ? Drawing.Side : Drawing.Caps).LeaveCurrentState();
+    return;
+  }
+  PModel::Draw(Info, Relative, Name);
+  glTranslatef(0.0f, Down, 0.0f);
+  Drawing.Side.Draw();
+  if (!Open)
+    Drawing.Caps.Draw();
 }
 
 void PCone::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

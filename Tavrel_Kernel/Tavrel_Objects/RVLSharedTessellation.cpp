@@ -294,6 +294,9 @@ void PSharedTessellation::DrawPlaced(const Matrix4D &Placed, bool Normals) const
 }
 
 void PSharedTessellation::LeaveCurrentState() const {
+  // As Draw, which leaves everything as it was when there is nothing to draw.
+  if (FDrawnCount == 0)
+    return;
   glNormal3fv(FNormal);
   if (FEdgeGiven)
     glEdgeFlag(FEdge ? GL_TRUE : GL_FALSE);
