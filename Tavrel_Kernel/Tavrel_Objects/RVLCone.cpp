@@ -76,12 +76,13 @@ PCone::PCone(const PObjectInterfaceInfo &Info)
     : FTopRadius("top_radius", 0.0, 0.0, Kind::pkShape),
       FBaseRadius(*this, "base_radius", 0.5f, Kind::pkShape),
       FHeight("height", SmallestSize, 1.0, Kind::pkShape), FOpen(false), FCachedTopRadius(0.0f),
-      FCachedHeight(0.0f), FCachedBaseRadius(0.0f), FBuilt(false), FInterface(*this, Info) {}
+      FCachedHeight(0.0f), FCachedBaseRadius(0.0f), FBuilt(false), FCoarseSegments(0), FInterface(*this, Info) {}
 
 PCone::PCone(const PCone &rhs)
     : PFiniteParametricSolid(rhs), FTopRadius(rhs.FTopRadius), FBaseRadius(*this, rhs.FBaseRadius),
       FHeight(rhs.FHeight), FOpen(rhs.FOpen), FCachedTopRadius(0.0f), FCachedHeight(0.0f),
-      FCachedBaseRadius(0.0f), FBuilt(false), FInterface(*this, rhs.FInterface) {}
+      FCachedBaseRadius(0.0f), FBuilt(false), FCoarseSegments(0),
+      FInterface(*this, rhs.FInterface) {}
 
 PCone::~PCone() noexcept(false) = default;
 
@@ -120,6 +121,7 @@ void PCone::CreateCone(int Frame) const {
   FCachedTopRadius = static_cast<float>(Top);
   FBuilt = true;
   FDrawing.reset();
+  FCoarse.reset();
 }
 
 void PCone::DoExportPov(PPovStream &S) const {
@@ -154,20 +156,27 @@ void PCone::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) co
         {h, b, t}, [h, b, t] { return UnitShapes::ConeDrawing(h, b, t); });
   }
   const float Down = -static_cast<float>(FHeight.Value(Info.Frame)) / 2.0f;
-  // Where the cone is small, it is a point or its own geometry placed under the matrix of
-  // Relative: a cone's geometry is shared by its sizes, and keeping coarser copies of it for
-  // each size would cost more than its vertices.
+  // Where the cone is small, it is a point or a coarser cone of one band placed under the
+  // matrix of Relative, as a small cylinder is.
   Matrix4D Geometry;
   Geometry.LoadTranslate(0.0, Down, 0.0);
-  const double Radius = std::max(std::abs(FCachedBaseRadius), std::abs(FCachedTopRadius));
+  const float h = FCachedHeight, b = FCachedBaseRadius, t = FCachedTopRadius;
+  const double Radius = std::max(std::abs(b), std::abs(t));
   const PSideAndCaps &Drawing = *FDrawing;
   const bool Open = FOpen;
   if (UnitShapes::DrawSmall(Info, *this, Relative, Radius, std::hypot(Radius, Down),
                             UnitShapes::ConeSegments, Geometry,
-                            [&Drawing, Open](int, const Matrix4D &Placed) {
-                              Drawing.Side.DrawPlaced(Placed);
+                            [this, h, b, t, Open](int Segments, const Matrix4D &Placed) {
+                              if (FCoarse == nullptr || FCoarseSegments != Segments) {
+                                FCoarse = KindGeometryCache<idCone, PSideAndCaps, 4>().Find(
+                                    {h, b, t, static_cast<float>(Segments)}, [=] {
+                                      return UnitShapes::ConeDrawing(h, b, t, Segments, 1);
+                                    });
+                                FCoarseSegments = Segments;
+                              }
+                              FCoarse->Side.DrawPlaced(Placed);
                               if (!Open)
-                                Drawing.Caps.DrawPlaced(Placed);
+                                FCoarse->Caps.DrawPlaced(Placed);
                             })) {
     (Open ? Drawing.Side : Drawing.Caps).LeaveCurrentState();
     return;

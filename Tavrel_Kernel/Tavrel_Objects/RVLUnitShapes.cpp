@@ -172,15 +172,12 @@ int DetailSegments(double PixelRadius, int FullSegments) {
     return FullSegments;
   if (PixelRadius < 0.5)
     return 0;
-  // A shape of more than a few pixels has an inside too, which Gouraud shading lights from the
-  // vertices' normals: a polygon of few segments shades it visibly darker between them.
-  const bool Inside = PixelRadius > 2.0;
-  for (const int Segments : DetailLevels) {
-    const double Sag = 1.0 - std::cos(M_PI / Segments);
-    if (Segments < FullSegments && PixelRadius * Sag <= DetailTolerance &&
-        (!Inside || Sag <= ShadingTolerance))
+  if (PixelRadius > InsideRadius)
+    return FullSegments;
+  for (const int Segments : DetailLevels)
+    if (Segments < FullSegments &&
+        PixelRadius * (1.0 - std::cos(M_PI / Segments)) <= DetailTolerance)
       return Segments;
-  }
   return FullSegments;
 }
 

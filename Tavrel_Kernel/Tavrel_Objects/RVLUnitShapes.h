@@ -60,16 +60,16 @@ TAVREL3D_KERNEL_API const PCylinder &Cylinder();
 // tessellation is made for a shape seen large; where the shape covers a few pixels, a polygon of
 // far fewer segments stays within DetailTolerance pixels of its circles (a polygon of n segments
 // strays r (1 - cos(pi / n)) from a circle of r pixels), and a shape narrower than a pixel is a
-// point. Only the views' drawing chooses: meshes and scripts keep the full tessellation.
+// point. A shape more than InsideRadius pixels in radius has an inside, which Gouraud shading
+// lights from the vertices' normals: a coarse polygon lights it visibly otherwise (a few percent
+// darker between vertices far apart), so it keeps its full tessellation. Only the views' drawing
+// chooses: meshes and scripts keep the full tessellation.
 constexpr double DetailTolerance = 0.5;
-// Where a shape is more than four pixels across, the segments also keep the share by which a
-// segment's middle lies inside the circle (1 - cos(pi / n)) within this, so that its inside is
-// lit within a few steps of a colour channel of the full tessellation's.
-constexpr double ShadingTolerance = 0.035;
-// The segments of the coarse levels, fewest first; a circle that needs more has the full one.
-constexpr int DetailLevels[] = {4, 6, 8, 12, 16};
+constexpr double InsideRadius = 2.5;
+// The segments of the coarse levels, fewest first.
+constexpr int DetailLevels[] = {4, 6};
 // The segments a circle of PixelRadius pixels needs among DetailLevels, 0 below half a pixel
-// (a point) and FullSegments where no coarse level keeps to the tolerance.
+// (a point) and FullSegments above InsideRadius or where no coarse level keeps to the tolerance.
 TAVREL3D_KERNEL_API int DetailSegments(double PixelRadius, int FullSegments);
 
 // A shape's detail where the view shows it: Placed takes the shape's geometry to the coordinates

@@ -22,6 +22,8 @@ namespace {
 namespace UnitShapesTest {
 
 constexpr int Side = 320;
+// More than a face's shading changes from one pixel to the next, in a colour channel.
+constexpr int FaceEdge = 24;
 
 // A view of Side by Side pixels whose parallel projection makes one unit a pixel, lit as the
 // views light their scenes but for the specular highlight: shininess 100 makes it a spot
@@ -65,8 +67,8 @@ std::unique_ptr<PSphere> SphereAcross(double Pixels) {
   return Sphere;
 }
 
-// The picture of one sphere, at the detail chosen or (Full) its full tessellation.
-std::vector<unsigned char> Picture(const Testing::POffscreenContext &Context, const PSphere &Sphere,
+// The picture of one shape, at the detail chosen or (Full) its full tessellation.
+std::vector<unsigned char> Picture(const Testing::POffscreenContext &Context, const PShape &Sphere,
                                    bool Full) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   PRenderInfo Info;
@@ -87,7 +89,9 @@ struct PComparison {
 };
 
 // Compares Drawn with Full, the full tessellation's picture. A pixel of the outline is one of
-// the sphere's with a pixel of the background beside it, or the other way round.
+// the shape's with a pixel of the background beside it, or the other way round, or one beside a
+// pixel of another of the shape's faces: one that differs from it by more than a face's shading
+// changes from pixel to pixel.
 PComparison Compare(const std::vector<unsigned char> &Drawn, const std::vector<unsigned char> &Full,
                     int Tiny) {
   const auto At = [](int x, int y) { return 4 * (y * Side + x); };
@@ -104,9 +108,16 @@ PComparison Compare(const std::vector<unsigned char> &Drawn, const std::vector<u
       const bool In = CoveredIn(Full, x, y);
       Result.Covered += In;
       for (const auto &d : {std::make_pair(1, 0), std::make_pair(-1, 0), std::make_pair(0, 1),
-                            std::make_pair(0, -1)})
-        if (CoveredIn(Full, x + d.first, y + d.second) != In)
+                            std::make_pair(0, -1)}) {
+        const int nx = x + d.first, ny = y + d.second;
+        if (CoveredIn(Full, nx, ny) != In)
           Outline[y * Side + x] = 1;
+        if (!In || !CoveredIn(Full, nx, ny))
+          continue;
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(Full[At(x, y) + c] - Full[At(nx, ny) + c]) > FaceEdge)
+            Outline[y * Side + x] = 1;
+      }
     }
   for (int y = 0; y < Side; ++y)
     for (int x = 0; x < Side; ++x) {
@@ -144,11 +155,11 @@ TEST(UnitShapesDetail, SpheresKeepTheFullPictureWithinAPixel) {
     double Pixels;  // across
     bool Coarse;    // drawn with fewer primitives than in full
   };
-  const PCase Cases[] = {{0.3, true},  {1.0, true},  {3.0, true},   {5.0, true},
-                         {10.0, true}, {50.0, true}, {300.0, false}};
-  // A few steps of a colour channel (under 5 %): Gouraud shading lights the inside between the
-  // vertices a little darker than the sphere, the full tessellation's 18 degrees between
-  // vertices too, and where the vertices of two tessellations fall apart the two differ by both.
+  // From five pixels across a sphere has an inside to light, and keeps its full tessellation.
+  const PCase Cases[] = {{0.3, true},   {1.0, true},   {3.0, true},   {4.5, true},
+                         {5.5, false},  {10.0, false}, {50.0, false}, {300.0, false}};
+  // A few steps of a colour channel: Gouraud shading lights the few pixels inside a small
+  // sphere from other vertices' normals.
   constexpr int Tiny = 12;
   const auto FullSent = [&] {
     const auto Sphere = SphereAcross(300.0);
@@ -225,6 +236,42 @@ TEST(UnitShapesDetail, SmallSpheresSendFewVertices) {
   const auto Large = Sent(*SphereAcross(300.0));
   EXPECT_GE(Large.second, 10u * Small.second);
   EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A cylinder and a cone a few pixels across keep to the full picture as the spheres do; their
+// sides seen askew, their caps and the cone's point all count.
+TEST(UnitShapesDetail, CylindersAndConesKeepTheFullPictureWithinAPixel) {
+  Testing::POffscreenContext Context(Side, Side);
+  SetUpPixelView();
+  for (const bool Cone : {false, true})
+    for (const double Pixels : {1.0, 2.0, 4.5}) {
+      SCOPED_TRACE(std::string(Cone ? "cone " : "cylinder ") + std::to_string(Pixels) +
+                   " pixels across");
+      std::unique_ptr<PShape> Shape;
+      if (Cone) {
+        auto Made = std::make_unique<PCone>(TestDoubles::ModelInfo());
+        Made->BaseRadius().SetValue(Pixels / 2.0, -1);
+        Made->Height().SetValue(Pixels, -1);
+        Shape = std::move(Made);
+      } else {
+        auto Made = std::make_unique<PCylinder>(TestDoubles::ModelInfo());
+        Made->Radius().SetValue(Pixels / 2.0, -1);
+        Made->Height().SetValue(Pixels, -1);
+        Shape = std::move(Made);
+      }
+      Shape->SetName("C");
+      Shape->Transform().Translation().X()->SetValue(0.3, -1);
+      Shape->Transform().Translation().Y()->SetValue(-0.2, -1);
+      Shape->Transform().Rotation().X()->SetValue(30.0, -1);
+      Shape->Transform().Rotation().Z()->SetValue(20.0, -1);
+      const std::vector<unsigned char> Full = Picture(Context, *Shape, true);
+      const std::vector<unsigned char> Drawn = Picture(Context, *Shape, false);
+      const PComparison Result = Compare(Drawn, Full, 12);
+      EXPECT_EQ(Result.AwayFromOutline, 0)
+          << Result.Differing << " pixels differ of " << Result.Covered
+          << " covered; the largest difference away from the outline is "
+          << Result.LargestDifference;
+    }
 }
 
 // The selection pass hits a sphere drawn as a point or with a few segments as it hits it drawn
