@@ -11,7 +11,15 @@
 // first frame added to it: what a scene of many of the kind costs in memory.
 //
 // BM_SpheresZoomedDraw draws the spheres from nearer, at the top level and inside a union.
+//
+// BM_SpheresFramedDraw is the view users see after opening a scene of 20,000 spheres, each in a
+// texture of its own, with a camera that frames them all: the perspective view of 640 by 480
+// pixels looks through the scene's camera, so nothing lies outside it, and every sphere covers a
+// few pixels. Each sphere has a colour of its own, as its texture gives it. Opening such a
+// scene draws four views in about three times the kernel's load (0.3 s for 20,000 spheres) when
+// a view draws a sphere in 8 us.
 #include "bench/RVLBenchSmoke.h"
+#include "bench/RVLBenchTarget.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
 #include "Tavrel_Kernel/Tavrel3DKernel.h"
@@ -25,6 +33,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -38,6 +47,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Width = 400;
 constexpr int Height = 300;
+constexpr int FramedWidth = 640;
+constexpr int FramedHeight = 480;
 constexpr int Columns = 200;
 constexpr int Rows = 100;
 
@@ -99,14 +110,17 @@ double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
 
 // Places the grid of shapes, then times frames of the scene drawn; the heap counters are per
 // shape.
+// With a Framing, the view is Framing's, set up once the shapes are placed.
+using PFraming = std::function<void(RVL::PScene &, RVL::PRenderInfo &)>;
 void DrawScene(benchmark::State &State, std::uint32_t Id,
                const std::function<void(RVL::PModel &)> &Size, bool InUnion = false,
-               double Zoom = 1.0) {
+               double Zoom = 1.0, const PFraming &Framing = nullptr) {
   RVL::Support::RegisterKernelFactories();
-  std::vector<unsigned char> Pixels(Width * Height * 4);
+  std::vector<unsigned char> Pixels(FramedWidth * FramedHeight * 4);
   OSMesaContext Context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 8, 0, nullptr);
   if (Context == nullptr ||
-      !OSMesaMakeCurrent(Context, Pixels.data(), GL_UNSIGNED_BYTE, Width, Height)) {
+      !OSMesaMakeCurrent(Context, Pixels.data(), GL_UNSIGNED_BYTE, Framing ? FramedWidth : Width,
+                         Framing ? FramedHeight : Height)) {
     State.SkipWithError("no off-screen OpenGL context");
     if (Context != nullptr)
       OSMesaDestroyContext(Context);
@@ -128,6 +142,8 @@ void DrawScene(benchmark::State &State, std::uint32_t Id,
     RVL::PSession Session;
     RVL::PScene &Scene = *Session.Scene();
     PlaceShapes(Scene, Id, Size, InUnion);
+    if (Framing)
+      Framing(Scene, Info);
     const auto Frame = [&] {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       int Name = -1;
@@ -183,6 +199,57 @@ void BM_SpheresZoomedDraw(benchmark::State &State) {
 BENCHMARK(BM_SpheresZoomedDraw)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(RVLBench::SizeForRun(20, 1));
+
+// The spheres of a script's loop, 0.4 in radius one unit apart, 100 to a row; a camera of the
+// scene frames them all and the view looks through it, as the perspective view does.
+void BM_SpheresFramedDraw(benchmark::State &State) {
+  const auto Size = [](RVL::PModel &Model) {
+    static_cast<RVL::PSphere &>(Model).Radius().SetValue(0.4, -1);
+  };
+  const PFraming Framing = [](RVL::PScene &Scene, RVL::PRenderInfo &Info) {
+    for (int i = 0; i < Scene.ChildCount(); ++i) {
+      auto &Sphere = static_cast<RVL::PSphere &>(*Scene.Children(i));
+      auto &Place = Sphere.Transform();
+      Place.Translation().X()->SetValue(i % 100, -1);
+      Place.Translation().Y()->SetValue(i / 100, -1);
+      Sphere.ModelColor() = RVL::PModelColor((i % 7) / 7.0f, 0.5f, 0.25f, 0);
+    }
+    std::unique_ptr<RVL::PModel> Made(
+        RVL::PFactories::Factories().ModelFactories().Create(RVL::idCamera));
+    auto &Camera = static_cast<RVL::PCamera &>(*Made);
+    Camera.SetName("Framing");
+    const double Middle[3] = {49.5, 99.5, 0.0};
+    const double Angle = 67.380135; // the camera's default horizontal angle
+    const double Aspect = static_cast<double>(FramedWidth) / FramedHeight;
+    const double Fovy = 2.0 * std::atan(std::tan(Angle * M_PI / 360.0) / Aspect) * 180.0 / M_PI;
+    // Far enough for the 200 rows to fill the view's height.
+    const double Distance = 101.0 / std::tan(Fovy * M_PI / 360.0);
+    Camera.Transform().Translation().X()->SetValue(Middle[0], -1);
+    Camera.Transform().Translation().Y()->SetValue(Middle[1], -1);
+    Camera.Transform().Translation().Z()->SetValue(-Distance, -1);
+    Camera.LookAt().X().SetValue(Middle[0], -1);
+    Camera.LookAt().Y().SetValue(Middle[1], -1);
+    Camera.LookAt().Z().SetValue(Middle[2], -1);
+    Camera.Interface().SetScene(&Scene);
+    Camera.Interface().InsertTo(Scene.Interface().ChildCount(), Scene.Interface());
+    Made.release();
+    Scene.SetRenderCamera(&Camera);
+    Info.ViewCamera = &Camera;
+    glViewport(0, 0, FramedWidth, FramedHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(Fovy, Aspect, 0.1, 2.0 * Distance);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(Middle[0], Middle[1], -Distance, Middle[0], Middle[1], Middle[2], 0.0, 1.0, 0.0);
+  };
+  DrawScene(State, RVL::idSphere, Size, false, 1.0, Framing);
+  if (State.counters.count("us_per_shape") != 0)
+    RVLBench::ReportTarget(State, "us a sphere", State.counters["us_per_shape"], 8.0);
+}
+BENCHMARK(BM_SpheresFramedDraw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(RVLBench::SizeForRun(20, 1));
 

@@ -9,6 +9,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLGeometryCache.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLUnitShapes.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
 
 #include <GL/gl.h>
 
@@ -75,12 +76,13 @@ PCone::PCone(const PObjectInterfaceInfo &Info)
     : FTopRadius("top_radius", 0.0, 0.0, Kind::pkShape),
       FBaseRadius(*this, "base_radius", 0.5f, Kind::pkShape),
       FHeight("height", SmallestSize, 1.0, Kind::pkShape), FOpen(false), FCachedTopRadius(0.0f),
-      FCachedHeight(0.0f), FCachedBaseRadius(0.0f), FBuilt(false), FInterface(*this, Info) {}
+      FCachedHeight(0.0f), FCachedBaseRadius(0.0f), FBuilt(false), FCoarseSegments(0), FInterface(*this, Info) {}
 
 PCone::PCone(const PCone &rhs)
     : PFiniteParametricSolid(rhs), FTopRadius(rhs.FTopRadius), FBaseRadius(*this, rhs.FBaseRadius),
       FHeight(rhs.FHeight), FOpen(rhs.FOpen), FCachedTopRadius(0.0f), FCachedHeight(0.0f),
-      FCachedBaseRadius(0.0f), FBuilt(false), FInterface(*this, rhs.FInterface) {}
+      FCachedBaseRadius(0.0f), FBuilt(false), FCoarseSegments(0),
+      FInterface(*this, rhs.FInterface) {}
 
 PCone::~PCone() noexcept(false) = default;
 
@@ -119,6 +121,7 @@ void PCone::CreateCone(int Frame) const {
   FCachedTopRadius = static_cast<float>(Top);
   FBuilt = true;
   FDrawing.reset();
+  FCoarse.reset();
 }
 
 void PCone::DoExportPov(PPovStream &S) const {
@@ -146,17 +149,43 @@ void PCone::DoExportPov(PPovStream &S) const {
 }
 
 void PCone::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
-  PModel::Draw(Info, Relative, Name);
   CreateCone(Info.Frame);
-  glTranslatef(0.0f, -static_cast<float>(FHeight.Value(Info.Frame)) / 2.0f, 0.0f);
   if (FDrawing == nullptr) {
     const float h = FCachedHeight, b = FCachedBaseRadius, t = FCachedTopRadius;
     FDrawing = KindGeometryCache<idCone, PSideAndCaps, 3>().Find(
         {h, b, t}, [h, b, t] { return UnitShapes::ConeDrawing(h, b, t); });
   }
-  FDrawing->Side.Draw();
-  if (!FOpen)
-    FDrawing->Caps.Draw();
+  const float Down = -static_cast<float>(FHeight.Value(Info.Frame)) / 2.0f;
+  // Where the cone is small, it is a point or a coarser cone of one band placed under the
+  // matrix of Relative, as a small cylinder is.
+  Matrix4D Geometry;
+  Geometry.LoadTranslate(0.0, Down, 0.0);
+  const float h = FCachedHeight, b = FCachedBaseRadius, t = FCachedTopRadius;
+  const double Radius = std::max(std::abs(b), std::abs(t));
+  const PSideAndCaps &Drawing = *FDrawing;
+  const bool Open = FOpen;
+  if (UnitShapes::DrawSmall(Info, *this, Relative, Radius, std::hypot(Radius, Down),
+                            UnitShapes::ConeSegments, Geometry,
+                            [this, h, b, t, Open](int Segments, const Matrix4D &Placed) {
+                              if (FCoarse == nullptr || FCoarseSegments != Segments) {
+                                FCoarse = KindGeometryCache<idCone, PSideAndCaps, 4>().Find(
+                                    {h, b, t, static_cast<float>(Segments)}, [=] {
+                                      return UnitShapes::ConeDrawing(h, b, t, Segments, 1);
+                                    });
+                                FCoarseSegments = Segments;
+                              }
+                              FCoarse->Side.DrawPlaced(Placed);
+                              if (!Open)
+                                FCoarse->Caps.DrawPlaced(Placed);
+                            })) {
+    (Open ? Drawing.Side : Drawing.Caps).LeaveCurrentState();
+    return;
+  }
+  PModel::Draw(Info, Relative, Name);
+  glTranslatef(0.0f, Down, 0.0f);
+  Drawing.Side.Draw();
+  if (!Open)
+    Drawing.Caps.Draw();
 }
 
 void PCone::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

@@ -90,6 +90,10 @@ private:
   mutable float FCachedBaseRadius;
   mutable bool FBuilt;
   mutable std::shared_ptr<const PSideAndCaps> FDrawing;
+  // The coarse drawing the cone had last where a view showed it small, and its segments; shared
+  // by the cones of its size through the kind's cache as the full drawing is.
+  mutable std::shared_ptr<const PSideAndCaps> FCoarse;
+  mutable int FCoarseSegments;
   PInterface FInterface;
 };
 

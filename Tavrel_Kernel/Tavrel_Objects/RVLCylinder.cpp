@@ -99,16 +99,10 @@ void PCylinder::DoExportPov(PPovStream &S) const {
   ShapeSupport::EndStatement(*this, S);
 }
 
-void PCylinder::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
-  PModel::Draw(Info, Relative, Name);
+void PCylinder::Draw(const PRenderInfo &Info, const PObject *Relative, int &) const {
   CreateCylinder(Info.Frame);
-  const float r = static_cast<float>(FRadius.Value(Info.Frame));
-  const float h = static_cast<float>(FHeight.Value(Info.Frame));
-  glTranslatef(0.0f, -h / 2.0f, 0.0f);
-  glScalef(r, h, r);
-  UnitShapes::Cylinder().Side.Draw();
-  if (!FOpen)
-    UnitShapes::Cylinder().Caps.Draw();
+  UnitShapes::DrawCylinder(Info, *this, Relative, static_cast<float>(FRadius.Value(Info.Frame)),
+                           static_cast<float>(FHeight.Value(Info.Frame)), FOpen);
 }
 
 void PCylinder::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

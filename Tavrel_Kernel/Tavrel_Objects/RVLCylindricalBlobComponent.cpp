@@ -113,15 +113,10 @@ void PCylindricalBlobComponent::CreateCylindricalBlobComponent(int) const {
 }
 
 void PCylindricalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relative,
-                                     int &Name) const {
-  PModel::Draw(Info, Relative, Name);
+                                     int &) const {
   CreateCylindricalBlobComponent(Info.Frame);
-  const float r = static_cast<float>(FRadius.Value(Info.Frame));
-  const float h = static_cast<float>(FHeight.Value(Info.Frame));
-  glTranslatef(0.0f, -h / 2.0f, 0.0f);
-  glScalef(r, h, r);
-  UnitShapes::Cylinder().Side.Draw();
-  UnitShapes::Cylinder().Caps.Draw();
+  UnitShapes::DrawCylinder(Info, *this, Relative, static_cast<float>(FRadius.Value(Info.Frame)),
+                           static_cast<float>(FHeight.Value(Info.Frame)), false);
 }
 
 void PCylindricalBlobComponent::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {

@@ -7,10 +7,13 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLRenderInfo.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLShapeSupport.h"
 #include "Tavrel_Kernel/Tavrel_Objects/RVLGeometryCache.h"
+#include "Tavrel_Kernel/Tavrel_Objects/RVLUnitShapes.h"
 #include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace RVL {
@@ -170,14 +173,24 @@ void PDisc::DoExportPov(PPovStream &S) const {
 }
 
 void PDisc::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
-  PModel::Draw(Info, Relative, Name);
   CreateDisc(Info.Frame);
   if (FDrawing == nullptr) {
     const float Radius = FCachedRadius, Hole = FCachedHoleRadius;
     FDrawing = KindGeometryCache<idDisc, PSharedTessellation, 2>().Find(
         {Radius, Hole}, [Radius, Hole] { return DiscDrawing(Radius, Hole); });
   }
-  FDrawing->Draw();
+  // Where the disc is small, it is a point or its own geometry placed under the matrix of
+  // Relative, as a cone is.
+  const PSharedTessellation &Drawing = *FDrawing;
+  const double Radius = std::max(std::abs(FCachedRadius), std::abs(FCachedHoleRadius));
+  if (UnitShapes::DrawSmall(
+          Info, *this, Relative, Radius, Radius, DiscSegments, Matrix4D(),
+          [&Drawing](int, const Matrix4D &Placed) { Drawing.DrawPlaced(Placed); })) {
+    Drawing.LeaveCurrentState();
+    return;
+  }
+  PModel::Draw(Info, Relative, Name);
+  Drawing.Draw();
 }
 
 void PDisc::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {

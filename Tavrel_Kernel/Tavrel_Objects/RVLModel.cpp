@@ -293,14 +293,20 @@ const PModelColor &PModel::MeshColor() const {
 }
 
 void PModel::Draw(const PRenderInfo &Info, const PObject *Relative, int &) const {
+  SetDrawState(Info, false);
+  bool Inverted = false;
+  LoadOpenGLModelViewMatrix(Relative, Inverted, Info.Frame);
+  if (Inverted)
+    Info.InvertWinding();
+}
+
+void PModel::SetDrawState(const PRenderInfo &Info, bool Mirrored) const {
   if (Info.DrawInModelColor()) {
     const PModelColor &Color = MeshColor();
     Info.SetTransparencyLevel(Color.TransparencyLevel());
     Color.glColor();
   }
-  bool Inverted = false;
-  LoadOpenGLModelViewMatrix(Relative, Inverted, Info.Frame);
-  if (Inverted)
+  if (Mirrored)
     Info.InvertWinding();
 }
 

@@ -109,6 +109,9 @@ public:
   std::string Name() const override;
   // Sets the model colour and the model-view matrix; draws no geometry.
   void Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const override;
+  // What Draw sets but the matrix, for a shape that places its few vertices itself under the
+  // matrix of Relative: the model colour and, for a placement that mirrors, the other winding.
+  void SetDrawState(const PRenderInfo &Info, bool Mirrored) const;
   // Passed on to the parent, unless this model or its parent is Relative.
   void LoadModelViewMatrix(const PObject *Relative, Matrix4D &M, int Frame) const override;
   void LoadOpenGLModelViewMatrix(const PObject *Relative, bool &Inverted, int Frame) const override;

@@ -7,6 +7,7 @@
 
 namespace RVL {
 
+class Matrix4D;
 class PCamera;
 class PModel;
 
@@ -63,6 +64,21 @@ public:
   // switched only when the level changes, so models of equal levels cost no state change.
   unsigned char TransparencyLevel() const { return FTransparencyLevel; }
   void SetTransparencyLevel(unsigned char Level) const;
+
+  // How large a shape comes out in the viewport, for the detail its drawing needs there: the
+  // shape lies in coordinates that Placed takes to those of the current model-view matrix (a
+  // model's matrix relative to the object whose frame is loaded, as PModel::LoadModelViewMatrix
+  // gives it). The scale is the most pixels that one unit of the shape's coordinates covers
+  // anywhere within Reach units of their origin; the direction is the normal, in the current
+  // model-view's coordinates, that faces the viewer (the one it turns into the eye's z axis). Reads the
+  // current matrices and viewport, so it holds in every pass, the selection pass's picking
+  // projection included. The scale is infinite where it cannot be told: for a shape that reaches
+  // the eye's plane or behind it.
+  struct PViewScale {
+    double PixelsPerUnit;
+    float TowardsViewer[3];
+  };
+  PViewScale ViewScale(const Matrix4D &Placed, double Reach) const;
 
   // Set by the viewer after construction and read directly by the drawing code.
   bool Smooth;               // per-vertex normals and smooth quadrics; flat normals when false

@@ -1,6 +1,7 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLSharedTessellation.h"
 
 #include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
 #include "Tavrel_Math/RVLVector3D.h"
 
 #include <GL/gl.h>
@@ -167,6 +168,11 @@ void PSharedTessellation::Draw(bool Normals) const {
   RVL_CHECK(FFinished);
   if (FDrawnCount == 0)
     return;
+  DrawArrays(FDistinct.data(), FQuads.data(), Normals);
+}
+
+void PSharedTessellation::DrawArrays(const PVertex *Distinct, const PVertex *Quads,
+                                     bool Normals) const {
   const auto Place = [this](std::size_t i) {
     return FShortIndices.empty() ? FLongIndices[i] : std::uint32_t{FShortIndices[i]};
   };
@@ -198,12 +204,12 @@ void PSharedTessellation::Draw(bool Normals) const {
     InOrder.resize(FDrawnCount);
     InOrderEdges.resize(FEdges.empty() ? 0 : FDrawnCount);
     for (std::size_t At = 0; At < FDrawnCount; ++At) {
-      InOrder[At] = FDistinct[Place(At)];
+      InOrder[At] = Distinct[Place(At)];
       if (!InOrderEdges.empty())
         InOrderEdges[At] = FEdges[Place(At)];
     }
   }
-  const PVertex *Ordered = Render ? FQuads.data() : InOrder.data();
+  const PVertex *Ordered = Render ? Quads : InOrder.data();
   const std::vector<unsigned char> &OrderedEdges = Render ? FQuadEdges : InOrderEdges;
   enum { usNone, usDistinct, usInOrder } Using = usNone;
   std::vector<GLint> Firsts;
@@ -213,7 +219,7 @@ void PSharedTessellation::Draw(bool Normals) const {
     const PPrimitive &P = FPrimitives[Next];
     if (ByIndex(P)) {
       if (Using != usDistinct)
-        UseArrays(FDistinct.data(), FEdges.empty() ? nullptr : FEdges.data());
+        UseArrays(Distinct, FEdges.empty() ? nullptr : FEdges.data());
       Using = usDistinct;
       if (FShortIndices.empty())
         glDrawRangeElements(P.Mode, P.Low, P.High, P.Count, GL_UNSIGNED_INT,
@@ -246,6 +252,52 @@ void PSharedTessellation::Draw(bool Normals) const {
   // recorded calls left.
   if (Normals)
     glNormal3fv(FNormal);
+  if (FEdgeGiven)
+    glEdgeFlag(FEdge ? GL_TRUE : GL_FALSE);
+}
+
+void PSharedTessellation::DrawPlaced(const Matrix4D &Placed, bool Normals) const {
+  RVL_CHECK(FFinished);
+  if (FDrawnCount == 0)
+    return;
+  // The normals go by the cofactors of Placed's 3 by 3 part: its inverse transpose times its
+  // determinant, which OpenGL's normalisation takes back to the inverse transpose's direction.
+  // A mirroring Placed has a negative determinant: the sign is kept so that the normals turn as
+  // the inverse transpose turns them.
+  double Cofactor[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      Cofactor[i][j] = Placed[i1][j1] * Placed[i2][j2] - Placed[i1][j2] * Placed[i2][j1];
+    }
+  const double Determinant =
+      Placed[0][0] * Cofactor[0][0] + Placed[0][1] * Cofactor[0][1] + Placed[0][2] * Cofactor[0][2];
+  const double NormalScale = Determinant != 0.0 ? 1.0 / Determinant : 1.0;
+  const auto Move = [&](const std::vector<PVertex> &From, std::vector<PVertex> &To) {
+    To.resize(From.size());
+    for (std::size_t v = 0; v < From.size(); ++v) {
+      const float *p = From[v].Point;
+      const float *n = From[v].Normal;
+      for (int i = 0; i < 3; ++i) {
+        To[v].Point[i] = static_cast<float>(Placed[i][0] * p[0] + Placed[i][1] * p[1] +
+                                            Placed[i][2] * p[2] + Placed[i][3]);
+        To[v].Normal[i] = static_cast<float>(
+            (Cofactor[i][0] * n[0] + Cofactor[i][1] * n[1] + Cofactor[i][2] * n[2]) * NormalScale);
+      }
+    }
+  };
+  // Kept from drawing to drawing, so that small shapes drawn by the thousand allocate nothing.
+  static thread_local std::vector<PVertex> Distinct, Quads;
+  Move(FDistinct, Distinct);
+  Move(FQuads, Quads);
+  DrawArrays(Distinct.data(), Quads.data(), Normals);
+}
+
+void PSharedTessellation::LeaveCurrentState() const {
+  // As Draw, which leaves everything as it was when there is nothing to draw.
+  if (FDrawnCount == 0)
+    return;
+  glNormal3fv(FNormal);
   if (FEdgeGiven)
     glEdgeFlag(FEdge ? GL_TRUE : GL_FALSE);
 }

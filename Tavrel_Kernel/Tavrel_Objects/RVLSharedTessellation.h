@@ -10,6 +10,8 @@
 
 namespace RVL {
 
+class Matrix4D;
+
 // The preview geometry of a shape, retained for drawing: its vertices, each with the normal that
 // was current for it, and its primitives. A kind's geometry that does not depend on the object (a
 // unit sphere, a unit cylinder) is built once and every object of the kind draws it under its own
@@ -52,6 +54,13 @@ public:
   // current. Needs a current context and a finished recording (check "FFinished"); the client
   // array state is restored.
   void Draw(bool Normals = true) const;
+  // Draws the primitives as Draw does, with the points placed by Placed and the normals by its
+  // inverse transpose on the way, under the current matrix, which stays as it is. For a shape
+  // that covers a few pixels, whose matrix of its own would cost Mesa more than its vertices.
+  void DrawPlaced(const Matrix4D &Placed, bool Normals = true) const;
+  // Leaves OpenGL's current normal and edge flag as Draw(true) leaves them, for a drawing that
+  // stands in for this one.
+  void LeaveCurrentState() const;
 
   // Hands the drawn work over to OpenGL (glFlush) each time this thread's drawings have sent
   // that many vertices since the last hand-over; 0, the default, leaves it to the end of the
@@ -97,6 +106,8 @@ private:
   };
   std::vector<PPrimitive> FPrimitives;
   std::size_t FDrawnCount;
+  // Draws the primitives from Distinct and Quads, laid out as FDistinct and FQuads.
+  void DrawArrays(const PVertex *Distinct, const PVertex *Quads, bool Normals) const;
   // The current normal and edge flag, which the recording leaves as the calls would.
   float FNormal[3];
   bool FEdge;

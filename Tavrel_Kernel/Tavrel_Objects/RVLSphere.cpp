@@ -82,12 +82,9 @@ void PSphere::DoExportPov(PPovStream &S) const {
   ShapeSupport::EndStatement(*this, S);
 }
 
-void PSphere::Draw(const PRenderInfo &Info, const PObject *Relative, int &Name) const {
-  PModel::Draw(Info, Relative, Name);
+void PSphere::Draw(const PRenderInfo &Info, const PObject *Relative, int &) const {
   CreateSphere(Info.Frame);
-  const float r = static_cast<float>(FRadius.Value(Info.Frame));
-  glScalef(r, r, r);
-  UnitShapes::Sphere().Draw();
+  UnitShapes::DrawSphere(Info, *this, Relative, static_cast<float>(FRadius.Value(Info.Frame)));
 }
 
 void PSphere::LoadFaces(PFaces &Faces, PProgressReporter &, int Frame) {

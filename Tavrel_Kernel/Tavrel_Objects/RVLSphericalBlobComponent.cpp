@@ -91,12 +91,9 @@ void PSphericalBlobComponent::ExportPov(PPovStream &S) const {
 void PSphericalBlobComponent::CreateSphericalBlobComponent(int) const { UnitShapes::SpherePoints(); }
 
 void PSphericalBlobComponent::Draw(const PRenderInfo &Info, const PObject *Relative,
-                                   int &Name) const {
-  PModel::Draw(Info, Relative, Name);
+                                   int &) const {
   CreateSphericalBlobComponent(Info.Frame);
-  const float r = static_cast<float>(FRadius.Value(Info.Frame));
-  glScalef(r, r, r);
-  UnitShapes::Sphere().Draw();
+  UnitShapes::DrawSphere(Info, *this, Relative, static_cast<float>(FRadius.Value(Info.Frame)));
 }
 
 void PSphericalBlobComponent::GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const {

@@ -1,8 +1,16 @@
 #include "Tavrel_Kernel/Tavrel_Objects/RVLUnitShapes.h"
 
+#include "Tavrel_Kernel/Tavrel_Objects/RVLModel.h"
+
+#include "Tavrel_Math/RVLAssertion.h"
+#include "Tavrel_Math/RVLMatrix4D.h"
+
 #include <GL/gl.h>
 
+#include <array>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <utility>
 
 namespace RVL {
@@ -66,42 +74,42 @@ const PSharedTessellation &Sphere() {
   return Tessellation;
 }
 
-PConeGrid ConeGrid(double h, double b, double t) {
+PConeGrid ConeGrid(double h, double b, double t, int Segments, int Bands) {
   PConeGrid Grid;
-  Grid.SidePoints.resize((ConeBands + 1) * ConeSegments);
-  Grid.SideNormals.resize(ConeSegments);
-  Grid.BaseRing.resize(ConeSegments);
-  Grid.TopRing.resize(ConeSegments);
+  Grid.SidePoints.resize((Bands + 1) * Segments);
+  Grid.SideNormals.resize(Segments);
+  Grid.BaseRing.resize(Segments);
+  Grid.TopRing.resize(Segments);
   const double Slope = (b - t) / h;
-  const double Step = h / ConeBands;
+  const double Step = h / Bands;
   double Angle = 0.0;
-  for (int j = 0; j < ConeSegments; ++j) {
+  for (int j = 0; j < Segments; ++j) {
     const double s = std::sin(Angle), c = std::cos(Angle);
     Grid.SideNormals[j] = Vector3D(s, Slope, c);
     Grid.BaseRing[j] = Vector3D(s * b / 2.0, 0.0, c * b / 2.0);
     Grid.TopRing[j] = Vector3D(s * t / 2.0, h, c * t / 2.0);
     double y = 0.0;
-    for (int k = 0; k <= ConeBands; ++k) {
+    for (int k = 0; k <= Bands; ++k) {
       const double r = b - Slope * y;
-      Grid.SidePoints[ConeSegments * k + j] = Vector3D(r * s, y, r * c);
+      Grid.SidePoints[Segments * k + j] = Vector3D(r * s, y, r * c);
       y += Step;
     }
-    Angle += 2.0 * M_PI / ConeSegments;
+    Angle += 2.0 * M_PI / Segments;
   }
   return Grid;
 }
 
-PSideAndCaps ConeDrawing(float h, float b, float t) {
-  const PConeGrid Grid = ConeGrid(h, b, t);
-  const auto Side = [&Grid](int k, int j) -> const Vector3D & {
-    return Grid.SidePoints[ConeSegments * k + j % ConeSegments];
+PSideAndCaps ConeDrawing(float h, float b, float t, int Segments, int Bands) {
+  const PConeGrid Grid = ConeGrid(h, b, t, Segments, Bands);
+  const auto Side = [&Grid, Segments](int k, int j) -> const Vector3D & {
+    return Grid.SidePoints[Segments * k + j % Segments];
   };
   PSideAndCaps Made;
   PSharedTessellation &S = Made.Side;
-  for (int k = 0; k < ConeBands; ++k) {
+  for (int k = 0; k < Bands; ++k) {
     S.Begin(GL_QUAD_STRIP);
-    for (int j = 0; j <= ConeSegments; ++j) {
-      S.Normal(Grid.SideNormals[j % ConeSegments]);
+    for (int j = 0; j <= Segments; ++j) {
+      S.Normal(Grid.SideNormals[j % Segments]);
       S.Vertex(Side(k + 1, j));
       S.Vertex(Side(k, j));
     }
@@ -113,15 +121,15 @@ PSideAndCaps ConeDrawing(float h, float b, float t) {
     C.Begin(GL_TRIANGLE_FAN);
     C.Normal(0.0, -1.0, 0.0);
     C.Vertex(0.0, 0.0, 0.0);
-    for (int j = ConeSegments - 1; j >= 0; --j)
+    for (int j = Segments - 1; j >= 0; --j)
       C.Vertex(Grid.BaseRing[j]);
-    C.Vertex(Grid.BaseRing[ConeSegments - 1]);
+    C.Vertex(Grid.BaseRing[Segments - 1]);
     C.End();
     C.Begin(GL_QUAD_STRIP);
     C.Normal(0.0, -1.0, 0.0);
-    for (int j = 0; j <= ConeSegments; ++j) {
+    for (int j = 0; j <= Segments; ++j) {
       C.Vertex(Side(0, j));
-      C.Vertex(Grid.BaseRing[j % ConeSegments]);
+      C.Vertex(Grid.BaseRing[j % Segments]);
     }
     C.End();
   }
@@ -129,14 +137,14 @@ PSideAndCaps ConeDrawing(float h, float b, float t) {
     C.Begin(GL_TRIANGLE_FAN);
     C.Normal(0.0, 1.0, 0.0);
     C.Vertex(0.0, h, 0.0);
-    for (int j = 0; j <= ConeSegments; ++j)
-      C.Vertex(Grid.TopRing[j % ConeSegments]);
+    for (int j = 0; j <= Segments; ++j)
+      C.Vertex(Grid.TopRing[j % Segments]);
     C.End();
     C.Begin(GL_QUAD_STRIP);
     C.Normal(0.0, 1.0, 0.0);
-    for (int j = 0; j <= ConeSegments; ++j) {
-      C.Vertex(Grid.TopRing[j % ConeSegments]);
-      C.Vertex(Side(ConeBands, j));
+    for (int j = 0; j <= Segments; ++j) {
+      C.Vertex(Grid.TopRing[j % Segments]);
+      C.Vertex(Side(Bands, j));
     }
     C.End();
   }
@@ -146,8 +154,8 @@ PSideAndCaps ConeDrawing(float h, float b, float t) {
 
 const PCylinder &Cylinder() {
   static const PCylinder Cylinder = [] {
-    PConeGrid Grid = ConeGrid(1.0, 1.0, 1.0);
-    PSideAndCaps Drawing = ConeDrawing(1.0f, 1.0f, 1.0f);
+    PConeGrid Grid = ConeGrid(1.0, 1.0, 1.0, ConeSegments, ConeBands);
+    PSideAndCaps Drawing = ConeDrawing(1.0f, 1.0f, 1.0f, ConeSegments, ConeBands);
     PCylinder Made;
     Made.SidePoints = std::move(Grid.SidePoints);
     Made.SideNormals = std::move(Grid.SideNormals);
@@ -157,6 +165,178 @@ const PCylinder &Cylinder() {
     return Made;
   }();
   return Cylinder;
+}
+
+int DetailSegments(double PixelRadius, int FullSegments) {
+  if (!(PixelRadius < std::numeric_limits<double>::max()))
+    return FullSegments;
+  if (PixelRadius < 0.5)
+    return 0;
+  if (PixelRadius > InsideRadius)
+    return FullSegments;
+  for (const int Segments : DetailLevels)
+    if (Segments < FullSegments &&
+        PixelRadius * (1.0 - std::cos(M_PI / Segments)) <= DetailTolerance)
+      return Segments;
+  return FullSegments;
+}
+
+PDetail DetailAt(const PRenderInfo &Info, const PModel &Model, const Matrix4D &Placed,
+                 double Radius, double Reach, int FullSegments) {
+  PDetail Detail{FullSegments, {0.0f, 0.0f, 1.0f}};
+  if (Info.FullyDrawnModel == &Model)
+    return Detail;
+  const PRenderInfo::PViewScale Scale = Info.ViewScale(Placed, Reach);
+  Detail.Segments = DetailSegments(Radius * Scale.PixelsPerUnit, FullSegments);
+  std::copy(Scale.TowardsViewer, Scale.TowardsViewer + 3, Detail.TowardsViewer);
+  return Detail;
+}
+
+bool DrawSmall(const PRenderInfo &Info, const PModel &Model, const PObject *Relative, double Radius,
+               double Reach, int FullSegments, const Matrix4D &Geometry,
+               const std::function<void(int Segments, const Matrix4D &Placed)> &DrawCoarse) {
+  if (Info.FullyDrawnModel == &Model)
+    return false;
+  Matrix4D Placed;
+  Model.LoadModelViewMatrix(Relative, Placed, Info.Frame);
+  const PDetail Detail = DetailAt(Info, Model, Placed, Radius, Reach, FullSegments);
+  if (Detail.Segments >= FullSegments)
+    return false;
+  const double Determinant =
+      Placed[0][0] * (Placed[1][1] * Placed[2][2] - Placed[1][2] * Placed[2][1]) -
+      Placed[0][1] * (Placed[1][0] * Placed[2][2] - Placed[1][2] * Placed[2][0]) +
+      Placed[0][2] * (Placed[1][0] * Placed[2][1] - Placed[1][1] * Placed[2][0]);
+  Model.SetDrawState(Info, Determinant < 0.0);
+  if (Detail.Segments == 0) {
+    glBegin(GL_POINTS);
+    glNormal3fv(Detail.TowardsViewer);
+    glVertex3d(Placed[0][3], Placed[1][3], Placed[2][3]);
+    glEnd();
+  } else {
+    Placed *= Geometry;
+    DrawCoarse(Detail.Segments, Placed);
+  }
+  return true;
+}
+
+namespace {
+
+// The unit sphere of Segments segments around, its rings from the south as the full sphere's.
+PSharedTessellation MakeCoarseSphere(int Segments) {
+  const int Bands = Segments / 2;
+  std::vector<Vector3D> Points;
+  Points.emplace_back(0.0, -1.0, 0.0);
+  for (int i = 1; i < Bands; ++i) {
+    const double Latitude = -M_PI / 2 + M_PI * i / Bands;
+    for (int j = 0; j < Segments; ++j) {
+      const double Longitude = 2.0 * M_PI * j / Segments;
+      Points.emplace_back(std::cos(Latitude) * std::sin(Longitude), std::sin(Latitude),
+                          std::cos(Latitude) * std::cos(Longitude));
+    }
+  }
+  Points.emplace_back(0.0, 1.0, 0.0);
+  const int North = static_cast<int>(Points.size()) - 1;
+  const auto Ring = [Segments](int i, int j) { return 1 + (i - 1) * Segments + j % Segments; };
+  PSharedTessellation Made;
+  Made.Begin(GL_TRIANGLES);
+  // Each triangle turns its front outwards, as the full sphere's do.
+  const auto Triangle = [&](int a, int b, int c) {
+    const Vector3D &A = Points[a], &B = Points[b], &C = Points[c];
+    const Vector3D Side1 = B - A, Side2 = C - A;
+    const Vector3D Normal(Side1[1] * Side2[2] - Side1[2] * Side2[1],
+                          Side1[2] * Side2[0] - Side1[0] * Side2[2],
+                          Side1[0] * Side2[1] - Side1[1] * Side2[0]);
+    if (Normal[0] * A[0] + Normal[1] * A[1] + Normal[2] * A[2] < 0.0)
+      std::swap(b, c);
+    for (const int v : {a, b, c}) {
+      Made.Normal(Points[v]);
+      Made.Vertex(Points[v]);
+    }
+  };
+  for (int j = 0; j < Segments; ++j) {
+    Triangle(0, Ring(1, j), Ring(1, j + 1));
+    for (int i = 1; i < Bands - 1; ++i) {
+      Triangle(Ring(i, j), Ring(i + 1, j), Ring(i + 1, j + 1));
+      Triangle(Ring(i, j), Ring(i + 1, j + 1), Ring(i, j + 1));
+    }
+    Triangle(North, Ring(Bands - 1, j + 1), Ring(Bands - 1, j));
+  }
+  Made.End();
+  Made.Finish();
+  return Made;
+}
+
+} // namespace
+
+const PSharedTessellation &CoarseSphere(int Segments) {
+  static const auto Levels = [] {
+    std::array<PSharedTessellation, std::size(DetailLevels)> Made;
+    for (std::size_t i = 0; i < Made.size(); ++i)
+      Made[i] = MakeCoarseSphere(DetailLevels[i]);
+    return Made;
+  }();
+  for (std::size_t i = 0; i < Levels.size(); ++i)
+    if (DetailLevels[i] == Segments)
+      return Levels[i];
+  RVL_UNREACHABLE();
+}
+
+void DrawSphere(const PRenderInfo &Info, const PModel &Model, const PObject *Relative,
+                float Radius) {
+  const PSharedTessellation &Full = Sphere();
+  Matrix4D Scale;
+  Scale.LoadScale(Radius, Radius, Radius);
+  const double Size = std::abs(Radius);
+  if (DrawSmall(Info, Model, Relative, Size, Size, SphereSegments, Scale,
+                [](int Segments, const Matrix4D &Placed) {
+                  CoarseSphere(Segments).DrawPlaced(Placed);
+                })) {
+    Full.LeaveCurrentState();
+    return;
+  }
+  int Name = 0;
+  Model.PModel::Draw(Info, Relative, Name);
+  glScalef(Radius, Radius, Radius);
+  Full.Draw();
+}
+
+const PSideAndCaps &CoarseCylinder(int Segments) {
+  static const auto Levels = [] {
+    std::array<PSideAndCaps, std::size(DetailLevels)> Made;
+    for (std::size_t i = 0; i < Made.size(); ++i)
+      Made[i] = ConeDrawing(1.0f, 1.0f, 1.0f, DetailLevels[i], 1);
+    return Made;
+  }();
+  for (std::size_t i = 0; i < Levels.size(); ++i)
+    if (DetailLevels[i] == Segments)
+      return Levels[i];
+  RVL_UNREACHABLE();
+}
+
+void DrawCylinder(const PRenderInfo &Info, const PModel &Model, const PObject *Relative,
+                  float Radius, float Height, bool Open) {
+  const PCylinder &Full = Cylinder();
+  Matrix4D Geometry;
+  Geometry.LoadTranslate(0.0, -Height / 2.0f, 0.0);
+  Geometry.PostMultiplyScale(Radius, Height, Radius);
+  const double Reach = std::hypot(static_cast<double>(Radius), Height / 2.0);
+  if (DrawSmall(Info, Model, Relative, std::abs(Radius), Reach, CylinderSegments, Geometry,
+                [Open](int Segments, const Matrix4D &Placed) {
+                  const PSideAndCaps &Coarse = CoarseCylinder(Segments);
+                  Coarse.Side.DrawPlaced(Placed);
+                  if (!Open)
+                    Coarse.Caps.DrawPlaced(Placed);
+                })) {
+    (Open ? Full.Side : Full.Caps).LeaveCurrentState();
+    return;
+  }
+  int Name = 0;
+  Model.PModel::Draw(Info, Relative, Name);
+  glTranslatef(0.0f, -Height / 2.0f, 0.0f);
+  glScalef(Radius, Height, Radius);
+  Full.Side.Draw();
+  if (!Open)
+    Full.Caps.Draw();
 }
 
 } // namespace UnitShapes

@@ -620,7 +620,9 @@ TEST(SimpleShapes, DrawingInTheOffscreenContext) {
       Shape->Transform().Scaling().X()->SetValue(0.02, -1);
       Shape->Transform().Scaling().Z()->SetValue(0.02, -1);
     }
+    // The full tessellation: drawn a few pixels across, a sphere or a cylinder has fewer.
     PRenderInfo Info;
+    Info.FullyDrawnModel = Shape.get();
     const auto Primitives = Testing::POffscreenContext::Feedback([&] {
       glPushMatrix();
       int Name = 0;

@@ -1,0 +1,300 @@
+// The detail of the shapes drawn from shared geometry: a sphere that covers a few pixels of a view
+// is drawn with a few segments, one narrower than a pixel as a point, and the picture stays
+// within a pixel of the full tessellation's; selection still hits it.
+
+#include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
+#include "Tavrel_Kernel/testsupport/RVLOffscreenContext.h"
+#include "Tavrel_Kernel/Tavrel3DKernel.h"
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RVL {
+namespace {
+// The helpers' own namespace: the tests compile in batches with other files.
+namespace UnitShapesTest {
+
+constexpr int Side = 320;
+// More than a face's shading changes from one pixel to the next, in a colour channel.
+constexpr int FaceEdge = 24;
+
+// A view of Side by Side pixels whose parallel projection makes one unit a pixel, lit as the
+// views light their scenes but for the specular highlight: shininess 100 makes it a spot
+// narrower than the full sphere's 18 degrees between vertices, so that where it falls is an
+// accident of Gouraud shading at any tessellation.
+void SetUpPixelView() {
+  glViewport(0, 0, Side, Side);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-Side / 2.0, Side / 2.0, -Side / 2.0, Side / 2.0, -1000.0, 1000.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_NORMALIZE);
+  const GLfloat Ambient[] = {0.1f, 0.1f, 0.1f, 1.0f};
+  const GLfloat Diffuse[] = {0.7f, 0.7f, 0.7f, 1.0f};
+  const GLfloat Specular[] = {0.0f, 0.0f, 0.0f, 1.0f};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, Ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, Diffuse);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, Specular);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 100.0f);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, Specular);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_COLOR_MATERIAL);
+  glShadeModel(GL_SMOOTH);
+}
+
+// A sphere Pixels across, its centre off the pixels' centres, turned so that its poles do not
+// face the viewer.
+std::unique_ptr<PSphere> SphereAcross(double Pixels) {
+  auto Sphere = std::make_unique<PSphere>(TestDoubles::ModelInfo());
+  Sphere->SetName("S");
+  Sphere->Radius().SetValue(Pixels / 2.0, -1);
+  Sphere->Transform().Translation().X()->SetValue(0.3, -1);
+  Sphere->Transform().Translation().Y()->SetValue(-0.2, -1);
+  Sphere->Transform().Rotation().X()->SetValue(30.0, -1);
+  return Sphere;
+}
+
+// The picture of one shape, at the detail chosen or (Full) its full tessellation.
+std::vector<unsigned char> Picture(const Testing::POffscreenContext &Context, const PShape &Sphere,
+                                   bool Full) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  PRenderInfo Info;
+  if (Full)
+    Info.FullyDrawnModel = &Sphere;
+  glPushMatrix();
+  int Name = 0;
+  Sphere.Draw(Info, nullptr, Name);
+  glPopMatrix();
+  return Context.Pixels();
+}
+
+struct PComparison {
+  int Covered = 0;          // pixels of the full picture that the sphere covers
+  int Differing = 0;        // pixels that differ by more than a tiny colour difference
+  int AwayFromOutline = 0;  // of those, the ones further than a pixel from the full outline
+  int LargestDifference = 0; // in a colour channel, of those away from the outline
+};
+
+// Compares Drawn with Full, the full tessellation's picture. A pixel of the outline is one of
+// the shape's with a pixel of the background beside it, or the other way round, or one beside a
+// pixel of another of the shape's faces: one that differs from it by more than a face's shading
+// changes from pixel to pixel.
+PComparison Compare(const std::vector<unsigned char> &Drawn, const std::vector<unsigned char> &Full,
+                    int Tiny) {
+  const auto At = [](int x, int y) { return 4 * (y * Side + x); };
+  const auto CoveredIn = [&](const std::vector<unsigned char> &P, int x, int y) {
+    if (x < 0 || y < 0 || x >= Side || y >= Side)
+      return false;
+    const int i = At(x, y);
+    return P[i] != 0 || P[i + 1] != 0 || P[i + 2] != 0;
+  };
+  std::vector<char> Outline(Side * Side, 0);
+  PComparison Result;
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x) {
+      const bool In = CoveredIn(Full, x, y);
+      Result.Covered += In;
+      for (const auto &d : {std::make_pair(1, 0), std::make_pair(-1, 0), std::make_pair(0, 1),
+                            std::make_pair(0, -1)}) {
+        const int nx = x + d.first, ny = y + d.second;
+        if (CoveredIn(Full, nx, ny) != In)
+          Outline[y * Side + x] = 1;
+        if (!In || !CoveredIn(Full, nx, ny))
+          continue;
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(Full[At(x, y) + c] - Full[At(nx, ny) + c]) > FaceEdge)
+            Outline[y * Side + x] = 1;
+      }
+    }
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x) {
+      int Difference = 0;
+      for (int c = 0; c < 3; ++c)
+        Difference = std::max(Difference, std::abs(Drawn[At(x, y) + c] - Full[At(x, y) + c]));
+      if (Difference <= Tiny)
+        continue;
+      ++Result.Differing;
+      bool NearOutline = false;
+      for (int dy = -1; dy <= 1 && !NearOutline; ++dy)
+        for (int dx = -1; dx <= 1 && !NearOutline; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          NearOutline = nx >= 0 && ny >= 0 && nx < Side && ny < Side && Outline[ny * Side + nx];
+        }
+      if (!NearOutline) {
+        ++Result.AwayFromOutline;
+        Result.LargestDifference = std::max(Result.LargestDifference, Difference);
+      }
+    }
+  return Result;
+}
+
+} // namespace UnitShapesTest
+
+using namespace UnitShapesTest;
+
+// Spheres of a table of sizes, each drawn at the detail chosen for it and with the full
+// tessellation: every pixel that differs more than a little lies within a pixel of the full
+// picture's outline, and the small ones send a fraction of the full tessellation's primitives.
+TEST(UnitShapesDetail, SpheresKeepTheFullPictureWithinAPixel) {
+  Testing::POffscreenContext Context(Side, Side);
+  SetUpPixelView();
+  struct PCase {
+    double Pixels;  // across
+    bool Coarse;    // drawn with fewer primitives than in full
+  };
+  // From five pixels across a sphere has an inside to light, and keeps its full tessellation.
+  const PCase Cases[] = {{0.3, true},   {1.0, true},   {3.0, true},   {4.5, true},
+                         {5.5, false},  {10.0, false}, {50.0, false}, {300.0, false}};
+  // A few steps of a colour channel: Gouraud shading lights the few pixels inside a small
+  // sphere from other vertices' normals.
+  constexpr int Tiny = 12;
+  const auto FullSent = [&] {
+    const auto Sphere = SphereAcross(300.0);
+    PRenderInfo Info;
+    Info.FullyDrawnModel = Sphere.get();
+    return Testing::POffscreenContext::PrimitivesSent([&] {
+      int Name = 0;
+      glPushMatrix();
+      Sphere->Draw(Info, nullptr, Name);
+      glPopMatrix();
+    });
+  }();
+  for (const PCase &Case : Cases) {
+    SCOPED_TRACE(std::to_string(Case.Pixels) + " pixels across");
+    const auto Sphere = SphereAcross(Case.Pixels);
+    const std::vector<unsigned char> Full = Picture(Context, *Sphere, true);
+    const std::vector<unsigned char> Drawn = Picture(Context, *Sphere, false);
+    const PComparison Result = Compare(Drawn, Full, Tiny);
+    if (Result.Covered == 0) {
+      // Narrower than a pixel, the full sphere covers no pixel's centre: drawn as a point, the
+      // sphere still shows as the one pixel under its centre, (0.3, -0.2) from the view's.
+      std::vector<int> Shown;
+      for (int i = 0; i < Side * Side; ++i)
+        if (Drawn[4 * i] != 0 || Drawn[4 * i + 1] != 0 || Drawn[4 * i + 2] != 0)
+          Shown.push_back(i);
+      EXPECT_EQ(Shown, std::vector<int>{(Side / 2 - 1) * Side + Side / 2});
+    } else {
+      EXPECT_EQ(Result.AwayFromOutline, 0)
+        << Result.Differing << " pixels differ of " << Result.Covered
+        << " covered; the largest difference away from the outline is "
+        << Result.LargestDifference;
+    }
+    PRenderInfo Info;
+    const GLuint Sent = Testing::POffscreenContext::PrimitivesSent([&] {
+      int Name = 0;
+      glPushMatrix();
+      Sphere->Draw(Info, nullptr, Name);
+      glPopMatrix();
+    });
+    if (Case.Coarse) {
+      EXPECT_LT(Sent, FullSent);
+    } else {
+      EXPECT_EQ(Sent, FullSent);
+    }
+  }
+  EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Where a sphere covers a few pixels, far fewer vertices go to OpenGL than the full
+// tessellation's 800; one narrower than a pixel is one point.
+TEST(UnitShapesDetail, SmallSpheresSendFewVertices) {
+  Testing::POffscreenContext Context(Side, Side);
+  SetUpPixelView();
+  // What the feedback pass reports of a sphere, and the vertices of all that.
+  const auto Sent = [](const PSphere &Sphere) {
+    const auto Feedback = Testing::POffscreenContext::Feedback([&] {
+      PRenderInfo Info;
+      int Name = 0;
+      glPushMatrix();
+      Sphere.Draw(Info, nullptr, Name);
+      glPopMatrix();
+    });
+    std::size_t Vertices = 0;
+    for (const auto &P : Feedback)
+      Vertices += P.Vertices.size();
+    return std::make_pair(Feedback, Vertices);
+  };
+  const auto Point = Sent(*SphereAcross(0.3));
+  ASSERT_EQ(Point.first.size(), 1u);
+  EXPECT_EQ(Point.first.front().Token, static_cast<GLenum>(GL_POINT_TOKEN));
+  // Three pixels across: the coarsest level that keeps to half a pixel, a few dozen triangles.
+  const auto Small = Sent(*SphereAcross(3.0));
+  EXPECT_LE(Small.second, 100u * 3u / 2u);
+  const auto Large = Sent(*SphereAcross(300.0));
+  EXPECT_GE(Large.second, 10u * Small.second);
+  EXPECT_EQ(Testing::POffscreenContext::Error(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A cylinder and a cone a few pixels across keep to the full picture as the spheres do; their
+// sides seen askew, their caps and the cone's point all count.
+TEST(UnitShapesDetail, CylindersAndConesKeepTheFullPictureWithinAPixel) {
+  Testing::POffscreenContext Context(Side, Side);
+  SetUpPixelView();
+  for (const bool Cone : {false, true})
+    for (const double Pixels : {1.0, 2.0, 4.5}) {
+      SCOPED_TRACE(std::string(Cone ? "cone " : "cylinder ") + std::to_string(Pixels) +
+                   " pixels across");
+      std::unique_ptr<PShape> Shape;
+      if (Cone) {
+        auto Made = std::make_unique<PCone>(TestDoubles::ModelInfo());
+        Made->BaseRadius().SetValue(Pixels / 2.0, -1);
+        Made->Height().SetValue(Pixels, -1);
+        Shape = std::move(Made);
+      } else {
+        auto Made = std::make_unique<PCylinder>(TestDoubles::ModelInfo());
+        Made->Radius().SetValue(Pixels / 2.0, -1);
+        Made->Height().SetValue(Pixels, -1);
+        Shape = std::move(Made);
+      }
+      Shape->SetName("C");
+      Shape->Transform().Translation().X()->SetValue(0.3, -1);
+      Shape->Transform().Translation().Y()->SetValue(-0.2, -1);
+      Shape->Transform().Rotation().X()->SetValue(30.0, -1);
+      Shape->Transform().Rotation().Z()->SetValue(20.0, -1);
+      const std::vector<unsigned char> Full = Picture(Context, *Shape, true);
+      const std::vector<unsigned char> Drawn = Picture(Context, *Shape, false);
+      const PComparison Result = Compare(Drawn, Full, 12);
+      EXPECT_EQ(Result.AwayFromOutline, 0)
+          << Result.Differing << " pixels differ of " << Result.Covered
+          << " covered; the largest difference away from the outline is "
+          << Result.LargestDifference;
+    }
+}
+
+// The selection pass hits a sphere drawn as a point or with a few segments as it hits it drawn
+// in full, under the same names.
+TEST(UnitShapesDetail, SmallSpheresAreStillSelected) {
+  Testing::POffscreenContext Context(Side, Side);
+  SetUpPixelView();
+  for (const double Pixels : {0.3, 3.0}) {
+    SCOPED_TRACE(std::to_string(Pixels) + " pixels across");
+    const auto Sphere = SphereAcross(Pixels);
+    const auto Hits = Testing::POffscreenContext::Select([&] {
+      PRenderInfo Info;
+      int Name = 7;
+      glPushName(7);
+      glPushMatrix();
+      Sphere->Draw(Info, nullptr, Name);
+      glPopMatrix();
+      glPopName();
+    });
+    ASSERT_EQ(Hits.size(), 1u);
+    EXPECT_EQ(Hits.front().Names, std::vector<GLuint>{7});
+  }
+}
+
+} // namespace
+} // namespace RVL
