@@ -135,6 +135,11 @@ TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
       PCustomShape &Last = Support::AddReferenceChainOf(Scene, Kind, Links);
       PModel *First = Scene.Model("Link0");
       ASSERT_NE(First, nullptr);
+      // The last link first in the scene: the walks that follow the scene's order then start at
+      // the far end of the chain.
+      Last.Interface().DetachFromParent();
+      Last.Interface().InsertTo(0, Scene.Interface());
+      ASSERT_EQ(Scene.Children(0), &Last);
 
       // The queries that follow the chain to its end. What a group holds is not what the
       // group refers to: along a chain through groups a reference reaches the group it names.
