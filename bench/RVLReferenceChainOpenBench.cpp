@@ -332,7 +332,7 @@ double SecondsOf(benchmark::State &State, TChainOperation Operation, TChainFixtu
     return Seconds;
   }
   }
-  return 0;
+  RVL_UNREACHABLE();
 }
 
 void BM_ChainCostPerLinkGrowth(benchmark::State &State) {
