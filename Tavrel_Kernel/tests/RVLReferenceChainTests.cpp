@@ -3,6 +3,7 @@
 // chain per reference and no stack frame per link, and a cycle is still refused, in an edit as
 // in a file.
 
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 #include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 
