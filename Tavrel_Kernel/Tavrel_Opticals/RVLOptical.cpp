@@ -387,7 +387,13 @@ void POptical::RegisterCustomAttribute(PCustomOpticalAttribute *rhs) {
     RVL_THROW("registration failed - parenthood violation");
   if (!rhs->HoldsNothing()) {
     POpticalAttribute *TopLevel = GetOpticalAttribute();
-    if (TopLevel != nullptr && rhs->RefersTo(TopLevel))
+    // The walk reaches an attribute only as the subject of an item it walks, which is then in
+    // the attribute's observers record, or as the child of an optical it walks: one that nothing
+    // refers to and that has no parent (a copy being made, one being read) cannot be reached,
+    // and the walk of everything the child refers to, once per level of a deep copy, is spared.
+    if (TopLevel != nullptr &&
+        (!TopLevel->IsObserversRecordEmpty() || TopLevel->Parent() != nullptr) &&
+        rhs->RefersTo(TopLevel))
       RVL_THROW("registration failed - dependency violation");
   }
   if (rhs->Parent() != nullptr)
