@@ -356,11 +356,13 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
     Reset();
 
     if (!FOptions->DeclarationsOptions()->ImportObjectDeclarations()) {
-      // Declared objects that nothing exported uses.
+      // Declared objects that nothing exported uses. Taking one away changes no answer of the
+      // others: it was not exported, so it made none of them exported.
+      PExportAnswers Answers(-1);
       int i = firstChild;
       while (i < scene->ChildCount()) {
         PModel *Model = scene->Children(i);
-        if (Declared.count(Model) == 0 || Model->MustBeExported(-1)) {
+        if (Declared.count(Model) == 0 || Model->MustBeExported(Answers)) {
           ++i;
           continue;
         }
@@ -370,10 +372,11 @@ void PPovParser::Parse(PScene *scene, const char *fileName, RVLTextEditorManager
       }
     }
     if (!FOptions->DeclarationsOptions()->ImportNonUsedTextures()) {
+      PExportAnswers Answers(-1);
       int i = 0;
       while (i < scene->Attributes.Count()) {
         POpticalAttribute *Attribute = scene->Attributes[i];
-        if (Attribute->MustBeExported(-1)) {
+        if (Attribute->MustBeExported(Answers)) {
           ++i;
           continue;
         }

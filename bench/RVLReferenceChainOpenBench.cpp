@@ -18,6 +18,13 @@
 //   of a file of about the same size of independent spheres, at most 3.
 // - BM_ImportReferenceChain: the seconds per link of importing the script at the same N;
 //   BM_ImportCostPerLinkGrowth: those at 12,000 against those at 1,500, at most 1.5.
+//
+// Every chain is linear, whatever its construct: a plain reference to the declaration before
+// (#declare O = object { O translate x*0.001 }), the union above, a light group in its place, and
+// a reference array of the one before (made through the kernel: no script statement makes one).
+// BM_ChainCostPerLinkGrowth/<construct>/<operation>: the seconds per link of importing the script,
+// opening the saved file, saving it and exporting its script at N = 100,000 against those at
+// 5,000 (medians of several runs of each), at most 1.5.
 #include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLSceneOpenBench.h"
@@ -235,5 +242,131 @@ void BM_ImportCostPerLinkGrowth(benchmark::State &State) {
       LargeRate / SmallRate, GrowthTarget);
 }
 BENCHMARK(BM_ImportCostPerLinkGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The script that chains N declarations of Kind; empty for a construct no statement makes.
+std::string ChainScriptOf(RVL::Support::PChainKind Kind, int Links) {
+  using RVL::Support::PChainKind;
+  std::string Declaration;
+  switch (Kind) {
+  case PChainKind::Plain:
+    Declaration = "object { O translate x*0.001 }";
+    break;
+  case PChainKind::Union:
+    Declaration = "union { object { O } sphere { <I,0,0>, 0.3 } }";
+    break;
+  case PChainKind::LightGroup:
+    Declaration = "light_group { object { O } sphere { <I,0,0>, 0.3 } }";
+    break;
+  case PChainKind::ReferenceArray:
+    return std::string();
+  }
+  return "#declare O = sphere { 0, 1 };\n"
+         "#declare I = 0;\n"
+         "#while (I < " +
+         std::to_string(Links) + ")\n  #declare O = " + Declaration +
+         ";\n"
+         "  #declare I = I + 1;\n"
+         "#end\n"
+         "object { O }\n";
+}
+
+// A new session holding a chain of Kind Links long: imported from its script where one makes it,
+// else made through the kernel. Null, with Error set, when the import failed.
+std::unique_ptr<RVL::PSession> ChainSession(RVL::Support::PChainKind Kind, int Links,
+                                            std::string &Error) {
+  std::unique_ptr<RVL::PSession> Session = NewSession();
+  const std::string Script = ChainScriptOf(Kind, Links);
+  if (Script.empty()) {
+    RVL::Support::AddReferenceChainOf(*Session->Scene(), Kind, Links);
+    return Session;
+  }
+  if (SecondsToImport(Script, *Session, Error) < 0)
+    return nullptr;
+  return Session;
+}
+
+enum class TChainOperation { Import, Open, Save, Export };
+
+const char *const ChainKindNames[] = {"plain", "union", "light_group", "reference_array"};
+const char *const ChainOperationNames[] = {"import", "open", "save", "export"};
+
+// One chain of a construct at one length, ready for each operation: its script, its session and
+// its saved bytes.
+struct TChainFixture {
+  std::string Script;
+  std::unique_ptr<RVL::PSession> Session;
+  std::string Bytes;
+};
+
+TChainFixture MakeChainFixture(RVL::Support::PChainKind Kind, int Links, std::string &Error) {
+  TChainFixture Fixture;
+  Fixture.Script = ChainScriptOf(Kind, Links);
+  Fixture.Session = ChainSession(Kind, Links, Error);
+  if (Fixture.Session != nullptr) {
+    std::ostringstream Out(std::ios::binary);
+    RVL::SaveSceneFile(Out, *Fixture.Session, RVL::PSceneFileWriteOptions());
+    Fixture.Bytes = Out.str();
+  }
+  return Fixture;
+}
+
+// The seconds one operation takes on the fixture.
+double SecondsOf(benchmark::State &State, TChainOperation Operation, TChainFixture &Fixture) {
+  switch (Operation) {
+  case TChainOperation::Import:
+    return SecondsToImport(State, Fixture.Script);
+  case TChainOperation::Open:
+    return RVLBench::SecondsToOpenScene(State, Fixture.Bytes);
+  case TChainOperation::Save: {
+    std::ostringstream Out(std::ios::binary);
+    const Clock::time_point Start = Clock::now();
+    RVL::SaveSceneFile(Out, *Fixture.Session, RVL::PSceneFileWriteOptions());
+    return std::chrono::duration<double>(Clock::now() - Start).count();
+  }
+  case TChainOperation::Export: {
+    RVL::PPovStream S;
+    const Clock::time_point Start = Clock::now();
+    Fixture.Session->Scene()->ExportPov(S);
+    const double Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
+    benchmark::DoNotOptimize(S.Text().size());
+    return Seconds;
+  }
+  }
+  RVL_UNREACHABLE();
+}
+
+void BM_ChainCostPerLinkGrowth(benchmark::State &State) {
+  const auto Kind = static_cast<RVL::Support::PChainKind>(State.range(0));
+  const auto Operation = static_cast<TChainOperation>(State.range(1));
+  const int Small = RVLBench::SizeForRun(5000, 100);
+  const int Large = RVLBench::SizeForRun(100000, 2000);
+  std::string Error;
+  TChainFixture SmallChain = MakeChainFixture(Kind, Small, Error);
+  TChainFixture LargeChain = MakeChainFixture(Kind, Large, Error);
+  if (SmallChain.Session == nullptr || LargeChain.Session == nullptr) {
+    State.SkipWithError(("the chain could not be made: " + Error).c_str());
+    return;
+  }
+  const RVLBench::TUnitRates Rates = RVLBench::MedianUnitRates(
+      State, RVLBench::SizeForRun(3, 1), Small, Large, [&](int Case) {
+        return SecondsOf(State, Operation, Case == 0 ? SmallChain : LargeChain);
+      });
+  State.counters["us_per_link_small"] = Rates.First * 1e6;
+  State.counters["us_per_link_large"] = Rates.Second * 1e6;
+  RVLBench::ReportTarget(State,
+                         std::string("x seconds per link of the ") + ChainKindNames[State.range(0)] +
+                             " chain's " + ChainOperationNames[State.range(1)] + " of N=" +
+                             std::to_string(Small) + " at N=" + std::to_string(Large),
+                         Rates.Second / Rates.First, GrowthTarget);
+}
+// Every construct and operation but the import of reference arrays, which no script makes.
+BENCHMARK(BM_ChainCostPerLinkGrowth)
+    ->ArgNames({"construct", "operation"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
+    ->Args({3, 1})
+    ->Args({3, 2})
+    ->Args({3, 3})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -88,6 +88,65 @@ void PItemRecord::EraseOne(PItem *Item) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// PSortSteps
+
+PSortSteps::PSortSteps(std::set<PItem *> &ItemsInList, std::list<PItem *> &SortedList)
+    : FItemsInList(ItemsInList), FSortedList(SortedList) {}
+
+void PSortSteps::Add(PKind Kind, PItem *Item, const char *File, int Line) {
+  FAdded.push_back({Kind, Line, Item, File, FItemsInList.size()});
+}
+
+void PSortSteps::Visit(PItem *Item) { Add(PKind::Visit, Item); }
+
+void PSortSteps::VisitUnlessPlaced(PItem *Item) { Add(PKind::VisitUnlessPlaced, Item); }
+
+void PSortSteps::CheckUnplaced(PItem *Item, const char *File, int Line) {
+  Add(PKind::CheckUnplaced, Item, File, Line);
+}
+
+void PSortSteps::CheckUnplacedIfAnyPlaced(PItem *Item, const char *File, int Line) {
+  Add(PKind::CheckIfAnyPlaced, Item, File, Line);
+}
+
+void PSortSteps::Place(PItem *Item) { Add(PKind::Place, Item); }
+
+void PSortSteps::Run() {
+  for (;;) {
+    // The steps just added go before those left, the first of them next.
+    FLeft.insert(FLeft.end(), FAdded.rbegin(), FAdded.rend());
+    FAdded.clear();
+    if (FLeft.empty())
+      return;
+    const PStep Step = FLeft.back();
+    FLeft.pop_back();
+    switch (Step.Kind) {
+    case PKind::VisitUnlessPlaced:
+      if (FItemsInList.find(Step.Item) != FItemsInList.end())
+        break;
+      Step.Item->PushSortSteps(*this);
+      break;
+    case PKind::Visit:
+      Step.Item->PushSortSteps(*this);
+      break;
+    case PKind::CheckIfAnyPlaced:
+      // Nothing placed since the item's steps were added: it is still not placed.
+      if (FItemsInList.size() == Step.Placed)
+        break;
+      [[fallthrough]];
+    case PKind::CheckUnplaced:
+      if (FItemsInList.find(Step.Item) != FItemsInList.end())
+        FailCheck("ItemsInList.find( this ) == ItemsInList.end()", Step.File, Step.Line);
+      break;
+    case PKind::Place:
+      FItemsInList.insert(Step.Item);
+      FSortedList.push_back(Step.Item);
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // PItem
 
 PItem::PItem() {}
@@ -109,18 +168,19 @@ void PItem::DoRemoveSubject(PItem *) {}
 
 void PItem::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                                  std::list<PItem *> &SortedList) {
-  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
-                 "ItemsInList.find( this ) == ItemsInList.end()");
-  PushSubjectsInSortedDependencyList(ItemsInList, SortedList);
+  PSortSteps Steps(ItemsInList, SortedList);
+  Steps.Visit(this);
+  Steps.Run();
 }
 
-void PItem::PushSubjectsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                               std::list<PItem *> &SortedList) {
+void PItem::PushSortSteps(PSortSteps &Steps) {
+  Steps.CheckUnplaced(this, __FILE__, __LINE__);
+  PushSubjectSortSteps(Steps);
+}
+
+void PItem::PushSubjectSortSteps(PSortSteps &Steps) {
   // A subject held twice is skipped the second time: its first visit placed it.
-  FSubjects.ForEach([&ItemsInList, &SortedList](PItem *Subject) {
-    if (ItemsInList.find(Subject) == ItemsInList.end())
-      Subject->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  });
+  FSubjects.ForEach([&Steps](PItem *Subject) { Steps.VisitUnlessPlaced(Subject); });
 }
 
 bool PItem::RefersTo(PItem *Item) const {
@@ -191,7 +251,79 @@ void PItem::PushReferringParts(std::vector<PItem *> &, std::vector<PItem *> &) c
 
 void PItem::Notification(PItem *, PNotification) {}
 
-bool PItem::MustBeExported(int) const { return false; }
+PExportAnswer PItem::OwnExportAnswer(int, std::vector<const PItem *> &) const {
+  return PExportAnswer::No;
+}
+
+bool PItem::MustBeExported(int Frame) const {
+  PExportAnswers Answers(Frame);
+  return MustBeExported(Answers);
+}
+
+bool PItem::MustBeExported(PExportAnswers &Answers) const {
+  using PState = PExportAnswers::PState;
+  auto &Known = Answers.FKnown;
+  const auto Found = Known.find(this);
+  if (Found != Known.end())
+    return Found->second == PState::Yes;
+  // A depth-first walk over the items that decide, on a list of its own: each open item keeps
+  // the range of Deciders it has still to ask. An item whose deciders all said no is no; once one
+  // says yes, so does every item open on the path to it. Every item walked is then known.
+  struct POpen {
+    const PItem *Item;
+    std::size_t Begin;
+    std::size_t Next;
+  };
+  std::vector<POpen> Path;
+  std::vector<const PItem *> Deciders;
+  // Answers true when Item says yes by itself; otherwise opens it, or knows it as no.
+  auto Open = [&](const PItem *Item) {
+    const std::size_t Begin = Deciders.size();
+    switch (Item->OwnExportAnswer(Answers.Frame, Deciders)) {
+    case PExportAnswer::Yes:
+      Deciders.resize(Begin);
+      Known[Item] = PState::Yes;
+      return true;
+    case PExportAnswer::No:
+      Deciders.resize(Begin);
+      Known[Item] = PState::No;
+      return false;
+    case PExportAnswer::AsAnyOf:
+      Known[Item] = PState::Open;
+      Path.push_back({Item, Begin, Begin});
+      return false;
+    }
+    RVL_UNREACHABLE();
+  };
+  auto Yes = [&] {
+    for (const POpen &Item : Path)
+      Known[Item.Item] = PState::Yes;
+    return true;
+  };
+  if (Open(this))
+    return true;
+  while (!Path.empty()) {
+    POpen &Top = Path.back();
+    if (Top.Next == Deciders.size()) {
+      Known[Top.Item] = PState::No;
+      Deciders.resize(Top.Begin);
+      Path.pop_back();
+      continue;
+    }
+    const PItem *Decider = Deciders[Top.Next++];
+    // Top may move once Open adds to the path.
+    const auto Answer = Known.find(Decider);
+    if (Answer != Known.end()) {
+      // An open one is on the path: a cycle adds nothing.
+      if (Answer->second == PState::Yes)
+        return Yes();
+      continue;
+    }
+    if (Open(Decider))
+      return Yes();
+  }
+  return false;
+}
 
 void PItem::ExportPov(PPovStream &) const {}
 

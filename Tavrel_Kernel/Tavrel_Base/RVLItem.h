@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace RVL {
@@ -115,6 +116,71 @@ enum Item_Kind : std::uint8_t {
 // The kind of change a subject broadcasts to the items that refer to it.
 enum PNotification : std::uint8_t { nfChanged = 0 };
 
+// The dependency sort (PItem::PushNamedItemsInSortedDependencyList) as a list of steps: each item
+// visited adds its own steps (PItem::PushSortSteps), which run before what was left of the item
+// that visited it, in the order a call per item would take them; but a chain of references,
+// sorted one link after another, takes no stack frame per link.
+class TAVREL3D_KERNEL_API PSortSteps {
+public:
+  PSortSteps(std::set<PItem *> &ItemsInList, std::list<PItem *> &SortedList);
+  PSortSteps(const PSortSteps &) = delete;
+  PSortSteps &operator=(const PSortSteps &) = delete;
+
+  // Item's own steps, then whatever it visits.
+  void Visit(PItem *Item);
+  // The same, when Item is not yet placed by then.
+  void VisitUnlessPlaced(PItem *Item);
+  // The check "ItemsInList.find( this ) == ItemsInList.end()" of the unit File (__FILE__) at Line.
+  void CheckUnplaced(PItem *Item, const char *File, int Line);
+  // The same check, made only when something was placed since Item's steps were added (which
+  // ItemsInList's size tells): the set is then not searched again for an answer already known.
+  void CheckUnplacedIfAnyPlaced(PItem *Item, const char *File, int Line);
+  // Lists Item after what was placed before it.
+  void Place(PItem *Item);
+  // Runs the steps added so far and every step they add.
+  void Run();
+  // How many items are placed.
+  std::size_t Placed() const { return FItemsInList.size(); }
+
+private:
+  enum class PKind : std::uint8_t { Visit, VisitUnlessPlaced, CheckUnplaced, CheckIfAnyPlaced, Place };
+  struct PStep {
+    PKind Kind;
+    int Line;
+    PItem *Item;
+    const char *File;
+    std::size_t Placed;
+  };
+  void Add(PKind Kind, PItem *Item, const char *File = nullptr, int Line = 0);
+
+  std::set<PItem *> &FItemsInList;
+  std::list<PItem *> &FSortedList;
+  // The steps of the item being visited, in order, until Run takes them.
+  std::vector<PStep> FAdded;
+  // The steps left, the next one last.
+  std::vector<PStep> FLeft;
+};
+
+// How an item answers whether it must be written to the script: by itself, or as any of the
+// items it names (a model as its observers, a property as its parent).
+enum class PExportAnswer : std::uint8_t { No, Yes, AsAnyOf };
+
+// The answers of MustBeExported kept over one pass that asks many items at one frame (a script
+// export, the importer's sweep of unused declarations), so that each item along a chain of
+// references is walked once in the whole pass. Valid while nothing changes that the answers
+// depend on (visibility, flags, references, parents).
+class TAVREL3D_KERNEL_API PExportAnswers {
+public:
+  explicit PExportAnswers(int AFrame) : Frame(AFrame) {}
+
+  const int Frame;
+
+private:
+  friend class PItem;
+  enum class PState : std::uint8_t { Open, Yes, No };
+  std::unordered_map<const PItem *, PState> FKnown;
+};
+
 // An item of the scene model: it may refer to other items (its subjects, always models or optical
 // attributes), writes itself as POV-Ray script and has an interface object for the program.
 //
@@ -175,7 +241,8 @@ public:
   // Drops every reference to Subject through the derived class's setters; does nothing here.
   virtual void DoRemoveSubject(PItem *Subject);
   // Appends to SortedList every named item this one depends on that is not yet in ItemsInList,
-  // each after its own dependencies. Checks that this item is not yet placed; places nothing.
+  // each after its own dependencies, and this one when it is named, as its class's steps
+  // (PushSortSteps) say.
   virtual void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                                     std::list<PItem *> &SortedList);
   // Whether this item refers to Item: Item is one of its subjects, one of its referring parts
@@ -195,8 +262,13 @@ public:
   // thousands of links long would take stack frames per link.
   void LoadDependencyRecord(std::set<PItem *> &Dependencies) const;
   virtual void Notification(PItem *Subject, PNotification Kind);
-  // Whether the item must be written to the script at Frame (-1: at no particular frame).
-  virtual bool MustBeExported(int Frame) const;
+  // Whether the item must be written to the script at Frame (-1: at no particular frame): its
+  // own answer (OwnExportAnswer), or any of the items it names answering yes in turn. The walk
+  // keeps its own list of what is left to ask, each item once: a chain of references, whose
+  // every link asks its observers, may be as long as a file makes it. The second form keeps the
+  // answers of every item it walked in Answers, for the next question of the same pass.
+  bool MustBeExported(int Frame) const;
+  bool MustBeExported(PExportAnswers &Answers) const;
   virtual PInterface &Interface() = 0;
   virtual void ExportPov(PPovStream &S) const;
 
@@ -214,6 +286,12 @@ public:
   bool IsSubjectsRecordEmpty() const { return FSubjects.Empty(); }
 
 protected:
+  // The item's own part of MustBeExported: yes or no by itself, or as any of the items it appends
+  // to Deciders. Here: no.
+  virtual PExportAnswer OwnExportAnswer(int Frame, std::vector<const PItem *> &Deciders) const;
+  // The item's steps of the dependency sort. Here: the check that the item is not yet placed,
+  // then its subjects not yet placed; the item itself is not placed.
+  virtual void PushSortSteps(PSortSteps &Steps);
   // Appends the items whose subjects count as this item's own in its dependency record: an
   // object's properties and children, an optical's children and properties. None here.
   virtual void PushDependencyParts(std::vector<PItem *> &Parts) const;
@@ -222,11 +300,12 @@ protected:
   // those that only carry references (properties). None here.
   virtual void PushReferringParts(std::vector<PItem *> &Referred,
                                   std::vector<PItem *> &Carriers) const;
-  // The subjects' part of the walk, for derived classes that have made the placement check.
-  void PushSubjectsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                          std::list<PItem *> &SortedList);
+  // The subjects' part of the sort, for derived classes that have made the placement check.
+  void PushSubjectSortSteps(PSortSteps &Steps);
 
 private:
+  friend class PSortSteps;
+
   // Inserts one entry and returns whether it is the first one of Subject.
   bool AddSubjectEntry(PItem *Subject);
   // Erases one entry of Subject and returns whether none is left.

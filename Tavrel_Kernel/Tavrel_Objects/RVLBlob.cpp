@@ -187,14 +187,11 @@ int PBlob::TotalChildCount() const { return FComponents.Count(); }
 
 void PBlob::SetGridResolution(float rhs) { FGridResolution = std::min(10.0f, std::max(1.0f, rhs)); }
 
-void PBlob::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                 std::list<PItem *> &SortedList) {
-  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
-                 "ItemsInList.find( this ) == ItemsInList.end()");
-  PushPropertiesReferencedItemsInSortedDependencyList(ItemsInList, SortedList);
-  PItem::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  ItemsInList.insert(this);
-  SortedList.push_back(this);
+void PBlob::PushSortSteps(PSortSteps &Steps) {
+  Steps.CheckUnplaced(this, __FILE__, __LINE__);
+  PushPropertiesReferencedSortSteps(Steps);
+  PItem::PushSortSteps(Steps);
+  Steps.Place(this);
 }
 
 void PBlob::Save(PFiler &filer) const {

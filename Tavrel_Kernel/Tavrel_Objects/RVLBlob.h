@@ -74,8 +74,7 @@ public:
   int ChildCount() const override;
   int TotalChildCount() const override;
   // The blob and the items it refers to; never its components.
-  void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                            std::list<PItem *> &SortedList) override;
+  void PushSortSteps(PSortSteps &Steps) override;
   // The components' boxes in the blob's space; a blob without components leaves Box as it is.
   void GetUntransformedBoundingBox(PBoundingBox &Box, int Frame) const override;
   // The mesh while evaluated (the components' selection names used up), else each component.

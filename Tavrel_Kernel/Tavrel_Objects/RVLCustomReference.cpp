@@ -108,10 +108,15 @@ PModel *PCustomReference::PInterface::Target() const { return OwnerReference().T
 
 bool PCustomReference::PInterface::IsActorOf(const PObject *Object) const {
   RVL_CHECK_AT(Object != nullptr, "rhs != NULL", 416);
-  PCustomShape *Target = OwnerReference().Target();
-  if (Target == nullptr)
-    return false;
-  return Target->Interface().IsActorOf(Object);
+  // A reference answers as its target does, so along a chain of references the answer is the
+  // first target that is not one: found in a loop rather than a call per link.
+  for (PCustomShape *Target = OwnerReference().Target(); Target != nullptr;) {
+    auto *Link = dynamic_cast<PCustomReference *>(Target);
+    if (Link == nullptr)
+      return Target->Interface().IsActorOf(Object);
+    Target = Link->Target();
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -174,8 +179,22 @@ void PCustomReference::SetScene(PScene *NewScene) {
 }
 
 bool PCustomReference::IsTexturized() const {
-  return PShape::IsTexturized() || (FTarget != nullptr && FTarget->IsTexturized());
+  // Along a chain of references each link passes the question on to its target: walked in a
+  // loop rather than a call per link.
+  for (const PCustomReference *Link = this;;) {
+    if (Link->PShape::IsTexturized())
+      return true;
+    const PCustomShape *Target = Link->FTarget;
+    if (Target == nullptr)
+      return false;
+    const auto *Next = dynamic_cast<const PCustomReference *>(Target);
+    if (Next == nullptr || !Next->TakesTargetTexture())
+      return Target->IsTexturized();
+    Link = Next;
+  }
 }
+
+bool PCustomReference::TakesTargetTexture() const { return true; }
 
 void PCustomReference::PushTargetForUntexturizedDeclaration(
     std::set<const PModel *> &Targets) const {

@@ -91,6 +91,9 @@ public:
   void SetTarget(PCustomShape *rhs);
 
 protected:
+  // Whether the reference counts a textured target as its own texture (IsTexturized); a reference
+  // array that says no answers with its own texture only.
+  virtual bool TakesTargetTexture() const;
   // Moves every face of the tray in place by M (points by its 3 x 3 part and translation,
   // normals by the inverse transpose, negated when it mirrors), turns it over when exactly one
   // of mirroring and Inverted holds, and gives the faces of the target this reference as owner.

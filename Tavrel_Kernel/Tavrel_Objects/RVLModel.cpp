@@ -54,8 +54,16 @@ void PModel::PInterface::LoadObserversRecord(std::set<PItem *> &Observers) const
 
 void PModel::PInterface::SetCaption(const std::string &Caption) { OwnerModel().SetName(Caption); }
 
-void PModel::PInterface::UnevaluateParentAndObservers() {
-  PModel &Model = OwnerModel();
+namespace {
+
+// The models whose group and observers are still to be told while an unevaluation runs on this
+// thread. Each one told may be a group or a reference that tells its own in turn: along a chain
+// of references, told one by one, that would take stack frames per link.
+thread_local std::vector<PModel *> *PendingUnevaluations = nullptr;
+
+// Discards the meshes of the group that holds Model and of the evaluated objects that refer to
+// it; what they pass on in turn joins the pending list.
+void UnevaluateGroupAndObserversOf(PModel &Model) {
   if (PObject *Parent = Model.Parent()) {
     PObject::PInterface &ParentInterface = Parent->Interface();
     if (ParentInterface.IsEvaluationParticipant(&Model))
@@ -72,6 +80,25 @@ void PModel::PInterface::UnevaluateParentAndObservers() {
     PObject::PInterface &ObserverInterface = Object->Interface();
     if (ObserverInterface.Evaluated() && ObserverInterface.IsEvaluationParticipant(&Model))
       ObserverInterface.Unevaluate();
+  }
+}
+
+} // namespace
+
+void PModel::PInterface::UnevaluateParentAndObservers() {
+  if (PendingUnevaluations != nullptr) {
+    PendingUnevaluations->push_back(&OwnerModel());
+    return;
+  }
+  std::vector<PModel *> Pending{&OwnerModel()};
+  PendingUnevaluations = &Pending;
+  struct PEndPending {
+    ~PEndPending() { PendingUnevaluations = nullptr; }
+  } EndPending;
+  while (!Pending.empty()) {
+    PModel *Model = Pending.back();
+    Pending.pop_back();
+    UnevaluateGroupAndObserversOf(*Model);
   }
 }
 
@@ -197,16 +224,10 @@ void PModel::Load(PFiler &filer) {
   filer.Reporter().IncrementDoneAndNotifyProgress();
 }
 
-void PModel::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                  std::list<PItem *> &SortedList) {
-  // The place found by the check is kept for the insertion: a model without dependencies, the
-  // usual one, is then inserted without a second search.
-  const auto Place = ItemsInList.lower_bound(this);
-  RVL_CHECK_TEXT(Place == ItemsInList.end() || *Place != this,
-                 "ItemsInList.find( this ) == ItemsInList.end()");
-  PushObjectPartInSortedDependencyList(ItemsInList, SortedList, ItemsInList.size());
-  ItemsInList.insert(Place, this);
-  SortedList.push_back(this);
+void PModel::PushSortSteps(PSortSteps &Steps) {
+  Steps.CheckUnplaced(this, __FILE__, __LINE__);
+  PushObjectPartSortSteps(Steps);
+  Steps.Place(this);
 }
 
 bool PModel::IsSelfOrAncestorIn(const std::set<PItem *> &Dependencies) const {
@@ -241,19 +262,13 @@ bool PModel::OkToReferTo(POpticalAttribute *rhs) {
   return !IsSelfOrAncestorIn(Dependencies);
 }
 
-bool PModel::MustBeExported(int Frame) const {
+PExportAnswer PModel::OwnExportAnswer(int, std::vector<const PItem *> &Deciders) const {
   if (FScene == nullptr)
-    return false;
+    return PExportAnswer::No;
   if (FForceExport || IsVisibleInRender())
-    return true;
-  // An observer may be anything that refers to the model; its answer must not change the
-  // record under the walk.
-  std::vector<PItem *> Observers;
-  FObservers.ForEach([&Observers](PItem *Observer) { Observers.push_back(Observer); });
-  for (PItem *Observer : Observers)
-    if (Observer->MustBeExported(Frame))
-      return true;
-  return false;
+    return PExportAnswer::Yes;
+  FObservers.ForEach([&Deciders](PItem *Observer) { Deciders.push_back(Observer); }, true);
+  return PExportAnswer::AsAnyOf;
 }
 
 void PModel::SetMadeUnderDefault(PNonPatternedTexture *rhs) {

@@ -94,13 +94,12 @@ public:
   void Save(PFiler &filer) const override;
   void Load(PFiler &filer) override;
   // Places the model after everything it depends on.
-  void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                            std::list<PItem *> &SortedList) override;
+  void PushSortSteps(PSortSteps &Steps) override;
   // Refuse the model itself, its ancestors and anything that depends on one of them.
   bool OkToReferTo(POpticalAttribute *rhs) override;
   bool OkToReferTo(PModel *rhs) override;
-  // Whether the model must be written to the script at Frame.
-  bool MustBeExported(int Frame) const override;
+  // Yes when forced or visible in the render, no outside a scene, else as its observers.
+  PExportAnswer OwnExportAnswer(int Frame, std::vector<const PItem *> &Deciders) const override;
   // Drops the default texture the model was made under when that is Subject.
   void DoRemoveSubject(PItem *Subject) override;
   PInterface &Interface() override = 0;

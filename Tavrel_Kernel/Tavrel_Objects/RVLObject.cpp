@@ -32,7 +32,13 @@ template <class T>
 void RegisterIn(PObject &Owner, std::unique_ptr<std::set<T *>> &Held, T &Item, PObject *&Parent) {
   if (Parent != nullptr)
     RVL_THROW("registration failed - owned subject");
-  if (Item.RefersTo(&Owner))
+  // An object reaches the item's walk only as some item's subject, and then it is a model with
+  // that item in its observers record: an owner that nothing refers to (the scene, a union being
+  // read or imported) cannot be referred to, and the walk along what the item refers to, as long
+  // as a chain of references, is spared. An object registers its own parts while it is built,
+  // when no virtual call may reach it yet: the cast asks the part already made.
+  const auto *Model = dynamic_cast<const PModel *>(&Owner);
+  if (Model != nullptr && !Model->IsObserversRecordEmpty() && Item.RefersTo(&Owner))
     RVL_THROW("registration failed - dependency violation");
   Parent = &Owner;
   if (Held == nullptr)
@@ -340,34 +346,25 @@ void PObject::Load(PFiler &filer) {
   }
 }
 
-void PObject::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                   std::list<PItem *> &SortedList) {
-  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
-                 "ItemsInList.find( this ) == ItemsInList.end()");
-  PushObjectPartInSortedDependencyList(ItemsInList, SortedList, ItemsInList.size());
+void PObject::PushSortSteps(PSortSteps &Steps) {
+  Steps.CheckUnplaced(this, __FILE__, __LINE__);
+  PushObjectPartSortSteps(Steps);
 }
 
-void PObject::PushObjectPartInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                   std::list<PItem *> &SortedList,
-                                                   std::size_t PlacedWhenChecked,
-                                                   const std::set<PItem *> *Kept) {
-  // The walk visits every model of a scene: checking the same object again at each level would
-  // search the set several times per model for an answer already known.
-  PushPropertiesInSortedDependencyList(ItemsInList, SortedList);
+void PObject::PushObjectPartSortSteps(PSortSteps &Steps, const std::set<PItem *> *Kept) {
+  PushPropertiesSortSteps(Steps);
   for (int i = 0; i < ChildCount(); ++i) {
     PModel *Child = Children(i);
     // A child with no children, properties or subjects would place nothing but itself.
     if (Kept != nullptr && Child->ChildCount() == 0 && Child->Properties() == nullptr &&
         Child->IsSubjectsRecordEmpty() && Kept->count(Child) == 0)
       continue;
-    if (ItemsInList.find(Child) == ItemsInList.end())
-      Child->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+    Steps.VisitUnlessPlaced(Child);
   }
-  // A dependency cycle would have placed the object meanwhile.
-  if (ItemsInList.size() != PlacedWhenChecked)
-    RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
-                   "ItemsInList.find( this ) == ItemsInList.end()");
-  PushSubjectsInSortedDependencyList(ItemsInList, SortedList);
+  // A dependency cycle would have placed the object meanwhile. The walk visits every model of a
+  // scene: searching the set again for each while nothing was placed would find what is known.
+  Steps.CheckUnplacedIfAnyPlaced(this, __FILE__, __LINE__);
+  PushSubjectSortSteps(Steps);
 }
 
 void PObject::PushReferringParts(std::vector<PItem *> &, std::vector<PItem *> &Carriers) const {
@@ -402,19 +399,21 @@ void PObject::DoRemoveProperty(PObjectProperty *rhs) {
 
 void PObject::PushPropertiesReferencedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                                                   std::list<PItem *> &SortedList) {
-  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
-                 "ItemsInList.find( this ) == ItemsInList.end()");
-  PushPropertiesInSortedDependencyList(ItemsInList, SortedList);
+  PSortSteps Steps(ItemsInList, SortedList);
+  PushPropertiesReferencedSortSteps(Steps);
+  Steps.Run();
 }
 
-void PObject::PushPropertiesInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                   std::list<PItem *> &SortedList) {
+void PObject::PushPropertiesReferencedSortSteps(PSortSteps &Steps) {
+  Steps.CheckUnplaced(this, __FILE__, __LINE__);
+  PushPropertiesSortSteps(Steps);
+}
+
+void PObject::PushPropertiesSortSteps(PSortSteps &Steps) {
   if (FProperties == nullptr)
     return;
-  // A property's walk may not change the registrations, but take no chances with the set.
-  const std::vector<PObjectProperty *> Properties(FProperties->begin(), FProperties->end());
-  for (PObjectProperty *Property : Properties)
-    Property->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  for (PObjectProperty *Property : *FProperties)
+    Steps.Visit(Property);
 }
 
 PModel *PObject::Children(int) const { RVL_THROW("index out of bounds"); }

@@ -228,15 +228,17 @@ public:
   void Save(PFiler &filer) const override;
   void Load(PFiler &filer) override;
   // Places the object after everything its properties and children name.
-  void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                            std::list<PItem *> &SortedList) override;
+  void PushSortSteps(PSortSteps &Steps) override;
   PInterface &Interface() override = 0;
 
   // Must unregister rhs and drop every reference the class holds to it.
   virtual void DoRemoveChild(PModel *rhs);
   virtual void DoRemoveProperty(PObjectProperty *rhs);
-  virtual void PushPropertiesReferencedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                                   std::list<PItem *> &SortedList);
+  // Checks that the object is not yet placed, then places what its properties refer to.
+  void PushPropertiesReferencedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
+                                                           std::list<PItem *> &SortedList);
+  // The same as steps of a sort.
+  void PushPropertiesReferencedSortSteps(PSortSteps &Steps);
   // Throws PException "index out of bounds" here: this class keeps no order among its children.
   virtual PModel *Children(int Index) const;
   virtual int ChildCount() const;
@@ -276,19 +278,14 @@ public:
   // The plug-in properties in caption order; null when none.
   const std::list<PObjectProperty *> *PropertyPlugins() const { return FPropertyPlugins.get(); }
 
-  // The properties' part of the walk alone.
-  void PushPropertiesInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                            std::list<PItem *> &SortedList);
-  // The object's part of the walk once the object is known not to be placed: its properties, its
-  // children not yet placed, then its subjects. PlacedWhenChecked is the size of ItemsInList when
-  // that was checked; the walk only ever adds items, so while the size is unchanged the object
-  // is still not placed and the set need not be searched again. When Kept is given, a child with
-  // no children, properties or subjects that is not in Kept is passed over: it would place only
-  // itself, so the items in Kept keep the order the whole walk gives them.
-  void PushObjectPartInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                            std::list<PItem *> &SortedList,
-                                            std::size_t PlacedWhenChecked,
-                                            const std::set<PItem *> *Kept = nullptr);
+  // The properties' part of the sort alone.
+  void PushPropertiesSortSteps(PSortSteps &Steps);
+  // The object's part of the sort once the object is known not to be placed: its properties, its
+  // children not yet placed, then its subjects, with the check that no cycle has placed the
+  // object meanwhile. When Kept is given, a child with no children, properties or subjects that
+  // is not in Kept is passed over: it would place only itself, so the items in Kept keep the
+  // order the whole walk gives them.
+  void PushObjectPartSortSteps(PSortSteps &Steps, const std::set<PItem *> *Kept = nullptr);
 
   // Detaches a registered child; the caller owns it from then on.
   void RemoveChild(PModel *rhs);

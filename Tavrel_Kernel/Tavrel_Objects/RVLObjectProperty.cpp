@@ -68,8 +68,11 @@ bool PObjectProperty::OkToReferTo(PModel *rhs) {
   return FParent == nullptr || FParent->OkToReferTo(rhs);
 }
 
-bool PObjectProperty::MustBeExported(int Frame) const {
-  return FParent != nullptr && FParent->MustBeExported(Frame);
+PExportAnswer PObjectProperty::OwnExportAnswer(int, std::vector<const PItem *> &Deciders) const {
+  if (FParent == nullptr)
+    return PExportAnswer::No;
+  Deciders.push_back(FParent);
+  return PExportAnswer::AsAnyOf;
 }
 
 PObject *PObjectProperty::Parent() const { return FParent; }

@@ -83,7 +83,7 @@ public:
   bool OkToReferTo(POpticalAttribute *rhs) override;
   bool OkToReferTo(PModel *rhs) override;
   // Exported exactly when the parent is.
-  bool MustBeExported(int Frame) const override;
+  PExportAnswer OwnExportAnswer(int Frame, std::vector<const PItem *> &Deciders) const override;
   PInterface &Interface() override = 0;
 
   // A new copy without parent.

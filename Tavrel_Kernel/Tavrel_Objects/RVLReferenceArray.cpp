@@ -113,6 +113,8 @@ int PReferenceArray::PlacedCopies() const {
 
 bool PReferenceArray::IsTexturized() const { return PShape::IsTexturized(); }
 
+bool PReferenceArray::TakesTargetTexture() const { return false; }
+
 void PReferenceArray::PushTargetForUntexturizedDeclaration(std::set<const PModel *> &) const {}
 
 void PReferenceArray::Save(PFiler &filer) const {

@@ -123,6 +123,10 @@ public:
   // from a file is stored as read.
   int PlacedCopies() const;
 
+protected:
+  // An array's texture is its own only.
+  bool TakesTargetTexture() const override;
+
 private:
   // The wave constants and the multipliers of the first copy.
   struct PWave {

@@ -84,14 +84,12 @@ void PCustomOpticalAttribute::Load(PFiler &filer) {
   filer.Reporter().IncrementDoneAndNotifyProgress();
 }
 
-void PCustomOpticalAttribute::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                                   std::list<PItem *> &SortedList) {
-  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
-                 "ItemsInList.find( this ) == ItemsInList.end()");
+void PCustomOpticalAttribute::PushSortSteps(PSortSteps &Steps) {
+  Steps.CheckUnplaced(this, __FILE__, __LINE__);
   if (FProperties != nullptr)
     for (POpticalProperty *Property : *FProperties)
-      Property->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  POptical::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+      Steps.Visit(Property);
+  POptical::PushSortSteps(Steps);
 }
 
 void PCustomOpticalAttribute::PushReferringParts(std::vector<PItem *> &Referred,

@@ -50,8 +50,7 @@ public:
   // Reads the name and applies it through SetName, so a bad or clashing stored name stops the
   // load with "identifier conflict: <name>".
   void Load(PFiler &filer) override;
-  void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                            std::list<PItem *> &SortedList) override;
+  void PushSortSteps(PSortSteps &Steps) override;
   // No ancestor may become a child: asks the parent in turn, unless AChild holds nothing (an
   // ancestor holds at least the optical below it).
   bool OkToHaveAsChild(POptical *AChild) override;

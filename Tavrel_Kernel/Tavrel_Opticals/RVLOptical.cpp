@@ -356,22 +356,14 @@ bool POptical::HasNoCustomAttributes() const {
   return FCustomAttributes == nullptr && FFewCustomAttributeCount == 0;
 }
 
-void POptical::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                    std::list<PItem *> &SortedList) {
-  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
-                 "ItemsInList.find( this ) == ItemsInList.end()");
-  if (!HasNoCustomAttributes()) {
-    // A child may leave the registry while it is walked only by a faulty class; walk a copy.
-    std::vector<PCustomOpticalAttribute *> Children;
-    AnyCustomAttribute([&](PCustomOpticalAttribute *Child) {
-      Children.push_back(Child);
+void POptical::PushSortSteps(PSortSteps &Steps) {
+  Steps.CheckUnplaced(this, __FILE__, __LINE__);
+  if (!HasNoCustomAttributes())
+    AnyCustomAttribute([&Steps](PCustomOpticalAttribute *Child) {
+      Steps.VisitUnlessPlaced(Child);
       return false;
     });
-    for (PCustomOpticalAttribute *Child : Children)
-      if (ItemsInList.find(Child) == ItemsInList.end())
-        Child->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  }
-  PSceneItem::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+  PSceneItem::PushSortSteps(Steps);
 }
 
 void POptical::PushReferringParts(std::vector<PItem *> &Referred, std::vector<PItem *> &) const {
@@ -395,7 +387,13 @@ void POptical::RegisterCustomAttribute(PCustomOpticalAttribute *rhs) {
     RVL_THROW("registration failed - parenthood violation");
   if (!rhs->HoldsNothing()) {
     POpticalAttribute *TopLevel = GetOpticalAttribute();
-    if (TopLevel != nullptr && rhs->RefersTo(TopLevel))
+    // The walk reaches an attribute only as the subject of an item it walks, which is then in
+    // the attribute's observers record, or as the child of an optical it walks: one that nothing
+    // refers to and that has no parent (a copy being made, one being read) cannot be reached,
+    // and the walk of everything the child refers to, once per level of a deep copy, is spared.
+    if (TopLevel != nullptr &&
+        (!TopLevel->IsObserversRecordEmpty() || TopLevel->Parent() != nullptr) &&
+        rhs->RefersTo(TopLevel))
       RVL_THROW("registration failed - dependency violation");
   }
   if (rhs->Parent() != nullptr)

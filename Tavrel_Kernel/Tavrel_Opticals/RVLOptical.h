@@ -217,8 +217,7 @@ public:
   ~POptical() noexcept(false) override;
 
   PInterface &Interface() override = 0;
-  void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                            std::list<PItem *> &SortedList) override;
+  void PushSortSteps(PSortSteps &Steps) override;
 
   // Makes rhs a child. Refusals, each before any change: "registration failed - parenthood
   // violation", "- dependency violation", "- owned subject", "- referenced subject"; under a

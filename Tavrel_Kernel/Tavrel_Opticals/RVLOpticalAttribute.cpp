@@ -121,25 +121,18 @@ bool POpticalAttribute::OkToReferTo(PModel *rhs) {
   return !rhs->RefersTo(this);
 }
 
-void POpticalAttribute::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                             std::list<PItem *> &SortedList) {
-  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
-                 "ItemsInList.find( this ) == ItemsInList.end()");
-  PCustomOpticalAttribute::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  if (IsParentCollection()) {
-    ItemsInList.insert(this);
-    SortedList.push_back(this);
-  }
+void POpticalAttribute::PushSortSteps(PSortSteps &Steps) {
+  Steps.CheckUnplaced(this, __FILE__, __LINE__);
+  PCustomOpticalAttribute::PushSortSteps(Steps);
+  if (IsParentCollection())
+    Steps.Place(this);
 }
 
-bool POpticalAttribute::MustBeExported(int Frame) const {
+PExportAnswer POpticalAttribute::OwnExportAnswer(int, std::vector<const PItem *> &Deciders) const {
   if (!IsParentCollection())
-    return false;
-  bool Must = false;
-  FObservers.ForEach([&Must, Frame](const PItem *Observer) {
-    Must = Must || Observer->MustBeExported(Frame);
-  });
-  return Must;
+    return PExportAnswer::No;
+  FObservers.ForEach([&Deciders](PItem *Observer) { Deciders.push_back(Observer); }, true);
+  return PExportAnswer::AsAnyOf;
 }
 
 void POpticalAttribute::ExportPov(PPovStream &S) const {

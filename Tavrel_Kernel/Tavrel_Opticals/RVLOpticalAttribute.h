@@ -70,11 +70,10 @@ public:
   // Refuses a model that already refers to this attribute.
   bool OkToReferTo(PModel *rhs) override;
   // Places the attribute, when it is named, after everything it depends on.
-  void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                            std::list<PItem *> &SortedList) override;
-  // A named attribute is written when one of its observers is; any other is written by its
-  // parent.
-  bool MustBeExported(int Frame) const override;
+  void PushSortSteps(PSortSteps &Steps) override;
+  // A named attribute is written when one of its observers is (AsAnyOf); any other is written
+  // by its parent (no).
+  PExportAnswer OwnExportAnswer(int Frame, std::vector<const PItem *> &Deciders) const override;
   // The declaration line while the stream declares and the attribute is named, then the block
   // (DoExportPov), then a line break.
   void ExportPov(PPovStream &S) const override;

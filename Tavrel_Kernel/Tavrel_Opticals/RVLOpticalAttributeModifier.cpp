@@ -53,10 +53,14 @@ bool POpticalAttributeModifier::OkToReferTo(PModel *rhs) {
   return TopLevel == nullptr || TopLevel->OkToReferTo(rhs);
 }
 
-bool POpticalAttributeModifier::MustBeExported(int Frame) const {
+PExportAnswer POpticalAttributeModifier::OwnExportAnswer(int,
+                                                        std::vector<const PItem *> &Deciders) const {
   POpticalAttribute *TopLevel =
       const_cast<POpticalAttributeModifier *>(this)->GetOpticalAttribute();
-  return TopLevel != nullptr && TopLevel->MustBeExported(Frame);
+  if (TopLevel == nullptr)
+    return PExportAnswer::No;
+  Deciders.push_back(TopLevel);
+  return PExportAnswer::AsAnyOf;
 }
 
 } // namespace RVL

@@ -38,8 +38,8 @@ public:
   // Answered by the top-level attribute; true without one.
   bool OkToReferTo(POpticalAttribute *rhs) override;
   bool OkToReferTo(PModel *rhs) override;
-  // The top-level attribute's answer; false without one.
-  bool MustBeExported(int Frame) const override;
+  // As the top-level attribute; no without one.
+  PExportAnswer OwnExportAnswer(int Frame, std::vector<const PItem *> &Deciders) const override;
 };
 
 } // namespace RVL

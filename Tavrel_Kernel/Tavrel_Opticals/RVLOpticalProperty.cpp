@@ -60,8 +60,11 @@ bool POpticalProperty::OkToReferTo(PModel *rhs) {
   return FParent == nullptr || FParent->OkToReferTo(rhs);
 }
 
-bool POpticalProperty::MustBeExported(int Frame) const {
-  return FParent != nullptr && FParent->MustBeExported(Frame);
+PExportAnswer POpticalProperty::OwnExportAnswer(int, std::vector<const PItem *> &Deciders) const {
+  if (FParent == nullptr)
+    return PExportAnswer::No;
+  Deciders.push_back(FParent);
+  return PExportAnswer::AsAnyOf;
 }
 
 } // namespace RVL

@@ -53,7 +53,7 @@ public:
   bool OkToReferTo(POpticalAttribute *rhs) override;
   bool OkToReferTo(PModel *rhs) override;
   // Only with a parent that must be exported.
-  bool MustBeExported(int Frame) const override;
+  PExportAnswer OwnExportAnswer(int Frame, std::vector<const PItem *> &Deciders) const override;
   virtual POpticalProperty *Clone() const = 0;
 
   PCustomOpticalAttribute *Parent() const { return FParent; }

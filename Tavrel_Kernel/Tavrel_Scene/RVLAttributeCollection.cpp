@@ -70,16 +70,11 @@ PScene *PAttributeCollection::Scene() const { return &FScene; }
 
 bool PAttributeCollection::IsSceneCollection() const { return FScene.Attributes.IsCollection(this); }
 
-void PAttributeCollection::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                                std::list<PItem *> &SortedList) {
-  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
-                 "ItemsInList.find( this ) == ItemsInList.end()");
-  for (int i = 0; i < Count(); ++i) {
-    POpticalAttribute *Member = (*this)[i];
-    if (ItemsInList.find(Member) == ItemsInList.end())
-      Member->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  }
-  PSceneItem::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+void PAttributeCollection::PushSortSteps(PSortSteps &Steps) {
+  Steps.CheckUnplaced(this, __FILE__, __LINE__);
+  for (int i = 0; i < Count(); ++i)
+    Steps.VisitUnlessPlaced((*this)[i]);
+  PSceneItem::PushSortSteps(Steps);
 }
 
 POpticalAttribute *PAttributeCollection::GetOpticalAttribute() { return nullptr; }

@@ -196,8 +196,7 @@ public:
   // Each member in the collection's order, after whatever it depends on. The optical walk would
   // take them in the order of their addresses, and two saves or exports of one scene would then
   // differ.
-  void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                            std::list<PItem *> &SortedList) override;
+  void PushSortSteps(PSortSteps &Steps) override;
   // Null: a collection belongs to no attribute.
   POpticalAttribute *GetOpticalAttribute() override;
   virtual POpticalAttribute *operator[](int Index) const = 0;

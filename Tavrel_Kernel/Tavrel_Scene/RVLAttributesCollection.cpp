@@ -157,11 +157,10 @@ void PAttributesCollection::Load(PFiler &filer) {
     filer >> *Collection;
 }
 
-void PAttributesCollection::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                                                 std::list<PItem *> &SortedList) {
+void PAttributesCollection::PushSortSteps(PSortSteps &Steps) {
   for (PAttributeCollection *Collection : InFileOrder())
-    Collection->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  PItem::PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
+    Steps.Visit(Collection);
+  PItem::PushSortSteps(Steps);
 }
 
 void PAttributesCollection::ExportPov(PPovStream &S) const {

@@ -86,8 +86,7 @@ public:
   // Fourteen chunks, one per collection, in a fixed order.
   void Save(PFiler &filer) const override;
   void Load(PFiler &filer) override;
-  void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
-                                            std::list<PItem *> &SortedList) override;
+  void PushSortSteps(PSortSteps &Steps) override;
   PInterface &Interface() override { return FInterface; }
   void ExportPov(PPovStream &S) const override;
   PScene *Scene() const override;

@@ -217,22 +217,31 @@ void PScene::PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList
   PushItemsInSortedDependencyList(ItemsInList, SortedList, nullptr);
 }
 
+void PScene::PushSortSteps(PSortSteps &Steps) { PushSceneSortSteps(Steps, nullptr); }
+
+void PScene::PushSceneSortSteps(PSortSteps &Steps, const std::set<PItem *> *Declared) {
+  if (FDefaultTexture != nullptr)
+    Steps.VisitUnlessPlaced(FDefaultTexture);
+  Steps.Visit(&Attributes);
+  // The object's own walk.
+  Steps.CheckUnplaced(this, __FILE__, __LINE__);
+  PushObjectPartSortSteps(Steps, Declared);
+}
+
 void PScene::PushItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                              std::list<PItem *> &SortedList,
                                              const std::set<PItem *> *Declared) {
-  if (FDefaultTexture != nullptr && ItemsInList.find(FDefaultTexture) == ItemsInList.end())
-    FDefaultTexture->PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  Attributes.PushNamedItemsInSortedDependencyList(ItemsInList, SortedList);
-  // The object's own walk.
-  RVL_CHECK_TEXT(ItemsInList.find(this) == ItemsInList.end(),
-                 "ItemsInList.find( this ) == ItemsInList.end()");
-  PushObjectPartInSortedDependencyList(ItemsInList, SortedList, ItemsInList.size(), Declared);
+  PSortSteps Steps(ItemsInList, SortedList);
+  PushSceneSortSteps(Steps, Declared);
+  Steps.Run();
   RVL_CHECK_TEXT(ItemsInList.size() == SortedList.size(), "ItemsInList.size() == List.size()");
 }
 
 void PScene::Notification(PItem *, PNotification) {}
 
-bool PScene::MustBeExported(int) const { return true; }
+PExportAnswer PScene::OwnExportAnswer(int, std::vector<const PItem *> &) const {
+  return PExportAnswer::Yes;
+}
 
 void PScene::DoRemoveChild(PModel *rhs) {
   UnregisterChild(rhs);

@@ -214,9 +214,10 @@ public:
   // models' dependencies; the scene itself is never listed.
   void PushNamedItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                             std::list<PItem *> &SortedList) override;
+  void PushSortSteps(PSortSteps &Steps) override;
   void Notification(PItem *Subject, PNotification Kind) override;
   // Always true.
-  bool MustBeExported(int Frame) const override;
+  PExportAnswer OwnExportAnswer(int Frame, std::vector<const PItem *> &Deciders) const override;
   PInterface &Interface() override { return FInterface; }
   // The whole POV-Ray scene file: version, settings, background, the declarations of what is
   // referred to or forced to be declared (in dependency order), media, visible top-level models
@@ -385,6 +386,7 @@ private:
   void PushItemsInSortedDependencyList(std::set<PItem *> &ItemsInList,
                                        std::list<PItem *> &SortedList,
                                        const std::set<PItem *> *Declared);
+  void PushSceneSortSteps(PSortSteps &Steps, const std::set<PItem *> *Declared);
 
   Scene_Handness FHandness;
   int FFrame;

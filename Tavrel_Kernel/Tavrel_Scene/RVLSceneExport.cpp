@@ -301,14 +301,16 @@ void PScene::ExportNeededDeclarations(PPovStream &S, const std::string &Renderer
   std::set<const PModel *> UntexturedTargets;
   // The exported custom references that are declared themselves: asked once the others are.
   std::set<PItem *> ExportedReferences;
+  // Every item is asked, and along a chain of references each link's answer is its observer's.
+  PExportAnswers Answers(Frame);
 
   for (int i = 0; i < Attributes.Count(); ++i) {
     POpticalAttribute *Attribute = Attributes[i];
-    if (Attribute->MustBeExported(Frame))
+    if (Attribute->MustBeExported(Answers))
       Referenced.insert(Attribute);
   }
   auto Classify = [&](PModel *Model) {
-    if (!Model->MustBeExported(Frame))
+    if (!Model->MustBeExported(Answers))
       return;
     if (Model->ForceDeclaration() && Model->IsVisibleInRender())
       Referenced.insert(Model);
@@ -333,7 +335,7 @@ void PScene::ExportNeededDeclarations(PPovStream &S, const std::string &Renderer
     Classify(FPatches[i]);
   for (int i = 0; i < FCustomReferences.Count(); ++i) {
     PCustomReference *Reference = FCustomReferences[i];
-    if (!Reference->MustBeExported(Frame))
+    if (!Reference->MustBeExported(Answers))
       continue;
     if (Reference->IsObserversRecordEmpty() &&
         !(Reference->ForceDeclaration() && Reference->IsVisibleInRender()))

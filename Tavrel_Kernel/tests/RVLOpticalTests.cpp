@@ -47,6 +47,39 @@ NamedDouble *NamedPigment(TestScene &Scene, const std::string &Name) {
   return Attribute;
 }
 
+// Registering a child walks what the child refers to, its own children among it, only where that
+// could close a cycle: under a top-level attribute that nothing refers to and that has no parent
+// (a copy being made, level by level) nothing is walked; under a declared one, every level is.
+TEST(OpticalTest, ACycleCheckWalksOnlyWhereTheTopCanBeReached) {
+  constexpr int Levels = 40;
+  std::vector<TestModifier *> Made;
+  auto Deep = [&Made] {
+    Made.clear();
+    auto *Root = new TestModifier;
+    Made.push_back(Root);
+    for (int Level = 1; Level < Levels; ++Level) {
+      auto *Next = new TestModifier;
+      Made.back()->SetChild(Next);
+      Made.push_back(Next);
+    }
+    return Root;
+  };
+  auto Walked = [&Made] {
+    int Count = 0;
+    for (const TestModifier *Level : Made)
+      Count += Level->ReferringPartsCalls;
+    return Count;
+  };
+  TestOpticalAttribute Copy;
+  Copy.SetChild(Deep());
+  EXPECT_EQ(Walked(), 0);
+
+  TestScene Scene;
+  NamedDouble *Named = NamedPigment(Scene, "Gold");
+  Named->SetChild(Deep());
+  EXPECT_EQ(Walked(), Levels);
+}
+
 TEST(OpticalTest, RegistrationRefusalsChangeNothing) {
   TestScene Scene;
   NamedDouble *Named = NamedPigment(Scene, "Gold");

@@ -3,12 +3,18 @@
 // chain per reference and no stack frame per link, and a cycle is still refused, in an edit as
 // in a file.
 
+#include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileTestSupport.h"
 #include "Tavrel_Kernel/testsupport/RVLItemTestDoubles.h"
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <exception>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +52,215 @@ PReference &ChainReferenceOf(PCSG &Union) {
   auto *Reference = dynamic_cast<PReference *>(Union.Interface().Children(0));
   EXPECT_NE(Reference, nullptr);
   return *Reference;
+}
+
+// Runs Body on a thread of its own whose stack is 1 MiB, whatever the build's optimisation and
+// the shell's limit: a walk that takes a frame per link of a long chain overflows it. An exception
+// comes back to the caller.
+void OnSmallStack(const std::function<void()> &Body) {
+  struct PCall {
+    const std::function<void()> *Body;
+    std::exception_ptr Error;
+  } Call{&Body, nullptr};
+  pthread_attr_t Attributes;
+  ASSERT_EQ(pthread_attr_init(&Attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&Attributes, 1 << 20), 0);
+  pthread_t Thread;
+  const int Started = pthread_create(
+      &Thread, &Attributes,
+      [](void *Argument) -> void * {
+        auto *Call = static_cast<PCall *>(Argument);
+        try {
+          (*Call->Body)();
+        } catch (...) {
+          Call->Error = std::current_exception();
+        }
+        return nullptr;
+      },
+      &Call);
+  pthread_attr_destroy(&Attributes);
+  ASSERT_EQ(Started, 0);
+  pthread_join(Thread, nullptr);
+  if (Call.Error)
+    std::rethrow_exception(Call.Error);
+}
+
+using Support::PChainKind;
+
+struct PChainCase {
+  const char *Name;
+  PChainKind Kind;
+};
+
+// The reference of a link of the chain: the link itself, or the one its group holds first.
+PCustomReference *LinkReference(PModel &Link) {
+  if (auto *Reference = dynamic_cast<PCustomReference *>(&Link))
+    return Reference;
+  return dynamic_cast<PCustomReference *>(Link.Interface().Children(0));
+}
+
+// The number of links from Last back to Link0 along the targets.
+int ChainLength(PModel &Last) {
+  int Length = 0;
+  for (PModel *Link = &Last; Link != nullptr && Link->Name() != "Link0"; ++Length) {
+    PCustomReference *Reference = LinkReference(*Link);
+    if (Reference == nullptr)
+      return -1;
+    Link = Reference->Target();
+  }
+  return Length;
+}
+
+std::size_t Occurrences(const std::string &Text, const std::string &Word) {
+  std::size_t Count = 0;
+  for (std::size_t At = Text.find(Word); At != std::string::npos; At = Text.find(Word, At + 1))
+    ++Count;
+  return Count;
+}
+
+class LongChain : public ::testing::TestWithParam<PChainCase> {};
+
+// A chain of each construct, far longer than a stack of 1 MiB could hold with a frame per link
+// under the sanitizers without optimisation, is made, asked about, exported, saved, opened and
+// partly deleted on such a stack.
+TEST_P(LongChain, IsMadeAskedExportedSavedOpenedAndDeletedOnASmallStack) {
+  SceneFileTest::InstallFactories();
+  const PChainKind Kind = GetParam().Kind;
+  const int Links = 100000;
+  const std::string LastName = "Link" + std::to_string(Links);
+  OnSmallStack([&] {
+    std::string Bytes;
+    {
+      PSession Session;
+      PScene &Scene = *Session.Scene();
+      PCustomShape &Last = Support::AddReferenceChainOf(Scene, Kind, Links);
+      PModel *First = Scene.Model("Link0");
+      ASSERT_NE(First, nullptr);
+      // The last link first in the scene: the walks that follow the scene's order then start at
+      // the far end of the chain.
+      Last.Interface().DetachFromParent();
+      Last.Interface().InsertTo(0, Scene.Interface());
+      ASSERT_EQ(Scene.Children(0), &Last);
+
+      // The queries that follow the chain to its end. What a group holds is not what the
+      // group refers to: along a chain through groups a reference reaches the group it names.
+      const bool Grouped = Kind == PChainKind::Union || Kind == PChainKind::LightGroup;
+      PModel *Reached = Grouped ? Scene.Model("Link" + std::to_string(Links - 1)) : First;
+      PCustomReference &LastReference = *LinkReference(Last);
+      EXPECT_TRUE(LastReference.RefersTo(Reached));
+      EXPECT_FALSE(First->RefersTo(&LastReference));
+      EXPECT_TRUE(Reached->IsReferencedBy(&LastReference));
+      EXPECT_FALSE(Last.IsTexturized());
+      std::unique_ptr<PCSG> Holder(CreateModel<PCSG>(idCSG, "Holder"));
+      EXPECT_EQ(LinkReference(Last)->Interface().IsActorOf(Holder.get()),
+                LinkReference(*Scene.Model("Link1"))->Interface().IsActorOf(Holder.get()));
+      // Only the last is in the render: the first is exported for it, through every link.
+      EXPECT_TRUE(First->MustBeExported(0));
+      // A reference that would close the cycle through the whole chain is refused.
+      EXPECT_EQ(AnimationTest::ExceptionMessage(
+                    [&] { LinkReference(*Scene.Model("Link1"))->SetTarget(&Last); }),
+                "bad model subject - Dependency violation");
+
+      // The script declares every link the next one names, each after the one it names.
+      PPovStream S;
+      Scene.ExportPov(S);
+      const std::string Script = S.Text();
+      EXPECT_GE(Occurrences(Script, "#declare Link"), static_cast<std::size_t>(Links));
+      EXPECT_LT(Script.find("#declare Link1 ="), Script.find("#declare Link2 ="));
+
+      Bytes = FileBytes(Session);
+    }
+    PSceneFileRefusal Refusal;
+    const std::unique_ptr<PSession> Opened = Read(Bytes, Refusal);
+    ASSERT_NE(Opened, nullptr) << Refusal.Text;
+    PScene &Scene = *Opened->Scene();
+    PModel *Last = Scene.Model(LastName);
+    ASSERT_NE(Last, nullptr);
+    EXPECT_EQ(ChainLength(*Last), Links);
+
+    // The first link is referred to and cannot go alone; the last can.
+    std::set<PItem *> Record;
+    PModel *First = Scene.Model("Link0");
+    EXPECT_EQ(First->Interface().CanDelete(Record, First), drReferenced);
+    Record.clear();
+    EXPECT_EQ(Last->Interface().CanDelete(Record, Last), drOk);
+    Last->Interface().DetachFromParent();
+    delete Last;
+    EXPECT_EQ(Scene.Model(LastName), nullptr);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, LongChain,
+                         ::testing::Values(PChainCase{"Plain", PChainKind::Plain},
+                                           PChainCase{"Union", PChainKind::Union},
+                                           PChainCase{"LightGroup", PChainKind::LightGroup},
+                                           PChainCase{"ReferenceArray", PChainKind::ReferenceArray}),
+                         [](const ::testing::TestParamInfo<PChainCase> &Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+// The work of the walks along a chain, counted in the items they expand: registering a part
+// under an owner that nothing refers to expands nothing, and under one that something refers to,
+// each link once; asking every link whether it must be exported, in one pass, asks each once.
+TEST(ReferenceChain, WalksExpandEachLinkOncePerPass) {
+  using TestDoubles::TestModel;
+  using TestDoubles::TestScene;
+  const int Links = 200;
+  TestScene Scene;
+  std::vector<std::unique_ptr<TestModel>> Chain;
+  for (int Link = 0; Link < Links; ++Link) {
+    Chain.push_back(std::make_unique<TestModel>("Link" + std::to_string(Link)));
+    Chain.back()->SetScene(&Scene);
+    if (Link > 0) {
+      Chain[Link]->Refer(Chain[Link - 1].get());
+      Chain[Link - 1]->SetVisibleInRender(false);
+    }
+  }
+  auto Count = [&Chain](int TestModel::*Counter) {
+    int Total = 0;
+    for (const auto &Link : Chain)
+      Total += (*Link).*Counter;
+    return Total;
+  };
+  auto Forget = [&Chain] {
+    for (const auto &Link : Chain)
+      Link->ReferringPartsCalls = Link->ExportAnswerCalls = 0;
+  };
+
+  Forget();
+  TestModel Fresh("Fresh");
+  Fresh.AddChild(Chain.back().get());
+  EXPECT_EQ(Count(&TestModel::ReferringPartsCalls), 0);
+  Fresh.RemoveChild(Chain.back().get());
+
+  // An owner that something refers to may close a cycle: the chain is walked, each link once,
+  // and a part that refers to the owner through the whole chain is refused.
+  TestModel Observed("Observed"), Observer("Observer");
+  Observer.Refer(&Observed);
+  Forget();
+  Observed.AddChild(Chain.back().get());
+  EXPECT_EQ(Count(&TestModel::ReferringPartsCalls), Links);
+  Observed.RemoveChild(Chain.back().get());
+  Chain.front()->Refer(&Observer);
+  EXPECT_EQ(AnimationTest::ExceptionMessage([&] { Observer.AddChild(Chain.back().get()); }),
+            "registration failed - dependency violation");
+  Chain.front()->Unrefer(&Observer);
+
+  // Only the last link is rendered: every other is exported for it, through the links after it.
+  for (const bool Rendered : {true, false}) {
+    SCOPED_TRACE(Rendered ? "the last rendered" : "none rendered");
+    Chain.back()->SetVisibleInRender(Rendered);
+    Forget();
+    PExportAnswers Answers(0);
+    int Exported = 0;
+    for (const auto &Link : Chain)
+      Exported += Link->MustBeExported(Answers) ? 1 : 0;
+    EXPECT_EQ(Exported, Rendered ? Links : 0);
+    EXPECT_EQ(Count(&TestModel::ExportAnswerCalls), Links);
+  }
+  Chain.back()->SetVisibleInRender(true);
+  for (auto It = Chain.rbegin(); It != Chain.rend(); ++It)
+    It->reset();
 }
 
 // A model that has no parent and that nothing refers to can be in no dependency record, so what

@@ -102,12 +102,25 @@ public:
     ++DependencyRecordCalls;
     Base::PushDependencyParts(Parts);
   }
+  // Asked once each time a RefersTo walk expands the item.
+  void PushReferringParts(std::vector<PItem *> &Referred,
+                          std::vector<PItem *> &Carriers) const override {
+    ++ReferringPartsCalls;
+    Base::PushReferringParts(Referred, Carriers);
+  }
+  // Asked once each time a MustBeExported walk reaches the item.
+  PExportAnswer OwnExportAnswer(int Frame, std::vector<const PItem *> &Deciders) const override {
+    ++ExportAnswerCalls;
+    return Base::OwnExportAnswer(Frame, Deciders);
+  }
   void ExportPov(PPovStream &S) const override { S << FName; }
 
   std::vector<PItem *> RemovedSubjects;
   std::vector<PItem *> Notifications;
   PNotification LastKind = nfChanged;
   mutable int DependencyRecordCalls = 0;
+  mutable int ReferringPartsCalls = 0;
+  mutable int ExportAnswerCalls = 0;
   // Faulty behaviours for the checks of the graph.
   bool KeepReferencesOnDestroy = false;
   bool LeaveOneReferenceOnRemove = false;

@@ -92,8 +92,16 @@ public:
       SetReference(nullptr);
   }
 
+  // Asked once each time a RefersTo walk expands the optical.
+  void PushReferringParts(std::vector<PItem *> &Referred,
+                          std::vector<PItem *> &Carriers) const override {
+    ++ReferringPartsCalls;
+    Base::PushReferringParts(Referred, Carriers);
+  }
+
   // A faulty class that does not give its child up.
   bool ForgetToUnregister = false;
+  mutable int ReferringPartsCalls = 0;
 
 private:
   PCustomOpticalAttribute *FChild = nullptr;

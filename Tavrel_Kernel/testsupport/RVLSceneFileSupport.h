@@ -255,6 +255,51 @@ inline PModel &AddNestedGroups(PScene &Scene, int Depth, const std::string &Pref
   return *Top;
 }
 
+// The constructs a script chains, each link naming the one before: a reference (object { O }),
+// the same in a union or in a light group beside a sphere of its own, and a reference array.
+enum class PChainKind { Plain, Union, LightGroup, ReferenceArray };
+
+// Appends to the scene's top level a sphere named Link0, then Links links Link1, Link2, ... of
+// Kind, each referring to the one before (in a group, through a reference named Refer1, ...
+// beside a sphere Ball1, ...), hidden from the render as declarations are, but the last.
+// Returns the last.
+inline PCustomShape &AddReferenceChainOf(PScene &Scene, PChainKind Kind, int Links) {
+  auto &Models = PFactories::Factories().ModelFactories();
+  auto Made = [&Models](std::uint32_t Id, const std::string &Name) {
+    std::unique_ptr<PModel> Model(Models.Create(Id));
+    Model->SetName(Name);
+    return Model;
+  };
+  auto Placed = [&Scene](std::unique_ptr<PModel> Model) {
+    Model->SetScene(&Scene);
+    PModel *Held = Model.release();
+    Scene.AddChild(Held);
+    return static_cast<PCustomShape *>(Held);
+  };
+  PCustomShape *Previous = Placed(Made(idSphere, "Link0"));
+  for (int Link = 1; Link <= Links; ++Link) {
+    const std::string Number = std::to_string(Link);
+    std::unique_ptr<PModel> Next;
+    if (Kind == PChainKind::Plain || Kind == PChainKind::ReferenceArray) {
+      Next = Made(Kind == PChainKind::Plain ? idReference : idReferenceArray, "Link" + Number);
+      static_cast<PCustomReference &>(*Next).SetTarget(Previous);
+    } else {
+      std::unique_ptr<PModel> Reference = Made(idReference, "Refer" + Number);
+      static_cast<PCustomReference &>(*Reference).SetTarget(Previous);
+      std::unique_ptr<PModel> Ball = Made(idSphere, "Ball" + Number);
+      Reference->SetScene(&Scene);
+      Ball->SetScene(&Scene);
+      Next = Made(Kind == PChainKind::Union ? idCSG : idLightGroup, "Link" + Number);
+      PObject::PInterface &Into = Next->Interface();
+      Reference.release()->Interface().InsertTo(0, Into);
+      Ball.release()->Interface().InsertTo(1, Into);
+    }
+    Previous->SetVisibleInRender(false);
+    Previous = Placed(std::move(Next));
+  }
+  return *Previous;
+}
+
 template <class T> std::unique_ptr<T> MadeOptical(std::uint32_t Id) {
   std::unique_ptr<PPersistent> Made(PFactories::Factories().OpticalFactories().Create(Id));
   auto *Optical = dynamic_cast<T *>(Made.get());
