@@ -833,7 +833,12 @@ answer_file_dialog "$scene" || fail "no save dialog"
 for _ in $(seq 40); do [ -s "$scene" ] && break; nap 0.25; done
 [ -s "$scene" ] || fail "no scene file at $scene"
 grep -qa JourneyBall "$scene" || fail "the saved scene does not hold JourneyBall"
-refresh_map
+# The file is written off the window's thread: the caption follows once the writing has ended.
+for _ in $(seq 40); do
+  refresh_map
+  [[ "$(main_title)" == *journey.rvl* ]] && break
+  nap 0.25
+done
 [[ "$(main_title)" == *journey.rvl* ]] || fail "the caption does not name journey.rvl: $(main_title)"
 shot saved
 
