@@ -86,6 +86,19 @@ void DrawIkBone(const Vector3D &P, const Vector3D &Q) {
   glPopMatrix();
 }
 
+// The view's fill and shading, with depth tested and written, and lighting as asked.
+void LoadViewShading(const TRVLTavrelView &View, bool Lighting) {
+  glPolygonMode(GL_FRONT_AND_BACK, View.FShadeModel == 2 ? GL_LINE : GL_FILL);
+  glShadeModel(View.FShadeModel == 0 ? GL_SMOOTH : GL_FLAT);
+  if (Lighting)
+    glEnable(GL_LIGHTING);
+  else
+    glDisable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+}
+
 } // namespace
 
 void TForm_Main::ConnectViewer() {
@@ -263,20 +276,11 @@ bool TForm_Main::TavrelViewerRenderScene(TRVLTavrelView *Sender, TRVLScenePass &
   }
   if (FSceneChanging || Scene() == nullptr)
     return true;
-  const bool Wireframe = Sender->FShadeModel == 2;
   PScene *Drawn = Scene();
   PRenderInfo Info;
   LoadViewRenderInfo(Info, Sender, ModelViewDepth);
 
-  glPolygonMode(GL_FRONT_AND_BACK, Wireframe ? GL_LINE : GL_FILL);
-  glShadeModel(Sender->FShadeModel == 0 ? GL_SMOOTH : GL_FLAT);
-  if (Wireframe)
-    glDisable(GL_LIGHTING);
-  else
-    glEnable(GL_LIGHTING);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
+  LoadViewShading(*Sender, Sender->FShadeModel != 2);
 
   // Each part of the pass ends with the winding it began with, whatever a mirroring transform
   // flipped.
@@ -298,17 +302,11 @@ void TForm_Main::TavrelViewerRender(TRVLTavrelView *Sender, bool RenderingToBitm
   }
   if (FSceneChanging || Scene() == nullptr)
     return;
-  const bool Wireframe = Sender->FShadeModel == 2;
   PScene *Drawn = Scene();
   PRenderInfo Info;
   LoadViewRenderInfo(Info, Sender, ModelViewDepth);
   // The state the scene pass leaves, also when this paint shows a picture drawn before.
-  glPolygonMode(GL_FRONT_AND_BACK, Wireframe ? GL_LINE : GL_FILL);
-  glShadeModel(Sender->FShadeModel == 0 ? GL_SMOOTH : GL_FLAT);
-  glDisable(GL_LIGHTING);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
+  LoadViewShading(*Sender, false);
 
   auto DrawKeepingWinding = [&Info](const PObject &Object, const PObject *Relative) {
     const PPolygonWinding Winding = Info.Winding();
