@@ -180,6 +180,9 @@ void BM_SpheresSceneDraw(benchmark::State &State) {
   });
   if (State.counters.count("fps") != 0)
     State.counters["spheres_per_s"] = State.counters["fps"] * Rows * Columns;
+  // The whole grid in view, each sphere a few pixels: the case the levels of detail serve.
+  if (State.counters.count("us_per_shape") != 0)
+    RVLBench::ReportTarget(State, "us a sphere", State.counters["us_per_shape"], 10.0);
 }
 BENCHMARK(BM_SpheresSceneDraw)
     ->Unit(benchmark::kMillisecond)
