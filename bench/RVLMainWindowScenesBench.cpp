@@ -845,9 +845,13 @@ private:
     Figures.Load = LoadAverage();
   }
 
-  // File > Open of File, up to the views painted.
-  bool Open(const std::string &File, TJourney &Figures) {
+  // File > Open of File, up to the views painted; Took, when given, gets how long that was.
+  // AtStart runs once the watch has begun, before the open.
+  bool Open(const std::string &File, TJourney &Figures, double *Took = nullptr,
+            const std::function<void()> &AtStart = nullptr) {
     const Clock::time_point Since = Watch->Start();
+    if (AtStart)
+      AtStart();
     if (!RVL::Form_Main->LoadScene(File, false)) {
       Fail(Figures, "the scene " + File + " was not opened");
       return false;
@@ -857,6 +861,8 @@ private:
       Fail(Figures, "opening " + File + " was never painted: " + Watch->Unpainted(Since));
       return false;
     }
+    if (Took != nullptr)
+      *Took = Seconds(Painted - Since);
     return true;
   }
 
@@ -975,18 +981,8 @@ private:
       if (!New(MiB, Took, Figures))
         return false;
 
-      const Clock::time_point Since = Watch->Start();
-      Ping->Start();
-      if (!Main.LoadScene(Saved, false)) {
-        Fail(Figures, "the scene " + Saved + " was not opened");
+      if (!Open(Saved, Figures, &Framed.OpenSeconds, [this] { Ping->Start(); }))
         return false;
-      }
-      Clock::time_point Painted;
-      if (!Watch->WaitPainted(Since, Painted)) {
-        Fail(Figures, "opening " + Saved + " was never painted: " + Watch->Unpainted(Since));
-        return false;
-      }
-      Framed.OpenSeconds = Seconds(Painted - Since);
       Framed.OpenUnansweredSeconds = Ping->Finish(PumpEvents);
       if (!LooksThroughSceneCamera(Main)) {
         Fail(Figures, "after opening " + Saved +

@@ -266,19 +266,28 @@ PSharedTessellation MakeCoarseSphere(int Segments) {
   return Made;
 }
 
+// One drawing for each of DetailLevels, made by Make(segments).
+template <typename T, typename Maker>
+std::array<T, std::size(DetailLevels)> MakeLevels(const Maker &Make) {
+  std::array<T, std::size(DetailLevels)> Made;
+  for (std::size_t i = 0; i < Made.size(); ++i)
+    Made[i] = Make(DetailLevels[i]);
+  return Made;
+}
+
+// The place of Segments among DetailLevels.
+std::size_t LevelIndex(int Segments) {
+  for (std::size_t i = 0; i < std::size(DetailLevels); ++i)
+    if (DetailLevels[i] == Segments)
+      return i;
+  RVL_UNREACHABLE();
+}
+
 } // namespace
 
 const PSharedTessellation &CoarseSphere(int Segments) {
-  static const auto Levels = [] {
-    std::array<PSharedTessellation, std::size(DetailLevels)> Made;
-    for (std::size_t i = 0; i < Made.size(); ++i)
-      Made[i] = MakeCoarseSphere(DetailLevels[i]);
-    return Made;
-  }();
-  for (std::size_t i = 0; i < Levels.size(); ++i)
-    if (DetailLevels[i] == Segments)
-      return Levels[i];
-  RVL_UNREACHABLE();
+  static const auto Levels = MakeLevels<PSharedTessellation>(MakeCoarseSphere);
+  return Levels[LevelIndex(Segments)];
 }
 
 void DrawSphere(const PRenderInfo &Info, const PModel &Model, const PObject *Relative,
@@ -301,16 +310,9 @@ void DrawSphere(const PRenderInfo &Info, const PModel &Model, const PObject *Rel
 }
 
 const PSideAndCaps &CoarseCylinder(int Segments) {
-  static const auto Levels = [] {
-    std::array<PSideAndCaps, std::size(DetailLevels)> Made;
-    for (std::size_t i = 0; i < Made.size(); ++i)
-      Made[i] = ConeDrawing(1.0f, 1.0f, 1.0f, DetailLevels[i], 1);
-    return Made;
-  }();
-  for (std::size_t i = 0; i < Levels.size(); ++i)
-    if (DetailLevels[i] == Segments)
-      return Levels[i];
-  RVL_UNREACHABLE();
+  static const auto Levels = MakeLevels<PSideAndCaps>(
+      [](int Each) { return ConeDrawing(1.0f, 1.0f, 1.0f, Each, 1); });
+  return Levels[LevelIndex(Segments)];
 }
 
 void DrawCylinder(const PRenderInfo &Info, const PModel &Model, const PObject *Relative,
