@@ -132,18 +132,26 @@ void TRVLObjectsTimeLineTree::AddRows(const QModelIndex &Parent, int Level) cons
   const int Count = FModel->rowCount(Parent);
   for (int Row = 0; Row < Count; ++Row) {
     const QModelIndex Node = FModel->index(Row, 0, Parent);
-    TNodeState &Node_State = State(Node);
-    if (Node_State.Height < 0) {
-      // First sight of the node: its height and expanded state come from the host; the root's
-      // row starts expanded.
-      const int Height = OnInitNodeHeight ? OnInitNodeHeight(Node) : 18;
-      Node_State.Height = std::max(1, Height);
-      Node_State.Expanded = !Parent.isValid() || (OnInitNodeExpanded && OnInitNodeExpanded(Node));
+    // Most nodes of a large scene are closed and not yet shown: they keep no state, and the host
+    // says whether they start expanded until they have one (the root's row always does).
+    const void *NodeKey = Key(Node);
+    auto Found = FStates.find(NodeKey);
+    bool Expanded;
+    if (Found != FStates.end() && Found->Initialized) {
+      Expanded = Found->Expanded;
+    } else {
+      Expanded = !Parent.isValid() || (OnInitNodeExpanded && OnInitNodeExpanded(Node));
+      if (Expanded) {
+        Found = FStates.insert(NodeKey, Found == FStates.end() ? TNodeState() : *Found);
+        Found->Initialized = true;
+        Found->Expanded = true;
+      }
     }
-    FRowOfKey.insert(Key(Node), static_cast<int>(FRows.size()));
-    FRows.push_back({Node, Level, FTotalHeight, Node_State.Height});
-    FTotalHeight += Node_State.Height;
-    if (Node_State.Expanded && FModel->hasChildren(Node))
+    const bool Measured = Found != FStates.end() && Found->Height >= 0;
+    const int Height = Measured ? Found->Height : DefaultNodeHeight;
+    FRows.push_back({Node, Level, FTotalHeight, Height, Measured});
+    FTotalHeight += Height;
+    if (Expanded && FModel->hasChildren(Node))
       AddRows(Node, Level + 1);
   }
 }
@@ -155,8 +163,11 @@ void TRVLObjectsTimeLineTree::EnsureLayout() const {
   // A fetch during the walk changes the model: the walk then runs again over what is fetched.
   do {
     FLayoutValid = true;
+    const std::size_t Before = FRows.size();
     FRows.clear();
+    FRows.reserve(Before);
     FRowOfKey.clear();
+    FRowOfKeyValid = false;
     FTotalHeight = 0;
     if (FModel != nullptr)
       AddRows(QModelIndex(), 0);
@@ -167,10 +178,47 @@ void TRVLObjectsTimeLineTree::EnsureLayout() const {
   FLayingOut = false;
 }
 
+bool TRVLObjectsTimeLineTree::MeasureRows(int First, int Last) const {
+  EnsureLayout();
+  First = std::max(First, 0);
+  Last = std::min(Last, static_cast<int>(FRows.size()) - 1);
+  int Moved = -1;
+  for (int I = First; I <= Last; ++I) {
+    TRow &Row = FRows[static_cast<std::size_t>(I)];
+    if (Row.Measured)
+      continue;
+    Row.Measured = true;
+    TNodeState &Node_State = State(Row.Node);
+    if (Node_State.Height < 0)
+      Node_State.Height = std::max(1, OnInitNodeHeight ? OnInitNodeHeight(Row.Node) : DefaultNodeHeight);
+    if (Node_State.Height != Row.Height) {
+      Row.Height = Node_State.Height;
+      if (Moved < 0)
+        Moved = I;
+    }
+  }
+  if (Moved < 0)
+    return false;
+  int Top = FRows[static_cast<std::size_t>(Moved)].Top;
+  for (std::size_t I = static_cast<std::size_t>(Moved); I < FRows.size(); ++I) {
+    FRows[I].Top = Top;
+    Top += FRows[I].Height;
+  }
+  FTotalHeight = Top;
+  return true;
+}
+
 int TRVLObjectsTimeLineTree::RowOf(const QModelIndex &Node) const {
   if (!Node.isValid() || Node.model() != FModel)
     return -1;
   EnsureLayout();
+  if (!FRowOfKeyValid) {
+    // Made when first asked after a layout: painting and hit tests find rows by their tops.
+    FRowOfKey.reserve(static_cast<qsizetype>(FRows.size()));
+    for (std::size_t I = 0; I < FRows.size(); ++I)
+      FRowOfKey.insert(Key(FRows[I].Node), static_cast<int>(I));
+    FRowOfKeyValid = true;
+  }
   const QModelIndex First = Node.siblingAtColumn(0);
   const auto It = FRowOfKey.constFind(Key(First));
   if (It != FRowOfKey.constEnd() && FRows[static_cast<std::size_t>(*It)].Node == First)
@@ -203,6 +251,7 @@ int TRVLObjectsTimeLineTree::ShownRowCount() const {
 
 int TRVLObjectsTimeLineTree::ShownRowsHeight() const {
   EnsureLayout();
+  MeasureRows(0, static_cast<int>(FRows.size()) - 1);
   return FTotalHeight;
 }
 
@@ -237,10 +286,9 @@ void TRVLObjectsTimeLineTree::setExpanded(const QModelIndex &Node, bool Expanded
 void TRVLObjectsTimeLineTree::expand(const QModelIndex &Node) {
   if (!Node.isValid() || isExpanded(Node))
     return;
-  // A node not laid out yet gets its height now, as when it is first shown.
+  // A node not laid out yet is expanded from the start: the host is not asked any more.
   TNodeState &Node_State = State(Node.siblingAtColumn(0));
-  if (Node_State.Height < 0)
-    Node_State.Height = std::max(1, OnInitNodeHeight ? OnInitNodeHeight(Node) : 18);
+  Node_State.Initialized = true;
   Node_State.Expanded = true;
   Invalidate();
 }
@@ -250,7 +298,9 @@ void TRVLObjectsTimeLineTree::collapse(const QModelIndex &Node) {
     return;
   if (OnCollapsing && !OnCollapsing(Node))
     return;
-  State(Node.siblingAtColumn(0)).Expanded = false;
+  TNodeState &Node_State = State(Node.siblingAtColumn(0));
+  Node_State.Initialized = true;
+  Node_State.Expanded = false;
   Invalidate();
   if (OnCollapsed)
     OnCollapsed(Node);
@@ -294,6 +344,7 @@ QRect TRVLObjectsTimeLineTree::visualRect(const QModelIndex &Node) const {
   const int Row = RowOf(Node);
   if (Row < 0)
     return QRect();
+  MeasureRows(Row, Row);
   const TRow &Shown = FRows[static_cast<std::size_t>(Row)];
   return QRect(ColumnLeft(0), Shown.Top - VerticalOffset(), ColumnLeft(ColumnCount) - ColumnLeft(0),
                Shown.Height);
@@ -307,6 +358,7 @@ void TRVLObjectsTimeLineTree::scrollTo(const QModelIndex &Node, ScrollHint Hint)
   const int Row = RowOf(Node);
   if (Row < 0)
     return;
+  MeasureRows(Row, Row);
   UpdateScrollBars();
   const TRow &Shown = FRows[static_cast<std::size_t>(Row)];
   const int Height = viewport()->height();
@@ -342,6 +394,9 @@ int TRVLObjectsTimeLineTree::NodeHeight(const QModelIndex &Node) const {
   if (!Node.isValid())
     return 0;
   EnsureLayout();
+  const int Row = RowOf(Node);
+  if (Row >= 0)
+    MeasureRows(Row, Row);
   const auto It = FStates.constFind(Key(Node.siblingAtColumn(0)));
   return It == FStates.constEnd() || It->Height < 0 ? 0 : It->Height;
 }
@@ -537,6 +592,24 @@ void TRVLObjectsTimeLineTree::paintEvent(QPaintEvent *Event) {
   FPaintedRows = 0;
   const QRect Clip = Event->rect();
   const int Offset = VerticalOffset();
+  // The rows in view get their own heights now; a row that grows pushes the ones below out of
+  // view, so a few rounds settle which rows show.
+  bool Moved = false;
+  for (int Round = 0; Round < 4; ++Round) {
+    const int Top = RowAtY(std::max(0, Clip.top() + Offset));
+    int Bottom = RowAtY(Clip.bottom() + Offset);
+    if (Top < 0)
+      break;
+    if (Bottom < 0)
+      Bottom = static_cast<int>(FRows.size()) - 1;
+    if (!MeasureRows(Top, Bottom))
+      break;
+    Moved = true;
+  }
+  if (Moved)
+    QMetaObject::invokeMethod(
+        const_cast<TRVLObjectsTimeLineTree *>(this), [this] { UpdateScrollBars(); },
+        Qt::QueuedConnection);
   int First = RowAtY(std::max(0, Clip.top() + Offset));
   if (First < 0 && Clip.top() + Offset < 0)
     First = 0;

@@ -20,7 +20,9 @@ class TRVLImageList;
 // (objects, track captions, keys) and one row per object of an item model, each row as high as
 // its host says. Children are fetched from the model only when their parent is first expanded,
 // and a node's height and expanded state are asked of the host once, when the node is first laid
-// out. Painting walks only the rows that the viewport shows, found by their tops.
+// out. A node's height is asked when its row is first painted, scrolled to or measured; until then
+// the row counts as DefaultNodeHeight, so that laying out the rows of a large scene asks nothing
+// of every object. Painting walks only the rows that the viewport shows, found by their tops.
 //
 // Column 0 shows the tree itself (indentation, expand buttons, tree lines, the state and class
 // images); the host paints the rest of every cell and the header columns. Its members that
@@ -33,6 +35,8 @@ public:
   static constexpr int ColumnCount = 3;
   static constexpr int Indent = 18;
   static constexpr int ImageSize = 16;
+  // The height a row counts for until its node's own height is asked.
+  static constexpr int DefaultNodeHeight = 18;
 
   // ---- The model and its nodes (QTreeView's meaning).
   void setModel(QAbstractItemModel *Model);
@@ -86,7 +90,7 @@ public:
   int NodeContentLeft(const QModelIndex &Node) const;
   // The rows laid out so far (the expanded part of the tree).
   int ShownRowCount() const;
-  // The height of those rows together.
+  // The height of those rows together, every row's own height asked.
   int ShownRowsHeight() const;
   // The rows the last paint walked: the visible ones only.
   int PaintedRowCount() const { return FPaintedRows; }
@@ -106,7 +110,8 @@ public:
   int NodeKeyRole = -1;
   // The 16-pixel images of column 0; not owned.
   QPointer<TRVLImageList> Images;
-  // The node's height and whether it starts expanded, asked once, when the node is laid out.
+  // The node's height, asked once, when its row is first shown; and whether it starts expanded,
+  // asked once, when the node is first laid out.
   std::function<int(const QModelIndex &Node)> OnInitNodeHeight;
   std::function<bool(const QModelIndex &Node)> OnInitNodeExpanded;
   // The node's class image and its state image (-1 for none).
@@ -163,12 +168,17 @@ private:
     int Level;
     int Top;
     int Height;
+    // Whether Height is the node's own, asked of the host, or DefaultNodeHeight meanwhile.
+    bool Measured;
   };
   struct TNodeState {
+    // -1 until asked of the host.
     int Height = -1;
     bool Expanded = false;
+    bool Initialized = false;
   };
-  // Node states are kept by the model's internal identity of the node (stable while it lives).
+  // Node states are kept by the model's internal identity of the node (stable while it lives),
+  // for the nodes that were shown, measured, opened or closed.
   const void *Key(const QModelIndex &Node) const;
   TNodeState &State(const QModelIndex &Node) const;
   void Invalidate();
@@ -177,6 +187,9 @@ private:
   void AddRows(const QModelIndex &Parent, int Level) const;
   int RowOf(const QModelIndex &Node) const;
   int RowAtY(int ContentY) const;
+  // Asks the heights of the rows First to Last that were not asked yet and moves the rows below
+  // where one differs; true when any moved.
+  bool MeasureRows(int First, int Last) const;
   void UpdateScrollBars();
   void ForgetSubtree(const QModelIndex &Parent, int First, int Last);
   QRect ButtonRect(const TRow &Row) const;
@@ -187,8 +200,9 @@ private:
   int FColumnWidths[ColumnCount] = {150, 100, 700};
   mutable QHash<const void *, TNodeState> FStates;
   mutable std::vector<TRow> FRows;
-  // The row of each laid-out node, by its key.
+  // The row of each laid-out node, by its key; made when first asked after a layout.
   mutable QHash<const void *, int> FRowOfKey;
+  mutable bool FRowOfKeyValid = false;
   mutable bool FLayoutValid = false;
   mutable bool FLayingOut = false;
   mutable int FTotalHeight = 0;

@@ -79,10 +79,11 @@ protected:
 };
 
 TEST_F(ObjectsTimeLineTreeRows, RowsAreLaidOutLazilyAtTheHostsHeights) {
-  // The root starts open, its children closed: their children are neither fetched nor measured.
+  // The root starts open, its children closed: their children are neither fetched nor measured,
+  // and no row's height is asked before the row shows.
   EXPECT_EQ(4, Tree.ShownRowCount());
   EXPECT_EQ(0, Model.Fetches);
-  EXPECT_EQ(4, Measured);
+  EXPECT_EQ(0, Measured);
   EXPECT_TRUE(Tree.isExpanded(Node("R")));
   EXPECT_FALSE(Tree.isExpanded(Node("c1")));
   EXPECT_EQ(0, Top("R"));
@@ -90,6 +91,7 @@ TEST_F(ObjectsTimeLineTreeRows, RowsAreLaidOutLazilyAtTheHostsHeights) {
   EXPECT_EQ(145, Top("c1"));
   EXPECT_EQ(163, Top("c2"));
   EXPECT_EQ(127, Tree.visualRect(Node("c0")).height());
+  EXPECT_EQ(4, Measured);
   Tree.expand(Node("c1"));
   EXPECT_EQ(1, Model.Fetches);
   EXPECT_EQ(6, Tree.ShownRowCount());
@@ -157,6 +159,11 @@ TEST(ObjectsTimeLineTreePainting, PaintingWalksOnlyTheRowsInView) {
     Root->appendRow(new QStandardItem(QString::number(I)));
   Model.appendRow(Root);
   TRVLObjectsTimeLineTree Tree;
+  int Measured = 0;
+  Tree.OnInitNodeHeight = [&Measured](const QModelIndex &) {
+    ++Measured;
+    return 18;
+  };
   Tree.setModel(&Model);
   std::vector<int> Drawn;
   Tree.OnDrawNode = [&](QPainter &, const QRect &, const QModelIndex &Node, int Column) {
@@ -175,6 +182,9 @@ TEST(ObjectsTimeLineTreePainting, PaintingWalksOnlyTheRowsInView) {
   EXPECT_EQ(999, Drawn.front());
   EXPECT_EQ(Model.index(999, 0, Model.index(0, 0)), Tree.indexAt(QPoint(5, 0)));
   EXPECT_EQ(2001, Tree.ShownRowCount());
+  // Only the rows that showed were asked their heights.
+  EXPECT_GT(Measured, 0);
+  EXPECT_LE(Measured, 2 * Visible);
 }
 
 void Press(QWidget *Viewport, const QPoint &At, Qt::MouseButton Button,
