@@ -30,6 +30,7 @@ class QRadioButton;
 class QLabel;
 class QSplitter;
 class QMenu;
+class QTimer;
 class QToolButton;
 class QTreeView;
 
@@ -108,6 +109,9 @@ public:
   // history is cleared.
   void ReleaseScene();
   int ResetCount() const { return FResetCount; }
+  // Whether the tree of the current scene still has nodes to make (a large scene's tree is made
+  // a part at a time after the reset).
+  bool BuildingTree() const;
 
   // ---------------------------------------------------------------------------------------------
   // The tree
@@ -511,6 +515,9 @@ private:
   QModelIndex FHotNode;
 
   int FResetCount = 0;
+  // Makes the next part of the tree's nodes; goes on after the window's pending events.
+  void BuildSomeOfTree();
+  QTimer *FTreeBuildTimer = nullptr;
   // The verb items of the last context menu, deleted when it is built again.
   std::vector<QAction *> FVerbActions;
   // Set while the main window clears the tree: the focus events do nothing.

@@ -12,6 +12,7 @@
 #include "Tavrel_Time_Line_Objects/Form_ObjectsTimeLine.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -25,6 +26,10 @@ namespace {
 
 // Opens in the view every node of the subtree whose optical is flagged expanded, as far as the
 // nodes exist, so the view shows the expansion stored in the kernel.
+// Long enough that a scene of a few thousand opticals has its whole tree at once, short enough
+// that the window answers while a larger one's is made.
+constexpr std::chrono::milliseconds TreeBuildSlice{25};
+
 void ApplyEditorKernelExpansion(QTreeView *Tree, TRVLMaterialTreeModel *Model,
                                 const QModelIndex &Node) {
   if (Node.isValid()) {
@@ -99,18 +104,52 @@ void TForm_MaterialEditor::ResetForScene() {
   SelectionInfo.SetOptical(nullptr);
   PendingSelection = nullptr;
   PScene *Current = Scene();
-  // The whole optical tree is made now, not when branches open.
+  // The whole optical tree is made now, not when branches open: the roots at once, the rest a
+  // part at a time, so that a scene of hundreds of thousands of opticals leaves the window
+  // answering; a small scene's tree is whole before this returns.
   FFocusEventsDetached = true;
-  MaterialTreeModel->SetRoots(Current == nullptr ? nullptr : &Current->Attributes, true);
+  MaterialTreeModel->SetRoots(Current == nullptr ? nullptr : &Current->Attributes, true,
+                              std::chrono::steady_clock::now() + TreeBuildSlice);
   FFocusEventsDetached = false;
   ApplyEditorKernelExpansion(VirtualDrawTree_Main, MaterialTreeModel, QModelIndex());
+  if (MaterialTreeModel->Initializing())
+    BuildSomeOfTree();
+  else if (FTreeBuildTimer != nullptr)
+    FTreeBuildTimer->stop();
   UpdateEditActions();
   ShowDialogsOfNode(nullptr, nullptr);
   PreviewTarget = nullptr;
   UpdatePreview(false);
 }
 
+void TForm_MaterialEditor::BuildSomeOfTree() {
+  const auto ExpandAsTheKernelSays = [this](const QModelIndex &Node) {
+    const TMaterialNodeData *Data = MaterialTreeModel->NodeData(Node);
+    if (Data != nullptr && Data->Interface->Expanded())
+      VirtualDrawTree_Main->expand(Node);
+  };
+  if (MaterialTreeModel->InitializeSomeUntil(std::chrono::steady_clock::now() + TreeBuildSlice,
+                                            ExpandAsTheKernelSays)) {
+    if (FTreeBuildTimer != nullptr)
+      FTreeBuildTimer->stop();
+    return;
+  }
+  if (FTreeBuildTimer == nullptr) {
+    FTreeBuildTimer = new QTimer(this);
+    FTreeBuildTimer->setSingleShot(true);
+    FTreeBuildTimer->setInterval(0);
+    connect(FTreeBuildTimer, &QTimer::timeout, this, [this] { BuildSomeOfTree(); });
+  }
+  FTreeBuildTimer->start();
+}
+
+bool TForm_MaterialEditor::BuildingTree() const {
+  return FTreeBuildTimer != nullptr && FTreeBuildTimer->isActive();
+}
+
 void TForm_MaterialEditor::ReleaseScene() {
+  if (FTreeBuildTimer != nullptr)
+    FTreeBuildTimer->stop();
   // The optical being rendered goes with the scene: its render must not end in it.
   if (RenderingTarget != nullptr)
     CancelRenderingOf(RenderingTarget);

@@ -44,7 +44,10 @@ std::unique_ptr<TRVLMaterialTreeModel::TNode> TRVLMaterialTreeModel::MakeNode(TN
   return Node;
 }
 
-int TRVLMaterialTreeModel::SetRoots(POptical *Attributes, bool Whole) {
+int TRVLMaterialTreeModel::SetRoots(POptical *Attributes, bool Whole,
+                                    std::chrono::steady_clock::time_point Until) {
+  ++FWalkGeneration;
+  FWalk.clear();
   beginResetModel();
   FRoot->Children.clear();
   FAttributes = Attributes;
@@ -53,8 +56,11 @@ int TRVLMaterialTreeModel::SetRoots(POptical *Attributes, bool Whole) {
     const int Count = Attributes->Interface().ChildCount();
     for (int I = 0; I < Count; ++I) {
       FRoot->Children.push_back(MakeNode(FRoot.get(), I));
-      Made += 1 + (Whole ? BuildQuietly(FRoot->Children.back().get()) : 0);
+      ++Made;
     }
+    // Inside the reset no view has seen a node yet: what is made now is made quietly.
+    if (Whole)
+      InitializeSomeUntil(Until, nullptr);
   }
   endResetModel();
   return Made;
@@ -73,6 +79,8 @@ int TRVLMaterialTreeModel::BuildQuietly(TNode *Node) {
 }
 
 void TRVLMaterialTreeModel::Clear() {
+  ++FWalkGeneration;
+  FWalk.clear();
   beginResetModel();
   FRoot->Children.clear();
   FAttributes = nullptr;
@@ -155,6 +163,42 @@ int TRVLMaterialTreeModel::Subtree(TNode *Node, const QModelIndex &Index) {
   return Count;
 }
 
+bool TRVLMaterialTreeModel::InitializeSomeUntil(
+    std::chrono::steady_clock::time_point Deadline,
+    const std::function<void(const QModelIndex &Node)> &Made) {
+  if (FWalk.empty())
+    FWalk.assign(1, {FRoot.get(), 0});
+  int Steps = 0;
+  while (!FWalk.empty()) {
+    if ((++Steps & 255) == 0 && std::chrono::steady_clock::now() >= Deadline)
+      return false;
+    TNode *Parent = FWalk.back().first;
+    const std::size_t Row = FWalk.back().second++;
+    if (Row >= Parent->Children.size()) {
+      FWalk.pop_back();
+      continue;
+    }
+    TNode *Node = Parent->Children[Row].get();
+    if (!Node->Initialized) {
+      Node->Initialized = true;
+      Node->PendingCount = 0;
+      const int Count = Node->Data.Interface->ChildCount();
+      Node->Children.reserve(static_cast<std::size_t>(std::max(Count, 0)));
+      for (int I = 0; I < Count; ++I)
+        Node->Children.push_back(MakeNode(Node, I));
+      if (Made) {
+        const unsigned Generation = FWalkGeneration;
+        Made(createIndex(static_cast<int>(Row), 0, Node));
+        // What Made did changed the tree: the walk has started over.
+        if (Generation != FWalkGeneration)
+          continue;
+      }
+    }
+    FWalk.push_back({Node, 0});
+  }
+  return true;
+}
+
 int TRVLMaterialTreeModel::InitializeAll() { return Subtree(FRoot.get(), QModelIndex()); }
 
 void TRVLMaterialTreeModel::InitializeSubtree(const QModelIndex &Node) {
@@ -163,6 +207,7 @@ void TRVLMaterialTreeModel::InitializeSubtree(const QModelIndex &Node) {
 }
 
 QModelIndex TRVLMaterialTreeModel::InsertNodeAt(const QModelIndex &Parent, int Index) {
+  RestartWalk();
   if (!Parent.isValid())
     return QModelIndex();
   TNode *Node = NodeOf(Parent);
@@ -182,6 +227,7 @@ QModelIndex TRVLMaterialTreeModel::InsertNodeAt(const QModelIndex &Parent, int I
 }
 
 void TRVLMaterialTreeModel::DeleteNode(const QModelIndex &Node) {
+  RestartWalk();
   if (!Node.isValid())
     return;
   TNode *Removed = NodeOf(Node);
@@ -194,6 +240,7 @@ void TRVLMaterialTreeModel::DeleteNode(const QModelIndex &Node) {
 
 QModelIndex TRVLMaterialTreeModel::MoveNode(const QModelIndex &Node, const QModelIndex &NewParent,
                                             int Row) {
+  RestartWalk();
   if (!Node.isValid() || !NewParent.isValid())
     return QModelIndex();
   if (!NodeOf(NewParent)->Initialized) {
@@ -227,6 +274,7 @@ void TRVLMaterialTreeModel::SortChildren(
     const QModelIndex &Node,
     const std::function<int(POptical::PInterface *, POptical::PInterface *)> &Compare,
     bool Ascending) {
+  RestartWalk();
   if (!Node.isValid())
     return;
   InitChildren(Node);
@@ -254,6 +302,7 @@ void TRVLMaterialTreeModel::SortChildren(
 }
 
 void TRVLMaterialTreeModel::RaiseChildCount(const QModelIndex &Node) {
+  RestartWalk();
   if (!Node.isValid())
     return;
   TNode *Parent = NodeOf(Node);

@@ -4,8 +4,11 @@
 
 #include <QAbstractItemModel>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace RVL {
 
@@ -35,8 +38,11 @@ public:
   ~TRVLMaterialTreeModel() override;
 
   // Empties the model; with a container, makes as many roots as it has children, and with Whole
-  // every node below them, all inside the one reset. Returns the number of nodes made.
-  int SetRoots(POptical *Attributes, bool Whole = false);
+  // every node below them, all inside the one reset: until Until, the rest then left to
+  // InitializeSomeUntil. Returns the number of roots made.
+  int SetRoots(POptical *Attributes, bool Whole = false,
+               std::chrono::steady_clock::time_point Until =
+                   std::chrono::steady_clock::time_point::max());
   POptical *Attributes() const { return FAttributes; }
   // Forgets every node without reading the kernel (the scene is about to go).
   void Clear();
@@ -55,6 +61,14 @@ public:
   int InitializeAll();
   // Makes every node below the node.
   void InitializeSubtree(const QModelIndex &Node);
+  // Makes the nodes not made yet, a part at a time, until Deadline; true once every node of the
+  // tree is made. Made is told of each node whose children this made. The children of a node
+  // whose children were never made are made without telling the views: no view shows them yet.
+  // A structural change starts the walk over; a reset ends it.
+  bool InitializeSomeUntil(std::chrono::steady_clock::time_point Deadline,
+                           const std::function<void(const QModelIndex &Node)> &Made);
+  // Whether a walk of InitializeSomeUntil has nodes left to make.
+  bool Initializing() const { return !FWalk.empty(); }
 
   // A new node at Index among the node's children (appended when Index is at or past the end),
   // reading child Index of the node's optical; its children are made at once. The node's own
@@ -108,6 +122,14 @@ private:
 
   POptical *FAttributes = nullptr;
   std::unique_ptr<TNode> FRoot;
+  // Where InitializeSomeUntil goes on: each node on the way down with its next child's row.
+  std::vector<std::pair<TNode *, std::size_t>> FWalk;
+  unsigned FWalkGeneration = 0;
+  void RestartWalk() {
+    ++FWalkGeneration;
+    if (!FWalk.empty())
+      FWalk.assign(1, {FRoot.get(), 0});
+  }
 };
 
 } // namespace RVL
