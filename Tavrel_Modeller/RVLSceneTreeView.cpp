@@ -131,6 +131,9 @@ QSize TRVLSceneTreeDelegate::sizeHint(const QStyleOptionViewItem &Option,
 TRVLSceneTreeView::TRVLSceneTreeView(QWidget *Owner)
     : QTreeView(Owner), FDelegate(new TRVLSceneTreeDelegate(this)) {
   setItemDelegate(FDelegate);
+  // Every row is one line high: the view then lays out a scene of hundreds of thousands of
+  // objects without asking each row its size.
+  setUniformRowHeights(true);
   setHeaderHidden(true);
   setDragEnabled(true);
   setAcceptDrops(true);
