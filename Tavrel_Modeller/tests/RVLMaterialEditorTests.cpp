@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -459,6 +460,69 @@ TEST_F(MaterialEditor, InsertionUnderABranchNeverOpenedRaisesItsCount) {
   EXPECT_EQ(Lazy.OpticalOf(Lazy.ChildNode(Pigments, 1)), Third);
   EXPECT_EQ(Lazy.rowCount(Pigments), 3);
   Editor->ResetForScene();
+  ExpectTreeMirrorsScene();
+}
+
+// A scene of many opticals gets its tree in parts: the reset makes what its time allows, the rest
+// is made between the window's events, an edit in the middle starts the walk over, and the tree
+// ends whole, each node made once and opened where the kernel says.
+TEST_F(MaterialEditor, ALargeTreeIsMadeInPartsAndEndsWhole) {
+  using Clock = std::chrono::steady_clock;
+  // The model tester opens every branch from within the reset's own notification, which no view
+  // does; the tree is checked against the kernel here instead.
+  Tester.reset();
+  POptical *Pigments = Collection(9);
+  for (int I = 0; I < 1500; ++I) {
+    POptical *Made = TestSupport::CreateOptical<PPigment>(idPigment, "P" + std::to_string(I));
+    Made->Interface().InsertTo(I, Pigments->Interface());
+  }
+  Pigments->Interface().SetExpanded(false);
+  // One of them, deep in the list, has a body and is open.
+  POptical *Open = Pigments->Interface().Children(1200);
+  std::unique_ptr<PPersistent> Body(
+      PFactories::Factories().OpticalFactories().Create(idBlendMapPigmentBody));
+  auto *BodyOptical = dynamic_cast<POptical *>(Body.get());
+  ASSERT_NE(BodyOptical, nullptr);
+  BodyOptical->Interface().InsertTo(0, Open->Interface());
+  Body.release();
+  Open->Interface().SetExpanded(true);
+
+  // No time at all: the roots and one part only.
+  Model().SetRoots(&Attributes(), true, Clock::time_point());
+  ASSERT_TRUE(Model().Initializing());
+  const QModelIndex PigmentsNode = Model().RootNode(9);
+  ASSERT_TRUE(Model().ChildrenInitialized(PigmentsNode));
+  EXPECT_FALSE(Model().ChildrenInitialized(Model().index(1200, 0, PigmentsNode)));
+  std::vector<POptical *> Opened;
+  const auto Made = [&](const QModelIndex &Node) {
+    if (Model().NodeData(Node)->Interface->Expanded())
+      Opened.push_back(Model().OpticalOf(Node));
+  };
+  int Parts = 0;
+  bool Whole = false;
+  for (; !Whole && Parts < 100000; ++Parts) {
+    Whole = Model().InitializeSomeUntil(Clock::time_point(), Made);
+    if (Parts == 2) {
+      // A new optical in the middle of the walk: the walk starts over and takes it in.
+      POptical *Late = TestSupport::CreateOptical<PPigment>(idPigment, "Late");
+      Late->Interface().InsertTo(0, Pigments->Interface());
+      Model().InsertNodeAt(PigmentsNode, 0);
+    }
+  }
+  ASSERT_TRUE(Whole);
+  EXPECT_GT(Parts, 3);
+  EXPECT_FALSE(Model().Initializing());
+  EXPECT_EQ(Opened, std::vector<POptical *>{Open});
+  ExpectTreeMirrorsScene();
+  for (int I = 0; I < Model().rowCount(PigmentsNode); ++I)
+    ASSERT_TRUE(Model().ChildrenInitialized(Model().index(I, 0, PigmentsNode))) << I;
+
+  // The editor's own reset ends the same once the window's events have run.
+  Editor->ResetForScene();
+  for (int Turn = 0; Turn < 100000 && Editor->BuildingTree(); ++Turn)
+    QCoreApplication::processEvents();
+  EXPECT_FALSE(Editor->BuildingTree());
+  EXPECT_TRUE(Tree()->isExpanded(Editor->GetNodeOfItem(Tree(), Open)));
   ExpectTreeMirrorsScene();
 }
 
