@@ -479,6 +479,13 @@ void TRVLObjectsTimeLineTree::InvalidateHeaderColumn(int Column) {
 }
 
 void TRVLObjectsTimeLineTree::UpdateScrollBars() {
+  // A closed objects time line would lay out every row of a large scene on each change for
+  // nobody: it does so when it shows.
+  if (InHiddenWindow()) {
+    FScrollBarsStale = true;
+    return;
+  }
+  FScrollBarsStale = false;
   EnsureLayout();
   int Width = 0;
   for (int Column : FColumnWidths)
@@ -496,6 +503,12 @@ void TRVLObjectsTimeLineTree::resizeEvent(QResizeEvent *Event) {
   UpdateScrollBars();
   if (OnResize)
     OnResize();
+}
+
+void TRVLObjectsTimeLineTree::showEvent(QShowEvent *Event) {
+  QAbstractScrollArea::showEvent(Event);
+  if (FScrollBarsStale)
+    UpdateScrollBars();
 }
 
 void TRVLObjectsTimeLineTree::scrollContentsBy(int DeltaX, int DeltaY) {

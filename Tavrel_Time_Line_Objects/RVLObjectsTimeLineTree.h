@@ -153,6 +153,7 @@ public:
 protected:
   void paintEvent(QPaintEvent *Event) override;
   void resizeEvent(QResizeEvent *Event) override;
+  void showEvent(QShowEvent *Event) override;
   void scrollContentsBy(int DeltaX, int DeltaY) override;
   void mousePressEvent(QMouseEvent *Event) override;
   void mouseMoveEvent(QMouseEvent *Event) override;
@@ -191,6 +192,10 @@ private:
   // where one differs; true when any moved.
   bool MeasureRows(int First, int Last) const;
   void UpdateScrollBars();
+  // Whether the tree sits in a window that is not shown: it then lays nothing out until shown
+  // or asked.
+  bool InHiddenWindow() const { return !isWindow() && !isVisible(); }
+  bool FScrollBarsStale = false;
   void ForgetSubtree(const QModelIndex &Parent, int First, int Last);
   QRect ButtonRect(const TRow &Row) const;
   void PaintTreeColumn(QPainter &Canvas, const TRow &Row, const QRect &Cell, int RowIndex);

@@ -152,6 +152,32 @@ TEST(ObjectsTimeLineTreeMemory, ASmallTreeKeepsNothingOfALargeOnesRows) {
   EXPECT_LT(Kept, 64.0 * 1024.0);
 }
 
+// A tree in a window that is not shown lays nothing out as its model changes; it does so when
+// the window shows.
+TEST(ObjectsTimeLineTreeLayout, ATreeInAHiddenWindowLaysOutWhenShown) {
+  QStandardItemModel Model;
+  auto *Root = new QStandardItem(QStringLiteral("R"));
+  for (int I = 0; I < 500; ++I)
+    Root->appendRow(new QStandardItem(QString::number(I)));
+  Model.appendRow(Root);
+  QWidget Window;
+  auto *Tree = new TRVLObjectsTimeLineTree(&Window);
+  Tree->resize(300, 200);
+  int Asked = 0;
+  Tree->OnInitNodeExpanded = [&Asked](const QModelIndex &) {
+    ++Asked;
+    return false;
+  };
+  Tree->setModel(&Model);
+  Model.appendRow(new QStandardItem(QStringLiteral("S")));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(0, Asked);
+  Window.show();
+  QCoreApplication::processEvents();
+  EXPECT_GE(Asked, 500);
+  EXPECT_GT(Tree->verticalScrollBar()->maximum(), 0);
+}
+
 TEST(ObjectsTimeLineTreePainting, PaintingWalksOnlyTheRowsInView) {
   QStandardItemModel Model;
   auto *Root = new QStandardItem(QStringLiteral("R"));
