@@ -77,6 +77,17 @@ std::size_t PageSize() {
 
 void ReturnFreedMemory() { malloc_trim(0); }
 
+// glibc gives threads heaps of their own (arenas, up to eight per core), each in a mapping of up
+// to 64 MB. malloc_trim gives back the free top of the main heap, but of another heap only the
+// free blocks between those in use: another heap gives back its top itself as it frees, and only
+// above the trim threshold, which the views set far above 64 MB to keep the renderer's frames. A
+// scene read on the file thread thus kept up to 64 MB resident for good after it was deleted.
+// With one heap for all threads everything freed is given back, and where a block lies no longer
+// depends on which thread asked first; the threads take turns at the heap's lock, which cost
+// nothing measurable in opening a scene or in Mesa's drawing. A thread keeps the heap it was once
+// given, so the limit is set before any thread starts.
+void ShareOneHeapAcrossThreads() { mallopt(M_ARENA_MAX, 1); }
+
 void SetHeapThresholds(std::size_t MapAbove, std::size_t TrimAbove) {
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(std::min<std::size_t>(MapAbove, INT_MAX)));
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(TrimAbove, INT_MAX)));

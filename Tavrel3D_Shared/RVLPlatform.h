@@ -39,6 +39,10 @@ std::size_t PageSize();
 // Gives the heap's freed memory back to the system, so that a process that let go of a large
 // scene holds no more than an idle one.
 void ReturnFreedMemory();
+// Has every thread of the process allocate from the one heap that ReturnFreedMemory empties
+// entirely, so that a scene read on another thread goes back to the system too once it is
+// deleted. It takes effect only before a second thread has allocated: the program's first call.
+void ShareOneHeapAcrossThreads();
 // Has the heap serve blocks up to MapAbove bytes itself (larger ones are mappings of their own)
 // and keep up to TrimAbove bytes of freed memory at its top before it gives them back. Setting
 // either ends the allocator's own moving of both, so both are set.

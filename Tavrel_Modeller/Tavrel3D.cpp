@@ -5,6 +5,7 @@
 #include "Tavrel3D_Custom_Dialogs/RVLPrompts.h"
 #include "Tavrel3D_OpenGL_Controls/RVLTavrelViewer.h"
 #include "Tavrel3D_Options/RVLRegistry.h"
+#include "Tavrel3D_Shared/RVLPlatform.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialog.h"
 #include "Tavrel_Custom_Dialogs/RVLCustomDialogForm.h"
@@ -274,6 +275,8 @@ void WriteWidgetMap(const QString &Path) {
 #endif
 
 int WinMain(int argc, char **argv) {
+  // Before Qt starts its threads: a scene read on the file thread is given back once deleted.
+  Platform::ShareOneHeapAcrossThreads();
   // 1. The application, titled "Tavrel3D"; numbers in the C locale whatever the user's.
   TRVLApplication Application(argc, argv);
   std::setlocale(LC_NUMERIC, "C");

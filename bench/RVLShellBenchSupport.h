@@ -3,6 +3,7 @@
 // benchmark draws on an X server.
 #pragma once
 
+#include "Tavrel3D_Shared/RVLPlatform.h"
 #include "Tavrel_Material_Editor/Form_MaterialEditor.h"
 #include "Tavrel_Modeller/Form_Splash.h"
 #include "Tavrel_Modeller/Main.h"
@@ -29,6 +30,8 @@ struct TShellBenchStart {
 // Name is the benchmark program's name, kept for the application's whole life; Platform is Qt's
 // platform plug-in.
 inline TShellBenchStart StartShellForBench(char *Name, const char *Platform = "offscreen") {
+  // As the program starts: before Qt starts its threads.
+  RVL::Platform::ShareOneHeapAcrossThreads();
   setenv("QT_QPA_PLATFORM", Platform, 1);
   TShellBenchStart Start;
   Start.Home = std::make_unique<QTemporaryDir>();
