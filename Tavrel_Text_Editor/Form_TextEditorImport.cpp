@@ -285,7 +285,7 @@ void TForm_TextEditor::ReplaceCurrentScene() {
     LogParserError(-1, "Internal Parser Error", nullptr);
     ShowFirstError();
   }
-  // Installed, the session is no longer here.
+  // An installed session is the document's: one still here is that of a run that failed.
   DiscardImportSession(Imported, Host, true);
   Host->InvalidateViews();
   Host->ReloadObjectDialogs();

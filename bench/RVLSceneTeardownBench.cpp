@@ -218,8 +218,8 @@ PStoppedImport ImportStopped(const std::string &Script, int CancelAt, bool InSli
     for (bool Empty = false; !Empty;) {
       const Clock::time_point SliceStart = Clock::now();
       Empty = Scene->ClearUntil(SliceStart + std::chrono::milliseconds(40));
-      LongestSlice = std::max(LongestSlice,
-                              std::chrono::duration<double>(Clock::now() - SliceStart).count());
+      LongestSlice =
+          std::max(LongestSlice, std::chrono::duration<double>(Clock::now() - SliceStart).count());
     }
   Scene.reset();
   const Clock::time_point End = Clock::now();

@@ -179,7 +179,8 @@ PScene::~PScene() noexcept(false) {
   SetRenderSettings(nullptr);
   delete RenderSettings;
   SetRenderCamera(nullptr);
-  // The scene is tearing down: none of their models lets go of a name or an index place.
+  // The trees left to the scene go first. It is tearing down: none of their models lets go of a
+  // name or an index place one by one.
   for (auto It = FLeftOut.rbegin(); It != FLeftOut.rend(); ++It)
     delete *It;
   FLeftOut.clear();

@@ -330,12 +330,14 @@ public:
   // their number (half a million objects of a runaway import go in seconds, not minutes): the
   // trees given to DeleteWithScene, then the top-level models from the last, each with its tree,
   // each model leaving the scene's indexes and identifiers in constant time. Reporter counts
-  // those trees, the top-level models and the attributes and is told after each one; a cancel asked through it is not followed, since a scene half cleared
-  // helps no one. The settings, the layers and the name stay.
+  // those trees, the top-level models and the attributes and is told after each one; a cancel
+  // asked through it is not followed, since a scene half cleared helps no one. The settings, the
+  // layers and the name stay.
   void Clear(PProgressReporter &Reporter);
   // Clears as Clear does until Deadline passes, between one top-level model or attribute and
-  // the next, or one model of a tree given to DeleteWithScene and the next (at least one goes), and answers whether the scene is empty: a window tears a large
-  // scene down in pieces between its events. The scene is whole after each call, only smaller.
+  // the next, or one model of a tree given to DeleteWithScene and the next (at least one goes),
+  // and answers whether the scene is empty: a window tears a large scene down in pieces between
+  // its events. The scene is whole after each call, only smaller.
   bool ClearUntil(std::chrono::steady_clock::time_point Deadline);
   // Takes over Model, a tree whose models were joined to the scene (named, indexed) but which is
   // not in the scene's tree, as an import leaves the construct it was building when it is
