@@ -59,6 +59,9 @@ public:
       FMain.ReloadObjectDialogs();
   }
   void MergeImportedScene(PScene *Imported) override { FMain.MergeImportedScene(Imported); }
+  void ReleaseImportSession(std::unique_ptr<PSession> &Discarded) override {
+    FMain.ReleaseSession(std::move(Discarded));
+  }
   void ApplyUserPreferences() override { FMain.ApplyUserPreferences(); }
   void About() override { FMain.Action_AboutExecute(nullptr); }
 

@@ -19,6 +19,8 @@ public:
   }
 
   T *get() const { return FPointer; }
+  // Whether the holder deletes its object when it goes.
+  bool owns() const { return FOwns; }
   T *operator->() const { return FPointer; }
   T &operator*() const { return *FPointer; }
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <istream>
 #include <map>
@@ -213,6 +214,14 @@ public:
   // OnProgress is called at the next check, whatever the time: a Cancel pressed meanwhile is
   // answered at once.
   void ReportAtNextCheck() { FReportDue = true; }
+  // Set by a caller that deletes the scene whole after a run that fails or is cancelled (the
+  // script editor builds each import into a scene of its own): the union, light group or blob
+  // that the run was building when it stopped is then handed to the scene as it is, to be
+  // deleted with it (PScene::DeleteWithScene), and the run returns at once instead of taking
+  // each of its models out of the scene's names and indexes first; a runaway union of a million
+  // boxes took a second. Unset, such a scene is as it was before the construct when Parse
+  // returns. Kept across runs.
+  bool SceneDiscardedOnFailure = false;
 
   // ---- Errors, warnings and progress
   int CurrentLine() const;
@@ -822,6 +831,34 @@ public:
     PPovParser &FParser;
   };
   int FStatementDepth;
+  // Hands the construct that Holder owns to the run's scene when an exception leaves the
+  // construct's building and SceneDiscardedOnFailure is set; declared after Holder, so that it
+  // acts first. The scene is taken at the start: a cancel resets the parser before it unwinds.
+  template <class T> class PAbandonedConstruct {
+  public:
+    PAbandonedConstruct(PPovParser &parser, PAutoPointer<T> &holder)
+        : FScene(parser.SceneDiscardedOnFailure ? parser.Scene : nullptr), FHolder(holder),
+          FExceptions(std::uncaught_exceptions()) {}
+    ~PAbandonedConstruct() {
+      if (FScene == nullptr || std::uncaught_exceptions() <= FExceptions || !FHolder.owns() ||
+          FHolder.get() == nullptr)
+        return;
+      try {
+        HandOverToScene(*FScene, FHolder.get());
+        FHolder.release();
+      } catch (...) {
+        // No room to list it: the holder deletes it, a model at a time, as without the setting.
+      }
+    }
+    PAbandonedConstruct(const PAbandonedConstruct &) = delete;
+    PAbandonedConstruct &operator=(const PAbandonedConstruct &) = delete;
+
+  private:
+    PScene *FScene;
+    PAutoPointer<T> &FHolder;
+    int FExceptions;
+  };
+  static void HandOverToScene(PScene &scene, PModel *model);
   // The entries of the map read while it lives. An average's values are weights that count only
   // against each other: scaled so that the largest is 1, they survive the kernel's positions of
   // 0 to 1. The values as the script wrote them stay known for an average that names the map.

@@ -45,6 +45,7 @@ void ParseBlobComponentStrength(PPovParser &Parser, PBlobComponent *Component) {
 
 PBlob *PPovParser::ParseBlob() {
   PAutoPointer<PBlob> Blob(CreateBlobModel<PBlob>(idBlob));
+  PAbandonedConstruct<PBlob> Abandoned(*this, Blob);
   RVL_PARSER_CHECK(Blob.get() != nullptr, "Blob.get() != NULL");
   ExpectToken(tkBlob);
   ExpectOpeningBrace("blob");

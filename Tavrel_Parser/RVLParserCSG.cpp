@@ -50,6 +50,7 @@ template <class T> T *CreateCompositeModel(std::uint32_t Id) {
 
 PCSG *PPovParser::ParseCSG() {
   PAutoPointer<PCSG> CSG(CreateCompositeModel<PCSG>(idCSG));
+  PAbandonedConstruct<PCSG> Abandoned(*this, CSG);
   RVL_PARSER_CHECK(CSG.get() != nullptr, "CSG.get() != NULL");
   GetToken();
   const char *Keyword = nullptr;

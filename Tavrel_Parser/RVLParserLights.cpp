@@ -278,6 +278,7 @@ void PPovParser::ParseLightShape(PLight *light, bool looksLike) {
 PLightGroup *PPovParser::ParseLightGroup() {
   PStatementNesting Nesting(*this);
   PAutoPointer<PLightGroup> LightGroup(CreateLightModel<PLightGroup>(idLightGroup));
+  PAbandonedConstruct<PLightGroup> Abandoned(*this, LightGroup);
   RVL_PARSER_CHECK(LightGroup.get() != nullptr, "LightGroup.get() != NULL");
   // The renderer lights a group by its own lights alone unless the script says otherwise.
   LightGroup->SetGlobalLights(false);

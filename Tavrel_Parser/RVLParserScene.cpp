@@ -59,6 +59,8 @@ void PPovParser::InsertModel(PObject *parent, PModel *model, bool numbered) {
     AssignSceneRecursive(model, Scene, numbered);
 }
 
+void PPovParser::HandOverToScene(PScene &scene, PModel *model) { scene.DeleteWithScene(model); }
+
 void PPovParser::InsertOpticalAttribute(POptical *parent, PCustomOpticalAttribute *attribute,
                                         bool numbered) {
   RVL_PARSER_CHECK(parent != nullptr, "AParent != NULL");

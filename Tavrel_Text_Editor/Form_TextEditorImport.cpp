@@ -30,9 +30,18 @@ namespace {
 // markers 0 to 9.
 constexpr int EditorMessageMarker = 10;
 
-// Deletes what an import built and nobody took; a failure while tearing it down has been
-// reported already by the run that built it.
-void DiscardImportSession(std::unique_ptr<PSession> &Session) {
+// Deletes what an import built and nobody took, the session of a failed or cancelled run
+// through the host when it takes it; a failure while tearing it down has been reported already
+// by the run that built it.
+void DiscardImportSession(std::unique_ptr<PSession> &Session, TRVLTextEditorHost *Host,
+                          bool Failed) {
+  if (Failed && Session != nullptr && Host != nullptr) {
+    try {
+      Host->ReleaseImportSession(Session);
+    } catch (...) {
+      // The host could not take it: it goes at once.
+    }
+  }
   PSession *Rest = Session.release();
   try {
     delete Rest;
@@ -207,6 +216,9 @@ bool TForm_TextEditor::ImportGuardedRun(PScene &Target, const PScene &Rendered,
   const std::string FileName = File->FileName();
   PPovParser Parser(FOptionsManager.ImporterOptions());
   Parser.StartingDefaultTexture = StartingDefault;
+  // Target is a scene of the import's own, which goes whole when the run fails or is cancelled:
+  // Cancel need not wait while the construct being built leaves it a model at a time.
+  Parser.SceneDiscardedOnFailure = true;
   // The script's image_width and image_height are the size its scene will be rendered at, as
   // they are when povray renders the script itself.
   RenderedImageSize(Rendered, FOptionsManager, Parser.RenderImageWidth, Parser.RenderImageHeight);
@@ -273,7 +285,8 @@ void TForm_TextEditor::ReplaceCurrentScene() {
     LogParserError(-1, "Internal Parser Error", nullptr);
     ShowFirstError();
   }
-  DiscardImportSession(Imported);
+  // An installed session is the document's: one still here is that of a run that failed.
+  DiscardImportSession(Imported, Host, true);
   Host->InvalidateViews();
   Host->ReloadObjectDialogs();
 }
@@ -282,6 +295,7 @@ void TForm_TextEditor::MergeWithCurrentScene() {
   if (FEditor == nullptr || Host == nullptr)
     return;
   std::unique_ptr<PSession> Imported;
+  bool Merged = false;
   try {
     Imported = std::make_unique<PSession>();
     // The merged script renders as it does after what the current scene writes: its #defaults
@@ -290,12 +304,13 @@ void TForm_TextEditor::MergeWithCurrentScene() {
     if (ImportGuardedRun(*Imported->Scene(), *Host->Scene(), Current)) {
       PPovParser::KeepDefaultsOfMergedModels(*Imported->Scene(), Current != nullptr);
       Host->MergeImportedScene(Imported->Scene());
+      Merged = true;
     }
   } catch (...) {
     LogParserError(-1, "Internal Parser Error", nullptr);
     ShowFirstError();
   }
-  DiscardImportSession(Imported);
+  DiscardImportSession(Imported, Host, !Merged);
 }
 
 } // namespace RVL

@@ -40,6 +40,11 @@ public:
   virtual void ReloadObjectDialogs() = 0;
   // Merges a scene imported apart into the document as one undoable command.
   virtual void MergeImportedScene(PScene *Imported) = 0;
+  // May take the session of an import that failed or was cancelled, which may still hold all
+  // that the run built (a cancelled runaway union of a million boxes), to delete it in pieces
+  // between the window's events, so that the import ends at once. What the host leaves in
+  // Discarded, the editor deletes at once.
+  virtual void ReleaseImportSession(std::unique_ptr<PSession> &Discarded) { (void)Discarded; }
   virtual void ApplyUserPreferences() {}
   virtual void HelpContents() {}
   virtual void About() {}

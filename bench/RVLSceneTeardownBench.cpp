@@ -20,10 +20,17 @@
 // deleted one by one from the front of the scene's index of solids took 18.7 s for 400,000.
 //
 // BM_CancelledUnionTeardown imports a runaway union (#while (1) box { 0, 1 } #end) and cancels it
-// from the progress report once it holds N boxes, as the progress window's Cancel does. Targets:
+// from the progress report once it holds N boxes, as the progress window's Cancel does. Target:
 // the teardown, from the cancel to the scene deleted, within 1 times the building (figure
-// "x building") and, at a million boxes, within 1 s (BM_CancelledUnionTeardownSeconds, figure
-// "s after cancel"), so that Cancel ends the import within a second of the click.
+// "x building").
+//
+// BM_CancelledUnionTeardownSeconds cancels the runaway union at a million boxes as the script
+// editor runs it: into a scene of the import's own that goes whole after a cancel, which the main
+// window deletes between its events, 40 ms at a time. Target: the import returns within 1 s of
+// the cancel (figure "s after cancel"), so that Cancel ends the import within a second of the
+// click; the counters give the longest of the slices the window then spends deleting
+// ("longest_slice_s") and the whole teardown ("teardown_s"). The union taken out of the scene's
+// names and indexes a box at a time before the import returned took 0.9 to 1.3 s.
 #include "bench/RVLBenchTarget.h"
 #include "Tavrel_Kernel/testsupport/RVLSceneFileSupport.h"
 
@@ -32,6 +39,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -155,21 +163,26 @@ private:
 };
 
 // The times of one import that ends without a scene: from its start to the point where it stops
-// building, and from there to the scene it ran into deleted.
+// building, from there to the import's return, and to the scene it ran into deleted.
 struct PStoppedImport {
   double Building = 0;
+  double Returned = 0;
   double Teardown = 0;
   // The processor time of the teardown: on a busy machine the wall-clock time waits for the
   // processor too.
   double TeardownCpu = 0;
+  // The longest slice of a teardown in slices, as the main window deletes a session.
+  double LongestSlice = 0;
   bool Stopped = false;
 };
 
 // Imports Script into a new scene of its own and deletes the scene. The building ends at the
 // first #debug message or at the report where CancelAt boxes stand in the scene (then cancelled),
 // whichever comes first; Stopped tells whether the import ended as it should have: cancelled
-// when CancelAt is given, else failed.
-PStoppedImport ImportStopped(const std::string &Script, int CancelAt) {
+// when CancelAt is given, else failed. InSlices runs the import as the script editor does, into a
+// scene that goes whole after a failure, and deletes the scene as the main window deletes a
+// session it released: in slices of 40 ms, the clearing rechecked between them.
+PStoppedImport ImportStopped(const std::string &Script, int CancelAt, bool InSlices = false) {
   RVL::Support::RegisterKernelFactories();
   RVL::TRVLImporterOptions Options;
   RVL::PPovParser Parser(&Options);
@@ -177,6 +190,7 @@ PStoppedImport ImportStopped(const std::string &Script, int CancelAt) {
   std::unique_ptr<RVL::PScene> Scene(RVL::PFactories::Factories().SceneFactory()->Create());
   // A report at every check, every thousand tokens or so, as a Cancel clicked asks for.
   Parser.ProgressInterval = {};
+  Parser.SceneDiscardedOnFailure = InSlices;
   Clock::time_point Stop{};
   double StopCpu = 0;
   bool Failed = false;
@@ -198,6 +212,15 @@ PStoppedImport ImportStopped(const std::string &Script, int CancelAt) {
   Parser.OnCancel = [&] { Cancelled = true; };
   const Clock::time_point Start = Clock::now();
   Parser.Parse(Scene.get(), Editor.FileName().c_str(), &Editor);
+  const Clock::time_point Returned = Clock::now();
+  double LongestSlice = 0;
+  if (InSlices)
+    for (bool Empty = false; !Empty;) {
+      const Clock::time_point SliceStart = Clock::now();
+      Empty = Scene->ClearUntil(SliceStart + std::chrono::milliseconds(40));
+      LongestSlice =
+          std::max(LongestSlice, std::chrono::duration<double>(Clock::now() - SliceStart).count());
+    }
   Scene.reset();
   const Clock::time_point End = Clock::now();
   const double EndCpu = ThreadCpuSeconds();
@@ -205,8 +228,10 @@ PStoppedImport ImportStopped(const std::string &Script, int CancelAt) {
   Result.Stopped = Stop != Clock::time_point{} && (CancelAt > 0 ? Cancelled : Failed && !Cancelled);
   if (Result.Stopped) {
     Result.Building = std::chrono::duration<double>(Stop - Start).count();
+    Result.Returned = std::chrono::duration<double>(Returned - Stop).count();
     Result.Teardown = std::chrono::duration<double>(End - Stop).count();
     Result.TeardownCpu = EndCpu - StopCpu;
+    Result.LongestSlice = LongestSlice;
   }
   return Result;
 }
@@ -214,29 +239,36 @@ PStoppedImport ImportStopped(const std::string &Script, int CancelAt) {
 void ReportStoppedImport(benchmark::State &State, const char *Script, int CancelAt,
                          bool InSeconds) {
   double Building = 0;
+  double Returned = 0;
   double Teardown = 0;
   double TeardownCpu = 0;
+  double LongestSlice = 0;
   for (auto _ : State) {
-    const PStoppedImport Run = ImportStopped(Script, CancelAt);
+    const PStoppedImport Run = ImportStopped(Script, CancelAt, InSeconds);
     if (!Run.Stopped) {
       State.SkipWithError("the import did not stop where it should have");
       return;
     }
     Building += Run.Building;
+    Returned += Run.Returned;
     Teardown += Run.Teardown;
     TeardownCpu += Run.TeardownCpu;
-    State.SetIterationTime(Run.Teardown);
+    LongestSlice = std::max(LongestSlice, Run.LongestSlice);
+    State.SetIterationTime(InSeconds ? Run.Returned : Run.Teardown);
   }
   const double Runs = static_cast<double>(State.iterations());
   State.counters["building_s"] = Building / Runs;
+  State.counters["returned_s"] = Returned / Runs;
   State.counters["teardown_s"] = Teardown / Runs;
   State.counters["teardown_cpu_s"] = TeardownCpu / Runs;
   State.counters["teardown_over_build"] = Building > 0 ? Teardown / Building : 0;
   State.counters["objects"] = static_cast<double>(State.range(0));
-  if (InSeconds)
-    RVLBench::ReportTarget(State, "s after cancel", Teardown / Runs, 1.0);
-  else
+  if (InSeconds) {
+    State.counters["longest_slice_s"] = LongestSlice;
+    RVLBench::ReportTarget(State, "s after cancel", Returned / Runs, 1.0);
+  } else {
     RVLBench::ReportTarget(State, "x building", Building > 0 ? Teardown / Building : 0, 1.0);
+  }
 }
 
 std::string FailedUnionScript(int Count) {

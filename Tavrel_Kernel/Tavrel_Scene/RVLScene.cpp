@@ -179,6 +179,11 @@ PScene::~PScene() noexcept(false) {
   SetRenderSettings(nullptr);
   delete RenderSettings;
   SetRenderCamera(nullptr);
+  // The trees left to the scene go first. It is tearing down: none of their models lets go of a
+  // name or an index place one by one.
+  for (auto It = FLeftOut.rbegin(); It != FLeftOut.rend(); ++It)
+    delete *It;
+  FLeftOut.clear();
   // Taken out from the last, so that each removal takes constant time however many there are,
   // and deleted in the order they stood.
   std::vector<PModel *> Models;
@@ -477,8 +482,14 @@ std::size_t PScene::IndexSteps() const {
   return Steps;
 }
 
+void PScene::DeleteWithScene(PModel *Model) {
+  RVL_CHECK_TEXT(Model != nullptr && Model->Parent() == nullptr,
+                 "Model != NULL && Model->Parent() == NULL");
+  FLeftOut.push_back(Model);
+}
+
 void PScene::Clear(PProgressReporter &Reporter) {
-  Reporter.SetCount(FModels.Count() + Attributes.Count());
+  Reporter.SetCount(static_cast<int>(FLeftOut.size()) + FModels.Count() + Attributes.Count());
   Reporter.SetDone(0);
   ClearSome(&Reporter, nullptr);
 }
@@ -495,6 +506,25 @@ bool PScene::ClearSome(PProgressReporter *Reporter,
     return Deadline != nullptr && std::chrono::steady_clock::now() >= *Deadline;
   };
   SetRenderCamera(nullptr);
+  while (!FLeftOut.empty()) {
+    PModel *Root = FLeftOut.back();
+    PModel *Model = Root;
+    // In pieces, the last leaf goes first: its parent lets go of it in constant time. At once,
+    // the tree goes whole, its root letting go of all its children together.
+    if (Deadline != nullptr)
+      while (Model->Interface().ChildCount() > 0)
+        Model = Model->Interface().Children(Model->Interface().ChildCount() - 1);
+    const bool Whole = Model == Root;
+    if (Whole)
+      FLeftOut.pop_back();
+    else
+      Model->Interface().DetachFromParent();
+    delete Model;
+    if (Whole && Reporter != nullptr)
+      Reporter->IncrementDoneAndNotifyProgress();
+    if (TimeIsUp())
+      return FLeftOut.empty() && FModels.Count() == 0 && Attributes.Count() == 0;
+  }
   while (FModels.Count() > 0) {
     PModel *Model = FModels[FModels.Count() - 1];
     RemoveChild(Model);

@@ -328,15 +328,25 @@ public:
 
   // Deletes every model of the scene and then every named optical attribute, in time linear in
   // their number (half a million objects of a runaway import go in seconds, not minutes): the
-  // top-level models from the last, each with its tree, each model leaving the scene's indexes
-  // and identifiers in constant time. Reporter counts the top-level models and the attributes and
-  // is told after each one; a cancel asked through it is not followed, since a scene half cleared
-  // helps no one. The settings, the layers and the name stay.
+  // trees given to DeleteWithScene, then the top-level models from the last, each with its tree,
+  // each model leaving the scene's indexes and identifiers in constant time. Reporter counts
+  // those trees, the top-level models and the attributes and is told after each one; a cancel
+  // asked through it is not followed, since a scene half cleared helps no one. The settings, the
+  // layers and the name stay.
   void Clear(PProgressReporter &Reporter);
   // Clears as Clear does until Deadline passes, between one top-level model or attribute and
-  // the next (at least one goes), and answers whether the scene is empty: a window tears a large
-  // scene down in pieces between its events. The scene is whole after each call, only smaller.
+  // the next, or one model of a tree given to DeleteWithScene and the next (at least one goes),
+  // and answers whether the scene is empty: a window tears a large scene down in pieces between
+  // its events. The scene is whole after each call, only smaller.
   bool ClearUntil(std::chrono::steady_clock::time_point Deadline);
+  // Takes over Model, a tree whose models were joined to the scene (named, indexed) but which is
+  // not in the scene's tree, as an import leaves the construct it was building when it is
+  // cancelled and the scene is to go: the scene deletes it, in Clear and ClearUntil before its
+  // top-level models (ClearUntil a model at a time, the leaves first, so that a window tears a
+  // union of a million boxes down between its events), else in its destructor, which lets go
+  // of nothing one by one. Until then its models keep their names and their places in the
+  // indexes. Throws std::bad_alloc, and then Model is still the caller's.
+  void DeleteWithScene(PModel *Model);
 
   PIdentifiersList &IdentifiersList() { return FIdentifiersList; }
   const PIdentifiersList &IdentifiersList() const { return FIdentifiersList; }
@@ -418,6 +428,8 @@ private:
   PModelCollection<PCustomReference> FCustomReferences;
   bool ClearSome(PProgressReporter *Reporter,
                  const std::chrono::steady_clock::time_point *Deadline);
+  // The trees DeleteWithScene took, in the order it took them.
+  std::vector<PModel *> FLeftOut;
 
   bool FTearingDown;
   std::string FFileFolder;

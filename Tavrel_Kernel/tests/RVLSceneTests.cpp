@@ -608,6 +608,58 @@ TEST(SceneTest, ClearUntilTakesAtLeastOnePerCallAndEndsEmpty) {
   EXPECT_EQ(Another.ChildCount() + Another.Attributes.Count(), 0);
 }
 
+// A tree whose models were joined to the scene but which stands outside its tree (the union an
+// import was building when it was cancelled) is the scene's to delete once handed to it: in
+// pieces, a model at a time, the leaves first, each leaving the names and indexes and the scene
+// whole in between, so that a window's slices stay short however large the tree; at once by
+// Clear, which counts it as one step; or with the scene (the leak check sees to it).
+TEST(SceneTest, ATreeLeftToTheSceneGoesAModelAtATimeOrWithIt) {
+  SceneFileTest::InstallFactories();
+  TestDoubles::InstallTestFactories();
+  enum class TWay { InPieces, AtOnce, WithTheScene };
+  constexpr int Boxes = 5;
+  for (const TWay Way : {TWay::InPieces, TWay::AtOnce, TWay::WithTheScene}) {
+    SCOPED_TRACE(static_cast<int>(Way));
+    TestDoubles::TestScene Scene;
+    SceneFileTest::AddTopLevel(Scene, SceneFileTest::CreateModel<PBox>(idBox, "Crate"));
+    // Built as the importer builds a union: each box named, joined and inserted.
+    auto *Pile = SceneFileTest::CreateModel<PCSG>(idCSG, "Pile");
+    for (int i = 0; i < Boxes; ++i) {
+      auto *Box = SceneFileTest::CreateModel<PBox>(idBox, "Box" + std::to_string(i));
+      Box->Interface().SetScene(&Scene);
+      Box->Interface().InsertTo(i, Pile->Interface());
+    }
+    Scene.DeleteWithScene(Pile);
+    ASSERT_EQ(Scene.Solids().Count(), Boxes + 1);
+    ASSERT_EQ(Scene.IdentifiersList().Identifiers().size(), static_cast<std::size_t>(Boxes + 1));
+    if (Way == TWay::InPieces) {
+      const auto Passed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+      for (int Left = Boxes - 1; Left >= 0; --Left) {
+        EXPECT_FALSE(Scene.ClearUntil(Passed));
+        EXPECT_EQ(Scene.Solids().Count(), Left + 1);
+        EXPECT_EQ(Scene.IdentifiersList().Identifiers().size(), static_cast<std::size_t>(Left + 1));
+        EXPECT_EQ(Scene.ChildCount(), 1);
+      }
+      // The union itself, then the top level.
+      EXPECT_FALSE(Scene.ClearUntil(Passed));
+      EXPECT_EQ(Scene.ChildCount(), 1);
+      EXPECT_TRUE(Scene.ClearUntil(Passed));
+      EXPECT_TRUE(Scene.IdentifiersList().Identifiers().empty());
+    } else if (Way == TWay::AtOnce) {
+      int Told = 0;
+      PProgressReporter Reporter;
+      Reporter.OnProgress = [&Told](PProgressReporter &R) {
+        ++Told;
+        EXPECT_EQ(R.Count(), 2);
+      };
+      Scene.Clear(Reporter);
+      EXPECT_EQ(Told, 2);
+      EXPECT_EQ(Scene.Solids().Count(), 0);
+      EXPECT_TRUE(Scene.IdentifiersList().Identifiers().empty());
+    }
+  }
+}
+
 } // namespace TAVREL_FILE_NAMESPACE
 } // namespace
 } // namespace RVL

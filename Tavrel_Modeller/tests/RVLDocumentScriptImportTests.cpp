@@ -34,11 +34,41 @@ namespace RVL {
 namespace DocumentsTest {
 namespace {
 
+// The main window's host, and the names each session it is handed to delete still holds.
+class TWatchedHost : public TRVLTextEditorHost {
+public:
+  explicit TWatchedHost(std::unique_ptr<TRVLTextEditorHost> AInner) : Inner(std::move(AInner)) {}
+  bool QuerySaveChanges() override { return Inner->QuerySaveChanges(); }
+  std::unique_ptr<PSession> NewImportSession() override { return Inner->NewImportSession(); }
+  bool InstallImportedSession(std::unique_ptr<PSession> Imported) override {
+    return Inner->InstallImportedSession(std::move(Imported));
+  }
+  PScene *Scene() override { return Inner->Scene(); }
+  void SetSceneLoading(bool Value) override { Inner->SetSceneLoading(Value); }
+  void CheckRenderCameraChange() override { Inner->CheckRenderCameraChange(); }
+  bool PerspectiveViewAspectRatio(float &Aspect) override {
+    return Inner->PerspectiveViewAspectRatio(Aspect);
+  }
+  void SetPerspectiveViewCamera(float Fovy) override { Inner->SetPerspectiveViewCamera(Fovy); }
+  void SetViewerLeftHanded(bool Value) override { Inner->SetViewerLeftHanded(Value); }
+  void SetModified() override { Inner->SetModified(); }
+  void SetFileName(const std::string &Name) override { Inner->SetFileName(Name); }
+  void InvalidateViews() override { Inner->InvalidateViews(); }
+  void ReloadObjectDialogs() override { Inner->ReloadObjectDialogs(); }
+  void MergeImportedScene(PScene *Imported) override { Inner->MergeImportedScene(Imported); }
+  void ReleaseImportSession(std::unique_ptr<PSession> &Discarded) override {
+    ReleasedNames.push_back(Discarded->Scene()->IdentifiersList().Identifiers().size());
+    Inner->ReleaseImportSession(Discarded);
+  }
+  std::unique_ptr<TRVLTextEditorHost> Inner;
+  std::vector<std::size_t> ReleasedNames;
+};
+
 class DocumentScriptImport : public TDocumentFixture {
 protected:
   void SetUp() override {
     TDocumentFixture::SetUp();
-    Host = Main->CreateTextEditorHost();
+    Host = std::make_unique<TWatchedHost>(Main->CreateTextEditorHost());
     Editor = std::make_unique<TForm_TextEditor>(Main->OptionsManager(), Main);
     Editor->Host = Host.get();
     // Presses the progress window's "Ok" once a run has ended.
@@ -82,7 +112,7 @@ protected:
   }
 
   QTimer Closer;
-  std::unique_ptr<TRVLTextEditorHost> Host;
+  std::unique_ptr<TWatchedHost> Host;
   std::unique_ptr<TForm_TextEditor> Editor;
 };
 
@@ -146,7 +176,9 @@ TEST_F(DocumentScriptImport, ReplaceReadsUnsavedTextOfIncludedFilesOpenInOtherTa
 
 // A Replace that fails (an error in the script, an import that outgrows its budget) or is
 // cancelled leaves the document as it was: its scene, file name, undo history and views. The
-// messages stay listed, and going to one still paints its line in the script.
+// messages stay listed, and going to one still paints its line in the script. What the import
+// built (a runaway union cancelled while it grows) goes after the import has returned, between
+// the window's events, as a closed scene goes.
 TEST_F(DocumentScriptImport, AFailedOrCancelledReplaceLeavesTheDocumentAsItWas) {
   struct Case {
     const char *Name;
@@ -155,6 +187,8 @@ TEST_F(DocumentScriptImport, AFailedOrCancelledReplaceLeavesTheDocumentAsItWas) 
     std::int64_t ByteLimit; // 0: the import's own
     std::string FirstMessage; // after the file's path
     int Line; // of the first message, from 1; 0 for none
+    // The names the import's scene holds at least when it is handed over to go.
+    std::size_t Names = 0;
   };
   std::string Stray;
   for (int I = 1; I < 50; ++I)
@@ -168,6 +202,10 @@ TEST_F(DocumentScriptImport, AFailedOrCancelledReplaceLeavesTheDocumentAsItWas) 
       {"long.pov", Long, true, 0, " Line: 1] ", 1},
       {"endless.pov", "#declare I = 0;\n#while (I < 10)\n  sphere { <I, 0, 0>, 0.2 }\n#end\n",
        false, std::int64_t(1) << 20, " Line: 3] Memory Exhaustion", 3},
+      {"runaway.pov",
+       "union {\n  #declare I = 0;\n  #while (1)\n    box { 0, 1 }\n"
+       "    #if (I = 2000) #debug \"many\\n\" #end\n    #declare I = I + 1;\n  #end\n}\n",
+       true, 0, " Line: 5] ", 5, 2000},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -191,9 +229,15 @@ TEST_F(DocumentScriptImport, AFailedOrCancelledReplaceLeavesTheDocumentAsItWas) 
     View.Camera().SetPosition(Vector3D(3, 4, 5));
     const bool LeftHanded = Main->TavrelViewer->FLeftHanded;
     PScene *Before = Main->Scene();
+    ASSERT_TRUE(WaitReleased());
     // "No" to saving the changes first.
     Prompts.Answers.push_back(mrNo);
+    Host->ReleasedNames.clear();
     Editor->ReplaceCurrentScene();
+    EXPECT_TRUE(Main->ReleasingSessions()) << "the import's scene went before the import returned";
+    // Nothing of what the run built was let go of before it returned.
+    ASSERT_EQ(Host->ReleasedNames.size(), 1u);
+    EXPECT_GE(Host->ReleasedNames[0], C.Names);
     EXPECT_EQ(Prompts.Log, std::vector<std::string>{"Tavrel3D|Save changes to file kept.rvl?"});
     Prompts.Log.clear();
     EXPECT_EQ(Main->Scene(), Before);
@@ -223,9 +267,15 @@ TEST_F(DocumentScriptImport, AFailedOrCancelledReplaceLeavesTheDocumentAsItWas) 
     }
     // Merge: the current scene stays as it was, and nothing goes on the undo stack.
     Main->UndoRedoManager.Clear();
+    ASSERT_TRUE(WaitReleased());
+    Host->ReleasedNames.clear();
     Editor->MergeWithCurrentScene();
+    EXPECT_TRUE(Main->ReleasingSessions()) << "the import's scene went before the import returned";
+    ASSERT_EQ(Host->ReleasedNames.size(), 1u);
+    EXPECT_GE(Host->ReleasedNames[0], C.Names);
     EXPECT_EQ(TopLevelNames(*Main->Scene()), std::vector<std::string>{"Kept"});
     EXPECT_FALSE(Main->UndoRedoManager.GetCanUndo());
+    EXPECT_TRUE(WaitReleased());
     // The messages of a new import replace those of the last one.
     EXPECT_EQ(Messages().size(), Lines.size());
   }

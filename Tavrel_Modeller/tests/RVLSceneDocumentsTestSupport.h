@@ -9,6 +9,8 @@
 #include "Tavrel_Modeller/tests/RVLShellTestSupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -195,6 +197,15 @@ protected:
   std::string Caption() const { return Main->windowTitle().toStdString(); }
   const TRVLRecentFilesOptions &Recent() const {
     return *Main->OptionsManager().ModelerOptions()->RecentFilesOptions();
+  }
+  // Handles the window's events until the sessions it released are deleted, a minute at most;
+  // whether they are.
+  bool WaitReleased() {
+    QElapsedTimer Clock;
+    Clock.start();
+    while (Main->ReleasingSessions() && Clock.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !Main->ReleasingSessions();
   }
   // Marks the document modified through an edit in the undo history.
   void Edit() {

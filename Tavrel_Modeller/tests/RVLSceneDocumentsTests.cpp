@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -894,13 +893,6 @@ TEST_F(Documents, ALargeClosedSceneGoesBetweenTheWindowsEvents) {
   }
   Main->OpenSceneFile(Large);
   ASSERT_EQ(Main->Scene()->ChildCount(), Spheres);
-  auto WaitReleased = [this] {
-    QElapsedTimer Clock;
-    Clock.start();
-    while (Main->ReleasingSessions() && Clock.elapsed() < 60000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return !Main->ReleasingSessions();
-  };
   ASSERT_TRUE(WaitReleased());
 
   Main->MenuItem_MainMenu_NewClick();

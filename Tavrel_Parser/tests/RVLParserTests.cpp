@@ -176,20 +176,28 @@ TEST_F(Parse, ACancelCallsOnCancelAlone) {
 // grows with the number of models, never with its square (counted, not timed: taken one by one
 // from the front of a list, two thousand boxes cost two million moves). The scene holds as many
 // boxes before the construct, as a scene that is being added to does, and keeps them.
+//
+// A caller that deletes the scene whole after such a run (the script editor) gets it back at
+// once instead: the construct goes to the scene as it is, every one of its models still named
+// (a cancelled runaway union of a million boxes took a second to let go of them). The scene then
+// deletes it a model at a time between a window's events, and whole when it goes.
 TEST_F(Parse, AFailedOrCancelledConstructLeavesTheSceneInLinearWork) {
   struct Construct {
     const char *Name;
     const char *Open;
     const char *Child;
+    // The models the construct's children add to the scene's names, each time.
+    int ChildModels;
   };
-  const Construct Constructs[] = {{"union", "union {", "box { 0, 1 }"},
-                                  {"intersection", "intersection {", "box { 0, 1 }"},
-                                  {"difference", "difference {", "box { 0, 1 }"},
-                                  {"merge", "merge {", "box { 0, 1 }"},
-                                  {"light_group", "light_group {", "box { 0, 1 }"},
-                                  {"nested union", "union {", "union { box { 0, 1 } }"},
-                                  {"blob", "blob { threshold 0.5", "sphere { 0, 1, 1 }"},
-                                  {"mesh", "mesh {", "triangle { 0, x, y }"}};
+  const Construct Constructs[] = {{"union", "union {", "box { 0, 1 }", 1},
+                                  {"intersection", "intersection {", "box { 0, 1 }", 1},
+                                  {"difference", "difference {", "box { 0, 1 }", 1},
+                                  {"merge", "merge {", "box { 0, 1 }", 1},
+                                  {"light_group", "light_group {", "box { 0, 1 }", 1},
+                                  {"nested union", "union {", "union { box { 0, 1 } }", 2},
+                                  {"blob", "blob { threshold 0.5", "sphere { 0, 1, 1 }", 1},
+                                  // A mesh's triangles are no models: it goes at once.
+                                  {"mesh", "mesh {", "triangle { 0, x, y }", 0}};
   struct Ending {
     const char *Name;
     // What follows the children inside the construct: a word the renderer does not know, or a
@@ -208,29 +216,57 @@ TEST_F(Parse, AFailedOrCancelledConstructLeavesTheSceneInLinearWork) {
     return Text;
   };
   for (const Construct &C : Constructs)
-    for (const Ending &E : Endings) {
-      SCOPED_TRACE(std::string(C.Name) + ", " + E.Name);
-      Scene.reset(PFactories::Factories().SceneFactory()->Create());
-      Errors.clear();
-      Debugs.clear();
-      Cancels = 0;
-      const std::string Script = Repeat("box { 0, 1 }") + C.Open + Repeat(C.Child) +
-                                 "#debug \"built\\n\" " + E.Tail + " }\n";
-      // Cancelled at the first report after the children are built.
-      Parser->OnProgress = [this](int, int, int, const char *, bool &Cancel) {
-        Cancel = !Debugs.empty();
-      };
-      Import(Script);
-      ASSERT_EQ(Debugs.size(), 1u) << "the construct was not built";
-      EXPECT_EQ(Cancels, E.Cancelled ? 1 : 0);
-      EXPECT_EQ(Errors.size(), E.Cancelled ? 0u : 1u);
-      EXPECT_EQ(Scene->ChildCount(), Count);
-      EXPECT_EQ(Scene->Solids().Count(), Count);
-      EXPECT_EQ(Scene->CSGs().Count() + Scene->LightGroups().Count(), 0);
-      EXPECT_EQ(Scene->IdentifiersList().Identifiers().size(), static_cast<std::size_t>(Count));
-      // Each box made and listed, each child (and a nested union's box) made, listed and let go.
-      EXPECT_LE(Scene->IndexSteps(), static_cast<std::size_t>(40 * Count));
-    }
+    for (const Ending &E : Endings)
+      for (const bool Discarded : {false, true}) {
+        SCOPED_TRACE(std::string(C.Name) + ", " + E.Name +
+                     (Discarded ? ", scene discarded" : ", scene kept"));
+        Scene.reset(PFactories::Factories().SceneFactory()->Create());
+        Errors.clear();
+        Debugs.clear();
+        Cancels = 0;
+        Parser->SceneDiscardedOnFailure = Discarded;
+        const std::string Script = Repeat("box { 0, 1 }") + C.Open + Repeat(C.Child) +
+                                   "#debug \"built\\n\" " + E.Tail + " }\n";
+        // Cancelled at the first report after the children are built.
+        Parser->OnProgress = [this](int, int, int, const char *, bool &Cancel) {
+          Cancel = !Debugs.empty();
+        };
+        Import(Script);
+        ASSERT_EQ(Debugs.size(), 1u) << "the construct was not built";
+        EXPECT_EQ(Cancels, E.Cancelled ? 1 : 0);
+        EXPECT_EQ(Errors.size(), E.Cancelled ? 0u : 1u);
+        EXPECT_EQ(Scene->ChildCount(), Count);
+        // Each box made and listed, each child (and a nested union's box) made, listed and let
+        // go.
+        EXPECT_LE(Scene->IndexSteps(), static_cast<std::size_t>(40 * Count));
+        const std::size_t Named = Scene->IdentifiersList().Identifiers().size();
+        if (!Discarded) {
+          EXPECT_EQ(Scene->Solids().Count(), Count);
+          EXPECT_EQ(Scene->CSGs().Count() + Scene->LightGroups().Count(), 0);
+          EXPECT_EQ(Named, static_cast<std::size_t>(Count));
+          continue;
+        }
+        // None of the construct's models was let go of before the run returned.
+        EXPECT_EQ(Named, static_cast<std::size_t>(Count + C.ChildModels * Count));
+        if (C.ChildModels == 0)
+          continue;
+        // A deadline already passed: one model goes, the scene's top level waits.
+        const auto Passed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        EXPECT_FALSE(Scene->ClearUntil(Passed));
+        EXPECT_EQ(Scene->IdentifiersList().Identifiers().size(), Named - 1);
+        EXPECT_EQ(Scene->ChildCount(), Count);
+        // A cancelled run's scene goes whole with its destructor (and the leak check).
+        if (E.Cancelled)
+          continue;
+        int Calls = 1;
+        while (!Scene->ClearUntil(Passed) && Calls < 10 * static_cast<int>(Named))
+          ++Calls;
+        EXPECT_EQ(Scene->ChildCount(), 0);
+        EXPECT_TRUE(Scene->IdentifiersList().Identifiers().empty());
+        EXPECT_EQ(Scene->Solids().Count(), 0);
+        EXPECT_EQ(Scene->CSGs().Count() + Scene->LightGroups().Count(), 0);
+      }
+  Parser->SceneDiscardedOnFailure = false;
 }
 
 TEST_F(Parse, StepsAfterTheStatementsTidyTheScene) {
