@@ -48,6 +48,7 @@ int TRVLMaterialTreeModel::SetRoots(POptical *Attributes, bool Whole,
                                     std::chrono::steady_clock::time_point Until) {
   ++FWalkGeneration;
   FWalk.clear();
+  FHalfMade = nullptr;
   beginResetModel();
   FRoot->Children.clear();
   FAttributes = Attributes;
@@ -81,6 +82,7 @@ int TRVLMaterialTreeModel::BuildQuietly(TNode *Node) {
 void TRVLMaterialTreeModel::Clear() {
   ++FWalkGeneration;
   FWalk.clear();
+  FHalfMade = nullptr;
   beginResetModel();
   FRoot->Children.clear();
   FAttributes = nullptr;
@@ -118,6 +120,8 @@ QModelIndex TRVLMaterialTreeModel::RootNode(int Index) const {
 void TRVLMaterialTreeModel::Fetch(TNode *Node, const QModelIndex &Index) {
   if (Node->Initialized)
     return;
+  // Children a walk made so far are no view's yet: they are made again, whole.
+  Node->Children.clear();
   Node->Initialized = true;
   const int Count = Node->Data.Interface->ChildCount();
   Node->PendingCount = 0;
@@ -163,6 +167,15 @@ int TRVLMaterialTreeModel::Subtree(TNode *Node, const QModelIndex &Index) {
   return Count;
 }
 
+void TRVLMaterialTreeModel::RestartWalk() {
+  ++FWalkGeneration;
+  if (FHalfMade != nullptr && !FHalfMade->Initialized)
+    FHalfMade->Children.clear();
+  FHalfMade = nullptr;
+  if (!FWalk.empty())
+    FWalk.assign(1, {FRoot.get(), 0});
+}
+
 bool TRVLMaterialTreeModel::InitializeSomeUntil(
     std::chrono::steady_clock::time_point Deadline,
     const std::function<void(const QModelIndex &Node)> &Made) {
@@ -180,12 +193,21 @@ bool TRVLMaterialTreeModel::InitializeSomeUntil(
     }
     TNode *Node = Parent->Children[Row].get();
     if (!Node->Initialized) {
-      Node->Initialized = true;
-      Node->PendingCount = 0;
+      // A branch of hundreds of thousands of children is made over several parts; until the last
+      // is made it reads as never opened.
       const int Count = Node->Data.Interface->ChildCount();
       Node->Children.reserve(static_cast<std::size_t>(std::max(Count, 0)));
-      for (int I = 0; I < Count; ++I)
-        Node->Children.push_back(MakeNode(Node, I));
+      while (static_cast<int>(Node->Children.size()) < Count) {
+        if ((++Steps & 255) == 0 && std::chrono::steady_clock::now() >= Deadline) {
+          --FWalk.back().second;
+          FHalfMade = Node;
+          return false;
+        }
+        Node->Children.push_back(MakeNode(Node, static_cast<int>(Node->Children.size())));
+      }
+      Node->Initialized = true;
+      Node->PendingCount = 0;
+      FHalfMade = nullptr;
       if (Made) {
         const unsigned Generation = FWalkGeneration;
         Made(createIndex(static_cast<int>(Row), 0, Node));
@@ -326,7 +348,7 @@ QModelIndex TRVLMaterialTreeModel::index(int Row, int Column, const QModelIndex 
   if (Column != 0 || Row < 0)
     return QModelIndex();
   TNode *Node = NodeOf(Parent);
-  if (Row >= static_cast<int>(Node->Children.size()))
+  if (!Node->Initialized || Row >= static_cast<int>(Node->Children.size()))
     return QModelIndex();
   return createIndex(Row, 0, Node->Children[static_cast<std::size_t>(Row)].get());
 }
@@ -340,7 +362,8 @@ QModelIndex TRVLMaterialTreeModel::parent(const QModelIndex &Child) const {
 int TRVLMaterialTreeModel::rowCount(const QModelIndex &Parent) const {
   if (Parent.isValid() && Parent.column() != 0)
     return 0;
-  return static_cast<int>(NodeOf(Parent)->Children.size());
+  const TNode *Node = NodeOf(Parent);
+  return Node->Initialized ? static_cast<int>(Node->Children.size()) : 0;
 }
 
 int TRVLMaterialTreeModel::columnCount(const QModelIndex &) const { return 1; }

@@ -125,11 +125,11 @@ private:
   // Where InitializeSomeUntil goes on: each node on the way down with its next child's row.
   std::vector<std::pair<TNode *, std::size_t>> FWalk;
   unsigned FWalkGeneration = 0;
-  void RestartWalk() {
-    ++FWalkGeneration;
-    if (!FWalk.empty())
-      FWalk.assign(1, {FRoot.get(), 0});
-  }
+  // The node whose children the walk left half made, if any.
+  TNode *FHalfMade = nullptr;
+  // After a structural change: the walk starts over, and half made children, which may no longer
+  // match the kernel's, are dropped.
+  void RestartWalk();
 };
 
 } // namespace RVL

@@ -1,7 +1,8 @@
-// The material editor's reset for a scene of 20 000 opticals (every node of its tree made at
-// once) side by side with the kernel reading that scene's file. Target: the reset within 1 times
-// the kernel's read (figure "x kernel read", also the counter "x_kernel"). The read is long and
-// varies little from run to run: a fixed few reads give its time, however many resets run.
+// The material editor's reset for a scene of 20 000 opticals, until every node of its tree is made
+// (a part at a time between the window's events), side by side with the kernel reading that
+// scene's file. Target: the reset within 1 times the kernel's read (figure "x kernel read", also
+// the counter "x_kernel"). The read is long and varies little from run to run: a fixed few reads
+// give its time, however many resets run.
 #include "bench/RVLBenchSmoke.h"
 #include "bench/RVLBenchTarget.h"
 #include "bench/RVLShellBenchSupport.h"
@@ -78,6 +79,9 @@ void BM_MaterialEditorResetForScene(benchmark::State &State) {
   for (auto _ : State) {
     const Clock::time_point Start = Clock::now();
     RVL::Form_MaterialEditor->ResetForScene();
+    // The reset makes the rest of a large tree between the window's events: until it is whole.
+    while (RVL::Form_MaterialEditor->BuildingTree())
+      QCoreApplication::processEvents();
     Seconds += std::chrono::duration<double>(Clock::now() - Start).count();
   }
   const int Runs = static_cast<int>(State.iterations());

@@ -491,8 +491,10 @@ TEST_F(MaterialEditor, ALargeTreeIsMadeInPartsAndEndsWhole) {
   Model().SetRoots(&Attributes(), true, Clock::time_point());
   ASSERT_TRUE(Model().Initializing());
   const QModelIndex PigmentsNode = Model().RootNode(9);
-  ASSERT_TRUE(Model().ChildrenInitialized(PigmentsNode));
-  EXPECT_FALSE(Model().ChildrenInitialized(Model().index(1200, 0, PigmentsNode)));
+  // The branch of 1500 is made over several parts and reads as never opened meanwhile.
+  EXPECT_FALSE(Model().ChildrenInitialized(PigmentsNode));
+  EXPECT_EQ(Model().rowCount(PigmentsNode), 0);
+  EXPECT_EQ(Model().ChildCount(PigmentsNode), 1500);
   std::vector<POptical *> Opened;
   const auto Made = [&](const QModelIndex &Node) {
     if (Model().NodeData(Node)->Interface->Expanded())
@@ -500,22 +502,33 @@ TEST_F(MaterialEditor, ALargeTreeIsMadeInPartsAndEndsWhole) {
   };
   int Parts = 0;
   bool Whole = false;
+  bool Inserted = false;
   for (; !Whole && Parts < 100000; ++Parts) {
     Whole = Model().InitializeSomeUntil(Clock::time_point(), Made);
-    if (Parts == 2) {
+    if (!Inserted && Model().ChildrenInitialized(PigmentsNode)) {
       // A new optical in the middle of the walk: the walk starts over and takes it in.
       POptical *Late = TestSupport::CreateOptical<PPigment>(idPigment, "Late");
       Late->Interface().InsertTo(0, Pigments->Interface());
       Model().InsertNodeAt(PigmentsNode, 0);
+      Inserted = true;
     }
   }
   ASSERT_TRUE(Whole);
+  ASSERT_TRUE(Inserted);
   EXPECT_GT(Parts, 3);
   EXPECT_FALSE(Model().Initializing());
   EXPECT_EQ(Opened, std::vector<POptical *>{Open});
   ExpectTreeMirrorsScene();
   for (int I = 0; I < Model().rowCount(PigmentsNode); ++I)
     ASSERT_TRUE(Model().ChildrenInitialized(Model().index(I, 0, PigmentsNode))) << I;
+
+  // A branch half made when a view opens it is made whole at once.
+  Model().SetRoots(&Attributes(), true, Clock::time_point());
+  Model().InitializeSomeUntil(Clock::time_point(), nullptr);
+  ASSERT_FALSE(Model().ChildrenInitialized(Model().RootNode(9)));
+  Model().InitChildren(Model().RootNode(9));
+  ExpectTreeMirrorsScene();
+  EXPECT_EQ(Model().rowCount(Model().RootNode(9)), 1501);
 
   // The editor's own reset ends the same once the window's events have run.
   Editor->ResetForScene();
